@@ -2,6 +2,9 @@
 // view's scale rule, the backdrop, QueryDrawExt, Play) of the demo cells and of a real harbour cell with its
 // approach cell, at harbour and approach scales (the approach also turned, course up), with the cells already
 // decoded and with a fresh database each time; and the memory of a database with every shared cell decoded.
+// BM_ChartCase gives, per case of the shared cells (one harbour cell, one approach cell, two harbour cells,
+// a harbour cell with overlapping cells, every cell at 1:90,000), the median picture, the first picture of a
+// newly opened database and a bare QPainter drawing of the same cells' geometry at the same size, in one run.
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/GeoDispParams.h"
 #include "platform/chartengine/GeoDrawContext.h"
@@ -12,6 +15,7 @@
 #include "platform/chartengine/IGeoViewingGroups.h"
 #include "platform/chartengine/IMapViewport.h"
 #include "platform/chartengine/core/GeoDatabase.h"
+#include "platform/chartengine/core/QueryDraw.h"
 #include "platform/chartengine/core/ScaleLevels.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/render/Projection.h"
@@ -25,10 +29,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +43,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -110,6 +117,18 @@ QString PortGrahamDatabase()
     return TheDatabases().Make("portgraham", {enc + "/US5AK5PF_ENC_ROOT", enc + "/US4AK4OG_ENC_ROOT"});
 }
 
+// A database of the named shared cells (exchange-set folders under enc/).
+QString SharedCellsDatabase(const std::string& name, const QStringList& folders)
+{
+    const QString enc = SharedEnc();
+    if (enc.isEmpty())
+        return {};
+    QStringList sources;
+    for (const QString& f : folders)
+        sources << QDir(enc).filePath(f);
+    return TheDatabases().Make(name, sources);
+}
+
 // Every shared cell (not the test cells of the S-58 checks).
 QString AllCellsDatabase()
 {
@@ -155,6 +174,8 @@ public:
 
     bool Ok() const { return projection_ && viewport_ && library_ && drawer_ && info_ && groups_; }
     const QImage& Picture() const { return image_; }
+    IGeoInfo* Info() const { return info_.Get(); }
+    IGeoProjection* Projection() const { return projection_.Get(); }
 
     // One picture; false when a step failed.
     bool Draw(std::int32_t scale, double lon, double lat, double rotation = 0.0)
@@ -180,13 +201,6 @@ public:
                              static_cast<std::uint32_t>(ids.size())};
 
         QPainter painter(&image_);
-        painter.save();
-        painter.setTransform(QTransform().translate(hw, hh).scale(1, -1));
-        const QPoint backdrop[5] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}, {-hw, -hh}};
-        library_->FillArea(&painter, backdrop, 5, 22, &params);
-        library_->FillArea(&painter, backdrop, 5, 23, &params);
-        painter.restore();
-
         TMSRect rect{-hw - 10, hh + 10, hw + 10, -hh - 10};
         // A turned picture queries the square around its diagonal.
         const std::int32_t d =
@@ -224,6 +238,18 @@ public:
         IGeoDatabaseQuery* queries[] = {query.Get()};
         const double cpuStart = ThreadCpuMs();
         const auto start = std::chrono::steady_clock::now();
+        // The no-data backdrop where no chart covers the picture, as a chart view paints it.
+        QRegion open;
+        ce::UncoveredRegion(queries, 1, &context, &open);
+        if (!open.isEmpty()) {
+            painter.save();
+            painter.setClipRegion(open);
+            painter.setTransform(QTransform().translate(hw, hh).scale(1, -1));
+            const QPoint backdrop[5] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}, {-hw, -hh}};
+            library_->FillArea(&painter, backdrop, 5, 22, &params);
+            library_->FillArea(&painter, backdrop, 5, 23, &params);
+            painter.restore();
+        }
         const HRESULT drawn = library_->QueryDrawExt(queries, 1, &context, &params);
         const auto queued = std::chrono::steady_clock::now();
         const HRESULT played = drawer_->Play(&context, &params);
@@ -368,12 +394,220 @@ void BM_AllSharedCellsResident(benchmark::State& state)
 }
 BENCHMARK(BM_AllSharedCellsResident)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// ---- The goals' cases: picture, first picture and a bare drawing of the same geometry in one run ----
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+double WallMsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The features of the cells a picture drew, drawn with QPainter alone: areas filled, lines stroked, points
+// dotted, each projected through the same projection, without symbology, culled to the view by their bounds.
+class BareDraw {
+public:
+    BareDraw(ce::GeoDatabase& db, IGeoInfo* info, IGeoProjection* projection)
+        : projection_(projection), image_(1920, 1080, QImage::Format_ARGB32_Premultiplied)
+    {
+        IUnknown* databases[8] = {};
+        std::int32_t dbCount = 0;
+        info->GetDatabases(databases, 8, &dbCount);
+        for (std::int32_t d = 0; d < dbCount; ++d) {
+            std::int32_t n = 0;
+            info->GetDataSetCount(databases[d], &n);
+            std::vector<GUID> ids(static_cast<std::size_t>(std::max(n, 0)));
+            info->GetDataSetIds(databases[d], ids.data(), n, &n);
+            for (std::int32_t i = 0; i < n; ++i)
+                if (auto cell = db.State()->Cell(ids[static_cast<std::size_t>(i)]))
+                    cells_.push_back(std::move(cell));
+        }
+        for (IUnknown* u : databases)
+            if (u)
+                u->Release();
+    }
+
+    std::size_t Cells() const { return cells_.size(); }
+
+    void Draw()
+    {
+        const int hw = image_.width() / 2, hh = image_.height() / 2;
+        TMSRect rect{-hw - 10, hh + 10, hw + 10, -hh - 10};
+        GeoRect area;
+        projection_->ProjRectToGeo(&rect, &area, 1);
+        image_.fill(Qt::white);
+        QPainter painter(&image_);
+        painter.setPen(QPen(Qt::black, 1));
+        // The projection's own arithmetic, with the isometric latitudes the decoded cell keeps, as the
+        // engine projects: the baseline pays no interface call per point.
+        const std::optional<projmath::MercatorFrame> frame = ProjectionFrame(projection_);
+        if (!frame)
+            return;
+        const auto project = [&](std::int32_t lon, std::int32_t lat, const double* isometric) {
+            const TMSPoint p =
+                ProjectedPoint(*frame, lon, isometric ? *isometric : projmath::IsometricOfLat(lat));
+            return QPointF(p.x + hw, hh - p.y);
+        };
+        const auto toDevice = [&](const std::vector<GeoPoint>& points, const std::vector<double>* isometric,
+                                  QPolygonF* out) {
+            const bool kept = isometric && isometric->size() == points.size();
+            out->resize(static_cast<qsizetype>(points.size()));
+            for (std::size_t i = 0; i < points.size(); ++i)
+                (*out)[static_cast<qsizetype>(i)] =
+                    project(points[i].lon, points[i].lat, kept ? &(*isometric)[i] : nullptr);
+        };
+        QPolygonF line;
+        for (const auto& cell : cells_)
+            for (std::size_t i = 0; i < cell->features.size(); ++i) {
+                const RenderFeature& f = cell->features[i];
+                const ce::CellFeatureInfo& fi = cell->infos[i];
+                if (!fi.hasBounds || !cross__GeoRect_GeoRect(&fi.bounds, &area))
+                    continue;
+                const auto isometricOf = [&](std::size_t part) {
+                    return part < f.partIsometric.size() ? &f.partIsometric[part] : nullptr;
+                };
+                if (f.geometry == kGeoMetricsArea) {
+                    QPainterPath path;
+                    path.setFillRule(Qt::OddEvenFill);
+                    for (std::size_t p = 0; p < f.parts.size(); ++p) {
+                        toDevice(f.parts[p], isometricOf(p), &line);
+                        path.addPolygon(line);
+                        path.closeSubpath();
+                    }
+                    painter.fillPath(path, QColor(0x80, 0xc0, 0xe0));
+                } else if (f.geometry == kGeoMetricsLine) {
+                    for (std::size_t p = 0; p < f.parts.size(); ++p) {
+                        toDevice(f.parts[p], isometricOf(p), &line);
+                        painter.drawPolyline(line);
+                    }
+                } else if (f.geometry == kGeoMetricsNode && !f.points.empty()) {
+                    painter.drawPoint(project(f.points.front().lon, f.points.front().lat, nullptr));
+                } else if (f.geometry == kGeoMetricsPoints3D) {
+                    line.resize(static_cast<qsizetype>(f.soundings.size()));
+                    for (std::size_t p = 0; p < f.soundings.size(); ++p)
+                        line[static_cast<qsizetype>(p)] =
+                            project(f.soundings[p].lon, f.soundings[p].lat, nullptr);
+                    painter.drawPoints(line);
+                }
+            }
+    }
+
+private:
+    IGeoProjection* projection_;
+    QImage image_;
+    std::vector<std::shared_ptr<const ce::CellData>> cells_;
+};
+
+struct Case {
+    const char* name;
+    std::string database;
+    QStringList cells; // exchange-set folders under enc/; empty: every shared cell
+    std::int32_t scale;
+    double lon;
+    double lat;
+};
+
+const Case kCases[] = {
+    {"harbour 1:12,000 (US5AK5SI)", "c-si", {"US5AK5SI_ENC_ROOT"}, 12000, -151.425, 59.5875},
+    {"approach 1:90,000 (US4AK4PH)", "c-ph", {"US4AK4PH_ENC_ROOT"}, 90000, -151.5, 59.55},
+    {"two harbour cells 1:22,000 (US5AK5PE, US5AK5PF)",
+     "c-pepf",
+     {"US5AK5PE_ENC_ROOT", "US5AK5PF_ENC_ROOT"},
+     22000,
+     -151.95,
+     59.3625},
+    {"harbour and overlapping cells 1:12,000 (US5AK5SI, US5AK5SJ, US4AK4PH)",
+     "c-si-sj-ph",
+     {"US5AK5SI_ENC_ROOT", "US5AK5SJ_ENC_ROOT", "US4AK4PH_ENC_ROOT"},
+     12000,
+     -151.35,
+     59.62},
+    {"every shared cell 1:90,000", "all", {}, 90000, -151.8, 59.4},
+};
+
+// One case: the first picture of a newly opened database (median of 5, the database opened, the view's
+// objects made and the cells decoded; the presentation library was loaded at engine start, in main), then the
+// median of 31 pictures after 3 of warm-up, and the bare drawing of the cells the picture drew, timed the
+// same way; the ratio is picture over bare drawing.
+void BM_ChartCase(benchmark::State& state)
+{
+    const Case& c = kCases[state.range(0)];
+    state.SetLabel(c.name);
+    const QString folder = c.cells.isEmpty() ? AllCellsDatabase() : SharedCellsDatabase(c.database, c.cells);
+    if (folder.isEmpty()) {
+        state.SkipWithError("chart cells not present");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<double> first;
+        for (int i = 0; i < 5; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            RefPtr<ce::GeoDatabase> db = OpenDatabase(folder);
+            View view(db.Get());
+            if (!db || !view.Ok() || !view.Draw(c.scale, c.lon, c.lat)) {
+                state.SkipWithError("picture failed");
+                return;
+            }
+            first.push_back(WallMsSince(start));
+        }
+        RefPtr<ce::GeoDatabase> db = OpenDatabase(folder);
+        View view(db.Get());
+        std::vector<double> wall, cpu, bareWall, bareCpu;
+        for (int i = 0; i < 34; ++i) {
+            const double cpuStart = ThreadCpuMs();
+            const auto start = std::chrono::steady_clock::now();
+            view.Draw(c.scale, c.lon, c.lat);
+            if (i >= 3) {
+                wall.push_back(WallMsSince(start));
+                cpu.push_back(ThreadCpuMs() - cpuStart);
+            }
+        }
+        BareDraw bare(*db, view.Info(), view.Projection());
+        for (int i = 0; i < 34; ++i) {
+            const double cpuStart = ThreadCpuMs();
+            const auto start = std::chrono::steady_clock::now();
+            bare.Draw();
+            if (i >= 3) {
+                bareWall.push_back(WallMsSince(start));
+                bareCpu.push_back(ThreadCpuMs() - cpuStart);
+            }
+        }
+        state.counters["cells"] = static_cast<double>(bare.Cells());
+        state.counters["median_ms"] = Median(wall);
+        state.counters["cpu_ms"] = Median(cpu);
+        state.counters["first_ms"] = Median(first);
+        state.counters["first_once_ms"] =
+            first.front(); // the first of the run (the first case: of the process)
+        state.counters["bare_ms"] = Median(bareWall);
+        state.counters["bare_cpu_ms"] = Median(bareCpu);
+        state.counters["ratio"] = Median(wall) / std::max(Median(bareWall), 1e-6);
+        state.counters["cpu_ratio"] = Median(cpu) / std::max(Median(bareCpu), 1e-6);
+    }
+}
+BENCHMARK(BM_ChartCase)
+    ->DenseRange(0, static_cast<std::int64_t>(std::size(kCases)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Engine start: the chart manager loads its presentation library before the first picture.
+    RegisterChartEngineClasses();
+    RefPtr<IGeoPresentationSet> set;
+    RefPtr<IGeoPresentationLibrary> library;
+    if (SUCCEEDED(CoCreateInstance(CLSID_GeoPresentationSet, &set)) && set)
+        set->LoadLibrary(nullptr, "S52", nullptr, library.Put());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

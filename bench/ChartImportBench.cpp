@@ -15,7 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -109,5 +112,105 @@ void BM_GdalReadCellWithUpdates(benchmark::State& state)
     state.counters["features"] = static_cast<double>(features);
 }
 BENCHMARK(BM_GdalReadCellWithUpdates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Our import of a shared cell beside GDAL's plain read of it (default options, every feature of every layer
+// fetched) in the same run: the median of 7 each after one of warm-up, and the ratio import over read. The
+// import is timed into a newly made database, and with the making and closing of that database.
+QString SharedCell(const char* relative)
+{
+    QString dir = qEnvironmentVariable("CORVI_SHARED_DATA");
+    if (dir.isEmpty())
+        dir = QStringLiteral(CORVI_SHARED_DATA_DIR);
+    const QString file = QDir(dir).filePath(QString::fromLatin1(relative));
+    return QFileInfo::exists(file) ? file : QString();
+}
+
+double MedianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
+const char* const kImportCells[] = {
+    "enc/US4MD81M/US4MD81M.000",
+    "enc/US4AK4PH_ENC_ROOT/US4AK4PH/US4AK4PH.000",
+    "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000",
+    "enc/US3AK12M_ENC_ROOT/US3AK12M/US3AK12M.000",
+};
+
+void BM_ImportAgainstGdalRead(benchmark::State& state)
+{
+    const char* relative = kImportCells[state.range(0)];
+    state.SetLabel(relative);
+    const QString base = SharedCell(relative);
+    if (base.isEmpty()) {
+        state.SkipWithError("cell not present");
+        return;
+    }
+    GDALAllRegister();
+    const QByteArray file = QFile::encodeName(base);
+    static const char* const kDrivers[] = {"S57", nullptr};
+    for (auto _ : state) {
+        std::vector<double> imports, withDatabase, reads;
+        const auto msSince = [](std::chrono::steady_clock::time_point t) {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+        };
+        for (int i = 0; i < 8; ++i) {
+            QTemporaryDir dir;
+            const auto start = std::chrono::steady_clock::now();
+            double importMs = 0.0;
+            {
+                std::unique_ptr<ce::ChartStore> store =
+                    ce::ChartStore::Open(dir.filePath(QStringLiteral("db")), true);
+                if (!store) {
+                    state.SkipWithError("the database does not open");
+                    return;
+                }
+                ce::Importer importer(*store);
+                const auto importStart = std::chrono::steady_clock::now();
+                const ce::ImportResult r = importer.ImportCell(base);
+                importMs = msSince(importStart);
+                if (r.status != ce::ImportResult::Status::Imported) {
+                    state.SkipWithError(r.Summary().c_str());
+                    return;
+                }
+            }
+            if (i > 0) {
+                imports.push_back(importMs);
+                withDatabase.push_back(msSince(start));
+            }
+        }
+        for (int i = 0; i < 8; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            std::unique_ptr<GDALDataset> ds(GDALDataset::Open(
+                file.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, kDrivers, nullptr, nullptr));
+            if (!ds) {
+                state.SkipWithError("GDAL does not open the cell");
+                return;
+            }
+            for (int l = 0; l < ds->GetLayerCount(); ++l) {
+                OGRLayer* layer = ds->GetLayer(l);
+                layer->ResetReading();
+                while (OGRFeature* f = layer->GetNextFeature()) {
+                    benchmark::DoNotOptimize(f->GetGeometryRef());
+                    OGRFeature::DestroyFeature(f);
+                }
+            }
+            ds.reset();
+            if (i > 0)
+                reads.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count());
+        }
+        state.counters["import_ms"] = MedianOf(imports); // the cell into a database made for it
+        state.counters["with_new_database_ms"] = MedianOf(withDatabase); // its making and closing included
+        state.counters["gdal_read_ms"] = MedianOf(reads);
+        state.counters["ratio"] = MedianOf(imports) / std::max(MedianOf(reads), 1e-6);
+    }
+}
+BENCHMARK(BM_ImportAgainstGdalRead)
+    ->DenseRange(0, static_cast<std::int64_t>(std::size(kImportCells)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

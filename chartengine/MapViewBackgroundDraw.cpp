@@ -15,10 +15,13 @@
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"
+#include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/IGeoProjection.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/IGeoViewingGroups.h"
 #include "platform/chartengine/IMapViewport.h"
+#include "platform/chartengine/core/QueryDraw.h"
+#include "platform/chartengine/present/GeoDraw.h"
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/cmgbase.h"
@@ -143,8 +146,10 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
     TGeoProjectionInit state;
     PassRouteZones routeZones;
     bool recorded = false;
+    // The chart queries queued for this picture; false when one failed and the charts may leave gaps.
+    std::vector<IGeoDatabaseQuery*> queued;
+    bool allQueued = true;
     try {
-        DrawBackdrop(target, library2.Get());
         createQueries(&queries, &query, ctx, 0, nullptr);
         try {
             if (ctx->info)
@@ -236,15 +241,40 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
                             "<MapView->BackgroundDraw> QueryDrawExt FAILED (Array size=%d Result=0x%8x",
                             static_cast<int>(array.size()), static_cast<unsigned>(hr));
                         Log(0, text);
+                        allQueued = false;
                         break;
                     }
+                    // Only the charts paint all their coverage; other topics' layers (weather) do not.
+                    if (entry->topic == GUID_ChartTopic)
+                        queued.insert(queued.end(), array.begin(), array.end());
                 }
             }
         } catch (...) {
+            allQueued = false;
             char text[160];
             std::snprintf(text, sizeof text, "<MapView->BackgroundDraw> QueryDraw exception Pos=%s Scl=%d",
                           PositionText(state.centre).c_str(), state.scale);
             Log(0, text);
+        }
+
+        // The no-data backdrop under the charts, painted only where they leave the picture uncovered: they
+        // paint over all of their coverage. (Nothing was painted yet: the queries only queued the charts.)
+        {
+            QRegion open;
+            const bool clipped = allQueued && !queued.empty() &&
+                                 SUCCEEDED(ce::UncoveredRegion(
+                                     queued.data(), static_cast<std::int32_t>(queued.size()), ctx, &open)) &&
+                                 open != QRegion(QRect(QPoint(0, 0), present::PictureSize(*ctx)));
+            target->save();
+            if (clipped) {
+                const QTransform transform = target->worldTransform();
+                target->resetTransform();
+                target->setClipRegion(open, target->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+                target->setWorldTransform(transform);
+            }
+            if (!clipped || !open.isEmpty())
+                DrawBackdrop(target, library2.Get());
+            target->restore();
         }
 
         MeasureRouteZones(&routeZones, target, clip, ctx);

@@ -292,6 +292,107 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
     return S_OK;
 }
 
+namespace {
+
+// The viewing groups of the areas that lay the skin of the earth (land, depth and dredged areas, unsurveyed
+// areas): where one is off, the coverage of the charts is not painted over.
+constexpr std::int32_t kLandAreaGroup = 12010;
+constexpr std::int32_t kDepthAreaGroup = 13030;
+constexpr std::int32_t kUnsurveyedAreaGroup = 11050;
+
+// Whether none of the cell's skin-of-the-earth areas is left out at the display scale by its scale minimum.
+bool PaintsAllItsCoverage(const CellData& cell, std::uint32_t displayScale)
+{
+    namespace s = present::s57;
+    for (std::size_t i = 0; i < cell.features.size(); ++i) {
+        const std::int32_t objl = cell.features[i].objl;
+        if (objl != s::LNDARE && objl != s::DEPARE && objl != s::DRGARE && objl != s::UNSARE)
+            continue;
+        const std::int32_t scamin = cell.infos[i].scamin;
+        if (scamin > 0 && displayScale > static_cast<std::uint32_t>(scamin))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+HRESULT UncoveredRegion(IGeoDatabaseQuery* const* queries, std::int32_t count, const GeoDrawContext* context,
+                        QRegion* region)
+{
+    if (!context || !region || (count > 0 && !queries))
+        return E_POINTER;
+    try {
+        const QRect picture(QPoint(0, 0), present::PictureSize(*context));
+        *region = QRegion(picture);
+        if (!context->projection || context->toLogical)
+            return S_OK;
+        LogicalMapping mapping;
+        mapping.projection = context->projection;
+        mapping.frame = ProjectionFrame(context->projection);
+        double rotation = 0.0;
+        if (context->viewport && SUCCEEDED(context->viewport->GetRotation(&rotation)) && rotation != 0.0) {
+            mapping.viewport = context->viewport;
+            mapping.rotation = ViewportRotation(context->viewport);
+        }
+        std::uint32_t displayScale = 0;
+        TGeoProjectionInit init;
+        if (SUCCEEDED(context->projection->GetInit(&init)) && init.scale > 0)
+            displayScale = static_cast<std::uint32_t>(init.scale);
+        const QTransform toDevice = present::LogicalToDevice(picture.size());
+        // Coverage rings are clipped near the picture first: a large cell's coverage reaches far beyond it.
+        const QRectF near = QRectF(picture).adjusted(-64, -64, 64, 64);
+        QRegion covered;
+        QPolygonF ring;
+        for (std::int32_t q = 0; q < count; ++q) {
+            RefPtr<GeoDatabaseQuery> query;
+            if (!queries[q] ||
+                FAILED(queries[q]->QueryInterface(IID_GeoDatabaseQueryImplementation, query.PutVoid())) ||
+                !query)
+                continue;
+            const std::shared_ptr<const QuerySelection> selection = query->Selection();
+            if (!selection)
+                continue;
+            // A filter may leave out any object: the charts may not paint all of their coverage.
+            if (query->Filter())
+                return S_OK;
+            const std::function<bool(std::int32_t)> groups = ViewingGroupTest(query->Groups().Get());
+            const auto shown = [&](std::int32_t group) {
+                return groups(group) && (!context->viewingGroupShown || context->viewingGroupShown(group));
+            };
+            if (!shown(kLandAreaGroup) || !shown(kDepthAreaGroup) || !shown(kUnsurveyedAreaGroup))
+                return S_OK;
+            for (const QueryDataset& d : selection->datasets) {
+                if (!d.cell || !d.entry)
+                    continue;
+                if (!PaintsAllItsCoverage(*d.cell, displayScale ? displayScale : selection->queryScale))
+                    return S_OK;
+                for (const CoveragePolygon& polygon : d.entry->coverage) {
+                    QRegion area;
+                    for (const auto& points : polygon) {
+                        if (!mapping.Map(points, &ring) || ring.size() < 3)
+                            continue;
+                        ring = present::ClipPolygon(toDevice.map(ring), near);
+                        if (ring.size() >= 3)
+                            area = area.xored(QRegion(ring.toPolygon(), Qt::OddEvenFill));
+                    }
+                    covered = covered.united(area);
+                }
+            }
+        }
+        // Shrunk by the margin: edge pixels of the coverage stay under the backdrop.
+        constexpr int kMargin = 2;
+        covered = covered.intersected(covered.translated(kMargin, 0))
+                      .intersected(covered.translated(-kMargin, 0))
+                      .intersected(covered.translated(0, kMargin))
+                      .intersected(covered.translated(0, -kMargin));
+        *region = region->subtracted(covered);
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
 HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* const* queries,
                   std::int32_t count, GeoDrawContext* context, const GeoDispParams* params)
 {

@@ -9,6 +9,8 @@
 #include "platform/com/HResult.h"
 #include "platform/geodesy/GeoCover.h"
 
+#include <QRegion>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +61,13 @@ HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* cons
 // null object or an object without drawable geometry.
 HRESULT DrawObject(present::PresentationLibrary& library, IGeoObject* object, GeoDrawContext* context,
                    const GeoDispParams* params);
+
+// Where no dataset of the executed queries lays its coverage over the context's picture: the no-data
+// backdrop needs painting only there, as the charts paint over the rest. Device pixels of the picture
+// (PictureSize), the coverage shrunk by a margin of a few pixels so that the backdrop runs under the edges of
+// the charts' areas; a dataset without coverage polygons covers nothing.
+HRESULT UncoveredRegion(IGeoDatabaseQuery* const* queries, std::int32_t count, const GeoDrawContext* context,
+                        QRegion* region);
 
 // Display parameter: non-zero to show objects whatever their scale minimum (SCAMIN).
 constexpr std::int32_t kDispIgnoreScaleMinimum = 65;

@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 
 namespace present {
@@ -232,14 +234,20 @@ struct TextFaces {
 
 namespace {
 
+QFont TextFont(int pixels)
+{
+    QFont font;
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
 TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm, bool bold = false)
 {
     const int pixels = std::max(6, static_cast<int>(std::lround(heightMm * pxPerMm)));
     auto it = faces.byPixels.find({pixels, bold});
     if (it == faces.byPixels.end()) {
-        QFont font;
-        font.setFamily(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(pixels);
+        QFont font = TextFont(pixels);
         if (bold)
             font.setWeight(QFont::Bold);
         it = faces.byPixels.emplace(std::make_pair(pixels, bold), TextFace(font)).first;
@@ -543,6 +551,19 @@ QSize PictureSize(const GeoDrawContext& context)
     if (context.device && context.device->device())
         return QSize(context.device->device()->width(), context.device->device()->height());
     return {};
+}
+
+void PrepareTextFaces()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return;
+        QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.setFont(TextFont(12));
+        painter.drawText(0, 12, QStringLiteral("0"));
+    });
 }
 
 QTransform LogicalToDevice(QSize size)

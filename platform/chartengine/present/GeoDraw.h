@@ -64,6 +64,9 @@ struct DrawItem {
 QSize PictureSize(const GeoDrawContext& context);
 // Logical coordinates (origin at the centre, y upwards) to device pixels of a picture of this size.
 QTransform LogicalToDevice(QSize size);
+// Makes the text face of the chart texts ready once per process (the font system reads its fonts at the first
+// use), so that it is not done in the first picture; does nothing without a GUI application.
+void PrepareTextFaces();
 
 // Gives the GeoDraw object behind an IGeoDraw made by this library (one reference).
 extern const IID IID_GeoDrawImplementation;

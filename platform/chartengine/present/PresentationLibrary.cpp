@@ -365,6 +365,10 @@ QRectF PictureRect(const GeoDrawContext& c, double margin)
 PresentationLibrary::PresentationLibrary(Style style, std::int32_t pixelsPerMetre)
     : style_(style), pxPerMm_((pixelsPerMetre > 0 ? pixelsPerMetre : kDefaultPixelsPerMetre) / 1000.0)
 {
+    // The portrayal tables and the text face are made ready when the library is loaded, at engine start, not
+    // in the first picture.
+    PortrayalLibrary::Builtin();
+    PrepareTextFaces();
 }
 
 HRESULT PresentationLibrary::QueryDrawExt(IGeoDatabaseQuery* const* queries, std::int32_t count,
@@ -667,10 +671,18 @@ HRESULT PresentationLibrary::FillArea(QPainter* painter, const QPoint* points, s
         const std::int32_t hatch = library.FindSymbol(LibrarySymbol::Kind::Pattern, "NODATA03");
         if (fill == kFillNoData)
             painter->setBrush(QColor::fromRgba(S52Colour(settings.scheme, NODTA)));
-        else if (hatch >= 0) // the library's no-data pattern
-            painter->setBrush(QBrush(LibraryPatternTile(library.Symbols()[static_cast<std::size_t>(hatch)],
-                                                        pxPerMm_, SchemeColours(library, settings.scheme))));
-        else
+        else if (hatch >= 0) { // the library's no-data pattern
+            QImage tile;
+            {
+                std::lock_guard lock(tileLock_);
+                QImage& kept = noDataTiles_[settings.scheme];
+                if (kept.isNull())
+                    kept = LibraryPatternTile(library.Symbols()[static_cast<std::size_t>(hatch)], pxPerMm_,
+                                              SchemeColours(library, settings.scheme));
+                tile = kept;
+            }
+            painter->setBrush(QBrush(tile));
+        } else
             painter->setBrush(Qt::NoBrush);
         painter->drawPolygon(polygon);
         painter->restore();

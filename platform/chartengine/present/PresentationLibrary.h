@@ -12,9 +12,11 @@
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/com/ComObject.h"
 
+#include <QImage>
 #include <QPainterPath>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -98,6 +100,9 @@ private:
     const double pxPerMm_;
     std::mutex mapLock_;
     std::vector<std::uint16_t> indexMap_; // empty: the identity
+    // The no-data pattern's tile by colour scheme (the size is the library's): made once, not per backdrop.
+    std::mutex tileLock_;
+    std::map<std::int32_t, QImage> noDataTiles_;
     std::atomic<bool> highlight_{false};
     PortrayalMemo memo_;
     GeometryMemo geometry_;

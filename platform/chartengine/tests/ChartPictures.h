@@ -16,6 +16,7 @@
 #include "platform/chartengine/IGeoViewingGroups.h"
 #include "platform/chartengine/IMapViewport.h"
 #include "platform/chartengine/core/Catalogue.h"
+#include "platform/chartengine/core/QueryDraw.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
@@ -27,6 +28,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 
 #include <gtest/gtest.h>
@@ -54,9 +56,10 @@ struct ChartView {
     std::vector<std::int32_t> groupsOff;     // viewing groups switched off (the others are on)
     std::vector<std::int32_t> categoriesOff; // display categories switched off (10000, 20000, 30000)
     bool allGroupsOff = false;
-    bool twoShades = false;          // depth areas in two shades, else four
-    bool simplifiedPoints = false;   // the simplified point symbols, else the paper-chart ones
-    std::int32_t textGroups = 0xFFF; // display parameter 131: the text groups shown (0x1: none)
+    bool twoShades = false;              // depth areas in two shades, else four
+    bool simplifiedPoints = false;       // the simplified point symbols, else the paper-chart ones
+    std::int32_t textGroups = 0xFFF;     // display parameter 131: the text groups shown (0x1: none)
+    bool backdropWhereUncovered = false; // the no-data backdrop only where no chart covers, else everywhere
 };
 
 // Records the layers a Play reports.
@@ -81,6 +84,7 @@ struct ChartPicture {
     int queries = 0;
     RefPtr<IGeoProjection2> projection;
     RefPtr<IMapViewport> viewport;
+    QRegion backdrop; // where the no-data backdrop was painted (device pixels)
 
     // Device pixel of a position.
     QPoint Pixel(double lonDeg, double latDeg) const
@@ -231,14 +235,6 @@ inline ChartPicture DrawChart(const std::vector<IGeoDatabase2*>& databases, cons
     GeoDispParams params{values.data(), ids.data(), static_cast<std::uint32_t>(values.size()),
                          static_cast<std::uint32_t>(ids.size())};
 
-    // No-data backdrop over the whole picture.
-    painter.save();
-    painter.setTransform(QTransform().translate(hw, hh).scale(1, -1));
-    const QPoint backdrop[5] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}, {-hw, -hh}};
-    EXPECT_EQ(library->FillArea(&painter, backdrop, 5, 22, &params), S_OK);
-    EXPECT_EQ(library->FillArea(&painter, backdrop, 5, 23, &params), S_OK);
-    painter.restore();
-
     // One query per database.
     TMSRect projected = query;
     EXPECT_EQ(pic.viewport->DevRectToProj(&query, &projected, 1), S_OK);
@@ -294,6 +290,26 @@ inline ChartPicture DrawChart(const std::vector<IGeoDatabase2*>& databases, cons
     std::vector<IGeoDatabaseQuery*> raw;
     for (const auto& q : queries)
         raw.push_back(q.Get());
+
+    // The no-data backdrop over the whole picture, or only where the queried charts leave it uncovered.
+    painter.save();
+    if (v.backdropWhereUncovered) {
+        QRegion open;
+        EXPECT_EQ(ce::UncoveredRegion(raw.data(), static_cast<std::int32_t>(raw.size()), &context, &open),
+                  S_OK);
+        pic.backdrop = open;
+        painter.setClipRegion(open);
+    } else {
+        pic.backdrop = QRegion(pic.image.rect());
+    }
+    painter.setTransform(QTransform().translate(hw, hh).scale(1, -1));
+    const QPoint backdrop[5] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}, {-hw, -hh}};
+    if (!pic.backdrop.isEmpty()) {
+        EXPECT_EQ(library->FillArea(&painter, backdrop, 5, 22, &params), S_OK);
+        EXPECT_EQ(library->FillArea(&painter, backdrop, 5, 23, &params), S_OK);
+    }
+    painter.restore();
+
     pic.queries = static_cast<int>(raw.size());
     if (!raw.empty())
         pic.queryDraw =
