@@ -56,7 +56,9 @@ private:
 
     double low_ = 0.0;
     double scale_ = 0.0; // bands per metre
-    std::vector<std::vector<Edge>> bands_;
+    int bandCount_ = 1;
+    std::vector<Edge> edges_;         // band after band
+    std::vector<std::size_t> starts_; // where each band's edges begin in edges_, and the end
 };
 
 // Length of a polyline, metres.
