@@ -61,7 +61,10 @@ void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartSca
         invalid = false;
         UserObjectRedrawReason = 0;
         drawnFor = key;
-        picture = QImage(r.right - r.left, r.bottom - r.top, QImage::Format_ARGB32_Premultiplied);
+        // The picture is cleared and drawn over again; a new one only when the chart's size changes.
+        const QSize size(r.right - r.left, r.bottom - r.top);
+        if (picture.size() != size)
+            picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         SetUserObjectView({view, chartScale});
         // The tracks shown are those of the chosen period, whether or not the past-track window is open.

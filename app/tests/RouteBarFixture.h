@@ -2,6 +2,7 @@
 // clicks on the chart and the bar, the route check's rows, and NOAA cells as a chart database of their own.
 #pragma once
 
+#include "RouteBarNoaaImports.h"
 #include "StartupFixture.h"
 #include "app/ChartViews.h"
 #include "app/MainIniValues.h"
@@ -251,15 +252,9 @@ protected:
         else
             PrepareDemoHomeWithSensor(sensorPort);
         const QString folder = QDir(home.path()).filePath(QStringLiteral("Charts/Noaa"));
-        {
-            std::string error;
-            std::unique_ptr<ce::ChartStore> store = ce::ChartStore::Open(folder, true, &error);
-            ASSERT_TRUE(store) << error;
-            ce::Importer importer(*store);
-            for (const QString& cell : cells)
-                for (const ce::ImportResult& r : importer.Import(cell))
-                    ASSERT_FALSE(r.Refused()) << r.Summary();
-        }
+        const RouteBarNoaaImport& imported = RouteBarNoaaImportOf(cells);
+        ASSERT_EQ(imported.failure, "");
+        ASSERT_TRUE(RouteBarCopyNoaaFolder(imported.folder, folder));
         ASSERT_TRUE(ce::DatabaseRegistry::Install("Noaa", folder, 1));
         IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
         ini.WriteBool("SelectedChartDBs", "Noaa", true);

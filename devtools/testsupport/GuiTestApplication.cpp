@@ -1,40 +1,46 @@
 #include "devtools/testsupport/GuiTestApplication.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 
 namespace testsupport {
 namespace {
 
-struct ScreenFile {
-    QString path;
-    ~ScreenFile()
-    {
-        if (!path.isEmpty())
-            QFile::remove(path);
-    }
-} screenFile;
+// The screen description lives in an anonymous in-memory file of this process: nothing is left on disk,
+// even when the test program is killed. The platform reads it through /proc by the file's descriptor, and
+// so do the programs a test starts with this environment while the test program runs.
+int screenDescription = -1;
 
-// Points the offscreen platform at a file describing one screen of the given size.
+// Points the offscreen platform at a description of one screen of the given size.
 void UseHeadlessScreen(const char* programName, QSize screen)
 {
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
         return;
-    screenFile.path = QDir::temp().filePath(QStringLiteral("%1_screen_%2.json")
-                                                .arg(QLatin1String(programName))
-                                                .arg(QCoreApplication::applicationPid()));
-    QFile file(screenFile.path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(QStringLiteral(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1, "height": %2,
+    const QByteArray json =
+        QStringLiteral(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1, "height": %2,
             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                       .arg(screen.width())
-                       .arg(screen.height())
-                       .toUtf8());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screenFile.path.toLocal8Bit());
+            .arg(screen.width())
+            .arg(screen.height())
+            .toUtf8();
+    const QByteArray name = QByteArray(programName) + "_screen";
+    screenDescription = memfd_create(name.constData(), 0);
+    if (screenDescription < 0)
+        return;
+    qint64 written = 0;
+    while (written < json.size()) {
+        const ssize_t n = write(screenDescription, json.constData() + written, json.size() - written);
+        if (n <= 0)
+            return;
+        written += n;
+    }
+    qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=/proc/%1/fd/%2")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(screenDescription)
+                                   .toLocal8Bit());
 }
 
 class GuiApplicationEnvironment : public testing::Environment {

@@ -9,7 +9,7 @@ namespace testsupport {
 
 // Registers the environment that creates the application. The program name is the executable's own
 // (lock files record it). With a screen size, the headless platform gets one screen of that size at 96 dpi,
-// described in a file of this process (tests run in parallel), removed at exit.
+// described in an in-memory file of this process (tests run in parallel) that leaves nothing behind.
 testing::Environment* AddGuiApplication(const char* programName, QSize screen = QSize());
 
 } // namespace testsupport

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -189,10 +190,10 @@ void FindWater(const std::vector<DepthArea>& depths, CRoutesPortRow* port)
         double depth;
         std::vector<std::vector<XY>> chains;
         XY low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+        std::optional<routegrid::BandedArea> area; // asked about many points
         bool Contains(XY p) const
         {
-            return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y &&
-                   routegrid::InsideArea(chains, p);
+            return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y && area->Inside(p);
         }
     };
     std::vector<Nearby> nearby;
@@ -209,6 +210,7 @@ void FindWater(const std::vector<DepthArea>& depths, CRoutesPortRow* port)
                 }
                 n.chains.push_back(std::move(chain));
             }
+            n.area.emplace(n.chains);
             nearby.push_back(std::move(n));
         }
     constexpr int kNone = static_cast<int>(std::size(kWaterGrades));

@@ -213,15 +213,80 @@ bool LineFree(const Grid& g, const std::vector<std::uint8_t>& free, XY a, XY b)
 
 } // namespace
 
+namespace {
+// Whether the edge from a to b crosses the ray from p towards +x (even-odd rule).
+bool CrossesRayOf(XY a, XY b, XY p)
+{
+    return (a.y <= p.y) != (b.y <= p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x);
+}
+} // namespace
+
 bool InsideArea(const std::vector<std::vector<XY>>& chains, XY p)
 {
     bool inside = false;
     for (const auto& chain : chains)
-        for (std::size_t k = 1; k < chain.size(); ++k) {
-            const XY a = chain[k - 1], b = chain[k];
-            if ((a.y <= p.y) != (b.y <= p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x))
+        for (std::size_t k = 1; k < chain.size(); ++k)
+            if (CrossesRayOf(chain[k - 1], chain[k], p))
                 inside = !inside;
+    return inside;
+}
+
+BandedArea::BandedArea(const std::vector<std::vector<XY>>& chains)
+{
+    double low = INFINITY, high = -INFINITY;
+    std::size_t points = 0;
+    for (const auto& chain : chains)
+        for (const XY& q : chain) {
+            low = std::min(low, q.y);
+            high = std::max(high, q.y);
+            ++points;
         }
+    // A few edges a band; one band when the extent gives no scale.
+    const std::size_t count = std::clamp<std::size_t>(points / 4, 1, 4096);
+    low_ = std::isfinite(low) ? low : 0.0;
+    scale_ = std::isfinite(high - low) && high > low ? static_cast<double>(count) / (high - low) : 0.0;
+    bandCount_ = scale_ > 0.0 ? static_cast<int>(count) : 1;
+    // The edges of all bands in one array, band after band: counted, then placed.
+    const auto forEachEdge = [&chains](const auto& visit) {
+        for (const auto& chain : chains)
+            for (std::size_t k = 1; k < chain.size(); ++k)
+                // An edge crosses a ray only at a y between its ends; one without a y never does.
+                if (!std::isnan(chain[k - 1].y) && !std::isnan(chain[k].y))
+                    visit(chain[k - 1], chain[k]);
+    };
+    starts_.assign(static_cast<std::size_t>(bandCount_) + 1, 0);
+    forEachEdge([this](XY a, XY b) {
+        for (int band = BandOf(std::min(a.y, b.y)), last = BandOf(std::max(a.y, b.y)); band <= last; ++band)
+            ++starts_[static_cast<std::size_t>(band) + 1];
+    });
+    for (std::size_t band = 1; band < starts_.size(); ++band)
+        starts_[band] += starts_[band - 1];
+    edges_.resize(starts_.back());
+    std::vector<std::size_t> filled(starts_.begin(), starts_.end() - 1);
+    forEachEdge([this, &filled](XY a, XY b) {
+        for (int band = BandOf(std::min(a.y, b.y)), last = BandOf(std::max(a.y, b.y)); band <= last; ++band)
+            edges_[filled[static_cast<std::size_t>(band)]++] = {a, b};
+    });
+}
+
+// Monotonic in y, so an edge whose ends span y is filed in y's band.
+int BandedArea::BandOf(double y) const
+{
+    if (scale_ == 0.0)
+        return 0;
+    const double band = std::floor((y - low_) * scale_);
+    return static_cast<int>(std::clamp(band, 0.0, static_cast<double>(bandCount_ - 1)));
+}
+
+bool BandedArea::Inside(XY p) const
+{
+    if (std::isnan(p.y))
+        return false; // no edge crosses a ray without a y
+    const auto band = static_cast<std::size_t>(BandOf(p.y));
+    bool inside = false;
+    for (std::size_t k = starts_[band]; k < starts_[band + 1]; ++k)
+        if (CrossesRayOf(edges_[k].a, edges_[k].b, p))
+            inside = !inside;
     return inside;
 }
 

@@ -41,6 +41,26 @@ SearchResult FindPath(const Obstacles& obstacles, const SearchRequest& request, 
 // Whether a point lies inside an area (even-odd over the area's chains).
 bool InsideArea(const std::vector<std::vector<XY>>& chains, XY p);
 
+// An area asked about many points: its edges sorted into bands of y, so a point is tested against the
+// edges of its own band only. Inside() answers as InsideArea() over the same chains.
+class BandedArea {
+public:
+    explicit BandedArea(const std::vector<std::vector<XY>>& chains);
+    bool Inside(XY p) const;
+
+private:
+    struct Edge {
+        XY a, b;
+    };
+    int BandOf(double y) const;
+
+    double low_ = 0.0;
+    double scale_ = 0.0; // bands per metre
+    int bandCount_ = 1;
+    std::vector<Edge> edges_;         // band after band
+    std::vector<std::size_t> starts_; // where each band's edges begin in edges_, and the end
+};
+
 // Length of a polyline, metres.
 double PathLength(const std::vector<XY>& path);
 

@@ -141,3 +141,42 @@ TEST(RouteGridTest, PlaneRoundTripAndScale)
 }
 
 } // namespace
+
+// An area asked about many points answers as the plain inside test: on a ragged ring with a hole, at its
+// vertices, on its horizontal edges, outside its extent, and with an area of no extent or of no points.
+TEST(RouteGridTest, BandedAreaAnswersAsInsideArea)
+{
+    std::vector<XY> ring;
+    for (int k = 0; k <= 720; ++k) {
+        const double angle = 2.0 * M_PI * (k % 720) / 720.0;
+        const double r = 1000.0 + 300.0 * std::sin(7.0 * angle) + (k % 3 == 0 ? 40.0 : 0.0);
+        ring.push_back({std::round(r * std::cos(angle)), std::round(r * std::sin(angle))});
+    }
+    const std::vector<std::vector<XY>> ragged = {ring, Square(-200, -200, 200, 200)[0]};
+    const std::vector<std::vector<std::vector<XY>>> areas = {
+        ragged, Square(0, 0, 100, 0), {{{5, 5}, {5, 5}}}, {}, {{}, {{1, 2}}}};
+    for (const auto& chains : areas) {
+        const routegrid::BandedArea banded(chains);
+        std::vector<XY> points;
+        for (double x = -1500; x <= 1500; x += 37)
+            for (double y = -1500; y <= 1500; y += 23)
+                points.push_back({x, y});
+        for (const auto& chain : chains)
+            for (const XY& q : chain) {
+                points.push_back(q);
+                points.push_back({q.x - 1, q.y});
+                points.push_back({q.x + 0.5, q.y});
+            }
+        points.push_back({0, NAN});
+        points.push_back({0, INFINITY});
+        points.push_back({0, -INFINITY});
+        int inside = 0;
+        for (const XY& p : points) {
+            const bool plain = routegrid::InsideArea(chains, p);
+            ASSERT_EQ(banded.Inside(p), plain) << p.x << "," << p.y;
+            inside += plain;
+        }
+        if (&chains == &areas.front())
+            EXPECT_GT(inside, 100); // the case asks about points inside as well
+    }
+}

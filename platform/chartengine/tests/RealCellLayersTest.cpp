@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using namespace chartpic;
 using present::S52Colour;
@@ -178,13 +180,23 @@ TEST(RealCellLayers, CoarserCellsDoNotShowWhereAFinerCellHasCoverage)
         int compared = 0, differing = 0;
         QImage difference(own.image.size(), QImage::Format_ARGB32_Premultiplied);
         difference.fill(Qt::white);
-        for (int y = margin; y < own.image.height() - margin; y += 2)
-            for (int x = margin; x < own.image.width() - margin; x += 2) {
+        // Each sampled point and its neighbours a margin away fall on the same grid of pixels: each point
+        // of it is tested against the coverage once (0 unknown, 1 outside, 2 inside).
+        const int width = own.image.width(), height = own.image.height();
+        std::vector<std::uint8_t> known(static_cast<std::size_t>(width + 1) * (height + 1), 0);
+        const auto insideAt = [&](int x, int y) {
+            std::uint8_t& k = known[static_cast<std::size_t>(y) * (width + 1) + x];
+            if (k == 0)
+                k = Inside(coverage, QPointF(x, y)) ? 2 : 1;
+            return k == 2;
+        };
+        for (int y = margin; y < height - margin; y += 2)
+            for (int x = margin; x < width - margin; x += 2) {
                 bool inside = true;
                 for (const QPoint d : {QPoint(0, 0), QPoint(margin, 0), QPoint(-margin, 0), QPoint(0, margin),
                                        QPoint(0, -margin), QPoint(margin, margin), QPoint(-margin, -margin),
                                        QPoint(margin, -margin), QPoint(-margin, margin)})
-                    inside = inside && Inside(coverage, QPointF(x + d.x(), y + d.y()));
+                    inside = inside && insideAt(x + d.x(), y + d.y());
                 if (!inside)
                     continue;
                 ++compared;
