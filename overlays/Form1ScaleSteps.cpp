@@ -12,6 +12,7 @@
 #include "mainwindow/CursorModes.h"
 #include "overlays/ChartDataState.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/DisplayPresetApply.h"
 #include "overlays/ScaleSteps.h"
 #include "overlays/ViewOverlayContext.h"
 #include "overlays/ZoomFrame.h"
@@ -26,7 +27,6 @@ namespace {
 
 // The presentation of INT-1 symbols changes between these steps (display preset application).
 constexpr int kInt1StepBoundary = 13;
-int DisplayStepAtLastApply = kDefaultBandStep;
 
 bool ViewsReady()
 {
@@ -94,10 +94,9 @@ void TForm1::ApplyScaleStep(bool withBandScale)
     else
         ShowTranslatedMessage("C-Map", 109, kMessageWarning);
     const bool int1 = SetupParameters.pres_mode == 1;
-    if (int1 && (ScaleStepIndex < kInt1StepBoundary) != (DisplayStepAtLastApply < kInt1StepBoundary)) {
-        DisplayStepAtLastApply = ScaleStepIndex;
+    // Compared with the step of the last application, whichever command made it.
+    if (int1 && (ScaleStepIndex < kInt1StepBoundary) != (DisplayStepAtLastApply < kInt1StepBoundary))
         ApplyDisplaySettings();
-    }
     // A step before the main cycle took up the last one shows where the new view lies.
     ZoomFrame frame;
     const TPoint centre = ChartFollow.autoOn || scale > CurrentScale ? ChartCentre : CursorPoint;

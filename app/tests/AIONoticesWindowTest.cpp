@@ -144,9 +144,11 @@ TEST_F(AIONoticesWindowTest, ListsTheOverlayNoticesInNameOrderWithTheCellsValues
     std::vector<std::string> names;
     for (const auto& e : expected)
         names.push_back(e.first);
-    EXPECT_EQ(Column(0), names);
+    ASSERT_EQ(Column(0), names);
     const auto described = Column(1);
     const auto sources = Column(4);
+    ASSERT_EQ(described.size(), names.size());
+    ASSERT_EQ(sources.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(described[i], expected.at(names[i]).inform);

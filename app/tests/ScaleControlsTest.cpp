@@ -8,6 +8,7 @@
 #include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/ManagerEvents.h"
+#include "app/SetupParameters.h"
 #include "app/SharedTables.h"
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
@@ -323,6 +324,35 @@ TEST_F(ScaleControlsTest, StepsOutsideTheTableAreClampedWithoutChangingTheScale)
     QTest::mouseClick(Shown<QToolButton>("ZoomOutBtn"), Qt::LeftButton);
     EXPECT_EQ(ScaleStepIndex, 20);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), scale);
+}
+
+// INT 1's symbols differ above and below step 13 (the view's parameter 88). Chosen while zoomed in, INT 1
+// is applied again when the zoom buttons cross that step, and again on the way back.
+TEST_F(ScaleControlsTest, Int1PresentationFollowsTheZoomAcrossItsStep)
+{
+    auto* zoomIn = Shown<QToolButton>("ZoomInBtn");
+    auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
+    ASSERT_TRUE(zoomIn && zoomOut && Form1->btnS52 && Form1->btnInt1);
+    const auto param88 = [] {
+        Variant v;
+        EXPECT_EQ(g_map->GetDisplayParam(88, &v), S_OK);
+        return v.ToDouble(-1);
+    };
+    Form1->btnS52->click();
+    ASSERT_EQ(static_cast<int>(SetupParameters.pres_mode), 0);
+    for (int i = 0; i < 21 && ScaleStepIndex != 12; ++i)
+        QTest::mouseClick(ScaleStepIndex > 12 ? zoomIn : zoomOut, Qt::LeftButton);
+    ASSERT_EQ(ScaleStepIndex, 12);
+
+    Form1->btnInt1->click();
+    ASSERT_EQ(static_cast<int>(SetupParameters.pres_mode), 1);
+    EXPECT_EQ(param88(), 1.0) << "below step 13";
+    QTest::mouseClick(zoomOut, Qt::LeftButton);
+    ASSERT_EQ(ScaleStepIndex, 13);
+    EXPECT_EQ(param88(), 0.0) << "applied again at step 13";
+    QTest::mouseClick(zoomIn, Qt::LeftButton);
+    EXPECT_EQ(param88(), 1.0) << "and again back at step 12";
+    Form1->btnS52->click();
 }
 
 // The right button passes the band scale only while the chart-scale hint is set; otherwise it moves the
