@@ -352,12 +352,12 @@ int target_connector::NextAssociated(int n) const
     if (index < 0 || index >= static_cast<int>(records_.size()))
         return -1;
     const target_connection_data& d = records_[static_cast<std::size_t>(index)];
-    const int slots[5] = {d.headingMember[0], d.plainMember[0], d.headingMember[1], d.plainMember[1],
-                          d.aisMember};
+    const int members[5] = {d.headingMember[0], d.plainMember[0], d.headingMember[1], d.plainMember[1],
+                            d.aisMember};
     const bool down[5] = {buttons.radar1, buttons.radar1, buttons.radar2, buttons.radar2, buttons.ais};
     int b = -1;
     for (int p = 0; p < 5; ++p)
-        if (slots[p] == n)
+        if (members[p] == n)
             b = p;
     // Each step tries the positions from c up to the last one whose button is down; it can run on past
     // the slot's own position, so the slot itself may come back.
@@ -368,8 +368,8 @@ int target_connector::NextAssociated(int n) const
         for (int p = c; p < 5; ++p) {
             if (!down[p])
                 continue;
-            if (slots[p] != -1)
-                return slots[p];
+            if (members[p] != -1)
+                return members[p];
             break;
         }
     }
