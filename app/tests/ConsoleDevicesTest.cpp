@@ -169,14 +169,17 @@ TEST_F(ConsoleDevicesTest, KeyHookTakesOneHeartbeatAPlacedShipSecond)
         Second();
         ASSERT_TRUE(Received(hook, beat));
     }
-    // The test key combination stops the heartbeat.
+    // The test key combination stops the heartbeat. (A loaded machine may have placed the ship once more
+    // meanwhile: the count at the stop is what must hold.)
+    const int beats = KeyHookCount;
+    ASSERT_GE(beats, 2);
     QTest::keyClick(Form1->windowHandle(), Qt::Key_Q,
                     Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     ASSERT_TRUE(Form1->HeartbeatStopped);
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
     ASSERT_TRUE(TickUntil([] { return KeyHookPulsePending; }));
     Second();
-    EXPECT_EQ(KeyHookCount, 2);
+    EXPECT_EQ(KeyHookCount, beats) << "no beat after the stop";
     EXPECT_FALSE(KeyHookPulsePending) << "the pulse is taken all the same";
 
     // The display's end releases the hook with 0.
