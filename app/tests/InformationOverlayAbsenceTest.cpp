@@ -1,10 +1,9 @@
 // The started program tells the operator why the information overlay cannot be switched on: in the "Layers"
 // dialog, over the chart database that would carry it, a line after the layers names the reason (here: no
 // overlay database installed); with the demo overlay installed there is no such line.
+#include "DemoOverlayHome.h"
 #include "StartupFixture.h"
 #include "chartengine/MapView.h"
-#include "devtools/demohome/DemoOverlay.h"
-#include "devtools/overlayset/DemoSigning.h"
 #include "senc/SdkVersions.h"
 #include "tools/SupplementaryDlg.h"
 
@@ -27,20 +26,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
         savedSdkVersion = SdkVersionCode;
         SdkVersionCode = 154; // the chart-service SDK is present
-        std::string error;
-        if (GetParam()) {
-            // The overlay as scripts/run installs it (demohome --overlay).
-            const QString certificate =
-                QDir(QStringLiteral(CORVI_DEMO_CERTIFICATE_DIR))
-                    .filePath(QString::fromLatin1(overlayset::kDemoCertificateName) + ".CRT");
-            ASSERT_TRUE(demohome::TrustCertificate(home.path(), certificate, &error)) << error;
-            ASSERT_TRUE(
-                demohome::InstallOverlaySet(home.path(), QStringLiteral(CORVI_DEMO_OVERLAY_DIR), &error))
-                << error;
-        }
-        // The demo cells as the chart database the overlay's layer is offered over.
-        ASSERT_TRUE(demohome::ChartsAsOverlayDatabase(home.path(), testsupport::DemoChartsDir(), &error))
-            << error;
+        if (GetParam())
+            ASSERT_NO_FATAL_FAILURE(testsupport::InstallDemoOverlay(home.path()));
+        ASSERT_NO_FATAL_FAILURE(testsupport::UseDemoChartsAsOverlayDatabase(home.path()));
     }
     void TearDown() override
     {

@@ -4,14 +4,13 @@
 // notices appear in their colours where the overlay has them and their names are written; switched on by the
 // operator in the "Layers" dialog over the demo cells' database, a query click on a notice lists the drawn
 // notices in the notices window; switched off, the chart is as before.
+#include "DemoOverlayHome.h"
 #include "StartupFixture.h"
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
 #include "alerts/AlarmManager.h"
 #include "chartengine/MapView.h"
-#include "devtools/demohome/DemoOverlay.h"
-#include "devtools/overlayset/DemoSigning.h"
 #include "mainwindow/AutoMode.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
@@ -38,16 +37,8 @@ protected:
         savedSdkVersion = SdkVersionCode;
         // The chart-service SDK is present.
         SdkVersionCode = 154;
-        // The overlay as scripts/run installs it (demohome --overlay).
-        std::string error;
-        const QString certificate =
-            QDir(QStringLiteral(CORVI_DEMO_CERTIFICATE_DIR))
-                .filePath(QString::fromLatin1(overlayset::kDemoCertificateName) + ".CRT");
-        ASSERT_TRUE(demohome::TrustCertificate(home.path(), certificate, &error)) << error;
-        ASSERT_TRUE(demohome::InstallOverlaySet(home.path(), QStringLiteral(CORVI_DEMO_OVERLAY_DIR), &error))
-            << error;
-        ASSERT_TRUE(demohome::ChartsAsOverlayDatabase(home.path(), testsupport::DemoChartsDir(), &error))
-            << error;
+        ASSERT_NO_FATAL_FAILURE(testsupport::InstallDemoOverlay(home.path()));
+        ASSERT_NO_FATAL_FAILURE(testsupport::UseDemoChartsAsOverlayDatabase(home.path()));
     }
     void TearDown() override
     {
