@@ -16,7 +16,7 @@ namespace {
 
 constexpr char kNullTopicText[] = "{00000000-0000-0000-0000-000000000000}";
 
-std::string Narrow(const std::u16string& text)
+std::string NarrowMapManagerPalettes(const std::u16string& text)
 {
     return ToCp1252(QString::fromStdU16String(text));
 }
@@ -84,7 +84,7 @@ HRESULT MapManager::LoadLibraryColors(symb_palette_t& work, IGeoPresentationLibr
         return hr;
 
     // The program's own palette file.
-    const std::string libraryName = Narrow(work.libraryName);
+    const std::string libraryName = NarrowMapManagerPalettes(work.libraryName);
     if (ReadIniPaletteColors(work.scheme, libraryName, colors, nullptr, work.paletteFile) > 0)
         return S_OK;
 
@@ -93,7 +93,7 @@ HRESULT MapManager::LoadLibraryColors(symb_palette_t& work, IGeoPresentationLibr
         RefPtr<IGeoPresentationLibrary>(library).As<IGeoPresentationLibraryInfo>();
     std::u16string topicText;
     if (info && SUCCEEDED(info->GetTopicId(&topicText))) {
-        std::string text = Narrow(topicText);
+        std::string text = NarrowMapManagerPalettes(topicText);
         if (text == kNullTopicText)
             text = ce::DatabaseRegistry::kChartTopic.ToString();
         if (const std::optional<GUID> topic = GUID::Parse(text)) {

@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::int32_t kClassPiracyIncident = 58600;
 constexpr std::int32_t kClassPiracyNote = 58601;
-constexpr std::int32_t kMainViewId = 27;
+constexpr std::int32_t kMainViewIdMapManagerSupplementary = 27;
 
 std::string Text(const std::u16string& text)
 {
@@ -153,7 +153,7 @@ const TMapGeoDatabase* MapManager::FindDatabase(const std::string& name) const
 MapView* MapManager::MainView() const
 {
     for (MapView* view : views_)
-        if (view && view->ViewId() == kMainViewId)
+        if (view && view->ViewId() == kMainViewIdMapManagerSupplementary)
             return view;
     return nullptr;
 }

@@ -28,7 +28,7 @@ bool InService(const DatasetFields& f)
     return f.stateCode == 0 || f.stateCode == 189;
 }
 
-std::string Utf8(const std::u16string& text)
+std::string Utf8MapViewLegend(const std::u16string& text)
 {
     return QString::fromStdU16String(text).toStdString();
 }
@@ -112,7 +112,7 @@ bool MapView::FillLegendRow(IChartLegend* legend, TMapLegendData* row, IGeoDataS
         const auto text = [legend](std::int32_t item, std::string* out) {
             std::u16string t;
             if (SUCCEEDED(legend->GetText(item, &t)))
-                *out = Utf8(t);
+                *out = Utf8MapViewLegend(t);
         };
         const auto number = [legend](std::int32_t item, auto* out) {
             double d = 0.0;

@@ -40,7 +40,7 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;     // dataset key bytes of a dataset node
 constexpr int kIndexRole = Qt::UserRole + 1; // position in the listing, -1 for a group
 
-template <class T> T* Named(T* w, const char* name)
+template <class T> T* NamedFormCC(T* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -90,21 +90,21 @@ TFormCC::TFormCC(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     setMinimumHeight(290);
     resize(1307, 290);
 
-    PanelCCLeft = Named(new QWidget(this), "PanelCCLeft");
+    PanelCCLeft = NamedFormCC(new QWidget(this), "PanelCCLeft");
     PanelCCLeft->setFixedWidth(369);
-    ComboCCDatabase = Named(new QComboBox(PanelCCLeft), "ComboCCDatabase");
+    ComboCCDatabase = NamedFormCC(new QComboBox(PanelCCLeft), "ComboCCDatabase");
     ComboCCDatabase->setEnabled(false);
     auto* treeStack = new QStackedWidget(PanelCCLeft);
-    VirtualTreeDatasets = Named(new QTreeWidget(), "VirtualTreeDatasets");
+    VirtualTreeDatasets = NamedFormCC(new QTreeWidget(), "VirtualTreeDatasets");
     VirtualTreeDatasets->setHeaderHidden(true);
     VirtualTreeDatasets->setColumnCount(1);
     VirtualTreeDatasets->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VirtualTreeDatasets->setSelectionMode(QAbstractItemView::SingleSelection);
     VirtualTreeDatasets->setExpandsOnDoubleClick(false);
     auto* initPage = new QWidget();
-    LblCCInit = Named(new QLabel(QStringLiteral("Loading list of charts"), initPage), "LblCCInit");
+    LblCCInit = NamedFormCC(new QLabel(QStringLiteral("Loading list of charts"), initPage), "LblCCInit");
     LblCCInit->setAlignment(Qt::AlignCenter);
-    ProgressCCInit = Named(new QProgressBar(initPage), "ProgressCCInit");
+    ProgressCCInit = NamedFormCC(new QProgressBar(initPage), "ProgressCCInit");
     auto* initLayout = new QVBoxLayout(initPage);
     initLayout->addStretch();
     initLayout->addWidget(LblCCInit);
@@ -112,11 +112,12 @@ TFormCC::TFormCC(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     initLayout->addStretch();
     treeStack->addWidget(VirtualTreeDatasets);
     treeStack->addWidget(initPage);
-    LblCCFind = Named(new QLabel(QStringLiteral("Find"), PanelCCLeft), "LblCCFind");
-    EditCCFind = Named(new QLineEdit(PanelCCLeft), "EditCCFind");
-    BtnCCLoadCharts = Named(new QPushButton(QStringLiteral("Load Charts"), PanelCCLeft), "BtnCCLoadCharts");
+    LblCCFind = NamedFormCC(new QLabel(QStringLiteral("Find"), PanelCCLeft), "LblCCFind");
+    EditCCFind = NamedFormCC(new QLineEdit(PanelCCLeft), "EditCCFind");
+    BtnCCLoadCharts =
+        NamedFormCC(new QPushButton(QStringLiteral("Load Charts"), PanelCCLeft), "BtnCCLoadCharts");
     BtnCCRemoveDataset =
-        Named(new QPushButton(QStringLiteral("Remove Dataset"), PanelCCLeft), "BtnCCRemoveDataset");
+        NamedFormCC(new QPushButton(QStringLiteral("Remove Dataset"), PanelCCLeft), "BtnCCRemoveDataset");
     auto* findRow = new QHBoxLayout();
     findRow->addWidget(LblCCFind);
     findRow->addWidget(EditCCFind, 1);
@@ -130,13 +131,15 @@ TFormCC::TFormCC(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     left->addLayout(findRow);
     left->addLayout(buttonRow);
 
-    MemoCCDatasetInfo = Named(new QPlainTextEdit(this), "MemoCCDatasetInfo");
+    MemoCCDatasetInfo = NamedFormCC(new QPlainTextEdit(this), "MemoCCDatasetInfo");
     MemoCCDatasetInfo->setReadOnly(true);
-    GroupCCBoundaries = Named(new QGroupBox(QStringLiteral("Chart Boundaries"), this), "GroupCCBoundaries");
+    GroupCCBoundaries =
+        NamedFormCC(new QGroupBox(QStringLiteral("Chart Boundaries"), this), "GroupCCBoundaries");
     auto* bands = new QGridLayout(GroupCCBoundaries);
     for (int i = 0; i < 8; ++i) {
         const UsageBandBox& box = kUsageBandBoxes[i];
-        CheckCCB[i] = Named(new QCheckBox(QString::fromLatin1(box.caption), GroupCCBoundaries), box.object);
+        CheckCCB[i] =
+            NamedFormCC(new QCheckBox(QString::fromLatin1(box.caption), GroupCCBoundaries), box.object);
         const QByteArray rangeName = QByteArray(box.object) + "Range";
         LabelCCBRange[i] = new QLabel(QString::fromLatin1(box.range), GroupCCBoundaries);
         LabelCCBRange[i]->setObjectName(QString::fromLatin1(rangeName));
@@ -144,8 +147,10 @@ TFormCC::TFormCC(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
         bands->addWidget(LabelCCBRange[i], i % 4, (i / 4) * 2 + 1);
         connect(CheckCCB[i], &QCheckBox::clicked, this, [this] { CheckCCBClick(); });
     }
-    BtnCCBMarkAll = Named(new QPushButton(QStringLiteral("Mark All"), GroupCCBoundaries), "BtnCCBMarkAll");
-    BtnCCBClearAll = Named(new QPushButton(QStringLiteral("Clear All"), GroupCCBoundaries), "BtnCCBClearAll");
+    BtnCCBMarkAll =
+        NamedFormCC(new QPushButton(QStringLiteral("Mark All"), GroupCCBoundaries), "BtnCCBMarkAll");
+    BtnCCBClearAll =
+        NamedFormCC(new QPushButton(QStringLiteral("Clear All"), GroupCCBoundaries), "BtnCCBClearAll");
     bands->addWidget(BtnCCBMarkAll, 4, 0, 1, 2);
     bands->addWidget(BtnCCBClearAll, 4, 2, 1, 2);
 

@@ -66,7 +66,7 @@ constexpr std::int32_t kUpdateDate = 45001;
 // Outside service mode an object's updates are taken back only when its latest is this old.
 constexpr double kRejectableAgeDays = 90.0;
 
-QString Text(int number, const char* english)
+QString TextManualUpdateManager(int number, const char* english)
 {
     return ManualUpdateText(number, english);
 }
@@ -136,11 +136,13 @@ QString ChangeWords(std::uint32_t status, int* picture)
                   {kObjectStatusDeleted, 2, "Deleted", muhistory::kDeletedPicture}};
     for (const auto& w : kWords)
         if (status & w.bit) {
-            words += Text(w.number, w.english) + gap;
+            words += TextManualUpdateManager(w.number, w.english) + gap;
             *picture = w.picture;
         }
     if (words.isEmpty()) // hidden or shown again
-        words = ((status & kObjectStatusRemoved) ? Text(5, "Hidden") : Text(6, "Shown")) + gap;
+        words = ((status & kObjectStatusRemoved) ? TextManualUpdateManager(5, "Hidden")
+                                                 : TextManualUpdateManager(6, "Shown")) +
+                gap;
     return words;
 }
 
@@ -269,9 +271,9 @@ QString StandingText(const ce::DatabaseState& state, const GUID& key, const GUID
                                   ? ce::StandingOf(r, entry->row.edition, entry->row.updateNumber, *data)
                                   : ce::ManualUpdateStanding::ObjectGone;
         if (standing == ce::ManualUpdateStanding::OlderIssue)
-            return Text(7, "made on an older issue of the cell: check");
+            return TextManualUpdateManager(7, "made on an older issue of the cell: check");
         if (standing == ce::ManualUpdateStanding::ObjectGone)
-            return Text(8, "object no longer in the chart");
+            return TextManualUpdateManager(8, "object no longer in the chart");
     }
     return {};
 }
@@ -392,9 +394,10 @@ void ManualUpdateManager::SelectInspectedObject(IGeoObject* object)
     std::int32_t objl = -1;
     const ce::S57ClassInfo* c =
         SUCCEEDED(object->GetClassCode(&objl)) ? ce::S57Dictionary::Instance().ClassByCode(objl) : nullptr;
-    form_->SetCaption(c ? Text(34, "%1 - Object inspector '%2' object selected")
-                              .arg(form_->BaseCaption, QString::fromStdString(c->name))
-                        : Text(35, "%1 - Object inspector object selected").arg(form_->BaseCaption));
+    form_->SetCaption(
+        c ? TextManualUpdateManager(34, "%1 - Object inspector '%2' object selected")
+                .arg(form_->BaseCaption, QString::fromStdString(c->name))
+          : TextManualUpdateManager(35, "%1 - Object inspector object selected").arg(form_->BaseCaption));
 }
 
 // The catalogue is read again each time the window is shown: from the program folder, else from the
@@ -409,7 +412,8 @@ void ManualUpdateManager::LoadCatalogue()
     const QString folder = QString::fromStdString(keyPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString path = folder.isEmpty() ? QString() : PathUnder(folder, "SYSTEM\\HTML\\ManUpdate.htm");
     if (path.isEmpty() || !catalogue_->ReadFile(path))
-        ShowMessage(Text(22, "Error: Couldn't read %1").arg(QString::fromStdString(second)));
+        ShowMessage(
+            TextManualUpdateManager(22, "Error: Couldn't read %1").arg(QString::fromStdString(second)));
 }
 
 void ManualUpdateManager::FillDatabaseList()
@@ -564,8 +568,8 @@ void ManualUpdateManager::ReloadHistory()
                 if (AttributeOf(record.Get(), kUpdateDate, &value) && value.vt == VT_DATE)
                     text += DateText(value.date);
                 if (AttributeOf(record.Get(), kUpdateRespondent, &value) && value.vt == VT_BSTR)
-                    text += QStringLiteral("   ") + Text(63, "Updated by :") + QLatin1Char(' ') +
-                            QString::fromStdU16String(value.bstrVal);
+                    text += QStringLiteral("   ") + TextManualUpdateManager(63, "Updated by :") +
+                            QLatin1Char(' ') + QString::fromStdU16String(value.bstrVal);
                 const QString standing =
                     state && state->manualUpdates ? StandingText(*state, key, updateId) : QString();
                 if (!standing.isEmpty())
@@ -576,7 +580,7 @@ void ManualUpdateManager::ReloadHistory()
                 change->setData(0, kObjectRole, Bytes(*objectId));
                 change->setData(0, kStatusRole, flags);
                 // The object's mark follows its latest update.
-                const QString mark = QLatin1Char(' ') + Text(64, "(Removed from display)");
+                const QString mark = QLatin1Char(' ') + TextManualUpdateManager(64, "(Removed from display)");
                 QString objectName = object->text(0);
                 objectName.remove(mark);
                 if (flags & kObjectStatusRemoved)
@@ -623,8 +627,8 @@ void ManualUpdateManager::OnHistorySelect()
     }
     if (!object)
         return;
-    form_->SetCaption(
-        Text(36, "%1 - Manual update '%2' object selected").arg(form_->BaseCaption, object->text(0)));
+    form_->SetCaption(TextManualUpdateManager(36, "%1 - Manual update '%2' object selected")
+                          .arg(form_->BaseCaption, object->text(0)));
     const std::uint32_t latestFlags = latest ? latest->data(0, kStatusRole).toUInt() : 0;
     if ((latestFlags & kObjectStatusDeleted) || (latestFlags & kObjectStatusLocked))
         for (QPushButton* b : {form_->BtnMUAttributesEdit, form_->BtnMUMetricsEdit, form_->BtnMUDeleteObject})
@@ -640,8 +644,9 @@ void ManualUpdateManager::OnHistorySelect()
     for (const ce::ManualUpdateRecord& r : state->manualUpdates->Records(ce::CellNameOf(historyObject_))) {
         if (!(r.updateId == described))
             continue;
-        QStringList lines{ClassName(r.objl),
-                          Text(9, "Made on edition %1, update %2").arg(r.edition).arg(r.cellUpdate)};
+        QStringList lines{
+            ClassName(r.objl),
+            TextManualUpdateManager(9, "Made on edition %1, update %2").arg(r.edition).arg(r.cellUpdate)};
         ce::BlobAttributes attributes;
         if (ce::DecodeAttributeList(r.attributes.data(), r.attributes.size(), &attributes))
             for (const ce::BlobAttribute& a : attributes) {
@@ -670,7 +675,8 @@ void ManualUpdateManager::ShowChosenObject()
 {
     const std::uint32_t status = StatusOf(ChosenObject().Get());
     historyObjectHidden_ = (status & kObjectStatusRemoved) != 0 && (status & kObjectStatusManualUpdate) != 0;
-    form_->BtnMUShowHideObject->setText(historyObjectHidden_ ? Text(10, "Show") : QStringLiteral("Hide"));
+    form_->BtnMUShowHideObject->setText(historyObjectHidden_ ? TextManualUpdateManager(10, "Show")
+                                                             : QStringLiteral("Hide"));
 }
 
 void ManualUpdateManager::Highlight()
@@ -691,17 +697,17 @@ void ManualUpdateManager::Reject()
         return;
     bool done = false;
     if (!IsNull(historyUpdate_)) {
-        if (!AskYesNo(Text(50, "Reject update ?")))
+        if (!AskYesNo(TextManualUpdateManager(50, "Reject update ?")))
             return;
         const GUID key = ce::DatasetKeyOf(historyObject_);
         done = updates->RejectUpdates(kRejectOne, &key, &historyUpdate_) == S_OK;
     } else {
-        if (!AskYesNo(Text(51, "Reject all updates from the DataSet?")))
+        if (!AskYesNo(TextManualUpdateManager(51, "Reject all updates from the DataSet?")))
             return;
         done = SUCCEEDED(updates->RejectUpdates(kRejectAllOfDataSet, &historyDataset_, nullptr));
     }
     if (!done)
-        ShowMessage(Text(11, "Couldn't reject update."));
+        ShowMessage(TextManualUpdateManager(11, "Couldn't reject update."));
     ReloadHistory();
     RedrawChartViews();
     form_->RefreshInspector();
@@ -753,7 +759,7 @@ void ManualUpdateManager::OnObjectTypeSelect()
         return;
     if (dictionary->FindClassByAcronym(table->rows.front().Value(1).c_str(), &ObjectClassCode) != S_OK) {
         ObjectClassCode = 0;
-        ShowMessage(Text(23, "Couldn't find Acronym in Database Dictionary"));
+        ShowMessage(TextManualUpdateManager(23, "Couldn't find Acronym in Database Dictionary"));
         return;
     }
     const std::string& letters = table->rows.front().Value(3);
@@ -807,7 +813,8 @@ void ManualUpdateManager::FindObjectTypeText()
         found = start;
     tree->setFocus();
     if (!found) {
-        ShowMessage(Text(24, "Cannot find the item '%1' you're searching for").arg(wanted));
+        ShowMessage(
+            TextManualUpdateManager(24, "Cannot find the item '%1' you're searching for").arg(wanted));
         return;
     }
     tree->setCurrentItem(found);
@@ -901,7 +908,8 @@ RefPtr<IGeoObject> ManualUpdateManager::ChosenOrTold()
 {
     RefPtr<IGeoObject> object = ChosenObject();
     if (!object)
-        ShowMessage(Text(12, "Choose an object in the history or with the object inspector first."));
+        ShowMessage(TextManualUpdateManager(
+            12, "Choose an object in the history or with the object inspector first."));
     return object;
 }
 
@@ -913,7 +921,7 @@ bool ManualUpdateManager::MayChange(IGeoObject* object, const QString& forbidden
     case kEditable:
         return true;
     case kDeleted:
-        ShowMessage(Text(52, "Object is deleted"));
+        ShowMessage(TextManualUpdateManager(52, "Object is deleted"));
         return false;
     default:
         ShowMessage(forbidden);
@@ -924,7 +932,7 @@ bool ManualUpdateManager::MayChange(IGeoObject* object, const QString& forbidden
 RefPtr<IGeoObject> ManualUpdateManager::EditableObject()
 {
     RefPtr<IGeoObject> object = ChosenOrTold();
-    if (!object || !MayChange(object.Get(), Text(53, "Editing of Object is forbidden")))
+    if (!object || !MayChange(object.Get(), TextManualUpdateManager(53, "Editing of Object is forbidden")))
         return nullptr;
     return object;
 }
@@ -1004,7 +1012,7 @@ void ManualUpdateManager::ModifyMetrics()
     std::int32_t type = 0;
     std::vector<GeoPoint> vertices = VerticesOf(object.Get(), &type);
     if (vertices.empty()) {
-        ShowMessage(Text(13, "This object has no geometry to change."));
+        ShowMessage(TextManualUpdateManager(13, "This object has no geometry to change."));
         return;
     }
     ResetEdit();
@@ -1029,8 +1037,9 @@ void ManualUpdateManager::DeleteSelected()
     std::int32_t objl = 0;
     object->GetGuid(&id);
     object->GetClassCode(&objl);
-    if (!AskYesNo(Text(14, "Do you really want to delete the %1 ?").arg(ClassName(objl))) ||
-        !MayChange(object.Get(), Text(54, "Deletion of Object is forbidden")))
+    if (!AskYesNo(
+            TextManualUpdateManager(14, "Do you really want to delete the %1 ?").arg(ClassName(objl))) ||
+        !MayChange(object.Get(), TextManualUpdateManager(54, "Deletion of Object is forbidden")))
         return;
     ResetEdit();
     LoadParts(object.Get(), EntryOf(object.Get()));
@@ -1044,15 +1053,15 @@ void ManualUpdateManager::ShowHide()
         return;
     const EditState state = GetEditState(object.Get());
     if (state == kForbidden) {
-        ShowMessage(Text(55, "Operations on object is forbidden"));
+        ShowMessage(TextManualUpdateManager(55, "Operations on object is forbidden"));
         return;
     }
     if (!historyObjectHidden_ && state == kHidden) {
-        ShowMessage(Text(56, "Update is already hidden"));
+        ShowMessage(TextManualUpdateManager(56, "Update is already hidden"));
         return;
     }
     if (historyObjectHidden_ && state != kHidden && !(StatusOf(object.Get()) & kObjectStatusRemoved)) {
-        ShowMessage(Text(57, "Update is not hidden"));
+        ShowMessage(TextManualUpdateManager(57, "Update is not hidden"));
         return;
     }
     GUID id;
@@ -1067,7 +1076,7 @@ void ManualUpdateManager::SaveMetrics()
     const int kind = form_->GeometryKind;
     const std::size_t needed = static_cast<std::size_t>(kind) + 1;
     if (form_->Vertices.size() < needed) {
-        ShowMessage(Text(15, "Click the position on the chart first."));
+        ShowMessage(TextManualUpdateManager(15, "Click the position on the chart first."));
         return;
     }
     if (PendingOperation == kModifyMetrics) {
@@ -1107,9 +1116,10 @@ void ManualUpdateManager::FillAttributeList()
         list->addItem(AttributeLine(code));
     AttributeIndex = -1;
     form_->EditMUAttrValue->clear();
-    const QString caption = PendingOperation == kAdd
-                                ? Text(16, "Attributes of the new %1").arg(ClassName(ObjectClassCode))
-                                : QStringLiteral("Modify Attributes");
+    const QString caption =
+        PendingOperation == kAdd
+            ? TextManualUpdateManager(16, "Attributes of the new %1").arg(ClassName(ObjectClassCode))
+            : QStringLiteral("Modify Attributes");
     form_->LblMUAttrCaption->setText(caption);
     form_->LblMUAttrComplexCaption->setText(caption);
     if (!AttributeCodes.empty())
@@ -1162,7 +1172,7 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
     RefPtr<IGeoDatabase> db = Database();
     RefPtr<IManualUpdate> updates = Updates();
     if (!updates) {
-        ShowMessage(Text(18, "This chart database takes no manual updates."));
+        ShowMessage(TextManualUpdateManager(18, "This chart database takes no manual updates."));
         return false;
     }
     // A new object goes into the chart of its notice, else into the cell of the finest scale shown at its
@@ -1242,8 +1252,9 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
     if (SUCCEEDED(hr) && !partsWritten)
         hr = S_FALSE;
     if (FAILED(hr)) {
-        ShowMessage(object || !IsNull(key) ? Text(19, "The update could not be saved.")
-                                           : Text(20, "There is no chart cell at this position."));
+        ShowMessage(object || !IsNull(key)
+                        ? TextManualUpdateManager(19, "The update could not be saved.")
+                        : TextManualUpdateManager(20, "There is no chart cell at this position."));
         return false;
     }
     CancelEdit();
@@ -1272,7 +1283,8 @@ void ManualUpdateManager::EditMultiValue()
         return;
     FillMultiValueLists();
     if (const QListWidgetItem* line = form_->ListMUAttributes->currentItem())
-        form_->LblMultiAttrCaption->setText(Text(25, "Edit Attribute:") + QLatin1Char(' ') + line->text());
+        form_->LblMultiAttrCaption->setText(TextManualUpdateManager(25, "Edit Attribute:") +
+                                            QLatin1Char(' ') + line->text());
     form_->ShowPage(TFormMU::kPageMultiAttribute);
 }
 
@@ -1540,7 +1552,7 @@ bool ManualUpdateManager::ShowChart(const GUID& chart)
 {
     const std::string database = form_->ComboMUMarinerDatabase->currentText().toStdString();
     if (IsNull(chart) || !g_MapManager || g_MapManager->CentreViewsOnDataset(27, database, chart) != S_OK) {
-        ShowMessage(Text(26, "Couldn't find the Chart"));
+        ShowMessage(TextManualUpdateManager(26, "Couldn't find the Chart"));
         return false;
     }
     RedrawChartViews();
@@ -1555,7 +1567,7 @@ void ManualUpdateManager::MarinerShow()
     const std::int32_t code = agency->currentIndex() >= 0 ? agency->currentData().toInt() : -1;
     GUID chart{};
     if (!FindChartGuid(code, form_->ComboMUMarinerSource->currentText(), &chart)) {
-        ShowMessage(Text(26, "Couldn't find the Chart"));
+        ShowMessage(TextManualUpdateManager(26, "Couldn't find the Chart"));
         return;
     }
     ShowChart(chart);
@@ -1624,13 +1636,13 @@ void ManualUpdateManager::AddNoticeObject()
     ChartText = form_->ComboMUMarinerSource->currentText();
     if (NoticeText.isEmpty() || AgencyText.isEmpty() || ChartText.isEmpty()) {
         // Each word followed by a blank, as the words are said one after the other.
-        QString missing = Text(27, "Please provide valid values for") + QLatin1Char(' ');
+        QString missing = TextManualUpdateManager(27, "Please provide valid values for") + QLatin1Char(' ');
         if (NoticeText.isEmpty())
-            missing += Text(28, "Descriptor") + QLatin1Char(' ');
+            missing += TextManualUpdateManager(28, "Descriptor") + QLatin1Char(' ');
         if (AgencyText.isEmpty())
-            missing += Text(29, "Agency") + QLatin1Char(' ');
+            missing += TextManualUpdateManager(29, "Agency") + QLatin1Char(' ');
         if (ChartText.isEmpty())
-            missing += Text(30, "Chart") + QLatin1Char(' ');
+            missing += TextManualUpdateManager(30, "Chart") + QLatin1Char(' ');
         ShowMessage(missing);
         return;
     }
@@ -1647,10 +1659,11 @@ void ManualUpdateManager::AddNoticeObject()
     ReloadHistory();
     GUID chart{};
     if (!FindChartGuid(code, ChartText, &chart)) {
-        ShowMessage(Text(26, "Couldn't find the Chart"));
+        ShowMessage(TextManualUpdateManager(26, "Couldn't find the Chart"));
         return;
     }
-    if (!AskYesNo(Text(31, "Do you want to add an object to the Chart '%1'?").arg(ChartText)))
+    if (!AskYesNo(
+            TextManualUpdateManager(31, "Do you want to add an object to the Chart '%1'?").arg(ChartText)))
         return;
     // Shown already when the legend marks it as the chart at the position.
     const bool shown = std::any_of(LegendRows.begin(), LegendRows.end(), [&](const TMapLegendData& row) {

@@ -56,7 +56,7 @@ bool UpdateMonitorDisabled = false;
 
 namespace {
 
-QString Q(const std::string& text)
+QString QTCIMainWin(const std::string& text)
 {
     return QString::fromStdString(text);
 }
@@ -409,7 +409,7 @@ void TCIMainWin::Init()
         std::string message;
         const auto fail = [&](const std::string& text) {
             message += text;
-            LabelMessage->setText(Q(message));
+            LabelMessage->setText(QTCIMainWin(message));
             InitFailed = true;
         };
         g_s63ProgressData = new S63_ProgressData();
@@ -450,14 +450,14 @@ void TCIMainWin::Init()
                 message += "The following error occurred while loading certificates:\n\n" +
                            S63Manager::ResultText(certResult) +
                            "\n\nThese certificates will not be used in S-63 chart loading until resolved.\n";
-            LabelMessage->setText(Q(message));
+            LabelMessage->setText(QTCIMainWin(message));
             PageControlMainSub->setCurrentWidget(TabCertificates);
         }
 
         std::string temp;
         ReadRegistryString(temp, "SOFTWARE\\C-Map", "TempFilesPath");
         if (!temp.empty())
-            QFile::remove(Q(temp + "V3CatMgr.log"));
+            QFile::remove(QTCIMainWin(temp + "V3CatMgr.log"));
         // A load that was killed leaves its work folder and staging copies; no load runs yet.
         S63Manager::RemoveLeftovers();
         SplashStatus("Checking for unfinalized databases...");
@@ -505,7 +505,7 @@ void TCIMainWin::showEvent(QShowEvent* event)
         LabelFinalize1->setText(
             QStringLiteral("Skarvon Chart Loading has detected that the previous chart loading "
                            "session for the chart database %1 was interrupted.")
-                .arg(Q(InterruptedDatabase)));
+                .arg(QTCIMainWin(InterruptedDatabase)));
         PageControlMain->setCurrentWidget(TabFinalize);
     } else if (PageControlMain->currentWidget() != TabProcessing) {
         PageControlMain->setCurrentWidget(TabMain);
@@ -608,8 +608,8 @@ void TCIMainWin::TimerProgressTimer()
                 ProgressBarLoad->setValue(0);
             ProgressBarLoad->setMaximum(total);
             ProgressBarLoad->setValue(position);
-            LabelProcessing->setText(Q(caption));
-            LabelETA->setText(Q(detail));
+            LabelProcessing->setText(QTCIMainWin(caption));
+            LabelETA->setText(QTCIMainWin(detail));
         }
         FlushLog();
         ledPosition_ = (ledPosition_ + 1) % 10;
@@ -647,7 +647,7 @@ void TCIMainWin::AddLogLine(const std::string& text, bool timeStamped, bool keep
         }
         cursor.endEditBlock();
     }
-    QString line = Q(text);
+    QString line = QTCIMainWin(text);
     if (timeStamped)
         line = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy hh:mm")) + " " + line;
     MemoProcessing->appendPlainText(line);
@@ -662,7 +662,7 @@ void TCIMainWin::AppendToLastLogLine(const std::string& text)
     }
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(Q(text));
+    cursor.insertText(QTCIMainWin(text));
 }
 
 // ---- message boxes ----
@@ -672,14 +672,14 @@ void TCIMainWin::Message(const std::string& text) const
     if (showMessage)
         showMessage(text);
     else
-        QMessageBox::information(nullptr, QStringLiteral("Skarvon Chart Loading"), Q(text));
+        QMessageBox::information(nullptr, QStringLiteral("Skarvon Chart Loading"), QTCIMainWin(text));
 }
 
 bool TCIMainWin::Ask(const std::string& text) const
 {
     if (askYesNo)
         return askYesNo(text);
-    return QMessageBox::question(nullptr, QStringLiteral("Skarvon Chart Loading"), Q(text)) ==
+    return QMessageBox::question(nullptr, QStringLiteral("Skarvon Chart Loading"), QTCIMainWin(text)) ==
            QMessageBox::Yes;
 }
 
@@ -840,7 +840,7 @@ void TCIMainWin::ButtonMessageOkClick()
         LabelFinalize1->setText(
             QStringLiteral("Skarvon Chart Loading has detected that the previous chart loading "
                            "session for the chart database %1 was interrupted.")
-                .arg(Q(InterruptedDatabase)));
+                .arg(QTCIMainWin(InterruptedDatabase)));
         PageControlMain->setCurrentWidget(TabFinalize);
     } else {
         PageControlMain->setCurrentWidget(TabMain);

@@ -8,9 +8,7 @@ function(corvi_add_tests name)
     # Test code is compiled without optimisation: it is most of a cold build's compile time at -O2 and
     # gains nothing from it; the code under test keeps the build type's optimisation. Checking builds keep
     # their -O1 there too: unoptimised test loops under the sanitizers take minutes.
-    if(NOT (CORVI_SANITIZE OR CORVI_FUZZ))
-        target_compile_options(${name} PRIVATE -O0)
-    endif()
+    target_compile_options(${name} PRIVATE -O0)
     # A process per test cost most of the suite's time (a sanitized test program takes most of a second to
     # start), so each program runs in shards of its tests, about one per six test files, for parallelism.
     # One test: <program> --gtest_filter=Suite.Name.

@@ -38,7 +38,7 @@ bool ContainsNoCase(const std::string& text, const std::string& what)
     return it != text.end();
 }
 
-bool Contains(const std::string& text, const char* what)
+bool ContainsS57Importer(const std::string& text, const char* what)
 {
     return text.find(what) != std::string::npos;
 }
@@ -352,10 +352,11 @@ void S57Importer::OnMessage(int type, const std::string& cell, const std::string
             std::vector<std::string> shown;
             bool critical = false, decided = false;
             for (const std::string& line : lines) {
-                if (Contains(line, "Chart:") || Contains(line, "Loading chart"))
+                if (ContainsS57Importer(line, "Chart:") || ContainsS57Importer(line, "Loading chart"))
                     continue;
                 if (!decided) {
-                    critical = Contains(line, "Critical Errors") && !Contains(line, "Non critical errors");
+                    critical = ContainsS57Importer(line, "Critical Errors") &&
+                               !ContainsS57Importer(line, "Non critical errors");
                     decided = true;
                 }
                 if (suppress && Insignificant(line)) {
@@ -479,7 +480,7 @@ std::string ImportReportText(const std::string& message, const std::string& cell
     std::string report = "Chart: " + cell;
     int suppressed = 0;
     for (const std::string& line : SplitLines(message)) {
-        if (Contains(line, "Chart:") || Contains(line, "Loading chart"))
+        if (ContainsS57Importer(line, "Chart:") || ContainsS57Importer(line, "Loading chart"))
             continue;
         if (suppress && Insignificant(line)) {
             ++suppressed;

@@ -10,7 +10,7 @@
 namespace {
 
 // "yyyymmdd" of a set date; empty for the unset value 1.0.
-std::string DateText(double date)
+std::string DateTextS58Checks(double date)
 {
     DateTimeParts parts;
     if (date == 1.0 || !DecodeDayCountDate(date, parts))
@@ -42,15 +42,15 @@ int S63Manager::CheckUpdateSequence(const S57_VerifyData* present, const S57_Ver
         }
         if (!Complete(n))
             return -4;
-        const std::string nIssue = DateText(n.issueDate), nApplied = DateText(n.updateDate);
+        const std::string nIssue = DateTextS58Checks(n.issueDate), nApplied = DateTextS58Checks(n.updateDate);
         S57_VerifyData empty;
         empty.edition = empty.updateNumber = empty.baseEdition = empty.baseUpdate = 0;
         std::string pIssue, pApplied;
         if (present) {
             if (!Complete(*present))
                 return -5;
-            pIssue = DateText(present->issueDate);
-            pApplied = DateText(present->updateDate);
+            pIssue = DateTextS58Checks(present->issueDate);
+            pApplied = DateTextS58Checks(present->updateDate);
         }
         const S57_VerifyData& p = present ? *present : empty;
 

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool FileExists(const std::string& path)
+bool FileExistsS63Keys(const std::string& path)
 {
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
@@ -110,7 +110,7 @@ bool S63_PublicKey::SameValues(const S63_PublicKey& other) const
 int S63_PublicKey::ReadTextFile(const std::string& path, int skip)
 {
     try {
-        if (!FileExists(path))
+        if (!FileExistsS63Keys(path))
             return -23;
         const int rc = ReadFields(
             path, skip,
@@ -127,7 +127,7 @@ int S63_PublicKey::ReadTextFile(const std::string& path, int skip)
 int S63_PublicKey::ReadCertificate(const std::string& path)
 {
     try {
-        if (!FileExists(path))
+        if (!FileExistsS63Keys(path))
             return -23;
         p.clear();
         q.clear();
@@ -223,7 +223,7 @@ int S63_Signature::ReadFile(const std::string& path, int skip)
     try {
         if (path.empty())
             return s63::kInvalidArgument;
-        if (!FileExists(path))
+        if (!FileExistsS63Keys(path))
             return -27;
         return ReadFields(path, skip, {{"// Signature part R:", 40, &r}, {"// Signature part S:", 40, &s}});
     } catch (...) {
@@ -260,7 +260,7 @@ int FileSHA1(S63_Digest& digest, const std::string& path, int skip)
     try {
         if (path.empty())
             return s63::kInvalidArgument;
-        if (!FileExists(path))
+        if (!FileExistsS63Keys(path))
             return s63::kUnspecified;
         std::ifstream in(path, std::ios::binary);
         if (!in)

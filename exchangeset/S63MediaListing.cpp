@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kNoChartData = -35;
 
-std::string Trim(const std::string& text)
+std::string TrimS63MediaListing(const std::string& text)
 {
     std::size_t first = 0, last = text.size();
     while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
@@ -54,7 +54,7 @@ std::string Columns(const std::string& line, std::size_t from, std::size_t count
 }
 
 // yyyymmdd with the defaults 9999, 13, 32: false out of bounds, throws for an impossible calendar date.
-bool ParseDate(const std::string& text, double& date)
+bool ParseDateS63MediaListing(const std::string& text, double& date)
 {
     const int year = Decimal(Columns(text, 1, 4), 9999), month = Decimal(Columns(text, 5, 2), 13),
               day = Decimal(Columns(text, 7, 2), 32);
@@ -83,34 +83,34 @@ bool ParseSetLine(const std::string& line, S63_MediaListingEntry& entry)
     CStrTok tok;
     tok.keepEmpty = true;
     char* t = tok.SetText(buffer.data(), ";");
-    if (!t || !IsMediumId(entry.mediumId = Trim(t), "MU"))
+    if (!t || !IsMediumId(entry.mediumId = TrimS63MediaListing(t), "MU"))
         return false;
-    if (!(t = tok.NextToken(";,")) || !IsMediumId(entry.setId = Trim(t), "BU"))
+    if (!(t = tok.NextToken(";,")) || !IsMediumId(entry.setId = TrimS63MediaListing(t), "BU"))
         return false;
     if (!(t = tok.NextToken(",")))
         return false;
-    const std::string date = Trim(t);
-    if (date.size() < 8 || !ParseDate(date, entry.setDate))
+    const std::string date = TrimS63MediaListing(t);
+    if (date.size() < 8 || !ParseDateS63MediaListing(date, entry.setDate))
         return false;
     if (!(t = tok.NextToken("'")))
         return false;
-    entry.title = Trim(t);
+    entry.title = TrimS63MediaListing(t);
     if (entry.title.empty() || entry.title == ",") {
         if (!(t = tok.NextToken("'")))
             return false;
-        entry.title = Trim(t);
+        entry.title = TrimS63MediaListing(t);
     }
     if (!(t = tok.NextToken(",'")))
         return false;
-    entry.subtitle = Trim(t);
+    entry.subtitle = TrimS63MediaListing(t);
     if (entry.subtitle.empty() || entry.subtitle == "'") {
         if (!(t = tok.NextToken("'")))
             return false;
-        entry.subtitle = Trim(t);
+        entry.subtitle = TrimS63MediaListing(t);
         if (entry.subtitle.empty() || entry.subtitle == ",") {
             if (!(t = tok.NextToken("'")))
                 return false;
-            entry.subtitle = Trim(t);
+            entry.subtitle = TrimS63MediaListing(t);
         }
     }
     // Two more fields must follow; they are not used.
@@ -153,18 +153,18 @@ int S63_MediaListing::ParseMediaFile(const std::string& path)
             return true;
         };
         // Header: code, week, yyyymmdd, type, M, medium number, X, media count.
-        if (!next() || Trim(line).size() < 36)
+        if (!next() || TrimS63MediaListing(line).size() < 36)
             return kNoChartData;
-        dataServerCode = Trim(Columns(line, 1, 2));
+        dataServerCode = TrimS63MediaListing(Columns(line, 1, 2));
         if (dataServerCode.size() != 2)
             return kNoChartData;
-        week = Trim(Columns(line, 3, 10));
+        week = TrimS63MediaListing(Columns(line, 3, 10));
         std::replace(week.begin(), week.end(), '_', '-');
         double date = 1.0;
-        if (!ParseDate(Columns(line, 13, 8), date))
+        if (!ParseDateS63MediaListing(Columns(line, 13, 8), date))
             return kNoChartData;
         publicationDate = date;
-        exchangeSetType = Trim(Columns(line, 21, 10));
+        exchangeSetType = TrimS63MediaListing(Columns(line, 21, 10));
         const std::string type = Upper(exchangeSetType);
         if (type.find("BASE") == std::string::npos && type.find("UPDATE") == std::string::npos)
             return kNoChartData;
@@ -183,7 +183,7 @@ int S63_MediaListing::ParseMediaFile(const std::string& path)
             buffer.push_back(0);
             CStrTok tok;
             tok.keepEmpty = true;
-            mediumId = Trim(Token(tok.SetText(buffer.data(), ",")));
+            mediumId = TrimS63MediaListing(Token(tok.SetText(buffer.data(), ",")));
             if (!IsMediumId(mediumId, "MU"))
                 return kNoChartData;
             [&] {

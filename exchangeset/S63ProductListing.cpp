@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kInvalidProducts = -59;
 
-int Decimal(const std::string& text, int fallback)
+int DecimalS63ProductListing(const std::string& text, int fallback)
 {
     if (text.empty())
         return fallback;
@@ -68,11 +68,11 @@ int S63_ProductEntry::FromLine(const std::string& line, const std::string& code,
         issueDateText = fields[1];
         if (fields[2].empty())
             return kInvalidProducts;
-        edition = Decimal(fields[2], -1);
+        edition = DecimalS63ProductListing(fields[2], -1);
         if (edition < 0 && edition != -2)
             return kInvalidProducts;
         updateDateText = fields[3];
-        updateNumber = Decimal(fields[4], 0);
+        updateNumber = DecimalS63ProductListing(fields[4], 0);
         location = fields[34];
         if (rewriteSecondMedium)
             for (std::size_t at; (at = location.find("M2;")) != std::string::npos;)
@@ -107,9 +107,11 @@ int S63_ProductListing::Read(const std::string& path, const std::string& code, b
         const std::string& date = lines[0];
         if (date.size() < 20 || date.compare(0, 6, ":DATE ") != 0)
             return kInvalidProducts;
-        const int year = Decimal(date.substr(6, 4), 0), month = Decimal(date.substr(10, 2), 0),
-                  day = Decimal(date.substr(12, 2), 0), hour = Decimal(date.substr(15, 2), 0),
-                  minute = Decimal(date.substr(18, 2), 0);
+        const int year = DecimalS63ProductListing(date.substr(6, 4), 0),
+                  month = DecimalS63ProductListing(date.substr(10, 2), 0),
+                  day = DecimalS63ProductListing(date.substr(12, 2), 0),
+                  hour = DecimalS63ProductListing(date.substr(15, 2), 0),
+                  minute = DecimalS63ProductListing(date.substr(18, 2), 0);
         if (year == 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
             hour < 0 || minute < 0)
             return kInvalidProducts;
@@ -121,7 +123,7 @@ int S63_ProductListing::Read(const std::string& path, const std::string& code, b
         const std::string& version = lines[1];
         if (version.size() < 10 || version.compare(0, 9, ":VERSION ") != 0)
             return kInvalidProducts;
-        if (const int v = Decimal(version.substr(9), -1); v != 1 && v != 2)
+        if (const int v = DecimalS63ProductListing(version.substr(9), -1); v != 1 && v != 2)
             return kInvalidProducts;
         if (lines[2] == ":CONTENT FULL")
             fullContent = true;

@@ -79,17 +79,17 @@ void SetPositionFieldsOfAutomaticRoute()
     CallHook(CursorServiceHooks.cRoutesSetPositionFields, CursorGeo.lon, CursorGeo.lat);
 }
 
-enum class Next { Stop, Continue, Tail };
+enum class NextForm1CursorAction { Stop, Continue, Tail };
 
 // Anchor move of the docking window: a click ends a move under way, or picks the anchor up near it.
-Next AnchorMove()
+NextForm1CursorAction AnchorMove()
 {
     if (ChartTools.anchorMoveActive) {
         ChartTools.anchorMoveActive = false;
         CallHook(CursorServiceHooks.dockingClear);
         ChartTools.dockingMoveDown = false;
         ChartRedrawPending = true;
-        return Next::Stop;
+        return NextForm1CursorAction::Stop;
     }
     TPoint anchor;
     GeoPoint position = AnchorPosition;
@@ -97,9 +97,9 @@ Next AnchorMove()
         std::abs(anchor.y - CursorPoint.y) <= 10) {
         ChartTools.anchorMoveActive = true;
         ChartRedrawPending = true;
-        return Next::Stop;
+        return NextForm1CursorAction::Stop;
     }
-    return Next::Continue;
+    return NextForm1CursorAction::Continue;
 }
 
 // Two clicks give a rectangle: the data page's limited area or the weather request area.
@@ -207,19 +207,19 @@ void ChartQueryPick(TForm1* form)
     ObjectFound = false;
 }
 
-Next Row(CursorRow row, Next next = Next::Stop)
+NextForm1CursorAction Row(CursorRow row, NextForm1CursorAction next = NextForm1CursorAction::Stop)
 {
     LastCursorRow = row;
     return next;
 }
 
-Next LeftButton(TForm1* form, const CursorClick& c)
+NextForm1CursorAction LeftButton(TForm1* form, const CursorClick& c)
 {
     if (ChartTools.cRoutesVisible) {
         SetPositionFieldsOfAutomaticRoute();
         LastCursorRow = CursorRow::CRoutesPositionFields;
     }
-    if (ChartTools.dockingMoveDown && AnchorMove() == Next::Stop)
+    if (ChartTools.dockingMoveDown && AnchorMove() == NextForm1CursorAction::Stop)
         return Row(CursorRow::AnchorMove);
     if (AreaSelectActive) {
         AreaSelection(form);
@@ -310,7 +310,7 @@ Next LeftButton(TForm1* form, const CursorClick& c)
     // Object picks of the fallback; what none of them takes zooms in one step around the click.
     LastCursorRow = CursorRow::LeftFallback;
     if (RunCursorRowHandler(CursorRow::LeftFallback, c))
-        return Next::Stop;
+        return NextForm1CursorAction::Stop;
     if (c.sender && ScaleStepIndex >= 1 && g_map) {
         g_map->BeginUpdate();
         --ScaleStepIndex;
@@ -318,10 +318,10 @@ Next LeftButton(TForm1* form, const CursorClick& c)
         RecentreAt(c.x, c.y);
         g_map->EndUpdate(false);
     }
-    return Next::Tail;
+    return NextForm1CursorAction::Tail;
 }
 
-Next RightButton(TForm1* form, const CursorClick& c)
+NextForm1CursorAction RightButton(TForm1* form, const CursorClick& c)
 {
     if (ChartTools.cRoutesVisible) {
         SetPositionFieldsOfAutomaticRoute();
@@ -346,7 +346,7 @@ Next RightButton(TForm1* form, const CursorClick& c)
         }
         // Selected as a left click, but as a pick without a mouse press.
         form->CursorAction(nullptr, 0, c.shift, c.x, c.y);
-        return Next::Stop;
+        return NextForm1CursorAction::Stop;
     }
     if (SymbolDrawMode || SymbolEditMode || CursorActionMode == 5) {
         RunCursorRowHandler(CursorRow::SymbolFinish, c);
@@ -413,7 +413,7 @@ Next RightButton(TForm1* form, const CursorClick& c)
     // Waypoint range, danger highlights and manual updates of the fallback; otherwise zoom out one step.
     LastCursorRow = CursorRow::RightFallback;
     if (RunCursorRowHandler(CursorRow::RightFallback, c))
-        return Next::Stop;
+        return NextForm1CursorAction::Stop;
     if (ScaleStepIndex < 20 && g_map) {
         if (ChartTools.autoMode && ChartTools.autoButtonImage == 34) {
             CallHook(CursorServiceHooks.zoomOutButton, c);
@@ -427,10 +427,10 @@ Next RightButton(TForm1* form, const CursorClick& c)
             g_map->EndUpdate(false);
         }
     }
-    return Next::Tail;
+    return NextForm1CursorAction::Tail;
 }
 
-Next MiddleButton(const CursorClick& c)
+NextForm1CursorAction MiddleButton(const CursorClick& c)
 {
     if (RunCursorRowHandler(CursorRow::MiddleBearing, c))
         return Row(CursorRow::MiddleBearing);
@@ -440,7 +440,7 @@ Next MiddleButton(const CursorClick& c)
     // The user-object list sorted by distance follows the chart centre.
     if (ChartTools.userObjectWindowVisible && ChartTools.userObjectSortByCentre)
         ChartTools.userObjectListRefresh = true;
-    return Row(CursorRow::MiddleRecentre, Next::Tail);
+    return Row(CursorRow::MiddleRecentre, NextForm1CursorAction::Tail);
 }
 
 void Tail(const CursorClick& c)
@@ -482,7 +482,7 @@ void TForm1::CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shi
         return;
     }
     NearOwnShip = ComputeNearOwnShip(x, y);
-    Next next = Next::Tail;
+    NextForm1CursorAction next = NextForm1CursorAction::Tail;
     switch (button) {
     case 0:
         next = LeftButton(this, click);
@@ -497,6 +497,6 @@ void TForm1::CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shi
         LastCursorRow = CursorRow::OtherButton;
         break;
     }
-    if (next != Next::Stop)
+    if (next != NextForm1CursorAction::Stop)
         Tail(click);
 }

@@ -106,7 +106,7 @@ PressButton* NewButton(QFrame* bar, QGridLayout* grid, int& cell, const char* na
     return button;
 }
 
-QGridLayout* Grid(QFrame* bar)
+QGridLayout* GridUserObjectBars(QFrame* bar)
 {
     auto* grid = new QGridLayout(bar);
     grid->setContentsMargins(1, 1, 1, 1);
@@ -141,7 +141,7 @@ void AddColourButtons(TForm1* form, QFrame* bar, QGridLayout* grid, int& cell, c
 void TForm1::CreateSymbolBar()
 {
     SymbBar = NewBar(this, "SymbBar", "Select symbol and colour");
-    QGridLayout* grid = Grid(SymbBar);
+    QGridLayout* grid = GridUserObjectBars(SymbBar);
     int cell = 0;
     auto command = [this](PressButton* b, void (TForm1::*handler)(QObject*)) {
         connect(b, &QAbstractButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
@@ -184,7 +184,7 @@ void TForm1::CreateSymbolBar()
     SymbBar->setFixedSize(kBarWidth, (cell + 1) / 2 * 23 + 2);
 
     SymbSelection = NewBar(this, "SymbSelection", "Select new symbol for button");
-    QGridLayout* pictures = Grid(SymbSelection);
+    QGridLayout* pictures = GridUserObjectBars(SymbSelection);
     for (int picture = 0; picture < kSymbolPictureCount; ++picture) {
         auto* b = new PressButton(SymbSelection);
         b->setObjectName(QStringLiteral("SymbPic%1").arg(picture));
@@ -202,7 +202,7 @@ void TForm1::CreateSymbolBar()
 void TForm1::CreateLineBar()
 {
     LineBar = NewBar(this, "LineBar", "Select type and colour");
-    QGridLayout* grid = Grid(LineBar);
+    QGridLayout* grid = GridUserObjectBars(LineBar);
     int cell = 0;
     auto command = [this](PressButton* b, void (TForm1::*handler)(QObject*)) {
         connect(b, &QAbstractButton::clicked, this, [this, b, handler] { (this->*handler)(b); });

@@ -10,7 +10,7 @@ namespace fieldrules {
 namespace {
 
 // An empty field passes; otherwise the kind must hold.
-bool Opt(const FieldWalk& f, bool ok)
+bool OptFieldRulesNavigation(const FieldWalk& f, bool ok)
 {
     return f.Empty() || ok;
 }
@@ -28,17 +28,17 @@ bool CheckGga(CStrTok& t, SentenceId&)
         bool ok = true;
         switch (f.index) {
         case 1:
-            ok = Opt(f, IsTime(f));
+            ok = OptFieldRulesNavigation(f, IsTime(f));
             break;
         case 2:
-            ok = Opt(f, IsLatitude(f));
+            ok = OptFieldRulesNavigation(f, IsLatitude(f));
             lat = !f.Empty();
             break;
         case 3:
             ok = IsUnitOf(f, lat, "NS");
             break;
         case 4:
-            ok = Opt(f, IsLongitude(f));
+            ok = OptFieldRulesNavigation(f, IsLongitude(f));
             lon = !f.Empty();
             break;
         case 5:
@@ -50,30 +50,30 @@ bool CheckGga(CStrTok& t, SentenceId&)
             ok = ok && (quality == '0' || (lat && lon));
             break;
         case 7:
-            ok = Opt(f, f.length <= 2 && IntIn(f, 0, 12));
+            ok = OptFieldRulesNavigation(f, f.length <= 2 && IntIn(f, 0, 12));
             break;
         case 8:
-            ok = Opt(f, IsDecimal(f, false));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f, false));
             break;
         case 9:
-            ok = Opt(f, IsDecimal(f));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f));
             height = !f.Empty();
             break;
         case 10:
             ok = IsUnitOf(f, height, "M");
             break;
         case 11:
-            ok = Opt(f, IsDecimal(f));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f));
             separation = !f.Empty();
             break;
         case 12:
             ok = IsUnitOf(f, separation, "M");
             break;
         case 13:
-            ok = Opt(f, quality == '2' && IsDecimal(f, false));
+            ok = OptFieldRulesNavigation(f, quality == '2' && IsDecimal(f, false));
             break;
         case 14:
-            ok = Opt(f, f.length <= 4 && IntIn(f, 0, 1023));
+            ok = OptFieldRulesNavigation(f, f.length <= 4 && IntIn(f, 0, 1023));
             break;
         default:
             break;
@@ -92,21 +92,21 @@ bool CheckGll(CStrTok& t, SentenceId&)
         bool ok = true;
         switch (f.index) {
         case 1:
-            ok = Opt(f, IsLatitude(f));
+            ok = OptFieldRulesNavigation(f, IsLatitude(f));
             lat = !f.Empty();
             break;
         case 2:
             ok = IsUnitOf(f, lat, "NS");
             break;
         case 3:
-            ok = Opt(f, IsLongitude(f));
+            ok = OptFieldRulesNavigation(f, IsLongitude(f));
             lon = !f.Empty();
             break;
         case 4:
             ok = IsUnitOf(f, lon, "EW");
             break;
         case 5:
-            ok = Opt(f, IsTime(f));
+            ok = OptFieldRulesNavigation(f, IsTime(f));
             break;
         case 6:
             ok = OneOf(f, "AV");
@@ -131,37 +131,37 @@ bool CheckRmc(CStrTok& t, SentenceId&)
         bool ok = true;
         switch (f.index) {
         case 1:
-            ok = Opt(f, IsTime(f));
+            ok = OptFieldRulesNavigation(f, IsTime(f));
             break;
         case 2:
             ok = OneOf(f, "AV");
             break;
         case 3:
-            ok = Opt(f, IsLatitude(f));
+            ok = OptFieldRulesNavigation(f, IsLatitude(f));
             lat = !f.Empty();
             break;
         case 4:
             ok = IsUnitOf(f, lat, "NS");
             break;
         case 5:
-            ok = Opt(f, IsLongitude(f));
+            ok = OptFieldRulesNavigation(f, IsLongitude(f));
             lon = !f.Empty();
             break;
         case 6:
             ok = IsUnitOf(f, lon, "EW");
             break;
         case 7:
-            ok = Opt(f, IsDecimal(f, false));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f, false));
             break;
         case 8:
-            ok = Opt(f, IsAngle(f));
+            ok = OptFieldRulesNavigation(f, IsAngle(f));
             break;
         case 9:
-            ok = Opt(f, f.length == 6 && IntIn(f, 0, 2, 1, 31) && IntIn(f, 2, 4, 1, 12) &&
-                            IntIn(f, 4, 6, INT_MIN, INT_MAX));
+            ok = OptFieldRulesNavigation(f, f.length == 6 && IntIn(f, 0, 2, 1, 31) && IntIn(f, 2, 4, 1, 12) &&
+                                                IntIn(f, 4, 6, INT_MIN, INT_MAX));
             break;
         case 10:
-            ok = Opt(f, IsDecimal(f, false));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f, false));
             variation = !f.Empty();
             break;
         case 11:
@@ -191,16 +191,16 @@ bool CheckGns(CStrTok& t, SentenceId& id)
         bool ok = true;
         switch (f.index) {
         case 1:
-            ok = Opt(f, IsTime(f));
+            ok = OptFieldRulesNavigation(f, IsTime(f));
             break;
         case 2:
-            ok = Opt(f, IsLatitude(f));
+            ok = OptFieldRulesNavigation(f, IsLatitude(f));
             break;
         case 3:
             ok = IsUnitOf(f, present[2], "NS");
             break;
         case 4:
-            ok = Opt(f, IsLongitude(f));
+            ok = OptFieldRulesNavigation(f, IsLongitude(f));
             break;
         case 5:
             ok = IsUnitOf(f, present[4], "EW");
@@ -214,21 +214,21 @@ bool CheckGns(CStrTok& t, SentenceId& id)
             }
             break;
         case 7:
-            ok = Opt(f, f.length <= 2 && IntIn(f, 0, 99));
+            ok = OptFieldRulesNavigation(f, f.length <= 2 && IntIn(f, 0, 99));
             break;
         case 8:
-            ok = Opt(f, IsDecimal(f, false));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f, false));
             break;
         case 9:
         case 10:
-            ok = Opt(f, IsDecimal(f));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f));
             break;
         case 11:
         case 12:
-            ok = Opt(f, IsDecimal(f, false));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f, false));
             break;
         case 13:
-            ok = Opt(f, OneOf(f, "SCUV"));
+            ok = OptFieldRulesNavigation(f, OneOf(f, "SCUV"));
             break;
         default:
             break;
@@ -264,27 +264,27 @@ bool CheckDtm(CStrTok& t, SentenceId&)
         bool ok = true;
         switch (f.index) {
         case 1:
-            ok = Opt(f, f.length == 3 && IsUpperAlnum(f));
+            ok = OptFieldRulesNavigation(f, f.length == 3 && IsUpperAlnum(f));
             user = f.length == 3 && std::strncmp(f.field, "999", 3) == 0;
             break;
         case 2:
-            ok = Opt(f, f.length == 1 && IsUpperAlnum(f));
+            ok = OptFieldRulesNavigation(f, f.length == 1 && IsUpperAlnum(f));
             break;
         case 3:
         case 5:
-            ok = user ? !f.Empty() && IsDecimal(f, false) : Opt(f, IsDecimal(f, false));
+            ok = user ? !f.Empty() && IsDecimal(f, false) : OptFieldRulesNavigation(f, IsDecimal(f, false));
             break;
         case 4:
-            ok = user ? OneOf(f, "NS") : Opt(f, OneOf(f, "NS"));
+            ok = user ? OneOf(f, "NS") : OptFieldRulesNavigation(f, OneOf(f, "NS"));
             break;
         case 6:
-            ok = user ? OneOf(f, "EW") : Opt(f, OneOf(f, "EW"));
+            ok = user ? OneOf(f, "EW") : OptFieldRulesNavigation(f, OneOf(f, "EW"));
             break;
         case 7:
-            ok = user ? !f.Empty() && IsDecimal(f) : Opt(f, IsDecimal(f));
+            ok = user ? !f.Empty() && IsDecimal(f) : OptFieldRulesNavigation(f, IsDecimal(f));
             break;
         case 8:
-            ok = Opt(f, f.length == 3);
+            ok = OptFieldRulesNavigation(f, f.length == 3);
             break;
         default:
             break;
@@ -303,18 +303,18 @@ bool CheckZda(CStrTok& t, SentenceId&)
         bool ok = true;
         switch (f.index) {
         case 1:
-            ok = Opt(f, IsTime(f));
+            ok = OptFieldRulesNavigation(f, IsTime(f));
             break;
         case 2:
-            ok = Opt(f, FixedIntIn(f, 2, 1, 31));
+            ok = OptFieldRulesNavigation(f, FixedIntIn(f, 2, 1, 31));
             dateParts += !f.Empty();
             break;
         case 3:
-            ok = Opt(f, FixedIntIn(f, 2, 1, 12));
+            ok = OptFieldRulesNavigation(f, FixedIntIn(f, 2, 1, 12));
             dateParts += !f.Empty();
             break;
         case 4:
-            ok = Opt(f, f.length == 4 && IsInt(f, false));
+            ok = OptFieldRulesNavigation(f, f.length == 4 && IsInt(f, false));
             dateParts += !f.Empty();
             ok = ok && (dateParts == 0 || dateParts == 3);
             break;
@@ -322,10 +322,10 @@ bool CheckZda(CStrTok& t, SentenceId&)
             if (!f.Empty() && f.field[0] == '-')
                 ok = FixedIntIn(f, 3, -13, 0);
             else
-                ok = Opt(f, FixedIntIn(f, 2, 0, 13));
+                ok = OptFieldRulesNavigation(f, FixedIntIn(f, 2, 0, 13));
             break;
         case 6:
-            ok = Opt(f, FixedIntIn(f, 2, 0, 59));
+            ok = OptFieldRulesNavigation(f, FixedIntIn(f, 2, 0, 59));
             break;
         default:
             break;
@@ -374,9 +374,9 @@ bool CheckGen(CStrTok& t, SentenceId&)
         if (f.index == 1)
             ok = f.length == 4 && IsHex(f);
         else if (f.index == 2)
-            ok = Opt(f, IsTime(f));
+            ok = OptFieldRulesNavigation(f, IsTime(f));
         else
-            ok = Opt(f, f.length == 4 && IsHex(f));
+            ok = OptFieldRulesNavigation(f, f.length == 4 && IsHex(f));
         if (!ok)
             return false;
     }
@@ -391,7 +391,7 @@ bool CheckHdt(CStrTok& t, SentenceId&)
         bool ok = true;
         switch (f.index) {
         case 1:
-            ok = Opt(f, IsAngle(f));
+            ok = OptFieldRulesNavigation(f, IsAngle(f));
             heading = !f.Empty();
             break;
         case 2:
@@ -414,7 +414,7 @@ bool CheckThs(CStrTok& t, SentenceId&)
         bool ok = true;
         switch (f.index) {
         case 1:
-            ok = Opt(f, IsAngle(f));
+            ok = OptFieldRulesNavigation(f, IsAngle(f));
             heading = !f.Empty();
             break;
         case 2:
@@ -447,7 +447,7 @@ bool CheckRot(CStrTok& t, SentenceId&)
         bool ok = true;
         switch (f.index) {
         case 1:
-            ok = Opt(f, IsDecimal(f));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f));
             rate = !f.Empty();
             break;
         case 2:
@@ -471,11 +471,11 @@ bool ValueOfKind(const FieldWalk& f, Kind kind)
 {
     switch (kind) {
     case Kind::Angle:
-        return Opt(f, IsAngle(f));
+        return OptFieldRulesNavigation(f, IsAngle(f));
     case Kind::Decimal:
-        return Opt(f, IsDecimal(f));
+        return OptFieldRulesNavigation(f, IsDecimal(f));
     case Kind::Unsigned:
-        return Opt(f, IsDecimal(f, false));
+        return OptFieldRulesNavigation(f, IsDecimal(f, false));
     }
     return false;
 }
@@ -568,7 +568,7 @@ bool CheckVbw(CStrTok& t, SentenceId&)
         case 5:
         case 7:
         case 9:
-            ok = Opt(f, IsDecimal(f));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f));
             break;
         case 3:
         case 6:
@@ -594,7 +594,7 @@ bool CheckOsd(CStrTok& t, SentenceId&)
         switch (f.index) {
         case 1:
         case 3:
-            ok = Opt(f, IsAngle(f));
+            ok = OptFieldRulesNavigation(f, IsAngle(f));
             value = !f.Empty();
             break;
         case 2:
@@ -604,17 +604,17 @@ bool CheckOsd(CStrTok& t, SentenceId&)
             ok = IsUnitOf(f, value, "BMWRP");
             break;
         case 5:
-            ok = Opt(f, IsDecimal(f, false));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f, false));
             value = speed = !f.Empty();
             break;
         case 6:
             ok = IsUnitOf(f, value, "BMWRP");
             break;
         case 7:
-            ok = Opt(f, IsAngle(f));
+            ok = OptFieldRulesNavigation(f, IsAngle(f));
             break;
         case 8:
-            ok = Opt(f, IsDecimal(f, false));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f, false));
             driftSpeed = !f.Empty();
             break;
         case 9:
@@ -633,7 +633,7 @@ bool CheckDpt(CStrTok& t, SentenceId&)
 {
     FieldWalk f(t);
     while (f.Next())
-        if (f.index <= 3 && !Opt(f, IsDecimal(f)))
+        if (f.index <= 3 && !OptFieldRulesNavigation(f, IsDecimal(f)))
             return false;
     return f.index >= 3;
 }
@@ -647,7 +647,7 @@ bool CheckRsa(CStrTok& t, SentenceId&)
         switch (f.index) {
         case 1:
         case 3:
-            ok = Opt(f, IsDecimal(f));
+            ok = OptFieldRulesNavigation(f, IsDecimal(f));
             value = !f.Empty();
             break;
         case 2:
@@ -673,14 +673,14 @@ bool CheckXdr(CStrTok& t, SentenceId&)
         bool ok = true;
         switch ((f.index - 1) % 4) {
         case 0:
-            ok = Opt(f, OneOf(f, kTypes));
+            ok = OptFieldRulesNavigation(f, OneOf(f, kTypes));
             type = f.Empty() ? 0 : f.field[0];
             break;
         case 1:
             if (type == 'S')
-                ok = Opt(f, f.length == 1 && (f.field[0] == '0' || f.field[0] == '1'));
+                ok = OptFieldRulesNavigation(f, f.length == 1 && (f.field[0] == '0' || f.field[0] == '1'));
             else
-                ok = Opt(f, IsDecimal(f));
+                ok = OptFieldRulesNavigation(f, IsDecimal(f));
             break;
         case 2:
             if (f.Empty())

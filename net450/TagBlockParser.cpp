@@ -10,12 +10,12 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool IsUpperHex(char c)
+bool IsUpperHexTagBlockParser(char c)
 {
     return IsDigit(c) || (c >= 'A' && c <= 'F');
 }
 
-int HexValue(char c)
+int HexValueTagBlockParser(char c)
 {
     return IsDigit(c) ? c - '0' : c - 'A' + 10;
 }
@@ -177,19 +177,20 @@ bool CheckBlock(char* block, TagBlockData& tag, ReceiverCounters& counts, const 
             ++counts[kCountTagSyntax];
             return false;
         }
-        if (block[i] == '^' && (i + 2 >= star || !IsUpperHex(block[i + 1]) || !IsUpperHex(block[i + 2]))) {
+        if (block[i] == '^' && (i + 2 >= star || !IsUpperHexTagBlockParser(block[i + 1]) ||
+                                !IsUpperHexTagBlockParser(block[i + 2]))) {
             ++counts[kCountTagSyntax];
             return false;
         }
     }
-    if (!IsUpperHex(block[star + 1]) || !IsUpperHex(block[star + 2])) {
+    if (!IsUpperHexTagBlockParser(block[star + 1]) || !IsUpperHexTagBlockParser(block[star + 2])) {
         ++counts[kCountTagChecksum];
         return false;
     }
     unsigned char sum = 0;
     for (int i = 0; i < star; ++i)
         sum ^= static_cast<unsigned char>(block[i]);
-    if (sum != HexValue(block[star + 1]) * 16 + HexValue(block[star + 2])) {
+    if (sum != HexValueTagBlockParser(block[star + 1]) * 16 + HexValueTagBlockParser(block[star + 2])) {
         ++counts[kCountTagChecksum];
         return false;
     }

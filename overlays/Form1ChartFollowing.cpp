@@ -10,11 +10,8 @@
 #include "mainwindow/CourseVector.h"
 #include "mainwindow/DisplayModes.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ScaleSteps.h"
 #include "sensors/OwnShipSensorState.h"
-
-namespace {
-constexpr int kLastScaleStep = 20;
-} // namespace
 
 bool TForm1::AutoFollowShip(bool headUp)
 {

@@ -89,7 +89,7 @@ TRect ComposeChartScreen(QWidget* panel, bool newData)
     return c.RefreshChartScreen(newData, open);
 }
 
-bool Shown(const QWidget* w)
+bool ShownForm1LiveLayer(const QWidget* w)
 {
     return w && !w->isHidden();
 }
@@ -109,13 +109,13 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
     if (ChartTools.bearingToolOn)
         DrawBearingTool(canvas, view, tool, at);
     const TPoint own = view.Screen(ship.position);
-    if (Shown(form.pnEBL1))
+    if (ShownForm1LiveLayer(form.pnEBL1))
         DrawEbl(canvas, view, 0, EblBearing1, own);
-    if (Shown(form.pnEBL2))
+    if (ShownForm1LiveLayer(form.pnEBL2))
         DrawEbl(canvas, view, 1, EblBearing2, own);
-    if (Shown(form.pnVRM1))
+    if (ShownForm1LiveLayer(form.pnVRM1))
         DrawVrm(canvas, view, 0, VrmRange1, EblBearing1, ship.position);
-    if (Shown(form.pnVRM2))
+    if (ShownForm1LiveLayer(form.pnVRM2))
         DrawVrm(canvas, view, 1, VrmRange2, EblBearing2, ship.position);
 }
 

@@ -35,7 +35,7 @@ constexpr const char* kLabels[TLegend::kRows] = {
     "Safety depth",   "Depth units",      "Height units", "Sounding datum",     "Vertical datum",
     "Horizontal datum", "Libraries",      "Skarvon software"};
 
-void SetCell(QTableWidget* grid, int row, int col, const QString& text)
+void SetCellLegendWindow(QTableWidget* grid, int row, int col, const QString& text)
 {
     QTableWidgetItem* item = grid->item(row, col);
     if (!item) {
@@ -131,7 +131,7 @@ TLegend::TLegend(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     rows.setPixelSize(15);
     Grid->setFont(rows);
     for (int row = 0; row < kRows; ++row)
-        SetCell(Grid, row, 0, QString::fromLatin1(kLabels[row]));
+        SetCellLegendWindow(Grid, row, 0, QString::fromLatin1(kLabels[row]));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -202,7 +202,7 @@ void TLegend::ShowDataset(int index)
                                       : index < 0 || index >= static_cast<int>(records.size());
     if (empty) {
         for (int row = 0; row < 16; ++row)
-            SetCell(Grid, row, 1, QString());
+            SetCellLegendWindow(Grid, row, 1, QString());
     } else {
         const TMapLegendData& r = pickReportMode ? pickRecord : records[static_cast<std::size_t>(index)];
         if (pickReportMode)
@@ -213,27 +213,28 @@ void TLegend::ShowDataset(int index)
                                                                                     : QStringLiteral("at centre"))
                                          : QString()) +
                            (records.size() > 1 ? QStringLiteral(", Graphical index") : QString()));
-        SetCell(Grid, 0, 1, LegendCellText(r.cellName, r.isEnc));
-        SetCell(Grid, 1, 1, QStringLiteral("Edition %1, Update %2").arg(r.edition).arg(r.updateNumber));
-        SetCell(Grid, 3, 1, QStringLiteral("1:%1").arg(r.compilationScale));
-        SetCell(Grid, 4, 1, LegendDisplayedScaleText(r.compilationScale, r.displayedScale));
-        SetCell(Grid, 2, 1, LegendDateText(r.updateNumber != 0 ? r.updateDate : r.editionDate));
-        SetCell(Grid, 5, 1, QString::fromStdString(r.databaseName));
-        SetCell(Grid, 6, 1, QString::fromStdString(r.quality));
-        SetCell(Grid, 7, 1, QString::fromStdString(r.positionAccuracy));
-        SetCell(Grid, 8, 1, QString::fromStdString(r.magneticVariation));
-        SetCell(Grid, 9, 1, LegendSafetyContourText(DisplayParam(1), r.displayedContour));
-        SetCell(Grid, 10, 1, Format("%gm", DisplayParam(7)));
-        SetCell(Grid, 11, 1, QString::fromStdString(r.depthUnits));
-        SetCell(Grid, 12, 1, QString::fromStdString(r.heightUnits));
-        SetCell(Grid, 13, 1, QString::fromStdString(r.soundingDatum));
-        SetCell(Grid, 14, 1, QString::fromStdString(r.verticalDatum));
-        SetCell(Grid, 15, 1, QString::fromStdString(r.horizontalDatum));
+        SetCellLegendWindow(Grid, 0, 1, LegendCellText(r.cellName, r.isEnc));
+        SetCellLegendWindow(Grid, 1, 1,
+                            QStringLiteral("Edition %1, Update %2").arg(r.edition).arg(r.updateNumber));
+        SetCellLegendWindow(Grid, 3, 1, QStringLiteral("1:%1").arg(r.compilationScale));
+        SetCellLegendWindow(Grid, 4, 1, LegendDisplayedScaleText(r.compilationScale, r.displayedScale));
+        SetCellLegendWindow(Grid, 2, 1, LegendDateText(r.updateNumber != 0 ? r.updateDate : r.editionDate));
+        SetCellLegendWindow(Grid, 5, 1, QString::fromStdString(r.databaseName));
+        SetCellLegendWindow(Grid, 6, 1, QString::fromStdString(r.quality));
+        SetCellLegendWindow(Grid, 7, 1, QString::fromStdString(r.positionAccuracy));
+        SetCellLegendWindow(Grid, 8, 1, QString::fromStdString(r.magneticVariation));
+        SetCellLegendWindow(Grid, 9, 1, LegendSafetyContourText(DisplayParam(1), r.displayedContour));
+        SetCellLegendWindow(Grid, 10, 1, Format("%gm", DisplayParam(7)));
+        SetCellLegendWindow(Grid, 11, 1, QString::fromStdString(r.depthUnits));
+        SetCellLegendWindow(Grid, 12, 1, QString::fromStdString(r.heightUnits));
+        SetCellLegendWindow(Grid, 13, 1, QString::fromStdString(r.soundingDatum));
+        SetCellLegendWindow(Grid, 14, 1, QString::fromStdString(r.verticalDatum));
+        SetCellLegendWindow(Grid, 15, 1, QString::fromStdString(r.horizontalDatum));
     }
     std::string version;
     GetPresLibVersion(g_MapManager, &version);
-    SetCell(Grid, 16, 1, QStringLiteral("Preslib %1").arg(QString::fromStdString(version)));
-    SetCell(Grid, 17, 1, QStringLiteral("Ver. 4.8.3.1"));
+    SetCellLegendWindow(Grid, 16, 1, QStringLiteral("Preslib %1").arg(QString::fromStdString(version)));
+    SetCellLegendWindow(Grid, 17, 1, QStringLiteral("Ver. 4.8.3.1"));
     if (g_map && !pickReportMode && tabCount < 2)
         g_map->SelectObject(nullptr, true);
     ChartRedrawRequest = true;

@@ -32,7 +32,7 @@ double Normalised(double degrees)
     return degrees < 0.0 ? degrees + 360.0 : degrees;
 }
 
-void Square(TPoint p, int half)
+void SquareNavigationTools(TPoint p, int half)
 {
     AddToInvalidRect({p.x - half, p.y - half, p.x + half, p.y + half});
 }
@@ -85,7 +85,7 @@ BearingToolPoints PlaceBearingTool(const OverlayContext& view, const BearingTool
     at.origin = view.Screen(at.originPosition);
     at.far = view.Screen(at.farPosition);
     const double r = std::hypot(double(at.far.x - at.origin.x), double(at.far.y - at.origin.y));
-    Square(at.origin, static_cast<int>(r) + 1);
+    SquareNavigationTools(at.origin, static_cast<int>(r) + 1);
     return at;
 }
 
@@ -123,10 +123,10 @@ void DrawEbl(QPainter& canvas, const OverlayContext& view, int index, double bea
     if (floating.on) {
         origin = floating.point;
         OriginDot(canvas, origin);
-        Square(origin, 6);
+        SquareNavigationTools(origin, 6);
     }
     const TPoint end = RayEnd(origin, bearing, view.chartRotation);
-    Square(end, 2);
+    SquareNavigationTools(end, 2);
     DrawStyledLine(canvas, DrawingColours.NINFO, index == 0 ? kLineDot : kLineDash, 2, end, origin);
 }
 

@@ -17,7 +17,7 @@ using namespace overlaydraw;
 
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kDegToRadRingsAndMarks = std::numbers::pi / 180.0;
 
 // The painter's pen with round ends and joins, as a pen of real width draws on the chart.
 class GeometricPen {
@@ -112,7 +112,8 @@ std::vector<TPoint> GeoCirclePoints(const OverlayContext& view, const GeoPoint& 
             break;
         }
         GeoPoint g;
-        DirPosComputation(&centre, &g, NormalisedDegrees(start + travelled) * kDegToRad, radius, 0);
+        DirPosComputation(&centre, &g, NormalisedDegrees(start + travelled) * kDegToRadRingsAndMarks, radius,
+                          0);
         points.push_back(view.Screen(g));
     }
     return points;
@@ -176,7 +177,7 @@ void DrawAnchorSymbol(TPoint point, double pixelsPerMetre, QPainter& canvas)
 void DrawSearchGrid(QPainter& canvas, const OverlayContext& view, const SearchAreaRecord& area)
 {
     const double cell = area.cellSize * 0.1;
-    const double th = area.orientation * kDegToRad;
+    const double th = area.orientation * kDegToRadRingsAndMarks;
     const double ux = std::cos(th) * cell * view.pixelsPerNm;
     const double uy = std::sin(th) * cell * view.pixelsPerNm;
     GeoPoint far;

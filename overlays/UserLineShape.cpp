@@ -31,7 +31,7 @@ TColor Colour(int index)
     return index >= 0 && index < kUserColourCount ? UserColours[index] : clNone;
 }
 
-TPoint Shifted(TPoint p, int dx, int dy)
+TPoint ShiftedUserLineShape(TPoint p, int dx, int dy)
 {
     return {p.x + dx, p.y + dy};
 }
@@ -79,8 +79,8 @@ bool DrawUserLine(QPainter& canvas, const OverlayContext& view, const GeoPoint& 
     TPoint b = view.Screen(end);
     if (a.x == b.x && a.y == b.y)
         return false;
-    a = Shifted(a, dx, dy);
-    b = Shifted(b, dx, dy);
+    a = ShiftedUserLineShape(a, dx, dy);
+    b = ShiftedUserLineShape(b, dx, dy);
 
     if (colourIndex >= 100)
         colourIndex -= 100;
@@ -120,8 +120,8 @@ bool DrawUserLine(QPainter& canvas, const OverlayContext& view, const GeoPoint& 
             std::array<TPoint, 4> corners{a, TPoint{b.x, a.y}, b, TPoint{a.x, b.y}};
             // A rotated chart turns the meridians and parallels through the corners.
             if (view.chartRotation != 0.f) {
-                corners[1] = Shifted(view.Screen(GeoPoint{end.lon, start.lat}), dx, dy);
-                corners[3] = Shifted(view.Screen(GeoPoint{start.lon, end.lat}), dx, dy);
+                corners[1] = ShiftedUserLineShape(view.Screen(GeoPoint{end.lon, start.lat}), dx, dy);
+                corners[3] = ShiftedUserLineShape(view.Screen(GeoPoint{start.lon, end.lat}), dx, dy);
             }
             Polygon(canvas, corners);
             if (colourIndex == 1) {

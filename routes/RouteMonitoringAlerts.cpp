@@ -14,7 +14,7 @@
 
 namespace {
 
-bool AutopilotTracking()
+bool AutopilotTrackingRouteMonitoringAlerts()
 {
     return AutopilotSteeringMode == 'T';
 }
@@ -84,7 +84,7 @@ void ChangeCourseWarnings(double timeToGoHours)
     if (!TrackControlAvailable)
         return;
     const int type = SetupParameters.tc_ap_type;
-    if (!((AutopilotTracking() && type != 2) || SetupParameters.alarm_wp))
+    if (!((AutopilotTrackingRouteMonitoringAlerts() && type != 2) || SetupParameters.alarm_wp))
         return;
     if (timeToGoHours < 0.0)
         return;
@@ -142,8 +142,8 @@ void CourseDifferenceCheck(double displayHeading)
         std::fabs(displayHeading - (k >= 1 ? PrimaryRoute.wp[static_cast<std::size_t>(k - 1)].course : 0.0));
     if (d > 180.0)
         d = 360.0 - d;
-    const bool armed =
-        !InTurn && PositioningRunning && PrimaryRoute.mode == kRouteReady && k > 0 && AutopilotTracking();
+    const bool armed = !InTurn && PositioningRunning && PrimaryRoute.mode == kRouteReady && k > 0 &&
+                       AutopilotTrackingRouteMonitoringAlerts();
     const double limit = RouteMonitorSettings.courseDiffLimit;
     if (CourseDiffRaised) {
         if (!(armed && d * 1.02 >= limit)) {

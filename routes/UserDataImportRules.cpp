@@ -2,6 +2,7 @@
 #include "routes/UserDataImportRules.h"
 
 #include "app/ServiceMarkers.h"
+#include "routes/ArchiveDataFile.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -17,7 +18,6 @@ int ReplaceAnswer = 0;
 namespace {
 
 constexpr int kReplicationTicks = 30;
-constexpr std::uint16_t kReplicatedRouteType = 27;
 
 bool FindTwin(const UserObjectRecord& object, UserObjectRecord& stored)
 {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kDateOffsetDays = 25569;
+constexpr int kDateOffsetDaysWpDlgSchedule = 25569;
 constexpr double kSampleSeconds = 900.0;
 
 // The present moment as a local day-count date.
@@ -23,7 +23,7 @@ double PresentDate()
     const std::time_t t = TickTime;
     std::tm local{};
     localtime_r(&t, &local);
-    return (static_cast<double>(TickTime) + local.tm_gmtoff) / 86400.0 + kDateOffsetDays;
+    return (static_cast<double>(TickTime) + local.tm_gmtoff) / 86400.0 + kDateOffsetDaysWpDlgSchedule;
 }
 
 R_typ& RouteOf(int k)

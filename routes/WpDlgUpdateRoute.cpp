@@ -29,19 +29,19 @@
 
 namespace {
 
-constexpr int kDateOffsetDays = 25569;
+constexpr int kDateOffsetDaysWpDlgUpdateRoute = 25569;
 const QColor kGrey(128, 128, 128);
 const QColor kAlert(220, 0, 0);
 const QColor kActiveRow(0, 0, 200);
 
-const WP_typ& Wp(const R_typ& route, int i)
+const WP_typ& WpWpDlgUpdateRoute(const R_typ& route, int i)
 {
     return route.wp[static_cast<std::size_t>(i)];
 }
 
 double SailedLength(const R_typ& route, int i)
 {
-    const WP_typ& w = Wp(route, i);
+    const WP_typ& w = WpWpDlgUpdateRoute(route, i);
     return static_cast<double>(w.turnLength) + w.legStraight;
 }
 
@@ -63,7 +63,7 @@ QString DayTimeText(long long utcSeconds)
 // Local TDateTime to seconds since 1970.
 long long DateToSeconds(double date)
 {
-    const double local = (date - kDateOffsetDays) * 86400.0;
+    const double local = (date - kDateOffsetDaysWpDlgUpdateRoute) * 86400.0;
     const std::time_t guess = static_cast<std::time_t>(local);
     std::tm parts{};
     localtime_r(&guess, &parts);
@@ -178,7 +178,7 @@ void TWpDlg::UpdateGridRow(int i)
     if (i < 0 || i >= Grid->rowCount() || typing)
         return;
     UpdateLegCourse(r, i);
-    const WP_typ& w = Wp(r, i);
+    const WP_typ& w = WpWpDlgUpdateRoute(r, i);
     const int row = i + 1;
     char lat[kGeoTextSize], lon[kGeoTextSize];
     FormatLatLon(TextUnits(w.lat), lat, false);
@@ -196,7 +196,7 @@ void TWpDlg::UpdateGridRow(int i)
 void TWpDlg::FillRow(int i, const std::vector<QString>& etaTexts)
 {
     R_typ& r = *CurrentRoute;
-    const WP_typ& w = Wp(r, i);
+    const WP_typ& w = WpWpDlgUpdateRoute(r, i);
     const int row = i + 1;
     const bool last = i >= r.count - 1;
     SetCell(row, kColNumber, QString::number(row));
@@ -271,7 +271,9 @@ bool TWpDlg::UpdateRoute(bool refresh)
     std::vector<QString> texts(static_cast<std::size_t>(std::max(rows, 0)), QStringLiteral("---"));
     for (int i = 0; i < rows; ++i) {
         WP_typ& w = r.wp[static_cast<std::size_t>(i)];
-        const int inbound = i > 0 && Wp(r, i - 1).speed != 0 ? Wp(r, i - 1).speed : r.defaultSpeed;
+        const int inbound = i > 0 && WpWpDlgUpdateRoute(r, i - 1).speed != 0
+                                ? WpWpDlgUpdateRoute(r, i - 1).speed
+                                : r.defaultSpeed;
         const double v = inbound / 10.0;
         const bool waypoint = i < r.count;
         const double sailed = waypoint && i < r.count - 1 ? SailedLength(r, i) : 0.0;
@@ -302,7 +304,8 @@ bool TWpDlg::UpdateRoute(bool refresh)
             const long long time = fixedEtaTime - static_cast<long long>(t * 3600.0);
             texts[static_cast<std::size_t>(j)] = DayTimeText(time - zone * 3600LL);
             if (j > 0)
-                t += SailedLength(r, j - 1) / (LegSpeedTenths(r, j - 1) / 10.0) + Wp(r, j - 1).delay / 60.0;
+                t += SailedLength(r, j - 1) / (LegSpeedTenths(r, j - 1) / 10.0) +
+                     WpWpDlgUpdateRoute(r, j - 1).delay / 60.0;
         }
     }
     totalDistance = static_cast<float>(distance);
@@ -314,7 +317,7 @@ bool TWpDlg::UpdateRoute(bool refresh)
         FillRow(i, texts);
     // An index line belongs to the leg that starts at its waypoint; in a reversed route that leg ends there.
     for (int i = 0; i < std::min(rows, r.count); ++i) {
-        const WP_typ& w = Wp(r, i);
+        const WP_typ& w = WpWpDlgUpdateRoute(r, i);
         if (w.indexMark == 0)
             continue;
         const int row = w.forward ? i + 1 : i;

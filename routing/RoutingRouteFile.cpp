@@ -49,7 +49,7 @@ void EraseNoCase(std::string& text, const std::string& part)
     }
 }
 
-std::string RouteName(const SWRouting::EvaluatedRoute& route)
+std::string RouteNameRoutingRouteFile(const SWRouting::EvaluatedRoute& route)
 {
     std::string name = route.RouteId.value_or(std::string());
     if (name.empty())
@@ -79,7 +79,7 @@ std::string TagLine(const SWRouting::Response& response, const SWRouting::Reques
     return line;
 }
 
-GeoPoint PositionOf(const SWRouting::PerformanceWaypoint& w)
+GeoPoint PositionOfRoutingRouteFile(const SWRouting::PerformanceWaypoint& w)
 {
     return GeoPoint{deg2nrm(w.Lon), deg2nrm(w.Lat)};
 }
@@ -129,12 +129,13 @@ bool SWRoutingManager::ResponseToRouteFile(const QString& path, int laneDefault,
             const auto* b = route->getWaypointAt(i + 1);
             if (!a || !b)
                 continue;
-            const GeoPoint pa = PositionOf(*a), pb = PositionOf(*b);
+            const GeoPoint pa = PositionOfRoutingRouteFile(*a), pb = PositionOfRoutingRouteFile(*b);
             double d = 0.0;
             RL_InvPosComputation(&pa, &pb, &d, nullptr);
             total += d;
         }
-        lines.push_back(Printf("$PVRKR,%.01f,%d,%s", total, count, RouteName(*route).c_str()));
+        lines.push_back(
+            Printf("$PVRKR,%.01f,%d,%s", total, count, RouteNameRoutingRouteFile(*route).c_str()));
 
         const SWRouting::PerformanceWaypoint& first = *route->getWaypointAt(0);
         const SWRouting::Route* requested = request ? request->getRoute() : nullptr;

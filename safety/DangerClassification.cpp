@@ -21,7 +21,7 @@ bool Attribute(IGeoObject* object, std::int32_t code, Variant* value)
     return SUCCEEDED(a->GetValue(value)) && !value->IsEmpty();
 }
 
-bool Number(IGeoObject* object, std::int32_t code, double* out)
+bool NumberDangerClassification(IGeoObject* object, std::int32_t code, double* out)
 {
     Variant v;
     if (!Attribute(object, code, &v))
@@ -153,15 +153,15 @@ bool IsExcludedOverviewData(IGeoDataSet* dataset)
 std::string DangerDepthText(IGeoObject* object)
 {
     double a = 0.0, b = 0.0;
-    if (Number(object, kValsou, &a) || Number(object, kValdco, &a))
+    if (NumberDangerClassification(object, kValsou, &a) || NumberDangerClassification(object, kValdco, &a))
         return Format("%.3g", a);
-    if (Number(object, kDrval1, &a)) {
-        if (Number(object, kDrval2, &b))
+    if (NumberDangerClassification(object, kDrval1, &a)) {
+        if (NumberDangerClassification(object, kDrval2, &b))
             return Format("%.3g", a) + " to " + Format("%.3g", b);
         return Format("%.3g", a);
     }
     for (std::int32_t code : {kVercsa, kVerclr, kVerccl, kVercop})
-        if (Number(object, code, &a))
+        if (NumberDangerClassification(object, code, &a))
             return Format("-%.3g", a);
     return {};
 }

@@ -51,7 +51,7 @@ CachedRoot& GeodatabaseRoot()
     return root;
 }
 
-std::string Narrow(const std::wstring& text)
+std::string NarrowSENCBuilderManager(const std::wstring& text)
 {
     std::string narrow;
     narrow.reserve(text.size());
@@ -107,7 +107,7 @@ std::wstring SENCBuilderManager::GetCertificateFolder()
 
 bool SENCBuilderManager::PathExists(const std::wstring& path)
 {
-    return !path.empty() && access(Narrow(path).c_str(), F_OK) == 0;
+    return !path.empty() && access(NarrowSENCBuilderManager(path).c_str(), F_OK) == 0;
 }
 
 std::wstring SENCBuilderManager::ReadConfigString(const std::string& key)

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kSourceNetwork = 19;
+constexpr int kStoredSourceNetwork = 19; // 1-based, as the settings store a source
 constexpr int kLastComSource = 12;
 constexpr std::uint8_t kDepthCombined = 32;
 constexpr std::uint8_t kTargetsTtd = 50;
@@ -107,7 +107,7 @@ QString SensorSourceText(std::uint8_t source, const char* sfi)
         return QStringLiteral(" ---");
     if (source <= kLastComSource)
         return QStringLiteral("COM %1").arg(source);
-    if (source == kSourceNetwork)
+    if (source == kStoredSourceNetwork)
         return QString::fromLatin1(sfi, static_cast<qsizetype>(strnlen(sfi, 6)));
     return QStringLiteral("IP %1").arg(source - kLastComSource);
 }

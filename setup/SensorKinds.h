@@ -21,7 +21,7 @@ constexpr int kSlotTrackControl = 28;
 constexpr int kSlotMonitorControl = 29;
 
 // Sentence option ids (indexes of SentenceNames) the rules name.
-enum SentenceId : int {
+enum SetupSentenceId : int {
     kIdDncnx = 7,
     kIdWpl = 8,
     kIdTtm = 9,

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr unsigned kWarningBox = MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL;
-constexpr qint64 kArchiveLimit = 64 * 1024 * 1024;
+constexpr qint64 kArchiveLimitSettingsRestore = 64 * 1024 * 1024;
 
 void Warn(const QString& text, const QString& caption)
 {
@@ -72,7 +72,7 @@ void TSetupForm::btnReadDefaultsClick()
         return;
     QFile archive(copy);
     QByteArray bytes;
-    if (archive.open(QIODevice::ReadOnly) && archive.size() <= kArchiveLimit)
+    if (archive.open(QIODevice::ReadOnly) && archive.size() <= kArchiveLimitSettingsRestore)
         bytes = archive.readAll();
     archive.close();
 

@@ -46,15 +46,15 @@ TSetupForm* SetupForm = nullptr;
 
 namespace {
 
-constexpr unsigned kWarningBox = MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL;
+constexpr unsigned kWarningBoxSetupForm = MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL;
 const char* const kDesignCaption = "Skarvon / Corvana ECS Setup,     local Ip:";
 
 void Refuse(const char* text, const char* caption)
 {
-    ShowMessageBox(nullptr, QString::fromLatin1(text), QString::fromLatin1(caption), kWarningBox);
+    ShowMessageBox(nullptr, QString::fromLatin1(text), QString::fromLatin1(caption), kWarningBoxSetupForm);
 }
 
-QString Latin(const char* text)
+QString LatinSetupForm(const char* text)
 {
     return QString::fromLatin1(text);
 }
@@ -99,7 +99,7 @@ TSetupForm::TSetupForm(QWidget* owner) : QWidget(owner)
 {
     SetupForm = this;
     setObjectName(QStringLiteral("SetupForm"));
-    setWindowTitle(Latin(kDesignCaption));
+    setWindowTitle(LatinSetupForm(kDesignCaption));
     setFixedSize(885, 636);
     BuildControls();
     shipSpecTab = std::make_unique<TShipSpecTab>(*this, TabSheet2);
@@ -171,15 +171,15 @@ void TSetupForm::BuildControls()
     in->addWidget(sgInput, 0, 0, 8, 1);
     cbInputType = new QComboBox(input);
     for (const SensorKindRow& k : SensorKinds)
-        cbInputType->addItem(Latin(k.name));
+        cbInputType->addItem(LatinSetupForm(k.name));
     cbSentence = new QComboBox(input);
     cbPort = new QComboBox(input);
     for (const char* name : SourceNames)
-        cbPort->addItem(Latin(name));
+        cbPort->addItem(LatinSetupForm(name));
     lbBaud = new QLabel(QStringLiteral("baud"), input);
     cbBaud = new QComboBox(input);
     for (const char* item : BaudItems)
-        cbBaud->addItem(Latin(item));
+        cbBaud->addItem(LatinSetupForm(item));
     edSensorText = new QLineEdit(input);
     edSensorText->setMaxLength(20);
     rbTCP = new QRadioButton(QStringLiteral("TCP"), input);
@@ -192,7 +192,7 @@ void TSetupForm::BuildControls()
     auto* sf = new QGridLayout(pnSF);
     cbSfPort = new QComboBox(pnSF);
     for (const char* item : GroupItems)
-        cbSfPort->addItem(Latin(item));
+        cbSfPort->addItem(LatinSetupForm(item));
     edSFI = new QLineEdit(pnSF);
     btnSfMore = new QPushButton(QStringLiteral(". . ."), pnSF);
     btnSfMore->setCheckable(true);
@@ -230,7 +230,7 @@ void TSetupForm::BuildControls()
     const char* const heads[] = {"APB", "RMB", "RMC", "WPL+RTE"};
     QListWidget* lists[] = {cklAPB, cklRMB, cklRMC, cklWPL};
     for (int i = 0; i < 4; ++i) {
-        out->addWidget(new QLabel(Latin(heads[i]), output), 0, i);
+        out->addWidget(new QLabel(LatinSetupForm(heads[i]), output), 0, i);
         out->addWidget(lists[i], 1, i);
     }
     cbVdrPort = ComPortCombo(output);
@@ -242,7 +242,7 @@ void TSetupForm::BuildControls()
         {"VDR", cbVdrPort}, {"INS", cbInsPort}, {"BNWAS", cbBnwasPort}, {"BNWAS mode", cbBnwasMode}};
     int col = 0;
     for (const auto& [label, w] : outs) {
-        out->addWidget(new QLabel(Latin(label), output), 2, col);
+        out->addWidget(new QLabel(LatinSetupForm(label), output), 2, col);
         out->addWidget(w, 3, col++);
     }
     edExportIp = new QLineEdit(output);
@@ -282,7 +282,7 @@ void TSetupForm::BuildControls()
     const char* const apLabels[] = {"Anschutz NP2025", "Emri SEM200/FAP-2000", "Anschutz NP5500",
                                     "Simrad AP80"};
     for (int i = 0; i < 4; ++i) {
-        txAP[i] = new QLabel(Latin(apLabels[i]), TabSheet5);
+        txAP[i] = new QLabel(LatinSetupForm(apLabels[i]), TabSheet5);
         tc->addWidget(txAP[i], i, 0);
     }
     tc->addWidget(ckHDTalarm, 4, 0);
@@ -401,8 +401,8 @@ void TSetupForm::FormShow(bool withSender)
         ckSeries1->setChecked(v.videoAltProtocol);
         edExportId->setText(QString::fromStdString(v.exportId));
         edExportId2->setText(QString::fromStdString(v.exportId2));
-        edExportIp->setText(Latin(SetupParameters.tcp_adr[5]));
-        edExportIp2->setText(Latin(SetupParameters.tcp_adr[4]));
+        edExportIp->setText(LatinSetupForm(SetupParameters.tcp_adr[5]));
+        edExportIp2->setText(LatinSetupForm(SetupParameters.tcp_adr[4]));
         ckCTSTrackCourse->setChecked(v.track_course_as_cts);
         cbNP5500Version->setCurrentIndex(v.tc_np5000_update_state);
         const int gga = SetupParameters.sensor_port[kSlotNp5500GgaOutput];
@@ -436,7 +436,7 @@ void TSetupForm::FormShow(bool withSender)
     for (const QHostAddress& a : addresses)
         found = found || a.protocol() == QAbstractSocket::IPv4Protocol;
     if (found) {
-        caption = Latin(kDesignCaption);
+        caption = LatinSetupForm(kDesignCaption);
         for (const QHostAddress& a : addresses) {
             if (a.protocol() != QAbstractSocket::IPv4Protocol)
                 continue;
@@ -599,26 +599,26 @@ void TSetupForm::FillSensorGrid()
     filling_ = true;
     const char* const heads[] = {"Sensor", "NMEA", "Source", "Baud/Address", "Port", "Info"};
     for (int c = 0; c < 6; ++c)
-        sgInput->setItem(0, c, new QTableWidgetItem(Latin(heads[c])));
+        sgInput->setItem(0, c, new QTableWidgetItem(LatinSetupForm(heads[c])));
     const auto conflict = RowConflicts();
     for (int r = 1; r <= kSensorKindRows; ++r) {
         const int slot = SensorKinds[r - 1].slot;
         const int p = SetupParameters.sensor_port[slot];
         const int id = SetupParameters.sensor_id[slot];
         QString cells[6];
-        cells[0] = Latin(SensorKinds[r - 1].name);
-        cells[1] = id < 51 ? Latin(SentenceNames[id]) : QString();
-        cells[2] = p <= kSfPort ? Latin(SourceNames[p]) : QString();
+        cells[0] = LatinSetupForm(SensorKinds[r - 1].name);
+        cells[1] = id < 51 ? LatinSetupForm(SentenceNames[id]) : QString();
+        cells[2] = p <= kSfPort ? LatinSetupForm(SourceNames[p]) : QString();
         if (p <= kLastComPort) {
             const int code = PortBaud(SetupParameters, p);
-            cells[3] = code < 5 ? Latin(BaudItems[code]) : QString();
+            cells[3] = code < 5 ? LatinSetupForm(BaudItems[code]) : QString();
         } else if (p <= kLastIpPort) {
             const int ip = p - kFirstIpPort;
-            cells[3] = Latin(SetupParameters.tcp_adr[ip]);
+            cells[3] = LatinSetupForm(SetupParameters.tcp_adr[ip]);
             cells[4] = SetupParameters.tcp_port[ip] > 0 ? QString::number(SetupParameters.tcp_port[ip])
                                                         : QStringLiteral("----");
         } else if (p == kSfPort) {
-            cells[3] = Latin(SensorIecSfi[slot]);
+            cells[3] = LatinSetupForm(SensorIecSfi[slot]);
             cells[4] = QString::number(SensorIecPort[slot]);
         }
         cells[5] = QString::fromLatin1(SlotText(slot).c_str());
@@ -652,14 +652,14 @@ void TSetupForm::sgInputSelectCell(int row)
     const int id = SetupParameters.sensor_id[kind.slot];
     int selected = -1;
     for (int i = 0; i < OptionCount(kind); ++i) {
-        cbSentence->addItem(Latin(SentenceNames[kind.options[i]]));
+        cbSentence->addItem(LatinSetupForm(SentenceNames[kind.options[i]]));
         if (selected < 0 && id < 51 && std::strcmp(SentenceNames[kind.options[i]], SentenceNames[id]) == 0)
             selected = i;
     }
     cbSentence->setCurrentIndex(selected);
     if (!IsControlSlot(kind.slot)) {
         if (cbPort->count() <= kSfPort)
-            cbPort->addItem(Latin(SourceNames[kSfPort]));
+            cbPort->addItem(LatinSetupForm(SourceNames[kSfPort]));
     } else if (cbPort->count() > kSfPort) {
         cbPort->removeItem(kSfPort);
     }
@@ -720,7 +720,7 @@ void TSetupForm::ShowPortEditor(int row)
     } else if (kindNow == 2) {
         const int g = SensorIecPort[slot];
         cbSfPort->setCurrentIndex(g >= 60001 && g <= 60016 ? g - 60000 : 0);
-        edSFI->setText(Latin(SensorIecSfi[slot]));
+        edSFI->setText(LatinSetupForm(SensorIecSfi[slot]));
     } else {
         if (replaced)
             SetSfValuesCleared(slot);
@@ -809,7 +809,7 @@ void TSetupForm::cbSentenceSelect()
     }
     filling_ = true;
     if (text)
-        edSensorText->setText(Latin(text));
+        edSensorText->setText(LatinSetupForm(text));
     if (apType >= 0) {
         s.tc_ap_type = static_cast<std::uint8_t>(apType);
         edSensorText->setText(txAP[apType]->text());

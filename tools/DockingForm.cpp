@@ -37,7 +37,8 @@ QLabel* Label(QWidget* parent, const char* name, const char* text, const QRect& 
     return label;
 }
 
-TiAnalogDisplay* ReadOut(QWidget* parent, const char* name, const QRect& at, int precision, const char* units)
+TiAnalogDisplay* ReadOutDockingForm(QWidget* parent, const char* name, const QRect& at, int precision,
+                                    const char* units)
 {
     auto* display = new TiAnalogDisplay(parent);
     display->setObjectName(QString::fromLatin1(name));
@@ -100,7 +101,7 @@ TDockingForm::TDockingForm(QWidget* owner) : TSkinnedPanel(QSize(280, 553), {13,
                                WindArrow(std::min(i, 3), kDesign[scheme]), qRgb(255, 255, 255));
 
     iLabel1 = Label(this, "iLabel1", "HDG", QRect(30, 30, 60, 20), Qt::AlignLeft | Qt::AlignVCenter);
-    iHdt = ReadOut(this, "iHdt", QRect(60, 54, 160, 36), 1, "°");
+    iHdt = ReadOutDockingForm(this, "iHdt", QRect(60, 54, 160, 36), 1, "°");
     QFont big = iHdt->font();
     big.setPixelSize(30);
     iHdt->setFont(big);
@@ -112,7 +113,7 @@ TDockingForm::TDockingForm(QWidget* owner) : TSkinnedPanel(QSize(280, 553), {13,
     iLabel2 = Label(this, "iLabel2", "T", QRect(70, 370, 24, 24));
     iLabel2->setToolTip(QStringLiteral("Click to toggle True / Relative"));
     iLabel2->installEventFilter(this);
-    iWind = ReadOut(this, "iWind", QRect(110, 374, 120, 26), 1, " m/s");
+    iWind = ReadOutDockingForm(this, "iWind", QRect(110, 374, 120, 26), 1, " m/s");
     iWind->setToolTip(QStringLiteral("Click to toggle m/s / knots / Beaufort"));
     iWind->onClick = [this] { iWindClick(); };
 
@@ -134,15 +135,15 @@ void TDockingForm::CreateDockingControls()
     sRot->setObjectName(QStringLiteral("sRot"));
     sRot->setGeometry(35, 100, 210, 110);
     sRot->SetCaption(QStringLiteral("ROT"));
-    iRot = ReadOut(this, "iRot", QRect(100, 184, 80, 26), 0, "°");
+    iRot = ReadOutDockingForm(this, "iRot", QRect(100, 184, 80, 26), 0, "°");
     iLedForward = Lamp(this, "iLedForward", TiLedArrow::Direction::Up, QRect(228, 214, 20, 18));
-    iSog = ReadOut(this, "iSog", QRect(60, 212, 160, 30), 1, "");
+    iSog = ReadOutDockingForm(this, "iSog", QRect(60, 212, 160, 30), 1, "");
     iLedBackward = Lamp(this, "iLedBackward", TiLedArrow::Direction::Down, QRect(228, 234, 20, 18));
     iLedPortBow = Lamp(this, "iLedPortBow", TiLedArrow::Direction::Left, QRect(30, 254, 22, 20));
-    iTransBow = ReadOut(this, "iTransBow", QRect(60, 249, 160, 30), 1, "");
+    iTransBow = ReadOutDockingForm(this, "iTransBow", QRect(60, 249, 160, 30), 1, "");
     iLedStbdBow = Lamp(this, "iLedStbdBow", TiLedArrow::Direction::Right, QRect(228, 254, 22, 20));
     iLedPortStern = Lamp(this, "iLedPortStern", TiLedArrow::Direction::Left, QRect(30, 444, 22, 20));
-    iTransStern = ReadOut(this, "iTransStern", QRect(60, 439, 160, 30), 1, "");
+    iTransStern = ReadOutDockingForm(this, "iTransStern", QRect(60, 439, 160, 30), 1, "");
     iLedStbdStern = Lamp(this, "iLedStbdStern", TiLedArrow::Direction::Right, QRect(228, 444, 22, 20));
 }
 
@@ -163,9 +164,9 @@ void TDockingForm::CreateAnchorControls()
 
     iLabel3 = Label(this, "iLabel3", "Drag(m)       Wind     Circle(m)", QRect(20, 352, 240, 16),
                     Qt::AlignLeft | Qt::AlignVCenter);
-    iDrift = ReadOut(this, "iDrift", QRect(16, 372, 76, 26), 0, "");
+    iDrift = ReadOutDockingForm(this, "iDrift", QRect(16, 372, 76, 26), 0, "");
     iDrift->onClick = [this] { iWindClick(); };
-    iRange = ReadOut(this, "iRange", QRect(188, 372, 76, 26), 0, "");
+    iRange = ReadOutDockingForm(this, "iRange", QRect(188, 372, 76, 26), 0, "");
     iRange->SetValue(10);
     iRange->onClick = [this] { iWindClick(); };
     iLabel4 = Label(this, "iLabel4", "-1000", QRect(226, 100, 40, 14), Qt::AlignRight | Qt::AlignVCenter);

@@ -33,7 +33,7 @@ namespace {
 constexpr int kEpSymbol = 54;
 constexpr int kEpColour = 4; // yellow
 
-bool ViewReady()
+bool ViewReadyMarCalcDeadReckoning()
 {
     return g_map != nullptr && g_map->IsInitialized();
 }
@@ -86,7 +86,7 @@ void TMarCalc::StartDeadReckoning(const GeoPoint& origin)
 
 void TMarCalc::btnAutoDRClick(bool program)
 {
-    if (!ViewReady())
+    if (!ViewReadyMarCalcDeadReckoning())
         return;
     if (program)
         for (int slot = 0; slot < 2; ++slot) {

@@ -30,7 +30,7 @@
 
 namespace {
 
-QString Printf(const char* format, double value)
+QString PrintfMarCalcLopChart(const char* format, double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -39,12 +39,12 @@ QString Printf(const char* format, double value)
 
 QString BearingValue(double degrees)
 {
-    return Printf(" %05.1f ", degrees) + QChar(0xB0);
+    return PrintfMarCalcLopChart(" %05.1f ", degrees) + QChar(0xB0);
 }
 
 QString RangeValue(double nm)
 {
-    return Printf(" %.1f NM", nm);
+    return PrintfMarCalcLopChart(" %.1f NM", nm);
 }
 
 // The radar's name as the settings give it (the radar target sources, sensor slots 8 and 9).
@@ -56,7 +56,7 @@ QString RadarNameOf(int radar)
         .trimmed();
 }
 
-bool ViewReady()
+bool ViewReadyMarCalcLopChart()
 {
     return g_map != nullptr && g_map->IsInitialized();
 }
@@ -65,7 +65,7 @@ TPoint Screen(const GeoPoint& g)
 {
     TPoint p;
     GeoPoint at = g;
-    if (ViewReady())
+    if (ViewReadyMarCalcLopChart())
         g_map->GeoToPoint(&at, &p);
     return p;
 }
@@ -110,7 +110,7 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
                 }
                 cross->setFocus();
             }
-            if (Form1->pnDR && !Form1->pnDR->isVisible() && !NewFixReceived && ViewReady()) {
+            if (Form1->pnDR && !Form1->pnDR->isVisible() && !NewFixReceived && ViewReadyMarCalcLopChart()) {
                 double scale = 0.0, rotation = 0.0;
                 GeoPoint centre;
                 g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, nullptr);
@@ -209,7 +209,7 @@ void TMarCalc::AddBearingLop(int number, double timeOfDay, float bearingDeg)
     const GeoPoint ship = OwnShipPosition;
     DirPosComputation_f(&ship, &b, static_cast<float>(deg2rad(OwnShipState.headingCopy + 180.0f)), run, 0);
     double halfWidthNm = 0.0;
-    if (Form1 && Form1->MapPanel && ViewReady()) {
+    if (Form1 && Form1->MapPanel && ViewReadyMarCalcLopChart()) {
         const OverlayContext view =
             MakeOverlayContext(g_map, {0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()});
         if (view.pixelsPerNm > 0)

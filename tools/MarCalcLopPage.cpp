@@ -37,7 +37,7 @@ QPushButton* SpeedButton(QWidget* parent, const QString& name, const QString& te
     return b;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text)
+QPushButton* ButtonMarCalcLopPage(QWidget* parent, const char* name, const char* text)
 {
     auto* b = new QPushButton(QString::fromLatin1(text), parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -119,10 +119,10 @@ void TMarCalc::BuildLopPage()
     auto* bottom = new QHBoxLayout;
     btnMarkEP = SpeedButton(TabSheet2, QStringLiteral("btnMarkEP"), QStringLiteral("Mark EP"));
     btnSetDR = SpeedButton(TabSheet2, QStringLiteral("btnSetDR"), QStringLiteral("Select EP for DR"));
-    btnAutoDR = Button(TabSheet2, "btnAutoDR", "Auto DR");
-    btnDrOff = Button(TabSheet2, "btnDrOff", "DR off");
-    btnClearLop = Button(TabSheet2, "btnClearLop", "Clear");
-    btnMini = Button(TabSheet2, "btnMini", "Minisize");
+    btnAutoDR = ButtonMarCalcLopPage(TabSheet2, "btnAutoDR", "Auto DR");
+    btnDrOff = ButtonMarCalcLopPage(TabSheet2, "btnDrOff", "DR off");
+    btnClearLop = ButtonMarCalcLopPage(TabSheet2, "btnClearLop", "Clear");
+    btnMini = ButtonMarCalcLopPage(TabSheet2, "btnMini", "Minisize");
     for (QWidget* w :
          std::initializer_list<QWidget*>{btnMarkEP, btnSetDR, btnAutoDR, btnDrOff, btnClearLop, btnMini})
         bottom->addWidget(w);
@@ -136,10 +136,10 @@ void TMarCalc::BuildLopPage()
     strip->setContentsMargins(2, 2, 2, 2);
     btnAutoLop2 = SpeedButton(pnMini, QStringLiteral("btnAutoLop2"), QStringLiteral("Auto 2xLOP"));
     btnReAnchor2 = SpeedButton(pnMini, QStringLiteral("btnReAnchor2"), QStringLiteral("ReAnchor"));
-    btnAutoDR2 = Button(pnMini, "btnAutoDR2", "Auto DR");
-    btnDrOff2 = Button(pnMini, "btnDrOff2", "DR off");
-    btnClearLop2 = Button(pnMini, "btnClearLop2", "Clear");
-    btnMaxi = Button(pnMini, "btnMaxi", "Maxisize");
+    btnAutoDR2 = ButtonMarCalcLopPage(pnMini, "btnAutoDR2", "Auto DR");
+    btnDrOff2 = ButtonMarCalcLopPage(pnMini, "btnDrOff2", "DR off");
+    btnClearLop2 = ButtonMarCalcLopPage(pnMini, "btnClearLop2", "Clear");
+    btnMaxi = ButtonMarCalcLopPage(pnMini, "btnMaxi", "Maxisize");
     for (QWidget* w : std::initializer_list<QWidget*>{btnAutoLop2, btnReAnchor2, btnAutoDR2, btnDrOff2,
                                                       btnClearLop2, btnMaxi})
         strip->addWidget(w);

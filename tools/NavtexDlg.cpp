@@ -54,7 +54,7 @@ const int kColumnWidths[5] = {45, 87, 39, 98, 521};
 // The letters of the type list; every item carries its letter's index.
 const char kTypeLetters[] = "ABCDEFGHJKLVWXYZ";
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption)
+QPushButton* ButtonNavtexDlg(QWidget* parent, const char* name, const char* caption)
 {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -208,7 +208,7 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
     PanelLeft->setFont(small);
     lblArea = new QLabel(QStringLiteral("Areas"), PanelLeft);
     lblArea->setObjectName(QStringLiteral("lblArea"));
-    btnAllAreas = Button(PanelLeft, "btnAllAreas", "all");
+    btnAllAreas = ButtonNavtexDlg(PanelLeft, "btnAllAreas", "all");
     cklArea = new QListWidget(PanelLeft);
     cklArea->setObjectName(QStringLiteral("cklArea"));
     for (int i = 0; i < kNavtexMaskFlags; ++i) {
@@ -218,7 +218,7 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
     }
     lblType = new QLabel(QStringLiteral("Types"), PanelLeft);
     lblType->setObjectName(QStringLiteral("lblType"));
-    btnAllTypes = Button(PanelLeft, "btnAllTypes", "all");
+    btnAllTypes = ButtonNavtexDlg(PanelLeft, "btnAllTypes", "all");
     cklType = new QListWidget(PanelLeft);
     cklType->setObjectName(QStringLiteral("cklType"));
     for (const char* l = kTypeLetters; *l; ++l) {
@@ -271,10 +271,10 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
     courier.setBold(true);
     Memo1->setFont(courier);
     Memo1->resize(713, 203);
-    btnPrint = Button(this, "btnPrint", "Print");
-    btnKeep = Button(this, "btnKeep", "Keep");
-    btnChart = Button(this, "btnChart", "Chart");
-    btnNote = Button(this, "btnNote", "Add Note");
+    btnPrint = ButtonNavtexDlg(this, "btnPrint", "Print");
+    btnKeep = ButtonNavtexDlg(this, "btnKeep", "Keep");
+    btnChart = ButtonNavtexDlg(this, "btnChart", "Chart");
+    btnNote = ButtonNavtexDlg(this, "btnNote", "Add Note");
     PanelNote = new QFrame(this);
     PanelNote->setObjectName(QStringLiteral("PanelNote"));
     PanelNote->setFrameShape(QFrame::Panel);
@@ -283,8 +283,8 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
     noteCaption->setObjectName(QStringLiteral("lblNote"));
     EditNote = new QLineEdit(PanelNote);
     EditNote->setObjectName(QStringLiteral("EditNote"));
-    ButtonAddNote = Button(PanelNote, "ButtonAddNote", "Add");
-    ButtonCancelNote = Button(PanelNote, "ButtonCancelNote", "Cancel");
+    ButtonAddNote = ButtonNavtexDlg(PanelNote, "ButtonAddNote", "Add");
+    ButtonCancelNote = ButtonNavtexDlg(PanelNote, "ButtonCancelNote", "Cancel");
     PanelNote->resize(420, 64);
     noteCaption->setGeometry(4, 4, 60, 24);
     EditNote->setGeometry(4, 32, 260, 28);

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int kFirstCriticalPoint = 500;
+constexpr int kFirstCriticalPointQueryDlgRoutePoint = 500;
 
 bool CriticalPointPicked()
 {
-    return !UserPick.legPicked && UserPick.pickedPointIndex >= kFirstCriticalPoint;
+    return !UserPick.legPicked && UserPick.pickedPointIndex >= kFirstCriticalPointQueryDlgRoutePoint;
 }
 
 // A waypoint of a route loaded "Retour" has no direction flag.

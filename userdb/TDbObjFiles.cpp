@@ -36,13 +36,13 @@ KindIdKey MakeKindIdKey(int kind, std::int32_t id)
 }
 
 // A prepared key of an (object id, number) index: points and notes.
-struct IdNumberKey {
+struct IdNumberKeyTDbObjFiles {
     std::uint8_t bytes[6];
 };
 
-IdNumberKey MakeIdNumberKey(int index, std::int32_t id, int number)
+IdNumberKeyTDbObjFiles MakeIdNumberKey(int index, std::int32_t id, int number)
 {
-    IdNumberKey key{};
+    IdNumberKeyTDbObjFiles key{};
     const auto n = static_cast<std::int16_t>(number);
     std::memcpy(key.bytes, &id, 4);
     std::memcpy(key.bytes + 4, &n, 2);
@@ -86,7 +86,7 @@ void DeleteById(int dataFile, int index, std::int32_t id, int recordLength)
     std::uint8_t record[64] = {};
     if (recordLength > static_cast<int>(sizeof record))
         return;
-    const IdNumberKey key = MakeIdNumberKey(index, id, 0);
+    const IdNumberKeyTDbObjFiles key = MakeIdNumberKey(index, id, 0);
     for (std::int16_t s = UserIsam.GetGTERecord(index, key.bytes, record); s == kIsamOk;
          s = UserIsam.NextRecord(index, record)) {
         std::int32_t recordId;
@@ -146,7 +146,7 @@ std::int32_t TDbObj::NewObjectId(int range)
 int TDbObj::NextExtraPointNumber(std::int32_t routeId)
 {
     for (int number = 501; number < 550; ++number) {
-        const IdNumberKey key = MakeIdNumberKey(kPointByObject, routeId, number);
+        const IdNumberKeyTDbObjFiles key = MakeIdNumberKey(kPointByObject, routeId, number);
         if (UserIsam.GetKey(kPointByObject, key.bytes) == 0)
             return number;
     }

@@ -84,7 +84,7 @@ void OwnShipHeading(LogText& out)
 
 // FormatLatLon without its two inner blanks. Rounded: engine units do not hold whole thousandths of a
 // minute, and truncating would print 54 degrees as 53 59.999.
-std::string Position(std::int32_t engineUnits, bool longitude)
+std::string PositionVoyageLogs(std::int32_t engineUnits, bool longitude)
 {
     char text[kGeoTextSize];
     FormatLatLon(static_cast<std::int32_t>(std::lround(nrm2deg(engineUnits) * 600000.0)), text, longitude);
@@ -99,8 +99,9 @@ std::string Position(std::int32_t engineUnits, bool longitude)
 void OwnShipLine(LogText& out, const ReplayRecord& record)
 {
     const ReplayRecord r = record;
-    out.Put("%02d:%02d  %s   %s   %05.1f\xB0   %05.1f\xB0   %4.1f kt\n", r.minuteOfDay / 60, r.minuteOfDay % 60,
-            Position(r.lat, false).c_str(), Position(r.lon, true).c_str(), r.b * 0.1, r.c * 0.1, r.a * 0.1);
+    out.Put("%02d:%02d  %s   %s   %05.1f\xB0   %05.1f\xB0   %4.1f kt\n", r.minuteOfDay / 60,
+            r.minuteOfDay % 60, PositionVoyageLogs(r.lat, false).c_str(),
+            PositionVoyageLogs(r.lon, true).c_str(), r.b * 0.1, r.c * 0.1, r.a * 0.1);
 }
 
 constexpr int kScaleSteps[] = {1500, 3000, 5000, 7500, 10000, 15000, 22000, 30000, 50000, 75000, 100000,
@@ -234,13 +235,15 @@ void WriteEcdisLog(const QString& replayFile, const QString& output, const Voyag
             OwnShipLine(out, r);
             break;
         case ReplayKindChart:
-            out.Put("chart  %s   %s%s%s%s%s%s%s", Position(r.lat, false).c_str(), Position(r.lon, true).c_str(),
-                    DetailLogScale(r.a).c_str(), mark(kReplayAuto, " X ", " - "), mark(kReplayEnc, "  X ", "  - "),
+            out.Put("chart  %s   %s%s%s%s%s%s%s", PositionVoyageLogs(r.lat, false).c_str(),
+                    PositionVoyageLogs(r.lon, true).c_str(), DetailLogScale(r.a).c_str(),
+                    mark(kReplayAuto, " X ", " - "), mark(kReplayEnc, "  X ", "  - "),
                     mark(kReplayS52, "  X ", "  - "), mark(kReplayPrimary, "  X ", "  - "),
                     mark(kReplayGps, "  X\n", "  -\n"));
             break;
         case ReplayKindOffset:
-            out.Put("offset %s   %s\n", Position(r.lat, false).c_str(), Position(r.lon, true).c_str());
+            out.Put("offset %s   %s\n", PositionVoyageLogs(r.lat, false).c_str(),
+                    PositionVoyageLogs(r.lon, true).c_str());
             break;
         default:
             break;

@@ -20,7 +20,7 @@
 
 namespace {
 
-template <class T> T* Named(T* widget, const char* name)
+template <class T> T* NamedWeatherDlg2Area(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -39,12 +39,13 @@ QString WeatherCoordinateText(double degrees, bool longitude)
 
 void TWeatherDlg2::BuildAreaPanel()
 {
-    WDSbtnMapCoverage = Named(new QPushButton(QStringLiteral("Select on Map")), "WDSbtnMapCoverage");
-    WDSlblAreaNorth = Named(new QLabel, "WDSlblAreaNorth");
-    WDSlblAreaSouth = Named(new QLabel, "WDSlblAreaSouth");
-    WDSlblAreaWest = Named(new QLabel, "WDSlblAreaWest");
-    WDSlblAreaEast = Named(new QLabel, "WDSlblAreaEast");
-    WDSlblAreaDegrees = Named(new QLabel, "WDSlblAreaDegrees");
+    WDSbtnMapCoverage =
+        NamedWeatherDlg2Area(new QPushButton(QStringLiteral("Select on Map")), "WDSbtnMapCoverage");
+    WDSlblAreaNorth = NamedWeatherDlg2Area(new QLabel, "WDSlblAreaNorth");
+    WDSlblAreaSouth = NamedWeatherDlg2Area(new QLabel, "WDSlblAreaSouth");
+    WDSlblAreaWest = NamedWeatherDlg2Area(new QLabel, "WDSlblAreaWest");
+    WDSlblAreaEast = NamedWeatherDlg2Area(new QLabel, "WDSlblAreaEast");
+    WDSlblAreaDegrees = NamedWeatherDlg2Area(new QLabel, "WDSlblAreaDegrees");
     if (auto* grid = qobject_cast<QGridLayout*>(TabDataSetupReq->layout())) {
         const int row = grid->rowCount();
         grid->addWidget(WDSbtnMapCoverage, row, 0);

@@ -35,7 +35,7 @@ namespace {
 
 constexpr const char* kWorldWide = "{00000000-0000-0000-0000-000000000001}";
 
-template <class T> T* Named(T* widget, const char* name)
+template <class T> T* NamedWeatherDlg2Config(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -64,41 +64,43 @@ void TWeatherDlg2::AddRadioItems(QGroupBox* box, QButtonGroup* group, const QStr
 void TWeatherDlg2::BuildConfigPages()
 {
     // Two more buttons on the request set-up page.
-    WDSbtnShowSub = Named(new QPushButton(QStringLiteral("Show Subscription")), "WDSbtnShowSub");
-    WDSbtnConfig = Named(new QPushButton(QStringLiteral("Configure Connection")), "WDSbtnConfig");
+    WDSbtnShowSub =
+        NamedWeatherDlg2Config(new QPushButton(QStringLiteral("Show Subscription")), "WDSbtnShowSub");
+    WDSbtnConfig =
+        NamedWeatherDlg2Config(new QPushButton(QStringLiteral("Configure Connection")), "WDSbtnConfig");
     if (auto* grid = qobject_cast<QGridLayout*>(TabDataSetupReq->layout())) {
         const int row = grid->rowCount();
         grid->addWidget(WDSbtnShowSub, row, 0);
         grid->addWidget(WDSbtnConfig, row, 1);
     }
 
-    TabDataSubscription = Named(new QWidget, "TabDataSubscription");
+    TabDataSubscription = NamedWeatherDlg2Config(new QWidget, "TabDataSubscription");
     auto* sub = new QVBoxLayout(TabDataSubscription);
-    WDSSmemSub = Named(new QPlainTextEdit, "WDSSmemSub");
+    WDSSmemSub = NamedWeatherDlg2Config(new QPlainTextEdit, "WDSSmemSub");
     WDSSmemSub->setReadOnly(true);
-    WDSSbtnBack = Named(new QPushButton(QStringLiteral("Back")), "WDSSbtnBack");
+    WDSSbtnBack = NamedWeatherDlg2Config(new QPushButton(QStringLiteral("Back")), "WDSSbtnBack");
     sub->addWidget(WDSSmemSub, 1);
     sub->addWidget(WDSSbtnBack, 0, Qt::AlignRight);
     PageControlClient->addWidget(TabDataSubscription);
 
-    TabDataConfig = Named(new QWidget, "TabDataConfig");
+    TabDataConfig = NamedWeatherDlg2Config(new QWidget, "TabDataConfig");
     auto* config = new QGridLayout(TabDataConfig);
     const auto radioGroup = [](const char* caption, const char* name, QButtonGroup*& group, QWidget* owner) {
-        auto* box = Named(new QGroupBox(QString::fromLatin1(caption)), name);
+        auto* box = NamedWeatherDlg2Config(new QGroupBox(QString::fromLatin1(caption)), name);
         box->setLayout(new QHBoxLayout);
         group = new QButtonGroup(owner);
         return box;
     };
     const auto label = [](const char* text, const char* name) {
-        return Named(new QLabel(QString::fromLatin1(text)), name);
+        return NamedWeatherDlg2Config(new QLabel(QString::fromLatin1(text)), name);
     };
-    WDCpnlCommon = Named(new QWidget, "WDCpnlCommon");
+    WDCpnlCommon = NamedWeatherDlg2Config(new QWidget, "WDCpnlCommon");
     auto* common = new QFormLayout(WDCpnlCommon);
     WDCrgpHost = radioGroup("Connect To Server", "WDCrgpHost", WDCrgpHostItems, this);
     AddRadioItems(WDCrgpHost, WDCrgpHostItems,
                   {QStringLiteral("Europe"), QStringLiteral("Americas"), QStringLiteral("Asia")});
-    WDCledTimeout = Named(new QLineEdit, "WDCledTimeout");
-    WDCledAttSize = Named(new QLineEdit, "WDCledAttSize");
+    WDCledTimeout = NamedWeatherDlg2Config(new QLineEdit, "WDCledTimeout");
+    WDCledAttSize = NamedWeatherDlg2Config(new QLineEdit, "WDCledAttSize");
     WDCrgpProtocol = radioGroup("Communication Type", "WDCrgpProtocol", WDCrgpProtocolItems, this);
     AddRadioItems(WDCrgpProtocol, WDCrgpProtocolItems,
                   {QStringLiteral("Internet"), QStringLiteral("E-Mail")});
@@ -107,37 +109,38 @@ void TWeatherDlg2::BuildConfigPages()
     common->addRow(label("Max Attachment Size (kb)", "WDClblAttSize"), WDCledAttSize);
     common->addRow(WDCrgpProtocol);
 
-    WDCpnlHTTP = Named(new QWidget, "WDCpnlHTTP");
+    WDCpnlHTTP = NamedWeatherDlg2Config(new QWidget, "WDCpnlHTTP");
     auto* http = new QVBoxLayout(WDCpnlHTTP);
     WDCrgpProxyType = radioGroup("HTTP Proxy Server", "WDCrgpProxyType", WDCrgpProxyTypeItems, this);
     AddRadioItems(WDCrgpProxyType, WDCrgpProxyTypeItems,
                   {QStringLiteral("Auto"), QStringLiteral("Direct"), QStringLiteral("Manual")});
     http->addWidget(WDCrgpProxyType);
-    WDCpnlHTTPManual = Named(new QWidget, "WDCpnlHTTPManual");
+    WDCpnlHTTPManual = NamedWeatherDlg2Config(new QWidget, "WDCpnlHTTPManual");
     auto* manual = new QFormLayout(WDCpnlHTTPManual);
-    WDCledProxyServer = Named(new QLineEdit, "WDCledProxyServer");
-    WDCledProxyPort = Named(new QLineEdit, "WDCledProxyPort");
-    WDCchbProxyManual = Named(new QCheckBox(QStringLiteral("Manual Login")), "WDCchbProxyManual");
+    WDCledProxyServer = NamedWeatherDlg2Config(new QLineEdit, "WDCledProxyServer");
+    WDCledProxyPort = NamedWeatherDlg2Config(new QLineEdit, "WDCledProxyPort");
+    WDCchbProxyManual =
+        NamedWeatherDlg2Config(new QCheckBox(QStringLiteral("Manual Login")), "WDCchbProxyManual");
     manual->addRow(label("Proxy Server", "WDClblProxyServer"), WDCledProxyServer);
     manual->addRow(label("Proxy Port", "WDClblProxyPort"), WDCledProxyPort);
     manual->addRow(WDCchbProxyManual);
-    WDCpnlHTTPManualBasic = Named(new QWidget, "WDCpnlHTTPManualBasic");
+    WDCpnlHTTPManualBasic = NamedWeatherDlg2Config(new QWidget, "WDCpnlHTTPManualBasic");
     auto* basic = new QFormLayout(WDCpnlHTTPManualBasic);
-    WDCledProxyUser = Named(new QLineEdit, "WDCledProxyUser");
-    WDCledProxyPassword = Named(new QLineEdit, "WDCledProxyPassword");
+    WDCledProxyUser = NamedWeatherDlg2Config(new QLineEdit, "WDCledProxyUser");
+    WDCledProxyPassword = NamedWeatherDlg2Config(new QLineEdit, "WDCledProxyPassword");
     WDCledProxyPassword->setEchoMode(QLineEdit::Password);
     basic->addRow(label("Proxy User", "WDClblProxyUser"), WDCledProxyUser);
     basic->addRow(label("Password", "WDClblProxyPassword"), WDCledProxyPassword);
     manual->addRow(WDCpnlHTTPManualBasic);
     http->addWidget(WDCpnlHTTPManual);
 
-    WDClblNotSupported =
-        Named(new QLabel(QStringLiteral("Current Configuration is not supported by this interface. "
-                                        "Edit Configuration.xml manually.")),
-              "WDClblNotSupported");
+    WDClblNotSupported = NamedWeatherDlg2Config(
+        new QLabel(QStringLiteral("Current Configuration is not supported by this interface. "
+                                  "Edit Configuration.xml manually.")),
+        "WDClblNotSupported");
     WDClblNotSupported->setWordWrap(true);
-    WDCbtnSave = Named(new QPushButton(QStringLiteral("Save Config")), "WDCbtnSave");
-    WDCbtnBack = Named(new QPushButton(QStringLiteral("Back")), "WDCbtnBack");
+    WDCbtnSave = NamedWeatherDlg2Config(new QPushButton(QStringLiteral("Save Config")), "WDCbtnSave");
+    WDCbtnBack = NamedWeatherDlg2Config(new QPushButton(QStringLiteral("Back")), "WDCbtnBack");
     // The label lies under the panels: it shows wherever they are hidden.
     config->addWidget(WDClblNotSupported, 0, 0, 2, 2);
     config->addWidget(WDCpnlCommon, 0, 0);

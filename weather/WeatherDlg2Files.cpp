@@ -36,8 +36,7 @@ namespace {
 constexpr int kAgeRole = Qt::UserRole + 1;
 constexpr double kOldFileDays = 14.0;
 
-template <class T>
-T* Named(T* widget, const char* name)
+template <class T> T* NamedWeatherDlg2Files(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -77,7 +76,7 @@ public:
 };
 
 // A text set as the operator works the pages, in the operator's language.
-QString Tr(const char* key, const char* english)
+QString TrWeatherDlg2Files(const char* key, const char* english)
 {
     return FromCp1252(LanguageText("WeatherFiles", key, english));
 }
@@ -101,9 +100,10 @@ void TWeatherDlg2::BuildFilePages()
     // The label lies under the grid and shows when the grid is hidden.
     auto* under = new QStackedWidget;
     under->setObjectName(QStringLiteral("WDLpnlFiles"));
-    WDLlblNoFiles = Named(new QLabel(QStringLiteral("No Weather Forecast Files have been downloaded")), "WDLlblNoFiles");
+    WDLlblNoFiles = NamedWeatherDlg2Files(
+        new QLabel(QStringLiteral("No Weather Forecast Files have been downloaded")), "WDLlblNoFiles");
     WDLlblNoFiles->setAlignment(Qt::AlignCenter);
-    WDLsgrFiles = Named(new QTableWidget(0, 3), "WDLsgrFiles");
+    WDLsgrFiles = NamedWeatherDlg2Files(new QTableWidget(0, 3), "WDLsgrFiles");
     WDLsgrFiles->setHorizontalHeaderLabels(
         {QStringLiteral("Start Date"), QStringLiteral("Days"), QStringLiteral("Forecast Model")});
     WDLsgrFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -117,36 +117,38 @@ void TWeatherDlg2::BuildFilePages()
     under->addWidget(WDLsgrFiles);
     top->addWidget(under, 1);
 
-    WDLgrpSelected = Named(new QGroupBox(QStringLiteral("Selected")), "WDLgrpSelected");
+    WDLgrpSelected = NamedWeatherDlg2Files(new QGroupBox(QStringLiteral("Selected")), "WDLgrpSelected");
     auto* selected = new QVBoxLayout(WDLgrpSelected);
-    btnLoad = Named(new QPushButton(QStringLiteral("Load")), "btnLoad");
-    WDLbtnDelete = Named(new QPushButton(QStringLiteral("Delete")), "WDLbtnDelete");
-    WDLbtnSelInfo = Named(new QPushButton(QStringLiteral("Details")), "WDLbtnSelInfo");
+    btnLoad = NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Load")), "btnLoad");
+    WDLbtnDelete = NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Delete")), "WDLbtnDelete");
+    WDLbtnSelInfo = NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Details")), "WDLbtnSelInfo");
     for (QPushButton* b : {btnLoad, WDLbtnDelete, WDLbtnSelInfo})
         selected->addWidget(b);
     auto* side = new QVBoxLayout;
     side->addWidget(WDLgrpSelected);
-    WDLbtnCurInfo = Named(new QPushButton(QStringLiteral("Current Details")), "WDLbtnCurInfo");
-    WDLbtnDelOld = Named(new QPushButton(QStringLiteral("Delete Old Files")), "WDLbtnDelOld");
-    WDLbtnImport = Named(new QPushButton(QStringLiteral("Import")), "WDLbtnImport");
+    WDLbtnCurInfo =
+        NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Current Details")), "WDLbtnCurInfo");
+    WDLbtnDelOld = NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Delete Old Files")), "WDLbtnDelOld");
+    WDLbtnImport = NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Import")), "WDLbtnImport");
     for (QPushButton* b : {WDLbtnCurInfo, WDLbtnDelOld, WDLbtnImport})
         side->addWidget(b);
     side->addStretch(1);
     top->addLayout(side);
     data->addLayout(top, 1);
 
-    TabDataDetails = Named(new QWidget, "TabDataDetails");
+    TabDataDetails = NamedWeatherDlg2Files(new QWidget, "TabDataDetails");
     auto* details = new QVBoxLayout(TabDataDetails);
-    WDDgrpDetails = Named(new QGroupBox(QStringLiteral("Details for Selected Forecast")), "WDDgrpDetails");
+    WDDgrpDetails = NamedWeatherDlg2Files(new QGroupBox(QStringLiteral("Details for Selected Forecast")),
+                                          "WDDgrpDetails");
     auto* grid = new QGridLayout(WDDgrpDetails);
     const auto caption = [this, grid](const char* name, const char* text, int row, int column) {
-        auto* label = Named(new QLabel(QString::fromLatin1(text)), name);
+        auto* label = NamedWeatherDlg2Files(new QLabel(QString::fromLatin1(text)), name);
         grid->addWidget(label, row, column);
         DetailCaptions.push_back(label);
         return label;
     };
     const auto value = [grid](const char* name, int row, int column, int span) {
-        auto* label = Named(new QLabel, name);
+        auto* label = NamedWeatherDlg2Files(new QLabel, name);
         label->setWordWrap(true);
         grid->addWidget(label, row, column, 1, span);
         return label;
@@ -157,7 +159,7 @@ void TWeatherDlg2::BuildFilePages()
     WDDlblDescription = value("WDDlblDescription", 1, 1, 3);
     caption("WDDcapPeriod", "Forecast Period:", 2, 0);
     WDDlblPeriod = value("WDDlblPeriod", 2, 1, 3);
-    WDDcapCyclone = Named(new QLabel(QStringLiteral("Cyclone Period:")), "WDDcapCyclone");
+    WDDcapCyclone = NamedWeatherDlg2Files(new QLabel(QStringLiteral("Cyclone Period:")), "WDDcapCyclone");
     grid->addWidget(WDDcapCyclone, 3, 0);
     WDDlblCyclone = value("WDDlblCyclone", 3, 1, 3);
     caption("WDDcapParams", "Parameters:", 4, 0);
@@ -172,7 +174,7 @@ void TWeatherDlg2::BuildFilePages()
     caption("WDDcapEast", "East:", 6, 3);
     WDDlblEast = value("WDDlblEast", 6, 4, 1);
     details->addWidget(WDDgrpDetails, 1);
-    WDDbtnBack = Named(new QPushButton(QStringLiteral("Back")), "WDDbtnBack");
+    WDDbtnBack = NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Back")), "WDDbtnBack");
     details->addWidget(WDDbtnBack, 0, Qt::AlignRight);
     PageControlClient->addWidget(TabDataDetails);
 
@@ -266,7 +268,7 @@ void TWeatherDlg2::ShowFileDetails(bool current)
     const std::vector<WeatherFileInfo>& files = WeatherDL->InfoFiles;
     int main = -1, storm = -1;
     if (current) {
-        WDDgrpDetails->setTitle(Tr("t1", "Currently Displayed Forecast Details"));
+        WDDgrpDetails->setTitle(TrWeatherDlg2Files("t1", "Currently Displayed Forecast Details"));
         const QString forecast = WeatherManager->GetForecastFile(), cyclones = WeatherManager->GetCycloneFile();
         for (std::size_t i = 0; i < files.size() && (main < 0 || storm < 0); ++i) {
             if (main < 0 && PathOf(files[i]) == forecast)
@@ -275,7 +277,7 @@ void TWeatherDlg2::ShowFileDetails(bool current)
                 storm = static_cast<int>(i);
         }
     } else {
-        WDDgrpDetails->setTitle(Tr("t2", "Details for Selected Forecast"));
+        WDDgrpDetails->setTitle(TrWeatherDlg2Files("t2", "Details for Selected Forecast"));
         main = SelectedFileIndex();
     }
     for (QLabel* l : DetailCaptions)
@@ -283,8 +285,8 @@ void TWeatherDlg2::ShowFileDetails(bool current)
     for (QLabel* l : {WDDcapCyclone, WDDlblModel, WDDlblDescription, WDDlblPeriod, WDDlblCyclone, WDDlblNorth,
                       WDDlblSouth, WDDlblWest, WDDlblEast})
         l->hide();
-    WDDlblParams->setText(current ? Tr("t3", "No forecast is currently displayed.")
-                                  : Tr("t4", "No forecast file was selected."));
+    WDDlblParams->setText(current ? TrWeatherDlg2Files("t3", "No forecast is currently displayed.")
+                                  : TrWeatherDlg2Files("t4", "No forecast file was selected."));
     WDDlblParams->show();
     if (main < 0 && storm < 0)
         return;
@@ -295,7 +297,8 @@ void TWeatherDlg2::ShowFileDetails(bool current)
         return;
     if (storm >= 0) {
         const WeatherFileInfo& s = files[static_cast<std::size_t>(storm)];
-        WDDlblCyclone->setText(WeatherFilePeriodText(s) + QStringLiteral("      ") + Tr("t15", "(Global)"));
+        WDDlblCyclone->setText(WeatherFilePeriodText(s) + QStringLiteral("      ") +
+                               TrWeatherDlg2Files("t15", "(Global)"));
         WDDlblCyclone->show();
         WDDcapCyclone->show();
     }
@@ -344,7 +347,7 @@ void TWeatherDlg2::WDLbtnLoadClick()
         return;
     if (ChartKitVersion >= kDatabaseChartKitVersion) {
         if (file == WeatherManager->GetForecastFile()) {
-            ShowMessagePage(Tr("t5", "This weather data is already loaded."));
+            ShowMessagePage(TrWeatherDlg2Files("t5", "This weather data is already loaded."));
             return;
         }
         HideDataView();
@@ -370,7 +373,7 @@ void TWeatherDlg2::WDLbtnImportClick()
     if (!WeatherManager || !WeatherManager->IsInitialized() || IsLoadingFile())
         return;
     TOpenDialog dialog;
-    dialog.Title = Tr("t6", "Select weather data file");
+    dialog.Title = TrWeatherDlg2Files("t6", "Select weather data file");
     dialog.Filter = QStringLiteral("Weather Data|*.grb;*.grb2;*.grib;*.grib2;*.xml");
     dialog.InitialDir = ProgramPath("Weather");
     if (!dialog.Execute(this) || dialog.FileName.isEmpty())
@@ -385,7 +388,8 @@ void TWeatherDlg2::WDLbtnImportClick()
         LoadCycloneData(dialog.FileName);
         break;
     case WeatherFileKindOf::Other:
-        ShowMessagePage(Tr("t7", "The specified file did not have a .grb or .xml extention."));
+        ShowMessagePage(
+            TrWeatherDlg2Files("t7", "The specified file did not have a .grb or .xml extention."));
         break;
     }
 }
@@ -395,8 +399,9 @@ void TWeatherDlg2::WDLbtnDeleteClick()
     const int index = SelectedFileIndex();
     if (!ManagersReady() || index < 0 || IsLoadingFile())
         return;
-    if (ShowMessageBox(this, Tr("t8", "Are you sure you want to delete the selected weather forecast?"),
-                       Tr("t9", "Delete weather file?"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ShowMessageBox(
+            this, TrWeatherDlg2Files("t8", "Are you sure you want to delete the selected weather forecast?"),
+            TrWeatherDlg2Files("t9", "Delete weather file?"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const int32_t result = WeatherDL->DeleteWeatherFile(static_cast<uint32_t>(index));
     // Also after a failure: the entry may have left the list, and the rows must name what they delete.
@@ -411,10 +416,11 @@ void TWeatherDlg2::WDLbtnDelOldClick()
 {
     if (!ManagersReady() || IsLoadingFile())
         return;
-    if (ShowMessageBox(this,
-                       Tr("t10", "This action will delete all weather forecasts older than 14 days!") +
-                           QLatin1Char('\n') + Tr("t11", "Are you sure you want to do this?"),
-                       Tr("t12", "WARNING"), MB_YESNO | MB_ICONWARNING) != IDYES)
+    if (ShowMessageBox(
+            this,
+            TrWeatherDlg2Files("t10", "This action will delete all weather forecasts older than 14 days!") +
+                QLatin1Char('\n') + TrWeatherDlg2Files("t11", "Are you sure you want to do this?"),
+            TrWeatherDlg2Files("t12", "WARNING"), MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     int32_t count = 0;
     if (WeatherDL->DeleteOldWeatherFiles(kOldFileDays, count) < 0) {
@@ -425,8 +431,8 @@ void TWeatherDlg2::WDLbtnDelOldClick()
     }
     if (count > 0) {
         UpdateFileList();
-        ShowMessagePage(Tr("t13", "%1 weather forecasts were deleted.").arg(count));
+        ShowMessagePage(TrWeatherDlg2Files("t13", "%1 weather forecasts were deleted.").arg(count));
     } else {
-        ShowMessagePage(Tr("t14", "No weather forecasts were deleted."));
+        ShowMessagePage(TrWeatherDlg2Files("t14", "No weather forecasts were deleted."));
     }
 }

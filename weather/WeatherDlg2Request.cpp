@@ -32,13 +32,12 @@ namespace {
 constexpr int kSubscriptionEntry = -99;
 
 // The window's messages in the operator's language.
-QString Tr(const char* key, const char* english)
+QString TrWeatherDlg2Request(const char* key, const char* english)
 {
     return FromCp1252(LanguageText("WeatherDlg2", key, english));
 }
 
-template <class T>
-T* Named(T* widget, const char* name)
+template <class T> T* NamedWeatherDlg2Request(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -48,25 +47,27 @@ T* Named(T* widget, const char* name)
 
 void TWeatherDlg2::BuildRequestPage()
 {
-    WDLbtnDownload = Named(new QPushButton(QStringLiteral("Download New")), "WDLbtnDownload");
+    WDLbtnDownload =
+        NamedWeatherDlg2Request(new QPushButton(QStringLiteral("Download New")), "WDLbtnDownload");
     if (auto* data = qobject_cast<QVBoxLayout*>(TabSheetData->layout()))
         data->addWidget(WDLbtnDownload, 0, Qt::AlignLeft);
 
-    TabDataSetupReq = Named(new QWidget, "TabDataSetupReq");
+    TabDataSetupReq = NamedWeatherDlg2Request(new QWidget, "TabDataSetupReq");
     auto* grid = new QGridLayout(TabDataSetupReq);
-    WDScmbModel = Named(new QComboBox, "WDScmbModel");
-    WDSlblModelDesc = Named(new QLabel, "WDSlblModelDesc");
-    WDSlblPeriod = Named(new QLabel(QStringLiteral("Period:")), "WDSlblPeriod");
-    WDScmbPeriod = Named(new QComboBox, "WDScmbPeriod");
-    WDSlblTimeStep = Named(new QLabel(QStringLiteral("Resolution:")), "WDSlblTimeStep");
-    WDScmbTimeStep = Named(new QComboBox, "WDScmbTimeStep");
-    WDSlblParams = Named(new QLabel(QStringLiteral("Select Parameters")), "WDSlblParams");
-    WDSclbParams = Named(new QListWidget, "WDSclbParams");
-    WDSchbCyclones = Named(new QCheckBox(QStringLiteral("Include Cyclones")), "WDSchbCyclones");
-    WDSlblArea = Named(new QLabel(QStringLiteral("Area (Screen)")), "WDSlblArea");
-    WDSlblEstimatedSize = Named(new QLabel, "WDSlblEstimatedSize");
-    WDSbtnStart = Named(new QPushButton(QStringLiteral("Start Download")), "WDSbtnStart");
-    WDSbtnBack = Named(new QPushButton(QStringLiteral("Back")), "WDSbtnBack");
+    WDScmbModel = NamedWeatherDlg2Request(new QComboBox, "WDScmbModel");
+    WDSlblModelDesc = NamedWeatherDlg2Request(new QLabel, "WDSlblModelDesc");
+    WDSlblPeriod = NamedWeatherDlg2Request(new QLabel(QStringLiteral("Period:")), "WDSlblPeriod");
+    WDScmbPeriod = NamedWeatherDlg2Request(new QComboBox, "WDScmbPeriod");
+    WDSlblTimeStep = NamedWeatherDlg2Request(new QLabel(QStringLiteral("Resolution:")), "WDSlblTimeStep");
+    WDScmbTimeStep = NamedWeatherDlg2Request(new QComboBox, "WDScmbTimeStep");
+    WDSlblParams = NamedWeatherDlg2Request(new QLabel(QStringLiteral("Select Parameters")), "WDSlblParams");
+    WDSclbParams = NamedWeatherDlg2Request(new QListWidget, "WDSclbParams");
+    WDSchbCyclones =
+        NamedWeatherDlg2Request(new QCheckBox(QStringLiteral("Include Cyclones")), "WDSchbCyclones");
+    WDSlblArea = NamedWeatherDlg2Request(new QLabel(QStringLiteral("Area (Screen)")), "WDSlblArea");
+    WDSlblEstimatedSize = NamedWeatherDlg2Request(new QLabel, "WDSlblEstimatedSize");
+    WDSbtnStart = NamedWeatherDlg2Request(new QPushButton(QStringLiteral("Start Download")), "WDSbtnStart");
+    WDSbtnBack = NamedWeatherDlg2Request(new QPushButton(QStringLiteral("Back")), "WDSbtnBack");
     grid->addWidget(WDScmbModel, 0, 0);
     grid->addWidget(WDSlblModelDesc, 0, 1, 1, 3);
     grid->addWidget(WDSlblPeriod, 1, 0);
@@ -310,7 +311,7 @@ void TWeatherDlg2::UpdateEstimatedSize()
 void TWeatherDlg2::WDSbtnStartClick()
 {
     if (!WeatherDL) {
-        ShowMessagePage(Tr("t12", "Weather download components not initialized!"));
+        ShowMessagePage(TrWeatherDlg2Request("t12", "Weather download components not initialized!"));
         return;
     }
     RequestFileName.clear();
@@ -331,17 +332,18 @@ void TWeatherDlg2::WDSbtnStartClick()
         return;
     }
     if (WDScmbPeriod->currentIndex() < 0 || WDScmbTimeStep->currentIndex() < 0) {
-        ShowMessagePage(Tr("t13", "Invalid values selected for model, period or timestep!"));
+        ShowMessagePage(
+            TrWeatherDlg2Request("t13", "Invalid values selected for model, period or timestep!"));
         return;
     }
     if (entry != kCycloneProductId && !RequestArea[0] && !RequestArea[1] && !RequestArea[2] && !RequestArea[3]) {
-        ShowMessagePage(Tr("t14", "No area is selected for download!"));
+        ShowMessagePage(TrWeatherDlg2Request("t14", "No area is selected for download!"));
         return;
     }
     const WeatherSub_Product* p = SelectedProduct();
     if (!p || WDScmbPeriod->currentIndex() >= static_cast<int>(p->Periods.size()) ||
         WDScmbTimeStep->currentIndex() >= static_cast<int>(p->TimeSteps.size())) {
-        ShowMessagePage(Tr("t15", "The selected model was not found!"));
+        ShowMessagePage(TrWeatherDlg2Request("t15", "The selected model was not found!"));
         return;
     }
     WeatherRequestProduct product;
@@ -359,7 +361,7 @@ void TWeatherDlg2::WDSbtnStartClick()
         if (WDSclbParams->item(k)->checkState() == Qt::Checked)
             product.objects.push_back(WDSclbParams->item(k)->data(Qt::UserRole).toInt());
     if (product.objects.empty()) {
-        ShowMessagePage(Tr("t16", "No parameters were selected!"));
+        ShowMessagePage(TrWeatherDlg2Request("t16", "No parameters were selected!"));
         return;
     }
     WeatherRequest request;
@@ -367,7 +369,7 @@ void TWeatherDlg2::WDSbtnStartClick()
     if (WDSchbCyclones->isChecked())
         request.products.push_back(CycloneProduct());
     if (!request.SaveToFile(PreviousRequestFile())) {
-        ShowMessagePage(Tr("t17", "Could not save selections to file!"));
+        ShowMessagePage(TrWeatherDlg2Request("t17", "Could not save selections to file!"));
         return;
     }
     if (mail) {

@@ -14,7 +14,7 @@ namespace {
 // Within this many degrees of arc the read-out describes the cyclone instead of the forecast.
 constexpr double kCycloneReach = 1.0;
 
-double ArcDegrees(double lat1, double lon1, double lat2, double lon2)
+double ArcDegreesWeatherReadout(double lat1, double lon1, double lat2, double lon2)
 {
     constexpr double r = 3.14159265358979323846 / 180.0;
     const double a = std::sin((lat2 - lat1) * r / 2), b = std::sin((lon2 - lon1) * r / 2);
@@ -102,7 +102,8 @@ bool WeatherManager2::CycloneNear(double latDeg, double lonDeg, double time) con
 {
     for (const Cyclone& c : Data()->cyclones) {
         CyclonePoint at;
-        if (CycloneAt(c, time, at) && ArcDegrees(latDeg, lonDeg, at.lat, at.lon) <= kCycloneReach)
+        if (CycloneAt(c, time, at) &&
+            ArcDegreesWeatherReadout(latDeg, lonDeg, at.lat, at.lon) <= kCycloneReach)
             return true;
     }
     return false;
@@ -121,7 +122,8 @@ HRESULT WeatherManager2::GetCycloneInfo(double latDeg, double lonDeg, std::vecto
     const double time = GetDisplayTime();
     for (const Cyclone& c : data->cyclones) {
         CyclonePoint at;
-        if (!CycloneAt(c, time, at) || ArcDegrees(latDeg, lonDeg, at.lat, at.lon) > kCycloneReach)
+        if (!CycloneAt(c, time, at) ||
+            ArcDegreesWeatherReadout(latDeg, lonDeg, at.lat, at.lon) > kCycloneReach)
             continue;
         TWValue v;
         v.paramClass = 17;

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr const char* kProlog = "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>";
+constexpr const char* kPrologWeatherRequestNewer =
+    "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>";
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
 {
@@ -84,7 +85,7 @@ std::string NewerDocumentText(const Weather_Req_Main_New& root)
 {
     xmlBStringBuffer buffer;
     root.write(buffer, nullptr, nullptr, 0);
-    std::string written = kProlog + std::string(buffer.data());
+    std::string written = kPrologWeatherRequestNewer + std::string(buffer.data());
     ReplaceAll(written, "DataCenter_Requests", "DCAM_Requests");
     return xmlBreakLinesAfterTags(written);
 }

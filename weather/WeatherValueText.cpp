@@ -29,13 +29,13 @@ constexpr ClassTexts kTexts[] = {
 };
 
 // The read-outs' knots factor, a little below the exact one; the cyclone details use it too.
-constexpr double kKnots = 1.94254;
+constexpr double kKnotsWeatherValueText = 1.94254;
 
 struct BeaufortBand {
     double from;
     const char* format;
 };
-constexpr BeaufortBand kBeaufort[] = {
+constexpr BeaufortBand kBeaufortWeatherValueText[] = {
     {0, "%2d Bft (Calm)"},
     {0.25, "%2d Bft (Light Air)"},
     {1.55, "%2d Bft (Light Breeze)"},
@@ -62,9 +62,9 @@ QString Printf(const char* format, double v)
 QString BeaufortText(double v)
 {
     for (int n = 12; n >= 0; --n)
-        if (v >= kBeaufort[n].from) {
+        if (v >= kBeaufortWeatherValueText[n].from) {
             char buffer[64];
-            std::snprintf(buffer, sizeof buffer, kBeaufort[n].format, n);
+            std::snprintf(buffer, sizeof buffer, kBeaufortWeatherValueText[n].format, n);
             return QString::fromLatin1(buffer);
         }
     return {};
@@ -109,7 +109,7 @@ QString SpeedText(double v, std::int32_t units, bool wind)
             return Printf("%3.1f cm/s", v * 100);
         break;
     case wunit::Knots:
-        return Printf("%3.1f kn", v * kKnots);
+        return Printf("%3.1f kn", v * kKnotsWeatherValueText);
     default:
         break;
     }

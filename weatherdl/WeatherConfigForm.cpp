@@ -83,8 +83,8 @@ const G kGroupedGroups[] = {{"HTTPGroup", G::Http, kGroupedHttp},
                             {"FOLDERGroup", G::Plain, kGroupedFolder},
                             {"FILEGroup", G::FirstFieldOnly, kGroupedFile}};
 
-const WeatherConfigForm kFlat{kFlatTop, kFlatGroups,
-                              "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>\n"};
+const WeatherConfigForm kFlatWeatherConfigForm{
+    kFlatTop, kFlatGroups, "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>\n"};
 const WeatherConfigForm kGrouped{kGroupedTop, kGroupedGroups, ""};
 
 bool Is(const std::optional<std::string>& id, const char* want)
@@ -188,7 +188,7 @@ void Replace(std::string& text, std::string_view from, std::string_view to)
 
 const WeatherConfigForm& FlatConfigForm()
 {
-    return kFlat;
+    return kFlatWeatherConfigForm;
 }
 
 const WeatherConfigForm& GroupedConfigForm()

@@ -6,7 +6,7 @@ namespace SWRouting {
 
 namespace {
 
-bool isSet(double v)
+bool isSetRoutingRequest(double v)
 {
     return v != 0 && v == v;
 }
@@ -64,9 +64,9 @@ void DynStabCriteria::write(xmlBBuffer& b, const char* startTag, const char* end
 
 void DynStabCriteria::writeContent(xmlBBuffer& b) const
 {
-    if (isSet(WaveHeight))
+    if (isSetRoutingRequest(WaveHeight))
         xmlWriteNumberValue(b, "WaveHeight", WaveHeight);
-    if (isSet(WaveLength))
+    if (isSetRoutingRequest(WaveLength))
         xmlWriteNumberValue(b, "WaveLength", WaveLength);
 }
 

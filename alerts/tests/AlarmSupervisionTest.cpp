@@ -39,24 +39,24 @@ protected:
     }
 };
 
-struct Step {
+struct StepAlarmSupervisionTest {
     int slot; // MarkSensorData(slot, age) when age > 0; otherwise count down -age seconds
     int age;
     std::set<int> active; // identifiers active afterwards
 };
 
-struct Scenario {
+struct ScenarioAlarmSupervisionTest {
     const char* name;
     bool legacy;
     bool trackControl;
     int apType;
     char trackMode;
-    std::vector<Step> steps;
+    std::vector<StepAlarmSupervisionTest> steps;
 };
 
 TEST_F(AlarmSupervisionTest, AlertsFollowLostAndReturningSensors)
 {
-    const Scenario scenarios[] = {
+    const ScenarioAlarmSupervisionTest scenarios[] = {
         {"position 1 in bridge alert mode without track control",
          false,
          false,
@@ -129,11 +129,11 @@ TEST_F(AlarmSupervisionTest, AlertsFollowLostAndReturningSensors)
         {"autopilot alert sentences", false, true, 2, '-', {{23, 35, {}}, {0, -35, {566}}, {23, 35, {}}}},
         {"depth is not supervised by alerts", false, false, 0, '-', {{12, 10, {}}, {0, -10, {}}}},
     };
-    for (const Scenario& sc : scenarios) {
+    for (const ScenarioAlarmSupervisionTest& sc : scenarios) {
         Configure(sc.legacy, sc.trackControl, sc.apType, sc.trackMode);
         std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
         int n = 0;
-        for (const Step& s : sc.steps) {
+        for (const StepAlarmSupervisionTest& s : sc.steps) {
             SCOPED_TRACE(std::string(sc.name) + ", step " + std::to_string(n++));
             if (s.age > 0)
                 MarkSensorData(s.slot, s.age);

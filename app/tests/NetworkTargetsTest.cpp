@@ -42,12 +42,12 @@
 namespace {
 
 constexpr std::uint32_t kMmsi = 257000004;
-const QHostAddress kLoopback(QHostAddress::LocalHost);
+const QHostAddress kLoopbackNetworkTargetsTest(QHostAddress::LocalHost);
 
 int FreeUdpPort()
 {
     QUdpSocket probe;
-    probe.bind(kLoopback, 0);
+    probe.bind(kLoopbackNetworkTargetsTest, 0);
     return probe.localPort();
 }
 
@@ -61,7 +61,7 @@ protected:
         for (LanTextInputRecord& in : LanTextInput)
             in = LanTextInputRecord{};
         PrepareDemoHome();
-        ASSERT_TRUE(radarServer.listen(kLoopback, 0));
+        ASSERT_TRUE(radarServer.listen(kLoopbackNetworkTargetsTest, 0));
         udpPort = FreeUdpPort();
         IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
         ini.WriteString("Setup", "furuno_net_own_ip", "127.0.0.1");
@@ -102,7 +102,7 @@ protected:
     }
     bool SendDatagram(const std::string& text)
     {
-        return udp.writeDatagram(text.data(), static_cast<qint64>(text.size()), kLoopback,
+        return udp.writeDatagram(text.data(), static_cast<qint64>(text.size()), kLoopbackNetworkTargetsTest,
                                  static_cast<quint16>(udpPort)) > 0;
     }
     void SendToRadarClient(const std::string& text)

@@ -26,25 +26,53 @@
 namespace {
 
 using routing_test::Leg;
-using Values = std::map<std::string, double>;
+using ValuesRoutingWeatherViewTest = std::map<std::string, double>;
 
 // Four legs across the Channel; the wind rises over 40 kn on the second and the waves over 8 m on the
 // third.
-std::vector<Leg> Passage()
+std::vector<Leg> PassageRoutingWeatherViewTest()
 {
     return {
-        {50.0, -4.0, "2026-03-01T00:00:00", Values{{"Speed", 12.5}, {"PropellerRPM", 82}, {"FORate", 30}},
-         Values{{"WindSpeed", 21.5}, {"WindDir", 250}, {"TotalSignWaveHeight", 3.2}, {"WindWaveMeanPeriod", 6.5},
-                {"SwellHeight", 1.8}, {"SwellDir", 260}, {"SwellMeanPeriod", 9.5}, {"AirPressure", 1012}}},
-        {50.1, -3.0, "2026-03-01T12:00:00", Values{{"Speed", 11.0}, {"PropellerRPM", 84}, {"FORate", 32}},
-         Values{{"WindSpeed", 44.0}, {"WindDir", 240}, {"TotalSignWaveHeight", 7.5}, {"WindWaveMeanPeriod", 8.0},
-                {"SwellHeight", 2.6}, {"SwellDir", 255}, {"SwellMeanPeriod", 10.5}, {"AirPressure", 998}}},
-        {50.2, -2.0, "2026-03-02T00:00:00", Values{{"Speed", 10.0}, {"PropellerRPM", 85}, {"FORate", 33}},
-         Values{{"WindSpeed", 38.0}, {"WindDir", 235}, {"TotalSignWaveHeight", 8.5}, {"WindWaveMeanPeriod", 8.5},
-                {"SwellHeight", 3.0}, {"SwellDir", 250}, {"SwellMeanPeriod", 11.0}, {"AirPressure", 995}}},
-        {50.3, -1.0, "2026-03-02T12:00:00", Values{{"Speed", 12.0}, {"PropellerRPM", 83}, {"FORate", 31}},
-         Values{{"WindSpeed", 25.0}, {"WindDir", 245}, {"TotalSignWaveHeight", 4.0}, {"WindWaveMeanPeriod", 7.0},
-                {"SwellHeight", 2.0}, {"SwellDir", 255}, {"SwellMeanPeriod", 9.0}, {"AirPressure", 1004}}},
+        {50.0, -4.0, "2026-03-01T00:00:00",
+         ValuesRoutingWeatherViewTest{{"Speed", 12.5}, {"PropellerRPM", 82}, {"FORate", 30}},
+         ValuesRoutingWeatherViewTest{{"WindSpeed", 21.5},
+                                      {"WindDir", 250},
+                                      {"TotalSignWaveHeight", 3.2},
+                                      {"WindWaveMeanPeriod", 6.5},
+                                      {"SwellHeight", 1.8},
+                                      {"SwellDir", 260},
+                                      {"SwellMeanPeriod", 9.5},
+                                      {"AirPressure", 1012}}},
+        {50.1, -3.0, "2026-03-01T12:00:00",
+         ValuesRoutingWeatherViewTest{{"Speed", 11.0}, {"PropellerRPM", 84}, {"FORate", 32}},
+         ValuesRoutingWeatherViewTest{{"WindSpeed", 44.0},
+                                      {"WindDir", 240},
+                                      {"TotalSignWaveHeight", 7.5},
+                                      {"WindWaveMeanPeriod", 8.0},
+                                      {"SwellHeight", 2.6},
+                                      {"SwellDir", 255},
+                                      {"SwellMeanPeriod", 10.5},
+                                      {"AirPressure", 998}}},
+        {50.2, -2.0, "2026-03-02T00:00:00",
+         ValuesRoutingWeatherViewTest{{"Speed", 10.0}, {"PropellerRPM", 85}, {"FORate", 33}},
+         ValuesRoutingWeatherViewTest{{"WindSpeed", 38.0},
+                                      {"WindDir", 235},
+                                      {"TotalSignWaveHeight", 8.5},
+                                      {"WindWaveMeanPeriod", 8.5},
+                                      {"SwellHeight", 3.0},
+                                      {"SwellDir", 250},
+                                      {"SwellMeanPeriod", 11.0},
+                                      {"AirPressure", 995}}},
+        {50.3, -1.0, "2026-03-02T12:00:00",
+         ValuesRoutingWeatherViewTest{{"Speed", 12.0}, {"PropellerRPM", 83}, {"FORate", 31}},
+         ValuesRoutingWeatherViewTest{{"WindSpeed", 25.0},
+                                      {"WindDir", 245},
+                                      {"TotalSignWaveHeight", 4.0},
+                                      {"WindWaveMeanPeriod", 7.0},
+                                      {"SwellHeight", 2.0},
+                                      {"SwellDir", 255},
+                                      {"SwellMeanPeriod", 9.0},
+                                      {"AirPressure", 1004}}},
         {50.4, 0.0, "2026-03-03T00:00:00", std::nullopt, std::nullopt},
     };
 }
@@ -120,7 +148,7 @@ protected:
 
 TEST_F(RoutingWeatherViewTest, TablesReadBackTheAnswerAndMarkTheLimits)
 {
-    ASSERT_NO_FATAL_FAILURE(ReceiveAnswer("4711", Passage()));
+    ASSERT_NO_FATAL_FAILURE(ReceiveAnswer("4711", PassageRoutingWeatherViewTest()));
     ASSERT_NO_FATAL_FAILURE(OpenWithRoutingButton());
     ASSERT_EQ(dlg->PageControlMain->currentWidget(), dlg->TabSheetTable);
     const QTableWidget* legs = dlg->sgRouteTab;
@@ -186,7 +214,7 @@ TEST_F(RoutingWeatherViewTest, TablesReadBackTheAnswerAndMarkTheLimits)
 
 TEST_F(RoutingWeatherViewTest, TablesAreSavedAsSemicolonSeparatedText)
 {
-    ASSERT_NO_FATAL_FAILURE(ReceiveAnswer("4712", Passage()));
+    ASSERT_NO_FATAL_FAILURE(ReceiveAnswer("4712", PassageRoutingWeatherViewTest()));
     ASSERT_NO_FATAL_FAILURE(OpenWithRoutingButton());
     const QString file = QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("routing_table.csv"));
     QFile::remove(file);
@@ -211,7 +239,7 @@ TEST_F(RoutingWeatherViewTest, TablesAreSavedAsSemicolonSeparatedText)
 
 TEST_F(RoutingWeatherViewTest, ParameterListSwitchesTheGraphsCurves)
 {
-    ASSERT_NO_FATAL_FAILURE(ReceiveAnswer("4713", Passage()));
+    ASSERT_NO_FATAL_FAILURE(ReceiveAnswer("4713", PassageRoutingWeatherViewTest()));
     ASSERT_NO_FATAL_FAILURE(OpenWithRoutingButton());
     QTest::mouseClick(dlg->btnTGraph, Qt::LeftButton);
     ASSERT_EQ(dlg->PageControlMain->currentWidget(), dlg->TabSheetGraph);

@@ -17,6 +17,7 @@
 #include "chartengine/MapView.h"
 #include "common/Colours.h"
 #include "devtools/demohome/DemoHome.h"
+#include "devtools/testsupport/RecordedBox.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "mainwindow/CursorModes.h"
 #include "overlays/ChartFollowing.h"
@@ -42,12 +43,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-struct RecordedBox {
-    QString text;
-    QString caption;
-    unsigned flags;
-};
 
 class StartupFixture : public testing::Test {
 protected:

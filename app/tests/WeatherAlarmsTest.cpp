@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr const char* kGfs = "grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2";
+constexpr const char* kGfsWeatherAlarmsTest = "grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2";
 
 class WeatherAlarmsTest : public StartupFixture {
 protected:
@@ -143,7 +143,7 @@ protected:
 
 TEST_F(WeatherAlarmsTest, ConditionsFromTheTermEditorAreStoredAndRaiseAlertsWhereTheForecastMeetsThem)
 {
-    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    CORVI_REQUIRE_SHARED(gfs, kGfsWeatherAlarmsTest);
     ASSERT_NO_FATAL_FAILURE(StartUp());
     ASSERT_NO_FATAL_FAILURE(LoadGfs(gfs));
 
@@ -269,7 +269,7 @@ protected:
 // The calm place is checked by the route test below, where the ship stays calm.
 TEST_F(StoredWeatherAlarmsTest, TheConditionMetAtTheShipRaisesTheOwnShipAlert)
 {
-    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    CORVI_REQUIRE_SHARED(gfs, kGfsWeatherAlarmsTest);
     GalePlace at;
     ASSERT_TRUE(FindGale(gfs, at));
     ASSERT_NO_FATAL_FAILURE(StartAt(gfs, at.galeLat, at.lon));
@@ -280,7 +280,7 @@ TEST_F(StoredWeatherAlarmsTest, TheConditionMetAtTheShipRaisesTheOwnShipAlert)
 
 TEST_F(StoredWeatherAlarmsTest, TheConditionMetAheadOnTheMonitoredRouteRaisesTheRouteAlert)
 {
-    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    CORVI_REQUIRE_SHARED(gfs, kGfsWeatherAlarmsTest);
     GalePlace at;
     ASSERT_TRUE(FindGale(gfs, at));
     ASSERT_NO_FATAL_FAILURE(StartAt(gfs, at.calmLat, at.lon));

@@ -23,14 +23,15 @@
 namespace {
 
 // Two products: one expired; the other with two objects, two time steps and two periods.
-const char* kSubscription =
+const char* kSubscriptionWeatherRequestPageTest =
     "<Saved_Weather_Download_Subscription><Weather_Subscription>"
     "<Product Description=\"Wind and waves\" Name=\"NAtl\" Scheduled=\"1\" Valid=\"99999\" id=\"7\">"
     "<Coverage Area=\"1000\" Name=\"North Atlantic\" East=\"0\" North=\"70\" South=\"20\" West=\"-80\"/>"
     "<Object Description=\"Wind\" HeaderWeight=\"1024\" Name=\"WIND\" Weight=\"2\" id=\"1\"/>"
     "<Object Description=\"Waves\" HeaderWeight=\"0\" Name=\"WAVE\" Weight=\"1\" id=\"2\"/>"
     "<TimeStep Value=\"3\"/><TimeStep Value=\"6\"/><Period Value=\"1\"/><Period Value=\"5\"/></Product>"
-    "<Product Name=\"Old\" Description=\"Expired\" Scheduled=\"1\" Valid=\"100\" id=\"8\"><Coverage Name=\"Med\" Area=\"1\"/>"
+    "<Product Name=\"Old\" Description=\"Expired\" Scheduled=\"1\" Valid=\"100\" id=\"8\"><Coverage "
+    "Name=\"Med\" Area=\"1\"/>"
     "<Object Description=\"P\" HeaderWeight=\"0\" Name=\"PRES\" Weight=\"0\" id=\"3\"/>"
     "<TimeStep Value=\"12\"/><Period Value=\"3\"/></Product>"
     "</Weather_Subscription></Saved_Weather_Download_Subscription>";
@@ -89,7 +90,7 @@ TEST_F(WeatherRequestPageTest, StartWritesTheRequestThatFillsThePageAgain)
     {
         QFile f(SubscriptionFile());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kSubscription);
+        f.write(kSubscriptionWeatherRequestPageTest);
     }
     QFile::remove(PreviousRequestFile());
     // A known chart area of 10 by 20 degrees at a scale the request allows.

@@ -18,7 +18,7 @@ using viewtest::ViewHarness;
 
 namespace {
 
-TMapViewInitialValues StartAt(double scale, demochart::GeoPoint centre)
+TMapViewInitialValues StartAtMapViewObjectSearchTest(double scale, demochart::GeoPoint centre)
 {
     TMapViewInitialValues v;
     v.scale = scale;
@@ -49,7 +49,7 @@ protected:
     {
         ASSERT_NE(Database(), nullptr);
         ASSERT_TRUE(h.InitAndAttach());
-        h.Bind(Database(), StartAt(12000, demochart::kShoal));
+        h.Bind(Database(), StartAtMapViewObjectSearchTest(12000, demochart::kShoal));
         ASSERT_TRUE(h.WaitForPictures(1));
         h.WaitUntilIdle();
     }

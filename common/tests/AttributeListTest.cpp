@@ -14,7 +14,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Variant Array(VARTYPE elem, const void* data, std::uint32_t count)
+Variant ArrayAttributeListTest(VARTYPE elem, const void* data, std::uint32_t count)
 {
     SAFEARRAY* a = SafeArrayCreateVector(elem, 0, count);
     if (count)
@@ -115,13 +115,13 @@ TEST(AttributeList, ValueLayouts)
         {"UI1", Variant::UI1(65), Hex({17, 0, 65}), Variant::UI1(65)},
         {"BSTR", Variant::Bstr(u"ab"), Hex({8, 0, 2, 0, 0, 0, 'a', 0, 'b', 0}), Variant::Bstr(u"ab")},
         {"empty BSTR is an empty attribute", Variant::Bstr(u""), Hex({0, 0}), Variant()},
-        {"I2 array", Array(VT_I2, i2s, 3), Hex({2, 0x20, 3, 0, 0, 0, 1, 0, 0xFF, 0xFF, 3, 0}),
-         Array(VT_I2, i2s, 3)},
-        {"R8 array", Array(VT_R8, r8s, 1), Hex({5, 0x20, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}),
-         Array(VT_R8, r8s, 1)},
-        {"empty array", Array(VT_UI1, none, 0), Hex({0, 0}), Variant()},
+        {"I2 array", ArrayAttributeListTest(VT_I2, i2s, 3),
+         Hex({2, 0x20, 3, 0, 0, 0, 1, 0, 0xFF, 0xFF, 3, 0}), ArrayAttributeListTest(VT_I2, i2s, 3)},
+        {"R8 array", ArrayAttributeListTest(VT_R8, r8s, 1),
+         Hex({5, 0x20, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}), ArrayAttributeListTest(VT_R8, r8s, 1)},
+        {"empty array", ArrayAttributeListTest(VT_UI1, none, 0), Hex({0, 0}), Variant()},
         {"string array", bstrArray, Hex({0, 0}), Variant()},
-        {"DATE array is kept in the blob, read as empty", Array(VT_DATE, r8s, 1),
+        {"DATE array is kept in the blob, read as empty", ArrayAttributeListTest(VT_DATE, r8s, 1),
          Hex({7, 0x20, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}), Variant()},
         {"I8 is written empty", Variant::I8(5), Hex({0, 0}), Variant()},
         {"NULL is written empty",

@@ -13,7 +13,7 @@ using namespace IntGeoObject;
 namespace {
 
 // elementSize < 0 keeps the size the array was created with.
-Variant Array(VARTYPE elem, std::uint32_t count, std::int64_t elementSize = -1)
+Variant ArrayAttributeValidateTest(VARTYPE elem, std::uint32_t count, std::int64_t elementSize = -1)
 {
     SAFEARRAY* a = SafeArrayCreateVector(elem, 0, count);
     if (elementSize >= 0)
@@ -42,16 +42,17 @@ TEST(AttributeValidate, ValuesAndMessages)
         {"UI4", Variant::UI4(1), nullptr},
         {"INT", Variant::Int(1), nullptr},
         {"text", Variant::Bstr(u"x"), nullptr},
-        {"I2 array", Array(VT_I2, 2), nullptr},
-        {"empty R8 array", Array(VT_R8, 0), nullptr},
+        {"I2 array", ArrayAttributeValidateTest(VT_I2, 2), nullptr},
+        {"empty R8 array", ArrayAttributeValidateTest(VT_R8, 0), nullptr},
         {"empty string", Variant::Bstr(u""), "Empty string attribute"},
         {"BOOL", Variant::Bool(true), "Invalid atrribute type"},
         {"I8", Variant::I8(1), "Invalid atrribute type"},
-        {"BOOL array", Array(VT_BOOL, 1), "Invalid safe array value"},
-        {"DATE array", Array(VT_DATE, 1), "Invalid safe array value"},
-        {"string array", Array(VT_BSTR, 1), "Invalid safe array value"},
-        {"I2 array with 4-byte elements", Array(VT_I2, 1, 4), "Invalid safe array value"},
-        {"I4 array with element size 0", Array(VT_I4, 1, 0), "Invalid safe array value"},
+        {"BOOL array", ArrayAttributeValidateTest(VT_BOOL, 1), "Invalid safe array value"},
+        {"DATE array", ArrayAttributeValidateTest(VT_DATE, 1), "Invalid safe array value"},
+        {"string array", ArrayAttributeValidateTest(VT_BSTR, 1), "Invalid safe array value"},
+        {"I2 array with 4-byte elements", ArrayAttributeValidateTest(VT_I2, 1, 4),
+         "Invalid safe array value"},
+        {"I4 array with element size 0", ArrayAttributeValidateTest(VT_I4, 1, 0), "Invalid safe array value"},
     };
     FakeGeoObject* object = new FakeGeoObject;
     object->id = TestGuid(0x40);

@@ -38,7 +38,7 @@ struct TrackedTable : cTable {
     int* deleted_;
 };
 
-struct Counted : IUnknown {
+struct CountedcTableTest : IUnknown {
     ULONG refs = 1;
     HRESULT QueryInterface(REFIID, void** out) override
     {
@@ -261,7 +261,7 @@ TEST(cTable, CopyFrom)
 
 TEST(cTable, ColumnSearches)
 {
-    Counted objs[5]; // outlive the table, which releases them
+    CountedcTableTest objs[5]; // outlive the table, which releases them
     cTable t;
     t.ParseSchema("T,name;U,code;G,id;Un,obj");
     const char* names[] = {"Buoy lateral", "beacon", "BUOY", "light", "buoyant"};

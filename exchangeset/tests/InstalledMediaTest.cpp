@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const std::string& path)
+std::string ReadTextInstalledMediaTest(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -77,15 +77,15 @@ TEST(InstalledMedia, OnlyALaterStoredMediumIsKept)
         ASSERT_EQ(manager.Init(), 0);
         S63_BaseEntry stored = Base(1, kStored);
         ASSERT_EQ(manager.RegisterBase(stored), 0) << c.name;
-        const std::string before = ReadText(file);
+        const std::string before = ReadTextInstalledMediaTest(file);
         S63_BaseEntry incoming = Base(1, c.date);
         incoming.week = "WK11-26";
         EXPECT_EQ(manager.RegisterBase(incoming), c.result) << c.name;
         EXPECT_EQ(manager.bases.Get("GBB01").week, c.replaced ? "WK11-26" : "WK10-26") << c.name;
         if (c.replaced)
-            EXPECT_NE(ReadText(file).find("WK11-26"), std::string::npos) << c.name;
+            EXPECT_NE(ReadTextInstalledMediaTest(file).find("WK11-26"), std::string::npos) << c.name;
         else
-            EXPECT_EQ(ReadText(file), before) << c.name;
+            EXPECT_EQ(ReadTextInstalledMediaTest(file), before) << c.name;
         fs::remove(file);
     }
     S63Manager manager;

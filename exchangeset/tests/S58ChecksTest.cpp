@@ -14,8 +14,8 @@ double Day(int y, int m, int d)
     return date;
 }
 
-S57_VerifyData Record(const char* extension, int edition, int update, double issue, double applied = 1.0,
-                      bool single = false)
+S57_VerifyData RecordS58ChecksTest(const char* extension, int edition, int update, double issue,
+                                   double applied = 1.0, bool single = false)
 {
     S57_VerifyData data;
     data.cellName = "GB100001";
@@ -41,35 +41,42 @@ struct Case {
 TEST(S58Checks, SequenceRulesGiveTheirCodes)
 {
     const double d1 = Day(2024, 1, 1), d2 = Day(2024, 2, 1), d3 = Day(2024, 3, 1);
-    const S57_VerifyData installed = Record("000", 3, 0, d1, d1);
+    const S57_VerifyData installed = RecordS58ChecksTest("000", 3, 0, d1, d1);
     const Case cases[] = {
-        {"first update", true, installed, Record("001", 3, 1, d2), 0},
-        {"update already applied", true, Record("000", 3, 1, d1, d1), Record("001", 3, 1, d2), -2001},
-        {"second update missing its first", true, installed, Record("002", 3, 2, d2), -1001},
-        {"extension not the next one", true, Record("001", 3, 1, d1), Record("003", 3, 2, d2), -1000},
-        {"older edition", true, Record("000", 4, 0, d1, d1), Record("001", 3, 1, d2), -2003},
-        {"newer edition", true, Record("000", 4, 0, d1, d1), Record("001", 5, 1, d2), -1103},
-        {"update without a state", false, {}, Record("001", 3, 1, d2), -1000},
-        {"cancellation", true, installed, Record("004", 0, 4, d2, 1.0, true), 2},
-        {"new edition notice", true, installed, Record("004", 4, 0, d2, 1.0, true), 1},
-        {"base applied after issue", false, {}, Record("000", 1, 0, d1, d2), -1002},
-        {"base without application date", false, {}, Record("000", 1, 0, d1), -1002},
-        {"same base again", true, Record("000", 1, 0, d2, d1), Record("000", 1, 0, d2, d1), -3000},
-        {"new edition over the installed", true, Record("000", 4, 0, d1, d1), Record("000", 5, 0, d3, d2), 0},
-        {"older edition base", true, Record("000", 4, 0, d1, d1), Record("000", 3, 0, d3, d2), -2003},
-        {"update issued before the base was applied", true, Record("000", 3, 0, d2, d3),
-         Record("001", 3, 1, d1), -1002},
-        {"update with an application date", true, installed, Record("001", 3, 1, d2, d2), -1002},
-        {"installed record without issue date", true, Record("000", 3, 0, 1.0, d1), Record("001", 3, 1, d2),
-         -5},
-        {"new record without issue date", true, installed, Record("001", 3, 1, 1.0), -4},
+        {"first update", true, installed, RecordS58ChecksTest("001", 3, 1, d2), 0},
+        {"update already applied", true, RecordS58ChecksTest("000", 3, 1, d1, d1),
+         RecordS58ChecksTest("001", 3, 1, d2), -2001},
+        {"second update missing its first", true, installed, RecordS58ChecksTest("002", 3, 2, d2), -1001},
+        {"extension not the next one", true, RecordS58ChecksTest("001", 3, 1, d1),
+         RecordS58ChecksTest("003", 3, 2, d2), -1000},
+        {"older edition", true, RecordS58ChecksTest("000", 4, 0, d1, d1),
+         RecordS58ChecksTest("001", 3, 1, d2), -2003},
+        {"newer edition", true, RecordS58ChecksTest("000", 4, 0, d1, d1),
+         RecordS58ChecksTest("001", 5, 1, d2), -1103},
+        {"update without a state", false, {}, RecordS58ChecksTest("001", 3, 1, d2), -1000},
+        {"cancellation", true, installed, RecordS58ChecksTest("004", 0, 4, d2, 1.0, true), 2},
+        {"new edition notice", true, installed, RecordS58ChecksTest("004", 4, 0, d2, 1.0, true), 1},
+        {"base applied after issue", false, {}, RecordS58ChecksTest("000", 1, 0, d1, d2), -1002},
+        {"base without application date", false, {}, RecordS58ChecksTest("000", 1, 0, d1), -1002},
+        {"same base again", true, RecordS58ChecksTest("000", 1, 0, d2, d1),
+         RecordS58ChecksTest("000", 1, 0, d2, d1), -3000},
+        {"new edition over the installed", true, RecordS58ChecksTest("000", 4, 0, d1, d1),
+         RecordS58ChecksTest("000", 5, 0, d3, d2), 0},
+        {"older edition base", true, RecordS58ChecksTest("000", 4, 0, d1, d1),
+         RecordS58ChecksTest("000", 3, 0, d3, d2), -2003},
+        {"update issued before the base was applied", true, RecordS58ChecksTest("000", 3, 0, d2, d3),
+         RecordS58ChecksTest("001", 3, 1, d1), -1002},
+        {"update with an application date", true, installed, RecordS58ChecksTest("001", 3, 1, d2, d2), -1002},
+        {"installed record without issue date", true, RecordS58ChecksTest("000", 3, 0, 1.0, d1),
+         RecordS58ChecksTest("001", 3, 1, d2), -5},
+        {"new record without issue date", true, installed, RecordS58ChecksTest("001", 3, 1, 1.0), -4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(S63Manager::CheckUpdateSequence(c.withPresent ? &c.present : nullptr, &c.incoming),
                   c.expected)
             << c.what;
     EXPECT_EQ(S63Manager::CheckUpdateSequence(&installed, nullptr), -3);
-    S57_VerifyData other = Record("001", 3, 1, d2);
+    S57_VerifyData other = RecordS58ChecksTest("001", 3, 1, d2);
     other.cellName = "GB100002";
     EXPECT_EQ(S63Manager::CheckUpdateSequence(&installed, &other), -1004);
 }

@@ -56,7 +56,7 @@
 
 namespace {
 
-constexpr const char* kCell = "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000";
+constexpr const char* kCellChartQueryInspectorTest = "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000";
 
 // Fields of GDAL's S-57 layers that are record keys, not attributes.
 const std::set<std::string> kRecordFields = {"RCID", "PRIM", "GRUP", "OBJL",      "RVER",     "AGEN",
@@ -306,7 +306,7 @@ protected:
 
 TEST_F(ChartQueryTest, QueryClicksOpenTheInspectorWithTheCellsAttributesAndHighlightThePick)
 {
-    CORVI_REQUIRE_SHARED(cell, kCell);
+    CORVI_REQUIRE_SHARED(cell, kCellChartQueryInspectorTest);
     Catalogue catalogue;
     ASSERT_TRUE(ReadCatalogue(&catalogue)) << "GDAL's S-57 catalogue files not found";
     std::vector<CellObject> objects;
@@ -478,7 +478,7 @@ namespace {
 
 TEST_F(ChartQueryTest, ClicksOnAPastTrackPointAlternateWithThePickReport)
 {
-    CORVI_REQUIRE_SHARED(cell, kCell);
+    CORVI_REQUIRE_SHARED(cell, kCellChartQueryInspectorTest);
     CellObject buoy;
     ASSERT_TRUE(ReadCellObject(cell, "BOYLAT", &buoy));
     // The ship's past track holds one point, on the buoy.
@@ -513,7 +513,7 @@ namespace {
 // A left click outside every mode picks an AIS target within 11 pixels and zooms in otherwise.
 TEST_F(ChartQueryTest, ClickOutsideQueryModePicksTheTargetUnderIt)
 {
-    CORVI_REQUIRE_SHARED(cell, kCell);
+    CORVI_REQUIRE_SHARED(cell, kCellChartQueryInspectorTest);
     CellObject buoy;
     ASSERT_TRUE(ReadCellObject(cell, "BOYLAT", &buoy));
     ASSERT_NO_FATAL_FAILURE(Start(cell, buoy.lon + 0.05, buoy.lat + 0.02));

@@ -12,9 +12,9 @@ namespace {
 
 using net450test::SharedFrame;
 using net450test::UdpOffset;
-using Frame = std::vector<std::uint8_t>;
+using FrameUdpChecksumTest = std::vector<std::uint8_t>;
 
-int UdpLength(const Frame& f)
+int UdpLength(const FrameUdpChecksumTest& f)
 {
     const int udp = UdpOffset(f);
     return f[udp + 4] << 8 | f[udp + 5];
@@ -22,9 +22,9 @@ int UdpLength(const Frame& f)
 
 TEST(UdpChecksumTest, FramesOfTheSharedCaptures)
 {
-    const Frame even = SharedFrame("iec-61162-450-nmea.pcap");
-    const Frame odd = SharedFrame("nmea-0183.pcap");
-    const Frame real = SharedFrame("iec-61162-450-nmea-multisentence.pcap");
+    const FrameUdpChecksumTest even = SharedFrame("iec-61162-450-nmea.pcap");
+    const FrameUdpChecksumTest odd = SharedFrame("nmea-0183.pcap");
+    const FrameUdpChecksumTest real = SharedFrame("iec-61162-450-nmea-multisentence.pcap");
     if (even.empty() || odd.empty() || real.empty())
         GTEST_SKIP() << "shared captures not present";
     ASSERT_EQ(UdpLength(even) % 2, 0);
@@ -32,34 +32,36 @@ TEST(UdpChecksumTest, FramesOfTheSharedCaptures)
 
     struct Case {
         const char* name;
-        const Frame* frame;
-        std::function<void(Frame&)> change;
+        const FrameUdpChecksumTest* frame;
+        std::function<void(FrameUdpChecksumTest&)> change;
         bool ok;
         bool missing;
     } cases[] = {
-        {"good, even length", &even, [](Frame&) {}, true, false},
-        {"good, odd length", &odd, [](Frame&) {}, true, false},
+        {"good, even length", &even, [](FrameUdpChecksumTest&) {}, true, false},
+        {"good, odd length", &odd, [](FrameUdpChecksumTest&) {}, true, false},
         // The equipment left its checksum unfinished (offloaded to the adapter).
-        {"bad, from real equipment", &real, [](Frame&) {}, false, false},
-        {"bad, payload byte changed", &even, [](Frame& f) { f[f.size() - 3] ^= 0x20; }, false, false},
+        {"bad, from real equipment", &real, [](FrameUdpChecksumTest&) {}, false, false},
+        {"bad, payload byte changed", &even, [](FrameUdpChecksumTest& f) { f[f.size() - 3] ^= 0x20; }, false,
+         false},
         {"bad, odd length's last byte changed", &odd,
-         [](Frame& f) { f[UdpOffset(f) + UdpLength(f) - 1] ^= 1; }, false, false},
-        {"bad, source address changed", &even, [](Frame& f) { f[29] ^= 1; }, false, false},
-        {"zero checksum field", &even, [](Frame& f) { f[UdpOffset(f) + 6] = f[UdpOffset(f) + 7] = 0; }, false,
-         true},
+         [](FrameUdpChecksumTest& f) { f[UdpOffset(f) + UdpLength(f) - 1] ^= 1; }, false, false},
+        {"bad, source address changed", &even, [](FrameUdpChecksumTest& f) { f[29] ^= 1; }, false, false},
+        {"zero checksum field", &even,
+         [](FrameUdpChecksumTest& f) { f[UdpOffset(f) + 6] = f[UdpOffset(f) + 7] = 0; }, false, true},
         // Ethernet padding after the datagram is not summed.
         {"good, with trailing padding", &odd,
-         [](Frame& f) {
+         [](FrameUdpChecksumTest& f) {
              f.insert(f.end(), {0x55, 0xAA, 0x33});
          },
          true, false},
-        {"UDP length beyond the frame", &even, [](Frame& f) { f.resize(f.size() - 1); }, false, false},
-        {"IPv4 header length below 5", &even, [](Frame& f) { f[14] = 0x44; }, false, false},
+        {"UDP length beyond the frame", &even, [](FrameUdpChecksumTest& f) { f.resize(f.size() - 1); }, false,
+         false},
+        {"IPv4 header length below 5", &even, [](FrameUdpChecksumTest& f) { f[14] = 0x44; }, false, false},
     };
     auto ring = std::make_unique<CaptureRing>();
     auto slot = std::make_unique<CapturedFrame>();
     for (const Case& c : cases) {
-        Frame f = *c.frame;
+        FrameUdpChecksumTest f = *c.frame;
         c.change(f);
         EXPECT_EQ(UdpChecksumOk(static_cast<int>(f.size()), f.data()), c.ok) << c.name;
         // The ring's flags for the same frame.

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Deg(const char* digits)
+std::string DegCursorReadoutsTest(const char* digits)
 {
     return std::string(digits) + kDegreeSign;
 }
@@ -50,11 +50,11 @@ TEST(CursorReadoutsTest, RangeAndBearingTexts)
         std::string bearing;
         const char* unit;
     } const cases[] = {
-        {"cursor on own ship", own, false, false, 0.0, Deg("000.0"), "m"},
-        {"true bearing west", west, false, false, 90.0, Deg("270.0"), "NM"},
-        {"relative to heading 090", west, false, true, 90.0, Deg("180.0"), "NM"},
-        {"relative wraps below 0", west, false, true, 300.0, Deg("330.0"), "NM"},
-        {"metric beyond 2400 m", west, true, false, 0.0, Deg("270.0"), "km"},
+        {"cursor on own ship", own, false, false, 0.0, DegCursorReadoutsTest("000.0"), "m"},
+        {"true bearing west", west, false, false, 90.0, DegCursorReadoutsTest("270.0"), "NM"},
+        {"relative to heading 090", west, false, true, 90.0, DegCursorReadoutsTest("180.0"), "NM"},
+        {"relative wraps below 0", west, false, true, 300.0, DegCursorReadoutsTest("330.0"), "NM"},
+        {"metric beyond 2400 m", west, true, false, 0.0, DegCursorReadoutsTest("270.0"), "km"},
     };
     for (const Case& c : cases) {
         const RangeBearingTexts t = MakeRangeBearingTexts(own, c.to, c.metric, c.relative, c.heading);

@@ -21,11 +21,11 @@ using namespace overlaytest;
 
 namespace {
 
-constexpr double kLon = 10.6617167;
-constexpr double kLat = 58.9001333;
+constexpr double kLonOwnShipMarksTest = 10.6617167;
+constexpr double kLatOwnShipMarksTest = 58.9001333;
 constexpr double kPixelsPerNm = 20.0;
 
-std::time_t Utc(int hour, int minute)
+std::time_t UtcOwnShipMarksTest(int hour, int minute)
 {
     return static_cast<std::time_t>(1'700'000'000 / 86400 * 86400) + hour * 3600 + minute * 60;
 }
@@ -33,8 +33,9 @@ std::time_t Utc(int hour, int minute)
 // The position dx, dy pixels from the view's centre.
 GeoPoint Offset(int dx, int dy)
 {
-    const double cosLat = std::cos(kLat * M_PI / 180);
-    return Deg(kLon + dx / (60 * kPixelsPerNm * cosLat), kLat - dy / (60 * kPixelsPerNm));
+    const double cosLat = std::cos(kLatOwnShipMarksTest * M_PI / 180);
+    return Deg(kLonOwnShipMarksTest + dx / (60 * kPixelsPerNm * cosLat),
+               kLatOwnShipMarksTest - dy / (60 * kPixelsPerNm));
 }
 
 void SetTrackMarks(bool on, std::int16_t interval)
@@ -59,8 +60,8 @@ protected:
         for (int& age : SensorDataAge)
             age = 0;
         ClearPastTrack();
-        view = MakeView(600, 600, kPixelsPerNm, kLon, kLat);
-        ship.position = Deg(kLon, kLat);
+        view = MakeView(600, 600, kPixelsPerNm, kLonOwnShipMarksTest, kLatOwnShipMarksTest);
+        ship.position = Deg(kLonOwnShipMarksTest, kLatOwnShipMarksTest);
         ship.positionValid = true;
         ship.sog = 10.0f;
     }
@@ -97,7 +98,7 @@ TEST_F(OwnShipMarksTest, StoredPointTimeMarkByChoiceAndInterval)
         SetTrackMarks(c.marksOn, c.interval);
         view.primaryTrackMarkInterval = c.interval;
         LastTimeMark = {};
-        ship.now = Utc(c.hour, c.minute);
+        ship.now = UtcOwnShipMarksTest(c.hour, c.minute);
         ship.cog = 0.0f;
         QImage image = WhiteImage(600, 600);
         {
@@ -137,7 +138,7 @@ TEST_F(OwnShipMarksTest, PastTrackTimeMarksAtRingPoints)
         view.primaryTrackMarkInterval = 0;
         for (int i = 0; i < c.points; ++i) {
             ship.position = Offset(-200 + 100 * i, 0);
-            ship.now = Utc(12, minutes[i]);
+            ship.now = UtcOwnShipMarksTest(12, minutes[i]);
             ship.minute = minutes[i];
             ASSERT_TRUE(RecordPastTrackPoint(view, ship, i == 0));
         }

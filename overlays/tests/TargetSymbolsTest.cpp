@@ -22,10 +22,10 @@ using namespace overlaytest;
 
 namespace {
 
-constexpr double kDeg = M_PI / 180;
+constexpr double kDegTargetSymbolsTest = M_PI / 180;
 constexpr int kSlot = 17;
-constexpr int kSize = 320;
-constexpr int kC = kSize / 2; // the target's screen point
+constexpr int kSizeTargetSymbolsTest = 320;
+constexpr int kC = kSizeTargetSymbolsTest / 2; // the target's screen point
 
 class TargetSymbolsTest : public ::testing::Test {
 protected:
@@ -43,7 +43,7 @@ protected:
         TargetsShowName = false;
         TargetsCpaPosAll = false;
         ReplayActive = false;
-        view = MakeView(kSize, kSize, 100.0);
+        view = MakeView(kSizeTargetSymbolsTest, kSizeTargetSymbolsTest, 100.0);
         in.cursor = {-100, -100};
     }
     void TearDown() override { ResetTargetTable(); }
@@ -68,7 +68,7 @@ protected:
 
     QImage Draw(bool force = false, int dx = 0, int dy = 0, int slot = kSlot)
     {
-        QImage image = WhiteImage(kSize, kSize);
+        QImage image = WhiteImage(kSizeTargetSymbolsTest, kSizeTargetSymbolsTest);
         QPainter p(&image);
         DrawTarget(p, view, in, slot, force, dx, dy);
         p.end();
@@ -78,8 +78,8 @@ protected:
     // The screen point of the symbol template at a radius and angle (degrees) around the target.
     static TPoint At(double r, double thetaDeg)
     {
-        return {kC + static_cast<int>(r * std::cos(thetaDeg * kDeg) + 0.5),
-                kC + static_cast<int>(r * std::sin(thetaDeg * kDeg) + 0.5)};
+        return {kC + static_cast<int>(r * std::cos(thetaDeg * kDegTargetSymbolsTest) + 0.5),
+                kC + static_cast<int>(r * std::sin(thetaDeg * kDegTargetSymbolsTest) + 0.5)};
     }
 
     OverlayContext view;
@@ -231,7 +231,7 @@ TEST_F(TargetSymbolsTest, OutlineToScale)
         bool drawn;
     } cases[] = {{1000, 10, false}, {1100, 10, true}, {1100, 16, true}, {1100, 17, false}, {2000, 5, true}};
     for (const Case& c : cases) {
-        view = MakeView(kSize, kSize, c.pixelsPerNm);
+        view = MakeView(kSizeTargetSymbolsTest, kSizeTargetSymbolsTest, c.pixelsPerNm);
         view.scaleStepIndex = c.scaleStep;
         Arpa_typ& t = Target(kKindAisVessel);
         t.active = 1;
@@ -409,7 +409,7 @@ TEST_F(TargetSymbolsTest, RadarLetters)
 TEST_F(TargetSymbolsTest, CpaMarks)
 {
     SetupParameters.ais_show_cpa = true;
-    view = MakeView(kSize, kSize, 20.0);
+    view = MakeView(kSizeTargetSymbolsTest, kSizeTargetSymbolsTest, 20.0);
     Arpa_typ& t = Target(kKindAisVessel);
     t.course = 270;
     t.speed = 6;
@@ -436,7 +436,9 @@ TEST_F(TargetSymbolsTest, HiddenUnlessForced)
     TargetTable[kSlot].distance = 20;
     TargetSettings.SleepingHideRange = 10; // a sleeping target beyond it is hidden
     EXPECT_EQ(CountInk(Draw()), 0);
-    EXPECT_GT(CountIn(Draw(true), QRect(0, 0, kSize, kSize), DrawingColours.DNGHL), 0);
+    EXPECT_GT(CountIn(Draw(true), QRect(0, 0, kSizeTargetSymbolsTest, kSizeTargetSymbolsTest),
+                      DrawingColours.DNGHL),
+              0);
     EXPECT_EQ(CountInk(Draw(true, 0, 0, -1)), 0) << "slot out of range";
 }
 

@@ -122,7 +122,8 @@ struct Danger {
     std::vector<std::vector<std::vector<XY>>> areas; // closed rings
 };
 
-void ReadGeometry(const ce::MetricsGeometry& g, const LocalPlane& plane, double safetyDepth, Danger* out)
+void ReadGeometryRouteObstacles(const ce::MetricsGeometry& g, const LocalPlane& plane, double safetyDepth,
+                                Danger* out)
 {
     switch (g.type) {
     case kGeoMetricsNode:
@@ -446,7 +447,7 @@ HRESULT GatherChartObstacles(IGeoDatabase* database, const LocalPlane& plane, XY
             const auto it = scales.find(key);
             danger.scale = it != scales.end() ? it->second : CompilationScale(ds.Get());
         }
-        ReadGeometry(g, plane, safetyContour, &danger);
+        ReadGeometryRouteObstacles(g, plane, safetyContour, &danger);
         geos.AddOutsideFiner(danger, out);
     }
     navigation->ResetSearch();

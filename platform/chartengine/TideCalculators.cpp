@@ -24,7 +24,7 @@ using namespace ce::tide;
 constexpr double kDaySeconds = 86400.0;
 
 // Days since 1970-01-01 of a civil date.
-std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d)
+std::int64_t CivilDayNumber(std::int64_t y, std::int64_t m, std::int64_t d)
 {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -118,7 +118,7 @@ public:
         if (!IsValidDateTime(year, month, day, hours))
             return E_INVALIDARG;
         std::lock_guard lock(mutex_);
-        day_ = DaysFromCivil(year, month, day);
+        day_ = CivilDayNumber(year, month, day);
         hours_ = hours;
         dateSet_ = true;
         return S_OK;

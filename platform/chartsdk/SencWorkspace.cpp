@@ -25,7 +25,7 @@ namespace {
 
 using namespace sdk::gdb;
 
-SDKResult SetText(SDKAny* value, const std::string& text)
+SDKResult SetTextSencWorkspace(SDKAny* value, const std::string& text)
 {
     if (const SDKResult r = SDKAnyInitString(value); r != sdkr::kOk)
         return r;
@@ -38,7 +38,8 @@ SDKResult ReadCatalogueProperty(const SencCatalogue& c, std::int32_t index, SDKA
         return sdkr::kNullPointer;
     SDKAnyClear(value);
     switch (index) {
-    case kCatalogueName: return SetText(value, c.name);
+    case kCatalogueName:
+        return SetTextSencWorkspace(value, c.name);
     case kCatalogueDate:
         value->type = kSDKAnyInt64;
         value->value.i64 = c.compiled;
@@ -186,7 +187,7 @@ public:
             return sdkr::kNullPointer;
         SDKAnyClear(value);
         const auto it = values_.find(index);
-        return it == values_.end() ? sdkr::kEmpty : SetText(value, it->second);
+        return it == values_.end() ? sdkr::kEmpty : SetTextSencWorkspace(value, it->second);
     }
 
 private:

@@ -7,27 +7,27 @@
 namespace devices {
 
 namespace {
-DeviceLink Link;
+DeviceLink LinkKeyHook;
 }
 
 bool OpenKeyHook(std::uint16_t devicePort)
 {
-    return Link.Open(devicePort);
+    return LinkKeyHook.Open(devicePort);
 }
 
 void CloseKeyHook()
 {
-    Link.Close();
+    LinkKeyHook.Close();
 }
 
 void KeyHookSendCount(int count)
 {
-    Link.Send("HOOK " + std::to_string(count));
+    LinkKeyHook.Send("HOOK " + std::to_string(count));
 }
 
 void KeyHookRegisterWindow()
 {
-    Link.Send("WINDOW");
+    LinkKeyHook.Send("WINDOW");
 }
 
 } // namespace devices

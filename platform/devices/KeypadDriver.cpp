@@ -35,7 +35,7 @@ struct DriverState {
     bool fovptFresh = false;
 };
 
-DeviceLink Link;
+DeviceLink LinkKeypadDriver;
 DriverState State;
 
 int Number(const std::string& text)
@@ -43,7 +43,7 @@ int Number(const std::string& text)
     return static_cast<int>(std::strtol(text.c_str(), nullptr, 0));
 }
 
-void Take(const std::string& line)
+void TakeKeypadDriver(const std::string& line)
 {
     const auto space = line.find(' ');
     const std::string word = line.substr(0, space);
@@ -78,19 +78,19 @@ void TakeDatagram(const std::string& datagram)
         if (end == std::string::npos)
             end = datagram.size();
         if (end > start)
-            Take(datagram.substr(start, end - start));
+            TakeKeypadDriver(datagram.substr(start, end - start));
         start = end + 1;
     }
 }
 
 void Update()
 {
-    Link.Poll(TakeDatagram);
+    LinkKeypadDriver.Poll(TakeDatagram);
 }
 
-void Put(const std::string& line)
+void PutKeypadDriver(const std::string& line)
 {
-    Link.Send(line);
+    LinkKeypadDriver.Send(line);
 }
 
 int PanelStat()
@@ -113,7 +113,7 @@ int PanelCmd()
 
 void PanelPut(const char* text)
 {
-    Put(std::string("PUT ") + (text ? text : ""));
+    PutKeypadDriver(std::string("PUT ") + (text ? text : ""));
 }
 
 int KeyboardStat(int n)
@@ -142,7 +142,7 @@ void KeyboardLed(int n, int mask)
         const std::lock_guard<std::mutex> hold(State.lock);
         State.keyboards[n].led = mask;
     }
-    Put("LED" + std::to_string(n + 1) + " " + std::to_string(mask));
+    PutKeypadDriver("LED" + std::to_string(n + 1) + " " + std::to_string(mask));
 }
 
 int KeyboardLedOf(int n)
@@ -181,11 +181,11 @@ int CameraFovPt(char* buffer)
 bool OpenKeypadDriver(std::uint16_t devicePort, KeypadDriverEntries* entries)
 {
     CloseKeypadDriver();
-    if (!Link.Open(devicePort))
+    if (!LinkKeypadDriver.Open(devicePort))
         return false;
-    Put("HELLO");
-    if (!Link.WaitForDatagram(kAnswerWaitMs)) {
-        Link.Close();
+    PutKeypadDriver("HELLO");
+    if (!LinkKeypadDriver.WaitForDatagram(kAnswerWaitMs)) {
+        LinkKeypadDriver.Close();
         return false;
     }
     Update();
@@ -203,20 +203,20 @@ bool OpenKeypadDriver(std::uint16_t devicePort, KeypadDriverEntries* entries)
     e.VKKB2GetLED = [] { return KeyboardLedOf(1); };
     e.VNN3GetStat = CameraStat;
     e.VNN3GetError = CameraError;
-    e.VNN3PutCmd = [](int command) { Put("CAMCMD " + std::to_string(command)); };
+    e.VNN3PutCmd = [](int command) { PutKeypadDriver("CAMCMD " + std::to_string(command)); };
     e.VNN3GetFOVPT = CameraFovPt;
-    e.VNN3PutTP = [](const char* text) { Put(std::string("TP ") + (text ? text : "")); };
+    e.VNN3PutTP = [](const char* text) { PutKeypadDriver(std::string("TP ") + (text ? text : "")); };
     e.VNN3PutCurOBJ = [](const char* a, const char* b) {
-        Put(std::string("OBJ ") + (a ? a : "") + "\t" + (b ? b : ""));
+        PutKeypadDriver(std::string("OBJ ") + (a ? a : "") + "\t" + (b ? b : ""));
     };
-    e.VNN3SetResetPan = [](int on) { Put("RESETPAN " + std::to_string(on)); };
+    e.VNN3SetResetPan = [](int on) { PutKeypadDriver("RESETPAN " + std::to_string(on)); };
     *entries = e;
     return true;
 }
 
 void CloseKeypadDriver()
 {
-    Link.Close();
+    LinkKeypadDriver.Close();
     const std::lock_guard<std::mutex> hold(State.lock);
     State.panelStatus = 0;
     State.commands.clear();

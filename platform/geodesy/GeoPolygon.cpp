@@ -13,11 +13,11 @@
 namespace {
 
 constexpr double kMetresPerNm = 1852.0;
-constexpr std::int32_t kMaxLat = kEngineUnitsPer90Degrees;
+constexpr std::int32_t kMaxLatGeoPolygon = kEngineUnitsPer90Degrees;
 
 double LatDeg(const GeoPoint& p)
 {
-    return nrm2deg(std::clamp(p.lat, -kMaxLat, kMaxLat));
+    return nrm2deg(std::clamp(p.lat, -kMaxLatGeoPolygon, kMaxLatGeoPolygon));
 }
 
 // The longitude span of an edge taken the short way round, as a zero-height rect.
@@ -126,7 +126,7 @@ int getOrtodromia_GeoPoint_GeoPoint(const GeoPoint* from, const GeoPoint* to, do
                     double lat = 0.0, lon = 0.0;
                     line.Position(k * step, lat, lon);
                     GeoPoint p;
-                    p.lat = std::clamp(deg2nrm(lat), -kMaxLat, kMaxLat);
+                    p.lat = std::clamp(deg2nrm(lat), -kMaxLatGeoPolygon, kMaxLatGeoPolygon);
                     p.lon = deg2nrm(lon);
                     out->points.push_back(p);
                 }

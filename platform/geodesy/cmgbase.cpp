@@ -10,19 +10,19 @@
 
 namespace {
 
-constexpr double kMetresPerNm = 1852.0;
+constexpr double kMetresPerNmcmgbase = 1852.0;
 constexpr double kUnitsPerDegree = 1073741824.0 / 90.0;
 constexpr double kUnitsPerRadian = 2147483648.0 / std::numbers::pi;
-constexpr std::int32_t kMaxLat = kEngineUnitsPer90Degrees;
+constexpr std::int32_t kMaxLatcmgbase = kEngineUnitsPer90Degrees;
 
-std::int32_t ClampLat(std::int32_t lat)
+std::int32_t ClampLatcmgbase(std::int32_t lat)
 {
-    return lat > kMaxLat ? kMaxLat : (lat < -kMaxLat ? -kMaxLat : lat);
+    return lat > kMaxLatcmgbase ? kMaxLatcmgbase : (lat < -kMaxLatcmgbase ? -kMaxLatcmgbase : lat);
 }
 
-double LatDeg(const GeoPoint& p)
+double LatDegcmgbase(const GeoPoint& p)
 {
-    return nrm2deg(ClampLat(p.lat));
+    return nrm2deg(ClampLatcmgbase(p.lat));
 }
 double LonDeg(const GeoPoint& p)
 {
@@ -43,7 +43,7 @@ bool StorePoint(double latDeg, double lonDeg, GeoPoint* to)
 {
     if (!std::isfinite(latDeg) || !std::isfinite(lonDeg) || std::fabs(latDeg) > 90.0)
         return false;
-    to->lat = ClampLat(deg2nrm(latDeg));
+    to->lat = ClampLatcmgbase(deg2nrm(latDeg));
     to->lon = deg2nrm(lonDeg);
     return true;
 }
@@ -99,10 +99,11 @@ int InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* distance
     double az = 0.0;
     const GeoPoint a = *from;
     const GeoPoint b = *to;
-    if (!(a.lon == b.lon && ClampLat(a.lat) == ClampLat(b.lat))) {
+    if (!(a.lon == b.lon && ClampLatcmgbase(a.lat) == ClampLatcmgbase(b.lat))) {
         double s12 = 0.0, azi1 = 0.0, azi2 = 0.0;
-        GeographicLib::Geodesic::WGS84().Inverse(LatDeg(a), LonDeg(a), LatDeg(b), LonDeg(b), s12, azi1, azi2);
-        dist = s12 / kMetresPerNm;
+        GeographicLib::Geodesic::WGS84().Inverse(LatDegcmgbase(a), LonDeg(a), LatDegcmgbase(b), LonDeg(b),
+                                                 s12, azi1, azi2);
+        dist = s12 / kMetresPerNmcmgbase;
         az = AzimuthRad(azi1);
     }
     if (distance)
@@ -131,8 +132,8 @@ int DirPosComputation(const GeoPoint* from, GeoPoint* to, double azimuth, double
         return 1;
     const GeoPoint a = *from;
     double lat2 = 0.0, lon2 = 0.0;
-    GeographicLib::Geodesic::WGS84().Direct(LatDeg(a), LonDeg(a), rad2deg(azimuth), distance * kMetresPerNm,
-                                            lat2, lon2);
+    GeographicLib::Geodesic::WGS84().Direct(LatDegcmgbase(a), LonDeg(a), rad2deg(azimuth),
+                                            distance * kMetresPerNmcmgbase, lat2, lon2);
     return StorePoint(lat2, lon2, to) ? 0 : 1;
 }
 
@@ -248,7 +249,7 @@ constexpr std::int32_t kEstimateMaxLat = 954437176; // 80 degrees
 int RL_InvPosEstimate(const GeoPoint& from, const GeoPoint& to, double& distance, double& azimuth,
                       double& distanceError, double& azimuthError)
 {
-    const std::int32_t latA = ClampLat(from.lat), latB = ClampLat(to.lat);
+    const std::int32_t latA = ClampLatcmgbase(from.lat), latB = ClampLatcmgbase(to.lat);
     if ((from.lon == to.lon && latA == latB) || latA > kEstimateMaxLat || latA < -kEstimateMaxLat ||
         latB > kEstimateMaxLat || latB < -kEstimateMaxLat)
         return 1;
@@ -286,7 +287,7 @@ int RL_InvPosEstimate(const GeoPoint& from, const GeoPoint& to, double& distance
     } else {
         scale = ParallelRadius(p1.phi); // along the parallel
     }
-    distance = scale * std::sqrt(dLon * dLon + dPsi * dPsi) * (1.0 / kMetresPerNm);
+    distance = scale * std::sqrt(dLon * dLon + dPsi * dPsi) * (1.0 / kMetresPerNmcmgbase);
     azimuth = std::atan2(dLon, dPsi);
     // The bounds keep a factor of 20 over the differences above.
     distanceError = distance * 1e-10;
@@ -305,7 +306,7 @@ int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* dista
     double az = 0.0;
     const GeoPoint a = *from;
     const GeoPoint b = *to;
-    const std::int32_t latA = ClampLat(a.lat), latB = ClampLat(b.lat);
+    const std::int32_t latA = ClampLatcmgbase(a.lat), latB = ClampLatcmgbase(b.lat);
     if (!(a.lon == b.lon && latA == latB)) {
         // The wrapped unit difference is the shorter way round.
         const auto dUnits = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lon) -
@@ -326,7 +327,7 @@ int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* dista
         const double s12 = pole ? std::fabs(p2.arc - p1.arc) : scale * std::hypot(dLon, dPsi);
         const double azi = pole ? (p2.phi > p1.phi ? 0.0 : std::numbers::pi) : std::atan2(dLon, dPsi);
         if (std::isfinite(s12) && std::isfinite(azi)) {
-            dist = s12 / kMetresPerNm;
+            dist = s12 / kMetresPerNmcmgbase;
             az = azi <= -std::numbers::pi ? azi + 2.0 * std::numbers::pi : azi;
         }
     }
@@ -343,7 +344,7 @@ int RL_DirPosComputation(const GeoPoint* from, GeoPoint* to, double azimuth, dou
         return 1;
     const GeoPoint a = *from;
     double lat2 = 0.0, lon2 = 0.0;
-    GeographicLib::Rhumb::WGS84().Direct(LatDeg(a), LonDeg(a), rad2deg(azimuth), distance * kMetresPerNm,
-                                         lat2, lon2);
+    GeographicLib::Rhumb::WGS84().Direct(LatDegcmgbase(a), LonDeg(a), rad2deg(azimuth),
+                                         distance * kMetresPerNmcmgbase, lat2, lon2);
     return StorePoint(lat2, lon2, to) ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-OpenDialogHandler& Handler()
+OpenDialogHandler& HandlerOpenDialog()
 {
     static OpenDialogHandler handler;
     return handler;
@@ -17,13 +17,13 @@ OpenDialogHandler& Handler()
 
 void SetOpenDialogHandler(OpenDialogHandler handler)
 {
-    Handler() = std::move(handler);
+    HandlerOpenDialog() = std::move(handler);
 }
 
 bool TOpenDialog::Execute(QWidget* owner)
 {
-    if (Handler())
-        return Handler()(*this);
+    if (HandlerOpenDialog())
+        return HandlerOpenDialog()(*this);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
     // "A (*.a)|*.a|B|*.b" -> "A (*.a);;B (*.b)": the toolkit reads the patterns from the captions.

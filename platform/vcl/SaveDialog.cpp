@@ -7,7 +7,7 @@
 
 namespace {
 
-SaveDialogHandler& Handler()
+SaveDialogHandler& HandlerSaveDialog()
 {
     static SaveDialogHandler handler;
     return handler;
@@ -29,13 +29,13 @@ QString ToolkitFilter(const QString& filter)
 
 void SetSaveDialogHandler(SaveDialogHandler handler)
 {
-    Handler() = std::move(handler);
+    HandlerSaveDialog() = std::move(handler);
 }
 
 bool TSaveDialog::Execute(QWidget* owner)
 {
-    if (Handler())
-        return Handler()(*this);
+    if (HandlerSaveDialog())
+        return HandlerSaveDialog()(*this);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
     const QStringList filters = ToolkitFilter(Filter).split(QStringLiteral(";;"));

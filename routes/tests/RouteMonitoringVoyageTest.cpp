@@ -138,7 +138,7 @@ std::vector<Fix> PlannedTrack(const R_typ& route, double beyondEndNm)
     return fixes;
 }
 
-bool ActiveAlert(const AlarmManager& alarms, int key, int id)
+bool ActiveAlertRouteMonitoringVoyageTest(const AlarmManager& alarms, int key, int id)
 {
     for (const TAlarm& a : alarms.Alerts)
         if (a.Key == key && a.Id == id && a.Active)
@@ -242,7 +242,7 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
             EXPECT_LE(toWheelOver, kWolDist + 0.002) << "waypoint " << before;
             EXPECT_GT(toWheelOver, kWolDist - kStepNm - 0.002) << "waypoint " << before;
             EXPECT_TRUE(InTurn);
-            EXPECT_TRUE(ActiveAlert(input_.alarms, before + 1, 262)) << before;
+            EXPECT_TRUE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, before + 1, 262)) << before;
             ++switches;
         }
         // On the planned track the cross-track error stays within the fix resolution.
@@ -268,7 +268,7 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
             }
             EXPECT_TRUE(matched) << RoutePanel.eta;
         }
-        if (ActiveAlert(input_.alarms, 3, 271))
+        if (ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 3, 271))
             finalRaised = true;
     }
     EXPECT_EQ(switches, 2);
@@ -291,7 +291,7 @@ TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
     std::size_t n = 1;
     for (; n < 20; ++n)
         Sail(track[n]);
-    ASSERT_FALSE(ActiveAlert(input_.alarms, 1261, 261));
+    ASSERT_FALSE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 1261, 261));
     // 0.15 NM to starboard of the northbound leg (lane 0.10 NM).
     for (int i = 0; i < 5; ++i, ++n) {
         double lat = 0.0, lon = 0.0;
@@ -299,7 +299,7 @@ TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
         Sail({lat, lon, 0.0});
         EXPECT_NEAR(Xte, 0.15, 0.003);
     }
-    EXPECT_TRUE(ActiveAlert(input_.alarms, 1261, 261));
+    EXPECT_TRUE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 1261, 261));
     EXPECT_TRUE(OffTrackRaised);
     // Below 0.5 NM the route panel shows metres.
     char metres[32];
@@ -325,7 +325,7 @@ TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
     EXPECT_TRUE(OffTrackRaised);
     Sail(track[n]);
     EXPECT_FALSE(OffTrackRaised);
-    EXPECT_FALSE(ActiveAlert(input_.alarms, 1261, 261));
+    EXPECT_FALSE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 1261, 261));
     // Standby mode keeps the alarm away.
     StandbyModeTicked = true;
     ++n;
@@ -392,7 +392,7 @@ TEST_F(RouteVoyageTest, StartPicksTheNearestWaypointAheadAndDropClearsTheAlarms)
     Sail({ahead.first, ahead.second, 0.0});
     EXPECT_EQ(ToWaypoint, 4);
     EXPECT_TRUE(InTurn);
-    EXPECT_FALSE(ActiveAlert(input_.alarms, 4, 262)); // the start check still runs
+    EXPECT_FALSE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 4, 262)); // the start check still runs
     const auto further = RhumbFrom(w3.first, w3.second, 0.0, 0.24);
     Sail({further.first, further.second, 0.0});
     EXPECT_FALSE(InTurn);
@@ -404,7 +404,7 @@ TEST_F(RouteVoyageTest, StartPicksTheNearestWaypointAheadAndDropClearsTheAlarms)
     EXPECT_EQ(PrimaryRoute.mode, kRouteEmpty);
     EXPECT_EQ(EtaWaypoint, -1);
     EXPECT_EQ(TrackButtonHoldOff, 3);
-    EXPECT_FALSE(ActiveAlert(input_.alarms, 1261, 261));
+    EXPECT_FALSE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 1261, 261));
 }
 
 TEST_F(RouteVoyageTest, ARouteWithATurnThatDoesNotFitIsNotMonitored)

@@ -9,23 +9,26 @@
 namespace {
 
 using routing_test::Leg;
-using Values = std::map<std::string, double>;
+using ValuesRouteSummaryTest = std::map<std::string, double>;
 
-struct Answer {
+struct AnswerRouteSummaryTest {
     std::unique_ptr<SWRouting::Response> response;
     std::unique_ptr<SWRouting::Request> request;
     RouteSummarySource Source(int slot) const { return {response.get(), request.get(), slot}; }
 };
 
-Answer MakeAnswer(const std::string& type, double doRate, const std::string& arrival = "2026-03-02T00:00:00",
-                  const std::string& totals = {}, const std::string& priority = {}, const std::string& optExtra = {},
-                  const std::string& afterPriority = {})
+AnswerRouteSummaryTest MakeAnswer(const std::string& type, double doRate,
+                                  const std::string& arrival = "2026-03-02T00:00:00",
+                                  const std::string& totals = {}, const std::string& priority = {},
+                                  const std::string& optExtra = {}, const std::string& afterPriority = {})
 {
-    const std::vector<Leg> legs = {
-        {50, -4, "2026-03-01T00:00:00", Values{{"Speed", 12}, {"DORate", doRate}}, std::nullopt},
-        {50, -3, arrival, Values{{"Speed", 12}}, std::nullopt}};
-    Answer a{routing_test::ParseAnswer(routing_test::AnswerDocument("9", type, "Route A (evaluated)", legs, totals)),
-             routing_test::ParseRequest(routing_test::RequestDocument("9", type, priority, optExtra, afterPriority))};
+    const std::vector<Leg> legs = {{50, -4, "2026-03-01T00:00:00",
+                                    ValuesRouteSummaryTest{{"Speed", 12}, {"DORate", doRate}}, std::nullopt},
+                                   {50, -3, arrival, ValuesRouteSummaryTest{{"Speed", 12}}, std::nullopt}};
+    AnswerRouteSummaryTest a{routing_test::ParseAnswer(routing_test::AnswerDocument(
+                                 "9", type, "Route A (evaluated)", legs, totals)),
+                             routing_test::ParseRequest(routing_test::RequestDocument(
+                                 "9", type, priority, optExtra, afterPriority))};
     EXPECT_TRUE(a.response);
     EXPECT_TRUE(a.request);
     return a;
@@ -55,7 +58,7 @@ bool Has(const RouteSummary& s, const std::string& title)
 
 TEST(RouteSummary, OneRouteInTheSecondSlot)
 {
-    const Answer a = MakeAnswer("EvaluateRoute", 24);
+    const AnswerRouteSummaryTest a = MakeAnswer("EvaluateRoute", 24);
     RouteSummary s;
     ASSERT_TRUE(BuildRouteSummary(a.Source(2), nullptr, 2, s));
     EXPECT_TRUE(s.route2.empty());
@@ -86,7 +89,8 @@ TEST(RouteSummary, ComparedConsumptionMarksTheBetterRoute)
         {30, 24, {"30.0 t", "24.0 t", 2}, {"", "6.0 t  (20.0 %)", 2}, true},
     };
     for (const auto& c : cases) {
-        const Answer a = MakeAnswer("EvaluateRoute", c.mdo1), b = MakeAnswer("EvaluateRoute", c.mdo2);
+        const AnswerRouteSummaryTest a = MakeAnswer("EvaluateRoute", c.mdo1),
+                                     b = MakeAnswer("EvaluateRoute", c.mdo2);
         const RouteSummarySource second = b.Source(2);
         RouteSummary s;
         ASSERT_TRUE(BuildRouteSummary(a.Source(1), &second, 1, s));
@@ -108,9 +112,11 @@ TEST(RouteSummary, OptimizerPrioritiesDecideArrivalAndDuration)
 {
     const std::string target = "<TargetArrivalTime>2026-03-02T00:00:00</TargetArrivalTime>";
     // Route 1 arrives 6 hours after the target, route 2 4 hours before it.
-    const Answer a = MakeAnswer("OptimizeRoute", 24, "2026-03-02T06:00:00", {}, "FixedTargetArrivalTime",
-                                "<Accuracy>High</Accuracy><MaxSpeed>19</MaxSpeed>", target);
-    const Answer b = MakeAnswer("OptimizeRoute", 24, "2026-03-01T20:00:00", {}, "ShortestSailingTime");
+    const AnswerRouteSummaryTest a =
+        MakeAnswer("OptimizeRoute", 24, "2026-03-02T06:00:00", {}, "FixedTargetArrivalTime",
+                   "<Accuracy>High</Accuracy><MaxSpeed>19</MaxSpeed>", target);
+    const AnswerRouteSummaryTest b =
+        MakeAnswer("OptimizeRoute", 24, "2026-03-01T20:00:00", {}, "ShortestSailingTime");
     const RouteSummarySource second = b.Source(2);
     RouteSummary s1;
     ASSERT_TRUE(BuildRouteSummary(a.Source(1), &second, 1, s1));
@@ -134,14 +140,15 @@ TEST(RouteSummary, OptimizerPrioritiesDecideArrivalAndDuration)
 TEST(RouteSummary, AnswersThatCannotBeSummarised)
 {
     // Departure equals arrival without an average speed: no average can be worked out.
-    const Answer still = MakeAnswer("EvaluateRoute", 0, "2026-03-01T00:00:00");
+    const AnswerRouteSummaryTest still = MakeAnswer("EvaluateRoute", 0, "2026-03-01T00:00:00");
     RouteSummary s;
     EXPECT_FALSE(BuildRouteSummary(still.Source(1), nullptr, 1, s));
-    const Answer given = MakeAnswer("EvaluateRoute", 0, "2026-03-01T00:00:00", "<AverageSpeed>11.5</AverageSpeed>");
+    const AnswerRouteSummaryTest given =
+        MakeAnswer("EvaluateRoute", 0, "2026-03-01T00:00:00", "<AverageSpeed>11.5</AverageSpeed>");
     ASSERT_TRUE(BuildRouteSummary(given.Source(1), nullptr, 1, s));
     EXPECT_EQ(Find(s, "Avg. speed").v1, "11.5 kn");
     // A kind of answer other than an evaluation is headed as optimised.
-    const Answer dyn = MakeAnswer("EvaluateRouteWithDynamics", 24);
+    const AnswerRouteSummaryTest dyn = MakeAnswer("EvaluateRouteWithDynamics", 24);
     ASSERT_TRUE(BuildRouteSummary(dyn.Source(1), nullptr, 1, s));
     EXPECT_EQ(s.route1[0].toStdString(), "Route 1 (Optimized)");
     EXPECT_FALSE(Has(s, "Priority")) << "only optimisations carry settings";

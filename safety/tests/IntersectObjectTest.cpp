@@ -7,7 +7,7 @@
 
 namespace {
 
-GeoPoint Deg(double lon, double lat)
+GeoPoint DegIntersectObjectTest(double lon, double lat)
 {
     return {deg2nrm(lon), deg2nrm(lat)};
 }
@@ -48,12 +48,13 @@ TEST(IntersectObject, PointInPolygonCountsTheBoundary)
 
 TEST(IntersectObject, PolygonAcrossTheAntimeridian)
 {
-    const GeoPoint box[] = {Deg(179.0, -1.0), Deg(-179.0, -1.0), Deg(-179.0, 1.0), Deg(179.0, 1.0),
-                            Deg(179.0, -1.0)};
-    EXPECT_TRUE(IsPointInPolygon(Deg(179.5, 0.0), box, 5));
-    EXPECT_TRUE(IsPointInPolygon(Deg(-179.5, 0.0), box, 5));
-    EXPECT_FALSE(IsPointInPolygon(Deg(178.5, 0.0), box, 5));
-    EXPECT_FALSE(IsPointInPolygon(Deg(179.5, 1.5), box, 5));
+    const GeoPoint box[] = {DegIntersectObjectTest(179.0, -1.0), DegIntersectObjectTest(-179.0, -1.0),
+                            DegIntersectObjectTest(-179.0, 1.0), DegIntersectObjectTest(179.0, 1.0),
+                            DegIntersectObjectTest(179.0, -1.0)};
+    EXPECT_TRUE(IsPointInPolygon(DegIntersectObjectTest(179.5, 0.0), box, 5));
+    EXPECT_TRUE(IsPointInPolygon(DegIntersectObjectTest(-179.5, 0.0), box, 5));
+    EXPECT_FALSE(IsPointInPolygon(DegIntersectObjectTest(178.5, 0.0), box, 5));
+    EXPECT_FALSE(IsPointInPolygon(DegIntersectObjectTest(179.5, 1.5), box, 5));
 }
 
 } // namespace

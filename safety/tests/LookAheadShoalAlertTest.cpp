@@ -22,7 +22,7 @@
 
 namespace {
 
-bool Active(AlarmManager& alarms, int id)
+bool ActiveLookAheadShoalAlertTest(AlarmManager& alarms, int id)
 {
     return std::any_of(alarms.Alerts.begin(), alarms.Alerts.end(),
                        [&](const TAlarm& a) { return a.Id == id && a.Active; });
@@ -87,7 +87,7 @@ StepResult LookAheadAndStep(IGeoDatabase* database, double lon, double lat, doub
     step.NoteLookAheadEvent(static_cast<int>(contourCount), static_cast<int>(classCount), true);
     EXPECT_TRUE(step.TakePending());
     step.UpdateDangerObjects(&h.view, &alarms, false, false, hooks);
-    out.contourAlert = Active(alarms, 257);
+    out.contourAlert = ActiveLookAheadShoalAlertTest(alarms, 257);
     ClearSharedDangerZone();
     return out;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiRouteCheckLegsTest = 3.14159265358979323846;
 
 R_typ Computed(R_typ r)
 {
@@ -116,14 +116,14 @@ TEST(RouteCheckLegs, ARightAngleTurnGetsAnArcAreaAroundItsCentre)
     double farthest = 0.0;
     for (const GeoPoint& p : turn->outline)
         farthest = std::max(farthest, Nm(route.wp[1].turnCentre, p));
-    EXPECT_NEAR(farthest, 1.5 / std::cos(9.0 * kPi / 180.0), 2e-3); // about 1.5187 NM
+    EXPECT_NEAR(farthest, 1.5 / std::cos(9.0 * kPiRouteCheckLegsTest / 180.0), 2e-3); // about 1.5187 NM
     EXPECT_GT(turn->pointCount, 5);
 }
 
 TEST(RouteCheckLegs, ASmallTurnGetsAClosedCornerArea)
 {
     // A 10 degree turn: no arc, a closed outline of four or five points.
-    const double east = std::tan(10.0 * kPi / 180.0) * 0.5;
+    const double east = std::tan(10.0 * kPiRouteCheckLegsTest / 180.0) * 0.5;
     const std::vector<TRouteCheckLeg> areas = Areas(Route({{0.0, 0.0}, {0.0, 0.5}, {east, 1.0}}));
     const auto turn =
         std::find_if(areas.begin(), areas.end(), [](const TRouteCheckLeg& a) { return a.isTurn; });

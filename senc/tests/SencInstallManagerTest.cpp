@@ -9,7 +9,7 @@
 
 namespace {
 
-using Message = SENCBuilderEventsListener::CompilationMessage;
+using MessageSencInstallManagerTest = SENCBuilderEventsListener::CompilationMessage;
 
 constexpr std::int32_t Code(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
@@ -19,7 +19,7 @@ TEST(SencInstallManager, WordsEachKindOfMessageAndListsOnlyProblems)
 {
     struct Case {
         const char* what;
-        Message message;
+        MessageSencInstallManagerTest message;
         std::string line;
         bool problem;
     };

@@ -16,8 +16,7 @@
 
 namespace {
 
-using sensortest::Feed;
-using sensortest::Sentence;
+using namespace sensortest;
 
 // What the status handling showed on the autopilot panel.
 struct PanelSeen {

@@ -15,9 +15,7 @@
 
 namespace {
 
-using sensortest::ConfigureSlot;
-using sensortest::Feed;
-using sensortest::Sentence;
+using namespace sensortest;
 
 TEST(NavtexSentencesTest, NrxFieldChecks)
 {

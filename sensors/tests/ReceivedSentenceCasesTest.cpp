@@ -25,9 +25,9 @@ using namespace sensortest;
 
 namespace {
 
-using Refusals = std::map<int, unsigned long>;
+using RefusalsReceivedSentenceCasesTest = std::map<int, unsigned long>;
 
-void ExpectRefusals(const Refusals& expected, const std::string& where)
+void ExpectRefusals(const RefusalsReceivedSentenceCasesTest& expected, const std::string& where)
 {
     for (int k = 0; k < kRefusalKinds; ++k) {
         const auto it = expected.find(k);
@@ -71,7 +71,7 @@ struct OwnShipCase {
     double lon = 0.0;
     int quality = 0;
     float cog = kNoCheck; // course in record 0
-    Refusals refusals = {};
+    RefusalsReceivedSentenceCasesTest refusals = {};
 };
 
 TEST(ReceivedSentenceCasesTest, OwnShipSentences)
@@ -270,7 +270,7 @@ struct AisCase {
     std::vector<std::pair<int, std::string>> reads; // source, text
     int decoded;                                    // messages handed to the decoder
     std::vector<ExpectedTarget> targets;
-    Refusals refusals = {};
+    RefusalsReceivedSentenceCasesTest refusals = {};
     const char* text = nullptr; // the last safety-related text
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/SetupParameters.h"
 #include "app/SetupParametersFile.h"
+#include "devtools/testsupport/RecordedBox.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "net450/Iec450Queues.h"
 #include "net450/SensorIecSlots.h"
@@ -20,12 +21,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-struct RecordedBox {
-    QString text;
-    QString caption;
-    unsigned flags;
-};
 
 class SetupFixture : public testing::Test {
 protected:

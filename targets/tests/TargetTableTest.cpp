@@ -14,7 +14,7 @@
 #include <string>
 
 namespace {
-bool IsAlertActive(const AlarmManager& alarms, int key)
+bool IsAlertActiveTargetTableTest(const AlarmManager& alarms, int key)
 {
     for (const TAlarm& a : alarms.Alerts)
         if (a.Key == key && a.Active)
@@ -52,7 +52,7 @@ std::string ReportAt(std::uint32_t mmsi, double miles, int navStatus = 0, int so
         .Armoured();
 }
 
-int RadarReport(std::uint32_t number, float distance, char status = 'T')
+int RadarReportTargetTableTest(std::uint32_t number, float distance, char status = 'T')
 {
     TargetReport = TargetReportRecord{};
     TargetReport.number = number;
@@ -81,7 +81,7 @@ TEST_F(TargetTableTest, ReportsTakeTheFirstFreeSlotAndUpdateTheirOwn)
 {
     EXPECT_EQ(Decode(ReportAt(244000001, 1.0)), 2);
     EXPECT_EQ(Decode(ReportAt(244000002, 2.0)), 2);
-    EXPECT_EQ(RadarReport(1003, 3.0f), 2);
+    EXPECT_EQ(RadarReportTargetTableTest(1003, 3.0f), 2);
     EXPECT_EQ(TargetTable[0].id, 244000001);
     EXPECT_EQ(TargetTable[1].id, 244000002);
     EXPECT_EQ(TargetTable[2].id, 1003);
@@ -116,7 +116,7 @@ TEST_F(TargetTableTest, ReportsAreIgnoredWithoutOwnPositionOrFromTheOwnMmsi)
 {
     TargetClock.ownPositionValid = false;
     EXPECT_EQ(Decode(ReportAt(244000001, 1.0)), 0);
-    EXPECT_EQ(RadarReport(1001, 1.0f), 0);
+    EXPECT_EQ(RadarReportTargetTableTest(1001, 1.0f), 0);
     EXPECT_EQ(TargetTable[0].id, -1);
 }
 
@@ -131,7 +131,7 @@ TEST_F(TargetTableTest, FarAisTargetsGetNoSlotOnceTheFirst501AreTaken)
     EXPECT_EQ(Decode(ReportAt(244000001, 8.0)), 2);
     EXPECT_EQ(TargetTable[501].id, 244000001);
     // Radar TTM reports are never refused for distance.
-    EXPECT_EQ(RadarReport(1001, 30.0f), 2);
+    EXPECT_EQ(RadarReportTargetTableTest(1001, 30.0f), 2);
 }
 
 TEST_F(TargetTableTest, AFullTableRefusesNewTargets)
@@ -140,24 +140,24 @@ TEST_F(TargetTableTest, AFullTableRefusesNewTargets)
         TargetTable[slot].id = 100000 + slot;
     EXPECT_EQ(Decode(ReportAt(244000001, 1.0)), 0);
     EXPECT_EQ(CurrentTargetSlot, -1);
-    EXPECT_EQ(RadarReport(1001, 1.0f), 0);
+    EXPECT_EQ(RadarReportTargetTableTest(1001, 1.0f), 0);
 }
 
 TEST_F(TargetTableTest, LostReports)
 {
-    EXPECT_EQ(RadarReport(1001, 2.0f, 'L'), 0);
+    EXPECT_EQ(RadarReportTargetTableTest(1001, 2.0f, 'L'), 0);
     EXPECT_EQ(CurrentTargetSlot, 0);
     EXPECT_EQ(TargetTable[0].id, -1) << "a lost report creates nothing";
 
     TargetSettings.LostTargetRange = 5;
     TargetSettings.ActivationRange = 10.0f;
-    RadarReport(1001, 2.0f);
-    EXPECT_EQ(RadarReport(1001, 2.0f, 'E'), 2);
+    RadarReportTargetTableTest(1001, 2.0f);
+    EXPECT_EQ(RadarReportTargetTableTest(1001, 2.0f, 'E'), 2);
     EXPECT_EQ(TargetTable[0].age, 61);
     AgeTargets();
     EXPECT_EQ(TargetTable[0].status, 'L');
     EXPECT_EQ(TargetTable[0].alertState, kAlertStateLost);
-    RadarReport(1001, 2.0f);
+    RadarReportTargetTableTest(1001, 2.0f);
     EXPECT_EQ(TargetTable[0].alertState, 0) << "an accepted report ends the loss";
     EXPECT_EQ(TargetTable[0].status, 'T');
 }
@@ -341,8 +341,8 @@ TEST_F(TargetTableTest, FillLevelAlertsOnCrossing)
         for (int slot = 0; slot < kTargetSlots; ++slot)
             TargetTable[slot].id = slot < s.used ? slot + 100 : -1;
         EXPECT_EQ(CheckTargetFillLevel(), s.used);
-        EXPECT_EQ(IsAlertActive(state.alarms, 1548), s.nearlyFull) << s.used;
-        EXPECT_EQ(IsAlertActive(state.alarms, 1549), s.full) << s.used;
+        EXPECT_EQ(IsAlertActiveTargetTableTest(state.alarms, 1548), s.nearlyFull) << s.used;
+        EXPECT_EQ(IsAlertActiveTargetTableTest(state.alarms, 1549), s.full) << s.used;
     }
 }
 
@@ -407,10 +407,10 @@ TEST_F(TargetTableTest, VesselWatchAlertFollowsCrossings)
     bool crossing = true;
     TargetHooks.findCrossedObject = [&](const GeoPoint&, const GeoPoint&) { return crossing ? 17 : 0; };
     Decode(ReportAt(244000001, 1.0));
-    EXPECT_TRUE(IsAlertActive(state.alarms, 1000));
+    EXPECT_TRUE(IsAlertActiveTargetTableTest(state.alarms, 1000));
     crossing = false;
     Decode(ReportAt(244000001, 1.0));
-    EXPECT_FALSE(IsAlertActive(state.alarms, 1000));
+    EXPECT_FALSE(IsAlertActiveTargetTableTest(state.alarms, 1000));
 }
 
 TEST_F(TargetTableTest, ProprietaryTargetsArePlacedByTheirDegrees)
@@ -433,7 +433,7 @@ namespace {
 TEST_F(TargetTableTest, ChartRefreshComputesCpaAndMarksRadarCpaAlarms)
 {
     Decode(ReportAt(244000001, 2.0, 0, 100)); // north of us, heading east at 10 knots
-    RadarReport(1001, 3.0f);
+    RadarReportTargetTableTest(1001, 3.0f);
     TargetTable[1].flags = kFlagFromTtd | kFlagRadarCpaAlarm;
     TargetTable[0].alertState = kAlertStateRadarCpa;
     RefreshChartTargets(0.0f, 0.0f);

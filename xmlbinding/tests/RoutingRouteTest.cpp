@@ -15,7 +15,7 @@ std::unique_ptr<Route> parse(const std::string& text, std::string* error = nullp
 }
 
 // A waypoint with every member, in an order other than the written one.
-const std::string fullWaypoint =
+const std::string fullWaypointRoutingRouteTest =
     "<Waypoint><WaypointType>Opt</WaypointType><Time xsi:nil=\"true\"/><Lon> -4.5 </Lon><Name> Start "
     "&lt;A&gt; </Name>"
     "<Lat>50.25</Lat><LegCourse>271.5</LegCourse><LegDistance>12</LegDistance>"
@@ -23,13 +23,13 @@ const std::string fullWaypoint =
     "<LegSpeedSetting>14.5</LegSpeedSetting><LegType>GC</LegType><StoppageDuration>0</StoppageDuration>"
     "</Waypoint>";
 
-const std::string plainWaypoint =
+const std::string plainWaypointRoutingRouteTest =
     "<Waypoint><Lat>0</Lat><LegCourse>0</LegCourse><LegDistance>0</LegDistance>"
     "<LegIsSpeedOptimizable>false</LegIsSpeedOptimizable><LegIsTrackOptimizable>true</LegIsTrackOptimizable>"
     "<LegType>RL</LegType><Lon>0</Lon><Name>B</Name><StoppageDuration>2</StoppageDuration>"
     "<Time>2026-12-14T05:00:00Z</Time><WaypointType>Stop</WaypointType></Waypoint>";
 
-std::string route(const std::string& waypoints)
+std::string routeRoutingRouteTest(const std::string& waypoints)
 {
     return "<route><ETD>2026-12-14T04:00:00Z</ETD><RouteId>R-1</RouteId><RouteSpeedSetting>12.5</"
            "RouteSpeedSetting>"
@@ -40,16 +40,18 @@ std::string route(const std::string& waypoints)
 TEST(RoutingRoute, RoutesRoundTripToTheSameTree)
 {
     const std::pair<const char*, std::string> cases[] = {
-        {"two waypoints", route(fullWaypoint + plainWaypoint)},
+        {"two waypoints",
+         routeRoutingRouteTest(fullWaypointRoutingRouteTest + plainWaypointRoutingRouteTest)},
         {"no route id, no waypoints",
          "<route id=\"x\"><ETD/><RouteSpeedSetting>0</RouteSpeedSetting></route>"},
         {"empty waypoints",
          "<route><ETD>e</ETD><RouteSpeedSetting>1</RouteSpeedSetting><Waypoints/></route>"},
         // Mandatory members given as empty elements stay unset and must still be written.
         {"empty mandatory members",
-         route("<Waypoint><WaypointType/><Lat>1</Lat><LegCourse>2</LegCourse><LegDistance>3</LegDistance>"
-               "<LegIsSpeedOptimizable></LegIsSpeedOptimizable><LegIsTrackOptimizable/><LegType></LegType>"
-               "<Lon>4</Lon><Name/><StoppageDuration>0</StoppageDuration><Time xsi:nil=\"true\"/></Waypoint>")},
+         routeRoutingRouteTest(
+             "<Waypoint><WaypointType/><Lat>1</Lat><LegCourse>2</LegCourse><LegDistance>3</LegDistance>"
+             "<LegIsSpeedOptimizable></LegIsSpeedOptimizable><LegIsTrackOptimizable/><LegType></LegType>"
+             "<Lon>4</Lon><Name/><StoppageDuration>0</StoppageDuration><Time xsi:nil=\"true\"/></Waypoint>")},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
@@ -67,7 +69,7 @@ TEST(RoutingRoute, RoutesRoundTripToTheSameTree)
 
 TEST(RoutingRoute, WaypointMembersArriveWhateverTheirOrder)
 {
-    auto r = parse(route(fullWaypoint + plainWaypoint));
+    auto r = parse(routeRoutingRouteTest(fullWaypointRoutingRouteTest + plainWaypointRoutingRouteTest));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->ETD, "2026-12-14T04:00:00Z");
     EXPECT_EQ(r->RouteSpeedSetting, 12.5);
@@ -99,9 +101,9 @@ TEST(RoutingRoute, WaypointMembersArriveWhateverTheirOrder)
 
 TEST(RoutingRoute, NilFalseIsNotWrittenBack)
 {
-    std::string wp = plainWaypoint;
+    std::string wp = plainWaypointRoutingRouteTest;
     wp.replace(wp.find("<Time>"), 6, "<Time xsi:nil='false'>");
-    auto r = parse(route(wp));
+    auto r = parse(routeRoutingRouteTest(wp));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->getWaypointAt(0)->getTime()->nil, 0);
     EXPECT_NE(written(*r).find("<Time>2026-12-14T05:00:00Z</Time>"), std::string::npos);
@@ -120,19 +122,26 @@ TEST(RoutingRoute, MalformedRoutesAreRefused)
         {"<route><ETD/><RouteSpeedSetting>fast</RouteSpeedSetting></route>",
          "String expected: </RouteSpeedSetting>\n"},
         {"<Route><ETD/></Route>", "String expected: <route\n"},
-        {route(without(plainWaypoint, "Name")), "Missing mandatory element in permutation: <Name [0]"},
-        {route(without(plainWaypoint, "Time")), "Missing mandatory element in permutation: <Time [0]"},
-        {route("<Waypoint><Lat>1</Lat><Lat>2</Lat></Waypoint>"), "Duplicate element in permutation: <Lat"},
-        {route(without(plainWaypoint, "StoppageDuration") + "<Remark/>"),
+        {routeRoutingRouteTest(without(plainWaypointRoutingRouteTest, "Name")),
+         "Missing mandatory element in permutation: <Name [0]"},
+        {routeRoutingRouteTest(without(plainWaypointRoutingRouteTest, "Time")),
+         "Missing mandatory element in permutation: <Time [0]"},
+        {routeRoutingRouteTest("<Waypoint><Lat>1</Lat><Lat>2</Lat></Waypoint>"),
+         "Duplicate element in permutation: <Lat"},
+        {routeRoutingRouteTest(without(plainWaypointRoutingRouteTest, "StoppageDuration") + "<Remark/>"),
          "Missing mandatory element in permutation: <StoppageDuration [0]"},
-        {route(plainWaypoint.substr(0, plainWaypoint.size() - 11) + "<Remark/></Waypoint>"),
+        {routeRoutingRouteTest(
+             plainWaypointRoutingRouteTest.substr(0, plainWaypointRoutingRouteTest.size() - 11) +
+             "<Remark/></Waypoint>"),
          "String expected: </Waypoint>\n"},
-        {route(std::string(plainWaypoint).replace(plainWaypoint.find(">RL<"), 4, ">XX<")),
+        {routeRoutingRouteTest(std::string(plainWaypointRoutingRouteTest)
+                                   .replace(plainWaypointRoutingRouteTest.find(">RL<"), 4, ">XX<")),
          "String expected: </LegType>\n"},
-        {route(
-             std::string(plainWaypoint).replace(plainWaypoint.find("<Time>"), 6, "<Time xsi:nil=\"maybe\">")),
+        {routeRoutingRouteTest(
+             std::string(plainWaypointRoutingRouteTest)
+                 .replace(plainWaypointRoutingRouteTest.find("<Time>"), 6, "<Time xsi:nil=\"maybe\">")),
          "Other character expected (170)"},
-        {route(plainWaypoint).substr(0, 200), "Unexpected end of file"},
+        {routeRoutingRouteTest(plainWaypointRoutingRouteTest).substr(0, 200), "Unexpected end of file"},
         {"<!DOCTYPE route [<!ENTITY x \"xx\">]><route><ETD>&x;</ETD></route>",
          "Entity declarations are not accepted\n"},
     };

@@ -15,7 +15,7 @@ const Parser subscription = [](xmlBContext& c) {
 const Parser fileInfo = [](xmlBContext& c) {
     return WeatherxmlAcceptor_::instance().parseWeather_File_Info(c);
 };
-const Parser request = [](xmlBContext& c) {
+const Parser requestWeatherDocumentsTest = [](xmlBContext& c) {
     return WeatherxmlAcceptor_::instance().parseWeather_Req_Main(c);
 };
 const Parser requestNew = [](xmlBContext& c) {
@@ -27,18 +27,21 @@ const Parser subscriptionRequest = [](xmlBContext& c) {
 const Parser configuration = [](xmlBContext& c) {
     return WeatherxmlAcceptor_::instance().parseWeather_Cfg_Main(c);
 };
-const Parser anyRoot = [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseAnyRoot(c); };
+const Parser anyRootWeatherDocumentsTest = [](xmlBContext& c) {
+    return WeatherxmlAcceptor_::instance().parseAnyRoot(c);
+};
 
-std::unique_ptr<xmlBBase> parse(const Parser& parser, const std::string& text, std::string* error = nullptr)
+std::unique_ptr<xmlBBase> parseWeatherDocumentsTest(const Parser& parser, const std::string& text,
+                                                    std::string* error = nullptr)
 {
     return parseDocument(text, parser, error);
 }
 
-const std::string prolog =
+const std::string prologWeatherDocumentsTest =
     "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>\r\n<!-- kept -->\r\n";
 
 const std::string fullSubscription =
-    prolog +
+    prologWeatherDocumentsTest +
     "<Saved_Weather_Download_Subscription xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     "xsi:noNamespaceSchemaLocation=\"Subscription.xsd\">\r\n<Weather_Subscription>"
     "<Product Description=\"Wind &amp; waves &lt;10 d&gt;\" Name=\"NAtl\" Scheduled='1' Valid=\"45123.75\" "
@@ -68,8 +71,8 @@ const std::string minimalFileInfo =
     "Period=\"0\" "
     "TimeStep=\"0\"><Coverage East=\"0\" North=\"0\" South=\"0\" West=\"0\"></Coverage></Weather_File_Info>";
 
-const std::string fullRequest =
-    prolog +
+const std::string fullRequestWeatherDocumentsTest =
+    prologWeatherDocumentsTest +
     "<DCAM_Requests xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     "xsi:noNamespaceSchemaLocation=\"Request.xsd\"><SentRequest Percentage=\"0\" RequestID=\"17\" "
     "Error=\"none\" DCAM_State=\"2\" SendTime=\"46005.5\" StartDate=\"46005\" ScheduledTime=\"46006.125\" "
@@ -84,7 +87,7 @@ const std::string minimalRequest =
     "</DCAM_Requests>";
 
 const std::string fullRequestNew =
-    prolog +
+    prologWeatherDocumentsTest +
     "<DataCenter_Requests xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     "xsi:noNamespaceSchemaLocation=\"Request.xsd\"><Admin ignored=\"1\"><SystemId>SHIP &amp; Co</SystemId>"
     "<OSName>Linux</OSName><OSVersion> 6.1 </OSVersion><SWName><![CDATA[<bridge>]]></SWName>"
@@ -100,9 +103,10 @@ const std::string minimalRequestNew =
     "<DataCenter_Requests><SentRequest Type=\"T\" SendTime=\"S\" id=\"I\"/></DataCenter_Requests>";
 
 const std::string fullSubscriptionRequest =
-    prolog + "<Subscription DCAM_State=\"-2\" Percentage=\"0\" Error=\"&quot;late&quot;\" "
-             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-             "xsi:noNamespaceSchemaLocation=\"SubscriptionRequest.xsd\"><!-- state --></Subscription>";
+    prologWeatherDocumentsTest +
+    "<Subscription DCAM_State=\"-2\" Percentage=\"0\" Error=\"&quot;late&quot;\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:noNamespaceSchemaLocation=\"SubscriptionRequest.xsd\"><!-- state --></Subscription>";
 
 const std::string fullConfiguration =
     "<Saved_Configuration xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
@@ -128,8 +132,8 @@ TEST(WeatherDocuments, EveryDocumentRoundTripsToTheSameTree)
         {"full subscription", &subscription, fullSubscription, 7807},
         {"full file information", &fileInfo, fullFileInfo, 7808},
         {"minimal file information", &fileInfo, minimalFileInfo, 7808},
-        {"full request", &request, fullRequest, 7813},
-        {"minimal request", &request, minimalRequest, 7813},
+        {"full request", &requestWeatherDocumentsTest, fullRequestWeatherDocumentsTest, 7813},
+        {"minimal request", &requestWeatherDocumentsTest, minimalRequest, 7813},
         {"full newer request", &requestNew, fullRequestNew, 7817},
         {"minimal newer request", &requestNew, minimalRequestNew, 7817},
         {"subscription request state", &subscriptionRequest, fullSubscriptionRequest, 7818},
@@ -139,11 +143,11 @@ TEST(WeatherDocuments, EveryDocumentRoundTripsToTheSameTree)
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        auto first = parse(*c.parser, c.text, &error);
+        auto first = parseWeatherDocumentsTest(*c.parser, c.text, &error);
         ASSERT_TRUE(first) << error;
         EXPECT_EQ(first->typeId(), c.typeId);
         const std::string once = written(*first);
-        auto second = parse(*c.parser, once, &error);
+        auto second = parseWeatherDocumentsTest(*c.parser, once, &error);
         ASSERT_TRUE(second) << error << "\n" << once;
         EXPECT_EQ(written(*second), once);
         // A deep clone is the same tree again.
@@ -151,7 +155,7 @@ TEST(WeatherDocuments, EveryDocumentRoundTripsToTheSameTree)
         ASSERT_TRUE(clone);
         EXPECT_EQ(written(*clone), once);
         // Any root is found by its tag.
-        auto any = parse(anyRoot, c.text);
+        auto any = parseWeatherDocumentsTest(anyRootWeatherDocumentsTest, c.text);
         ASSERT_TRUE(any);
         EXPECT_EQ(any->typeId(), c.typeId);
     }
@@ -159,10 +163,10 @@ TEST(WeatherDocuments, EveryDocumentRoundTripsToTheSameTree)
 
 TEST(WeatherDocuments, SubscriptionValuesArriveInTheirMembers)
 {
-    auto root = parse(subscription, fullSubscription);
+    auto root = parseWeatherDocumentsTest(subscription, fullSubscription);
     auto* main = dynamic_cast<Weather_Sub_Main*>(root.get());
     ASSERT_TRUE(main);
-    EXPECT_EQ(main->xmlHeader, prolog);
+    EXPECT_EQ(main->xmlHeader, prologWeatherDocumentsTest);
     EXPECT_EQ(main->xmlnsXsi, "http://www.w3.org/2001/XMLSchema-instance");
     EXPECT_EQ(main->noNamespaceSchemaLocation, "Subscription.xsd");
     Weather_Sub* sub = main->getWeatherSubscription();
@@ -186,7 +190,7 @@ TEST(WeatherDocuments, SubscriptionValuesArriveInTheirMembers)
 
 TEST(WeatherDocuments, RequestFlagsTellWhichOptionalNumbersExist)
 {
-    auto full = parse(request, fullRequest);
+    auto full = parseWeatherDocumentsTest(requestWeatherDocumentsTest, fullRequestWeatherDocumentsTest);
     auto* r = dynamic_cast<Weather_Req_Main*>(full.get())->getSentRequest();
     EXPECT_EQ(r->PercentagePresent + r->RequestIDPresent + r->DCAM_StatePresent + r->StartDatePresent +
                   r->ScheduledTimePresent,
@@ -195,7 +199,7 @@ TEST(WeatherDocuments, RequestFlagsTellWhichOptionalNumbersExist)
     EXPECT_NE(written(*full).find("Percentage=\"0\""), std::string::npos);
     EXPECT_EQ(r->getSentProductAt(0)->getObjectAt(1)->id, 2);
 
-    auto minimal = parse(request, minimalRequest);
+    auto minimal = parseWeatherDocumentsTest(requestWeatherDocumentsTest, minimalRequest);
     auto* m = dynamic_cast<Weather_Req_Main*>(minimal.get())->getSentRequest();
     EXPECT_EQ(m->PercentagePresent + m->RequestIDPresent + m->DCAM_StatePresent + m->StartDatePresent +
                   m->ScheduledTimePresent,
@@ -244,7 +248,7 @@ TEST(WeatherDocuments, WriterDropsAbsentOptionalsAndUsesOneForm)
     for (const Written& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        auto root = parse(subscription, c.input, &error);
+        auto root = parseWeatherDocumentsTest(subscription, c.input, &error);
         ASSERT_TRUE(root) << error;
         EXPECT_EQ(written(*root), c.output);
     }
@@ -277,9 +281,10 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
     const Refusal cases[] = {
         {"wrong root", &subscription, fullFileInfo,
          "String expected: <Saved_Weather_Download_Subscription\n"},
-        {"unknown root for any", &anyRoot, "<Sx/>", "Other character expected (161)"},
-        {"empty text", &request, "", "Unexpected end of file"},
-        {"only a declaration", &request, "<?xml version=\"1.0\"?>\n", "Unexpected end of file"},
+        {"unknown root for any", &anyRootWeatherDocumentsTest, "<Sx/>", "Other character expected (161)"},
+        {"empty text", &requestWeatherDocumentsTest, "", "Unexpected end of file"},
+        {"only a declaration", &requestWeatherDocumentsTest, "<?xml version=\"1.0\"?>\n",
+         "Unexpected end of file"},
         {"truncated", &fileInfo, fullFileInfo.substr(0, fullFileInfo.size() - 12), "Unexpected end of file"},
         {"truncated in a tag", &subscription, fullSubscription.substr(0, 300), "Unexpected end of file"},
         {"unknown element", &fileInfo,
@@ -292,7 +297,7 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
          product("Description=\"d\" Name=\"n\" Scheduled=\"1\" Valid=\"2x\" id=\"1\"",
                  coverage + object + ts + pd),
          "Char expected: \"\n"},
-        {"bad integer", &request,
+        {"bad integer", &requestWeatherDocumentsTest,
          "<DCAM_Requests><SentRequest id=\"r\" SendTime=\"0\" "
          "Percentage=\"5%\"></SentRequest></DCAM_Requests>",
          "Char expected: \"\n"},
@@ -338,20 +343,21 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
          "<Weather_File_Info FileName=\"a\" SendTime=\"1\" StartDate=\"2\" Description=\"d\" Name=\"n\" "
          "Period=\"1\" TimeStep=\"1\"/>",
          "String expected: <Coverage\n"},
-        {"request without products", &request,
+        {"request without products", &requestWeatherDocumentsTest,
          "<DCAM_Requests><SentRequest id=\"r\" SendTime=\"0\"></SentRequest></DCAM_Requests>",
          "At least one element expected in repetition"},
-        {"request id missing", &request, "<DCAM_Requests><SentRequest SendTime=\"0\"/></DCAM_Requests>",
+        {"request id missing", &requestWeatherDocumentsTest,
+         "<DCAM_Requests><SentRequest SendTime=\"0\"/></DCAM_Requests>",
          "Mandatory attribute missing: id in SentRequest"},
-        {"request coverage west missing", &request,
+        {"request coverage west missing", &requestWeatherDocumentsTest,
          "<DCAM_Requests><SentRequest id=\"r\" SendTime=\"0\"><SentProduct Period=\"1\" TimeStep=\"1\" "
          "id=\"1\">"
          "<Coverage East=\"1\" North=\"2\" South=\"3\"/><Object id=\"1\"/></SentProduct></SentRequest>"
          "</DCAM_Requests>",
          "Mandatory attribute missing: West in Req_Coverage"},
-        {"duplicate attribute", &request, "<DCAM_Requests><SentRequest id=\"r\" id=\"s\"/></DCAM_Requests>",
-         "Not well-formed"},
-        {"entity expansion", &request,
+        {"duplicate attribute", &requestWeatherDocumentsTest,
+         "<DCAM_Requests><SentRequest id=\"r\" id=\"s\"/></DCAM_Requests>", "Not well-formed"},
+        {"entity expansion", &requestWeatherDocumentsTest,
          "<?xml version=\"1.0\"?><!DOCTYPE DCAM_Requests [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
          "\"&a;&a;&a;&a;\">"
          "<!ENTITY c \"&b;&b;&b;&b;\">]><DCAM_Requests><SentRequest id=\"&c;\" "
@@ -435,14 +441,14 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        EXPECT_FALSE(parse(*c.parser, c.text, &error));
+        EXPECT_FALSE(parseWeatherDocumentsTest(*c.parser, c.text, &error));
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
     }
 }
 
 TEST(WeatherDocuments, NewerRequestKeepsAdminTextsAndFlags)
 {
-    auto root = parse(requestNew, fullRequestNew);
+    auto root = parseWeatherDocumentsTest(requestNew, fullRequestNew);
     auto* main = dynamic_cast<Weather_Req_Main_New*>(root.get());
     ASSERT_TRUE(main);
     EXPECT_EQ(main->AdminPresent, 1);
@@ -477,7 +483,7 @@ TEST(WeatherDocuments, NewerRequestKeepsAdminTextsAndFlags)
     EXPECT_EQ(trimmed.find("ScheduledTime"), std::string::npos);
     EXPECT_NE(trimmed.find("StartDate=\"t2\""), std::string::npos);
 
-    auto minimal = parse(requestNew, minimalRequestNew);
+    auto minimal = parseWeatherDocumentsTest(requestNew, minimalRequestNew);
     EXPECT_EQ(dynamic_cast<Weather_Req_Main_New*>(minimal.get())->AdminPresent, 0);
 }
 
@@ -491,16 +497,16 @@ TEST(WeatherDocuments, SubscriptionRequestAndConfigurationWrittenForms)
     };
     for (const Written& c : subscriptionCases) {
         SCOPED_TRACE(c.name);
-        auto root = parse(subscriptionRequest, c.input);
+        auto root = parseWeatherDocumentsTest(subscriptionRequest, c.input);
         ASSERT_TRUE(root);
         EXPECT_EQ(written(*root), c.output);
     }
-    auto flags = parse(subscriptionRequest, fullSubscriptionRequest);
+    auto flags = parseWeatherDocumentsTest(subscriptionRequest, fullSubscriptionRequest);
     auto* s = dynamic_cast<Weather_Sub_Req_Main*>(flags.get());
     EXPECT_EQ(s->DCAM_StatePresent + s->PercentagePresent, 2);
     EXPECT_EQ(s->Error, "&quot;late&quot;") << "kept as written";
 
-    auto cfg = parse(configuration, fullConfiguration);
+    auto cfg = parseWeatherDocumentsTest(configuration, fullConfiguration);
     auto* main = dynamic_cast<Weather_Cfg_Main*>(cfg.get());
     ASSERT_TRUE(main);
     ASSERT_EQ(main->getFieldCount(), 3);
@@ -518,9 +524,11 @@ TEST(WeatherDocuments, SubscriptionRequestAndConfigurationWrittenForms)
 TEST(WeatherDocuments, DoctypeWithoutEntitiesStaysInTheProlog)
 {
     const std::string head = "<?xml version=\"1.0\"?>\n<!DOCTYPE DCAM_Requests>\n<!-- c -->\n";
-    auto root = parse(request, head + minimalRequest);
+    auto root = parseWeatherDocumentsTest(requestWeatherDocumentsTest, head + minimalRequest);
     ASSERT_TRUE(root);
-    EXPECT_EQ(written(*root), head + minimalRequest.substr(0, 0) + written(*parse(request, minimalRequest)));
+    EXPECT_EQ(written(*root),
+              head + minimalRequest.substr(0, 0) +
+                  written(*parseWeatherDocumentsTest(requestWeatherDocumentsTest, minimalRequest)));
 }
 
 TEST(WeatherDocuments, BuiltFileInformationReadsBack)
@@ -544,7 +552,7 @@ TEST(WeatherDocuments, BuiltFileInformationReadsBack)
     o->setDescription("Wind");
     o->id = 4;
     info->addObject(o);
-    auto back = parse(fileInfo, written(*info));
+    auto back = parseWeatherDocumentsTest(fileInfo, written(*info));
     auto* b = dynamic_cast<Weather_File_Info*>(back.get());
     ASSERT_TRUE(b);
     EXPECT_EQ(b->FileName, "a&b.grb");

@@ -30,7 +30,7 @@ private:
 };
 
 // Longitudes unwrapped around a reference, so that coverage across 180 degrees stays one piece.
-double Unwrap(std::int32_t lon, std::int32_t ref)
+double UnwrapCoverageUnion(std::int32_t lon, std::int32_t ref)
 {
     return double(ref) + double(std::int32_t(std::uint32_t(lon) - std::uint32_t(ref)));
 }
@@ -44,7 +44,7 @@ GEOSGeometry* Ring(GEOSContextHandle_t ctx, const std::vector<GeoPoint>& ring, s
         return nullptr;
     for (unsigned i = 0; i < n; ++i) {
         const GeoPoint& p = ring[i % ring.size()];
-        GEOSCoordSeq_setXY_r(ctx, s, i, Unwrap(p.lon, ref), p.lat);
+        GEOSCoordSeq_setXY_r(ctx, s, i, UnwrapCoverageUnion(p.lon, ref), p.lat);
     }
     return GEOSGeom_createLinearRing_r(ctx, s);
 }

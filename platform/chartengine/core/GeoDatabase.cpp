@@ -72,7 +72,7 @@ std::string Upper(const char* text)
 }
 
 // The text of an enumerated value; value -1 is "no value".
-std::optional<std::string> ValueText(std::int32_t code, std::int32_t value)
+std::optional<std::string> ValueTextGeoDatabase(std::int32_t code, std::int32_t value)
 {
     const S57Dictionary& d = S57Dictionary::Instance();
     if (!d.AttributeByCode(code))
@@ -580,7 +580,7 @@ HRESULT GeoDatabase::GetValueTextLength(std::int32_t code, std::int32_t value, s
     if (!length)
         return E_POINTER;
     try {
-        const auto text = ValueText(code, value);
+        const auto text = ValueTextGeoDatabase(code, value);
         return TextLength(text ? &*text : nullptr, length);
     } catch (...) {
         return E_UNEXPECTED;
@@ -593,7 +593,7 @@ HRESULT GeoDatabase::GetValueText(std::int32_t code, std::int32_t value, std::in
     if (!buffer)
         return E_POINTER;
     try {
-        const auto text = ValueText(code, value);
+        const auto text = ValueTextGeoDatabase(code, value);
         return text ? CopyText(*text, bufferSize, buffer) : E_INVALIDARG;
     } catch (...) {
         return E_UNEXPECTED;

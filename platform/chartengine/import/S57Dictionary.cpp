@@ -97,7 +97,7 @@ bool ReadLines(const QString& path, std::vector<QByteArray>& lines)
     return true;
 }
 
-bool ToInt(const std::string& text, std::int32_t& v)
+bool ToIntS57Dictionary(const std::string& text, std::int32_t& v)
 {
     if (text.empty())
         return false;
@@ -176,7 +176,7 @@ std::unique_ptr<S57Dictionary> S57Dictionary::Load(const QString& folder, std::s
     for (const QByteArray& line : lines) {
         const auto f = SplitCsv(line);
         S57ClassInfo c;
-        if (f.size() < 7 || !ToInt(f[0], c.code) || c.code <= 0 || f[2].empty())
+        if (f.size() < 7 || !ToIntS57Dictionary(f[0], c.code) || c.code <= 0 || f[2].empty())
             continue; // the header and damaged lines
         c.name = f[1];
         c.acronym = f[2];
@@ -194,7 +194,7 @@ std::unique_ptr<S57Dictionary> S57Dictionary::Load(const QString& folder, std::s
     for (const QByteArray& line : lines) {
         const auto f = SplitCsv(line);
         S57AttributeInfo a;
-        if (f.size() < 4 || !ToInt(f[0], a.code) || a.code <= 0 || f[2].empty())
+        if (f.size() < 4 || !ToIntS57Dictionary(f[0], a.code) || a.code <= 0 || f[2].empty())
             continue;
         a.name = f[1];
         a.acronym = f[2];
@@ -208,7 +208,7 @@ std::unique_ptr<S57Dictionary> S57Dictionary::Load(const QString& folder, std::s
         for (const QByteArray& line : lines) {
             const auto f = SplitCsv(line);
             std::int32_t code, value;
-            if (f.size() >= 3 && ToInt(f[0], code) && ToInt(f[1], value))
+            if (f.size() >= 3 && ToIntS57Dictionary(f[0], code) && ToIntS57Dictionary(f[1], value))
                 d->values_.emplace(std::make_pair(code, value), f[2]);
         }
     }
@@ -220,7 +220,7 @@ std::unique_ptr<S57Dictionary> S57Dictionary::Load(const QString& folder, std::s
             // Agency names hold unquoted commas: everything after the third comma is the name.
             const QList<QByteArray> parts = line.split(',');
             S57AgencyInfo a;
-            if (parts.size() < 4 || !ToInt(parts[2].trimmed().toStdString(), a.code))
+            if (parts.size() < 4 || !ToIntS57Dictionary(parts[2].trimmed().toStdString(), a.code))
                 continue;
             a.token = parts[1].trimmed().toStdString();
             a.name =

@@ -10,8 +10,8 @@ namespace ce {
 
 namespace {
 
-constexpr std::uint8_t kFieldTerminator = 0x1e;
-constexpr std::uint8_t kUnitTerminator = 0x1f;
+constexpr std::uint8_t kFieldEndByte = 0x1e;
+constexpr std::uint8_t kUnitEndByte = 0x1f;
 
 bool Number(const std::uint8_t* p, int digits, std::size_t& value)
 {
@@ -53,16 +53,16 @@ public:
         return true;
     }
     // Whether a subfield is left before the field terminator.
-    bool More() const { return p_ < end_ && *p_ != kFieldTerminator; }
+    bool More() const { return p_ < end_ && *p_ != kFieldEndByte; }
     bool Variable(std::string& s)
     {
         const std::uint8_t* q = p_;
-        while (q < end_ && *q != kUnitTerminator && *q != kFieldTerminator)
+        while (q < end_ && *q != kUnitEndByte && *q != kFieldEndByte)
             ++q;
         if (q == end_)
             return false;
         s.assign(reinterpret_cast<const char*>(p_), static_cast<std::size_t>(q - p_));
-        p_ = *q == kUnitTerminator ? q + 1 : q;
+        p_ = *q == kUnitEndByte ? q + 1 : q;
         return true;
     }
 
@@ -132,7 +132,7 @@ bool ScanS57Bytes(const std::uint8_t* data, std::size_t size, S57FileSummary* ou
         const std::uint8_t* record = data + pos;
         if (index > 0) {
             std::size_t d = 24;
-            while (d < base - 1 && record[d] != kFieldTerminator) {
+            while (d < base - 1 && record[d] != kFieldEndByte) {
                 if (d + entrySize > base)
                     return fail("damaged record " + std::to_string(index));
                 std::size_t flen = 0, fpos = 0;

@@ -33,8 +33,8 @@ namespace ce {
 
 namespace {
 
-constexpr std::int32_t kPosAcc = 401;
-constexpr std::int32_t kQuaPos = 402;
+constexpr std::int32_t kPosAccS57Reader = 401;
+constexpr std::int32_t kQuaPosS57Reader = 402;
 
 // ---- GDAL set-up ----
 
@@ -169,18 +169,18 @@ void CollectPoints(const OGRGeometry* g, std::vector<GeoPoint3D>& out)
     }
 }
 
-BlobAttributes SpatialAttributes(const OGRFeature* f, int posacc, int quapos)
+BlobAttributes SpatialAttributesS57Reader(const OGRFeature* f, int posacc, int quapos)
 {
     BlobAttributes out;
     if (posacc >= 0 && f->IsFieldSetAndNotNull(posacc)) {
         const double v = f->GetFieldAsDouble(posacc);
         if (v != kS57EmptyNumber)
-            out.push_back({kPosAcc, Variant::R8(v)});
+            out.push_back({kPosAccS57Reader, Variant::R8(v)});
     }
     if (quapos >= 0 && f->IsFieldSetAndNotNull(quapos)) {
         const int v = f->GetFieldAsInteger(quapos);
         if (v != kS57EmptyNumber)
-            out.push_back({kQuaPos, Variant::I2(static_cast<std::int16_t>(v))});
+            out.push_back({kQuaPosS57Reader, Variant::I2(static_cast<std::int16_t>(v))});
     }
     return out;
 }
@@ -198,7 +198,7 @@ void ReadNodes(OGRLayer* layer, std::unordered_map<std::uint32_t, S57NodePrimiti
     for (auto f = Next(layer); f; f = Next(layer)) {
         S57NodePrimitive n;
         CollectPoints(f->GetGeometryRef(), n.points);
-        n.attributes = SpatialAttributes(f.get(), posacc, quapos);
+        n.attributes = SpatialAttributesS57Reader(f.get(), posacc, quapos);
         out[static_cast<std::uint32_t>(f->GetFieldAsInteger(rcid))] = std::move(n);
     }
 }
@@ -225,7 +225,7 @@ void ReadEdges(OGRLayer* layer, std::unordered_map<std::uint32_t, S57EdgePrimiti
         e.inner.reserve(points.size());
         for (const auto& p : points)
             e.inner.push_back({p.lon, p.lat});
-        e.attributes = SpatialAttributes(f.get(), posacc, quapos);
+        e.attributes = SpatialAttributesS57Reader(f.get(), posacc, quapos);
         out[static_cast<std::uint32_t>(f->GetFieldAsInteger(rcid))] = std::move(e);
     }
 }

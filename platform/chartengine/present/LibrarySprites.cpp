@@ -12,8 +12,8 @@ namespace present {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kLineUnitMm = 0.32; // a pen width step
+constexpr double kPiLibrarySprites = 3.14159265358979323846;
+constexpr double kLineUnitMmLibrarySprites = 0.32; // a pen width step
 
 // Key of a look: the drawing, the colours of its pens, the size and the turn.
 std::string Key(std::int32_t symbol, const LibrarySymbol& s, double pxPerMm, const ColourTable& colours,
@@ -162,7 +162,7 @@ void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPai
     const double unit = (style.left + style.width - style.pivotX) * pxPerMm / 100.0;
     QPen plain(QColor::fromRgb(
         colours[static_cast<std::size_t>(style.pens.empty() ? CHBLK : style.pens.front().second)]));
-    plain.setWidthF(std::max(1.0, std::floor(kLineUnitMm * pxPerMm)));
+    plain.setWidthF(std::max(1.0, std::floor(kLineUnitMmLibrarySprites * pxPerMm)));
     plain.setCapStyle(Qt::FlatCap);
     const QPaintDevice* device = painter.device();
     const QRectF reach =
@@ -173,7 +173,7 @@ void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPai
     const QRectF box = LibrarySymbolBox(style, QPointF(0.0, 0.0), pxPerMm);
     const double unitReach =
         std::hypot(std::max(-box.left(), box.right()), std::max(-box.top(), box.bottom())) +
-        8.0 * kLineUnitMm * pxPerMm / 2.0 + 2.0;
+        8.0 * kLineUnitMmLibrarySprites * pxPerMm / 2.0 + 2.0;
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
         // Distance along the line at each point.
@@ -234,7 +234,7 @@ void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPai
                     painter.drawPolyline(part);
                     continue;
                 }
-                const double degrees = std::atan2(chord.y(), chord.x()) * 180.0 / kPi;
+                const double degrees = std::atan2(chord.y(), chord.x()) * 180.0 / kPiLibrarySprites;
                 PaintLibrarySymbol(painter, style, a, pxPerMm, colours, degrees);
             }
         }

@@ -11,9 +11,9 @@ using namespace projmath;
 
 namespace {
 
-constexpr double kLimit = kMapCoordinateLimit;
+constexpr double kLimitViewport = kMapCoordinateLimit;
 
-HRESULT CheckArrays(const void* in, const void* out, std::int32_t count)
+HRESULT CheckArraysViewport(const void* in, const void* out, std::int32_t count)
 {
     if (count < 0)
         return E_INVALIDARG;
@@ -22,7 +22,7 @@ HRESULT CheckArrays(const void* in, const void* out, std::int32_t count)
     return S_OK;
 }
 
-bool ValidDensity(double d)
+bool ValidDensityViewport(double d)
 {
     return std::isfinite(d) && d >= 1.0 && d <= kMaxPixelsPerMetre;
 }
@@ -49,7 +49,7 @@ public:
 
     HRESULT SetPixelDensity(double horizontal, double vertical) override
     {
-        if (!ValidDensity(horizontal) || !ValidDensity(vertical))
+        if (!ValidDensityViewport(horizontal) || !ValidDensityViewport(vertical))
             return E_INVALIDARG;
         const std::optional<Rotation> r = Rotation::Make(degrees_, vertical / horizontal);
         if (!r)
@@ -66,7 +66,7 @@ public:
 
     HRESULT ProjToDev(const TMSPoint* points, TMSPoint* out, std::int32_t count) override
     {
-        if (const HRESULT hr = CheckArrays(points, out, count); FAILED(hr))
+        if (const HRESULT hr = CheckArraysViewport(points, out, count); FAILED(hr))
             return hr;
         for (std::int32_t i = 0; i < count; ++i)
             out[i] = DevicePoint(rotation_, points[i]);
@@ -92,11 +92,11 @@ private:
     template <class Transform>
     static HRESULT Points(const TMSPoint* points, TMSPoint* out, std::int32_t count, Transform transform)
     {
-        if (const HRESULT hr = CheckArrays(points, out, count); FAILED(hr))
+        if (const HRESULT hr = CheckArraysViewport(points, out, count); FAILED(hr))
             return hr;
         for (std::int32_t i = 0; i < count; ++i) {
             const XY p = transform(XY{static_cast<double>(points[i].x), static_cast<double>(points[i].y)});
-            out[i] = {RoundClamp(p.x, kLimit), RoundClamp(p.y, kLimit)};
+            out[i] = {RoundClamp(p.x, kLimitViewport), RoundClamp(p.y, kLimitViewport)};
         }
         return S_OK;
     }
@@ -104,7 +104,7 @@ private:
     template <class Transform>
     static HRESULT Rects(const TMSRect* rects, TMSRect* out, std::int32_t count, Transform transform)
     {
-        if (const HRESULT hr = CheckArrays(rects, out, count); FAILED(hr))
+        if (const HRESULT hr = CheckArraysViewport(rects, out, count); FAILED(hr))
             return hr;
         for (std::int32_t i = 0; i < count; ++i)
             out[i] = transform(rects[i]);
@@ -153,7 +153,7 @@ std::optional<Rotation> ViewportRotation(IMapViewport* viewport)
 TMSPoint DevicePoint(const Rotation& rotation, TMSPoint map)
 {
     const XY p = rotation.ToDevice(XY{static_cast<double>(map.x), static_cast<double>(map.y)});
-    return {RoundClamp(p.x, kLimit), RoundClamp(p.y, kLimit)};
+    return {RoundClamp(p.x, kLimitViewport), RoundClamp(p.y, kLimitViewport)};
 }
 
 HRESULT CreateMapViewport(REFIID iid, void** out)

@@ -13,7 +13,7 @@ ce::CatalogueEntry Covering(std::vector<ce::CoveragePolygon> polygons)
     return e;
 }
 
-ce::CoveragePolygon Square(std::int32_t west, std::int32_t south, std::int32_t size)
+ce::CoveragePolygon SquareCoverageUnionTest(std::int32_t west, std::int32_t south, std::int32_t size)
 {
     return {{{west, south}, {west + size, south}, {west + size, south + size}, {west, south + size}}};
 }
@@ -33,13 +33,16 @@ bool EvenOddInside(const std::vector<ce::CoveragePolygon>& polygons, GeoPoint p)
 
 TEST(CoverageUnion, OverlappingDatasetsAddUp)
 {
-    ce::CoveragePolygon withHole = Square(0, 0, 100);
-    withHole.push_back(Square(40, 40, 20)[0]);
-    const ce::CatalogueEntry approach = Covering({Square(0, 0, 100)});
-    const ce::CatalogueEntry harbour = Covering({Square(20, 20, 30)});  // inside the approach cell
-    const ce::CatalogueEntry neighbour = Covering({Square(90, 0, 50)}); // overlapping its edge
+    ce::CoveragePolygon withHole = SquareCoverageUnionTest(0, 0, 100);
+    withHole.push_back(SquareCoverageUnionTest(40, 40, 20)[0]);
+    const ce::CatalogueEntry approach = Covering({SquareCoverageUnionTest(0, 0, 100)});
+    const ce::CatalogueEntry harbour =
+        Covering({SquareCoverageUnionTest(20, 20, 30)}); // inside the approach cell
+    const ce::CatalogueEntry neighbour =
+        Covering({SquareCoverageUnionTest(90, 0, 50)});                 // overlapping its edge
     const ce::CatalogueEntry holed = Covering({withHole});              // a hole no one else covers
-    const ce::CatalogueEntry plugged = Covering({Square(45, 45, 30)});  // covers part of that hole
+    const ce::CatalogueEntry plugged =
+        Covering({SquareCoverageUnionTest(45, 45, 30)});                // covers part of that hole
     ce::CatalogueEntry bounds;                                          // no coverage objects
     bounds.coverageBounds = {200, 0, 250, 50};
 

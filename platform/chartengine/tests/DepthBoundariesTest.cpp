@@ -16,7 +16,8 @@ namespace s57 = present::s57;
 
 namespace {
 
-RenderFeature Area(std::int32_t objl, std::vector<GeoPoint> ring, const Attributes& attributes = {})
+RenderFeature AreaDepthBoundariesTest(std::int32_t objl, std::vector<GeoPoint> ring,
+                                      const Attributes& attributes = {})
 {
     RenderFeature f = Feature(objl, kGeoMetricsArea, attributes);
     f.parts = {std::move(ring)};
@@ -25,7 +26,8 @@ RenderFeature Area(std::int32_t objl, std::vector<GeoPoint> ring, const Attribut
 
 RenderFeature Depths(double drval1, double drval2, std::vector<GeoPoint> ring)
 {
-    return Area(s57::DEPARE, std::move(ring), {{s57::DRVAL1, Num(drval1)}, {s57::DRVAL2, Num(drval2)}});
+    return AreaDepthBoundariesTest(s57::DEPARE, std::move(ring),
+                                   {{s57::DRVAL1, Num(drval1)}, {s57::DRVAL2, Num(drval2)}});
 }
 
 struct DepthBoundaryRow {
@@ -42,13 +44,13 @@ struct DepthBoundaryRow {
 TEST(DepthBoundaries, SharedEdgesBetweenDifferentSides)
 {
     const std::vector<RenderFeature> features = {
-        Area(s57::LNDARE, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+        AreaDepthBoundariesTest(s57::LNDARE, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
         Depths(0, 5, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}),
         Depths(5, 10, {{30, 5}, {30, 10}, {20, 10}, {20, 0}, {30, 0}}),
         Depths(10, 20, {{30, 0}, {40, 0}, {40, 10}, {30, 10}, {30, 5}, {30, 0}}),
         Line(s57::DEPCNT, {{20, 0}, {20, 10}}, {{s57::VALDCO, Num(5)}}),
         Point(s57::BOYLAT, {25, 5}),
-        Area(s57::SEAARE, {{0, 0}, {40, 0}, {40, 10}, {0, 10}}),
+        AreaDepthBoundariesTest(s57::SEAARE, {{0, 0}, {40, 0}, {40, 10}, {0, 10}}),
     };
     std::vector<DepthBoundaryRow> got;
     for (const ce::DepthBoundary& b : ce::FindDepthBoundaries(features))

@@ -53,7 +53,7 @@ std::vector<std::string> Cells(IGeoDataSetIterator* it)
     return cells;
 }
 
-std::u16string Text(IGeoObject* o, std::int32_t code)
+std::u16string TextGeoDatabaseTest(IGeoObject* o, std::int32_t code)
 {
     RefPtr<IGeoAttribute> a;
     Variant v;
@@ -79,7 +79,7 @@ std::vector<RefPtr<IGeoObject>> ObjectsOf(IGeoDatabase* db, const GUID& key, std
 RefPtr<IGeoObject> Named(IGeoDatabase* db, const GUID& key, std::int32_t objl, const char16_t* name)
 {
     for (const RefPtr<IGeoObject>& o : ObjectsOf(db, key, objl))
-        if (Text(o.Get(), s::OBJNAM) == name)
+        if (TextGeoDatabaseTest(o.Get(), s::OBJNAM) == name)
             return o;
     return nullptr;
 }

@@ -28,13 +28,13 @@ namespace s = present::s57;
 
 namespace {
 
-const GUID kApproachKey = ce::MakeDatasetKey(dc::kApproachCellName);
+const GUID kApproachKeyManualUpdateTest = ce::MakeDatasetKey(dc::kApproachCellName);
 
-std::vector<RefPtr<IGeoObject>> ObjectsOf(IGeoDatabase* db, std::int32_t objl)
+std::vector<RefPtr<IGeoObject>> ObjectsOfManualUpdateTest(IGeoDatabase* db, std::int32_t objl)
 {
     std::vector<RefPtr<IGeoObject>> out;
     RefPtr<IGeoDataSet> ds;
-    EXPECT_EQ(db->OpenDataSet(kApproachKey, ds.Put()), S_OK);
+    EXPECT_EQ(db->OpenDataSet(kApproachKeyManualUpdateTest, ds.Put()), S_OK);
     RefPtr<IGeoObjectIterator> it;
     EXPECT_EQ(ds->GetObjectIterator(objl, 0, it.Put()), S_OK);
     RefPtr<IGeoObject> o;
@@ -60,7 +60,7 @@ std::uint32_t StatusOf(IGeoDatabase* db, const GUID& id)
     return v.ulVal;
 }
 
-SAFEARRAY* PointMetrics(double lon, double lat)
+SAFEARRAY* PointMetricsManualUpdateTest(double lon, double lat)
 {
     ce::MetricsGeometry g;
     g.type = kGeoMetricsNode;
@@ -114,8 +114,8 @@ TEST(ManualUpdates, AddMoveChangeDeleteAreSeenKeptAndTakenBack)
 {
     chartdb::TestDatabase demo("Demo", chartdb::DemoCells());
     ASSERT_TRUE(demo.Get());
-    const auto lights = ObjectsOf(demo.Get(), s::LIGHTS);
-    const auto wrecks = ObjectsOf(demo.Get(), s::WRECKS);
+    const auto lights = ObjectsOfManualUpdateTest(demo.Get(), s::LIGHTS);
+    const auto wrecks = ObjectsOfManualUpdateTest(demo.Get(), s::WRECKS);
     ASSERT_FALSE(lights.empty());
     ASSERT_FALSE(wrecks.empty());
     const GUID light = GuidOf(lights.front().Get());
@@ -133,11 +133,12 @@ TEST(ManualUpdates, AddMoveChangeDeleteAreSeenKeptAndTakenBack)
     std::int32_t codes[] = {s::OBJNAM, 45003};
     Variant values[] = {Variant::Bstr(u"New buoy"), Variant::Bstr(u"NtM 12/26")};
     const GeoAttributeArrays buoyAttributes{values, codes, 2, 0};
-    SAFEARRAY* buoyAt = PointMetrics(dc::kBuoy1.lon + 0.002, dc::kBuoy1.lat);
-    SAFEARRAY* lightTo = PointMetrics(dc::kSectorLight.lon + 0.001, dc::kSectorLight.lat + 0.001);
+    SAFEARRAY* buoyAt = PointMetricsManualUpdateTest(dc::kBuoy1.lon + 0.002, dc::kBuoy1.lat);
+    SAFEARRAY* lightTo =
+        PointMetricsManualUpdateTest(dc::kSectorLight.lon + 0.001, dc::kSectorLight.lat + 0.001);
     GUID buoy, moved, renamed, deleted;
-    EXPECT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, &buoyAttributes, 1, buoyAt,
-                                    &buoy),
+    EXPECT_EQ(updates->UpdateObject(&kApproachKeyManualUpdateTest, nullptr, kUpdateAdd, s::BOYLAT,
+                                    &buoyAttributes, 1, buoyAt, &buoy),
               S_OK);
     EXPECT_EQ(updates->UpdateObject(nullptr, &light, kUpdateGeometry, 0, nullptr, 1, lightTo, &moved), S_OK);
     std::int32_t nameCode[] = {s::OBJNAM};
@@ -149,7 +150,7 @@ TEST(ManualUpdates, AddMoveChangeDeleteAreSeenKeptAndTakenBack)
     SafeArrayDestroy(lightTo);
     // Nothing shows before the commit.
     EXPECT_EQ(StatusOf(demo.Get(), buoy), 0xFFFFFFFFu);
-    EXPECT_EQ(updates->CommitUpdates(&kApproachKey), S_OK);
+    EXPECT_EQ(updates->CommitUpdates(&kApproachKeyManualUpdateTest), S_OK);
     EXPECT_EQ(ce::CellNameOf(buoy), dc::kApproachCellName);
 
     EXPECT_EQ(StatusOf(demo.Get(), buoy), kObjectStatusManualUpdate | kObjectStatusAdded);
@@ -187,12 +188,12 @@ TEST(ManualUpdates, AddMoveChangeDeleteAreSeenKeptAndTakenBack)
     }
 
     // Taken back: the deletion, then the buoy; the wreck keeps its new name, the buoy is gone.
-    EXPECT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKey, &deleted), S_OK);
+    EXPECT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKeyManualUpdateTest, &deleted), S_OK);
     EXPECT_EQ(StatusOf(demo.Get(), wreck) & kObjectStatusDeleted, 0u);
-    EXPECT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKey, &buoy), S_OK);
+    EXPECT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKeyManualUpdateTest, &buoy), S_OK);
     EXPECT_EQ(StatusOf(demo.Get(), buoy), 0xFFFFFFFFu);
-    EXPECT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKey, &buoy), E_INVALIDARG);
-    EXPECT_EQ(updates->RejectUpdates(kRejectAllOfDataSet, &kApproachKey, nullptr), S_OK);
+    EXPECT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKeyManualUpdateTest, &buoy), E_INVALIDARG);
+    EXPECT_EQ(updates->RejectUpdates(kRejectAllOfDataSet, &kApproachKeyManualUpdateTest, nullptr), S_OK);
     EXPECT_TRUE(store->Records().empty());
     EXPECT_EQ(PositionOf(demo.Get(), light), lightWas);
 }
@@ -220,16 +221,19 @@ TEST(ManualUpdates, PartsRelatedByUpdatesAreKeptDeletedAndTakenBackWithTheirObje
     RefPtr<IManualUpdate> updates = UpdatesOf(demo.Get());
     const std::size_t storedRelations = [&] {
         auto chart = ce::ChartStore::Open(demo.Folder(), false);
-        return chart->RelationsOfDataset(kApproachKey).size();
+        return chart->RelationsOfDataset(kApproachKeyManualUpdateTest).size();
     }();
     // A buoy with its light and topmark, each at the buoy's position, related as the window saves them.
-    SAFEARRAY* at = PointMetrics(dc::kBuoy1.lon + 0.002, dc::kBuoy1.lat);
+    SAFEARRAY* at = PointMetricsManualUpdateTest(dc::kBuoy1.lon + 0.002, dc::kBuoy1.lat);
     GUID buoy{}, light{}, topmark{};
-    ASSERT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, nullptr, 1, at, &buoy),
+    ASSERT_EQ(updates->UpdateObject(&kApproachKeyManualUpdateTest, nullptr, kUpdateAdd, s::BOYLAT, nullptr, 1,
+                                    at, &buoy),
               S_OK);
-    ASSERT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::LIGHTS, nullptr, 1, at, &light),
+    ASSERT_EQ(updates->UpdateObject(&kApproachKeyManualUpdateTest, nullptr, kUpdateAdd, s::LIGHTS, nullptr, 1,
+                                    at, &light),
               S_OK);
-    ASSERT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::TOPMAR, nullptr, 1, at, &topmark),
+    ASSERT_EQ(updates->UpdateObject(&kApproachKeyManualUpdateTest, nullptr, kUpdateAdd, s::TOPMAR, nullptr, 1,
+                                    at, &topmark),
               S_OK);
     SafeArrayDestroy(at);
     const GUID unknown = ce::MakeObjectGuid(0, 999999, 0x4D55, dc::kApproachCellName);
@@ -245,10 +249,11 @@ TEST(ManualUpdates, PartsRelatedByUpdatesAreKeptDeletedAndTakenBackWithTheirObje
           Case{"no parent (a hidden object's)", nullptr, &light, S_FALSE},
           Case{"zero child", &buoy, &zero, S_FALSE}, Case{"an update never made", &buoy, &unknown, S_FALSE},
           Case{"the object with itself", &buoy, &buoy, S_FALSE}})
-        EXPECT_EQ(updates->AddRelation(&kApproachKey, c.parent, c.child, 0, 0), c.expected) << c.what;
+        EXPECT_EQ(updates->AddRelation(&kApproachKeyManualUpdateTest, c.parent, c.child, 0, 0), c.expected)
+            << c.what;
     // Not related before the commit.
     EXPECT_TRUE(RelatedTo(demo.Get(), buoy).empty());
-    ASSERT_EQ(updates->CommitUpdates(&kApproachKey), S_OK);
+    ASSERT_EQ(updates->CommitUpdates(&kApproachKeyManualUpdateTest), S_OK);
     EXPECT_EQ(RelatedTo(demo.Get(), buoy), (std::vector<GUID>{light, topmark}));
     {
         RefPtr<IGeoObject> o, master;
@@ -260,7 +265,7 @@ TEST(ManualUpdates, PartsRelatedByUpdatesAreKeptDeletedAndTakenBackWithTheirObje
     EXPECT_EQ(ce::ManualUpdateStore(demo.Folder()).Relations(dc::kApproachCellName).size(), 2u);
     {
         auto chart = ce::ChartStore::Open(demo.Folder(), false);
-        EXPECT_EQ(chart->RelationsOfDataset(kApproachKey).size(), storedRelations);
+        EXPECT_EQ(chart->RelationsOfDataset(kApproachKeyManualUpdateTest).size(), storedRelations);
     }
 
     // The topmark deleted: no longer a part; the deletion taken back: a part again.
@@ -269,11 +274,11 @@ TEST(ManualUpdates, PartsRelatedByUpdatesAreKeptDeletedAndTakenBackWithTheirObje
               S_OK);
     ASSERT_EQ(updates->CommitUpdates(nullptr), S_OK);
     EXPECT_EQ(RelatedTo(demo.Get(), buoy), (std::vector<GUID>{light}));
-    ASSERT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKey, &deleted), S_OK);
+    ASSERT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKeyManualUpdateTest, &deleted), S_OK);
     EXPECT_EQ(RelatedTo(demo.Get(), buoy), (std::vector<GUID>{light, topmark}));
 
     // The buoy taken back: its parts and their relations with it.
-    ASSERT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKey, &buoy), S_OK);
+    ASSERT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKeyManualUpdateTest, &buoy), S_OK);
     for (const GUID& id : {buoy, light, topmark})
         EXPECT_EQ(StatusOf(demo.Get(), id), 0xFFFFFFFFu);
     auto store = ce::ManualUpdateStore::ForFolder(demo.Folder());
@@ -323,7 +328,7 @@ TEST(ManualUpdates, RefusesRequestsThatCannotBeMade)
     RefPtr<IManualUpdate> updates = UpdatesOf(demo.Get());
     const GUID unknownObject = ce::MakeObjectGuid(550, 999999, 1, dc::kApproachCellName);
     const GUID unknownCell = ce::MakeDatasetKey("ZZ9NONE1");
-    SAFEARRAY* point = PointMetrics(dc::kBuoy1.lon, dc::kBuoy1.lat);
+    SAFEARRAY* point = PointMetricsManualUpdateTest(dc::kBuoy1.lon, dc::kBuoy1.lat);
     SAFEARRAY* damaged = SafeArrayCreateVector(VT_UI1, 0, 5);
     struct Case {
         const char* what;
@@ -335,10 +340,12 @@ TEST(ManualUpdates, RefusesRequestsThatCannotBeMade)
         HRESULT expected;
     };
     const Case cases[] = {
-        {"unknown operation", &kApproachKey, nullptr, 9, s::BOYLAT, point, E_INVALIDARG},
-        {"add without geometry", &kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, nullptr, E_INVALIDARG},
-        {"add without class", &kApproachKey, nullptr, kUpdateAdd, 0, point, E_INVALIDARG},
-        {"add with a damaged geometry", &kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, damaged, E_INVALIDARG},
+        {"unknown operation", &kApproachKeyManualUpdateTest, nullptr, 9, s::BOYLAT, point, E_INVALIDARG},
+        {"add without geometry", &kApproachKeyManualUpdateTest, nullptr, kUpdateAdd, s::BOYLAT, nullptr,
+         E_INVALIDARG},
+        {"add without class", &kApproachKeyManualUpdateTest, nullptr, kUpdateAdd, 0, point, E_INVALIDARG},
+        {"add with a damaged geometry", &kApproachKeyManualUpdateTest, nullptr, kUpdateAdd, s::BOYLAT,
+         damaged, E_INVALIDARG},
         {"add to an unknown cell", &unknownCell, nullptr, kUpdateAdd, s::BOYLAT, point, E_INVALIDARG},
         {"delete an unknown object", nullptr, &unknownObject, kUpdateDelete, 0, nullptr, E_INVALIDARG},
         {"no object nor cell", nullptr, nullptr, kUpdateDelete, 0, nullptr, E_POINTER},
@@ -361,8 +368,8 @@ TEST(ManualUpdates, ChangesTheKeptUpdatesRuleOutAreRefused)
 {
     chartdb::TestDatabase demo("Demo", chartdb::DemoCells());
     ASSERT_TRUE(demo.Get());
-    const auto wrecks = ObjectsOf(demo.Get(), s::WRECKS);
-    const auto lights = ObjectsOf(demo.Get(), s::LIGHTS);
+    const auto wrecks = ObjectsOfManualUpdateTest(demo.Get(), s::WRECKS);
+    const auto lights = ObjectsOfManualUpdateTest(demo.Get(), s::LIGHTS);
     ASSERT_FALSE(wrecks.empty());
     ASSERT_FALSE(lights.empty());
     const GUID wreck = GuidOf(wrecks.front().Get());

@@ -9,7 +9,7 @@ using namespace ce;
 
 namespace {
 
-std::array<std::uint8_t, 16> B(const GUID& g)
+std::array<std::uint8_t, 16> BObjectIdTest(const GUID& g)
 {
     return g.Bytes();
 }
@@ -19,7 +19,7 @@ TEST(ObjectId, ObjectGuidLayout)
     const GUID id = MakeObjectGuid(550, 0x89FAA877u, 0xA9F5, "US4MD81M");
     const std::array<std::uint8_t, 16> expected = {0x26, 0x02, 0x77, 0xA8, 0xFA, 0x89, 0xF5, 0xA9,
                                                    'U',  'S',  '4',  'M',  'D',  '8',  '1',  'M'};
-    EXPECT_EQ(B(id), expected);
+    EXPECT_EQ(BObjectIdTest(id), expected);
     EXPECT_EQ(CellNameOf(id), "US4MD81M");
     const FeatureObjectId parts = FeatureObjectIdOf(id);
     EXPECT_EQ(parts.agency, 550);
@@ -49,13 +49,13 @@ TEST(ObjectId, KeysAndVersions)
         EXPECT_EQ(CellNameOf(c.key), c.cell);
     }
     // The first word of a version key is the update number; the base edition is -1.
-    EXPECT_EQ(B(MakeVersionKey("X", 0))[0], 0xFF);
-    EXPECT_EQ(B(MakeVersionKey("X", 2))[0], 2);
+    EXPECT_EQ(BObjectIdTest(MakeVersionKey("X", 0))[0], 0xFF);
+    EXPECT_EQ(BObjectIdTest(MakeVersionKey("X", 2))[0], 2);
 }
 
 TEST(ObjectId, PrimitiveGuid)
 {
-    const auto b = B(MakePrimitiveGuid(130, 0x01020304, "CELL"));
+    const auto b = BObjectIdTest(MakePrimitiveGuid(130, 0x01020304, "CELL"));
     const std::array<std::uint8_t, 16> expected = {4, 3, 2, 1, 130, 0, 0, 0, 'C', 'E', 'L', 'L', 0, 0, 0, 0};
     EXPECT_EQ(b, expected);
 }

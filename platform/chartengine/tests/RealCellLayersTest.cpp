@@ -35,7 +35,7 @@ void Save(const ChartPicture& pic, const QString& name)
 
 using chartdb::ForEachObject;
 
-double Number(IGeoObject* o, std::int32_t code)
+double NumberOrNaN(IGeoObject* o, std::int32_t code)
 {
     RefPtr<IGeoAttribute> a;
     Variant value;
@@ -74,7 +74,7 @@ std::vector<QPolygonF> CoverageInPicture(IGeoDatabase2* db, const char* cell, co
     return out;
 }
 
-bool Inside(const std::vector<QPolygonF>& rings, QPointF p)
+bool InsideRealCellLayersTest(const std::vector<QPolygonF>& rings, QPointF p)
 {
     bool inside = false;
     for (const QPolygonF& ring : rings)
@@ -120,7 +120,7 @@ TEST(RealCellLayers, SafetyContourShowsAtEveryScaleThatDrawsTheCell)
             int samples = 0, shown = 0;
             ForEachObject(
                 db.Get(), "US5AK5SI", present::s57::DEPCNT, [&](IGeoObject* o, const ce::MetricsGeometry& g) {
-                    if (std::fabs(Number(o, present::s57::VALDCO) - contour.displayed) > 1e-6)
+                    if (std::fabs(NumberOrNaN(o, present::s57::VALDCO) - contour.displayed) > 1e-6)
                         return;
                     for (const ce::MetricsEdge& e : g.edges)
                         for (const GeoPoint& p : e.points) {
@@ -187,7 +187,7 @@ TEST(RealCellLayers, CoarserCellsDoNotShowWhereAFinerCellHasCoverage)
         const auto insideAt = [&](int x, int y) {
             std::uint8_t& k = known[static_cast<std::size_t>(y) * (width + 1) + x];
             if (k == 0)
-                k = Inside(coverage, QPointF(x, y)) ? 2 : 1;
+                k = InsideRealCellLayersTest(coverage, QPointF(x, y)) ? 2 : 1;
             return k == 2;
         };
         for (int y = margin; y < height - margin; y += 2)

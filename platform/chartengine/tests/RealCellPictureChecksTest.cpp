@@ -102,13 +102,13 @@ ChartView View(std::int32_t scale, double lon, double lat, int size = 0)
     return v;
 }
 
-void Save(const ChartPicture& pic, const std::string& name)
+void SaveRealCellPictureChecksTest(const ChartPicture& pic, const std::string& name)
 {
     EXPECT_TRUE(pic.image.save(QDir(testsupport::TestOutputDir()).filePath(QString::fromStdString(name))));
 }
 
 // Whether a pixel of the colour lies within r pixels of p.
-bool ColourNear(const QImage& image, QPoint p, int r, QRgb colour)
+bool ColourNearRealCellPictureChecksTest(const QImage& image, QPoint p, int r, QRgb colour)
 {
     for (int y = p.y() - r; y <= p.y() + r; ++y)
         for (int x = p.x() - r; x <= p.x() + r; ++x)
@@ -163,7 +163,8 @@ TEST_F(RealCellPictureChecks, DepthAreasInTwoAndFourShades)
             ChartView v = View(cell.scale, cell.lon, cell.lat);
             v.twoShades = two;
             const ChartPicture pic = DrawChart({db}, v);
-            Save(pic, std::string("check-shades-") + cell.name + (two ? "-two.png" : "-four.png"));
+            SaveRealCellPictureChecksTest(pic, std::string("check-shades-") + cell.name +
+                                                   (two ? "-two.png" : "-four.png"));
             const GeoRect window = Window(pic, 60);
             const double metresPerPixel = v.scale / 3780.0;
             const std::int32_t margin =
@@ -205,7 +206,7 @@ TEST_F(RealCellPictureChecks, SoundingsInTheirColourBySafetyDepth)
         if (!db)
             continue;
         const ChartPicture pic = DrawChart({db}, View(cell.scale, cell.lon, cell.lat));
-        Save(pic, std::string("check-soundings-") + cell.name + ".png");
+        SaveRealCellPictureChecksTest(pic, std::string("check-soundings-") + cell.name + ".png");
         const GeoRect window = Window(pic, 40);
         ForEachObject(db, cell.name, s57::SOUNDG, [&](IGeoObject* o, const ce::MetricsGeometry& g) {
             const double scamin = Number(o, s57::SCAMIN).value_or(0.0);
@@ -216,8 +217,9 @@ TEST_F(RealCellPictureChecks, SoundingsInTheirColourBySafetyDepth)
                 if (!cross__GeoPoint_GeoRect(&at, &window))
                     continue;
                 const bool emphasised = s.z <= kSafety;
-                const bool shown = ColourNear(pic.image, PixelOf(pic, at), 4,
-                                              S52Colour(0, emphasised ? present::SNDG2 : present::SNDG1));
+                const bool shown = ColourNearRealCellPictureChecksTest(
+                    pic.image, PixelOf(pic, at), 4,
+                    S52Colour(0, emphasised ? present::SNDG2 : present::SNDG1));
                 (emphasised ? shallow : deep) += 1;
                 (emphasised ? shallowShown : deepShown) += shown ? 1 : 0;
             }
@@ -283,11 +285,12 @@ TEST_F(RealCellPictureChecks, ShallowWrecksAndRocksInDeepWaterAreIsolatedDangers
                 ChartView v = View(cell.scale, lon, lat, 240);
                 v.safety = v.deep = safety;
                 const ChartPicture pic = DrawChart({db}, v);
-                Save(pic, std::string("check-danger-") + cell.name + "-" + std::to_string(objl) + "-" +
-                              std::to_string(checked[objl]) + ".png");
+                SaveRealCellPictureChecksTest(pic, std::string("check-danger-") + cell.name + "-" +
+                                                       std::to_string(objl) + "-" +
+                                                       std::to_string(checked[objl]) + ".png");
                 ++checked[objl];
-                marked[objl] +=
-                    ColourNear(pic.image, PixelOf(pic, g.node.position), 10, S52Colour(0, present::ISDNG));
+                marked[objl] += ColourNearRealCellPictureChecksTest(pic.image, PixelOf(pic, g.node.position),
+                                                                    10, S52Colour(0, present::ISDNG));
             });
         }
     }
@@ -344,21 +347,24 @@ TEST_F(RealCellPictureChecks, LightFlaresAndSectorsInTheirColours)
             const ChartPicture pic = DrawChart({db}, view);
             const QPoint at = PixelOf(pic, g.node.position);
             if (sector) {
-                Save(pic, std::string("check-sector-") + cell.name + "-" + std::to_string(sectors) + ".png");
+                SaveRealCellPictureChecksTest(pic, std::string("check-sector-") + cell.name + "-" +
+                                                       std::to_string(sectors) + ".png");
                 // The arc, some 20 mm out, halfway along the sector (sector limits are bearings towards
                 // the light): looked for along that bearing from 10 to 35 mm.
                 const double span = std::fmod(*s2 - *s1 + 720.0, 360.0);
                 const double bearing = (*s1 + span / 2.0 + 180.0) * 3.14159265358979 / 180.0;
                 bool arc = false;
                 for (double r = 40.0; r <= 140.0 && !arc; r += 4.0)
-                    arc = ColourNear(pic.image,
-                                     QPoint(at.x() + static_cast<int>(std::lround(r * std::sin(bearing))),
-                                            at.y() - static_cast<int>(std::lround(r * std::cos(bearing)))),
-                                     2, S52Colour(0, colour));
+                    arc = ColourNearRealCellPictureChecksTest(
+                        pic.image,
+                        QPoint(at.x() + static_cast<int>(std::lround(r * std::sin(bearing))),
+                               at.y() - static_cast<int>(std::lround(r * std::cos(bearing)))),
+                        2, S52Colour(0, colour));
                 ++sectors;
                 sectorsShown += arc ? 1 : 0;
             } else {
-                Save(pic, std::string("check-flare-") + cell.name + "-" + std::to_string(flares) + ".png");
+                SaveRealCellPictureChecksTest(pic, std::string("check-flare-") + cell.name + "-" +
+                                                       std::to_string(flares) + ".png");
                 ++flares;
                 // Flares are drawn half see-through: their colour mixes with the chart under them.
                 ChartView withoutLights = view;
@@ -402,15 +408,17 @@ TEST_F(RealCellPictureChecks, BuoysAndBeaconsInTheirColoursInBothPointTables)
                     ChartView v = View(cell.scale, lon, lat, 240);
                     v.simplifiedPoints = simplified;
                     const ChartPicture pic = DrawChart({db}, v);
-                    Save(pic, std::string("check-mark-") + cell.name +
-                                  (simplified ? "-simplified-" : "-paper-") + std::to_string(checked) +
-                                  ".png");
+                    SaveRealCellPictureChecksTest(pic, std::string("check-mark-") + cell.name +
+                                                           (simplified ? "-simplified-" : "-paper-") +
+                                                           std::to_string(checked) + ".png");
                     ++checked;
                     // The library's marks stand above their position, stakes a few pixels wide and some
                     // 6 mm tall: a sea area's name drawn across a stake's foot leaves its upper part.
                     const QPoint at = PixelOf(pic, g.node.position);
-                    shown +=
-                        ColourNear(pic.image, QPoint(at.x(), at.y() - 10), 14, S52Colour(0, colour)) ? 1 : 0;
+                    shown += ColourNearRealCellPictureChecksTest(pic.image, QPoint(at.x(), at.y() - 10), 14,
+                                                                 S52Colour(0, colour))
+                                 ? 1
+                                 : 0;
                 });
             }
         }
@@ -487,19 +495,25 @@ TEST_F(RealCellPictureChecks, CableRestrictedAndSeabedAreasShowBoundariesAndPatt
                 view.groupsOff = {12410, 31010};
                 view.textGroups = 0x1;
                 const ChartPicture pic = DrawChart({db}, view);
-                Save(pic, std::string("check-area-") + std::to_string(kind.objl) + "-" + cell.name + "-" +
-                              std::to_string(areas) + ".png");
+                SaveRealCellPictureChecksTest(pic, std::string("check-area-") + std::to_string(kind.objl) +
+                                                       "-" + cell.name + "-" + std::to_string(areas) +
+                                                       ".png");
                 ++areas;
                 for (const GeoPoint& p : OutlinePoints(g, Window(pic, 20), 30)) {
                     ++points;
-                    onBoundary +=
-                        ColourNear(pic.image, PixelOf(pic, p), 5, S52Colour(0, kind.boundary)) ? 1 : 0;
+                    onBoundary += ColourNearRealCellPictureChecksTest(pic.image, PixelOf(pic, p), 5,
+                                                                      S52Colour(0, kind.boundary))
+                                      ? 1
+                                      : 0;
                 }
                 if (kind.pattern) {
                     // Pattern strokes in the middle of the area, where no boundary runs.
                     const QPoint centre = PixelOf(
                         pic, {box.west + (box.east - box.west) / 2, box.south + (box.north - box.south) / 2});
-                    patterned += ColourNear(pic.image, centre, 8, S52Colour(0, present::CHGRD)) ? 1 : 0;
+                    patterned += ColourNearRealCellPictureChecksTest(pic.image, centre, 8,
+                                                                     S52Colour(0, present::CHGRD))
+                                     ? 1
+                                     : 0;
                 }
             });
         }
@@ -594,8 +608,8 @@ TEST_F(RealCellPictureChecks, RestrictionSymbolsStandWhereTheirPivotPutsThem)
             ChartView without = view;
             without.groupsOff = {26010};
             const ChartPicture under = DrawChart({db}, without);
-            Save(pic,
-                 std::string("check-restriction-") + name + "-" + std::to_string(checked[name]) + ".png");
+            SaveRealCellPictureChecksTest(pic, std::string("check-restriction-") + name + "-" +
+                                                   std::to_string(checked[name]) + ".png");
             // What the area's group draws in the symbol's colours within 3 mm of the box.
             const auto symbolColour = [&](QRgb c) {
                 return std::any_of(drawing.pens.begin(), drawing.pens.end(), [&](const auto& pen) {

@@ -166,7 +166,7 @@ QRgb PixelAt(const QImage& image, int x, int y)
     return image.pixel(kWidth / 2 + x, kHeight / 2 - y);
 }
 
-bool ColourNear(const QImage& image, int x, int y, int radius, QRgb colour)
+bool ColourNearRenderPictureTest(const QImage& image, int x, int y, int radius, QRgb colour)
 {
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx)
@@ -200,15 +200,15 @@ TEST(RenderPicture, LandShallowAndDeepWaterInEveryScheme)
         EXPECT_TRUE(nodata == S52Colour(c.scheme, NODTA) || nodata == S52Colour(c.scheme, CHGRD));
         // The 10 m contour is the safety contour, the 20 m contour is not.
         EXPECT_EQ(PixelAt(r.image, 40, -120), S52Colour(c.scheme, DEPSC));
-        EXPECT_FALSE(ColourNear(r.image, 120, -120, 1, S52Colour(c.scheme, DEPSC)));
+        EXPECT_FALSE(ColourNearRenderPictureTest(r.image, 120, -120, 1, S52Colour(c.scheme, DEPSC)));
         // The 4 m rock in 20 m of water is an isolated danger.
-        EXPECT_TRUE(ColourNear(r.image, 210, 60, 14, S52Colour(c.scheme, ISDNG)));
+        EXPECT_TRUE(ColourNearRenderPictureTest(r.image, 210, 60, 14, S52Colour(c.scheme, ISDNG)));
         // The port buoy is red above its position, the light sectors are red and green.
-        EXPECT_TRUE(ColourNear(r.image, -20, 66, 3, S52Colour(c.scheme, CHRED)));
+        EXPECT_TRUE(ColourNearRenderPictureTest(r.image, -20, 66, 3, S52Colour(c.scheme, CHRED)));
         // (sector arcs 98 px from the light, on the bearings opposite to the limits given from seaward)
-        EXPECT_TRUE(ColourNear(r.image, -30, 25, 4, S52Colour(c.scheme, LITRD)));
-        EXPECT_TRUE(ColourNear(r.image, -30, -25, 4, S52Colour(c.scheme, LITGN)));
-        EXPECT_FALSE(ColourNear(r.image, -220, 25, 4, S52Colour(c.scheme, LITRD)));
+        EXPECT_TRUE(ColourNearRenderPictureTest(r.image, -30, 25, 4, S52Colour(c.scheme, LITRD)));
+        EXPECT_TRUE(ColourNearRenderPictureTest(r.image, -30, -25, 4, S52Colour(c.scheme, LITGN)));
+        EXPECT_FALSE(ColourNearRenderPictureTest(r.image, -220, 25, 4, S52Colour(c.scheme, LITRD)));
     }
 }
 
@@ -258,8 +258,10 @@ TEST(RenderPicture, OverlappingLightSectorsHaveTheirArcsFurtherOut)
         const QRgb colour = S52Colour(0, c.colour);
         const double other = c.radiusMm == 25 ? 20 : 25;
         const QPoint on = arc(c.x, c.y, c.seaward, c.radiusMm), off = arc(c.x, c.y, c.seaward, other);
-        EXPECT_TRUE(ColourNear(r.image, on.x(), on.y(), 2, colour)) << on.x() << "," << on.y();
-        EXPECT_FALSE(ColourNear(r.image, off.x(), off.y(), 2, colour)) << off.x() << "," << off.y();
+        EXPECT_TRUE(ColourNearRenderPictureTest(r.image, on.x(), on.y(), 2, colour))
+            << on.x() << "," << on.y();
+        EXPECT_FALSE(ColourNearRenderPictureTest(r.image, off.x(), off.y(), 2, colour))
+            << off.x() << "," << off.y();
     }
 }
 

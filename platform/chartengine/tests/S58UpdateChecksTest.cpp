@@ -12,8 +12,8 @@ namespace {
 using ce::S57FeatureRecordId;
 using ce::S57FileSummary;
 
-S57FeatureRecordId Record(std::uint32_t rcid, std::int32_t instruction, std::uint32_t fidn,
-                          std::uint16_t agency = 550)
+S57FeatureRecordId RecordS58UpdateChecksTest(std::uint32_t rcid, std::int32_t instruction, std::uint32_t fidn,
+                                             std::uint16_t agency = 550)
 {
     S57FeatureRecordId f;
     f.recordId = rcid;
@@ -39,22 +39,31 @@ constexpr std::int32_t kInsert = 1, kDelete = 2, kModify = 3;
 
 TEST(S58UpdateChecks, AgencyAndObjectIdentifiers)
 {
-    const S57FileSummary base = File({Record(1, kInsert, 100), Record(2, kInsert, 200)});
+    const S57FileSummary base =
+        File({RecordS58UpdateChecksTest(1, kInsert, 100), RecordS58UpdateChecksTest(2, kInsert, 200)});
     const struct {
         const char* name;
         S57FileSummary update;
         std::vector<std::string> refusals; // start of each text, none when accepted
     } cases[] = {
-        {"same agency, same identifiers", File({Record(1, kModify, 100), Record(2, kDelete, 200)}), {}},
-        {"other agency", File({Record(1, kModify, 100)}, 551), {"[S58-1008] "}},
-        {"modified under another identifier", File({Record(1, kModify, 101)}), {"[S58-1010] "}},
-        {"modified under another agency's identifier", File({Record(2, kModify, 200, 551)}), {"[S58-1010] "}},
-        {"deleted under another identifier", File({Record(2, kDelete, 100)}), {"[S58-1010] "}},
-        {"new record", File({Record(3, kInsert, 300)}), {}},
-        {"record the cell does not hold", File({Record(9, kModify, 900)}), {}},
+        {"same agency, same identifiers",
+         File({RecordS58UpdateChecksTest(1, kModify, 100), RecordS58UpdateChecksTest(2, kDelete, 200)}),
+         {}},
+        {"other agency", File({RecordS58UpdateChecksTest(1, kModify, 100)}, 551), {"[S58-1008] "}},
+        {"modified under another identifier",
+         File({RecordS58UpdateChecksTest(1, kModify, 101)}),
+         {"[S58-1010] "}},
+        {"modified under another agency's identifier",
+         File({RecordS58UpdateChecksTest(2, kModify, 200, 551)}),
+         {"[S58-1010] "}},
+        {"deleted under another identifier",
+         File({RecordS58UpdateChecksTest(2, kDelete, 100)}),
+         {"[S58-1010] "}},
+        {"new record", File({RecordS58UpdateChecksTest(3, kInsert, 300)}), {}},
+        {"record the cell does not hold", File({RecordS58UpdateChecksTest(9, kModify, 900)}), {}},
         // Every failing check is told, not only the first.
         {"other agency, two records under other identifiers",
-         File({Record(1, kModify, 101), Record(2, kDelete, 100)}, 551),
+         File({RecordS58UpdateChecksTest(1, kModify, 101), RecordS58UpdateChecksTest(2, kDelete, 100)}, 551),
          {"[S58-1008] ", "[S58-1010] Feature object identifier of record 1 ",
           "[S58-1010] Feature object identifier of record 2 "}},
     };
@@ -69,14 +78,21 @@ TEST(S58UpdateChecks, AgencyAndObjectIdentifiers)
 
 TEST(S58UpdateChecks, LaterUpdatesSeeWhatEarlierOnesDid)
 {
-    ce::S58UpdateChecks checks(File({Record(1, kInsert, 100)}));
+    ce::S58UpdateChecks checks(File({RecordS58UpdateChecksTest(1, kInsert, 100)}));
     // A refused update changes nothing the checks know.
-    ASSERT_FALSE(checks.Check(File({Record(1, kDelete, 100), Record(1, kInsert, 111)}, 551)).empty());
-    EXPECT_TRUE(checks.Check(File({Record(1, kModify, 100)})).empty());
+    ASSERT_FALSE(checks
+                     .Check(File({RecordS58UpdateChecksTest(1, kDelete, 100),
+                                  RecordS58UpdateChecksTest(1, kInsert, 111)},
+                                 551))
+                     .empty());
+    EXPECT_TRUE(checks.Check(File({RecordS58UpdateChecksTest(1, kModify, 100)})).empty());
     // Update 1 inserts record 2 and deletes record 1; update 2 may change record 2 under its new identifier.
-    ASSERT_TRUE(checks.Check(File({Record(2, kInsert, 222), Record(1, kDelete, 100)})).empty());
-    EXPECT_FALSE(checks.Check(File({Record(2, kModify, 200)})).empty());
-    EXPECT_TRUE(checks.Check(File({Record(2, kModify, 222)})).empty());
+    ASSERT_TRUE(checks
+                    .Check(File({RecordS58UpdateChecksTest(2, kInsert, 222),
+                                 RecordS58UpdateChecksTest(1, kDelete, 100)}))
+                    .empty());
+    EXPECT_FALSE(checks.Check(File({RecordS58UpdateChecksTest(2, kModify, 200)})).empty());
+    EXPECT_TRUE(checks.Check(File({RecordS58UpdateChecksTest(2, kModify, 222)})).empty());
     // Record 1 is gone: a later record 1 is the reader's to refuse, not a changed identifier.
-    EXPECT_TRUE(checks.Check(File({Record(1, kModify, 999)})).empty());
+    EXPECT_TRUE(checks.Check(File({RecordS58UpdateChecksTest(1, kModify, 999)})).empty());
 }

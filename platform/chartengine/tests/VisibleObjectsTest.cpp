@@ -26,7 +26,7 @@ namespace s = present::s57;
 
 namespace {
 
-class VisibleObjects : public testing::Test {
+class VisibleObjectsOf : public testing::Test {
 protected:
     static void SetUpTestSuite() { db_ = new chartdb::TestDatabase("Demo", chartdb::DemoCells()); }
     static void TearDownTestSuite()
@@ -108,7 +108,7 @@ protected:
 
 } // namespace
 
-TEST_F(VisibleObjects, TheMarksInTheSquare)
+TEST_F(VisibleObjectsOf, TheMarksInTheSquare)
 {
     const std::vector<std::int32_t> buoy = ClassesAt(dc::kCardinalBuoy, 10);
     EXPECT_TRUE(Has(buoy, s::BOYCAR));
@@ -126,7 +126,7 @@ TEST_F(VisibleObjects, TheMarksInTheSquare)
     EXPECT_TRUE(Has(ClassesAt(dc::kShoal, 10), s::SOUNDG));
 }
 
-TEST_F(VisibleObjects, WhatTheViewingGroupsHideIsNotFound)
+TEST_F(VisibleObjectsOf, WhatTheViewingGroupsHideIsNotFound)
 {
     RefPtr<IGeoViewingGroups> groups;
     ASSERT_EQ(CoCreateInstance(CLSID_GeoViewingGroups, &groups), S_OK);
@@ -138,7 +138,7 @@ TEST_F(VisibleObjects, WhatTheViewingGroupsHideIsNotFound)
     EXPECT_TRUE(Has(buoy, s::LIGHTS));
 }
 
-TEST_F(VisibleObjects, BadArguments)
+TEST_F(VisibleObjectsOf, BadArguments)
 {
     RefPtr<IEnumVisibleObjects> e;
     GeoDrawContext context;
@@ -154,7 +154,7 @@ TEST_F(VisibleObjects, BadArguments)
     EXPECT_EQ(e->Next(object.Put()), S_FALSE);
 }
 
-TEST_F(VisibleObjects, ScreenMetricsWithinARectangle)
+TEST_F(VisibleObjectsOf, ScreenMetricsWithinARectangle)
 {
     std::vector<RefPtr<IGeoObject>> objects;
     const std::vector<std::int32_t> classes = ClassesAt(dc::kCardinalBuoy, 10, nullptr, &objects);

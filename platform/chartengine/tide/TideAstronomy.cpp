@@ -9,7 +9,7 @@ namespace ce::tide {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kRad = kPi / 180.0;
+constexpr double kRadTideAstronomy = kPi / 180.0;
 constexpr double kHoursPerCentury = 36525.0 * 24.0;
 constexpr double kLunarInclination = 5.145;
 
@@ -55,26 +55,28 @@ Astronomy AstronomyAt(double unixSeconds)
     a.pSpeed = kPerigee.Speed(t);
     a.p1Speed = kSolarPerigee.Speed(t);
 
-    const double omega = kObliquity.Value(t) * kRad;
-    const double i = kLunarInclination * kRad;
-    const double n = a.N * kRad;
-    a.I = std::acos(std::cos(i) * std::cos(omega) - std::sin(i) * std::sin(omega) * std::cos(n)) / kRad;
+    const double omega = kObliquity.Value(t) * kRadTideAstronomy;
+    const double i = kLunarInclination * kRadTideAstronomy;
+    const double n = a.N * kRadTideAstronomy;
+    a.I = std::acos(std::cos(i) * std::cos(omega) - std::sin(i) * std::sin(omega) * std::cos(n)) /
+          kRadTideAstronomy;
     // Half-angle relations (Napier's analogies) of the triangle node - equinox - intersection.
     const double halfTan = std::tan(0.5 * n);
     const double e1 =
         std::atan(std::cos(0.5 * (omega - i)) / std::cos(0.5 * (omega + i)) * halfTan) - 0.5 * n;
     const double e2 =
         std::atan(std::sin(0.5 * (omega - i)) / std::sin(0.5 * (omega + i)) * halfTan) - 0.5 * n;
-    a.xi = -(e1 + e2) / kRad;
-    a.nu = (e1 - e2) / kRad;
+    a.xi = -(e1 + e2) / kRadTideAstronomy;
+    a.nu = (e1 - e2) / kRadTideAstronomy;
 
-    const double bigI = a.I * kRad;
-    const double nu = a.nu * kRad;
+    const double bigI = a.I * kRadTideAstronomy;
+    const double nu = a.nu * kRadTideAstronomy;
     a.nuPrime =
         std::atan(std::sin(2.0 * bigI) * std::sin(nu) / (std::sin(2.0 * bigI) * std::cos(nu) + 0.3347)) /
-        kRad;
+        kRadTideAstronomy;
     const double sin2 = std::sin(bigI) * std::sin(bigI);
-    a.twoNuSecond = std::atan(sin2 * std::sin(2.0 * nu) / (sin2 * std::cos(2.0 * nu) + 0.0727)) / kRad;
+    a.twoNuSecond =
+        std::atan(sin2 * std::sin(2.0 * nu) / (sin2 * std::cos(2.0 * nu) + 0.0727)) / kRadTideAstronomy;
     return a;
 }
 

@@ -13,7 +13,7 @@ namespace ce::tide {
 
 namespace {
 
-constexpr double kRad = 3.14159265358979323846 / 180.0;
+constexpr double kRadTideConstituents = 3.14159265358979323846 / 180.0;
 
 // The basic nodal terms.
 enum class Node { M2, O1, K1, J1, OO1, Mm, Mf, K2, L2, M1, M3 };
@@ -104,8 +104,8 @@ bool SameName(std::string_view a, const char* b)
 
 NodalCorrection Basic(Node node, const Astronomy& a)
 {
-    const double I = a.I * kRad;
-    const double nu = a.nu * kRad;
+    const double I = a.I * kRadTideConstituents;
+    const double nu = a.nu * kRadTideConstituents;
     const double sinI = std::sin(I);
     const double cosHalf = std::cos(0.5 * I);
     const double sinHalf = std::sin(0.5 * I);
@@ -114,7 +114,7 @@ NodalCorrection Basic(Node node, const Astronomy& a)
     const double fM2 = std::pow(cosHalf, 4) / 0.9154;
     const double fO1 = sinI * cosHalf * cosHalf / 0.3800;
     // The perigee measured from the intersection, for L2 and M1.
-    const double P = (a.p - a.xi) * kRad;
+    const double P = (a.p - a.xi) * kRadTideConstituents;
     switch (node) {
     case Node::M2:
         return {fM2, uM2};
@@ -138,7 +138,8 @@ NodalCorrection Basic(Node node, const Astronomy& a)
     case Node::L2: {
         const double t2 = tanHalf * tanHalf;
         const double inverseRa = std::sqrt(1.0 - 12.0 * t2 * std::cos(2.0 * P) + 36.0 * t2 * t2);
-        const double R = std::atan(std::sin(2.0 * P) / (1.0 / (6.0 * t2) - std::cos(2.0 * P))) / kRad;
+        const double R =
+            std::atan(std::sin(2.0 * P) / (1.0 / (6.0 * t2) - std::cos(2.0 * P))) / kRadTideConstituents;
         return {fM2 * inverseRa, uM2 - R};
     }
     case Node::M1: {
@@ -146,7 +147,8 @@ NodalCorrection Basic(Node node, const Astronomy& a)
         const double c2 = cosHalf * cosHalf;
         const double inverseQa =
             std::sqrt(0.25 + 1.5 * cosI / c2 * std::cos(2.0 * P) + 2.25 * cosI * cosI / (c2 * c2));
-        const double Q = std::atan((5.0 * cosI - 1.0) / (7.0 * cosI + 1.0) * std::tan(P)) / kRad;
+        const double Q =
+            std::atan((5.0 * cosI - 1.0) / (7.0 * cosI + 1.0) * std::tan(P)) / kRadTideConstituents;
         return {fO1 * inverseQa, a.xi - a.nu + Q};
     }
     case Node::M3:

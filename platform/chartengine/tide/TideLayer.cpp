@@ -13,12 +13,12 @@ namespace ce {
 
 namespace {
 
-constexpr std::int32_t kClassTideStation = 53362;
+constexpr std::int32_t kClassTideStationTideLayer = 53362;
 constexpr std::int32_t kClassHarmonicStreamStation = 53363;
 constexpr std::int32_t kAttributeOrientation = 117; // ORIENT
 constexpr double kUnitsPerDegree = kEngineUnitsPer90Degrees / 90.0;
 
-std::int32_t Units(double degrees)
+std::int32_t UnitsTideLayer(double degrees)
 {
     return static_cast<std::int32_t>(std::lround(degrees * kUnitsPerDegree));
 }
@@ -70,14 +70,14 @@ int WriteTideLayer(ChartStore& store, const std::vector<tide::TideStation>& stat
     }
     std::vector<PointLayerObject> objects;
     for (const tide::TideStation& s : stations) {
-        const GeoPoint position{Units(s.longitude), Units(s.latitude)};
+        const GeoPoint position{UnitsTideLayer(s.longitude), UnitsTideLayer(s.latitude)};
         bool inside = false;
         for (const GeoRect& r : charts)
             inside = inside || Inside(r, position);
         if (!inside)
             continue;
         PointLayerObject o;
-        o.objl = s.stream ? kClassHarmonicStreamStation : kClassTideStation;
+        o.objl = s.stream ? kClassHarmonicStreamStation : kClassTideStationTideLayer;
         o.position = position;
         o.attributes = TideStationAttributes(s);
         objects.push_back(std::move(o));

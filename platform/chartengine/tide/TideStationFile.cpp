@@ -27,7 +27,7 @@ constexpr double kFeet = 0.3048;
 
 // Phases of a station are given for the meridian of its zone offset (hours and minutes as hhmm);
 // the predictor wants them for Greenwich.
-double ZoneHours(std::int32_t hhmm)
+double ZoneHoursTideStationFile(std::int32_t hhmm)
 {
     return (hhmm / 100) + (hhmm % 100) / 60.0;
 }
@@ -104,7 +104,7 @@ std::optional<std::vector<TideStation>> ReadWithLibrary(const QString& file, std
             continue;
         }
         station.datumOffset = record->datum_offset * scale;
-        const double zoneHours = ZoneHours(record->zone_offset);
+        const double zoneHours = ZoneHoursTideStationFile(record->zone_offset);
         for (std::uint32_t c = 0; c < header.constituents; ++c) {
             if (record->amplitude[c] == 0.0f)
                 continue;

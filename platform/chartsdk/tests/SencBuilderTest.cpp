@@ -16,7 +16,7 @@ using namespace senctest;
 using sdk::gdb::senc::SENCBuildStage;
 
 constexpr SDKResult kStopped = 6;
-constexpr SDKResult kNotFound = static_cast<SDKResult>(0x80000011u);
+constexpr SDKResult kNotFoundSencBuilderTest = static_cast<SDKResult>(0x80000011u);
 constexpr SDKResult kWrongFormat = static_cast<SDKResult>(0x80000018u);
 constexpr SDKResult kWrongArgument = static_cast<SDKResult>(0x80000004u);
 constexpr SDKResult kCrcMismatch = static_cast<SDKResult>(0x81000016u);
@@ -100,9 +100,10 @@ TEST_F(SencBuilderTest, DamagedSourcesAreRefusedWithoutAHalfDatabase)
          [&](const QString& set) { overwrite(set + "/ENC_ROOT/XX800002/XX800002.000", 200, "\x01\x02\x03"); },
          kCrcMismatch, "XX800002"},
         {"a catalogued cell that is missing",
-         [](const QString& set) { QFile::remove(set + "/ENC_ROOT/XX800001/XX800001.000"); }, kNotFound, ""},
-        {"a cut catalogue",
-         [](const QString& set) { QFile::resize(set + "/ENC_ROOT/CATALOG.031", 100); }, kWrongFormat, ""},
+         [](const QString& set) { QFile::remove(set + "/ENC_ROOT/XX800001/XX800001.000"); },
+         kNotFoundSencBuilderTest, ""},
+        {"a cut catalogue", [](const QString& set) { QFile::resize(set + "/ENC_ROOT/CATALOG.031", 100); },
+         kWrongFormat, ""},
         {"a cell that is no S-57 in a plain folder (no catalogue to check it)",
          [&](const QString& set) {
              QFile::remove(set + "/ENC_ROOT/CATALOG.031");
@@ -111,8 +112,12 @@ TEST_F(SencBuilderTest, DamagedSourcesAreRefusedWithoutAHalfDatabase)
              f.write(QByteArray(300, 'x'));
          },
          kWrongFormat, "XX800002"},
-        {"a folder without cells", [](const QString& set) { QDir(set).removeRecursively(); QDir().mkpath(set); },
-         kNotFound, ""},
+        {"a folder without cells",
+         [](const QString& set) {
+             QDir(set).removeRecursively();
+             QDir().mkpath(set);
+         },
+         kNotFoundSencBuilderTest, ""},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -9,8 +9,8 @@ namespace {
 
 using namespace senctest;
 
-constexpr SDKResult kNotFound = static_cast<SDKResult>(0x80000011u);
-constexpr SDKResult kWrongFormat = static_cast<SDKResult>(0x80000018u);
+constexpr SDKResult kNotFoundSencInstallTest = static_cast<SDKResult>(0x80000011u);
+constexpr SDKResult kWrongFormatSencInstallTest = static_cast<SDKResult>(0x80000018u);
 
 class SencInstallTest : public SencFixture {
 protected:
@@ -111,15 +111,16 @@ TEST_F(SencInstallTest, DamagedOrMissingDatabasesAreNotInstalled)
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write("SENC 1\nname=../../x\ncompiled=1\n");
          },
-         kWrongFormat},
+         kWrongFormatSencInstallTest},
         {"a database file that is not one",
          [](const QString& s) {
              QFile f(s + "/INFO/SENC/chart.sqlite");
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(QByteArray(4096, 'z'));
          },
-         kWrongFormat},
-        {"no database at all", [](const QString& s) { QDir(s + "/INFO").removeRecursively(); }, kNotFound},
+         kWrongFormatSencInstallTest},
+        {"no database at all", [](const QString& s) { QDir(s + "/INFO").removeRecursively(); },
+         kNotFoundSencInstallTest},
     };
     int n = 0;
     for (const Case& c : cases) {

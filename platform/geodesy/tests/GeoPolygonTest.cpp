@@ -20,7 +20,7 @@ GeoPoint Pt(double lonDeg, double latDeg)
     return p;
 }
 
-GeoRect D(double w, double s, double e, double n)
+GeoRect DGeoPolygonTest(double w, double s, double e, double n)
 {
     GeoRect r;
     r.west = deg2nrm(w);
@@ -58,12 +58,14 @@ TEST(GeoPolygon, BoundingRect)
         TGeoPolygone poly;
         GeoRect bounds;
     } cases[] = {
-        {"square", Poly({Pt(10, 50), Pt(12, 50), Pt(12, 52), Pt(10, 52), Pt(10, 50)}), D(10, 50, 12, 52)},
-        {"one vertex", Poly({Pt(-5, 7)}), D(-5, 7, -5, 7)},
-        {"on one meridian", Poly({Pt(20, 1), Pt(20, -3)}), D(20, -3, 20, 1)},
-        {"across 180", Poly({Pt(179, 10), Pt(-179, 10), Pt(-179, 12), Pt(179, 12)}), D(179, 10, -179, 12)},
-        {"leg across 180 westward", Poly({Pt(-178, -5), Pt(177, -6)}), D(177, -6, -178, -5)},
-        {"wide but short way", Poly({Pt(-100, 0), Pt(0, 1), Pt(60, 2)}), D(-100, 0, 60, 2)},
+        {"square", Poly({Pt(10, 50), Pt(12, 50), Pt(12, 52), Pt(10, 52), Pt(10, 50)}),
+         DGeoPolygonTest(10, 50, 12, 52)},
+        {"one vertex", Poly({Pt(-5, 7)}), DGeoPolygonTest(-5, 7, -5, 7)},
+        {"on one meridian", Poly({Pt(20, 1), Pt(20, -3)}), DGeoPolygonTest(20, -3, 20, 1)},
+        {"across 180", Poly({Pt(179, 10), Pt(-179, 10), Pt(-179, 12), Pt(179, 12)}),
+         DGeoPolygonTest(179, 10, -179, 12)},
+        {"leg across 180 westward", Poly({Pt(-178, -5), Pt(177, -6)}), DGeoPolygonTest(177, -6, -178, -5)},
+        {"wide but short way", Poly({Pt(-100, 0), Pt(0, 1), Pt(60, 2)}), DGeoPolygonTest(-100, 0, 60, 2)},
         // The closing edge from 100 back to -100 runs the short way, across 180: every longitude is held.
         {"ring round the globe",
          Poly({Pt(-100, 0), Pt(0, 1), Pt(100, 2)}),
@@ -76,9 +78,9 @@ TEST(GeoPolygon, BoundingRect)
         EXPECT_EQ(out, c.bounds) << c.name;
     }
     TGeoPolygone empty;
-    GeoRect out = D(1, 1, 2, 2);
+    GeoRect out = DGeoPolygonTest(1, 1, 2, 2);
     EXPECT_NE(TGeoPolygone__calcCover_GeoRect(&empty, &out), 0);
-    EXPECT_EQ(out, D(1, 1, 2, 2));
+    EXPECT_EQ(out, DGeoPolygonTest(1, 1, 2, 2));
 }
 
 TEST(GeoPolygon, CoverSplitsAt180)
@@ -87,13 +89,13 @@ TEST(GeoPolygon, CoverSplitsAt180)
     GeoCover cover;
     ASSERT_EQ(TGeoPolygone__calcCover_GeoCover(&across, &cover), 0);
     ASSERT_EQ(cover.count(), 2);
-    EXPECT_EQ(cover.rects[0], D(-180, 10, -179, 12));
+    EXPECT_EQ(cover.rects[0], DGeoPolygonTest(-180, 10, -179, 12));
     EXPECT_EQ(cover.rects[1].west, deg2nrm(179));
     EXPECT_EQ(cover.rects[1].east, std::numeric_limits<std::int32_t>::max());
 
     const TGeoPolygone square = Poly({Pt(10, 50), Pt(12, 50), Pt(12, 52)});
     ASSERT_EQ(TGeoPolygone__calcCover_GeoCover(&square, &cover), 0);
-    EXPECT_EQ(cover.rects, std::vector<GeoRect>{D(10, 50, 12, 52)});
+    EXPECT_EQ(cover.rects, std::vector<GeoRect>{DGeoPolygonTest(10, 50, 12, 52)});
     const GeoCover none;
     EXPECT_FALSE(cross__GeoCover_GeoCover(&cover, &none));
 

@@ -19,7 +19,7 @@ constexpr double kNm = 1852.0;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-GeoPoint Pt(double lonDeg, double latDeg)
+GeoPoint PtGeodesicTest(double lonDeg, double latDeg)
 {
     GeoPoint p;
     p.lon = deg2nrm(lonDeg);
@@ -61,7 +61,7 @@ TEST(Geodesic, InverseMatchesGeographicLib)
 {
     const GeographicLib::Geodesic& g = GeographicLib::Geodesic::WGS84();
     for (const Pair& c : kPairs) {
-        const GeoPoint a = Pt(c.lon1, c.lat1), b = Pt(c.lon2, c.lat2);
+        const GeoPoint a = PtGeodesicTest(c.lon1, c.lat1), b = PtGeodesicTest(c.lon2, c.lat2);
         double s12 = 0, azi1 = 0, azi2 = 0;
         g.Inverse(nrm2deg(a.lat), nrm2deg(a.lon), nrm2deg(b.lat), nrm2deg(b.lon), s12, azi1, azi2);
         double dist = -1, az = -100;
@@ -80,23 +80,23 @@ TEST(Geodesic, InverseMatchesGeographicLib)
 
 TEST(Geodesic, InverseEdgeCases)
 {
-    const GeoPoint p = Pt(12.0, 55.0);
+    const GeoPoint p = PtGeodesicTest(12.0, 55.0);
     double dist = -1, az = -1;
     EXPECT_EQ(InvPosComputation(&p, &p, &dist, &az, 0), 0);
     EXPECT_EQ(dist, 0.0);
     EXPECT_EQ(az, 0.0);
     // Outputs may be absent; null positions fail.
-    const GeoPoint q = Pt(13.0, 55.0);
+    const GeoPoint q = PtGeodesicTest(13.0, 55.0);
     EXPECT_EQ(InvPosComputation(&p, &q, nullptr, nullptr, 0), 0);
     EXPECT_NE(InvPosComputation(nullptr, &q, &dist, &az, 0), 0);
     // Due south is pi, not -pi.
-    const GeoPoint n = Pt(20.0, 10.0), s = Pt(20.0, -10.0);
+    const GeoPoint n = PtGeodesicTest(20.0, 10.0), s = PtGeodesicTest(20.0, -10.0);
     EXPECT_EQ(InvPosComputation(&n, &s, nullptr, &az, 0), 0);
     EXPECT_NEAR(az, std::numbers::pi, 1e-12);
     // A latitude beyond the pole is read as the pole.
     GeoPoint beyond = p;
     beyond.lat = 0x50000000;
-    const GeoPoint pole = Pt(12.0, 90.0);
+    const GeoPoint pole = PtGeodesicTest(12.0, 90.0);
     double d1 = -1, d2 = -2;
     InvPosComputation(&p, &beyond, &d1, nullptr, 0);
     InvPosComputation(&p, &pole, &d2, nullptr, 0);
@@ -120,7 +120,7 @@ TEST(Geodesic, DirectMatchesGeographicLib)
 {
     const GeographicLib::Geodesic& g = GeographicLib::Geodesic::WGS84();
     for (const Leg& c : kLegs) {
-        const GeoPoint a = Pt(c.lon, c.lat);
+        const GeoPoint a = PtGeodesicTest(c.lon, c.lat);
         double lat2 = 0, lon2 = 0;
         g.Direct(nrm2deg(a.lat), nrm2deg(a.lon), c.azimuthDeg, c.distanceNm * kNm, lat2, lon2);
         GeoPoint b;
@@ -145,14 +145,14 @@ TEST(Geodesic, DirectMatchesGeographicLib)
 
 TEST(Geodesic, DirectRejectsBadInput)
 {
-    const GeoPoint a = Pt(1.0, 2.0);
+    const GeoPoint a = PtGeodesicTest(1.0, 2.0);
     struct Case {
         double azimuth, distance;
     } cases[] = {{kNaN, 1.0}, {1.0, kNaN}, {kInf, 1.0}, {1.0, -kInf}};
     for (const Case& c : cases) {
-        GeoPoint b = Pt(7.0, 7.0);
+        GeoPoint b = PtGeodesicTest(7.0, 7.0);
         EXPECT_NE(DirPosComputation(&a, &b, c.azimuth, c.distance, 0), 0);
-        EXPECT_EQ(b, Pt(7.0, 7.0));
+        EXPECT_EQ(b, PtGeodesicTest(7.0, 7.0));
     }
     GeoPoint b;
     EXPECT_NE(DirPosComputation(nullptr, &b, 0.0, 1.0, 0), 0);
@@ -165,7 +165,7 @@ TEST(RhumbLine, InverseMatchesGeographicLib)
 {
     const GeographicLib::Rhumb& r = GeographicLib::Rhumb::WGS84();
     for (const Pair& c : kPairs) {
-        const GeoPoint a = Pt(c.lon1, c.lat1), b = Pt(c.lon2, c.lat2);
+        const GeoPoint a = PtGeodesicTest(c.lon1, c.lat1), b = PtGeodesicTest(c.lon2, c.lat2);
         // A rhumb line reaches a pole only in the limit, along the meridian: the reference answer is the
         // meridian arc (the library answers for a latitude just short of the pole).
         const bool pole = std::fabs(c.lat1) == 90.0 || std::fabs(c.lat2) == 90.0;
@@ -281,12 +281,12 @@ TEST(RhumbLine, EstimateStaysFarWithinItsBounds)
 
 TEST(RhumbLine, InverseEdgeCases)
 {
-    const GeoPoint p = Pt(-3.0, 48.0);
+    const GeoPoint p = PtGeodesicTest(-3.0, 48.0);
     double dist = -1, az = -1;
     EXPECT_EQ(RL_InvPosComputation(&p, &p, &dist, &az), 0);
     EXPECT_EQ(dist, 0.0);
     EXPECT_EQ(az, 0.0);
-    const GeoPoint q = Pt(-4.0, 47.0);
+    const GeoPoint q = PtGeodesicTest(-4.0, 47.0);
     EXPECT_EQ(RL_InvPosComputation(&p, &q, nullptr, &az), 0);
     EXPECT_LT(az, 0.0); // south-west: negative, callers add 2 pi
     EXPECT_EQ(RL_InvPosComputation(&p, &q, &dist, nullptr), 0);
@@ -307,7 +307,7 @@ TEST(RhumbLine, DirectMatchesGeographicLib)
         {"south-west", -3.0, 48.0, 225.0, 75.0},
     };
     for (const Leg& c : legs) {
-        const GeoPoint a = Pt(c.lon, c.lat);
+        const GeoPoint a = PtGeodesicTest(c.lon, c.lat);
         double lat2 = 0, lon2 = 0;
         r.Direct(nrm2deg(a.lat), nrm2deg(a.lon), c.azimuthDeg, c.distanceNm * kNm, lat2, lon2);
         GeoPoint b;
@@ -323,7 +323,7 @@ TEST(RhumbLine, DirectMatchesGeographicLib)
 
 TEST(RhumbLine, DirectFailures)
 {
-    const GeoPoint a = Pt(10.0, 80.0);
+    const GeoPoint a = PtGeodesicTest(10.0, 80.0);
     struct Case {
         const char* name;
         double azimuth, distance;
@@ -334,9 +334,9 @@ TEST(RhumbLine, DirectFailures)
         {"huge distance", 0.3, 1e300},
     };
     for (const Case& c : cases) {
-        GeoPoint b = Pt(1.0, 1.0);
+        GeoPoint b = PtGeodesicTest(1.0, 1.0);
         EXPECT_NE(RL_DirPosComputation(&a, &b, c.azimuth, c.distance), 0) << c.name;
-        EXPECT_EQ(b, Pt(1.0, 1.0)) << c.name;
+        EXPECT_EQ(b, PtGeodesicTest(1.0, 1.0)) << c.name;
     }
     GeoPoint b;
     EXPECT_NE(RL_DirPosComputation(nullptr, &b, 0.0, 1.0), 0);
@@ -346,7 +346,7 @@ TEST(RhumbLine, DirectFailures)
 TEST(RhumbLine, InverseThenDirectReturnsToTarget)
 {
     for (const Pair& c : kPairs) {
-        const GeoPoint a = Pt(c.lon1, c.lat1), b = Pt(c.lon2, c.lat2);
+        const GeoPoint a = PtGeodesicTest(c.lon1, c.lat1), b = PtGeodesicTest(c.lon2, c.lat2);
         if (std::fabs(c.lat1) >= 90.0 || std::fabs(c.lat2) >= 90.0)
             continue; // longitude is meaningless at a pole
         double dist = 0, az = 0;

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMinUnitConversionTest = std::numeric_limits<std::int32_t>::min();
 constexpr double kUnit = 90.0 / 1073741824.0; // degrees per engine unit
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+const double kNaNUnitConversionTest = std::numeric_limits<double>::quiet_NaN();
+const double kInfUnitConversionTest = std::numeric_limits<double>::infinity();
 
 TEST(UnitConversion, DegreesToUnits)
 {
@@ -23,8 +23,8 @@ TEST(UnitConversion, DegreesToUnits)
         {0.0, 0},
         {90.0, 0x40000000},
         {-90.0, -0x40000000},
-        {180.0, kMin}, // 180 E and 180 W are one value
-        {-180.0, kMin},
+        {180.0, kMinUnitConversionTest}, // 180 E and 180 W are one value
+        {-180.0, kMinUnitConversionTest},
         {270.0, -0x40000000}, // wraps modulo 2^32
         {-270.0, 0x40000000},
         {360.0, 0},
@@ -35,10 +35,10 @@ TEST(UnitConversion, DegreesToUnits)
         {0.6 * kUnit, 1},
         {-0.6 * kUnit, -1},
         {180.0 - kUnit, 0x7FFFFFFF},
-        {180.0 - 0.4 * kUnit, kMin},
-        {kNaN, 0},
-        {kInf, 0},
-        {-kInf, 0},
+        {180.0 - 0.4 * kUnit, kMinUnitConversionTest},
+        {kNaNUnitConversionTest, 0},
+        {kInfUnitConversionTest, 0},
+        {-kInfUnitConversionTest, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(deg2nrm(c.degrees), c.units) << c.degrees;
@@ -50,23 +50,33 @@ TEST(UnitConversion, DegreesToUnits)
 TEST(UnitConversion, UnitsToDegreesAndRadians)
 {
     EXPECT_DOUBLE_EQ(nrm2deg(0x40000000), 90.0);
-    EXPECT_DOUBLE_EQ(nrm2deg(kMin), -180.0);
+    EXPECT_DOUBLE_EQ(nrm2deg(kMinUnitConversionTest), -180.0);
     EXPECT_DOUBLE_EQ(nrm2deg(95), 95 * kUnit);
     EXPECT_DOUBLE_EQ(nrm2rad(0x40000000), std::numbers::pi / 2);
-    EXPECT_DOUBLE_EQ(nrm2rad(kMin), -std::numbers::pi);
+    EXPECT_DOUBLE_EQ(nrm2rad(kMinUnitConversionTest), -std::numbers::pi);
     EXPECT_DOUBLE_EQ(deg2rad(180.0), std::numbers::pi);
     EXPECT_DOUBLE_EQ(rad2deg(std::numbers::pi / 4), 45.0);
-    EXPECT_EQ(rad2nrm(std::numbers::pi), kMin);
+    EXPECT_EQ(rad2nrm(std::numbers::pi), kMinUnitConversionTest);
     EXPECT_EQ(rad2nrm(-std::numbers::pi / 2), -0x40000000);
     // Below -pi wraps to the same meridian east of it.
     EXPECT_EQ(rad2nrm(-std::numbers::pi - 0.25), rad2nrm(std::numbers::pi - 0.25));
-    EXPECT_EQ(rad2nrm(kNaN), 0);
+    EXPECT_EQ(rad2nrm(kNaNUnitConversionTest), 0);
 }
 
 TEST(UnitConversion, RoundTripsWithinOneUnit)
 {
-    const std::int32_t values[] = {0,           1,          -1,   95,       0x3FFFFFFF, 0x40000000,
-                                   -0x40000000, 0x7FFFFFFF, kMin, kMin + 1, 123456789,  -987654321};
+    const std::int32_t values[] = {0,
+                                   1,
+                                   -1,
+                                   95,
+                                   0x3FFFFFFF,
+                                   0x40000000,
+                                   -0x40000000,
+                                   0x7FFFFFFF,
+                                   kMinUnitConversionTest,
+                                   kMinUnitConversionTest + 1,
+                                   123456789,
+                                   -987654321};
     for (std::int32_t u : values) {
         EXPECT_EQ(deg2nrm(nrm2deg(u)), u) << u;
         EXPECT_LE(std::abs(static_cast<long long>(rad2nrm(nrm2rad(u))) - u), 1) << u;
@@ -91,8 +101,8 @@ TEST(UnitConversion, RoundToDigits)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(round(c.value, c.digits), c.expected) << c.value << " " << c.digits;
-    EXPECT_TRUE(std::isnan(round(kNaN, 2)));
-    EXPECT_EQ(round(kInf, 0), kInf);
+    EXPECT_TRUE(std::isnan(round(kNaNUnitConversionTest, 2)));
+    EXPECT_EQ(round(kInfUnitConversionTest, 0), kInfUnitConversionTest);
 }
 
 } // namespace
