@@ -5,9 +5,9 @@ function(corvi_add_tests name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} corvi_testsupport GTest::gtest GTest::gmock)
-    # Test code is compiled without optimisation: it is most of a cold build's compile time at -O2 and
-    # gains nothing from it; the code under test keeps the build type's optimisation. Checking builds keep
-    # their -O1 there too: unoptimised test loops under the sanitizers take minutes.
+    # Test code is compiled without optimisation: it is most of a cold build's compile time and gains
+    # nothing from it; the code under test keeps the build type's optimisation. A few programs loop over
+    # pixels, records or sentences in the test code itself: see corvi_optimised_tests.
     target_compile_options(${name} PRIVATE -O0)
     # A process per test cost most of the suite's time (a sanitized test program takes most of a second to
     # start), so each program runs in shards of its tests, about one per six test files, for parallelism.
@@ -137,6 +137,17 @@ function(corvi_test_definitions target)
             set_property(SOURCE ${users} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_DEFINITIONS "${def}")
         endif()
     endforeach()
+endfunction()
+
+# corvi_optimised_tests(<test program>): in checking builds the program's test code keeps the build's -O1,
+# as its own loops (over picture pixels, file records, sentences) run several times slower unoptimised
+# under the sanitizers.
+function(corvi_optimised_tests target)
+    if(CORVI_SANITIZE OR CORVI_FUZZ)
+        get_target_property(options ${target} COMPILE_OPTIONS)
+        list(REMOVE_ITEM options -O0)
+        set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS "${options}")
+    endif()
 endfunction()
 
 # corvi_add_bench(<name> SOURCES ... LIBS ...)

@@ -111,6 +111,7 @@ protected:
         CurrentRoute = &PrimaryRoute;
         RouteMonitoringOn = false;
         ToWaypoint = 0;
+        DistToWol = 0.0f;
         EtaWaypoint = -1;
         TrackButtonHoldOff = 0;
         ActivateRequested = false;

@@ -75,7 +75,9 @@ protected:
         ResetOwnShip();
         // A new main window starts with its tool buttons up (a bearing tool left on takes every click).
         ChartTools = {};
-        // As before the start-up detects the chart kit: no display presets read.
+        // As before the start-up detects the chart-service SDK and the chart kit: no SDK, no display
+        // presets read.
+        SdkVersionCode = 0;
         ChartKitVersion = kUnknownChartKitVersion;
         for (TMapViewingGroup& tree : ViewingGroupPresets)
             tree.Clear();
