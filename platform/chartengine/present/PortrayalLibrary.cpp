@@ -302,6 +302,24 @@ bool ConditionHolds(const LookupCondition& c, const RenderFeature& f)
     return true;
 }
 
+std::optional<PortrayalLibrary::PaintedImage> PortrayalLibrary::FindPainted(const std::string& key) const
+{
+    std::lock_guard lock(paintedMutex_);
+    const auto it = painted_.find(key);
+    if (it == painted_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void PortrayalLibrary::KeepPainted(const std::string& key, const PaintedImage& painted) const
+{
+    std::lock_guard lock(paintedMutex_);
+    // Views whose looks never repeat (every size and turn) start again rather than grow without end.
+    if (painted_.size() >= 8192)
+        painted_.clear();
+    painted_.emplace(key, painted);
+}
+
 const PortrayalLibrary& PortrayalLibrary::Builtin()
 {
     static const std::unique_ptr<PortrayalLibrary> library = [] {
