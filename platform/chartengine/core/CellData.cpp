@@ -126,6 +126,10 @@ bool DecodeRenderFeature(const FeatureRow& row, RenderFeature* out)
         for (const MetricsFace& face : g.faces)
             for (const MetricsRing& ring : face.rings) {
                 std::vector<GeoPoint> path;
+                std::size_t points = 0;
+                for (const MetricsEdge& e : ring.edges)
+                    points += e.points.size();
+                path.reserve(points);
                 for (const MetricsEdge& e : ring.edges)
                     AppendTravelled(e, &path, !path.empty());
                 if (path.size() >= 3)

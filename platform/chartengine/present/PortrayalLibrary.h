@@ -60,6 +60,13 @@ struct LookupRow {
     std::int32_t viewingGroup = 0;
 };
 
+// One command of an instruction string: "SY(LIGHTS11,ORIENT)" -> code "SY", arguments "LIGHTS11", "ORIENT".
+struct SymbologyCommand {
+    std::string code;
+    std::vector<std::string> arguments; // quotes removed
+    std::vector<bool> quoted;           // per argument: it was written in quotes
+};
+
 struct LookupResult {
     const LookupRow* row = nullptr; // null when the table has no row for the class and no default row
     bool classFallback = false;     // the table holds no row for the class: its default row was taken
@@ -120,6 +127,8 @@ public:
     // Index into Symbols() of a symbol, line style or pattern (its vector drawing when it has both kinds);
     // -1 when the library lacks it.
     std::int32_t FindSymbol(LibrarySymbol::Kind kind, std::string_view name) const;
+    // The commands of a row of this library's tables, read once when it loads; null for any other row.
+    const std::vector<SymbologyCommand>* Commands(const LookupRow& row) const;
 
     // Images painted from the drawings (symbols at a size and turn, pattern tiles), by a drawer's key of the
     // look: the same look paints the same pixels, so every drawer of the process shares them and a new
@@ -136,6 +145,7 @@ private:
     LookupResult Pick(LookupTable table, const std::vector<std::int32_t>* rows, const RenderFeature& f) const;
 
     std::vector<LookupRow> rows_;
+    std::vector<std::vector<SymbologyCommand>> commands_; // of rows_[i]
     std::vector<ColourEntry> colours_;
     std::vector<LibrarySymbol> symbols_;
     std::array<std::unordered_map<std::int32_t, std::vector<std::int32_t>>, kLookupTableCount> byCode_;
