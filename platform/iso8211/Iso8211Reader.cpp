@@ -267,7 +267,8 @@ bool Reader::open(const QString& path)
 
 bool Reader::openBytes(std::string bytes)
 {
-    bytes_ = std::move(bytes);
+    file_ = std::make_shared<const std::string>(std::move(bytes));
+    bytes_ = *file_;
     pos_ = 0;
     failed_ = false;
     error_.clear();
@@ -448,26 +449,35 @@ void Reader::parseValues(Field& field) const
     }
 }
 
-void Reader::makeRecord(Record& record, std::string recordBytes, std::size_t base) const
+void Reader::makeRecord(Record& record, std::string_view recordBytes, std::size_t base) const
 {
-    record.buffer_ = std::make_shared<const std::string>(std::move(recordBytes));
+    // A field in the same place as in the record read before has the same definition as a rule: a record
+    // read before from this file keeps its fields' definitions for the look-up.
+    const bool sameDefinitions = record.defns_ == defns_;
+    const std::size_t before = sameDefinitions ? record.fields_.size() : 0;
+    record.buffer_ = file_;
+    record.bytes_ = recordBytes;
     record.defns_ = defns_;
     // The fields of the previous record are reused, so their value lists keep their room.
     record.fields_.resize(entries_.size());
-    const std::string_view rec(*record.buffer_);
+    const std::string_view rec = recordBytes;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         Field& f = record.fields_[i];
+        const FieldDefn* previous = i < before ? f.defn_ : nullptr;
         f.tag_ = e.tag;
         f.defn_ = nullptr;
         f.error_.clear();
         f.repeatCount_ = 0;
         f.values_.clear();
-        for (const FieldDefn& d : *defns_)
-            if (d.tag == e.tag) {
-                f.defn_ = &d;
-                break;
-            }
+        if (previous && previous->tag == e.tag)
+            f.defn_ = previous;
+        else
+            for (const FieldDefn& d : *defns_)
+                if (d.tag == e.tag) {
+                    f.defn_ = &d;
+                    break;
+                }
         std::string_view data = rec.substr(base + e.position, e.length);
         if (f.defn_ && f.defn_->wide() && data.size() >= 2 && data[data.size() - 2] == kFieldTerminator &&
             data.back() == 0)
@@ -484,11 +494,11 @@ bool Reader::next(Record& record)
 {
     if (failed_ || pos_ >= bytes_.size())
         return false;
-    const std::string_view rest = std::string_view(bytes_).substr(pos_);
+    const std::string_view rest = bytes_.substr(pos_);
     if (reuse_) {
         if (rest.size() < reuseAreaSize_)
             return fail("the last record is cut short");
-        makeRecord(record, std::string(rest.substr(0, reuseAreaSize_)), 0);
+        makeRecord(record, rest.substr(0, reuseAreaSize_), 0);
         pos_ += reuseAreaSize_;
         return true;
     }
@@ -526,7 +536,7 @@ bool Reader::next(Record& record)
             end = std::max(end, e.position + e.length);
         length = base + end;
     }
-    makeRecord(record, std::string(rest.substr(0, length)), base);
+    makeRecord(record, rest.substr(0, length), base);
     if (leader[6] == 'R') {
         reuse_ = true;
         reuseAreaSize_ = length - base;

@@ -88,11 +88,13 @@ public:
     // The `occurrence`-th field of this tag (0 = first), or null.
     const Field* field(std::string_view tag, int occurrence = 0) const;
     // The record's bytes as read (leader, directory and field area).
-    std::string_view bytes() const { return buffer_ ? std::string_view(*buffer_) : std::string_view(); }
+    std::string_view bytes() const { return bytes_; }
 
 private:
     friend class Reader;
+    // The whole file's bytes, shared by the records read from it (a record is not copied out of it).
     std::shared_ptr<const std::string> buffer_;
+    std::string_view bytes_;
     std::shared_ptr<const std::vector<FieldDefn>> defns_; // keeps the fields' definitions alive
     std::vector<Field> fields_;
 };
@@ -139,7 +141,7 @@ private:
     bool readDirectory(std::string_view rec, std::size_t base, std::size_t areaSize, int sizeLen, int sizePos,
                        int sizeTag);
     void parseValues(Field& field) const;
-    void makeRecord(Record& record, std::string recordBytes, std::size_t base) const;
+    void makeRecord(Record& record, std::string_view recordBytes, std::size_t base) const;
 
     struct Entry {
         std::string tag;
@@ -147,7 +149,8 @@ private:
         std::size_t position = 0;
     };
 
-    std::string bytes_;
+    std::shared_ptr<const std::string> file_;
+    std::string_view bytes_; // of file_
     std::size_t pos_ = 0;
     bool failed_ = false;
     std::string error_;

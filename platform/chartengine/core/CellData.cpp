@@ -8,6 +8,7 @@
 #include "platform/chartengine/store/ObjectId.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ce {
 
@@ -39,6 +40,97 @@ GeoPoint FirstTravelled(const MetricsEdge& e)
 {
     return (e.word & kEdgeReversed) ? e.points.back() : e.points.front();
 }
+
+// Values kept per point of an edge (its isometric latitudes) in the order the feature travels it, as
+// AppendTravelled takes its points.
+void AppendTravelledValues(const MetricsEdge& e, const double* values, std::size_t n, std::vector<double>* out,
+                           bool skipFirst)
+{
+    if (n == 0)
+        return;
+    const std::size_t skip = std::min<std::size_t>(skipFirst ? 1 : 0, n);
+    if (e.word & kEdgeReversed)
+        for (std::size_t i = n - skip; i-- > 0;)
+            out->push_back(values[i]);
+    else
+        out->insert(out->end(), values + skip, values + n);
+}
+
+// The isometric latitudes of the edges of a cell, each edge computed once: neighbouring areas, their
+// contours and coastlines travel the same edges (the costly half of decoding a cell).
+class EdgeIsometric {
+public:
+    // Of the edge's points in stored order: e.points.size() values, valid until the next call.
+    const double* Of(const MetricsEdge& e)
+    {
+        if (e.id.IsNull())
+            return Computed(e.points);
+        if (2 * (used_ + 1) > table_.size())
+            Grow();
+        std::size_t slot = Slot(e.id);
+        while (table_[slot].count != 0) {
+            const Kept& k = table_[slot];
+            if (k.id == e.id) {
+                // An identifier given to other points than before is not trusted.
+                if (k.count == e.points.size() &&
+                    std::equal(e.points.begin(), e.points.end(), points_.begin() + k.offset))
+                    return values_.data() + k.offset;
+                return Computed(e.points);
+            }
+            slot = (slot + 1) & (table_.size() - 1);
+        }
+        if (e.points.empty())
+            return nullptr;
+        const std::size_t offset = points_.size();
+        table_[slot] = {e.id, offset, e.points.size()};
+        ++used_;
+        points_.insert(points_.end(), e.points.begin(), e.points.end());
+        for (const GeoPoint& p : e.points)
+            values_.push_back(projmath::IsometricOfLat(p.lat));
+        return values_.data() + offset;
+    }
+
+private:
+    struct Kept {
+        GUID id;
+        std::size_t offset = 0;
+        std::size_t count = 0; // 0: a free slot
+    };
+
+    std::size_t Slot(const GUID& g) const
+    {
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, &g, 8);
+        std::memcpy(&b, reinterpret_cast<const char*>(&g) + 8, 8);
+        const std::uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::size_t>(h >> 17) & (table_.size() - 1);
+    }
+    void Grow()
+    {
+        std::vector<Kept> old(std::max<std::size_t>(1024, 2 * table_.size()));
+        old.swap(table_);
+        for (const Kept& k : old)
+            if (k.count != 0) {
+                std::size_t slot = Slot(k.id);
+                while (table_[slot].count != 0)
+                    slot = (slot + 1) & (table_.size() - 1);
+                table_[slot] = k;
+            }
+    }
+    const double* Computed(const std::vector<GeoPoint>& points)
+    {
+        scratch_.clear();
+        for (const GeoPoint& p : points)
+            scratch_.push_back(projmath::IsometricOfLat(p.lat));
+        return scratch_.data();
+    }
+
+    std::vector<Kept> table_;
+    std::size_t used_ = 0;
+    std::vector<GeoPoint> points_; // of the kept edges, one after the other
+    std::vector<double> values_;   // their isometric latitudes
+    std::vector<double> scratch_;
+};
 
 std::size_t VariantBytes(const Variant& v)
 {
@@ -85,7 +177,10 @@ std::int64_t CellData::IndexOf(const GUID& id) const
     return it == byGuid.end() ? -1 : static_cast<std::int64_t>(it->second);
 }
 
-bool DecodeRenderFeature(const FeatureRow& row, RenderFeature* out)
+namespace {
+
+// The render form; with `edges`, the isometric latitudes of the parts too (else left empty).
+bool DecodeFeature(const FeatureRow& row, RenderFeature* out, EdgeIsometric* edges)
 {
     *out = RenderFeature{};
     out->objl = row.objl;
@@ -117,19 +212,38 @@ bool DecodeRenderFeature(const FeatureRow& row, RenderFeature* out)
                 continue;
             const bool continues = !out->parts.empty() && !out->parts.back().empty() &&
                                    out->parts.back().back() == FirstTravelled(e);
-            if (!continues)
+            if (!continues) {
                 out->parts.emplace_back();
+                if (edges)
+                    out->partIsometric.emplace_back();
+            }
             AppendTravelled(e, &out->parts.back(), continues);
+            if (edges)
+                AppendTravelledValues(e, edges->Of(e), e.points.size(), &out->partIsometric.back(), continues);
         }
         break;
     case kGeoMetricsArea:
         for (const MetricsFace& face : g.faces)
             for (const MetricsRing& ring : face.rings) {
                 std::vector<GeoPoint> path;
+                std::vector<double> isometric;
+                std::size_t points = 0;
                 for (const MetricsEdge& e : ring.edges)
-                    AppendTravelled(e, &path, !path.empty());
-                if (path.size() >= 3)
+                    points += e.points.size();
+                path.reserve(points);
+                if (edges)
+                    isometric.reserve(points);
+                for (const MetricsEdge& e : ring.edges) {
+                    const bool skipFirst = !path.empty();
+                    AppendTravelled(e, &path, skipFirst);
+                    if (edges)
+                        AppendTravelledValues(e, edges->Of(e), e.points.size(), &isometric, skipFirst);
+                }
+                if (path.size() >= 3) {
                     out->parts.push_back(std::move(path));
+                    if (edges)
+                        out->partIsometric.push_back(std::move(isometric));
+                }
             }
         break;
     case kGeoMetricsPoints3D:
@@ -142,6 +256,13 @@ bool DecodeRenderFeature(const FeatureRow& row, RenderFeature* out)
     return ok;
 }
 
+} // namespace
+
+bool DecodeRenderFeature(const FeatureRow& row, RenderFeature* out)
+{
+    return DecodeFeature(row, out, nullptr);
+}
+
 std::shared_ptr<const CellData> DecodeCell(const ChartStore& store, const GUID& key, IUnknown* database)
 {
     try {
@@ -150,10 +271,12 @@ std::shared_ptr<const CellData> DecodeCell(const ChartStore& store, const GUID& 
         cell->cell = CellNameOf(key);
         std::vector<RenderFeature> meta, geo;
         std::vector<CellFeatureInfo> metaInfo, geoInfo;
+        EdgeIsometric edges;
         const bool read = store.ForEachFeatureOfDataset(key, [&](const FeatureRow& row) {
             RenderFeature f;
-            DecodeRenderFeature(row, &f); // a damaged blob leaves what could be read
-            KeepIsometric(&f);
+            DecodeFeature(row, &f, &edges); // a damaged blob leaves what could be read
+            if (f.partIsometric.size() != f.parts.size())
+                KeepIsometric(&f);
             f.database = database;
             f.dataset = key;
             CellFeatureInfo info;

@@ -45,8 +45,7 @@ std::uint64_t Key(GeoPoint p)
 
 // One ring segment, its ends in a fixed order so that both areas sharing it give the same key.
 struct Segment {
-    std::uint64_t a, b;
-    std::uint32_t id;   // in travel order over all rings of all sides
+    std::uint64_t a, b; // in travel order over all rings of all sides
     std::uint32_t side; // the area it belongs to
 };
 
@@ -77,38 +76,68 @@ std::vector<DepthBoundary> FindDepthBoundaries(const std::vector<RenderFeature>&
                 std::uint64_t a = Key(ring[k]), b = Key(ring[(k + 1) % n]);
                 if (a > b)
                     std::swap(a, b);
-                segments.push_back({a, b, static_cast<std::uint32_t>(segments.size()), s});
+                segments.push_back({a, b, s});
             }
         }
     if (segments.empty())
         return {};
 
-    // The deeper side across each segment, for segments of the shallower side.
+    // The deeper side across each segment, for segments of the shallower side. Segments with the same ends
+    // are found through a hash table and chained (a sort of all segments cost more than the rest of the
+    // search); the deepest of the others does not depend on the order of a chain.
     std::vector<double> across(segments.size(), kNoDepth);
-    std::vector<Segment> sorted = segments;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Segment& x, const Segment& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
-    for (std::size_t i = 0; i < sorted.size();) {
-        std::size_t j = i + 1;
-        while (j < sorted.size() && sorted[j].a == sorted[i].a && sorted[j].b == sorted[i].b)
-            ++j;
-        for (std::size_t x = i; x < j; ++x)
-            for (std::size_t y = i; y < j; ++y) {
-                const double own = depths[sorted[x].side], other = depths[sorted[y].side];
-                if (own < other && (std::isnan(across[sorted[x].id]) || other > across[sorted[x].id]))
-                    across[sorted[x].id] = other;
-            }
-        i = j;
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::size_t tableSize = 16;
+    while (tableSize < 2 * segments.size())
+        tableSize <<= 1;
+    const std::size_t mask = tableSize - 1;
+    std::vector<std::uint32_t> head(tableSize, kNone);
+    std::vector<std::uint32_t> next(segments.size(), kNone);
+    std::vector<std::uint32_t> shared; // first segment of each chain of two or more
+    for (std::uint32_t i = 0; i < segments.size(); ++i) {
+        const Segment& g = segments[i];
+        std::uint64_t h = g.a * 0x9E3779B97F4A7C15ull ^ (g.b + (g.b << 17) + (g.b >> 13));
+        h ^= h >> 31;
+        std::size_t slot = static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull >> 20) & mask;
+        while (head[slot] != kNone && (segments[head[slot]].a != g.a || segments[head[slot]].b != g.b))
+            slot = (slot + 1) & mask;
+        if (head[slot] == kNone) {
+            head[slot] = i;
+            continue;
+        }
+        const std::uint32_t first = head[slot];
+        if (next[first] == kNone)
+            shared.push_back(first);
+        next[i] = next[first];
+        next[first] = i;
     }
+    for (const std::uint32_t first : shared)
+        for (std::uint32_t x = first; x != kNone; x = next[x])
+            for (std::uint32_t y = first; y != kNone; y = next[y]) {
+                const double own = depths[segments[x].side], other = depths[segments[y].side];
+                if (own < other && (std::isnan(across[x]) || other > across[x]))
+                    across[x] = other;
+            }
 
     // Runs of consecutive segments along the shallower side's rings with the same deeper side.
     std::vector<DepthBoundary> out;
     std::uint32_t id = 0;
-    for (std::uint32_t s = 0; s < sides.size(); ++s)
-        for (const auto& ring : features[sides[s]].parts) {
+    for (std::uint32_t s = 0; s < sides.size(); ++s) {
+        const RenderFeature& side = features[sides[s]];
+        for (std::size_t r = 0; r < side.parts.size(); ++r) {
+            const std::vector<GeoPoint>& ring = side.parts[r];
             const std::size_t n = ringSize(ring);
             if (n < 3)
                 continue;
+            // The isometric latitudes a decoded cell keeps are those computed below.
+            const std::vector<double>* kept =
+                r < side.partIsometric.size() && side.partIsometric[r].size() == ring.size()
+                    ? &side.partIsometric[r]
+                    : nullptr;
+            const auto add = [&](DepthBoundary& run, std::size_t k) {
+                run.points.push_back(ring[k]);
+                run.isometric.push_back(kept ? (*kept)[k] : projmath::IsometricOfLat(ring[k].lat));
+            };
             const std::uint32_t first = id;
             id += static_cast<std::uint32_t>(n);
             // Start after a segment that ends a run, so that a run across the ring's start stays whole.
@@ -133,16 +162,15 @@ std::vector<DepthBoundary> FindDepthBoundaries(const std::vector<RenderFeature>&
                     run = &out.back();
                     run->shallow = depths[s];
                     run->deep = deep;
-                    run->points.push_back(ring[k]);
+                    add(*run, k);
                 }
-                run->points.push_back(ring[(k + 1) % n]);
+                add(*run, (k + 1) % n);
             }
         }
+    }
     for (DepthBoundary& b : out) {
-        b.isometric.reserve(b.points.size());
         b.bounds = {b.points[0].lon, b.points[0].lat, b.points[0].lon, b.points[0].lat};
         for (const GeoPoint& p : b.points) {
-            b.isometric.push_back(projmath::IsometricOfLat(p.lat));
             b.bounds.west = std::min(b.bounds.west, p.lon);
             b.bounds.east = std::max(b.bounds.east, p.lon);
             b.bounds.south = std::min(b.bounds.south, p.lat);

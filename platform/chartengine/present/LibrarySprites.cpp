@@ -31,6 +31,15 @@ std::string Key(std::int32_t symbol, const LibrarySymbol& s, double pxPerMm, con
     return key;
 }
 
+// The key with the size and turn as given, not rounded.
+std::string ExactKey(const std::string& key, double pxPerMm, double rotation)
+{
+    std::string exact = key;
+    exact.append(reinterpret_cast<const char*>(&pxPerMm), sizeof pxPerMm);
+    exact.append(reinterpret_cast<const char*>(&rotation), sizeof rotation);
+    return exact;
+}
+
 double NormalDegrees(double rotation)
 {
     const double r = std::fmod(rotation, 360.0);
@@ -38,6 +47,44 @@ double NormalDegrees(double rotation)
 }
 
 } // namespace
+
+LibrarySprites::Sprite LibrarySprites::MakeSprite(const LibrarySymbol& s, double pxPerMm,
+                                                 const ColourTable& colours, double rotation)
+{
+    // A canvas that holds the drawing turned any way around its pivot, trimmed to what was painted.
+    const QRectF box = LibrarySymbolBox(s, QPointF(0.0, 0.0), pxPerMm);
+    const double reach = std::hypot(std::max(-box.left(), box.right()), std::max(-box.top(), box.bottom()));
+    const int r = static_cast<int>(std::ceil(reach + 2.0 * pxPerMm)) + 2;
+    const int size = 2 * r + 1;
+    QImage canvas(size, size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter p(&canvas);
+        PaintLibrarySymbol(p, s, QPointF(r + 0.5, r + 0.5), pxPerMm, colours, rotation);
+    }
+    int left = size, top = size, right = -1, bottom = -1;
+    for (int y = 0; y < size; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        int first = 0;
+        while (first < size && qAlpha(row[first]) == 0)
+            ++first;
+        if (first == size)
+            continue;
+        int last = size - 1;
+        while (qAlpha(row[last]) == 0)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    Sprite sprite;
+    if (right >= 0) {
+        sprite.image = canvas.copy(left, top, right - left + 1, bottom - top + 1);
+        sprite.offset = QPoint(left - r, top - r);
+    }
+    return sprite;
+}
 
 void LibrarySprites::PaintSymbol(QPainter& painter, const PortrayalLibrary& library, std::int32_t symbol,
                                  QPointF at, double pxPerMm, const ColourTable& colours, double rotation)
@@ -52,32 +99,16 @@ void LibrarySprites::PaintSymbol(QPainter& painter, const PortrayalLibrary& libr
         sprites_.clear();
     auto it = sprites_.find(key);
     if (it == sprites_.end()) {
-        // A canvas that holds the drawing turned any way around its pivot, trimmed to what was painted.
-        const QRectF box = LibrarySymbolBox(s, QPointF(0.0, 0.0), pxPerMm);
-        const double reach =
-            std::hypot(std::max(-box.left(), box.right()), std::max(-box.top(), box.bottom()));
-        const int r = static_cast<int>(std::ceil(reach + 2.0 * pxPerMm)) + 2;
-        QImage canvas(2 * r + 1, 2 * r + 1, QImage::Format_ARGB32_Premultiplied);
-        canvas.fill(Qt::transparent);
-        {
-            QPainter p(&canvas);
-            PaintLibrarySymbol(p, s, QPointF(r + 0.5, r + 0.5), pxPerMm, colours, rotation);
-        }
-        int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;
-        for (int y = 0; y < canvas.height(); ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-            for (int x = 0; x < canvas.width(); ++x)
-                if (qAlpha(row[x]) != 0) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        }
+        // A view keeps the first of looks that round alike; the images shared between views are taken
+        // only for the very same size and turn, so a picture never depends on what another view drew.
+        const std::string exact = ExactKey(key, pxPerMm, rotation);
         Sprite sprite;
-        if (right >= 0) {
-            sprite.image = canvas.copy(left, top, right - left + 1, bottom - top + 1);
-            sprite.offset = QPoint(left - r, top - r);
+        if (const auto shared = library.FindPainted(exact)) {
+            sprite.image = shared->image;
+            sprite.offset = shared->offset;
+        } else {
+            sprite = MakeSprite(s, pxPerMm, colours, rotation);
+            library.KeepPainted(exact, {sprite.image, sprite.offset});
         }
         it = sprites_.emplace(std::move(key), std::move(sprite)).first;
     }
@@ -97,13 +128,22 @@ const QImage& LibrarySprites::PatternTile(const PortrayalLibrary& library, std::
     const LibrarySymbol& s = library.Symbols()[static_cast<std::size_t>(pattern)];
     if (s.kind != LibrarySymbol::Kind::Pattern)
         return none;
-    std::string key = Key(pattern, s, pxPerMm, colours, 0.0);
+    // Tiles and symbols share the library's store: a tile's key is marked apart.
+    std::string key = "tile" + Key(pattern, s, pxPerMm, colours, 0.0);
     if (tiles_.size() >= 256)
         tiles_.clear();
     auto it = tiles_.find(key);
     if (it != tiles_.end())
         return it->second;
-    return tiles_.emplace(std::move(key), LibraryPatternTile(s, pxPerMm, colours)).first->second;
+    const std::string exact = ExactKey(key, pxPerMm, 0.0);
+    QImage tile;
+    if (const auto shared = library.FindPainted(exact)) {
+        tile = shared->image;
+    } else {
+        tile = LibraryPatternTile(s, pxPerMm, colours);
+        library.KeepPainted(exact, {tile, QPoint()});
+    }
+    return tiles_.emplace(std::move(key), std::move(tile)).first->second;
 }
 
 namespace {

@@ -34,6 +34,8 @@ private:
         QImage image;  // null when the drawing paints nothing
         QPoint offset; // of the image's top left from the pixel of the pivot
     };
+    static Sprite MakeSprite(const LibrarySymbol& s, double pxPerMm, const ColourTable& colours,
+                             double rotation);
     std::map<std::string, Sprite> sprites_;
     std::map<std::string, QImage> tiles_;
 };

@@ -4,11 +4,13 @@
 #include "platform/chartengine/IGeoMetrics.h"
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/TablePortrayal.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 
 namespace present {
@@ -302,6 +304,33 @@ bool ConditionHolds(const LookupCondition& c, const RenderFeature& f)
     return true;
 }
 
+const std::vector<SymbologyCommand>* PortrayalLibrary::Commands(const LookupRow& row) const
+{
+    // Rows are compared by address: a procedure's answer is a changed copy of a row.
+    const std::less<const LookupRow*> before;
+    if (rows_.empty() || before(&row, rows_.data()) || !before(&row, rows_.data() + rows_.size()))
+        return nullptr;
+    return &commands_[static_cast<std::size_t>(&row - rows_.data())];
+}
+
+std::optional<PortrayalLibrary::PaintedImage> PortrayalLibrary::FindPainted(const std::string& key) const
+{
+    std::lock_guard lock(paintedMutex_);
+    const auto it = painted_.find(key);
+    if (it == painted_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void PortrayalLibrary::KeepPainted(const std::string& key, const PaintedImage& painted) const
+{
+    std::lock_guard lock(paintedMutex_);
+    // Views whose looks never repeat (every size and turn) start again rather than grow without end.
+    if (painted_.size() >= 8192)
+        painted_.clear();
+    painted_.emplace(key, painted);
+}
+
 const PortrayalLibrary& PortrayalLibrary::Builtin()
 {
     static const std::unique_ptr<PortrayalLibrary> library = [] {
@@ -337,8 +366,10 @@ std::unique_ptr<PortrayalLibrary> PortrayalLibrary::Parse(const QByteArray& look
     if (!ParseLookups(lookups, l->rows_, error) || !ParseColours(colours, l->colours_, error) ||
         !ParseSymbols(symbols, l->symbols_, error))
         return nullptr;
+    l->commands_.reserve(l->rows_.size());
     for (std::size_t i = 0; i < l->rows_.size(); ++i) {
         const LookupRow& row = l->rows_[i];
+        l->commands_.push_back(ParseSymbology(row.instruction));
         const auto t = static_cast<std::size_t>(row.table);
         const auto index = static_cast<std::int32_t>(i);
         if (row.objectClass == kDefaultClass) {

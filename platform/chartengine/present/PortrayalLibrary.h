@@ -8,12 +8,16 @@
 #include "platform/chartengine/present/Symbolisation.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QPoint>
 #include <QRgb>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,6 +58,13 @@ struct LookupRow {
     std::string categoryName; // DISPLAYBASE, STANDARD, OTHER, MARINERS or empty
     DisplayCategory category = DisplayCategory::Standard;
     std::int32_t viewingGroup = 0;
+};
+
+// One command of an instruction string: "SY(LIGHTS11,ORIENT)" -> code "SY", arguments "LIGHTS11", "ORIENT".
+struct SymbologyCommand {
+    std::string code;
+    std::vector<std::string> arguments; // quotes removed
+    std::vector<bool> quoted;           // per argument: it was written in quotes
 };
 
 struct LookupResult {
@@ -116,18 +127,33 @@ public:
     // Index into Symbols() of a symbol, line style or pattern (its vector drawing when it has both kinds);
     // -1 when the library lacks it.
     std::int32_t FindSymbol(LibrarySymbol::Kind kind, std::string_view name) const;
+    // The commands of a row of this library's tables, read once when it loads; null for any other row.
+    const std::vector<SymbologyCommand>* Commands(const LookupRow& row) const;
+
+    // Images painted from the drawings (symbols at a size and turn, pattern tiles), by a drawer's key of the
+    // look: the same look paints the same pixels, so every drawer of the process shares them and a new
+    // chart view does not paint them again. Safe from any thread.
+    struct PaintedImage {
+        QImage image;  // null when the drawing paints nothing
+        QPoint offset; // of the image's top left from the pixel of the pivot (symbols)
+    };
+    std::optional<PaintedImage> FindPainted(const std::string& key) const;
+    void KeepPainted(const std::string& key, const PaintedImage& painted) const;
 
 private:
     PortrayalLibrary() = default;
     LookupResult Pick(LookupTable table, const std::vector<std::int32_t>* rows, const RenderFeature& f) const;
 
     std::vector<LookupRow> rows_;
+    std::vector<std::vector<SymbologyCommand>> commands_; // of rows_[i]
     std::vector<ColourEntry> colours_;
     std::vector<LibrarySymbol> symbols_;
     std::array<std::unordered_map<std::int32_t, std::vector<std::int32_t>>, kLookupTableCount> byCode_;
     std::array<std::unordered_map<std::string, std::vector<std::int32_t>>, kLookupTableCount> byAcronym_;
     std::array<std::int32_t, kLookupTableCount> defaultRow_{-1, -1, -1, -1, -1};
     std::array<std::array<QRgb, kColourTokenCount>, kSchemeCount> rgb_{};
+    mutable std::mutex paintedMutex_;
+    mutable std::unordered_map<std::string, PaintedImage> painted_;
     std::array<std::unordered_map<std::string, std::int32_t>, 3> symbolIndex_;
 };
 

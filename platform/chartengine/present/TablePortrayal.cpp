@@ -280,7 +280,13 @@ void Interpret(const PortrayalLibrary& library, const LookupRow& row, const Rend
 {
     const rules::ClassStyle style{row.displayPriority, row.overRadar, row.category,
                                   ViewingGroup(row.viewingGroup)};
-    for (const SymbologyCommand& command : ParseSymbology(row.instruction)) {
+    const std::vector<SymbologyCommand>* commands = library.Commands(row);
+    std::vector<SymbologyCommand> parsed;
+    if (!commands) {
+        parsed = ParseSymbology(row.instruction);
+        commands = &parsed;
+    }
+    for (const SymbologyCommand& command : *commands) {
         const auto& a = command.arguments;
         const std::string first = a.empty() ? std::string() : Trimmed(a.front());
         if (command.code == "SY" && !first.empty()) {

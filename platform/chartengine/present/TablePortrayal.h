@@ -12,13 +12,6 @@
 
 namespace present {
 
-// One command of an instruction string: "SY(LIGHTS11,ORIENT)" -> code "SY", arguments "LIGHTS11", "ORIENT".
-struct SymbologyCommand {
-    std::string code;
-    std::vector<std::string> arguments; // quotes removed
-    std::vector<bool> quoted;           // per argument: it was written in quotes
-};
-
 // The commands of an instruction string, separated by ';'. Quoted texts may hold ';', ',' and parentheses.
 // A command whose closing parenthesis is missing ends where the next command begins.
 std::vector<SymbologyCommand> ParseSymbology(std::string_view text);

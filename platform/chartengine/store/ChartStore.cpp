@@ -217,6 +217,15 @@ public:
                                static_cast<std::size_t>(sqlite3_column_bytes(s_, i)))
                  : std::string();
     }
+    void BlobInto(int i, Bytes& out) const
+    {
+        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s_, i));
+        const int n = sqlite3_column_bytes(s_, i);
+        if (p && n > 0)
+            out.assign(p, p + n);
+        else
+            out.clear();
+    }
     Bytes Blob(int i) const
     {
         const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s_, i));
@@ -284,9 +293,9 @@ DatasetRow ReadDataset(const Statement& s)
     return d;
 }
 
-FeatureRow ReadFeature(const Statement& s)
+// Into a row read before: its blobs' buffers are used again.
+void ReadFeatureInto(const Statement& s, FeatureRow& f)
 {
-    FeatureRow f;
     f.fid = s.Int(0);
     f.guid = s.Guid(1);
     f.objl = static_cast<std::int32_t>(s.Int(2));
@@ -297,12 +306,18 @@ FeatureRow ReadFeature(const Statement& s)
     f.flags = static_cast<std::uint32_t>(s.Int(7));
     f.previousUpdate = static_cast<std::uint32_t>(s.Int(8));
     f.recordVersion = static_cast<std::int32_t>(s.Int(9));
-    f.attributes = s.Blob(10);
-    f.metrics = s.Blob(11);
+    s.BlobInto(10, f.attributes);
+    s.BlobInto(11, f.metrics);
     f.hasBounds = !s.IsNull(12);
-    if (f.hasBounds)
-        f.bounds = {static_cast<std::int32_t>(s.Int(12)), static_cast<std::int32_t>(s.Int(13)),
-                    static_cast<std::int32_t>(s.Int(14)), static_cast<std::int32_t>(s.Int(15))};
+    f.bounds = f.hasBounds ? GeoRect{static_cast<std::int32_t>(s.Int(12)), static_cast<std::int32_t>(s.Int(13)),
+                                     static_cast<std::int32_t>(s.Int(14)), static_cast<std::int32_t>(s.Int(15))}
+                           : GeoRect{};
+}
+
+FeatureRow ReadFeature(const Statement& s)
+{
+    FeatureRow f;
+    ReadFeatureInto(s, f);
     return f;
 }
 
@@ -731,9 +746,12 @@ bool ChartStore::ForEachFeatureOfDataset(const GUID& key,
         return false;
     s.BindGuid(1, key);
     int rc;
-    while ((rc = s.Step()) == SQLITE_ROW)
-        if (!visit(ReadFeature(s)))
+    FeatureRow row;
+    while ((rc = s.Step()) == SQLITE_ROW) {
+        ReadFeatureInto(s, row);
+        if (!visit(row))
             return true;
+    }
     return rc == SQLITE_DONE;
 }
 

@@ -199,7 +199,8 @@ public:
 
     // ---- features ----
     std::vector<FeatureRow> FeaturesOfDataset(const GUID& key) const;
-    // Calls `visit` for each feature of the dataset in storage order; stops when it returns false.
+    // Calls `visit` for each feature of the dataset in storage order; stops when it returns false. The row
+    // lives for the call only (its buffers serve the next row).
     bool ForEachFeatureOfDataset(const GUID& key, const std::function<bool(const FeatureRow&)>& visit) const;
     std::int64_t FeatureCount(const GUID& key) const;
     // Features whose bounds meet the rectangle, each once; optionally only those of one dataset.

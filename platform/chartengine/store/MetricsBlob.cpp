@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <limits>
 
 namespace ce {
@@ -226,6 +227,23 @@ public:
     }
     bool Rect(GeoRect& r) { return I32(r.west) && I32(r.south) && I32(r.east) && I32(r.north); }
     bool Point(GeoPoint& p) { return I32(p.lon) && I32(p.lat); }
+    // `n` points one after the other (a run of edge points: copied at once where the layout allows).
+    bool Points(GeoPoint* out, std::size_t n)
+    {
+        if constexpr (std::endian::native == std::endian::little && sizeof(GeoPoint) == 8 &&
+                      std::is_trivially_copyable_v<GeoPoint>) {
+            if (Left() / 8 < n)
+                return false;
+            std::memcpy(static_cast<void*>(out), p_, n * 8);
+            p_ += n * 8;
+            return true;
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                if (!Point(out[i]))
+                    return false;
+            return true;
+        }
+    }
     template <typename T> bool Scalar(T& v)
     {
         std::uint8_t b[sizeof(T)];
@@ -360,15 +378,13 @@ bool ReadEdge(Reader& r, MetricsEdge& e, std::int32_t layout)
             return false;
         e.points.resize(static_cast<std::size_t>(n) + 2);
         e.points.front() = start;
-        for (std::int32_t i = 0; i < n; ++i)
-            r.Point(e.points[static_cast<std::size_t>(i) + 1]);
+        r.Points(e.points.data() + 1, static_cast<std::size_t>(n));
         e.points.back() = end;
     } else {
         if (!r.Count(n, 8) || n == 0)
             return false;
         e.points.resize(static_cast<std::size_t>(n));
-        for (auto& p : e.points)
-            r.Point(p);
+        r.Points(e.points.data(), e.points.size());
     }
     return ReadAttributes(r, e.attributes);
 }

@@ -2,6 +2,7 @@
 // their rings share, and which of them the safety contour runs along.
 #include "platform/chartengine/core/DepthBoundaries.h"
 #include "platform/chartengine/present/S57Codes.h"
+#include "platform/chartengine/render/ProjectionMath.h"
 
 #include "FeatureBuilders.h"
 
@@ -92,4 +93,55 @@ TEST(DepthBoundaries, SafetyContourBoundaries)
         EXPECT_EQ(ce::IsSafetyContourBoundary(b, c.displayed), c.safetyContour)
             << c.shallow << " to " << c.deep << " at " << c.displayed;
     }
+}
+
+// Each boundary point has its isometric latitude beside it, whether the areas keep theirs (as a decoded
+// cell does, rings of real latitudes travelled both ways) or not.
+TEST(DepthBoundaries, BoundariesCarryTheIsometricLatitudesOfTheirPoints)
+{
+    const std::int32_t a = 640000000, b = 640100000, c = 640250000; // about 53.6 to 53.7 degrees
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept by the areas" : "computed");
+        std::vector<RenderFeature> features = {
+            Area(s57::LNDARE, {{0, a}, {10, a}, {10, b}, {10, c}, {0, c}}),
+            Depths(0, 5, {{10, c}, {10, b}, {10, a}, {20, a}, {20, c}}),
+            Depths(5, 10, {{30, b}, {30, c}, {20, c}, {20, a}, {30, a}}),
+        };
+        if (kept)
+            for (RenderFeature& f : features)
+                for (const auto& ring : f.parts) {
+                    f.partIsometric.emplace_back();
+                    for (const GeoPoint& p : ring)
+                        f.partIsometric.back().push_back(projmath::IsometricOfLat(p.lat));
+                }
+        const std::vector<ce::DepthBoundary> boundaries = ce::FindDepthBoundaries(features);
+        ASSERT_EQ(boundaries.size(), 2u);
+        for (const ce::DepthBoundary& boundary : boundaries) {
+            ASSERT_EQ(boundary.isometric.size(), boundary.points.size());
+            EXPECT_GE(boundary.points.size(), 2u);
+            for (std::size_t i = 0; i < boundary.points.size(); ++i)
+                EXPECT_EQ(boundary.isometric[i], projmath::IsometricOfLat(boundary.points[i].lat)) << i;
+        }
+    }
+}
+
+// An edge that three sides share (an area given twice over in other depths): each side sees the deepest of
+// the deeper others across it.
+TEST(DepthBoundaries, AnEdgeOfThreeSidesLeadsToTheDeepestOther)
+{
+    const std::vector<RenderFeature> features = {
+        Area(s57::LNDARE, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+        Depths(0, 5, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}),
+        Depths(5, 10, {{10, 10}, {10, 0}, {20, 0}, {20, 10}}),
+    };
+    std::vector<DepthBoundaryRow> got;
+    for (const ce::DepthBoundary& b : ce::FindDepthBoundaries(features))
+        if (b.points.front().lon == 10 && b.points.back().lon == 10)
+            got.push_back({b.shallow, b.deep, b.points});
+    std::sort(got.begin(), got.end(), [](const auto& x, const auto& y) { return x.shallow < y.shallow; });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].shallow, -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(got[0].deep, 5);
+    EXPECT_EQ(got[1].shallow, 0);
+    EXPECT_EQ(got[1].deep, 5);
 }

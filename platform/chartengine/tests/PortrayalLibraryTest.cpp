@@ -3,6 +3,7 @@
 #include "platform/chartengine/present/PortrayalLibrary.h"
 
 #include "platform/chartengine/present/CsvRows.h"
+#include "platform/chartengine/present/LibrarySprites.h"
 #include "platform/chartengine/present/S57Codes.h"
 
 #include "FeatureBuilders.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -361,6 +363,48 @@ TEST(PortrayalLibrary, LookUpFollowsTheMatchingRules)
     ASSERT_NE(own.row, nullptr);
     EXPECT_FALSE(own.classFallback);
     EXPECT_EQ(own.row->objectClass, "ownshp");
+}
+
+// Symbol images and pattern tiles are shared by every view of a library: a view paints what it would paint
+// alone, also after another view painted a look that rounds alike (a size and turn a little off).
+TEST(PortrayalLibrary, ViewsShareTheirSymbolImagesOnlyForTheVeryLook)
+{
+    const PortrayalLibrary& shared = PortrayalLibrary::Builtin();
+    ColourTable colours{};
+    for (std::int32_t token = 0; token < kColourTokenCount; ++token)
+        colours[static_cast<std::size_t>(token)] = shared.Colour(0, static_cast<ColourToken>(token));
+    const std::int32_t symbol = shared.FindSymbol(LibrarySymbol::Kind::Symbol, "BOYLAT13");
+    const std::int32_t pattern = shared.FindSymbol(LibrarySymbol::Kind::Pattern, "DRGARE01");
+    ASSERT_GE(symbol, 0);
+    ASSERT_GE(pattern, 0);
+    const auto paint = [&](LibrarySprites& sprites, const PortrayalLibrary& library, double pxPerMm,
+                           double rotation) {
+        QImage canvas(512, 512, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter p(&canvas);
+        sprites.PaintSymbol(p, library, symbol, QPointF(256.3, 255.7), pxPerMm, colours, rotation);
+        return canvas;
+    };
+    // In order: a look, then one a little off that a view's own cache takes for the same (size to a
+    // thousandth of a pixel a millimetre, turn to a tenth of a degree: large enough to show); common looks.
+    const struct {
+        double pxPerMm, rotation;
+    } looks[] = {{39.99951, 29.951}, {40.00049, 30.049}, {4.9, 0.0}, {3.78, 45.0}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(std::to_string(look.pxPerMm) + " " + std::to_string(look.rotation));
+        // A library of its own paints as a view alone would.
+        const std::unique_ptr<PortrayalLibrary> alone = PortrayalLibrary::Load(QStringLiteral(":/s52"));
+        ASSERT_TRUE(alone);
+        LibrarySprites first, second, lone;
+        const QImage painted = paint(first, shared, look.pxPerMm, look.rotation);
+        EXPECT_EQ(painted, paint(lone, *alone, look.pxPerMm, look.rotation));
+        EXPECT_EQ(paint(second, shared, look.pxPerMm, look.rotation), painted);
+        QImage blank(painted.size(), painted.format());
+        blank.fill(Qt::transparent);
+        EXPECT_NE(painted, blank);
+        EXPECT_EQ(second.PatternTile(shared, pattern, look.pxPerMm, colours),
+                  lone.PatternTile(*alone, pattern, look.pxPerMm, colours));
+    }
 }
 
 } // namespace

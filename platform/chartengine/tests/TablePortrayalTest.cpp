@@ -397,3 +397,31 @@ TEST(TablePortrayal, EveryRowOfTheTablesIsRead)
 }
 
 } // namespace
+
+namespace {
+
+// A row of the tables is read once when the library loads; a copy of it (as a procedure's answer is) is
+// read from its text. Both ways give every row the same drawing.
+TEST(TablePortrayal, RowsReadAtLoadingDrawAsTheirText)
+{
+    const PortrayalLibrary& library = PortrayalLibrary::Builtin();
+    ASSERT_FALSE(library.Rows().empty());
+    std::size_t drawn = 0;
+    for (const LookupRow& row : library.Rows()) {
+        ASSERT_NE(library.Commands(row), nullptr) << row.objectClass;
+        const LookupRow copy = row;
+        EXPECT_EQ(library.Commands(copy), nullptr);
+        RenderFeature f;
+        f.objl = row.objl;
+        Portrayal loaded, read;
+        InterpretRow(library, row, f, DisplaySettings{}, FeatureContext{}, loaded);
+        InterpretRow(library, copy, f, DisplaySettings{}, FeatureContext{}, read);
+        EXPECT_EQ(Summary(library, loaded.instructions), Summary(library, read.instructions))
+            << row.objectClass << " " << row.instruction;
+        EXPECT_EQ(loaded.missing, read.missing) << row.objectClass << " " << row.instruction;
+        drawn += loaded.instructions.empty() ? 0 : 1;
+    }
+    EXPECT_GT(drawn, library.Rows().size() / 2);
+}
+
+} // namespace

@@ -319,3 +319,55 @@ TEST(Iso8211RoundTrip, ReusedLeaderAndLongRecordLength)
     EXPECT_FALSE(r.next(got));
     EXPECT_EQ(r.error(), "");
 }
+
+// Records of other fields, in another order, read one after the other into the same record: each field
+// gets its own definition and values; a record kept after the reader is gone still holds its bytes.
+TEST(Iso8211RoundTrip, RecordsOfChangingFieldsReadIntoOneRecord)
+{
+    std::string error;
+    auto first = FieldDefn::make("FRST", "first", {{"N", "I(4)"}}, false, DataType::Mixed, &error);
+    auto second = FieldDefn::make("SCND", "second", {{"T", "A"}, {"M", "I(2)"}}, false, DataType::Mixed, &error);
+    ASSERT_TRUE(first && second) << error;
+    Writer w({*first, *second});
+    const std::vector<std::vector<std::string>> layouts = {
+        {"FRST", "SCND"}, {"SCND", "FRST"}, {"FRST"}, {"SCND", "SCND"}, {"SCND", "FRST", "FRST"}};
+    for (const auto& layout : layouts) {
+        RecordValues rec;
+        for (std::size_t i = 0; i < layout.size(); ++i) {
+            if (layout[i] == "FRST")
+                rec.add("FRST").set("N", static_cast<int>(i) + 10);
+            else
+                rec.add("SCND").set("T", "t" + std::to_string(i)).set("M", static_cast<int>(i));
+        }
+        ASSERT_TRUE(w.addRecord(rec)) << w.error();
+    }
+    Record kept;
+    {
+        Reader r;
+        ASSERT_TRUE(r.openBytes(w.bytes())) << r.error();
+        Record got;
+        for (const auto& layout : layouts) {
+            ASSERT_TRUE(r.next(got)) << r.error();
+            ASSERT_EQ(got.fields().size(), layout.size());
+            for (std::size_t i = 0; i < layout.size(); ++i) {
+                const Field& f = got.fields()[i];
+                SCOPED_TRACE(layout[i] + " at " + std::to_string(i));
+                ASSERT_NE(f.definition(), nullptr);
+                EXPECT_EQ(f.definition()->tag, layout[i]);
+                if (layout[i] == "FRST") {
+                    EXPECT_EQ(f.integer("N"), static_cast<int>(i) + 10);
+                } else {
+                    EXPECT_EQ(f.text("T"), "t" + std::to_string(i));
+                    EXPECT_EQ(f.integer("M"), static_cast<int>(i));
+                }
+            }
+        }
+        kept = got;
+        EXPECT_FALSE(r.next(got));
+        EXPECT_EQ(r.error(), "");
+    }
+    ASSERT_EQ(kept.fields().size(), 3u);
+    EXPECT_EQ(kept.fields()[2].integer("N"), 12);
+    // (the leader's record length is the record's size)
+    EXPECT_EQ(std::stoul(std::string(kept.bytes().substr(0, 5))), kept.bytes().size());
+}
