@@ -17,7 +17,7 @@ namespace s57 = present::s57;
 
 namespace {
 
-RenderFeature AreaDepthBoundariesTest(std::int32_t objl, std::vector<GeoPoint> ring,
+RenderFeature AreaFeature(std::int32_t objl, std::vector<GeoPoint> ring,
                                       const Attributes& attributes = {})
 {
     RenderFeature f = Feature(objl, kGeoMetricsArea, attributes);
@@ -27,7 +27,7 @@ RenderFeature AreaDepthBoundariesTest(std::int32_t objl, std::vector<GeoPoint> r
 
 RenderFeature Depths(double drval1, double drval2, std::vector<GeoPoint> ring)
 {
-    return AreaDepthBoundariesTest(s57::DEPARE, std::move(ring),
+    return AreaFeature(s57::DEPARE, std::move(ring),
                                    {{s57::DRVAL1, Num(drval1)}, {s57::DRVAL2, Num(drval2)}});
 }
 
@@ -45,13 +45,13 @@ struct DepthBoundaryRow {
 TEST(DepthBoundaries, SharedEdgesBetweenDifferentSides)
 {
     const std::vector<RenderFeature> features = {
-        AreaDepthBoundariesTest(s57::LNDARE, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+        AreaFeature(s57::LNDARE, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
         Depths(0, 5, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}),
         Depths(5, 10, {{30, 5}, {30, 10}, {20, 10}, {20, 0}, {30, 0}}),
         Depths(10, 20, {{30, 0}, {40, 0}, {40, 10}, {30, 10}, {30, 5}, {30, 0}}),
         Line(s57::DEPCNT, {{20, 0}, {20, 10}}, {{s57::VALDCO, Num(5)}}),
         Point(s57::BOYLAT, {25, 5}),
-        AreaDepthBoundariesTest(s57::SEAARE, {{0, 0}, {40, 0}, {40, 10}, {0, 10}}),
+        AreaFeature(s57::SEAARE, {{0, 0}, {40, 0}, {40, 10}, {0, 10}}),
     };
     std::vector<DepthBoundaryRow> got;
     for (const ce::DepthBoundary& b : ce::FindDepthBoundaries(features))
@@ -103,7 +103,7 @@ TEST(DepthBoundaries, BoundariesCarryTheIsometricLatitudesOfTheirPoints)
     for (const bool kept : {false, true}) {
         SCOPED_TRACE(kept ? "kept by the areas" : "computed");
         std::vector<RenderFeature> features = {
-            Area(s57::LNDARE, {{0, a}, {10, a}, {10, b}, {10, c}, {0, c}}),
+            AreaFeature(s57::LNDARE, {{0, a}, {10, a}, {10, b}, {10, c}, {0, c}}),
             Depths(0, 5, {{10, c}, {10, b}, {10, a}, {20, a}, {20, c}}),
             Depths(5, 10, {{30, b}, {30, c}, {20, c}, {20, a}, {30, a}}),
         };
@@ -130,7 +130,7 @@ TEST(DepthBoundaries, BoundariesCarryTheIsometricLatitudesOfTheirPoints)
 TEST(DepthBoundaries, AnEdgeOfThreeSidesLeadsToTheDeepestOther)
 {
     const std::vector<RenderFeature> features = {
-        Area(s57::LNDARE, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+        AreaFeature(s57::LNDARE, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
         Depths(0, 5, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}),
         Depths(5, 10, {{10, 10}, {10, 0}, {20, 0}, {20, 10}}),
     };
