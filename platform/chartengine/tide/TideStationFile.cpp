@@ -1,9 +1,14 @@
-// libtcd keeps one open file in global state, so every use goes through one lock.
+// libtcd keeps one open file in global state, so every use goes through one lock. It also reads a byte past
+// the buffers it allocates (valgrind shows it on Debian's own set): harmless where the C library's allocator
+// keeps room after every block, a crash under the sanitizers when a block ends a mapped page. So the library
+// is loaded in a link namespace of its own, with its own C library and allocator.
 #include "platform/chartengine/tide/TideStationFile.h"
 
 #include "platform/chartengine/tide/SubordinateStation.h"
 
 #include <tcd.h>
+
+#include <dlfcn.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +30,48 @@ std::mutex& TcdMutex()
 
 constexpr double kFeet = 0.3048;
 
+// The library's entry points, found in its own namespace; all null when it cannot be loaded.
+struct TcdLibrary {
+    decltype(&open_tide_db) open = nullptr;
+    decltype(&close_tide_db) close = nullptr;
+    decltype(&get_tide_db_header) header = nullptr;
+    decltype(&get_constituent) constituent = nullptr;
+    decltype(&get_speed) speed = nullptr;
+    decltype(&read_tide_record) record = nullptr;
+    decltype(&get_level_units) levelUnits = nullptr;
+    decltype(&get_tzfile) tzfile = nullptr;
+};
+
+template <typename F>
+void Find(void* handle, const char* name, F& f)
+{
+    f = reinterpret_cast<F>(dlsym(handle, name));
+}
+
+// Loaded once, kept for the life of the process.
+const TcdLibrary* Tcd()
+{
+    static const std::optional<TcdLibrary> library = []() -> std::optional<TcdLibrary> {
+        void* handle = dlmopen(LM_ID_NEWLM, "libtcd.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return std::nullopt;
+        TcdLibrary l;
+        Find(handle, "open_tide_db", l.open);
+        Find(handle, "close_tide_db", l.close);
+        Find(handle, "get_tide_db_header", l.header);
+        Find(handle, "get_constituent", l.constituent);
+        Find(handle, "get_speed", l.speed);
+        Find(handle, "read_tide_record", l.record);
+        Find(handle, "get_level_units", l.levelUnits);
+        Find(handle, "get_tzfile", l.tzfile);
+        if (!l.open || !l.close || !l.header || !l.constituent || !l.speed || !l.record || !l.levelUnits ||
+            !l.tzfile)
+            return std::nullopt;
+        return l;
+    }();
+    return library ? &*library : nullptr;
+}
+
 // Phases of a station are given for the meridian of its zone offset (hours and minutes as hhmm);
 // the predictor wants them for Greenwich.
 double ZoneHoursTideStationFile(std::int32_t hhmm)
@@ -45,18 +92,24 @@ namespace {
 
 std::optional<std::vector<TideStation>> ReadWithLibrary(const QString& file, std::string* error)
 {
+    const TcdLibrary* tcd = Tcd();
+    if (!tcd) {
+        if (error)
+            *error = "cannot load libtcd to read " + file.toStdString();
+        return std::nullopt;
+    }
     QByteArray path = QFile::encodeName(file);
-    if (!QFileInfo(file).isFile() || !open_tide_db(path.data())) {
+    if (!QFileInfo(file).isFile() || !tcd->open(path.data())) {
         if (error)
             *error = "cannot read the harmonic constants file " + file.toStdString();
         return std::nullopt;
     }
-    const DB_HEADER_PUBLIC header = get_tide_db_header();
+    const DB_HEADER_PUBLIC header = tcd->header();
     std::vector<std::string> names;
     std::vector<double> speeds;
     for (std::uint32_t c = 0; c < header.constituents; ++c) {
-        names.emplace_back(get_constituent(static_cast<NV_INT32>(c)));
-        speeds.push_back(get_speed(static_cast<NV_INT32>(c)));
+        names.emplace_back(tcd->constituent(static_cast<NV_INT32>(c)));
+        speeds.push_back(tcd->speed(static_cast<NV_INT32>(c)));
     }
     std::map<std::string, double> speedByName;
     for (std::size_t c = 0; c < names.size(); ++c)
@@ -71,7 +124,7 @@ std::optional<std::vector<TideStation>> ReadWithLibrary(const QString& file, std
     std::vector<Subordinate> subordinates;
     auto record = std::make_unique<TIDE_RECORD>();
     for (std::uint32_t n = 0; n < header.number_of_records; ++n) {
-        if (read_tide_record(static_cast<NV_INT32>(n), record.get()) < 0)
+        if (tcd->record(static_cast<NV_INT32>(n), record.get()) < 0)
             continue;
         if (record->header.record_type != REFERENCE_STATION &&
             record->header.record_type != SUBORDINATE_STATION)
@@ -80,10 +133,10 @@ std::optional<std::vector<TideStation>> ReadWithLibrary(const QString& file, std
         station.name = record->header.name;
         station.latitude = record->header.latitude;
         station.longitude = record->header.longitude;
-        const std::string units = get_level_units(record->level_units);
+        const std::string units = tcd->levelUnits(record->level_units);
         station.stream = units.find("knots") != std::string::npos;
         const double scale = units == "feet" ? kFeet : 1.0;
-        std::string zone = get_tzfile(record->header.tzfile);
+        std::string zone = tcd->tzfile(record->header.tzfile);
         if (!zone.empty() && zone.front() == ':')
             zone.erase(0, 1);
         station.timeZone = zone;
@@ -114,7 +167,7 @@ std::optional<std::vector<TideStation>> ReadWithLibrary(const QString& file, std
         referenceIndex[record->header.record_number] = stations.size();
         stations.push_back(std::move(station));
     }
-    close_tide_db();
+    tcd->close();
     for (const Subordinate& s : subordinates) {
         const auto it = referenceIndex.find(s.reference);
         if (it == referenceIndex.end())
@@ -140,8 +193,7 @@ std::optional<std::vector<TideStation>> ReadWithLibrary(const QString& file, std
 
 } // namespace
 
-// The installed set does not change while the program runs, and reopening a file in one process has crashed
-// inside libtcd (seen in the sanitizer build): each file is read once.
+// The installed set does not change while the program runs: each file is read once.
 std::optional<std::vector<TideStation>> ReadStationFile(const QString& file, std::string* error)
 {
     static std::map<QString, std::vector<TideStation>> read;
