@@ -27,14 +27,14 @@ constexpr const char* kPackage = "@neaps/tide-predictor@0.11";
 
 const std::vector<TideStation>* Stations()
 {
-    static std::optional<std::vector<TideStation>> stations;
+    static std::shared_ptr<const std::vector<TideStation>> stations;
     static std::once_flag once;
     std::call_once(once, [] {
         const QString file = DefaultStationFile();
         if (!file.isEmpty())
             stations = ReadStationFile(file);
     });
-    return stations ? &*stations : nullptr;
+    return stations.get();
 }
 
 const TideStation* StationNamed(const std::string& name)

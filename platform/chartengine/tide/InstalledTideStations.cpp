@@ -34,7 +34,7 @@ const std::vector<InstalledStation>& Stations()
         const QString file = DefaultStationFile();
         if (file.isEmpty())
             return;
-        const std::optional<std::vector<TideStation>> all = ReadStationFile(file);
+        const auto all = ReadStationFile(file);
         if (!all)
             return;
         std::uint32_t number = 0;

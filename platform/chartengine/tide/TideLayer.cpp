@@ -93,7 +93,7 @@ int WriteTideLayerFromInstalledSet(ChartStore& store, std::string* error)
     const QString file = tide::DefaultStationFile();
     if (file.isEmpty())
         return 0;
-    const std::optional<std::vector<tide::TideStation>> stations = tide::ReadStationFile(file, error);
+    const auto stations = tide::ReadStationFile(file, error);
     if (!stations)
         return -1;
     return WriteTideLayer(store, *stations, error);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace ce::tide {
 
@@ -194,16 +195,18 @@ std::optional<std::vector<TideStation>> ReadWithLibrary(const QString& file, std
 } // namespace
 
 // The installed set does not change while the program runs: each file is read once.
-std::optional<std::vector<TideStation>> ReadStationFile(const QString& file, std::string* error)
+std::shared_ptr<const std::vector<TideStation>> ReadStationFile(const QString& file, std::string* error)
 {
-    static std::map<QString, std::vector<TideStation>> read;
+    static std::map<QString, std::shared_ptr<const std::vector<TideStation>>> read;
     std::lock_guard lock(TcdMutex());
     if (auto it = read.find(file); it != read.end())
         return it->second;
     std::optional<std::vector<TideStation>> stations = ReadWithLibrary(file, error);
-    if (stations)
-        read.emplace(file, *stations);
-    return stations;
+    if (!stations)
+        return nullptr;
+    auto shared = std::make_shared<const std::vector<TideStation>>(std::move(*stations));
+    read.emplace(file, shared);
+    return shared;
 }
 
 } // namespace ce::tide

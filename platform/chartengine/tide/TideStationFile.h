@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,8 +29,10 @@ struct TideStation {
 // The default file of the installed harmonics set, or empty when none is installed.
 QString DefaultStationFile();
 
-// All reference stations of the file, then its subordinate stations; nothing with *error set when it cannot
-// be read.
-std::optional<std::vector<TideStation>> ReadStationFile(const QString& file, std::string* error = nullptr);
+// All reference stations of the file, then its subordinate stations; null with *error set when it cannot be
+// read. Read once per file and shared: the installed set holds thousands of stations and every import of
+// cells walks them.
+std::shared_ptr<const std::vector<TideStation>> ReadStationFile(const QString& file,
+                                                                std::string* error = nullptr);
 
 } // namespace ce::tide
