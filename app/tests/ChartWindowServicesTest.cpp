@@ -5,6 +5,7 @@
 
 #include "app/ChartRedrawSteps.h"
 #include "app/ManagerEvents.h"
+#include "app/OwnShipUpdate.h"
 #include "app/UiColours.h"
 #include "chartengine/ThreadData.h"
 #include "common/Colours.h"
@@ -99,6 +100,10 @@ TEST_F(ChartWindowServicesTest, LookAheadResultsAskForTheSettingsAndTheLookAhead
         Form1->iTimers1Timer3(nullptr);
         return Form1->DisplayApplyCountdown == 0;
     }));
+    // Quiet: the picture taken up, and the once-a-second own-ship step (which redraws the live layer) not
+    // due in the two cycles below, however many cycles the waits above ran.
+    ASSERT_TRUE(WaitForSettledChart());
+    OwnShipUpdateCountdown = 5;
     ChartComposition::Steps& steps = MainChartComposition().steps;
     const auto drawLive = steps.drawLive;
     int refreshes = 0;
