@@ -1,6 +1,8 @@
 // Test helpers: a private program folder per test and the shared third-party data.
 #include "devtools/testsupport/TestSupport.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,13 +16,17 @@ namespace testsupport {
 bool WaitUntil(const std::function<bool()>& done, int limitMs)
 {
     const QDeadlineTimer deadline(limitMs);
+    // The pause grows while the condition stays false, so that a long wait leaves the processor to the
+    // threads it waits for instead of polling.
+    unsigned long pauseMs = 1;
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (done())
             return true;
         if (deadline.hasExpired())
             return false;
-        QThread::msleep(2); // the other thread works meanwhile
+        QThread::msleep(pauseMs);
+        pauseMs = std::min(pauseMs * 2, 8UL);
     }
 }
 
