@@ -9,6 +9,7 @@
 #include "platform/chartengine/IMapViewport.h"
 #include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/PictureMemory.h"
 #include "safety/DangerObjects.h"
 
 #include <QMetaObject>
@@ -200,7 +201,7 @@ void MapView::ComposeFront(QPainter* painter)
         painter->fillRect(r, QColor(BackgroundColour()));
     // The screen copy carries the front decorations over the picture.
     if (screenCopy_.size() != image->size())
-        screenCopy_ = QImage(image->size(), QImage::Format_ARGB32_Premultiplied);
+        screenCopy_ = MakeRecycledImage(image->size(), QImage::Format_ARGB32_Premultiplied);
     {
         QPainter copy(&screenCopy_);
         copy.setCompositionMode(QPainter::CompositionMode_Source);

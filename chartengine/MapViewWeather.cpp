@@ -2,6 +2,7 @@
 
 #include "chartengine/MapView.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/PictureMemory.h"
 #include "weather/WeatherManager2.h"
 
 #include <QImage>
@@ -70,7 +71,7 @@ void DrawWeatherOver(MapView* view, QPainter* painter, const QSize& size)
     LayerCache& cache = caches[view];
     if (cache.image.isNull() || cache.corners != key.corners || cache.size != key.size ||
         cache.generation != key.generation) {
-        key.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        key.image = MakeRecycledImage(size, QImage::Format_ARGB32_Premultiplied);
         key.image.fill(Qt::transparent);
         QPainter layer(&key.image);
         weather->Draw(&layer, size, ProjectionOf(view));

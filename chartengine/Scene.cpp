@@ -1,6 +1,7 @@
 #include "chartengine/Scene.h"
 
 #include "platform/com/ClassRegistry.h"
+#include "platform/vcl/PictureMemory.h"
 
 #include <utility>
 
@@ -23,7 +24,7 @@ QImage CreateSceneBitmap(QSize screen, std::int32_t width, std::int32_t height, 
         return {};
     QImage image;
     if (bitsPerPixel == 8) {
-        image = QImage(width, height, QImage::Format_Indexed8);
+        image = MakeRecycledImage(QSize(width, height), QImage::Format_Indexed8);
         if (!image.isNull()) {
             QList<QRgb> indices(256);
             for (int i = 0; i < 256; ++i)
@@ -31,7 +32,7 @@ QImage CreateSceneBitmap(QSize screen, std::int32_t width, std::int32_t height, 
             image.setColorTable(indices);
         }
     } else {
-        image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        image = MakeRecycledImage(QSize(width, height), QImage::Format_ARGB32_Premultiplied);
     }
     if (!image.isNull() && bits)
         *bits = image.bits();

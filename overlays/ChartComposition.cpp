@@ -3,6 +3,7 @@
 
 #include "common/ScreenRedraw.h"
 #include "overlays/OverlayPrimitives.h"
+#include "platform/vcl/PictureMemory.h"
 
 #include <QPainter>
 
@@ -22,8 +23,9 @@ void ChartComposition::Resize(int width, int height)
 {
     if (width == chartBitmap_.width() && height == chartBitmap_.height())
         return;
-    chartBitmap_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-    screenBitmap_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    const QSize size(std::max(width, 0), std::max(height, 0));
+    chartBitmap_ = MakeRecycledImage(size, QImage::Format_RGB32);
+    screenBitmap_ = MakeRecycledImage(size, QImage::Format_RGB32);
     chartBitmap_.fill(Qt::black);
     screenBitmap_.fill(Qt::black);
     chartValid_ = false;

@@ -3,6 +3,7 @@
 
 #include "app/StartupSteps.h"
 #include "app/TickClock.h"
+#include "platform/vcl/PictureMemory.h"
 #include "userdb/TrackWindow.h"
 #include "userdb/UserObjectDrawing.h"
 
@@ -64,7 +65,7 @@ void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartSca
         // The picture is cleared and drawn over again; a new one only when the chart's size changes.
         const QSize size(r.right - r.left, r.bottom - r.top);
         if (picture.size() != size)
-            picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            picture = MakeRecycledImage(size, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         SetUserObjectView({view, chartScale});
         // The tracks shown are those of the chosen period, whether or not the past-track window is open.
