@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string OneLine(std::string text)
+std::string NewlinesAsSpaces(std::string text)
 {
     std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
@@ -42,7 +42,8 @@ const AlertTexts& Current()
             continue;
         value.replace(QLatin1Char('|'), QLatin1Char('\n'));
         texts.byEnglish[row.Text] = value;
-        texts.byEnglish[OneLine(row.Text)] = QString(value).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        texts.byEnglish[NewlinesAsSpaces(row.Text)] =
+            QString(value).replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
     return texts;
 }

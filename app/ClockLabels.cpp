@@ -19,7 +19,7 @@ QLabel* ClockLabel(QWidget* parent, const char* name, const char* text, int poin
     return label;
 }
 
-void SetText(QWidget& form, const char* name, const char* text)
+void SetClockLabelText(QWidget& form, const char* name, const char* text)
 {
     if (auto* label = form.findChild<QLabel*>(QString::fromLatin1(name)))
         label->setText(QString::fromLatin1(text));
@@ -48,9 +48,9 @@ void ShowClockTime(QWidget& form, int day, int month, int yearOfCentury, int hou
 {
     char text[16];
     std::snprintf(text, sizeof text, "%02d.%02d.%02d", day, month, yearOfCentury);
-    SetText(form, "TimeDateLabel", text);
+    SetClockLabelText(form, "TimeDateLabel", text);
     std::snprintf(text, sizeof text, "%02d", hour);
-    SetText(form, "TimeHrLabel", text);
+    SetClockLabelText(form, "TimeHrLabel", text);
     std::snprintf(text, sizeof text, "%02d", minute);
-    SetText(form, "TimeMinLabel", text);
+    SetClockLabelText(form, "TimeMinLabel", text);
 }

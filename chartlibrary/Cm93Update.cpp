@@ -35,7 +35,7 @@ namespace {
 constexpr char kDefaultOrderAddress[] = "updates@chart-service.example";
 constexpr int kGuidRole = Qt::UserRole;
 
-template <class T> T* Named(T* w, const char* name)
+template <class T> T* WithObjectName(T* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -62,13 +62,15 @@ void ReloadDatabase(const std::string& name)
 TUpdatesPanel::TUpdatesPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("UpdatesPanelAX1"));
-    ComboUpdDatabase = Named(new QComboBox(this), "ComboUpdDatabase");
-    LabelUpdFolder = Named(new QLabel(QStringLiteral("S-57 update files in:"), this), "LabelUpdFolder");
-    EditUpdFolder = Named(new QLineEdit(this), "EditUpdFolder");
-    BtnUpdApply = Named(new QPushButton(QStringLiteral("Apply Updates"), this), "BtnUpdApply");
-    LabelUpdObjects = Named(new QLabel(QStringLiteral("Manually updated objects"), this), "LabelUpdObjects");
-    ListUpdObjects = Named(new QListWidget(this), "ListUpdObjects");
-    BtnUpdGoTo = Named(new QPushButton(QStringLiteral("Show on Chart"), this), "BtnUpdGoTo");
+    ComboUpdDatabase = WithObjectName(new QComboBox(this), "ComboUpdDatabase");
+    LabelUpdFolder =
+        WithObjectName(new QLabel(QStringLiteral("S-57 update files in:"), this), "LabelUpdFolder");
+    EditUpdFolder = WithObjectName(new QLineEdit(this), "EditUpdFolder");
+    BtnUpdApply = WithObjectName(new QPushButton(QStringLiteral("Apply Updates"), this), "BtnUpdApply");
+    LabelUpdObjects =
+        WithObjectName(new QLabel(QStringLiteral("Manually updated objects"), this), "LabelUpdObjects");
+    ListUpdObjects = WithObjectName(new QListWidget(this), "ListUpdObjects");
+    BtnUpdGoTo = WithObjectName(new QPushButton(QStringLiteral("Show on Chart"), this), "BtnUpdGoTo");
     auto* folder = new QHBoxLayout();
     folder->addWidget(LabelUpdFolder);
     folder->addWidget(EditUpdFolder, 1);
@@ -179,7 +181,7 @@ TCm93Update::TCm93Update(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
     setObjectName(QStringLiteral("Cm93Update"));
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(748, 450);
-    Panel1 = Named(new QWidget(this), "Panel1");
+    Panel1 = WithObjectName(new QWidget(this), "Panel1");
     UpdatesPanelAX1 = new TUpdatesPanel(Panel1);
     auto* inner = new QVBoxLayout(Panel1);
     inner->setContentsMargins(0, 0, 0, 0);
@@ -287,10 +289,10 @@ TUpdateMsgDlg::TUpdateMsgDlg(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::W
 {
     setObjectName(QStringLiteral("UpdateMsgDlg"));
     setWindowTitle(QStringLiteral("Update Message"));
-    txInfo = Named(new QLabel(QStringLiteral("This is info"), this), "txInfo");
-    Button1 = Named(new QPushButton(QStringLiteral("Continue"), this), "Button1");
-    Button2 = Named(new QPushButton(QStringLiteral("Skip"), this), "Button2");
-    Button3 = Named(new QPushButton(QStringLiteral("Stop"), this), "Button3");
+    txInfo = WithObjectName(new QLabel(QStringLiteral("This is info"), this), "txInfo");
+    Button1 = WithObjectName(new QPushButton(QStringLiteral("Continue"), this), "Button1");
+    Button2 = WithObjectName(new QPushButton(QStringLiteral("Skip"), this), "Button2");
+    Button3 = WithObjectName(new QPushButton(QStringLiteral("Stop"), this), "Button3");
     Button1->setDefault(true);
     auto* buttons = new QHBoxLayout();
     for (QPushButton* b : {Button1, Button2, Button3}) {

@@ -4,7 +4,7 @@
 # Sources with definitions of their own (corvi_test_definitions) are compiled alone. scripts/check-unity
 # finds file-local names that two files of one batch share.
 option(CORVI_UNITY "Compile sources in unity batches" ON)
-set(CORVI_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
+set(CORVI_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
 
 # Call once, after every target is defined.
 function(corvi_unity_batches)

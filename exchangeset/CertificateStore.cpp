@@ -24,7 +24,7 @@ bool FirstLine(const std::string& path, std::string& line)
     return true;
 }
 
-bool Exists(const std::string& path)
+bool PathExists(const std::string& path)
 {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
@@ -68,8 +68,8 @@ int S63Manager::LoadCertificate(const std::string& name)
             std::uint32_t crc = 0xFFFFFFFFu;
             FileCRC32(crc, crtPath);
             const std::string crcText = CRC32ToText(crc);
-            if (crcText == mark && Exists(crtPath) && key.ReadCertificate(crtPath) == 0) {
-                if (Exists(txtPath)) {
+            if (crcText == mark && PathExists(crtPath) && key.ReadCertificate(crtPath) == 0) {
+                if (PathExists(txtPath)) {
                     S63_PublicKey text;
                     if (text.ReadTextFile(txtPath, 0) != 0)
                         key.keyTextBad = true;

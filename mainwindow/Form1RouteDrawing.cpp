@@ -45,12 +45,12 @@ void Press(QAbstractButton* button, bool down)
         button->setChecked(down);
 }
 
-bool Down(const QAbstractButton* button)
+bool IsPressed(const QAbstractButton* button)
 {
     return button && button->isChecked();
 }
 
-void Snapshot(const char* operation)
+void SaveDrawingSnapshot(const char* operation)
 {
     SaveRouteSnapshot(3, operation, ProgramFolderPath());
 }
@@ -115,7 +115,7 @@ QWidget* AutopilotTrackButton(const QWidget* form)
 void ToggleShowAllRoutesEdit(QObject* sender, int button)
 {
     const auto* b = qobject_cast<const QAbstractButton*>(sender);
-    if (button != 1 || !Down(b))
+    if (button != 1 || !IsPressed(b))
         return;
     MainWindowIni.showAllRoutesEdit = !MainWindowIni.showAllRoutesEdit;
     ChartRedrawPending = true;
@@ -226,7 +226,7 @@ void TForm1::RtDrawPlusExecute(QObject* sender)
         Press(btnDrawPlusRt, false);
         return;
     }
-    Snapshot("continue draw");
+    SaveDrawingSnapshot("continue draw");
     Press(btnDrawPlusRt, true);
     EditModeActive = true;
     SetAutoMode(false);
@@ -262,7 +262,7 @@ void TForm1::RtDrawPlusExecute(QObject* sender)
 
 void TForm1::RtEditExecute(QObject* sender)
 {
-    if (CurrentRoute->mode == kRouteEdited && (sender || Down(btnChangeRt))) {
+    if (CurrentRoute->mode == kRouteEdited && (sender || IsPressed(btnChangeRt))) {
         RtOkExecute(nullptr);
         return;
     }
@@ -270,7 +270,7 @@ void TForm1::RtEditExecute(QObject* sender)
         Press(btnChangeRt, false);
         return;
     }
-    Snapshot("edit");
+    SaveDrawingSnapshot("edit");
     if (SetupParameters.tc_ap_type != 3) {
         if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && AutopilotSteeringMode == 'T') {
             // The steered route stays as it is while its copy in slot 2 is edited.
@@ -303,13 +303,13 @@ void TForm1::RtEditExecute(QObject* sender)
 
 void TForm1::btnRtIndexExecute(QObject* sender)
 {
-    if (sender && !Down(btnRtIndex)) {
+    if (sender && !IsPressed(btnRtIndex)) {
         // The second click: pressed again so that the finish stamps the route.
         Press(btnRtIndex, true);
         RtOkExecute(nullptr);
         return;
     }
-    Snapshot("parallel index line edit");
+    SaveDrawingSnapshot("parallel index line edit");
     Press(btnRtIndex, true);
     ChartTools.routeIndexTool = true;
     EditModeActive = true;
@@ -354,10 +354,11 @@ void TForm1::RtOkExecute(QObject* sender)
     if (EditModeActive) {
         EditModeActive = false;
         Press(btnDelRt, false);
-        if (route.id != kUnstoredRouteId && (Down(btnDrawPlusRt) || Down(btnRtIndex)))
-            UpdateRouteRecord(
-                id, Down(btnDrawPlusRt) ? RouteRecordUpdate::ContinuedDrawing : RouteRecordUpdate::ChangeTime,
-                static_cast<std::uint32_t>(TickTime), route.count);
+        if (route.id != kUnstoredRouteId && (IsPressed(btnDrawPlusRt) || IsPressed(btnRtIndex)))
+            UpdateRouteRecord(id,
+                              IsPressed(btnDrawPlusRt) ? RouteRecordUpdate::ContinuedDrawing
+                                                       : RouteRecordUpdate::ChangeTime,
+                              static_cast<std::uint32_t>(TickTime), route.count);
         for (PressButton* b : {btnDrawPlusRt, btnDrawRt, btnChangeRt, btnRtIndex})
             Press(b, false);
         ChartTools.routeIndexTool = false;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kPickPixels = 10;
+constexpr int kCheckPickPixels = 10;
 
 // The first waypoint of the active primary route from index `from` on within the pick distance of the cursor.
 int WaypointUnderCursor(int from = 0)
@@ -31,8 +31,8 @@ int WaypointUnderCursor(int from = 0)
     for (int i = std::max(from, 0); i < std::min(r.count, kMaxRouteWaypoints); ++i) {
         const GeoPoint p = r.wp[static_cast<std::size_t>(i)].Position();
         TPoint at{};
-        if (g_map->GeoToPoint(&p, &at) && std::abs(at.x - CursorPoint.x) <= kPickPixels &&
-            std::abs(at.y - CursorPoint.y) <= kPickPixels)
+        if (g_map->GeoToPoint(&p, &at) && std::abs(at.x - CursorPoint.x) <= kCheckPickPixels &&
+            std::abs(at.y - CursorPoint.y) <= kCheckPickPixels)
             return i;
     }
     return -1;

@@ -44,7 +44,7 @@ void ClearChartHighlight()
         g_map->SelectObject(nullptr, true);
 }
 
-std::int32_t TenThousandthMinutes(double degrees)
+std::int32_t TenThousandthMinutesOfDegrees(double degrees)
 {
     return static_cast<std::int32_t>(degrees * 600000.0);
 }
@@ -253,8 +253,8 @@ void TCM93Inspector::XObjectInspector1SelectObject(const std::string& id)
                     ? LanguageText("CM93Inspector", 5, "Pick report - Selected object center at ")
                     : std::string();
             char lat[kGeoTextSize], lon[kGeoTextSize];
-            FormatLatLon(TenThousandthMinutes(nrm2deg(at.lat)), lat, false);
-            FormatLatLon(TenThousandthMinutes(nrm2deg(at.lon)), lon, true);
+            FormatLatLon(TenThousandthMinutesOfDegrees(nrm2deg(at.lat)), lat, false);
+            FormatLatLon(TenThousandthMinutesOfDegrees(nrm2deg(at.lon)), lon, true);
             setWindowTitle(FromCp1252(prefix) + QString::fromLatin1(lat) + QStringLiteral("   ") +
                            QString::fromLatin1(lon));
         }

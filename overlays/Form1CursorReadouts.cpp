@@ -25,7 +25,7 @@
 
 namespace {
 
-QString Text(const std::string& ansi)
+QString FromAnsi(const std::string& ansi)
 {
     return QString::fromStdU16String(cText::WideOf(ansi));
 }
@@ -103,11 +103,11 @@ void TForm1::ShowCursorLongitude(std::int32_t lon, std::int32_t lat)
         txCursLon->setContentsMargins(longitudeShifted ? shift : 0, 0, 0, 0);
     const CursorPositionTexts texts = MakeCursorPositionTexts(lon, lat);
     if (MainPanelShown(MainPanel)) {
-        SetTexts({txCursLon, txCursLonB}, Text(texts.longitude));
-        SetTexts({txCursLat, txCursLatB}, Text(texts.latitude));
+        SetTexts({txCursLon, txCursLonB}, FromAnsi(texts.longitude));
+        SetTexts({txCursLat, txCursLatB}, FromAnsi(texts.latitude));
     } else {
-        SetTexts({txCursLon2}, Text(texts.longitude));
-        SetTexts({txCursLat2}, Text(texts.latitude));
+        SetTexts({txCursLon2}, FromAnsi(texts.longitude));
+        SetTexts({txCursLat2}, FromAnsi(texts.latitude));
     }
 }
 
@@ -128,7 +128,7 @@ void TForm1::UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to,
     const bool metric = kind == 1 ? CursorDistanceMetric : kind == 2 ? EblVrmMetric : RouteDistanceMetric;
     const bool relative = kind == 1 ? CursorBearingRelative : kind == 2 && EblRelative;
     const RangeBearingTexts t = MakeRangeBearingTexts(from, to, metric, relative, OwnShipState.heading);
-    const QString bearing = Text(t.bearing), distance = Text(t.distance), unit = Text(t.unit);
+    const QString bearing = FromAnsi(t.bearing), distance = FromAnsi(t.distance), unit = FromAnsi(t.unit);
     const bool mainShown = MainPanelShown(MainPanel);
     // A value being typed on the manual panel is not overwritten.
     const bool manualShown = Shown(BrgPanelY) && EntryResyncCountdown < 1;
@@ -147,15 +147,15 @@ void TForm1::UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to,
     } else if (kind == 2) {
         SetTexts({txEbl, txEblX}, bearing);
         if (manualShown)
-            edEBL->setText(Text(BearingText(ManualEblBearing)));
+            edEBL->setText(FromAnsi(BearingText(ManualEblBearing)));
         if (btnEblNmX && btnEblNmX->text() != unit)
             SetCaptions({btnEblNm, btnEblNmX}, unit);
         if (mainShown) {
             SetTexts({txVrm, txVrmX}, distance);
             if (manualShown) {
                 const DistanceTexts range = MakeDistanceTexts(ManualVrmRange, EblVrmMetric);
-                SetCaptions({btnEblNmY}, Text(range.unit));
-                edVRM->setText(Text(range.distance));
+                SetCaptions({btnEblNmY}, FromAnsi(range.unit));
+                edVRM->setText(FromAnsi(range.distance));
             }
         }
         return;
@@ -178,13 +178,13 @@ void TForm1::UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to,
     if (sog <= 1.0f)
         return;
     if (Shown(EtaPanel)) {
-        txEtaEta->setText(Text(EtaText(t.distanceNm, sog, ChartTools.bearingFixedOrigin, ShipTime())));
+        txEtaEta->setText(FromAnsi(EtaText(t.distanceNm, sog, ChartTools.bearingFixedOrigin, ShipTime())));
         return;
     }
     if (Shown(CpaPanel)) {
         float tcpa = 0.0f, cpa = 0.0f;
         ComputeCpaTcpa({from, OwnShipState.cog, sog}, {to, 0.0f, 0.0f}, tcpa, cpa);
-        txCpaCpa->setText(Text(CpaText(cpa)));
-        txCpaTcpa->setText(Text(TcpaText(tcpa)));
+        txCpaCpa->setText(FromAnsi(CpaText(cpa)));
+        txCpaTcpa->setText(FromAnsi(TcpaText(tcpa)));
     }
 }

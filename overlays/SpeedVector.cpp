@@ -20,7 +20,7 @@ bool CurvedVectorDrawn = false;
 
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // Own ship entered curved mode: the rate of turn is halved for the first arc after a straight vector.
 bool ownShipCurved = false;
 
@@ -102,7 +102,7 @@ void DrawDashedArcOnBitmap(QImage& bitmap, int x, int y, bool counterClockwise, 
     const double arcStart = std::fmod(f + 90, 360.0); // E
     const double arcEnd = std::fmod(e + 90, 360.0);   // F
     const bool wraps = arcEnd <= arcStart;
-    const double g = (counterClockwise ? e - 90 : f - 90) * kDegToRad;
+    const double g = (counterClockwise ? e - 90 : f - 90) * kRadiansPerDegree;
     const int cx = static_cast<int>(x - r * std::cos(g));
     const int cy = static_cast<int>(y - r * std::sin(g));
 
@@ -149,7 +149,7 @@ void DrawVector(QPainter& canvas, const OverlayContext& view, int kind, int dy, 
     const double length = minutes * speed / 60.0;
     GeoPoint end = position;
     if (speed > 0)
-        DirPosComputation_f(&position, &end, static_cast<float>(course * kDegToRad),
+        DirPosComputation_f(&position, &end, static_cast<float>(course * kRadiansPerDegree),
                             static_cast<float>(length), 0);
     TPoint p0 = view.Screen(position);
     TPoint p1 = view.Screen(end);
@@ -169,7 +169,7 @@ void DrawVector(QPainter& canvas, const OverlayContext& view, int kind, int dy, 
         CurvedVectorDrawn = true;
         const double turn = std::clamp(minutes * rateOfTurn, -359.0, 359.0);
         const int radius = static_cast<int>(
-            std::fabs((OwnShipState.sog / 60.0) * view.pixelsPerNm / (rateOfTurn * kDegToRad)));
+            std::fabs((OwnShipState.sog / 60.0) * view.pixelsPerNm / (rateOfTurn * kRadiansPerDegree)));
         const double heading = OwnShipState.heading;
         double e, f;
         if (rateOfTurn > 0) {

@@ -21,7 +21,7 @@ TViewGroupsDlg* ViewGroupsDlg = nullptr;
 namespace {
 
 constexpr int kImageSize = 15;
-constexpr int kDisplayBase = 10000;
+constexpr int kDisplayBaseGroup = 10000;
 constexpr int kMarinerSelections = 2000;
 
 // The group's number as the node's data; 0 for a node without a switch of its own.
@@ -199,7 +199,7 @@ void TViewGroupsDlg::SetNodeImage(QTreeWidgetItem* node, int image)
 
 void TViewGroupsDlg::AddTreeNode(QTreeWidgetItem* parent, const TMapViewingGroup& group)
 {
-    if (!group.selectable && group.number != kDisplayBase)
+    if (!group.selectable && group.number != kDisplayBaseGroup)
         return;
     auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(GroupTree);
     node->setText(0, FromCp1252(group.name));

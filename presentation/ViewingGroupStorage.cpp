@@ -33,7 +33,7 @@ bool IsEngineGroup(std::int32_t number)
 }
 
 // A whole number in decimal, or in hexadecimal after "0x"; nothing for any other text.
-std::optional<std::int64_t> WholeNumber(std::string_view text)
+std::optional<std::int64_t> DecimalOrHexNumber(std::string_view text)
 {
     bool negative = false;
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
@@ -68,7 +68,7 @@ bool TMapViewingGroup::LoadFromIni(const QString& fileName, const std::string& s
             return false;
     }
     if (const std::string* raw = ini->FindValue(section, std::to_string(number))) {
-        if (const std::optional<std::int64_t> value = WholeNumber(IniFile::CleanValue(*raw)))
+        if (const std::optional<std::int64_t> value = DecimalOrHexNumber(IniFile::CleanValue(*raw)))
             on = *value != 0 ? 1 : 0;
     }
     for (TMapViewingGroup& child : children) {

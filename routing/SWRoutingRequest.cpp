@@ -33,7 +33,7 @@ constexpr const char* kProlog = "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n";
 constexpr const char* kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
 
 // Keyword codes of the binding.
-constexpr int kEvaluateRoute = 1, kOptimizeRoute = 3;
+constexpr int kEvaluateRequest = 1, kOptimizeRequest = 3;
 constexpr int kFalse = 1, kTrue = 2;
 constexpr int kRhumbLine = 1, kGreatCircle = 2;
 constexpr int kUserPoint = 1, kStopPoint = 4;
@@ -162,7 +162,7 @@ bool TSWRoutingDlg::WriteRequest(QString& path)
         request->setRequestID(id);
         const int choice = cmbReqPriority->currentIndex();
         const bool optimise = choice >= 1 && choice <= 4;
-        request->requestType = optimise ? kOptimizeRoute : kEvaluateRoute;
+        request->requestType = optimise ? kOptimizeRequest : kEvaluateRequest;
 
         auto* loading = factory.createBasicLoadingCondition();
         if (!loading)

@@ -54,7 +54,7 @@ bool BaseDatabase(const std::string& name)
     return name == "ENC" || name == "World" || name == "ChartletsBase" || name == "Professional+";
 }
 
-QString Latin(const char* text)
+QString FromLatin1(const char* text)
 {
     return QString::fromLatin1(text);
 }
@@ -244,7 +244,7 @@ void TDatabasePages::ListDrives(bool selectCd)
             kind = DriveKindOfFileSystem(QStorageInfo(folder).fileSystemType());
         if (qstrcmp(kind, "CD/DVD") == 0)
             cd = letter - 'C';
-        DriveSelect->addItem(QStringLiteral(" %1:  %2").arg(QLatin1Char(letter)).arg(Latin(kind)));
+        DriveSelect->addItem(QStringLiteral(" %1:  %2").arg(QLatin1Char(letter)).arg(FromLatin1(kind)));
     }
     if (selectCd)
         DriveSelect->setCurrentIndex(cd >= 0 ? cd : 0);
@@ -392,7 +392,7 @@ void TDatabasePages::Report(int op, int code)
                                                     : kRemoveTexts;
     const char* text = DatabaseResultText(texts, code);
     const bool failed = text != texts[0] && text != nullptr;
-    ShowMessageBox(nullptr, Latin(failed ? text : texts[0]),
+    ShowMessageBox(nullptr, FromLatin1(failed ? text : texts[0]),
                    failed ? QStringLiteral("Error Encountered") : QStringLiteral("Completed"), MB_OK);
 }
 

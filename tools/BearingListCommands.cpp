@@ -19,7 +19,7 @@
 namespace {
 
 // The radar's cursor on the chart: its bearing and range from own ship.
-bool RadarCursorPoint(TPoint& at)
+bool RadarCursorOnChart(TPoint& at)
 {
     if (OwnShipState.radarCursorRange == 0 || !g_map)
         return false;
@@ -45,7 +45,7 @@ void InstallBearingListCommands()
         if (BrgList)
             BrgList->AddBearing(kind, 0.0);
     };
-    BearingToolHooks.radarCursorPoint = RadarCursorPoint;
+    BearingToolHooks.radarCursorPoint = RadarCursorOnChart;
     SetCursorRowHandler(CursorRow::BearingListMove, [](const CursorClick&) {
         if (BrgList && BrgList->isVisible() && BrgList->btnReAnchor->isChecked())
             BrgList->MoveSelected();

@@ -59,7 +59,7 @@ TQueryDlg* QueryDlg = nullptr;
 namespace {
 
 constexpr int kNameLength = 30;
-constexpr int kFirstCriticalPoint = 500;
+constexpr int kFirstCriticalPointIndex = 500;
 constexpr int kFillKindLine = 10; // lines of a type above this may be filled
 constexpr int kFillOffset = 20;   // circles and rectangles: type below 20 filled
 constexpr int kLineFillOffset = 10;
@@ -109,7 +109,7 @@ QLineEdit* Edit(QWidget* parent, const char* name, int maxLength)
     return e;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
+QPushButton* DialogButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -199,10 +199,10 @@ TQueryDlg::TQueryDlg(QWidget* owner)
     column->addWidget(pnWarning);
 
     auto* buttons = new QHBoxLayout();
-    OKBtn = Button(this, "OKBtn", QStringLiteral("OK"));
-    QueryBtn = Button(this, "QueryBtn", QStringLiteral("Query chart"));
-    FileBtn = Button(this, "FileBtn", AddPictureText());
-    WpBtn = Button(this, "WpBtn", QStringLiteral("Route info"));
+    OKBtn = DialogButton(this, "OKBtn", QStringLiteral("OK"));
+    QueryBtn = DialogButton(this, "QueryBtn", QStringLiteral("Query chart"));
+    FileBtn = DialogButton(this, "FileBtn", AddPictureText());
+    WpBtn = DialogButton(this, "WpBtn", QStringLiteral("Route info"));
     for (QPushButton* b : {OKBtn, QueryBtn, FileBtn, WpBtn})
         buttons->addWidget(b);
     column->addLayout(buttons);
@@ -288,7 +288,7 @@ int TQueryDlg::NotePart() const
 {
     if (PickedObjectRecord.kind != kObjRoute)
         return 0;
-    if (UserPick.pickedPointIndex > kFirstCriticalPoint)
+    if (UserPick.pickedPointIndex > kFirstCriticalPointIndex)
         return UserPick.pickedPointIndex;
     return PickedWaypointNumber;
 }

@@ -22,7 +22,7 @@ const CostMember costMembers[] = {
     {"LateArrivalCost", &OptimizerExplicitCosts::LateArrivalCost},
 };
 
-bool isSet(double v)
+bool isGivenNumber(double v)
 {
     return v != 0 && v == v;
 }
@@ -80,7 +80,7 @@ void OptimizerSettings::writeContent(xmlBBuffer& b) const
     if (Accuracy)
         writeKeywordValue(b, "Accuracy", Keywords::OptimizerAccuracy, Accuracy);
     costs_.write(b);
-    if (isSet(DynamicsWaveHeightTriggerLevel))
+    if (isGivenNumber(DynamicsWaveHeightTriggerLevel))
         xmlWriteNumberValue(b, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
     if (GeographicSpread)
         writeKeywordValue(b, "GeographicSpread", Keywords::OptimizerGeographicSpread, GeographicSpread);
@@ -93,7 +93,7 @@ void OptimizerSettings::writeContent(xmlBBuffer& b) const
                                                       {"MinSeaTempConstraint", MinSeaTempConstraint},
                                                       {"MinSpeed", MinSpeed}};
     for (const auto& [tag, v] : numbers)
-        if (isSet(v))
+        if (isGivenNumber(v))
             xmlWriteNumberValue(b, tag, v);
     if (Priority)
         writeKeywordValue(b, "Priority", Keywords::OptimizerPriority, Priority);

@@ -24,7 +24,7 @@
 
 namespace {
 
-std::size_t ColourCount(const QImage& picture)
+std::size_t DistinctColours(const QImage& picture)
 {
     std::set<QRgb> colours;
     for (int y = 0; y < picture.height(); y += 8)
@@ -75,7 +75,7 @@ TEST_F(StartupChartTest, MainViewPublishesTheDemoChartCentredOnTheShip)
     ASSERT_TRUE(WaitForSettledChart());
     const QImage picture = Form1->MapPanel->grab().toImage();
     picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("startup_main_view.png")));
-    EXPECT_GT(ColourCount(picture), 3u) << "the panel shows a chart, not a plain fill";
+    EXPECT_GT(DistinctColours(picture), 3u) << "the panel shows a chart, not a plain fill";
 
     TPoint at;
     ASSERT_TRUE(g_map->GeoToPoint(&ship, &at));
@@ -106,7 +106,7 @@ TEST_F(StartupChartTest, PanelChangeWithEmptyPresetsKeepsTheChartDrawn)
     const QImage picture = Form1->MapPanel->grab().toImage();
     picture.save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("startup_after_panel_change.png")));
-    EXPECT_GT(ColourCount(picture), 3u) << "the chart is still drawn";
+    EXPECT_GT(DistinctColours(picture), 3u) << "the chart is still drawn";
 }
 
 TEST_F(StartupChartTest, NoDatabaseSelectedListsItUncheckedAndOpensNone)

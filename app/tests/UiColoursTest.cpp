@@ -21,7 +21,7 @@ constexpr TColor Rgb(int r, int g, int b)
     return RgbColour(r, g, b);
 }
 
-std::string Text(TColor c)
+std::string ColourText(TColor c)
 {
     return "(" + std::to_string(RedOf(c)) + ", " + std::to_string(GreenOf(c)) + ", " +
            std::to_string(BlueOf(c)) + ")";
@@ -42,8 +42,8 @@ TEST(ColourMathTest, ScaleColorTruncatesAndLimits)
         {Rgb(100, 100, 100), -1.0f, 0.5f, 0.999f, Rgb(0, 50, 99)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Text(ScaleColor(c.colour, c.r, c.g, c.b)), Text(c.expected))
-            << Text(c.colour) << " x (" << c.r << ", " << c.g << ", " << c.b << ")";
+        EXPECT_EQ(ColourText(ScaleColor(c.colour, c.r, c.g, c.b)), ColourText(c.expected))
+            << ColourText(c.colour) << " x (" << c.r << ", " << c.g << ", " << c.b << ")";
     EXPECT_EQ(ScaleColor(Rgb(200, 100, 50), 0.5f), Rgb(100, 50, 25));
 }
 
@@ -66,8 +66,8 @@ TEST(ColourMathTest, BlendColorsWeightsTheFirstColour)
         {Rgb(255, 0, 0), 0.85f, Rgb(0, 0, 0), Rgb((217 * 255) / 256, 0, 0)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Text(BlendColors(c.first, c.weight, c.second)), Text(c.expected))
-            << Text(c.first) << " " << c.weight << " " << Text(c.second);
+        EXPECT_EQ(ColourText(BlendColors(c.first, c.weight, c.second)), ColourText(c.expected))
+            << ColourText(c.first) << " " << c.weight << " " << ColourText(c.second);
 }
 
 // A palette whose colours all differ, so that every derived colour shows where it came from.
@@ -150,7 +150,7 @@ TEST_F(UiColoursTest, DayPairsAndSignalColoursFollowThePalette)
         {"ObjectColours 4", ObjectColours[4], c.NINFO},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(Text(k.actual), Text(k.expected)) << k.name;
+        EXPECT_EQ(ColourText(k.actual), ColourText(k.expected)) << k.name;
 
     DeriveUiColours(0, true, c);
     EXPECT_EQ(AlarmText, ScaleColor(m.dimRed, 1.3f, 0.1f, 0.1f)) << "INT-1 by day";
@@ -187,14 +187,14 @@ TEST_F(UiColoursTest, DriftTealSwapsMagentaChannels)
     UiChartColours c = DistinctChart();
     c.CHMGD = Rgb(100, 0, 200);
     const UiIntermediateColours m = IntermediateColoursOf(c);
-    EXPECT_EQ(Text(m.DriftTeal(0.9f)), Text(Rgb(0, 179, 89)));
-    EXPECT_EQ(Text(m.DriftTeal(1.0f)), Text(Rgb(0, 200, 100)));
+    EXPECT_EQ(ColourText(m.DriftTeal(0.9f)), ColourText(Rgb(0, 179, 89)));
+    EXPECT_EQ(ColourText(m.DriftTeal(1.0f)), ColourText(Rgb(0, 200, 100)));
     DeriveUiColours(2, false, c);
     EXPECT_EQ(WindArrowColour, Rgb(0, 200, 100));
     EXPECT_EQ(DriftForeground, Rgb(0, 179, 89));
-    EXPECT_EQ(Text(DriftBackground), Text(Rgb(0, 71, 35))) << "teal at 0.9, then x (0, 0.4, 0.4)";
+    EXPECT_EQ(ColourText(DriftBackground), ColourText(Rgb(0, 71, 35))) << "teal at 0.9, then x (0, 0.4, 0.4)";
     DeriveUiColours(0, false, c);
-    EXPECT_EQ(Text(WindArrowColour), Text(Rgb(0, 160, 80)));
+    EXPECT_EQ(ColourText(WindArrowColour), ColourText(Rgb(0, 160, 80)));
 }
 
 TEST_F(UiColoursTest, Int1KeepsFixedColoursWhenThePaletteChanges)

@@ -28,7 +28,7 @@
 namespace {
 
 // "World" has no bounds (the whole world) and a large limit; "Far" covers only the far south.
-const char* kSubscription =
+const char* kSubscriptionXml =
     "<Saved_Weather_Download_Subscription><Weather_Subscription>"
     "<Product Description=\"Everywhere\" Name=\"World\" Scheduled=\"1\" Valid=\"99999\" id=\"7\">"
     "<Coverage Area=\"100000\" Name=\"World\"/>"
@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(QFileInfo(SubscriptionFile()).absolutePath()));
         QFile f(SubscriptionFile());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kSubscription);
+        f.write(kSubscriptionXml);
         f.close();
         QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
         ASSERT_TRUE(window->isVisible());

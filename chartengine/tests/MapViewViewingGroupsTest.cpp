@@ -39,7 +39,7 @@ TMapViewingGroup SampleTree(bool buoys)
 
 namespace {
 
-TMapViewInitialValues StartAt(double scale, demochart::GeoPoint centre)
+TMapViewInitialValues InitialViewAt(double scale, demochart::GeoPoint centre)
 {
     TMapViewInitialValues v;
     v.scale = scale;
@@ -54,7 +54,7 @@ protected:
     {
         ASSERT_NE(Database(), nullptr);
         ASSERT_TRUE(h.InitAndAttach());
-        h.Bind(Database(), StartAt(12000, demochart::kStartCentre));
+        h.Bind(Database(), InitialViewAt(12000, demochart::kStartCentre));
         ASSERT_TRUE(h.WaitForPictures(1));
         h.WaitUntilIdle();
     }

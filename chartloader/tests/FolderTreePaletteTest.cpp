@@ -17,7 +17,7 @@ std::vector<std::uint32_t> Colours(std::size_t count)
     return c;
 }
 
-QColor Entry(int i)
+QColor PaletteEntry(int i)
 {
     return QColor(i, 2 * i, 3 * i);
 }
@@ -37,10 +37,10 @@ TEST(FolderTreePalette, TakesTheFirstTwentyColoursAndIgnoresShortLists)
     for (std::size_t count : {20u, 25u}) {
         tree.setPalette(marked);
         S63Manager::SetPalette(&tree, Colours(count));
-        EXPECT_EQ(tree.palette().color(QPalette::Base), Entry(15)) << count;
-        EXPECT_EQ(tree.palette().color(QPalette::Text), Entry(16)) << count;
-        EXPECT_EQ(tree.palette().color(QPalette::WindowText), Entry(0)) << count;
-        EXPECT_EQ(tree.palette().color(QPalette::Button), Entry(7)) << count;
+        EXPECT_EQ(tree.palette().color(QPalette::Base), PaletteEntry(15)) << count;
+        EXPECT_EQ(tree.palette().color(QPalette::Text), PaletteEntry(16)) << count;
+        EXPECT_EQ(tree.palette().color(QPalette::WindowText), PaletteEntry(0)) << count;
+        EXPECT_EQ(tree.palette().color(QPalette::Button), PaletteEntry(7)) << count;
     }
     S63Manager::SetPalette(nullptr, Colours(20)); // no tree: nothing to do
 }

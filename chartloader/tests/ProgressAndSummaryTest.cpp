@@ -141,7 +141,7 @@ TEST(SessionLog, StampedIndentedAndPlainLines)
 
 namespace {
 
-S57_VerifyData Record(const std::string& name, int edition, int update, double issue, double applied)
+S57_VerifyData VerifyRecord(const std::string& name, int edition, int update, double issue, double applied)
 {
     S57_VerifyData data;
     data.cellName = name;
@@ -166,8 +166,8 @@ TEST(Summary, BlockOfALoad)
     EncodeDayCountDate(2024, 2, 3, issue);
     EncodeDayCountDate(2024, 3, 4, applied);
     const std::map<std::string, S57_VerifyData> contents = {
-        {"AB123456", Record("AB123456", 2, 1, issue, applied)},
-        {"AB999999", Record("AB999999", 1, 0, issue, applied)}};
+        {"AB123456", VerifyRecord("AB123456", 2, 1, issue, applied)},
+        {"AB999999", VerifyRecord("AB999999", 1, 0, issue, applied)}};
     std::vector<std::string> loaded = {"AB123456.000", "AB123456.001"};
     for (int i = 1; i <= 9; ++i)
         loaded.push_back("GONE000" + std::to_string(i) + ".000");

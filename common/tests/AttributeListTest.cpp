@@ -12,7 +12,7 @@ using namespace IntGeoObject;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ByteVector = std::vector<std::uint8_t>;
 
 Variant ArrayAttributeListTest(VARTYPE elem, const void* data, std::uint32_t count)
 {
@@ -22,16 +22,16 @@ Variant ArrayAttributeListTest(VARTYPE elem, const void* data, std::uint32_t cou
     return Variant::Array(a);
 }
 
-Bytes Written(const CAttributeEntry::CList& list)
+ByteVector Written(const CAttributeEntry::CList& list)
 {
-    Bytes out(WriteAttributes(list, nullptr));
+    ByteVector out(WriteAttributes(list, nullptr));
     EXPECT_EQ(WriteAttributes(list, out.data()), out.size());
     return out;
 }
 
-Bytes Hex(std::initializer_list<int> v)
+ByteVector Hex(std::initializer_list<int> v)
 {
-    Bytes b;
+    ByteVector b;
     for (int x : v)
         b.push_back(static_cast<std::uint8_t>(x));
     return b;
@@ -98,7 +98,7 @@ TEST(AttributeList, ValueLayouts)
     struct Case {
         const char* name;
         Variant value;
-        Bytes stored;
+        ByteVector stored;
         Variant readBack;
     } cases[] = {
         {"empty", Variant(), Hex({0, 0}), Variant()},
@@ -136,9 +136,9 @@ TEST(AttributeList, ValueLayouts)
         SCOPED_TRACE(c.name);
         CAttributeEntry::CList list;
         list.Append(new CAttributeEntry(9, c.value));
-        Bytes expected = BlobBuilder().I32(1).I32(9).bytes;
+        ByteVector expected = BlobBuilder().I32(1).I32(9).bytes;
         expected.insert(expected.end(), c.stored.begin(), c.stored.end());
-        const Bytes blob = Written(list);
+        const ByteVector blob = Written(list);
         EXPECT_EQ(blob, expected);
 
         CAttributeEntry::CList back;
@@ -152,35 +152,35 @@ TEST(AttributeList, ValueLayouts)
 // Values the model does not keep are skipped by their stored size, so what follows still reads right.
 TEST(AttributeList, ReaderMovesPastValuesItDoesNotKeep)
 {
-    const Bytes blob = BlobBuilder()
-                           .I32(8)
-                           .I32(1)
-                           .U16(9) // dispatch: 4 bytes
-                           .I32(0x11111111)
-                           .I32(2)
-                           .U16(10) // error code: 4 bytes
-                           .I32(0x22222222)
-                           .I32(3)
-                           .U16(20) // 64-bit integer: 8 bytes
-                           .R8(1.0)
-                           .I32(0) // code 0: read as empty
-                           .U16(3)
-                           .I32(77)
-                           .I32(-4) // negative code: read as empty
-                           .U16(8)
-                           .I32(1)
-                           .U16('x')
-                           .I32(5)
-                           .U16(0x2007) // date array
-                           .I32(2)
-                           .R8(1.0)
-                           .R8(2.0)
-                           .I32(6)
-                           .U16(8) // string of length 0
-                           .I32(0)
-                           .AttrI4(402, 4464)
-                           .U8(0xEE) // trailing byte, not consumed
-                           .bytes;
+    const ByteVector blob = BlobBuilder()
+                                .I32(8)
+                                .I32(1)
+                                .U16(9) // dispatch: 4 bytes
+                                .I32(0x11111111)
+                                .I32(2)
+                                .U16(10) // error code: 4 bytes
+                                .I32(0x22222222)
+                                .I32(3)
+                                .U16(20) // 64-bit integer: 8 bytes
+                                .R8(1.0)
+                                .I32(0) // code 0: read as empty
+                                .U16(3)
+                                .I32(77)
+                                .I32(-4) // negative code: read as empty
+                                .U16(8)
+                                .I32(1)
+                                .U16('x')
+                                .I32(5)
+                                .U16(0x2007) // date array
+                                .I32(2)
+                                .R8(1.0)
+                                .R8(2.0)
+                                .I32(6)
+                                .U16(8) // string of length 0
+                                .I32(0)
+                                .AttrI4(402, 4464)
+                                .U8(0xEE) // trailing byte, not consumed
+                                .bytes;
     CAttributeEntry::CList list;
     EXPECT_EQ(ReadAttributes(list, blob.data(), blob.size()), blob.size() - 1);
     ASSERT_EQ(list.Count(), 8);
@@ -200,12 +200,12 @@ TEST(AttributeList, ReadingReplacesTheList)
 {
     CAttributeEntry::CList list;
     list.Append(new CAttributeEntry(1, Variant::I4(1)));
-    const Bytes blob = BlobBuilder().I32(1).AttrI4(2, 2).bytes;
+    const ByteVector blob = BlobBuilder().I32(1).AttrI4(2, 2).bytes;
     ReadAttributes(list, blob.data(), blob.size());
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.First()->code, 2);
 
-    const Bytes cut = BlobBuilder().I32(2).AttrI4(3, 3).I32(4).bytes;
+    const ByteVector cut = BlobBuilder().I32(2).AttrI4(3, 3).I32(4).bytes;
     EXPECT_THROW(ReadAttributes(list, cut.data(), cut.size()), HResultError);
     EXPECT_EQ(list.Count(), 0);
 }

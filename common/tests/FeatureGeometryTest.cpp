@@ -11,9 +11,9 @@ using namespace IntGeoObject;
 
 namespace {
 
-constexpr std::int32_t kDeg = 0x40000000 / 90; // engine units per degree (truncated)
+constexpr std::int32_t kUnitsPerDegree = 0x40000000 / 90; // engine units per degree (truncated)
 
-GeoRect Rect(std::int32_t w, std::int32_t s, std::int32_t e, std::int32_t n)
+GeoRect BoundsRect(std::int32_t w, std::int32_t s, std::int32_t e, std::int32_t n)
 {
     GeoRect r;
     r.west = w;
@@ -33,22 +33,26 @@ TEST(EdgeBounds, PointRuns)
         HRESULT hr;
         GeoRect bounds;
     } cases[] = {
-        {"one point", {{5, 6}}, 0, Rect(5, 6, 5, 6)},
-        {"same longitude", {{5, 6}, {5, -2}, {5, 9}}, 0, Rect(5, -2, 5, 9)},
-        {"eastward", {{10, 0}, {30, 5}, {20, -5}}, 0, Rect(10, -5, 30, 5)},
-        {"westward and back", {{30, 0}, {-10, 1}, {15, 2}}, 0, Rect(-10, 0, 30, 2)},
+        {"one point", {{5, 6}}, 0, BoundsRect(5, 6, 5, 6)},
+        {"same longitude", {{5, 6}, {5, -2}, {5, 9}}, 0, BoundsRect(5, -2, 5, 9)},
+        {"eastward", {{10, 0}, {30, 5}, {20, -5}}, 0, BoundsRect(10, -5, 30, 5)},
+        {"westward and back", {{30, 0}, {-10, 1}, {15, 2}}, 0, BoundsRect(-10, 0, 30, 2)},
         {"across 180 degrees",
-         {{179 * kDeg, 0}, {INT_MIN + kDeg, 10}, {INT_MIN + 2 * kDeg, 20}},
+         {{179 * kUnitsPerDegree, 0}, {INT_MIN + kUnitsPerDegree, 10}, {INT_MIN + 2 * kUnitsPerDegree, 20}},
          0,
-         Rect(179 * kDeg, 0, INT_MIN + 2 * kDeg, 20)},
+         BoundsRect(179 * kUnitsPerDegree, 0, INT_MIN + 2 * kUnitsPerDegree, 20)},
         {"across 180 degrees westward",
-         {{INT_MIN + kDeg, 0}, {178 * kDeg, 0}},
+         {{INT_MIN + kUnitsPerDegree, 0}, {178 * kUnitsPerDegree, 0}},
          0,
-         Rect(178 * kDeg, 0, INT_MIN + kDeg, 0)},
+         BoundsRect(178 * kUnitsPerDegree, 0, INT_MIN + kUnitsPerDegree, 0)},
         {"round the whole circle",
-         {{0, 0}, {100 * kDeg, 0}, {-160 * kDeg, 0}, {-60 * kDeg, 0}, {0, 0}},
+         {{0, 0},
+          {100 * kUnitsPerDegree, 0},
+          {-160 * kUnitsPerDegree, 0},
+          {-60 * kUnitsPerDegree, 0},
+          {0, 0}},
          1,
-         Rect(INT_MIN, 0, INT_MIN, 0)},
+         BoundsRect(INT_MIN, 0, INT_MIN, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +69,8 @@ TEST(EdgeBounds, PointRuns)
 
 TEST(EdgeBounds, EdgeConstructor)
 {
-    const GeoPoint pts[] = {{179 * kDeg, 0}, {INT_MIN + kDeg, 10}, {INT_MIN + 2 * kDeg, 20}};
+    const GeoPoint pts[] = {
+        {179 * kUnitsPerDegree, 0}, {INT_MIN + kUnitsPerDegree, 10}, {INT_MIN + 2 * kUnitsPerDegree, 20}};
     CEdgeEntry computed(0, 3, pts, nullptr, nullptr, 7);
     EXPECT_GT(computed.bounds.west, computed.bounds.east); // across 180 degrees
     EXPECT_EQ(computed.pointCount, 3);
@@ -73,7 +78,7 @@ TEST(EdgeBounds, EdgeConstructor)
     EXPECT_EQ(computed.extra, 7);
     EXPECT_TRUE(computed.id.IsNull());
 
-    const GeoRect given = Rect(1, 2, 3, 4);
+    const GeoRect given = BoundsRect(1, 2, 3, 4);
     const GUID id = TestGuid(9);
     CEdgeEntry kept(0x08, 3, pts, &id, &given, 0);
     EXPECT_EQ(kept.bounds, given);
@@ -98,12 +103,13 @@ TEST(RingBounds, EdgesJoinedInListOrder)
         GeoRect bounds;
     } cases[] = {
         // The join from the first edge's end (30) to the second edge's start (-20) widens the bounds.
-        {"join counts", {{{0, 0}, {30, 5}}, {{-20, -5}, {0, 0}}}, 0, Rect(-20, -5, 30, 5)},
+        {"join counts", {{{0, 0}, {30, 5}}, {{-20, -5}, {0, 0}}}, 0, BoundsRect(-20, -5, 30, 5)},
         {"across 180 degrees",
-         {{{170 * kDeg, 0}, {-170 * kDeg, 1}}, {{-170 * kDeg, 1}, {170 * kDeg, 2}}},
+         {{{170 * kUnitsPerDegree, 0}, {-170 * kUnitsPerDegree, 1}},
+          {{-170 * kUnitsPerDegree, 1}, {170 * kUnitsPerDegree, 2}}},
          0,
-         Rect(170 * kDeg, 0, -170 * kDeg, 2)},
-        {"edges without points are skipped", {{}, {{4, 4}}, {}}, 0, Rect(4, 4, 4, 4)},
+         BoundsRect(170 * kUnitsPerDegree, 0, -170 * kUnitsPerDegree, 2)},
+        {"edges without points are skipped", {{}, {{4, 4}}, {}}, 0, BoundsRect(4, 4, 4, 4)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +169,7 @@ TEST(FeatureIterators, ResultsFollowTheGeometryType)
     area.Faces()->Append(f);
     EXPECT_EQ(area.FirstFace(&face), S_OK);
     EXPECT_EQ(face, static_cast<IGeoMetricsFace*>(f));
-    GeoRect bounds = Rect(9, 9, 9, 9);
+    GeoRect bounds = BoundsRect(9, 9, 9, 9);
     EXPECT_EQ(f->GetBounds(&bounds), S_FALSE) << "face without rings";
 
     CMetricsEntry point;
@@ -180,7 +186,7 @@ TEST(FeatureIterators, RingsAndEdgesOfAFace)
     CFaceEntry face;
     auto* outer = new CRingEntry;
     auto* inner = new CRingEntry;
-    outer->bounds = Rect(0, 0, 10, 10);
+    outer->bounds = BoundsRect(0, 0, 10, 10);
     face.rings.Append(outer);
     face.rings.Append(inner);
     const GeoPoint pts[] = {{0, 0}, {1, 1}, {2, 0}};

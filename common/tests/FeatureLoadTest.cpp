@@ -11,7 +11,7 @@ using namespace IntGeoObject;
 
 namespace {
 
-std::vector<std::uint8_t> LineBlob()
+std::vector<std::uint8_t> LineMetricsBlob()
 {
     return BlobBuilder()
         .I32(0)
@@ -65,7 +65,7 @@ TEST(FeatureLoad, FromObject)
         FakeGeoObject& o = *h.object;
         o.id = TestGuid(0x30);
         o.attributes = {{75, Variant::I4(3)}, {116, Variant::Bstr(u"Name")}};
-        o.blob = LineBlob();
+        o.blob = LineMetricsBlob();
         c.setup(o);
 
         CGeoFeature f;

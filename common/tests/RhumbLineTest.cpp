@@ -13,7 +13,7 @@
 
 namespace {
 
-GeoPoint Deg(double lon, double lat)
+GeoPoint FromDegrees(double lon, double lat)
 {
     return {deg2nrm(lon), deg2nrm(lat)};
 }
@@ -34,7 +34,7 @@ double Rhumb(const GeoPoint& a, const GeoPoint& b)
 
 TEST(RhumbBearingDistance, BearingsAndDistances)
 {
-    const GeoPoint origin = Deg(10.0, 58.0);
+    const GeoPoint origin = FromDegrees(10.0, 58.0);
     struct Case {
         const char* name;
         GeoPoint to;
@@ -59,7 +59,7 @@ TEST(RhumbBearingDistance, BearingsAndDistances)
 TEST(RhumbBearingDistance, EqualPositionsGiveZeroWithoutTheEngine)
 {
     double distance = 7.0, bearing = 7.0;
-    const GeoPoint p = Deg(-170.5, -45.25);
+    const GeoPoint p = FromDegrees(-170.5, -45.25);
     RhumbBearingDistance(distance, bearing, p, p);
     EXPECT_EQ(distance, 0.0);
     EXPECT_EQ(bearing, 0.0);
@@ -75,16 +75,16 @@ TEST(RhumbBearingDistance, FloatResultsAreTheRoundedDoubleResults)
         return seed;
     };
     std::vector<std::pair<GeoPoint, GeoPoint>> lines = {
-        {Deg(5.71, 52.84), Deg(5.71, 52.84)},     // equal
-        {Deg(5.71, 52.84), Deg(5.71, 53.5)},      // north along a meridian
-        {Deg(5.71, 52.84), Deg(5.71, 51.0)},      // south along a meridian
-        {Deg(5.71, 52.84), Deg(7.0, 52.84)},      // along a parallel
-        {Deg(5.71, 52.84), Deg(4.0, 52.86)},      // close latitudes
-        {Deg(179.9, 10.0), Deg(-179.9, 11.0)},    // over the antimeridian
-        {Deg(-179.9, -10.0), Deg(179.9, -11.0)},  // and back
-        {Deg(5.71, 52.84), Deg(20.0, 85.0)},      // far north
-        {Deg(5.71, -82.0), Deg(20.0, -60.0)},     // from far south
-        {Deg(5.71, 52.84), Deg(5.71 + 1e-7, 0.0)} // nearly due south
+        {FromDegrees(5.71, 52.84), FromDegrees(5.71, 52.84)},     // equal
+        {FromDegrees(5.71, 52.84), FromDegrees(5.71, 53.5)},      // north along a meridian
+        {FromDegrees(5.71, 52.84), FromDegrees(5.71, 51.0)},      // south along a meridian
+        {FromDegrees(5.71, 52.84), FromDegrees(7.0, 52.84)},      // along a parallel
+        {FromDegrees(5.71, 52.84), FromDegrees(4.0, 52.86)},      // close latitudes
+        {FromDegrees(179.9, 10.0), FromDegrees(-179.9, 11.0)},    // over the antimeridian
+        {FromDegrees(-179.9, -10.0), FromDegrees(179.9, -11.0)},  // and back
+        {FromDegrees(5.71, 52.84), FromDegrees(20.0, 85.0)},      // far north
+        {FromDegrees(5.71, -82.0), FromDegrees(20.0, -60.0)},     // from far south
+        {FromDegrees(5.71, 52.84), FromDegrees(5.71 + 1e-7, 0.0)} // nearly due south
     };
     for (int i = 0; i < 100000; ++i) {
         GeoPoint a;
@@ -123,7 +123,7 @@ TEST(RhumbBearingDistance, FloatResultsAreTheRoundedDoubleResults)
 TEST(RhumbBearingDistance, MeridianDegreeAtTheEquator)
 {
     double distance = 0.0, bearing = 0.0;
-    RhumbBearingDistance(distance, bearing, Deg(0.0, 0.0), Deg(0.0, 1.0));
+    RhumbBearingDistance(distance, bearing, FromDegrees(0.0, 0.0), FromDegrees(0.0, 1.0));
     EXPECT_NEAR(distance, 110574.3 / 1852.0, 0.01); // WGS-84 meridian arc
     EXPECT_NEAR(bearing, 0.0, 1e-9);
 }
@@ -156,7 +156,7 @@ StepRun RunSteps(const GeoPoint& start, const GeoPoint& end, double step)
 
 TEST(StepAlongRhumbLine, MultiStepLeg)
 {
-    const GeoPoint start = Deg(5.0, 60.0);
+    const GeoPoint start = FromDegrees(5.0, 60.0);
     const double azimuth = 0.3;
     struct Case {
         double legNm;
@@ -192,9 +192,9 @@ TEST(StepAlongRhumbLine, MultiStepLeg)
 TEST(StepAlongRhumbLine, EndReachedFromAnotherOriginStops)
 {
     // Position at the leg end with an origin other than the leg start: nothing more to step.
-    const GeoPoint start = Deg(0.0, 0.0);
-    const GeoPoint end = Deg(0.0, 1.0);
-    GeoPoint origin = Deg(0.0, 0.5);
+    const GeoPoint start = FromDegrees(0.0, 0.0);
+    const GeoPoint end = FromDegrees(0.0, 1.0);
+    GeoPoint origin = FromDegrees(0.0, 0.5);
     GeoPoint position = end;
     double azimuth = 9.0, remaining = -1.0;
     EXPECT_FALSE(StepAlongRhumbLine(start, end, origin, position, azimuth, 1.0, remaining));
@@ -205,8 +205,8 @@ TEST(StepAlongRhumbLine, EndReachedFromAnotherOriginStops)
 
 TEST(StepAlongRhumbLine, FailedDirectComputationIsFalse)
 {
-    const GeoPoint start = Deg(0.0, 0.0);
-    const GeoPoint end = Deg(0.0, 1.0);
+    const GeoPoint start = FromDegrees(0.0, 0.0);
+    const GeoPoint end = FromDegrees(0.0, 1.0);
     GeoPoint origin = start;
     GeoPoint position = end;
     double azimuth = 0.0, remaining = 0.0;
@@ -217,9 +217,9 @@ TEST(ComputeCpaTcpa, Encounters)
 {
     constexpr double kMps = 0.51479;
     constexpr double kNm = 1851.851852;
-    const GeoPoint here = Deg(0.0, 0.0);
-    const GeoPoint north5 = Deg(0.0, 5.0 / 60.0);
-    const GeoPoint east5 = Deg(5.0 / 60.0, 0.0);
+    const GeoPoint here = FromDegrees(0.0, 0.0);
+    const GeoPoint north5 = FromDegrees(0.0, 5.0 / 60.0);
+    const GeoPoint east5 = FromDegrees(5.0 / 60.0, 0.0);
     double dNorth = 0.0, dEast = 0.0;
     InvPosComputation(&here, &north5, &dNorth, nullptr, 0);
     InvPosComputation(&here, &east5, &dEast, nullptr, 0);

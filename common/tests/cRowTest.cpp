@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace {
-struct Counted : IUnknown {
+struct CountedItem : IUnknown {
     ULONG refs = 1;
     HRESULT QueryInterface(REFIID, void** out) override
     {
@@ -208,7 +208,7 @@ TEST(cRow, TypedValuesMustSuitTheColumn)
     t.ParseSchema("T,t;U,u;Tb,tb;Un,un;B,b;D,d;P,p;Wt,wt;W,w");
     cRow r(&t);
     auto* stray = new cTable;
-    Counted obj;
+    CountedItem obj;
     struct Case {
         const char* what;
         int result;
@@ -247,7 +247,7 @@ TEST(cRow, TypedValuesMustSuitTheColumn)
 
 TEST(cRow, OwnedCells)
 {
-    Counted obj;
+    CountedItem obj;
     {
         cTable t;
         t.ParseSchema("Un,obj;M,many;A,arr;Tb,child");

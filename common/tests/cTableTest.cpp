@@ -32,9 +32,9 @@ std::vector<ColumnSpec> Columns(const cTable& t)
     return out;
 }
 
-struct TrackedTable : cTable {
-    explicit TrackedTable(int* deleted) : deleted_(deleted) {}
-    ~TrackedTable() override { ++*deleted_; }
+struct TableCountingDeletes : cTable {
+    explicit TableCountingDeletes(int* deleted) : deleted_(deleted) {}
+    ~TableCountingDeletes() override { ++*deleted_; }
     int* deleted_;
 };
 
@@ -205,9 +205,9 @@ TEST(cTable, ChildTablesGoWithTheirParent)
         page.ParseSchema("T,name;B,layer;Tb,child;Tb,table");
         cRow row(&page);
         for (int i = 0; i < 3; ++i) {
-            auto* child = new TrackedTable(&deleted);
+            auto* child = new TableCountingDeletes(&deleted);
             child->ParseSchema("T,name;Tb,table");
-            auto* grandchild = new TrackedTable(&deleted);
+            auto* grandchild = new TableCountingDeletes(&deleted);
             cTable* g = grandchild;
             child->AppendValue(1, &g);
             cTable* c = child;

@@ -16,13 +16,13 @@ protected:
     static void SetUpTestSuite()
     {
         sa = MakeKey().release();
-        server = MakeKey().release();
+        serverDsa = MakeKey().release();
         stranger = MakeKey().release();
     }
     static void TearDownTestSuite()
     {
         DSA_free(sa);
-        DSA_free(server);
+        DSA_free(serverDsa);
         DSA_free(stranger);
     }
     std::string Path(const std::string& name) const
@@ -49,17 +49,17 @@ protected:
         WriteFile(cell.path, "cell " + name + std::string(3000, 'x'));
         cell.signaturePath = Path(name + ".SIG");
         if (withSignature)
-            WriteSignatureFile(cell.signaturePath, cell.path, server, certifier);
+            WriteSignatureFile(cell.signaturePath, cell.path, serverDsa, certifier);
         return cell;
     }
 
     static DSA* sa;
-    static DSA* server;
+    static DSA* serverDsa;
     static DSA* stranger;
     QTemporaryDir dir;
 };
 DSA* Authentication::sa = nullptr;
-DSA* Authentication::server = nullptr;
+DSA* Authentication::serverDsa = nullptr;
 DSA* Authentication::stranger = nullptr;
 
 } // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-double Date(int y, int m, int d)
+double CellDate(int y, int m, int d)
 {
     double date = 0;
     EncodeDayCountDate(y, m, d, date);
@@ -39,8 +39,8 @@ TEST_F(CellHeaderFile, UpdateWithFeatures)
     EXPECT_EQ(data.fileExtension, "001");
     EXPECT_EQ(data.edition, 3);
     EXPECT_EQ(data.updateNumber, 1);
-    EXPECT_EQ(data.updateDate, Date(2024, 1, 2));
-    EXPECT_EQ(data.issueDate, Date(2024, 1, 5));
+    EXPECT_EQ(data.updateDate, CellDate(2024, 1, 2));
+    EXPECT_EQ(data.issueDate, CellDate(2024, 1, 5));
     EXPECT_FALSE(data.headerOnly);
     EXPECT_EQ(names, (std::vector<std::string>{"GB1X0001.TXT", "gb1x0001.tif"}));
     EXPECT_TRUE(medium.isoFileRead);
@@ -65,7 +65,7 @@ TEST_F(CellHeaderFile, DatesOutOfRuleKeepThePreset)
                  {"99990101", 7.0},
                  {"20240230", 1.0},
                  {"2024AB01", 7.0},
-                 {"20240229", Date(2024, 2, 29)}};
+                 {"20240229", CellDate(2024, 2, 29)}};
     for (const Case& c : cases) {
         estest::CellHeader header;
         header.isdt = c.isdt;

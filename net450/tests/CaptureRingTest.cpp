@@ -8,13 +8,13 @@
 
 namespace {
 
-using Frame = std::vector<std::uint8_t>;
+using FrameBytes = std::vector<std::uint8_t>;
 
 // An Ethernet frame with an IPv4 header of `headerWords` words and a UDP header to `port`, of `length`
 // bytes; the UDP checksum field is left as given.
-Frame MakeFrame(int length, int port = 60004, int headerWords = 5, int checksum = 0x1234)
+FrameBytes MakeFrame(int length, int port = 60004, int headerWords = 5, int checksum = 0x1234)
 {
-    Frame f(static_cast<std::size_t>(length), 0x61);
+    FrameBytes f(static_cast<std::size_t>(length), 0x61);
     f[12] = 0x08;
     f[13] = 0x00;
     f[14] = static_cast<std::uint8_t>(0x40 | headerWords);
@@ -38,8 +38,8 @@ struct RingTest : testing::Test {
 
 TEST_F(RingTest, OnlyFramesUpTo1460BytesEnter)
 {
-    const Frame big = MakeFrame(1461);
-    const Frame fits = MakeFrame(1460);
+    const FrameBytes big = MakeFrame(1461);
+    const FrameBytes fits = MakeFrame(1460);
     ring->Put(nullptr, 100);
     ring->Put(fits.data(), 0);
     ring->Put(big.data(), 1461);
@@ -53,10 +53,10 @@ TEST_F(RingTest, OnlyFramesUpTo1460BytesEnter)
 
 TEST_F(RingTest, AFullRingDropsAndCountsUntilTheNextGet)
 {
-    const Frame f = MakeFrame(60);
+    const FrameBytes f = MakeFrame(60);
     for (int i = 0; i < CaptureRing::kSlots - 1; ++i)
         ring->Put(f.data(), static_cast<int>(f.size()));
-    const Frame last = MakeFrame(61);
+    const FrameBytes last = MakeFrame(61);
     ring->Put(last.data(), static_cast<int>(last.size()));
     ASSERT_TRUE(ring->Get(*slot, dropped));
     EXPECT_EQ(dropped, 1);
@@ -79,7 +79,7 @@ TEST_F(RingTest, SlotCarriesPortPayloadOffsetAndZeroesAfterTheFrame)
 {
     struct Case {
         const char* name;
-        Frame frame;
+        FrameBytes frame;
         int port;
         int payloadOffset;
         bool missing;
@@ -93,7 +93,7 @@ TEST_F(RingTest, SlotCarriesPortPayloadOffsetAndZeroesAfterTheFrame)
         {"IPv4 header length below 5", MakeFrame(80, 60004, 2), 0, 30, false, true},
     };
     // A long frame first, so that later slots would show its leftovers if the ring kept them.
-    const Frame longFrame(1460, 0xEE);
+    const FrameBytes longFrame(1460, 0xEE);
     for (int i = 0; i < CaptureRing::kSlots; ++i) {
         ring->Put(longFrame.data(), 1460);
         ring->Get(*slot, dropped);

@@ -19,8 +19,9 @@ using namespace net450test;
 using Frame = std::vector<std::uint8_t>;
 
 const char* const kAnyUdp = "ip and udp";
-const char* const kTwoGroups = "ip and udp and ( ( dst port 60002 and dst host 239.192.0.2 ) or ( dst port "
-                               "60004 and dst host 239.192.0.4 ) )";
+const char* const kTwoGroupsFilter =
+    "ip and udp and ( ( dst port 60002 and dst host 239.192.0.2 ) or ( dst port "
+    "60004 and dst host 239.192.0.4 ) )";
 
 std::string Local(const QString& path)
 {
@@ -129,7 +130,7 @@ TEST_F(CaptureThreadTest, TheGroupFilterLetsOnlyTheConfiguredGroupsThrough)
         if (c.passes)
             wantedPorts.push_back(c.port);
     }
-    Replay(File("groups.pcap", records), kTwoGroups);
+    Replay(File("groups.pcap", records), kTwoGroupsFilter);
     std::vector<int> ports;
     for (const CapturedFrame& f : Drain(*thread))
         ports.push_back(f.port);

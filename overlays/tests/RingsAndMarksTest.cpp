@@ -15,7 +15,7 @@ using namespace overlaytest;
 
 namespace {
 
-constexpr double kDeg = M_PI / 180;
+constexpr double kRadiansPerDegree = M_PI / 180;
 
 class RingsAndMarksTest : public ::testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
 TPoint RingPoint(const OverlayContext& view, const GeoPoint& centre, double bearingDeg, double radius)
 {
     GeoPoint g;
-    DirPosComputation(&centre, &g, bearingDeg * kDeg, radius, 0);
+    DirPosComputation(&centre, &g, bearingDeg * kRadiansPerDegree, radius, 0);
     return view.Screen(g);
 }
 

@@ -1,15 +1,15 @@
 #include "platform/chartsdk/SencWorkspace.h"
 
+#include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartsdk/IWorkspace.h"
-#include "platform/chartsdk/SencAttributeFiles.h"
 #include "platform/chartsdk/SdkConfiguration.h"
 #include "platform/chartsdk/SdkHolders.h"
 #include "platform/chartsdk/SdkRefPtr.h"
+#include "platform/chartsdk/SencAttributeFiles.h"
 #include "platform/chartsdk/SencDatabase.h"
 #include "platform/chartsdk/SencFeatures.h"
 #include "platform/chartsdk/SencGeometry.h"
 #include "platform/chartsdk/SourceFolder.h"
-#include "platform/chartengine/store/ChartStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,7 +44,8 @@ SDKResult ReadCatalogueProperty(const SencCatalogue& c, std::int32_t index, SDKA
         value->type = kSDKAnyInt64;
         value->value.i64 = c.compiled;
         return sdkr::kOk;
-    default: return sdkr::kOutOfRange;
+    default:
+        return sdkr::kOutOfRange;
     }
 }
 
@@ -168,7 +169,7 @@ private:
     SencCatalogue catalogue_;
 };
 
-class Configuration : public sdk::ComponentImpl<IWorkspaceConfiguration> {
+class WorkspaceConfiguration : public sdk::ComponentImpl<IWorkspaceConfiguration> {
 public:
     SDKResult SetProperty(std::int32_t index, const SDKAny* value) override
     {
@@ -232,7 +233,7 @@ public:
     {
         if (!configuration)
             return sdkr::kNullPointer;
-        auto* made = new Configuration;
+        auto* made = new WorkspaceConfiguration;
         made->AddRef();
         *configuration = made;
         return sdkr::kOk;
@@ -253,7 +254,8 @@ public:
         return OpenWorkspace(folder.GetPtr(), 0, workspace);
     }
 
-    SDKResult OpenWorkspace(const SDKString* folderOrName, std::int32_t option, IWorkspace** workspace) override
+    SDKResult OpenWorkspace(const SDKString* folderOrName, std::int32_t option,
+                            IWorkspace** workspace) override
     {
         if (!workspace)
             return sdkr::kNullPointer;
@@ -339,6 +341,9 @@ private:
 
 } // namespace
 
-sdk::ISDKComponent* NewWorkspaceFactory() { return static_cast<IWorkspaceFactory*>(new WorkspaceFactory); }
+sdk::ISDKComponent* NewWorkspaceFactory()
+{
+    return static_cast<IWorkspaceFactory*>(new WorkspaceFactory);
+}
 
 } // namespace chartsdk

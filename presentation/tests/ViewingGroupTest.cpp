@@ -35,7 +35,7 @@ const TMapViewingGroup* Find(const TMapViewingGroup& node, std::int32_t number)
     return nullptr;
 }
 
-TMapViewingGroup DefaultTree()
+TMapViewingGroup DefaultGroupTree()
 {
     TMapViewingGroup root;
     root.BuildDefaultTree();
@@ -44,7 +44,7 @@ TMapViewingGroup DefaultTree()
 
 TEST(ViewingGroupTreeTest, DefaultTreeHas125NodesAllOn)
 {
-    const TMapViewingGroup root = DefaultTree();
+    const TMapViewingGroup root = DefaultGroupTree();
     EXPECT_EQ(CountNodes(root), 125);
     EXPECT_EQ(root.name, "Viewing Groups");
     EXPECT_EQ(root.description, "");
@@ -94,7 +94,7 @@ TEST(ViewingGroupTreeTest, DefaultTreeHas125NodesAllOn)
 
 TEST(ViewingGroupTreeTest, BuildingOnlyOnARootAndAlwaysAfresh)
 {
-    TMapViewingGroup root = DefaultTree();
+    TMapViewingGroup root = DefaultGroupTree();
     // A node that is not a root stays as it is.
     TMapViewingGroup base = root.children[0];
     base.SwitchOff(12010, false, false);
@@ -115,7 +115,7 @@ TEST(ViewingGroupTreeTest, BuildingOnlyOnARootAndAlwaysAfresh)
 
 TEST(ViewingGroupTreeTest, NumbersOutsideTheTree)
 {
-    TMapViewingGroup root = DefaultTree();
+    TMapViewingGroup root = DefaultGroupTree();
     for (bool flag : {false, true}) {
         EXPECT_FALSE(root.IsOn(4711, flag));
         EXPECT_FALSE(root.IsAllOff(4711, flag));
@@ -128,7 +128,7 @@ TEST(ViewingGroupTreeTest, NumbersOutsideTheTree)
 
 TEST(ViewingGroupTreeTest, QueriesWithAndWithoutTheNodesBelow)
 {
-    TMapViewingGroup root = DefaultTree();
+    TMapViewingGroup root = DefaultGroupTree();
     root.SwitchOff(30000, true, false);
     root.SwitchOn(33010, false, false);
     EXPECT_FALSE(root.IsOn(30000, false));
@@ -159,12 +159,12 @@ std::vector<std::int32_t> OffNodes(const TMapViewingGroup& root)
 
 TEST(ViewingGroupTreeTest, SwitchingWithSubtreeAndAncestors)
 {
-    TMapViewingGroup root = DefaultTree();
+    TMapViewingGroup root = DefaultGroupTree();
     EXPECT_TRUE(root.SwitchOff(1200, true, false));
     EXPECT_EQ(OffNodes(root), (std::vector<std::int32_t>{1200, 1210, 1211, 1212, 1213, 1220, 1230, 1231, 1232,
                                                          1233, 1234, 1235}));
 
-    root = DefaultTree();
+    root = DefaultGroupTree();
     EXPECT_TRUE(root.SwitchOff(1212, false, true));
     EXPECT_EQ(OffNodes(root), (std::vector<std::int32_t>{0, 1000, 1200, 1210, 1212}));
     EXPECT_TRUE(root.SwitchOn(1212, false, true));
@@ -176,7 +176,7 @@ TEST(ViewingGroupTreeTest, SwitchingWithSubtreeAndAncestors)
     EXPECT_FALSE(root.SwitchOn(1212, false, true));
     EXPECT_EQ(OffNodes(root), (std::vector<std::int32_t>{0, 1000, 1200, 1210, 1211}));
 
-    root = DefaultTree();
+    root = DefaultGroupTree();
     root.SwitchOff(1236, false, true);
     EXPECT_FALSE(root.SwitchOn(1200, true, true));
     EXPECT_EQ(OffNodes(root), (std::vector<std::int32_t>{0, 1000, 1236}));
@@ -191,7 +191,7 @@ TEST(ViewingGroupTreeTest, DisplayCategoryDefaults)
                  {kDisplayCategoryStandard, true, true, false},
                  {kDisplayCategoryAll, true, true, true}};
     for (const Case& c : cases) {
-        TMapViewingGroup root = DefaultTree();
+        TMapViewingGroup root = DefaultGroupTree();
         root.SwitchOff(10000, true, false);
         root.SwitchOff(1100, false, false);
         ApplyDisplayCategoryDefaults(root, c.category);
@@ -205,17 +205,17 @@ TEST(ViewingGroupTreeTest, DisplayCategoryDefaults)
     }
     // The category read back from the tree.
     for (int category : {kDisplayCategoryBase, kDisplayCategoryStandard, kDisplayCategoryAll}) {
-        TMapViewingGroup root = DefaultTree();
+        TMapViewingGroup root = DefaultGroupTree();
         ApplyDisplayCategoryDefaults(root, category);
         EXPECT_EQ(DisplayCategoryOfTree(root), category);
     }
-    TMapViewingGroup base = DefaultTree();
+    TMapViewingGroup base = DefaultGroupTree();
     ApplyDisplayCategoryDefaults(base, kDisplayCategoryBase);
     base.SwitchOn(33010, false, false); // one group of "Other" on
     EXPECT_EQ(DisplayCategoryOfTree(base), kDisplayCategoryAll);
 
     // A root that holds no default tree is left alone.
-    TMapViewingGroup other = DefaultTree();
+    TMapViewingGroup other = DefaultGroupTree();
     other.number = 5;
     ApplyDisplayCategoryDefaults(other, kDisplayCategoryBase);
     EXPECT_TRUE(other.IsOn(30000, false));
@@ -224,7 +224,7 @@ TEST(ViewingGroupTreeTest, DisplayCategoryDefaults)
 
 TEST(ViewingGroupTreeTest, CopiesShareNothing)
 {
-    TMapViewingGroup preset = DefaultTree();
+    TMapViewingGroup preset = DefaultGroupTree();
     {
         TMapViewingGroup copy = preset;
         copy.SwitchOff(-1, true, false);

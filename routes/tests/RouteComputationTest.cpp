@@ -27,7 +27,7 @@ using namespace routetest;
 using GeographicLib::Geodesic;
 using GeographicLib::Rhumb;
 
-constexpr double kNm = 1852.0;
+constexpr double kNauticalMileMetres = 1852.0;
 constexpr double kDegTol = 1e-6; // about 0.1 m
 
 struct LegExpect {
@@ -44,7 +44,7 @@ LegExpect RhumbLeg(const Waypoint& a, const Waypoint& b)
     Rhumb::WGS84().Inverse(a.lat, a.lon, b.lat, b.lon, s12, azi);
     if (azi < 0.0)
         azi += 360.0;
-    return {s12 / kNm, azi};
+    return {s12 / kNauticalMileMetres, azi};
 }
 
 void ExpectNear(std::int32_t latUnits, std::int32_t lonUnits, double lat, double lon, const std::string& what)
@@ -131,7 +131,7 @@ TEST_P(RouteComputationTable, LegsTurnsLengthsAndTimesFollowTheGeodesy)
         // The inside of the turn: starboard when the outbound course lies clockwise of the inbound one.
         double cw = std::fmod(c2 - c1 + 360.0, 360.0);
         const double centreBearing = cw < 180.0 ? c2 + half : c2 - half;
-        const double r = (p.turnRadius ? p.turnRadius : 20) / 100.0 * kNm;
+        const double r = (p.turnRadius ? p.turnRadius : 20) / 100.0 * kNauticalMileMetres;
         const double rad = half * std::numbers::pi / 180.0;
         const double dT = r / std::tan(rad), dC = r / std::sin(rad);
         const Geodesic& g = Geodesic::WGS84();
@@ -169,7 +169,7 @@ TEST_P(RouteComputationTable, LegsTurnsLengthsAndTimesFollowTheGeodesy)
                 (c.points[i].turnRadius ? c.points[i].turnRadius : 20) * d * std::numbers::pi / 18000.0;
         }
         if (!flagged) {
-            EXPECT_NEAR(route.wp[i].legStraight, s12 / kNm, 1e-5) << "straight " << i;
+            EXPECT_NEAR(route.wp[i].legStraight, s12 / kNauticalMileMetres, 1e-5) << "straight " << i;
             EXPECT_NEAR(route.wp[i].turnLength, turnLength, 1e-5) << "turn " << i;
         }
         const double sailed = static_cast<double>(route.wp[i].turnLength) + route.wp[i].legStraight;
@@ -237,7 +237,7 @@ TEST(RouteComputation, StraightContinuationAndReversal)
     double s12 = 0.0, azi = 0.0, back = 0.0;
     Geodesic::WGS84().Inverse(58.90, 10.66, ToDegrees(w.turnCentre.lat), ToDegrees(w.turnCentre.lon), s12,
                               azi, back);
-    EXPECT_NEAR(s12 / kNm, 0.20, 1e-6);
+    EXPECT_NEAR(s12 / kNauticalMileMetres, 0.20, 1e-6);
     EXPECT_NEAR(azi, -90.0, 1e-3);
     EXPECT_FLOAT_EQ(w.turnLength, 0.0f);
 }
@@ -326,11 +326,11 @@ TEST(RouteComputation, LegSectionsOfTwentyMiles)
     // A 45 NM leg due north: sections 0-20, 20-40 and the remainder 40-45.
     const GeoPoint start = PointOf(58.0, 10.0);
     double lat2 = 0.0, lon2 = 0.0;
-    Rhumb::WGS84().Direct(58.0, 10.0, 0.0, 45.0 * kNm, lat2, lon2);
+    Rhumb::WGS84().Direct(58.0, 10.0, 0.0, 45.0 * kNauticalMileMetres, lat2, lon2);
     const GeoPoint end = PointOf(lat2, lon2);
     auto along = [&](double nm) {
         double lat = 0.0, lon = 0.0;
-        Rhumb::WGS84().Direct(58.0, 10.0, 0.0, nm * kNm, lat, lon);
+        Rhumb::WGS84().Direct(58.0, 10.0, 0.0, nm * kNauticalMileMetres, lat, lon);
         return std::pair{lat, lon};
     };
     struct Probe {

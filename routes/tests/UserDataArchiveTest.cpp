@@ -38,7 +38,7 @@ std::uint32_t BitwiseCrc(const std::string& bytes, std::uint32_t crc)
     return crc;
 }
 
-template <typename T> T At(const std::string& bytes, std::size_t offset)
+template <typename T> T ReadAt(const std::string& bytes, std::size_t offset)
 {
     T value{};
     std::memcpy(&value, bytes.data() + offset, sizeof value);
@@ -299,20 +299,20 @@ TEST_F(UserDataArchiveTest, TheDataFileHoldsRecordImagesAndTheRouteChecksum)
     // id record, 2 x (point + note length + note), index counts, checksum
     const std::size_t pointsEnd = 64 + (38 + 2) + (38 + 2 + 8);
     ASSERT_EQ(data.size(), pointsEnd + 4 + 4);
-    EXPECT_EQ(At<std::uint16_t>(data, 2), kObjRoute);
-    EXPECT_EQ(At<std::int32_t>(data, 4), 7);
-    EXPECT_EQ(At<std::int32_t>(data, 8), 35'001'000);
-    EXPECT_EQ(At<std::uint32_t>(data, 24), 1'328'800'001u);
-    EXPECT_EQ(At<std::uint16_t>(data, 32), 2u);
-    EXPECT_EQ(At<std::uint16_t>(data, 64 + 6), 1u);  // point number
-    EXPECT_EQ(At<std::uint16_t>(data, 64 + 38), 0u); // no note for waypoint 1
-    EXPECT_EQ(At<std::uint16_t>(data, 64 + 40 + 6), 2u);
-    EXPECT_EQ(At<std::uint16_t>(data, 64 + 40 + 38), 8u);
+    EXPECT_EQ(ReadAt<std::uint16_t>(data, 2), kObjRoute);
+    EXPECT_EQ(ReadAt<std::int32_t>(data, 4), 7);
+    EXPECT_EQ(ReadAt<std::int32_t>(data, 8), 35'001'000);
+    EXPECT_EQ(ReadAt<std::uint32_t>(data, 24), 1'328'800'001u);
+    EXPECT_EQ(ReadAt<std::uint16_t>(data, 32), 2u);
+    EXPECT_EQ(ReadAt<std::uint16_t>(data, 64 + 6), 1u);  // point number
+    EXPECT_EQ(ReadAt<std::uint16_t>(data, 64 + 38), 0u); // no note for waypoint 1
+    EXPECT_EQ(ReadAt<std::uint16_t>(data, 64 + 40 + 6), 2u);
+    EXPECT_EQ(ReadAt<std::uint16_t>(data, 64 + 40 + 38), 8u);
     EXPECT_EQ(data.substr(64 + 40 + 40, 8), "note two");
-    EXPECT_EQ(At<std::uint16_t>(data, pointsEnd), 0u);
-    EXPECT_EQ(At<std::uint16_t>(data, pointsEnd + 2), 0u);
+    EXPECT_EQ(ReadAt<std::uint16_t>(data, pointsEnd), 0u);
+    EXPECT_EQ(ReadAt<std::uint16_t>(data, pointsEnd + 2), 0u);
     const std::string covered = data.substr(0, 64) + data.substr(64, 38) + data.substr(64 + 40, 38);
-    EXPECT_EQ(At<std::uint32_t>(data, pointsEnd + 4), BitwiseCrc(covered, 3145));
+    EXPECT_EQ(ReadAt<std::uint32_t>(data, pointsEnd + 4), BitwiseCrc(covered, 3145));
 
     // Imported with "Old format" clear, the 2010 route is of the new format: its note comes back.
     ASSERT_NO_FATAL_FAILURE(SwitchToEmptyStore());
@@ -445,7 +445,7 @@ TEST_F(UserDataArchiveTest, ADamagedArchiveIsRefusedAndTheStoreLeftAsItWas)
 
     // A changed byte of a route point fails the checksum. Blocks go in kind order: the track comes first.
     const std::size_t routeAt = 64 + 3 * 38 + 2 + 4;
-    ASSERT_EQ(At<std::uint16_t>(data, routeAt + 2), kObjRoute);
+    ASSERT_EQ(ReadAt<std::uint16_t>(data, routeAt + 2), kObjRoute);
     std::string changed = data;
     changed[routeAt + 64 + 12] = static_cast<char>(changed[routeAt + 64 + 12] ^ 1);
     UserDataImportError = 0;

@@ -1,8 +1,8 @@
 #include "safety/DangerStep.h"
 
 #include "alerts/AlarmManager.h"
-#include "safety/AntiGroundingData.h"
 #include "chartengine/MapView.h"
+#include "safety/AntiGroundingData.h"
 
 #include "ViewHarness.h"
 
@@ -19,7 +19,7 @@ bool Active(AlarmManager& alarms, int id)
                        [&](const TAlarm& a) { return a.Id == id && a.Active; });
 }
 
-TDangerObject Record(std::int32_t classCode, std::uint8_t idByte, const char* database = "Demo")
+TDangerObject DangerRecord(std::int32_t classCode, std::uint8_t idByte, const char* database = "Demo")
 {
     TDangerObject d;
     d.classCode = classCode;
@@ -67,7 +67,7 @@ TEST_F(DangerStepTest, ResultsRaiseAndClearTheChartDangerAlerts)
     };
     hooks.alertsWindow = [&](auto*, auto*) { ++windowCalls; };
 
-    Step({Record(42, 1)}, {Record(159, 2), Record(112, 3)});
+    Step({DangerRecord(42, 1)}, {DangerRecord(159, 2), DangerRecord(112, 3)});
     EXPECT_TRUE(Active(alarms, 257));  // crossing safety contour
     EXPECT_TRUE(Active(alarms, 1034)); // the wreck: navigational hazard
     EXPECT_TRUE(Active(alarms, 524));  // the restricted area
@@ -87,10 +87,10 @@ TEST_F(DangerStepTest, ResultsRaiseAndClearTheChartDangerAlerts)
 
 TEST_F(DangerStepTest, NonEncResultsCountOnlyWhenAskedFor)
 {
-    Step({Record(42, 1, "World")}, {Record(159, 2, "World")});
+    Step({DangerRecord(42, 1, "World")}, {DangerRecord(159, 2, "World")});
     EXPECT_FALSE(Active(alarms, 257));
     EXPECT_FALSE(Active(alarms, 1034));
-    Step({Record(42, 1, "World")}, {Record(159, 2, "World")}, true);
+    Step({DangerRecord(42, 1, "World")}, {DangerRecord(159, 2, "World")}, true);
     EXPECT_TRUE(Active(alarms, 257));
     EXPECT_TRUE(Active(alarms, 1034));
 }

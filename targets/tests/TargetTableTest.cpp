@@ -27,7 +27,7 @@ using namespace targettest;
 
 namespace {
 
-long long Raw(double degrees)
+long long AisPositionUnits(double degrees)
 {
     return std::llround(degrees * 600000.0);
 }
@@ -43,8 +43,8 @@ std::string ReportAt(std::uint32_t mmsi, double miles, int navStatus = 0, int so
         .Signed(-128, 8)
         .Add(sog, 10)
         .Add(0, 1)
-        .Signed(Raw(5.0), 28)
-        .Signed(Raw(52.0 + miles / 60.0), 27)
+        .Signed(AisPositionUnits(5.0), 28)
+        .Signed(AisPositionUnits(52.0 + miles / 60.0), 27)
         .Add(900, 12)
         .Add(90, 9)
         .Add(10, 6)
@@ -385,8 +385,8 @@ TEST_F(TargetTableTest, RepeatedReportsDoNotOverrideDirectOnes)
             .Signed(-128, 8)
             .Add(50, 10)
             .Add(0, 1)
-            .Signed(Raw(5.0), 28)
-            .Signed(Raw(52.0 + miles / 60.0), 27)
+            .Signed(AisPositionUnits(5.0), 28)
+            .Signed(AisPositionUnits(52.0 + miles / 60.0), 27)
             .Add(900, 12)
             .Add(90, 9)
             .Add(10, 6)

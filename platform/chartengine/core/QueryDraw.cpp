@@ -127,7 +127,7 @@ std::shared_ptr<const QPainterPath> MaskOf(const QueryDataset& d, const LogicalM
     return path;
 }
 
-bool HiddenByFiner(const CellFeatureInfo& info, const QueryDataset& d)
+bool CoveredByFinerDataset(const CellFeatureInfo& info, const QueryDataset& d)
 {
     if (!info.hasBounds)
         return false;
@@ -256,7 +256,7 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
                     continue;
                 if (honourScamin && info.scamin > 0 && displayScale > static_cast<std::uint32_t>(info.scamin))
                     continue;
-                if (HiddenByFiner(info, d))
+                if (CoveredByFinerDataset(info, d))
                     continue;
                 if (query->StopRequested())
                     return E_ABORT;

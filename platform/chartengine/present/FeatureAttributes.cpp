@@ -72,7 +72,7 @@ std::vector<double> ArrayNumbers(const SAFEARRAY* array)
     return out;
 }
 
-std::vector<double> Numbers(const Variant& v)
+std::vector<double> VariantNumbers(const Variant& v)
 {
     if (v.IsArray() && !(v.vt & VT_BYREF))
         return ArrayNumbers(v.parray);
@@ -109,7 +109,7 @@ std::optional<double> AttrNumber(const RenderFeature& feature, std::int32_t code
     const Variant* v = Find(feature, code);
     if (!v)
         return std::nullopt;
-    const auto numbers = Numbers(*v);
+    const auto numbers = VariantNumbers(*v);
     if (numbers.empty())
         return std::nullopt;
     return numbers.front();
@@ -125,7 +125,7 @@ std::vector<std::int32_t> AttrList(const RenderFeature& feature, std::int32_t co
 {
     std::vector<std::int32_t> out;
     if (const Variant* v = Find(feature, code))
-        for (double d : Numbers(*v))
+        for (double d : VariantNumbers(*v))
             if (const auto i = ToInt(d))
                 out.push_back(*i);
     return out;

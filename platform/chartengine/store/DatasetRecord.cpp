@@ -8,14 +8,14 @@ namespace ce {
 
 namespace {
 
-void PutI32(std::uint8_t* p, std::int32_t v)
+void PutRecordI32(std::uint8_t* p, std::int32_t v)
 {
     const auto u = static_cast<std::uint32_t>(v);
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
-void PutU16(std::uint8_t* p, std::uint16_t v)
+void PutRecordU16(std::uint8_t* p, std::uint16_t v)
 {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
@@ -27,7 +27,7 @@ void PutU64(std::uint8_t* p, std::uint64_t v)
         p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-std::uint32_t GetU32(const std::uint8_t* p)
+std::uint32_t GetRecordU32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -35,12 +35,13 @@ std::uint32_t GetU32(const std::uint8_t* p)
 
 std::int32_t GetI32(const std::uint8_t* p)
 {
-    return static_cast<std::int32_t>(GetU32(p));
+    return static_cast<std::int32_t>(GetRecordU32(p));
 }
 
 std::uint64_t GetU64(const std::uint8_t* p)
 {
-    return static_cast<std::uint64_t>(GetU32(p)) | static_cast<std::uint64_t>(GetU32(p + 4)) << 32;
+    return static_cast<std::uint64_t>(GetRecordU32(p)) | static_cast<std::uint64_t>(GetRecordU32(p + 4))
+                                                             << 32;
 }
 
 void PutText(std::uint8_t* p, const std::string& text)
@@ -84,23 +85,23 @@ constexpr std::int64_t kOleEpochDays = 25569;
 DatasetRecordBytes DatasetRecord::Encode() const
 {
     DatasetRecordBytes b{};
-    PutI32(&b[0], bounds.west);
-    PutI32(&b[4], bounds.south);
-    PutI32(&b[8], bounds.east);
-    PutI32(&b[12], bounds.north);
-    PutI32(&b[16], static_cast<std::int32_t>(compilationScale));
-    PutI32(&b[20], usageBand);
-    PutU16(&b[24], edition);
-    PutU16(&b[26], updateNumber);
+    PutRecordI32(&b[0], bounds.west);
+    PutRecordI32(&b[4], bounds.south);
+    PutRecordI32(&b[8], bounds.east);
+    PutRecordI32(&b[12], bounds.north);
+    PutRecordI32(&b[16], static_cast<std::int32_t>(compilationScale));
+    PutRecordI32(&b[20], usageBand);
+    PutRecordU16(&b[24], edition);
+    PutRecordU16(&b[26], updateNumber);
     PutU64(&b[28], updateApplicationDate);
     PutU64(&b[36], issueDate);
-    PutI32(&b[44], auxiliaryMarker);
-    PutI32(&b[48], producingAgency);
-    PutI32(&b[52], sourceAgency);
-    PutI32(&b[56], static_cast<std::int32_t>(layerCode));
+    PutRecordI32(&b[44], auxiliaryMarker);
+    PutRecordI32(&b[48], producingAgency);
+    PutRecordI32(&b[52], sourceAgency);
+    PutRecordI32(&b[56], static_cast<std::int32_t>(layerCode));
     PutText(&b[60], sourceFileName);
     PutText(&b[316], datasetFileName);
-    PutI32(&b[572], intendedUsage);
+    PutRecordI32(&b[572], intendedUsage);
     return b;
 }
 
@@ -113,7 +114,7 @@ std::optional<DatasetRecord> DatasetRecord::Decode(const std::uint8_t* data, std
     r.bounds.south = GetI32(data + 4);
     r.bounds.east = GetI32(data + 8);
     r.bounds.north = GetI32(data + 12);
-    r.compilationScale = GetU32(data + 16);
+    r.compilationScale = GetRecordU32(data + 16);
     r.usageBand = GetI32(data + 20);
     r.edition = static_cast<std::uint16_t>(data[24] | data[25] << 8);
     r.updateNumber = static_cast<std::uint16_t>(data[26] | data[27] << 8);
@@ -122,7 +123,7 @@ std::optional<DatasetRecord> DatasetRecord::Decode(const std::uint8_t* data, std
     r.auxiliaryMarker = GetI32(data + 44);
     r.producingAgency = GetI32(data + 48);
     r.sourceAgency = GetI32(data + 52);
-    r.layerCode = GetU32(data + 56);
+    r.layerCode = GetRecordU32(data + 56);
     r.sourceFileName = GetText(data + 60);
     r.datasetFileName = GetText(data + 316);
     r.intendedUsage = GetI32(data + 572);

@@ -34,7 +34,7 @@ GeoRect Rect(double w, double s, double e, double n)
     return {Deg(w), Deg(s), Deg(e), Deg(n)};
 }
 
-FeatureWrite Feature(const std::string& cell, std::uint32_t fidn, std::int32_t objl, GeoRect bounds)
+FeatureWrite FeatureToWrite(const std::string& cell, std::uint32_t fidn, std::int32_t objl, GeoRect bounds)
 {
     FeatureWrite f;
     f.guid = MakeObjectGuid(550, fidn, 1, cell);
@@ -74,7 +74,7 @@ DatasetWrite Dataset(const std::string& cell, std::int32_t update, std::uint32_t
     w.dataset.record = r.Encode();
     w.dataset.files = {cell + ".000"};
     for (int i = 0; i < features; ++i)
-        w.features.push_back(Feature(cell, 1000 + static_cast<std::uint32_t>(i), 75, bounds));
+        w.features.push_back(FeatureToWrite(cell, 1000 + static_cast<std::uint32_t>(i), 75, bounds));
     for (int u = 0; u <= update; ++u) {
         DatasetVersionRow v;
         v.cell = cell;

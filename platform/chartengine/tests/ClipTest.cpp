@@ -9,7 +9,7 @@ using namespace present;
 
 namespace {
 
-double Area(const QPolygonF& p)
+double PolygonArea(const QPolygonF& p)
 {
     double a = 0.0;
     for (int i = 0; i < p.size(); ++i) {
@@ -43,7 +43,7 @@ TEST(Clip, PolygonsKeepWhatLiesInside)
     };
     for (const Case& c : cases) {
         const QPolygonF clipped = ClipPolygon(c.polygon, window);
-        EXPECT_NEAR(clipped.isEmpty() ? 0.0 : Area(clipped), c.area, 1e-6) << c.what;
+        EXPECT_NEAR(clipped.isEmpty() ? 0.0 : PolygonArea(clipped), c.area, 1e-6) << c.what;
         for (const QPointF& p : clipped)
             EXPECT_TRUE(p.x() >= 0 && p.x() <= 100 && p.y() >= 0 && p.y() <= 100) << c.what;
     }

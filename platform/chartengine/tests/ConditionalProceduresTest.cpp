@@ -90,7 +90,7 @@ FeatureContext Around(std::optional<double> surroundingDepth)
     return c;
 }
 
-struct Case {
+struct ProcedureCase {
     const char* what;
     RenderFeature feature;
     DisplaySettings settings;
@@ -98,10 +98,10 @@ struct Case {
     std::vector<std::string> drawn;
 };
 
-void Check(const std::vector<Case>& cases)
+void Check(const std::vector<ProcedureCase>& cases)
 {
     const PortrayalLibrary& library = PortrayalLibrary::Builtin();
-    for (const Case& c : cases) {
+    for (const ProcedureCase& c : cases) {
         const Portrayal p = PortrayByTables(library, c.feature, c.settings, c.context);
         ASSERT_NE(p.row, nullptr) << c.what;
         EXPECT_NE(p.row->instruction.find("CS("), std::string::npos) << c.what;

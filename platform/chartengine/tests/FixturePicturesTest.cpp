@@ -36,7 +36,8 @@ GeoPoint At(double x, double y)
     return {static_cast<std::int32_t>(x * kUnitsPerPixel), static_cast<std::int32_t>(y * kUnitsPerPixel)};
 }
 
-RenderFeature Rect(std::int32_t objl, double x1, double y1, double x2, double y2, const Attributes& a = {})
+RenderFeature RectArea(std::int32_t objl, double x1, double y1, double x2, double y2,
+                       const Attributes& a = {})
 {
     const GeoPoint sw = At(x1, y1), ne = At(x2, y2);
     return Box(objl, sw.lon, sw.lat, ne.lon, ne.lat, a);
@@ -47,13 +48,13 @@ RenderFeature Rect(std::int32_t objl, double x1, double y1, double x2, double y2
 std::vector<RenderFeature> Fixtures()
 {
     return {
-        Rect(s::LNDARE, -200, -150, -20, 150),
-        Rect(s::DEPARE, -20, -150, 200, 85, {{s::DRVAL1, Num(20)}, {s::DRVAL2, Num(50)}}),
-        Rect(s::LAKARE, -180, 60, -120, 120),
-        Rect(s::BUISGL, -100, 60, -60, 120),
-        Rect(s::LNDRGN, -180, -120, -120, -60, {{s::CATLND, List({2})}}),
-        Rect(s::ICEARE, -100, -120, -40, -60, {{s::CATICE, Enum(5)}}),
-        Rect(s::UNSARE, 140, 90, 195, 145),
+        RectArea(s::LNDARE, -200, -150, -20, 150),
+        RectArea(s::DEPARE, -20, -150, 200, 85, {{s::DRVAL1, Num(20)}, {s::DRVAL2, Num(50)}}),
+        RectArea(s::LAKARE, -180, 60, -120, 120),
+        RectArea(s::BUISGL, -100, 60, -60, 120),
+        RectArea(s::LNDRGN, -180, -120, -120, -60, {{s::CATLND, List({2})}}),
+        RectArea(s::ICEARE, -100, -120, -40, -60, {{s::CATICE, Enum(5)}}),
+        RectArea(s::UNSARE, 140, 90, 195, 145),
         Line(s::CBLSUB, {At(0, 20), At(180, 20)}),
         Line(s::PIPSOL, {At(0, -40), At(180, -40)}),
         Line(s::CBLOHD, {At(0, -100), At(180, -100)}),

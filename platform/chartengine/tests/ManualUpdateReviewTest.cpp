@@ -24,14 +24,14 @@ namespace s = present::s57;
 
 namespace {
 
-const GUID kApproachKey = ce::MakeDatasetKey(dc::kApproachCellName);
+const GUID kApproachDatasetKey = ce::MakeDatasetKey(dc::kApproachCellName);
 constexpr double kDay = 46000.0; // the day the updates were made, an OLE date
 
-std::vector<GUID> ObjectsOf(IGeoDatabase* db, std::int32_t objl)
+std::vector<GUID> ObjectIdsOf(IGeoDatabase* db, std::int32_t objl)
 {
     std::vector<GUID> out;
     RefPtr<IGeoDataSet> ds;
-    EXPECT_EQ(db->OpenDataSet(kApproachKey, ds.Put()), S_OK);
+    EXPECT_EQ(db->OpenDataSet(kApproachDatasetKey, ds.Put()), S_OK);
     RefPtr<IGeoObjectIterator> it;
     EXPECT_EQ(ds->GetObjectIterator(objl, 0, it.Put()), S_OK);
     RefPtr<IGeoObject> o;
@@ -72,8 +72,8 @@ TEST(ManualUpdateReview, TheUpdatesOfThePeriodGiveTheObjectsNowAndAsTheyWereBefo
 {
     chartdb::TestDatabase demo("Demo", chartdb::DemoCells());
     ASSERT_TRUE(demo.Get());
-    const std::vector<GUID> lights = ObjectsOf(demo.Get(), s::LIGHTS);
-    const std::vector<GUID> wrecks = ObjectsOf(demo.Get(), s::WRECKS);
+    const std::vector<GUID> lights = ObjectIdsOf(demo.Get(), s::LIGHTS);
+    const std::vector<GUID> wrecks = ObjectIdsOf(demo.Get(), s::WRECKS);
     ASSERT_GE(lights.size(), 2u);
     ASSERT_FALSE(wrecks.empty());
     const GUID light = lights[0], other = lights[1], wreck = wrecks[0];
@@ -108,8 +108,9 @@ TEST(ManualUpdateReview, TheUpdatesOfThePeriodGiveTheObjectsNowAndAsTheyWereBefo
     {
         SAFEARRAY* at = PointMetrics(GeoPoint{deg2nrm(dc::kBuoy1.lon + 0.002), deg2nrm(dc::kBuoy1.lat)});
         const GeoAttributeArrays a = dated(kDay);
-        EXPECT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, &a, 1, at, &buoy),
-                  S_OK);
+        EXPECT_EQ(
+            updates->UpdateObject(&kApproachDatasetKey, nullptr, kUpdateAdd, s::BOYLAT, &a, 1, at, &buoy),
+            S_OK);
         SafeArrayDestroy(at);
     }
     move(light, beside(light, 1), kDay + 0.1);

@@ -51,7 +51,7 @@ struct Census {
     int exampleCount = 0;
 };
 
-Census Count(const QImage& image, std::int32_t scheme)
+Census TakeCensus(const QImage& image, std::int32_t scheme)
 {
     const present::PortrayalLibrary& library = present::PortrayalLibrary::Builtin();
     std::vector<QRgb> table;
@@ -114,13 +114,13 @@ TEST(SchemePictures, DayDuskAndNightUseOnlyTheirOwnTable)
         ASSERT_EQ(pic.queryDraw, S_OK);
         ASSERT_EQ(pic.play, S_OK);
         EXPECT_TRUE(pic.image.save(QDir(testsupport::TestOutputDir()).filePath(s.file)));
-        const Census c = Count(pic.image, s.scheme);
+        const Census c = TakeCensus(pic.image, s.scheme);
         // Where three colours meet a smoothed pixel mixes all three: a few such pixels are allowed.
         EXPECT_LE(c.other, c.pixels / 2000)
             << c.other << " of " << c.pixels << " pixels, such as " << std::hex << c.example;
         EXPECT_GT(c.own, c.pixels / 2);
         // The check tells the tables apart: measured against another scheme's table the picture fails.
-        const Census wrong = Count(pic.image, s.scheme == 4 ? 0 : 4);
+        const Census wrong = TakeCensus(pic.image, s.scheme == 4 ? 0 : 4);
         EXPECT_GT(wrong.other, wrong.pixels / 100) << wrong.other << " of " << wrong.pixels;
     }
 }

@@ -18,7 +18,7 @@ namespace s = present::s57;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoContour = std::numeric_limits<double>::quiet_NaN();
 
 DisplaySettings Settings(double shallow, double safety, double deep, bool twoShades = false)
 {
@@ -76,8 +76,8 @@ TEST(Symbolisation, SafetyContourIsTheContourAtOrNextDeeper)
         {{2, 5, 10, 20, 50}, 8, 10},
         {{2, 5, 10, 20, 50}, 10.5, 20},
         {{50, 20, 5}, 6, 20},
-        {{2, 5}, 10, kNaN},
-        {{}, 10, kNaN},
+        {{2, 5}, 10, kNoContour},
+        {{}, 10, kNoContour},
         {{0, 5}, 0, 0},
     };
     for (const Case& c : cases) {
