@@ -302,10 +302,17 @@ int xmlBContext::readRawAttributes()
         RawAttribute a;
         a.name.assign(text + name, static_cast<std::size_t>(i - name));
         i = skipBlanks(i);
-        if (i < length && text[i] == '=')
-            i = skipBlanks(i + 1);
-        if (i >= length)
-            return length;
+        // Where this scan and the reader part ways (bytes the reader let pass between a name and its value),
+        // the document is refused rather than read as another one.
+        if (i >= length || text[i] != '=') {
+            setError("Not well-formed: attribute " + a.name + " without '='\n");
+            return std::min(i, length);
+        }
+        i = skipBlanks(i + 1);
+        if (i >= length || (text[i] != '"' && text[i] != '\'')) {
+            setError("Not well-formed: attribute " + a.name + " without a quoted value\n");
+            return std::min(i, length);
+        }
         const char quote = text[i];
         a.valueStart = ++i;
         while (i < length && text[i] != quote)

@@ -437,6 +437,10 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
         {"undeclared entity in text", &requestNew,
          "<DataCenter_Requests><Admin><SystemId>&zz;</SystemId></Admin></DataCenter_Requests>",
          "Not well-formed"},
+        // Control bytes the reader lets pass after a name would otherwise shift every attribute after it.
+        {"control bytes between a name and its '='", &subscriptionRequest,
+         "<Subscription DCAM_State=\"-2\" Percentage=\"0\" Error\x0f\x0fT\x0f=\"late\"/>",
+         "Not well-formed: attribute Error without '='"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
