@@ -2,14 +2,13 @@
 # code-generation step and an empty generated source compiled with its precompiled header (about 180 of
 # them, a tenth of a cold checking build's steps).
 function(corvi_moc_only_where_needed)
-    # The files that declare one, found in one pass over the sources (build folders inside them left out).
-    get_filename_component(build ${CMAKE_BINARY_DIR} ABSOLUTE)
+    # The files that declare one, found in one pass over the sources (build folders left out for speed; a
+    # generated file found elsewhere is no target's source and changes nothing).
     execute_process(
         COMMAND grep -rlE --include=*.h --include=*.cpp --exclude-dir=.git --exclude-dir=build*
                 "Q_OBJECT|Q_GADGET|Q_NAMESPACE" ${CMAKE_SOURCE_DIR}
         OUTPUT_VARIABLE declaring)
     string(REPLACE "\n" ";" declaring "${declaring}")
-    list(FILTER declaring EXCLUDE REGEX "^${build}/")
     # A target runs the compiler for such a file, or for the source beside such a header.
     set(wanted "")
     foreach(file ${declaring})
