@@ -1,211 +1,141 @@
-// Field kinds of the dedicated checkers and the choice of checker by formatter code.
+// The one checker that applies a formatter's row of field rules, and the choice of row by formatter code.
 #include "net450/FieldRules.h"
 
+#include "net450/FieldRuleTable.h"
 #include "net450/TalkerFormatterTables.h"
-#include "sensors/FieldValidators.h"
 
 #include <cstdlib>
 
 namespace fieldrules {
 
-bool IsInt(const FieldWalk& f, bool sign)
+namespace {
+
+// True when each of the fields passed that are in the set is present (or, with !present, empty).
+bool EachPresent(const FieldWalk& f, FieldSet fields, bool present)
 {
-    return !FieldNotInt(f.field, 0, f.length, sign);
+    for (int i = 1; i < f.index; ++i)
+        if (fields.Holds(i) && f.Present(i) != present)
+            return false;
+    return true;
 }
 
-bool IntIn(const FieldWalk& f, int lo, int hi)
+bool Applies(const Rule& r, const FieldWalk& f, const SentenceId& id)
 {
-    return !FieldIntOutOfRange(f.field, 0, f.length, lo, hi);
+    switch (r.only.when) {
+    case When::Ever:
+        return true;
+    case When::FirstSentence:
+        return id.sentenceNumber == 1;
+    case When::LaterSentence:
+        return id.sentenceNumber != 1;
+    case When::FieldReads:
+        return f.Reads(r.only.field, r.only.text);
+    case When::FieldDoesNotRead:
+        return !f.Reads(r.only.field, r.only.text);
+    }
+    return true;
 }
 
-bool IntIn(const FieldWalk& f, int from, int to, int lo, int hi)
+bool FormHolds(const Form& form, const FieldWalk& f, SentenceId& id)
 {
-    return !FieldIntOutOfRange(f.field, from, to, lo, hi);
+    switch (form.kind) {
+    case Kind::End:
+    case Kind::Any:
+        return true;
+    case Kind::Test:
+        return form.test(f);
+    case Kind::Int:
+        return IntIn(f, form.lo, form.hi);
+    case Kind::Letter:
+        return IsOneOf(f, form.letters);
+    case Kind::Letters:
+        return IsEachOf(f, form.letters);
+    case Kind::Check:
+        return form.check(f, id);
+    }
+    return false;
 }
 
-bool IsDecimal(const FieldWalk& f, bool sign)
+bool EmptyPasses(const Rule& r, const FieldWalk& f, const SentenceId& id)
 {
-    return !FieldNotDecimal(f.field, 0, f.length, sign);
+    switch (r.empty) {
+    case Empty::Passes:
+        return true;
+    case Empty::WithoutDeps:
+        return EachPresent(f, r.deps, false);
+    case Empty::IfSingle:
+        return id.sentenceTotal == 1;
+    case Empty::Fails:
+    case Empty::Judged:
+        break;
+    }
+    return false;
 }
 
-bool DecimalIn(const FieldWalk& f, double lo, double hi)
+// Records a passing field's value in the sentence numbering; false for a number beyond the total.
+bool StoreValue(Store store, const FieldWalk& f, SentenceId& id)
 {
-    return !FieldDecimalOutOfRange(f.field, 0, f.length, lo, hi);
+    const int value = store == Store::Nothing ? 0 : std::atoi(f.field);
+    switch (store) {
+    case Store::Nothing:
+        break;
+    case Store::Total:
+        id.sentenceTotal = value;
+        break;
+    case Store::NumberOfTotal:
+        if (value > id.sentenceTotal)
+            return false;
+        id.sentenceNumber = value;
+        break;
+    case Store::Number:
+        id.sentenceNumber = value;
+        break;
+    case Store::Sequence:
+        id.sequenceId = value;
+        break;
+    }
+    return true;
 }
 
-bool IsAngle(const FieldWalk& f)
+bool RuleHolds(const Rule& r, const FieldWalk& f, SentenceId& id)
 {
-    return DecimalIn(f, 0.0, 360.0);
-}
-
-bool IsHex(const FieldWalk& f)
-{
-    return !FieldNotHex(f.field, 0, f.length);
-}
-
-bool IsUpperAlnum(const FieldWalk& f)
-{
-    return !FieldNotUpperAlnum(f.field, 0, f.length);
-}
-
-bool IsSixBit(const FieldWalk& f)
-{
-    return !FieldNotSixBit(f.field, f.length);
-}
-
-bool OneOf(const FieldWalk& f, const char* set)
-{
-    return f.length == 1 && std::strchr(set, f.field[0]) != nullptr;
-}
-
-bool IsDigitIn(const FieldWalk& f, char lo, char hi)
-{
-    return f.length == 1 && f.field[0] >= lo && f.field[0] <= hi;
-}
-
-bool IsTime(const FieldWalk& f)
-{
-    return f.length >= 6 && IntIn(f, 0, 2, 0, 23) && IntIn(f, 2, 4, 0, 59) && IntIn(f, 4, 6, 0, 59) &&
-           !FieldDecimalOutOfRange(f.field, 4, f.length, 0.0, 60.0);
-}
-
-bool IsLatitude(const FieldWalk& f)
-{
-    return f.length >= 4 && IntIn(f, 0, 2, 0, 89) && IntIn(f, 2, 4, 0, 59) &&
-           !FieldDecimalOutOfRange(f.field, 2, f.length, 0.0, 60.0);
-}
-
-bool IsLongitude(const FieldWalk& f)
-{
-    return f.length >= 5 && IntIn(f, 0, 3, 0, 179) && IntIn(f, 3, 5, 0, 59) &&
-           !FieldDecimalOutOfRange(f.field, 3, f.length, 0.0, 60.0);
-}
-
-bool IsUnitOf(const FieldWalk& f, bool valuePresent, const char* set)
-{
-    return f.Empty() ? !valuePresent : OneOf(f, set);
-}
-
-bool FixedIntIn(const FieldWalk& f, int n, int lo, int hi)
-{
-    return f.length == n && IntIn(f, lo, hi);
-}
-
-bool IsAlertId(const FieldWalk& f, bool mnemonicPresent)
-{
-    if (f.Empty() || f.length > 7 || !IntIn(f, 1, 9999999))
+    if (f.Empty() && r.empty != Empty::Judged)
+        return EmptyPasses(r, f, id);
+    if (f.length < r.minLength || f.length > r.maxLength || !FormHolds(r.form, f, id))
         return false;
-    const int value = std::atoi(f.field);
-    return value < 10000 ? !mnemonicPresent : mnemonicPresent;
+    if (r.needsDeps && !f.Empty() && f.field[0] != r.unless && !EachPresent(f, r.deps, true))
+        return false;
+    return StoreValue(r.store, f, id);
 }
 
-bool IsMnemonic(const FieldWalk& f)
+} // namespace
+
+bool CheckFields(const FormatterRules& row, CStrTok& fields, SentenceId& id)
 {
-    return f.Empty() || (f.length == 3 && !FieldNotAlnum(f.field, 0, 3));
+    FieldWalk f(fields);
+    while (f.Next()) {
+        for (const Rule& r : row.rules) {
+            if (r.form.kind == Kind::End)
+                break;
+            if (r.at.Holds(f.index) && Applies(r, f, id) && !RuleHolds(r, f, id))
+                return false;
+        }
+    }
+    if (f.index < row.minimum || (row.step > 0 && (f.index - row.minimum) % row.step != 0))
+        return false;
+    return row.finish == nullptr || row.finish(f, id);
 }
 
 } // namespace fieldrules
 
+bool FieldChecker::operator()(CStrTok& fields, SentenceId& id) const
+{
+    return fieldrules::CheckFields(*rules, fields, id);
+}
+
 FieldChecker DedicatedFieldChecker(int formatterCode)
 {
-    using namespace fieldrules;
-    switch (formatterCode) {
-    case 34:
-        return CheckGga;
-    case 35:
-        return CheckGll;
-    case 69:
-        return CheckRmc;
-    case 36:
-        return CheckGns;
-    case 26:
-        return CheckDtm;
-    case 106:
-        return CheckZda;
-    case 102:
-        return CheckWpl;
-    case 32:
-        return CheckGen;
-    case 43:
-        return CheckHdt;
-    case 79:
-        return CheckThs;
-    case 71:
-        return CheckRot;
-    case 94:
-        return CheckVhw;
-    case 98:
-        return CheckVtg;
-    case 89:
-        return CheckVbw;
-    case 92:
-        return CheckVdr;
-    case 64:
-        return CheckOsd;
-    case 20:
-        return CheckDbt;
-    case 23:
-        return CheckDpt;
-    case 58:
-        return CheckMtw;
-    case 60:
-        return CheckMwv;
-    case 73:
-        return CheckRsa;
-    case 103:
-        return CheckXdr;
-    case 85:
-        return CheckTtm;
-    case 80:
-        return CheckTlb;
-    case 74:
-        return CheckRsd;
-    case 84:
-        return CheckTtd;
-    case 90:
-    case 91:
-        return CheckVdm;
-    case 3:
-        return CheckAbm;
-    case 12:
-        return CheckBbm;
-    case 55:
-        return CheckMeb;
-    case 2:
-        return CheckAbk;
-    case 5:
-        return CheckAck;
-    case 10:
-        return CheckAlr;
-    case 110:
-        return CheckAcn;
-    case 113:
-        return CheckArc;
-    case 112:
-        return CheckAlf;
-    case 111:
-        return CheckAlc;
-    case 41:
-        return CheckHbt;
-    case 62:
-        return CheckNrm;
-    case 63:
-        return CheckNrx;
-    case 114:
-        return CheckNsr;
-    case 75:
-        return CheckRte;
-    case 82:
-        return CheckTrc;
-    case 83:
-        return CheckTrd;
-    case 86:
-        return CheckTut;
-    case 87:
-        return CheckTxt;
-    case 93:
-        return CheckVer;
-    default:
+    if (formatterCode < 1 || formatterCode > kFormatterCount)
         return nullptr;
-    }
+    return fieldrules::FindFormatterRules(FormatterTable + (formatterCode - 1) * 6 + 3);
 }

@@ -73,6 +73,7 @@ TEST(FieldRulesTest, PositionAndTime)
         {"GPZDA,201530.00,04,07,2002,-14,00", false},
         {"GPZDA,201530.00,04,07,2002,-13,00", true},
         {"GPZDA,201530.00,04,07,2002,+01,00", false},
+        {"GPZDA,201530.00,04,07,2002,-1,00", false}, // negative zone hours take three characters
         {"GPWPL,4917.16,N,12310.64,W,003", true},
         {"GPWPL,4917.16,N,12310.64,W,", false},
         {"GPGEN,0A1F,123519,0000,FFFF", true},
@@ -123,6 +124,8 @@ TEST(FieldRulesTest, HeadingSpeedDepthWeather)
         {"YXXDR,,21.5,M,X,P,1.02,B,BARO", false}, // B is not a pressure unit
         {"YXXDR,,21.5,M,X,P,1.02,P,BARO", true},
         {"YXXDR,C,21.5,C", false},
+        {"YXXDR,G,1, ,X,A,2,D,Y", true}, // G has no unit
+        {"YXXDR,G,1,X,X", false},
     });
 }
 
@@ -153,6 +156,9 @@ TEST(FieldRulesTest, TargetsAndAis)
         {"AIABM,1,1,7,123456789,A,6,ABCD,0", false, '!'},
         {"AIBBM,1,1,7,A,8,ABCD,0", true, '!'},
         {"AIBBM,1,1,7,A,8,ABCD", false, '!'},
+        {"AIMEB,1,1,0,123456789,A,1,2,3,4,5,6,ABCD,0", true, '!'},
+        {"AIMEB,1,1,4,123456789,A,1,2,3,4,5,6,ABCD,0", false, '!'},
+        {"AIMEB,1,1,0,123456789,A,1,2,3,4,5,6,ABCD,6", false, '!'},
         {"AIABK,123456789,A,7,1,0", true},
         {"AIABK,,A,7,1,0", false},
         {"AIABK,123456789,,7,1,0", false},
@@ -181,6 +187,7 @@ TEST(FieldRulesTest, AlertsNavtexAndOthers)
         {"ECALF,2,2,0,,,,,,3015,1,1,0,Long explanation", true},
         {"ECALF,2,2,0,123519.00,,,,,3015,1,1,0,Long explanation", false},
         {"ECALF,1,1,0,123519.00,B,W,V,,3015,1,1,0,Text longer than sixteen", false},
+        {"ECALF,2,2,0,,,,,,3015,1,1,0,Text longer than sixteen", true},
         {"ECALC,01,01,00,1,,3015,1,1", true},
         {"ECALC,01,01,00,2,,3015,1,1", false},   // two entries declared, one carried
         {"ECALC,01,01,00,1,,3015,1,1,X", false}, // 9 fields
@@ -195,6 +202,7 @@ TEST(FieldRulesTest, AlertsNavtexAndOthers)
         {"CRNRX,007,002,00,,,,,,,,,,text", true},
         {"CRNRX,007,001,00,IE69,1,,27,06,2001,241,3,A,text", false}, // first sentence needs its time
         {"CRNRX,007,001,00,IE69,1,135600,27,,2001,241,3,A,text", false},
+        {"CRNRX,007,002,00,,,,27,,,,,,text", false}, // a day without month and year
         {"CRNSR,P,A,F,V,D,N,N,A,P,V,W,P,A", true},
         {"CRNSR,P,A,F,V,D,N,N,A,P,V,X,P,A", false},
         {"GPRTE,2,1,c,0,W1,W2,W3", true},
@@ -220,6 +228,7 @@ TEST(FieldRulesTest, AlertsNavtexAndOthers)
         {"EIVER,1,1,AI,ACME,ID1,SN1,SW1,HW1,X,", true},
         {"EIVER,2,1,AI,ACME,ID1,SN1,SW1,HW1,X,", false},
         {"EIVER,1,1,Ai,ACME,ID1,SN1,SW1,HW1,X,", false},
+        {"EIVER,2,3,AI,ACME,ID1,SN1,SW1,HW1,X,1", true}, // the number is not held to the total
     });
 }
 
