@@ -1,8 +1,8 @@
 // Fuzz target: the AIS decoder and the target table on arbitrary payloads. Byte 0 picks VDM or VDO and
 // whether the table ages, byte 1 is the channel, the rest the armoured payload. The table must stay
 // consistent whatever arrives.
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/SetupParameters.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
@@ -37,10 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const int source = (data[0] & 1) ? 2 : 1;
     const char channel = static_cast<char>(data[1]);
+    AisArmouredPayload payload;
     const std::size_t n = std::min(size - 2, kAisMessageSize - 1);
-    std::memcpy(AisMessageBuffer, data + 2, n);
-    AisMessageBuffer[n] = '\0';
-    const int result = DecodeAisMessage(source, channel);
+    std::memcpy(payload.text, data + 2, n);
+    payload.text[n] = '\0';
+    const int result = DecodeAisMessage(payload, source, channel, AisMessage);
     if (result < 0 || result > 2)
         std::abort();
     if (CurrentTargetSlot < -1 || CurrentTargetSlot >= kTargetSlots)

@@ -4,8 +4,6 @@
 #include "sensors/AutopilotStatus.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "routes/ObjectSentences.h"
 #include "sensors/FieldScan.h"
 #include "sensors/MotionSentences.h"
@@ -18,6 +16,8 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/SerialPortTable.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetTable.h"
 
@@ -270,9 +270,9 @@ bool ReadVdmFields(const char* raw, VdmFields& f)
     return ReadCount(p, f.fillBits, -1);
 }
 
-// Takes one sentence of an AIS message; true when it completed a message, which is then in AisMessageBuffer.
+// Takes one sentence of an AIS message; true when it completed a message, which is then in `out`.
 bool AssembleAisPayload(const SentenceContext& c, char channel, int total, int number, int sequence,
-                        const char* payload, std::size_t add, int fillBits)
+                        const char* payload, std::size_t add, int fillBits, AisArmouredPayload& out)
 {
     // An empty part leaves nothing to decode, damaged numbering nothing to join: the message is dropped.
     if (add == 0 || total < 1 || number < 1 || number > total) {
@@ -286,9 +286,9 @@ bool AssembleAisPayload(const SentenceContext& c, char channel, int total, int n
             NoteRefused(kRefusedField);
             return false;
         }
-        std::memcpy(AisMessageBuffer, payload, add);
-        AisMessageBuffer[add] = '\0';
-        AisMessageFillBits = fillBits;
+        std::memcpy(out.text, payload, add);
+        out.text[add] = '\0';
+        out.fillBits = fillBits;
         return true;
     }
     AisAssembly* open = FindAisAssembly(c, channel, sequence);
@@ -326,8 +326,8 @@ bool AssembleAisPayload(const SentenceContext& c, char channel, int total, int n
     if (number != total)
         return false;
     m.open = false;
-    std::memcpy(AisMessageBuffer, m.payload, m.length + 1);
-    AisMessageFillBits = fillBits;
+    std::memcpy(out.text, m.payload, m.length + 1);
+    out.fillBits = fillBits;
     return true;
 }
 
@@ -374,15 +374,16 @@ int HandleVdmVdo(const SentenceContext& c)
         NoteRefused(kRefusedField);
         return 0;
     }
+    AisArmouredPayload payload;
     if (!AssembleAisPayload(c, channel[0], total, number, sequence, f.payload,
-                            static_cast<std::size_t>(f.length), fillBits))
+                            static_cast<std::size_t>(f.length), fillBits, payload))
         return 0;
     TargetClock.inputArrived = true; // the minute's target track step has something to record
     if (!vdo)
-        return DecodeAisMessage(1, channel[0]);
+        return DecodeAisMessage(payload, 1, channel[0], AisMessage);
     if (!fromAisSlot)
         return 0;
-    const int flags = DecodeAisMessage(2, channel[0]);
+    const int flags = DecodeAisMessage(payload, 2, channel[0], AisMessage);
     if (flags > 0) {
         if (SlotTakes(kSlotPosition1, c.source, c.queueIndex, kIdPositionVdo))
             MarkSensorData(kAgePosition1, 10);
@@ -494,8 +495,6 @@ void ResetDispatcherState()
     for (AisAssembly& m : aisAssemblies)
         m.open = false;
     aisOpenCount = 0;
-    AisMessageBuffer[0] = '\0';
-    AisMessageFillBits = 0;
     AisTransponderSource = -1;
     NavtexMaskQueryCountdown = 0;
     ResetNavtexCollection();

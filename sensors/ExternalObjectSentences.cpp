@@ -1,12 +1,13 @@
 #include "sensors/ExternalObjectSentences.h"
 
-#include "app/MainWindowState.h"
-#include "app/TickClock.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/FieldScan.h"
 #include "sensors/PositionSentences.h"
 #include "sensors/SensorDataAge.h"
+#include "state/MainWindowState.h"
+#include "state/TickClock.h"
+#include "targets/AisMessage.h"
 #include "targets/TargetReport.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
@@ -65,7 +66,7 @@ int ReadTarget(const char* line)
     r.speed = std::isfinite(speed) && speed >= 0.0f && speed < 1023.0f ? speed : 1023.0f;
     r.course = IsInvalidAngle(course) ? 1023.0f : course;
     std::snprintf(r.label, sizeof r.label, "%s", name);
-    return UpdateAisTarget(kKindProprietary);
+    return UpdateAisTarget(kKindProprietary, AisMessage);
 }
 
 // 'C': block n (1-13) of nine x/y offsets in metres from the reference position.

@@ -95,7 +95,7 @@ int HexCount(const std::string& s)
 int UpdateRadarTarget(int radar)
 {
     RadarOwnShip[radar].antenna = RadarAntennaPosition(TargetClock.ownPosition, radar, OwnShipState.headingCopy);
-    return UpdateAisTarget(kKindRadar);
+    return UpdateAisTarget(kKindRadar, AisMessage);
 }
 
 bool StoreTtdRecord(int base, const AisPayload& bits, int& result)

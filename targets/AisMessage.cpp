@@ -1,9 +1,9 @@
 // Decoding of AIS messages (ITU-R M.1371) into the decoded-message record and the target table.
 #include "targets/AisMessage.h"
 
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnVesselAis.h"
+#include "state/SetupParameters.h"
 #include "targets/AisBits.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <cstring>
 
-char AisMessageBuffer[kAisMessageSize] = {};
-int AisMessageFillBits = 0;
 char AisMessageText[kAisMessageSize] = {};
 int AisMessagesDecoded[3] = {};
 int AisMessagesTruncated = 0;
@@ -28,14 +26,38 @@ AisAlarmDisplay AisAlarm;
 
 namespace {
 
-// The message being decoded, as 6-bit values.
-AisPayload payload;
-
 constexpr int kSourceVdm = 1;
 constexpr int kSourceVdo = 2;
 
+// One message being decoded: its bits, where it came from and the record it goes into.
+struct Decoding {
+    AisPayload bits;
+    int fillBits = 0;
+    int source = 0;
+    AisMessageRecord& m;
+
+    std::uint32_t Field(int bit, int count) const { return bits.Field(bit, count); }
+    void Text(char* out, int bit, int count) const { bits.Text(out, bit, count); }
+
+    // Whole 6-bit characters of the message from message bit `bit` on; the fill bits are not message bits.
+    int TextCharactersFrom(int bit) const
+    {
+        const int fill = fillBits >= 0 && fillBits <= 5 ? fillBits : 0;
+        const int count = bits.Chars() * 6 - fill - bit;
+        return count > 0 ? count / 6 : 0;
+    }
+
+    void ReadPosition(int lonBit, int latBit)
+    {
+        m.lonRaw = static_cast<std::int32_t>(Field(lonBit, 28));
+        m.latRaw = static_cast<std::int32_t>(Field(latBit, 27));
+    }
+
+    bool ConvertPosition(bool stationFormat) { return ConvertAisPosition(m, source, stationFormat); }
+};
+
 // The message bits a type needs for the fields taken from it; shorter payloads are refused.
-int RequiredBits(int type)
+int RequiredBits(const AisPayload& payload, int type)
 {
     switch (type) {
     case 1:
@@ -69,28 +91,9 @@ int RequiredBits(int type)
     }
 }
 
-std::uint32_t Field(int bit, int count)
-{
-    return payload.Field(bit, count);
-}
-
-// Whole 6-bit characters of the message from message bit `bit` on; the fill bits are not message bits.
-int TextCharactersFrom(int bit)
-{
-    const int fill = AisMessageFillBits >= 0 && AisMessageFillBits <= 5 ? AisMessageFillBits : 0;
-    const int bits = payload.Chars() * 6 - fill - bit;
-    return bits > 0 ? bits / 6 : 0;
-}
-
 std::uint16_t Heading(std::uint32_t raw)
 {
     return static_cast<std::uint16_t>(raw == 511 ? kHeadingNotInReport : raw * 10);
-}
-
-void ReadPosition(int lonBit, int latBit)
-{
-    AisMessage.lonRaw = static_cast<std::int32_t>(Field(lonBit, 28));
-    AisMessage.latRaw = static_cast<std::int32_t>(Field(latBit, 27));
 }
 
 void SetReportNumber(std::uint32_t number)
@@ -100,22 +103,22 @@ void SetReportNumber(std::uint32_t number)
 }
 
 // Messages 1, 2, 3.
-int DecodePositionReport(int source)
+int DecodePositionReport(Decoding& in)
 {
-    AisMessageRecord& m = AisMessage;
-    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
-    m.mmsi = Field(8, 30);
-    m.navStatus = static_cast<std::int8_t>(Field(38, 4));
-    m.rot = static_cast<std::int8_t>(Field(42, 8));
-    m.sog = static_cast<std::uint16_t>(Field(50, 10));
-    m.posAccuracy = static_cast<std::uint8_t>(Field(60, 1));
-    ReadPosition(61, 89);
-    m.cog = static_cast<std::uint16_t>(Field(116, 12));
-    m.heading = Heading(Field(128, 9));
-    m.timeStamp = static_cast<std::uint8_t>(Field(137, 6));
-    if (source == kSourceVdo) {
+    AisMessageRecord& m = in.m;
+    m.repeat = static_cast<std::uint8_t>(in.Field(6, 2));
+    m.mmsi = in.Field(8, 30);
+    m.navStatus = static_cast<std::int8_t>(in.Field(38, 4));
+    m.rot = static_cast<std::int8_t>(in.Field(42, 8));
+    m.sog = static_cast<std::uint16_t>(in.Field(50, 10));
+    m.posAccuracy = static_cast<std::uint8_t>(in.Field(60, 1));
+    in.ReadPosition(61, 89);
+    m.cog = static_cast<std::uint16_t>(in.Field(116, 12));
+    m.heading = Heading(in.Field(128, 9));
+    m.timeStamp = static_cast<std::uint8_t>(in.Field(137, 6));
+    if (in.source == kSourceVdo) {
         Arpa_typ& own = TargetTable[kOwnAisSlot];
-        const bool valid = ConvertAisPosition(source, false);
+        const bool valid = in.ConvertPosition(false);
         own.mmsi = m.mmsi;
         own.navStatus = m.navStatus;
         own.lonRaw = m.lonRaw;
@@ -132,36 +135,36 @@ int DecodePositionReport(int source)
         ApplyOwnVesselAisReport(valid);
         return valid ? 1 : 0;
     }
-    if (!ConvertAisPosition(source, false))
+    if (!in.ConvertPosition(false))
         return 0;
     SetReportNumber(m.mmsi);
-    return UpdateAisTarget(kKindAisVessel);
+    return UpdateAisTarget(kKindAisVessel, m);
 }
 
-int DecodeStaticVoyage(int source)
+int DecodeStaticVoyage(Decoding& in)
 {
-    AisMessageRecord& m = AisMessage;
+    AisMessageRecord& m = in.m;
     AisStaticData& d = m.staticData;
     d = AisStaticData{};
-    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
-    d.mmsi = static_cast<std::int32_t>(Field(8, 30));
-    d.imo = static_cast<std::int32_t>(Field(40, 30));
-    payload.Text(d.callSign, 70, 7);
-    payload.Text(d.name, 112, 20);
-    d.shipType = static_cast<std::uint8_t>(Field(232, 8));
-    d.dimBow = static_cast<std::uint16_t>(Field(240, 9));
-    d.dimStern = static_cast<std::uint16_t>(Field(249, 9));
-    d.dimPort = static_cast<std::uint8_t>(Field(258, 6));
-    d.dimStarboard = static_cast<std::uint8_t>(Field(264, 6));
-    d.epfd = static_cast<std::uint8_t>(Field(270, 4));
-    d.etaMonth = static_cast<std::uint8_t>(Field(274, 4));
-    d.etaDay = static_cast<std::uint8_t>(Field(278, 5));
-    d.etaHour = static_cast<std::uint8_t>(Field(283, 5));
-    d.etaMinute = static_cast<std::uint8_t>(Field(288, 6));
-    d.draught = static_cast<std::uint8_t>(Field(294, 8));
-    payload.Text(d.destination, 302, 20);
-    d.dte = static_cast<std::uint8_t>(Field(422, 1));
-    if (source == kSourceVdo) {
+    m.repeat = static_cast<std::uint8_t>(in.Field(6, 2));
+    d.mmsi = static_cast<std::int32_t>(in.Field(8, 30));
+    d.imo = static_cast<std::int32_t>(in.Field(40, 30));
+    in.Text(d.callSign, 70, 7);
+    in.Text(d.name, 112, 20);
+    d.shipType = static_cast<std::uint8_t>(in.Field(232, 8));
+    d.dimBow = static_cast<std::uint16_t>(in.Field(240, 9));
+    d.dimStern = static_cast<std::uint16_t>(in.Field(249, 9));
+    d.dimPort = static_cast<std::uint8_t>(in.Field(258, 6));
+    d.dimStarboard = static_cast<std::uint8_t>(in.Field(264, 6));
+    d.epfd = static_cast<std::uint8_t>(in.Field(270, 4));
+    d.etaMonth = static_cast<std::uint8_t>(in.Field(274, 4));
+    d.etaDay = static_cast<std::uint8_t>(in.Field(278, 5));
+    d.etaHour = static_cast<std::uint8_t>(in.Field(283, 5));
+    d.etaMinute = static_cast<std::uint8_t>(in.Field(288, 6));
+    d.draught = static_cast<std::uint8_t>(in.Field(294, 8));
+    in.Text(d.destination, 302, 20);
+    d.dte = static_cast<std::uint8_t>(in.Field(422, 1));
+    if (in.source == kSourceVdo) {
         Arpa_typ& own = TargetTable[kOwnAisSlot];
         own.staticData = d;
         CopyTargetText(own.label, sizeof own.label, d.name);
@@ -170,83 +173,83 @@ int DecodeStaticVoyage(int source)
     }
     SetReportNumber(static_cast<std::uint32_t>(d.mmsi));
     CopyTargetText(TargetReport.label, sizeof TargetReport.label, d.name);
-    return UpdateAisTarget(kKindAisStatic);
+    return UpdateAisTarget(kKindAisStatic, m);
 }
 
-int DecodeSarAircraft(int source)
+int DecodeSarAircraft(Decoding& in)
 {
-    AisMessageRecord& m = AisMessage;
-    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
-    m.mmsi = Field(8, 30);
-    m.heading = static_cast<std::uint16_t>(Field(38, 12)); // altitude in metres
-    m.sog = static_cast<std::uint16_t>(Field(50, 10));
-    m.posAccuracy = static_cast<std::uint8_t>(Field(60, 1));
-    ReadPosition(61, 89);
-    m.cog = static_cast<std::uint16_t>(Field(116, 12));
-    m.timeStamp = static_cast<std::uint8_t>(Field(128, 6));
-    m.rot = static_cast<std::int8_t>(Field(134, 1));
-    m.staticData.dte = static_cast<std::uint8_t>(Field(142, 1));
+    AisMessageRecord& m = in.m;
+    m.repeat = static_cast<std::uint8_t>(in.Field(6, 2));
+    m.mmsi = in.Field(8, 30);
+    m.heading = static_cast<std::uint16_t>(in.Field(38, 12)); // altitude in metres
+    m.sog = static_cast<std::uint16_t>(in.Field(50, 10));
+    m.posAccuracy = static_cast<std::uint8_t>(in.Field(60, 1));
+    in.ReadPosition(61, 89);
+    m.cog = static_cast<std::uint16_t>(in.Field(116, 12));
+    m.timeStamp = static_cast<std::uint8_t>(in.Field(128, 6));
+    m.rot = static_cast<std::int8_t>(in.Field(134, 1));
+    m.staticData.dte = static_cast<std::uint8_t>(in.Field(142, 1));
     m.navStatus = kNavSarAircraft;
-    if (!ConvertAisPosition(source, false))
+    if (!in.ConvertPosition(false))
         return 0;
     SetReportNumber(m.mmsi);
-    return UpdateAisTarget(kKindAisVessel);
+    return UpdateAisTarget(kKindAisVessel, m);
 }
 
-int DecodeClassB(int source)
+int DecodeClassB(Decoding& in)
 {
-    AisMessageRecord& m = AisMessage;
-    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
-    m.mmsi = Field(8, 30);
-    m.sog = static_cast<std::uint16_t>(Field(46, 10));
-    m.posAccuracy = static_cast<std::uint8_t>(Field(56, 1));
-    ReadPosition(57, 85);
-    m.cog = static_cast<std::uint16_t>(Field(112, 12));
-    m.heading = Heading(Field(124, 9));
-    m.timeStamp = static_cast<std::uint8_t>(Field(133, 6));
+    AisMessageRecord& m = in.m;
+    m.repeat = static_cast<std::uint8_t>(in.Field(6, 2));
+    m.mmsi = in.Field(8, 30);
+    m.sog = static_cast<std::uint16_t>(in.Field(46, 10));
+    m.posAccuracy = static_cast<std::uint8_t>(in.Field(56, 1));
+    in.ReadPosition(57, 85);
+    m.cog = static_cast<std::uint16_t>(in.Field(112, 12));
+    m.heading = Heading(in.Field(124, 9));
+    m.timeStamp = static_cast<std::uint8_t>(in.Field(133, 6));
     m.rot = kRotNotAvailable;
     m.navStatus = kNavClassB;
-    if (!ConvertAisPosition(source, false))
+    if (!in.ConvertPosition(false))
         return 0;
     SetReportNumber(m.mmsi);
-    return UpdateAisTarget(kKindAisVessel);
+    return UpdateAisTarget(kKindAisVessel, m);
 }
 
 // Characters of the name extension of message 21 at most.
 constexpr int kAidNameExtensionChars = 14;
 
-int DecodeAidToNavigation(int source)
+int DecodeAidToNavigation(Decoding& in)
 {
-    AisMessageRecord& m = AisMessage;
+    AisMessageRecord& m = in.m;
     AisStaticData& d = m.staticData;
     // Only the name, type and dimensions come with the message: nothing of an earlier vessel's data stays.
     d = AisStaticData{};
-    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
-    m.mmsi = Field(8, 30);
-    d.shipType = static_cast<std::uint8_t>(Field(38, 5));
-    payload.Text(d.name, 43, 20);
+    m.repeat = static_cast<std::uint8_t>(in.Field(6, 2));
+    m.mmsi = in.Field(8, 30);
+    d.shipType = static_cast<std::uint8_t>(in.Field(38, 5));
+    in.Text(d.name, 43, 20);
     // A name of more than 20 characters goes on in the extension behind the fixed fields.
     char name[sizeof d.name + kAidNameExtensionChars] = {};
     std::memcpy(name, d.name, sizeof d.name);
     if (std::strlen(d.name) == 20)
-        payload.Text(name + 20, 272, std::min(kAidNameExtensionChars, TextCharactersFrom(272)));
+        in.Text(name + 20, 272, std::min(kAidNameExtensionChars, in.TextCharactersFrom(272)));
     CopyTargetText(TargetReport.label, sizeof TargetReport.label, name);
-    m.posAccuracy = static_cast<std::uint8_t>(Field(163, 1));
-    ReadPosition(164, 192);
-    d.dimBow = static_cast<std::uint16_t>(Field(219, 9));
-    d.dimStern = static_cast<std::uint16_t>(Field(228, 9));
-    d.dimPort = static_cast<std::uint8_t>(Field(237, 6));
-    d.dimStarboard = static_cast<std::uint8_t>(Field(243, 6));
-    m.timeStamp = static_cast<std::uint8_t>(Field(253, 6));
-    std::uint8_t flags = Field(259, 1) ? 2 : 0;
-    const std::uint32_t regional = Field(260, 8);
+    m.posAccuracy = static_cast<std::uint8_t>(in.Field(163, 1));
+    in.ReadPosition(164, 192);
+    d.dimBow = static_cast<std::uint16_t>(in.Field(219, 9));
+    d.dimStern = static_cast<std::uint16_t>(in.Field(228, 9));
+    d.dimPort = static_cast<std::uint8_t>(in.Field(237, 6));
+    d.dimStarboard = static_cast<std::uint8_t>(in.Field(243, 6));
+    m.timeStamp = static_cast<std::uint8_t>(in.Field(253, 6));
+    std::uint8_t flags = in.Field(259, 1) ? 2 : 0;
+    const std::uint32_t regional = in.Field(260, 8);
     if ((regional & 0xE6) == 0xE6)
         flags += 4;
     if ((regional & 0xF8) == 0xF8)
         flags += 8;
-    if (Field(269, 1))
+    if (in.Field(269, 1))
         flags += 1;
-    if (!ConvertAisPosition(source, false))
+    if (!in.ConvertPosition(false))
         return 0;
     m.navStatus = kNavAidToNavigation;
     m.rot = kRotNotAvailable;
@@ -255,35 +258,35 @@ int DecodeAidToNavigation(int source)
     m.heading = kHeadingNotInReport;
     m.aisFlags = flags;
     SetReportNumber(m.mmsi);
-    return UpdateAisTarget(kKindAisStation);
+    return UpdateAisTarget(kKindAisStation, m);
 }
 
-int DecodeStaticReport()
+int DecodeStaticReport(Decoding& in)
 {
-    AisMessageRecord& m = AisMessage;
+    AisMessageRecord& m = in.m;
     AisStaticData& d = m.staticData;
     d = AisStaticData{};
     d.draught = 255;
-    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
-    d.mmsi = static_cast<std::int32_t>(Field(8, 30));
-    if (Field(38, 2) == 0) {
-        payload.Text(d.name, 40, 20);
+    m.repeat = static_cast<std::uint8_t>(in.Field(6, 2));
+    d.mmsi = static_cast<std::int32_t>(in.Field(8, 30));
+    if (in.Field(38, 2) == 0) {
+        in.Text(d.name, 40, 20);
         d.imo = 1;
         CopyTargetText(TargetReport.label, sizeof TargetReport.label, d.name);
     } else {
-        d.shipType = static_cast<std::uint8_t>(Field(40, 8));
+        d.shipType = static_cast<std::uint8_t>(in.Field(40, 8));
         char vendor[8];
-        payload.Text(vendor, 48, 7);
+        in.Text(vendor, 48, 7);
         std::snprintf(d.destination, sizeof d.destination, "%s AiS class B", vendor);
-        payload.Text(d.callSign, 90, 7);
-        d.dimBow = static_cast<std::uint16_t>(Field(132, 9));
-        d.dimStern = static_cast<std::uint16_t>(Field(141, 9));
-        d.dimPort = static_cast<std::uint8_t>(Field(150, 6));
-        d.dimStarboard = static_cast<std::uint8_t>(Field(156, 6));
+        in.Text(d.callSign, 90, 7);
+        d.dimBow = static_cast<std::uint16_t>(in.Field(132, 9));
+        d.dimStern = static_cast<std::uint16_t>(in.Field(141, 9));
+        d.dimPort = static_cast<std::uint8_t>(in.Field(150, 6));
+        d.dimStarboard = static_cast<std::uint8_t>(in.Field(156, 6));
         d.imo = 2;
     }
     SetReportNumber(static_cast<std::uint32_t>(d.mmsi));
-    return UpdateAisTarget(kKindAisStatic);
+    return UpdateAisTarget(kKindAisStatic, m);
 }
 
 // One meteorological and hydrographic value: start bits of the older (FI 11) and newer (FI 31) format.
@@ -293,10 +296,10 @@ struct MetField {
     int width;
 };
 
-void ReadMetHydro(bool newer, char channel, MetHydroData& d)
+void ReadMetHydro(const Decoding& in, bool newer, char channel, MetHydroData& d)
 {
-    auto get = [newer](MetField f, int width31 = 0) {
-        return Field(newer ? f.bit31 : f.bit11, newer && width31 ? width31 : f.width);
+    auto get = [&in, newer](MetField f, int width31 = 0) {
+        return in.Field(newer ? f.bit31 : f.bit11, newer && width31 ? width31 : f.width);
     };
     auto u8 = [&](MetField f) { return static_cast<std::uint8_t>(get(f)); };
     auto u16 = [&](MetField f, int width31 = 0) { return static_cast<std::uint16_t>(get(f, width31)); };
@@ -337,31 +340,31 @@ void ReadMetHydro(bool newer, char channel, MetHydroData& d)
     d.format = static_cast<std::uint8_t>(newer ? channel + 20 : channel);
 }
 
-int DecodeMetHydro(int source, char channel)
+int DecodeMetHydro(Decoding& in, char channel)
 {
-    AisMessageRecord& m = AisMessage;
-    if (Field(40, 10) != 1)
+    AisMessageRecord& m = in.m;
+    if (in.Field(40, 10) != 1)
         return 0;
-    const std::uint32_t fi = Field(50, 6);
+    const std::uint32_t fi = in.Field(50, 6);
     if (fi != 11 && fi != 31)
         return 0;
     const bool newer = fi == 31;
     const int needed = newer ? 350 : 346;
-    if (payload.Chars() * 6 < needed) {
+    if (in.bits.Chars() * 6 < needed) {
         ++AisMessagesTruncated;
         return 0;
     }
-    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
-    const std::uint32_t mmsi = Field(8, 30);
-    const std::uint32_t lonRaw = Field(newer ? 56 : 80, 25);
-    const std::uint32_t latRaw = Field(newer ? 81 : 56, 24);
+    m.repeat = static_cast<std::uint8_t>(in.Field(6, 2));
+    const std::uint32_t mmsi = in.Field(8, 30);
+    const std::uint32_t lonRaw = in.Field(newer ? 56 : 80, 25);
+    const std::uint32_t latRaw = in.Field(newer ? 81 : 56, 24);
     // A base station may send for several stations: their positions keep them apart.
     const std::uint32_t key = mmsi < 100000000u ? mmsi + lonRaw + latRaw : mmsi;
 
     const bool existed = AisDecoderHooks.stationFind && AisDecoderHooks.stationFind(key, m.metData);
     if (!existed)
         m.metData = MetHydroData{};
-    ReadMetHydro(newer, channel, m.metData);
+    ReadMetHydro(in, newer, channel, m.metData);
     if (AisDecoderHooks.stationStore)
         AisDecoderHooks.stationStore(key, m.metData, existed);
 
@@ -374,11 +377,11 @@ int DecodeMetHydro(int source, char channel)
     m.mmsi = key;
     m.lonRaw = static_cast<std::int32_t>(lonRaw);
     m.latRaw = static_cast<std::int32_t>(latRaw);
-    m.posAccuracy = static_cast<std::uint8_t>(newer ? Field(105, 1) : 0);
+    m.posAccuracy = static_cast<std::uint8_t>(newer ? in.Field(105, 1) : 0);
     m.staticData = AisStaticData{};
     std::snprintf(m.staticData.name, sizeof m.staticData.name, "METO/HYDRO");
     CopyTargetText(TargetReport.label, sizeof TargetReport.label, m.staticData.name);
-    if (!ConvertAisPosition(source, true))
+    if (!in.ConvertPosition(true))
         return 0;
     m.navStatus = kNavMetHydro;
     m.rot = kRotNotAvailable;
@@ -387,7 +390,7 @@ int DecodeMetHydro(int source, char channel)
     m.heading = kHeadingNotInReport;
     m.aisFlags = 1;
     SetReportNumber(key);
-    return UpdateAisTarget(kKindAisStation);
+    return UpdateAisTarget(kKindAisStation, m);
 }
 
 bool ValidSender(std::uint32_t sender)
@@ -395,23 +398,23 @@ bool ValidSender(std::uint32_t sender)
     return sender != 0 && sender != static_cast<std::uint32_t>(SetupParameters.mmsi);
 }
 
-int DecodeAddressedSafety()
+int DecodeAddressedSafety(const Decoding& in)
 {
-    const std::uint32_t sender = Field(8, 30);
+    const std::uint32_t sender = in.Field(8, 30);
     if (!ValidSender(sender))
         return 0;
-    const std::uint32_t destination = Field(40, 30);
-    payload.Text(AisMessageText, 72, TextCharactersFrom(72));
+    const std::uint32_t destination = in.Field(40, 30);
+    in.Text(AisMessageText, 72, in.TextCharactersFrom(72));
     ShowAisTextMessage(sender, destination, 12);
     return 0;
 }
 
-int DecodeBroadcastSafety()
+int DecodeBroadcastSafety(const Decoding& in)
 {
-    const std::uint32_t sender = Field(8, 30);
+    const std::uint32_t sender = in.Field(8, 30);
     if (!ValidSender(sender))
         return 0;
-    payload.Text(AisMessageText, 40, TextCharactersFrom(40));
+    in.Text(AisMessageText, 40, in.TextCharactersFrom(40));
     // A SART, MOB or EPIRB names its target with its text; it is only shown while the device is active.
     if (sender >= 970000000u && sender <= 974000000u && std::strlen(AisMessageText) <= 31) {
         const int slot = FindAisVesselSlot(sender);
@@ -428,9 +431,8 @@ int DecodeBroadcastSafety()
 
 } // namespace
 
-bool ConvertAisPosition(int source, bool stationFormat)
+bool ConvertAisPosition(AisMessageRecord& m, int source, bool stationFormat)
 {
-    AisMessageRecord& m = AisMessage;
     const int lonBits = stationFormat ? 25 : 28;
     const int latBits = stationFormat ? 24 : 27;
     const double unitsPerDegree = stationFormat ? 60000.0 : 600000.0;
@@ -487,57 +489,70 @@ void ShowAisTextMessage(std::uint32_t sender, std::uint32_t destination, int mes
         AisDecoderHooks.showTextMessage(header, AisMessageText);
 }
 
-int DecodeAisMessage(int source, char channel)
+namespace {
+
+int DecodeAndApply(const AisArmouredPayload& payload, int source, char channel, AisMessageRecord& message)
 {
-    if (source != kSourceVdm && source != kSourceVdo)
-        return 0;
-    ++AisMessagesDecoded[source];
-    payload.Unpack(AisMessageBuffer);
-    const int length = payload.Chars();
+    Decoding in{.fillBits = payload.fillBits, .source = source, .m = message};
+    in.bits.Unpack(payload.text);
+    const int length = in.bits.Chars();
     if (length == 0)
         return 0;
-    const int type = static_cast<int>(payload.Field(0, 6));
+    const int type = static_cast<int>(in.Field(0, 6));
     const bool positionOrStatic = (type >= 1 && type <= 3) || type == 5;
     if (source == kSourceVdo && !positionOrStatic)
         return 0;
-    const int required = RequiredBits(type);
+    const int required = RequiredBits(in.bits, type);
     if (required == 0)
         return 0;
     if (length * 6 < required) {
         ++AisMessagesTruncated;
         return 0;
     }
-    const std::uint32_t mmsi = Field(8, 30);
+    const std::uint32_t mmsi = in.Field(8, 30);
     const auto own = static_cast<std::uint32_t>(SetupParameters.mmsi);
     if (mmsi == 0 || (source == kSourceVdm && mmsi == own) || (source == kSourceVdo && mmsi != own))
         return 0;
 
-    AisMessage.type = type;
-    AisMessage.aisFlags = static_cast<std::uint8_t>(channel);
+    message.type = type;
+    message.aisFlags = static_cast<std::uint8_t>(channel);
     switch (type) {
     case 1:
     case 2:
     case 3:
-        return DecodePositionReport(source);
+        return DecodePositionReport(in);
     case 5:
-        return DecodeStaticVoyage(source);
+        return DecodeStaticVoyage(in);
     case 8:
-        return DecodeMetHydro(source, channel);
+        return DecodeMetHydro(in, channel);
     case 9:
-        return DecodeSarAircraft(source);
+        return DecodeSarAircraft(in);
     case 12:
-        return DecodeAddressedSafety();
+        return DecodeAddressedSafety(in);
     case 14:
-        return DecodeBroadcastSafety();
+        return DecodeBroadcastSafety(in);
     case 18:
-        return DecodeClassB(source);
+        return DecodeClassB(in);
     case 21:
-        return DecodeAidToNavigation(source);
+        return DecodeAidToNavigation(in);
     case 24:
-        return DecodeStaticReport();
+        return DecodeStaticReport(in);
     default:
         return 0;
     }
+}
+
+} // namespace
+
+int DecodeAisMessage(const AisArmouredPayload& payload, int source, char channel, AisMessageRecord& message)
+{
+    if (source != kSourceVdm && source != kSourceVdo)
+        return 0;
+    ++AisMessagesDecoded[source];
+    const int result = DecodeAndApply(payload, source, channel, message);
+    if (AisDecoderHooks.decoded)
+        AisDecoderHooks.decoded(payload, message);
+    return result;
 }
 
 void ShowAisAlarm(int alertNumber, const char* text)

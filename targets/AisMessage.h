@@ -12,11 +12,12 @@
 // Room for the payload of a five-sentence message and its terminator.
 constexpr std::size_t kAisMessageSize = 512;
 
-// The 6-bit armoured payload of the message being assembled, NUL-terminated. One buffer serves VDM and
-// VDO: the first sentence of a message replaces it, later sentences are appended.
-extern char AisMessageBuffer[kAisMessageSize];
-// Fill bits (0..5) that pad the last character of the payload in AisMessageBuffer: not message bits.
-extern int AisMessageFillBits;
+// One assembled message as the sentence input hands it to the decoder: the 6-bit armoured payload,
+// NUL-terminated, and the fill bits (0..5) that pad its last character, which are not message bits.
+struct AisArmouredPayload {
+    char text[kAisMessageSize] = {};
+    int fillBits = 0;
+};
 
 // Meteorological and hydrographic values of a station as received (message 8), unscaled; the data of a
 // station record of the AIS information store.
@@ -33,7 +34,8 @@ struct MetHydroData {
 };
 static_assert(sizeof(MetHydroData) == 50);
 
-// The last decoded message.
+// The fields of one decoded message. A message sets only the fields it carries: the others keep what the
+// caller's record held.
 struct AisMessageRecord {
     int type = 0; // message identifier
     std::uint32_t mmsi = 0;
@@ -52,18 +54,24 @@ struct AisMessageRecord {
     AisStaticData staticData;
     MetHydroData metData{};
 };
+
+// The record that the sentence input, the radar target sentences and the replay decode into and hand to
+// the table update. It is one for the whole program and kept between reports: the update takes what a
+// report does not carry from the reports before it (a station's time stamp, the repeat indicator a radar
+// report is compared with).
 extern AisMessageRecord AisMessage;
 
 // The text of the last decoded safety-related message (12, 14).
 extern char AisMessageText[kAisMessageSize];
 
-// Decodes the assembled payload: source 1 VDM (other vessels), 2 own-vessel VDO. Returns 0 when nothing
-// was applied, the result of UpdateAisTarget, or for an own-vessel position report its validity (1/0).
-int DecodeAisMessage(int source, char channel);
+// Decodes the payload into `message` and applies it: source 1 VDM (other vessels), 2 own-vessel VDO.
+// Returns 0 when nothing was applied, the result of UpdateAisTarget, or for an own-vessel position report
+// its validity (1/0). message.type is set only for a message taken in.
+int DecodeAisMessage(const AisArmouredPayload& payload, int source, char channel, AisMessageRecord& message);
 
-// Converts AisMessage.lonRaw/latRaw to AisMessage.pos; false for a position that is not available, not
-// on the earth, or (VDM) beyond the range filter.
-bool ConvertAisPosition(int source, bool stationFormat);
+// Converts message.lonRaw/latRaw to message.pos; false for a position that is not available, not on the
+// earth, or (VDM) beyond the range filter.
+bool ConvertAisPosition(AisMessageRecord& message, int source, bool stationFormat);
 
 // The date and time of a message header, as the messages list shows them.
 std::string AisMessageTimeText(std::int64_t secondsSince1970);
@@ -87,6 +95,8 @@ struct AisDecoderHooksRecord {
     std::function<void(const std::string& header, const std::string& text)> showTextMessage;
     // The dialog shows the AIS unit's alarm for acknowledgement.
     std::function<void(int alarm, const std::string& text)> showAlarm;
+    // Every message handed to the decoder, with its record as decoding and the table update left it.
+    std::function<void(const AisArmouredPayload&, const AisMessageRecord&)> decoded;
 };
 extern AisDecoderHooksRecord AisDecoderHooks;
 

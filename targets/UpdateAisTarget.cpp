@@ -2,9 +2,9 @@
 #include "targets/UpdateAisTarget.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/SetupParameters.h"
 #include "targets/AisMessage.h"
 #include "targets/HeldStaticData.h"
 #include "targets/TargetHooks.h"
@@ -86,15 +86,15 @@ int FreeSlot()
     return slot;
 }
 
-bool RefusedFarTarget(int slot, int kind)
+bool RefusedFarTarget(int slot, int kind, const AisMessageRecord& m)
 {
     if (slot <= kCrowdedSlot)
         return false;
     float distance = 0.0f;
     if (kind == kKindAisVessel) {
         float bearing = 0.0f;
-        OwnShipRangeBearing(AisMessage.pos, distance, bearing);
-    } else if (kind == kKindRadar && TargetReport.fromTtd && AisMessage.heading < kHeadingNotInReport) {
+        OwnShipRangeBearing(m.pos, distance, bearing);
+    } else if (kind == kKindRadar && TargetReport.fromTtd && m.heading < kHeadingNotInReport) {
         // A TTD report carries no position: its reported range stands for the distance.
         distance = TargetReport.distance;
     } else {
@@ -103,7 +103,7 @@ bool RefusedFarTarget(int slot, int kind)
     return distance > TargetSettings.SleepingHideRange && distance > TargetSettings.ActivationRange;
 }
 
-void CreateSlot(int slot, int kind)
+void CreateSlot(int slot, int kind, AisMessageRecord& m)
 {
     Arpa_typ& t = TargetTable[slot];
     const TargetReportRecord& r = TargetReport;
@@ -141,17 +141,17 @@ void CreateSlot(int slot, int kind)
         t.registerPending = 1;
         AisRegisterRecord record;
         if (TargetHooks.registerFind && TargetHooks.registerFind(r.number, record)) {
-            if (kind == kKindAisVessel && AisMessage.navStatus != kNavSarAircraft) {
-                AisMessage.rot = kRotNotAvailable;
-                AisMessage.timeStamp = 0;
+            if (kind == kKindAisVessel && m.navStatus != kNavSarAircraft) {
+                m.rot = kRotNotAvailable;
+                m.timeStamp = 0;
             }
-            AisMessage.staticData.imo = record.imo;
+            m.staticData.imo = record.imo;
             t.staticData = record.staticData;
             CopyTargetText(t.label, sizeof t.label, record.staticData.name);
         } else {
             t.staticData.epfd = kEpfdNotOverAir;
         }
-        if (AisMessage.navStatus == kNavClassB)
+        if (m.navStatus == kNavClassB)
             CopyTargetText(t.staticData.destination, sizeof t.staticData.destination, "AiS class B");
     } else {
         t.registerPending = 0;
@@ -189,10 +189,9 @@ void VesselWatch(int slot)
     }
 }
 
-int ApplyAisPosition(int slot, int kind, bool created)
+int ApplyAisPosition(int slot, int kind, bool created, const AisMessageRecord& m)
 {
     Arpa_typ& t = TargetTable[slot];
-    const AisMessageRecord& m = AisMessage;
     if (m.repeat > t.repeat)
         return 0;
     const char statusBefore = t.status;
@@ -318,7 +317,8 @@ std::uint16_t RoundedCog(float course)
     return static_cast<std::uint16_t>(v >= 3600 ? kCogNotAvailable : v);
 }
 
-int ApplyRadarReport(int slot)
+// A TTD report's heading and correlation number come in `ttd` (heading, aisFlags).
+int ApplyRadarReport(int slot, const AisMessageRecord& ttd)
 {
     Arpa_typ& t = TargetTable[slot];
     TargetReportRecord& r = TargetReport;
@@ -345,7 +345,7 @@ int ApplyRadarReport(int slot)
     if (r.fromTtd && (own.ttmFresh <= 0 || t.acquisition == 'N')) {
         t.acquisition = 'N';
         t.flags &= static_cast<std::uint8_t>(~kFlagReference);
-        if (AisMessage.heading == kHeadingNoAisData)
+        if (ttd.heading == kHeadingNoAisData)
             t.tcpa = t.cpa = kNotAvailable;
     }
     if (r.bearingRef == 'R') {
@@ -412,8 +412,8 @@ int ApplyRadarReport(int slot)
         if (r.ttdAcquiring)
             f |= kFlagRadarSleeping;
         t.flags = f;
-        t.heading = AisMessage.heading;
-        t.aisFlags = AisMessage.aisFlags;
+        t.heading = ttd.heading;
+        t.aisFlags = ttd.aisFlags;
     } else {
         t.flags =
             static_cast<std::uint8_t>((t.flags & ~kFlagReference) | (r.referenceTarget ? kFlagReference : 0));
@@ -491,7 +491,7 @@ void ToTrueMotion(int radar, bool speedWaterRef, bool courseWaterRef)
     r.course = static_cast<float>(course);
 }
 
-int UpdateAisTarget(int kind)
+int UpdateAisTarget(int kind, AisMessageRecord& m)
 {
     TargetReportRecord& r = TargetReport;
     if (kind != kKindRadar)
@@ -502,7 +502,7 @@ int UpdateAisTarget(int kind)
     // Static data never make a slot: they wait for the vessel's first position report.
     auto hold = [&] {
         if (kind == kKindAisStatic)
-            HoldStaticData(r.number, AisMessage.type, AisMessage.staticData);
+            HoldStaticData(r.number, m.type, m.staticData);
         return 0;
     };
     if (!TargetClock.ownPositionValid)
@@ -527,32 +527,32 @@ int UpdateAisTarget(int kind)
     bool created = false;
     if (slot < 0) {
         slot = FreeSlot();
-        if (slot < 0 || RefusedFarTarget(slot, kind))
+        if (slot < 0 || RefusedFarTarget(slot, kind, m))
             return 0;
-        CreateSlot(slot, kind);
+        CreateSlot(slot, kind, m);
         created = true;
     }
     CurrentTargetSlot = slot;
 
     Arpa_typ& t = TargetTable[slot];
-    if (kind == kKindProprietary || AisMessage.repeat <= t.repeat)
+    if (kind == kKindProprietary || m.repeat <= t.repeat)
         t.age = 0;
     if (t.alertState == kAlertStateLost)
         t.alertState = 0;
 
     switch (kind) {
     case kKindAisVessel: {
-        const int result = ApplyAisPosition(slot, kind, created);
+        const int result = ApplyAisPosition(slot, kind, created, m);
         if (created)
             ApplyHeldStaticData(slot);
         return result;
     }
     case kKindAisStation:
-        return ApplyAisPosition(slot, kind, created);
+        return ApplyAisPosition(slot, kind, created, m);
     case kKindAisStatic:
-        return ApplyStaticData(slot, AisMessage.type, AisMessage.staticData);
+        return ApplyStaticData(slot, m.type, m.staticData);
     case kKindRadar:
-        return ApplyRadarReport(slot);
+        return ApplyRadarReport(slot, m);
     case kKindProprietary:
         return ApplyProprietary(slot);
     default:

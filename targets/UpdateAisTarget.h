@@ -4,10 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// Applies TargetReport (and for AIS kinds AisMessage) to the table: kinds 0 radar, 4 AIS vessel position,
-// 5 AIS static data, 7 AIS station position, 8 proprietary target. Returns 2 when a slot was updated,
-// else 0.
-int UpdateAisTarget(int kind);
+struct AisMessageRecord;
+
+// Applies TargetReport, and for AIS kinds `message`, to the table: kinds 0 radar, 4 AIS vessel position,
+// 5 AIS static data, 7 AIS station position, 8 proprietary target. A radar report from TTD brings its
+// heading and correlation number in message.heading and message.aisFlags. A register entry found for a
+// new slot sets message.staticData.imo and, but for a SAR aircraft, clears its turn rate and time stamp.
+// Returns 2 when a slot was updated, else 0.
+int UpdateAisTarget(int kind, AisMessageRecord& message);
 
 // Turns the relative speed and course of TargetReport into true values.
 void ToTrueMotion(int radar, bool speedWaterRef, bool courseWaterRef);

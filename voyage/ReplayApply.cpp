@@ -1,11 +1,11 @@
 // Replayed records applied to the own ship and the target table.
 #include "voyage/ReplayApply.h"
 
-#include "app/MainWindowState.h"
 #include "common/NavGeometry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
+#include "state/MainWindowState.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetReport.h"
 #include "targets/TargetTable.h"
@@ -83,7 +83,7 @@ void ApplyAis(const ReplayRecord& r, ReplayApplied& out)
     }
     TargetReport = TargetReportRecord{};
     TargetReport.number = r.kind;
-    UpdateAisTarget(kKindAisVessel);
+    UpdateAisTarget(kKindAisVessel, m);
 }
 
 void ApplyRadarTarget(const ReplayRecord& r)
@@ -98,7 +98,7 @@ void ApplyRadarTarget(const ReplayRecord& r)
     RhumbBearingDistance(t.distance, t.bearing, RadarOwnShip[0].antenna, GeoPoint{r.lon, r.lat});
     t.referenceTarget = false;
     t.acquisitionType = 'N';
-    UpdateAisTarget(kKindRadar);
+    UpdateAisTarget(kKindRadar, AisMessage);
 }
 
 } // namespace

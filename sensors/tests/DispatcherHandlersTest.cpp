@@ -1,8 +1,6 @@
 // The dispatcher's own handlers: AIS messages and alarms, alert and heartbeat sentences, object
 // sentences, INS status and NAVTEX masks.
 #include "sensors/DispatcherHandlers.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "routes/ObjectSentences.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
@@ -13,6 +11,8 @@
 #include "sensors/SentenceContext.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetReport.h"
@@ -36,15 +36,23 @@ std::string Vdm(int total, int number, const char* sequence, const char* payload
 
 class AisTest : public ::testing::Test {
 protected:
-    AisTest() { ConfigureSlot(kSlotAis, 1, 0); }
+    AisTest()
+    {
+        ConfigureSlot(kSlotAis, 1, 0);
+        AisDecoderHooks.decoded = [this](const AisArmouredPayload& p, const AisMessageRecord&) {
+            payload = p.text;
+        };
+    }
+    ~AisTest() override { AisDecoderHooks.decoded = nullptr; }
     InputState state;
+    std::string payload; // of the last message handed to the decoder
 };
 
 TEST_F(AisTest, MultiSentenceMessagesAreJoinedInOrderOnly)
 {
     Feed(0, Vdm(2, 1, "3", "55P5TL01VIaAL@7WKO@mBplU@<PDhh") + Vdm(2, 2, "3", "000000000000"));
     EXPECT_EQ(AisMessagesDecoded[1], 1);
-    EXPECT_STREQ(AisMessageBuffer, "55P5TL01VIaAL@7WKO@mBplU@<PDhh000000000000");
+    EXPECT_EQ(payload, "55P5TL01VIaAL@7WKO@mBplU@<PDhh000000000000");
 
     // A second part without its first, or of another message, is not glued on.
     Feed(0, Vdm(2, 2, "4", "000000000000"));
@@ -86,7 +94,7 @@ TEST_F(AisTest, UnfinishedAndEmptyMessagesAreDroppedAndCounted)
     }
     // Nothing of them is left over: the next message decodes on its own.
     Feed(0, whole);
-    EXPECT_STREQ(AisMessageBuffer, "13aGhtw0R<OJf=6LgQ?Ad1FF05`L");
+    EXPECT_EQ(payload, "13aGhtw0R<OJf=6LgQ?Ad1FF05`L");
 }
 
 TEST_F(AisTest, VdoOnlyFromTheAisTalkerAndDecodedOnlyFromTheAisSlot)

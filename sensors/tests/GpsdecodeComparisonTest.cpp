@@ -59,6 +59,8 @@ std::vector<Decoded> DecodeThroughSerialInput(const QString& log)
     QFile file(log);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     int lineNumber = 0;
+    AisArmouredPayload payload; // of the last message handed to the decoder
+    AisDecoderHooks.decoded = [&](const AisArmouredPayload& p, const AisMessageRecord&) { payload = p; };
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
         ++lineNumber;
@@ -68,19 +70,20 @@ std::vector<Decoded> DecodeThroughSerialInput(const QString& log)
         if (AisMessage.type < 0)
             continue;
         // Message 8 is decoded only as meteorological and hydrographic data (DAC 1, FI 11 or 31).
-        const unsigned fi = GetAisField(AisMessageBuffer, 50, 6);
-        if (AisMessage.type == 8 && (GetAisField(AisMessageBuffer, 40, 10) != 1 || (fi != 11 && fi != 31)))
+        const unsigned fi = GetAisField(payload.text, 50, 6);
+        if (AisMessage.type == 8 && (GetAisField(payload.text, 40, 10) != 1 || (fi != 11 && fi != 31)))
             continue;
         Decoded d;
         d.type = AisMessage.type;
-        d.mmsi = GetAisField(AisMessageBuffer, 8, 30);
+        d.mmsi = GetAisField(payload.text, 8, 30);
         d.line = lineNumber;
-        d.payload = AisMessageBuffer;
+        d.payload = payload.text;
         d.record = AisMessage;
         d.text = AisMessageText;
         d.lineEnded = line.endsWith('\n');
         out.push_back(d);
     }
+    AisDecoderHooks.decoded = nullptr;
     return out;
 }
 

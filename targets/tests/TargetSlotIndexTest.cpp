@@ -41,7 +41,7 @@ int AisReport(std::uint32_t mmsi)
     TargetReport = TargetReportRecord{};
     TargetReport.number = mmsi;
     TargetReport.status = 'T';
-    return UpdateAisTarget(kKindAisVessel);
+    return UpdateAisTarget(kKindAisVessel, AisMessage);
 }
 
 int RadarReport(std::uint32_t number)
@@ -51,7 +51,7 @@ int RadarReport(std::uint32_t number)
     TargetReport.distance = 1.0f;
     TargetReport.status = 'T';
     TargetReport.speed = TargetReport.course = 1023.0f;
-    return UpdateAisTarget(kKindRadar);
+    return UpdateAisTarget(kKindRadar, AisMessage);
 }
 
 TEST(TargetSlotIndexTest, EveryReportFindsTheSlotTheTableOrderGives)

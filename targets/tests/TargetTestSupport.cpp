@@ -1,7 +1,7 @@
 // Shared set-up of the target tests.
 #include "targets/tests/TargetTestSupport.h"
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/RadarTargetSentences.h"
 #include "targets/TargetConnector.h"
@@ -35,8 +35,6 @@ void ResetGlobals()
     RadarOwnShip[0] = RadarOwnShip[1] = RadarOwnShipRecord{};
     AisDecoderHooks = AisDecoderHooksRecord{};
     AisMessage = AisMessageRecord{};
-    AisMessageBuffer[0] = '\0';
-    AisMessageFillBits = 0;
     AisMessageText[0] = '\0';
     AisMessagesTruncated = 0;
     SetupParameters.mmsi = 1;
@@ -69,8 +67,9 @@ TargetState::~TargetState()
 
 int Decode(const std::string& payload, int source, char channel)
 {
-    std::snprintf(AisMessageBuffer, kAisMessageSize, "%s", payload.c_str());
-    return DecodeAisMessage(source, channel);
+    AisArmouredPayload armoured;
+    std::snprintf(armoured.text, sizeof armoured.text, "%s", payload.c_str());
+    return DecodeAisMessage(armoured, source, channel, AisMessage);
 }
 
 PayloadBuilder& PayloadBuilder::Add(unsigned long long value, int width)

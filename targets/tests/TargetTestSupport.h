@@ -20,7 +20,7 @@ public:
     AlarmManager alarms;
 };
 
-// Puts an armoured payload into the message buffer and decodes it as VDM (1) or VDO (2).
+// Decodes an armoured payload (no fill bits) as VDM (1) or VDO (2) into AisMessage.
 int Decode(const std::string& payload, int source = 1, char channel = 'A');
 
 // Builds an armoured payload field by field, most significant bit first.
