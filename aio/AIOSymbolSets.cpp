@@ -1,6 +1,5 @@
 #include "aio/AIOSymbolSets.h"
 
-#include "app/ChartViews.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "platform/chartsdk/ComponentNames.h"
@@ -8,6 +7,7 @@
 #include "platform/chartsdk/SdkHolders.h"
 #include "platform/chartsdk/SdkRefPtr.h"
 #include "senc/SdkVersions.h"
+#include "state/ChartViews.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 #include "alerts/Alarm.h"
 
 #include "common/DayCountDate.h"
-#include "sensors/SerialPortTable.h"
+#include "common/NmeaChecksum.h"
 
 #include <cstdio>
 

@@ -5,12 +5,12 @@
 #include "alerts/AlertColours.h"
 #include "alerts/AlertDisplayText.h"
 #include "alerts/AlertLanguage.h"
-#include "app/ChartViews.h"
-#include "app/Form1.h"
-#include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
 #include "safety/AlarmDlg.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
+#include "state/SetupParameters.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,7 @@ int AlertListHeight(int rows)
 
 TAlarmList::TAlarmList(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    setObjectName(QStringLiteral("AlarmList"));
     setWindowTitle("Alert list");
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -164,8 +166,8 @@ void TAlarmList::UpdateList()
         }
     }
     // A wider list is placed again against the information column.
-    if (FitColumns(*this, *Grid) && isVisible() && Form1)
-        Form1->ArrangeToolWindows();
+    if (FitColumns(*this, *Grid) && isVisible() && MainWindow())
+        MainWindow()->ArrangeToolWindows();
     QPalette palette = Grid->palette();
     palette.setColor(QPalette::Base, ToQColor(CautionColours().background));
     Grid->setPalette(palette);
@@ -173,8 +175,8 @@ void TAlarmList::UpdateList()
     const int height = AlertListHeight(dataRows + 1);
     resize(width(), height);
     Grid->resize(Grid->width(), height);
-    if (Form1)
-        move(x(), Form1->height() - height);
+    if (MainWindow())
+        move(x(), MainWindow()->Window()->height() - height);
     blinkPhase_ = 0;
     Grid->viewport()->update();
 }
@@ -236,8 +238,8 @@ void TAlarmList::FormShow()
         AlarmDlg->hide();
     UpdateList();
     // The main window places the list at its foot, left of the information column and its alert button.
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (MainWindow())
+        MainWindow()->ArrangeToolWindows();
 }
 
 void TAlarmList::FormHide()

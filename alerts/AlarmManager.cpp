@@ -1,11 +1,11 @@
 // The alert manager: life cycle and the operations on the active alerts.
 #include "alerts/AlarmManager.h"
 
-#include "app/SetupParameters.h"
-#include "common/ShipClock.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/TrackControlState.h"
+#include "state/SetupParameters.h"
+#include "state/ShipClock.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,10 +3,10 @@
 #include "alerts/AlarmManager.h"
 
 #include "alerts/AlertSentenceFields.h"
-#include "app/MainIniValues.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputSettings.h"
+#include "state/MainIniValues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // Sensor supervision alerts, the start-up grace period and the chart-area alert switches.
 #include "alerts/AlarmManager.h"
 
-#include "app/SetupParameters.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/TrackControlState.h"
+#include "state/SetupParameters.h"
 
 #include <cmath>
 

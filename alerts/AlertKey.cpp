@@ -3,8 +3,8 @@
 #include "alerts/AlarmList.h"
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertStep.h"
-#include "app/SetupParameters.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
 

@@ -2,8 +2,8 @@
 #include "app/AlertRefresh.h"
 
 #include "alerts/AlertStep.h"
-#include "app/SetupParameters.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 
 int AlertPanelLevel = 0;
 bool AlertPanelBlinkAlarm = false;

@@ -2,14 +2,14 @@
 #include "app/ChartRedrawSteps.h"
 
 #include "app/MainCycle.h"
-#include "app/MainWindowState.h"
-#include "app/SharedTables.h"
-#include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/CursorExchange.h"
 #include "overlays/ZoomFrame.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/MainWindowState.h"
+#include "state/SharedTables.h"
+#include "state/StartupSteps.h"
 
 bool MainChartRepaintPending = false;
 bool ServerChartImageReady = false;

@@ -3,7 +3,6 @@
 
 #include "alerts/AlarmManager.h"
 #include "alerts/VolumeManager.h"
-#include "app/ChartViews.h"
 #include "app/CustomCursors.h"
 #include "app/ManagerEvents.h"
 #include "app/SetupParametersFile.h"
@@ -11,11 +10,13 @@
 #include "app/SystemInitialisation.h"
 #include "app/TickGuard.h"
 #include "app/TickHeldState.h"
+#include "chartengine/ChartPanel.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/Timers.h"
 #include "senc/DravnSyncManager.h"
+#include "state/ChartViews.h"
 #include "weather/WeatherManager2.h"
 #include "weatherdl/WeatherDLManager.h"
 
@@ -155,10 +156,13 @@ TForm1::TForm1()
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();
+    SetMainWindow(this);
 }
 
 TForm1::~TForm1()
 {
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
     delete ApplicationEventsHook;
     StopTimers();
     // The look-ahead on the overview rests before the views go.

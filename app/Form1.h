@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/sys/CriticalSection.h"
+#include "state/MainWindowLink.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -41,10 +42,21 @@ class WindowMessageServer;
 struct WindowMessage;
 struct GeoPoint;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public MainWindowLink {
 public:
     TForm1();
     ~TForm1() override;
+
+    // --- What the folders below reach (MainWindowLink; the members it shares with the window's own are
+    // marked override where they are declared).
+    QWidget* Window() override { return this; }
+    QWidget* ChartArea() override { return MapPanel; }
+    QWidget* ChartBox() override { return MapBox; }
+    QWidget* InfoColumn() override { return MainPanel; }
+    int MessagePanelShowing() const override { return MessagePanelKind; }
+    void RequestDisplayApply() override { DisplayApplyCountdown = 2; }
+    bool ExternalVideo() const override { return ExternalVideoSelected; }
+    void UiColoursChanged() override;
 
     // --- Start-up and timers (app/): the show event, the staged start-up, the timer components.
     void FormShow(QObject* sender);
@@ -86,7 +98,7 @@ public:
     // panel. The chart panel fills what the bars and the column leave (FitChartPanel).
     void CreateMainWindowLayout();
     void FitChartPanel();
-    void ArrangeToolWindows();
+    void ArrangeToolWindows() override;
     void ArrangeInfoPanels(int expand = 0);
     void UpdateChartSetPanel();
     QWidget* ToolBar1 = nullptr;   // across the top
@@ -364,7 +376,7 @@ public:
     void ConnectChartComposition();
     void RedrawChart();
     void PaintLiveLayer(QPainter& canvas, bool newData);
-    void RefreshChartScreen(bool newData);
+    void RefreshChartScreen(bool newData) override;
 
     // --- Display preset and chart settings panel (overlays/): the apply countdown, the push of the current
     // preset to the chart views and the "Chart" tab's settings panel.
@@ -373,9 +385,9 @@ public:
     void ApplyMiniMapSettings();
     void DisplaySettingsTick();
     void TagChartSettingControls();
-    void ShowChartSettingsPage(int page);
+    void ShowChartSettingsPage(int page) override;
     void LoadChartSettingsTexts(const IniDocument* language);
-    void ShowChartSettings();
+    void ShowChartSettings() override;
     bool ApplyDateDependentPeriod();
     TChartSettingsPanel* pnCSMain = nullptr;
 
@@ -515,7 +527,7 @@ public:
     void LoadKeyboardInitials();
     // The window sees every key and wheel turn first. key: virtual-key code, set to 0 when consumed;
     // shift: bits 1 Shift, 2 Alt, 4 Ctrl. Other windows pass the keys they do not use with no sender.
-    void FormKeyDown(QObject* sender, int& key, int shift);
+    void FormKeyDown(QObject* sender, int& key, int shift) override;
     void FormKeyPress(QObject* sender, char& key);
     void FormMouseWheel(QObject* sender, int shift, int wheelDelta, QPoint mousePos, bool& handled);
     // Operator panel and keyboards: the 20 ms drain, one panel record, one panel key, one keyboard key.
@@ -1107,10 +1119,10 @@ public:
     // --- Message panel and messages from other programs (app/): the two-line panel with its buttons and
     // countdown, and the window messages other programs send to the main window's local socket.
     void ShowMessagePanel(const std::string& line1, const std::string& line2, const std::string& button1Text,
-                          const std::string& button2Text, int level, bool centred, int seconds, int kind);
+                          const std::string& button2Text, int level, bool centred, int seconds, int kind) override;
     void SetMessagePanelColour(int level);
-    void HideMessagePanel();
-    bool IsMessagePanelVisible() const;
+    void HideMessagePanel() override;
+    bool IsMessagePanelVisible() const override;
     void MessagePanelCountdown(int secondsLeft);
     void MessagePanelTimeout();
     void MessagePanelSecondTick(); // the one-second tick's countdown step

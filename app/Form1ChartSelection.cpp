@@ -1,7 +1,6 @@
 // Which installed chart databases are opened at start, and the chart-set list that shows them.
 #include "app/Form1.h"
 #include "app/MissingFiles.h"
-#include "app/SetupParameters.h"
 #include "app/Splash.h"
 #include "chartengine/MapManager.h"
 #include "common/GeoTexts.h"
@@ -9,6 +8,7 @@
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "settings/TranslatedMessage.h"
+#include "state/SetupParameters.h"
 
 #include <QCheckBox>
 #include <QListWidget>

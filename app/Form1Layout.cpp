@@ -5,12 +5,11 @@
 #include "alerts/AlarmList.h"
 #include "alerts/AlertStep.h"
 #include "app/ChartRedrawSteps.h"
-#include "app/ChartViews.h"
-#include "app/MainIniValues.h"
-#include "app/SystemInitialisation.h"
 #include "app/WidgetBoxes.h"
+#include "chartengine/ChartPanel.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "common/SystemValues.h"
 #include "mainwindow/AlertButtonFit.h"
 #include "mainwindow/AutoHide.h"
 #include "overlays/ChartSettingsPanel.h"
@@ -21,6 +20,8 @@
 #include "routing/SWRoutingDlg.h"
 #include "senc/SdkVersions.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartViews.h"
+#include "state/MainIniValues.h"
 #include "tools/SupplementaryDlg.h"
 
 #include <QApplication>

@@ -2,17 +2,17 @@
 // depth of every main-cycle tick, and the one-second steps of the wind read-out and the lost sensors.
 #include "app/DriftCompass.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
 #include "app/OwnShipReadouts.h"
 #include "app/OwnShipUpdate.h"
 #include "app/SensorStatusPanel.h"
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "app/WindIndicator.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 #include "voyage/ReplayState.h"
 
 #include <QLabel>

@@ -2,11 +2,11 @@
 // arrives or goes.
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "app/ServiceMarkers.h"
 #include "chartlibrary/RemovableMedia.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/VolumeWatcher.h"
+#include "state/MainIniValues.h"
+#include "state/ServiceMarkers.h"
 
 #include <QDebug>
 #include <QFileInfo>

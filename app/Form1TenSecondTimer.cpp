@@ -1,6 +1,5 @@
 // The main window's 10-second timer: slow housekeeping, in a fixed order.
 #include "app/Form1.h"
-#include "app/StartupState.h"
 #include "app/Tick2Housekeeping.h"
 #include "app/Tick2NetworkAddress.h"
 #include "mainwindow/OperatorKeypad.h"
@@ -12,6 +11,7 @@
 #include "routing/WeatherRoutingMain.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/SensorDataAge.h"
+#include "state/StartupState.h"
 #include "targets/AisListDlg.h"
 #include "voyage/RecordingTimers.h"
 

@@ -2,13 +2,13 @@
 // chart the query mode and the symbol and line tools stand aside; the waypoint error panel goes with the route
 // it warned about.
 #include "app/Form1.h"
-#include "app/TickClock.h"
+#include "state/TickClock.h"
 #include "app/TickSteps.h"
-#include "mainwindow/CursorModes.h"
+#include "state/CursorModes.h"
 #include "mainwindow/ObjectEntryState.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <QAbstractButton>
 #include <QLabel>

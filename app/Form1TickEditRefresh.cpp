@@ -4,11 +4,11 @@
 #include "app/Form1.h"
 #include "app/TickSteps.h"
 #include "mainwindow/DeadReckoningCorrections.h"
-#include "mainwindow/ManualEblVrm.h"
-#include "mainwindow/NumericEntry.h"
 #include "routes/SarDlg.h"
 #include "routes/WpDlg.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/ManualEblVrm.h"
+#include "state/NumericEntry.h"
 #include "targets/TrackDlg.h"
 
 #include <QLineEdit>

@@ -2,14 +2,14 @@
 // buttons only where an input feeds them, and the routes held at exit.
 #include "app/Form1.h"
 #include "app/GlyphImages.h"
-#include "app/SetupParameters.h"
 #include "app/TickSteps.h"
-#include "mainwindow/CursorModes.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/RouteEntryState.h"
-#include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
-#include "routes/RouteRecords.h"
 #include "sensors/SensorSlot.h"
+#include "state/CursorModes.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 #include "userdb/StoredRouteLoad.h"
 
 #include <QAbstractButton>

@@ -1,10 +1,11 @@
 // The main window's panels in the colours of the scheme.
 #include "app/DriftCompass.h"
 #include "app/Form1.h"
+#include "app/ManagerEvents.h"
 #include "app/SensorStatusPanel.h"
-#include "app/UiColours.h"
 #include "presentation/ViewGroupsDlg.h"
 #include "routes/SarDlg.h"
+#include "state/UiColours.h"
 #include "targets/AisListDlg.h"
 #include "targets/ArpaDlg.h"
 
@@ -37,6 +38,12 @@ void SetFontColour(QWidget* widget, TColor text)
 }
 
 } // namespace
+
+void TForm1::UiColoursChanged()
+{
+    ApplyUiColoursToPanels();
+    AlarmStatePending = true;
+}
 
 void TForm1::ApplyUiColoursToPanels()
 {

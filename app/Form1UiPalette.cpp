@@ -3,12 +3,12 @@
 #include "app/CustomCursors.h"
 #include "app/Form1.h"
 #include "app/GlyphImages.h"
-#include "app/SetupParameters.h"
-#include "app/SystemInitialisation.h"
-#include "app/UiColours.h"
 #include "app/UiPalette.h"
+#include "common/SystemValues.h"
 #include "overlays/PaletteColours.h"
 #include "platform/vcl/ImageList.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 
 #include <QAbstractButton>
 #include <QPixmap>

@@ -3,17 +3,17 @@
 #include "app/MainCycle.h"
 
 #include "app/AlertRefresh.h"
-#include "app/MainWindowState.h"
 #include "app/ManagerEvents.h"
 #include "app/OwnShipUpdate.h"
-#include "app/StartupState.h"
-#include "app/StartupSteps.h"
-#include "mainwindow/RouteCommandState.h"
 #include "routes/RouteMonitoring.h"
-#include "routes/RouteRecords.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorInput.h"
 #include "sensors/SerialPortTable.h"
+#include "state/MainWindowState.h"
+#include "state/RouteCommandState.h"
+#include "state/RouteRecords.h"
+#include "state/StartupState.h"
+#include "state/StartupSteps.h"
 
 bool MainChartImageReady = false;
 bool MiniChartImageReady = false;

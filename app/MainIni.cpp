@@ -1,11 +1,9 @@
 // The main ini file Corvana.ini: reading at start, writing back at every save.
 #include "app/MainIni.h"
 
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "app/SystemInitialisation.h"
 #include "common/DayCountDate.h"
 #include "common/NavGeometry.h"
+#include "common/SystemValues.h"
 #include "net450/SensorIecSlots.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
@@ -14,6 +12,8 @@
 #include "routes/RouteMonitoring.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
 #include "tools/NavtexMask.h"
 
 #include <cmath>

@@ -5,12 +5,12 @@
 #include "app/Form1.h"
 #include "app/MainCycle.h"
 #include "app/Splash.h"
-#include "app/StartupState.h"
-#include "app/StartupSteps.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "safety/DangerStep.h"
 #include "settings/TranslatedMessage.h"
+#include "state/StartupState.h"
+#include "state/StartupSteps.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,7 +1,7 @@
 // The message panel's rules that need no window.
 #include "app/MessagePanel.h"
 
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 
 #include <cstdio>
 

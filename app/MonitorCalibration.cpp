@@ -1,9 +1,9 @@
 // The monitor calibration file read at start.
 #include "app/MonitorCalibration.h"
 
-#include "app/SetupParameters.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
+#include "state/SetupParameters.h"
 
 #include <QFileInfo>
 

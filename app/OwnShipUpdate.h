@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/OwnShipReadouts.h"
-#include "app/SharedTables.h"
+#include "state/SharedTables.h"
 
 class MapView;
 

@@ -6,12 +6,12 @@
 #include "app/MissingFiles.h"
 #include "app/SetupParametersFile.h"
 #include "app/Splash.h"
-#include "app/StartupState.h"
 #include "app/TickGuard.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/AppInstance.h"
 #include "platform/win/ProgramFolder.h"
 #include "senc/SdkVersions.h"
+#include "state/StartupState.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,12 +2,12 @@
 #include "app/SaveSettings.h"
 
 #include "app/MainIni.h"
-#include "app/MainWindowState.h"
 #include "app/SetupParametersFile.h"
-#include "app/SystemColours.h"
 #include "platform/win/ProgramFolder.h"
 #include "presentation/DisplayPresets.h"
 #include "senc/SdkVersions.h"
+#include "state/MainWindowState.h"
+#include "state/SystemColours.h"
 #include "tools/BearingList.h"
 
 void SaveSettings(bool restoreSystemColours)

@@ -2,7 +2,7 @@
 // not that every field holds a value of its type.
 #pragma once
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 
 #include <string>
 #include <vector>

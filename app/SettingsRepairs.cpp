@@ -1,7 +1,7 @@
 // The settings record's repairs and forced values at every start.
 #include "app/SettingsRepairs.h"
 
-#include "common/ShipClock.h"
+#include "state/ShipClock.h"
 
 int WaypointWarningEarly = 60;
 int WaypointWarningLate = 30;

@@ -1,7 +1,7 @@
 // The settings record's repairs and forced values at every start, and the working values derived from it.
 #pragma once
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 
 #include <ctime>
 

@@ -1,7 +1,7 @@
 // The settings record file dta4.res: the record byte for byte, then its CRC-32 (seeded 3145), little-endian.
 #pragma once
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The display program's load and save of the settings record file.
-#include "app/MainWindowState.h"
 #include "app/SetupParametersFile.h"
 #include "platform/win/ProgramFolder.h"
+#include "state/MainWindowState.h"
 
 std::function<void()> RefreshSetupParametersFromControls;
 

@@ -7,12 +7,8 @@
 #include "app/MonitorCalibration.h"
 #include "app/OwnIpAddress.h"
 #include "app/SettingsNotice.h"
-#include "app/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "app/Splash.h"
-#include "app/StartupState.h"
-#include "app/SystemColours.h"
-#include "app/TickClock.h"
 #include "chartloader/TCIMainWin.h"
 #include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/KeyHook.h"
@@ -27,6 +23,10 @@
 #include "senc/SdkVersions.h"
 #include "sensors/SerialPortTable.h"
 #include "settings/TranslatedMessage.h"
+#include "state/SetupParameters.h"
+#include "state/StartupState.h"
+#include "state/SystemColours.h"
+#include "state/TickClock.h"
 #include "targets/TargetTable.h"
 #include "tools/BearingList.h"
 #include "tools/BrgList.h"
@@ -41,10 +41,6 @@
 
 #include <cstdio>
 #include <ctime>
-
-std::string ProgramFolder;
-int ScreenWidth = 0;
-int ScreenHeight = 0;
 
 std::string LowResolutionCaption(int width, int height)
 {

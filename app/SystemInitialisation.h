@@ -1,14 +1,9 @@
 // The system initialisation of the first start-up tick, and the values it fixes.
 #pragma once
 
+#include "common/SystemValues.h"
+
 #include <string>
-
-// The program folder, without a trailing separator. Files of the program live under it.
-extern std::string ProgramFolder;
-
-// The screen size in pixels, measured at start.
-extern int ScreenWidth;
-extern int ScreenHeight;
 
 // Prepares the program folder and its data folders, checks the screen and marks the system initialised.
 // Stops early, without marking, after a stopping message.

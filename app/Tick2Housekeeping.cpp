@@ -1,11 +1,11 @@
 // The hourly step of the ten-second tick.
 #include "app/Tick2Housekeeping.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/SaveSettings.h"
-#include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
+#include "state/ChartViews.h"
+#include "state/StartupSteps.h"
 
 int HousekeepingTicks = 0;
 

@@ -2,7 +2,7 @@
 #include "app/Tick2NetworkAddress.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>

@@ -1,8 +1,8 @@
 // Exceptions that escape a timer handler of the main window.
 #include "app/TickGuard.h"
 
-#include "app/StartupState.h"
 #include "platform/vcl/MessageBox.h"
+#include "state/StartupState.h"
 
 #include <QCoreApplication>
 

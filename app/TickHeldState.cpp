@@ -3,11 +3,11 @@
 #include "app/TickHeldState.h"
 
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "platform/win/Cp1252.h"
-#include "routes/RouteRecords.h"
+#include "state/MainIniValues.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 #include <QAbstractButton>
 #include <QListWidget>

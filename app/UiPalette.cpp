@@ -1,10 +1,10 @@
 // Glyph recolouring and the colour lists of the glyph groups.
 #include "app/UiPalette.h"
 
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "overlays/PaletteColours.h"
 #include "platform/vcl/ImageList.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 
 #include <QImage>
 

@@ -1,5 +1,5 @@
 // The system colours of each scheme: derived from the chart palette in S-52, mostly fixed in INT-1.
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 
 #include <algorithm>
 

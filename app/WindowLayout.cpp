@@ -1,6 +1,7 @@
 // The main window's layout rules on plain boxes.
 #include "app/WindowLayout.h"
 
+#include "chartengine/ChartPanel.h"
 #include "common/GeoTexts.h"
 #include "sensors/SensorDataAge.h"
 

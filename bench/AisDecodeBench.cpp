@@ -3,12 +3,12 @@
 // file as a child process. Arguments: 0 the largest shared AIS log, 1 the log with the most AIS sentences,
 // 2 (our input only) every shared AIS log one after the other, a mixed feed of many receivers.
 // A benchmark is skipped when its log or gpsdecode is missing.
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/AtomicFile.h"
 #include "sensors/ComputerClock.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceDispatcher.h"
+#include "state/SetupParameters.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetTable.h"
 

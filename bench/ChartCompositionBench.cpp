@@ -1,10 +1,10 @@
 // The chart window on a 1920 x 1080 screen: a chart redraw (engine picture and a full past-track ring with
 // time marks as the static layer) against a refresh (a copy of that picture with the own ship over it).
-#include "app/SetupParameters.h"
-#include "app/SystemInitialisation.h"
+#include "common/SystemValues.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/OwnShipLayer.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/SetupParameters.h"
 
 #include <QGuiApplication>
 #include <QImage>

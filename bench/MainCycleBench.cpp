@@ -2,10 +2,8 @@
 // port that stalls mid-sentence, the tick that takes a fresh position, course and heading from its port,
 // the own-ship update alone and the chart-following decision.
 #include "app/MainCycle.h"
-#include "app/MainWindowState.h"
 #include "app/OwnShipUpdate.h"
-#include "app/SetupParameters.h"
-#include "app/StartupState.h"
+#include "common/NmeaChecksum.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
@@ -13,6 +11,9 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/StartupState.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,10 +10,10 @@
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
-#include "routes/RouteRecords.h"
 #include "safety/RouteCheckLegs.h"
 #include "safety/RouteCheckWorker.h"
 #include "safety/RouteResultMerge.h"
+#include "state/RouteRecords.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 // parsers use, the whole input path (assembly, checksum, identification, slot check, handlers) and the
 // position handler alone. Skips when the shared data is absent.
 #include "alerts/AlarmManager.h"
-#include "app/SetupParameters.h"
 #include "common/StrTok.h"
 #include "sensors/ComputerClock.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceDispatcher.h"
+#include "state/SetupParameters.h"
 
 #include <benchmark/benchmark.h>
 

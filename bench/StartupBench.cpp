@@ -2,11 +2,11 @@
 // platform: from the program entry to the end of the first start-up tick, whose loading of initials shows
 // "System Ready"; and that first tick alone (initialisation, managers and views, loading of initials).
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
 #include "app/ProgramEntry.h"
-#include "app/StartupState.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/vcl/MessageBox.h"
+#include "state/MainWindowState.h"
+#include "state/StartupState.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The mariner's objects over the chart: one redraw of every pass with a day's track (a point a minute),
 // routes and lines, and a cursor pick over the same objects.
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"

@@ -10,6 +10,7 @@
 #include "platform/chartengine/IGeoAttribute.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoObject.h"
+#include "platform/chartengine/TideCalculators.h"
 #include "platform/chartengine/tide/InstalledTideStations.h"
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/cmgbase.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr std::int32_t kTideLayer = 183;
-constexpr std::int32_t kClassTideStation = 53362;
 constexpr std::int32_t kAttributeName = 116;
 
 // A 32-bit value of a byte array; false when the array is shorter.

@@ -11,6 +11,7 @@
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
 #include "platform/chartengine/IGeoProjection.h"
+#include "platform/chartengine/TideCalculators.h"
 #include "platform/com/SafeArray.h"
 
 #include <cstdio>
@@ -23,7 +24,6 @@ constexpr std::int32_t kAttributeCompilationScale = 80;
 constexpr std::int32_t kClassPiracyIncident = 58600;
 constexpr std::int32_t kClassFirstStation = 53360;
 constexpr std::int32_t kClassLastStation = 53363;
-constexpr std::int32_t kClassTideStation = 53362;
 
 } // namespace
 

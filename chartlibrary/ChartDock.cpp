@@ -1,12 +1,15 @@
 #include "chartlibrary/ChartDock.h"
 
-#include "app/Form1.h"
+#include "state/MainWindowLink.h"
+
+#include <QWidget>
 
 void DockOverChartBottom(QWidget* window)
 {
-    if (!Form1 || !Form1->MapPanel)
+    if (!MainWindow() || !MainWindow()->ChartArea())
         return;
-    const QPoint panel = Form1->MapPanel->mapToGlobal(QPoint(0, 0));
-    const QPoint bottom = Form1->mapToGlobal(QPoint(0, Form1->height()));
-    window->setGeometry(panel.x(), bottom.y() - window->height(), Form1->MapPanel->width(), window->height());
+    const QPoint panel = MainWindow()->ChartArea()->mapToGlobal(QPoint(0, 0));
+    const QPoint bottom = MainWindow()->Window()->mapToGlobal(QPoint(0, MainWindow()->Window()->height()));
+    window->setGeometry(panel.x(), bottom.y() - window->height(), MainWindow()->ChartArea()->width(),
+                        window->height());
 }

@@ -1,7 +1,5 @@
 #include "chartlibrary/Cm93Update.h"
 
-#include "app/ChartViews.h"
-#include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ChartDock.h"
@@ -15,6 +13,8 @@
 #include "platform/vcl/MessageBox.h"
 #include "senc/DravnSyncManager.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include <cstring>
 
@@ -280,8 +281,8 @@ void TCm93Update::UpdatesPanelAX1GoToFrame(const QString& id)
         const std::u16string text = id.toStdU16String();
         g_map->SelectObject(text.c_str(), true);
     }
-    if (Form1)
-        Form1->RefreshChartScreen(true);
+    if (MainWindow())
+        MainWindow()->RefreshChartScreen(true);
     goToDone = true;
 }
 

@@ -1,6 +1,6 @@
 #include "chartlibrary/FormCC.h"
 
-#include "app/ChartViews.h"
+#include "state/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapManager.h"
@@ -8,7 +8,7 @@
 #include "chartlibrary/CXChartCatalogue.h"
 #include "chartloader/TCIMainWin.h"
 #include "exchangeset/S57Importer.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/vcl/MessageBox.h"
 #include "senc/DravnSyncManager.h"

@@ -1,13 +1,14 @@
 #include "chartlibrary/FormMU.h"
 
 #include "app/Form1.h"
-#include "app/ServiceMarkers.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ChartDock.h"
 #include "chartlibrary/ManualUpdateHelpers.h"
 #include "chartlibrary/ManualUpdateManager.h"
+#include "common/NamedControl.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/ServiceMarkers.h"
 
 #include "senc/DravnSyncManager.h"
 
@@ -31,16 +32,6 @@
 #include <QVBoxLayout>
 
 TFormMU* FormMU = nullptr;
-
-namespace {
-
-template <class T> T* Named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-} // namespace
 
 TFormMU::TFormMU(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), manager_(std::make_unique<ManualUpdateManager>())

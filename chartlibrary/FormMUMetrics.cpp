@@ -1,6 +1,5 @@
 // The Metrics page of the manual update window: the vertex list of the edited point, line or area in a
 // grid of typed positions, and on the chart, where clicks place, pick, drop, insert and remove vertices.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/FormMU.h"
@@ -8,6 +7,7 @@
 #include "common/NavGeometry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartViews.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,9 +1,11 @@
 // The update interface of a database and the turning sense of a ring.
 #include "chartlibrary/ManualUpdateHelpers.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "settings/TranslatedMessage.h"
+#include "state/MainWindowLink.h"
+
+#include <QWidget>
 
 HRESULT GetManualUpdate(IManualUpdate** out, const std::string& databaseName)
 {
@@ -21,8 +23,8 @@ void RedrawChartViews()
 {
     if (g_MapManager)
         g_MapManager->RedrawViews();
-    if (Form1)
-        Form1->RefreshChartScreen(true);
+    if (MainWindow())
+        MainWindow()->RefreshChartScreen(true);
 }
 
 // From the topmost vertex (the first of equal ones) the first vertex off its meridian, forward and then

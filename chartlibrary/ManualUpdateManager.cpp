@@ -1,8 +1,6 @@
 // The manual update manager: catalogue, history, edits and their saving, the MultiAttribute and notice pages.
 #include "chartlibrary/ManualUpdateManager.h"
 
-#include "app/ChartViews.h"
-#include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ChartCatalog.h"
@@ -31,6 +29,8 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +46,7 @@
 #include <QTimeZone>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 #include "chartloader/SetupManager.h"
 #include "chartloader/TCIMainWin.h"
 
-#include "app/MainIniValues.h"
-#include "app/ServiceMarkers.h"
 #include "chartengine/MapManager.h"
+#include "state/MainIniValues.h"
+#include "state/ServiceMarkers.h"
 
 #include <QDir>
 #include <QLabel>

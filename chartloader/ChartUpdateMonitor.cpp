@@ -1,6 +1,6 @@
 // The chart update monitor thread and its comparison of a medium with the installed cells.
 #include "chartloader/ChartUpdateMonitor.h"
-#include "app/ChartViews.h"
+#include "state/ChartViews.h"
 
 #include "chartengine/MapView.h"
 #include "chartloader/TCIMainWin.h"

@@ -2,11 +2,11 @@
 // monitor.
 #include "chartloader/DriveArrival.h"
 
-#include "app/MainIniValues.h"
-#include "app/ServiceMarkers.h"
 #include "chartlibrary/RemovableMedia.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/TCIMainWin.h"
+#include "state/MainIniValues.h"
+#include "state/ServiceMarkers.h"
 
 #include <QDir>
 #include <QFileInfo>

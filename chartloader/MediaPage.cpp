@@ -2,7 +2,7 @@
 // and LOAD CHARTS.
 #include "chartloader/TCIMainWin.h"
 
-#include "app/MainIniValues.h"
+#include "state/MainIniValues.h"
 #include "chartengine/MapManager.h"
 #include "chartloader/ChartLoadProgress.h"
 #include "exchangeset/S63Manager.h"

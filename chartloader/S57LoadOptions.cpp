@@ -2,7 +2,7 @@
 // choice goes at once into the exchange-set manager, where the loading thread reads it.
 #include "chartloader/TCIMainWin.h"
 
-#include "app/MainIniValues.h"
+#include "state/MainIniValues.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"
 

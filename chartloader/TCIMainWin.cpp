@@ -2,9 +2,9 @@
 // processing page fed by the progress record.
 #include "chartloader/TCIMainWin.h"
 
-#include "app/ChartViews.h"
+#include "state/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
+#include "state/MainIniValues.h"
 #include "app/MessagePanel.h"
 #include "app/Splash.h"
 #include "chartengine/MapManager.h"

@@ -191,11 +191,13 @@ function(corvi_platform_layer layer)
     endif()
 endfunction()
 
-# A subsystem folder: sources into corvi_core, tests into <folder>_tests.
+# A subsystem folder: sources into corvi_core (with those of its windows/ sub-folder: the subsystem's part of
+# the main window and its dialogs), tests into <folder>_tests.
 function(corvi_subsystem folder)
     cmake_parse_arguments(ARG "" "" "TEST_LIBS" ${ARGN})
     corvi_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
-    target_sources(corvi_core PRIVATE ${srcs})
+    corvi_folder_sources(window_srcs ${CMAKE_CURRENT_SOURCE_DIR}/windows)
+    target_sources(corvi_core PRIVATE ${srcs} ${window_srcs})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(tests)
         corvi_add_tests(${folder}_tests SOURCES ${tests} LIBS corvi_core ${ARG_TEST_LIBS} GTest::gtest_main)

@@ -5,7 +5,11 @@
 #include "common/ScreenTypes.h"
 #include "platform/geodesy/GeoTypes.h"
 
+#include <numbers>
 #include <vector>
+
+// Degrees to radians.
+inline constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // A point in radians: longitude (x), latitude (y).
 struct RadPoint {

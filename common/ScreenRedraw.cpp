@@ -1,7 +1,7 @@
 // The pending redraw rectangle of the chart window, and the COLORREF/RGB-quad byte swap.
 #include "common/ScreenRedraw.h"
 
-#include "app/SystemInitialisation.h"
+#include "common/SystemValues.h"
 
 #include <algorithm>
 

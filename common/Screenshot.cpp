@@ -1,8 +1,8 @@
 // Screenshots of the whole screen into the Screens folder of the program folder.
 #include "common/Screenshot.h"
 
-#include "app/SystemInitialisation.h"
 #include "common/DayCountDate.h"
+#include "common/SystemValues.h"
 #include "platform/win/Cp1252.h"
 
 #include <QDir>

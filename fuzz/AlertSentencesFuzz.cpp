@@ -2,11 +2,11 @@
 // through the sentence input into the alert manager, and as lines straight into its sentence handlers.
 // Nothing may crash, and the alert list must stay within its bounds with every counter in its range.
 #include "alerts/AlarmManager.h"
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceDispatcher.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
 
 #include <cstddef>
 #include <cstdint>

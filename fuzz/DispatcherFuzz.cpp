@@ -2,8 +2,6 @@
 // and network sources, with every sensor slot configured so that every handler can run. Nothing may
 // crash, read out of bounds or leave a stored angle outside its range.
 #include "alerts/AlarmManager.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "net450/Iec450Queues.h"
 #include "sensors/ComputerClock.h"
 #include "sensors/DeadReckoning.h"
@@ -12,6 +10,8 @@
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceDispatcher.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 
 #include <cmath>
 #include <cstddef>

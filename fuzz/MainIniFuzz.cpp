@@ -3,8 +3,8 @@
 // of the record. What the program writes back must read again.
 #include "app/MainIni.h"
 #include "app/SettingsRepairs.h"
-#include "app/SetupParameters.h"
 #include "app/SetupParametersFile.h"
+#include "state/SetupParameters.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 #include "mainwindow/AutoMode.h"
 
 #include "app/Form1.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/ChartFollowing.h"
+#include "state/CursorModes.h"
 
 void SetAutoMode(bool on)
 {

@@ -1,17 +1,17 @@
 #include "mainwindow/CameraControl.h"
 
 #include "app/ChartRedrawSteps.h"
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/SharedTables.h"
-#include "app/SystemInitialisation.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
+#include "common/SystemValues.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "platform/devices/KeypadDriver.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/ChartViews.h"
+#include "state/SharedTables.h"
 
 #include <QCheckBox>
 

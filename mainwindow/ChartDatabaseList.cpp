@@ -2,10 +2,10 @@
 #include "mainwindow/ChartDatabaseList.h"
 
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
 #include "chartengine/MapManager.h"
 #include "common/GeoTexts.h"
 #include "platform/win/Cp1252.h"
+#include "state/SetupParameters.h"
 
 #include <QListWidget>
 #include <QSignalBlocker>

@@ -1,7 +1,7 @@
 // The course-vector selection.
 #include "mainwindow/CourseVector.h"
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 
 #include <iterator>

@@ -1,7 +1,7 @@
 // The alert volume bar of the "Setup" page.
 #include "alerts/VolumeManager.h"
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 
 #include <QApplication>
 #include <QSlider>

@@ -3,8 +3,9 @@
 #include "alerts/AlarmList.h"
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
+#include "chartengine/ChartPanel.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/AlertButtonFit.h"
-#include "mainwindow/ScaleControls.h"
 #include "sensors/SensorDataAge.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // video, a mouse press anywhere only brings the system's picture back; the screenshot hot key takes a
 // screenshot wherever the focus is.
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
 #include "common/Screenshot.h"
+#include "state/MainIniValues.h"
 
 #include <QApplication>
 #include <QKeyEvent>

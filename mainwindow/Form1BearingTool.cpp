@@ -1,11 +1,11 @@
 // The bearing and range tool on or off: the bearing panel shows while it runs, with the ETA (or CPA) panel
 // at the chart's edge when the ship makes way.
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "mainwindow/CursorModes.h"
 #include "mainwindow/NavigationMarks.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/CursorModes.h"
+#include "state/MainIniValues.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

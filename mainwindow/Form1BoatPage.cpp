@@ -1,16 +1,16 @@
 // The "Boat" tool page: how own ship is drawn and followed, the wheel-over distance, and the depth panel's
 // "Tide" button.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/CourseVector.h"
-#include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/ReadoutPanelEvents.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/WheelOverEntry.h"
 #include "overlays/ChartFollowing.h"
+#include "state/ChartViews.h"
+#include "state/ManualEblVrm.h"
+#include "state/SetupParameters.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The "Boat" and "Log" tool pages: their creation, their settings at start and their one-second step.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/WheelOverEntry.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/ChartViews.h"
+#include "state/ManualEblVrm.h"
+#include "state/SetupParameters.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // Bridge monitor video input selection: the monitor shows an external source until the operator's next
 // key or mouse press brings this system's picture back.
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/OperatorKeypad.h"
-#include "mainwindow/RouteCommandState.h"
-#include "mainwindow/ScaleControls.h"
 #include "sensors/MonitorCommands.h"
+#include "state/MainIniValues.h"
+#include "state/RouteCommandState.h"
 
 #include <QTimer>
 

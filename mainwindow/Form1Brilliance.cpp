@@ -1,9 +1,9 @@
 // The bridge monitor's brilliance: the panel that the colour-mode boxes open, its slider and its
 // calibration button.
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
 #include "mainwindow/DisplayModes.h"
 #include "sensors/MonitorCommands.h"
+#include "state/SetupParameters.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

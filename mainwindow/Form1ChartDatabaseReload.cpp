@@ -1,6 +1,6 @@
 // A chart database released for the chart loader and loaded again after it, the chart tool windows hidden
 // around chart loading, and the chart page's "Layers" and "More" buttons.
-#include "app/ChartViews.h"
+#include "state/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
@@ -8,7 +8,7 @@
 #include "mainwindow/AioLayerChoice.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "mainwindow/ChartDatabaseList.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "state/ToolWindowLookup.h"
 #include "platform/win/ProgramFolder.h"
 #include "senc/SdkVersions.h"
 

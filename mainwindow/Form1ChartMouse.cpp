@@ -1,19 +1,21 @@
 // The chart paint box's mouse events: a press is the cursor action, a release only notes operator activity,
 // and a move keeps the chart cursor current and feeds everything that follows it.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
-#include "app/SystemInitialisation.h"
+#include "chartengine/ChartPanel.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/FormMU.h"
+#include "common/SystemValues.h"
 #include "mainwindow/AutoHide.h"
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/CursorRows.h"
-#include "mainwindow/RouteCommandState.h"
 #include "overlays/OverlayPrimitives.h"
-#include "routes/RouteRecords.h"
+#include "sensors/CameraAim.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "state/MainWindowState.h"
+#include "state/RouteCommandState.h"
+#include "state/RouteRecords.h"
 
 #include <QMouseEvent>
 

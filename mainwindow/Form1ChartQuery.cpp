@@ -3,27 +3,28 @@
 // inspector); a right click ends query mode. Outside any mode a click picks targets and stations first.
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "alerts/AlarmManager.h"
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/ChartCursor.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ChartPick.h"
-#include "mainwindow/ChartQuery.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/CursorRows.h"
 #include "mainwindow/NavtexPick.h"
 #include "mainwindow/ObjectEntryState.h"
-#include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/WaypointCheckPick.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartInformation.h"
 #include "platform/win/Cp1252.h"
-#include "routes/RouteRecords.h"
 #include "routes/StoredWaypointWrite.h"
+#include "sensors/CameraAim.h"
+#include "state/ChartCursor.h"
+#include "state/ChartQuery.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
+#include "state/ToolWindowLookup.h"
 #include "targets/ArpaDlg.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
@@ -34,11 +35,6 @@
 #include <QCheckBox>
 
 #include <cstdlib>
-
-std::int32_t LastReportedId = 0;
-bool ExtraPointPicked = false;
-std::int32_t PickedWaypointNumber = 0;
-int PickedPastTrackIndex = -1;
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The chart-set list of the "Setup" page: a tick opens that chart database, an untick closes it.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/TideData.h"
 #include "common/GeoTexts.h"
 #include "mainwindow/ChartSetRules.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QCheckBox>
 #include <QListWidget>

@@ -2,21 +2,21 @@
 // operator panels and the position dialog all end here. The action of the first tool mode that applies is
 // carried out, separately for the left, right and middle button.
 #include "alerts/AlarmManager.h"
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/SharedTables.h"
-#include "app/SystemInitialisation.h"
 #include "chartengine/MapView.h"
+#include "common/SystemValues.h"
 #include "mainwindow/AutoMode.h"
-#include "mainwindow/ChartCursor.h"
 #include "mainwindow/ChartPick.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/CursorRows.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/cmgbase.h"
-#include "routes/RouteRecords.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "state/RouteRecords.h"
+#include "state/SharedTables.h"
 #include "userdb/TDbObj.h"
 
 #include <algorithm>

@@ -1,15 +1,15 @@
 // The day/dusk/night command: the colour mode boxes of both tool bars.
 #include "app/ChartRedrawSteps.h"
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
-#include "app/StartupSteps.h"
-#include "app/UiColours.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/DisplayModes.h"
 #include "sensors/MonitorCommands.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/StartupSteps.h"
+#include "state/UiColours.h"
 
 #include <QComboBox>
 

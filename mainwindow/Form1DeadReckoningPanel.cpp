@@ -1,13 +1,13 @@
 // The dead-reckoning panel (course and speed that dead reckoning runs on) and the navigation position
 // offset panel, both at the right edge of the chart.
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
 #include "mainwindow/DeadReckoningCorrections.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/TrackControlState.h"
+#include "state/MainWindowState.h"
 
 #include <QGridLayout>
 #include <QLabel>

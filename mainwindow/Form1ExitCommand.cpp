@@ -1,8 +1,6 @@
 // The main window's exit command and the close of the window, which runs it.
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
 #include "app/SaveSettings.h"
-#include "app/ServiceMarkers.h"
 #include "app/SetupCommands.h"
 #include "app/SystemInitialisation.h"
 #include "mainwindow/KeyHook.h"
@@ -15,10 +13,12 @@
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/TrackControlState.h"
 #include "settings/TranslatedMessage.h"
+#include "state/MainWindowState.h"
+#include "state/RouteRecords.h"
+#include "state/ServiceMarkers.h"
 #include "userdb/TDbObj.h"
 
 #include <QAbstractButton>

@@ -1,14 +1,14 @@
 // The programmable keys F1 and F2 of the operator panel and keyboards: the panel that assigns one of 21
 // actions to each, and the actions.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
-#include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/KeyCodes.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
 #include "overlays/ScaleSteps.h"
+#include "state/ChartViews.h"
+#include "state/SetupParameters.h"
+#include "state/StartupSteps.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

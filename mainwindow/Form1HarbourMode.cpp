@@ -1,16 +1,16 @@
 // Standby (harbour) mode: the "Standby Mode" box, its banner over the chart, and its limits.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
-#include "common/ShipClock.h"
 #include "mainwindow/ReadoutPanelEvents.h"
-#include "mainwindow/RouteCommandState.h"
 #include "mainwindow/SafetySettings.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "presentation/MapConfig.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/ChartViews.h"
+#include "state/MainIniValues.h"
+#include "state/RouteCommandState.h"
+#include "state/SetupParameters.h"
+#include "state/ShipClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 // The clean-screen reset: every tool window put away, the target layers and editing bars closed, the side
 // panel and tool bar back, and the chart north up.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowCommands.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "overlays/ChartFollowing.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

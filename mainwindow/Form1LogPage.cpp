@@ -2,11 +2,11 @@
 // replay, the AIS vessel register and the screenshot list.
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
 #include "mainwindow/TextWindowRequest.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/VoyageLogChoices.h"
 #include "overlays/OwnShipLayer.h"
+#include "state/MainWindowState.h"
+#include "state/ToolWindowLookup.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayState.h"
 #include "voyage/VoyageLogWriting.h"

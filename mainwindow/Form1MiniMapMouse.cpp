@@ -3,18 +3,19 @@
 // within a limited range. A click is the alert key first: while alerts wait, it handles them only.
 #include "alerts/AlarmManager.h"
 #include "app/ChartRedrawSteps.h"
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
-#include "app/SharedTables.h"
+#include "chartengine/ChartPanel.h"
 #include "chartengine/MapView.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/AutoMode.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/MiniMapOverlay.h"
 #include "overlays/ScaleSteps.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/MainWindowState.h"
+#include "state/SharedTables.h"
 
 #include <QLabel>
 

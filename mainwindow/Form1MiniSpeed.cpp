@@ -1,7 +1,7 @@
 // The overview speed up-down: created with the main window and never shown; its value (1..6) is kept in
 // the settings.
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 
 #include <QLineEdit>
 #include <QSpinBox>

@@ -1,19 +1,19 @@
 // Small commands of the main window's panels: the conning and "Default" buttons, the scroll pad, the
 // odometer, the tool pages opened from the side panel's edge, the Setup page's focus and hint placement.
 #include "app/ChartRedrawSteps.h"
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
-#include "mainwindow/ToolWindowLookup.h"
-#include "overlays/BlinkTick.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"
+#include "state/BlinkTick.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/MainWindowState.h"
+#include "state/ToolWindowLookup.h"
 #include "tools/DockingForm.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 // Position entry: the "Pos." buttons of the cursor panels open and close the position entry window.
 #include "app/Form1.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QGridLayout>
 #include <QPushButton>

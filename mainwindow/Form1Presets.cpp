@@ -1,16 +1,16 @@
 // The chart presentation presets: the "Std" and "User" commands of the tool bars, the floating "Std" button
 // of a hidden top bar, and the chart page's preset buttons, presentation choice, symbol size and legend.
 #include "app/ChartRedrawSteps.h"
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/DisplayModes.h"
-#include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapViewingGroup.h"
 #include "presentation/ViewGroupsDlg.h"
+#include "state/ChartViews.h"
+#include "state/SetupParameters.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,11 +1,11 @@
 // The text and route list window and the search-and-rescue patterns.
 #include "app/Form1.h"
 #include "mainwindow/TextWindowRequest.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/DlgFileEdit.h"
 #include "routes/SarDlg.h"
+#include "state/ToolWindowLookup.h"
 #include "voyage/RouteReport.h"
 
 void TForm1::CreateRouteListAndSar()

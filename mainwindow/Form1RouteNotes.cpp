@@ -1,6 +1,6 @@
 // The waypoint-keyed records of the current stored route follow an inserted or removed waypoint.
 #include "app/Form1.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "userdb/RouteRecordRenumbering.h"
 
 void TForm1::SetUserObjectInfoValue(std::int32_t id, std::int16_t part, int newPart)

@@ -1,9 +1,7 @@
 // The undo command of the route bar: the route as it stood before the last route command comes back from
 // the route snapshot and is selected.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/CursorModes.h"
 #include "mainwindow/RouteBarState.h"
 #include "mainwindow/RouteCheckRows.h"
 #include "platform/vcl/IniFile.h"
@@ -12,11 +10,13 @@
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteLstFile.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
 #include "routes/UserDataImport.h"
 #include "sensors/TrackControlState.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/RouteRecords.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 

@@ -1,11 +1,11 @@
 // The "Safe" and "TGT" tool pages and the small panel commands: their creation and their values at start.
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "mainwindow/NumericEntry.h"
 #include "mainwindow/SafetySettings.h"
 #include "mainwindow/TargetPage.h"
 #include "sensors/OutputSettings.h"
+#include "state/MainIniValues.h"
+#include "state/NumericEntry.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
 

@@ -2,23 +2,23 @@
 // each on ToolBar1 with its twin on ToolBar2. A command first makes the pair equal, then reads the top-bar
 // control only.
 #include "app/ChartRedrawSteps.h"
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
-#include "app/SharedTables.h"
-#include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/CursorRows.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ScaleStatus.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ScaleSteps.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/SharedTables.h"
+#include "state/StartupSteps.h"
 
 #include <QButtonGroup>
 #include <QPalette>

@@ -1,20 +1,20 @@
 // The service screen test: the chart at a fixed test place and scale with the bars hidden, and full-window
 // test patterns for checking the display.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/Colours.h"
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/KeyCodes.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
-#include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
-#include "mainwindow/ToolWindowLookup.h"
-#include "overlays/PaletteColours.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/DrawingColours.h"
+#include "state/MainIniValues.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,19 +1,21 @@
 // The "Setup" tool page: its controls and layout, the two menu combos, help hints, wheel zoom, the sensor
 // input window and the camera control.
 #include "app/Form1.h"
+#include "common/NamedControl.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "app/MonitorCalibration.h"
-#include "app/ServiceMarkers.h"
+#include "state/ServiceMarkers.h"
 #include "app/SettingsRepairs.h"
-#include "app/SetupParameters.h"
-#include "app/SystemInitialisation.h"
+#include "state/SetupParameters.h"
+#include "common/SystemValues.h"
 #include "chartloader/TCIMainWin.h"
 #include "mainwindow/ApplicationHints.h"
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
+#include "sensors/CameraAim.h"
+#include "state/ChartCursor.h"
+#include "state/CursorModes.h"
 #include "mainwindow/DisplayModes.h"
 #include "mainwindow/SetupMenus.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "state/ToolWindowLookup.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
@@ -40,12 +42,6 @@
 #include <QTimer>
 
 namespace {
-
-template <class T> T* Named(T* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 void FillMenu(QComboBox* combo, const std::vector<QString>& texts)
 {

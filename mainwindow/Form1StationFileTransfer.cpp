@@ -5,12 +5,7 @@
 #include "app/Form1.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/MainIniValues.h"
-#include "app/MainWindowState.h"
-#include "app/ServiceMarkers.h"
-#include "mainwindow/CursorModes.h"
 #include "mainwindow/StationLinkSettings.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "platform/ftp/FtpClient.h"
 #include "platform/ftp/FtpServer.h"
 #include "platform/vcl/MessageBox.h"
@@ -21,6 +16,11 @@
 #include "routes/UserDataState.h"
 #include "sensors/SetupPort.h"
 #include "settings/TranslatedMessage.h"
+#include "state/CursorModes.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
+#include "state/ServiceMarkers.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -2,13 +2,13 @@
 // colour; the clicks on the chart that follow are the cursor action's. A finish button first disarms a
 // mode, and closes its bar when none is armed.
 #include "app/Form1.h"
-#include "app/TickClock.h"
-#include "mainwindow/CursorModes.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ObjectEntryState.h"
-#include "mainwindow/ScaleControls.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/UserObjectSymbols.h"
+#include "state/CursorModes.h"
+#include "state/TickClock.h"
+#include "state/ToolWindowLookup.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectEntry.h"

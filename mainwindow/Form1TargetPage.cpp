@@ -1,11 +1,11 @@
 // The "TGT" tool page: how AIS and radar-tracked targets are shown. Each control keeps its setting for the
 // next start; the ranges act on the target table at once.
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/TargetPage.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // Tool windows and the tool-bar toggles: the buttons wired to their commands, the small tools button on the
 // overview, the scroll pad and the odometer, and the buttons' states at start.
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/RadarSource.h"
-#include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowCommands.h"
+#include "state/SetupParameters.h"
 
 #include <QApplication>
 #include <QFrame>

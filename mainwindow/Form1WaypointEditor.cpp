@@ -1,11 +1,11 @@
 // The waypoint editor and the position list: their creation and their settings at start.
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
-#include "mainwindow/CursorRows.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/RouteEntryState.h"
-#include "mainwindow/ScaleControls.h"
 #include "routes/ListDlg.h"
 #include "routes/WpDlg.h"
+#include "state/CursorRows.h"
+#include "state/SetupParameters.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>

@@ -2,9 +2,9 @@
 #include "mainwindow/NavtexPick.h"
 
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
-#include "app/StartupSteps.h"
-#include "mainwindow/ChartCursor.h"
+#include "state/ChartCursor.h"
+#include "state/SetupParameters.h"
+#include "state/StartupSteps.h"
 #include "tools/NavtexDlg.h"
 #include "tools/NavtexStore.h"
 

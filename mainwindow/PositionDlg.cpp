@@ -1,20 +1,20 @@
 // The position entry window.
 #include "mainwindow/PositionDlg.h"
 
-#include "app/ChartViews.h"
+#include "state/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/AutoMode.h"
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
+#include "state/ChartCursor.h"
+#include "state/CursorModes.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "mainwindow/PositionEntryText.h"
-#include "mainwindow/ScaleControls.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "common/ScaleControls.h"
+#include "state/ToolWindowLookup.h"
 #include "platform/geodesy/cmgbase.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "sensors/SensorDataAge.h"
 
 #include <QAbstractButton>

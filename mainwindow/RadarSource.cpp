@@ -3,9 +3,9 @@
 
 #include "app/Form1.h"
 #include "app/GlyphImages.h"
-#include "common/ShipGeometry.h"
-#include "mainwindow/RadarSelection.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
+#include "sensors/ShipGeometry.h"
+#include "state/RadarSelection.h"
 
 std::uint8_t SelectedRadar = 0;
 int RadarCursorRange = 0;

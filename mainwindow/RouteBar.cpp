@@ -1,7 +1,7 @@
 // The route bar: a narrow bar at the chart's left edge, two columns of command buttons, hidden until the
 // "Route" buttons open it.
 #include "app/Form1.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 
 #include <QEvent>
 #include <QFontMetrics>

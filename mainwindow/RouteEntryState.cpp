@@ -1,7 +1,7 @@
 #include "mainwindow/RouteEntryState.h"
 
-#include "mainwindow/CursorModes.h"
 #include "routes/UserDataState.h"
+#include "state/CursorModes.h"
 
 bool TrackEditCopy = false;
 int WaypointDialogRefreshCountdown = 0;

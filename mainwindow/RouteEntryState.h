@@ -2,7 +2,7 @@
 // commands set, the chart clicks work with and the timers count down.
 #pragma once
 
-#include "mainwindow/RouteCommandState.h"
+#include "state/RouteCommandState.h"
 
 #include <functional>
 

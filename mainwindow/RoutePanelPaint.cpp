@@ -1,7 +1,7 @@
 // Deviation arrow and cross-track bar of the route monitoring panel.
 #include "mainwindow/RoutePanelPaint.h"
 
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 #include "routes/RouteMonitoringState.h"
 
 #include <QPainter>

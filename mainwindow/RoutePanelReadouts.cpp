@@ -1,13 +1,13 @@
 // Read-outs of the route monitoring panel.
 #include "mainwindow/RoutePanelReadouts.h"
 
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "mainwindow/RoutePanelPaint.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteMonitoring.h"
 #include "settings/TranslatedMessage.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

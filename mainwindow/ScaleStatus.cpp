@@ -1,7 +1,7 @@
 // The scale status texts and colours.
 #include "mainwindow/ScaleStatus.h"
 
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 
 #include <cstdint>
 #include <cstdio>

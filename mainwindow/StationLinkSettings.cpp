@@ -2,9 +2,9 @@
 #include "mainwindow/StationLinkSettings.h"
 
 #include "app/OwnIpAddress.h"
-#include "app/SetupParameters.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
+#include "state/SetupParameters.h"
 
 #include <QFile>
 #include <QtGlobal>

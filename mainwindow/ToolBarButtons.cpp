@@ -1,9 +1,9 @@
 // The tool bars' command buttons, their pairs and their placement for the screen size.
 #include "mainwindow/ToolBarButtons.h"
 
-#include "app/SystemInitialisation.h"
+#include "common/ScaleControls.h"
+#include "common/SystemValues.h"
 #include "mainwindow/NavigationMarks.h"
-#include "mainwindow/ScaleControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

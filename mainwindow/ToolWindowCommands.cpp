@@ -2,10 +2,10 @@
 #include "mainwindow/ToolWindowCommands.h"
 
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "common/ScaleControls.h"
+#include "state/CursorModes.h"
+#include "state/SetupParameters.h"
+#include "state/ToolWindowLookup.h"
 #include "targets/TargetTable.h"
 
 #include <QAbstractButton>

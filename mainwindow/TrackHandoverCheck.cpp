@@ -1,13 +1,13 @@
 // The conditions of the handover to the track control.
 #include "mainwindow/TrackHandoverCheck.h"
 
-#include "app/SetupParameters.h"
 #include "common/NavGeometry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 #include <cmath>
 

@@ -3,23 +3,24 @@
 // a right click deletes the point under the cursor.
 #include "mainwindow/UserLineEditing.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "app/TickClock.h"
 #include "chartengine/MapView.h"
+#include "common/NavGeometry.h"
 #include "mainwindow/BearingToolState.h"
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/CursorRows.h"
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/RouteChartEditing.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/ListDlg.h"
-#include "routes/RouteRecords.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "state/MainIniValues.h"
+#include "state/RouteRecords.h"
+#include "state/TickClock.h"
+#include "state/ToolWindowLookup.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectEntry.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr int kMaxEnteredPoints = 500;
 constexpr int kPointPickPixels = 10;
 constexpr int kPositionLineShape = 4;
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 std::uint32_t Now()
 {

@@ -1,12 +1,12 @@
 // The symbol bar, the symbol selection beside it and the line bar: narrow bars at the chart's left edge,
 // hidden until the display filter's "Edit" buttons or the keys open them.
 #include "app/Form1.h"
-#include "app/UiColours.h"
 #include "common/Colours.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/UserObjectBarGlyphs.h"
 #include "mainwindow/UserObjectSymbols.h"
 #include "overlays/OverlayPrimitives.h"
+#include "state/UiColours.h"
 
 #include <QButtonGroup>
 #include <QEvent>

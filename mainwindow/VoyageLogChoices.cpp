@@ -1,7 +1,7 @@
 // The voyage logs of the "Log" page.
 #include "mainwindow/VoyageLogChoices.h"
 
-#include "app/SystemInitialisation.h"
+#include "common/SystemValues.h"
 #include "platform/win/ProgramFolder.h"
 #include "voyage/ReplayRecorder.h"
 

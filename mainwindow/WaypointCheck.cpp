@@ -1,12 +1,12 @@
 // The values of the waypoint check panel.
 #include "mainwindow/WaypointCheck.h"
 
-#include "app/SetupParameters.h"
 #include "common/GeoTexts.h"
-#include "mainwindow/ManualEblVrm.h"
 #include "routes/EtaListRows.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
+#include "state/ManualEblVrm.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,17 +1,17 @@
 // Clicks on the active route's waypoints on the chart: the next waypoint and the waypoint check range.
 #include "mainwindow/WaypointCheckPick.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "routes/EtaList.h"
 #include "routes/EtaListRows.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/RouteRecords.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QLineEdit>
 

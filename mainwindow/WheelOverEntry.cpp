@@ -1,7 +1,7 @@
 // The wheel-over distance entry.
 #include "mainwindow/WheelOverEntry.h"
 
-#include "mainwindow/ManualEblVrm.h"
+#include "state/ManualEblVrm.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,11 @@
 // waits for, and the sensor rows that show it.
 #include "net450/Manage450Win.h"
 
-#include "app/Form1.h"
-#include "app/MainWindowState.h"
 #include "sensors/SensorSlot.h"
+#include "state/MainWindowLink.h"
+#include "state/MainWindowState.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -15,14 +17,14 @@ constexpr int kNetworkSensorSource = 19;
 Manage450Host DisplayManage450Host()
 {
     Manage450Host host;
-    host.mainWindow = []() -> QWidget* { return Form1; };
+    host.mainWindow = []() -> QWidget* { return MainWindow() ? MainWindow()->Window() : nullptr; };
     host.startUpDone = [] { return InitialsLoaded; };
     return host;
 }
 
 void ShowNetworkWindowForSensorRow(int row)
 {
-    if (row < 1 || row > 29 || !Form1)
+    if (row < 1 || row > 29 || !MainWindow())
         return;
     TManage450Win* window = NetworkInputWindow();
     if (window && SlotSourceSetting(row - 1) == kNetworkSensorSource && !window->isVisible())

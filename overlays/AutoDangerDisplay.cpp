@@ -1,7 +1,7 @@
 // The automatic danger display that the ship's configuration may demand.
 #include "overlays/AutoDangerDisplay.h"
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 
 #include <QCheckBox>
 

@@ -4,7 +4,7 @@
 
 #include "overlays/OverlayContext.h"
 #include "overlays/RouteDrawing.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <QPainter>
 

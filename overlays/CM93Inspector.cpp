@@ -1,16 +1,13 @@
 // The chart object inspector.
 #include "overlays/CM93Inspector.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ManualUpdateManager.h"
 #include "common/GeoTexts.h"
 #include "mainwindow/ChartPick.h"
 #include "mainwindow/KeyCodes.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "overlays/ObjPic.h"
 #include "platform/chartcontrols/XObjectInspector.h"
 #include "platform/chartengine/IGeoDatabase.h"
@@ -19,6 +16,9 @@
 #include "safety/AlarmDlg.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowState.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QKeyEvent>
 #include <QTableWidget>

@@ -1,6 +1,8 @@
 // Automatic chart following.
 #include "overlays/ChartFollowing.h"
 
+#include "common/NavGeometry.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -8,7 +10,6 @@ ChartFollowState ChartFollow;
 
 namespace {
 
-constexpr double kDegToRad = M_PI / 180.0;
 constexpr int kLookAheadScaleLimit = 14; // scale steps below it are 1:300000 or larger
 
 TPoint CentreOf(const FollowView& v)

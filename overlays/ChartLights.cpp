@@ -1,7 +1,7 @@
 // Light flashing, sector legs and labels.
 #include "overlays/ChartLights.h"
 
-#include "overlays/BlinkTick.h"
+#include "state/BlinkTick.h"
 #include "overlays/PaletteColours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "presentation/MapConfig.h"

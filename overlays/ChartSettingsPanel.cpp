@@ -1,7 +1,7 @@
 // The chart settings panel's controls and what a change of one stores in the current table.
 #include "overlays/ChartSettingsPanel.h"
 
-#include "app/Form1.h"
+#include "state/MainWindowLink.h"
 #include "presentation/MapConfig.h"
 
 #include <QCheckBox>
@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include <cmath>
 
@@ -53,10 +54,10 @@ QDateEdit* Picker(QWidget* page, const char* name)
 // A setting changed on the panel reaches the view when the main window's countdown expires.
 void AfterChange()
 {
-    if (!Form1)
+    if (!MainWindow())
         return;
-    Form1->DisplayApplyCountdown = 2;
-    Form1->ShowChartSettings();
+    MainWindow()->RequestDisplayApply();
+    MainWindow()->ShowChartSettings();
 }
 
 // A picked date of a period; the other end follows so the period never ends before it starts.
@@ -279,8 +280,8 @@ void TChartSettingsPanel::ConnectHandlers()
     for (QRadioButton* rb : {rbCSPage1, rbCSPage2, rbCSPage3, rbCSPage4}) {
         const int asked = page == 4 ? 1 : page;
         connect(rb, &QRadioButton::clicked, this, [asked] {
-            if (Form1)
-                Form1->ShowChartSettingsPage(asked);
+            if (MainWindow())
+                MainWindow()->ShowChartSettingsPage(asked);
         });
         ++page;
     }

@@ -1,6 +1,5 @@
 #include "overlays/EditingAids.h"
 
-#include "app/UiColours.h"
 #include "common/NavGeometry.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/GdiShapes.h"
@@ -10,6 +9,7 @@
 #include "overlays/RouteLayer.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
+#include "state/UiColours.h"
 
 #include <cmath>
 #include <cstdio>
@@ -60,7 +60,7 @@ struct CountRaise {
     ~CountRaise() { route.count = saved; }
 };
 
-void Label(QPainter& canvas, const OverlayContext& view, TPoint at, TPoint pan, int number)
+void WaypointNumberLabel(QPainter& canvas, const OverlayContext& view, TPoint at, TPoint pan, int number)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d", number);
@@ -92,7 +92,7 @@ void GrowingLeg(QPainter& canvas, const OverlayContext& view, R_typ& route, cons
         DrawRoute(canvas, view, route, draw, n - 1, in.pan.y, in.pan.x, true, false);
         DrawWheelOverSightLines(canvas, view, route, draw, n - 1, in.pan.y, in.pan.x);
     }
-    Label(canvas, view, in.cursor, in.pan, n + 1);
+    WaypointNumberLabel(canvas, view, in.cursor, in.pan, n + 1);
 }
 
 void MovedWaypoint(QPainter& canvas, const OverlayContext& view, R_typ& route,
@@ -130,7 +130,7 @@ void MovedWaypoint(QPainter& canvas, const OverlayContext& view, R_typ& route,
         }
     }
     AddAround(ScreenOf(Wp(route, k - 1)), in.pan, -10, -10, 12, 10);
-    Label(canvas, view, ScreenOf(Wp(route, k - 1)), in.pan, k);
+    WaypointNumberLabel(canvas, view, ScreenOf(Wp(route, k - 1)), in.pan, k);
     if (check.recheck)
         UpdateRouteGeometryWarning(route);
 }

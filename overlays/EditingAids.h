@@ -5,7 +5,7 @@
 
 #include "common/ScreenTypes.h"
 #include "overlays/OverlayContext.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <QPainter>
 

@@ -1,6 +1,5 @@
 #include "overlays/ExternalObjectLayer.h"
 
-#include "app/UiColours.h"
 #include "common/Colours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/GdiShapes.h"
@@ -9,6 +8,7 @@
 #include "presentation/MapViewingGroup.h"
 #include "sensors/ExternalObjectSentences.h"
 #include "sensors/SensorDataAge.h"
+#include "state/UiColours.h"
 
 #include <QPainter>
 

@@ -1,14 +1,14 @@
 // The chart notices' states, what the static layer shows of them and what a click on one does.
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 #include "chartengine/MapView.h"
 #include "common/DayCountDate.h"
 #include "exchangeset/S63Manager.h"
 #include "mainwindow/DisplayModes.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "overlays/ChartDataState.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartInformation.h"
@@ -24,8 +24,8 @@
 #include "safety/AlarmDlg.h"
 #include "sensors/MonitorCommands.h"
 #include "voyage/ReplayState.h"
-#include "app/ChartViews.h"
-#include "app/SharedTables.h"
+#include "state/ChartViews.h"
+#include "state/SharedTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "app/Form1.h"
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/RouteCommandState.h"
+#include "state/ChartCursor.h"
+#include "state/CursorModes.h"
+#include "state/RouteCommandState.h"
 #include "mainwindow/RouteEntryState.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/EditingAids.h"
 

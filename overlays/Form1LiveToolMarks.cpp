@@ -1,11 +1,7 @@
 // The received bearing, the camera line, the two-point pick, the inspector's brackets and the radar cursor on
 // the live layer.
 #include "app/Form1.h"
-#include "app/StartupSteps.h"
-#include "mainwindow/ChartCursor.h"
 #include "mainwindow/ChartPick.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/CursorExchange.h"
 #include "overlays/LiveToolMarks.h"
@@ -13,6 +9,10 @@
 #include "overlays/OwnShipLayer.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/ChartCursor.h"
+#include "state/CursorModes.h"
+#include "state/StartupSteps.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QCheckBox>
 #include <QWidget>

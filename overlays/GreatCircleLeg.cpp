@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kLongestPieceNm = 300.0;
 
-QPoint Shifted(TPoint p, int dx, int dy)
+QPoint ShiftedLegPoint(TPoint p, int dx, int dy)
 {
     return QPoint(p.x + dx, p.y + dy);
 }
@@ -38,9 +38,9 @@ bool DrawGreatCircleLeg(QPainter& canvas, const OverlayContext& view, const R_ty
     QPen pen(ToQColor(primary ? DrawingColours.PLRTE : DrawingColours.APLRT));
     pen.setWidth(width);
     canvas.setPen(pen);
-    QPoint last = Shifted({from.screenPos[0], from.screenPos[1]}, dx, dy);
+    QPoint last = ShiftedLegPoint({from.screenPos[0], from.screenPos[1]}, dx, dy);
     for (std::size_t i = 1; i < points.points.size(); ++i) {
-        const QPoint p = Shifted(view.Screen(points.points[i]), dx, dy);
+        const QPoint p = ShiftedLegPoint(view.Screen(points.points[i]), dx, dy);
         canvas.drawLine(last, p);
         last = p;
         // The pending repaint reaches up to the curve, which may bulge above both ends.
@@ -53,7 +53,7 @@ bool DrawGreatCircleLeg(QPainter& canvas, const OverlayContext& view, const R_ty
         dotted.setWidth(1);
         dotted.setStyle(Qt::DotLine);
         canvas.setPen(dotted);
-        canvas.drawLine(last, Shifted({from.screenPos[0], from.screenPos[1]}, dx, dy));
+        canvas.drawLine(last, ShiftedLegPoint({from.screenPos[0], from.screenPos[1]}, dx, dy));
     }
     canvas.restore();
     return true;

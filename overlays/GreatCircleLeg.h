@@ -2,7 +2,7 @@
 #pragma once
 
 #include "overlays/OverlayContext.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <QPainter>
 

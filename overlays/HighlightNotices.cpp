@@ -1,10 +1,10 @@
 // The highlight notices.
 #include "overlays/HighlightNotices.h"
 
-#include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "app/MainWindowState.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
+#include "state/MainWindowState.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QCheckBox>
 #include <QVariant>
@@ -31,7 +31,8 @@ Areas AreasOf(std::int32_t w)
 
 bool CourseDeviationPanelShown()
 {
-    const QWidget* panel = Form1 ? Form1->findChild<QWidget*>(QStringLiteral("WpPanel")) : nullptr;
+    const QWidget* panel =
+        MainWindow() ? MainWindow()->Window()->findChild<QWidget*>(QStringLiteral("WpPanel")) : nullptr;
     return panel && panel->isVisible();
 }
 

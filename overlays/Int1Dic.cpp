@@ -1,15 +1,16 @@
 // The INT-1 dictionary window.
 #include "overlays/Int1Dic.h"
 
-#include "app/Form1.h"
 #include "chartengine/ChartDictionary.h"
 #include "chartengine/MapManager.h"
 #include "overlays/ChartInfoWindowKeys.h"
+#include "state/MainWindowLink.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWidget>
 
 TInt1Dic* Int1Dic = nullptr;
 
@@ -58,9 +59,12 @@ TInt1Dic::~TInt1Dic()
 
 void TInt1Dic::FormShow()
 {
-    if (Form1) {
-        const int left = (Form1->MapPanel ? Form1->MapPanel->width() : Form1->width()) - width();
-        move(Form1->mapToGlobal(QPoint(std::max(0, left), std::max(0, Form1->height() - height()))));
+    if (MainWindow()) {
+        const int left = (MainWindow()->ChartArea() ? MainWindow()->ChartArea()->width()
+                                                    : MainWindow()->Window()->width()) -
+                         width();
+        move(MainWindow()->Window()->mapToGlobal(
+            QPoint(std::max(0, left), std::max(0, MainWindow()->Window()->height() - height()))));
     }
     // The titles stay; the rows under them are emptied.
     const int rows = Grid->rowCount();

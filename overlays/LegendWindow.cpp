@@ -1,16 +1,16 @@
 // The chart legend window.
 #include "overlays/LegendWindow.h"
 
-#include "app/ChartViews.h"
+#include "state/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
+#include "state/MainWindowState.h"
 #include "chartengine/ChartDictionary.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "overlays/ZocDlg.h"
-#include "app/SharedTables.h"
+#include "state/SharedTables.h"
 #include "overlays/ViewOverlayContext.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 // Waypoint note and information label under the cursor.
 #include "overlays/LiveMarkers.h"
 
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 #include "common/Colours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/PaletteColours.h"

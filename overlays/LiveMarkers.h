@@ -4,7 +4,7 @@
 
 #include "overlays/OverlayContext.h"
 #include "overlays/OverlayPrimitives.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <string>
 #include <vector>

@@ -4,11 +4,11 @@
 #include "targets/ArpaDlg.h"
 
 #include "app/MainCycle.h"
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
 #include "overlays/PaletteColours.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 #include "targets/ArpaDlg.h"
 #include "targets/TargetCpaAlert.h"
 #include "targets/TargetHooks.h"

@@ -1,13 +1,13 @@
 // Small marks of the bearing tools on the live layer.
 #include "overlays/LiveToolMarks.h"
 
-#include "app/UiColours.h"
 #include "common/Colours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/NavigationTools.h"
 #include "overlays/OverlayContext.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
+#include "state/UiColours.h"
 
 #include <cmath>
 #include <cstdlib>

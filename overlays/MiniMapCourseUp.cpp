@@ -1,8 +1,8 @@
 #include "overlays/MiniMapCourseUp.h"
 
-#include "app/SharedTables.h"
 #include "chartengine/MapView.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/SharedTables.h"
 
 #include <cmath>
 #include <numbers>

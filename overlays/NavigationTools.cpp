@@ -1,6 +1,7 @@
 // The bearing tool, EBLs and VRMs on the live layer.
 #include "overlays/NavigationTools.h"
 
+#include "common/NavGeometry.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
@@ -23,7 +24,6 @@ namespace {
 
 using namespace overlaydraw;
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr int kLineDash = 1, kLineDot = 2, kLineDashDot = 3;
 
 double Normalised(double degrees)

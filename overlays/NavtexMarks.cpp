@@ -1,9 +1,9 @@
 // Marks of the NAVTEX messages on the chart.
 #include "overlays/NavtexMarks.h"
 
-#include "app/SystemColours.h"
-#include "app/UiColours.h"
 #include "overlays/OverlayPrimitives.h"
+#include "state/SystemColours.h"
+#include "state/UiColours.h"
 #include "tools/NavtexStore.h"
 
 #include <QFontMetrics>

@@ -1,11 +1,11 @@
 // The picture viewer.
 #include "overlays/ObjPic.h"
 
-#include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "app/SystemInitialisation.h"
+#include "common/SystemValues.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "platform/vcl/MessageBox.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "userdb/QueryDlg.h"
 
 #include <QGuiApplication>
@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QWheelEvent>
+#include <QWidget>
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "overlays/ObjectPickMarks.h"
 
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/OverlayPrimitives.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 

@@ -1,10 +1,10 @@
 // The overlay drawing primitives.
 #include "overlays/OverlayPrimitives.h"
 
-#include "app/UiColours.h"
 #include "common/NavGeometry.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/PaletteColours.h"
+#include "state/UiColours.h"
 #include "userdb/CurrentUserObject.h"
 
 #include <QRegularExpression>
@@ -21,8 +21,6 @@ std::vector<infolabeltyp> InfoLabels;
 TimeMarkRecord LastTimeMark;
 
 namespace {
-
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 int LabelPoints(const OverlayContext& view)
 {

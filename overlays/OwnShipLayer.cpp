@@ -1,7 +1,6 @@
 // Own ship and its past track on the live layer.
 #include "overlays/OwnShipLayer.h"
 
-#include "app/SetupParameters.h"
 #include "common/Colours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/OverlayPrimitives.h"
@@ -10,6 +9,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/SensorDataAge.h"
+#include "state/SetupParameters.h"
 
 #include <algorithm>
 #include <cmath>

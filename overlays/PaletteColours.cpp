@@ -1,15 +1,16 @@
 // The palette step: drawing colours, user colours and the symbol sheet from the view's colour table.
 #include "overlays/PaletteColours.h"
 
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "common/ScreenRedraw.h"
+#include "state/MainWindowLink.h"
+#include "state/SetupParameters.h"
+#include "state/SystemColours.h"
+#include "state/UiColours.h"
 
 #include <algorithm>
 #include <cmath>
 
-DrawingColourSet DrawingColours;
 QImage SymbolSheet;
 
 namespace {
@@ -207,4 +208,33 @@ bool ApplyPaletteColoursOfView(int scheme, MapView* view)
     for (int i = 0; i < kLibraryColours; ++i)
         table[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
     return ApplyPaletteColours(scheme, table);
+}
+
+void ApplyUiColours(int scheme)
+{
+    scheme = std::clamp(scheme, 0, 2);
+    const DrawingColourSet& d = DrawingColours;
+    UiChartColours chart;
+    chart.CHBLK = d.CHBLK;
+    chart.CHWHT = d.CHWHT;
+    chart.CHRED = d.CHRED;
+    chart.CHGRN = d.CHGRN;
+    chart.CHYLW = d.CHYLW;
+    chart.CHGRD = d.CHGRD;
+    chart.CHGRF = d.CHGRF;
+    chart.CHMGD = d.CHMGD;
+    chart.NODTA = d.NODTA;
+    chart.OUTLW = d.OUTLW;
+    chart.RESBL = d.RESBL;
+    chart.DEPVS = d.DEPVS;
+    chart.DEPDW = d.DEPDW;
+    chart.DEPMS = d.DEPMS;
+    chart.UINFD = d.UINFD;
+    chart.NINFO = d.NINFO;
+    chart.ARPAT = d.ARPAT;
+    const bool int1 = SetupParameters.pres_mode != 0;
+    DeriveUiColours(scheme, int1, chart);
+    SetSystemColours(SchemeSystemColours(scheme, int1, chart));
+    if (MainWindowLink* window = MainWindow())
+        window->UiColoursChanged();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Colours.h"
+#include "state/DrawingColours.h"
 
 #include <QImage>
 #include <QString>
@@ -11,19 +12,6 @@
 #include <vector>
 
 class MapView;
-
-// Each colour is named by the S-52 colour token it holds; zero until the first palette step.
-struct DrawingColourSet {
-    TColor NODTA = 0, CURSR = 0, CHBLK = 0, CHGRD = 0, CHGRF = 0, CHRED = 0, CHGRN = 0, CHYLW = 0;
-    TColor CHMGD = 0, CHMGF = 0, CHWHT = 0, SCLBR = 0, CHCOR = 0, LITRD = 0, LITGN = 0, LITYW = 0;
-    TColor DNGHL = 0;
-    TColor land = 0; // LANDF by day, LANDA at dusk and night
-    TColor SNDG1 = 0, SNDG2 = 0, DEPDW = 0, DEPMS = 0, DEPVS = 0;
-    TColor ARPAT = 0; // adapted to the scheme in the S-52 presentation
-    TColor NINFO = 0, RESBL = 0, ADINF = 0, SHIPS = 0, PSTRK = 0, SYTRK = 0, PLRTE = 0, APLRT = 0;
-    TColor UINFD = 0, UINFF = 0, UINFG = 0, UIBDR = 0, OUTLW = 0, RES05 = 0;
-};
-extern DrawingColourSet DrawingColours;
 
 // One entry of the view's colour table; the index is the S-52 colour token's fixed order.
 struct PaletteRgb {
@@ -40,6 +28,12 @@ int EngineSchemeOf(int scheme);
 bool ApplyPaletteColours(int scheme, const std::vector<PaletteRgb>& table);
 // The same from the colour table of a chart view (its 63 library colours); false without one.
 bool ApplyPaletteColoursOfView(int scheme, MapView* view);
+
+// Recomputes the whole set for the scheme (0, 1 or 2) and SetupParameters.pres_mode (0 "S 52",
+// 1 "INT 1") from the palette step's drawing colours, sets the system colours (the application palette)
+// and gives the main window's panels their colours. Called by the palette step after it took the chart's
+// colours.
+void ApplyUiColours(int scheme);
 
 // The palettised sheet of mark symbols: 17 x 17 pixel cells, column = symbol code, row 0 the masks (black
 // on white), row k the symbol in colour k on black.

@@ -1,9 +1,9 @@
 #include "overlays/PositionEntryCross.h"
 
-#include "app/UiColours.h"
 #include "mainwindow/PositionDlg.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "overlays/GdiShapes.h"
+#include "state/ToolWindowLookup.h"
+#include "state/UiColours.h"
 
 #include <QPainter>
 

@@ -2,14 +2,14 @@
 // the route settings.
 #include "overlays/RouteLayer.h"
 
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "mainwindow/CursorModes.h"
 #include "overlays/BufferedRouteLegs.h"
 #include "overlays/RouteDrawing.h"
 #include "overlays/RouteWaypointLabels.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
+#include "state/CursorModes.h"
+#include "state/MainIniValues.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 RouteDrawInputs CurrentRouteDrawInputs(bool primary)
 {

@@ -6,7 +6,7 @@
 
 #include "common/Colours.h"
 #include "overlays/OverlayContext.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "overlays/RoutingServiceMarks.h"
 
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/OverlayPrimitives.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "routes/WpDlg.h"
 #include "routing/SWRoutingDlg.h"
 #include "routing/SWRoutingManager.h"

@@ -1,7 +1,7 @@
 // The scale-step and usage-band rules.
 #include "overlays/ScaleSteps.h"
 
-#include "app/StartupSteps.h"
+#include "state/StartupSteps.h"
 
 #include <algorithm>
 

@@ -2,15 +2,15 @@
 #include "overlays/ScreenDlg.h"
 
 #include "app/Form1.h"
-#include "app/SystemInitialisation.h"
 #include "common/Screenshot.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "common/SystemValues.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "overlays/ObjPic.h"
 #include "overlays/ScreenshotList.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -32,8 +32,8 @@ TScreenDlg* ScreenDlg = nullptr;
 namespace {
 
 constexpr int kWidth = 158;
-constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 33;
+constexpr int kScreenDlgFrameWidth = 8;
+constexpr int kScreenDlgFrameHeight = 33;
 constexpr int kItemHeight = 22;
 
 // The four button texts of the language file's "ScreenDlg" section, keys 2 to 5.
@@ -87,7 +87,7 @@ public:
     }
 };
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
+QPushButton* ScreenDlgButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -121,18 +121,18 @@ TScreenDlg::TScreenDlg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 
     PanelBottom = new QWidget(this);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
-    ButtonList = Button(PanelBottom, "ButtonList", Held(kShowList));
-    ButtonShowScreen = Button(PanelBottom, "ButtonShowScreen", QStringLiteral("Show"));
-    ButtonScreenshot = Button(PanelBottom, "ButtonScreenshot", Held(kTakeScreenshot));
-    ButtonClose = Button(PanelBottom, "ButtonClose", QStringLiteral("Close"));
+    ButtonList = ScreenDlgButton(PanelBottom, "ButtonList", Held(kShowList));
+    ButtonShowScreen = ScreenDlgButton(PanelBottom, "ButtonShowScreen", QStringLiteral("Show"));
+    ButtonScreenshot = ScreenDlgButton(PanelBottom, "ButtonScreenshot", Held(kTakeScreenshot));
+    ButtonClose = ScreenDlgButton(PanelBottom, "ButtonClose", QStringLiteral("Close"));
     ButtonClose->setDefault(true);
     connect(ButtonList, &QPushButton::clicked, this, [this] { ButtonListClick(); });
     connect(ButtonShowScreen, &QPushButton::clicked, this, [this] { ButtonShowScreenClick(); });
     connect(ButtonScreenshot, &QPushButton::clicked, this, [this] { ButtonScreenshotClick(); });
     connect(ButtonClose, &QPushButton::clicked, this, [this] { close(); });
 
-    setFixedWidth(kWidth - kFrameWidth);
-    resize(kWidth - kFrameWidth, 283 - kFrameHeight);
+    setFixedWidth(kWidth - kScreenDlgFrameWidth);
+    resize(kWidth - kScreenDlgFrameWidth, 283 - kScreenDlgFrameHeight);
     ScreenDlg = this;
 }
 
@@ -149,12 +149,12 @@ QString TScreenDlg::ScreensFolder()
 
 QSize TScreenDlg::OuterSize() const
 {
-    return size() + QSize(kFrameWidth, kFrameHeight);
+    return size() + QSize(kScreenDlgFrameWidth, kScreenDlgFrameHeight);
 }
 
 void TScreenDlg::SetOuterHeight(int height)
 {
-    resize(kWidth - kFrameWidth, height - kFrameHeight);
+    resize(kWidth - kScreenDlgFrameWidth, height - kScreenDlgFrameHeight);
 }
 
 void TScreenDlg::FormShow()
@@ -226,19 +226,19 @@ void TScreenDlg::Update()
 
     // The lowest heights the window can be given by hand.
     const int lowest = screenshotFiles.isEmpty() ? 88 : (listShown ? 142 : 114);
-    setMinimumHeight(lowest - kFrameHeight);
+    setMinimumHeight(lowest - kScreenDlgFrameHeight);
     if (!listShown) {
         ListBoxScreens->hide();
         ButtonShowScreen->hide();
-        SetOuterHeight(panel + kFrameHeight);
+        SetOuterHeight(panel + kScreenDlgFrameHeight);
         ButtonScreenshot->setText(Held(kTakeScreenshot));
     } else {
         ListBoxScreens->show();
         ButtonShowScreen->show();
         ButtonScreenshot->setText(Held(kExport));
-        if (OuterSize().height() <= panel + kFrameHeight) {
+        if (OuterSize().height() <= panel + kScreenDlgFrameHeight) {
             const int listHeight = std::min(kItemHeight * static_cast<int>(screenshotFiles.size()) + 4, 500);
-            SetOuterHeight(listHeight + panel + kFrameHeight);
+            SetOuterHeight(listHeight + panel + kScreenDlgFrameHeight);
         }
     }
     PlaceChildren();

@@ -1,14 +1,14 @@
 // Straight and curved speed vectors.
 #include "overlays/SpeedVector.h"
 
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 
 #include <algorithm>
 #include <cmath>

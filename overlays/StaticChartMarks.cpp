@@ -1,7 +1,7 @@
 // North arrow and depth-unit label.
 #include "overlays/StaticChartMarks.h"
 
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 #include "common/Colours.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"

@@ -1,7 +1,6 @@
 // The static overlay layer of the chart picture.
 #include "overlays/StaticOverlays.h"
 
-#include "app/MainWindowState.h"
 #include "overlays/CursorExchange.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/OwnShipLayer.h"
@@ -9,6 +8,7 @@
 #include "overlays/RouteLayer.h"
 #include "overlays/RoutingServiceMarks.h"
 #include "overlays/UserObjectLayer.h"
+#include "state/MainWindowState.h"
 
 #include <QPainter>
 

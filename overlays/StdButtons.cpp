@@ -3,7 +3,7 @@
 
 #include "app/Form1.h"
 #include "app/GlyphImages.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "overlays/DisplayPresetApply.h"
 #include "presentation/DisplayPresets.h"
 

@@ -1,9 +1,7 @@
 // Target symbols on the live layer.
 #include "overlays/TargetSymbols.h"
 
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
+#include "common/NavGeometry.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
@@ -11,6 +9,9 @@
 #include "overlays/SpecialTargetSymbols.h"
 #include "overlays/SpeedVector.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayState.h"
@@ -26,7 +27,6 @@ using namespace overlaydraw;
 
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr std::uint16_t kNeverReceived = 0xFFF;
 
 bool Available(float v)

@@ -1,8 +1,8 @@
 // Target trails.
 #include "overlays/TargetTrails.h"
 
-#include "app/UiColours.h"
 #include "overlays/PaletteColours.h"
+#include "state/UiColours.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
 

@@ -2,13 +2,13 @@
 // dot and text, current lines dashed, route-leg lines with length and course.
 #include "overlays/UserLineShape.h"
 
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "common/NavGeometry.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
 #include "routes/RouteComputation.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 
 #include <algorithm>
 #include <array>

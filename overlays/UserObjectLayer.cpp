@@ -1,9 +1,9 @@
 // The picture of the mariner's objects over the chart.
 #include "overlays/UserObjectLayer.h"
 
-#include "app/StartupSteps.h"
-#include "app/TickClock.h"
 #include "platform/vcl/PictureMemory.h"
+#include "state/StartupSteps.h"
+#include "state/TickClock.h"
 #include "userdb/TrackWindow.h"
 #include "userdb/UserObjectDrawing.h"
 

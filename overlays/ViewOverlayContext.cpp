@@ -2,15 +2,15 @@
 #include "overlays/ViewOverlayContext.h"
 
 #include "app/OwnShipUpdate.h"
-#include "app/SetupParameters.h"
-#include "app/StartupSteps.h"
-#include "app/TickClock.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/CourseVector.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
+#include "state/SetupParameters.h"
+#include "state/StartupSteps.h"
+#include "state/TickClock.h"
 
 #include <cmath>
 

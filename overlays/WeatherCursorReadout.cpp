@@ -2,7 +2,7 @@
 
 #include "app/Form1.h"
 #include "common/ScreenRedraw.h"
-#include "mainwindow/ChartCursor.h"
+#include "state/ChartCursor.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/OverlayPrimitives.h"
 #include "platform/geodesy/cmgbase.h"

@@ -2,10 +2,10 @@
 #include "overlays/ZocDlg.h"
 
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "overlays/ZocTable.h"
+#include "state/MainIniValues.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QApplication>
 #include <QFontMetrics>

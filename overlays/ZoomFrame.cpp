@@ -1,9 +1,9 @@
 // The zoom frame of rapid scale steps, drawn by the live layer over the chart picture.
 #include "overlays/ZoomFrame.h"
 
-#include "app/UiColours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/PaletteColours.h"
+#include "state/UiColours.h"
 
 #include <QPainter>
 

@@ -1,15 +1,15 @@
 // The danger highlights window.
 #include "presentation/DngHighlightDlg.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "app/MainWindowState.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/HighlightNotices.h"
 #include "safety/AlarmDlg.h"
+#include "state/ChartViews.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QCheckBox>
 #include <QLabel>

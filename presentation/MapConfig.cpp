@@ -2,15 +2,16 @@
 // the viewing groups, the object-class filter and the chart view.
 #include "presentation/MapConfig.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/IniDocument.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapObjectClassFilter.h"
 #include "presentation/MapViewingGroup.h"
+#include "state/MainWindowLink.h"
 
 #include <QDebug>
+#include <QWidget>
 
 #include <charconv>
 #include <cmath>
@@ -537,8 +538,8 @@ bool TMapConfig::LoadTexts(const IniDocument* language)
 void TMapConfig::ReportChange()
 {
     DisplayPresetsChanged = true;
-    if (Form1)
-        Form1->DisplayApplyCountdown = 2;
+    if (MainWindow())
+        MainWindow()->RequestDisplayApply();
 }
 
 void TMapConfig::SetBool(int id, bool on)

@@ -2,12 +2,12 @@
 #include "routes/CriticalPoints.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/MainWindowState.h"
 #include "common/NavGeometry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/MainWindowState.h"
+#include "state/RouteRecords.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // thread only.
 #pragma once
 
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <functional>
 #include <string>

@@ -2,19 +2,19 @@
 #include "routes/DlgFileEdit.h"
 
 #include "app/Form1.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/TextWindowRequest.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "state/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteCsvTable.h"
 #include "routes/RouteFileName.h"
 #include "routes/RouteLstFile.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "settings/TranslatedMessage.h"
 #include "userdb/TDbObj.h"
 #include "voyage/FormReport.h"
-#include "app/TickClock.h"
+#include "state/TickClock.h"
 #include "voyage/EncUsage.h"
 
 #include <QFile>

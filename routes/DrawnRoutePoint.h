@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/geodesy/GeoTypes.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 // Stores and sets waypoint `index` (from 0) of the route being drawn; false when the database refused it.
 bool PlaceDrawnWaypoint(R_typ& route, int index, const GeoPoint& at);

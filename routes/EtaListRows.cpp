@@ -1,9 +1,9 @@
 // The rows of the ETA list and the ETA-tool marks.
 #include "routes/EtaListRows.h"
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "routes/RouteMonitoring.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "sensors/OwnShipSensorState.h"
 
 #include <algorithm>

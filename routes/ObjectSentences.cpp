@@ -1,10 +1,10 @@
 // Received user-object sentences.
 #include "routes/ObjectSentences.h"
 
-#include "app/TickClock.h"
 #include "routes/RouteLstFile.h"
 #include "routes/UserDataImportRules.h"
 #include "sensors/OutputSettings.h"
+#include "state/TickClock.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserPointStore.h"

@@ -1,13 +1,13 @@
 // Route computation.
 #include "routes/RouteComputation.h"
 
-#include "app/SetupParameters.h"
 #include "common/NavGeometry.h"
-#include "mainwindow/RouteCommandState.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteMonitoringState.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/TrackControlState.h"
+#include "state/RouteCommandState.h"
+#include "state/SetupParameters.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // waypoint editor's (TWpDlg::UpdateRoute).
 #pragma once
 
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <string>
 #include <vector>

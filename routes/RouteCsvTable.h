@@ -1,7 +1,7 @@
 // The route as a semicolon-separated table for spreadsheets: one row per waypoint, then a summary row.
 #pragma once
 
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <cstdint>
 #include <string>

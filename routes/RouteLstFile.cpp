@@ -1,7 +1,7 @@
 #include "routes/RouteLstFile.h"
 
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/SetupParameters.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"

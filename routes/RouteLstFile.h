@@ -2,7 +2,7 @@
 // points and index lines, one "$PVRK" sentence a line.
 #pragma once
 
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <QString>
 

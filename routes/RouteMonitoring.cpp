@@ -2,22 +2,22 @@
 #include "routes/RouteMonitoring.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
-#include "mainwindow/RouteCommandState.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/EtaListRows.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteOutput.h"
-#include "routes/RouteRecords.h"
 #include "routes/WpDlg.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/TrackControlState.h"
+#include "state/MainWindowState.h"
+#include "state/RouteCommandState.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 
 #include <algorithm>
 #include <cmath>

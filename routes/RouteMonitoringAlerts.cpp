@@ -3,12 +3,12 @@
 #include "routes/RouteMonitoring.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
-#include "mainwindow/RouteCommandState.h"
-#include "routes/RouteRecords.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/TrackControlState.h"
+#include "state/MainWindowState.h"
+#include "state/RouteCommandState.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 #include <cmath>
 

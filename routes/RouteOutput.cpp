@@ -3,8 +3,8 @@
 
 #include "common/NavGeometry.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
 #include "sensors/MainOutput.h"
+#include "state/RouteRecords.h"
 
 #include <algorithm>
 #include <mutex>

@@ -3,9 +3,9 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteLstFile.h"
-#include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
 #include "routes/UserDataImport.h"
+#include "state/RouteRecords.h"
 
 #include <QDir>
 #include <QFile>

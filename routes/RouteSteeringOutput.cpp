@@ -1,14 +1,15 @@
 // Route and steering sentences of the main output pass.
 #include "routes/RouteSteeringOutput.h"
 
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteMonitoring.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "routes/RouteToRadar.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
+#include "common/NmeaChecksum.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/TrackControlOutput.h"
 #include "sensors/TrackControlState.h"

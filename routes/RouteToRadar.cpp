@@ -1,7 +1,7 @@
 // The route-to-radar UDP link.
 #include "routes/RouteToRadar.h"
 
-#include "app/MainIniValues.h"
+#include "state/MainIniValues.h"
 
 #include <QHostAddress>
 #include <QThread>

@@ -2,14 +2,14 @@
 #include "routes/RouteTransfer.h"
 
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "app/ServiceMarkers.h"
-#include "app/SetupParameters.h"
-#include "app/SystemInitialisation.h"
+#include "common/SystemValues.h"
 #include "routes/RouteLstFile.h"
-#include "routes/RouteRecords.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
+#include "state/MainIniValues.h"
+#include "state/RouteRecords.h"
+#include "state/ServiceMarkers.h"
+#include "state/SetupParameters.h"
 
 #include <QDir>
 

@@ -2,23 +2,24 @@
 #include "routes/SarDlg.h"
 
 #include "app/ChartRedrawSteps.h"
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/TickClock.h"
-#include "app/UiColours.h"
 #include "chartengine/MapView.h"
+#include "common/NamedControl.h"
+#include "common/ScaleControls.h"
 #include "common/ScreenRedraw.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ManualEblVrm.h"
-#include "mainwindow/NumericEntry.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/RouteEntryState.h"
-#include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/SearchGrid.h"
 #include "overlays/ViewOverlayContext.h"
 #include "routes/DrawnRoutePoint.h"
-#include "routes/RouteRecords.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/ManualEblVrm.h"
+#include "state/NumericEntry.h"
+#include "state/RouteRecords.h"
+#include "state/TickClock.h"
+#include "state/UiColours.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -54,12 +55,6 @@ constexpr int kQrsWidthFactor = 11;
 constexpr qint64 kTypingMs = 800;
 // The name the stored search patterns start with.
 constexpr const char* kSarObjectName = "S.A.R.";
-
-template <typename T> T* Named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QString CourseText(int v)
 {

@@ -1,8 +1,8 @@
 // Writing edited waypoints back to the stored route.
 #include "routes/StoredWaypointWrite.h"
 
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 #include "userdb/UserPointStore.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Writing an edited waypoint of the current route back to its stored route.
 #pragma once
 
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 // The stored point number of waypoint w: its row in a route loaded forward, counted from the end otherwise.
 int StoredPointNumber(const R_typ& route, int w, bool forward);

@@ -1,11 +1,11 @@
 // Track-control sentences to the autopilot with the values of the monitored route.
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteMonitoring.h"
-#include "routes/RouteRecords.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/TrackControlOutput.h"
 #include "sensors/TrackControlState.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 namespace {
 

@@ -3,21 +3,21 @@
 // stores anything, so that a damaged archive leaves the store as it was.
 #include "routes/UserDataArchive.h"
 
-#include "app/ServiceMarkers.h"
-#include "app/SetupParameters.h"
-#include "app/SystemInitialisation.h"
 #include "common/GeoTexts.h"
-#include "common/ShipClock.h"
-#include "mainwindow/CursorModes.h"
+#include "common/SystemValues.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "routes/ArchiveDataFile.h"
 #include "routes/ArchiveObjectInsert.h"
 #include "routes/ArchiveZip.h"
-#include "routes/RouteRecords.h"
 #include "routes/UserDataImportRules.h"
 #include "routes/UserDataState.h"
 #include "settings/TranslatedMessage.h"
+#include "state/CursorModes.h"
+#include "state/RouteRecords.h"
+#include "state/ServiceMarkers.h"
+#include "state/SetupParameters.h"
+#include "state/ShipClock.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"
@@ -41,7 +41,7 @@ namespace {
 
 constexpr int kSecondsPerDay = 86400;
 
-QString ProgramPath(const char* relative)
+QString ProgramFolderFile(const char* relative)
 {
     return QDir(QString::fromStdString(ProgramFolder)).filePath(QString::fromLatin1(relative));
 }
@@ -49,7 +49,7 @@ QString ProgramPath(const char* relative)
 QString TempPath(const char* name)
 {
     QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Temp"));
-    return ProgramPath("Temp/") + QString::fromLatin1(name);
+    return ProgramFolderFile("Temp/") + QString::fromLatin1(name);
 }
 
 // Both work files go at the start of every call.
@@ -441,8 +441,8 @@ bool ExportUserDataArchive(const UserDataFlags& flags)
         return false;
     if (!flags.deleteAfterExport && !IsZipName(UserFilePath))
         return false;
-    const QString target =
-        flags.deleteAfterExport ? ProgramPath("Data/deleted.zip") : QString::fromStdString(UserFilePath);
+    const QString target = flags.deleteAfterExport ? ProgramFolderFile("Data/deleted.zip")
+                                                   : QString::fromStdString(UserFilePath);
     if (flags.askOverwrite && !flags.deleteAfterExport && QFileInfo::exists(target) &&
         !ConfirmOverwrite(target))
         return false;

@@ -1,8 +1,8 @@
 // Rules shared by the imports of user objects.
 #include "routes/UserDataImportRules.h"
 
-#include "app/ServiceMarkers.h"
 #include "routes/ArchiveDataFile.h"
+#include "state/ServiceMarkers.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"

@@ -1,24 +1,24 @@
 // The waypoint editor window: its controls, show and hide, the route defaults and the caption.
 #include "routes/WpDlg.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ManualEblVrm.h"
-#include "mainwindow/NumericEntry.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/OperatorKeypad.h"
-#include "mainwindow/ScaleControls.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "routes/StoredWaypointWrite.h"
 #include "routes/WpGridDelegate.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/ManualEblVrm.h"
+#include "state/NumericEntry.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

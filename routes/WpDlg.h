@@ -3,7 +3,7 @@
 // schedule of the two routes by time.
 #pragma once
 
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <QString>
 #include <QWidget>

@@ -2,14 +2,10 @@
 // the edit applied to the route and its stored form.
 #include "routes/WpDlg.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/CursorModes.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/OperatorKeypad.h"
-#include "mainwindow/RouteCommandState.h"
-#include "mainwindow/ScaleControls.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "routes/RouteComputation.h"
@@ -20,6 +16,10 @@
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/RouteCommandState.h"
+#include "state/SetupParameters.h"
 #include "userdb/TDbObj.h"
 
 #include <QApplication>

@@ -2,12 +2,12 @@
 // 15 minutes, from the waypoint times of the route computation.
 #include "routes/WpDlg.h"
 
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
 #include "common/NavGeometry.h"
-#include "mainwindow/CursorModes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/CursorModes.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 
 #include <cmath>
 #include <ctime>

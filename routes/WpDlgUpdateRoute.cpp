@@ -2,19 +2,19 @@
 // route, and the grid rows that show them.
 #include "routes/WpDlg.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
 #include "common/GeoTexts.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/RouteCommandState.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/EtaList.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecomputedHook.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/RouteCommandState.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
+#include "state/ToolWindowLookup.h"
 #include "userdb/UserObjectRecords.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "routing/RoutingTablesView.h"
 
-#include "app/MainWindowState.h"
+#include "state/MainWindowState.h"
 #include "platform/vcl/SaveDialog.h"
 #include "platform/win/ProgramFolder.h"
 #include "routing/RouteLegTable.h"

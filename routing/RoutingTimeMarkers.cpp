@@ -1,10 +1,12 @@
 #include "routing/RoutingTimeMarkers.h"
 
-#include "app/Form1.h"
-#include "routes/RouteRecords.h"
+#include "state/MainWindowLink.h"
+#include "state/RouteRecords.h"
 #include "routes/WpDlg.h"
 #include "routing/SWRoutingManager.h"
 #include "xmlbinding/RoutingResponse.h"
+
+#include <QWidget>
 
 RoutingLimits LimitsOf(const SWRoutingManager& manager)
 {
@@ -28,7 +30,7 @@ bool MarkRoutesAtTime(double dateTime)
         WpDlg->positionAtTimeValid[k] = on;
         shown = shown || on;
     }
-    if (shown && Form1)
-        Form1->RefreshChartScreen(true);
+    if (shown && MainWindow())
+        MainWindow()->RefreshChartScreen(true);
     return shown;
 }

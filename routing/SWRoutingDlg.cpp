@@ -1,7 +1,7 @@
 // The weather-routing window: construction of its three pages, creation steps, show and hide.
 #include "routing/SWRoutingDlg.h"
 
-#include "app/Form1.h"
+#include "state/MainWindowLink.h"
 #include "platform/win/ProgramFolder.h"
 #include "routing/RoutingGraphView.h"
 #include "routing/RoutingTablesView.h"
@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include <initializer_list>
 #include <string>
@@ -413,6 +414,6 @@ void TSWRoutingDlg::SwapRoutes()
 
 void TSWRoutingDlg::ShowInfoMessage(const std::string& line1, const std::string& line2, int seconds)
 {
-    if (Form1)
-        Form1->ShowMessagePanel(line1, line2, "OK", "", 0, false, seconds, 0);
+    if (MainWindow())
+        MainWindow()->ShowMessagePanel(line1, line2, "OK", "", 0, false, seconds, 0);
 }

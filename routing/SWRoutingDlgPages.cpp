@@ -2,20 +2,21 @@
 // shown, and the page's content refreshed from the active slot's answer.
 #include "routing/SWRoutingDlg.h"
 
-#include "app/Form1.h"
-#include "app/MainWindowState.h"
 #include "routing/RoutingGraphView.h"
 #include "routing/RoutingTablesView.h"
 #include "routing/SWRoutingManager.h"
+#include "state/MainWindowLink.h"
+#include "state/MainWindowState.h"
 
 #include <QStackedWidget>
+#include <QWidget>
 
 void TSWRoutingDlg::ShowGraph()
 {
     resize(760, 430);
     PageControlMain->setCurrentWidget(TabSheetGraph);
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (MainWindow())
+        MainWindow()->ArrangeToolWindows();
     ChartRedrawRequest = true;
     if (!isVisible())
         show();
@@ -28,8 +29,8 @@ void TSWRoutingDlg::ShowTables()
         return;
     resize(760, 300);
     PageControlMain->setCurrentWidget(TabSheetTable);
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (MainWindow())
+        MainWindow()->ArrangeToolWindows();
     ChartRedrawRequest = true;
     tablesView->UpdateSummaryTable();
     tablesView->UpdateLegTable();

@@ -3,10 +3,10 @@
 #include "routing/SWRoutingDlg.h"
 
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
-#include "mainwindow/ScaleControls.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "common/ScaleControls.h"
 #include "routes/WpDlg.h"
+#include "state/MainWindowState.h"
+#include "state/ToolWindowLookup.h"
 
 void TSWRoutingDlg::FormShow()
 {

@@ -3,10 +3,10 @@
 #include "routing/RoutingNumbers.h"
 #include "routing/SWRoutingDlg.h"
 
-#include "app/Form1.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/ProgramFolder.h"
-#include "routes/RouteRecords.h"
+#include "state/MainWindowLink.h"
+#include "state/RouteRecords.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "xmlbinding/SWRoutingAcceptor.h"
 
@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QUuid>
+#include <QWidget>
 
 #include <cstring>
 #include <memory>
@@ -85,8 +86,8 @@ void TSWRoutingDlg::ShowNewRequest()
     dtpReqDepartTime->setTime(inAnHour);
     dtpReqArriveDate->setDate(now.date().addDays(7));
     dtpReqArriveTime->setTime(inAnHour);
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (MainWindow())
+        MainWindow()->ArrangeToolWindows();
     const R_typ* route = CurrentRoute;
     edtReqRtName->setText(
         route ? QString::fromLatin1(route->name, static_cast<int>(strnlen(route->name, sizeof route->name)))

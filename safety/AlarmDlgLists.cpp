@@ -1,9 +1,9 @@
 #include "safety/AlarmDlgLists.h"
 
 #include "chartengine/DatasetFields.h"
-#include "routes/RouteRecords.h"
 #include "safety/ObjectClassNames.h"
 #include "safety/RouteResultMerge.h"
+#include "state/RouteRecords.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,20 +2,21 @@
 // list, the grid rows and the selection kept across rebuilds.
 #include "safety/AlarmDlg.h"
 
-#include "app/ChartViews.h"
-#include "app/Form1.h"
-#include "app/MainIniValues.h"
 #include "chartengine/MapView.h"
 #include "common/DayCountDate.h"
 #include "exchangeset/S63Manager.h"
-#include "mainwindow/CursorModes.h"
 #include "overlays/HighlightNotices.h"
 #include "presentation/DngHighlightDlg.h"
-#include "routes/RouteRecords.h"
 #include "safety/AlarmDlgLists.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
+#include "state/RouteRecords.h"
 
 #include <QPushButton>
 #include <QTableWidget>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -69,8 +70,8 @@ void TAlarmDlg::SetRouteCheckResults(bool take, const GUID* keptId, const bool* 
                     DngHighlightDlg->ShowFlags();
                 g_map->SetDangerHighlight(AgndHighlightFlags, 0);
                 updateHighlightNotices();
-                if (Form1)
-                    Form1->ShowMessagePanel(
+                if (MainWindow())
+                    MainWindow()->ShowMessagePanel(
                         "Route contains too many danger check results, route danger highlighting",
                         "has been turned off to avoid performance reduction.", "OK", "", 0, false, 0, 0);
             }

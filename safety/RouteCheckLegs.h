@@ -2,8 +2,8 @@
 // most 20 NM from the turn end of each leg's first waypoint to the wheel-over point of its second.
 #pragma once
 
-#include "routes/RouteRecords.h"
 #include "safety/DangerObjects.h"
+#include "state/RouteRecords.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "safety/RouteCheckStart.h"
 
 #include "chartengine/MapView.h"
-#include "routes/RouteRecords.h"
 #include "safety/RouteCheckLegs.h"
+#include "state/RouteRecords.h"
 #include "voyage/FormReport.h"
 
 bool CheckRoute(MapView* view)

@@ -2,18 +2,19 @@
 #include "senc/DravnSyncManager.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
 #include "app/ManagerEvents.h"
 #include "app/MessagePanel.h"
 #include "chartengine/MapManager.h"
 #include "chartloader/ChartUpdateOffer.h"
 #include "chartloader/TCIMainWin.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
 #include "settings/TranslatedMessage.h"
+#include "state/MainWindowLink.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QLocalSocket>
+#include <QWidget>
 
 #include <cstring>
 
@@ -192,8 +193,8 @@ void DravnSyncManager::Tick()
     if (CountDown(RequestWait)) {
         RequestWait = -1;
         UpdateDialogClosed();
-        if (Form1 && !Form1->IsMessagePanelVisible())
-            Form1->ShowMessagePanel(SyncText(8), SyncText(9), "", "OK", 0, false, -1, 0);
+        if (MainWindow() && !MainWindow()->IsMessagePanelVisible())
+            MainWindow()->ShowMessagePanel(SyncText(8), SyncText(9), "", "OK", 0, false, -1, 0);
     }
     if (CountDown(RegistrationTimeout)) {
         RegistrationTimeout = -1;
@@ -270,8 +271,8 @@ void DravnSyncManager::AnswerUpdateRequest(bool accept)
     if (accept) {
         ReminderDelay = -1;
         AcceptHold = 120;
-        if (Form1)
-            Form1->ShowMessagePanel(SyncText(7), " ", "", "", 0, true, 60, 0);
+        if (MainWindow())
+            MainWindow()->ShowMessagePanel(SyncText(7), " ", "", "", 0, true, 60, 0);
     } else {
         ReminderDelay = 3600;
     }
@@ -282,10 +283,10 @@ bool DravnSyncManager::ShowUpdateNotice()
 {
     if (ReminderDelay > 0 || UpdateAccepted)
         return false;
-    if (!Form1)
+    if (!MainWindow())
         return false;
-    Form1->ShowMessagePanel(SyncText(1), SyncText(2), SyncText(3), SyncText(4), 0, false, 300,
-                            kMessageSyncRequest);
+    MainWindow()->ShowMessagePanel(SyncText(1), SyncText(2), SyncText(3), SyncText(4), 0, false, 300,
+                                   kMessageSyncRequest);
     return true;
 }
 
@@ -302,8 +303,8 @@ bool DravnSyncManager::SetChartsLocked(bool lock)
             }
             if (AlarmMgr)
                 AlarmMgr->Raise(1554, 554);
-            if (Form1)
-                Form1->ShowMessagePanel(SyncText(5), SyncText(6), "", "", 1, true, -1, 0);
+            if (MainWindow())
+                MainWindow()->ShowMessagePanel(SyncText(5), SyncText(6), "", "", 1, true, -1, 0);
         } else {
             if (g_MapManager->ReattachDatabases() < 0) {
                 ChartsLocked = g_MapManager->UpdateState() != 0;
@@ -311,8 +312,8 @@ bool DravnSyncManager::SetChartsLocked(bool lock)
             }
             if (AlarmMgr)
                 AlarmMgr->Clear(1554, 554);
-            if (Form1)
-                Form1->HideMessagePanel();
+            if (MainWindow())
+                MainWindow()->HideMessagePanel();
             ChartDatabaseListPending = true;
         }
         ChartsLocked = lock ? 1 : 0;

@@ -1,11 +1,11 @@
 #include "senc/SdkVersions.h"
 
-#include "app/MainIniValues.h"
 #include "common/SystemUtils.h"
 #include "platform/chartsdk/ComponentNames.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/Registry.h"
 #include "senc/SdkConfig.h"
+#include "state/MainIniValues.h"
 
 #include <QFile>
 #include <QFileInfo>

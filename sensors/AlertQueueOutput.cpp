@@ -2,12 +2,12 @@
 #include "sensors/AlertQueueOutput.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/SetupParameters.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 
 #include <cstring>
 

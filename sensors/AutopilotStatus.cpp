@@ -2,8 +2,8 @@
 #include "sensors/AutopilotStatus.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 #include "routes/RouteMonitoringState.h"
 #include "sensors/FieldScan.h"
 #include "sensors/OwnShipSensorState.h"

@@ -2,7 +2,6 @@
 // and the RSD radar cursor, and handing them on.
 #include "sensors/BearingSentences.h"
 
-#include "app/SetupParameters.h"
 #include "sensors/FieldScan.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"
@@ -10,6 +9,7 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorSlot.h"
+#include "state/SetupParameters.h"
 
 #include <QDateTime>
 

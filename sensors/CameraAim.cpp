@@ -2,6 +2,7 @@
 #include "sensors/CameraAim.h"
 
 #include "sensors/MainOutput.h"
+#include "state/ChartCursor.h"
 
 #include <mutex>
 
@@ -26,4 +27,9 @@ void CollectCameraAim(MainOutputValues& values)
     values.cameraPointing = aimPointing;
     values.cameraLon = aimPosition.lon;
     values.cameraLat = aimPosition.lat;
+}
+
+void PublishCameraAimOfChart(bool cameraOn)
+{
+    PublishCameraAim(cameraOn && CameraAimGeo != GeoPoint{}, CameraAimGeo);
 }

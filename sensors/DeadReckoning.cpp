@@ -1,13 +1,13 @@
 // The dead-reckoning record and the moves between the position records and the own-ship state.
 #include "sensors/DeadReckoning.h"
 
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SentenceContext.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The main output pass.
 #include "sensors/MainOutput.h"
 
-#include "app/SetupParameters.h"
 #include "common/NavGeometry.h"
-#include "common/ShipClock.h"
 #include "sensors/MainOutputSentences.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
+#include "state/ShipClock.h"
 
 #include <cmath>
 #include <ctime>

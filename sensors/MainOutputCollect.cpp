@@ -1,7 +1,7 @@
 // Taking the values of a main output pass from the shared records.
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
-#include "common/ShipClock.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/ShipClock.h"
 #include "sensors/CameraAim.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/MainOutput.h"

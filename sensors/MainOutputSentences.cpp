@@ -1,7 +1,7 @@
 // Main output sentence texts.
 #include "sensors/MainOutputSentences.h"
 
-#include "sensors/SerialPortTable.h"
+#include "common/NmeaChecksum.h"
 
 #include <cstdarg>
 #include <cstdio>

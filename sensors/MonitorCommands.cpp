@@ -1,12 +1,12 @@
 // The numbered commands of the bridge monitor.
 #include "sensors/MonitorCommands.h"
 
-#include "app/MainIniValues.h"
 #include "app/MonitorCalibration.h"
-#include "app/SetupParameters.h"
 #include "sensors/MonitorReply.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SerialPortTable.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,6 @@
 #include "sensors/MotionSentences.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/SetupParameters.h"
 #include "sensors/FieldScan.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -10,6 +9,7 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
+#include "state/SetupParameters.h"
 #include "tools/APForm.h"
 #include "tools/DockingForm.h"
 

@@ -1,9 +1,9 @@
 // Start-up values of the serial output side, with the defaults of the main ini file.
 #include "sensors/OutputSettings.h"
 
-#include "app/SetupParameters.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/SentenceSource.h"
+#include "state/SetupParameters.h"
 
 std::int32_t FitnessAlarmMode = 0;
 std::int32_t VdrPort = 0;

@@ -2,7 +2,6 @@
 #include "sensors/OutputThreads.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/SetupParameters.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/NamedEvent.h"
 #include "platform/sys/Thread.h"
@@ -11,6 +10,7 @@
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,12 +2,12 @@
 // speed and heading.
 #include "sensors/OwnVesselAis.h"
 
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 
 #include <cmath>

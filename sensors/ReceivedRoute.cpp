@@ -1,15 +1,15 @@
 // Routes received as WPL and RTE sentences.
 #include "sensors/ReceivedRoute.h"
 
-#include "app/SetupParameters.h"
 #include "common/NavGeometry.h"
 #include "mainwindow/RouteEntryState.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,6 @@
 
 #include "alerts/AlarmManager.h"
 #include "app/MainCycle.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "net450/Iec450Queues.h"
 #include "net450/T450Receiver.h"
 #include "sensors/LanTextInput.h"
@@ -18,6 +16,8 @@
 #include "sensors/SentenceContext.h"
 #include "sensors/SentenceDispatcher.h"
 #include "sensors/SentenceSource.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 
 #include <cstring>
 

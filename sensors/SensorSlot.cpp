@@ -1,8 +1,8 @@
 // Sensor slots: source, sentence id and receive queue of each configured role.
 #include "sensors/SensorSlot.h"
 
-#include "app/SetupParameters.h"
 #include "net450/Iec450Queues.h"
+#include "state/SetupParameters.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Helpers every sentence handler uses, and the refusal counters.
 #include "sensors/SentenceContext.h"
 
-#include "app/SetupParameters.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
+#include "state/SetupParameters.h"
 
 unsigned long SentenceRefusals[kRefusalKinds] = {};
 unsigned long SentencesDispatched = 0;

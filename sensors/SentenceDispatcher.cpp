@@ -1,7 +1,6 @@
 // The sentence dispatcher: framing of the reads into sentences, their lines, checksum test and dispatch.
 #include "sensors/SentenceDispatcher.h"
 
-#include "app/SetupParameters.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/MotionSentences.h"
 #include "sensors/PendingSentenceFamilies.h"
@@ -12,6 +11,7 @@
 #include "sensors/SentenceIdentify.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/WordScan.h"
+#include "state/SetupParameters.h"
 #include "voyage/ReplayState.h"
 
 #include <algorithm>

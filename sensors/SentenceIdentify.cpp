@@ -1,9 +1,9 @@
 // Identification of received sentences: talker, formatter and proprietary names.
 #include "sensors/SentenceIdentify.h"
 
-#include "app/SetupParameters.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
+#include "state/SetupParameters.h"
 
 #include <cstdint>
 #include <cstring>

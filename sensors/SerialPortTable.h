@@ -66,14 +66,6 @@ void SetComPortInput(int index, bool on);
 extern std::atomic<int> RadarTargetPortIndex;
 extern std::atomic<int> NavtexReceiverPortIndex;
 
-// Appends "*hh\r\n" to the sentence in `text`: hh is the XOR of every character after the first ('$' or
-// '!'), two upper-case hexadecimal digits. Returns the new length (old length + 5). The buffer must hold
-// five more characters and the terminator; the second form refuses (returns the unchanged length) when
-// `capacity` is too small.
-std::size_t AppendNmeaChecksum(char* text);
-std::size_t AppendNmeaChecksum(char* text, std::size_t capacity);
-void AppendNmeaChecksum(std::string& text);
-
 // Writes the whole buffer to port index 0..11 under the port's lock. False when the port has no line.
 bool WriteComPort(int index, const char* data, std::size_t size);
 bool WriteComPort(int index, const std::string& text);

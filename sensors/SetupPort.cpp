@@ -2,13 +2,13 @@
 #include "sensors/SetupPort.h"
 
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
 #include "net450/Manage450Win.h"
 #include "net450/SensorIecSlots.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
+#include "state/SetupParameters.h"
 
 #include <QCheckBox>
 #include <QComboBox>

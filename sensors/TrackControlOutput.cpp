@@ -2,7 +2,8 @@
 #include "sensors/TrackControlOutput.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
+#include "common/NmeaChecksum.h"
 #include "sensors/SerialPortTable.h"
 
 #include <cmath>

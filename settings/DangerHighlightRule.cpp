@@ -1,12 +1,12 @@
 // The danger highlight of the main chart view from the two highlight words.
 #include "settings/DangerHighlightRule.h"
 
-#include "app/ChartViews.h"
-#include "app/MainIniValues.h"
 #include "chartengine/MapView.h"
 #include "overlays/HighlightNotices.h"
 #include "presentation/DngHighlightDlg.h"
 #include "safety/AlarmDlg.h"
+#include "state/ChartViews.h"
+#include "state/MainIniValues.h"
 
 void ApplyDangerHighlight()
 {

@@ -1,17 +1,17 @@
 // The defaults window: its two pages, its place below the chart and its commands.
 #include "settings/DefaultsWin.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/IniDocument.h"
-#include "settings/FactoryDefaults.h"
 #include "settings/UserSettingsFolder.h"
-#include "settings/UserSettingsTable.h"
+#include "settings/windows/FactoryDefaults.h"
+#include "settings/windows/UserSettingsTable.h"
+#include "state/ChartViews.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

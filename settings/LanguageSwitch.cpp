@@ -2,11 +2,11 @@
 #include "settings/LanguageSwitch.h"
 
 #include "app/Form1.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"
 #include "settings/LanguageKeys.h"
 #include "settings/LanguageTexts.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QDebug>
 #include <QDir>

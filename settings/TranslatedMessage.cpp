@@ -3,11 +3,11 @@
 
 #include "app/Form1.h"
 #include "app/Splash.h"
-#include "app/StartupState.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
+#include "state/StartupState.h"
 
 #include <QDir>
 #include <QFileInfo>

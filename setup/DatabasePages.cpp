@@ -1,11 +1,11 @@
 // The chart database pages and the wait window.
 #include "setup/DatabasePages.h"
 
-#include "app/DriveFolder.h"
 #include "chartloader/DatabaseResults.h"
 #include "platform/vcl/MessageBox.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupManager.h"
+#include "state/DriveFolder.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,6 @@
 // The input test monitor of the "Nmea Data" tab.
 #include "setup/InputTestMonitor.h"
 
-#include "app/SetupParameters.h"
 #include "net450/Iec450Queues.h"
 #include "platform/serial/SerialLine.h"
 #include "sensors/ComPortDevice.h"
@@ -12,6 +11,7 @@
 #include "setup/SetupForm.h"
 #include "setup/SetupSettings.h"
 #include "setup/TestSocketConnect.h"
+#include "state/SetupParameters.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,6 +1,5 @@
 #include "setup/MonitorCalibration.h"
 
-#include "app/SetupParameters.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
@@ -12,6 +11,7 @@
 #include "setup/SetupForm.h"
 #include "setup/SetupManager.h"
 #include "setup/SetupSettings.h"
+#include "state/SetupParameters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "setup/OptionsTab.h"
 
-#include "app/SetupParameters.h"
 #include "setup/GroupRows.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupSettings.h"
 #include "setup/UpDown.h"
+#include "state/SetupParameters.h"
 
 #include <QCheckBox>
 #include <QComboBox>

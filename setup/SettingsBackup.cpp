@@ -1,7 +1,7 @@
 // The station's settings archive.
 #include "setup/SettingsBackup.h"
 
-#include "app/DriveFolder.h"
+#include "state/DriveFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "setup/SetupForm.h"
 #include "setup/SetupManager.h"
 
-#include "app/DriveFolder.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
+#include "state/DriveFolder.h"
 
 #include <QDir>
 #include <QFile>

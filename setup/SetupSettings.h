@@ -2,7 +2,7 @@
 // Corvana.ini, loaded from and saved to the working folder.
 #pragma once
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 
 #include <QString>
 

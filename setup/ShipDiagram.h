@@ -2,7 +2,7 @@
 // x = 29) with a marker for each place on the hull.
 #pragma once
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,9 +1,9 @@
 // The input test's sentence reader.
 #include "setup/TestInputDecoder.h"
 
-#include "app/SetupParameters.h"
 #include "net450/Iec450Queues.h"
 #include "setup/SensorKinds.h"
+#include "state/SetupParameters.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "targets/AisTextSentences.h"
 
-#include "sensors/SerialPortTable.h"
+#include "common/NmeaChecksum.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,11 +2,11 @@
 // a new message written and sent to the AIS unit, and the acknowledgement of the AIS unit's alarm.
 #include "targets/ArpaDlg.h"
 
-#include "app/SetupParameters.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/SerialPortTable.h"
 #include "settings/TranslatedMessage.h"
+#include "state/SetupParameters.h"
 #include "targets/AisMessage.h"
 #include "targets/AisTextSentences.h"
 #include "targets/TargetTable.h"

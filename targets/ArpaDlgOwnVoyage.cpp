@@ -2,12 +2,12 @@
 // destination with the ten last ones, ETA and draught of the own ship, sent to the AIS unit as voyage data.
 #include "targets/ArpaDlg.h"
 
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 #include "targets/AisTextSentences.h"
 #include "targets/TargetDataText.h"
 #include "targets/TargetTable.h"

@@ -1,7 +1,7 @@
 #include "targets/RadarDlg.h"
 
-#include "app/ServiceMarkers.h"
-#include "app/SetupParameters.h"
+#include "state/ServiceMarkers.h"
+#include "state/SetupParameters.h"
 #include "targets/RadarManager3.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "targets/TargetConnector.h"
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"

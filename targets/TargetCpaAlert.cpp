@@ -2,7 +2,7 @@
 #include "targets/TargetCpaAlert.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 
 namespace {

@@ -1,20 +1,21 @@
 // The autopilot panel.
 #include "tools/APForm.h"
 
-#include "app/Form1.h"
-#include "app/UiColours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/Instruments.h"
 #include "platform/vcl/Timers.h"
 #include "routes/RouteMonitoring.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/TrackControlState.h"
+#include "state/MainWindowLink.h"
+#include "state/UiColours.h"
 #include "tools/PanelColours.h"
 #include "tools/SkinArchive.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QWidget>
 
 #include <cmath>
 
@@ -314,15 +315,15 @@ void TAPForm::showEvent(QShowEvent* event)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(x(), screen->geometry().height() - height());
     TSkinnedPanel::showEvent(event);
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (MainWindow())
+        MainWindow()->ArrangeToolWindows();
 }
 
 void TAPForm::hideEvent(QHideEvent* event)
 {
     TSkinnedPanel::hideEvent(event);
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (MainWindow())
+        MainWindow()->ArrangeToolWindows();
 }
 
 void TAPForm::paintEvent(QPaintEvent* event)

@@ -1,20 +1,21 @@
 // The bearing list in the main window: the bearing tool's middle clicks add lines through its hooks, left
 // clicks re-anchor, and the chart draws the lines.
-#include "app/ChartViews.h"
-#include "app/Form1.h"
-#include "app/SharedTables.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/BearingToolState.h"
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/CursorRows.h"
 #include "overlays/StaticOverlays.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "state/MainWindowLink.h"
+#include "state/SharedTables.h"
 #include "tools/BrgList.h"
 
 #include <QPushButton>
+#include <QWidget>
 
 namespace {
 
@@ -34,10 +35,10 @@ bool RadarCursorOnChart(TPoint& at)
 void InstallBearingListCommands()
 {
     StaticOverlaySteps.bearingLines = [](QPainter& canvas) {
-        if (!BrgList || !BrgList->isVisible() || !g_map || !Form1 || !Form1->MapPanel)
+        if (!BrgList || !BrgList->isVisible() || !g_map || !MainWindow() || !MainWindow()->ChartArea())
             return;
-        const OverlayContext view =
-            MakeOverlayContext(g_map, TRect{0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()});
+        const OverlayContext view = MakeOverlayContext(
+            g_map, TRect{0, 0, MainWindow()->ChartArea()->width(), MainWindow()->ChartArea()->height()});
         BrgList->DrawBearings(canvas, view);
     };
     // The bearing tool's middle clicks add their lines here.

@@ -4,7 +4,7 @@
 #include "common/DayCountDate.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
-#include "overlays/PaletteColours.h"
+#include "state/DrawingColours.h"
 #include "platform/geodesy/cmgbase.h"
 
 #include <cmath>

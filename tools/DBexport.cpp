@@ -1,14 +1,15 @@
 #include "tools/DBexport.h"
 
-#include "app/Form1.h"
 #include "platform/chartengine/ICDAdmin.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "settings/TranslatedMessage.h"
+#include "state/MainWindowLink.h"
 
 #include <QLabel>
+#include <QWidget>
 
 TdlgDBexport::TdlgDBexport(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -32,7 +33,7 @@ TdlgDBexport::TdlgDBexport(QWidget* owner)
 void TdlgDBexport::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    move(0, (Form1 ? Form1->height() : 0) - height());
+    move(0, (MainWindow() ? MainWindow()->Window()->height() : 0) - height());
 }
 
 void TdlgDBexport::StartExport()

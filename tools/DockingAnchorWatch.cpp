@@ -3,13 +3,13 @@
 #include "tools/DockingForm.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/SetupParameters.h"
-#include "mainwindow/CursorModes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/Instruments.h"
 #include "platform/win/ProgramFolder.h"
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/CursorModes.h"
+#include "state/SetupParameters.h"
 
 #include <QLabel>
 #include <QPainter>

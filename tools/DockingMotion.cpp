@@ -1,17 +1,13 @@
 // The docking display's motion figures.
 #include "tools/DockingMotion.h"
 
+#include "common/NavGeometry.h"
+
 #include <cmath>
 #include <numeric>
 
 int ConningFlags = 0;
 float SmoothedRateOfTurn = 0.0f;
-
-namespace {
-
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
-
-} // namespace
 
 double HeadingChange(double to, double from)
 {

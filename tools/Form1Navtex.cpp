@@ -1,9 +1,5 @@
 // NAVTEX messages: their store, window and marks on the chart.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
-#include "app/StartupSteps.h"
 #include "overlays/NavtexMarks.h"
 #include "overlays/StaticOverlays.h"
 #include "overlays/ViewOverlayContext.h"
@@ -12,6 +8,10 @@
 #include "sensors/NavtexSentences.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorSlot.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/StartupSteps.h"
 #include "tools/NavtexDlg.h"
 #include "tools/NavtexStore.h"
 

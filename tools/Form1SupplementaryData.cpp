@@ -2,10 +2,10 @@
 #include "app/Form1.h"
 
 #include "chartengine/MapManager.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "platform/chartengine/IGeoSupplementaryLayers.h"
 #include "platform/com/Guid.h"
 #include "senc/SdkVersions.h"
+#include "state/ToolWindowLookup.h"
 #include "tools/PiracyInfo.h"
 #include "tools/SupplementaryDlg.h"
 

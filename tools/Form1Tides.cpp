@@ -1,12 +1,12 @@
 // Tide ports, the tide and tidal-stream window.
 #include "app/Form1.h"
 
-#include "app/ChartViews.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/CursorRows.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "platform/chartengine/IGeoObject.h"
+#include "state/ChartViews.h"
+#include "state/CursorRows.h"
+#include "state/ToolWindowLookup.h"
 #include "tools/TideWin.h"
 
 #include <memory>

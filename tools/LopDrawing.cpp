@@ -1,12 +1,12 @@
 #include "tools/LopDrawing.h"
 
 #include "common/NavGeometry.h"
-#include "mainwindow/ChartCursor.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/LiveOverlaySteps.h"
 #include "overlays/OverlayPrimitives.h"
-#include "overlays/PaletteColours.h"
 #include "overlays/StaticOverlays.h"
+#include "state/ChartCursor.h"
+#include "state/DrawingColours.h"
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
 

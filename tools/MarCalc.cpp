@@ -1,18 +1,18 @@
 #include "tools/MarCalc.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
-#include "app/SharedTables.h"
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/AutoMode.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/MainWindowState.h"
+#include "state/SharedTables.h"
 #include "tools/LopTable.h"
 
 #include <QCheckBox>

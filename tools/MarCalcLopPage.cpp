@@ -1,9 +1,9 @@
 // The "  LOP" page of the calculations window: its rows, buttons and the handlers that arm, stamp, clear
 // and age the lines of position.
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
-#include "mainwindow/CursorModes.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/CursorModes.h"
+#include "state/MainWindowState.h"
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
 

@@ -3,12 +3,12 @@
 
 #include "aio/data/OstrelAIOManager.h"
 #include "aio/data/OstrelAIOWorkspaceProvider.h"
-#include "app/ChartViews.h"
 #include "chartengine/ChartProducts.h"
 #include "chartengine/MapView.h"
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartViews.h"
 
 namespace {
 

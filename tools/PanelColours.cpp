@@ -1,8 +1,8 @@
 // Colours of the skinned panels.
 #include "tools/PanelColours.h"
 
-#include "app/ColourMath.h"
-#include "app/UiColours.h"
+#include "state/ColourMath.h"
+#include "state/UiColours.h"
 
 TColor PanelAlarmColour(int brightness)
 {

@@ -1,13 +1,14 @@
 // The piracy incident panel.
 #include "tools/PiracyInfo.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "common/NamedControl.h"
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartViews.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -58,12 +59,6 @@ int ScreenHeight()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 768;
-}
-
-template <typename T> T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 // Check boxes in their rows: types 1 and 2, 3 and 4, 6 and 7, 5 and 8.

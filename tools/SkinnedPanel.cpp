@@ -1,14 +1,15 @@
 // The skinned panels' shape, face and dragging.
 #include "tools/SkinnedPanel.h"
 
-#include "app/Form1.h"
 #include "sensors/SensorDataAge.h"
+#include "state/MainWindowLink.h"
 #include "tools/SkinArchive.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QWidget>
 
 TSkinnedPanel::TSkinnedPanel(const QSize& clientSize, OutlineInsets outlineInsets, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), insets(outlineInsets)
@@ -84,14 +85,14 @@ void TSkinnedPanel::FaceMouseDown(const QPoint& at)
 void TSkinnedPanel::FaceMouseMove(const QPoint& at)
 {
     NoteOperatorActivity(0);
-    if (!dragging || !Form1 || !Form1->MapBox)
+    if (!dragging || !MainWindow() || !MainWindow()->ChartBox())
         return;
     if (!outline) {
-        outline = new QRubberBand(QRubberBand::Rectangle, Form1->MapBox);
+        outline = new QRubberBand(QRubberBand::Rectangle, MainWindow()->ChartBox());
         outline->setObjectName(QStringLiteral("DragOutline"));
     }
     const QRect global = OutlineAt(at);
-    outline->setGeometry(QRect(Form1->MapBox->mapFromGlobal(global.topLeft()), global.size()));
+    outline->setGeometry(QRect(MainWindow()->ChartBox()->mapFromGlobal(global.topLeft()), global.size()));
     outline->show();
 }
 
@@ -103,6 +104,6 @@ void TSkinnedPanel::FaceMouseUp(const QPoint& at)
     move(pos() + at - dragOrigin);
     if (outline)
         outline->hide();
-    if (Form1 && Form1->MapBox)
-        Form1->MapBox->update();
+    if (MainWindow() && MainWindow()->ChartBox())
+        MainWindow()->ChartBox()->update();
 }

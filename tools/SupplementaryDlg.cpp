@@ -2,15 +2,15 @@
 #include "tools/SupplementaryDlg.h"
 
 #include "aio/inspector/OstrelAIOInspector.h"
-#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/ScaleControls.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "common/ScaleControls.h"
 #include "platform/chartengine/IGeoSupplementaryLayers.h"
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
+#include "state/ChartViews.h"
+#include "state/ToolWindowLookup.h"
 #include "tools/OverlayAbsence.h"
 #include "tools/PiracyInfo.h"
 

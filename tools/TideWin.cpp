@@ -1,6 +1,5 @@
 #include "tools/TideWin.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
@@ -10,6 +9,7 @@
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoSupplementaryLayers.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartViews.h"
 #include "tools/TideDiagram.h"
 
 #include <QDateEdit>

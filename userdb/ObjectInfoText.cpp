@@ -1,9 +1,9 @@
 // Texts of the object information window: its title and the data of the picked object.
 #include "userdb/ObjectInfoText.h"
 
-#include "app/SetupParameters.h"
 #include "common/GeoTexts.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/SetupParameters.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/UserPointStore.h"
 

@@ -3,7 +3,7 @@
 
 #include "common/ScreenTypes.h"
 #include "overlays/OverlayContext.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 struct RoutePointHit {
     int slot = -1;      // waypoint index, or the critical point's slot from 501; -1 for none

@@ -2,7 +2,7 @@
 // picked waypoint's notes and a chart scale written into the note.
 #pragma once
 
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "userdb/ObjectNoteTags.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "userdb/RoutePointStore.h"
 
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserPointStore.h"

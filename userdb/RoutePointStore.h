@@ -2,7 +2,7 @@
 // the database holds the route as the operator sees it.
 #pragma once
 
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "userdb/UserObjectRecords.h"
 
 #include <climits>

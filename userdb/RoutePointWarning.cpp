@@ -1,7 +1,7 @@
 #include "userdb/RoutePointWarning.h"
 
-#include "app/TickClock.h"
 #include "common/NavGeometry.h"
+#include "state/TickClock.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectRecords.h"
 #include "userdb/UserPointStore.h"

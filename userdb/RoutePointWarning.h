@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/geodesy/GeoTypes.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "userdb/RouteRecordRenumbering.h"
 
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectRecords.h"
 

@@ -1,10 +1,10 @@
 // Loading stored routes into the route buffer.
 #include "userdb/StoredRouteLoad.h"
 
-#include "app/SetupParameters.h"
 #include "common/NavGeometry.h"
 #include "platform/geodesy/GeoPolygon.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/SetupParameters.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 

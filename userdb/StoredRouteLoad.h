@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/ScreenTypes.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "userdb/UserObjectRecords.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 #include "userdb/TDbObj.h"
 
 #include "app/RouteIdBase.h"
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 #include "targets/TrackDialogState.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"

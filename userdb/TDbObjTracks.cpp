@@ -1,11 +1,11 @@
 // Track recording: one track object a day, one point a recorded position, state in the settings record.
 #include "userdb/TDbObj.h"
 
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
-#include "mainwindow/EventMarkFlag.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/EventMarkFlag.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 #include "targets/TargetTable.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"

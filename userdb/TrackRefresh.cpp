@@ -1,12 +1,12 @@
 // Track points from the chart refresh.
 #include "userdb/TrackRefresh.h"
 
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
 #include "common/NavGeometry.h"
-#include "mainwindow/EventMarkFlag.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/EventMarkFlag.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 #include "userdb/TDbObj.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The drawing's time window of the recorded tracks.
 #include "userdb/TrackWindow.h"
 
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "common/ShipClock.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
+#include "state/ShipClock.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QDateTime>

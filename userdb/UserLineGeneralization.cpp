@@ -1,8 +1,8 @@
 #include "userdb/UserLineGeneralization.h"
 
-#include "app/TickClock.h"
+#include "state/TickClock.h"
 #include "common/LineGeneralizer.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectEntry.h"

@@ -1,8 +1,8 @@
 #include "userdb/UserObjectCursorHooks.h"
 
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/CursorRows.h"
+#include "state/ChartCursor.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 

@@ -2,7 +2,7 @@
 #include "voyage/AisDbDlg.h"
 
 #include "app/Form1.h"
-#include "app/TickClock.h"
+#include "state/TickClock.h"
 #include "platform/win/Cp1252.h"
 #include "sensors/SensorDataAge.h"
 #include "voyage/AisRegister.h"

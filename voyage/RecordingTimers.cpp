@@ -1,12 +1,12 @@
 // The recorders on the main window's timers.
 #include "voyage/RecordingTimers.h"
 
-#include "app/ChartViews.h"
-#include "app/MainWindowState.h"
 #include "app/OwnShipUpdate.h"
-#include "app/SetupParameters.h"
-#include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/StartupSteps.h"
 #include "userdb/TDbObj.h"
 #include "voyage/ReplayState.h"
 

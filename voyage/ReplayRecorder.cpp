@@ -1,10 +1,10 @@
 // Recording of the daily replay file.
 #include "voyage/ReplayRecorder.h"
 
-#include "app/SystemInitialisation.h"
-#include "app/TickClock.h"
+#include "common/SystemValues.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/TickClock.h"
 #include "targets/TargetTable.h"
 
 #include <cstdio>

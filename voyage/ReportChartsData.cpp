@@ -1,10 +1,10 @@
 #include "voyage/ReportChartsData.h"
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "platform/win/Cp1252.h"
 #include "voyage/ReportInputFiles.h"
 #include "platform/win/ProgramFolder.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <QDir>
 #include <QFile>

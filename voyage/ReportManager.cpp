@@ -1,6 +1,6 @@
 #include "voyage/ReportManager.h"
 
-#include "app/MainWindowState.h"
+#include "state/MainWindowState.h"
 #include "platform/win/ProgramFolder.h"
 #include "voyage/ReportChartsData.h"
 #include "voyage/ReportRouteData.h"

@@ -1,7 +1,7 @@
 #include "voyage/ReportRouteData.h"
 
 #include "common/GeoTexts.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "userdb/UserObjectRecords.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 
 #include "common/GeoTexts.h"
 #include "routes/RouteCsvTable.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -66,7 +66,7 @@ void NoteLines(std::string& out, const std::string& notes)
     }
 }
 
-std::string Text(const char* field, std::size_t size)
+std::string RouteFieldText(const char* field, std::size_t size)
 {
     return {field, strnlen(field, size)};
 }
@@ -84,8 +84,8 @@ void WriteRouteReport(const QString& path)
                        locale.toString(now.time(), QLocale::ShortFormat))
                           .toLatin1()
                           .toStdString();
-    const std::string name = Text(route.name, sizeof route.name);
-    const std::string remark = Text(route.name2, sizeof route.name2);
+    const std::string name = RouteFieldText(route.name, sizeof route.name);
+    const std::string remark = RouteFieldText(route.name2, sizeof route.name2);
     if (!name.empty() || !remark.empty())
         Add(out, "\n\n%s", name.c_str());
     if (!remark.empty())

@@ -1,7 +1,7 @@
 // The chart information for the VDR screen sender.
 #include "voyage/VdrChartInfo.h"
 
-#include "app/Form1.h"
+#include "state/MainWindowLink.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QLocalSocket>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -125,7 +126,7 @@ void VDRDataCollector::FindScreenSender()
 
 void VDRDataCollector::SendChartInfo(const std::vector<TMapLegendData>& rows)
 {
-    if (sender_.isEmpty() || Form1 == nullptr)
+    if (sender_.isEmpty() || MainWindow() == nullptr)
         return;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     std::tm utc{};

@@ -1,7 +1,7 @@
 // The log buttons' writers.
 #include "voyage/VoyageLogWriting.h"
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "voyage/EncUsage.h"
 #include "voyage/VoyageLogs.h"
 

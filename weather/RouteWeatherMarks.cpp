@@ -1,6 +1,6 @@
 #include "weather/RouteWeatherMarks.h"
 
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 #include "overlays/OverlayContext.h"
 #include "overlays/OverlayPrimitives.h"
 #include "routes/WpDlg.h"

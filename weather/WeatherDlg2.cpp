@@ -1,12 +1,13 @@
 #include "weather/WeatherDlg2.h"
 
-#include "mainwindow/ToolWindowLookup.h"
+#include "common/NamedControl.h"
 #include "overlays/WeatherCursorReadout.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ToolWindowLookup.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherUnits.h"
 #include "weatherdl/WeatherDLManager.h"
@@ -36,12 +37,6 @@ constexpr int kCompactWidth = 481, kCompactHeight = 255, kLeftWidth = 465;
 QString Tr(const char* key, const char* english)
 {
     return FromCp1252(LanguageText("WeatherDlg2", key, english));
-}
-
-template <class T> T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 } // namespace

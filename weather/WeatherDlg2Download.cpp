@@ -3,6 +3,7 @@
 // page that lists what a finished download delivered for loading.
 #include "weather/WeatherDlg2.h"
 
+#include "common/NamedControl.h"
 #include "weather/WeatherFileList.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherRequestFiles.h"
@@ -28,15 +29,8 @@
 
 namespace {
 
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 // A text set as the download goes, in the operator's language.
-QString Tr(const char* key, const char* english)
+QString DownloadTr(const char* key, const char* english)
 {
     return FromCp1252(LanguageText("WeatherDownload", key, english));
 }
@@ -60,7 +54,7 @@ bool EMail()
 
 QString MailClosing()
 {
-    return Tr("t9", "'.  Complete the download process by importing the reply files received using the "
+    return DownloadTr("t9", "'.  Complete the download process by importing the reply files received using the "
                     "'Load Reply Files' button.");
 }
 
@@ -83,7 +77,7 @@ void TWeatherDlg2::BuildDownloadPages()
     WDAlblInstructions->setWordWrap(true);
     WDAlblReqFileInfo = Named(new QLabel, "WDAlblReqFileInfo");
     WDAlblReqFileInfo->setWordWrap(true);
-    WDAbtnLoadContinue = Named(new QPushButton(Tr("t1", "Continue Download")), "WDAbtnLoadContinue");
+    WDAbtnLoadContinue = Named(new QPushButton(DownloadTr("t1", "Continue Download")), "WDAbtnLoadContinue");
     WDAbtnCancel = Named(new QPushButton(QStringLiteral("Cancel Download")), "WDAbtnCancel");
     active->addWidget(WDAlblCaption, 0, 0, 1, 3);
     active->addWidget(WDAldsTimerActive, 0, 3);
@@ -126,7 +120,7 @@ void TWeatherDlg2::BuildDownloadPages()
     WDLRlsbFiles = Named(new QListWidget, "WDLRlsbFiles");
     WDLRbtnSelect = Named(new QPushButton(QStringLiteral("Select")), "WDLRbtnSelect");
     WDLRbtnCancel = Named(new QPushButton(QStringLiteral("Cancel")), "WDLRbtnCancel");
-    reply->addWidget(Named(new QLabel(Tr("t2", "Load Reply Files")), "WDLRlblTitle"), 0, 0, 1, 4);
+    reply->addWidget(Named(new QLabel(DownloadTr("t2", "Load Reply Files")), "WDLRlblTitle"), 0, 0, 1, 4);
     reply->addWidget(WDLRaxdDirectory, 1, 0, 1, 2);
     reply->addWidget(WDLRlsbFiles, 1, 2, 1, 2);
     reply->addWidget(WDLRbtnSelect, 2, 2);
@@ -264,33 +258,33 @@ void TWeatherDlg2::ShowRequestState(bool newRequest)
     WDAprbProgress->setValue(newRequest                 ? 0
                              : m->PendingIsSubscription ? std::max(0, m->SubRequest.Percentage)
                                                         : std::max(0, m->SentRequest.Percentage));
-    const QString kind = m->PendingIsSubscription ? Tr("t16", "Subscription") : Tr("t17", "Weather forecast");
+    const QString kind = m->PendingIsSubscription ? DownloadTr("t16", "Subscription") : DownloadTr("t17", "Weather forecast");
     const QString mail = QString::fromStdString(m->Config.SmtpMailAddress.empty() ? kDataCentreMailAddress
                                                                                  : m->Config.SmtpMailAddress);
     if (EMail()) {
-        WDAbtnLoadContinue->setText(Tr("t2", "Load Reply Files"));
+        WDAbtnLoadContinue->setText(DownloadTr("t2", "Load Reply Files"));
         WDAbtnLoadContinue->setEnabled(true);
         if (newRequest) {
-            WDAlblCaption->setText(Tr("t3", "%1 request genererated, waiting for response file(s)...").arg(kind));
-            WDAlblInstructions->setText(Tr("t7", "Send the request file by email to  '") + mail + MailClosing());
+            WDAlblCaption->setText(DownloadTr("t3", "%1 request genererated, waiting for response file(s)...").arg(kind));
+            WDAlblInstructions->setText(DownloadTr("t7", "Send the request file by email to  '") + mail + MailClosing());
             const QString file = RequestDirectory + RequestFileName;
             if (!RequestFileName.isEmpty() && QFileInfo(file).isFile()) {
                 WDAlblReqFileInfo->setText(
-                    Tr("t10", "Request file '%1' was saved to '%2'.").arg(RequestFileName, RequestDirectory));
+                    DownloadTr("t10", "Request file '%1' was saved to '%2'.").arg(RequestFileName, RequestDirectory));
                 WDAlblReqFileInfo->show();
             }
         } else {
-            WDAlblCaption->setText(Tr("t4", "%1 request in progress, waiting for response file(s)...").arg(kind));
-            WDAlblInstructions->setText(Tr("t8", "Send the previously generated request file by email to  '") +
+            WDAlblCaption->setText(DownloadTr("t4", "%1 request in progress, waiting for response file(s)...").arg(kind));
+            WDAlblInstructions->setText(DownloadTr("t8", "Send the previously generated request file by email to  '") +
                                         mail + MailClosing());
         }
         WDAlblInstructions->show();
         return;
     }
-    WDAbtnLoadContinue->setText(Tr("t1", "Continue Download"));
+    WDAbtnLoadContinue->setText(DownloadTr("t1", "Continue Download"));
     WDAbtnLoadContinue->setEnabled(!newRequest);
-    WDAlblCaption->setText(newRequest ? Tr("t5", "%1 request sent to server, waiting for response...").arg(kind)
-                                      : Tr("t6", "%1 request is pending, continue or cancel download...").arg(kind));
+    WDAlblCaption->setText(newRequest ? DownloadTr("t5", "%1 request sent to server, waiting for response...").arg(kind)
+                                      : DownloadTr("t6", "%1 request is pending, continue or cancel download...").arg(kind));
 }
 
 void TWeatherDlg2::RequestFileSaved(const QString& path)
@@ -301,7 +295,7 @@ void TWeatherDlg2::RequestFileSaved(const QString& path)
     if (sbtData->isChecked() && PageControlClient->currentWidget() == TabDataReqActive &&
         WDAlblReqFileInfo->isHidden()) {
         WDAlblReqFileInfo->setText(
-            Tr("t10", "Request file '%1' was saved to '%2'.").arg(RequestFileName, RequestDirectory));
+            DownloadTr("t10", "Request file '%1' was saved to '%2'.").arg(RequestFileName, RequestDirectory));
         WDAlblReqFileInfo->show();
     }
 }
@@ -359,8 +353,8 @@ void TWeatherDlg2::DLTimerTimer()
         const auto [state, percent, error] = PendingStatus(*m);
         WDAprbProgress->setValue(std::clamp(percent, 0, 100));
         if (state == 2)
-            WDAlblCaption->setText(EMail() ? Tr("t11", "Response file(s) loaded, wating for more...")
-                                           : Tr("t12", "Response received from server, downloading..."));
+            WDAlblCaption->setText(EMail() ? DownloadTr("t11", "Response file(s) loaded, wating for more...")
+                                           : DownloadTr("t12", "Response received from server, downloading..."));
         if (!error.empty())
             ShowMessagePage(QString::fromStdString(error));
         if (state == 1 && EMail() && percent < 90) {
@@ -411,7 +405,7 @@ void TWeatherDlg2::WDLRbtnSelectClick()
             }
             WDAprbProgress->setValue(std::clamp(percent, 0, 100));
             if (state == 2)
-                WDAlblCaption->setText(Tr("t11", "Response file(s) loaded, wating for more..."));
+                WDAlblCaption->setText(DownloadTr("t11", "Response file(s) loaded, wating for more..."));
             if (percent >= 90)
                 DLTimer->start();
             continue;
@@ -434,13 +428,13 @@ void TWeatherDlg2::ShowDownloadComplete()
     WeatherDLManager* m = WeatherDL;
     if (!m || !m->Initialized)
         return;
-    WDRClblFilesCaption->setText(Tr("t13", "The following weather forecasts have been successfully downloaded. "
+    WDRClblFilesCaption->setText(DownloadTr("t13", "The following weather forecasts have been successfully downloaded. "
                                       "Press 'Load and Return' to load these forecasts and  return."));
     const auto& files = m->DownloadedInfoFiles;
     if (files.empty()) {
         WDRClblFilesCaption->setText(m->LoadSubscription()
-                                         ? Tr("t14", "The subscription data was successfully downloaded.")
-                                         : Tr("t15", "The subscription data was successfully downloaded, but "
+                                         ? DownloadTr("t14", "The subscription data was successfully downloaded.")
+                                         : DownloadTr("t15", "The subscription data was successfully downloaded, but "
                                                     "import of the data failed!"));
         WDRClblFilesCaption->show();
         WDRClblFile1->hide();
@@ -449,10 +443,10 @@ void TWeatherDlg2::ShowDownloadComplete()
         return;
     }
     auto line = [](const WeatherFileInfo& f) {
-        return Tr("t20", "%1  (Start Date %2, %3 %4)")
+        return DownloadTr("t20", "%1  (Start Date %2, %3 %4)")
             .arg(QString::fromStdString(f.Name), WeatherDateTime(f.StartDate).date().toString(Qt::ISODate))
             .arg(f.Period)
-            .arg(f.Period == 1 ? Tr("t18", "day") : Tr("t19", "days"));
+            .arg(f.Period == 1 ? DownloadTr("t18", "day") : DownloadTr("t19", "days"));
     };
     WDRClblFilesCaption->show();
     WDRCbtnLoadReturn->show();

@@ -2,7 +2,7 @@
 // their age, the coverage of the selected one on the chart, and loading, importing and deleting files.
 #include "weather/WeatherDlg2.h"
 
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/win/Cp1252.h"

@@ -2,10 +2,10 @@
 // the loaded forecast. The pickers show the computer clock; the route editor keeps ship's time.
 #include "weather/WeatherDlg2.h"
 
-#include "app/SetupParameters.h"
 #include "routes/RouteRecomputedHook.h"
-#include "routes/RouteRecords.h"
 #include "settings/TranslatedMessage.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherTime.h"
 

@@ -1,6 +1,6 @@
 #include "aio/data/OstrelAIOManager.h"
 
-#include "app/ChartViews.h"
+#include "state/ChartViews.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "platform/chartsdk/ISENCBuilder.h"

@@ -5,7 +5,7 @@
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "aio/inspector/PicrepView.h"
 #include "chartengine/MapManager.h"
-#include "app/ChartViews.h"
+#include "state/ChartViews.h"
 #include "chartengine/MapView.h"
 
 #include <QPlainTextEdit>

@@ -2,8 +2,8 @@
 #include "alerts/AlarmList.h"
 #include "alerts/AlertColours.h"
 #include "alerts/tests/AlarmTestSupport.h"
-#include "app/SetupParameters.h"
 #include "sensors/SensorDataAge.h"
+#include "state/SetupParameters.h"
 
 #include <QTableWidget>
 #include <QTest>

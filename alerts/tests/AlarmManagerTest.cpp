@@ -2,10 +2,10 @@
 // alerts, priorities, the BAM identity of each alert and the back-up navigator alarm.
 #include "alerts/tests/AlarmTestSupport.h"
 
-#include "app/SetupParameters.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/TrackControlState.h"
+#include "state/SetupParameters.h"
 
 #include <sstream>
 

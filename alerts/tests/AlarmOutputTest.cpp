@@ -1,7 +1,6 @@
 // Alert sentences from the manager's queues through the real output threads to pseudo-terminals.
 #include "alerts/tests/AlarmTestSupport.h"
 
-#include "app/SetupParameters.h"
 #include "sensors/AlertQueueOutput.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
@@ -9,6 +8,7 @@
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/tests/SerialTestSupport.h"
+#include "state/SetupParameters.h"
 
 using alerttest::ChecksumValid;
 using alerttest::WithChecksum;

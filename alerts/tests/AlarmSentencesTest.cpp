@@ -1,7 +1,7 @@
 // The alert sentences (ALR, ALF, ALC, HBT, ARC, ACN) and the periodic alert step.
 #include "alerts/tests/AlarmTestSupport.h"
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 
 using namespace alerttest;
 

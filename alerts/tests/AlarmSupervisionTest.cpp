@@ -2,11 +2,11 @@
 // chart-area alert switches.
 #include "alerts/tests/AlarmTestSupport.h"
 
-#include "app/SetupParameters.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/TrackControlState.h"
+#include "state/SetupParameters.h"
 
 #include <set>
 

@@ -1,11 +1,11 @@
 // Shared set-up of the alert tests.
 #include "alerts/tests/AlarmTestSupport.h"
 
-#include "app/SetupParameters.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/TrackControlState.h"
+#include "state/SetupParameters.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // and HBT of the bridge alert management.
 #include "alerts/tests/AlarmTestSupport.h"
 
-#include "app/MainIniValues.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputSettings.h"
+#include "state/MainIniValues.h"
 
 using namespace alerttest;
 

@@ -6,9 +6,9 @@
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "devtools/demohome/DemoOverlay.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "platform/geodesy/cmgbase.h"
 #include "senc/SdkVersions.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/overlayset/OverlaySet.h"
 #include "mainwindow/ChartPick.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "state/ToolWindowLookup.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/chartengine/import/S57Reader.h"
 #include "platform/geodesy/cmgbase.h"

@@ -5,9 +5,9 @@
 #include "aio/AIOFeatureSymbolisation.h"
 #include "aio/AIOSymbolSets.h"
 #include "app/ChartRedrawSteps.h"
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -5,8 +5,6 @@
 
 #include "alerts/AlarmList.h"
 #include "alerts/AlarmManager.h"
-#include "app/ChartViews.h"
-#include "app/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
@@ -22,6 +20,8 @@
 #include "safety/AlarmDlg.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SerialPortTable.h"
+#include "state/ChartViews.h"
+#include "state/SetupParameters.h"
 
 #include <QDir>
 #include <QPushButton>

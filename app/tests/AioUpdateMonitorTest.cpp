@@ -3,7 +3,7 @@
 // processing page, which closes when done; the chart then knows the overlay's cells and nothing is offered
 // again.
 #include "StartupFixture.h"
-#include "app/MainIniValues.h"
+#include "state/MainIniValues.h"
 #include "app/MessagePanel.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/ChartUpdateOffer.h"

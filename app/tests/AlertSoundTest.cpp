@@ -4,11 +4,11 @@
 #include "StartupFixture.h"
 #include "alerts/AlarmManager.h"
 #include "alerts/VolumeManager.h"
-#include "app/SetupParameters.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/sound/tests/SoundTestFiles.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/WaveAlertSoundOutput.h"
+#include "state/SetupParameters.h"
 
 #include <QDir>
 #include <QLabel>

@@ -2,8 +2,8 @@
 // external video only brings the system's picture back, and Ctrl + Print Screen takes a screenshot. The
 // overview speed up-down is there but never shown, and keeps its value in the settings.
 #include "StartupFixture.h"
-#include "app/MainIniValues.h"
-#include "app/SharedTables.h"
+#include "state/MainIniValues.h"
+#include "state/SharedTables.h"
 
 #include <QDir>
 #include <QImage>

@@ -2,18 +2,18 @@
 // the own-ship drawing follows it; the wheel-over distance taken from the up-down and from typed text; the
 // page gives the focus back to the tool pages; the depth panel's "Tide" button.
 #include "StartupFixture.h"
-#include "app/ChartViews.h"
-#include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/CourseVector.h"
-#include "mainwindow/ManualEblVrm.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/OwnShipLayer.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/win/IniDocument.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
+#include "state/ChartViews.h"
+#include "state/ManualEblVrm.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 
 #include <QApplication>

@@ -2,14 +2,14 @@
 // button (and the overlay button itself while no radar overlay exists) shows the external source, the next
 // press anywhere brings this system's picture back, each through the monitor port.
 #include "StartupFixture.h"
-#include "app/MainIniValues.h"
-#include "app/MainWindowState.h"
-#include "mainwindow/RouteCommandState.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/SerialPortTable.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
+#include "state/RouteCommandState.h"
 
 #include <QApplication>
 

@@ -6,7 +6,7 @@
 #include "StartupFixture.h"
 
 #include "devtools/shipsim/ShipSentences.h"
-#include "mainwindow/ChartCursor.h"
+#include "state/ChartCursor.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"

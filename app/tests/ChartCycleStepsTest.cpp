@@ -7,14 +7,14 @@
 #include "app/AlertRefresh.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/MainCycle.h"
-#include "app/MainWindowState.h"
 #include "app/ManagerEvents.h"
-#include "app/SetupParameters.h"
-#include "app/StartupState.h"
-#include "app/StartupSteps.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "sensors/SerialPortTable.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/StartupState.h"
+#include "state/StartupSteps.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -2,14 +2,14 @@
 // "Screenshots" button with the picture viewer it opens, and the zone-of-confidence table.
 #include "StartupFixture.h"
 
-#include "app/MainIniValues.h"
-#include "app/SystemInitialisation.h"
-#include "mainwindow/ScaleControls.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "common/ScaleControls.h"
+#include "common/SystemValues.h"
 #include "overlays/ObjPic.h"
 #include "overlays/ScreenDlg.h"
 #include "overlays/ZocDlg.h"
 #include "platform/vcl/SaveDialog.h"
+#include "state/MainIniValues.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -4,7 +4,6 @@
 #include "StartupFixture.h"
 
 #include "app/ChartRedrawSteps.h"
-#include "app/MainIniValues.h"
 #include "chartengine/MapManager.h"
 #include "chartlibrary/CXChartCatalogue.h"
 #include "chartlibrary/FormCC.h"
@@ -18,6 +17,7 @@
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/MainIniValues.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -2,7 +2,6 @@
 // database named on its page; a database the chart shows is released for the load and taken back after it,
 // and the chart then shows the new cell.
 #include "StartupFixture.h"
-#include "app/MainIniValues.h"
 #include "app/MessagePanel.h"
 #include "chartengine/MapManager.h"
 #include "chartlibrary/FormCC.h"
@@ -23,6 +22,7 @@
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/IniDocument.h"
+#include "state/MainIniValues.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // The chart databases opened at start: special names, the World and Professional+ rule, the list height.
 #include "StartupFixture.h"
-#include "app/SetupParameters.h"
 #include "chartengine/MapManager.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/chartengine/store/InstalledDatabases.h"
 #include "platform/vcl/IniFile.h"
+#include "state/SetupParameters.h"
 
 #include <QCheckBox>
 #include <QListWidget>

@@ -1,14 +1,14 @@
 // A started program's chart window: refreshes reuse the static layer of the chart picture until the view
 // publishes a new picture or a redraw is asked for, and the window shows the composed picture.
 #include "StartupFixture.h"
-#include "app/ChartViews.h"
-#include "app/MainWindowState.h"
 #include "app/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/StaticOverlays.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowState.h"
 
 #include <QImage>
 #include <QPainter>

@@ -6,12 +6,12 @@
 #include "app/ChartRedrawSteps.h"
 #include "app/ManagerEvents.h"
 #include "app/OwnShipUpdate.h"
-#include "app/UiColours.h"
 #include "chartengine/ThreadData.h"
 #include "common/Colours.h"
 #include "mainwindow/AutoMode.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ViewOverlayContext.h"
+#include "state/UiColours.h"
 #include "tools/DockingForm.h"
 
 #include <QDir>

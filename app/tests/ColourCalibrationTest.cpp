@@ -3,10 +3,6 @@
 // the standard colours and the next colour mode change brings the calibrated ones back.
 #include "CalibratedColours.h"
 #include "StartupFixture.h"
-#include "app/MainIniValues.h"
-#include "app/ServiceMarkers.h"
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "chartengine/MapManager.h"
 #include "common/Colours.h"
 #include "devtools/demochart/DemoChartPlaces.h"
@@ -14,6 +10,10 @@
 #include "platform/win/AtomicFile.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
+#include "state/MainIniValues.h"
+#include "state/ServiceMarkers.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 
 #include <QDir>
 #include <QImage>

@@ -4,17 +4,17 @@
 #include "StartupFixture.h"
 #include "app/CustomCursors.h"
 #include "app/GlyphImages.h"
-#include "app/MainIniValues.h"
 #include "app/MessagePanel.h"
 #include "app/SaveSettings.h"
-#include "app/SetupParameters.h"
-#include "app/SystemColours.h"
-#include "app/UiColours.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "overlays/PaletteColours.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/ImageList.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
+#include "state/SystemColours.h"
+#include "state/UiColours.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,7 +4,6 @@
 #include "StartupFixture.h"
 
 #include "app/ChartRedrawSteps.h"
-#include "app/UiColours.h"
 #include "devtools/consoledevice/ConsoleDevice.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -16,6 +15,7 @@
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/Timers.h"
 #include "sensors/SerialPortTable.h"
+#include "state/UiColours.h"
 
 #include <QDir>
 #include <QPushButton>

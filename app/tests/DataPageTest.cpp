@@ -2,15 +2,15 @@
 // chart with a safety copy, and copied back in; a damaged archive refused with the store untouched; the
 // routes for the partner station written by the ten-second timer's countdowns.
 #include "StartupFixture.h"
-#include "app/ServiceMarkers.h"
-#include "app/SetupParameters.h"
-#include "app/SystemInitialisation.h"
-#include "mainwindow/CursorModes.h"
+#include "common/SystemValues.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
-#include "routes/RouteRecords.h"
 #include "routes/RouteTransfer.h"
 #include "routes/UserDataState.h"
+#include "state/CursorModes.h"
+#include "state/RouteRecords.h"
+#include "state/ServiceMarkers.h"
+#include "state/SetupParameters.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 

@@ -3,10 +3,8 @@
 #include "CalibratedColours.h"
 #include "StartupFixture.h"
 #include "alerts/AlarmManager.h"
-#include "app/ChartViews.h"
 #include "app/ManagerEvents.h"
 #include "app/OwnShipUpdate.h"
-#include "app/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "chartengine/MapView.h"
 #include "devtools/demochart/DemoChartPlaces.h"
@@ -24,6 +22,8 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
+#include "state/ChartViews.h"
+#include "state/SetupParameters.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

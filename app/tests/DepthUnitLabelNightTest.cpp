@@ -4,10 +4,10 @@
 // colour 6, the palette's deep-sounding colour, which is light at night.)
 #include "StartupFixture.h"
 #include "app/ChartRedrawSteps.h"
-#include "app/SetupParameters.h"
 #include "app/SetupParametersFile.h"
-#include "app/SystemColours.h"
-#include "app/UiColours.h"
+#include "state/SetupParameters.h"
+#include "state/SystemColours.h"
+#include "state/UiColours.h"
 
 #include <QDir>
 

@@ -4,15 +4,10 @@
 // monitor's back light.
 #include "StartupFixture.h"
 #include "app/ChartRedrawSteps.h"
-#include "app/MainIniValues.h"
 #include "app/MonitorCalibration.h"
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
-#include "mainwindow/CursorModes.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/DisplayModes.h"
-#include "mainwindow/RadarSelection.h"
 #include "mainwindow/RadarSource.h"
-#include "mainwindow/ScaleControls.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -21,6 +16,11 @@
 #include "senc/SdkVersions.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/SerialPortTable.h"
+#include "state/CursorModes.h"
+#include "state/MainIniValues.h"
+#include "state/RadarSelection.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 #include "weather/WeatherDlg2.h"
 
 #include <QCheckBox>

@@ -1,7 +1,6 @@
 // The display presets' chart display settings: read from MapConfig.ini at start, shown by the recorded
 // preset's main view, written back at exit once changed.
 #include "StartupFixture.h"
-#include "app/ChartViews.h"
 #include "app/SetupParametersFile.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
@@ -10,6 +9,7 @@
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
 #include "senc/SdkVersions.h"
+#include "state/ChartViews.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // through its boxes, and the chart notices that name what is not highlighted.
 #include "StartupFixture.h"
 
-#include "app/MainIniValues.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/HighlightNotices.h"
 #include "presentation/DngHighlightDlg.h"
 #include "routes/WpDlg.h"
+#include "state/MainIniValues.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -9,9 +9,9 @@
 
 #include "alerts/Alarm.h"
 #include "alerts/AlarmManager.h"
-#include "app/MainIniValues.h"
-#include "app/UiColours.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "state/MainIniValues.h"
+#include "state/UiColours.h"
+#include "state/ToolWindowLookup.h"
 #include "routes/EtaList.h"
 #include "routes/EtaListRows.h"
 #include "routes/WpDlg.h"

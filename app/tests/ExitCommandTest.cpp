@@ -2,7 +2,6 @@
 // questions, service mode telling the watchdog to close, and the computer switched off only through the
 // configured command (a script here that records its arguments).
 #include "StartupFixture.h"
-#include "app/ServiceMarkers.h"
 #include "app/SetupParametersFile.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/vcl/IniFile.h"
@@ -10,6 +9,7 @@
 #include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
+#include "state/ServiceMarkers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The exit command while a chart view is deep in a slow drawing pass: every view's drawing thread has ended
 // before any view or its pictures go.
 #include "StartupFixture.h"
-#include "app/ChartViews.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/QtMessageCounter.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/ChartViews.h"
 
 #include <optional>
 

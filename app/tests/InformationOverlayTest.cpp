@@ -11,9 +11,9 @@
 #include "aio/render/OstrelAIOLayerRenderer.h"
 #include "alerts/AlarmManager.h"
 #include "chartengine/MapView.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/AutoMode.h"
-#include "mainwindow/ScaleControls.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "state/ToolWindowLookup.h"
 #include "tools/SupplementaryDlg.h"
 
 #include <QDir>

@@ -4,16 +4,17 @@
 // settings. No operator keypad library is installed, so its devices stay off.
 #include "StartupFixture.h"
 #include "app/ChartRedrawSteps.h"
-#include "app/MainIniValues.h"
 #include "app/SetupParametersFile.h"
-#include "app/UiColours.h"
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/OperatorKeypad.h"
-#include "mainwindow/ScaleControls.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/Timers.h"
+#include "sensors/CameraAim.h"
+#include "state/ChartCursor.h"
+#include "state/CursorModes.h"
+#include "state/MainIniValues.h"
+#include "state/UiColours.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -63,6 +64,7 @@ protected:
         ChartFollow = ChartFollowState{};
         ResetCursorModes();
         ResetChartCursor();
+        PublishCameraAim(false, {});
         if (savedTz)
             setenv("TZ", savedTz->c_str(), 1);
         else

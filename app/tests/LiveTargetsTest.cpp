@@ -3,9 +3,7 @@
 // in the danger colour; a vessel that has passed raises nothing and is drawn in the target colour.
 #include "StartupFixture.h"
 #include "alerts/AlarmManager.h"
-#include "app/ChartViews.h"
 #include "app/OwnShipUpdate.h"
-#include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
 #include "common/Colours.h"
 #include "devtools/demohome/DemoHome.h"
@@ -19,6 +17,8 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
+#include "state/ChartViews.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
 

@@ -3,12 +3,12 @@
 // dialog colours.
 #include "StartupFixture.h"
 
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "chartengine/MapManager.h"
 #include "chartloader/TCIMainWin.h"
 #include "exchangeset/S63Manager.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include "RouteBarFixture.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/TickClock.h"
+#include "state/TickClock.h"
 #include "devtools/demohome/DemoVoyage.h"
 #include "devtools/shipsim/Traffic.h"
 #include "targets/RadarManager3.h"

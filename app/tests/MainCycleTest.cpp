@@ -4,10 +4,7 @@
 #include "sensors/tests/SerialTestSupport.h"
 
 #include "app/MainCycle.h"
-#include "app/MainWindowState.h"
 #include "app/OwnShipUpdate.h"
-#include "app/SetupParameters.h"
-#include "app/StartupState.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
@@ -17,6 +14,9 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/StartupState.h"
 
 #include <cmath>
 #include <functional>

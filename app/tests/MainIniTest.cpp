@@ -1,8 +1,7 @@
 // The main ini file: defaults, clamps and conversions on reading, and the keys written back.
 #include "app/MainIni.h"
-#include "app/MainIniValues.h"
 #include "app/SetupParametersFile.h"
-#include "app/SystemInitialisation.h"
+#include "common/SystemValues.h"
 #include "devtools/testsupport/ByValue.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "net450/SensorIecSlots.h"
@@ -10,6 +9,7 @@
 #include "platform/vcl/IniFile.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
+#include "state/MainIniValues.h"
 
 #include <QDir>
 #include <QFile>

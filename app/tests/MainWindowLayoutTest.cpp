@@ -6,11 +6,9 @@
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertStep.h"
 #include "app/ChartRedrawSteps.h"
-#include "app/ChartViews.h"
-#include "app/MainIniValues.h"
 #include "app/ManagerEvents.h"
-#include "app/SystemInitialisation.h"
 #include "chartengine/MapView.h"
+#include "common/SystemValues.h"
 #include "mainwindow/AutoHide.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/MiniMapOverlay.h"
@@ -18,6 +16,8 @@
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
 #include "senc/SdkVersions.h"
+#include "state/ChartViews.h"
+#include "state/MainIniValues.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -6,7 +6,6 @@
 #include "RouteBarFixture.h"
 #include "alerts/AlarmManager.h"
 
-#include "app/ServiceMarkers.h"
 #include "chartengine/MapViewUpdateReview.h"
 #include "chartlibrary/Cm93Update.h"
 #include "chartlibrary/FormMU.h"
@@ -30,6 +29,7 @@
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/Registry.h"
+#include "state/ServiceMarkers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

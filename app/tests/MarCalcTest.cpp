@@ -2,8 +2,8 @@
 // GeographicLib at the precision the boxes show, the position reached, times, panning and closing.
 #include "StartupFixture.h"
 
+#include "common/ScaleControls.h"
 #include "mainwindow/AutoMode.h"
-#include "mainwindow/ScaleControls.h"
 #include "overlays/ChartFollowing.h"
 #include "tools/MarCalc.h"
 #include "userdb/QueryDlg.h"

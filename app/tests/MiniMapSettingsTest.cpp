@@ -2,16 +2,16 @@
 // current preset, and no texts or mariner's selections, given at start-up and each time the preset is
 // applied.
 #include "StartupFixture.h"
-#include "app/ChartViews.h"
 #include "app/SetupParametersFile.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
-#include "mainwindow/RouteCommandState.h"
 #include "platform/vcl/IniFile.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
 #include "presentation/MapViewingGroup.h"
 #include "senc/SdkVersions.h"
+#include "state/ChartViews.h"
+#include "state/RouteCommandState.h"
 
 #include <functional>
 #include <map>

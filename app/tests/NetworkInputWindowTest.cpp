@@ -2,7 +2,6 @@
 // network-fed sensor row, its tabs fed by a replayed shared capture, and in a private network namespace the
 // live input from multicast frames to the own-ship state, and the recorder.
 #include "app/FormCreation.h"
-#include "app/SetupParameters.h"
 #include "app/tests/StartupFixture.h"
 #include "net450/Manage450Win.h"
 #include "net450/NetworkConfig.h"
@@ -14,6 +13,7 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorSlot.h"
+#include "state/SetupParameters.h"
 
 #include <QDir>
 #include <QFile>

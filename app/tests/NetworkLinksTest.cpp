@@ -1,7 +1,6 @@
 // The main window's network links on loopback: the sentence inputs over UDP and TCP into the sensor
 // records, the TCP sentence server and its clients, the route broadcast, the station link's screen dump,
 // route acknowledgements and chart pictures, and the partner link.
-#include "app/ServiceMarkers.h"
 #include "app/tests/StartupFixture.h"
 #include "chartengine/MapManager.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -15,6 +14,7 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceServer.h"
 #include "sensors/SentenceSource.h"
+#include "state/ServiceMarkers.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 

@@ -4,8 +4,8 @@
 // own voyage data go back to the AIS unit over its connection.
 #include "StartupFixture.h"
 #include "VesselEastScene.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/AisSentences.h"

@@ -2,9 +2,9 @@
 // waypoint, the track being recorded or a mariner's symbol shows the lengths, lanes and times the object has.
 #include "RouteBarFixture.h"
 
-#include "mainwindow/ChartQuery.h"
 #include "mainwindow/OperatorKeypad.h"
-#include "mainwindow/ToolWindowLookup.h"
+#include "state/ChartQuery.h"
+#include "state/ToolWindowLookup.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/UserPointStore.h"
 

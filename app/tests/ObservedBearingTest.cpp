@@ -4,8 +4,8 @@
 // onto the LOP page as a bearing and a range line with a middle click while that page shows.
 #include "StartupFixture.h"
 
+#include "common/ScaleControls.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "mainwindow/ScaleControls.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"

@@ -5,13 +5,13 @@
 #include "app/DriftCompass.h"
 #include "app/OwnShipReadouts.h"
 #include "app/SensorStatusPanel.h"
-#include "app/SetupParameters.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/DeadReckoningCorrections.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 
 #include <QDir>
 #include <QLabel>

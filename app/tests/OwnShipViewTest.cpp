@@ -4,12 +4,8 @@
 // a slow chart.
 #include "StartupFixture.h"
 #include "app/ChartRedrawSteps.h"
-#include "app/ChartViews.h"
 #include "app/MainCycle.h"
 #include "app/OwnShipUpdate.h"
-#include "app/SetupParameters.h"
-#include "app/SharedTables.h"
-#include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -22,6 +18,10 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
+#include "state/ChartViews.h"
+#include "state/SetupParameters.h"
+#include "state/SharedTables.h"
+#include "state/StartupSteps.h"
 
 #include <QDir>
 #include <QImage>

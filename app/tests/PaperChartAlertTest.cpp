@@ -3,11 +3,11 @@
 #include "StartupFixture.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/MainIniValues.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "overlays/ChartDataState.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatasetRecord.h"
+#include "state/MainIniValues.h"
 
 #include <QAbstractButton>
 

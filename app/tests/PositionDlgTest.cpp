@@ -3,15 +3,15 @@
 // the on-screen keypad, and a route waypoint entered at a typed position.
 #include "StartupFixture.h"
 
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 #include "common/Colours.h"
-#include "mainwindow/CursorModes.h"
+#include "state/CursorModes.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "mainwindow/PositionDlg.h"
 #include "mainwindow/PositionEntryText.h"
 #include "mainwindow/RouteEntryState.h"
-#include "mainwindow/ScaleControls.h"
-#include "routes/RouteRecords.h"
+#include "common/ScaleControls.h"
+#include "state/RouteRecords.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "alerts/AlarmList.h"
 #include "alerts/AlertStep.h"
 #include "app/ManagerEvents.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ChartPick.h"
-#include "mainwindow/ScaleControls.h"
 
 #include <QDir>
 #include <QTest>

@@ -2,13 +2,13 @@
 // it; its name and notes are stored when it closes, a picture is linked, shown and its link removed.
 #include "StartupFixture.h"
 
-#include "app/ChartViews.h"
 #include "chartengine/MapView.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/OperatorKeypad.h"
-#include "mainwindow/ScaleControls.h"
 #include "overlays/ObjPic.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
+#include "state/ChartViews.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"

@@ -2,14 +2,14 @@
 // of the chart's land and of a target appear in the chart window where the chart has them; the radar
 // panel's switches and the correction dialog change the picture.
 #include "StartupFixture.h"
-#include "app/MainIniValues.h"
-#include "app/ServiceMarkers.h"
+#include "state/MainIniValues.h"
+#include "state/ServiceMarkers.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "sensors/SerialPortTable.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "platform/radar/RadarLibrary.h"
 #include "platform/vcl/IniFile.h"
 #include "targets/RadarDlg.h"

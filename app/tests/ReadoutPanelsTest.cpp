@@ -3,21 +3,21 @@
 // panel with the ETA at the cursor, and a bearing and range typed on the manual EBL/VRM panel are drawn on
 // the chart.
 #include "StartupFixture.h"
-#include "app/MainIniValues.h"
-#include "app/SharedTables.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
 #include "common/cText.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ManualEblVrm.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/NavigationTools.h"
 #include "overlays/PaletteColours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "sensors/SerialPortTable.h"
+#include "state/ChartCursor.h"
+#include "state/CursorModes.h"
+#include "state/MainIniValues.h"
+#include "state/ManualEblVrm.h"
+#include "state/SharedTables.h"
 
 #include <QDial>
 #include <QDir>

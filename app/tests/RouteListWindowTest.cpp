@@ -2,12 +2,12 @@
 // list and saves the route as a route sentence file, a spreadsheet table or the text shown.
 #include "StartupFixture.h"
 
-#include "mainwindow/CursorModes.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/RouteEntryState.h"
-#include "mainwindow/ScaleControls.h"
 #include "mainwindow/TextWindowRequest.h"
 #include "routes/DlgFileEdit.h"
-#include "routes/RouteRecords.h"
+#include "state/CursorModes.h"
+#include "state/RouteRecords.h"
 
 #include <QDir>
 #include <QFile>

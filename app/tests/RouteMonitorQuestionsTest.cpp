@@ -3,7 +3,7 @@
 // operator wants to pick the point to rejoin it from (when the settings allow picking waypoints).
 #include "RouteBarFixture.h"
 
-#include "app/StartupSteps.h"
+#include "state/StartupSteps.h"
 #include "userdb/TDbObj.h"
 
 namespace {

@@ -3,21 +3,21 @@
 // step of the main cycle.
 #include "StartupFixture.h"
 #include "app/MainCycle.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "devtools/demohome/DemoHome.h"
-#include "mainwindow/RouteCommandState.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/IniDocument.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
 #include "senc/SdkVersions.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/MainWindowState.h"
+#include "state/RouteCommandState.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 #include <cmath>
 

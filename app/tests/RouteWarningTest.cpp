@@ -3,11 +3,11 @@
 // point whose warning is taken off goes; the store and the route in memory agree each time.
 #include "RouteBarFixture.h"
 
-#include "app/ServiceMarkers.h"
 #include "routes/ArchiveDataFile.h"
 #include "routes/CriticalPoints.h"
 #include "routes/UserDataState.h"
 #include "routes/generation/OnScreenKeyboard.h"
+#include "state/ServiceMarkers.h"
 #include "userdb/DbObjDlg.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/UserPointStore.h"

@@ -3,7 +3,7 @@
 // marks the routes' positions at the time of the selected leg-table row; the other route's mark is greyed
 // while the window works on one; closing the window takes all of it away again.
 #include "RouteBarFixture.h"
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 #include "common/Colours.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "overlays/PaletteColours.h"

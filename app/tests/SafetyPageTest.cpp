@@ -5,18 +5,18 @@
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertSettings.h"
 #include "app/AlertRefresh.h"
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "mainwindow/ManualEblVrm.h"
-#include "mainwindow/RouteCommandState.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/com/Variant.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/IniDocument.h"
 #include "presentation/MapConfig.h"
-#include "routes/RouteRecords.h"
 #include "sensors/OutputSettings.h"
+#include "state/MainIniValues.h"
+#include "state/ManualEblVrm.h"
+#include "state/RouteCommandState.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,19 +1,14 @@
 // The scale controls and the overview map on the started program with a simulated ship: the zoom and
 // usage-band buttons of the tool bar change the main view's scale, the scale status panel shows the
 // displayed scale, and the overview shows the main view's extent, whose drag moves the main view.
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "StartupFixture.h"
 #include "alerts/AlarmList.h"
 #include "alerts/AlarmManager.h"
 #include "app/ChartRedrawSteps.h"
-#include "app/ChartViews.h"
 #include "app/ManagerEvents.h"
-#include "app/SetupParameters.h"
-#include "app/SharedTables.h"
-#include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "mainwindow/ChartCursor.h"
 #include "mainwindow/ScaleStatus.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartFollowing.h"
@@ -23,6 +18,11 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "sensors/SerialPortTable.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/SetupParameters.h"
+#include "state/SharedTables.h"
+#include "state/UiColours.h"
 
 #include <QDir>
 #include <QImage>

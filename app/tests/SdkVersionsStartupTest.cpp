@@ -1,6 +1,6 @@
 // The splash finds the SDK's and the chart kit's versions as it is shown; the main ini file records them.
 #include "app/MainIni.h"
-#include "app/MainIniValues.h"
+#include "state/MainIniValues.h"
 #include "app/Splash.h"
 #include "platform/chartsdk/SdkConfiguration.h"
 #include "platform/vcl/IniFile.h"

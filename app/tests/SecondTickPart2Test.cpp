@@ -3,12 +3,7 @@
 // bridge watch alarm line held in break while the operator is active.
 #include "StartupFixture.h"
 
-#include "app/MainIniValues.h"
-#include "app/MainWindowState.h"
-#include "app/ServiceMarkers.h"
-#include "app/TickClock.h"
 #include "common/DayCountDate.h"
-#include "common/ShipClock.h"
 #include "overlays/CursorReadouts.h"
 #include "platform/com/Variant.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -19,6 +14,11 @@
 #include "routes/RouteMonitoringState.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/TrackControlState.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
+#include "state/ServiceMarkers.h"
+#include "state/ShipClock.h"
+#include "state/TickClock.h"
 
 #include <QLabel>
 #include <QPushButton>

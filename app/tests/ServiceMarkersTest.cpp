@@ -1,10 +1,10 @@
 // Service mode, route replication and the watchdog's start, decided when the main window is made.
-#include "app/ServiceMarkers.h"
+#include "state/ServiceMarkers.h"
 #include "StartupFixture.h"
-#include "app/MainIniValues.h"
 #include "platform/win/AppInstance.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/Registry.h"
+#include "state/MainIniValues.h"
 
 #include <QDir>
 #include <QFile>

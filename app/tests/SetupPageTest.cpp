@@ -2,9 +2,9 @@
 // and closes chart databases, and the Chart Loader opened from the page loads an exchange set that the
 // main view then draws, releasing and reloading a database in use without a restart.
 #include "StartupFixture.h"
-#include "app/ServiceMarkers.h"
+#include "state/ServiceMarkers.h"
 #include "app/SettingsRepairs.h"
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "chartengine/MapManager.h"
 #include "chartloader/TCIMainWin.h"

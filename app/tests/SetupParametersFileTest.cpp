@@ -1,11 +1,11 @@
 // The settings record file: round trip, checksum, short and damaged files kept aside, impossible values,
 // interrupted saves.
 #include "app/SetupParametersFile.h"
-#include "app/MainWindowState.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/ProgramFolder.h"
+#include "state/MainWindowState.h"
 
 #include <QFile>
 

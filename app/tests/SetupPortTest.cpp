@@ -4,12 +4,12 @@
 #include "sensors/SetupPort.h"
 #include "StartupFixture.h"
 #include "app/FormCreation.h"
-#include "app/SetupParameters.h"
 #include "mainwindow/KeyCodes.h"
 #include "net450/Manage450Win.h"
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/PositionSensorRecord.h"
+#include "state/SetupParameters.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

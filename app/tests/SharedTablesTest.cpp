@@ -1,7 +1,7 @@
 // Start values of the shared tables, valid before anything of the start-up has run.
-#include "app/SharedTables.h"
-#include "app/SetupParameters.h"
+#include "state/SharedTables.h"
 #include "sensors/PositionSensorRecord.h"
+#include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
 

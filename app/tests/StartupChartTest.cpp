@@ -1,8 +1,6 @@
 // The whole start-up over the demo chart database: managers, views, the selected database, and the main
 // view's first picture centred on the ship where the settings left it.
 #include "StartupFixture.h"
-#include "app/ChartViews.h"
-#include "app/SharedTables.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
@@ -11,6 +9,8 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/Timers.h"
 #include "presentation/DisplayPresets.h"
+#include "state/ChartViews.h"
+#include "state/SharedTables.h"
 
 #include <QCheckBox>
 #include <QDir>

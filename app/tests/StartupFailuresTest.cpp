@@ -4,7 +4,7 @@
 
 #include "StartupFixture.h"
 #include "app/SetupParametersFile.h"
-#include "app/SystemInitialisation.h"
+#include "common/SystemValues.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/isam/IsamTypes.h"
 

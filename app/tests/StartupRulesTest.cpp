@@ -3,10 +3,10 @@
 #include "app/LoadInitials.h"
 #include "app/MonitorCalibration.h"
 #include "app/OwnIpAddress.h"
-#include "app/SetupParameters.h"
-#include "app/StartupSteps.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
+#include "state/SetupParameters.h"
+#include "state/StartupSteps.h"
 
 #include <QDir>
 #include <QFile>

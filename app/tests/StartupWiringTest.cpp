@@ -2,10 +2,8 @@
 // network settings, the target table and the display presets.
 #include "StartupFixture.h"
 #include "alerts/AlarmManager.h"
-#include "app/ChartViews.h"
 #include "app/ManagerEvents.h"
 #include "app/SetupParametersFile.h"
-#include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "mainwindow/CourseVector.h"
@@ -14,9 +12,11 @@
 #include "platform/win/IniDocument.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
 #include "senc/SdkVersions.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartViews.h"
+#include "state/RouteRecords.h"
+#include "state/StartupSteps.h"
 #include "targets/TargetTable.h"
 
 #include <QDir>

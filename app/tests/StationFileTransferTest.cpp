@@ -3,13 +3,13 @@
 // archive is imported when the sender disconnects; uploads from the third station and from other
 // addresses; the login and the addresses come from the settings.
 #include "StartupFixture.h"
-#include "app/ServiceMarkers.h"
-#include "app/SetupParameters.h"
 #include "platform/ftp/FtpServer.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/UserDataFlags.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
+#include "state/ServiceMarkers.h"
+#include "state/SetupParameters.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 

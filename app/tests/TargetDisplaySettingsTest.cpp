@@ -2,9 +2,9 @@
 // cautions at once, the other controls keep their settings, and everything comes back at the next start.
 #include "StartupFixture.h"
 #include "alerts/AlarmManager.h"
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
 #include "platform/vcl/IniFile.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "StartupFixture.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/FormCreation.h"
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 #include "targets/ArpaDlg.h"
 
 #include <QDir>

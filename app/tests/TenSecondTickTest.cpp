@@ -3,7 +3,6 @@
 // waits for an upload, the import report and the bridge monitor's status poll.
 #include "StartupFixture.h"
 
-#include "app/StartupSteps.h"
 #include "app/Tick2Housekeeping.h"
 #include "app/Tick2NetworkAddress.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -12,6 +11,7 @@
 #include "routes/UserDataState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
+#include "state/StartupSteps.h"
 #include "tools/NavtexStore.h"
 
 #include <QFile>

@@ -1,9 +1,8 @@
 // The program's clock on the main window's own one-second timer: a started program whose timers run by
 // themselves, with a clock that moves one minute per tick, stamps its past-track points and the AIS
 // targets' track points with the tick's time, a minute apart.
-#include "app/TickClock.h"
+#include "state/TickClock.h"
 #include "StartupFixture.h"
-#include "app/SetupParameters.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -13,6 +12,7 @@
 #include "platform/vcl/Timers.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
 

@@ -2,9 +2,9 @@
 #include "app/TimeZone.h"
 
 #include "StartupFixture.h"
-#include "app/SetupParameters.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "mainwindow/TimeZoneEdit.h"
+#include "state/SetupParameters.h"
 
 #include <QLineEdit>
 #include <QSpinBox>

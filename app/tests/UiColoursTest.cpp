@@ -1,11 +1,11 @@
 // The colour arithmetic, the colour set's derivations per scheme and presentation, and the glyph
 // recolouring.
-#include "app/UiColours.h"
-#include "app/SetupParameters.h"
-#include "app/SystemColours.h"
+#include "state/UiColours.h"
 #include "app/UiPalette.h"
 #include "overlays/PaletteColours.h"
 #include "platform/vcl/ImageList.h"
+#include "state/SetupParameters.h"
+#include "state/SystemColours.h"
 
 #include <QImage>
 

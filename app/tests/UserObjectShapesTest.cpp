@@ -3,14 +3,14 @@
 #include "StartupFixture.h"
 
 #include "app/ChartRedrawSteps.h"
-#include "app/ChartViews.h"
-#include "app/UiColours.h"
 #include "chartengine/MapView.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/AutoMode.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
 #include "overlays/UserObjectLayer.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/UiColours.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 

@@ -2,8 +2,8 @@
 // set-up page: the subscription's products in words, and the transport settings edited and written to the
 // configuration file through the download manager.
 #include "StartupFixture.h"
-#include "app/MainIniValues.h"
-#include "mainwindow/ScaleControls.h"
+#include "state/MainIniValues.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "senc/SdkVersions.h"
 #include "weather/WeatherDlg2.h"

@@ -3,7 +3,7 @@
 // details page, loading a listed file, and deleting files with their information files, never anything
 // outside the weather folder.
 #include "WeatherWindowFixture.h"
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 #include "platform/vcl/MessageBox.h"
 #include "weather/WeatherCoordinateText.h"
 #include "weather/WeatherFileList.h"

@@ -3,12 +3,12 @@
 // view's "Alarms", covers the places where the stored alarm condition holds; neither shows on the overview
 // map or below 1:500,000.
 #include "WeatherWindowFixture.h"
-#include "app/ChartViews.h"
-#include "app/MainWindowState.h"
 #include "mainwindow/AutoMode.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowState.h"
 #include "weather/GribReader.h"
 #include "weather/PressureExtremes.h"
 

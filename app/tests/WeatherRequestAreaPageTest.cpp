@@ -2,14 +2,14 @@
 // cut to the model's coverage, a rectangle marked on the chart with "Select on Map", and the rectangle and
 // the coverage drawn over the chart.
 #include "StartupFixture.h"
-#include "app/ChartViews.h"
-#include "app/MainIniValues.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/MainIniValues.h"
 #include "weather/WeatherDlg2.h"
 #include "weather/WeatherRequestFiles.h"
 

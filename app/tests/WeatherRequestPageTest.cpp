@@ -2,8 +2,8 @@
 // the subscription itself is offered; with one, a model's periods, time steps and parameters are offered,
 // the size is estimated over the chart's area, and "Start" writes the request, which fills the page again.
 #include "StartupFixture.h"
-#include "app/MainIniValues.h"
-#include "mainwindow/ScaleControls.h"
+#include "state/MainIniValues.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "weather/WeatherDlg2.h"
 #include "weather/WeatherRequestFiles.h"

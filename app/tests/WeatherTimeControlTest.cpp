@@ -4,14 +4,14 @@
 // routes' ships are marked on the chart where they are at the forecast time, and hiding the window takes
 // the marks away.
 #include "WeatherWindowFixture.h"
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "common/DayCountDate.h"
 #include "mainwindow/AutoMode.h"
-#include "mainwindow/CursorModes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/WpDlg.h"
+#include "state/CursorModes.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // program: the graph along route 1 from its planned departure gives the same values as the read-out at
 // the same places and times, the parameter grid follows the chart cursor and the graph's own cursor.
 #include "WeatherWindowFixture.h"
-#include "app/ChartViews.h"
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
-#include "app/UiColours.h"
+#include "state/ChartViews.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
+#include "state/UiColours.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/PositionDlg.h"
 #include "platform/geodesy/cmgbase.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "StartupFixture.h"
-#include "app/MainIniValues.h"
-#include "mainwindow/ScaleControls.h"
+#include "state/MainIniValues.h"
+#include "common/ScaleControls.h"
 #include "platform/vcl/OpenDialog.h"
 #include "routes/RouteComputation.h"
 #include "senc/SdkVersions.h"

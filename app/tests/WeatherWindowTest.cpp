@@ -2,8 +2,8 @@
 // list on a thread of their own (a damaged one is refused with its reason), the layer is drawn over the
 // chart, the cursor read-out matches ecCodes' grib_get, and a cyclone file shows its track and details.
 #include "WeatherWindowFixture.h"
-#include "app/MainIniValues.h"
-#include "mainwindow/ScaleControls.h"
+#include "state/MainIniValues.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "senc/SdkVersions.h"
 #include "weather/WeatherDlg2.h"

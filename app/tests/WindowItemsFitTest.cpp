@@ -8,9 +8,9 @@
 #include "alerts/AlarmManager.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/FormCreation.h"
-#include "app/UiColours.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "platform/vcl/Timers.h"
+#include "state/UiColours.h"
 #include "targets/TrackDlg.h"
 #include "userdb/UserObjectDrawing.h"
 

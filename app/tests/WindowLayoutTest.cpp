@@ -2,6 +2,7 @@
 // the overview panel, the chart panel and the chart page's buttons.
 #include "app/WindowLayout.h"
 
+#include "chartengine/ChartPanel.h"
 #include "sensors/SensorDataAge.h"
 
 #include <gtest/gtest.h>

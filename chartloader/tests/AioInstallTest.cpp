@@ -4,7 +4,7 @@
 #include "chartloader/TCIMainWin.h"
 
 #include "OverlayTestSet.h"
-#include "app/MainIniValues.h"
+#include "state/MainIniValues.h"
 #include "devtools/overlayset/DemoSigning.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/S63Manager.h"

@@ -4,8 +4,6 @@
 // edition.
 #include "chartloader/TCIMainWin.h"
 
-#include "app/MainIniValues.h"
-#include "app/ServiceMarkers.h"
 #include "chartloader/ChartLoadProgress.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/SetupManager.h"
@@ -16,6 +14,8 @@
 #include "platform/chartengine/store/DatabaseMedium.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/chartengine/store/InstalledDatabases.h"
+#include "state/MainIniValues.h"
+#include "state/ServiceMarkers.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "chartloader/TCIMainWin.h"
 #include "chartloader/TFormReadme.h"
 
-#include "app/MainIniValues.h"
+#include "state/MainIniValues.h"
 #include "chartloader/ChartUpdateMonitor.h"
 
 #include "devtools/testsupport/TestSupport.h"

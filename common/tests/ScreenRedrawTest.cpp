@@ -1,7 +1,7 @@
 // The pending redraw rectangle and the red/blue byte swap.
 #include "common/ScreenRedraw.h"
 
-#include "app/SystemInitialisation.h"
+#include "common/SystemValues.h"
 
 #include <gtest/gtest.h>
 

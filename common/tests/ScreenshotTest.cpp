@@ -1,7 +1,7 @@
 // Screenshots into the Screens folder of the program folder.
 #include "common/Screenshot.h"
 
-#include "app/SystemInitialisation.h"
+#include "common/SystemValues.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/win/Cp1252.h"
 

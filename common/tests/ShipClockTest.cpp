@@ -1,8 +1,8 @@
 // The ship's clock and day-count dates as C time values.
-#include "common/ShipClock.h"
+#include "state/ShipClock.h"
 
-#include "app/SetupParameters.h"
 #include "common/DayCountDate.h"
+#include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Own-ship geometry offsets from the ship data, position-source selection and radar choice.
-#include "common/ShipGeometry.h"
+#include "sensors/ShipGeometry.h"
 
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "mainwindow/RadarSelection.h"
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/PositionSensorRecord.h"
+#include "state/MainIniValues.h"
+#include "state/RadarSelection.h"
+#include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
 

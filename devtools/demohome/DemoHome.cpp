@@ -1,7 +1,7 @@
 // A working folder for the display program with the demo chart database and default settings.
 #include "devtools/demohome/DemoHome.h"
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/store/ChartStore.h"

@@ -12,7 +12,7 @@
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/demohome/DemoVoyage.h"
 
-#include "app/TickClock.h"
+#include "state/TickClock.h"
 #include "platform/vcl/MessageBox.h"
 
 #include <QCoreApplication>

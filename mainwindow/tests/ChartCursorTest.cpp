@@ -1,6 +1,6 @@
 // What lies under the chart cursor (per-axis tolerance, scale limits) and the auto-hiding of the tool bars
 // and the side panel as the pointer moves.
-#include "mainwindow/ChartCursor.h"
+#include "state/ChartCursor.h"
 #include "mainwindow/AutoHide.h"
 
 #include <gtest/gtest.h>

@@ -1,27 +1,28 @@
 // The chart window's mouse on the started program over a real chart cell: the cursor read-outs follow the
 // mouse, every press goes through the one cursor action by the tool mode in force, and a query click picks
 // the chart objects under the cursor.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
-#include "app/SharedTables.h"
 #include "app/Splash.h"
-#include "app/StartupState.h"
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
 #include "common/cText.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "mainwindow/ChartCursor.h"
 #include "mainwindow/ChartPick.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/CursorRows.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
-#include "routes/RouteRecords.h"
+#include "sensors/CameraAim.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "state/MainWindowState.h"
+#include "state/RouteRecords.h"
+#include "state/SharedTables.h"
+#include "state/StartupState.h"
 #include "userdb/TDbObj.h"
 
 #include <gdal.h>
@@ -119,6 +120,7 @@ protected:
 
         ResetCursorModes();
         ResetChartCursor();
+        PublishCameraAim(false, {});
         ClearCursorRowHandlers();
         CursorServiceHooks = {};
         CurrentRoute = &PrimaryRoute;
@@ -143,6 +145,7 @@ protected:
         CursorServiceHooks = {};
         ResetCursorModes();
         ResetChartCursor();
+        PublishCameraAim(false, {});
         SetMessageBoxHandler({});
         delete Form1;
         DestroySplash();

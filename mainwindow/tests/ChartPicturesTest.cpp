@@ -2,20 +2,14 @@
 // imported with its pictures; query mode plus a click on a landmark lists it in the chart object inspector,
 // and a double click on its picture row opens the photograph in the picture viewer. A name that leaves the
 // cell's folder, or a file the exchange set lacks, gives no picture.
-#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/MainCycle.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "app/Splash.h"
-#include "app/StartupState.h"
 #include "chartengine/MapView.h"
+#include "common/ScaleControls.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "mainwindow/ChartQuery.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ObjPic.h"
 #include "platform/chartcontrols/XObjectInspector.h"
@@ -23,6 +17,12 @@
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
+#include "state/ChartQuery.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/StartupState.h"
 
 #include "TestCellWriter.h"
 

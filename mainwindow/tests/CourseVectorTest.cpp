@@ -1,8 +1,8 @@
 // The course-vector selection: list items to minutes for own ship and targets, and the stored item.
 #include "mainwindow/CourseVector.h"
 
-#include "app/SetupParameters.h"
 #include "overlays/ViewOverlayContext.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 
 #include <gtest/gtest.h>

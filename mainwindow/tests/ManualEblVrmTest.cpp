@@ -1,5 +1,5 @@
 // The manual EBL/VRM conversions of the bearing panel's knob, up-downs and edits.
-#include "mainwindow/ManualEblVrm.h"
+#include "state/ManualEblVrm.h"
 
 #include <gtest/gtest.h>
 

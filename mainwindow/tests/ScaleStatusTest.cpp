@@ -1,7 +1,7 @@
 // The scale status panel's captions, hints and looks.
 #include "mainwindow/ScaleStatus.h"
 
-#include "app/UiColours.h"
+#include "state/UiColours.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // file names of the recorder and the rejected list.
 #include "net450/Manage450Win.h"
 
-#include "app/MainWindowState.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "net450/NetworkConfig.h"
 #include "net450/SensorIecSlots.h"
 #include "net450/tests/Net450TestSupport.h"
+#include "state/MainWindowState.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The 200 ms blink tick: light phases, the alert blink cycle and the distance run.
-#include "overlays/BlinkTick.h"
+#include "state/BlinkTick.h"
 
 #include <gtest/gtest.h>
 

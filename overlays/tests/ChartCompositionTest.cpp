@@ -2,15 +2,15 @@
 // puts the live layer over a fresh copy of it, and only the changed rectangles go to the window.
 #include "overlays/ChartComposition.h"
 
-#include "app/SetupParameters.h"
-#include "app/SystemInitialisation.h"
 #include "common/ScreenRedraw.h"
+#include "common/SystemValues.h"
 #include "overlays/LookAheadArea.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
 #include "sensors/SensorDataAge.h"
+#include "state/SetupParameters.h"
 
 #include <QPainter>
 

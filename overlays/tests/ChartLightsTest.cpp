@@ -1,5 +1,5 @@
 // Light sectors as the observer sees them, flash phases, and the grid's spacings and labels.
-#include "overlays/BlinkTick.h"
+#include "state/BlinkTick.h"
 #include "overlays/ChartLights.h"
 #include "overlays/ChartNotices.h"
 #include "overlays/LatLonGrid.h"

@@ -3,12 +3,12 @@
 #include "overlays/ChartSettingsPanel.h"
 
 #include "app/Form1.h"
-#include "app/SetupParameters.h"
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 #include <QCheckBox>
 #include <QComboBox>

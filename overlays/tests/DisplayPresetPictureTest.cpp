@@ -3,14 +3,9 @@
 #include "ChartDatabases.h"
 #include "ViewHarness.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "app/StartupSteps.h"
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "mainwindow/RouteCommandState.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/DisplayPresetApply.h"
 #include "platform/chartengine/IGeoAttribute.h"
@@ -25,6 +20,11 @@
 #include "platform/com/SafeArray.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
+#include "state/ChartViews.h"
+#include "state/MainIniValues.h"
+#include "state/RouteCommandState.h"
+#include "state/SetupParameters.h"
+#include "state/StartupSteps.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,11 +5,11 @@
 
 #include "alerts/AlarmManager.h"
 #include "app/MainCycle.h"
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
 #include "sensors/SensorDataAge.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayState.h"
 

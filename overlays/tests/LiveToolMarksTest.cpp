@@ -1,10 +1,10 @@
 // The received bearing, pick line, inspector brackets and radar cursor cross drawn into pictures.
 #include "overlays/LiveToolMarks.h"
 
-#include "app/UiColours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
+#include "state/UiColours.h"
 
 #include <QPainter>
 

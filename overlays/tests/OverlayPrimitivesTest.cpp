@@ -1,9 +1,9 @@
 // Styled lines, labels, mark symbols, time marks, leg labels and arrow heads drawn into pictures.
 #include "overlays/OverlayPrimitives.h"
 
-#include "app/UiColours.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
+#include "state/UiColours.h"
 #include "userdb/CurrentUserObject.h"
 
 #include <QPainter>

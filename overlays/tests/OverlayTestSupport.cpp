@@ -1,9 +1,9 @@
 // Picture saving and test colours of the overlay tests.
 #include "overlays/tests/OverlayTestSupport.h"
 
-#include "app/UiColours.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "overlays/PaletteColours.h"
+#include "state/UiColours.h"
 
 #include <QDir>
 

@@ -1,13 +1,13 @@
 // Own ship, heading line, course vector and past track drawn into pictures.
 #include "overlays/OwnShipLayer.h"
 
-#include "app/SetupParameters.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
+#include "state/SetupParameters.h"
 
 #include <QPainter>
 

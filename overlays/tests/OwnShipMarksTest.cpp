@@ -1,14 +1,14 @@
 // Time marks of the own ship's past track, the mark of the secondary position, the look-ahead area and the
 // live leg of the track, drawn into pictures.
-#include "app/SetupParameters.h"
-#include "app/SystemInitialisation.h"
 #include "common/ScreenRedraw.h"
+#include "common/SystemValues.h"
 #include "overlays/LookAheadArea.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
 #include "sensors/SensorDataAge.h"
+#include "state/SetupParameters.h"
 
 #include <QPainter>
 

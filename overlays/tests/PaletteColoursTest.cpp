@@ -1,10 +1,10 @@
 // The palette step: drawing colours, user colours and the symbol sheet from the view's colour table.
 #include "overlays/PaletteColours.h"
 
-#include "app/SetupParameters.h"
-#include "app/SystemColours.h"
-#include "app/UiColours.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "state/SetupParameters.h"
+#include "state/SystemColours.h"
+#include "state/UiColours.h"
 
 #include <QDir>
 #include <QPainter>

@@ -2,13 +2,13 @@
 // screen points computed from the route's geometry.
 #include "overlays/RouteDrawing.h"
 
-#include "app/SetupParameters.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/RouteLayer.h"
 #include "overlays/tests/OverlayTestSupport.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
+#include "state/SetupParameters.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // The scale-step and usage-band rules: the overview's step beside the main view's, the band scale handed
 // with a step, the automatic scale's step, which bands are offered and which band a scale belongs to.
 #include "overlays/ScaleSteps.h"
-#include "app/StartupSteps.h"
+#include "state/StartupSteps.h"
 
 #include <gtest/gtest.h>
 

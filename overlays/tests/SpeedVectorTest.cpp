@@ -1,12 +1,12 @@
 // Straight and curved speed vectors drawn into pictures, and the pixel writes of the arc.
 #include "overlays/SpeedVector.h"
 
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 
 #include <QPainter>
 

@@ -1,13 +1,13 @@
 // The target rows of the live layer over a real target table.
 #include "overlays/TargetLayer.h"
 
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "common/NavGeometry.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayState.h"

@@ -1,12 +1,12 @@
 // Target symbols drawn from slots of the target table into pictures.
 #include "overlays/TargetSymbols.h"
 
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayState.h"

@@ -1,7 +1,7 @@
 // Route documents to and from the routes of the user-object database.
 #include "routes/exchange/VeskelManager.h"
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/TDbObj.h"

@@ -6,7 +6,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>

@@ -1,18 +1,19 @@
 // The automatic route generation window: controls, showing and hiding, the stop list and its buttons.
 #include "routes/generation/CRoutesDlg.h"
+#include "common/NamedControl.h"
 #include "routes/generation/OnScreenKeyboard.h"
 
-#include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
-#include "app/SharedTables.h"
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/Cp1252.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/SharedTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,12 +41,6 @@ namespace {
 constexpr int kShortHeight = 255;
 constexpr int kTallHeight = 419;
 constexpr int kWidth = 340;
-
-template <typename T> T* Named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QPushButton* Toggle(QWidget* parent, const char* name, const char* caption)
 {

@@ -1,11 +1,11 @@
 // The generation window's port search and details, its passage list and its on-screen keyboards.
-#include "app/ChartViews.h"
-#include "app/MainWindowState.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/AutoMode.h"
 #include "platform/win/Cp1252.h"
 #include "routes/generation/CRoutesDlg.h"
 #include "routes/generation/OnScreenKeyboard.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowState.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 #include "routes/RouteMonitoring.h"
 #include "routes/tests/RouteTestSupport.h"
 
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "sensors/OwnShipSensorState.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,8 @@
 // Objects and routes another device sends over a serial port (a pseudo-terminal here): "$PVRKS"/"$PVRKP"
 // objects become user objects while the object input is on; WPL and RTE sentences build the current route
 // five seconds after the last RTE.
-#include "app/SetupParameters.h"
 #include "routes/ObjectSentences.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/ReceivedRoute.h"
 #include "sensors/SensorDataAge.h"
@@ -13,6 +11,8 @@
 #include "sensors/SerialPortTable.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "sensors/tests/SerialTestSupport.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserPointStore.h"

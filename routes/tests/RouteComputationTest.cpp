@@ -2,13 +2,13 @@
 #include "routes/RouteComputation.h"
 #include "routes/tests/RouteTestSupport.h"
 
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/WpDlg.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 
-#include "mainwindow/RouteCommandState.h"
 #include "sensors/OutputSettings.h"
+#include "state/RouteCommandState.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/Rhumb.hpp>

@@ -1,9 +1,9 @@
 // A route written as route sentences: header, defaults, waypoints, notes split into pieces, positions on
 // the equator and the prime meridian.
 #include "routes/RouteLstFile.h"
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
 

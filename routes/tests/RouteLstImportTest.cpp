@@ -1,13 +1,13 @@
 // Routes and other user objects read from route sentence files into the user-object files: a route written
 // and read back field by field, duplicates and the "Replace ?" question, add mode, limits of positions,
 // damaged files, and a write cut short by a crash.
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "routes/RouteLstFile.h"
-#include "routes/RouteRecords.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataImportRules.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/UserPointStore.h"

@@ -1,15 +1,15 @@
 // The alert checks at the end of a monitoring step: thresholds and hysteresis, the track-control start
 // check, the change-course warnings with their escalation, and the course difference.
 #include "routes/RouteMonitoring.h"
-#include "routes/RouteRecords.h"
 #include "routes/tests/RouteTestSupport.h"
+#include "state/RouteRecords.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
-#include "mainwindow/RouteCommandState.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/TrackControlState.h"
+#include "state/MainWindowState.h"
+#include "state/RouteCommandState.h"
+#include "state/SetupParameters.h"
 
 #include "devtools/testsupport/TestSupport.h"
 

@@ -9,10 +9,6 @@
 #include "sensors/tests/SensorTestSupport.h"
 #include "sensors/tests/SerialTestSupport.h"
 
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
-#include "mainwindow/RouteCommandState.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
@@ -22,6 +18,10 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/TrackControlState.h"
+#include "state/MainWindowState.h"
+#include "state/RouteCommandState.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/Rhumb.hpp>

@@ -3,7 +3,7 @@
 #include "routes/RouteSteeringOutput.h"
 #include "routes/RouteToRadar.h"
 #include "sensors/MainOutput.h"
-#include "sensors/SerialPortTable.h"
+#include "common/NmeaChecksum.h"
 
 #include <gtest/gtest.h>
 

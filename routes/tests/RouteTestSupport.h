@@ -1,7 +1,7 @@
 // Routes built from degree positions, and conversions done independently of the code under test.
 #pragma once
 
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,17 +2,17 @@
 // layout and checksum, the old-format rule, and damaged archives refused with the store left as it was.
 #include "userdb/tests/UserDbFixture.h"
 
-#include "app/ServiceMarkers.h"
-#include "app/SystemInitialisation.h"
-#include "mainwindow/CursorModes.h"
+#include "common/SystemValues.h"
 #include "platform/vcl/MessageBox.h"
 #include "routes/ArchiveDataFile.h"
 #include "routes/ArchiveZip.h"
-#include "routes/RouteRecords.h"
 #include "routes/RouteTransfer.h"
 #include "routes/UserDataArchive.h"
 #include "routes/UserDataImportRules.h"
 #include "routes/UserDataState.h"
+#include "state/CursorModes.h"
+#include "state/RouteRecords.h"
+#include "state/ServiceMarkers.h"
 #include "userdb/UserPointStore.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "weatherdl/WeatherDLFiles.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The rows the anti-grounding alerts window builds from its result lists.
 #include "safety/AlarmDlgLists.h"
 
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 
 #include <gtest/gtest.h>
 

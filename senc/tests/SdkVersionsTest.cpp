@@ -2,7 +2,7 @@
 // the stale SDK error log removed.
 #include "senc/SdkVersions.h"
 
-#include "app/MainIniValues.h"
+#include "state/MainIniValues.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/chartsdk/SdkConfiguration.h"
 #include "platform/vcl/IniFile.h"

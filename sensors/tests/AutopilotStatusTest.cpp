@@ -1,7 +1,7 @@
 // The autopilot's status sentences as the sentence input hands them over, and the track-control sentences
 // as the autopilot gets them.
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 #include "routes/RouteMonitoringState.h"
 #include "sensors/AutopilotStatus.h"
 #include "sensors/SensorDataAge.h"

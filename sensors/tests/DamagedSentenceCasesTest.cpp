@@ -5,7 +5,6 @@
 #include "sensors/tests/SensorTestSupport.h"
 #include "sensors/tests/SerialTestSupport.h"
 
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -15,6 +14,7 @@
 #include "sensors/SentenceByteSource.h"
 #include "sensors/SentenceContext.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // $PRTNS positions, targets and contours and the $DN point sets: where each lands, what is refused, and
 // the data ages that take them off the chart.
 #include "sensors/ExternalObjectSentences.h"
-#include "app/MainWindowState.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/MainWindowState.h"
 #include "targets/TargetSlotIndex.h"
 #include "targets/TargetTable.h"
 

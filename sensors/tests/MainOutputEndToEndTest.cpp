@@ -3,8 +3,6 @@
 #include "sensors/tests/SensorTestSupport.h"
 #include "sensors/tests/SerialTestSupport.h"
 
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
@@ -15,6 +13,8 @@
 #include "sensors/SensorInput.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,8 +1,6 @@
 // The main output pass: which sentences go to which port, in which order, for each configuration.
 #include "sensors/tests/SerialTestSupport.h"
 
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/MainOutput.h"
@@ -10,6 +8,8 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 #include "voyage/ReplayState.h"
 
 #include <thread>

@@ -2,12 +2,12 @@
 // and the relay of frames to the second controller.
 #include "sensors/tests/SerialTestSupport.h"
 
-#include "app/SetupParameters.h"
 #include "sensors/AlertSoundOutput.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "sensors/tests/SerialTestSupport.h"
 
 #include "app/MonitorCalibration.h"
-#include "app/SetupParameters.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 
 #include <string>
 

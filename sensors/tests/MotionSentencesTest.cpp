@@ -1,6 +1,6 @@
 // Course, heading, speed, rate of turn, rudder, depth, temperature, wind and set-and-drift sentences.
 #include "sensors/MotionSentences.h"
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"

@@ -1,10 +1,10 @@
 // NAVTEX sentences: the field checks of NRX and NRM, the receiver's mask table, and messages collected
 // from their NRX parts into the store through the dispatcher.
 #include "sensors/NavtexSentences.h"
-#include "app/SetupParameters.h"
 #include "common/DayCountDate.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/SetupParameters.h"
 #include "tools/NavtexStore.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
 // Start-up values of the output side from the main ini file.
 #include "sensors/tests/SerialTestSupport.h"
 
-#include "app/SetupParameters.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/OutputSettings.h"
+#include "state/SetupParameters.h"
 
 namespace {
 

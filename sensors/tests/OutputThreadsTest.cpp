@@ -2,13 +2,13 @@
 // and the stop path.
 #include "sensors/tests/SerialTestSupport.h"
 
-#include "app/SetupParameters.h"
 #include "platform/sys/NamedEvent.h"
 #include "platform/sys/Thread.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 
 #include <sys/resource.h>
 

@@ -1,11 +1,11 @@
 // The own AIS transponder's position reports as position, course, speed and heading source.
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 
 #include <gtest/gtest.h>

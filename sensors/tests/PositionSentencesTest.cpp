@@ -1,6 +1,5 @@
 // Position, time and datum sentences: what each stores in the position records and what it refuses.
 #include "sensors/PositionSentences.h"
-#include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -8,6 +7,7 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // arbitrary places, and through a pseudo-terminal serial port at full speed. Faulty copies of real
 // position sentences are mixed in. The stored values are checked against values the test works out
 // from the log lines by splitting their fields, and every faulty sentence must be refused and counted.
-#include "app/SetupParameters.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
@@ -14,6 +13,7 @@
 #include "sensors/SerialPortTable.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "sensors/tests/SerialTestSupport.h"
+#include "state/SetupParameters.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,8 +2,6 @@
 // network receive queues, and what the result flags change.
 #include "sensors/SensorInput.h"
 #include "app/MainCycle.h"
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "net450/Iec450Queues.h"
 #include "net450/T450Receiver.h"
@@ -19,6 +17,8 @@
 #include "sensors/SentenceContext.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,6 @@
 // Shared set-up of the sensor input tests.
 #include "sensors/tests/SensorTestSupport.h"
 
-#include "app/MainWindowState.h"
-#include "app/SetupParameters.h"
 #include "net450/Iec450Queues.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
@@ -19,6 +17,8 @@
 #include "sensors/SentenceDispatcher.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/TrackControlState.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetReport.h"

@@ -1,6 +1,5 @@
 // Assembly of received characters into sentences: reads split anywhere, dropped fragments, empty fields,
 // checksums, line length and replay.
-#include "app/SetupParameters.h"
 #include "sensors/ExternalObjectSentences.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
@@ -9,6 +8,7 @@
 #include "sensors/SentenceDispatcher.h"
 #include "sensors/TrackControlState.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/SetupParameters.h"
 #include "voyage/ReplayState.h"
 
 #include <gtest/gtest.h>

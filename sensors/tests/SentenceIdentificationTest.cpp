@@ -1,8 +1,8 @@
 // Talker and sentence identification, proprietary names by source and autopilot type.
-#include "app/SetupParameters.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceDispatcher.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
 

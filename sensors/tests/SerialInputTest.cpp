@@ -2,12 +2,12 @@
 #include "sensors/tests/SensorTestSupport.h"
 #include "sensors/tests/SerialTestSupport.h"
 
-#include "app/SetupParameters.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorInput.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceByteSource.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 
 #include <chrono>
 #include <thread>

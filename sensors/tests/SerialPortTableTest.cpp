@@ -2,11 +2,12 @@
 // and the break and DTR signals of the alarm line.
 #include "sensors/tests/SerialTestSupport.h"
 
-#include "app/SetupParameters.h"
+#include "common/NmeaChecksum.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorLog.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 
 #include <chrono>
 #include <cstring>

@@ -1,7 +1,6 @@
 // Serial test fixture.
 #include "sensors/tests/SerialTestSupport.h"
 
-#include "app/SetupParameters.h"
 #include "platform/serial/QtSerialLine.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/AlertSoundOutput.h"
@@ -10,6 +9,7 @@
 #include "sensors/OutputThreads.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 
 #include <QCoreApplication>
 

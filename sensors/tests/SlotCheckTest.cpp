@@ -1,6 +1,5 @@
 // The sensor-slot check: a sentence is taken only from the source and receive queue configured for the
 // data it carries; the radar data senders on LAN inputs 5 and 6 are hard-wired.
-#include "app/SetupParameters.h"
 #include "net450/Iec450Queues.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
@@ -9,6 +8,7 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/SetupParameters.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetReport.h"
 #include "targets/TargetSlotIndex.h"

@@ -1,7 +1,7 @@
 // Choosing a language in the running program: every open window changes at once and back, the stored choice
 // starts the program in its language, and damaged language files leave English texts, never empty ones.
 #include "chartloader/TCIMainWin.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/SetupMenus.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/IniFile.h"

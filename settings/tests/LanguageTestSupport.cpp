@@ -4,7 +4,7 @@
 #include "alerts/AlarmList.h"
 #include "app/FormCreation.h"
 #include "chartloader/TCIMainWin.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "net450/Manage450Win.h"
 #include "settings/LanguageTexts.h"
 #include "settings/TranslatedMessage.h"

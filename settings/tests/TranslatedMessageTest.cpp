@@ -2,12 +2,12 @@
 #include "settings/TranslatedMessage.h"
 
 #include "app/Form1.h"
-#include "app/MainWindowState.h"
 #include "app/Splash.h"
-#include "app/StartupState.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
+#include "state/MainWindowState.h"
+#include "state/StartupState.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 #include "devtools/testsupport/ByValue.h"
 
 #include "app/MainIni.h"
-#include "app/MainIniValues.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupForm.h"
+#include "state/MainIniValues.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,7 +2,6 @@
 // instead of shown.
 #pragma once
 
-#include "app/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "devtools/testsupport/RecordedBox.h"
 #include "devtools/testsupport/TestSupport.h"
@@ -11,6 +10,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "setup/SetupSettings.h"
 #include "setup/tests/PtyOnlySerialLine.h"
+#include "state/SetupParameters.h"
 
 #include <QDir>
 #include <QFile>

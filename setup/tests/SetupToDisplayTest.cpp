@@ -3,15 +3,15 @@
 #include "app/tests/StartupFixture.h"
 #include "setup/tests/PtyOnlySerialLine.h"
 
-#include "app/MainIniValues.h"
 #include "net450/Iec450Queues.h"
 #include "net450/SensorIecSlots.h"
-#include "routes/RouteRecords.h"
 #include "setup/OptionsTab.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupSettings.h"
 #include "setup/ShipSpecTab.h"
 #include "setup/UpDown.h"
+#include "state/MainIniValues.h"
+#include "state/RouteRecords.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -4,10 +4,10 @@
 #include "devtools/testsupport/ByValue.h"
 
 #include "app/MainIni.h"
-#include "app/MainIniValues.h"
 #include "setup/OptionsTab.h"
 #include "setup/ShipSpecTab.h"
 #include "setup/UpDown.h"
+#include "state/MainIniValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // AIS message decoding: bit fields, each message type into the table, refusal of damaged payloads.
-#include "app/SetupParameters.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/SetupParameters.h"
 #include "targets/AisBits.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetHooks.h"

@@ -1,6 +1,6 @@
 // The CPA alarm of AIS vessels over a real table and a real alert manager.
 #include "targets/TargetCpaAlert.h"
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 #include "targets/tests/TargetTestSupport.h"
 

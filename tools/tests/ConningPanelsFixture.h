@@ -3,14 +3,14 @@
 #pragma once
 
 #include "app/ChartRedrawSteps.h"
-#include "app/MainIniValues.h"
-#include "app/UiColours.h"
 #include "app/tests/StartupFixture.h"
+#include "common/ScaleControls.h"
 #include "devtools/testsupport/ByValue.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/TrackControlState.h"
+#include "state/CursorModes.h"
+#include "state/MainIniValues.h"
+#include "state/UiColours.h"
 #include "tools/APForm.h"
 #include "tools/DockingForm.h"
 

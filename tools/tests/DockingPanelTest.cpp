@@ -4,11 +4,11 @@
 #include "tools/tests/ConningPanelsFixture.h"
 
 #include "alerts/AlarmManager.h"
-#include "mainwindow/ChartCursor.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/Instruments.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipGeometry.h"
+#include "state/ChartCursor.h"
 #include "tools/SkinArchive.h"
 
 #include <QLabel>

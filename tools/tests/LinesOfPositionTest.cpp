@@ -4,10 +4,10 @@
 #include "app/tests/StartupFixture.h"
 
 #include "common/GeoTexts.h"
-#include "mainwindow/ChartCursor.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/VoyageLogChoices.h"
+#include "state/ChartCursor.h"
+#include "state/CursorModes.h"
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
 #include "userdb/TDbObj.h"

@@ -1,17 +1,17 @@
 // NAVTEX in the running program: messages from the receiver's serial port are stored, listed and filtered
 // in the NAVTEX window and marked on the chart; the receiver is asked for its masks, which the window
 // shows; the store is saved beside the program and read at the next start.
-#include "app/MainIniValues.h"
-#include "app/SetupParameters.h"
-#include "app/UiColours.h"
 #include "app/tests/StartupFixture.h"
-#include "mainwindow/ScaleControls.h"
+#include "common/ScaleControls.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/NavtexSentences.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/tests/SerialTestSupport.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 #include "tools/NavtexDlg.h"
 #include "tools/NavtexMask.h"
 #include "tools/NavtexStore.h"

@@ -3,7 +3,7 @@
 #include "userdb/tests/UserDbFixture.h"
 
 #include "platform/geodesy/cmgbase.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "userdb/RoutePointWarning.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/UserPointStore.h"

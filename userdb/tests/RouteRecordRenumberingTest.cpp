@@ -1,7 +1,7 @@
 // The notes of a waypoint and the extra points of a stored route follow a waypoint inserted or removed.
 #include "userdb/tests/UserDbFixture.h"
 
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "userdb/RouteRecordRenumbering.h"
 
 #include <map>

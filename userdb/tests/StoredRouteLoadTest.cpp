@@ -2,10 +2,10 @@
 // joined to a route in the buffer, and loaded by the drawing pass of the requested route.
 #include "userdb/tests/UserDbFixture.h"
 
-#include "app/StartupSteps.h"
 #include "common/NavGeometry.h"
 #include "platform/geodesy/cmgbase.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
+#include "state/StartupSteps.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/UserObjectDrawing.h"
 

@@ -1,8 +1,8 @@
 // Track recording: a track a day, a point a minute, going on in the same track after a restart.
 #include "userdb/tests/UserDbFixture.h"
 
-#include "mainwindow/EventMarkFlag.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/EventMarkFlag.h"
 #include "targets/TargetTable.h"
 #include "userdb/TrackRefresh.h"
 

@@ -1,10 +1,10 @@
 // A private program folder with the user-object files opened, and the messages they showed.
 #pragma once
 
-#include "app/SetupParameters.h"
-#include "app/TickClock.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"

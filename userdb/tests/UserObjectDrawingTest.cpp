@@ -1,12 +1,12 @@
 // The mariner's objects drawn kind by kind into a picture, picked and deleted with the cursor, repaired.
 #include "userdb/tests/UserDbFixture.h"
 
-#include "app/StartupSteps.h"
-#include "app/UiColours.h"
 #include "common/NavGeometry.h"
-#include "overlays/PaletteColours.h"
 #include "platform/geodesy/cmgbase.h"
-#include "routes/RouteRecords.h"
+#include "state/DrawingColours.h"
+#include "state/RouteRecords.h"
+#include "state/StartupSteps.h"
+#include "state/UiColours.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QDir>

@@ -3,13 +3,13 @@
 #include "voyage/RecordingTimers.h"
 #include "devtools/testsupport/ByValue.h"
 
-#include "app/MainWindowState.h"
 #include "app/OwnShipUpdate.h"
-#include "app/SetupParameters.h"
-#include "app/SystemInitialisation.h"
-#include "app/TickClock.h"
+#include "common/SystemValues.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayState.h"
 

@@ -2,11 +2,11 @@
 #include "voyage/ReplayRecorder.h"
 #include "devtools/testsupport/ByValue.h"
 
-#include "app/SystemInitialisation.h"
-#include "app/TickClock.h"
+#include "common/SystemValues.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/TickClock.h"
 #include "targets/TargetTable.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The report generators' input files: route.rpd from the current route, config.chd and route.chd for the
 // charts report, and reading them back as the generators do.
-#include "app/SetupParameters.h"
+#include "state/SetupParameters.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "voyage/ReportChartsData.h"
 #include "voyage/ReportInputFiles.h"
 #include "voyage/ReportRouteData.h"

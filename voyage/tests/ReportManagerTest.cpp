@@ -5,7 +5,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"
-#include "routes/RouteRecords.h"
+#include "state/RouteRecords.h"
 #include "userdb/UserObjectRecords.h"
 #include "voyage/ReportManager.h"
 

@@ -1,4 +1,0 @@
-// The program's one settings record (all bytes zero until it is loaded).
-#include "app/SetupParameters.h"
-
-alignas(8) TSetupParameters SetupParameters{};

@@ -1,8 +1,0 @@
-// Process-wide flags of the program start.
-#include "app/StartupState.h"
-
-bool FormsCreated = false;
-bool InitialisationStarted = false;
-bool SystemInitialised = false;
-bool FatalStop = false;
-std::int32_t SettingsApplyGuard = -1;

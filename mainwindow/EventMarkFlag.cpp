@@ -1,4 +1,0 @@
-// The operator's event mark.
-#include "mainwindow/EventMarkFlag.h"
-
-bool EventMarkFlag = false;

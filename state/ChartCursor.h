@@ -1,0 +1,76 @@
+// The chart cursor and what lies under it: the shared cursor point and position, the hover state the
+// overlay painter reads, the camera aim point, and the pure tests the mouse handling runs on them.
+#pragma once
+
+#include "common/ScreenTypes.h"
+#include "platform/geodesy/GeoTypes.h"
+#include "state/RouteCommandState.h"
+
+#include <cstdint>
+#include <vector>
+
+// Chart cursor in chart-window pixels; the keyboard, the operator panels and the position dialog set it too.
+extern TPoint CursorPoint;
+// Geographic position of CursorPoint on the main view. The route computation reads the same value under
+// its older name, so both names are one variable.
+inline GeoPoint& CursorGeo = CursorPosition;
+// The mouse moved more than one pixel; the main cycle reads and clears it when it picks the cursor shape.
+extern bool CursorMoved;
+// Where the pointer last moved: 0 the chart window, 2 the waypoint grid of the route window.
+extern std::int32_t PointerArea;
+
+// Hover state, reset at every move of the mouse over the chart.
+extern std::vector<std::int32_t> HoverDangerList;
+extern std::int32_t HoverDanger;         // last danger highlight under the cursor, -1 none
+extern std::int32_t HoverActiveWaypoint; // waypoint of the active route slot 1 under the cursor, -1 none
+extern std::int32_t HoverInfoLabel;      // chart info label under the cursor, -1 none
+extern bool HoverChanged;                // a danger highlight or info label was found; cleared by a redraw
+extern bool HoverWaypointChanged;        // the same for HoverActiveWaypoint
+
+// Camera aim point: while CameraAimFollows is set it follows the cursor.
+extern bool CameraAimFollows;
+extern GeoPoint CameraAimGeo;
+extern TPoint CameraAimPoint;
+
+// The scale status panel shows its hints; the next move takes them away.
+extern bool ScaleHintsShown;
+// Times a mouse move has had the chart screen recomposed.
+extern int MouseMoveRecomposeCount;
+
+// The danger highlights as the overlay painter last placed them (its table is filled by the overlay side).
+struct DangerHighlightMark {
+    bool shown = false;
+    TPoint screen;
+    GeoPoint position;
+};
+extern std::vector<DangerHighlightMark> DangerHighlightMarks;
+// The display preset in use shows danger highlights.
+extern bool DangerHighlightsShown;
+
+// Hover tolerance: a thing is under the cursor when it is closer than this in both axes.
+constexpr int kHoverTolerance = 20;
+
+// True when both |dx| and |dy| between a and b are below `tolerance`.
+bool WithinBoth(const TPoint& a, const TPoint& b, int tolerance);
+
+// What a move finds under the cursor.
+struct HoverInputs {
+    int scaleStepIndex = 0;
+    bool dangerHighlightsShown = false;
+    const std::vector<DangerHighlightMark>* dangers = nullptr;
+    bool activeRouteShown = false;            // route slot 1 is active (mode 1)
+    std::vector<TPoint> activeRouteWaypoints; // screen points of its waypoints
+    std::vector<TPoint> infoLabels;           // screen points of the chart info labels
+};
+struct HoverResult {
+    std::vector<std::int32_t> dangerList;
+    std::int32_t danger = -1;
+    std::int32_t activeWaypoint = -1;
+    std::int32_t infoLabel = -1;
+    bool changed = false;
+    bool waypointChanged = false;
+};
+HoverResult FindHovered(const HoverInputs& in, const TPoint& cursor);
+
+// The cursor state back to its start values (tests and a new session).
+void ResetChartCursor();

@@ -1,0 +1,4 @@
+// The drawing colours of everything painted over the chart.
+#include "state/DrawingColours.h"
+
+DrawingColourSet DrawingColours;

@@ -1,0 +1,4 @@
+// The operator's event mark.
+#include "state/EventMarkFlag.h"
+
+bool EventMarkFlag = false;

@@ -1,0 +1,55 @@
+// What the folders below the main window may ask of it. The main window implements this and registers
+// itself while it exists; everything else reaches the window only through here, never through its class.
+#pragma once
+
+#include <string>
+
+class QObject;
+class QWidget;
+
+class MainWindowLink {
+public:
+    // Chart-area geometry, for the tool windows that place themselves against it: the window itself, the
+    // main chart view's panel, the chart paint box and the right-hand information column (null until the
+    // window's layout made them).
+    virtual QWidget* Window() = 0;
+    virtual QWidget* ChartArea() = 0;
+    virtual QWidget* ChartBox() = 0;
+    virtual QWidget* InfoColumn() = 0;
+    // Places the tool windows that are shown.
+    virtual void ArrangeToolWindows() = 0;
+
+    // The message panel; `kind` tells whose message it shows (MessagePanelShowing gives it back).
+    virtual void ShowMessagePanel(const std::string& line1, const std::string& line2,
+                                  const std::string& button1Text, const std::string& button2Text, int level,
+                                  bool centred, int seconds, int kind) = 0;
+    virtual void HideMessagePanel() = 0;
+    virtual bool IsMessagePanelVisible() const = 0;
+    virtual int MessagePanelShowing() const = 0;
+
+    // Chart refresh: the live layer drawn again (over newly drawn chart data when `newData`), and the display
+    // preset applied to the views by the one-second tick after next.
+    virtual void RefreshChartScreen(bool newData) = 0;
+    virtual void RequestDisplayApply() = 0;
+
+    // The chart settings page of the "Chart" tab.
+    virtual void ShowChartSettings() = 0;
+    virtual void ShowChartSettingsPage(int page) = 0;
+
+    // Keys pressed in a tool window that the main window's keyboard handles.
+    virtual void FormKeyDown(QObject* sender, int& key, int shift) = 0;
+    // The chart is shown on the external video output: tool windows stay off it.
+    virtual bool ExternalVideo() const = 0;
+
+    // The colour set changed: the window's panels take the new colours and the alert displays are
+    // refreshed by the next tick.
+    virtual void UiColoursChanged() = 0;
+
+protected:
+    ~MainWindowLink() = default;
+};
+
+// The main window, or null before it is created and after it is destroyed.
+MainWindowLink* MainWindow();
+// Called by the main window as it is created (itself) and destroyed (null).
+void SetMainWindow(MainWindowLink* window);
