@@ -177,8 +177,12 @@ protected:
         for (int i = 0; i < kMinutes; ++i) {
             ASSERT_NO_FATAL_FAILURE(Send(m));
             // The program's clock steps a minute a tick from the first fix on.
-            if (i == 0)
+            if (i == 0) {
                 SetTickClockSource([this] { return now; });
+                // The first recorded minute needs a minute step; the real ticks before may have been in the
+                // same minute of the hour.
+                Form1->LastTickMinute = -1;
+            }
             recorded.push_back(m);
             now = FirstMinute() + i * 60;
             // The minute's chart (and its legend rows at the ship) drawn before the minute is recorded.
