@@ -21,7 +21,7 @@
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartDataState.h"
 #include "overlays/ChartFollowing.h"
-#include "overlays/LegendWindow.h"
+#include "overlays/windows/LegendWindow.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/ViewOverlayContext.h"
 #include "safety/AlarmDlg.h"

@@ -12,7 +12,7 @@
 #include "sensors/MonitorCommands.h"
 #include "sensors/SensorDataAge.h"
 #include "state/StartupState.h"
-#include "targets/AisListDlg.h"
+#include "targets/windows/AisListDlg.h"
 #include "voyage/RecordingTimers.h"
 
 #include <QToolButton>

@@ -4,12 +4,12 @@
 #include "app/Form1.h"
 #include "app/TickSteps.h"
 #include "mainwindow/DeadReckoningCorrections.h"
-#include "routes/SarDlg.h"
+#include "routes/windows/SarDlg.h"
 #include "routes/WpDlg.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ManualEblVrm.h"
 #include "state/NumericEntry.h"
-#include "targets/TrackDlg.h"
+#include "targets/windows/TrackDlg.h"
 
 #include <QLineEdit>
 #include <QSpinBox>

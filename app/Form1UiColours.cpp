@@ -3,10 +3,10 @@
 #include "app/Form1.h"
 #include "app/ManagerEvents.h"
 #include "app/SensorStatusPanel.h"
-#include "presentation/ViewGroupsDlg.h"
-#include "routes/SarDlg.h"
+#include "presentation/windows/ViewGroupsDlg.h"
+#include "routes/windows/SarDlg.h"
 #include "state/UiColours.h"
-#include "targets/AisListDlg.h"
+#include "targets/windows/AisListDlg.h"
 #include "targets/ArpaDlg.h"
 
 #include <QLabel>

@@ -16,7 +16,7 @@
 #include "state/SetupParameters.h"
 #include "state/ShipClock.h"
 #include "targets/TargetDeadReckoning.h"
-#include "voyage/ReplayDlg.h"
+#include "voyage/windows/ReplayDlg.h"
 #include "voyage/ReplayState.h"
 
 #include <algorithm>

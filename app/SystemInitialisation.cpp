@@ -2,7 +2,6 @@
 #include "app/SystemInitialisation.h"
 
 #include "alerts/AlertSettings.h"
-#include "app/Form1.h"
 #include "app/MainIni.h"
 #include "app/MonitorCalibration.h"
 #include "app/OwnIpAddress.h"

@@ -8,7 +8,7 @@
 #include "mainwindow/ToolBarButtons.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapViewingGroup.h"
-#include "presentation/ViewGroupsDlg.h"
+#include "presentation/windows/ViewGroupsDlg.h"
 #include "state/ChartViews.h"
 #include "state/SetupParameters.h"
 

@@ -14,7 +14,7 @@
 #include "routes/UserDataFlags.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
-#include "sensors/SetupPort.h"
+#include "sensors/windows/SetupPort.h"
 #include "settings/TranslatedMessage.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"

@@ -12,7 +12,7 @@
 #include "mainwindow/RouteChartEditing.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/geodesy/cmgbase.h"
-#include "routes/ListDlg.h"
+#include "routes/windows/ListDlg.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"

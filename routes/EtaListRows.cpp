@@ -1,6 +1,7 @@
 // The rows of the ETA list and the ETA-tool marks.
 #include "routes/EtaListRows.h"
 
+#include "common/Trimmed.h"
 #include "state/SetupParameters.h"
 #include "routes/RouteMonitoring.h"
 #include "state/RouteRecords.h"
@@ -22,14 +23,6 @@ std::string Printed(const char* format, auto... values)
     char text[128];
     std::snprintf(text, sizeof text, format, values...);
     return text;
-}
-
-std::string Trimmed(const std::string& s)
-{
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 // The note of waypoint j without its scale remark, up to the first line end.

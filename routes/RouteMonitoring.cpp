@@ -4,6 +4,7 @@
 #include "alerts/AlarmManager.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
+#include "common/Trimmed.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/EtaListRows.h"
@@ -186,14 +187,6 @@ std::string RequestedArrivalText(long long at, long long now, double distance)
     else
         std::snprintf(text, sizeof text, "%02d:%02d   --- Kt", parts.tm_hour, parts.tm_min);
     return text;
-}
-
-std::string Trimmed(const std::string& s)
-{
-    const std::size_t from = s.find_first_not_of(" \t\r\n");
-    if (from == std::string::npos)
-        return {};
-    return s.substr(from, s.find_last_not_of(" \t\r\n") - from + 1);
 }
 
 // The route-name panel: the note of the to-waypoint, else of the ETA waypoint, without the chart scale the

@@ -7,7 +7,7 @@
 #include "alerts/AlarmManager.h"
 
 #include "chartengine/MapViewUpdateReview.h"
-#include "chartlibrary/Cm93Update.h"
+#include "chartlibrary/windows/Cm93Update.h"
 #include "chartlibrary/FormMU.h"
 #include "chartlibrary/FormMUMessage.h"
 #include "chartlibrary/FormMUModifiedBy.h"

@@ -6,7 +6,7 @@
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
 #include "sensors/SensorDataAge.h"
-#include "userdb/DbObjDlg.h"
+#include "userdb/windows/DbObjDlg.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/UserObjectDrawing.h"

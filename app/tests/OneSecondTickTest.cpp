@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include "userdb/SymbDlg.h"
+#include "userdb/windows/SymbDlg.h"
 #include <ctime>
 
 namespace {

@@ -7,8 +7,8 @@
 #include "mainwindow/VoyageLogChoices.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
-#include "voyage/AisDbDlg.h"
-#include "voyage/ReplayDlg.h"
+#include "voyage/windows/AisDbDlg.h"
+#include "voyage/windows/ReplayDlg.h"
 #include "voyage/ReplayRecorder.h"
 #include "voyage/ReplayState.h"
 

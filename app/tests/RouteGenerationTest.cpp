@@ -8,7 +8,7 @@
 #include "platform/chartcontrols/tests/KachemakDatabase.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/CRoutesManager.h"
-#include "routes/generation/CRoutesDlg.h"
+#include "routes/windows/CRoutesDlg.h"
 #include "routes/generation/OnScreenKeyboard.h"
 #include "safety/DangerClassification.h"
 

@@ -8,7 +8,7 @@
 #include "routes/UserDataState.h"
 #include "routes/generation/OnScreenKeyboard.h"
 #include "state/ServiceMarkers.h"
-#include "userdb/DbObjDlg.h"
+#include "userdb/windows/DbObjDlg.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/UserPointStore.h"
 

@@ -8,7 +8,7 @@
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/PaletteColours.h"
-#include "routes/SarDlg.h"
+#include "routes/windows/SarDlg.h"
 #include "routes/tests/SarPatternExpected.h"
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"

@@ -1,7 +1,7 @@
 // The sensor input window in the running program: opened from the "Setup" page's button, it shows each
 // slot's source, sentence, description and data state; the primary position choice and the second position
 // switch; a network-fed row opens the network window; Esc puts it away, other keys reach the main window.
-#include "sensors/SetupPort.h"
+#include "sensors/windows/SetupPort.h"
 #include "StartupFixture.h"
 #include "app/FormCreation.h"
 #include "mainwindow/KeyCodes.h"

@@ -3,7 +3,7 @@
 // colour mode gives the next clicked track the chosen colour.
 #include "RouteBarFixture.h"
 
-#include "targets/TrackDlg.h"
+#include "targets/windows/TrackDlg.h"
 #include "userdb/UserPointStore.h"
 
 #include <QLineEdit>

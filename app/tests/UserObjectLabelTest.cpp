@@ -5,7 +5,7 @@
 
 #include "mainwindow/AutoMode.h"
 #include "userdb/QueryDlg.h"
-#include "userdb/SymbDlg.h"
+#include "userdb/windows/SymbDlg.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "app/SaveSettings.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/win/IniDocument.h"
-#include "presentation/ViewGroupsDlg.h"
+#include "presentation/windows/ViewGroupsDlg.h"
 
 #include <QDir>
 #include <QFileInfo>

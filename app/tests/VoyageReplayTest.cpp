@@ -25,10 +25,10 @@
 #include "state/TickClock.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
-#include "voyage/AisDbDlg.h"
+#include "voyage/windows/AisDbDlg.h"
 #include "voyage/AisRegister.h"
 #include "voyage/ReplayApply.h"
-#include "voyage/ReplayDlg.h"
+#include "voyage/windows/ReplayDlg.h"
 #include "voyage/ReplayState.h"
 #include "voyage/VdrChartInfo.h"
 

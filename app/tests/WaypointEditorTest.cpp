@@ -9,7 +9,7 @@
 #include "devtools/testsupport/ByValue.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "platform/geodesy/cmgbase.h"
-#include "routes/ListDlg.h"
+#include "routes/windows/ListDlg.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/WpDlg.h"

@@ -11,7 +11,7 @@
 #include "common/ScaleControls.h"
 #include "platform/vcl/Timers.h"
 #include "state/UiColours.h"
-#include "targets/TrackDlg.h"
+#include "targets/windows/TrackDlg.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QAbstractButton>

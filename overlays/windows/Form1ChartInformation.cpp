@@ -16,7 +16,7 @@
 #include "overlays/ChartNotices.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/HighlightNotices.h"
-#include "overlays/Int1Dic.h"
+#include "overlays/windows/Int1Dic.h"
 #include "overlays/LatLonGrid.h"
 #include "overlays/LiveMarkers.h"
 #include "overlays/LiveOverlaySteps.h"

@@ -6,7 +6,7 @@
 #include "overlays/ChartDataState.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/HighlightNotices.h"
-#include "overlays/StdButtons.h"
+#include "overlays/windows/StdButtons.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
 #include "state/ChartViews.h"

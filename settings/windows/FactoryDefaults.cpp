@@ -14,7 +14,7 @@
 #include "presentation/MapConfig.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/OutputSettings.h"
-#include "settings/ControlSetters.h"
+#include "settings/windows/ControlSetters.h"
 #include "settings/DangerHighlightRule.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"

@@ -10,7 +10,7 @@
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
 #include "sensors/OutputSettings.h"
-#include "settings/ControlSetters.h"
+#include "settings/windows/ControlSetters.h"
 #include "settings/DangerHighlightRule.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"

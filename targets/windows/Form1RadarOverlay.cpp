@@ -13,7 +13,7 @@
 #include "sensors/RadarAntennaPosition.h"
 #include "state/ChartViews.h"
 #include "state/SetupParameters.h"
-#include "targets/RadarDlg.h"
+#include "targets/windows/RadarDlg.h"
 #include "targets/RadarEchoSource.h"
 #include "targets/RadarManager3.h"
 #include "targets/RadarOverlayCycle.h"

@@ -6,7 +6,7 @@
 #include "state/TickClock.h"
 #include "voyage/AisRegister.h"
 #include "voyage/EncUsage.h"
-#include "voyage/ReplayDlg.h"
+#include "voyage/windows/ReplayDlg.h"
 #include "voyage/ReplayState.h"
 #include "voyage/VdrChartInfo.h"
 

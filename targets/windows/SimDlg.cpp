@@ -1,4 +1,4 @@
-#include "targets/SimDlg.h"
+#include "targets/windows/SimDlg.h"
 
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
@@ -28,18 +28,6 @@ TSimDlg* SimDlg = nullptr;
 namespace {
 
 constexpr int kSimulatedIdCount = 999; // simulated targets are numbered 1..999, below the radars' 1000..
-
-// The leading digits of a text as a number, 0 when there are none.
-int LeadingNumber(const QString& text)
-{
-    int value = 0;
-    for (const QChar c : text.trimmed()) {
-        if (!c.isDigit() || value > 100000)
-            break;
-        value = value * 10 + c.digitValue();
-    }
-    return value;
-}
 
 bool ShowsSimulatedTarget()
 {

@@ -1,5 +1,5 @@
 // The Std tool buttons and the display category they show.
-#include "overlays/StdButtons.h"
+#include "overlays/windows/StdButtons.h"
 
 #include "app/Form1.h"
 #include "app/GlyphImages.h"

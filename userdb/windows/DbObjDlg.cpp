@@ -1,4 +1,4 @@
-#include "userdb/DbObjDlg.h"
+#include "userdb/windows/DbObjDlg.h"
 
 #include "app/Form1.h"
 #include "chartengine/MapView.h"

@@ -1,5 +1,5 @@
 // The viewing-groups tool window.
-#include "presentation/ViewGroupsDlg.h"
+#include "presentation/windows/ViewGroupsDlg.h"
 
 #include "app/Form1.h"
 #include "platform/win/Cp1252.h"

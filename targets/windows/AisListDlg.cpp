@@ -1,4 +1,4 @@
-#include "targets/AisListDlg.h"
+#include "targets/windows/AisListDlg.h"
 
 #include "chartengine/MapView.h"
 #include "mainwindow/AutoMode.h"
@@ -8,7 +8,7 @@
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
 #include "targets/ArpaDlg.h"
-#include "targets/SimDlg.h"
+#include "targets/windows/SimDlg.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetHooks.h"
 

@@ -1,5 +1,5 @@
 // The "Nmea data inputs" window.
-#include "sensors/SetupPort.h"
+#include "sensors/windows/SetupPort.h"
 
 #include "app/Form1.h"
 #include "net450/Manage450Win.h"

@@ -1,5 +1,5 @@
 // The defaults window: its two pages, its place below the chart and its commands.
-#include "settings/DefaultsWin.h"
+#include "settings/windows/DefaultsWin.h"
 
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"

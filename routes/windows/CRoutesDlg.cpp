@@ -1,5 +1,5 @@
 // The automatic route generation window: controls, showing and hiding, the stop list and its buttons.
-#include "routes/generation/CRoutesDlg.h"
+#include "routes/windows/CRoutesDlg.h"
 #include "common/NamedControl.h"
 #include "routes/generation/OnScreenKeyboard.h"
 

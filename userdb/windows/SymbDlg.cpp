@@ -1,5 +1,5 @@
 // The display filter of the mariner's objects.
-#include "userdb/SymbDlg.h"
+#include "userdb/windows/SymbDlg.h"
 
 #include "app/Form1.h"
 #include "common/ScaleControls.h"

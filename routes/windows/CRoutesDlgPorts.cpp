@@ -2,7 +2,7 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/AutoMode.h"
 #include "platform/win/Cp1252.h"
-#include "routes/generation/CRoutesDlg.h"
+#include "routes/windows/CRoutesDlg.h"
 #include "routes/generation/OnScreenKeyboard.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowState.h"

@@ -1,4 +1,4 @@
-#include "chartlibrary/Cm93Update.h"
+#include "chartlibrary/windows/Cm93Update.h"
 
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"

@@ -1,6 +1,6 @@
 // The route generation window with the chart: preview and route generation off the main thread, the
 // restriction lines drawn and deleted on the chart, and the generated route turned into a route.
-#include "routes/generation/CRoutesDlg.h"
+#include "routes/windows/CRoutesDlg.h"
 
 #include "app/Form1.h"
 #include "chartengine/MapView.h"

@@ -1,4 +1,4 @@
-#include "targets/RadarDlg.h"
+#include "targets/windows/RadarDlg.h"
 
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"

@@ -1,5 +1,5 @@
 // The AIS register window.
-#include "voyage/AisDbDlg.h"
+#include "voyage/windows/AisDbDlg.h"
 
 #include "app/Form1.h"
 #include "state/TickClock.h"
@@ -7,7 +7,7 @@
 #include "sensors/SensorDataAge.h"
 #include "voyage/AisRegister.h"
 #include "voyage/ReplayApply.h"
-#include "voyage/ReplayDlg.h"
+#include "voyage/windows/ReplayDlg.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

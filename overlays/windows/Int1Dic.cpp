@@ -1,5 +1,5 @@
 // The INT-1 dictionary window.
-#include "overlays/Int1Dic.h"
+#include "overlays/windows/Int1Dic.h"
 
 #include "chartengine/ChartDictionary.h"
 #include "chartengine/MapManager.h"

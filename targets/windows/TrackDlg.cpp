@@ -1,4 +1,4 @@
-#include "targets/TrackDlg.h"
+#include "targets/windows/TrackDlg.h"
 
 #include "app/Form1.h"
 #include "common/ScaleControls.h"

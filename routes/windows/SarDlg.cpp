@@ -1,5 +1,5 @@
 // The search-and-rescue pattern window.
-#include "routes/SarDlg.h"
+#include "routes/windows/SarDlg.h"
 
 #include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"

@@ -1,5 +1,5 @@
 // The screenshot window.
-#include "overlays/ScreenDlg.h"
+#include "overlays/windows/ScreenDlg.h"
 
 #include "app/Form1.h"
 #include "common/Screenshot.h"

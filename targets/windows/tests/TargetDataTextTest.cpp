@@ -1,9 +1,9 @@
 // The target data window's texts of a slot, the simulated target's speed steps and new slot, and the
 // past-track window's period lines and typed deviation.
 #include "targets/TargetDataText.h"
-#include "targets/SimDlg.h"
+#include "targets/windows/SimDlg.h"
 #include "targets/TargetSlotIndex.h"
-#include "targets/TrackDlg.h"
+#include "targets/windows/TrackDlg.h"
 #include "targets/tests/TargetTestSupport.h"
 
 #include <gtest/gtest.h>

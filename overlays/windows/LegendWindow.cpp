@@ -1,5 +1,5 @@
 // The chart legend window.
-#include "overlays/LegendWindow.h"
+#include "overlays/windows/LegendWindow.h"
 
 #include "state/ChartViews.h"
 #include "app/Form1.h"
@@ -9,7 +9,7 @@
 #include "chartengine/MapView.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartInfoWindowKeys.h"
-#include "overlays/ZocDlg.h"
+#include "overlays/windows/ZocDlg.h"
 #include "state/SharedTables.h"
 #include "overlays/ViewOverlayContext.h"
 

@@ -1,5 +1,5 @@
 // The replay window and the stepping of a replay.
-#include "voyage/ReplayDlg.h"
+#include "voyage/windows/ReplayDlg.h"
 
 #include "app/ClockLabels.h"
 #include "app/Form1.h"

@@ -1,5 +1,5 @@
 // The position list window.
-#include "routes/ListDlg.h"
+#include "routes/windows/ListDlg.h"
 
 #include "app/Form1.h"
 #include "chartengine/MapView.h"

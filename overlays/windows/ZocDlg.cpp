@@ -1,5 +1,5 @@
 // The zone-of-confidence window: fixed table, notes on click, placed along the foot of the chart.
-#include "overlays/ZocDlg.h"
+#include "overlays/windows/ZocDlg.h"
 
 #include "app/Form1.h"
 #include "overlays/ChartInfoWindowKeys.h"

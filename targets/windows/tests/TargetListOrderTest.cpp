@@ -1,5 +1,5 @@
 // The target list's cell texts and its sort orders.
-#include "targets/AisListDlg.h"
+#include "targets/windows/AisListDlg.h"
 
 #include <gtest/gtest.h>
 
