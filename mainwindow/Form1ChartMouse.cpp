@@ -4,6 +4,7 @@
 #include "chartengine/ChartPanel.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/FormMU.h"
+#include "common/ScaleControls.h"
 #include "common/SystemValues.h"
 #include "mainwindow/AutoHide.h"
 #include "overlays/OverlayPrimitives.h"
@@ -22,20 +23,6 @@
 #include <cstdlib>
 
 namespace {
-
-int ButtonNumber(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 0;
-    case Qt::RightButton:
-        return 1;
-    case Qt::MiddleButton:
-        return 2;
-    default:
-        return 3;
-    }
-}
 
 HoverInputs CurrentHoverInputs()
 {
@@ -78,7 +65,7 @@ void TForm1::ConnectMapBoxMouse()
     box->setMouseTracking(true);
     box->mousePress = [this](QMouseEvent* e) {
         const QPoint p = e->position().toPoint();
-        MapBoxMouseDown(MapBox, ButtonNumber(e->button()), e->modifiers(), p.x(), p.y());
+        MapBoxMouseDown(MapBox, MouseButtonNumber(e->button()), e->modifiers(), p.x(), p.y());
     };
     box->mouseMove = [this](QMouseEvent* e) {
         const QPoint p = e->position().toPoint();
@@ -86,7 +73,7 @@ void TForm1::ConnectMapBoxMouse()
     };
     box->mouseRelease = [this](QMouseEvent* e) {
         const QPoint p = e->position().toPoint();
-        MapBoxMouseUp(MapBox, ButtonNumber(e->button()), e->modifiers(), p.x(), p.y());
+        MapBoxMouseUp(MapBox, MouseButtonNumber(e->button()), e->modifiers(), p.x(), p.y());
     };
 }
 

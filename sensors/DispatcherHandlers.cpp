@@ -26,64 +26,11 @@
 
 int AisTransponderSource = -1;
 int NavtexMaskQueryCountdown = 0;
+AisSentenceAssembly AisSentences;
 
 namespace {
 
 constexpr int kFieldSize = 164;
-
-// Multi-sentence AIS messages being joined, one per source, receive queue, sentence (VDM or VDO), channel
-// and sequential id: receivers interleave the parts of messages of both channels and with single-part
-// messages between them.
-struct AisAssembly {
-    bool open = false;
-    int source = 0;
-    int queueIndex = -1;
-    int code = 0;
-    char channel = 0;
-    int sequence = 0;
-    int nextNumber = 0; // the sentence number expected next
-    int total = 0;
-    unsigned opened = 0; // when it was opened, to give up the oldest when every entry is taken
-    std::size_t length = 0;
-    char payload[kAisMessageSize] = {};
-};
-constexpr int kOpenAisMessages = 8;
-AisAssembly aisAssemblies[kOpenAisMessages];
-unsigned aisOpenCount = 0;
-
-bool SameAisMessage(const AisAssembly& m, const SentenceContext& c, char channel, int sequence)
-{
-    return m.open && m.source == c.source && m.queueIndex == c.queueIndex && m.code == c.code &&
-           m.channel == channel && m.sequence == sequence;
-}
-
-AisAssembly* FindAisAssembly(const SentenceContext& c, char channel, int sequence)
-{
-    for (AisAssembly& m : aisAssemblies)
-        if (SameAisMessage(m, c, channel, sequence))
-            return &m;
-    return nullptr;
-}
-
-// A message still being joined never gets its last part.
-void GiveUpAisAssembly(AisAssembly& m)
-{
-    m.open = false;
-    NoteRefused(kRefusedField);
-}
-
-AisAssembly& NewAisAssembly()
-{
-    AisAssembly* oldest = &aisAssemblies[0];
-    for (AisAssembly& m : aisAssemblies) {
-        if (!m.open)
-            return m;
-        if (m.opened < oldest->opened)
-            oldest = &m;
-    }
-    GiveUpAisAssembly(*oldest);
-    return *oldest;
-}
 
 bool FromInsSource(const SentenceContext& c)
 {
@@ -202,17 +149,6 @@ int HandleAbk(const SentenceContext& c)
     return 0;
 }
 
-// The fields of a VDM or VDO sentence, read from the sentence as received.
-struct VdmFields {
-    int total = 0;
-    int number = 0;
-    int sequence = 0;         // 0 when empty
-    char channel = '0';       // '0' when empty
-    const char* payload = ""; // in the sentence, `length` characters
-    int length = 0;
-    int fillBits = -1; // -1 when empty
-};
-
 // A field of decimal digits at p: its value, `empty` when it has none; false for anything else. p moves to
 // the field's end.
 inline bool ReadCount(const char*& p, int& value, int empty)
@@ -236,7 +172,7 @@ inline bool ReadCount(const char*& p, int& value, int empty)
 }
 
 // Reads "!xxVDx,total,number,sequence,channel,payload,fill"; false when a field is malformed.
-bool ReadVdmFields(const char* raw, VdmFields& f)
+bool ReadVdmFields(const char* raw, AisFragment& f)
 {
     const char* p = std::strchr(raw, ',');
     if (p == nullptr)
@@ -270,67 +206,6 @@ bool ReadVdmFields(const char* raw, VdmFields& f)
     return ReadCount(p, f.fillBits, -1);
 }
 
-// Takes one sentence of an AIS message; true when it completed a message, which is then in `out`.
-bool AssembleAisPayload(const SentenceContext& c, char channel, int total, int number, int sequence,
-                        const char* payload, std::size_t add, int fillBits, AisArmouredPayload& out)
-{
-    // An empty part leaves nothing to decode, damaged numbering nothing to join: the message is dropped.
-    if (add == 0 || total < 1 || number < 1 || number > total) {
-        if (AisAssembly* open = FindAisAssembly(c, channel, sequence))
-            open->open = false;
-        NoteRefused(kRefusedField);
-        return false;
-    }
-    if (total == 1) {
-        if (add >= kAisMessageSize) {
-            NoteRefused(kRefusedField);
-            return false;
-        }
-        std::memcpy(out.text, payload, add);
-        out.text[add] = '\0';
-        out.fillBits = fillBits;
-        return true;
-    }
-    AisAssembly* open = FindAisAssembly(c, channel, sequence);
-    if (number == 1) {
-        if (open)
-            GiveUpAisAssembly(*open);
-        AisAssembly& m = NewAisAssembly();
-        m.open = true;
-        m.source = c.source;
-        m.queueIndex = c.queueIndex;
-        m.code = c.code;
-        m.channel = channel;
-        m.sequence = sequence;
-        m.nextNumber = 1;
-        m.total = total;
-        m.opened = ++aisOpenCount;
-        m.length = 0;
-        open = &m;
-    } else if (!open || number != open->nextNumber || total != open->total) {
-        if (open)
-            open->open = false;
-        NoteRefused(kRefusedField);
-        return false;
-    }
-    AisAssembly& m = *open;
-    if (m.length + add >= kAisMessageSize) {
-        m.open = false;
-        NoteRefused(kRefusedField);
-        return false;
-    }
-    std::memcpy(m.payload + m.length, payload, add);
-    m.length += add;
-    m.payload[m.length] = '\0';
-    ++m.nextNumber;
-    if (number != total)
-        return false;
-    m.open = false;
-    std::memcpy(out.text, m.payload, m.length + 1);
-    out.fillBits = fillBits;
-    return true;
-}
-
 int HandleVdmVdo(const SentenceContext& c)
 {
     const bool vdo = c.code == 23;
@@ -358,32 +233,20 @@ int HandleVdmVdo(const SentenceContext& c)
         MarkSensorData(kAgeAis, 180);
     }
 
-    VdmFields f;
+    AisFragment f;
     if (!ReadVdmFields(c.raw, f)) {
-        if (AisAssembly* open = FindAisAssembly(c, f.channel, f.sequence))
-            open->open = false;
-        NoteRefused(kRefusedField);
+        AisSentences.Refuse(c, f);
         return 0;
     }
-    const int total = f.total, number = f.number, sequence = f.sequence, fillBits = f.fillBits;
-    const char channel[2] = {f.channel, '\0'};
-    // Fill bits pad the last character: 0..5. Anything else is a damaged sentence, and its message with it.
-    if (fillBits < 0 || fillBits > 5) {
-        if (AisAssembly* open = FindAisAssembly(c, channel[0], sequence))
-            open->open = false;
-        NoteRefused(kRefusedField);
-        return 0;
-    }
-    AisArmouredPayload payload;
-    if (!AssembleAisPayload(c, channel[0], total, number, sequence, f.payload,
-                            static_cast<std::size_t>(f.length), fillBits, payload))
+    const AisArmouredPayload* payload = AisSentences.Take(c, f);
+    if (!payload)
         return 0;
     TargetClock.inputArrived = true; // the minute's target track step has something to record
     if (!vdo)
-        return DecodeAisMessage(payload, 1, channel[0], AisMessage);
+        return DecodeAisMessage(*payload, 1, f.channel, AisMessage);
     if (!fromAisSlot)
         return 0;
-    const int flags = DecodeAisMessage(payload, 2, channel[0], AisMessage);
+    const int flags = DecodeAisMessage(*payload, 2, f.channel, AisMessage);
     if (flags > 0) {
         if (SlotTakes(kSlotPosition1, c.source, c.queueIndex, kIdPositionVdo))
             MarkSensorData(kAgePosition1, 10);
@@ -492,9 +355,7 @@ int HandleObjectSentence(const SentenceContext& c)
 
 void ResetDispatcherState()
 {
-    for (AisAssembly& m : aisAssemblies)
-        m.open = false;
-    aisOpenCount = 0;
+    AisSentences.Reset();
     AisTransponderSource = -1;
     NavtexMaskQueryCountdown = 0;
     ResetNavtexCollection();

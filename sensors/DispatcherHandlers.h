@@ -2,6 +2,7 @@
 // alarms, alert sentences, INS status, NAVTEX masks and received object sentences.
 #pragma once
 
+#include "sensors/AisSentenceAssembly.h"
 #include "sensors/SentenceContext.h"
 
 // Runs the handler of the sentence's code when the source is one it accepts; returns result flags.
@@ -11,6 +12,8 @@ int DispatchSentence(const SentenceContext& c);
 extern int AisTransponderSource;
 // Seconds to the next NAVTEX mask query of the output side.
 extern int NavtexMaskQueryCountdown;
+// The joining of multi-sentence VDM and VDO messages before they go to the decoder.
+extern AisSentenceAssembly AisSentences;
 
 // Forgets a half-assembled AIS message and the learnt sources (start-up and tests).
 void ResetDispatcherState();

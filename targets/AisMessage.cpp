@@ -549,10 +549,7 @@ int DecodeAisMessage(const AisArmouredPayload& payload, int source, char channel
     if (source != kSourceVdm && source != kSourceVdo)
         return 0;
     ++AisMessagesDecoded[source];
-    const int result = DecodeAndApply(payload, source, channel, message);
-    if (AisDecoderHooks.decoded)
-        AisDecoderHooks.decoded(payload, message);
-    return result;
+    return DecodeAndApply(payload, source, channel, message);
 }
 
 void ShowAisAlarm(int alertNumber, const char* text)

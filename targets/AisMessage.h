@@ -1,23 +1,13 @@
-// The assembled AIS message as the sentence input hands it over, and its decoding into the target table.
+// The decoding of an assembled AIS message into the target table.
 #pragma once
 
 #include "platform/geodesy/GeoTypes.h"
+#include "sensors/AisArmouredPayload.h"
 #include "targets/TargetTable.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
-
-// Room for the payload of a five-sentence message and its terminator.
-constexpr std::size_t kAisMessageSize = 512;
-
-// One assembled message as the sentence input hands it to the decoder: the 6-bit armoured payload,
-// NUL-terminated, and the fill bits (0..5) that pad its last character, which are not message bits.
-struct AisArmouredPayload {
-    char text[kAisMessageSize] = {};
-    int fillBits = 0;
-};
 
 // Meteorological and hydrographic values of a station as received (message 8), unscaled; the data of a
 // station record of the AIS information store.
@@ -95,8 +85,6 @@ struct AisDecoderHooksRecord {
     std::function<void(const std::string& header, const std::string& text)> showTextMessage;
     // The dialog shows the AIS unit's alarm for acknowledgement.
     std::function<void(int alarm, const std::string& text)> showAlarm;
-    // Every message handed to the decoder, with its record as decoding and the table update left it.
-    std::function<void(const AisArmouredPayload&, const AisMessageRecord&)> decoded;
 };
 extern AisDecoderHooksRecord AisDecoderHooks;
 

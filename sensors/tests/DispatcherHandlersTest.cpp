@@ -36,23 +36,17 @@ std::string Vdm(int total, int number, const char* sequence, const char* payload
 
 class AisTest : public ::testing::Test {
 protected:
-    AisTest()
-    {
-        ConfigureSlot(kSlotAis, 1, 0);
-        AisDecoderHooks.decoded = [this](const AisArmouredPayload& p, const AisMessageRecord&) {
-            payload = p.text;
-        };
-    }
-    ~AisTest() override { AisDecoderHooks.decoded = nullptr; }
+    AisTest() { ConfigureSlot(kSlotAis, 1, 0); }
     InputState state;
-    std::string payload; // of the last message handed to the decoder
+    // Of the last message joined, which the dispatcher hands to the decoder.
+    static std::string Payload() { return AisSentences.LastJoined().text; }
 };
 
 TEST_F(AisTest, MultiSentenceMessagesAreJoinedInOrderOnly)
 {
     Feed(0, Vdm(2, 1, "3", "55P5TL01VIaAL@7WKO@mBplU@<PDhh") + Vdm(2, 2, "3", "000000000000"));
     EXPECT_EQ(AisMessagesDecoded[1], 1);
-    EXPECT_EQ(payload, "55P5TL01VIaAL@7WKO@mBplU@<PDhh000000000000");
+    EXPECT_EQ(Payload(), "55P5TL01VIaAL@7WKO@mBplU@<PDhh000000000000");
 
     // A second part without its first, or of another message, is not glued on.
     Feed(0, Vdm(2, 2, "4", "000000000000"));
@@ -94,7 +88,7 @@ TEST_F(AisTest, UnfinishedAndEmptyMessagesAreDroppedAndCounted)
     }
     // Nothing of them is left over: the next message decodes on its own.
     Feed(0, whole);
-    EXPECT_EQ(payload, "13aGhtw0R<OJf=6LgQ?Ad1FF05`L");
+    EXPECT_EQ(Payload(), "13aGhtw0R<OJf=6LgQ?Ad1FF05`L");
 }
 
 TEST_F(AisTest, VdoOnlyFromTheAisTalkerAndDecodedOnlyFromTheAisSlot)

@@ -3,6 +3,7 @@
 // is not installed.
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "targets/AisBits.h"
@@ -59,8 +60,8 @@ std::vector<Decoded> DecodeThroughSerialInput(const QString& log)
     QFile file(log);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     int lineNumber = 0;
-    AisArmouredPayload payload; // of the last message handed to the decoder
-    AisDecoderHooks.decoded = [&](const AisArmouredPayload& p, const AisMessageRecord&) { payload = p; };
+    // The last message joined, which the dispatcher handed to the decoder.
+    const AisArmouredPayload& payload = AisSentences.LastJoined();
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
         ++lineNumber;
@@ -83,7 +84,6 @@ std::vector<Decoded> DecodeThroughSerialInput(const QString& log)
         d.lineEnded = line.endsWith('\n');
         out.push_back(d);
     }
-    AisDecoderHooks.decoded = nullptr;
     return out;
 }
 
