@@ -4,6 +4,7 @@
 #include "chartloader/DatabaseResults.h"
 #include "chartloader/SetupManager.h"
 #include "chartloader/TCIMainWin.h"
+#include "exchangeset/LoadProgress.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

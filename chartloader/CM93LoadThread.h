@@ -2,7 +2,7 @@
 // first, then the copy, every result worded on the processing page and in the session log.
 #pragma once
 
-#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartLoadThread.h"
 
 class CM93LoadThread : public ChartLoadThread {
 public:

@@ -5,6 +5,7 @@
 #include "chartloader/TCIMainWin.h"
 
 #include "chartengine/MapManager.h"
+#include "exchangeset/LoadProgress.h"
 #include "state/MainIniValues.h"
 #include "state/ServiceMarkers.h"
 

@@ -1,9 +1,10 @@
 // The chart loading job: sources, cells, import, finalisation, database state, installed medium, summary
 // and the window's finished state.
-#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartLoadThread.h"
 
 #include "chartlibrary/FormCCErrorReport.h"
 #include "chartloader/TCIMainWin.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S57Importer.h"
 #include "exchangeset/S63Manager.h"
@@ -102,6 +103,22 @@ void ChartLoadThread::ReportCellProgress()
                   manager->CellsToLoad);
     const std::string detail = manager->RemainingTime != 0 ? RemainingTimeText(manager->RemainingTime) : "";
     g_s63ProgressData->Set(position, total, caption, detail);
+}
+
+void ChartLoadThread::CellLoaded(const std::string& cell)
+{
+    LoadedCells.push_back(cell);
+    ++LoadedCount;
+}
+
+void ChartLoadThread::CellFailed(const std::string& cell)
+{
+    FailedCells.push_back(cell);
+}
+
+void ChartLoadThread::CellCheckFailed(std::int32_t check)
+{
+    CellCheckResult = check;
 }
 
 void ChartLoadThread::ReportDatabaseStateProgress(int position, int total)

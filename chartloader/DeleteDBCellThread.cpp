@@ -1,8 +1,9 @@
 // Deleting one cell from a chart database on the loader's worker thread, asked for by the chart library.
-#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartLoadThread.h"
 
 #include "chartlibrary/FormCC.h"
 #include "chartloader/TCIMainWin.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Manager.h"
 
 void DeleteDBCellThread::Start(const std::string& logFileName, TCIMainWin* window, const std::string& cellName,

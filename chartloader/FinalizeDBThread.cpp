@@ -1,7 +1,8 @@
 // Finalising a chart database whose last loading session was interrupted: the loader's "Finalize now".
-#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartLoadThread.h"
 
 #include "chartloader/TCIMainWin.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/S57Importer.h"
 
 void FinalizeDBThread::Start(const std::string& logFileName, TCIMainWin* window,

@@ -2,9 +2,10 @@
 // and LOAD CHARTS.
 #include "chartloader/TCIMainWin.h"
 
+#include "chartloader/ChartLoadThread.h"
+#include "exchangeset/LoadProgress.h"
 #include "state/MainIniValues.h"
 #include "chartengine/MapManager.h"
-#include "chartloader/ChartLoadProgress.h"
 #include "exchangeset/S63Manager.h"
 
 #include <QCheckBox>

@@ -2,6 +2,8 @@
 // processing page fed by the progress record.
 #include "chartloader/TCIMainWin.h"
 
+#include "chartloader/ChartLoadThread.h"
+#include "exchangeset/LoadProgress.h"
 #include "state/ChartViews.h"
 #include "app/Form1.h"
 #include "state/MainIniValues.h"
@@ -10,7 +12,6 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/FormCC.h"
-#include "chartloader/ChartLoadProgress.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/SetupManager.h"
 #include "chartloader/TFormReadme.h"
@@ -416,6 +417,7 @@ void TCIMainWin::Init()
         g_s63Manager = new S63Manager();
         g_s57Importer = new S57Importer();
         g_ostrelInstallManager = new OstrelInstallManager();
+        g_ostrelInstallManager->view = this;
         if (SdkVersionCode > 0) {
             SplashStatus("Initializing Ostrel components...");
             try {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "exchangeset/S63Records.h"
+#include "senc/SencJobView.h"
 
 #include <QColor>
 #include <QWidget>
@@ -31,7 +32,7 @@ class QTimer;
 class QTreeView;
 class TFormReadme;
 
-class TCIMainWin : public QWidget {
+class TCIMainWin : public QWidget, public SencJobView {
 public:
     explicit TCIMainWin(QWidget* owner = nullptr);
     ~TCIMainWin() override;
@@ -145,6 +146,17 @@ public:
     void StartSencImport();
     void ButtonResetDbClick();
     void TimerOstrelLoadTimer();
+
+    // The processing page as the SENC jobs show themselves on it.
+    void BeginSencJob() override;
+    void ShowSencLine(const std::string& line) override;
+    void ShowSencStage(const std::string& text) override;
+    void ShowSencProgress(int percent) override;
+    void StartSencPolling() override;
+    void TurnSencSpiral() override;
+    void StopSencPolling() override;
+    void ReloadSencDatabase() override;
+    void OfferSencReturn() override;
 
     // Main page and its sub-pages.
     QStackedWidget* PageControlMain = nullptr;

@@ -6,7 +6,6 @@
 #include "chartengine/MapManager.h"
 #include "chartlibrary/FormCC.h"
 #include "chartlibrary/FormCCErrorReport.h"
-#include "chartloader/ChartLoadProgress.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/ChartUpdateOffer.h"
 #include "chartloader/TCIMainWin.h"

@@ -4,11 +4,11 @@
 // edition.
 #include "chartloader/TCIMainWin.h"
 
-#include "chartloader/ChartLoadProgress.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/SetupManager.h"
 #include "devtools/cm93medium/CM93Medium.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "exchangeset/LoadProgress.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/ICDAdmin.h"
 #include "platform/chartengine/store/DatabaseMedium.h"

@@ -5,7 +5,6 @@
 
 #include "chartengine/DatasetFields.h"
 #include "chartengine/tests/ViewHarness.h"
-#include "chartloader/ChartLoadProgress.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"

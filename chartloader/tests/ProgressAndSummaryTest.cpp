@@ -1,7 +1,8 @@
 // The progress record and its log queue, the processing memo fed from it, the session log lines and the
 // SUMMARY block of a load.
-#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartLoadThread.h"
 #include "chartloader/TCIMainWin.h"
+#include "exchangeset/LoadProgress.h"
 
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"

@@ -2,7 +2,6 @@
 // database whose loading session was interrupted is offered for finishing on the next start.
 #include "chartloader/TCIMainWin.h"
 
-#include "chartloader/ChartLoadProgress.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"

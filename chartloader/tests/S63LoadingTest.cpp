@@ -3,9 +3,9 @@
 #include "chartloader/TCIMainWin.h"
 
 #include "S63TestSet.h"
-#include "chartloader/ChartLoadProgress.h"
 #include "devtools/testsupport/OtherUser.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
