@@ -8,7 +8,7 @@ class CM93LoadThread : public ChartLoadThread {
 public:
     enum Kind { Install = 0, Update = 1 };
 
-    static void Start(const std::string& logFileName, TCIMainWin* window, int kind);
+    static void Start(const std::string& logFileName, LoaderJobView* window, int kind);
     void Execute() override;
 
     int JobKind = Install;

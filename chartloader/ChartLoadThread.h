@@ -15,7 +15,7 @@ class S57Importer;
 class S63Manager;
 class S63_CD;
 class S63_MediaListing;
-class TCIMainWin;
+class LoaderJobView;
 
 // Loads the source that the exchange-set manager holds into its chart database, cell by cell, on a worker
 // thread of its own. A default-constructed object is a passive holder of the lists and the log writers.
@@ -32,7 +32,7 @@ public:
 
     // Starts a job on a new detached thread that deletes the object when it ends. `window` receives the
     // synchronised calls on the GUI thread (none when null).
-    static void Start(const std::string& logFileName, TCIMainWin* window);
+    static void Start(const std::string& logFileName, LoaderJobView* window);
 
     // The job itself (runs on the calling thread).
     virtual void Execute();
@@ -76,7 +76,7 @@ protected:
     void BlankFileLines();
 
     // Runs `job` on a new detached thread that deletes it when it ends, as Start does.
-    static void Launch(ChartLoadThread* job, const std::string& logFileName, TCIMainWin* window);
+    static void Launch(ChartLoadThread* job, const std::string& logFileName, LoaderJobView* window);
     // Finalises the database, reporting a failure; success ends an interrupted session's offer.
     void Finalize(S57Importer& importer, const std::string& database, const std::string& folder, bool full);
     // Prepares and imports the queued cells of the source started last.
@@ -90,7 +90,7 @@ protected:
     // Hooks the manager's and the importer's log lines to this job (or unhooks them).
     void Attach(bool on, bool manager = true, bool importer = true);
 
-    TCIMainWin* window_ = nullptr;
+    LoaderJobView* window_ = nullptr;
     bool terminated_ = false;
 
 private:
@@ -101,8 +101,8 @@ private:
 // Finalises a chart database whose last loading session was interrupted ("Finalize now").
 class FinalizeDBThread : public ChartLoadThread {
 public:
-    static void Start(const std::string& logFileName, TCIMainWin* window, const std::string& databaseFolder,
-                      const std::string& databaseName);
+    static void Start(const std::string& logFileName, LoaderJobView* window,
+                      const std::string& databaseFolder, const std::string& databaseName);
     void Execute() override;
 
     std::string DatabaseName;
@@ -112,7 +112,7 @@ public:
 // Deletes one cell from a chart database, asked for by the chart library; ends on the chart library.
 class DeleteDBCellThread : public ChartLoadThread {
 public:
-    static void Start(const std::string& logFileName, TCIMainWin* window, const std::string& cellName,
+    static void Start(const std::string& logFileName, LoaderJobView* window, const std::string& cellName,
                       const std::string& databaseName);
     void Execute() override;
 

@@ -192,13 +192,14 @@ function(corvi_platform_layer layer)
 endfunction()
 
 # A subsystem folder: sources into corvi_core (with those of its windows/ sub-folder: the subsystem's part of
-# the main window and its dialogs), tests into <folder>_tests.
+# the main window and its dialogs), tests (with those of windows/tests/) into <folder>_tests.
 function(corvi_subsystem folder)
     cmake_parse_arguments(ARG "" "" "TEST_LIBS" ${ARGN})
     corvi_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
     corvi_folder_sources(window_srcs ${CMAKE_CURRENT_SOURCE_DIR}/windows)
     target_sources(corvi_core PRIVATE ${srcs} ${window_srcs})
-    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/windows/tests/*.cpp)
     if(tests)
         corvi_add_tests(${folder}_tests SOURCES ${tests} LIBS corvi_core ${ARG_TEST_LIBS} GTest::gtest_main)
     endif()

@@ -12,7 +12,7 @@
 #include "chartengine/ChartPanel.h"
 #include "chartlibrary/FormCC.h"
 #include "chartloader/ChartUpdateMonitor.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "mainwindow/BearingToolState.h"
 #include "mainwindow/RouteEntryState.h"
 #include "mainwindow/StationLink.h"

@@ -8,9 +8,9 @@
 #include "chartengine/MapManager.h"
 #include "chartlibrary/FormCC.h"
 #include "chartloader/ChartUpdateMonitor.h"
-#include "chartloader/ChartUpdateOffer.h"
 #include "chartloader/DriveArrival.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/ChartUpdateOffer.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "senc/DravnSyncManager.h"
 #include "state/MainIniValues.h"
 
@@ -51,7 +51,11 @@ void TForm1::ChartLoadingSecondTick()
         const chartupdates::DriveChange change = drives->Look();
         if (change.Any())
             CheckServiceMarkers();
-        chartupdates::WatchDrives(change.arrived);
+        if (CIMainWin)
+            chartupdates::WatchDrives(change.arrived,
+                                      [](const std::string& chartFolder, const std::string& aioFolder) {
+                                          CIMainWin->StartUpdateMonitor(chartFolder, aioFolder);
+                                      });
     }
     chartupdates::SecondTick(*this);
 }

@@ -1,6 +1,6 @@
 // The Chart Loader window: controls, start-up of the loader's objects, showing and closing, and the
 // processing page fed by the progress record.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
 #include "chartloader/ChartLoadThread.h"
 #include "exchangeset/LoadProgress.h"
@@ -14,7 +14,7 @@
 #include "chartlibrary/FormCC.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/SetupManager.h"
-#include "chartloader/TFormReadme.h"
+#include "chartloader/windows/TFormReadme.h"
 #include "common/SystemUtils.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S57Importer.h"

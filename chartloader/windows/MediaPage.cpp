@@ -1,6 +1,6 @@
 // The page of a multi-media S-63 set: which exchange sets of the medium in hand are loaded, their details,
 // and LOAD CHARTS.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
 #include "chartloader/ChartLoadThread.h"
 #include "exchangeset/LoadProgress.h"

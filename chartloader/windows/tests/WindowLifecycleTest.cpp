@@ -1,5 +1,5 @@
 // The Chart Loader window's start-up report, page choice, sizing and closing.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/LoadProgress.h"

@@ -2,7 +2,7 @@
 // installed databases, installed, updated and removed from the CM-93 page, with the signature check first
 // and every result worded on the processing page and in the session log; the update monitor offers a newer
 // edition.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/SetupManager.h"
