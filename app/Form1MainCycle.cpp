@@ -12,7 +12,7 @@
 #include "state/StartupState.h"
 #include "state/UiColours.h"
 #include "chartengine/MapView.h"
-#include "chartloader/LoaderColours.h"
+#include "chartloader/windows/LoaderColours.h"
 #include "mainwindow/ChartDatabaseList.h"
 #include "mainwindow/KeyHook.h"
 #include "mainwindow/RouteChartEditing.h"

@@ -2,7 +2,7 @@
 // chart, with up to two buttons and an optional countdown.
 #include "app/Form1.h"
 #include "app/MessagePanel.h"
-#include "chartloader/ChartUpdateOffer.h"
+#include "chartloader/windows/ChartUpdateOffer.h"
 #include "platform/win/Cp1252.h"
 #include "routing/SWRoutingDlg.h"
 #include "senc/DravnSyncManager.h"

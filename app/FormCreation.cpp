@@ -4,7 +4,7 @@
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "alerts/AlarmList.h"
 #include "app/Form1.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "chartlibrary/FormCC.h"
 #include "chartlibrary/FormCCErrorReport.h"
 #include "mainwindow/PositionDlg.h"

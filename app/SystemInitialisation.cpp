@@ -8,7 +8,7 @@
 #include "app/SettingsNotice.h"
 #include "app/SetupParametersFile.h"
 #include "app/Splash.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/KeyHook.h"
 #include "net450/NetworkConfig.h"

@@ -6,7 +6,6 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/CXChartCatalogue.h"
-#include "chartloader/TCIMainWin.h"
 #include "exchangeset/S57Importer.h"
 #include "common/ScaleControls.h"
 #include "platform/chartengine/IGeoDatabase.h"
@@ -34,6 +33,7 @@
 #include <QVBoxLayout>
 
 TFormCC* FormCC = nullptr;
+ChartLibraryLoaderHooks ChartLibraryLoader;
 
 namespace {
 
@@ -445,10 +445,8 @@ void TFormCC::BtnCCRemoveDatasetClick()
         return;
     const std::string database = DatabaseName();
     // The loader deletes the cell on its worker thread and brings this window back after.
-    if (CIMainWin) {
-        CIMainWin->DeleteCell(database, cell.substr(0, cell.find('\0')));
+    if (ChartLibraryLoader.deleteCell && ChartLibraryLoader.deleteCell(database, cell.substr(0, cell.find('\0'))))
         return;
-    }
     // The views let go of the database while its file changes, and take it up again after.
     if (Form1 && !Form1->UnloadChartDatabase(database))
         return;
@@ -465,6 +463,6 @@ void TFormCC::BtnCCLoadChartsClick()
 {
     if (Form1)
         Form1->HideChartWindows(false);
-    if (CIMainWin)
-        CIMainWin->show();
+    if (ChartLibraryLoader.showLoader)
+        ChartLibraryLoader.showLoader();
 }

@@ -8,8 +8,10 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -85,3 +87,13 @@ private:
 };
 
 extern TFormCC* FormCC;
+
+// What the chart library window asks of the Chart Loader; set by the main window's chart loading part.
+struct ChartLibraryLoaderHooks {
+    // Deletes the cell on the loader's worker thread, which brings the library back after; false when there
+    // is no loader (the window then deletes it itself).
+    std::function<bool(const std::string& database, const std::string& cell)> deleteCell;
+    // Shows the Chart Loader window when there is one.
+    std::function<void()> showLoader;
+};
+extern ChartLibraryLoaderHooks ChartLibraryLoader;

@@ -2,17 +2,11 @@
 #include "chartloader/CM93LoadThread.h"
 
 #include "chartloader/DatabaseResults.h"
+#include "chartloader/LoaderJobView.h"
 #include "chartloader/SetupManager.h"
-#include "chartloader/TCIMainWin.h"
+#include "exchangeset/LoadProgress.h"
 
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QTimer>
-
-void CM93LoadThread::Start(const std::string& logFileName, TCIMainWin* window, int kind)
+void CM93LoadThread::Start(const std::string& logFileName, LoaderJobView* window, int kind)
 {
     auto* job = new CM93LoadThread();
     job->JobKind = kind;
@@ -121,18 +115,7 @@ void CM93LoadThread::ShowCM93Initiating()
 {
     if (!window_)
         return;
-    TCIMainWin& w = *window_;
-    w.MemoProcessing->clear();
-    w.LabelProcessing->setText("Initiating...");
-    w.ProgressBarLoad->setValue(0);
-    w.LabelETA->clear();
-    // A CM-93 job cannot be aborted.
-    w.ButtonProcessingStop->setText("ABORT");
-    w.ButtonProcessingStop->setEnabled(false);
-    w.PageControlMain->setCurrentWidget(w.TabProcessing);
-    w.repaint();
-    w.LedSpiralProcessing->setVisible(true);
-    w.TimerProgress->start();
+    window_->ShowJobInitiating(false);
     if (g_s63ProgressData && g_setupManager) {
         std::string step;
         {

@@ -2,13 +2,13 @@
 // first, then the copy, every result worded on the processing page and in the session log.
 #pragma once
 
-#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartLoadThread.h"
 
 class CM93LoadThread : public ChartLoadThread {
 public:
     enum Kind { Install = 0, Update = 1 };
 
-    static void Start(const std::string& logFileName, TCIMainWin* window, int kind);
+    static void Start(const std::string& logFileName, LoaderJobView* window, int kind);
     void Execute() override;
 
     int JobKind = Install;

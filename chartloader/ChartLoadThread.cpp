@@ -1,23 +1,17 @@
 // The chart loading job: sources, cells, import, finalisation, database state, installed medium, summary
 // and the window's finished state.
-#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartLoadThread.h"
 
 #include "chartlibrary/FormCCErrorReport.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/LoaderJobView.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S57Importer.h"
 #include "exchangeset/S63Manager.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QLocale>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QStackedWidget>
 #include <QThread>
-#include <QTime>
-#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,12 +26,12 @@ std::string Hex(long value)
     return text;
 }
 
-void ChartLoadThread::Start(const std::string& logFileName, TCIMainWin* window)
+void ChartLoadThread::Start(const std::string& logFileName, LoaderJobView* window)
 {
     Launch(new ChartLoadThread(), logFileName, window);
 }
 
-void ChartLoadThread::Launch(ChartLoadThread* job, const std::string& logFileName, TCIMainWin* window)
+void ChartLoadThread::Launch(ChartLoadThread* job, const std::string& logFileName, LoaderJobView* window)
 {
     job->LogFileName = logFileName;
     job->window_ = window;
@@ -54,11 +48,11 @@ void ChartLoadThread::Launch(ChartLoadThread* job, const std::string& logFileNam
 
 void ChartLoadThread::Synchronize(const std::function<void()>& call)
 {
-    if (!window_ || QThread::currentThread() == window_->thread()) {
+    if (!window_ || QThread::currentThread() == window_->JobWidget()->thread()) {
         call();
         return;
     }
-    QMetaObject::invokeMethod(window_, call, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(window_->JobWidget(), call, Qt::BlockingQueuedConnection);
 }
 
 void ChartLoadThread::Log(const std::string& text, bool timeStamped, bool keep)
@@ -104,6 +98,22 @@ void ChartLoadThread::ReportCellProgress()
     g_s63ProgressData->Set(position, total, caption, detail);
 }
 
+void ChartLoadThread::CellLoaded(const std::string& cell)
+{
+    LoadedCells.push_back(cell);
+    ++LoadedCount;
+}
+
+void ChartLoadThread::CellFailed(const std::string& cell)
+{
+    FailedCells.push_back(cell);
+}
+
+void ChartLoadThread::CellCheckFailed(std::int32_t check)
+{
+    CellCheckResult = check;
+}
+
 void ChartLoadThread::ReportDatabaseStateProgress(int position, int total)
 {
     if (position < 0 || total < 0 || position > total || !g_s63ProgressData)
@@ -125,7 +135,7 @@ int ChartLoadThread::AskImportReport(const std::string& message, const std::stri
     int reply = 1;
     Synchronize([&] {
         if (FormCCErrorReport)
-            reply = FormCCErrorReport->Ask(report, window_);
+            reply = FormCCErrorReport->Ask(report, window_ ? window_->JobWidget() : nullptr);
     });
     return reply;
 }
@@ -222,7 +232,7 @@ void ChartLoadThread::Execute()
             Log("Finalizing import...", false, false);
             File("Finalizing import...");
             Synchronize([this] { ShowFinalizingImport(); });
-            const bool full = window_ && window_->InterruptedDatabase == manager->DatabaseName;
+            const bool full = window_ && window_->IsInterruptedDatabase(manager->DatabaseName);
             Finalize(*importer, manager->DatabaseName, manager->DatabaseFolder, full);
             std::map<std::string, S57_VerifyData> contents;
             const std::string& name = manager->DatabaseName;
@@ -344,11 +354,7 @@ void ChartLoadThread::Finalize(S57Importer& importer, const std::string& databas
                 Report(why);
         } else if (window_) {
             // The session that was cut short is finished now.
-            Synchronize([this] {
-                window_->InterruptedDatabase.clear();
-                window_->InterruptedDatabaseFolder.clear();
-                window_->InterruptedFound = false;
-            });
+            Synchronize([this] { window_->ForgetInterruptedDatabase(); });
         }
     } catch (...) {
         Report("Error: Exception occurred while finalizing!");
@@ -359,16 +365,8 @@ void ChartLoadThread::ShowInitiating()
 {
     if (g_s57Importer)
         g_s57Importer->automaticAnswers = true;
-    if (!window_)
-        return;
-    window_->MemoProcessing->clear();
-    window_->LabelProcessing->setText("Initiating...");
-    window_->ProgressBarLoad->setValue(0);
-    window_->LabelETA->clear();
-    window_->ButtonProcessingStop->setText("ABORT");
-    window_->PageControlMain->setCurrentWidget(window_->TabProcessing);
-    window_->LedSpiralProcessing->setVisible(true);
-    window_->TimerProgress->start();
+    if (window_)
+        window_->ShowJobInitiating(true);
 }
 
 void ChartLoadThread::ShowFinalizing()
@@ -376,10 +374,8 @@ void ChartLoadThread::ShowFinalizing()
     const int total = g_s63Manager ? g_s63Manager->CellsToLoad : 0;
     if (g_s63ProgressData)
         g_s63ProgressData->Set(total, total, "Finalizing...", "");
-    if (!window_)
-        return;
-    window_->LabelProcessing->setText("Finalizing...");
-    window_->ProgressBarLoad->setValue(total);
+    if (window_)
+        window_->ShowJobStep("Finalizing...", total);
 }
 
 void ChartLoadThread::ShowFinalizingImport()
@@ -388,14 +384,8 @@ void ChartLoadThread::ShowFinalizingImport()
     const char* wait = "This may take up to an hour. Please wait.";
     if (g_s63ProgressData)
         g_s63ProgressData->Set(total, total, "Finalizing import...", wait);
-    if (!window_)
-        return;
-    if (LoadAbortRequested)
-        window_->ButtonProcessingStop->setText("Aborted");
-    window_->ButtonProcessingStop->setEnabled(false);
-    window_->LabelProcessing->setText("Finalizing import...");
-    window_->ProgressBarLoad->setValue(total);
-    window_->LabelETA->setText(wait);
+    if (window_)
+        window_->ShowJobWaiting("Finalizing import...", total, wait, LoadAbortRequested);
 }
 
 void ChartLoadThread::ShowUpdatingState()
@@ -404,38 +394,12 @@ void ChartLoadThread::ShowUpdatingState()
     const char* wait = "This may take up to an hour. Please wait.";
     if (g_s63ProgressData)
         g_s63ProgressData->Set(total, total, "Updating chart database state...", wait);
-    if (!window_)
-        return;
-    if (LoadAbortRequested)
-        window_->ButtonProcessingStop->setText("Aborted");
-    window_->ButtonProcessingStop->setEnabled(false);
-    window_->LabelProcessing->setText("Updating chart database state...");
-    window_->ProgressBarLoad->setValue(0);
-    window_->LabelETA->setText(wait);
+    if (window_)
+        window_->ShowJobWaiting("Updating chart database state...", 0, wait, LoadAbortRequested);
 }
 
 void ChartLoadThread::ShowFinished(const char* finished)
 {
-    if (!window_)
-        return;
-    TCIMainWin& w = *window_;
-    w.TimerProgress->stop();
-    w.ButtonProcessingStop->setEnabled(true);
-    w.LedSpiralProcessing->setVisible(false);
-    if (!w.NextSourceFolder.empty()) {
-        if (LoadAbortRequested)
-            w.NextSourceFolder.clear();
-        else
-            w.ButtonProcessingStop->setText("Load AIO");
-    } else {
-        w.ButtonProcessingStop->setText(w.CloseWhenFinished ? "Close" : "Return");
-    }
-    w.LabelProcessing->setText("Finished");
-    w.ProgressBarLoad->setValue(w.ProgressBarLoad->maximum());
-    const QString line = QString::fromLatin1(finished);
-    w.LabelETA->setText(line.contains(QLatin1String("%1"))
-                            ? line.arg(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat))
-                            : line);
-    w.FlushLog();
-    w.UnlockDatabase();
+    if (window_)
+        window_->ShowJobFinished(finished, LoadAbortRequested);
 }

@@ -3,7 +3,7 @@
 #include "state/ChartViews.h"
 
 #include "chartengine/MapView.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/LoaderJobView.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"
 #include "senc/OstrelS63Manager.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QWidget>
 
 #include <cstdio>
 #include <thread>
@@ -98,13 +99,14 @@ ChartUpdateMonitorThread::ChartUpdateMonitorThread(std::string folder, std::stri
         loadedAio_ = g_map->AIOVerifyData();
 }
 
-void ChartUpdateMonitorThread::Start(TCIMainWin* window, const std::string& folder,
+void ChartUpdateMonitorThread::Start(LoaderJobView* window, const std::string& folder,
                                      const std::string& secondFolder)
 {
     auto* monitor = new ChartUpdateMonitorThread(folder, secondFolder);
-    QPointer<TCIMainWin> target(window);
+    // The window's widget tells whether the window is still there when the notice comes.
+    QPointer<QWidget> target(window ? window->JobWidget() : nullptr);
     ++RunningUpdateMonitors;
-    std::thread([monitor, target] {
+    std::thread([monitor, window, target] {
         try {
             monitor->Execute();
         } catch (...) {
@@ -114,15 +116,11 @@ void ChartUpdateMonitorThread::Start(TCIMainWin* window, const std::string& fold
                           text = monitor->NoticeText, database = monitor->NoticeDatabase;
         delete monitor;
         if (!text.empty() && QCoreApplication::instance())
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [target, folder, second, text, database] {
-                if (!target)
-                    return;
-                std::lock_guard hold(target->NoticeLock);
-                target->NoticeFolder = folder;
-                target->NoticeSecondFolder = second;
-                target->NoticeText = text;
-                target->NoticeDatabase = database;
-            });
+            QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                      [window, target, folder, second, text, database] {
+                                          if (target)
+                                              window->LeaveUpdateNotice(folder, second, text, database);
+                                      });
         --RunningUpdateMonitors;
     }).detach();
 }

@@ -9,14 +9,14 @@
 #include <map>
 #include <string>
 
-class TCIMainWin;
+class LoaderJobView;
 
 class ChartUpdateMonitorThread {
 public:
     ChartUpdateMonitorThread(std::string folder, std::string secondFolder);
 
     // Runs a monitor on a detached thread of its own; its notice reaches `window` on the GUI thread.
-    static void Start(TCIMainWin* window, const std::string& folder, const std::string& secondFolder);
+    static void Start(LoaderJobView* window, const std::string& folder, const std::string& secondFolder);
     // The checks, on the calling thread.
     void Execute();
     // An S-63 exchange set (or a stick) in NoticeFolder against the installed contents of its database.

@@ -1,11 +1,12 @@
 // Deleting one cell from a chart database on the loader's worker thread, asked for by the chart library.
-#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartLoadThread.h"
 
 #include "chartlibrary/FormCC.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/LoaderJobView.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Manager.h"
 
-void DeleteDBCellThread::Start(const std::string& logFileName, TCIMainWin* window, const std::string& cellName,
+void DeleteDBCellThread::Start(const std::string& logFileName, LoaderJobView* window, const std::string& cellName,
                                const std::string& databaseName)
 {
     auto* job = new DeleteDBCellThread();
@@ -63,7 +64,7 @@ void DeleteDBCellThread::ShowCellDeleted()
     if (!window_)
         return;
     // The operator came from the chart library and goes back to it.
-    window_->hide();
+    window_->HideJobView();
     if (FormCC)
         FormCC->show();
 }

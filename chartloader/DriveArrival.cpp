@@ -4,7 +4,6 @@
 
 #include "chartlibrary/RemovableMedia.h"
 #include "chartloader/ChartUpdateMonitor.h"
-#include "chartloader/TCIMainWin.h"
 #include "state/MainIniValues.h"
 #include "state/ServiceMarkers.h"
 
@@ -60,16 +59,16 @@ DriveChange DriveFolders::Look()
     return change;
 }
 
-void WatchDrives(const QStringList& arrived)
+void WatchDrives(const QStringList& arrived, const MonitorStart& startMonitor)
 {
-    if (arrived.isEmpty() || !CIMainWin)
+    if (arrived.isEmpty() || !startMonitor)
         return;
     const QStringList all = DriveFolderList();
     for (const QString& drive : arrived) {
         const std::string chartPath = MovedToDrive(LatestChartLoadPath, drive, all);
         const std::string aioPath = MovedToDrive(LatestAioLoadPath, drive, all);
         if (IsExistingFolder(chartPath) || IsExistingFolder(aioPath)) {
-            CIMainWin->StartUpdateMonitor(chartPath, aioPath);
+            startMonitor(chartPath, aioPath);
             return;
         }
     }

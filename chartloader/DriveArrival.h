@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 namespace chartupdates {
@@ -33,7 +34,11 @@ private:
     QStringList present_;
 };
 
-// A drive that arrived starts the monitor on the last load folders moved onto it, when either exists there.
-void WatchDrives(const QStringList& arrived);
+// Starts the chart update monitor on a chart folder and an overlay folder (the loader window's).
+using MonitorStart = std::function<void(const std::string& chartFolder, const std::string& aioFolder)>;
+
+// A drive that arrived starts the monitor on the last load folders moved onto it, when either exists there;
+// nothing starts without a monitor.
+void WatchDrives(const QStringList& arrived, const MonitorStart& startMonitor);
 
 } // namespace chartupdates

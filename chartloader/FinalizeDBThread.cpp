@@ -1,10 +1,11 @@
 // Finalising a chart database whose last loading session was interrupted: the loader's "Finalize now".
-#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartLoadThread.h"
 
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/LoaderJobView.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/S57Importer.h"
 
-void FinalizeDBThread::Start(const std::string& logFileName, TCIMainWin* window,
+void FinalizeDBThread::Start(const std::string& logFileName, LoaderJobView* window,
                              const std::string& databaseFolder, const std::string& databaseName)
 {
     auto* job = new FinalizeDBThread();

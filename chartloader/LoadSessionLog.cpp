@@ -1,14 +1,16 @@
 // The session log file of the loader jobs and the closing SUMMARY block of a load.
-#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartLoadThread.h"
 
 #include "common/DayCountDate.h"
+#include "common/SessionLogLine.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/S57Importer.h"
 #include "exchangeset/S63Manager.h"
+#include "platform/win/ProgramFolder.h"
 
-#include <QDateTime>
+#include <QDate>
 
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -60,25 +62,10 @@ void ChartLoadThread::WriteLogFile(const std::string& text, bool stamped, bool i
     AppendSessionLogLine(LogFileName, text, stamped, indented);
 }
 
-void AppendSessionLogLine(const std::string& logFileName, const std::string& text, bool stamped, bool indented)
+std::string SessionLogFileName()
 {
-    if (logFileName.empty())
-        return;
-    try {
-        const std::string stamp =
-            QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy hh:mm")).toStdString();
-        std::string line;
-        if (stamped)
-            line = stamp + " " + text;
-        else if (indented)
-            line = std::string(stamp.size(), ' ') + " " + text;
-        else
-            line = text;
-        std::ofstream out(logFileName, std::ios::app);
-        if (out)
-            out << line << '\n';
-    } catch (...) {
-    }
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    return ProgramPath(QStringLiteral("Log/S63Import %1.log").arg(day)).toStdString();
 }
 
 void ChartLoadThread::WriteSummary(const std::map<std::string, S57_VerifyData>& contents,

@@ -1,9 +1,9 @@
 // The CM-93 v3 database set-up over the database administration component.
 #include "chartloader/SetupManager.h"
 
-#include "chartloader/ChartLoadProgress.h"
 #include "chartloader/DatabaseResults.h"
 #include "common/SystemUtils.h"
+#include "exchangeset/LoadProgress.h"
 #include "platform/chartengine/CDAdminProgressLink.h"
 #include "platform/chartengine/ICDAdmin.h"
 #include "platform/com/ClassRegistry.h"

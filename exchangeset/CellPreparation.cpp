@@ -3,8 +3,8 @@
 // support files and the set's catalogue.
 #include "exchangeset/S63Manager.h"
 
-#include "chartloader/ChartLoadProgress.h"
 #include "common/DayCountDate.h"
+#include "exchangeset/ImportReporter.h"
 #include "exchangeset/S63Results.h"
 #include "exchangeset/S63Utils.h"
 #include "platform/chartengine/import/S63CellCipher.h"
@@ -160,9 +160,9 @@ int S63Manager::FinishPreparation(int result, int check)
 {
     ++CellCounter;
     if (LoadingThread && result < 0)
-        LoadingThread->FailedCells.push_back(currentCell.fileName);
+        LoadingThread->CellFailed(currentCell.fileName);
     else if (LoadingThread && simpleVerifierActive && result != s63::kFinished)
-        LoadingThread->CellCheckResult = check;
+        LoadingThread->CellCheckFailed(check);
     return result;
 }
 

@@ -2,7 +2,7 @@
 // of cells seen newer than installed.
 #include "exchangeset/S63Manager.h"
 
-#include "chartloader/ChartLoadProgress.h"
+#include "exchangeset/ImportReporter.h"
 #include "exchangeset/S63Results.h"
 #include "platform/chartengine/ChartEngineIds.h"
 #include "platform/chartengine/IGeoDataSet.h"
@@ -93,7 +93,7 @@ std::string S63Manager::OutdatedListPath()
 }
 
 int S63Manager::ReadDatabaseContents(const std::string& database, std::map<std::string, S57_VerifyData>& map,
-                                     ChartLoadThread* thread)
+                                     ImportReporter* thread)
 {
     try {
         bool created = false;

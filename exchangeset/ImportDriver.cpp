@@ -2,7 +2,6 @@
 // target database and the queue of cells to prepare.
 #include "exchangeset/S63Manager.h"
 
-#include "chartloader/ChartLoadProgress.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Results.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
@@ -50,7 +49,7 @@ std::string Counted(const char* format, int count)
 
 } // namespace
 
-int S63Manager::StartExchangeSet(ChartLoadThread* thread, S63_CD* given, int mediaIndex, bool continuation)
+int S63Manager::StartExchangeSet(ImportReporter* thread, S63_CD* given, int mediaIndex, bool continuation)
 {
     try {
         if (medium.isPlainS57)
@@ -250,7 +249,7 @@ void S63Manager::LogConfidence(const S63_CD& m) const
     LogFile(std::string(44, '-'), false, true);
 }
 
-int S63Manager::StartS57Set(ChartLoadThread* thread)
+int S63Manager::StartS57Set(ImportReporter* thread)
 {
     try {
         contents.clear();

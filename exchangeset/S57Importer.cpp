@@ -1,8 +1,9 @@
 // The S-57 importer: calls into the engine's import component, per-cell logs, answers and finalisation.
 #include "exchangeset/S57Importer.h"
 
-#include "chartloader/ChartLoadProgress.h"
 #include "common/DayCountDate.h"
+#include "exchangeset/ImportReporter.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/store/ChartStore.h"
@@ -461,10 +462,9 @@ void S57Importer::OnCellDone(const std::string& cell, std::uint32_t flags)
         fs::remove(base + suffix, ec);
     if (notLoaded) {
         if (ownerThread)
-            ownerThread->FailedCells.push_back(cellName);
+            ownerThread->CellFailed(cellName);
     } else if (!fileWord.empty() && ownerThread && g_s63Manager) {
-        ownerThread->LoadedCells.push_back(cellName);
-        ++ownerThread->LoadedCount;
+        ownerThread->CellLoaded(cellName);
         if (g_s63Manager->simpleVerifierActive)
             g_s63Manager->cellVersions[1] = g_s63Manager->cellVersions[0];
     }

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-class ChartLoadThread;
+class ImportReporter;
 
 class S57Importer {
 public:
@@ -62,7 +62,7 @@ public:
 
     // Set by the chart loader for a run.
     bool automaticAnswers = false;
-    ChartLoadThread* ownerThread = nullptr;
+    ImportReporter* ownerThread = nullptr;
     std::function<void(const std::string& text, bool stamped, bool indented)> OnLogFile;
     std::function<void(const std::string& text, int kind, int flags)> OnLog;
     std::function<void(const std::string& text)> OnStatus;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class ChartLoadThread;
+class ImportReporter;
 class QWidget;
 
 class S63Manager {
@@ -44,7 +44,7 @@ public:
 
     // Contents of chart databases and the list of cells seen newer than installed.
     int ReadDatabaseContents(const std::string& database, std::map<std::string, S57_VerifyData>& map,
-                             ChartLoadThread* thread);
+                             ImportReporter* thread);
     int LoadContentsList(const std::string& database, std::map<std::string, S57_VerifyData>& map);
     int SaveContentsList(const std::string& database, const std::map<std::string, S57_VerifyData>& map);
     int RemoveCellFromContents(const std::string& database, const std::string& cell);
@@ -67,8 +67,8 @@ public:
 
     // Starts a source: describes it, checks the required BASE media, reads the installed contents and builds
     // the queue. 0, -35, -63, -3 or a negative result of CopyProductsFile or StartS57Set.
-    int StartExchangeSet(ChartLoadThread* thread, S63_CD* medium, int mediaIndex, bool continuation);
-    int StartS57Set(ChartLoadThread* thread);
+    int StartExchangeSet(ImportReporter* thread, S63_CD* medium, int mediaIndex, bool continuation);
+    int StartS57Set(ImportReporter* thread);
     // Prepares the next queued cell in WorkFolder: 0 ready for import, 3 finished, negative for a failed cell
     // (-40 stops the source).
     int PrepareNextCell(S63_CD* medium);
@@ -128,7 +128,7 @@ public:
     std::function<void(const std::string& text)> OnReplaceLastLog;
     // Yes/No questions of a load (a system-modal box by default); true for Yes.
     std::function<bool(const std::string& text)> askYesNo;
-    ChartLoadThread* LoadingThread = nullptr;
+    ImportReporter* LoadingThread = nullptr;
     std::vector<S63_Cell*> CellQueue;
     std::size_t NextCell = 0;
     std::int32_t CellsToLoad = 0;

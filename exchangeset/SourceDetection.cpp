@@ -20,7 +20,7 @@ std::string Root(std::string folder)
 
 // ROOT + name, with '\' separators of the name turned into '/'; files or folders existing as written or
 // in another letter case.
-bool Exists(const std::string& root, std::string name, bool folder)
+bool EntryExists(const std::string& root, std::string name, bool folder)
 {
     std::replace(name.begin(), name.end(), '\\', '/');
     fs::path path(root);
@@ -59,7 +59,7 @@ bool Exists(const std::string& root, std::string name, bool folder)
 
 bool FileIn(const std::string& root, const char* name)
 {
-    return Exists(root, name, false);
+    return EntryExists(root, name, false);
 }
 
 // A name of a product the loader does not import: a dot before a numeric extension and a third character
@@ -104,8 +104,8 @@ bool IsChartStickSource(const S63Manager* manager, const std::string& folder)
 bool IsNautiskSource(const S63Manager* manager, const std::string& folder)
 {
     const std::string root = Root(folder);
-    return IsS63Source(manager, folder) && Exists(root, "\\INFO\\NAUTISK", true) &&
-           Exists(root, "\\INFO\\NAUTISK\\DATA", true) && Exists(root, "\\INFO\\NAUTISK\\PRODUCTS", true);
+    return IsS63Source(manager, folder) && EntryExists(root, "\\INFO\\NAUTISK", true) &&
+           EntryExists(root, "\\INFO\\NAUTISK\\DATA", true) && EntryExists(root, "\\INFO\\NAUTISK\\PRODUCTS", true);
 }
 
 bool IsChartCoSource(const S63Manager* manager, const std::string& folder)
@@ -115,7 +115,7 @@ bool IsChartCoSource(const S63Manager* manager, const std::string& folder)
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return IsS63Source(manager, folder) && lower.find("chartco") != std::string::npos &&
-           Exists(root, "\\INFO\\CHARTCO", true);
+           EntryExists(root, "\\INFO\\CHARTCO", true);
 }
 
 bool IsS57Source(const S63Manager*, const std::string& folder, bool aioMode)
@@ -127,7 +127,7 @@ bool IsS57Source(const S63Manager*, const std::string& folder, bool aioMode)
         if (!aioMode && (FileIn(root, "\\CATALOG.031") || FileIn(root, "\\ENC_ROOT\\CATALOG.031")))
             return true;
         std::error_code ec;
-        const std::string search = Exists(root, "\\ENC_ROOT", true) ? root + "/ENC_ROOT" : root;
+        const std::string search = EntryExists(root, "\\ENC_ROOT", true) ? root + "/ENC_ROOT" : root;
         if (!fs::is_directory(search, ec))
             return false;
         bool chart = false, aio = false;

@@ -4,7 +4,7 @@
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "mainwindow/AioLayerChoice.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "mainwindow/ChartDatabaseList.h"

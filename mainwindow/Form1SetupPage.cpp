@@ -8,7 +8,7 @@
 #include "app/SettingsRepairs.h"
 #include "state/SetupParameters.h"
 #include "common/SystemValues.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "mainwindow/ApplicationHints.h"
 #include "sensors/CameraAim.h"
 #include "state/ChartCursor.h"

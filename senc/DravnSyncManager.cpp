@@ -5,8 +5,6 @@
 #include "app/ManagerEvents.h"
 #include "app/MessagePanel.h"
 #include "chartengine/MapManager.h"
-#include "chartloader/ChartUpdateOffer.h"
-#include "chartloader/TCIMainWin.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
 #include "settings/TranslatedMessage.h"
@@ -19,6 +17,7 @@
 #include <cstring>
 
 DravnSyncManager* DravnSync = nullptr;
+SyncLoaderDialogs SyncDialogHooks;
 
 namespace {
 
@@ -250,12 +249,12 @@ void DravnSyncManager::OpenRequestedDialog()
         return;
     RequestWait = -1;
     try {
-        if (RequestedDialog == 4 && CIMainWin)
-            CIMainWin->show();
+        if (RequestedDialog == 4 && SyncDialogHooks.showChartLoader)
+            SyncDialogHooks.showChartLoader();
         if (RequestedDialog == 3)
             SetToolWindowVisible("FormCC", true);
-        if (RequestedDialog == 5)
-            chartupdates::LoadOfferedCharts();
+        if (RequestedDialog == 5 && SyncDialogHooks.loadOfferedCharts)
+            SyncDialogHooks.loadOfferedCharts();
         if (RequestedDialog == 2)
             SetToolWindowVisible("FormMU", true);
         if (RequestedDialog == 1)

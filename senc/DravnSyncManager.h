@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct WindowMessage;
@@ -69,6 +70,15 @@ private:
     bool EchoMatches(const std::uint8_t* bytes) const;
     bool FindSynchronizerWindow();
 };
+
+// The chart loader's dialogs the link opens once the synchroniser grants them: 4 the Chart Loader window,
+// 5 one-click loading of the offered charts. Set by the main window's chart loading part; an empty one is
+// skipped.
+struct SyncLoaderDialogs {
+    std::function<void()> showChartLoader;
+    std::function<void()> loadOfferedCharts;
+};
+extern SyncLoaderDialogs SyncDialogHooks;
 
 // The one link of the process; null until the start-up creates it.
 extern DravnSyncManager* DravnSync;

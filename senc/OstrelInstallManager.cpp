@@ -1,17 +1,9 @@
 #include "senc/OstrelInstallManager.h"
 
+#include "common/SessionLogLine.h"
 #include "senc/ProcessSENCThread.h"
+#include "senc/SencJobView.h"
 #include "senc/SencResultText.h"
-
-#include "chartloader/ChartLoadProgress.h"
-#include "chartloader/TCIMainWin.h"
-
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QTimer>
 
 OstrelInstallManager* g_ostrelInstallManager = nullptr;
 
@@ -24,17 +16,6 @@ std::string Narrow(const std::wstring& text)
     for (const wchar_t c : text)
         narrow.push_back(static_cast<char>(c));
     return narrow;
-}
-
-QString Q(const std::string& text)
-{
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The Chart Loader window when it exists; every step that touches it is skipped otherwise.
-TCIMainWin* Window()
-{
-    return CIMainWin;
 }
 
 } // namespace
@@ -68,8 +49,8 @@ void OstrelInstallManager::WriteLog(const std::string& text, bool stamped) const
 
 void OstrelInstallManager::Show(const std::string& line)
 {
-    if (TCIMainWin* w = Window())
-        w->MemoProcessing->appendPlainText(Q(line));
+    if (view)
+        view->ShowSencLine(line);
 }
 
 std::int32_t OstrelInstallManager::StartImport(std::int32_t mode, const std::vector<std::string>& sources,
@@ -81,28 +62,17 @@ std::int32_t OstrelInstallManager::StartImport(std::int32_t mode, const std::vec
     if (!m_Worker || !m_Worker->IsAlive())
         return sdkr::kNotInitialized;
     m_PollCount = 0;
-    TCIMainWin* w = Window();
-    if (w) {
-        w->MemoProcessing->clear();
-        w->LabelProcessing->clear();
-        w->LabelETA->clear();
-        w->ProgressBarLoad->setMaximum(100);
-        w->ProgressBarLoad->setValue(0);
-        w->ButtonProcessingStop->setText(QStringLiteral("ABORT"));
-        w->ButtonProcessingStop->setEnabled(true);
-        w->PageControlMain->setCurrentWidget(w->TabProcessing);
-        w->repaint();
-        w->LedSpiralProcessing->setVisible(true);
-    }
+    if (view)
+        view->BeginSencJob();
     m_Problems.clear();
     m_Finished = false;
     for (const std::string& line : lines) {
         Show(line);
         WriteLog(line, true);
     }
-    if (w) {
-        w->LabelETA->setText(QStringLiteral("Unknown stage"));
-        w->ProgressBarLoad->setValue(0);
+    if (view) {
+        view->ShowSencStage("Unknown stage");
+        view->ShowSencProgress(0);
     }
     std::int32_t kind = 0;
     if (mode == kBuildExchangeSet || mode == kBuildStick)
@@ -114,8 +84,8 @@ std::int32_t OstrelInstallManager::StartImport(std::int32_t mode, const std::vec
     m_BuildListener = new SENCBuilderEventsListener();
     m_Worker->SetJob(kind, m_BuildListener, mode == kBuildStick, sources, databaseName);
     m_Worker->Poke();
-    if (w)
-        w->TimerOstrelLoad->start();
+    if (view)
+        view->StartSencPolling();
     return 0;
 }
 
@@ -168,11 +138,10 @@ void OstrelInstallManager::Poll()
 {
     if (m_BuildListener.IsNull())
         return;
-    TCIMainWin* w = Window();
     ++m_PollCount;
     const SENCProgress progress = m_BuildListener->GetProgress();
-    if (w)
-        w->ProgressBarLoad->setValue(m_Finished ? 100 : static_cast<int>(OverallProgress(progress)));
+    if (view)
+        view->ShowSencProgress(m_Finished ? 100 : static_cast<int>(OverallProgress(progress)));
     std::vector<SENCBuilderEventsListener::CompilationMessage> messages;
     m_BuildListener->TakeMessages(messages);
     for (const SENCBuilderEventsListener::CompilationMessage& message : messages) {
@@ -180,8 +149,8 @@ void OstrelInstallManager::Poll()
         const std::string line = MessageLine(message, problem);
         if (problem)
             m_Problems.push_back(line);
-        if (message.kind == 4 && !line.empty() && w)
-            w->LabelETA->setText(Q(line));
+        if (message.kind == 4 && !line.empty() && view)
+            view->ShowSencStage(line);
         if (!m_Finished && !line.empty()) {
             Show(line);
             WriteLog(line, true);
@@ -192,26 +161,20 @@ void OstrelInstallManager::Poll()
         EndJob();
         return;
     }
-    if (!m_Finished && m_PollCount % 2 == 0 && w) {
-        const int position = (w->LedSpiralProcessing->text().toInt() + 1) % 10;
-        w->LedSpiralProcessing->setText(QString::number(position));
-    }
+    if (!m_Finished && m_PollCount % 2 == 0 && view)
+        view->TurnSencSpiral();
 }
 
 void OstrelInstallManager::EndJob()
 {
-    TCIMainWin* w = Window();
     m_Finished = true;
-    if (w) {
-        w->LedSpiralProcessing->setVisible(false);
-        w->TimerOstrelLoad->stop();
-    }
+    if (view)
+        view->StopSencPolling();
     const std::int32_t code = m_Worker->IsAlive() ? m_Worker->GetResult() : sdkr::kInternal;
-    if (w) {
-        w->LabelETA->setText(QStringLiteral("Reloading database"));
+    if (view) {
+        view->ShowSencStage("Reloading database");
         Show("Reloading database");
-        w->MemoProcessing->repaint();
-        w->UnlockDatabase();
+        view->ReloadSencDatabase();
     }
     std::string result;
     if (code < 0)
@@ -220,14 +183,13 @@ void OstrelInstallManager::EndJob()
         result = "Aborted by user";
     else
         result = "Completed successfully";
-    if (w)
-        w->LabelETA->setText(Q(result));
+    if (view)
+        view->ShowSencStage(result);
     m_AbortRequested = false;
     Show(result);
     WriteLog(result, true);
-    if (w)
-        w->ButtonProcessingStop->setText(w->CloseWhenFinished ? QStringLiteral("Close")
-                                                              : QStringLiteral("Return"));
+    if (view)
+        view->OfferSencReturn();
     m_BuildListener.Reset();
     if (!m_Problems.empty()) {
         std::vector<std::string> block{std::string(40, '-'),

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class SencJobView;
 class TProcessSENCThread;
 
 class OstrelInstallManager {
@@ -37,6 +38,10 @@ public:
     static std::string MessageLine(const SENCBuilderEventsListener::CompilationMessage& message, bool& problem);
 
     bool Running() const { return !m_BuildListener.IsNull(); }
+
+    // The Chart Loader window's processing page, set by the window that makes the manager; every step that
+    // touches it is skipped without one.
+    SencJobView* view = nullptr;
 
 private:
     void EndJob();

@@ -8,7 +8,7 @@
 #include "chartlibrary/CXChartCatalogue.h"
 #include "chartlibrary/FormCC.h"
 #include "chartlibrary/FormCCErrorReport.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "exchangeset/S57Importer.h"
 #include "mainwindow/SetupMenus.h"
 #include "platform/chartengine/import/Importer.h"

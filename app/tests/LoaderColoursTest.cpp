@@ -4,7 +4,7 @@
 #include "StartupFixture.h"
 
 #include "chartengine/MapManager.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "exchangeset/S63Manager.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"

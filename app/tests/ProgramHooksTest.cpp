@@ -10,8 +10,9 @@
 #include "app/MainIni.h"
 #include "app/MainWindowCycle.h"
 #include "chartengine/ChartPanel.h"
+#include "chartlibrary/FormCC.h"
 #include "chartloader/ChartUpdateMonitor.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "mainwindow/BearingToolState.h"
 #include "mainwindow/RouteEntryState.h"
 #include "mainwindow/StationLink.h"
@@ -22,6 +23,7 @@
 #include "overlays/StaticOverlays.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteRecomputedHook.h"
+#include "senc/DravnSyncManager.h"
 #include "sensors/AutopilotStatus.h"
 #include "sensors/ComputerClock.h"
 #include "sensors/LanTextInput.h"
@@ -222,6 +224,11 @@ std::vector<HookEntry> DisplayProgramHooks()
     for (HookEntry e :
          {HOOK("TCIMainWin", loader, releaseChartDatabase), HOOK("TCIMainWin", loader, reattachChartDatabase),
           HOOK("TCIMainWin", loader, showMessage), HOOK("TCIMainWin", loader, askYesNo)})
+        h.push_back(e);
+    for (HookEntry e : {HOOK("SyncLoaderDialogs", SyncDialogHooks, showChartLoader),
+                        HOOK("SyncLoaderDialogs", SyncDialogHooks, loadOfferedCharts),
+                        HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, deleteCell),
+                        HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, showLoader)})
         h.push_back(e);
     const Manage450Host& net = NetworkInputWindow()->Host();
     for (HookEntry e :

@@ -7,7 +7,7 @@
 #include "state/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "chartengine/MapManager.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "mainwindow/ApplicationHints.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"

@@ -6,16 +6,32 @@
 #include "app/MessagePanel.h"
 #include "app/Splash.h"
 #include "chartengine/MapManager.h"
+#include "chartlibrary/FormCC.h"
 #include "chartloader/ChartUpdateMonitor.h"
-#include "chartloader/ChartUpdateOffer.h"
 #include "chartloader/DriveArrival.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/ChartUpdateOffer.h"
+#include "chartloader/windows/TCIMainWin.h"
+#include "senc/DravnSyncManager.h"
 #include "state/MainIniValues.h"
 
 void TForm1::CreateChartLoading()
 {
     auto* drives = new chartupdates::DriveFolders(this);
     drives->setObjectName(QStringLiteral("DriveFolders"));
+    // The chart library and the synchroniser's link reach the loader window through these.
+    const auto showLoader = [] {
+        if (CIMainWin)
+            CIMainWin->show();
+    };
+    ChartLibraryLoader.showLoader = showLoader;
+    ChartLibraryLoader.deleteCell = [](const std::string& database, const std::string& cell) {
+        if (!CIMainWin)
+            return false;
+        CIMainWin->DeleteCell(database, cell);
+        return true;
+    };
+    SyncDialogHooks.showChartLoader = showLoader;
+    SyncDialogHooks.loadOfferedCharts = [] { chartupdates::LoadOfferedCharts(); };
 }
 
 void TForm1::LoadChartLoadingInitials()
@@ -35,7 +51,11 @@ void TForm1::ChartLoadingSecondTick()
         const chartupdates::DriveChange change = drives->Look();
         if (change.Any())
             CheckServiceMarkers();
-        chartupdates::WatchDrives(change.arrived);
+        if (CIMainWin)
+            chartupdates::WatchDrives(change.arrived,
+                                      [](const std::string& chartFolder, const std::string& aioFolder) {
+                                          CIMainWin->StartUpdateMonitor(chartFolder, aioFolder);
+                                      });
     }
     chartupdates::SecondTick(*this);
 }

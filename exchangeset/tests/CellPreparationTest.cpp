@@ -2,7 +2,7 @@
 #include "exchangeset/S63Manager.h"
 
 #include "ExchangeSetFiles.h"
-#include "chartloader/ChartLoadProgress.h"
+#include "RecordingReporter.h"
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/S63Utils.h"
@@ -47,7 +47,7 @@ protected:
 
     testsupport::TempProgramFolder home;
     S63Manager manager;
-    ChartLoadThread thread;
+    estest::RecordingReporter thread;
     std::vector<std::string> log;
 };
 

@@ -1,6 +1,6 @@
 // Contents of chart databases (read from a real database and kept in files) and the outdated list.
 #include "ExchangeSetFiles.h"
-#include "chartloader/ChartLoadProgress.h"
+#include "RecordingReporter.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"
@@ -48,7 +48,7 @@ protected:
 TEST_F(Contents, ReadFromTheDatabaseSavedAndLoaded)
 {
     std::map<std::string, S57_VerifyData> map;
-    ChartLoadThread thread;
+    estest::RecordingReporter thread;
     ASSERT_EQ(manager.ReadDatabaseContents("(S63-TEST)", map, &thread), 0);
     ASSERT_EQ(map.size(), 2u);
     const S57_VerifyData& cell = map.at("XX4DEMO1");

@@ -1,8 +1,9 @@
 // Importing exchange sets cell by cell into a named database: per-cell logs, answers to errors, the marker
 // of a database in update, finalisation, and the shared NOAA and S-58 test sets.
 #include "exchangeset/S57Importer.h"
-#include "chartloader/ChartLoadProgress.h"
+#include "RecordingReporter.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/store/ChartStore.h"
@@ -74,7 +75,7 @@ protected:
     testsupport::TempProgramFolder home;
     QTemporaryDir dir;
     S63Manager manager;
-    ChartLoadThread thread;
+    estest::RecordingReporter thread;
     S57Importer importer;
     std::string folder;
     std::vector<std::string> logFile, log, status;

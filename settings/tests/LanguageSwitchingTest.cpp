@@ -1,6 +1,5 @@
 // Choosing a language in the running program: every open window changes at once and back, the stored choice
 // starts the program in its language, and damaged language files leave English texts, never empty ones.
-#include "chartloader/TCIMainWin.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/SetupMenus.h"
 #include "overlays/ChartSettingsPanel.h"
@@ -9,6 +8,7 @@
 #include "settings/LanguageTexts.h"
 #include "settings/TranslatedMessage.h"
 #include "settings/tests/LanguageTestSupport.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,6 +22,12 @@
 #include <map>
 
 namespace {
+
+// The Chart Loader window among the program's windows.
+QWidget* ChartLoader()
+{
+    return FindToolWindow("CIMainWin");
+}
 
 // What the test looks at, in one place: a text of a control of a window.
 struct Probe {
@@ -54,9 +60,9 @@ std::vector<Probe> Probes()
          "Auf Meter umschalten"},
         {"keyboard help", [] { return Form1->F1Text->count() ? Form1->F1Text->item(0)->text() : QString(); },
          "F1   Show or hide this help", "F1   Diese Hilfe zeigen oder verbergen"},
-        {"chart loader caption", [] { return CIMainWin->windowTitle(); }, "Chart Loader", "Kartenlader"},
+        {"chart loader caption", [] { return ChartLoader()->windowTitle(); }, "Chart Loader", "Kartenlader"},
         {"chart loader button",
-         [] { return CIMainWin->findChild<QPushButton*>(QStringLiteral("ButtonReturn"))->text(); },
+         [] { return ChartLoader()->findChild<QPushButton*>(QStringLiteral("ButtonReturn"))->text(); },
          "RETURN TO MEDIA LIST", "ZURÜCK ZUR MEDIENLISTE"},
     };
 }
@@ -105,7 +111,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
         const QRect place = list->visualRect(menu->model()->index(kSetupChartLoader, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
-        ASSERT_TRUE(testsupport::WaitUntil([] { return CIMainWin->isVisible(); }));
+        ASSERT_TRUE(testsupport::WaitUntil([] { return ChartLoader()->isVisible(); }));
     }
     void WriteLanguage(const QByteArray& bytes)
     {
@@ -136,7 +142,7 @@ TEST_F(LanguageSwitchingTest, OperatorsChoiceSwitchesEveryOpenWindowAndBack)
     EXPECT_EQ(boxes.back().text, QStringLiteral("Die Karte kann in diesem Maßstab nicht gezeigt werden."));
     ASSERT_TRUE(WaitForSettledChart());
     Form1->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("MainWindowDeutsch.png")));
-    CIMainWin->grab().save(
+    ChartLoader()->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("ChartLoaderDeutsch.png")));
 
     ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("english")));
@@ -204,7 +210,7 @@ TEST_F(LanguageSwitchingTest, DamagedLanguageFilesFallBackToEnglish)
         if (c.what == std::string("sections missing")) {
             EXPECT_EQ(Form1->ExitBtn->toolTip(), QStringLiteral("Exit Skarvon ?"));
             EXPECT_EQ(TabCaption(Form1->TabSafety), QStringLiteral("Safe"));
-            EXPECT_EQ(CIMainWin->windowTitle(), QStringLiteral("Chart Loader"));
+            EXPECT_EQ(ChartLoader()->windowTitle(), QStringLiteral("Chart Loader"));
             EXPECT_EQ(Form1->F1Text->item(0)->text(), QStringLiteral("F1   Show or hide this help"));
         }
         if (c.someGerman)

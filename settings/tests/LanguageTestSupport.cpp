@@ -3,7 +3,6 @@
 
 #include "alerts/AlarmList.h"
 #include "app/FormCreation.h"
-#include "chartloader/TCIMainWin.h"
 #include "common/ScaleControls.h"
 #include "net450/Manage450Win.h"
 #include "settings/LanguageTexts.h"
@@ -16,8 +15,7 @@ void LanguageFixture::TearDown()
 {
     for (QWidget* w : windows)
         delete w;
-    windows.clear();
-    CIMainWin = nullptr;
+    windows.clear(); // the Chart Loader window clears its own instance pointer
     AlarmList = nullptr;
     StartupFixture::TearDown();
     CurrentLanguageName = "english";

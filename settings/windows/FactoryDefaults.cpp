@@ -4,7 +4,7 @@
 #include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/DisplayModes.h"
 #include "mainwindow/ToolBarButtons.h"

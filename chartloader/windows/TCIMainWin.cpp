@@ -1,7 +1,9 @@
 // The Chart Loader window: controls, start-up of the loader's objects, showing and closing, and the
 // processing page fed by the progress record.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
+#include "chartloader/ChartLoadThread.h"
+#include "exchangeset/LoadProgress.h"
 #include "state/ChartViews.h"
 #include "app/Form1.h"
 #include "state/MainIniValues.h"
@@ -10,10 +12,9 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/FormCC.h"
-#include "chartloader/ChartLoadProgress.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/SetupManager.h"
-#include "chartloader/TFormReadme.h"
+#include "chartloader/windows/TFormReadme.h"
 #include "common/SystemUtils.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S57Importer.h"
@@ -416,6 +417,7 @@ void TCIMainWin::Init()
         g_s63Manager = new S63Manager();
         g_s57Importer = new S57Importer();
         g_ostrelInstallManager = new OstrelInstallManager();
+        g_ostrelInstallManager->view = this;
         if (SdkVersionCode > 0) {
             SplashStatus("Initializing Ostrel components...");
             try {

@@ -1,6 +1,6 @@
 // The "View Logs" page, one session log a day, and the readme window of the source shown.
-#include "chartloader/TCIMainWin.h"
-#include "chartloader/TFormReadme.h"
+#include "chartloader/windows/TCIMainWin.h"
+#include "chartloader/windows/TFormReadme.h"
 
 #include "exchangeset/S63Manager.h"
 #include "platform/win/ProgramFolder.h"

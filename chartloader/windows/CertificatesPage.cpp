@@ -1,6 +1,6 @@
 // The Certificates page: the store's certificates as the exchange-set manager holds them, each key beside
 // the stored key text, and loading, trusting and deleting certificates.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
 #include "exchangeset/S63Manager.h"
 

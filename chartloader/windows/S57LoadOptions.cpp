@@ -1,6 +1,6 @@
 // The S-57 page's choices: which cells of the source are loaded and into which chart database. Each
 // choice goes at once into the exchange-set manager, where the loading thread reads it.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
 #include "state/MainIniValues.h"
 #include "exchangeset/MediaKinds.h"

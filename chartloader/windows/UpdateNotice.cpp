@@ -1,6 +1,6 @@
 // The Chart Loader's side of chart update notices: starting the monitor, handing its notice to the main
 // window, and 1-click loading of the folder it found.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "chartloader/SetupManager.h"
 
 #include "chartloader/ChartUpdateMonitor.h"

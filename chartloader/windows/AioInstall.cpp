@@ -1,6 +1,6 @@
 // The information overlay's install from the loader's S-63 page, its removal with "Remove Installed", and
 // the poll of the SENC job that the install starts.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
 #include "exchangeset/S63Manager.h"
 #include "platform/vcl/MessageBox.h"

@@ -1,10 +1,11 @@
 // The page of a multi-media S-63 set: which exchange sets of the medium in hand are loaded, their details,
 // and LOAD CHARTS.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
+#include "chartloader/ChartLoadThread.h"
+#include "exchangeset/LoadProgress.h"
 #include "state/MainIniValues.h"
 #include "chartengine/MapManager.h"
-#include "chartloader/ChartLoadProgress.h"
 #include "exchangeset/S63Manager.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // What the selected folder holds, and the page that shows it.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"

@@ -1,8 +1,7 @@
 // The S-57 page's choices reach the load: the ticked cells go into the database named on the page; and a
 // database whose loading session was interrupted is offered for finishing on the next start.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
-#include "chartloader/ChartLoadProgress.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"

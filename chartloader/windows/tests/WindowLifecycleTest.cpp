@@ -1,8 +1,8 @@
 // The Chart Loader window's start-up report, page choice, sizing and closing.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
-#include "chartloader/ChartLoadProgress.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 

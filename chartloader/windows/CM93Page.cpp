@@ -2,9 +2,10 @@
 #include "chartloader/CM93LoadThread.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/SetupManager.h"
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
 #include "chartengine/MapManager.h"
+#include "exchangeset/LoadProgress.h"
 #include "state/MainIniValues.h"
 #include "state/ServiceMarkers.h"
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-QString Q(const std::string& text)
+QString PageText(const std::string& text)
 {
     return QString::fromStdString(text);
 }
@@ -32,7 +33,7 @@ void ExamineWithEntries(SetupManager& setup, const std::string& folder)
     if (setup.State != -1)
         return;
     const QStringList entries =
-        QDir(Q(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        QDir(PageText(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (int i = 0; i < entries.size() && i < 5 && setup.State == -1; ++i) {
         setup.MediumPath = folder + "/" + entries[i].toStdString() + "/";
         setup.ExamineMedium();
@@ -136,7 +137,7 @@ void TCIMainWin::ShowCM93Database()
     for (QWidget* w : choices)
         w->show();
     FoundHeader->setText(
-        Q("Found: " + setup.MediumDatabase + "(" + std::to_string(setup.MediumEdition) + ")"));
+        PageText("Found: " + setup.MediumDatabase + "(" + std::to_string(setup.MediumEdition) + ")"));
     FoundHeader->show();
     FoundText->show();
 }
@@ -202,7 +203,7 @@ bool TCIMainWin::AskCaption(const std::string& text, const char* caption) const
 {
     if (askYesNo)
         return askYesNo(text);
-    return QMessageBox::question(nullptr, QString::fromLatin1(caption), Q(text)) == QMessageBox::Yes;
+    return QMessageBox::question(nullptr, QString::fromLatin1(caption), PageText(text)) == QMessageBox::Yes;
 }
 
 void TCIMainWin::MessageCaption(const std::string& text, const char* caption) const
@@ -210,5 +211,5 @@ void TCIMainWin::MessageCaption(const std::string& text, const char* caption) co
     if (showMessage)
         showMessage(text);
     else
-        QMessageBox::information(nullptr, QString::fromLatin1(caption), Q(text));
+        QMessageBox::information(nullptr, QString::fromLatin1(caption), PageText(text));
 }

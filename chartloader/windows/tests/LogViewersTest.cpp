@@ -1,7 +1,7 @@
 // The loader's "View Logs" page, its readme window, the Ctrl+S verification boxes, 1-click loading's
 // choice of folders and the switch of the update monitor.
-#include "chartloader/TCIMainWin.h"
-#include "chartloader/TFormReadme.h"
+#include "chartloader/windows/TCIMainWin.h"
+#include "chartloader/windows/TFormReadme.h"
 
 #include "state/MainIniValues.h"
 #include "chartloader/ChartUpdateMonitor.h"

@@ -1,10 +1,7 @@
 // The chart loader's progress record and its queue of log lines.
-#include "chartloader/ChartLoadProgress.h"
+#include "exchangeset/LoadProgress.h"
 
 #include "common/DayCountDate.h"
-#include "platform/win/ProgramFolder.h"
-
-#include <QDate>
 
 S63_ProgressData* g_s63ProgressData = nullptr;
 std::atomic<bool> LoadInProgress{false};
@@ -45,10 +42,4 @@ bool S63_ProgressData::TakeLog(S63_LogMessage& message)
     message = LogQueue.front();
     LogQueue.pop_front();
     return true;
-}
-
-std::string SessionLogFileName()
-{
-    const QString day = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
-    return ProgramPath(QStringLiteral("Log/S63Import %1.log").arg(day)).toStdString();
 }

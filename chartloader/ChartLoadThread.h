@@ -1,61 +1,25 @@
-// The chart loader's one progress record with its queue of log lines, and the loading thread that fills
-// it: worker threads write, the loader window's timer reads on the GUI thread.
+// The chart loader's loading thread and the jobs built on it; they fill the progress record the loader
+// window's timer reads.
 #pragma once
 
+#include "exchangeset/ImportReporter.h"
 #include "exchangeset/S57Contents.h"
 
-#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
-
-struct S63_LogMessage {
-    std::string Text;
-    double Time = 0; // local day-count date when queued
-    bool TimeStamped = false;
-    bool Keep = false;
-    bool ContinuesLine = false;
-};
-
-struct S63_ProgressData {
-    std::mutex Lock;
-    std::deque<S63_LogMessage> LogQueue;
-    int Position = 0;
-    int Total = 100;
-    std::string Caption;
-    std::string Detail;
-    std::atomic<bool> Changed{false};
-
-    // Stores the four values and sets Changed.
-    void Set(int position, int total, const std::string& caption, const std::string& detail);
-    // Copies the four values out and clears Changed.
-    void Get(int& position, int& total, std::string& caption, std::string& detail);
-    void AddLog(const std::string& text, bool timeStamped, bool continuesLine, bool keep);
-    // The oldest queued line, removed from the queue; false when the queue is empty.
-    bool TakeLog(S63_LogMessage& message);
-};
-
-// Null until the chart loader's initialisation creates it.
-extern S63_ProgressData* g_s63ProgressData;
-
-// A loader job is running; no second one starts meanwhile.
-extern std::atomic<bool> LoadInProgress;
-// The operator asked the running job to stop; polled between cells.
-extern std::atomic<bool> LoadAbortRequested;
 
 class S57Importer;
 class S63Manager;
 class S63_CD;
 class S63_MediaListing;
-class TCIMainWin;
+class LoaderJobView;
 
 // Loads the source that the exchange-set manager holds into its chart database, cell by cell, on a worker
 // thread of its own. A default-constructed object is a passive holder of the lists and the log writers.
-class ChartLoadThread {
+class ChartLoadThread : public ImportReporter {
 public:
     ChartLoadThread()
         : importMessageHandler(
@@ -68,7 +32,7 @@ public:
 
     // Starts a job on a new detached thread that deletes the object when it ends. `window` receives the
     // synchronised calls on the GUI thread (none when null).
-    static void Start(const std::string& logFileName, TCIMainWin* window);
+    static void Start(const std::string& logFileName, LoaderJobView* window);
 
     // The job itself (runs on the calling thread).
     virtual void Execute();
@@ -78,9 +42,14 @@ public:
     // One line of LogFileName: behind "dd.mm.yy hh:nn " when stamped, behind as many blanks when indented.
     void WriteLogFile(const std::string& text, bool stamped, bool indented);
     void ReportCellProgress();
-    void ReportDatabaseStateProgress(int position, int total);
+
+    // What the exchange-set manager and the importer report: the cell lists and counts below.
+    void CellLoaded(const std::string& cell) override;
+    void CellFailed(const std::string& cell) override;
+    void CellCheckFailed(std::int32_t check) override;
+    void ReportDatabaseStateProgress(int position, int total) override;
     // Shows the import errors report and returns its answer: 1 continue, 2 skip, 3 stop; 1 without one.
-    int PostImportMessage(const std::string& message, const std::string& cell);
+    int PostImportMessage(const std::string& message, const std::string& cell) override;
 
     // The SUMMARY block of a load from the database contents and the two lists.
     void WriteSummary(const std::map<std::string, S57_VerifyData>& contents,
@@ -107,7 +76,7 @@ protected:
     void BlankFileLines();
 
     // Runs `job` on a new detached thread that deletes it when it ends, as Start does.
-    static void Launch(ChartLoadThread* job, const std::string& logFileName, TCIMainWin* window);
+    static void Launch(ChartLoadThread* job, const std::string& logFileName, LoaderJobView* window);
     // Finalises the database, reporting a failure; success ends an interrupted session's offer.
     void Finalize(S57Importer& importer, const std::string& database, const std::string& folder, bool full);
     // Prepares and imports the queued cells of the source started last.
@@ -121,7 +90,7 @@ protected:
     // Hooks the manager's and the importer's log lines to this job (or unhooks them).
     void Attach(bool on, bool manager = true, bool importer = true);
 
-    TCIMainWin* window_ = nullptr;
+    LoaderJobView* window_ = nullptr;
     bool terminated_ = false;
 
 private:
@@ -132,8 +101,8 @@ private:
 // Finalises a chart database whose last loading session was interrupted ("Finalize now").
 class FinalizeDBThread : public ChartLoadThread {
 public:
-    static void Start(const std::string& logFileName, TCIMainWin* window, const std::string& databaseFolder,
-                      const std::string& databaseName);
+    static void Start(const std::string& logFileName, LoaderJobView* window,
+                      const std::string& databaseFolder, const std::string& databaseName);
     void Execute() override;
 
     std::string DatabaseName;
@@ -143,7 +112,7 @@ public:
 // Deletes one cell from a chart database, asked for by the chart library; ends on the chart library.
 class DeleteDBCellThread : public ChartLoadThread {
 public:
-    static void Start(const std::string& logFileName, TCIMainWin* window, const std::string& cellName,
+    static void Start(const std::string& logFileName, LoaderJobView* window, const std::string& cellName,
                       const std::string& databaseName);
     void Execute() override;
 
@@ -159,7 +128,3 @@ std::string Hex(long value);
 
 // Name of the day's session log file: "<program folder>/Log/S63Import yymmdd.log".
 std::string SessionLogFileName();
-
-// One line of a session log file: behind "dd.mm.yy hh:nn " when stamped, behind as many blanks when
-// indented; opened, appended and closed per line. An empty name or a file that cannot be opened loses it.
-void AppendSessionLogLine(const std::string& logFileName, const std::string& text, bool stamped, bool indented);

@@ -2,13 +2,13 @@
 // installed databases, installed, updated and removed from the CM-93 page, with the signature check first
 // and every result worded on the processing page and in the session log; the update monitor offers a newer
 // edition.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
-#include "chartloader/ChartLoadProgress.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/SetupManager.h"
 #include "devtools/cm93medium/CM93Medium.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "exchangeset/LoadProgress.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/ICDAdmin.h"
 #include "platform/chartengine/store/DatabaseMedium.h"

@@ -1,11 +1,10 @@
 // The Chart Loader window end to end over real NOAA exchange sets: detection, the source page, the load on
 // the loading thread with its progress and log, the session log file, reloading, updates in and out of
 // sequence, and the chart view drawing what was loaded.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
 #include "chartengine/DatasetFields.h"
 #include "chartengine/tests/ViewHarness.h"
-#include "chartloader/ChartLoadProgress.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"

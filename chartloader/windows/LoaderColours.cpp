@@ -1,7 +1,7 @@
 // The loader window's result colours, following the main window's colour scheme.
-#include "chartloader/LoaderColours.h"
+#include "chartloader/windows/LoaderColours.h"
 
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"

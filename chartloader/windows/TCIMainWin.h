@@ -2,7 +2,9 @@
 // progress and log, and owns the process-wide objects of chart loading.
 #pragma once
 
+#include "chartloader/LoaderJobView.h"
 #include "exchangeset/S63Records.h"
+#include "senc/SencJobView.h"
 
 #include <QColor>
 #include <QWidget>
@@ -31,7 +33,7 @@ class QTimer;
 class QTreeView;
 class TFormReadme;
 
-class TCIMainWin : public QWidget {
+class TCIMainWin : public QWidget, public LoaderJobView, public SencJobView {
 public:
     explicit TCIMainWin(QWidget* owner = nullptr);
     ~TCIMainWin() override;
@@ -99,7 +101,7 @@ public:
     // left. `cleaned` receives the text as it should then read.
     static std::string S57DestinationName(const QString& text, QString* cleaned, bool* replaced);
     // A message box of the loader titled "Skarvon Chart Loading".
-    void Message(const std::string& text) const;
+    void Message(const std::string& text) const override;
     void UnlockDatabase();
 
     // CM-93 v3 databases: the probe of the selected folder (false when it holds none), the page from the
@@ -108,7 +110,7 @@ public:
     void ShowCM93Database();
     void btnDBExecuteClick();
     // Answers a question in a system-modal box with its own caption (the loader's caption when empty).
-    bool AskCaption(const std::string& text, const char* caption) const;
+    bool AskCaption(const std::string& text, const char* caption) const override;
     void MessageCaption(const std::string& text, const char* caption) const;
 
     // Sizing: 1015 pixels wide; the load and certificate pages keep their height, the others only grow.
@@ -145,6 +147,30 @@ public:
     void StartSencImport();
     void ButtonResetDbClick();
     void TimerOstrelLoadTimer();
+
+    // The processing page as the loader's jobs show themselves on it, and what they leave with the window.
+    QWidget* JobWidget() override;
+    void ShowJobInitiating(bool abortable) override;
+    void ShowJobStep(const std::string& caption, int position) override;
+    void ShowJobWaiting(const std::string& caption, int position, const std::string& wait,
+                        bool aborted) override;
+    void ShowJobFinished(const char* finished, bool aborted) override;
+    void HideJobView() override;
+    bool IsInterruptedDatabase(const std::string& database) const override;
+    void ForgetInterruptedDatabase() override;
+    void LeaveUpdateNotice(const std::string& folder, const std::string& secondFolder,
+                           const std::string& text, const std::string& database) override;
+
+    // The processing page as the SENC jobs show themselves on it.
+    void BeginSencJob() override;
+    void ShowSencLine(const std::string& line) override;
+    void ShowSencStage(const std::string& text) override;
+    void ShowSencProgress(int percent) override;
+    void StartSencPolling() override;
+    void TurnSencSpiral() override;
+    void StopSencPolling() override;
+    void ReloadSencDatabase() override;
+    void OfferSencReturn() override;
 
     // Main page and its sub-pages.
     QStackedWidget* PageControlMain = nullptr;

@@ -1,6 +1,6 @@
 // The Chart Loader's Certificates page: listing the store's certificates, a key beside its stored text,
 // loading a data server's certificate from a folder, trusting and deleting it.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/S63Manager.h"

@@ -1,11 +1,11 @@
 // Loading S-63 exchange sets made by the tests through the Chart Loader window: the signed and encrypted
 // cells load, and a wrong permit, a bad signature or a missing BASE medium stop only what they concern.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
-#include "S63TestSet.h"
-#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/tests/S63TestSet.h"
 #include "devtools/testsupport/OtherUser.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"

@@ -1,10 +1,9 @@
 // The chart loader's import questions reach the operator through the import error report, as the main
 // window's do: the button pressed is the answer, and without the report the cell is loaded (continue).
 #include "chartlibrary/FormCCErrorReport.h"
-#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartLoadThread.h"
 #include "devtools/testsupport/TestSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,20 +13,8 @@
 
 namespace {
 
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "chartlibrary_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        static QApplication app(argc, argv); // lives for the whole test program
-    }
-}
-
 TEST(ImportQuestion, LoaderAsksThroughTheErrorReport)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    EnsureApplication();
     ChartLoadThread thread;
     thread.importMessageHandler = nullptr;
     // No report window: nobody can answer, the load goes on with the cell.

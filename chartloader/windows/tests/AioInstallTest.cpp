@@ -1,9 +1,9 @@
 // The information overlay through the Chart Loader window: the generated overlay set, signed by a test data
 // server, is detected, built into the SENC database "AIO" with progress and log on the processing page,
 // removed again with "Remove Installed"; a damaged set is refused without a half database.
-#include "chartloader/TCIMainWin.h"
+#include "chartloader/windows/TCIMainWin.h"
 
-#include "OverlayTestSet.h"
+#include "chartloader/tests/OverlayTestSet.h"
 #include "state/MainIniValues.h"
 #include "devtools/overlayset/DemoSigning.h"
 #include "devtools/testsupport/TestSupport.h"

@@ -1,0 +1,42 @@
+// The one progress record of the chart loader's jobs with its queue of log lines: worker threads write, the
+// loader window's timer reads on the GUI thread.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <string>
+
+struct S63_LogMessage {
+    std::string Text;
+    double Time = 0; // local day-count date when queued
+    bool TimeStamped = false;
+    bool Keep = false;
+    bool ContinuesLine = false;
+};
+
+struct S63_ProgressData {
+    std::mutex Lock;
+    std::deque<S63_LogMessage> LogQueue;
+    int Position = 0;
+    int Total = 100;
+    std::string Caption;
+    std::string Detail;
+    std::atomic<bool> Changed{false};
+
+    // Stores the four values and sets Changed.
+    void Set(int position, int total, const std::string& caption, const std::string& detail);
+    // Copies the four values out and clears Changed.
+    void Get(int& position, int& total, std::string& caption, std::string& detail);
+    void AddLog(const std::string& text, bool timeStamped, bool continuesLine, bool keep);
+    // The oldest queued line, removed from the queue; false when the queue is empty.
+    bool TakeLog(S63_LogMessage& message);
+};
+
+// Null until the chart loader's initialisation creates it.
+extern S63_ProgressData* g_s63ProgressData;
+
+// A loader job is running; no second one starts meanwhile.
+extern std::atomic<bool> LoadInProgress;
+// The operator asked the running job to stop; polled between cells.
+extern std::atomic<bool> LoadAbortRequested;
