@@ -196,7 +196,7 @@ TForm1::~TForm1()
     DangerResultsPending = false;
     delete g_MapManager;
     g_MapManager = nullptr;
-    EndWeatherDownload(WeatherWindow);
+    EndWeatherDownload();
     EndWeatherDisplay();
     delete WeatherManager;
     WeatherManager = nullptr;

@@ -1249,6 +1249,8 @@ public:
     void CreateWeatherDownload();
     void LoadWeatherDownloadInitials();
     void WeatherDownloadSecondTick();
+    // The weather window stops polling, a pending request is stored and the download manager goes.
+    void EndWeatherDownload();
     // The weather request area on the chart: its marking, drawing and the main cycle's visible area.
     void CreateWeatherRequestArea();
     void WeatherRequestAreaCycle();

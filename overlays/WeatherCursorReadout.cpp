@@ -1,15 +1,12 @@
 #include "overlays/WeatherCursorReadout.h"
 
-#include "app/Form1.h"
 #include "common/ScreenRedraw.h"
 #include "state/ChartCursor.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/OverlayPrimitives.h"
 #include "platform/geodesy/cmgbase.h"
-#include "weather/WeatherDlg2.h"
+#include "weather/WeatherCursorInfo.h"
 #include "weather/WeatherManager2.h"
-
-#include <QComboBox>
 
 namespace {
 
@@ -56,19 +53,19 @@ TRect DrawWeatherReadout(QPainter& canvas, TPoint cursor, const QString& text)
 
 void DrawWeatherAtCursor(QPainter& canvas)
 {
-    const TWeatherDlg2* window = Form1 ? Form1->WeatherWindow : nullptr;
+    const WeatherCursorInfo& choice = WeatherCursorInfoChoice();
     const WeatherManager2* m = WeatherManager;
-    if (!window || !m || !m->IsOverlayVisible() || MainChartComposition().panDragActive)
+    if (!m || !m->IsOverlayVisible() || MainChartComposition().panDragActive)
         return;
-    const int mode = window->cmbCursorInfo ? window->cmbCursorInfo->currentIndex() : 0;
+    const int mode = choice.mode;
     if (mode < 1)
         return;
     try {
         std::vector<TWValue> entries;
         if (FAILED(m->GetCycloneInfo(nrm2deg(CursorPosition.lat), nrm2deg(CursorPosition.lon), &entries)))
             return;
-        const bool routeTime = window->pnlRouteTime && window->pnlRouteTime->isVisible();
-        DrawWeatherReadout(canvas, CursorPoint, WeatherReadoutText(entries, mode, routeTime, m->IsDataLoaded()));
+        DrawWeatherReadout(canvas, CursorPoint,
+                           WeatherReadoutText(entries, mode, choice.routeTimeShown, m->IsDataLoaded()));
     } catch (...) {
         // A read-out that fails shows nothing; the refresh goes on.
     }

@@ -6,21 +6,21 @@
 
 namespace {
 
-constexpr double kRad = 3.14159265358979323846 / 180.0;
+constexpr double kRadPerDeg = 3.14159265358979323846 / 180.0;
 
 std::atomic<std::uint64_t> searches{0};
 
 // The grid covers the whole circle: every point of its rim, taken every 45 degrees, has a grid point near.
 bool CircleCovered(const WeatherGrid& grid, double lat, double lon, double radiusDeg)
 {
-    const double d = radiusDeg * kRad, la = lat * kRad;
+    const double d = radiusDeg * kRadPerDeg, la = lat * kRadPerDeg;
     for (int k = 0; k < 8; ++k) {
-        const double bearing = k * 45.0 * kRad;
+        const double bearing = k * 45.0 * kRadPerDeg;
         const double sinLat = std::sin(la) * std::cos(d) + std::cos(la) * std::sin(d) * std::cos(bearing);
         const double toLat = std::asin(std::clamp(sinLat, -1.0, 1.0));
-        const double toLon = lon * kRad + std::atan2(std::sin(bearing) * std::sin(d) * std::cos(la),
-                                                     std::cos(d) - std::sin(la) * sinLat);
-        if (grid.Nearest(toLat / kRad, toLon / kRad) < 0)
+        const double toLon = lon * kRadPerDeg + std::atan2(std::sin(bearing) * std::sin(d) * std::cos(la),
+                                                           std::cos(d) - std::sin(la) * sinLat);
+        if (grid.Nearest(toLat / kRadPerDeg, toLon / kRadPerDeg) < 0)
             return false;
     }
     return true;

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr double kHour = 1.0 / 24.0;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kAlarmPi = 3.14159265358979323846;
 
 bool Compare(double v, const std::string& sign, double limit)
 {
@@ -133,7 +133,7 @@ std::vector<WeatherWatchPoint> TrackWatchPoints(double shipLat, double shipLon,
             dLon -= 360;
         else if (dLon < -180)
             dLon += 360;
-        const double midCos = std::cos((lat + toLat) / 2 * kPi / 180);
+        const double midCos = std::cos((lat + toLat) / 2 * kAlarmPi / 180);
         const double nm = 60.0 * std::hypot(toLat - lat, dLon * midCos);
         const int pieces = std::clamp(static_cast<int>(std::ceil(nm / stepNm)), 1, 1000);
         for (int k = 1; k <= pieces; ++k) {

@@ -1,7 +1,7 @@
 #include "weather/WeatherRequestFiles.h"
 
 #include "senc/SdkVersions.h"
-#include "weather/WeatherDlg2.h"
+#include "weather/WeatherFolder.h"
 #include "weather/WeatherTime.h"
 #include "xmlbinding/WeatherRequest.h"
 #include "xmlbinding/WeatherSubscription.h"

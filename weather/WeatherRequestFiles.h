@@ -69,6 +69,8 @@ std::string NewerDocumentText(const Weather_Req_Main_New& root);
 // Parses a newer document (root DCAM_Requests or DataCenter_Requests); null when it is not one.
 std::unique_ptr<Weather_Req_Main_New> ParseNewerDocument(const std::string& text);
 constexpr int kNewerDocumentVersion = 405;
+// From this chart kit version on, weather data may come as database folders and loads as a forecast.
+constexpr int kDatabaseChartKitVersion = 500;
 
 // The cyclone product "Include Cyclones" adds.
 WeatherRequestProduct CycloneProduct();

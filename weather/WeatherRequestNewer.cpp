@@ -4,7 +4,6 @@
 
 #include "common/DayCountDate.h"
 #include "senc/SdkVersions.h"
-#include "weather/WeatherFileList.h"
 #include "weather/WeatherTime.h"
 #include "xmlbinding/WeatherRequestNew.h"
 #include "xmlbinding/WeatherxmlAcceptor.h"

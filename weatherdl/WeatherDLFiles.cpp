@@ -2,7 +2,7 @@
 
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
-#include "weather/WeatherDlg2.h"
+#include "weather/WeatherFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,10 +7,11 @@
 
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
-#include "weather/WeatherFileList.h"
+#include "weather/WeatherRequestFiles.h"
 #include "weatherdl/DCAMResults.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDataFileName.h"
+#include "weatherdl/WeatherFileList.h"
 
 #include <QDateTime>
 #include <QDir>

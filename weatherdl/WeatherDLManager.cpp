@@ -3,7 +3,7 @@
 #include "weatherdl/WeatherDLManager.h"
 
 #include "senc/SdkVersions.h"
-#include "weather/WeatherDlg2.h"
+#include "weather/WeatherFolder.h"
 #include "weatherdl/DCAMControl.h"
 #include "weatherdl/DCAMResults.h"
 #include "weatherdl/WeatherDLFiles.h"
@@ -195,7 +195,7 @@ int32_t WeatherDLManager::OnRequestFilePath(std::string* path)
         const size_t cut = path->find_last_of("\\/:");
         name = cut == std::string::npos ? *path : path->substr(cut + 1);
     }
-    QString folder = Window ? Window->RequestDirectory : QString();
+    QString folder = RequestDirectory;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QCoreApplication::applicationDirPath();
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
@@ -222,7 +222,7 @@ int32_t WeatherDLManager::OnReceivedFolder(std::string* folder)
 
 int32_t WeatherDLManager::OnRequestFileSaved(const std::string& path, const std::string&)
 {
-    if (Window && !path.empty())
-        Window->RequestFileSaved(QString::fromStdString(path));
+    if (onRequestFileSaved && !path.empty())
+        onRequestFileSaved(QString::fromStdString(path));
     return dcam::kOk;
 }

@@ -12,7 +12,10 @@
 #include "weatherdl/WeatherSub.h"
 #include "weatherdl/WeatherSubRequest.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +46,10 @@ public:
     std::vector<WeatherFileInfo> DownloadedInfoFiles; // what the last completed data request delivered
     bool Initialized = false;
     std::unique_ptr<DCAMControlEventsSink> EventSink;
-    // The weather window: where request files go, and where it is told of one saved; null when none.
-    class TWeatherDlg2* Window = nullptr;
+    // Where the weather window has request files go (empty: the program folder), and how it hears of one
+    // saved; unset while there is no window.
+    QString RequestDirectory;
+    std::function<void(const QString& path)> onRequestFileSaved;
 
     int32_t Init();
     int32_t SetConfig();
@@ -100,6 +105,3 @@ private:
 
 // The one download manager, null while there is none.
 extern WeatherDLManager* WeatherDL;
-// At the main window's end: the weather window stops polling, a pending request is stored and the
-// manager goes.
-void EndWeatherDownload(class TWeatherDlg2* window);

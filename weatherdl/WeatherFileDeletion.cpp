@@ -2,8 +2,9 @@
 
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
-#include "weather/WeatherDlg2.h"
-#include "weather/WeatherFileList.h"
+#include "weather/WeatherFolder.h"
+#include "weather/WeatherRequestFiles.h"
+#include "weatherdl/WeatherFileList.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/WeatherDLManager.h"

@@ -1,7 +1,7 @@
 #include "weatherdl/WeatherSubRequest.h"
 
 #include "senc/SdkVersions.h"
-#include "weather/WeatherFileList.h"
+#include "weatherdl/WeatherFileList.h"
 #include "weather/WeatherRequestFiles.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "xmlbinding/WeatherRequestNew.h"

@@ -35,7 +35,7 @@
 #include "targets/AisMessage.h"
 #include "targets/TargetHooks.h"
 #include "tools/NavtexDlg.h"
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include <set>
 

@@ -6,7 +6,7 @@
 #include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "senc/SdkVersions.h"
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 #include "weather/WeatherRequestFiles.h"
 #include "weatherdl/DCAMControl.h"
 #include "weatherdl/WeatherDLConfig.h"

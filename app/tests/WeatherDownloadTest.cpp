@@ -5,7 +5,7 @@
 // file and takes the reply file handed in.
 #include "WeatherWindowFixture.h"
 #include "devtools/datacentre/StandInDataCentre.h"
-#include "weather/WeatherFileList.h"
+#include "weatherdl/WeatherFileList.h"
 #include "weather/WeatherRequestFiles.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"

@@ -6,8 +6,8 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "weather/WeatherAlarmCondition.h"
-#include "weather/WeatherDlg2.h"
 #include "weather/WeatherManager2.h"
+#include "weather/windows/WeatherDlg2.h"
 #include "weatherdl/WeatherDLManager.h"
 
 #include <QComboBox>

@@ -10,8 +10,8 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
-#include "weather/WeatherDlg2.h"
 #include "weather/WeatherRequestFiles.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "routing/SWRoutingDlg.h"
 #include "routing/SWRoutingManager.h"
 #include "userdb/StoredRouteLoad.h"
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 #include "weatherdl/WeatherDLFiles.h"
 
 #include <QComboBox>

@@ -11,7 +11,8 @@
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
+#include "weather/WeatherFolder.h"
 #include "weather/WeatherManager2.h"
 
 #include <QCheckBox>

@@ -12,9 +12,9 @@
 #include "weather/RouteWeatherMarks.h"
 #include "weather/WeatherAlarmExpression.h"
 #include "weather/WeatherAlarmWatch.h"
-#include "weather/WeatherDlg2.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherTime.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include <algorithm>
 

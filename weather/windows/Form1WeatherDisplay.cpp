@@ -9,8 +9,9 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
-#include "weather/WeatherDlg2.h"
+#include "weather/WeatherFolder.h"
 #include "weather/WeatherManager2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -4,7 +4,7 @@
 // is taken up by the next manager.
 #include "devtools/datacentre/StandInDataCentre.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "weather/WeatherDlg2.h"
+#include "weather/WeatherFolder.h"
 #include "weatherdl/DCAMResults.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"

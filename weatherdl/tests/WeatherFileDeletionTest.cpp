@@ -4,7 +4,7 @@
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/win/ProgramFolder.h"
 #include "senc/SdkVersions.h"
-#include "weather/WeatherDlg2.h"
+#include "weather/WeatherFolder.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/tests/WeatherConfigDocuments.h"
 

@@ -2,7 +2,7 @@
 // names, older kits' files matched to the request's products one by one or newest first, and the newer
 // kits' one record per request folder; what each writes, what it passes over and what a failed write says.
 #include "devtools/testsupport/TestSupport.h"
-#include "weather/WeatherDlg2.h"
+#include "weather/WeatherFolder.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/DCAMResults.h"
 #include "weatherdl/WeatherDLFiles.h"

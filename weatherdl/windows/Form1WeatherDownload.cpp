@@ -3,7 +3,7 @@
 #include "app/Form1.h"
 #include "app/Splash.h"
 
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"
 
@@ -22,7 +22,8 @@ void TForm1::CreateWeatherDownload()
     if (id.isEmpty())
         id = QSysInfo::machineHostName().toUtf8();
     manager->SystemId = id.toStdString();
-    manager->Window = WeatherWindow;
+    if (TWeatherDlg2* window = WeatherWindow)
+        manager->onRequestFileSaved = [window](const QString& path) { window->RequestFileSaved(path); };
     WeatherDL = manager;
     WeatherDL->Init();
 }
@@ -31,10 +32,10 @@ void TForm1::LoadWeatherDownloadInitials() {}
 
 void TForm1::WeatherDownloadSecondTick() {}
 
-void EndWeatherDownload(TWeatherDlg2* window)
+void TForm1::EndWeatherDownload()
 {
-    if (window)
-        window->StopDownloadTimer();
+    if (WeatherWindow)
+        WeatherWindow->StopDownloadTimer();
     WeatherDLManager* manager = WeatherDL;
     WeatherDL = nullptr;
     delete manager;

@@ -6,9 +6,6 @@
 #include <QColor>
 #include <QString>
 
-// From this chart kit version on, weather data may come as database folders and loads as a forecast.
-constexpr int kDatabaseChartKitVersion = 500;
-
 enum class WeatherFileAge { Current = 0, Ageing = 1, Expired = 2 };
 
 // The date a file is listed and aged by: its start date, or its send time when the start is not known.

@@ -1,6 +1,6 @@
 // The weather window's units page: one list per group of weather parameters that share a display unit, and
 // whether wind arrows are drawn in knots whatever the wind unit.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherUnits.h"

@@ -1,10 +1,10 @@
 // The weather window's download pages: the active request with its progress and the poll timer, the
 // page that saves an e-mail request file, the page that hands in reply files received by e-mail, and the
 // page that lists what a finished download delivered for loading.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "common/NamedControl.h"
-#include "weather/WeatherFileList.h"
+#include "weatherdl/WeatherFileList.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherRequestFiles.h"
 #include "weather/WeatherTime.h"
@@ -212,7 +212,8 @@ void TWeatherDlg2::StopDownloadTimer()
 
 void TWeatherDlg2::PrepareSaveRequestPage()
 {
-    SelectFolder(WDSVaxdDirectory, RequestDirectory.isEmpty() ? QDir::homePath() : RequestDirectory);
+    const QString folder = WeatherDL ? WeatherDL->RequestDirectory : QString();
+    SelectFolder(WDSVaxdDirectory, folder.isEmpty() ? QDir::homePath() : folder);
 }
 
 void TWeatherDlg2::PrepareLoadResponsePage()
@@ -228,9 +229,10 @@ void TWeatherDlg2::WDSVbtnSelectClick()
 {
     if (!WeatherDL)
         return;
-    RequestDirectory = SelectedFolder(WDSVaxdDirectory);
-    if (!RequestDirectory.isEmpty() && !RequestDirectory.endsWith(QLatin1Char('/')))
-        RequestDirectory += QLatin1Char('/');
+    QString& folder = WeatherDL->RequestDirectory;
+    folder = SelectedFolder(WDSVaxdDirectory);
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
     const int32_t r = SavingSubscriptionRequest || !PendingDataRequest ? WeatherDL->RequestSubscription()
                                                                         : WeatherDL->RequestData(*PendingDataRequest);
     if (r < 0) {
@@ -267,10 +269,10 @@ void TWeatherDlg2::ShowRequestState(bool newRequest)
         if (newRequest) {
             WDAlblCaption->setText(DownloadTr("t3", "%1 request genererated, waiting for response file(s)...").arg(kind));
             WDAlblInstructions->setText(DownloadTr("t7", "Send the request file by email to  '") + mail + MailClosing());
-            const QString file = RequestDirectory + RequestFileName;
+            const QString file = m->RequestDirectory + RequestFileName;
             if (!RequestFileName.isEmpty() && QFileInfo(file).isFile()) {
                 WDAlblReqFileInfo->setText(
-                    DownloadTr("t10", "Request file '%1' was saved to '%2'.").arg(RequestFileName, RequestDirectory));
+                    DownloadTr("t10", "Request file '%1' was saved to '%2'.").arg(RequestFileName, m->RequestDirectory));
                 WDAlblReqFileInfo->show();
             }
         } else {
@@ -291,11 +293,13 @@ void TWeatherDlg2::RequestFileSaved(const QString& path)
 {
     const QFileInfo file(path);
     RequestFileName = file.fileName();
-    RequestDirectory = file.absolutePath() + QLatin1Char('/');
+    const QString folder = file.absolutePath() + QLatin1Char('/');
+    if (WeatherDL)
+        WeatherDL->RequestDirectory = folder;
     if (sbtData->isChecked() && PageControlClient->currentWidget() == TabDataReqActive &&
         WDAlblReqFileInfo->isHidden()) {
         WDAlblReqFileInfo->setText(
-            DownloadTr("t10", "Request file '%1' was saved to '%2'.").arg(RequestFileName, RequestDirectory));
+            DownloadTr("t10", "Request file '%1' was saved to '%2'.").arg(RequestFileName, folder));
         WDAlblReqFileInfo->show();
     }
 }

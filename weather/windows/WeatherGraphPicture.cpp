@@ -1,5 +1,5 @@
 // The weather graph as a JPEG picture, saved with Ctrl+S while the timeline page is open.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "platform/vcl/SaveDialog.h"
 #include "platform/win/ProgramFolder.h"

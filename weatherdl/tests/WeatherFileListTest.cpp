@@ -1,7 +1,9 @@
 // How the file list shows a downloaded data set: its age by start date (or send time), the darker odd
 // rows, and the kind of file by its extension.
-#include "weather/WeatherFileList.h"
+#include "weatherdl/WeatherFileList.h"
+
 #include "senc/SdkVersions.h"
+#include "weather/WeatherRequestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "common/NamedControl.h"
 #include "overlays/WeatherCursorReadout.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/Cp1252.h"
-#include "platform/win/ProgramFolder.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ToolWindowLookup.h"
+#include "weather/WeatherCursorInfo.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherUnits.h"
 #include "weatherdl/WeatherDLManager.h"
@@ -41,11 +41,6 @@ QString Tr(const char* key, const char* english)
 
 } // namespace
 
-QString WeatherFolder()
-{
-    return ProgramPath("Weather");
-}
-
 TWeatherDlg2::TWeatherDlg2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("WeatherDlg2"));
@@ -67,6 +62,15 @@ TWeatherDlg2::TWeatherDlg2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::Win
 TWeatherDlg2::~TWeatherDlg2()
 {
     WaitForLoad();
+    WeatherCursorInfoChoice() = {};
+}
+
+bool TWeatherDlg2::eventFilter(QObject* watched, QEvent* event)
+{
+    // The chart's read-out leaves the quantities out while the departure pickers are on screen.
+    if (watched == pnlRouteTime && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        WeatherCursorInfoChoice().routeTimeShown = pnlRouteTime->isVisible();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TWeatherDlg2::BuildLeft()
@@ -133,7 +137,9 @@ void TWeatherDlg2::BuildLeft()
 
     connect(btnMessageOk, &QPushButton::clicked, this, [this] { ShowMainPage(); });
     connect(btnViewMode, &QPushButton::clicked, this, [this] { btnViewModeClick(); });
+    WeatherCursorInfoChoice().mode = cmbCursorInfo->currentIndex();
     connect(cmbCursorInfo, &QComboBox::currentIndexChanged, this, [this] {
+        WeatherCursorInfoChoice().mode = cmbCursorInfo->currentIndex();
         if (cursorKnown_)
             CursorAt(cursorLon_, cursorLat_);
     });

@@ -1,8 +1,9 @@
-#include "weather/WeatherFileList.h"
+#include "weatherdl/WeatherFileList.h"
 
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
 #include "settings/TranslatedMessage.h"
+#include "weather/WeatherRequestFiles.h"
 #include "weather/WeatherTime.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 // The weather window's alarm conditions page: the sets of the alarm conditions with their check marks,
 // the terms of the set opened, and the term editor at the bottom.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "weather/WeatherAlarmCondition.h"
 #include "weather/WeatherManager2.h"

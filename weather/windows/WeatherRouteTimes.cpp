@@ -1,6 +1,6 @@
 // Planned departures of route 1 and 2 for the weather along them, and the timed route points sampled over
 // the loaded forecast. The pickers show the computer clock; the route editor keeps ship's time.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "routes/RouteRecomputedHook.h"
 #include "settings/TranslatedMessage.h"
@@ -58,6 +58,7 @@ void TWeatherDlg2::BuildRouteTimePanel()
 {
     pnlRouteTime = new QWidget(TabSheetVisEasy);
     pnlRouteTime->setObjectName(QStringLiteral("pnlRouteTime"));
+    pnlRouteTime->installEventFilter(this);
     auto* row = new QHBoxLayout(pnlRouteTime);
     row->setContentsMargins(0, 0, 0, 0);
     lblRoute1Time = new QLabel(QStringLiteral("Depart Rt.1"), pnlRouteTime);

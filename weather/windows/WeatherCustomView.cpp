@@ -1,6 +1,6 @@
 // The custom view of the weather window: the class shown as area fill, as lines (two), as values, and the
 // arrows of wind and waves, alarm zones and cyclones, each set on its own.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "settings/TranslatedMessage.h"
 #include "weather/WeatherManager2.h"

@@ -301,8 +301,8 @@ public:
     QLabel* WDRClblFile2 = nullptr;
     QPushButton* WDRCbtnLoadReturn = nullptr;
     QPushButton* WDRCbtnReturn = nullptr;
-    // Where the e-mail request file goes (ends in a separator) and the name it was saved under.
-    QString RequestDirectory, RequestFileName;
+    // The name the e-mail request file was saved under (the download manager keeps its folder).
+    QString RequestFileName;
     bool SavingSubscriptionRequest = false;
     int ActivityPosition = 0;
     void ShowRequestState(bool newRequest);
@@ -341,6 +341,7 @@ public:
     int FileRowAge(int row) const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -484,6 +485,3 @@ private:
 
 // The proposed name of a weather graph picture taken at a moment.
 QString WeatherGraphFileName(const QDateTime& at);
-
-// The weather folder: where forecast and cyclone files are kept.
-QString WeatherFolder();

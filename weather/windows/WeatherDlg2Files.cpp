@@ -1,6 +1,6 @@
 // The weather window's file list page and details page: the download manager's downloaded files with
 // their age, the coverage of the selected one on the chart, and loading, importing and deleting files.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "state/UiColours.h"
 #include "platform/vcl/MessageBox.h"
@@ -10,7 +10,8 @@
 #include "settings/TranslatedMessage.h"
 #include "senc/SdkVersions.h"
 #include "weather/WeatherCoordinateText.h"
-#include "weather/WeatherFileList.h"
+#include "weather/WeatherRequestFiles.h"
+#include "weatherdl/WeatherFileList.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/WeatherDLManager.h"

@@ -1,7 +1,7 @@
 // The weather window's subscription and connection pages, reached from the request set-up page: what the
 // ship's subscription holds, and the download's transport settings (connection kind, region, time-out,
 // attachment size, HTTP proxy) written back through the download manager.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "common/GeoTexts.h"
 #include "weather/WeatherCoordinateText.h"

@@ -1,7 +1,7 @@
 // The request area of the weather window's set-up page: the chart's visible area, or a rectangle marked on
 // the chart ("Select on Map"), cut to the chosen model's coverage and held to its area limit. The main
 // window draws the rectangle and the coverage and runs the marking.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "common/GeoTexts.h"
 #include "weather/WeatherCoordinateText.h"

@@ -1,7 +1,7 @@
 // The timeline page of the weather window: the weather graph at a place (chart centre, own ship, cursor) or
 // along route 1 or 2 at the times the ship will be there, and the parameter grid that chooses the curves
 // and shows their values.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"

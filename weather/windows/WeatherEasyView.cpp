@@ -1,6 +1,6 @@
 // The easy view of the weather window: eight toggle buttons of fixed meaning that set the drawing forms of
 // the loaded parameters together, so that the usual combinations stay readable on the chart.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "weather/WeatherManager2.h"
 

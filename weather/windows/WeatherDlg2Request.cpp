@@ -1,7 +1,7 @@
 // The weather window's download request set-up page: a subscribed model, its period, time step and
 // parameters over the chart's visible area, with the estimated size; "Start" keeps the request as the
 // previous one, which fills the page next time, and sends it through the download manager.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"
@@ -315,7 +315,7 @@ void TWeatherDlg2::WDSbtnStartClick()
         return;
     }
     RequestFileName.clear();
-    RequestDirectory.clear();
+    WeatherDL->RequestDirectory.clear();
     SavingSubscriptionRequest = false;
     if (WDScmbModel->currentIndex() < 0)
         return;

@@ -1,6 +1,6 @@
 // The weather window's forecast time control: steps of three hours and a day, the date and time pickers,
 // "Now" and the hour track bar, moving the weather manager's display time inside the loaded range.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "common/DayCountDate.h"
 #include "routes/WpDlg.h"

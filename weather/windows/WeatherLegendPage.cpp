@@ -1,6 +1,6 @@
 // The weather window's legend page: the colour scale picture of one weather parameter, from the pictures
 // delivered in the program's Weatherlegend folder.
-#include "weather/WeatherDlg2.h"
+#include "weather/windows/WeatherDlg2.h"
 
 #include "platform/win/ProgramFolder.h"
 #include "weather/WeatherManager2.h"

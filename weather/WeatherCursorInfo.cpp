@@ -1,0 +1,7 @@
+#include "weather/WeatherCursorInfo.h"
+
+WeatherCursorInfo& WeatherCursorInfoChoice()
+{
+    static WeatherCursorInfo choice;
+    return choice;
+}
