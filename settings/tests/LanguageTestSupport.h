@@ -1,7 +1,7 @@
 // The running program with every window it creates, for the language tests.
 #pragma once
 
-#include "app/tests/StartupFixture.h"
+#include "scenarios/fixture/StartupFixture.h"
 
 #include <QString>
 #include <QWidget>

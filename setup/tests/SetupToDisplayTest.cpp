@@ -1,6 +1,6 @@
 // Values set on the set-up program's tabs are in force when the display program next starts: the set-up
 // program saves them through its own close, and the real main window starts on its working folder.
-#include "app/tests/StartupFixture.h"
+#include "scenarios/fixture/StartupFixture.h"
 #include "setup/tests/PtyOnlySerialLine.h"
 
 #include "net450/Iec450Queues.h"

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/ChartRedrawSteps.h"
-#include "app/tests/StartupFixture.h"
 #include "common/ScaleControls.h"
 #include "devtools/testsupport/ByValue.h"
+#include "scenarios/fixture/StartupFixture.h"
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/TrackControlState.h"
 #include "state/CursorModes.h"

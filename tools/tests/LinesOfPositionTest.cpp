@@ -1,7 +1,7 @@
 // The LOP page of the calculations window driven through the main window: lines of position taken with two
 // chart clicks, their ageing and clearing, the estimated position from two and three bearing lines against
 // GeographicLib, dead reckoning from it and the day's DR log it writes.
-#include "app/tests/StartupFixture.h"
+#include "scenarios/fixture/StartupFixture.h"
 
 #include "common/GeoTexts.h"
 #include "common/ScaleControls.h"

@@ -1,10 +1,10 @@
 // NAVTEX in the running program: messages from the receiver's serial port are stored, listed and filtered
 // in the NAVTEX window and marked on the chart; the receiver is asked for its masks, which the window
 // shows; the store is saved beside the program and read at the next start.
-#include "app/tests/StartupFixture.h"
 #include "common/ScaleControls.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "scenarios/fixture/StartupFixture.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/NavtexSentences.h"
 #include "sensors/SerialPortTable.h"

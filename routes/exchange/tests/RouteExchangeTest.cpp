@@ -1,7 +1,7 @@
 // The started program and the voyage-planning application: the Pelmora button writes the route library and
 // starts the application (a stand-in), the one-second timer tells it the active routes once its window is
 // up, and its answer brings its changed and new routes back as route 1 and route 2.
-#include "app/tests/RouteBarFixture.h"
+#include "scenarios/fixture/RouteBarFixture.h"
 
 #include "platform/win/WindowMessages.h"
 #include "routes/exchange/VeskelManager.h"

@@ -1,0 +1,146 @@
+// Services the started main window gives its chart window: the anchor watch circle drawn with the chart,
+// the look-ahead results that ask for the display settings and the look-ahead area again, and the
+// overview's look-ahead put to rest when the window goes.
+#include "scenarios/fixture/StartupFixture.h"
+
+#include "app/ChartRedrawSteps.h"
+#include "app/ManagerEvents.h"
+#include "app/OwnShipUpdate.h"
+#include "chartengine/ThreadData.h"
+#include "common/Colours.h"
+#include "mainwindow/AutoMode.h"
+#include "overlays/ChartComposition.h"
+#include "overlays/ViewOverlayContext.h"
+#include "state/UiColours.h"
+#include "tools/DockingForm.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace {
+
+class ChartWindowServicesTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        PrepareDemoHome();
+    }
+    void TearDown() override
+    {
+        delete DockingForm;
+        StartupFixture::TearDown();
+    }
+    void StartUp()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        ASSERT_TRUE(WaitForSettledChart());
+    }
+};
+
+// An anchor watch left on at the last exit: the chart shows the circle of the watch range around the
+// anchor, with the anchor symbol at its centre.
+TEST_F(ChartWindowServicesTest, AnchorWatchCircleIsDrawnAroundTheAnchor)
+{
+    const GeoPoint anchor{deg2nrm(demohome::kShipLon), deg2nrm(demohome::kShipLat)};
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("AnchorGuard", "anchor_mode", 2);
+        ini.WriteInteger("AnchorGuard", "anchor_range", 50); // 500 m
+        ini.WriteFloat("AnchorGuard", "anchor_N", demohome::kShipLat);
+        ini.WriteFloat("AnchorGuard", "anchor_E", demohome::kShipLon);
+        ini.WriteBool("AnchorGuard", "anchor_up", false);
+    }
+    // The docking window exists before the settings are loaded, as the program creates its windows.
+    DockingForm = new TDockingForm();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    // The own ship lies at the anchor: no anchor alert.
+    OwnShipState.longitude = demohome::kShipLon;
+    OwnShipState.latitude = demohome::kShipLat;
+    SetAutoMode(false);
+    GeoPoint centre = anchor;
+    g_map->SetCentre(&centre);
+    ASSERT_TRUE(WaitForSettledChart());
+    // The chart picture drawn again with the ship there.
+    ChartRedrawRequest = true;
+    ASSERT_TRUE(TickUntil([] { return !ChartRedrawRequest; }));
+    ASSERT_TRUE(WaitForSettledChart());
+
+    const QImage picture = ChartPicture();
+    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("anchor_watch_circle.png")));
+    EXPECT_FALSE(DockingForm->AnchorAlertActive()) << OwnShipState.longitude << " " << OwnShipState.latitude;
+    TPoint c;
+    GeoPoint at = anchor;
+    ASSERT_TRUE(g_map->GeoToPoint(&at, &c));
+    const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+    const int r = static_cast<int>(DockingForm->WatchRadius() * view.pixelsPerNm);
+    ASSERT_GT(r, 20);
+    ASSERT_LT(r, std::min(picture.width(), picture.height()) / 2 - 4);
+    const TColor blue = UserColours[2];
+    for (const auto& [dx, dy] : {std::pair{r, 0}, {-r, 0}, {0, r}, {0, -r}})
+        EXPECT_GT(CountNear(picture, {c.x + dx, c.y + dy}, 2, blue), 0) << "circle at " << dx << "," << dy;
+    // The anchor's ring and shank at the centre.
+    EXPECT_GT(CountNear(picture, c, 6, blue), 4) << "anchor symbol";
+    EXPECT_EQ(CountNear(picture, {c.x + r / 2, c.y + r / 2}, 2, blue), 0) << "nothing between";
+}
+
+// Look-ahead results with dangers where there were none: the next one-second tick applies the display
+// settings again, and the chart window's live layer is refreshed with the look-ahead area.
+TEST_F(ChartWindowServicesTest, LookAheadResultsAskForTheSettingsAndTheLookAheadArea)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NE(AlarmMgr, nullptr);
+    ASSERT_NE(g_mini, nullptr);
+    // The look-ahead's last report found nothing.
+    g_mini->RaiseEvent(4, 0, 0, "");
+    QCoreApplication::processEvents();
+    Form1->iTimers1Timer1(nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer3(nullptr);
+        return Form1->DisplayApplyCountdown == 0;
+    }));
+    // Quiet: the picture taken up, and the once-a-second own-ship step (which redraws the live layer) not
+    // due in the two cycles below, however many cycles the waits above ran.
+    ASSERT_TRUE(WaitForSettledChart());
+    OwnShipUpdateCountdown = 5;
+    ChartComposition::Steps& steps = MainChartComposition().steps;
+    const auto drawLive = steps.drawLive;
+    int refreshes = 0;
+    steps.drawLive = [&](QPainter& p, bool newData) {
+        ++refreshes;
+        drawLive(p, newData);
+    };
+    struct Restore {
+        ChartComposition::Steps& steps;
+        decltype(ChartComposition::Steps::drawLive) drawLive;
+        ~Restore() { steps.drawLive = drawLive; }
+    } restore{steps, drawLive};
+    Form1->iTimers1Timer1(nullptr);
+    ASSERT_EQ(refreshes, 0) << "a quiet main cycle refreshes nothing";
+
+    // Now it reports three dangers of the safety contour.
+    g_mini->RaiseEvent(4, 3, 0, "");
+    QCoreApplication::processEvents();
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_GT(refreshes, 0) << "the look-ahead area drawn again";
+    EXPECT_EQ(Form1->DisplayApplyCountdown, 1);
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(Form1->DisplayApplyCountdown, 0);
+}
+
+// The window going away first puts the overview's look-ahead to rest, before the views are released.
+TEST_F(ChartWindowServicesTest, ClosingTheWindowRestsTheOverviewsLookAhead)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NE(g_mini, nullptr);
+    CThreadData* lookAhead = g_mini->AntiGroundingRecord();
+    ASSERT_NE(lookAhead, nullptr);
+    lookAhead->AddRef(); // kept to be read after the view has gone
+    EXPECT_NE(lookAhead->waitInterval.load(), -1);
+    delete Form1;
+    EXPECT_EQ(lookAhead->waitInterval.load(), -1);
+    lookAhead->Release();
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+// The console's own devices through their stand-in on loopback: panel keys and knobs reach the main
+// window's commands and the panel hears back, the camera controller is switched and told its target, the
+// key hook takes the heartbeat, and the cursor is exchanged with the other equipment both ways.
+#include "scenarios/fixture/StartupFixture.h"
+
+#include "app/ChartRedrawSteps.h"
+#include "devtools/consoledevice/ConsoleDevice.h"
+#include "devtools/demochart/DemoChartPlaces.h"
+#include "devtools/shipsim/ShipSentences.h"
+#include "mainwindow/CameraControl.h"
+#include "mainwindow/ConsoleDevices.h"
+#include "mainwindow/KeyHook.h"
+#include "mainwindow/OperatorKeypad.h"
+#include "overlays/CursorExchange.h"
+#include "platform/serial/PseudoTerminal.h"
+#include "platform/vcl/Timers.h"
+#include "sensors/SerialPortTable.h"
+#include "state/UiColours.h"
+
+#include <QDir>
+#include <QPushButton>
+
+#include <ctime>
+#include <string>
+
+namespace {
+
+namespace dc = demochart;
+using consoledevice::ConsoleDevice;
+
+class ConsoleDevicesTest : public StartupFixture {
+protected:
+    void TearDown() override
+    {
+        CloseComPorts();
+        StartupFixture::TearDown();
+        // The next start finds no device.
+        UnloadOperatorKeypad();
+        ReleaseKeyHook();
+        LoadCursorExchange(0);
+    }
+    void UseDevice(const char* key, const ConsoleDevice& device)
+    {
+        ASSERT_TRUE(device.IsValid());
+        IniFile(home.file(QStringLiteral("Corvana.ini"))).WriteInteger("Devices", key, device.Port());
+    }
+    // Waits, running the main cycle, until the device has received a line starting with `prefix`.
+    static bool Received(const ConsoleDevice& device, const std::string& prefix)
+    {
+        return TickUntil([&] { return !device.LinesStartingWith(prefix).empty(); });
+    }
+    static void Panel() { Form1->iThreadTimers1->Fire(1); }
+    static void Second() { Form1->iTimers1->Fire(3); }
+};
+
+TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBack)
+{
+    ConsoleDevice keypad("PANEL 2\nKB1 4\nKB2 0");
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+    UseDevice(kKeypadDeviceKey, keypad);
+    // The panel is used with its control-unit port set.
+    IniFile(home.file(QStringLiteral("Corvana.ini")))
+        .WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kControlUnitPortSlot + 1), 1);
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(PanelPresent);
+    ASSERT_TRUE(Keyboard1Present);
+    EXPECT_FALSE(Keyboard2Present);
+
+    // Key 20 steps the chart's display mode.
+    const int mode = Form1->DispMode->currentIndex();
+    ASSERT_TRUE(keypad.Send("CMD " + std::to_string(20 << 16)));
+    ASSERT_TRUE(TickUntil([&] {
+        Panel();
+        return Form1->DispMode->currentIndex() != mode;
+    }));
+    EXPECT_EQ(Form1->DispMode->currentIndex(), mode >= 3 ? 0 : mode + 1);
+
+    // The backlight knob turned five steps up: the panel is told its new level.
+    const int brilliance = KeypadBrilliance;
+    ASSERT_TRUE(keypad.Send("CMD " + std::to_string((43 << 16) | 5)));
+    ASSERT_TRUE(TickUntil([&] {
+        Panel();
+        return !keypad.LinesStartingWith("PUT A01,").empty();
+    }));
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "PUT A01,%03d", std::min(brilliance + 50, 255));
+    EXPECT_EQ(keypad.LinesStartingWith("PUT A01,").back(), expected);
+
+    // The keyboard's lamps follow the main window (day: lamp 0x2).
+    ASSERT_TRUE(TickUntil([&] {
+        Form1->iTimers1->Fire(2);
+        return !keypad.LinesStartingWith("LED1 ").empty();
+    }));
+
+    // The keyboard's bearing key switches the bearing tool, and its lamp lights.
+    ASSERT_TRUE(keypad.Send("KEY1 " + std::to_string(0x400)));
+    ASSERT_TRUE(TickUntil([&] {
+        Panel();
+        return Form1->BearingBtn->isChecked();
+    }));
+    ASSERT_TRUE(TickUntil([&] {
+        Form1->iTimers1->Fire(2);
+        const auto lamps = keypad.LinesStartingWith("LED1 ");
+        return (std::stoi(lamps.back().substr(5)) & 0x400) != 0;
+    }));
+    Form1->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("operator_panel_keys.png")));
+}
+
+TEST_F(ConsoleDevicesTest, CameraControlSwitchesTheControllerAndTellsItsTarget)
+{
+    ConsoleDevice keypad("PANEL 0\nCAM 0");
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+    ASSERT_NO_FATAL_FAILURE(PlaceShip(dc::kStartCentre.lon, dc::kStartCentre.lat));
+    UseDevice(kKeypadDeviceKey, keypad);
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(Vnn3Enabled);
+    Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
+    ASSERT_TRUE(Form1->ckCamera->isVisible()) << "the controller's commands show the switch";
+
+    ClickBox(Form1->ckCamera);
+    ASSERT_TRUE(Form1->ckCamera->isChecked());
+    ASSERT_TRUE(Received(keypad, "CAMCMD 1"));
+
+    // The controller tracks and reports its pan of 45 degrees: the target lies that way from the ship and
+    // its distance and bearing go back to the controller.
+    ASSERT_TRUE(keypad.Send("CAM 7\nFOVPT 30.0 45.0 -2.0"));
+    ASSERT_TRUE(TickUntil([&] {
+        Second();
+        return !keypad.LinesStartingWith("TP ").empty();
+    }));
+    EXPECT_NE(Form1->CameraTargetLon, 0);
+    EXPECT_NEAR(CameraController.pan, 45.0f, 1e-4);
+    const std::string tp = keypad.LinesStartingWith("TP ").front();
+    ASSERT_EQ(tp.size(), 3u + 13u) << tp;
+    const int bearing = std::stoi(tp.substr(3 + 4, 4), nullptr, 16);
+    EXPECT_NEAR(bearing, 4500, 2) << tp;
+    EXPECT_EQ(tp.back(), 'T');
+    EXPECT_TRUE(Received(keypad, "OBJ ")) << "the current object's texts follow";
+    Form1->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("camera_control.png")));
+
+    // An error status: the switch goes off with a message and the controller is told off.
+    ASSERT_TRUE(keypad.Send("CAM 17\nCAMERR 5"));
+    ASSERT_TRUE(TickUntil([&] {
+        Second();
+        return !Form1->ckCamera->isChecked();
+    }));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Errorcode: 5"));
+    EXPECT_EQ(boxes.back().caption, QStringLiteral("Camera control error!"));
+    EXPECT_TRUE(Received(keypad, "CAMCMD 2"));
+}
+
+TEST_F(ConsoleDevicesTest, KeyHookTakesOneHeartbeatAPlacedShipSecond)
+{
+    ConsoleDevice hook;
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHomeWithSensor(pty.SlavePath()));
+    UseDevice(kKeyHookDeviceKey, hook);
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(KeyHookActive);
+    ASSERT_TRUE(Received(hook, "WINDOW"));
+
+    const shipsim::ShipState ship{dc::kStartCentre.lon, dc::kStartCentre.lat, 0.0, 0.0, 0.0};
+    for (const char* beat : {"HOOK 1", "HOOK 2"}) {
+        ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
+        ASSERT_TRUE(TickUntil([] { return KeyHookPulsePending; }));
+        Second();
+        ASSERT_TRUE(Received(hook, beat));
+    }
+    // The test key combination stops the heartbeat. (A loaded machine may have placed the ship once more
+    // meanwhile: the count at the stop is what must hold.)
+    const int beats = KeyHookCount;
+    ASSERT_GE(beats, 2);
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Q,
+                    Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(Form1->HeartbeatStopped);
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
+    ASSERT_TRUE(TickUntil([] { return KeyHookPulsePending; }));
+    Second();
+    EXPECT_EQ(KeyHookCount, beats) << "no beat after the stop";
+    EXPECT_FALSE(KeyHookPulsePending) << "the pulse is taken all the same";
+
+    // The display's end releases the hook with 0.
+    Form1->close();
+    ASSERT_TRUE(ExitInProgress);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !hook.LinesStartingWith("HOOK 0").empty(); }));
+    EXPECT_FALSE(KeyHookActive);
+}
+
+TEST_F(ConsoleDevicesTest, CursorIsExchangedWithTheOtherEquipmentBothWays)
+{
+    ConsoleDevice exchange;
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+    ASSERT_NO_FATAL_FAILURE(PlaceShip(dc::kStartCentre.lon, dc::kStartCentre.lat));
+    UseDevice(kCursorExchangeDeviceKey, exchange);
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(CursorExchange().Active());
+    ASSERT_TRUE(Received(exchange, "WPPOS 0 18"));
+
+    // Each new chart picture tells the equipment the area shown (1/600000 degree) and the range around it.
+    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_TRUE(Received(exchange, "LIMITS "));
+    int west = 0, south = 0, east = 0, north = 0, range = 0;
+    ASSERT_EQ(std::sscanf(exchange.LinesStartingWith("LIMITS ").back().c_str(), "LIMITS %d %d %d %d %d",
+                          &west, &south, &east, &north, &range),
+              5);
+    const int lat = static_cast<int>(dc::kStartCentre.lat * 600000),
+              lon = static_cast<int>(dc::kStartCentre.lon * 600000);
+    EXPECT_LT(west, lon);
+    EXPECT_GT(east, lon);
+    EXPECT_LT(south, lat);
+    EXPECT_GT(north, lat);
+    EXPECT_GE(range, 50000);
+
+    // The other equipment's cursor shows on the chart as a blinking cross.
+    ASSERT_TRUE(exchange.Send("ACTIVE 1"));
+    ASSERT_TRUE(exchange.Send("MARK " + std::to_string(lat) + " " + std::to_string(lon)));
+    ASSERT_TRUE(TickUntil([] { return ExchangedCursor.shown; }));
+    const QImage picture = ChartPicture();
+    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("exchanged_cursor.png")));
+    EXPECT_GT(CountNear(picture, ExchangedCursor.at, 10, UserColours[1]), 10);
+
+    // While the cursor is shared, the exit command leaves the display running without asking.
+    Form1->ExitExecute(Form1);
+    EXPECT_FALSE(ExitInProgress);
+    EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace

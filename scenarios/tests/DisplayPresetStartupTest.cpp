@@ -1,0 +1,74 @@
+// The display presets' chart display settings: read from MapConfig.ini at start, shown by the recorded
+// preset's main view, written back at exit once changed.
+#include "app/SetupParametersFile.h"
+#include "chartengine/MapView.h"
+#include "devtools/demohome/DemoHome.h"
+#include "platform/vcl/IniFile.h"
+#include "platform/win/IniDocument.h"
+#include "presentation/DisplayPresets.h"
+#include "presentation/MapConfig.h"
+#include "scenarios/fixture/StartupFixture.h"
+#include "senc/SdkVersions.h"
+#include "state/ChartViews.h"
+
+namespace {
+
+class DisplayPresetStartupTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        PrepareDemoHome();
+        DetectSdkVersions();
+        Form1 = new TForm1();
+    }
+    void TearDown() override
+    {
+        StartupFixture::TearDown();
+        RestoreDisplayPresets();
+    }
+    QString File(const char* name) const { return home.file(QString::fromLatin1(name)); }
+    double Param(int id)
+    {
+        Variant v;
+        EXPECT_EQ(g_map->GetDisplayParam(id, &v), S_OK) << id;
+        return v.ToDouble(-1);
+    }
+};
+
+TEST_F(DisplayPresetStartupTest, TheRecordedPresetsSettingsReachTheMainViewAndAreSavedAtExit)
+{
+    IniFile ini(File("MapConfig.ini"));
+    ini.WriteString("3", "deep_contour", "25");
+    ini.WriteString("3", "four_shades", "0");
+    ini.WriteString("2", "deep_contour", "40");
+    TSetupParameters record{};
+    ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid);
+    record.user_chart = 2;   // "User 2"
+    record.mmsi = 257123450; // a ship's settings are saved at exit
+    ASSERT_TRUE(WriteSettingsFile(File("dta4.res"), record));
+
+    FormsCreated = true;
+    Form1->show();
+    Form1->iTimers1Timer3(nullptr);
+    Form1->iTimers1Timer3(nullptr);
+    ASSERT_TRUE(InitialsLoaded);
+    EXPECT_EQ(CurrentDisplayPreset, 3);
+    EXPECT_EQ(CurrentMapConfig, &MapConfigPresets[3]);
+    EXPECT_EQ(MapConfigPresets[2].GetFloat(kCfgDeepContour), 40.0);
+    ASSERT_NE(g_map, nullptr);
+    EXPECT_EQ(Param(2), 25.0);
+    EXPECT_EQ(Param(3), 1.0); // two shades
+
+    // A change is written at exit, with every preset.
+    CurrentMapConfig->SetFloat(kCfgShallowContour, 3.0);
+    Form1->ExitExecute(nullptr);
+    const IniFile saved(File("MapConfig.ini"));
+    EXPECT_EQ(saved.ReadString("3", "shallow_contour", ""), "3");
+    EXPECT_EQ(saved.ReadString("3", "deep_contour", ""), "25");
+    EXPECT_EQ(saved.ReadString("2", "deep_contour", ""), "40");
+    EXPECT_EQ(saved.ReadSection("4").size(), 34u);
+    EXPECT_FALSE(DisplayPresetsChanged);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The danger highlights window from the chart page's "Select highlighting": the two highlight words edited
+// through its boxes, and the chart notices that name what is not highlighted.
+#include "scenarios/fixture/StartupFixture.h"
+
+#include "overlays/ChartSettingsPanel.h"
+#include "overlays/HighlightNotices.h"
+#include "presentation/DngHighlightDlg.h"
+#include "routes/WpDlg.h"
+#include "state/MainIniValues.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+class DngHighlightDlgTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        PrepareDemoHome();
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        new TDngHighlightDlg(); // after the main window, as the program creates its windows
+        Form1->ToolDlg->setCurrentWidget(Form1->TabChart);
+        QTest::mouseClick(Form1->pnCSMain->rbCSPage3, Qt::LeftButton);
+        RouteHighlightFlags = -1;
+        AgndHighlightFlags = -1;
+    }
+    void TearDown() override
+    {
+        delete DngHighlightDlg;
+        RouteHighlightFlags = -1;
+        AgndHighlightFlags = -1;
+        RouteHighlightAlways = false;
+        StartupFixture::TearDown();
+    }
+    static void Open()
+    {
+        QTest::mouseClick(Form1->pnCSMain->btnDangerHighlight, Qt::LeftButton);
+        ASSERT_TRUE(DngHighlightDlg->isVisible());
+    }
+    static void Click(QCheckBox* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
+    static bool AllChecked()
+    {
+        bool all = DngHighlightDlg->ckNavHaz->isChecked() && DngHighlightDlg->ckSpecialCondAll->isChecked();
+        for (QCheckBox* b : DngHighlightDlg->areaBoxes)
+            all = all && b->isChecked();
+        return all;
+    }
+};
+
+TEST_F(DngHighlightDlgTest, TheButtonShowsTheWindowWhileItIsDown)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_TRUE(Form1->pnCSMain->btnDangerHighlight->isChecked());
+    EXPECT_EQ(DngHighlightDlg->windowTitle(), QStringLiteral("Danger Highlights"));
+    EXPECT_TRUE(AllChecked() && DngHighlightDlg->ckSfCnt->isChecked()) << "a word of -1 shows every box";
+    DngHighlightDlg->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("danger_highlights.png")));
+    QTest::mouseClick(Form1->pnCSMain->btnDangerHighlight, Qt::LeftButton);
+    EXPECT_FALSE(DngHighlightDlg->isVisible());
+    // Closed otherwise, the window releases the button.
+    ASSERT_NO_FATAL_FAILURE(Open());
+    DngHighlightDlg->close();
+    EXPECT_FALSE(Form1->pnCSMain->btnDangerHighlight->isChecked());
+}
+
+TEST_F(DngHighlightDlgTest, RouteWordFollowsTheBoxes)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Click(DngHighlightDlg->ckSpecialCondAll);
+    EXPECT_EQ(RouteHighlightFlags, 0x30000) << "areas off, hazards and the safety contour kept";
+    for (QCheckBox* b : DngHighlightDlg->areaBoxes)
+        EXPECT_FALSE(b->isChecked());
+    Click(DngHighlightDlg->ckSfCnt);
+    EXPECT_EQ(RouteHighlightFlags, 0x10000);
+    // Everything back one box at a time: the last one stores -1, not the shown bits.
+    Click(DngHighlightDlg->ckSfCnt);
+    for (QCheckBox* b : DngHighlightDlg->areaBoxes)
+        Click(b);
+    EXPECT_EQ(RouteHighlightFlags, -1);
+    EXPECT_TRUE(DngHighlightDlg->ckSpecialCondAll->isChecked());
+}
+
+TEST_F(DngHighlightDlgTest, AntiGroundingWordKeepsTheSafetyContour)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    AgndHighlightFlags = 0x20000 | 0x8; // safety contour and restricted areas
+    DngHighlightDlg->tabMain->setCurrentIndex(1);
+    EXPECT_FALSE(DngHighlightDlg->ckSfCnt->isEnabled());
+    EXPECT_FALSE(DngHighlightDlg->ckNavHaz->isChecked());
+    EXPECT_FALSE(DngHighlightDlg->ckSpecialCondAll->isChecked());
+    const int routeWord = RouteHighlightFlags;
+    Click(DngHighlightDlg->ckNavHaz);
+    EXPECT_EQ(AgndHighlightFlags, 0x20000 | 0x8 | 0x10000);
+    EXPECT_EQ(RouteHighlightFlags, routeWord) << "switching tabs stores nothing in the other word";
+    Click(DngHighlightDlg->ckSpecialCondAll);
+    EXPECT_EQ(AgndHighlightFlags, -1) << "all areas and hazards on the anti-grounding tab";
+    EXPECT_FALSE(VrlNoticeStates.HighlightsOff);
+}
+
+TEST_F(DngHighlightDlgTest, NoticesNameWhatIsNotHighlighted)
+{
+    struct Case {
+        int agnd;
+        bool off;
+        const char* hint;
+    } agndCases[] = {
+        {-1, false, nullptr},
+        {0x20000 | 0x8, true,
+         "Navigational hazards, some special condition area higlights are Off.\nClick to select "
+         "highlighting"},
+        {0x30000, true, "Special condition area higlights are Off.\nClick to select highlighting"},
+    };
+    for (const Case& c : agndCases) {
+        SCOPED_TRACE(c.agnd);
+        VrlNoticeStates.HighlightsHint = "before";
+        AgndHighlightFlags = c.agnd;
+        updateHighlightNotices();
+        EXPECT_EQ(VrlNoticeStates.HighlightsOff, c.off);
+        EXPECT_EQ(VrlNoticeStates.HighlightsHint, c.hint ? std::string(c.hint) : std::string("before"));
+    }
+
+    // Nothing shows route highlights: the notice says all are off, whatever the word.
+    RouteHighlightAlways = false;
+    ASSERT_NE(WpDlg, nullptr);
+    WpDlg->ckShowLanes->setChecked(false);
+    RouteHighlightFlags = 0x30000;
+    updateHighlightNotices();
+    EXPECT_TRUE(VrlNoticeStates.RouteHighlightsOff);
+    EXPECT_EQ(VrlNoticeStates.RouteHighlightsHint,
+              "All route highlights are Off. Click to turn on route lanes and select highlighting");
+
+    RouteHighlightAlways = true;
+    struct RouteCase {
+        int word;
+        const char* hint;
+    } routeCases[] = {
+        {0, "Route crossing safety contour, navigational hazards,\nspecial condition area higlights are Off. "
+            "Click "
+            "to select highlighting"},
+        {0x30000 | 0x8, "Some route special condition area higlights are Off.\nClick to select highlighting"},
+        {0x10000 | kHighlightAreas,
+         "Route crossing safety contour higlights are Off.\nClick to select highlighting"},
+    };
+    for (const RouteCase& c : routeCases) {
+        SCOPED_TRACE(c.word);
+        RouteHighlightFlags = c.word;
+        updateHighlightNotices();
+        EXPECT_TRUE(VrlNoticeStates.RouteHighlightsOff);
+        EXPECT_EQ(VrlNoticeStates.RouteHighlightsHint, c.hint);
+    }
+    // A call that changes nothing asks for no redraw.
+    ChartRedrawRequest = false;
+    updateHighlightNotices();
+    EXPECT_FALSE(ChartRedrawRequest);
+}
+
+} // namespace

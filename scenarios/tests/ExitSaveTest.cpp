@@ -1,0 +1,222 @@
+// The settings at exit: a started program whose window is closed writes what changed while it ran into
+// dta4.res and Corvana.ini, each written aside and renamed over the old file; a save killed while it
+// writes leaves every file whole, old or new. Beside it, the 200 ms and 5 s timers of the running program.
+#include "alerts/AlarmList.h"
+#include "app/ChartRedrawSteps.h"
+#include "app/ManagerEvents.h"
+#include "app/SaveSettings.h"
+#include "app/SetupParametersFile.h"
+#include "devtools/demohome/DemoHome.h"
+#include "overlays/ChartFollowing.h"
+#include "platform/vcl/IniFile.h"
+#include "platform/vcl/Timers.h"
+#include "platform/win/AtomicFile.h"
+#include "scenarios/fixture/StartupFixture.h"
+#include "sensors/OwnShipSensorState.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class ExitSaveTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        PrepareDemoShip();
+    }
+    void TearDown() override
+    {
+        OwnShipState = OwnShipSensorState{};
+        StartupFixture::TearDown();
+        // The running main cycle switched chart following on; the next program starts without it.
+        ChartFollow = ChartFollowState{};
+    }
+    // Starts the program on its own timers: the show event starts the one-second timer, which runs the
+    // staged start-up; nothing here calls a handler.
+    void StartOnTimers()
+    {
+        Form1 = new TForm1();
+        FormsCreated = true;
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitFor([] { return InitialsLoaded; }, 60000));
+        ASSERT_FALSE(FatalStop);
+    }
+    QString File(const char* name) const { return home.file(QString::fromLatin1(name)); }
+    std::string Bytes(const char* name) const
+    {
+        std::string bytes;
+        EXPECT_EQ(ReadFileBytes(File(name), bytes), FileReadStatus::Ok) << name;
+        return bytes;
+    }
+    ino_t Inode(const char* name) const
+    {
+        struct stat st {};
+        EXPECT_EQ(stat(File(name).toLocal8Bit().constData(), &st), 0) << name;
+        return st.st_ino;
+    }
+    // Files of the program folder whose names begin with `name` but are not it: left-over copies.
+    QStringList Leftovers(const char* name) const
+    {
+        QStringList left = QDir(home.path()).entryList({QString::fromLatin1(name) + "*"}, QDir::Files);
+        left.removeAll(QString::fromLatin1(name));
+        return left;
+    }
+};
+
+TEST_F(ExitSaveTest, ClosingTheMainWindowSavesTheSettingsChangedWhileRunning)
+{
+    StartOnTimers();
+    const ino_t recordBefore = Inode("dta4.res");
+    const ino_t iniBefore = Inode("Corvana.ini");
+    ASSERT_EQ(SetupParameters.mmsi, 257123450);
+    SetupParameters.draught = SetupParameters.draught == 87 ? 88 : 87;
+    const int draught = SetupParameters.draught;
+
+    Form1->close(); // as the window's close button does
+    EXPECT_TRUE(ExitInProgress);
+    for (int timer = 1; timer <= 5; ++timer)
+        EXPECT_FALSE(Form1->iTimers1->Enabled(timer)) << timer;
+
+    TSetupParameters record{};
+    ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid);
+    EXPECT_EQ(record.draught, draught);
+    EXPECT_EQ(IniFile(File("Corvana.ini")).ReadInteger("Setup", "draught", -1), draught);
+    // Written aside, then renamed over the old files; no copy is left behind.
+    EXPECT_NE(Inode("dta4.res"), recordBefore);
+    EXPECT_NE(Inode("Corvana.ini"), iniBefore);
+    EXPECT_TRUE(Leftovers("dta4.res").isEmpty()) << Leftovers("dta4.res").join(' ').toStdString();
+    EXPECT_TRUE(Leftovers("Corvana.ini").isEmpty()) << Leftovers("Corvana.ini").join(' ').toStdString();
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+
+    // A second exit request does nothing more.
+    SetupParameters.draught = draught + 1;
+    Form1->ExitExecute(nullptr);
+    ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid);
+    EXPECT_EQ(record.draught, draught);
+}
+
+TEST_F(ExitSaveTest, AnExitBeforeTheSettingsAreLoadedWritesNothing)
+{
+    const std::string record = Bytes("dta4.res");
+    const std::string ini = Bytes("Corvana.ini");
+    Form1 = new TForm1();
+    Form1->show();
+    Form1->close();
+    EXPECT_FALSE(InitialsLoaded);
+    EXPECT_EQ(Bytes("dta4.res"), record);
+    EXPECT_EQ(Bytes("Corvana.ini"), ini);
+}
+
+TEST_F(ExitSaveTest, AnExitWithoutAShipsMmsiWritesNothing)
+{
+    TSetupParameters record{};
+    ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid);
+    record.mmsi = kNoRecordMmsi;
+    ASSERT_TRUE(WriteSettingsFile(File("dta4.res"), record));
+    const std::string bytes = Bytes("dta4.res");
+    const std::string ini = Bytes("Corvana.ini");
+    StartOnTimers();
+    SetupParameters.draught = SetupParameters.draught + 1;
+    Form1->close();
+    EXPECT_TRUE(ExitInProgress);
+    EXPECT_EQ(Bytes("dta4.res"), bytes);
+    EXPECT_EQ(Bytes("Corvana.ini"), ini);
+}
+
+// A save process killed by the file-size limit while it writes (SIGXFSZ ends it in the write, before any
+// rename): first in the record, then, with room for the record, in the ini file. Each file afterwards is
+// either the old one or the whole new one.
+TEST_F(ExitSaveTest, ASaveKilledWhileWritingLeavesEveryFileWhole)
+{
+    StartOnTimers();
+    Form1->StopTimers();
+    const std::string oldRecord = Bytes("dta4.res");
+    // An ini file larger than the record (kept lines of other programs), so that its write can be cut alone.
+    std::string oldIni = Bytes("Corvana.ini") + "\n[Notes]\n";
+    for (int i = 0; oldIni.size() <= oldRecord.size() + 4096; ++i)
+        oldIni += "note" + std::to_string(i) + "=kept as it was written by the operator\n";
+    SetupParameters.draught = SetupParameters.draught == 77 ? 78 : 77;
+    const std::string newIniLine = "draught=" + std::to_string(SetupParameters.draught);
+    ASSERT_EQ(oldIni.find(newIniLine), std::string::npos);
+
+    struct Case {
+        const char* what;
+        rlim_t limit;
+        bool recordWritten;
+    } cases[] = {
+        {"killed in the record", 4096, false},
+        {"killed in the ini file", static_cast<rlim_t>(oldRecord.size()) + 16, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFileAtomically(File("dta4.res"), oldRecord));
+        ASSERT_TRUE(WriteFileAtomically(File("Corvana.ini"), oldIni));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(60); // a save that hangs ends too, and fails below
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{c.limit, c.limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            SaveSettings(false);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child) << c.what;
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.what << ": the save was not cut";
+        EXPECT_EQ(WTERMSIG(status), SIGXFSZ) << c.what;
+
+        TSetupParameters record{};
+        ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid) << c.what;
+        if (c.recordWritten)
+            EXPECT_EQ(record.draught, SetupParameters.draught) << c.what;
+        else
+            EXPECT_EQ(Bytes("dta4.res"), oldRecord) << c.what;
+        EXPECT_EQ(Bytes("Corvana.ini"), oldIni) << c.what;
+    }
+}
+
+TEST_F(ExitSaveTest, TheDepthTimersAverageFiveSecondsAndToolWindowsReturnToTheChart)
+{
+    StartOnTimers();
+    OwnShipState.depth = 12.5f; // as the depth sentences leave it
+    ASSERT_TRUE(Form1->iTimers1->Enabled(2));
+    ASSERT_TRUE(Form1->iTimers1->Enabled(5));
+
+    // The first colour scheme is applied and the alert displays refreshed (an alert list with nothing to
+    // list closes then).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !PaletteChangePending && !UiPaletteRefreshPending && !AlarmStatePending; }, 30000));
+
+    // A tool window dragged above and left of the chart.
+    TAlarmList list;
+    TAlarmList* const previous = AlarmList;
+    AlarmList = &list;
+    const QPoint chart = Form1->MapPanel->mapToGlobal(QPoint(0, 0));
+    list.show();
+    list.move(chart - QPoint(300, 200));
+
+    // A whole five seconds at 12.5 m give 12.5 m as the newest entry; the oldest are not measured yet.
+    const double* history = Form1->DepthHistory;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return history[TForm1::kDepthHistorySize - 1] == 12.5; }, 30000))
+        << history[TForm1::kDepthHistorySize - 1];
+    EXPECT_EQ(history[0], 0.0);
+    // The chart's place as it is then: the bars the settings chose have been laid out by now.
+    const auto inChart = [&list] {
+        const QPoint at = Form1->MapPanel->mapToGlobal(QPoint(0, 0));
+        return list.x() >= at.x() && list.y() >= at.y();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(inChart, 10000)) << list.x() << "," << list.y();
+    QImage shot = Form1->grab().toImage();
+    shot.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("exit_save_running_window.png")));
+    AlarmList = previous;
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+// "Refer to paper charts": raised while the main view's picture shows a chart that is not an ENC (a cell of
+// no official producer), cleared once only ENCs are shown.
+#include "scenarios/fixture/StartupFixture.h"
+
+#include "alerts/AlarmManager.h"
+#include "common/ScaleControls.h"
+#include "overlays/ChartDataState.h"
+#include "platform/chartengine/store/ChartStore.h"
+#include "platform/chartengine/store/DatasetRecord.h"
+#include "state/MainIniValues.h"
+
+#include <QAbstractButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPaperChartAlert = 1026;
+// The demo's approach cell, on screen at the start.
+constexpr const char* kApproachCell = "XX4DEMO1";
+
+class PaperChartAlertTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        PrepareDemoHome();
+        LegendRows.clear();
+        ChartDataState = kChartDataNone;
+    }
+
+    // Rewrites the cell of the demo database as one of no official producer (agency 65535).
+    void MarkCellUnofficial(const std::string& cell)
+    {
+        std::string error;
+        const auto store = ce::ChartStore::Open(home.file(QStringLiteral("Charts/Demo")), false, &error);
+        ASSERT_TRUE(store) << error;
+        const auto row = store->DatasetByCell(cell);
+        ASSERT_TRUE(row);
+        ce::DatasetWrite write;
+        write.dataset = *row;
+        auto record = ce::DatasetRecord::Decode(row->record.data(), row->record.size());
+        ASSERT_TRUE(record);
+        record->sourceAgency = 0xFFFF;
+        write.dataset.record = record->Encode();
+        for (const ce::FeatureRow& f : store->FeaturesOfDataset(row->key))
+            write.features.push_back({f.guid, f.objl, f.geomKind, f.prim, f.grup, f.scamin, f.flags,
+                                      f.previousUpdate, f.recordVersion, f.attributes, f.metrics, f.hasBounds,
+                                      f.bounds});
+        write.relations = store->RelationsOfDataset(row->key);
+        write.versions = store->VersionsOfCell(cell);
+        write.featureVersions = store->FeatureVersionsOfCell(cell);
+        ASSERT_TRUE(store->ReplaceDataset(write, &error)) << error;
+    }
+
+    static bool PaperChartAlertActive()
+    {
+        std::vector<TAlarm> alerts;
+        AlarmMgr->CopyList(&alerts);
+        return std::any_of(alerts.begin(), alerts.end(),
+                           [](const TAlarm& a) { return a.Id == kPaperChartAlert && a.Active; });
+    }
+};
+
+TEST_F(PaperChartAlertTest, OnlyEncsOnScreenGiveNoAlert)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_FALSE(LegendRows.empty());
+    for (const TMapLegendData& row : LegendRows)
+        EXPECT_TRUE(row.isEnc) << row.cellName;
+    EXPECT_EQ(ChartDataState, kChartDataEnc);
+    EXPECT_FALSE(PaperChartAlertActive());
+    Form1->ApplyDisplaySettings();
+    EXPECT_FALSE(PaperChartAlertActive());
+}
+
+TEST_F(PaperChartAlertTest, NonEncChartOnScreenRaisesTheAlertUntilTheChartMovesOff)
+{
+    ASSERT_NO_FATAL_FAILURE(MarkCellUnofficial(kApproachCell));
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(WaitForSettledChart());
+    const auto approach = std::find_if(LegendRows.begin(), LegendRows.end(), [](const TMapLegendData& r) {
+        return r.cellName.find(kApproachCell) != std::string::npos;
+    });
+    ASSERT_NE(approach, LegendRows.end());
+    EXPECT_FALSE(approach->isEnc);
+    EXPECT_EQ(approach->databaseName, demohome::kDemoDatabase);
+    EXPECT_EQ(ChartDataState, kChartDataNonEnc);
+    EXPECT_TRUE(PaperChartAlertActive());
+    Form1->ApplyDisplaySettings();
+    EXPECT_TRUE(PaperChartAlertActive());
+
+    // The operator lets the chart go from the ship and moves it to open sea far from every cell: no chart
+    // data, no alert.
+    QAbstractButton* autoButton = UseToolBar2 ? Form1->AutoBtn2 : Form1->AutoBtn;
+    if (autoButton->isChecked())
+        QTest::mouseClick(autoButton, Qt::LeftButton);
+    ASSERT_FALSE(ChartFollow.autoOn);
+    const GeoPoint far{deg2nrm(-30.0), deg2nrm(40.0)};
+    ASSERT_TRUE(g_map->SetCentre(&far));
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_TRUE(LegendRows.empty());
+    EXPECT_EQ(ChartDataState, kChartDataNone);
+    EXPECT_FALSE(PaperChartAlertActive());
+}
+
+} // namespace

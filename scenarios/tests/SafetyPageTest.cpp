@@ -1,0 +1,508 @@
+// The "Safe" tool page of the running main window: typed draught, safety contour and depth entries with
+// what they store and what the chart views take from them, the look-ahead lists, standby mode with its
+// banner, and the values kept for the next start.
+#include "alerts/AlarmManager.h"
+#include "alerts/AlertSettings.h"
+#include "app/AlertRefresh.h"
+#include "overlays/ChartSettingsPanel.h"
+#include "overlays/ScaleSteps.h"
+#include "platform/com/Variant.h"
+#include "platform/vcl/IniFile.h"
+#include "platform/win/IniDocument.h"
+#include "presentation/MapConfig.h"
+#include "scenarios/fixture/StartupFixture.h"
+#include "sensors/OutputSettings.h"
+#include "state/MainIniValues.h"
+#include "state/ManualEblVrm.h"
+#include "state/RouteCommandState.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr double kMetresPerMile = 1852.0;
+
+class SafetyPageTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        miniMapLinked_ = MiniMapLinked;
+        ASSERT_NO_FATAL_FAILURE(PrepareDemoShip());
+        // A ship of 12.3 m draught at most, 1 m at least, whose set-up asks for a 10 m contour at least.
+        SetIni("Setup", "draught_set_to_desi", "1");
+        SetIni("Setup", "draught_min", "10");
+        SetIni("Setup", "draught_max", "123");
+        SetIni("Setup", "safe_depth", "10");
+    }
+    void TearDown() override
+    {
+        StartupFixture::TearDown();
+        MiniMapLinked = miniMapLinked_;
+        StandbyModeTicked = false;
+        HarbourModeMaxSpeed = 0.0;
+        HarbourModeMaxTime = 0;
+        HarbourModeSafetyContour = 1000;
+        AlarmRelayOn = false;
+        OwnShipState = OwnShipSensorState{};
+        WarningSpecialAreas = true;
+        WarningNavHazards = false;
+        WarningRepeat60s = true;
+        AlertSettings = AlertSettingsRecord{};
+        EntryResyncCountdown = 0;
+        LastEntryKeyTime = {};
+        PrimaryRoute.id = SecondaryRoute.id = 0;
+        PrimaryRoute.recheck = SecondaryRoute.recheck = false;
+        SetupParameters.always_show_safe_hazards = false;
+    }
+    void SetIni(const char* section, const char* key, const char* value)
+    {
+        ASSERT_TRUE(EditIniFile(home.file(QStringLiteral("Corvana.ini")), [&](IniDocument& doc) {
+            doc.SetValue(section, key, value);
+            return true;
+        }));
+    }
+    void Start()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        Form1->ToolDlg->setCurrentWidget(Form1->TabSafety);
+    }
+    static void Tick() { Form1->iTimers1Timer3(nullptr); }
+    // Types into an edit as the operator does, key by key, after emptying it; an empty text is one
+    // Backspace in the empty edit.
+    static void Type(QLineEdit* edit, const char* text)
+    {
+        edit->setFocus();
+        edit->clear();
+        if (*text == '\0')
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, QString::fromUtf8(text));
+    }
+    // The edits are rewritten from the stored values once the typing has rested.
+    static void Resync()
+    {
+        Tick();
+        Tick();
+    }
+    static double MainViewParam(int id)
+    {
+        Variant v;
+        EXPECT_EQ(g_map->GetDisplayParam(id, &v), S_OK);
+        return v.ToDouble();
+    }
+    // A new picture of the main view after the chart refresh the page asked for.
+    static bool ChartRedrawnAfter(int published)
+    {
+        return testsupport::WaitUntil([published] {
+            Form1->iTimers1Timer1(nullptr);
+            return g_map->PublishedCount() > published;
+        });
+    }
+    static void Screenshot(QWidget* w, const char* name)
+    {
+        w->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
+    }
+    bool miniMapLinked_ = false;
+};
+
+TEST_F(SafetyPageTest, StartShowsTheRepairedSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const TSetupParameters s = SetupParameters;
+    // Every start begins at the maximum draught; the contour below it was raised to it in whole metres.
+    EXPECT_EQ(+s.draught, 123);
+    EXPECT_EQ(+s.safety, 12);
+    EXPECT_EQ(Form1->udDraught->minimum(), 10);
+    EXPECT_EQ(Form1->udDraught->maximum(), 123);
+    EXPECT_EQ(Form1->udSafetyContour->minimum(), 13);
+    EXPECT_EQ(Form1->edDraught->text(), QStringLiteral(" 12.3 m"));
+    EXPECT_EQ(Form1->edSafetyContour->text(), QStringLiteral(" 12 m"));
+    EXPECT_EQ(Form1->cbFwd->currentText(), QStringLiteral(" 6 min."));
+    EXPECT_EQ(Form1->cbSector->currentText(), QStringLiteral("\u00b1 0.1 NM"));
+    EXPECT_TRUE(Form1->ckNoAlarm->isEnabled()) << "harbour mode allowed by default";
+    EXPECT_FALSE(Form1->ckNoAlarm->isChecked());
+    EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 360.0);
+    EXPECT_DOUBLE_EQ(g_mini->AntiGroundingLateral(), 0.1);
+    Screenshot(Form1->TabSafety, "SafetyPage.png");
+}
+
+TEST_F(SafetyPageTest, TypedSafetyContoursAreCheckedStoredAndDrawn)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Keys of one row are typed one by one, so each row's result is what the last complete number gave.
+    const struct {
+        const char* typed;
+        int contour;
+    } rows[] = {
+        {"20", 20},  {"5", 13},   {"25,7", 25}, {"30.2 m", 30}, {",5", 30}, {"", 30},
+        {"abc", 30}, {"12,", 13}, {"40", 40},   {"1500", 1000}, {"-3", 13},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Type(Form1->edSafetyContour, row.typed);
+        const int contour = SetupParameters.safety;
+        const int depth = SetupParameters.safety_depth;
+        EXPECT_EQ(contour, row.contour);
+        EXPECT_EQ(depth, row.contour) << "the depth follows the contour";
+        Resync();
+        EXPECT_EQ(Form1->edSafetyContour->text(), QString::asprintf(" %d m", row.contour));
+        EXPECT_EQ(Form1->edSafetyDepth->text(), QString::asprintf(" %d m", row.contour));
+        EXPECT_EQ(MainViewParam(1), row.contour) << "the chart's safety contour";
+        EXPECT_EQ(MainViewParam(7), row.contour) << "the chart's safety depth";
+    }
+    // The picture follows a new contour.
+    Resync();
+    const int published = g_map->PublishedCount();
+    Type(Form1->edSafetyContour, "18");
+    Tick();
+    EXPECT_TRUE(ChartRedrawnAfter(published));
+    EXPECT_EQ(MainViewParam(1), 18);
+}
+
+TEST_F(SafetyPageTest, UpDownStepsAndTheDepthAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    PrimaryRoute.id = 7;
+    // The arrow keys step the up-down as its arrows do; from its least position 13 m.
+    Form1->udSafetyContour->setFocus();
+    QTest::keyClick(Form1->udSafetyContour, Qt::Key_Up);
+    int contour = SetupParameters.safety;
+    EXPECT_EQ(contour, 14);
+    EXPECT_EQ(Form1->edSafetyContour->text(), QStringLiteral(" 14 m")) << "written at once after a step";
+    EXPECT_EQ(Form1->edSafetyDepth->text(), QStringLiteral(" 14 m"));
+    EXPECT_EQ(Form1->RouteRecheckCountdown, 3);
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_TRUE(PrimaryRoute.recheck) << "the route is checked again with the new contour";
+    EXPECT_FALSE(SecondaryRoute.recheck) << "an empty slot is left alone";
+
+    Type(Form1->edSafetyDepth, "7");
+    contour = SetupParameters.safety;
+    const int depth = SetupParameters.safety_depth;
+    EXPECT_EQ(depth, 7);
+    EXPECT_EQ(contour, 14) << "the depth alone leaves the contour";
+    Resync();
+    EXPECT_EQ(MainViewParam(7), 7);
+    EXPECT_EQ(MainViewParam(1), 14);
+}
+
+TEST_F(SafetyPageTest, TypedDraughtsAreLimitedAndRaiseTheContour)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const struct {
+        const char* typed;
+        int draught;       // decimetres
+        int least;         // contour up-down minimum
+        const char* shown; // after the rest
+    } rows[] = {
+        {"8,7", 87, 10, " 8.7 m"},   {"0.5", 10, 10, " 1.0 m"}, {"9,", 90, 10, " 9.0 m"},
+        {"200", 123, 13, " 12.3 m"}, {"", 123, 13, " 12.3 m"},  {"x", 123, 13, " 12.3 m"},
+        {"8", 80, 10, " 8.0 m"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Type(Form1->edDraught, row.typed);
+        const int draught = SetupParameters.draught;
+        EXPECT_EQ(draught, row.draught);
+        EXPECT_EQ(Form1->udSafetyContour->minimum(), row.least);
+        Resync();
+        EXPECT_EQ(Form1->edDraught->text(), QString::fromLatin1(row.shown));
+    }
+    // At 8 m draught a 10 m contour is allowed; a deeper draught raises contour and depth together.
+    Type(Form1->edSafetyContour, "10");
+    int contour = SetupParameters.safety;
+    ASSERT_EQ(contour, 10);
+    Type(Form1->edDraught, "12.3");
+    contour = SetupParameters.safety;
+    const int depth = SetupParameters.safety_depth;
+    EXPECT_EQ(contour, 13);
+    EXPECT_EQ(depth, 13);
+    EXPECT_EQ(Form1->edSafetyContour->text(), QStringLiteral(" 13 m"));
+    EXPECT_EQ(Form1->udSafetyDepth->value(), 13);
+    Resync();
+    EXPECT_EQ(MainViewParam(1), 13);
+}
+
+TEST_F(SafetyPageTest, LookAheadAndSectorReachTheOverviewSearch)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    MiniMapLinked = false;
+    ChooseByKeys(Form1->cbFwd, 12);
+    int choice = SetupParameters.safe_fwd;
+    int seconds = SetupParameters.safe_fwd_value;
+    EXPECT_EQ(choice, 12);
+    EXPECT_EQ(seconds, 1800);
+    EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 1800.0);
+    EXPECT_EQ(MiniMapStepIndex, 12) << "the overview shows the look-ahead's reach";
+    ChooseByKeys(Form1->cbFwd, 0);
+    EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 10.0);
+    EXPECT_EQ(MiniMapStepIndex, 3);
+
+    ChooseByKeys(Form1->cbSector, 4);
+    choice = SetupParameters.safe_sector;
+    EXPECT_EQ(choice, 4);
+    EXPECT_DOUBLE_EQ(g_mini->AntiGroundingLateral(), 50 / kMetresPerMile);
+    ChooseByKeys(Form1->cbSector, 11);
+    EXPECT_DOUBLE_EQ(g_mini->AntiGroundingLateral(), 1.0);
+
+    // Non-ENC bases: the main view's search leaves them out unless ticked.
+    Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
+    ClickBox(Form1->ckWorldCheck);
+    EXPECT_TRUE(SetupParameters.ag_world);
+    EXPECT_FALSE(g_map->SkipNonEncDatabases());
+    ClickBox(Form1->ckWorldCheck);
+    EXPECT_FALSE(SetupParameters.ag_world);
+    EXPECT_TRUE(g_map->SkipNonEncDatabases());
+    seconds = SetupParameters.safe_fwd_value;
+    EXPECT_EQ(seconds, 10);
+}
+
+TEST_F(SafetyPageTest, AlertOptionsFollowTheirBoxes)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const struct {
+        QCheckBox* box;
+        std::function<bool()> stored;
+    } rows[] = {
+        {Form1->ckSafeHazards, [] { return SetupParameters.auto_safe_haz == 1; }},
+        {Form1->ckAlarmWp, [] { return static_cast<bool>(SetupParameters.alarm_wp); }},
+        {Form1->ckSpesAreWarn, [] { return WarningSpecialAreas && AlertSettings.warning_special; }},
+        {Form1->ckNavHazWarn, [] { return WarningNavHazards && AlertSettings.warning_navhazards; }},
+        {Form1->ckShortWarnInterval, [] { return WarningRepeat60s; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box->objectName().toStdString());
+        for (int click = 0; click < 2; ++click) {
+            const bool before = row.box->isChecked();
+            ClickBox(row.box);
+            ASSERT_NE(row.box->isChecked(), before);
+            EXPECT_EQ(row.stored(), row.box->isChecked());
+        }
+    }
+}
+
+TEST_F(SafetyPageTest, AConfigurationThatAlwaysShowsHazardsLocksTheAutoDangerDisplay)
+{
+    // Off in the settings, demanded by the configuration: ticked and locked from the start on.
+    SetIni("MenuSetup", "auto_safe_haz", "0");
+    SetIni("Options", "always_show_safe_hazards", "1");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_TRUE(Form1->ckSafeHazards->isChecked());
+    EXPECT_FALSE(Form1->ckSafeHazards->isEnabled());
+    EXPECT_EQ(+SetupParameters.auto_safe_haz, 1);
+
+    // The operator's click does not reach the locked box, and the next display change keeps it.
+    QTest::mouseClick(Form1->ckSafeHazards, Qt::LeftButton);
+    EXPECT_TRUE(Form1->ckSafeHazards->isChecked());
+    SetupParameters.auto_safe_haz = 0;
+    Form1->DisplayApplyCountdown = 1;
+    Tick();
+    EXPECT_EQ(Form1->DisplayApplyCountdown, 0);
+    EXPECT_EQ(+SetupParameters.auto_safe_haz, 1);
+}
+
+TEST_F(SafetyPageTest, WithoutTheConfigurationTheAutoDangerDisplayIsTheOperatorsChoice)
+{
+    SetIni("MenuSetup", "auto_safe_haz", "0");
+    SetIni("Options", "always_show_safe_hazards", "0");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_FALSE(Form1->ckSafeHazards->isChecked());
+    EXPECT_TRUE(Form1->ckSafeHazards->isEnabled());
+    Form1->ApplyDisplaySettings();
+    EXPECT_FALSE(Form1->ckSafeHazards->isChecked());
+    EXPECT_EQ(+SetupParameters.auto_safe_haz, 0);
+}
+
+TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TChartSettingsPanel* panel = Form1->pnCSMain;
+    ASSERT_TRUE(panel && CurrentMapConfig);
+    // A shallow ship with the least contour allowed.
+    Type(Form1->edDraught, "8");
+    Type(Form1->edSafetyContour, "10");
+    Resync();
+    // The operator's own look: no contours, two shades.
+    if (panel->ckCSAllContours->isChecked())
+        panel->ckCSAllContours->click();
+    if (panel->ckCSFourShades->isChecked())
+        panel->ckCSFourShades->click();
+    const double shallow = CurrentMapConfig->GetFloat(kCfgShallowContour);
+    const double deep = CurrentMapConfig->GetFloat(kCfgDeepContour);
+    const int fwd = Form1->cbFwd->currentIndex();
+    const int sector = Form1->cbSector->currentIndex();
+    AlarmMgr->Raise(1259, 259);
+
+    ClickBox(Form1->ckNoAlarm);
+    ASSERT_TRUE(StandbyModeTicked);
+    EXPECT_TRUE(Form1->AlarmOffPanel->isVisible());
+    EXPECT_EQ(Form1->AlarmOffHdr->text(), QStringLiteral("HARBOUR MODE"));
+    EXPECT_EQ(Form1->AlarmOffTxt->text(), QStringLiteral("Safety contour 1000 m"));
+    EXPECT_EQ(Form1->AlarmOffPanel->toolTip(), QStringLiteral("Click to turn harbour mode Off"));
+    EXPECT_LE(Form1->AlarmOffPanel->geometry().right(), Form1->MainPanel->x());
+    EXPECT_EQ(Form1->edSafetyContour->text(), QStringLiteral(" 1000 m"));
+    const int stored = SetupParameters.safety;
+    EXPECT_EQ(stored, 10) << "the operator's contour is kept";
+    EXPECT_EQ(Form1->cbFwd->currentText(), QStringLiteral(" 10 sec."));
+    EXPECT_EQ(Form1->cbSector->currentText(), QStringLiteral("\u00b1 1 m"));
+    EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 10.0);
+    EXPECT_TRUE(panel->ckCSAllContours->isChecked());
+    EXPECT_TRUE(panel->ckCSFourShades->isChecked());
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgShallowContour), 10.0);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDeepContour), 10.0);
+    EXPECT_TRUE(g_map->StandbyMode());
+    // The depth shading takes the harbour contour; the alarm relay stays off.
+    Tick();
+    EXPECT_EQ(MainViewParam(1), 1000);
+    Form1->UpdateAlarmState();
+    EXPECT_FALSE(AlarmRelayOn);
+    // A deeper draught does not move the contour in standby.
+    Type(Form1->edDraught, "12.3");
+    const int kept = SetupParameters.safety;
+    const int draught = SetupParameters.draught;
+    EXPECT_EQ(draught, 123);
+    EXPECT_EQ(kept, 10);
+    Screenshot(Form1, "HarbourMode.png");
+
+    QTest::mouseClick(Form1->AlarmOffHdr, Qt::LeftButton);
+    EXPECT_FALSE(StandbyModeTicked);
+    EXPECT_FALSE(Form1->ckNoAlarm->isChecked());
+    EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
+    EXPECT_EQ(Form1->edSafetyContour->text(), QStringLiteral(" 10 m"));
+    EXPECT_EQ(Form1->cbFwd->currentIndex(), fwd);
+    EXPECT_EQ(Form1->cbSector->currentIndex(), sector);
+    EXPECT_FALSE(panel->ckCSAllContours->isChecked());
+    EXPECT_FALSE(panel->ckCSFourShades->isChecked());
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgShallowContour), shallow);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDeepContour), deep);
+    EXPECT_FALSE(g_map->StandbyMode());
+    Tick();
+    EXPECT_EQ(MainViewParam(1), 10);
+    Form1->UpdateAlarmState();
+    EXPECT_TRUE(AlarmRelayOn);
+}
+
+TEST_F(SafetyPageTest, StandbyRestoresOnlyWhatTheOperatorLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ClickBox(Form1->ckNoAlarm);
+    ASSERT_TRUE(StandbyModeTicked);
+    ChooseByKeys(Form1->cbSector, 3);
+    ClickBox(Form1->ckNoAlarm);
+    EXPECT_EQ(Form1->cbSector->currentIndex(), 3) << "the operator's choice in standby stays";
+    EXPECT_EQ(Form1->cbFwd->currentText(), QStringLiteral(" 6 min."))
+        << "the untouched look-ahead comes back";
+
+    // A new contour ends standby.
+    ClickBox(Form1->ckNoAlarm);
+    ASSERT_TRUE(StandbyModeTicked);
+    Type(Form1->edSafetyContour, "15");
+    EXPECT_FALSE(StandbyModeTicked);
+    EXPECT_FALSE(Form1->ckNoAlarm->isChecked());
+    EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
+    const int contour = SetupParameters.safety;
+    EXPECT_EQ(contour, 15);
+}
+
+TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // No limit configured: any speed.
+    OwnShipState.sog = 30.0f;
+    ClickBox(Form1->ckNoAlarm);
+    EXPECT_TRUE(StandbyModeTicked);
+    Tick();
+    EXPECT_TRUE(StandbyModeTicked);
+    ClickBox(Form1->ckNoAlarm);
+
+    HarbourModeMaxSpeed = 5.0;
+    ClickBox(Form1->ckNoAlarm);
+    EXPECT_FALSE(StandbyModeTicked) << "refused above the limit";
+    EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
+    OwnShipState.sog = 3.0f;
+    ClickBox(Form1->ckNoAlarm);
+    ASSERT_TRUE(StandbyModeTicked);
+    OwnShipState.sog = 6.0f;
+    Tick();
+    EXPECT_FALSE(StandbyModeTicked) << "ended when the ship speeds up";
+    EXPECT_FALSE(Form1->ckNoAlarm->isEnabled());
+    OwnShipState.sog = 2.0f;
+    Tick();
+    EXPECT_TRUE(Form1->ckNoAlarm->isEnabled());
+
+    HarbourModeMaxSpeed = 0.0;
+    HarbourModeMaxTime = 10;
+    ClickBox(Form1->ckNoAlarm);
+    ASSERT_TRUE(StandbyModeTicked);
+    Tick();
+    EXPECT_TRUE(StandbyModeTicked);
+    Form1->StandbyStart -= 11.0 / 1440.0; // as if entered eleven minutes ago
+    Tick();
+    EXPECT_FALSE(StandbyModeTicked);
+    EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
+}
+
+TEST_F(SafetyPageTest, HarbourModeNotAllowedKeepsTheBoxDisabled)
+{
+    SetIni("MenuSetup", "alarm_lane", "0");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_FALSE(Form1->ckNoAlarm->isEnabled());
+    ClickBox(Form1->ckNoAlarm);
+    EXPECT_FALSE(StandbyModeTicked);
+}
+
+TEST_F(SafetyPageTest, SettingsComeBackAtTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Type(Form1->edSafetyContour, "24");
+    Type(Form1->edSafetyDepth, "16");
+    Type(Form1->edDraught, "9");
+    ChooseByKeys(Form1->cbFwd, 10);
+    ChooseByKeys(Form1->cbSector, 2);
+    ClickBox(Form1->ckSafeHazards);
+    ClickBox(Form1->ckAlarmWp);
+    ClickBox(Form1->ckNavHazWarn);
+    const bool hazards = Form1->ckSafeHazards->isChecked();
+    const bool wp = Form1->ckAlarmWp->isChecked();
+    Form1->close();
+
+    IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+    EXPECT_EQ(ini.ReadInteger("MenuSetup", "safety", -1), 24);
+    EXPECT_EQ(ini.ReadInteger("MenuSetup", "safety_depth", -1), 16);
+    EXPECT_EQ(ini.ReadInteger("MenuSetup", "safe_fwd", -1), 10);
+    EXPECT_EQ(ini.ReadInteger("MenuSetup", "safe_sector", -1), 2);
+    EXPECT_EQ(ini.ReadInteger("Setup", "draught", -1), 90);
+
+    delete Form1;
+    Form1 = nullptr;
+    DestroySplash();
+    ResetStartupState();
+    WarningNavHazards = false;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const TSetupParameters s = SetupParameters;
+    EXPECT_EQ(+s.safety, 24);
+    EXPECT_EQ(+s.safety_depth, 16);
+    EXPECT_EQ(+s.draught, 123) << "every start begins at the maximum draught";
+    EXPECT_EQ(Form1->edSafetyContour->text(), QStringLiteral(" 24 m"));
+    EXPECT_EQ(Form1->edSafetyDepth->text(), QStringLiteral(" 16 m"));
+    EXPECT_EQ(Form1->cbFwd->currentText(), QStringLiteral(" 15 min."));
+    EXPECT_EQ(Form1->cbSector->currentText(), QStringLiteral("\u00b1 10 m"));
+    EXPECT_EQ(Form1->ckSafeHazards->isChecked(), hazards);
+    EXPECT_EQ(Form1->ckAlarmWp->isChecked(), wp);
+    EXPECT_TRUE(Form1->ckNavHazWarn->isChecked());
+    EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 900.0);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+// The splash window: version, status line, size.
+#include "app/Splash.h"
+#include "scenarios/fixture/StartupFixture.h"
+
+#include <QLabel>
+
+namespace {
+
+using SplashTest = StartupFixture;
+
+TEST_F(SplashTest, ShowsTheProgramVersionWhateverKitIsInstalled)
+{
+    TfrmSplash splash;
+    EXPECT_EQ(splash.txVer->text(), QStringLiteral("Ver. 4.7.1"));
+    splash.show();
+    EXPECT_EQ(splash.txVer->text(), QStringLiteral("Ver. 4.8.3.1"));
+}
+
+TEST_F(SplashTest, StatusIsWrittenOnlyWhileVisible)
+{
+    TfrmSplash splash;
+    splash.SetStatus("Create UI forms");
+    EXPECT_EQ(splash.txInfo->text(), QStringLiteral("Process start"));
+    splash.show();
+    splash.SetStatus("Run application");
+    EXPECT_EQ(splash.txInfo->text(), QStringLiteral("Run application"));
+    splash.btnOKClick();
+    EXPECT_FALSE(splash.isVisible());
+    splash.SetStatus("Maximize");
+    EXPECT_EQ(splash.txInfo->text(), QStringLiteral("Run application"));
+}
+
+TEST_F(SplashTest, WindowIsAsHighAsItsPicture)
+{
+    TfrmSplash splash;
+    EXPECT_EQ(splash.height(), splash.Image1->pixmap().height());
+    EXPECT_EQ(splash.width(), 439);
+}
+
+TEST_F(SplashTest, GlobalHelpersDoNothingWithoutASplash)
+{
+    ASSERT_EQ(frmSplash, nullptr);
+    SplashStatus("All Created");
+    DestroySplash();
+    frmSplash = new TfrmSplash(nullptr);
+    DestroySplash();
+    EXPECT_EQ(frmSplash, nullptr);
+}
+
+} // namespace
