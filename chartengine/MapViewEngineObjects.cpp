@@ -17,6 +17,7 @@
 #include "platform/chartengine/IMapViewport.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
+#include "senc/SdkVersions.h"
 
 #include <QString>
 
