@@ -6,9 +6,9 @@
 #include "alerts/Alarm.h"
 #include "alerts/AlarmDefinitions.h"
 #include "alerts/AlertSettings.h"
+#include "chartengine/DangerObject.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/sys/CriticalSection.h"
-#include "safety/DangerObject.h"
 
 #include <atomic>
 #include <cfloat>

@@ -7,11 +7,14 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewTypes.h"
+#include "chartlibrary/GiveChartCatalogue.h"
 #include "common/SystemValues.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
+#include "routes/LinkRouteGeneration.h"
 #include "routes/RouteMonitoring.h"
+#include "safety/SafetyWorkers.h"
 #include "senc/DravnSyncManager.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
@@ -47,6 +50,8 @@ TMapViewInitialValues StartViewValues()
 MapView* NewView(MapViewEventCallback callback)
 {
     auto* view = new MapView(std::move(callback));
+    GiveSafetyWorkers(*view);
+    GiveChartCatalogue(*view);
     view->BeginUpdate();
     return view;
 }
@@ -87,6 +92,7 @@ void TForm1::CreateManagers()
     DravnSync->Register();
     // The radar overlay manager joins here once its subsystem exists.
     g_MapManager = new MapManager(&OnChartManagerEvent);
+    LinkRouteGeneration(*g_MapManager);
 
     g_map = NewView(&OnMainViewEvent);
     g_mini = NewView(&OnMiniViewEvent);

@@ -8,6 +8,7 @@
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
+#include "routes/LinkRouteGeneration.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,6 +70,7 @@ struct AttachedViews {
         windows[0].resize(mainWidth, mainHeight);
         windows[1].resize(300, 300);
         windows[2].resize(640, 480);
+        LinkRouteGeneration(manager);
         manager.Init("");
         manager.AddBase("Charts");
         TMapViewInitialValues start;

@@ -2,9 +2,9 @@
 // clip highlighted dangers to the chart they belong to.
 #pragma once
 
+#include "chartengine/ZoneDangerObjects.h"
 #include "platform/chartengine/GeoDrawContext.h"
 #include "platform/chartengine/IGeoDataSet.h"
-#include "safety/ZoneDangerObjects.h"
 
 #include <QRegion>
 

@@ -8,7 +8,6 @@
 #include "platform/chartengine/ICMCLTidalHLW.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/win/Cp1252.h"
-#include "routes/CRoutesManager.h"
 
 #include <QDebug>
 
@@ -25,14 +24,13 @@ MapManager::MapManager(MapManagerEventCallback callback)
     : eventCallback_(callback), fonts_{QFont("Arial Narrow", 12, 400), QFont("Haettenschweiler", 16, 400),
              QFont("Haettenschweiler", 18, 700)}
 {
-    if (!RoutesManager)
-        RoutesManager = new CRoutesManager;
 }
 
 MapManager::~MapManager()
 {
-    delete RoutesManager;
-    RoutesManager = nullptr;
+    if (routeGeneration_.release)
+        routeGeneration_.release();
+    routeGeneration_ = {};
     UnInit();
 }
 
@@ -47,7 +45,7 @@ int MapManager::Init(const std::string& defaultDatabase)
 {
     Log(kManagerLogLifecycle, "<MapManager::Init> Starting");
     try {
-        routeDatabaseName_ = CRoutesManager::UseDatabase();
+        routeDatabaseName_ = routeGeneration_.configuredDatabase ? routeGeneration_.configuredDatabase() : "";
         if (!defaultDatabase.empty() && AddBase(defaultDatabase) == 0)
             throw std::runtime_error("default database");
         ReloadPresentations();

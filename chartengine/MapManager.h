@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chartengine/MapManagerLink.h"
+#include "chartengine/RouteGenerationLink.h"
 #include "chartengine/TMapGeoDatabase.h"
 #include "chartengine/TMapSupplementaryData.h"
 #include "chartengine/TMapSymbolization.h"
@@ -90,6 +91,8 @@ public:
     int Init(const std::string& defaultDatabase);
     void UnInit();
     void SetEventCallback(MapManagerEventCallback callback) { eventCallback_ = callback; }
+    // Given by the routes subsystem when the manager is made.
+    void SetRouteGeneration(RouteGenerationLink link) { routeGeneration_ = std::move(link); }
     int AddView(MapView* view, const TMapViewInitialValues* start);
     int InitializeView(MapView* view, const TMapViewInitialValues* start);
     HRESULT addDatabases(MapView* view);
@@ -228,6 +231,7 @@ private:
     bool overviewFlag_ = false;
     bool tideDataFlag_ = false;
     std::string routeDatabaseName_;
+    RouteGenerationLink routeGeneration_;
     std::vector<MapView*> views_;
     MapManagerEventCallback eventCallback_ = nullptr;
     std::int32_t updateState_ = 0;

@@ -14,7 +14,6 @@
 #include "platform/chartengine/store/ManualUpdateStore.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/win/Cp1252.h"
-#include "routes/CRoutesManager.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -164,10 +163,10 @@ int MapManager::AddBase(const std::string& name)
             view->EndUpdate();
         }
         // Route generation works on the configured database, or without one on a detailed database.
-        if (RoutesManager && !RoutesManager->Initialised() &&
+        if (routeGeneration_.databaseAdded &&
             (entryName == routeDatabaseName_ ||
              (routeDatabaseName_.empty() && IsVendorDetailedDatabase(entryName))))
-            RoutesManager->Init(entryName, it->database.Get());
+            routeGeneration_.databaseAdded(entryName, it->database.Get());
         OpenSupplementaryLayers(*it);
         Log(kManagerLogDatabases, "<MapManager::AddBase> Database (" + entryName + ") successfully added");
         return 1;
@@ -211,8 +210,8 @@ int MapManager::RemoveBase(const std::string& given)
     }
     // What a professional database leaves in the manager goes with it, also when no view is attached.
     const bool professional = IsVendorDetailedDatabase(given);
-    if (RoutesManager && RoutesManager->Initialised() && RoutesManager->databaseName == name)
-        RoutesManager->Term();
+    if (routeGeneration_.databaseClosing)
+        routeGeneration_.databaseClosing(name);
     // The tide ports go with the database that gave them.
     if (!tidePorts_.empty() && tideDatabaseName_ == name) {
         tideDataFlag_ = false;

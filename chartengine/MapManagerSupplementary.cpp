@@ -75,7 +75,7 @@ std::vector<std::int32_t> ListTypes(IGeoSupplementaryLayers* layers, bool* liste
     return types;
 }
 
-bool IsOn(IGeoSupplementaryLayers* layers, std::int32_t type, bool* known = nullptr)
+bool LayerIsOn(IGeoSupplementaryLayers* layers, std::int32_t type, bool* known = nullptr)
 {
     std::uint32_t flags = 0;
     const bool read = SUCCEEDED(layers->GetStateFlags(type, &flags));
@@ -208,7 +208,7 @@ void MapManager::GetSupplementaryData(const std::string& database, std::vector<T
         text.clear();
         if (SUCCEEDED(layers->GetDescription(type, &text)))
             layer.description = Text(text);
-        layer.state = IsOn(layers.Get(), type) ? 1 : 0;
+        layer.state = LayerIsOn(layers.Get(), type) ? 1 : 0;
         list->push_back(std::move(layer));
     }
 }
@@ -232,7 +232,7 @@ int MapManager::SetSupplementaryLayer(const std::string& database, std::int32_t 
         return 0;
     layers->SetState(type, on ? 1 : 0, 1);
     bool known = false;
-    const bool nowOn = IsOn(layers.Get(), type, &known);
+    const bool nowOn = LayerIsOn(layers.Get(), type, &known);
     if (!known)
         return 0;
     if (save)
@@ -285,7 +285,7 @@ void MapManager::OpenSupplementaryLayers(const TMapGeoDatabase& entry)
     try {
         // The engine's hidden layer stays off.
         layers->SetState(kLayerHidden, 0, 1);
-        if (!IsOn(layers.Get(), kLayerHidden))
+        if (!LayerIsOn(layers.Get(), kLayerHidden))
             StoreChoice(entry.name, kLayerHidden, false);
     } catch (...) {
     }
@@ -309,7 +309,7 @@ void MapManager::OpenSupplementaryLayers(const TMapGeoDatabase& entry)
         const int stored = StoredChoice(entry.name, type);
         if (stored == -1)
             continue;
-        const bool on = IsOn(layers.Get(), type);
+        const bool on = LayerIsOn(layers.Get(), type);
         if (stored != 0 && !on)
             SetSupplementaryLayer(entry.name, type, true, true);
         else if (stored == 0 && on)

@@ -13,6 +13,9 @@
 #pragma once
 
 #include "chartengine/MapViewTypes.h"
+#include "chartengine/ViewOutlineCatalogue.h"
+#include "chartengine/ViewRadarLink.h"
+#include "chartengine/ViewWorkers.h"
 #include "common/ScreenTypes.h"
 #include "platform/chartengine/GeoDrawContext.h"
 #include "platform/chartengine/IGeoDatabase.h"
@@ -31,6 +34,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <cfloat>
 #include <condition_variable>
@@ -54,11 +58,9 @@ class IFeature;
 struct ObjectID;
 } // namespace sdk::gdb
 class ZoneDangerObjects;
-class TAlarm;
 class QBrush;
 class QPen;
 class CThreadData;
-class CXChartCatalogue;
 class MapManagerLink;
 class QObject;
 class QPainter;
@@ -192,6 +194,10 @@ public:
     void SetPresentationName(const std::string& name) { presentationName_ = name; }
     void SetPiracyDisplay(bool on) { piracyDisplay_ = on ? 1 : 0; }
     CThreadData* AntiGroundingRecord() const;
+    // The maker of the catalogue sink (GetInterface type 15), given before it is asked for.
+    void SetCatalogueMaker(ViewOutlineCatalogueMaker maker) { catalogueMaker_ = std::move(maker); }
+    // The worker bodies, given before the view is initialised.
+    void SetWorkers(ViewWorkers workers) { workers_ = std::move(workers); }
     // What the look-ahead worker reads of the view each cycle.
     struct LookAheadInputs {
         GeoPoint position;
@@ -236,7 +242,9 @@ public:
     // as a byte array of one record {database pointer holding one reference, identifier}: 1, else 0 with
     // the VARIANT empty.
     int GetDangerObjectVariantByKey(const TDangerObject& record, Variant* out);
-    int GetDangerObjectVariant(const TAlarm& alarm, Variant* out);
+    // By an alarm's target key (the object's GUID bytes) and database name (its extra text).
+    int GetDangerObjectVariant(const std::array<std::uint8_t, 16>& targetKey, const std::string& databaseName,
+                               Variant* out);
     // 1 when the record's object category is in the mask or cannot be decided.
     int FilterDangerObject(const TDangerObject& record, int mask, std::int32_t classCode);
     // The route-check zones of a pass (copied under the results lock), with the wide-zone flag.
@@ -328,8 +336,10 @@ public:
     // Switches the radar overlay; switching on takes the radar's echo colour from the view's palette.
     void SetRadarOverlay(bool on);
     bool RadarOverlayOn() const { return radarOverlay_ != 0; }
+    // Given by the radar overlay manager that starts on the view.
+    void SetRadarLink(ViewRadarLink* link) { radarLink_ = link; }
     // The radar manager's drawing thread: builds the radar picture into the published picture.
-    void RenderRadarOverlay(class RadarManager3* radar);
+    void RenderRadarOverlay(const std::function<bool(QImage* scene, const RadarViewFrame& frame)>& render);
     int PaletteType() const { return paletteType_; }
     int ShownIncidentCount() const { return shownIncidents_; }
     // Whether the last compose found dangers in the look-ahead zone.
@@ -637,7 +647,8 @@ private:
     std::uint8_t overviewLayer_ = 0;
     double ownShipDistance_ = 0.0;
     double ownShipBearing_ = 0.0;
-    CXChartCatalogue* catalogue_ = nullptr;
+    ViewOutlineCatalogueMaker catalogueMaker_;
+    ViewOutlineCatalogue* catalogue_ = nullptr;
     std::uint32_t selScale_ = 0;
     double rotation_ = 0.0;
     double scaleD_ = 0.0;
@@ -681,6 +692,7 @@ private:
     std::unique_ptr<CriticalSection> pictureLock_;
     int fillBackground_ = 0;
     int radarOverlay_ = 0;
+    std::atomic<ViewRadarLink*> radarLink_{nullptr};
     std::unique_ptr<CriticalSection> publishLock_;
     RefPtr<IGeoInfo> publishedInfo_; // picture information of the published picture (GUI thread)
     QImage screenCopy_;
@@ -701,6 +713,7 @@ private:
     std::uint8_t ownShipState_ = 0;
     double agLateral_ = 0.1;
     int agDepth_ = 10;
+    ViewWorkers workers_;
     RefPtr<CThreadData> agWorker_;
     std::vector<TDangerObject> dangerLists_[2];
     int agHoldMinutes_ = 10;

@@ -8,7 +8,6 @@
 #include "chartengine/MapViewUpdateReview.h"
 #include "chartengine/Scene.h"
 #include "chartengine/ViewRoutines.h"
-#include "chartlibrary/CXChartCatalogue.h"
 #include "platform/chartengine/IGeoAttribute.h"
 #include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoInfo.h"

@@ -1,5 +1,6 @@
 // Questions about the charts under a position (visible, drawn dataset, chart and best scale, ENC, scale
 // levels, cells) and the view movements that follow from them.
+#include "chartengine/DatasetDanger.h"
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
@@ -18,7 +19,6 @@
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/cmgbase.h"
-#include "safety/DatasetDanger.h"
 
 #include <QWidget>
 

@@ -3,15 +3,17 @@
 // width test, the danger-category filter and the hand-over of the view's danger lists.
 #include "chartengine/MapViewDangers.h"
 
-#include "alerts/Alarm.h"
 #include "chartengine/CMDispParams.h"
+#include "chartengine/DangerObject.h"
 #include "chartengine/DataSetRegions.h"
 #include "chartengine/DecodedGeometry.h"
+#include "chartengine/IntersectObject.h"
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
 #include "chartengine/ObjectScreenMetrics.h"
 #include "chartengine/RastrTool.h"
 #include "chartengine/Scene.h"
+#include "chartengine/ZoneDangerObjects.h"
 #include "platform/chartengine/IGeoAttribute.h"
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoDatabase.h"
@@ -24,9 +26,6 @@
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/cmgbase.h"
-#include "safety/DangerObject.h"
-#include "safety/IntersectObject.h"
-#include "safety/ZoneDangerObjects.h"
 
 #include <QBitmap>
 #include <QPainter>
@@ -648,11 +647,12 @@ int MapView::GetDangerObjectVariantByKey(const TDangerObject& record, Variant* o
     return DangerObjectVariant(record.objectId, record.databaseName, out);
 }
 
-int MapView::GetDangerObjectVariant(const TAlarm& alarm, Variant* out)
+int MapView::GetDangerObjectVariant(const std::array<std::uint8_t, 16>& targetKey,
+                                    const std::string& databaseName, Variant* out)
 {
     GUID id;
-    std::memcpy(&id, alarm.TargetKey.data(), sizeof id);
-    return DangerObjectVariant(id, alarm.ExtraText, out);
+    std::memcpy(&id, targetKey.data(), sizeof id);
+    return DangerObjectVariant(id, databaseName, out);
 }
 
 HRESULT MapView::TakeDangerList2(std::vector<TDangerObject>* list)

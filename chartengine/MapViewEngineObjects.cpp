@@ -1,9 +1,9 @@
 // The engine objects, databases and presentation libraries a view is given, its commands, start values,
 // display-settings record, view limits, palette and own ship.
+#include "chartengine/IntersectObject.h"
 #include "chartengine/MapView.h"
 #include "chartengine/Scene.h"
 #include "chartengine/ThreadData.h"
-#include "chartlibrary/CXChartCatalogue.h"
 #include "platform/chartengine/IGeoColorTable.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoDraw.h"
@@ -17,8 +17,6 @@
 #include "platform/chartengine/IMapViewport.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
-#include "safety/AntiGroundingWorker.h"
-#include "safety/IntersectObject.h"
 #include "senc/SdkVersions.h"
 
 #include <QString>
@@ -124,9 +122,10 @@ HRESULT MapView::GetInterface(int type, IUnknown** out)
         p = drawContext_.info;
         break;
     case 15:
-        if (!catalogue_) {
-            catalogue_ = new CXChartCatalogue();
-            catalogue_->AddRef();
+        if (!catalogue_ && catalogueMaker_) {
+            catalogue_ = catalogueMaker_();
+            if (catalogue_)
+                catalogue_->AddRef();
         }
         p = catalogue_;
         break;
@@ -156,10 +155,12 @@ HRESULT MapView::Command(int code, int value)
 {
     switch (code) {
     case 7:
-        if (value != 0)
-            StartWorkerThread(agWorker_.Get(), this, &::AntiGroundingWorker);
-        else if (agWorker_)
+        if (value != 0) {
+            if (workers_.antiGrounding)
+                StartWorkerThread(agWorker_.Get(), this, workers_.antiGrounding);
+        } else if (agWorker_) {
             agWorker_->Stop();
+        }
         break;
     case 9:
         if (value == 0)

@@ -7,7 +7,6 @@
 #include "chartengine/MapViewUpdateReview.h"
 #include "chartengine/Scene.h"
 #include "chartengine/ThreadData.h"
-#include "chartlibrary/CXChartCatalogue.h"
 #include "exchangeset/S57Contents.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/IGeoDraw.h"

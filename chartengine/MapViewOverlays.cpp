@@ -5,16 +5,13 @@
 
 #include <QPainter>
 
-#include "targets/RadarManager3.h"
-
 HRESULT MapView::OnDraw(QPainter* painter)
 {
-    const RadarManagerUse use;
-    RadarManager3* radar = use.get();
-    if (!radarOverlay_ || !radar || radar->View() != this || !painter)
+    ViewRadarLink* radar = radarLink_;
+    if (!radarOverlay_ || !radar || !painter)
         return S_OK;
     if (const auto* image = dynamic_cast<const QImage*>(painter->device()))
-        radar->CaptureRadarStage(*image);
+        radar->CaptureStage(this, *image);
     return S_OK;
 }
 
@@ -22,29 +19,28 @@ void MapView::SetRadarOverlay(bool on)
 {
     radarOverlay_ = on ? 1 : 0;
     ShowAlarmObjects(false, false);
-    if (on && g_radar && g_radar->View() == this)
-        g_radar->UpdateEchoColour();
+    if (ViewRadarLink* radar = radarLink_; on && radar)
+        radar->OverlaySwitchedOn(this);
 }
 
 void MapView::CaptureRadarScene()
 {
-    const RadarManagerUse use;
-    RadarManager3* radar = use.get();
-    if (radarOverlay_ && radar && radar->View() == this && !published_->image.isNull())
-        radar->CaptureScene(published_->image);
+    ViewRadarLink* radar = radarLink_;
+    if (radarOverlay_ && radar && !published_->image.isNull())
+        radar->CaptureScene(this, published_->image);
 }
 
 void MapView::NoteRadarViewChanged()
 {
-    const RadarManagerUse use;
-    RadarManager3* radar = use.get();
-    if (radarOverlay_ && radar && radar->View() == this)
-        radar->NoteViewChanged();
+    ViewRadarLink* radar = radarLink_;
+    if (radarOverlay_ && radar)
+        radar->ViewChanged(this);
 }
 
-void MapView::RenderRadarOverlay(RadarManager3* radar)
+void MapView::RenderRadarOverlay(
+    const std::function<bool(QImage* scene, const RadarViewFrame& frame)>& render)
 {
-    if (!initialized_ || !publishLock_ || !running_ || !radar || !radarOverlay_)
+    if (!initialized_ || !publishLock_ || !running_ || !render || !radarOverlay_)
         return;
     bool built = false;
     {
@@ -58,7 +54,7 @@ void MapView::RenderRadarOverlay(RadarManager3* radar)
         frame.centre = published_->centre;
         frame.ownShip = ownShip_;
         frame.ownShipKnown = ownShipKnown_ != 0;
-        built = radar->RenderImage(&published_->image, frame);
+        built = render(&published_->image, frame);
     }
     // The owner shows the picture again: only the radar changed.
     if (built)

@@ -1,9 +1,9 @@
 // The route check members of the chart view: the leg queue, the start of a check, the two result lists and
-// the per-leg result maps of route 1 and route 2. The worker itself is RouteCheckThread (safety/).
+// the per-leg result maps of route 1 and route 2. The worker body comes from the safety subsystem
+// (ViewWorkers).
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
 #include "chartengine/ThreadData.h"
-#include "safety/RouteCheckWorker.h"
 
 #include <utility>
 
@@ -55,7 +55,8 @@ int MapView::StartRouteCheck(bool primary)
     if (!rcWorker_->runFlag) {
         // A worker that ended on an engine failure is started afresh.
         rcWorker_->Stop();
-        started = StartWorkerThread(rcWorker_.Get(), this, &::RouteCheckThread) ? 1 : 0;
+        started =
+            workers_.routeCheck && StartWorkerThread(rcWorker_.Get(), this, workers_.routeCheck) ? 1 : 0;
     }
     // A worker started now runs its first batch at once; a running one waits for the next drawing pass.
     if (!started)

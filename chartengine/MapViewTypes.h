@@ -2,15 +2,15 @@
 // presentation-library entries, scale levels and the event callback.
 #pragma once
 
+#include "chartengine/DangerObjects.h"
+#include "chartengine/MapObjectClassFilter.h"
+#include "chartengine/MapViewingGroup.h"
+#include "chartengine/ZoneDangerObjects.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Unknown.h"
 #include "platform/geodesy/GeoTypes.h"
-#include "presentation/MapObjectClassFilter.h"
-#include "presentation/MapViewingGroup.h"
-#include "safety/DangerObjects.h"
-#include "safety/ZoneDangerObjects.h"
 
 #include <QRgb>
 

@@ -1,5 +1,6 @@
 // Update brackets, the hand-over of finished pictures from the drawing thread, and painting the published
 // picture with its front decorations.
+#include "chartengine/DangerObjects.h"
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewWeather.h"
@@ -10,7 +11,6 @@
 #include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/PictureMemory.h"
-#include "safety/DangerObjects.h"
 
 #include <QMetaObject>
 #include <QObject>

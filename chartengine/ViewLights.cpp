@@ -3,6 +3,8 @@
 #include "chartengine/ViewLights.h"
 
 #include "chartengine/MapView.h"
+#include "chartengine/MapViewingGroup.h"
+#include "chartengine/ZoneDangerObjects.h"
 #include "common/cText.h"
 #include "platform/chartengine/IGeoAttribute.h"
 #include "platform/chartengine/IGeoDatabase.h"
@@ -10,8 +12,6 @@
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/cmgbase.h"
-#include "presentation/MapViewingGroup.h"
-#include "safety/ZoneDangerObjects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 // shows. It starts with an empty catalogue; the chart library fills it with the cells of chosen usage bands.
 #pragma once
 
+#include "chartengine/ViewOutlineCatalogue.h"
 #include "chartlibrary/ChartCatalogue.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
@@ -17,7 +18,7 @@ class QPainter;
 struct IGeoProjection;
 struct IMapViewport;
 
-class CXChartCatalogue final : public IUnknown {
+class CXChartCatalogue final : public ViewOutlineCatalogue {
 public:
     HRESULT QueryInterface(REFIID iid, void** out) override;
     ULONG AddRef() override;
@@ -27,7 +28,7 @@ public:
     // viewport (may be null) turns projected points into the rotated picture. E_FAIL without a projection.
     HRESULT Draw(QPainter* painter, IGeoProjection* projection, IMapViewport* viewport, std::int32_t left,
                  std::int32_t top, std::int32_t right, std::int32_t bottom, QRgb outline, QRgb text,
-                 QRgb fill);
+                 QRgb fill) override;
 
     // Fills the drawer with every dataset of the bands of `bandMask` (agency -1: any). A null database
     // empties it (S_OK); E_FAIL when the database cannot be listed.

@@ -1,10 +1,10 @@
 // Pushing the current display preset into the chart views.
 #include "overlays/DisplayPresetApply.h"
 
+#include "chartengine/MapObjectClassFilter.h"
 #include "chartengine/MapView.h"
+#include "chartengine/MapViewingGroup.h"
 #include "presentation/MapConfig.h"
-#include "presentation/MapObjectClassFilter.h"
-#include "presentation/MapViewingGroup.h"
 
 bool LightFeaturesOn = false;
 int DisplayStepAtLastApply = 17;

@@ -1,11 +1,11 @@
 #include "overlays/ExternalObjectLayer.h"
 
+#include "chartengine/MapViewingGroup.h"
 #include "common/Colours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/GdiShapes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "presentation/DisplayPresets.h"
-#include "presentation/MapViewingGroup.h"
 #include "sensors/ExternalObjectSentences.h"
 #include "sensors/SensorDataAge.h"
 #include "state/UiColours.h"

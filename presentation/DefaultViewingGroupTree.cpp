@@ -1,6 +1,6 @@
 // The default viewing-group tree: the S-52 viewing groups under the three display categories, the text
 // groups and the mariner's independent selections.
-#include "presentation/MapViewingGroup.h"
+#include "chartengine/MapViewingGroup.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 // The five display presets' viewing-group trees and the preset in use.
 #pragma once
 
-#include "presentation/MapViewingGroup.h"
+#include "chartengine/MapViewingGroup.h"
 
 #include <QString>
 

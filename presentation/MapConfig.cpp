@@ -2,12 +2,12 @@
 // the viewing groups, the object-class filter and the chart view.
 #include "presentation/MapConfig.h"
 
+#include "chartengine/MapObjectClassFilter.h"
 #include "chartengine/MapView.h"
+#include "chartengine/MapViewingGroup.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/IniDocument.h"
 #include "presentation/DisplayPresets.h"
-#include "presentation/MapObjectClassFilter.h"
-#include "presentation/MapViewingGroup.h"
 #include "state/MainWindowLink.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 // The viewing-group tree outside the program: ini storage of the states, the engine's viewing-group object
 // and the text-group mask.
-#include "presentation/MapViewingGroup.h"
+#include "chartengine/MapViewingGroup.h"
 
 #include "platform/chartengine/IGeoViewingGroups.h"
 #include "platform/vcl/IniFile.h"

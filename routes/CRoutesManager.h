@@ -153,5 +153,5 @@ private:
     std::shared_ptr<CRoutesComponent> component_;
 };
 
-// The one route-generation manager, created by the chart manager.
+// The one route-generation manager, made with the chart manager (LinkRouteGeneration).
 extern CRoutesManager* RoutesManager;

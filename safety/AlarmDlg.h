@@ -3,7 +3,7 @@
 // Enter also centre the chart on it; in route mode five buttons move the chart from leg to leg.
 #pragma once
 
-#include "safety/DangerObject.h"
+#include "chartengine/DangerObject.h"
 
 #include <QWidget>
 

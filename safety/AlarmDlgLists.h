@@ -3,7 +3,7 @@
 // shown list of the look-ahead, the row texts, and whether a result comes from an outdated cell.
 #pragma once
 
-#include "safety/DangerObject.h"
+#include "chartengine/DangerObject.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,8 @@
 #include "safety/AntiGroundingWorker.h"
 
+#include "chartengine/AntiGroundingData.h"
+#include "chartengine/DatasetDanger.h"
+#include "chartengine/IntersectObject.h"
 #include "chartengine/MapView.h"
 #include "chartengine/ThreadData.h"
 #include "common/DayCountDate.h"
@@ -9,10 +12,7 @@
 #include "platform/chartengine/ISafetyNavigation.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
-#include "safety/AntiGroundingData.h"
 #include "safety/DangerClassification.h"
-#include "safety/DatasetDanger.h"
-#include "safety/IntersectObject.h"
 
 #include <algorithm>
 #include <cmath>

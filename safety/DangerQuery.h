@@ -3,11 +3,11 @@
 // of a reference list as a VARIANT.
 #pragma once
 
+#include "chartengine/DangerObject.h"
+#include "chartengine/ZoneDangerObjects.h"
 #include "platform/chartengine/ISafetyNavigation.h"
 #include "platform/com/Variant.h"
 #include "platform/sys/CriticalSection.h"
-#include "safety/DangerObject.h"
-#include "safety/ZoneDangerObjects.h"
 
 #include <cstddef>
 #include <vector>

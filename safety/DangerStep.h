@@ -2,8 +2,8 @@
 // hands them to alert management, the alerts window and the drawing of the look-ahead area.
 #pragma once
 
+#include "chartengine/DangerObject.h"
 #include "platform/geodesy/GeoTypes.h"
-#include "safety/DangerObject.h"
 
 #include <atomic>
 #include <functional>

@@ -2,7 +2,7 @@
 // most 20 NM from the turn end of each leg's first waypoint to the wheel-over point of its second.
 #pragma once
 
-#include "safety/DangerObjects.h"
+#include "chartengine/DangerObjects.h"
 #include "state/RouteRecords.h"
 
 #include <functional>

@@ -3,9 +3,9 @@
 // the checked route and event 5.
 #pragma once
 
+#include "chartengine/DangerObjects.h"
 #include "chartengine/MapViewTypes.h"
 #include "platform/chartengine/ISafetyNavigation.h"
-#include "safety/DangerObjects.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // result lists, and the ordering of those lists after a batch.
 #pragma once
 
-#include "safety/DangerObject.h"
-#include "safety/ZoneDangerObjects.h"
+#include "chartengine/DangerObject.h"
+#include "chartengine/ZoneDangerObjects.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "targets/RadarThreads.h"
+#include "targets/RadarViewLink.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -246,6 +247,7 @@ void RadarManager3::Start(MapView* view, const std::string& address)
     if (!view)
         return;
     view_ = view;
+    view->SetRadarLink(&RadarLinkOfViews());
     stopped_ = false;
     if (!radarThread_) {
         radarThread_ = std::make_unique<RadarThread>(this, address);

@@ -3,6 +3,7 @@
 // below the radar and those above it.
 #pragma once
 
+#include "chartengine/ViewRadarLink.h"
 #include "common/ScreenTypes.h"
 #include "platform/chartengine/TGeoProjectionInit.h"
 #include "platform/geodesy/GeoTypes.h"
@@ -41,16 +42,6 @@ struct RadarAdjustments {
     int maxGpEchoesCount = 40000;
     int mapFirstDrawtimeLimit = 1000;
     int constWidthThreshold = -1;
-};
-
-// What the picture is built for: the view's projection state, its rotation (radians) and the own ship the
-// view was given.
-struct RadarViewFrame {
-    TGeoProjectionInit init;
-    double rotation = 0.0;
-    GeoPoint ownShip;
-    bool ownShipKnown = false;
-    GeoPoint centre;
 };
 
 // Event callback: (event code, stage, error, reserved, text).

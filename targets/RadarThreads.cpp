@@ -325,6 +325,8 @@ void RadarDrawThread::Execute()
         if (stop_)
             break;
         if (MapView* view = manager_->View())
-            view->RenderRadarOverlay(manager_);
+            view->RenderRadarOverlay([this](QImage* scene, const RadarViewFrame& frame) {
+                return manager_->RenderImage(scene, frame);
+            });
     }
 }

@@ -9,7 +9,6 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 #include "platform/vcl/IniFile.h"
-#include "routes/CRoutesManager.h"
 #include "weather/WeatherManager2.h"
 
 #include <random>
@@ -413,11 +412,13 @@ TEST_F(InstalledDatabasesTest, ClosingAProfessionalDatabaseClearsWhatItLeftInThe
     const QString cells = ImportCells(chartdb::DemoCells());
     Install("Professional+", cells);
     ASSERT_EQ(manager_->Init(""), 1);
+    std::vector<std::string> closed;
+    RouteGenerationLink link;
+    link.databaseClosing = [&](const std::string& name) { closed.push_back(name); };
+    manager_->SetRouteGeneration(std::move(link));
     ASSERT_EQ(manager_->AddBase("Professional+"), 1);
-    ASSERT_TRUE(RoutesManager);
-    RoutesManager->databaseName = "Professional+";
     EXPECT_EQ(manager_->RemoveBase("Professional+"), 1);
-    EXPECT_TRUE(RoutesManager->databaseName.empty());
+    EXPECT_EQ(closed, std::vector<std::string>{"Professional+"});
     EXPECT_FALSE(manager_->OverviewFlag());
 }
 

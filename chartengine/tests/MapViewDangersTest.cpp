@@ -4,9 +4,11 @@
 
 #include "ChartDatabases.h"
 
-#include "alerts/Alarm.h"
+#include "chartengine/AntiGroundingData.h"
 #include "chartengine/DatasetFields.h"
+#include "chartengine/IntersectObject.h"
 #include "chartengine/MapViewDangers.h"
+#include "chartengine/ZoneDangerObjects.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoDataSetIterator.h"
@@ -14,9 +16,6 @@
 #include "platform/chartengine/IGeoObjectIterator.h"
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/GeoPolygon.h"
-#include "safety/AntiGroundingData.h"
-#include "safety/IntersectObject.h"
-#include "safety/ZoneDangerObjects.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -367,11 +366,10 @@ TEST_F(MapViewDangers, DangerRecordsGiveTheInspectorTheirObjectReference)
     EXPECT_EQ(database->GetObject(record.objectId, again.Put()), S_OK);
     database->Release();
 
-    TAlarm alarm;
-    std::memcpy(alarm.TargetKey.data(), &record.objectId, sizeof(GUID));
-    alarm.ExtraText = "Demo";
+    std::array<std::uint8_t, 16> targetKey{};
+    std::memcpy(targetKey.data(), &record.objectId, sizeof(GUID));
     Variant w;
-    ASSERT_EQ(h.view.GetDangerObjectVariant(alarm, &w), 1);
+    ASSERT_EQ(h.view.GetDangerObjectVariant(targetKey, "Demo", &w), 1);
     std::memcpy(&database, w.parray->data.data(), sizeof database);
     database->Release();
 

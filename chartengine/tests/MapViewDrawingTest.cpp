@@ -4,9 +4,9 @@
 #include "DemoDatabase.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 
+#include "chartengine/DangerObjects.h"
 #include "chartengine/MapViewDrawSink.h"
 #include "chartengine/Scene.h"
-#include "safety/DangerObjects.h"
 
 #include <QDir>
 #include <QPainter>

@@ -2,14 +2,14 @@
 
 #include "DemoDatabase.h"
 
+#include "chartengine/AntiGroundingData.h"
 #include "chartengine/CMDispParams.h"
+#include "chartengine/DangerObjects.h"
+#include "chartengine/IntersectObject.h"
 #include "chartengine/ThreadData.h"
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoObjectIterator.h"
-#include "safety/AntiGroundingData.h"
-#include "safety/DangerObjects.h"
-#include "safety/IntersectObject.h"
 #include "senc/SdkVersions.h"
 
 #include <gtest/gtest.h>
@@ -59,15 +59,41 @@ TEST(MapViewEngineObjects, PutInterfaceChecksTypeAndInterface)
     EXPECT_EQ(h.view.GetInterface(17, nullptr), E_POINTER);
 }
 
+// A catalogue sink that draws nothing and counts the references to it.
+class CountedCatalogue final : public ViewOutlineCatalogue {
+public:
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override
+    {
+        const ULONG n = --refs;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+    HRESULT Draw(QPainter*, IGeoProjection*, IMapViewport*, std::int32_t, std::int32_t, std::int32_t,
+                 std::int32_t, QRgb, QRgb, QRgb) override
+    {
+        return S_OK;
+    }
+    ULONG refs = 0;
+};
+
 TEST(MapViewEngineObjects, CatalogueSinkIsMadeOnceAndThreadObjectsOnlyWhileDrawing)
 {
     ViewHarness h;
+    int made = 0;
+    h.view.SetCatalogueMaker([&made]() -> ViewOutlineCatalogue* {
+        ++made;
+        return new CountedCatalogue();
+    });
     ASSERT_EQ(h.view.Init(&h.window, 27), 1);
     IUnknown* a = nullptr;
     IUnknown* b = nullptr;
     ASSERT_EQ(h.view.GetInterface(15, &a), S_OK);
     ASSERT_EQ(h.view.GetInterface(15, &b), S_OK);
     EXPECT_EQ(a, b);
+    EXPECT_EQ(made, 1);
     a->Release();
     b->Release();
     IUnknown* projection = nullptr;
@@ -214,19 +240,6 @@ TEST_F(ViewOverDemo, OwnShipCourseNeedsTheMinimumSpeed)
     h.view.ClearOwnShip();
     EXPECT_FALSE(h.view.HasOwnShip());
     EXPECT_EQ(h.view.OwnShipDistance(), 99999.0);
-}
-
-TEST_F(ViewOverDemo, AntiGroundingWorkerStartsAndStops)
-{
-    EXPECT_EQ(h.view.Command(9, 0), S_OK);
-    EXPECT_EQ(h.view.StartAntiGrounding(50), S_OK);
-    ASSERT_NE(h.view.AntiGroundingRecord(), nullptr);
-    EXPECT_TRUE(h.view.AntiGroundingRecord()->IsRunning());
-    EXPECT_EQ(h.view.SuspendAntiGrounding(), S_OK);
-    EXPECT_EQ(h.view.AntiGroundingRecord()->waitInterval, -1);
-    EXPECT_EQ(h.view.Command(7, 0), S_OK);
-    EXPECT_FALSE(h.view.AntiGroundingRecord()->IsRunning());
-    EXPECT_EQ(h.view.Command(5, 1), E_INVALIDARG);
 }
 
 TEST_F(ViewOverDemo, CentresOnADangerObjectOfTheLookAheadZone)

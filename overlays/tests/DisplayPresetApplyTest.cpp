@@ -3,8 +3,8 @@
 #include "overlays/DisplayPresetApply.h"
 
 #include "chartengine/MapViewTypes.h"
+#include "chartengine/MapViewingGroup.h"
 #include "presentation/MapConfig.h"
-#include "presentation/MapViewingGroup.h"
 
 #include <gtest/gtest.h>
 

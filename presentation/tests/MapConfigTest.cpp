@@ -1,9 +1,9 @@
 // The chart display settings table: defaults, setters and their flags, viewing groups, object classes,
 // engine parameters, ini storage and texts.
 #include "presentation/MapConfig.h"
+#include "chartengine/MapObjectClassFilter.h"
+#include "chartengine/MapViewingGroup.h"
 #include "presentation/DisplayPresets.h"
-#include "presentation/MapObjectClassFilter.h"
-#include "presentation/MapViewingGroup.h"
 
 #include "app/Form1.h"
 #include "chartengine/MapView.h"

@@ -1,5 +1,5 @@
 // The object-class filter: which codes have a flag, where it lies, and the spare slot that takes the rest.
-#include "presentation/MapObjectClassFilter.h"
+#include "chartengine/MapObjectClassFilter.h"
 
 #include <gtest/gtest.h>
 

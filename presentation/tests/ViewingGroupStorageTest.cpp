@@ -1,6 +1,6 @@
 // The viewing-group tree in ViewGroups.ini, on the chart engine's viewing-group object, and as a text mask.
+#include "chartengine/MapViewingGroup.h"
 #include "presentation/DisplayPresets.h"
-#include "presentation/MapViewingGroup.h"
 
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/chartengine/ChartEngineClasses.h"

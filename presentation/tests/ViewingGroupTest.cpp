@@ -1,5 +1,5 @@
 // The viewing-group tree: the default content, copies, queries and switching by number.
-#include "presentation/MapViewingGroup.h"
+#include "chartengine/MapViewingGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // on/off picture per group, switched by a click on the picture and written back into the preset at once.
 #pragma once
 
-#include "presentation/MapViewingGroup.h"
+#include "chartengine/MapViewingGroup.h"
 
 #include <QColor>
 #include <QImage>

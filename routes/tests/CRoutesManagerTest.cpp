@@ -2,6 +2,7 @@
 // legs between stops, and the restriction lines held in step with the component.
 #include "routes/CRoutesManager.h"
 
+#include "chartengine/MapManager.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/IGeoDatabase.h"
@@ -9,6 +10,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
+#include "routes/LinkRouteGeneration.h"
 
 #include <gtest/gtest.h>
 
@@ -144,3 +146,14 @@ TEST_F(CRoutesManagerTest, RestrictionsStayInStepWithTheComponent)
 }
 
 } // namespace
+
+TEST(LinkRouteGeneration, TheManagerLivesAsLongAsTheChartManager)
+{
+    ASSERT_EQ(RoutesManager, nullptr);
+    {
+        MapManager manager;
+        LinkRouteGeneration(manager);
+        EXPECT_NE(RoutesManager, nullptr);
+    }
+    EXPECT_EQ(RoutesManager, nullptr);
+}

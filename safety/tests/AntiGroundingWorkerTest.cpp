@@ -1,5 +1,6 @@
 #include "safety/AntiGroundingWorker.h"
-#include "safety/AntiGroundingData.h"
+#include "chartengine/AntiGroundingData.h"
+#include "safety/SafetyWorkers.h"
 
 #include "chartengine/ThreadData.h"
 
@@ -53,6 +54,7 @@ LookAheadResult LookAhead(IGeoDatabase* database, const Target& target, bool tow
 {
     LookAheadResult out;
     viewtest::ViewHarness h;
+    GiveSafetyWorkers(h.view);
     EXPECT_TRUE(h.InitAndAttach());
     h.view.SetAttached(true);
     h.view.EndUpdate();
@@ -128,6 +130,25 @@ TEST_F(AntiGroundingWorkerTest, FindsTheDangerAheadAndNotTheOneAstern)
         const LookAheadResult astern = LookAhead(Database(), t, false);
         EXPECT_FALSE(Listed(astern.classes, t)) << t.name << " astern";
     }
+}
+
+TEST_F(AntiGroundingWorkerTest, StartsAndStopsOnTheViewsCommands)
+{
+    ASSERT_NE(Database(), nullptr);
+    viewtest::ViewHarness h;
+    GiveSafetyWorkers(h.view);
+    ASSERT_TRUE(h.InitAndAttach());
+    h.view.SetAttached(true);
+    h.view.EndUpdate();
+    EXPECT_EQ(h.view.Command(9, 0), S_OK);
+    EXPECT_EQ(h.view.StartAntiGrounding(50), S_OK);
+    ASSERT_NE(h.view.AntiGroundingRecord(), nullptr);
+    EXPECT_TRUE(h.view.AntiGroundingRecord()->IsRunning());
+    EXPECT_EQ(h.view.SuspendAntiGrounding(), S_OK);
+    EXPECT_EQ(h.view.AntiGroundingRecord()->waitInterval, -1);
+    EXPECT_EQ(h.view.Command(7, 0), S_OK);
+    EXPECT_FALSE(h.view.AntiGroundingRecord()->IsRunning());
+    EXPECT_EQ(h.view.Command(5, 1), E_INVALIDARG);
 }
 
 TEST_F(AntiGroundingWorkerTest, TheShoalIsASafetyContourFindingAndTheZoneIsPublished)

@@ -1,8 +1,8 @@
 #include "safety/DangerStep.h"
 
 #include "alerts/AlarmManager.h"
+#include "chartengine/AntiGroundingData.h"
 #include "chartengine/MapView.h"
-#include "safety/AntiGroundingData.h"
 
 #include "ViewHarness.h"
 

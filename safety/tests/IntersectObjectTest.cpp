@@ -1,4 +1,4 @@
-#include "safety/IntersectObject.h"
+#include "chartengine/IntersectObject.h"
 
 #include "EngineFakes.h"
 #include "platform/geodesy/cmgbase.h"

@@ -1,8 +1,9 @@
 // The look-ahead on a shared cell end to end: the worker's search ahead of own ship, then the main cycle's
 // danger step into the alert manager. A ship heading for a charted shoal raises the safety-contour alert; the
 // same ship heading away does not.
-#include "safety/AntiGroundingData.h"
+#include "chartengine/AntiGroundingData.h"
 #include "safety/DangerStep.h"
+#include "safety/SafetyWorkers.h"
 
 #include "alerts/AlarmManager.h"
 #include "chartengine/MapView.h"
@@ -41,6 +42,7 @@ StepResult LookAheadAndStep(IGeoDatabase* database, double lon, double lat, doub
     StepResult out;
     ClearSharedDangerZone();
     viewtest::ViewHarness h;
+    GiveSafetyWorkers(h.view);
     EXPECT_TRUE(h.InitAndAttach());
     h.view.SetAttached(true);
     h.view.EndUpdate();

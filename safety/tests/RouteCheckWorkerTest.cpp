@@ -10,6 +10,7 @@
 #include "routes/tests/RouteTestSupport.h"
 #include "safety/RouteCheckLegs.h"
 #include "safety/RouteResultMerge.h"
+#include "safety/SafetyWorkers.h"
 
 #include "ChartDatabases.h"
 #include "DemoDatabase.h"
@@ -83,6 +84,7 @@ CheckResult Check(viewtest::ViewHarness& h, R_typ& route)
 // A bound view over the database with the given safety contour (and half of it as safety depth).
 void SetUpView(viewtest::ViewHarness& h, IGeoDatabase* database, float safetyContour)
 {
+    GiveSafetyWorkers(h.view);
     ASSERT_TRUE(h.InitAndAttach());
     h.Bind(database);
     h.view.PutDisplayParam(1, Variant::R4(safetyContour));
@@ -397,6 +399,7 @@ TEST_F(RouteCheckWorkerTest, NonEncDatabasesAreLeftOutWhileTheOperatorSaysSo)
 {
     ASSERT_NE(Database(), nullptr);
     viewtest::ViewHarness h;
+    GiveSafetyWorkers(h.view);
     ASSERT_TRUE(h.InitAndAttach());
     h.Bind(nullptr);
     ASSERT_EQ(h.view.AddDatabase({"World", Database(), nullptr, nullptr, false}), S_OK);

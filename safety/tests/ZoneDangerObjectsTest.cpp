@@ -1,7 +1,7 @@
-#include "safety/ZoneDangerObjects.h"
-#include "safety/AntiGroundingData.h"
-#include "safety/DangerObject.h"
-#include "safety/DatasetDanger.h"
+#include "chartengine/ZoneDangerObjects.h"
+#include "chartengine/AntiGroundingData.h"
+#include "chartengine/DangerObject.h"
+#include "chartengine/DatasetDanger.h"
 
 #include "DemoDatabase.h"
 

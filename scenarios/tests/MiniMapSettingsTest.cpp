@@ -3,11 +3,11 @@
 // applied.
 #include "app/SetupParametersFile.h"
 #include "chartengine/MapView.h"
+#include "chartengine/MapViewingGroup.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/vcl/IniFile.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
-#include "presentation/MapViewingGroup.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "senc/SdkVersions.h"
 #include "state/ChartViews.h"

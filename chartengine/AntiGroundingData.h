@@ -1,8 +1,8 @@
 // The shared look-ahead record: the latest published look-ahead zone for all chart views.
 #pragma once
 
-#include "safety/DangerObject.h"
-#include "safety/ZoneDangerObjects.h"
+#include "chartengine/DangerObject.h"
+#include "chartengine/ZoneDangerObjects.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "presentation/MapObjectClassFilter.h"
+#include "chartengine/MapObjectClassFilter.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "safety/DatasetDanger.h"
+#include "chartengine/DatasetDanger.h"
 
 #include "platform/com/Variant.h"
 

@@ -1,4 +1,4 @@
-#include "safety/DangerObject.h"
+#include "chartengine/DangerObject.h"
 
 #include <cstring>
 

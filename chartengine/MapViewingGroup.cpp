@@ -1,5 +1,5 @@
 // The viewing-group tree: queries and switching by number.
-#include "presentation/MapViewingGroup.h"
+#include "chartengine/MapViewingGroup.h"
 
 TMapViewingGroup::TMapViewingGroup(std::int32_t number, std::string name, std::string description,
                                    bool selectable)

@@ -1,4 +1,4 @@
-#include "safety/ZoneDangerObjects.h"
+#include "chartengine/ZoneDangerObjects.h"
 
 #include <utility>
 

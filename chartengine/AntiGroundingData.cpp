@@ -1,4 +1,4 @@
-#include "safety/AntiGroundingData.h"
+#include "chartengine/AntiGroundingData.h"
 
 #include <mutex>
 

@@ -1,8 +1,8 @@
 // The check area of one route leg piece or turn, as queued for the route check.
 #pragma once
 
+#include "chartengine/AntiGroundingData.h"
 #include "platform/geodesy/GeoTypes.h"
-#include "safety/AntiGroundingData.h"
 
 #include <cstdint>
 #include <vector>

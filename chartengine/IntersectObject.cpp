@@ -1,4 +1,4 @@
-#include "safety/IntersectObject.h"
+#include "chartengine/IntersectObject.h"
 
 #include "chartengine/DecodedGeometry.h"
 #include "chartengine/ViewGeometry.h"
@@ -38,7 +38,7 @@ bool ReadGeometry(IGeoObject* object, std::int32_t kind, geo_metrics_t* geometry
     }
 }
 
-GeoPoint At(const geo_metrics_t::point_t& p)
+GeoPoint GeoPointOf(const geo_metrics_t::point_t& p)
 {
     return {p.x, p.y};
 }
@@ -113,18 +113,18 @@ bool GetObjectLinePoints(IGeoObject* object, std::vector<GeoPoint>* points)
         const std::size_t c = e.points.size();
         if (c > 0 && reversed) {
             for (std::size_t k = c - 1; k >= 1; --k)
-                points->push_back(At(e.points[k]));
+                points->push_back(GeoPointOf(e.points[k]));
             if (last)
-                points->push_back(At(e.points[0]));
+                points->push_back(GeoPointOf(e.points[0]));
         } else if (reversed) {
             points->push_back({e.end.x, e.end.y});
             if (last)
                 points->push_back({e.start.x, e.start.y});
         } else if (c > 0) {
             for (std::size_t k = 0; k + 1 < c; ++k)
-                points->push_back(At(e.points[k]));
+                points->push_back(GeoPointOf(e.points[k]));
             if (last)
-                points->push_back(At(e.points[c - 1]));
+                points->push_back(GeoPointOf(e.points[c - 1]));
         } else {
             points->push_back({e.start.x, e.start.y});
             if (last)
@@ -151,10 +151,10 @@ bool GetObjectAreaRings(IGeoObject* object, AreaParts* parts)
                 const std::size_t c = e.points.size();
                 if (c > 0 && reversed)
                     for (std::size_t k = c - 1; k >= 1; --k)
-                        positions.push_back(At(e.points[k]));
+                        positions.push_back(GeoPointOf(e.points[k]));
                 else if (c > 0)
                     for (std::size_t k = 0; k + 1 < c; ++k)
-                        positions.push_back(At(e.points[k]));
+                        positions.push_back(GeoPointOf(e.points[k]));
                 else
                     positions.push_back(reversed ? GeoPoint{e.end.x, e.end.y}
                                                  : GeoPoint{e.start.x, e.start.y});

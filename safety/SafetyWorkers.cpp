@@ -1,0 +1,10 @@
+#include "safety/SafetyWorkers.h"
+
+#include "chartengine/MapView.h"
+#include "safety/AntiGroundingWorker.h"
+#include "safety/RouteCheckWorker.h"
+
+void GiveSafetyWorkers(MapView& view)
+{
+    view.SetWorkers({&AntiGroundingWorker, &RouteCheckThread});
+}
