@@ -7,8 +7,8 @@
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/com/ClassRegistry.h"
-#include "presentation/CalibratedPalettes.h"
-#include "presentation/ColorCalibrator.h"
+#include "chartengine/CalibratedPalettes.h"
+#include "chartengine/ColorCalibrator.h"
 #include "weather/WeatherManager2.h"
 
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
-#include "senc/SdkVersions.h"
+#include "state/SdkVersionValues.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "aio/render/OstrelAIOTextLayerRenderer.h"
 #include "chartengine/MapView.h"
 #include "exchangeset/S57Contents.h"
-#include "senc/SdkVersions.h"
+#include "state/SdkVersionValues.h"
 
 #include <QPoint>
 

@@ -17,7 +17,7 @@
 #include "platform/chartengine/IMapViewport.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
-#include "senc/SdkVersions.h"
+#include "state/SdkVersionValues.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "platform/chartengine/IGeoColorTable.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
 #include "platform/chartengine/IGeoViewingGroups.h"
-#include "presentation/ColorCalibrator.h"
+#include "chartengine/ColorCalibrator.h"
 
 #include <algorithm>
 

@@ -35,3 +35,27 @@ float ArcCourse = 0.0f;
 double Xte = 0.0;
 int EtaClock = -1;
 MonitorOutputRecord MonitorOutput;
+
+void ResetRouteMonitoringState()
+{
+    RouteMonitoringOn = false;
+    ToWaypoint = 0;
+    EtaWaypoint = -1;
+    NextWaypointShown = -1;
+    InTurn = OnTurnArc = FinalWpPassed = PerpendicularPassed = false;
+    WolReached = WolCrossed = OffTrackRaised = false;
+    EarlyWarningSent = LastWarningSent = FinalWarningSent = false;
+    CourseDiffRaised = RejoinRequested = false;
+    LastNoteWaypoint = -1;
+    MonitorSettleCount = 0;
+    TcStartCheck = 0;
+    EarlyWarningSeconds = 60;
+    LastWarningSeconds = 30;
+    CrossLineFlag = false;
+    CrossLinePoint = GeoPoint();
+    LastCriticalPoint = 0;
+    DistToWol = BearingToWop = CourseToSteer = TurnRemaining = DistToEtaWp = ArcCourse = 0.0f;
+    Xte = 0.0;
+    EtaClock = -1;
+    MonitorOutput = MonitorOutputRecord();
+}

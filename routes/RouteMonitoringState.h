@@ -52,3 +52,6 @@ extern float ArcCourse;
 extern double Xte;
 extern int EtaClock;
 extern MonitorOutputRecord MonitorOutput;
+
+// Back to the state of program start (the values above).
+void ResetRouteMonitoringState();

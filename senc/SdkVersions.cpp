@@ -14,9 +14,6 @@
 #include <cctype>
 #include <charconv>
 
-int SdkVersionCode = 0;
-int ChartKitVersion = kUnknownChartKitVersion;
-
 namespace {
 
 // The installed chart kit's product entry (the installer's record of it). Without the key the kit is the

@@ -1,13 +1,10 @@
 // Versions of the chart-service SDK and of the chart engine, found once at start.
 #pragma once
 
+#include "state/SdkVersionValues.h"
+
 #include <string>
 
-// 0 without the SDK's S-57 to SENC converter; 150..154, 199 for the versions found.
-extern int SdkVersionCode;
-// The chart kit's version, major times 100 plus minor; kUnknownChartKitVersion until found.
-constexpr int kUnknownChartKitVersion = 402;
-extern int ChartKitVersion;
 // The version texts go to the [Info] values ChartServiceKitVersionText (the SDK's own text) and
 // ChartKitVersionText (the chart kit's installed version text).
 

@@ -6,8 +6,8 @@
 // calibrator's own reports for that monitor. Run it again when the reference tables change and commit what
 // it writes to presentation/Color/.
 #include "platform/chartengine/present/CsvRows.h"
-#include "presentation/ColorCalibrator.h"
-#include "presentation/ReportFormat.h"
+#include "chartengine/ColorCalibrator.h"
+#include "chartengine/ReportFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>

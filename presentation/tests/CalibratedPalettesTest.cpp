@@ -1,8 +1,8 @@
 // The standard and the calibrated palette files of the presentation libraries.
-#include "presentation/CalibratedPalettes.h"
+#include "chartengine/CalibratedPalettes.h"
 
-#include "presentation/ColorCalibrator.h"
-#include "presentation/PaletteBrightening.h"
+#include "chartengine/ColorCalibrator.h"
+#include "chartengine/PaletteBrightening.h"
 
 #include "CalibrationTestSupport.h"
 

@@ -1,5 +1,5 @@
 // The colour calibrator's file readers and its report writer.
-#include "presentation/ColorCalibrationFiles.h"
+#include "chartengine/ColorCalibrationFiles.h"
 
 #include "CalibrationTestSupport.h"
 

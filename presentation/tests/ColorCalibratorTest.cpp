@@ -1,5 +1,5 @@
 // Calibrated colour tables: from installed palette tables, else computed for the monitor description.
-#include "presentation/ColorCalibrator.h"
+#include "chartengine/ColorCalibrator.h"
 
 #include "CalibrationTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The colour files the program comes with: the S-52 colour definitions are the reference colour tables'
 // CIE values, and the installed palette tables are the calibration of those colours for the monitor files.
-#include "presentation/ColorCalibrator.h"
+#include "chartengine/ColorCalibrator.h"
 
 #include "CalibrationTestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/OpenDialog.h"
-#include "presentation/ColorCalibrator.h"
+#include "chartengine/ColorCalibrator.h"
 #include "setup/InputTestMonitor.h"
 #include "setup/MonitorCalibration.h"
 #include "setup/SensorKinds.h"

@@ -3,7 +3,7 @@
 // replaced by the default one, which reads back as a palette table.
 #pragma once
 
-#include "presentation/ColorCalibrationFiles.h"
+#include "chartengine/ColorCalibrationFiles.h"
 
 #include <string>
 #include <vector>

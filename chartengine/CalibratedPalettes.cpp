@@ -1,10 +1,10 @@
 // Writing the palette files.
-#include "presentation/CalibratedPalettes.h"
+#include "chartengine/CalibratedPalettes.h"
 
 #include "chartengine/MapManager.h"
 #include "chartengine/PaletteFile.h"
-#include "presentation/ColorCalibrationFiles.h"
-#include "presentation/PaletteBrightening.h"
+#include "chartengine/ColorCalibrationFiles.h"
+#include "chartengine/PaletteBrightening.h"
 
 #include "platform/chartengine/IGeoColorTable.h"
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"

@@ -2,7 +2,7 @@
 // or computed from the S-52 colour definitions and the monitor description (with a report written once).
 #pragma once
 
-#include "presentation/ColorCalibrationFiles.h"
+#include "chartengine/ColorCalibrationFiles.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // HSV conversions in the integer and single-precision arithmetic the palette files were made with.
-#include "presentation/PaletteBrightening.h"
+#include "chartengine/PaletteBrightening.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Checking and applying the print format of calibration report lines.
-#include "presentation/ReportFormat.h"
+#include "chartengine/ReportFormat.h"
 
 #include <algorithm>
 #include <clocale>

@@ -1,6 +1,6 @@
 // Calibrating the S-52 colours for the monitor: palette tables first, else the computation from the colour
 // definitions and the monitor's primaries and luminance curves.
-#include "presentation/ColorCalibrator.h"
+#include "chartengine/ColorCalibrator.h"
 
 #include "platform/win/ProgramFolder.h"
 

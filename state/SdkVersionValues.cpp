@@ -1,0 +1,4 @@
+#include "state/SdkVersionValues.h"
+
+int SdkVersionCode = 0;
+int ChartKitVersion = kUnknownChartKitVersion;

@@ -1,0 +1,9 @@
+// The versions of the chart-service SDK and of the chart kit found at start (DetectSdkVersions sets them): the
+// chart engine chooses its display parameters and whether it offers the information overlay by them.
+#pragma once
+
+// 0 without the SDK's S-57 to SENC converter; 150..154, 199 for the versions found.
+extern int SdkVersionCode;
+// The chart kit's version, major times 100 plus minor; kUnknownChartKitVersion until found.
+constexpr int kUnknownChartKitVersion = 402;
+extern int ChartKitVersion;
