@@ -53,13 +53,12 @@ public:
     // 1 while a danger update runs.
     using EventCallback = std::function<int(int event, int value, int, int, const char* text)>;
 
-    // The owner's event handler comes with the construction; the setter below is left to tests.
+    // The owner's event handler comes with the construction.
     explicit AlarmManager(bool legacyMode = AlertSettings.alarm_legacy_mode, EventCallback callback = {});
     ~AlarmManager();
     AlarmManager(const AlarmManager&) = delete;
     AlarmManager& operator=(const AlarmManager&) = delete;
 
-    void SetEventCallback(EventCallback callback) { eventCallback_ = std::move(callback); }
     void SetLinks(AlarmManagerLinks links) { links_ = std::move(links); }
     const AlarmManagerLinks& Links() const { return links_; }
     // The time source of every alert time (the ship's clock unless replaced).

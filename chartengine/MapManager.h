@@ -90,7 +90,6 @@ public:
     // Lifecycle and views.
     int Init(const std::string& defaultDatabase);
     void UnInit();
-    void SetEventCallback(MapManagerEventCallback callback) { eventCallback_ = callback; }
     // Given by the routes subsystem when the manager is made.
     void SetRouteGeneration(RouteGenerationLink link) { routeGeneration_ = std::move(link); }
     int AddView(MapView* view, const TMapViewInitialValues* start);

@@ -97,8 +97,6 @@ public:
     HRESULT QueryInterface(REFIID iid, void** out) override;
     ULONG AddRef() override;
     ULONG Release() override;
-    // Tests replace the owner's handler; the program hands it to the constructor.
-    void SetEventCallback(MapViewEventCallback callback) { callback_ = std::move(callback); }
     // Log line: debug output, and the owner as event 3 with `level` (0 information, 1 thread loop, 2
     // failure).
     void Log(int level, const std::string& text);

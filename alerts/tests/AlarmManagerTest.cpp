@@ -476,12 +476,12 @@ TEST_F(AlarmManagerTest, SilencedAlarmDelaysTheBackupNavigator)
 TEST_F(AlarmManagerTest, EveryChangeCallsTheOwnerWithTheDangerUpdateState)
 {
     std::vector<int> values;
-    manager_.SetEventCallback([&](int event, int value, int, int, const char* text) {
+    onEvent_ = [&](int event, int value, int, int, const char* text) {
         EXPECT_EQ(event, 0);
         EXPECT_STREQ(text, "");
         values.push_back(value);
         return 0;
-    });
+    };
     manager_.Raise(1259, 259);
     manager_.DangerUpdateBusy = true;
     manager_.Acknowledge(1259, 259);

@@ -52,11 +52,6 @@ AlarmTest::AlarmTest()
     ResetAlertGlobals();
     manager_.SetClock([this] { return now_; });
     manager_.Reset(true);
-    manager_.SetEventCallback([this](int event, int, int, int, const char*) {
-        if (event == 0)
-            ++events_;
-        return 0;
-    });
     AlarmMgr = &manager_;
 }
 

@@ -36,8 +36,16 @@ protected:
     SentenceList TakeAutopilot();
 
     double now_ = 46000.5; // noon
-    AlarmManager manager_{true};
     int events_ = 0;
+    // What the manager's owner is told, when a test wants to see it; otherwise the owner counts changes.
+    AlarmManager::EventCallback onEvent_;
+    AlarmManager manager_{true, [this](int event, int value, int a, int b, const char* text) {
+                              if (onEvent_)
+                                  return onEvent_(event, value, a, b, text);
+                              if (event == 0)
+                                  ++events_;
+                              return 0;
+                          }};
 };
 
 } // namespace alerttest

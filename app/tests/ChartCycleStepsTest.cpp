@@ -143,15 +143,13 @@ TEST_F(ManagerEventsTest, EachChartEngineLogLineIsWrittenOnce)
 {
     DebugOutput output;
     for (MapViewEventCallback callback : {&OnMainViewEvent, &OnMiniViewEvent, &OnServerViewEvent}) {
-        MapView view;
-        view.SetEventCallback(callback);
+        MapView view(callback);
         view.Log(0, "<MapView::Test> one line");
         QCoreApplication::processEvents();
         EXPECT_EQ(DebugOutput::Count(QStringLiteral("<MapView::Test> one line")), 1);
         DebugOutput::Lines().clear();
     }
-    MapManager manager;
-    manager.SetEventCallback(&OnChartManagerEvent);
+    MapManager manager(&OnChartManagerEvent);
     manager.Init("");
     QCoreApplication::processEvents();
     EXPECT_EQ(DebugOutput::Count(QStringLiteral("<MapManager::Init> Starting")), 1);

@@ -74,8 +74,7 @@ protected:
                                                                       "S52", libraries));
         ASSERT_TRUE(ce::DatabaseRegistry::RegisterPresentationLibrary(ce::DatabaseRegistry::kChartTopic,
                                                                       "C-Map", libraries, "CMap"));
-        manager_ = std::make_unique<MapManager>();
-        manager_->SetEventCallback(&RecordEvent);
+        manager_ = std::make_unique<MapManager>(&RecordEvent);
     }
     void TearDown() override { manager_.reset(); }
 

@@ -75,7 +75,8 @@ TEST_F(MapManagerTest, UnInitTwiceLogsBothPairsAndCanInitAgain)
 
 TEST_F(MapManagerTest, LogLinesGoOutWithoutACallbackToo)
 {
-    manager_->SetEventCallback(nullptr);
+    manager_ = std::make_unique<MapManager>();
+    Lines().clear(); // the replaced manager's last lines
     EXPECT_EQ(manager_->Init(""), 1);
     EXPECT_TRUE(Lines().empty());
 }

@@ -33,8 +33,7 @@ struct ViewOnWindow {
     explicit ViewOnWindow(int id, int width, int height) : viewId(id)
     {
         window.resize(width, height);
-        view = new MapView;
-        view->SetEventCallback([this](int code, int, MapView*, int, const char*) {
+        view = new MapView([this](int code, int, MapView*, int, const char*) {
             if (code == 1) {
                 std::lock_guard lock(mutex);
                 ++pictures;

@@ -72,23 +72,25 @@ struct Event {
 };
 
 class ViewHarness {
+    // Declared before the view, so the view (and its callback into them) goes first.
+    std::mutex mutex_;
+    std::vector<Event> events_;
+    int pictures_ = 0;
+
 public:
-    explicit ViewHarness(int width = 800, int height = 600, int viewId = 27) : viewId_(viewId)
+    explicit ViewHarness(int width = 800, int height = 600, int viewId = 27)
+        : view([this](int code, int value, MapView*, int, const char* text) {
+              std::lock_guard lock(mutex_);
+              events_.push_back({code, value, text ? text : ""});
+              if (code == 1)
+                  ++pictures_;
+              return 0;
+          }),
+          viewId_(viewId)
     {
         window.resize(width, height);
-        view.SetEventCallback([this](int code, int value, MapView*, int, const char* text) {
-            std::lock_guard lock(mutex_);
-            events_.push_back({code, value, text ? text : ""});
-            if (code == 1)
-                ++pictures_;
-            return 0;
-        });
     }
-    ~ViewHarness()
-    {
-        view.UnInit();
-        view.SetEventCallback(nullptr);
-    }
+    ~ViewHarness() { view.UnInit(); }
 
     // Init on the window, then binds it as the chart manager does, without a database.
     bool InitAndAttach()
@@ -199,9 +201,6 @@ public:
 
 private:
     int viewId_;
-    std::mutex mutex_;
-    std::vector<Event> events_;
-    int pictures_ = 0;
 };
 
 inline GeoPoint Deg(double lon, double lat)
