@@ -53,6 +53,9 @@ public:
     QWidget* ChartArea() override { return MapPanel; }
     QWidget* ChartBox() override { return MapBox; }
     QWidget* InfoColumn() override { return MainPanel; }
+    QWidget* Area(MainArea which) override;
+    MainControlPair Control(MainControl which) override;
+    void Run(MainCommand command, QObject* sender) override;
     int MessagePanelShowing() const override { return MessagePanelKind; }
     void RequestDisplayApply() override { DisplayApplyCountdown = 2; }
     bool ExternalVideo() const override { return ExternalVideoSelected; }

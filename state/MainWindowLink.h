@@ -4,8 +4,34 @@
 
 #include <string>
 
+class QAbstractButton;
 class QObject;
 class QWidget;
+
+// The main window's command controls that tool windows keep in step with what they show; named after the
+// control on the top tool bar (or the window's own panel), whose twin on the side bar comes with it.
+enum class MainControl {
+    AisBtn, Arpa1Btn, AutoBtn, BearingBtn, CalcBtn, ConningBtn, DefBtn, NavtexBtn, QueryBtn, RadarBtn, RouteBtn,
+    SymbolBtn, TrackBtn, WeatherBtn,
+    btnAddRt, btnAisDb, btnAlert, btnCalcRt, btnChangeRt, btnChartMore, btnCRoutes, btnDelRt, btnLegend,
+    btnNmeaData, btnPickRt, btnPosition, btnPrintRt, btnR1, btnR2, btnReplay, btnRtDng, btnRtOk, btnSar,
+    btnScreenshots, btnSupData, btnSWRouting, btnTide, btnWpEta, ckHide2, rbStd,
+};
+// A control and its side-bar twin (null when it has none).
+struct MainControlPair {
+    QAbstractButton* top = nullptr;
+    QAbstractButton* side = nullptr;
+};
+
+// The main window's commands a tool window runs as if the operator pressed them; `sender` is the control
+// the command takes as pressed (null: none).
+enum class MainCommand {
+    AutoExecute, BearingExecute, ExitExecute, RtDrawExecute, RtEditExecute, RtOkExecute, RtSelectExecute,
+    WeatherExecute, btnPositionClick, btnReplayClick, txWpEtaClick,
+};
+
+// The main window's panels tool windows place themselves against or fill.
+enum class MainArea { ToolBar1, ToolBar2, ChartSettings, DeadReckoning, WaypointCheck, EtaPanel, CpaPanel };
 
 class MainWindowLink {
 public:
@@ -16,6 +42,10 @@ public:
     virtual QWidget* ChartArea() = 0;
     virtual QWidget* ChartBox() = 0;
     virtual QWidget* InfoColumn() = 0;
+    virtual QWidget* Area(MainArea which) = 0;
+    // The command controls and commands above.
+    virtual MainControlPair Control(MainControl which) = 0;
+    virtual void Run(MainCommand command, QObject* sender = nullptr) = 0;
     // Places the tool windows that are shown.
     virtual void ArrangeToolWindows() = 0;
 
