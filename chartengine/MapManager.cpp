@@ -100,7 +100,7 @@ int MapManager::InitializeView(MapView* view, const TMapViewInitialValues* start
         view->SetManager(this);
 
         step = "Put Presentation";
-        view->PutInterface(3, presentationSet_.Get());
+        view->PutInterface(MapView::kPresentationSet, presentationSet_.Get());
 
         step = "addDatabases";
         addDatabases(view);
@@ -109,7 +109,7 @@ int MapManager::InitializeView(MapView* view, const TMapViewInitialValues* start
         Symbs2View(view, start);
 
         step = "StartBKDraw";
-        view->Command(11, 1);
+        view->Command(MapView::kBackgroundDraw, 1);
 
         step = "putstate";
         view->PutInitialValues(start ? start : &DefaultMapViewInitialValues);
@@ -146,8 +146,8 @@ int MapManager::RemoveView(int viewId)
         MapView* view = *it;
         if (view->ViewId() != viewId)
             continue;
-        view->Command(11, 0);
-        view->Command(7, 0);
+        view->Command(MapView::kBackgroundDraw, 0);
+        view->Command(MapView::kAntiGrounding, 0);
         views_.erase(it);
         Log(kManagerLogLifecycle, "<MapManager::RemoveView> Completed successfully");
         return 1;

@@ -183,7 +183,7 @@ void MapManager::Symbs2View(MapView* view, const TMapViewInitialValues* start)
     const char* second = named("S52") ? "S52" : "C-Map";
     for (const TMapSymbolization& e : presentations_) {
         if (e.name == second)
-            view->PutInterface(5, e.library.Get());
+            view->PutInterface(MapView::kSecondaryLibrary, e.library.Get());
     }
 
     std::string wanted = "S52";
@@ -196,7 +196,7 @@ void MapManager::Symbs2View(MapView* view, const TMapViewInitialValues* start)
         if (e.name == wanted)
             main = &e;
     }
-    view->PutInterface(4, main->library.Get());
+    view->PutInterface(MapView::kPresentationLibrary, main->library.Get());
     view->SetPalette(main->palette.get(), colorScheme_);
 
     for (const TMapGeoDatabase& db : databases_) {
@@ -238,7 +238,7 @@ HRESULT MapManager::SetViewPresentation(const std::string& name, MapView* view)
         return E_INVALIDARG;
 
     view->BeginUpdate();
-    view->PutInterface(4, library);
+    view->PutInterface(MapView::kPresentationLibrary, library);
     view->SetPresentationName(name);
     MapManagerPalette palette;
     GetLibraryPalette(library, &palette);
@@ -278,7 +278,7 @@ HRESULT MapManager::SetColorScheme(int scheme, bool /*reload*/)
 
     for (MapView* view : views_) {
         RefPtr<IUnknown> current;
-        if (FAILED(view->GetInterface(4, current.Put())) || !current)
+        if (FAILED(view->GetInterface(MapView::kPresentationLibrary, current.Put())) || !current)
             continue;
         const RefPtr<IGeoPresentationLibrary> library = current.As<IGeoPresentationLibrary>();
         for (const TMapSymbolization& e : presentations_) {

@@ -146,8 +146,27 @@ public:
     GeoPoint CentreAtLastScaleChange() const { return scaleChangeCentre_; }
 
     // ---- Engine objects, commands and settings ----
+    // The engine objects a view holds, by their numbers.
+    enum InterfaceType : int {
+        kPresentationSet = 3,     // set (put and get)
+        kPresentationLibrary = 4, // main presentation library (put and get)
+        kSecondaryLibrary = 5,    // second library, for the palette index map (put and get)
+        kPictureProjection = 8,   // projection of the drawn picture (put and get)
+        kDrawInfo = 13,           // the drawing's information object
+        kChartCatalogue = 15,     // chart catalogue, made on first request
+        kDrawer = 17,             // the drawer (the background thread's while it runs)
+        kPictureViewport = 18,
+        kThreadProjection = 23, // the background thread's projection and viewport
+        kThreadViewport = 24,
+    };
     HRESULT PutInterface(int type, IUnknown* object);
     HRESULT GetInterface(int type, IUnknown** out);
+    // The engine's numbered commands (others are refused).
+    enum CommandCode : int {
+        kAntiGrounding = 7,         // value 1 starts the anti-grounding worker, 0 stops it
+        kAntiGroundingInterval = 9, // value: the worker's wait interval in ms (0: unchanged)
+        kBackgroundDraw = 11,       // value 1 starts the background drawing thread, 0 stops it
+    };
     HRESULT Command(int code, int value);
     // The chart manager's database entry (only its name is used for removal).
     HRESULT AddDatabase(const MapViewDatabaseSource& entry);

@@ -47,7 +47,7 @@ std::string Utf8(const std::u16string& s)
 HRESULT MapView::PutInterface(int type, IUnknown* object)
 {
     switch (type) {
-    case 3: {
+    case kPresentationSet: {
         RefPtr<IGeoPresentationSet> set = Ask<IGeoPresentationSet>(object);
         if (object && !set)
             return E_INVALIDARG;
@@ -65,7 +65,7 @@ HRESULT MapView::PutInterface(int type, IUnknown* object)
         EndUpdate();
         return S_OK;
     }
-    case 4: {
+    case kPresentationLibrary: {
         RefPtr<IGeoPresentationLibrary> library = Ask<IGeoPresentationLibrary>(object);
         if (object && !library)
             return E_INVALIDARG;
@@ -77,7 +77,7 @@ HRESULT MapView::PutInterface(int type, IUnknown* object)
         EndUpdate();
         return S_OK;
     }
-    case 5: {
+    case kSecondaryLibrary: {
         RefPtr<IGeoPresentationLibrary> library = Ask<IGeoPresentationLibrary>(object);
         if (object && !library)
             return E_INVALIDARG;
@@ -86,7 +86,7 @@ HRESULT MapView::PutInterface(int type, IUnknown* object)
         BuildPaletteIndexMap(library2_.Get());
         return S_OK;
     }
-    case 8: {
+    case kPictureProjection: {
         RefPtr<IGeoProjection> projection = Ask<IGeoProjection>(object);
         if (object && !projection)
             return E_INVALIDARG;
@@ -106,22 +106,22 @@ HRESULT MapView::GetInterface(int type, IUnknown** out)
     *out = nullptr;
     IUnknown* p = nullptr;
     switch (type) {
-    case 3:
+    case kPresentationSet:
         p = presentationSet_.Get();
         break;
-    case 4:
+    case kPresentationLibrary:
         p = library_.Get();
         break;
-    case 5:
+    case kSecondaryLibrary:
         p = library2_.Get();
         break;
-    case 8:
+    case kPictureProjection:
         p = pictureProjection_.Get();
         break;
-    case 13:
+    case kDrawInfo:
         p = drawContext_.info;
         break;
-    case 15:
+    case kChartCatalogue:
         if (!catalogue_ && catalogueMaker_) {
             catalogue_ = catalogueMaker_();
             if (catalogue_)
@@ -129,16 +129,16 @@ HRESULT MapView::GetInterface(int type, IUnknown** out)
         }
         p = catalogue_;
         break;
-    case 17:
+    case kDrawer:
         p = threadDrawer_ ? threadDrawer_.Get() : drawer_.Get();
         break;
-    case 18:
+    case kPictureViewport:
         p = pictureViewport_.Get();
         break;
-    case 23:
+    case kThreadProjection:
         p = threadProjection_.Get();
         break;
-    case 24:
+    case kThreadViewport:
         p = threadViewport_.Get();
         break;
     default:
@@ -154,7 +154,7 @@ HRESULT MapView::GetInterface(int type, IUnknown** out)
 HRESULT MapView::Command(int code, int value)
 {
     switch (code) {
-    case 7:
+    case kAntiGrounding:
         if (value != 0) {
             if (workers_.antiGrounding)
                 StartWorkerThread(agWorker_.Get(), this, workers_.antiGrounding);
@@ -162,7 +162,7 @@ HRESULT MapView::Command(int code, int value)
             agWorker_->Stop();
         }
         break;
-    case 9:
+    case kAntiGroundingInterval:
         if (value == 0)
             return S_OK;
         if (agWorker_ && agWorker_->waitInterval != value) {
@@ -171,7 +171,7 @@ HRESULT MapView::Command(int code, int value)
                 agWorker_->Wake();
         }
         break;
-    case 11:
+    case kBackgroundDraw:
         if (value != 0)
             StartBKDraw();
         else
@@ -627,9 +627,9 @@ int MapView::StartAntiGrounding(int intervalMs)
     if (!IsReady())
         return 1;
     agLateral_ = 0.0;
-    HRESULT hr = Command(9, intervalMs);
+    HRESULT hr = Command(kAntiGroundingInterval, intervalMs);
     if (hr == 0)
-        hr = Command(7, 1);
+        hr = Command(kAntiGrounding, 1);
     return hr;
 }
 
@@ -637,7 +637,7 @@ int MapView::SuspendAntiGrounding()
 {
     if (!IsReady())
         return 1;
-    return Command(9, -1);
+    return Command(kAntiGroundingInterval, -1);
 }
 
 HRESULT MapView::SetAntiGroundingSettings(int depth, int lookAhead, double lateral, int holdMinutes,

@@ -60,7 +60,7 @@ RefPtr<IUnknown> ViewCatalogue()
 {
     RefPtr<IUnknown> drawer;
     if (ViewReady())
-        g_map->GetInterface(15, drawer.Put());
+        g_map->GetInterface(MapView::kChartCatalogue, drawer.Put());
     return drawer;
 }
 

@@ -188,8 +188,8 @@ TEST_F(ManagerViewsTest, AttachedViewsGetTheDatabasesAndLibraries)
         EXPECT_EQ(view.Databases()[1].name, "World");
         EXPECT_EQ(view.PresentationName(), "S52");
         RefPtr<IUnknown> main, second;
-        ASSERT_EQ(view.GetInterface(4, main.Put()), S_OK);
-        ASSERT_EQ(view.GetInterface(5, second.Put()), S_OK);
+        ASSERT_EQ(view.GetInterface(MapView::kPresentationLibrary, main.Put()), S_OK);
+        ASSERT_EQ(view.GetInterface(MapView::kSecondaryLibrary, second.Put()), S_OK);
         IGeoPresentationLibrary* s52 = nullptr;
         ASSERT_EQ(manager_->GetPresentationByName("S52", &s52), S_OK);
         EXPECT_EQ(main.As<IGeoPresentationLibrary>().Get(), s52);
@@ -321,7 +321,7 @@ TEST_F(ManagerViewsTest, AViewWithoutStartValuesTakesTheDefaults)
     EXPECT_EQ(lon, DefaultMapViewInitialValues.centreLon);
     EXPECT_EQ(lat, DefaultMapViewInitialValues.centreLat);
     RefPtr<IUnknown> main;
-    ASSERT_EQ(v.view->GetInterface(4, main.Put()), S_OK);
+    ASSERT_EQ(v.view->GetInterface(MapView::kPresentationLibrary, main.Put()), S_OK);
     IGeoPresentationLibrary* s52 = nullptr;
     ASSERT_EQ(manager_->GetPresentationByName("S52", &s52), S_OK);
     EXPECT_EQ(main.As<IGeoPresentationLibrary>().Get(), s52);

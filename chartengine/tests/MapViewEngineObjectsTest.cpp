@@ -48,15 +48,15 @@ TEST(MapViewEngineObjects, PutInterfaceChecksTypeAndInterface)
     RegisterChartEngineClasses();
     ASSERT_EQ(CoCreateInstance(CLSID_GeoPresentationSet, &set), S_OK);
     EXPECT_EQ(h.view.PutInterface(6, set.Get()), E_INVALIDARG);
-    EXPECT_EQ(h.view.PutInterface(4, set.Get()), E_INVALIDARG); // not a library
-    ASSERT_EQ(h.view.PutInterface(3, set.Get()), S_OK);
+    EXPECT_EQ(h.view.PutInterface(MapView::kPresentationLibrary, set.Get()), E_INVALIDARG); // not a library
+    ASSERT_EQ(h.view.PutInterface(MapView::kPresentationSet, set.Get()), S_OK);
     IUnknown* drawer = nullptr;
-    ASSERT_EQ(h.view.GetInterface(17, &drawer), S_OK);
+    ASSERT_EQ(h.view.GetInterface(MapView::kDrawer, &drawer), S_OK);
     drawer->Release();
-    EXPECT_EQ(h.view.PutInterface(3, nullptr), S_OK);
-    EXPECT_EQ(h.view.GetInterface(3, &drawer), E_NOINTERFACE);
-    EXPECT_EQ(h.view.GetInterface(17, &drawer), E_NOINTERFACE);
-    EXPECT_EQ(h.view.GetInterface(17, nullptr), E_POINTER);
+    EXPECT_EQ(h.view.PutInterface(MapView::kPresentationSet, nullptr), S_OK);
+    EXPECT_EQ(h.view.GetInterface(MapView::kPresentationSet, &drawer), E_NOINTERFACE);
+    EXPECT_EQ(h.view.GetInterface(MapView::kDrawer, &drawer), E_NOINTERFACE);
+    EXPECT_EQ(h.view.GetInterface(MapView::kDrawer, nullptr), E_POINTER);
 }
 
 // A catalogue sink that draws nothing and counts the references to it.
@@ -90,14 +90,14 @@ TEST(MapViewEngineObjects, CatalogueSinkIsMadeOnceAndThreadObjectsOnlyWhileDrawi
     ASSERT_EQ(h.view.Init(&h.window, 27), 1);
     IUnknown* a = nullptr;
     IUnknown* b = nullptr;
-    ASSERT_EQ(h.view.GetInterface(15, &a), S_OK);
-    ASSERT_EQ(h.view.GetInterface(15, &b), S_OK);
+    ASSERT_EQ(h.view.GetInterface(MapView::kChartCatalogue, &a), S_OK);
+    ASSERT_EQ(h.view.GetInterface(MapView::kChartCatalogue, &b), S_OK);
     EXPECT_EQ(a, b);
     EXPECT_EQ(made, 1);
     a->Release();
     b->Release();
     IUnknown* projection = nullptr;
-    EXPECT_EQ(h.view.GetInterface(23, &projection), E_NOINTERFACE);
+    EXPECT_EQ(h.view.GetInterface(MapView::kThreadProjection, &projection), E_NOINTERFACE);
     EXPECT_EQ(projection, nullptr);
 }
 

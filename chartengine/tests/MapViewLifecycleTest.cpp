@@ -13,11 +13,11 @@ TEST(MapViewLifecycle, InitTwiceCreatesNothingTheSecondTime)
     ViewHarness h;
     ASSERT_EQ(h.view.Init(&h.window, 27), 1);
     IUnknown* first = nullptr;
-    ASSERT_EQ(h.view.GetInterface(8, &first), S_OK);
+    ASSERT_EQ(h.view.GetInterface(MapView::kPictureProjection, &first), S_OK);
     EXPECT_EQ(h.view.Init(&h.window, 27), 1);
     EXPECT_TRUE(h.Logged("<MapView::Init> Already Initialized, completed"));
     IUnknown* second = nullptr;
-    ASSERT_EQ(h.view.GetInterface(8, &second), S_OK);
+    ASSERT_EQ(h.view.GetInterface(MapView::kPictureProjection, &second), S_OK);
     EXPECT_EQ(first, second);
     first->Release();
     second->Release();
@@ -43,7 +43,7 @@ TEST(MapViewLifecycle, FailedLimitProjectionUndoesInitAndReturnsZero)
     EXPECT_TRUE(h.Logged("<MapView::UnInit> Completed"));
     EXPECT_FALSE(h.view.IsInitialized());
     IUnknown* projection = nullptr;
-    EXPECT_EQ(h.view.GetInterface(8, &projection), E_NOINTERFACE);
+    EXPECT_EQ(h.view.GetInterface(MapView::kPictureProjection, &projection), E_NOINTERFACE);
 }
 
 TEST(MapViewLifecycle, ZeroSizeWindowInitialisesButDrawsNoPicture)

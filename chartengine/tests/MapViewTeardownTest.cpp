@@ -81,8 +81,8 @@ TEST_F(ViewTeardown, ViewsClosedWhileTheirThreadsDrawLeaveNothingPainting)
         ASSERT_TRUE(WaitUntilDrawing(h->view));
         if (round % 3 == 1) {
             // Also the chart manager's detach first, as at exit.
-            h->view.Command(11, 0);
-            h->view.Command(7, 0);
+            h->view.Command(MapView::kBackgroundDraw, 0);
+            h->view.Command(MapView::kAntiGrounding, 0);
         }
         h->view.UnInit();
         EXPECT_FALSE(h->view.HasDrawingThread());

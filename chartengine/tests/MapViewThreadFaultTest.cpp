@@ -46,8 +46,8 @@ TEST(MapViewThreadFault, ACrashedPassRestartsTheLoop)
     viewtest::ViewHarness h;
     ASSERT_TRUE(h.InitAndAttach());
     RefPtr<FaultySet> set = MakeComObject<FaultySet>();
-    ASSERT_EQ(h.view.PutInterface(3, set.Get()), S_OK);
-    ASSERT_EQ(h.view.Command(11, 1), S_OK);
+    ASSERT_EQ(h.view.PutInterface(MapView::kPresentationSet, set.Get()), S_OK);
+    ASSERT_EQ(h.view.Command(MapView::kBackgroundDraw, 1), S_OK);
     h.view.PutInitialValues(&DefaultMapViewInitialValues);
     h.view.SetAttached(true);
     h.view.EndUpdate();

@@ -95,7 +95,8 @@ LookAheadResult LookAhead(IGeoDatabase* database, const Target& target, bool tow
         out.publishedContour = MapAGNDData.sharedZone.safetyContour;
         out.publishedFailure = MapAGNDData.sharedZone.checkFailed;
     }
-    EXPECT_EQ(h.view.Command(7, 0), S_OK); // stop; the lists stay, the shared zone is cleared
+    // Stop; the lists stay, the shared zone is cleared.
+    EXPECT_EQ(h.view.Command(MapView::kAntiGrounding, 0), S_OK);
     EXPECT_EQ(h.view.TakeDangerLists(&out.contour, &out.classes), S_OK);
     return out;
 }
@@ -140,13 +141,13 @@ TEST_F(AntiGroundingWorkerTest, StartsAndStopsOnTheViewsCommands)
     ASSERT_TRUE(h.InitAndAttach());
     h.view.SetAttached(true);
     h.view.EndUpdate();
-    EXPECT_EQ(h.view.Command(9, 0), S_OK);
+    EXPECT_EQ(h.view.Command(MapView::kAntiGroundingInterval, 0), S_OK);
     EXPECT_EQ(h.view.StartAntiGrounding(50), S_OK);
     ASSERT_NE(h.view.AntiGroundingRecord(), nullptr);
     EXPECT_TRUE(h.view.AntiGroundingRecord()->IsRunning());
     EXPECT_EQ(h.view.SuspendAntiGrounding(), S_OK);
     EXPECT_EQ(h.view.AntiGroundingRecord()->waitInterval, -1);
-    EXPECT_EQ(h.view.Command(7, 0), S_OK);
+    EXPECT_EQ(h.view.Command(MapView::kAntiGrounding, 0), S_OK);
     EXPECT_FALSE(h.view.AntiGroundingRecord()->IsRunning());
     EXPECT_EQ(h.view.Command(5, 1), E_INVALIDARG);
 }

@@ -69,7 +69,7 @@ StepResult LookAheadAndStep(IGeoDatabase* database, double lon, double lat, doub
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     out.notified = notified();
-    EXPECT_EQ(h.view.Command(7, 0), S_OK);
+    EXPECT_EQ(h.view.Command(MapView::kAntiGrounding, 0), S_OK);
     {
         std::lock_guard lock(*h.view.LookAheadListLock());
         const auto& contour = h.view.LookAheadContourList();
