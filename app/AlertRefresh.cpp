@@ -5,20 +5,6 @@
 #include "sensors/SerialPortTable.h"
 #include "state/SetupParameters.h"
 
-int AlertPanelLevel = 0;
-bool AlertPanelBlinkAlarm = false;
-bool UnacknowledgedAlarmShown = false;
-bool AlarmRelayOn = false;
-bool DangerHighlightActive = false;
-bool DisplaySettingsPending = false;
-int AlarmRelayBreakCountdown = 0;
-bool TopAlertIsAlarm = false;
-bool AlertBlinkStopped = true;
-
-namespace {
-int alarmsShown = 0; // the alarm count of the last refresh, as the panel's counter shows it
-} // namespace
-
 int AlertPanelLevelOf(const TAlertStep& step)
 {
     const AlarmPanelResult& p = step.panel;
@@ -31,7 +17,7 @@ int AlertPanelLevelOf(const TAlertStep& step)
     return 0;
 }
 
-void RefreshAlertOutputs(const TAlertStep& step, bool standby)
+void AlertRefresh::RefreshAlertOutputs(const TAlertStep& step, bool standby)
 {
     const AlarmPanelResult& p = step.panel;
     const bool unacknowledgedAlarm = p.shown && p.AlarmSounding;
@@ -39,8 +25,8 @@ void RefreshAlertOutputs(const TAlertStep& step, bool standby)
     AlertPanelLevel = AlertPanelLevelOf(step);
     AlertBlinkStopped = !p.shown || p.ShownAcknowledged;
     TopAlertIsAlarm = !AlertBlinkStopped && p.AlarmShown;
-    const int alarmsShownBefore = alarmsShown;
-    alarmsShown = step.alarms;
+    const int alarmsShownBefore = alarmsShown_;
+    alarmsShown_ = step.alarms;
 
     const std::uint8_t port = SetupParameters.port_alarm;
     // A new alarm while the relay is on: it drops for a while to announce it.
@@ -68,24 +54,10 @@ void RefreshAlertOutputs(const TAlertStep& step, bool standby)
     }
 }
 
-void StepAlarmRelayBreak()
+void AlertRefresh::StepAlarmRelayBreak()
 {
     if (AlarmRelayBreakCountdown < 1)
         return;
     if (--AlarmRelayBreakCountdown == 0 && AlarmRelayOn)
         SetPortBreak(SetupParameters.port_alarm, true);
-}
-
-void ResetAlertRefresh()
-{
-    AlertPanelLevel = 0;
-    AlertPanelBlinkAlarm = false;
-    UnacknowledgedAlarmShown = false;
-    AlarmRelayOn = false;
-    DangerHighlightActive = false;
-    DisplaySettingsPending = false;
-    AlarmRelayBreakCountdown = 0;
-    TopAlertIsAlarm = false;
-    AlertBlinkStopped = true;
-    alarmsShown = 0;
 }

@@ -1,6 +1,7 @@
 // The main window. One class whose members are defined in the folders of the subsystems that specify them.
 #pragma once
 
+#include "app/AlertRefresh.h"
 #include "platform/sys/CriticalSection.h"
 #include "state/MainWindowLink.h"
 
@@ -1093,6 +1094,8 @@ public:
     // The panel's colours for the blink phase (0 or 1) of the alert it shows.
     void SetAlarmPanelColours(int blinkPhase);
     QLabel* AlarmPanel = nullptr;
+    // The panel level, blink, alarm relay and alarm line as the last refresh left them.
+    AlertRefresh alertRefresh;
 
     // --- Main window commands (mainwindow/).
     void ExitExecute(QObject* sender);

@@ -102,6 +102,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     targets.miniView = g_mini;
     targets.updateDangerObjects = TakeLookAheadResults;
     targets.updateAlarmState = [form] { form->UpdateAlarmState(); };
+    targets.stepAlarmRelayBreak = [form] { form->alertRefresh.StepAlarmRelayBreak(); };
     // A database opened or closed: the chart-set list of the set-up page lists what is there now.
     targets.refreshChartDatabaseList = [] { refreshChartDatabaseList(true); };
     // The targets' pixels in the finished picture, for the hover and pick tests before the next paint.

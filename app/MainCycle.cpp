@@ -2,7 +2,6 @@
 // for a device or for a chart drawing.
 #include "app/MainCycle.h"
 
-#include "app/AlertRefresh.h"
 #include "app/ManagerEvents.h"
 #include "app/OwnShipUpdate.h"
 #include "routes/RouteMonitoring.h"
@@ -66,6 +65,6 @@ void RunMainCycle(const MainCycleTargets& targets)
         MonitorRoute();
 
     StepAlarmLinePulse();
-    StepAlarmRelayBreak();
+    Call(targets.stepAlarmRelayBreak);
     Take(RadarOverlayOffPending, targets.switchRadarOverlayOff);
 }

@@ -27,6 +27,7 @@ struct MainCycleTargets {
     std::function<void()> afterOwnShipUpdate;       // past track, chart following, refresh
     std::function<void()> switchRadarOverlayOff;
     std::function<void()> refreshRoutes; // the current route once it is loaded and not being edited
+    std::function<void()> stepAlarmRelayBreak; // the alarm relay raised again after its break
 };
 
 // One tick. Does nothing before all forms exist.

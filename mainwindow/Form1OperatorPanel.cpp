@@ -526,7 +526,7 @@ void TForm1::KeyboardLedStep()
     in.queryDown = QueryBtn->isChecked();
     in.targetsDown = AisBtn->isChecked() || Arpa1Btn->isChecked() || Arpa2Btn->isChecked();
     in.bearingDown = BearingBtn->isChecked();
-    in.alertPanelLevel = AlertPanelLevel;
+    in.alertPanelLevel = alertRefresh.AlertPanelLevel;
     const int mask = KeyboardLedMaskOf(in);
     if (send1 && mask != Keyboard1LedMask) {
         Keyboard1LedMask = mask;

@@ -207,7 +207,6 @@ protected:
         OpenPort(4);
         SetupParameters.port_alarm = 3;
         SetupParameters.alarm_com_type = 0;
-        ResetAlertRefresh();
         AlarmLinePulseCountdown = -1;
         manager_.SetClock([this] { return now_; });
         AlarmMgr = &manager_;
@@ -220,7 +219,7 @@ protected:
     void Refresh(bool standby = false)
     {
         RefreshAlertStep();
-        RefreshAlertOutputs(AlertStep, standby);
+        refresh_.RefreshAlertOutputs(AlertStep, standby);
     }
     std::vector<LineSignalCall> Signals(LineSignal which)
     {
@@ -232,6 +231,7 @@ protected:
     }
     double now_ = 46000.5;
     AlarmManager manager_{true};
+    AlertRefresh refresh_;
 };
 
 constexpr int kAlarmA = 259, kAlarmB = 261, kAlarmC = 262;
@@ -243,20 +243,20 @@ TEST_F(AlertRefreshTest, LevelsRelayAndOneAlarmLinePulse)
     now_ += AlarmManager::kSecond;
     manager_.Raise(kAlarmB + 1000, kAlarmB);
     Refresh();
-    EXPECT_EQ(AlertPanelLevel, 3) << "the second alarm is unacknowledged";
-    EXPECT_TRUE(AlertPanelBlinkAlarm);
-    EXPECT_TRUE(AlarmRelayOn);
+    EXPECT_EQ(refresh_.AlertPanelLevel, 3) << "the second alarm is unacknowledged";
+    EXPECT_TRUE(refresh_.AlertPanelBlinkAlarm);
+    EXPECT_TRUE(refresh_.AlarmRelayOn);
     EXPECT_TRUE(LineOf(4)->BreakOn());
     EXPECT_TRUE(Signals(LineSignal::Dtr).empty());
 
     manager_.Acknowledge(kAlarmB + 1000, kAlarmB);
     Refresh();
-    EXPECT_EQ(AlertPanelLevel, 2);
+    EXPECT_EQ(refresh_.AlertPanelLevel, 2);
     EXPECT_EQ(Signals(LineSignal::Dtr), (std::vector<LineSignalCall>{{LineSignal::Dtr, true}}));
     EXPECT_EQ(AlarmLinePulseCountdown, kAlarmLinePulseTicks);
     Refresh();
     EXPECT_EQ(Signals(LineSignal::Dtr).size(), 1u) << "the pulse is given once";
-    EXPECT_TRUE(AlarmRelayOn) << "acknowledged alarms keep the relay on";
+    EXPECT_TRUE(refresh_.AlarmRelayOn) << "acknowledged alarms keep the relay on";
 }
 
 TEST_F(AlertRefreshTest, NewAlarmDropsTheRelayForAWhile)
@@ -264,28 +264,28 @@ TEST_F(AlertRefreshTest, NewAlarmDropsTheRelayForAWhile)
     manager_.Raise(kAlarmA + 1000, kAlarmA);
     manager_.Raise(kAlarmB + 1000, kAlarmB);
     Refresh();
-    ASSERT_TRUE(AlarmRelayOn);
+    ASSERT_TRUE(refresh_.AlarmRelayOn);
     manager_.Raise(kAlarmC + 1000, kAlarmC);
     Refresh();
-    EXPECT_EQ(AlarmRelayBreakCountdown, kAlarmRelayBreakTicks);
+    EXPECT_EQ(refresh_.AlarmRelayBreakCountdown, kAlarmRelayBreakTicks);
     EXPECT_FALSE(LineOf(4)->BreakOn()) << "dropped to announce the third alarm";
     for (int tick = 1; tick < kAlarmRelayBreakTicks; ++tick)
-        StepAlarmRelayBreak();
+        refresh_.StepAlarmRelayBreak();
     EXPECT_FALSE(LineOf(4)->BreakOn());
-    StepAlarmRelayBreak();
+    refresh_.StepAlarmRelayBreak();
     EXPECT_TRUE(LineOf(4)->BreakOn()) << "on again after 2.5 s";
-    EXPECT_EQ(AlarmRelayBreakCountdown, 0);
+    EXPECT_EQ(refresh_.AlarmRelayBreakCountdown, 0);
 }
 
 TEST_F(AlertRefreshTest, StandbyKeepsTheRelayOffAndTheCounts)
 {
     manager_.Raise(kAlarmA + 1000, kAlarmA);
     Refresh(true);
-    EXPECT_FALSE(AlarmRelayOn);
+    EXPECT_FALSE(refresh_.AlarmRelayOn);
     EXPECT_FALSE(LineOf(4)->BreakOn());
     EXPECT_EQ(AlertStep.alarms, 1);
     Refresh(false);
-    EXPECT_TRUE(AlarmRelayOn);
+    EXPECT_TRUE(refresh_.AlarmRelayOn);
 }
 
 TEST_F(AlertRefreshTest, RemoteSilenceGivesNoAlarmLinePulse)
@@ -301,10 +301,10 @@ TEST_F(AlertRefreshTest, RemoteSilenceGivesNoAlarmLinePulse)
 TEST_F(AlertRefreshTest, SafetyContourAlarmAsksForTheDangerHighlight)
 {
     manager_.Raise(1257, 257);
-    DisplaySettingsPending = false;
+    refresh_.DisplaySettingsPending = false;
     Refresh();
-    EXPECT_TRUE(DangerHighlightActive);
-    EXPECT_TRUE(DisplaySettingsPending);
+    EXPECT_TRUE(refresh_.DangerHighlightActive);
+    EXPECT_TRUE(refresh_.DisplaySettingsPending);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The main window's 200 ms thread timer: the blink of the alert panel and the alert list, the light
 // phases and the distance run.
 #include "alerts/AlarmList.h"
-#include "app/AlertRefresh.h"
 #include "app/Form1.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/BlinkTick.h"
@@ -13,7 +12,7 @@ void TForm1::iThreadTimers1Timer2(QObject*)
     // Nothing moves before all windows exist or while the initials are loaded.
     if (!FormsCreated || !InitialsLoaded)
         return;
-    const int phase = StepBlinkTick(AlertBlinkStopped, OwnShipState.sog);
+    const int phase = StepBlinkTick(alertRefresh.AlertBlinkStopped, OwnShipState.sog);
     if (phase < 0)
         return;
     SetAlarmPanelColours(phase);

@@ -182,7 +182,8 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("MainCycleTargets", mc, refreshChartDatabaseList),
           HOOK("MainCycleTargets", mc, refreshUiPalette), HOOK("MainCycleTargets", mc, startAuto),
           HOOK("MainCycleTargets", mc, refreshLiveLayer), HOOK("MainCycleTargets", mc, afterOwnShipUpdate),
-          HOOK("MainCycleTargets", mc, switchRadarOverlayOff), HOOK("MainCycleTargets", mc, refreshRoutes)})
+          HOOK("MainCycleTargets", mc, switchRadarOverlayOff), HOOK("MainCycleTargets", mc, refreshRoutes),
+          HOOK("MainCycleTargets", mc, stepAlarmRelayBreak)})
         h.push_back(e);
     const ChartRedrawTargets& cr = mc.chart;
     for (HookEntry e :

@@ -3,7 +3,6 @@
 // banner, and the values kept for the next start.
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertSettings.h"
-#include "app/AlertRefresh.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/com/Variant.h"
@@ -54,7 +53,6 @@ protected:
         HarbourModeMaxSpeed = 0.0;
         HarbourModeMaxTime = 0;
         HarbourModeSafetyContour = 1000;
-        AlarmRelayOn = false;
         OwnShipState = OwnShipSensorState{};
         WarningSpecialAreas = true;
         WarningNavHazards = false;
@@ -367,7 +365,7 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
     Tick();
     EXPECT_EQ(MainViewParam(1), 1000);
     Form1->UpdateAlarmState();
-    EXPECT_FALSE(AlarmRelayOn);
+    EXPECT_FALSE(Form1->alertRefresh.AlarmRelayOn);
     // A deeper draught does not move the contour in standby.
     Type(Form1->edDraught, "12.3");
     const int kept = SetupParameters.safety;
@@ -391,7 +389,7 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
     Tick();
     EXPECT_EQ(MainViewParam(1), 10);
     Form1->UpdateAlarmState();
-    EXPECT_TRUE(AlarmRelayOn);
+    EXPECT_TRUE(Form1->alertRefresh.AlarmRelayOn);
 }
 
 TEST_F(SafetyPageTest, StandbyRestoresOnlyWhatTheOperatorLeft)
