@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/AlertRefresh.h"
+#include "app/SensorStatusPanel.h"
 #include "platform/sys/CriticalSection.h"
 #include "state/MainWindowLink.h"
 
@@ -145,6 +146,7 @@ public:
     void CreateDeadReckoningPanels();
     void ShowOwnShipReadouts();                   // the read-outs of each own-ship update
     void UpdateSensorPanel();                     // sensor status and depth, every main-cycle tick
+    SensorStatusPanel sensorStatus;               // what the sensor status showed last
     void OwnShipSecondTick(unsigned expiredAges); // wind read-out, lost sensors, validity countdowns
     void ShowDeadReckoningPanel();
     void DeadReckoningPanelTick(); // the panel follows heading and log validity

@@ -72,9 +72,9 @@ void ShowHint(std::initializer_list<QLabel*> labels, const PanelHint& hint)
     }
 }
 
-bool Covered(int slot)
+bool Covered(int integritySource, int slot)
 {
-    return IntegritySource >= 0 && SlotSourceSetting(slot) == IntegritySource;
+    return integritySource >= 0 && SlotSourceSetting(slot) == integritySource;
 }
 
 } // namespace
@@ -128,27 +128,28 @@ void TForm1::UpdateSensorPanel()
     now.sensor2Lost = SensorDataAge[kAgePosition2] < 0;
     now.navigationStatus = s.status;
     now.continuous = ContinuousSourceShown;
-    if (SensorPanelNeedsRebuild(now, NavigationStatus.letters)) {
+    if (sensorStatus.NeedsRebuild(now, NavigationStatus.letters)) {
         SensorCoverage c;
         c.selectedSensor = SelectedPositionSensor;
-        c.position1 = Covered(kSlotPosition1);
-        c.position2 = Covered(kSlotPosition2);
-        c.cogSog1 = Covered(kSlotCogSog1);
-        c.cogSog2 = Covered(kSlotCogSog2);
-        c.heading1 = Covered(kSlotHeading1);
-        c.heading2 = Covered(kSlotHeading2);
-        c.speedLog = Covered(kSlotSpeedLog);
-        c.depth = Covered(kSlotDepth);
+        c.position1 = Covered(sensorStatus.IntegritySource, kSlotPosition1);
+        c.position2 = Covered(sensorStatus.IntegritySource, kSlotPosition2);
+        c.cogSog1 = Covered(sensorStatus.IntegritySource, kSlotCogSog1);
+        c.cogSog2 = Covered(sensorStatus.IntegritySource, kSlotCogSog2);
+        c.heading1 = Covered(sensorStatus.IntegritySource, kSlotHeading1);
+        c.heading2 = Covered(sensorStatus.IntegritySource, kSlotHeading2);
+        c.speedLog = Covered(sensorStatus.IntegritySource, kSlotSpeedLog);
+        c.depth = Covered(sensorStatus.IntegritySource, kSlotDepth);
         c.ageCogSog1 = SensorDataAge[kAgeCogSog1];
         c.ageCogSog2 = SensorDataAge[kAgeCogSog2];
         c.ageHeading1 = SensorDataAge[kAgeHeading1];
         c.ageHeading2 = SensorDataAge[kAgeHeading2];
         c.ageDepth = SensorDataAge[kAgeDepth];
-        const SensorPanelView v = BuildSensorPanel(now, NavigationStatus.letters, c);
+        const SensorPanelView v =
+            BuildSensorPanel(now, NavigationStatus.letters, c, sensorStatus.PositionSensor1Present);
         SetText(txSats, v.satellites);
         txSats->setToolTip(Latin1(v.satellitesHint));
-        SensorStateBits = (SensorStateBits & ~v.bitsToClear) | v.bitsToSet;
-        PositionSensor1Present = v.position1Present;
+        sensorStatus.SensorStateBits = (sensorStatus.SensorStateBits & ~v.bitsToClear) | v.bitsToSet;
+        sensorStatus.PositionSensor1Present = v.position1Present;
         ShowHint({txGPS}, v.position);
         ShowHint({txCOGlbl, txSOGlbl, txCOGlblX, txSOGlblX}, v.course);
         ShowHint({txHDG, txHDGX}, v.heading);

@@ -4,14 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-int IntegritySource = -1;
-bool PositionSensor1Present = false;
-int SensorStateBits = 0;
-
 namespace {
-
-SensorPanelState seen;
-char seenLetters[kIntegrityLetterCount] = {};
 
 constexpr int kBitSensor2 = 0x400;
 constexpr int kBitMissing = 0x800;
@@ -52,14 +45,15 @@ void AddIntegrity(Lines& lines, char integrity, char plausibility)
 
 } // namespace
 
-SensorPanelView BuildSensorPanel(const SensorPanelState& state, const char* letters, const SensorCoverage& c)
+SensorPanelView BuildSensorPanel(const SensorPanelState& state, const char* letters, const SensorCoverage& c,
+                                 bool position1Present)
 {
     SensorPanelView v;
     // Fix text.
     if (!state.positionReceived || state.fixQuality == 0) {
         v.satellites = state.positionReceived ? "error" : "missing";
         v.bitsToSet = kBitMissing;
-        v.position1Present = PositionSensor1Present;
+        v.position1Present = position1Present;
     } else if (!state.sensor1Lost) {
         if (state.satellites < 1) {
             v.satellites = "OK";
@@ -182,20 +176,20 @@ SensorPanelView BuildSensorPanel(const SensorPanelState& state, const char* lett
     return v;
 }
 
-bool SensorPanelNeedsRebuild(const SensorPanelState& state, const char* letters)
+bool SensorStatusPanel::NeedsRebuild(const SensorPanelState& state, const char* letters)
 {
-    if (state == seen && std::memcmp(letters, seenLetters, kIntegrityLetterCount) == 0)
+    if (state == seen_ && std::memcmp(letters, seenLetters_, kIntegrityLetterCount) == 0)
         return false;
-    seen = state;
-    std::memcpy(seenLetters, letters, kIntegrityLetterCount);
+    seen_ = state;
+    std::memcpy(seenLetters_, letters, kIntegrityLetterCount);
     return true;
 }
 
-void ResetSensorPanelSeen()
+void SensorStatusPanel::ResetSeen()
 {
-    seen = SensorPanelState{};
-    seen.sensor1Lost = seen.sensor2Lost = true;
-    seen.navigationStatus = ' ';
-    seen.continuous = true;
-    std::memset(seenLetters, 0, sizeof seenLetters);
+    seen_ = SensorPanelState{};
+    seen_.sensor1Lost = seen_.sensor2Lost = true;
+    seen_.navigationStatus = ' ';
+    seen_.continuous = true;
+    std::memset(seenLetters_, 0, sizeof seenLetters_);
 }

@@ -31,13 +31,6 @@ enum IntegrityLetter : int {
     kIntegrityLetterCount = 13,
 };
 
-// The input source on which the integrity report arrived (-1 none yet).
-extern int IntegritySource;
-// Position sensor 1 delivers (read by the own-ship update).
-extern bool PositionSensor1Present;
-// 0x800 position missing, 0x400 position from sensor 2.
-extern int SensorStateBits;
-
 // A hint of a read-out label; bad hints show the warning colours.
 struct PanelHint {
     std::string text;
@@ -69,10 +62,27 @@ struct SensorPanelView {
     PanelHint time;      // TimeHrLabel, TimeMinLabel, TimeSepLabel
 };
 
-// The panel for state, integrity letters (kIntegrityLetterCount) and coverage.
-SensorPanelView BuildSensorPanel(const SensorPanelState& state, const char* letters, const SensorCoverage& c);
+// The panel for state, integrity letters (kIntegrityLetterCount) and coverage; `position1Present` is what
+// the panel last said of position sensor 1 (kept while no fix is received).
+SensorPanelView BuildSensorPanel(const SensorPanelState& state, const char* letters, const SensorCoverage& c,
+                                 bool position1Present);
 
-// True when state or letters differ from those last shown; then both are remembered.
-bool SensorPanelNeedsRebuild(const SensorPanelState& state, const char* letters);
-// Forces the next rebuild (the colour-scheme change) with the reset values.
-void ResetSensorPanelSeen();
+// What the main window's sensor status remembers between ticks.
+class SensorStatusPanel {
+public:
+    // True when state or letters differ from those last shown; then both are remembered.
+    bool NeedsRebuild(const SensorPanelState& state, const char* letters);
+    // Forces the next rebuild (the colour-scheme change) with the reset values.
+    void ResetSeen();
+
+    // The input source on which the integrity report arrived (-1 none yet).
+    int IntegritySource = -1;
+    // Position sensor 1 delivers.
+    bool PositionSensor1Present = false;
+    // 0x800 position missing, 0x400 position from sensor 2.
+    int SensorStateBits = 0;
+
+private:
+    SensorPanelState seen_;
+    char seenLetters_[kIntegrityLetterCount] = {};
+};

@@ -39,15 +39,14 @@ TEST(SensorStatusPanelTest, FixText)
         {SensorPanelState{}, "missing", 0x800, false},
     };
     for (const auto& c2 : cases) {
-        PositionSensor1Present = false;
-        const SensorPanelView v = BuildSensorPanel(c2.state, none.l, c);
+        const SensorPanelView v = BuildSensorPanel(c2.state, none.l, c, false);
         EXPECT_EQ(v.satellites, c2.text);
         EXPECT_EQ(v.bitsToSet, c2.set) << c2.text;
         EXPECT_EQ(v.position1Present, c2.present) << c2.text;
     }
     SensorPanelState second = Fix(1, 8);
     second.sensor1Lost = true;
-    const SensorPanelView v = BuildSensorPanel(second, none.l, c);
+    const SensorPanelView v = BuildSensorPanel(second, none.l, c, false);
     EXPECT_EQ(v.satellites, "sens 2");
     EXPECT_EQ(v.bitsToSet, 0x400);
     EXPECT_EQ(v.bitsToClear & 0x800, 0x800);
@@ -55,8 +54,8 @@ TEST(SensorStatusPanelTest, FixText)
 
     SensorPanelState withHdop = Fix(1, 8);
     withHdop.hdop = 0.94;
-    EXPECT_EQ(BuildSensorPanel(withHdop, none.l, c).satellitesHint, "hdop: 0.9");
-    EXPECT_EQ(BuildSensorPanel(Fix(1, 8), none.l, c).satellitesHint, "");
+    EXPECT_EQ(BuildSensorPanel(withHdop, none.l, c, false).satellitesHint, "hdop: 0.9");
+    EXPECT_EQ(BuildSensorPanel(Fix(1, 8), none.l, c, false).satellitesHint, "");
 }
 
 TEST(SensorStatusPanelTest, PositionHint)
@@ -97,13 +96,13 @@ TEST(SensorStatusPanelTest, PositionHint)
         {safe, none.l, covered1, "Nav.status: Safe", false},
     };
     for (const auto& c : cases) {
-        const SensorPanelView v = BuildSensorPanel(c.state, c.letters, c.coverage);
+        const SensorPanelView v = BuildSensorPanel(c.state, c.letters, c.coverage, false);
         EXPECT_EQ(v.position.text, c.hint);
         EXPECT_EQ(v.position.bad, c.bad) << c.hint;
     }
     // A bad navigation status empties "OK".
-    EXPECT_EQ(BuildSensorPanel(unsafe, none.l, covered1).satellites, "");
-    EXPECT_EQ(BuildSensorPanel(safe, none.l, covered1).satellites, "OK");
+    EXPECT_EQ(BuildSensorPanel(unsafe, none.l, covered1, false).satellites, "");
+    EXPECT_EQ(BuildSensorPanel(safe, none.l, covered1, false).satellites, "OK");
 }
 
 TEST(SensorStatusPanelTest, OtherHints)
@@ -122,7 +121,7 @@ TEST(SensorStatusPanelTest, OtherHints)
     c.speedLog = true;
     c.depth = true;
     c.ageDepth = 10;
-    const SensorPanelView v = BuildSensorPanel(Fix(1, 8), l.l, c);
+    const SensorPanelView v = BuildSensorPanel(Fix(1, 8), l.l, c, false);
     EXPECT_EQ(v.course.text, "COG/SOG 1:\nIntegrity doubtful");
     EXPECT_TRUE(v.course.bad);
     EXPECT_EQ(v.heading.text, "Plausible");
@@ -136,15 +135,15 @@ TEST(SensorStatusPanelTest, OtherHints)
 TEST(SensorStatusPanelTest, RebuiltOnlyOnChange)
 {
     const Letters none;
-    ResetSensorPanelSeen();
+    SensorStatusPanel panel;
+    panel.ResetSeen();
     const SensorPanelState s = Fix(1, 8);
-    EXPECT_TRUE(SensorPanelNeedsRebuild(s, none.l));
-    EXPECT_FALSE(SensorPanelNeedsRebuild(s, none.l));
+    EXPECT_TRUE(panel.NeedsRebuild(s, none.l));
+    EXPECT_FALSE(panel.NeedsRebuild(s, none.l));
     Letters other;
     other.l[12] = 'A';
-    EXPECT_TRUE(SensorPanelNeedsRebuild(s, other.l));
-    EXPECT_TRUE(SensorPanelNeedsRebuild(Fix(1, 9), other.l));
-    ResetSensorPanelSeen();
+    EXPECT_TRUE(panel.NeedsRebuild(s, other.l));
+    EXPECT_TRUE(panel.NeedsRebuild(Fix(1, 9), other.l));
 }
 
 } // namespace

@@ -48,9 +48,6 @@ protected:
         DeadReckoningActive = false;
         DeadReckoningPanelShown = false;
         PositionOffset = PositionOffsetState{};
-        PositionSensor1Present = false;
-        SensorStateBits = 0;
-        ResetSensorPanelSeen();
     }
     void StartUp() { ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow()); }
     static bool TickUntil(const std::function<bool()>& done)
@@ -203,7 +200,7 @@ TEST_F(OwnShipPanelsTest, SilentPositionSensorEndsInDeadReckoning)
     EXPECT_TRUE(Form1->txGPS->autoFillBackground()) << "warning colours";
     EXPECT_EQ(Form1->txGPS->toolTip(), QStringLiteral("Non-continuous source"));
     EXPECT_EQ(Text(Form1->txSats), "error");
-    EXPECT_EQ(SensorStateBits & 0x800, 0x800);
+    EXPECT_EQ(Form1->sensorStatus.SensorStateBits & 0x800, 0x800);
 
     // A course of its own for dead reckoning: up from 359 wraps to 0.
     Form1->udDRcrs->setValue(359);
