@@ -20,6 +20,7 @@
 #include "state/ChartViews.h"
 #include "state/SetupParameters.h"
 #include "targets/LostTargets.h"
+#include "weather/ChartWeather.h"
 #include "weather/WeatherManager2.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ MapView* NewView(MapViewEventCallback callback)
     auto* view = new MapView(std::move(callback));
     GiveSafetyWorkers(*view);
     GiveChartCatalogue(*view);
+    GiveChartWeather(*view);
     view->BeginUpdate();
     return view;
 }
@@ -93,6 +95,7 @@ void TForm1::CreateManagers()
     // The radar overlay manager joins here once its subsystem exists.
     g_MapManager = new MapManager(&OnChartManagerEvent);
     LinkRouteGeneration(*g_MapManager);
+    GiveChartWeather(*g_MapManager);
 
     g_map = NewView(&OnMainViewEvent);
     g_mini = NewView(&OnMiniViewEvent);

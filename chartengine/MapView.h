@@ -12,6 +12,7 @@
 // viewport serve the GUI thread's conversions and are re-aimed there, when the owner hears of a new picture.
 #pragma once
 
+#include "chartengine/ChartWeatherLink.h"
 #include "chartengine/MapViewTypes.h"
 #include "chartengine/ViewOutlineCatalogue.h"
 #include "chartengine/ViewRadarLink.h"
@@ -196,6 +197,9 @@ public:
     void SetCatalogueMaker(ViewOutlineCatalogueMaker maker) { catalogueMaker_ = std::move(maker); }
     // The worker bodies, given before the view is initialised.
     void SetWorkers(ViewWorkers workers) { workers_ = std::move(workers); }
+    // The weather over the charts, given before the view is initialised; null: no weather.
+    void SetWeather(ChartWeatherLink* weather) { weather_ = weather; }
+    ChartWeatherLink* Weather() const { return weather_; }
     // What the look-ahead worker reads of the view each cycle.
     struct LookAheadInputs {
         GeoPoint position;
@@ -647,6 +651,7 @@ private:
     double ownShipBearing_ = 0.0;
     ViewOutlineCatalogueMaker catalogueMaker_;
     ViewOutlineCatalogue* catalogue_ = nullptr;
+    ChartWeatherLink* weather_ = nullptr;
     std::uint32_t selScale_ = 0;
     double rotation_ = 0.0;
     double scaleD_ = 0.0;
