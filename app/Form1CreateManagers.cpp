@@ -1,4 +1,5 @@
 // Creation of the long-lived managers and the three chart views, second step of the first start-up tick.
+#include "aio/render/AIOViewLayers.h"
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
 #include "app/ManagerEvents.h"
@@ -54,6 +55,7 @@ MapView* NewView(MapViewEventCallback callback)
     GiveSafetyWorkers(*view);
     GiveChartCatalogue(*view);
     GiveChartWeather(*view);
+    GiveAIOLayers(*view);
     view->BeginUpdate();
     return view;
 }
