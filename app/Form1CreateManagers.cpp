@@ -1,4 +1,5 @@
 // Creation of the long-lived managers and the three chart views, second step of the first start-up tick.
+#include "aio/render/AIOViewLayers.h"
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
 #include "app/ManagerEvents.h"
@@ -20,6 +21,7 @@
 #include "state/ChartViews.h"
 #include "state/SetupParameters.h"
 #include "targets/LostTargets.h"
+#include "weather/ChartWeather.h"
 #include "weather/WeatherManager2.h"
 
 #include <QCoreApplication>
@@ -52,6 +54,8 @@ MapView* NewView(MapViewEventCallback callback)
     auto* view = new MapView(std::move(callback));
     GiveSafetyWorkers(*view);
     GiveChartCatalogue(*view);
+    GiveChartWeather(*view);
+    GiveAIOLayers(*view);
     view->BeginUpdate();
     return view;
 }
@@ -93,6 +97,7 @@ void TForm1::CreateManagers()
     // The radar overlay manager joins here once its subsystem exists.
     g_MapManager = new MapManager(&OnChartManagerEvent);
     LinkRouteGeneration(*g_MapManager);
+    GiveChartWeather(*g_MapManager);
 
     g_map = NewView(&OnMainViewEvent);
     g_mini = NewView(&OnMiniViewEvent);

@@ -2,6 +2,7 @@
 // calculators) and carries every change of them to the attached views.
 #pragma once
 
+#include "chartengine/ChartWeatherLink.h"
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/RouteGenerationLink.h"
 #include "chartengine/TMapGeoDatabase.h"
@@ -92,6 +93,8 @@ public:
     void UnInit();
     // Given by the routes subsystem when the manager is made.
     void SetRouteGeneration(RouteGenerationLink link) { routeGeneration_ = std::move(link); }
+    // Given by the weather subsystem when the manager is made; its topic's libraries join the charts'.
+    void SetWeather(ChartWeatherLink* weather) { weather_ = weather; }
     int AddView(MapView* view, const TMapViewInitialValues* start);
     int InitializeView(MapView* view, const TMapViewInitialValues* start);
     HRESULT addDatabases(MapView* view);
@@ -231,6 +234,7 @@ private:
     bool tideDataFlag_ = false;
     std::string routeDatabaseName_;
     RouteGenerationLink routeGeneration_;
+    ChartWeatherLink* weather_ = nullptr;
     std::vector<MapView*> views_;
     MapManagerEventCallback eventCallback_ = nullptr;
     std::int32_t updateState_ = 0;

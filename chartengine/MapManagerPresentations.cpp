@@ -9,7 +9,6 @@
 #include "platform/com/ClassRegistry.h"
 #include "chartengine/CalibratedPalettes.h"
 #include "chartengine/ColorCalibrator.h"
-#include "weather/WeatherManager2.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,13 +30,6 @@ std::string Lower(std::string s)
 }
 
 // The sub-key names of the topic's presentation libraries, in key order.
-// The topic of the weather data while the weather manager is initialised and gives one.
-bool WeatherTopic(GUID* topic)
-{
-    return WeatherManager && WeatherManager->IsInitialized() &&
-           SUCCEEDED(WeatherManager->GetTopicGuid(topic));
-}
-
 std::vector<std::string> RegisteredLibraries(const GUID& topic)
 {
     std::vector<std::string> names;
@@ -76,7 +68,7 @@ HRESULT MapManager::ReloadPresentations()
             AddTopicPresentations(entry.topic, false);
     }
     GUID weather{};
-    if (WeatherTopic(&weather))
+    if (weather_ && weather_->Topic(&weather))
         AddTopicPresentations(weather, false);
     WritePaletteFiles();
     SetColorScheme(colorScheme_, true);
@@ -209,7 +201,7 @@ void MapManager::Symbs2View(MapView* view, const TMapViewInitialValues* start)
         }
     }
     GUID weather{};
-    if (WeatherTopic(&weather)) {
+    if (weather_ && weather_->Topic(&weather)) {
         for (const TMapSymbolization& e : presentations_) {
             if (e.topic == weather)
                 view->AddPresentationLibrary(e.library.Get());

@@ -12,8 +12,10 @@
 // viewport serve the GUI thread's conversions and are re-aimed there, when the owner hears of a new picture.
 #pragma once
 
+#include "chartengine/ChartWeatherLink.h"
 #include "chartengine/MapViewTypes.h"
 #include "chartengine/ViewOutlineCatalogue.h"
+#include "chartengine/ViewOverlayLayers.h"
 #include "chartengine/ViewRadarLink.h"
 #include "chartengine/ViewWorkers.h"
 #include "common/ScreenTypes.h"
@@ -22,7 +24,6 @@
 #include "platform/chartengine/IGeoDatabaseQueryFilter.h"
 #include "platform/chartengine/IGeoProjection.h"
 #include "platform/chartengine/TGeoProjectionInit.h"
-#include "platform/chartsdk/SdkRefPtr.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
@@ -47,16 +48,6 @@
 #include <vector>
 
 struct CMDispParams;
-struct S57_VerifyData;
-namespace ostrel {
-class OstrelAIOLayerManager;
-class OstrelAIOLayerRenderer;
-class OstrelAIOTextLayerRenderer;
-} // namespace ostrel
-namespace sdk::gdb {
-class IFeature;
-struct ObjectID;
-} // namespace sdk::gdb
 class ZoneDangerObjects;
 class QBrush;
 class QPen;
@@ -215,6 +206,9 @@ public:
     void SetCatalogueMaker(ViewOutlineCatalogueMaker maker) { catalogueMaker_ = std::move(maker); }
     // The worker bodies, given before the view is initialised.
     void SetWorkers(ViewWorkers workers) { workers_ = std::move(workers); }
+    // The weather over the charts, given before the view is initialised; null: no weather.
+    void SetWeather(ChartWeatherLink* weather) { weather_ = weather; }
+    ChartWeatherLink* Weather() const { return weather_; }
     // What the look-ahead worker reads of the view each cycle.
     struct LookAheadInputs {
         GeoPoint position;
@@ -533,20 +527,10 @@ public:
     void CreateAIOLayer();
     // Forgets the overlay's dataset versions; the layer is neither ready nor on.
     void ClearVerifyData();
-    // Every feature the last pass drew into `features`, and in *id the first under the point (pixels from
-    // the centre of the chart, y upwards) or (0xFFFFFFFF, 0). False without a layer.
-    bool GetAIOFeaturesAt(std::int32_t x, std::int32_t y, std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>>* features,
-                          sdk::gdb::ObjectID* id);
-    // The AIO window's option boxes: T, P, EP, N.I., Areas, Area fill, Texts. The caller redraws.
-    bool SetAIOVisibility(bool& t, bool& p, bool& ep, bool& ni, bool& areas, bool& areaFill, bool& texts);
-    void AIOSelectFeature(const sdk::gdb::ObjectID* id);
-    void AIOClearSelection();
-    const std::map<std::string, S57_VerifyData>& AIOVerifyData() const;
-    // The scale of a cell of an overlay-carrying database covering the point whose name holds one of `cells`
-    // (letter case aside; the last such cell found); 0 for none, no names or a view not ready.
-    double GetAIOCellScaleByName(const GeoPoint& position, const std::vector<std::string>& cells);
-    // The layer renderer, for the overlay's window; null without a layer.
-    sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> AIOLayerRenderer() const;
+    // The overlay's layers, given before the view is initialised; the overlay's own operations reach them
+    // here.
+    void SetOverlayLayers(std::unique_ptr<ViewOverlayLayers> layers) { overlay_ = std::move(layers); }
+    ViewOverlayLayers* OverlayLayers() const { return overlay_.get(); }
 
 private:
     friend class MapBGDrawThread;
@@ -614,12 +598,7 @@ private:
     // ---- AIO layer (main view) ----
     std::uint8_t aioAvailable_ = 0;
     std::uint8_t aioShown_ = 0;
-    sdk::SDKRefPtr<ostrel::OstrelAIOLayerManager> aioManager_; // made with the view
-    // The renderers are replaced on the window thread while the drawing thread may use them.
-    mutable std::mutex aioLock_;
-    sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> aioLayerRenderer_;
-    sdk::SDKRefPtr<ostrel::OstrelAIOTextLayerRenderer> aioTextRenderer_;
-    std::unique_ptr<std::map<std::string, S57_VerifyData>> aioVerifyData_;
+    std::unique_ptr<ViewOverlayLayers> overlay_;
     std::uint8_t aioLayerDrawn_ = 0;
     std::uint8_t aioTextDrawn_ = 0;
 
@@ -666,6 +645,7 @@ private:
     double ownShipBearing_ = 0.0;
     ViewOutlineCatalogueMaker catalogueMaker_;
     ViewOutlineCatalogue* catalogue_ = nullptr;
+    ChartWeatherLink* weather_ = nullptr;
     std::uint32_t selScale_ = 0;
     double rotation_ = 0.0;
     double scaleD_ = 0.0;

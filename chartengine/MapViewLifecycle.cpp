@@ -1,13 +1,9 @@
 // Construction, Init, UnInit and destruction of a chart view; its COM identity and its events.
-#include "aio/render/OstrelAIOLayerManager.h"
-#include "aio/render/OstrelAIOLayerRenderer.h"
-#include "aio/render/OstrelAIOTextLayerRenderer.h"
 #include "chartengine/CMDispParams.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewUpdateReview.h"
 #include "chartengine/Scene.h"
 #include "chartengine/ThreadData.h"
-#include "exchangeset/S57Contents.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
@@ -64,8 +60,6 @@ MapView::MapView(MapViewEventCallback callback)
       dispParams_(std::make_unique<CMDispParams>()), drawParams_(std::make_unique<CMDispParams>()),
       viewingGroupLock_(std::make_unique<CriticalSection>())
 {
-    aioManager_ = sdk::SDKRefPtr<ostrel::OstrelAIOLayerManager>(new ostrel::OstrelAIOLayerManager());
-    aioVerifyData_ = std::make_unique<std::map<std::string, S57_VerifyData>>();
     // Square pixels of the exact density until Init measures the screen.
     pixelsPerMetreX = pixelsPerMetreY = 5000;
     paletteIndexMap_.resize(1024);

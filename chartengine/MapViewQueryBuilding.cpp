@@ -13,7 +13,6 @@
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/IGeoViewingGroups.h"
 #include "platform/geodesy/GeoCover.h"
-#include "weather/WeatherManager2.h"
 
 #include <QString>
 
@@ -154,27 +153,14 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const TMSRect* area, Ge
 
 void MapView::AddWeatherQuery(TMapViewQueries* queries, const GeoCover* cover, std::uint32_t g)
 {
-    WeatherManager2* weather = WeatherManager;
-    if (!weather || !weather->IsOverlayVisible() || weather->IsLoading())
+    ChartWeatherLink* weather = weather_;
+    if (!weather || !weather->Shown())
         return;
     try {
         GUID topic{};
-        if (FAILED(weather->GetTopicGuid(&topic)))
-            return;
-        RefPtr<IGeoDatabase> db = RefPtr<IGeoDatabase>::Attach(weather->GetGeoDatabase());
         RefPtr<IGeoDatabaseQuery> q;
-        if (!db || FAILED(db->CreateQuery(q.Put())) || !q ||
-            FAILED(q->OpenByScales(cover, g, g, 0xFFFFFFFFu)))
-            return;
-        weather->BuildDrawParameters();
-        // A copy: the query reads it while another drawing may build the list again.
-        WeatherDrawParameters params = weather->GetDrawParameters();
-        const std::int32_t n = params.count;
-        if (n > 0 && FAILED(q->SetParams(params.values.data(), params.ids.data(), n, n)))
-            return;
-        if (FAILED(q->Execute(0)))
-            return;
-        queries->Add(topic, q);
+        if (weather->Query(cover, g, &topic, &q))
+            queries->Add(topic, q);
     } catch (...) {
         // Only the weather query is dropped.
     }

@@ -1,9 +1,7 @@
 #include "chartengine/MapViewWeather.h"
 
 #include "chartengine/MapView.h"
-#include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/PictureMemory.h"
-#include "weather/WeatherManager2.h"
 
 #include <QImage>
 #include <QPainter>
@@ -24,28 +22,6 @@ struct LayerCache {
 std::mutex cacheMutex;
 std::map<const MapView*, LayerCache> caches;
 
-WeatherProjection ProjectionOf(MapView* view)
-{
-    WeatherProjection p;
-    p.toGeo = [view](int x, int y, double& lat, double& lon) {
-        std::int32_t la = 0, lo = 0;
-        if (view->ScreenToGeo(x, y, &la, &lo) != S_OK)
-            return false;
-        lat = nrm2deg(la);
-        lon = nrm2deg(lo);
-        return true;
-    };
-    p.toScreen = [view](double lat, double lon, double& x, double& y) {
-        int sx = 0, sy = 0;
-        if (lat < -90 || lat > 90 || view->GeoToScreenDeg(lat, lon > 180 ? lon - 360 : lon, &sx, &sy) != S_OK)
-            return false;
-        x = sx;
-        y = sy;
-        return true;
-    };
-    return p;
-}
-
 } // namespace
 
 bool ViewShowsWeather(int viewId, double scale)
@@ -56,9 +32,9 @@ bool ViewShowsWeather(int viewId, double scale)
 
 void DrawWeatherOver(MapView* view, QPainter* painter, const QSize& size)
 {
-    WeatherManager2* weather = WeatherManager;
-    if (!view || !painter || !weather || !weather->IsOverlayVisible() || weather->IsLoading() ||
-        size.isEmpty() || !ViewShowsWeather(view->ViewId(), view->GetScale()))
+    ChartWeatherLink* weather = view ? view->Weather() : nullptr;
+    if (!painter || !weather || !weather->Shown() || size.isEmpty() ||
+        !ViewShowsWeather(view->ViewId(), view->GetScale()))
         return;
     LayerCache key;
     key.size = size;
@@ -74,7 +50,7 @@ void DrawWeatherOver(MapView* view, QPainter* painter, const QSize& size)
         key.image = MakeRecycledImage(size, QImage::Format_ARGB32_Premultiplied);
         key.image.fill(Qt::transparent);
         QPainter layer(&key.image);
-        weather->Draw(&layer, size, ProjectionOf(view));
+        weather->Draw(&layer, size, view);
         layer.end();
         cache = std::move(key);
     }

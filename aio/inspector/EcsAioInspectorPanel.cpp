@@ -4,6 +4,7 @@
 #include "aio/inspector/AioNoticeSearch.h"
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "aio/inspector/PicrepView.h"
+#include "aio/render/AIOViewOperations.h"
 #include "chartengine/MapManager.h"
 #include "state/ChartViews.h"
 #include "chartengine/MapView.h"
@@ -276,9 +277,9 @@ void cEcsAioInspectorPanel::SelectOnChart(const sdk::gdb::ObjectID& id)
     if (!g_map)
         return;
     if (id.IsNone())
-        g_map->AIOClearSelection();
+        AIOClearSelection(g_map);
     else
-        g_map->AIOSelectFeature(&id);
+        AIOSelectFeature(g_map, &id);
 }
 
 void cEcsAioInspectorPanel::ShowStatus()

@@ -9,7 +9,6 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 #include "platform/vcl/IniFile.h"
-#include "weather/WeatherManager2.h"
 
 #include <random>
 
@@ -421,27 +420,6 @@ TEST_F(InstalledDatabasesTest, ClosingAProfessionalDatabaseClearsWhatItLeftInThe
     EXPECT_EQ(manager_->RemoveBase("Professional+"), 1);
     EXPECT_EQ(closed, std::vector<std::string>{"Professional+"});
     EXPECT_FALSE(manager_->OverviewFlag());
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(MapManagerTest, TheWeatherTopicLoadsItsLibrariesOnce)
-{
-    const QString cells = ImportCells(chartdb::DemoCells());
-    Install("Weather", cells);
-    RefPtr<IGeoDatabase> weatherDb = chartdb::NewDatabaseObject();
-    ASSERT_EQ(weatherDb->Open(u"Weather"), S_OK);
-    WeatherManager2 weather;
-    weather.SetDatabase(weatherDb.Get());
-    weather.SetInitialized(true);
-    WeatherManager = &weather;
-    EXPECT_EQ(manager_->Init(""), 1);
-    EXPECT_EQ(manager_->ReloadPresentations(), S_OK);
-    WeatherManager = nullptr;
-    // The weather data here has the chart topic: its libraries are the chart libraries, loaded once.
-    EXPECT_EQ(manager_->Presentations().size(), 2u);
 }
 
 } // namespace

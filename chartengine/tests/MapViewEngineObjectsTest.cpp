@@ -10,9 +10,11 @@
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoObjectIterator.h"
-#include "senc/SdkVersions.h"
+#include "state/SdkVersionValues.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using viewtest::ViewHarness;
 
@@ -192,7 +194,8 @@ TEST(MapViewEngineObjects, DisplaySettingsReachTheDisplayParameters)
 {
     ViewHarness h;
     ASSERT_EQ(h.view.Init(&h.window, 27), 1);
-    DetectSdkVersions();
+    // The program's own chart engine, as found at start.
+    const int kit = std::exchange(ChartKitVersion, 600);
     TMapDisplaySettings s;
     MapView::GetDefaultDisplaySettings(&s);
     s.SetParam(9, 7);
@@ -211,6 +214,7 @@ TEST(MapViewEngineObjects, DisplaySettingsReachTheDisplayParameters)
     ASSERT_EQ(h.view.GetDisplayParam(32, &v), S_OK);
     EXPECT_EQ(v.ToInt64(0), 2147483647);
     EXPECT_EQ(h.view.GetDisplayParam(999, &v), S_FALSE);
+    ChartKitVersion = kit;
 }
 
 TEST_F(ViewOverDemo, AntiGroundingSettingsAreClamped)

@@ -2,6 +2,7 @@
 // it was last loaded from and offers it; one click builds it into the SENC database "AIO" on the loader's
 // processing page, which closes when done; the chart then knows the overlay's cells and nothing is offered
 // again.
+#include "aio/render/AIOViewOperations.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/MainIniValues.h"
 #include "app/MessagePanel.h"
@@ -91,7 +92,7 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
 
     // The chart took the new overlay back and knows its cells: the next hourly look finds nothing to offer.
     EXPECT_TRUE(g_map->AIOAvailable());
-    EXPECT_FALSE(g_map->AIOVerifyData().empty());
+    EXPECT_FALSE(AIOVerifyData(g_map).empty());
     chartupdates::MonitorSeconds = 1;
     f.ChartLoadingSecondTick();
     ASSERT_TRUE(testsupport::WaitUntil([] {

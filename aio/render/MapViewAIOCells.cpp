@@ -1,6 +1,7 @@
-#include "chartengine/MapViewAIOCells.h"
+#include "aio/render/MapViewAIOCells.h"
 
 #include "aio/data/OstrelAIOManager.h"
+#include "aio/render/AIOViewOperations.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapView.h"
@@ -9,9 +10,9 @@
 
 #include <QString>
 
-double MapView::GetAIOCellScaleByName(const GeoPoint& position, const std::vector<std::string>& cells)
+double GetAIOCellScaleByName(MapView* view, const GeoPoint& position, const std::vector<std::string>& cells)
 {
-    if (cells.empty() || !IsReady())
+    if (!view || cells.empty() || !view->IsReady())
         return 0;
     const sdk::SDKRefPtr<ostrel::OstrelAIOManager> manager = ostrel::OstrelAIOManager::Instance();
     if (!manager.Get())
@@ -19,7 +20,7 @@ double MapView::GetAIOCellScaleByName(const GeoPoint& position, const std::vecto
     double found = 0;
     try {
         GeoRect point{position.lon, position.lat, position.lon, position.lat};
-        for (const TMapViewDatabase& entry : Databases()) {
+        for (const TMapViewDatabase& entry : view->Databases()) {
             if (!entry.database || !manager->IsAVCSDatabase(entry.name))
                 continue;
             GeoCover cover;
@@ -50,8 +51,7 @@ double MapView::GetAIOCellScaleByName(const GeoPoint& position, const std::vecto
 
 SDKResult AIOOverviewFeature(MapView* view, const sdk::gdb::ObjectID& id)
 {
-    const sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> renderer =
-        view ? view->AIOLayerRenderer() : sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer>();
+    const sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> renderer = AIOLayerRenderer(view);
     if (!renderer.Get())
         return sdkr::kNotInitialized;
     return renderer->OverviewFeature(id, view);
