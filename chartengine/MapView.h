@@ -24,6 +24,7 @@
 #include "platform/chartengine/IGeoDatabaseQueryFilter.h"
 #include "platform/chartengine/IGeoProjection.h"
 #include "platform/chartengine/TGeoProjectionInit.h"
+#include "platform/chartsdk/SdkRefPtr.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
@@ -48,6 +49,14 @@
 #include <vector>
 
 struct CMDispParams;
+struct S57_VerifyData;
+namespace ostrel {
+class OstrelAIOLayerRenderer;
+} // namespace ostrel
+namespace sdk::gdb {
+class IFeature;
+struct ObjectID;
+} // namespace sdk::gdb
 class ZoneDangerObjects;
 class QBrush;
 class QPen;
@@ -531,6 +540,24 @@ public:
     // here.
     void SetOverlayLayers(std::unique_ptr<ViewOverlayLayers> layers) { overlay_ = std::move(layers); }
     ViewOverlayLayers* OverlayLayers() const { return overlay_.get(); }
+    // The overlay's operations on the view; defined with the overlay (aio/render/AIOViewOperations.cpp,
+    // MapViewAIOCells.cpp), so the engine itself never calls them.
+    // Every feature the last pass drew into `features`, and in *id the first under the point (pixels from
+    // the centre of the chart, y upwards) or (0xFFFFFFFF, 0). False without a layer.
+    bool GetAIOFeaturesAt(std::int32_t x, std::int32_t y,
+                          std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>>* features, sdk::gdb::ObjectID* id);
+    // The AIO window's option boxes: T, P, EP, N.I., Areas, Area fill, Texts. The caller redraws.
+    bool SetAIOVisibility(bool& t, bool& p, bool& ep, bool& ni, bool& areas, bool& areaFill, bool& texts);
+    // Selects one feature, or none, and redraws the view.
+    void AIOSelectFeature(const sdk::gdb::ObjectID* id);
+    void AIOClearSelection();
+    // The versions of the overlay's cells the view read when it made its layers; empty without them.
+    const std::map<std::string, S57_VerifyData>& AIOVerifyData() const;
+    // The scale of a cell of an overlay-carrying database covering the point whose name holds one of `cells`
+    // (letter case aside; the last such cell found); 0 for none, no names or a view not ready.
+    double GetAIOCellScaleByName(const GeoPoint& position, const std::vector<std::string>& cells);
+    // The layer renderer, for the overlay's window; null without a layer.
+    sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> AIOLayerRenderer() const;
 
 private:
     friend class MapBGDrawThread;

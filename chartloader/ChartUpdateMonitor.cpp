@@ -1,6 +1,6 @@
 // The chart update monitor thread and its comparison of a medium with the installed cells.
 #include "chartloader/ChartUpdateMonitor.h"
-#include "aio/render/AIOViewOperations.h"
+#include "exchangeset/S57Contents.h"
 #include "state/ChartViews.h"
 
 #include "chartengine/MapView.h"
@@ -97,7 +97,7 @@ ChartUpdateMonitorThread::ChartUpdateMonitorThread(std::string folder, std::stri
 {
     // Taken here, on the window's thread: the view may read the overlay again while the monitor runs.
     if (g_map)
-        loadedAio_ = AIOVerifyData(g_map);
+        loadedAio_ = g_map->AIOVerifyData();
 }
 
 void ChartUpdateMonitorThread::Start(LoaderJobView* window, const std::string& folder,

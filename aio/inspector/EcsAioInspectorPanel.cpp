@@ -1,13 +1,13 @@
 #include "aio/inspector/EcsAioInspectorPanel.h"
+#include "aio/render/OstrelAIOLayerRenderer.h"
 
 #include "aio/data/AIOFeatureQuery.h"
 #include "aio/inspector/AioNoticeSearch.h"
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "aio/inspector/PicrepView.h"
-#include "aio/render/AIOViewOperations.h"
 #include "chartengine/MapManager.h"
-#include "state/ChartViews.h"
 #include "chartengine/MapView.h"
+#include "state/ChartViews.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -277,9 +277,9 @@ void cEcsAioInspectorPanel::SelectOnChart(const sdk::gdb::ObjectID& id)
     if (!g_map)
         return;
     if (id.IsNone())
-        AIOClearSelection(g_map);
+        g_map->AIOClearSelection();
     else
-        AIOSelectFeature(g_map, &id);
+        g_map->AIOSelectFeature(&id);
 }
 
 void cEcsAioInspectorPanel::ShowStatus()

@@ -4,17 +4,16 @@
 #include "aio/inspector/AioNoticeSearch.h"
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/PicrepView.h"
-#include "aio/render/AIOViewOperations.h"
 #include "aio/render/MapViewAIOCells.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
-#include "state/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ChartPick.h"
-#include "state/ToolWindowLookup.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/ChartViews.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -355,7 +354,7 @@ void TOstrelAIOInspector::OnVisCheckClick(QCheckBox* sender)
     bool t = CheckBoxT->isChecked(), p = CheckBoxP->isChecked(), ep = CheckBoxEP->isChecked();
     bool ni = CheckBoxNI->isChecked(), areas = CheckBoxArea->isChecked(), fill = CheckBoxFill->isChecked();
     bool texts = CheckBoxText->isChecked();
-    SetAIOVisibility(g_map, t, p, ep, ni, areas, fill, texts);
+    g_map->SetAIOVisibility(t, p, ep, ni, areas, fill, texts);
     // The chart redraws with the new choice at the next tick but one.
     if (Form1)
         Form1->ChartRefreshCountdown = 2;
@@ -383,7 +382,7 @@ void TOstrelAIOInspector::EditFindEnter()
     ButtonDetailsClick(ButtonDetails);
     // The chart at the scale of a cell the notice affects, centred on the notice.
     const GeoPoint centre{position[0], position[1]};
-    const double scale = GetAIOCellScaleByName(g_map, centre, found.cells);
+    const double scale = g_map->GetAIOCellScaleByName(centre, found.cells);
     if (scale < 1) {
         ClearDetails();
         return;
@@ -506,9 +505,9 @@ void ListOverlayNotices(TOstrelAIOInspector* inspector)
         std::uint32_t selScale = 0;
         g_map->GetState(&scale, &position[0], &position[1], &rotation, &selScale);
         // Without the overlay's layer (no picture drawn with it) every notice of the overlay is listed.
-        if (!AIOLayerRenderer(g_map).Get())
+        if (!g_map->AIOLayerRenderer().Get())
             notices = ostrel::aio_info::AllAIOFeatures();
-        else if (!GetAIOFeaturesAt(g_map, 0, 0, &notices, &centre))
+        else if (!g_map->GetAIOFeaturesAt(0, 0, &notices, &centre))
             return;
     }
     if (notices.empty())
@@ -530,7 +529,7 @@ bool ShowOverlayNoticesAt(TOstrelAIOInspector* inspector, const TPoint& point, c
     sdk::gdb::ObjectID under = sdk::gdb::kNoObjectID;
     // The overlay's picture coordinates: origin at the chart window's centre, y upwards.
     const bool answered =
-        GetAIOFeaturesAt(g_map, point.x - client.right / 2, client.bottom / 2 - point.y, &drawn, &under);
+        g_map->GetAIOFeaturesAt(point.x - client.right / 2, client.bottom / 2 - point.y, &drawn, &under);
     if (!answered || under.IsNone()) {
         inspector->hide();
         return false;

@@ -1,31 +1,31 @@
-#include "aio/render/AIOViewOperations.h"
-
+// The information overlay operations of a chart view, kept with the overlay.
 #include "aio/render/AIOViewLayers.h"
 #include "chartengine/MapView.h"
 
 #include <QPoint>
 
-sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> AIOLayerRenderer(const MapView* view)
+sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> MapView::AIOLayerRenderer() const
 {
-    const AIOViewLayers* layers = AIOLayersOf(view);
+    const AIOViewLayers* layers = AIOLayersOf(this);
     return layers ? layers->LayerRenderer() : sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer>();
 }
 
-const std::map<std::string, S57_VerifyData>& AIOVerifyData(const MapView* view)
+const std::map<std::string, S57_VerifyData>& MapView::AIOVerifyData() const
 {
     static const std::map<std::string, S57_VerifyData> none;
-    const AIOViewLayers* layers = AIOLayersOf(view);
+    const AIOViewLayers* layers = AIOLayersOf(this);
     return layers ? layers->Versions() : none;
 }
 
-bool GetAIOFeaturesAt(MapView* view, std::int32_t x, std::int32_t y,
-                      std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>>* features, sdk::gdb::ObjectID* id)
+bool MapView::GetAIOFeaturesAt(std::int32_t x, std::int32_t y,
+                               std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>>* features,
+                               sdk::gdb::ObjectID* id)
 {
     if (features)
         features->clear();
     if (id)
         *id = ostrel::kNoObject;
-    const sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> renderer = AIOLayerRenderer(view);
+    const sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> renderer = AIOLayerRenderer();
     if (!renderer.Get() || !features)
         return false;
     if (renderer->GetDrawnFeatures(features) != 0)
@@ -40,29 +40,28 @@ bool GetAIOFeaturesAt(MapView* view, std::int32_t x, std::int32_t y,
     return r == 0;
 }
 
-bool SetAIOVisibility(MapView* view, bool& t, bool& p, bool& ep, bool& ni, bool& areas, bool& areaFill,
-                      bool& texts)
+bool MapView::SetAIOVisibility(bool& t, bool& p, bool& ep, bool& ni, bool& areas, bool& areaFill, bool& texts)
 {
-    const sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> renderer = AIOLayerRenderer(view);
+    const sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> renderer = AIOLayerRenderer();
     if (!renderer.Get())
         return false;
     return renderer->SetVisibility(t, p, ep, ni, areas, areaFill, texts) == 0;
 }
 
-void AIOSelectFeature(MapView* view, const sdk::gdb::ObjectID* id)
+void MapView::AIOSelectFeature(const sdk::gdb::ObjectID* id)
 {
-    const sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> renderer = AIOLayerRenderer(view);
+    const sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> renderer = AIOLayerRenderer();
     if (!renderer.Get() || !id)
         return;
     renderer->SelectObject(*id);
-    view->Refresh();
+    Refresh();
 }
 
-void AIOClearSelection(MapView* view)
+void MapView::AIOClearSelection()
 {
-    const sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> renderer = AIOLayerRenderer(view);
+    const sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> renderer = AIOLayerRenderer();
     if (!renderer.Get())
         return;
     renderer->ClearSelection();
-    view->Refresh();
+    Refresh();
 }

@@ -1,7 +1,6 @@
 #include "aio/render/MapViewAIOCells.h"
 
 #include "aio/data/OstrelAIOManager.h"
-#include "aio/render/AIOViewOperations.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapView.h"
@@ -10,9 +9,9 @@
 
 #include <QString>
 
-double GetAIOCellScaleByName(MapView* view, const GeoPoint& position, const std::vector<std::string>& cells)
+double MapView::GetAIOCellScaleByName(const GeoPoint& position, const std::vector<std::string>& cells)
 {
-    if (!view || cells.empty() || !view->IsReady())
+    if (cells.empty() || !IsReady())
         return 0;
     const sdk::SDKRefPtr<ostrel::OstrelAIOManager> manager = ostrel::OstrelAIOManager::Instance();
     if (!manager.Get())
@@ -20,7 +19,7 @@ double GetAIOCellScaleByName(MapView* view, const GeoPoint& position, const std:
     double found = 0;
     try {
         GeoRect point{position.lon, position.lat, position.lon, position.lat};
-        for (const TMapViewDatabase& entry : view->Databases()) {
+        for (const TMapViewDatabase& entry : Databases()) {
             if (!entry.database || !manager->IsAVCSDatabase(entry.name))
                 continue;
             GeoCover cover;
@@ -51,7 +50,7 @@ double GetAIOCellScaleByName(MapView* view, const GeoPoint& position, const std:
 
 SDKResult AIOOverviewFeature(MapView* view, const sdk::gdb::ObjectID& id)
 {
-    const sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> renderer = AIOLayerRenderer(view);
+    const sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> renderer = view->AIOLayerRenderer();
     if (!renderer.Get())
         return sdkr::kNotInitialized;
     return renderer->OverviewFeature(id, view);

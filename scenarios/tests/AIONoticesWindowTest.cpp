@@ -277,19 +277,19 @@ TEST_F(AIONoticesWindowTest, FindNoticeByPartOfItsNameMovesTheChart)
         EXPECT_NEAR(lat, window->PickPosition()[1], 100);
         // At the scale of a cell the notice affects.
         const GeoPoint at{window->PickPosition()[0], window->PickPosition()[1]};
-        const double cellScale = GetAIOCellScaleByName(g_map, at, {c.cell});
+        const double cellScale = g_map->GetAIOCellScaleByName(at, {c.cell});
         EXPECT_GE(cellScale, 1);
         EXPECT_NEAR(scale, cellScale, cellScale * 0.01);
     }
     // The cell scale asked of the chart: names matched in any letter case, within the cell's name; none
     // without names or for a cell elsewhere.
     const GeoPoint firing{deg2nrm(10.720), deg2nrm(58.870)};
-    const double approach = GetAIOCellScaleByName(g_map, firing, {"XX4DEMO1"});
+    const double approach = g_map->GetAIOCellScaleByName(firing, {"XX4DEMO1"});
     EXPECT_GE(approach, 1);
-    EXPECT_EQ(GetAIOCellScaleByName(g_map, firing, {"xx4demo1"}), approach);
-    EXPECT_EQ(GetAIOCellScaleByName(g_map, firing, {"4DEMO"}), approach);
-    EXPECT_EQ(GetAIOCellScaleByName(g_map, firing, {}), 0);
-    EXPECT_EQ(GetAIOCellScaleByName(g_map, firing, {"XX5DEMO1"}), 0)
+    EXPECT_EQ(g_map->GetAIOCellScaleByName(firing, {"xx4demo1"}), approach);
+    EXPECT_EQ(g_map->GetAIOCellScaleByName(firing, {"4DEMO"}), approach);
+    EXPECT_EQ(g_map->GetAIOCellScaleByName(firing, {}), 0);
+    EXPECT_EQ(g_map->GetAIOCellScaleByName(firing, {"XX5DEMO1"}), 0)
         << "the harbour cell does not reach the firing area";
 
     // The firing area's centre: 10.72 E, 58.87 N.

@@ -2,17 +2,18 @@
 // it was last loaded from and offers it; one click builds it into the SENC database "AIO" on the loader's
 // processing page, which closes when done; the chart then knows the overlay's cells and nothing is offered
 // again.
-#include "aio/render/AIOViewOperations.h"
-#include "scenarios/fixture/StartupFixture.h"
-#include "state/MainIniValues.h"
 #include "app/MessagePanel.h"
+#include "chartengine/MapView.h"
 #include "chartloader/ChartUpdateMonitor.h"
+#include "chartloader/tests/OverlayTestSet.h"
 #include "chartloader/windows/ChartUpdateOffer.h"
 #include "chartloader/windows/TCIMainWin.h"
-#include "chartloader/tests/OverlayTestSet.h"
+#include "exchangeset/S57Contents.h"
 #include "platform/vcl/MessageBox.h"
+#include "scenarios/fixture/StartupFixture.h"
 #include "senc/OstrelS63Manager.h"
 #include "senc/SdkVersions.h"
+#include "state/MainIniValues.h"
 
 #include <QDir>
 #include <QLabel>
@@ -92,7 +93,7 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
 
     // The chart took the new overlay back and knows its cells: the next hourly look finds nothing to offer.
     EXPECT_TRUE(g_map->AIOAvailable());
-    EXPECT_FALSE(AIOVerifyData(g_map).empty());
+    EXPECT_FALSE(g_map->AIOVerifyData().empty());
     chartupdates::MonitorSeconds = 1;
     f.ChartLoadingSecondTick();
     ASSERT_TRUE(testsupport::WaitUntil([] {

@@ -6,27 +6,26 @@
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "aio/inspector/PicrepView.h"
-#include "aio/render/AIOViewOperations.h"
 #include "aio/render/MapViewAIOCells.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
 #include "alerts/AlarmManager.h"
 #include "app/ChartRedrawSteps.h"
-#include "scenarios/fixture/AIOAvcsHome.h"
-#include "scenarios/fixture/StartupFixture.h"
-#include "state/MainIniValues.h"
-#include "state/SetupParameters.h"
-#include "state/UiColours.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "common/ScaleControls.h"
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/overlayset/NoticeFiles.h"
 #include "mainwindow/AutoMode.h"
-#include "state/ChartCursor.h"
-#include "common/ScaleControls.h"
-#include "state/ToolWindowLookup.h"
 #include "platform/chartengine/IGeoSupplementaryLayers.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/vcl/IniFile.h"
+#include "scenarios/fixture/AIOAvcsHome.h"
+#include "scenarios/fixture/StartupFixture.h"
+#include "state/ChartCursor.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
+#include "state/ToolWindowLookup.h"
+#include "state/UiColours.h"
 #include "tools/SupplementaryDlg.h"
 
 #include <QApplication>
@@ -193,7 +192,7 @@ protected:
     static sdk::gdb::ObjectID Selected()
     {
         sdk::gdb::ObjectID id;
-        AIOLayerRenderer(g_map)->GetSelectedObject(&id);
+        g_map->AIOLayerRenderer()->GetSelectedObject(&id);
         return id;
     }
     static void Save(const QImage& image, const QString& name)
@@ -256,7 +255,7 @@ TEST_F(InformationOverlayPickTest, QueryClickListsTheDrawnNoticesAndMarksTheChos
     layers->hide();
     const QImage plain = Redrawn();
     std::vector<ostrel::FeatureRef> drawn;
-    ASSERT_EQ(AIOLayerRenderer(g_map)->GetDrawnFeatures(&drawn), 0);
+    ASSERT_EQ(g_map->AIOLayerRenderer()->GetDrawnFeatures(&drawn), 0);
     ASSERT_GE(drawn.size(), 2u);
 
     QTest::mouseClick(Form1->QueryBtn, Qt::LeftButton);
@@ -306,7 +305,7 @@ TEST_F(InformationOverlayPickTest, OptionBoxesDecideWhatTheChartDraws)
     ASSERT_NO_FATAL_FAILURE(PickDredging());
     QTest::mouseClick(notices->ButtonOptions, Qt::LeftButton);
     ASSERT_TRUE(notices->PanelOptions->isVisible());
-    const auto flags = [] { return AIOLayerRenderer(g_map)->Flags(); };
+    const auto flags = [] { return g_map->AIOLayerRenderer()->Flags(); };
 
     // "Areas" takes "Area fill" with it, and gives it back.
     ClickMark(notices->CheckBoxArea);
@@ -475,7 +474,7 @@ TEST_F(InformationOverlayPickTest, NoticeNamingItsCellsIsDrawnOverThem)
         EXPECT_GT(Compare(on, off, box).changed, box.width() * box.height() / 4)
             << "the survey notice is drawn over its area";
         std::vector<ostrel::FeatureRef> drawn;
-        ASSERT_EQ(AIOLayerRenderer(g_map)->GetDrawnFeatures(&drawn), 0);
+        ASSERT_EQ(g_map->AIOLayerRenderer()->GetDrawnFeatures(&drawn), 0);
         bool listed = false;
         for (const auto& f : drawn)
             listed = listed ||

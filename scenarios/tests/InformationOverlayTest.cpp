@@ -7,7 +7,6 @@
 #include "DemoOverlayHome.h"
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/OstrelAIOInspector.h"
-#include "aio/render/AIOViewOperations.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
 #include "alerts/AlarmManager.h"
 #include "chartengine/MapView.h"
@@ -96,7 +95,7 @@ TEST_F(InformationOverlayTest, NoticesAreDrawnWhileTheOverlayIsOnAndGoWhenItIsOf
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_TRUE(g_map->AIOAvailable()) << "the main view made its overlay renderers";
-    ASSERT_TRUE(AIOLayerRenderer(g_map).Get());
+    ASSERT_TRUE(g_map->AIOLayerRenderer().Get());
     // Centre the chart on the notice; it stays there (pictures are compared pixel by pixel).
     SetAutoMode(false);
     g_map->SetCentre(&centre);
@@ -116,12 +115,12 @@ TEST_F(InformationOverlayTest, NoticesAreDrawnWhileTheOverlayIsOnAndGoWhenItIsOf
     // The features of the pass are published for picking.
     std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>> drawn;
     sdk::gdb::ObjectID id;
-    EXPECT_TRUE(GetAIOFeaturesAt(g_map, 0, 0, &drawn, &id));
+    EXPECT_TRUE(g_map->GetAIOFeaturesAt(0, 0, &drawn, &id));
     EXPECT_FALSE(drawn.empty());
 
     // Without texts the notice's name goes; without areas and fill only the names stay.
     bool t = true, p = true, ep = true, ni = true, areas = true, fill = true, texts = false;
-    ASSERT_TRUE(SetAIOVisibility(g_map, t, p, ep, ni, areas, fill, texts));
+    ASSERT_TRUE(g_map->SetAIOVisibility(t, p, ep, ni, areas, fill, texts));
     const QImage noTexts = Shown(true);
     EXPECT_GT(Changed(on, noTexts, box).first, 0) << "the name was written in the notice";
 
