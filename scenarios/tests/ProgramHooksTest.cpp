@@ -30,9 +30,11 @@
 #include "sensors/MainOutput.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorLog.h"
+#include "sensors/TargetSentenceHandlers.h"
 #include "sensors/TrackControlState.h"
 #include "state/CursorRows.h"
 #include "targets/AisMessage.h"
+#include "targets/ExternalObjectSentences.h"
 #include "targets/TargetHooks.h"
 #include "tools/NavtexDlg.h"
 #include "weather/windows/WeatherDlg2.h"
@@ -118,6 +120,12 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("AutopilotStatusHooks", ap, showAutopilotWindow),
           HOOK("AutopilotStatusHooks", ap, wheelOverSetting),
           HOOK("AutopilotStatusHooks", ap, wheelOverChanged)})
+        h.push_back(e);
+    const TargetSentenceHandlers& ts = TargetSentences;
+    for (HookEntry e :
+         {HOOK("TargetSentenceHandlers", ts, ttm), HOOK("TargetSentenceHandlers", ts, radarOsd),
+          HOOK("TargetSentenceHandlers", ts, ttdTlb), HOOK("TargetSentenceHandlers", ts, aisAlarm),
+          HOOK("TargetSentenceHandlers", ts, aisMessage), HOOK("TargetSentenceHandlers", ts, externalObject)})
         h.push_back(e);
     const RouteMonitorHooks& rm = GetRouteMonitorHooks();
     for (HookEntry e :
@@ -242,7 +250,7 @@ std::vector<HookEntry> DisplayProgramHooks()
          {GLOBAL_HOOK(ShowMainIniMessage), GLOBAL_HOOK(RefreshSetupParametersFromControls),
           GLOBAL_HOOK(ReadComputerClockUtc), GLOBAL_HOOK(SetComputerClockUtc), GLOBAL_HOOK(SensorLogCallback),
           GLOBAL_HOOK(TrackControlWarningBox), GLOBAL_HOOK(LanTextReply), GLOBAL_HOOK(NetworkOwnAddressSink),
-          GLOBAL_HOOK(ExamineCM93Medium), GLOBAL_HOOK(RouteRecomputed)})
+          GLOBAL_HOOK(ExamineCM93Medium), GLOBAL_HOOK(RouteRecomputed), GLOBAL_HOOK(ExternalUserLineAdded)})
         h.push_back(e);
     return h;
 }

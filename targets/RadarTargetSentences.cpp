@@ -1,4 +1,4 @@
-#include "sensors/RadarTargetSentences.h"
+#include "targets/RadarTargetSentences.h"
 
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/FieldValidators.h"
