@@ -3,12 +3,12 @@
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/AutopilotStatus.h"
 
-#include "alerts/AlarmManager.h"
 #include "routes/ObjectSentences.h"
 #include "sensors/FieldScan.h"
 #include "sensors/MotionSentences.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSentences.h"
+#include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorInputSettings.h"
@@ -74,7 +74,7 @@ int HandleAck(const SentenceContext& c)
     ScanFields(c.line, "%*s%d", &number);
     if (number == -1 && !SensorInputSettings.alarm_receive_ack_silence)
         MarkSensorData(kAgeAlarmKeepAlive, 59);
-    else if (AlarmMgr && !AlarmMgr->OnAck(number))
+    else if (SensorAlerts.ack && !SensorAlerts.ack(number))
         NoteRefused(kRefusedField);
     return 0;
 }
@@ -86,8 +86,8 @@ int HandleHbt(const SentenceContext& c)
         int interval = 0;
         if (ParseHbt(c.raw, status, interval)) {
             NavigationStatusRecord& n = NavigationStatus;
-            if (n.heartbeatCountdown < 1 && n.integrityCountdown >= 1 && AlarmMgr)
-                AlarmMgr->Clear(2038, 1038);
+            if (n.heartbeatCountdown < 1 && n.integrityCountdown >= 1)
+                ClearSensorAlert(2038, 1038);
             n.heartbeatCountdown = interval + 10;
         }
     }
@@ -96,7 +96,7 @@ int HandleHbt(const SentenceContext& c)
         char status[2] = {};
         int sequence = 0;
         ScanFields(c.line, "%*6s%f%1s%d", &interval, status, &sequence);
-        if (AlarmMgr && !AlarmMgr->OnHbt(interval, status[0], sequence))
+        if (SensorAlerts.hbt && !SensorAlerts.hbt(interval, status[0], sequence))
             NoteRefused(kRefusedField);
     }
     return 0;
@@ -107,8 +107,8 @@ int HandleNsr(const SentenceContext& c)
     if (!FromInsSource(c))
         return 0;
     const bool integrityRanOut = NavigationStatus.integrityCountdown <= 0;
-    if (ParseNsr(c.raw, NavigationStatus) && integrityRanOut && AlarmMgr)
-        AlarmMgr->Clear(2038, 1038);
+    if (ParseNsr(c.raw, NavigationStatus) && integrityRanOut)
+        ClearSensorAlert(2038, 1038);
     return 0;
 }
 
@@ -130,16 +130,11 @@ int HandleAutopilotAlert(const SentenceContext& c)
         return 0;
     if (c.code == 31 || c.code == 34)
         MarkSensorData(kAgeAutopilotAlerts, 35);
-    if (!AlarmMgr)
-        return 0;
-    bool taken = true;
-    if (c.code == 31)
-        taken = AlarmMgr->OnAlf(c.raw);
-    else if (c.code == 34)
-        taken = AlarmMgr->OnAlc(c.raw);
-    else if (c.code == 35)
-        taken = AlarmMgr->OnArc(c.raw);
-    if (!taken)
+    bool (*passOn)(std::string_view) = c.code == 31   ? SensorAlerts.alf
+                                       : c.code == 34 ? SensorAlerts.alc
+                                       : c.code == 35 ? SensorAlerts.arc
+                                                      : nullptr;
+    if (passOn && !passOn(c.raw))
         NoteRefused(kRefusedField);
     return 0;
 }
@@ -233,7 +228,7 @@ int DispatchSentence(const SentenceContext& c)
     case 35:
         return HandleAutopilotAlert(c);
     case 32:
-        if (FromAlarmPort(c) && AlarmMgr && !AlarmMgr->OnAcn(c.raw))
+        if (FromAlarmPort(c) && SensorAlerts.acn && !SensorAlerts.acn(c.raw))
             NoteRefused(kRefusedField);
         return 0;
     case 33:

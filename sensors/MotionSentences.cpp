@@ -1,11 +1,11 @@
 // Course, heading, speed, rate of turn, rudder, depth, temperature, wind and set-and-drift sentences.
 #include "sensors/MotionSentences.h"
 
-#include "alerts/AlarmManager.h"
 #include "sensors/FieldScan.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/PositionSentences.h"
+#include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
@@ -29,10 +29,8 @@ bool Finite(float v)
 // Speed log alerts, cleared when the speed log comes back.
 void ClearSpeedLogAlerts()
 {
-    if (!AlarmMgr)
-        return;
-    AlarmMgr->Clear(1276, 276);
-    AlarmMgr->Clear(1529, 529);
+    ClearSensorAlert(1276, 276);
+    ClearSensorAlert(1529, 529);
 }
 
 void StoreSpeedThroughWater(float speed)
@@ -429,8 +427,8 @@ int HandleDpt(const SentenceContext& c)
     double transducer = configured;
     if (offset < 0.0f) {
         transducer = -offset;
-        if (SetupParameters.boat_transducer >= 1 && std::fabs(configured - transducer) > 0.1 && AlarmMgr)
-            AlarmMgr->Raise(1552, 552, "Sounder position mismatch in Setup/Sounder");
+        if (SetupParameters.boat_transducer >= 1 && std::fabs(configured - transducer) > 0.1)
+            RaiseSensorAlert(1552, 552, "Sounder position mismatch in Setup/Sounder");
     }
     OwnShipState.depth = static_cast<float>(belowTransducer - transducer + SetupParameters.draught / 10.0);
     OwnShipState.depthAge = 30;

@@ -28,6 +28,7 @@
 #include "sensors/ComputerClock.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
+#include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorLog.h"
 #include "sensors/TargetSentenceHandlers.h"
@@ -120,6 +121,16 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("AutopilotStatusHooks", ap, showAutopilotWindow),
           HOOK("AutopilotStatusHooks", ap, wheelOverSetting),
           HOOK("AutopilotStatusHooks", ap, wheelOverChanged)})
+        h.push_back(e);
+    const SensorAlertHooks& sa = SensorAlerts;
+    for (HookEntry e :
+         {HOOK("SensorAlertHooks", sa, raise), HOOK("SensorAlertHooks", sa, clear),
+          HOOK("SensorAlertHooks", sa, sensorPresent), HOOK("SensorAlertHooks", sa, silenceAll),
+          HOOK("SensorAlertHooks", sa, alertKey), HOOK("SensorAlertHooks", sa, noteWarningRepeat),
+          HOOK("SensorAlertHooks", sa, ack), HOOK("SensorAlertHooks", sa, hbt),
+          HOOK("SensorAlertHooks", sa, acn), HOOK("SensorAlertHooks", sa, alf),
+          HOOK("SensorAlertHooks", sa, alc), HOOK("SensorAlertHooks", sa, arc),
+          HOOK("SensorAlertHooks", sa, queueAutopilotSentence)})
         h.push_back(e);
     const TargetSentenceHandlers& ts = TargetSentences;
     for (HookEntry e :
