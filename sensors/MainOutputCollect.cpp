@@ -8,7 +8,7 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
-#include "tools/DockingMotion.h"
+#include "sensors/DockingMotion.h"
 #include "voyage/ReplayState.h"
 
 #include <cstring>

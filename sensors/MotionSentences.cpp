@@ -7,11 +7,10 @@
 #include "sensors/PositionSentences.h"
 #include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorDataAge.h"
+#include "sensors/SensorInputHooks.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
 #include "state/SetupParameters.h"
-#include "tools/APForm.h"
-#include "tools/DockingForm.h"
 
 #include <cmath>
 #include <cstdio>
@@ -54,8 +53,8 @@ void StoreHeading(float value, int ageIndex, bool updateCopyAndDocking)
     MarkSensorData(ageIndex, 10);
     if (updateCopyAndDocking) {
         OwnShipState.headingCopy = h;
-        if (DockingForm && DockingForm->isVisible())
-            DockingForm->ShowHeading(h);
+        if (InputHooks.dockingHeading)
+            InputHooks.dockingHeading(h);
     }
 }
 
@@ -221,8 +220,8 @@ int HandleHdt(const SentenceContext& c)
     float value = 0.0f;
     char letter[2] = {};
     ScanFields(c.line, "%*6s%f%1s", &value, letter);
-    if (APForm && APForm->isVisible() && SlotTakes(kSlotAutopilot, c.source, c.queueIndex) && Finite(value))
-        APForm->ShowHeading(value);
+    if (InputHooks.autopilotHeading && SlotTakes(kSlotAutopilot, c.source, c.queueIndex) && Finite(value))
+        InputHooks.autopilotHeading(value);
     if (IsInvalidAngle(value)) {
         NoteRefused(kRefusedField);
         return 0;

@@ -112,7 +112,8 @@ std::vector<HookEntry> DisplayProgramHooks()
          {HOOK("SensorInputHooks", in, hideDeadReckoningPanel),
           HOOK("SensorInputHooks", in, handleMonitorReply), HOOK("SensorInputHooks", in, beep),
           HOOK("SensorInputHooks", in, warningBox), HOOK("SensorInputHooks", in, refreshNavtexWindow),
-          HOOK("SensorInputHooks", in, observedBearing)})
+          HOOK("SensorInputHooks", in, observedBearing), HOOK("SensorInputHooks", in, dockingHeading),
+          HOOK("SensorInputHooks", in, autopilotHeading)})
         h.push_back(e);
     const AutopilotStatusHooks& ap = AutopilotHooks;
     for (HookEntry e :

@@ -2,6 +2,7 @@
 // sentences, INS status and NAVTEX masks.
 #include "sensors/DispatcherHandlers.h"
 #include "routes/ObjectSentences.h"
+#include "sensors/NavtexStore.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
@@ -13,7 +14,6 @@
 #include "sensors/tests/SensorTestSupport.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
-#include "tools/NavtexStore.h"
 
 #include <gtest/gtest.h>
 

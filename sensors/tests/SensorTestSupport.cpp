@@ -20,8 +20,6 @@
 #include "sensors/TrackControlState.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
-#include "tools/APForm.h"
-#include "tools/DockingForm.h"
 #include "voyage/ReplayState.h"
 
 #include <algorithm>
@@ -114,8 +112,6 @@ void ResetGlobals()
     NewFixReceived = false;
     TargetsChanged = false;
     ObjectRedrawCountdown = 0;
-    APForm = nullptr;
-    DockingForm = nullptr;
     ComputerClockDateApplied = false;
     AlertKeyPressCount = 0;
 }
