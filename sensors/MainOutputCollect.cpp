@@ -9,7 +9,7 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/DockingMotion.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 #include <cstring>
 #include <ctime>

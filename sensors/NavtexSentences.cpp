@@ -2,8 +2,8 @@
 #include "sensors/NavtexSentences.h"
 
 #include "common/DayCountDate.h"
+#include "common/FieldValidators.h"
 #include "sensors/FieldScan.h"
-#include "sensors/FieldValidators.h"
 #include "sensors/NavtexStore.h"
 #include "sensors/SentenceFieldList.h"
 #include "sensors/SentenceSource.h"

@@ -1,10 +1,10 @@
 // The position sentences GGA, GNS, GLL, RMC, the time sentence ZDA and the datum sentence DTM.
 #include "sensors/PositionSentences.h"
 
+#include "common/FieldValidators.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/ComputerClock.h"
 #include "sensors/FieldScan.h"
-#include "sensors/FieldValidators.h"
 #include "sensors/MotionSentences.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"

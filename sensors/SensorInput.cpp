@@ -1,7 +1,6 @@
 // Reading the sentence sources once per main cycle.
 #include "sensors/SensorInput.h"
 
-#include "app/MainCycle.h"
 #include "net450/Iec450Queues.h"
 #include "net450/T450Receiver.h"
 #include "sensors/LanTextInput.h"

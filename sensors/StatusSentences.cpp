@@ -1,7 +1,7 @@
 // The INS navigation status (NSR) and the heartbeat (HBT) of connected systems.
 #include "sensors/StatusSentences.h"
 
-#include "sensors/FieldValidators.h"
+#include "common/FieldValidators.h"
 #include "sensors/SensorAlertHooks.h"
 #include "sensors/SentenceFieldList.h"
 

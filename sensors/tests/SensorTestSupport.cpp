@@ -19,8 +19,8 @@
 #include "sensors/TargetSentenceHandlers.h"
 #include "sensors/TrackControlState.h"
 #include "state/MainWindowState.h"
+#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
-#include "voyage/ReplayState.h"
 
 #include <algorithm>
 #include <cstdio>

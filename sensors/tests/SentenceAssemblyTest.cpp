@@ -8,8 +8,8 @@
 #include "sensors/TargetSentenceHandlers.h"
 #include "sensors/TrackControlState.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
-#include "voyage/ReplayState.h"
 
 #include <gtest/gtest.h>
 
