@@ -1,5 +1,6 @@
 // The alert manager: life cycle and the operations on the active alerts.
 #include "alerts/AlarmManager.h"
+#include "alerts/SensorAlertLink.h"
 
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
@@ -37,6 +38,7 @@ AlarmManager::AlarmManager(bool legacyMode, EventCallback callback)
     OutputMode = 0;
     SendCountdown = 0;
     Reset(legacyMode);
+    ConnectSensorAlerts();
 }
 
 AlarmManager::~AlarmManager()

@@ -24,7 +24,7 @@
 #include "state/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
 #include "safety/LookAheadChoices.h"
-#include "sensors/AlertQueueOutput.h"
+#include "alerts/AlertQueueOutput.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/MonitorReply.h"
 #include "sensors/OutputSettings.h"

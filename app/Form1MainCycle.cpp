@@ -29,7 +29,7 @@
 #include "safety/DangerStep.h"
 #include "targets/RadarOverlayCycle.h"
 #include "targets/TargetTable.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 #include "voyage/VdrChartInfo.h"
 
 #include <QCheckBox>

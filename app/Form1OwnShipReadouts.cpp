@@ -13,7 +13,7 @@
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 #include <QLabel>
 #include <QPainter>

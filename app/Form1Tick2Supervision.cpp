@@ -21,7 +21,7 @@
 #include "state/ShipClock.h"
 #include "state/TickClock.h"
 #include "tools/NavtexDlg.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 namespace {
 

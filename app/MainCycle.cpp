@@ -16,7 +16,6 @@
 
 bool MainChartImageReady = false;
 bool MiniChartImageReady = false;
-bool ChartScreenRefreshPending = false;
 
 namespace {
 

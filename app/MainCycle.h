@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ChartRedrawSteps.h"
+#include "state/MainWindowState.h" // ChartScreenRefreshPending
 
 #include <functional>
 
@@ -12,7 +13,6 @@ class MapView;
 // Request flags: set by whoever changed something, consumed by the next tick.
 extern bool MainChartImageReady;       // the main view finished a drawing
 extern bool MiniChartImageReady;       // the overview view finished a drawing
-extern bool ChartScreenRefreshPending; // what is drawn over the chart changed
 
 struct MainCycleTargets {
     MapView* mainView = nullptr;

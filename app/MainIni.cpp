@@ -10,11 +10,11 @@
 #include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteMonitoring.h"
+#include "sensors/NavtexMask.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
-#include "tools/NavtexMask.h"
 
 #include <cmath>
 #include <cstdio>

@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstdint>
 
-int BackMin = 0;
-
 QString MonitorCalibrationFile()
 {
     const QString automatic = ProgramPath("Color/Auto_Monitor.cfg");

@@ -1,10 +1,9 @@
 // The monitor calibration file read at start: backlight, colour levels, sound range, screen size and aspect.
 #pragma once
 
-#include <QString>
+#include "sensors/MonitorCommands.h" // BackMin
 
-// The monitor's minimum backlight step (0 when unknown).
-extern int BackMin;
+#include <QString>
 
 // Color/Auto_Monitor.cfg in the program folder when it exists, else Color/Monitor.cfg.
 QString MonitorCalibrationFile();

@@ -17,7 +17,7 @@
 #include "state/ShipClock.h"
 #include "targets/TargetDeadReckoning.h"
 #include "voyage/windows/ReplayDlg.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 #include <algorithm>
 #include <cmath>

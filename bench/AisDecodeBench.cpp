@@ -10,6 +10,7 @@
 #include "sensors/SentenceDispatcher.h"
 #include "state/SetupParameters.h"
 #include "targets/AisMessage.h"
+#include "targets/TargetSentenceInput.h"
 #include "targets/TargetTable.h"
 
 #include <QElapsedTimer>
@@ -81,6 +82,7 @@ void PrepareInput()
     SetupParameters.mmsi = 1;
     SetupParameters.sensor_port[kSlotAis] = 1;
     ResetTargetTable();
+    ConnectTargetSentences();
     TargetSettings = TargetSettingsRecord{};
     TargetClock = TargetClockRecord{};
     TargetClock.ownPositionValid = true;

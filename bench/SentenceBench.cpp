@@ -7,6 +7,7 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceDispatcher.h"
 #include "state/SetupParameters.h"
+#include "targets/TargetSentenceInput.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +57,7 @@ void Configure()
 {
     static AlarmManager alarms;
     AlarmMgr = &alarms;
+    ConnectTargetSentences();
     SetComputerClockUtc = [](const ClockTimeUtc&) {};
     SetupParameters.tc_ap_type = 3;
     auto slot = [](int s, int id) {

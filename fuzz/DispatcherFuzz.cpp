@@ -12,6 +12,7 @@
 #include "sensors/SentenceDispatcher.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
+#include "targets/TargetSentenceInput.h"
 
 #include <cmath>
 #include <cstddef>
@@ -31,6 +32,7 @@ void Configure(std::uint8_t c)
 {
     static AlarmManager alarms;
     AlarmMgr = &alarms;
+    ConnectTargetSentences();
     SetComputerClockUtc = [](const ClockTimeUtc&) {};
     ReadComputerClockUtc = [] { return ClockTimeUtc{2020, 6, 15, 12, 0, 0, 0}; };
     SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c % 4);

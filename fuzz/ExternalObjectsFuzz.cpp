@@ -1,8 +1,8 @@
 // Fuzz target: the $PRTNS, $DNCN, $DNPS and $DNPE handler on arbitrary blank-separated lines. Nothing may
 // crash, write outside the point arrays or leave a contour bearing outside 0..360.
 #include "platform/geodesy/cmgbase.h"
-#include "sensors/ExternalObjectSentences.h"
 #include "state/MainWindowState.h"
+#include "targets/ExternalObjectSentences.h"
 #include "targets/TargetTable.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // arbitrary sentences. Byte 0 picks the parser, the radar and the association settings; the rest is the
 // sentence. Every few inputs the table ages and the association is refreshed, as the one-second tick does.
 #include "platform/geodesy/cmgbase.h"
-#include "sensors/RadarTargetSentences.h"
+#include "targets/RadarTargetSentences.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetTable.h"
 

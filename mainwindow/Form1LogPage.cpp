@@ -8,7 +8,7 @@
 #include "state/MainWindowState.h"
 #include "state/ToolWindowLookup.h"
 #include "targets/TargetTable.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 #include "voyage/VoyageLogWriting.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The few field rules the table cannot hold as forms.
 #include "net450/FieldRuleChecks.h"
 
-#include "sensors/FieldValidators.h"
+#include "common/FieldValidators.h"
 
 #include <algorithm>
 #include <climits>

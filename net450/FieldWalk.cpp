@@ -1,7 +1,7 @@
 // Field kinds of the field rules.
 #include "net450/FieldWalk.h"
 
-#include "sensors/FieldValidators.h"
+#include "common/FieldValidators.h"
 
 #include <climits>
 #include <cstdlib>

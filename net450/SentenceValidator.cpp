@@ -4,7 +4,7 @@
 #include "common/StrTok.h"
 #include "net450/FieldRules.h"
 #include "net450/TalkerFormatterTables.h"
-#include "sensors/FieldValidators.h"
+#include "common/FieldValidators.h"
 
 #include <cstring>
 

@@ -6,9 +6,9 @@
 #include "overlays/GdiShapes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "presentation/DisplayPresets.h"
-#include "sensors/ExternalObjectSentences.h"
 #include "sensors/SensorDataAge.h"
 #include "state/UiColours.h"
+#include "targets/ExternalObjectSentences.h"
 
 #include <QPainter>
 

@@ -13,7 +13,7 @@
 #include "targets/TargetCpaAlert.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 #include <QCursor>
 #include <QWidget>

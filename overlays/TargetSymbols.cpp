@@ -14,7 +14,7 @@
 #include "state/UiColours.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 #include <algorithm>
 #include <cmath>

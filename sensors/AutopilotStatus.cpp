@@ -1,12 +1,12 @@
 // The autopilot's status sentences.
 #include "sensors/AutopilotStatus.h"
 
-#include "alerts/AlarmManager.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "routes/RouteMonitoringState.h"
 #include "sensors/FieldScan.h"
 #include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/TrackControlState.h"
 
@@ -50,11 +50,6 @@ void ShowWindow(bool shown)
 {
     if (AutopilotHooks.showAutopilotWindow)
         AutopilotHooks.showAutopilotWindow(shown);
-}
-
-bool Finite(float v)
-{
-    return std::isfinite(v);
 }
 
 // Field n (0 = the address) of a blank-separated line; empty when missing.
@@ -211,11 +206,9 @@ void PanzsStatus(const SentenceContext& c)
     const char now = TrackControlMode;
     if (before == 'T' && now != 'T') {
         if (type == 2 && TrackControlStopReason == 0) {
-            if (AlarmMgr)
-                AlarmMgr->Clear(1562, 562);
+            ClearSensorAlert(1562, 562);
             if (now == 'V' || now == 'X') {
-                if (AlarmMgr)
-                    AlarmMgr->Raise(1560, 560, "");
+                RaiseSensorAlert(1560, 560, "");
             } else if (now != 'H' && now != 'O') {
                 TrackStopReportCountdown = 3;
             }
@@ -236,9 +229,9 @@ void PanzsHeading(const SentenceContext& c)
 {
     float a = 0.0f, b = 0.0f;
     if (TrackControlMode == 'T') {
-        if (ScanFields(c.line, "%*8s%*f%*s%*f%*s%f", &a) == 1 && Finite(a))
+        if (ScanFields(c.line, "%*8s%*f%*s%*f%*s%f", &a) == 1 && std::isfinite(a))
             AutopilotReportedCourse = a;
-    } else if (ScanFields(c.line, "%*8s%*f%*s%*f%*s%f%f", &a, &b) == 2 && Finite(a + b)) {
+    } else if (ScanFields(c.line, "%*8s%*f%*s%*f%*s%f%f", &a, &b) == 2 && std::isfinite(a + b)) {
         AutopilotReportedCourse = static_cast<float>(std::fmod(std::fmod(a + b, 360.0f) + 360.0f, 360.0f));
     }
 }
@@ -261,11 +254,11 @@ int HandlePanzr(const SentenceContext& c)
     float starboard = 0.0f, port = 0.0f;
     char starboardStatus[2] = {}, portStatus[2] = {};
     ScanFields(c.line, "%*8s%f%1s%f%1s", &starboard, starboardStatus, &port, portStatus);
-    if (starboardStatus[0] == 'A' && Finite(starboard)) {
+    if (starboardStatus[0] == 'A' && std::isfinite(starboard)) {
         OwnShipState.starboardRudder = starboard;
         OwnShipState.rudderAge = 10;
     }
-    if (portStatus[0] == 'A' && Finite(port))
+    if (portStatus[0] == 'A' && std::isfinite(port))
         OwnShipState.portRudder = port;
     return 0;
 }
@@ -274,7 +267,7 @@ int HandlePanzr(const SentenceContext& c)
 int HandleCts(const SentenceContext& c)
 {
     float course = 0.0f;
-    if (ScanFields(c.line, "%*6s%f", &course) != 1 || !Finite(course))
+    if (ScanFields(c.line, "%*6s%f", &course) != 1 || !std::isfinite(course))
         return 0;
     AutopilotReportedCourse = course;
     if (!AutopilotWindowShown)
@@ -285,7 +278,7 @@ int HandleCts(const SentenceContext& c)
 int HandleDrt(const SentenceContext& c)
 {
     float rate = 0.0f;
-    if (ScanFields(c.line, "%*6s%f", &rate) != 1 || !Finite(rate))
+    if (ScanFields(c.line, "%*6s%f", &rate) != 1 || !std::isfinite(rate))
         return 0;
     AutopilotReportedRot = rate;
     if (!AutopilotWindowShown)

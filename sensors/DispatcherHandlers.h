@@ -1,5 +1,6 @@
-// The dispatch table of the sentence dispatcher and the handlers it owns itself: AIS messages and
-// alarms, alert sentences, INS status, NAVTEX masks and received object sentences.
+// The dispatch table of the sentence dispatcher and the handlers it owns itself: AIS addressed-message
+// results, alert sentences, INS status, NAVTEX masks and received object sentences. The AIS messages
+// are joined here for the target table's handler.
 #pragma once
 
 #include "sensors/AisSentenceAssembly.h"

@@ -8,8 +8,8 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
-#include "tools/DockingMotion.h"
-#include "voyage/ReplayState.h"
+#include "sensors/DockingMotion.h"
+#include "state/ReplayState.h"
 
 #include <cstring>
 #include <ctime>

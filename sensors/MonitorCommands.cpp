@@ -1,7 +1,6 @@
 // The numbered commands of the bridge monitor.
 #include "sensors/MonitorCommands.h"
 
-#include "app/MonitorCalibration.h"
 #include "sensors/MonitorReply.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SerialPortTable.h"
@@ -15,6 +14,7 @@
 
 std::uint8_t UserBrilliance = 255;
 std::uint8_t MonitorBacklight = 255;
+int BackMin = 0;
 int SelectedVideoSource = 0;
 
 namespace {

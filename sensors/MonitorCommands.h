@@ -11,6 +11,9 @@ extern std::uint8_t UserBrilliance;
 // or the value a second monitor controller set.
 extern std::uint8_t MonitorBacklight;
 
+// The monitor's minimum backlight step (0 when unknown), read from the monitor calibration file.
+extern int BackMin;
+
 // What the frames carry besides their command.
 struct MonitorCommandValues {
     int screenType = 0; // 2: the monitor takes colour-scheme commands instead of back-light values

@@ -1,17 +1,16 @@
 // Course, heading, speed, rate of turn, rudder, depth, temperature, wind and set-and-drift sentences.
 #include "sensors/MotionSentences.h"
 
-#include "alerts/AlarmManager.h"
 #include "sensors/FieldScan.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/PositionSentences.h"
+#include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorDataAge.h"
+#include "sensors/SensorInputHooks.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
 #include "state/SetupParameters.h"
-#include "tools/APForm.h"
-#include "tools/DockingForm.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,10 +28,8 @@ bool Finite(float v)
 // Speed log alerts, cleared when the speed log comes back.
 void ClearSpeedLogAlerts()
 {
-    if (!AlarmMgr)
-        return;
-    AlarmMgr->Clear(1276, 276);
-    AlarmMgr->Clear(1529, 529);
+    ClearSensorAlert(1276, 276);
+    ClearSensorAlert(1529, 529);
 }
 
 void StoreSpeedThroughWater(float speed)
@@ -56,8 +53,8 @@ void StoreHeading(float value, int ageIndex, bool updateCopyAndDocking)
     MarkSensorData(ageIndex, 10);
     if (updateCopyAndDocking) {
         OwnShipState.headingCopy = h;
-        if (DockingForm && DockingForm->isVisible())
-            DockingForm->ShowHeading(h);
+        if (InputHooks.dockingHeading)
+            InputHooks.dockingHeading(h);
     }
 }
 
@@ -223,8 +220,8 @@ int HandleHdt(const SentenceContext& c)
     float value = 0.0f;
     char letter[2] = {};
     ScanFields(c.line, "%*6s%f%1s", &value, letter);
-    if (APForm && APForm->isVisible() && SlotTakes(kSlotAutopilot, c.source, c.queueIndex) && Finite(value))
-        APForm->ShowHeading(value);
+    if (InputHooks.autopilotHeading && SlotTakes(kSlotAutopilot, c.source, c.queueIndex) && Finite(value))
+        InputHooks.autopilotHeading(value);
     if (IsInvalidAngle(value)) {
         NoteRefused(kRefusedField);
         return 0;
@@ -429,8 +426,8 @@ int HandleDpt(const SentenceContext& c)
     double transducer = configured;
     if (offset < 0.0f) {
         transducer = -offset;
-        if (SetupParameters.boat_transducer >= 1 && std::fabs(configured - transducer) > 0.1 && AlarmMgr)
-            AlarmMgr->Raise(1552, 552, "Sounder position mismatch in Setup/Sounder");
+        if (SetupParameters.boat_transducer >= 1 && std::fabs(configured - transducer) > 0.1)
+            RaiseSensorAlert(1552, 552, "Sounder position mismatch in Setup/Sounder");
     }
     OwnShipState.depth = static_cast<float>(belowTransducer - transducer + SetupParameters.draught / 10.0);
     OwnShipState.depthAge = 30;

@@ -2,12 +2,12 @@
 #include "sensors/NavtexSentences.h"
 
 #include "common/DayCountDate.h"
+#include "common/FieldValidators.h"
 #include "sensors/FieldScan.h"
-#include "sensors/FieldValidators.h"
+#include "sensors/NavtexStore.h"
 #include "sensors/SentenceFieldList.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/SerialPortTable.h"
-#include "tools/NavtexStore.h"
 
 #include <cmath>
 #include <cstdio>

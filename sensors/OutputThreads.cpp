@@ -1,13 +1,13 @@
 // Output threads, their events and wake-ups.
 #include "sensors/OutputThreads.h"
 
-#include "alerts/AlarmManager.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/NamedEvent.h"
 #include "platform/sys/Thread.h"
 #include "sensors/AlertSoundOutput.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
+#include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
 #include "state/SetupParameters.h"
@@ -289,8 +289,8 @@ void MonitorComOutThread::RunPass(std::uint32_t now)
             }
             panel("TW,%d");
             sounds->NoteWarningRepeat();
-            if (AlarmManager* alarms = AlarmMgr)
-                alarms->NoteWarningRepeat();
+            if (SensorAlerts.noteWarningRepeat)
+                SensorAlerts.noteWarningRepeat();
         }
     }
     if (terminated_)

@@ -1,6 +1,5 @@
-// Entry points of the sentence families that other parts of the sensor input fill in: radar target and
-// own-ship data of the radars, received routes, radar cursor, bearings and
-// external objects. Until they are built each one takes the sentence and changes nothing.
+// Entry points of the sentence families that other parts of the sensor input fill in: received routes,
+// radar cursor and bearings. Until they are built each one takes the sentence and changes nothing.
 #pragma once
 
 #include "sensors/ReceivedRoute.h" // WPL, RTE
@@ -17,8 +16,5 @@ struct PendingFamilyCalls {
 };
 extern PendingFamilyCalls PendingCalls;
 
-#include "sensors/RadarTargetSentences.h" // OSD, TTM, TTD, TLB
-
 int HandleRadarCursorSentence(const SentenceContext& c);    // RSD (sensors/BearingSentences.cpp)
 int HandleBearingSentence(const SentenceContext& c);        // BRG, $PRHO, $POLOP, $POBLN (likewise)
-int HandleExternalObjectSentence(const SentenceContext& c); // $PRTNS, $DNxx (sensors/ExternalObjectSentences.cpp)

@@ -1,14 +1,14 @@
 // The position sentences GGA, GNS, GLL, RMC, the time sentence ZDA and the datum sentence DTM.
 #include "sensors/PositionSentences.h"
 
-#include "alerts/AlarmManager.h"
+#include "common/FieldValidators.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/ComputerClock.h"
 #include "sensors/FieldScan.h"
-#include "sensors/FieldValidators.h"
 #include "sensors/MotionSentences.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 
@@ -502,12 +502,10 @@ int HandleDtm(const SentenceContext& c)
         const bool wgs84 = std::strcmp(datum, "W84") == 0;
         if (wgs84 && !DatumCorrect[slot]) {
             DatumCorrect[slot] = true;
-            if (AlarmMgr)
-                AlarmMgr->Clear(id + 1000, id);
+            ClearSensorAlert(id + 1000, id);
         } else if (!wgs84 && DatumCorrect[slot] && SensorDataAge[slot] >= 1) {
             DatumCorrect[slot] = false;
-            if (AlarmMgr)
-                AlarmMgr->Raise(id + 1000, id, kTexts[slot]);
+            RaiseSensorAlert(id + 1000, id, kTexts[slot]);
         }
     }
     return 0;

@@ -1,7 +1,7 @@
 // Data ages of the received sensor data and the BNWAS operator-activity counter.
 #include "sensors/SensorDataAge.h"
 
-#include "alerts/AlarmManager.h"
+#include "sensors/SensorAlertHooks.h"
 
 int SensorDataAge[kSensorDataAgeCount] = {};
 int BnwasActivityCounter = -1;
@@ -14,8 +14,8 @@ void MarkSensorData(int index, int seconds)
         return;
     if (seconds > 0 && index == kAgeAis)
         AisReceived = true;
-    if (seconds > 0 && AlarmMgr)
-        AlarmMgr->SetSensorPresent(index, true);
+    if (seconds > 0 && SensorAlerts.sensorPresent)
+        SensorAlerts.sensorPresent(index, true);
     SensorDataAge[index] = seconds;
 }
 
@@ -29,8 +29,8 @@ unsigned CountDownSensorDataAges()
         --age;
         if (age == 0)
             reachedZero |= 1u << i;
-        if (age < 1 && AlarmMgr)
-            AlarmMgr->SetSensorPresent(i, false);
+        if (age < 1 && SensorAlerts.sensorPresent)
+            SensorAlerts.sensorPresent(i, false);
     }
     return reachedZero;
 }

@@ -1,14 +1,13 @@
 // Reading the sentence sources once per main cycle.
 #include "sensors/SensorInput.h"
 
-#include "alerts/AlarmManager.h"
-#include "app/MainCycle.h"
 #include "net450/Iec450Queues.h"
 #include "net450/T450Receiver.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
@@ -78,10 +77,10 @@ void ReadComPort(int port)
     if (SetupParameters.port_alarm == port && SetupParameters.alarm_com_type == 0) {
         if ((status.errors & kContactErrors) != 0 || n > 0) {
             if (SetupParameters.remote_silence) {
-                if (AlarmMgr)
-                    AlarmMgr->SilenceAll();
-            } else {
-                HandleAlertKey(true, true, 0);
+                if (SensorAlerts.silenceAll)
+                    SensorAlerts.silenceAll();
+            } else if (SensorAlerts.alertKey) {
+                SensorAlerts.alertKey(true, true, 0);
             }
         }
         device->PurgeInput();

@@ -19,6 +19,10 @@ struct SensorInputHooks {
     std::function<void()> refreshNavtexWindow;
     // A bearing line of position observed by other equipment ($POLOP).
     std::function<void(const ObservedBearing& bearing)> observedBearing;
+    // The docking window shows the own heading just stored, the autopilot window the heading its
+    // sentence reports (each while it is shown).
+    std::function<void(float heading)> dockingHeading;
+    std::function<void(float heading)> autopilotHeading;
 };
 
 extern SensorInputHooks InputHooks;

@@ -11,8 +11,8 @@
 #include "sensors/SentenceIdentify.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/WordScan.h"
+#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
-#include "voyage/ReplayState.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #include "sensors/SentenceFieldList.h"
 
-#include "sensors/FieldValidators.h"
+#include "common/FieldValidators.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // The INS navigation status (NSR) and the heartbeat (HBT) of connected systems.
 #include "sensors/StatusSentences.h"
 
-#include "alerts/AlarmManager.h"
-#include "sensors/FieldValidators.h"
+#include "common/FieldValidators.h"
+#include "sensors/SensorAlertHooks.h"
 #include "sensors/SentenceFieldList.h"
 
 #include <algorithm>
@@ -106,6 +106,5 @@ void CountDownNavigationStatus()
     if (!ranOut || n.integrityCountdown >= 1 || n.heartbeatCountdown >= 1)
         return;
     std::fill(std::begin(n.letters), std::end(n.letters), 'N');
-    if (AlarmMgr)
-        AlarmMgr->Raise(2038, 1038);
+    RaiseSensorAlert(2038, 1038);
 }

@@ -1,9 +1,9 @@
 // Steering and mode sentences for the autopilot.
 #include "sensors/TrackControlOutput.h"
 
-#include "alerts/AlarmManager.h"
 #include "state/SetupParameters.h"
 #include "common/NmeaChecksum.h"
+#include "sensors/SensorAlertHooks.h"
 #include "sensors/SerialPortTable.h"
 
 #include <cmath>
@@ -88,9 +88,8 @@ bool SendTrackControlText(const std::string& sentence)
     const int port = ComPortOfSlot(kTrackControlPortSlot);
     if (sentence.empty() || port == 0 || !SerialPorts.open[port - 1] || !ComPortNumberHasHandle(port))
         return false;
-    if (SetupParameters.tc_ap_type == 2 && AlarmMgr) {
-        AlarmMgr->QueueAutopilotSentence(sentence, true);
+    if (SetupParameters.tc_ap_type == 2 && SensorAlerts.queueAutopilotSentence &&
+        SensorAlerts.queueAutopilotSentence(sentence))
         return true;
-    }
     return WriteComPort(port - 1, sentence);
 }

@@ -11,4 +11,5 @@ bool TargetsChanged = false;
 int ObjectRedrawCountdown = 0;
 bool PositioningRunning = false;
 bool ChartRedrawRequest = false;
+bool ChartScreenRefreshPending = false;
 int RedrawReason = 0;

@@ -21,6 +21,8 @@ extern int ObjectRedrawCountdown;
 extern bool PositioningRunning;
 // The chart and its overlays are redrawn at the next main-cycle tick; the overlay painting clears it.
 extern bool ChartRedrawRequest;
+// What is drawn over the chart changed: the next main-cycle tick refreshes the live layer.
+extern bool ChartScreenRefreshPending;
 // Why the redraw was asked for (11 monitoring started, 12 ETA waypoint chosen, 13 waypoint passed,
 // 14 ETA minute changed).
 extern int RedrawReason;

@@ -2,9 +2,9 @@
 #include "targets/AisMessage.h"
 
 #include "platform/geodesy/cmgbase.h"
-#include "sensors/OwnVesselAis.h"
 #include "state/SetupParameters.h"
 #include "targets/AisBits.h"
+#include "targets/OwnVesselAis.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
 #include "targets/TargetSlotIndex.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/vcl/ImageList.h"
-#include "tools/DockingMotion.h"
+#include "sensors/DockingMotion.h"
 #include "tools/SkinnedPanel.h"
 
 #include <QColor>

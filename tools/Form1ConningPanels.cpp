@@ -17,6 +17,7 @@
 #include "state/UiColours.h"
 #include "tools/APForm.h"
 #include "tools/DockingForm.h"
+#include "tools/HeadingDisplays.h"
 
 #include <QPainter>
 #include <QPen>
@@ -56,6 +57,7 @@ void DrawAnchorWatchCircle(QPainter& canvas, const TDockingForm& docking)
 
 void TForm1::CreateConningPanels()
 {
+    ConnectHeadingDisplays();
     // The chart refresh runs the anchor watch while it is on, except while the anchor is being moved.
     StaticOverlaySteps.anchorWatch = [](QPainter& canvas) {
         if (!DockingForm)

@@ -42,7 +42,7 @@ QString HourMinute(double hours)
     return QString::asprintf("%02d:%02d", minutes / 60, minutes % 60);
 }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w)
+QLabel* PlacedLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -61,7 +61,7 @@ QLabel* Panel(QWidget* parent, const char* name, int x, int y, int w)
     return p;
 }
 
-template <typename T> T* Named(T* widget, const char* name, int x, int y, int w, int h)
+template <typename T> T* Placed(T* widget, const char* name, int x, int y, int w, int h)
 {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(x, y, w, h);
@@ -70,7 +70,7 @@ template <typename T> T* Named(T* widget, const char* name, int x, int y, int w,
 
 QDateEdit* DatePicker(QWidget* parent, const char* name, int x, int y)
 {
-    auto* d = Named(new QDateEdit(parent), name, x, y, 100, 22);
+    auto* d = Placed(new QDateEdit(parent), name, x, y, 100, 22);
     d->setDisplayFormat(QStringLiteral("dd.MMM.yyyy"));
     d->setCalendarPopup(true);
     d->setMinimumDate(QDate(1700, 1, 1));
@@ -91,7 +91,7 @@ TTideWin::TTideWin(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
 {
     setObjectName(QStringLiteral("TideWin"));
     setFixedSize(563, 262);
-    PageControlTide = Named(new QStackedWidget(this), "PageControlTide", 0, 0, 563, 262);
+    PageControlTide = Placed(new QStackedWidget(this), "PageControlTide", 0, 0, 563, 262);
     TabSheetTide = new QWidget;
     TabSheetTide->setObjectName(QStringLiteral("TabSheetTide"));
     TabSheetStream = new QWidget;
@@ -101,45 +101,45 @@ TTideWin::TTideWin(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
 
     // Tide page.
     QWidget* t = TabSheetTide;
-    m_axTide = Named(new TTideDiagram(t), "m_axTide", 4, 4, 555, 192);
-    m_rbTimeLocal = Named(new QRadioButton(QStringLiteral("Local"), t), "m_rbTimeLocal", 4, 200, 60, 18);
-    m_rbTimeGMT = Named(new QRadioButton(QStringLiteral("GMT"), t), "m_rbTimeGMT", 4, 220, 60, 18);
+    m_axTide = Placed(new TTideDiagram(t), "m_axTide", 4, 4, 555, 192);
+    m_rbTimeLocal = Placed(new QRadioButton(QStringLiteral("Local"), t), "m_rbTimeLocal", 4, 200, 60, 18);
+    m_rbTimeGMT = Placed(new QRadioButton(QStringLiteral("GMT"), t), "m_rbTimeGMT", 4, 220, 60, 18);
     m_rbTimeGMT->setChecked(true);
-    m_lblDate = Label(t, "m_lblDate", QStringLiteral("Start Date"), 70, 198, 120);
-    m_btnPrevDate = Named(new QPushButton(QStringLiteral("<"), t), "m_btnPrevDate", 66, 216, 20, 22);
+    m_lblDate = PlacedLabel(t, "m_lblDate", QStringLiteral("Start Date"), 70, 198, 120);
+    m_btnPrevDate = Placed(new QPushButton(QStringLiteral("<"), t), "m_btnPrevDate", 66, 216, 20, 22);
     m_dtpDate = DatePicker(t, "m_dtpDate", 88, 216);
-    m_btnNextDate = Named(new QPushButton(QStringLiteral(">"), t), "m_btnNextDate", 190, 216, 20, 22);
-    m_lblMaxTide = Label(t, "m_lblMaxTide", QStringLiteral("Next High"), 216, 198, 90);
+    m_btnNextDate = Placed(new QPushButton(QStringLiteral(">"), t), "m_btnNextDate", 190, 216, 20, 22);
+    m_lblMaxTide = PlacedLabel(t, "m_lblMaxTide", QStringLiteral("Next High"), 216, 198, 90);
     m_pnlMaxTide = Panel(t, "m_pnlMaxTide", 216, 216, 90);
-    m_lblMinTide = Label(t, "m_lblMinTide", QStringLiteral("Next Low"), 310, 198, 90);
+    m_lblMinTide = PlacedLabel(t, "m_lblMinTide", QStringLiteral("Next Low"), 310, 198, 90);
     m_pnlMinTide = Panel(t, "m_pnlMinTide", 310, 216, 90);
-    m_lblTime = Label(t, "m_lblTime", QStringLiteral("Time"), 404, 198, 44);
+    m_lblTime = PlacedLabel(t, "m_lblTime", QStringLiteral("Time"), 404, 198, 44);
     m_pnlCurTime = Panel(t, "m_pnlCurTime", 404, 216, 44);
-    m_lblTide = Label(t, "m_lblTide", QStringLiteral("Tide"), 452, 198, 56);
+    m_lblTide = PlacedLabel(t, "m_lblTide", QStringLiteral("Tide"), 452, 198, 56);
     m_pnlCurTide = Panel(t, "m_pnlCurTide", 452, 216, 56);
-    m_btnClose = Named(new QPushButton(QStringLiteral("Close"), t), "m_btnClose", 512, 214, 46, 24);
+    m_btnClose = Placed(new QPushButton(QStringLiteral("Close"), t), "m_btnClose", 512, 214, 46, 24);
 
     // Stream page.
     QWidget* s = TabSheetStream;
-    m_axStream = Named(new TTideDiagram(s), "m_axStream", 4, 4, 555, 192);
-    m_rbTimeLocal2 = Named(new QRadioButton(QStringLiteral("Local"), s), "m_rbTimeLocal2", 4, 200, 60, 18);
-    m_rbTimeGMT2 = Named(new QRadioButton(QStringLiteral("GMT"), s), "m_rbTimeGMT2", 4, 220, 60, 18);
+    m_axStream = Placed(new TTideDiagram(s), "m_axStream", 4, 4, 555, 192);
+    m_rbTimeLocal2 = Placed(new QRadioButton(QStringLiteral("Local"), s), "m_rbTimeLocal2", 4, 200, 60, 18);
+    m_rbTimeGMT2 = Placed(new QRadioButton(QStringLiteral("GMT"), s), "m_rbTimeGMT2", 4, 220, 60, 18);
     m_rbTimeGMT2->setChecked(true);
-    m_lblDate2 = Label(s, "m_lblDate2", QStringLiteral("Start Date"), 70, 198, 120);
-    m_btnPrevDate2 = Named(new QPushButton(QStringLiteral("<"), s), "m_btnPrevDate2", 66, 216, 20, 22);
+    m_lblDate2 = PlacedLabel(s, "m_lblDate2", QStringLiteral("Start Date"), 70, 198, 120);
+    m_btnPrevDate2 = Placed(new QPushButton(QStringLiteral("<"), s), "m_btnPrevDate2", 66, 216, 20, 22);
     m_dtpDate2 = DatePicker(s, "m_dtpDate2", 88, 216);
-    m_btnNextDate2 = Named(new QPushButton(QStringLiteral(">"), s), "m_btnNextDate2", 190, 216, 20, 22);
-    m_lblFloodEbb = Label(s, "m_lblFloodEbb", QStringLiteral("Type"), 216, 198, 60);
-    m_btnFloodEbb = Named(new QToolButton(s), "m_btnFloodEbb", 216, 216, 60, 22);
+    m_btnNextDate2 = Placed(new QPushButton(QStringLiteral(">"), s), "m_btnNextDate2", 190, 216, 20, 22);
+    m_lblFloodEbb = PlacedLabel(s, "m_lblFloodEbb", QStringLiteral("Type"), 216, 198, 60);
+    m_btnFloodEbb = Placed(new QToolButton(s), "m_btnFloodEbb", 216, 216, 60, 22);
     m_btnFloodEbb->setText(QStringLiteral("Flood"));
     m_btnFloodEbb->setCheckable(true);
-    m_lblTime2 = Label(s, "m_lblTime2", QStringLiteral("Time"), 282, 198, 60);
+    m_lblTime2 = PlacedLabel(s, "m_lblTime2", QStringLiteral("Time"), 282, 198, 60);
     m_pnlCurTime2 = Panel(s, "m_pnlCurTime2", 282, 216, 60);
-    m_lblStreamDirection = Label(s, "m_lblStreamDirection", QStringLiteral("Direction"), 346, 198, 76);
+    m_lblStreamDirection = PlacedLabel(s, "m_lblStreamDirection", QStringLiteral("Direction"), 346, 198, 76);
     m_pnlStreamDirection = Panel(s, "m_pnlStreamDirection", 346, 216, 76);
-    m_lblStreamSpeed = Label(s, "m_lblStreamSpeed", QStringLiteral("Speed"), 426, 198, 80);
+    m_lblStreamSpeed = PlacedLabel(s, "m_lblStreamSpeed", QStringLiteral("Speed"), 426, 198, 80);
     m_pnlStreamSpeed = Panel(s, "m_pnlStreamSpeed", 426, 216, 80);
-    m_btnClose2 = Named(new QPushButton(QStringLiteral("Close"), s), "m_btnClose2", 512, 214, 46, 24);
+    m_btnClose2 = Placed(new QPushButton(QStringLiteral("Close"), s), "m_btnClose2", 512, 214, 46, 24);
 
     connect(m_btnClose, &QPushButton::clicked, this, [this] { m_btnCloseClick(); });
     connect(m_btnClose2, &QPushButton::clicked, this, [this] { m_btnCloseClick(); });

@@ -8,7 +8,7 @@
 #include "state/SetupParameters.h"
 #include "state/StartupSteps.h"
 #include "userdb/TDbObj.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 namespace {
 

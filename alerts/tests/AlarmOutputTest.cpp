@@ -1,7 +1,7 @@
 // Alert sentences from the manager's queues through the real output threads to pseudo-terminals.
 #include "alerts/tests/AlarmTestSupport.h"
 
-#include "sensors/AlertQueueOutput.h"
+#include "alerts/AlertQueueOutput.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"

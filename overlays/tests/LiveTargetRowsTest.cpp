@@ -11,7 +11,7 @@
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 #include <QPainter>
 

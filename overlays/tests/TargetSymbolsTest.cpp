@@ -9,7 +9,7 @@
 #include "state/UiColours.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 #include <QPainter>
 

@@ -42,7 +42,7 @@
 #include "state/UiColours.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 #include <QCheckBox>
 #include <QPainter>

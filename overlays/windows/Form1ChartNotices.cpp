@@ -23,7 +23,7 @@
 #include "presentation/MapConfig.h"
 #include "safety/AlarmDlg.h"
 #include "sensors/MonitorCommands.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 #include "state/ChartViews.h"
 #include "state/SharedTables.h"
 

@@ -12,7 +12,7 @@
 #include "state/TickClock.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayRecorder.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 #include <QComboBox>
 #include <QDateEdit>

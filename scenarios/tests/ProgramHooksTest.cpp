@@ -28,11 +28,14 @@
 #include "sensors/ComputerClock.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
+#include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorLog.h"
+#include "sensors/TargetSentenceHandlers.h"
 #include "sensors/TrackControlState.h"
 #include "state/CursorRows.h"
 #include "targets/AisMessage.h"
+#include "targets/ExternalObjectSentences.h"
 #include "targets/TargetHooks.h"
 #include "tools/NavtexDlg.h"
 #include "weather/windows/WeatherDlg2.h"
@@ -109,7 +112,8 @@ std::vector<HookEntry> DisplayProgramHooks()
          {HOOK("SensorInputHooks", in, hideDeadReckoningPanel),
           HOOK("SensorInputHooks", in, handleMonitorReply), HOOK("SensorInputHooks", in, beep),
           HOOK("SensorInputHooks", in, warningBox), HOOK("SensorInputHooks", in, refreshNavtexWindow),
-          HOOK("SensorInputHooks", in, observedBearing)})
+          HOOK("SensorInputHooks", in, observedBearing), HOOK("SensorInputHooks", in, dockingHeading),
+          HOOK("SensorInputHooks", in, autopilotHeading)})
         h.push_back(e);
     const AutopilotStatusHooks& ap = AutopilotHooks;
     for (HookEntry e :
@@ -118,6 +122,22 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("AutopilotStatusHooks", ap, showAutopilotWindow),
           HOOK("AutopilotStatusHooks", ap, wheelOverSetting),
           HOOK("AutopilotStatusHooks", ap, wheelOverChanged)})
+        h.push_back(e);
+    const SensorAlertHooks& sa = SensorAlerts;
+    for (HookEntry e :
+         {HOOK("SensorAlertHooks", sa, raise), HOOK("SensorAlertHooks", sa, clear),
+          HOOK("SensorAlertHooks", sa, sensorPresent), HOOK("SensorAlertHooks", sa, silenceAll),
+          HOOK("SensorAlertHooks", sa, alertKey), HOOK("SensorAlertHooks", sa, noteWarningRepeat),
+          HOOK("SensorAlertHooks", sa, ack), HOOK("SensorAlertHooks", sa, hbt),
+          HOOK("SensorAlertHooks", sa, acn), HOOK("SensorAlertHooks", sa, alf),
+          HOOK("SensorAlertHooks", sa, alc), HOOK("SensorAlertHooks", sa, arc),
+          HOOK("SensorAlertHooks", sa, queueAutopilotSentence)})
+        h.push_back(e);
+    const TargetSentenceHandlers& ts = TargetSentences;
+    for (HookEntry e :
+         {HOOK("TargetSentenceHandlers", ts, ttm), HOOK("TargetSentenceHandlers", ts, radarOsd),
+          HOOK("TargetSentenceHandlers", ts, ttdTlb), HOOK("TargetSentenceHandlers", ts, aisAlarm),
+          HOOK("TargetSentenceHandlers", ts, aisMessage), HOOK("TargetSentenceHandlers", ts, externalObject)})
         h.push_back(e);
     const RouteMonitorHooks& rm = GetRouteMonitorHooks();
     for (HookEntry e :
@@ -243,7 +263,7 @@ std::vector<HookEntry> DisplayProgramHooks()
          {GLOBAL_HOOK(ShowMainIniMessage), GLOBAL_HOOK(RefreshSetupParametersFromControls),
           GLOBAL_HOOK(ReadComputerClockUtc), GLOBAL_HOOK(SetComputerClockUtc), GLOBAL_HOOK(SensorLogCallback),
           GLOBAL_HOOK(TrackControlWarningBox), GLOBAL_HOOK(LanTextReply), GLOBAL_HOOK(NetworkOwnAddressSink),
-          GLOBAL_HOOK(ExamineCM93Medium), GLOBAL_HOOK(RouteRecomputed)})
+          GLOBAL_HOOK(ExamineCM93Medium), GLOBAL_HOOK(RouteRecomputed), GLOBAL_HOOK(ExternalUserLineAdded)})
         h.push_back(e);
     return h;
 }

@@ -10,7 +10,7 @@
 #include "voyage/windows/AisDbDlg.h"
 #include "voyage/windows/ReplayDlg.h"
 #include "voyage/ReplayRecorder.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

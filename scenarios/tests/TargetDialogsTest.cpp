@@ -21,7 +21,7 @@
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/DispatcherHandlers.h"
-#include "sensors/ExternalObjectSentences.h"
+#include "targets/ExternalObjectSentences.h"
 #include "presentation/DisplayPresets.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"

@@ -29,7 +29,7 @@
 #include "voyage/AisRegister.h"
 #include "voyage/ReplayApply.h"
 #include "voyage/windows/ReplayDlg.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 #include "voyage/VdrChartInfo.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-// The heading tests show the autopilot and docking panels: a widget application.
+// The sensor tests run inside one widget application, as the program does.
 #include "devtools/testsupport/GuiTestApplication.h"
 
 [[maybe_unused]] static testing::Environment* const kEnvironment =

@@ -9,8 +9,8 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 #include "state/MainWindowState.h"
+#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
-#include "voyage/ReplayState.h"
 
 #include <thread>
 

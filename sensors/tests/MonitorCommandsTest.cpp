@@ -1,7 +1,6 @@
 // The bridge monitor's numbered commands: their frames, and their way to the monitor port.
 #include "sensors/tests/SerialTestSupport.h"
 
-#include "app/MonitorCalibration.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/SerialPortTable.h"
 #include "state/SetupParameters.h"

@@ -1,15 +1,12 @@
 // Course, heading, speed, rate of turn, rudder, depth, temperature, wind and set-and-drift sentences.
 #include "sensors/MotionSentences.h"
-#include "state/SetupParameters.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/tests/SensorTestSupport.h"
-#include "platform/vcl/Instruments.h"
-#include "tools/APForm.h"
-#include "tools/DockingForm.h"
+#include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -142,25 +139,6 @@ TEST_F(HeadingTest, SecondSensorDependsOnTheFirstOnesAge)
         EXPECT_FLOAT_EQ(OwnShipState.heading2, c.heading2) << c.age1;
         EXPECT_EQ(SensorDataAge[kAgeHeading2], c.age2) << c.age1;
     }
-}
-
-TEST_F(HeadingTest, BackwardSensorAndTheWindowDisplays)
-{
-    TAPForm ap;
-    TDockingForm docking;
-    ap.show();
-    docking.show();
-    APForm = &ap;
-    DockingForm = &docking;
-    ConfigureSlot(kSlotAutopilot, 1, 0);
-    SetupParameters.backward = true;
-    Feed(0, Sentence("HEHDT,350.0,T"));
-    EXPECT_FLOAT_EQ(OwnShipState.heading, 170.0f);
-    EXPECT_FLOAT_EQ(OwnShipState.headingCopy, 170.0f);
-    EXPECT_FLOAT_EQ(docking.iHdt->Value(), 170.0f);
-    EXPECT_FLOAT_EQ(ap.iHdg->Value(), 350.0f); // the autopilot window shows the sentence's value
-    EXPECT_EQ(OwnShipState.headingAge, 10);
-    EXPECT_EQ(SensorDataAge[kAgeHeading1], 10);
 }
 
 TEST(SpeedLogTest, VhwHeadingAndSpeed)

@@ -1,7 +1,6 @@
 // The readers of the main cycle: serial ports through their byte sources, LAN text inputs and the
 // network receive queues, and what the result flags change.
 #include "sensors/SensorInput.h"
-#include "app/MainCycle.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "net450/Iec450Queues.h"
 #include "net450/T450Receiver.h"

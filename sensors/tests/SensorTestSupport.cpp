@@ -16,16 +16,11 @@
 #include "sensors/SentenceContext.h"
 #include "sensors/SentenceDispatcher.h"
 #include "sensors/SerialPortTable.h"
+#include "sensors/TargetSentenceHandlers.h"
 #include "sensors/TrackControlState.h"
 #include "state/MainWindowState.h"
+#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
-#include "targets/AisMessage.h"
-#include "targets/TargetConnector.h"
-#include "targets/TargetReport.h"
-#include "targets/TargetTable.h"
-#include "tools/APForm.h"
-#include "tools/DockingForm.h"
-#include "voyage/ReplayState.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -103,6 +98,7 @@ void ResetGlobals()
     NavtexReceiverPortIndex = -1;
     SetMainOutputLinks(MainOutputLinks{});
     InputHooks = SensorInputHooks{};
+    TargetSentences = TargetSentenceHandlers{};
     PendingCalls = PendingFamilyCalls{};
     NavigationStatus = NavigationStatusRecord{};
     std::fill(std::begin(SentenceByteSources), std::end(SentenceByteSources), nullptr);
@@ -116,19 +112,8 @@ void ResetGlobals()
     NewFixReceived = false;
     TargetsChanged = false;
     ObjectRedrawCountdown = 0;
-    AisAlarm = AisAlarmDisplay{};
-    std::fill(std::begin(AisMessagesDecoded), std::end(AisMessagesDecoded), 0);
-    APForm = nullptr;
-    DockingForm = nullptr;
     ComputerClockDateApplied = false;
     AlertKeyPressCount = 0;
-    for (RadarOwnShipRecord& r : RadarOwnShip)
-        r = RadarOwnShipRecord{};
-    TtdCollector[0].Clear();
-    TtdCollector[1].Clear();
-    TargetConnector.Clear();
-    TargetConnector.associationEnabled = false;
-    ResetTargetTable();
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 // Assembly of received characters into sentences: reads split anywhere, dropped fragments, empty fields,
 // checksums, line length and replay.
-#include "sensors/ExternalObjectSentences.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
 #include "sensors/SentenceDispatcher.h"
+#include "sensors/TargetSentenceHandlers.h"
 #include "sensors/TrackControlState.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
-#include "voyage/ReplayState.h"
 
 #include <gtest/gtest.h>
 
@@ -112,13 +112,19 @@ TEST_F(SentenceAssemblyTest, LinkActiveStillAcceptsTheNamedProprietarySentencesW
         {2, 1, "$PADRT,5\r\n", 0, 0},   // type 2 needs the checksum
         {0, 1, "$PANZS,1,2\r\n", 0, 0}, // 99 always needs it
     };
+    // What reaches the external objects' handler.
+    static int externalObjects = 0;
+    TargetSentences.externalObject = [](const SentenceContext&) {
+        ++externalObjects;
+        return 0;
+    };
     for (const Case& c : cases) {
         PendingCalls = PendingFamilyCalls{};
-        ExternalObjectSentences = 0;
+        externalObjects = 0;
         AutopilotReportedRot = 0.0f;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
         Feed(c.source, c.text);
-        EXPECT_EQ(ExternalObjectSentences, c.externalObjects) << c.text;
+        EXPECT_EQ(externalObjects, c.externalObjects) << c.text;
         // The autopilot's ordered rate of turn is taken only from a sentence that was let through.
         EXPECT_EQ(AutopilotReportedRot, c.autopilot ? 5.0f : 0.0f) << c.text << " type " << c.apType;
     }

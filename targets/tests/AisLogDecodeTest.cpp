@@ -33,16 +33,6 @@ protected:
     std::map<int, int> compared; // messages compared, by type
 };
 
-int Int(const QJsonObject& j, const char* key)
-{
-    return j.value(key).toInt();
-}
-
-std::string Str(const QJsonObject& j, const char* key)
-{
-    return j.value(key).toString().toStdString();
-}
-
 // gpsd ends a text at its first at sign; here only trailing ones are dropped.
 std::string UpToAtSign(const char* text)
 {

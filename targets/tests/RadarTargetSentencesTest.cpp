@@ -1,5 +1,5 @@
 // The radars' OSD, TTM, TTD and TLB sentences into the radar records and the target table.
-#include "sensors/RadarTargetSentences.h"
+#include "targets/RadarTargetSentences.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetReport.h"

@@ -1,11 +1,11 @@
 // Shared set-up of the target tests.
 #include "targets/tests/TargetTestSupport.h"
 
-#include "state/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
-#include "sensors/RadarTargetSentences.h"
-#include "targets/TargetConnector.h"
+#include "state/SetupParameters.h"
 #include "targets/AisMessage.h"
+#include "targets/RadarTargetSentences.h"
+#include "targets/TargetConnector.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
 #include "targets/TargetTable.h"
@@ -146,6 +146,16 @@ void ForEachLoggedMessage(const QString& path,
         }
     }
     flush({});
+}
+
+int Int(const QJsonObject& j, const char* key)
+{
+    return j.value(key).toInt();
+}
+
+std::string Str(const QJsonObject& j, const char* key)
+{
+    return j.value(key).toString().toStdString();
 }
 
 } // namespace targettest

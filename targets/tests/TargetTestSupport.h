@@ -41,6 +41,10 @@ private:
     std::string bits_;
 };
 
+// A field of a reference decode as a number and as text.
+int Int(const QJsonObject& j, const char* key);
+std::string Str(const QJsonObject& j, const char* key);
+
 // One complete message of a log with its channel.
 struct LoggedMessage {
     std::string payload;

@@ -2,16 +2,19 @@
 #include "app/Form1.h"
 #include "overlays/ExternalObjectLayer.h"
 #include "overlays/LiveOverlaySteps.h"
+#include "overlays/UserObjectLayer.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
-#include "sensors/RadarTargetSentences.h"
 #include "sensors/SensorSlot.h"
 #include "state/MainWindowState.h"
 #include "targets/AisMessage.h"
 #include "targets/AisUnitMessages.h"
+#include "targets/ExternalObjectSentences.h"
+#include "targets/RadarTargetSentences.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
+#include "targets/TargetSentenceInput.h"
 #include "userdb/AisInfoStore.h"
 
 #include <cstring>
@@ -42,7 +45,9 @@ void TForm1::CreateTargetsRadar()
     ConnectTargetConnector();
     ConnectAisInfoStore();
     LiveOverlaySteps.externalObjects = DrawExternalObjects;
+    ExternalUserLineAdded = InvalidateUserObjectLayer;
     ConnectAisUnitMessages();
+    ConnectTargetSentences();
     // The target windows' changes (colour, trail cleared, a simulated target placed or deleted) show at the
     // next chart redraw.
     TargetHooks.requestOverlayRedraw = [](int reason) {

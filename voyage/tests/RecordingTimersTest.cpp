@@ -11,7 +11,7 @@
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "targets/TargetTable.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "voyage/AisRegister.h"
 #include "voyage/EncUsage.h"
 #include "voyage/windows/ReplayDlg.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 #include "voyage/VdrChartInfo.h"
 
 #include <memory>

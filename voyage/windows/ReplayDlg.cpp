@@ -16,7 +16,7 @@
 #include "state/MainWindowState.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayApply.h"
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // The docking display's motion figures.
-#include "tools/DockingMotion.h"
+#include "sensors/DockingMotion.h"
 
 #include "common/NavGeometry.h"
 

@@ -4,10 +4,10 @@
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
-#include "sensors/tests/SensorTestSupport.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
+#include "targets/tests/TargetInputState.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -41,7 +41,7 @@ protected:
         ResetTargetTable();
         TargetClock = TargetClockRecord{};
     }
-    InputState state;
+    targettest::TargetInputState state;
 };
 
 // The reference file: the log's lines, each decoded message followed by its JSON.

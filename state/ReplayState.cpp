@@ -1,4 +1,4 @@
 // Whether a recorded voyage is being replayed.
-#include "voyage/ReplayState.h"
+#include "state/ReplayState.h"
 
 bool ReplayActive = false;

@@ -5,6 +5,8 @@
 #include "platform/geodesy/GeoTypes.h"
 #include "sensors/SentenceContext.h"
 
+#include <functional>
+
 constexpr int kExternalContourPoints = 119; // 13 blocks of 9, the last two unused
 constexpr int kExternalListPoints = 120;    // $DNCN: 24 blocks of 5
 constexpr int kExternalPoints = 124;        // the list and the four single points
@@ -23,6 +25,10 @@ struct ExternalObjectRecord {
 extern ExternalObjectRecord ExternalObjects;
 // Sentences handled since start (dispatch statistics and tests).
 extern int ExternalObjectSentences;
+
+// The user objects' layer draws again after a received line became a user line (set with the chart's
+// layers).
+extern std::function<void()> ExternalUserLineAdded;
 
 // The dispatcher's handler of codes 94 ($PRTNS) and 95 ($DNCN, $DNPS, $DNPE) on the blank-separated line.
 int HandleExternalObjectSentence(const SentenceContext& c);

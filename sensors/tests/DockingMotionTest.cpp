@@ -1,6 +1,6 @@
 // The docking display's figures: speeds along and across the hull, direction flags and status bits, the
 // rate of turn from the heading, the smoothed rate of turn and the wind.
-#include "tools/DockingMotion.h"
+#include "sensors/DockingMotion.h"
 
 #include <gtest/gtest.h>
 

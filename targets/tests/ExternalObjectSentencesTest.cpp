@@ -1,12 +1,12 @@
 // $PRTNS positions, targets and contours and the $DN point sets: where each lands, what is refused, and
 // the data ages that take them off the chart.
-#include "sensors/ExternalObjectSentences.h"
+#include "targets/ExternalObjectSentences.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/SensorDataAge.h"
-#include "sensors/tests/SensorTestSupport.h"
 #include "state/MainWindowState.h"
 #include "targets/TargetSlotIndex.h"
 #include "targets/TargetTable.h"
+#include "targets/tests/TargetInputState.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
         ResetTargetTable();
         LivePositionReceived = false;
     }
-    InputState state;
+    targettest::TargetInputState state;
 };
 
 TEST_F(ExternalObjectSentencesTest, ContourBlocksAroundTheReferencePosition)

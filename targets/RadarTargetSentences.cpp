@@ -1,7 +1,7 @@
-#include "sensors/RadarTargetSentences.h"
+#include "targets/RadarTargetSentences.h"
 
+#include "common/FieldValidators.h"
 #include "platform/geodesy/cmgbase.h"
-#include "sensors/FieldValidators.h"
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/RadarAntennaPosition.h"

@@ -4,9 +4,9 @@
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
-#include "sensors/tests/SensorTestSupport.h"
 #include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
+#include "targets/tests/TargetInputState.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ protected:
     }
     ~OwnVesselAisTest() override { ResetTargetTable(); }
     int FeedReport() { return Feed(0, Sentence(std::string("AIVDO,1,1,,A,") + kOwnReport + ",0", '!')); }
-    InputState state;
+    targettest::TargetInputState state;
 };
 
 TEST_F(OwnVesselAisTest, ConfiguredRolesTakeTheTransponderData)

@@ -1,6 +1,5 @@
-#include "sensors/ExternalObjectSentences.h"
+#include "targets/ExternalObjectSentences.h"
 
-#include "overlays/UserObjectLayer.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/FieldScan.h"
 #include "sensors/PositionSentences.h"
@@ -20,6 +19,7 @@
 
 ExternalObjectRecord ExternalObjects;
 int ExternalObjectSentences = 0;
+std::function<void()> ExternalUserLineAdded;
 
 namespace {
 
@@ -121,7 +121,8 @@ void ReadLine(const char* line)
         return;
     if (!AddUserLinePoint(r.id, 2, second, false, now))
         FinishUserLineDrawing(r.id, 1, false); // a line of one point is no line
-    InvalidateUserObjectLayer();
+    if (ExternalUserLineAdded)
+        ExternalUserLineAdded();
     ChartRedrawRequest = true;
 }
 

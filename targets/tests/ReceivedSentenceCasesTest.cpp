@@ -7,10 +7,10 @@
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
-#include "sensors/tests/SensorTestSupport.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
+#include "targets/tests/TargetInputState.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ TEST(ReceivedSentenceCasesTest, OwnShipSentences)
     };
     // clang-format on
     for (const OwnShipCase& c : cases) {
-        InputState state;
+        targettest::TargetInputState state;
         if (c.positionId >= 0)
             ConfigureSlot(kSlotPosition1, 1, c.positionId);
         if (c.courseId >= 0)
@@ -220,7 +220,7 @@ std::vector<std::string> Sentences(const Bits& message, int sequence, char chann
     return out;
 }
 
-Bits PositionReport(std::uint32_t mmsi)
+Bits PositionReportBits(std::uint32_t mmsi)
 {
     Bits b;
     b.U(1, 6).U(0, 2).U(mmsi, 30).U(0, 4).U(128, 8).U(52, 10).U(1, 1);
@@ -228,8 +228,8 @@ Bits PositionReport(std::uint32_t mmsi)
     return b;
 }
 
-Bits StaticVoyage(std::uint32_t mmsi, const std::string& callSign, const std::string& name,
-                  const std::string& destination)
+Bits StaticVoyageBits(std::uint32_t mmsi, const std::string& callSign, const std::string& name,
+                      const std::string& destination)
 {
     Bits b;
     b.U(5, 6).U(0, 2).U(mmsi, 30).U(0, 2).U(9074729, 30).Text(callSign, 7).Text(name, 20).U(70, 8);
@@ -291,10 +291,10 @@ template <typename... Parts> std::vector<std::pair<int, std::string>> Joined(con
 
 TEST(ReceivedSentenceCasesTest, AisMessagesAsReceiversSendThem)
 {
-    const auto a1 = Sentences(StaticVoyage(kShipA, "PB4664", "LAHRINGEN", "R'DAM"), 1, 'A');
-    const auto b1 = Sentences(StaticVoyage(kShipB, "PE6851", "ARCTIC SUNRISE", "AMSTERDAM"), 1, 'B');
-    const auto b1OnA = Sentences(StaticVoyage(kShipB, "PE6851", "ARCTIC SUNRISE", "AMSTERDAM"), 1, 'A');
-    const auto single = Sentences(PositionReport(kShipB), 0, 'A');
+    const auto a1 = Sentences(StaticVoyageBits(kShipA, "PB4664", "LAHRINGEN", "R'DAM"), 1, 'A');
+    const auto b1 = Sentences(StaticVoyageBits(kShipB, "PE6851", "ARCTIC SUNRISE", "AMSTERDAM"), 1, 'B');
+    const auto b1OnA = Sentences(StaticVoyageBits(kShipB, "PE6851", "ARCTIC SUNRISE", "AMSTERDAM"), 1, 'A');
+    const auto single = Sentences(PositionReportBits(kShipB), 0, 'A');
     ASSERT_EQ(a1.size(), 2u);
     // Message 14 with four spare bits that are not text, then four fill bits.
     Bits safety;
@@ -313,7 +313,7 @@ TEST(ReceivedSentenceCasesTest, AisMessagesAsReceiversSendThem)
         {"a second part of a message never begun", On(0, {b1[1]}), 0, {{kShipB, "", "", 0}},
          {{kRefusedField, 1}}},
         {"an at sign ends a name, call sign and destination",
-         On(0, Sentences(StaticVoyage(kShipA, "PB@4664", "LAHR@INGEN", "R'DAM @ WEST"), 2, 'B')), 1,
+         On(0, Sentences(StaticVoyageBits(kShipA, "PB@4664", "LAHR@INGEN", "R'DAM @ WEST"), 2, 'B')), 1,
          {{kShipA, "LAHR", "PB", 100, "R'DAM"}}},
         {"message 24 part B", On(0, Sentences(StaticPart(kShipA, 1, "PD1234", 12), 0, 'A')), 1,
          {{kShipA, "", "PD1234", 12}}},
@@ -325,7 +325,7 @@ TEST(ReceivedSentenceCasesTest, AisMessagesAsReceiversSendThem)
     };
     // clang-format on
     for (const AisCase& c : cases) {
-        InputState state;
+        targettest::TargetInputState state;
         ConfigureSlot(kSlotAis, 1, 0);
         SensorInputSettings.ais_multiport_input = true;
         ResetTargetTable();
@@ -335,7 +335,8 @@ TEST(ReceivedSentenceCasesTest, AisMessagesAsReceiversSendThem)
         TargetSettings = TargetSettingsRecord{};
         AisMessageText[0] = '\0';
         // Both vessels have been seen, so static data have a slot to go to.
-        Feed(0, Sentences(PositionReport(kShipA), 0, 'A')[0] + Sentences(PositionReport(kShipB), 0, 'B')[0]);
+        Feed(0, Sentences(PositionReportBits(kShipA), 0, 'A')[0] +
+                    Sentences(PositionReportBits(kShipB), 0, 'B')[0]);
         ASSERT_GE(FindAisVesselSlot(kShipA), 0) << c.name;
         const int before = AisMessagesDecoded[1];
         for (const auto& [source, text] : c.reads)
@@ -413,8 +414,8 @@ TEST(ReceivedSentenceCasesTest, StaticDataAndNamesReachTheTargetTable)
     // clang-format off
     const NameCase cases[] = {
         {"message 5 before the vessel's first position",
-         joined({Sentences(StaticVoyage(kShipA, "PB4664", "LAHRINGEN", "R'DAM"), 1, 'A'),
-                 Sentences(PositionReport(kShipA), 0, 'A')}),
+         joined({Sentences(StaticVoyageBits(kShipA, "PB4664", "LAHRINGEN", "R'DAM"), 1, 'A'),
+                 Sentences(PositionReportBits(kShipA), 0, 'A')}),
          {kShipA, "LAHRINGEN", "PB4664", 100, "R'DAM"}, "LAHRINGEN"},
         {"message 24 parts A and B before a class B vessel's first position",
          joined({Sentences(StaticPart(kClassB, 0, "SEA OTTER", 0), 0, 'A'),
@@ -422,8 +423,8 @@ TEST(ReceivedSentenceCasesTest, StaticDataAndNamesReachTheTargetTable)
                  Sentences(ClassBPosition(kClassB), 0, 'A')}),
          {kClassB, "SEA OTTER", "PD1234", 12}, "SEA OTTER"},
         {"message 5 after the first position",
-         joined({Sentences(PositionReport(kShipA), 0, 'A'),
-                 Sentences(StaticVoyage(kShipA, "PB4664", "LAHRINGEN", "R'DAM"), 1, 'A')}),
+         joined({Sentences(PositionReportBits(kShipA), 0, 'A'),
+                 Sentences(StaticVoyageBits(kShipA, "PB4664", "LAHRINGEN", "R'DAM"), 1, 'A')}),
          {kShipA, "LAHRINGEN", "PB4664", 100, "R'DAM"}, "LAHRINGEN"},
         {"an aid's name goes on in its extension",
          Sentences(AidToNavigation(kAid, "NORTH CHANNEL ENTRAN", "CE BUOY 3"), 0, 'A'),
@@ -438,7 +439,7 @@ TEST(ReceivedSentenceCasesTest, StaticDataAndNamesReachTheTargetTable)
     // clang-format on
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        InputState state;
+        targettest::TargetInputState state;
         ConfigureSlot(kSlotAis, 1, 0);
         ResetTargetTable();
         TargetClock = TargetClockRecord{};

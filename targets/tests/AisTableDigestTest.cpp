@@ -5,9 +5,9 @@
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
-#include "sensors/tests/SensorTestSupport.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetTable.h"
+#include "targets/tests/TargetInputState.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +57,7 @@ protected:
         ResetTargetTable();
         TargetClock = TargetClockRecord{};
     }
-    InputState state;
+    targettest::TargetInputState state;
 };
 
 void Add(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -72,7 +72,7 @@ void Add(std::string& out, const char* format, ...)
 }
 
 // Floats by their bits: a last-digit change shows.
-std::uint32_t Bits(float v)
+std::uint32_t FloatBits(float v)
 {
     return std::bit_cast<std::uint32_t>(v);
 }
@@ -92,8 +92,8 @@ std::string TableSummary()
             t.cog, t.sog, t.heading, t.rot, t.timeStamp, t.posAccuracy, t.aisFlags, t.flags, t.assocFlags,
             t.repeat, t.age, t.active, t.activeByOperator, t.registerPending);
         Add(s, " dist=%08x brg=%08x spd=%08x crs=%08x tcpa=%08x cpa=%08x alert=%d acq=%d colour=%d init=%d",
-            Bits(t.distance), Bits(t.bearing), Bits(t.speed), Bits(t.course), Bits(t.tcpa), Bits(t.cpa),
-            t.alertState, t.acquisition, t.colour, t.initFlag);
+            FloatBits(t.distance), FloatBits(t.bearing), FloatBits(t.speed), FloatBits(t.course),
+            FloatBits(t.tcpa), FloatBits(t.cpa), t.alertState, t.acquisition, t.colour, t.initFlag);
         Add(s, " track=%d screen=%d,%d label=[%s]", t.trackCount, t.screen.x, t.screen.y, t.label);
         const AisStaticData& d = t.staticData;
         Add(s, " static=%d,%d,[%s],[%s],[%s],%u,%u-%u %u:%u,%u,%u,%u,%u,%u,%u,%u\n", d.mmsi, d.imo,

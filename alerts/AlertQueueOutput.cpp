@@ -1,5 +1,5 @@
 // The alert output threads' passes over the alert manager's queues.
-#include "sensors/AlertQueueOutput.h"
+#include "alerts/AlertQueueOutput.h"
 
 #include "alerts/AlarmManager.h"
 #include "sensors/MainOutput.h"

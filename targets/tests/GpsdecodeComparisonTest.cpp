@@ -5,10 +5,11 @@
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorSlot.h"
-#include "sensors/tests/SensorTestSupport.h"
 #include "targets/AisBits.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetTable.h"
+#include "targets/tests/TargetInputState.h"
+#include "targets/tests/TargetTestSupport.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace sensortest;
+using namespace targettest;
 
 namespace {
 
@@ -85,16 +87,6 @@ std::vector<Decoded> DecodeThroughSerialInput(const QString& log)
         out.push_back(d);
     }
     return out;
-}
-
-int Int(const QJsonObject& j, const char* key)
-{
-    return j.value(key).toInt();
-}
-
-std::string Str(const QJsonObject& j, const char* key)
-{
-    return j.value(key).toString().toStdString();
 }
 
 // Fields that disagree, as text; empty when all agree.
@@ -246,7 +238,7 @@ protected:
         TargetSettings = TargetSettingsRecord{};
         TargetClock = TargetClockRecord{};
     }
-    InputState state;
+    targettest::TargetInputState state;
 };
 
 TEST_P(GpsdecodeComparisonTest, NoFieldDisagrees)

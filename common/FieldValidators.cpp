@@ -1,5 +1,5 @@
 // Field checks of IEC 61162-1 sentences, shared by the sentence parsers and the network input.
-#include "sensors/FieldValidators.h"
+#include "common/FieldValidators.h"
 
 #include <cerrno>
 #include <climits>

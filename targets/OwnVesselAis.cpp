@@ -1,6 +1,6 @@
 // The own AIS transponder's position reports (VDO) as a source of the own ship's position, course,
 // speed and heading.
-#include "sensors/OwnVesselAis.h"
+#include "targets/OwnVesselAis.h"
 
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"

@@ -1,5 +1,5 @@
 // The field checks at their edges: they decide which received sentences are accepted.
-#include "sensors/FieldValidators.h"
+#include "common/FieldValidators.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,3 @@
+#include "sensors/TargetSentenceHandlers.h"
+
+TargetSentenceHandlers TargetSentences;

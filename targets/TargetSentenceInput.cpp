@@ -1,0 +1,238 @@
+// The handlers of the sentences that feed the target table: radar targets and the radars' own-ship data,
+// AIS messages and alarms, and other equipment's objects.
+#include "targets/TargetSentenceInput.h"
+
+#include "sensors/DispatcherHandlers.h"
+#include "sensors/FieldScan.h"
+#include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/SensorInputHooks.h"
+#include "sensors/SensorInputSettings.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SentenceSource.h"
+#include "sensors/TargetSentenceHandlers.h"
+#include "state/MainWindowState.h"
+#include "targets/AisMessage.h"
+#include "targets/ExternalObjectSentences.h"
+#include "targets/RadarTargetSentences.h"
+#include "targets/TargetTable.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kFieldSize = 164;
+
+// Radar index and target-number base of a radar sentence, or false when no radar input takes it.
+bool RadarAndBaseOf(const SentenceContext& c, int& radar, int& base, int idRequired = -1)
+{
+    auto slotTakes = [&](int slot) {
+        return idRequired < 0 ? SlotTakes(slot, c.source, c.queueIndex)
+                              : SlotTakes(slot, c.source, c.queueIndex, idRequired);
+    };
+    if (slotTakes(kSlotRadarTargets1)) {
+        radar = 0;
+        base = 1000;
+    } else if (c.source == kSourceLan5) {
+        radar = 0;
+        base = 2000;
+    } else if (slotTakes(kSlotRadarTargets2)) {
+        radar = 1;
+        base = 3000;
+    } else if (c.source == kSourceLan6) {
+        radar = 1;
+        base = 4000;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int HandleTtm(const SentenceContext& c)
+{
+    int radar = 0, base = 0;
+    if (!RadarAndBaseOf(c, radar, base))
+        return 0;
+    TargetClock.inputArrived = true;
+    const int flags = ParseTtm(radar, base, c.raw);
+    const int slot = radar == 0 ? kSlotRadarTargets1 : kSlotRadarTargets2;
+    if (SlotSentenceId(slot) == kIdTtm)
+        MarkSensorData(radar == 0 ? kAgeRadarTargets1 : kAgeRadarTargets2, 10);
+    return flags;
+}
+
+int HandleTtdTlb(const SentenceContext& c)
+{
+    int radar = 0, base = 0;
+    if (!RadarAndBaseOf(c, radar, base, kIdTtdTlb))
+        return 0;
+    if (c.code == 37)
+        return ParseTlb(radar, base, c.raw);
+    int flags = 0;
+    if (LivePositionReceived)
+        flags = ParseTtd(radar, base, c.raw);
+    MarkSensorData(radar == 0 ? kAgeRadarTargets1 : kAgeRadarTargets2, 10);
+    return flags;
+}
+
+// The radars' part of OSD; the sensor input takes the own ship's part after it.
+int HandleRadarOsd(const SentenceContext& c)
+{
+    int radar = 0, base = 0;
+    if (RadarAndBaseOf(c, radar, base))
+        ParseOsd(radar, c.raw);
+    return 0;
+}
+
+int HandleAlr(const SentenceContext& c)
+{
+    if (!SensorInputSettings.ais_alarm_watch || !SlotTakes(kSlotAis, c.source, c.queueIndex))
+        return 0;
+    MarkSensorData(kAgeAis, 180);
+    if (!IsComSource(c.source))
+        return 0;
+    int hour = 0, minute = 0, number = 0;
+    float second = 0.0f;
+    char condition[2] = {};
+    char acknowledged[2] = {};
+    char text[kFieldSize] = {};
+    ScanFields(c.line, "%*6s%2d%2d%f %d %1s%1s%160s", &hour, &minute, &second, &number, condition,
+               acknowledged, text);
+    if (condition[0] != 'A' || acknowledged[0] != 'V' || AisAlarm.shown)
+        return 0;
+    if (InputHooks.beep)
+        InputHooks.beep(880, 50);
+    const std::size_t length = std::strlen(text);
+    text[length > 3 ? length - 3 : 0] = '\0';
+    ShowAisAlarm(number, text);
+    return 0;
+}
+
+// A field of decimal digits at p: its value, `empty` when it has none; false for anything else. p moves to
+// the field's end.
+inline bool ReadCount(const char*& p, int& value, int empty)
+{
+    const char* q = p;
+    value = empty;
+    if (*q == ',' || *q == '\0')
+        return true;
+    int v = 0;
+    for (int digits = 0; *q >= '0' && *q <= '9'; ++q) {
+        if (++digits > 6) {
+            value = v;
+            p = q;
+            return false;
+        }
+        v = v * 10 + (*q - '0');
+    }
+    value = v;
+    p = q;
+    return *q == ',' || *q == '\0';
+}
+
+// Reads "!xxVDx,total,number,sequence,channel,payload,fill"; false when a field is malformed.
+bool ReadVdmFields(const char* raw, AisFragment& f)
+{
+    const char* p = std::strchr(raw, ',');
+    if (p == nullptr)
+        return false;
+    auto next = [&p]() {
+        if (*p == ',')
+            ++p;
+    };
+    next();
+    if (!ReadCount(p, f.total, 0))
+        return false;
+    next();
+    if (!ReadCount(p, f.number, 0))
+        return false;
+    next();
+    if (!ReadCount(p, f.sequence, 0))
+        return false;
+    next();
+    if (*p != ',' && *p != '\0')
+        f.channel = *p++;
+    if (*p != ',' && *p != '\0')
+        return false; // a channel is one character
+    next();
+    f.payload = p;
+    const char* comma = std::strchr(p, ',');
+    p = comma ? comma : p + std::strlen(p);
+    f.length = static_cast<int>(p - f.payload);
+    if (f.length >= kFieldSize)
+        return false;
+    next();
+    return ReadCount(p, f.fillBits, -1);
+}
+
+int HandleVdmVdo(const SentenceContext& c)
+{
+    const bool vdo = c.code == 23;
+    const bool fromAisSlot = SlotTakes(kSlotAis, c.source, c.queueIndex);
+    if (vdo) {
+        if (c.talkerIndex != 10)
+            return 0;
+        const bool accepted = fromAisSlot ||
+                              SlotTakes(kSlotPosition1, c.source, c.queueIndex, kIdPositionVdo) ||
+                              SlotTakes(kSlotPosition2, c.source, c.queueIndex, kIdPositionVdo) ||
+                              SlotTakes(kSlotCogSog1, c.source, c.queueIndex, kIdCogVdo) ||
+                              SlotTakes(kSlotCogSog2, c.source, c.queueIndex, kIdCogVdo) ||
+                              SlotTakes(kSlotHeading1, c.source, c.queueIndex, kIdHeadingVdo) ||
+                              SlotTakes(kSlotHeading2, c.source, c.queueIndex, kIdHeadingVdo);
+        if (!accepted)
+            return 0;
+        if (fromAisSlot) {
+            MarkSensorData(kAgeAis, 180);
+            if (AisTransponderSource < 0)
+                AisTransponderSource = c.source;
+        }
+    } else {
+        if (!fromAisSlot && !SensorInputSettings.ais_multiport_input)
+            return 0;
+        MarkSensorData(kAgeAis, 180);
+    }
+
+    AisFragment f;
+    if (!ReadVdmFields(c.raw, f)) {
+        AisSentences.Refuse(c, f);
+        return 0;
+    }
+    const AisArmouredPayload* payload = AisSentences.Take(c, f);
+    if (!payload)
+        return 0;
+    TargetClock.inputArrived = true; // the minute's target track step has something to record
+    if (!vdo)
+        return DecodeAisMessage(*payload, 1, f.channel, AisMessage);
+    if (!fromAisSlot)
+        return 0;
+    const int flags = DecodeAisMessage(*payload, 2, f.channel, AisMessage);
+    if (flags > 0) {
+        if (SlotTakes(kSlotPosition1, c.source, c.queueIndex, kIdPositionVdo))
+            MarkSensorData(kAgePosition1, 10);
+        else if (SlotTakes(kSlotPosition2, c.source, c.queueIndex, kIdPositionVdo))
+            MarkSensorData(kAgePosition2, 10);
+        auto courseValid = [](const PositionSensorRecord& r) {
+            return r.cog < 360.0f && r.sog < kSpeedNotAvailable;
+        };
+        if (SlotTakes(kSlotCogSog1, c.source, c.queueIndex, kIdCogVdo) &&
+            courseValid(PositionSensorRecords[0]))
+            MarkSensorData(kAgeCogSog1, 10);
+        else if (SlotTakes(kSlotCogSog2, c.source, c.queueIndex, kIdCogVdo) &&
+                 courseValid(PositionSensorRecords[1]))
+            MarkSensorData(kAgeCogSog2, 10);
+    }
+    return flags;
+}
+
+} // namespace
+
+void ConnectTargetSentences()
+{
+    TargetSentences.ttm = HandleTtm;
+    TargetSentences.radarOsd = HandleRadarOsd;
+    TargetSentences.ttdTlb = HandleTtdTlb;
+    TargetSentences.aisAlarm = HandleAlr;
+    TargetSentences.aisMessage = HandleVdmVdo;
+    TargetSentences.externalObject = HandleExternalObjectSentence;
+}

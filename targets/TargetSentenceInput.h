@@ -1,0 +1,5 @@
+// The target table's handlers of the sentence dispatcher.
+#pragma once
+
+// Hands the radar target, AIS and external object sentences to the target table (start-up).
+void ConnectTargetSentences();

@@ -1,0 +1,44 @@
+#include "targets/tests/TargetInputState.h"
+
+#include "sensors/TargetSentenceHandlers.h"
+#include "targets/AisMessage.h"
+#include "targets/RadarTargetSentences.h"
+#include "targets/TargetConnector.h"
+#include "targets/TargetReport.h"
+#include "targets/TargetSentenceInput.h"
+#include "targets/TargetTable.h"
+
+#include <algorithm>
+
+namespace targettest {
+
+namespace {
+
+void ResetTargetInput()
+{
+    AisAlarm = AisAlarmDisplay{};
+    std::fill(std::begin(AisMessagesDecoded), std::end(AisMessagesDecoded), 0);
+    for (RadarOwnShipRecord& r : RadarOwnShip)
+        r = RadarOwnShipRecord{};
+    TtdCollector[0].Clear();
+    TtdCollector[1].Clear();
+    TargetConnector.Clear();
+    TargetConnector.associationEnabled = false;
+    ResetTargetTable();
+}
+
+} // namespace
+
+TargetInputState::TargetInputState()
+{
+    ResetTargetInput();
+    ConnectTargetSentences();
+}
+
+TargetInputState::~TargetInputState()
+{
+    TargetSentences = TargetSentenceHandlers{};
+    ResetTargetInput();
+}
+
+} // namespace targettest
