@@ -19,7 +19,7 @@
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
-#include "targets/TrackDialogState.h"
+#include "userdb/TrackDialogState.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
