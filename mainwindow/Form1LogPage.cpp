@@ -3,7 +3,7 @@
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
 #include "mainwindow/TextWindowRequest.h"
-#include "mainwindow/VoyageLogChoices.h"
+#include "voyage/VoyageLogChoices.h"
 #include "overlays/OwnShipLayer.h"
 #include "state/MainWindowState.h"
 #include "state/ToolWindowLookup.h"
