@@ -17,6 +17,7 @@
 #include "mainwindow/AutoMode.h"
 #include "common/ScaleControls.h"
 #include "overlays/TargetSymbols.h"
+#include "overlays/LiveTargets.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
