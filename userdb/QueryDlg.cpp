@@ -13,7 +13,7 @@
 #include "platform/win/Cp1252.h"
 #include "routes/ArchiveDataFile.h"
 #include "routes/UserDataState.h"
-#include "routes/generation/OnScreenKeyboard.h"
+#include "common/OnScreenKeyboard.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartQuery.h"
 #include "state/ChartViews.h"

@@ -29,7 +29,7 @@
 #include "sensors/SerialPortTable.h"
 #include "targets/windows/AisListDlg.h"
 #include "targets/AisMessage.h"
-#include "routes/generation/OnScreenKeyboard.h"
+#include "common/OnScreenKeyboard.h"
 #include "targets/ArpaDlg.h"
 #include "targets/windows/SimDlg.h"
 #include "targets/TargetDisplay.h"
