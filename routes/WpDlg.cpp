@@ -6,7 +6,6 @@
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
-#include "routes/StoredWaypointWrite.h"
 #include "routes/WpGridDelegate.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorDataAge.h"
@@ -19,6 +18,7 @@
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
+#include "userdb/StoredWaypointWrite.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

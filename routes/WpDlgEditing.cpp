@@ -10,7 +10,6 @@
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/StoredWaypointWrite.h"
 #include "routes/WpGridDelegate.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorDataAge.h"
@@ -20,6 +19,7 @@
 #include "state/PanelEntryMode.h"
 #include "state/RouteCommandState.h"
 #include "state/SetupParameters.h"
+#include "userdb/StoredWaypointWrite.h"
 #include "userdb/TDbObj.h"
 
 #include <QApplication>
