@@ -1,6 +1,7 @@
 #include "mainwindow/RouteEntryState.h"
 
 #include "routes/UserDataState.h"
+#include "userdb/RouteReplication.h"
 #include "state/CursorModes.h"
 
 bool TrackEditCopy = false;

@@ -6,6 +6,7 @@
 #include "routes/ArchiveDataFile.h"
 #include "routes/CriticalPoints.h"
 #include "routes/UserDataState.h"
+#include "userdb/RouteReplication.h"
 #include "common/OnScreenKeyboard.h"
 #include "state/ServiceMarkers.h"
 #include "userdb/windows/DbObjDlg.h"

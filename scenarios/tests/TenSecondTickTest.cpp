@@ -9,6 +9,7 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/Timers.h"
 #include "routes/UserDataState.h"
+#include "userdb/RouteReplication.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 #include "state/StartupSteps.h"
