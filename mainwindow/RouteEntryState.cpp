@@ -13,7 +13,6 @@ int RouteIndexLeg = -1;
 double RouteIndexCourse = 0.0;
 bool EditingMonitoredRoute = false;
 bool RouteChanged = false;
-WaypointEditorLinks WaypointEditor;
 
 void ResetRouteEntryState()
 {

@@ -3,7 +3,6 @@
 #include "userdb/TDbObj.h"
 
 #include "common/NavGeometry.h"
-#include "mainwindow/RouteBarState.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/RingsAndMarks.h"
@@ -13,6 +12,7 @@
 #include "state/ChartQuery.h"
 #include "state/CursorModes.h"
 #include "state/DrawingColours.h"
+#include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
