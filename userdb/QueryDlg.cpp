@@ -7,7 +7,6 @@
 #include "common/OnScreenKeyboard.h"
 #include "mainwindow/ChartPick.h"
 #include "overlays/CM93Inspector.h"
-#include "overlays/ObjPic.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/win/Cp1252.h"
@@ -54,6 +53,7 @@
 #include <cstring>
 
 TQueryDlg* QueryDlg = nullptr;
+ObjectPictureViewerLinks ObjectPictureViewer;
 
 namespace {
 
@@ -463,8 +463,7 @@ void TQueryDlg::FillPastTrackPoint()
 
 void TQueryDlg::FormHide()
 {
-    if (ObjPic && ObjPic->isVisible())
-        ObjPic->hide();
+    CallHook(ObjectPictureViewer.hide);
     StoreInfo();
     QCursor::setPos(cursorBefore_);
     if (QWidget* entry = FindToolWindow("PositionDlg"); entry && entry->isVisible())
@@ -590,7 +589,7 @@ void TQueryDlg::QueryBtnClick()
 void TQueryDlg::FileBtnClick()
 {
     if (!PictureFile.empty()) {
-        if (ObjPic && ObjPic->ShowPictureFile(FromCp1252(PictureFile), FromCp1252(PictureFile), true))
+        if (ObjectPictureViewer.show && ObjectPictureViewer.show(FromCp1252(PictureFile)))
             return;
         ShowMessageBox(this, QStringLiteral("Missing or invalid picture file!"),
                        QStringLiteral("Removing invalid Picture link"), MB_OK | MB_ICONWARNING);

@@ -35,6 +35,7 @@
 #include "targets/AisMessage.h"
 #include "targets/TargetHooks.h"
 #include "tools/NavtexDlg.h"
+#include "userdb/QueryDlg.h"
 #include "weather/windows/WeatherDlg2.h"
 
 #include <set>
@@ -168,6 +169,10 @@ std::vector<HookEntry> DisplayProgramHooks()
     for (HookEntry e :
          {HOOK("WaypointEditorLinks", wp, updateRoute), HOOK("WaypointEditorLinks", wp, setEditTicked),
           HOOK("WaypointEditorLinks", wp, setGridRow), HOOK("WaypointEditorLinks", wp, shown)})
+        h.push_back(e);
+    const ObjectPictureViewerLinks& pictures = ObjectPictureViewer;
+    for (HookEntry e :
+         {HOOK("ObjectPictureViewerLinks", pictures, show), HOOK("ObjectPictureViewerLinks", pictures, hide)})
         h.push_back(e);
     const BearingToolServices& brg = BearingToolHooks;
     for (HookEntry e :
