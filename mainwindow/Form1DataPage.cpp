@@ -4,7 +4,7 @@
 
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
-#include "mainwindow/TextWindowRequest.h"
+#include "routes/TextWindowRequest.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"

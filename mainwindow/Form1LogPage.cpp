@@ -2,7 +2,7 @@
 // replay, the AIS vessel register and the screenshot list.
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
-#include "mainwindow/TextWindowRequest.h"
+#include "routes/TextWindowRequest.h"
 #include "voyage/VoyageLogChoices.h"
 #include "overlays/OwnShipLayer.h"
 #include "state/MainWindowState.h"

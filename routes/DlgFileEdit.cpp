@@ -3,19 +3,19 @@
 
 #include "app/Form1.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/TextWindowRequest.h"
-#include "state/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteCsvTable.h"
 #include "routes/RouteFileName.h"
 #include "routes/RouteLstFile.h"
-#include "state/RouteRecords.h"
+#include "routes/TextWindowRequest.h"
 #include "settings/TranslatedMessage.h"
-#include "userdb/TDbObj.h"
-#include "voyage/FormReport.h"
+#include "state/RouteRecords.h"
 #include "state/TickClock.h"
+#include "state/ToolWindowLookup.h"
+#include "userdb/TDbObj.h"
 #include "voyage/EncUsage.h"
+#include "voyage/FormReport.h"
 
 #include <QFile>
 #include <QFileDialog>
