@@ -22,8 +22,6 @@
 #include <algorithm>
 #include <cmath>
 
-int SelectedPositionSensor = 2;
-int SecondaryPositionSensor = -1;
 int OwnShipUpdateCountdown = 20;
 SetDriftState SetAndDrift;
 
@@ -93,11 +91,6 @@ bool OwnShipUpdateDue(bool fixReceived, double selectedLatitude)
     return (fixReceived && OwnShipUpdateCountdown <= 0) || OwnShipUpdateCountdown <= -3;
 }
 
-bool OwnShipSourceKnown()
-{
-    return OwnShipState.talkerIndex != 0;
-}
-
 void ForgetOwnShipUpdateTime()
 {
     previousUpdateTime = 0.0;
@@ -109,8 +102,7 @@ void ResetOwnShipUpdate()
     previousUpdateTime = 0.0;
     SetAndDrift = SetDriftState{};
     OwnShipUpdateCountdown = 20;
-    SelectedPositionSensor = 2;
-    SecondaryPositionSensor = -1;
+    ResetSelectedPositionSource();
     PositioningRunning = false;
 }
 

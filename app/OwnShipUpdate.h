@@ -4,13 +4,11 @@
 #pragma once
 
 #include "app/OwnShipReadouts.h"
+#include "sensors/SelectedPositionSource.h"
 #include "state/SharedTables.h"
 
 class MapView;
 
-// Records chosen by the last update: 0 sensor 1, 1 sensor 2, 2 dead reckoning; -1 none (secondary only).
-extern int SelectedPositionSensor;
-extern int SecondaryPositionSensor;
 // Set and drift computed from the ship's motion while no sensor reports them.
 extern SetDriftState SetAndDrift;
 // Ticks of the main cycle until the next own-ship update may run (20 at start, 8 after each update).
@@ -33,9 +31,6 @@ bool OwnShipUpdateDue(bool fixReceived, double selectedLatitude);
 // The update itself. mainView and miniView get the own ship (either may be null); wakeOutputs tells
 // whether the main output thread is woken (only once the initials are loaded).
 void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs);
-
-// True while the selected position has a source type (a sensor's talker or dead reckoning).
-bool OwnShipSourceKnown();
 
 // Forgets the previous update: sources, time, countdown and the running positioning as at start.
 void ResetOwnShipUpdate();

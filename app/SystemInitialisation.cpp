@@ -31,7 +31,7 @@
 #include "tools/BrgList.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
-#include "userdb/UserObjectCursorHooks.h"
+#include "overlays/UserObjectCursorHooks.h"
 
 #include <QDir>
 #include <QFile>

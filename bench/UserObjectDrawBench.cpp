@@ -5,6 +5,7 @@
 #include "state/TickClock.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
+#include "overlays/UserObjectPasses.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QGuiApplication>

@@ -15,7 +15,7 @@
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartInformation.h"
 #include "platform/win/Cp1252.h"
-#include "routes/StoredWaypointWrite.h"
+#include "userdb/StoredWaypointWrite.h"
 #include "sensors/CameraAim.h"
 #include "state/ChartCursor.h"
 #include "state/ChartQuery.h"

@@ -4,7 +4,7 @@
 
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
-#include "mainwindow/TextWindowRequest.h"
+#include "routes/TextWindowRequest.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
@@ -19,7 +19,7 @@
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
-#include "targets/TrackDialogState.h"
+#include "userdb/TrackDialogState.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // replay, the AIS vessel register and the screenshot list.
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
-#include "mainwindow/TextWindowRequest.h"
-#include "mainwindow/VoyageLogChoices.h"
+#include "routes/TextWindowRequest.h"
+#include "voyage/VoyageLogChoices.h"
 #include "overlays/OwnShipLayer.h"
 #include "state/MainWindowState.h"
 #include "state/ToolWindowLookup.h"

@@ -17,7 +17,7 @@
 #include "routing/WeatherRoutingMain.h"
 #include "state/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
-#include "routes/StoredWaypointWrite.h"
+#include "userdb/StoredWaypointWrite.h"
 #include "safety/AlarmDlg.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/TrackControlState.h"

@@ -12,6 +12,7 @@
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteSnapshotSave.h"
 #include "routes/UserDataState.h"
+#include "userdb/RouteReplication.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/TrackControlState.h"
 #include "state/ChartViews.h"

@@ -1,6 +1,6 @@
 // The text and route list window and the search-and-rescue patterns.
 #include "app/Form1.h"
-#include "mainwindow/TextWindowRequest.h"
+#include "routes/TextWindowRequest.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/DlgFileEdit.h"

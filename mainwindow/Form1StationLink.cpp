@@ -17,6 +17,7 @@
 #include "routes/ArchiveDataFile.h"
 #include "state/RouteRecords.h"
 #include "routes/UserDataState.h"
+#include "userdb/RouteReplication.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 

@@ -1,6 +1,7 @@
 #include "mainwindow/OperatorKeypad.h"
 
 #include "platform/devices/KeypadDriver.h"
+#include "state/PanelEntryMode.h"
 
 #include <QDir>
 #include <QLibrary>
@@ -17,7 +18,6 @@ bool Keyboard1Busy = false;
 bool Keyboard2Busy = false;
 int Keyboard1LedMask = 0;
 int Keyboard2LedMask = 0;
-int PanelEntryMode = 0;
 int LastPanelKey = 0;
 int PanelKeyGuard = 0;
 int PanelTapCount = 0;

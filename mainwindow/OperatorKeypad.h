@@ -33,9 +33,6 @@ extern bool Keyboard2Busy;
 extern int Keyboard1LedMask;
 extern int Keyboard2LedMask;
 
-// What the panel's digit keys do: 0 chart commands, 1 numeric entry, 2 text entry (multi-tap letters),
-// 3 waypoint-table entry. Windows that take typed input set it when shown and reset it when hidden.
-extern int PanelEntryMode;
 // Panel key timing, counted in 20 ms ticks: the last key, the repeat guard (15 after each accepted key),
 // the tap count (0 the key's digit, n its n-th letter) and the letter window (25).
 extern int LastPanelKey;

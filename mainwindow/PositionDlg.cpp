@@ -9,7 +9,7 @@
 #include "state/CursorModes.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
-#include "mainwindow/OperatorKeypad.h"
+#include "state/PanelEntryMode.h"
 #include "mainwindow/PositionEntryText.h"
 #include "common/ScaleControls.h"
 #include "state/ToolWindowLookup.h"

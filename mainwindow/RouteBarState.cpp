@@ -3,7 +3,6 @@
 int RouteBarIdleCountdown = 0;
 std::int32_t PreviousRouteId = 0;
 int SelectionPurpose = 0;
-std::int32_t LastActiveRouteId = 0;
 
 void ResetRouteBarState()
 {

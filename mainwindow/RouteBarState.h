@@ -12,8 +12,6 @@ constexpr int kRouteBarIdleSeconds = 60;
 extern std::int32_t PreviousRouteId;
 // What the user-object selection picks for: 2 a route, 3 a line.
 extern int SelectionPurpose;
-// Id of the route last made active; cleared when that route is deleted.
-extern std::int32_t LastActiveRouteId;
 // Picture of the route-check button: 15 not yet checked, 4 results to show.
 constexpr int kRtDngNotChecked = 15;
 constexpr int kRtDngResults = 4;

@@ -18,6 +18,7 @@
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/UserDataState.h"
+#include "userdb/RouteReplication.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"

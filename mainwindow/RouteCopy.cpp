@@ -4,6 +4,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
 #include "routes/UserDataState.h"
+#include "userdb/RouteReplication.h"
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
 #include "state/TickClock.h"

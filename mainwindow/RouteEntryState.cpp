@@ -1,6 +1,7 @@
 #include "mainwindow/RouteEntryState.h"
 
 #include "routes/UserDataState.h"
+#include "userdb/RouteReplication.h"
 #include "state/CursorModes.h"
 
 bool TrackEditCopy = false;
@@ -12,7 +13,6 @@ int RouteIndexLeg = -1;
 double RouteIndexCourse = 0.0;
 bool EditingMonitoredRoute = false;
 bool RouteChanged = false;
-WaypointEditorLinks WaypointEditor;
 
 void ResetRouteEntryState()
 {

@@ -4,8 +4,6 @@
 
 #include "state/RouteCommandState.h"
 
-#include <functional>
-
 // Editing of the primary route was moved to a copy in slot 2 because the autopilot steers it in track mode.
 extern bool TrackEditCopy;
 // The main cycle refreshes the waypoint list, the display settings and monitoring once the route is no
@@ -25,17 +23,6 @@ extern double RouteIndexCourse;
 extern bool EditingMonitoredRoute;
 // The route changed (route output, monitoring and drawing react).
 extern bool RouteChanged;
-
-// The waypoint editor window, when there is one: it recomputes and lists the route (UpdateRoute), ticks its
-// "edit" box (ckEditWp) and follows a waypoint with its grid row. Empty members do nothing; the route's
-// geometry is computed here in any case.
-struct WaypointEditorLinks {
-    std::function<void(bool recompute)> updateRoute;
-    std::function<void(bool ticked)> setEditTicked;
-    std::function<void(int row)> setGridRow;
-    std::function<bool()> shown;
-};
-extern WaypointEditorLinks WaypointEditor;
 
 // The one-second step: when the waypoint list's countdown runs out, the list recomputes the route and the
 // chart is drawn again.

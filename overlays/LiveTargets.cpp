@@ -15,6 +15,7 @@
 #include "targets/TargetTable.h"
 #include "state/ReplayState.h"
 
+#include <QCheckBox>
 #include <QCursor>
 #include <QWidget>
 
@@ -53,6 +54,16 @@ void TargetsSecondTick(const QWidget* panel)
     AgeTargets();
     TargetHooks.insideChartArea = nullptr; // the panel may go before the next tick
     RecordTargetTracks();
+}
+
+void FillTargetWindowInputs(TargetDrawInputs& in)
+{
+    if (!ArpaDlg || !ArpaDlg->isVisible() || ShownTarget < 0 || ShownTarget > kOwnAisSlot)
+        return;
+    in.dialogVisible = true;
+    in.dialogSlot = ShownTarget;
+    in.dialogSecondSlot = ArpaDlg->ShownAisTwin;
+    in.dialogShowsCpa = ArpaDlg->ckCPA->isVisible() && ArpaDlg->ckCPA->isChecked();
 }
 
 TargetSourceButtons CurrentTargetSources()

@@ -19,6 +19,10 @@ void SyncTargetOwnShip(const OwnShipLayerInput& ship);
 // arrived) the track step. Targets that expire outside the chart window `panel` are freed.
 void TargetsSecondTick(const QWidget* panel);
 
+// What the chart's target layer marks of the target data window: the shown slot, its twin and its CPA
+// point.
+void FillTargetWindowInputs(TargetDrawInputs& in);
+
 // The target sources shown. The tool buttons start from their states saved at exit; the AIS display is
 // also switched on by a received safety message.
 TargetSourceButtons CurrentTargetSources();

@@ -116,12 +116,19 @@ TObjPic::TObjPic(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     setMinimumWidth(kMinimumOuterWidth - kFrameWidth);
     resize(247, 215);
     ObjPic = this;
+    ObjectPictureViewer.show = [this](const QString& path) { return ShowPictureFile(path, path, true); };
+    ObjectPictureViewer.hide = [this] {
+        if (isVisible())
+            hide();
+    };
 }
 
 TObjPic::~TObjPic()
 {
-    if (ObjPic == this)
+    if (ObjPic == this) {
         ObjPic = nullptr;
+        ObjectPictureViewer = {};
+    }
 }
 
 QSize TObjPic::OuterSize() const

@@ -5,6 +5,7 @@
 #include "state/StartupSteps.h"
 #include "state/TickClock.h"
 #include "userdb/TrackWindow.h"
+#include "overlays/UserObjectPasses.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QDateTime>

@@ -2,6 +2,7 @@
 #include "routes/ArchiveDataFile.h"
 
 #include "common/Crc32.h"
+#include "userdb/RouteReplication.h"
 
 #include <algorithm>
 #include <cstring>

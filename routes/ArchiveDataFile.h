@@ -17,10 +17,6 @@ constexpr const char* kArchiveZipName = "corviv.zip";
 // route to kNewFormatRouteTime + 1 at least.
 constexpr std::uint32_t kNewFormatRouteTime = 1328800000;
 
-// Route types of replication: marked for the partner station, received from another station.
-constexpr std::uint16_t kReplicatedRouteType = 27;
-constexpr std::uint16_t kReceivedRouteType = 28;
-
 struct ArchiveBlock {
     UserObjectRecord object{};
     std::vector<ObjectPointRecord> points;    // kinds 1 to 4; object.count of them

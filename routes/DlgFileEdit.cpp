@@ -3,19 +3,17 @@
 
 #include "app/Form1.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/TextWindowRequest.h"
-#include "state/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteCsvTable.h"
 #include "routes/RouteFileName.h"
 #include "routes/RouteLstFile.h"
-#include "state/RouteRecords.h"
+#include "routes/TextWindowRequest.h"
 #include "settings/TranslatedMessage.h"
-#include "userdb/TDbObj.h"
-#include "voyage/FormReport.h"
+#include "state/RouteRecords.h"
 #include "state/TickClock.h"
-#include "voyage/EncUsage.h"
+#include "state/ToolWindowLookup.h"
+#include "userdb/TDbObj.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -32,6 +30,7 @@
 #include <cstring>
 
 TDlgFileEdit* DlgFileEdit = nullptr;
+TextWindowReportLinks TextWindowReports;
 
 namespace {
 
@@ -230,8 +229,8 @@ void TDlgFileEdit::OKBtnClick()
         return;
     // The text goes where the operator chose to save it.
     WriteMemo(SaveDialog->selectedFiles().front());
-    if (logMode)
-        WriteEncUsageLog(TickLocalTime);
+    if (logMode && TextWindowReports.writeEncUsageLog)
+        TextWindowReports.writeEncUsageLog(TickLocalTime);
 }
 
 void TDlgFileEdit::SaveRouteList()
@@ -267,7 +266,8 @@ void TDlgFileEdit::SaveRouteList()
         if (FindToolWindow("FormReport") == nullptr)
             return;
         fileType = kListFilePdf;
-        SaveRoutePdf(this, chosen);
+        if (TextWindowReports.saveRoutePdf)
+            TextWindowReports.saveRoutePdf(this, chosen);
         return;
     }
     if (kind == kListFileCsv) {
@@ -290,16 +290,11 @@ void TDlgFileEdit::SaveRouteList()
 void TDlgFileEdit::PrintBtnClick()
 {
     // The route list prints as the route report.
-    if (routeMode && FormReport) {
-        if (FormReport->isVisible() && FormReport->ReportType != kRouteReport)
-            FormReport->hide();
-        FormReport->SetReportType(kRouteReport);
-        FormReport->ButtonPrintClick();
+    if (routeMode && TextWindowReports.printRouteReport && TextWindowReports.printRouteReport())
         return;
-    }
     PrintMemo();
-    if (logMode)
-        WriteEncUsageLog(TickLocalTime);
+    if (logMode && TextWindowReports.writeEncUsageLog)
+        TextWindowReports.writeEncUsageLog(TickLocalTime);
 }
 
 void TDlgFileEdit::PrintMemo()

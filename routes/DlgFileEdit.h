@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <ctime>
+#include <functional>
 #include <vector>
 
 class QFileDialog;
@@ -63,3 +65,15 @@ private:
 };
 
 extern TDlgFileEdit* DlgFileEdit;
+
+// What the text window asks of the route report window and the voyage records; the main window fills it
+// when it is made. Empty members do nothing.
+struct TextWindowReportLinks {
+    // The route list prints as the route report; false (the memo prints) without the report window.
+    std::function<bool()> printRouteReport;
+    // The route list saved as a PDF report.
+    std::function<bool(QWidget* owner, const QString& path)> saveRoutePdf;
+    // The ENC-usage log written anew after the log was saved or printed.
+    std::function<void(const std::tm& local)> writeEncUsageLog;
+};
+extern TextWindowReportLinks TextWindowReports;

@@ -1,8 +1,7 @@
 // The route's spreadsheet table.
 #include "routes/RouteCsvTable.h"
 
-#include "common/GeoTexts.h"
-#include "userdb/UserObjectRecords.h"
+#include "userdb/RouteListPosition.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -69,17 +68,6 @@ std::string DateText(double date)
 }
 
 } // namespace
-
-std::string RouteListPosition(std::int32_t engineUnits, bool longitude)
-{
-    char text[kGeoTextSize];
-    std::string s = FormatLatLon(EngineToFileUnits(engineUnits), text, longitude);
-    if (s.size() > 4)
-        s.erase(4, 1);
-    if (s.size() > 11)
-        s.erase(11, 1);
-    return s;
-}
 
 std::string RouteCsvText(R_typ& route, const std::string& routeNotes, CsvWaypointCount count)
 {

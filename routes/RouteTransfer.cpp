@@ -10,6 +10,7 @@
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
+#include "userdb/RouteReplication.h"
 
 #include <QDir>
 

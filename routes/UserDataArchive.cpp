@@ -18,6 +18,7 @@
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/ShipClock.h"
+#include "userdb/RouteReplication.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"

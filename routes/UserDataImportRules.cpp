@@ -4,6 +4,7 @@
 #include "routes/ArchiveDataFile.h"
 #include "state/ServiceMarkers.h"
 #include "userdb/DlgCopy.h"
+#include "userdb/RouteReplication.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 

@@ -7,7 +7,6 @@
 
 std::string UserFilePath;
 std::string RouteFilePath;
-int ReplicationCountdown = 0;
 int UserDataImportError = 0;
 bool ArchiveOldFormat = false;
 bool TransferArchiveImporting = false;

@@ -21,10 +21,6 @@ extern bool ArchiveOldFormat;
 // Shows the pending import status as its message box and clears it.
 void ReportUserDataImportError();
 
-// Ticks of the ten-second timer until the routes marked for replication are sent to the partner station
-// (0 idle).
-extern int ReplicationCountdown;
-
 // Set by the station file transfer around the import of a transfer archive another station uploaded;
 // ReceivedFromOtherStation: it came from a station other than the partner, so its routes wait to be passed
 // on to the partner instead of counting as taken over.

@@ -6,8 +6,6 @@
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/OperatorKeypad.h"
-#include "routes/StoredWaypointWrite.h"
 #include "routes/WpGridDelegate.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorDataAge.h"
@@ -16,9 +14,11 @@
 #include "state/CursorModes.h"
 #include "state/ManualEblVrm.h"
 #include "state/NumericEntry.h"
+#include "state/PanelEntryMode.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
+#include "userdb/StoredWaypointWrite.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -7,3 +7,5 @@ bool RouteApplyPending = false;
 bool RouteGeometryMarker = false;
 bool StandbyModeTicked = false;
 bool RouteDeleteToolActive = false;
+std::int32_t LastActiveRouteId = 0;
+WaypointEditorLinks WaypointEditor;

@@ -1,7 +1,11 @@
-// Route command state of the main window that route computation and monitoring read.
+// Route command state of the main window that route computation, monitoring and the object windows read,
+// and the waypoint editor's hooks.
 #pragma once
 
 #include "platform/geodesy/GeoTypes.h"
+
+#include <cstdint>
+#include <functional>
 
 // The chart cursor's position; while a route is drawn it is the route's trailing point.
 extern GeoPoint CursorPosition;
@@ -15,3 +19,16 @@ extern bool RouteGeometryMarker;
 extern bool StandbyModeTicked;
 // The route delete tool is active.
 extern bool RouteDeleteToolActive;
+// Id of the route last made active; cleared when that route is deleted.
+extern std::int32_t LastActiveRouteId;
+
+// The waypoint editor window, when there is one: it recomputes and lists the route (UpdateRoute), ticks its
+// "edit" box (ckEditWp) and follows a waypoint with its grid row. Empty members do nothing; the route
+// commands compute the route's geometry in any case.
+struct WaypointEditorLinks {
+    std::function<void(bool recompute)> updateRoute;
+    std::function<void(bool ticked)> setEditTicked;
+    std::function<void(int row)> setGridRow;
+    std::function<bool()> shown;
+};
+extern WaypointEditorLinks WaypointEditor;

@@ -1,6 +1,5 @@
 #include "targets/ArpaDlg.h"
 
-#include "overlays/TargetSymbols.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
 #include "state/SetupParameters.h"
@@ -545,16 +544,6 @@ void TArpaDlg::hideEvent(QHideEvent* event)
         FreeTargetSlot(ShownTarget);
         RequestRedraw();
     }
-}
-
-void FillTargetWindowInputs(TargetDrawInputs& in)
-{
-    if (!ArpaDlg || !ArpaDlg->isVisible() || !ValidSlot(ShownTarget))
-        return;
-    in.dialogVisible = true;
-    in.dialogSlot = ShownTarget;
-    in.dialogSecondSlot = ArpaDlg->ShownAisTwin;
-    in.dialogShowsCpa = ArpaDlg->ckCPA->isVisible() && ArpaDlg->ckCPA->isChecked();
 }
 
 void ShowTargetWindow(int slot)

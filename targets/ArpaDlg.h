@@ -127,9 +127,5 @@ private:
 
 extern TArpaDlg* ArpaDlg;
 
-struct TargetDrawInputs;
-// What the chart's target layer marks of the window: the shown slot, its twin and its CPA point.
-void FillTargetWindowInputs(TargetDrawInputs& in);
-
 // Makes `slot` the shown target and shows it in the target data window (when the program has one).
 void ShowTargetWindow(int slot);

@@ -1,6 +1,6 @@
 // The target window's on-screen keyboard: below the pages while a message is written or the own voyage
 // data are edited, typing into the field the operator entered.
-#include "routes/generation/OnScreenKeyboard.h"
+#include "common/OnScreenKeyboard.h"
 #include "targets/ArpaDlg.h"
 
 #include <QApplication>

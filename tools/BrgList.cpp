@@ -11,7 +11,7 @@
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/TextWindowRequest.h"
+#include "routes/TextWindowRequest.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "state/ToolWindowLookup.h"
 #include "overlays/ViewOverlayContext.h"

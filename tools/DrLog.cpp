@@ -2,7 +2,7 @@
 
 #include "common/Crc32.h"
 #include "common/GeoTexts.h"
-#include "mainwindow/VoyageLogChoices.h"
+#include "voyage/VoyageLogChoices.h"
 #include "platform/geodesy/cmgbase.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The important line's position list.
 #include "userdb/LineListing.h"
 
-#include "routes/RouteCsvTable.h"
+#include "userdb/RouteListPosition.h"
 #include "userdb/UserObjectRecords.h"
 #include "userdb/UserPointStore.h"
 

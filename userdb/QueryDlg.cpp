@@ -4,27 +4,25 @@
 
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
+#include "common/OnScreenKeyboard.h"
 #include "mainwindow/ChartPick.h"
-#include "mainwindow/OperatorKeypad.h"
-#include "mainwindow/RouteEntryState.h"
 #include "overlays/CM93Inspector.h"
-#include "overlays/ObjPic.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/win/Cp1252.h"
-#include "routes/ArchiveDataFile.h"
-#include "routes/UserDataState.h"
-#include "routes/generation/OnScreenKeyboard.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartQuery.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
+#include "state/PanelEntryMode.h"
+#include "state/RouteCommandState.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/ObjectInfoText.h"
 #include "userdb/RouteNoteMemory.h"
+#include "userdb/RouteReplication.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"
@@ -55,6 +53,7 @@
 #include <cstring>
 
 TQueryDlg* QueryDlg = nullptr;
+ObjectPictureViewerLinks ObjectPictureViewer;
 
 namespace {
 
@@ -464,8 +463,7 @@ void TQueryDlg::FillPastTrackPoint()
 
 void TQueryDlg::FormHide()
 {
-    if (ObjPic && ObjPic->isVisible())
-        ObjPic->hide();
+    CallHook(ObjectPictureViewer.hide);
     StoreInfo();
     QCursor::setPos(cursorBefore_);
     if (QWidget* entry = FindToolWindow("PositionDlg"); entry && entry->isVisible())
@@ -591,7 +589,7 @@ void TQueryDlg::QueryBtnClick()
 void TQueryDlg::FileBtnClick()
 {
     if (!PictureFile.empty()) {
-        if (ObjPic && ObjPic->ShowPictureFile(FromCp1252(PictureFile), FromCp1252(PictureFile), true))
+        if (ObjectPictureViewer.show && ObjectPictureViewer.show(FromCp1252(PictureFile)))
             return;
         ShowMessageBox(this, QStringLiteral("Missing or invalid picture file!"),
                        QStringLiteral("Removing invalid Picture link"), MB_OK | MB_ICONWARNING);

@@ -9,8 +9,10 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class OnScreenKeyboard;
 class QCheckBox;
@@ -108,3 +110,11 @@ private:
 };
 
 extern TQueryDlg* QueryDlg;
+
+// The picture viewer the window shows an object's linked picture in; the viewer fills it when it is made.
+// show: false when the file is not a picture.
+struct ObjectPictureViewerLinks {
+    std::function<bool(const QString& path)> show;
+    std::function<void()> hide;
+};
+extern ObjectPictureViewerLinks ObjectPictureViewer;

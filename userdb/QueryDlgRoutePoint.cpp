@@ -1,11 +1,11 @@
 // The information window's "Warning before wp." of a route's waypoint or critical point, and the critical
 // point made from a picked leg: shown from the store, written to the store and to the route in memory.
-#include "routes/StoredWaypointWrite.h"
 #include "state/ChartQuery.h"
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/RoutePointWarning.h"
+#include "userdb/StoredWaypointWrite.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 

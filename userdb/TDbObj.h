@@ -53,6 +53,7 @@ public:
     void ClearSelectedTracks();
     void StoreTargetTrack(Arpa_typ& target);
 
+    // Drawn with the chart overlays (overlays/UserObjectPasses.h has the passes of a redraw).
     // One pass over the objects of the mode's kind (mode = kind + 100 x operation): draw, pick, delete or
     // choose. The canvas may be null for passes that only test the cursor.
     void DrawObjects(QPainter* canvas, int mode);

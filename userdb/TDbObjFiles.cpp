@@ -1,10 +1,10 @@
 // Object ids, deletion and rebuilding of the user-object files.
 #include "userdb/TDbObj.h"
 
-#include "app/RouteIdBase.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
-#include "targets/TrackDialogState.h"
+#include "userdb/RouteIdBase.h"
+#include "userdb/TrackDialogState.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
 

@@ -5,8 +5,8 @@
 #include "sensors/OwnShipSensorState.h"
 #include "state/EventMarkFlag.h"
 #include "state/SetupParameters.h"
+#include "state/TargetRecord.h"
 #include "state/TickClock.h"
-#include "targets/TargetTable.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
 

@@ -1,32 +1,12 @@
-// Drawing and picking of the mariner's objects: what the passes read from the main window and what they
-// leave for it (the picked object, the drawn length), and the pick and delete entry points of the cursor.
+// What the drawing and picking passes of the mariner's objects read from the main window and what they
+// leave for it: the picked object, the display settings and filter, the drawn length.
 #pragma once
 
-#include "common/Colours.h"
 #include "common/ScreenTypes.h"
-#include "overlays/OverlayContext.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class QPainter;
-
-// Pass mode = kind + 100 x operation.
-constexpr int kPassPlain = 0;
-constexpr int kPassFull = 1;
-constexpr int kPassQuiet = 2;
-constexpr int kPassDelete = 3;
-constexpr int kPassPick = 4;
-
-// Pick distance in pixels, on both axes.
-constexpr int kPickPixels = 10;
-
-// The chart the passes draw on: the view's conversion and metrics, and the chart scale (0 = no chart).
-struct UserObjectView {
-    OverlayContext view;
-    double chartScale = 0.0;
-};
 
 // The cursor action's state, shared with the main window (GUI thread).
 struct UserObjectPickState {
@@ -83,14 +63,6 @@ constexpr std::uint32_t ColourMaskBit(int colour)
     return colour >= 1 && colour <= 6 ? 1u << (colour - 1) : 0u;
 }
 
-// Colours of the user objects in the current scheme: one per type units digit (1 to 9) and the named ones.
-struct UserObjectColourSet {
-    TColor byType[10] = {};
-    TColor track = 0, route = 0, highlight = 0, label = 0, dimmedRoute = 0, panel = 0, importantLine = 0;
-};
-// Taken from the user colour table and the drawing colours of the current palette.
-UserObjectColourSet CurrentUserObjectColours();
-
 // What the last DrawObject left: points drawn (-1 when none) and their summed length in NM.
 extern int DrawnPointCount;
 extern double DrawnLength;
@@ -104,18 +76,3 @@ extern std::vector<std::string> SelectionListLines;
 
 // A redraw asked for by a pass (reason 2 or 3); the overlay painter clears it.
 extern int UserObjectRedrawReason;
-
-// Sets the chart of the following passes.
-void SetUserObjectView(const UserObjectView& view);
-const UserObjectView& CurrentUserObjectView();
-
-// The cursor's pick: the object under the cursor copied into PickedObjectRecord (with its point index).
-// Returns the kind picked, 0 when nothing lies within 10 pixels. The buffer's route is tried first.
-int PickUserObjectAt(TPoint cursor);
-// Deletes the object under the cursor; returns its kind, 0 when none was deleted.
-int DeleteUserObjectAt(TPoint cursor);
-// Chooses the stored route under the cursor into the route buffer; true when one was chosen.
-bool ChooseRouteAt(TPoint cursor);
-
-// The overlay painter's passes of one chart redraw, in their order.
-void DrawUserObjectPasses(QPainter& canvas);

@@ -781,6 +781,17 @@ bool SaveRoutePdf(QWidget* owner, const QString& path)
     return saved;
 }
 
+bool PrintRouteReport()
+{
+    if (!FormReport)
+        return false;
+    if (FormReport->isVisible() && FormReport->ReportType != kRouteReport)
+        FormReport->hide();
+    FormReport->SetReportType(kRouteReport);
+    FormReport->ButtonPrintClick();
+    return true;
+}
+
 // ---- charts options ----
 
 void TFormReport::FillChartsDatabases()

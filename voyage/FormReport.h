@@ -122,5 +122,7 @@ QWidget* CreateFormReport();
 // The route as a PDF report: the report window shows the route report and saves it; a failure while the
 // window is hidden speaks in a "Save failed" box. False without the window or when the save fails.
 bool SaveRoutePdf(QWidget* owner, const QString& path);
+// Prints the route report through the report window; false without the window.
+bool PrintRouteReport();
 // Gives the report window the standard colours: window text, window and button face.
 void PassReportColours();

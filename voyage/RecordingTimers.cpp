@@ -1,8 +1,8 @@
 // The recorders on the main window's timers.
 #include "voyage/RecordingTimers.h"
 
-#include "app/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
+#include "sensors/SelectedPositionSource.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"

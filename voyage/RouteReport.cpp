@@ -2,8 +2,8 @@
 #include "voyage/RouteReport.h"
 
 #include "common/GeoTexts.h"
-#include "routes/RouteCsvTable.h"
 #include "state/RouteRecords.h"
+#include "userdb/RouteListPosition.h"
 
 #include <QDateTime>
 #include <QDir>

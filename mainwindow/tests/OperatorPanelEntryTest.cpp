@@ -5,6 +5,7 @@
 #include "mainwindow/KeyboardLeds.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "mainwindow/PanelEntry.h"
+#include "state/PanelEntryMode.h"
 
 #include <QKeyEvent>
 

@@ -13,6 +13,7 @@
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
+#include "userdb/RouteReplication.h"
 #include "userdb/UserPointStore.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The automatic route generation window: controls, showing and hiding, the stop list and its buttons.
 #include "routes/windows/CRoutesDlg.h"
 #include "common/NamedControl.h"
-#include "routes/generation/OnScreenKeyboard.h"
+#include "common/OnScreenKeyboard.h"
 
 #include "app/Form1.h"
 #include "chartengine/MapView.h"

@@ -10,7 +10,6 @@
 #include "platform/win/Cp1252.h"
 #include "routes/DrawnRoutePoint.h"
 #include "routes/RouteMonitoringState.h"
-#include "routes/StoredWaypointWrite.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowState.h"
@@ -18,6 +17,7 @@
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
 #include "state/ToolWindowLookup.h"
+#include "userdb/StoredWaypointWrite.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 

@@ -3,7 +3,7 @@
 #include "mainwindow/AutoMode.h"
 #include "platform/win/Cp1252.h"
 #include "routes/windows/CRoutesDlg.h"
-#include "routes/generation/OnScreenKeyboard.h"
+#include "common/OnScreenKeyboard.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowState.h"
 

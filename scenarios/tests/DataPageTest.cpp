@@ -6,6 +6,7 @@
 #include "platform/vcl/SaveDialog.h"
 #include "routes/RouteTransfer.h"
 #include "routes/UserDataState.h"
+#include "userdb/RouteReplication.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"

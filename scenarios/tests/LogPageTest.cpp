@@ -3,7 +3,7 @@
 // stop, and the AIS register and screenshot buttons.
 #include "alerts/AlarmManager.h"
 #include "common/SystemValues.h"
-#include "mainwindow/TextWindowRequest.h"
+#include "routes/TextWindowRequest.h"
 #include "platform/win/ProgramFolder.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/OwnShipSensorState.h"

@@ -7,6 +7,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/ArchiveDataFile.h"
+#include "userdb/RouteReplication.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"

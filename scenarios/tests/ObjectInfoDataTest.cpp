@@ -2,8 +2,8 @@
 // waypoint, the track being recorded or a mariner's symbol shows the lengths, lanes and times the object has.
 #include "scenarios/fixture/RouteBarFixture.h"
 
-#include "mainwindow/OperatorKeypad.h"
 #include "state/ChartQuery.h"
+#include "state/PanelEntryMode.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/UserPointStore.h"

@@ -9,6 +9,7 @@
 #include "userdb/windows/DbObjDlg.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/RoutePointStore.h"
+#include "overlays/UserObjectPasses.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserPointStore.h"
 

@@ -6,7 +6,7 @@
 #include "state/UiColours.h"
 #include "common/Colours.h"
 #include "state/CursorModes.h"
-#include "mainwindow/OperatorKeypad.h"
+#include "state/PanelEntryMode.h"
 #include "mainwindow/PositionDlg.h"
 #include "mainwindow/PositionEntryText.h"
 #include "mainwindow/RouteEntryState.h"

@@ -21,6 +21,7 @@
 #include "overlays/ChartComposition.h"
 #include "overlays/LiveOverlaySteps.h"
 #include "overlays/StaticOverlays.h"
+#include "routes/DlgFileEdit.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteRecomputedHook.h"
 #include "senc/DravnSyncManager.h"
@@ -38,6 +39,7 @@
 #include "targets/ExternalObjectSentences.h"
 #include "targets/TargetHooks.h"
 #include "tools/NavtexDlg.h"
+#include "userdb/QueryDlg.h"
 #include "weather/windows/WeatherDlg2.h"
 
 #include <set>
@@ -188,6 +190,15 @@ std::vector<HookEntry> DisplayProgramHooks()
     for (HookEntry e :
          {HOOK("WaypointEditorLinks", wp, updateRoute), HOOK("WaypointEditorLinks", wp, setEditTicked),
           HOOK("WaypointEditorLinks", wp, setGridRow), HOOK("WaypointEditorLinks", wp, shown)})
+        h.push_back(e);
+    const TextWindowReportLinks& text = TextWindowReports;
+    for (HookEntry e : {HOOK("TextWindowReportLinks", text, printRouteReport),
+                        HOOK("TextWindowReportLinks", text, saveRoutePdf),
+                        HOOK("TextWindowReportLinks", text, writeEncUsageLog)})
+        h.push_back(e);
+    const ObjectPictureViewerLinks& pictures = ObjectPictureViewer;
+    for (HookEntry e :
+         {HOOK("ObjectPictureViewerLinks", pictures, show), HOOK("ObjectPictureViewerLinks", pictures, hide)})
         h.push_back(e);
     const BearingToolServices& brg = BearingToolHooks;
     for (HookEntry e :

@@ -4,11 +4,11 @@
 
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/OperatorKeypad.h"
 #include "overlays/ObjPic.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "state/ChartViews.h"
+#include "state/PanelEntryMode.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"

@@ -4,7 +4,7 @@
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "devtools/demohome/DemoHome.h"
-#include "mainwindow/VoyageLogChoices.h"
+#include "voyage/VoyageLogChoices.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
 #include "voyage/windows/AisDbDlg.h"

@@ -10,7 +10,7 @@
 #include "mainwindow/RouteEntryState.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/SetupMenus.h"
-#include "mainwindow/TextWindowRequest.h"
+#include "routes/TextWindowRequest.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/vcl/IniFile.h"

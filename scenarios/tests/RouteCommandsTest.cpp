@@ -4,6 +4,7 @@
 // none. Beside it the bar's smaller commands: closing with route 2 loaded, the swap question, the copy of
 // a reversed route, undo without a snapshot, the report title and the pick button's right click.
 #include "scenarios/fixture/RouteBarFixture.h"
+#include "userdb/RouteReplication.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteSnapshotState.h"
 #include "routes/UserDataState.h"
+#include "userdb/RouteReplication.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"

@@ -9,7 +9,7 @@
 #include "platform/vcl/IniFile.h"
 #include "routes/CRoutesManager.h"
 #include "routes/windows/CRoutesDlg.h"
-#include "routes/generation/OnScreenKeyboard.h"
+#include "common/OnScreenKeyboard.h"
 #include "safety/DangerClassification.h"
 
 #include <QComboBox>

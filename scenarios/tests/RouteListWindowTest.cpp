@@ -4,7 +4,7 @@
 
 #include "common/ScaleControls.h"
 #include "mainwindow/RouteEntryState.h"
-#include "mainwindow/TextWindowRequest.h"
+#include "routes/TextWindowRequest.h"
 #include "routes/DlgFileEdit.h"
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"

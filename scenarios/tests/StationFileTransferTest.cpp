@@ -7,6 +7,7 @@
 #include "routes/UserDataFlags.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
+#include "userdb/RouteReplication.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"

@@ -13,6 +13,7 @@
 #include "routes/ArchiveDataFile.h"
 #include "routes/UserDataArchive.h"
 #include "routes/UserDataState.h"
+#include "userdb/RouteReplication.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
 #include "userdb/UserDatabase.h"

@@ -10,6 +10,7 @@
 #include "platform/vcl/Timers.h"
 #include "routes/UserDataState.h"
 #include "sensors/NavtexStore.h"
+#include "userdb/RouteReplication.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 #include "state/StartupSteps.h"

@@ -6,6 +6,7 @@
 #include "mainwindow/AutoMode.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/windows/SymbDlg.h"
+#include "overlays/UserObjectPasses.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QCheckBox>

@@ -12,7 +12,7 @@
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/AisStaticReport.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "mainwindow/TextWindowRequest.h"
+#include "routes/TextWindowRequest.h"
 #include "overlays/ChartDataState.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"

@@ -13,10 +13,10 @@
 #include "state/SetupParameters.h"
 #include "state/ShipClock.h"
 #include "state/ToolWindowLookup.h"
-#include "targets/TrackDialogState.h"
 #include "targets/TrackSoundingsExport.h"
 #include "userdb/SelectionDatePicker.h"
 #include "userdb/TDbObj.h"
+#include "userdb/TrackDialogState.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 
 #include "common/GeoTexts.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/VoyageLogChoices.h"
+#include "voyage/VoyageLogChoices.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "tools/LopTable.h"

@@ -2,7 +2,7 @@
 // pixels and the DR log's entries.
 #include "common/Crc32.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "mainwindow/VoyageLogChoices.h"
+#include "voyage/VoyageLogChoices.h"
 #include "platform/geodesy/cmgbase.h"
 #include "tools/DrLog.h"
 #include "tools/EstimatedPosition.h"

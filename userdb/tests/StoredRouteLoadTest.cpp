@@ -1,68 +1,13 @@
 // Stored routes loaded into the route buffer: forward and reversed, notes, great circles, extra points,
-// joined to a route in the buffer, and loaded by the drawing pass of the requested route.
-#include "userdb/tests/UserDbFixture.h"
+// joined to a route in the buffer.
+#include "userdb/tests/StoredRouteFixture.h"
 
-#include "common/NavGeometry.h"
-#include "platform/geodesy/cmgbase.h"
-#include "state/RouteRecords.h"
 #include "state/StartupSteps.h"
 #include "userdb/StoredRouteLoad.h"
-#include "userdb/UserObjectDrawing.h"
-
-#include <QImage>
-#include <QPainter>
 
 #include <cmath>
 
 namespace {
-
-struct Wp {
-    Wp(double lonDeg, double latDeg, std::uint16_t leg = 0, std::string text = {})
-        : lon(lonDeg), lat(latDeg), legType(leg), notes(std::move(text))
-    {
-    }
-    double lon, lat;
-    std::uint16_t legType;
-    std::string notes;
-};
-
-class StoredRouteLoadTest : public UserDbFixture {
-protected:
-    void SetUp() override
-    {
-        UserDbFixture::SetUp();
-        Open();
-        ClearRoute(PrimaryRoute);
-        CurrentRoute = &PrimaryRoute;
-        SetupParameters.safety_depth = 10;
-        SetupParameters.ag_world = false;
-    }
-
-    void StoreRoute(std::int32_t id, const std::vector<Wp>& wps, const char* name = "Channel")
-    {
-        UserObjectRecord r =
-            Object(kObjRoute, id, DegreesToFileUnits(wps[0].lat), DegreesToFileUnits(wps[0].lon), name);
-        r.type = 2;
-        r.count = static_cast<std::uint16_t>(wps.size());
-        r.length = 123;
-        ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
-        std::uint16_t n = 0;
-        for (const Wp& w : wps) {
-            ObjectPointRecord p = Point(id, ++n, DegreesToFileUnits(w.lat), DegreesToFileUnits(w.lon));
-            p.windDirection = w.legType;
-            p.sog = 25;        // lane 0.25 NM
-            p.windSpeed = 120; // 12.0 kn
-            if (n == 1)
-                p.cog = 10; // checked with a safety depth of 10 m
-            ASSERT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);
-            if (!w.notes.empty())
-                DbObj.SaveObjectNotes(id, n, w.notes);
-        }
-    }
-
-    static double Lon(const WP_typ& w) { return nrm2deg(w.lon); }
-    static double Lat(const WP_typ& w) { return nrm2deg(w.lat); }
-};
 
 TEST_F(StoredRouteLoadTest, RetourGivesTheWaypointsReversedWithTheirCoursesRecomputed)
 {
@@ -178,30 +123,6 @@ TEST_F(StoredRouteLoadTest, AppendingAtWaypoint5ReplacesWaypoints5Onward)
     EXPECT_NEAR(Lon(PrimaryRoute.wp[6]), 10.8, 1e-6);
     EXPECT_STREQ(PrimaryRoute.name2, "East leg list text that is lon");
     EXPECT_NEAR(PrimaryRoute.wp[4].course, 90.0, 0.5);
-}
-
-TEST_F(StoredRouteLoadTest, TheDrawingPassOfTheRequestedRouteLoadsIt)
-{
-    StoreRoute(5, {{10.0, 54.0}, {10.05, 54.0}, {10.05, 54.05}});
-    RequestStoredRoute(PrimaryRoute, 5, false, "");
-    OverlayContext view;
-    view.chartRect = {0, 0, 200, 200};
-    view.geoToPoint = [](const GeoPoint& g) {
-        return TPoint{static_cast<int>(std::lround((nrm2deg(g.lon) - 10.0) * 2000)),
-                      static_cast<int>(std::lround((54.1 - nrm2deg(g.lat)) * 2000))};
-    };
-    view.pointToGeo = [](const TPoint& p) {
-        return GeoPoint{deg2nrm(10.0 + p.x / 2000.0), deg2nrm(54.1 - p.y / 2000.0)};
-    };
-    SetUserObjectView({view, 20000.0});
-    QImage image(200, 200, QImage::Format_RGB32);
-    QPainter p(&image);
-    DbObj.DrawObjects(&p, 2);
-    EXPECT_FALSE(PrimaryRoute.loadRequest);
-    ASSERT_EQ(PrimaryRoute.count, 3);
-    EXPECT_EQ(PrimaryRoute.wp[1].screenPos[0], 100);
-    EXPECT_EQ(PrimaryRoute.wp[2].screenPos[1], 100);
-    EXPECT_EQ(PrimaryRoute.mode, kRouteReady);
 }
 
 TEST_F(StoredRouteLoadTest, AnotherSafetyDepthAsksForANewCheck)

@@ -3,7 +3,7 @@
 
 #include "platform/geodesy/cmgbase.h"
 #include "state/EventMarkFlag.h"
-#include "targets/TargetTable.h"
+#include "state/TargetRecord.h"
 #include "userdb/TrackRefresh.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The four user-object files at start-up, objects with points and notes, ids and deletion.
 #include "userdb/tests/UserDbFixture.h"
 
-#include "app/RouteIdBase.h"
-#include "targets/TrackDialogState.h"
+#include "userdb/RouteIdBase.h"
+#include "userdb/TrackDialogState.h"
 
 #include <filesystem>
 #include <fstream>

@@ -3,7 +3,7 @@
 
 #include "app/Form1.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/TextWindowRequest.h"
+#include "routes/TextWindowRequest.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowCommands.h"
 #include "overlays/UserObjectLayer.h"

@@ -3,10 +3,10 @@
 #include "voyage/RecordingTimers.h"
 #include "devtools/testsupport/ByValue.h"
 
-#include "app/OwnShipUpdate.h"
 #include "common/SystemValues.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "sensors/OwnShipSensorState.h"
+#include "sensors/SelectedPositionSource.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
@@ -33,7 +33,7 @@ protected:
         ReplayMainWindowSource = nullptr;
         ReplayActive = false;
         PositioningRunning = false;
-        ResetOwnShipUpdate();
+        ResetSelectedPositionSource();
     }
 
     void TearDown() override

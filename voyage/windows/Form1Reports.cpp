@@ -1,7 +1,10 @@
-// Reports: the report window's options and colours at start, and its once-a-second poll of the workers.
+// Reports: the report window's options and colours at start, the text window's links to it and to the
+// ENC-usage log, and its once-a-second poll of the workers.
 #include "app/Form1.h"
 #include "common/Colours.h"
+#include "routes/DlgFileEdit.h"
 #include "state/MainIniValues.h"
+#include "voyage/EncUsage.h"
 #include "voyage/FormReport.h"
 
 namespace {
@@ -25,6 +28,9 @@ void TForm1::CreateReports()
     MainWindowIni.chartsReportLastDbName = "ENC";
     MainWindowIni.chartsReportOfficialOnly = true;
     MainWindowIni.chartsReportAllScales = true;
+    TextWindowReports.printRouteReport = PrintRouteReport;
+    TextWindowReports.saveRoutePdf = SaveRoutePdf;
+    TextWindowReports.writeEncUsageLog = WriteEncUsageLog;
 }
 
 void TForm1::LoadReportsInitials()

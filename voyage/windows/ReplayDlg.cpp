@@ -7,7 +7,6 @@
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
 #include "mainwindow/ToolBarButtons.h"
-#include "mainwindow/VoyageLogChoices.h"
 #include "platform/win/Cp1252.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
@@ -17,6 +16,7 @@
 #include "targets/TargetTable.h"
 #include "voyage/ReplayApply.h"
 #include "state/ReplayState.h"
+#include "voyage/VoyageLogChoices.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

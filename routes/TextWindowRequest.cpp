@@ -1,5 +1,5 @@
 // The text window's opening request.
-#include "mainwindow/TextWindowRequest.h"
+#include "routes/TextWindowRequest.h"
 
 #include "routes/DlgFileEdit.h"
 

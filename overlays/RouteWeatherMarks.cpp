@@ -1,4 +1,4 @@
-#include "weather/RouteWeatherMarks.h"
+#include "overlays/RouteWeatherMarks.h"
 
 #include "state/UiColours.h"
 #include "overlays/OverlayContext.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kSolidLine = 0;
+constexpr int kMarkStyle = 0; // solid
 constexpr int kMarkWidth = 5;
 
 } // namespace
@@ -33,6 +33,6 @@ void DrawRouteWeatherMarks(QPainter& canvas, const OverlayContext& view, const s
         const TPoint to = view.Screen(GeoPoint{points[i + 1].lon, points[i + 1].lat});
         if (from.x == to.x && from.y == to.y)
             continue;
-        DrawStyledLine(canvas, colour, kSolidLine, kMarkWidth, from, to);
+        DrawStyledLine(canvas, colour, kMarkStyle, kMarkWidth, from, to);
     }
 }

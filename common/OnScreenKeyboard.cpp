@@ -1,4 +1,4 @@
-#include "routes/generation/OnScreenKeyboard.h"
+#include "common/OnScreenKeyboard.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "userdb/RouteBufferPoints.h"
+#include "overlays/RouteBufferPoints.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 #include "userdb/tests/UserDbFixture.h"
 
 #include "common/NavGeometry.h"
+#include "overlays/UserObjectPasses.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/DrawingColours.h"
 #include "state/RouteRecords.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr double kCentreLon = 10.0;
 constexpr double kCentreLat = 54.0;
-constexpr double kPixelsPerNm = 10.0;
+constexpr double kViewPixelsPerNm = 10.0;
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 
@@ -28,48 +29,49 @@ std::int32_t FileDeg(double degrees)
     return DegreesToFileUnits(degrees);
 }
 
-// A local projection: kPixelsPerNm pixels per minute of latitude around the centre.
+// A local projection: kViewPixelsPerNm pixels per minute of latitude around the centre.
 OverlayContext TestView()
 {
     OverlayContext v;
     v.chartRect = {0, 0, kWidth, kHeight};
-    v.pixelsPerNm = kPixelsPerNm;
+    v.pixelsPerNm = kViewPixelsPerNm;
     v.scaleStepIndex = 6;
     const double cosLat = std::cos(kCentreLat * M_PI / 180);
     v.geoToPoint = [=](const GeoPoint& g) {
-        const double x = kWidth / 2.0 + (nrm2deg(g.lon) - kCentreLon) * 60 * kPixelsPerNm * cosLat;
-        const double y = kHeight / 2.0 - (nrm2deg(g.lat) - kCentreLat) * 60 * kPixelsPerNm;
+        const double x = kWidth / 2.0 + (nrm2deg(g.lon) - kCentreLon) * 60 * kViewPixelsPerNm * cosLat;
+        const double y = kHeight / 2.0 - (nrm2deg(g.lat) - kCentreLat) * 60 * kViewPixelsPerNm;
         return TPoint{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
     };
     v.pointToGeo = [=](const TPoint& p) {
-        const double lon = kCentreLon + (p.x - kWidth / 2.0) / (60 * kPixelsPerNm * cosLat);
-        const double lat = kCentreLat - (p.y - kHeight / 2.0) / (60 * kPixelsPerNm);
+        const double lon = kCentreLon + (p.x - kWidth / 2.0) / (60 * kViewPixelsPerNm * cosLat);
+        const double lat = kCentreLat - (p.y - kHeight / 2.0) / (60 * kViewPixelsPerNm);
         return GeoPoint{deg2nrm(lon), deg2nrm(lat)};
     };
     return v;
 }
 
 // The geographic position of a pixel of the test view, in degrees.
-struct Deg {
+struct PixelDegrees {
     double lon, lat;
 };
-Deg AtPixel(int x, int y)
+PixelDegrees AtPixel(int x, int y)
 {
     const GeoPoint g = TestView().Geo({x, y});
     return {nrm2deg(g.lon), nrm2deg(g.lat)};
 }
 
-QRgb Rgb(TColor c)
+QRgb ObjectRgb(TColor c)
 {
     return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-int CountNear(const QImage& image, int x, int y, int d, TColor c)
+int CountNearColour(const QImage& image, int x, int y, int d, TColor c)
 {
     int n = 0;
     for (int yy = y - d; yy <= y + d; ++yy)
         for (int xx = x - d; xx <= x + d; ++xx)
-            n += image.rect().contains(xx, yy) && (image.pixel(xx, yy) & 0xFFFFFF) == (Rgb(c) & 0xFFFFFF);
+            n += image.rect().contains(xx, yy) &&
+                 (image.pixel(xx, yy) & 0xFFFFFF) == (ObjectRgb(c) & 0xFFFFFF);
     return n;
 }
 
@@ -103,8 +105,8 @@ protected:
     void Store(std::uint16_t kind, std::int32_t id, std::uint16_t type, std::vector<TPoint> pixels,
                const char* name = "", bool area = false, std::uint16_t count = 0)
     {
-        const Deg first = AtPixel(pixels.front().x, pixels.front().y);
-        const Deg last = AtPixel(pixels.back().x, pixels.back().y);
+        const PixelDegrees first = AtPixel(pixels.front().x, pixels.front().y);
+        const PixelDegrees last = AtPixel(pixels.back().x, pixels.back().y);
         UserObjectRecord r = Object(kind, id, FileDeg(first.lat), FileDeg(first.lon), name);
         r.lastLat = FileDeg(last.lat);
         r.lastLon = FileDeg(last.lon);
@@ -115,7 +117,7 @@ protected:
             return;
         std::uint16_t n = 0;
         for (const TPoint& px : pixels) {
-            const Deg d = AtPixel(px.x, px.y);
+            const PixelDegrees d = AtPixel(px.x, px.y);
             ObjectPointRecord p = Point(id, ++n, FileDeg(d.lat), FileDeg(d.lon));
             p.areaMark = area ? kAreaPointMark : 0;
             ASSERT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);
@@ -172,13 +174,13 @@ TEST_F(UserObjectDrawingTest, EachKindIsDrawnInItsColour)
         {"rectangle side", 290, 210, c.byType[7]},
     };
     for (const Case& k : cases)
-        EXPECT_GT(CountNear(image, k.x, k.y, 3, k.colour), 0) << k.what;
+        EXPECT_GT(CountNearColour(image, k.x, k.y, 3, k.colour), 0) << k.what;
     // Nothing drawn where there is no object.
-    EXPECT_EQ(CountNear(image, 200, 280, 8, c.track), 0);
+    EXPECT_EQ(CountNearColour(image, 200, 280, 8, c.track), 0);
 
     // The track button up hides tracks.
     UserDrawSettings.trackButton = false;
-    EXPECT_EQ(CountNear(Draw(), 110, 40, 3, c.track), 0);
+    EXPECT_EQ(CountNearColour(Draw(), 110, 40, 3, c.track), 0);
 }
 
 TEST_F(UserObjectDrawingTest, NoChartDrawsNothing)
@@ -186,7 +188,7 @@ TEST_F(UserObjectDrawingTest, NoChartDrawsNothing)
     Store(kObjLine, 10001, 2, {{220, 40}, {300, 40}});
     SetUserObjectView({TestView(), 0.0});
     QImage image = Draw();
-    EXPECT_EQ(CountNear(image, 260, 40, 3, CurrentUserObjectColours().byType[2]), 0);
+    EXPECT_EQ(CountNearColour(image, 260, 40, 3, CurrentUserObjectColours().byType[2]), 0);
 }
 
 TEST_F(UserObjectDrawingTest, PickingWithinTenPixelsOnBothAxes)
@@ -256,7 +258,7 @@ TEST_F(UserObjectDrawingTest, PlainRedrawRepairsCountsAndDropsDegenerateLines)
     EXPECT_FALSE(Exists(kObjLine, 10003));
 
     // A point added to the repaired line: the count no longer matches and is repaired, the line stays.
-    const Deg d = AtPixel(200, 260);
+    const PixelDegrees d = AtPixel(200, 260);
     ObjectPointRecord extra = Point(10001, 4, FileDeg(d.lat), FileDeg(d.lon));
     ASSERT_EQ(UserIsam.AddRecord(kPointFile, &extra), kIsamOk);
     Draw();

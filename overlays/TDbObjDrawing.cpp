@@ -1,28 +1,29 @@
 // Drawing and picking the mariner's objects, kind by kind: one pass over the object file per kind, each
 // object's points read in batches, converted through the chart view, drawn, hit-tested and repaired.
-#include "userdb/TDbObj.h"
+#include "overlays/UserObjectPasses.h"
 
 #include "common/NavGeometry.h"
-#include "mainwindow/RouteBarState.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/RingsAndMarks.h"
+#include "overlays/RouteBufferPoints.h"
 #include "overlays/UserLineShape.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
 #include "state/ChartQuery.h"
 #include "state/CursorModes.h"
 #include "state/DrawingColours.h"
+#include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/UiColours.h"
 #include "userdb/CurrentUserObject.h"
 #include "userdb/ObjectLabelText.h"
-#include "userdb/RouteBufferPoints.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/RouteSelectRows.h"
 #include "userdb/StoredRouteLoad.h"
+#include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"
 
@@ -35,17 +36,6 @@
 #include <numbers>
 
 using namespace overlaydraw;
-
-UserObjectPickState UserPick;
-UserObjectDrawSettings UserDrawSettings;
-UserObjectFilterState UserObjectFilter;
-int DrawnPointCount = -1;
-double DrawnLength = 0.0;
-int DrawnTrackCount = 0;
-double DrawnTrackLength = 0.0;
-int SelectionListState = 0;
-std::vector<std::string> SelectionListLines;
-int UserObjectRedrawReason = 0;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "userdb/UserObjectCursorHooks.h"
+#include "overlays/UserObjectCursorHooks.h"
 
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"

@@ -1,5 +1,5 @@
 // Writing edited waypoints back to the stored route.
-#include "routes/StoredWaypointWrite.h"
+#include "userdb/StoredWaypointWrite.h"
 
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"

@@ -1,5 +1,5 @@
 // The station's route-id base.
-#include "app/RouteIdBase.h"
+#include "userdb/RouteIdBase.h"
 
 std::int32_t RouteIdBase = 50000;
 bool RouteIdBaseInUse = false;

@@ -1,4 +1,4 @@
 // State of the past-track dialog.
-#include "targets/TrackDialogState.h"
+#include "userdb/TrackDialogState.h"
 
 bool TrackDlgWarnOnce = false;

@@ -1,5 +1,5 @@
 // The voyage logs of the "Log" page.
-#include "mainwindow/VoyageLogChoices.h"
+#include "voyage/VoyageLogChoices.h"
 
 #include "common/SystemValues.h"
 #include "platform/win/ProgramFolder.h"
