@@ -17,7 +17,6 @@
 
 bool MainChartImageReady = false;
 bool MiniChartImageReady = false;
-bool ChartScreenRefreshPending = false;
 
 namespace {
 

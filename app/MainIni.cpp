@@ -14,7 +14,7 @@
 #include "sensors/SensorInputSettings.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
-#include "tools/NavtexMask.h"
+#include "sensors/NavtexMask.h"
 
 #include <cmath>
 #include <cstdio>

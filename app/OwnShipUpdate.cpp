@@ -93,11 +93,6 @@ bool OwnShipUpdateDue(bool fixReceived, double selectedLatitude)
     return (fixReceived && OwnShipUpdateCountdown <= 0) || OwnShipUpdateCountdown <= -3;
 }
 
-bool OwnShipSourceKnown()
-{
-    return OwnShipState.talkerIndex != 0;
-}
-
 void ForgetOwnShipUpdateTime()
 {
     previousUpdateTime = 0.0;

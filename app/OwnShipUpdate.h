@@ -34,9 +34,6 @@ bool OwnShipUpdateDue(bool fixReceived, double selectedLatitude);
 // whether the main output thread is woken (only once the initials are loaded).
 void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs);
 
-// True while the selected position has a source type (a sensor's talker or dead reckoning).
-bool OwnShipSourceKnown();
-
 // Forgets the previous update: sources, time, countdown and the running positioning as at start.
 void ResetOwnShipUpdate();
 // Forgets only the time of the previous update: a clock change is not taken as time travelled.

@@ -2,11 +2,11 @@
 #include "mainwindow/NavtexPick.h"
 
 #include "app/Form1.h"
+#include "sensors/NavtexStore.h"
 #include "state/ChartCursor.h"
 #include "state/SetupParameters.h"
 #include "state/StartupSteps.h"
 #include "tools/NavtexDlg.h"
-#include "tools/NavtexStore.h"
 
 #include <cstdlib>
 

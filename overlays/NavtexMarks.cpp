@@ -2,9 +2,9 @@
 #include "overlays/NavtexMarks.h"
 
 #include "overlays/OverlayPrimitives.h"
+#include "sensors/NavtexStore.h"
 #include "state/SystemColours.h"
 #include "state/UiColours.h"
-#include "tools/NavtexStore.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -4,10 +4,10 @@
 #include "common/DayCountDate.h"
 #include "sensors/FieldScan.h"
 #include "sensors/FieldValidators.h"
+#include "sensors/NavtexStore.h"
 #include "sensors/SentenceFieldList.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/SerialPortTable.h"
-#include "tools/NavtexStore.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,3 +3,8 @@
 
 OwnShipSensorState OwnShipState;
 ReceivedDateTimeRecord ReceivedDateTime;
+
+bool OwnShipSourceKnown()
+{
+    return OwnShipState.talkerIndex != 0;
+}

@@ -64,6 +64,9 @@ struct OwnShipSensorState {
 
 extern OwnShipSensorState OwnShipState;
 
+// True while the selected position has a source type (a sensor's talker or dead reckoning).
+bool OwnShipSourceKnown();
+
 // The date and time the sensors report (UTC), not the computer's clock.
 struct ReceivedDateTimeRecord {
     std::int32_t year = 0;

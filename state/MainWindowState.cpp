@@ -12,3 +12,5 @@ int ObjectRedrawCountdown = 0;
 bool PositioningRunning = false;
 bool ChartRedrawRequest = false;
 int RedrawReason = 0;
+bool ChartDatabaseListPending = false;
+bool ChartScreenRefreshPending = false;

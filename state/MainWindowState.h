@@ -24,3 +24,7 @@ extern bool ChartRedrawRequest;
 // Why the redraw was asked for (11 monitoring started, 12 ETA waypoint chosen, 13 waypoint passed,
 // 14 ETA minute changed).
 extern int RedrawReason;
+// The list of chart databases changed (chart manager, synchroniser); the main cycle takes it.
+extern bool ChartDatabaseListPending;
+// What is drawn over the chart changed (targets, sensors, overlays); the main cycle refreshes the live layer.
+extern bool ChartScreenRefreshPending;

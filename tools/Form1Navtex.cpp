@@ -6,6 +6,7 @@
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/MainOutput.h"
 #include "sensors/NavtexSentences.h"
+#include "sensors/NavtexStore.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorSlot.h"
 #include "state/ChartViews.h"
@@ -13,7 +14,6 @@
 #include "state/SetupParameters.h"
 #include "state/StartupSteps.h"
 #include "tools/NavtexDlg.h"
-#include "tools/NavtexStore.h"
 
 #include <QPainter>
 

@@ -7,7 +7,9 @@
 #include "common/DayCountDate.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/AutoMode.h"
+#include "sensors/NavtexMask.h"
 #include "sensors/NavtexSentences.h"
+#include "sensors/NavtexStore.h"
 #include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
@@ -15,8 +17,6 @@
 #include "state/SetupParameters.h"
 #include "state/ShipClock.h"
 #include "state/SystemColours.h"
-#include "tools/NavtexMask.h"
-#include "tools/NavtexStore.h"
 
 #include <QDateTime>
 #include <QFontInfo>

@@ -61,7 +61,7 @@ QLabel* Panel(QWidget* parent, const char* name, int x, int y, int w)
     return p;
 }
 
-template <typename T> T* Named(T* widget, const char* name, int x, int y, int w, int h)
+template <typename T> T* NamedAt(T* widget, const char* name, int x, int y, int w, int h)
 {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(x, y, w, h);
@@ -70,7 +70,7 @@ template <typename T> T* Named(T* widget, const char* name, int x, int y, int w,
 
 QDateEdit* DatePicker(QWidget* parent, const char* name, int x, int y)
 {
-    auto* d = Named(new QDateEdit(parent), name, x, y, 100, 22);
+    auto* d = NamedAt(new QDateEdit(parent), name, x, y, 100, 22);
     d->setDisplayFormat(QStringLiteral("dd.MMM.yyyy"));
     d->setCalendarPopup(true);
     d->setMinimumDate(QDate(1700, 1, 1));
@@ -91,7 +91,7 @@ TTideWin::TTideWin(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
 {
     setObjectName(QStringLiteral("TideWin"));
     setFixedSize(563, 262);
-    PageControlTide = Named(new QStackedWidget(this), "PageControlTide", 0, 0, 563, 262);
+    PageControlTide = NamedAt(new QStackedWidget(this), "PageControlTide", 0, 0, 563, 262);
     TabSheetTide = new QWidget;
     TabSheetTide->setObjectName(QStringLiteral("TabSheetTide"));
     TabSheetStream = new QWidget;
@@ -101,14 +101,14 @@ TTideWin::TTideWin(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
 
     // Tide page.
     QWidget* t = TabSheetTide;
-    m_axTide = Named(new TTideDiagram(t), "m_axTide", 4, 4, 555, 192);
-    m_rbTimeLocal = Named(new QRadioButton(QStringLiteral("Local"), t), "m_rbTimeLocal", 4, 200, 60, 18);
-    m_rbTimeGMT = Named(new QRadioButton(QStringLiteral("GMT"), t), "m_rbTimeGMT", 4, 220, 60, 18);
+    m_axTide = NamedAt(new TTideDiagram(t), "m_axTide", 4, 4, 555, 192);
+    m_rbTimeLocal = NamedAt(new QRadioButton(QStringLiteral("Local"), t), "m_rbTimeLocal", 4, 200, 60, 18);
+    m_rbTimeGMT = NamedAt(new QRadioButton(QStringLiteral("GMT"), t), "m_rbTimeGMT", 4, 220, 60, 18);
     m_rbTimeGMT->setChecked(true);
     m_lblDate = Label(t, "m_lblDate", QStringLiteral("Start Date"), 70, 198, 120);
-    m_btnPrevDate = Named(new QPushButton(QStringLiteral("<"), t), "m_btnPrevDate", 66, 216, 20, 22);
+    m_btnPrevDate = NamedAt(new QPushButton(QStringLiteral("<"), t), "m_btnPrevDate", 66, 216, 20, 22);
     m_dtpDate = DatePicker(t, "m_dtpDate", 88, 216);
-    m_btnNextDate = Named(new QPushButton(QStringLiteral(">"), t), "m_btnNextDate", 190, 216, 20, 22);
+    m_btnNextDate = NamedAt(new QPushButton(QStringLiteral(">"), t), "m_btnNextDate", 190, 216, 20, 22);
     m_lblMaxTide = Label(t, "m_lblMaxTide", QStringLiteral("Next High"), 216, 198, 90);
     m_pnlMaxTide = Panel(t, "m_pnlMaxTide", 216, 216, 90);
     m_lblMinTide = Label(t, "m_lblMinTide", QStringLiteral("Next Low"), 310, 198, 90);
@@ -117,20 +117,20 @@ TTideWin::TTideWin(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     m_pnlCurTime = Panel(t, "m_pnlCurTime", 404, 216, 44);
     m_lblTide = Label(t, "m_lblTide", QStringLiteral("Tide"), 452, 198, 56);
     m_pnlCurTide = Panel(t, "m_pnlCurTide", 452, 216, 56);
-    m_btnClose = Named(new QPushButton(QStringLiteral("Close"), t), "m_btnClose", 512, 214, 46, 24);
+    m_btnClose = NamedAt(new QPushButton(QStringLiteral("Close"), t), "m_btnClose", 512, 214, 46, 24);
 
     // Stream page.
     QWidget* s = TabSheetStream;
-    m_axStream = Named(new TTideDiagram(s), "m_axStream", 4, 4, 555, 192);
-    m_rbTimeLocal2 = Named(new QRadioButton(QStringLiteral("Local"), s), "m_rbTimeLocal2", 4, 200, 60, 18);
-    m_rbTimeGMT2 = Named(new QRadioButton(QStringLiteral("GMT"), s), "m_rbTimeGMT2", 4, 220, 60, 18);
+    m_axStream = NamedAt(new TTideDiagram(s), "m_axStream", 4, 4, 555, 192);
+    m_rbTimeLocal2 = NamedAt(new QRadioButton(QStringLiteral("Local"), s), "m_rbTimeLocal2", 4, 200, 60, 18);
+    m_rbTimeGMT2 = NamedAt(new QRadioButton(QStringLiteral("GMT"), s), "m_rbTimeGMT2", 4, 220, 60, 18);
     m_rbTimeGMT2->setChecked(true);
     m_lblDate2 = Label(s, "m_lblDate2", QStringLiteral("Start Date"), 70, 198, 120);
-    m_btnPrevDate2 = Named(new QPushButton(QStringLiteral("<"), s), "m_btnPrevDate2", 66, 216, 20, 22);
+    m_btnPrevDate2 = NamedAt(new QPushButton(QStringLiteral("<"), s), "m_btnPrevDate2", 66, 216, 20, 22);
     m_dtpDate2 = DatePicker(s, "m_dtpDate2", 88, 216);
-    m_btnNextDate2 = Named(new QPushButton(QStringLiteral(">"), s), "m_btnNextDate2", 190, 216, 20, 22);
+    m_btnNextDate2 = NamedAt(new QPushButton(QStringLiteral(">"), s), "m_btnNextDate2", 190, 216, 20, 22);
     m_lblFloodEbb = Label(s, "m_lblFloodEbb", QStringLiteral("Type"), 216, 198, 60);
-    m_btnFloodEbb = Named(new QToolButton(s), "m_btnFloodEbb", 216, 216, 60, 22);
+    m_btnFloodEbb = NamedAt(new QToolButton(s), "m_btnFloodEbb", 216, 216, 60, 22);
     m_btnFloodEbb->setText(QStringLiteral("Flood"));
     m_btnFloodEbb->setCheckable(true);
     m_lblTime2 = Label(s, "m_lblTime2", QStringLiteral("Time"), 282, 198, 60);
@@ -139,7 +139,7 @@ TTideWin::TTideWin(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     m_pnlStreamDirection = Panel(s, "m_pnlStreamDirection", 346, 216, 76);
     m_lblStreamSpeed = Label(s, "m_lblStreamSpeed", QStringLiteral("Speed"), 426, 198, 80);
     m_pnlStreamSpeed = Panel(s, "m_pnlStreamSpeed", 426, 216, 80);
-    m_btnClose2 = Named(new QPushButton(QStringLiteral("Close"), s), "m_btnClose2", 512, 214, 46, 24);
+    m_btnClose2 = NamedAt(new QPushButton(QStringLiteral("Close"), s), "m_btnClose2", 512, 214, 46, 24);
 
     connect(m_btnClose, &QPushButton::clicked, this, [this] { m_btnCloseClick(); });
     connect(m_btnClose2, &QPushButton::clicked, this, [this] { m_btnCloseClick(); });

@@ -4,10 +4,8 @@
 
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/ChartPick.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "mainwindow/RouteEntryState.h"
-#include "overlays/CM93Inspector.h"
 #include "overlays/ObjPic.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
@@ -16,6 +14,7 @@
 #include "routes/UserDataState.h"
 #include "routes/generation/OnScreenKeyboard.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartInspectorLink.h"
 #include "state/ChartQuery.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
@@ -23,6 +22,7 @@
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
+#include "userdb/ChartPick.h"
 #include "userdb/ObjectInfoText.h"
 #include "userdb/RouteNoteMemory.h"
 #include "userdb/TDbObj.h"
@@ -577,13 +577,14 @@ void TQueryDlg::OKBtnClick()
 void TQueryDlg::QueryBtnClick()
 {
     hide();
-    if (!g_map || !CM93Inspector)
+    ChartInspectorLink* inspector = ChartInspector();
+    if (!g_map || !inspector)
         return;
     Variant records;
     if (PickChartObjects(g_map, SecondGeo, &LastChartPick, &records)) {
-        CM93Inspector->setWindowTitle(FromCp1252(LastChartPick.caption));
-        CM93Inspector->ShowObjects(&records, nullptr, false);
-        CM93Inspector->show();
+        inspector->Window()->setWindowTitle(FromCp1252(LastChartPick.caption));
+        inspector->ShowObjects(&records, nullptr, false);
+        inspector->Window()->show();
     }
     ReleasePickedRecords(&records);
 }

@@ -3,6 +3,7 @@
 
 #include "app/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
+#include "sensors/OwnShipSensorState.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"

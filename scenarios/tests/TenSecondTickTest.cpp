@@ -9,10 +9,10 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/Timers.h"
 #include "routes/UserDataState.h"
+#include "sensors/NavtexStore.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 #include "state/StartupSteps.h"
-#include "tools/NavtexStore.h"
 
 #include <QFile>
 #include <QHostAddress>

@@ -2,6 +2,7 @@
 // sentences, INS status and NAVTEX masks.
 #include "sensors/DispatcherHandlers.h"
 #include "routes/ObjectSentences.h"
+#include "sensors/NavtexStore.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
@@ -16,7 +17,6 @@
 #include "targets/AisMessage.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetReport.h"
-#include "tools/NavtexStore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // from their NRX parts into the store through the dispatcher.
 #include "sensors/NavtexSentences.h"
 #include "common/DayCountDate.h"
+#include "sensors/NavtexStore.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "state/SetupParameters.h"
-#include "tools/NavtexStore.h"
 
 #include <QDate>
 

@@ -6,15 +6,15 @@
 #include "platform/vcl/IniFile.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/DispatcherHandlers.h"
+#include "sensors/NavtexMask.h"
 #include "sensors/NavtexSentences.h"
+#include "sensors/NavtexStore.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/tests/SerialTestSupport.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
 #include "tools/NavtexDlg.h"
-#include "tools/NavtexMask.h"
-#include "tools/NavtexStore.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,5 +1,5 @@
 // NAVTEX area and message-type masks.
-#include "tools/NavtexMask.h"
+#include "sensors/NavtexMask.h"
 
 int HexValue(char c)
 {

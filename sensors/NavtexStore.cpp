@@ -1,10 +1,10 @@
 // The NAVTEX message store and its file.
-#include "tools/NavtexStore.h"
+#include "sensors/NavtexStore.h"
 
 #include "common/DayCountDate.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/ProgramFolder.h"
-#include "tools/NavtexMask.h"
+#include "sensors/NavtexMask.h"
 
 #include <QFile>
 #include <QSaveFile>

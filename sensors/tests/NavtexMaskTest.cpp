@@ -1,5 +1,5 @@
 // NAVTEX masks between their hex text and the 26 flags.
-#include "tools/NavtexMask.h"
+#include "sensors/NavtexMask.h"
 
 #include <gtest/gtest.h>
 

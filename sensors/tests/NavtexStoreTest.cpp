@@ -1,10 +1,10 @@
 // The NAVTEX store: sentence texts decoded, positions found in message texts, messages stored and their
 // repeats recognised, and the file Navtex.txt written and read back.
-#include "tools/NavtexStore.h"
+#include "sensors/NavtexStore.h"
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
-#include "tools/NavtexMask.h"
+#include "sensors/NavtexMask.h"
 
 #include <QDir>
 #include <QFile>
