@@ -6,7 +6,6 @@
 #include "alerts/AlertDisplayText.h"
 #include "alerts/AlertLanguage.h"
 #include "chartengine/MapView.h"
-#include "safety/AlarmDlg.h"
 #include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
@@ -27,6 +26,7 @@
 #include <cstring>
 
 TAlarmList* AlarmList = nullptr;
+AlarmListLinks AlarmListHooks;
 
 namespace {
 
@@ -214,12 +214,8 @@ void TAlarmList::GridMouseDown(const QPoint& position)
     if (row < 0 || static_cast<std::size_t>(row) >= alerts_.size())
         return;
     const TAlarm& a = alerts_[static_cast<std::size_t>(row)];
-    if ((a.Id == 257 || a.Id == 538 || a.Id == 1034) && AlarmDlg) {
-        // The look-ahead's dangers behind the chart alert.
-        AlarmDlg->hide();
-        AlarmDlg->resultSource = 0;
-        AlarmDlg->show();
-        AlarmDlg->raise();
+    if ((a.Id == 257 || a.Id == 538 || a.Id == 1034) && AlarmListHooks.showLookAheadDangers) {
+        AlarmListHooks.showLookAheadDangers();
         return;
     }
     if ((a.Id == 524 || a.Id == 1033) && g_map) {
@@ -234,8 +230,8 @@ void TAlarmList::GridMouseDown(const QPoint& position)
 
 void TAlarmList::FormShow()
 {
-    if (AlarmDlg && AlarmDlg->isVisible())
-        AlarmDlg->hide();
+    if (AlarmListHooks.hideDangers)
+        AlarmListHooks.hideDangers();
     UpdateList();
     // The main window places the list at its foot, left of the information column and its alert button.
     if (MainWindow())

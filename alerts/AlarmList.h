@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,3 +54,12 @@ private:
 };
 
 extern TAlarmList* AlarmList;
+
+// What the list needs of the anti-grounding alerts window; set while that window exists.
+struct AlarmListLinks {
+    // Show the look-ahead's dangers behind a chart alert.
+    std::function<void()> showLookAheadDangers;
+    // Hide the window when it is shown: the list takes its place.
+    std::function<void()> hideDangers;
+};
+extern AlarmListLinks AlarmListHooks;

@@ -269,6 +269,13 @@ extern AlarmManager* AlarmMgr;
 // alarm line's acknowledge input (then `number` picks the alert). True when the key was used.
 bool HandleAlertKey(bool openList, bool external, int number);
 
+// What the alert key needs of the target table, filled when the alert manager is made; may be empty.
+struct AlertKeyLinks {
+    // Release every target whose loss is being alerted.
+    std::function<void()> releaseLostTargets;
+};
+extern AlertKeyLinks AlertKeyHooks;
+
 // True for the object classes that count as navigational hazards rather than areas.
 bool IsHazardObjectClass(std::int32_t classCode);
 

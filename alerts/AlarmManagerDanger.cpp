@@ -1,8 +1,8 @@
 // The chart danger alerts raised from the look-ahead results.
 #include "alerts/AlarmManager.h"
 
-#include "safety/DangerClassification.h"
-#include "safety/ObjectClassNames.h"
+#include "chartengine/DangerClassification.h"
+#include "chartengine/ObjectClassNames.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,17 +5,16 @@
 #include "alerts/AlertStep.h"
 #include "sensors/SerialPortTable.h"
 #include "state/SetupParameters.h"
-#include "targets/TargetDisplay.h"
-#include "targets/TargetTable.h"
 
 int AlertKeyPressCount = 0;
+AlertKeyLinks AlertKeyHooks;
 
 namespace {
 
 bool ReleaseLostTargets(bool result)
 {
-    for (int slot = 0; slot < kTargetSlots; ++slot)
-        ReleaseLostTarget(slot);
+    if (AlertKeyHooks.releaseLostTargets)
+        AlertKeyHooks.releaseLostTargets();
     return result;
 }
 

@@ -21,6 +21,7 @@
 #include "state/ChartViews.h"
 #include "state/SetupParameters.h"
 #include "targets/LostTargets.h"
+#include "targets/TargetDisplay.h"
 #include "weather/ChartWeather.h"
 #include "weather/WeatherManager2.h"
 
@@ -84,6 +85,7 @@ void TForm1::CreateAlarmManager()
     AlarmManagerLinks links{&MarkSensorTargetsLost, &ReleaseLostAisTargets, {}};
     FillRouteAlarmLinks(links);
     AlarmMgr->SetLinks(std::move(links));
+    AlertKeyHooks.releaseLostTargets = &ReleaseLostTargets;
     AlarmMgr->SetOutputMode(SetupParameters.alarm_com_type);
     AlarmMgr->SetSpecialAreaAsWarning(AlertSettings.warning_special);
     AlarmMgr->SetHazardAsWarning(AlertSettings.warning_navhazards);

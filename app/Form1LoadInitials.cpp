@@ -3,7 +3,7 @@
 #include "state/ChartViews.h"
 #include "app/Form1.h"
 #include "routing/WeatherRoutingMain.h"
-#include "overlays/HighlightNotices.h"
+#include "settings/HighlightNotices.h"
 #include "app/LoadInitials.h"
 #include "state/MainIniValues.h"
 #include "app/SettingsRepairs.h"

@@ -19,7 +19,7 @@
 #include "overlays/ChartInformation.h"
 #include "overlays/CursorExchange.h"
 #include "overlays/CM93Inspector.h"
-#include "overlays/ChartDataState.h"
+#include "chartlibrary/ChartDataState.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/windows/LegendWindow.h"
 #include "overlays/PaletteColours.h"

@@ -4,15 +4,16 @@
 #pragma once
 
 #include "app/ChartRedrawSteps.h"
-#include "state/MainWindowState.h" // ChartScreenRefreshPending
+#include "state/MainWindowState.h"
 
 #include <functional>
 
 class MapView;
 
 // Request flags: set by whoever changed something, consumed by the next tick.
-extern bool MainChartImageReady;       // the main view finished a drawing
-extern bool MiniChartImageReady;       // the overview view finished a drawing
+// ChartScreenRefreshPending, what is drawn over the chart changed, is in state/MainWindowState.h.
+extern bool MainChartImageReady; // the main view finished a drawing
+extern bool MiniChartImageReady; // the overview view finished a drawing
 
 struct MainCycleTargets {
     MapView* mainView = nullptr;

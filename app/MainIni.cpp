@@ -15,6 +15,7 @@
 #include "sensors/SensorInputSettings.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
+#include "sensors/NavtexMask.h"
 
 #include <cmath>
 #include <cstdio>

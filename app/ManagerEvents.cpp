@@ -9,6 +9,7 @@
 #include "platform/win/Cp1252.h"
 #include "safety/DangerStep.h"
 #include "settings/TranslatedMessage.h"
+#include "state/MainWindowState.h"
 #include "state/StartupState.h"
 #include "state/StartupSteps.h"
 
@@ -20,7 +21,6 @@
 #include <functional>
 
 bool AlarmStatePending = false;
-bool ChartDatabaseListPending = false;
 bool DangerResultsPending = false;
 bool RadarOverlayOffPending = false;
 bool RouteCheckFinished = false;

@@ -8,12 +8,12 @@
 class DangerStep;
 class MapView;
 
-// Request flags set here (besides the chart-picture flags of MainCycle.h and ChartRedrawSteps.h).
-extern bool AlarmStatePending;        // the alert displays are refreshed by the next tick
-extern bool ChartDatabaseListPending; // the list of chart databases changed
-extern bool DangerResultsPending;     // the look-ahead delivered results
-extern bool RadarOverlayOffPending;   // the radar overlay lost its radar: switched off by the next tick
-extern bool RouteCheckFinished;       // the main view's route check has finished
+// Request flags set here (besides the chart-picture flags of MainCycle.h and ChartRedrawSteps.h and the
+// database-list flag of state/MainWindowState.h).
+extern bool AlarmStatePending;      // the alert displays are refreshed by the next tick
+extern bool DangerResultsPending;   // the look-ahead delivered results
+extern bool RadarOverlayOffPending; // the radar overlay lost its radar: switched off by the next tick
+extern bool RouteCheckFinished;     // the main view's route check has finished
 
 // The last look-ahead report of the overview view, reset by the danger step that takes it.
 extern int DangerObjectsCount;

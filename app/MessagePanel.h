@@ -2,13 +2,9 @@
 #pragma once
 
 #include "common/Colours.h"
+#include "state/MainWindowLink.h"
 
 #include <string>
-
-// What a shown message is about; any other value is a plain notice.
-constexpr int kMessageSyncRequest = 1;  // chart-update request of the synchroniser link
-constexpr int kMessageRoutingRoute = 2; // route received from the routing service
-constexpr int kMessageChartUpdates = 3; // chart updates found
 
 // Seconds left on the panel's countdown; -1 while none runs.
 extern int MessagePanelSeconds;

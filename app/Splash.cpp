@@ -3,6 +3,7 @@
 
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
+#include "state/StartupState.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -88,6 +89,7 @@ TfrmSplash::TfrmSplash(QWidget* owner)
 
     // The window is as high as its picture, whatever the design says.
     setFixedSize(kWidth, Image1->height());
+    SplashHooks.destroy = &DestroySplash;
 }
 
 void TfrmSplash::showEvent(QShowEvent* event)

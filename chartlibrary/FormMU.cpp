@@ -6,8 +6,8 @@
 #include "chartlibrary/ManualUpdateHelpers.h"
 #include "chartlibrary/ManualUpdateManager.h"
 #include "common/NamedControl.h"
-#include "overlays/CM93Inspector.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/ChartInspectorLink.h"
 #include "state/ServiceMarkers.h"
 
 #include "senc/DravnSyncManager.h"
@@ -303,8 +303,10 @@ void TFormMU::changeEvent(QEvent* event)
 void TFormMU::Place()
 {
     DockOverChartBottom(this);
-    if (CM93Inspector && CM93Inspector->isVisible())
-        CM93Inspector->move(CM93Inspector->x(), y() - CM93Inspector->frameGeometry().height());
+    if (ChartInspectorLink* link = ChartInspector(); link && link->Window()->isVisible()) {
+        QWidget* inspector = link->Window();
+        inspector->move(inspector->x(), y() - inspector->frameGeometry().height());
+    }
 }
 
 void TFormMU::BuildFromMarinerPage(QWidget* page)
@@ -466,6 +468,6 @@ void TFormMU::ShowComplexAttributes(bool show)
 
 void TFormMU::RefreshInspector()
 {
-    if (CM93Inspector && CM93Inspector->isVisible())
-        CM93Inspector->RefreshPickReport();
+    if (ChartInspectorLink* inspector = ChartInspector(); inspector && inspector->Window()->isVisible())
+        inspector->RefreshPickReport();
 }

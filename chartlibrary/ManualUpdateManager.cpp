@@ -4,6 +4,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ChartCatalog.h"
+#include "chartlibrary/ChartDataState.h"
 #include "chartlibrary/FormMU.h"
 #include "chartlibrary/FormMUMessage.h"
 #include "chartlibrary/FormMUModifiedBy.h"
@@ -12,8 +13,6 @@
 #include "chartlibrary/ManualUpdateHistory.h"
 #include "chartlibrary/ManualUpdateValues.h"
 #include "common/SystemUtils.h"
-#include "overlays/CM93Inspector.h"
-#include "overlays/ChartDataState.h"
 #include "platform/chartengine/IGeoAttribute.h"
 #include "platform/chartengine/IGeoDataSetIterator.h"
 #include "platform/chartengine/IGeoDatabaseDictionary.h"
@@ -29,6 +28,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartInspectorLink.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
 
@@ -663,8 +663,9 @@ void ManualUpdateManager::OnHistorySelect()
 
 RefPtr<IGeoObject> ManualUpdateManager::ChosenObject() const
 {
-    if (CM93Inspector && CM93Inspector->isVisible() && CM93Inspector->selectedObject)
-        return CM93Inspector->selectedObject;
+    if (ChartInspectorLink* inspector = ChartInspector(); inspector && inspector->Window()->isVisible())
+        if (RefPtr<IGeoObject> selected = inspector->SelectedObject())
+            return selected;
     RefPtr<IGeoObject> object;
     if (!IsNull(historyObject_))
         if (RefPtr<IGeoDatabase> db = Database())

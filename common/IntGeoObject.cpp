@@ -721,7 +721,7 @@ template <class T> HRESULT First(T*& cursor, T* first, T** out)
     return cursor ? S_OK : S_FALSE;
 }
 
-template <class T> HRESULT Next(T*& cursor, T** out)
+template <class T> HRESULT NextInList(T*& cursor, T** out)
 {
     if (cursor)
         cursor = cursor->link.next;
@@ -1138,7 +1138,7 @@ HRESULT CRingEntry::FirstEdge(IGeoMetricsEdge** out)
 HRESULT CRingEntry::NextEdge(IGeoMetricsEdge** out)
 {
     CEdgeEntry* e = nullptr;
-    const HRESULT hr = Next(edgeCursor, &e);
+    const HRESULT hr = NextInList(edgeCursor, &e);
     if (out)
         *out = e;
     return hr;
@@ -1177,7 +1177,7 @@ HRESULT CFaceEntry::FirstRing(IGeoMetricsRing** out)
 HRESULT CFaceEntry::NextRing(IGeoMetricsRing** out)
 {
     CRingEntry* ring = nullptr;
-    const HRESULT hr = Next(ringCursor, &ring);
+    const HRESULT hr = NextInList(ringCursor, &ring);
     if (out)
         *out = ring;
     return hr;
@@ -1320,7 +1320,7 @@ HRESULT CMetricsEntry::NextFace(IGeoMetricsFace** out)
     if (type_ != kGeoMetricsArea || !faces_)
         return E_NOTIMPL;
     CFaceEntry* face = nullptr;
-    const HRESULT hr = Next(faceCursor_, &face);
+    const HRESULT hr = NextInList(faceCursor_, &face);
     if (out)
         *out = face;
     return hr;
@@ -1346,7 +1346,7 @@ HRESULT CMetricsEntry::NextEdge(IGeoMetricsEdge** out)
     if (type_ != kGeoMetricsLine || !edges_)
         return E_NOTIMPL;
     CEdgeEntry* edge = nullptr;
-    const HRESULT hr = Next(edgeCursor_, &edge);
+    const HRESULT hr = NextInList(edgeCursor_, &edge);
     if (out)
         *out = edge;
     return hr;

@@ -2,7 +2,6 @@
 // "Tide" button.
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/CourseVector.h"
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "mainwindow/WheelOverEntry.h"
@@ -11,6 +10,7 @@
 #include "state/ManualEblVrm.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
+#include "targets/CourseVector.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,6 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ChartPick.h"
 #include "mainwindow/NavtexPick.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/ToolBarButtons.h"
@@ -28,6 +27,7 @@
 #include "targets/ArpaDlg.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
+#include "userdb/ChartPick.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 

@@ -6,7 +6,6 @@
 #include "chartengine/MapView.h"
 #include "common/SystemValues.h"
 #include "mainwindow/AutoMode.h"
-#include "mainwindow/ChartPick.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/cmgbase.h"
@@ -17,6 +16,7 @@
 #include "state/CursorRows.h"
 #include "state/RouteRecords.h"
 #include "state/SharedTables.h"
+#include "userdb/ChartPick.h"
 #include "userdb/TDbObj.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // actions to each, and the actions.
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/KeyCodes.h"
+#include "common/KeyCodes.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
 #include "overlays/ScaleSteps.h"

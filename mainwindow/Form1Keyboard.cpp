@@ -10,7 +10,7 @@
 #include "chartengine/MapView.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
-#include "mainwindow/KeyCodes.h"
+#include "common/KeyCodes.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/ConsoleDevices.h"

@@ -20,7 +20,7 @@
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, bool holdsState = false)
+QPushButton* LogButton(QWidget* parent, const char* name, const char* caption, bool holdsState = false)
 {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -100,11 +100,11 @@ void TForm1::CreateLogPage()
     cbLogHr->setObjectName(QStringLiteral("cbLogHr"));
     for (int hour = 0; hour < 24; ++hour)
         cbLogHr->addItem(QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')));
-    btnLogLog = Button(date, "btnLogLog", "20 min.");
-    btnLogNoon = Button(date, "btnLogNoon", "Noon");
-    btnLogDetail = Button(date, "btnLogDetail", "Details");
-    btn12hENC = Button(date, "btn12hENC", "12 hr ENC");
-    btnDRfix = Button(date, "btnDRfix", "DR fix");
+    btnLogLog = LogButton(date, "btnLogLog", "20 min.");
+    btnLogNoon = LogButton(date, "btnLogNoon", "Noon");
+    btnLogDetail = LogButton(date, "btnLogDetail", "Details");
+    btn12hENC = LogButton(date, "btn12hENC", "12 hr ENC");
+    btnDRfix = LogButton(date, "btnDRfix", "DR fix");
     grid->addWidget(dtLogDate, 0, 0, 1, 2);
     grid->addWidget(cbLogHr, 0, 2);
     grid->addWidget(btnLogLog, 1, 0);
@@ -116,16 +116,16 @@ void TForm1::CreateLogPage()
     page->addWidget(logText);
 
     QGroupBox* replay = Group(TabLog, "gbVisualReplay", " Visual replay ");
-    btnReplay = Button(replay, "btnReplay", "Replay situation", true);
+    btnReplay = LogButton(replay, "btnReplay", "Replay situation", true);
     Stack(replay)->addWidget(btnReplay);
     page->addWidget(replay);
 
     QGroupBox* ais = Group(TabLog, "gbAisShipData", " Ais ship data ");
-    btnAisDb = Button(ais, "btnAisDb", "Query ais database", true);
+    btnAisDb = LogButton(ais, "btnAisDb", "Query ais database", true);
     Stack(ais)->addWidget(btnAisDb);
     page->addWidget(ais);
 
-    btnScreenshots = Button(TabLog, "btnScreenshots", "Screenshots", true);
+    btnScreenshots = LogButton(TabLog, "btnScreenshots", "Screenshots", true);
     page->addWidget(btnScreenshots);
     page->addStretch(1);
 

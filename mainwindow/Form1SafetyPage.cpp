@@ -53,14 +53,14 @@ QString DraughtText(int draughtDm)
     return QString::asprintf(" %.1f m", draughtDm * 0.1);
 }
 
-QCheckBox* Check(QWidget* page, const char* name, const char* caption)
+QCheckBox* SafetyCheck(QWidget* page, const char* name, const char* caption)
 {
     auto* box = new QCheckBox(QString::fromUtf8(caption), page);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
 
-QComboBox* List(QWidget* page, const char* name, const char* const* items, int count)
+QComboBox* SafetyList(QWidget* page, const char* name, const char* const* items, int count)
 {
     auto* list = new QComboBox(page);
     list->setObjectName(QString::fromLatin1(name));
@@ -109,19 +109,19 @@ void TForm1::CreateSafetyPage()
     udSafetyDepth = MakeUpDown(TabSafety, "udSafetyDepth", 0, 1000);
     entry("Safety depth", "lbSafeDepth", edSafetyDepth, udSafetyDepth);
 
-    cbFwd = List(TabSafety, "cbFwd", kLookAheadItems, kLookAheadChoiceCount);
-    cbSector = List(TabSafety, "cbSector", kSectorItems, kSectorChoiceCount);
+    cbFwd = SafetyList(TabSafety, "cbFwd", kLookAheadItems, kLookAheadChoiceCount);
+    cbSector = SafetyList(TabSafety, "cbSector", kSectorItems, kSectorChoiceCount);
     grid->addWidget(WithName(new QLabel(QStringLiteral("Look ahead"), TabSafety), "txFwd"), row, 0);
     grid->addWidget(cbFwd, row++, 1, 1, 2);
     grid->addWidget(WithName(new QLabel(QStringLiteral("Sector"), TabSafety), "txSector"), row, 0);
     grid->addWidget(cbSector, row++, 1, 1, 2);
 
-    ckSafeHazards = Check(TabSafety, "ckSafeHazards", "Auto danger display");
-    ckAlarmWp = Check(TabSafety, "ckAlarmWp", "New WP / CTS alarm");
-    ckSpesAreWarn = Check(TabSafety, "ckSpesAreWarn", "Special cond. warning");
-    ckNavHazWarn = Check(TabSafety, "ckNavHazWarn", "Nav. hazard warning");
-    ckShortWarnInterval = Check(TabSafety, "ckShortWarnInterval", "60s warning interval");
-    ckNoAlarm = Check(TabSafety, "ckNoAlarm", "Standby Mode");
+    ckSafeHazards = SafetyCheck(TabSafety, "ckSafeHazards", "Auto danger display");
+    ckAlarmWp = SafetyCheck(TabSafety, "ckAlarmWp", "New WP / CTS alarm");
+    ckSpesAreWarn = SafetyCheck(TabSafety, "ckSpesAreWarn", "Special cond. warning");
+    ckNavHazWarn = SafetyCheck(TabSafety, "ckNavHazWarn", "Nav. hazard warning");
+    ckShortWarnInterval = SafetyCheck(TabSafety, "ckShortWarnInterval", "60s warning interval");
+    ckNoAlarm = SafetyCheck(TabSafety, "ckNoAlarm", "Standby Mode");
     for (QCheckBox* box :
          {ckSafeHazards, ckAlarmWp, ckSpesAreWarn, ckNavHazWarn, ckShortWarnInterval, ckNoAlarm})
         grid->addWidget(box, row++, 0, 1, 3);

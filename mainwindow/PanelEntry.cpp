@@ -1,6 +1,6 @@
 #include "mainwindow/PanelEntry.h"
 
-#include "mainwindow/KeyCodes.h"
+#include "common/KeyCodes.h"
 
 #include <cstring>
 

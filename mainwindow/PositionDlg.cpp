@@ -27,7 +27,6 @@
 
 #include <cmath>
 
-GeoPoint WeatherGraphGeo;
 TPositionDlg* PositionDlg = nullptr;
 
 namespace {

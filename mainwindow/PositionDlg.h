@@ -10,10 +10,6 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// The chart position of the weather window's time graph; the position window keeps the typed position
-// there between centring the chart and entering the point.
-extern GeoPoint WeatherGraphGeo;
-
 class TPositionDlg : public QDialog {
 public:
     explicit TPositionDlg(QWidget* owner = nullptr);

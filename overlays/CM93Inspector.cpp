@@ -6,8 +6,7 @@
 #include "chartengine/MapView.h"
 #include "chartlibrary/ManualUpdateManager.h"
 #include "common/GeoTexts.h"
-#include "mainwindow/ChartPick.h"
-#include "mainwindow/KeyCodes.h"
+#include "common/KeyCodes.h"
 #include "overlays/ObjPic.h"
 #include "platform/chartcontrols/XObjectInspector.h"
 #include "platform/chartengine/IGeoDatabase.h"
@@ -19,6 +18,7 @@
 #include "state/ChartViews.h"
 #include "state/MainWindowState.h"
 #include "state/ToolWindowLookup.h"
+#include "userdb/ChartPick.h"
 
 #include <QKeyEvent>
 #include <QTableWidget>
@@ -64,6 +64,7 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const char* caption)
 TCM93Inspector::TCM93Inspector(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     CM93Inspector = this;
+    SetChartInspector(this);
     setObjectName(QStringLiteral("CM93Inspector"));
     setWindowTitle(QStringLiteral("Chart Object Inspector"));
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -102,6 +103,8 @@ TCM93Inspector::~TCM93Inspector()
 {
     if (CM93Inspector == this)
         CM93Inspector = nullptr;
+    if (ChartInspector() == this)
+        SetChartInspector(nullptr);
 }
 
 void TCM93Inspector::PlaceOptions()

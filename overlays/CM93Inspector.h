@@ -6,6 +6,7 @@
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
+#include "state/ChartInspectorLink.h"
 
 #include <QWidget>
 
@@ -14,16 +15,18 @@
 class QToolButton;
 class TXObjectInspector;
 
-class TCM93Inspector : public QWidget {
+class TCM93Inspector : public QWidget, public ChartInspectorLink {
 public:
     explicit TCM93Inspector(QWidget* owner = nullptr);
     ~TCM93Inspector() override;
 
     // Loads the control with the objects (records {database, identifier}; the records' references stay the
     // caller's) or, with `single`, the first object alone. An empty value empties it.
-    void ShowObjects(Variant* objects, IUnknown* searchResult, bool single);
+    void ShowObjects(Variant* objects, IUnknown* searchResult, bool single) override;
     // The objects at the pick position again, while a list is shown.
-    void RefreshPickReport();
+    void RefreshPickReport() override;
+    QWidget* Window() override { return this; }
+    RefPtr<IGeoObject> SelectedObject() const override { return selectedObject; }
     void FormShow();
     void FormHide();
     void FormKeyDown(int key, int shift);

@@ -2,7 +2,7 @@
 #include "overlays/ChartInfoWindowKeys.h"
 
 #include "app/Form1.h"
-#include "mainwindow/KeyCodes.h"
+#include "common/KeyCodes.h"
 #include "sensors/SensorDataAge.h"
 
 #include <QKeyEvent>

@@ -3,10 +3,10 @@
 
 #include "targets/ArpaDlg.h"
 
-#include "app/MainCycle.h"
 #include "overlays/PaletteColours.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "targets/ArpaDlg.h"

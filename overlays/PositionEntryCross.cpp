@@ -1,7 +1,7 @@
 #include "overlays/PositionEntryCross.h"
 
-#include "mainwindow/PositionDlg.h"
 #include "overlays/GdiShapes.h"
+#include "state/ChartCursor.h"
 #include "state/ToolWindowLookup.h"
 #include "state/UiColours.h"
 

@@ -1,16 +1,17 @@
 // The overlay context of a chart view.
 #include "overlays/ViewOverlayContext.h"
 
-#include "app/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/CourseVector.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
+#include "sensors/SelectedPositionSource.h"
 #include "sensors/SensorDataAge.h"
 #include "state/SetupParameters.h"
+#include "state/SharedTables.h"
 #include "state/StartupSteps.h"
 #include "state/TickClock.h"
+#include "targets/CourseVector.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartSettingsPanel.h"
-#include "overlays/HighlightNotices.h"
 #include "safety/AlarmDlg.h"
+#include "settings/HighlightNotices.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
@@ -117,12 +117,18 @@ TDngHighlightDlg::TDngHighlightDlg(QWidget* parent) : QWidget(parent, Qt::Tool |
     for (QCheckBox* box : areaBoxes)
         connect(box, &QCheckBox::toggled, this, [this] { ckOptionClick(); });
     DngHighlightDlg = this;
+    AlarmDlgHooks.refreshHighlightWindow = [this] {
+        if (isVisible())
+            ShowFlags();
+    };
 }
 
 TDngHighlightDlg::~TDngHighlightDlg()
 {
-    if (DngHighlightDlg == this)
+    if (DngHighlightDlg == this) {
         DngHighlightDlg = nullptr;
+        AlarmDlgHooks = {};
+    }
 }
 
 bool TDngHighlightDlg::AntiGroundingTab() const

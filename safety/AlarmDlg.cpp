@@ -4,18 +4,17 @@
 #include "alerts/AlarmList.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
+#include "chartengine/ObjectClassNames.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ChartPick.h"
-#include "overlays/CM93Inspector.h"
-#include "overlays/HighlightNotices.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/Cp1252.h"
 #include "routes/WpDlg.h"
 #include "safety/AlarmDlgLists.h"
-#include "safety/ObjectClassNames.h"
 #include "sensors/SensorDataAge.h"
+#include "settings/HighlightNotices.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartInspectorLink.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
@@ -24,6 +23,7 @@
 #include "state/StartupSteps.h"
 #include "state/ToolWindowLookup.h"
 #include "state/UiColours.h"
+#include "userdb/ChartPick.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -39,6 +39,7 @@
 #include <algorithm>
 
 TAlarmDlg* AlarmDlg = nullptr;
+AlarmDlgLinks AlarmDlgHooks;
 
 namespace {
 
@@ -146,12 +147,25 @@ TAlarmDlg::TAlarmDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStays
     layout->addWidget(Grid);
     layout->addWidget(PanelRouteWalk);
     FillGrid(nullptr, nullptr, nullptr, nullptr);
+    AlarmListHooks.showLookAheadDangers = [this] {
+        // The look-ahead's dangers behind the chart alert.
+        hide();
+        resultSource = 0;
+        show();
+        raise();
+    };
+    AlarmListHooks.hideDangers = [this] {
+        if (isVisible())
+            hide();
+    };
 }
 
 TAlarmDlg::~TAlarmDlg()
 {
-    if (AlarmDlg == this)
+    if (AlarmDlg == this) {
         AlarmDlg = nullptr;
+        AlarmListHooks = {};
+    }
 }
 
 void TAlarmDlg::SetCaption()
@@ -302,11 +316,11 @@ void TAlarmDlg::SelectRow(int row, bool centre)
                 std::snprintf(caption, sizeof caption, "Anti grounding check, %s", name.c_str());
             inspector->setWindowTitle(QString::fromLatin1(caption));
         }
-    if (!r.isContourResult && CM93Inspector) {
+    if (ChartInspectorLink* inspector = ChartInspector(); !r.isContourResult && inspector) {
         // The inspector shows this object alone, with its attributes.
         Variant object;
         if (g_map->GetDangerObjectVariantByKey(r, &object))
-            CM93Inspector->ShowObjects(&object, nullptr, true);
+            inspector->ShowObjects(&object, nullptr, true);
         ReleasePickedRecords(&object);
     }
     bool centred = false;

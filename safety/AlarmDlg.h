@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -93,3 +94,10 @@ private:
 };
 
 extern TAlarmDlg* AlarmDlg;
+
+// What the alerts window needs of the danger highlight window; set while that window exists.
+struct AlarmDlgLinks {
+    // Shows the highlight words again when the window is shown.
+    std::function<void()> refreshHighlightWindow;
+};
+extern AlarmDlgLinks AlarmDlgHooks;

@@ -1,7 +1,7 @@
 #include "safety/AlarmDlgLists.h"
 
 #include "chartengine/DatasetFields.h"
-#include "safety/ObjectClassNames.h"
+#include "chartengine/ObjectClassNames.h"
 #include "safety/RouteResultMerge.h"
 #include "state/RouteRecords.h"
 

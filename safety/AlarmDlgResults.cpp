@@ -5,9 +5,8 @@
 #include "chartengine/MapView.h"
 #include "common/DayCountDate.h"
 #include "exchangeset/S63Manager.h"
-#include "overlays/HighlightNotices.h"
-#include "presentation/DngHighlightDlg.h"
 #include "safety/AlarmDlgLists.h"
+#include "settings/HighlightNotices.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
@@ -66,8 +65,8 @@ void TAlarmDlg::SetRouteCheckResults(bool take, const GUID* keptId, const bool* 
             if (g_map && RouteHighlightFlags != 0 && TooManyRouteResults(c, d)) {
                 // Highlighting that many results would slow the chart down.
                 RouteHighlightFlags = 0;
-                if (DngHighlightDlg && DngHighlightDlg->isVisible())
-                    DngHighlightDlg->ShowFlags();
+                if (AlarmDlgHooks.refreshHighlightWindow)
+                    AlarmDlgHooks.refreshHighlightWindow();
                 g_map->SetDangerHighlight(AgndHighlightFlags, 0);
                 updateHighlightNotices();
                 if (MainWindow())

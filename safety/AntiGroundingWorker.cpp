@@ -1,6 +1,7 @@
 #include "safety/AntiGroundingWorker.h"
 
 #include "chartengine/AntiGroundingData.h"
+#include "chartengine/DangerClassification.h"
 #include "chartengine/DatasetDanger.h"
 #include "chartengine/IntersectObject.h"
 #include "chartengine/MapView.h"
@@ -12,7 +13,6 @@
 #include "platform/chartengine/ISafetyNavigation.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
-#include "safety/DangerClassification.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "safety/DangerQuery.h"
 
+#include "chartengine/DangerClassification.h"
 #include "chartengine/DatasetDanger.h"
 #include "chartengine/IntersectObject.h"
 #include "chartengine/ViewRoutines.h"
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/com/SafeArray.h"
-#include "safety/DangerClassification.h"
 
 #include <cstring>
 #include <mutex>

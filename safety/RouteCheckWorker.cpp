@@ -1,12 +1,12 @@
 #include "safety/RouteCheckWorker.h"
 
+#include "chartengine/DangerClassification.h"
 #include "chartengine/MapView.h"
 #include "chartengine/PackedDataSetIterator.h"
 #include "chartengine/ThreadData.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/com/ClassRegistry.h"
-#include "safety/DangerClassification.h"
 #include "safety/DangerQuery.h"
 #include "safety/RouteResultMerge.h"
 

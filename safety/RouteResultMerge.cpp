@@ -1,7 +1,7 @@
 #include "safety/RouteResultMerge.h"
 
+#include "chartengine/DangerClassification.h"
 #include "common/DayCountDate.h"
-#include "safety/DangerClassification.h"
 #include "safety/DangerQuery.h"
 
 #include <algorithm>

@@ -2,13 +2,12 @@
 #include "senc/DravnSyncManager.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/ManagerEvents.h"
-#include "app/MessagePanel.h"
 #include "chartengine/MapManager.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
 #include "settings/TranslatedMessage.h"
 #include "state/MainWindowLink.h"
+#include "state/MainWindowState.h"
 #include "state/ToolWindowLookup.h"
 
 #include <QLocalSocket>

@@ -20,11 +20,11 @@ NavigationStatusRecord NavigationStatus;
 namespace {
 
 // Field texts after the address field; empty fields kept.
-struct Fields {
+struct StatusFields {
     std::vector<std::string> texts;
 };
 
-bool ReadFields(const char* sentence, std::size_t minLength, Fields& out)
+bool ReadFields(const char* sentence, std::size_t minLength, StatusFields& out)
 {
     return ReadSentenceFields(sentence, minLength, out.texts);
 }
@@ -46,7 +46,7 @@ bool DigitsWithOnePoint(const std::string& field)
 bool ParseNsr(const char* sentence, NavigationStatusRecord& record)
 {
     try {
-        Fields f;
+        StatusFields f;
         if (!ReadFields(sentence, 32, f) || f.texts.size() < 13)
             return false;
         static const char* const kAccepted[13] = {"PFDN", "AVN",  "PFDN", "AVN",  "PFDN", "AVN", "PFDN",
@@ -68,7 +68,7 @@ bool ParseNsr(const char* sentence, NavigationStatusRecord& record)
 bool ParseHbt(const char* sentence, char& status, int& interval)
 {
     try {
-        Fields f;
+        StatusFields f;
         if (!ReadFields(sentence, 9, f) || f.texts.size() < 3)
             return false;
         const std::string& period = f.texts[0];

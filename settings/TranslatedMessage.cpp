@@ -2,7 +2,6 @@
 #include "settings/TranslatedMessage.h"
 
 #include "app/Form1.h"
-#include "app/Splash.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
@@ -64,7 +63,8 @@ void ShowTranslatedMessage(const std::string& section, int number, int type, con
 {
     const std::string text = TranslatedMessageBoxText(section, number, detail);
     const bool stop = type == kMessageStop;
-    DestroySplash();
+    if (SplashHooks.destroy)
+        SplashHooks.destroy();
     if (stop) {
         if (Form1)
             Form1->StopTimers();

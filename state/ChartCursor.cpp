@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 TPoint CursorPoint;
+GeoPoint WeatherGraphGeo;
 bool CursorMoved = false;
 std::int32_t PointerArea = 0;
 

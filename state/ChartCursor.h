@@ -14,6 +14,9 @@ extern TPoint CursorPoint;
 // Geographic position of CursorPoint on the main view. The route computation reads the same value under
 // its older name, so both names are one variable.
 inline GeoPoint& CursorGeo = CursorPosition;
+// The chart position of the weather window's time graph; the position window keeps the typed position
+// there between centring the chart and entering the point.
+extern GeoPoint WeatherGraphGeo;
 // The mouse moved more than one pixel; the main cycle reads and clears it when it picks the cursor shape.
 extern bool CursorMoved;
 // Where the pointer last moved: 0 the chart window, 2 the waypoint grid of the route window.

@@ -33,6 +33,11 @@ enum class MainCommand {
 // The main window's panels tool windows place themselves against or fill.
 enum class MainArea { ToolBar1, ToolBar2, ChartSettings, DeadReckoning, WaypointCheck, EtaPanel, CpaPanel };
 
+// What a shown message is about; any other value is a plain notice.
+constexpr int kMessageSyncRequest = 1;  // chart-update request of the synchroniser link
+constexpr int kMessageRoutingRoute = 2; // route received from the routing service
+constexpr int kMessageChartUpdates = 3; // chart updates found
+
 class MainWindowLink {
 public:
     // Chart-area geometry, for the tool windows that place themselves against it: the window itself, the

@@ -13,3 +13,4 @@ bool PositioningRunning = false;
 bool ChartRedrawRequest = false;
 bool ChartScreenRefreshPending = false;
 int RedrawReason = 0;
+bool ChartDatabaseListPending = false;

@@ -26,3 +26,5 @@ extern bool ChartScreenRefreshPending;
 // Why the redraw was asked for (11 monitoring started, 12 ETA waypoint chosen, 13 waypoint passed,
 // 14 ETA minute changed).
 extern int RedrawReason;
+// The list of chart databases changed (chart manager, synchroniser); the main cycle takes it.
+extern bool ChartDatabaseListPending;

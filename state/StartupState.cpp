@@ -6,3 +6,4 @@ bool InitialisationStarted = false;
 bool SystemInitialised = false;
 bool FatalStop = false;
 std::int32_t SettingsApplyGuard = -1;
+SplashLinks SplashHooks;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Every form exists (set by the program entry; cleared while stage 2 of the staged start-up runs).
 extern bool FormsCreated;
@@ -16,3 +17,10 @@ extern bool FatalStop;
 constexpr std::int32_t kSettingsBeingApplied = 99;
 // 99 while the loading of initials applies the settings record to the controls, else -1.
 extern std::int32_t SettingsApplyGuard;
+
+// What the start-up's messages need of the splash window; set as the splash is made.
+struct SplashLinks {
+    // Destroys the splash when it exists, so that no box hides behind it.
+    std::function<void()> destroy;
+};
+extern SplashLinks SplashHooks;

@@ -100,3 +100,9 @@ void ReleaseLostTarget(int slot)
     if (TargetHooks.requestOverlayRedraw)
         TargetHooks.requestOverlayRedraw(32);
 }
+
+void ReleaseLostTargets()
+{
+    for (int slot = 0; slot < kTargetSlots; ++slot)
+        ReleaseLostTarget(slot);
+}

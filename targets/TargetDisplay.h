@@ -10,3 +10,5 @@ void UpdateSleepingTargetAlert();
 void UpdateSleepingClassBAlert();
 // Frees the slot when its loss is being alerted (alertState 2); otherwise nothing changes.
 void ReleaseLostTarget(int slot);
+// ReleaseLostTarget over every slot (the operator's alert key).
+void ReleaseLostTargets();

@@ -2,8 +2,8 @@
 #include "tools/DockingForm.h"
 
 #include "app/Form1.h"
+#include "common/KeyCodes.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/KeyCodes.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "platform/vcl/Instruments.h"
 #include "sensors/OwnShipSensorState.h"

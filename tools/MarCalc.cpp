@@ -96,7 +96,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text)
     return b;
 }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text)
+QLabel* MarLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* l = new QLabel(text, parent);
     if (name)
@@ -257,8 +257,8 @@ void TMarCalc::BuildCalculationsPage()
     edLoxDst = Box(gbDist, "edLoxDst");
     edLoxDst->setFocusPolicy(Qt::ClickFocus);
     edGcDst = Box(gbDist, "edGcDst");
-    Label5 = Label(gbDist, "Label5", QStringLiteral("NM"));
-    Label6 = Label(gbDist, "Label6", QStringLiteral("NM"));
+    Label5 = MarLabel(gbDist, "Label5", QStringLiteral("NM"));
+    Label6 = MarLabel(gbDist, "Label6", QStringLiteral("NM"));
     edLoxBrg = MaskedBox(gbDist, "edLoxBrg", kBearingMask);
     edGcBrg = MaskedBox(gbDist, "edGcBrg", kBearingMask);
     edRetBrg = MaskedBox(gbDist, "edRetBrg", kBearingMask);
@@ -270,15 +270,15 @@ void TMarCalc::BuildCalculationsPage()
     dist->addWidget(edLoxDst, 0, 1);
     dist->addWidget(Label5, 0, 2);
     dist->addWidget(edLoxBrg, 0, 3);
-    dist->addWidget(Label(gbDist, nullptr, degree), 0, 4);
+    dist->addWidget(MarLabel(gbDist, nullptr, degree), 0, 4);
     dist->addWidget(rbGC, 1, 0);
     dist->addWidget(edGcDst, 1, 1);
     dist->addWidget(Label6, 1, 2);
     dist->addWidget(edGcBrg, 1, 3);
-    dist->addWidget(Label(gbDist, nullptr, degree), 1, 4);
-    dist->addWidget(Label(gbDist, "txRet", QStringLiteral("ret.")), 2, 2);
+    dist->addWidget(MarLabel(gbDist, nullptr, degree), 1, 4);
+    dist->addWidget(MarLabel(gbDist, "txRet", QStringLiteral("ret.")), 2, 2);
     dist->addWidget(edRetBrg, 2, 3);
-    dist->addWidget(Label(gbDist, nullptr, degree), 2, 4);
+    dist->addWidget(MarLabel(gbDist, nullptr, degree), 2, 4);
     dist->addWidget(ckMeter, 3, 0, 1, 2);
     dist->addWidget(btnCalcDist, 3, 3, 1, 2);
     calc->addWidget(gbDist, 0, 1);
@@ -313,7 +313,7 @@ void TMarCalc::BuildCalculationsPage()
     }
     for (QTimeEdit* t : {dtFromH, dtToH})
         t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    txSpeed = Label(gbTime, "txSpeed", QStringLiteral("Speed"));
+    txSpeed = MarLabel(gbTime, "txSpeed", QStringLiteral("Speed"));
     edSpeed = Box(gbTime, "edSpeed");
     edSpeed->setText(QStringLiteral("10.0"));
     edDistTime = Box(gbTime, "edDistTime");
@@ -322,7 +322,7 @@ void TMarCalc::BuildCalculationsPage()
     time->addWidget(dtFromH, 0, 1);
     time->addWidget(txSpeed, 0, 2);
     time->addWidget(edSpeed, 0, 3);
-    time->addWidget(Label(gbTime, "txKt", QStringLiteral("kt")), 0, 4);
+    time->addWidget(MarLabel(gbTime, "txKt", QStringLiteral("kt")), 0, 4);
     time->addWidget(dtToD, 1, 0);
     time->addWidget(dtToH, 1, 1);
     time->addWidget(edDistTime, 1, 2, 1, 3);

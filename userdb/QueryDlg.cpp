@@ -5,12 +5,11 @@
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/OnScreenKeyboard.h"
-#include "mainwindow/ChartPick.h"
-#include "overlays/CM93Inspector.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartInspectorLink.h"
 #include "state/ChartQuery.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
@@ -20,6 +19,7 @@
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
+#include "userdb/ChartPick.h"
 #include "userdb/ObjectInfoText.h"
 #include "userdb/RouteNoteMemory.h"
 #include "userdb/RouteReplication.h"
@@ -575,13 +575,14 @@ void TQueryDlg::OKBtnClick()
 void TQueryDlg::QueryBtnClick()
 {
     hide();
-    if (!g_map || !CM93Inspector)
+    ChartInspectorLink* inspector = ChartInspector();
+    if (!g_map || !inspector)
         return;
     Variant records;
     if (PickChartObjects(g_map, SecondGeo, &LastChartPick, &records)) {
-        CM93Inspector->setWindowTitle(FromCp1252(LastChartPick.caption));
-        CM93Inspector->ShowObjects(&records, nullptr, false);
-        CM93Inspector->show();
+        inspector->Window()->setWindowTitle(FromCp1252(LastChartPick.caption));
+        inspector->ShowObjects(&records, nullptr, false);
+        inspector->Window()->show();
     }
     ReleasePickedRecords(&records);
 }

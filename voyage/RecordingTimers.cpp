@@ -2,6 +2,7 @@
 #include "voyage/RecordingTimers.h"
 
 #include "chartengine/MapView.h"
+#include "sensors/OwnShipSensorState.h"
 #include "sensors/SelectedPositionSource.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowState.h"

@@ -8,12 +8,12 @@
 #include "aio/render/OstrelAIOLayerRenderer.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/ChartPick.h"
-#include "overlays/CM93Inspector.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/ChartInspectorLink.h"
 #include "state/ChartViews.h"
 #include "state/ToolWindowLookup.h"
+#include "userdb/ChartPick.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -267,14 +267,15 @@ void TOstrelAIOInspector::ButtonChartClick()
 {
     // The chart objects where the notices were picked, in the chart object inspector.
     hide(); // clears the listed notices; their position stays
-    if (!g_map || !CM93Inspector)
+    ChartInspectorLink* inspector = ChartInspector();
+    if (!g_map || !inspector)
         return;
     ::PickPosition = GeoPoint{pickPosition[0], pickPosition[1]};
     Variant objects;
     IUnknown* searchResult = nullptr;
     g_map->GetObjectsAt(::PickPosition, 10, &objects, &searchResult);
-    CM93Inspector->show();
-    CM93Inspector->ShowObjects(&objects, searchResult, false);
+    inspector->Window()->show();
+    inspector->ShowObjects(&objects, searchResult, false);
     if (searchResult)
         searchResult->Release();
     ReleasePickedRecords(&objects);

@@ -2,7 +2,6 @@
 #include "alerts/AlarmList.h"
 #include "alerts/AlertStep.h"
 #include "alerts/tests/AlarmTestSupport.h"
-#include "targets/TargetTable.h"
 
 #include <memory>
 
@@ -14,14 +13,14 @@ class AlertKeyTest : public AlarmTest {
 protected:
     AlertKeyTest()
     {
-        ResetTargetTable();
+        AlertKeyHooks.releaseLostTargets = [this] { ++releases_; };
         list_ = std::make_unique<TAlarmList>();
         AlarmList = list_.get();
     }
     ~AlertKeyTest() override
     {
         list_.reset();
-        ResetTargetTable();
+        AlertKeyHooks = {};
     }
     void RaiseThree()
     {
@@ -39,6 +38,7 @@ protected:
         return n;
     }
     std::unique_ptr<TAlarmList> list_;
+    int releases_ = 0; // calls of the target table's release of lost targets
 };
 
 TEST_F(AlertKeyTest, OpenListFlagOpensTheListWithoutAcknowledging)
@@ -82,13 +82,8 @@ TEST_F(AlertKeyTest, ListHeldByTheButtonStaysOpen)
 
 TEST_F(AlertKeyTest, NothingWaitingReleasesLostTargetsAndReportsUnused)
 {
-    TargetTable[3].id = 3;
-    TargetTable[3].alertState = kAlertStateLost;
-    TargetTable[4].id = 4;
-    TargetTable[4].alertState = 0;
     EXPECT_FALSE(HandleAlertKey(true, false, 0));
-    EXPECT_EQ(TargetTable[3].id, -1);
-    EXPECT_EQ(TargetTable[4].id, 4);
+    EXPECT_EQ(releases_, 1);
 }
 
 TEST_F(AlertKeyTest, ExternalInputAcknowledgesByNumber)
@@ -104,10 +99,8 @@ TEST_F(AlertKeyTest, ExternalInputAcknowledgesByNumber)
 TEST_F(AlertKeyTest, NoManagerOnlyReleasesLostTargets)
 {
     AlarmMgr = nullptr;
-    TargetTable[7].id = 7;
-    TargetTable[7].alertState = kAlertStateLost;
     EXPECT_FALSE(HandleAlertKey(false, false, 0));
-    EXPECT_EQ(TargetTable[7].id, -1);
+    EXPECT_EQ(releases_, 1);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "common/cText.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "mainwindow/ChartPick.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
@@ -23,6 +22,7 @@
 #include "state/RouteRecords.h"
 #include "state/SharedTables.h"
 #include "state/StartupState.h"
+#include "userdb/ChartPick.h"
 #include "userdb/TDbObj.h"
 
 #include <gdal.h>

@@ -11,7 +11,6 @@
 #include "common/ScaleControls.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "mainwindow/ChartPick.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/chartcontrols/XObjectInspector.h"
 #include "platform/geodesy/cmgbase.h"
@@ -26,6 +25,7 @@
 #include "state/SetupParameters.h"
 #include "state/StartupState.h"
 #include "targets/TargetTable.h"
+#include "userdb/ChartPick.h"
 
 #include <cpl_conv.h>
 #include <cpl_string.h>

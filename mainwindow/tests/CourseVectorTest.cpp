@@ -1,5 +1,5 @@
 // The course-vector selection: list items to minutes for own ship and targets, and the stored item.
-#include "mainwindow/CourseVector.h"
+#include "targets/CourseVector.h"
 
 #include "overlays/ViewOverlayContext.h"
 #include "state/SetupParameters.h"

@@ -1,7 +1,7 @@
 // Typing with the operator panel's digit keys over the 20 ms click timing, the keyboards' lamp mask, the
 // key codes of the key handlers, and the keypad library's loader on a system without it.
+#include "common/KeyCodes.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "mainwindow/KeyCodes.h"
 #include "mainwindow/KeyboardLeds.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "mainwindow/PanelEntry.h"

@@ -4,11 +4,11 @@
 #include "overlays/LiveTargets.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/MainCycle.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
 #include "sensors/SensorDataAge.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
 #include "state/ReplayState.h"

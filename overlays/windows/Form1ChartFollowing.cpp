@@ -3,7 +3,6 @@
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/AutoMode.h"
-#include "mainwindow/CourseVector.h"
 #include "mainwindow/DisplayModes.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ScaleSteps.h"
@@ -12,6 +11,7 @@
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
 #include "state/StartupSteps.h"
+#include "targets/CourseVector.h"
 
 bool TForm1::AutoFollowShip(bool headUp)
 {

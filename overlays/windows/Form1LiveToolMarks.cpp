@@ -1,7 +1,6 @@
 // The received bearing, the camera line, the two-point pick, the inspector's brackets and the radar cursor on
 // the live layer.
 #include "app/Form1.h"
-#include "mainwindow/ChartPick.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/CursorExchange.h"
 #include "overlays/LiveToolMarks.h"
@@ -13,6 +12,7 @@
 #include "state/CursorModes.h"
 #include "state/StartupSteps.h"
 #include "state/ToolWindowLookup.h"
+#include "userdb/ChartPick.h"
 
 #include <QCheckBox>
 #include <QWidget>

@@ -5,7 +5,6 @@
 #include "app/ManagerEvents.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
-#include "mainwindow/CourseVector.h"
 #include "overlays/MiniMapOverlay.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
@@ -16,6 +15,7 @@
 #include "state/ChartViews.h"
 #include "state/SharedTables.h"
 #include "state/UiColours.h"
+#include "targets/CourseVector.h"
 
 #include <QImage>
 #include <QPainter>

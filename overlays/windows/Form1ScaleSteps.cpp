@@ -3,7 +3,7 @@
 #include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "overlays/ChartDataState.h"
+#include "chartlibrary/ChartDataState.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/ScaleSteps.h"

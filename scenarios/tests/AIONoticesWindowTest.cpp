@@ -9,14 +9,14 @@
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/overlayset/OverlaySet.h"
-#include "mainwindow/ChartPick.h"
-#include "scenarios/fixture/AIOAvcsHome.h"
-#include "scenarios/fixture/StartupFixture.h"
-#include "state/ToolWindowLookup.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/chartengine/import/S57Reader.h"
 #include "platform/geodesy/cmgbase.h"
+#include "scenarios/fixture/AIOAvcsHome.h"
+#include "scenarios/fixture/StartupFixture.h"
 #include "senc/SdkVersions.h"
+#include "state/ToolWindowLookup.h"
+#include "userdb/ChartPick.h"
 
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>

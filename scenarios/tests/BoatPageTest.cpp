@@ -3,7 +3,6 @@
 // page gives the focus back to the tool pages; the depth panel's "Tide" button.
 #include "chartengine/MapView.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "mainwindow/CourseVector.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/OwnShipLayer.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -14,6 +13,7 @@
 #include "state/ChartViews.h"
 #include "state/ManualEblVrm.h"
 #include "state/SetupParameters.h"
+#include "targets/CourseVector.h"
 #include "targets/TargetTable.h"
 
 #include <QApplication>

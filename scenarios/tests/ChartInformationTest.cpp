@@ -19,7 +19,7 @@
 #include "overlays/ChartLightPicks.h"
 #include "overlays/ChartNoticeStates.h"
 #include "overlays/ChartSettingsPanel.h"
-#include "overlays/HighlightNotices.h"
+#include "settings/HighlightNotices.h"
 #include "state/MainIniValues.h"
 #include "state/UiColours.h"
 #include "common/DayCountDate.h"

@@ -3,9 +3,9 @@
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "overlays/ChartSettingsPanel.h"
-#include "overlays/HighlightNotices.h"
 #include "presentation/DngHighlightDlg.h"
 #include "routes/WpDlg.h"
+#include "settings/HighlightNotices.h"
 #include "state/MainIniValues.h"
 
 #include <QCheckBox>

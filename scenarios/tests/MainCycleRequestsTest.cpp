@@ -5,6 +5,7 @@
 #include "chartengine/MapManager.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "state/MainWindowState.h"
 #include "targets/TargetTable.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "alerts/AlarmManager.h"
+#include "chartlibrary/ChartDataState.h"
 #include "common/ScaleControls.h"
-#include "overlays/ChartDataState.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatasetRecord.h"
 #include "state/MainIniValues.h"

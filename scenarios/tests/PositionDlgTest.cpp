@@ -3,15 +3,17 @@
 // the on-screen keypad, and a route waypoint entered at a typed position.
 #include "scenarios/fixture/StartupFixture.h"
 
-#include "state/UiColours.h"
 #include "common/Colours.h"
+#include "common/ScaleControls.h"
 #include "state/CursorModes.h"
 #include "state/PanelEntryMode.h"
 #include "mainwindow/PositionDlg.h"
 #include "mainwindow/PositionEntryText.h"
 #include "mainwindow/RouteEntryState.h"
-#include "common/ScaleControls.h"
+#include "state/ChartCursor.h"
+#include "state/CursorModes.h"
 #include "state/RouteRecords.h"
+#include "state/UiColours.h"
 
 #include <QDir>
 #include <QLineEdit>

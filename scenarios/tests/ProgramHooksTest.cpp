@@ -6,6 +6,7 @@
 // its constructor for tests to replace (the tide window's clock and calculators, the piracy window's date).
 #include "scenarios/fixture/StartupFixture.h"
 
+#include "alerts/AlarmList.h"
 #include "app/FormCreation.h"
 #include "app/MainIni.h"
 #include "app/MainWindowCycle.h"
@@ -24,6 +25,7 @@
 #include "routes/DlgFileEdit.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteRecomputedHook.h"
+#include "safety/AlarmDlg.h"
 #include "senc/DravnSyncManager.h"
 #include "sensors/AutopilotStatus.h"
 #include "sensors/ComputerClock.h"
@@ -157,7 +159,11 @@ std::vector<HookEntry> DisplayProgramHooks()
     const AlarmManagerLinks& al = AlarmMgr->Links();
     for (HookEntry e : {HOOK("AlarmManagerLinks", al, markTargetsLost),
                         HOOK("AlarmManagerLinks", al, releaseLostAisTargets),
-                        HOOK("AlarmManagerLinks", al, routePointInfoSeen)})
+                        HOOK("AlarmManagerLinks", al, routePointInfoSeen),
+                        HOOK("AlertKeyLinks", AlertKeyHooks, releaseLostTargets),
+                        HOOK("AlarmListLinks", AlarmListHooks, showLookAheadDangers),
+                        HOOK("AlarmListLinks", AlarmListHooks, hideDangers),
+                        HOOK("AlarmDlgLinks", AlarmDlgHooks, refreshHighlightWindow)})
         h.push_back(e);
     const CursorServices& cs = CursorServiceHooks;
     for (HookEntry e : {HOOK("CursorServices", cs, drawObjects),

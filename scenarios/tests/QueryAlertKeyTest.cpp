@@ -5,8 +5,8 @@
 #include "alerts/AlertStep.h"
 #include "app/ManagerEvents.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ChartPick.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "userdb/ChartPick.h"
 
 #include <QDir>
 #include <QTest>

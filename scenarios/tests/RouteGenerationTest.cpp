@@ -4,13 +4,13 @@
 // gives the failure message without a route, and "Cancel" stops a generation under way.
 #include "scenarios/fixture/RouteBarFixture.h"
 
+#include "chartengine/DangerClassification.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/chartcontrols/tests/KachemakDatabase.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/CRoutesManager.h"
-#include "routes/windows/CRoutesDlg.h"
 #include "common/OnScreenKeyboard.h"
-#include "safety/DangerClassification.h"
+#include "routes/windows/CRoutesDlg.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,13 +1,13 @@
 // The sensor input window in the running program: opened from the "Setup" page's button, it shows each
 // slot's source, sentence, description and data state; the primary position choice and the second position
 // switch; a network-fed row opens the network window; Esc puts it away, other keys reach the main window.
-#include "scenarios/fixture/StartupFixture.h"
 #include "sensors/windows/SetupPort.h"
 #include "app/FormCreation.h"
-#include "mainwindow/KeyCodes.h"
+#include "common/KeyCodes.h"
 #include "net450/Manage450Win.h"
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/IniFile.h"
+#include "scenarios/fixture/StartupFixture.h"
 #include "sensors/PositionSensorRecord.h"
 #include "state/SetupParameters.h"
 

@@ -5,7 +5,6 @@
 #include "app/SetupParametersFile.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
-#include "mainwindow/CourseVector.h"
 #include "net450/NetworkConfig.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/win/IniDocument.h"
@@ -17,6 +16,7 @@
 #include "state/ChartViews.h"
 #include "state/RouteRecords.h"
 #include "state/StartupSteps.h"
+#include "targets/CourseVector.h"
 #include "targets/TargetTable.h"
 
 #include <QDir>

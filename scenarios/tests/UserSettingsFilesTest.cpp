@@ -14,7 +14,7 @@
 #include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "state/ToolWindowLookup.h"
-#include "overlays/HighlightNotices.h"
+#include "settings/HighlightNotices.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/OpenDialog.h"

@@ -6,6 +6,7 @@
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "chartengine/MapView.h"
+#include "chartlibrary/ChartDataState.h"
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
 #include "devtools/demohome/DemoHome.h"
@@ -13,7 +14,6 @@
 #include "devtools/shipsim/AisStaticReport.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "routes/TextWindowRequest.h"
-#include "overlays/ChartDataState.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
@@ -25,12 +25,13 @@
 #include "state/TickClock.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
-#include "voyage/windows/AisDbDlg.h"
 #include "voyage/AisRegister.h"
 #include "voyage/ReplayApply.h"
-#include "voyage/windows/ReplayDlg.h"
 #include "state/ReplayState.h"
+#include "voyage/windows/ReplayDlg.h"
 #include "voyage/VdrChartInfo.h"
+#include "voyage/windows/AisDbDlg.h"
+#include "voyage/windows/ReplayDlg.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

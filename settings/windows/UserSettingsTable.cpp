@@ -11,7 +11,7 @@
 #include "presentation/MapConfig.h"
 #include "sensors/OutputSettings.h"
 #include "settings/windows/ControlSetters.h"
-#include "settings/DangerHighlightRule.h"
+#include "settings/windows/DangerHighlightRule.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"

@@ -218,4 +218,17 @@ TEST_F(TargetDisplayTest, ReleaseFreesOnlyLostTargets)
     ReleaseLostTarget(kOwnAisSlot);
 }
 
+// The alert key's release: every lost target, in any slot, and no other.
+TEST_F(TargetDisplayTest, ReleaseAllFreesEveryLostTarget)
+{
+    for (int slot : {3, 4, 7}) {
+        TargetTable[slot].id = slot;
+        TargetTable[slot].alertState = slot == 4 ? 0 : kAlertStateLost;
+    }
+    ReleaseLostTargets();
+    EXPECT_EQ(TargetTable[3].id, -1);
+    EXPECT_EQ(TargetTable[4].id, 4);
+    EXPECT_EQ(TargetTable[7].id, -1);
+}
+
 } // namespace

@@ -2,13 +2,14 @@
 // screen sender on the one-second tick, and the AIS register behind the target table.
 #include "app/Form1.h"
 
-#include "overlays/ChartDataState.h"
+#include "chartlibrary/ChartDataState.h"
 #include "state/TickClock.h"
 #include "voyage/AisRegister.h"
 #include "voyage/EncUsage.h"
-#include "voyage/windows/ReplayDlg.h"
 #include "state/ReplayState.h"
+#include "voyage/windows/ReplayDlg.h"
 #include "voyage/VdrChartInfo.h"
+#include "voyage/windows/ReplayDlg.h"
 
 #include <memory>
 

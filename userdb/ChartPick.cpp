@@ -1,5 +1,5 @@
 // The chart pick report.
-#include "mainwindow/ChartPick.h"
+#include "userdb/ChartPick.h"
 
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"

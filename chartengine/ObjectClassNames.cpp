@@ -1,4 +1,4 @@
-#include "safety/ObjectClassNames.h"
+#include "chartengine/ObjectClassNames.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,5 +1,5 @@
 // The course-vector selection.
-#include "mainwindow/CourseVector.h"
+#include "targets/CourseVector.h"
 
 #include "state/SetupParameters.h"
 #include "targets/TargetTable.h"

@@ -1,4 +1,4 @@
-#include "overlays/ChartDataState.h"
+#include "chartlibrary/ChartDataState.h"
 
 #include "alerts/AlarmManager.h"
 

@@ -1,10 +1,10 @@
 // The danger highlight of the main chart view from the two highlight words.
-#include "settings/DangerHighlightRule.h"
+#include "settings/windows/DangerHighlightRule.h"
 
 #include "chartengine/MapView.h"
-#include "overlays/HighlightNotices.h"
 #include "presentation/DngHighlightDlg.h"
 #include "safety/AlarmDlg.h"
+#include "settings/HighlightNotices.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
 

@@ -1,4 +1,4 @@
-#include "safety/DangerClassification.h"
+#include "chartengine/DangerClassification.h"
 
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"

@@ -4,7 +4,7 @@
 #include "settings/LanguageFiles.h"
 #include "settings/LanguageKeys.h"
 #include "settings/LanguageSwitch.h"
-#include "settings/tests/LanguageTestSupport.h"
+#include "settings/windows/tests/LanguageTestSupport.h"
 
 #include "platform/win/Cp1252.h"
 

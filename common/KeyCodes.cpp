@@ -1,4 +1,4 @@
-#include "mainwindow/KeyCodes.h"
+#include "common/KeyCodes.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
-#include "safety/DangerClassification.h"
-#include "safety/ObjectClassNames.h"
+#include "chartengine/DangerClassification.h"
+#include "chartengine/ObjectClassNames.h"
 
 #include "chartengine/ViewRoutines.h"
 

@@ -1,5 +1,5 @@
 // The highlight notices.
-#include "overlays/HighlightNotices.h"
+#include "settings/HighlightNotices.h"
 
 #include "state/MainIniValues.h"
 #include "state/MainWindowLink.h"

@@ -7,7 +7,7 @@
 #include "settings/LanguageSwitch.h"
 #include "settings/LanguageTexts.h"
 #include "settings/TranslatedMessage.h"
-#include "settings/tests/LanguageTestSupport.h"
+#include "settings/windows/tests/LanguageTestSupport.h"
 #include "state/ToolWindowLookup.h"
 
 #include <QAbstractItemView>
