@@ -6,7 +6,7 @@
 #include "aio/inspector/PicrepView.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
 #include "state/ChartViews.h"
-#include "app/Form1.h"
+#include "state/MainWindowLink.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewAIOCells.h"
 #include "mainwindow/ChartPick.h"
@@ -356,8 +356,8 @@ void TOstrelAIOInspector::OnVisCheckClick(QCheckBox* sender)
     bool texts = CheckBoxText->isChecked();
     g_map->SetAIOVisibility(t, p, ep, ni, areas, fill, texts);
     // The chart redraws with the new choice at the next tick but one.
-    if (Form1)
-        Form1->ChartRefreshCountdown = 2;
+    if (auto* main = MainWindow())
+        main->RequestChartRefresh();
 }
 
 void TOstrelAIOInspector::EditFindEnter()
@@ -461,9 +461,9 @@ void TOstrelAIOInspector::Layout()
 void TOstrelAIOInspector::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (Form1) {
-        move(x(), Form1->height() - height());
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow()) {
+        move(x(), main->Window()->height() - height());
+        main->ArrangeToolWindows();
     }
     Layout();
 }
@@ -472,8 +472,8 @@ void TOstrelAIOInspector::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     ClearDetails();
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
 }
 
 bool TOstrelAIOInspector::eventFilter(QObject* watched, QEvent* event)
