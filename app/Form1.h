@@ -62,13 +62,17 @@ public:
     void RequestDisplayApply() override { DisplayApplyCountdown = 2; }
     bool ExternalVideo() const override { return ExternalVideoSelected; }
     void UiColoursChanged() override;
+    // For the chart library, inspector, route, alert and start-up windows (the rest marked where declared).
+    void RequestChartRefresh() override { ChartRefreshCountdown = 2; }
+    int WaypointCheckSpeed() const override;
+    bool FtpUploadRunning() const override { return FtpUploadCountdown != 0; }
 
     // --- Start-up and timers (app/): the show event, the staged start-up, the timer components.
     void FormShow(QObject* sender);
     void iTimers1Timer3(QObject* sender);
     void iTimers1Timer4(QObject* sender);
     // Disables timers 1 to 5 and thread timer 2, as a stopping message does.
-    void StopTimers();
+    void StopTimers() override;
     TiTimers* iTimers1 = nullptr;       // 1: 100 ms, 2: 200 ms, 3: 1 s, 4: 10 s, 5: 5 s
     TiTimers* iThreadTimers1 = nullptr; // 1: 20 ms, 2: 200 ms
 
@@ -300,7 +304,7 @@ public:
     // Right-aligned on ToolBar1, at the foot of ToolBar2; again whenever a bar changes size.
     void PlaceScaleControls();
     // The main view (and the overview while it follows) takes ScaleStepIndex; the overview its own step.
-    void ApplyScaleStep(bool withBandScale);
+    void ApplyScaleStep(bool withBandScale) override;
     void ApplyMiniMapScaleStep();
     // Band buttons from the engine's band levels; selects the band of the displayed scale.
     void UpdateChartBandButtons();
@@ -331,7 +335,7 @@ public:
 
     // --- Overview map (overlays/, mainwindow/): its picture with the main view's extent and the own ship,
     // and its mouse: a drag of the extent frame moves the main view, a click zooms the overview.
-    void DrawMiniMapOverlay();
+    void DrawMiniMapOverlay() override;
     void MiniBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
     void MiniBoxMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
     void MiniBoxMouseUp(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
@@ -357,7 +361,7 @@ public:
     void InstallApplicationEvents();
     // True when the event is handled and goes no further.
     bool ApplicationEvents1Message(QEvent* event);
-    void RestoreMonitorInput();
+    void RestoreMonitorInput() override;
     void CreateMiniSpeedControl();
     void udMiniSpeedChangingEx(QObject* sender, int position);
     bool ExternalVideoSelected = false;
@@ -657,9 +661,9 @@ public:
     void ToolDlgChange(QObject* sender);
     void ToolDlgMouseMove(QObject* sender);
     // The chart loader releases a database before it writes it and has it loaded again afterwards.
-    bool UnloadChartDatabase(const std::string& name);
-    void ReloadChartDatabase(const std::string& name);
-    void HideChartWindows(bool hideLoader);
+    bool UnloadChartDatabase(const std::string& name) override;
+    void ReloadChartDatabase(const std::string& name) override;
+    void HideChartWindows(bool hideLoader) override;
     void btnSupDataClick(QObject* sender);
     void btnChartMoreClick(QObject* sender);
     // Shows the danger highlights window exactly while the button is down.
@@ -795,7 +799,7 @@ public:
     void RtCalcExecute(QObject* sender); // shows or hides the waypoint editor
     // Inserts a point after stored point `index`, or deletes stored point `index`, of the route or line
     // being worked on, moving every number that depends on the point numbers.
-    void RenumberRouteWaypoints(int index, bool insert);
+    void RenumberRouteWaypoints(int index, bool insert) override;
     // The one-second step of the waypoint editor: its refresh while it shows a ready route.
     void WaypointEditorSecondTick();
     // The position list window's toggle (the line bar's list button).
@@ -868,7 +872,7 @@ public:
     void CreateEtaDisplay();
     void LoadEtaDisplayInitials();
     // The waypoint check panel at a speed in tenths of a knot (-1: the up-down's).
-    void UpdateWaypointPanel(int speedTenths);
+    void UpdateWaypointPanel(int speedTenths) override;
     void udChkWpChangingEx(QObject* sender, int position);
     void edChkWpKeyUp(QObject* sender);
     // With a sender steps the ETA time mode; always sets the "ETA:" caption.
@@ -1031,7 +1035,7 @@ public:
     void StationFileTransferSecondTick();
     // Uploads RouteFilePath to the partner (or, with the data page on the third station, to that one);
     // false when an upload runs or the station has no address.
-    bool StartFtpUpload();
+    bool StartFtpUpload() override;
     void FtpClient1RequestDone(int request, int error);
     bool FtpServer1Authenticate(const QString& user, const QString& password) const;
     bool FtpServer1AcceptPeer(const QHostAddress& peer) const;

@@ -4,7 +4,10 @@
 #include "overlays/ChartSettingsPanel.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 
 QWidget* TForm1::Area(MainArea which)
 {
@@ -23,6 +26,10 @@ QWidget* TForm1::Area(MainArea which)
         return EtaPanel;
     case MainArea::CpaPanel:
         return CpaPanel;
+    case MainArea::DataSetList:
+        return cklDataSet;
+    case MainArea::WaypointEta:
+        return txWpEta;
     }
     return nullptr;
 }
@@ -73,8 +80,14 @@ MainControlPair TForm1::Control(MainControl which)
         return {btnChartMore, nullptr};
     case C::btnCRoutes:
         return {btnCRoutes, nullptr};
+    case C::btnDangerHighlight:
+        return {pnCSMain ? pnCSMain->btnDangerHighlight : nullptr, nullptr};
     case C::btnDelRt:
         return {btnDelRt, nullptr};
+    case C::btnDrawPlusRt:
+        return {btnDrawPlusRt, nullptr};
+    case C::btnDrawRt:
+        return {btnDrawRt, nullptr};
     case C::btnLegend:
         return {btnLegend, nullptr};
     case C::btnNmeaData:
@@ -153,4 +166,9 @@ void TForm1::Run(MainCommand command, QObject* sender)
         txWpEtaClick(sender);
         break;
     }
+}
+
+int TForm1::WaypointCheckSpeed() const
+{
+    return udChkWp ? udChkWp->value() : 0;
 }

@@ -1,7 +1,7 @@
 #include "chartlibrary/FormCC.h"
 
 #include "state/ChartViews.h"
-#include "app/Form1.h"
+#include "state/MainWindowLink.h"
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
@@ -186,11 +186,13 @@ TFormCC::~TFormCC()
 
 void TFormCC::Place()
 {
-    if (!Form1 || !Form1->MapPanel)
+    MainWindowLink* main = MainWindow();
+    if (!main || !main->ChartArea())
         return;
-    const QPoint panel = Form1->MapPanel->mapToGlobal(QPoint(0, 0));
-    const int top = Form1->geometry().top() + Form1->height() - height();
-    setGeometry(panel.x(), top, Form1->MapPanel->width(), height());
+    QWidget* window = main->Window();
+    const QPoint panel = main->ChartArea()->mapToGlobal(QPoint(0, 0));
+    const int top = window->geometry().top() + window->height() - height();
+    setGeometry(panel.x(), top, main->ChartArea()->width(), height());
 }
 
 void TFormCC::showEvent(QShowEvent* event)
@@ -379,11 +381,12 @@ void TFormCC::CentreOnItem(QTreeWidgetItem* item)
     if (loading_ || !item || item->childCount() > 0 || item->data(0, kIndexRole).toInt() < 0 || !ViewReady())
         return;
     // The automatic scale and centring would move the chart away again.
-    if (Form1) {
-        if (Form1->AutoBtn)
-            Form1->AutoBtn->setChecked(false);
-        if (Form1->AutoBtn2)
-            Form1->AutoBtn2->setChecked(false);
+    if (auto* main = MainWindow()) {
+        const MainControlPair autoBtn = main->Control(MainControl::AutoBtn);
+        if (autoBtn.top)
+            autoBtn.top->setChecked(false);
+        if (autoBtn.side)
+            autoBtn.side->setChecked(false);
     }
     const GUID key = KeyOf(item);
     g_map->CentreOnDataset(DatabaseName(), &key);
@@ -413,8 +416,8 @@ void TFormCC::FindDataset(const QString& text)
 
 void TFormCC::EditCCFindKeyUp(int key)
 {
-    if (Form1 && Form1->ExternalVideoSelected) {
-        Form1->RestoreMonitorInput();
+    if (auto* main = MainWindow(); main && main->ExternalVideo()) {
+        main->RestoreMonitorInput();
         return;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -448,12 +451,12 @@ void TFormCC::BtnCCRemoveDatasetClick()
     if (ChartLibraryLoader.deleteCell && ChartLibraryLoader.deleteCell(database, cell.substr(0, cell.find('\0'))))
         return;
     // The views let go of the database while its file changes, and take it up again after.
-    if (Form1 && !Form1->UnloadChartDatabase(database))
+    if (auto* main = MainWindow(); main && !main->UnloadChartDatabase(database))
         return;
     std::string error;
     const bool removed = chartcatalog::RemoveCell(database, cell.substr(0, cell.find('\0')), &error);
-    if (Form1)
-        Form1->ReloadChartDatabase(database);
+    if (auto* main = MainWindow())
+        main->ReloadChartDatabase(database);
     if (!removed)
         ShowMessageBox(nullptr, QString::fromStdString(error), QStringLiteral("Skarvon"), MB_OK);
     StartLoading();
@@ -461,8 +464,8 @@ void TFormCC::BtnCCRemoveDatasetClick()
 
 void TFormCC::BtnCCLoadChartsClick()
 {
-    if (Form1)
-        Form1->HideChartWindows(false);
+    if (auto* main = MainWindow())
+        main->HideChartWindows(false);
     if (ChartLibraryLoader.showLoader)
         ChartLibraryLoader.showLoader();
 }

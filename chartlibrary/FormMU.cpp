@@ -1,6 +1,5 @@
 #include "chartlibrary/FormMU.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ChartDock.h"
 #include "chartlibrary/ManualUpdateHelpers.h"
@@ -8,6 +7,7 @@
 #include "common/NamedControl.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/ChartInspectorLink.h"
+#include "state/MainWindowLink.h"
 #include "state/ServiceMarkers.h"
 
 #include "senc/DravnSyncManager.h"
@@ -265,8 +265,11 @@ void TFormMU::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     ServiceMode = ::ServiceMode;
     // The chart set stays as it is while updates are made.
-    if (Form1 && Form1->cklDataSet && Form1->cklDataSet->isEnabled())
-        Form1->cklDataSet->setEnabled(false);
+    if (auto* main = MainWindow()) {
+        QWidget* dataSets = main->Area(MainArea::DataSetList);
+        if (dataSets && dataSets->isEnabled())
+            dataSets->setEnabled(false);
+    }
     setEnabled(false);
     Place();
     ShowPage(kPageInitial);
@@ -279,8 +282,11 @@ void TFormMU::showEvent(QShowEvent* event)
 void TFormMU::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (Form1 && Form1->cklDataSet && !Form1->cklDataSet->isEnabled())
-        Form1->cklDataSet->setEnabled(true);
+    if (auto* main = MainWindow()) {
+        QWidget* dataSets = main->Area(MainArea::DataSetList);
+        if (dataSets && !dataSets->isEnabled())
+            dataSets->setEnabled(true);
+    }
     if (DravnSync)
         DravnSync->UpdateDialogClosed();
 }

@@ -1,6 +1,5 @@
 // The Metrics page of the manual update window: the vertex list of the edited point, line or area in a
 // grid of typed positions, and on the chart, where clicks place, pick, drop, insert and remove vertices.
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/FormMU.h"
 #include "chartlibrary/ManualUpdateManager.h"
@@ -8,6 +7,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -512,8 +512,8 @@ int TFormMU::MetricsSelectionRow(int* column) const
 bool TFormMU::GridMUMetricsKeyDown(int key)
 {
     NoteOperatorActivity(0);
-    if (Form1 && Form1->ExternalVideoSelected) {
-        Form1->RestoreMonitorInput();
+    if (auto* main = MainWindow(); main && main->ExternalVideo()) {
+        main->RestoreMonitorInput();
         return true;
     }
     int c = 0;
@@ -570,8 +570,8 @@ void TFormMU::TabMUMetricsShow()
 
 void TFormMU::TabMUMetricsHide()
 {
-    if (Form1)
-        Form1->RefreshChartScreen(false);
+    if (auto* main = MainWindow())
+        main->RefreshChartScreen(false);
 }
 
 void TFormMU::BtnMUMetricsSaveClick()

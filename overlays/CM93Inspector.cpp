@@ -1,7 +1,6 @@
 // The chart object inspector.
 #include "overlays/CM93Inspector.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ManualUpdateManager.h"
@@ -16,6 +15,7 @@
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/ChartPick.h"
@@ -193,13 +193,14 @@ void TCM93Inspector::hideEvent(QHideEvent*)
 
 void TCM93Inspector::FormShow()
 {
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
-    int top = Form1->height() - height();
+    int top = main->Window()->height() - height();
     if (QWidget* mu = FindToolWindow("FormMU"); mu && mu->isVisible())
         top -= mu->height();
-    move(x(), Form1->mapToGlobal(QPoint(0, top)).y());
-    Form1->ArrangeToolWindows();
+    move(x(), main->Window()->mapToGlobal(QPoint(0, top)).y());
+    main->ArrangeToolWindows();
 }
 
 void TCM93Inspector::FormHide()
@@ -209,8 +210,8 @@ void TCM93Inspector::FormHide()
         legend->hide();
     ClearChartHighlight();
     ChartRedrawRequest = true;
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
     if (!ExitInProgress)
         ShowObjects(nullptr, nullptr, false);
 }
@@ -228,16 +229,16 @@ void TCM93Inspector::keyPressEvent(QKeyEvent* event)
 void TCM93Inspector::FormKeyDown(int key, int shift)
 {
     NoteOperatorActivity(0);
-    if (Form1 && Form1->ExternalVideoSelected) {
-        Form1->RestoreMonitorInput();
+    if (auto* main = MainWindow(); main && main->ExternalVideo()) {
+        main->RestoreMonitorInput();
         return;
     }
     if (key == vk::Escape) {
         hide();
         return;
     }
-    if (Form1)
-        Form1->FormKeyDown(nullptr, key, shift);
+    if (auto* main = MainWindow())
+        main->FormKeyDown(nullptr, key, shift);
 }
 
 void TCM93Inspector::XObjectInspector1SelectObject(const std::string& id)
@@ -269,8 +270,8 @@ void TCM93Inspector::XObjectInspector1SelectObject(const std::string& id)
             if (g_MapManager)
                 g_MapManager->SelectObjectInViews(0, text.c_str(), false);
             g_map->SelectObject(text.c_str(), true);
-            if (Form1)
-                Form1->DrawMiniMapOverlay();
+            if (auto* main = MainWindow())
+                main->DrawMiniMapOverlay();
         }
         ChartRedrawRequest = true;
     } catch (...) {

@@ -1,9 +1,9 @@
 // Keys pressed in a chart information window.
 #include "overlays/ChartInfoWindowKeys.h"
 
-#include "app/Form1.h"
 #include "common/KeyCodes.h"
 #include "sensors/SensorDataAge.h"
+#include "state/MainWindowLink.h"
 
 #include <QKeyEvent>
 #include <QWidget>
@@ -11,8 +11,8 @@
 bool ChartInfoWindowKey(QWidget* window, QKeyEvent* event)
 {
     NoteOperatorActivity(0);
-    if (Form1 != nullptr && Form1->ExternalVideoSelected) {
-        Form1->RestoreMonitorInput();
+    if (MainWindowLink* main = MainWindow(); main != nullptr && main->ExternalVideo()) {
+        main->RestoreMonitorInput();
         return true;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -20,8 +20,9 @@ bool ChartInfoWindowKey(QWidget* window, QKeyEvent* event)
         return true;
     }
     int key = VirtualKeyOf(*event);
-    if (Form1 == nullptr || key == 0)
+    MainWindowLink* main = MainWindow();
+    if (main == nullptr || key == 0)
         return false;
-    Form1->FormKeyDown(Form1, key, ShiftBitsOf(event->modifiers()));
+    main->FormKeyDown(main->Window(), key, ShiftBitsOf(event->modifiers()));
     return true;
 }

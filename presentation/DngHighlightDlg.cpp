@@ -1,13 +1,12 @@
 // The danger highlights window.
 #include "presentation/DngHighlightDlg.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "overlays/ChartSettingsPanel.h"
 #include "safety/AlarmDlg.h"
 #include "settings/HighlightNotices.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/ToolWindowLookup.h"
 
@@ -162,16 +161,16 @@ void TDngHighlightDlg::StoreFlags()
     const std::int32_t w = HighlightWord(agnd ? kHighlightSafetyContour : 0, checked);
     if (!agnd) {
         RouteHighlightFlags = w;
-        if (Form1)
-            Form1->DisplayApplyCountdown = 2;
+        if (auto* main = MainWindow())
+            main->RequestDisplayApply();
         if (AlarmDlg && AlarmDlg->isVisible())
             AlarmDlg->HighlightSelected();
     } else {
         if (w == AgndHighlightFlags)
             return;
         AgndHighlightFlags = w;
-        if (Form1)
-            Form1->DisplayApplyCountdown = 2;
+        if (auto* main = MainWindow())
+            main->RequestDisplayApply();
         if (g_map)
             g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
         ChartRedrawRequest = true;
@@ -207,31 +206,34 @@ void TDngHighlightDlg::tabMainChange()
 
 void TDngHighlightDlg::FormShow()
 {
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
-    if (QPushButton* button = Form1->pnCSMain ? Form1->pnCSMain->btnDangerHighlight : nullptr)
+    if (QAbstractButton* button = main->Control(MainControl::btnDangerHighlight).top)
         if (!button->isChecked())
             button->setChecked(true);
-    const int left = Form1->width() - (Form1->MainPanel ? Form1->MainPanel->width() : 0) - width();
+    QWidget* window = main->Window();
+    const int left = window->width() - (main->InfoColumn() ? main->InfoColumn()->width() : 0) - width();
     // Above the anti-grounding alerts window or the alert list when either shows, else at the window's foot.
-    int bottom = Form1->height();
+    int bottom = window->height();
     for (const char* name : {"AlarmDlg", "AlarmList"}) {
         const QWidget* w = FindToolWindow(name);
         if (w && w->isVisible()) {
-            bottom = Form1->mapFromGlobal(w->frameGeometry().topLeft()).y();
+            bottom = window->mapFromGlobal(w->frameGeometry().topLeft()).y();
             break;
         }
     }
-    move(Form1->mapToGlobal(QPoint(left, bottom - height())));
+    move(window->mapToGlobal(QPoint(left, bottom - height())));
     ckSfCnt->setEnabled(!AntiGroundingTab());
     ShowFlags();
 }
 
 void TDngHighlightDlg::FormHide()
 {
-    if (Form1 && Form1->pnCSMain && Form1->pnCSMain->btnDangerHighlight &&
-        Form1->pnCSMain->btnDangerHighlight->isChecked())
-        Form1->pnCSMain->btnDangerHighlight->setChecked(false);
+    MainWindowLink* main = MainWindow();
+    if (QAbstractButton* button = main ? main->Control(MainControl::btnDangerHighlight).top : nullptr;
+        button && button->isChecked())
+        button->setChecked(false);
 }
 
 void TDngHighlightDlg::showEvent(QShowEvent* event)

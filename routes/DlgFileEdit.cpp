@@ -1,8 +1,9 @@
 // The text window.
 #include "routes/DlgFileEdit.h"
 
-#include "app/Form1.h"
 #include "common/ScaleControls.h"
+#include "state/MainWindowLink.h"
+#include "state/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteCsvTable.h"
@@ -156,9 +157,12 @@ void TDlgFileEdit::FormShow()
     if (TextWindow.width > 0 && TextWindow.height > 0)
         resize(TextWindow.width, TextWindow.height);
     // At the bottom of the main window, the right edge on the chart area's.
-    if (Form1 && Form1->MapPanel) {
-        const QPoint chartRight = Form1->MapPanel->mapToGlobal(QPoint(Form1->MapPanel->width(), 0));
-        move(chartRight.x() - frameGeometry().width(), Form1->geometry().top() + Form1->height() - height());
+    if (MainWindowLink* main = MainWindow(); main && main->ChartArea()) {
+        QWidget* chart = main->ChartArea();
+        const QPoint chartRight = chart->mapToGlobal(QPoint(chart->width(), 0));
+        QWidget* window = main->Window();
+        move(chartRight.x() - frameGeometry().width(),
+             window->geometry().top() + window->height() - height());
     }
     const QString path = QString::fromStdString(TextWindow.path);
     setWindowTitle(path);
@@ -186,8 +190,8 @@ void TDlgFileEdit::FormResize()
 
 void TDlgFileEdit::FormHide()
 {
-    if (Form1 && Form1->btnPrintRt)
-        Form1->btnPrintRt->setChecked(false);
+    if (QAbstractButton* print = MainWindow() ? MainWindow()->Control(MainControl::btnPrintRt).top : nullptr)
+        print->setChecked(false);
     routeMode = logMode = false;
     TextWindow.secondFlag = false;
     TextWindow.encLog = false;

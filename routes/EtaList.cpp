@@ -1,7 +1,7 @@
 // The ETA list window.
 #include "routes/EtaList.h"
 
-#include "app/Form1.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
@@ -41,7 +41,9 @@ QString Latin(const std::string& s)
 
 bool ToolPanelShown()
 {
-    return Form1 && Form1->pnChkWp && Form1->pnChkWp->isVisible();
+    MainWindowLink* main = MainWindow();
+    QWidget* panel = main ? main->Area(MainArea::WaypointCheck) : nullptr;
+    return panel && panel->isVisible();
 }
 
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment align)
@@ -124,7 +126,7 @@ void TEtaList::Update()
     c.rowFilter = RowFilter;
     c.columnKind = ColumnKind;
     c.toolShown = ToolPanelShown();
-    c.toolSpeedTenths = Form1 && Form1->udChkWp ? Form1->udChkWp->value() : 0;
+    c.toolSpeedTenths = MainWindow() ? MainWindow()->WaypointCheckSpeed() : 0;
     const EtaListView view = BuildEtaList(c, TickTime);
     setWindowTitle(Latin(view.caption));
     ShowSpeedSource();
@@ -171,11 +173,12 @@ int TEtaList::NeededHeight() const
 
 int TEtaList::AvailableHeight() const
 {
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return NeededHeight();
-    int h = Form1->height() - 85;
-    if (Form1->ToolBar1 && Form1->ToolBar1->isVisible())
-        h -= Form1->ToolBar1->height();
+    int h = main->Window()->height() - 85;
+    if (QWidget* bar = main->Area(MainArea::ToolBar1); bar && bar->isVisible())
+        h -= bar->height();
     if (WpDlg && WpDlg->isVisible())
         h -= WpDlg->height();
     return h;
@@ -184,13 +187,14 @@ int TEtaList::AvailableHeight() const
 void TEtaList::FitHeight()
 {
     resize(width(), std::min(NeededHeight(), AvailableHeight()));
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
-    int top = Form1->height() - height();
+    int top = main->Window()->height() - height();
     if (WpDlg && WpDlg->isVisible())
         top -= WpDlg->height();
-    const int left = Form1->MainPanel ? Form1->MainPanel->x() - width() : 0;
-    move(Form1->mapToGlobal(QPoint(left, top)));
+    const int left = main->InfoColumn() ? main->InfoColumn()->x() - width() : 0;
+    move(main->Window()->mapToGlobal(QPoint(left, top)));
 }
 
 void TEtaList::LayoutColumns()
@@ -215,15 +219,15 @@ void TEtaList::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     Update();
     FitHeight();
-    if (Form1 && Form1->btnWpEta)
-        Form1->btnWpEta->setChecked(true);
+    if (QAbstractButton* eta = MainWindow() ? MainWindow()->Control(MainControl::btnWpEta).top : nullptr)
+        eta->setChecked(true);
 }
 
 void TEtaList::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (Form1 && Form1->btnWpEta)
-        Form1->btnWpEta->setChecked(false);
+    if (QAbstractButton* eta = MainWindow() ? MainWindow()->Control(MainControl::btnWpEta).top : nullptr)
+        eta->setChecked(false);
 }
 
 void TEtaList::resizeEvent(QResizeEvent* event)
@@ -255,10 +259,10 @@ void TEtaList::EtaGridMouseDown(Qt::MouseButton button, int row, int column)
             } else if (button == Qt::LeftButton) {
                 EtaTimeMode = (EtaTimeMode + 1) % 3;
                 Update();
-                if (Form1) {
+                if (auto* main = MainWindow()) {
                     if (ToolPanelShown())
-                        Form1->UpdateWaypointPanel(-1);
-                    Form1->txWpEtaClick(nullptr);
+                        main->UpdateWaypointPanel(-1);
+                    main->Run(MainCommand::txWpEtaClick, nullptr);
                 }
             }
         } else {
@@ -277,10 +281,11 @@ void TEtaList::EtaGridMouseDown(Qt::MouseButton button, int row, int column)
     if (EtaWaypoint == -1)
         EtaWaypoint = FirstActiveWaypoint();
     MoveEtaToolMarks(a);
-    if (Form1 && Form1->pnChkWp) {
-        Form1->pnChkWp->setVisible(EtaToolStart >= 0 && EtaToolEnd >= 0);
-        Form1->UpdateWaypointPanel(-1);
-        Form1->ArrangeToolWindows();
+    MainWindowLink* main = MainWindow();
+    if (QWidget* panel = main ? main->Area(MainArea::WaypointCheck) : nullptr) {
+        panel->setVisible(EtaToolStart >= 0 && EtaToolEnd >= 0);
+        main->UpdateWaypointPanel(-1);
+        main->ArrangeToolWindows();
     }
     Update();
     ChartRedrawRequest = true;

@@ -1,12 +1,12 @@
 // The transfer archive for the partner station and the countdowns that write it.
 #include "routes/RouteTransfer.h"
 
-#include "app/Form1.h"
 #include "common/SystemValues.h"
 #include "routes/RouteLstFile.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
@@ -41,8 +41,8 @@ void WriteReplicationRouteFile()
     const QString path = ProgramFile(primary ? "Data/PrimaryRoute.lst" : "Data/SecondaryRoute.lst");
     if (SaveRouteLstFile(route, path)) {
         RouteFilePath = path.toStdString();
-        if (Form1)
-            Form1->StartFtpUpload();
+        if (auto* main = MainWindow())
+            main->StartFtpUpload();
     }
 }
 
@@ -61,14 +61,14 @@ void SaveTransferData(bool currentRouteOnly)
     flags.transfer = true;
     flags.byDisplay = currentRouteOnly;
     ImportUserDataFile(flags);
-    if (Form1)
-        Form1->StartFtpUpload();
+    if (auto* main = MainWindow())
+        main->StartFtpUpload();
 }
 
 void RouteTransferTenSecondTick()
 {
     // The user data wait while an upload to the partner runs: one transfer at a time.
-    const bool uploading = Form1 && Form1->FtpUploadCountdown != 0;
+    const bool uploading = MainWindow() && MainWindow()->FtpUploadRunning();
     if (ReplicationCountdown > 0 && !uploading && --ReplicationCountdown == 0 && RouteReplicationActive)
         SaveTransferData(false);
     if (RouteChangeCountdown > 0 && --RouteChangeCountdown == 0 && !Unit3Enabled) {

@@ -1,7 +1,6 @@
 // Import of route sentence files, and the messages of every user data file call.
 #include "routes/UserDataImport.h"
 
-#include "app/Form1.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
@@ -9,6 +8,7 @@
 #include "routes/UserDataArchive.h"
 #include "routes/UserDataImportRules.h"
 #include "settings/TranslatedMessage.h"
+#include "state/MainWindowLink.h"
 #include "state/RouteRecords.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -370,7 +370,7 @@ QString RouteName(std::int32_t id)
 
 void TellResult(const UserDataFlags& flags)
 {
-    QWidget* owner = Form1;
+    QWidget* owner = MainWindow() ? MainWindow()->Window() : nullptr;
     if (ImportState.failedOpens == 2) {
         ShowMessageBox(owner, FromCp1252(LanguageText("Messages", 8, "No data available !")),
                        QStringLiteral("Corvana backup"), MB_ICONERROR);
@@ -394,14 +394,14 @@ void TellResult(const UserDataFlags& flags)
                            QStringLiteral("Import"), MB_ICONINFORMATION);
         }
     }
-    if (Form1)
-        if (auto* box = Form1->findChild<QCheckBox*>(QStringLiteral("ckOldFormat")))
+    if (auto* main = MainWindow())
+        if (auto* box = main->Window()->findChild<QCheckBox*>(QStringLiteral("ckOldFormat")))
             box->setChecked(false);
 }
 
 void RefuseDamagedFile()
 {
-    ShowMessageBox(Form1,
+    ShowMessageBox(MainWindow() ? MainWindow()->Window() : nullptr,
                    QStringLiteral("The file '%1' is damaged or incomplete; nothing was imported.")
                        .arg(FromCp1252(UserFilePath)),
                    QStringLiteral("Import"), MB_ICONERROR);

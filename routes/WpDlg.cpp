@@ -1,7 +1,6 @@
 // The waypoint editor window: its controls, show and hide, the route defaults and the caption.
 #include "routes/WpDlg.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
@@ -12,6 +11,7 @@
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/ManualEblVrm.h"
 #include "state/NumericEntry.h"
 #include "state/PanelEntryMode.h"
@@ -177,13 +177,15 @@ void TWpDlg::CreateControls()
     connect(ckEditWp, &QCheckBox::clicked, this, [this](bool ticked) {
         SelectCell(std::max(CurrentGridRow(), 1), ticked ? kColLat : kColLegIcon);
         // Ticking starts editing the route on the chart, clearing it ends that (the route commands).
-        if (Form1 && Form1->btnChangeRt && ticked != Form1->btnChangeRt->isChecked()) {
+        MainWindowLink* main = MainWindow();
+        QAbstractButton* change = main ? main->Control(MainControl::btnChangeRt).top : nullptr;
+        if (change && ticked != change->isChecked()) {
             if (ticked) {
-                Form1->btnChangeRt->setChecked(true);
-                Form1->RtEditExecute(nullptr);
-            } else if (Form1->btnRtOk) {
-                Form1->btnRtOk->setChecked(true);
-                Form1->RtOkExecute(nullptr);
+                change->setChecked(true);
+                main->Run(MainCommand::RtEditExecute, nullptr);
+            } else if (QAbstractButton* ok = main->Control(MainControl::btnRtOk).top) {
+                ok->setChecked(true);
+                main->Run(MainCommand::RtOkExecute, nullptr);
             }
         }
         UpdateRoute(true);
@@ -292,18 +294,20 @@ void TWpDlg::FormShow()
     modified = false;
     shown = false;
     R_typ& r = *CurrentRoute;
-    TForm1* f = Form1;
+    MainWindowLink* f = MainWindow();
     // Along the bottom of the chart area, as wide as the chart panel.
     if (f) {
-        const int chartWidth = f->MapPanel ? f->MapPanel->width() : f->width();
+        QWidget* window = f->Window();
+        QWidget* chart = f->ChartArea();
+        const int chartWidth = chart ? chart->width() : window->width();
         int w = chartWidth;
         if (QWidget* ap = FindToolWindow("APForm"); ap && ap->isVisible())
             w -= ap->width();
-        int bottom = f->geometry().bottom() + 1;
+        int bottom = window->geometry().bottom() + 1;
         if (QWidget* weather = FindToolWindow("WeatherDlg2");
             weather && weather->isVisible() && usePlannedDeparture)
             bottom -= weather->height();
-        const QPoint left = f->MapPanel ? f->MapPanel->mapToGlobal(QPoint(0, 0)) : f->geometry().topLeft();
+        const QPoint left = chart ? chart->mapToGlobal(QPoint(0, 0)) : window->geometry().topLeft();
         setGeometry(left.x(), bottom - height(), std::max(w, 600), height());
     }
     int fixedWidth = Grid->x();
@@ -324,9 +328,12 @@ void TWpDlg::FormShow()
     edIdx->setText(HundredthsField(r.defaultLane));
     edTurn->setText(HundredthsField(r.defaultTurnRadius));
     edEta->setText(EtaOffsetField(udEta->value()));
-    const bool editing = f && ((f->btnDrawRt && f->btnDrawRt->isChecked()) ||
-                               (f->btnDrawPlusRt && f->btnDrawPlusRt->isChecked()) ||
-                               (f->btnChangeRt && f->btnChangeRt->isChecked()));
+    const auto down = [f](MainControl control) {
+        const QAbstractButton* button = f->Control(control).top;
+        return button && button->isChecked();
+    };
+    const bool editing = f && (down(MainControl::btnDrawRt) || down(MainControl::btnDrawPlusRt) ||
+                               down(MainControl::btnChangeRt));
     ckEditWp->setChecked(editing);
     ckShowInfo->setChecked(SetupParameters.info_lane != 0);
 
@@ -370,10 +377,10 @@ void TWpDlg::FormHide()
     shown = false;
     if (Grid->rowCount() > 0)
         SelectCell(1, kColEta);
-    if (Form1 && Form1->btnCalcRt)
-        Form1->btnCalcRt->setChecked(false);
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (QAbstractButton* calc = MainWindow() ? MainWindow()->Control(MainControl::btnCalcRt).top : nullptr)
+        calc->setChecked(false);
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
     PanelEntryMode = 0;
 }
 

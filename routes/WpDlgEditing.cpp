@@ -2,7 +2,6 @@
 // the edit applied to the route and its stored form.
 #include "routes/WpDlg.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "platform/geodesy/cmgbase.h"
@@ -16,6 +15,7 @@
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/PanelEntryMode.h"
 #include "state/RouteCommandState.h"
 #include "state/SetupParameters.h"
@@ -86,7 +86,8 @@ std::int32_t PositionOf(const QString& text, bool longitude)
 
 bool AutoModeOn()
 {
-    return Form1 && Form1->AutoBtn && Form1->AutoBtn->isChecked();
+    const QAbstractButton* autoBtn = MainWindow() ? MainWindow()->Control(MainControl::AutoBtn).top : nullptr;
+    return autoBtn && autoBtn->isChecked();
 }
 
 } // namespace
@@ -150,12 +151,13 @@ void TWpDlg::CellSelected(int row, int col, int oldRow, int oldCol)
 void TWpDlg::CentreWhenOffChart(int i)
 {
     R_typ& r = *CurrentRoute;
-    if (i < 0 || i >= r.count || !g_map || !Form1)
+    MainWindowLink* main = MainWindow();
+    if (i < 0 || i >= r.count || !g_map || !main)
         return;
     WP_typ& w = Wp(r, i);
     if (w.lat == 0 || w.lon == 0 || AutoModeOn() || DraggedWaypoint > 0)
         return;
-    const QWidget* box = Form1->MapBox ? Form1->MapBox : Form1->MapPanel;
+    const QWidget* box = main->ChartBox() ? main->ChartBox() : main->ChartArea();
     if (box && box->rect().contains(w.screenPos[0], w.screenPos[1]))
         return;
     const GeoPoint at = w.Position();
@@ -325,8 +327,8 @@ void TWpDlg::InsertWaypoint(int row)
                           static_cast<std::int32_t>((static_cast<long long>(a.lat) + b.lat) / 2)};
     CursorPosition = middle;
     const int index = RouteForward ? row - 1 : r.count - row + 1;
-    if (Form1)
-        Form1->RenumberRouteWaypoints(index, true);
+    if (auto* main = MainWindow())
+        main->RenumberRouteWaypoints(index, true);
     WP_typ& inserted = Wp(r, row - 1);
     inserted.lon = middle.lon;
     inserted.lat = middle.lat;
@@ -344,8 +346,8 @@ void TWpDlg::DeleteWaypoint(int row)
     R_typ& r = *CurrentRoute;
     if (r.mode != kRouteEdited || row < 2 || row > r.count)
         return;
-    if (Form1)
-        Form1->RenumberRouteWaypoints(row, false);
+    if (auto* main = MainWindow())
+        main->RenumberRouteWaypoints(row, false);
     if (CurrentRoute == &PrimaryRoute && EtaWaypoint > row - 1)
         --EtaWaypoint;
     Wp(r, r.count - 1) = WP_typ{};

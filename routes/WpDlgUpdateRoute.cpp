@@ -2,7 +2,6 @@
 // route, and the grid rows that show them.
 #include "routes/WpDlg.h"
 
-#include "app/Form1.h"
 #include "common/GeoTexts.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/EtaList.h"
@@ -11,6 +10,7 @@
 #include "routes/RouteRecomputedHook.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/RouteCommandState.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
@@ -334,11 +334,11 @@ bool TWpDlg::UpdateRoute(bool refresh)
         RouteRecomputed();
     if (auto* list = dynamic_cast<TEtaList*>(FindToolWindow("EtaList")); list && list->isVisible())
         list->Update();
-    if (Form1) {
-        if (Form1->pnChkWp && Form1->pnChkWp->isVisible())
-            Form1->UpdateWaypointPanel(-1);
-        if (Form1->txWpEta)
-            Form1->txWpEtaClick(nullptr);
+    if (auto* main = MainWindow()) {
+        if (QWidget* panel = main->Area(MainArea::WaypointCheck); panel && panel->isVisible())
+            main->UpdateWaypointPanel(-1);
+        if (main->Area(MainArea::WaypointEta))
+            main->Run(MainCommand::txWpEtaClick, nullptr);
     }
     return true;
 }

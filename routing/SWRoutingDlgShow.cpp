@@ -2,23 +2,25 @@
 // route-time markers go and the settings are saved.
 #include "routing/SWRoutingDlg.h"
 
-#include "app/Form1.h"
 #include "common/ScaleControls.h"
 #include "routes/WpDlg.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/ToolWindowLookup.h"
 
 void TSWRoutingDlg::FormShow()
 {
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
     QWidget* weather = FindToolWindow("WeatherDlg2");
-    if (weather && weather->isVisible() && Form1->WeatherBtn) {
-        Form1->WeatherBtn->setChecked(false);
-        Form1->WeatherExecute(Form1->WeatherBtn);
+    QAbstractButton* weatherBtn = main->Control(MainControl::WeatherBtn).top;
+    if (weather && weather->isVisible() && weatherBtn) {
+        weatherBtn->setChecked(false);
+        main->Run(MainCommand::WeatherExecute, weatherBtn);
     }
-    if (Form1->btnSWRouting)
-        Form1->btnSWRouting->setChecked(true);
+    if (QAbstractButton* routing = main->Control(MainControl::btnSWRouting).top)
+        routing->setChecked(true);
 }
 
 void TSWRoutingDlg::FormHide()
@@ -26,7 +28,8 @@ void TSWRoutingDlg::FormHide()
     if (WpDlg)
         WpDlg->PositionOnRouteAtTime(0, 0.0); // both route-time markers off
     ChartRedrawRequest = true;
-    if (Form1 && Form1->btnSWRouting)
-        Form1->btnSWRouting->setChecked(false);
+    if (QAbstractButton* routing =
+            MainWindow() ? MainWindow()->Control(MainControl::btnSWRouting).top : nullptr)
+        routing->setChecked(false);
     SaveSettings();
 }

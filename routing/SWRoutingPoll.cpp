@@ -4,13 +4,13 @@
 #include "routing/SWRoutingDlg.h"
 #include "routing/SWRoutingManager.h"
 
-#include "app/Form1.h"
 #include "common/ScaleControls.h"
 #include "routes/UserDataFlags.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataImportRules.h"
 #include "routes/UserDataState.h"
 #include "routes/WpDlg.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
@@ -75,7 +75,8 @@ void TSWRoutingDlg::PollExchangeFolder()
 {
     if (!enabled || !SWRoutingMgr)
         return;
-    if (!QFileInfo(exchangeFolder).isDir() || !Form1 || Form1->IsMessagePanelVisible())
+    MainWindowLink* main = MainWindow();
+    if (!QFileInfo(exchangeFolder).isDir() || !main || main->IsMessagePanelVisible())
         return;
     const QString local = ReceivedAnswersFolder();
     struct ImportFlag {
@@ -145,14 +146,14 @@ void TSWRoutingDlg::PollExchangeFolder()
             if (!receivedRouteName.empty()) {
                 const std::string line1 = "Route '" + receivedRouteName + "'";
                 if (PrimaryRoute.id == 0)
-                    Form1->ShowMessagePanel(line1, "received from SeaWare. Select this route as primary now?",
-                                            "Yes", "No", 0, false, 300, 2);
+                    main->ShowMessagePanel(line1, "received from SeaWare. Select this route as primary now?",
+                                           "Yes", "No", 0, false, 300, 2);
                 else if (SecondaryRoute.id != 0)
-                    Form1->ShowMessagePanel(line1, "received from SeaWare.", "OK", "", 0, false, 60, 0);
+                    main->ShowMessagePanel(line1, "received from SeaWare.", "OK", "", 0, false, 60, 0);
                 else
-                    Form1->ShowMessagePanel(line1,
-                                            "received from SeaWare. Select this route as secondary now?",
-                                            "Yes", "No", 0, false, 300, 2);
+                    main->ShowMessagePanel(line1,
+                                           "received from SeaWare. Select this route as secondary now?",
+                                           "Yes", "No", 0, false, 300, 2);
                 return;
             }
         }
@@ -163,7 +164,8 @@ void TSWRoutingDlg::PollExchangeFolder()
 
 void TSWRoutingDlg::SelectReceivedRoute()
 {
-    if (!SWRoutingMgr || receivedRouteNumber == 0 || !Form1)
+    MainWindowLink* main = MainWindow();
+    if (!SWRoutingMgr || receivedRouteNumber == 0 || !main)
         return;
     try {
         int slot = 0;
@@ -175,16 +177,17 @@ void TSWRoutingDlg::SelectReceivedRoute()
             return;
         R_typ& record = slot == 1 ? PrimaryRoute : SecondaryRoute;
         CurrentRoute = &record;
-        if (Form1->btnR1)
-            Form1->btnR1->setChecked(slot == 1);
-        if (Form1->btnR2)
-            Form1->btnR2->setChecked(slot == 2);
+        if (QAbstractButton* r1 = main->Control(MainControl::btnR1).top)
+            r1->setChecked(slot == 1);
+        if (QAbstractButton* r2 = main->Control(MainControl::btnR2).top)
+            r2->setChecked(slot == 2);
         SetActiveRoute(slot);
         record.count = 0;
-        if (Form1->RouteBtn)
-            Form1->RouteBtn->setChecked(true);
-        if (Form1->RouteBtn2)
-            Form1->RouteBtn2->setChecked(true);
+        const MainControlPair route = main->Control(MainControl::RouteBtn);
+        if (route.top)
+            route.top->setChecked(true);
+        if (route.side)
+            route.side->setChecked(true);
         std::memset(record.name, 0, sizeof record.name);
         std::strncpy(record.name, receivedRouteName.c_str(), sizeof record.name - 1);
         RequestStoredRoute(record, receivedRouteNumber, false, receivedRouteName);

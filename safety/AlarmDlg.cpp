@@ -2,7 +2,6 @@
 #include "safety/AlarmDlg.h"
 
 #include "alerts/AlarmList.h"
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "chartengine/ObjectClassNames.h"
 #include "common/NavGeometry.h"
@@ -18,6 +17,7 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/RouteRecords.h"
 #include "state/StartupSteps.h"
@@ -78,7 +78,11 @@ void SetInspectorVisible(bool visible)
 
 bool RadarOverlayOrNoMainWindow()
 {
-    return !Form1 || (Form1->RadarBtn && Form1->RadarBtn->isChecked());
+    MainWindowLink* main = MainWindow();
+    if (!main)
+        return true;
+    const QAbstractButton* radar = main->Control(MainControl::RadarBtn).top;
+    return radar && radar->isChecked();
 }
 
 bool AlertListVisible()
@@ -181,11 +185,11 @@ void TAlarmDlg::FormShow()
     if (AlertListVisible())
         AlarmList->hide();
     SetToolWindowVisible("Legend", false);
-    if (Form1) {
-        int top = Form1->height() - height();
+    if (auto* main = MainWindow()) {
+        int top = main->Window()->height() - height();
         if (WpDlg && WpDlg->isVisible())
             top -= WpDlg->height();
-        move(x(), Form1->mapToGlobal(QPoint(0, std::max(0, top))).y());
+        move(x(), main->Window()->mapToGlobal(QPoint(0, std::max(0, top))).y());
     }
     SetCaption();
     if (!ShowsRouteResults()) {
@@ -225,8 +229,8 @@ void TAlarmDlg::FormShow()
         }
         SelectCurrentLegRow();
     }
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
     updateHighlightNotices();
 }
 
@@ -241,18 +245,19 @@ void TAlarmDlg::FormHide()
             g_map->ShowAlarmObjects(false, AlertListVisible());
         g_map->SelectObject(nullptr, true);
         // Route highlights stay only where the settings keep them and no route is monitored.
-        const QWidget* wpPanel = Form1 ? Form1->findChild<QWidget*>(QStringLiteral("WpPanel")) : nullptr;
+        const QWidget* wpPanel =
+            MainWindow() ? MainWindow()->Window()->findChild<QWidget*>(QStringLiteral("WpPanel")) : nullptr;
         if (!(InitialsLoaded && RouteHighlightAlways && !(wpPanel && wpPanel->isVisible())))
             g_map->SetDangerHighlight(AgndHighlightFlags, 0);
         g_map->EndUpdate();
     }
-    if (Form1) {
-        if (Form1->btnAlert)
-            Form1->btnAlert->setChecked(false);
-        if (Form1->btnRtDng)
-            Form1->btnRtDng->setChecked(false);
+    if (auto* main = MainWindow()) {
+        if (QAbstractButton* alert = main->Control(MainControl::btnAlert).top)
+            alert->setChecked(false);
+        if (QAbstractButton* check = main->Control(MainControl::btnRtDng).top)
+            check->setChecked(false);
         ChartRedrawPending = true;
-        Form1->ArrangeToolWindows();
+        main->ArrangeToolWindows();
     }
     updateHighlightNotices();
 }
@@ -290,9 +295,11 @@ void TAlarmDlg::SetCurrentRow(int row)
 
 void TAlarmDlg::SelectRow(int row, bool centre)
 {
-    if (centre && Form1 && Form1->AutoBtn && Form1->AutoBtn->isChecked()) {
-        Form1->AutoBtn->setChecked(false);
-        Form1->AutoExecute(Form1->AutoBtn);
+    MainWindowLink* main = centre ? MainWindow() : nullptr;
+    if (QAbstractButton* autoBtn = main ? main->Control(MainControl::AutoBtn).top : nullptr;
+        autoBtn && autoBtn->isChecked()) {
+        autoBtn->setChecked(false);
+        main->Run(MainCommand::AutoExecute, autoBtn);
     }
     const TDangerObject* shown = RecordOfRow(row);
     if (!shown || !g_map)
@@ -438,11 +445,12 @@ void TAlarmDlg::ButtonLastLegMouseDown(Qt::MouseButton button)
 
 void TAlarmDlg::ZoomToLeg(const WP_typ& a, const WP_typ& b, bool snap, bool followRows)
 {
-    if (!g_map || !Form1)
+    MainWindowLink* main = MainWindow();
+    if (!g_map || !main)
         return;
-    if (Form1->AutoBtn && Form1->AutoBtn->isChecked()) {
-        Form1->AutoBtn->setChecked(false);
-        Form1->AutoExecute(Form1->AutoBtn);
+    if (QAbstractButton* autoBtn = main->Control(MainControl::AutoBtn).top; autoBtn && autoBtn->isChecked()) {
+        autoBtn->setChecked(false);
+        main->Run(MainCommand::AutoExecute, autoBtn);
     }
     g_map->BeginUpdate();
     const double south = std::min(nrm2deg(a.lat), nrm2deg(b.lat));
@@ -458,7 +466,7 @@ void TAlarmDlg::ZoomToLeg(const WP_typ& a, const WP_typ& b, bool snap, bool foll
                 break;
             }
         ScaleStepIndex = step;
-        Form1->ApplyScaleStep(false);
+        main->ApplyScaleStep(false);
     }
     g_map->EndUpdate();
     if (followRows)

@@ -1,11 +1,11 @@
 // The texts of every window from a language file, English where the file has none.
 #include "settings/LanguageSwitch.h"
 
-#include "app/Form1.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"
 #include "settings/LanguageKeys.h"
 #include "settings/LanguageTexts.h"
+#include "state/MainWindowLink.h"
 #include "state/ToolWindowLookup.h"
 
 #include <QDebug>
@@ -34,7 +34,7 @@ QString MultiLine(QString text)
 QWidget* LanguageWindow(const char* instance)
 {
     if (qstrcmp(instance, "Form1") == 0)
-        return Form1;
+        return MainWindow() ? MainWindow()->Window() : nullptr;
     return FindToolWindow(instance);
 }
 

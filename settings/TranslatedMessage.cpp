@@ -1,11 +1,11 @@
 // Message boxes translated through the operator's language file.
 #include "settings/TranslatedMessage.h"
 
-#include "app/Form1.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
+#include "state/MainWindowLink.h"
 #include "state/StartupState.h"
 
 #include <QDir>
@@ -66,13 +66,13 @@ void ShowTranslatedMessage(const std::string& section, int number, int type, con
     if (SplashHooks.destroy)
         SplashHooks.destroy();
     if (stop) {
-        if (Form1)
-            Form1->StopTimers();
+        if (auto* main = MainWindow())
+            main->StopTimers();
         FatalStop = true;
     }
     const unsigned icon = stop ? MB_ICONERROR : MB_ICONWARNING;
     ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(caption.empty() ? section : caption),
                    icon | MB_TOPMOST | (stop ? MB_SYSTEMMODAL : MB_TASKMODAL));
-    if (stop && Form1)
-        Form1->ExitExecute(nullptr);
+    if (auto* main = MainWindow(); stop && main)
+        main->Run(MainCommand::ExitExecute, nullptr);
 }

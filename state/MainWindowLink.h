@@ -13,9 +13,9 @@ class QWidget;
 enum class MainControl {
     AisBtn, Arpa1Btn, AutoBtn, BearingBtn, CalcBtn, ConningBtn, DefBtn, NavtexBtn, QueryBtn, RadarBtn, RouteBtn,
     SymbolBtn, TrackBtn, WeatherBtn,
-    btnAddRt, btnAisDb, btnAlert, btnCalcRt, btnChangeRt, btnChartMore, btnCRoutes, btnDelRt, btnLegend,
-    btnNmeaData, btnPickRt, btnPosition, btnPrintRt, btnR1, btnR2, btnReplay, btnRtDng, btnRtOk, btnSar,
-    btnScreenshots, btnSupData, btnSWRouting, btnTide, btnWpEta, ckHide2, rbStd,
+    btnAddRt, btnAisDb, btnAlert, btnCalcRt, btnChangeRt, btnChartMore, btnCRoutes, btnDangerHighlight, btnDelRt,
+    btnDrawPlusRt, btnDrawRt, btnLegend, btnNmeaData, btnPickRt, btnPosition, btnPrintRt, btnR1, btnR2, btnReplay,
+    btnRtDng, btnRtOk, btnSar, btnScreenshots, btnSupData, btnSWRouting, btnTide, btnWpEta, ckHide2, rbStd,
 };
 // A control and its side-bar twin (null when it has none).
 struct MainControlPair {
@@ -30,8 +30,11 @@ enum class MainCommand {
     WeatherExecute, btnPositionClick, btnReplayClick, txWpEtaClick,
 };
 
-// The main window's panels tool windows place themselves against or fill.
-enum class MainArea { ToolBar1, ToolBar2, ChartSettings, DeadReckoning, WaypointCheck, EtaPanel, CpaPanel };
+// The main window's panels tool windows place themselves against or fill, and the controls on them they
+// enable or look for (the chart set list, the waypoint check's ETA caption).
+enum class MainArea {
+    ToolBar1, ToolBar2, ChartSettings, DeadReckoning, WaypointCheck, EtaPanel, CpaPanel, DataSetList, WaypointEta
+};
 
 // What a shown message is about; any other value is a plain notice.
 constexpr int kMessageSyncRequest = 1;  // chart-update request of the synchroniser link
@@ -79,6 +82,32 @@ public:
     // The colour set changed: the window's panels take the new colours and the alert displays are
     // refreshed by the next tick.
     virtual void UiColoursChanged() = 0;
+
+    // --- What the chart library, inspector, route, alert and start-up windows ask of the window.
+    // The chart drawn again with the symbol size applied by the one-second tick after next.
+    virtual void RequestChartRefresh() = 0;
+    // A key or click on a tool window while the external video shows switches the monitor back.
+    virtual void RestoreMonitorInput() = 0;
+    // The views let go of a chart database while its file changes (false: they could not) and take it up
+    // again after; the chart tool windows hidden (and the loader's window when `hideLoader`).
+    virtual bool UnloadChartDatabase(const std::string& name) = 0;
+    virtual void ReloadChartDatabase(const std::string& name) = 0;
+    virtual void HideChartWindows(bool hideLoader) = 0;
+    // The overview chart's overlay drawn again after the main view moved.
+    virtual void DrawMiniMapOverlay() = 0;
+    // The main view set to the current scale step.
+    virtual void ApplyScaleStep(bool withBandScale) = 0;
+    // The waypoint check panel: its speed (tenths of a knot, 0 without the panel) and its texts computed
+    // again (at that speed, or the panel's own when negative).
+    virtual int WaypointCheckSpeed() const = 0;
+    virtual void UpdateWaypointPanel(int speedTenths) = 0;
+    // Route waypoints' stored numbers shifted for a waypoint inserted or deleted at `index`.
+    virtual void RenumberRouteWaypoints(int index, bool insert) = 0;
+    // The transfer archive sent to the partner station (false: not started), and whether a send runs.
+    virtual bool StartFtpUpload() = 0;
+    virtual bool FtpUploadRunning() const = 0;
+    // The timers stopped before a fatal message.
+    virtual void StopTimers() = 0;
 
 protected:
     ~MainWindowLink() = default;

@@ -1,9 +1,9 @@
 #include "targets/AisUnitMessages.h"
 
-#include "app/Form1.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "sensors/SensorInputHooks.h"
+#include "state/MainWindowLink.h"
 
 #include <QApplication>
 
@@ -12,6 +12,7 @@ void ConnectAisUnitMessages()
     // The computer's bell: the alert sounds keep the sound device to themselves.
     InputHooks.beep = [](int, int) { QApplication::beep(); };
     InputHooks.warningBox = [](const char* caption, const char* text) {
-        ShowMessageBox(Form1, FromCp1252(text), FromCp1252(caption), MB_ICONWARNING | MB_OK);
+        ShowMessageBox(MainWindow() ? MainWindow()->Window() : nullptr, FromCp1252(text), FromCp1252(caption),
+                       MB_ICONWARNING | MB_OK);
     };
 }

@@ -2,7 +2,6 @@
 // its picture button adds a picture link or shows the linked picture.
 #include "userdb/QueryDlg.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/OnScreenKeyboard.h"
 #include "platform/vcl/MessageBox.h"
@@ -14,6 +13,7 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
+#include "state/MainWindowLink.h"
 #include "state/PanelEntryMode.h"
 #include "state/RouteCommandState.h"
 #include "state/ServiceMarkers.h"
@@ -307,15 +307,16 @@ void TQueryDlg::FormShow()
     const bool aboveEditor = editor && editor->isVisible();
     if (aboveEditor)
         move(editor->x(), editor->y() - frameGeometry().height());
-    else if (Form1) {
-        const QPoint foot = Form1->mapToGlobal(QPoint(0, Form1->height() - height()));
-        move(foot.x() + (Form1->width() - width()) / 2, foot.y());
+    else if (auto* main = MainWindow()) {
+        QWidget* window = main->Window();
+        const QPoint foot = window->mapToGlobal(QPoint(0, window->height() - height()));
+        move(foot.x() + (window->width() - width()) / 2, foot.y());
     }
     // The Norwegian keyboard for the Norwegian language, the British one otherwise; a quarter of a wide
     // screen, else 320 pixels.
     const bool norwegian =
-        Form1 && Form1->cmbLanguage &&
-        Form1->cmbLanguage->currentText().compare(QLatin1String("norsk"), Qt::CaseInsensitive) == 0;
+        MainWindow() &&
+        QString::fromStdString(CurrentLanguageName).compare(QLatin1String("norsk"), Qt::CaseInsensitive) == 0;
     iKeyBoard2->setVisible(norwegian);
     iKeyBoard1->setVisible(!norwegian);
     const int screenWidth = screen() ? screen()->geometry().width() : 0;
@@ -332,8 +333,8 @@ void TQueryDlg::FormShow()
     QCursor::setPos(mapToGlobal(QPoint(90, OKBtn->y() + 38)));
     keyContextBefore_ = PanelEntryMode;
     PanelEntryMode = 2;
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
     if (PickedObjectRecord.kind == kObjTrack)
         ChartRedrawRequest = true; // the track's picked point is marked on the chart
     notesModified_ = false;
@@ -472,8 +473,8 @@ void TQueryDlg::FormHide()
     // The route editor shows the waypoint's warning and notes as stored now.
     if (QWidget* editor = FindToolWindow("WpDlg"); editor && editor->isVisible())
         CallHook(WaypointEditor.updateRoute, true);
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
     if (PickedObjectRecord.kind == kObjTrack)
         ChartRedrawRequest = true;
 }

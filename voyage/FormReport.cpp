@@ -1,7 +1,7 @@
 #include "voyage/FormReport.h"
 
-#include "app/Form1.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "chartengine/MapManager.h"
 #include "common/Colours.h"
 #include "common/ScaleControls.h"
@@ -203,18 +203,20 @@ void TFormReport::FormShow(bool realShow)
     if (DlgFileEdit && DlgFileEdit->isVisible()) {
         // The report takes the text window's place; its route-list mode stays for the report's Save.
         const bool routeMode = DlgFileEdit->routeMode;
-        const bool printDown = Form1 && Form1->btnPrintRt && Form1->btnPrintRt->isChecked();
+        QAbstractButton* print = MainWindow() ? MainWindow()->Control(MainControl::btnPrintRt).top : nullptr;
+        const bool printDown = print && print->isChecked();
         DlgFileEdit->hide();
         DlgFileEdit->routeMode = routeMode;
         if (printDown)
-            Form1->btnPrintRt->setChecked(true);
+            print->setChecked(true);
     }
-    if (Form1 && Form1->MapBox) {
-        int left = Form1->MapBox->width() - width();
-        if (Form1->ToolBar2 && Form1->ToolBar2->isVisible())
-            left += Form1->ToolBar2->width();
-        const QPoint origin = Form1->mapToGlobal(QPoint(0, 0));
-        move(origin.x() + left, origin.y() + Form1->height() - height());
+    if (MainWindowLink* main = MainWindow(); main && main->ChartBox()) {
+        int left = main->ChartBox()->width() - width();
+        if (QWidget* bar = main->Area(MainArea::ToolBar2); bar && bar->isVisible())
+            left += bar->width();
+        QWidget* window = main->Window();
+        const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+        move(origin.x() + left, origin.y() + window->height() - height());
     }
     FormResize();
     if (ReportType == kRouteReport) {
@@ -238,8 +240,8 @@ void TFormReport::FormHide()
 
 void TFormReport::ReleaseRouteList()
 {
-    if (Form1 && Form1->btnPrintRt)
-        Form1->btnPrintRt->setChecked(false);
+    if (QAbstractButton* print = MainWindow() ? MainWindow()->Control(MainControl::btnPrintRt).top : nullptr)
+        print->setChecked(false);
     if (DlgFileEdit) {
         DlgFileEdit->routeMode = false;
         DlgFileEdit->logMode = false;

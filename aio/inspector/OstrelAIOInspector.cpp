@@ -6,7 +6,8 @@
 #include "aio/inspector/PicrepView.h"
 #include "aio/render/MapViewAIOCells.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
-#include "app/Form1.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 #include "chartengine/MapView.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
@@ -357,8 +358,8 @@ void TOstrelAIOInspector::OnVisCheckClick(QCheckBox* sender)
     bool texts = CheckBoxText->isChecked();
     g_map->SetAIOVisibility(t, p, ep, ni, areas, fill, texts);
     // The chart redraws with the new choice at the next tick but one.
-    if (Form1)
-        Form1->ChartRefreshCountdown = 2;
+    if (auto* main = MainWindow())
+        main->RequestChartRefresh();
 }
 
 void TOstrelAIOInspector::EditFindEnter()
@@ -462,9 +463,9 @@ void TOstrelAIOInspector::Layout()
 void TOstrelAIOInspector::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (Form1) {
-        move(x(), Form1->height() - height());
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow()) {
+        move(x(), main->Window()->height() - height());
+        main->ArrangeToolWindows();
     }
     Layout();
 }
@@ -473,8 +474,8 @@ void TOstrelAIOInspector::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     ClearDetails();
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
 }
 
 bool TOstrelAIOInspector::eventFilter(QObject* watched, QEvent* event)
