@@ -60,6 +60,18 @@ public:
     void RequestDisplayApply() override { DisplayApplyCountdown = 2; }
     bool ExternalVideo() const override { return ExternalVideoSelected; }
     void UiColoursChanged() override;
+    // What the chart, route, tool and user-object windows ask (MainWindowLink).
+    void HideChartToolWindows(bool hideLoader) override { HideChartWindows(hideLoader); }
+    bool ReleaseChartDatabase(const std::string& name) override { return UnloadChartDatabase(name); }
+    void ReattachChartDatabase(const std::string& name) override { ReloadChartDatabase(name); }
+    QListWidget* ChartDatabaseList() override { return cklDataSet; }
+    void ArrangeToolBars() override { ArrangeForScreenSize(); }
+    void DataPageChanged() override { UpdateDataPage(); }
+    void RestoreMonitor() override { RestoreMonitorInput(); }
+    void ShowDeadReckoning() override { ShowDeadReckoningPanel(); }
+    void RenumberWaypoints(int index, bool insert) override { RenumberRouteWaypoints(index, insert); }
+    void TakeStoredRoute(std::int32_t id, bool forward) override;
+    void SyncToolButtonSettings() override;
 
     // --- Start-up and timers (app/): the show event, the staged start-up, the timer components.
     void FormShow(QObject* sender);

@@ -2,9 +2,11 @@
 // itself while it exists; everything else reaches the window only through here, never through its class.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class QAbstractButton;
+class QListWidget;
 class QObject;
 class QWidget;
 
@@ -26,8 +28,9 @@ struct MainControlPair {
 // The main window's commands a tool window runs as if the operator pressed them; `sender` is the control
 // the command takes as pressed (null: none).
 enum class MainCommand {
-    AutoExecute, BearingExecute, ExitExecute, RtDrawExecute, RtEditExecute, RtOkExecute, RtSelectExecute,
-    WeatherExecute, btnPositionClick, btnReplayClick, txWpEtaClick,
+    AutoExecute, BearingExecute, ExitExecute, HideUserObjectBars, OpenLineBar, OpenSymbolBar, RtDrawExecute,
+    RtEditExecute, RtOkExecute, RtSelectExecute, WeatherExecute, btnPositionClick, btnReplayClick,
+    dtLogDateChange, iTimers1Timer1, txWpEtaClick,
 };
 
 // The main window's panels tool windows place themselves against or fill.
@@ -74,6 +77,29 @@ public:
     // The colour set changed: the window's panels take the new colours and the alert displays are
     // refreshed by the next tick.
     virtual void UiColoursChanged() = 0;
+
+    // --- What the chart, route, tool and user-object windows ask of the main window.
+    // The chart loader: the chart tool windows hidden (and the loader too when `hideLoader`), and a database
+    // released before the loader writes it (true when it is no longer loaded) and loaded again afterwards.
+    virtual void HideChartToolWindows(bool hideLoader) = 0;
+    virtual bool ReleaseChartDatabase(const std::string& name) = 0;
+    virtual void ReattachChartDatabase(const std::string& name) = 0;
+    // The chart sets listed on the set-up tab, each ticked while its database is open.
+    virtual QListWidget* ChartDatabaseList() = 0;
+    // The tool bars placed again for the buttons shown.
+    virtual void ArrangeToolBars() = 0;
+    // What the data page lists changed: it is read again.
+    virtual void DataPageChanged() = 0;
+    // The monitor switched back from the external video to this system's picture.
+    virtual void RestoreMonitor() = 0;
+    // The dead-reckoning panel shown.
+    virtual void ShowDeadReckoning() = 0;
+    // A point inserted after stored point `index` of the route being worked on, or that point deleted.
+    virtual void RenumberWaypoints(int index, bool insert) = 0;
+    // A stored route taken into the route slot as a pick on the chart takes it, forward or reversed.
+    virtual void TakeStoredRoute(std::int32_t id, bool forward) = 0;
+    // The target layer, track, symbol, query and calculation settings follow the tool-bar buttons again.
+    virtual void SyncToolButtonSettings() = 0;
 
 protected:
     ~MainWindowLink() = default;
