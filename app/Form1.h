@@ -66,6 +66,9 @@ public:
     void RequestChartRefresh() override { ChartRefreshCountdown = 2; }
     int WaypointCheckSpeed() const override;
     bool FtpUploadRunning() const override { return FtpUploadCountdown != 0; }
+    // For the chart, route, tool and user-object windows.
+    void TakeStoredRoute(std::int32_t id, bool forward) override;
+    void SyncToolButtonSettings() override;
 
     // --- Start-up and timers (app/): the show event, the staged start-up, the timer components.
     void FormShow(QObject* sender);
@@ -152,7 +155,7 @@ public:
     void UpdateSensorPanel();                     // sensor status and depth, every main-cycle tick
     SensorStatusPanel sensorStatus;               // what the sensor status showed last
     void OwnShipSecondTick(unsigned expiredAges); // wind read-out, lost sensors, validity countdowns
-    void ShowDeadReckoningPanel();
+    void ShowDeadReckoningPanel() override;
     void DeadReckoningPanelTick(); // the panel follows heading and log validity
     void DrawWindIndicator(bool relative);
     void DrawShipOutline(QPoint centre, int length, QPainter* canvas, double angle, int beam);
@@ -417,7 +420,7 @@ public:
     // --- Tool bar (mainwindow/): the command buttons of both bars in pairs (ToolBar1, ToolBar2), placed for
     // the screen size. A pair is kept equal by its command (MirrorTwin).
     void CreateToolBarButtons();
-    void ArrangeForScreenSize();
+    void ArrangeForScreenSize() override;
     void PlaceToolBarButtons();
     int VisibleToolButtonCount = 30;
     PressButton *StdBtn = nullptr, *StdBtn2 = nullptr, *UserBtn = nullptr, *UserBtn2 = nullptr;
@@ -843,7 +846,7 @@ public:
     void cklDataCopyClick(QObject* sender);
     void btnDataInfoClick(QObject* sender);
     void btnDataExecuteClick(QObject* sender);
-    void UpdateDataPage();
+    void UpdateDataPage() override;
     void BuildDataFunctionItems();
 
     // --- Anti-grounding alerts window (safety/, mainwindow/).

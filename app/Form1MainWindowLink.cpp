@@ -141,6 +141,15 @@ void TForm1::Run(MainCommand command, QObject* sender)
     case C::ExitExecute:
         ExitExecute(sender);
         break;
+    case C::HideUserObjectBars:
+        HideUserObjectBars();
+        break;
+    case C::OpenLineBar:
+        OpenLineBar();
+        break;
+    case C::OpenSymbolBar:
+        OpenSymbolBar();
+        break;
     case C::RtDrawExecute:
         RtDrawExecute(sender);
         break;
@@ -161,6 +170,12 @@ void TForm1::Run(MainCommand command, QObject* sender)
         break;
     case C::btnReplayClick:
         btnReplayClick(sender);
+        break;
+    case C::dtLogDateChange:
+        dtLogDateChange(sender);
+        break;
+    case C::iTimers1Timer1:
+        iTimers1Timer1(sender);
         break;
     case C::txWpEtaClick:
         txWpEtaClick(sender);

@@ -2,6 +2,7 @@
 // itself while it exists; everything else reaches the window only through here, never through its class.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class QAbstractButton;
@@ -26,8 +27,22 @@ struct MainControlPair {
 // The main window's commands a tool window runs as if the operator pressed them; `sender` is the control
 // the command takes as pressed (null: none).
 enum class MainCommand {
-    AutoExecute, BearingExecute, ExitExecute, RtDrawExecute, RtEditExecute, RtOkExecute, RtSelectExecute,
-    WeatherExecute, btnPositionClick, btnReplayClick, txWpEtaClick,
+    AutoExecute,
+    BearingExecute,
+    ExitExecute,
+    HideUserObjectBars,
+    OpenLineBar,
+    OpenSymbolBar,
+    RtDrawExecute,
+    RtEditExecute,
+    RtOkExecute,
+    RtSelectExecute,
+    WeatherExecute,
+    btnPositionClick,
+    btnReplayClick,
+    dtLogDateChange,
+    iTimers1Timer1,
+    txWpEtaClick,
 };
 
 // The main window's panels tool windows place themselves against or fill, and the controls on them they
@@ -108,6 +123,17 @@ public:
     virtual bool FtpUploadRunning() const = 0;
     // The timers stopped before a fatal message.
     virtual void StopTimers() = 0;
+    // --- What the chart, route, tool and user-object windows ask of the main window.
+    // The tool bars placed again for the buttons shown.
+    virtual void ArrangeForScreenSize() = 0;
+    // What the data page lists changed: it is read again.
+    virtual void UpdateDataPage() = 0;
+    // The dead-reckoning panel shown.
+    virtual void ShowDeadReckoningPanel() = 0;
+    // A stored route taken into the route slot as a pick on the chart takes it, forward or reversed.
+    virtual void TakeStoredRoute(std::int32_t id, bool forward) = 0;
+    // The target layer, track, symbol, query and calculation settings follow the tool-bar buttons again.
+    virtual void SyncToolButtonSettings() = 0;
 
 protected:
     ~MainWindowLink() = default;

@@ -1,19 +1,10 @@
 // The bearing and range list window.
 #include "tools/BrgList.h"
 
-#include "state/ChartViews.h"
-#include "app/Form1.h"
-#include "state/MainWindowState.h"
-#include "state/SharedTables.h"
 #include "chartengine/MapView.h"
 #include "common/DayCountDate.h"
-#include "state/ChartCursor.h"
-#include "state/CursorModes.h"
-#include "state/CursorRows.h"
 #include "common/ScaleControls.h"
-#include "routes/TextWindowRequest.h"
 #include "mainwindow/ToolBarButtons.h"
-#include "state/ToolWindowLookup.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
@@ -21,7 +12,16 @@
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/DlgFileEdit.h"
+#include "routes/TextWindowRequest.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "state/MainWindowLink.h"
+#include "state/MainWindowState.h"
+#include "state/SharedTables.h"
+#include "state/ToolWindowLookup.h"
 #include "tools/BearingList.h"
 #include "tools/BrgListDrawing.h"
 #include "tools/MarCalc.h"
@@ -179,8 +179,8 @@ int TBrgList::LineOfRow(int row) const
 
 void TBrgList::PlaceAtFoot()
 {
-    if (Form1)
-        move(x(), Form1->geometry().bottom() + 1 - height());
+    if (auto* main = MainWindow())
+        move(x(), main->Window()->geometry().bottom() + 1 - height());
 }
 
 void TBrgList::RefreshGrid()
@@ -266,8 +266,8 @@ void TBrgList::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     ChartRedrawPending = true;
     ChartTools.bearingListReAnchor = false;
-    if (Form1 && !(MarCalc && MarCalc->isVisible()))
-        if (auto* cross = Form1->findChild<QWidget*>(QStringLiteral("CrossPanel")))
+    if (auto* main = MainWindow(); main && !(MarCalc && MarCalc->isVisible()))
+        if (auto* cross = main->Window()->findChild<QWidget*>(QStringLiteral("CrossPanel")))
             cross->hide();
 }
 
@@ -283,11 +283,11 @@ void TBrgList::AddBearing(int type, double observedTimeOfDay)
     s.radarVrm = OwnShipState.radarCursorRange;
     s.observedNumber = observedBearingNumber;
     s.observedBearing = observedBearing;
-    if (g_map && Form1 && Form1->MapBox) {
-        const OverlayContext view =
-            MakeOverlayContext(g_map, TRect{0, 0, Form1->MapBox->width(), Form1->MapBox->height()});
+    const QWidget* box = MainWindow() ? MainWindow()->ChartBox() : nullptr;
+    if (g_map && box) {
+        const OverlayContext view = MakeOverlayContext(g_map, TRect{0, 0, box->width(), box->height()});
         if (view.pixelsPerNm > 0.0)
-            s.halfScreenNm = Form1->MapBox->height() * 0.5 / view.pixelsPerNm;
+            s.halfScreenNm = box->height() * 0.5 / view.pixelsPerNm;
     }
     TBearings line = MakeBearing(type, observedTimeOfDay, s, DayCountNow());
     line.id = bearingNextId++;
@@ -377,7 +377,8 @@ void TBrgList::btnDeleteClick()
 
 void TBrgList::btnSaveEPClick()
 {
-    if (!g_map || !Form1)
+    MainWindowLink* main = MainWindow();
+    if (!g_map || !main)
         return;
     std::vector<TPoint> from, to;
     for (const TBearings& b : bearingList)
@@ -397,9 +398,10 @@ void TBrgList::btnSaveEPClick()
         return;
     ChartRedrawPending = true;
     CallHook(CursorServiceHooks.addEventMark, position.lon, position.lat, 54, 4);
-    SetPair(Form1->SymbolBtn, Form1->SymbolBtn2, true);
+    const MainControlPair symbols = main->Control(MainControl::SymbolBtn);
+    SetPair(symbols.top, symbols.side, true);
     ChartTools.symbolBtnDown = true;
-    Form1->UpdateDataPage();
+    main->UpdateDataPage();
 }
 
 void TBrgList::SaveToCsv(bool atExit)
@@ -480,9 +482,11 @@ void TBrgList::btnPrintClick()
 
 void TBrgList::btnReAnchorClick()
 {
-    if (btnReAnchor->isChecked() && Form1 && Form1->BearingBtn && Form1->BearingBtn->isChecked()) {
-        SetPair(Form1->BearingBtn, Form1->BearingBtn2, false);
-        Form1->BearingExecute(nullptr);
+    MainWindowLink* main = MainWindow();
+    const MainControlPair bearing = main ? main->Control(MainControl::BearingBtn) : MainControlPair{};
+    if (btnReAnchor->isChecked() && main && bearing.top && bearing.top->isChecked()) {
+        SetPair(bearing.top, bearing.side, false);
+        main->Run(MainCommand::BearingExecute);
     }
     anchorLine = -1;
     ChartTools.bearingListReAnchor = btnReAnchor->isChecked() && isVisible();

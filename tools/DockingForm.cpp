@@ -1,7 +1,6 @@
 // The docking conning panel: layout, colours, the once-a-second step and the docking display.
 #include "tools/DockingForm.h"
 
-#include "app/Form1.h"
 #include "common/KeyCodes.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
@@ -9,6 +8,7 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
 #include "tools/PanelColours.h"
@@ -396,10 +396,10 @@ void TDockingForm::iWindClick()
 void TDockingForm::FormShow()
 {
     ApplyColourScheme();
-    if (Form1)
-        move(x(), Form1->y() + Form1->height() - height());
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow())
+        move(x(), main->Window()->y() + main->Window()->height() - height());
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
     const bool anchor = !dockingDisplay;
     for (QWidget* w : std::initializer_list<QWidget*>{pnBow, slMode, ssRange, udRange, iDrift, iRange,
                                                       btnClear, btnMove, iLabel3, iLabel4, iLabel5})
@@ -440,10 +440,10 @@ void TDockingForm::showEvent(QShowEvent* event)
 void TDockingForm::hideEvent(QHideEvent* event)
 {
     TSkinnedPanel::hideEvent(event);
-    if (Form1) {
-        if (Form1->ConningBtn)
-            SetPair(Form1->ConningBtn, Form1->ConningBtn2, false);
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow()) {
+        if (const MainControlPair conning = main->Control(MainControl::ConningBtn); conning.top)
+            SetPair(conning.top, conning.side, false);
+        main->ArrangeToolWindows();
     }
     btnMove->setChecked(false);
     ChartTools.anchorMoveActive = false;
@@ -468,8 +468,8 @@ bool TDockingForm::eventFilter(QObject* watched, QEvent* event)
 void TDockingForm::keyPressEvent(QKeyEvent* event)
 {
     NoteOperatorActivity(0);
-    if (Form1 && Form1->ExternalVideoSelected) {
-        Form1->RestoreMonitorInput();
+    if (auto* main = MainWindow(); main && main->ExternalVideo()) {
+        main->RestoreMonitorInput();
         return;
     }
     if (event->key() == Qt::Key_F4) {
@@ -477,6 +477,6 @@ void TDockingForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     int key = VirtualKeyOf(*event);
-    if (Form1 && key != 0)
-        Form1->FormKeyDown(this, key, ShiftBitsOf(event->modifiers()));
+    if (auto* main = MainWindow(); main && key != 0)
+        main->FormKeyDown(this, key, ShiftBitsOf(event->modifiers()));
 }

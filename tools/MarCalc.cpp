@@ -1,6 +1,5 @@
 #include "tools/MarCalc.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "common/ScaleControls.h"
@@ -11,6 +10,7 @@
 #include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/SharedTables.h"
 #include "tools/LopTable.h"
@@ -539,9 +539,9 @@ void TMarCalc::btnCenterToClick()
 void TMarCalc::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (Form1 && PageControl1->currentIndex() == 0) {
-        move(x(), Form1->height() - height());
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow(); main && PageControl1->currentIndex() == 0) {
+        move(x(), main->Window()->height() - height());
+        main->ArrangeToolWindows();
     }
     for (QLineEdit* box : {edLoxDst, edGcDst, edLoxBrg, edGcBrg, edRetBrg, edDistTime})
         box->clear();
@@ -563,7 +563,9 @@ void TMarCalc::showEvent(QShowEvent* event)
     ckAutoDr->setChecked(false);
     ckAutoDr->setEnabled(false);
     if (LopPageActive())
-        if (QWidget* list = Form1 ? Form1->findChild<QWidget*>(QStringLiteral("BrgList")) : nullptr)
+        if (QWidget* list = MainWindow()
+                                ? MainWindow()->Window()->findChild<QWidget*>(QStringLiteral("BrgList"))
+                                : nullptr)
             list->hide();
     for (QPushButton* b : {btnReAnchor, btnReAnchor2})
         b->setChecked(false);
@@ -572,17 +574,20 @@ void TMarCalc::showEvent(QShowEvent* event)
 void TMarCalc::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
-    for (PressButton* b : {Form1->CalcBtn, Form1->CalcBtn2})
+    const MainControlPair calc = main->Control(MainControl::CalcBtn);
+    for (QAbstractButton* b : {calc.top, calc.side})
         if (b)
             b->setChecked(false);
-    for (QPushButton* b : {Form1->BearingBtn, Form1->BearingBtn2})
+    const MainControlPair bearing = main->Control(MainControl::BearingBtn);
+    for (QAbstractButton* b : {bearing.top, bearing.side})
         if (b) {
             b->setChecked(false);
             b->setEnabled(true);
         }
-    for (QWidget* w : {Form1->EtaPanel, Form1->CpaPanel})
+    for (QWidget* w : {main->Area(MainArea::EtaPanel), main->Area(MainArea::CpaPanel)})
         if (w)
             w->hide();
     btnClearLopClick(false);
@@ -604,8 +609,8 @@ void TMarCalc::hideEvent(QHideEvent* event)
 void TMarCalc::keyPressEvent(QKeyEvent* event)
 {
     NoteOperatorActivity(0);
-    if (Form1 && Form1->ExternalVideoSelected) {
-        Form1->RestoreMonitorInput();
+    if (auto* main = MainWindow(); main && main->ExternalVideo()) {
+        main->RestoreMonitorInput();
         return;
     }
     if (event->key() == Qt::Key_Escape) {

@@ -1,6 +1,5 @@
 // The estimated position and dead reckoning of the LOP page: "Auto DR" from the ticked LOPs, "Mark EP",
 // "Select EP for DR", "DR off", and the day's DR log they write.
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/ToolWindowCommands.h"
@@ -12,6 +11,7 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/SharedTables.h"
 #include "state/TickClock.h"
@@ -55,9 +55,11 @@ void OpenFilterForNewSymbol()
 
 void PressSymbolButtons()
 {
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
-    for (PressButton* b : {Form1->SymbolBtn, Form1->SymbolBtn2})
+    const MainControlPair symbols = main->Control(MainControl::SymbolBtn);
+    for (QAbstractButton* b : {symbols.top, symbols.side})
         if (b)
             b->setChecked(true);
     ChartTools.symbolBtnDown = true;
@@ -65,9 +67,11 @@ void PressSymbolButtons()
 
 void SetQueryButtons(bool down)
 {
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
-    for (PressButton* b : {Form1->QueryBtn, Form1->QueryBtn2})
+    const MainControlPair query = main->Control(MainControl::QueryBtn);
+    for (QAbstractButton* b : {query.top, query.side})
         if (b)
             b->setChecked(down);
     ChartTools.queryMode = down;
@@ -80,8 +84,8 @@ void TMarCalc::StartDeadReckoning(const GeoPoint& origin)
     SetDeadReckoningOrigin(origin, -1);
     DeadReckoningActive = false; // not the keyboard's dead reckoning
     DeadReckoningMode = 2;
-    if (Form1)
-        Form1->ShowDeadReckoningPanel();
+    if (auto* main = MainWindow())
+        main->ShowDeadReckoningPanel();
 }
 
 void TMarCalc::btnAutoDRClick(bool program)
@@ -114,8 +118,8 @@ void TMarCalc::btnAutoDRClick(bool program)
     OpenFilterForNewSymbol();
     StartDeadReckoning(StoredPosition(position));
     PressSymbolButtons();
-    if (Form1)
-        Form1->UpdateDataPage();
+    if (auto* main = MainWindow())
+        main->UpdateDataPage();
     ChartRedrawRequest = true;
     WriteDrLogEntry(kDrLogAutoDr, position.lon, position.lat);
 }
@@ -151,8 +155,8 @@ bool TMarCalc::SelectEpForDr(const GeoPoint& symbolPosition)
 void TMarCalc::btnDrOffClick()
 {
     DeadReckoningMode = 0;
-    if (Form1 && Form1->pnDR)
-        Form1->pnDR->hide();
+    if (QWidget* panel = MainWindow() ? MainWindow()->Area(MainArea::DeadReckoning) : nullptr)
+        panel->hide();
     WriteDrLogEntry(kDrLogCancelled, OwnShipPosition.lon, OwnShipPosition.lat);
 }
 
@@ -177,8 +181,8 @@ void TMarCalc::WriteDrLogEntry(int kind, std::int32_t lon, std::int32_t lat)
         }
     }
     AppendDrLogEntry(entry, QDateTime::currentDateTime());
-    if (Form1)
-        Form1->dtLogDateChange(nullptr);
+    if (auto* main = MainWindow())
+        main->Run(MainCommand::dtLogDateChange);
 }
 
 void TMarCalc::UpdateDrButtons()
@@ -192,7 +196,8 @@ void TMarCalc::UpdateDrButtons()
     for (QPushButton* b : {btnAutoDR, btnAutoDR2})
         b->setEnabled(ticked >= 2);
     const bool fresh = SensorDataAge[kAgePosition1] >= 1 || SensorDataAge[kAgePosition2] >= 1;
-    const bool drShown = Form1 && Form1->pnDR && Form1->pnDR->isVisible();
+    const QWidget* panel = MainWindow() ? MainWindow()->Area(MainArea::DeadReckoning) : nullptr;
+    const bool drShown = panel && panel->isVisible();
     for (QPushButton* b : {btnDrOff, btnDrOff2})
         b->setEnabled(drShown && fresh);
 }

@@ -1,6 +1,5 @@
 // The LOP page's work on the chart: taking a LOP with two clicks or from a bearing observation, moving LOPs
 // with the mouse.
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
 #include "overlays/ViewOverlayContext.h"
@@ -11,6 +10,7 @@
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
@@ -73,7 +73,8 @@ TPoint Screen(const GeoPoint& g)
 // The number typed into the main window's small entry box; false when it holds none.
 bool CrossValue(double* value)
 {
-    auto* box = Form1 ? Form1->findChild<QLineEdit*>(QStringLiteral("edCross")) : nullptr;
+    auto* box =
+        MainWindow() ? MainWindow()->Window()->findChild<QLineEdit*>(QStringLiteral("edCross")) : nullptr;
     if (!box)
         return false;
     bool ok = false;
@@ -92,30 +93,32 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
         const int n = LopCaptureState;
         LopTable.ageSeconds[n - 1] = 0;
         LopTable.pointA[n - 1] = LopTable.pointB[n - 1] = at;
-        if (Form1) {
+        if (auto* main = MainWindow()) {
             // The bearing tool runs from the first point to the cursor while the LOP is completed.
             StartGeo = at;
-            for (QPushButton* b : {Form1->BearingBtn, Form1->BearingBtn2})
+            const MainControlPair bearing = main->Control(MainControl::BearingBtn);
+            for (QAbstractButton* b : {bearing.top, bearing.side})
                 if (b) {
                     b->setChecked(true);
                     b->setEnabled(false);
                 }
-            Form1->BearingExecute(nullptr);
+            main->Run(MainCommand::BearingExecute);
             ChartTools.bearingFixedOrigin = true;
-            if (auto* cross = Form1->findChild<QLineEdit*>(QStringLiteral("edCross"))) {
+            if (auto* cross = main->Window()->findChild<QLineEdit*>(QStringLiteral("edCross"))) {
                 cross->clear();
-                if (QWidget* panel = Form1->findChild<QWidget*>(QStringLiteral("CrossPanel"))) {
+                if (QWidget* panel = main->Window()->findChild<QWidget*>(QStringLiteral("CrossPanel"))) {
                     panel->move(CursorPoint.x + 20, CursorPoint.y + 20);
                     panel->show();
                 }
                 cross->setFocus();
             }
-            if (Form1->pnDR && !Form1->pnDR->isVisible() && !NewFixReceived && ViewReadyMarCalcLopChart()) {
+            QWidget* drPanel = main->Area(MainArea::DeadReckoning);
+            if (drPanel && !drPanel->isVisible() && !NewFixReceived && ViewReadyMarCalcLopChart()) {
                 double scale = 0.0, rotation = 0.0;
                 GeoPoint centre;
                 g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, nullptr);
                 SetDeadReckoningOrigin(centre, -1);
-                Form1->ShowDeadReckoningPanel();
+                main->ShowDeadReckoningPanel();
             }
         }
         LopCaptureState = static_cast<std::uint8_t>(n + 6);
@@ -130,8 +133,8 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
     ReleaseBearingButtons();
     LopTable.plainMark[n - 1] = true;
     StampLopTime(0.0);
-    if (Form1)
-        Form1->BearingExecute(nullptr);
+    if (auto* main = MainWindow())
+        main->Run(MainCommand::BearingExecute);
     HideLopEntryPanels();
     ChartRedrawRequest = true;
 }
@@ -209,11 +212,11 @@ void TMarCalc::AddBearingLop(int number, double timeOfDay, float bearingDeg)
     const GeoPoint ship = OwnShipPosition;
     DirPosComputation_f(&ship, &b, static_cast<float>(deg2rad(OwnShipState.headingCopy + 180.0f)), run, 0);
     double halfWidthNm = 0.0;
-    if (Form1 && Form1->MapPanel && ViewReadyMarCalcLopChart()) {
-        const OverlayContext view =
-            MakeOverlayContext(g_map, {0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()});
+    const QWidget* chart = MainWindow() ? MainWindow()->ChartArea() : nullptr;
+    if (chart && ViewReadyMarCalcLopChart()) {
+        const OverlayContext view = MakeOverlayContext(g_map, {0, 0, chart->width(), chart->height()});
         if (view.pixelsPerNm > 0)
-            halfWidthNm = Form1->MapPanel->width() * 0.5 / view.pixelsPerNm;
+            halfWidthNm = chart->width() * 0.5 / view.pixelsPerNm;
     }
     DirPosComputation_f(&b, &a, static_cast<float>(deg2rad(bearingDeg)), static_cast<float>(halfWidthNm), 0);
     LopTable.pointA[k] = a;

@@ -1,8 +1,8 @@
 // The "  LOP" page of the calculations window: its rows, buttons and the handlers that arm, stamp, clear
 // and age the lines of position.
-#include "app/Form1.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
@@ -213,7 +213,9 @@ void TMarCalc::ConnectLopPage()
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         // The bearing list and this page take the same observations: only one of them is shown.
         if (LopPageActive())
-            if (QWidget* list = Form1 ? Form1->findChild<QWidget*>(QStringLiteral("BrgList")) : nullptr)
+            if (QWidget* list = MainWindow()
+                                    ? MainWindow()->Window()->findChild<QWidget*>(QStringLiteral("BrgList"))
+                                    : nullptr)
                 list->hide();
     });
 }
@@ -249,9 +251,11 @@ bool LopPageShown()
 
 void TMarCalc::ReleaseBearingButtons()
 {
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
-    for (QPushButton* b : {Form1->BearingBtn, Form1->BearingBtn2})
+    const MainControlPair bearing = main->Control(MainControl::BearingBtn);
+    for (QAbstractButton* b : {bearing.top, bearing.side})
         if (b) {
             b->setChecked(false);
             b->setEnabled(true);
@@ -260,14 +264,15 @@ void TMarCalc::ReleaseBearingButtons()
 
 void TMarCalc::HideLopEntryPanels()
 {
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
-    if (auto* cross = Form1->findChild<QLineEdit*>(QStringLiteral("edCross")))
+    if (auto* cross = main->Window()->findChild<QLineEdit*>(QStringLiteral("edCross")))
         cross->clear();
     for (const char* name : {"CrossPanel", "pnBrgHint"})
-        if (auto* w = Form1->findChild<QWidget*>(QString::fromLatin1(name)))
+        if (auto* w = main->Window()->findChild<QWidget*>(QString::fromLatin1(name)))
             w->hide();
-    for (QWidget* w : {Form1->EtaPanel, Form1->CpaPanel})
+    for (QWidget* w : {main->Area(MainArea::EtaPanel), main->Area(MainArea::CpaPanel)})
         if (w)
             w->hide();
 }
@@ -300,8 +305,8 @@ void TMarCalc::LopGroupClick(int first, bool releaseOwnButton)
             const int n = LopCaptureState - 6;
             ReleaseBearingButtons();
             LopTable.plainMark[n - 1] = false;
-            if (Form1)
-                Form1->BearingExecute(nullptr);
+            if (auto* main = MainWindow())
+                main->Run(MainCommand::BearingExecute);
             HideLopEntryPanels();
             if (n > first && n <= first + 3) {
                 LopTable.pointA[n - 1].lat = 0;
@@ -394,8 +399,8 @@ void TMarCalc::btnClearLopClick(bool byOperator)
         b->setChecked(false);
     LopCaptureState = 0;
     ChartTools.positionLineStep = 0;
-    if (Form1)
-        Form1->BearingExecute(nullptr);
+    if (auto* main = MainWindow())
+        main->Run(MainCommand::BearingExecute);
     if (byOperator)
         ChartRedrawRequest = true;
 }
@@ -432,11 +437,12 @@ void TMarCalc::btnMiniClick()
     // The pages go while the strip alone is shown, so that the window can be that small.
     PageControl1->hide();
     setFixedHeight(60);
-    if (Form1) {
-        if (y() > Form1->height() / 2)
+    if (auto* main = MainWindow()) {
+        const int mainHeight = main->Window()->height();
+        if (y() > mainHeight / 2)
             move(x(), y() + 344);
-        if (y() + height() > Form1->height())
-            move(x(), Form1->height() - height());
+        if (y() + height() > mainHeight)
+            move(x(), mainHeight - height());
     }
 }
 
@@ -447,6 +453,6 @@ void TMarCalc::btnMaxiClick()
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
     resize(width(), 404);
-    if (Form1 && y() + height() > Form1->height())
-        move(x(), std::max(0, Form1->height() - height()));
+    if (auto* main = MainWindow(); main && y() + height() > main->Window()->height())
+        move(x(), std::max(0, main->Window()->height() - height()));
 }

@@ -2,7 +2,6 @@
 #include "tools/NavtexDlg.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/DayCountDate.h"
 #include "common/ScaleControls.h"
@@ -13,6 +12,7 @@
 #include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/ShipClock.h"
@@ -755,8 +755,8 @@ void TNavtexDlg::showEvent(QShowEvent* event)
     m_lastRow = -1;
     m_lastClickedRow = -1;
     m_selectedSlot = -1;
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
     LayOut();
     RefreshList();
     RequestOverlayRedraw();
@@ -810,10 +810,11 @@ void TNavtexDlg::hideEvent(QHideEvent* event)
     if (ExitInProgress)
         return;
     // The list put away while the button stays down: the operator is reminded of it.
-    if (Form1 && Form1->NavtexBtn && Form1->NavtexBtn->isChecked() && AlarmMgr)
+    QAbstractButton* navtex = MainWindow() ? MainWindow()->Control(MainControl::NavtexBtn).top : nullptr;
+    if (navtex && navtex->isChecked() && AlarmMgr)
         AlarmMgr->Raise(kAlertKey, kAlertId, "");
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
     RequestOverlayRedraw();
     if (m_modified)
         SaveNavtexMessages(NavtexFilePath());

@@ -1,7 +1,6 @@
 // The piracy incident panel.
 #include "tools/PiracyInfo.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/NamedControl.h"
@@ -9,6 +8,7 @@
 #include "senc/SdkVersions.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -204,15 +204,19 @@ void TPiracyInfo::resizeEvent(QResizeEvent* event)
 
 int TPiracyInfo::ToolBarLeft() const
 {
-    if (!Form1 || !Form1->ToolBar2 || !Form1->ToolBar2->isVisible() || Form1->ToolBar2->x() != 0 ||
-        (Form1->ckHide2 && Form1->ckHide2->isChecked()))
+    MainWindowLink* main = MainWindow();
+    const QWidget* bar = main ? main->Area(MainArea::ToolBar2) : nullptr;
+    if (!bar || !bar->isVisible() || bar->x() != 0)
         return 0;
-    return Form1->ToolBar2->width();
+    if (const QAbstractButton* hide2 = main->Control(MainControl::ckHide2).top; hide2 && hide2->isChecked())
+        return 0;
+    return bar->width();
 }
 
 int TPiracyInfo::ChartAreaWidth() const
 {
-    const int right = Form1 && Form1->MainPanel ? Form1->MainPanel->x() : 1024;
+    const QWidget* column = MainWindow() ? MainWindow()->InfoColumn() : nullptr;
+    const int right = column ? column->x() : 1024;
     return std::max(kCompactWidth, right - ToolBarLeft());
 }
 
@@ -385,8 +389,8 @@ void TPiracyInfo::UpDownWeeksClick()
     RadioButtonLastWeeks->setText(LatestWeeks(weeks));
     updating = false;
     RadioButtonLastWeeksClick();
-    if (Form1)
-        Form1->DisplayApplyCountdown = 2;
+    if (auto* main = MainWindow())
+        main->RequestDisplayApply();
 }
 
 void TPiracyInfo::UpDownMonthClick()
@@ -412,8 +416,8 @@ void TPiracyInfo::CheckBoxTypeClick(int type)
     g_map->PiracyType(type) = CheckBoxType[type - 1]->isChecked() ? 1 : 0;
     UpdateSelectAllCaption();
     HideDetails(false);
-    if (Form1)
-        Form1->DisplayApplyCountdown = 2;
+    if (auto* main = MainWindow())
+        main->RequestDisplayApply();
 }
 
 void TPiracyInfo::ButtonSelectAllClick()
@@ -429,8 +433,8 @@ void TPiracyInfo::ButtonSelectAllClick()
     }
     ButtonSelectAll->setText(SelectText(all));
     HideDetails(false);
-    if (Form1)
-        Form1->DisplayApplyCountdown = 2;
+    if (auto* main = MainWindow())
+        main->RequestDisplayApply();
 }
 
 void TPiracyInfo::ButtonPiracyNoteClick()
@@ -456,16 +460,16 @@ void TPiracyInfo::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     setMaximumWidth(ChartAreaWidth());
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
 }
 
 void TPiracyInfo::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     DropHighlight(true);
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
 }
 
 void TPiracyInfo::closeEvent(QCloseEvent* event)

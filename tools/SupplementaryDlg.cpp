@@ -2,7 +2,6 @@
 #include "tools/SupplementaryDlg.h"
 
 #include "aio/inspector/OstrelAIOInspector.h"
-#include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
@@ -10,6 +9,7 @@
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 #include "state/ToolWindowLookup.h"
 #include "tools/OverlayAbsence.h"
 #include "tools/PiracyInfo.h"
@@ -80,12 +80,15 @@ void TSupplementaryDlg::hideEvent(QHideEvent* event)
 
 void TSupplementaryDlg::FormShow()
 {
-    if (Form1 && Form1->MapPanel)
-        move(Form1->MapPanel->width() - width(), Form1->height() - height());
+    MainWindowLink* main = MainWindow();
+    if (main && main->ChartArea())
+        move(main->ChartArea()->width() - width(), main->Window()->height() - height());
     cmbDatabase->clear();
-    if (Form1 && Form1->cklDataSet && g_MapManager) {
-        for (int i = 0; i < Form1->cklDataSet->count(); ++i) {
-            const QListWidgetItem* line = Form1->cklDataSet->item(i);
+    if (QListWidget* dataSets =
+            main ? qobject_cast<QListWidget*>(main->Area(MainArea::DataSetList)) : nullptr;
+        dataSets && g_MapManager) {
+        for (int i = 0; i < dataSets->count(); ++i) {
+            const QListWidgetItem* line = dataSets->item(i);
             if (line->checkState() != Qt::Checked)
                 continue;
             g_MapManager->GetSupplementaryData(DatabaseNameOfLine(line->text()), &m_layers);
@@ -99,8 +102,8 @@ void TSupplementaryDlg::FormShow()
 
 void TSupplementaryDlg::FormClose()
 {
-    if (Form1 && Form1->btnSupData)
-        Form1->btnSupData->setChecked(false);
+    if (auto* main = MainWindow(); main && main->Control(MainControl::btnSupData).top)
+        main->Control(MainControl::btnSupData).top->setChecked(false);
     m_layers.clear();
 }
 
@@ -161,8 +164,8 @@ void TSupplementaryDlg::cklSuppDataClickCheck(QListWidgetItem* item)
             }
         }
     }
-    if (Form1)
-        Form1->DisplayApplyCountdown = 2;
+    if (auto* main = MainWindow())
+        main->RequestDisplayApply();
 }
 
 void TSupplementaryDlg::cklSuppDataDblClick()
@@ -176,6 +179,6 @@ void TSupplementaryDlg::cklSuppDataDblClick()
     ListOverlayNotices(inspector);
     inspector->show();
     hide();
-    if (Form1 && Form1->QueryBtn)
-        Form1->QueryBtn->click();
+    if (auto* main = MainWindow(); main && main->Control(MainControl::QueryBtn).top)
+        main->Control(MainControl::QueryBtn).top->click();
 }

@@ -1,6 +1,5 @@
 #include "tools/TideWin.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "platform/chartengine/ICMCLStreamCalculator.h"
@@ -10,6 +9,7 @@
 #include "platform/chartengine/IGeoSupplementaryLayers.h"
 #include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 #include "tools/TideDiagram.h"
 
 #include <QDateEdit>
@@ -635,8 +635,8 @@ void TTideWin::RestoreTideLayer()
         g_MapManager->SetSupplementaryLayer(kTideLayerDatabases[database], kLayerTide, false, true);
         RedrawMainView();
     }
-    if (Form1 && Form1->btnTide)
-        Form1->btnTide->setChecked(false);
+    if (auto* main = MainWindow(); main && main->Control(MainControl::btnTide).top)
+        main->Control(MainControl::btnTide).top->setChecked(false);
 }
 
 void TTideWin::mouseMoveEvent(QMouseEvent* event)

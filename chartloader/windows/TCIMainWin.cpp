@@ -2,28 +2,28 @@
 // processing page fed by the progress record.
 #include "chartloader/windows/TCIMainWin.h"
 
-#include "chartloader/ChartLoadThread.h"
-#include "exchangeset/LoadProgress.h"
-#include "state/ChartViews.h"
-#include "app/Form1.h"
-#include "state/MainIniValues.h"
 #include "app/MessagePanel.h"
 #include "app/Splash.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/FormCC.h"
+#include "chartloader/ChartLoadThread.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/SetupManager.h"
 #include "chartloader/windows/TFormReadme.h"
 #include "common/SystemUtils.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S57Importer.h"
 #include "exchangeset/S63Manager.h"
-#include "senc/DravnSyncManager.h"
 #include "platform/win/ProgramFolder.h"
+#include "senc/DravnSyncManager.h"
 #include "senc/OstrelInstallManager.h"
 #include "senc/OstrelS63Manager.h"
 #include "senc/SdkVersions.h"
+#include "state/ChartViews.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -489,11 +489,11 @@ void TCIMainWin::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The chart tool windows would show a database the loader is about to write.
-    if (Form1) {
-        Form1->HideChartWindows(false);
+    if (auto* main = MainWindow()) {
+        main->HideChartWindows(false);
         // The offer of chart updates is answered by being here.
-        if (Form1->MessagePanelKind == kMessageChartUpdates)
-            Form1->HideMessagePanel();
+        if (main->MessagePanelShowing() == kMessageChartUpdates)
+            main->HideMessagePanel();
     }
     if (!noticeHeld_) {
         NoticeLock.lock();
@@ -693,8 +693,8 @@ void TCIMainWin::LockDatabase(const std::string& name)
         bool released = false;
         if (releaseChartDatabase)
             released = releaseChartDatabase(name);
-        else if (Form1)
-            released = Form1->UnloadChartDatabase(name);
+        else if (auto* main = MainWindow())
+            released = main->UnloadChartDatabase(name);
         else if (g_MapManager && g_MapManager->IsDatabaseLoaded(name))
             released = g_MapManager->RemoveBase(name) >= 0 && !g_MapManager->IsDatabaseLoaded(name);
         if (released)
@@ -708,8 +708,8 @@ void TCIMainWin::UnlockDatabase()
     try {
         if (reattachChartDatabase)
             reattachChartDatabase(LockedDatabase);
-        else if (Form1)
-            Form1->ReloadChartDatabase(LockedDatabase);
+        else if (auto* main = MainWindow())
+            main->ReloadChartDatabase(LockedDatabase);
         else if (g_MapManager && !LockedDatabase.empty())
             g_MapManager->AddBase(LockedDatabase);
     } catch (...) {

@@ -1,17 +1,17 @@
 // The chart legend window.
 #include "overlays/windows/LegendWindow.h"
 
-#include "state/ChartViews.h"
-#include "app/Form1.h"
-#include "state/MainWindowState.h"
 #include "chartengine/ChartDictionary.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartInfoWindowKeys.h"
-#include "overlays/windows/ZocDlg.h"
-#include "state/SharedTables.h"
 #include "overlays/ViewOverlayContext.h"
+#include "overlays/windows/ZocDlg.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
+#include "state/MainWindowState.h"
+#include "state/SharedTables.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -191,8 +191,8 @@ void TLegend::FillDatasetTabs()
     resize(width(), tabs ? 516 : 487);
     if (tabs)
         tcDataSet->setCurrentIndex(initial);
-    if (Form1)
-        move(Form1->mapToGlobal(QPoint(0, std::max(0, Form1->height() - height()))));
+    if (auto* main = MainWindow())
+        move(main->Window()->mapToGlobal(QPoint(0, std::max(0, main->Window()->height() - height()))));
     ShowDataset(initial);
 }
 
@@ -249,8 +249,8 @@ void TLegend::showEvent(QShowEvent* event)
 void TLegend::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (Form1 && Form1->btnLegend)
-        Form1->btnLegend->setChecked(false);
+    if (auto* main = MainWindow(); main && main->Control(MainControl::btnLegend).top)
+        main->Control(MainControl::btnLegend).top->setChecked(false);
     if (g_map && !pickReportMode)
         g_map->SelectObject(nullptr, true);
     ChartRedrawRequest = true;

@@ -1,7 +1,6 @@
 // The screenshot window.
 #include "overlays/windows/ScreenDlg.h"
 
-#include "app/Form1.h"
 #include "common/Screenshot.h"
 #include "common/SystemValues.h"
 #include "overlays/ChartInfoWindowKeys.h"
@@ -10,6 +9,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"
+#include "state/MainWindowLink.h"
 #include "state/ToolWindowLookup.h"
 
 #include <QApplication>
@@ -164,11 +164,11 @@ void TScreenDlg::FormShow()
     ButtonList->setText(Held(kShowList));
     LoadScreenshotList();
     Update();
-    if (Form1 != nullptr) {
-        int left = Form1->width() - OuterSize().width();
-        if (Form1->MainPanel != nullptr && Form1->MainPanel->isVisible())
-            left -= Form1->MainPanel->width();
-        move(Form1->geometry().left() + left, y());
+    if (auto* main = MainWindow()) {
+        int left = main->Window()->width() - OuterSize().width();
+        if (main->InfoColumn() != nullptr && main->InfoColumn()->isVisible())
+            left -= main->InfoColumn()->width();
+        move(main->Window()->geometry().left() + left, y());
     }
 }
 
@@ -176,8 +176,8 @@ void TScreenDlg::FormHide()
 {
     if (TObjPic* viewer = Viewer())
         viewer->hide();
-    if (Form1 != nullptr && Form1->btnScreenshots != nullptr)
-        Form1->btnScreenshots->setChecked(false);
+    if (auto* main = MainWindow(); main && main->Control(MainControl::btnScreenshots).top)
+        main->Control(MainControl::btnScreenshots).top->setChecked(false);
 }
 
 void TScreenDlg::LoadScreenshotList()
@@ -242,8 +242,8 @@ void TScreenDlg::Update()
         }
     }
     PlaceChildren();
-    if (Form1 != nullptr)
-        move(x(), Form1->geometry().top() + Form1->height() - OuterSize().height());
+    if (auto* main = MainWindow())
+        move(x(), main->Window()->geometry().top() + main->Window()->height() - OuterSize().height());
 }
 
 void TScreenDlg::PlaceChildren()

@@ -1,10 +1,10 @@
 // The zone-of-confidence window: fixed table, notes on click, placed along the foot of the chart.
 #include "overlays/windows/ZocDlg.h"
 
-#include "app/Form1.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "overlays/ZocTable.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "state/ToolWindowLookup.h"
 
 #include <QApplication>
@@ -129,22 +129,24 @@ void TZocDlg::FillTable()
 
 void TZocDlg::Place()
 {
-    if (Form1 == nullptr)
+    MainWindowLink* main = MainWindow();
+    if (main == nullptr)
         return;
     int left = 0;
-    int width = Form1->width();
-    if (UseToolBar2 && Form1->ToolBar2 != nullptr && Form1->ToolBar2->isVisible()) {
-        left = Form1->ToolBar2->width();
+    int width = main->Window()->width();
+    QWidget* toolBar2 = main->Area(MainArea::ToolBar2);
+    if (UseToolBar2 && toolBar2 != nullptr && toolBar2->isVisible()) {
+        left = toolBar2->width();
         width -= left;
     }
-    if (Form1->MainPanel != nullptr && Form1->MainPanel->isVisible())
-        width -= Form1->MainPanel->width();
+    if (main->InfoColumn() != nullptr && main->InfoColumn()->isVisible())
+        width -= main->InfoColumn()->width();
     if (QWidget* legend = FindToolWindow("Legend"); legend != nullptr && legend->isVisible())
         width -= legend->frameGeometry().width();
     // The frame, not only the client area, stands on the main window's foot.
     resize(std::max(width - (frameGeometry().width() - this->width()), 1), height());
-    const QPoint origin = Form1->geometry().topLeft();
-    move(origin.x() + left, origin.y() + Form1->height() - frameGeometry().height());
+    const QPoint origin = main->Window()->geometry().topLeft();
+    move(origin.x() + left, origin.y() + main->Window()->height() - frameGeometry().height());
 }
 
 void TZocDlg::FormShow()

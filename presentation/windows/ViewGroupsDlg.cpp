@@ -1,10 +1,10 @@
 // The viewing-groups tool window.
 #include "presentation/windows/ViewGroupsDlg.h"
 
-#include "app/Form1.h"
 #include "platform/win/Cp1252.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
+#include "state/MainWindowLink.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -180,7 +180,7 @@ void TViewGroupsDlg::LoadPreset(bool force)
 
 void TViewGroupsDlg::FillTree()
 {
-    if (!Form1 || !GroupTree)
+    if (!MainWindow() || !GroupTree)
         return;
     const TreeUpdate bracket(GroupTree);
     GroupTree->clear();
@@ -230,14 +230,15 @@ void TViewGroupsDlg::RefreshTreeStates(bool force)
 
 void TViewGroupsDlg::StorePreset()
 {
-    if (!Form1 || loadedPreset < 0 || loadedPreset >= kDisplayPresetCount)
+    MainWindowLink* main = MainWindow();
+    if (!main || loadedPreset < 0 || loadedPreset >= kDisplayPresetCount)
         return;
     TMapViewingGroup& preset = ViewingGroupPresets[loadedPreset];
     preset = workingTree;
     if (CurrentMapConfig && CurrentMapConfig->SyncWithViewingGroups(preset))
-        Form1->ShowChartSettings();
+        main->ShowChartSettings();
     DisplayPresetsChanged = true;
-    Form1->DisplayApplyCountdown = 2;
+    main->RequestDisplayApply();
 }
 
 void TViewGroupsDlg::SetColours(const QColor& background, const QColor& font)
@@ -256,18 +257,22 @@ void TViewGroupsDlg::SetColours(const QColor& background, const QColor& font)
 
 void TViewGroupsDlg::FormShow()
 {
-    if (Form1) {
-        const QWidget* panel = Form1->MainPanel;
-        const int left = panel ? panel->mapTo(Form1, QPoint(0, 0)).x() : Form1->width();
-        move(Form1->mapToGlobal(QPoint(left - width(), Form1->height() - height())));
+    if (auto* main = MainWindow()) {
+        QWidget* window = main->Window();
+        const QWidget* panel = main->InfoColumn();
+        const int left = panel ? panel->mapTo(window, QPoint(0, 0)).x() : window->width();
+        move(window->mapToGlobal(QPoint(left - width(), window->height() - height())));
     }
     FillTree();
 }
 
 void TViewGroupsDlg::FormHide()
 {
-    if (Form1 && Form1->btnChartMore && Form1->btnChartMore->isChecked())
-        Form1->btnChartMore->setChecked(false);
+    if (auto* main = MainWindow()) {
+        QAbstractButton* more = main->Control(MainControl::btnChartMore).top;
+        if (more && more->isChecked())
+            more->setChecked(false);
+    }
 }
 
 void TViewGroupsDlg::ButtonCloseClick()

@@ -3,14 +3,15 @@
 #include "common/NamedControl.h"
 #include "common/OnScreenKeyboard.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "common/ScaleControls.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/Cp1252.h"
+#include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
@@ -350,10 +351,10 @@ void TCRoutesDlg::hideEvent(QHideEvent* event)
 
 void TCRoutesDlg::FormShow()
 {
-    if (Form1) {
-        Form1->ArrangeToolWindows();
-        if (Form1->btnCRoutes)
-            Form1->btnCRoutes->setChecked(true);
+    if (auto* main = MainWindow()) {
+        main->ArrangeToolWindows();
+        if (QAbstractButton* button = main->Control(MainControl::btnCRoutes).top)
+            button->setChecked(true);
     }
     ChartTools.cRoutesVisible = true;
     CRoutesManager* m = RoutesManager;
@@ -428,10 +429,10 @@ void TCRoutesDlg::FormHide()
     job_.Cancel();
     creating_ = false;
     ShowGenerating(false);
-    if (Form1) {
-        Form1->ArrangeToolWindows();
-        if (Form1->btnCRoutes)
-            Form1->btnCRoutes->setChecked(false);
+    if (auto* main = MainWindow()) {
+        main->ArrangeToolWindows();
+        if (QAbstractButton* button = main->Control(MainControl::btnCRoutes).top)
+            button->setChecked(false);
     }
     ChartTools.cRoutesVisible = false;
     ports.clear();
@@ -551,8 +552,8 @@ void TCRoutesDlg::SpeedButtonKeyClick()
         SetHeight(kTallHeight);
         // The Norwegian keyboard for the Norwegian language, the British one otherwise.
         const bool norwegian =
-            Form1 && Form1->cmbLanguage &&
-            Form1->cmbLanguage->currentText().compare(QLatin1String("norsk"), Qt::CaseInsensitive) == 0;
+            MainWindow() &&
+            FromCp1252(CurrentLanguageName).compare(QLatin1String("norsk"), Qt::CaseInsensitive) == 0;
         iKeyBoard2->setVisible(norwegian);
         iKeyBoard1->setVisible(!norwegian);
     } else {

@@ -2,7 +2,6 @@
 // restriction lines drawn and deleted on the chart, and the generated route turned into a route.
 #include "routes/windows/CRoutesDlg.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/ViewOverlayContext.h"
@@ -12,6 +11,7 @@
 #include "routes/RouteMonitoringState.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
@@ -190,12 +190,12 @@ void TCRoutesDlg::ButtonGenerateClick()
 void TCRoutesDlg::CreateGeneratedRoute(const std::vector<TCRoutesWaypoint>& waypoints,
                                        const std::string& defaultName)
 {
-    if (!Form1)
+    if (!MainWindow())
         return;
     for (const char* name : {"WpDlg", "AlarmDlg"})
         if (QWidget* w = FindToolWindow(name); w && w->isVisible())
             w->hide();
-    Form1->RtDrawExecute(nullptr);
+    MainWindow()->Run(MainCommand::RtDrawExecute);
     R_typ& route = *CurrentRoute;
     if (route.id != 0 || route.mode != kRouteDrawn)
         return; // no new route was started (monitoring kept the route)
@@ -232,7 +232,7 @@ void TCRoutesDlg::CreateGeneratedRoute(const std::vector<TCRoutesWaypoint>& wayp
     RouteForward = true;
     route.mode = kRouteDrawn;
     EtaWaypoint = -1;
-    Form1->RtOkExecute(nullptr);
+    MainWindow()->Run(MainCommand::RtOkExecute);
     hide();
 }
 
@@ -291,10 +291,10 @@ bool TCRoutesDlg::DeleteRestrictionAtCursor(int x, int y)
 void PaintCRoutesPreview(QPainter& canvas, int shiftX, int shiftY)
 {
     CRoutesManager* m = RoutesManager;
-    if (!CRoutesDlg || !CRoutesDlg->isVisible() || !m || !g_map || !Form1 || !Form1->MapPanel)
+    const QWidget* chart = MainWindow() ? MainWindow()->ChartArea() : nullptr;
+    if (!CRoutesDlg || !CRoutesDlg->isVisible() || !m || !g_map || !chart)
         return;
-    const OverlayContext view =
-        MakeOverlayContext(g_map, {0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()});
+    const OverlayContext view = MakeOverlayContext(g_map, {0, 0, chart->width(), chart->height()});
     const auto at = [&](GeoPoint g) {
         const TPoint p = view.Screen(g);
         return QPointF(p.x + shiftX, p.y + shiftY);

@@ -1,7 +1,6 @@
 // The position list window.
 #include "routes/windows/ListDlg.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "mainwindow/ObjectEntryState.h"
@@ -10,6 +9,7 @@
 #include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/TickClock.h"
@@ -199,7 +199,8 @@ void TListDlg::FormResize()
     const int rows = Grid->rowCount() + 1;
     int h = (kRowHeight + 1) * rows + 37;
     int w = 233;
-    const QWidget* box = Form1 ? (Form1->MapBox ? Form1->MapBox : Form1->MapPanel) : nullptr;
+    MainWindowLink* main = MainWindow();
+    const QWidget* box = main ? (main->ChartBox() ? main->ChartBox() : main->ChartArea()) : nullptr;
     if (box && box->height() < h) {
         h = box->height();
         w = 250;
@@ -239,7 +240,7 @@ bool TListDlg::GridKeyDown(int key)
     R_typ& r = *CurrentRoute;
     const bool edited = ListsRoute() && r.mode == kRouteEdited;
     if (key == Qt::Key_Insert) {
-        if (EditRow <= 1 || !Form1)
+        if (EditRow <= 1 || !MainWindow())
             return true;
         if (ListsRoute()) {
             const WP_typ& a = r.wp[static_cast<std::size_t>(std::max(EditRow - 2, 0))];
@@ -252,7 +253,7 @@ bool TListDlg::GridKeyDown(int key)
             g_map->GetState(&scale, &CursorPosition.lon, &CursorPosition.lat, &rotation, &sel);
         }
         const int row = EditRow;
-        Form1->RenumberRouteWaypoints(row - 1, true);
+        MainWindow()->RenumberRouteWaypoints(row - 1, true);
         if (edited && r.count < kMaxRouteWaypoints) {
             // The new waypoint's slot takes its place; the route has one waypoint more.
             r.wp[static_cast<std::size_t>(row - 1)].lon = CursorPosition.lon;
@@ -265,11 +266,11 @@ bool TListDlg::GridKeyDown(int key)
         return true;
     }
     if (key == Qt::Key_Delete) {
-        if (EditRow <= 1 || !Form1)
+        if (EditRow <= 1 || !MainWindow())
             return true;
         const int row = EditRow;
         const bool stored = row < Grid->rowCount();
-        Form1->RenumberRouteWaypoints(row, false);
+        MainWindow()->RenumberRouteWaypoints(row, false);
         if (edited && stored && r.count > 0) {
             r.wp[static_cast<std::size_t>(r.count - 1)] = WP_typ{};
             --r.count;

@@ -2,7 +2,6 @@
 #include "routes/windows/SarDlg.h"
 
 #include "app/ChartRedrawSteps.h"
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/NamedControl.h"
 #include "common/ScaleControls.h"
@@ -15,6 +14,7 @@
 #include "routes/DrawnRoutePoint.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/ManualEblVrm.h"
 #include "state/NumericEntry.h"
 #include "state/RouteRecords.h"
@@ -267,10 +267,10 @@ void TSarDlg::BuildPattern(bool preview, bool asLine, int shiftY, int shiftX, QP
 
 void TSarDlg::StoreAsRoute(const std::vector<GeoPoint>& points)
 {
-    if (!Form1 || points.size() < 2)
+    if (!MainWindow() || points.size() < 2)
         return;
     // A new route in the current slot, placed point by point as a drawing places them.
-    Form1->RtDrawExecute(nullptr);
+    MainWindow()->Run(MainCommand::RtDrawExecute);
     R_typ& route = *CurrentRoute;
     if (route.mode != kRouteDrawn)
         return; // route monitoring was not given up
@@ -283,7 +283,7 @@ void TSarDlg::StoreAsRoute(const std::vector<GeoPoint>& points)
     }
     RouteForward = true;
     route.mode = kRouteDrawn;
-    Form1->RtOkExecute(nullptr);
+    MainWindow()->Run(MainCommand::RtOkExecute);
 }
 
 void TSarDlg::StoreAsLine(const std::vector<GeoPoint>& points)
@@ -315,14 +315,16 @@ void TSarDlg::StoreAsLine(const std::vector<GeoPoint>& points)
         SaveUserPointRecord(p);
     }
     // The mariner's objects are shown so that the new line is seen.
-    if (Form1)
-        SetPair(Form1->SymbolBtn, Form1->SymbolBtn2, true);
+    if (auto* main = MainWindow()) {
+        const MainControlPair symbols = main->Control(MainControl::SymbolBtn);
+        SetPair(symbols.top, symbols.side, true);
+    }
     ChartTools.symbolBtnDown = true;
     EnteredPointCount = 0;
     RequestRedraw();
     // The SAR entry ends here as the route's does.
-    if (Form1)
-        Form1->RtOkExecute(nullptr);
+    if (auto* main = MainWindow())
+        main->Run(MainCommand::RtOkExecute);
 }
 
 void TSarDlg::RequestRedraw()
@@ -347,8 +349,8 @@ void TSarDlg::FormShow()
 
 void TSarDlg::FormHide()
 {
-    if (Form1 && Form1->btnSar)
-        Form1->btnSar->setChecked(false);
+    if (auto* main = MainWindow(); main && main->Control(MainControl::btnSar).top)
+        main->Control(MainControl::btnSar).top->setChecked(false);
     RequestRedraw();
 }
 
@@ -588,8 +590,8 @@ void TSarDlg::btnLineClick()
 void TSarDlg::btnCancelClick()
 {
     hide();
-    if (Form1)
-        Form1->RtOkExecute(nullptr);
+    if (auto* main = MainWindow())
+        main->Run(MainCommand::RtOkExecute);
 }
 
 void PaintSarPreview(QPainter& canvas, int shiftX, int shiftY)
@@ -606,10 +608,13 @@ void PaintSarPreview(QPainter& canvas, int shiftX, int shiftY)
 
 void PaintSearchAreas(QPainter& canvas)
 {
-    if (!SarDlg || !Form1 || !g_map || !Form1->MapPanel || (Form1->rbStd && Form1->rbStd->isChecked()))
+    MainWindowLink* main = MainWindow();
+    if (!SarDlg || !main || !g_map || !main->ChartArea())
         return;
-    const OverlayContext view =
-        MakeOverlayContext(g_map, {0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()});
+    if (QAbstractButton* standard = main->Control(MainControl::rbStd).top; standard && standard->isChecked())
+        return;
+    const QWidget* chart = main->ChartArea();
+    const OverlayContext view = MakeOverlayContext(g_map, {0, 0, chart->width(), chart->height()});
     for (int i = 0; i < 4; ++i) {
         if (!SarDlg->ckQrs[static_cast<std::size_t>(i)]->isChecked())
             continue;

@@ -1,13 +1,13 @@
 // The "Nmea data inputs" window.
 #include "sensors/windows/SetupPort.h"
 
-#include "app/Form1.h"
 #include "net450/Manage450Win.h"
 #include "net450/SensorIecSlots.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
+#include "state/MainWindowLink.h"
 #include "state/SetupParameters.h"
 
 #include <QCheckBox>
@@ -213,14 +213,14 @@ void TSetupPort::FormShow()
     ckBoth->setChecked(SetupParameters.ship_pos2_show);
     SelectPrimaryPosition();
     filling = false;
-    if (Form1)
-        move(x(), Form1->mapToGlobal(QPoint(0, Form1->height() - height())).y());
+    if (auto* main = MainWindow())
+        move(x(), main->Window()->mapToGlobal(QPoint(0, main->Window()->height() - height())).y());
 }
 
 void TSetupPort::FormHide()
 {
-    if (Form1 && Form1->btnNmeaData)
-        Form1->btnNmeaData->setChecked(false);
+    if (auto* main = MainWindow(); main && main->Control(MainControl::btnNmeaData).top)
+        main->Control(MainControl::btnNmeaData).top->setChecked(false);
 }
 
 void TSetupPort::cbPosChange()

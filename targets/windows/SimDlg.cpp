@@ -1,10 +1,10 @@
 #include "targets/windows/SimDlg.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
 #include "targets/ArpaDlg.h"
@@ -234,10 +234,13 @@ void TSimDlg::OKBtnClick()
             TargetHooks.requestOverlayRedraw(32);
     }
     // Simulated targets are drawn with radar 1's targets: its buttons are offered from now on.
-    if (Form1 && Form1->Arpa1Btn && Form1->Arpa1Btn->isHidden()) {
-        Form1->Arpa1Btn->show();
-        Form1->Arpa1Btn2->show();
-        Form1->ArrangeForScreenSize();
+    if (auto* main = MainWindow()) {
+        const MainControlPair arpa1 = main->Control(MainControl::Arpa1Btn);
+        if (arpa1.top && arpa1.top->isHidden()) {
+            arpa1.top->show();
+            arpa1.side->show();
+            main->ArrangeForScreenSize();
+        }
     }
     hide();
 }

@@ -1,12 +1,12 @@
 #include "targets/windows/TrackDlg.h"
 
-#include "app/Form1.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/UserObjectLayer.h"
 #include "settings/TranslatedMessage.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/ManualEblVrm.h"
 #include "state/NumericEntry.h"
@@ -72,13 +72,14 @@ QString TotalText()
 // Centred on the screen, but never over the main window's tool bar: the top is at least the chart's top.
 void PlaceOnScreen(QWidget& dialog)
 {
-    const QScreen* screen = Form1 ? Form1->screen() : dialog.screen();
+    MainWindowLink* main = MainWindow();
+    const QScreen* screen = main ? main->Window()->screen() : dialog.screen();
     if (!screen)
         return;
     const QRect area = screen->geometry();
     QPoint at = area.center() - QPoint(dialog.width() / 2, dialog.height() / 2);
-    if (Form1 && Form1->MapPanel)
-        at.setY(std::max(at.y(), Form1->MapPanel->mapToGlobal(QPoint(0, 0)).y()));
+    if (main && main->ChartArea())
+        at.setY(std::max(at.y(), main->ChartArea()->mapToGlobal(QPoint(0, 0)).y()));
     dialog.move(at);
 }
 
@@ -426,8 +427,10 @@ void TTrackDlg::SetSpanMode(bool fixed)
 // Show, Select, Colour and Delete leave the tracks drawn (the "Track" buttons down); Hide takes them off.
 void TTrackDlg::EndWith(bool tracksShown)
 {
-    if (Form1)
-        SetPair(Form1->TrackBtn, Form1->TrackBtn2, tracksShown);
+    if (auto* main = MainWindow()) {
+        const MainControlPair tracks = main->Control(MainControl::TrackBtn);
+        SetPair(tracks.top, tracks.side, tracksShown);
+    }
     hide();
 }
 
@@ -486,9 +489,10 @@ void TTrackDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     UserDrawSettings.trackDialogShown = false;
-    if (Form1) {
-        Form1->TrackBtn2->setChecked(Form1->TrackBtn->isChecked());
-        Form1->UpdateDataPage();
+    if (auto* main = MainWindow()) {
+        const MainControlPair tracks = main->Control(MainControl::TrackBtn);
+        tracks.side->setChecked(tracks.top->isChecked());
+        main->UpdateDataPage();
     }
     Recompose();
 }

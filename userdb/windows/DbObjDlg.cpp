@@ -1,6 +1,5 @@
 #include "userdb/windows/DbObjDlg.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RouteBarState.h"
@@ -21,6 +20,7 @@
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/RouteRecords.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/StoredRouteLoad.h"
@@ -84,8 +84,9 @@ QComboBox* Box(QWidget* parent, const char* name, std::initializer_list<const ch
 GeoPoint ChartCentre()
 {
     GeoPoint centre{};
-    if (g_map && Form1 && Form1->MapPanel) {
-        TPoint middle{Form1->MapPanel->width() / 2, Form1->MapPanel->height() / 2};
+    const QWidget* chart = MainWindow() ? MainWindow()->ChartArea() : nullptr;
+    if (g_map && chart) {
+        TPoint middle{chart->width() / 2, chart->height() / 2};
         g_map->PointToGeo(&middle, &centre);
     }
     return centre;
@@ -200,8 +201,8 @@ bool TDbObjDlg::eventFilter(QObject* watched, QEvent* event)
     if (watched == lbListObj && event->type() == QEvent::KeyPress) {
         NoteOperatorActivity(0);
         // A key that brings this system back on the monitor does nothing more.
-        if (Form1 && Form1->ExternalVideoSelected) {
-            Form1->RestoreMonitorInput();
+        if (auto* main = MainWindow(); main && main->ExternalVideo()) {
+            main->RestoreMonitorInput();
             return true;
         }
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -244,18 +245,18 @@ void TDbObjDlg::FormShow()
     UpdateFilterControls();
     rows_.clear();
     listDirty_ = true;
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (auto* main = MainWindow())
+        main->ArrangeToolWindows();
     FillObjectList();
 }
 
 void TDbObjDlg::FormHide()
 {
-    if (Form1) {
-        for (PressButton* b : {Form1->btnPickRt, Form1->btnAddRt, Form1->btnDelRt})
-            if (b)
+    if (auto* main = MainWindow()) {
+        for (MainControl c : {MainControl::btnPickRt, MainControl::btnAddRt, MainControl::btnDelRt})
+            if (QAbstractButton* b = main->Control(c).top)
                 b->setChecked(false);
-        Form1->ArrangeToolWindows();
+        main->ArrangeToolWindows();
     }
     SelectionListState = 0;
     HighlightRoute(0);
@@ -357,8 +358,8 @@ void TDbObjDlg::edTxtChange()
 
 void TDbObjDlg::lbListObjDropDown()
 {
-    if (SelectionListState == kStateRoutes + kFilled && BufferHoldsRoute() && Form1)
-        Form1->RtSelectExecute(nullptr);
+    if (SelectionListState == kStateRoutes + kFilled && BufferHoldsRoute() && MainWindow())
+        MainWindow()->Run(MainCommand::RtSelectExecute);
     btnSelect->setEnabled(false);
     btnRetour->setEnabled(false);
     btnExport->setEnabled(false);
@@ -393,8 +394,8 @@ void TDbObjDlg::btnSelectClick(bool reversed)
         // The row listed on that line: a search lists only some rows, in their sorted order.
         const auto row = std::find_if(rows_.begin(), rows_.end(),
                                       [line](const RouteSelectRow& r) { return r.listIndex == line; });
-        if (row != rows_.end() && Form1)
-            TakeListedRoute(*Form1, row->id, !reversed);
+        if (row != rows_.end() && MainWindow())
+            MainWindow()->TakeStoredRoute(row->id, !reversed);
     } else {
         const std::int32_t id = ListedId(ToCp1252(lbListObj->currentText()));
         if (id != 0 && SelectionListState == kStateTracks + kFilled)
@@ -412,8 +413,8 @@ void TDbObjDlg::btnSelectClick(bool reversed)
 void TDbObjDlg::btnOKClick()
 {
     // A pick still pending ends as the route bar's finish ends it; a chosen route is taken already.
-    if (Form1 && EditedObjectKind == 2 && EditModeActive)
-        Form1->RtOkExecute(nullptr);
+    if (MainWindow() && EditedObjectKind == 2 && EditModeActive)
+        MainWindow()->Run(MainCommand::RtOkExecute);
     hide();
 }
 
@@ -432,9 +433,9 @@ void TDbObjDlg::btnImportClick()
     // A damaged file is refused whole by the importer, with its message; the store stays as it was.
     ImportUserDataFile(flags);
     ChartRedrawPending = true;
-    if (CurrentRoute && CurrentRoute->id != 0 && Form1) {
-        TakeListedRoute(*Form1, static_cast<std::int32_t>(CurrentRoute->id), true);
-        Form1->UpdateDataPage();
+    if (CurrentRoute && CurrentRoute->id != 0 && MainWindow()) {
+        MainWindow()->TakeStoredRoute(static_cast<std::int32_t>(CurrentRoute->id), true);
+        MainWindow()->UpdateDataPage();
         hide();
     }
 }

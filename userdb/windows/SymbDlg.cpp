@@ -1,13 +1,13 @@
 // The display filter of the mariner's objects.
 #include "userdb/windows/SymbDlg.h"
 
-#include "app/Form1.h"
 #include "common/ScaleControls.h"
-#include "routes/TextWindowRequest.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowCommands.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/win/ProgramFolder.h"
+#include "routes/TextWindowRequest.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/ShipClock.h"
@@ -183,8 +183,8 @@ void TSymbDlg::showEvent(QShowEvent* event)
 void TSymbDlg::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    if (Form1)
-        Form1->UpdateDataPage();
+    if (auto* main = MainWindow())
+        main->UpdateDataPage();
 }
 
 void TSymbDlg::FormShow()
@@ -284,10 +284,11 @@ void TSymbDlg::btnShowClick()
 
 void TSymbDlg::btnHideClick()
 {
-    if (Form1) {
-        Form1->HideUserObjectBars();
-        SetPair(Form1->SymbolBtn, Form1->SymbolBtn2, false);
-        SyncTargetLayerSettings(*Form1);
+    if (auto* main = MainWindow()) {
+        main->Run(MainCommand::HideUserObjectBars);
+        const MainControlPair symbols = main->Control(MainControl::SymbolBtn);
+        SetPair(symbols.top, symbols.side, false);
+        main->SyncToolButtonSettings();
     }
     UserDrawSettings.symbolButton = false;
     hide();
@@ -296,15 +297,15 @@ void TSymbDlg::btnHideClick()
 
 void TSymbDlg::btnEditSymbClick()
 {
-    if (Form1)
-        Form1->OpenSymbolBar();
+    if (auto* main = MainWindow())
+        main->Run(MainCommand::OpenSymbolBar);
     hide();
 }
 
 void TSymbDlg::btnEditLineClick()
 {
-    if (Form1)
-        Form1->OpenLineBar();
+    if (auto* main = MainWindow())
+        main->Run(MainCommand::OpenLineBar);
     hide();
 }
 

@@ -1,10 +1,10 @@
 // The AIS register window.
 #include "voyage/windows/AisDbDlg.h"
 
-#include "app/Form1.h"
-#include "state/TickClock.h"
 #include "platform/win/Cp1252.h"
 #include "sensors/SensorDataAge.h"
+#include "state/MainWindowLink.h"
+#include "state/TickClock.h"
 #include "voyage/AisRegister.h"
 #include "voyage/ReplayApply.h"
 #include "voyage/windows/ReplayDlg.h"
@@ -134,8 +134,8 @@ void TAisDbDlg::SelectField(int index)
 void TAisDbDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (Form1)
-        move(x(), Form1->geometry().bottom() - height());
+    if (auto* main = MainWindow())
+        move(x(), main->Window()->geometry().bottom() - height());
     for (QLineEdit* e : {edName, edMmsi, edImo, edCall})
         e->clear();
     btnShow->setText(QString());
@@ -146,8 +146,8 @@ void TAisDbDlg::showEvent(QShowEvent* event)
 void TAisDbDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (Form1 && Form1->btnAisDb)
-        Form1->btnAisDb->setChecked(false);
+    if (auto* main = MainWindow(); main && main->Control(MainControl::btnAisDb).top)
+        main->Control(MainControl::btnAisDb).top->setChecked(false);
 }
 
 bool TAisDbDlg::eventFilter(QObject* watched, QEvent* event)
@@ -253,11 +253,13 @@ void TAisDbDlg::ShowRecord()
 
 void TAisDbDlg::btnShowClick()
 {
-    if (edMmsi->text().isEmpty() || !Form1 || !ReplayDlg)
+    MainWindowLink* main = MainWindow();
+    if (edMmsi->text().isEmpty() || !main || !ReplayDlg)
         return;
     const std::int64_t vessel = ReplayVesselToCentre;
-    Form1->btnReplay->setChecked(true);
-    Form1->btnReplayClick(Form1->btnReplay);
+    QAbstractButton* replay = main->Control(MainControl::btnReplay).top;
+    replay->setChecked(true);
+    main->Run(MainCommand::btnReplayClick, replay);
     ReplayVesselToCentre = vessel;
     ReplayDlg->dtDate->setDate(lastHeard.date());
     ReplayDlg->dtTime->setTime(QTime(lastHeard.time().hour(), lastHeard.time().minute()));

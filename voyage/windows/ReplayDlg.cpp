@@ -2,7 +2,6 @@
 #include "voyage/windows/ReplayDlg.h"
 
 #include "app/ClockLabels.h"
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
@@ -12,10 +11,11 @@
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
+#include "state/ReplayState.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayApply.h"
-#include "state/ReplayState.h"
 #include "voyage/VoyageLogChoices.h"
 
 #include <QAbstractButton>
@@ -103,11 +103,13 @@ TReplayDlg::~TReplayDlg()
 void TReplayDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (Form1) {
-        move(x(), Form1->geometry().bottom() - height());
-        if (Form1->Arpa1Btn && Form1->AisBtn) {
-            SetPair(Form1->Arpa1Btn, Form1->Arpa1Btn2, true);
-            SetPair(Form1->AisBtn, Form1->AisBtn2, true);
+    if (auto* main = MainWindow()) {
+        move(x(), main->Window()->geometry().bottom() - height());
+        const MainControlPair arpa1 = main->Control(MainControl::Arpa1Btn);
+        const MainControlPair ais = main->Control(MainControl::AisBtn);
+        if (arpa1.top && ais.top) {
+            SetPair(arpa1.top, arpa1.side, true);
+            SetPair(ais.top, ais.side, true);
         }
     }
     dtDate->setEnabled(true);
@@ -124,9 +126,11 @@ void TReplayDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     StopReplay();
-    if (Form1 && Form1->btnReplay && Form1->btnReplay->isChecked()) {
-        Form1->btnReplay->setChecked(false);
-        Form1->btnReplayClick(Form1->btnReplay);
+    MainWindowLink* main = MainWindow();
+    QAbstractButton* replay = main ? main->Control(MainControl::btnReplay).top : nullptr;
+    if (replay && replay->isChecked()) {
+        replay->setChecked(false);
+        main->Run(MainCommand::btnReplayClick, replay);
     }
 }
 
@@ -179,18 +183,19 @@ bool TReplayDlg::ReplayStep()
     if (m >= 0) {
         const QSignalBlocker quiet(dtTime);
         dtTime->setTime(QTime(m / 60, m % 60));
-        if (Form1)
-            ShowClockTime(*Form1, ReplayDate.day(), ReplayDate.month(), ReplayDate.year() - 2000, m / 60,
-                          m % 60);
+        if (auto* main = MainWindow())
+            ShowClockTime(*main->Window(), ReplayDate.day(), ReplayDate.month(), ReplayDate.year() - 2000,
+                          m / 60, m % 60);
     }
     const ReplayRead read = Reader.ReadMinute(&minute_);
     bool targets = false;
     for (const ReplayRecord& r : minute_) {
         const ReplayApplied applied = ApplyReplayRecord(r);
         targets = targets || applied.target;
-        if (applied.centre && g_map && Form1) {
-            SetPair(Form1->AutoBtn, Form1->AutoBtn2, false);
-            Form1->AutoExecute(nullptr);
+        if (applied.centre && g_map && MainWindow()) {
+            const MainControlPair autoPair = MainWindow()->Control(MainControl::AutoBtn);
+            SetPair(autoPair.top, autoPair.side, false);
+            MainWindow()->Run(MainCommand::AutoExecute);
             GeoPoint centre{applied.centreLon, applied.centreLat};
             if (g_map->SetCentre(&centre))
                 ChartRedrawRequest = true;
@@ -203,8 +208,8 @@ bool TReplayDlg::ReplayStep()
         ReportDamage();
     if (read != ReplayRead::Minute)
         return false;
-    if (Form1)
-        Form1->iTimers1Timer1(nullptr);
+    if (auto* main = MainWindow())
+        main->Run(MainCommand::iTimers1Timer1);
     NewFixReceived = true;
     return true;
 }

@@ -1,0 +1,14 @@
+// The main window's answers to the tool windows that run the window's own route and tool-bar steps.
+#include "app/Form1.h"
+#include "mainwindow/RouteChartEditing.h"
+#include "mainwindow/ToolWindowCommands.h"
+
+void TForm1::TakeStoredRoute(std::int32_t id, bool forward)
+{
+    TakeListedRoute(*this, id, forward);
+}
+
+void TForm1::SyncToolButtonSettings()
+{
+    SyncTargetLayerSettings(*this);
+}
