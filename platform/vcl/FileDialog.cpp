@@ -2,19 +2,32 @@
 #include "platform/vcl/FileDialog.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 
-// "A (*.a)|*.a|B|*.b" -> {"A (*.a)", "B (*.b)"}: the toolkit reads the patterns from the captions.
+// "A (*.a)|*.a|B|*.b;*.c" -> {"A (*.a)", "B (*.b *.c)"}: the toolkit reads a type's patterns from the
+// parentheses that end its caption, separated by spaces where the original platform has ';'.
 QStringList ToolkitFilters(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList captions;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        captions << (parts[i].contains(QLatin1Char('('))
-                         ? parts[i]
-                         : parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString caption = parts[i].contains(QLatin1Char('('))
+                                    ? parts[i]
+                                    : parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+        const qsizetype open = caption.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = caption.lastIndexOf(QLatin1Char(')'));
+        if (close < open) {
+            captions << caption;
+            continue;
+        }
+        const QStringList patterns =
+            caption.mid(open + 1, close - open - 1)
+                .split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
+        captions << caption.left(open + 1) + patterns.join(QLatin1Char(' ')) + caption.mid(close);
+    }
     return captions;
 }
 

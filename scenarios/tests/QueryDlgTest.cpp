@@ -135,7 +135,7 @@ TEST_F(QueryDlgTest, APictureIsLinkedShownInTheViewerAndItsLinkRemovedThere)
     {
         testsupport::FileDialogAnswer answer(picture);
         QTest::mouseClick(QueryDlg->FileBtn, Qt::LeftButton);
-        EXPECT_TRUE(answer.shown().nameFilters.value(0).startsWith(QStringLiteral("Image (*.png;")))
+        EXPECT_TRUE(answer.shown().nameFilters.value(0).startsWith(QStringLiteral("Image (*.png *.jpg ")))
             << answer.shown().nameFilters.join(QStringLiteral(";;")).toStdString();
     }
     EXPECT_EQ(QueryDlg->FileBtn->text(), QStringLiteral("Show Picture"));

@@ -308,7 +308,7 @@ TEST_F(WeatherFileListTest, ImportRefusesFilesOfAnotherKind)
     QTest::mouseClick(window->WDLbtnImport, Qt::LeftButton);
     EXPECT_EQ(answer.shown().title, QStringLiteral("Select weather data file"));
     EXPECT_EQ(answer.shown().nameFilters,
-              QStringList{QStringLiteral("Weather Data (*.grb;*.grb2;*.grib;*.grib2;*.xml)")});
+              QStringList{QStringLiteral("Weather Data (*.grb *.grb2 *.grib *.grib2 *.xml)")});
     EXPECT_EQ(QDir(answer.shown().folder), QDir(WeatherFolder()));
     EXPECT_FALSE(window->sbtData->isChecked()) << "the data tab closes first";
     EXPECT_TRUE(Message(QStringLiteral("The specified file did not have a .grb or .xml extention.")));

@@ -28,7 +28,7 @@ TEST(FileDialogTest, TheOpenDialogShowsItsTitleFolderAndTypesAndGivesTheChosenFi
     TOpenDialog dialog;
     dialog.Title = QStringLiteral("Load");
     dialog.InitialDir = dir.path();
-    dialog.Filter = QStringLiteral("Csv file (*.csv)|*.csv|Lists|*.lst");
+    dialog.Filter = QStringLiteral("Csv file (*.csv)|*.csv|Lists|*.lst;*.txt");
     dialog.FilterIndex = 2;
     {
         testsupport::FileDialogAnswer answer(chosen);
@@ -38,8 +38,8 @@ TEST(FileDialogTest, TheOpenDialogShowsItsTitleFolderAndTypesAndGivesTheChosenFi
         EXPECT_EQ(QDir(answer.shown().folder), QDir(dir.path()));
         EXPECT_EQ(answer.shown().fileName, QString());
         EXPECT_EQ(answer.shown().nameFilters,
-                  (QStringList{QStringLiteral("Csv file (*.csv)"), QStringLiteral("Lists (*.lst)")}));
-        EXPECT_EQ(answer.shown().nameFilter, QStringLiteral("Lists (*.lst)"));
+                  (QStringList{QStringLiteral("Csv file (*.csv)"), QStringLiteral("Lists (*.lst *.txt)")}));
+        EXPECT_EQ(answer.shown().nameFilter, QStringLiteral("Lists (*.lst *.txt)"));
     }
     EXPECT_EQ(dialog.FileName, chosen);
 
