@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 struct TOpenDialog {
@@ -19,7 +17,3 @@ struct TOpenDialog {
     // Asks for an existing file; true with FileName set when the operator accepts.
     bool Execute(QWidget* owner);
 };
-
-// Takes the place of the dialog, for tests and headless runs; an empty handler restores the dialog.
-using OpenDialogHandler = std::function<bool(TOpenDialog& dialog)>;
-void SetOpenDialogHandler(OpenDialogHandler handler);

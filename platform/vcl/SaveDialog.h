@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 struct TSaveDialog {
@@ -18,7 +16,3 @@ struct TSaveDialog {
     // Asks for a file name (confirming an overwrite); true with FileName set when the operator accepts.
     bool Execute(QWidget* owner);
 };
-
-// Takes the place of the dialog, for tests and headless runs; an empty handler restores the dialog.
-using SaveDialogHandler = std::function<bool(TSaveDialog& dialog)>;
-void SetSaveDialogHandler(SaveDialogHandler handler);

@@ -10,6 +10,7 @@
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
@@ -18,8 +19,6 @@
 #include "overlays/ViewOverlayContext.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
-#include "platform/vcl/OpenDialog.h"
-#include "platform/vcl/SaveDialog.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
 #include "targets/TargetTable.h"
@@ -58,8 +57,6 @@ protected:
     }
     void TearDown() override
     {
-        SetSaveDialogHandler({});
-        SetOpenDialogHandler({});
         CursorServiceHooks.addEventMark = nullptr;
         delete BrgList;
         CloseComPorts();
@@ -305,22 +302,20 @@ TEST_F(BrgListTest, ButtonsNotesEstimatedPositionAndFiles)
     // Export the ticked lines, delete them, import them back.
     QTest::mouseClick(BrgList->btnAll, Qt::LeftButton);
     const QString exported = home.file(QStringLiteral("Log/export.csv"));
-    SetSaveDialogHandler([&](TSaveDialog& d) {
-        EXPECT_EQ(d.Filter, "Excel CSV file (*.csv)|*.csv");
-        d.FileName = exported;
-        return true;
-    });
-    QTest::mouseClick(BrgList->btnExport, Qt::LeftButton);
+    {
+        testsupport::FileDialogAnswer answer(exported);
+        QTest::mouseClick(BrgList->btnExport, Qt::LeftButton);
+        EXPECT_EQ(answer.shown().nameFilters, QStringList{QStringLiteral("Excel CSV file (*.csv)")});
+    }
     ASSERT_TRUE(QFile::exists(exported));
     QTest::mouseClick(BrgList->btnDelete, Qt::LeftButton);
     EXPECT_TRUE(bearingList.empty());
     EXPECT_EQ(BrgList->btnExport->text(), "Import");
-    SetOpenDialogHandler([&](TOpenDialog& d) {
-        EXPECT_EQ(QDir(d.InitialDir), QDir(home.file(QStringLiteral("Log"))));
-        d.FileName = exported;
-        return true;
-    });
-    QTest::mouseClick(BrgList->btnExport, Qt::LeftButton);
+    {
+        testsupport::FileDialogAnswer answer(exported);
+        QTest::mouseClick(BrgList->btnExport, Qt::LeftButton);
+        EXPECT_EQ(QDir(answer.shown().folder), QDir(home.file(QStringLiteral("Log"))));
+    }
     ASSERT_EQ(bearingList.size(), 3u);
     EXPECT_EQ(BrgList->btnExport->text(), "Export");
     EXPECT_EQ(BrgList->Grid->rowCount(), 3);
@@ -333,11 +328,8 @@ TEST_F(BrgListTest, ButtonsNotesEstimatedPositionAndFiles)
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("Lat;Lon\r\n1;2\r\n");
     other.close();
-    SetOpenDialogHandler([&](TOpenDialog& d) {
-        d.FileName = other.fileName();
-        return true;
-    });
     boxes.clear();
+    testsupport::FileDialogAnswer answer(other.fileName());
     QTest::mouseClick(BrgList->btnExport, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Error in bearing list file format, unable to load the file");

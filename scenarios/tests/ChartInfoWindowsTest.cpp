@@ -4,10 +4,10 @@
 
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "overlays/ObjPic.h"
 #include "overlays/windows/ScreenDlg.h"
 #include "overlays/windows/ZocDlg.h"
-#include "platform/vcl/SaveDialog.h"
 #include "state/MainIniValues.h"
 #include "state/ToolWindowLookup.h"
 
@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override
     {
-        SetSaveDialogHandler({});
         delete ScreenDlg;
         delete ZocDlg;
         delete ObjPic;
@@ -192,17 +191,13 @@ TEST_F(ChartInfoWindowsTest, ExportsOneUnderTheChosenNameAndSeveralUnderTheirOwn
     for (const QString& name : names)
         ASSERT_NO_FATAL_FAILURE(PutScreenshot(name));
     QTemporaryDir out;
-    QString offered;
-    QString filter;
-    QString answer;
-    SetSaveDialogHandler([&](TSaveDialog& d) {
-        offered = d.FileName;
-        filter = d.Filter;
-        if (answer.isEmpty())
-            return false;
-        d.FileName = answer;
-        return true;
-    });
+    // Exports with `file` chosen in the save dialog (empty: the dialog cancelled); what the dialog showed.
+    const auto exportAs = [](const QString& file) {
+        testsupport::FileDialogAnswer answer(file);
+        Click(ScreenDlg->ButtonScreenshot);
+        EXPECT_TRUE(answer.answered());
+        return answer.shown();
+    };
     ASSERT_NO_FATAL_FAILURE(OpenScreenshots());
     TScreenDlg* dlg = ScreenDlg;
     Click(dlg->ButtonList);
@@ -211,11 +206,11 @@ TEST_F(ChartInfoWindowsTest, ExportsOneUnderTheChosenNameAndSeveralUnderTheirOwn
     // One: copied to exactly the chosen file.
     ClickRow(1);
     EXPECT_TRUE(dlg->ButtonShowScreen->isEnabled());
-    answer = out.filePath(QStringLiteral("bridge.jpg"));
-    Click(dlg->ButtonScreenshot);
-    EXPECT_EQ(offered, names[1]);
-    EXPECT_EQ(filter, QStringLiteral("Jpg Image (*.jpg)|*.jpg"));
-    QFile one(answer);
+    const QString chosen = out.filePath(QStringLiteral("bridge.jpg"));
+    const testsupport::ShownFileDialog shown = exportAs(chosen);
+    EXPECT_EQ(shown.fileName, names[1]);
+    EXPECT_EQ(shown.nameFilters, QStringList{QStringLiteral("Jpg Image (*.jpg)")});
+    QFile one(chosen);
     ASSERT_TRUE(one.open(QIODevice::ReadOnly));
     EXPECT_EQ(one.readAll(), QByteArray("jpeg of ") + names[1].toLatin1());
     ASSERT_EQ(boxes.size(), 1u);
@@ -229,19 +224,17 @@ TEST_F(ChartInfoWindowsTest, ExportsOneUnderTheChosenNameAndSeveralUnderTheirOwn
     EXPECT_EQ(dlg->ListBoxScreens->selectedItems().size(), 3);
     EXPECT_FALSE(dlg->ButtonShowScreen->isEnabled());
     EXPECT_TRUE(dlg->ButtonScreenshot->isEnabled());
-    answer = out.filePath(QStringLiteral("ignored.jpg"));
-    Click(dlg->ButtonScreenshot);
-    EXPECT_EQ(offered, names[2]) << "the name of the last selected";
+    const QString ignored = out.filePath(QStringLiteral("ignored.jpg"));
+    EXPECT_EQ(exportAs(ignored).fileName, names[2]) << "the name of the last selected";
     for (const QString& name : names)
         EXPECT_TRUE(QFile::exists(out.filePath(name))) << name.toStdString();
-    EXPECT_FALSE(QFile::exists(answer));
+    EXPECT_FALSE(QFile::exists(ignored));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("3 screenshots successfully exported."));
 
     // A folder that cannot take them: the reason, and no success.
     boxes.clear();
-    answer = out.filePath(QStringLiteral("missing/folder/x.jpg"));
-    Click(dlg->ButtonScreenshot);
+    exportAs(out.filePath(QStringLiteral("missing/folder/x.jpg")));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Screenshot Export Error"));
     EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Could not export screenshots\n Reason: ")))
@@ -249,8 +242,7 @@ TEST_F(ChartInfoWindowsTest, ExportsOneUnderTheChosenNameAndSeveralUnderTheirOwn
 
     // Cancelled: nothing copied, nothing said.
     boxes.clear();
-    answer.clear();
-    Click(dlg->ButtonScreenshot);
+    exportAs(QString());
     EXPECT_TRUE(boxes.empty());
 
     // Nothing selected: neither export nor show.

@@ -2,8 +2,7 @@
 // chart with a safety copy, and copied back in; a damaged archive refused with the store untouched; the
 // routes for the partner station written by the ten-second timer's countdowns.
 #include "common/SystemValues.h"
-#include "platform/vcl/OpenDialog.h"
-#include "platform/vcl/SaveDialog.h"
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "routes/RouteTransfer.h"
 #include "routes/UserDataState.h"
 #include "userdb/RouteReplication.h"
@@ -53,8 +52,6 @@ protected:
     }
     void TearDown() override
     {
-        SetSaveDialogHandler({});
-        SetOpenDialogHandler({});
         SetupParameters = saved;
         RouteReplicationActive = false;
         ReplicationCountdown = 0;
@@ -167,12 +164,12 @@ TEST_F(DataPageTest, SymbolsGoOutAreDeletedInsideTheDrawnAreaAndComeBackIn)
     ASSERT_FALSE(Form1->ckDataArea->isChecked());
     ASSERT_NO_FATAL_FAILURE(Tick(2, true));
     QDir(home.path()).mkpath(QStringLiteral("Data"));
-    SetSaveDialogHandler([this](TSaveDialog& dialog) {
-        EXPECT_EQ(dialog.Filter, QStringLiteral("Corvana data|*.zip"));
-        dialog.FileName = DataFile("harbour");
-        return true;
-    });
-    Execute();
+    const auto copyOut = [this] {
+        testsupport::FileDialogAnswer answer(DataFile("harbour"));
+        Execute();
+        EXPECT_EQ(answer.shown().nameFilters, QStringList{QStringLiteral("Corvana data (*.zip)")});
+    };
+    copyOut();
     EXPECT_TRUE(QFile::exists(DataFile("harbour.zip")));
     EXPECT_TRUE(QFile::exists(DataFile("harbour.txt")));
     EXPECT_TRUE(
@@ -180,7 +177,7 @@ TEST_F(DataPageTest, SymbolsGoOutAreDeletedInsideTheDrawnAreaAndComeBackIn)
     // The same name again asks before overwriting; No leaves the archive as it was.
     const QDateTime written = QFileInfo(DataFile("harbour.zip")).lastModified();
     boxes.clear();
-    Execute();
+    copyOut();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, DataFile("harbour.zip"));
     EXPECT_EQ(boxes[0].flags & MB_YESNO, MB_YESNO);
@@ -208,13 +205,13 @@ TEST_F(DataPageTest, SymbolsGoOutAreDeletedInsideTheDrawnAreaAndComeBackIn)
     EXPECT_FALSE(AreaSelectActive);
     EXPECT_FALSE(Form1->ckDataArea->isChecked());
     EXPECT_TRUE(Form1->rbDataAll->isChecked());
-    SetOpenDialogHandler([this](TOpenDialog& dialog) {
-        EXPECT_EQ(dialog.Filter, QStringLiteral("Corvana data|*.zip|ZAZEv text data|*.lst"));
-        dialog.FileName = DataFile("deleted.zip");
-        return true;
-    });
     boxes.clear();
-    Execute();
+    {
+        testsupport::FileDialogAnswer answer(DataFile("deleted.zip"));
+        Execute();
+        EXPECT_EQ(answer.shown().nameFilters, (QStringList{QStringLiteral("Corvana data (*.zip)"),
+                                                           QStringLiteral("ZAZEv text data (*.lst)")}));
+    }
     EXPECT_EQ(SymbolsNamed("wreck"), 1);
     EXPECT_TRUE(
         SawBox(QStringLiteral("Transferred"), QStringLiteral("routes:0 tracks:0 symbols:1 lines:0 error:0")));
@@ -230,11 +227,10 @@ TEST_F(DataPageTest, ADamagedArchiveIsRefusedAndReportedByTheTimer)
     damaged.close();
     ASSERT_NO_FATAL_FAILURE(SelectDataPage());
     ASSERT_NO_FATAL_FAILURE(Tick(2, true));
-    SetOpenDialogHandler([this](TOpenDialog& dialog) {
-        dialog.FileName = DataFile("damaged.zip");
-        return true;
-    });
-    Execute();
+    {
+        testsupport::FileDialogAnswer answer(DataFile("damaged.zip"));
+        Execute();
+    }
     EXPECT_EQ(SymbolsNamed("wreck"), 1);
     boxes.clear();
     Form1->iTimers1Timer4(nullptr);

@@ -2,13 +2,13 @@
 // network-fed sensor row, its tabs fed by a replayed shared capture, and in a private network namespace the
 // live input from multicast frames to the own-ship state, and the recorder.
 #include "app/FormCreation.h"
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "net450/Manage450Win.h"
 #include "net450/NetworkConfig.h"
 #include "net450/SensorIecSlots.h"
 #include "net450/tests/Net450TestSupport.h"
 #include "net450/tests/PrivateNetwork.h"
 #include "platform/vcl/IniFile.h"
-#include "platform/vcl/SaveDialog.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -65,7 +65,6 @@ protected:
     }
     void TearDown() override
     {
-        SetSaveDialogHandler({});
         delete window;
         window = nullptr;
         StartupFixture::TearDown();
@@ -259,13 +258,12 @@ TEST_F(NetworkInputWindowTest, ReplayedSharedCaptureFillsTheTabsAndTheQueue)
     SaveShot(window, "network_window_rejected.png");
 
     // Saving the list asks for a name and appends ".txt" to one without extension.
-    SetSaveDialogHandler([&](TSaveDialog& d) {
-        EXPECT_EQ(d.Title, QStringLiteral("Save rejected data to file"));
-        EXPECT_EQ(d.Filter, QStringLiteral("Text file (*.txt)|*.txt"));
-        d.FileName = home.file(QStringLiteral("rejected"));
-        return true;
-    });
-    window->RejectedSave->trigger();
+    {
+        testsupport::FileDialogAnswer answer(home.file(QStringLiteral("rejected")));
+        window->RejectedSave->trigger();
+        EXPECT_EQ(answer.shown().title, QStringLiteral("Save rejected data to file"));
+        EXPECT_EQ(answer.shown().nameFilters, QStringList{QStringLiteral("Text file (*.txt)")});
+    }
     EXPECT_TRUE(window->RejectedPause->isChecked()) << "saving pauses the collection";
     QFile saved(home.file(QStringLiteral("rejected.txt")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -366,15 +364,14 @@ TEST_F(NetworkInputInNamespace, MulticastDataReachesTheOwnShipAndIsRecorded)
     EXPECT_NEAR(latitude, 54 + 16.4774 / 60, 1e-5);
 
     // Recording for a minute, ended early by the operator.
-    SetSaveDialogHandler([&](TSaveDialog& d) {
-        EXPECT_EQ(d.Title, QStringLiteral("Log network activity to file"));
-        EXPECT_EQ(d.Filter, QStringLiteral("PCAP file (*.pcap)|*.pcap"));
-        d.FileName = home.file(QStringLiteral("watch"));
-        return true;
-    });
     window->PageControl1->setTabVisible(kTabTools, true);
     window->PageControl1->setCurrentIndex(kTabTools);
-    QTest::mouseClick(window->sbFileLog, Qt::LeftButton);
+    {
+        testsupport::FileDialogAnswer answer(home.file(QStringLiteral("watch")));
+        QTest::mouseClick(window->sbFileLog, Qt::LeftButton);
+        EXPECT_EQ(answer.shown().title, QStringLiteral("Log network activity to file"));
+        EXPECT_EQ(answer.shown().nameFilters, QStringList{QStringLiteral("PCAP file (*.pcap)")});
+    }
     ASSERT_TRUE(window->sbFileLog->isChecked());
     ASSERT_TRUE(testsupport::WaitUntil([&] { return window->RecordSecondsLeft == 60 && window->InputOpen; }));
     EXPECT_EQ(window->PanelStatusTools->text(), QStringLiteral(" Logging input to file"));

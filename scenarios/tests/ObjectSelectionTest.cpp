@@ -1,9 +1,8 @@
 // The selection window "Select by name/id" as the route bar's pick button opens it: stored routes listed,
 // sorted, searched and loaded into the route slot; routes imported from and exported to route files.
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/PaletteColours.h"
-#include "platform/vcl/OpenDialog.h"
-#include "platform/vcl/SaveDialog.h"
 #include "scenarios/fixture/RouteBarFixture.h"
 #include "sensors/SensorDataAge.h"
 #include "userdb/windows/DbObjDlg.h"
@@ -35,8 +34,6 @@ protected:
     }
     void TearDown() override
     {
-        SetOpenDialogHandler({});
-        SetSaveDialogHandler({});
         delete DbObjDlg;
         RouteBarFixture::TearDown();
     }
@@ -151,14 +148,13 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
     const std::string damaged = DataFile("Damaged.lst");
     std::ofstream(damaged, std::ios::binary)
         << "$PVRKR,0,0,Other\n$PVRKP,9,5801.954,N,01029.192,E,0,0,0,0,L,N,0\n$PVRKP,9,5810.0";
-    SetOpenDialogHandler([&](TOpenDialog& dialog) {
-        EXPECT_EQ(dialog.Filter, QStringLiteral("Dravn LST file (*.lst)|*.lst"));
-        dialog.FileName = QString::fromStdString(damaged);
-        return true;
-    });
     ASSERT_NO_FATAL_FAILURE(PickFromList());
     boxes.clear();
-    QTest::mouseClick(DbObjDlg->btnImport, Qt::LeftButton);
+    {
+        testsupport::FileDialogAnswer answer(QString::fromStdString(damaged));
+        QTest::mouseClick(DbObjDlg->btnImport, Qt::LeftButton);
+        EXPECT_EQ(answer.shown().nameFilters, QStringList{QStringLiteral("Dravn LST file (*.lst)")});
+    }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("The file '%1' is damaged or incomplete; nothing was imported.")
                                  .arg(QString::fromStdString(damaged)));
@@ -173,11 +169,10 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
     std::ofstream(sound, std::ios::binary) << "$PVRKR,0,0,Imported\n"
                                               "$PVRKP,9,5901.954,N,01029.192,E,0,0,0,0,L,N,0\n"
                                               "$PVRKP,9,5910.000,N,01030.000,E,0,0,0,0,L,N,0\n";
-    SetOpenDialogHandler([&](TOpenDialog& dialog) {
-        dialog.FileName = QString::fromStdString(sound);
-        return true;
-    });
-    QTest::mouseClick(DbObjDlg->btnImport, Qt::LeftButton);
+    {
+        testsupport::FileDialogAnswer answer(QString::fromStdString(sound));
+        QTest::mouseClick(DbObjDlg->btnImport, Qt::LeftButton);
+    }
     EXPECT_FALSE(DbObjDlg->isVisible());
     ASSERT_NE(PrimaryRoute.id, 0u);
     EXPECT_STREQ(PrimaryRoute.name, "Imported");
@@ -202,19 +197,17 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
         ASSERT_NO_FATAL_FAILURE(PickFromList());
         ASSERT_NO_FATAL_FAILURE(ChooseLine(0, Qt::Key_Return)); // Imported
         ASSERT_TRUE(DbObjDlg->btnExport->isEnabled());
-        SetSaveDialogHandler([&](TSaveDialog& dialog) {
-            EXPECT_EQ(dialog.Filter,
-                      QStringLiteral("Dravn LST file (*.lst)|*.lst|Excel CSV file (*.csv)|*.csv|"
-                                     "PDF file (*.pdf)|*.pdf"));
-            EXPECT_TRUE(dialog.FileName.contains(QStringLiteral("Imported.")))
-                << dialog.FileName.toStdString();
-            dialog.FileName = QString::fromStdString(DataFile(c.typed));
-            dialog.FilterIndex = c.filter;
-            return true;
-        });
         yesNoAnswer = c.answer;
         boxes.clear();
-        QTest::mouseClick(DbObjDlg->btnExport, Qt::LeftButton);
+        {
+            testsupport::FileDialogAnswer answer(QString::fromStdString(DataFile(c.typed)), c.filter);
+            QTest::mouseClick(DbObjDlg->btnExport, Qt::LeftButton);
+            EXPECT_EQ(answer.shown().nameFilters, (QStringList{QStringLiteral("Dravn LST file (*.lst)"),
+                                                               QStringLiteral("Excel CSV file (*.csv)"),
+                                                               QStringLiteral("PDF file (*.pdf)")}));
+            EXPECT_TRUE(answer.shown().fileName.contains(QStringLiteral("Imported.")))
+                << answer.shown().fileName.toStdString();
+        }
         const std::string written = Slurp(DataFile(c.written));
         EXPECT_EQ(written.substr(0, std::strlen(c.starts)), c.starts);
         ASSERT_FALSE(boxes.empty());
@@ -247,12 +240,9 @@ TEST_F(ObjectSelectionTest, AnOlderImportedTwinIsReplacedOnlyWhenTheOperatorSays
     std::ofstream(older, std::ios::binary) << "$PVRKR,0,0,010323 1230 Fjord\n"
                                               "$PVRKP,9,5901.954,N,01029.192,E,0,0,0,0,L,N,0\n";
     auto importThrough = [&](const std::string& path) {
-        SetOpenDialogHandler([path](TOpenDialog& d) {
-            d.FileName = QString::fromStdString(path);
-            return true;
-        });
         if (!DbObjDlg->isVisible())
             PickFromList();
+        testsupport::FileDialogAnswer answer(QString::fromStdString(path));
         QTest::mouseClick(DbObjDlg->btnImport, Qt::LeftButton);
     };
     importThrough(newer);
@@ -267,11 +257,17 @@ TEST_F(ObjectSelectionTest, AnOlderImportedTwinIsReplacedOnlyWhenTheOperatorSays
     for (const Case c : {Case{"btnNo", false}, Case{"btnYes", true}}) {
         SCOPED_TRACE(c.button);
         QString caption;
-        QTimer::singleShot(0, &dialog, [&] {
+        // The "Replace ?" window is answered once it shows, after the file dialog.
+        QTimer replace;
+        QObject::connect(&replace, &QTimer::timeout, &dialog, [&] {
+            if (!dialog.isVisible())
+                return;
+            replace.stop();
             caption = dialog.windowTitle();
             SavePicture(&dialog, "ObjectSelectionReplace.png");
             dialog.findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
         });
+        replace.start(10);
         if (DbObjDlg->isVisible())
             QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
         ClearRoute(PrimaryRoute);

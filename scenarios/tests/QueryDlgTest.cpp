@@ -4,9 +4,9 @@
 
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "overlays/ObjPic.h"
 #include "platform/vcl/MessageBox.h"
-#include "platform/vcl/OpenDialog.h"
 #include "state/ChartViews.h"
 #include "state/PanelEntryMode.h"
 #include "userdb/QueryDlg.h"
@@ -42,7 +42,6 @@ protected:
     void TearDown() override
     {
         SetMessageBoxHandler({});
-        SetOpenDialogHandler({});
         delete ObjPic;
         delete QueryDlg;
         PanelEntryMode = 0;
@@ -129,16 +128,16 @@ TEST_F(QueryDlgTest, APictureIsLinkedShownInTheViewerAndItsLinkRemovedThere)
     const UserObjectRecord symbol = StoreSymbol("Pier");
     DbObj.SaveObjectNotes(symbol.id, 0, "Fuel berth");
     const QString picture = Picture("pier.png");
-    SetOpenDialogHandler([&](TOpenDialog& d) {
-        EXPECT_TRUE(d.Filter.startsWith(QStringLiteral("Image (*.png;")));
-        d.FileName = picture;
-        return true;
-    });
     ASSERT_NO_FATAL_FAILURE(QueryMiddle());
     ASSERT_TRUE(QueryDlg->isVisible());
     EXPECT_EQ(QueryDlg->ObjInfo->toPlainText(), QStringLiteral("Fuel berth"));
 
-    QTest::mouseClick(QueryDlg->FileBtn, Qt::LeftButton);
+    {
+        testsupport::FileDialogAnswer answer(picture);
+        QTest::mouseClick(QueryDlg->FileBtn, Qt::LeftButton);
+        EXPECT_TRUE(answer.shown().nameFilters.value(0).startsWith(QStringLiteral("Image (*.png *.jpg ")))
+            << answer.shown().nameFilters.join(QStringLiteral(";;")).toStdString();
+    }
     EXPECT_EQ(QueryDlg->FileBtn->text(), QStringLiteral("Show Picture"));
     EXPECT_EQ(DbObj.ReadObjectNotes(symbol.id, 0), "{IM}" + picture.toStdString() + "\r\nFuel berth");
 

@@ -6,6 +6,7 @@
 #include "chartengine/MapManager.h"
 #include "common/GeoTexts.h"
 #include "devtools/demohome/DemoHome.h"
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "state/CursorModes.h"
 #include "mainwindow/RouteEntryState.h"
 #include "common/ScaleControls.h"
@@ -14,7 +15,6 @@
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/vcl/IniFile.h"
-#include "platform/vcl/SaveDialog.h"
 #include "platform/win/Cp1252.h"
 #include "routes/DlgFileEdit.h"
 #include "state/RouteRecords.h"
@@ -26,7 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -64,7 +63,6 @@ protected:
     }
     void TearDown() override
     {
-        SetSaveDialogHandler({});
         delete FormReport;
         delete DlgFileEdit;
         TextWindow = TextWindowRequest{};
@@ -218,14 +216,9 @@ TEST_F(ReportWindowTest, ChartUpdateStatusFromTheSetupPageSavedAsPdf)
     Save(FormReport, "report_window_charts.png");
 
     const QString pdf = out.filePath(QStringLiteral("Demo full update status.pdf"));
-    QString proposed;
-    SetSaveDialogHandler([&](TSaveDialog& d) {
-        proposed = QFileInfo(d.FileName).fileName();
-        d.FileName = pdf;
-        return true;
-    });
+    testsupport::FileDialogAnswer answer(pdf);
     QTest::mouseClick(FormReport->ButtonSaveCharts, Qt::LeftButton);
-    EXPECT_EQ(proposed, QStringLiteral("Demo full update status.pdf"));
+    EXPECT_EQ(answer.shown().fileName, QStringLiteral("Demo full update status.pdf"));
     ASSERT_TRUE(TickUntil([] { return FormReport->PagesShown(); })) << FormReport->LabelWait->text().toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
 

@@ -1,8 +1,8 @@
 // The routing window's graph and tables over a received answer: opened with the routing button, the
 // tables read back what the answer holds, the limits mark the legs, the parameter list switches the
 // graph's curves, the cursor read-out and the saved table file.
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/vcl/SaveDialog.h"
 #include "routing/RoutingGraphView.h"
 #include "routing/RoutingTablesView.h"
 #include "routing/SWRoutingDlg.h"
@@ -91,7 +91,6 @@ protected:
     }
     void TearDown() override
     {
-        SetSaveDialogHandler({});
         delete SWRoutingDlg;
         RouteBarFixture::TearDown();
     }
@@ -218,15 +217,13 @@ TEST_F(RoutingWeatherViewTest, TablesAreSavedAsSemicolonSeparatedText)
     ASSERT_NO_FATAL_FAILURE(OpenWithRoutingButton());
     const QString file = QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("routing_table.csv"));
     QFile::remove(file);
-    QString title;
-    SetSaveDialogHandler([&](TSaveDialog& d) {
-        title = d.Title;
-        EXPECT_TRUE(d.FileName.contains(QStringLiteral("Channel passage routing data"))) << d.FileName.toStdString();
-        d.FileName = file;
-        return true;
-    });
-    QTest::mouseClick(dlg->btnTSave, Qt::LeftButton);
-    EXPECT_EQ(title, QStringLiteral("Save routing table data"));
+    {
+        testsupport::FileDialogAnswer answer(file);
+        QTest::mouseClick(dlg->btnTSave, Qt::LeftButton);
+        EXPECT_EQ(answer.shown().title, QStringLiteral("Save routing table data"));
+        EXPECT_TRUE(answer.shown().fileName.contains(QStringLiteral("Channel passage routing data")))
+            << answer.shown().fileName.toStdString();
+    }
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));

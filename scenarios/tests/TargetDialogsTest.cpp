@@ -14,6 +14,7 @@
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "mainwindow/AutoMode.h"
 #include "common/ScaleControls.h"
 #include "overlays/TargetSymbols.h"
@@ -735,13 +736,11 @@ TEST_F(TargetDialogsTest, PastTrackWindowExportsTheSoundingsOfTheDrawnTracks)
     ASSERT_TRUE(TrackDlg->btnExecute->isVisible());
     EXPECT_EQ(TrackDlg->gbTrackConv->title(), QStringLiteral("Export soundings"));
     const QString path = QDir(home.path()).filePath(QStringLiteral("soundings.csv"));
-    SetSaveDialogHandler([&](TSaveDialog& d) {
-        EXPECT_EQ(d.Filter, QStringLiteral("Excel CSV file (*.csv)|*.csv"));
-        d.FileName = path;
-        return true;
-    });
-    QTest::mouseClick(TrackDlg->btnExecute, Qt::LeftButton);
-    SetSaveDialogHandler({});
+    {
+        testsupport::FileDialogAnswer answer(path);
+        QTest::mouseClick(TrackDlg->btnExecute, Qt::LeftButton);
+        EXPECT_EQ(answer.shown().nameFilters, QStringList{QStringLiteral("Excel CSV file (*.csv)")});
+    }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QDateTime at = QDateTime::fromSecsSinceEpoch(now);

@@ -7,6 +7,7 @@
 #include "alerts/AlertSettings.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/FormCreation.h"
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "chartengine/MapManager.h"
@@ -17,8 +18,6 @@
 #include "settings/HighlightNotices.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/IniFile.h"
-#include "platform/vcl/OpenDialog.h"
-#include "platform/vcl/SaveDialog.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
 #include "state/RouteRecords.h"
@@ -121,8 +120,6 @@ protected:
     }
     void TearDown() override
     {
-        SetSaveDialogHandler({});
-        SetOpenDialogHandler({});
         if (DefaultsWin) {
             DefaultsWin->hide();
             delete DefaultsWin;
@@ -150,24 +147,20 @@ protected:
     void SaveAs(const QString& name)
     {
         ASSERT_NO_FATAL_FAILURE(OpenUserPage());
-        SetSaveDialogHandler([name, this](TSaveDialog& d) {
-            saveDialogs.push_back(d);
-            d.FileName = name;
-            return true;
-        });
+        testsupport::FileDialogAnswer dialog(name);
         QTest::mouseClick(DefaultsWin->ButtonUserSave, Qt::LeftButton);
+        ASSERT_TRUE(dialog.answered());
+        saveDialogs.push_back(dialog.shown());
     }
     // Loads through the page with `name` chosen in the open dialog and the question answered `reply`.
     void LoadFrom(const QString& name, int reply = IDYES)
     {
         ASSERT_NO_FATAL_FAILURE(OpenUserPage());
         answer = reply;
-        SetOpenDialogHandler([name, this](TOpenDialog& d) {
-            openDialogs.push_back(d);
-            d.FileName = name;
-            return true;
-        });
+        testsupport::FileDialogAnswer dialog(name);
         QTest::mouseClick(DefaultsWin->ButtonUserLoad, Qt::LeftButton);
+        ASSERT_TRUE(dialog.answered());
+        openDialogs.push_back(dialog.shown());
     }
     QString Folder() const { return home.file(QStringLiteral("user_settings")); }
     QString InFolder(const char* name) const { return QDir(Folder()).filePath(QString::fromLatin1(name)); }
@@ -183,8 +176,8 @@ protected:
     OperatorGlobals saved;
     bool liveFix = false;
     int answer = IDYES;
-    std::vector<TSaveDialog> saveDialogs;
-    std::vector<TOpenDialog> openDialogs;
+    std::vector<testsupport::ShownFileDialog> saveDialogs;
+    std::vector<testsupport::ShownFileDialog> openDialogs;
 };
 
 TEST_F(UserSettingsFilesTest, DefaultButtonsOpenTheTwoPagesBelowTheChart)
@@ -258,8 +251,8 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     const QString file = InFolder("bridge.vrlcfg");
     ASSERT_TRUE(QFileInfo::exists(file));
     ASSERT_EQ(saveDialogs.size(), 1u);
-    EXPECT_EQ(saveDialogs[0].Title, QStringLiteral("Save user settings file"));
-    EXPECT_EQ(saveDialogs[0].Filter, QStringLiteral("Skarvon Settings (*.vrlcfg)|*.vrlcfg"));
+    EXPECT_EQ(saveDialogs[0].title, QStringLiteral("Save user settings file"));
+    EXPECT_EQ(saveDialogs[0].nameFilters, QStringList{QStringLiteral("Skarvon Settings (*.vrlcfg)")});
     EXPECT_FALSE(DefaultsWin->isVisible());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("User settings saved"));
@@ -297,9 +290,8 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
 
     ASSERT_NO_FATAL_FAILURE(LoadFrom(file));
     ASSERT_EQ(openDialogs.size(), 1u);
-    EXPECT_EQ(openDialogs[0].Title, QStringLiteral("Load user settings file"));
-    EXPECT_EQ(QFileInfo(openDialogs[0].InitialDir).canonicalFilePath(),
-              QFileInfo(Folder()).canonicalFilePath());
+    EXPECT_EQ(openDialogs[0].title, QStringLiteral("Load user settings file"));
+    EXPECT_EQ(QFileInfo(openDialogs[0].folder).canonicalFilePath(), QFileInfo(Folder()).canonicalFilePath());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Confirm load settings"));
     EXPECT_EQ(boxes[0].text, QStringLiteral("Are you sure you want to load user control settings?"));
@@ -381,10 +373,11 @@ TEST_F(UserSettingsFilesTest, NamesAreKeptInsideTheSettingsFolder)
     EXPECT_TRUE(QFileInfo::exists(InFolder("Bridge.VRLCFG")));
     EXPECT_FALSE(QFileInfo::exists(InFolder("Bridge.VRLCFG.vrlcfg")));
 
-    // A name that leaves the folder writes nothing and says nothing.
+    // A name that leaves the folder writes nothing and says nothing (".." only takes the dialog up a
+    // folder).
     boxes.clear();
-    for (const QString& name : {QStringLiteral("../escape"), home.file(QStringLiteral("outside")),
-                                QStringLiteral("sub/inner"), QStringLiteral("..")}) {
+    for (const QString& name :
+         {QStringLiteral("../escape"), home.file(QStringLiteral("outside")), QStringLiteral("sub/inner")}) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_NO_FATAL_FAILURE(SaveAs(name));
         EXPECT_TRUE(boxes.empty());
@@ -393,12 +386,13 @@ TEST_F(UserSettingsFilesTest, NamesAreKeptInsideTheSettingsFolder)
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("escape.vrlcfg"))));
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("outside.vrlcfg"))));
 
-    // Loading from outside the folder, or a file that is not there, finds nothing; nothing is asked.
+    // Loading from outside the folder finds nothing; nothing is asked (the dialog itself refuses a file
+    // that is not there).
     ASSERT_NO_FATAL_FAILURE(WriteFile("elsewhere.vrlcfg", "[ShipData]\r\nais_active=1\r\n"));
     ASSERT_TRUE(QFile::copy(InFolder("elsewhere.vrlcfg"), home.file(QStringLiteral("elsewhere.vrlcfg"))));
     const int active = Form1->cmbAisActive->currentIndex();
-    for (const QString& name : {home.file(QStringLiteral("elsewhere.vrlcfg")),
-                                QStringLiteral("../elsewhere.vrlcfg"), InFolder("missing.vrlcfg")}) {
+    for (const QString& name :
+         {home.file(QStringLiteral("elsewhere.vrlcfg")), QStringLiteral("../elsewhere.vrlcfg")}) {
         SCOPED_TRACE(name.toStdString());
         boxes.clear();
         ASSERT_NO_FATAL_FAILURE(LoadFrom(name));

@@ -4,9 +4,9 @@
 #include "alerts/AlarmManager.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
-#include "platform/vcl/OpenDialog.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteMonitoringState.h"
 #include "scenarios/fixture/StartupFixture.h"
@@ -84,12 +84,8 @@ protected:
         ASSERT_TRUE(window->isVisible());
         QTest::mouseClick(window->sbtData, Qt::LeftButton);
         // Imported from where it lies, as the operator does.
-        SetOpenDialogHandler([](TOpenDialog& d) {
-            d.FileName = QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb"));
-            return true;
-        });
+        testsupport::FileDialogAnswer answer(QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb")));
         QTest::mouseClick(window->WDLbtnImport, Qt::LeftButton);
-        SetOpenDialogHandler({});
         ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));
         ASSERT_TRUE(testsupport::WaitUntil([this] { return window->pbLoad->isHidden(); }));
         ASSERT_TRUE(WeatherManager->IsDataLoaded());

@@ -304,17 +304,12 @@ TEST_F(WeatherFileListTest, ImportRefusesFilesOfAnotherKind)
     EXPECT_TRUE(window->WDLlblNoFiles->isVisible());
     const QString text = home.file(QStringLiteral("forecast.txt"));
     Put(text, "GRIB");
-    TOpenDialog asked;
-    SetOpenDialogHandler([&](TOpenDialog& d) {
-        asked = d;
-        d.FileName = text;
-        return true;
-    });
+    testsupport::FileDialogAnswer answer(text);
     QTest::mouseClick(window->WDLbtnImport, Qt::LeftButton);
-    SetOpenDialogHandler({});
-    EXPECT_EQ(asked.Title, QStringLiteral("Select weather data file"));
-    EXPECT_EQ(asked.Filter, QStringLiteral("Weather Data|*.grb;*.grb2;*.grib;*.grib2;*.xml"));
-    EXPECT_EQ(QDir(asked.InitialDir), QDir(WeatherFolder()));
+    EXPECT_EQ(answer.shown().title, QStringLiteral("Select weather data file"));
+    EXPECT_EQ(answer.shown().nameFilters,
+              QStringList{QStringLiteral("Weather Data (*.grb *.grb2 *.grib *.grib2 *.xml)")});
+    EXPECT_EQ(QDir(answer.shown().folder), QDir(WeatherFolder()));
     EXPECT_FALSE(window->sbtData->isChecked()) << "the data tab closes first";
     EXPECT_TRUE(Message(QStringLiteral("The specified file did not have a .grb or .xml extention.")));
     EXPECT_FALSE(QFileInfo::exists(QDir(WeatherFolder()).filePath(QStringLiteral("forecast.txt")))) << "nothing is copied";
@@ -331,12 +326,8 @@ TEST_F(WeatherFileListTest, ImportLoadsGribFilesByEveryGribName)
         ASSERT_TRUE(QFile::copy(gfs, path));
         if (!window->sbtData->isChecked())
             QTest::mouseClick(window->sbtData, Qt::LeftButton);
-        SetOpenDialogHandler([&](TOpenDialog& d) {
-            d.FileName = path;
-            return true;
-        });
+        testsupport::FileDialogAnswer answer(path);
         QTest::mouseClick(window->WDLbtnImport, Qt::LeftButton);
-        SetOpenDialogHandler({});
         EXPECT_FALSE(Message(QStringLiteral("The specified file did not have a .grb or .xml extention.")));
         ASSERT_TRUE(testsupport::WaitUntil(
             [this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));

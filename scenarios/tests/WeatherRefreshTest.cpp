@@ -65,12 +65,10 @@ TEST_F(WeatherRefreshTest, ALoadEndingWhileTheWindowIsHiddenLeavesTheOverlayOff)
     ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb"))));
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     QTest::mouseClick(window->sbtData, Qt::LeftButton);
-    SetOpenDialogHandler([](TOpenDialog& d) {
-        d.FileName = QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb"));
-        return true;
-    });
-    QTest::mouseClick(window->WDLbtnImport, Qt::LeftButton);
-    SetOpenDialogHandler({});
+    {
+        testsupport::FileDialogAnswer answer(QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb")));
+        QTest::mouseClick(window->WDLbtnImport, Qt::LeftButton);
+    }
     // The operator closes the window while the file loads; the load's end reaches it afterwards.
     QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
     ASSERT_FALSE(window->isVisible());

@@ -1,10 +1,15 @@
 // The weather window's custom view, units reaching the chart view, and the timeline page of the started
 // program: the graph along route 1 from its planned departure gives the same values as the read-out at
 // the same places and times, the parameter grid follows the chart cursor and the graph's own cursor.
+#include "devtools/testsupport/FileDialogAnswer.h"
+#include "scenarios/fixture/WeatherWindowFixture.h"
+#include "state/ChartViews.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
+#include "state/UiColours.h"
 #include "chartengine/MapView.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
-#include "platform/vcl/SaveDialog.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteComputation.h"
 #include "scenarios/fixture/WeatherWindowFixture.h"
@@ -24,7 +29,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QLabel>
@@ -380,27 +384,20 @@ TEST_F(WeatherTimelineTest, ParameterGridFollowsTheChartCursor)
     Shot(window, "weather_timeline_cursor.png");
 
     // Ctrl+S saves the graph as a picture, proposed in the Screens folder; not with the page closed.
-    int asked = 0;
-    QString proposed;
     const QString chosen = QDir(home.path()).filePath(QStringLiteral("graph.jpg"));
-    SetSaveDialogHandler([&](TSaveDialog& d) {
-        ++asked;
-        proposed = d.FileName;
-        EXPECT_EQ(d.Title, QStringLiteral("Save Weather Graph Image"));
-        EXPECT_EQ(d.Filter, QStringLiteral("JPEG Image|*.jpg"));
-        d.FileName = chosen;
-        return true;
-    });
+    testsupport::FileDialogAnswer answer(chosen);
     QTest::keyClick(window->sgParams, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(QFileInfo(proposed).dir(), QDir(QDir(home.path()).filePath(QStringLiteral("Screens"))));
-    EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(QStringLiteral("Weather Graph "))) << qPrintable(proposed);
+    ASSERT_EQ(answer.asked(), 1);
+    const testsupport::ShownFileDialog& shown = answer.shown();
+    EXPECT_EQ(shown.title, QStringLiteral("Save Weather Graph Image"));
+    EXPECT_EQ(shown.nameFilters, QStringList{QStringLiteral("JPEG Image (*.jpg)")});
+    EXPECT_EQ(QDir(shown.folder), QDir(QDir(home.path()).filePath(QStringLiteral("Screens"))));
+    EXPECT_TRUE(shown.fileName.startsWith(QStringLiteral("Weather Graph "))) << qPrintable(shown.fileName);
     QImage saved(chosen);
     EXPECT_EQ(saved.size(), window->CMWGraph->size());
     QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
     QTest::keyClick(window->cmbCursorInfo, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(asked, 1) << "the timeline page is closed";
-    SetSaveDialogHandler({});
+    EXPECT_EQ(answer.asked(), 1) << "the timeline page is closed";
 }
 
 // A click on the chart puts the time graph at the clicked place; a graph following the cursor stops

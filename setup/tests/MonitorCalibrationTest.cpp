@@ -2,8 +2,8 @@
 // monitor's line, and a calibration archive installed where the display program's colours come from.
 #include "SetupTabsFixture.h"
 
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "platform/serial/PseudoTerminal.h"
-#include "platform/vcl/OpenDialog.h"
 #include "chartengine/ColorCalibrator.h"
 #include "setup/InputTestMonitor.h"
 #include "setup/MonitorCalibration.h"
@@ -193,17 +193,13 @@ TEST_F(MonitorCalibrationTest, InstalledArchiveGivesTheDisplayProgramItsColours)
     Open([](TSetupParameters& r) { r.sensor_port[kSlotMonitorControl] = 5; });
     WriteColor("HattelandDisplayType.txt", "BM24\r\n");
     Page(form->TabSheet3);
-    int asked = 0;
-    SetOpenDialogHandler([&](TOpenDialog& d) {
-        ++asked;
-        EXPECT_EQ(d.Filter, QStringLiteral("Color Calibration File (*.czp)|*czp"));
-        d.FileName = archive;
-        return true;
-    });
     answer = IDYES;
-    QTest::mouseClick(form->monitorCalibration->btnNewColorFiles, Qt::LeftButton);
-    SetOpenDialogHandler({});
-    EXPECT_EQ(asked, 1);
+    {
+        testsupport::FileDialogAnswer dialog(archive);
+        QTest::mouseClick(form->monitorCalibration->btnNewColorFiles, Qt::LeftButton);
+        EXPECT_EQ(dialog.asked(), 1);
+        EXPECT_EQ(dialog.shown().nameFilters, QStringList{QStringLiteral("Color Calibration File (*.czp)")});
+    }
     EXPECT_TRUE(HasBox(QStringLiteral("The color calibration files have been updated.")));
     EXPECT_TRUE(QFileInfo::exists(ColorFile("newcolor.zip")));
     EXPECT_EQ(form->monitorCalibration->txMonitor->text(), QStringLiteral("BM24 ship"));
@@ -247,12 +243,10 @@ TEST_F(MonitorCalibrationTest, RefusedOrDamagedArchivesLeaveTheColourFolderAlone
         SCOPED_TRACE(c.what);
         boxes.clear();
         answer = c.answerYesNo;
-        SetOpenDialogHandler([&c](TOpenDialog& d) {
-            d.FileName = c.archive;
-            return true;
-        });
-        QTest::mouseClick(form->monitorCalibration->btnNewColorFiles, Qt::LeftButton);
-        SetOpenDialogHandler({});
+        {
+            testsupport::FileDialogAnswer dialog(c.archive);
+            QTest::mouseClick(form->monitorCalibration->btnNewColorFiles, Qt::LeftButton);
+        }
         EXPECT_EQ(QString::fromLatin1(ReadFile(QStringLiteral("Color/Monitor.cfg"))),
                   QStringLiteral("[Monitor]\r\nType=kept\r\n"));
         EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("outside.txt"))));

@@ -3,7 +3,7 @@
 // overwritten.
 #include "SetupFixture.h"
 
-#include "platform/vcl/OpenDialog.h"
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "setup/SettingsBackup.h"
 #include "setup/SetupForm.h"
 
@@ -75,7 +75,6 @@ protected:
     }
     void TearDown() override
     {
-        SetOpenDialogHandler({});
         form.reset();
         SetupFixture::TearDown();
     }
@@ -102,13 +101,10 @@ protected:
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->PageControl1->setCurrentWidget(form->TabSheet2);
-        SetOpenDialogHandler([&](TOpenDialog& d) {
-            title = d.Title;
-            initialDir = d.InitialDir;
-            d.FileName = file;
-            return true;
-        });
+        testsupport::FileDialogAnswer answer(file);
         QTest::mouseClick(form->btnReadDefaults, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+        shown = answer.shown();
     }
     // Every file of the program folder with its bytes.
     Files Snapshot() const
@@ -123,7 +119,7 @@ protected:
     }
 
     std::unique_ptr<TSetupForm> form;
-    QString title, initialDir;
+    testsupport::ShownFileDialog shown; // by the last restore
 };
 
 TEST_F(SettingsBackupTest, ClosingWritesTheArchiveToTheFirstServiceDrive)
@@ -175,8 +171,9 @@ TEST_F(SettingsBackupTest, ARestoreKeepsTheStationsOwnRecordAndMonitorType)
     }
     Mark('E');
     ASSERT_NO_FATAL_FAILURE(Restore(file));
-    EXPECT_EQ(title, QStringLiteral("Restore to 00421: Locate setup-file to restore from, and click OPEN."));
-    EXPECT_EQ(initialDir, home.file(QStringLiteral("drive_E")));
+    EXPECT_EQ(shown.title,
+              QStringLiteral("Restore to 00421: Locate setup-file to restore from, and click OPEN."));
+    EXPECT_EQ(shown.folder, home.file(QStringLiteral("drive_E")));
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(ReadFile(QStringLiteral("Corvana.ini")).contains("restored=1"));
     EXPECT_EQ(ReadFile(QStringLiteral("dta4.res")).toStdString(), ownRecord);

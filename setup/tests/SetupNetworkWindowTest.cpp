@@ -3,12 +3,12 @@
 // network handed to the sensor being edited.
 #include "SetupFixture.h"
 
+#include "devtools/testsupport/FileDialogAnswer.h"
 #include "net450/Manage450Win.h"
 #include "net450/NetworkConfig.h"
 #include "net450/tests/Net450TestSupport.h"
 #include "net450/tests/PrivateNetwork.h"
 #include "platform/vcl/IniFile.h"
-#include "platform/vcl/SaveDialog.h"
 #include "setup/InputTestMonitor.h"
 #include "setup/NetConfigWin.h"
 #include "setup/SetupEntry.h"
@@ -130,14 +130,11 @@ TEST_F(SetupNetworkWindowTest, TheFormsButtonShowsItBelowTheFormWithItsOwnConfig
     SaveShot(window, "setup_network_window_tools.png");
 
     // The recorder asks for a capture file; cancelled, its button goes up again.
-    QString title;
-    SetSaveDialogHandler([&](TSaveDialog& d) {
-        title = d.Title;
-        return false;
-    });
-    QTest::mouseClick(window->sbFileLog, Qt::LeftButton);
-    SetSaveDialogHandler({});
-    EXPECT_EQ(title, QStringLiteral("Log network activity to file"));
+    {
+        testsupport::FileDialogAnswer cancel{QString()};
+        QTest::mouseClick(window->sbFileLog, Qt::LeftButton);
+        EXPECT_EQ(cancel.shown().title, QStringLiteral("Log network activity to file"));
+    }
     EXPECT_FALSE(window->sbFileLog->isChecked());
 
     QTest::mouseClick(window->ButtonConfigureNet, Qt::LeftButton);
@@ -272,13 +269,11 @@ TEST_F(SetupNetworkInNamespace, EveryGroupIsHeardAndRecordedForAMinute)
     EXPECT_EQ(window->sgScan->item(1, 1)->text(), QStringLiteral("HE0001"));
 
     // Recording: a minute counted down by the ticks, then the button goes up and the file is closed.
-    SetSaveDialogHandler([&](TSaveDialog& d) {
-        d.FileName = home.file(QStringLiteral("watch"));
-        return true;
-    });
     window->PageControl1->setCurrentIndex(kTabTools);
-    QTest::mouseClick(window->sbFileLog, Qt::LeftButton);
-    SetSaveDialogHandler({});
+    {
+        testsupport::FileDialogAnswer dialog(home.file(QStringLiteral("watch")));
+        QTest::mouseClick(window->sbFileLog, Qt::LeftButton);
+    }
     ASSERT_TRUE(window->sbFileLog->isChecked());
     ASSERT_TRUE(testsupport::WaitUntil([&] { return window->RecordSecondsLeft == 60 && window->InputOpen; }));
     ReceiverCounters before;
