@@ -23,7 +23,7 @@ QStringList CharacterRows(const QString& layout)
             QStringLiteral("ZXCVBNM,./")};
 }
 
-int QtKeyOf(QChar c)
+int KeyOfCharacter(QChar c)
 {
     if (c.isLetterOrNumber() && c.unicode() < 128)
         return c.toUpper().unicode();
@@ -56,7 +56,7 @@ OnScreenKeyboard::OnScreenKeyboard(const QString& layout, QWidget* parent) : QWi
     const QStringList rows = CharacterRows(layout);
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
-            keys.push_back({{rows[r][c], QtKeyOf(rows[r][c]), QString(rows[r][c])}, QPoint(c, r)});
+            keys.push_back({{rows[r][c], KeyOfCharacter(rows[r][c]), QString(rows[r][c])}, QPoint(c, r)});
     const int last = static_cast<int>(rows.size());
     keys.push_back({{QStringLiteral("Bksp"), Qt::Key_Backspace, QString()}, QPoint(11, 0)});
     keys.push_back({{QStringLiteral("Enter"), Qt::Key_Return, QStringLiteral("\r")}, QPoint(11, 2)});
