@@ -1,7 +1,7 @@
 // The dual compass of the expanded drift panel.
 #include "app/DriftCompass.h"
 
-#include "app/OwnShipReadouts.h"
+#include "sensors/OwnShipReadouts.h"
 
 #include <QPainter>
 

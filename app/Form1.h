@@ -1,9 +1,9 @@
 // The main window. One class whose members are defined in the folders of the subsystems that specify them.
 #pragma once
 
-#include "app/AlertRefresh.h"
-#include "app/SensorStatusPanel.h"
+#include "alerts/AlertRefresh.h"
 #include "platform/sys/CriticalSection.h"
+#include "sensors/SensorStatusPanel.h"
 #include "state/MainWindowLink.h"
 
 #include <QMainWindow>

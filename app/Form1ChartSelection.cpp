@@ -1,12 +1,12 @@
 // Which installed chart databases are opened at start, and the chart-set list that shows them.
 #include "app/Form1.h"
-#include "app/MissingFiles.h"
-#include "app/Splash.h"
 #include "chartengine/MapManager.h"
+#include "chartlibrary/MissingFiles.h"
 #include "common/GeoTexts.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
+#include "senc/Splash.h"
 #include "settings/TranslatedMessage.h"
 #include "state/SetupParameters.h"
 

@@ -162,6 +162,9 @@ void TForm1::Run(MainCommand command, QObject* sender)
     case C::RtSelectExecute:
         RtSelectExecute(sender);
         break;
+    case C::UpdateAlarmState:
+        UpdateAlarmState();
+        break;
     case C::WeatherExecute:
         WeatherExecute(sender);
         break;

@@ -1,10 +1,10 @@
 // The own-ship panels of the information column (position, course, speed, heading and the sensor status;
 // depth, wind and drift, each compact or expanded) and their buttons.
-#include "app/ClockLabels.h"
 #include "app/DriftCompass.h"
 #include "app/Form1.h"
-#include "app/OwnShipReadouts.h"
 #include "app/WindIndicator.h"
+#include "common/ClockLabels.h"
+#include "sensors/OwnShipReadouts.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -2,18 +2,18 @@
 // depth of every main-cycle tick, and the one-second steps of the wind read-out and the lost sensors.
 #include "app/DriftCompass.h"
 #include "app/Form1.h"
-#include "app/OwnShipReadouts.h"
 #include "app/OwnShipUpdate.h"
-#include "app/SensorStatusPanel.h"
 #include "app/WindIndicator.h"
+#include "sensors/OwnShipReadouts.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
+#include "sensors/SensorStatusPanel.h"
 #include "state/MainWindowState.h"
+#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
-#include "state/ReplayState.h"
 
 #include <QLabel>
 #include <QPainter>

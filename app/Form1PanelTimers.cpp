@@ -1,7 +1,7 @@
 // The main window's 200 ms and 5 s timers: the operator keyboards' lamps, the depth samples and the
 // six-minute depth history, and the tool windows pulled back into the chart area.
 #include "app/Form1.h"
-#include "app/WidgetBoxes.h"
+#include "overlays/WidgetBoxes.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/StartupState.h"
 #include "state/ToolWindowLookup.h"

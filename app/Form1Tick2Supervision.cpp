@@ -2,9 +2,9 @@
 // coverage of the own ship, NAVTEX list and watchdog check; the own-ship update cadence while fixes are due;
 // the bridge watch alarm line held in break while the operator is active.
 #include "alerts/AlarmManager.h"
-#include "app/ClockLabels.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
+#include "common/ClockLabels.h"
 #include "common/DayCountDate.h"
 #include "platform/com/Variant.h"
 #include "routes/WpDlg.h"
@@ -15,13 +15,13 @@
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
+#include "state/ReplayState.h"
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/ShipClock.h"
 #include "state/TickClock.h"
 #include "tools/NavtexDlg.h"
-#include "state/ReplayState.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Steps of the start-up that depend on what is configured or was left by the last run: the target and NAVTEX
 // buttons only where an input feeds them, and the routes held at exit.
 #include "app/Form1.h"
-#include "app/GlyphImages.h"
 #include "app/TickSteps.h"
+#include "common/GlyphImages.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ToolBarButtons.h"

@@ -1,13 +1,13 @@
 // The main window's panels in the colours of the scheme.
 #include "app/DriftCompass.h"
 #include "app/Form1.h"
-#include "app/ManagerEvents.h"
-#include "app/SensorStatusPanel.h"
+#include "overlays/ManagerEvents.h"
 #include "presentation/windows/ViewGroupsDlg.h"
 #include "routes/windows/SarDlg.h"
+#include "sensors/SensorStatusPanel.h"
 #include "state/UiColours.h"
-#include "targets/windows/AisListDlg.h"
 #include "targets/ArpaDlg.h"
+#include "targets/windows/AisListDlg.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,11 +1,11 @@
 // The main window's glyph groups in the scheme's colours: recoloured from the master lists once per
 // presentation, group and scheme, then taken from the cache.
-#include "app/CustomCursors.h"
 #include "app/Form1.h"
-#include "app/GlyphImages.h"
-#include "app/UiPalette.h"
+#include "common/CustomCursors.h"
+#include "common/GlyphImages.h"
 #include "common/SystemValues.h"
 #include "overlays/PaletteColours.h"
+#include "overlays/UiPalette.h"
 #include "platform/vcl/ImageList.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"

@@ -2,8 +2,8 @@
 // for a device or for a chart drawing.
 #include "app/MainCycle.h"
 
-#include "app/ManagerEvents.h"
 #include "app/OwnShipUpdate.h"
+#include "overlays/ManagerEvents.h"
 #include "routes/RouteMonitoring.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorInput.h"
@@ -13,9 +13,6 @@
 #include "state/RouteRecords.h"
 #include "state/StartupState.h"
 #include "state/StartupSteps.h"
-
-bool MainChartImageReady = false;
-bool MiniChartImageReady = false;
 
 namespace {
 

@@ -3,17 +3,12 @@
 // its views and what repaints; tests call RunMainCycle without a window.
 #pragma once
 
-#include "app/ChartRedrawSteps.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "state/MainWindowState.h"
 
 #include <functional>
 
 class MapView;
-
-// Request flags: set by whoever changed something, consumed by the next tick.
-// ChartScreenRefreshPending, what is drawn over the chart changed, is in state/MainWindowState.h.
-extern bool MainChartImageReady; // the main view finished a drawing
-extern bool MiniChartImageReady; // the overview view finished a drawing
 
 struct MainCycleTargets {
     MapView* mainView = nullptr;

@@ -3,7 +3,7 @@
 // chart views. Plain functions so that they run without a window.
 #pragma once
 
-#include "app/OwnShipReadouts.h"
+#include "sensors/OwnShipReadouts.h"
 #include "sensors/SelectedPositionSource.h"
 #include "state/SharedTables.h"
 

@@ -3,15 +3,15 @@
 
 #include "app/Form1.h"
 #include "app/FormCreation.h"
-#include "app/MissingFiles.h"
-#include "app/SetupParametersFile.h"
-#include "app/Splash.h"
-#include "app/TickGuard.h"
+#include "chartlibrary/MissingFiles.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/AppInstance.h"
 #include "platform/win/ProgramFolder.h"
 #include "senc/SdkVersions.h"
+#include "senc/Splash.h"
+#include "state/SetupParametersFile.h"
 #include "state/StartupState.h"
+#include "state/TickGuard.h"
 
 #include <QApplication>
 #include <QFile>

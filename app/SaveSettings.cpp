@@ -1,12 +1,12 @@
 // Saving the settings record, the main ini file and the display presets.
 #include "app/SaveSettings.h"
 
-#include "app/MainIni.h"
-#include "app/SetupParametersFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "presentation/DisplayPresets.h"
+#include "presentation/MainIni.h"
 #include "senc/SdkVersions.h"
 #include "state/MainWindowState.h"
+#include "state/SetupParametersFile.h"
 #include "state/SystemColours.h"
 #include "tools/BearingList.h"
 

@@ -1,7 +1,7 @@
 // The wind rose of the expanded wind panel.
 #include "app/WindIndicator.h"
 
-#include "app/OwnShipReadouts.h"
+#include "sensors/OwnShipReadouts.h"
 
 #include <QFont>
 #include <QPainter>

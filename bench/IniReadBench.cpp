@@ -1,9 +1,9 @@
 // Reading the main ini file at start: ReadMainIni over a Corvana.ini that holds every key it reads and is
 // padded with other sections to 200 KB and 2 MB (argument: kilobytes), and many single-key reads of one
 // file through the ini-file object.
-#include "app/MainIni.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/AtomicFile.h"
+#include "presentation/MainIni.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,13 +2,13 @@
 // program reads at start: the document itself (which must write back to text that reads the same), typed
 // values of every key, registry.ini through the registry calls, MapConfig.ini with the viewing-group file,
 // a palette file and the monitor calibration file. Nothing may crash, hang or read out of bounds.
-#include "app/MonitorCalibration.h"
 #include "chartengine/PaletteFile.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/Registry.h"
 #include "presentation/DisplayPresets.h"
+#include "sensors/MonitorCalibration.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Fuzz target: the main ini file Corvana.ini on arbitrary text, read as at start over a fresh settings
 // record: every key with its default, clamp and conversion, the derived values, then the start's repairs
 // of the record. What the program writes back must read again.
-#include "app/MainIni.h"
-#include "app/SettingsRepairs.h"
-#include "app/SetupParametersFile.h"
+#include "presentation/MainIni.h"
+#include "state/SettingsRepairs.h"
 #include "state/SetupParameters.h"
+#include "state/SetupParametersFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Fuzz target: the program's own binary record files on arbitrary bytes: the settings record dta4.res as
 // both programs load it, and the daily replay file. An input whose first byte is odd gets its record's
 // check sum put right, so that the bytes get past the check into the loaded record.
-#include "app/SettingsRepairs.h"
-#include "app/SetupParametersFile.h"
+#include "state/SettingsRepairs.h"
+#include "state/SetupParametersFile.h"
 #include "voyage/ReplayRecorder.h"
 
 #include <QDir>

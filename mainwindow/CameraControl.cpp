@@ -1,11 +1,11 @@
 #include "mainwindow/CameraControl.h"
 
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
 #include "common/SystemValues.h"
 #include "mainwindow/OperatorKeypad.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "platform/devices/KeypadDriver.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"

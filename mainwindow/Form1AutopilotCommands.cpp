@@ -1,8 +1,8 @@
 // Autopilot track and heading commands and track control.
 #include "alerts/AlarmManager.h"
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "mainwindow/TrackHandoverCheck.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"

@@ -1,9 +1,9 @@
 // The day/dusk/night command: the colour mode boxes of both tool bars.
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/DisplayModes.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "sensors/MonitorCommands.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowState.h"

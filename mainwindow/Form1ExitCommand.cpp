@@ -1,7 +1,6 @@
 // The main window's exit command and the close of the window, which runs it.
 #include "app/Form1.h"
 #include "app/SaveSettings.h"
-#include "app/SetupCommands.h"
 #include "app/SystemInitialisation.h"
 #include "mainwindow/KeyHook.h"
 #include "mainwindow/OperatorKeypad.h"
@@ -19,6 +18,7 @@
 #include "state/MainWindowState.h"
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
+#include "state/SetupCommands.h"
 #include "userdb/TDbObj.h"
 
 #include <QAbstractButton>

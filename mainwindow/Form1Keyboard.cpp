@@ -1,26 +1,26 @@
 // The main window's keyboard and mouse wheel: every key and wheel turn for the window passes these handlers
 // before the focused control; keys run the commands of the tool bars. Also the start of the operator
 // devices and the keyboard help panel.
-#include "app/ChartRedrawSteps.h"
-#include "state/ChartViews.h"
 #include "app/Form1.h"
-#include "state/MainWindowState.h"
-#include "state/SetupParameters.h"
-#include "state/StartupSteps.h"
 #include "chartengine/MapView.h"
-#include "state/ChartCursor.h"
-#include "state/CursorModes.h"
 #include "common/KeyCodes.h"
+#include "common/ScaleControls.h"
+#include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
-#include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/OperatorKeypad.h"
-#include "common/ScaleControls.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/win/ProgramFolder.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/StartupSteps.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -2,13 +2,13 @@
 // moves the main chart and a click zooms the overview; while it is centred on the own ship, clicks zoom it
 // within a limited range. A click is the alert key first: while alerts wait, it handles them only.
 #include "alerts/AlarmManager.h"
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "chartengine/ChartPanel.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/AutoMode.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/MiniMapOverlay.h"
 #include "overlays/ScaleSteps.h"
 #include "sensors/SensorDataAge.h"

@@ -2,8 +2,7 @@
 // knobs, the keyboards' keys and lamps. Keys run the same commands as the tool bars and the PC keyboard;
 // typed characters are injected as keys, so they reach the focused control and the key handler.
 #include "alerts/AlarmManager.h"
-#include "app/AlertRefresh.h"
-#include "app/ChartRedrawSteps.h"
+#include "alerts/AlertRefresh.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/KeyCodes.h"
@@ -14,6 +13,7 @@
 #include "mainwindow/OperatorKeypad.h"
 #include "mainwindow/PanelEntry.h"
 #include "mainwindow/ToolBarButtons.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/NavigationTools.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/Instruments.h"

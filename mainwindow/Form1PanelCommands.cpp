@@ -1,11 +1,11 @@
 // Small commands of the main window's panels: the conning and "Default" buttons, the scroll pad, the
 // odometer, the tool pages opened from the side panel's edge, the Setup page's focus and hint placement.
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"

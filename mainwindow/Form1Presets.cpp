@@ -1,12 +1,12 @@
 // The chart presentation presets: the "Std" and "User" commands of the tool bars, the floating "Std" button
 // of a hidden top bar, and the chart page's preset buttons, presentation choice, symbol size and legend.
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewingGroup.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/DisplayModes.h"
 #include "mainwindow/ToolBarButtons.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/windows/ViewGroupsDlg.h"
 #include "state/ChartViews.h"

@@ -1,12 +1,12 @@
 // The scale controls of the tool bars: the scale status panels, the zoom buttons and the usage-band buttons,
 // each on ToolBar1 with its twin on ToolBar2. A command first makes the pair equal, then reads the top-bar
 // control only.
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/ScaleStatus.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/ScaleSteps.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/cmgbase.h"

@@ -1,9 +1,9 @@
 // The time-zone up-down: the ship's zone in tens of minutes becomes the program's local time.
 #include "app/Form1.h"
 #include "app/OwnShipUpdate.h"
-#include "app/TimeZone.h"
 #include "mainwindow/TimeZoneEdit.h"
 #include "state/SetupParameters.h"
+#include "state/TimeZone.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>

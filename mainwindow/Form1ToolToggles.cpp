@@ -1,12 +1,12 @@
 // The tool-bar toggles: query mode, the target layers of AIS and the two radars, the track, symbol,
 // calculation and NAVTEX windows and the tool pages. Each keeps its pair on the two tool bars equal first.
 #include "alerts/AlarmManager.h"
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RadarSource.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowCommands.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "sensors/SensorDataAge.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"

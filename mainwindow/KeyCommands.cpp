@@ -1,7 +1,6 @@
 #include "mainwindow/KeyCommands.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
@@ -11,6 +10,7 @@
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/PaletteColours.h"
 #include "platform/vcl/MessageBox.h"
 #include "sensors/DeadReckoning.h"

@@ -2,7 +2,7 @@
 #include "mainwindow/RadarSource.h"
 
 #include "app/Form1.h"
-#include "app/GlyphImages.h"
+#include "common/GlyphImages.h"
 #include "common/ScaleControls.h"
 #include "sensors/ShipGeometry.h"
 #include "state/RadarSelection.h"

@@ -1,7 +1,7 @@
 // Settings of the file transfer between stations.
 #include "mainwindow/StationLinkSettings.h"
 
-#include "app/OwnIpAddress.h"
+#include "net450/OwnIpAddress.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "state/SetupParameters.h"

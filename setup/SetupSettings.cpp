@@ -1,13 +1,13 @@
 // Loading and saving of the set-up program's settings: dta4.res and Corvana.ini.
 #include "setup/SetupSettings.h"
 
-#include "app/SetupParametersFile.h"
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
 #include "setup/SensorKinds.h"
+#include "state/SetupParametersFile.h"
 
 #include <QFileInfo>
 

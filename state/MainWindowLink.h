@@ -37,6 +37,7 @@ enum class MainCommand {
     RtEditExecute,
     RtOkExecute,
     RtSelectExecute,
+    UpdateAlarmState,
     WeatherExecute,
     btnPositionClick,
     btnReplayClick,

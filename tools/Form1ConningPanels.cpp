@@ -1,7 +1,7 @@
 // Docking conning and autopilot panels with their skin images: the main window's side.
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "common/Colours.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/RingsAndMarks.h"
 #include "overlays/StaticOverlays.h"
 #include "overlays/ViewOverlayContext.h"

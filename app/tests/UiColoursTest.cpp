@@ -1,8 +1,8 @@
 // The colour arithmetic, the colour set's derivations per scheme and presentation, and the glyph
 // recolouring.
 #include "state/UiColours.h"
-#include "app/UiPalette.h"
 #include "overlays/PaletteColours.h"
+#include "overlays/UiPalette.h"
 #include "platform/vcl/ImageList.h"
 #include "state/SetupParameters.h"
 #include "state/SystemColours.h"

@@ -3,8 +3,6 @@
 // offers what it finds.
 #include "app/Form1.h"
 
-#include "app/MessagePanel.h"
-#include "app/Splash.h"
 #include "chartengine/MapManager.h"
 #include "chartlibrary/FormCC.h"
 #include "chartloader/ChartUpdateMonitor.h"
@@ -12,6 +10,7 @@
 #include "chartloader/windows/ChartUpdateOffer.h"
 #include "chartloader/windows/TCIMainWin.h"
 #include "senc/DravnSyncManager.h"
+#include "senc/Splash.h"
 #include "state/MainIniValues.h"
 
 void TForm1::CreateChartLoading()

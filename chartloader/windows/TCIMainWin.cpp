@@ -2,8 +2,6 @@
 // processing page fed by the progress record.
 #include "chartloader/windows/TCIMainWin.h"
 
-#include "app/MessagePanel.h"
-#include "app/Splash.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/FormCC.h"
@@ -21,6 +19,7 @@
 #include "senc/OstrelInstallManager.h"
 #include "senc/OstrelS63Manager.h"
 #include "senc/SdkVersions.h"
+#include "senc/Splash.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowLink.h"

@@ -1,6 +1,5 @@
 #include "devtools/demohome/DemoVoyage.h"
 
-#include "app/SetupParametersFile.h"
 #include "mainwindow/RouteCopy.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
@@ -8,6 +7,7 @@
 #include "sensors/SensorSlot.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
+#include "state/SetupParametersFile.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectRecords.h"

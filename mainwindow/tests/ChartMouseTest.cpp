@@ -2,7 +2,6 @@
 // mouse, every press goes through the one cursor action by the tool mode in force, and a query click picks
 // the chart objects under the cursor.
 #include "app/Form1.h"
-#include "app/Splash.h"
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
@@ -12,6 +11,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
+#include "senc/Splash.h"
 #include "sensors/CameraAim.h"
 #include "sensors/SensorDataAge.h"
 #include "state/ChartCursor.h"

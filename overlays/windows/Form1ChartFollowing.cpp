@@ -1,10 +1,10 @@
 // The main window's automatic chart following: moves the main view when own ship leaves its allowed area.
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/AutoMode.h"
 #include "mainwindow/DisplayModes.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/ScaleSteps.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ChartViews.h"

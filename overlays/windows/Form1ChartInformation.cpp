@@ -1,8 +1,6 @@
 // Chart information on the chart: the lights of the view (sector legs, flash rings, labels), the lat/lon
 // grid with the scale bar, and the INT-1 dictionary button.
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
-#include "app/MainCycle.h"
 #include "chartengine/MapView.h"
 #include "chartengine/ViewLights.h"
 #include "chartlibrary/ChartDataState.h"
@@ -14,6 +12,7 @@
 #include "overlays/ChartLightPicks.h"
 #include "overlays/ChartLights.h"
 #include "overlays/ChartNotices.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/LatLonGrid.h"
 #include "overlays/LiveMarkers.h"
@@ -36,13 +35,13 @@
 #include "state/ChartViews.h"
 #include "state/CursorRows.h"
 #include "state/MainWindowState.h"
+#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
 #include "state/StartupState.h"
 #include "state/StartupSteps.h"
 #include "state/UiColours.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
-#include "state/ReplayState.h"
 
 #include <QCheckBox>
 #include <QPainter>

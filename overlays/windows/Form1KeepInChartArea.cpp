@@ -1,6 +1,6 @@
 // Tool windows dragged out of the chart area are pulled back into it, clear of the information column.
 #include "app/Form1.h"
-#include "app/WidgetBoxes.h"
+#include "overlays/WidgetBoxes.h"
 
 #include <QWidget>
 

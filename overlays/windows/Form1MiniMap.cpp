@@ -1,10 +1,10 @@
 // The overview map's picture: the overview view's chart, the own ship with its vector and the main view's
 // extent over it. The paint box only copies the finished picture.
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
-#include "app/ManagerEvents.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
+#include "overlays/ChartRedrawSteps.h"
+#include "overlays/ManagerEvents.h"
 #include "overlays/MiniMapOverlay.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"

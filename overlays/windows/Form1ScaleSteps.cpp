@@ -1,10 +1,10 @@
 // The main window's scale steps: the main view and the overview take their step indexes, and the usage-band
 // buttons show which bands have charts at the place shown and which band the displayed scale belongs to.
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ChartDataState.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/ScaleSteps.h"
 #include "overlays/ViewOverlayContext.h"

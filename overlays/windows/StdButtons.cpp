@@ -2,7 +2,7 @@
 #include "overlays/windows/StdButtons.h"
 
 #include "app/Form1.h"
-#include "app/GlyphImages.h"
+#include "common/GlyphImages.h"
 #include "common/ScaleControls.h"
 #include "overlays/DisplayPresetApply.h"
 #include "presentation/DisplayPresets.h"

@@ -1,7 +1,6 @@
 // The search-and-rescue pattern window.
 #include "routes/windows/SarDlg.h"
 
-#include "app/ChartRedrawSteps.h"
 #include "chartengine/MapView.h"
 #include "common/NamedControl.h"
 #include "common/ScaleControls.h"
@@ -9,6 +8,7 @@
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ToolBarButtons.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/SearchGrid.h"
 #include "overlays/ViewOverlayContext.h"
 #include "routes/DrawnRoutePoint.h"

@@ -3,10 +3,10 @@
 #include "routing/WeatherRoutingMain.h"
 
 #include "app/Form1.h"
-#include "app/Splash.h"
 #include "common/ScaleControls.h"
 #include "routing/SWRoutingDlg.h"
 #include "routing/SWRoutingManager.h"
+#include "senc/Splash.h"
 #include "state/MainWindowState.h"
 #include "state/RouteRecords.h"
 #include "state/StartupState.h"

@@ -3,7 +3,7 @@
 // colour mode the operator picks.
 #include "aio/AIOFeatureSymbolisation.h"
 #include "aio/AIOSymbolSets.h"
-#include "app/ChartRedrawSteps.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"

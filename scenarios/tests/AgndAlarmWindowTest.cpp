@@ -5,7 +5,6 @@
 
 #include "alerts/AlarmList.h"
 #include "alerts/AlarmManager.h"
-#include "app/SetupParametersFile.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -22,6 +21,7 @@
 #include "sensors/SerialPortTable.h"
 #include "state/ChartViews.h"
 #include "state/SetupParameters.h"
+#include "state/SetupParametersFile.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -3,7 +3,6 @@
 // dataset, and the usage-band outlines it draws on the chart.
 #include "scenarios/fixture/StartupFixture.h"
 
-#include "app/ChartRedrawSteps.h"
 #include "chartengine/MapManager.h"
 #include "chartlibrary/CXChartCatalogue.h"
 #include "chartlibrary/FormCC.h"
@@ -11,6 +10,7 @@
 #include "chartloader/windows/TCIMainWin.h"
 #include "exchangeset/S57Importer.h"
 #include "mainwindow/SetupMenus.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/store/ChartStore.h"

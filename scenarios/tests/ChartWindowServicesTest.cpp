@@ -3,13 +3,13 @@
 // overview's look-ahead put to rest when the window goes.
 #include "scenarios/fixture/StartupFixture.h"
 
-#include "app/ChartRedrawSteps.h"
-#include "app/ManagerEvents.h"
 #include "app/OwnShipUpdate.h"
 #include "chartengine/ThreadData.h"
 #include "common/Colours.h"
 #include "mainwindow/AutoMode.h"
 #include "overlays/ChartComposition.h"
+#include "overlays/ChartRedrawSteps.h"
+#include "overlays/ManagerEvents.h"
 #include "overlays/ViewOverlayContext.h"
 #include "state/UiColours.h"
 #include "tools/DockingForm.h"

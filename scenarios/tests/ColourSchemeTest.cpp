@@ -1,9 +1,9 @@
 // The operator switches day, dusk and night on the running window: panels, tool pages, glyphs, cursors
 // and the chart take the scheme's colours from the chart palette.
-#include "app/CustomCursors.h"
-#include "app/GlyphImages.h"
 #include "app/MessagePanel.h"
 #include "app/SaveSettings.h"
+#include "common/CustomCursors.h"
+#include "common/GlyphImages.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "overlays/PaletteColours.h"
 #include "platform/chartengine/present/S52Colours.h"

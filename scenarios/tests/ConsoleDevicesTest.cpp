@@ -3,7 +3,6 @@
 // key hook takes the heartbeat, and the cursor is exchanged with the other equipment both ways.
 #include "scenarios/fixture/StartupFixture.h"
 
-#include "app/ChartRedrawSteps.h"
 #include "devtools/consoledevice/ConsoleDevice.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -11,6 +10,7 @@
 #include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/KeyHook.h"
 #include "mainwindow/OperatorKeypad.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/CursorExchange.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/Timers.h"

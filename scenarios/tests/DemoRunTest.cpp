@@ -1,14 +1,13 @@
 // What a new user sees when starting the program on the demo folder: the demo chart with its depth shades,
 // soundings, marks, lights and wreck, and the anti-grounding alert when the simulated ship heads for land.
 #include "alerts/AlarmManager.h"
-#include "app/ManagerEvents.h"
 #include "app/OwnShipUpdate.h"
-#include "app/SetupParametersFile.h"
 #include "chartengine/MapView.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ManagerEvents.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -24,6 +23,7 @@
 #include "sensors/SerialPortTable.h"
 #include "state/ChartViews.h"
 #include "state/SetupParameters.h"
+#include "state/SetupParametersFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -2,10 +2,10 @@
 // and night as the operator does it, and started at night as the last run ended: the label is filled with the
 // button face of the scheme in force, not with the bright one of the day. (Its frame and letters are in user
 // colour 6, the palette's deep-sounding colour, which is light at night.)
-#include "app/ChartRedrawSteps.h"
-#include "app/SetupParametersFile.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/SetupParameters.h"
+#include "state/SetupParametersFile.h"
 #include "state/SystemColours.h"
 #include "state/UiColours.h"
 

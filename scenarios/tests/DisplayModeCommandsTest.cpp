@@ -2,11 +2,10 @@
 // presets on the tool bars and the chart page change the chart, the weather and radar overlays exclude each
 // other, the Auto buttons stay in step with the chart following, and the brilliance panel drives the bridge
 // monitor's back light.
-#include "app/ChartRedrawSteps.h"
-#include "app/MonitorCalibration.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/DisplayModes.h"
 #include "mainwindow/RadarSource.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -14,6 +13,7 @@
 #include "presentation/MapConfig.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "senc/SdkVersions.h"
+#include "sensors/MonitorCalibration.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/SerialPortTable.h"
 #include "state/CursorModes.h"

@@ -1,6 +1,5 @@
 // The display presets' chart display settings: read from MapConfig.ini at start, shown by the recorded
 // preset's main view, written back at exit once changed.
-#include "app/SetupParametersFile.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/vcl/IniFile.h"
@@ -10,6 +9,7 @@
 #include "scenarios/fixture/StartupFixture.h"
 #include "senc/SdkVersions.h"
 #include "state/ChartViews.h"
+#include "state/SetupParametersFile.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The exit command: the operator's two questions, what a refusal leaves, the close of the window without
 // questions, service mode telling the watchdog to close, and the computer switched off only through the
 // configured command (a script here that records its arguments).
-#include "app/SetupParametersFile.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/Timers.h"
@@ -10,6 +9,7 @@
 #include "platform/win/WindowMessages.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ServiceMarkers.h"
+#include "state/SetupParametersFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,17 +2,17 @@
 // dta4.res and Corvana.ini, each written aside and renamed over the old file; a save killed while it
 // writes leaves every file whole, old or new. Beside it, the 200 ms and 5 s timers of the running program.
 #include "alerts/AlarmList.h"
-#include "app/ChartRedrawSteps.h"
-#include "app/ManagerEvents.h"
 #include "app/SaveSettings.h"
-#include "app/SetupParametersFile.h"
 #include "devtools/demohome/DemoHome.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ChartRedrawSteps.h"
+#include "overlays/ManagerEvents.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/Timers.h"
 #include "platform/win/AtomicFile.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/SetupParametersFile.h"
 
 #include <QDir>
 #include <QTest>

@@ -2,11 +2,10 @@
 // commands before the focused control sees them, unless a field takes typed text; the wheel zooms the
 // chart or steps the focused numeric setting. The function-key panel keeps its assignments in the
 // settings. No operator keypad library is installed, so its devices stay off.
-#include "app/ChartRedrawSteps.h"
-#include "app/SetupParametersFile.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/Timers.h"
 #include "scenarios/fixture/StartupFixture.h"
@@ -14,6 +13,7 @@
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
+#include "state/SetupParametersFile.h"
 #include "state/UiColours.h"
 
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
 // What the main window's 100 ms cycle does with the requests of the chart manager and the finished drawings:
 // a change of the chart databases refills the chart-set list of the set-up page, and a finished picture
 // places the targets on it.
-#include "app/ManagerEvents.h"
 #include "chartengine/MapManager.h"
+#include "overlays/ManagerEvents.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/MainWindowState.h"

@@ -1,7 +1,6 @@
 // The mini map's presentation: fixed display values with the contours, depths and date period of the
 // current preset, and no texts or mariner's selections, given at start-up and each time the preset is
 // applied.
-#include "app/SetupParametersFile.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewingGroup.h"
 #include "devtools/demohome/DemoHome.h"
@@ -12,6 +11,7 @@
 #include "senc/SdkVersions.h"
 #include "state/ChartViews.h"
 #include "state/RouteCommandState.h"
+#include "state/SetupParametersFile.h"
 
 #include <functional>
 #include <map>

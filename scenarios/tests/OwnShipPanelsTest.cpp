@@ -2,14 +2,14 @@
 // sentences fill position, course, speed, heading, depth, wind, set and drift in the units chosen; a
 // sensor that falls silent shows on the sensor status once its data age runs out.
 #include "app/DriftCompass.h"
-#include "app/OwnShipReadouts.h"
-#include "app/SensorStatusPanel.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/DeadReckoningCorrections.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "sensors/OwnShipReadouts.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
+#include "sensors/SensorStatusPanel.h"
 #include "sensors/SerialPortTable.h"
 #include "state/SetupParameters.h"
 

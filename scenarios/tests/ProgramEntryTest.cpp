@@ -3,11 +3,11 @@
 
 #include "app/FormCreation.h"
 #include "app/ProgramEntry.h"
-#include "app/TickGuard.h"
 #include "devtools/testsupport/OtherUser.h"
 #include "devtools/testsupport/StderrCapture.h"
 #include "platform/win/AppInstance.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "state/TickGuard.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,6 @@
 
 #include "alerts/AlarmList.h"
 #include "app/FormCreation.h"
-#include "app/MainIni.h"
 #include "app/MainWindowCycle.h"
 #include "chartengine/ChartPanel.h"
 #include "chartlibrary/FormCC.h"
@@ -22,6 +21,7 @@
 #include "overlays/ChartComposition.h"
 #include "overlays/LiveOverlaySteps.h"
 #include "overlays/StaticOverlays.h"
+#include "presentation/MainIni.h"
 #include "routes/DlgFileEdit.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteRecomputedHook.h"

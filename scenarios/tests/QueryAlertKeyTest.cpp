@@ -3,8 +3,8 @@
 // the list, and only then does a click report the chart objects under the cursor.
 #include "alerts/AlarmList.h"
 #include "alerts/AlertStep.h"
-#include "app/ManagerEvents.h"
 #include "common/ScaleControls.h"
+#include "overlays/ManagerEvents.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "userdb/ChartPick.h"
 

@@ -2,7 +2,6 @@
 // the main ini, the change-course warning times, the route values in the main output, and the monitoring
 // step of the main cycle.
 #include "app/MainCycle.h"
-#include "app/SetupParametersFile.h"
 #include "devtools/demohome/DemoHome.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/geodesy/cmgbase.h"
@@ -18,6 +17,7 @@
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
+#include "state/SetupParametersFile.h"
 
 #include <cmath>
 

@@ -3,13 +3,13 @@
 // follow the pattern's legs on the ellipsoid.
 #include "scenarios/fixture/StartupFixture.h"
 
-#include "app/ChartRedrawSteps.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/RouteEntryState.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/PaletteColours.h"
-#include "routes/windows/SarDlg.h"
 #include "routes/tests/SarPatternExpected.h"
+#include "routes/windows/SarDlg.h"
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"
 #include "state/UiColours.h"

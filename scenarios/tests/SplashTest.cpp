@@ -1,5 +1,5 @@
 // The splash window: version, status line, size.
-#include "app/Splash.h"
+#include "senc/Splash.h"
 #include "scenarios/fixture/StartupFixture.h"
 
 #include <QLabel>

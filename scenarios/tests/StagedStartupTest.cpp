@@ -1,11 +1,11 @@
 // The staged start-up on the one-second tick: stages in order, with their splash texts.
-#include "app/CustomCursors.h"
-#include "app/SetupParametersFile.h"
 #include "app/SystemInitialisation.h"
+#include "common/CustomCursors.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/vcl/Timers.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "settings/TranslatedMessage.h"
+#include "state/SetupParametersFile.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -2,11 +2,11 @@
 // and a damaged user-object database. The real boxes are shown, pictured and closed by the test.
 #include "app/ProgramEntry.h"
 
-#include "app/SetupParametersFile.h"
 #include "common/SystemValues.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/isam/IsamTypes.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "state/SetupParametersFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>

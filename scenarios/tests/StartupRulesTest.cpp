@@ -1,8 +1,8 @@
 // Plain rules of the start-up: monitor calibration, own address, ports opened at start, scale step.
 #include "app/LoadInitials.h"
-#include "app/MonitorCalibration.h"
-#include "app/OwnIpAddress.h"
+#include "net450/OwnIpAddress.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "sensors/MonitorCalibration.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
 #include "state/SetupParameters.h"

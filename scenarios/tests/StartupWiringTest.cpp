@@ -1,12 +1,11 @@
 // The subsystems the start-up brings up: the alert manager and its output, the user-object files, the
 // network settings, the target table and the display presets.
 #include "alerts/AlarmManager.h"
-#include "app/ManagerEvents.h"
-#include "app/SetupParametersFile.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "net450/NetworkConfig.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ManagerEvents.h"
 #include "platform/win/IniDocument.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoringState.h"
@@ -15,6 +14,7 @@
 #include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
 #include "state/RouteRecords.h"
+#include "state/SetupParametersFile.h"
 #include "state/StartupSteps.h"
 #include "targets/CourseVector.h"
 #include "targets/TargetTable.h"

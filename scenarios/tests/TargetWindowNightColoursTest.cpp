@@ -1,7 +1,7 @@
 // The started program switched to dusk and night as the operator does it: the target window's six colour
 // panels take the target colours of the scheme instead of keeping the bright day colours.
-#include "app/ChartRedrawSteps.h"
 #include "app/FormCreation.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"

@@ -1,5 +1,5 @@
 // The ship's time zone as the program's local time, set from the main window's time-zone up-down.
-#include "app/TimeZone.h"
+#include "state/TimeZone.h"
 
 #include "devtools/testsupport/TestSupport.h"
 #include "mainwindow/TimeZoneEdit.h"

@@ -2,10 +2,10 @@
 // dot, hatched and outlined circles and rectangles, and rectangles that turn with a turned chart.
 #include "scenarios/fixture/StartupFixture.h"
 
-#include "app/ChartRedrawSteps.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/AutoMode.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/UserObjectLayer.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ChartViews.h"

@@ -5,9 +5,9 @@
 // past-track window opens clear of the tool bar. Each case writes a picture of what it looked at.
 #include "alerts/AlarmList.h"
 #include "alerts/AlarmManager.h"
-#include "app/ChartRedrawSteps.h"
 #include "app/FormCreation.h"
 #include "common/ScaleControls.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "platform/vcl/Timers.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/UiColours.h"

@@ -1,10 +1,10 @@
 // Network sentence inputs, the sentence server and the remote station.
 #include "app/Form1.h"
 
-#include "app/ChartRedrawSteps.h"
 #include "mainwindow/StationLink.h"
 #include "mainwindow/StationLinkSettings.h"
 #include "net450/NetworkConfig.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"

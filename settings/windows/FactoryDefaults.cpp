@@ -1,13 +1,13 @@
 // The factory defaults of the operator's control settings, step by step through the main window.
 #include "settings/windows/FactoryDefaults.h"
 
-#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "chartloader/windows/TCIMainWin.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/DisplayModes.h"
 #include "mainwindow/ToolBarButtons.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "platform/geodesy/cmgbase.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"

@@ -3,8 +3,8 @@
 #include "SetupTabsFixture.h"
 #include "devtools/testsupport/ByValue.h"
 
-#include "app/MainIni.h"
 #include "platform/vcl/IniFile.h"
+#include "presentation/MainIni.h"
 #include "setup/OptionsTab.h"
 #include "setup/UpDown.h"
 #include "state/MainIniValues.h"

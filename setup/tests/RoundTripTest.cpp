@@ -2,7 +2,7 @@
 #include "SetupFixture.h"
 #include "devtools/testsupport/ByValue.h"
 
-#include "app/MainIni.h"
+#include "presentation/MainIni.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
 #include "setup/SensorKinds.h"

@@ -2,7 +2,6 @@
 // instead of shown.
 #pragma once
 
-#include "app/SetupParametersFile.h"
 #include "devtools/testsupport/RecordedBox.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "net450/Iec450Queues.h"
@@ -11,6 +10,7 @@
 #include "setup/SetupSettings.h"
 #include "setup/tests/PtyOnlySerialLine.h"
 #include "state/SetupParameters.h"
+#include "state/SetupParametersFile.h"
 
 #include <QDir>
 #include <QFile>

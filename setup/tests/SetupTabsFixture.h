@@ -4,7 +4,7 @@
 
 #include "SetupFixture.h"
 
-#include "app/MainIni.h"
+#include "presentation/MainIni.h"
 #include "setup/SetupForm.h"
 
 #include <QAbstractButton>

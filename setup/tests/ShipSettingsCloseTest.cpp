@@ -2,7 +2,7 @@
 // left untouched leaves the settings files as they were, byte for byte.
 #include "SetupTabsFixture.h"
 
-#include "app/MainIni.h"
+#include "presentation/MainIni.h"
 #include "setup/ShipSpecTab.h"
 #include "setup/UpDown.h"
 

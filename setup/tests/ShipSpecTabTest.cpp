@@ -3,7 +3,7 @@
 #include "SetupTabsFixture.h"
 #include "devtools/testsupport/ByValue.h"
 
-#include "app/MainIni.h"
+#include "presentation/MainIni.h"
 #include "setup/OptionsTab.h"
 #include "setup/ShipSpecTab.h"
 #include "setup/UpDown.h"

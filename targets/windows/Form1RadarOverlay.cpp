@@ -2,10 +2,10 @@
 // panel's echo colour and transparency switches, the correction dialog and the radar overlay messages.
 #include "app/Form1.h"
 
-#include "app/ManagerEvents.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
+#include "overlays/ManagerEvents.h"
 #include "platform/radar/RadarLibrary.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
@@ -13,10 +13,10 @@
 #include "sensors/RadarAntennaPosition.h"
 #include "state/ChartViews.h"
 #include "state/SetupParameters.h"
-#include "targets/windows/RadarDlg.h"
 #include "targets/RadarEchoSource.h"
 #include "targets/RadarManager3.h"
 #include "targets/RadarOverlayCycle.h"
+#include "targets/windows/RadarDlg.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

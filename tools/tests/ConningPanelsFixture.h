@@ -2,9 +2,9 @@
 // creates its windows, over the demo folder (which holds the skin archive).
 #pragma once
 
-#include "app/ChartRedrawSteps.h"
 #include "common/ScaleControls.h"
 #include "devtools/testsupport/ByValue.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/TrackControlState.h"

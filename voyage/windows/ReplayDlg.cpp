@@ -1,8 +1,8 @@
 // The replay window and the stepping of a replay.
 #include "voyage/windows/ReplayDlg.h"
 
-#include "app/ClockLabels.h"
 #include "chartengine/MapView.h"
+#include "common/ClockLabels.h"
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
 #include "mainwindow/ToolBarButtons.h"

@@ -1,7 +1,7 @@
 // Weather download: the one download manager, made at start-up beside the weather window and bound to the
 // data-centre client; it stores a pending request when the main window goes.
 #include "app/Form1.h"
-#include "app/Splash.h"
+#include "senc/Splash.h"
 
 #include "weather/windows/WeatherDlg2.h"
 #include "weatherdl/WeatherDLFiles.h"

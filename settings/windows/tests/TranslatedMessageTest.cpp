@@ -2,10 +2,10 @@
 #include "settings/TranslatedMessage.h"
 
 #include "app/Form1.h"
-#include "app/Splash.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
+#include "senc/Splash.h"
 #include "state/MainWindowState.h"
 #include "state/StartupState.h"
 

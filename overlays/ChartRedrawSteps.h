@@ -1,0 +1,66 @@
+// The chart redraw steps of the main cycle: a finished drawing of the main view makes the cycle take the
+// new view geometry, recompute the screen points of what is drawn over the chart and recompose the chart
+// window; repaint, overview and overlay requests are acted on the same way. Nothing is redrawn on a timer.
+#pragma once
+
+#include "common/ScreenTypes.h"
+#include "platform/geodesy/GeoTypes.h"
+
+#include <functional>
+
+class MapView;
+
+// Request flags: set by whoever changed something, consumed by the next tick. ChartScreenRefreshPending, what
+// is drawn over the chart changed, is in state/MainWindowState.h.
+extern bool MainChartImageReady;     // the main view finished a drawing
+extern bool MiniChartImageReady;     // the overview view finished a drawing
+extern bool MainChartRepaintPending; // the main view asks for its picture to be painted again
+extern bool ServerChartImageReady;   // the server view finished a drawing
+extern bool PaletteChangePending;    // the colour scheme changed; taken up after the next drawing
+extern bool UiPaletteRefreshPending; // the tool-bar glyphs follow the new colour scheme
+extern bool CursorRecentrePending;   // the mouse cursor goes to the chart centre after the next drawing
+extern bool MiniPanelResizePending;  // the overview panel is fitted again
+// A chart picture in another colour scheme than the display's is owed to the station link: the chart views
+// draw in that scheme meanwhile, so the main chart is not composed again until it has gone out.
+extern bool RemoteSchemePictureOwed;
+
+// View geometry of the main view, taken after each finished drawing.
+extern TRect ChartRect;          // client rectangle of the chart window
+extern TPoint ChartCentre;       // ((width + 1) / 2, (height + 1) / 2)
+extern GeoRect ViewExtent;       // geographic rectangle of the chart window, engine units
+extern GeoRect ViewExtentMargin; // the same in 1/600000 degree, widened by 8 degrees of latitude and 16 of
+                                 // longitude on each side (what the user-object painter considers)
+extern float PixelsPerMile;      // chart-window pixels per nautical mile along the centre line
+extern int CurrentScale;         // 1:N of the main view
+extern double ChartRotation;     // rotation of the finished picture, degrees
+
+// Number of scale-step entries below the scale, at most 20: below 14 means 1:300000 or larger.
+int ScaleStepIndexOfScale(int scale);
+
+// Takes the view geometry above from the main view and its client rectangle; false (nothing changed)
+// without a view.
+bool TakeViewGeometry(MapView* view, const TRect& client);
+
+// What the main chart update does beyond the geometry; each may be empty (its subsystem is not built yet
+// or the window has none).
+struct ChartRedrawTargets {
+    std::function<TRect()> chartClient;           // client rectangle of the chart window
+    std::function<void()> recomputeTargetPoints;  // screen points of the targets
+    std::function<void()> applyPaletteColours;    // colour-scheme follow-up
+    std::function<void()> fetchLights;            // light list of the main view
+    std::function<void(bool)> redrawChart;        // engine picture and static layer
+    std::function<void(bool)> refreshChartScreen; // live layer over it, copied to the window
+    std::function<void()> moveCursorToCentre;
+    std::function<void()> updateChartInformation; // legend, band buttons, notices
+    std::function<void()> paintMiniChart;         // the overview picture and its marks
+    std::function<void()> sendServerPicture;      // the peer station's screen request
+    std::function<void()> fitMiniPanel;
+};
+
+// The main chart update after a finished drawing of the main view (may be null).
+void RunMainChartUpdate(const ChartRedrawTargets& targets, MapView* mainView);
+
+// Steps 9 to 12 of the tick that concern the chart: finished drawings of the three views, the repaint
+// request, the overview panel fit and the static overlay redraw. Pictures wait until the initials are
+// loaded.
+void RunChartRedrawSteps(const ChartRedrawTargets& targets, MapView* mainView);

@@ -1,0 +1,816 @@
+// The main ini file Corvana.ini: reading at start, writing back at every save.
+#include "presentation/MainIni.h"
+
+#include "common/DayCountDate.h"
+#include "common/NavGeometry.h"
+#include "common/SystemValues.h"
+#include "net450/SensorIecSlots.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/IniFile.h"
+#include "platform/win/IniDocument.h"
+#include "platform/win/ProgramFolder.h"
+#include "routes/RouteMonitoring.h"
+#include "sensors/NavtexMask.h"
+#include "sensors/OutputSettings.h"
+#include "sensors/SensorInputSettings.h"
+#include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+std::function<void(const std::string& text, const std::string& caption)> ShowMainIniMessage;
+
+namespace {
+
+constexpr int kNetworkSource = 19;
+constexpr int kSetupNetworkSource = 17;
+constexpr int kShowFlags = 22;
+constexpr int kNavtexStations = 200;
+constexpr float kAisActivationRanges[] = {0, 1, 2, 3, 6, 10, 15, 20, 9999};
+constexpr double kTrackPeriods[] = {0, 1, 2, 3, 7, 14, 30, 90, 1000, 2000, 3000};
+
+const char* const kAlarmChangeText = "PLEASE NOTE THE FOLLOWING ALARM BEHAVIOUR CHANGE:\n\nThe options for "
+                                     "adding an audible alarm to warnings "
+                                     "for caution areas, restricted areas and 'possible danger'\nhas been "
+                                     "removed in order to comply with current "
+                                     "standards for alarms and warnings. (Check the 'Safe' menu)";
+
+QString MainIniPath()
+{
+    return ProgramPath("Corvana.ini");
+}
+
+void Show(const std::string& text, const std::string& caption)
+{
+    if (ShowMainIniMessage)
+        ShowMainIniMessage(text, caption);
+}
+
+std::string Numbered(const char* key, int n)
+{
+    return std::string(key) + std::to_string(n);
+}
+
+template <std::size_t N> void CopyText(char (&field)[N], const std::string& text)
+{
+    const std::size_t n = std::min(text.size(), N - 1);
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, 0, N - n);
+}
+
+template <std::size_t N> std::string FieldText(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
+std::string FlagsText(const bool* flags, int count)
+{
+    std::string text(static_cast<std::size_t>(count), '0');
+    for (int i = 0; i < count; ++i)
+        text[static_cast<std::size_t>(i)] = flags[i] ? '1' : '0';
+    return text;
+}
+
+// "1" switches a flag on, any other character off; flags past the end of the text keep their state.
+void TextToFlags(const std::string& text, bool* flags, int count)
+{
+    for (int i = 0; i < count && i < static_cast<int>(text.size()); ++i)
+        flags[i] = text[static_cast<std::size_t>(i)] == '1';
+}
+
+std::string DateText(double date)
+{
+    DateTimeParts p;
+    if (!DecodeDayCountDate(date, p))
+        return IniFile::FloatToText(date);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour,
+                  p.minute, p.second);
+    return text;
+}
+
+// A date-time in the form DateText writes; any other text gives the default.
+double TextDate(const std::string& text, double def)
+{
+    DateTimeParts p;
+    char tail = 0;
+    const int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &p.year, &p.month, &p.day, &p.hour,
+                              &p.minute, &p.second, &tail);
+    double date = 0;
+    if ((n == 6 || (n == 3 && text.find(' ') == std::string::npos)) && EncodeDayCountDate(p, date))
+        return date;
+    return def;
+}
+
+// Reads the keys of one section with the file's value forms.
+class Section {
+public:
+    Section(const IniFile& ini, const char* name) : ini_(ini), name_(name) {}
+    bool Has(const std::string& key) const { return ini_.ValueExists(name_, key); }
+    int Int(const std::string& key, int def) const { return ini_.ReadInteger(name_, key, def); }
+    bool Bool(const std::string& key, bool def) const { return ini_.ReadBool(name_, key, def); }
+    double Float(const std::string& key, double def) const { return ini_.ReadFloat(name_, key, def); }
+    std::string Text(const std::string& key, const std::string& def) const
+    {
+        return ini_.ReadString(name_, key, def);
+    }
+    double Date(const std::string& key, double def) const
+    {
+        return Has(key) ? TextDate(Text(key, ""), def) : def;
+    }
+    // A value read with the current one as the default.
+    template <typename T> T Get(const std::string& key, T current) const
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return Bool(key, current);
+        else
+            return static_cast<T>(Int(key, static_cast<int>(current)));
+    }
+    void Flags(const std::string& key, bool* flags, int count) const
+    {
+        TextToFlags(Text(key, FlagsText(flags, count)), flags, count);
+    }
+
+private:
+    const IniFile& ini_;
+    const char* name_;
+};
+
+// A record field read under the key of its own name.
+#define SAME_NAMED(sec, field) SetupParameters.field = sec.Get(#field, SetupParameters.field)
+
+// Writes the keys of one section into the document of the file, in the value forms of IniFile.
+class Writer {
+public:
+    Writer(IniDocument& ini, const char* name) : ini_(ini), name_(name) {}
+    void Int(const std::string& key, int value) { ini_.SetValue(name_, key, std::to_string(value)); }
+    void Bool(const std::string& key, bool value) { ini_.SetValue(name_, key, value ? "1" : "0"); }
+    void Float(const std::string& key, double value)
+    {
+        ini_.SetValue(name_, key, IniFile::FloatToText(value));
+    }
+    void Text(const std::string& key, std::string value)
+    {
+        for (char& c : value) {
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        }
+        ini_.SetValue(name_, key, value);
+    }
+    void Date(const std::string& key, double value) { ini_.SetValue(name_, key, DateText(value)); }
+
+private:
+    IniDocument& ini_;
+    const char* name_;
+};
+
+void MarkComPortActive(int port)
+{
+    if (port >= 1 && port <= 12)
+        SetupParameters.port_active[port - 1] = 1;
+}
+
+void ReadNmeaPort(const IniFile& ini)
+{
+    TSetupParameters& s = SetupParameters;
+    const Section sec(ini, "NmeaPort");
+    for (int n = 1; n <= 30; ++n) {
+        const int i = n - 1;
+        int port = sec.Int(Numbered("sensor_port_", n), s.sensor_port[i]);
+        s.sensor_port[i] = static_cast<std::uint8_t>(port == kSetupNetworkSource ? kNetworkSource : port);
+        s.sensor_id[i] = sec.Get(Numbered("sensor_id_", n), s.sensor_id[i]);
+        CopyText(s.sensor_txt[i], sec.Text(Numbered("sensor_txt_", n), FieldText(s.sensor_txt[i])));
+        SensorIecPort[i] = sec.Int(Numbered("sensor_iec_port_", n), SensorIecPort[i]);
+        const std::string sfi = sec.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSfi[i]));
+        if (sfi.size() == 6)
+            CopyText(SensorIecSfi[i], sfi);
+        if (s.sensor_port[i] != kNetworkSource) {
+            SensorIecPort[i] = 0;
+            SensorIecSfi[i][0] = '\0';
+        }
+    }
+    for (int n = 1; n <= 16; ++n)
+        s.port_active[n - 1] = sec.Bool(Numbered("port_active_", n), s.port_active[n - 1] != 0);
+    for (int n = 1; n <= 12; ++n) {
+        s.port_baud[n - 1] = sec.Get(Numbered("port_baud_", n), s.port_baud[n - 1]);
+        s.port_xmit[n - 1] = sec.Get(Numbered("port_xmit_", n), s.port_xmit[n - 1]);
+    }
+    for (int n = 1; n <= 6; ++n) {
+        CopyText(s.tcp_adr[n - 1], sec.Text(Numbered("tcp_adr_", n), FieldText(s.tcp_adr[n - 1])));
+        s.tcp_port[n - 1] = sec.Get(Numbered("tcp_port_", n), s.tcp_port[n - 1]);
+    }
+    PeerStationName1 = sec.Text("export_id", "");
+    PeerStationName2 = sec.Text("export_id2", "");
+    s.conning_ip = sec.Get("conning_ip", s.conning_ip);
+    s.port_alarm = sec.Get("port_alarm", s.port_alarm);
+    RadarTargetsKind50 = s.sensor_id[7] == 50;
+}
+
+void ReadShipData(const IniFile& ini)
+{
+    TSetupParameters& s = SetupParameters;
+    const Section sec(ini, "ShipData");
+    s.boat_length = sec.Get("boat_length", s.boat_length);
+    s.boat_width = sec.Get("boat_width", s.boat_width);
+    const bool transducerInFile = sec.Has("boat_transducer");
+    s.boat_transducer = sec.Get("boat_transducer", s.boat_transducer);
+    s.boat_height = sec.Get("boat_height", s.boat_height);
+    SAME_NAMED(sec, conn_bow);
+    SAME_NAMED(sec, conn_stbd);
+    SAME_NAMED(sec, conn_height);
+    SAME_NAMED(sec, gps_bow1);
+    SAME_NAMED(sec, gps_stbd1);
+    SAME_NAMED(sec, gps_bow2);
+    SAME_NAMED(sec, gps_stbd2);
+    SAME_NAMED(sec, dpt_bow);
+    SAME_NAMED(sec, radar_bow1);
+    SAME_NAMED(sec, radar_stbd1);
+    SAME_NAMED(sec, radar_bow2);
+    SAME_NAMED(sec, radar_stbd2);
+    AnchorBowOffset = sec.Int("anchor_bow", AnchorBowOffset);
+    AnchorStbdOffset = sec.Int("anchor_stbd", AnchorStbdOffset);
+    s.screen_size = sec.Get("screen_size", s.screen_size);
+    s.menu_toolbar = static_cast<std::int16_t>(sec.Int("menu_toolbar", 2));
+    s.alarm_com_type = static_cast<std::int16_t>(sec.Int("alarm_com_type", -1));
+    if (s.alarm_com_type == -1)
+        s.alarm_com_type = s.alr_ack_alarm ? 1 : 0;
+    s.ais_active = static_cast<std::int16_t>(sec.Int("ais_active", 8));
+    if (s.ais_active >= 0 && s.ais_active <= 8)
+        AisActivationRange = kAisActivationRanges[s.ais_active];
+    CopyText(s.name, sec.Text("name", FieldText(s.name)));
+    s.mmsi = sec.Get("mmsi", s.mmsi);
+    s.language = sec.Get("language", s.language);
+    s.ais_persons = sec.Get("ais_persons", s.ais_persons);
+    OdometerDistance = sec.Float("distance_odometer", 0.0);
+    // The set-up program may give the transducer depth in metres; the record holds decimetres.
+    if (!sec.Bool("sounder_set_to_desi", false) && transducerInFile)
+        s.boat_transducer *= 10;
+}
+
+void ReadMenuSetup(const IniFile& ini)
+{
+    TSetupParameters& s = SetupParameters;
+    const Section sec(ini, "MenuSetup");
+    for (int n = 1; n <= 20; ++n)
+        s.chartset[n - 1] = sec.Get(Numbered("chartset_", n), s.chartset[n - 1]);
+    s.hints = sec.Get("hints", s.hints);
+    s.user_res = sec.Get("user_res", s.user_res);
+    s.user_chart = sec.Get("user_chart", s.user_chart);
+    sec.Flags("show_1", s.show_1, kShowFlags);
+    sec.Flags("show_2", s.show_2, kShowFlags);
+    sec.Flags("show_3", s.show_3, kShowFlags);
+    sec.Flags("show_4", s.show_4, kShowFlags);
+    sec.Flags("show_std", s.show_std, kShowFlags);
+    s.boat_off = sec.Get("boat_off", s.boat_off);
+    s.boat_sens = sec.Get("boat_sens", s.boat_sens);
+    s.boat_vector = sec.Get("boat_vector", s.boat_vector);
+    s.shipsign = sec.Get("shipsign", s.shipsign);
+    s.shipoutline = sec.Get("shipoutline", s.shipoutline);
+    s.curved_vector = sec.Get("curved_vector", s.curved_vector);
+    s.ais_range = sec.Get("ais_range", s.ais_range);
+    s.ais_track = sec.Get("ais_track", s.ais_track);
+    s.ais_lost = sec.Get("ais_lost", s.ais_lost);
+    s.ais_track_del = sec.Get("ais_track_del", s.ais_track_del);
+    s.ais_hideB = sec.Get("ais_hideB", s.ais_hideB);
+    TargetsShowAton = sec.Bool("targets_show_aton", TargetsShowAton);
+    TargetsShowSart = sec.Bool("targets_show_sart", TargetsShowSart);
+    TargetsShowSarAir = sec.Bool("targets_show_sarair", TargetsShowSarAir);
+    TargetsShowName = sec.Bool("targets_show_name", TargetsShowName);
+    TargetsShowRelCourse = sec.Bool("targets_show_relcrs", TargetsShowRelCourse);
+    ChartOverlayRelativeCourse = TargetsShowRelCourse;
+    TargetsCpaPosAll = sec.Bool("targets_cpa_pos_all", TargetsCpaPosAll);
+    s.rt_activate = sec.Bool("rt_activate", false);
+    s.safe_fwd = sec.Get("safe_fwd", s.safe_fwd);
+    s.safe_sector = sec.Get("safe_sector", s.safe_sector);
+    s.auto_safe_haz = sec.Get("auto_safe_haz", s.auto_safe_haz);
+    s.cpa_time = sec.Get("cpa_time", s.cpa_time);
+    s.time_zone = sec.Get("time_zone", s.time_zone);
+    s.cpa_dist = sec.Get("cpa_dist", s.cpa_dist);
+    s.alarm_lane = sec.Bool("alarm_lane", true);
+    s.curved_vector = false;
+    s.user_safe = sec.Get("user_safe", s.user_safe);
+    s.wol_dist = sec.Get("wol_dist", s.wol_dist);
+    s.safety = sec.Get("safety", s.safety);
+    s.safety_depth = static_cast<std::int16_t>(sec.Int("safety_depth", s.safety));
+    s.ais_alarm_cpa = sec.Get("ais_alarm_cpa", s.ais_alarm_cpa);
+    s.ais_alarm_cpa = false;
+    s.radar_multicol = sec.Get("radar_multicol", s.radar_multicol);
+    s.alarm_gps = sec.Get("alarm_gps", s.alarm_gps);
+    s.alarm_wp = sec.Get("alarm_wp", s.alarm_wp);
+    s.ag_world = false;
+    s.alarm_resare = sec.Get("alarm_resare", s.alarm_resare);
+    s.alarm_caution = sec.Get("alarm_caution", s.alarm_caution);
+    s.ais_lost_alarm = false;
+    s.ais_show_cpa = sec.Get("ais_show_cpa", s.ais_show_cpa);
+    s.alarm_posdanger = sec.Get("alarm_posdanger", s.alarm_posdanger);
+    AgndHighlightFlags = sec.Int("agnd_highlight", AgndHighlightFlags);
+    RouteHighlightFlags = sec.Int("route_highlight", RouteHighlightFlags);
+    RouteHighlightAlways = true;
+    s.wheel_zoom = sec.Get("wheel_zoom", s.wheel_zoom);
+    WarningSpecialAreas = sec.Bool("warning_special", WarningSpecialAreas);
+    WarningNavHazards = sec.Bool("warning_navhazards", WarningNavHazards);
+    // warning_repeat_60s and nt_send_zda_rmc belong to the output side (LoadOutputSettings).
+    if (s.alarm_resare || s.alarm_caution || s.alarm_posdanger) {
+        s.alarm_resare = s.alarm_caution = s.alarm_posdanger = false;
+        Show(kAlarmChangeText, "Skarvon");
+    }
+    NavtexMaskFromHex(sec.Text("nt_sel_area", "0FFFFFFF"), NavtexAreaMask, true);
+    NavtexMaskFromHex(sec.Text("nt_sel_type", "0FFFFFFF"), NavtexTypeMask, true);
+}
+
+void ReadDialogs(const IniFile& ini)
+{
+    TSetupParameters& s = SetupParameters;
+    const Section sec(ini, "Dialogs");
+    s.copy_after = sec.Date("copy_after", s.copy_after);
+    s.obj_sel_from = sec.Date("obj_sel_from", s.obj_sel_from);
+    s.obj_sel_to = sec.Date("obj_sel_to", s.obj_sel_to);
+    s.obj_sel_after = sec.Date("obj_sel_after", s.obj_sel_after);
+    s.obj_sel_fixed = sec.Get("obj_sel_fixed", s.obj_sel_fixed);
+    s.obj_show_date = sec.Get("obj_show_date", s.obj_show_date);
+    s.symb_show = sec.Get("symb_show", s.symb_show);
+    s.line_show = sec.Get("line_show", s.line_show);
+    s.obj_sel_color = sec.Get("obj_sel_color", s.obj_sel_color);
+    s.symb_btn = sec.Get("symb_btn", s.symb_btn);
+    for (int n = 1; n <= 17; ++n) {
+        std::uint8_t& symbol = s.symb_imsge[n - 1];
+        symbol = sec.Get(Numbered("symb_imsge_", n), symbol);
+        if (symbol > 49)
+            symbol = 40;
+    }
+    s.trk_sel_from = sec.Date("trk_sel_from", s.trk_sel_from);
+    s.trk_sel_to = sec.Date("trk_sel_to", s.trk_sel_to);
+    s.trk_sel_after = sec.Date("trk_sel_after", s.trk_sel_after);
+    s.ship_pos2_show = sec.Get("ship_pos2_show", s.ship_pos2_show);
+    s.ship_pos_swap = sec.Get("ship_pos_swap", s.ship_pos_swap);
+    s.wp_t_eta = sec.Get("wp_t_eta", s.wp_t_eta);
+    s.wp_eta_curr = sec.Get("wp_eta_curr", s.wp_eta_curr);
+    s.true_radar = sec.Get("true_radar", s.true_radar);
+    s.pres_mode = sec.Get("pres_mode", s.pres_mode);
+}
+
+void ReadSetup(const IniFile& ini)
+{
+    TSetupParameters& s = SetupParameters;
+    const Section sec(ini, "Setup");
+    s.draught = sec.Get("draught", s.draught);
+    const bool minInFile = sec.Has("draught_min");
+    const bool maxInFile = sec.Has("draught_max");
+    s.draught_min = sec.Get("draught_min", s.draught_min);
+    s.draught_max = sec.Get("draught_max", s.draught_max);
+    s.safe_depth = sec.Get("safe_depth", s.safe_depth);
+    // The set-up program may give the draughts in metres; the record holds decimetres.
+    if (!sec.Bool("draught_set_to_desi", false)) {
+        if (minInFile)
+            s.draught_min = static_cast<std::int16_t>(s.draught_min * 10);
+        if (maxInFile) {
+            s.draught_max = static_cast<std::int16_t>(s.draught_max * 10);
+            s.safe_depth = static_cast<std::int16_t>((s.draught_max + 9) / 10);
+        }
+    }
+    s.alarm_volume = sec.Get("alarm_volume", s.alarm_volume);
+    SAME_NAMED(sec, conning_radar);
+    SAME_NAMED(sec, backward);
+    SAME_NAMED(sec, HDTalarm);
+    SAME_NAMED(sec, remote_silence);
+    SAME_NAMED(sec, alr_ack_alarm);
+    SAME_NAMED(sec, alarm_ag);
+    SAME_NAMED(sec, info_lane);
+    SAME_NAMED(sec, radar_hicol);
+    s.radar_head = sec.Get("radar_head", s.radar_head);
+    s.radar_head2 = sec.Get("radar_head2", s.radar_head2);
+    s.radar_range = sec.Get("radar_range", s.radar_range);
+    s.radar_range2 = sec.Get("radar_range2", s.radar_range2);
+    s.radar_transp = sec.Get("radar_transp", s.radar_transp);
+    s.radar_select = sec.Get("radar_select", s.radar_select);
+    s.radar_select2 = sec.Get("radar_select2", s.radar_select2);
+    s.wp_spd_std = sec.Get("wp_spd_std", s.wp_spd_std);
+    s.wp_index_std = sec.Get("wp_index_std", s.wp_index_std);
+    s.wp_turn_std = sec.Get("wp_turn_std", s.wp_turn_std);
+    s.conning = sec.Get("conning", s.conning);
+    s.radar_cursor2 = sec.Int("radar_cursor2", s.radar_cursor2) != 0;
+    s.show_navtex = sec.Int("show_navtex", s.show_navtex) != 0;
+    sec.Flags("navtex_stations", s.navtex_stations, kNavtexStations);
+
+    // The sensor input's keys (ins_port, monitor_forward_port, alarm_receive_ack_silence and the [Options]
+    // AIS keys) are read by its own loader.
+    LoadSensorInputSettings(MainIniPath());
+    const int insPort = SensorInputSettings.ins_port >= 1 ? SensorInputSettings.ins_port : s.sensor_port[0];
+    MarkComPortActive(insPort);
+    s.fitness_alarm_port = sec.Int("fitness_alarm_port", 0);
+    if (s.fitness_alarm_port > 0)
+        MarkComPortActive(s.fitness_alarm_port);
+
+    s.tc_ap_type = sec.Get("tc_ap_type", s.tc_ap_type);
+    if (s.tc_ap_type == 2)
+        s.alarm_wp = false;
+    // vdr_port, fitness_alarm_mode, bnwas_tag_in_eve, the proprietary port and the track-control decision
+    // (no link for autopilot type 3) belong to the output side.
+    LoadOutputSettings(MainIniPath());
+    LoadRouteMonitorSettings(MainIniPath());
+    SAME_NAMED(sec, tc_crs_delta);
+    SAME_NAMED(sec, tc_lane_delta);
+    SAME_NAMED(sec, tc_speed_min);
+    SAME_NAMED(sec, tc_spd_std);
+    SAME_NAMED(sec, tc_index_std);
+    SAME_NAMED(sec, tc_turn_std);
+    SAME_NAMED(sec, tc_radius_min);
+    SAME_NAMED(sec, tc_max_wol);
+    SAME_NAMED(sec, tc_rot_max);
+    SAME_NAMED(sec, tc_warning);
+    SAME_NAMED(sec, tc_heading_diff);
+    SAME_NAMED(sec, tc_position_diff);
+    TcNp5000UpdateState = sec.Int("tc_np5000_update_state", 0);
+    s.tc_class_AW = sec.Bool("tc_class_AW", true);
+    s.select_wp_access = sec.Bool("select_wp_access", false);
+    Unit3Enabled = sec.Bool("unit_3", false);
+    MonitorAlarm = sec.Bool("monitor_alarm", true);
+    AlarmSendRemoveAlr = sec.Bool("alarm_send_remove_alr", false);
+    AlarmSendAddedActiveAlr = sec.Bool("alarm_send_added_active_alr", false);
+    AlarmSetNumberToType = sec.Bool("alarm_set_number_to_type", true);
+    AlarmSendWarnings = sec.Bool("alarm_send_warnings", false);
+    AlarmSendCautions = sec.Bool("alarm_send_cautions", false);
+    AlarmLegacyMode = sec.Bool("alarm_legacy_mode", true);
+    AlarmStdAlfIds = sec.Bool("alarm_std_alf_ids", false);
+    AlarmIgnoreAlfMnemonic = sec.Bool("alarm_ignore_alf_mnemonic", false);
+    AlarmReceiveAckCatASilence = sec.Bool("alarm_receive_ack_cat_a_silence", false);
+    OffCourseAlarmEnabled = s.tc_ap_type < 2 ? sec.Bool("off_course_alarm_enabled", false) : true;
+    OffCourseAlarmLimit = static_cast<float>(sec.Int("off_course_alarm_limit", 900) * 0.1);
+    const int period = s.track_period_index >= 0 && s.track_period_index <= 10 ? s.track_period_index : 0;
+    TrackSelectDays = sec.Float("track_select_last_num_days", kTrackPeriods[period]);
+    RouteToRadarPort = sec.Int("route_to_radar_port", 15003);
+    RouteToRadarLocalIp = sec.Text("route_to_radar_local_ip", "0.0.0.0");
+    RouteToRadarAddress = sec.Text("route_to_radar_address", "255.255.255.255");
+    UdpFromRadarPort = sec.Int("udp_from_radar_port", 10028);
+    ForceRsdRelativeCursor = sec.Bool("force_rsd_relative_cursor", false);
+    TrackCourseAsCts = sec.Bool("track_course_as_cts", true);
+    EmriCtsSmoothDistance = sec.Int("emri_cts_smooth_distance", 0) * 0.01;
+    EmriSendPessdSog = sec.Bool("emri_send_pessd_sog", false);
+    MainWindowIni.radarNetOwnIp = sec.Text("furuno_net_own_ip", "0.0.0.0");
+    TtdCorrIsTargetNum = sec.Bool("ttd_corr_is_target_num", TtdCorrIsTargetNum);
+    ShowAssociatedTargetAsAis = sec.Bool("show_ass_tgt_as_ais", ShowAssociatedTargetAsAis);
+}
+
+void ReadAnchorGuard(const IniFile& ini)
+{
+    TSetupParameters& s = SetupParameters;
+    const Section sec(ini, "AnchorGuard");
+    s.anchor_mode = sec.Get("anchor_mode", s.anchor_mode);
+    if (s.anchor_mode == 1 || s.anchor_mode == 3)
+        s.anchor_mode = 2;
+    s.anchor_range = sec.Get("anchor_range", s.anchor_range);
+    if (s.anchor_range < 1 || s.anchor_range > 100)
+        s.anchor_range = 1;
+    const float north = static_cast<float>(sec.Float("anchor_N", nrm2deg(s.anchor_N)));
+    s.anchor_N = deg2nrm(north);
+    const float east = static_cast<float>(sec.Float("anchor_E", nrm2deg(s.anchor_E)));
+    s.anchor_E = deg2nrm(east);
+    s.anchor_up = sec.Get("anchor_up", s.anchor_up);
+}
+
+void ReadOptions(const IniFile& ini)
+{
+    TSetupParameters& s = SetupParameters;
+    MainWindowIniFields& w = MainWindowIni;
+    const Section sec(ini, "Options");
+    ExportTrackSoundings = sec.Bool("export_track_soundings", false);
+    AisVesselWatch = sec.Int("ais_vessel_watch", 0);
+    s.always_show_safe_hazards = sec.Bool("always_show_safe_hazards", false);
+    s.alarm_sound_pc = sec.Bool("alarm_sound_pc", true);
+    s.alarm_sound_monitor = sec.Bool("alarm_sound_monitor", true);
+    s.alarm_sound_keyboard = sec.Bool("alarm_sound_keyboard", true);
+    if (!s.alarm_sound_pc && !s.alarm_sound_monitor && !s.alarm_sound_keyboard)
+        s.alarm_sound_pc = s.alarm_sound_monitor = s.alarm_sound_keyboard = true;
+    s.ais_track_line = sec.Bool("ais_track_line", true);
+    RouteCheckRemoveDuplicates = sec.Bool("route_check_remove_duplicates", false);
+    ShowBearingCpa = sec.Bool("show_bearing_cpa", false);
+    ThickNightSightlines = sec.Int("thick_night_sightlines", ThickNightSightlines ? 1 : 0) != 0;
+    LatestChartLoadPath = sec.Text("latest_chart_load_path", "");
+    LatestAioLoadPath = sec.Text("latest_aio_load_path", "");
+    DisableChartUpdateMonitor = sec.Bool("disable_chart_update_monitor", false);
+    w.ecdisVideoSource = sec.Int("ecdis_video_source", 4);
+    static const char* const sourceKeys[] = {"other_video_source", "other_video_source_2",
+                                             "other_video_source_3", "other_video_source_4"};
+    static const char* const nameKeys[] = {"other_video_source_name", "other_video_source_name_2",
+                                           "other_video_source_name_3", "other_video_source_name_4"};
+    for (int i = 0; i < 4; ++i) {
+        w.otherVideoSource[i] = sec.Int(sourceKeys[i], -1);
+        w.otherVideoSourceName[i] = sec.Text(nameKeys[i], w.otherVideoSourceName[i]);
+    }
+    w.videoSourceAltProtocol = sec.Bool("video_source_alt_protocol", false);
+    w.showAllRoutesEdit = sec.Bool("show_all_routes_edit", w.showAllRoutesEdit);
+    w.showAllRoutesSelect = sec.Bool("show_all_routes_select", w.showAllRoutesSelect);
+    w.tracksHoursOptionValue = sec.Float("tracks_hours_option_value", 1.0);
+    RouteExchangeFolder = sec.Text("pelmora_route_folder", RouteExchangeFolder);
+    HarbourModeMaxTime = sec.Int("standby_mode_max_time", HarbourModeMaxTime);
+    HarbourModeMaxSpeed = sec.Int("standby_mode_max_speed", 0);
+    HarbourModeMaxTime = sec.Int("harbour_mode_max_time", HarbourModeMaxTime);
+    HarbourModeMaxSpeed = sec.Int("harbour_mode_max_speed", static_cast<int>(HarbourModeMaxSpeed));
+    HarbourModeSafetyContour =
+        ClampInt(sec.Int("harbour_mode_safety_contour", HarbourModeSafetyContour), 0, 1000);
+    EcsMode = sec.Bool("ecs_mode", EcsMode);
+}
+
+void ReadInterfaceInfoReports(const IniFile& ini)
+{
+    RouteDrawRecenterActive = false;
+    RouteDrawRecenterEnabled = Section(ini, "Interface").Bool("route_draw_recenter_enabled", false);
+
+    const Section info(ini, "Info");
+    LastSelectedRoute1 = info.Int("last_sel_r1_route", LastSelectedRoute1);
+    LastSelectedRoute1WpTour = info.Bool("last_sel_r1_wptour", LastSelectedRoute1WpTour);
+
+    MainWindowIniFields& w = MainWindowIni;
+    const Section reports(ini, "Reports");
+    w.chartsReportLastDbName = reports.Text("charts_report_last_db_name", w.chartsReportLastDbName);
+    w.chartsReportOfficialOnly = reports.Bool("charts_report_official_only", w.chartsReportOfficialOnly);
+    w.chartsReportAllScales = reports.Bool("charts_report_all_scales", w.chartsReportAllScales);
+}
+
+template <typename T> T Clamped(T value, int low, int high)
+{
+    return static_cast<T>(ClampInt(value, low, high));
+}
+
+void DeriveValues()
+{
+    TSetupParameters& s = SetupParameters;
+    if (s.menu_toolbar == 0)
+        UseToolBar2 = false;
+    else if (s.menu_toolbar == 1)
+        UseToolBar2 = true;
+    else
+        UseToolBar2 = ScreenHeight * 1.5 < ScreenWidth;
+    AlarmVolumeStep = static_cast<int>(s.alarm_volume * 0.0001 + 2);
+
+    s.wp_spd_std = Clamped(s.wp_spd_std, 5, 500);
+    s.wp_index_std = Clamped(s.wp_index_std, 0, 100);
+    s.wp_turn_std = Clamped(s.wp_turn_std, 0, 100);
+    if (s.tc_ap_type > 3)
+        s.tc_ap_type = 0;
+    s.tc_crs_delta = Clamped(s.tc_crs_delta, 5, 60);
+    s.tc_lane_delta = Clamped(s.tc_lane_delta, 0, 5);
+    // Up to the set-up program's own limit: a lower cap would start track steering below the ship's minimum.
+    s.tc_speed_min = Clamped(s.tc_speed_min, 0, 12);
+    s.tc_spd_std = Clamped(s.tc_spd_std, 5, 60);
+    s.tc_index_std = Clamped(s.tc_index_std, 5, 100);
+    s.tc_turn_std = Clamped(s.tc_turn_std, 1, 10);
+    s.tc_radius_min = Clamped(s.tc_radius_min, 1, 100);
+    s.tc_max_wol = Clamped(s.tc_max_wol, 10, 100);
+    s.tc_rot_max = Clamped(s.tc_rot_max, 2, 35);
+    s.tc_warning = Clamped(s.tc_warning, 0, s.tc_ap_type > 1 ? 3 : 4);
+    s.tc_heading_diff = Clamped(s.tc_heading_diff, 1, 30);
+    s.tc_position_diff = Clamped(s.tc_position_diff, 1, 100);
+    if (s.anchor_range < 1 || s.anchor_range > 100)
+        s.anchor_range = 1;
+    if (!TrackControlAvailable)
+        s.tc_rot_max = 8;
+}
+
+std::string ChartDatabaseKey(const std::string& item)
+{
+    auto trim = [](std::string t) {
+        const auto b = t.find_first_not_of(" \t");
+        const auto e = t.find_last_not_of(" \t");
+        return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+    };
+    std::string key = trim(item.substr(0, item.find('[')));
+    return key.empty() ? trim(item) : key;
+}
+
+void WriteMenuSetup(IniDocument& ini)
+{
+    const TSetupParameters& s = SetupParameters;
+    Writer w(ini, "MenuSetup");
+    for (int n = 1; n <= 20; ++n)
+        w.Bool(Numbered("chartset_", n), s.chartset[n - 1]);
+    w.Bool("hints", s.hints);
+    w.Int("user_res", s.user_res);
+    w.Int("user_chart", s.user_chart);
+    w.Text("show_1", FlagsText(s.show_1, kShowFlags));
+    w.Text("show_2", FlagsText(s.show_2, kShowFlags));
+    w.Text("show_3", FlagsText(s.show_3, kShowFlags));
+    w.Text("show_4", FlagsText(s.show_4, kShowFlags));
+    w.Text("show_std", FlagsText(s.show_std, kShowFlags));
+    w.Int("boat_off", s.boat_off);
+    w.Int("boat_sens", s.boat_sens);
+    w.Int("boat_vector", s.boat_vector);
+    w.Bool("shipsign", s.shipsign);
+    w.Bool("shipoutline", s.shipoutline);
+    w.Bool("curved_vector", s.curved_vector);
+    w.Int("ais_range", s.ais_range);
+    w.Int("ais_track", s.ais_track);
+    w.Int("ais_lost", s.ais_lost);
+    w.Int("ais_track_del", s.ais_track_del);
+    w.Bool("ais_hideB", s.ais_hideB);
+    w.Bool("targets_show_aton", TargetsShowAton);
+    w.Bool("targets_show_sart", TargetsShowSart);
+    w.Bool("targets_show_sarair", TargetsShowSarAir);
+    w.Bool("targets_show_name", TargetsShowName);
+    w.Bool("targets_show_relcrs", TargetsShowRelCourse);
+    w.Bool("targets_cpa_pos_all", TargetsCpaPosAll);
+    w.Bool("rt_activate", s.rt_activate);
+    w.Int("safe_fwd", s.safe_fwd);
+    w.Int("safe_sector", s.safe_sector);
+    w.Int("auto_safe_haz", s.auto_safe_haz);
+    w.Int("cpa_time", s.cpa_time);
+    w.Int("time_zone", s.time_zone);
+    w.Int("cpa_dist", s.cpa_dist);
+    w.Bool("alarm_lane", s.alarm_lane);
+    w.Int("user_safe", s.user_safe);
+    w.Int("wol_dist", s.wol_dist);
+    w.Int("safety", s.safety);
+    w.Int("safety_depth", s.safety_depth);
+    w.Bool("ais_alarm_cpa", s.ais_alarm_cpa);
+    w.Bool("radar_multicol", s.radar_multicol);
+    w.Bool("alarm_gps", s.alarm_gps);
+    w.Bool("alarm_wp", s.alarm_wp);
+    w.Bool("ag_world", s.ag_world);
+    w.Bool("alarm_resare", s.alarm_resare);
+    w.Bool("alarm_caution", s.alarm_caution);
+    w.Bool("ais_lost_alarm", s.ais_lost_alarm);
+    w.Bool("ais_show_cpa", s.ais_show_cpa);
+    w.Bool("alarm_posdanger", s.alarm_posdanger);
+    w.Int("agnd_highlight", AgndHighlightFlags);
+    w.Int("route_highlight", RouteHighlightFlags);
+    w.Bool("wheel_zoom", s.wheel_zoom);
+    w.Bool("warning_special", WarningSpecialAreas);
+    w.Bool("warning_navhazards", WarningNavHazards);
+    w.Bool("warning_repeat_60s", WarningRepeat60s);
+    std::string hex;
+    NavtexMaskToHex(NavtexAreaMask, 32, hex);
+    w.Text("nt_sel_area", hex);
+    NavtexMaskToHex(NavtexTypeMask, 32, hex);
+    w.Text("nt_sel_type", hex);
+}
+
+void WriteDialogs(IniDocument& ini)
+{
+    const TSetupParameters& s = SetupParameters;
+    Writer w(ini, "Dialogs");
+    w.Date("copy_after", s.copy_after);
+    w.Date("obj_sel_from", s.obj_sel_from);
+    w.Date("obj_sel_to", s.obj_sel_to);
+    w.Date("obj_sel_after", s.obj_sel_after);
+    w.Bool("obj_sel_fixed", s.obj_sel_fixed);
+    w.Bool("obj_show_date", s.obj_show_date);
+    w.Bool("symb_show", s.symb_show);
+    w.Bool("line_show", s.line_show);
+    w.Int("obj_sel_color", s.obj_sel_color);
+    w.Int("symb_btn", s.symb_btn);
+    for (int n = 1; n <= 17; ++n)
+        w.Int(Numbered("symb_imsge_", n), s.symb_imsge[n - 1]);
+    w.Date("trk_sel_from", s.trk_sel_from);
+    w.Date("trk_sel_to", s.trk_sel_to);
+    w.Date("trk_sel_after", s.trk_sel_after);
+    w.Bool("ship_pos2_show", s.ship_pos2_show);
+    w.Bool("ship_pos_swap", s.ship_pos_swap);
+    w.Int("wp_t_eta", s.wp_t_eta);
+    w.Bool("wp_eta_curr", s.wp_eta_curr);
+    w.Int("pres_mode", s.pres_mode);
+}
+
+void WriteSetup(IniDocument& ini)
+{
+    const TSetupParameters& s = SetupParameters;
+    Writer w(ini, "Setup");
+    w.Int("draught", s.draught);
+    w.Int("alarm_volume", s.alarm_volume);
+    w.Bool("alarm_ag", s.alarm_ag);
+    w.Bool("info_lane", s.info_lane);
+    w.Bool("radar_hicol", s.radar_hicol);
+    w.Int("radar_head", s.radar_head);
+    w.Int("radar_head2", s.radar_head2);
+    w.Int("radar_range", s.radar_range);
+    w.Int("radar_range2", s.radar_range2);
+    w.Int("radar_transp", s.radar_transp);
+    w.Int("radar_select", s.radar_select);
+    w.Int("radar_select2", s.radar_select2);
+    w.Int("wp_spd_std", s.wp_spd_std);
+    w.Int("wp_index_std", s.wp_index_std);
+    w.Int("wp_turn_std", s.wp_turn_std);
+    w.Int("conning", s.conning);
+    w.Int("radar_cursor2", s.radar_cursor2 ? 1 : 0);
+    w.Text("navtex_stations", FlagsText(s.navtex_stations, kNavtexStations));
+    w.Float("track_select_last_num_days", TrackSelectDays);
+    w.Bool("ttd_corr_is_target_num", TtdCorrIsTargetNum);
+    w.Bool("show_ass_tgt_as_ais", ShowAssociatedTargetAsAis);
+}
+
+void WriteAnchorGuard(IniDocument& ini)
+{
+    const TSetupParameters& s = SetupParameters;
+    Writer w(ini, "AnchorGuard");
+    w.Int("anchor_mode", s.anchor_mode);
+    w.Int("anchor_range", s.anchor_range);
+    w.Float("anchor_N", nrm2deg(s.anchor_N));
+    w.Float("anchor_E", nrm2deg(s.anchor_E));
+    w.Bool("anchor_up", s.anchor_up);
+}
+
+void WriteOptions(IniDocument& ini)
+{
+    const TSetupParameters& s = SetupParameters;
+    Writer w(ini, "Options");
+    w.Bool("ais_multiport_input", SensorInputSettings.ais_multiport_input);
+    w.Bool("ais_alarm_watch", SensorInputSettings.ais_alarm_watch);
+    w.Int("ais_vessel_watch", AisVesselWatch);
+    w.Bool("always_show_safe_hazards", s.always_show_safe_hazards);
+    w.Bool("alarm_sound_pc", s.alarm_sound_pc);
+    w.Bool("alarm_sound_monitor", s.alarm_sound_monitor);
+    w.Bool("alarm_sound_keyboard", s.alarm_sound_keyboard);
+    w.Bool("ais_track_line", s.ais_track_line);
+    w.Bool("route_check_remove_duplicates", RouteCheckRemoveDuplicates);
+    w.Bool("show_bearing_cpa", ShowBearingCpa);
+    w.Text("latest_chart_load_path", LatestChartLoadPath);
+    w.Text("latest_aio_load_path", LatestAioLoadPath);
+    w.Bool("disable_chart_update_monitor", DisableChartUpdateMonitor);
+    w.Bool("show_all_routes_edit", MainWindowIni.showAllRoutesEdit);
+    w.Bool("show_all_routes_select", MainWindowIni.showAllRoutesSelect);
+}
+
+} // namespace
+
+bool ReadMainIni()
+{
+    const IniFile ini(MainIniPath());
+    try {
+        ReadNmeaPort(ini);
+        ReadShipData(ini);
+        ReadMenuSetup(ini);
+        ReadDialogs(ini);
+        ReadSetup(ini);
+        ReadAnchorGuard(ini);
+        ReadOptions(ini);
+        ReadInterfaceInfoReports(ini);
+    } catch (const std::exception&) {
+        Show("Check Corvana.ini file !", ".ini file read Error !");
+        return false;
+    }
+    DeriveValues();
+    return true;
+}
+
+namespace {
+
+void WriteAll(IniDocument& ini)
+{
+    Writer ship(ini, "ShipData");
+    ship.Int("ais_active", SetupParameters.ais_active);
+    ship.Int("language", SetupParameters.language);
+    ship.Int("ais_persons", SetupParameters.ais_persons);
+    ship.Float("distance_odometer", OdometerDistance);
+
+    Writer charts(ini, "SelectedChartDBs");
+    for (const auto& [item, checked] : MainWindowIni.chartDatabaseChecks) {
+        // Names that cannot stand as an ini key are skipped like empty ones.
+        const std::string key = ChartDatabaseKey(item);
+        if (!key.empty() && key[0] != '[' && key[0] != ';' && key.find_first_of("=\r\n") == std::string::npos)
+            charts.Bool(key, checked);
+    }
+    WriteMenuSetup(ini);
+    WriteDialogs(ini);
+    WriteSetup(ini);
+    WriteAnchorGuard(ini);
+    WriteOptions(ini);
+
+    Writer info(ini, "Info");
+    info.Int("last_sel_r1_route", LastSelectedRoute1);
+    info.Bool("last_sel_r1_wptour", LastSelectedRoute1WpTour);
+    info.Text("Skarvon", "Ver. 4.8.3.1");
+    info.Text("C-Map SDK", ChartKitVersionText);
+    info.Text("Ostrel SDK", ChartServiceKitVersionText);
+
+    Writer reports(ini, "Reports");
+    reports.Text("charts_report_last_db_name", MainWindowIni.chartsReportLastDbName);
+    reports.Bool("charts_report_official_only", MainWindowIni.chartsReportOfficialOnly);
+    reports.Bool("charts_report_all_scales", MainWindowIni.chartsReportAllScales);
+}
+
+} // namespace
+
+bool WriteMainIni()
+{
+    // All keys go into the file in one rewrite (aside, then renamed); the other lines stay as they were.
+    bool written = false;
+    try {
+        written = EditIniFile(MainIniPath(), [](IniDocument& doc) {
+            WriteAll(doc);
+            return true;
+        });
+    } catch (const std::exception&) {
+        written = false;
+    }
+    if (!written)
+        Show("If message is persistent call Support!", ".ini file write Error !");
+    return written;
+}
+
+void ClearAutopilotPortWithoutTrackControl()
+{
+    if (!TrackControlAvailable)
+        SetupParameters.sensor_port[28] = 0;
+}
