@@ -1,10 +1,10 @@
 // The main window's construction, destruction and show event.
 #include "app/Form1.h"
+#include "app/FormCreation.h"
 
 #include "alerts/AlarmManager.h"
 #include "alerts/VolumeManager.h"
 #include "app/SystemInitialisation.h"
-#include "app/TickHeldState.h"
 #include "chartengine/ChartPanel.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
@@ -17,6 +17,7 @@
 #include "state/ChartViews.h"
 #include "state/SetupParametersFile.h"
 #include "state/TickGuard.h"
+#include "state/TickHeldState.h"
 #include "weather/WeatherManager2.h"
 #include "weatherdl/WeatherDLManager.h"
 
@@ -32,6 +33,12 @@
 #include <QShowEvent>
 
 TForm1* Form1 = nullptr;
+
+QWidget* CreateMainWindow()
+{
+    Form1 = new TForm1();
+    return Form1;
+}
 
 TForm1::TForm1()
 {

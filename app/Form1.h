@@ -78,6 +78,24 @@ public:
     void StopTimers() override;
     TiTimers* iTimers1 = nullptr;       // 1: 100 ms, 2: 200 ms, 3: 1 s, 4: 10 s, 5: 5 s
     TiTimers* iThreadTimers1 = nullptr; // 1: 20 ms, 2: 200 ms
+    // Loading of initials: the target buttons of a radar without target or cursor input and the NAVTEX
+    // buttons without a NAVTEX receiver are hidden, the tool bar counts the pairs left and is arranged, and
+    // the radar whose cursor is used carries the selected picture.
+    void ArrangeToolBarForInputs();
+    // Staged start-up: the routes held at the last exit back into their slots, in the order they were held.
+    void RestoreActiveRoutes();
+    // One-second tick: the clock's colon shows on odd seconds and hides on even ones.
+    void BlinkClockColon();
+    // One-second tick: the query buttons, the symbol and line bars and the waypoint error panel follow the
+    // route being drawn or edited on the chart.
+    void ControlStatesSecondTick();
+    // One-second tick: once the operator's typing has paused, the dead-reckoning, waypoint-check and chart
+    // contour fields show the values they set and the keyboard goes back to the chart.
+    void EditRefreshSecondTick();
+    // Ten-second tick: counts the tick; past an hour, on the first tick with no main-view redraw outstanding,
+    // re-applies the display settings to the views and saves the settings and the NAVTEX store.
+    void HourlyHousekeeping();
+    int HousekeepingTicks = 0; // ten-second ticks since the last hourly step
 
     // --- 200 ms and 5 s timers (app/): depth samples, the six-minute depth history (oldest first, a
     // five-second average each), tool windows kept in the chart area (overlays/).

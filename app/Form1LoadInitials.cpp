@@ -3,7 +3,6 @@
 #include "alerts/VolumeManager.h"
 #include "app/Form1.h"
 #include "app/LoadInitials.h"
-#include "app/TickSteps.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "overlays/ChartFollowing.h"
@@ -179,7 +178,7 @@ void TForm1::StartRunning()
     if (!(OwnShipPosition == GeoPoint{}))
         SetDeadReckoningOrigin(OwnShipPosition, 0);
     ComputeShipGeometryOffsets();
-    ArrangeToolBarForInputs(*this);
+    ArrangeToolBarForInputs();
     StartLookAhead();
     // The chart panel between the bars and the side panel as the "Hide" switches stand.
     ckHideClick(this);

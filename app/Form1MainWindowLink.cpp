@@ -42,6 +42,8 @@ MainControlPair TForm1::Control(MainControl which)
         return {AisBtn, AisBtn2};
     case C::Arpa1Btn:
         return {Arpa1Btn, Arpa1Btn2};
+    case C::Arpa2Btn:
+        return {Arpa2Btn, Arpa2Btn2};
     case C::AutoBtn:
         return {AutoBtn, AutoBtn2};
     case C::BearingBtn:
@@ -179,6 +181,9 @@ void TForm1::Run(MainCommand command, QObject* sender)
         break;
     case C::iTimers1Timer1:
         iTimers1Timer1(sender);
+        break;
+    case C::iTimers1Timer3:
+        iTimers1Timer3(sender);
         break;
     case C::txWpEtaClick:
         txWpEtaClick(sender);

@@ -3,7 +3,6 @@
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
 #include "app/SystemInitialisation.h"
-#include "app/TickSteps.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/TideData.h"
@@ -87,8 +86,8 @@ void TForm1::iTimers1Timer3(QObject*)
     }
     // The steady part of the tick; its other steps join here as they are built.
     StepTickClock();
-    BlinkClockColon(*this);
-    ControlStatesSecondTick(*this);
+    BlinkClockColon();
+    ControlStatesSecondTick();
     RouteBarSecondTick();
     TideSecondTick();
     // The right-button zoom passes band scales only while the step stays near the band's chart scale.
@@ -121,7 +120,7 @@ void TForm1::iTimers1Timer3(QObject*)
         DravnSync->Tick();
     MessagePanelSecondTick();
     SafetyPageSecondTick();
-    EditRefreshSecondTick(*this);
+    EditRefreshSecondTick();
     CountDownEntryResync();
     ShowOdometer();
     BoatPagesSecondTick();
@@ -242,7 +241,7 @@ void TForm1::RunStage2()
         }
     }
     SplashStatus("Charts Ready");
-    RestoreActiveRoutes(*this);
+    RestoreActiveRoutes();
 
     StartupAutoPending = true;
     FormsCreated = true;

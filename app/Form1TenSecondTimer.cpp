@@ -1,6 +1,5 @@
 // The main window's 10-second timer: slow housekeeping, in a fixed order.
 #include "app/Form1.h"
-#include "app/Tick2Housekeeping.h"
 #include "app/Tick2NetworkAddress.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "overlays/ChartFollowing.h"
@@ -43,7 +42,7 @@ void TForm1::iTimers1Timer4(QObject*)
     CheckOwnNetworkAddress(PartnerNetworkReachable);
     WeatherRoutingTenSecondTick();
     EtaDisplayTenSecondTick();
-    HourlyHousekeeping(*this);
+    HourlyHousekeeping();
     // Every day of the voyage gets a track of its own.
     RecordingTenSecondTick();
     CheckRouteCriticalPoints([this](int slot, bool isWaypoint) { CheckCriticalPoints(slot, isWaypoint); });

@@ -2,13 +2,12 @@
 // chart the query mode and the symbol and line tools stand aside; the waypoint error panel goes with the route
 // it warned about.
 #include "app/Form1.h"
-#include "state/TickClock.h"
-#include "app/TickSteps.h"
-#include "state/CursorModes.h"
-#include "mainwindow/ObjectEntryState.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/ToolBarButtons.h"
+#include "state/CursorModes.h"
 #include "state/RouteRecords.h"
+#include "state/TickClock.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -54,40 +53,41 @@ void EnableColours(const QWidget* bar, const char* prefix, bool enabled)
 
 } // namespace
 
-void BlinkClockColon(TForm1& f)
+void TForm1::BlinkClockColon()
 {
-    if (auto* colon = f.findChild<QLabel*>(QStringLiteral("TimeSepLabel")))
+    if (auto* colon = findChild<QLabel*>(QStringLiteral("TimeSepLabel")))
         colon->setVisible(TickLocalTime.tm_sec % 2 == 1);
 }
 
-void ControlStatesSecondTick(TForm1& f)
+void TForm1::ControlStatesSecondTick()
 {
     const bool editing = RouteOnChartEditing();
 
-    f.QueryBtn->setEnabled(!editing);
-    f.QueryBtn2->setEnabled(!editing);
+    QueryBtn->setEnabled(!editing);
+    QueryBtn2->setEnabled(!editing);
     // The query ends as its own button ends it: inspectors and query window go.
-    if (editing && f.QueryBtn->isChecked()) {
-        SetPair(f.QueryBtn, f.QueryBtn2, false);
-        f.QueryExecute(f.QueryBtn);
+    if (editing && QueryBtn->isChecked()) {
+        SetPair(QueryBtn, QueryBtn2, false);
+        QueryExecute(QueryBtn);
     }
 
-    if (f.SymbBar && f.SymbBar->isVisible())
-        EnableNamed(f.SymbBar, {"btnSyDel", "btnSyDraw", "btnSyEdit"}, !editing);
+    if (SymbBar && SymbBar->isVisible())
+        EnableNamed(SymbBar, {"btnSyDel", "btnSyDraw", "btnSyEdit"}, !editing);
 
-    if (f.LineBar && f.LineBar->isVisible()) {
-        EnableNamed(f.LineBar, {"btnLiDel", "btnLiDraw", "btnLine", "btnPoly", "btnCircle", "btnRect"}, !editing);
+    if (LineBar && LineBar->isVisible()) {
+        EnableNamed(LineBar, {"btnLiDel", "btnLiDraw", "btnLine", "btnPoly", "btnCircle", "btnRect"},
+                    !editing);
         // The point list needs a line to list: one being drawn or chosen for editing.
-        f.btnLiList->setEnabled(LineEditMode >= 2 && EditedLineId != 0);
-        EnableNamed(f.LineBar, {"btnLiEdit"}, !editing && AnyDown(f.LineBar, {"btnLine", "btnPoly"}));
+        btnLiList->setEnabled(LineEditMode >= 2 && EditedLineId != 0);
+        EnableNamed(LineBar, {"btnLiEdit"}, !editing && AnyDown(LineBar, {"btnLine", "btnPoly"}));
         // Position lines and currents are always drawn yellow.
-        EnableColours(f.LineBar, "btnLi", !AnyDown(f.LineBar, {"btnPosLine", "btnCurrent1", "btnCurrent2"}));
+        EnableColours(LineBar, "btnLi", !AnyDown(LineBar, {"btnPosLine", "btnCurrent1", "btnCurrent2"}));
     }
 
     // The chart's paint shows the panel while the route warns; it goes here once the route is gone.
-    if (f.WpErrPanel && !f.WpErrPanel->isHidden() && CurrentRoute &&
+    if (WpErrPanel && !WpErrPanel->isHidden() && CurrentRoute &&
         (CurrentRoute->id == 0 || CurrentRoute->count < 2)) {
-        f.WpErrPanel->hide();
-        f.ArrangeToolWindows();
+        WpErrPanel->hide();
+        ArrangeToolWindows();
     }
 }

@@ -2,10 +2,9 @@
 // paused, each field shows the value it set, rewritten only where the text differs, and the keyboard goes
 // back to the chart.
 #include "app/Form1.h"
-#include "app/TickSteps.h"
 #include "mainwindow/DeadReckoningCorrections.h"
-#include "routes/windows/SarDlg.h"
 #include "routes/WpDlg.h"
+#include "routes/windows/SarDlg.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ManualEblVrm.h"
 #include "state/NumericEntry.h"
@@ -25,31 +24,31 @@ void Refresh(QLineEdit* edit, const std::string& text)
 }
 
 // The keyboard leaves any of the fields for the chart.
-void LeaveFields(TForm1& f, std::initializer_list<QLineEdit*> fields)
+void LeaveFields(QWidget* chart, std::initializer_list<QLineEdit*> fields)
 {
     for (QLineEdit* edit : fields)
-        if (edit && edit->hasFocus() && f.MapPanel) {
-            f.MapPanel->setFocus();
+        if (edit && edit->hasFocus() && chart) {
+            chart->setFocus();
             return;
         }
 }
 
 } // namespace
 
-void EditRefreshSecondTick(TForm1& f)
+void TForm1::EditRefreshSecondTick()
 {
     // The countdown runs out at this tick (it is counted down later in the tick).
     if (EntryResyncCountdown != 1)
         return;
-    f.ShowChartSettings();
-    if (f.pnDR && f.pnDR->isVisible()) {
-        Refresh(f.edDRcrs, DeadReckoningCourseText(OwnShipState.courseSource, f.udDRcrs->value()));
-        Refresh(f.edDRspd, DeadReckoningSpeedText(OwnShipState.speedSource, f.udDRspd->value()));
-        LeaveFields(f, {f.edDRcrs, f.edDRspd});
+    ShowChartSettings();
+    if (pnDR && pnDR->isVisible()) {
+        Refresh(edDRcrs, DeadReckoningCourseText(OwnShipState.courseSource, udDRcrs->value()));
+        Refresh(edDRspd, DeadReckoningSpeedText(OwnShipState.speedSource, udDRspd->value()));
+        LeaveFields(MapPanel, {edDRcrs, edDRspd});
     }
-    if (f.pnChkWp && f.pnChkWp->isVisible()) {
-        ResyncEntryText(f.edChkWp, QString::asprintf("%.1f kn", f.udChkWp->value() * 0.1));
-        LeaveFields(f, {f.edChkWp});
+    if (pnChkWp && pnChkWp->isVisible()) {
+        ResyncEntryText(edChkWp, QString::asprintf("%.1f kn", udChkWp->value() * 0.1));
+        LeaveFields(MapPanel, {edChkWp});
     }
     // The tool windows' fields, while they are shown.
     if (SarDlg && SarDlg->isVisible())

@@ -1,7 +1,6 @@
 // Steps of the start-up that depend on what is configured or was left by the last run: the target and NAVTEX
 // buttons only where an input feeds them, and the routes held at exit.
 #include "app/Form1.h"
-#include "app/TickSteps.h"
 #include "common/GlyphImages.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RouteEntryState.h"
@@ -45,38 +44,38 @@ bool HidePair(QWidget* top, QWidget* side)
 
 } // namespace
 
-void ArrangeToolBarForInputs(TForm1& form)
+void TForm1::ArrangeToolBarForInputs()
 {
     const TSetupParameters& s = SetupParameters;
     const auto unfed = [&s](int targets, int cursor) {
         return s.sensor_port[targets] == 0 && s.sensor_port[cursor] == 0;
     };
     int shown = 30;
-    if (unfed(kSlotRadarTargets1, kSlotRadarCursor1) && HidePair(form.Arpa1Btn, form.Arpa1Btn2))
+    if (unfed(kSlotRadarTargets1, kSlotRadarCursor1) && HidePair(Arpa1Btn, Arpa1Btn2))
         --shown;
-    if (unfed(kSlotRadarTargets2, kSlotRadarCursor2) && HidePair(form.Arpa2Btn, form.Arpa2Btn2))
+    if (unfed(kSlotRadarTargets2, kSlotRadarCursor2) && HidePair(Arpa2Btn, Arpa2Btn2))
         --shown;
-    if (!s.show_navtex && HidePair(form.NavtexBtn, form.NavtexBtn2))
+    if (!s.show_navtex && HidePair(NavtexBtn, NavtexBtn2))
         --shown;
-    form.VisibleToolButtonCount = shown;
-    form.ArrangeForScreenSize();
+    VisibleToolButtonCount = shown;
+    ArrangeForScreenSize();
     // The radar whose cursor the display uses carries the selected picture.
     const bool second = s.radar_cursor2;
-    for (QAbstractButton* b : {form.Arpa1Btn, form.Arpa1Btn2})
-        form.SetToolBarGlyph(b, second ? kGlyphRadar : kGlyphRadarSelected);
-    for (QAbstractButton* b : {form.Arpa2Btn, form.Arpa2Btn2})
-        form.SetToolBarGlyph(b, second ? kGlyphRadarSelected : kGlyphRadar);
+    for (QAbstractButton* b : {Arpa1Btn, Arpa1Btn2})
+        SetToolBarGlyph(b, second ? kGlyphRadar : kGlyphRadarSelected);
+    for (QAbstractButton* b : {Arpa2Btn, Arpa2Btn2})
+        SetToolBarGlyph(b, second ? kGlyphRadarSelected : kGlyphRadar);
     // The line bar offers lines, areas, circles, rectangles and position lines.
     for (const char* name : {"btnCurrent1", "btnCurrent2"})
-        if (auto* b = form.LineBar->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+        if (auto* b = LineBar->findChild<QAbstractButton*>(QString::fromLatin1(name)))
             b->hide();
 }
 
-void RestoreActiveRoutes(TForm1& form)
+void TForm1::RestoreActiveRoutes()
 {
     const TSetupParameters& s = SetupParameters;
     if (s.route1_number != 0) {
-        SetPair(form.RouteBtn, form.RouteBtn2, true);
+        SetPair(RouteBtn, RouteBtn2, true);
         RouteForward = s.route1_flag != 0;
         CurrentRoute = &PrimaryRoute;
         // The main cycle activates it as a route chosen by the operator.
@@ -84,7 +83,7 @@ void RestoreActiveRoutes(TForm1& form)
             RouteRefreshRequest = true;
     }
     if (s.route2_number != 0) {
-        SetPair(form.RouteBtn, form.RouteBtn2, true);
+        SetPair(RouteBtn, RouteBtn2, true);
         RestoreSlot(SecondaryRoute, s.route2_number, s.route2_flag != 0);
     }
     ChartRedrawPending = true;

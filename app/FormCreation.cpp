@@ -3,7 +3,6 @@
 
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "alerts/AlarmList.h"
-#include "app/Form1.h"
 #include "chartloader/windows/TCIMainWin.h"
 #include "chartlibrary/FormCC.h"
 #include "chartlibrary/FormCCErrorReport.h"
@@ -49,12 +48,6 @@
 #include <QWidget>
 
 namespace {
-
-QWidget* CreateForm1()
-{
-    Form1 = new TForm1();
-    return Form1;
-}
 
 QWidget* CreateChartLoader()
 {
@@ -280,7 +273,7 @@ QWidget* CreateSimDlg()
 // A window's constructor may use the windows above it and none below it. Windows of subsystems that are
 // not built yet have no constructor here and are not created.
 const FormCreationEntry FormCreationOrder[kFormCount] = {
-    {"Form1", "TForm1", CreateForm1},                       // main window: chart, tool bars, timers, sockets
+    {"Form1", "TForm1", CreateMainWindow},                  // main window: chart, tool bars, timers, sockets
     {"SymbDlg", "TSymbDlg", CreateSymbDlg},                 // display filter of user symbols and lines
     {"ArpaDlg", "TArpaDlg", CreateArpaDlg},                 // target data and AIS messages
     {"TrackDlg", "TTrackDlg", CreateTrackDlg},              // past track

@@ -1,7 +1,6 @@
 // The display program's entry.
 #include "app/ProgramEntry.h"
 
-#include "app/Form1.h"
 #include "app/FormCreation.h"
 #include "chartlibrary/MissingFiles.h"
 #include "platform/vcl/MessageBox.h"
@@ -9,6 +8,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "senc/SdkVersions.h"
 #include "senc/Splash.h"
+#include "state/MainWindowLink.h"
 #include "state/SetupParametersFile.h"
 #include "state/StartupState.h"
 #include "state/TickGuard.h"
@@ -96,8 +96,8 @@ int ProgramEntry(int& argc, char** argv)
         forms = CreateForms();
         FormsCreated = true;
         SplashStatus("Run application");
-        if (Form1)
-            Form1->show();
+        if (MainWindowLink* window = MainWindow())
+            window->Window()->show();
         QCoreApplication::exec();
         if (std::exception_ptr pending = TakeEntryException())
             std::rethrow_exception(pending);

@@ -1,13 +1,9 @@
 // The hourly step of the ten-second tick.
-#include "app/Tick2Housekeeping.h"
-
 #include "app/Form1.h"
 #include "app/SaveSettings.h"
 #include "chartengine/MapView.h"
 #include "state/ChartViews.h"
 #include "state/StartupSteps.h"
-
-int HousekeepingTicks = 0;
 
 namespace {
 
@@ -15,7 +11,7 @@ constexpr int kTicksPerHour = 360;
 
 } // namespace
 
-void HourlyHousekeeping(TForm1& form)
+void TForm1::HourlyHousekeeping()
 {
     ++HousekeepingTicks;
     // A redraw still outstanding would be cut short by the re-applied settings: the step waits for it.
@@ -25,10 +21,10 @@ void HourlyHousekeeping(TForm1& form)
     for (MapView* view : {g_map, g_mini})
         if (view)
             view->BeginUpdate();
-    form.ApplyDisplaySettings();
+    ApplyDisplaySettings();
     for (MapView* view : {g_map, g_mini})
         if (view)
             view->EndUpdate(false);
     SaveSettings(false);
-    form.SaveNavtexStore();
+    SaveNavtexStore();
 }

@@ -1,10 +1,11 @@
 // Start-up of the display program with the demo chart database, without splash, on the offscreen
 // platform: from the program entry to the end of the first start-up tick, whose loading of initials shows
 // "System Ready"; and that first tick alone (initialisation, managers and views, loading of initials).
-#include "app/Form1.h"
+#include "app/FormCreation.h"
 #include "app/ProgramEntry.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/vcl/MessageBox.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/StartupState.h"
 
@@ -65,8 +66,8 @@ void BM_EntryToSystemReady(benchmark::State& state)
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (ms < 0.0 && InitialsLoaded && FormsCreated) {
                 ms = clock.nsecsElapsed() / 1e6;
-                if (Form1)
-                    Form1->close();
+                if (MainWindowLink* window = MainWindow())
+                    window->Window()->close();
             }
         });
         poll.start();
@@ -91,15 +92,15 @@ void BM_FirstStartupTick(benchmark::State& state)
         state.PauseTiming();
         std::unique_ptr<QTemporaryDir> home = PrepareHome(state);
         ResetStartupFlags();
-        Form1 = new TForm1();
+        QWidget* window = CreateMainWindow();
         FormsCreated = true;
-        Form1->show();
+        window->show();
         state.ResumeTiming();
-        Form1->iTimers1Timer3(nullptr);
+        MainWindow()->Run(MainCommand::iTimers1Timer3);
         state.PauseTiming();
         if (!InitialsLoaded)
             state.SkipWithError("the first tick did not load the initials");
-        delete Form1;
+        delete window;
         home.reset();
         state.ResumeTiming();
     }

@@ -12,8 +12,8 @@ class QWidget;
 // The main window's command controls that tool windows keep in step with what they show; named after the
 // control on the top tool bar (or the window's own panel), whose twin on the side bar comes with it.
 enum class MainControl {
-    AisBtn, Arpa1Btn, AutoBtn, BearingBtn, CalcBtn, ConningBtn, DefBtn, NavtexBtn, QueryBtn, RadarBtn, RouteBtn,
-    SymbolBtn, TrackBtn, WeatherBtn,
+    AisBtn, Arpa1Btn, Arpa2Btn, AutoBtn, BearingBtn, CalcBtn, ConningBtn, DefBtn, NavtexBtn, QueryBtn, RadarBtn,
+    RouteBtn, SymbolBtn, TrackBtn, WeatherBtn,
     btnAddRt, btnAisDb, btnAlert, btnCalcRt, btnChangeRt, btnChartMore, btnCRoutes, btnDangerHighlight, btnDelRt,
     btnDrawPlusRt, btnDrawRt, btnLegend, btnNmeaData, btnPickRt, btnPosition, btnPrintRt, btnR1, btnR2, btnReplay,
     btnRtDng, btnRtOk, btnSar, btnScreenshots, btnSupData, btnSWRouting, btnTide, btnWpEta, ckHide2, rbStd,
@@ -43,6 +43,7 @@ enum class MainCommand {
     btnReplayClick,
     dtLogDateChange,
     iTimers1Timer1,
+    iTimers1Timer3,
     txWpEtaClick,
 };
 

@@ -3,7 +3,6 @@
 // waits for an upload, the import report and the bridge monitor's status poll.
 #include "scenarios/fixture/StartupFixture.h"
 
-#include "app/Tick2Housekeeping.h"
 #include "app/Tick2NetworkAddress.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
@@ -59,7 +58,6 @@ protected:
     {
         ReplicationCountdown = 0;
         UserDataImportError = 0;
-        HousekeepingTicks = 0;
         CloseComPorts();
         StartupFixture::TearDown();
     }
@@ -117,18 +115,18 @@ TEST_F(TenSecondTickTest, HourlyStepWaitsForTheChartRedrawThenSavesSettingsAndNa
     QFile::remove(NavtexFilePath());
 
     // An hour has passed, but the chart is still being drawn.
-    HousekeepingTicks = 360;
+    Form1->HousekeepingTicks = 360;
     ChartRedrawSeconds = 0;
     Fire();
     Fire();
     EXPECT_FALSE(QFile::exists(settings)) << "saved while the chart was drawn";
-    EXPECT_EQ(HousekeepingTicks, 362);
+    EXPECT_EQ(Form1->HousekeepingTicks, 362);
 
     ChartRedrawSeconds = -1;
     Fire();
     EXPECT_TRUE(QFile::exists(settings));
     EXPECT_TRUE(QFile::exists(NavtexFilePath()));
-    EXPECT_EQ(HousekeepingTicks, 0);
+    EXPECT_EQ(Form1->HousekeepingTicks, 0);
 
     // The next hour starts from there.
     ASSERT_TRUE(QFile::remove(settings));

@@ -1,11 +1,10 @@
 // The held routes and tool buttons into the settings record, and the chart databases in use into the ini
 // values, before they are saved.
-#include "app/TickHeldState.h"
+#include "state/TickHeldState.h"
 
-#include "app/Form1.h"
-#include "common/ScaleControls.h"
 #include "platform/win/Cp1252.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 
@@ -25,8 +24,9 @@ std::uint8_t HeldOrder(const R_typ& route)
     return route.loadReversed ? 0 : 1;
 }
 
-bool Down(const QAbstractButton* button)
+bool Down(MainWindowLink& window, MainControl control)
 {
+    const QAbstractButton* button = window.Control(control).top;
     return button && button->isChecked();
 }
 
@@ -39,20 +39,20 @@ void RecordHeldState()
     s.route1_flag = HeldOrder(PrimaryRoute);
     s.route2_number = HeldNumber(SecondaryRoute);
     s.route2_flag = HeldOrder(SecondaryRoute);
-    if (!Form1)
+    MainWindowLink* window = MainWindow();
+    if (!window)
         return;
-    const TForm1& f = *Form1;
-    s.track_btn_down = Down(f.TrackBtn);
-    s.symbol_btn_down = Down(f.SymbolBtn);
-    s.ais_btn_down = Down(f.AisBtn);
-    s.arpa1_btn_down = Down(f.Arpa1Btn);
-    s.arpa2_btn_down = Down(f.Arpa2Btn);
+    s.track_btn_down = Down(*window, MainControl::TrackBtn);
+    s.symbol_btn_down = Down(*window, MainControl::SymbolBtn);
+    s.ais_btn_down = Down(*window, MainControl::AisBtn);
+    s.arpa1_btn_down = Down(*window, MainControl::Arpa1Btn);
+    s.arpa2_btn_down = Down(*window, MainControl::Arpa2Btn);
     // The ticks of the chart-set list are what the next start opens.
-    if (f.cklDataSet) {
+    if (auto* list = qobject_cast<QListWidget*>(window->Area(MainArea::DataSetList))) {
         std::vector<std::pair<std::string, bool>>& checks = MainWindowIni.chartDatabaseChecks;
         checks.clear();
-        for (int row = 0; row < f.cklDataSet->count(); ++row) {
-            const QListWidgetItem* item = f.cklDataSet->item(row);
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* item = list->item(row);
             checks.emplace_back(ToCp1252(item->text()), item->checkState() == Qt::Checked);
         }
     }
