@@ -27,8 +27,8 @@
 #include "overlays/ViewOverlayContext.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/win/ProgramFolder.h"
-#include "sensors/ReceivedRoute.h"
 #include "presentation/DisplayPresets.h"
+#include "routes/ReceivedRoute.h"
 #include "routes/RouteMonitoring.h"
 #include "routing/WeatherRoutingMain.h"
 #include "safety/AlarmDlg.h"
@@ -105,7 +105,7 @@ void TForm1::iTimers1Timer3(QObject*)
     CountDownNavigationStatus();
     RouteMonitoringSecondTick();
     RouteEntrySecondTick();
-    ReceivedRouteSecondTick();
+    ReceivedRoutes.SecondTick();
     RouteExchangeSecondTick();
     if (AlarmMgr)
         AlarmMgr->Tick();

@@ -1,14 +1,13 @@
 // The autopilot's status sentences as the sentence input hands them over, and the track-control sentences
 // as the autopilot gets them.
-#include "state/MainWindowState.h"
-#include "state/SetupParameters.h"
-#include "routes/RouteMonitoringState.h"
 #include "sensors/AutopilotStatus.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/TrackControlOutput.h"
 #include "sensors/TrackControlState.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +40,7 @@ protected:
         AutopilotHooks.enableTrack = [this](bool on) { seen.track = on; };
         AutopilotHooks.enableHeading = [this](bool on) { seen.heading = on; };
         AutopilotHooks.headingCommand = [this] { ++seen.headingCommands; };
+        AutopilotHooks.routeMonitored = [this] { return routeMonitored; };
     }
     void TearDown() override
     {
@@ -50,6 +50,7 @@ protected:
     }
     sensortest::InputState state;
     PanelSeen seen;
+    bool routeMonitored = false;
 };
 
 TEST_F(AutopilotStatusTest, ModeReportsSetTheStateThePanelAndTheButtons)
@@ -128,7 +129,7 @@ TEST_F(AutopilotStatusTest, OrderedCourseRateAndRudder)
 TEST_F(AutopilotStatusTest, EssStatusLetters)
 {
     SetupParameters.tc_ap_type = 1;
-    RouteMonitoringOn = true;
+    routeMonitored = true;
     Feed(0, Sentence("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,R,-,-,T,0,0,0"));
     EXPECT_EQ(TrackControlMode, 'T');
     EXPECT_EQ(seen.caption, "TRACK HEADING");
@@ -138,7 +139,7 @@ TEST_F(AutopilotStatusTest, EssStatusLetters)
     EXPECT_EQ(TrackControlMode, 'C');
     EXPECT_EQ(seen.caption, "HEADING");
     EXPECT_EQ(seen.track, 1) << "ALGIC with a monitored route offers Track";
-    RouteMonitoringOn = false;
+    routeMonitored = false;
 }
 
 TEST(TrackControlSentenceTest, EachKindAsTheAutopilotGetsIt)

@@ -1,7 +1,6 @@
-// The dispatcher's own handlers: AIS addressed-message results, alert and heartbeat sentences, object
-// sentences, INS status and NAVTEX masks.
+// The dispatcher's own handlers: AIS addressed-message results, alert and heartbeat sentences, INS status
+// and NAVTEX masks.
 #include "sensors/DispatcherHandlers.h"
-#include "routes/ObjectSentences.h"
 #include "sensors/NavtexStore.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
@@ -97,16 +96,6 @@ TEST(AlertSentenceTest, InsSourceDefaultsToPositionSensorOne)
     EXPECT_EQ(NavigationStatus.integrityCountdown, -1);
     Feed(5, Sentence("INNSR,N,N,N,N,N,N,N,N,N,N,N,N,N"));
     EXPECT_EQ(NavigationStatus.integrityCountdown, 70);
-}
-
-TEST(ObjectSentenceTest, ReceivedObjectsAreHandedOnAndRedrawn)
-{
-    InputState state;
-    const int before = ObjectSentencesReceived;
-    Feed(7, Sentence("PVRKS,1,2,Wreck"));
-    EXPECT_EQ(ObjectSentencesReceived, before + 1);
-    EXPECT_STREQ(ObjectSentenceBuffer, "$PVRKS,1,2,Wreck");
-    EXPECT_EQ(ObjectRedrawCountdown, 2);
 }
 
 TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)

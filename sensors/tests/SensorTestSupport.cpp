@@ -9,6 +9,7 @@
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/PositionSentences.h"
+#include "sensors/RouteSentenceHandlers.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorInputSettings.h"
@@ -99,6 +100,7 @@ void ResetGlobals()
     SetMainOutputLinks(MainOutputLinks{});
     InputHooks = SensorInputHooks{};
     TargetSentences = TargetSentenceHandlers{};
+    RouteSentences = RouteSentenceHandlers{};
     PendingCalls = PendingFamilyCalls{};
     NavigationStatus = NavigationStatusRecord{};
     std::fill(std::begin(SentenceByteSources), std::end(SentenceByteSources), nullptr);
