@@ -1,6 +1,7 @@
 // Objects and routes another device sends over a serial port (a pseudo-terminal here): "$PVRKS"/"$PVRKP"
 // objects become user objects while the object input is on; WPL and RTE sentences build the current route
 // five seconds after the last RTE.
+#include "alerts/tests/SensorInputAlerts.h"
 #include "routes/ObjectSentences.h"
 #include "routes/ReceivedRoute.h"
 #include "routes/RouteMonitoringState.h"
@@ -79,7 +80,7 @@ protected:
         return out;
     }
 
-    sensortest::InputState input_;
+    alerttest::AlertInputState input_;
     PseudoTerminal* port_ = nullptr;
 };
 

@@ -1,7 +1,7 @@
 // The routes' handlers behind the sentence input.
 #include "routes/RouteSentenceInput.h"
+#include "alerts/tests/SensorInputAlerts.h"
 #include "routes/ObjectSentences.h"
-#include "sensors/tests/SensorTestSupport.h"
 #include "state/MainWindowState.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ using namespace sensortest;
 
 TEST(ObjectSentenceTest, ReceivedObjectsAreHandedOnAndRedrawn)
 {
-    InputState state;
+    alerttest::AlertInputState state;
     ConnectRouteSentences();
     const int before = ObjectSentencesReceived;
     Feed(7, Sentence("PVRKS,1,2,Wreck"));

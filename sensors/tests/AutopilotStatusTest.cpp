@@ -5,6 +5,7 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/TrackControlOutput.h"
 #include "sensors/TrackControlState.h"
+#include "sensors/tests/AutopilotPanelFixture.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
@@ -17,41 +18,7 @@ namespace {
 
 using namespace sensortest;
 
-// What the status handling showed on the autopilot panel.
-struct PanelSeen {
-    std::string caption;
-    int track = -1;
-    int heading = -1;
-    int headingCommands = 0;
-};
-
-class AutopilotStatusTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetTrackControlState();
-        SetupParameters.tc_ap_type = 0;
-        sensortest::ConfigureSlot(kSlotAutopilot, 1, 0);
-        InitialsLoaded = true;
-        AutopilotHooks.showMode = [this](const char* caption) {
-            if (caption)
-                seen.caption = caption;
-        };
-        AutopilotHooks.enableTrack = [this](bool on) { seen.track = on; };
-        AutopilotHooks.enableHeading = [this](bool on) { seen.heading = on; };
-        AutopilotHooks.headingCommand = [this] { ++seen.headingCommands; };
-        AutopilotHooks.routeMonitored = [this] { return routeMonitored; };
-    }
-    void TearDown() override
-    {
-        AutopilotHooks = {};
-        InitialsLoaded = false;
-        ResetTrackControlState();
-    }
-    sensortest::InputState state;
-    PanelSeen seen;
-    bool routeMonitored = false;
-};
+class AutopilotStatusTest : public AutopilotPanelFixture<InputState> {};
 
 TEST_F(AutopilotStatusTest, ModeReportsSetTheStateThePanelAndTheButtons)
 {
@@ -85,23 +52,6 @@ TEST_F(AutopilotStatusTest, ModeReportsSetTheStateThePanelAndTheButtons)
     seen = PanelSeen{};
     Feed(0, Sentence("PANZSTA,T,A,,,,V,,,1"));
     EXPECT_EQ(seen.caption, "");
-}
-
-TEST_F(AutopilotStatusTest, Iec62065AutopilotMustNameItsEdition)
-{
-    SetupParameters.tc_ap_type = 2;
-    Feed(0, Sentence("PANZSTA,T,A,,,,A,,62065ED2,1"));
-    EXPECT_EQ(TrackControlMode, 'T');
-    // An autopilot of another edition is marked once and handed back to heading control.
-    Feed(0, Sentence("PANZSTA,T,A,,,,A,,OTHER,1"));
-    EXPECT_EQ(TrackControlMode, 'X');
-    EXPECT_EQ(seen.caption, "AP not IECed2");
-    EXPECT_EQ(AutopilotPanelHighlight, 2);
-    EXPECT_EQ(seen.track, 0);
-    EXPECT_EQ(seen.headingCommands, 1);
-    EXPECT_TRUE(sensortest::AlertActive(state.alarms, 1560)) << "track control stopped";
-    Feed(0, Sentence("PANZSTA,T,A,,,,A,,OTHER,1"));
-    EXPECT_EQ(seen.headingCommands, 1);
 }
 
 TEST_F(AutopilotStatusTest, PendingHeadingRequestIsRepeatedWhileTheAutopilotStaysInTrack)
