@@ -18,6 +18,7 @@
 #include "overlays/ViewOverlayContext.h"
 #include "platform/win/ProgramFolder.h"
 #include "presentation/DisplayPresets.h"
+#include "routes/ReceivedRoute.h"
 #include "routes/RouteMonitoring.h"
 #include "routing/WeatherRoutingMain.h"
 #include "safety/AlarmDlg.h"
@@ -104,7 +105,7 @@ void TForm1::iTimers1Timer3(QObject*)
     CountDownNavigationStatus();
     RouteMonitoringSecondTick();
     RouteEntrySecondTick();
-    ReceivedRouteSecondTick();
+    ReceivedRoutes.SecondTick();
     RouteExchangeSecondTick();
     if (AlarmMgr)
         AlarmMgr->Tick();

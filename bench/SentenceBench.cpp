@@ -3,6 +3,7 @@
 // position handler alone. Skips when the shared data is absent.
 #include "alerts/AlarmManager.h"
 #include "common/StrTok.h"
+#include "routes/RouteSentenceInput.h"
 #include "sensors/ComputerClock.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceDispatcher.h"
@@ -58,6 +59,7 @@ void Configure()
     static AlarmManager alarms;
     AlarmMgr = &alarms;
     ConnectTargetSentences();
+    ConnectRouteSentences();
     SetComputerClockUtc = [](const ClockTimeUtc&) {};
     SetupParameters.tc_ap_type = 3;
     auto slot = [](int s, int id) {

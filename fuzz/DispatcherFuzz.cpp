@@ -3,6 +3,7 @@
 // crash, read out of bounds or leave a stored angle outside its range.
 #include "alerts/AlarmManager.h"
 #include "net450/Iec450Queues.h"
+#include "routes/RouteSentenceInput.h"
 #include "sensors/ComputerClock.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OwnShipSensorState.h"
@@ -33,6 +34,7 @@ void Configure(std::uint8_t c)
     static AlarmManager alarms;
     AlarmMgr = &alarms;
     ConnectTargetSentences();
+    ConnectRouteSentences();
     SetComputerClockUtc = [](const ClockTimeUtc&) {};
     ReadComputerClockUtc = [] { return ClockTimeUtc{2020, 6, 15, 12, 0, 0, 0}; };
     SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c % 4);

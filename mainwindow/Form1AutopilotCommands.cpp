@@ -121,6 +121,8 @@ void TForm1::CreateAutopilotCommands()
         if (Form1)
             Form1->ChartRefreshCountdown = 2;
     };
+    AutopilotHooks.routeMonitored = [] { return RouteMonitoringOn; };
+    AutopilotHooks.inTurn = [] { return InTurn; };
     TrackControlWarningBox = [](const char* text) {
         if (Form1)
             Form1->TrackControlWarning(QString::fromLatin1(text), QStringLiteral("Track Control"));

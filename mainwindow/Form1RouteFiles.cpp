@@ -1,6 +1,13 @@
 // Route sentence files and the import of routes and received objects.
 #include "app/Form1.h"
+#include "mainwindow/RouteEntryState.h"
+#include "routes/ReceivedRoute.h"
+#include "routes/RouteSentenceInput.h"
 
-void TForm1::CreateRouteFiles() {}
+void TForm1::CreateRouteFiles()
+{
+    ConnectRouteSentences();
+    ReceivedRoutes.routeChanged = [] { RouteChanged = true; };
+}
 
 void TForm1::LoadRouteFilesInitials() {}

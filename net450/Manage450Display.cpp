@@ -2,14 +2,15 @@
 // waits for, and the sensor rows that show it.
 #include "net450/Manage450Win.h"
 
-#include "sensors/SensorSlot.h"
 #include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 
 #include <QWidget>
 
 namespace {
 
+// The sensor rows' source setting of the network input.
 constexpr int kNetworkSensorSource = 19;
 
 } // namespace
@@ -27,6 +28,6 @@ void ShowNetworkWindowForSensorRow(int row)
     if (row < 1 || row > 29 || !MainWindow())
         return;
     TManage450Win* window = NetworkInputWindow();
-    if (window && SlotSourceSetting(row - 1) == kNetworkSensorSource && !window->isVisible())
+    if (window && SetupParameters.sensor_port[row - 1] == kNetworkSensorSource && !window->isVisible())
         window->show();
 }

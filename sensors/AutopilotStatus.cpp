@@ -1,14 +1,13 @@
 // The autopilot's status sentences.
 #include "sensors/AutopilotStatus.h"
 
-#include "state/MainWindowState.h"
-#include "state/SetupParameters.h"
-#include "routes/RouteMonitoringState.h"
 #include "sensors/FieldScan.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/TrackControlState.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +31,16 @@ void EnableTrack(bool on)
 {
     if (AutopilotHooks.enableTrack)
         AutopilotHooks.enableTrack(on);
+}
+
+bool RouteMonitored()
+{
+    return AutopilotHooks.routeMonitored && AutopilotHooks.routeMonitored();
+}
+
+bool InRouteTurn()
+{
+    return AutopilotHooks.inTurn && AutopilotHooks.inTurn();
 }
 
 void EnableHeading(bool on)
@@ -106,13 +115,13 @@ int HandlePessd(const SentenceContext& c)
             caption = "Mode change";
             SetAutopilotState('C');
         } else {
-            caption = InTurn ? "TRACK TURN" : "TRACK HEADING";
+            caption = InRouteTurn() ? "TRACK TURN" : "TRACK HEADING";
             SetAutopilotState('T');
         }
     }
     ShowMode(caption.empty() ? nullptr : caption.c_str(), s[1] == 'R' && s[4] == 'T' ? 1 : 0);
-    EnableTrack((letters == "ALGIC" || letters == "ALRIC") && RouteMonitoringOn && TrackControlStopReason == 0 &&
-                !requestPending);
+    EnableTrack((letters == "ALGIC" || letters == "ALRIC") && RouteMonitored() &&
+                TrackControlStopReason == 0 && !requestPending);
     EnableHeading(s[0] == 'A' && s[1] == 'R' && s[4] == 'T' && HeadingRequestCountdown <= 0);
     return 0;
 }
@@ -127,7 +136,7 @@ void RecomputeWheelOver(int reportedMetres, bool trackMode)
         if (!AutopilotHooks.wheelOverSetting)
             return;
         value = AutopilotHooks.wheelOverSetting();
-    } else if (reportedMetres < 1 || reportedMetres <= WolDistanceMetres || InTurn) {
+    } else if (reportedMetres < 1 || reportedMetres <= WolDistanceMetres || InRouteTurn()) {
         value = -1;
     } else {
         const double hundredths = (static_cast<double>(reportedMetres) - WolDistanceMetres) * 0.054 + 0.5;

@@ -19,6 +19,10 @@ struct AutopilotStatusHooks {
     // after the status changed it.
     std::function<int()> wheelOverSetting;
     std::function<void()> wheelOverChanged;
+    // Route monitoring: a route is monitored (only then does the panel offer Track), and the ship is in a
+    // turn of it.
+    std::function<bool()> routeMonitored;
+    std::function<bool()> inTurn;
 };
 extern AutopilotStatusHooks AutopilotHooks;
 

@@ -1,13 +1,20 @@
-// The dispatch table of the sentence dispatcher and the handlers it owns itself: AIS addressed-message
-// results, alert sentences, INS status, NAVTEX masks and received object sentences. The AIS messages
-// are joined here for the target table's handler.
+// The handlers the sentence input owns itself: radar cursors, AIS addressed-message results, alert
+// sentences, INS status and NAVTEX masks. The AIS messages are joined here for the target table's handler.
 #pragma once
 
 #include "sensors/AisSentenceAssembly.h"
 #include "sensors/SentenceContext.h"
 
-// Runs the handler of the sentence's code when the source is one it accepts; returns result flags.
-int DispatchSentence(const SentenceContext& c);
+// Each returns result flags. The sentence table checks the slot a handler's row names before it runs.
+int HandleRsd(const SentenceContext& c);
+int HandleAbk(const SentenceContext& c); // ABK of the AIS slot
+int HandleAck(const SentenceContext& c);
+int HandleAcn(const SentenceContext& c);
+int HandleHbt(const SentenceContext& c);
+int HandleNsr(const SentenceContext& c);
+int HandleNrm(const SentenceContext& c); // NRM of the NAVTEX slot
+// ALF, ALC and ARC of the autopilot slot.
+int HandleAutopilotAlert(const SentenceContext& c);
 
 // The first source that delivered VDO on the AIS slot (the AIS transponder's), -1 none.
 extern int AisTransponderSource;

@@ -1,8 +1,7 @@
-// Entry points of the sentence families that other parts of the sensor input fill in: received routes,
-// radar cursor and bearings. Until they are built each one takes the sentence and changes nothing.
+// Entry points of the sentence families that other parts of the sensor input fill in: radar cursor and
+// bearings. Until they are built each one takes the sentence and changes nothing.
 #pragma once
 
-#include "sensors/ReceivedRoute.h" // WPL, RTE
 #include "sensors/SentenceContext.h"
 #include "sensors/NavtexSentences.h"
 #include "sensors/StatusSentences.h"

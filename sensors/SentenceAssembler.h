@@ -26,7 +26,7 @@ struct SentenceAssembler {
     char line[kLineBufferSize] = {}; // blank-separated fields, NUL-terminated
     int lineLength = 0;
     int starPosition = -1;       // index of '*' in the line; -1 when there was none
-    int sentenceCode = 0;        // 0 ignore, 1-39 formatter table position, 87-99 proprietary
+    int sentenceCode = 0;        // 0 ignore, else the sentence table's code
     std::uint8_t checksum = 0;   // XOR of the characters after the start character up to the '*'
     char raw[kRawCopySize] = {}; // the characters as received
     int rawLength = 0;

@@ -21,6 +21,9 @@ struct SentenceContext {
     const char* raw = "";
 };
 
+// A sentence's handler; returns result flags.
+using SentenceHandler = int (*)(const SentenceContext& c);
+
 // Field n (0 = the address field) of a raw sentence is empty or missing.
 bool RawFieldEmpty(const char* raw, int field);
 // Where field n of a raw sentence lies: its characters are raw[from, to). False when the sentence has

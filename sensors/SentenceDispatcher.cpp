@@ -1,15 +1,12 @@
 // The sentence dispatcher: framing of the reads into sentences, their lines, checksum test and dispatch.
 #include "sensors/SentenceDispatcher.h"
 
-#include "sensors/DispatcherHandlers.h"
-#include "sensors/MotionSentences.h"
-#include "sensors/PendingSentenceFamilies.h"
-#include "sensors/PositionSentences.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
 #include "sensors/SentenceIdentify.h"
 #include "sensors/SentenceSource.h"
+#include "sensors/SentenceTable.h"
 #include "sensors/WordScan.h"
 #include "state/ReplayState.h"
 #include "state/SetupParameters.h"
@@ -50,13 +47,11 @@ int ReadChecksumField(const char* text)
     return lo < 0 ? hi : hi * 16 + lo;
 }
 
-// A line cut short looks like a whole sentence without its checksum: only the sentences whose senders
-// never send one are taken without it, whatever the track-control link.
-bool AcceptedWithoutChecksum(int code)
+// Blanks inside the fields of the sentence with this code stay blanks in its line.
+bool KeepsBlanks(int code)
 {
-    if (code == 94 || code == 95)
-        return true;
-    return (code == 97 || code == 98) && SetupParameters.tc_ap_type == 0;
+    const SentenceRow* row = SentenceRowOf(code);
+    return row != nullptr && row->keepBlanks;
 }
 
 // A control character inside a sentence: a NUL would cut the fields the handlers read (and leaves the
@@ -98,7 +93,7 @@ int CheckAndDispatch(SentenceAssembler& a, int source, int queueIndex, bool cont
         } else {
             a.line[a.starPosition] = '\0';
         }
-    } else if (!AcceptedWithoutChecksum(code)) {
+    } else if (!ChecksumOptional(code, SetupParameters.tc_ap_type)) {
         NoteRefused(kRefusedNoChecksum);
         code = 0;
     }
@@ -144,8 +139,8 @@ static_assert('$' < kStopsBelow && '!' < kStopsBelow && '\r' < kStopsBelow && '\
               ' ' < kStopsBelow && ',' >= kStopsBelow);
 
 // The line's character for a character of a field: commas separate, blanks inside fields become
-// underscores except in rate of turn (code 16). `plain` ones go into the line unchanged and neither end a
-// sentence nor are its '*'.
+// underscores except in the sentences that keep them. `plain` ones go into the line unchanged and neither end
+// a sentence nor are its '*'.
 struct LineChars {
     char of[2][256];
     bool plain[256];
@@ -258,7 +253,7 @@ FrameResult ScanSentence(SentenceAssembler& a, const char* s, int avail, int sou
         a.line[at] = '\0';
         a.lineLength = at;
         IdentifySentence(a, source, queueIndex);
-        scan.lineChar = kLineChars.of[a.sentenceCode == 16];
+        scan.lineChar = kLineChars.of[KeepsBlanks(a.sentenceCode)];
     };
     a.line[0] = s[0];
     int i = 1;
@@ -273,7 +268,7 @@ FrameResult ScanSentence(SentenceAssembler& a, const char* s, int avail, int sou
         IdentifySentence(a, source, queueIndex);
         a.lineLength = 6;
         IdentifySentence(a, source, queueIndex);
-        scan.lineChar = kLineChars.of[a.sentenceCode == 16];
+        scan.lineChar = kLineChars.of[KeepsBlanks(a.sentenceCode)];
         scan.checksum = static_cast<std::uint8_t>(s[1] ^ s[2] ^ s[3] ^ s[4] ^ s[5]);
         i = scan.length = 6;
     } else {

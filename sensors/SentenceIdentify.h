@@ -5,10 +5,8 @@
 
 // Index 1-20 of a three-character talker ("$GP", "!AI" ...) in the talker table; 99 when unknown.
 int TalkerIndexOf(const char* talker);
-// Code 1-39 of a six-character address in the formatter table (talker letters ignored); 0 when unknown.
-int FormatterCodeOf(const char* address);
 
 // Identifies the sentence in the assembler's line as the line reaches 3, 5 and 6 characters (lineLength):
-// its talker, its code (formatter table, else a proprietary name for the source) and whether it is
-// proprietary.
+// its talker, its code (the sentence table's formatters, else a proprietary name for the source) and whether
+// it is proprietary.
 void IdentifySentence(SentenceAssembler& a, int source, int queueIndex);

@@ -4,16 +4,13 @@
 
 #include "sensors/SentenceContext.h"
 
-// Returns result flags, like every handler of the dispatcher.
-using TargetSentenceHandler = int (*)(const SentenceContext& c);
-
 struct TargetSentenceHandlers {
-    TargetSentenceHandler ttm = nullptr;            // TTM
-    TargetSentenceHandler radarOsd = nullptr;       // OSD, the radars' part (the own ship's stays here)
-    TargetSentenceHandler ttdTlb = nullptr;         // TTD, TLB
-    TargetSentenceHandler aisAlarm = nullptr;       // ALR
-    TargetSentenceHandler aisMessage = nullptr;     // VDM, VDO
-    TargetSentenceHandler externalObject = nullptr; // $PRTNS, $DNCN, $DNPS, $DNPE
+    SentenceHandler ttm = nullptr;            // TTM
+    SentenceHandler radarOsd = nullptr;       // OSD, the radars' part (the own ship's stays here)
+    SentenceHandler ttdTlb = nullptr;         // TTD, TLB
+    SentenceHandler aisAlarm = nullptr;       // ALR
+    SentenceHandler aisMessage = nullptr;     // VDM, VDO
+    SentenceHandler externalObject = nullptr; // $PRTNS, $DNCN, $DNPS, $DNPE
 };
 
 extern TargetSentenceHandlers TargetSentences;

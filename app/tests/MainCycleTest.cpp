@@ -1,5 +1,6 @@
 // The main cycle without a window: position sentences from a pseudo-terminal reach the own-ship state,
 // the source choice and the update rule of the own-ship step.
+#include "alerts/tests/SensorInputAlerts.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "sensors/tests/SerialTestSupport.h"
 
@@ -88,7 +89,7 @@ protected:
             return done();
         });
     }
-    sensortest::InputState input_;
+    alerttest::AlertInputState input_;
 };
 
 TEST_F(MainCycleTest, PositionSentencesMoveTheOwnShip)

@@ -1,10 +1,12 @@
 // Objects and routes another device sends over a serial port (a pseudo-terminal here): "$PVRKS"/"$PVRKP"
 // objects become user objects while the object input is on; WPL and RTE sentences build the current route
 // five seconds after the last RTE.
+#include "alerts/tests/SensorInputAlerts.h"
 #include "routes/ObjectSentences.h"
+#include "routes/ReceivedRoute.h"
 #include "routes/RouteMonitoringState.h"
+#include "routes/RouteSentenceInput.h"
 #include "sensors/OutputSettings.h"
-#include "sensors/ReceivedRoute.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInput.h"
 #include "sensors/SensorSlot.h"
@@ -43,12 +45,13 @@ protected:
         ClearRoute(PrimaryRoute);
         CurrentRoute = &PrimaryRoute;
         RouteMonitoringOn = false;
-        ReceivedRouteCountdown = 0;
+        ReceivedRoutes.Reset();
+        ConnectRouteSentences();
     }
     void TearDown() override
     {
         SerialPvrkPort = -1;
-        ReceivedRouteCountdown = 0;
+        ReceivedRoutes.Reset();
         ClearRoute(PrimaryRoute);
         CloseUserDatabase();
         SerialPortFixture::TearDown();
@@ -77,7 +80,7 @@ protected:
         return out;
     }
 
-    sensortest::InputState input_;
+    alerttest::AlertInputState input_;
     PseudoTerminal* port_ = nullptr;
 };
 
@@ -132,14 +135,14 @@ TEST_F(ReceivedSentencesTest, WaypointsAndTheirOrderBuildTheRoute)
     }
     // A waypoint number beyond the store is ignored.
     Send("GPWPL,5930.000,N,01030.000,E,500", [] { return true; });
-    Send("GPRTE,1,1,c,0,1,2", [] { return ReceivedRouteCountdown == 5; });
+    Send("GPRTE,1,1,c,0,1,2", [] { return ReceivedRoutes.ReceivedRouteCountdown() == 5; });
     // A second RTE replaces the list and restarts the five seconds.
-    ReceivedRouteSecondTick();
-    Send("GPRTE,1,1,c,0,3,1,2", [] { return ReceivedRouteCountdown == 5; });
+    ReceivedRoutes.SecondTick();
+    Send("GPRTE,1,1,c,0,3,1,2", [] { return ReceivedRoutes.ReceivedRouteCountdown() == 5; });
     for (int i = 0; i < 4; ++i)
-        ReceivedRouteSecondTick();
+        ReceivedRoutes.SecondTick();
     EXPECT_EQ(PrimaryRoute.count, 0) << "not before five seconds";
-    ReceivedRouteSecondTick();
+    ReceivedRoutes.SecondTick();
     ASSERT_EQ(PrimaryRoute.count, 3);
     EXPECT_EQ(PrimaryRoute.id, kUnstoredRouteId);
     const int order[3] = {3, 1, 2};
@@ -151,13 +154,13 @@ TEST_F(ReceivedSentencesTest, WaypointsAndTheirOrderBuildTheRoute)
     EXPECT_EQ(PrimaryRoute.defaultSpeed, SetupParameters.wp_spd_std);
 
     // While a route is monitored an RTE changes nothing and a pending build is cancelled.
-    Send("GPRTE,1,1,c,0,1,2", [] { return ReceivedRouteCountdown == 5; });
+    Send("GPRTE,1,1,c,0,1,2", [] { return ReceivedRoutes.ReceivedRouteCountdown() == 5; });
     RouteMonitoringOn = true;
-    ReceivedRouteSecondTick();
-    EXPECT_EQ(ReceivedRouteCountdown, 0);
+    ReceivedRoutes.SecondTick();
+    EXPECT_EQ(ReceivedRoutes.ReceivedRouteCountdown(), 0);
     SensorDataAge[kAgeRoute] = 0;
     Send("GPRTE,1,1,c,0,2,1", [] { return SensorDataAge[kAgeRoute] == 10; });
-    EXPECT_EQ(ReceivedRouteCountdown, 0);
+    EXPECT_EQ(ReceivedRoutes.ReceivedRouteCountdown(), 0);
     RouteMonitoringOn = false;
 }
 

@@ -2,6 +2,7 @@
 // serial port and reach the own-ship records as in the main cycle; each fix is followed by a monitoring
 // step. The to-waypoint, wheel-over, passing, cross-track error, ETA and alerts are checked against
 // GeographicLib, and the route sentences leave through the main output thread.
+#include "alerts/tests/SensorInputAlerts.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteOutput.h"
@@ -209,7 +210,7 @@ protected:
         MonitorRoute();
     }
 
-    sensortest::InputState input_;
+    alerttest::AlertInputState input_;
     PseudoTerminal* gps_ = nullptr;
     int second_ = 0;
 };

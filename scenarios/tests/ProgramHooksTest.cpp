@@ -23,6 +23,7 @@
 #include "overlays/StaticOverlays.h"
 #include "presentation/MainIni.h"
 #include "routes/DlgFileEdit.h"
+#include "routes/ReceivedRoute.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteRecomputedHook.h"
 #include "safety/AlarmDlg.h"
@@ -31,6 +32,7 @@
 #include "sensors/ComputerClock.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
+#include "sensors/RouteSentenceHandlers.h"
 #include "sensors/SensorAlertHooks.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorLog.h"
@@ -125,7 +127,8 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("AutopilotStatusHooks", ap, enableHeading), HOOK("AutopilotStatusHooks", ap, headingCommand),
           HOOK("AutopilotStatusHooks", ap, showAutopilotWindow),
           HOOK("AutopilotStatusHooks", ap, wheelOverSetting),
-          HOOK("AutopilotStatusHooks", ap, wheelOverChanged)})
+          HOOK("AutopilotStatusHooks", ap, wheelOverChanged),
+          HOOK("AutopilotStatusHooks", ap, routeMonitored), HOOK("AutopilotStatusHooks", ap, inTurn)})
         h.push_back(e);
     const SensorAlertHooks& sa = SensorAlerts;
     for (HookEntry e :
@@ -142,6 +145,11 @@ std::vector<HookEntry> DisplayProgramHooks()
          {HOOK("TargetSentenceHandlers", ts, ttm), HOOK("TargetSentenceHandlers", ts, radarOsd),
           HOOK("TargetSentenceHandlers", ts, ttdTlb), HOOK("TargetSentenceHandlers", ts, aisAlarm),
           HOOK("TargetSentenceHandlers", ts, aisMessage), HOOK("TargetSentenceHandlers", ts, externalObject)})
+        h.push_back(e);
+    const RouteSentenceHandlers& rs = RouteSentences;
+    for (HookEntry e :
+         {HOOK("RouteSentenceHandlers", rs, receivedRoute), HOOK("RouteSentenceHandlers", rs, objectSentence),
+          HOOK("ReceivedRouteAssembly", ReceivedRoutes, routeChanged)})
         h.push_back(e);
     const RouteMonitorHooks& rm = GetRouteMonitorHooks();
     for (HookEntry e :

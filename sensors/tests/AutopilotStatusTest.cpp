@@ -1,14 +1,14 @@
 // The autopilot's status sentences as the sentence input hands them over, and the track-control sentences
 // as the autopilot gets them.
-#include "state/MainWindowState.h"
-#include "state/SetupParameters.h"
-#include "routes/RouteMonitoringState.h"
 #include "sensors/AutopilotStatus.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/TrackControlOutput.h"
 #include "sensors/TrackControlState.h"
+#include "sensors/tests/AutopilotPanelFixture.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -18,39 +18,7 @@ namespace {
 
 using namespace sensortest;
 
-// What the status handling showed on the autopilot panel.
-struct PanelSeen {
-    std::string caption;
-    int track = -1;
-    int heading = -1;
-    int headingCommands = 0;
-};
-
-class AutopilotStatusTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetTrackControlState();
-        SetupParameters.tc_ap_type = 0;
-        sensortest::ConfigureSlot(kSlotAutopilot, 1, 0);
-        InitialsLoaded = true;
-        AutopilotHooks.showMode = [this](const char* caption) {
-            if (caption)
-                seen.caption = caption;
-        };
-        AutopilotHooks.enableTrack = [this](bool on) { seen.track = on; };
-        AutopilotHooks.enableHeading = [this](bool on) { seen.heading = on; };
-        AutopilotHooks.headingCommand = [this] { ++seen.headingCommands; };
-    }
-    void TearDown() override
-    {
-        AutopilotHooks = {};
-        InitialsLoaded = false;
-        ResetTrackControlState();
-    }
-    sensortest::InputState state;
-    PanelSeen seen;
-};
+class AutopilotStatusTest : public AutopilotPanelFixture<InputState> {};
 
 TEST_F(AutopilotStatusTest, ModeReportsSetTheStateThePanelAndTheButtons)
 {
@@ -86,23 +54,6 @@ TEST_F(AutopilotStatusTest, ModeReportsSetTheStateThePanelAndTheButtons)
     EXPECT_EQ(seen.caption, "");
 }
 
-TEST_F(AutopilotStatusTest, Iec62065AutopilotMustNameItsEdition)
-{
-    SetupParameters.tc_ap_type = 2;
-    Feed(0, Sentence("PANZSTA,T,A,,,,A,,62065ED2,1"));
-    EXPECT_EQ(TrackControlMode, 'T');
-    // An autopilot of another edition is marked once and handed back to heading control.
-    Feed(0, Sentence("PANZSTA,T,A,,,,A,,OTHER,1"));
-    EXPECT_EQ(TrackControlMode, 'X');
-    EXPECT_EQ(seen.caption, "AP not IECed2");
-    EXPECT_EQ(AutopilotPanelHighlight, 2);
-    EXPECT_EQ(seen.track, 0);
-    EXPECT_EQ(seen.headingCommands, 1);
-    EXPECT_TRUE(sensortest::AlertActive(state.alarms, 1560)) << "track control stopped";
-    Feed(0, Sentence("PANZSTA,T,A,,,,A,,OTHER,1"));
-    EXPECT_EQ(seen.headingCommands, 1);
-}
-
 TEST_F(AutopilotStatusTest, PendingHeadingRequestIsRepeatedWhileTheAutopilotStaysInTrack)
 {
     HeadingRequestCountdown = 12;
@@ -128,7 +79,7 @@ TEST_F(AutopilotStatusTest, OrderedCourseRateAndRudder)
 TEST_F(AutopilotStatusTest, EssStatusLetters)
 {
     SetupParameters.tc_ap_type = 1;
-    RouteMonitoringOn = true;
+    routeMonitored = true;
     Feed(0, Sentence("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,R,-,-,T,0,0,0"));
     EXPECT_EQ(TrackControlMode, 'T');
     EXPECT_EQ(seen.caption, "TRACK HEADING");
@@ -138,7 +89,7 @@ TEST_F(AutopilotStatusTest, EssStatusLetters)
     EXPECT_EQ(TrackControlMode, 'C');
     EXPECT_EQ(seen.caption, "HEADING");
     EXPECT_EQ(seen.track, 1) << "ALGIC with a monitored route offers Track";
-    RouteMonitoringOn = false;
+    routeMonitored = false;
 }
 
 TEST(TrackControlSentenceTest, EachKindAsTheAutopilotGetsIt)

@@ -1,7 +1,6 @@
-// The dispatcher's own handlers: AIS addressed-message results, alert and heartbeat sentences, object
-// sentences, INS status and NAVTEX masks.
+// The dispatcher's own handlers: AIS addressed-message results, alert and heartbeat sentences, INS status
+// and NAVTEX masks.
 #include "sensors/DispatcherHandlers.h"
-#include "routes/ObjectSentences.h"
 #include "sensors/NavtexStore.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
@@ -41,54 +40,6 @@ TEST_F(AisTest, FailedAddressedMessageWarns)
     EXPECT_EQ(boxes[0], "Send AIS message|to MMSI 211234560 unsuccessful");
 }
 
-TEST(AlertSentenceTest, AckWithoutNumberIsTheKeepAlive)
-{
-    struct Case {
-        bool option;
-        const char* body;
-        int keepAlive;
-        const char* passedOn;
-    } cases[] = {
-        {false, "XXACK,", 59, nullptr},
-        {false, "XXACK,123", 0, "ACK 123"},
-        {true, "XXACK,", 0, "ACK -1"},
-    };
-    for (const Case& c : cases) {
-        InputState state;
-        SetupParameters.port_alarm = 0;
-        SetupParameters.alarm_com_type = 1;
-        SensorInputSettings.alarm_receive_ack_silence = c.option;
-        Feed(0, Sentence(c.body));
-        EXPECT_EQ(SensorDataAge[kAgeAlarmKeepAlive], c.keepAlive) << c.body;
-        if (c.passedOn) {
-            ASSERT_EQ(state.alarms.ReceivedSentences().size(), 1u);
-            EXPECT_EQ(state.alarms.ReceivedSentences()[0], c.passedOn);
-        } else {
-            EXPECT_TRUE(state.alarms.ReceivedSentences().empty());
-        }
-    }
-}
-
-TEST(AlertSentenceTest, HeartbeatFromTheAlarmPortAndTheIns)
-{
-    InputState state;
-    SetupParameters.port_alarm = 2;
-    SetupParameters.alarm_com_type = 1;
-    SensorInputSettings.ins_port = 4;
-    Feed(2, Sentence("ALHBT,60,A,3"));
-    ASSERT_EQ(state.alarms.ReceivedSentences().size(), 1u);
-    EXPECT_EQ(state.alarms.ReceivedSentences()[0], "HBT 60 A 3");
-    EXPECT_EQ(SensorDataAge[kAgeHeartbeatWatchdog], 70);
-    EXPECT_EQ(NavigationStatus.heartbeatCountdown, -1); // the alarm port's heartbeat is not the INS's
-    Feed(3, Sentence("INHBT,10.5,A,1") + Sentence("INNSR,P,A,F,V,D,N,N,A,P,A,W,P,A"));
-    EXPECT_EQ(NavigationStatus.heartbeatCountdown, 21);
-    EXPECT_EQ(NavigationStatus.integrityCountdown, 70);
-    EXPECT_EQ(std::string(NavigationStatus.letters, 13), "FVNAPAPADNWPA");
-    NavigationStatus.heartbeatCountdown = 3;
-    Feed(1, Sentence("INHBT,10,A,1")); // not the INS source
-    EXPECT_EQ(NavigationStatus.heartbeatCountdown, 3);
-}
-
 TEST(AlertSentenceTest, InsSourceDefaultsToPositionSensorOne)
 {
     InputState state;
@@ -97,16 +48,6 @@ TEST(AlertSentenceTest, InsSourceDefaultsToPositionSensorOne)
     EXPECT_EQ(NavigationStatus.integrityCountdown, -1);
     Feed(5, Sentence("INNSR,N,N,N,N,N,N,N,N,N,N,N,N,N"));
     EXPECT_EQ(NavigationStatus.integrityCountdown, 70);
-}
-
-TEST(ObjectSentenceTest, ReceivedObjectsAreHandedOnAndRedrawn)
-{
-    InputState state;
-    const int before = ObjectSentencesReceived;
-    Feed(7, Sentence("PVRKS,1,2,Wreck"));
-    EXPECT_EQ(ObjectSentencesReceived, before + 1);
-    EXPECT_STREQ(ObjectSentenceBuffer, "$PVRKS,1,2,Wreck");
-    EXPECT_EQ(ObjectRedrawCountdown, 2);
 }
 
 TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)

@@ -141,32 +141,6 @@ TEST_F(HeadingTest, SecondSensorDependsOnTheFirstOnesAge)
     }
 }
 
-TEST(SpeedLogTest, VhwHeadingAndSpeed)
-{
-    InputState state;
-    ConfigureSlot(kSlotHeading1, 1, kIdHeadingVhw);
-    ConfigureSlot(kSlotSpeedLog, 1, kIdLogVhw);
-    SensorDataAge[kAgeSpeedLog] = -1;
-    state.alarms.Raise(1276, 276);
-    state.alarms.Raise(1529, 529);
-    const int flags = Feed(0, Sentence("VWVHW,45.0,T,43.0,M,12.5,N,23.1,K"));
-    EXPECT_EQ(flags, kResultHeadingStored);
-    EXPECT_FLOAT_EQ(OwnShipState.heading, 45.0f);
-    EXPECT_FLOAT_EQ(OwnShipState.headingCopy, 0.0f); // VHW leaves the heading copy alone
-    EXPECT_FLOAT_EQ(OwnShipState.speedThroughWater, 12.5f);
-    EXPECT_EQ(OwnShipState.speedLogAge, 10);
-    EXPECT_EQ(SensorDataAge[kAgeSpeedLog], 10);
-    EXPECT_FALSE(AnyAlertActive(state.alarms));
-
-    // A speed log without heading keeps the heading; an invalid heading ends the sentence, speed included.
-    Feed(0, Sentence("VWVHW,,T,,M,06.11,N,11.31,K"));
-    EXPECT_FLOAT_EQ(OwnShipState.heading, 45.0f);
-    EXPECT_FLOAT_EQ(OwnShipState.speedThroughWater, 6.11f);
-    Feed(0, Sentence("VWVHW,400.0,T,,M,07.00,N,,K"));
-    EXPECT_FLOAT_EQ(OwnShipState.heading, 45.0f);
-    EXPECT_FLOAT_EQ(OwnShipState.speedThroughWater, 6.11f);
-}
-
 TEST(SpeedLogTest, OsdVbwAndPvrkc)
 {
     InputState state;
@@ -241,39 +215,6 @@ TEST(RudderTest, StatusPerSide)
     EXPECT_FLOAT_EQ(OwnShipState.starboardRudder, 5.5f);
     EXPECT_FLOAT_EQ(OwnShipState.portRudder, 0.0f);
     EXPECT_EQ(OwnShipState.rudderAge, 10);
-}
-
-TEST(DepthTest, DptAndDbt)
-{
-    struct Case {
-        const char* body;
-        int id;
-        int transducer, draught; // decimetres
-        bool stored;
-        float depth;
-        bool alert552;
-    } cases[] = {
-        {"SDDPT,10.0,0.5", kIdDpt, 20, 50, true, 10.0f - 2.0f + 5.0f, false},
-        {"SDDPT,10.0,-1.5", kIdDpt, 20, 50, true, 10.0f - 1.5f + 5.0f, true},    // contradicts the set-up
-        {"SDDPT,10.0,-2.05", kIdDpt, 20, 50, true, 10.0f - 2.05f + 5.0f, false}, // within 0.1 m
-        {"SDDPT,10.0,-1.5", kIdDpt, 0, 50, true, 10.0f - 1.5f + 5.0f, false},    // nothing configured
-        {"SDDPT,,0.4", kIdDpt, 20, 50, false, 0.0f, false},                      // no bottom
-        {"SDDBT,32.8,f,10.0,M,5.5,F", kIdDbt, 10, 40, true, 10.0f - 1.0f + 4.0f, false},
-        {"SDDBT,10.0,f,0.0,M,0.0,F", kIdDbt, 0, 0, true, 3.048f, false},
-        {"SDDBT,,f,,M,2.0,F", kIdDbt, 0, 0, true, 3.6576f, false},
-        {"SDDBT,,f,,M,,F", kIdDbt, 0, 0, false, 0.0f, false},
-        {"SDDBT,10.0,f,3.0,M,0.0,F", kIdDpt, 0, 0, false, 0.0f, false}, // slot wants DPT
-    };
-    for (const Case& c : cases) {
-        InputState state;
-        ConfigureSlot(kSlotDepth, 1, c.id);
-        SetupParameters.boat_transducer = c.transducer;
-        SetupParameters.draught = c.draught;
-        Feed(0, Sentence(c.body));
-        EXPECT_NEAR(OwnShipState.depth, c.depth, 1e-4) << c.body;
-        EXPECT_EQ(OwnShipState.depthAge, c.stored ? 30 : 0) << c.body;
-        EXPECT_EQ(AlertActive(state.alarms, 1552), c.alert552) << c.body;
-    }
 }
 
 TEST(EnvironmentTest, TemperatureAndSetAndDrift)

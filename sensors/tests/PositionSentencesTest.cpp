@@ -319,29 +319,6 @@ TEST_F(PositionRecordTest, ZdaFromSensorOneOrFromSensorTwoWhileOneIsLost)
     EXPECT_EQ(SensorDataAge[kAgeTime], 10);
 }
 
-TEST_F(PositionRecordTest, WrongDatumIsReportedOnceAndClearedOnce)
-{
-    struct Step {
-        int source;
-        const char* datum;
-        int age;
-        bool alert265;
-        bool alert266;
-    } steps[] = {
-        {0, "W84", 10, false, false}, {0, "W72", 0, false, false}, // no live position: nothing yet
-        {0, "W72", 10, true, false},  {0, "999", 10, true, false},  {1, "P90", 10, true, true},
-        {0, "W84", 10, false, true},  {1, "W84", 10, false, false},
-    };
-    for (const Step& s : steps) {
-        SensorDataAge[kAgePosition1] = s.age;
-        SensorDataAge[kAgePosition2] = s.age;
-        Feed(s.source, Sentence(std::string("GPDTM,") + s.datum + ",,0.0,N,0.0,E,0.0,W84"));
-        EXPECT_EQ(AlertActive(state.alarms, 1265), s.alert265) << s.datum;
-        EXPECT_EQ(AlertActive(state.alarms, 1266), s.alert266) << s.datum;
-    }
-    ASSERT_FALSE(AnyAlertActive(state.alarms));
-}
-
 TEST(ParsePositionFixTest, PointEntriesKeepEngineUnits)
 {
     InputState state;

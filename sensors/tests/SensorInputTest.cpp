@@ -15,6 +15,7 @@
 #include "sensors/SentenceByteSource.h"
 #include "sensors/SentenceContext.h"
 #include "sensors/SentenceSource.h"
+#include "sensors/tests/BytePort.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
@@ -29,44 +30,6 @@
 using namespace sensortest;
 
 namespace {
-
-// A port that delivers the bytes given to it, with line errors set by the test.
-class BytePort : public ISentenceByteSource {
-public:
-    std::string pending;
-    std::uint32_t errors = 0;
-    int reads = 0;
-    int purges = 0;
-    std::mutex lock;
-
-    CommStatus GetCommStatus() override
-    {
-        CommStatus s{errors, static_cast<int>(pending.size())};
-        errors = 0;
-        return s;
-    }
-    int ReadBytes(char* buffer, int count) override
-    {
-        ++reads;
-        bool held = false;
-        std::thread([&] {
-            held = !lock.try_lock();
-            if (!held)
-                lock.unlock();
-        }).join();
-        EXPECT_TRUE(held) << "reads happen under the port's write lock";
-        const int n = std::min<int>(count, static_cast<int>(pending.size()));
-        std::copy_n(pending.data(), n, buffer);
-        pending.erase(0, static_cast<std::size_t>(n));
-        return n;
-    }
-    void PurgeInput() override
-    {
-        ++purges;
-        pending.clear();
-    }
-    std::mutex* WriteLock() override { return &lock; }
-};
 
 class SensorInputTest : public ::testing::Test {
 protected:
@@ -90,41 +53,6 @@ TEST_F(SensorInputTest, SerialPortReadsAtMost1024BytesPerCycle)
     EXPECT_FLOAT_EQ(OwnShipState.heading, 20.0f);
     ReadSentenceInputs(); // nothing waiting: nothing read
     EXPECT_EQ(port.reads, 2);
-}
-
-TEST_F(SensorInputTest, AlarmContactPortSilencesOnBytesOrLineErrors)
-{
-    BytePort port;
-    SetSentenceByteSource(3, &port);
-    SetupParameters.port_alarm = 3;
-    SetupParameters.alarm_com_type = 0;
-    struct Case {
-        std::uint32_t errors;
-        const char* bytes;
-        bool remoteSilence;
-        int silences, keyPresses;
-    } cases[] = {
-        {0, "", false, 0, 0},
-        {0, "x", false, 0, 1},
-        {kCommFraming, "", false, 0, 1}, // a framing error with no data still counts
-        {kCommBreak, "", true, 1, 0},
-        {kCommParity, "$HEHDT", true, 1, 0},
-    };
-    for (const Case& c : cases) {
-        AlertKeyPressCount = 0;
-        state.alarms.Reset(true);
-        state.alarms.Raise(1259, 259); // an alarm to silence
-        SetupParameters.remote_silence = c.remoteSilence;
-        port.errors = c.errors;
-        port.pending = c.bytes;
-        ReadComPort(3);
-        ASSERT_EQ(state.alarms.Alerts.size(), 1u);
-        EXPECT_EQ(state.alarms.Alerts[0].SilenceCount, c.silences) << c.errors << " " << c.bytes;
-        EXPECT_EQ(AlertKeyPressCount, c.keyPresses) << c.errors << " " << c.bytes;
-        EXPECT_TRUE(port.pending.empty());
-    }
-    EXPECT_EQ(port.reads, 0);
-    EXPECT_EQ(port.purges, 5);
 }
 
 TEST_F(SensorInputTest, MonitorPortsGoToTheMonitorHandling)

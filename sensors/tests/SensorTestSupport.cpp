@@ -9,6 +9,7 @@
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/PositionSentences.h"
+#include "sensors/RouteSentenceHandlers.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorInputSettings.h"
@@ -54,17 +55,6 @@ void ConfigureSlot(int slot, int sourceSetting, int sentenceId)
     SetupParameters.sensor_id[slot] = static_cast<std::uint8_t>(sentenceId);
 }
 
-bool AlertActive(const AlarmManager& alarms, int key)
-{
-    return std::any_of(alarms.Alerts.begin(), alarms.Alerts.end(),
-                       [key](const TAlarm& a) { return a.Key == key && a.Active; });
-}
-
-bool AnyAlertActive(const AlarmManager& alarms)
-{
-    return std::any_of(alarms.Alerts.begin(), alarms.Alerts.end(), [](const TAlarm& a) { return a.Active; });
-}
-
 namespace {
 
 void ResetGlobals()
@@ -78,7 +68,6 @@ void ResetGlobals()
     BnwasActivityCounter = -1;
     BnwasActivityEvent = false;
     AisReceived = false;
-    AlertSettings = AlertSettingsRecord{};
     ResetTrackControlState();
     for (PositionSensorRecord& r : PositionSensorRecords)
         r = PositionSensorRecord{};
@@ -99,6 +88,7 @@ void ResetGlobals()
     SetMainOutputLinks(MainOutputLinks{});
     InputHooks = SensorInputHooks{};
     TargetSentences = TargetSentenceHandlers{};
+    RouteSentences = RouteSentenceHandlers{};
     PendingCalls = PendingFamilyCalls{};
     NavigationStatus = NavigationStatusRecord{};
     std::fill(std::begin(SentenceByteSources), std::end(SentenceByteSources), nullptr);
@@ -113,7 +103,6 @@ void ResetGlobals()
     TargetsChanged = false;
     ObjectRedrawCountdown = 0;
     ComputerClockDateApplied = false;
-    AlertKeyPressCount = 0;
 }
 
 } // namespace
@@ -121,7 +110,6 @@ void ResetGlobals()
 InputState::InputState()
 {
     ResetGlobals();
-    AlarmMgr = &alarms;
     clockNow = ClockTimeUtc{2020, 6, 15, 12, 34, 56, 0};
     ReadComputerClockUtc = [this] { return clockNow; };
     SetComputerClockUtc = [this](const ClockTimeUtc& t) { clockSet.push_back(t); };
@@ -129,7 +117,6 @@ InputState::InputState()
 
 InputState::~InputState()
 {
-    AlarmMgr = nullptr;
     // The recorder stays: a test that outlives this state still cannot set the real clock.
     SetComputerClockUtc = [](const ClockTimeUtc&) {};
     ReadComputerClockUtc = [] { return ClockTimeUtc{}; };

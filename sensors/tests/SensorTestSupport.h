@@ -1,7 +1,6 @@
 // Shared set-up of the sensor input tests: a clean input state, sentences with checksums, feeding.
 #pragma once
 
-#include "alerts/AlarmManager.h"
 #include "sensors/ComputerClock.h"
 
 #include <string>
@@ -15,23 +14,17 @@ std::string Sentence(const std::string& body, char start = '$');
 // Feeds text to a source as one read per 1024 bytes and returns the OR of the result flags.
 int Feed(int source, const std::string& text, int queueIndex = -1);
 
-// True when an alert with this key is in the list and active (not rectified).
-bool AlertActive(const AlarmManager& alarms, int key);
-// True when any alert of the list is active.
-bool AnyAlertActive(const AlarmManager& alarms);
-
 // Configures slot `slot` with a 1-based source setting and a sentence id.
 void ConfigureSlot(int slot, int sourceSetting, int sentenceId);
 
 // Every global of the sensor input back to its start state, the settings record zeroed with the
-// track-control link inactive (autopilot type 3), an alert manager of the test in place and the
-// computer clock replaced by a recorder (the real clock is never touched).
+// track-control link inactive (autopilot type 3) and the computer clock replaced by a recorder (the real
+// clock is never touched).
 class InputState {
 public:
     InputState();
     ~InputState();
 
-    AlarmManager alarms;
     ClockTimeUtc clockNow;              // what the computer clock reads
     std::vector<ClockTimeUtc> clockSet; // every request to set the clock
 };

@@ -1,6 +1,7 @@
 // Talker and sentence identification, proprietary names by source and autopilot type.
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceDispatcher.h"
+#include "sensors/SentenceTable.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "state/SetupParameters.h"
 

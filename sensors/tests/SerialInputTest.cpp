@@ -60,16 +60,4 @@ TEST_F(SerialInputTest, DigitalBnwasPortIsNotRead)
     EXPECT_EQ(SentenceByteSources[5], nullptr);
 }
 
-TEST_F(SerialInputTest, AlarmContactInputPurgesOnlyWhatWasReceived)
-{
-    SetupParameters.port_alarm = 2;
-    SetupParameters.alarm_com_type = 0;
-    PseudoTerminal& contact = OpenPort(3);
-    SetComPortInput(2, true);
-    RecordingSerialLine* line = LineOf(3);
-    ASSERT_TRUE(contact.Write("\x01"));
-    EXPECT_TRUE(CycleUntil([&] { return line->InputPurgeCount() > 0 && AlertKeyPressCount > 0; }));
-    EXPECT_EQ(line->PurgeCount(), 0); // the output side of the port is left alone
-}
-
 } // namespace

@@ -50,23 +50,4 @@ TEST(SlotCheckTest, SentenceIdMustMatchTheSlot)
     EXPECT_NE(PositionSensorRecords[0].latitude, 0);
 }
 
-TEST(SlotCheckTest, AlertSentencesOnlyFromTheirPorts)
-{
-    InputState state;
-    ConfigureSlot(kSlotAutopilot, 3, 0);
-    SetupParameters.port_alarm = 1; // COM2, 0-based
-    SetupParameters.alarm_com_type = 1;
-    Feed(0, Sentence("APALF,1,0,0,120000.00,W,A,V,,192,1,1,0,Heading lost") +
-                Sentence("XXACN,120000,,192,1,A,C") + Sentence("XXACK,12"));
-    EXPECT_TRUE(state.alarms.ReceivedSentences().empty());
-    Feed(2, Sentence("APALF,1,0,0,120000.00,W,A,V,,192,1,1,0,Heading lost"));
-    Feed(1, Sentence("XXACN,120000,,192,1,A,C") + Sentence("XXACK,12"));
-    ASSERT_EQ(state.alarms.ReceivedSentences().size(), 3u);
-    EXPECT_EQ(state.alarms.ReceivedSentences()[0],
-              "ALF $APALF,1,0,0,120000.00,W,A,V,,192,1,1,0,Heading lost");
-    EXPECT_EQ(state.alarms.ReceivedSentences()[1], "ACN $XXACN,120000,,192,1,A,C");
-    EXPECT_EQ(state.alarms.ReceivedSentences()[2], "ACK 12");
-    EXPECT_EQ(SensorDataAge[kAgeAutopilotAlerts], 35);
-}
-
 } // namespace

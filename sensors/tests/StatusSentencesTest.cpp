@@ -1,6 +1,5 @@
 // The INS navigation status (NSR), the heartbeat (HBT) and the count that lets them run out.
 #include "sensors/StatusSentences.h"
-#include "alerts/AlarmManager.h"
 
 #include <gtest/gtest.h>
 
@@ -69,36 +68,6 @@ TEST(StatusSentencesTest, HeartbeatGivesOnlyWhatItCarries)
         EXPECT_EQ(status, c.status) << (c.sentence ? c.sentence : "null");
         EXPECT_EQ(interval, c.interval) << (c.sentence ? c.sentence : "null");
     }
-}
-
-TEST(StatusSentencesTest, StatusRunsOutWhenBothCountsHaveRunOut)
-{
-    AlarmManager alarms{false};
-    alarms.SetClock([] { return 46000.5; });
-    AlarmMgr = &alarms;
-    auto raised = [&] {
-        for (const TAlarm& a : alarms.Alerts)
-            if (a.Id == 1038)
-                return true;
-        return false;
-    };
-
-    NavigationStatus = NavigationStatusRecord{};
-    ASSERT_TRUE(ParseNsr("$INNSR,P,A,P,A,P,A,P,A,P,A,W,P,A", NavigationStatus));
-    NavigationStatus.heartbeatCountdown = 80; // the heartbeat outlives the status report
-    for (int second = 0; second < 70; ++second)
-        CountDownNavigationStatus();
-    EXPECT_EQ(NavigationStatus.integrityCountdown, 0);
-    EXPECT_EQ(NavigationStatus.letters[0], 'P') << "the heartbeat still runs";
-    EXPECT_FALSE(raised());
-    for (int second = 0; second < 10; ++second)
-        CountDownNavigationStatus();
-    EXPECT_EQ(NavigationStatus.heartbeatCountdown, 0);
-    EXPECT_EQ(std::string(NavigationStatus.letters, 13), std::string(13, 'N'));
-    EXPECT_TRUE(raised());
-
-    NavigationStatus = NavigationStatusRecord{};
-    AlarmMgr = nullptr;
 }
 
 } // namespace

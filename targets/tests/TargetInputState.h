@@ -2,11 +2,11 @@
 // reset too and its sentence handlers connected.
 #pragma once
 
-#include "sensors/tests/SensorTestSupport.h"
+#include "alerts/tests/SensorInputAlerts.h"
 
 namespace targettest {
 
-class TargetInputState : public sensortest::InputState {
+class TargetInputState : public alerttest::AlertInputState {
 public:
     TargetInputState();
     ~TargetInputState();

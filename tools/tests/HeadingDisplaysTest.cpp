@@ -1,5 +1,6 @@
 // The heading sentences on the docking and autopilot windows.
 #include "tools/HeadingDisplays.h"
+#include "alerts/tests/SensorInputAlerts.h"
 #include "platform/vcl/Instruments.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
@@ -23,7 +24,7 @@ protected:
         ConfigureSlot(kSlotHeading2, 2, kIdHdt);
         ConnectHeadingDisplays();
     }
-    InputState state;
+    alerttest::AlertInputState state;
 };
 
 TEST_F(HeadingTest, BackwardSensorAndTheWindowDisplays)

@@ -1,8 +1,7 @@
 // Routes received as WPL and RTE sentences.
-#include "sensors/ReceivedRoute.h"
+#include "routes/ReceivedRoute.h"
 
 #include "common/NavGeometry.h"
-#include "mainwindow/RouteEntryState.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
@@ -16,14 +15,11 @@
 #include <cstring>
 #include <vector>
 
-int ReceivedRouteCountdown = 0;
+ReceivedRouteAssembly ReceivedRoutes;
 
 namespace {
 
-constexpr int kListLength = 10;
 constexpr int kAssemblySeconds = 5;
-
-int rteList[kListLength] = {};
 
 bool ValidNumber(int n)
 {
@@ -54,18 +50,19 @@ void HandleWpl(const char* line)
     StoreWaypointPosition(number, lat, lon);
 }
 
-void HandleRte(const char* line)
-{
-    for (int& n : rteList)
-        n = 0;
-    std::sscanf(line, "%*6s%*s%*s%*s%*s%d%d%d%d%d%d%d%d%d%d", &rteList[0], &rteList[1], &rteList[2],
-                &rteList[3], &rteList[4], &rteList[5], &rteList[6], &rteList[7], &rteList[8], &rteList[9]);
-    ReceivedRouteCountdown = kAssemblySeconds;
-}
-
 } // namespace
 
-int HandleReceivedRouteSentence(const SentenceContext& c)
+void ReceivedRouteAssembly::HandleRte(const char* line)
+{
+    for (int& n : rteList_)
+        n = 0;
+    std::sscanf(line, "%*6s%*s%*s%*s%*s%d%d%d%d%d%d%d%d%d%d", &rteList_[0], &rteList_[1], &rteList_[2],
+                &rteList_[3], &rteList_[4], &rteList_[5], &rteList_[6], &rteList_[7], &rteList_[8],
+                &rteList_[9]);
+    countdown_ = kAssemblySeconds;
+}
+
+int ReceivedRouteAssembly::HandleSentence(const SentenceContext& c)
 {
     MarkSensorData(kAgeRoute, 10);
     if (RouteMonitoringOn || !CurrentRoute)
@@ -86,7 +83,7 @@ void StoreWaypointPosition(int number, double lat, double lon)
     w.lon = deg2nrm(lon);
 }
 
-void AssembleReceivedRoute()
+void ReceivedRouteAssembly::AssembleReceivedRoute()
 {
     if (!CurrentRoute)
         return;
@@ -94,7 +91,7 @@ void AssembleReceivedRoute()
     // The received waypoints are taken before any slot is written: a list like 2, 3, 1 reads slot 1 after
     // slot 1 has been filled.
     std::vector<WP_typ> received;
-    for (const int n : rteList) {
+    for (const int n : rteList_) {
         if (!ValidNumber(n))
             break;
         received.push_back(r.wp[static_cast<std::size_t>(n)]);
@@ -126,17 +123,25 @@ void AssembleReceivedRoute()
     r.defaultLane = SetupParameters.wp_index_std;
     r.defaultTurnRadius = SetupParameters.wp_turn_std;
     r.id = kUnstoredRouteId;
-    RouteChanged = true;
+    if (routeChanged)
+        routeChanged();
 }
 
-void ReceivedRouteSecondTick()
+void ReceivedRouteAssembly::SecondTick()
 {
-    if (ReceivedRouteCountdown <= 0)
+    if (countdown_ <= 0)
         return;
     if (RouteMonitoringOn) {
-        ReceivedRouteCountdown = 0;
+        countdown_ = 0;
         return;
     }
-    if (--ReceivedRouteCountdown == 0)
+    if (--countdown_ == 0)
         AssembleReceivedRoute();
+}
+
+void ReceivedRouteAssembly::Reset()
+{
+    for (int& n : rteList_)
+        n = 0;
+    countdown_ = 0;
 }

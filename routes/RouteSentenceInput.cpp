@@ -1,0 +1,27 @@
+// The routes' part of the sentence input: received routes and received user objects.
+#include "routes/RouteSentenceInput.h"
+
+#include "routes/ObjectSentences.h"
+#include "routes/ReceivedRoute.h"
+#include "sensors/RouteSentenceHandlers.h"
+#include "state/MainWindowState.h"
+
+#include <cstdio>
+
+namespace {
+
+int HandleObjectSentence(const SentenceContext& c)
+{
+    std::snprintf(ObjectSentenceBuffer, sizeof ObjectSentenceBuffer, "%s", c.raw);
+    ReceiveObjectSentence();
+    ObjectRedrawCountdown = 2;
+    return 0;
+}
+
+} // namespace
+
+void ConnectRouteSentences()
+{
+    RouteSentences.receivedRoute = [](const SentenceContext& c) { return ReceivedRoutes.HandleSentence(c); };
+    RouteSentences.objectSentence = HandleObjectSentence;
+}

@@ -1,0 +1,3 @@
+#include "sensors/RouteSentenceHandlers.h"
+
+RouteSentenceHandlers RouteSentences;
