@@ -15,7 +15,6 @@
 #include "chartloader/windows/LoaderColours.h"
 #include "mainwindow/ChartDatabaseList.h"
 #include "mainwindow/KeyHook.h"
-#include "mainwindow/RouteChartEditing.h"
 #include "overlays/ChartInformation.h"
 #include "overlays/CursorExchange.h"
 #include "overlays/CM93Inspector.h"
@@ -133,7 +132,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
             CM93Inspector->RefreshPickReport();
     };
     targets.chart.redrawChart = [form](bool) { form->RedrawChart(); };
-    targets.refreshRoutes = [form] { form->RouteRefreshStep(); };
+    targets.refreshRoutes = [form] { return form->RouteRefreshStep(); };
     targets.chart.refreshChartScreen = [form](bool newData) { form->RefreshChartScreen(newData); };
     targets.chart.moveCursorToCentre = [form] {
         if (form->MapPanel)

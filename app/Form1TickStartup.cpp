@@ -4,7 +4,6 @@
 #include "app/GlyphImages.h"
 #include "app/TickSteps.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "sensors/SensorSlot.h"
 #include "state/CursorModes.h"
@@ -81,7 +80,7 @@ void RestoreActiveRoutes(TForm1& form)
         CurrentRoute = &PrimaryRoute;
         // The main cycle activates it as a route chosen by the operator.
         if (RestoreSlot(PrimaryRoute, s.route1_number, RouteForward))
-            RouteRefreshRequest = true;
+            form.routeBarController.RouteRefreshRequest = true;
     }
     if (s.route2_number != 0) {
         SetPair(form.RouteBtn, form.RouteBtn2, true);

@@ -154,6 +154,8 @@ void TForm1::CreateRouteDrawing()
 void TForm1::LoadRouteDrawingInitials()
 {
     ResetRouteEntryState();
+    routeBarController.RouteRefreshRequest = false;
+    routeBarController.RouteChanged = false;
     DraggedWaypoint = -1;
 }
 
@@ -390,18 +392,18 @@ void TForm1::RtOkExecute(QObject* sender)
         if (route.id == kUnstoredRouteId) {
             // The bearing's temporary route lives in memory only.
             route.mode = kRouteReady;
-            RouteRefreshRequest = true;
+            routeBarController.RouteRefreshRequest = true;
             ChartRedrawPending = true;
             EnteredPointCount = 0;
             return;
         }
         UpdateRouteRecord(id, RouteRecordUpdate::Edited, static_cast<std::uint32_t>(TickTime), route.count);
-        RouteRefreshRequest = true;
+        routeBarController.RouteRefreshRequest = true;
     }
     if (route.mode > kRouteReady) {
         route.length = 0.0f;
         if (EnteredPointCount > 1) {
-            RouteRefreshRequest = true;
+            routeBarController.RouteRefreshRequest = true;
             route.mode = kRouteReady;
             ReloadFromStore(route);
             RecomputeEditedRoute();
@@ -417,7 +419,7 @@ void TForm1::RtOkExecute(QObject* sender)
             route.inUse = 0;
             EmptyWaypoints(route);
             // Nothing is left for monitoring to take up.
-            RouteRefreshRequest = false;
+            routeBarController.RouteRefreshRequest = false;
         }
     }
     EnteredPointCount = 0;

@@ -9,7 +9,6 @@
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/AutoMode.h"
-#include "mainwindow/RouteBarState.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/EditingAids.h"
@@ -425,8 +424,8 @@ void RouteIndexClick(TForm1& form)
 void RouteSelected(TForm1& form, const CursorClick& click)
 {
     R_typ& route = Route();
-    RouteRefreshRequest = true;
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    form.routeBarController.RouteRefreshRequest = true;
+    form.routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
     ChartRedrawPending = true;
     // With the track window's track-to-route box ticked, a track picked instead becomes a new route.
     if (!ObjectFound && route.id == 0 && SetupParameters.track_to_route) {
@@ -438,8 +437,8 @@ void RouteSelected(TForm1& form, const CursorClick& click)
     }
     if (!ObjectFound || route.id == 0) {
         // Nothing picked: a pick or add command gives the slot back the route it held before.
-        if (route.id == 0 && PreviousRouteId != 0) {
-            route.id = static_cast<std::uint32_t>(PreviousRouteId);
+        if (route.id == 0 && form.routeBarController.PreviousRouteId != 0) {
+            route.id = static_cast<std::uint32_t>(form.routeBarController.PreviousRouteId);
             route.mode = kRouteReady;
             CallHook(WaypointEditor.updateRoute, true);
         }
@@ -453,7 +452,7 @@ void RouteSelected(TForm1& form, const CursorClick& click)
                        MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST);
     }
     // The route as stored: its changed mark stays clear, so that it can be deleted at once.
-    RouteChanged = true;
+    form.routeBarController.RouteChanged = true;
     RouteForward = click.sender != nullptr;
     const bool adding = form.btnAddRt && form.btnAddRt->isChecked();
     for (PressButton* b : {form.btnPickRt, form.btnAddRt})

@@ -8,16 +8,11 @@ bool TrackEditCopy = false;
 int WaypointDialogRefreshCountdown = 0;
 int InsertAt = -1;
 bool ObjectInserted = false;
-int RouteIndexStep = 0;
-int RouteIndexLeg = -1;
-double RouteIndexCourse = 0.0;
 bool EditingMonitoredRoute = false;
-bool RouteChanged = false;
 
 void ResetRouteEntryState()
 {
     TrackEditCopy = false;
-    RouteRefreshRequest = false;
     WaypointDialogRefreshCountdown = 0;
     ReplicationCountdown = 0;
     InsertAt = -1;
@@ -26,7 +21,6 @@ void ResetRouteEntryState()
     RouteIndexLeg = -1;
     RouteIndexCourse = 0.0;
     EditingMonitoredRoute = false;
-    RouteChanged = false;
 }
 
 void RouteEntrySecondTick()

@@ -2,12 +2,12 @@
 #include "sensors/ReceivedRoute.h"
 
 #include "common/NavGeometry.h"
-#include "mainwindow/RouteEntryState.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
+#include "state/MainWindowLink.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 
@@ -126,7 +126,8 @@ void AssembleReceivedRoute()
     r.defaultLane = SetupParameters.wp_index_std;
     r.defaultTurnRadius = SetupParameters.wp_turn_std;
     r.id = kUnstoredRouteId;
-    RouteChanged = true;
+    if (MainWindowLink* window = MainWindow())
+        window->NoteRouteChanged();
 }
 
 void ReceivedRouteSecondTick()

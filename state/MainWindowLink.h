@@ -132,6 +132,11 @@ public:
     virtual void ShowDeadReckoningPanel() = 0;
     // A stored route taken into the route slot as a pick on the chart takes it, forward or reversed.
     virtual void TakeStoredRoute(std::int32_t id, bool forward) = 0;
+    // What the user-object selection picks for, as the route bar's pick or add command left it (2 a route,
+    // 3 a line, 0 not set).
+    virtual int SelectionPurpose() const = 0;
+    // The current route was replaced from outside (a received route): the main cycle applies the change.
+    virtual void NoteRouteChanged() = 0;
     // The target layer, track, symbol, query and calculation settings follow the tool-bar buttons again.
     virtual void SyncToolButtonSettings() = 0;
 
