@@ -70,6 +70,8 @@ public:
     // For the chart, route, tool and user-object windows.
     void TakeStoredRoute(std::int32_t id, bool forward) override;
     int SelectionPurpose() const override { return routeBarController.SelectionPurpose; }
+    void ShowRoutePanel() override;
+    void MoveChartCursor(int x, int y) override { MapBoxMouseMove(nullptr, {}, x, y); }
     void NoteRouteChanged() override { routeBarController.RouteChanged = true; }
     void SyncToolButtonSettings() override;
 

@@ -117,7 +117,10 @@ void TForm1::CreateRouteCommands()
         return Ask(Form1, text, QString::fromStdString(name), MB_YESNO) == IDYES;
     };
     hooks.setChartScale = &ApplyWaypointChartScale;
-    hooks.askRejoinRoute = &AskToRejoinRoute;
+    hooks.askRejoinRoute = [] {
+        return AskToRejoinRoute(Form1, Form1 ? QPoint(Form1->MainWindowCentreX, Form1->MainWindowCentreY)
+                                             : QPoint());
+    };
     SetRouteMonitorHooks(hooks);
 }
 

@@ -145,10 +145,18 @@ void TForm1::CreateRouteDrawing()
     WpErrPanel->resize(kInvalidTurnPanelWidth, kInvalidTurnPanelHeight);
     WpErrPanel->move(8, 8);
     WpErrPanel->hide();
-    InstallRouteEditingRows(*this);
+    InstallRouteEditingRows(routeBarController);
     btnDrawRt->mouseDown = [this](int button) { btnDrawRtMouseDown(btnDrawRt, button); };
     btnDrawPlusRt->mouseDown = [this](int button) { btnDrawPlusRtMouseDown(btnDrawPlusRt, button); };
     btnChangeRt->mouseDown = [this](int button) { btnChangeRtMouseDown(btnChangeRt, button); };
+}
+
+void TForm1::ShowRoutePanel()
+{
+    if (RoutePanel)
+        RoutePanel->show();
+    ChartTools.routePanelVisible = true;
+    ArrangeInfoPanels(0);
 }
 
 void TForm1::LoadRouteDrawingInitials()
