@@ -21,7 +21,6 @@
 #include "mainwindow/KeyHook.h"
 #include "state/ManualEblVrm.h"
 #include "mainwindow/NavigationMarks.h"
-#include "mainwindow/RouteEntryState.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/MiniMapCourseUp.h"
 #include "overlays/ViewOverlayContext.h"
@@ -104,7 +103,7 @@ void TForm1::iTimers1Timer3(QObject*)
     AutopilotSecondTick(expired);
     CountDownNavigationStatus();
     RouteMonitoringSecondTick();
-    RouteEntrySecondTick();
+    routeBarController.RouteEntrySecondTick();
     ReceivedRouteSecondTick();
     RouteExchangeSecondTick();
     if (AlarmMgr)

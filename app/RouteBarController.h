@@ -1,6 +1,6 @@
 // The route bar's controller: the requests its commands raise for the main cycle (activate route 1, apply
-// a route change), the idle countdown that finishes an open bar and what a pick or an add remembers. The
-// main window owns one; its route bar handlers forward here.
+// a route change), the idle countdown that finishes an open bar, what a pick or an add remembers and the
+// state of the route entry on the chart. The main window owns one; its route bar handlers forward here.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,11 @@ public:
     void StartRouteMonitoring();
     // The one-second step of an open bar: idle finish, the buttons enabled, the check button's picture.
     void SecondTick();
+    // The one-second step of the route entry: when the waypoint list's countdown runs out, the list
+    // recomputes the route and the chart is drawn again.
+    void RouteEntrySecondTick();
+    // The refresh requests and the route entry state back to their start values.
+    void ResetEntryState();
 
     // One-shot request of Act to switch route monitoring on.
     bool ActivateRequested = false;
@@ -40,6 +45,17 @@ public:
     std::int32_t PreviousRouteId = 0;
     // What the user-object selection picks for: 2 a route, 3 a line.
     int SelectionPurpose = 0;
+
+    // Editing of the primary route was moved to a copy in slot 2 because the autopilot steers it in track
+    // mode.
+    bool TrackEditCopy = false;
+    // Seconds until the waypoint list recomputes the route and the overlays are drawn again (0 idle).
+    int WaypointDialogRefreshCountdown = 0;
+    // Leg found by the last leg hit test (-1 none), and whether a waypoint was inserted there.
+    int InsertAt = -1;
+    bool ObjectInserted = false;
+    // The edited route is the monitored one: the active waypoint and its neighbours stay where they are.
+    bool EditingMonitoredRoute = false;
 
 private:
     TForm1& form_;

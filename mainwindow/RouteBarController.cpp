@@ -162,3 +162,23 @@ void RouteBarController::SecondTick()
     f.btnRtDng->setToolTip(results ? FromCp1252(LanguageText("RouteCommands", 4, "Show the route dangers"))
                                    : FromCp1252(LanguageText("RouteCommands", 5, "Check the route")));
 }
+
+void RouteBarController::RouteEntrySecondTick()
+{
+    if (WaypointDialogRefreshCountdown <= 0 || --WaypointDialogRefreshCountdown > 0)
+        return;
+    if (WaypointEditor.updateRoute && (!WaypointEditor.shown || WaypointEditor.shown()))
+        WaypointEditor.updateRoute(true);
+    ChartRedrawPending = true;
+}
+
+void RouteBarController::ResetEntryState()
+{
+    RouteRefreshRequest = false;
+    RouteChanged = false;
+    TrackEditCopy = false;
+    WaypointDialogRefreshCountdown = 0;
+    InsertAt = -1;
+    ObjectInserted = false;
+    EditingMonitoredRoute = false;
+}

@@ -104,22 +104,23 @@ void FollowInWaypointEditor(int row)
 
 // The monitored route keeps its active waypoint and the waypoints next to it (with track control also the
 // one after those), and no waypoint can go into the legs around the active one.
-int ActiveWaypoint()
+int ActiveWaypoint(const RouteBarController& bar)
 {
-    return EditingMonitoredRoute && CurrentRoute == &PrimaryRoute && RouteMonitoringOn ? ToWaypoint : -1000;
+    return bar.EditingMonitoredRoute && CurrentRoute == &PrimaryRoute && RouteMonitoringOn ? ToWaypoint
+                                                                                           : -1000;
 }
 
-bool TakeProtected(int i)
+bool TakeProtected(const RouteBarController& bar, int i)
 {
-    const int active = ActiveWaypoint();
+    const int active = ActiveWaypoint(bar);
     if (active < -1)
         return false;
     return (i >= active - 1 && i <= active + 1) || (SetupParameters.tc_ap_type == 2 && i == active + 2);
 }
 
-bool InsertProtected(int leg)
+bool InsertProtected(const RouteBarController& bar, int leg)
 {
-    const int active = ActiveWaypoint();
+    const int active = ActiveWaypoint(bar);
     if (active < -1)
         return false;
     return leg == active - 1 || leg == active || (SetupParameters.tc_ap_type == 2 && leg == active + 1);
@@ -256,14 +257,14 @@ int InsertWaypointOnLeg(R_typ& route, int leg)
 }
 
 // Left click while the route is edited and nothing is held: pick up a waypoint, or insert one on a leg.
-void PickOrInsert(MainWindowLink& main)
+void PickOrInsert(MainWindowLink& main, RouteBarController& bar)
 {
     R_typ& route = Route();
     RefreshRouteScreenPoints(route);
     for (int i = 0; i < route.count; ++i) {
         if (!Within(ScreenOf(Wp(route, i)), CursorPoint, kWaypointPickPixels))
             continue;
-        if (TakeProtected(i))
+        if (TakeProtected(bar, i))
             return;
         DraggedWaypoint = i + 1;
         ChartRedrawPending = true;
@@ -272,24 +273,24 @@ void PickOrInsert(MainWindowLink& main)
         StartGeo = Wp(route, i).Position();
         return;
     }
-    InsertAt = RouteLegAt(route, CursorPoint);
-    ObjectInserted = false;
-    if (InsertAt < 0)
+    bar.InsertAt = RouteLegAt(route, CursorPoint);
+    bar.ObjectInserted = false;
+    if (bar.InsertAt < 0)
         return;
     main.ShowRoutePanel();
-    if (InsertProtected(InsertAt) || route.count >= kMaxRouteWaypoints) {
-        InsertAt = -1;
+    if (InsertProtected(bar, bar.InsertAt) || route.count >= kMaxRouteWaypoints) {
+        bar.InsertAt = -1;
         return;
     }
-    const int index = InsertWaypointOnLeg(route, InsertAt);
-    ObjectInserted = true;
+    const int index = InsertWaypointOnLeg(route, bar.InsertAt);
+    bar.ObjectInserted = true;
     DraggedWaypoint = index + 1;
     ++EnteredPointCount;
-    if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && InsertAt < ToWaypoint)
+    if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && bar.InsertAt < ToWaypoint)
         ++ToWaypoint;
     RecomputeEditedRoute();
     FollowInWaypointEditor(DraggedWaypoint);
-    InsertAt = -1;
+    bar.InsertAt = -1;
     ChartRedrawPending = true;
     // The new waypoint jumps to the cursor.
     main.MoveChartCursor(CursorPoint.x + 1, CursorPoint.y);
@@ -345,12 +346,12 @@ void ReplicateIndexLineRoute(std::int32_t routeId)
 // Index lines: a click on a straight leg of the route starts a line along it through the cursor; the next
 // click stores the line there with its distance across from the leg. A click on an index line of the route
 // takes it up; the next click puts it down again where the cursor is, with the values it had.
-void RouteIndexClick(MainWindowLink& main)
+void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
 {
     R_typ& route = Route();
     if (RouteIndexStep == 0) {
-        InsertAt = -1;
-        ObjectInserted = false;
+        bar.InsertAt = -1;
+        bar.ObjectInserted = false;
         if (route.mode != kRouteReady || !Stored(route))
             return;
         ObjectFound = false;
@@ -369,7 +370,7 @@ void RouteIndexClick(MainWindowLink& main)
         const int leg = RouteLegAt(route, CursorPoint);
         if (leg < 0 || Wp(route, leg).legType != 0)
             return;
-        InsertAt = RouteIndexLeg = leg;
+        bar.InsertAt = RouteIndexLeg = leg;
         RouteIndexCourse = Wp(route, leg).course;
         RouteIndexStep = 1;
         ChartTools.routeIndexEntryActive = true;
@@ -558,12 +559,12 @@ void InstallRouteEditingRows(RouteBarController& bar)
         PlaceWaypoint(*main);
         return true;
     });
-    SetCursorRowHandler(CursorRow::RouteOrLineEditing, [](const CursorClick&) {
+    SetCursorRowHandler(CursorRow::RouteOrLineEditing, [b](const CursorClick&) {
         MainWindowLink* main = MainWindow();
         if (!main || !CurrentRoute || CurrentRoute->mode != kRouteEdited)
             return false;
         if (DraggedWaypoint < 1)
-            PickOrInsert(*main);
+            PickOrInsert(*main, *b);
         else
             DropWaypoint(*main);
         FocusPositionDialog();
@@ -576,11 +577,11 @@ void InstallRouteEditingRows(RouteBarController& bar)
         RouteSelected(*main, *b, click.sender != nullptr);
         return true;
     });
-    SetCursorRowHandler(CursorRow::RouteIndexEntry, [](const CursorClick&) {
+    SetCursorRowHandler(CursorRow::RouteIndexEntry, [b](const CursorClick&) {
         MainWindowLink* main = MainWindow();
         if (!main)
             return false;
-        RouteIndexClick(*main);
+        RouteIndexClick(*main, *b);
         return true;
     });
     SetCursorRowHandler(CursorRow::RouteFinish, [](const CursorClick&) {
