@@ -1,5 +1,6 @@
 // The route bar's controller: Act and the requests it raises, the main cycle's step that applies a route
-// change and starts monitoring, and the bar's one-second step. The window's handlers forward here.
+// change and starts monitoring, and the one-second steps of the bar and of the route entry. The window's
+// handlers forward here.
 #include "app/RouteBarController.h"
 
 #include "app/Form1.h"
@@ -64,7 +65,7 @@ void RouteBarController::Activate()
 bool RouteBarController::RouteRefreshStep()
 {
     if (!RouteRefreshRequest && !RouteChanged)
-        return RouteRefreshRequest;
+        return false;
     const R_typ& r = *CurrentRoute;
     if (r.loadRequest || r.mode >= kRouteDrawn)
         return RouteRefreshRequest;
