@@ -1,7 +1,7 @@
 // The main window. One class whose members are defined in the folders of the subsystems that specify them.
 #pragma once
 
-#include "alerts/AlertRefresh.h"
+#include "app/RouteBarController.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"
 #include "state/MainWindowLink.h"
@@ -68,6 +68,9 @@ public:
     bool FtpUploadRunning() const override { return FtpUploadCountdown != 0; }
     // For the chart, route, tool and user-object windows.
     void TakeStoredRoute(std::int32_t id, bool forward) override;
+    int SelectionPurpose() const override { return routeBarController.SelectionPurpose; }
+    void ShowRoutePanel() override;
+    void MoveChartCursor(int x, int y) override { MapBoxMouseMove(nullptr, {}, x, y); }
     void SyncToolButtonSettings() override;
 
     // --- Start-up and timers (app/): the show event, the staged start-up, the timer components.
@@ -760,9 +763,11 @@ public:
     PressButton *btnDrawRt = nullptr, *btnDrawPlusRt = nullptr, *btnChangeRt = nullptr, *btnRtIndex = nullptr;
     PressButton *btnRtOk = nullptr, *btnActivate = nullptr, *btnSar = nullptr, *btnCRoutes = nullptr;
     PressButton* btnSWRouting = nullptr;
+    // The bar's requests to the main cycle and its countdown; the bar's handlers forward to it.
+    RouteBarController routeBarController{*this};
 
     // --- Route commands, part one (mainwindow/): route slots, swap, print, check, delete, copy, undo,
-    // reverse, add, pick and activation.
+    // reverse, add, pick and activation (Act, monitoring start and the bar's ticks forward to the controller).
     void CreateRouteCommands();
     void LoadRouteCommandInitials();
     void RouteExecute(QObject* sender);
@@ -788,8 +793,9 @@ public:
     // The route bar's step of the one-second tick, and the end of a route check.
     void RouteBarSecondTick();
     void RouteCheckSecondTick();
-    // The main cycle's refresh of the current route once it is loaded and not being edited.
-    void RouteRefreshStep();
+    // The main cycle's refresh of the current route once it is loaded and not being edited; true while a
+    // route change still waits.
+    bool RouteRefreshStep();
     // Picture of btnRtDng: 15 not yet checked, 4 results to show.
     int RtDngGlyph = 15;
     // The notes and the extra points of a stored route follow a waypoint inserted or removed.

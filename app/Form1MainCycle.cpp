@@ -28,6 +28,21 @@
 #include "state/SharedTables.h"
 #include "state/StartupState.h"
 #include "state/UiColours.h"
+#include "chartengine/MapView.h"
+#include "chartlibrary/ChartDataState.h"
+#include "chartloader/windows/LoaderColours.h"
+#include "mainwindow/ChartDatabaseList.h"
+#include "mainwindow/KeyHook.h"
+#include "mainwindow/NavigationMarks.h"
+#include "overlays/CM93Inspector.h"
+#include "overlays/ChartFollowing.h"
+#include "overlays/ChartInformation.h"
+#include "overlays/CursorExchange.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/ViewOverlayContext.h"
+#include "overlays/windows/LegendWindow.h"
+#include "safety/AlarmDlg.h"
+#include "safety/DangerStep.h"
 #include "targets/RadarOverlayCycle.h"
 #include "targets/TargetTable.h"
 #include "voyage/VdrChartInfo.h"
@@ -133,7 +148,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
             CM93Inspector->RefreshPickReport();
     };
     targets.chart.redrawChart = [form](bool) { form->RedrawChart(); };
-    targets.refreshRoutes = [form] { form->RouteRefreshStep(); };
+    targets.refreshRoutes = [form] { return form->RouteRefreshStep(); };
     targets.chart.refreshChartScreen = [form](bool newData) { form->RefreshChartScreen(newData); };
     targets.chart.moveCursorToCentre = [form] {
         if (form->MapPanel)

@@ -30,6 +30,8 @@ QWidget* TForm1::Area(MainArea which)
         return cklDataSet;
     case MainArea::WaypointEta:
         return txWpEta;
+    case MainArea::WaypointCheckEntry:
+        return edChkWp;
     }
     return nullptr;
 }
@@ -145,6 +147,9 @@ void TForm1::Run(MainCommand command, QObject* sender)
         break;
     case C::HideUserObjectBars:
         HideUserObjectBars();
+        break;
+    case C::LiOkExecute:
+        LiOkExecute(sender);
         break;
     case C::OpenLineBar:
         OpenLineBar();

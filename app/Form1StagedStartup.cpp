@@ -10,7 +10,6 @@
 #include "mainwindow/CameraControl.h"
 #include "mainwindow/KeyHook.h"
 #include "mainwindow/NavigationMarks.h"
-#include "mainwindow/RouteEntryState.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/MiniMapCourseUp.h"
@@ -25,7 +24,7 @@
 #include "senc/DravnSyncManager.h"
 #include "senc/Splash.h"
 #include "sensors/MonitorCommands.h"
-#include "sensors/ReceivedRoute.h"
+#include "routes/ReceivedRoute.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/StatusSentences.h"
 #include "settings/LanguageFiles.h"
@@ -104,7 +103,7 @@ void TForm1::iTimers1Timer3(QObject*)
     AutopilotSecondTick(expired);
     CountDownNavigationStatus();
     RouteMonitoringSecondTick();
-    RouteEntrySecondTick();
+    routeBarController.RouteEntrySecondTick();
     ReceivedRoutes.SecondTick();
     RouteExchangeSecondTick();
     if (AlarmMgr)

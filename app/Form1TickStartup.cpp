@@ -3,7 +3,6 @@
 #include "app/Form1.h"
 #include "common/GlyphImages.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "sensors/SensorSlot.h"
 #include "state/CursorModes.h"
@@ -80,7 +79,7 @@ void TForm1::RestoreActiveRoutes()
         CurrentRoute = &PrimaryRoute;
         // The main cycle activates it as a route chosen by the operator.
         if (RestoreSlot(PrimaryRoute, s.route1_number, RouteForward))
-            RouteRefreshRequest = true;
+            form.routeBarController.RouteRefreshRequest = true;
     }
     if (s.route2_number != 0) {
         SetPair(RouteBtn, RouteBtn2, true);

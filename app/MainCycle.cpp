@@ -9,7 +9,6 @@
 #include "sensors/SensorInput.h"
 #include "sensors/SerialPortTable.h"
 #include "state/MainWindowState.h"
-#include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/StartupState.h"
 #include "state/StartupSteps.h"
@@ -56,9 +55,9 @@ void RunMainCycle(const MainCycleTargets& targets)
     }
 
     // A route change waits until the route is loaded and no longer being edited; then monitoring takes it up.
-    Call(targets.refreshRoutes);
+    const bool routeApplyPending = targets.refreshRoutes && targets.refreshRoutes();
     if (RouteMonitoringOn)
-        MonitorRoute();
+        MonitorRoute(routeApplyPending);
 
     StepAlarmLinePulse();
     Call(targets.stepAlarmRelayBreak);

@@ -22,7 +22,8 @@ struct MainCycleTargets {
     std::function<void()> refreshLiveLayer;         // the live layer over the unchanged chart picture
     std::function<void()> afterOwnShipUpdate;       // past track, chart following, refresh
     std::function<void()> switchRadarOverlayOff;
-    std::function<void()> refreshRoutes; // the current route once it is loaded and not being edited
+    // The current route once it is loaded and not being edited; true while a route change still waits.
+    std::function<bool()> refreshRoutes;
     std::function<void()> stepAlarmRelayBreak; // the alarm relay raised again after its break
 };
 

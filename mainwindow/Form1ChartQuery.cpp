@@ -319,7 +319,7 @@ bool LeftFallback(const CursorClick& c)
     if (!Form1)
         return false;
     TForm1& form = *Form1;
-    return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint(form) || NavtexPick(form) ||
+    return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint() || NavtexPick(form) ||
            StationPick() || HandleAlertKey(true, false, 0) || LightPick(c);
 }
 
@@ -327,7 +327,7 @@ bool LeftFallback(const CursorClick& c)
 // zooms out.
 bool RightFallback(const CursorClick&)
 {
-    return (Form1 && PickCheckRangeWaypoint(*Form1)) || HandleAlertKey(true, false, 0);
+    return (Form1 && PickCheckRangeWaypoint()) || HandleAlertKey(true, false, 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Route commands of the route bar: the two slots, swap, print, check, delete, copy, undo, reverse, add,
-// pick, the waypoint window and activation.
+// pick and the waypoint window (Act is the bar controller's).
 #include "state/ChartViews.h"
 #include "app/Form1.h"
 #include "state/MainIniValues.h"
@@ -7,7 +7,6 @@
 #include "chartengine/MapView.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
-#include "mainwindow/RouteBarState.h"
 #include "mainwindow/RouteCheckRows.h"
 #include "state/RouteCommandState.h"
 #include "mainwindow/RouteCopy.h"
@@ -118,7 +117,10 @@ void TForm1::CreateRouteCommands()
         return Ask(Form1, text, QString::fromStdString(name), MB_YESNO) == IDYES;
     };
     hooks.setChartScale = &ApplyWaypointChartScale;
-    hooks.askRejoinRoute = &AskToRejoinRoute;
+    hooks.askRejoinRoute = [] {
+        return AskToRejoinRoute(Form1, Form1 ? QPoint(Form1->MainWindowCentreX, Form1->MainWindowCentreY)
+                                             : QPoint());
+    };
     SetRouteMonitorHooks(hooks);
 }
 
@@ -146,15 +148,6 @@ bool TForm1::ResetRouteMonitoring()
     return true;
 }
 
-void TForm1::StartRouteMonitoring()
-{
-    ::StartRouteMonitoring();
-    if (RouteMonitoringOn && PrimaryRoute.id != 0)
-        LastActiveRouteId = static_cast<std::int32_t>(PrimaryRoute.id);
-    if (CursorActionMode == 2)
-        RtDelExecute(nullptr);
-}
-
 void TForm1::RouteExecute(QObject* sender)
 {
     MirrorTwin(sender, RouteBtn, RouteBtn2);
@@ -164,14 +157,14 @@ void TForm1::RouteExecute(QObject* sender)
 
     if (!RouteBar->isVisible()) {
         SetPair(RouteBtn, RouteBtn2, true);
-        RouteBarIdleCountdown = kRouteBarIdleSeconds;
+        routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
         RouteBar->show();
         RouteBar->raise();
         ArrangeToolWindows();
         QCursor::setPos(mapToGlobal(QPoint(RouteBar->x() + 12, RouteBar->y() + btnPickRt->y() + 16)));
         EditModeActive = false;
         if (!RouteMonitoringOn && PrimaryRoute.id != 0)
-            RouteRefreshRequest = true;
+            routeBarController.RouteRefreshRequest = true;
         SetPair(QueryBtn, QueryBtn2, false);
         ChartTools.queryMode = false;
         SetToolWindowVisible("CM93Inspector", false);
@@ -222,7 +215,7 @@ void TForm1::Rt1Execute(QObject*)
     btnR1->setChecked(true);
     btnR2->setChecked(false);
     SetToolWindowVisible("AlarmDlg", false);
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
     if (g_map)
         g_map->SetShownRouteCheck(1);
     if (SWRoutingMgr && SWRoutingDlg)
@@ -236,7 +229,7 @@ void TForm1::Rt2Execute(QObject*)
     btnR2->setChecked(true);
     btnR1->setChecked(false);
     SetToolWindowVisible("AlarmDlg", false);
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
     if (g_map)
         g_map->SetShownRouteCheck(2);
     if (SWRoutingMgr && SWRoutingDlg)
@@ -273,7 +266,7 @@ void TForm1::RtSwapExecute(QObject* sender)
     RouteMonitoringOn = false;
     StartRouteMonitoring();
     ChartRedrawPending = true;
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
 }
 
 void TForm1::RtPrintExecute(QObject*)
@@ -350,11 +343,11 @@ void TForm1::RtDelExecute(QObject*)
         CursorActionMode = 2;
     }
     if (CursorActionMode == 2) {
-        SelectionPurpose = 2;
+        routeBarController.SelectionPurpose = 2;
         RtSelectExecute(nullptr);
         r.inUse = 0;
     }
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
 }
 
 void TForm1::RtCopyExecute(QObject*)
@@ -370,7 +363,7 @@ void TForm1::RtCopyExecute(QObject*)
         RouteForward = true;
     }
     btnCopyRt->setChecked(false);
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
 }
 
 void TForm1::btnRtUndoClick(QObject*)
@@ -398,9 +391,9 @@ void TForm1::btnRtBackExecute(QObject*)
         RequestStoredRoute(r, static_cast<std::int32_t>(r.id), !RouteForward, {});
         LoadStoredRoute(r, static_cast<std::int32_t>(r.id), nullptr);
     }
-    RouteRefreshRequest = true;
+    routeBarController.RouteRefreshRequest = true;
     ChartRedrawPending = true;
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
 }
 
 void TForm1::RtAddExecute(QObject* sender)
@@ -411,18 +404,18 @@ void TForm1::RtAddExecute(QObject* sender)
     }
     R_typ& r = *CurrentRoute;
     EditModeActive = true;
-    PreviousRouteId = static_cast<std::int32_t>(r.id);
+    routeBarController.PreviousRouteId = static_cast<std::int32_t>(r.id);
     r.id = 0;
     r.mode = kRouteEmpty;
     ClearShownRouteCheck(&r);
     r.inUse = 1;
     EditedObjectKind = 2;
     ChartTools.addRouteDown = btnAddRt->isChecked();
-    SelectionPurpose = 2;
+    routeBarController.SelectionPurpose = 2;
     EtaWaypoint = -1;
     SetToolWindowVisible("DbObj", true);
     ChartRedrawPending = true;
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
 }
 
 void TForm1::RtSelectExecute(QObject* sender)
@@ -435,11 +428,11 @@ void TForm1::RtSelectExecute(QObject* sender)
         EditedObjectKind = 0;
         ChartTools.pickRouteDown = ChartTools.addRouteDown = false;
         EditModeActive = false;
-        RouteBarIdleCountdown = kRouteBarIdleSeconds;
+        routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
         return;
     }
     EditModeActive = true;
-    PreviousRouteId = 0;
+    routeBarController.PreviousRouteId = 0;
     r.id = 0;
     RouteForward = true;
     EtaWaypoint = -1;
@@ -452,21 +445,12 @@ void TForm1::RtSelectExecute(QObject* sender)
     EditedObjectKind = 2;
     ChartTools.pickRouteDown = btnPickRt->isChecked();
     if (sender)
-        SelectionPurpose = 2;
+        routeBarController.SelectionPurpose = 2;
     SetToolWindowVisible("DbObj", true);
     ChartRedrawPending = true;
     for (WP_typ& w : r.wp)
         w = WP_typ{};
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
-}
-
-void TForm1::btnActivateClick(QObject*)
-{
-    CheckRoute(g_map);
-    RouteChanged = true;
-    ActivateRequested = true;
-    RouteRefreshRequest = true;
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
 }
 
 void TForm1::btnPickRtMouseDown(int button)

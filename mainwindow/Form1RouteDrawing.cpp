@@ -63,11 +63,11 @@ void ClearRouteCheckResults()
 }
 
 // The chart window's entry state back to nothing held and no previous point.
-void ClearChartEditState()
+void ClearChartEditState(RouteBarController& bar)
 {
     DraggedWaypoint = -1;
-    InsertAt = -1;
-    ObjectInserted = false;
+    bar.InsertAt = -1;
+    bar.ObjectInserted = false;
     StartPoint = {-100, -100};
 }
 
@@ -145,15 +145,24 @@ void TForm1::CreateRouteDrawing()
     WpErrPanel->resize(kInvalidTurnPanelWidth, kInvalidTurnPanelHeight);
     WpErrPanel->move(8, 8);
     WpErrPanel->hide();
-    InstallRouteEditingRows(*this);
+    InstallRouteEditingRows(routeBarController);
     btnDrawRt->mouseDown = [this](int button) { btnDrawRtMouseDown(btnDrawRt, button); };
     btnDrawPlusRt->mouseDown = [this](int button) { btnDrawPlusRtMouseDown(btnDrawPlusRt, button); };
     btnChangeRt->mouseDown = [this](int button) { btnChangeRtMouseDown(btnChangeRt, button); };
 }
 
+void TForm1::ShowRoutePanel()
+{
+    if (RoutePanel)
+        RoutePanel->show();
+    ChartTools.routePanelVisible = true;
+    ArrangeInfoPanels(0);
+}
+
 void TForm1::LoadRouteDrawingInitials()
 {
     ResetRouteEntryState();
+    routeBarController.ResetEntryState();
     DraggedWaypoint = -1;
 }
 
@@ -188,7 +197,7 @@ void TForm1::RtDrawExecute(QObject* sender)
     Press(btnDrawRt, true);
     EditModeActive = true;
     SetAutoMode(false);
-    ClearChartEditState();
+    ClearChartEditState(routeBarController);
     EnteredPointCount = 0;
     route.mode = kRouteDrawn;
     ClearRouteCheckResults();
@@ -238,7 +247,7 @@ void TForm1::RtDrawPlusExecute(QObject* sender)
         const int step = std::clamp<int>(route.drawScaleStep, 0, 20);
         g_map->SetScale(ScaleSteps[step], 0);
     }
-    ClearChartEditState();
+    ClearChartEditState(routeBarController);
     route.mode = kRouteDrawn;
     ClearRouteCheckResults();
     route.inUse = 1;
@@ -275,7 +284,7 @@ void TForm1::RtEditExecute(QObject* sender)
     if (SetupParameters.tc_ap_type != 3) {
         if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && AutopilotSteeringMode == 'T') {
             // The steered route stays as it is while its copy in slot 2 is edited.
-            TrackEditCopy = true;
+            routeBarController.TrackEditCopy = true;
             SecondaryRoute = PrimaryRoute;
             Rt2Execute(nullptr);
             CurrentRoute = &SecondaryRoute;
@@ -286,9 +295,9 @@ void TForm1::RtEditExecute(QObject* sender)
     R_typ& route = *CurrentRoute;
     Press(btnChangeRt, true);
     EditModeActive = true;
-    EditingMonitoredRoute = CurrentRoute == &PrimaryRoute && RouteMonitoringOn;
+    routeBarController.EditingMonitoredRoute = CurrentRoute == &PrimaryRoute && RouteMonitoringOn;
     ClearRouteCheckResults();
-    ClearChartEditState();
+    ClearChartEditState(routeBarController);
     route.mode = kRouteEdited;
     route.inUse = 1;
     EnteredPointCount = route.count;
@@ -330,8 +339,8 @@ void TForm1::btnRtIndexExecute(QObject* sender)
 void TForm1::RtOkExecute(QObject* sender)
 {
     // An edited copy of the steered route goes back to slot 1 unless one of its turns is invalid.
-    if (TrackEditCopy) {
-        TrackEditCopy = false;
+    if (routeBarController.TrackEditCopy) {
+        routeBarController.TrackEditCopy = false;
         bool invalid = false;
         for (int i = 0; i < SecondaryRoute.count; ++i)
             invalid = invalid || SecondaryRoute.wp[static_cast<std::size_t>(i)].geometryWarning != 0;
@@ -365,7 +374,7 @@ void TForm1::RtOkExecute(QObject* sender)
         ChartTools.routeIndexTool = false;
         ChartTools.routeIndexEntryActive = false;
         RouteIndexStep = 0;
-        ClearChartEditState();
+        ClearChartEditState(routeBarController);
         StartChartEntryCursor(MapBox, false);
         CallHook(WaypointEditor.setEditTicked, false);
         EditedObjectKind = 0;
@@ -380,7 +389,7 @@ void TForm1::RtOkExecute(QObject* sender)
         if (route.id == 0)
             SetPair(RouteBtn, RouteBtn2, false);
     }
-    EditingMonitoredRoute = false;
+    routeBarController.EditingMonitoredRoute = false;
     if (QWidget* track = AutopilotTrackButton(this))
         track->setEnabled(true);
 
@@ -390,22 +399,22 @@ void TForm1::RtOkExecute(QObject* sender)
         if (route.id == kUnstoredRouteId) {
             // The bearing's temporary route lives in memory only.
             route.mode = kRouteReady;
-            RouteRefreshRequest = true;
+            routeBarController.RouteRefreshRequest = true;
             ChartRedrawPending = true;
             EnteredPointCount = 0;
             return;
         }
         UpdateRouteRecord(id, RouteRecordUpdate::Edited, static_cast<std::uint32_t>(TickTime), route.count);
-        RouteRefreshRequest = true;
+        routeBarController.RouteRefreshRequest = true;
     }
     if (route.mode > kRouteReady) {
         route.length = 0.0f;
         if (EnteredPointCount > 1) {
-            RouteRefreshRequest = true;
+            routeBarController.RouteRefreshRequest = true;
             route.mode = kRouteReady;
             ReloadFromStore(route);
             RecomputeEditedRoute();
-            WaypointDialogRefreshCountdown = 1;
+            routeBarController.WaypointDialogRefreshCountdown = 1;
             ReplicationCountdown = 1;
             CheckRoute(g_map);
         } else {
@@ -417,7 +426,7 @@ void TForm1::RtOkExecute(QObject* sender)
             route.inUse = 0;
             EmptyWaypoints(route);
             // Nothing is left for monitoring to take up.
-            RouteRefreshRequest = false;
+            routeBarController.RouteRefreshRequest = false;
         }
     }
     EnteredPointCount = 0;

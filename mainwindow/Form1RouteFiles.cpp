@@ -7,7 +7,7 @@
 void TForm1::CreateRouteFiles()
 {
     ConnectRouteSentences();
-    ReceivedRoutes.routeChanged = [] { RouteChanged = true; };
+    ReceivedRoutes.routeChanged = [this] { routeBarController.RouteChanged = true; };
 }
 
 void TForm1::LoadRouteFilesInitials() {}

@@ -2,7 +2,6 @@
 // the route snapshot and is selected.
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/RouteBarState.h"
 #include "mainwindow/RouteCheckRows.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
@@ -52,7 +51,7 @@ void TForm1::UndoRouteOperation()
             QStringLiteral("Skarvon"), MB_OK);
         return;
     }
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
     IniFile ini(idFile);
     const int id = ini.ReadInteger(kSection, "route_num", 0);
     if (id == 0)
@@ -92,7 +91,7 @@ void TForm1::UndoRouteOperation()
     r.inUse = 1;
     RequestStoredRoute(r, restored, false, {});
     LoadStoredRoute(r, restored, nullptr);
-    RouteRefreshRequest = true;
+    routeBarController.RouteRefreshRequest = true;
     ChartRedrawPending = true;
     ini.WriteBool(kSection, "route_restored", true);
     RouteSnapshotAvailable = false;

@@ -5,7 +5,7 @@
 
 void TForm1::TakeStoredRoute(std::int32_t id, bool forward)
 {
-    TakeListedRoute(*this, id, forward);
+    TakeListedRoute(*this, routeBarController, id, forward);
 }
 
 void TForm1::SyncToolButtonSettings()

@@ -96,7 +96,7 @@ void TForm1::CreateUserObjectTools()
     CreateLineBar();
     LineBar->installEventFilter(new LineBarWatch(LineBar));
     InstallUserObjectServices();
-    InstallUserLineRows(*this);
+    InstallUserLineRows();
     SetCursorRowHandler(CursorRow::SymbolFinish, [this](const CursorClick&) {
         SyOkExecute(nullptr);
         return true;

@@ -3,12 +3,11 @@
 // puts it down, and a right click deletes the waypoints under the cursor.
 #include "mainwindow/RouteChartEditing.h"
 
-#include "app/Form1.h"
+#include "app/RouteBarController.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/AutoMode.h"
-#include "mainwindow/RouteBarState.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
@@ -23,6 +22,7 @@
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
@@ -89,14 +89,6 @@ bool Shown(const QWidget* w)
 
 } // namespace
 
-void ShowRoutePanel(TForm1& form)
-{
-    if (form.RoutePanel)
-        form.RoutePanel->show();
-    ChartTools.routePanelVisible = true;
-    form.ArrangeInfoPanels(0);
-}
-
 void FocusPositionDialog()
 {
     if (QWidget* dialog = FindToolWindow("PositionDlg"); dialog && dialog->isVisible())
@@ -112,22 +104,23 @@ void FollowInWaypointEditor(int row)
 
 // The monitored route keeps its active waypoint and the waypoints next to it (with track control also the
 // one after those), and no waypoint can go into the legs around the active one.
-int ActiveWaypoint()
+int ActiveWaypoint(const RouteBarController& bar)
 {
-    return EditingMonitoredRoute && CurrentRoute == &PrimaryRoute && RouteMonitoringOn ? ToWaypoint : -1000;
+    return bar.EditingMonitoredRoute && CurrentRoute == &PrimaryRoute && RouteMonitoringOn ? ToWaypoint
+                                                                                           : -1000;
 }
 
-bool TakeProtected(int i)
+bool TakeProtected(const RouteBarController& bar, int i)
 {
-    const int active = ActiveWaypoint();
+    const int active = ActiveWaypoint(bar);
     if (active < -1)
         return false;
     return (i >= active - 1 && i <= active + 1) || (SetupParameters.tc_ap_type == 2 && i == active + 2);
 }
 
-bool InsertProtected(int leg)
+bool InsertProtected(const RouteBarController& bar, int leg)
 {
-    const int active = ActiveWaypoint();
+    const int active = ActiveWaypoint(bar);
     if (active < -1)
         return false;
     return leg == active - 1 || leg == active || (SetupParameters.tc_ap_type == 2 && leg == active + 1);
@@ -136,14 +129,15 @@ bool InsertProtected(int leg)
 // Left click while the route is drawn: the next waypoint at the cursor.
 // While a route is drawn the chart may move ahead of the new waypoint when it comes near the edge, as the
 // chart follows the ship; the operator's follow mode is released then.
-void RecentreWhileDrawing(TForm1& form, double legCourse)
+void RecentreWhileDrawing(MainWindowLink& main, double legCourse)
 {
-    if (!RouteDrawRecenterEnabled || EnteredPointCount < 2 || !g_map || !form.MapPanel)
+    const QWidget* chart = main.ChartArea();
+    if (!RouteDrawRecenterEnabled || EnteredPointCount < 2 || !g_map || !chart)
         return;
     FollowView view;
     view.ship = CursorPoint;
-    view.width = form.MapPanel->width();
-    view.height = form.MapPanel->height();
+    view.width = chart->width();
+    view.height = chart->height();
     view.chartRotation = ChartRotation;
     view.scaleStepIndex = ScaleStepIndex;
     TPoint centre;
@@ -154,14 +148,14 @@ void RecentreWhileDrawing(TForm1& form, double legCourse)
     ChartRedrawPending = true;
 }
 
-void PlaceWaypoint(TForm1& form)
+void PlaceWaypoint(MainWindowLink& main)
 {
     R_typ& route = Route();
     if (EnteredPointCount > 0 && std::abs(CursorPoint.x - StartPoint.x) < 5 &&
         std::abs(CursorPoint.y - StartPoint.y) < 5)
         return; // the previous point again
     if (EnteredPointCount + 1 >= kMaxEnteredPoints) {
-        form.RtOkExecute(nullptr);
+        main.Run(MainCommand::RtOkExecute);
         return;
     }
     const int index = EnteredPointCount;
@@ -190,9 +184,9 @@ void PlaceWaypoint(TForm1& form)
     ChartRedrawPending = true;
     StartPoint = CursorPoint;
     StartGeo = CursorGeo;
-    ShowRoutePanel(form);
+    main.ShowRoutePanel();
     if (index > 0)
-        RecentreWhileDrawing(form, Wp(route, index - 1).course);
+        RecentreWhileDrawing(main, Wp(route, index - 1).course);
 }
 
 // The index lines of the legs on both sides of a moved waypoint no longer fit.
@@ -206,11 +200,11 @@ void DropIndexLinesAround(const R_typ& route, int dragged)
 }
 
 // A click while a waypoint is held: it goes down at the cursor.
-void DropWaypoint(TForm1& form)
+void DropWaypoint(MainWindowLink& main)
 {
     R_typ& route = Route();
-    const QWidget* wpPanel = form.findChild<QWidget*>(QStringLiteral("WpPanel"));
-    if (Shown(wpPanel) && Shown(form.WpErrPanel))
+    const QWidget* wpPanel = main.Window()->findChild<QWidget*>(QStringLiteral("WpPanel"));
+    if (Shown(wpPanel) && Shown(main.Window()->findChild<QWidget*>(QStringLiteral("WpErrPanel"))))
         return; // an invalid turn is not put down
     const int index = DraggedWaypoint - 1;
     if (index < 0 || index >= route.count) {
@@ -263,49 +257,49 @@ int InsertWaypointOnLeg(R_typ& route, int leg)
 }
 
 // Left click while the route is edited and nothing is held: pick up a waypoint, or insert one on a leg.
-void PickOrInsert(TForm1& form, const CursorClick& click)
+void PickOrInsert(MainWindowLink& main, RouteBarController& bar)
 {
     R_typ& route = Route();
     RefreshRouteScreenPoints(route);
     for (int i = 0; i < route.count; ++i) {
         if (!Within(ScreenOf(Wp(route, i)), CursorPoint, kWaypointPickPixels))
             continue;
-        if (TakeProtected(i))
+        if (TakeProtected(bar, i))
             return;
         DraggedWaypoint = i + 1;
         ChartRedrawPending = true;
-        ShowRoutePanel(form);
+        main.ShowRoutePanel();
         FollowInWaypointEditor(DraggedWaypoint);
         StartGeo = Wp(route, i).Position();
         return;
     }
-    InsertAt = RouteLegAt(route, CursorPoint);
-    ObjectInserted = false;
-    if (InsertAt < 0)
+    bar.InsertAt = RouteLegAt(route, CursorPoint);
+    bar.ObjectInserted = false;
+    if (bar.InsertAt < 0)
         return;
-    ShowRoutePanel(form);
-    if (InsertProtected(InsertAt) || route.count >= kMaxRouteWaypoints) {
-        InsertAt = -1;
+    main.ShowRoutePanel();
+    if (InsertProtected(bar, bar.InsertAt) || route.count >= kMaxRouteWaypoints) {
+        bar.InsertAt = -1;
         return;
     }
-    const int index = InsertWaypointOnLeg(route, InsertAt);
-    ObjectInserted = true;
+    const int index = InsertWaypointOnLeg(route, bar.InsertAt);
+    bar.ObjectInserted = true;
     DraggedWaypoint = index + 1;
     ++EnteredPointCount;
-    if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && InsertAt < ToWaypoint)
+    if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && bar.InsertAt < ToWaypoint)
         ++ToWaypoint;
     RecomputeEditedRoute();
     FollowInWaypointEditor(DraggedWaypoint);
-    InsertAt = -1;
+    bar.InsertAt = -1;
     ChartRedrawPending = true;
     // The new waypoint jumps to the cursor.
-    form.MapBoxMouseMove(nullptr, click.shift, CursorPoint.x + 1, CursorPoint.y);
+    main.MoveChartCursor(CursorPoint.x + 1, CursorPoint.y);
     if (DraggedWaypoint < route.count)
         StartGeo = Wp(route, DraggedWaypoint).Position();
 }
 
 // Right click while the route is edited and nothing is held: the waypoints under the cursor go.
-void DeleteWaypointsAtCursor(TForm1& form)
+void DeleteWaypointsAtCursor(MainWindowLink& main)
 {
     R_typ& route = Route();
     if (route.id == kUnstoredRouteId)
@@ -332,7 +326,7 @@ void DeleteWaypointsAtCursor(TForm1& form)
         Wp(route, i).number = static_cast<std::uint16_t>(StoredNumber(route, i));
     ChartRedrawPending = true;
     RecomputeEditedRoute();
-    form.RefreshChartScreen(false);
+    main.RefreshChartScreen(false);
 }
 
 // While routes are replicated, a route that got an index line is marked replicated and goes to the peer
@@ -352,12 +346,12 @@ void ReplicateIndexLineRoute(std::int32_t routeId)
 // Index lines: a click on a straight leg of the route starts a line along it through the cursor; the next
 // click stores the line there with its distance across from the leg. A click on an index line of the route
 // takes it up; the next click puts it down again where the cursor is, with the values it had.
-void RouteIndexClick(TForm1& form)
+void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
 {
     R_typ& route = Route();
     if (RouteIndexStep == 0) {
-        InsertAt = -1;
-        ObjectInserted = false;
+        bar.InsertAt = -1;
+        bar.ObjectInserted = false;
         if (route.mode != kRouteReady || !Stored(route))
             return;
         ObjectFound = false;
@@ -376,7 +370,7 @@ void RouteIndexClick(TForm1& form)
         const int leg = RouteLegAt(route, CursorPoint);
         if (leg < 0 || Wp(route, leg).legType != 0)
             return;
-        InsertAt = RouteIndexLeg = leg;
+        bar.InsertAt = RouteIndexLeg = leg;
         RouteIndexCourse = Wp(route, leg).course;
         RouteIndexStep = 1;
         ChartTools.routeIndexEntryActive = true;
@@ -385,7 +379,7 @@ void RouteIndexClick(TForm1& form)
     if ((RouteIndexStep != 1 && RouteIndexStep != 2) || !g_map)
         return;
     const OverlayContext view =
-        MakeOverlayContext(g_map, {0, 0, form.MapPanel->width(), form.MapPanel->height()});
+        MakeOverlayContext(g_map, {0, 0, main.ChartArea()->width(), main.ChartArea()->height()});
     GeoPoint a, b;
     ParallelIndexLineEnds(view, RouteIndexCourse, CursorGeo, a, b);
     if (RouteIndexStep == 2) {
@@ -422,11 +416,11 @@ void RouteIndexClick(TForm1& form)
 }
 
 // A stored route picked on the chart while a route is selected or added.
-void RouteSelected(TForm1& form, const CursorClick& click)
+void RouteSelected(MainWindowLink& main, RouteBarController& bar, bool forward)
 {
     R_typ& route = Route();
-    RouteRefreshRequest = true;
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    bar.RouteRefreshRequest = true;
+    bar.RouteBarIdleCountdown = kRouteBarIdleSeconds;
     ChartRedrawPending = true;
     // With the track window's track-to-route box ticked, a track picked instead becomes a new route.
     if (!ObjectFound && route.id == 0 && SetupParameters.track_to_route) {
@@ -438,8 +432,8 @@ void RouteSelected(TForm1& form, const CursorClick& click)
     }
     if (!ObjectFound || route.id == 0) {
         // Nothing picked: a pick or add command gives the slot back the route it held before.
-        if (route.id == 0 && PreviousRouteId != 0) {
-            route.id = static_cast<std::uint32_t>(PreviousRouteId);
+        if (route.id == 0 && bar.PreviousRouteId != 0) {
+            route.id = static_cast<std::uint32_t>(bar.PreviousRouteId);
             route.mode = kRouteReady;
             CallHook(WaypointEditor.updateRoute, true);
         }
@@ -449,14 +443,15 @@ void RouteSelected(TForm1& form, const CursorClick& click)
     if (const int repaired = RepairRoutePointNumbers(id)) {
         char text[96];
         std::snprintf(text, sizeof text, "WP %d is repaired. Check route onward from this wp!", repaired);
-        ShowMessageBox(&form, QString::fromLatin1(text), QStringLiteral("Warning !"),
+        ShowMessageBox(main.Window(), QString::fromLatin1(text), QStringLiteral("Warning !"),
                        MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST);
     }
     // The route as stored: its changed mark stays clear, so that it can be deleted at once.
-    RouteChanged = true;
-    RouteForward = click.sender != nullptr;
-    const bool adding = form.btnAddRt && form.btnAddRt->isChecked();
-    for (PressButton* b : {form.btnPickRt, form.btnAddRt})
+    bar.RouteChanged = true;
+    RouteForward = forward;
+    QAbstractButton* const add = main.Control(MainControl::btnAddRt).top;
+    const bool adding = add && add->isChecked();
+    for (QAbstractButton* b : {main.Control(MainControl::btnPickRt).top, add})
         if (b)
             b->setChecked(false);
     ChartTools.pickRouteDown = ChartTools.addRouteDown = false;
@@ -475,7 +470,7 @@ void RouteSelected(TForm1& form, const CursorClick& click)
 
 } // namespace
 
-void TakeListedRoute(TForm1& form, std::int32_t id, bool forward)
+void TakeListedRoute(MainWindowLink& main, RouteBarController& bar, std::int32_t id, bool forward)
 {
     R_typ& route = Route();
     UserObjectRecord r{};
@@ -488,9 +483,7 @@ void TakeListedRoute(TForm1& form, std::int32_t id, bool forward)
     else
         std::snprintf(route.name, sizeof route.name, "id: %ld", static_cast<long>(id));
     ObjectFound = true;
-    CursorClick click;
-    click.sender = forward ? &form : nullptr;
-    RouteSelected(form, click);
+    RouteSelected(main, bar, forward);
     // The pick is taken, as after a click on the chart.
     ObjectFound = false;
     EditedObjectKind = 0;
@@ -556,41 +549,53 @@ int RouteLegAt(const R_typ& route, TPoint at)
     return -1;
 }
 
-void InstallRouteEditingRows(TForm1& form)
+void InstallRouteEditingRows(RouteBarController& bar)
 {
-    TForm1* f = &form;
-    SetCursorRowHandler(CursorRow::RouteOrLineDrawing, [f](const CursorClick&) {
-        if (!CurrentRoute || CurrentRoute->mode != kRouteDrawn)
+    RouteBarController* b = &bar;
+    SetCursorRowHandler(CursorRow::RouteOrLineDrawing, [](const CursorClick&) {
+        MainWindowLink* main = MainWindow();
+        if (!main || !CurrentRoute || CurrentRoute->mode != kRouteDrawn)
             return false;
-        PlaceWaypoint(*f);
+        PlaceWaypoint(*main);
         return true;
     });
-    SetCursorRowHandler(CursorRow::RouteOrLineEditing, [f](const CursorClick& click) {
-        if (!CurrentRoute || CurrentRoute->mode != kRouteEdited)
+    SetCursorRowHandler(CursorRow::RouteOrLineEditing, [b](const CursorClick&) {
+        MainWindowLink* main = MainWindow();
+        if (!main || !CurrentRoute || CurrentRoute->mode != kRouteEdited)
             return false;
         if (DraggedWaypoint < 1)
-            PickOrInsert(*f, click);
+            PickOrInsert(*main, *b);
         else
-            DropWaypoint(*f);
+            DropWaypoint(*main);
         FocusPositionDialog();
         return true;
     });
-    SetCursorRowHandler(CursorRow::ObjectSelection, [f](const CursorClick& click) {
-        RouteSelected(*f, click);
-        return true;
-    });
-    SetCursorRowHandler(CursorRow::RouteIndexEntry, [f](const CursorClick&) {
-        RouteIndexClick(*f);
-        return true;
-    });
-    SetCursorRowHandler(CursorRow::RouteFinish, [f](const CursorClick&) {
-        f->RtOkExecute(nullptr);
-        return true;
-    });
-    SetCursorRowHandler(CursorRow::DeleteRouteWaypoint, [f](const CursorClick&) {
-        if (!CurrentRoute || CurrentRoute->mode != kRouteEdited || DraggedWaypoint >= 1)
+    SetCursorRowHandler(CursorRow::ObjectSelection, [b](const CursorClick& click) {
+        MainWindowLink* main = MainWindow();
+        if (!main)
             return false;
-        DeleteWaypointsAtCursor(*f);
+        RouteSelected(*main, *b, click.sender != nullptr);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::RouteIndexEntry, [b](const CursorClick&) {
+        MainWindowLink* main = MainWindow();
+        if (!main)
+            return false;
+        RouteIndexClick(*main, *b);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::RouteFinish, [](const CursorClick&) {
+        MainWindowLink* main = MainWindow();
+        if (!main)
+            return false;
+        main->Run(MainCommand::RtOkExecute);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::DeleteRouteWaypoint, [](const CursorClick&) {
+        MainWindowLink* main = MainWindow();
+        if (!main || !CurrentRoute || CurrentRoute->mode != kRouteEdited || DraggedWaypoint >= 1)
+            return false;
+        DeleteWaypointsAtCursor(*main);
         return true;
     });
 }

@@ -5,19 +5,20 @@
 #include "common/ScreenTypes.h"
 #include "state/RouteRecords.h"
 
-class TForm1;
+class MainWindowLink;
+class RouteBarController;
 
-// Installs the route rows of the cursor action (drawing, editing, finishing, waypoint deletion).
-void InstallRouteEditingRows(TForm1& form);
+// Installs the route rows of the cursor action (drawing, editing, finishing, waypoint deletion); a route
+// picked on the chart raises the bar's requests.
+void InstallRouteEditingRows(RouteBarController& bar);
 
-// Shared with the line entry: the route read-out panel shown (bearing and distance from the last point),
-// and the position entry dialog, when shown, keeping the keyboard for the next typed position.
-void ShowRoutePanel(TForm1& form);
+// Shared with the line entry: the position entry dialog, when shown, keeping the keyboard for the next
+// typed position.
 void FocusPositionDialog();
 
 // A stored route chosen from the selection window's list, taken into the slot as a pick on the chart takes
 // it: forward ("Select") or reversed ("Retour").
-void TakeListedRoute(TForm1& form, std::int32_t id, bool forward);
+void TakeListedRoute(MainWindowLink& main, RouteBarController& bar, std::int32_t id, bool forward);
 
 // The edited route's geometry computed again and, when there is one, the waypoint editor told.
 void RecomputeEditedRoute();

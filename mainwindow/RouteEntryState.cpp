@@ -1,39 +1,12 @@
 #include "mainwindow/RouteEntryState.h"
 
-#include "routes/UserDataState.h"
+#include "state/RouteCommandState.h"
 #include "userdb/RouteReplication.h"
-#include "state/CursorModes.h"
-
-bool TrackEditCopy = false;
-int WaypointDialogRefreshCountdown = 0;
-int InsertAt = -1;
-bool ObjectInserted = false;
-int RouteIndexStep = 0;
-int RouteIndexLeg = -1;
-double RouteIndexCourse = 0.0;
-bool EditingMonitoredRoute = false;
-bool RouteChanged = false;
 
 void ResetRouteEntryState()
 {
-    TrackEditCopy = false;
-    RouteRefreshRequest = false;
-    WaypointDialogRefreshCountdown = 0;
     ReplicationCountdown = 0;
-    InsertAt = -1;
-    ObjectInserted = false;
     RouteIndexStep = 0;
     RouteIndexLeg = -1;
     RouteIndexCourse = 0.0;
-    EditingMonitoredRoute = false;
-    RouteChanged = false;
-}
-
-void RouteEntrySecondTick()
-{
-    if (WaypointDialogRefreshCountdown <= 0 || --WaypointDialogRefreshCountdown > 0)
-        return;
-    if (WaypointEditor.updateRoute && (!WaypointEditor.shown || WaypointEditor.shown()))
-        WaypointEditor.updateRoute(true);
-    ChartRedrawPending = true;
 }

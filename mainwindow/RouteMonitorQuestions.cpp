@@ -1,7 +1,6 @@
 #include "mainwindow/RouteMonitorQuestions.h"
 
 #include "state/ChartViews.h"
-#include "app/Form1.h"
 #include "state/MainWindowState.h"
 #include "state/StartupSteps.h"
 #include "chartengine/MapView.h"
@@ -11,6 +10,8 @@
 #include "settings/TranslatedMessage.h"
 
 #include <QCursor>
+#include <QPoint>
+#include <QWidget>
 
 void ApplyWaypointChartScale(std::uint32_t scale)
 {
@@ -20,13 +21,13 @@ void ApplyWaypointChartScale(std::uint32_t scale)
     ChartRedrawRequest = true;
 }
 
-bool AskToRejoinRoute()
+bool AskToRejoinRoute(QWidget* window, QPoint centre)
 {
     SetToolWindowVisible("WpDlg", false);
     SetToolWindowVisible("AlarmDlg", false);
-    if (Form1)
-        QCursor::setPos(Form1->mapToGlobal(QPoint(Form1->MainWindowCentreX - 25, Form1->MainWindowCentreY + 60)));
+    if (window)
+        QCursor::setPos(window->mapToGlobal(QPoint(centre.x() - 25, centre.y() + 60)));
     const QString caption = FromCp1252(LanguageText("AuxText", 20, "Rejoin the route"));
     const QString text = FromCp1252(LanguageText("AuxText", 21, "Pick the point of the route to rejoin it from."));
-    return ShowMessageBox(Form1, text, caption, MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) == IDOK;
+    return ShowMessageBox(window, text, caption, MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) == IDOK;
 }

@@ -3,7 +3,6 @@
 // a right click deletes the point under the cursor.
 #include "mainwindow/UserLineEditing.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
 #include "mainwindow/BearingToolState.h"
@@ -18,6 +17,7 @@
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "state/RouteRecords.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
@@ -111,12 +111,12 @@ GeoPoint PositionLineEnd()
 
 // First click of a circle, rectangle, position line or current: its start; the second: the shape from there
 // to here.
-void ShapeEntry(TForm1& form)
+void ShapeEntry(MainWindowLink& main)
 {
     if (++EnteredPointCount == 1) {
         StartGeo = CursorGeo;
         StartPoint = CursorPoint;
-        ShowRoutePanel(form);
+        main.ShowRoutePanel();
         if (LineChoice.type == kPositionLineShape)
             ShowBearingEntry(true);
         FocusPositionDialog();
@@ -140,12 +140,12 @@ void ShapeEntry(TForm1& form)
     Changed();
 }
 
-void DrawLinePoint(TForm1& form)
+void DrawLinePoint(MainWindowLink& main)
 {
     if (EnteredPointCount > 0 && NearPrevious(CursorPoint))
         return;
     if (EnteredPointCount + 1 >= kMaxEnteredPoints) {
-        form.LiOkExecute(nullptr);
+        main.Run(MainCommand::LiOkExecute);
         return;
     }
     const bool area = LineChoice.type == 1;
@@ -166,7 +166,7 @@ void DrawLinePoint(TForm1& form)
     RefreshPositionList();
     StartPoint = CursorPoint;
     StartGeo = CursorGeo;
-    ShowRoutePanel(form);
+    main.ShowRoutePanel();
     Changed();
 }
 
@@ -218,7 +218,7 @@ bool TakeEditedLine()
     return EditedLineId != 0;
 }
 
-void EditLinePoint(TForm1& form)
+void EditLinePoint(MainWindowLink& main)
 {
     if (!TakeEditedLine())
         return;
@@ -246,20 +246,20 @@ void EditLinePoint(TForm1& form)
     }
     if (const int leg = LegAtCursor(points)) {
         // A new point after the leg's start, then held like a picked one.
-        form.RenumberRouteWaypoints(leg, true);
+        main.RenumberRouteWaypoints(leg, true);
         DraggedWaypoint = leg + 1;
-        ShowRoutePanel(form);
+        main.ShowRoutePanel();
         RefreshPositionList();
         Changed();
     }
 }
 
-void DeleteLinePoint(TForm1& form)
+void DeleteLinePoint(MainWindowLink& main)
 {
     if (!TakeEditedLine())
         return;
     if (const int number = PointAtCursor(ReadUserPoints(EditedLineId))) {
-        form.RenumberRouteWaypoints(number, false);
+        main.RenumberRouteWaypoints(number, false);
         RefreshPositionList();
         Changed();
     }
@@ -272,29 +272,34 @@ bool RouteInEntry(int mode)
 
 } // namespace
 
-void InstallUserLineRows(TForm1& form)
+void InstallUserLineRows()
 {
-    TForm1* f = &form;
-    SetCursorRowHandler(CursorRow::ShapeEntry, [f](const CursorClick&) {
-        ShapeEntry(*f);
+    SetCursorRowHandler(CursorRow::ShapeEntry, [](const CursorClick&) {
+        MainWindowLink* main = MainWindow();
+        if (!main)
+            return false;
+        ShapeEntry(*main);
         return true;
     });
-    ChainCursorRowHandler(CursorRow::RouteOrLineDrawing, [f](const CursorClick&) {
-        if (LineEditMode != 2 || RouteInEntry(kRouteDrawn))
+    ChainCursorRowHandler(CursorRow::RouteOrLineDrawing, [](const CursorClick&) {
+        MainWindowLink* main = MainWindow();
+        if (!main || LineEditMode != 2 || RouteInEntry(kRouteDrawn))
             return false;
-        DrawLinePoint(*f);
+        DrawLinePoint(*main);
         return true;
     });
-    ChainCursorRowHandler(CursorRow::RouteOrLineEditing, [f](const CursorClick&) {
-        if (LineEditMode != 3 || RouteInEntry(kRouteEdited))
+    ChainCursorRowHandler(CursorRow::RouteOrLineEditing, [](const CursorClick&) {
+        MainWindowLink* main = MainWindow();
+        if (!main || LineEditMode != 3 || RouteInEntry(kRouteEdited))
             return false;
-        EditLinePoint(*f);
+        EditLinePoint(*main);
         return true;
     });
-    SetCursorRowHandler(CursorRow::DeleteLinePoint, [f](const CursorClick&) {
-        if (LineEditMode != 3 || DraggedWaypoint >= 1)
+    SetCursorRowHandler(CursorRow::DeleteLinePoint, [](const CursorClick&) {
+        MainWindowLink* main = MainWindow();
+        if (!main || LineEditMode != 3 || DraggedWaypoint >= 1)
             return false;
-        DeleteLinePoint(*f);
+        DeleteLinePoint(*main);
         return true;
     });
 }

@@ -2,7 +2,5 @@
 // moving, inserting and deleting of a stored line's points.
 #pragma once
 
-class TForm1;
-
 // Installs the line rows of the cursor action in front of the route rows they share.
-void InstallUserLineRows(TForm1& form);
+void InstallUserLineRows();

@@ -1,7 +1,6 @@
 // Clicks on the active route's waypoints on the chart: the next waypoint and the waypoint check range.
 #include "mainwindow/WaypointCheckPick.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "routes/EtaList.h"
 #include "routes/EtaListRows.h"
@@ -10,10 +9,11 @@
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/RouteRecords.h"
 #include "state/ToolWindowLookup.h"
 
-#include <QLineEdit>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,26 +40,29 @@ int WaypointUnderCursor(int from = 0)
 
 } // namespace
 
-bool PickCheckRangeWaypoint(TForm1& form)
+bool PickCheckRangeWaypoint()
 {
+    MainWindowLink* main = MainWindow();
+    if (!main)
+        return false;
     const int i = WaypointUnderCursor();
     if (i < 0)
         return false;
     if (EtaWaypoint == -1)
         EtaWaypoint = FirstActiveWaypoint();
     MoveEtaToolMarks(i);
-    form.pnChkWp->setVisible(EtaToolStart >= 0 && EtaToolEnd >= 0);
-    if (form.edChkWp->height() != 25)
-        form.edChkWp->setFixedHeight(25);
-    form.UpdateWaypointPanel(-1);
-    form.ArrangeToolWindows();
+    main->Area(MainArea::WaypointCheck)->setVisible(EtaToolStart >= 0 && EtaToolEnd >= 0);
+    if (QWidget* entry = main->Area(MainArea::WaypointCheckEntry); entry->height() != 25)
+        entry->setFixedHeight(25);
+    main->UpdateWaypointPanel(-1);
+    main->ArrangeToolWindows();
     if (auto* list = dynamic_cast<TEtaList*>(FindToolWindow("EtaList")); list && list->isVisible())
         list->Update();
     ChartRedrawPending = true;
     return true;
 }
 
-bool PickNextWaypoint(TForm1&)
+bool PickNextWaypoint()
 {
     const int i = WaypointUnderCursor(ToWaypoint);
     if (i < 0)

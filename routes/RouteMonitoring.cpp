@@ -436,7 +436,7 @@ int FirstActiveWaypoint()
     return i == n ? i - 1 : i;
 }
 
-void StartRouteMonitoring()
+void StartRouteMonitoring(bool& activateRequested)
 {
     RequestRedraw(11);
     LastNoteWaypoint = -1;
@@ -460,11 +460,11 @@ void StartRouteMonitoring()
     }
     if (!RouteMonitoringOn && !RouteDeleteToolActive && !RejoinRequested) {
         r.mode = kRouteReady;
-        if (!SetupParameters.rt_activate && !ActivateRequested) {
-            ActivateRequested = false;
+        if (!SetupParameters.rt_activate && !activateRequested) {
+            activateRequested = false;
             return;
         }
-        ActivateRequested = false;
+        activateRequested = false;
         // A route with a turn that does not fit is not monitored; a route needs one leg at least.
         if (r.geometryWarningAny != 0 || r.count < 2)
             return;
@@ -515,9 +515,9 @@ void StartRouteMonitoring()
         SendTrackControl(5);
 }
 
-void MonitorRoute()
+void MonitorRoute(bool routeApplyPending)
 {
-    if (!InitialsLoaded || RouteApplyPending || ChartRedrawRequest || !RouteMonitoringOn)
+    if (!InitialsLoaded || routeApplyPending || ChartRedrawRequest || !RouteMonitoringOn)
         return;
     R_typ& r = PrimaryRoute;
     if (r.count < 2)

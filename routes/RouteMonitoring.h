@@ -73,8 +73,11 @@ void LoadRouteMonitorSettings(const QString& iniFile);
 void ApplyRouteMonitorStartup();
 
 int FirstActiveWaypoint();
-void StartRouteMonitoring();
-void MonitorRoute();
+// Monitoring of route 1 when its conditions hold. Unless rt_activate is set, it starts only on Act's
+// one-shot request, which is taken (cleared) whenever monitoring was off.
+void StartRouteMonitoring(bool& activateRequested);
+// The main cycle's monitoring step; skipped while a route change still waits to be applied.
+void MonitorRoute(bool routeApplyPending);
 // Drops the primary route; false when the operator refuses.
 bool ResetRouteMonitoring();
 // The one-second step: publishes the unmonitored route slot for the outputs; ends monitoring after the final

@@ -31,6 +31,7 @@ enum class MainCommand {
     BearingExecute,
     ExitExecute,
     HideUserObjectBars,
+    LiOkExecute,
     OpenLineBar,
     OpenSymbolBar,
     RtDrawExecute,
@@ -48,9 +49,18 @@ enum class MainCommand {
 };
 
 // The main window's panels tool windows place themselves against or fill, and the controls on them they
-// enable or look for (the chart set list, the waypoint check's ETA caption).
+// enable or look for (the chart set list, the waypoint check's ETA caption and speed entry).
 enum class MainArea {
-    ToolBar1, ToolBar2, ChartSettings, DeadReckoning, WaypointCheck, EtaPanel, CpaPanel, DataSetList, WaypointEta
+    ToolBar1,
+    ToolBar2,
+    ChartSettings,
+    DeadReckoning,
+    WaypointCheck,
+    EtaPanel,
+    CpaPanel,
+    DataSetList,
+    WaypointEta,
+    WaypointCheckEntry
 };
 
 // What a shown message is about; any other value is a plain notice.
@@ -134,6 +144,14 @@ public:
     virtual void ShowDeadReckoningPanel() = 0;
     // A stored route taken into the route slot as a pick on the chart takes it, forward or reversed.
     virtual void TakeStoredRoute(std::int32_t id, bool forward) = 0;
+    // --- What the route and line entry on the chart ask of the window.
+    // The route read-out panel shown (bearing and distance from the last point).
+    virtual void ShowRoutePanel() = 0;
+    // The chart's mouse-move step as if the pointer had moved to (x, y) on the chart.
+    virtual void MoveChartCursor(int x, int y) = 0;
+    // What the user-object selection picks for, as the route bar's pick or add command left it (2 a route,
+    // 3 a line, 0 not set).
+    virtual int SelectionPurpose() const = 0;
     // The target layer, track, symbol, query and calculation settings follow the tool-bar buttons again.
     virtual void SyncToolButtonSettings() = 0;
 

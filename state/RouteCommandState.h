@@ -9,16 +9,17 @@
 
 // The chart cursor's position; while a route is drawn it is the route's trailing point.
 extern GeoPoint CursorPosition;
-// One-shot request of the activate command to switch route monitoring on.
-extern bool ActivateRequested;
-// A route change waits to be applied by the main cycle.
-extern bool RouteApplyPending;
 // The route geometry marker: some turn does not fit its legs.
 extern bool RouteGeometryMarker;
 // The "Standby Mode" box: no off-track alarm while ticked.
 extern bool StandbyModeTicked;
 // The route delete tool is active.
 extern bool RouteDeleteToolActive;
+// Index-line entry on the chart, drawn over it while it runs: 0 idle, 1 placing a new line on a leg, 2
+// placing a picked line again; the leg the new line belongs to, and its course (degrees).
+extern int RouteIndexStep;
+extern int RouteIndexLeg;
+extern double RouteIndexCourse;
 // Id of the route last made active; cleared when that route is deleted.
 extern std::int32_t LastActiveRouteId;
 

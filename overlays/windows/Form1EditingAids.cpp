@@ -2,7 +2,6 @@
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "state/RouteCommandState.h"
-#include "mainwindow/RouteEntryState.h"
 #include "common/ScaleControls.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/EditingAids.h"

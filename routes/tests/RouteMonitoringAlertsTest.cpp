@@ -226,11 +226,11 @@ TEST_F(RouteAlertsTest, WithoutActivationTheRouteIsOnlyReady)
     InitialsLoaded = true;
     RouteMonitoringOn = false;
     RejoinRequested = false;
-    ActivateRequested = false;
+    bool activate = false;
     SetupParameters.rt_activate = false;
     CurrentRoute = &PrimaryRoute;
     PrimaryRoute.mode = kRouteEdited;
-    StartRouteMonitoring();
+    StartRouteMonitoring(activate);
     EXPECT_FALSE(RouteMonitoringOn);
     EXPECT_EQ(PrimaryRoute.mode, kRouteReady);
     // The rate of turn of each waypoint from its own leg speed and turn radius: 10 kn, 0.20 NM.

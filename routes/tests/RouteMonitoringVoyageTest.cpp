@@ -207,7 +207,7 @@ protected:
         TakeSensorCourseSpeed(0, -1);
         ChartRedrawRequest = false; // the overlay painting of the cycle
         SetTickClock(TickTime + 7); // 0.02 NM at 10 kn
-        MonitorRoute();
+        MonitorRoute(false);
     }
 
     alerttest::AlertInputState input_;
@@ -217,10 +217,10 @@ protected:
 
 TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTrack)
 {
-    ActivateRequested = true;
+    bool activate = true;
     const std::vector<Fix> track = PlannedTrack(PrimaryRoute, 0.3);
     Sail(track.front());
-    StartRouteMonitoring();
+    StartRouteMonitoring(activate);
     ASSERT_TRUE(RouteMonitoringOn);
     EXPECT_EQ(ToWaypoint, 1);
     EXPECT_EQ(EtaWaypoint, 3);
@@ -284,10 +284,10 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
 
 TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
 {
-    ActivateRequested = true;
+    bool activate = true;
     const std::vector<Fix> track = PlannedTrack(PrimaryRoute, 0.0);
     Sail(track.front());
-    StartRouteMonitoring();
+    StartRouteMonitoring(activate);
     ASSERT_TRUE(RouteMonitoringOn);
     std::size_t n = 1;
     for (; n < 20; ++n)
@@ -345,10 +345,10 @@ TEST_F(RouteVoyageTest, RouteSentencesLeaveThroughTheOutputThreadAndTrackDataGoe
     TrackControlAvailable = true;
     InstallRouteOutput();
 
-    ActivateRequested = true;
+    bool activate = true;
     const std::vector<Fix> track = PlannedTrack(PrimaryRoute, 0.0);
     Sail(track.front());
-    StartRouteMonitoring();
+    StartRouteMonitoring(activate);
     ASSERT_TRUE(RouteMonitoringOn);
     EXPECT_EQ(ReadAllBeforeMarker(6), WithChecksum("$EIHTD,,,,,,,,,,,0.10,,,,,,"));
     for (std::size_t n = 1; n < 30; ++n)
@@ -385,8 +385,8 @@ TEST_F(RouteVoyageTest, StartPicksTheNearestWaypointAheadAndDropClearsTheAlarms)
     ComputeRouteGeometry(PrimaryRoute);
     const auto at = RhumbFrom(w3.first, w3.second, 0.0, 0.2);
     Sail({at.first, at.second, 0.0});
-    ActivateRequested = true;
-    StartRouteMonitoring();
+    bool activate = true;
+    StartRouteMonitoring(activate);
     ASSERT_TRUE(RouteMonitoringOn);
     EXPECT_EQ(ToWaypoint, 3);
     const auto ahead = RhumbFrom(w3.first, w3.second, 0.0, 0.22);
@@ -411,18 +411,18 @@ TEST_F(RouteVoyageTest, StartPicksTheNearestWaypointAheadAndDropClearsTheAlarms)
 TEST_F(RouteVoyageTest, ARouteWithATurnThatDoesNotFitIsNotMonitored)
 {
     PrimaryRoute.geometryWarningAny = 1;
-    ActivateRequested = true;
-    StartRouteMonitoring();
+    bool activate = true;
+    StartRouteMonitoring(activate);
     EXPECT_FALSE(RouteMonitoringOn);
-    EXPECT_FALSE(ActivateRequested);
+    EXPECT_FALSE(activate);
 }
 
 TEST_F(RouteVoyageTest, OnTheTurnArcTheCrossTrackErrorKeepsItsSideOfTheLegs)
 {
-    ActivateRequested = true;
+    bool activate = true;
     const std::vector<Fix> track = PlannedTrack(PrimaryRoute, 0.0);
     Sail(track.front());
-    StartRouteMonitoring();
+    StartRouteMonitoring(activate);
     ASSERT_TRUE(RouteMonitoringOn);
     std::size_t n = 1;
     int onArc = 0;

@@ -3,7 +3,6 @@
 #include "routes/windows/CRoutesDlg.h"
 
 #include "chartengine/MapView.h"
-#include "mainwindow/RouteEntryState.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"

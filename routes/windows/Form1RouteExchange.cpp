@@ -4,7 +4,6 @@
 
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/RouteBarState.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/vcl/MessageBox.h"
@@ -142,7 +141,7 @@ void TForm1::ReceiveExchangeRoute(const std::string& primaryName, const std::str
         if (PrimaryRoute.id != 0 && PrimaryRoute.id != 65535) {
             Rt1Execute(nullptr);
             SetPair(RouteBtn, RouteBtn2, true);
-            RouteBarIdleCountdown = kRouteBarIdleSeconds;
+            routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
             RouteBar->show();
             RouteBar->raise();
             ArrangeToolWindows();

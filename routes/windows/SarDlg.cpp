@@ -6,7 +6,6 @@
 #include "common/ScaleControls.h"
 #include "common/ScreenRedraw.h"
 #include "mainwindow/ObjectEntryState.h"
-#include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/SearchGrid.h"

@@ -51,7 +51,7 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     EXPECT_STREQ(PrimaryRoute.name, "Approach");
     EXPECT_NEAR(PrimaryRoute.wp[0].course, 315.0, 0.5);
     EXPECT_NEAR(PrimaryRoute.wp[0].legDist, 1.0, 0.01);
-    EXPECT_EQ(RouteBarIdleCountdown, kRouteBarIdleSeconds);
+    EXPECT_EQ(Form1->routeBarController.RouteBarIdleCountdown, kRouteBarIdleSeconds);
     // Loaded, not yet monitored: nothing activates a route but the operator.
     Tick();
     EXPECT_FALSE(RouteMonitoringOn);
@@ -77,7 +77,7 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     }));
     EXPECT_EQ(ToWaypoint, 1);
     EXPECT_EQ(LastActiveRouteId, id);
-    EXPECT_FALSE(ActivateRequested);
+    EXPECT_FALSE(Form1->routeBarController.ActivateRequested);
 
     // Under way on the first leg: on the track line, the to-waypoint ahead with its ETA.
     ship = shipsim::Advance(ship, 108.0); // 0.3 NM at 10 kn
@@ -408,9 +408,9 @@ TEST_F(RouteCommandsTest, UndoPrintAndPickButtonsOfTheBar)
     ASSERT_TRUE(f.RouteBar->isVisible());
     SavePicture(f.RouteBar, "route_bar_open.png");
     // An idle bar counts down to its finish; a pending pick holds it.
-    EXPECT_EQ(RouteBarIdleCountdown, kRouteBarIdleSeconds);
+    EXPECT_EQ(Form1->routeBarController.RouteBarIdleCountdown, kRouteBarIdleSeconds);
     Tick();
-    EXPECT_EQ(RouteBarIdleCountdown, kRouteBarIdleSeconds - 1);
+    EXPECT_EQ(Form1->routeBarController.RouteBarIdleCountdown, kRouteBarIdleSeconds - 1);
 
     // Undo without snapshot files says so and changes nothing.
     f.btnRtUndo->setEnabled(true);
@@ -447,7 +447,7 @@ TEST_F(RouteCommandsTest, UndoPrintAndPickButtonsOfTheBar)
     ASSERT_TRUE(f.btnPickRt->isChecked());
     Tick();
     Tick();
-    EXPECT_EQ(RouteBarIdleCountdown, kRouteBarIdleSeconds);
+    EXPECT_EQ(Form1->routeBarController.RouteBarIdleCountdown, kRouteBarIdleSeconds);
     QTest::mouseClick(f.btnPickRt, Qt::RightButton);
     EXPECT_FALSE(show_all_routes_select);
     QTest::mouseClick(f.btnPickRt, Qt::RightButton);
@@ -492,7 +492,7 @@ TEST_F(RouteCommandsTest, ReverseAddAndDeleteWorkOnTheStoredRoutes)
     Click(f.btnAddRt);
     EXPECT_EQ(EditedObjectKind, 2);
     EXPECT_EQ(PrimaryRoute.id, 0u);
-    EXPECT_EQ(PreviousRouteId, a);
+    EXPECT_EQ(Form1->routeBarController.PreviousRouteId, a);
     ClickChart(ScreenOf(Along(b0, 270.0, 0.4)));
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(b));
     EXPECT_EQ(PrimaryRoute.count, 5);

@@ -166,9 +166,9 @@ TEST_F(RouteDrawingTest, WaypointsClickedOnTheChartAreStoredAsARoute)
     EXPECT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(id));
     EXPECT_EQ(CurrentRoute->count, 3);
     // The main cycle takes the finished route up once.
-    EXPECT_TRUE(RouteRefreshRequest);
+    EXPECT_TRUE(Form1->routeBarController.RouteRefreshRequest);
     Form1->iTimers1Timer1(nullptr);
-    EXPECT_FALSE(RouteRefreshRequest);
+    EXPECT_FALSE(Form1->routeBarController.RouteRefreshRequest);
     EXPECT_EQ(CurrentRoute->mode, kRouteReady);
 
     UserObjectRecord object{};
@@ -315,7 +315,7 @@ TEST_F(RouteDrawingTest, TheTemporaryRouteIsEditedInMemoryOnly)
     Click(Form1->btnRtOk);
     EXPECT_EQ(route.mode, kRouteReady);
     EXPECT_EQ(route.id, kUnstoredRouteId);
-    EXPECT_TRUE(RouteRefreshRequest);
+    EXPECT_TRUE(Form1->routeBarController.RouteRefreshRequest);
 
     std::vector<int> after;
     UserObjectRecord r{};

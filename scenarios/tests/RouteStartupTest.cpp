@@ -109,7 +109,6 @@ TEST_F(RouteStartupTest, TheMainCycleStepsTheMonitoredRoute)
     OwnShipState.cog = 0.0;
     OwnShipState.sog = 10.0;
     ChartRedrawRequest = false;
-    RouteApplyPending = false;
     ToWaypoint = 1;
     Xte = 0.0;
     RouteMonitoringOn = true;

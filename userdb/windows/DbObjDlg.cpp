@@ -2,8 +2,6 @@
 
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/RouteBarState.h"
-#include "mainwindow/RouteChartEditing.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
@@ -235,7 +233,8 @@ void TDbObjDlg::FormShow()
     btnRetour->setEnabled(false);
     btnExport->setEnabled(false);
     if (SelectionListState == 0 || SelectionListState == kStateRoutes + kFilled)
-        SelectionListState = SelectionPurpose == kStateLines ? kStateLines : kStateRoutes;
+        SelectionListState =
+            MainWindow() && MainWindow()->SelectionPurpose() == kStateLines ? kStateLines : kStateRoutes;
     const bool routes = SelectionListState == kStateRoutes;
     btnImport->setEnabled(routes);
     rbSort->setChecked(true);

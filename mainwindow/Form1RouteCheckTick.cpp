@@ -1,0 +1,55 @@
+// The end of a route check at the one-second tick: the results shown, the danger marks kept with the
+// stored points, and a check that waited for the other route started.
+#include "app/Form1.h"
+#include "overlays/ManagerEvents.h"
+#include "chartengine/MapView.h"
+#include "safety/AlarmDlg.h"
+#include "safety/RouteCheckStart.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "state/RouteCommandState.h"
+#include "state/RouteRecords.h"
+#include "state/ToolWindowLookup.h"
+#include "userdb/StoredWaypointWrite.h"
+
+void TForm1::RouteCheckSecondTick()
+{
+    for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})
+        if (r->checkState > 0 && --r->checkState == 0)
+            SetToolWindowVisible("CheckPanel", false);
+    if (!RouteCheckFinished)
+        return;
+    if (g_map) {
+        g_map->BeginUpdate();
+        g_map->EndUpdate();
+    }
+    R_typ* const remembered = CurrentRoute;
+    RouteCheckFinished = false;
+    int checked = 1;
+    if (SecondaryRoute.checkState > 0) {
+        SecondaryRoute.checkState = 0;
+        checked = 2;
+    } else {
+        PrimaryRoute.checkState = 0;
+    }
+    CurrentRoute = checked == 1 ? &PrimaryRoute : &SecondaryRoute;
+    if (AlarmDlg) {
+        AlarmDlg->resultSource = checked;
+        AlarmDlg->SetRouteCheckResults(true);
+        // The window marked the legs in the waypoints; the stored points keep the marks.
+        WriteBackDangerFlags(*CurrentRoute, RouteForward);
+    }
+    SetToolWindowVisible("CheckPanel", false);
+    if (WaypointEditor.shown && WaypointEditor.shown())
+        CallHook(WaypointEditor.updateRoute, false);
+    // A check asked for while the other ran starts now.
+    for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})
+        if (r->checkState == kRouteCheckWaiting) {
+            CurrentRoute = r;
+            CheckRoute(g_map);
+            break;
+        }
+    CurrentRoute = remembered;
+    ChartRedrawPending = true;
+}

@@ -1,0 +1,185 @@
+// The route bar's controller: Act and the requests it raises, the main cycle's step that applies a route
+// change and starts monitoring, and the one-second steps of the bar and of the route entry. The window's
+// handlers forward here.
+#include "app/RouteBarController.h"
+
+#include "app/Form1.h"
+#include "overlays/ManagerEvents.h"
+#include "common/ScaleControls.h"
+#include "mainwindow/RouteChartEditing.h"
+#include "mainwindow/RouteCheckRows.h"
+#include "platform/win/Cp1252.h"
+#include "routes/RouteMonitoring.h"
+#include "routes/RouteMonitoringState.h"
+#include "routes/RouteSnapshotState.h"
+#include "routing/WeatherRoutingMain.h"
+#include "safety/RouteCheckStart.h"
+#include "sensors/TrackControlState.h"
+#include "settings/TranslatedMessage.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/RouteCommandState.h"
+#include "state/RouteRecords.h"
+#include "state/ToolWindowLookup.h"
+#include "userdb/TDbObj.h"
+
+namespace {
+
+// A route is being drawn, edited or picked.
+bool RouteEditing(const R_typ& route)
+{
+    return route.mode >= kRouteDrawn || EditedObjectKind != 0;
+}
+
+} // namespace
+
+void TForm1::btnActivateClick(QObject*)
+{
+    routeBarController.Activate();
+}
+
+void TForm1::StartRouteMonitoring()
+{
+    routeBarController.StartRouteMonitoring();
+}
+
+void TForm1::RouteBarSecondTick()
+{
+    routeBarController.SecondTick();
+}
+
+bool TForm1::RouteRefreshStep()
+{
+    return routeBarController.RouteRefreshStep();
+}
+
+void RouteBarController::Activate()
+{
+    CheckRoute(g_map);
+    RouteChanged = true;
+    ActivateRequested = true;
+    RouteRefreshRequest = true;
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+}
+
+bool RouteBarController::RouteRefreshStep()
+{
+    if (!RouteRefreshRequest && !RouteChanged)
+        return false;
+    const R_typ& r = *CurrentRoute;
+    if (r.loadRequest || r.mode >= kRouteDrawn)
+        return RouteRefreshRequest;
+    RouteRefreshRequest = false;
+    RouteChanged = false;
+    RecomputeEditedRoute();
+    form_.ApplyDisplaySettings();
+    StartRouteMonitoring();
+    ChartRedrawPending = true;
+    return RouteRefreshRequest;
+}
+
+void RouteBarController::StartRouteMonitoring()
+{
+    ::StartRouteMonitoring(ActivateRequested);
+    if (RouteMonitoringOn && PrimaryRoute.id != 0)
+        LastActiveRouteId = static_cast<std::int32_t>(PrimaryRoute.id);
+    if (CursorActionMode == 2)
+        form_.RtDelExecute(nullptr);
+}
+
+void RouteBarController::SecondTick()
+{
+    TForm1& f = form_;
+    if (!f.RouteBar || !f.RouteBar->isVisible())
+        return;
+    const R_typ& e = *CurrentRoute;
+    const bool editing = RouteEditing(e);
+
+    // An idle bar is finished after a minute.
+    if (editing || f.btnRtIndex->isChecked() || ToolWindowVisible("WpDlg") || ToolWindowVisible("AlarmDlg") ||
+        ToolWindowVisible("CRoutesDlg")) {
+        RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    } else if (RouteBarIdleCountdown > 0 && --RouteBarIdleCountdown == 0) {
+        f.RtOkExecute(nullptr);
+    }
+
+    if (PrimaryRoute.id == 0)
+        ClearRouteCheckRows(1);
+    if (SecondaryRoute.id == 0)
+        ClearRouteCheckRows(2);
+
+    const bool dbShown = ToolWindowVisible("DbObj");
+    const bool cRoutesShown = ToolWindowVisible("CRoutesDlg");
+    const bool tracking = TrackControlMode == 'T';
+    const bool clickTaken = CRoutesPointStep >= 1 || AreaSelectActive;
+    const int state = e.mode;
+    const std::uint32_t number = e.id;
+    const bool changed = e.changed != 0;
+    const bool stored = number != kUnstoredRouteId;
+
+    const bool slotChoice = state < 2 && !ToolWindowVisible("WpDlg") && !RouteCheckFinished;
+    f.btnR1->setEnabled(slotChoice);
+    f.btnR2->setEnabled(slotChoice);
+    f.btnRx->setEnabled(slotChoice && !tracking);
+    const bool printable = !dbShown && number != 0 && state < 2;
+    f.btnPrintRt->setEnabled(printable);
+    f.btnRtDng->setEnabled(printable);
+    f.btnDelRt->setEnabled(!(dbShown && !f.btnDelRt->isChecked()) && !changed && state < 2 && stored &&
+                           !cRoutesShown);
+    f.btnCopyRt->setEnabled(!dbShown && printable && stored);
+    f.btnAddRt->setEnabled(!(dbShown && !f.btnAddRt->isChecked()) &&
+                           (printable || (f.btnAddRt->isChecked() && PickedObjectRecord.kind == kObjRoute)) &&
+                           !tracking);
+    f.btnDrawPlusRt->setEnabled(!dbShown && (printable || (f.btnDrawPlusRt->isChecked() && state == 2)) &&
+                                RouteForward && stored);
+    f.btnPickRt->setEnabled(!(dbShown && !f.btnPickRt->isChecked()) && state < 2 && !clickTaken &&
+                            !RouteCheckFinished && !cRoutesShown && !f.btnAddRt->isChecked());
+    f.btnRtUndo->setEnabled(!dbShown && f.btnPickRt->isEnabled() && !f.btnPickRt->isChecked() &&
+                            RouteSnapshotAvailable);
+    f.btnRtBack->setEnabled(!dbShown && number != 0 && state == 1);
+    f.btnCalcRt->setEnabled(!dbShown && (number != 0 || state == 2));
+    f.btnRtIndex->setEnabled(!dbShown && state == 1);
+    if (!f.btnRtIndex->isEnabled() && f.btnRtIndex->isChecked()) {
+        f.btnRtIndex->setChecked(false);
+        ChartTools.routeIndexTool = false;
+    }
+    f.btnChangeRt->setEnabled((!dbShown && state == 1) || state == 3);
+    f.btnDrawRt->setEnabled(!dbShown &&
+                            !(number != 0 && editing && (!f.btnDrawRt->isChecked() || state != 2)) &&
+                            !clickTaken && !(changed && !f.btnDrawRt->isChecked()) && !cRoutesShown);
+    // Act only for a ready route 1 of one leg at least whose turns all fit.
+    f.btnActivate->setEnabled(!dbShown && PrimaryRoute.mode == kRouteReady && PrimaryRoute.id != 0 &&
+                              PrimaryRoute.count >= 2 && PrimaryRoute.geometryWarningAny == 0 &&
+                              f.btnR1->isChecked());
+    f.btnSar->setEnabled(!dbShown && f.btnDrawRt->isEnabled() && !f.btnDrawRt->isChecked());
+    f.btnCRoutes->setEnabled(!dbShown && !(number != 0 && editing) && !clickTaken && !changed &&
+                             FindToolWindow("CRoutesDlg") != nullptr);
+    ShowWeatherRoutingButton(f.btnSWRouting, !dbShown);
+
+    const bool results = (f.btnR1->isChecked() && RouteCheckRowCount(1) != 0) ||
+                         (f.btnR2->isChecked() && RouteCheckRowCount(2) != 0);
+    f.RtDngGlyph = results ? kRtDngResults : kRtDngNotChecked;
+    f.btnRtDng->setProperty("glyph", f.RtDngGlyph);
+    f.btnRtDng->setToolTip(results ? FromCp1252(LanguageText("RouteCommands", 4, "Show the route dangers"))
+                                   : FromCp1252(LanguageText("RouteCommands", 5, "Check the route")));
+}
+
+void RouteBarController::RouteEntrySecondTick()
+{
+    if (WaypointDialogRefreshCountdown <= 0 || --WaypointDialogRefreshCountdown > 0)
+        return;
+    if (WaypointEditor.updateRoute && (!WaypointEditor.shown || WaypointEditor.shown()))
+        WaypointEditor.updateRoute(true);
+    ChartRedrawPending = true;
+}
+
+void RouteBarController::ResetEntryState()
+{
+    RouteRefreshRequest = false;
+    RouteChanged = false;
+    TrackEditCopy = false;
+    WaypointDialogRefreshCountdown = 0;
+    InsertAt = -1;
+    ObjectInserted = false;
+    EditingMonitoredRoute = false;
+}
