@@ -1,6 +1,7 @@
 // The main window. One class whose members are defined in the folders of the subsystems that specify them.
 #pragma once
 
+#include "alerts/AlertRefresh.h"
 #include "app/RouteBarController.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"

@@ -9,7 +9,6 @@
 #include "mainwindow/ChartDatabaseList.h"
 #include "mainwindow/KeyHook.h"
 #include "mainwindow/NavigationMarks.h"
-#include "mainwindow/RouteChartEditing.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartInformation.h"
@@ -28,25 +27,9 @@
 #include "state/SharedTables.h"
 #include "state/StartupState.h"
 #include "state/UiColours.h"
-#include "chartengine/MapView.h"
-#include "chartlibrary/ChartDataState.h"
-#include "chartloader/windows/LoaderColours.h"
-#include "mainwindow/ChartDatabaseList.h"
-#include "mainwindow/KeyHook.h"
-#include "mainwindow/NavigationMarks.h"
-#include "overlays/CM93Inspector.h"
-#include "overlays/ChartFollowing.h"
-#include "overlays/ChartInformation.h"
-#include "overlays/CursorExchange.h"
-#include "overlays/PaletteColours.h"
-#include "overlays/ViewOverlayContext.h"
-#include "overlays/windows/LegendWindow.h"
-#include "safety/AlarmDlg.h"
-#include "safety/DangerStep.h"
 #include "targets/RadarOverlayCycle.h"
 #include "targets/TargetTable.h"
 #include "voyage/VdrChartInfo.h"
-
 #include <QCheckBox>
 #include <QCursor>
 #include <QListWidget>

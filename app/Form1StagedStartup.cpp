@@ -24,7 +24,6 @@
 #include "senc/DravnSyncManager.h"
 #include "senc/Splash.h"
 #include "sensors/MonitorCommands.h"
-#include "routes/ReceivedRoute.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/StatusSentences.h"
 #include "settings/LanguageFiles.h"

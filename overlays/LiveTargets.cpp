@@ -9,7 +9,6 @@
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
-#include "targets/ArpaDlg.h"
 #include "targets/TargetCpaAlert.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"

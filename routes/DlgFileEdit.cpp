@@ -13,7 +13,6 @@
 #include "settings/TranslatedMessage.h"
 #include "state/RouteRecords.h"
 #include "state/TickClock.h"
-#include "state/ToolWindowLookup.h"
 #include "userdb/TDbObj.h"
 
 #include <QFile>

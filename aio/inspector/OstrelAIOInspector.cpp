@@ -12,7 +12,6 @@
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/ChartInspectorLink.h"
-#include "state/ChartViews.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/ChartPick.h"
 

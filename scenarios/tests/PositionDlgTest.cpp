@@ -11,7 +11,6 @@
 #include "mainwindow/PositionEntryText.h"
 #include "mainwindow/RouteEntryState.h"
 #include "state/ChartCursor.h"
-#include "state/CursorModes.h"
 #include "state/RouteRecords.h"
 #include "state/UiColours.h"
 

@@ -2,7 +2,6 @@
 #include "app/ProgramEntry.h"
 
 #include "app/FormCreation.h"
-#include "app/ProgramEntry.h"
 #include "devtools/testsupport/OtherUser.h"
 #include "devtools/testsupport/StderrCapture.h"
 #include "platform/win/AppInstance.h"

@@ -31,7 +31,6 @@
 #include "voyage/windows/ReplayDlg.h"
 #include "voyage/VdrChartInfo.h"
 #include "voyage/windows/AisDbDlg.h"
-#include "voyage/windows/ReplayDlg.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -9,7 +9,6 @@
 #include "state/ReplayState.h"
 #include "voyage/windows/ReplayDlg.h"
 #include "voyage/VdrChartInfo.h"
-#include "voyage/windows/ReplayDlg.h"
 
 #include <memory>
 
