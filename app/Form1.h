@@ -42,6 +42,7 @@ class TImageList;
 class TiTimers;
 class WindowMessageServer;
 struct WindowMessage;
+struct BearingToolInput;
 struct GeoPoint;
 
 class TForm1 : public QMainWindow, public MainWindowLink {
@@ -680,8 +681,6 @@ public:
     // The database released for the chart loader; left out of the chart-set list until it is back.
     std::string ClosedChartDatabase;
     int CameraControlState = 0; // 2 while on
-    std::int32_t CameraTargetLon = 0, CameraTargetLat = 0;
-    QPoint CameraScreenPoint{-1, -1};
 
     // --- "Boat", chart presentation and "Log" pages (mainwindow/).
     void CreateBoatPages();
@@ -816,6 +815,9 @@ public:
     // --- User settings files and factory defaults (settings/).
     void CreateUserSettingsFiles();
     void LoadUserSettingsInitials();
+    void RestoreFactoryDefaults() override;
+    bool WriteUserSettings(const QString& path, IniDocument& ini) override;
+    void ApplyUserSettings(const QString& path) override;
 
     // --- Route sentence files and the import of routes and received objects (routes/, mainwindow/).
     void CreateRouteFiles();
@@ -961,6 +963,9 @@ public:
     // --- Bearing tools, event marks, quick symbols and position lines on the chart (mainwindow/, overlays/).
     void CreateNavigationMarks();
     void LoadNavigationMarksInitials();
+    // The bearing tool's input from the window's state: origin, far end, the manual entry and the
+    // cross-bearing entry (a bearing above 360 empties that entry).
+    BearingToolInput CurrentBearingTool();
 
     // --- Position entry and the bearing and range list (mainwindow/, tools/).
     void CreatePositionEntry();
@@ -1116,7 +1121,7 @@ public:
     void MapBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
     void MapBoxMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
     void MapBoxMouseUp(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
-    void CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
+    void CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y) override;
     void ConnectMapBoxMouse();
     QWidget* MapBox = nullptr; // the chart paint box: the main view's panel
 
@@ -1165,7 +1170,7 @@ public:
     void ApplyUiColoursToPanels();
     void SetUiPalette(int group);
     // A tool-bar button shows picture `picture` of ImageList1, redrawn with every scheme.
-    void SetToolBarGlyph(QAbstractButton* button, int picture);
+    void SetToolBarGlyph(QAbstractButton* button, int picture) override;
     void RefreshToolBarGlyphs();
     QComboBox* Daylight = nullptr;     // on ToolBar1
     QComboBox* Daylight2 = nullptr;    // on ToolBar2

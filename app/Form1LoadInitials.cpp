@@ -14,7 +14,7 @@
 #include "app/TickSteps.h"
 #include "chartengine/MapView.h"
 #include "sensors/ShipGeometry.h"
-#include "mainwindow/OperatorKeypad.h"
+#include "sensors/OperatorKeypad.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"

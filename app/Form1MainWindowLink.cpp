@@ -30,6 +30,8 @@ QWidget* TForm1::Area(MainArea which)
         return cklDataSet;
     case MainArea::WaypointEta:
         return txWpEta;
+    case MainArea::WpErrPanel:
+        return WpErrPanel;
     }
     return nullptr;
 }
@@ -60,6 +62,8 @@ MainControlPair TForm1::Control(MainControl which)
         return {RadarBtn, RadarBtn2};
     case C::RouteBtn:
         return {RouteBtn, RouteBtn2};
+    case C::StdBtn:
+        return {StdBtn, StdBtn2};
     case C::SymbolBtn:
         return {SymbolBtn, SymbolBtn2};
     case C::TrackBtn:
@@ -96,6 +100,8 @@ MainControlPair TForm1::Control(MainControl which)
         return {btnPickRt, nullptr};
     case C::btnPosition:
         return {btnPosition, btnPosition2};
+    case C::btnPositionX:
+        return {btnPositionX, nullptr};
     case C::btnPrintRt:
         return {btnPrintRt, nullptr};
     case C::btnR1:
@@ -108,6 +114,8 @@ MainControlPair TForm1::Control(MainControl which)
         return {btnRtDng, nullptr};
     case C::btnRtOk:
         return {btnRtOk, nullptr};
+    case C::btnS52:
+        return {btnS52, nullptr};
     case C::btnSar:
         return {btnSar, nullptr};
     case C::btnScreenshots:
@@ -120,6 +128,10 @@ MainControlPair TForm1::Control(MainControl which)
         return {btnTide, nullptr};
     case C::btnWpEta:
         return {btnWpEta, nullptr};
+    case C::ckAisRelCrs:
+        return {ckAisRelCrs, nullptr};
+    case C::ckCamera:
+        return {ckCamera, nullptr};
     case C::ckHide2:
         return {ckHide2, nullptr};
     case C::rbStd:
@@ -170,6 +182,12 @@ void TForm1::Run(MainCommand command, QObject* sender)
         break;
     case C::btnReplayClick:
         btnReplayClick(sender);
+        break;
+    case C::ckAisRelCrsClick:
+        ckAisRelCrsClick(sender);
+        break;
+    case C::ckCameraClick:
+        ckCameraClick(sender);
         break;
     case C::dtLogDateChange:
         dtLogDateChange(sender);

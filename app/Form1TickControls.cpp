@@ -5,9 +5,9 @@
 #include "state/TickClock.h"
 #include "app/TickSteps.h"
 #include "state/CursorModes.h"
-#include "mainwindow/ObjectEntryState.h"
+#include "state/ObjectEntryState.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
+#include "common/ButtonPairs.h"
 #include "state/RouteRecords.h"
 
 #include <QAbstractButton>

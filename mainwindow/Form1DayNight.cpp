@@ -3,7 +3,7 @@
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/DisplayModes.h"
+#include "presentation/DisplayModes.h"
 #include "sensors/MonitorCommands.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowState.h"

@@ -14,7 +14,7 @@
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/ConsoleDevices.h"
-#include "mainwindow/OperatorKeypad.h"
+#include "sensors/OperatorKeypad.h"
 #include "common/ScaleControls.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ScaleSteps.h"

@@ -2,11 +2,11 @@
 // entry of BrgPanelY (knob, up-downs and edits).
 #include "app/Form1.h"
 #include "app/MainCycle.h"
-#include "mainwindow/ReadoutHints.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/NavigationTools.h"
 #include "platform/win/Cp1252.h"
 #include "sensors/OwnShipSensorState.h"
+#include "settings/ReadoutHints.h"
 #include "state/CursorModes.h"
 #include "state/ManualEblVrm.h"
 

@@ -10,7 +10,7 @@
 #include "chartengine/MapObjectClassFilter.h"
 #include "chartengine/MapView.h"
 #include "common/Screenshot.h"
-#include "mainwindow/StationLink.h"
+#include "sensors/StationLink.h"
 #include "mainwindow/StationRequest.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/ProgramFolder.h"

@@ -5,11 +5,11 @@
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "common/ButtonPairs.h"
 #include "common/KeyCodes.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/NavigationMarks.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/PaletteColours.h"
 #include "platform/vcl/MessageBox.h"
@@ -56,13 +56,13 @@ void PressCommand(QAbstractButton* top, QAbstractButton* side)
     emit top->clicked(top->isChecked());
 }
 
-void ToggleNamedCommand(TForm1& form, const char* top, const char* side)
+void ToggleNamedCommand(QWidget& form, const char* top, const char* side)
 {
     ToggleCommand(FindNamed<QAbstractButton>(&form, top),
                   side ? FindNamed<QAbstractButton>(&form, side) : nullptr);
 }
 
-void PressNamedCommand(TForm1& form, const char* top, const char* side)
+void PressNamedCommand(QWidget& form, const char* top, const char* side)
 {
     PressCommand(FindNamed<QAbstractButton>(&form, top),
                  side ? FindNamed<QAbstractButton>(&form, side) : nullptr);

@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QObject;
+class QWidget;
 class TForm1;
 
 struct KeyContext {
@@ -35,9 +36,9 @@ const KeyCommand* FindKeyCommand(int key);
 // The command is whatever the button is connected to.
 void ToggleCommand(QAbstractButton* top, QAbstractButton* side);
 void PressCommand(QAbstractButton* top, QAbstractButton* side);
-// The same for buttons found by name (nothing while they do not exist).
-void ToggleNamedCommand(TForm1& form, const char* top, const char* side);
-void PressNamedCommand(TForm1& form, const char* top, const char* side);
+// The same for buttons found by name in the main window `form` (nothing while they do not exist).
+void ToggleNamedCommand(QWidget& form, const char* top, const char* side);
+void PressNamedCommand(QWidget& form, const char* top, const char* side);
 // Automatic follow on (both buttons down, the handler not run) or off.
 void SetAutoButtons(TForm1& form, bool down);
 // Centres the main view at a point of the chart window, with Auto released.

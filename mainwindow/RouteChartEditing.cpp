@@ -8,7 +8,7 @@
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "mainwindow/RouteBarState.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/ChartFollowing.h"

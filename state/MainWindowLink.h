@@ -2,21 +2,26 @@
 // itself while it exists; everything else reaches the window only through here, never through its class.
 #pragma once
 
+#include <Qt>
+
 #include <cstdint>
 #include <string>
 
+class IniDocument;
 class QAbstractButton;
 class QObject;
+class QString;
 class QWidget;
 
 // The main window's command controls that tool windows keep in step with what they show; named after the
 // control on the top tool bar (or the window's own panel), whose twin on the side bar comes with it.
 enum class MainControl {
     AisBtn, Arpa1Btn, AutoBtn, BearingBtn, CalcBtn, ConningBtn, DefBtn, NavtexBtn, QueryBtn, RadarBtn, RouteBtn,
-    SymbolBtn, TrackBtn, WeatherBtn,
+    StdBtn, SymbolBtn, TrackBtn, WeatherBtn,
     btnAddRt, btnAisDb, btnAlert, btnCalcRt, btnChangeRt, btnChartMore, btnCRoutes, btnDangerHighlight, btnDelRt,
-    btnDrawPlusRt, btnDrawRt, btnLegend, btnNmeaData, btnPickRt, btnPosition, btnPrintRt, btnR1, btnR2, btnReplay,
-    btnRtDng, btnRtOk, btnSar, btnScreenshots, btnSupData, btnSWRouting, btnTide, btnWpEta, ckHide2, rbStd,
+    btnDrawPlusRt, btnDrawRt, btnLegend, btnNmeaData, btnPickRt, btnPosition, btnPositionX, btnPrintRt, btnR1,
+    btnR2, btnReplay, btnRtDng, btnRtOk, btnS52, btnSar, btnScreenshots, btnSupData, btnSWRouting, btnTide,
+    btnWpEta, ckAisRelCrs, ckCamera, ckHide2, rbStd,
 };
 // A control and its side-bar twin (null when it has none).
 struct MainControlPair {
@@ -40,15 +45,26 @@ enum class MainCommand {
     WeatherExecute,
     btnPositionClick,
     btnReplayClick,
+    ckAisRelCrsClick,
+    ckCameraClick,
     dtLogDateChange,
     iTimers1Timer1,
     txWpEtaClick,
 };
 
 // The main window's panels tool windows place themselves against or fill, and the controls on them they
-// enable or look for (the chart set list, the waypoint check's ETA caption).
+// enable or look for (the chart set list, the waypoint check's ETA caption, the route's turn warning).
 enum class MainArea {
-    ToolBar1, ToolBar2, ChartSettings, DeadReckoning, WaypointCheck, EtaPanel, CpaPanel, DataSetList, WaypointEta
+    ToolBar1,
+    ToolBar2,
+    ChartSettings,
+    DeadReckoning,
+    WaypointCheck,
+    EtaPanel,
+    CpaPanel,
+    DataSetList,
+    WaypointEta,
+    WpErrPanel
 };
 
 // What a shown message is about; any other value is a plain notice.
@@ -134,6 +150,16 @@ public:
     virtual void TakeStoredRoute(std::int32_t id, bool forward) = 0;
     // The target layer, track, symbol, query and calculation settings follow the tool-bar buttons again.
     virtual void SyncToolButtonSettings() = 0;
+    // The one action on the chart at a point of the chart window (button 0 left, 1 right, 2 middle), as a
+    // click there.
+    virtual void CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y) = 0;
+    // A tool-bar button shows tool-bar picture `picture`, redrawn with every colour scheme.
+    virtual void SetToolBarGlyph(QAbstractButton* button, int picture) = 0;
+    // --- What the defaults window asks: the operator's control settings back to their defaults, written
+    // into a user settings file (false: a section could not be written) and read back from one.
+    virtual void RestoreFactoryDefaults() = 0;
+    virtual bool WriteUserSettings(const QString& path, IniDocument& ini) = 0;
+    virtual void ApplyUserSettings(const QString& path) = 0;
 
 protected:
     ~MainWindowLink() = default;

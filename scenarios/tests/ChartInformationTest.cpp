@@ -23,7 +23,7 @@
 #include "state/MainIniValues.h"
 #include "state/UiColours.h"
 #include "common/DayCountDate.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "state/ChartCursor.h"
 #include "state/CursorRows.h"
 #include "overlays/ScaleSteps.h"

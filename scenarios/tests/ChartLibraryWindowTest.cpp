@@ -10,13 +10,13 @@
 #include "chartlibrary/FormCCErrorReport.h"
 #include "chartloader/windows/TCIMainWin.h"
 #include "exchangeset/S57Importer.h"
-#include "mainwindow/SetupMenus.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "settings/SetupMenus.h"
 #include "state/MainIniValues.h"
 
 #include <QAbstractItemView>

@@ -15,7 +15,7 @@
 #include "common/ScaleControls.h"
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/overlayset/NoticeFiles.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "platform/chartengine/IGeoSupplementaryLayers.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/vcl/IniFile.h"

@@ -5,7 +5,7 @@
 
 #include "app/ChartRedrawSteps.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ObjectEntryState.h"
+#include "state/ObjectEntryState.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/PaletteColours.h"
 #include "routes/windows/SarDlg.h"

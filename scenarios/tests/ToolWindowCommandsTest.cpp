@@ -16,7 +16,7 @@
 #include "state/RadarSelection.h"
 #include "mainwindow/RadarSource.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
+#include "common/ButtonPairs.h"
 #include "state/ToolWindowLookup.h"
 #include "platform/vcl/IniFile.h"
 #include "state/BlinkTick.h"

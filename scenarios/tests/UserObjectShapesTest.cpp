@@ -5,7 +5,7 @@
 #include "app/ChartRedrawSteps.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "overlays/UserObjectLayer.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ChartViews.h"

@@ -5,7 +5,7 @@
 #include "app/ManagerEvents.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
+#include "common/ButtonPairs.h"
 #include "platform/radar/RadarLibrary.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
