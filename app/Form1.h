@@ -4,6 +4,7 @@
 #include "app/AlertRefresh.h"
 #include "app/SensorStatusPanel.h"
 #include "platform/sys/CriticalSection.h"
+#include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
 
 #include <QMainWindow>
@@ -326,7 +327,7 @@ public:
     void ApproachExecute(QObject* sender) { UsageBandExecute(sender, 5); }
     void HarbourExecute(QObject* sender) { UsageBandExecute(sender, 6); }
     void PlanExecute(QObject* sender) { UsageBandExecute(sender, 7); }
-    void UsageBandExecute(QObject* sender, int band);
+    void UsageBandExecute(QObject* sender, int band) override;
     QLabel* ZoomPanel = nullptr;
     QLabel* ZoomPanel2 = nullptr;
     QToolButton* ZoomInBtn = nullptr;
@@ -569,15 +570,12 @@ public:
     QWidget* F1Panel = nullptr; // keyboard help, texts from the language file
     QListWidget* F1Text = nullptr;
     QObject* KeyboardPreview = nullptr;
-    int LastKeyShift = 0;                 // passed on by the operator panels to the cursor action
-    bool StandardPaletteSelected = false; // service key Shift+4
-    bool HeartbeatStopped = false;        // Ctrl+Alt+Shift+Q
-    bool TrackMarkRequest = false;        // F9: mark the next stored track point
-    int LastTrackMarkTime = -60;          // ship's clock, seconds
-    int EblVrmSelection = 0;              // the line the panel's knobs act on: 0 none, 1/2 EBL, 3/4 VRM
+    int LastKeyShift = 0;    // passed on by the operator panels to the cursor action
+    KeyboardFlags keyboard;  // what the keys switch
+    int EblVrmSelection = 0; // the line the panel's knobs act on: 0 none, 1/2 EBL, 3/4 VRM
     // Service screen test (Ctrl+Alt+Shift+T): test patterns and test positions over the whole window.
     bool ScreenTestKey(int key, int shift); // while on: true when the key was the test's
-    void ScreenTestT(int shift);
+    void ScreenTestT(int shift) override;
     void EndScreenTest();
     bool ScreenTestMode = false;
     bool ScreenTestWorldRemoved = false;
@@ -966,6 +964,7 @@ public:
     // The bearing tool's input from the window's state: origin, far end, the manual entry and the
     // cross-bearing entry (a bearing above 360 empties that entry).
     BearingToolInput CurrentBearingTool();
+    void PlaceOwnShipMark(char kind) override;
 
     // --- Position entry and the bearing and range list (mainwindow/, tools/).
     void CreatePositionEntry();

@@ -32,6 +32,16 @@ QWidget* TForm1::Area(MainArea which)
         return txWpEta;
     case MainArea::WpErrPanel:
         return WpErrPanel;
+    case MainArea::Daylight:
+        return Daylight;
+    case MainArea::Daylight2:
+        return Daylight2;
+    case MainArea::DispMode:
+        return DispMode;
+    case MainArea::DispMode2:
+        return DispMode2;
+    case MainArea::F1Panel:
+        return F1Panel;
     }
     return nullptr;
 }
@@ -66,8 +76,12 @@ MainControlPair TForm1::Control(MainControl which)
         return {StdBtn, StdBtn2};
     case C::SymbolBtn:
         return {SymbolBtn, SymbolBtn2};
+    case C::ToolBtn:
+        return {ToolBtn, ToolBtn2};
     case C::TrackBtn:
         return {TrackBtn, TrackBtn2};
+    case C::UserBtn:
+        return {UserBtn, UserBtn2};
     case C::WeatherBtn:
         return {WeatherBtn, WeatherBtn2};
     case C::btnAddRt:
@@ -150,6 +164,12 @@ void TForm1::Run(MainCommand command, QObject* sender)
     case C::BearingExecute:
         BearingExecute(sender);
         break;
+    case C::DaylightChange:
+        DaylightChange(sender);
+        break;
+    case C::EndScreenTest:
+        EndScreenTest();
+        break;
     case C::ExitExecute:
         ExitExecute(sender);
         break;
@@ -174,8 +194,17 @@ void TForm1::Run(MainCommand command, QObject* sender)
     case C::RtSelectExecute:
         RtSelectExecute(sender);
         break;
+    case C::StdExecute:
+        StdExecute(sender);
+        break;
     case C::WeatherExecute:
         WeatherExecute(sender);
+        break;
+    case C::ZoomInBtnMouseDown:
+        ZoomInBtnMouseDown(sender, 0);
+        break;
+    case C::ZoomOutBtnMouseDown:
+        ZoomOutBtnMouseDown(sender, 0);
         break;
     case C::btnPositionClick:
         btnPositionClick(sender);

@@ -51,9 +51,9 @@ void TForm1::DaylightChange(QObject* sender)
     else
         Daylight2->setCurrentIndex(Daylight->currentIndex());
     // A colour mode change always brings the calibrated palette back.
-    if (StandardPaletteSelected && g_MapManager) {
+    if (keyboard.StandardPaletteSelected && g_MapManager) {
         g_MapManager->SetCalibratedPalette(true);
-        StandardPaletteSelected = false;
+        keyboard.StandardPaletteSelected = false;
     }
     const int scheme = std::clamp(Daylight->currentIndex(), 0, 2);
     CurrentColourScheme = static_cast<std::int8_t>(scheme);

@@ -188,6 +188,7 @@ void TForm1::FormKeyDown(QObject* sender, int& key, int shift)
     const int width = MapPanel->width();
     const int height = MapPanel->height();
     KeyContext context{*this,
+                       keyboard,
                        sender,
                        key,
                        shift,

@@ -494,3 +494,8 @@ void NavigationMarksSecondTick()
         MarkControls.EventMarkBtn->isChecked())
         SetPair(MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2, false);
 }
+
+void TForm1::PlaceOwnShipMark(char kind)
+{
+    ::PlaceOwnShipMark(*this, kind);
+}

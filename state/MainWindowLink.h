@@ -17,7 +17,7 @@ class QWidget;
 // control on the top tool bar (or the window's own panel), whose twin on the side bar comes with it.
 enum class MainControl {
     AisBtn, Arpa1Btn, AutoBtn, BearingBtn, CalcBtn, ConningBtn, DefBtn, NavtexBtn, QueryBtn, RadarBtn, RouteBtn,
-    StdBtn, SymbolBtn, TrackBtn, WeatherBtn,
+    StdBtn, SymbolBtn, ToolBtn, TrackBtn, UserBtn, WeatherBtn,
     btnAddRt, btnAisDb, btnAlert, btnCalcRt, btnChangeRt, btnChartMore, btnCRoutes, btnDangerHighlight, btnDelRt,
     btnDrawPlusRt, btnDrawRt, btnLegend, btnNmeaData, btnPickRt, btnPosition, btnPositionX, btnPrintRt, btnR1,
     btnR2, btnReplay, btnRtDng, btnRtOk, btnS52, btnSar, btnScreenshots, btnSupData, btnSWRouting, btnTide,
@@ -34,6 +34,8 @@ struct MainControlPair {
 enum class MainCommand {
     AutoExecute,
     BearingExecute,
+    DaylightChange,
+    EndScreenTest,
     ExitExecute,
     HideUserObjectBars,
     OpenLineBar,
@@ -42,7 +44,10 @@ enum class MainCommand {
     RtEditExecute,
     RtOkExecute,
     RtSelectExecute,
+    StdExecute,
     WeatherExecute,
+    ZoomInBtnMouseDown,  // a left press
+    ZoomOutBtnMouseDown, // a left press
     btnPositionClick,
     btnReplayClick,
     ckAisRelCrsClick,
@@ -53,7 +58,8 @@ enum class MainCommand {
 };
 
 // The main window's panels tool windows place themselves against or fill, and the controls on them they
-// enable or look for (the chart set list, the waypoint check's ETA caption, the route's turn warning).
+// enable or look for (the chart set list, the waypoint check's ETA caption, the route's turn warning, the
+// colour and display mode boxes of both tool bars, the keyboard help).
 enum class MainArea {
     ToolBar1,
     ToolBar2,
@@ -64,7 +70,12 @@ enum class MainArea {
     CpaPanel,
     DataSetList,
     WaypointEta,
-    WpErrPanel
+    WpErrPanel,
+    Daylight,
+    Daylight2,
+    DispMode,
+    DispMode2,
+    F1Panel
 };
 
 // What a shown message is about; any other value is a plain notice.
@@ -155,6 +166,12 @@ public:
     virtual void CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y) = 0;
     // A tool-bar button shows tool-bar picture `picture`, redrawn with every colour scheme.
     virtual void SetToolBarGlyph(QAbstractButton* button, int picture) = 0;
+    // --- What the keyboard's commands ask: a usage band's scale (band 0..7), the service screen test's key
+    // with its shift bits, and an own-ship mark ('y' event mark fixing the bearing origin, 'z' position
+    // mark, '{' event mark without the bearing tool, other characters the current quick symbol).
+    virtual void UsageBandExecute(QObject* sender, int band) = 0;
+    virtual void ScreenTestT(int shift) = 0;
+    virtual void PlaceOwnShipMark(char kind) = 0;
     // --- What the defaults window asks: the operator's control settings back to their defaults, written
     // into a user settings file (false: a section could not be written) and read back from one.
     virtual void RestoreFactoryDefaults() = 0;
