@@ -5,6 +5,7 @@
 #include "app/RouteBarController.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"
+#include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
 
 #include <QMainWindow>
@@ -43,6 +44,7 @@ class TImageList;
 class TiTimers;
 class WindowMessageServer;
 struct WindowMessage;
+struct BearingToolInput;
 struct GeoPoint;
 
 class TForm1 : public QMainWindow, public MainWindowLink {
@@ -347,7 +349,7 @@ public:
     void ApproachExecute(QObject* sender) { UsageBandExecute(sender, 5); }
     void HarbourExecute(QObject* sender) { UsageBandExecute(sender, 6); }
     void PlanExecute(QObject* sender) { UsageBandExecute(sender, 7); }
-    void UsageBandExecute(QObject* sender, int band);
+    void UsageBandExecute(QObject* sender, int band) override;
     QLabel* ZoomPanel = nullptr;
     QLabel* ZoomPanel2 = nullptr;
     QToolButton* ZoomInBtn = nullptr;
@@ -590,15 +592,12 @@ public:
     QWidget* F1Panel = nullptr; // keyboard help, texts from the language file
     QListWidget* F1Text = nullptr;
     QObject* KeyboardPreview = nullptr;
-    int LastKeyShift = 0;                 // passed on by the operator panels to the cursor action
-    bool StandardPaletteSelected = false; // service key Shift+4
-    bool HeartbeatStopped = false;        // Ctrl+Alt+Shift+Q
-    bool TrackMarkRequest = false;        // F9: mark the next stored track point
-    int LastTrackMarkTime = -60;          // ship's clock, seconds
-    int EblVrmSelection = 0;              // the line the panel's knobs act on: 0 none, 1/2 EBL, 3/4 VRM
+    int LastKeyShift = 0;    // passed on by the operator panels to the cursor action
+    KeyboardFlags keyboard;  // what the keys switch
+    int EblVrmSelection = 0; // the line the panel's knobs act on: 0 none, 1/2 EBL, 3/4 VRM
     // Service screen test (Ctrl+Alt+Shift+T): test patterns and test positions over the whole window.
     bool ScreenTestKey(int key, int shift); // while on: true when the key was the test's
-    void ScreenTestT(int shift);
+    void ScreenTestT(int shift) override;
     void EndScreenTest();
     bool ScreenTestMode = false;
     bool ScreenTestWorldRemoved = false;
@@ -702,8 +701,6 @@ public:
     // The database released for the chart loader; left out of the chart-set list until it is back.
     std::string ClosedChartDatabase;
     int CameraControlState = 0; // 2 while on
-    std::int32_t CameraTargetLon = 0, CameraTargetLat = 0;
-    QPoint CameraScreenPoint{-1, -1};
 
     // --- "Boat", chart presentation and "Log" pages (mainwindow/).
     void CreateBoatPages();
@@ -841,6 +838,9 @@ public:
     // --- User settings files and factory defaults (settings/).
     void CreateUserSettingsFiles();
     void LoadUserSettingsInitials();
+    void RestoreFactoryDefaults() override;
+    bool WriteUserSettings(const QString& path, IniDocument& ini) override;
+    void ApplyUserSettings(const QString& path) override;
 
     // --- Route sentence files and the import of routes and received objects (routes/, mainwindow/).
     void CreateRouteFiles();
@@ -986,6 +986,10 @@ public:
     // --- Bearing tools, event marks, quick symbols and position lines on the chart (mainwindow/, overlays/).
     void CreateNavigationMarks();
     void LoadNavigationMarksInitials();
+    // The bearing tool's input from the window's state: origin, far end, the manual entry and the
+    // cross-bearing entry (a bearing above 360 empties that entry).
+    BearingToolInput CurrentBearingTool();
+    void PlaceOwnShipMark(char kind) override;
 
     // --- Position entry and the bearing and range list (mainwindow/, tools/).
     void CreatePositionEntry();
@@ -1141,7 +1145,7 @@ public:
     void MapBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
     void MapBoxMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
     void MapBoxMouseUp(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
-    void CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
+    void CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y) override;
     void ConnectMapBoxMouse();
     QWidget* MapBox = nullptr; // the chart paint box: the main view's panel
 
@@ -1190,7 +1194,7 @@ public:
     void ApplyUiColoursToPanels();
     void SetUiPalette(int group);
     // A tool-bar button shows picture `picture` of ImageList1, redrawn with every scheme.
-    void SetToolBarGlyph(QAbstractButton* button, int picture);
+    void SetToolBarGlyph(QAbstractButton* button, int picture) override;
     void RefreshToolBarGlyphs();
     QComboBox* Daylight = nullptr;     // on ToolBar1
     QComboBox* Daylight2 = nullptr;    // on ToolBar2

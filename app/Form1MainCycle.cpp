@@ -102,7 +102,9 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     targets.updateAlarmState = [form] { form->UpdateAlarmState(); };
     targets.stepAlarmRelayBreak = [form] { form->alertRefresh.StepAlarmRelayBreak(); };
     // A database opened or closed: the chart-set list of the set-up page lists what is there now.
-    targets.refreshChartDatabaseList = [] { refreshChartDatabaseList(true); };
+    targets.refreshChartDatabaseList = [form] {
+        refreshChartDatabaseList(form->cklDataSet, form->ClosedChartDatabase, true);
+    };
     // The targets' pixels in the finished picture, for the hover and pick tests before the next paint.
     targets.chart.recomputeTargetPoints = [] {
         if (!g_map)

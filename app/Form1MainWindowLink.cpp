@@ -32,6 +32,18 @@ QWidget* TForm1::Area(MainArea which)
         return txWpEta;
     case MainArea::WaypointCheckEntry:
         return edChkWp;
+    case MainArea::WpErrPanel:
+        return WpErrPanel;
+    case MainArea::Daylight:
+        return Daylight;
+    case MainArea::Daylight2:
+        return Daylight2;
+    case MainArea::DispMode:
+        return DispMode;
+    case MainArea::DispMode2:
+        return DispMode2;
+    case MainArea::F1Panel:
+        return F1Panel;
     }
     return nullptr;
 }
@@ -64,10 +76,16 @@ MainControlPair TForm1::Control(MainControl which)
         return {RadarBtn, RadarBtn2};
     case C::RouteBtn:
         return {RouteBtn, RouteBtn2};
+    case C::StdBtn:
+        return {StdBtn, StdBtn2};
     case C::SymbolBtn:
         return {SymbolBtn, SymbolBtn2};
+    case C::ToolBtn:
+        return {ToolBtn, ToolBtn2};
     case C::TrackBtn:
         return {TrackBtn, TrackBtn2};
+    case C::UserBtn:
+        return {UserBtn, UserBtn2};
     case C::WeatherBtn:
         return {WeatherBtn, WeatherBtn2};
     case C::btnAddRt:
@@ -100,6 +118,8 @@ MainControlPair TForm1::Control(MainControl which)
         return {btnPickRt, nullptr};
     case C::btnPosition:
         return {btnPosition, btnPosition2};
+    case C::btnPositionX:
+        return {btnPositionX, nullptr};
     case C::btnPrintRt:
         return {btnPrintRt, nullptr};
     case C::btnR1:
@@ -112,6 +132,8 @@ MainControlPair TForm1::Control(MainControl which)
         return {btnRtDng, nullptr};
     case C::btnRtOk:
         return {btnRtOk, nullptr};
+    case C::btnS52:
+        return {btnS52, nullptr};
     case C::btnSar:
         return {btnSar, nullptr};
     case C::btnScreenshots:
@@ -124,6 +146,10 @@ MainControlPair TForm1::Control(MainControl which)
         return {btnTide, nullptr};
     case C::btnWpEta:
         return {btnWpEta, nullptr};
+    case C::ckAisRelCrs:
+        return {ckAisRelCrs, nullptr};
+    case C::ckCamera:
+        return {ckCamera, nullptr};
     case C::ckHide2:
         return {ckHide2, nullptr};
     case C::rbStd:
@@ -141,6 +167,12 @@ void TForm1::Run(MainCommand command, QObject* sender)
         break;
     case C::BearingExecute:
         BearingExecute(sender);
+        break;
+    case C::DaylightChange:
+        DaylightChange(sender);
+        break;
+    case C::EndScreenTest:
+        EndScreenTest();
         break;
     case C::ExitExecute:
         ExitExecute(sender);
@@ -169,17 +201,32 @@ void TForm1::Run(MainCommand command, QObject* sender)
     case C::RtSelectExecute:
         RtSelectExecute(sender);
         break;
+    case C::StdExecute:
+        StdExecute(sender);
+        break;
     case C::UpdateAlarmState:
         UpdateAlarmState();
         break;
     case C::WeatherExecute:
         WeatherExecute(sender);
         break;
+    case C::ZoomInBtnMouseDown:
+        ZoomInBtnMouseDown(sender, 0);
+        break;
+    case C::ZoomOutBtnMouseDown:
+        ZoomOutBtnMouseDown(sender, 0);
+        break;
     case C::btnPositionClick:
         btnPositionClick(sender);
         break;
     case C::btnReplayClick:
         btnReplayClick(sender);
+        break;
+    case C::ckAisRelCrsClick:
+        ckAisRelCrsClick(sender);
+        break;
+    case C::ckCameraClick:
+        ckCameraClick(sender);
         break;
     case C::dtLogDateChange:
         dtLogDateChange(sender);

@@ -150,7 +150,7 @@ void TForm1::iTimers1Timer3(QObject*)
         AlarmDlg->SecondTick();
     SupervisionSecondTick();
     CameraSecondTick(*this);
-    KeyHookSecondTick(HeartbeatStopped);
+    KeyHookSecondTick(keyboard.HeartbeatStopped);
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.

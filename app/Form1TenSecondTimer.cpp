@@ -1,7 +1,6 @@
 // The main window's 10-second timer: slow housekeeping, in a fixed order.
 #include "app/Form1.h"
 #include "app/Tick2NetworkAddress.h"
-#include "mainwindow/OperatorKeypad.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ViewOverlayContext.h"
 #include "routes/CriticalPoints.h"
@@ -9,6 +8,7 @@
 #include "routes/UserDataState.h"
 #include "routing/WeatherRoutingMain.h"
 #include "sensors/MonitorCommands.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/SensorDataAge.h"
 #include "state/StartupState.h"
 #include "targets/windows/AisListDlg.h"

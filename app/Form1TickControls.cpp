@@ -2,12 +2,12 @@
 // chart the query mode and the symbol and line tools stand aside; the waypoint error panel goes with the route
 // it warned about.
 #include "app/Form1.h"
+#include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ObjectEntryState.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "state/CursorModes.h"
-#include "state/RouteRecords.h"
+#include "state/ObjectEntryState.h"
 #include "state/TickClock.h"
+#include "state/RouteRecords.h"
 
 #include <QAbstractButton>
 #include <QLabel>

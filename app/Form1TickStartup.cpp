@@ -1,9 +1,9 @@
 // Steps of the start-up that depend on what is configured or was left by the last run: the target and NAVTEX
 // buttons only where an input feeds them, and the routes held at exit.
 #include "app/Form1.h"
+#include "common/ButtonPairs.h"
 #include "common/GlyphImages.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "sensors/SensorSlot.h"
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"

@@ -1,19 +1,19 @@
 #include "mainwindow/CameraControl.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
 #include "common/SystemValues.h"
-#include "mainwindow/OperatorKeypad.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "platform/devices/KeypadDriver.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 #include "state/SharedTables.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,26 +27,26 @@ constexpr double kDefaultTargetMiles = 0.5;
 constexpr std::size_t kObjectTextLimit = 40;
 
 // Unticking the switch runs its handler as the operator's click does: the controller is told off.
-void SwitchOff(TForm1& form)
+void SwitchOff(MainWindowLink& main, QAbstractButton& cameraSwitch)
 {
-    form.ckCamera->setChecked(false);
-    form.ckCameraClick(form.ckCamera);
+    cameraSwitch.setChecked(false);
+    main.Run(MainCommand::ckCameraClick, &cameraSwitch);
 }
 
 // The camera's target placed along its pan from the own ship, a quarter of the screen away.
-void PlaceTargetFromPan(TForm1& form)
+void PlaceTargetFromPan()
 {
     double miles = kDefaultTargetMiles;
     if (PixelsPerMile != 0.0f)
         miles = std::min(ScreenWidth, ScreenHeight) * 0.25 / PixelsPerMile;
     GeoPoint target;
     RL_DirPosComputation(&OwnShipPosition, &target, CameraController.pan * std::numbers::pi / 180.0, miles);
-    form.CameraTargetLon = target.lon;
-    form.CameraTargetLat = target.lat;
+    CameraController.targetLon = target.lon;
+    CameraController.targetLat = target.lat;
     TPoint at{-1, -1};
     if (g_map)
         g_map->GeoToPoint(&target, &at);
-    form.CameraScreenPoint = QPoint(at.x, at.y);
+    CameraController.screenPoint = QPoint(at.x, at.y);
 }
 
 std::string Cut(const std::string& text)
@@ -54,9 +54,9 @@ std::string Cut(const std::string& text)
     return text.size() > kObjectTextLimit ? text.substr(0, kObjectTextLimit) : text;
 }
 
-void SendTracking(TForm1& form)
+void SendTracking()
 {
-    const GeoPoint target{form.CameraTargetLon, form.CameraTargetLat};
+    const GeoPoint target{CameraController.targetLon, CameraController.targetLat};
     double distance = 0.0, bearing = 0.0;
     RhumbBearingDistance(distance, bearing, OwnShipPosition, target);
     char text[32];
@@ -76,31 +76,32 @@ void SendTracking(TForm1& form)
 
 } // namespace
 
-void CameraSecondTick(TForm1& form)
+void CameraSecondTick(MainWindowLink& main)
 {
-    if (!Vnn3Enabled || !form.ckCamera || !form.ckCamera->isChecked())
+    QAbstractButton* cameraSwitch = main.Control(MainControl::ckCamera).top;
+    if (!Vnn3Enabled || !cameraSwitch || !cameraSwitch->isChecked())
         return;
     CameraControllerState& c = CameraController;
     if (Keypad.VNN3GetStat) {
         const int status = Keypad.VNN3GetStat();
         if (c.status > 1 && status < 2)
-            SwitchOff(form);
+            SwitchOff(main, *cameraSwitch);
         c.status = status;
     }
     if (c.status > kCameraErrorAbove) {
         c.status = Keypad.VNN3GetError ? Keypad.VNN3GetError() : c.status;
-        SwitchOff(form);
-        ShowMessageBox(&form, QStringLiteral("Errorcode: %1").arg(c.status),
+        SwitchOff(main, *cameraSwitch);
+        ShowMessageBox(main.Window(), QStringLiteral("Errorcode: %1").arg(c.status),
                        QStringLiteral("Camera control error!"), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
     }
     if (c.status % 2 == 1 && Keypad.VNN3GetFOVPT) {
         char buffer[devices::kFovPtBufferSize] = {};
         if (Keypad.VNN3GetFOVPT(buffer) != 0) {
             std::sscanf(buffer, "%f%f%f", &c.fieldOfView, &c.pan, &c.tilt);
-            if (form.CameraTargetLon == 0 && form.CameraTargetLat == 0)
-                PlaceTargetFromPan(form);
+            if (c.targetLon == 0 && c.targetLat == 0)
+                PlaceTargetFromPan();
         }
     }
     if (c.status == kCameraTracking && Keypad.VNN3PutTP)
-        SendTracking(form);
+        SendTracking();
 }

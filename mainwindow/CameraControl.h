@@ -3,9 +3,12 @@
 // bearing go back to it with the current object's texts.
 #pragma once
 
+#include <QPoint>
+
+#include <cstdint>
 #include <string>
 
-class TForm1;
+class MainWindowLink;
 
 struct CameraControllerState {
     int status = 0;
@@ -13,6 +16,9 @@ struct CameraControllerState {
     // The object the camera looks at, two texts (empty: none), and a pan reset asked for.
     std::string objectText1, objectText2;
     bool panResetRequested = false;
+    // The camera's target placed from its reported pan (0, 0: not placed), and where it stood on the chart.
+    std::int32_t targetLon = 0, targetLat = 0;
+    QPoint screenPoint{-1, -1};
 };
 extern CameraControllerState CameraController;
 
@@ -20,5 +26,6 @@ extern CameraControllerState CameraController;
 inline constexpr int kCameraTracking = 7;
 inline constexpr int kCameraErrorAbove = 16;
 
-// The one-second step; nothing unless the controller's commands are bound and the switch is on.
-void CameraSecondTick(TForm1& form);
+// The one-second step; nothing unless the controller's commands are bound and the main window's "Camera
+// control" switch is on.
+void CameraSecondTick(MainWindowLink& main);

@@ -1,7 +1,6 @@
 // The chart-set check list of the "Setup" page, filled from the installed chart databases.
 #include "mainwindow/ChartDatabaseList.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "common/GeoTexts.h"
 #include "platform/win/Cp1252.h"
@@ -39,11 +38,10 @@ int ChartListRows(int lines, bool volumeShown)
     return std::min(lines, volumeShown ? 5 : 8);
 }
 
-void refreshChartDatabaseList(bool defaultState)
+void refreshChartDatabaseList(QListWidget* list, const std::string& closed, bool defaultState)
 {
-    if (!g_MapManager || !Form1 || !Form1->cklDataSet)
+    if (!g_MapManager || !list)
         return;
-    QListWidget* list = Form1->cklDataSet;
     const QSignalBlocker quiet(list);
     std::vector<std::string> differing;
     for (int row = 0; row < list->count(); ++row) {
@@ -62,8 +60,7 @@ void refreshChartDatabaseList(bool defaultState)
         installed.push_back(entry);
     }
     list->clear();
-    const std::vector<ChartListLine> lines =
-        ChartListLines(installed, Form1->ClosedChartDatabase, differing, defaultState);
+    const std::vector<ChartListLine> lines = ChartListLines(installed, closed, differing, defaultState);
     for (const ChartListLine& line : lines) {
         auto* item = new QListWidgetItem(FromCp1252(line.label), list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class QListWidget;
+
 struct ChartListLine {
     std::string name;  // the database name
     std::string label; // what the line shows: the name, with the edition in brackets from edition 2 on
@@ -22,6 +24,6 @@ std::vector<ChartListLine> ChartListLines(const std::vector<ChartListLine>& inst
 // Rows the list shows for `lines` lines: at most 8, at most 5 while the alert volume shows below it.
 int ChartListRows(int lines, bool volumeShown);
 
-// Empties and refills the main window's chart-set list; the lines whose check differs from `defaultState`
-// keep their check. Nothing without the chart manager or the main window.
-void refreshChartDatabaseList(bool defaultState);
+// Empties and refills the main window's chart-set list `list`, leaving out `closed`; the lines whose check
+// differs from `defaultState` keep their check. Nothing without the chart manager or the list.
+void refreshChartDatabaseList(QListWidget* list, const std::string& closed, bool defaultState);

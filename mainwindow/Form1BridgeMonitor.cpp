@@ -2,8 +2,8 @@
 // key or mouse press brings this system's picture back.
 #include "app/Form1.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/OperatorKeypad.h"
 #include "sensors/MonitorCommands.h"
+#include "sensors/OperatorKeypad.h"
 #include "state/MainIniValues.h"
 #include "state/RouteCommandState.h"
 

@@ -50,7 +50,7 @@ bool TForm1::UnloadChartDatabase(const std::string& name)
             DisableChartSetList(cklDataSet);
             if (g_MapManager->RemoveBase(name)) {
                 ClosedChartDatabase = name;
-                refreshChartDatabaseList(false);
+                refreshChartDatabaseList(cklDataSet, ClosedChartDatabase, false);
                 return true;
             }
             ClosedChartDatabase.clear();
@@ -82,7 +82,7 @@ void TForm1::ReloadChartDatabase(const std::string& name)
             loaded = g_MapManager->AddBase(ClosedChartDatabase) != 0;
             ClosedChartDatabase.clear();
         }
-        refreshChartDatabaseList(loaded);
+        refreshChartDatabaseList(cklDataSet, ClosedChartDatabase, loaded);
         if (loaded && g_map) {
             g_map->BeginUpdate();
             g_map->EndUpdate();

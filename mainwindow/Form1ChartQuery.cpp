@@ -1,6 +1,7 @@
 // Chart query and picks, the chart object inspector: in query mode a left click reports what lies under the
 // cursor (the mariner's objects, route points, past-track points, otherwise the chart objects in the
 // inspector); a right click ends query mode. Outside any mode a click picks targets and stations first.
+#include "common/ButtonPairs.h"
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
@@ -8,8 +9,7 @@
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/NavtexPick.h"
-#include "mainwindow/ObjectEntryState.h"
-#include "mainwindow/ToolBarButtons.h"
+#include "state/ObjectEntryState.h"
 #include "mainwindow/WaypointCheckPick.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartInformation.h"
@@ -319,7 +319,7 @@ bool LeftFallback(const CursorClick& c)
     if (!Form1)
         return false;
     TForm1& form = *Form1;
-    return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint() || NavtexPick(form) ||
+    return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint() || NavtexPick(form.NavtexWanted) ||
            StationPick() || HandleAlertKey(true, false, 0) || LightPick(c);
 }
 

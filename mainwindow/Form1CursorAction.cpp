@@ -5,7 +5,7 @@
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/SystemValues.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/cmgbase.h"

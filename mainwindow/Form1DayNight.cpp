@@ -2,8 +2,8 @@
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/DisplayModes.h"
 #include "overlays/ChartRedrawSteps.h"
+#include "presentation/DisplayModes.h"
 #include "sensors/MonitorCommands.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowState.h"
@@ -51,9 +51,9 @@ void TForm1::DaylightChange(QObject* sender)
     else
         Daylight2->setCurrentIndex(Daylight->currentIndex());
     // A colour mode change always brings the calibrated palette back.
-    if (StandardPaletteSelected && g_MapManager) {
+    if (keyboard.StandardPaletteSelected && g_MapManager) {
         g_MapManager->SetCalibratedPalette(true);
-        StandardPaletteSelected = false;
+        keyboard.StandardPaletteSelected = false;
     }
     const int scheme = std::clamp(Daylight->currentIndex(), 0, 2);
     CurrentColourScheme = static_cast<std::int8_t>(scheme);

@@ -2,8 +2,8 @@
 // panel and tool bar back, and the chart north up.
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
+#include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowCommands.h"
 #include "overlays/ChartFollowing.h"
 #include "state/ChartViews.h"
@@ -81,7 +81,7 @@ void TForm1::HideToolDialogs(QObject*)
         // is missing, since nothing else could release them.
         SetPair(SymbolBtn, SymbolBtn2, false);
         SetPair(TrackBtn, TrackBtn2, false);
-        SyncTargetLayerSettings(*this);
+        SyncToolButtonSettings();
         ChartRedrawPending = true;
 
         if (ToolWindowVisible("SupplementaryDlg"))

@@ -8,7 +8,7 @@
 #include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
-#include "mainwindow/OperatorKeypad.h"
+#include "sensors/OperatorKeypad.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ScaleSteps.h"
@@ -188,6 +188,7 @@ void TForm1::FormKeyDown(QObject* sender, int& key, int shift)
     const int width = MapPanel->width();
     const int height = MapPanel->height();
     KeyContext context{*this,
+                       keyboard,
                        sender,
                        key,
                        shift,

@@ -6,7 +6,7 @@
 #include "chartengine/ChartPanel.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/MiniMapOverlay.h"

@@ -2,17 +2,17 @@
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
+#include "common/ButtonPairs.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/BearingToolState.h"
 #include "mainwindow/EventMarkEntry.h"
 #include "mainwindow/NavigationMarks.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/ViewOverlayContext.h"
 #include "sensors/BearingSentences.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
+#include "state/BearingToolState.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
@@ -137,7 +137,7 @@ private:
 
 NavigationMarkControls MarkControls;
 
-BearingToolInput CurrentBearingTool(TForm1& f)
+BearingToolInput TForm1::CurrentBearingTool()
 {
     const OwnShipLayerInput ship = CurrentOwnShip();
     BearingToolInput in;
@@ -145,7 +145,7 @@ BearingToolInput CurrentBearingTool(TForm1& f)
     in.originPosition = StartGeo;
     in.farFixed = ChartTools.bearingEndFrozen;
     in.farPosition = SecondGeo;
-    in.entered = Shown(f.BrgPanelY);
+    in.entered = Shown(BrgPanelY);
     in.enteredBearing = ManualEblBearing;
     in.enteredRange = ManualVrmRange;
     in.enteredRelative = EblRelative;
@@ -493,4 +493,9 @@ void NavigationMarksSecondTick()
     if (EventMarkCountdown > 0 && --EventMarkCountdown == 0 && MarkControls.EventMarkBtn &&
         MarkControls.EventMarkBtn->isChecked())
         SetPair(MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2, false);
+}
+
+void TForm1::PlaceOwnShipMark(char kind)
+{
+    ::PlaceOwnShipMark(*this, kind);
 }

@@ -2,8 +2,8 @@
 // odometer, the tool pages opened from the side panel's edge, the Setup page's focus and hint placement.
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
+#include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "platform/vcl/MessageBox.h"

@@ -1,11 +1,11 @@
 // Clicks of the read-out panels: units, true or relative bearings, the panel styles, and the manual EBL/VRM
 // entry of BrgPanelY (knob, up-downs and edits).
 #include "app/Form1.h"
-#include "mainwindow/ReadoutHints.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/NavigationTools.h"
 #include "platform/win/Cp1252.h"
 #include "sensors/OwnShipSensorState.h"
+#include "settings/ReadoutHints.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowState.h"
 #include "state/ManualEblVrm.h"

@@ -12,7 +12,7 @@
 #include "mainwindow/RouteCopy.h"
 #include "mainwindow/RouteMonitorQuestions.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
+#include "common/ButtonPairs.h"
 #include "state/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"

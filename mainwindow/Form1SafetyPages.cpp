@@ -1,12 +1,12 @@
 // The "Safe" and "TGT" tool pages and the small panel commands: their creation and their values at start.
 #include "app/Form1.h"
 #include "mainwindow/SafetySettings.h"
-#include "mainwindow/TargetPage.h"
 #include "sensors/OutputSettings.h"
 #include "state/MainIniValues.h"
 #include "state/NumericEntry.h"
 #include "state/SetupParameters.h"
 #include "targets/TargetDisplay.h"
+#include "targets/TargetPage.h"
 #include "targets/TargetTable.h"
 
 #include <QCheckBox>

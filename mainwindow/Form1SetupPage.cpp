@@ -1,29 +1,30 @@
 // The "Setup" tool page: its controls and layout, the two menu combos, help hints, wheel zoom, the sensor
 // input window and the camera control.
+#include "settings/SetupMenus.h"
 #include "app/Form1.h"
-#include "chartloader/windows/TCIMainWin.h"
 #include "common/NamedControl.h"
 #include "common/SystemValues.h"
+#include "sensors/OperatorKeypad.h"
+#include "state/ServiceMarkers.h"
+#include "state/SetupParameters.h"
+#include "chartloader/windows/TCIMainWin.h"
 #include "mainwindow/ApplicationHints.h"
-#include "mainwindow/DisplayModes.h"
-#include "mainwindow/OperatorKeypad.h"
-#include "mainwindow/SetupMenus.h"
+#include "mainwindow/CameraControl.h"
+#include "presentation/DisplayModes.h"
+#include "sensors/CameraAim.h"
+#include "state/ChartCursor.h"
+#include "state/CursorModes.h"
+#include "state/ToolWindowLookup.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "senc/DravnSyncManager.h"
-#include "sensors/CameraAim.h"
 #include "sensors/MonitorCalibration.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/SerialPortTable.h"
 #include "settings/TranslatedMessage.h"
-#include "state/ChartCursor.h"
-#include "state/CursorModes.h"
-#include "state/ServiceMarkers.h"
 #include "state/SettingsRepairs.h"
-#include "state/SetupParameters.h"
-#include "state/ToolWindowLookup.h"
 #include "tools/DBexport.h"
 #include "voyage/FormReport.h"
 
@@ -265,9 +266,9 @@ void TForm1::btnNmeaDataClick(QObject*)
 
 void TForm1::ckCameraClick(QObject*)
 {
-    CameraTargetLon = 0;
-    CameraTargetLat = 0;
-    CameraScreenPoint = QPoint(-1, -1);
+    CameraController.targetLon = 0;
+    CameraController.targetLat = 0;
+    CameraController.screenPoint = QPoint(-1, -1);
     // The aim starts unplaced in the chart window's corner, where a click picks it up.
     CameraAimFollows = false;
     CameraAimGeo = {};

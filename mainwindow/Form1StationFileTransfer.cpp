@@ -5,7 +5,7 @@
 #include "app/Form1.h"
 
 #include "alerts/AlarmManager.h"
-#include "mainwindow/StationLinkSettings.h"
+#include "net450/OwnIpAddress.h"
 #include "platform/ftp/FtpClient.h"
 #include "platform/ftp/FtpServer.h"
 #include "platform/vcl/MessageBox.h"
@@ -14,6 +14,7 @@
 #include "routes/UserDataFlags.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
+#include "sensors/StationLinkSettings.h"
 #include "sensors/windows/SetupPort.h"
 #include "settings/TranslatedMessage.h"
 #include "state/CursorModes.h"
@@ -87,7 +88,7 @@ void TForm1::StartFtpServer()
 {
     FtpServerStartDone = true;
     const StationLinkSettings settings = ReadStationLinkSettings(StationLinkSettingsPath());
-    const QHostAddress address(StationLocalAddress(settings, OwnAddress));
+    const QHostAddress address(StationLocalAddress(settings, OwnAddress, OwnIpText));
     if (!settings.loginUsable()) {
         qInfo("<FtpServer> not started: no login is configured");
         return;
@@ -123,7 +124,7 @@ bool TForm1::StartFtpUpload()
         qInfo("<FtpClient> no upload: no login is configured");
         return false;
     }
-    FtpClient1->LocalAddress = StationLocalAddress(settings, OwnAddress);
+    FtpClient1->LocalAddress = StationLocalAddress(settings, OwnAddress, OwnIpText);
     FtpClient1->HostName = host;
     FtpClient1->Port = settings.peerPort;
     FtpClient1->OpenAsync();

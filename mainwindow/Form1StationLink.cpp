@@ -5,7 +5,7 @@
 #include "chartengine/MapObjectClassFilter.h"
 #include "chartengine/MapView.h"
 #include "common/Screenshot.h"
-#include "mainwindow/StationLink.h"
+#include "sensors/StationLink.h"
 #include "mainwindow/StationRequest.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "platform/geodesy/cmgbase.h"

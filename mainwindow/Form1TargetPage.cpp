@@ -2,10 +2,10 @@
 // next start; the ranges act on the target table at once.
 #include "app/Form1.h"
 #include "mainwindow/NamedWidgets.h"
-#include "mainwindow/TargetPage.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
+#include "targets/TargetPage.h"
 #include "targets/TargetTable.h"
 
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 // calculation and NAVTEX windows and the tool pages. Each keeps its pair on the two tool bars equal first.
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
+#include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RadarSource.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowCommands.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "sensors/SensorDataAge.h"
@@ -47,7 +47,7 @@ void HideInspectors()
 void TForm1::QueryExecute(QObject* sender)
 {
     MirrorTwin(sender, QueryBtn, QueryBtn2);
-    SyncTargetLayerSettings(*this);
+    SyncToolButtonSettings();
     if (!QueryBtn->isChecked()) {
         HideInspectors();
         SetToolWindowVisible("QueryDlg", false);
@@ -62,7 +62,7 @@ void TForm1::QueryExecute(QObject* sender)
 void TForm1::Arpa1Execute(QObject* sender)
 {
     MirrorTwin(sender, Arpa1Btn, Arpa1Btn2);
-    SyncTargetLayerSettings(*this);
+    SyncToolButtonSettings();
     CloseTargetWindowOfRadar(0);
     RadarCursorRange = 0;
     ChartRedrawPending = true;
@@ -71,7 +71,7 @@ void TForm1::Arpa1Execute(QObject* sender)
 void TForm1::Arpa2Execute(QObject* sender)
 {
     MirrorTwin(sender, Arpa2Btn, Arpa2Btn2);
-    SyncTargetLayerSettings(*this);
+    SyncToolButtonSettings();
     CloseTargetWindowOfRadar(1);
     RadarCursorRange = 0;
     ChartRedrawPending = true;
@@ -104,7 +104,7 @@ void TForm1::TrackExecute(QObject*)
     }
     // The track window's own close releases the buttons; a click only opens it.
     SetPair(TrackBtn, TrackBtn2, true);
-    SyncTargetLayerSettings(*this);
+    SyncToolButtonSettings();
     SetToolWindowVisible("TrackDlg", true);
 }
 
@@ -124,14 +124,14 @@ void TForm1::SymbolExecute(QObject*)
         HideInspectors();
     }
     SetPair(SymbolBtn, SymbolBtn2, true);
-    SyncTargetLayerSettings(*this);
+    SyncToolButtonSettings();
     SetToolWindowVisible("SymbDlg", true);
 }
 
 void TForm1::CalcBtnClick(QObject* sender)
 {
     MirrorTwin(sender, CalcBtn, CalcBtn2);
-    SyncTargetLayerSettings(*this);
+    SyncToolButtonSettings();
     SetToolWindowVisible("MarCalc", CalcBtn->isChecked());
 }
 
@@ -186,7 +186,7 @@ void TForm1::ToolsExecute(QObject* sender)
 void TForm1::AisExecute(QObject* sender)
 {
     MirrorTwin(sender, AisBtn, AisBtn2);
-    SyncTargetLayerSettings(*this);
+    SyncToolButtonSettings();
     AisBtnMouseDown(sender, 0);
     if (AisVesselWatch < 1 || AisBtn->isChecked() || !AlarmMgr)
         return;

@@ -1,5 +1,6 @@
 // The main window's answers to the tool windows that run the window's own route and tool-bar steps.
 #include "app/Form1.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "mainwindow/ToolWindowCommands.h"
 
@@ -10,5 +11,5 @@ void TForm1::TakeStoredRoute(std::int32_t id, bool forward)
 
 void TForm1::SyncToolButtonSettings()
 {
-    SyncTargetLayerSettings(*this);
+    SyncTargetLayerSettings({AisBtn, Arpa1Btn, Arpa2Btn, TrackBtn, SymbolBtn, QueryBtn, CalcBtn});
 }

@@ -1,9 +1,9 @@
 // Tool windows and the tool-bar toggles: the buttons wired to their commands, the small tools button on the
 // overview, the scroll pad and the odometer, and the buttons' states at start.
 #include "app/Form1.h"
+#include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RadarSource.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowCommands.h"
 #include "state/SetupParameters.h"
 
@@ -218,7 +218,7 @@ void TForm1::LoadToolWindowInitials()
     SetPair(AisBtn, AisBtn2, s.ais_btn_down);
     SetPair(Arpa1Btn, Arpa1Btn2, s.arpa1_btn_down);
     SetPair(Arpa2Btn, Arpa2Btn2, s.arpa2_btn_down);
-    SyncTargetLayerSettings(*this);
+    SyncToolButtonSettings();
     SelectRadarSource(SelectedRadar);
     NavtexWanted = NavtexBtn->isChecked();
     // The tools buttons show whether the tool pages are open.

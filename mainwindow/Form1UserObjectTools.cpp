@@ -2,7 +2,7 @@
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
 #include "mainwindow/EventMarkEntry.h"
-#include "mainwindow/ObjectEntryState.h"
+#include "state/ObjectEntryState.h"
 #include "mainwindow/UserLineEditing.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/UserObjectLayer.h"

@@ -2,9 +2,9 @@
 // point numbers moves with it, and the slots of a route being edited move along.
 #include "app/Form1.h"
 #include "common/NavGeometry.h"
-#include "mainwindow/ObjectEntryState.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/CursorModes.h"
+#include "state/ObjectEntryState.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "userdb/RoutePointStore.h"

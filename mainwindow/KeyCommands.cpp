@@ -1,14 +1,13 @@
 #include "mainwindow/KeyCommands.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "common/ButtonPairs.h"
 #include "common/KeyCodes.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/NavigationMarks.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/PaletteColours.h"
@@ -19,7 +18,9 @@
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/KeyboardFlags.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/ServiceMarkers.h"
 #include "state/ShipClock.h"
@@ -56,37 +57,40 @@ void PressCommand(QAbstractButton* top, QAbstractButton* side)
     emit top->clicked(top->isChecked());
 }
 
-void ToggleNamedCommand(TForm1& form, const char* top, const char* side)
+void ToggleNamedCommand(QWidget& form, const char* top, const char* side)
 {
     ToggleCommand(FindNamed<QAbstractButton>(&form, top),
                   side ? FindNamed<QAbstractButton>(&form, side) : nullptr);
 }
 
-void PressNamedCommand(TForm1& form, const char* top, const char* side)
+void PressNamedCommand(QWidget& form, const char* top, const char* side)
 {
     PressCommand(FindNamed<QAbstractButton>(&form, top),
                  side ? FindNamed<QAbstractButton>(&form, side) : nullptr);
 }
 
-void SetAutoButtons(TForm1& form, bool down)
+void SetAutoButtons(MainWindowLink& main, bool down)
 {
-    SetPair(form.AutoBtn, form.AutoBtn2, down);
+    const MainControlPair autoPair = main.Control(MainControl::AutoBtn);
+    SetPair(autoPair.top, autoPair.side, down);
     ChartTools.autoMode = down;
     ChartFollow.autoOn = down;
 }
 
-void PanMainView(TForm1& form, TPoint at)
+void PanMainView(MainWindowLink& main, TPoint at)
 {
-    SetAutoButtons(form, false);
+    SetAutoButtons(main, false);
     if (g_map && g_map->SetCentreAtPoint(&at))
         ChartRedrawAge = 0;
 }
 
-void StepDaylight(TForm1& form, int step)
+void StepDaylight(MainWindowLink& main, int step)
 {
-    form.Daylight->setCurrentIndex(std::clamp(form.Daylight->currentIndex() + step, 0, 2));
-    form.Daylight2->setCurrentIndex(form.Daylight->currentIndex());
-    form.DaylightChange(nullptr);
+    auto* top = static_cast<QComboBox*>(main.Area(MainArea::Daylight));
+    auto* side = static_cast<QComboBox*>(main.Area(MainArea::Daylight2));
+    top->setCurrentIndex(std::clamp(top->currentIndex() + step, 0, 2));
+    side->setCurrentIndex(top->currentIndex());
+    main.Run(MainCommand::DaylightChange);
 }
 
 namespace {
@@ -96,24 +100,34 @@ bool DroppedDown(const QComboBox* box)
     return box && box->view() && box->view()->isVisible();
 }
 
-bool LogCalendarDroppedDown(TForm1& form)
+QWidget& Window(const KeyContext& c)
 {
-    const auto* date = FindNamed<QDateTimeEdit>(&form, "dtLogDate");
+    return *c.main.Window();
+}
+
+QComboBox* Combo(const KeyContext& c, MainArea which)
+{
+    return static_cast<QComboBox*>(c.main.Area(which));
+}
+
+bool LogCalendarDroppedDown(const KeyContext& c)
+{
+    const auto* date = FindNamed<QDateTimeEdit>(&Window(c), "dtLogDate");
     return date && date->calendarPopup() && date->calendarWidget() && date->calendarWidget()->isVisible();
 }
 
 void CursorActionAt(KeyContext& c, QObject* sender, int button, TPoint at)
 {
-    c.form.CursorAction(sender, button, ModifiersOf(c.shift), at.x, at.y);
+    c.main.CursorAction(sender, button, ModifiersOf(c.shift), at.x, at.y);
 }
 
 // The OK button of an entry bar, when the bar is shown: pressed, its command run.
 bool FinishBar(KeyContext& c, const char* bar, const char* ok, int times = 1)
 {
-    if (!NamedShown(&c.form, bar))
+    if (!NamedShown(&Window(c), bar))
         return false;
     for (int i = 0; i < times; ++i)
-        PressNamedCommand(c.form, ok, nullptr);
+        PressNamedCommand(Window(c), ok, nullptr);
     return true;
 }
 
@@ -125,9 +139,9 @@ KeyResult Enter(KeyContext& c)
 
 KeyResult Escape(KeyContext& c)
 {
-    if (c.form.F1Panel)
-        c.form.F1Panel->hide();
-    c.form.EndScreenTest();
+    if (QWidget* help = c.main.Area(MainArea::F1Panel))
+        help->hide();
+    c.main.Run(MainCommand::EndScreenTest);
     FinishBar(c, "RouteBar", "btnRtOk");
     FinishBar(c, "SymbBar", "btnSyOk");
     FinishBar(c, "LineBar", "btnLiOk");
@@ -143,110 +157,119 @@ KeyResult Space(KeyContext&)
 
 KeyResult Zoom(KeyContext& c)
 {
-    if (LogCalendarDroppedDown(c.form))
+    if (LogCalendarDroppedDown(c))
         return KeyResult::Leave;
-    if (c.key == vk::Prior)
-        c.form.ZoomOutBtnMouseDown(c.sender, 0);
-    else
-        c.form.ZoomInBtnMouseDown(c.sender, 0);
+    c.main.Run(c.key == vk::Prior ? MainCommand::ZoomOutBtnMouseDown : MainCommand::ZoomInBtnMouseDown,
+               c.sender);
     return KeyResult::Done;
 }
 
 KeyResult Home(KeyContext& c)
 {
-    SetAutoButtons(c.form, true);
+    SetAutoButtons(c.main, true);
     return KeyResult::Done;
 }
 
 KeyResult PanSideways(KeyContext& c)
 {
-    if (NamedFocused(&c.form, "tbBoatOff") || NamedFocused(&c.form, "tbBoatSens") ||
-        LogCalendarDroppedDown(c.form) || NamedShown(&c.form, "OffsetPanel"))
+    QWidget& window = Window(c);
+    if (NamedFocused(&window, "tbBoatOff") || NamedFocused(&window, "tbBoatSens") ||
+        LogCalendarDroppedDown(c) || NamedShown(&window, "OffsetPanel"))
         return KeyResult::Leave;
     TPoint at = c.panPoint;
     at.x += c.key == vk::Left ? -c.panStepX : c.panStepX;
-    PanMainView(c.form, at);
+    PanMainView(c.main, at);
     return KeyResult::Done;
 }
 
 KeyResult PanUpDown(KeyContext& c)
 {
-    TForm1& f = c.form;
-    for (const QComboBox* box : {f.Daylight, f.Daylight2, f.DispMode, f.DispMode2})
-        if (DroppedDown(box))
+    for (MainArea box : {MainArea::Daylight, MainArea::Daylight2, MainArea::DispMode, MainArea::DispMode2})
+        if (DroppedDown(Combo(c, box)))
             return KeyResult::Leave;
+    QWidget& window = Window(c);
     for (const char* name : {"cbFwd", "cbBoatVector", "cbSector"})
-        if (DroppedDown(FindNamed<QComboBox>(&f, name)))
+        if (DroppedDown(FindNamed<QComboBox>(&window, name)))
             return KeyResult::Leave;
-    if (LogCalendarDroppedDown(f) || NamedShown(&f, "AlarmDlg"))
+    if (LogCalendarDroppedDown(c) || NamedShown(&window, "AlarmDlg"))
         return KeyResult::Leave;
     TPoint at = c.panPoint;
     at.y += c.key == vk::Up ? -c.panStepY : c.panStepY;
-    PanMainView(f, at);
+    PanMainView(c.main, at);
     return KeyResult::Done;
 }
 
 KeyResult Insert(KeyContext& c)
 {
-    ToggleNamedCommand(c.form, "btnPosition", nullptr);
+    ToggleNamedCommand(Window(c), "btnPosition", nullptr);
     return KeyResult::Done;
 }
 
 KeyResult Delete(KeyContext& c)
 {
-    SetAutoButtons(c.form, true);
-    c.form.StdExecute(nullptr);
+    SetAutoButtons(c.main, true);
+    c.main.Run(MainCommand::StdExecute);
     return KeyResult::Done;
+}
+
+// Toggles a tool-bar pair and runs its command.
+void TogglePair(const KeyContext& c, MainControl which)
+{
+    const MainControlPair pair = c.main.Control(which);
+    ToggleCommand(pair.top, pair.side);
 }
 
 KeyResult Digit(KeyContext& c)
 {
-    TForm1& f = c.form;
     switch (c.key) {
     case '0':
-        ToggleCommand(f.AisBtn, f.AisBtn2);
+        TogglePair(c, MainControl::AisBtn);
         break;
     case '1':
     case '2': {
-        QComboBox* box = c.key == '1' ? (UseToolBar2 ? f.Daylight2 : f.Daylight)
-                                      : (UseToolBar2 ? f.DispMode2 : f.DispMode);
+        QComboBox* box = c.key == '1' ? Combo(c, UseToolBar2 ? MainArea::Daylight2 : MainArea::Daylight)
+                                      : Combo(c, UseToolBar2 ? MainArea::DispMode2 : MainArea::DispMode);
         box->setFocus();
         box->showPopup();
         return KeyResult::Leave;
     }
     case '3':
-        f.StdExecute(nullptr);
+        c.main.Run(MainCommand::StdExecute);
         break;
     case '4':
         if (ServiceMode && (c.shift & kShiftBit)) {
             if (!g_MapManager)
                 break;
-            g_MapManager->SetCalibratedPalette(f.StandardPaletteSelected);
-            f.StandardPaletteSelected = !f.StandardPaletteSelected;
+            g_MapManager->SetCalibratedPalette(c.flags.StandardPaletteSelected);
+            c.flags.StandardPaletteSelected = !c.flags.StandardPaletteSelected;
             ApplyPaletteColoursOfView(CurrentColourScheme, g_map);
         } else {
-            PressCommand(f.UserBtn, f.UserBtn2);
+            const MainControlPair user = c.main.Control(MainControl::UserBtn);
+            PressCommand(user.top, user.side);
         }
         break;
     case '5': {
         // The button and the docking window only; the button's own command is not run.
-        SetPair(f.ConningBtn, f.ConningBtn2, !f.ConningBtn->isChecked());
-        if (QWidget* docking = FindNamedWidget(&f, "DockingForm"))
-            docking->setVisible(f.ConningBtn->isChecked());
+        const MainControlPair conning = c.main.Control(MainControl::ConningBtn);
+        SetPair(conning.top, conning.side, !conning.top->isChecked());
+        if (QWidget* docking = FindNamedWidget(&Window(c), "DockingForm"))
+            docking->setVisible(conning.top->isChecked());
         break;
     }
     case '6':
-        ToggleCommand(f.WeatherBtn, f.WeatherBtn2);
+        TogglePair(c, MainControl::WeatherBtn);
         break;
     case '7':
-        ToggleCommand(f.RadarBtn, f.RadarBtn2);
+        TogglePair(c, MainControl::RadarBtn);
         break;
-    case '8':
-        SetPair(f.BearingBtn, f.BearingBtn2, !f.BearingBtn->isChecked());
-        f.BearingExecute(nullptr);
+    case '8': {
+        const MainControlPair bearing = c.main.Control(MainControl::BearingBtn);
+        SetPair(bearing.top, bearing.side, !bearing.top->isChecked());
+        c.main.Run(MainCommand::BearingExecute);
         break;
+    }
     case '9':
-        ToggleCommand(f.Arpa1Btn, f.Arpa1Btn2);
+        TogglePair(c, MainControl::Arpa1Btn);
         break;
     default:
         break;
@@ -257,10 +280,11 @@ KeyResult Digit(KeyContext& c)
 KeyResult BandLetter(KeyContext& c)
 {
     if (c.key == 'D' && (c.shift & kCtrlBit)) {
-        PressCommand(c.form.DefBtn, c.form.DefBtn2);
+        const MainControlPair defaults = c.main.Control(MainControl::DefBtn);
+        PressCommand(defaults.top, defaults.side);
         return KeyResult::Done;
     }
-    c.form.UsageBandExecute(c.sender, 1 + (c.key - 'A'));
+    c.main.UsageBandExecute(c.sender, 1 + (c.key - 'A'));
     return KeyResult::Done;
 }
 
@@ -270,23 +294,22 @@ KeyResult Heartbeat(KeyContext& c)
         return KeyResult::Done;
     constexpr int kAll = kShiftBit | kAltBit | kCtrlBit;
     if ((c.shift & kAll) == kAll) {
-        c.form.HeartbeatStopped = true;
+        c.flags.HeartbeatStopped = true;
         ShowMessageBox(nullptr, QStringLiteral("STOPPED !"), QStringLiteral("Heartbeat"),
                        MB_ICONERROR | MB_TASKMODAL);
     } else {
-        c.form.HeartbeatStopped = false;
+        c.flags.HeartbeatStopped = false;
     }
     return KeyResult::Done;
 }
 
 KeyResult DeadReckoning(KeyContext& c)
 {
-    TForm1& f = c.form;
     if (DeadReckoningActive) {
         DeadReckoningActive = false;
         DeadReckoningPanelShown = false;
-        if (f.pnDR)
-            f.pnDR->hide();
+        if (QWidget* panel = c.main.Area(MainArea::DeadReckoning))
+            panel->hide();
         for (MapView* view : {g_map, g_mini})
             if (view)
                 view->ClearOwnShip();
@@ -300,7 +323,7 @@ KeyResult DeadReckoning(KeyContext& c)
     g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, nullptr);
     SetDeadReckoningOrigin(centre, -1);
     DeadReckoningActive = true;
-    f.ShowDeadReckoningPanel();
+    c.main.ShowDeadReckoningPanel();
     ComputeShipGeometryOffsets();
     ChartRedrawPending = true;
     return KeyResult::Done;
@@ -308,19 +331,19 @@ KeyResult DeadReckoning(KeyContext& c)
 
 KeyResult ScreenTest(KeyContext& c)
 {
-    c.form.ScreenTestT(c.shift);
+    c.main.ScreenTestT(c.shift);
     return KeyResult::Done;
 }
 
 KeyResult Global(KeyContext& c)
 {
-    c.form.GlobalExecute(c.sender);
+    c.main.UsageBandExecute(c.sender, 0);
     return KeyResult::Done;
 }
 
 KeyResult DaylightKey(KeyContext& c)
 {
-    StepDaylight(c.form, c.key == vk::Multiply ? -1 : 1);
+    StepDaylight(c.main, c.key == vk::Multiply ? -1 : 1);
     return KeyResult::Done;
 }
 
@@ -332,18 +355,20 @@ KeyResult CentreAction(KeyContext& c)
 
 KeyResult FunctionKey(KeyContext& c)
 {
-    TForm1& f = c.form;
+    QWidget& f = Window(c);
     switch (c.key - vk::F1 + 1) {
-    case 1:
-        if (f.F1Panel->isVisible()) {
-            f.F1Panel->hide();
+    case 1: {
+        QWidget* help = c.main.Area(MainArea::F1Panel);
+        if (help->isVisible()) {
+            help->hide();
         } else {
-            f.F1Panel->show();
-            f.F1Panel->raise();
+            help->show();
+            help->raise();
         }
         break;
+    }
     case 2:
-        ToggleCommand(f.QueryBtn, f.QueryBtn2);
+        TogglePair(c, MainControl::QueryBtn);
         break;
     case 3:
         // The name-base program needs the cursor and position exchange library, which this system has not.
@@ -351,11 +376,13 @@ KeyResult FunctionKey(KeyContext& c)
     case 4:
         PressNamedCommand(f, "btnLegend", nullptr);
         break;
-    case 5:
-        ToggleCommand(f.ToolBtn, f.ToolBtn2);
+    case 5: {
+        const MainControlPair tools = c.main.Control(MainControl::ToolBtn);
+        ToggleCommand(tools.top, tools.side);
         if (auto* x = FindNamed<QAbstractButton>(&f, "ToolBtnX"))
-            SetPair(x, x, f.ToolBtn->isChecked());
+            SetPair(x, x, tools.top->isChecked());
         break;
+    }
     case 6:
         if (!FinishBar(c, "RouteBar", "btnRtOk"))
             ToggleNamedCommand(f, "RouteBtn", "RouteBtn2");
@@ -378,16 +405,16 @@ KeyResult FunctionKey(KeyContext& c)
         break;
     case 9: {
         const int now = static_cast<int>(ShipTime());
-        if (now >= f.LastTrackMarkTime + 60) {
-            f.TrackMarkRequest = true;
-            f.LastTrackMarkTime = now;
+        if (now >= c.flags.LastTrackMarkTime + 60) {
+            c.flags.TrackMarkRequest = true;
+            c.flags.LastTrackMarkTime = now;
         }
         break;
     }
     default:
         // F10 to F12 place own-ship marks, their kind the low byte of the key code: 'y', 'z', '{'.
         if (OwnShipMarksAllowed())
-            PlaceOwnShipMark(f, static_cast<char>(c.key & 0xFF));
+            c.main.PlaceOwnShipMark(static_cast<char>(c.key & 0xFF));
         break;
     }
     return KeyResult::Done;

@@ -4,13 +4,16 @@
 
 #include "common/ScreenTypes.h"
 
+class MainWindowLink;
 class QAbstractButton;
 class QObject;
-class TForm1;
+class QWidget;
+struct KeyboardFlags;
 
 struct KeyContext {
-    TForm1& form;
-    QObject* sender; // null when another window forwarded the key
+    MainWindowLink& main;
+    KeyboardFlags& flags; // the window's flags the keys switch
+    QObject* sender;      // null when another window forwarded the key
     int key;
     int shift;       // kShiftBit | kAltBit | kCtrlBit
     TPoint panPoint; // centre of the chart area
@@ -35,12 +38,12 @@ const KeyCommand* FindKeyCommand(int key);
 // The command is whatever the button is connected to.
 void ToggleCommand(QAbstractButton* top, QAbstractButton* side);
 void PressCommand(QAbstractButton* top, QAbstractButton* side);
-// The same for buttons found by name (nothing while they do not exist).
-void ToggleNamedCommand(TForm1& form, const char* top, const char* side);
-void PressNamedCommand(TForm1& form, const char* top, const char* side);
+// The same for buttons found by name in the main window `form` (nothing while they do not exist).
+void ToggleNamedCommand(QWidget& form, const char* top, const char* side);
+void PressNamedCommand(QWidget& form, const char* top, const char* side);
 // Automatic follow on (both buttons down, the handler not run) or off.
-void SetAutoButtons(TForm1& form, bool down);
+void SetAutoButtons(MainWindowLink& main, bool down);
 // Centres the main view at a point of the chart window, with Auto released.
-void PanMainView(TForm1& form, TPoint at);
+void PanMainView(MainWindowLink& main, TPoint at);
 // Day/dusk/night one step (-1 towards day, +1 towards night, clamped), then the colour command.
-void StepDaylight(TForm1& form, int step);
+void StepDaylight(MainWindowLink& main, int step);

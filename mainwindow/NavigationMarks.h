@@ -26,10 +26,6 @@ struct NavigationMarkControls {
 };
 extern NavigationMarkControls MarkControls;
 
-// The bearing tool's input from the main window's state: origin, far end, the manual entry and the
-// cross-bearing entry (a bearing above 360 empties that entry).
-BearingToolInput CurrentBearingTool(TForm1& form);
-
 // Clicks on the chart while the bearing tool runs; the middle click returns whether it took the click.
 void BearingLeftClick(TForm1& form);
 void BearingRightClick(TForm1& form);

@@ -1,7 +1,6 @@
 // A click on a NAVTEX mark on the chart opens the NAVTEX window at that message.
 #include "mainwindow/NavtexPick.h"
 
-#include "app/Form1.h"
 #include "sensors/NavtexStore.h"
 #include "state/ChartCursor.h"
 #include "state/SetupParameters.h"
@@ -41,10 +40,10 @@ bool InPass(const navtexmsgtyp& m, bool firstPass)
 
 } // namespace
 
-bool NavtexPick(TForm1& form)
+bool NavtexPick(bool navtexWanted)
 {
     const bool windowShown = NavtexDlg && NavtexDlg->isVisible();
-    if (!NavtexDlg || !SetupParameters.show_navtex || !form.NavtexWanted ||
+    if (!NavtexDlg || !SetupParameters.show_navtex || !navtexWanted ||
         (ScaleStepIndex >= kWideScaleStep && windowShown))
         return false;
     for (const bool firstPass : {true, false})

@@ -2,10 +2,9 @@
 // lying together step through them.
 #pragma once
 
-class TForm1;
-
 // The slot of the message picked last (0..299); the next search starts after it.
 extern int LastNavtexPick;
 
-// True when the click at CursorPoint hit a mark and the window shows its message.
-bool NavtexPick(TForm1& form);
+// True when the click at CursorPoint hit a mark and the window shows its message; only while the NAVTEX
+// button is down (`navtexWanted`).
+bool NavtexPick(bool navtexWanted);

@@ -2,9 +2,8 @@
 #include "mainwindow/PositionDlg.h"
 
 #include "state/ChartViews.h"
-#include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "mainwindow/KeyCommands.h"
@@ -12,6 +11,7 @@
 #include "state/PanelEntryMode.h"
 #include "mainwindow/PositionEntryText.h"
 #include "common/ScaleControls.h"
+#include "state/MainWindowLink.h"
 #include "state/ToolWindowLookup.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/RouteRecords.h"
@@ -191,8 +191,8 @@ void TPositionDlg::FormShow()
     EntryStep = 0;
     OKBtn->setText(QString());
     PanelEntryMode = 1;
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (MainWindowLink* main = MainWindow())
+        main->ArrangeToolWindows();
     GeoPoint centre;
     if (g_map) {
         double scale = 0.0, rotation = 0.0;
@@ -207,13 +207,16 @@ void TPositionDlg::FormShow()
 
 void TPositionDlg::FormHide()
 {
-    if (Form1)
-        for (QPushButton* b : {Form1->btnPosition, Form1->btnPosition2, Form1->btnPositionX})
+    MainWindowLink* main = MainWindow();
+    if (main) {
+        const MainControlPair position = main->Control(MainControl::btnPosition);
+        for (QAbstractButton* b : {position.top, position.side, main->Control(MainControl::btnPositionX).top})
             if (b)
                 b->setChecked(false);
+    }
     PanelEntryMode = 0;
-    if (Form1)
-        Form1->ArrangeToolWindows();
+    if (main)
+        main->ArrangeToolWindows();
     ChartRedrawPending = true;
 }
 
@@ -241,16 +244,18 @@ void TPositionDlg::edLatChange()
 
 void TPositionDlg::OKBtnClick()
 {
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
+    QWidget& window = *main->Window();
     switch (EntryStep) {
     case 3:
-        if (NamedShown(Form1, "SymbBar"))
-            PressNamedCommand(*Form1, "btnSyOk", nullptr);
-        if (NamedShown(Form1, "LineBar"))
-            PressNamedCommand(*Form1, "btnLiOk", nullptr);
-        if (NamedShown(Form1, "RouteBar") && CurrentRouteMode() > 1)
-            Form1->RtOkExecute(nullptr);
+        if (NamedShown(&window, "SymbBar"))
+            PressNamedCommand(window, "btnSyOk", nullptr);
+        if (NamedShown(&window, "LineBar"))
+            PressNamedCommand(window, "btnLiOk", nullptr);
+        if (NamedShown(&window, "RouteBar") && CurrentRouteMode() > 1)
+            main->Run(MainCommand::RtOkExecute);
         EntryStep = 0;
         OKBtn->setText(QString());
         break;
@@ -262,7 +267,7 @@ void TPositionDlg::OKBtnClick()
         CentrePointerPending = true;
         CursorGeo = WeatherGraphGeo;
         CursorPoint = at;
-        Form1->CursorAction(nullptr, 0, Qt::NoModifier, at.x, at.y);
+        main->CursorAction(nullptr, 0, Qt::NoModifier, at.x, at.y);
         EntryStep = 3;
         OKBtn->setText(BorrowedCaption("TideWin", "m_btnClose", "Close"));
         break;
@@ -275,7 +280,8 @@ void TPositionDlg::OKBtnClick()
             (PositionFieldInRange(lat, false) ? edLon : edLat)->setFocus();
             break;
         }
-        if (Form1->AutoBtn && Form1->AutoBtn->isChecked())
+        if (const QAbstractButton* autoButton = main->Control(MainControl::AutoBtn).top;
+            autoButton && autoButton->isChecked())
             SetAutoMode(false);
         WeatherGraphGeo = GeoPoint{static_cast<std::int32_t>(deg2nrm(lon)), static_cast<std::int32_t>(deg2nrm(lat))};
         if (g_map && g_map->SetCentre(&WeatherGraphGeo))
@@ -311,13 +317,14 @@ void TPositionDlg::ToggleHemisphere(QLineEdit* field)
 bool TPositionDlg::FormKeyDown(QLineEdit* field, int key)
 {
     NoteOperatorActivity(0);
-    if (Form1 && Form1->ExternalVideoSelected) {
-        Form1->RestoreMonitorInput();
+    MainWindowLink* main = MainWindow();
+    if (main && main->ExternalVideo()) {
+        main->RestoreMonitorInput();
         return true;
     }
     if (key == Qt::Key_Escape || key == Qt::Key_Insert) {
-        if (Form1)
-            Form1->btnPositionClick(nullptr);
+        if (main)
+            main->Run(MainCommand::btnPositionClick);
         return true;
     }
     if (key == Qt::Key_Up && field) {

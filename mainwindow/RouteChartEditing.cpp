@@ -7,7 +7,7 @@
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"

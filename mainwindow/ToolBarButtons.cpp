@@ -1,6 +1,6 @@
 // The tool bars' command buttons, their pairs and their placement for the screen size.
-#include "mainwindow/ToolBarButtons.h"
-
+#include "app/Form1.h"
+#include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
 #include "mainwindow/NavigationMarks.h"
@@ -9,11 +9,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+struct ToolBarCommand {
+    PressButton* TForm1::*top;
+    PressButton* TForm1::*side;
+    const char* topName;
+    const char* sideName;
+    const char* caption;
+    const char* hint;
+    bool checkable;
+};
+
+// In bar order, left to right on ToolBar1 and top to bottom on ToolBar2.
 const ToolBarCommand ToolBarCommands[] = {
     {&TForm1::StdBtn, &TForm1::StdBtn2, "StdBtn", "StdBtn2", "Std", "Chart presentation", false},
     {&TForm1::UserBtn, &TForm1::UserBtn2, "UserBtn", "UserBtn2", "User", "User presentation", false},
@@ -38,37 +50,6 @@ const ToolBarCommand ToolBarCommands[] = {
     {&TForm1::ToolBtn, &TForm1::ToolBtn2, "ToolBtn", "ToolBtn2", "Tools", "Tools dialog", true},
     {&TForm1::ExitBtn, &TForm1::ExitBtn2, "ExitBtn", "ExitBtn2", "Exit", "Exit Skarvon ?", false},
 };
-const int ToolBarCommandCount = static_cast<int>(std::size(ToolBarCommands));
-
-void MirrorTwin(QObject* sender, QAbstractButton* top, QAbstractButton* side)
-{
-    const QSignalBlocker quietTop(top);
-    const QSignalBlocker quietSide(side);
-    if (sender == side)
-        top->setChecked(side->isChecked());
-    else
-        side->setChecked(top->isChecked());
-}
-
-void MirrorTwin(QObject* sender, QComboBox* top, QComboBox* side)
-{
-    const QSignalBlocker quietTop(top);
-    const QSignalBlocker quietSide(side);
-    if (sender == side)
-        top->setCurrentIndex(side->currentIndex());
-    else
-        side->setCurrentIndex(top->currentIndex());
-}
-
-void SetPair(QAbstractButton* top, QAbstractButton* side, bool down)
-{
-    const QSignalBlocker quietTop(top);
-    const QSignalBlocker quietSide(side);
-    top->setChecked(down);
-    side->setChecked(down);
-}
-
-namespace {
 
 constexpr int kBarItem = 36;
 constexpr int kComboWidth1 = 96;

@@ -1,7 +1,6 @@
 // The settings and tool state that follow the tool-bar buttons, and the finish of an open editing bar.
 #include "mainwindow/ToolWindowCommands.h"
 
-#include "app/Form1.h"
 #include "common/ScaleControls.h"
 #include "state/CursorModes.h"
 #include "state/SetupParameters.h"
@@ -11,17 +10,17 @@
 #include <QAbstractButton>
 #include <QSignalBlocker>
 
-void SyncTargetLayerSettings(const TForm1& f)
+void SyncTargetLayerSettings(const ToolLayerButtons& b)
 {
-    SetupParameters.ais_btn_down = f.AisBtn->isChecked();
-    SetupParameters.arpa1_btn_down = f.Arpa1Btn->isChecked();
-    SetupParameters.arpa2_btn_down = f.Arpa2Btn->isChecked();
-    SetupParameters.track_btn_down = f.TrackBtn->isChecked();
-    SetupParameters.symbol_btn_down = f.SymbolBtn->isChecked();
-    TargetSettings.AisDisplayOn = f.AisBtn->isChecked();
-    ChartTools.symbolBtnDown = f.SymbolBtn->isChecked();
-    ChartTools.queryMode = f.QueryBtn->isChecked();
-    ChartTools.calcBtnDown = f.CalcBtn->isChecked();
+    SetupParameters.ais_btn_down = b.ais->isChecked();
+    SetupParameters.arpa1_btn_down = b.arpa1->isChecked();
+    SetupParameters.arpa2_btn_down = b.arpa2->isChecked();
+    SetupParameters.track_btn_down = b.track->isChecked();
+    SetupParameters.symbol_btn_down = b.symbol->isChecked();
+    TargetSettings.AisDisplayOn = b.ais->isChecked();
+    ChartTools.symbolBtnDown = b.symbol->isChecked();
+    ChartTools.queryMode = b.query->isChecked();
+    ChartTools.calcBtnDown = b.calc->isChecked();
 }
 
 void MoveDataDeleteToCopyIn()
@@ -32,9 +31,9 @@ void MoveDataDeleteToCopyIn()
     ChartTools.dataFunctionState = 1;
 }
 
-bool FinishEditingBar(const TForm1& f, const char* bar, const char* ok, int times)
+bool FinishEditingBar(const QWidget& window, const char* bar, const char* ok, int times)
 {
-    QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(bar));
+    QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(bar));
     if (!w)
         w = FindToolWindow(bar);
     if (!w || !w->isVisible())

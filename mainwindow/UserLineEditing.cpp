@@ -5,19 +5,19 @@
 
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
-#include "mainwindow/BearingToolState.h"
 #include "mainwindow/NavigationMarks.h"
-#include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/windows/ListDlg.h"
+#include "state/BearingToolState.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowLink.h"
+#include "state/ObjectEntryState.h"
 #include "state/RouteRecords.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int kMaxEnteredPoints = 500;
+constexpr int kMaxLineEntryPoints = 500;
 constexpr int kPointPickPixels = 10;
 constexpr int kPositionLineShape = 4;
 
@@ -144,7 +144,7 @@ void DrawLinePoint(MainWindowLink& main)
 {
     if (EnteredPointCount > 0 && NearPrevious(CursorPoint))
         return;
-    if (EnteredPointCount + 1 >= kMaxEnteredPoints) {
+    if (EnteredPointCount + 1 >= kMaxLineEntryPoints) {
         main.Run(MainCommand::LiOkExecute);
         return;
     }
@@ -170,7 +170,7 @@ void DrawLinePoint(MainWindowLink& main)
     Changed();
 }
 
-TPoint ScreenOf(const ObjectPointRecord& p)
+TPoint ScreenOfPoint(const ObjectPointRecord& p)
 {
     GeoPoint g{FileUnitsToEngine(p.lon), FileUnitsToEngine(p.lat)};
     TPoint at{-100000, -100000};
@@ -183,7 +183,7 @@ TPoint ScreenOf(const ObjectPointRecord& p)
 int PointAtCursor(const std::vector<ObjectPointRecord>& points)
 {
     for (const ObjectPointRecord& p : points) {
-        const TPoint at = ScreenOf(p);
+        const TPoint at = ScreenOfPoint(p);
         if (std::abs(at.x - CursorPoint.x) <= kPointPickPixels &&
             std::abs(at.y - CursorPoint.y) <= kPointPickPixels)
             return p.number;
@@ -195,8 +195,8 @@ int PointAtCursor(const std::vector<ObjectPointRecord>& points)
 int LegAtCursor(const std::vector<ObjectPointRecord>& points)
 {
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const TPoint a = ScreenOf(points[i - 1]);
-        const TPoint b = ScreenOf(points[i]);
+        const TPoint a = ScreenOfPoint(points[i - 1]);
+        const TPoint b = ScreenOfPoint(points[i]);
         const double dx = b.x - a.x, dy = b.y - a.y;
         const double length2 = dx * dx + dy * dy;
         if (length2 < 1.0)

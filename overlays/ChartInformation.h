@@ -10,11 +10,11 @@ struct CursorClick;
 // A left click on a light picks it for its sector legs; true when it took the click.
 bool LightPick(const CursorClick& c);
 
+class MainWindowLink;
 struct OverlayContext;
-class TForm1;
 // The notice states as they stand: true when one changed since the last look.
 bool RefreshChartNoticeStates();
 // Shows the notices of the present states (in replay only the replay notice) and sets their font.
 void ShowChartNotices(const OverlayContext& view);
 // The action of a clicked notice; false when it has none or could not act.
-bool NoticeAction(TForm1& form, int key);
+bool NoticeAction(MainWindowLink& main, int key);

@@ -33,7 +33,7 @@ void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R
                            double course, const GeoPoint& cursor, bool thin, TPoint pan, GeoPoint& a,
                            GeoPoint& b);
 
-class TForm1;
+class MainWindowLink;
 // The aids of the main window's edited route in its live layer, and its "Invalid turn !" panel following
 // the route's warning.
-void PaintRouteEditingAids(TForm1& form, QPainter& canvas, const OverlayContext& view);
+void PaintRouteEditingAids(MainWindowLink& main, QPainter& canvas, const OverlayContext& view);

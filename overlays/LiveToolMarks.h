@@ -27,9 +27,9 @@ struct OverlayContext;
 void DrawCameraMarks(QPainter& canvas, const OverlayContext& view, TPoint target, TPoint ownShip,
                      TPoint cursor);
 
-class TForm1;
 struct OwnShipLayerInput;
 
-// The marks above from the main window's state, on every refresh of the live layer.
-void PaintLiveToolMarks(TForm1& form, QPainter& canvas, const OverlayContext& view,
-                        const OwnShipLayerInput& ship, bool newData);
+// The marks above from the main window's state, on every refresh of the live layer; the camera's while
+// "Camera control" is ticked (`cameraOn`).
+void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                        bool newData, bool cameraOn);

@@ -2,21 +2,26 @@
 // itself while it exists; everything else reaches the window only through here, never through its class.
 #pragma once
 
+#include <Qt>
+
 #include <cstdint>
 #include <string>
 
+class IniDocument;
 class QAbstractButton;
 class QObject;
+class QString;
 class QWidget;
 
 // The main window's command controls that tool windows keep in step with what they show; named after the
 // control on the top tool bar (or the window's own panel), whose twin on the side bar comes with it.
 enum class MainControl {
     AisBtn, Arpa1Btn, Arpa2Btn, AutoBtn, BearingBtn, CalcBtn, ConningBtn, DefBtn, NavtexBtn, QueryBtn, RadarBtn,
-    RouteBtn, SymbolBtn, TrackBtn, WeatherBtn,
+    RouteBtn, StdBtn, SymbolBtn, ToolBtn, TrackBtn, UserBtn, WeatherBtn,
     btnAddRt, btnAisDb, btnAlert, btnCalcRt, btnChangeRt, btnChartMore, btnCRoutes, btnDangerHighlight, btnDelRt,
-    btnDrawPlusRt, btnDrawRt, btnLegend, btnNmeaData, btnPickRt, btnPosition, btnPrintRt, btnR1, btnR2, btnReplay,
-    btnRtDng, btnRtOk, btnSar, btnScreenshots, btnSupData, btnSWRouting, btnTide, btnWpEta, ckHide2, rbStd,
+    btnDrawPlusRt, btnDrawRt, btnLegend, btnNmeaData, btnPickRt, btnPosition, btnPositionX, btnPrintRt, btnR1,
+    btnR2, btnReplay, btnRtDng, btnRtOk, btnS52, btnSar, btnScreenshots, btnSupData, btnSWRouting, btnTide,
+    btnWpEta, ckAisRelCrs, ckCamera, ckHide2, rbStd,
 };
 // A control and its side-bar twin (null when it has none).
 struct MainControlPair {
@@ -29,6 +34,8 @@ struct MainControlPair {
 enum class MainCommand {
     AutoExecute,
     BearingExecute,
+    DaylightChange,
+    EndScreenTest,
     ExitExecute,
     HideUserObjectBars,
     LiOkExecute,
@@ -38,10 +45,15 @@ enum class MainCommand {
     RtEditExecute,
     RtOkExecute,
     RtSelectExecute,
+    StdExecute,
     UpdateAlarmState,
     WeatherExecute,
+    ZoomInBtnMouseDown,  // a left press
+    ZoomOutBtnMouseDown, // a left press
     btnPositionClick,
     btnReplayClick,
+    ckAisRelCrsClick,
+    ckCameraClick,
     dtLogDateChange,
     iTimers1Timer1,
     iTimers1Timer3,
@@ -49,7 +61,8 @@ enum class MainCommand {
 };
 
 // The main window's panels tool windows place themselves against or fill, and the controls on them they
-// enable or look for (the chart set list, the waypoint check's ETA caption and speed entry).
+// enable or look for (the chart set list, the waypoint check's ETA caption and speed entry, the route's turn
+// warning, the colour and display mode boxes of both tool bars, the keyboard help).
 enum class MainArea {
     ToolBar1,
     ToolBar2,
@@ -60,7 +73,13 @@ enum class MainArea {
     CpaPanel,
     DataSetList,
     WaypointEta,
-    WaypointCheckEntry
+    WaypointCheckEntry,
+    WpErrPanel,
+    Daylight,
+    Daylight2,
+    DispMode,
+    DispMode2,
+    F1Panel
 };
 
 // What a shown message is about; any other value is a plain notice.
@@ -154,6 +173,22 @@ public:
     virtual int SelectionPurpose() const = 0;
     // The target layer, track, symbol, query and calculation settings follow the tool-bar buttons again.
     virtual void SyncToolButtonSettings() = 0;
+    // The one action on the chart at a point of the chart window (button 0 left, 1 right, 2 middle), as a
+    // click there.
+    virtual void CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y) = 0;
+    // A tool-bar button shows tool-bar picture `picture`, redrawn with every colour scheme.
+    virtual void SetToolBarGlyph(QAbstractButton* button, int picture) = 0;
+    // --- What the keyboard's commands ask: a usage band's scale (band 0..7), the service screen test's key
+    // with its shift bits, and an own-ship mark ('y' event mark fixing the bearing origin, 'z' position
+    // mark, '{' event mark without the bearing tool, other characters the current quick symbol).
+    virtual void UsageBandExecute(QObject* sender, int band) = 0;
+    virtual void ScreenTestT(int shift) = 0;
+    virtual void PlaceOwnShipMark(char kind) = 0;
+    // --- What the defaults window asks: the operator's control settings back to their defaults, written
+    // into a user settings file (false: a section could not be written) and read back from one.
+    virtual void RestoreFactoryDefaults() = 0;
+    virtual bool WriteUserSettings(const QString& path, IniDocument& ini) = 0;
+    virtual void ApplyUserSettings(const QString& path) = 0;
 
 protected:
     ~MainWindowLink() = default;

@@ -1,11 +1,11 @@
 // The bearing list in the main window: the bearing tool's middle clicks add lines through its hooks, left
 // clicks re-anchor, and the chart draws the lines.
 #include "chartengine/MapView.h"
-#include "mainwindow/BearingToolState.h"
 #include "overlays/StaticOverlays.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/BearingToolState.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"

@@ -2,9 +2,9 @@
 #include "tools/BrgList.h"
 
 #include "chartengine/MapView.h"
+#include "common/ButtonPairs.h"
 #include "common/DayCountDate.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"

@@ -1,9 +1,9 @@
 // The docking conning panel: layout, colours, the once-a-second step and the docking display.
 #include "tools/DockingForm.h"
 
+#include "common/ButtonPairs.h"
 #include "common/KeyCodes.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "platform/vcl/Instruments.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"

@@ -1,9 +1,9 @@
 // Lines of position taken on the chart and the dead-reckoning log of estimated positions: the chart clicks
 // and overlay steps the main window hands to the calculations window's LOP page.
 #include "app/Form1.h"
-#include "mainwindow/BearingToolState.h"
 #include "sensors/BearingSentences.h"
 #include "sensors/SensorInputHooks.h"
+#include "state/BearingToolState.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"

@@ -3,7 +3,7 @@
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"

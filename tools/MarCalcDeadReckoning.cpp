@@ -2,7 +2,6 @@
 // "Select EP for DR", "DR off", and the day's DR log they write.
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolWindowCommands.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OwnShipSensorState.h"

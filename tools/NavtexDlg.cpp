@@ -5,7 +5,7 @@
 #include "chartengine/MapView.h"
 #include "common/DayCountDate.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "sensors/NavtexMask.h"
 #include "sensors/NavtexSentences.h"
 #include "sensors/NavtexStore.h"

@@ -3,8 +3,8 @@
 #include "common/KeyCodes.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "mainwindow/KeyboardLeds.h"
-#include "mainwindow/OperatorKeypad.h"
 #include "mainwindow/PanelEntry.h"
+#include "sensors/OperatorKeypad.h"
 #include "state/PanelEntryMode.h"
 
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "mainwindow/AioLayerChoice.h"
 #include "mainwindow/ChartDatabaseList.h"
 #include "mainwindow/ChartSetRules.h"
-#include "mainwindow/SetupMenus.h"
+#include "settings/SetupMenus.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 // The main window's automatic chart following: moves the main view when own ship leaves its allowed area.
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/AutoMode.h"
-#include "mainwindow/DisplayModes.h"
+#include "overlays/AutoMode.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ScaleSteps.h"
+#include "presentation/DisplayModes.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ChartViews.h"
 #include "state/SetupParameters.h"

@@ -1,5 +1,4 @@
 // The chart notices' states, what the static layer shows of them and what a click on one does.
-#include "app/Form1.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
@@ -7,7 +6,7 @@
 #include "chartengine/MapView.h"
 #include "common/DayCountDate.h"
 #include "exchangeset/S63Manager.h"
-#include "mainwindow/DisplayModes.h"
+#include "presentation/DisplayModes.h"
 #include "common/ScaleControls.h"
 #include "chartlibrary/ChartDataState.h"
 #include "overlays/ChartFollowing.h"
@@ -25,6 +24,7 @@
 #include "sensors/MonitorCommands.h"
 #include "state/ReplayState.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 #include "state/SharedTables.h"
 
 #include <QCheckBox>
@@ -33,6 +33,16 @@
 #include <QTabBar>
 
 #include <cmath>
+
+namespace {
+
+// The "Chart" tab's settings panel (null before the window made it).
+TChartSettingsPanel* ChartSettingsOf(MainWindowLink& main)
+{
+    return static_cast<TChartSettingsPanel*>(main.Area(MainArea::ChartSettings));
+}
+
+} // namespace
 
 // The notice states as they stand: true when one changed since the last look.
 bool RefreshChartNoticeStates()
@@ -64,9 +74,11 @@ bool RefreshChartNoticeStates()
                                  AlarmDlg && AlarmDlg->HasOutdatedCellResults()) > 0;
     s.NonEncData = NonEncChartShown;
     s.NotRealTime = false;
-    if (CurrentMapConfig && Form1 && Form1->pnCSMain) {
+    MainWindowLink* main = MainWindow();
+    const TChartSettingsPanel* settings = main ? ChartSettingsOf(*main) : nullptr;
+    if (CurrentMapConfig && settings) {
         const TMapConfig& c = *CurrentMapConfig;
-        s.NotRealTime = DateRangeExcludesToday(c.GetInt(kCfgDateDepIndex), Form1->pnCSMain->cbCSDateDep->count(),
+        s.NotRealTime = DateRangeExcludesToday(c.GetInt(kCfgDateDepIndex), settings->cbCSDateDep->count(),
                                                std::floor(DayCountNow()), c.GetFloat(kCfgDateDepStart),
                                                c.GetFloat(kCfgDateDepStop));
         const int review = c.GetInt(kCfgUpdRevIndex);
@@ -125,9 +137,9 @@ void ShowChartNotices(const OverlayContext& view)
 namespace {
 
 // Brings the date-dependent display up to today: the fixed period is stretched to hold it.
-bool ExtendDateRangeToToday()
+bool ExtendDateRangeToToday(MainWindowLink& main)
 {
-    if (!CurrentMapConfig || !Form1)
+    if (!CurrentMapConfig)
         return false;
     TMapConfig& c = *CurrentMapConfig;
     const double today = std::floor(DayCountNow());
@@ -135,21 +147,23 @@ bool ExtendDateRangeToToday()
         c.SetFloat(kCfgDateDepStart, today);
     if (today > c.GetFloat(kCfgDateDepStop))
         c.SetFloat(kCfgDateDepStop, today);
-    Form1->ShowChartSettings();
+    main.ShowChartSettings();
     ChartRedrawRequest = true;
     return true;
 }
 
 } // namespace
 
-bool NoticeAction(TForm1& form, int key)
+bool NoticeAction(MainWindowLink& main, int key)
 {
     switch (key) {
-    case 2: // back to the S-52 presentation
-        if (SetupParameters.pres_mode != 1 || !form.btnS52)
+    case 2: { // back to the S-52 presentation
+        QAbstractButton* s52 = main.Control(MainControl::btnS52).top;
+        if (SetupParameters.pres_mode != 1 || !s52)
             return false;
-        form.btnS52->click();
+        s52->click();
         return true;
+    }
     case 3: // the scale of the better ENC
         if (!g_map || VrlNoticeStates.BetterScale >= kNoBetterScale)
             return false;
@@ -157,29 +171,35 @@ bool NoticeAction(TForm1& form, int key)
         ChartRedrawRequest = true;
         return true;
     case 9:
-        return ExtendDateRangeToToday();
+        return ExtendDateRangeToToday(main);
     case 11:
-    case 12: // the danger highlights on "Route check" or "Anti grounding"
-        if (!DngHighlightDlg || !form.pnCSMain || !form.pnCSMain->btnDangerHighlight)
+    case 12: { // the danger highlights on "Route check" or "Anti grounding"
+        TChartSettingsPanel* settings = ChartSettingsOf(main);
+        if (!DngHighlightDlg || !settings || !settings->btnDangerHighlight)
             return false;
-        if (!form.pnCSMain->btnDangerHighlight->isChecked())
-            form.pnCSMain->btnDangerHighlight->click();
+        if (!settings->btnDangerHighlight->isChecked())
+            settings->btnDangerHighlight->click();
         if (DngHighlightDlg->tabMain)
             DngHighlightDlg->tabMain->setCurrentIndex(key == 11 ? 0 : 1);
         return true;
-    case 13: // update review off
-        if (!form.pnCSMain)
+    }
+    case 13: { // update review off
+        TChartSettingsPanel* settings = ChartSettingsOf(main);
+        if (!settings)
             return false;
-        form.pnCSMain->cbCSUpdate->setCurrentIndex(0);
-        emit form.pnCSMain->cbCSUpdate->activated(0);
+        settings->cbCSUpdate->setCurrentIndex(0);
+        emit settings->cbCSUpdate->activated(0);
         return true;
-    case 14: // true vectors
-        if (!form.ckAisRelCrs)
+    }
+    case 14: { // true vectors
+        QAbstractButton* relative = main.Control(MainControl::ckAisRelCrs).top;
+        if (!relative)
             return false;
-        form.ckAisRelCrs->setChecked(false);
-        form.ckAisRelCrsClick(form.ckAisRelCrs);
-        form.RefreshChartScreen(false);
+        relative->setChecked(false);
+        main.Run(MainCommand::ckAisRelCrsClick, relative);
+        main.RefreshChartScreen(false);
         return true;
+    }
     case 16:
     case 17: { // the calibrated brightness of the scheme
         const int m = CurrentColourScheme;

@@ -4,7 +4,6 @@
 #include "app/Form1.h"
 #include "common/NavGeometry.h"
 #include "common/cText.h"
-#include "mainwindow/NavigationMarks.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/NavigationTools.h"
 #include "platform/geodesy/cmgbase.h"
@@ -116,7 +115,7 @@ void TForm1::UpdateBearingReadouts(bool withRoutePanel)
     UpdateRangeBearingReadout(OwnShipPosition, CursorPosition, 1);
     if (ChartTools.bearingToolOn) {
         // The same ends as the line on the chart.
-        const BearingToolInput tool = CurrentBearingTool(*this);
+        const BearingToolInput tool = CurrentBearingTool();
         UpdateRangeBearingReadout(BearingToolOrigin(tool), BearingToolFar(tool), 2);
     }
     if (withRoutePanel && Shown(RoutePanel))

@@ -1,14 +1,15 @@
-#include "app/Form1.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/RouteCommandState.h"
 #include "common/ScaleControls.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/EditingAids.h"
 
-#include <QLabel>
+#include <QAbstractButton>
+#include <QWidget>
 
-void PaintRouteEditingAids(TForm1& form, QPainter& canvas, const OverlayContext& view)
+void PaintRouteEditingAids(MainWindowLink& main, QPainter& canvas, const OverlayContext& view)
 {
     if (!CurrentRoute)
         return;
@@ -22,17 +23,20 @@ void PaintRouteEditingAids(TForm1& form, QPainter& canvas, const OverlayContext&
     in.cursor = CursorPoint;
     in.pan = MainChartComposition().ApplyPanOffset({0, 0});
     DrawRouteEditingAids(canvas, view, route, in);
-    if (RouteIndexStep == 1 || RouteIndexStep == 2)
+    if (RouteIndexStep == 1 || RouteIndexStep == 2) {
+        const QAbstractButton* route2 = main.Control(MainControl::btnR2).top;
         DrawParallelIndexLine(canvas, view, route, RouteIndexLeg, RouteIndexCourse, CursorPosition,
-                              form.btnR2 && form.btnR2->isChecked(), in.pan, StartGeo, SecondGeo);
+                              route2 && route2->isChecked(), in.pan, StartGeo, SecondGeo);
+    }
 
-    QLabel* panel = form.WpErrPanel;
+    QWidget* panel = main.Area(MainArea::WpErrPanel);
     if (!panel || route.id == 0 || route.count < 2)
         return;
     // This runs while the chart is painted: the panel is shown or hidden and the windows placed afterwards,
     // never painted from here (a paint inside a paint draws from a picture being rebuilt).
-    const auto place = [&form] {
-        QMetaObject::invokeMethod(&form, [&form] { form.ArrangeToolWindows(); }, Qt::QueuedConnection);
+    const auto place = [&main] {
+        QMetaObject::invokeMethod(
+            main.Window(), [&main] { main.ArrangeToolWindows(); }, Qt::QueuedConnection);
     };
     if (route.geometryWarningAny && panel->isHidden()) {
         panel->show();

@@ -4,7 +4,6 @@
 #include "app/Form1.h"
 #include "chartengine/ChartPanel.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/NavigationMarks.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
@@ -33,6 +32,7 @@
 #include "userdb/TrackRefresh.h"
 #include "userdb/UserObjectDrawing.h"
 
+#include <QCheckBox>
 #include <QPainter>
 
 namespace {
@@ -102,7 +102,7 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
     BearingToolInput tool;
     BearingToolPoints at;
     if (ChartTools.bearingToolOn) {
-        tool = CurrentBearingTool(form);
+        tool = form.CurrentBearingTool();
         at = PlaceBearingTool(view, tool);
     }
     form.UpdateBearingReadouts(false);
@@ -167,7 +167,7 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     if (newData && ship.positionValid && RecordPastTrackPoint(view, ship))
         DrawStoredPointTimeMark(chart, view, ship, false);
     PaintNavigationTools(*this, canvas, view, ship);
-    PaintLiveToolMarks(*this, canvas, view, ship, newData);
+    PaintLiveToolMarks(canvas, view, ship, newData, ckCamera && ckCamera->isChecked());
     PaintRouteEditingAids(*this, canvas, view);
     const TPoint pan = MainChartComposition().panOffset;
     if (LiveOverlaySteps.linesOfPosition) {

@@ -1,6 +1,5 @@
 // The received bearing, the camera line, the two-point pick, the inspector's brackets and the radar cursor on
 // the live layer.
-#include "app/Form1.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/CursorExchange.h"
 #include "overlays/LiveToolMarks.h"
@@ -14,13 +13,12 @@
 #include "state/ToolWindowLookup.h"
 #include "userdb/ChartPick.h"
 
-#include <QCheckBox>
 #include <QWidget>
 
 #include <numbers>
 
-void PaintLiveToolMarks(TForm1& form, QPainter& canvas, const OverlayContext& view,
-                        const OwnShipLayerInput& ship, bool newData)
+void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                        bool newData, bool cameraOn)
 {
     const TPoint pan = MainChartComposition().panOffset;
     const auto panned = [&pan](TPoint p) { return TPoint{p.x + pan.x, p.y + pan.y}; };
@@ -39,7 +37,7 @@ void PaintLiveToolMarks(TForm1& form, QPainter& canvas, const OverlayContext& vi
     // The camera's aim, kept on its chart position as the chart moves; the camera is off at the widest
     // scales.
     constexpr int kCameraScaleSteps = 14;
-    if (form.ckCamera && form.ckCamera->isChecked() && ScaleStepIndex < kCameraScaleSteps) {
+    if (cameraOn && ScaleStepIndex < kCameraScaleSteps) {
         const bool placed = CameraAimGeo.lon != 0 || CameraAimGeo.lat != 0;
         if (placed)
             CameraAimPoint = view.Screen(CameraAimGeo);

@@ -1,12 +1,12 @@
 // The Std tool buttons and the display category they show.
 #include "overlays/windows/StdButtons.h"
 
-#include "app/Form1.h"
 #include "common/GlyphImages.h"
-#include "common/ScaleControls.h"
 #include "overlays/DisplayPresetApply.h"
 #include "presentation/DisplayPresets.h"
+#include "state/MainWindowLink.h"
 
+#include <QAbstractButton>
 #include <QString>
 #include <QVariant>
 
@@ -16,7 +16,7 @@ namespace {
 // the hint it was built with.
 const char* const kOwnHint = "stdButtonHint";
 
-QString OwnHint(PressButton& button)
+QString OwnHint(QAbstractButton& button)
 {
     if (!button.property(kOwnHint).isValid())
         button.setProperty(kOwnHint, button.toolTip());
@@ -30,15 +30,16 @@ StdButtonState CurrentCategory()
 
 } // namespace
 
-void ShowDisplayCategory(TForm1& form)
+void ShowDisplayCategory(MainWindowLink& main)
 {
     const StdButtonState state = CurrentCategory();
-    for (PressButton* button : {form.StdBtn, form.StdBtn2}) {
+    const MainControlPair stdPair = main.Control(MainControl::StdBtn);
+    for (QAbstractButton* button : {stdPair.top, stdPair.side}) {
         if (!button)
             continue;
         if (button->property(kToolBarGlyphProperty).toInt() != state.image) {
             const QString hint = OwnHint(*button);
-            form.SetToolBarGlyph(button, state.image);
+            main.SetToolBarGlyph(button, state.image);
             button->setToolTip(QString::fromStdString(state.hintPrefix) + hint);
         }
         if (button->isDown() != state.pressed)
@@ -46,10 +47,11 @@ void ShowDisplayCategory(TForm1& form)
     }
 }
 
-void SetStdButtonHint(TForm1& form, const QString& hint)
+void SetStdButtonHint(MainWindowLink& main, const QString& hint)
 {
     const StdButtonState state = CurrentCategory();
-    for (PressButton* button : {form.StdBtn, form.StdBtn2}) {
+    const MainControlPair stdPair = main.Control(MainControl::StdBtn);
+    for (QAbstractButton* button : {stdPair.top, stdPair.side}) {
         if (!button)
             continue;
         button->setProperty(kOwnHint, hint);

@@ -1,6 +1,6 @@
 // The generation window's port search and details, its passage list and its on-screen keyboards.
 #include "chartengine/MapView.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "platform/win/Cp1252.h"
 #include "routes/windows/CRoutesDlg.h"
 #include "common/OnScreenKeyboard.h"

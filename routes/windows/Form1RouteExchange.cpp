@@ -4,7 +4,7 @@
 
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
+#include "common/ButtonPairs.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/vcl/MessageBox.h"
 #include "routes/WpDlg.h"

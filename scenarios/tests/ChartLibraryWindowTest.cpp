@@ -9,7 +9,6 @@
 #include "chartlibrary/FormCCErrorReport.h"
 #include "chartloader/windows/TCIMainWin.h"
 #include "exchangeset/S57Importer.h"
-#include "mainwindow/SetupMenus.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/import/S57Dictionary.h"
@@ -17,6 +16,7 @@
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "settings/SetupMenus.h"
 #include "state/MainIniValues.h"
 
 #include <QAbstractItemView>

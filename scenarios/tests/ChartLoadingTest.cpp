@@ -10,7 +10,6 @@
 #include "chartloader/windows/ChartUpdateOffer.h"
 #include "chartloader/windows/TCIMainWin.h"
 #include "exchangeset/S63Manager.h"
-#include "mainwindow/SetupMenus.h"
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoObjectIterator.h"
@@ -21,6 +20,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/IniDocument.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "settings/SetupMenus.h"
 #include "state/MainIniValues.h"
 
 #include <QAbstractItemView>

@@ -6,7 +6,7 @@
 #include "app/OwnShipUpdate.h"
 #include "chartengine/ThreadData.h"
 #include "common/Colours.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ManagerEvents.h"

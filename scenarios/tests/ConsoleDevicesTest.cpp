@@ -9,11 +9,11 @@
 #include "mainwindow/CameraControl.h"
 #include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/KeyHook.h"
-#include "mainwindow/OperatorKeypad.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/CursorExchange.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/Timers.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/SerialPortTable.h"
 #include "state/UiColours.h"
 
@@ -129,7 +129,7 @@ TEST_F(ConsoleDevicesTest, CameraControlSwitchesTheControllerAndTellsItsTarget)
         Second();
         return !keypad.LinesStartingWith("TP ").empty();
     }));
-    EXPECT_NE(Form1->CameraTargetLon, 0);
+    EXPECT_NE(CameraController.targetLon, 0);
     EXPECT_NEAR(CameraController.pan, 45.0f, 1e-4);
     const std::string tp = keypad.LinesStartingWith("TP ").front();
     ASSERT_EQ(tp.size(), 3u + 13u) << tp;
@@ -175,7 +175,7 @@ TEST_F(ConsoleDevicesTest, KeyHookTakesOneHeartbeatAPlacedShipSecond)
     ASSERT_GE(beats, 2);
     QTest::keyClick(Form1->windowHandle(), Qt::Key_Q,
                     Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(Form1->HeartbeatStopped);
+    ASSERT_TRUE(Form1->keyboard.HeartbeatStopped);
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
     ASSERT_TRUE(TickUntil([] { return KeyHookPulsePending; }));
     Second();

@@ -3,13 +3,13 @@
 // other, the Auto buttons stay in step with the chart following, and the brilliance panel drives the bridge
 // monitor's back light.
 #include "common/ScaleControls.h"
-#include "mainwindow/DisplayModes.h"
 #include "mainwindow/RadarSource.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "presentation/DisplayModes.h"
 #include "presentation/MapConfig.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "senc/SdkVersions.h"

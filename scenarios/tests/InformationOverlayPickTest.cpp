@@ -14,7 +14,7 @@
 #include "common/ScaleControls.h"
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/overlayset/NoticeFiles.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "platform/chartengine/IGeoSupplementaryLayers.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"

@@ -11,7 +11,7 @@
 #include "alerts/AlarmManager.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ToolWindowLookup.h"
 #include "tools/SupplementaryDlg.h"

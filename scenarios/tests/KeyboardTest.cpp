@@ -3,13 +3,13 @@
 // chart or steps the focused numeric setting. The function-key panel keeps its assignments in the
 // settings. No operator keypad library is installed, so its devices stay off.
 #include "common/ScaleControls.h"
-#include "mainwindow/OperatorKeypad.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/Timers.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/CameraAim.h"
+#include "sensors/OperatorKeypad.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
@@ -272,10 +272,10 @@ TEST_F(KeyboardTest, WhileTheMonitorShowsAnExternalVideoTheFirstKeyOnlyBringsItB
 TEST_F(KeyboardTest, F9MarksOneTrackPointAMinute)
 {
     Key(Qt::Key_F9);
-    EXPECT_TRUE(Form1->TrackMarkRequest);
-    Form1->TrackMarkRequest = false; // taken by the track store
+    EXPECT_TRUE(Form1->keyboard.TrackMarkRequest);
+    Form1->keyboard.TrackMarkRequest = false; // taken by the track store
     Key(Qt::Key_F9);
-    EXPECT_FALSE(Form1->TrackMarkRequest) << "within 60 s of the last mark";
+    EXPECT_FALSE(Form1->keyboard.TrackMarkRequest) << "within 60 s of the last mark";
 }
 
 TEST_F(KeyboardTest, TheWheelOverTheChartZoomsAtTheCursor)
@@ -392,12 +392,12 @@ TEST_F(KeyboardTest, OneAndTwoOpenTheColourAndDisplayModeLists)
 TEST_F(KeyboardTest, CtrlAltShiftQStopsTheHeartbeatAndQAloneResumesIt)
 {
     Key(Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(Form1->HeartbeatStopped);
+    EXPECT_TRUE(Form1->keyboard.HeartbeatStopped);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("STOPPED !"));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Heartbeat"));
     Key(Qt::Key_Q);
-    EXPECT_FALSE(Form1->HeartbeatStopped);
+    EXPECT_FALSE(Form1->keyboard.HeartbeatStopped);
     EXPECT_EQ(boxes.size(), 1u);
 }
 

@@ -3,7 +3,7 @@
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "common/ScaleControls.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "overlays/ChartFollowing.h"
 #include "tools/MarCalc.h"
 #include "userdb/QueryDlg.h"

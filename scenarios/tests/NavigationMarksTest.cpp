@@ -10,7 +10,7 @@
 #include "common/ScaleControls.h"
 #include "common/cText.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "mainwindow/BearingToolState.h"
+#include "state/BearingToolState.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/NavigationTools.h"
 #include "overlays/PaletteColours.h"

@@ -3,7 +3,7 @@
 // route acknowledgements and chart pictures, and the partner link.
 #include "chartengine/MapManager.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "mainwindow/StationLink.h"
+#include "sensors/StationLink.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/ArchiveDataFile.h"

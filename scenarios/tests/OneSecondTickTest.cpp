@@ -2,10 +2,10 @@
 // back at the next start, the bridge monitor is asked for its type, the symbols take the stored
 // magnification, and the query, symbol and line tools follow the route being drawn.
 #include "chartengine/MapManager.h"
-#include "mainwindow/DisplayModes.h"
-#include "mainwindow/ObjectEntryState.h"
+#include "presentation/DisplayModes.h"
 #include "scenarios/fixture/RouteBarFixture.h"
 #include "sensors/SensorSlot.h"
+#include "state/ObjectEntryState.h"
 #include "userdb/UserPointStore.h"
 
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "state/CursorModes.h"
 #include "mainwindow/RouteEntryState.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/SetupMenus.h"
+#include "settings/SetupMenus.h"
 #include "routes/TextWindowRequest.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"

@@ -4,7 +4,7 @@
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "common/ScaleControls.h"
-#include "mainwindow/ObjectEntryState.h"
+#include "state/ObjectEntryState.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/PaletteColours.h"

@@ -5,12 +5,12 @@
 #include "app/MessagePanel.h"
 #include "chartengine/MapManager.h"
 #include "chartlibrary/FormCC.h"
-#include "mainwindow/SetupMenus.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/win/IniDocument.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "senc/DravnSyncManager.h"
 #include "senc/SdkVersions.h"
+#include "settings/SetupMenus.h"
 
 #include <QDir>
 #include <QLabel>

@@ -15,7 +15,7 @@
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "devtools/testsupport/FileDialogAnswer.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "common/ScaleControls.h"
 #include "overlays/TargetSymbols.h"
 #include "overlays/LiveTargets.h"

@@ -8,10 +8,11 @@
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertStep.h"
 #include "common/ScaleControls.h"
+#include "common/ButtonPairs.h"
 #include "mainwindow/RadarSource.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/WidgetBoxes.h"
+#include "state/ToolWindowLookup.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/RouteMonitoringState.h"
 #include "scenarios/fixture/StartupFixture.h"
@@ -21,7 +22,6 @@
 #include "state/MainIniValues.h"
 #include "state/RadarSelection.h"
 #include "state/SetupParametersFile.h"
-#include "state/ToolWindowLookup.h"
 #include "targets/TargetTable.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // window, and no labels at all at the smaller scales above step 14.
 #include "scenarios/fixture/RouteBarFixture.h"
 
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/windows/SymbDlg.h"
 #include "overlays/UserObjectPasses.h"

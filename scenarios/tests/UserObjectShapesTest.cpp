@@ -4,7 +4,7 @@
 
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/UserObjectLayer.h"
 #include "sensors/OwnShipSensorState.h"

@@ -1,16 +1,16 @@
 // The mariner's own objects in the running program: the display filter window, the symbol and line bars
 // it opens, clicks on the chart that place, move, edit and delete symbols, lines, areas and shapes, the
 // objects kept across a restart, and the danger-object alert of a ship heading for an alarm line.
+#include "state/BearingToolState.h"
 #include "alerts/AlarmManager.h"
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "mainwindow/AutoMode.h"
-#include "mainwindow/BearingToolState.h"
+#include "overlays/AutoMode.h"
 #include "mainwindow/NavigationMarks.h"
-#include "mainwindow/ObjectEntryState.h"
+#include "state/ObjectEntryState.h"
 #include "mainwindow/UserObjectSymbols.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/OwnShipLayer.h"

@@ -5,7 +5,7 @@
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "devtools/testsupport/ByValue.h"
-#include "mainwindow/ObjectEntryState.h"
+#include "state/ObjectEntryState.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/windows/ListDlg.h"
 #include "routes/RouteComputation.h"

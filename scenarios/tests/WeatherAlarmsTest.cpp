@@ -14,7 +14,7 @@
 #include "state/MainIniValues.h"
 #include "state/TickClock.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
+#include "common/ButtonPairs.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SerialPortTable.h"
 #include "targets/TargetTable.h"

@@ -4,7 +4,7 @@
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/MainIniValues.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
+#include "common/ButtonPairs.h"
 #include "senc/SdkVersions.h"
 #include "weather/windows/WeatherDlg2.h"
 #include "weather/WeatherRequestFiles.h"

@@ -2,7 +2,7 @@
 // and lows follow the isobars chosen in the custom view, and the alarm zone, switched on with the custom
 // view's "Alarms", covers the places where the stored alarm condition holds; neither shows on the overview
 // map or below 1:500,000.
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"

@@ -2,8 +2,8 @@
 // cut to the model's coverage, a rectangle marked on the chart with "Select on Map", and the rectangle and
 // the coverage drawn over the chart.
 #include "chartengine/MapView.h"
+#include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/geodesy/cmgbase.h"
 #include "scenarios/fixture/StartupFixture.h"

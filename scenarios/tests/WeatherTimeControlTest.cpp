@@ -5,7 +5,7 @@
 // the marks away.
 #include "chartengine/MapView.h"
 #include "common/DayCountDate.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/WpDlg.h"
 #include "scenarios/fixture/WeatherWindowFixture.h"

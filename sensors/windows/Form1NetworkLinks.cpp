@@ -1,10 +1,10 @@
 // Network sentence inputs, the sentence server and the remote station.
 #include "app/Form1.h"
 
-#include "mainwindow/StationLink.h"
-#include "mainwindow/StationLinkSettings.h"
-#include "net450/NetworkConfig.h"
 #include "overlays/ChartRedrawSteps.h"
+#include "net450/OwnIpAddress.h"
+#include "sensors/StationLink.h"
+#include "net450/NetworkConfig.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
@@ -115,8 +115,8 @@ void TForm1::NetworkLinksSecondTick()
         // The station link answers from the end of the start-up on, on the station's own address only; a
         // closed one is opened again within a minute.
         if (!ServerSocket3->IsListening()) {
-            const QString address =
-                StationLocalAddress(ReadStationLinkSettings(StationLinkSettingsPath()), OwnAddress);
+            const QString address = StationLocalAddress(ReadStationLinkSettings(StationLinkSettingsPath()),
+                                                        OwnAddress, OwnIpText);
             if (!address.isEmpty())
                 ServerSocket3->Listen(address.toStdString(), LinkSettings.stationLinkPort);
         }

@@ -1,17 +1,15 @@
 // The defaults window: its two pages, its place below the chart and its commands.
 #include "settings/windows/DefaultsWin.h"
 
-#include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/IniDocument.h"
 #include "settings/UserSettingsFolder.h"
-#include "settings/windows/FactoryDefaults.h"
-#include "settings/windows/UserSettingsTable.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -125,22 +123,28 @@ void TDefaultsWin::hideEvent(QHideEvent* event)
 
 void TDefaultsWin::FormShow()
 {
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
     setWindowTitle(pcMain->currentWidget() == tsDefault ? QStringLiteral("Default control settings")
                                                         : QStringLiteral("Load/save user control settings"));
     // Bottom on the main window's bottom edge, centred on the chart panel.
-    const QRect main = Form1->geometry();
-    const int panelWidth = Form1->MapPanel ? Form1->MapPanel->width() : main.width();
-    const int left = main.left() + panelWidth / 2 - frameGeometry().width() / 2;
-    const int top = main.bottom() + 1 - frameGeometry().height();
+    const QRect window = main->Window()->geometry();
+    const QWidget* panel = main->ChartArea();
+    const int panelWidth = panel ? panel->width() : window.width();
+    const int left = window.left() + panelWidth / 2 - frameGeometry().width() / 2;
+    const int top = window.bottom() + 1 - frameGeometry().height();
     move(left, top);
 }
 
 void TDefaultsWin::FormHide()
 {
-    if (Form1 && Form1->DefBtn && Form1->DefBtn->isChecked())
-        SetPair(Form1->DefBtn, Form1->DefBtn2, false);
+    MainWindowLink* main = MainWindow();
+    if (!main)
+        return;
+    const MainControlPair defaults = main->Control(MainControl::DefBtn);
+    if (defaults.top && defaults.top->isChecked())
+        SetPair(defaults.top, defaults.side, false);
 }
 
 void TDefaultsWin::btnCancelClick()
@@ -150,12 +154,13 @@ void TDefaultsWin::btnCancelClick()
 
 void TDefaultsWin::btnSetDefaultClick()
 {
-    if (!Form1 || !g_map || !g_MapManager)
+    MainWindowLink* main = MainWindow();
+    if (!main || !g_map || !g_MapManager)
         return;
     g_map->BeginUpdate();
     hide();
     try {
-        RestoreFactoryDefaults(*Form1);
+        main->RestoreFactoryDefaults();
     } catch (...) {
         // What was set so far stays; the view is released below in every case.
     }
@@ -164,7 +169,8 @@ void TDefaultsWin::btnSetDefaultClick()
 
 void TDefaultsWin::ButtonUserSaveClick()
 {
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
     const QString folder = UserSettingsFolder();
     if (folder.isEmpty())
@@ -179,17 +185,18 @@ void TDefaultsWin::ButtonUserSaveClick()
         return;
     // One rewrite of the file, aside then renamed: a failed save leaves the file as it was.
     const bool saved =
-        EditIniFile(path, [&path](IniDocument& ini) { return WriteUserSettings(*Form1, path, ini); });
+        EditIniFile(path, [main, &path](IniDocument& ini) { return main->WriteUserSettings(path, ini); });
     if (!saved)
         return;
     hide();
-    ShowMessageBox(Form1, QStringLiteral("User settings have been successfully saved to\n") + path,
+    ShowMessageBox(main->Window(), QStringLiteral("User settings have been successfully saved to\n") + path,
                    QStringLiteral("User settings saved"), MB_OK);
 }
 
 void TDefaultsWin::ButtonUserLoadClick()
 {
-    if (!Form1)
+    MainWindowLink* main = MainWindow();
+    if (!main)
         return;
     const QString folder = UserSettingsFolder();
     if (folder.isEmpty())
@@ -204,15 +211,15 @@ void TDefaultsWin::ButtonUserLoadClick()
     // Only files of the folder are loaded; anything else is as good as missing.
     const QString path = UserSettingsLoadPath(folder, OpenDialog1.FileName);
     if (path.isEmpty()) {
-        ShowMessageBox(Form1, QStringLiteral("Could not find specified file."),
+        ShowMessageBox(main->Window(), QStringLiteral("Could not find specified file."),
                        QStringLiteral("Load settings error"), MB_OK | MB_ICONERROR);
         return;
     }
-    if (ShowMessageBox(Form1, QStringLiteral("Are you sure you want to load user control settings?"),
+    if (ShowMessageBox(main->Window(), QStringLiteral("Are you sure you want to load user control settings?"),
                        QStringLiteral("Confirm load settings"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     try {
-        ApplyUserSettings(*Form1, path);
+        main->ApplyUserSettings(path);
     } catch (...) {
         // What was applied so far stays.
     }

@@ -1,6 +1,5 @@
 // The main window's choice of language: every window's texts from the chosen language file.
 #include "app/Form1.h"
-#include "mainwindow/ReadoutHints.h"
 #include "overlays/ChartNotices.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/CursorReadouts.h"
@@ -9,6 +8,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "safety/AlarmDlg.h"
 #include "settings/LanguageSwitch.h"
+#include "settings/ReadoutHints.h"
 #include "settings/TranslatedMessage.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"

@@ -2,9 +2,8 @@
 // window: one table serves saving and loading, so both keep the same keys in the same order.
 #include "settings/windows/UserSettingsTable.h"
 
+#include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/TargetPage.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/IniDocument.h"
 #include "presentation/DisplayPresets.h"
@@ -15,6 +14,7 @@
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
+#include "targets/TargetPage.h"
 
 #include <QLineEdit>
 #include <QSlider>

@@ -1,7 +1,7 @@
 #include "targets/windows/AisListDlg.h"
 
 #include "chartengine/MapView.h"
-#include "mainwindow/AutoMode.h"
+#include "overlays/AutoMode.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"

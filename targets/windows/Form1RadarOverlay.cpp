@@ -4,7 +4,7 @@
 
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
+#include "common/ButtonPairs.h"
 #include "overlays/ManagerEvents.h"
 #include "platform/radar/RadarLibrary.h"
 #include "platform/vcl/IniFile.h"

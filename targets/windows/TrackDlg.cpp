@@ -1,7 +1,7 @@
 #include "targets/windows/TrackDlg.h"
 
+#include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "overlays/UserObjectLayer.h"
 #include "settings/TranslatedMessage.h"
 #include "state/CursorModes.h"

@@ -3,9 +3,9 @@
 // are shown, the colour schemes change its face, and the start-up sizes its slider.
 #include "tools/tests/ConningPanelsFixture.h"
 
-#include "mainwindow/OperatorKeypad.h"
 #include "platform/vcl/Instruments.h"
 #include "platform/vcl/Timers.h"
+#include "sensors/OperatorKeypad.h"
 #include "state/UiColours.h"
 #include "tools/PanelColours.h"
 #include "tools/SkinArchive.h"

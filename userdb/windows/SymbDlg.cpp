@@ -1,9 +1,8 @@
 // The display filter of the mariner's objects.
 #include "userdb/windows/SymbDlg.h"
 
+#include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
-#include "mainwindow/ToolWindowCommands.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/TextWindowRequest.h"

@@ -2,10 +2,10 @@
 #include "voyage/windows/ReplayDlg.h"
 
 #include "chartengine/MapView.h"
+#include "common/ButtonPairs.h"
 #include "common/ClockLabels.h"
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
-#include "mainwindow/ToolBarButtons.h"
 #include "platform/win/Cp1252.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"

@@ -1,11 +1,11 @@
 // Choosing a language in the running program: every open window changes at once and back, the stored choice
 // starts the program in its language, and damaged language files leave English texts, never empty ones.
 #include "common/ScaleControls.h"
-#include "mainwindow/SetupMenus.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/IniFile.h"
 #include "settings/LanguageSwitch.h"
 #include "settings/LanguageTexts.h"
+#include "settings/SetupMenus.h"
 #include "settings/TranslatedMessage.h"
 #include "settings/windows/tests/LanguageTestSupport.h"
 #include "state/ToolWindowLookup.h"

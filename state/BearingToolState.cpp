@@ -1,5 +1,5 @@
 // The bearing tool and own-ship mark state, and the cross-bearing and quick-symbol rules.
-#include "mainwindow/BearingToolState.h"
+#include "state/BearingToolState.h"
 
 #include <charconv>
 #include <iterator>

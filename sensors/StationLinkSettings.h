@@ -38,6 +38,7 @@ bool IsPeerStation(const QHostAddress& peer);
 bool SamePeerAddress(const QHostAddress& peer, const QString& configured);
 
 // The address the station's servers listen on and its links start from: the link file's address, else the
-// station's own address `ownAddress` when it names one interface, else the one found at start. Empty when
-// none is known: a server then does not listen at all rather than on every interface.
-QString StationLocalAddress(const StationLinkSettings& settings, const std::string& ownAddress);
+// station's own address `ownAddress` when it names one interface, else `foundAddress`, the one found at
+// start. Empty when none is known: a server then does not listen at all rather than on every interface.
+QString StationLocalAddress(const StationLinkSettings& settings, const std::string& ownAddress,
+                            const std::string& foundAddress);

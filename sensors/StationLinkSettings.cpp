@@ -1,7 +1,6 @@
 // Settings of the file transfer between stations.
-#include "mainwindow/StationLinkSettings.h"
+#include "sensors/StationLinkSettings.h"
 
-#include "net450/OwnIpAddress.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "state/SetupParameters.h"
@@ -84,13 +83,14 @@ bool IsPeerStation(const QHostAddress& peer)
            SamePeerAddress(peer, PeerStationAddress(kThirdEntry));
 }
 
-QString StationLocalAddress(const StationLinkSettings& settings, const std::string& ownAddress)
+QString StationLocalAddress(const StationLinkSettings& settings, const std::string& ownAddress,
+                            const std::string& foundAddress)
 {
     QString text = settings.address;
     if (text.isEmpty() && !ownAddress.empty() && ownAddress != "0.0.0.0")
         text = QString::fromStdString(ownAddress);
     if (text.isEmpty())
-        text = QString::fromStdString(OwnIpText);
+        text = QString::fromStdString(foundAddress);
     const QHostAddress address(text);
     if (address.isNull() || address == QHostAddress(QHostAddress::AnyIPv4) ||
         address == QHostAddress(QHostAddress::AnyIPv6) || address == QHostAddress(QHostAddress::Any))

@@ -1,5 +1,5 @@
 // Station link server and partner link over Qt sockets on the GUI thread.
-#include "mainwindow/StationLink.h"
+#include "sensors/StationLink.h"
 
 #include "sensors/LocalHostAddress.h"
 #include "sensors/SocketErrorText.h"

@@ -1,5 +1,5 @@
 // The entries of the "Setup" page's two menu combos.
-#include "mainwindow/SetupMenus.h"
+#include "settings/SetupMenus.h"
 
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"

@@ -1,5 +1,5 @@
 // The target settings of the main window's "TGT" page.
-#include "mainwindow/TargetPage.h"
+#include "targets/TargetPage.h"
 
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"

@@ -1,6 +1,6 @@
 // The "TGT" page handlers: list indexes to ranges, cautions and far targets.
-#include "mainwindow/TargetPage.h"
 #include "alerts/AlarmManager.h"
+#include "targets/TargetPage.h"
 #include "targets/TargetTable.h"
 
 #include <gtest/gtest.h>

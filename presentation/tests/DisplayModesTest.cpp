@@ -1,6 +1,6 @@
 // The rules of the display modes: brilliance slider, chart rotation by mode, the chart page's preset
 // choice bits and the symbol size.
-#include "mainwindow/DisplayModes.h"
+#include "presentation/DisplayModes.h"
 
 #include <gtest/gtest.h>
 

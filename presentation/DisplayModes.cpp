@@ -1,5 +1,5 @@
 // Display modes of the main window: the plain rules.
-#include "mainwindow/DisplayModes.h"
+#include "presentation/DisplayModes.h"
 
 #include <algorithm>
 #include <cmath>

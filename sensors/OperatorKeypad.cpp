@@ -1,4 +1,4 @@
-#include "mainwindow/OperatorKeypad.h"
+#include "sensors/OperatorKeypad.h"
 
 #include "platform/devices/KeypadDriver.h"
 #include "state/PanelEntryMode.h"

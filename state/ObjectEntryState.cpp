@@ -1,5 +1,5 @@
 // The stored object a line entry works on.
-#include "mainwindow/ObjectEntryState.h"
+#include "state/ObjectEntryState.h"
 
 std::int32_t EditedLineId = 0;
 int ObjectPointCount = 0;

@@ -1,5 +1,5 @@
 // Hints of the read-out panels' buttons.
-#include "mainwindow/ReadoutHints.h"
+#include "settings/ReadoutHints.h"
 
 #include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"
