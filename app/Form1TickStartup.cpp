@@ -79,7 +79,7 @@ void TForm1::RestoreActiveRoutes()
         CurrentRoute = &PrimaryRoute;
         // The main cycle activates it as a route chosen by the operator.
         if (RestoreSlot(PrimaryRoute, s.route1_number, RouteForward))
-            form.routeBarController.RouteRefreshRequest = true;
+            routeBarController.RouteRefreshRequest = true;
     }
     if (s.route2_number != 0) {
         SetPair(RouteBtn, RouteBtn2, true);

@@ -4,6 +4,7 @@
 #include "overlays/ChartRedrawSteps.h"
 #include "net450/OwnIpAddress.h"
 #include "sensors/StationLink.h"
+#include "sensors/StationLinkSettings.h"
 #include "net450/NetworkConfig.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
