@@ -1,5 +1,6 @@
 // The windows of the program in their creation order.
 #include "app/FormCreation.h"
+#include "mainwindow/CreateMainWindow.h"
 
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "alerts/AlarmList.h"

@@ -11,10 +11,6 @@ struct FormCreationEntry {
     QWidget* (*create)();  // creates it and fills the global; null while its subsystem is not built
 };
 
-// Creates the main window and fills its global; defined with the window, so that nothing else needs its
-// class to make it.
-QWidget* CreateMainWindow();
-
 constexpr int kFormCount = 54;
 extern const FormCreationEntry FormCreationOrder[kFormCount];
 

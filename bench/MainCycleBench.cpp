@@ -1,8 +1,8 @@
 // The 100 ms main cycle without a window: the steady tick with nothing to do, the tick with a configured
 // port that stalls mid-sentence, the tick that takes a fresh position, course and heading from its port,
 // the own-ship update alone and the chart-following decision.
-#include "app/MainCycle.h"
-#include "app/OwnShipUpdate.h"
+#include "mainwindow/MainCycle.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "common/NmeaChecksum.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/serial/PseudoTerminal.h"

@@ -2,6 +2,7 @@
 // platform: from the program entry to the end of the first start-up tick, whose loading of initials shows
 // "System Ready"; and that first tick alone (initialisation, managers and views, loading of initials).
 #include "app/FormCreation.h"
+#include "mainwindow/CreateMainWindow.h"
 #include "app/ProgramEntry.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/vcl/MessageBox.h"

@@ -1,6 +1,6 @@
 // The alert volume bar of the "Setup" page.
 #include "alerts/VolumeManager.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "state/SetupParameters.h"
 
 #include <QApplication>

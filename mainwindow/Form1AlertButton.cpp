@@ -2,7 +2,7 @@
 // down; a click on the message area is the operator's alert key.
 #include "alerts/AlarmList.h"
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/ChartPanel.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/AlertButtonFit.h"

@@ -1,7 +1,7 @@
 // Every event of the application passes the main window first: while the bridge monitor shows an external
 // video, a mouse press anywhere only brings the system's picture back; the screenshot hot key takes a
 // screenshot wherever the focus is.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/Screenshot.h"
 #include "state/MainIniValues.h"
 

@@ -1,6 +1,6 @@
 // Autopilot track and heading commands and track control.
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/TrackHandoverCheck.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "platform/geodesy/cmgbase.h"

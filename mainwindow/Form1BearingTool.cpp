@@ -1,6 +1,6 @@
 // The bearing and range tool on or off: the bearing panel shows while it runs, with the ETA (or CPA) panel
 // at the chart's edge when the ship makes way.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/NavigationMarks.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/CursorModes.h"

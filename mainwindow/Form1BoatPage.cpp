@@ -1,6 +1,6 @@
 // The "Boat" tool page: how own ship is drawn and followed, the wheel-over distance, and the depth panel's
 // "Tide" button.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/ReadoutPanelEvents.h"

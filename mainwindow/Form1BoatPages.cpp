@@ -1,5 +1,5 @@
 // The "Boat" and "Log" tool pages: their creation, their settings at start and their one-second step.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/WheelOverEntry.h"
 #include "sensors/OwnShipSensorState.h"

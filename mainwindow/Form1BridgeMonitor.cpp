@@ -1,6 +1,6 @@
 // Bridge monitor video input selection: the monitor shows an external source until the operator's next
 // key or mouse press brings this system's picture back.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/OperatorKeypad.h"

@@ -1,6 +1,6 @@
 // The bridge monitor's brilliance: the panel that the colour-mode boxes open, its slider and its
 // calibration button.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "presentation/DisplayModes.h"
 #include "sensors/MonitorCommands.h"
 #include "state/SetupParameters.h"

@@ -1,7 +1,7 @@
 // A chart database released for the chart loader and loaded again after it, the chart tool windows hidden
 // around chart loading, and the chart page's "Layers" and "More" buttons.
 #include "state/ChartViews.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartloader/windows/TCIMainWin.h"

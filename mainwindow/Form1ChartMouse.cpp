@@ -1,6 +1,6 @@
 // The chart paint box's mouse events: a press is the cursor action, a release only notes operator activity,
 // and a move keeps the chart cursor current and feeds everything that follows it.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/ChartPanel.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/FormMU.h"

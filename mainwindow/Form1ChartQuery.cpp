@@ -4,7 +4,7 @@
 #include "common/ButtonPairs.h"
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"

@@ -1,5 +1,5 @@
 // The chart-set list of the "Setup" page: a tick opens that chart database, an untick closes it.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/TideData.h"

@@ -4,7 +4,7 @@
 // whenever they hand out chart colours while calibrated colours are on, which they are from the start
 // (Form1CreateManagers). The service key Shift+4 switches to the standard colours (KeyCommands) and the
 // next colour mode change switches back (Form1DayNight), so nothing is created or read here.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 
 void TForm1::CreateColourCalibration() {}
 

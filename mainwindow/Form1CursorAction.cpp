@@ -2,7 +2,7 @@
 // operator panels and the position dialog all end here. The action of the first tool mode that applies is
 // carried out, separately for the left, right and middle button.
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/SystemValues.h"
 #include "overlays/AutoMode.h"

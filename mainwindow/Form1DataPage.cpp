@@ -1,6 +1,6 @@
 // The "Data" tool page: copying user objects out to a backup archive, in from one, to a peer station, and
 // deleting them inside an area drawn on the chart with a safety copy first.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"

@@ -1,5 +1,5 @@
 // The day/dusk/night command: the colour mode boxes of both tool bars.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartRedrawSteps.h"

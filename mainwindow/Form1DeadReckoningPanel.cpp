@@ -1,6 +1,6 @@
 // The dead-reckoning panel (course and speed that dead reckoning runs on) and the navigation position
 // offset panel, both at the right edge of the chart.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/DeadReckoningCorrections.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OwnShipSensorState.h"

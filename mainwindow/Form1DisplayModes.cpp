@@ -1,7 +1,7 @@
 // Display modes and presentation commands of the tool bars: chart orientation and motion mode, the radar the
 // radar modes follow, automatic follow, the weather and radar overlays, and their one-second countdowns.
-#include "app/Form1.h"
-#include "app/SaveSettings.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/SaveSettings.h"
 #include "chartengine/MapView.h"
 #include "common/ButtonPairs.h"
 #include "common/GlyphImages.h"

@@ -1,5 +1,5 @@
 // Waypoint check panel, ETA display and the ETA list.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"

@@ -1,7 +1,7 @@
 // The main window's exit command and the close of the window, which runs it.
-#include "app/Form1.h"
-#include "app/SaveSettings.h"
-#include "app/SystemInitialisation.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/SaveSettings.h"
+#include "mainwindow/SystemInitialisation.h"
 #include "mainwindow/KeyHook.h"
 #include "overlays/CursorExchange.h"
 #include "platform/ftp/FtpServer.h"

@@ -1,6 +1,6 @@
 // The programmable keys F1 and F2 of the operator panel and keyboards: the panel that assigns one of 21
 // actions to each, and the actions.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/KeyCodes.h"
 #include "mainwindow/KeyCommands.h"

@@ -1,5 +1,5 @@
 // Standby (harbour) mode: the "Standby Mode" box, its banner over the chart, and its limits.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "mainwindow/SafetySettings.h"

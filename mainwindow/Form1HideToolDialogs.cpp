@@ -1,6 +1,6 @@
 // The clean-screen reset: every tool window put away, the target layers and editing bars closed, the side
 // panel and tool bar back, and the chart north up.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"

@@ -1,7 +1,7 @@
 // The main window's keyboard and mouse wheel: every key and wheel turn for the window passes these handlers
 // before the focused control; keys run the commands of the tool bars. Also the start of the operator
 // devices and the keyboard help panel.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/KeyCodes.h"
 #include "common/ScaleControls.h"

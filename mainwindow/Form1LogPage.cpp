@@ -1,7 +1,7 @@
 // The "Log" tool page: the voyage logs of a date in the text window, the start and stop of the visual
 // replay, the AIS vessel register and the screenshot list.
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "routes/TextWindowRequest.h"
 #include "voyage/VoyageLogChoices.h"
 #include "overlays/OwnShipLayer.h"

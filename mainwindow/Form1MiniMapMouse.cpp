@@ -2,7 +2,7 @@
 // moves the main chart and a click zooms the overview; while it is centred on the own ship, clicks zoom it
 // within a limited range. A click is the alert key first: while alerts wait, it handles them only.
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/ChartPanel.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"

@@ -1,6 +1,6 @@
 // The overview speed up-down: created with the main window and never shown; its value (1..6) is kept in
 // the settings.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "state/SetupParameters.h"
 
 #include <QLineEdit>

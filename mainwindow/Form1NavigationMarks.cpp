@@ -1,6 +1,6 @@
 // Bearing tools, event marks, quick symbols and position lines the operator puts on the chart.
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ButtonPairs.h"
 #include "common/NavGeometry.h"

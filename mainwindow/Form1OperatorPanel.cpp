@@ -3,7 +3,7 @@
 // typed characters are injected as keys, so they reach the focused control and the key handler.
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertRefresh.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/KeyCodes.h"
 #include "common/ScaleControls.h"

@@ -1,6 +1,6 @@
 // Small commands of the main window's panels: the conning and "Default" buttons, the scroll pad, the
 // odometer, the tool pages opened from the side panel's edge, the Setup page's focus and hint placement.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"

@@ -1,5 +1,5 @@
 // Position entry: the "Pos." buttons of the cursor panels open and close the position entry window.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "state/ToolWindowLookup.h"
 
 #include <QGridLayout>

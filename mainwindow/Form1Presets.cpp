@@ -1,6 +1,6 @@
 // The chart presentation presets: the "Std" and "User" commands of the tool bars, the floating "Std" button
 // of a hidden top bar, and the chart page's preset buttons, presentation choice, symbol size and legend.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewingGroup.h"
 #include "common/ButtonPairs.h"

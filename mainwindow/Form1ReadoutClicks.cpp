@@ -1,6 +1,6 @@
 // Clicks of the read-out panels: units, true or relative bearings, the panel styles, and the manual EBL/VRM
 // entry of BrgPanelY (knob, up-downs and edits).
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/NavigationTools.h"
 #include "platform/win/Cp1252.h"

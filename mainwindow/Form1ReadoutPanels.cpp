@@ -1,6 +1,6 @@
 // The cursor, bearing, route and VRM read-out panels of the information column, the ETA and CPA panels at
 // the chart's right edge, the radar-style EBL and VRM panels over the chart, and the bearing tool buttons.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "settings/ReadoutHints.h"
 

@@ -1,6 +1,6 @@
 // The end of a route check at the one-second tick: the results shown, the danger marks kept with the
 // stored points, and a check that waited for the other route started.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "overlays/ManagerEvents.h"
 #include "chartengine/MapView.h"
 #include "safety/AlarmDlg.h"

@@ -1,7 +1,7 @@
 // Route commands of the route bar: the two slots, swap, print, check, delete, copy, undo, reverse, add,
 // pick and the waypoint window (Act is the bar controller's).
 #include "state/ChartViews.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "chartengine/MapView.h"

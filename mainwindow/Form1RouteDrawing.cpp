@@ -1,5 +1,5 @@
 // Route drawing and editing commands: the entry states on the chart and the one command that ends them.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "overlays/AutoMode.h"

@@ -1,5 +1,5 @@
 // Route sentence files and the import of routes and received objects.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/RouteEntryState.h"
 #include "routes/ReceivedRoute.h"
 #include "routes/RouteSentenceInput.h"

@@ -1,5 +1,5 @@
 // The text and route list window and the search-and-rescue patterns.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "routes/TextWindowRequest.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/win/ProgramFolder.h"

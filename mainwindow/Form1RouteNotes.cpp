@@ -1,5 +1,5 @@
 // The waypoint-keyed records of the current stored route follow an inserted or removed waypoint.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "state/RouteRecords.h"
 #include "userdb/RouteRecordRenumbering.h"
 

@@ -1,6 +1,6 @@
 // The undo command of the route bar: the route as it stood before the last route command comes back from
 // the route snapshot and is selected.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/RouteCheckRows.h"
 #include "platform/vcl/IniFile.h"

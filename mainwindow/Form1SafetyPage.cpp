@@ -2,7 +2,7 @@
 // the danger alert options.
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertSettings.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/ReadoutPanelEvents.h"

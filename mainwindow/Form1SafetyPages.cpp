@@ -1,5 +1,5 @@
 // The "Safe" and "TGT" tool pages and the small panel commands: their creation and their values at start.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/SafetySettings.h"
 #include "sensors/OutputSettings.h"
 #include "state/MainIniValues.h"

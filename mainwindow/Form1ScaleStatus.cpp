@@ -1,7 +1,7 @@
 // The scale controls of the tool bars: the scale status panels, the zoom buttons and the usage-band buttons,
 // each on ToolBar1 with its twin on ToolBar2. A command first makes the pair equal, then reads the top-bar
 // control only.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/ScaleStatus.h"

@@ -1,6 +1,6 @@
 // The service screen test: the chart at a fixed test place and scale with the bars hidden, and full-window
 // test patterns for checking the display.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/ButtonPairs.h"

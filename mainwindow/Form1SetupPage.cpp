@@ -1,7 +1,7 @@
 // The "Setup" tool page: its controls and layout, the two menu combos, help hints, wheel zoom, the sensor
 // input window and the camera control.
 #include "settings/SetupMenus.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/NamedControl.h"
 #include "common/SystemValues.h"
 #include "sensors/OperatorKeypad.h"

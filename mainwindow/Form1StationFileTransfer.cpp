@@ -2,7 +2,7 @@
 // the other stations into the data folder (a received transfer archive is imported when its sender
 // disconnects), and the client that uploads the transfer archive or a replicated route file to the partner or
 // the third station.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include "alerts/AlarmManager.h"
 #include "net450/OwnIpAddress.h"

@@ -1,6 +1,6 @@
 // The station link's requests: screen dumps, route acknowledgements and the chart pictures of the server
 // view, answered by the main cycle once the view has drawn.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 
 #include "chartengine/MapObjectClassFilter.h"
 #include "chartengine/MapView.h"

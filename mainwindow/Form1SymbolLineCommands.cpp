@@ -1,7 +1,7 @@
 // The commands of the symbol and line bars: they arm an editing mode and choose symbol, line type and
 // colour; the clicks on the chart that follow are the cursor action's. A finish button first disarms a
 // mode, and closes its bar when none is armed.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/UserObjectSymbols.h"

@@ -1,6 +1,6 @@
 // The "TGT" tool page: how AIS and radar-tracked targets are shown. Each control keeps its setting for the
 // next start; the ranges act on the target table at once.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/NamedWidgets.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"

@@ -1,6 +1,6 @@
 // The time-zone up-down: the ship's zone in tens of minutes becomes the program's local time.
-#include "app/Form1.h"
-#include "app/OwnShipUpdate.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "mainwindow/TimeZoneEdit.h"
 #include "state/SetupParameters.h"
 #include "state/TimeZone.h"

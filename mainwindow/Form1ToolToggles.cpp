@@ -1,7 +1,7 @@
 // The tool-bar toggles: query mode, the target layers of AIS and the two radars, the track, symbol,
 // calculation and NAVTEX windows and the tool pages. Each keeps its pair on the two tool bars equal first.
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RadarSource.h"

@@ -1,5 +1,5 @@
 // The main window's answers to the tool windows that run the window's own route and tool-bar steps.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "mainwindow/ToolWindowCommands.h"

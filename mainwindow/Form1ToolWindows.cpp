@@ -1,6 +1,6 @@
 // Tool windows and the tool-bar toggles: the buttons wired to their commands, the small tools button on the
 // overview, the scroll pad and the odometer, and the buttons' states at start.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RadarSource.h"

@@ -2,7 +2,7 @@
 // to steer of the autopilot window, the autopilot falling silent, the track stop report, the heading and
 // position sensor comparison, low speed and the ten-minute sensor check in track mode.
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"

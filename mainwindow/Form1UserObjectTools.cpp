@@ -1,6 +1,6 @@
 // The mariner's own objects: the symbol and line tools, entry, selection, information, import and export.
 #include "alerts/AlarmManager.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/EventMarkEntry.h"
 #include "state/ObjectEntryState.h"
 #include "mainwindow/UserLineEditing.h"

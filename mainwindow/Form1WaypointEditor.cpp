@@ -1,5 +1,5 @@
 // The waypoint editor and the position list: their creation and their settings at start.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RouteEntryState.h"
 #include "routes/windows/ListDlg.h"

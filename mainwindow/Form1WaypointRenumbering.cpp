@@ -1,6 +1,6 @@
 // Inserting a point into, or deleting one from, a stored route or line: every number that depends on the
 // point numbers moves with it, and the slots of a route being edited move along.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/NavGeometry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/CursorModes.h"

@@ -1,7 +1,7 @@
 // Which radar's data the display uses.
 #include "mainwindow/RadarSource.h"
 
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/GlyphImages.h"
 #include "common/ScaleControls.h"
 #include "sensors/ShipGeometry.h"

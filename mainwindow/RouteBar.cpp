@@ -1,6 +1,6 @@
 // The route bar: a narrow bar at the chart's left edge, two columns of command buttons, hidden until the
 // "Route" buttons open it.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
 
 #include <QEvent>

@@ -1,9 +1,9 @@
 // The route bar's controller: Act and the requests it raises, the main cycle's step that applies a route
 // change and starts monitoring, and the one-second steps of the bar and of the route entry. The window's
 // handlers forward here.
-#include "app/RouteBarController.h"
+#include "mainwindow/RouteBarController.h"
 
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "overlays/ManagerEvents.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RouteChartEditing.h"

@@ -3,7 +3,7 @@
 // puts it down, and a right click deletes the waypoints under the cursor.
 #include "mainwindow/RouteChartEditing.h"
 
-#include "app/RouteBarController.h"
+#include "mainwindow/RouteBarController.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"

@@ -1,5 +1,5 @@
 // The tool bars' command buttons, their pairs and their placement for the screen size.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"

@@ -1,6 +1,6 @@
 // The symbol bar, the symbol selection beside it and the line bar: narrow bars at the chart's left edge,
 // hidden until the display filter's "Edit" buttons or the keys open them.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/Colours.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/UserObjectBarGlyphs.h"

@@ -5,7 +5,7 @@
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertRefresh.h"
 #include "alerts/AlertStep.h"
-#include "app/MainCycle.h"
+#include "mainwindow/MainCycle.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartRedrawSteps.h"

@@ -4,8 +4,8 @@
 #include "sensors/tests/SensorTestSupport.h"
 #include "sensors/tests/SerialTestSupport.h"
 
-#include "app/MainCycle.h"
-#include "app/OwnShipUpdate.h"
+#include "mainwindow/MainCycle.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"

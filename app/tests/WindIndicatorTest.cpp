@@ -1,5 +1,5 @@
 // The wind rose: the ship outline's corners, the speed barbs, and the picture's texts and arrow.
-#include "app/WindIndicator.h"
+#include "mainwindow/WindIndicator.h"
 
 #include "devtools/testsupport/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The chart window's mouse on the started program over a real chart cell: the cursor read-outs follow the
 // mouse, every press goes through the one cursor action by the tool mode in force, and a query click picks
 // the chart objects under the cursor.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"

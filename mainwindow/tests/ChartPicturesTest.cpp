@@ -2,7 +2,7 @@
 // imported with its pictures; query mode plus a click on a landmark lists it in the chart object inspector,
 // and a double click on its picture row opens the photograph in the picture viewer. A name that leaves the
 // cell's folder, or a file the exchange set lacks, gives no picture.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "devtools/demohome/DemoHome.h"

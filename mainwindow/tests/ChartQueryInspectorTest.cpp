@@ -2,7 +2,7 @@
 // of the cell opens the chart object inspector with every attribute of the objects as GDAL reads them from
 // the cell, enumerated values with their S-57 meanings; selecting an object highlights it in the main and
 // the overview chart.
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"

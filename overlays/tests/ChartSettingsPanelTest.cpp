@@ -2,7 +2,7 @@
 // periods.
 #include "overlays/ChartSettingsPanel.h"
 
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "presentation/DisplayPresets.h"

@@ -3,7 +3,7 @@
 #include "ChartDatabases.h"
 #include "ViewHarness.h"
 
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "overlays/ChartSettingsPanel.h"

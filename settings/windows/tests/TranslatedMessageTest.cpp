@@ -1,7 +1,7 @@
 // Translated message boxes: text by number from the language file, and what a stop message does.
 #include "settings/TranslatedMessage.h"
 
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"

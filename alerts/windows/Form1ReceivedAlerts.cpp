@@ -1,6 +1,0 @@
-// Alerts received from other equipment, the heartbeat and status sentences.
-#include "app/Form1.h"
-
-void TForm1::CreateReceivedAlerts() {}
-
-void TForm1::LoadReceivedAlertsInitials() {}

@@ -1,0 +1,310 @@
+// Chart information on the chart: the lights of the view (sector legs, flash rings, labels), the lat/lon
+// grid with the scale bar, and the INT-1 dictionary button.
+#include "mainwindow/Form1.h"
+#include "chartengine/MapView.h"
+#include "chartengine/ViewLights.h"
+#include "chartlibrary/ChartDataState.h"
+#include "common/Colours.h"
+#include "common/ScaleControls.h"
+#include "common/ScreenRedraw.h"
+#include "overlays/ChartComposition.h"
+#include "overlays/ChartInformation.h"
+#include "overlays/ChartLightPicks.h"
+#include "overlays/ChartLights.h"
+#include "overlays/ChartNotices.h"
+#include "overlays/ChartRedrawSteps.h"
+#include "overlays/DisplayPresetApply.h"
+#include "overlays/LatLonGrid.h"
+#include "overlays/LiveMarkers.h"
+#include "overlays/LiveOverlaySteps.h"
+#include "overlays/OverlayPrimitives.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/RoutingServiceMarks.h"
+#include "overlays/ScaleSteps.h"
+#include "overlays/SimulationMark.h"
+#include "overlays/StaticChartMarks.h"
+#include "overlays/StaticOverlays.h"
+#include "overlays/TargetTrails.h"
+#include "overlays/ViewOverlayContext.h"
+#include "overlays/WeatherCursorReadout.h"
+#include "overlays/windows/Int1Dic.h"
+#include "platform/vcl/Timers.h"
+#include "presentation/MapConfig.h"
+#include "settings/HighlightNotices.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorRows.h"
+#include "state/MainWindowState.h"
+#include "state/ReplayState.h"
+#include "state/SetupParameters.h"
+#include "state/StartupState.h"
+#include "state/StartupSteps.h"
+#include "state/UiColours.h"
+#include "targets/TargetHooks.h"
+#include "targets/TargetTable.h"
+
+#include <QCheckBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <QToolButton>
+
+namespace {
+
+constexpr int kLightsActive = 13, kGridLines = 10, kLightsCursor = 12;
+constexpr int kFlashTickMs = 200;
+
+bool LightStepsOn()
+{
+    return LightFeaturesOn && ScaleStepIndex < 14;
+}
+
+bool ConfigOn(int id)
+{
+    return CurrentMapConfig && CurrentMapConfig->GetBool(id);
+}
+
+// The observer of the light sectors: the own ship's screen point while it has a position, else the centre.
+TPoint LightObserverPoint()
+{
+    const OwnShipLayerInput ship = CurrentOwnShip();
+    if (g_map) {
+        TPoint at;
+        GeoPoint where = ship.positionValid ? ship.position : g_map->centre;
+        if (g_map->GeoToPoint(&where, &at))
+            return at;
+    }
+    return {0, 0};
+}
+
+// The camera's captions from the light at its aim point while camera control is on.
+void FindCameraLight(TForm1& form)
+{
+    const bool control = form.ckCamera && form.ckCamera->isChecked() && form.ckCamera->isEnabled();
+    if (!control || BandStep > 13 || Lights.empty()) {
+        CameraLight = {};
+        return;
+    }
+    // The aim keeps its chart position as the chart moves under it.
+    if ((CameraAimGeo.lon != 0 || CameraAimGeo.lat != 0) && g_map)
+        CameraAimPoint = MakeOverlayContext(g_map, ChartRect).Screen(CameraAimGeo);
+    CameraLight = CameraLightAt(Lights, CameraAimPoint, [](int i) {
+        return LightDescriptionAt(Lights[static_cast<std::size_t>(i)], LightDescriptionTexts,
+                                  LightDescriptionPositions);
+    });
+}
+
+// The two caption lines beside the camera's aim.
+void DrawCameraCaption(TForm1& form, QPainter& canvas, const OverlayContext& view)
+{
+    if (!form.ckCamera || !form.ckCamera->isChecked() || ScaleStepIndex >= 14 || CameraLight.index < 0)
+        return;
+    const TPoint at = CameraAimPoint;
+    int width = 0;
+    if (!CameraLight.line1.empty())
+        width = DrawTextLabel(canvas, view, at.x + 15, at.y + 8, UserColours[6], CameraLight.line1, clWindow);
+    if (!CameraLight.line2.empty())
+        width = std::max(width, DrawTextLabel(canvas, view, at.x + 15, at.y + 28, UserColours[6],
+                                              CameraLight.line2, clWindow));
+    if (width > 0)
+        AddToInvalidRect({at.x + 10, at.y + 4, at.x + width + 25, at.y + 52});
+}
+
+// A left click on a light picks it (Shift: every colour to the shortest range) while the lights cursor
+// information is on.
+bool PickLightUnderClick(const CursorClick& c)
+{
+    if (!ConfigOn(kLightsCursor) || BandStep > 13 || Lights.empty() || !Form1 ||
+        (Form1->BearingBtn && Form1->BearingBtn->isChecked()))
+        return false;
+    const std::uint8_t mode = c.shift.testFlag(Qt::ShiftModifier) ? 1 : 0;
+    if (!PickLightAt(PickedLightSlots, Lights, mode, c.x, c.y))
+        return false;
+    ChartRedrawRequest = true;
+    RedrawReason = 31;
+    return true;
+}
+
+// The lights of the view in the chart picture: picked lights' legs and range circles, steady rings, labels.
+void DrawLightsOfTheView(QPainter& canvas)
+{
+    FlashRingsPainted = false;
+    if (!LightStepsOn() || !g_map) {
+        Lights.clear();
+        return;
+    }
+    const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+    const TPoint observer = LightObserverPoint();
+    UpdateLightVisibility(observer, view.chartRotation, ConfigOn(14),
+                          view.InChartRect(observer.x, observer.y));
+    // Another usage band shows other charts: the picks belong to the old ones.
+    static int pickedBandStep = BandStep;
+    if (pickedBandStep != BandStep) {
+        pickedBandStep = BandStep;
+        ClearPickedLights(PickedLightSlots);
+    }
+    DrawPickedLightSectors(canvas, view, PickedLightSlots, SetupParameters.conn_height);
+    DrawStaticLights(canvas, view, observer);
+    FindCameraLight(*Form1);
+}
+
+} // namespace
+
+void TForm1::CreateChartInformation()
+{
+    StaticOverlaySteps.lights = [this](QPainter& canvas) {
+        DrawLightsOfTheView(canvas);
+        // The keyboard's dead reckoning moves a simulated ship: the picture says so.
+        if (DeadReckoningActive)
+            DrawSimulationMark(canvas, SimulationMarkLeft(this, pnDR, MainPanel, ToolBar2));
+    };
+    StaticOverlaySteps.latLonGrid = [](QPainter& canvas) {
+        if (!g_map)
+            return;
+        const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+        DrawLatLonGrid(canvas, view, ViewExtent, ConfigOn(kGridLines), g_map);
+    };
+    StaticOverlaySteps.targetTrails = [this](QPainter& canvas) {
+        if (!g_map)
+            return;
+        TargetTrailSwitches s;
+        s.s52 = SetupParameters.pres_mode == 0;
+        s.trackLine = SetupParameters.ais_track_line;
+        s.arpa1 = Arpa1Btn && Arpa1Btn->isChecked();
+        s.arpa2 = Arpa2Btn && Arpa2Btn->isChecked();
+        s.ais = AisBtn && AisBtn->isChecked();
+        s.replay = ReplayActive;
+        s.length = TargetSettings.TrackLength;
+        DrawTargetTrails(canvas, MakeOverlayContext(g_map, ChartRect), s);
+    };
+    // The target table's screen points are the main view's; a newly recorded past position shows its dot
+    // on the chart picture at once.
+    TargetHooks.geoToPoint = [](const GeoPoint& pos, TPoint& screen) {
+        return g_map != nullptr && g_map->GeoToPoint(&pos, &screen);
+    };
+    TargetHooks.drawTrackDot = [](const TPoint& at, int colour) {
+        ChartComposition& chart = MainChartComposition();
+        if (!chart.HasChartPicture())
+            return;
+        QPainter canvas(&chart.ChartBitmap());
+        DrawTargetTrackDot(canvas, at, colour, SetupParameters.pres_mode == 0);
+        ChartScreenRefreshPending = true;
+    };
+    StaticOverlaySteps.northArrow = [](QPainter& canvas) {
+        if (SetupParameters.pres_mode == 1 && g_map)
+            DrawNorthArrow(canvas, MakeOverlayContext(g_map, ChartRect).chartRotation);
+    };
+    StaticOverlaySteps.depthUnitLabel = [](QPainter& canvas) {
+        if (!g_map)
+            return;
+        const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+        DrawDepthUnitLabel(canvas, view, ChartRect.right - ChartRect.left, ChartRect.bottom - ChartRect.top);
+    };
+    StaticOverlaySteps.notices = [](QPainter& canvas, bool panning) {
+        ChartNotices.HideAll();
+        if (panning || !g_map)
+            return;
+        const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+        ShowChartNotices(view);
+        ChartNotices.Draw(canvas, 0, 0, ChartRect.right - ChartRect.left, ChartRect.bottom - ChartRect.top);
+    };
+    ChartNotices.action = [this](int key) { return NoticeAction(*this, key); };
+    // A left click on a notice is its action before any cursor mode sees the click.
+    CursorServiceHooks.noticeClick = [](int x, int y, int button) {
+        return button == 0 && ChartNotices.Click(x, y);
+    };
+    // The notice under the mouse gives the chart its tooltip.
+    CursorServiceHooks.noticeHint = [this](int x, int y) {
+        if (MapBox && ChartNotices.Bounds().contains(x, y))
+            MapBox->setToolTip(ChartNotices.HintAt(x, y));
+        else if (MapBox && !ChartNotices.Bounds().contains(x, y))
+            MapBox->setToolTip(QString());
+    };
+    // The rings the flashing lit survive every refresh of the live layer.
+    LiveOverlaySteps.lights = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        DrawCameraCaption(*this, canvas, view);
+        if (!LightStepsOn() || !FlashRingsPainted)
+            return;
+        for (const LightEntry& l : Lights)
+            if (l.drawnOn)
+                DrawLightFlash(canvas, l, true, offset, view.chartRect, nullptr);
+    };
+
+    LiveOverlaySteps.cursorReadouts = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        DrawRoutePositionMarks(canvas, view, offset);
+        if (PrimaryRoute.mode == kRouteReady)
+            DrawWaypointNote(canvas, view, PrimaryRoute, HoverActiveWaypoint, offset);
+        DrawHoveredInfoLabel(canvas, view, InfoLabels, HoverInfoLabel, offset);
+        DrawWeatherAtCursor(canvas);
+    };
+
+    // The INT-1 dictionary opens from the chart page, left of the legend button.
+    auto* dictionary = new QToolButton(TabChart);
+    dictionary->setObjectName(QStringLiteral("btnInt1Dic"));
+    dictionary->setText(QStringLiteral("INT-1"));
+    dictionary->setFixedSize(40, 24);
+    dictionary->setFocusPolicy(Qt::NoFocus);
+    connect(dictionary, &QAbstractButton::clicked, this, [] {
+        if (!Int1Dic)
+            return;
+        if (Int1Dic->isVisible())
+            Int1Dic->FormShow();
+        Int1Dic->show();
+        Int1Dic->raise();
+    });
+    const auto place = [this, dictionary] {
+        // From the page's width, not the legend button's place: that button may not have followed the
+        // page's new width yet.
+        const int right = TabChart->width() - 4 - (btnLegend ? btnLegend->width() + 4 : 0);
+        dictionary->move(right - dictionary->width() - 4, 2);
+        dictionary->raise();
+    };
+    TabChart->installEventFilter(new ResizeWatcher(dictionary, place));
+    place();
+
+    auto* flash = new QTimer(this);
+    flash->setInterval(kFlashTickMs);
+    // The rings follow the phases of the blink tick: they stand still while it does.
+    connect(flash, &QTimer::timeout, this, [this] {
+        if (iThreadTimers1 && iThreadTimers1->Enabled(2))
+            RefreshFlashingLights();
+    });
+    flash->start();
+}
+
+void TForm1::LoadChartInformationInitials() {}
+
+void TForm1::ChartInformationSecondTick()
+{
+    if (RefreshChartNoticeStates())
+        ChartRedrawRequest = true;
+}
+
+void FetchChartLights()
+{
+    Lights.clear();
+    LightDescriptionTexts.clear();
+    LightDescriptionPositions.clear();
+    if (!LightStepsOn() || !g_map)
+        return;
+    std::vector<TMapLightDisplay> display;
+    if (!GetViewLights(g_map, &display, &LightDescriptionTexts, &LightDescriptionPositions, 2.0f))
+        return;
+    Lights.reserve(display.size());
+    for (const TMapLightDisplay& d : display)
+        Lights.push_back(LightEntryOf(d));
+}
+
+void RefreshFlashingLights()
+{
+    if (!FormsCreated || !InitialsLoaded || !LightStepsOn() || Lights.empty())
+        return;
+    if (StepFlashingLights(ConfigOn(kLightsActive)) && Form1)
+        Form1->RefreshChartScreen(false);
+}
+
+bool LightPick(const CursorClick& c)
+{
+    return PickLightUnderClick(c);
+}

@@ -1,0 +1,118 @@
+// Docking conning and autopilot panels with their skin images: the main window's side.
+#include "mainwindow/Form1.h"
+#include "common/Colours.h"
+#include "overlays/ChartRedrawSteps.h"
+#include "overlays/RingsAndMarks.h"
+#include "overlays/StaticOverlays.h"
+#include "overlays/ViewOverlayContext.h"
+#include "platform/vcl/Instruments.h"
+#include "routes/RouteMonitoring.h"
+#include "sensors/SentenceContext.h"
+#include "sensors/TrackControlState.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
+#include "tools/APForm.h"
+#include "tools/DockingForm.h"
+#include "tools/HeadingDisplays.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+// The greatest rate of turn of the autopilot; 8 without track control.
+int RotMaximum()
+{
+    if (!TrackControlLinkActive())
+        return 8;
+    return std::clamp(static_cast<int>(SetupParameters.tc_rot_max), 2, 35);
+}
+
+// The watch circle of the docking window's range around the anchor, with the anchor symbol at its centre;
+// red while the anchor alert is on, else blue.
+void DrawAnchorWatchCircle(QPainter& canvas, const TDockingForm& docking)
+{
+    if (!g_map)
+        return;
+    const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+    const TPoint centre = view.Screen(AnchorPosition);
+    const int pixelsPerMm = static_cast<int>(view.screenPixelsPerMm);
+    const int width = std::max(2, static_cast<int>(0.6 * pixelsPerMm));
+    const TColor colour = UserColours[docking.AnchorAlertActive() ? 1 : 2];
+    canvas.setPen(QPen(ToQColor(colour), width, Qt::SolidLine));
+    canvas.setBrush(Qt::NoBrush);
+    const int r = static_cast<int>(docking.WatchRadius() * view.pixelsPerNm);
+    DrawGeometricEllipse(canvas, centre.x - r, centre.y - r, centre.x + r, centre.y + r);
+    DrawAnchorSymbol(centre, view.screenPixelsPerMm * 1000.0, canvas);
+}
+
+} // namespace
+
+void TForm1::CreateConningPanels()
+{
+    ConnectHeadingDisplays();
+    // The chart refresh runs the anchor watch while it is on, except while the anchor is being moved.
+    StaticOverlaySteps.anchorWatch = [](QPainter& canvas) {
+        if (!DockingForm)
+            return;
+        if (DockingForm->btnMove->isChecked() && ChartTools.anchorMoveActive) {
+            // The anchor being moved follows the chart cursor.
+            AnchorPosition = CursorGeo;
+            SetupParameters.anchor_E = AnchorPosition.lon;
+            SetupParameters.anchor_N = AnchorPosition.lat;
+            return;
+        }
+        if (SetupParameters.anchor_mode > 0)
+            DockingForm->CheckAnchorWatch();
+        if (!SetupParameters.anchor_up && SetupParameters.anchor_mode >= 1)
+            DrawAnchorWatchCircle(canvas, *DockingForm);
+    };
+    // A dragged anchor put down on the chart.
+    CursorServiceHooks.dockingClear = [] {
+        if (!DockingForm)
+            return;
+        DockingForm->btnClearClick();
+        DockingForm->btnMove->setChecked(false);
+    };
+}
+
+void TForm1::LoadConningPanelsInitials()
+{
+    const int rotMax = RotMaximum();
+    AutopilotSetRot = static_cast<float>(rotMax);
+    if (APForm)
+        APForm->ApplyRotMaximum(rotMax);
+    AnchorPosition = {SetupParameters.anchor_E, SetupParameters.anchor_N};
+    if (DockingForm) {
+        DockingForm->RecolorImages();
+        DockingForm->ApplyRotMaximum(rotMax);
+        DockingForm->slMode->SetActive(SetupParameters.anchor_mode != 0);
+        const int range = SetupParameters.anchor_range;
+        DockingForm->ssRange->SetPosition(std::clamp(range, 1, 100));
+        DockingForm->ssRangePositionChange();
+    }
+}
+
+void TForm1::ConningPanelsSecondTick()
+{
+    if (DockingForm)
+        DockingForm->Update();
+    if (!TrackControlLinkActive() || !APForm || !APForm->isVisible() || AutopilotSetCourse < 0.0f)
+        return;
+    if (APForm->NoControlHeld()) {
+        SendTrackControl(2);
+        return;
+    }
+    // While the operator holds a control the autopilot hears the course it reports back.
+    const float set = AutopilotSetCourse;
+    AutopilotSetCourse = AutopilotReportedCourse;
+    SendTrackControl(2);
+    AutopilotSetCourse = set;
+}

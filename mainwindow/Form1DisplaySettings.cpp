@@ -1,0 +1,69 @@
+// The main window's application of the current display preset to the chart views.
+#include "alerts/AlarmManager.h"
+#include "mainwindow/Form1.h"
+#include "chartengine/MapView.h"
+#include "chartlibrary/ChartDataState.h"
+#include "overlays/AutoDangerDisplay.h"
+#include "overlays/DisplayPresetApply.h"
+#include "overlays/windows/StdButtons.h"
+#include "presentation/DisplayPresets.h"
+#include "presentation/MapConfig.h"
+#include "settings/HighlightNotices.h"
+#include "state/ChartViews.h"
+#include "state/MainIniValues.h"
+#include "state/RouteCommandState.h"
+#include "state/SetupParameters.h"
+#include "state/StartupSteps.h"
+
+namespace {
+
+// The current preset with the settings and the main window's state that the views take with it.
+DisplayPresetInputs CurrentDisplayPresetInputs()
+{
+    DisplayPresetInputs in;
+    in.config = CurrentMapConfig;
+    in.tree = &ViewingGroupPresets[CurrentDisplayPreset];
+    in.preset = CurrentDisplayPreset;
+    in.safetyContour = SetupParameters.safety;
+    in.safetyDepth = SetupParameters.safety_depth;
+    in.connHeight = SetupParameters.conn_height;
+    in.harbourMode = StandbyModeTicked;
+    in.harbourSafetyContour = HarbourModeSafetyContour;
+    in.presMode = SetupParameters.pres_mode;
+    in.scaleStep = ScaleStepIndex;
+    return in;
+}
+
+} // namespace
+
+void TForm1::ApplyDisplaySettings()
+{
+    if (!g_map || !CurrentMapConfig)
+        return;
+    // The mini map follows inside the main view's bracket; the highlight words go in the same redraw.
+    g_map->BeginUpdate();
+    EnforceAutoDangerDisplay(ckSafeHazards);
+    const bool synced = ApplyDisplayPreset(g_map, g_mini, CurrentDisplayPresetInputs());
+    ShowDisplayCategory(*this);
+    g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
+    g_map->SetRouteDangerHighlight(RouteHighlightAlways);
+    g_map->EndUpdate(false);
+    if (synced)
+        ShowChartSettings();
+    ShowChartSettings();
+    UpdatePaperChartAlert(AlarmMgr, ChartDataState);
+}
+
+void TForm1::ApplyMiniMapSettings()
+{
+    ApplyMiniMapDisplaySettings(g_mini, CurrentDisplayPresetInputs());
+}
+
+// The one-second timer's part: the countdown that brings setting changes to the view, and "today" of the
+// date periods.
+void TForm1::DisplaySettingsTick()
+{
+    if (DisplayApplyCountdown > 0 && --DisplayApplyCountdown == 0)
+        ApplyDisplaySettings();
+    ApplyDateDependentPeriod();
+}

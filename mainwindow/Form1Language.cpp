@@ -1,0 +1,116 @@
+// The main window's choice of language: every window's texts from the chosen language file.
+#include "mainwindow/Form1.h"
+#include "overlays/ChartNotices.h"
+#include "overlays/ChartSettingsPanel.h"
+#include "overlays/CursorReadouts.h"
+#include "overlays/windows/StdButtons.h"
+#include "platform/win/Cp1252.h"
+#include "platform/win/ProgramFolder.h"
+#include "safety/AlarmDlg.h"
+#include "settings/LanguageSwitch.h"
+#include "settings/ReadoutHints.h"
+#include "settings/TranslatedMessage.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int kMissingKeysLogged = 12;
+constexpr int kFirstHelpKey = 2;
+constexpr int kLastHelpKey = 43;
+
+// The chart notices by their key in section "Notice": the key's number is not the notice's.
+struct NoticeKey {
+    const char* key;
+    int notice;
+};
+constexpr NoticeKey kNoticeKeys[] = {
+    {"1", 1},   {"2", 2},   {"3", 3},   {"4", 4},   {"7", 8},   {"8", 7},   {"9", 9},   {"10", 10},
+    {"11", 15}, {"12", 16}, {"13", 17}, {"14", 12}, {"15", 11}, {"16", 13}, {"17", 14},
+};
+
+void SetHints(std::initializer_list<QWidget*> widgets, const QString& hint)
+{
+    for (QWidget* w : widgets)
+        if (w)
+            w->setToolTip(hint);
+}
+
+void LogMissingKeys(const QString& file, const std::vector<std::string>& missing)
+{
+    if (missing.empty())
+        return;
+    QStringList shown;
+    for (std::size_t i = 0; i < missing.size() && i < kMissingKeysLogged; ++i)
+        shown << QString::fromStdString(missing[i]);
+    if (missing.size() > kMissingKeysLogged)
+        shown << QStringLiteral("...");
+    qWarning().noquote() << "<Language>" << file << "lacks" << missing.size()
+                         << "keys, shown in English:" << shown.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// The first language is English whatever its file is named; the file of the chosen entry gives the texts,
+// the English file every text it lacks.
+void TForm1::cmbLanguageChange(QObject*)
+{
+    const int index = cmbLanguage->currentIndex();
+    if (index >= 0)
+        SetupParameters.language = index;
+    CurrentLanguageName = index <= 0 ? std::string("english") : ToCp1252(cmbLanguage->currentText());
+    const QString chosenFile =
+        index < 0 ? QString() : ProgramPath(ToCp1252(cmbLanguage->currentText()) + ".lng");
+    const IniDocument chosen = ReadLanguageFile(chosenFile);
+    const QString englishFile = ProgramPath("english.lng");
+    const IniDocument english = englishFile == chosenFile ? chosen : ReadLanguageFile(englishFile);
+    const IniDocument language = MergeLanguages(english, chosen);
+
+    LogMissingKeys(QDir::toNativeSeparators(chosenFile), ApplyLanguage(chosen, english));
+
+    ApplyChartSettingsLanguage(language);
+    ApplyLanguageSteps(language);
+    // The alerts window's caption follows what it lists.
+    if (AlarmDlg && AlarmDlg->isVisible())
+        AlarmDlg->FormShow();
+}
+
+// The texts that depend on what a control shows now.
+void TForm1::ApplyLanguageSteps(const IniDocument& language)
+{
+    SetHints({btnBrgNm, btnBrgNmB, btnBrgNmX, btnBrgNmY}, UnitHint(CursorDistanceMetric));
+    SetHints({btnEblNm, btnEblNmX, btnEblNmY}, UnitHint(EblVrmMetric));
+    SetHints({btnRouteNm}, UnitHint(RouteDistanceMetric));
+    SetHints({btnBrgTrue, btnBrgTrueX, btnBrgTrueY}, BearingHint(CursorBearingRelative));
+    SetHints({btnEblTrue, btnEblTrueX, btnEblTrueY}, BearingHint(EblRelative));
+    // The Std buttons' hint follows the display category they show.
+    const QString stdHint = LanguageValue(language, "ToolBar", "h4");
+    if (!stdHint.isNull())
+        SetStdButtonHint(*this, stdHint);
+
+    // The chart notices take their words from the file; a notice it lacks keeps its text, and its hint stays.
+    for (const NoticeKey& k : kNoticeKeys) {
+        const QString text = LanguageValue(language, "Notice", k.key);
+        if (!text.isNull())
+            ChartNotices.SetText(k.notice, text, QString());
+    }
+    ChartRedrawRequest = true;
+
+    // The keyboard help is built from the file alone; lines it lacks are left out.
+    if (F1Text) {
+        F1Text->clear();
+        for (int key = kFirstHelpKey; key <= kLastHelpKey; ++key) {
+            const QString line = LanguageValue(language, "F1Text", std::to_string(key).c_str());
+            if (!line.isNull())
+                F1Text->addItem(line);
+        }
+    }
+}

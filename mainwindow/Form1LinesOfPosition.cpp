@@ -1,0 +1,75 @@
+// Lines of position taken on the chart and the dead-reckoning log of estimated positions: the chart clicks
+// and overlay steps the main window hands to the calculations window's LOP page.
+#include "mainwindow/Form1.h"
+#include "sensors/BearingSentences.h"
+#include "sensors/SensorInputHooks.h"
+#include "state/BearingToolState.h"
+#include "state/ChartCursor.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "tools/BearingList.h"
+#include "tools/BrgList.h"
+#include "tools/LopDrawing.h"
+#include "tools/LopTable.h"
+#include "tools/MarCalc.h"
+#include "userdb/TDbObj.h"
+
+#include <QPushButton>
+
+void TForm1::CreateLinesOfPosition()
+{
+    BearingToolHooks.lopPageShown = LopPageShown;
+    BearingToolHooks.setLopFromChart = [] {
+        if (MarCalc)
+            MarCalc->SetLopFromChart();
+    };
+    SetCursorRowHandler(CursorRow::PositionLineEntry, [](const CursorClick&) {
+        if (!MarCalc)
+            return false;
+        MarCalc->TakeLopClick(CursorGeo);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::MarCalcMoveLop, [](const CursorClick&) {
+        if (!LopPageShown() || !MarCalc->IsMoveActive())
+            return false;
+        MarCalc->MoveLop();
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::MarCalcCancelMove, [](const CursorClick&) {
+        if (!MarCalc)
+            return false;
+        MarCalc->CancelMove(false);
+        return true;
+    });
+    // "Mark EP" placed its symbol: the button comes up and the log records the position.
+    CursorServiceHooks.markEstimatedPosition = [](int lon, int lat) {
+        if (!MarCalc)
+            return;
+        MarCalc->btnMarkEP->setChecked(false);
+        MarCalc->WriteDrLogEntry(1, lon, lat);
+    };
+    // A query click on an EP symbol starts dead reckoning from it while "Select EP for DR" is down.
+    CursorServiceHooks.queryPickTaken = [] {
+        const UserObjectRecord picked = PickedObjectRecord;
+        if (!MarCalc || picked.kind != kObjSymbol || picked.count != 54)
+            return false;
+        const GeoPoint at{FileUnitsToEngine(picked.firstLon), FileUnitsToEngine(picked.firstLat)};
+        return MarCalc->SelectEpForDr(at);
+    };
+    // An observed bearing line: a LOP while the LOP page shows, else a line of the bearing list.
+    InputHooks.observedBearing = [](const ObservedBearing& b) {
+        if (LopPageShown()) {
+            MarCalc->AddBearingLop(b.lineNumber, b.timeOfDay, b.bearing);
+        } else if (BrgList) {
+            observedBearingNumber = b.lineNumber;
+            observedBearing = b.bearing;
+            BrgList->AddBearing(3, b.timeOfDay);
+        }
+    };
+    InstallLopDrawing();
+}
+
+void TForm1::LoadLinesOfPositionInitials()
+{
+    // Nothing of the LOP page is a setting: its lines live from their taking to their erasing.
+}

@@ -1,0 +1,240 @@
+// The main window's chart window: the engine picture with the static layer, made once per chart redraw, and
+// the live layer (past track, bearing tool, EBLs and VRMs, targets, look-ahead area, own ship) over a copy
+// of it on every refresh.
+#include "mainwindow/Form1.h"
+#include "chartengine/ChartPanel.h"
+#include "chartengine/MapView.h"
+#include "overlays/ChartComposition.h"
+#include "overlays/ChartFollowing.h"
+#include "overlays/ChartRedrawSteps.h"
+#include "overlays/CursorReadouts.h"
+#include "overlays/EditingAids.h"
+#include "overlays/LiveOverlaySteps.h"
+#include "overlays/LiveTargets.h"
+#include "overlays/LiveToolMarks.h"
+#include "overlays/LookAheadArea.h"
+#include "overlays/ManagerEvents.h"
+#include "overlays/NavigationTools.h"
+#include "overlays/ObjectPickMarks.h"
+#include "overlays/OwnShipLayer.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/StaticOverlays.h"
+#include "overlays/UserObjectLayer.h"
+#include "overlays/ViewOverlayContext.h"
+#include "overlays/ZoomFrame.h"
+#include "routes/windows/CRoutesDlg.h"
+#include "routes/windows/SarDlg.h"
+#include "safety/DangerStep.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/TickClock.h"
+#include "userdb/TrackRefresh.h"
+#include "userdb/UserObjectDrawing.h"
+
+#include <QCheckBox>
+#include <QPainter>
+
+namespace {
+
+TRect ClientOf(const QWidget* panel)
+{
+    return {0, 0, panel->width(), panel->height()};
+}
+
+bool MainViewReady()
+{
+    return g_map != nullptr && g_map->IsInitialized();
+}
+
+// The live rows from the past-track legs on wait for the first own-ship position.
+bool ownShipLayerReady = false;
+// Minute of the ship's clock when the static layer was last drawn: the mariner's tracks grow by the minute.
+std::int32_t staticLayerMinute = 0;
+// The main view's published picture the chart picture was made from.
+int composedPicture = -1;
+
+// The chart picture is made again when there is none of the window's size, when the view has published a
+// picture since (also one the main cycle does not take up, as the first after start), when the mariner's
+// objects wait to be drawn again, or on a new minute (their recorded tracks grew).
+bool StaticLayerStale(const QWidget* panel)
+{
+    const ChartComposition& c = MainChartComposition();
+    return !c.HasChartPicture() || c.ChartBitmap().size() != panel->size() ||
+           (MainViewReady() && g_map->PublishedCount() != composedPicture) || UserObjectLayerInvalid() ||
+           TickTime / 60 != staticLayerMinute;
+}
+
+// The screen picture anew, redrawing the chart picture first when it is stale; returns the rectangle of
+// the window that changed.
+TRect ComposeChartScreen(QWidget* panel, bool newData)
+{
+    ChartComposition& c = MainChartComposition();
+    c.background = DrawingColours.CHGRF;
+    const bool stale = StaticLayerStale(panel);
+    c.Resize(panel->width(), panel->height());
+    if (stale)
+        c.RedrawChart();
+    TRect start;
+    const TRect* open = nullptr;
+    if (newData) {
+        // Own-ship data may have changed: the rectangle starts around the ship (the whole window when the
+        // chart turns with the heading).
+        const TPoint at = c.ApplyPanOffset(OwnShipScreenPoint);
+        start = ChartFollow.dispMode == 2 ? TRect{0, 0, ChartRect.right, ChartRect.bottom}
+                                          : TRect{at.x - 20, at.y - 20, at.x + 40, at.y + 20};
+        if (!(c.panDragActive && ChartFollow.dispMode != 2))
+            open = &start;
+    }
+    return c.RefreshChartScreen(newData, open);
+}
+
+bool ShownForm1LiveLayer(const QWidget* w)
+{
+    return w && !w->isHidden();
+}
+
+// The bearing tool (at the entered bearing and range while the manual panel is shown), the read-outs that
+// follow it, and the radar-style EBLs and VRMs while their panels are shown.
+void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& view,
+                          const OwnShipLayerInput& ship)
+{
+    BearingToolInput tool;
+    BearingToolPoints at;
+    if (ChartTools.bearingToolOn) {
+        tool = form.CurrentBearingTool();
+        at = PlaceBearingTool(view, tool);
+    }
+    form.UpdateBearingReadouts(false);
+    if (ChartTools.bearingToolOn)
+        DrawBearingTool(canvas, view, tool, at);
+    const TPoint own = view.Screen(ship.position);
+    if (ShownForm1LiveLayer(form.pnEBL1))
+        DrawEbl(canvas, view, 0, EblBearing1, own);
+    if (ShownForm1LiveLayer(form.pnEBL2))
+        DrawEbl(canvas, view, 1, EblBearing2, own);
+    if (ShownForm1LiveLayer(form.pnVRM1))
+        DrawVrm(canvas, view, 0, VrmRange1, EblBearing1, ship.position);
+    if (ShownForm1LiveLayer(form.pnVRM2))
+        DrawVrm(canvas, view, 1, VrmRange2, EblBearing2, ship.position);
+}
+
+} // namespace
+
+void TForm1::ConnectChartComposition()
+{
+    ChartComposition& c = MainChartComposition();
+    c.steps.paintChart = [](QPainter& chart) {
+        if (MainViewReady()) {
+            composedPicture = g_map->PublishedCount();
+            g_map->Paint(&chart);
+        }
+    };
+    c.steps.drawStatic = [this](QPainter& chart, bool panning) {
+        const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
+        const OwnShipLayerInput ship = CurrentOwnShip();
+        DrawStaticOverlays(chart, view, g_map->GetScale(), ship.positionValid ? &ship.position : nullptr,
+                           panning);
+        staticLayerMinute = TickTime / 60;
+        EndZoomFrameWithChartRedraw();
+    };
+    c.steps.drawLive = [this](QPainter& screen, bool newData) { PaintLiveLayer(screen, newData); };
+    // A paint of a window of a new size, or with a stale chart picture, composes first; until the chart view
+    // has a scale the window shows the view's own picture.
+    static_cast<ChartPanel*>(MapPanel)->picture = [this]() -> const QImage* {
+        const ChartComposition& m = MainChartComposition();
+        if (StaticLayerStale(MapPanel) && MainViewReady() && g_map->GetScale() != 0.0)
+            ComposeChartScreen(MapPanel, false);
+        return m.HasChartPicture() ? &m.ScreenBitmap() : nullptr;
+    };
+}
+
+void TForm1::RedrawChart()
+{
+    if (!MainViewReady() || MapPanel == nullptr)
+        return;
+    ChartComposition& c = MainChartComposition();
+    c.Resize(MapPanel->width(), MapPanel->height());
+    c.RedrawChart();
+}
+
+void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
+{
+    const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
+    const OwnShipLayerInput ship = CurrentOwnShip();
+    QPainter chart(&MainChartComposition().ChartBitmap());
+    // A new track point and its time mark go into the chart picture, where they stay until the next redraw.
+    if (newData && ship.positionValid && RecordPastTrackPoint(view, ship))
+        DrawStoredPointTimeMark(chart, view, ship, false);
+    PaintNavigationTools(*this, canvas, view, ship);
+    PaintLiveToolMarks(canvas, view, ship, newData, ckCamera && ckCamera->isChecked());
+    PaintRouteEditingAids(*this, canvas, view);
+    const TPoint pan = MainChartComposition().panOffset;
+    if (LiveOverlaySteps.linesOfPosition) {
+        canvas.save();
+        LiveOverlaySteps.linesOfPosition(canvas, view, pan);
+        canvas.restore();
+    }
+    if (LiveOverlaySteps.lights) {
+        canvas.save();
+        LiveOverlaySteps.lights(canvas, view, pan);
+        canvas.restore();
+    }
+    PaintSarPreview(canvas, pan.x, pan.y);
+    if (LiveOverlaySteps.manualUpdateVertices) {
+        canvas.save();
+        LiveOverlaySteps.manualUpdateVertices(canvas, view, pan);
+        canvas.restore();
+    }
+    PaintCRoutesPreview(canvas, pan.x, pan.y);
+    // The markers of the rows between join here.
+    if (LiveOverlaySteps.cursorReadouts) {
+        canvas.save();
+        LiveOverlaySteps.cursorReadouts(canvas, view, pan);
+        canvas.restore();
+    }
+    {
+        // The mariner's objects of the kind being chosen, the one under the cursor named.
+        ObjectPickInput pick;
+        pick.kind = EditedObjectKind;
+        pick.newData = newData;
+        pick.panning = MainChartComposition().panDragActive;
+        pick.allRoutes = show_all_routes_select;
+        pick.routeToolDown = ChartTools.pickRouteDown || ChartTools.addRouteDown;
+        pick.cursor = CursorPoint;
+        pick.windowWidth = MapPanel->width();
+        canvas.save();
+        DrawObjectsBeingPicked(canvas, view, pick);
+        canvas.restore();
+    }
+    ownShipLayerReady = ownShipLayerReady || ship.positionValid;
+    if (ownShipLayerReady) {
+        // What other equipment reports joins the picture with the own ship's marks.
+        if (LiveOverlaySteps.externalObjects)
+            LiveOverlaySteps.externalObjects(canvas, view, pan);
+        DrawLiveTrackLeg(canvas, &chart, view, ship, newData);
+        PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
+        if (ship.positionValid)
+            DrawLookAheadArea(canvas, view, LookAheadDangers.LookAheadOutline(),
+                              LookAheadDangers.LookAheadDangerCount());
+        DrawOwnShip(canvas, view, ship);
+    }
+    DrawZoomFrame(canvas);
+}
+
+void TForm1::RefreshChartScreen(bool newData)
+{
+    RecordTrackOnChartRefresh();
+    if (!MainViewReady() || MapPanel == nullptr || g_map->GetScale() == 0.0)
+        return;
+    const TRect copy = ComposeChartScreen(MapPanel, newData);
+    MapPanel->update(copy.left, copy.top, copy.right - copy.left, copy.bottom - copy.top);
+}
+
+void TForm1::AfterOwnShipUpdate()
+{
+    SyncTargetOwnShip(CurrentOwnShip());
+    // The chart follows the ship in auto mode; otherwise only the live layer changes.
+    if (!AutoFollowShip(FollowHeadUp(ChartFollow)))
+        RefreshChartScreen(true);
+}

@@ -1,0 +1,188 @@
+// The main window's 100 ms timer: the main cycle with this window's views and panels.
+#include "alerts/AlarmManager.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/MainCycle.h"
+#include "mainwindow/MainWindowCycle.h"
+#include "chartengine/MapView.h"
+#include "chartlibrary/ChartDataState.h"
+#include "chartloader/windows/LoaderColours.h"
+#include "mainwindow/ChartDatabaseList.h"
+#include "mainwindow/KeyHook.h"
+#include "mainwindow/NavigationMarks.h"
+#include "overlays/CM93Inspector.h"
+#include "overlays/ChartFollowing.h"
+#include "overlays/ChartInformation.h"
+#include "overlays/CursorExchange.h"
+#include "overlays/ManagerEvents.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/ViewOverlayContext.h"
+#include "overlays/windows/LegendWindow.h"
+#include "safety/AlarmDlg.h"
+#include "safety/DangerStep.h"
+#include "state/ChartViews.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
+#include "state/ReplayState.h"
+#include "state/SetupParameters.h"
+#include "state/SharedTables.h"
+#include "state/StartupState.h"
+#include "state/UiColours.h"
+#include "targets/RadarOverlayCycle.h"
+#include "targets/TargetTable.h"
+#include "voyage/VdrChartInfo.h"
+#include <QCheckBox>
+#include <QCursor>
+#include <QListWidget>
+
+namespace {
+
+void TakeLookAheadResults()
+{
+    MapView* overview = DangerObjectsView ? DangerObjectsView : g_mini;
+    const DangerStep::Hooks hooks = MainWindowDangerHooks();
+    const bool checkNonEnc = Form1 && Form1->ckWorldCheck && Form1->ckWorldCheck->isChecked();
+    LookAheadDangers.UpdateDangerObjects(overview, AlarmMgr, checkNonEnc,
+                                         g_map && g_map->AntiGroundingHighlighted(), hooks);
+    DangerObjectsCount = 0;
+    DangerObjectsView = nullptr;
+}
+
+// The datasets of the main view's new picture, at own ship while the chart follows it.
+void RefreshLegendRows()
+{
+    const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
+    GeoPoint ship = OwnShipPosition;
+    // Full rows (the legend component's texts) only while the legend shows them.
+    const bool full = Legend && Legend->isVisible();
+    if (!g_map || !g_map->GetLegendData(&LegendRows, atShip ? &ship : nullptr, full, false))
+        LegendRows.clear();
+}
+
+// The chart-data state of the picture; a change reaches the paper-chart alert at once.
+void UpdateChartDataState()
+{
+    const int state = ChartDataStateOf(NonEncChartShown, EncChartShown, ReplayActive);
+    if (state == ChartDataState)
+        return;
+    ChartDataState = state;
+    UpdatePaperChartAlert(AlarmMgr, state);
+}
+
+} // namespace
+
+DangerStep::Hooks MainWindowDangerHooks()
+{
+    DangerStep::Hooks hooks;
+    hooks.alertsWindow = [](std::vector<TDangerObject>* contour, std::vector<TDangerObject>* dangers) {
+        if (AlarmDlg)
+            AlarmDlg->SetAntiGroundingResults(contour, dangers);
+    };
+    hooks.requestRedraw = [](int reason) {
+        ChartRedrawRequest = true;
+        RedrawReason = reason;
+    };
+    // Dangers appearing or all gone change what the display settings highlight: the next one-second tick
+    // applies them again.
+    hooks.reapplyDisplaySettings = [] {
+        if (Form1)
+            Form1->DisplayApplyCountdown = 1;
+    };
+    // The look-ahead area taken over is drawn by the next refresh of the chart window.
+    hooks.redrawLookAheadArea = [] { ChartScreenRefreshPending = true; };
+    return hooks;
+}
+
+MainCycleTargets MainWindowCycleTargets(TForm1& window)
+{
+    TForm1* const form = &window;
+    MainCycleTargets targets;
+    targets.mainView = g_map;
+    targets.miniView = g_mini;
+    targets.updateDangerObjects = TakeLookAheadResults;
+    targets.updateAlarmState = [form] { form->UpdateAlarmState(); };
+    targets.stepAlarmRelayBreak = [form] { form->alertRefresh.StepAlarmRelayBreak(); };
+    // A database opened or closed: the chart-set list of the set-up page lists what is there now.
+    targets.refreshChartDatabaseList = [form] {
+        refreshChartDatabaseList(form->cklDataSet, form->ClosedChartDatabase, true);
+    };
+    // The targets' pixels in the finished picture, for the hover and pick tests before the next paint.
+    targets.chart.recomputeTargetPoints = [] {
+        if (!g_map)
+            return;
+        for (int slot = 0; slot < kTargetSlots; ++slot)
+            if (Arpa_typ& t = TargetTable[slot]; t.id != -1)
+                g_map->GeoToPoint(&t.pos, &t.screen);
+    };
+    // The chart picture is made again after each finished drawing; refreshes put the live layer over it.
+    targets.chart.chartClient = [form] {
+        return form->MapPanel ? TRect{0, 0, form->MapPanel->width(), form->MapPanel->height()} : TRect{};
+    };
+    targets.chart.applyPaletteColours = [] {
+        ApplyPaletteColoursOfView(CurrentColourScheme, g_map);
+        ApplyLoaderPalette(CurrentColourScheme, g_map);
+    };
+    targets.refreshUiPalette = [form] {
+        // The bar in use is redrawn once, with all its glyphs in the new colours.
+        QWidget* bar = UseToolBar2 ? form->ToolBar2 : form->ToolBar1;
+        bar->setUpdatesEnabled(false);
+        form->SetUiPalette(1);
+        form->SetUiPalette(4);
+        bar->setUpdatesEnabled(true);
+        // The pick report lists what the chart shows in its new colours or presentation.
+        if (CM93Inspector)
+            CM93Inspector->RefreshPickReport();
+    };
+    targets.chart.redrawChart = [form](bool) { form->RedrawChart(); };
+    targets.refreshRoutes = [form] { return form->RouteRefreshStep(); };
+    targets.chart.refreshChartScreen = [form](bool newData) { form->RefreshChartScreen(newData); };
+    targets.chart.moveCursorToCentre = [form] {
+        if (form->MapPanel)
+            QCursor::setPos(form->MapPanel->mapToGlobal(form->MapPanel->rect().center()));
+    };
+    targets.chart.updateChartInformation = [form] {
+        RefreshLegendRows();
+        SendVdrChartInfoAfterRedraw();
+        form->UpdateChartBandButtons();
+        UpdateChartDataState();
+        form->UpdateScaleStatus(false);
+        form->DrawMiniMapOverlay();
+        // A chart database change is over once the view has drawn again.
+        if (form->cklDataSet && !form->cklDataSet->isEnabled()) {
+            form->cklDataSet->setEnabled(true);
+            form->cklDataSet->repaint();
+        }
+    };
+    targets.chart.paintMiniChart = [form] { form->DrawMiniMapOverlay(); };
+    targets.chart.fetchLights = [] { FetchChartLights(); };
+    targets.chart.fitMiniPanel = [form] { form->FitMiniPanel(); };
+    targets.chart.sendServerPicture = [form] { form->SendServerPicture(); };
+    targets.startAuto = [form] { form->AutoExecute(); };
+    targets.refreshLiveLayer = [form] { form->RefreshChartScreen(false); };
+    targets.afterOwnShipUpdate = [form] {
+        // The key hook's heartbeat advances once a second while the ship is being placed.
+        KeyHookPulsePending = true;
+        form->ShowOwnShipReadouts();
+        form->AfterOwnShipUpdate();
+        EnableEventMarkButtons();
+    };
+    targets.switchRadarOverlayOff = [form] { form->ReleaseRadarOverlay(); };
+    return targets;
+}
+
+void TForm1::iTimers1Timer1(QObject*)
+{
+    RunMainCycle(MainWindowCycleTargets(*this));
+    // The cursor shared with the other bridge equipment.
+    if (FormsCreated && CursorExchangeCycle([](const GeoPoint& at) {
+            TPoint p{-1, -1};
+            GeoPoint copy = at;
+            if (g_map)
+                g_map->GeoToPoint(&copy, &p);
+            return p;
+        }))
+        RefreshChartScreen(false);
+    if (FormsCreated)
+        UpdateSensorPanel();
+    RadarOverlayMainCycle(*this);
+    WeatherRequestAreaCycle();
+}

@@ -1,0 +1,47 @@
+// Manual chart updates: the manual update window and the chart update dialog, made with the main window.
+#include "mainwindow/Form1.h"
+#include "chartengine/MapViewUpdateReview.h"
+#include "chartlibrary/windows/Cm93Update.h"
+#include "chartlibrary/FormMU.h"
+#include "chartlibrary/FormMUMessage.h"
+#include "chartlibrary/FormMUModifiedBy.h"
+#include "overlays/LiveOverlaySteps.h"
+#include "overlays/RingsAndMarks.h"
+#include "presentation/MapConfig.h"
+#include "state/ChartViews.h"
+#include "state/CursorRows.h"
+
+void TForm1::CreateManualUpdates()
+{
+    // Tool windows owned by the main window; the set-up menu finds them by their names.
+    new TFormMU(this);
+    new TCm93Update(this);
+    new TFormMUModifiedBy(this);
+    new TFormMUMessage(this);
+    // The Metrics page works on the chart: its vertices drawn, the picked one following the mouse.
+    LiveOverlaySteps.manualUpdateVertices = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        if (!FormMU || !FormMU->MetricsTabActive())
+            return;
+        const ManualUpdateVertexList edit{FormMU->Vertices, FormMU->GeometryKind, FormMU->SelectedVertex};
+        DrawManualUpdateVertices(canvas, view, &edit, offset.x, offset.y);
+    };
+    CursorServiceHooks.manualUpdateVertexSelected = [] { return FormMU && FormMU->VertexSelected(); };
+    CursorServiceHooks.manualUpdateMoveVertex = [](int lon, int lat) {
+        if (FormMU)
+            FormMU->MoveSelectedVertex(GeoPoint{lon, lat});
+    };
+}
+
+void TForm1::LoadManualUpdatesInitials() {}
+
+// The update review of the chart settings reaches the main view: on for any period but "off", with an end
+// of its own only for the period the operator gives.
+void TForm1::ManualUpdatesSecondTick()
+{
+    if (!g_map || !CurrentMapConfig)
+        return;
+    const int period = CurrentMapConfig->GetInt(kCfgUpdRevIndex);
+    const double from = CurrentMapConfig->GetFloat(kCfgUpdRevStart);
+    const double to = CurrentMapConfig->GetFloat(kCfgUpdRevStop);
+    updatereview::SetUpdateReview(g_map, period != 0, &from, period != 10, &to);
+}

@@ -1,0 +1,48 @@
+// Reports: the report window's options and colours at start, the text window's links to it and to the
+// ENC-usage log, and its once-a-second poll of the workers.
+#include "mainwindow/Form1.h"
+#include "common/Colours.h"
+#include "routes/DlgFileEdit.h"
+#include "state/MainIniValues.h"
+#include "voyage/EncUsage.h"
+#include "voyage/FormReport.h"
+
+namespace {
+
+constexpr TColor kButtonFace = 0x8000000F;
+
+} // namespace
+
+// The standard colours the report pages are laid out in: window text on window, button face.
+void PassReportColours()
+{
+    if (FormReport)
+        FormReport->ColorsChanged(static_cast<std::int32_t>(clWindowText),
+                                  static_cast<std::int32_t>(clWindow),
+                                  static_cast<std::int32_t>(kButtonFace));
+}
+
+void TForm1::CreateReports()
+{
+    // The charts report options read from Corvana.ini default to the window's own.
+    MainWindowIni.chartsReportLastDbName = "ENC";
+    MainWindowIni.chartsReportOfficialOnly = true;
+    MainWindowIni.chartsReportAllScales = true;
+    TextWindowReports.printRouteReport = PrintRouteReport;
+    TextWindowReports.saveRoutePdf = SaveRoutePdf;
+    TextWindowReports.writeEncUsageLog = WriteEncUsageLog;
+}
+
+void TForm1::LoadReportsInitials()
+{
+    if (!FormReport)
+        return;
+    FormReport->ReadOptions();
+    PassReportColours();
+}
+
+void TForm1::ReportsSecondTick()
+{
+    if (FormReport)
+        FormReport->OnTimer();
+}

@@ -1,0 +1,164 @@
+// The main window's scale steps: the main view and the overview take their step indexes, and the usage-band
+// buttons show which bands have charts at the place shown and which band the displayed scale belongs to.
+#include "mainwindow/Form1.h"
+#include "chartengine/MapView.h"
+#include "chartlibrary/ChartDataState.h"
+#include "overlays/ChartFollowing.h"
+#include "overlays/ChartRedrawSteps.h"
+#include "overlays/DisplayPresetApply.h"
+#include "overlays/ScaleSteps.h"
+#include "overlays/ViewOverlayContext.h"
+#include "overlays/ZoomFrame.h"
+#include "platform/geodesy/cmgbase.h"
+#include "settings/TranslatedMessage.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/SharedTables.h"
+#include "state/StartupSteps.h"
+
+#include <QToolButton>
+
+#include <vector>
+
+namespace {
+
+// The presentation of INT-1 symbols changes between these steps (display preset application).
+constexpr int kInt1StepBoundary = 13;
+
+bool ViewsReady()
+{
+    return InitialsLoaded && g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized();
+}
+
+// The scale at which half the chart height shows the automatic range.
+double AutoScale()
+{
+    AutoScaleRequest = false;
+    if (AutoScaleRange <= 0.0f)
+        AutoScaleRange = 1.0f;
+    const GeoPoint corner{ViewExtent.west, ViewExtent.south};
+    const GeoPoint above{ViewExtent.west, ViewExtent.north};
+    float miles = 0.0f;
+    InvPosComputation_f(&corner, &above, &miles, nullptr, 0);
+    return AutoScaleOf(CurrentScale, AutoScaleRange, miles);
+}
+
+std::vector<BandLevel> BandLevelsOf(const std::vector<TMapViewScaleLevel>& levels)
+{
+    std::vector<BandLevel> out;
+    out.reserve(levels.size());
+    for (const TMapViewScaleLevel& l : levels)
+        out.push_back({l.band, static_cast<int>(l.scale), true, l.overviewProduct != 0, l.enc != 0});
+    return out;
+}
+
+void ShowBandImage(QToolButton* button, int band, bool withCharts)
+{
+    if (!button)
+        return;
+    button->setProperty("imageIndex", BandImageIndex(band, withCharts));
+    QFont font = button->font();
+    font.setBold(withCharts && band > 0);
+    button->setFont(font);
+}
+
+} // namespace
+
+void TForm1::ApplyScaleStep(bool withBandScale)
+{
+    if (!ViewsReady())
+        return;
+    if (ScaleStepIndex < 0) {
+        ScaleStepIndex = 0;
+        return;
+    }
+    if (ScaleStepIndex > kLastScaleStep) {
+        ScaleStepIndex = kLastScaleStep;
+        return;
+    }
+    double scale = ScaleSteps[ScaleStepIndex];
+    if (AutoScaleRequest && AutoScaleMode && ChartFollow.autoOn) {
+        scale = AutoScale();
+        ScaleStepIndex = ScaleStepIndexFor(scale);
+    }
+    if (MiniMapLinked) {
+        MiniMapStepIndex = MiniMapStepOfMainStep(ScaleStepIndex);
+        ApplyMiniMapScaleStep();
+    }
+    const std::uint32_t second = SecondScaleValue(withBandScale, ScaleStepIndex, scale, BandStep);
+    if (g_map->SetScale(scale, second))
+        ChartRedrawSeconds = 0;
+    else
+        ShowTranslatedMessage("C-Map", 109, kMessageWarning);
+    const bool int1 = SetupParameters.pres_mode == 1;
+    // Compared with the step of the last application, whichever command made it.
+    if (int1 && (ScaleStepIndex < kInt1StepBoundary) != (DisplayStepAtLastApply < kInt1StepBoundary))
+        ApplyDisplaySettings();
+    // A step before the main cycle took up the last one shows where the new view lies.
+    ZoomFrame frame;
+    const TPoint centre = ChartFollow.autoOn || scale > CurrentScale ? ChartCentre : CursorPoint;
+    if (ZoomFrameArmed && MapPanel &&
+        MakeZoomFrame(scale, CurrentScale, MapPanel->width(), MapPanel->height(), centre, &frame)) {
+        ShowZoomFrame(frame);
+        RefreshChartScreen(false);
+    }
+    ZoomFrameArmed = true;
+    if (ChartTools.userObjectWindowVisible && ChartTools.userObjectSortByCentre)
+        ChartTools.userObjectListRefresh = true;
+}
+
+void TForm1::ApplyMiniMapScaleStep()
+{
+    if (!InitialsLoaded || !g_mini)
+        return;
+    MiniMapStepIndex = ClampMiniMapStep(MiniMapStepIndex, MiniMapLinked);
+    // The view's own scale tells whether the step is applied already.
+    const double scale = ScaleSteps[MiniMapStepIndex];
+    if (g_mini->GetScale() == scale)
+        return;
+    if (!g_mini->SetScale(scale, 0))
+        ShowTranslatedMessage("C-Map", 110, kMessageWarning);
+}
+
+void TForm1::UpdateChartBandButtons()
+{
+    for (int b = 0; b < kBandCount; ++b)
+        BandAvailable[b] = BandHasCharts[b] = false;
+    std::vector<TMapViewScaleLevel> levels;
+    const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
+    GeoPoint ship = OwnShipPosition;
+    const bool ok = g_map && g_map->GetScaleLevels(&levels, false, atShip ? &ship : nullptr);
+    int startBand = 0;
+    TakeLegendChartKinds(LegendRows);
+    if (ok) {
+        const BandEvaluation e = EvaluateBandLevels(BandLevelsOf(levels));
+        for (int b = 0; b < kBandCount; ++b) {
+            BandAvailable[b] = e.available[b];
+            BandHasCharts[b] = e.hasCharts[b];
+            if (e.scale[b] != 0 || e.available[b])
+                BandScale[b] = e.scale[b];
+        }
+        if (e.lastAvailable >= 0)
+            LastAvailableBand = e.lastAvailable;
+        startBand = e.first;
+        for (int b = 1; b < kBandCount; ++b) {
+            ShowBandImage(BandBtn[b], b, BandHasCharts[b] && BandAvailable[b]);
+            ShowBandImage(BandBtn2[b], b, BandHasCharts[b] && BandAvailable[b]);
+        }
+    }
+    for (int b = 0; b < kBandCount; ++b)
+        for (QToolButton* button : {BandBtn[b], BandBtn2[b]})
+            if (button)
+                button->setEnabled(BandAvailable[b]);
+    if (!g_map)
+        return;
+    const int band = SelectBandForScale(startBand, BandAvailable, BandScale, g_map->GetScale());
+    BandStep = band == 0 ? kDefaultBandStep : BandSelectionStep(band);
+    SelectedBand = band;
+    for (QToolButton* button : {BandBtn[band], BandBtn2[band]})
+        if (button)
+            button->setChecked(true);
+}

@@ -1,0 +1,316 @@
+// The staged start-up on the main window's one-second tick: initialisation, managers, initials, maximise.
+#include "aio/inspector/OstrelAIOInspector.h"
+#include "alerts/AlarmManager.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/SystemInitialisation.h"
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
+#include "chartengine/TideData.h"
+#include "common/CustomCursors.h"
+#include "mainwindow/CameraControl.h"
+#include "mainwindow/KeyHook.h"
+#include "mainwindow/NavigationMarks.h"
+#include "overlays/ChartRedrawSteps.h"
+#include "overlays/LiveTargets.h"
+#include "overlays/MiniMapCourseUp.h"
+#include "overlays/ScaleSteps.h"
+#include "overlays/ViewOverlayContext.h"
+#include "platform/win/ProgramFolder.h"
+#include "presentation/DisplayPresets.h"
+#include "routes/ReceivedRoute.h"
+#include "routes/RouteMonitoring.h"
+#include "routing/WeatherRoutingMain.h"
+#include "safety/AlarmDlg.h"
+#include "senc/DravnSyncManager.h"
+#include "senc/Splash.h"
+#include "sensors/MonitorCommands.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/StatusSentences.h"
+#include "settings/LanguageFiles.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowState.h"
+#include "state/ManualEblVrm.h"
+#include "state/SetupParameters.h"
+#include "state/SharedTables.h"
+#include "state/StartupState.h"
+#include "state/StartupSteps.h"
+#include "state/TickClock.h"
+#include "voyage/RecordingTimers.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+// Denominators of the chart scale steps; the start-up chooses among the first 19.
+const int ScaleSteps[21] = {1500,   3000,    5000,    7500,     10000,    15000,    22000,
+                            30000,  50000,   75000,   100000,   150000,   200000,   300000,
+                            500000, 1000000, 3000000, 10000000, 20000000, 40000000, 100000000};
+int ScaleStepIndex = 0;
+int ChartRedrawSeconds = -1;
+bool StartupAutoPending = false;
+
+namespace {
+// The bridge monitor's command that asks for its type.
+constexpr int kMonitorTypeQuery = 36;
+} // namespace
+
+int ScaleStepIndexFor(double scale)
+{
+    for (int i = 0; i <= 18; ++i)
+        if (ScaleSteps[i] >= scale)
+            return i;
+    return 18;
+}
+
+void TForm1::iTimers1Timer3(QObject*)
+{
+    if (!FormsCreated)
+        return;
+    if (!InitialisationStarted) {
+        RunStage1();
+        if (FatalStop)
+            return;
+    }
+    if (!SystemInitialised)
+        return;
+    if (!InitialsLoaded) {
+        RunStage2();
+        if (FatalStop || !FormsCreated)
+            return;
+    } else if (!IsMaximised()) {
+        RunStage3();
+    }
+    // The steady part of the tick; its other steps join here as they are built.
+    StepTickClock();
+    BlinkClockColon();
+    ControlStatesSecondTick();
+    RouteBarSecondTick();
+    TideSecondTick();
+    // The right-button zoom passes band scales only while the step stays near the band's chart scale.
+    const int step = std::clamp(ScaleStepIndex, 0, kLastScaleStep);
+    const int band = std::clamp(SelectedBand, 0, kBandCount - 1);
+    ChartScaleHint =
+        ChartScaleHintOf(ScaleSteps[step], BandScale[band], band == LastAvailableBand, CurrentScale);
+    ReleaseViewsWhenDue();
+    RouteCheckSecondTick();
+    DisplaySettingsTick();
+    const unsigned expired = CountDownSensorDataAges();
+    OwnShipSecondTick(expired);
+    AutopilotSecondTick(expired);
+    CountDownNavigationStatus();
+    RouteMonitoringSecondTick();
+    routeBarController.RouteEntrySecondTick();
+    ReceivedRoutes.SecondTick();
+    RouteExchangeSecondTick();
+    if (AlarmMgr)
+        AlarmMgr->Tick();
+    RecordingSecondTick();
+    TargetsSecondTick(MapPanel);
+    // The overview centred on the own ship follows it course-up; the one following the main chart keeps
+    // the main chart's extent.
+    if (MiniPanel && MiniPanel->height() > 10 && !MiniMapLinked && CurrentOwnShip().positionValid)
+        FollowMiniMapCourseUp(g_mini, MiniPanel->height(), true);
+    DrawMiniMapOverlay();
+    // The synchroniser link's step, then the message panel's countdown.
+    if (DravnSync)
+        DravnSync->Tick();
+    MessagePanelSecondTick();
+    SafetyPageSecondTick();
+    EditRefreshSecondTick();
+    CountDownEntryResync();
+    ShowOdometer();
+    BoatPagesSecondTick();
+    DisplayModeSecondTick();
+    WaypointEditorSecondTick();
+    ConningPanelsSecondTick();
+    EtaDisplaySecondTick();
+    NavigationMarksSecondTick();
+    NavtexSecondTick();
+    NetworkLinksSecondTick();
+    StationFileTransferSecondTick();
+    UserObjectToolsSecondTick();
+    ChartInformationSecondTick();
+    TargetsRadarSecondTick();
+    NetworkInput450SecondTick();
+    ChartLibrarySecondTick();
+    ChartLoadingSecondTick();
+    WeatherDisplaySecondTick();
+    WeatherDownloadSecondTick();
+    RadarOverlaySecondTick();
+    ManualUpdatesSecondTick();
+    WeatherAlarmsSecondTick();
+    VoyageReplaySecondTick();
+    ReportsSecondTick();
+    WeatherRoutingSecondTick();
+    RefreshOverlayNoticesWindow();
+    if (AlarmDlg)
+        AlarmDlg->SecondTick();
+    SupervisionSecondTick();
+    CameraSecondTick(*this);
+    KeyHookSecondTick(keyboard.HeartbeatStopped);
+}
+
+// Maximised by the window system, or covering the whole work area where nothing maximises windows.
+bool TForm1::IsMaximised() const
+{
+    if (isMaximized())
+        return true;
+    const QScreen* screen = this->screen();
+    return screen && geometry() == screen->availableGeometry();
+}
+
+// The hold that the creation of the views left on the main and the mini view.
+void TForm1::ReleaseViewsWhenDue()
+{
+    if (ViewReleaseCountdown <= 0)
+        return;
+    if (--ViewReleaseCountdown > 0)
+        return;
+    if (g_map)
+        g_map->EndUpdate(false);
+    if (g_mini)
+        g_mini->EndUpdate(false);
+}
+
+// Stage 1: initialisation and creation of the managers; the views stay held until stage 3.
+void TForm1::RunStage1()
+{
+    InitialisationStarted = true;
+    InitialiseSystem();
+    if (FatalStop)
+        return;
+    CreateManagers();
+    if (g_map)
+        g_map->BeginUpdate();
+    if (g_mini)
+        g_mini->BeginUpdate();
+    btnTide->setEnabled(g_MapManager && TideDataAvailable(*g_MapManager));
+}
+
+// Stage 2: the initial settings into the controls and the start of everything that runs.
+void TForm1::RunStage2()
+{
+    FormsCreated = false;
+    if (FatalStop)
+        return;
+    SplashStatus("Load initials");
+    LoadInitials();
+    if (FatalStop)
+        return;
+    InitialsLoaded = true;
+    LoadCustomCursors();
+    FillLanguages();
+    SplashStatus("Daylight");
+    // The chart, the drawing colours and the window take the colour mode of the last run.
+    DaylightChange(nullptr);
+    // The monitor tells its type; the answer chooses between back-light values and colour-scheme commands.
+    QueueMonitorCommand(kMonitorTypeQuery);
+
+    const bool views = g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized();
+    if (views) {
+        const double diagonal = static_cast<double>(SetupParameters.ScreenSize) - 0.2;
+        for (MapView* view : {g_map, g_mini})
+            view->SetScreenGeometry(diagonal, SetupParameters.screen_aspect_x,
+                                    SetupParameters.screen_aspect_y, ScreenWidth, ScreenHeight);
+        g_mini->PutDisplay(0);
+        ApplyMiniMapSettings();
+    }
+    // The data page lists what it copies only once the initials are loaded.
+    UpdateDataPage();
+    ToolDlg->setCurrentIndex(0);
+    SplashStatus("System Ready");
+
+    if (views) {
+        int scale = g_map->ZoomToBestScale(true, &OwnShipPosition);
+        if (scale == 0)
+            scale = g_map->ZoomToBestScale(false, &OwnShipPosition);
+        if (scale != 0)
+            ChartRedrawSeconds = 0;
+        ScaleStepIndex = ScaleStepIndexFor(scale);
+        // The overview takes the look-ahead time's scale again, unless it follows the main view (below).
+        cbFwdChange(nullptr);
+        g_map->SetCentre(&OwnShipPosition);
+        g_mini->SetCentre(&OwnShipPosition);
+        if (MiniMapLinked) {
+            MiniMapStepIndex = MiniMapStepOfMainStep(ScaleStepIndex);
+            ApplyMiniMapScaleStep();
+        }
+    }
+    SplashStatus("Charts Ready");
+    RestoreActiveRoutes();
+
+    StartupAutoPending = true;
+    FormsCreated = true;
+    SplashStatus("All Created");
+}
+
+// The language files in the program folder, English first; a stored choice out of range falls back to the
+// first.
+void TForm1::FillLanguages()
+{
+    cmbLanguage->clear();
+    cmbLanguage->addItems(LanguageNames(QDir(ProgramFolderPath())));
+    if (SetupParameters.language < 0 || SetupParameters.language >= cmbLanguage->count())
+        SetupParameters.language = 0;
+    cmbLanguage->setCurrentIndex(SetupParameters.language);
+    cmbLanguageChange(nullptr);
+}
+
+// The preset of the display category recorded at the last exit: "Std" (bit 8) and the standard button
+// (bit 16) take the standard preset, otherwise the low two bits choose base or one of the user presets.
+int RecordedDisplayPreset(int userChart)
+{
+    if (userChart & (8 | 16))
+        return 1;
+    constexpr int presets[4] = {0, 2, 3, 4};
+    return presets[userChart & 3];
+}
+
+// The recorded preset becomes the current one; the main view takes its display category, its viewing groups
+// and its display settings (a preset left empty, for an older chart kit, is not handed over). The mini map
+// keeps its own viewing groups.
+void TForm1::RestoreDisplayPreset()
+{
+    SelectDisplayPreset(RecordedDisplayPreset(SetupParameters.user_chart));
+    g_map->PutDisplay(PresetDisplayCategory(CurrentDisplayPreset));
+    const TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
+    if (tree.children.empty())
+        return;
+    g_map->PutViewingGroups(tree);
+    ApplyDisplaySettings();
+}
+
+// Stage 3: the window takes its final size; the charts are drawn at that size.
+void TForm1::RunStage3()
+{
+    SplashStatus("Maximize");
+    for (QWidget* w : {SlavePanel, MainPanel, ToolBar1})
+        if (w)
+            w->raise();
+    ArrangeToolWindows();
+    // The normal size is the screen's work area too, for a display without a window manager that
+    // maximises.
+    if (const QScreen* screen = this->screen(); screen && !isMaximized())
+        setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized()) {
+        if (SetupParameters.user_res < 5 || SetupParameters.user_res > 15)
+            SetupParameters.user_res = 10;
+        RestoreDisplayPreset();
+        // The symbols take the magnification two ticks later, once the window has its size.
+        ChartRefreshCountdown = 2;
+    }
+    if (frmSplash)
+        frmSplash->btnOKClick();
+    cbFwdChange(nullptr);
+    // The bridge monitor is reported absent only after five minutes.
+    MarkSensorData(18, 300);
+    if (g_map)
+        g_map->EndUpdate(false);
+    if (g_mini)
+        g_mini->EndUpdate(false);
+    ArrangeInfoPanels(0);
+}

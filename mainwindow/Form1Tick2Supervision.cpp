@@ -1,0 +1,168 @@
+// Sensor supervision on the main window's one-second tick: the minute step's clock, display dates, ENC
+// coverage of the own ship, NAVTEX list and watchdog check; the own-ship update cadence while fixes are due;
+// the bridge watch alarm line held in break while the operator is active.
+#include "alerts/AlarmManager.h"
+#include "mainwindow/Form1.h"
+#include "chartengine/MapView.h"
+#include "common/ClockLabels.h"
+#include "common/DayCountDate.h"
+#include "platform/com/Variant.h"
+#include "routes/WpDlg.h"
+#include "sensors/OutputSettings.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/SerialPortTable.h"
+#include "state/ChartViews.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
+#include "state/ReplayState.h"
+#include "state/RouteRecords.h"
+#include "state/ServiceMarkers.h"
+#include "state/SetupParameters.h"
+#include "state/ShipClock.h"
+#include "state/TickClock.h"
+#include "tools/NavtexDlg.h"
+
+namespace {
+
+constexpr int kNoDateRangeMinute = -999;
+// A fix of position sensor 1 at most this old still asks for the quick own-ship update.
+constexpr int kFreshFixAge = 8;
+constexpr int kWatchdogKey = 1556;
+constexpr int kWatchdogAlert = 556;
+constexpr int kTrackRedrawReason = 26;
+
+// The ship's date: the sensors' date and time when one was received, else the computer's clock with the
+// ship's time-zone offset; a date the sensors got wrong falls back to the computer's date.
+double ShipDate(double pcDate)
+{
+    const ReceivedDateTimeRecord& r = ReceivedDateTime;
+    if (r.year == 0)
+        return ShipTime();
+    double date = 0.0;
+    const DateTimeParts parts{r.year, r.month, r.day, r.hour, r.minute, r.second, 0};
+    if (!EncodeDayCountDate(parts, date) || date == 0.0)
+        return pcDate;
+    return date;
+}
+
+// The dates of the date-dependent chart display: the computer's (display parameter 13) and the ship's (63).
+void PassDisplayDates()
+{
+    const double pcDate = DayCountNow();
+    const double shipDate = ShipDate(pcDate);
+    for (MapView* view : {g_map, g_mini}) {
+        if (!view)
+            continue;
+        view->SetDisplayDateRange(pcDate, shipDate);
+        view->PutDisplayParam(13, Variant::R8(pcDate));
+        view->PutDisplayParam(63, Variant::R8(shipDate));
+    }
+}
+
+void CheckWatchdog()
+{
+    if (ServiceMode || !MonitorAlarm || !WatchdogStartedHere || !AlarmMgr)
+        return;
+    if (WatchdogRunning())
+        AlarmMgr->Clear(kWatchdogKey, kWatchdogAlert);
+    else
+        AlarmMgr->Raise(kWatchdogKey, kWatchdogAlert, "System watchdog is offline");
+}
+
+// The radar cursor is taken off the chart when its radar falls silent or its own validity runs out.
+void ExpireRadarCursor()
+{
+    OwnShipSensorState& s = OwnShipState;
+    if (SensorDataAge[kAgeRadarCursor1] == 0 || SensorDataAge[kAgeRadarCursor2] == 0)
+        s.radarCursorRange = 0;
+    if (s.radarCursorAge >= 0 && --s.radarCursorAge == 0)
+        s.radarCursorRange = 0;
+}
+
+// With an autopilot that takes the time from the positions, a date is kept only while a position sensor
+// delivers.
+void ForgetSensorDateWithoutPositions()
+{
+    const bool expired = SensorDataAge[kAgePosition1] == 0 || SensorDataAge[kAgePosition2] == 0;
+    if (expired && TrackControlAvailable && SetupParameters.tc_ap_type > 1 &&
+        SensorDataAge[kAgePosition1] < 1 && SensorDataAge[kAgePosition2] < 1)
+        ReceivedDateTime.year = 0;
+}
+
+// Break on the bridge watch alarm's port, when it is set up for line signals and open.
+void SetBridgeWatchAlarmBreak(bool on)
+{
+    const int port = SetupParameters.fitness_alarm_port;
+    if (port > 0 && FitnessAlarmMode == 0 && ComPortNumberHasHandle(port))
+        SetComPortBreak(port - 1, on);
+}
+
+} // namespace
+
+void TForm1::LoadSupervisionInitials()
+{
+    LastTickMinute = -1;
+    OwnShipOnEnc = false;
+    ActivityBreakArmed = true;
+}
+
+void TForm1::SupervisionSecondTick()
+{
+    ForgetSensorDateWithoutPositions();
+    ExpireRadarCursor();
+    // The own ship is placed at the quicker cadence while it is shown without live fixes (dead reckoning)
+    // and while position sensor 1 delivers.
+    if (PositioningRunning && !LivePositionReceived)
+        NewFixReceived = true;
+    if (SensorDataAge[kAgePosition1] >= 0 && SensorDataAge[kAgePosition1] <= kFreshFixAge)
+        NewFixReceived = true;
+    SignalBridgeWatchAlarm();
+    if (TickLocalTime.tm_min != LastTickMinute)
+        SupervisionMinuteStep();
+}
+
+void TForm1::SupervisionMinuteStep()
+{
+    // During a replay the clock shows the replayed minute instead.
+    if (!ReplayActive) {
+        ShowClockTime(*this, TickLocalTime.tm_mday, TickLocalTime.tm_mon + 1, TickLocalTime.tm_year % 100,
+                      TickLocalTime.tm_hour, TickLocalTime.tm_min);
+        if (CurrentRoute && CurrentRoute->mode == kRouteReady && WpDlg && WpDlg->isVisible())
+            WpDlg->UpdateRoute(true);
+        if (pnChkWp && pnChkWp->isVisible())
+            UpdateWaypointPanel(-1);
+    }
+    if (LastTickMinute != kNoDateRangeMinute)
+        PassDisplayDates();
+    // The wind read-out is written again in the next tick.
+    LastWindSum = -1.0f;
+    // The targets' past-track dots stepped this minute.
+    if (SetupParameters.ais_btn_down || SetupParameters.arpa1_btn_down || SetupParameters.arpa2_btn_down) {
+        ChartRedrawRequest = true;
+        RedrawReason = kTrackRedrawReason;
+    }
+    // The overview view leaves non-ENC charts out of its look-ahead while the ship is over ENC data.
+    if (g_map && PositioningRunning) {
+        const bool onEnc = g_map->IsEncDatasetAt(nullptr);
+        if (onEnc != OwnShipOnEnc) {
+            OwnShipOnEnc = onEnc;
+            PassLookAheadToMiniMap();
+        }
+    }
+    if (NavtexWanted && NavtexDlg)
+        NavtexDlg->RefreshList();
+    CheckWatchdog();
+    LastTickMinute = TickLocalTime.tm_min;
+}
+
+// The alarm line is held in break from the first tick after operator input until the activity period of
+// the VDR collector (which counts the activity counter up) has run out.
+void TForm1::SignalBridgeWatchAlarm()
+{
+    const bool active = BnwasActivityCounter >= 0;
+    if (active == ActivityBreakArmed) {
+        ActivityBreakArmed = !active;
+        SetBridgeWatchAlarmBreak(active);
+    }
+}

@@ -1,0 +1,121 @@
+// The main window's glyph groups in the scheme's colours: recoloured from the master lists once per
+// presentation, group and scheme, then taken from the cache.
+#include "mainwindow/Form1.h"
+#include "common/CustomCursors.h"
+#include "common/GlyphImages.h"
+#include "common/SystemValues.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/UiPalette.h"
+#include "platform/vcl/ImageList.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
+
+#include <QAbstractButton>
+#include <QPixmap>
+
+namespace {
+
+// The tool-bar picture a button shows, kept on the button so that a new scheme can redraw it.
+const char* const kGlyphProperty = kToolBarGlyphProperty;
+
+QImage Coloured(const QImage& picture, TColor colour)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+    const QRgb to = qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] == red)
+                line[x] = to;
+            else if (line[x] == blue)
+                line[x] = 0; // the transparent ground
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+void TForm1::CreateGlyphLists()
+{
+    ImageList1x = new TImageList(kToolBarGlyphSize, kToolBarGlyphSize, this);
+    DrawToolBarMasters(ImageList1x);
+    ImageList1 = new TImageList(kToolBarGlyphSize, kToolBarGlyphSize, this);
+    ImageList1->Assign(*ImageList1x);
+}
+
+void TForm1::SetToolBarGlyph(QAbstractButton* button, int picture)
+{
+    if (!button)
+        return;
+    button->setProperty(kGlyphProperty, picture);
+    if (ImageList1)
+        button->setIcon(ImageList1->Icon(picture));
+}
+
+void TForm1::RefreshToolBarGlyphs()
+{
+    if (!ImageList1)
+        return;
+    for (QWidget* bar : {ToolBar1, ToolBar2}) {
+        if (!bar)
+            continue;
+        for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+            const QVariant picture = button->property(kGlyphProperty);
+            if (picture.isValid())
+                button->setIcon(ImageList1->Icon(picture.toInt()));
+        }
+        bar->update();
+    }
+    if (auto* std = findChild<QAbstractButton*>(QStringLiteral("StdBtnX"))) {
+        std->setIcon(QIcon());
+        std->setIcon(ImageList1->Icon(kGlyphStd));
+    }
+}
+
+void TForm1::SetUiPalette(int group)
+{
+    if (group < 1 || group > kGlyphGroupCount)
+        return;
+    const int scheme = CurrentColourScheme;
+    if (UiPaletteScheme[group] == scheme)
+        return;
+    // Only the main tool bar's lists exist so far; a group whose window is missing stays unremembered, so
+    // that its window is recoloured once it exists.
+    TImageList* master = group == 1 ? ImageList1x : nullptr;
+    TImageList* target = group == 1 ? ImageList1 : nullptr;
+    if (!master || !target)
+        return;
+    const std::vector<TColor> from = GlyphSourceColours(group);
+    const std::vector<TColor> to = GlyphTargetColours(group);
+    if (group == 1 && ScreenWidth < 1280)
+        if (QWidget* tools = findChild<QWidget*>(QStringLiteral("ToolBtn")))
+            tools->show();
+
+    const int presentation = SetupParameters.pres_mode != 0 ? 1 : 0;
+    TImageList*& cached = UiPaletteCache[presentation * 21 + group * 3 + scheme];
+    if (cached) {
+        target->Assign(*cached);
+    } else {
+        for (int i = 0; i < master->Count(); ++i)
+            RecolorImage(master, i, from, i, target, to);
+        cached = new TImageList(target->Width(), target->Height(), this);
+        cached->Assign(*target);
+    }
+    if (group == 1)
+        RefreshToolBarGlyphs();
+    UiPaletteScheme[group] = scheme;
+
+    if (scheme < 0 || scheme > 2 || SchemeCursorsMade[scheme])
+        return;
+    const TColor colour = SchemeCursorColour(DrawingColours.CURSR, scheme);
+    for (int which = 0; which < 2; ++which) {
+        const QImage picture = SchemeCursorPicture(which);
+        if (picture.isNull())
+            continue; // tried again with the next call
+        const QCursor cursor(QPixmap::fromImage(Coloured(picture, colour)), 16, 16);
+        if (SetCursorOfSlot((which == 0 ? 11 : 14) + scheme, cursor) && which == 0)
+            SchemeCursorsMade[scheme] = true;
+    }
+}

@@ -1,0 +1,42 @@
+// Weather download: the one download manager, made at start-up beside the weather window and bound to the
+// data-centre client; it stores a pending request when the main window goes.
+#include "mainwindow/Form1.h"
+#include "senc/Splash.h"
+
+#include "weather/windows/WeatherDlg2.h"
+#include "weatherdl/WeatherDLFiles.h"
+#include "weatherdl/WeatherDLManager.h"
+
+#include <QSysInfo>
+
+void TForm1::CreateWeatherDownload()
+{
+    // The folders the client, the configuration and the downloads are written to.
+    MakeWeatherFolders();
+    auto* manager = new WeatherDLManager;
+    manager->ClientName = "Skarvon";
+    manager->ClientVersion =
+        QString::fromLatin1(kProgramVersionText).remove(QStringLiteral("Ver. ")).toStdString();
+    // The installation's own identifier binds the client; no account is built in.
+    QByteArray id = QSysInfo::machineUniqueId();
+    if (id.isEmpty())
+        id = QSysInfo::machineHostName().toUtf8();
+    manager->SystemId = id.toStdString();
+    if (TWeatherDlg2* window = WeatherWindow)
+        manager->onRequestFileSaved = [window](const QString& path) { window->RequestFileSaved(path); };
+    WeatherDL = manager;
+    WeatherDL->Init();
+}
+
+void TForm1::LoadWeatherDownloadInitials() {}
+
+void TForm1::WeatherDownloadSecondTick() {}
+
+void TForm1::EndWeatherDownload()
+{
+    if (WeatherWindow)
+        WeatherWindow->StopDownloadTimer();
+    WeatherDLManager* manager = WeatherDL;
+    WeatherDL = nullptr;
+    delete manager;
+}

@@ -1,0 +1,65 @@
+// The 100 ms main cycle. Everything here runs on the GUI thread and only acts on requests: no step waits
+// for a device or for a chart drawing.
+#include "mainwindow/MainCycle.h"
+
+#include "mainwindow/OwnShipUpdate.h"
+#include "overlays/ManagerEvents.h"
+#include "routes/RouteMonitoring.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorInput.h"
+#include "sensors/SerialPortTable.h"
+#include "state/MainWindowState.h"
+#include "state/RouteRecords.h"
+#include "state/StartupState.h"
+#include "state/StartupSteps.h"
+
+namespace {
+
+void Call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+// Clears the flag and calls f when the flag was set.
+void Take(bool& flag, const std::function<void()>& f)
+{
+    if (!flag)
+        return;
+    flag = false;
+    Call(f);
+}
+
+} // namespace
+
+void RunMainCycle(const MainCycleTargets& targets)
+{
+    if (!FormsCreated)
+        return;
+
+    Take(DangerResultsPending, targets.updateDangerObjects);
+    Take(AlarmStatePending, targets.updateAlarmState);
+    Take(UiPaletteRefreshPending, targets.refreshUiPalette);
+    Take(ChartDatabaseListPending, targets.refreshChartDatabaseList);
+
+    RunChartRedrawSteps(targets.chart, targets.mainView);
+
+    Take(StartupAutoPending, targets.startAuto);
+    Take(ChartScreenRefreshPending, targets.refreshLiveLayer);
+
+    ReadSentenceInputs();
+
+    if (OwnShipUpdateDue(NewFixReceived, OwnShipState.latitude)) {
+        RunOwnShipUpdate(targets.mainView, targets.miniView, InitialsLoaded);
+        Call(targets.afterOwnShipUpdate);
+    }
+
+    // A route change waits until the route is loaded and no longer being edited; then monitoring takes it up.
+    const bool routeApplyPending = targets.refreshRoutes && targets.refreshRoutes();
+    if (RouteMonitoringOn)
+        MonitorRoute(routeApplyPending);
+
+    StepAlarmLinePulse();
+    Call(targets.stepAlarmRelayBreak);
+    Take(RadarOverlayOffPending, targets.switchRadarOverlayOff);
+}

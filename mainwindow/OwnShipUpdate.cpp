@@ -1,0 +1,222 @@
+// The own-ship update of the main cycle.
+#include "mainwindow/OwnShipUpdate.h"
+
+#include "mainwindow/MainCycle.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/DeadReckoningCorrections.h"
+#include "overlays/ChartFollowing.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/DeadReckoning.h"
+#include "sensors/OutputThreads.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/ShipGeometry.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
+#include "state/ShipClock.h"
+#include "targets/TargetDeadReckoning.h"
+#include "voyage/windows/ReplayDlg.h"
+#include "state/ReplayState.h"
+
+#include <algorithm>
+#include <cmath>
+
+int OwnShipUpdateCountdown = 20;
+SetDriftState SetAndDrift;
+
+namespace {
+
+constexpr int kCountdownAfterUpdate = 8;
+constexpr double kSecondsPerHour = 3600.0;
+
+SourcePair previousPair{-2, -2};
+double previousUpdateTime = 0.0; // ship's clock (days) of the last update, 0 before the first
+
+// Moves p along azimuth (degrees) by distance (NM) on the rhumb line; left alone when that fails.
+void Advance(GeoPoint& p, double azimuthDegrees, double distanceNm)
+{
+    if (distanceNm == 0.0)
+        return;
+    GeoPoint moved = p;
+    if (RL_DirPosComputation(&p, &moved, deg2rad(azimuthDegrees), distanceNm) == 0)
+        p = moved;
+}
+
+GeoPoint RecordPoint(int record)
+{
+    if (record < 0 || record > 2)
+        return {};
+    return {PositionSensorRecords[record].longitude, PositionSensorRecords[record].latitude};
+}
+
+// The antenna position moved by the sensor's offset to the common reference point.
+GeoPoint ReferencePoint(const GeoPoint& antenna, int record, double geometryHeading)
+{
+    if (record < 0 || record > 2)
+        return antenna;
+    const PositionSensorRecord& r = PositionSensorRecords[record];
+    GeoPoint p = antenna;
+    Advance(p, geometryHeading + rad2deg(r.antennaBearing), r.antennaDistance);
+    return p;
+}
+
+} // namespace
+
+SourcePair ChooseSources(int mode, int age1, int age2)
+{
+    if (mode == kChoiceDeadRecon) {
+        if (age1 >= 0)
+            return {2, 0};
+        return {2, age2 < 0 ? -1 : 1};
+    }
+    const bool fresh1 = age1 >= 1;
+    const bool fresh2 = age2 >= 1;
+    if (mode == kChoicePosition1) {
+        if (!fresh1)
+            return {fresh2 ? 1 : 2, -1};
+        return {0, fresh2 ? 1 : -1};
+    }
+    if (!fresh2)
+        return {fresh1 ? 0 : 2, -1};
+    return {1, fresh1 ? 0 : -1};
+}
+
+bool OwnShipUpdateDue(bool fixReceived, double selectedLatitude)
+{
+    if (OwnShipUpdateCountdown > -5)
+        --OwnShipUpdateCountdown;
+    if (std::fabs(selectedLatitude) >= 90.0)
+        return false;
+    return (fixReceived && OwnShipUpdateCountdown <= 0) || OwnShipUpdateCountdown <= -3;
+}
+
+void ForgetOwnShipUpdateTime()
+{
+    previousUpdateTime = 0.0;
+}
+
+void ResetOwnShipUpdate()
+{
+    previousPair = {-2, -2};
+    previousUpdateTime = 0.0;
+    SetAndDrift = SetDriftState{};
+    OwnShipUpdateCountdown = 20;
+    ResetSelectedPositionSource();
+    PositioningRunning = false;
+}
+
+void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
+{
+    OwnShipUpdateCountdown = kCountdownAfterUpdate;
+    NewFixReceived = false;
+
+    // Course and speed source, then position source.
+    const int mode = PositionSourceChoice;
+    const SourcePair course = ChooseSources(mode, SensorDataAge[kAgeCogSog1], SensorDataAge[kAgeCogSog2]);
+    TakeSensorCourseSpeed(course.primary, course.secondary);
+    const SourcePair position =
+        ChooseSources(mode, SensorDataAge[kAgePosition1], SensorDataAge[kAgePosition2]);
+    if (position.primary != 2 && position.primary != SelectedPositionSensor) {
+        // Dead reckoning carries on from the last fix of the sensor in use once both sensors fail.
+        SetDeadReckoningOrigin(RecordPoint(position.primary), position.primary);
+    }
+    SelectedPositionSensor = position.primary;
+    SecondaryPositionSensor = position.secondary;
+    // From the first sensor fix on, route monitoring trusts the ship's position for its checks.
+    if (position.primary == 0 || position.primary == 1)
+        PositioningRunning = true;
+    PrimaryPositionRecord = position.primary;
+    SecondaryPositionRecord = position.secondary;
+    TakeSensorPositions(position.primary, position.secondary);
+    if (!(position == previousPair)) {
+        ComputeShipGeometryOffsets();
+        previousPair = position;
+    }
+
+    OwnShipSensorState& s = OwnShipState;
+    // The navigation position offset the operator keys in while its panel is shown.
+    if (PositionOffset.shown) {
+        s.longitude += PositionOffset.longitude;
+        s.latitude += PositionOffset.latitude;
+    }
+    if (!(s.cog >= 0.0f && s.cog <= 360.0f))
+        s.cog = 0.0f;
+    const double geometryHeading = s.headingCopy;
+
+    // Antenna positions, advanced by the time the fix has taken to get here.
+    OwnShipAntennaPosition = {deg2nrm(s.longitude), deg2nrm(s.latitude)};
+    SecondaryAntennaPosition = SensorDataAge[kAgePosition1] < 0
+                                   ? OwnShipAntennaPosition
+                                   : GeoPoint{deg2nrm(s.secondaryLongitude), deg2nrm(s.secondaryLatitude)};
+    if (s.sog > 1.0f) {
+        const double lead = s.sog * 0.5 / kSecondsPerHour;
+        Advance(OwnShipAntennaPosition, geometryHeading, lead);
+        Advance(SecondaryAntennaPosition, geometryHeading, lead);
+    }
+    if (s.latitude != 0.0) {
+        OwnShipPosition = ReferencePoint(OwnShipAntennaPosition, SelectedPositionSensor, geometryHeading);
+        SecondaryShipPosition =
+            ReferencePoint(SecondaryAntennaPosition, SecondaryPositionSensor, geometryHeading);
+    } else {
+        OwnShipAntennaPosition = OwnShipPosition;
+    }
+
+    if (mainView != nullptr) {
+        mainView->GeoToPoint(&OwnShipPosition, &OwnShipScreenPoint);
+        mainView->GeoToPoint(&SecondaryShipPosition, &SecondaryShipScreenPoint);
+    }
+
+    // The own ship for the chart views; no position source means no own ship.
+    const bool haveSource = OwnShipSourceKnown();
+    for (MapView* view : {mainView, miniView}) {
+        if (view == nullptr)
+            continue;
+        if (haveSource)
+            view->SetOwnShip(OwnShipPosition.lon, OwnShipPosition.lat, s.cog, s.sog,
+                             ChartFollow.autoOn ? 1 : 0, 0.0);
+        else
+            view->ClearOwnShip();
+    }
+
+    // Every record moves on with its own course and speed until its next fix replaces it. A replay moves
+    // the replayed ship and targets between its steps by the replay's speed factor instead.
+    const double now = ShipTime();
+    double hours = previousUpdateTime > 0.0 ? (now - previousUpdateTime) * 24.0 : 1.0 / kSecondsPerHour;
+    previousUpdateTime = now;
+    if (ReplayActive) {
+        hours = ReplayDlg ? ReplayDlg->TakeDeadReckoningFactor() / kSecondsPerHour : 0.0;
+        if (AdvanceTargets(hours)) {
+            TargetsChanged = true;
+            ChartScreenRefreshPending = true;
+        }
+    }
+    if (hours > 0.0) {
+        const int last = SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
+        for (int i = 0; i <= last; ++i) {
+            PositionSensorRecord& r = PositionSensorRecords[i];
+            if ((r.latitude == 0 && r.longitude == 0) || r.cog >= 360.0f || r.sog >= kSpeedNotAvailable)
+                continue; // no fix, or no course or speed to move along
+            GeoPoint p{r.longitude, r.latitude};
+            Advance(p, r.cog, r.sog * hours);
+            r.longitude = p.lon;
+            r.latitude = p.lat;
+        }
+        // The replayed ship shows where it moved at once.
+        if (ReplayActive && SelectedPositionSensor >= 0 && SelectedPositionSensor <= last) {
+            const PositionSensorRecord& r = PositionSensorRecords[SelectedPositionSensor];
+            s.longitude = nrm2deg(r.longitude);
+            s.latitude = nrm2deg(r.latitude);
+        }
+    }
+
+    if (wakeOutputs)
+        TriggerComOut();
+
+    // Set and drift from the ship's motion, unless a sensor reports them.
+    if (SensorDataAge[kAgeSetDrift] < 1) {
+        StepSetAndDrift(SetAndDrift, s.speedThroughWater, s.sog, s.heading, s.cog);
+        s.driftSpeed = SetAndDrift.driftSpeed;
+        s.setDirection = SetAndDrift.set;
+    }
+}

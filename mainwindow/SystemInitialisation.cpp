@@ -1,0 +1,166 @@
+// The system initialisation of the first start-up tick.
+#include "mainwindow/SystemInitialisation.h"
+
+#include "alerts/AlertSettings.h"
+#include "chartloader/windows/TCIMainWin.h"
+#include "mainwindow/ConsoleDevices.h"
+#include "mainwindow/KeyHook.h"
+#include "net450/NetworkConfig.h"
+#include "net450/OwnIpAddress.h"
+#include "overlays/CursorExchange.h"
+#include "overlays/UserObjectCursorHooks.h"
+#include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartengine/store/InstalledDatabases.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
+#include "platform/win/ProgramFolder.h"
+#include "presentation/DisplayPresets.h"
+#include "presentation/MainIni.h"
+#include "senc/SdkVersions.h"
+#include "senc/Splash.h"
+#include "sensors/MonitorCalibration.h"
+#include "sensors/SerialPortTable.h"
+#include "settings/TranslatedMessage.h"
+#include "state/SettingsNotice.h"
+#include "state/SetupParameters.h"
+#include "state/SetupParametersFile.h"
+#include "state/StartupState.h"
+#include "state/SystemColours.h"
+#include "state/TickClock.h"
+#include "targets/TargetTable.h"
+#include "tools/BearingList.h"
+#include "tools/BrgList.h"
+#include "userdb/UserDatabase.h"
+#include "userdb/UserDbMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <ctime>
+
+std::string LowResolutionCaption(int width, int height)
+{
+    if (width >= 1280 && height >= 1024)
+        return {};
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "Detecded screen resolution = %dx%d", width, height);
+    return caption;
+}
+
+namespace {
+
+void CheckScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        ScreenWidth = screen->geometry().width();
+        ScreenHeight = screen->geometry().height();
+    }
+    const std::string caption = LowResolutionCaption(ScreenWidth, ScreenHeight);
+    if (caption.empty())
+        return;
+    DestroySplash();
+    ShowMessageBox(nullptr, QStringLiteral("Resolution below 1280x1024 is not supported !"),
+                   QString::fromLatin1(caption.c_str()), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+}
+
+void CreateDataFolders()
+{
+    QDir folder(ProgramFolderPath());
+    for (const char* name : {"Log", "Temp", "Data", "Info", "Screens", "Replay", "Data_A"})
+        folder.mkpath(QString::fromLatin1(name));
+}
+
+// The user-object layer's failures reach the operator as translated boxes. Once a stop message has ended
+// the program, the further failures of the same cause are not shown.
+void ShowUserDbMessagesAsBoxes()
+{
+    SetUserDbMessageSink([](const char* caption, int number, int type, const char* section) {
+        if (!FatalStop)
+            ShowTranslatedMessage(section, number, type, {}, caption);
+    });
+}
+
+// Values derived from the settings once they are read.
+void RepairLoadedSettings()
+{
+    TSetupParameters& s = SetupParameters;
+    if (s.MinValue < 100) {
+        s.MinValue = 10000;
+        s.MaxValue = 50000;
+    }
+    s.res_scale = static_cast<float>(s.ResFact * 0.01);
+    s.track_colour = 1;
+    if (s.fitness_alarm_port >= 1 && s.fitness_alarm_port <= 16)
+        s.port_active[s.fitness_alarm_port - 1] = 1;
+}
+
+} // namespace
+
+void InitialiseSystem()
+{
+    const QString folder = ProgramFolderPath();
+    QDir::setCurrent(folder);
+    ProgramFolder = ToCp1252(QDir::toNativeSeparators(folder));
+    if (FatalStop)
+        return;
+    // The chart engine's components, created by class identifier from here on.
+    RegisterChartEngineClasses();
+    RegisterInstalledDatabasesClass();
+    StepTickClock();
+    CheckScreen();
+    CreateDataFolders();
+    // The bearing list kept in the Log folder since the last run.
+    if (BrgList)
+        BrgList->LoadFromCsv(true);
+    else
+        LoadBearingListAtStart();
+    ResetTargetTable();
+    // The console's devices: the key hook and the cursor exchange here, the operator keypad with the
+    // keyboard initials. Each stays off without its port. No electronic log is connected.
+    SplashStatus("Load libraries");
+    LoadKeyHook(ConsoleDevicePort(kKeyHookDeviceKey));
+    LoadCursorExchange(ConsoleDevicePort(kCursorExchangeDeviceKey));
+    SaveSystemColours();
+    SetUserDatabaseFileNames(QFile::encodeName(folder).toStdString());
+    SplashStatus("Init Db");
+    ShowUserDbMessagesAsBoxes();
+    OpenUserDatabase();
+    if (FatalStop)
+        return;
+    InstallUserObjectCursorHooks();
+    SettingsFileProblem recordProblem;
+    const SettingsFileState record = LoadSetupParameters(&recordProblem);
+    TellStartOnDefaults(record, recordProblem, folder);
+    ShowMainIniMessage = [](const std::string& text, const std::string& caption) {
+        ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(caption), MB_ICONWARNING | MB_OK);
+    };
+    // A damaged ini or monitor file ends the reading there; the start-up goes on.
+    if (ReadMainIni()) {
+        LoadAlertSettings(ProgramPath("Corvana.ini"));
+        LoadNetworkConfig();
+        try {
+            ReadMonitorCalibration(MonitorCalibrationFile(), ScreenWidth, ScreenHeight);
+        } catch (const std::exception&) {
+            ShowMainIniMessage("Check Corvana.ini file !", ".ini file read Error !");
+        }
+    }
+    // The presets need a chart kit that takes every viewing group; older kits keep empty trees.
+    if (ChartKitVersion >= 502)
+        LoadDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
+    RepairLoadedSettings();
+    ClearAutopilotPortWithoutTrackControl();
+    FindOwnIpAddress();
+    // The chart loader's objects, once, while the splash still shows its steps.
+    if (CIMainWin)
+        CIMainWin->Init();
+    SystemInitialised = true;
+}
+
+void CloseDevicesAndDatabase()
+{
+    CloseComPorts();
+    CloseUserDatabase();
+}
