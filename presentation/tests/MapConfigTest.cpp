@@ -5,7 +5,7 @@
 #include "chartengine/MapViewingGroup.h"
 #include "presentation/DisplayPresets.h"
 
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/vcl/IniFile.h"

@@ -2,7 +2,7 @@
 // it was last loaded from and offers it; one click builds it into the SENC database "AIO" on the loader's
 // processing page, which closes when done; the chart then knows the overlay's cells and nothing is offered
 // again.
-#include "app/MessagePanel.h"
+#include "mainwindow/MessagePanel.h"
 #include "chartengine/MapView.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/tests/OverlayTestSet.h"

@@ -2,7 +2,7 @@
 // reads the cell, the legend of the cell at the centre, the grid following the view and the INT-1
 // dictionary opened from the chart page.
 #include "overlays/ChartInformation.h"
-#include "app/Form1.h"
+#include "mainwindow/Form1.h"
 #include "chartengine/LightDescription.h"
 #include "chartengine/MapView.h"
 #include "common/DayCountDate.h"

@@ -1,7 +1,7 @@
 // The Chart Loader opened from the running main window loads the ticked cells of a plain S-57 set into the
 // database named on its page; a database the chart shows is released for the load and taken back after it,
 // and the chart then shows the new cell.
-#include "app/MessagePanel.h"
+#include "mainwindow/MessagePanel.h"
 #include "chartengine/MapManager.h"
 #include "chartlibrary/FormCC.h"
 #include "chartlibrary/FormCCErrorReport.h"

@@ -3,7 +3,7 @@
 // overview's look-ahead put to rest when the window goes.
 #include "scenarios/fixture/StartupFixture.h"
 
-#include "app/OwnShipUpdate.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "chartengine/ThreadData.h"
 #include "common/Colours.h"
 #include "overlays/AutoMode.h"

@@ -1,7 +1,7 @@
 // The operator switches day, dusk and night on the running window: panels, tool pages, glyphs, cursors
 // and the chart take the scheme's colours from the chart palette.
-#include "app/MessagePanel.h"
-#include "app/SaveSettings.h"
+#include "mainwindow/MessagePanel.h"
+#include "mainwindow/SaveSettings.h"
 #include "common/CustomCursors.h"
 #include "common/GlyphImages.h"
 #include "devtools/demochart/DemoChartPlaces.h"

@@ -1,7 +1,7 @@
 // What a new user sees when starting the program on the demo folder: the demo chart with its depth shades,
 // soundings, marks, lights and wreck, and the anti-grounding alert when the simulated ship heads for land.
 #include "alerts/AlarmManager.h"
-#include "app/OwnShipUpdate.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/demohome/DemoHome.h"

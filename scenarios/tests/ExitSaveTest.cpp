@@ -2,7 +2,7 @@
 // dta4.res and Corvana.ini, each written aside and renamed over the old file; a save killed while it
 // writes leaves every file whole, old or new. Beside it, the 200 ms and 5 s timers of the running program.
 #include "alerts/AlarmList.h"
-#include "app/SaveSettings.h"
+#include "mainwindow/SaveSettings.h"
 #include "devtools/demohome/DemoHome.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"

@@ -2,7 +2,7 @@
 // targets of the chart window. A vessel on a collision course raises the "Ship CPA" alarm and is drawn
 // in the danger colour; a vessel that has passed raises nothing and is drawn in the target colour.
 #include "alerts/AlarmManager.h"
-#include "app/OwnShipUpdate.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
 #include "common/Colours.h"
 #include "devtools/demohome/DemoHome.h"

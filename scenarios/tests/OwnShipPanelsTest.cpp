@@ -1,7 +1,7 @@
 // The own-ship panels of the started program with the simulated ship's sensors on a pseudo-terminal:
 // sentences fill position, course, speed, heading, depth, wind, set and drift in the units chosen; a
 // sensor that falls silent shows on the sensor status once its data age runs out.
-#include "app/DriftCompass.h"
+#include "mainwindow/DriftCompass.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/DeadReckoningCorrections.h"
 #include "platform/serial/PseudoTerminal.h"

@@ -2,8 +2,8 @@
 // the main view, the chart follows it in auto mode, and the chart window shows it with its heading line
 // and past track over the chart picture. Beside it, the main cycle keeps its pace with a stalled port and
 // a slow chart.
-#include "app/MainCycle.h"
-#include "app/OwnShipUpdate.h"
+#include "mainwindow/MainCycle.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/ShipSentences.h"

@@ -8,7 +8,7 @@
 
 #include "alerts/AlarmList.h"
 #include "app/FormCreation.h"
-#include "app/MainWindowCycle.h"
+#include "mainwindow/MainWindowCycle.h"
 #include "chartengine/ChartPanel.h"
 #include "chartlibrary/FormCC.h"
 #include "chartloader/ChartUpdateMonitor.h"

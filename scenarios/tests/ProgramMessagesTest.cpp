@@ -2,7 +2,7 @@
 // synchroniser's update question on the message panel, its countdown and buttons, and the contact messages
 // of the voyage data recorder's screenshot sender.
 #include "alerts/AlarmManager.h"
-#include "app/MessagePanel.h"
+#include "mainwindow/MessagePanel.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/WindowMessages.h"

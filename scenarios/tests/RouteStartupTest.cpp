@@ -1,7 +1,7 @@
 // The routes' part of start-up: the waypoint defaults into both route records, the route monitoring keys of
 // the main ini, the change-course warning times, the route values in the main output, and the monitoring
 // step of the main cycle.
-#include "app/MainCycle.h"
+#include "mainwindow/MainCycle.h"
 #include "devtools/demohome/DemoHome.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/geodesy/cmgbase.h"

@@ -1,5 +1,5 @@
 // The staged start-up on the one-second tick: stages in order, with their splash texts.
-#include "app/SystemInitialisation.h"
+#include "mainwindow/SystemInitialisation.h"
 #include "common/CustomCursors.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/vcl/Timers.h"

@@ -1,5 +1,5 @@
 // Plain rules of the start-up: monitor calibration, own address, ports opened at start, scale step.
-#include "app/LoadInitials.h"
+#include "mainwindow/LoadInitials.h"
 #include "net450/OwnIpAddress.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/MonitorCalibration.h"

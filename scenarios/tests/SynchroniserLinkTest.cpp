@@ -2,7 +2,7 @@
 // the chart databases detached while the synchroniser writes them, and the chart windows opened only on its
 // grant; a silent synchroniser raises the lost-link alert.
 #include "alerts/AlarmManager.h"
-#include "app/MessagePanel.h"
+#include "mainwindow/MessagePanel.h"
 #include "chartengine/MapManager.h"
 #include "chartlibrary/FormCC.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"

@@ -3,7 +3,7 @@
 // waits for an upload, the import report and the bridge monitor's status poll.
 #include "scenarios/fixture/StartupFixture.h"
 
-#include "app/Tick2NetworkAddress.h"
+#include "mainwindow/Tick2NetworkAddress.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/Timers.h"

@@ -1,6 +1,6 @@
 // A started program: the mariner's objects appear over the chart of the main window and are picked there;
 // its timers record the replay minute and start the day's track once an own position is known.
-#include "app/OwnShipUpdate.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
 #include "common/SystemValues.h"
 #include "devtools/demohome/DemoHome.h"

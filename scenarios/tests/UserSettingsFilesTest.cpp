@@ -21,7 +21,7 @@
 #include "senc/SdkVersions.h"
 #include "sensors/OutputSettings.h"
 #include "settings/TranslatedMessage.h"
-#include "settings/windows/ControlSetters.h"
+#include "mainwindow/ControlSetters.h"
 #include "settings/windows/DefaultsWin.h"
 #include "settings/windows/FactoryDefaults.h"
 #include "state/MainIniValues.h"

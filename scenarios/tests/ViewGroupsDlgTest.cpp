@@ -2,7 +2,7 @@
 // picture, comes back when switched on, follows the preset buttons, and is kept in the settings files.
 #include "scenarios/fixture/StartupFixture.h"
 
-#include "app/SaveSettings.h"
+#include "mainwindow/SaveSettings.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/win/IniDocument.h"
 #include "presentation/windows/ViewGroupsDlg.h"
