@@ -9,12 +9,13 @@
 #include "app/SetupParametersFile.h"
 #include "app/Splash.h"
 #include "chartloader/windows/TCIMainWin.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/store/InstalledDatabases.h"
 #include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/KeyHook.h"
 #include "net450/NetworkConfig.h"
 #include "overlays/CursorExchange.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/store/InstalledDatabases.h"
+#include "overlays/UserObjectCursorHooks.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
@@ -31,7 +32,6 @@
 #include "tools/BrgList.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
-#include "overlays/UserObjectCursorHooks.h"
 
 #include <QDir>
 #include <QFile>

@@ -178,17 +178,22 @@ function(corvi_shared_sources)
     endforeach()
 endfunction()
 
-# A platform layer: static library platform_<layer> from its folder, tests from tests/.
-function(corvi_platform_layer layer)
+# A library of its own folder (a platform layer, the engine or a part built on it): library <name> from the
+# folder's sources, tests from tests/ into <name>_tests.
+function(corvi_part_library name)
     cmake_parse_arguments(ARG "" "" "LIBS;TEST_LIBS" ${ARGN})
     corvi_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
-    add_library(platform_${layer} STATIC ${srcs})
-    target_link_libraries(platform_${layer} PUBLIC ${ARG_LIBS})
+    add_library(${name} STATIC ${srcs})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(tests)
-        corvi_add_tests(platform_${layer}_tests SOURCES ${tests}
-            LIBS platform_${layer} ${ARG_TEST_LIBS} GTest::gtest_main)
+        corvi_add_tests(${name}_tests SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS} GTest::gtest_main)
     endif()
+endfunction()
+
+# A platform layer: library platform_<layer>.
+function(corvi_platform_layer layer)
+    corvi_part_library(platform_${layer} ${ARGN})
 endfunction()
 
 # A subsystem folder: sources into corvi_core (with those of its windows/ sub-folder: the subsystem's part of

@@ -3,7 +3,7 @@
 // places the targets on it.
 #include "app/ManagerEvents.h"
 #include "chartengine/MapManager.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/MainWindowState.h"
 #include "targets/TargetTable.h"

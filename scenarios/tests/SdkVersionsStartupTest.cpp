@@ -1,11 +1,11 @@
 // The splash finds the SDK's and the chart kit's versions as it is shown; the main ini file records them.
 #include "app/MainIni.h"
-#include "scenarios/fixture/StartupFixture.h"
-#include "state/MainIniValues.h"
 #include "app/Splash.h"
-#include "platform/chartsdk/SdkConfiguration.h"
+#include "engine/sdk/SdkConfiguration.h"
 #include "platform/vcl/IniFile.h"
+#include "scenarios/fixture/StartupFixture.h"
 #include "senc/SdkVersions.h"
+#include "state/MainIniValues.h"
 
 #include <QDir>
 #include <QFile>

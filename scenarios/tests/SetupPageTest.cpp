@@ -1,16 +1,16 @@
 // The "Setup" page of the running main window: its menus return to their titles, the chart-set list opens
 // and closes chart databases, and the Chart Loader opened from the page loads an exchange set that the
 // main view then draws, releasing and reloading a database in use without a restart.
-#include "scenarios/fixture/StartupFixture.h"
-#include "state/ServiceMarkers.h"
 #include "app/SettingsRepairs.h"
-#include "state/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "chartengine/MapManager.h"
 #include "chartloader/windows/TCIMainWin.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "mainwindow/ApplicationHints.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
+#include "scenarios/fixture/StartupFixture.h"
+#include "state/ServiceMarkers.h"
+#include "state/SetupParameters.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
