@@ -4,7 +4,7 @@
 #pragma once
 
 #include "aio/AIOSymbolSets.h"
-#include "platform/chartsdk/SdkTypes.h"
+#include "engine/sdk/SdkTypes.h"
 
 #include <QColor>
 #include <QPainterPath>

@@ -2,10 +2,10 @@
 
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "platform/chartsdk/ComponentNames.h"
-#include "platform/chartsdk/ISDKConfiguration.h"
-#include "platform/chartsdk/SdkHolders.h"
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/sdk/ComponentNames.h"
+#include "engine/sdk/ISDKConfiguration.h"
+#include "engine/sdk/SdkHolders.h"
+#include "engine/sdk/SdkRefPtr.h"
 #include "senc/SdkVersions.h"
 #include "state/ChartViews.h"
 

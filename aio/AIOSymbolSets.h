@@ -6,7 +6,7 @@
 
 #include "aio/SdlSymbolizer.h"
 #include "aio/SymbolSetCatalog.h"
-#include "platform/chartsdk/SdkTypes.h"
+#include "engine/sdk/SdkTypes.h"
 
 #include <QString>
 

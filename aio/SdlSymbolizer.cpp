@@ -1,6 +1,6 @@
 #include "aio/SdlSymbolizer.h"
 
-#include "platform/chartengine/present/LibrarySprites.h"
+#include "engine/present/LibrarySprites.h"
 
 #include <QPainter>
 #include <QPen>

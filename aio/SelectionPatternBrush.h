@@ -2,7 +2,7 @@
 // colour changes.
 #pragma once
 
-#include "platform/chartsdk/SdkTypes.h"
+#include "engine/sdk/SdkTypes.h"
 
 #include <QBrush>
 #include <QColor>

@@ -3,9 +3,9 @@
 // the palettes (DAY, DUSK, NIGHT) the sets' colours are taken from.
 #pragma once
 
-#include "platform/chartengine/present/LibrarySymbolPainter.h"
-#include "platform/chartengine/present/PortrayalLibrary.h"
-#include "platform/chartsdk/SdkTypes.h"
+#include "engine/present/LibrarySymbolPainter.h"
+#include "engine/present/PortrayalLibrary.h"
+#include "engine/sdk/SdkTypes.h"
 
 #include <QByteArray>
 #include <QRgb>

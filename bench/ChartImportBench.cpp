@@ -2,9 +2,9 @@
 // beside GDAL's bare read of the same files (the S-57 driver applying the updates, every feature of every
 // layer fetched): the importer reads through the same driver and adds the geometry from the primitives,
 // the blobs and the database, so the pair shows what that costs.
-#include "platform/chartengine/import/Importer.h"
-#include "platform/chartengine/import/S57Reader.h"
-#include "platform/chartengine/store/ChartStore.h"
+#include "engine/import/Importer.h"
+#include "engine/import/S57Reader.h"
+#include "engine/store/ChartStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/import/Importer.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/import/Importer.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/LinkRouteGeneration.h"
 

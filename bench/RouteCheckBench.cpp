@@ -3,11 +3,11 @@
 // cells: a zigzag through Kachemak Bay (Alaska cells) and one down Chesapeake Bay (US4MD81M). The demo
 // cells stand in when the shared data is absent.
 #include "chartengine/MapView.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/import/Importer.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/import/Importer.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "safety/RouteCheckLegs.h"

@@ -1,8 +1,8 @@
 // Automatic route generation: one route of about 20 NM from off Homer Spit to the entrance of Port Graham
 // over the shared NOAA cells of Kachemak Bay, at a 10 m safety contour keeping 0.2 NM from every danger:
 // the danger search over the area, the grid, the search and the exact clearance check.
-#include "platform/chartcontrols/CRoutesComponent.h"
-#include "platform/chartcontrols/tests/KachemakDatabase.h"
+#include "engine/controls/CRoutesComponent.h"
+#include "engine/controls/tests/KachemakDatabase.h"
 
 #include <benchmark/benchmark.h>
 

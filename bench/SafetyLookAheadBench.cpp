@@ -1,12 +1,12 @@
 // The anti-grounding look-ahead: one search cycle of the engine's safety navigation (area, query, reading
 // every result's identifier and class, the covered datasets) over the shared ENC cells, own ship in the
 // middle of each cell in turn. The demo cells stand in when the shared data is absent.
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/ISafetyNavigation.h"
-#include "platform/chartengine/import/Importer.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/ISafetyNavigation.h"
+#include "engine/import/Importer.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "safety/AntiGroundingWorker.h"

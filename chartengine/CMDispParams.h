@@ -3,7 +3,7 @@
 // highlight parameters.
 #pragma once
 
-#include "platform/chartengine/GeoDispParams.h"
+#include "engine/GeoDispParams.h"
 #include "platform/com/HResult.h"
 #include "platform/com/Variant.h"
 

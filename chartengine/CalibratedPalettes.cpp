@@ -6,9 +6,9 @@
 #include "chartengine/ColorCalibrationFiles.h"
 #include "chartengine/PaletteBrightening.h"
 
-#include "platform/chartengine/IGeoColorTable.h"
-#include "platform/chartengine/IGeoPresentationLibraryInfo.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/IGeoColorTable.h"
+#include "engine/IGeoPresentationLibraryInfo.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/IniDocument.h"

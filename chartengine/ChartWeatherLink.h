@@ -3,7 +3,7 @@
 // weather manager there is at the time, if any.
 #pragma once
 
-#include "platform/chartengine/IGeoDatabaseQuery.h"
+#include "engine/IGeoDatabaseQuery.h"
 #include "platform/com/Guid.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Readers and the report writer of the colour calibrator's files.
 #include "chartengine/ColorCalibrationFiles.h"
 
-#include "platform/chartengine/present/S52Colours.h"
-#include "platform/win/AtomicFile.h"
 #include "chartengine/ReportFormat.h"
+#include "engine/present/S52Colours.h"
+#include "platform/win/AtomicFile.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 // the overview-data exclusion, depth text, validity dates and the overhead-clearance rule.
 #pragma once
 
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoObject.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoObject.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "chartengine/DataSetRegions.h"
 
-#include "platform/chartengine/ChartEngineIds.h"
-#include "platform/chartengine/IDatasetRegion.h"
-#include "platform/chartengine/IDatasetRegionsCalculator.h"
-#include "platform/chartengine/IEnumDatasetRegions.h"
+#include "engine/ChartEngineIds.h"
+#include "engine/IDatasetRegion.h"
+#include "engine/IDatasetRegionsCalculator.h"
+#include "engine/IEnumDatasetRegions.h"
 #include "platform/com/ClassRegistry.h"
 
 #include <mutex>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "chartengine/ZoneDangerObjects.h"
-#include "platform/chartengine/GeoDrawContext.h"
-#include "platform/chartengine/IGeoDataSet.h"
+#include "engine/GeoDrawContext.h"
+#include "engine/IGeoDataSet.h"
 
 #include <QRegion>
 

@@ -1,7 +1,7 @@
 // Whether a chart cell is up to date.
 #pragma once
 
-#include "platform/chartengine/IGeoDataSet.h"
+#include "engine/IGeoDataSet.h"
 
 // True when the dataset says a newer edition is available (property 257, bit of value 2) or, failing that,
 // that an update is missing (property 261 other than -1); false for a null dataset, when neither holds or

@@ -2,9 +2,9 @@
 
 #include "chartengine/DatasetInfo.h"
 
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/IGeoInfo.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/IGeoInfo.h"
 #include "platform/com/SafeArray.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "chartengine/DatasetInfo.h"
 
-#include "platform/chartengine/IGeoDataSetIterator.h"
-#include "platform/chartengine/IGeoDatabaseProperties.h"
-#include "platform/chartengine/IManualUpdate.h"
+#include "engine/IGeoDataSetIterator.h"
+#include "engine/IGeoDatabaseProperties.h"
+#include "engine/IManualUpdate.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "platform/geodesy/GeoCover.h"

@@ -1,8 +1,8 @@
 // Readers of the engine's dataset information record and the database tests built on them.
 #pragma once
 
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoDatabase.h"
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
 #include "platform/com/Unknown.h"

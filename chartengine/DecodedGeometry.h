@@ -2,9 +2,9 @@
 // with depths), and the points of a sounding object read straight from its blob.
 #pragma once
 
-#include "platform/chartengine/IGeoObject.h"
-#include "platform/chartengine/IGeoProjection.h"
-#include "platform/chartengine/IMapViewport.h"
+#include "engine/IGeoObject.h"
+#include "engine/IGeoProjection.h"
+#include "engine/IMapViewport.h"
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
 #include "platform/com/SafeArray.h"

@@ -4,7 +4,7 @@
 #include "chartengine/ViewGeometry.h"
 #include "common/NavGeometry.h"
 #include "common/ScreenTypes.h"
-#include "platform/chartengine/IGeoObject.h"
+#include "engine/IGeoObject.h"
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/cmgbase.h"
 

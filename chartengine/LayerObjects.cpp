@@ -1,11 +1,11 @@
 #include "chartengine/LayerObjects.h"
 
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoDataSetIterator.h"
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/IGeoObject.h"
-#include "platform/chartengine/IGeoObjectIterator.h"
-#include "platform/chartengine/IGeoProperties.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoDataSetIterator.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/IGeoObject.h"
+#include "engine/IGeoObjectIterator.h"
+#include "engine/IGeoProperties.h"
 #include "platform/com/SafeArray.h"
 
 #include <cstring>

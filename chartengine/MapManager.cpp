@@ -3,9 +3,9 @@
 
 #include "chartengine/MapView.h"
 
-#include "platform/chartengine/ChartEngineIds.h"
-#include "platform/chartengine/ICMCLStreamCalculator.h"
-#include "platform/chartengine/ICMCLTidalHLW.h"
+#include "engine/ChartEngineIds.h"
+#include "engine/ICMCLStreamCalculator.h"
+#include "engine/ICMCLTidalHLW.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/win/Cp1252.h"
 

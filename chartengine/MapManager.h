@@ -9,8 +9,8 @@
 #include "chartengine/TMapSupplementaryData.h"
 #include "chartengine/TMapSymbolization.h"
 
-#include "platform/chartengine/IGeoColorTable.h"
-#include "platform/chartengine/IGeoPresentationSet.h"
+#include "engine/IGeoColorTable.h"
+#include "engine/IGeoPresentationSet.h"
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
 #include "platform/com/Unknown.h"

@@ -3,8 +3,8 @@
 
 #include "chartengine/MapManager.h"
 #include "common/cText.h"
-#include "platform/chartengine/IGeoDatabaseDictionary.h"
-#include "platform/chartengine/IGeoProperties.h"
+#include "engine/IGeoDatabaseDictionary.h"
+#include "engine/IGeoProperties.h"
 
 #include <mutex>
 

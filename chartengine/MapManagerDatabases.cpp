@@ -7,11 +7,11 @@
 #include "chartengine/MapView.h"
 
 #include "common/SystemUtils.h"
-#include "platform/chartengine/ChartEngineIds.h"
-#include "platform/chartengine/ICDAdmin.h"
-#include "platform/chartengine/IManualUpdate.h"
-#include "platform/chartengine/core/ManualUpdate.h"
-#include "platform/chartengine/store/ManualUpdateStore.h"
+#include "engine/ChartEngineIds.h"
+#include "engine/ICDAdmin.h"
+#include "engine/IManualUpdate.h"
+#include "engine/core/ManualUpdate.h"
+#include "engine/store/ManualUpdateStore.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/win/Cp1252.h"
 

@@ -2,8 +2,8 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/PaletteFile.h"
 
-#include "platform/chartengine/IGeoPresentationLibraryInfo.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/IGeoPresentationLibraryInfo.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 

@@ -4,11 +4,11 @@
 
 #include "chartengine/MapView.h"
 
-#include "platform/chartengine/IGeoPresentationLibraryInfo.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
-#include "platform/com/ClassRegistry.h"
 #include "chartengine/CalibratedPalettes.h"
 #include "chartengine/ColorCalibrator.h"
+#include "engine/IGeoPresentationLibraryInfo.h"
+#include "engine/store/DatabaseRegistry.h"
+#include "platform/com/ClassRegistry.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,12 +6,12 @@
 #include "chartengine/LayerObjects.h"
 #include "chartengine/TideData.h"
 
-#include "platform/chartengine/ICMCLTidalHLW.h"
-#include "platform/chartengine/IGeoAttribute.h"
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/IGeoObject.h"
-#include "platform/chartengine/TideCalculators.h"
-#include "platform/chartengine/tide/InstalledTideStations.h"
+#include "engine/ICMCLTidalHLW.h"
+#include "engine/IGeoAttribute.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/IGeoObject.h"
+#include "engine/TideCalculators.h"
+#include "engine/tide/InstalledTideStations.h"
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/cmgbase.h"
 

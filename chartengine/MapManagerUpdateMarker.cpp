@@ -1,6 +1,6 @@
 // The chart-update service's marker: a file in a database's folder naming the database it is replacing.
 #include "chartengine/MapManager.h"
-#include "platform/chartengine/ICDAdmin.h"
+#include "engine/ICDAdmin.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/win/Cp1252.h"
 

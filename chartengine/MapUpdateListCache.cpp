@@ -1,11 +1,11 @@
 // The update-list cache of a chart database and the notification listener that empties it.
 #include "chartengine/MapUpdateListCache.h"
 
-#include "platform/chartengine/ChartEngineIds.h"
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/IGeoUpdateList.h"
-#include "platform/chartengine/INotify.h"
-#include "platform/chartengine/INotifyManager.h"
+#include "engine/ChartEngineIds.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/IGeoUpdateList.h"
+#include "engine/INotify.h"
+#include "engine/INotifyManager.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "chartengine/MapView.h"
-#include "platform/chartengine/IGeoDraw.h"
-#include "platform/chartengine/IGeoDrawEvents.h"
+#include "engine/IGeoDraw.h"
+#include "engine/IGeoDrawEvents.h"
 #include "platform/com/ComObject.h"
 
 #include <cstdint>

@@ -2,11 +2,11 @@
 // the full rows what the engine's legend component says of each at the position.
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapView.h"
-#include "platform/chartengine/IChartLegend.h"
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoInfo.h"
-#include "platform/chartengine/IGeoObject.h"
-#include "platform/chartengine/IGeoObjectIterator.h"
+#include "engine/IChartLegend.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoInfo.h"
+#include "engine/IGeoObject.h"
+#include "engine/IGeoObjectIterator.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 

@@ -2,8 +2,8 @@
 // settings beside it.
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
-#include "platform/chartengine/IGeoProjection.h"
-#include "platform/chartengine/IMapViewport.h"
+#include "engine/IGeoProjection.h"
+#include "engine/IMapViewport.h"
 #include "platform/geodesy/cmgbase.h"
 
 #include <cmath>

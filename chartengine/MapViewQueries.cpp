@@ -1,6 +1,6 @@
 #include "chartengine/MapViewQueries.h"
 
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/IGeoDatabase.h"
 
 #include <cstring>
 

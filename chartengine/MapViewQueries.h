@@ -1,8 +1,8 @@
 // The dataset queries of one drawing pass, grouped by the topic of their databases.
 #pragma once
 
-#include "platform/chartengine/IGeoDatabaseQuery.h"
-#include "platform/chartengine/IGeoViewingGroups.h"
+#include "engine/IGeoDatabaseQuery.h"
+#include "engine/IGeoViewingGroups.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Unknown.h"
 

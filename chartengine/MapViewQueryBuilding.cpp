@@ -6,12 +6,12 @@
 #include "chartengine/MapViewWeather.h"
 #include "chartengine/QueriesShuffle.h"
 #include "chartengine/ScaleLevelConversion.h"
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/IGeoDatabaseProperties.h"
-#include "platform/chartengine/IGeoDatabaseQuery.h"
-#include "platform/chartengine/IGeoProjection.h"
-#include "platform/chartengine/IGeoProperties.h"
-#include "platform/chartengine/IGeoViewingGroups.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/IGeoDatabaseProperties.h"
+#include "engine/IGeoDatabaseQuery.h"
+#include "engine/IGeoProjection.h"
+#include "engine/IGeoProperties.h"
+#include "engine/IGeoViewingGroups.h"
 #include "platform/geodesy/GeoCover.h"
 
 #include <QString>

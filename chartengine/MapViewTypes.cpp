@@ -1,7 +1,7 @@
 #include "chartengine/MapViewTypes.h"
 
 #include "chartengine/ScaleLevelConversion.h"
-#include "platform/chartengine/core/ScaleLevels.h"
+#include "engine/core/ScaleLevels.h"
 
 #include <tuple>
 

@@ -6,11 +6,11 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewDangers.h"
-#include "platform/chartengine/IGeoDraw.h"
-#include "platform/chartengine/IGeoPresentationLibrary.h"
-#include "platform/chartengine/IGeoProperties.h"
-#include "platform/chartengine/core/ManualUpdate.h"
-#include "platform/chartengine/core/ManualUpdateReview.h"
+#include "engine/IGeoDraw.h"
+#include "engine/IGeoPresentationLibrary.h"
+#include "engine/IGeoProperties.h"
+#include "engine/core/ManualUpdate.h"
+#include "engine/core/ManualUpdateReview.h"
 
 #include <map>
 #include <mutex>

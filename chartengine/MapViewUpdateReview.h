@@ -3,8 +3,8 @@
 // switch and period are kept beside each view; the view's background drawing asks for them in each pass.
 #pragma once
 
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/IGeoObject.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/IGeoObject.h"
 #include "platform/com/Guid.h"
 
 #include <optional>

@@ -1,11 +1,11 @@
 // The view's viewing-group tree and its hand-over to the engine, the colour scheme through the chart manager,
 // the colours of the presentation library and the small block of display options.
+#include "chartengine/ColorCalibrator.h"
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
-#include "platform/chartengine/IGeoColorTable.h"
-#include "platform/chartengine/IGeoPresentationLibrary.h"
-#include "platform/chartengine/IGeoViewingGroups.h"
-#include "chartengine/ColorCalibrator.h"
+#include "engine/IGeoColorTable.h"
+#include "engine/IGeoPresentationLibrary.h"
+#include "engine/IGeoViewingGroups.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "chartengine/PackedDataSetIterator.h"
 
-#include "platform/chartengine/IGeoDataSet.h"
+#include "engine/IGeoDataSet.h"
 
 #include <algorithm>
 

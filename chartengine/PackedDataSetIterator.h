@@ -2,8 +2,8 @@
 // iterator interface independently of the query that produced it.
 #pragma once
 
-#include "platform/chartengine/IGeoDataSetIterator.h"
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/IGeoDataSetIterator.h"
+#include "engine/IGeoDatabase.h"
 #include "platform/com/ComObject.h"
 
 #include <vector>

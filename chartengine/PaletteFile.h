@@ -1,7 +1,7 @@
 // Colour lists of the palette files (Windows ini files, one section per presentation library).
 #pragma once
 
-#include "platform/chartengine/IGeoColorTable.h"
+#include "engine/IGeoColorTable.h"
 
 #include <QString>
 

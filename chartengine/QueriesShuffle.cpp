@@ -1,10 +1,10 @@
 #include "chartengine/QueriesShuffle.h"
 
 #include "chartengine/DatasetFields.h"
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoDataSetIterator.h"
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/IGeoDatabaseQuery.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoDataSetIterator.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/IGeoDatabaseQuery.h"
 
 #include <QString>
 

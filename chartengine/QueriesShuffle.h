@@ -2,7 +2,7 @@
 // different databases overlap the better chart wins, whatever the database order.
 #pragma once
 
-#include "platform/chartengine/IGeoDataSet.h"
+#include "engine/IGeoDataSet.h"
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
 #include "platform/com/Unknown.h"

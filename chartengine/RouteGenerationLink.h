@@ -3,7 +3,7 @@
 // database for route generation.
 #pragma once
 
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/IGeoDatabase.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "chartengine/MapViewTypes.h"
-#include "platform/chartengine/core/ScaleLevels.h"
+#include "engine/core/ScaleLevels.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/ScreenTypes.h"
-#include "platform/chartengine/IGeoInfo.h"
+#include "engine/IGeoInfo.h"
 #include "platform/com/Unknown.h"
 #include "platform/geodesy/GeoTypes.h"
 

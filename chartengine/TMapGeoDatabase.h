@@ -3,9 +3,9 @@
 
 #include "chartengine/MapUpdateListCache.h"
 
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/IGeoDatabase2.h"
-#include "platform/chartengine/IGeoDatabaseHolder.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/IGeoDatabase2.h"
+#include "engine/IGeoDatabaseHolder.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Unknown.h"
 

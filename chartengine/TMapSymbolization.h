@@ -1,7 +1,7 @@
 // One presentation library the chart manager has loaded, with its copy of the current scheme's palette.
 #pragma once
 
-#include "platform/chartengine/IGeoPresentationLibrary.h"
+#include "engine/IGeoPresentationLibrary.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Unknown.h"
 

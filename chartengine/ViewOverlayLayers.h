@@ -3,7 +3,7 @@
 // them offers no overlay.
 #pragma once
 
-#include "platform/chartengine/GeoDrawContext.h"
+#include "engine/GeoDrawContext.h"
 
 class QPainter;
 

@@ -2,7 +2,7 @@
 // view it starts on; each call finds the manager working on that view, if there still is one.
 #pragma once
 
-#include "platform/chartengine/TGeoProjectionInit.h"
+#include "engine/TGeoProjectionInit.h"
 #include "platform/geodesy/GeoTypes.h"
 
 class MapView;

@@ -1,7 +1,7 @@
 // Small drawing, text and lookup routines of the chart views.
 #pragma once
 
-#include "platform/chartengine/IGeoObject.h"
+#include "engine/IGeoObject.h"
 
 #include <QColor>
 

@@ -2,8 +2,8 @@
 // found dangerous in it, and the process-wide danger lock.
 #pragma once
 
-#include "platform/chartengine/IGeoDataSetIterator.h"
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/IGeoDataSetIterator.h"
+#include "engine/IGeoDatabase.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Unknown.h"
 #include "platform/geodesy/GeoPolygon.h"

@@ -1,8 +1,8 @@
 #include "chartlibrary/CXChartCatalogue.h"
 
-#include "platform/chartengine/IGeoProjection.h"
-#include "platform/chartengine/IMapViewport.h"
-#include "platform/chartengine/present/Clip.h"
+#include "engine/IGeoProjection.h"
+#include "engine/IMapViewport.h"
+#include "engine/present/Clip.h"
 
 #include <QFont>
 #include <QPainter>

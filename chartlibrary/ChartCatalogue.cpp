@@ -1,7 +1,7 @@
 // Building and searching the list of catalogue cells.
 #include "chartlibrary/ChartCatalogue.h"
 
-#include "platform/chartengine/IGeoDataSetIterator.h"
+#include "engine/IGeoDataSetIterator.h"
 #include "platform/geodesy/GeoCover.h"
 #include "platform/win/Cp1252.h"
 

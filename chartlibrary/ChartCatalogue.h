@@ -1,7 +1,7 @@
 // The cells of one chart database with their bounding boxes, as the catalogue outlines draw them.
 #pragma once
 
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/IGeoDatabase.h"
 #include "platform/geodesy/GeoTypes.h"
 
 #include <cstdint>

@@ -1,17 +1,17 @@
 #include "chartlibrary/FormCC.h"
 
-#include "state/ChartViews.h"
-#include "state/MainWindowLink.h"
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/CXChartCatalogue.h"
-#include "exchangeset/S57Importer.h"
 #include "common/ScaleControls.h"
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/IGeoDatabase.h"
+#include "exchangeset/S57Importer.h"
 #include "platform/vcl/MessageBox.h"
 #include "senc/DravnSyncManager.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 
 #include <QApplication>
 #include <QCheckBox>

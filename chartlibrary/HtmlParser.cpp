@@ -1,7 +1,7 @@
 // Reading the manual-update object catalogue and answering its lookups.
 #include "chartlibrary/HtmlParser.h"
 
-#include "platform/chartengine/IGeoDatabaseDictionary.h"
+#include "engine/IGeoDatabaseDictionary.h"
 #include "platform/com/SafeArray.h"
 
 #include <QFile>

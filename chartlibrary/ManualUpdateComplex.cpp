@@ -7,11 +7,11 @@
 #include "chartlibrary/HtmlParser.h"
 #include "chartlibrary/ManualUpdateHelpers.h"
 #include "chartlibrary/ManualUpdateManager.h"
-#include "platform/chartengine/IEnumGeoObjectRelations.h"
-#include "platform/chartengine/IGeoAttribute.h"
-#include "platform/chartengine/IGeoDatabaseDictionary.h"
-#include "platform/chartengine/IGeoObject.h"
-#include "platform/chartengine/import/S57Dictionary.h"
+#include "engine/IEnumGeoObjectRelations.h"
+#include "engine/IGeoAttribute.h"
+#include "engine/IGeoDatabaseDictionary.h"
+#include "engine/IGeoObject.h"
+#include "engine/import/S57Dictionary.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "chartlibrary/ManualUpdateHelpers.h"
 #include "chartlibrary/ManualUpdateManager.h"
 #include "chartlibrary/ManualUpdateValues.h"
-#include "platform/chartengine/IGeoDatabaseDictionary.h"
-#include "platform/chartengine/import/S57Dictionary.h"
-#include "platform/chartengine/import/S57Values.h"
+#include "engine/IGeoDatabaseDictionary.h"
+#include "engine/import/S57Dictionary.h"
+#include "engine/import/S57Values.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // sense of a ring of vertices.
 #pragma once
 
-#include "platform/chartengine/IManualUpdate.h"
+#include "engine/IManualUpdate.h"
 #include "platform/geodesy/GeoTypes.h"
 
 #include <QString>

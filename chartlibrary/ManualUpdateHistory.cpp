@@ -3,9 +3,9 @@
 
 #include "chartlibrary/ChartCatalog.h"
 #include "chartlibrary/ManualUpdateHelpers.h"
-#include "platform/chartengine/import/S57Dictionary.h"
-#include "platform/chartengine/store/DatasetRecord.h"
-#include "platform/chartengine/store/ObjectId.h"
+#include "engine/import/S57Dictionary.h"
+#include "engine/store/DatasetRecord.h"
+#include "engine/store/ObjectId.h"
 #include "platform/com/SafeArray.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // nodes, the details of a chosen dataset, and the labels of an update's own attributes.
 #pragma once
 
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/IGeoDatabase.h"
 #include "platform/com/Guid.h"
 
 #include <QIcon>

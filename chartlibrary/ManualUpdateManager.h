@@ -3,8 +3,8 @@
 // the updates and drives the window's pages. One per process, made and deleted with the window.
 #pragma once
 
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/IManualUpdate.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/IManualUpdate.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Variant.h"
 #include "platform/geodesy/GeoTypes.h"

@@ -1,9 +1,9 @@
 // Attribute values of manual updates.
 #include "chartlibrary/ManualUpdateValues.h"
 
-#include "platform/chartengine/import/S57Dictionary.h"
-#include "platform/chartengine/import/S57Values.h"
-#include "platform/chartengine/store/DatasetRecord.h"
+#include "engine/import/S57Dictionary.h"
+#include "engine/import/S57Values.h"
+#include "engine/store/DatasetRecord.h"
 #include "platform/com/SafeArray.h"
 
 #include <QRegularExpression>

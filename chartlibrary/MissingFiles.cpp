@@ -1,7 +1,7 @@
 // Texts that tell the operator which part of the program folder is missing.
 #include "chartlibrary/MissingFiles.h"
 
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/Registry.h"
 

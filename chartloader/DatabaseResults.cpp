@@ -1,7 +1,7 @@
 // The database administration's results and their words.
 #include "chartloader/DatabaseResults.h"
 
-#include "platform/chartengine/ICDAdmin.h"
+#include "engine/ICDAdmin.h"
 
 int DatabaseInstallResult(std::uint32_t code)
 {

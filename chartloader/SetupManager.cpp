@@ -3,9 +3,9 @@
 
 #include "chartloader/DatabaseResults.h"
 #include "common/SystemUtils.h"
+#include "engine/CDAdminProgressLink.h"
+#include "engine/ICDAdmin.h"
 #include "exchangeset/LoadProgress.h"
-#include "platform/chartengine/CDAdminProgressLink.h"
-#include "platform/chartengine/ICDAdmin.h"
 #include "platform/com/ClassRegistry.h"
 
 #include <QDir>

@@ -169,7 +169,7 @@ function(corvi_folder_sources out dir)
 endfunction()
 
 # corvi_shared_sources(<file> ...): files of the calling folder that both programs link. They build once
-# into corvi_shared, which corvi_core links; call before the folder's own sources are taken.
+# into corvi_shared, which the layer libraries link; call before the folder's own sources are taken.
 function(corvi_shared_sources)
     foreach(f ${ARGN})
         set(path ${CMAKE_CURRENT_SOURCE_DIR}/${f})
@@ -178,26 +178,41 @@ function(corvi_shared_sources)
     endforeach()
 endfunction()
 
-# A platform layer: static library platform_<layer> from its folder, tests from tests/.
-function(corvi_platform_layer layer)
+# A library of its own folder (a platform layer, the engine or a part built on it): library <name> from the
+# folder's sources, tests from tests/ into <name>_tests.
+function(corvi_part_library name)
     cmake_parse_arguments(ARG "" "" "LIBS;TEST_LIBS" ${ARGN})
     corvi_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
-    add_library(platform_${layer} STATIC ${srcs})
-    target_link_libraries(platform_${layer} PUBLIC ${ARG_LIBS})
+    add_library(${name} ${CORVI_LIBRARY_TYPE} ${srcs})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(tests)
-        corvi_add_tests(platform_${layer}_tests SOURCES ${tests}
-            LIBS platform_${layer} ${ARG_TEST_LIBS} GTest::gtest_main)
+        corvi_add_tests(${name}_tests SOURCES ${tests} LIBS ${name} ${ARG_TEST_LIBS} GTest::gtest_main)
     endif()
 endfunction()
 
-# A subsystem folder: sources into corvi_core (with those of its windows/ sub-folder: the subsystem's part of
-# the main window and its dialogs), tests (tests/ and windows/tests/) into <folder>_tests.
+# A platform layer: library platform_<layer>.
+function(corvi_platform_layer layer)
+    corvi_part_library(platform_${layer} ${ARGN})
+endfunction()
+
+# corvi_layer_library(<name> <libs below> ...): the library of one layer of subsystems.
+function(corvi_layer_library name)
+    add_library(${name} ${CORVI_LIBRARY_TYPE})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# A subsystem folder: sources into its layer's library (CORVI_LAYER), those of its windows/ sub-folder (the
+# subsystem's part of the main window and its dialogs) into the windows layer's; tests (tests/ and
+# windows/tests/) into <folder>_tests, which link every layer.
 function(corvi_subsystem folder)
     cmake_parse_arguments(ARG "" "" "TEST_LIBS" ${ARGN})
     corvi_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
     corvi_folder_sources(window_srcs ${CMAKE_CURRENT_SOURCE_DIR}/windows)
-    target_sources(corvi_core PRIVATE ${srcs} ${window_srcs})
+    target_sources(${CORVI_LAYER} PRIVATE ${srcs})
+    if(window_srcs)
+        target_sources(corvi_windows PRIVATE ${window_srcs})
+    endif()
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/windows/tests/*.cpp)
     if(tests)

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "common/HResultError.h"
-#include "platform/chartengine/IGeoMetrics.h"
-#include "platform/chartengine/IGeoProjection.h"
+#include "engine/IGeoMetrics.h"
+#include "engine/IGeoProjection.h"
 #include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/MapMetrics.h"
 

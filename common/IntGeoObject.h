@@ -3,8 +3,8 @@
 
 #include "common/GDList.h"
 #include "common/HResultError.h"
-#include "platform/chartengine/IGeoMetrics.h"
-#include "platform/chartengine/IGeoObject.h"
+#include "engine/IGeoMetrics.h"
+#include "engine/IGeoObject.h"
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
 #include "platform/com/SafeArray.h"

@@ -2,10 +2,10 @@
 // their registered updates and the operator's manual updates of them.
 #include "exchangeset/S63Manager.h"
 
-#include "platform/chartengine/store/CellFiles.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
-#include "platform/chartengine/store/ManualUpdateStore.h"
+#include "engine/store/CellFiles.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/DatabaseRegistry.h"
+#include "engine/store/ManualUpdateStore.h"
 
 #include <QDir>
 #include <QString>

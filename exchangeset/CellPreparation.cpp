@@ -4,10 +4,10 @@
 #include "exchangeset/S63Manager.h"
 
 #include "common/DayCountDate.h"
+#include "engine/import/S63CellCipher.h"
 #include "exchangeset/ImportReporter.h"
 #include "exchangeset/S63Results.h"
 #include "exchangeset/S63Utils.h"
-#include "platform/chartengine/import/S63CellCipher.h"
 
 #include <QTemporaryDir>
 

@@ -2,8 +2,8 @@
 // database whose last import was never finalised.
 #include "exchangeset/S63Manager.h"
 
+#include "engine/store/DatabaseRegistry.h"
 #include "exchangeset/S63Results.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 
 #include <filesystem>
 #include <fstream>

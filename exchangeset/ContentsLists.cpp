@@ -2,12 +2,12 @@
 // of cells seen newer than installed.
 #include "exchangeset/S63Manager.h"
 
+#include "engine/ChartEngineIds.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoDataSetIterator.h"
+#include "engine/IGeoDatabase.h"
 #include "exchangeset/ImportReporter.h"
 #include "exchangeset/S63Results.h"
-#include "platform/chartengine/ChartEngineIds.h"
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoDataSetIterator.h"
-#include "platform/chartengine/IGeoDatabase.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Variant.h"
 #include "platform/win/AtomicFile.h"

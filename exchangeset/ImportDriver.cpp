@@ -2,9 +2,9 @@
 // target database and the queue of cells to prepare.
 #include "exchangeset/S63Manager.h"
 
+#include "engine/store/DatabaseRegistry.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Results.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 
 #include <cstdio>
 #include <filesystem>

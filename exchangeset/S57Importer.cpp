@@ -2,12 +2,12 @@
 #include "exchangeset/S57Importer.h"
 
 #include "common/DayCountDate.h"
+#include "engine/import/S57Dictionary.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "exchangeset/ImportReporter.h"
 #include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Manager.h"
-#include "platform/chartengine/import/S57Dictionary.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // finalisation.
 #pragma once
 
-#include "platform/chartengine/import/CatalogueManager.h"
+#include "engine/import/CatalogueManager.h"
 #include "platform/com/HResult.h"
 
 #include <cstdint>

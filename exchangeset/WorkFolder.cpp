@@ -1,9 +1,9 @@
 // The private work folder of a load, and what an interrupted load left behind.
 #include "exchangeset/S63Manager.h"
 
+#include "engine/import/Importer.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "exchangeset/S57Importer.h"
-#include "platform/chartengine/import/Importer.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QDir>

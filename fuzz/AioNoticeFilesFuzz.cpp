@@ -2,7 +2,7 @@
 // split into text lines and read as a list of file names; no line may reach past the bytes and no name may
 // be empty.
 #include "aio/inspector/AioInfoRecords.h"
-#include "platform/chartsdk/SencAttributeFiles.h"
+#include "engine/sdk/SencAttributeFiles.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Fuzz target: a CM-93 medium of this system as the set-up finds it: the description, then the digest list
 // checked against a one-file database folder. The input holds "CDINFO.TXT" and "SIGNATURE.TXT", separated by
 // "\n====\n". Reading and checking give a result, never a crash, and never reach outside the medium.
-#include "platform/chartengine/store/DatabaseMedium.h"
+#include "engine/store/DatabaseMedium.h"
 
 #include <QDir>
 #include <QFile>

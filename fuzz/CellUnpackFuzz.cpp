@@ -2,8 +2,8 @@
 // encrypted with the cell key of the scheme's worked-example permit, installed with that permit and
 // hardware identity, and decrypted through the loader's path. Nothing may crash, and no archive may make
 // the unpacker take memory beyond what its data can inflate to.
-#include "platform/chartengine/import/S63CellCipher.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/import/S63CellCipher.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/win/Registry.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Fuzzes the manual-update object catalogue reader and its lookups: any text gives a catalogue whose type
 // tree, entries, value specifications, class attributes, defaults and allowed values are read without fault.
 #include "chartlibrary/HtmlParser.h"
-#include "platform/chartengine/IGeoDatabaseDictionary.h"
-#include "platform/chartengine/core/GeoDatabase.h"
+#include "engine/IGeoDatabaseDictionary.h"
+#include "engine/core/GeoDatabase.h"
 
 #include <cstddef>
 #include <cstdint>

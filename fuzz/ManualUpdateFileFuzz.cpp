@@ -1,10 +1,10 @@
 // Fuzzes the manual-update file reader: any bytes give either the records (and relations between updates)
 // they hold, each record with a known operation, or an empty store with the file set aside; the records and
 // relations then lay over a cell without fault.
-#include "platform/chartengine/IManualUpdate.h"
-#include "platform/chartengine/core/ManualUpdateOverlay.h"
-#include "platform/chartengine/store/ManualUpdateStore.h"
-#include "platform/chartengine/store/ObjectId.h"
+#include "engine/IManualUpdate.h"
+#include "engine/core/ManualUpdateOverlay.h"
+#include "engine/store/ManualUpdateStore.h"
+#include "engine/store/ObjectId.h"
 
 #include <QDir>
 #include <QFile>

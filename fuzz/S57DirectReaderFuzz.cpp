@@ -1,6 +1,6 @@
 // Fuzz target: the direct S-57 cell reader on arbitrary bytes as a base cell file. It either reads the cell
 // or declines (the caller then falls back); it never crashes, hangs or reads out of bounds.
-#include "platform/chartengine/import/S57DirectReader.h"
+#include "engine/import/S57DirectReader.h"
 
 #include <QDir>
 #include <QFile>

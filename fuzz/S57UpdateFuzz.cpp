@@ -5,8 +5,8 @@
 //
 // The base cell is the file named by CORVI_FUZZ_BASE_CELL (scripts/fuzz names one of the shared test cells
 // or a demo cell the build writes).
-#include "platform/chartengine/import/S57DirectReader.h"
-#include "platform/chartengine/import/S57Reader.h"
+#include "engine/import/S57DirectReader.h"
+#include "engine/import/S57Reader.h"
 
 #include <QDir>
 #include <QFile>

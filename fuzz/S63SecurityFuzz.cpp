@@ -3,11 +3,11 @@
 // authentication over them, and cell permits (every line, with the scheme's worked-example hardware
 // identity). Each reader gives a result code, never a crash; a key that reads
 // writes back to a text that reads as the same key.
+#include "engine/import/S63CellCipher.h"
 #include "exchangeset/S63Keys.h"
 #include "exchangeset/S63Manager.h"
 #include "exchangeset/S63Records.h"
 #include "exchangeset/S63Utils.h"
-#include "platform/chartengine/import/S63CellCipher.h"
 
 #include <QDir>
 #include <QFile>

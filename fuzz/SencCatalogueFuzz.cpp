@@ -1,6 +1,6 @@
 // Fuzzes the SENC database catalogue reader: any bytes are refused or give a catalogue that writes back
 // to a text reading the same.
-#include "platform/chartsdk/SencDatabase.h"
+#include "engine/sdk/SencDatabase.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "mainwindow/Form1.h"
 
 #include "chartengine/MapManager.h"
-#include "platform/chartengine/IGeoSupplementaryLayers.h"
+#include "engine/IGeoSupplementaryLayers.h"
 #include "platform/com/Guid.h"
 #include "senc/SdkVersions.h"
 #include "state/ToolWindowLookup.h"

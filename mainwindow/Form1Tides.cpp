@@ -3,7 +3,7 @@
 
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "platform/chartengine/IGeoObject.h"
+#include "engine/IGeoObject.h"
 #include "state/ChartViews.h"
 #include "state/CursorRows.h"
 #include "state/ToolWindowLookup.h"

@@ -3,7 +3,7 @@
 // on the chart and puts its position into the caption.
 #pragma once
 
-#include "platform/chartengine/IGeoObject.h"
+#include "engine/IGeoObject.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 #include "state/ChartInspectorLink.h"

@@ -2,7 +2,7 @@
 // and the text-group mask.
 #include "chartengine/MapViewingGroup.h"
 
-#include "platform/chartengine/IGeoViewingGroups.h"
+#include "engine/IGeoViewingGroups.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/IniDocument.h"
 

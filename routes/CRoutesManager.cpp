@@ -1,7 +1,7 @@
 // The route-generation manager.
 #include "routes/CRoutesManager.h"
 
-#include "platform/chartcontrols/CRoutesComponent.h"
+#include "engine/controls/CRoutesComponent.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"

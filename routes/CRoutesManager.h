@@ -2,7 +2,7 @@
 // restriction lines, the preview legs and the generation of routes between stops.
 #pragma once
 
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/IGeoDatabase.h"
 #include "platform/com/HResult.h"
 #include "platform/geodesy/GeoTypes.h"
 

@@ -4,7 +4,7 @@
 #include "chartengine/DatasetDanger.h"
 #include "chartengine/IntersectObject.h"
 #include "chartengine/ViewRoutines.h"
-#include "platform/chartengine/IGeoDataSet.h"
+#include "engine/IGeoDataSet.h"
 #include "platform/com/SafeArray.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include "chartengine/DangerObject.h"
 #include "chartengine/ZoneDangerObjects.h"
-#include "platform/chartengine/ISafetyNavigation.h"
+#include "engine/ISafetyNavigation.h"
 #include "platform/com/Variant.h"
 #include "platform/sys/CriticalSection.h"
 

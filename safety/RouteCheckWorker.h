@@ -5,7 +5,7 @@
 
 #include "chartengine/DangerObjects.h"
 #include "chartengine/MapViewTypes.h"
-#include "platform/chartengine/ISafetyNavigation.h"
+#include "engine/ISafetyNavigation.h"
 
 #include <atomic>
 #include <cstdint>

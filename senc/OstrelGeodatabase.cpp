@@ -1,8 +1,8 @@
 #include "senc/OstrelGeodatabase.h"
 
 #include "common/DayCountDate.h"
-#include "platform/chartsdk/ComponentNames.h"
-#include "platform/chartsdk/SdkHolders.h"
+#include "engine/sdk/ComponentNames.h"
+#include "engine/sdk/SdkHolders.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "senc/OstrelGeodatabase.h"
 
-#include "platform/chartsdk/SdkHolders.h"
+#include "engine/sdk/SdkHolders.h"
 
 #include <filesystem>
 #include <mutex>

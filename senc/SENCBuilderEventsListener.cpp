@@ -1,6 +1,6 @@
 #include "senc/SENCBuilderEventsListener.h"
 
-#include "platform/chartsdk/SdkHolders.h"
+#include "engine/sdk/SdkHolders.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // thread to take every poll, and carries the operator's abort back to the build.
 #pragma once
 
-#include "platform/chartsdk/ISENCBuilder.h"
+#include "engine/sdk/ISENCBuilder.h"
 #include "senc/SdkComponentImpl.h"
 
 #include <mutex>

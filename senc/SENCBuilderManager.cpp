@@ -3,9 +3,9 @@
 #include "senc/OstrelGeodatabase.h"
 #include "senc/SdkConfig.h"
 
-#include "platform/chartsdk/ComponentNames.h"
-#include "platform/chartsdk/SdkConfiguration.h"
-#include "platform/chartsdk/SdkHolders.h"
+#include "engine/sdk/ComponentNames.h"
+#include "engine/sdk/SdkConfiguration.h"
+#include "engine/sdk/SdkHolders.h"
 
 #include <array>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "senc/SdkComponentCreation.h"
 
-#include "platform/chartsdk/SdkFunctions.h"
+#include "engine/sdk/SdkFunctions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Creation of the SDK's components by class name, each answering the interface the caller holds.
 #pragma once
 
-#include "platform/chartsdk/ISENCBuilder.h"
-#include "platform/chartsdk/IWorkspace.h"
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/sdk/ISENCBuilder.h"
+#include "engine/sdk/IWorkspace.h"
+#include "engine/sdk/SdkRefPtr.h"
 
 namespace sdk::gdb::senc {
 using ISENCBuilderSP = sdk::SDKRefPtr<ISENCBuilder>;

@@ -2,7 +2,7 @@
 // "ISDKComponent" and the interface's own name.
 #pragma once
 
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/sdk/SdkRefPtr.h"
 
 namespace dravn::util {
 

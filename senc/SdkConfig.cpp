@@ -1,7 +1,7 @@
 #include "senc/SdkConfig.h"
 
-#include "platform/chartsdk/SdkHolders.h"
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/sdk/SdkHolders.h"
+#include "engine/sdk/SdkRefPtr.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Reading values of the SDK's configuration.
 #pragma once
 
-#include "platform/chartsdk/ISDKConfiguration.h"
+#include "engine/sdk/ISDKConfiguration.h"
 
 #include <string>
 

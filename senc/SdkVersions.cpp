@@ -1,7 +1,7 @@
 #include "senc/SdkVersions.h"
 
 #include "common/SystemUtils.h"
-#include "platform/chartsdk/ComponentNames.h"
+#include "engine/sdk/ComponentNames.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/Registry.h"
 #include "senc/SdkConfig.h"

@@ -2,9 +2,9 @@
 #include "setup/SetupEntry.h"
 
 #include "common/ProgramTitles.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/store/InstalledDatabases.h"
 #include "net450/Manage450Win.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/store/InstalledDatabases.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/AppInstance.h"
 #include "platform/win/ProgramFolder.h"

@@ -3,8 +3,8 @@
 
 #include "chartloader/DatabaseResults.h"
 
-#include "platform/chartengine/CDAdminProgressLink.h"
-#include "platform/chartengine/ICDAdmin.h"
+#include "engine/CDAdminProgressLink.h"
+#include "engine/ICDAdmin.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/Registry.h"

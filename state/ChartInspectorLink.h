@@ -2,7 +2,7 @@
 // registers itself while it exists; the dialogs of the domain reach it only through here.
 #pragma once
 
-#include "platform/chartengine/IGeoObject.h"
+#include "engine/IGeoObject.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 

@@ -1,8 +1,8 @@
 #include "targets/RadarEchoSource.h"
 
 #include "chartengine/MapView.h"
-#include "platform/chartengine/core/GeoDatabase.h"
-#include "platform/chartengine/present/S57Codes.h"
+#include "engine/core/GeoDatabase.h"
+#include "engine/present/S57Codes.h"
 #include "targets/TargetTable.h"
 
 #include <algorithm>

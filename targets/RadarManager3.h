@@ -5,7 +5,7 @@
 
 #include "chartengine/ViewRadarLink.h"
 #include "common/ScreenTypes.h"
-#include "platform/chartengine/TGeoProjectionInit.h"
+#include "engine/TGeoProjectionInit.h"
 #include "platform/geodesy/GeoTypes.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "targets/RadarManager3.h"
 
 #include "common/NavGeometry.h"
-#include "platform/chartengine/render/ProjectionMath.h"
+#include "engine/render/ProjectionMath.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/radar/RadarEchoModel.h"
 

@@ -1,6 +1,6 @@
 #include "tools/DBexport.h"
 
-#include "platform/chartengine/ICDAdmin.h"
+#include "engine/ICDAdmin.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"

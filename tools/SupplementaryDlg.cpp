@@ -5,7 +5,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
-#include "platform/chartengine/IGeoSupplementaryLayers.h"
+#include "engine/IGeoSupplementaryLayers.h"
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
 #include "state/ChartViews.h"

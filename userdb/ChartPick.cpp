@@ -3,8 +3,8 @@
 
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/IGeoObject.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/IGeoObject.h"
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/cmgbase.h"
 #include "settings/TranslatedMessage.h"

@@ -3,7 +3,7 @@
 #include "chartengine/ChartWeatherLink.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/IGeoDatabase.h"
 #include "platform/geodesy/cmgbase.h"
 #include "weather/WeatherManager2.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "aio/data/AVCSDatasets.h"
-#include "platform/chartengine/IGeoProjection.h"
+#include "engine/IGeoProjection.h"
 
 #include <QPainterPath>
 #include <QTransform>

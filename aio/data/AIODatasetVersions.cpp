@@ -1,8 +1,8 @@
 #include "aio/data/AIODatasetVersions.h"
 
 #include "aio/data/OstrelAIOManager.h"
-#include "platform/chartsdk/IWorkspace.h"
-#include "platform/chartsdk/SdkHolders.h"
+#include "engine/sdk/IWorkspace.h"
+#include "engine/sdk/SdkHolders.h"
 
 #include <cstdio>
 

@@ -2,9 +2,9 @@
 // the chart update monitor.
 #pragma once
 
+#include "engine/sdk/IGdbFeatures.h"
+#include "engine/sdk/SdkRefPtr.h"
 #include "exchangeset/S57Contents.h"
-#include "platform/chartsdk/IGdbFeatures.h"
-#include "platform/chartsdk/SdkRefPtr.h"
 
 #include <map>
 #include <string>

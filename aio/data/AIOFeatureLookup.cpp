@@ -1,7 +1,7 @@
 #include "aio/data/AIOFeatureLookup.h"
 
-#include "platform/chartsdk/ISdkGeometry.h"
-#include "platform/chartsdk/SdkGlue.h"
+#include "engine/sdk/ISdkGeometry.h"
+#include "engine/sdk/SdkGlue.h"
 
 #include <algorithm>
 #include <climits>

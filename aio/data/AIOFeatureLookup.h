@@ -1,9 +1,9 @@
 // One notice of the overlay database by its identifier, and the rectangle its geometry covers.
 #pragma once
 
-#include "platform/chartsdk/IGdbFeatures.h"
-#include "platform/chartsdk/IWorkspace.h"
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/sdk/IGdbFeatures.h"
+#include "engine/sdk/IWorkspace.h"
+#include "engine/sdk/SdkRefPtr.h"
 
 namespace ostrel {
 

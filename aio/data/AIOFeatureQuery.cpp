@@ -1,7 +1,7 @@
 #include "aio/data/AIOFeatureQuery.h"
 
-#include "platform/chartsdk/SdkGlue.h"
-#include "platform/chartsdk/SdkHolders.h"
+#include "engine/sdk/SdkGlue.h"
+#include "engine/sdk/SdkHolders.h"
 
 #include <cmath>
 #include <string>

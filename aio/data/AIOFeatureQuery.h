@@ -3,10 +3,10 @@
 // and only the notice kinds switched on kept.
 #pragma once
 
-#include "platform/chartengine/IGeoProjection.h"
-#include "platform/chartengine/IMapViewport.h"
-#include "platform/chartsdk/IWorkspace.h"
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/IGeoProjection.h"
+#include "engine/IMapViewport.h"
+#include "engine/sdk/IWorkspace.h"
+#include "engine/sdk/SdkRefPtr.h"
 
 #include <functional>
 #include <vector>

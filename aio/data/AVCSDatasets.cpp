@@ -1,8 +1,8 @@
 #include "aio/data/AVCSDatasets.h"
 
 #include "aio/data/OstrelAIOManager.h"
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartsdk/SdkGlue.h"
+#include "engine/IGeoDatabase.h"
+#include "engine/sdk/SdkGlue.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 

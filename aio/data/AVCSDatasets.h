@@ -3,9 +3,9 @@
 // Built once per rendering pass of the overlay; the paths are made on first use within the pass.
 #pragma once
 
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoInfo.h"
-#include "platform/chartsdk/SdkTypes.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoInfo.h"
+#include "engine/sdk/SdkTypes.h"
 #include "platform/com/Unknown.h"
 
 #include <QPainterPath>

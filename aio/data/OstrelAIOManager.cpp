@@ -1,12 +1,12 @@
 #include "aio/data/OstrelAIOManager.h"
 
-#include "state/ChartViews.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "platform/chartsdk/ISENCBuilder.h"
-#include "platform/chartsdk/SdkGlue.h"
-#include "platform/chartsdk/SdkHolders.h"
+#include "engine/sdk/ISENCBuilder.h"
+#include "engine/sdk/SdkGlue.h"
+#include "engine/sdk/SdkHolders.h"
 #include "senc/SdkVersions.h"
+#include "state/ChartViews.h"
 
 namespace ostrel {
 

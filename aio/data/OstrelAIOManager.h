@@ -5,7 +5,7 @@
 
 #include "aio/data/CritSection.h"
 #include "aio/data/OstrelAIOWorkspaceProvider.h"
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/sdk/SdkRefPtr.h"
 
 #include <array>
 #include <atomic>

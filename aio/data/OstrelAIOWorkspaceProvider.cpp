@@ -1,9 +1,9 @@
 #include "aio/data/OstrelAIOWorkspaceProvider.h"
 
-#include "platform/chartsdk/ComponentNames.h"
-#include "platform/chartsdk/ISDKConfiguration.h"
-#include "platform/chartsdk/SdkGlue.h"
-#include "platform/chartsdk/SdkHolders.h"
+#include "engine/sdk/ComponentNames.h"
+#include "engine/sdk/ISDKConfiguration.h"
+#include "engine/sdk/SdkGlue.h"
+#include "engine/sdk/SdkHolders.h"
 
 #include <cstdio>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "aio/data/CritSection.h"
-#include "platform/chartsdk/IWorkspace.h"
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/sdk/IWorkspace.h"
+#include "engine/sdk/SdkRefPtr.h"
 
 #include <optional>
 #include <string>

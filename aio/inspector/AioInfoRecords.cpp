@@ -1,12 +1,12 @@
 #include "aio/inspector/AioInfoRecords.h"
 
 #include "aio/data/AIOFeatureQuery.h"
-#include "platform/chartsdk/IGdbFeatures.h"
-#include "platform/chartsdk/IWorkspace.h"
-#include "platform/chartsdk/SdkGlue.h"
-#include "platform/chartsdk/SdkHolders.h"
-#include "platform/chartsdk/SdkRefPtr.h"
-#include "platform/chartsdk/SdkTimeText.h"
+#include "engine/sdk/IGdbFeatures.h"
+#include "engine/sdk/IWorkspace.h"
+#include "engine/sdk/SdkGlue.h"
+#include "engine/sdk/SdkHolders.h"
+#include "engine/sdk/SdkRefPtr.h"
+#include "engine/sdk/SdkTimeText.h"
 
 #include <algorithm>
 #include <cstdio>

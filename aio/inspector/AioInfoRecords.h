@@ -2,7 +2,7 @@
 // grid and pages never hold SDK objects.
 #pragma once
 
-#include "platform/chartsdk/GdbObjectID.h"
+#include "engine/sdk/GdbObjectID.h"
 
 #include <cstdint>
 #include <map>

@@ -4,9 +4,9 @@
 #include "aio/data/AIOFeatureQuery.h"
 #include "aio/data/OstrelAIOManager.h"
 #include "aio/inspector/AioInfoRecords.h"
-#include "platform/chartsdk/ISdkGeometry.h"
-#include "platform/chartsdk/SdkGlue.h"
-#include "platform/chartsdk/SdkHolders.h"
+#include "engine/sdk/ISdkGeometry.h"
+#include "engine/sdk/SdkGlue.h"
+#include "engine/sdk/SdkHolders.h"
 
 #include <algorithm>
 #include <climits>

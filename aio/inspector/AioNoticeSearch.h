@@ -2,8 +2,8 @@
 // feature, and the search for a notice by part of its name.
 #pragma once
 
-#include "platform/chartsdk/IGdbFeatures.h"
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/sdk/IGdbFeatures.h"
+#include "engine/sdk/SdkRefPtr.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "aio/inspector/AioInfoRecords.h"
-#include "platform/chartsdk/IGdbFeatures.h"
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/sdk/IGdbFeatures.h"
+#include "engine/sdk/SdkRefPtr.h"
 
 #include <string>
 #include <vector>

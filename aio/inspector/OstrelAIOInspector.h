@@ -5,8 +5,8 @@
 
 #include "aio/inspector/AioAttributeListView.h"
 #include "common/ScreenTypes.h"
-#include "platform/chartsdk/IGdbFeatures.h"
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/sdk/IGdbFeatures.h"
+#include "engine/sdk/SdkRefPtr.h"
 #include "platform/geodesy/GeoTypes.h"
 
 #include <QWidget>

@@ -2,8 +2,8 @@
 // view in one batch each, built figure by figure and cut to the area of the feature's dataset.
 #include "aio/render/OstrelAIOLayerRenderer.h"
 
-#include "platform/chartengine/IMapViewport.h"
-#include "platform/chartsdk/SdkGlue.h"
+#include "engine/IMapViewport.h"
+#include "engine/sdk/SdkGlue.h"
 
 namespace ostrel {
 

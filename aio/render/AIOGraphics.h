@@ -2,7 +2,7 @@
 // render targets painting into a texture, and the graphic context that makes them. All drawn with QPainter.
 #pragma once
 
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/sdk/SdkRefPtr.h"
 
 #include <QBrush>
 #include <QImage>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "chartengine/ViewOverlayLayers.h"
+#include "engine/sdk/SdkRefPtr.h"
 #include "exchangeset/S57Contents.h"
-#include "platform/chartsdk/SdkRefPtr.h"
 
 #include <map>
 #include <mutex>

@@ -2,8 +2,8 @@
 // chart picture.
 #pragma once
 
-#include "platform/chartengine/GeoDrawContext.h"
-#include "platform/chartsdk/ISDKComponent.h"
+#include "engine/GeoDrawContext.h"
+#include "engine/sdk/ISDKComponent.h"
 
 class QPainter;
 

@@ -4,7 +4,7 @@
 #include "aio/render/OstrelAIOLayerRenderer.h"
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapView.h"
-#include "platform/chartengine/IGeoDataSetIterator.h"
+#include "engine/IGeoDataSetIterator.h"
 #include "platform/geodesy/GeoCover.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 // What the overlay's notices window asks of the main view beyond drawing: the view centred on a notice.
 #pragma once
 
-#include "platform/chartsdk/GdbObjectID.h"
-#include "platform/chartsdk/SdkTypes.h"
+#include "engine/sdk/GdbObjectID.h"
+#include "engine/sdk/SdkTypes.h"
 #include "platform/geodesy/GeoTypes.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "aio/data/OstrelAIOManager.h"
-#include "platform/chartsdk/SdkRefPtr.h"
+#include "engine/sdk/SdkRefPtr.h"
 
 #include <atomic>
 

@@ -10,8 +10,8 @@
 #include "aio/data/AIOFeatureQuery.h"
 #include "aio/data/OstrelAIOManager.h"
 #include "chartengine/MapManager.h"
-#include "platform/chartengine/IGeoInfo.h"
-#include "platform/chartengine/IMapViewport.h"
+#include "engine/IGeoInfo.h"
+#include "engine/IMapViewport.h"
 
 #include <cmath>
 

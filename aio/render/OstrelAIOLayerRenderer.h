@@ -8,7 +8,7 @@
 #include "aio/render/AIOGraphics.h"
 #include "aio/render/IAIOLayerRenderer.h"
 #include "aio/render/OstrelAIOTypes.h"
-#include "platform/chartengine/IGeoProjection.h"
+#include "engine/IGeoProjection.h"
 
 #include <QRect>
 

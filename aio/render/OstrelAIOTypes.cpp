@@ -1,6 +1,6 @@
 #include "aio/render/OstrelAIOTypes.h"
 
-#include "platform/chartsdk/SdkHolders.h"
+#include "engine/sdk/SdkHolders.h"
 
 namespace ostrel {
 

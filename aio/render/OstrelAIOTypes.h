@@ -3,7 +3,7 @@
 #pragma once
 
 #include "aio/render/AIOGraphics.h"
-#include "platform/chartsdk/IGdbFeatures.h"
+#include "engine/sdk/IGdbFeatures.h"
 
 #include <QString>
 

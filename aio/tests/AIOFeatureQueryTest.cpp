@@ -4,9 +4,9 @@
 #include "aio/data/AIODatasetVersions.h"
 #include "aio/tests/AIOTestKit.h"
 #include "devtools/demochart/DemoChartPlaces.h"
-#include "platform/chartengine/import/S57Reader.h"
-#include "platform/chartengine/tests/EngineObjects.h"
-#include "platform/chartsdk/SdkGlue.h"
+#include "engine/import/S57Reader.h"
+#include "engine/sdk/SdkGlue.h"
+#include "engine/tests/EngineObjects.h"
 
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>

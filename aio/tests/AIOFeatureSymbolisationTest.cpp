@@ -5,7 +5,7 @@
 #include "aio/SelectionPatternBrush.h"
 #include "aio/tests/SymbolSetHost.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartengine/present/S52Colours.h"
+#include "engine/present/S52Colours.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // missing or damaged sets refused without leaving half a catalogue.
 #include "aio/AIOSymbolSets.h"
 #include "aio/tests/SymbolSetHost.h"
-#include "platform/chartengine/present/S52Colours.h"
+#include "engine/present/S52Colours.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 
 #include "aio/data/OstrelAIOManager.h"
 #include "aio/data/OstrelAIOWorkspaceProvider.h"
-#include "platform/chartsdk/tests/SencTestKit.h"
+#include "engine/sdk/tests/SencTestKit.h"
 #include "senc/SdkVersions.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The overlay database as every reader gets it: opened once and kept, missing without failure, switched
 // off with result 2; and the process-wide manager that holds the provider.
 #include "aio/tests/AIOTestKit.h"
-#include "platform/chartsdk/SdkGlue.h"
+#include "engine/sdk/SdkGlue.h"
 
 #include "devtools/demohome/DemoOverlay.h"
 

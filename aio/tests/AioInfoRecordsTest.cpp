@@ -4,7 +4,7 @@
 #include "aio/data/AIOFeatureQuery.h"
 #include "aio/inspector/AioNoticeSearch.h"
 #include "aio/tests/AIOTestKit.h"
-#include "platform/chartsdk/SdkGlue.h"
+#include "engine/sdk/SdkGlue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "aio/AIOSymbolSets.h"
-#include "platform/chartengine/present/S52Colours.h"
-#include "platform/chartsdk/SdkFunctions.h"
+#include "engine/present/S52Colours.h"
+#include "engine/sdk/SdkFunctions.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -4,7 +4,7 @@
 #include "DemoDatabase.h"
 #include "chartengine/MapManager.h"
 #include "devtools/demochart/DemoChartPlaces.h"
-#include "platform/chartengine/present/S52Colours.h"
+#include "engine/present/S52Colours.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 
 #include "DemoDatabase.h"
 
-#include "platform/chartengine/ChartEngineIds.h"
-#include "platform/chartengine/IDatasetRegion.h"
-#include "platform/chartengine/IDatasetRegionsCalculator.h"
-#include "platform/chartengine/IEnumDatasetRegions.h"
-#include "platform/chartengine/IGeoDataSet.h"
+#include "engine/ChartEngineIds.h"
+#include "engine/IDatasetRegion.h"
+#include "engine/IDatasetRegionsCalculator.h"
+#include "engine/IEnumDatasetRegions.h"
+#include "engine/IGeoDataSet.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 

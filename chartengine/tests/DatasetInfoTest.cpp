@@ -2,8 +2,8 @@
 
 #include "DemoDatabase.h"
 
-#include "platform/chartengine/IGeoDatabaseProperties.h"
-#include "platform/chartengine/IManualUpdate.h"
+#include "engine/IGeoDatabaseProperties.h"
+#include "engine/IManualUpdate.h"
 #include "platform/com/ComObject.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "EngineObjects.h"
 
 #include "common/HResultError.h"
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoObjectIterator.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoObjectIterator.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 

@@ -3,7 +3,7 @@
 
 #include "ChartDatabases.h"
 
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/IGeoDatabase.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 
 #include "ChartDatabases.h"
 
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/store/DatabaseRegistry.h"
 
 #include "devtools/testsupport/TestSupport.h"
 

@@ -4,9 +4,9 @@
 #include "ManagerFixture.h"
 #include "PiracyLayerData.h"
 
-#include "platform/chartengine/IGeoSupplementaryLayers.h"
-#include "platform/chartengine/store/ObjectId.h"
-#include "platform/chartengine/tide/TideLayer.h"
+#include "engine/IGeoSupplementaryLayers.h"
+#include "engine/store/ObjectId.h"
+#include "engine/tide/TideLayer.h"
 #include "platform/vcl/IniFile.h"
 
 namespace {

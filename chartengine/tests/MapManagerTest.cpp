@@ -1,11 +1,11 @@
 // The chart manager without views: Init and UnInit, databases, presentation libraries and colour schemes.
 #include "ManagerFixture.h"
 
-#include "platform/chartengine/ChartEngineIds.h"
-#include "platform/chartengine/ICDAdmin.h"
-#include "platform/chartengine/ICMCLTidalHLW.h"
-#include "platform/chartengine/IGeoPresentationLibraryInfo.h"
-#include "platform/chartengine/TideCalculators.h"
+#include "engine/ChartEngineIds.h"
+#include "engine/ICDAdmin.h"
+#include "engine/ICMCLTidalHLW.h"
+#include "engine/IGeoPresentationLibraryInfo.h"
+#include "engine/TideCalculators.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 #include "platform/vcl/IniFile.h"

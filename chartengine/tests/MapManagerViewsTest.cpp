@@ -7,8 +7,8 @@
 
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartengine/GeoDispParams.h"
-#include "platform/chartengine/present/S52Colours.h"
+#include "engine/GeoDispParams.h"
+#include "engine/present/S52Colours.h"
 #include "platform/geodesy/cmgbase.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 
 #include "ChartDatabases.h"
 
-#include "platform/chartengine/ChartEngineIds.h"
-#include "platform/chartengine/IGeoUpdateList.h"
-#include "platform/chartengine/INotifyManager.h"
+#include "engine/ChartEngineIds.h"
+#include "engine/IGeoUpdateList.h"
+#include "engine/INotifyManager.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 

@@ -7,7 +7,7 @@
 
 #include "chartengine/DatasetFields.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartengine/present/S52Colours.h"
+#include "engine/present/S52Colours.h"
 
 #include <QDir>
 

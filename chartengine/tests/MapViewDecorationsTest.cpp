@@ -4,9 +4,9 @@
 
 #include "devtools/testsupport/TestSupport.h"
 
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoObject.h"
-#include "platform/chartengine/IGeoObjectIterator.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoObject.h"
+#include "engine/IGeoObjectIterator.h"
 
 #include <QDir>
 #include <QPainter>

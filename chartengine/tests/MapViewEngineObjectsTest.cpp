@@ -7,9 +7,9 @@
 #include "chartengine/DangerObjects.h"
 #include "chartengine/IntersectObject.h"
 #include "chartengine/ThreadData.h"
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoObject.h"
-#include "platform/chartengine/IGeoObjectIterator.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoObject.h"
+#include "engine/IGeoObjectIterator.h"
 #include "state/SdkVersionValues.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "EngineFakes.h"
 
-#include "platform/chartengine/IGeoAttribute.h"
+#include "engine/IGeoAttribute.h"
 
 #include <QDate>
 

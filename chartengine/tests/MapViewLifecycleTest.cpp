@@ -1,6 +1,6 @@
 #include "ViewHarness.h"
 
-#include "platform/chartengine/render/Projection.h"
+#include "engine/render/Projection.h"
 
 #include <QPainter>
 

@@ -5,7 +5,7 @@
 
 #include "chartengine/DatasetFields.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartengine/IGeoDataSetIterator.h"
+#include "engine/IGeoDataSetIterator.h"
 #include "platform/com/SafeArray.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "DemoDatabase.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 
-#include "platform/chartengine/IGeoObject.h"
-#include "platform/chartengine/present/S57Codes.h"
+#include "engine/IGeoObject.h"
+#include "engine/present/S57Codes.h"
 
 #include <QPainter>
 

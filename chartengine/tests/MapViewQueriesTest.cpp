@@ -2,8 +2,8 @@
 
 #include "DemoDatabase.h"
 
-#include "platform/chartengine/ChartEngineIds.h"
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/ChartEngineIds.h"
+#include "engine/IGeoDatabase.h"
 #include "platform/com/ComObject.h"
 
 #include <gtest/gtest.h>

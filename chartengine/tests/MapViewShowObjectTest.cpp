@@ -4,8 +4,8 @@
 
 #include "EngineFakes.h"
 
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoDatabaseProperties.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoDatabaseProperties.h"
 #include "platform/com/SafeArray.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The drawing thread survives a fault in a pass and draws on.
 #include "ViewHarness.h"
 
-#include "platform/chartengine/IGeoPresentationSet.h"
-#include "platform/chartengine/render/Projection.h"
+#include "engine/IGeoPresentationSet.h"
+#include "engine/render/Projection.h"
 #include "platform/com/ComObject.h"
 
 #include <gtest/gtest.h>

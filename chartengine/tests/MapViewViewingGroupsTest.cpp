@@ -5,8 +5,8 @@
 #include "DemoDatabase.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 
-#include "platform/chartengine/IGeoViewingGroups.h"
-#include "platform/chartengine/present/S52Colours.h"
+#include "engine/IGeoViewingGroups.h"
+#include "engine/present/S52Colours.h"
 
 #include <QPainter>
 

@@ -2,10 +2,10 @@
 #include "chartengine/PaletteFile.h"
 #include "chartengine/MapManager.h"
 
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/IGeoPresentationLibraryInfo.h"
-#include "platform/chartengine/IGeoPresentationSet.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/IGeoPresentationLibraryInfo.h"
+#include "engine/IGeoPresentationSet.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 

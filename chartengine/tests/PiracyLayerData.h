@@ -2,8 +2,8 @@
 // vessel and report, and one note object (class 58601), written as the database's layer 229.
 #pragma once
 
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/PointLayer.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/PointLayer.h"
 
 #include <QDate>
 #include <QString>

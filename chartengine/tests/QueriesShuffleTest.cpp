@@ -2,8 +2,8 @@
 
 #include "DemoDatabase.h"
 
-#include "platform/chartengine/IGeoDataSetIterator.h"
-#include "platform/chartengine/IGeoDatabaseQuery.h"
+#include "engine/IGeoDataSetIterator.h"
+#include "engine/IGeoDatabaseQuery.h"
 #include "platform/geodesy/GeoCover.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "ViewHarness.h"
 
 #include "chartengine/MapViewQueries.h"
-#include "platform/chartengine/render/Projection.h"
+#include "engine/render/Projection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "chartengine/Scene.h"
 
-#include "platform/chartengine/ChartEngineClasses.h"
+#include "engine/ChartEngineClasses.h"
 
 #include <QPainter>
 

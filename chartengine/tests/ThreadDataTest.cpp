@@ -1,6 +1,6 @@
 #include "chartengine/ThreadData.h"
 
-#include "platform/chartengine/IGeoInfo.h"
+#include "engine/IGeoInfo.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -5,12 +5,12 @@
 #include "chartlibrary/CXChartCatalogue.h"
 
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/IGeoDatabase2.h"
-#include "platform/chartengine/import/Importer.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
-#include "platform/chartengine/tests/EngineObjects.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/IGeoDatabase2.h"
+#include "engine/import/Importer.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/DatabaseRegistry.h"
+#include "engine/tests/EngineObjects.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 

@@ -4,11 +4,11 @@
 #include "chartlibrary/HtmlParser.h"
 
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartengine/IGeoDatabaseDictionary.h"
-#include "platform/chartengine/core/GeoDatabase.h"
-#include "platform/chartengine/import/S57Dictionary.h"
-#include "platform/chartengine/import/S57Reader.h"
-#include "platform/chartengine/present/S57Codes.h"
+#include "engine/IGeoDatabaseDictionary.h"
+#include "engine/core/GeoDatabase.h"
+#include "engine/import/S57Dictionary.h"
+#include "engine/import/S57Reader.h"
+#include "engine/present/S57Codes.h"
 #include "platform/com/SafeArray.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The text of a list-valued attribute: each value's meaning in list order, joined with ", ".
 #include "chartlibrary/ManualUpdateManager.h"
 
-#include "platform/chartengine/import/S57Dictionary.h"
-#include "platform/chartengine/import/S57Values.h"
+#include "engine/import/S57Dictionary.h"
+#include "engine/import/S57Values.h"
 
 #include <gtest/gtest.h>
 

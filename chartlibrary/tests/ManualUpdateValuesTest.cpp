@@ -2,7 +2,7 @@
 // read as far as they go.
 #include "chartlibrary/ManualUpdateValues.h"
 
-#include "platform/chartengine/import/S57Values.h"
+#include "engine/import/S57Values.h"
 
 #include <gtest/gtest.h>
 

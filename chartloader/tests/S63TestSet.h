@@ -2,11 +2,11 @@
 // signed, the cell permits of the test system, the scheme administrator's certificate in the store.
 #pragma once
 
+#include "engine/import/S63CellCipher.h"
 #include "exchangeset/S63FileNames.h"
 #include "exchangeset/S63Utils.h"
 #include "exchangeset/tests/ExchangeSetFiles.h"
 #include "exchangeset/tests/S63TestKeys.h"
-#include "platform/chartengine/import/S63CellCipher.h"
 #include "platform/win/Registry.h"
 
 #include <array>

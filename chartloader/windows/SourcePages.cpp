@@ -1,10 +1,10 @@
 // What the selected folder holds, and the page that shows it.
 #include "chartloader/windows/TCIMainWin.h"
 
+#include "engine/store/DatabaseRegistry.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"
 #include "exchangeset/S63Results.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "senc/OstrelS63Manager.h"
 
 #include <QCheckBox>

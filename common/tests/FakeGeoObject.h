@@ -1,7 +1,7 @@
 // Test helper: a chart object with a fixed identifier, class, attributes and metrics blob.
 #pragma once
 
-#include "platform/chartengine/IGeoObject.h"
+#include "engine/IGeoObject.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 

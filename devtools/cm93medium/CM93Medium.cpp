@@ -2,7 +2,7 @@
 #include "devtools/cm93medium/CM93Medium.h"
 
 #include "devtools/demohome/DemoHome.h"
-#include "platform/chartengine/store/DatabaseMedium.h"
+#include "engine/store/DatabaseMedium.h"
 
 #include <QDir>
 

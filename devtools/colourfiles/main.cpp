@@ -5,9 +5,9 @@
 // (sRGB primaries, a 2.2 power curve, dimmed for dusk and night); and the six palette tables, which are the
 // calibrator's own reports for that monitor. Run it again when the reference tables change and commit what
 // it writes to presentation/Color/.
-#include "platform/chartengine/present/CsvRows.h"
 #include "chartengine/ColorCalibrator.h"
 #include "chartengine/ReportFormat.h"
+#include "engine/present/CsvRows.h"
 
 #include <QCoreApplication>
 #include <QDir>

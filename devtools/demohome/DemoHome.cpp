@@ -1,9 +1,9 @@
 // A working folder for the display program with the demo chart database and default settings.
 #include "devtools/demohome/DemoHome.h"
 
-#include "platform/chartengine/import/Importer.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/import/Importer.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/SensorSlot.h"

@@ -2,14 +2,14 @@
 
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/overlayset/DemoSigning.h"
+#include "engine/sdk/ISENCBuilder.h"
+#include "engine/sdk/SdkConfiguration.h"
+#include "engine/sdk/SdkGlue.h"
+#include "engine/sdk/SdkHolders.h"
+#include "engine/sdk/SencDatabase.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "exchangeset/S63Manager.h"
 #include "exchangeset/S63Utils.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
-#include "platform/chartsdk/ISENCBuilder.h"
-#include "platform/chartsdk/SdkConfiguration.h"
-#include "platform/chartsdk/SdkGlue.h"
-#include "platform/chartsdk/SdkHolders.h"
-#include "platform/chartsdk/SencDatabase.h"
 #include "platform/vcl/IniFile.h"
 
 #include <QDir>

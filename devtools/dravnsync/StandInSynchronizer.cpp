@@ -1,7 +1,7 @@
 // The stand-in chart synchroniser.
 #include "devtools/dravnsync/StandInSynchronizer.h"
 
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/win/WindowMessages.h"
 
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "devtools/demochart/ChainNodeTopology.h"
 #include "devtools/demochart/DemoChartPlaces.h"
-#include "devtools/overlayset/NoticeFiles.h"
 #include "devtools/demochart/S57CellWriter.h"
-#include "platform/chartengine/import/S57Reader.h"
+#include "devtools/overlayset/NoticeFiles.h"
+#include "engine/import/S57Reader.h"
 #include "platform/iso8211/Iso8211Writer.h"
 
 #include <QDir>

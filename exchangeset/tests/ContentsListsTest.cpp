@@ -2,11 +2,11 @@
 #include "ExchangeSetFiles.h"
 #include "RecordingReporter.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/import/Importer.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "exchangeset/S63Manager.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/import/Importer.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 
 #include <QTemporaryDir>
 

@@ -3,7 +3,7 @@
 
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/store/DatabaseRegistry.h"
 
 #include <gtest/gtest.h>
 

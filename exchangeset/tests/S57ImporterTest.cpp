@@ -3,11 +3,11 @@
 #include "exchangeset/S57Importer.h"
 #include "RecordingReporter.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Manager.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 
 #include <QDir>
 #include <QTemporaryDir>

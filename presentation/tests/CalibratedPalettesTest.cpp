@@ -9,10 +9,10 @@
 #include "devtools/testsupport/TestSupport.h"
 
 #include "chartengine/MapManager.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/IGeoColorTable.h"
-#include "platform/chartengine/IGeoPresentationSet.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/IGeoColorTable.h"
+#include "engine/IGeoPresentationSet.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/win/IniDocument.h"
 

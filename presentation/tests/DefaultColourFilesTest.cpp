@@ -5,7 +5,7 @@
 #include "CalibrationTestSupport.h"
 
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartengine/present/CsvRows.h"
+#include "engine/present/CsvRows.h"
 
 #include <QDir>
 #include <QFile>

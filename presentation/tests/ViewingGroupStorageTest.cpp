@@ -3,9 +3,9 @@
 #include "presentation/DisplayPresets.h"
 
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/ChartEngineIds.h"
-#include "platform/chartengine/IGeoViewingGroups.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/ChartEngineIds.h"
+#include "engine/IGeoViewingGroups.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 #include "platform/vcl/IniFile.h"

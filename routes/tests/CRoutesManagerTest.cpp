@@ -4,8 +4,8 @@
 
 #include "chartengine/MapManager.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/IGeoDatabase.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/IGeoDatabase.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"

@@ -1,7 +1,7 @@
 #include "safety/DangerQuery.h"
 
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/store/ObjectId.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/store/ObjectId.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 #include "platform/geodesy/cmgbase.h"

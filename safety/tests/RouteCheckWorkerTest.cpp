@@ -5,7 +5,7 @@
 
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/ThreadData.h"
-#include "platform/chartengine/store/ObjectId.h"
+#include "engine/store/ObjectId.h"
 #include "routes/RouteComputation.h"
 #include "routes/tests/RouteTestSupport.h"
 #include "safety/RouteCheckLegs.h"

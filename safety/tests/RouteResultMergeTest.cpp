@@ -1,9 +1,9 @@
 #include "safety/RouteResultMerge.h"
 
 #include "DemoDatabase.h"
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoObject.h"
-#include "platform/chartengine/IGeoObjectIterator.h"
+#include "engine/IGeoDataSet.h"
+#include "engine/IGeoObject.h"
+#include "engine/IGeoObjectIterator.h"
 
 #include <gtest/gtest.h>
 

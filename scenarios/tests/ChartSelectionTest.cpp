@@ -1,9 +1,9 @@
 // The chart databases opened at start: special names, the World and Professional+ rule, the list height.
 #include "chartengine/MapManager.h"
 #include "devtools/demohome/DemoHome.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
-#include "platform/chartengine/store/InstalledDatabases.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/store/DatabaseRegistry.h"
+#include "engine/store/InstalledDatabases.h"
 #include "platform/vcl/IniFile.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/SetupParameters.h"

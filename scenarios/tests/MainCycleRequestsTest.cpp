@@ -2,8 +2,8 @@
 // a change of the chart databases refills the chart-set list of the set-up page, and a finished picture
 // places the targets on it.
 #include "chartengine/MapManager.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "overlays/ManagerEvents.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/MainWindowState.h"
 #include "targets/TargetTable.h"

@@ -5,8 +5,8 @@
 #include "alerts/AlarmManager.h"
 #include "chartlibrary/ChartDataState.h"
 #include "common/ScaleControls.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatasetRecord.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/DatasetRecord.h"
 #include "state/MainIniValues.h"
 
 #include <QAbstractButton>

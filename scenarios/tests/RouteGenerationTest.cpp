@@ -5,11 +5,11 @@
 #include "scenarios/fixture/RouteBarFixture.h"
 
 #include "chartengine/DangerClassification.h"
+#include "common/OnScreenKeyboard.h"
+#include "engine/controls/tests/KachemakDatabase.h"
 #include "overlays/ScaleSteps.h"
-#include "platform/chartcontrols/tests/KachemakDatabase.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/CRoutesManager.h"
-#include "common/OnScreenKeyboard.h"
 #include "routes/windows/CRoutesDlg.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // The splash finds the SDK's and the chart kit's versions as it is shown; the main ini file records them.
-#include "platform/chartsdk/SdkConfiguration.h"
+#include "engine/sdk/SdkConfiguration.h"
 #include "platform/vcl/IniFile.h"
 #include "presentation/MainIni.h"
 #include "scenarios/fixture/StartupFixture.h"

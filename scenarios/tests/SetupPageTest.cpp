@@ -3,8 +3,8 @@
 // main view then draws, releasing and reloading a database in use without a restart.
 #include "chartengine/MapManager.h"
 #include "chartloader/windows/TCIMainWin.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "mainwindow/ApplicationHints.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ServiceMarkers.h"

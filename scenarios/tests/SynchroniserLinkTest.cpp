@@ -5,7 +5,7 @@
 #include "mainwindow/MessagePanel.h"
 #include "chartengine/MapManager.h"
 #include "chartlibrary/FormCC.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/win/IniDocument.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "senc/DravnSyncManager.h"

@@ -3,9 +3,9 @@
 // present height; the window's controls step the day and switch the time base; the button closes it.
 #include "chartengine/MapManager.h"
 #include "devtools/demochart/DemoChartPlaces.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/ObjectId.h"
-#include "platform/chartengine/tide/TideLayer.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/ObjectId.h"
+#include "engine/tide/TideLayer.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "tools/TideDiagram.h"
 #include "tools/TideWin.h"

@@ -4,9 +4,9 @@
 
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartsdk/SdkConfiguration.h"
-#include "platform/chartsdk/SencDatabase.h"
+#include "engine/sdk/SdkConfiguration.h"
+#include "engine/sdk/SencDatabase.h"
+#include "engine/store/ChartStore.h"
 
 #include <QDir>
 

@@ -4,9 +4,9 @@
 
 #include "devtools/overlayset/OverlaySet.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartsdk/ComponentNames.h"
-#include "platform/chartsdk/SdkConfiguration.h"
-#include "platform/chartsdk/SdkHolders.h"
+#include "engine/sdk/ComponentNames.h"
+#include "engine/sdk/SdkConfiguration.h"
+#include "engine/sdk/SdkHolders.h"
 #include "senc/SdkComponentCreation.h"
 
 #include <QDir>

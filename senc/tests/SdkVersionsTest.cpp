@@ -2,12 +2,12 @@
 // the stale SDK error log removed.
 #include "senc/SdkVersions.h"
 
-#include "state/MainIniValues.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "platform/chartsdk/SdkConfiguration.h"
+#include "engine/sdk/SdkConfiguration.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Registry.h"
 #include "senc/SdkConfig.h"
+#include "state/MainIniValues.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // editions and updates, all of them or those along route.chd's route.
 #include "GeneratorMain.h"
 
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "engine/store/ChartStore.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/Cp1252.h"
 #include "voyage/ReportInputFiles.h"

@@ -4,19 +4,19 @@
 #include "chartloader/windows/TCIMainWin.h"
 
 #include "chartloader/tests/OverlayTestSet.h"
-#include "state/MainIniValues.h"
 #include "devtools/overlayset/DemoSigning.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/sdk/SdkConfiguration.h"
+#include "engine/sdk/SencDatabase.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "exchangeset/S63Manager.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
-#include "platform/chartsdk/SdkConfiguration.h"
-#include "platform/chartsdk/SencDatabase.h"
-#include "senc/OstrelGeodatabase.h"
 #include "platform/vcl/MessageBox.h"
+#include "senc/OstrelGeodatabase.h"
 #include "senc/OstrelInstallManager.h"
 #include "senc/OstrelS63Manager.h"
 #include "senc/SdkVersions.h"
+#include "state/MainIniValues.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 #include "chartloader/windows/TCIMainWin.h"
 
 #include "devtools/testsupport/TestSupport.h"
+#include "engine/ChartEngineClasses.h"
 #include "exchangeset/S63Manager.h"
 #include "exchangeset/tests/S63TestKeys.h"
-#include "platform/chartengine/ChartEngineClasses.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "chartloader/ChartUpdateMonitor.h"
 
 #include "devtools/testsupport/TestSupport.h"
+#include "engine/ChartEngineClasses.h"
 #include "exchangeset/S63Manager.h"
-#include "platform/chartengine/ChartEngineClasses.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 #include "chartloader/windows/TCIMainWin.h"
 
 #include "devtools/testsupport/TestSupport.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/win/Registry.h"
 
 #include <QApplication>

@@ -5,10 +5,10 @@
 #include "chartloader/tests/S63TestSet.h"
 #include "devtools/testsupport/OtherUser.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "engine/ChartEngineClasses.h"
+#include "engine/store/DatabaseRegistry.h"
 #include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Manager.h"
-#include "platform/chartengine/ChartEngineClasses.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/win/PrivateFolder.h"
 #include "platform/win/ProgramFolder.h"
 

@@ -2,9 +2,9 @@
 #include "chartloader/windows/TCIMainWin.h"
 
 #include "devtools/testsupport/TestSupport.h"
+#include "engine/ChartEngineClasses.h"
 #include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Manager.h"
-#include "platform/chartengine/ChartEngineClasses.h"
 
 #include <QApplication>
 #include <QDir>

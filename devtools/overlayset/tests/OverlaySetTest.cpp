@@ -4,10 +4,10 @@
 
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "engine/import/Importer.h"
+#include "engine/store/ChartStore.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63FileNames.h"
-#include "platform/chartengine/import/Importer.h"
-#include "platform/chartengine/store/ChartStore.h"
 
 #include <QDir>
 #include <QFile>

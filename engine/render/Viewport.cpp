@@ -1,0 +1,162 @@
+// The engine's viewport object: rotation between map coordinates and the coordinates of the window.
+#include "engine/render/Viewport.h"
+
+#include "engine/render/ViewportMath.h"
+#include "platform/com/ComObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace projmath;
+
+namespace {
+
+constexpr double kLimitViewport = kMapCoordinateLimit;
+
+HRESULT CheckArraysViewport(const void* in, const void* out, std::int32_t count)
+{
+    if (count < 0)
+        return E_INVALIDARG;
+    if (count > 0 && (!in || !out))
+        return E_POINTER;
+    return S_OK;
+}
+
+bool ValidDensityViewport(double d)
+{
+    return std::isfinite(d) && d >= 1.0 && d <= kMaxPixelsPerMetre;
+}
+
+class MapViewport final : public ComObject<MapViewport, IMapViewport> {
+public:
+    HRESULT SetRotation(double degrees) override
+    {
+        const std::optional<Rotation> r = Rotation::Make(degrees, aspect_);
+        if (!r)
+            return E_INVALIDARG;
+        degrees_ = degrees;
+        rotation_ = *r;
+        return S_OK;
+    }
+
+    HRESULT GetRotation(double* degrees) override
+    {
+        if (!degrees)
+            return E_POINTER;
+        *degrees = degrees_;
+        return S_OK;
+    }
+
+    HRESULT SetPixelDensity(double horizontal, double vertical) override
+    {
+        if (!ValidDensityViewport(horizontal) || !ValidDensityViewport(vertical))
+            return E_INVALIDARG;
+        const std::optional<Rotation> r = Rotation::Make(degrees_, vertical / horizontal);
+        if (!r)
+            return E_INVALIDARG;
+        aspect_ = vertical / horizontal;
+        rotation_ = *r;
+        return S_OK;
+    }
+
+    HRESULT DevToProj(const TMSPoint* points, TMSPoint* out, std::int32_t count) override
+    {
+        return Points(points, out, count, [this](XY p) { return rotation_.ToMap(p); });
+    }
+
+    HRESULT ProjToDev(const TMSPoint* points, TMSPoint* out, std::int32_t count) override
+    {
+        if (const HRESULT hr = CheckArraysViewport(points, out, count); FAILED(hr))
+            return hr;
+        for (std::int32_t i = 0; i < count; ++i)
+            out[i] = DevicePoint(rotation_, points[i]);
+        return S_OK;
+    }
+
+    HRESULT DevRectToProj(const TMSRect* rects, TMSRect* out, std::int32_t count) override
+    {
+        return Rects(rects, out, count, [this](const TMSRect& r) { return rotation_.ToMap(r); });
+    }
+
+    HRESULT LogicalRectTransform(const TMSRect* rects, TMSRect* out, std::int32_t count,
+                                 std::int32_t direction) override
+    {
+        if (direction == kLogicalToProj)
+            return Rects(rects, out, count, [this](const TMSRect& r) { return rotation_.ToMap(r); });
+        if (direction == kProjToLogical)
+            return Rects(rects, out, count, [this](const TMSRect& r) { return rotation_.ToDevice(r); });
+        return E_INVALIDARG;
+    }
+
+private:
+    template <class Transform>
+    static HRESULT Points(const TMSPoint* points, TMSPoint* out, std::int32_t count, Transform transform)
+    {
+        if (const HRESULT hr = CheckArraysViewport(points, out, count); FAILED(hr))
+            return hr;
+        for (std::int32_t i = 0; i < count; ++i) {
+            const XY p = transform(XY{static_cast<double>(points[i].x), static_cast<double>(points[i].y)});
+            out[i] = {RoundClamp(p.x, kLimitViewport), RoundClamp(p.y, kLimitViewport)};
+        }
+        return S_OK;
+    }
+
+    template <class Transform>
+    static HRESULT Rects(const TMSRect* rects, TMSRect* out, std::int32_t count, Transform transform)
+    {
+        if (const HRESULT hr = CheckArraysViewport(rects, out, count); FAILED(hr))
+            return hr;
+        for (std::int32_t i = 0; i < count; ++i)
+            out[i] = transform(rects[i]);
+        return S_OK;
+    }
+
+    double degrees_ = 0.0;
+    double aspect_ = 1.0;
+    Rotation rotation_;
+
+public:
+    const Rotation& Turn() const { return rotation_; }
+    static const GUID& Implementation() { return kImplementation; }
+
+protected:
+    HRESULT QueryOtherInterface(REFIID iid, void** out) override
+    {
+        if (iid != kImplementation)
+            return E_NOINTERFACE;
+        *out = this;
+        AddRef();
+        return S_OK;
+    }
+
+private:
+    // Asked for by ViewportRotation only.
+    static constexpr GUID kImplementation =
+        MakeGuid(0x3B8E6F20, 0x1D47, 0x4C9A, {0xA5, 0x62, 0x0F, 0x7B, 0x94, 0xE1, 0x2C, 0x58});
+};
+
+} // namespace
+
+std::optional<Rotation> ViewportRotation(IMapViewport* viewport)
+{
+    if (!viewport)
+        return std::nullopt;
+    MapViewport* own = nullptr;
+    if (FAILED(viewport->QueryInterface(MapViewport::Implementation(), reinterpret_cast<void**>(&own))) ||
+        !own)
+        return std::nullopt;
+    const Rotation rotation = own->Turn();
+    own->Release();
+    return rotation;
+}
+
+TMSPoint DevicePoint(const Rotation& rotation, TMSPoint map)
+{
+    const XY p = rotation.ToDevice(XY{static_cast<double>(map.x), static_cast<double>(map.y)});
+    return {RoundClamp(p.x, kLimitViewport), RoundClamp(p.y, kLimitViewport)};
+}
+
+HRESULT CreateMapViewport(REFIID iid, void** out)
+{
+    return MapViewport::CreateInstance(iid, out);
+}

@@ -1,0 +1,1251 @@
+// The SQLite storage of a chart database.
+#include "engine/store/ChartStore.h"
+
+#include "engine/store/ObjectId.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+
+namespace ce {
+
+namespace {
+
+constexpr std::size_t kMaxIdleConnections = 16;
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS datasets("
+    " id INTEGER PRIMARY KEY, key BLOB NOT NULL UNIQUE, cell TEXT NOT NULL UNIQUE, record BLOB NOT NULL,"
+    " cscale INTEGER NOT NULL, band INTEGER NOT NULL, layer INTEGER NOT NULL DEFAULT 0,"
+    " edition INTEGER NOT NULL, updn INTEGER NOT NULL, isdt TEXT, uadt TEXT, agency INTEGER, intu INTEGER,"
+    " status INTEGER NOT NULL DEFAULT 0, state INTEGER NOT NULL DEFAULT 0, latest_update REAL,"
+    " missing_update INTEGER NOT NULL DEFAULT -1, kind INTEGER NOT NULL DEFAULT 0, coverage BLOB,"
+    " west INTEGER, south INTEGER, east INTEGER, north INTEGER, files TEXT)",
+    "CREATE VIRTUAL TABLE IF NOT EXISTS datasets_rtree USING rtree_i32(id, minlon, maxlon, minlat, maxlat)",
+    "CREATE TABLE IF NOT EXISTS dataset_versions("
+    " cell TEXT NOT NULL, updn INTEGER NOT NULL, key BLOB NOT NULL UNIQUE, file TEXT, edition INTEGER,"
+    " isdt TEXT, issue_date REAL, PRIMARY KEY(cell, updn)) WITHOUT ROWID",
+    "CREATE TABLE IF NOT EXISTS feature_versions("
+    " cell TEXT NOT NULL, updn INTEGER NOT NULL, guid BLOB NOT NULL, op INTEGER NOT NULL, objl INTEGER,"
+    " attrs BLOB, metrics BLOB)",
+    "CREATE INDEX IF NOT EXISTS feature_versions_cell ON feature_versions(cell, updn)",
+    "CREATE TABLE IF NOT EXISTS features("
+    " fid INTEGER PRIMARY KEY, dataset INTEGER NOT NULL, guid BLOB NOT NULL, objl INTEGER NOT NULL,"
+    " geomkind INTEGER NOT NULL, prim INTEGER NOT NULL, grup INTEGER NOT NULL DEFAULT 0,"
+    " scamin INTEGER NOT NULL DEFAULT 0, flags INTEGER NOT NULL DEFAULT 0,"
+    " prev_updn INTEGER NOT NULL DEFAULT 0, rver INTEGER NOT NULL DEFAULT 0, attrs BLOB, metrics BLOB,"
+    " west INTEGER, south INTEGER, east INTEGER, north INTEGER)",
+    "CREATE INDEX IF NOT EXISTS features_dataset ON features(dataset)",
+    "CREATE INDEX IF NOT EXISTS features_guid ON features(guid)",
+    "CREATE VIRTUAL TABLE IF NOT EXISTS features_rtree USING rtree_i32(id, minlon, maxlon, minlat, maxlat)",
+    "CREATE TABLE IF NOT EXISTS relations("
+    " dataset INTEGER NOT NULL, parent BLOB NOT NULL, child BLOB NOT NULL, kind INTEGER NOT NULL,"
+    " seq INTEGER NOT NULL, UNIQUE(parent, child, kind))",
+    "CREATE INDEX IF NOT EXISTS relations_child ON relations(child)",
+    "CREATE INDEX IF NOT EXISTS relations_dataset ON relations(dataset)",
+    "CREATE TABLE IF NOT EXISTS dataset_params("
+    " dataset INTEGER PRIMARY KEY, hdat INTEGER, vdat INTEGER, sdat INTEGER, duni INTEGER, huni INTEGER,"
+    " puni INTEGER, comment TEXT)",
+    "CREATE TABLE IF NOT EXISTS layers("
+    " type INTEGER PRIMARY KEY, title TEXT, description TEXT, state INTEGER NOT NULL DEFAULT 0)",
+};
+
+// Column lists of the row readers below (macros so the statements stay literals).
+// clang-format off
+#define CE_DATASET_COLUMNS \
+    "d.id, d.key, d.cell, d.record, d.cscale, d.band, d.layer, d.edition, d.updn, d.isdt, d.uadt, d.agency," \
+    " d.intu, d.status, d.state, d.latest_update, d.missing_update, d.kind, d.coverage, d.west, d.south," \
+    " d.east, d.north, d.files"
+#define CE_FEATURE_COLUMNS \
+    "f.fid, f.guid, f.objl, f.geomkind, f.prim, f.grup, f.scamin, f.flags, f.prev_updn, f.rver, f.attrs," \
+    " f.metrics, f.west, f.south, f.east, f.north"
+#define CE_FEATURES_IN_RECT \
+    "SELECT " CE_FEATURE_COLUMNS " FROM features_rtree r JOIN features f ON f.fid = (r.id >> 1)" \
+    " WHERE r.maxlon >= ?1 AND r.minlon <= ?2 AND r.maxlat >= ?3 AND r.minlat <= ?4"
+// clang-format on
+
+std::string Joined(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (const auto& p : parts) {
+        if (!out.empty())
+            out += ';';
+        out += p;
+    }
+    return out;
+}
+
+std::vector<std::string> Split(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find(';', start);
+        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return out;
+}
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+// ---- connections and statements ----
+
+struct ChartStore::Connection {
+    sqlite3* db = nullptr;
+    std::unordered_map<std::string_view, sqlite3_stmt*> statements;
+
+    ~Connection()
+    {
+        for (auto& [sql, stmt] : statements)
+            sqlite3_finalize(stmt);
+        if (db)
+            sqlite3_close_v2(db);
+    }
+
+    // Statements are cached by the address and length of their text, which are literals.
+    sqlite3_stmt* Prepare(std::string_view sql)
+    {
+        auto it = statements.find(sql);
+        if (it != statements.end())
+            return it->second;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                               nullptr) != SQLITE_OK)
+            return nullptr;
+        statements.emplace(sql, stmt);
+        return stmt;
+    }
+
+    bool Exec(const char* sql, std::string* error = nullptr)
+    {
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+            return true;
+        SetError(error, message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        return false;
+    }
+
+    std::string LastError() const { return db ? sqlite3_errmsg(db) : "no database"; }
+};
+
+class ChartStore::Lease {
+public:
+    Lease(const ChartStore* owner, std::unique_ptr<Connection> c) : owner_(owner), c_(std::move(c)) {}
+    Lease(Lease&& o) noexcept = default;
+    ~Lease()
+    {
+        if (c_)
+            owner_->Release(std::move(c_));
+    }
+    Connection* operator->() const { return c_.get(); }
+    Connection& operator*() const { return *c_; }
+    explicit operator bool() const { return c_ != nullptr; }
+
+private:
+    const ChartStore* owner_;
+    std::unique_ptr<Connection> c_;
+};
+
+namespace {
+
+// A cached statement, reset and unbound when it goes out of scope.
+class Statement {
+public:
+    Statement(ChartStore::Connection& c, std::string_view sql) : s_(c.Prepare(sql)) {}
+    ~Statement()
+    {
+        if (s_) {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    explicit operator bool() const { return s_ != nullptr; }
+    sqlite3_stmt* get() const { return s_; }
+
+    void Reset()
+    {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    void Bind(int i, std::int64_t v) { sqlite3_bind_int64(s_, i, v); }
+    void BindDouble(int i, double v) { sqlite3_bind_double(s_, i, v); }
+    void BindText(int i, const std::string& v)
+    {
+        sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    void BindBlob(int i, const void* data, std::size_t size)
+    {
+        if (size == 0)
+            sqlite3_bind_null(s_, i);
+        else
+            sqlite3_bind_blob(s_, i, data, static_cast<int>(size), SQLITE_STATIC);
+    }
+    void BindGuid(int i, const GUID& g) { sqlite3_bind_blob(s_, i, &g, 16, SQLITE_TRANSIENT); }
+    void BindNull(int i) { sqlite3_bind_null(s_, i); }
+
+    int Step() { return sqlite3_step(s_); }
+
+    std::int64_t Int(int i) const { return sqlite3_column_int64(s_, i); }
+    double Double(int i) const { return sqlite3_column_double(s_, i); }
+    bool IsNull(int i) const { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
+    std::string Text(int i) const
+    {
+        const auto* t = sqlite3_column_text(s_, i);
+        return t ? std::string(reinterpret_cast<const char*>(t),
+                               static_cast<std::size_t>(sqlite3_column_bytes(s_, i)))
+                 : std::string();
+    }
+    void BlobInto(int i, Bytes& out) const
+    {
+        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s_, i));
+        const int n = sqlite3_column_bytes(s_, i);
+        if (p && n > 0)
+            out.assign(p, p + n);
+        else
+            out.clear();
+    }
+    Bytes Blob(int i) const
+    {
+        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s_, i));
+        const int n = sqlite3_column_bytes(s_, i);
+        return p && n > 0 ? Bytes(p, p + n) : Bytes();
+    }
+    GUID Guid(int i) const
+    {
+        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s_, i));
+        return p && sqlite3_column_bytes(s_, i) == 16 ? GUID::FromBytes(p) : GUID{};
+    }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+// A read transaction: statements inside it see one snapshot of the database.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(ChartStore::Connection& c) : c_(c) { active_ = c_.Exec("BEGIN"); }
+    ~ReadSnapshot()
+    {
+        if (active_)
+            c_.Exec("COMMIT");
+    }
+
+private:
+    ChartStore::Connection& c_;
+    bool active_ = false;
+};
+
+DatasetRow ReadDataset(const Statement& s)
+{
+    DatasetRow d;
+    d.id = s.Int(0);
+    d.key = s.Guid(1);
+    d.cell = s.Text(2);
+    const Bytes record = s.Blob(3);
+    std::memcpy(d.record.data(), record.data(), std::min(record.size(), d.record.size()));
+    d.compilationScale = static_cast<std::uint32_t>(s.Int(4));
+    d.usageBand = static_cast<std::int32_t>(s.Int(5));
+    d.layer = static_cast<std::int32_t>(s.Int(6));
+    d.edition = static_cast<std::int32_t>(s.Int(7));
+    d.updateNumber = static_cast<std::int32_t>(s.Int(8));
+    d.issueDate = s.Text(9);
+    d.applicationDate = s.Text(10);
+    d.agency = static_cast<std::int32_t>(s.Int(11));
+    d.intendedUsage = static_cast<std::int32_t>(s.Int(12));
+    d.status = static_cast<std::int32_t>(s.Int(13));
+    d.state = static_cast<std::int32_t>(s.Int(14));
+    d.latestUpdate = s.Double(15);
+    d.missingUpdate = static_cast<std::int32_t>(s.Int(16));
+    d.kind = static_cast<std::int32_t>(s.Int(17));
+    const Bytes coverage = s.Blob(18);
+    d.coverage.resize(coverage.size() / 4);
+    for (std::size_t i = 0; i < d.coverage.size(); ++i) {
+        const std::uint8_t* p = coverage.data() + 4 * i;
+        d.coverage[i] = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    }
+    d.bounds = {static_cast<std::int32_t>(s.Int(19)), static_cast<std::int32_t>(s.Int(20)),
+                static_cast<std::int32_t>(s.Int(21)), static_cast<std::int32_t>(s.Int(22))};
+    d.files = Split(s.Text(23));
+    return d;
+}
+
+// Into a row read before: its blobs' buffers are used again.
+void ReadFeatureInto(const Statement& s, FeatureRow& f)
+{
+    f.fid = s.Int(0);
+    f.guid = s.Guid(1);
+    f.objl = static_cast<std::int32_t>(s.Int(2));
+    f.geomKind = static_cast<std::int32_t>(s.Int(3));
+    f.prim = static_cast<std::int32_t>(s.Int(4));
+    f.grup = static_cast<std::int32_t>(s.Int(5));
+    f.scamin = static_cast<std::int32_t>(s.Int(6));
+    f.flags = static_cast<std::uint32_t>(s.Int(7));
+    f.previousUpdate = static_cast<std::uint32_t>(s.Int(8));
+    f.recordVersion = static_cast<std::int32_t>(s.Int(9));
+    s.BlobInto(10, f.attributes);
+    s.BlobInto(11, f.metrics);
+    f.hasBounds = !s.IsNull(12);
+    f.bounds = f.hasBounds ? GeoRect{static_cast<std::int32_t>(s.Int(12)), static_cast<std::int32_t>(s.Int(13)),
+                                     static_cast<std::int32_t>(s.Int(14)), static_cast<std::int32_t>(s.Int(15))}
+                           : GeoRect{};
+}
+
+FeatureRow ReadFeature(const Statement& s)
+{
+    FeatureRow f;
+    ReadFeatureInto(s, f);
+    return f;
+}
+
+DatasetVersionRow ReadVersion(const Statement& s)
+{
+    DatasetVersionRow v;
+    v.cell = s.Text(0);
+    v.updateNumber = static_cast<std::int32_t>(s.Int(1));
+    v.key = s.Guid(2);
+    v.file = s.Text(3);
+    v.edition = static_cast<std::int32_t>(s.Int(4));
+    v.issueDate = s.Text(5);
+    v.issueOleDate = s.Double(6);
+    return v;
+}
+
+// R*Tree rows of a rectangle: one, or two for one that crosses 180 degrees.
+void InsertRtree(Statement& s, std::int64_t id, const GeoRect& r)
+{
+    for (const GeoRect& part : SplitAtAntimeridian(r)) {
+        s.Reset();
+        s.Bind(1, id * 2 + (part.west == r.west ? 0 : 1));
+        s.Bind(2, part.west);
+        s.Bind(3, part.east);
+        s.Bind(4, std::min(r.south, r.north));
+        s.Bind(5, std::max(r.south, r.north));
+        s.Step();
+    }
+}
+
+} // namespace
+
+std::vector<GeoRect> SplitAtAntimeridian(const GeoRect& r)
+{
+    if (r.west <= r.east)
+        return {r};
+    GeoRect east = r, west = r;
+    east.east = std::numeric_limits<std::int32_t>::max();
+    west.west = std::numeric_limits<std::int32_t>::min();
+    return {east, west};
+}
+
+// ---- opening ----
+
+ChartStore::ChartStore(QString folder) : folder_(std::move(folder)) {}
+
+ChartStore::~ChartStore() = default;
+
+QString ChartStore::DatabaseFile() const
+{
+    return QDir(folder_).filePath(QString::fromLatin1(kFileName));
+}
+
+std::unique_ptr<ChartStore::Connection> ChartStore::OpenConnection(std::string* error) const
+{
+    auto c = std::make_unique<Connection>();
+    const QByteArray path = DatabaseFile().toUtf8();
+    if (sqlite3_open_v2(path.constData(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        SetError(error, c->LastError());
+        return nullptr;
+    }
+    sqlite3_busy_timeout(c->db, 30000);
+    c->Exec("PRAGMA synchronous=NORMAL");
+    c->Exec("PRAGMA foreign_keys=OFF");
+    return c;
+}
+
+std::optional<std::string> ChartStore::ReadOnlyReason(Connection& c) const
+{
+    // A database that cannot be written is opened read-only, and then its journal cannot be read either:
+    // the failure says why, not that the file is something else.
+    if (sqlite3_db_readonly(c.db, "main") == 1)
+        return "the chart database " + DatabaseFile().toStdString() + " is read-only";
+    if (!QFileInfo(folder_).isWritable())
+        return "the folder " + folder_.toStdString() + " of the chart database is read-only";
+    return std::nullopt;
+}
+
+std::unique_ptr<ChartStore> ChartStore::Open(const QString& folder, bool create, std::string* error)
+{
+    if (folder.isEmpty()) {
+        SetError(error, "no database folder given");
+        return nullptr;
+    }
+    std::unique_ptr<ChartStore> store(new ChartStore(QDir(folder).absolutePath()));
+    const QString file = store->DatabaseFile();
+    if (!QFileInfo::exists(file)) {
+        if (!create) {
+            SetError(error, "no chart database in " + folder.toStdString());
+            return nullptr;
+        }
+        if (!QDir().mkpath(store->folder_)) {
+            SetError(error, "cannot create the folder " + folder.toStdString());
+            return nullptr;
+        }
+        sqlite3* db = nullptr;
+        const int rc =
+            sqlite3_open_v2(file.toUtf8().constData(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (db)
+            sqlite3_close_v2(db);
+        if (rc != SQLITE_OK) {
+            SetError(error, "cannot create " + file.toStdString());
+            return nullptr;
+        }
+    }
+    auto c = store->OpenConnection(error);
+    if (!c)
+        return nullptr;
+    // The schema version sits in user_version; a newer one is not ours to read.
+    int version = 0;
+    {
+        Statement s(*c, "PRAGMA user_version");
+        if (!s || s.Step() != SQLITE_ROW) {
+            SetError(error, store->ReadOnlyReason(*c).value_or("not a chart database: " + c->LastError()));
+            return nullptr;
+        }
+        version = static_cast<int>(s.Int(0));
+    }
+    if (version > kSchemaVersion) {
+        SetError(error,
+                 "the chart database was made by a newer version (format " + std::to_string(version) + ")");
+        return nullptr;
+    }
+    if (version < kSchemaVersion) {
+        // Every statement of the schema is idempotent, so an older database gets only what it lacks.
+        std::string upgradeError;
+        bool upgraded = c->Exec("PRAGMA journal_mode=WAL", &upgradeError) && c->Exec("BEGIN IMMEDIATE", &upgradeError);
+        if (upgraded) {
+            for (const char* sql : kSchema)
+                if (!(upgraded = c->Exec(sql, &upgradeError)))
+                    break;
+            const std::string setVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+            upgraded = upgraded && c->Exec(setVersion.c_str(), &upgradeError) &&
+                       c->Exec("INSERT OR IGNORE INTO meta(key, value) VALUES('format', '1')", &upgradeError) &&
+                       c->Exec("COMMIT", &upgradeError);
+            if (!upgraded)
+                c->Exec("ROLLBACK");
+        }
+        // A database of an earlier format that cannot be written (read-only medium) is still read: what it
+        // lacks (the dataset parameters) is simply not there. A new database must get its schema.
+        if (!upgraded && version == 0) {
+            SetError(error, upgradeError);
+            return nullptr;
+        }
+    }
+    store->Release(std::move(c));
+    return store;
+}
+
+ChartStore::Lease ChartStore::Acquire() const
+{
+    {
+        std::lock_guard lock(poolMutex_);
+        if (!idle_.empty()) {
+            auto c = std::move(idle_.back());
+            idle_.pop_back();
+            return Lease(this, std::move(c));
+        }
+    }
+    return Lease(this, OpenConnection(nullptr));
+}
+
+void ChartStore::Release(std::unique_ptr<Connection> c) const
+{
+    std::lock_guard lock(poolMutex_);
+    if (idle_.size() < kMaxIdleConnections)
+        idle_.push_back(std::move(c));
+}
+
+// ---- meta ----
+
+std::optional<std::string> ChartStore::Meta(const std::string& key) const
+{
+    auto c = Acquire();
+    if (!c)
+        return std::nullopt;
+    Statement s(*c, "SELECT value FROM meta WHERE key = ?1");
+    if (!s)
+        return std::nullopt;
+    s.BindText(1, key);
+    if (s.Step() != SQLITE_ROW)
+        return std::nullopt;
+    return s.Text(0);
+}
+
+bool ChartStore::SetMeta(const std::string& key, const std::string& value, std::string* error)
+{
+    std::lock_guard write(writeMutex_);
+    auto c = Acquire();
+    if (!c) {
+        SetError(error, "cannot open the chart database");
+        return false;
+    }
+    Statement s(*c, "INSERT INTO meta(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
+    if (!s) {
+        SetError(error, c->LastError());
+        return false;
+    }
+    s.BindText(1, key);
+    s.BindText(2, value);
+    if (s.Step() != SQLITE_DONE) {
+        SetError(error, c->LastError());
+        return false;
+    }
+    return true;
+}
+
+bool ChartStore::Finalize(bool full, std::string* error)
+{
+    std::lock_guard write(writeMutex_);
+    auto c = Acquire();
+    if (!c) {
+        SetError(error, "cannot open the chart database");
+        return false;
+    }
+    if (!c->Exec("ANALYZE", error) || (full && !c->Exec("VACUUM", error)))
+        return false;
+    return true;
+}
+
+// ---- datasets ----
+
+std::optional<DatasetRow> ChartStore::DatasetByKey(const GUID& key) const
+{
+    auto c = Acquire();
+    if (!c)
+        return std::nullopt;
+    static constexpr std::string_view sql = "SELECT " CE_DATASET_COLUMNS " FROM datasets d WHERE d.key = ?1";
+    Statement s(*c, sql);
+    if (!s)
+        return std::nullopt;
+    s.BindGuid(1, key);
+    if (s.Step() != SQLITE_ROW)
+        return std::nullopt;
+    return ReadDataset(s);
+}
+
+std::optional<DatasetRow> ChartStore::DatasetByCell(const std::string& cell) const
+{
+    auto c = Acquire();
+    if (!c)
+        return std::nullopt;
+    static constexpr std::string_view sql = "SELECT " CE_DATASET_COLUMNS " FROM datasets d WHERE d.cell = ?1";
+    Statement s(*c, sql);
+    if (!s)
+        return std::nullopt;
+    s.BindText(1, cell);
+    if (s.Step() != SQLITE_ROW)
+        return std::nullopt;
+    return ReadDataset(s);
+}
+
+std::vector<GUID> ChartStore::CurrentDatasetKeys() const
+{
+    std::vector<GUID> out;
+    auto c = Acquire();
+    if (!c)
+        return out;
+    Statement s(*c, "SELECT key FROM datasets ORDER BY cell");
+    if (!s)
+        return out;
+    while (s.Step() == SQLITE_ROW)
+        out.push_back(s.Guid(0));
+    return out;
+}
+
+std::vector<GUID> ChartStore::VersionKeys() const
+{
+    std::vector<GUID> out;
+    auto c = Acquire();
+    if (!c)
+        return out;
+    Statement s(*c, "SELECT key FROM dataset_versions ORDER BY cell, updn");
+    if (!s)
+        return out;
+    while (s.Step() == SQLITE_ROW)
+        out.push_back(s.Guid(0));
+    return out;
+}
+
+std::optional<DatasetVersionRow> ChartStore::VersionByKey(const GUID& key) const
+{
+    auto c = Acquire();
+    if (!c)
+        return std::nullopt;
+    Statement s(
+        *c, "SELECT cell, updn, key, file, edition, isdt, issue_date FROM dataset_versions WHERE key = ?1");
+    if (!s)
+        return std::nullopt;
+    s.BindGuid(1, key);
+    if (s.Step() != SQLITE_ROW)
+        return std::nullopt;
+    return ReadVersion(s);
+}
+
+std::vector<DatasetVersionRow> ChartStore::VersionsOfCell(const std::string& cell) const
+{
+    std::vector<DatasetVersionRow> out;
+    auto c = Acquire();
+    if (!c)
+        return out;
+    Statement s(*c, "SELECT cell, updn, key, file, edition, isdt, issue_date FROM dataset_versions"
+                    " WHERE cell = ?1 ORDER BY updn");
+    if (!s)
+        return out;
+    s.BindText(1, cell);
+    while (s.Step() == SQLITE_ROW)
+        out.push_back(ReadVersion(s));
+    return out;
+}
+
+std::vector<FeatureVersionRow> ChartStore::FeatureVersionsOfCell(const std::string& cell) const
+{
+    std::vector<FeatureVersionRow> out;
+    auto c = Acquire();
+    if (!c)
+        return out;
+    Statement s(*c, "SELECT updn, guid, op, objl FROM feature_versions WHERE cell = ?1 ORDER BY updn, rowid");
+    if (!s)
+        return out;
+    s.BindText(1, cell);
+    while (s.Step() == SQLITE_ROW) {
+        FeatureVersionRow v;
+        v.updateNumber = static_cast<std::int32_t>(s.Int(0));
+        v.guid = s.Guid(1);
+        v.operation = static_cast<std::int32_t>(s.Int(2));
+        v.objl = static_cast<std::int32_t>(s.Int(3));
+        out.push_back(v);
+    }
+    return out;
+}
+
+std::vector<GUID> ChartStore::DatasetsInRect(const GeoRect& rect, std::uint32_t minScale,
+                                             std::uint32_t maxScale) const
+{
+    std::vector<GUID> out;
+    auto c = Acquire();
+    if (!c)
+        return out;
+    ReadSnapshot snapshot(*c);
+    std::set<std::int64_t> seen;
+    // Chart data only: supplementary layers (the tide stations) are reached through their layer.
+    for (const GeoRect& part : SplitAtAntimeridian(rect)) {
+        Statement s(*c, "SELECT d.id, d.key FROM datasets_rtree r JOIN datasets d ON d.id = (r.id >> 1)"
+                        " WHERE r.maxlon >= ?1 AND r.minlon <= ?2 AND r.maxlat >= ?3 AND r.minlat <= ?4"
+                        " AND d.cscale BETWEEN ?5 AND ?6 AND d.layer = 0 ORDER BY d.cell");
+        if (!s)
+            return out;
+        s.Bind(1, part.west);
+        s.Bind(2, part.east);
+        s.Bind(3, std::min(rect.south, rect.north));
+        s.Bind(4, std::max(rect.south, rect.north));
+        s.Bind(5, minScale);
+        s.Bind(6, maxScale);
+        while (s.Step() == SQLITE_ROW)
+            if (seen.insert(s.Int(0)).second)
+                out.push_back(s.Guid(1));
+    }
+    return out;
+}
+
+HRESULT ChartStore::DatasetProperty(const GUID& key, std::int32_t n, Variant* value) const
+{
+    if (!value)
+        return E_POINTER;
+    value->Clear();
+    std::optional<DatasetVersionRow> version;
+    GUID current = key;
+    if (!IsCurrentDatasetKey(key)) {
+        version = VersionByKey(key);
+        if (!version)
+            return E_FAIL;
+        current = MakeDatasetKey(version->cell);
+    }
+    const auto d = DatasetByKey(current);
+    if (!d)
+        return E_FAIL;
+    switch (n) {
+    case kDatasetPropUpdateNumber:
+        *value = Variant::UI4(static_cast<std::uint32_t>(version ? version->updateNumber : d->updateNumber));
+        return S_OK;
+    case kDatasetPropKind:
+        *value = Variant::UI1(static_cast<std::uint8_t>(d->kind));
+        return S_OK;
+    case kDatasetPropCoverage: {
+        SAFEARRAY* a = SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(d->coverage.size()));
+        if (!a)
+            return E_OUTOFMEMORY;
+        if (!d->coverage.empty())
+            std::memcpy(a->data.data(), d->coverage.data(), d->coverage.size() * 4);
+        *value = Variant::Array(a);
+        return S_OK;
+    }
+    case kDatasetPropStatus:
+        *value = Variant::I4(d->status);
+        return S_OK;
+    case kDatasetPropState:
+        *value = Variant::I4(d->state);
+        return S_OK;
+    case kDatasetPropLatestUpdate:
+        *value = Variant::Date(version ? version->issueOleDate : d->latestUpdate);
+        return S_OK;
+    case kDatasetPropMissingUpdate:
+        *value = Variant::I4(d->missingUpdate);
+        return S_OK;
+    default:
+        return E_INVALIDARG;
+    }
+}
+
+// ---- features ----
+
+bool ChartStore::ForEachFeatureOfDataset(const GUID& key,
+                                         const std::function<bool(const FeatureRow&)>& visit) const
+{
+    auto c = Acquire();
+    if (!c)
+        return false;
+    static constexpr std::string_view sql =
+        "SELECT " CE_FEATURE_COLUMNS " FROM datasets d JOIN features f ON f.dataset = d.id WHERE d.key = ?1"
+        " ORDER BY f.fid";
+    Statement s(*c, sql);
+    if (!s)
+        return false;
+    s.BindGuid(1, key);
+    int rc;
+    FeatureRow row;
+    while ((rc = s.Step()) == SQLITE_ROW) {
+        ReadFeatureInto(s, row);
+        if (!visit(row))
+            return true;
+    }
+    return rc == SQLITE_DONE;
+}
+
+std::vector<FeatureRow> ChartStore::FeaturesOfDataset(const GUID& key) const
+{
+    std::vector<FeatureRow> out;
+    ForEachFeatureOfDataset(key, [&](const FeatureRow& f) {
+        out.push_back(f);
+        return true;
+    });
+    return out;
+}
+
+std::int64_t ChartStore::FeatureCount(const GUID& key) const
+{
+    auto c = Acquire();
+    if (!c)
+        return 0;
+    Statement s(*c, "SELECT count(*) FROM datasets d JOIN features f ON f.dataset = d.id WHERE d.key = ?1");
+    if (!s)
+        return 0;
+    s.BindGuid(1, key);
+    return s.Step() == SQLITE_ROW ? s.Int(0) : 0;
+}
+
+std::vector<FeatureRow> ChartStore::FeaturesInRect(const GeoRect& rect, const GUID* datasetKey) const
+{
+    std::vector<FeatureRow> out;
+    auto c = Acquire();
+    if (!c)
+        return out;
+    ReadSnapshot snapshot(*c);
+    std::set<std::int64_t> seen;
+    static constexpr std::string_view all = CE_FEATURES_IN_RECT;
+    static constexpr std::string_view one =
+        CE_FEATURES_IN_RECT " AND f.dataset = (SELECT id FROM datasets WHERE key = ?5)";
+    for (const GeoRect& part : SplitAtAntimeridian(rect)) {
+        Statement s(*c, datasetKey ? one : all);
+        if (!s)
+            return out;
+        s.Bind(1, part.west);
+        s.Bind(2, part.east);
+        s.Bind(3, std::min(rect.south, rect.north));
+        s.Bind(4, std::max(rect.south, rect.north));
+        if (datasetKey)
+            s.BindGuid(5, *datasetKey);
+        while (s.Step() == SQLITE_ROW)
+            if (seen.insert(s.Int(0)).second)
+                out.push_back(ReadFeature(s));
+    }
+    std::sort(out.begin(), out.end(), [](const FeatureRow& a, const FeatureRow& b) { return a.fid < b.fid; });
+    return out;
+}
+
+std::optional<FeatureRow> ChartStore::FeatureByGuid(const GUID& guid) const
+{
+    auto c = Acquire();
+    if (!c)
+        return std::nullopt;
+    static constexpr std::string_view sql =
+        "SELECT " CE_FEATURE_COLUMNS " FROM features f WHERE f.guid = ?1 ORDER BY f.fid LIMIT 1";
+    Statement s(*c, sql);
+    if (!s)
+        return std::nullopt;
+    s.BindGuid(1, guid);
+    if (s.Step() != SQLITE_ROW)
+        return std::nullopt;
+    return ReadFeature(s);
+}
+
+// ---- relations and layers ----
+
+std::vector<RelationRow> ChartStore::RelationsOf(const GUID& object) const
+{
+    std::vector<RelationRow> out;
+    auto c = Acquire();
+    if (!c)
+        return out;
+    Statement s(*c, "SELECT parent, child, kind FROM relations WHERE parent = ?1"
+                    " UNION ALL SELECT parent, child, kind FROM relations WHERE child = ?1 AND parent <> ?1");
+    if (!s)
+        return out;
+    s.BindGuid(1, object);
+    while (s.Step() == SQLITE_ROW)
+        out.push_back({s.Guid(0), s.Guid(1), static_cast<std::int32_t>(s.Int(2))});
+    return out;
+}
+
+std::vector<RelationRow> ChartStore::RelationsOfDataset(const GUID& key) const
+{
+    std::vector<RelationRow> out;
+    auto c = Acquire();
+    if (!c)
+        return out;
+    Statement s(*c, "SELECT r.parent, r.child, r.kind FROM datasets d JOIN relations r ON r.dataset = d.id"
+                    " WHERE d.key = ?1 ORDER BY r.seq");
+    if (!s)
+        return out;
+    s.BindGuid(1, key);
+    while (s.Step() == SQLITE_ROW)
+        out.push_back({s.Guid(0), s.Guid(1), static_cast<std::int32_t>(s.Int(2))});
+    return out;
+}
+
+std::optional<DatasetParameters> ChartStore::ParametersOf(std::int64_t datasetId) const
+{
+    auto c = Acquire();
+    if (!c)
+        return std::nullopt;
+    Statement s(*c, "SELECT hdat, vdat, sdat, duni, huni, puni, comment FROM dataset_params WHERE dataset = ?1");
+    if (!s)
+        return std::nullopt;
+    s.Bind(1, datasetId);
+    if (s.Step() != SQLITE_ROW)
+        return std::nullopt;
+    DatasetParameters p;
+    p.horizontalDatum = static_cast<std::int32_t>(s.Int(0));
+    p.verticalDatum = static_cast<std::int32_t>(s.Int(1));
+    p.soundingDatum = static_cast<std::int32_t>(s.Int(2));
+    p.depthUnits = static_cast<std::int32_t>(s.Int(3));
+    p.heightUnits = static_cast<std::int32_t>(s.Int(4));
+    p.positionUnits = static_cast<std::int32_t>(s.Int(5));
+    p.comment = s.Text(6);
+    return p;
+}
+
+std::vector<LayerRow> ChartStore::Layers() const
+{
+    std::vector<LayerRow> out;
+    auto c = Acquire();
+    if (!c)
+        return out;
+    Statement s(*c, "SELECT type, title, description, state FROM layers ORDER BY type");
+    if (!s)
+        return out;
+    while (s.Step() == SQLITE_ROW)
+        out.push_back(
+            {static_cast<std::int32_t>(s.Int(0)), s.Text(1), s.Text(2), static_cast<std::int32_t>(s.Int(3))});
+    return out;
+}
+
+bool ChartStore::PutLayer(const LayerRow& layer, std::string* error)
+{
+    std::lock_guard write(writeMutex_);
+    auto c = Acquire();
+    if (!c) {
+        SetError(error, "cannot open the chart database");
+        return false;
+    }
+    Statement s(*c, "INSERT OR REPLACE INTO layers(type, title, description, state) VALUES(?1, ?2, ?3, ?4)");
+    if (!s) {
+        SetError(error, c->LastError());
+        return false;
+    }
+    s.Bind(1, layer.type);
+    s.BindText(2, layer.title);
+    s.BindText(3, layer.description);
+    s.Bind(4, layer.state);
+    if (s.Step() != SQLITE_DONE) {
+        SetError(error, c->LastError());
+        return false;
+    }
+    return true;
+}
+
+bool ChartStore::RemoveLayer(std::int32_t type, std::string* error)
+{
+    std::lock_guard write(writeMutex_);
+    auto c = Acquire();
+    if (!c) {
+        SetError(error, "cannot open the chart database");
+        return false;
+    }
+    Statement s(*c, "DELETE FROM layers WHERE type = ?1");
+    if (!s) {
+        SetError(error, c->LastError());
+        return false;
+    }
+    s.Bind(1, type);
+    if (s.Step() != SQLITE_DONE) {
+        SetError(error, c->LastError());
+        return false;
+    }
+    return true;
+}
+
+// ---- writing ----
+
+namespace {
+
+bool DeleteCellRows(ChartStore::Connection& c, const std::string& cell, std::string* error)
+{
+    std::int64_t id = -1;
+    {
+        Statement s(c, "SELECT id FROM datasets WHERE cell = ?1");
+        if (!s) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        s.BindText(1, cell);
+        if (s.Step() == SQLITE_ROW)
+            id = s.Int(0);
+    }
+    {
+        Statement s(c, "DELETE FROM dataset_versions WHERE cell = ?1");
+        Statement f(c, "DELETE FROM feature_versions WHERE cell = ?1");
+        if (!s || !f) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        s.BindText(1, cell);
+        f.BindText(1, cell);
+        if (s.Step() != SQLITE_DONE || f.Step() != SQLITE_DONE) {
+            SetError(error, c.LastError());
+            return false;
+        }
+    }
+    if (id < 0)
+        return true;
+    std::vector<std::int64_t> fids;
+    {
+        Statement s(c, "SELECT fid FROM features WHERE dataset = ?1");
+        if (!s) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        s.Bind(1, id);
+        while (s.Step() == SQLITE_ROW)
+            fids.push_back(s.Int(0));
+    }
+    {
+        Statement s(c, "DELETE FROM features_rtree WHERE id = ?1");
+        if (!s) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        for (std::int64_t fid : fids)
+            for (int part = 0; part < 2; ++part) {
+                s.Reset();
+                s.Bind(1, fid * 2 + part);
+                if (s.Step() != SQLITE_DONE) {
+                    SetError(error, c.LastError());
+                    return false;
+                }
+            }
+    }
+    const char* const deletes[] = {
+        "DELETE FROM features WHERE dataset = ?1",      "DELETE FROM relations WHERE dataset = ?1",
+        "DELETE FROM datasets_rtree WHERE id = ?1 * 2", "DELETE FROM datasets_rtree WHERE id = ?1 * 2 + 1",
+        "DELETE FROM datasets WHERE id = ?1",           "DELETE FROM dataset_params WHERE dataset = ?1",
+    };
+    for (const char* sql : deletes) {
+        Statement s(c, sql);
+        if (!s) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        s.Bind(1, id);
+        if (s.Step() != SQLITE_DONE) {
+            SetError(error, c.LastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* error)
+{
+    const DatasetRow& d = w.dataset;
+    std::int64_t id = 0;
+    {
+        Statement s(
+            c, "INSERT INTO datasets(key, cell, record, cscale, band, layer, edition, updn, isdt, uadt,"
+               " agency, intu, status, state, latest_update, missing_update, kind, coverage, west, south,"
+               " east, north, files) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14,"
+               " ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23)");
+        if (!s) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        s.BindGuid(1, d.key);
+        s.BindText(2, d.cell);
+        s.BindBlob(3, d.record.data(), d.record.size());
+        s.Bind(4, d.compilationScale);
+        s.Bind(5, d.usageBand);
+        s.Bind(6, d.layer);
+        s.Bind(7, d.edition);
+        s.Bind(8, d.updateNumber);
+        s.BindText(9, d.issueDate);
+        s.BindText(10, d.applicationDate);
+        s.Bind(11, d.agency);
+        s.Bind(12, d.intendedUsage);
+        s.Bind(13, d.status);
+        s.Bind(14, d.state);
+        s.BindDouble(15, d.latestUpdate);
+        s.Bind(16, d.missingUpdate);
+        s.Bind(17, d.kind);
+        Bytes coverage(d.coverage.size() * 4);
+        for (std::size_t i = 0; i < d.coverage.size(); ++i)
+            for (int b = 0; b < 4; ++b)
+                coverage[4 * i + static_cast<std::size_t>(b)] =
+                    static_cast<std::uint8_t>(static_cast<std::uint32_t>(d.coverage[i]) >> (8 * b));
+        s.BindBlob(18, coverage.data(), coverage.size());
+        s.Bind(19, d.bounds.west);
+        s.Bind(20, d.bounds.south);
+        s.Bind(21, d.bounds.east);
+        s.Bind(22, d.bounds.north);
+        s.BindText(23, Joined(d.files));
+        if (s.Step() != SQLITE_DONE) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        id = sqlite3_last_insert_rowid(c.db);
+    }
+    {
+        Statement s(
+            c, "INSERT INTO datasets_rtree(id, minlon, maxlon, minlat, maxlat) VALUES(?1, ?2, ?3, ?4, ?5)");
+        if (!s) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        InsertRtree(s, id, d.bounds);
+    }
+    if (w.parameters) {
+        const DatasetParameters& p = *w.parameters;
+        Statement s(c, "INSERT OR REPLACE INTO dataset_params(dataset, hdat, vdat, sdat, duni, huni, puni, comment)"
+                       " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        if (!s) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        s.Bind(1, id);
+        s.Bind(2, p.horizontalDatum);
+        s.Bind(3, p.verticalDatum);
+        s.Bind(4, p.soundingDatum);
+        s.Bind(5, p.depthUnits);
+        s.Bind(6, p.heightUnits);
+        s.Bind(7, p.positionUnits);
+        s.BindText(8, p.comment);
+        if (s.Step() != SQLITE_DONE) {
+            SetError(error, c.LastError());
+            return false;
+        }
+    }
+    {
+        Statement f(
+            c, "INSERT INTO features(dataset, guid, objl, geomkind, prim, grup, scamin, flags, prev_updn,"
+               " rver, attrs, metrics, west, south, east, north) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8,"
+               " ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
+        Statement r(
+            c, "INSERT INTO features_rtree(id, minlon, maxlon, minlat, maxlat) VALUES(?1, ?2, ?3, ?4, ?5)");
+        if (!f || !r) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        std::vector<std::pair<std::int64_t, const GeoRect*>> boxes;
+        boxes.reserve(w.features.size());
+        for (const FeatureWrite& w2 : w.features) {
+            f.Reset();
+            f.Bind(1, id);
+            f.BindGuid(2, w2.guid);
+            f.Bind(3, w2.objl);
+            f.Bind(4, w2.geomKind);
+            f.Bind(5, w2.prim);
+            f.Bind(6, w2.grup);
+            f.Bind(7, w2.scamin);
+            f.Bind(8, w2.flags);
+            f.Bind(9, w2.previousUpdate);
+            f.Bind(10, w2.recordVersion);
+            f.BindBlob(11, w2.attributes.data(), w2.attributes.size());
+            f.BindBlob(12, w2.metrics.data(), w2.metrics.size());
+            if (w2.hasBounds) {
+                f.Bind(13, w2.bounds.west);
+                f.Bind(14, w2.bounds.south);
+                f.Bind(15, w2.bounds.east);
+                f.Bind(16, w2.bounds.north);
+            }
+            if (f.Step() != SQLITE_DONE) {
+                SetError(error, c.LastError());
+                return false;
+            }
+            if (w2.hasBounds)
+                boxes.emplace_back(sqlite3_last_insert_rowid(c.db), &w2.bounds);
+        }
+        // The index after the rows, in the same order: the same tree, built without switching between
+        // the table's pages and the index's on every feature.
+        for (const auto& [rowid, bounds] : boxes)
+            InsertRtree(r, rowid, *bounds);
+    }
+    {
+        Statement s(
+            c,
+            "INSERT OR IGNORE INTO relations(dataset, parent, child, kind, seq) VALUES(?1, ?2, ?3, ?4, ?5)");
+        if (!s) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        std::int64_t seq = 0;
+        for (const RelationRow& rel : w.relations) {
+            s.Reset();
+            s.Bind(1, id);
+            s.BindGuid(2, rel.parent);
+            s.BindGuid(3, rel.child);
+            s.Bind(4, rel.kind);
+            s.Bind(5, seq++);
+            if (s.Step() != SQLITE_DONE) {
+                SetError(error, c.LastError());
+                return false;
+            }
+        }
+    }
+    {
+        Statement s(c, "INSERT INTO dataset_versions(cell, updn, key, file, edition, isdt, issue_date)"
+                       " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        if (!s) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        for (const DatasetVersionRow& v : w.versions) {
+            s.Reset();
+            s.BindText(1, d.cell);
+            s.Bind(2, v.updateNumber);
+            s.BindGuid(3, v.key);
+            s.BindText(4, v.file);
+            s.Bind(5, v.edition);
+            s.BindText(6, v.issueDate);
+            s.BindDouble(7, v.issueOleDate);
+            if (s.Step() != SQLITE_DONE) {
+                SetError(error, c.LastError());
+                return false;
+            }
+        }
+    }
+    {
+        Statement s(c, "INSERT INTO feature_versions(cell, updn, guid, op, objl) VALUES(?1, ?2, ?3, ?4, ?5)");
+        if (!s) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        for (const FeatureVersionRow& v : w.featureVersions) {
+            s.Reset();
+            s.BindText(1, d.cell);
+            s.Bind(2, v.updateNumber);
+            s.BindGuid(3, v.guid);
+            s.Bind(4, v.operation);
+            s.Bind(5, v.objl);
+            if (s.Step() != SQLITE_DONE) {
+                SetError(error, c.LastError());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool ChartStore::ReplaceDataset(const DatasetWrite& data, std::string* error)
+{
+    if (data.dataset.cell.empty()) {
+        SetError(error, "the dataset has no cell name");
+        return false;
+    }
+    std::lock_guard write(writeMutex_);
+    auto c = Acquire();
+    if (!c) {
+        SetError(error, "cannot open the chart database");
+        return false;
+    }
+    if (!c->Exec("BEGIN IMMEDIATE", error))
+        return false;
+    if (!DeleteCellRows(*c, data.dataset.cell, error) || !InsertCell(*c, data, error) ||
+        !c->Exec("COMMIT", error)) {
+        c->Exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool ChartStore::RemoveDataset(const std::string& cell, std::string* error)
+{
+    std::lock_guard write(writeMutex_);
+    auto c = Acquire();
+    if (!c) {
+        SetError(error, "cannot open the chart database");
+        return false;
+    }
+    if (!c->Exec("BEGIN IMMEDIATE", error))
+        return false;
+    if (!DeleteCellRows(*c, cell, error) || !c->Exec("COMMIT", error)) {
+        c->Exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+} // namespace ce

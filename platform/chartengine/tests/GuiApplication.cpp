@@ -1,5 +1,0 @@
-// Every test of this layer runs inside a GUI application: text and painting need one.
-#include "devtools/testsupport/GuiTestApplication.h"
-
-[[maybe_unused]] static testing::Environment* const kEnvironment =
-    testsupport::AddGuiApplication("platform_chartengine_tests");
