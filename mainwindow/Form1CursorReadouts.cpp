@@ -32,7 +32,7 @@ QString FromAnsi(const std::string& ansi)
 // Which side the longitude label is on (west longitudes move it right).
 bool longitudeShifted = false;
 
-std::int32_t TenThousandthMinutes(std::int32_t units)
+std::int32_t ReadoutTenThousandthMinutes(std::int32_t units)
 {
     return static_cast<std::int32_t>(std::trunc(nrm2deg(units) * 600000.0));
 }
@@ -97,7 +97,7 @@ void TForm1::CreateCursorReadouts()
 void TForm1::ShowCursorLongitude(std::int32_t lon, std::int32_t lat)
 {
     // West longitudes carry a wider text: the label moves right while they show.
-    const int shift = LongitudeLabelShift(TenThousandthMinutes(lon), longitudeShifted);
+    const int shift = LongitudeLabelShift(ReadoutTenThousandthMinutes(lon), longitudeShifted);
     if (shift != 0 && txCursLon)
         txCursLon->setContentsMargins(longitudeShifted ? shift : 0, 0, 0, 0);
     const CursorPositionTexts texts = MakeCursorPositionTexts(lon, lat);

@@ -21,6 +21,7 @@
 #include "overlays/StaticOverlays.h"
 #include "overlays/UserObjectLayer.h"
 #include "overlays/ViewOverlayContext.h"
+#include "state/SharedTables.h"
 #include "overlays/ZoomFrame.h"
 #include "routes/windows/CRoutesDlg.h"
 #include "routes/windows/SarDlg.h"

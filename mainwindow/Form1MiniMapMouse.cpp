@@ -25,7 +25,7 @@ namespace {
 
 // A press that moves no further than this in x and in y is a click.
 constexpr int kDragThreshold = 10;
-constexpr int kMinPanelHeight = 11;
+constexpr int kMiniMouseMinHeight = 11;
 // Steps the overview keeps to while centred on the own ship.
 constexpr int kShipModeFirstZoomIn = 3;
 constexpr int kShipModeLastZoomOut = 12;
@@ -120,7 +120,7 @@ void TForm1::MiniBoxMouseUp(QObject* sender, int button, Qt::KeyboardModifiers, 
 void TForm1::StepMiniMapZoom(QObject*, int button, int, int)
 {
     NoteOperatorActivity(0);
-    if (!g_mini || HandleAlertKey(true, false, 0) || !MiniPanel || MiniPanel->height() < kMinPanelHeight)
+    if (!g_mini || HandleAlertKey(true, false, 0) || !MiniPanel || MiniPanel->height() < kMiniMouseMinHeight)
         return;
     if (!MiniMapLinked) {
         if ((button == 1 && MiniMapStepIndex > kShipModeLastZoomOut) ||

@@ -15,7 +15,7 @@
 namespace {
 
 // Design sizes of the column's panels; ArrangeInfoPanels stacks them.
-constexpr int kColumnWidth = 236;
+constexpr int kReadoutColumnWidth = 236;
 constexpr int kCursPanelHeight = 88;
 constexpr int kCursPanelXHeight = 76;
 constexpr int kBrgPanelHeight = 52;
@@ -73,42 +73,42 @@ void TForm1::CreateReadoutPanels()
     const QString dashes = QStringLiteral("---");
 
     // Cursor: position with range and bearing (two sizes), or range and bearing alone (two sizes).
-    CursPanel = Panel(MainPanel, "CursPanel", kColumnWidth, kCursPanelHeight);
+    CursPanel = Panel(MainPanel, "CursPanel", kReadoutColumnWidth, kCursPanelHeight);
     txCursLat = Label(CursPanel, "txCursLat", dashes, 0, 0);
     txCursLon = Label(CursPanel, "txCursLon", dashes, 1, 0);
     txCursBrg = Label(CursPanel, "txCursBrg", dashes, 2, 0);
     btnBrgTrue = Button(CursPanel, "btnBrgTrue", "T", 2, 1);
     txCursDst = Label(CursPanel, "txCursDst", dashes, 3, 0);
     btnBrgNm = Button(CursPanel, "btnBrgNm", "NM", 3, 1);
-    CursPanelB = Panel(MainPanel, "CursPanelB", kColumnWidth, kCursPanelHeight);
+    CursPanelB = Panel(MainPanel, "CursPanelB", kReadoutColumnWidth, kCursPanelHeight);
     txCursLatB = Label(CursPanelB, "txCursLatB", dashes, 0, 0, 11);
     txCursLonB = Label(CursPanelB, "txCursLonB", dashes, 1, 0, 11);
     txCursBrgB = Label(CursPanelB, "txCursBrgB", dashes, 2, 0, 11);
     txCursDstB = Label(CursPanelB, "txCursDstB", dashes, 3, 0, 11);
     btnBrgNmB = Button(CursPanelB, "btnBrgNmB", "NM", 3, 1);
-    CursPanelX = Panel(MainPanel, "CursPanelX", kColumnWidth, kCursPanelXHeight);
+    CursPanelX = Panel(MainPanel, "CursPanelX", kReadoutColumnWidth, kCursPanelXHeight);
     txCursBrgX = Label(CursPanelX, "txCursBrgX", dashes, 0, 0, 16);
     btnBrgTrueX = Button(CursPanelX, "btnBrgTrueX", "T", 0, 1);
     txCursDstX = Label(CursPanelX, "txCursDstX", dashes, 1, 0, 16);
     btnBrgNmX = Button(CursPanelX, "btnBrgNmX", "NM", 1, 1);
-    CursPanelY = Panel(MainPanel, "CursPanelY", kColumnWidth, kCursPanelXHeight);
+    CursPanelY = Panel(MainPanel, "CursPanelY", kReadoutColumnWidth, kCursPanelXHeight);
     txCursBrgY = Label(CursPanelY, "txCursBrgY", dashes, 0, 0, 20);
     btnBrgTrueY = Button(CursPanelY, "btnBrgTrueY", "T", 0, 1);
     txCursDstY = Label(CursPanelY, "txCursDstY", dashes, 1, 0, 20);
     btnBrgNmY = Button(CursPanelY, "btnBrgNmY", "NM", 1, 1);
 
     // Bearing tool: range and bearing (two sizes), or the manual EBL/VRM entry.
-    BrgPanel = Panel(MainPanel, "BrgPanel", kColumnWidth, kBrgPanelHeight);
+    BrgPanel = Panel(MainPanel, "BrgPanel", kReadoutColumnWidth, kBrgPanelHeight);
     txEbl = Label(BrgPanel, "txEbl", dashes, 0, 0);
     btnEblTrue = Button(BrgPanel, "btnEblTrue", "T", 0, 1);
     txVrm = Label(BrgPanel, "txVrm", dashes, 1, 0);
     btnEblNm = Button(BrgPanel, "btnEblNm", "NM", 1, 1);
-    BrgPanelX = Panel(MainPanel, "BrgPanelX", kColumnWidth, kBrgPanelHeight + 16);
+    BrgPanelX = Panel(MainPanel, "BrgPanelX", kReadoutColumnWidth, kBrgPanelHeight + 16);
     txEblX = Label(BrgPanelX, "txEblX", dashes, 0, 0, 16);
     btnEblTrueX = Button(BrgPanelX, "btnEblTrueX", "T", 0, 1);
     txVrmX = Label(BrgPanelX, "txVrmX", dashes, 1, 0, 16);
     btnEblNmX = Button(BrgPanelX, "btnEblNmX", "NM", 1, 1);
-    BrgPanelY = Panel(MainPanel, "BrgPanelY", kColumnWidth, kBrgPanelYHeight);
+    BrgPanelY = Panel(MainPanel, "BrgPanelY", kReadoutColumnWidth, kBrgPanelYHeight);
     iKnobEBL = new QDial(BrgPanelY);
     iKnobEBL->setObjectName(QStringLiteral("iKnobEBL"));
     iKnobEBL->setRange(0, 3600);
@@ -137,7 +137,7 @@ void TForm1::CreateReadoutPanels()
     btnEblNmY = Button(BrgPanelY, "btnEblNmY", "NM", 1, 4);
 
     // Route drawing: course and distance of the leg being drawn.
-    RoutePanel = Panel(MainPanel, "RoutePanel", kColumnWidth, kRoutePanelHeight);
+    RoutePanel = Panel(MainPanel, "RoutePanel", kReadoutColumnWidth, kRoutePanelHeight);
     txRouteCrs = Label(RoutePanel, "txRouteCrs", dashes, 0, 0);
     txRouteDst = Label(RoutePanel, "txRouteDst", dashes, 1, 0);
     btnRouteNm = Button(RoutePanel, "btnRouteNm", "NM", 1, 1);

@@ -65,9 +65,9 @@ void FillTargetWindowInputs(TargetDrawInputs& in)
     in.dialogShowsCpa = ArpaDlg->ckCPA->isVisible() && ArpaDlg->ckCPA->isChecked();
 }
 
-TargetSourceButtons CurrentTargetSources()
+TargetLayerSources CurrentTargetSources()
 {
-    TargetSourceButtons b;
+    TargetLayerSources b;
     b.arpa1 = SetupParameters.arpa1_btn_down;
     b.arpa2 = SetupParameters.arpa2_btn_down;
     b.ais = SetupParameters.ais_btn_down || TargetSettings.AisDisplayOn;
@@ -107,7 +107,7 @@ void PaintLiveTargets(QPainter& canvas, const OverlayContext& view, const OwnShi
     in.ownSog = ship.sog;
     in.colourScheme = SetupParameters.colour_scheme;
     FillTargetWindowInputs(in);
-    const TargetSourceButtons sources = CurrentTargetSources();
+    const TargetLayerSources sources = CurrentTargetSources();
 
     DrawAisActivationRing(canvas, view, ship.positionValid, ship.position, sources.ais,
                           TargetSettings.ActivationRange, 0, 0);

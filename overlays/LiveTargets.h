@@ -25,7 +25,7 @@ void FillTargetWindowInputs(TargetDrawInputs& in);
 
 // The target sources shown. The tool buttons start from their states saved at exit; the AIS display is
 // also switched on by a received safety message.
-TargetSourceButtons CurrentTargetSources();
+TargetLayerSources CurrentTargetSources();
 
 // Whether the own-ship data may be used for CPA: replay, or a position or course-and-speed sensor
 // delivering.

@@ -42,7 +42,7 @@ void DrawAisActivationRing(QPainter& canvas, const OverlayContext& view, bool ow
 }
 
 int DrawTargetLayer(QPainter& canvas, const OverlayContext& view, const TargetDrawInputs& in,
-                    const TargetSourceButtons& buttons, bool ownDataUsable, int dx, int dy)
+                    const TargetLayerSources& buttons, bool ownDataUsable, int dx, int dy)
 {
     const QFont font = canvas.font();
     const MovingPosition own{in.ownPosition, in.ownCog, in.ownSog};

@@ -10,7 +10,7 @@
 #include <QPainter>
 
 // The main window's target source buttons.
-struct TargetSourceButtons {
+struct TargetLayerSources {
     bool arpa1 = false; // Arpa1Btn down: targets of the first radar
     bool arpa2 = false; // Arpa2Btn down: targets of the second radar
     bool ais = false;   // AisBtn down: AIS vessels and aids to navigation
@@ -26,4 +26,4 @@ void DrawAisActivationRing(QPainter& canvas, const OverlayContext& view, bool ow
 // usable own-ship data), the radar CPA alarm state, the drawing of each shown target and the fill-level
 // alerts. Returns the count of occupied slots.
 int DrawTargetLayer(QPainter& canvas, const OverlayContext& view, const TargetDrawInputs& in,
-                    const TargetSourceButtons& buttons, bool ownDataUsable, int dx, int dy);
+                    const TargetLayerSources& buttons, bool ownDataUsable, int dx, int dy);

@@ -45,7 +45,7 @@ const char* const kLongitudeMask = "000\xC2\xB0"
                                    "00.000' >a;_";
 const char* const kBearingMask = "000.0;_";
 
-QString Printf(const char* format, double value)
+QString NumberText(const char* format, double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -177,16 +177,16 @@ QString CalcDistanceText(double distanceNm, double rlDistanceNm, bool metres)
 {
     if (metres) {
         if (rlDistanceNm * 1852.0 > 100000.0)
-            return Printf("%.f.", distanceNm * 1852.0 / 1000.0);
-        return Printf("%.f", distanceNm * 1852.0);
+            return NumberText("%.f.", distanceNm * 1852.0 / 1000.0);
+        return NumberText("%.f", distanceNm * 1852.0);
     }
     if (rlDistanceNm > 10000.0)
-        return Printf("%0.f", distanceNm);
+        return NumberText("%0.f", distanceNm);
     if (rlDistanceNm > 1000.0)
-        return Printf("%.1f", distanceNm);
+        return NumberText("%.1f", distanceNm);
     if (rlDistanceNm > 100.0)
-        return Printf("%.2f", distanceNm);
-    return Printf("%.3f", distanceNm);
+        return NumberText("%.2f", distanceNm);
+    return NumberText("%.3f", distanceNm);
 }
 
 double CalcDistanceNm(const QString& text, bool metres)
@@ -412,9 +412,9 @@ void TMarCalc::btnCalcDistClick()
     double back = rlBearing + 180.0;
     if (back >= 360.0)
         back -= 360.0;
-    edGcBrg->setText(Printf("%05.1f", gcBearing));
-    edLoxBrg->setText(Printf("%05.1f", rlBearing));
-    edRetBrg->setText(Printf("%05.1f", back));
+    edGcBrg->setText(NumberText("%05.1f", gcBearing));
+    edLoxBrg->setText(NumberText("%05.1f", rlBearing));
+    edRetBrg->setText(NumberText("%05.1f", back));
     ReadSelectedDistanceAndCourse();
     edSpeedChange();
 }
@@ -552,7 +552,7 @@ void TMarCalc::showEvent(QShowEvent* event)
     cbToDatum->setCurrentIndex(1);
     rbRL->setChecked(true);
     WritePosition(edFromLat, edFromLon, OwnShipPosition);
-    edSpeed->setText(Printf("%.1f", OwnShipState.sog));
+    edSpeed->setText(NumberText("%.1f", OwnShipState.sog));
     btnCalcToClick();
     if (height() > 60)
         pnMini->hide();

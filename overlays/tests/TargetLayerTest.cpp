@@ -74,7 +74,7 @@ protected:
         return t;
     }
 
-    QImage Refresh(const TargetSourceButtons& buttons, bool ownDataUsable = true, int* count = nullptr)
+    QImage Refresh(const TargetLayerSources& buttons, bool ownDataUsable = true, int* count = nullptr)
     {
         QImage image = WhiteImage(kSize, kSize);
         QPainter p(&image);
@@ -151,7 +151,7 @@ TEST_F(TargetLayerTest, SourceButtonsChooseTheTargets)
     Target(13, kKindAisStation, 992000013, 4, -3);
     Target(14, kKindProprietary, 14, 0, 5);
     struct Case {
-        TargetSourceButtons buttons;
+        TargetLayerSources buttons;
         bool radar1, radar2, ais, station;
     } cases[] = {
         {{false, false, false}, false, false, false, false},

@@ -35,16 +35,11 @@
 #include "presentation/MapConfig.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "senc/Splash.h"
-#include "settings/HighlightNotices.h"
-#include "state/ChartCursor.h"
 #include "state/ChartViews.h"
-#include "state/CursorRows.h"
-#include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/StartupState.h"
 #include "state/StartupSteps.h"
-#include "state/UiColours.h"
 
 #include <cpl_conv.h>
 #include <gdal.h>
