@@ -1299,7 +1299,7 @@ public:
     void CreateWeatherRequestArea();
     void WeatherRequestAreaCycle();
 
-    // --- Sensor supervision of the one-second tick (app/Form1Tick2*.cpp): the minute step's display dates,
+    // --- Sensor supervision of the one-second tick (mainwindow/Form1Tick2*.cpp): the minute step's display dates,
     // ENC coverage and watchdog check, the own-ship update cadence, the bridge watch alarm line.
     void LoadSupervisionInitials();
     void SupervisionSecondTick();
