@@ -25,7 +25,7 @@ namespace {
 // The degree sign the bearing texts carry, in UTF-8.
 const std::string kDegree = "\xC2\xB0";
 
-void SetTexts(std::initializer_list<QLabel*> labels, const QString& text)
+void SetReadoutTexts(std::initializer_list<QLabel*> labels, const QString& text)
 {
     for (QLabel* l : labels)
         if (l)
@@ -100,7 +100,7 @@ void TForm1::btnBrgNmXClick(QObject*)
     const QString hint = UnitHint(CursorDistanceMetric);
     SetButtons({btnBrgNm, btnBrgNmB, btnBrgNmX, btnBrgNmY}, UnitCaption(CursorDistanceMetric), &hint);
     SetButtons({btnBearNm2}, UnitCaption(CursorDistanceMetric), nullptr);
-    SetTexts({txCursDst, txCursDstB, txCursDstX, txCursDstY}, kDashes);
+    SetReadoutTexts({txCursDst, txCursDstB, txCursDstX, txCursDstY}, kDashes);
     ReturnFocusToChartKeys(this);
 }
 
@@ -110,7 +110,7 @@ void TForm1::btnEblNmXClick(QObject*)
     const QString hint = UnitHint(EblVrmMetric);
     SetButtons({btnEblNm, btnEblNmX, btnEblNmY}, UnitCaption(EblVrmMetric), &hint);
     edVRM->setText(kDashes);
-    SetTexts({txVrm, txVrmX}, kDashes);
+    SetReadoutTexts({txVrm, txVrmX}, kDashes);
     ReturnFocusToChartKeys(this);
 }
 
@@ -130,7 +130,7 @@ void TForm1::btnBearTRClick(QObject*)
     const QString hint = BearingHint(CursorBearingRelative);
     SetButtons({btnBrgTrue, btnBrgTrueX, btnBrgTrueY},
                CursorBearingRelative ? QStringLiteral("R") : QStringLiteral("T"), &hint);
-    SetTexts({txCursBrg, txCursBrgB, txCursBrgX, txCursBrgY}, kDashes);
+    SetReadoutTexts({txCursBrg, txCursBrgB, txCursBrgX, txCursBrgY}, kDashes);
     ReturnFocusToChartKeys(this);
 }
 
@@ -143,7 +143,7 @@ void TForm1::btnEblTrueXClick(QObject*)
     // A bearing being typed stays.
     if (EntryResyncCountdown <= 0)
         edEBL->setText(kDashes);
-    SetTexts({txEbl, txEblX}, kDashes);
+    SetReadoutTexts({txEbl, txEblX}, kDashes);
     ReturnFocusToChartKeys(this);
 }
 

@@ -41,7 +41,7 @@ QGridLayout* Grid(QWidget* panel)
     return static_cast<QGridLayout*>(panel->layout());
 }
 
-QLabel* Label(QWidget* panel, const char* name, const QString& text, int row, int column, int points = 0)
+QLabel* ReadoutLabel(QWidget* panel, const char* name, const QString& text, int row, int column, int points = 0)
 {
     auto* label = new QLabel(text, panel);
     label->setObjectName(QString::fromLatin1(name));
@@ -74,39 +74,39 @@ void TForm1::CreateReadoutPanels()
 
     // Cursor: position with range and bearing (two sizes), or range and bearing alone (two sizes).
     CursPanel = Panel(MainPanel, "CursPanel", kReadoutColumnWidth, kCursPanelHeight);
-    txCursLat = Label(CursPanel, "txCursLat", dashes, 0, 0);
-    txCursLon = Label(CursPanel, "txCursLon", dashes, 1, 0);
-    txCursBrg = Label(CursPanel, "txCursBrg", dashes, 2, 0);
+    txCursLat = ReadoutLabel(CursPanel, "txCursLat", dashes, 0, 0);
+    txCursLon = ReadoutLabel(CursPanel, "txCursLon", dashes, 1, 0);
+    txCursBrg = ReadoutLabel(CursPanel, "txCursBrg", dashes, 2, 0);
     btnBrgTrue = Button(CursPanel, "btnBrgTrue", "T", 2, 1);
-    txCursDst = Label(CursPanel, "txCursDst", dashes, 3, 0);
+    txCursDst = ReadoutLabel(CursPanel, "txCursDst", dashes, 3, 0);
     btnBrgNm = Button(CursPanel, "btnBrgNm", "NM", 3, 1);
     CursPanelB = Panel(MainPanel, "CursPanelB", kReadoutColumnWidth, kCursPanelHeight);
-    txCursLatB = Label(CursPanelB, "txCursLatB", dashes, 0, 0, 11);
-    txCursLonB = Label(CursPanelB, "txCursLonB", dashes, 1, 0, 11);
-    txCursBrgB = Label(CursPanelB, "txCursBrgB", dashes, 2, 0, 11);
-    txCursDstB = Label(CursPanelB, "txCursDstB", dashes, 3, 0, 11);
+    txCursLatB = ReadoutLabel(CursPanelB, "txCursLatB", dashes, 0, 0, 11);
+    txCursLonB = ReadoutLabel(CursPanelB, "txCursLonB", dashes, 1, 0, 11);
+    txCursBrgB = ReadoutLabel(CursPanelB, "txCursBrgB", dashes, 2, 0, 11);
+    txCursDstB = ReadoutLabel(CursPanelB, "txCursDstB", dashes, 3, 0, 11);
     btnBrgNmB = Button(CursPanelB, "btnBrgNmB", "NM", 3, 1);
     CursPanelX = Panel(MainPanel, "CursPanelX", kReadoutColumnWidth, kCursPanelXHeight);
-    txCursBrgX = Label(CursPanelX, "txCursBrgX", dashes, 0, 0, 16);
+    txCursBrgX = ReadoutLabel(CursPanelX, "txCursBrgX", dashes, 0, 0, 16);
     btnBrgTrueX = Button(CursPanelX, "btnBrgTrueX", "T", 0, 1);
-    txCursDstX = Label(CursPanelX, "txCursDstX", dashes, 1, 0, 16);
+    txCursDstX = ReadoutLabel(CursPanelX, "txCursDstX", dashes, 1, 0, 16);
     btnBrgNmX = Button(CursPanelX, "btnBrgNmX", "NM", 1, 1);
     CursPanelY = Panel(MainPanel, "CursPanelY", kReadoutColumnWidth, kCursPanelXHeight);
-    txCursBrgY = Label(CursPanelY, "txCursBrgY", dashes, 0, 0, 20);
+    txCursBrgY = ReadoutLabel(CursPanelY, "txCursBrgY", dashes, 0, 0, 20);
     btnBrgTrueY = Button(CursPanelY, "btnBrgTrueY", "T", 0, 1);
-    txCursDstY = Label(CursPanelY, "txCursDstY", dashes, 1, 0, 20);
+    txCursDstY = ReadoutLabel(CursPanelY, "txCursDstY", dashes, 1, 0, 20);
     btnBrgNmY = Button(CursPanelY, "btnBrgNmY", "NM", 1, 1);
 
     // Bearing tool: range and bearing (two sizes), or the manual EBL/VRM entry.
     BrgPanel = Panel(MainPanel, "BrgPanel", kReadoutColumnWidth, kBrgPanelHeight);
-    txEbl = Label(BrgPanel, "txEbl", dashes, 0, 0);
+    txEbl = ReadoutLabel(BrgPanel, "txEbl", dashes, 0, 0);
     btnEblTrue = Button(BrgPanel, "btnEblTrue", "T", 0, 1);
-    txVrm = Label(BrgPanel, "txVrm", dashes, 1, 0);
+    txVrm = ReadoutLabel(BrgPanel, "txVrm", dashes, 1, 0);
     btnEblNm = Button(BrgPanel, "btnEblNm", "NM", 1, 1);
     BrgPanelX = Panel(MainPanel, "BrgPanelX", kReadoutColumnWidth, kBrgPanelHeight + 16);
-    txEblX = Label(BrgPanelX, "txEblX", dashes, 0, 0, 16);
+    txEblX = ReadoutLabel(BrgPanelX, "txEblX", dashes, 0, 0, 16);
     btnEblTrueX = Button(BrgPanelX, "btnEblTrueX", "T", 0, 1);
-    txVrmX = Label(BrgPanelX, "txVrmX", dashes, 1, 0, 16);
+    txVrmX = ReadoutLabel(BrgPanelX, "txVrmX", dashes, 1, 0, 16);
     btnEblNmX = Button(BrgPanelX, "btnEblNmX", "NM", 1, 1);
     BrgPanelY = Panel(MainPanel, "BrgPanelY", kReadoutColumnWidth, kBrgPanelYHeight);
     iKnobEBL = new QDial(BrgPanelY);
@@ -115,7 +115,7 @@ void TForm1::CreateReadoutPanels()
     iKnobEBL->setWrapping(true);
     iKnobEBL->setFixedSize(48, 48);
     Grid(BrgPanelY)->addWidget(iKnobEBL, 0, 0, 2, 1);
-    Label(BrgPanelY, "lbEBL", QStringLiteral("EBL"), 0, 1);
+    ReadoutLabel(BrgPanelY, "lbEBL", QStringLiteral("EBL"), 0, 1);
     edEBL = new QLineEdit(BrgPanelY);
     edEBL->setObjectName(QStringLiteral("edEBL"));
     Grid(BrgPanelY)->addWidget(edEBL, 0, 2);
@@ -125,7 +125,7 @@ void TForm1::CreateReadoutPanels()
     udEBL->setFixedWidth(20);
     Grid(BrgPanelY)->addWidget(udEBL, 0, 3);
     btnEblTrueY = Button(BrgPanelY, "btnEblTrueY", "T", 0, 4);
-    Label(BrgPanelY, "lbVRM", QStringLiteral("VRM"), 1, 1);
+    ReadoutLabel(BrgPanelY, "lbVRM", QStringLiteral("VRM"), 1, 1);
     edVRM = new QLineEdit(BrgPanelY);
     edVRM->setObjectName(QStringLiteral("edVRM"));
     Grid(BrgPanelY)->addWidget(edVRM, 1, 2);
@@ -138,8 +138,8 @@ void TForm1::CreateReadoutPanels()
 
     // Route drawing: course and distance of the leg being drawn.
     RoutePanel = Panel(MainPanel, "RoutePanel", kReadoutColumnWidth, kRoutePanelHeight);
-    txRouteCrs = Label(RoutePanel, "txRouteCrs", dashes, 0, 0);
-    txRouteDst = Label(RoutePanel, "txRouteDst", dashes, 1, 0);
+    txRouteCrs = ReadoutLabel(RoutePanel, "txRouteCrs", dashes, 0, 0);
+    txRouteDst = ReadoutLabel(RoutePanel, "txRouteDst", dashes, 1, 0);
     btnRouteNm = Button(RoutePanel, "btnRouteNm", "NM", 1, 1);
 
     int top = kFirstPanelTop;
@@ -154,26 +154,26 @@ void TForm1::CreateReadoutPanels()
 
     // ETA or CPA/TCPA of own ship against the cursor, at the chart's right edge while the bearing tool runs.
     EtaPanel = Panel(this, "EtaPanel", 120, 26);
-    txEtaEta = Label(EtaPanel, "txEtaEta", dashes, 0, 0);
+    txEtaEta = ReadoutLabel(EtaPanel, "txEtaEta", dashes, 0, 0);
     CpaPanel = Panel(this, "CpaPanel", 120, 44);
-    txCpaCpa = Label(CpaPanel, "txCpaCpa", dashes, 0, 0);
-    txCpaTcpa = Label(CpaPanel, "txCpaTcpa", dashes, 1, 0);
+    txCpaCpa = ReadoutLabel(CpaPanel, "txCpaCpa", dashes, 0, 0);
+    txCpaTcpa = ReadoutLabel(CpaPanel, "txCpaTcpa", dashes, 1, 0);
 
     // The radar-style EBL and VRM panels over the chart, shown from the operator panels.
     pnVRM1 = Panel(this, "pnVRM1", 150, 28);
-    Label(pnVRM1, "lbVRM1", QStringLiteral("VRM 1"), 0, 0);
-    txVRM1 = Label(pnVRM1, "txVRM1", QStringLiteral("0.00"), 0, 1);
+    ReadoutLabel(pnVRM1, "lbVRM1", QStringLiteral("VRM 1"), 0, 0);
+    txVRM1 = ReadoutLabel(pnVRM1, "txVRM1", QStringLiteral("0.00"), 0, 1);
     btnVRM1 = Button(pnVRM1, "btnVRM1", "NM", 0, 2);
     pnVRM2 = Panel(this, "pnVRM2", 150, 28);
-    Label(pnVRM2, "lbVRM2", QStringLiteral("VRM 2"), 0, 0);
-    txVRM2 = Label(pnVRM2, "txVRM2", QStringLiteral("0.00"), 0, 1);
+    ReadoutLabel(pnVRM2, "lbVRM2", QStringLiteral("VRM 2"), 0, 0);
+    txVRM2 = ReadoutLabel(pnVRM2, "txVRM2", QStringLiteral("0.00"), 0, 1);
     btnVRM2 = Button(pnVRM2, "btnVRM2", "NM", 0, 2);
     pnEBL1 = Panel(this, "pnEBL1", 150, 28);
-    Label(pnEBL1, "lbEBL1", QStringLiteral("EBL 1"), 0, 0);
-    txEBL1 = Label(pnEBL1, "txEBL1", QStringLiteral("0.0"), 0, 1);
+    ReadoutLabel(pnEBL1, "lbEBL1", QStringLiteral("EBL 1"), 0, 0);
+    txEBL1 = ReadoutLabel(pnEBL1, "txEBL1", QStringLiteral("0.0"), 0, 1);
     pnEBL2 = Panel(this, "pnEBL2", 150, 28);
-    Label(pnEBL2, "lbEBL2", QStringLiteral("EBL 2"), 0, 0);
-    txEBL2 = Label(pnEBL2, "txEBL2", QStringLiteral("0.0"), 0, 1);
+    ReadoutLabel(pnEBL2, "lbEBL2", QStringLiteral("EBL 2"), 0, 0);
+    txEBL2 = ReadoutLabel(pnEBL2, "txEBL2", QStringLiteral("0.0"), 0, 1);
     for (QWidget* p : {EtaPanel, CpaPanel, pnVRM1, pnVRM2, pnEBL1, pnEBL2})
         p->hide();
 

@@ -22,7 +22,7 @@ bool RouteOnChartEditing()
     return CurrentRoute && CurrentRoute->mode >= kRouteDrawn;
 }
 
-QAbstractButton* Named(const QWidget* bar, const char* name)
+QAbstractButton* NamedButton(const QWidget* bar, const char* name)
 {
     return bar->findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
@@ -30,14 +30,14 @@ QAbstractButton* Named(const QWidget* bar, const char* name)
 void EnableNamed(const QWidget* bar, std::initializer_list<const char*> names, bool enabled)
 {
     for (const char* name : names)
-        if (QAbstractButton* b = Named(bar, name))
+        if (QAbstractButton* b = NamedButton(bar, name))
             b->setEnabled(enabled);
 }
 
 bool AnyDown(const QWidget* bar, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
-        if (const QAbstractButton* b = Named(bar, name); b && b->isChecked())
+        if (const QAbstractButton* b = NamedButton(bar, name); b && b->isChecked())
             return true;
     return false;
 }
@@ -47,7 +47,7 @@ constexpr const char* kColours[] = {"Red", "Blue", "Green", "Magenta", "Black"};
 void EnableColours(const QWidget* bar, const char* prefix, bool enabled)
 {
     for (const char* colour : kColours)
-        if (QAbstractButton* b = Named(bar, (QByteArray(prefix) + colour).constData()))
+        if (QAbstractButton* b = NamedButton(bar, (QByteArray(prefix) + colour).constData()))
             b->setEnabled(enabled);
 }
 

@@ -34,7 +34,7 @@ void Moving(QPainter& p, double s)
     p.drawLine(QPointF(s * 0.85, s * 0.5), QPointF(s * 0.7, s * 0.62));
 }
 
-void Tick(QPainter& p, double s)
+void DrawTick(QPainter& p, double s)
 {
     p.setPen(QPen(QColor(0, 140, 0), s / 8));
     p.drawPolyline(
@@ -114,7 +114,7 @@ Draw For(const char* caption)
         {"del", Cross},
         {"edit", Moving},
         {"draw", Pencil},
-        {"ok", Tick},
+        {"ok", DrawTick},
         {"list", List},
         {"18", Grid},
         {"line", Line},
