@@ -181,8 +181,8 @@ constexpr RowsByCode kRowsByCode;
 // it has read.
 struct ProprietaryNames {
     struct Name {
-        const SentenceRow* row;
-        int length;
+        const SentenceRow* row = nullptr;
+        int length = 0;
     };
     Name of[kRowCount];
     int count = 0;
