@@ -202,19 +202,19 @@ function(corvi_layer_library name)
     target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# A subsystem folder: sources into its layer's library (CORVI_LAYER), those of its windows/ sub-folder (the
-# subsystem's part of the main window and its dialogs) into the windows layer's; tests (tests/ and
-# windows/tests/) into <folder>_tests, which link every layer.
+# A subsystem folder: sources into its layer's library (CORVI_LAYER), those of its dialogs and windows
+# (windows/<folder>/) into the windows layer's; tests (tests/ and windows/<folder>/tests/) into <folder>_tests,
+# which link every layer.
 function(corvi_subsystem folder)
     cmake_parse_arguments(ARG "" "" "TEST_LIBS" ${ARGN})
     corvi_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
-    corvi_folder_sources(window_srcs ${CMAKE_CURRENT_SOURCE_DIR}/windows)
+    corvi_folder_sources(window_srcs ${CMAKE_SOURCE_DIR}/windows/${folder})
     target_sources(${CORVI_LAYER} PRIVATE ${srcs})
     if(window_srcs)
         target_sources(corvi_windows PRIVATE ${window_srcs})
     endif()
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/windows/tests/*.cpp)
+        ${CMAKE_SOURCE_DIR}/windows/${folder}/tests/*.cpp)
     if(tests)
         corvi_add_tests(${folder}_tests SOURCES ${tests} LIBS corvi_core ${ARG_TEST_LIBS} GTest::gtest_main)
     endif()

@@ -1,9 +1,9 @@
 // The factory defaults of the operator's control settings, step by step through the main window.
-#include "settings/windows/FactoryDefaults.h"
+#include "windows/settings/FactoryDefaults.h"
 
 #include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
-#include "chartloader/windows/TCIMainWin.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
 #include "overlays/ChartRedrawSteps.h"
@@ -15,7 +15,7 @@
 #include "sensors/OutputSettings.h"
 #include "settings/HighlightNotices.h"
 #include "mainwindow/ControlSetters.h"
-#include "settings/windows/DangerHighlightRule.h"
+#include "windows/settings/DangerHighlightRule.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"

@@ -4,7 +4,7 @@
 #include "mainwindow/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "chartloader/windows/TCIMainWin.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "mainwindow/AioLayerChoice.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "mainwindow/ChartDatabaseList.h"

@@ -1,7 +1,7 @@
 // Zone-of-confidence table, picture viewer and screenshot window: the windows themselves are created in the
 // program's creation order; the main window only keeps the screenshot list current.
 #include "mainwindow/Form1.h"
-#include "overlays/windows/ScreenDlg.h"
+#include "windows/overlays/ScreenDlg.h"
 
 void TForm1::CreateChartInfoWindows() {}
 

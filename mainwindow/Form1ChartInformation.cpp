@@ -27,7 +27,7 @@
 #include "overlays/TargetTrails.h"
 #include "overlays/ViewOverlayContext.h"
 #include "overlays/WeatherCursorReadout.h"
-#include "overlays/windows/Int1Dic.h"
+#include "windows/overlays/Int1Dic.h"
 #include "platform/vcl/Timers.h"
 #include "presentation/MapConfig.h"
 #include "settings/HighlightNotices.h"

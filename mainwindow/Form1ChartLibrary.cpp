@@ -2,7 +2,7 @@
 #include "mainwindow/Form1.h"
 #include "chartlibrary/FormCCErrorReport.h"
 #include "chartlibrary/RemovableMedia.h"
-#include "chartloader/windows/TCIMainWin.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "exchangeset/S57Importer.h"
 #include "state/MainIniValues.h"
 

@@ -5,7 +5,7 @@
 #include "chartlibrary/ChartDataState.h"
 #include "overlays/AutoDangerDisplay.h"
 #include "overlays/DisplayPresetApply.h"
-#include "overlays/windows/StdButtons.h"
+#include "windows/overlays/StdButtons.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
 #include "settings/HighlightNotices.h"

@@ -3,7 +3,7 @@
 #include "overlays/ChartNotices.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/CursorReadouts.h"
-#include "overlays/windows/StdButtons.h"
+#include "windows/overlays/StdButtons.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "safety/AlarmDlg.h"

@@ -1,7 +1,7 @@
 // Manual chart updates: the manual update window and the chart update dialog, made with the main window.
 #include "mainwindow/Form1.h"
 #include "chartengine/MapViewUpdateReview.h"
-#include "chartlibrary/windows/Cm93Update.h"
+#include "windows/chartlibrary/Cm93Update.h"
 #include "chartlibrary/FormMU.h"
 #include "chartlibrary/FormMUMessage.h"
 #include "chartlibrary/FormMUModifiedBy.h"

@@ -2,7 +2,7 @@
 // chart, with up to two buttons and an optional countdown.
 #include "mainwindow/Form1.h"
 #include "mainwindow/MessagePanel.h"
-#include "chartloader/windows/ChartUpdateOffer.h"
+#include "windows/chartloader/ChartUpdateOffer.h"
 #include "platform/win/Cp1252.h"
 #include "routing/SWRoutingDlg.h"
 #include "senc/DravnSyncManager.h"

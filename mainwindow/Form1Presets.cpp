@@ -8,7 +8,7 @@
 #include "overlays/ChartRedrawSteps.h"
 #include "presentation/DisplayModes.h"
 #include "presentation/DisplayPresets.h"
-#include "presentation/windows/ViewGroupsDlg.h"
+#include "windows/presentation/ViewGroupsDlg.h"
 #include "state/ChartViews.h"
 #include "state/SetupParameters.h"
 

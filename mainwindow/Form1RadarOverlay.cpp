@@ -16,7 +16,7 @@
 #include "targets/RadarEchoSource.h"
 #include "targets/RadarManager3.h"
 #include "targets/RadarOverlayCycle.h"
-#include "targets/windows/RadarDlg.h"
+#include "windows/targets/RadarDlg.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // Automatic route generation: the chart clicks of its window (position fields, restriction lines drawn and
 // deleted) reach the window through the cursor services.
 #include "mainwindow/Form1.h"
-#include "routes/windows/CRoutesDlg.h"
+#include "windows/routes/CRoutesDlg.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"

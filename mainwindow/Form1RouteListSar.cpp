@@ -4,7 +4,7 @@
 #include "overlays/StaticOverlays.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/DlgFileEdit.h"
-#include "routes/windows/SarDlg.h"
+#include "windows/routes/SarDlg.h"
 #include "state/ToolWindowLookup.h"
 #include "voyage/RouteReport.h"
 

@@ -7,7 +7,7 @@
 #include "sensors/OperatorKeypad.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
-#include "chartloader/windows/TCIMainWin.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "mainwindow/ApplicationHints.h"
 #include "mainwindow/CameraControl.h"
 #include "presentation/DisplayModes.h"

@@ -15,7 +15,7 @@
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
 #include "sensors/StationLinkSettings.h"
-#include "sensors/windows/SetupPort.h"
+#include "windows/sensors/SetupPort.h"
 #include "settings/TranslatedMessage.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"

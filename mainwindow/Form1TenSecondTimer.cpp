@@ -11,7 +11,7 @@
 #include "sensors/OperatorKeypad.h"
 #include "sensors/SensorDataAge.h"
 #include "state/StartupState.h"
-#include "targets/windows/AisListDlg.h"
+#include "windows/targets/AisListDlg.h"
 #include "voyage/RecordingTimers.h"
 
 #include <QToolButton>

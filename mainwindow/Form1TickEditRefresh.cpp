@@ -4,11 +4,11 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/DeadReckoningCorrections.h"
 #include "routes/WpDlg.h"
-#include "routes/windows/SarDlg.h"
+#include "windows/routes/SarDlg.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ManualEblVrm.h"
 #include "state/NumericEntry.h"
-#include "targets/windows/TrackDlg.h"
+#include "windows/targets/TrackDlg.h"
 
 #include <QLineEdit>
 #include <QSpinBox>

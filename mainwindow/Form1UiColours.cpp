@@ -2,12 +2,12 @@
 #include "mainwindow/DriftCompass.h"
 #include "mainwindow/Form1.h"
 #include "overlays/ManagerEvents.h"
-#include "presentation/windows/ViewGroupsDlg.h"
-#include "routes/windows/SarDlg.h"
+#include "windows/presentation/ViewGroupsDlg.h"
+#include "windows/routes/SarDlg.h"
 #include "sensors/SensorStatusPanel.h"
 #include "state/UiColours.h"
 #include "targets/ArpaDlg.h"
-#include "targets/windows/AisListDlg.h"
+#include "windows/targets/AisListDlg.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -16,7 +16,7 @@
 #include "state/ToolWindowLookup.h"
 #include "targets/TargetHooks.h"
 #include "userdb/CrossingAlarms.h"
-#include "userdb/windows/SymbDlg.h"
+#include "windows/userdb/SymbDlg.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectEntry.h"

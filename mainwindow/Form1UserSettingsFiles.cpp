@@ -1,7 +1,7 @@
 // User settings files and the factory default control settings.
 #include "mainwindow/Form1.h"
-#include "settings/windows/FactoryDefaults.h"
-#include "settings/windows/UserSettingsTable.h"
+#include "windows/settings/FactoryDefaults.h"
+#include "windows/settings/UserSettingsTable.h"
 #include "state/SetupParameters.h"
 
 // The defaults window is created with the other windows of the program.

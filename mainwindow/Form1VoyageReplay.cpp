@@ -7,7 +7,7 @@
 #include "voyage/AisRegister.h"
 #include "voyage/EncUsage.h"
 #include "state/ReplayState.h"
-#include "voyage/windows/ReplayDlg.h"
+#include "windows/voyage/ReplayDlg.h"
 #include "voyage/VdrChartInfo.h"
 
 #include <memory>

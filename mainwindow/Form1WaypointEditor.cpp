@@ -2,7 +2,7 @@
 #include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RouteEntryState.h"
-#include "routes/windows/ListDlg.h"
+#include "windows/routes/ListDlg.h"
 #include "routes/WpDlg.h"
 #include "state/CursorRows.h"
 #include "state/SetupParameters.h"

@@ -14,7 +14,7 @@
 #include "weather/WeatherAlarmWatch.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherTime.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 
 #include <algorithm>
 

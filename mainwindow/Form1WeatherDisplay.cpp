@@ -11,7 +11,7 @@
 #include "state/CursorRows.h"
 #include "weather/WeatherFolder.h"
 #include "weather/WeatherManager2.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 
 #include <QComboBox>
 #include <QDir>

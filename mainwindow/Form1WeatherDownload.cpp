@@ -3,7 +3,7 @@
 #include "mainwindow/Form1.h"
 #include "senc/Splash.h"
 
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"
 

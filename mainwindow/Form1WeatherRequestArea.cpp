@@ -9,7 +9,7 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -16,7 +16,7 @@
 #include "state/SetupParameters.h"
 #include "state/ShipClock.h"
 #include "targets/TargetDeadReckoning.h"
-#include "voyage/windows/ReplayDlg.h"
+#include "windows/voyage/ReplayDlg.h"
 #include "state/ReplayState.h"
 
 #include <algorithm>

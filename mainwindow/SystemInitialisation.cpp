@@ -2,7 +2,7 @@
 #include "mainwindow/SystemInitialisation.h"
 
 #include "alerts/AlertSettings.h"
-#include "chartloader/windows/TCIMainWin.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "engine/ChartEngineClasses.h"
 #include "engine/store/InstalledDatabases.h"
 #include "mainwindow/ConsoleDevices.h"

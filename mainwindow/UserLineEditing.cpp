@@ -9,7 +9,7 @@
 #include "mainwindow/RouteChartEditing.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/geodesy/cmgbase.h"
-#include "routes/windows/ListDlg.h"
+#include "windows/routes/ListDlg.h"
 #include "state/BearingToolState.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"

@@ -1,6 +1,6 @@
 // The keys of a user settings file, each with the setting behind it and how a loaded value reaches the main
 // window: one table serves saving and loading, so both keep the same keys in the same order.
-#include "settings/windows/UserSettingsTable.h"
+#include "windows/settings/UserSettingsTable.h"
 
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
@@ -10,7 +10,7 @@
 #include "presentation/MapConfig.h"
 #include "sensors/OutputSettings.h"
 #include "mainwindow/ControlSetters.h"
-#include "settings/windows/DangerHighlightRule.h"
+#include "windows/settings/DangerHighlightRule.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"

@@ -6,8 +6,8 @@
 #include "common/SystemValues.h"
 #include "devtools/testsupport/FileDialogAnswer.h"
 #include "overlays/ObjPic.h"
-#include "overlays/windows/ScreenDlg.h"
-#include "overlays/windows/ZocDlg.h"
+#include "windows/overlays/ScreenDlg.h"
+#include "windows/overlays/ZocDlg.h"
 #include "state/MainIniValues.h"
 #include "state/ToolWindowLookup.h"
 

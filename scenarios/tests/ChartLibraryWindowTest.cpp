@@ -7,7 +7,7 @@
 #include "chartlibrary/CXChartCatalogue.h"
 #include "chartlibrary/FormCC.h"
 #include "chartlibrary/FormCCErrorReport.h"
-#include "chartloader/windows/TCIMainWin.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "engine/import/Importer.h"
 #include "engine/import/S57Dictionary.h"
 #include "engine/store/ChartStore.h"

@@ -21,7 +21,7 @@
 #include "state/RadarSelection.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 
 #include <QCheckBox>
 #include <QComboBox>

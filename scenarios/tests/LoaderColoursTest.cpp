@@ -4,7 +4,7 @@
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "chartengine/MapManager.h"
-#include "chartloader/windows/TCIMainWin.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "exchangeset/S63Manager.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"

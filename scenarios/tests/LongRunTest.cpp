@@ -14,7 +14,7 @@
 #include "targets/RadarThreads.h"
 #include "sensors/SensorSlot.h"
 #include "targets/TargetTable.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 
 #include <QElapsedTimer>
 #include <QFile>

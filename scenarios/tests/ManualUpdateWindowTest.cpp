@@ -11,7 +11,7 @@
 #include "chartlibrary/FormMU.h"
 #include "chartlibrary/FormMUMessage.h"
 #include "chartlibrary/FormMUModifiedBy.h"
-#include "chartlibrary/windows/Cm93Update.h"
+#include "windows/chartlibrary/Cm93Update.h"
 #include "engine/IEnumGeoObjectRelations.h"
 #include "engine/IGeoDataSet.h"
 #include "engine/IGeoObject.h"

@@ -5,7 +5,7 @@
 #include "overlays/PaletteColours.h"
 #include "scenarios/fixture/RouteBarFixture.h"
 #include "sensors/SensorDataAge.h"
-#include "userdb/windows/DbObjDlg.h"
+#include "windows/userdb/DbObjDlg.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/RoutePointStore.h"
 #include "overlays/UserObjectPasses.h"

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include "userdb/windows/SymbDlg.h"
+#include "windows/userdb/SymbDlg.h"
 #include <ctime>
 
 namespace {

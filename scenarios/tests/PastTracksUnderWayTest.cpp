@@ -11,7 +11,7 @@
 #include "sensors/SerialPortTable.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
-#include "targets/windows/TrackDlg.h"
+#include "windows/targets/TrackDlg.h"
 #include "userdb/TDbObj.h"
 #include "userdb/TrackRefresh.h"
 #include "userdb/UserDatabase.h"

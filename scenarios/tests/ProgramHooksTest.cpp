@@ -12,7 +12,7 @@
 #include "chartengine/ChartPanel.h"
 #include "chartlibrary/FormCC.h"
 #include "chartloader/ChartUpdateMonitor.h"
-#include "chartloader/windows/TCIMainWin.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "net450/Manage450Win.h"
 #include "net450/NetworkConfig.h"
 #include "overlays/ChartComposition.h"
@@ -44,7 +44,7 @@
 #include "targets/TargetHooks.h"
 #include "tools/NavtexDlg.h"
 #include "userdb/QueryDlg.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 
 #include <set>
 

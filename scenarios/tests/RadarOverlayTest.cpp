@@ -12,7 +12,7 @@
 #include "common/ScaleControls.h"
 #include "platform/radar/RadarLibrary.h"
 #include "platform/vcl/IniFile.h"
-#include "targets/windows/RadarDlg.h"
+#include "windows/targets/RadarDlg.h"
 #include "targets/RadarEchoSource.h"
 #include "targets/RadarManager3.h"
 #include "targets/RadarThreads.h"

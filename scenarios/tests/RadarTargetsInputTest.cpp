@@ -17,7 +17,7 @@
 #include "platform/vcl/IniFile.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
-#include "targets/windows/AisListDlg.h"
+#include "windows/targets/AisListDlg.h"
 #include "targets/AisMessage.h"
 #include "targets/ArpaDlg.h"
 #include "targets/TargetConnector.h"

@@ -7,8 +7,8 @@
 #include "voyage/VoyageLogChoices.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
-#include "voyage/windows/AisDbDlg.h"
-#include "voyage/windows/ReplayDlg.h"
+#include "windows/voyage/AisDbDlg.h"
+#include "windows/voyage/ReplayDlg.h"
 #include "voyage/ReplayRecorder.h"
 #include "state/ReplayState.h"
 

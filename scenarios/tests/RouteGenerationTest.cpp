@@ -10,7 +10,7 @@
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/CRoutesManager.h"
-#include "routes/windows/CRoutesDlg.h"
+#include "windows/routes/CRoutesDlg.h"
 
 #include <QComboBox>
 #include <QGroupBox>

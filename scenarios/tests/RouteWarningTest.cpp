@@ -9,7 +9,7 @@
 #include "userdb/RouteReplication.h"
 #include "common/OnScreenKeyboard.h"
 #include "state/ServiceMarkers.h"
-#include "userdb/windows/DbObjDlg.h"
+#include "windows/userdb/DbObjDlg.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/UserPointStore.h"
 

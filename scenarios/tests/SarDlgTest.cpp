@@ -9,7 +9,7 @@
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/PaletteColours.h"
 #include "routes/tests/SarPatternExpected.h"
-#include "routes/windows/SarDlg.h"
+#include "windows/routes/SarDlg.h"
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"
 #include "state/UiColours.h"

@@ -2,7 +2,7 @@
 // and closes chart databases, and the Chart Loader opened from the page loads an exchange set that the
 // main view then draws, releasing and reloading a database in use without a restart.
 #include "chartengine/MapManager.h"
-#include "chartloader/windows/TCIMainWin.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "engine/store/DatabaseRegistry.h"
 #include "mainwindow/ApplicationHints.h"
 #include "platform/geodesy/cmgbase.h"

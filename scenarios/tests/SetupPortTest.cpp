@@ -1,7 +1,7 @@
 // The sensor input window in the running program: opened from the "Setup" page's button, it shows each
 // slot's source, sentence, description and data state; the primary position choice and the second position
 // switch; a network-fed row opens the network window; Esc puts it away, other keys reach the main window.
-#include "sensors/windows/SetupPort.h"
+#include "windows/sensors/SetupPort.h"
 #include "app/FormCreation.h"
 #include "common/KeyCodes.h"
 #include "net450/Manage450Win.h"

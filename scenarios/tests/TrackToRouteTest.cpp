@@ -3,7 +3,7 @@
 // colour mode gives the next clicked track the chosen colour.
 #include "scenarios/fixture/RouteBarFixture.h"
 
-#include "targets/windows/TrackDlg.h"
+#include "windows/targets/TrackDlg.h"
 #include "userdb/UserPointStore.h"
 
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 
 #include "overlays/AutoMode.h"
 #include "userdb/QueryDlg.h"
-#include "userdb/windows/SymbDlg.h"
+#include "windows/userdb/SymbDlg.h"
 #include "overlays/UserObjectPasses.h"
 #include "userdb/UserObjectDrawing.h"
 

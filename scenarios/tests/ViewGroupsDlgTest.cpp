@@ -5,7 +5,7 @@
 #include "mainwindow/SaveSettings.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/win/IniDocument.h"
-#include "presentation/windows/ViewGroupsDlg.h"
+#include "windows/presentation/ViewGroupsDlg.h"
 
 #include <QDir>
 #include <QFileInfo>

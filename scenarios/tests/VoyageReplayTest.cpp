@@ -28,9 +28,9 @@
 #include "voyage/AisRegister.h"
 #include "voyage/ReplayApply.h"
 #include "state/ReplayState.h"
-#include "voyage/windows/ReplayDlg.h"
+#include "windows/voyage/ReplayDlg.h"
 #include "voyage/VdrChartInfo.h"
-#include "voyage/windows/AisDbDlg.h"
+#include "windows/voyage/AisDbDlg.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

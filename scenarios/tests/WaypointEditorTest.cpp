@@ -7,7 +7,7 @@
 #include "devtools/testsupport/ByValue.h"
 #include "state/ObjectEntryState.h"
 #include "platform/geodesy/cmgbase.h"
-#include "routes/windows/ListDlg.h"
+#include "windows/routes/ListDlg.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/WpDlg.h"

@@ -20,7 +20,7 @@
 #include "targets/TargetTable.h"
 #include "weather/GribReader.h"
 #include "weather/WeatherAlarmWatch.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 #include "weather/WeatherFolder.h"
 #include "weather/WeatherManager2.h"
 

@@ -3,7 +3,7 @@
 // a box beside it; "None" takes the box away.
 #include "common/Colours.h"
 #include "scenarios/fixture/WeatherWindowFixture.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 #include "weather/WeatherManager2.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "scenarios/fixture/WeatherWindowFixture.h"
 #include "weather/WeatherAlarmCondition.h"
 #include "weather/WeatherManager2.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 #include "weatherdl/WeatherDLManager.h"
 
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
 #include "weather/WeatherRequestFiles.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 
 #include <QComboBox>
 #include <QDir>

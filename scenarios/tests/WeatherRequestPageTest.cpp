@@ -5,7 +5,7 @@
 #include "state/MainIniValues.h"
 #include "common/ScaleControls.h"
 #include "common/ButtonPairs.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 #include "weather/WeatherRequestFiles.h"
 
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "routing/SWRoutingManager.h"
 #include "scenarios/fixture/RouteBarFixture.h"
 #include "userdb/StoredRouteLoad.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 #include "weatherdl/WeatherDLFiles.h"
 
 #include <QComboBox>

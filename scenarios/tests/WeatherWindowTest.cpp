@@ -6,7 +6,7 @@
 #include "common/ScaleControls.h"
 #include "common/ButtonPairs.h"
 #include "senc/SdkVersions.h"
-#include "weather/windows/WeatherDlg2.h"
+#include "windows/weather/WeatherDlg2.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherTime.h"
 

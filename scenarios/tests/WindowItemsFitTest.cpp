@@ -11,7 +11,7 @@
 #include "platform/vcl/Timers.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/UiColours.h"
-#include "targets/windows/TrackDlg.h"
+#include "windows/targets/TrackDlg.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QAbstractButton>

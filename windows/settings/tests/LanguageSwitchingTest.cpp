@@ -1,0 +1,229 @@
+// Choosing a language in the running program: every open window changes at once and back, the stored choice
+// starts the program in its language, and damaged language files leave English texts, never empty ones.
+#include "common/ScaleControls.h"
+#include "overlays/ChartSettingsPanel.h"
+#include "platform/vcl/IniFile.h"
+#include "settings/LanguageSwitch.h"
+#include "settings/LanguageTexts.h"
+#include "settings/SetupMenus.h"
+#include "settings/TranslatedMessage.h"
+#include "windows/settings/tests/LanguageTestSupport.h"
+#include "state/ToolWindowLookup.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <map>
+
+namespace {
+
+// The Chart Loader window among the program's windows.
+QWidget* ChartLoader()
+{
+    return FindToolWindow("CIMainWin");
+}
+
+// What the test looks at, in one place: a text of a control of a window.
+struct Probe {
+    const char* what;
+    std::function<QString()> text;
+    const char* english;
+    const char* german;
+};
+
+QString TabCaption(QWidget* page)
+{
+    auto* tabs = Form1->ToolDlg;
+    return tabs->tabText(tabs->indexOf(page));
+}
+
+std::vector<Probe> Probes()
+{
+    return {
+        {"exit button hint", [] { return Form1->ExitBtn->toolTip(); }, "Exit Skarvon ?", "Skarvon beenden ?"},
+        {"safety page tab", [] { return TabCaption(Form1->TabSafety); }, "Safe", "Sicher"},
+        {"hints box", [] { return Form1->findChild<QAbstractButton*>(QStringLiteral("ckHints"))->text(); },
+         "Hints", "Hinweise"},
+        {"day list", [] { return Form1->Daylight->itemText(0); }, "Day", "Tag"},
+        {"route button", [] { return Form1->RouteBtn->text(); }, "Route", "Route"},
+        {"tools button", [] { return Form1->ToolBtn->text(); }, "Tools", "Werkzeuge"},
+        {"set-up menu", [] { return Form1->cmbSetup->itemText(kSetupChartLoader); }, "Load Charts",
+         "Karten laden"},
+        {"chart settings page", [] { return Form1->pnCSMain->lblCSPage->text(); }, "Page", "Seite"},
+        {"range unit hint", [] { return Form1->btnBrgNm->toolTip(); }, "Change to meters",
+         "Auf Meter umschalten"},
+        {"keyboard help", [] { return Form1->F1Text->count() ? Form1->F1Text->item(0)->text() : QString(); },
+         "F1   Show or hide this help", "F1   Diese Hilfe zeigen oder verbergen"},
+        {"chart loader caption", [] { return ChartLoader()->windowTitle(); }, "Chart Loader", "Kartenlader"},
+        {"chart loader button",
+         [] { return ChartLoader()->findChild<QPushButton*>(QStringLiteral("ButtonReturn"))->text(); },
+         "RETURN TO MEDIA LIST", "ZURÜCK ZUR MEDIENLISTE"},
+    };
+}
+
+void ExpectTexts(const char* language, bool german)
+{
+    for (const Probe& p : Probes())
+        EXPECT_EQ(p.text(), QString::fromUtf8(german ? p.german : p.english)) << language << ": " << p.what;
+}
+
+// Every text the windows show, by control and property.
+std::map<std::tuple<QObject*, int, int>, QString> AllTexts()
+{
+    std::map<std::tuple<QObject*, int, int>, QString> all;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window == Form1 || !window->objectName().isEmpty())
+            for (const ShownText& t : CollectShownTexts(window))
+                all[{t.object, static_cast<int>(t.property), t.index}] = t.text;
+    return all;
+}
+
+// The warnings the language switch logs.
+QStringList LoggedWarnings;
+void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("<Language>")))
+        LoggedWarnings << text;
+}
+
+class LanguageSwitchingTest : public LanguageFixture {
+protected:
+    void SetUp() override
+    {
+        LanguageFixture::SetUp();
+        PrepareDemoHome();
+    }
+    // The main window with its tool pages and the chart loader open, as the operator opens them.
+    void StartWithChartLoader()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartAllWindows());
+        ASSERT_NO_FATAL_FAILURE(OpenToolPages());
+        // The menu returns to its title after each choice: its entry is clicked in the open list.
+        QComboBox* menu = Form1->cmbSetup;
+        menu->showPopup();
+        QAbstractItemView* list = menu->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QRect place = list->visualRect(menu->model()->index(kSetupChartLoader, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        ASSERT_TRUE(testsupport::WaitUntil([] { return ChartLoader()->isVisible(); }));
+    }
+    void WriteLanguage(const QByteArray& bytes)
+    {
+        QFile file(home.file(QStringLiteral("deutsch.lng")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray German()
+    {
+        QFile file(QDir(LanguageDir()).filePath(QStringLiteral("deutsch.lng")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(LanguageSwitchingTest, OperatorsChoiceSwitchesEveryOpenWindowAndBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithChartLoader());
+    ASSERT_EQ(Form1->cmbLanguage->itemText(0), QStringLiteral("english")) << "English comes first";
+    ExpectTexts("english", false);
+
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    ExpectTexts("deutsch", true);
+    const int chosen = SetupParameters.language; // a packed field: compared through a copy
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(LanguageTexts[53], QStringLiteral("Jetzt einspielen"));
+    ShowTranslatedMessage("C-Map", 109, kMessageWarning);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Die Karte kann in diesem Maßstab nicht gezeigt werden."));
+    ASSERT_TRUE(WaitForSettledChart());
+    Form1->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("MainWindowDeutsch.png")));
+    ChartLoader()->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("ChartLoaderDeutsch.png")));
+
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("english")));
+    ExpectTexts("english", false);
+    const int english = SetupParameters.language;
+    EXPECT_EQ(english, 0);
+    ShowTranslatedMessage("C-Map", 109, kMessageWarning);
+    EXPECT_EQ(boxes.back().text, QStringLiteral("The chart cannot be shown at this scale."));
+}
+
+TEST_F(LanguageSwitchingTest, StoredChoiceStartsInItsLanguage)
+{
+    IniFile(home.file(QStringLiteral("Corvana.ini"))).WriteInteger("ShipData", "language", 1);
+    ASSERT_NO_FATAL_FAILURE(StartWithChartLoader());
+    EXPECT_EQ(Form1->cmbLanguage->currentText(), QStringLiteral("deutsch"));
+    ExpectTexts("deutsch at start", true);
+}
+
+TEST_F(LanguageSwitchingTest, StoredChoiceBeyondTheListStartsInEnglish)
+{
+    IniFile(home.file(QStringLiteral("Corvana.ini"))).WriteInteger("ShipData", "language", 5);
+    ASSERT_NO_FATAL_FAILURE(StartWithChartLoader());
+    EXPECT_EQ(Form1->cmbLanguage->currentIndex(), 0);
+    ExpectTexts("english", false);
+}
+
+// A damaged or incomplete language file: what it lacks shows in English, nothing is left empty, the damage
+// is logged.
+TEST_F(LanguageSwitchingTest, DamagedLanguageFilesFallBackToEnglish)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithChartLoader());
+    const auto english = AllTexts();
+    const QByteArray german = German();
+    ASSERT_FALSE(german.isEmpty());
+    QByteArray garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage.append(static_cast<char>((i * 7919 + 13) % 256));
+    QByteArray withoutSections = german;
+    for (const char* section : {"[ToolBar]", "[MenuSafety]", "[CIMainWin]", "[F1Text]"})
+        withoutSections.replace(section, "[Removed]");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool someGerman; // the part the file still has is German
+    } cases[] = {
+        {"cut in the middle of a line", german.left(german.size() / 3), true},
+        {"garbage bytes", garbage, false},
+        {"sections missing", withoutSections, true},
+        {"empty", QByteArray(), false},
+        {"a line too long to read", german + "\r\n[Notice]\r\n1=" + QByteArray(70000, 'x') + "\r\n", false},
+    };
+    const auto previous = qInstallMessageHandler(RecordWarning);
+    for (const auto& c : cases) {
+        LoggedWarnings.clear();
+        ASSERT_NO_FATAL_FAILURE(WriteLanguage(c.bytes));
+        ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+        EXPECT_FALSE(LoggedWarnings.isEmpty()) << c.what;
+        const auto shown = AllTexts();
+        for (const auto& [control, text] : english) {
+            const auto now = shown.find(control);
+            EXPECT_TRUE(now != shown.end() && !now->second.trimmed().isEmpty())
+                << c.what << ": " << std::get<0>(control)->objectName().toStdString() << " lost \""
+                << text.toStdString() << "\"";
+        }
+        if (c.what == std::string("sections missing")) {
+            EXPECT_EQ(Form1->ExitBtn->toolTip(), QStringLiteral("Exit Skarvon ?"));
+            EXPECT_EQ(TabCaption(Form1->TabSafety), QStringLiteral("Safe"));
+            EXPECT_EQ(ChartLoader()->windowTitle(), QStringLiteral("Chart Loader"));
+            EXPECT_EQ(Form1->F1Text->item(0)->text(), QStringLiteral("F1   Show or hide this help"));
+        }
+        if (c.someGerman)
+            EXPECT_EQ(Form1->findChild<QWidget*>(QStringLiteral("TabAis")) ? TabCaption(Form1->TabAis)
+                                                                           : QString(),
+                      QStringLiteral("Ziele"))
+                << c.what;
+        else
+            ExpectTexts(c.what, false);
+        ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("english")));
+        ExpectTexts("back to english", false);
+    }
+    qInstallMessageHandler(previous);
+}
+
+} // namespace

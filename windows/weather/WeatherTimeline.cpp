@@ -1,0 +1,488 @@
+// The timeline page of the weather window: the weather graph at a place (chart centre, own ship, cursor) or
+// along route 1 or 2 at the times the ship will be there, and the parameter grid that chooses the curves
+// and shows their values.
+#include "windows/weather/WeatherDlg2.h"
+
+#include "platform/geodesy/GeoTypes.h"
+#include "platform/geodesy/cmgbase.h"
+#include "weather/GridCheckCells.h"
+#include "weather/WeatherGraph.h"
+#include "weather/WeatherManager2.h"
+#include "weather/WeatherUnits.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kDefaultLat = 59.02663333, kDefaultLon = 10.52441667;
+constexpr int kTimelineHeight = 308;
+const char* const kRelDir = "(Rel.Dir)";
+const char* const kPeriods = "(Periods)";
+
+// The graph rows a class gives: name, attributes and whether it is shown after every rebuild.
+struct RowKind {
+    std::int32_t type;
+    const char* name;
+    std::int32_t metrics[3];
+    std::int32_t count;
+    bool alwaysShown;
+};
+constexpr RowKind kRowKinds[] = {
+    {1, "Pressure", {5, 0, 0}, 1, false},      {3, "Temp.", {11, 0, 0}, 1, false},
+    {4, "Wind", {15, 14, 0}, 2, true},         {5, "Current", {15, 14, 0}, 2, false},
+    {6, "Rain/Snow", {18, 0, 0}, 1, false},    {8, "Swell Waves", {25, 24, 28}, 3, false},
+    {10, "Total Waves", {25, 24, 28}, 3, true}, {11, "Dew Point", {11, 0, 0}, 1, false},
+    {12, "Cloud Cover", {32, 0, 0}, 1, false}, {14, "Water Level", {35, 0, 0}, 1, false},
+    {15, "Alarm Zone", {38, 0, 0}, 1, true},
+};
+
+const RowKind* KindOf(std::int32_t c)
+{
+    for (const RowKind& k : kRowKinds)
+        if (k.type == c)
+            return &k;
+    return nullptr;
+}
+
+bool IsOptionRow(const TWGraphParam& r)
+{
+    return r.attrCount == 0;
+}
+
+QString AlarmStateText(double v)
+{
+    if (v < 1)
+        return QStringLiteral("Unknown");
+    if (v < 2)
+        return QString();
+    if (v < 3)
+        return QStringLiteral("Alarm");
+    return QStringLiteral("Cyclone!");
+}
+
+// Metrics shown unconverted: directions and periods.
+bool IsSecondaryMetric(std::int32_t metric)
+{
+    return metric == 14 || metric == 24 || metric == 28;
+}
+
+// Label step of the graph's dates by days shown (index days - 1).
+int LabelStep(int days, bool full)
+{
+    static constexpr int normal[10] = {1, 2, 2, 3, 4, 4, 6, 6, 6, 6};
+    static constexpr int fullGraph[10] = {1, 1, 2, 2, 2, 3, 3, 3, 4, 4};
+    return (full ? fullGraph : normal)[std::clamp(days, 1, 10) - 1];
+}
+
+} // namespace
+
+void TWeatherDlg2::BuildTimeline()
+{
+    TabSheetGraph = new QWidget;
+    TabSheetGraph->setObjectName(QStringLiteral("TabSheetGraph"));
+    auto* row = new QHBoxLayout(TabSheetGraph);
+    row->setContentsMargins(0, 0, 0, 0);
+    PanelGraphLeft = new QWidget(TabSheetGraph);
+    PanelGraphLeft->setObjectName(QStringLiteral("PanelGraphLeft"));
+    PanelGraphLeft->setFixedWidth(240);
+    auto* left = new QVBoxLayout(PanelGraphLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    cmbGraphType = new QComboBox(PanelGraphLeft);
+    cmbGraphType->setObjectName(QStringLiteral("cmbGraphType"));
+    cmbGraphType->addItems({QStringLiteral("Map Center"), QStringLiteral("Vessel Pos"), QStringLiteral("Cursor Pos"),
+                            QStringLiteral("Route 1"), QStringLiteral("Route 2")});
+    auto* days = new QHBoxLayout;
+    auto* daysLabel = new QLabel(QStringLiteral("Days"), PanelGraphLeft);
+    daysLabel->setObjectName(QStringLiteral("lblGraphDays"));
+    WGudDays = new QSpinBox(PanelGraphLeft);
+    WGudDays->setObjectName(QStringLiteral("WGudDays"));
+    WGudDays->setRange(1, 10);
+    WGudDays->setValue(3);
+    sbtFullGraph = new QToolButton(PanelGraphLeft);
+    sbtFullGraph->setObjectName(QStringLiteral("sbtFullGraph"));
+    sbtFullGraph->setText(QStringLiteral("Full"));
+    sbtFullGraph->setCheckable(true);
+    days->addWidget(cmbGraphType, 1);
+    days->addWidget(daysLabel);
+    days->addWidget(WGudDays);
+    days->addWidget(sbtFullGraph);
+    left->addLayout(days);
+    sgParams = new QTableWidget(0, 3, PanelGraphLeft);
+    sgParams->setObjectName(QStringLiteral("sgParams"));
+    sgParams->horizontalHeader()->hide();
+    sgParams->verticalHeader()->hide();
+    sgParams->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgParams->setSelectionMode(QAbstractItemView::NoSelection);
+    sgParams->verticalHeader()->setDefaultSectionSize(20);
+    left->addWidget(sgParams, 1);
+    CMWGraph = new WeatherGraph(TabSheetGraph);
+    CMWGraph->setObjectName(QStringLiteral("CMWGraph"));
+    row->addWidget(PanelGraphLeft);
+    row->addWidget(CMWGraph, 1);
+    PageControlClient->addWidget(TabSheetGraph);
+
+    connect(cmbGraphType, &QComboBox::currentIndexChanged, this, [this] { cmbGraphTypeChange(); });
+    connect(WGudDays, &QSpinBox::valueChanged, this, [this](int d) {
+        if (WeatherManager && WeatherManager->IsDataLoaded())
+            SetGraphDays(d);
+    });
+    connect(sbtFullGraph, &QToolButton::clicked, this, [this] {
+        // The graph takes the whole window while the full-graph button is down.
+        PageControlLeft->setVisible(!sbtFullGraph->isChecked());
+        SetGraphDays(WGudDays->value());
+    });
+    connect(sgParams, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        if (c == 0)
+            ParamCellClicked(r);
+    });
+    CMWGraph->onMouseTime = [this](double time) { CMWGraphMouseAction(time); };
+}
+
+void TWeatherDlg2::OpenTimeline()
+{
+    WeatherManager2* m = WeatherManager;
+    if (!m || !m->IsDataLoaded())
+        return;
+    {
+        const QSignalBlocker quiet(sbtFullGraph);
+        sbtFullGraph->setChecked(false);
+    }
+    PageControlLeft->setVisible(true);
+    PageControlClient->setCurrentWidget(TabSheetGraph);
+    const QWidget* owner = parentWidget();
+    PlaceAtBottom(owner ? std::max(owner->width(), 800) : 1080, kTimelineHeight);
+    GeoPoint place{deg2nrm(kDefaultLon), deg2nrm(kDefaultLat)};
+    if (mapCentre)
+        mapCentre(&place);
+    ShowGraphAtPosition(&place);
+    BuildGraphRows();
+    FillParamGrid();
+    UpdateGraphTime();
+    ApplySeriesVisibility();
+    if (WpDlg)
+        WpDlg->usePlannedDeparture = true;
+    pnlRouteTime->setVisible(true);
+    SetRouteDepartureTimes(true);
+    TimelineShown = true;
+    PrepareRoutePoints();
+    const QSignalBlocker quiet(cmbGraphType);
+    if (GraphType < 3 && !Route1Points.empty())
+        cmbGraphType->setCurrentIndex(3);
+    else if (GraphType < 4 && !Route2Points.empty())
+        cmbGraphType->setCurrentIndex(4);
+    cmbGraphTypeChange();
+}
+
+void TWeatherDlg2::LeaveTimeline()
+{
+    TimelineShown = false;
+    if (WpDlg)
+        WpDlg->usePlannedDeparture = false;
+    pnlRouteTime->setVisible(false);
+    PageControlLeft->setVisible(true);
+}
+
+void TWeatherDlg2::CloseTimeline()
+{
+    LeaveTimeline();
+    PlaceAtBottom(481, 255);
+    if (GraphType == 0 && chartRedraw)
+        chartRedraw();
+    if (WtbTime->isEnabled())
+        WtbTime->setFocus();
+}
+
+void TWeatherDlg2::BuildGraphRows()
+{
+    WeatherManager2* m = WeatherManager;
+    if (!m || !m->IsDataLoaded() || Params.empty())
+        return;
+    std::vector<std::int32_t> keptShown;
+    for (const TWGraphParam& r : GraphRows)
+        if (r.shown && !IsOptionRow(r))
+            keptShown.push_back(r.attr1.type);
+    GraphRows.clear();
+    bool wind = false, waves = false;
+    const auto addRow = [&](const RowKind* k) {
+        TWGraphParam r;
+        r.value1 = r.value2 = r.value3 = NO_VALUE; // "-" until a position is asked
+        r.name = k->name;
+        r.attrCount = k->count;
+        TWAttribute* attrs[3] = {&r.attr1, &r.attr2, &r.attr3};
+        for (int i = 0; i < k->count; ++i)
+            *attrs[i] = {k->type, k->metrics[i], {}};
+        r.shown = k->alwaysShown ||
+                  std::find(keptShown.begin(), keptShown.end(), k->type) != keptShown.end();
+        std::int32_t units = 0;
+        m->GetParamUnits(k->type, &units);
+        if (k->type == 4 && m->GetWindInKnots())
+            units = wunit::Knots;
+        r.unitText = WeatherUnitName(units, true);
+        wind = wind || k->type == 4;
+        waves = waves || k->type == 8 || k->type == 10;
+        GraphRows.push_back(r);
+    };
+    bool alarmRow = false;
+    for (const TWParam& p : Params)
+        if (const RowKind* k = KindOf(p.paramClass)) {
+            addRow(k);
+            alarmRow = alarmRow || k->type == 15;
+        }
+    // The alarm state is judged over the forecast itself: its row is there while conditions are switched on.
+    if (!alarmRow && !m->GetAlarmZone().empty())
+        addRow(KindOf(15));
+    if (wind) {
+        TWGraphParam r;
+        r.name = kRelDir;
+        GraphRows.push_back(r);
+    }
+    if (waves) {
+        TWGraphParam r;
+        r.name = kPeriods;
+        GraphRows.push_back(r);
+    }
+}
+
+void TWeatherDlg2::FillParamGrid()
+{
+    const QSignalBlocker quiet(sgParams);
+    sgParams->clearContents();
+    if (GraphRows.empty()) {
+        sgParams->setRowCount(1);
+        sgParams->setItem(0, 0, new QTableWidgetItem(QStringLiteral("No Data!")));
+        SetGridCellCheckBox(sgParams, 0, 0, 0, 0);
+        sgParams->setItem(0, 1, new QTableWidgetItem);
+        sgParams->setItem(0, 2, new QTableWidgetItem);
+        return;
+    }
+    sgParams->setColumnWidth(0, 110);
+    sgParams->setColumnWidth(1, 24);
+    sgParams->setColumnWidth(2, 100);
+    sgParams->setRowCount(static_cast<int>(GraphRows.size()));
+    for (int r = 0; r < sgParams->rowCount(); ++r) {
+        const TWGraphParam& row = GraphRows[static_cast<std::size_t>(r)];
+        sgParams->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(row.name)));
+        SetGridCellCheckBox(sgParams, 0, r, 1, row.shown ? 1 : 0);
+        auto* sample = new QTableWidgetItem;
+        if (!IsOptionRow(row))
+            sample->setBackground(WeatherGraph::SeriesColour(row.attr1.type, row.attr1.metric));
+        sgParams->setItem(r, 1, sample);
+        auto* value = new QTableWidgetItem;
+        sgParams->setItem(r, 2, value);
+        if (row.attr1.type == 15) {
+            sgParams->item(r, 0)->setForeground(Qt::red);
+            for (int c = 0; c < 3; ++c)
+                sgParams->item(r, c)->setBackground(palette().color(QPalette::Window).darker(110));
+        }
+    }
+}
+
+void TWeatherDlg2::ParamCellClicked(int r)
+{
+    if (r < 0 || r >= static_cast<int>(GraphRows.size()) || !GridCellHasCheckBox(sgParams, 0, r))
+        return;
+    const bool on = !GridCellIsChecked(sgParams, 0, r);
+    SetGridCellChecked(sgParams, 0, r, on ? 1 : 0);
+    TWGraphParam& row = GraphRows[static_cast<std::size_t>(r)];
+    row.shown = on;
+    if (row.name == kRelDir) {
+        RelativeDirections = on;
+        cmbGraphTypeChange();
+    }
+    ApplySeriesVisibility();
+    ShowRowValues();
+}
+
+void TWeatherDlg2::ApplySeriesVisibility()
+{
+    if (!WeatherManager || !WeatherManager->IsDataLoaded())
+        return;
+    CMWGraph->HideAllSeries();
+    bool periods = false;
+    for (const TWGraphParam& r : GraphRows)
+        if (r.name == kPeriods)
+            periods = r.shown;
+    for (const TWGraphParam& r : GraphRows) {
+        if (!r.shown || IsOptionRow(r))
+            continue;
+        const TWAttribute* attrs[3] = {&r.attr1, &r.attr2, &r.attr3};
+        for (int k = 0; k < r.attrCount; ++k)
+            if (attrs[k]->metric != 28 || periods)
+                CMWGraph->SetSeriesVisible(attrs[k]->type, attrs[k]->metric, true);
+    }
+}
+
+void TWeatherDlg2::SetGraphDays(int days)
+{
+    if (!WeatherManager || !WeatherManager->IsDataLoaded())
+        return;
+    days = days == 0 ? 1 : days < 0 || days > 10 ? 10 : days;
+    CMWGraph->SetDays(days, LabelStep(days, sbtFullGraph->isChecked()));
+}
+
+void TWeatherDlg2::UpdateGraphTime()
+{
+    if (WeatherManager && WeatherManager->IsDataLoaded())
+        CMWGraph->SetMarkerTime(WeatherManager->GetDisplayTime());
+}
+
+void TWeatherDlg2::SetGraphSeries(const std::vector<TWAttribute>& attributes,
+                                  const std::vector<std::vector<s_TimeSeriesPoint>>& series)
+{
+    WeatherManager2* m = WeatherManager;
+    CMWGraph->Clear();
+    for (std::size_t k = 0; k < attributes.size() && k < series.size(); ++k) {
+        const TWAttribute& a = attributes[k];
+        std::vector<s_TimeSeriesPoint> shown = series[k];
+        QString unit;
+        if (a.type == 15) {
+            // alarm states have no unit
+        } else if (a.metric == 28)
+            unit = QStringLiteral("s");
+        else if (IsSecondaryMetric(a.metric))
+            unit = QStringLiteral("\u00B0");
+        else {
+            for (s_TimeSeriesPoint& p : shown)
+                if (p.value < kNoValueAbove)
+                    m->ConvertToDisplayUnit(a.type, &p.value);
+            std::int32_t units = 0;
+            m->GetParamUnits(a.type, &units);
+            if (a.type == 4 && m->GetWindInKnots())
+                units = wunit::Knots;
+            unit = QString::fromStdString(WeatherUnitName(units, true));
+        }
+        const WeatherClassInfo* info = WeatherClass(a.type);
+        QString name = info ? QString::fromLatin1(info->name) : QString::number(a.type);
+        if (a.metric == 14 || a.metric == 24)
+            name += QStringLiteral(" dir.");
+        else if (a.metric == 28)
+            name += QStringLiteral(" period");
+        CMWGraph->SetSeries(a.type, a.metric, name, unit, std::move(shown));
+    }
+    SetGraphDays(WGudDays->value());
+    UpdateGraphTime();
+    ApplySeriesVisibility();
+}
+
+void TWeatherDlg2::ShowGraphAtPosition(const GeoPoint* position)
+{
+    WeatherManager2* m = WeatherManager;
+    if (!m || !m->IsDataLoaded() || !position)
+        return;
+    std::vector<TWAttribute> attributes;
+    std::vector<std::vector<s_TimeSeriesPoint>> series;
+    if (FAILED(m->GetPlaceTimeSeries(nrm2deg(position->lat), nrm2deg(position->lon), &attributes, &series)))
+        return;
+    SetGraphSeries(attributes, series);
+}
+
+void TWeatherDlg2::cmbGraphTypeChange()
+{
+    const int old = GraphType;
+    GraphType = cmbGraphType->currentIndex();
+    WeatherManager2* m = WeatherManager;
+    if (!m || !m->IsDataLoaded())
+        return;
+    GeoPoint place{deg2nrm(kDefaultLon), deg2nrm(kDefaultLat)};
+    if ((GraphType == 0 || old == 0) && GraphType != old && chartRedraw)
+        chartRedraw();
+    if (GraphType == 0 || GraphType == 1) {
+        if (GraphType == 0 && mapCentre)
+            mapCentre(&place);
+        if (GraphType == 1 && ownShipPosition)
+            ownShipPosition(&place);
+        ShowGraphAtPosition(&place);
+        return;
+    }
+    if (GraphType == 2)
+        return; // the chart cursor brings the place
+    std::vector<TWRoutePoint>& route = GraphType == 3 ? Route1Points : Route2Points;
+    if (route.empty())
+        PrepareRoutePoints();
+    std::vector<TWAttribute> attributes;
+    std::vector<std::vector<s_TimeSeriesPoint>> series;
+    if (!route.empty() && SUCCEEDED(m->GetRouteTimeSeries(&route, &attributes, &series, RelativeDirections))) {
+        m->AppendAlarmSeries(route, &attributes, &series);
+        SetGraphSeries(attributes, series);
+        return;
+    }
+    // No route graph: back to the place shown before, or the chart centre.
+    const QSignalBlocker quiet(cmbGraphType);
+    cmbGraphType->setCurrentIndex(old <= 2 ? old : 0);
+    cmbGraphTypeChange();
+}
+
+void TWeatherDlg2::UpdateParamsAtPosition(const GeoPoint* position)
+{
+    WeatherManager2* m = WeatherManager;
+    if (!m || !TimelineShown || GraphRows.empty())
+        return;
+    if (FAILED(m->GetParamValuesAtPosition(position, &GraphRows))) {
+        for (int r = 0; r < sgParams->rowCount(); ++r)
+            if (QTableWidgetItem* item = sgParams->item(r, 2))
+                item->setText(QString());
+        return;
+    }
+    GridValuesFromChart = true;
+    ShowRowValues();
+}
+
+void TWeatherDlg2::CMWGraphMouseAction(double time)
+{
+    if (!TimelineShown || time > kNoValueAbove)
+        return;
+    for (TWGraphParam& r : GraphRows) {
+        if (IsOptionRow(r))
+            continue;
+        const TWAttribute* attrs[3] = {&r.attr1, &r.attr2, &r.attr3};
+        double* values[3] = {&r.value1, &r.value2, &r.value3};
+        for (int k = 0; k < r.attrCount; ++k)
+            *values[k] = CMWGraph->ValueAt(attrs[k]->type, attrs[k]->metric, time);
+    }
+    GridValuesFromChart = false;
+    ShowRowValues();
+}
+
+void TWeatherDlg2::ShowRowValues()
+{
+    bool periods = false;
+    for (const TWGraphParam& r : GraphRows)
+        if (r.name == kPeriods)
+            periods = r.shown;
+    for (int i = 0; i < sgParams->rowCount() && i < static_cast<int>(GraphRows.size()); ++i) {
+        const TWGraphParam& r = GraphRows[static_cast<std::size_t>(i)];
+        QTableWidgetItem* cell = sgParams->item(i, 2);
+        if (!cell || IsOptionRow(r))
+            continue;
+        QString text;
+        if (r.attr1.type == 15) {
+            if (r.value1 >= 4)
+                continue;
+            text = AlarmStateText(r.value1);
+            cell->setForeground(r.value1 >= 2 ? QColor(Qt::red) : palette().color(QPalette::Text));
+        } else {
+            const auto part = [](double v, int decimals, const QString& unit) {
+                return v > kNoValueAbove ? QStringLiteral("-") : QStringLiteral("%1%2").arg(v, 0, 'f', decimals).arg(unit);
+            };
+            text = part(r.value1, 1, QLatin1Char(' ') + QString::fromStdString(r.unitText));
+            if (r.attrCount >= 2)
+                text += QLatin1Char(' ') + part(r.value2, 0, QStringLiteral("\u00B0"));
+            if (r.attrCount >= 3 && periods)
+                text += QLatin1Char(' ') + part(r.value3, 0, QStringLiteral("s"));
+            cell->setForeground(GridValuesFromChart ? QColor(0, 128, 0) : palette().color(QPalette::Text));
+        }
+        cell->setText(text);
+    }
+}
