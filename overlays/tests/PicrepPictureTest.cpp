@@ -2,7 +2,7 @@
 // names a picture, so a small cell with a landmark and its TIFF photograph is written here.
 #include "overlays/ObjPic.h"
 
-#include "TestCellWriter.h"
+#include "engine/tests/TestCellWriter.h"
 #include "devtools/testsupport/TestSupport.h"
 
 #include <QDir>

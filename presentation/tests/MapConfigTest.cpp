@@ -1,13 +1,9 @@
 // The chart display settings table: defaults, setters and their flags, viewing groups, object classes,
 // engine parameters, ini storage and texts.
-#include "presentation/MapConfig.h"
+#include "presentation/tests/MapConfigFixture.h"
 #include "chartengine/MapObjectClassFilter.h"
-#include "chartengine/MapViewingGroup.h"
-#include "presentation/DisplayPresets.h"
 
-#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
-#include "devtools/testsupport/TestSupport.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/IniDocument.h"
 
@@ -15,46 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <string>
 #include <vector>
 
 namespace {
-
-class MapConfigTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = CurrentDisplayPreset;
-        for (int i = 0; i < kDisplayPresetCount; ++i) {
-            ViewingGroupPresets[i].Clear();
-            ViewingGroupPresets[i].BuildDefaultTree();
-            ApplyDisplayCategoryDefaults(ViewingGroupPresets[i], PresetDisplayCategory(i));
-        }
-        SelectDisplayPreset(2);
-        DisplayPresetsChanged = false;
-        ViewGroupsDlgUpdating = false;
-        RefreshViewGroupsDlgTree = nullptr;
-    }
-    void TearDown() override
-    {
-        delete Form1;
-        for (TMapConfig& table : MapConfigPresets)
-            table.BuildTable();
-        for (TMapViewingGroup& tree : ViewingGroupPresets)
-            tree.Clear();
-        SelectDisplayPreset(saved_);
-        DisplayPresetsChanged = false;
-        ViewGroupsDlgUpdating = false;
-        RefreshViewGroupsDlgTree = nullptr;
-    }
-    static TMapViewingGroup& Tree() { return ViewingGroupPresets[CurrentDisplayPreset]; }
-    QString File(const char* name) const { return home_.file(QString::fromLatin1(name)); }
-
-    testsupport::TempProgramFolder home_;
-    int saved_ = 2;
-};
 
 TEST_F(MapConfigTest, AFreshTableHoldsTheDefaults)
 {
@@ -85,33 +45,6 @@ TEST_F(MapConfigTest, AFreshTableHoldsTheDefaults)
     EXPECT_EQ(table.GetDescription(kCfgFourShades),
               "Use shallow and deep contour to provide four depth shades");
     EXPECT_EQ(table.GetLabel(kCfgDateDepStart), "");
-}
-
-TEST_F(MapConfigTest, ChangesRaiseTheFlagAndTheCountdownOnlyWhenTheValueChanges)
-{
-    Form1 = new TForm1();
-    TMapConfig& c = *CurrentMapConfig;
-    const struct {
-        const char* what;
-        std::function<void()> set;
-        bool changes;
-    } cases[] = {
-        {"shallow contour to its value", [&] { c.SetFloat(kCfgShallowContour, 10.0); }, false},
-        {"shallow contour to 12.5", [&] { c.SetFloat(kCfgShallowContour, 12.5); }, true},
-        {"date period, a setting of no target", [&] { c.SetInt(kCfgDateDepIndex, 2); }, true},
-        {"date period to its value", [&] { c.SetInt(kCfgDateDepIndex, 2); }, false},
-        {"important text to its value", [&] { c.SetBool(kCfgImportantText, true); }, false},
-        {"grid on", [&] { c.SetBool(kCfgGridLines, true); }, true},
-    };
-    for (const auto& k : cases) {
-        DisplayPresetsChanged = false;
-        Form1->DisplayApplyCountdown = 0;
-        k.set();
-        EXPECT_EQ(DisplayPresetsChanged, k.changes) << k.what;
-        EXPECT_EQ(Form1->DisplayApplyCountdown, k.changes ? 2 : 0) << k.what;
-    }
-    EXPECT_EQ(c.GetFloat(kCfgShallowContour), 12.5);
-    EXPECT_EQ(c.GetInt(kCfgDateDepIndex), 2);
 }
 
 TEST_F(MapConfigTest, SettingTheSameValueStillSwitchesTheGroups)
@@ -147,18 +80,6 @@ TEST_F(MapConfigTest, OtherTextSwitchesItsSixGroupsAndFollowsThemBack)
     EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgOtherText));
     for (std::int32_t g : groups)
         EXPECT_FALSE(Tree().IsOn(g, false)) << g;
-}
-
-TEST_F(MapConfigTest, WhileTheDialogAppliesAClickOnlyTheValueAndFlagsChange)
-{
-    Form1 = new TForm1();
-    Tree().SwitchOff(33010, true, false);
-    ViewGroupsDlgUpdating = true;
-    CurrentMapConfig->SetBool(kCfgSoundingsAll, true);
-    EXPECT_TRUE(CurrentMapConfig->GetBool(kCfgSoundingsAll));
-    EXPECT_FALSE(Tree().IsOn(33010, false));
-    EXPECT_TRUE(DisplayPresetsChanged);
-    EXPECT_EQ(Form1->DisplayApplyCountdown, 2);
 }
 
 TEST_F(MapConfigTest, SynchronisingAnotherPresetLeavesTheCurrentTreeAlone)

@@ -1,8 +1,7 @@
 // The set-up program as a whole: single instance, refusal beside the display program, load, timer, save.
-#include "SetupFixture.h"
+#include "setup/tests/SetupEntryFixture.h"
 #include "devtools/testsupport/ByValue.h"
 
-#include "app/ProgramEntry.h"
 #include "common/Crc32.h"
 #include "common/ProgramTitles.h"
 #include "devtools/testsupport/OtherUser.h"
@@ -18,29 +17,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-class SetupEntryTest : public SetupFixture {
-protected:
-    // Runs the entry; `until` is polled on the GUI thread and closes the form once it holds.
-    int RunEntry(std::function<bool()> until = {})
-    {
-        char arg0[] = "setup";
-        char* argv[] = {arg0, nullptr};
-        int argc = 1;
-        QTimer poll;
-        poll.setInterval(20);
-        // One close only: the application quits after the close, and a poll that still came in between
-        // would run the condition again (and a second close) on a form already closed.
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (SetupForm && (!until || until())) {
-                poll.stop();
-                SetupForm->close();
-            }
-        });
-        poll.start();
-        return SetupWinMain(argc, argv);
-    }
-};
 
 TEST_F(SetupEntryTest, SecondInstanceReturnsWithoutWindowOrBox)
 {
@@ -96,26 +72,6 @@ TEST_F(SetupEntryTest, RunningDisplayProgramIsRefusedWithItsTitle)
         // The refused start gave its own title up again.
         EXPECT_FALSE(AppInstance::IsRunning(home.path(), QString::fromLatin1(kSetupTitle)));
     }
-}
-
-TEST_F(SetupEntryTest, DisplayProgramRefusesToStartWhileSetupRuns)
-{
-    bool sawSetupRunning = false;
-    std::vector<RecordedBox> displayBoxes;
-    RunEntry([&] {
-        sawSetupRunning = AppInstance::IsRunning(home.path(), QString::fromLatin1(kSetupTitle));
-        const std::size_t before = boxes.size();
-        char arg0[] = "corvi3";
-        char* argv[] = {arg0, nullptr};
-        int argc = 1;
-        ProgramEntry(argc, argv);
-        displayBoxes.assign(boxes.begin() + static_cast<long>(before), boxes.end());
-        return true;
-    });
-    EXPECT_TRUE(sawSetupRunning);
-    ASSERT_EQ(displayBoxes.size(), 1u);
-    EXPECT_EQ(displayBoxes[0].text, QStringLiteral("Stop Setup and try again!"));
-    EXPECT_FALSE(AppInstance::IsRunning(home.path(), QString::fromLatin1(kSetupTitle)));
 }
 
 TEST_F(SetupEntryTest, FreshStationRunsTheTimerAndWritesRecordAndIniOnClose)

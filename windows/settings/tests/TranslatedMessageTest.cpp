@@ -1,51 +1,9 @@
-// Translated message boxes: text by number from the language file, and what a stop message does.
-#include "settings/TranslatedMessage.h"
-
-#include "mainwindow/Form1.h"
-#include "devtools/testsupport/TestSupport.h"
-#include "platform/vcl/MessageBox.h"
-#include "platform/vcl/Timers.h"
-#include "senc/Splash.h"
-#include "state/MainWindowState.h"
-#include "state/StartupState.h"
+// Translated message boxes: text by number from the language file, and what a warning does.
+#include "windows/settings/tests/TranslatedMessageFixture.h"
 
 #include <QDir>
-#include <QFile>
-
-#include <gtest/gtest.h>
 
 namespace {
-
-class TranslatedMessageTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        QFile lng(home.file(QStringLiteral("english.lng")));
-        ASSERT_TRUE(lng.open(QIODevice::WriteOnly));
-        lng.write("[C-Map]\r\n104=Chart engine failed to start.\r\n102=No chart database installed.\r\n");
-        lng.close();
-        CurrentLanguageName = "english";
-        FatalStop = false;
-        SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned flags) {
-            shown.push_back({text, caption, flags});
-            return IDOK;
-        });
-    }
-    void TearDown() override
-    {
-        SetMessageBoxHandler({});
-        delete Form1;
-        DestroySplash();
-        FatalStop = false;
-        ExitInProgress = false;
-    }
-    struct Box {
-        QString text, caption;
-        unsigned flags;
-    };
-    testsupport::TempProgramFolder home;
-    std::vector<Box> shown;
-};
 
 TEST_F(TranslatedMessageTest, TextComesFromTheLanguageFileOrNamesTheNumber)
 {
@@ -118,23 +76,6 @@ TEST_F(TranslatedMessageTest, WarningLeavesTheStartUpRunning)
     EXPECT_EQ(shown[0].flags, unsigned(MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL));
     EXPECT_EQ(frmSplash, nullptr) << "the box never hides behind the splash";
     EXPECT_FALSE(FatalStop);
-}
-
-TEST_F(TranslatedMessageTest, StopDisablesTheTimersSetsTheFlagAndClosesTheMainWindow)
-{
-    Form1 = new TForm1();
-    Form1->show();
-    Form1->iThreadTimers1->SetEnabled(2, true);
-    bool timersOffDuringBox = false;
-    SetMessageBoxHandler([&](const QString&, const QString&, unsigned flags) {
-        timersOffDuringBox = !Form1->iTimers1->Enabled(3) && !Form1->iThreadTimers1->Enabled(2) && FatalStop;
-        EXPECT_EQ(flags, unsigned(MB_ICONERROR | MB_TOPMOST | MB_SYSTEMMODAL));
-        return IDOK;
-    });
-    ShowTranslatedMessage("C-Map", 104, kMessageStop);
-    EXPECT_TRUE(timersOffDuringBox);
-    EXPECT_TRUE(FatalStop);
-    EXPECT_FALSE(Form1->isVisible());
 }
 
 } // namespace

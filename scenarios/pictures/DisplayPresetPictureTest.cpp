@@ -1,7 +1,7 @@
 // The display presets and the chart settings panel reach the chart engine: a real harbour cell drawn through
 // the main chart view, changed only through the preset switch and the panel's controls.
-#include "ChartDatabases.h"
-#include "ViewHarness.h"
+#include "engine/tests/ChartDatabases.h"
+#include "chartengine/tests/ViewHarness.h"
 
 #include "mainwindow/Form1.h"
 #include "common/DayCountDate.h"

@@ -7,7 +7,7 @@
 #include "settings/LanguageTexts.h"
 #include "settings/SetupMenus.h"
 #include "settings/TranslatedMessage.h"
-#include "windows/settings/tests/LanguageTestSupport.h"
+#include "scenarios/tests/LanguageTestSupport.h"
 #include "state/ToolWindowLookup.h"
 
 #include <QAbstractItemView>

@@ -1,5 +1,5 @@
 // The running program with every window it creates, for the language tests.
-#include "windows/settings/tests/LanguageTestSupport.h"
+#include "scenarios/tests/LanguageTestSupport.h"
 
 #include "alerts/AlarmList.h"
 #include "app/FormCreation.h"

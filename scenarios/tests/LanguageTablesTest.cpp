@@ -4,7 +4,7 @@
 #include "settings/LanguageFiles.h"
 #include "settings/LanguageKeys.h"
 #include "settings/LanguageSwitch.h"
-#include "windows/settings/tests/LanguageTestSupport.h"
+#include "scenarios/tests/LanguageTestSupport.h"
 
 #include "platform/win/Cp1252.h"
 
