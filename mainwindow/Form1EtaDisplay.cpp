@@ -234,8 +234,8 @@ void TForm1::EtaDisplaySecondTick()
 {
     BlinkCriticalPoint();
     // The route monitoring panel stands while a route is monitored.
-    if (WpPanel->isHidden() == RouteMonitoringOn) {
-        WpPanel->setVisible(RouteMonitoringOn);
+    if (WpPanel->isHidden() == RouteMonitor.RouteMonitoringOn) {
+        WpPanel->setVisible(RouteMonitor.RouteMonitoringOn);
         // Above the alert panel at the foot of the side panel, and above the autopilot panel when it shows.
         if (MainPanel && WpPanel->parentWidget() == MainPanel) {
             int bottom = MainPanel->height();
@@ -248,12 +248,13 @@ void TForm1::EtaDisplaySecondTick()
         }
         ArrangeInfoPanels();
     }
-    if (RouteMonitoringOn) {
+    if (RouteMonitor.RouteMonitoringOn) {
         ShowRoutePanelReadouts(WpPanel);
         char text[32];
-        std::snprintf(text, sizeof text, "wp %d", EtaWaypoint + 1);
-        btnWpEta->setText(EtaWaypoint == PrimaryRoute.count - 1 ? FromCp1252(LanguageText("AuxText", 33, "end"))
-                                                                : QString::fromLatin1(text));
+        std::snprintf(text, sizeof text, "wp %d", RouteMonitor.EtaWaypoint + 1);
+        btnWpEta->setText(RouteMonitor.EtaWaypoint == PrimaryRoute.count - 1
+                              ? FromCp1252(LanguageText("AuxText", 33, "end"))
+                              : QString::fromLatin1(text));
     }
     if (pnChkWp->isVisible() && TickLocalTime.tm_min != WaypointPanelMinute)
         UpdateWaypointPanel(-1);

@@ -206,7 +206,7 @@ void TForm1::RtDrawExecute(QObject* sender)
     route.id = 0;
     route.extraCount = 0;
     if (CurrentRoute == &PrimaryRoute)
-        ToWaypoint = 0;
+        RouteMonitor.ToWaypoint = 0;
     route.length = 0.0f;
     RouteForward = true;
     route.inUse = 1;
@@ -282,7 +282,7 @@ void TForm1::RtEditExecute(QObject* sender)
     }
     SaveDrawingSnapshot("edit");
     if (SetupParameters.tc_ap_type != 3) {
-        if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && AutopilotSteeringMode == 'T') {
+        if (CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn && AutopilotSteeringMode == 'T') {
             // The steered route stays as it is while its copy in slot 2 is edited.
             routeBarController.TrackEditCopy = true;
             SecondaryRoute = PrimaryRoute;
@@ -295,7 +295,8 @@ void TForm1::RtEditExecute(QObject* sender)
     R_typ& route = *CurrentRoute;
     Press(btnChangeRt, true);
     EditModeActive = true;
-    routeBarController.EditingMonitoredRoute = CurrentRoute == &PrimaryRoute && RouteMonitoringOn;
+    routeBarController.EditingMonitoredRoute =
+        CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn;
     ClearRouteCheckResults();
     ClearChartEditState(routeBarController);
     route.mode = kRouteEdited;

@@ -81,7 +81,7 @@ bool RouteBarController::RouteRefreshStep()
 void RouteBarController::StartRouteMonitoring()
 {
     ::StartRouteMonitoring(ActivateRequested);
-    if (RouteMonitoringOn && PrimaryRoute.id != 0)
+    if (RouteMonitor.RouteMonitoringOn && PrimaryRoute.id != 0)
         LastActiveRouteId = static_cast<std::int32_t>(PrimaryRoute.id);
     if (CursorActionMode == 2)
         form_.RtDelExecute(nullptr);

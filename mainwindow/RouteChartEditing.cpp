@@ -106,8 +106,9 @@ void FollowInWaypointEditor(int row)
 // one after those), and no waypoint can go into the legs around the active one.
 int ActiveWaypoint(const RouteBarController& bar)
 {
-    return bar.EditingMonitoredRoute && CurrentRoute == &PrimaryRoute && RouteMonitoringOn ? ToWaypoint
-                                                                                           : -1000;
+    return bar.EditingMonitoredRoute && CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn
+               ? RouteMonitor.ToWaypoint
+               : -1000;
 }
 
 bool TakeProtected(const RouteBarController& bar, int i)
@@ -286,8 +287,9 @@ void PickOrInsert(MainWindowLink& main, RouteBarController& bar)
     bar.ObjectInserted = true;
     DraggedWaypoint = index + 1;
     ++EnteredPointCount;
-    if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && bar.InsertAt < ToWaypoint)
-        ++ToWaypoint;
+    if (CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn &&
+        bar.InsertAt < RouteMonitor.ToWaypoint)
+        ++RouteMonitor.ToWaypoint;
     RecomputeEditedRoute();
     FollowInWaypointEditor(DraggedWaypoint);
     bar.InsertAt = -1;
@@ -315,8 +317,8 @@ void DeleteWaypointsAtCursor(MainWindowLink& main)
             RemoveRoutePoint(static_cast<std::int32_t>(route.id), StoredNumber(route, i));
         CloseWaypointSlot(route, i);
         --route.count;
-        if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && i < ToWaypoint)
-            --ToWaypoint;
+        if (CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn && i < RouteMonitor.ToWaypoint)
+            --RouteMonitor.ToWaypoint;
         EnteredPointCount = std::max(0, EnteredPointCount - 1);
         removed = true;
     }

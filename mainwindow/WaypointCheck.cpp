@@ -73,14 +73,14 @@ WaypointCheckView ComputeWaypointCheck(int speedTenths, long long now, int timeM
     v.timeToGo = Trimmed(FormatTimeToGo(static_cast<float>(d), static_cast<float>(v.speed), text, false));
 
     v.etaFrom = v.etaTo = "---";
-    if (!RouteMonitoringOn)
+    if (!RouteMonitor.RouteMonitoringOn)
         return v;
     const auto eta = [&](int w) -> std::string {
-        if (w < ToWaypoint || w >= PrimaryRoute.count)
+        if (w < RouteMonitor.ToWaypoint || w >= PrimaryRoute.count)
             return "---";
         // The distance to go already runs through the turn the ship is in.
-        double distance = DistToWol;
-        for (int i = std::max(ToWaypoint, 0); i < w; ++i)
+        double distance = RouteMonitor.DistToWol;
+        for (int i = std::max(RouteMonitor.ToWaypoint, 0); i < w; ++i)
             distance += LegLength(PrimaryRoute, i);
         return ClockText(static_cast<double>(now) + distance / v.speed * 3600.0, timeMode);
     };

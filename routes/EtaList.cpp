@@ -278,8 +278,8 @@ void TEtaList::EtaGridMouseDown(Qt::MouseButton button, int row, int column)
     const int a = item ? item->data(kIndexRole).toInt() : -1;
     if (a < 0 || a >= PrimaryRoute.count)
         return;
-    if (EtaWaypoint == -1)
-        EtaWaypoint = FirstActiveWaypoint();
+    if (RouteMonitor.EtaWaypoint == -1)
+        RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
     MoveEtaToolMarks(a);
     MainWindowLink* main = MainWindow();
     if (QWidget* panel = main ? main->Area(MainArea::WaypointCheck) : nullptr) {
@@ -297,15 +297,15 @@ void TEtaList::EtaGridSelectCell(int row)
         return;
     const QTableWidgetItem* item = EtaGrid->item(row, 0);
     const int a = item ? item->data(kIndexRole).toInt() : -1;
-    if (PrimaryRoute.mode != kRouteReady || a < 0 || a >= PrimaryRoute.count || !RouteMonitoringOn ||
-        a == EtaWaypoint)
+    if (PrimaryRoute.mode != kRouteReady || a < 0 || a >= PrimaryRoute.count ||
+        !RouteMonitor.RouteMonitoringOn || a == RouteMonitor.EtaWaypoint)
         return;
     ChooseEtaWaypoint(a);
 }
 
 void ChooseEtaWaypoint(int a)
 {
-    EtaWaypoint = a;
+    RouteMonitor.EtaWaypoint = a;
     ChartRedrawRequest = true;
     if (CurrentRoute == &PrimaryRoute && WpDlg && WpDlg->isVisible() && WpDlg->Grid &&
         a + 1 < WpDlg->Grid->rowCount()) {

@@ -144,7 +144,7 @@ void ComputeTurnGeometry(R_typ& route, int i)
     if (TrackControlAvailable) {
         if (TurnRadiusHundredths(route, i) < SetupParameters.tc_radius_min)
             w.geometryWarning = 1;
-        if (i == ToWaypoint && i < PrimaryRoute.count) {
+        if (i == RouteMonitor.ToWaypoint && i < PrimaryRoute.count) {
             const WP_typ& p = Wp(PrimaryRoute, i);
             WolDistanceMetres = static_cast<int>(Distance(p.Position(), p.wheelOver) * 1852.0);
         }

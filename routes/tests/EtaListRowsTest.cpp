@@ -29,10 +29,10 @@ protected:
         MakeRoute(PrimaryRoute, points, 100);
         for (int i = 0; i < 9; ++i)
             PrimaryRoute.wp[i].legStraight = 1.0f;
-        RouteMonitoringOn = true;
-        ToWaypoint = 1;
-        DistToWol = 1.0f;
-        EtaWaypoint = 5;
+        RouteMonitor.RouteMonitoringOn = true;
+        RouteMonitor.ToWaypoint = 1;
+        RouteMonitor.DistToWol = 1.0f;
+        RouteMonitor.EtaWaypoint = 5;
         EtaToolStart = EtaToolEnd = -1;
         savedEtaCurr = SetupParameters.wp_eta_curr;
         SetupParameters.wp_eta_curr = false;
@@ -40,10 +40,10 @@ protected:
     void TearDown() override
     {
         ClearRoute(PrimaryRoute);
-        RouteMonitoringOn = false;
-        ToWaypoint = 0;
-        DistToWol = 0.0f;
-        EtaWaypoint = -1;
+        RouteMonitor.RouteMonitoringOn = false;
+        RouteMonitor.ToWaypoint = 0;
+        RouteMonitor.DistToWol = 0.0f;
+        RouteMonitor.EtaWaypoint = -1;
         EtaToolStart = EtaToolEnd = -1;
         SetupParameters.wp_eta_curr = savedEtaCurr;
         OwnShipState.sog = 0.0f;
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(EtaListRowsTest, WithoutMonitoringOneRowOfDashes)
 {
-    RouteMonitoringOn = false;
+    RouteMonitor.RouteMonitoringOn = false;
     const EtaListView v = BuildEtaList({}, 0);
     ASSERT_EQ(v.rows.size(), 1u);
     EXPECT_EQ(v.rows[0].waypoint, "---");

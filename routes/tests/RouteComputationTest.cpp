@@ -78,8 +78,8 @@ struct EditorTimes {
     {
         CurrentRoute = &route;
         SetTickClock(kOrigin);
-        ToWaypoint = 0;
-        DistToWol = 0.0f;
+        RouteMonitor.ToWaypoint = 0;
+        RouteMonitor.DistToWol = 0.0f;
         SetupParameters.wp_t_eta = 0;
     }
     ~EditorTimes()

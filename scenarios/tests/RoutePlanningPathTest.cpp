@@ -295,9 +295,9 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     Click(f.btnActivate);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return RouteMonitoringOn;
+        return RouteMonitor.RouteMonitoringOn;
     }));
-    EXPECT_EQ(ToWaypoint, 1);
+    EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
     EXPECT_EQ(LastActiveRouteId, id);
 
     // Under way on the first leg: on the track line, the to-waypoint ahead with its ETA.
@@ -306,12 +306,12 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
         return std::fabs(OwnShipState.longitude - ship.lonDeg) < 1e-5 && !RoutePanel.eta.empty() &&
-               MonitorOutput.timeToGo > 0.0;
+               RouteMonitor.MonitorOutput.timeToGo > 0.0;
     }));
-    EXPECT_EQ(ToWaypoint, 1);
-    EXPECT_LT(std::fabs(Xte), 0.01);
-    EXPECT_GT(DistToWol, 0.5f);
-    EXPECT_LT(DistToWol, 1.0f);
+    EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
+    EXPECT_LT(std::fabs(RouteMonitor.Xte), 0.01);
+    EXPECT_GT(RouteMonitor.DistToWol, 0.5f);
+    EXPECT_LT(RouteMonitor.DistToWol, 1.0f);
 
     // Set 0.05 NM off to port of the leg: the cross-track error says so.
     const LatLon off = Along({ship.latDeg, ship.lonDeg}, 0.0, 0.05);
@@ -319,9 +319,10 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 120)));
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
-        return std::fabs(OwnShipState.latitude - off.lat) < 1e-5 && std::fabs(std::fabs(Xte) - 0.05) < 0.01;
+        return std::fabs(OwnShipState.latitude - off.lat) < 1e-5 &&
+               std::fabs(std::fabs(RouteMonitor.Xte) - 0.05) < 0.01;
     })) << "cross-track "
-        << Xte;
+        << RouteMonitor.Xte;
     EXPECT_FALSE(RoutePanel.xte.empty());
 
     // Past the second waypoint on the next leg: the third is the to-waypoint.
@@ -330,9 +331,9 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 420)));
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return ToWaypoint == 2;
+        return RouteMonitor.ToWaypoint == 2;
     }));
-    EXPECT_TRUE(RouteMonitoringOn);
+    EXPECT_TRUE(RouteMonitor.RouteMonitoringOn);
     EXPECT_FALSE(RoutePanel.eta.empty());
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(id));
 
