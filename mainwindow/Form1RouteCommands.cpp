@@ -321,8 +321,8 @@ void TForm1::RtDelExecute(QObject*)
             const auto id = static_cast<std::int32_t>(r.id);
             DeleteRoutingFiles(TagValue(DbObj.ReadObjectNotes(id, 1), "{SW}"));
             DbObj.DeleteUserObject(kObjRoute, id);
-            if (LastActiveRouteId == id)
-                LastActiveRouteId = 0;
+            if (RouteCommand.LastActiveRouteId == id)
+                RouteCommand.LastActiveRouteId = 0;
         }
         if (yes || ToolWindowVisible("DbObj")) {
             r.id = 0;

@@ -214,7 +214,7 @@ void TForm1::RtDrawExecute(QObject* sender)
     std::memset(route.name2, 0, sizeof route.name2);
     EmptyWaypoints(route);
 
-    CallHook(WaypointEditor.setGridRow, 1);
+    CallHook(RouteCommand.WaypointEditor.setGridRow, 1);
     StartChartEntryCursor(MapBox, true);
     if (BearingBtn && BearingBtn->isChecked()) {
         SetPair(BearingBtn, BearingBtn2, false);
@@ -261,7 +261,7 @@ void TForm1::RtDrawPlusExecute(QObject* sender)
             StartPoint = p;
     }
     RecomputeEditedRoute();
-    CallHook(WaypointEditor.setEditTicked, true);
+    CallHook(RouteCommand.WaypointEditor.setEditTicked, true);
     ChartRedrawPending = true;
     StartChartEntryCursor(MapBox, true);
     ApplyDisplaySettings();
@@ -307,7 +307,7 @@ void TForm1::RtEditExecute(QObject* sender)
         EnteredPointCount = route.count;
     }
     RecomputeEditedRoute();
-    CallHook(WaypointEditor.setEditTicked, true);
+    CallHook(RouteCommand.WaypointEditor.setEditTicked, true);
     StartChartEntryCursor(MapBox, true);
     ChartRedrawPending = true;
 }
@@ -374,10 +374,10 @@ void TForm1::RtOkExecute(QObject* sender)
             Press(b, false);
         ChartTools.routeIndexTool = false;
         ChartTools.routeIndexEntryActive = false;
-        RouteIndexStep = 0;
+        RouteCommand.RouteIndexStep = 0;
         ClearChartEditState(routeBarController);
         StartChartEntryCursor(MapBox, false);
-        CallHook(WaypointEditor.setEditTicked, false);
+        CallHook(RouteCommand.WaypointEditor.setEditTicked, false);
         EditedObjectKind = 0;
         route.inUse = 0;
         route.recheck = true;

@@ -351,7 +351,7 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
             } else {
                 UserLineSetting line;
                 line.legEnds = ChartTools.routeIndexTool;
-                line.activeRouteId = LastActiveRouteId;
+                line.activeRouteId = RouteCommand.LastActiveRouteId;
                 line.legRouteId = static_cast<std::int32_t>(r.time);
                 line.legWaypoint = r.type;
                 line.legHundredths = r.count;

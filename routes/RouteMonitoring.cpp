@@ -32,6 +32,9 @@ RoutePanelTexts RoutePanel;
 
 namespace {
 
+// The route delete tool is never active in this system.
+constexpr bool RouteDeleteToolActive = false;
+
 RouteMonitorHooks& Hooks()
 {
     static RouteMonitorHooks hooks;

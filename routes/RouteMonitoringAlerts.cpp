@@ -113,7 +113,7 @@ void ChangeCourseWarnings(double timeToGoHours)
 void OffTrackCheck(int lane)
 {
     const bool evaluated = lane > 0 && RouteMonitor.MonitorSettleCount == 0 && PositioningRunning &&
-                           PrimaryRoute.mode == kRouteReady && !StandbyModeTicked;
+                           PrimaryRoute.mode == kRouteReady && !RouteCommand.StandbyModeTicked;
     if (!evaluated) {
         if (RouteMonitor.OffTrackRaised) {
             Clear(1261, 261);

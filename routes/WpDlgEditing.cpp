@@ -325,7 +325,7 @@ void TWpDlg::InsertWaypoint(int row)
     const WP_typ& b = Wp(r, row - 1);
     const GeoPoint middle{static_cast<std::int32_t>((static_cast<long long>(a.lon) + b.lon) / 2),
                           static_cast<std::int32_t>((static_cast<long long>(a.lat) + b.lat) / 2)};
-    CursorPosition = middle;
+    RouteCommand.CursorPosition = middle;
     const int index = RouteForward ? row - 1 : r.count - row + 1;
     if (auto* main = MainWindow())
         main->RenumberRouteWaypoints(index, true);

@@ -472,7 +472,7 @@ void TQueryDlg::FormHide()
     PanelEntryMode = keyContextBefore_;
     // The route editor shows the waypoint's warning and notes as stored now.
     if (QWidget* editor = FindToolWindow("WpDlg"); editor && editor->isVisible())
-        CallHook(WaypointEditor.updateRoute, true);
+        CallHook(RouteCommand.WaypointEditor.updateRoute, true);
     if (auto* main = MainWindow())
         main->ArrangeToolWindows();
     if (PickedObjectRecord.kind == kObjTrack)

@@ -197,7 +197,7 @@ TEST_F(ChartMouseTest, CursorReadoutsFollowTheMouseWithThePositionTexts)
         const GeoPoint g = GeoOfPixel(p);
         EXPECT_EQ(CursorPoint, (TPoint{p.x(), p.y()}));
         EXPECT_EQ(CursorGeo, g);
-        EXPECT_EQ(CursorPosition, g) << "the route tools read the same cursor";
+        EXPECT_EQ(RouteCommand.CursorPosition, g) << "the route tools read the same cursor";
 
         char lat[kGeoTextSize], lon[kGeoTextSize];
         FormatLatLon(TenThousandthMinutes(g.lat), lat, false);

@@ -265,7 +265,7 @@ TEST(RouteComputation, RecordsHoldFiveHundredWaypointsATrailingSlotAndFiftyExtra
     route.mode = kRouteDrawn;
     ComputeRouteGeometry(route);
     // While drawing, the trailing slot 500 follows the cursor and the last leg reaches it.
-    EXPECT_EQ(route.wp[kMaxRouteWaypoints].Position(), CursorPosition);
+    EXPECT_EQ(route.wp[kMaxRouteWaypoints].Position(), RouteCommand.CursorPosition);
 }
 
 TEST(RouteComputation, SwapExchangesEverySlotHeaderAndText)

@@ -45,7 +45,7 @@ protected:
         RouteMonitor.InTurn = false;
         RouteMonitor.MonitorSettleCount = 0;
         PositioningRunning = true;
-        StandbyModeTicked = false;
+        RouteCommand.StandbyModeTicked = false;
         RouteMonitor.OffTrackRaised = RouteMonitor.EarlyWarningSent = RouteMonitor.LastWarningSent =
             RouteMonitor.FinalWarningSent = RouteMonitor.CourseDiffRaised = false;
         RouteMonitor.TcStartCheck = 0;
@@ -74,11 +74,11 @@ TEST_F(RouteAlertsTest, OffTrackComesAboveTheLaneOver098AndGoesBelowItOver102)
     RouteMonitor.Xte = 0.2;
     OffTrackCheck(10);
     ASSERT_TRUE(RouteMonitor.OffTrackRaised);
-    StandbyModeTicked = true;
+    RouteCommand.StandbyModeTicked = true;
     OffTrackCheck(10);
     EXPECT_FALSE(RouteMonitor.OffTrackRaised);
     EXPECT_FALSE(ActiveAlert(alarms_, 1261, 261));
-    StandbyModeTicked = false;
+    RouteCommand.StandbyModeTicked = false;
     RouteMonitor.MonitorSettleCount = 3;
     OffTrackCheck(10);
     EXPECT_FALSE(RouteMonitor.OffTrackRaised);

@@ -167,7 +167,7 @@ protected:
         RouteMonitor.RouteMonitoringOn = false;
         RouteMonitor.EtaWaypoint = -1;
         TrackButtonHoldOff = 0;
-        StandbyModeTicked = false;
+        RouteCommand.StandbyModeTicked = false;
         RouteMonitor.OffTrackRaised = RouteMonitor.CourseDiffRaised = false;
         SetRouteMonitorHooks({});
 
@@ -328,7 +328,7 @@ TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
     EXPECT_FALSE(RouteMonitor.OffTrackRaised);
     EXPECT_FALSE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 1261, 261));
     // Standby mode keeps the alarm away.
-    StandbyModeTicked = true;
+    RouteCommand.StandbyModeTicked = true;
     ++n;
     Geodesic::WGS84().Direct(track[n].lat, track[n].lon, 90.0, 0.15 * kNm, lat, lon);
     Sail({lat, lon, 0.0});

@@ -169,7 +169,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     const QPoint cursorAt = PixelFromShip(120, 90);
     ASSERT_TRUE(chart->rect().contains(cursorAt));
     QTest::mouseMove(chart, cursorAt);
-    ExpectReadout(OwnShipPosition, CursorPosition, "own ship to cursor");
+    ExpectReadout(OwnShipPosition, RouteCommand.CursorPosition, "own ship to cursor");
 
     // A left click away from the ship fixes the origin there.
     const QPoint originAt = PixelFromShip(-150, -60);
@@ -182,7 +182,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     EXPECT_EQ(MarkControls.txBrgHintR->text(), QStringLiteral("WP 2"));
     const QPoint farAt = PixelFromShip(60, 140);
     QTest::mouseMove(chart, farAt);
-    const GeoPoint far = CursorPosition;
+    const GeoPoint far = RouteCommand.CursorPosition;
     ExpectReadout(origin, far, "clicked origin to cursor");
     Form1->RefreshChartScreen(false);
     const QImage drawn = MapPanelPicture();

@@ -76,7 +76,7 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
         return RouteMonitor.RouteMonitoringOn;
     }));
     EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
-    EXPECT_EQ(LastActiveRouteId, id);
+    EXPECT_EQ(RouteCommand.LastActiveRouteId, id);
     EXPECT_FALSE(Form1->routeBarController.ActivateRequested);
 
     // Under way on the first leg: on the track line, the to-waypoint ahead with its ETA.

@@ -298,7 +298,7 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
         return RouteMonitor.RouteMonitoringOn;
     }));
     EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
-    EXPECT_EQ(LastActiveRouteId, id);
+    EXPECT_EQ(RouteCommand.LastActiveRouteId, id);
 
     // Under way on the first leg: on the track line, the to-waypoint ahead with its ETA.
     ship = shipsim::Advance(ship, 86.4); // 0.3 NM at 12.5 kn
