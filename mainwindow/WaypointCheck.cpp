@@ -61,12 +61,13 @@ WaypointCheckView ComputeWaypointCheck(int speedTenths, long long now, int timeM
     char text[kGeoTextSize];
     std::snprintf(text, sizeof text, "%.1f kn", v.speed);
     v.speedText = text;
-    v.from = Waypoint(EtaToolStart);
-    v.to = Waypoint(EtaToolEnd);
+    v.from = Waypoint(EtaTool.EtaToolStart);
+    v.to = Waypoint(EtaTool.EtaToolEnd);
 
     double d = 0.05;
     if (CurrentRoute)
-        for (int i = std::max(EtaToolStart, 0); i < std::min(EtaToolEnd, kMaxRouteWaypoints); ++i)
+        for (int i = std::max(EtaTool.EtaToolStart, 0); i < std::min(EtaTool.EtaToolEnd, kMaxRouteWaypoints);
+             ++i)
             d += LegLength(*CurrentRoute, i);
     std::snprintf(text, sizeof text, "%.1f NM", d);
     v.distance = text;
@@ -84,8 +85,8 @@ WaypointCheckView ComputeWaypointCheck(int speedTenths, long long now, int timeM
             distance += LegLength(PrimaryRoute, i);
         return ClockText(static_cast<double>(now) + distance / v.speed * 3600.0, timeMode);
     };
-    v.etaFrom = eta(EtaToolStart);
-    v.etaTo = eta(EtaToolEnd);
+    v.etaFrom = eta(EtaTool.EtaToolStart);
+    v.etaTo = eta(EtaTool.EtaToolEnd);
     return v;
 }
 

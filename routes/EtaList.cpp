@@ -283,7 +283,7 @@ void TEtaList::EtaGridMouseDown(Qt::MouseButton button, int row, int column)
     MoveEtaToolMarks(a);
     MainWindowLink* main = MainWindow();
     if (QWidget* panel = main ? main->Area(MainArea::WaypointCheck) : nullptr) {
-        panel->setVisible(EtaToolStart >= 0 && EtaToolEnd >= 0);
+        panel->setVisible(EtaTool.EtaToolStart >= 0 && EtaTool.EtaToolEnd >= 0);
         main->UpdateWaypointPanel(-1);
         main->ArrangeToolWindows();
     }

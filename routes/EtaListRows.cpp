@@ -13,8 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 
-int EtaToolStart = -1;
-int EtaToolEnd = -1;
+EtaToolMarks EtaTool;
 
 namespace {
 
@@ -128,7 +127,7 @@ EtaListView BuildEtaList(const EtaListChoices& c, long long now)
         if (r.wp[j].delay > 0)
             stay = r.wp[j].delay / 1440.0;
         const std::string text = RowText(r.wp[j]);
-        const bool marked = j == EtaToolStart || j == EtaToolEnd;
+        const bool marked = j == EtaTool.EtaToolStart || j == EtaTool.EtaToolEnd;
         const bool alwaysShown = j == RouteMonitor.EtaWaypoint || j == last || (c.toolShown && marked);
         const bool hidden = !alwaysShown && ((c.rowFilter == 1 && text.empty()) || (c.rowFilter == 2 && stay == 0.0));
         if (!hidden) {
@@ -158,8 +157,8 @@ EtaListView BuildEtaList(const EtaListChoices& c, long long now)
 
 void MoveEtaToolMarks(int a)
 {
-    int& A = EtaToolStart;
-    int& B = EtaToolEnd;
+    int& A = EtaTool.EtaToolStart;
+    int& B = EtaTool.EtaToolEnd;
     if (A == -1) {
         A = a;
         B = RouteMonitor.EtaWaypoint;

@@ -767,7 +767,7 @@ bool ResetRouteMonitoring()
     PrimaryRoute.inUse = 0;
     RouteMonitor.RejoinRequested = false;
     RouteMonitor.EtaWaypoint = RouteMonitor.NextWaypointShown = -1;
-    EtaToolStart = EtaToolEnd = -1;
+    EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
     TrackButtonHoldOff = 3;
     ClearAlert(1261, 261);
     RouteMonitor.OffTrackRaised = false;

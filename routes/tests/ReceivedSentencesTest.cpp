@@ -67,8 +67,8 @@ protected:
     }
     void SendObject(const std::string& body)
     {
-        const int before = ObjectSentencesReceived;
-        Send(body, [before] { return ObjectSentencesReceived > before; });
+        const int before = ObjectSentences.ObjectSentencesReceived;
+        Send(body, [before] { return ObjectSentences.ObjectSentencesReceived > before; });
     }
     static std::vector<UserObjectRecord> Objects()
     {
