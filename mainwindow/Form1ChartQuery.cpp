@@ -150,8 +150,8 @@ bool OverlayNoticesPick()
 void ChartPickReport(TForm1& form)
 {
     Variant records;
-    PickChartObjects(g_map, CursorGeo, &LastChartPick, &records);
-    PickPosition = CursorGeo;
+    PickChartObjects(g_map, CursorGeo, &ChartPick.LastChartPick, &records);
+    ChartPick.PickPosition = CursorGeo;
     if (TCM93Inspector* inspector = CM93Inspector) {
         if (inspector->isVisible()) {
             QWidget* legend = FindToolWindow("Legend");
@@ -166,7 +166,7 @@ void ChartPickReport(TForm1& form)
                             form.mapToGlobal(QPoint(0, form.height() - inspector->height())).y());
             inspector->show();
         }
-        inspector->setWindowTitle(FromCp1252(LastChartPick.caption));
+        inspector->setWindowTitle(FromCp1252(ChartPick.LastChartPick.caption));
         inspector->ShowObjects(&records, nullptr, false);
     }
     form.RefreshChartScreen(false);

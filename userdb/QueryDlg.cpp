@@ -580,8 +580,8 @@ void TQueryDlg::QueryBtnClick()
     if (!g_map || !inspector)
         return;
     Variant records;
-    if (PickChartObjects(g_map, SecondGeo, &LastChartPick, &records)) {
-        inspector->Window()->setWindowTitle(FromCp1252(LastChartPick.caption));
+    if (PickChartObjects(g_map, SecondGeo, &ChartPick.LastChartPick, &records)) {
+        inspector->Window()->setWindowTitle(FromCp1252(ChartPick.LastChartPick.caption));
         inspector->ShowObjects(&records, nullptr, false);
         inspector->Window()->show();
     }
