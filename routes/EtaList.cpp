@@ -122,7 +122,7 @@ void TEtaList::Update()
 {
     Updating = true;
     EtaListChoices c;
-    c.timeMode = EtaTimeMode;
+    c.timeMode = RouteMonitorShared.EtaTimeMode;
     c.rowFilter = RowFilter;
     c.columnKind = ColumnKind;
     c.toolShown = ToolPanelShown();
@@ -257,7 +257,7 @@ void TEtaList::EtaGridMouseDown(Qt::MouseButton button, int row, int column)
                 ColumnKind = (ColumnKind + 1) % 3;
                 Update();
             } else if (button == Qt::LeftButton) {
-                EtaTimeMode = (EtaTimeMode + 1) % 3;
+                RouteMonitorShared.EtaTimeMode = (RouteMonitorShared.EtaTimeMode + 1) % 3;
                 Update();
                 if (auto* main = MainWindow()) {
                     if (ToolPanelShown())

@@ -26,9 +26,7 @@
 #include <cstring>
 #include <ctime>
 
-RouteMonitorSettingsRecord RouteMonitorSettings;
-int EtaTimeMode = 0;
-RoutePanelTexts RoutePanel;
+RouteMonitorSharedState RouteMonitorShared;
 
 namespace {
 
@@ -206,14 +204,14 @@ void FillRouteName(int k)
             note.erase(at, scale.size());
         note = Trimmed(note);
     }
-    RoutePanel.routeNameIsNote = !note.empty();
-    RoutePanel.noteWaypoint = note.empty() ? -1 : noted;
+    RouteMonitorShared.RoutePanel.routeNameIsNote = !note.empty();
+    RouteMonitorShared.RoutePanel.noteWaypoint = note.empty() ? -1 : noted;
     if (!note.empty())
-        RoutePanel.routeName = note;
+        RouteMonitorShared.RoutePanel.routeName = note;
     else if (r.id == kUnstoredRouteId)
-        RoutePanel.routeName = "Temporary route";
+        RouteMonitorShared.RoutePanel.routeName = "Temporary route";
     else
-        RoutePanel.routeName.assign(r.name, strnlen(r.name, sizeof r.name));
+        RouteMonitorShared.RoutePanel.routeName.assign(r.name, strnlen(r.name, sizeof r.name));
 }
 
 // Step 3.11 to 3.16: texts, time to go, ETA, ETA clock, XTE text, deviation and the output record.
@@ -222,28 +220,28 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
     const R_typ& r = PrimaryRoute;
     const int last = r.count - 1;
     char text[64];
-    RoutePanel.dtgEnd = SizedNumber(RouteMonitor.DistToEtaWp);
+    RouteMonitorShared.RoutePanel.dtgEnd = SizedNumber(RouteMonitor.DistToEtaWp);
 
     float shown;
-    const bool legCourse =
-        TrackControlAvailable || RouteMonitorSettings.trackCourseAsCts || RouteMonitor.InTurn;
+    const bool legCourse = TrackControlAvailable ||
+                           RouteMonitorShared.RouteMonitorSettings.trackCourseAsCts || RouteMonitor.InTurn;
     shown = legCourse ? static_cast<float>(Course(k - 1)) : RouteMonitor.BearingToWop;
     std::snprintf(text, sizeof text, legCourse ? "To WOL %d " : "To WOP %d ", k + 1);
-    RoutePanel.ctsCaption = text;
+    RouteMonitorShared.RoutePanel.ctsCaption = text;
     std::snprintf(text, sizeof text, "%05.1f\xB0", shown);
-    RoutePanel.ctsText = text;
+    RouteMonitorShared.RoutePanel.ctsText = text;
     const float nextCourse = k >= last ? -1.0f : static_cast<float>(Course(k));
-    RoutePanel.nextCourse = RoutePanel.nextCourseShort = "---";
+    RouteMonitorShared.RoutePanel.nextCourse = RouteMonitorShared.RoutePanel.nextCourseShort = "---";
     if (nextCourse >= 0.0f) {
         std::snprintf(text, sizeof text, "%05.1f \xB0", nextCourse);
-        RoutePanel.nextCourse = text;
+        RouteMonitorShared.RoutePanel.nextCourse = text;
         std::snprintf(text, sizeof text, "%03.0f\xB0", nextCourse);
-        RoutePanel.nextCourseShort = text;
+        RouteMonitorShared.RoutePanel.nextCourseShort = text;
     }
     std::snprintf(text, sizeof text, "%d", static_cast<int>(std::trunc(W(k).rot * 0.1 + 0.5)));
-    RoutePanel.rateOfTurn = text;
+    RouteMonitorShared.RoutePanel.rateOfTurn = text;
 
-    RoutePanel.dtgWaypoint = SizedNumber(RouteMonitor.DistToWol);
+    RouteMonitorShared.RoutePanel.dtgWaypoint = SizedNumber(RouteMonitor.DistToWol);
     if (RouteMonitor.EtaWaypoint != RouteMonitor.LastNoteWaypoint && RouteMonitor.EtaWaypoint > 0) {
         RouteMonitor.LastNoteWaypoint = RouteMonitor.EtaWaypoint;
         FillRouteName(k);
@@ -256,19 +254,22 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
 
     // ETA.
     const bool etaFromSog = SetupParameters.wp_eta_curr;
-    RoutePanel.etaRequested = false;
+    RouteMonitorShared.RoutePanel.etaRequested = false;
     if (sog > 0.0 || !etaFromSog) {
         if (RouteMonitor.ToWaypoint < 1)
             RouteMonitor.ToWaypoint = 1;
         if (RouteMonitor.EtaWaypoint > 499)
             RouteMonitor.EtaWaypoint = 499;
         char ttg[kGeoTextSize];
-        RoutePanel.timeToGo = FormatTimeToGo(RouteMonitor.DistToWol, static_cast<float>(sog), ttg, false);
-        RoutePanel.eta = "---";
+        RouteMonitorShared.RoutePanel.timeToGo =
+            FormatTimeToGo(RouteMonitor.DistToWol, static_cast<float>(sog), ttg, false);
+        RouteMonitorShared.RoutePanel.eta = "---";
         long long requested = 0;
-        RoutePanel.etaRequested = etaFromSog && RequestedArrival(RouteMonitor.EtaWaypoint, requested);
-        if (RoutePanel.etaRequested) {
-            RoutePanel.eta = RequestedArrivalText(requested, TickTime, RouteMonitor.DistToEtaWp);
+        RouteMonitorShared.RoutePanel.etaRequested =
+            etaFromSog && RequestedArrival(RouteMonitor.EtaWaypoint, requested);
+        if (RouteMonitorShared.RoutePanel.etaRequested) {
+            RouteMonitorShared.RoutePanel.eta =
+                RequestedArrivalText(requested, TickTime, RouteMonitor.DistToEtaWp);
             t = 0.0;
         } else if (!etaFromSog) {
             t = 0.0;
@@ -289,19 +290,19 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
         }
         if (t > 0.0) {
             long long eta = TickTime + static_cast<long long>(t * 3600.0);
-            if (EtaTimeMode == 1)
+            if (RouteMonitorShared.EtaTimeMode == 1)
                 eta += SetupParameters.time_zone * 600LL;
-            else if (EtaTimeMode == 2)
+            else if (RouteMonitorShared.EtaTimeMode == 2)
                 eta += SetupParameters.time_zone * 600LL - SetupParameters.wp_t_eta * 3600LL;
             std::tm parts{};
             if (LocalParts(eta, parts)) {
                 std::snprintf(text, sizeof text, "%02d.  %02d:%02d", parts.tm_mday, parts.tm_hour,
                               parts.tm_min);
-                RoutePanel.eta = text;
+                RouteMonitorShared.RoutePanel.eta = text;
             }
         }
     } else {
-        RoutePanel.timeToGo = RoutePanel.eta = ".............. ";
+        RouteMonitorShared.RoutePanel.timeToGo = RouteMonitorShared.RoutePanel.eta = ".............. ";
     }
 
     // The clock time of arrival at the wheel-over line.
@@ -326,8 +327,8 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
         std::snprintf(text, sizeof text, "%.2f", ax);
     else
         std::snprintf(text, sizeof text, "%.1f", ax);
-    RoutePanel.xte = text;
-    RoutePanel.xteUnit = ax < 0.5 ? "m" : "NM";
+    RouteMonitorShared.RoutePanel.xte = text;
+    RouteMonitorShared.RoutePanel.xteUnit = ax < 0.5 ? "m" : "NM";
 
     double reference = Course(k - 1);
     if (RouteMonitor.InTurn && onArc)
@@ -336,7 +337,7 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
         reference = Course(k - 2);
     const double dev = NormalizeAngleDiff(cog, reference);
     std::snprintf(text, sizeof text, std::fabs(dev) < 10.0 ? "%.1f \xB0" : "%.f \xB0", dev);
-    RoutePanel.deviation = text;
+    RouteMonitorShared.RoutePanel.deviation = text;
     (void)wt;
 
     RouteMonitor.MonitorOutput = {shown,
@@ -401,7 +402,7 @@ bool AskRejoinRoute()
 void LoadRouteMonitorSettings(const QString& iniFile)
 {
     const IniFile ini(iniFile);
-    RouteMonitorSettingsRecord& s = RouteMonitorSettings;
+    RouteMonitorSettingsRecord& s = RouteMonitorShared.RouteMonitorSettings;
     s.trackCourseAsCts = ini.ReadBool("Setup", "track_course_as_cts", s.trackCourseAsCts);
     s.ctsSmoothDistance = ini.ReadInteger("Setup", "emri_cts_smooth_distance", 0) * 0.01;
     s.offCourseAlarmEnabled = ini.ReadBool("Setup", "off_course_alarm_enabled", s.offCourseAlarmEnabled);
@@ -428,7 +429,7 @@ void ApplyRouteMonitorStartup()
     if (TrackControlAvailable && type == 2)
         SetupParameters.alarm_wp = false;
     if (type >= 2)
-        RouteMonitorSettings.offCourseAlarmEnabled = true;
+        RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled = true;
 }
 
 int FirstActiveWaypoint()
@@ -701,7 +702,7 @@ void MonitorRoute(bool routeApplyPending)
             cts = Course(k - 1);
     } else {
         cts = u;
-        const double s = RouteMonitorSettings.ctsSmoothDistance;
+        const double s = RouteMonitorShared.RouteMonitorSettings.ctsSmoothDistance;
         if (SetupParameters.tc_ap_type == 1 && s > 0.0 && k > 0 && wop.distance < s) {
             const double dev = NormalizeAngleDiff(Course(k - 1), cts);
             const double m = std::fabs(dev) * (1.0 - wop.distance / s);
@@ -771,7 +772,7 @@ bool ResetRouteMonitoring()
     TrackButtonHoldOff = 3;
     ClearAlert(1261, 261);
     RouteMonitor.OffTrackRaised = false;
-    if (RouteMonitorSettings.offCourseAlarmEnabled)
+    if (RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled)
         ClearAlert(1563, 563);
     RouteMonitor.CourseDiffRaised = false;
     PublishRouteOutput();

@@ -135,7 +135,8 @@ void OffTrackCheck(int lane)
 void CourseDifferenceCheck(double displayHeading)
 {
     if (!TrackControlAvailable || SetupParameters.tc_ap_type < 2 ||
-        !RouteMonitorSettings.offCourseAlarmEnabled || RouteMonitor.MonitorSettleCount != 0)
+        !RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled ||
+        RouteMonitor.MonitorSettleCount != 0)
         return;
     const int k = RouteMonitor.ToWaypoint;
     double d =
@@ -144,7 +145,7 @@ void CourseDifferenceCheck(double displayHeading)
         d = 360.0 - d;
     const bool armed = !RouteMonitor.InTurn && PositioningRunning && PrimaryRoute.mode == kRouteReady &&
                        k > 0 && AutopilotTrackingRouteMonitoringAlerts();
-    const double limit = RouteMonitorSettings.courseDiffLimit;
+    const double limit = RouteMonitorShared.RouteMonitorSettings.courseDiffLimit;
     if (RouteMonitor.CourseDiffRaised) {
         if (!(armed && d * 1.02 >= limit)) {
             Clear(1563, 563);

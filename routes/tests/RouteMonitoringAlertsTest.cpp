@@ -37,7 +37,7 @@ protected:
         SetupParameters.tc_ap_type = 3;
         AlarmMgr = &alarms_;
         TrackControlAvailable = false;
-        RouteMonitorSettings = RouteMonitorSettingsRecord{};
+        RouteMonitorShared.RouteMonitorSettings = RouteMonitorSettingsRecord{};
         routetest::MakeRoute(PrimaryRoute, {{58.90, 10.66}, {58.95, 10.66}, {58.95, 10.76}});
         PrimaryRoute.wp[0].course = 0.0f;
         PrimaryRoute.wp[1].course = 90.0f;
@@ -163,7 +163,7 @@ TEST_F(RouteAlertsTest, CourseDifferenceWithHysteresis)
     TrackControlAvailable = true;
     SetupParameters.tc_ap_type = 2;
     ApplyRouteMonitorStartup();
-    ASSERT_TRUE(RouteMonitorSettings.offCourseAlarmEnabled);
+    ASSERT_TRUE(RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled);
     AutopilotSteeringMode = 'T';
     struct Step {
         double heading;
@@ -249,15 +249,15 @@ TEST_F(RouteAlertsTest, MainIniSettingsAreReadWithTheirUnits)
                "unit_3=1\r\n";
     }
     LoadRouteMonitorSettings(ini);
-    EXPECT_TRUE(RouteMonitorSettings.trackCourseAsCts);
-    EXPECT_DOUBLE_EQ(RouteMonitorSettings.ctsSmoothDistance, 0.25);
-    EXPECT_DOUBLE_EQ(RouteMonitorSettings.courseDiffLimit, 45.5);
-    EXPECT_FALSE(RouteMonitorSettings.offCourseAlarmEnabled);
-    EXPECT_TRUE(RouteMonitorSettings.unit3);
+    EXPECT_TRUE(RouteMonitorShared.RouteMonitorSettings.trackCourseAsCts);
+    EXPECT_DOUBLE_EQ(RouteMonitorShared.RouteMonitorSettings.ctsSmoothDistance, 0.25);
+    EXPECT_DOUBLE_EQ(RouteMonitorShared.RouteMonitorSettings.courseDiffLimit, 45.5);
+    EXPECT_FALSE(RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled);
+    EXPECT_TRUE(RouteMonitorShared.RouteMonitorSettings.unit3);
     // A missing file keeps the defaults of the limit: 90 degrees.
-    RouteMonitorSettings = RouteMonitorSettingsRecord{};
+    RouteMonitorShared.RouteMonitorSettings = RouteMonitorSettingsRecord{};
     LoadRouteMonitorSettings(home.file("missing.ini"));
-    EXPECT_DOUBLE_EQ(RouteMonitorSettings.courseDiffLimit, 90.0);
+    EXPECT_DOUBLE_EQ(RouteMonitorShared.RouteMonitorSettings.courseDiffLimit, 90.0);
 }
 
 TEST_F(RouteAlertsTest, StartUpDefaultsOfTheRoutes)

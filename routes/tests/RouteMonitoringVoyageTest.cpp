@@ -156,7 +156,7 @@ protected:
         SetupParameters.wol_dist = 5;
         SetupParameters.alarm_wp = true;
         SetupParameters.wp_eta_curr = false;
-        RouteMonitorSettings = RouteMonitorSettingsRecord{};
+        RouteMonitorShared.RouteMonitorSettings = RouteMonitorSettingsRecord{};
         ConfigureSlot(kSlotPosition1, 1, kIdRmc);
         ConfigureSlot(kSlotCogSog1, 1, kIdCogRmc);
         gps_ = &OpenPort(1);
@@ -265,9 +265,9 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
                 char text[32];
                 std::snprintf(text, sizeof text, "%02d.  %02d:%02d", parts.tm_mday, parts.tm_hour,
                               parts.tm_min);
-                matched = matched || RoutePanel.eta == text;
+                matched = matched || RouteMonitorShared.RoutePanel.eta == text;
             }
-            EXPECT_TRUE(matched) << RoutePanel.eta;
+            EXPECT_TRUE(matched) << RouteMonitorShared.RoutePanel.eta;
         }
         if (ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 3, 271))
             finalRaised = true;
@@ -305,8 +305,8 @@ TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
     // Below 0.5 NM the route panel shows metres.
     char metres[32];
     std::snprintf(metres, sizeof metres, "%.f", std::fabs(RouteMonitor.Xte) * 1852.0);
-    EXPECT_EQ(RoutePanel.xte, metres);
-    EXPECT_EQ(RoutePanel.xteUnit, "m");
+    EXPECT_EQ(RouteMonitorShared.RoutePanel.xte, metres);
+    EXPECT_EQ(RouteMonitorShared.RoutePanel.xteUnit, "m");
     {
         double farLat = 0.0, farLon = 0.0;
         Geodesic::WGS84().Direct(track[n].lat, track[n].lon, 90.0, 0.7 * kNm, farLat, farLon);
@@ -314,8 +314,8 @@ TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
         ++n;
         char miles[32];
         std::snprintf(miles, sizeof miles, "%.3f", std::fabs(RouteMonitor.Xte));
-        EXPECT_EQ(RoutePanel.xte, miles);
-        EXPECT_EQ(RoutePanel.xteUnit, "NM");
+        EXPECT_EQ(RouteMonitorShared.RoutePanel.xte, miles);
+        EXPECT_EQ(RouteMonitorShared.RoutePanel.xteUnit, "NM");
     }
     // To port it is negative, and the alarm stays.
     double lat = 0.0, lon = 0.0;

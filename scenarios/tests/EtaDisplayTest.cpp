@@ -91,7 +91,7 @@ protected:
             AlarmMgr->Clear(1, 260);
         RouteMonitor.LastCriticalPoint = 0;
         PositioningRunning = false;
-        EtaTimeMode = 0;
+        RouteMonitorShared.EtaTimeMode = 0;
         EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
         ShowBearingCpa = savedShowCpa;
         if (Form1 && Form1->pnChkWp)
@@ -133,7 +133,7 @@ protected:
         ASSERT_TRUE(testsupport::WaitUntil([this] {
             Form1->iTimers1Timer1(nullptr);
             return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-5 &&
-                   RouteMonitor.MonitorOutput.timeToGo > 0.0 && !RoutePanel.eta.empty();
+                   RouteMonitor.MonitorOutput.timeToGo > 0.0 && !RouteMonitorShared.RoutePanel.eta.empty();
         }));
     }
     static std::string CellText(int row, int column)
@@ -267,15 +267,15 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
     ClickCell(0, 1, Qt::RightButton); // back to ETAs
     ASSERT_EQ(CellText(0, 1), "ETA");
     QTest::mouseClick(f.txWpEta, Qt::LeftButton);
-    EXPECT_EQ(EtaTimeMode, 1);
+    EXPECT_EQ(RouteMonitorShared.EtaTimeMode, 1);
     EXPECT_EQ(f.txWpEta->text(), QStringLiteral("ETA (UTC):"));
     EXPECT_EQ(CellText(0, 1), "ETA (UTC)");
     // The left button on the ETA header steps it on, relabelling the caption.
     ClickCell(0, 1, Qt::LeftButton);
-    EXPECT_EQ(EtaTimeMode, 2);
+    EXPECT_EQ(RouteMonitorShared.EtaTimeMode, 2);
     EXPECT_TRUE(f.txWpEta->text().startsWith(QStringLiteral("ETA (")));
     ClickCell(0, 1, Qt::LeftButton);
-    EXPECT_EQ(EtaTimeMode, 0);
+    EXPECT_EQ(RouteMonitorShared.EtaTimeMode, 0);
     EXPECT_EQ(f.txWpEta->text(), QStringLiteral("ETA:"));
     // The filter header: only texts, yet the ETA waypoint, the end and the marks stay.
     ClickCell(0, 0, Qt::LeftButton);
@@ -376,14 +376,14 @@ TEST_F(EtaDisplayTest, RoutePanelReadsOutTheLegAndSwitchesLayoutAndEtaSpeed)
         return l ? l->text().toLatin1().toStdString() : std::string("(none)");
     };
     EXPECT_EQ(text("boxCTS"), "To WOL 2 ");
-    EXPECT_EQ(text("txCTS"), RoutePanel.ctsText);
+    EXPECT_EQ(text("txCTS"), RouteMonitorShared.RoutePanel.ctsText);
     EXPECT_EQ(text("txCTS2"), "090.0 \xB0") << "the next leg runs east";
-    EXPECT_EQ(text("txDTGwp"), RoutePanel.dtgWaypoint);
+    EXPECT_EQ(text("txDTGwp"), RouteMonitorShared.RoutePanel.dtgWaypoint);
     // 1.2 NM to the waypoint, less the turn's start before it and the wheel-over distance.
     EXPECT_GT(std::stod(text("txDTGwp")), 0.5);
     EXPECT_LT(std::stod(text("txDTGwp")), 1.2);
     EXPECT_EQ(text("txXTEXnm"), "m") << "on the track line";
-    EXPECT_EQ(text("txDev"), RoutePanel.deviation);
+    EXPECT_EQ(text("txDev"), RouteMonitorShared.RoutePanel.deviation);
     QWidget* full = f.WpPanel->findChild<QWidget*>(QStringLiteral("pnWpCts"));
     QWidget* compact = f.WpPanel->findChild<QWidget*>(QStringLiteral("pnWpCtsX"));
     ASSERT_TRUE(full && compact);
@@ -617,7 +617,7 @@ TEST_F(EtaDisplayTest, ARouteNoteOnThePanelOpensTheWaypointsInformation)
     ASSERT_EQ(RouteMonitor.EtaWaypoint, 2);
     EXPECT_EQ(RouteMonitor.NextWaypointShown, 2);
     Tick();
-    ASSERT_TRUE(RoutePanel.routeNameIsNote);
+    ASSERT_TRUE(RouteMonitorShared.RoutePanel.routeNameIsNote);
     QTest::mouseClick(name, Qt::LeftButton);
     ASSERT_TRUE(QueryDlg->isVisible());
     EXPECT_TRUE(QueryDlg->windowTitle().startsWith(QStringLiteral("ROUTE WP  (id: %1)").arg(id)))

@@ -84,8 +84,8 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 108)));
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
-        return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-5 && !RoutePanel.eta.empty() &&
-               RouteMonitor.MonitorOutput.timeToGo > 0.0;
+        return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-5 &&
+               !RouteMonitorShared.RoutePanel.eta.empty() && RouteMonitor.MonitorOutput.timeToGo > 0.0;
     }));
     EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
     EXPECT_LT(std::fabs(RouteMonitor.Xte), 0.01);
@@ -108,7 +108,7 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     })) << "cross-track "
         << RouteMonitor.Xte;
     EXPECT_LT(RouteMonitor.DistToWol, earlier);
-    EXPECT_FALSE(RoutePanel.xte.empty());
+    EXPECT_FALSE(RouteMonitorShared.RoutePanel.xte.empty());
 
     // Past the first waypoint, on the second leg: the next waypoint is the to-waypoint.
     const LatLon beyond = Along(wp1, 0.0, 0.2);

@@ -293,9 +293,9 @@ TEST_F(RouteMonitoringPanelTest, PanelReadoutsCarryCaptionsAndUnits)
         EXPECT_TRUE(l->isVisible()) << c.label;
     }
     // The read-outs keep their own texts.
-    EXPECT_EQ(PanelText("txDTGwp"), RoutePanel.dtgWaypoint);
-    EXPECT_EQ(PanelText("txDTGend"), RoutePanel.dtgEnd);
-    EXPECT_EQ(PanelText("txXTE"), RoutePanel.xte);
+    EXPECT_EQ(PanelText("txDTGwp"), RouteMonitorShared.RoutePanel.dtgWaypoint);
+    EXPECT_EQ(PanelText("txDTGend"), RouteMonitorShared.RoutePanel.dtgEnd);
+    EXPECT_EQ(PanelText("txXTE"), RouteMonitorShared.RoutePanel.xte);
     SavePicture(Form1->WpPanel, "route_panel_captions.png");
     QTest::mouseClick(Form1->WpPanel->findChild<QLabel*>(QStringLiteral("txDTGwp")), Qt::LeftButton);
     SavePicture(Form1->WpPanel, "route_panel_captions_compact.png");

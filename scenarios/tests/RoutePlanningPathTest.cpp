@@ -305,8 +305,8 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 86)));
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
-        return std::fabs(OwnShipState.longitude - ship.lonDeg) < 1e-5 && !RoutePanel.eta.empty() &&
-               RouteMonitor.MonitorOutput.timeToGo > 0.0;
+        return std::fabs(OwnShipState.longitude - ship.lonDeg) < 1e-5 &&
+               !RouteMonitorShared.RoutePanel.eta.empty() && RouteMonitor.MonitorOutput.timeToGo > 0.0;
     }));
     EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
     EXPECT_LT(std::fabs(RouteMonitor.Xte), 0.01);
@@ -323,7 +323,7 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
                std::fabs(std::fabs(RouteMonitor.Xte) - 0.05) < 0.01;
     })) << "cross-track "
         << RouteMonitor.Xte;
-    EXPECT_FALSE(RoutePanel.xte.empty());
+    EXPECT_FALSE(RouteMonitorShared.RoutePanel.xte.empty());
 
     // Past the second waypoint on the next leg: the third is the to-waypoint.
     const LatLon beyond = Along(deep[1], 60.0, 0.3);
@@ -334,7 +334,7 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
         return RouteMonitor.ToWaypoint == 2;
     }));
     EXPECT_TRUE(RouteMonitor.RouteMonitoringOn);
-    EXPECT_FALSE(RoutePanel.eta.empty());
+    EXPECT_FALSE(RouteMonitorShared.RoutePanel.eta.empty());
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(id));
 
     ASSERT_NO_FATAL_FAILURE(ShowChartAt(deep[1]));

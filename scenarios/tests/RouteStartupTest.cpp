@@ -76,8 +76,8 @@ TEST_F(RouteStartupTest, RouteDefaultsWarningTimesAndMonitoringKeysAreAppliedAtS
     // tc_warning 2 of an autopilot below type 2: three minutes, then 40 seconds.
     EXPECT_EQ(RouteMonitor.EarlyWarningSeconds, 180);
     EXPECT_EQ(RouteMonitor.LastWarningSeconds, 40);
-    EXPECT_DOUBLE_EQ(RouteMonitorSettings.courseDiffLimit, 45.5);
-    EXPECT_TRUE(RouteMonitorSettings.offCourseAlarmEnabled);
+    EXPECT_DOUBLE_EQ(RouteMonitorShared.RouteMonitorSettings.courseDiffLimit, 45.5);
+    EXPECT_TRUE(RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled);
     // The main output's collect step carries the route values.
     const MainOutputLinks links = GetMainOutputLinks();
     ASSERT_TRUE(links.collect);
