@@ -1,11 +1,12 @@
 // The waypoint editor and the position list: their creation and their settings at start.
-#include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/RouteEntryState.h"
-#include "windows/routes/ListDlg.h"
 #include "routes/WpDlg.h"
 #include "state/CursorRows.h"
+#include "state/RouteCommandState.h"
 #include "state/SetupParameters.h"
+#include "windows/routes/ListDlg.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
