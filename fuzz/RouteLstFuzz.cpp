@@ -52,7 +52,8 @@ void ReadFields(char* line)
     if (ReadHeaderName(line, 0).name.size() > 30)
         std::abort();
     ConvertNordicLetters(line);
-    std::snprintf(ObjectSentenceBuffer, sizeof ObjectSentenceBuffer, "%s", line);
+    std::snprintf(ObjectSentences.ObjectSentenceBuffer, sizeof ObjectSentences.ObjectSentenceBuffer, "%s",
+                  line);
     ReceiveObjectSentence();
 }
 
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ReadFields(line);
     std::fclose(file);
 
-    UserFilePath = path;
+    UserData.UserFilePath = path;
     UserDataFlags flags;
     flags.routes = flags.tracks = flags.symbols = flags.lines = true;
     flags.interactive = size > 0 && (data[0] & 1);

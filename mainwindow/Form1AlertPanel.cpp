@@ -76,7 +76,7 @@ void TForm1::UpdateAlarmState()
 {
     RefreshAlertStep();
     const AlarmPanelResult& panel = AlertStep.panel;
-    alertRefresh.RefreshAlertOutputs(AlertStep, StandbyModeTicked);
+    alertRefresh.RefreshAlertOutputs(AlertStep, RouteCommand.StandbyModeTicked);
     if (AlarmPanel) {
         SetAlarmPanelColours(0);
         // The alert's own size is the start of the fit; without one the last alert's size holds.

@@ -121,8 +121,8 @@ void TForm1::CreateAutopilotCommands()
         if (Form1)
             Form1->ChartRefreshCountdown = 2;
     };
-    AutopilotHooks.routeMonitored = [] { return RouteMonitoringOn; };
-    AutopilotHooks.inTurn = [] { return InTurn; };
+    AutopilotHooks.routeMonitored = [] { return RouteMonitor.RouteMonitoringOn; };
+    AutopilotHooks.inTurn = [] { return RouteMonitor.InTurn; };
     TrackControlWarningBox = [](const char* text) {
         if (Form1)
             Form1->TrackControlWarning(QString::fromLatin1(text), QStringLiteral("Track Control"));
@@ -195,12 +195,13 @@ void TForm1::btnApTrackClick(QObject*)
     TrackRequestCountdown = 30;
     HeadingRequestCountdown = 0;
     TrackControlStopReason = 0;
-    const int n = ToWaypoint;
+    const int n = RouteMonitor.ToWaypoint;
     const bool iec = SetupParameters.tc_ap_type == 2;
     if (iec) {
         SendTrackControl(kTcCrossTrack, 'V', 0.0f);
         SendTrackControl(kTcLane, ' ', 0.0f);
-        SendTrackControl(kTcWarningTime, ' ', static_cast<float>(EarlyWarningSeconds / 60 * 100));
+        SendTrackControl(kTcWarningTime, ' ',
+                         static_cast<float>(RouteMonitor.EarlyWarningSeconds / 60 * 100));
         SendTrackControl(kTcTurnValue, ' ', static_cast<float>(SetupParameters.tc_turn_std * 0.1));
         SendTrackControl(kTcWaypoint, 'A', static_cast<float>(n - 1));
         SendTrackControl(kTcWaypoint, 'B', static_cast<float>(n));

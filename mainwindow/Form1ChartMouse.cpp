@@ -85,7 +85,7 @@ void TForm1::MapBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers 
         CursorPoint = {x, y};
         TPoint at = CursorPoint;
         g_map->PointToGeo(&at, &CursorGeo);
-        CursorPosition = CursorGeo;
+        RouteCommand.CursorPosition = CursorGeo;
         // The vertex being edited in the manual update window takes the click before any other pick.
         if (ManualUpdateChartClick(button, CursorGeo)) {
             NoteOperatorActivity(0);
@@ -122,7 +122,7 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
         TPoint at = CursorPoint;
         g_map->PointToGeo(&at, &CursorGeo);
     }
-    CursorPosition = CursorGeo;
+    RouteCommand.CursorPosition = CursorGeo;
     CallHook(hooks.weatherAtCursor, CursorGeo.lon, CursorGeo.lat);
 
     // Rubber band of the route or line being drawn: the next, not yet entered point follows the cursor.

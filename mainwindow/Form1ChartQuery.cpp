@@ -64,7 +64,7 @@ void ReleaseSetDrButton()
 // The stored number of the waypoint in the slot's index: counted from the end on a route loaded reversed.
 int PickedStoredNumber(const R_typ& route, int index)
 {
-    const bool reversed = index >= 0 && index < route.count && !UserPick.legPicked &&
+    const bool reversed = index >= 0 && index < route.count && !UserDrawing.UserPick.legPicked &&
                           route.id == static_cast<std::uint32_t>(PickedObjectRecord.id) &&
                           route.wp[static_cast<std::size_t>(index)].forward == 0;
     return StoredPointNumber(route, index, !reversed);
@@ -84,7 +84,7 @@ void UserObjectHitTests(TForm1& form)
         ExtraPointPicked = false;
         HitTest(402);
         if (ObjectFound)
-            PickedWaypointNumber = PickedStoredNumber(*slot, UserPick.pickedPointIndex);
+            PickedWaypointNumber = PickedStoredNumber(*slot, UserDrawing.UserPick.pickedPointIndex);
     }
     CurrentRoute = current;
     if (!ObjectFound && (ChartTools.symbolBtnDown || EditedLineId != 0))
@@ -150,8 +150,8 @@ bool OverlayNoticesPick()
 void ChartPickReport(TForm1& form)
 {
     Variant records;
-    PickChartObjects(g_map, CursorGeo, &LastChartPick, &records);
-    PickPosition = CursorGeo;
+    PickChartObjects(g_map, CursorGeo, &ChartPick.LastChartPick, &records);
+    ChartPick.PickPosition = CursorGeo;
     if (TCM93Inspector* inspector = CM93Inspector) {
         if (inspector->isVisible()) {
             QWidget* legend = FindToolWindow("Legend");
@@ -166,7 +166,7 @@ void ChartPickReport(TForm1& form)
                             form.mapToGlobal(QPoint(0, form.height() - inspector->height())).y());
             inspector->show();
         }
-        inspector->setWindowTitle(FromCp1252(LastChartPick.caption));
+        inspector->setWindowTitle(FromCp1252(ChartPick.LastChartPick.caption));
         inspector->ShowObjects(&records, nullptr, false);
     }
     form.RefreshChartScreen(false);

@@ -202,7 +202,7 @@ void ChartQueryPick(TForm1* form)
 {
     if (HandleAlertKey(true, false, 0))
         return;
-    PickChartObjects(g_map, CursorGeo, &LastChartPick);
+    PickChartObjects(g_map, CursorGeo, &ChartPick.LastChartPick);
     form->RefreshChartScreen(false);
     ObjectFound = false;
 }

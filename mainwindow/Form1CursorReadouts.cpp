@@ -112,14 +112,14 @@ void TForm1::ShowCursorLongitude(std::int32_t lon, std::int32_t lat)
 
 void TForm1::UpdateBearingReadouts(bool withRoutePanel)
 {
-    UpdateRangeBearingReadout(OwnShipPosition, CursorPosition, 1);
+    UpdateRangeBearingReadout(OwnShipPosition, RouteCommand.CursorPosition, 1);
     if (ChartTools.bearingToolOn) {
         // The same ends as the line on the chart.
         const BearingToolInput tool = CurrentBearingTool();
         UpdateRangeBearingReadout(BearingToolOrigin(tool), BearingToolFar(tool), 2);
     }
     if (withRoutePanel && Shown(RoutePanel))
-        UpdateRangeBearingReadout(StartGeo, CursorPosition, 3);
+        UpdateRangeBearingReadout(StartGeo, RouteCommand.CursorPosition, 3);
 }
 
 void TForm1::UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to, int kind)

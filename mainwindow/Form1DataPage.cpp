@@ -193,7 +193,7 @@ void TForm1::CreateDataPage()
     for (QAbstractButton* b : {rbDataAll, rbDataShown, static_cast<QAbstractButton*>(ckDataArea)})
         connect(b, &QAbstractButton::clicked, this, [this, b] { rbDataAllClick(b); });
     connect(cklDataCopy, &QListWidget::itemChanged, this, [this] { cklDataCopyClick(cklDataCopy); });
-    connect(ckOldFormat, &QCheckBox::toggled, this, [](bool ticked) { ArchiveOldFormat = ticked; });
+    connect(ckOldFormat, &QCheckBox::toggled, this, [](bool ticked) { UserData.ArchiveOldFormat = ticked; });
     connect(dtCopyFrom, &QDateEdit::dateChanged, this, [](const QDate& date) {
         SetupParameters.copy_after = static_cast<double>(kDayZero.daysTo(date));
     });
@@ -329,7 +329,7 @@ void TForm1::btnDataExecuteClick(QObject* sender)
         if (hint)
             hint->hide();
     }
-    UserFilePath.clear();
+    UserData.UserFilePath.clear();
     if (function == kCopyOut) {
         TSaveDialog dialog;
         dialog.Filter = QStringLiteral("Corvana data|*.zip");
@@ -339,18 +339,18 @@ void TForm1::btnDataExecuteClick(QObject* sender)
         QString name = dialog.FileName;
         if (!name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
             name += QStringLiteral(".zip");
-        UserFilePath = name.toStdString();
+        UserData.UserFilePath = name.toStdString();
     } else if (function == kCopyIn) {
         TOpenDialog dialog;
         dialog.InitialDir = ProgramFile("Data");
         dialog.Filter = QStringLiteral("Corvana data|*.zip|ZAZEv text data|*.lst");
         if (!dialog.Execute(this))
             return;
-        UserFilePath = dialog.FileName.toStdString();
+        UserData.UserFilePath = dialog.FileName.toStdString();
     } else if (function == kToPeer) {
         QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Temp"));
-        UserFilePath = ProgramFile("Temp/TransferData.zip").toStdString();
-        RouteFilePath = UserFilePath;
+        UserData.UserFilePath = ProgramFile("Temp/TransferData.zip").toStdString();
+        UserData.RouteFilePath = UserData.UserFilePath;
     }
     const std::int32_t selection = SetupParameters.data_select_bits;
     UserDataFlags flags;

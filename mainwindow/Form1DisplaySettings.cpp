@@ -27,7 +27,7 @@ DisplayPresetInputs CurrentDisplayPresetInputs()
     in.safetyContour = SetupParameters.safety;
     in.safetyDepth = SetupParameters.safety_depth;
     in.connHeight = SetupParameters.conn_height;
-    in.harbourMode = StandbyModeTicked;
+    in.harbourMode = RouteCommand.StandbyModeTicked;
     in.harbourSafetyContour = HarbourModeSafetyContour;
     in.presMode = SetupParameters.pres_mode;
     in.scaleStep = ScaleStepIndex;

@@ -139,8 +139,8 @@ void TForm1::LoadEtaDisplayInitials()
 
 void TForm1::UpdateWaypointPanel(int speedTenths)
 {
-    const WaypointCheckView v =
-        ComputeWaypointCheck(speedTenths >= 0 ? speedTenths : udChkWp->value(), TickTime, EtaTimeMode);
+    const WaypointCheckView v = ComputeWaypointCheck(speedTenths >= 0 ? speedTenths : udChkWp->value(),
+                                                     TickTime, RouteMonitorShared.EtaTimeMode);
     txChkWp3->setText(Latin(v.from));
     txChkWp4->setText(Latin(v.to));
     txChkWp8->setText(Latin(v.distance));
@@ -168,12 +168,12 @@ void TForm1::edChkWpKeyUp(QObject*)
 void TForm1::txWpEtaClick(QObject* sender)
 {
     if (sender) {
-        EtaTimeMode = (EtaTimeMode + 1) % 3;
+        RouteMonitorShared.EtaTimeMode = (RouteMonitorShared.EtaTimeMode + 1) % 3;
         RefreshEtaList();
         if (pnChkWp->isVisible())
             UpdateWaypointPanel(-1);
     }
-    txWpEta->setText(Latin(EtaLabelCaption(EtaTimeMode)));
+    txWpEta->setText(Latin(EtaLabelCaption(RouteMonitorShared.EtaTimeMode)));
 }
 
 void TForm1::txEtaEtaClick(QObject*)
@@ -209,8 +209,9 @@ void TForm1::btnWpEtaClick(QObject*)
 
 void TForm1::pnRouteNameClick(QObject*)
 {
-    const int k = ::RoutePanel.noteWaypoint;
-    if (!::RoutePanel.routeNameIsNote || k < 0 || k >= std::min(PrimaryRoute.count, kMaxRouteWaypoints))
+    const int k = RouteMonitorShared.RoutePanel.noteWaypoint;
+    if (!RouteMonitorShared.RoutePanel.routeNameIsNote || k < 0 ||
+        k >= std::min(PrimaryRoute.count, kMaxRouteWaypoints))
         return;
     // The waypoint's number in its stored route is its note's part.
     const int number = PrimaryRoute.wp[static_cast<std::size_t>(k)].number;
@@ -234,8 +235,8 @@ void TForm1::EtaDisplaySecondTick()
 {
     BlinkCriticalPoint();
     // The route monitoring panel stands while a route is monitored.
-    if (WpPanel->isHidden() == RouteMonitoringOn) {
-        WpPanel->setVisible(RouteMonitoringOn);
+    if (WpPanel->isHidden() == RouteMonitor.RouteMonitoringOn) {
+        WpPanel->setVisible(RouteMonitor.RouteMonitoringOn);
         // Above the alert panel at the foot of the side panel, and above the autopilot panel when it shows.
         if (MainPanel && WpPanel->parentWidget() == MainPanel) {
             int bottom = MainPanel->height();
@@ -248,12 +249,13 @@ void TForm1::EtaDisplaySecondTick()
         }
         ArrangeInfoPanels();
     }
-    if (RouteMonitoringOn) {
+    if (RouteMonitor.RouteMonitoringOn) {
         ShowRoutePanelReadouts(WpPanel);
         char text[32];
-        std::snprintf(text, sizeof text, "wp %d", EtaWaypoint + 1);
-        btnWpEta->setText(EtaWaypoint == PrimaryRoute.count - 1 ? FromCp1252(LanguageText("AuxText", 33, "end"))
-                                                                : QString::fromLatin1(text));
+        std::snprintf(text, sizeof text, "wp %d", RouteMonitor.EtaWaypoint + 1);
+        btnWpEta->setText(RouteMonitor.EtaWaypoint == PrimaryRoute.count - 1
+                              ? FromCp1252(LanguageText("AuxText", 33, "end"))
+                              : QString::fromLatin1(text));
     }
     if (pnChkWp->isVisible() && TickLocalTime.tm_min != WaypointPanelMinute)
         UpdateWaypointPanel(-1);

@@ -55,7 +55,7 @@ QString ExitQuestion(const TForm1* form)
 // A monitored route is released: the output sends the empty route to the autopilot before the ports close.
 void ReleaseMonitoredRoute()
 {
-    if (!RouteMonitoringOn)
+    if (!RouteMonitor.RouteMonitoringOn)
         return;
     PrimaryRoute.id = 0;
     RouteOutputCountdown = 0;

@@ -72,10 +72,10 @@ void TForm1::ckNoAlarmClick(QObject*)
 {
     if (StandbySpeedExceeded(HarbourModeMaxSpeed, OwnShipState.sog))
         ckNoAlarm->setChecked(false);
-    StandbyModeTicked = ckNoAlarm->isChecked();
+    RouteCommand.StandbyModeTicked = ckNoAlarm->isChecked();
     TSetupParameters& s = SetupParameters;
     TChartSettingsPanel* panel = pnCSMain;
-    if (StandbyModeTicked) {
+    if (RouteCommand.StandbyModeTicked) {
         edSafetyContour->setText(QString::asprintf(" %d m", HarbourModeSafetyContour));
         AlarmOffTxt->setText(QString::asprintf("Safety contour %d m", HarbourModeSafetyContour));
         AlarmOffPanel->adjustSize();

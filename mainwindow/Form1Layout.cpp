@@ -314,7 +314,7 @@ void TForm1::ckHideXClick(QObject* sender)
 {
     // An active alert or a monitored route keeps the side panel up.
     const bool alertActive = AlertStep.alarms + AlertStep.warnings + AlertStep.cautions > 0;
-    const bool keepPanel = !ckHideX->isChecked() || alertActive || RouteMonitoringOn;
+    const bool keepPanel = !ckHideX->isChecked() || alertActive || RouteMonitor.RouteMonitoringOn;
     MainPanel->setVisible(keepPanel);
     if (SlavePanel)
         SlavePanel->setVisible(!keepPanel);

@@ -151,7 +151,7 @@ BearingToolInput TForm1::CurrentBearingTool()
     in.enteredRelative = EblRelative;
     in.heading = ship.heading;
     in.ownShip = ship.position;
-    in.cursorPosition = CursorPosition;
+    in.cursorPosition = RouteCommand.CursorPosition;
     if (Shown(MarkControls.CrossPanel)) {
         const CrossBearingValue cross = ReadCrossBearing(MarkControls.edCross->text().toStdString());
         if (cross.clearEntry)

@@ -41,8 +41,8 @@ void TForm1::RouteCheckSecondTick()
         WriteBackDangerFlags(*CurrentRoute, RouteForward);
     }
     SetToolWindowVisible("CheckPanel", false);
-    if (WaypointEditor.shown && WaypointEditor.shown())
-        CallHook(WaypointEditor.updateRoute, false);
+    if (RouteCommand.WaypointEditor.shown && RouteCommand.WaypointEditor.shown())
+        CallHook(RouteCommand.WaypointEditor.updateRoute, false);
     // A check asked for while the other ran starts now.
     for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})
         if (r->checkState == kRouteCheckWaiting) {

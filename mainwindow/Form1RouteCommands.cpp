@@ -163,7 +163,7 @@ void TForm1::RouteExecute(QObject* sender)
         ArrangeToolWindows();
         QCursor::setPos(mapToGlobal(QPoint(RouteBar->x() + 12, RouteBar->y() + btnPickRt->y() + 16)));
         EditModeActive = false;
-        if (!RouteMonitoringOn && PrimaryRoute.id != 0)
+        if (!RouteMonitor.RouteMonitoringOn && PrimaryRoute.id != 0)
             routeBarController.RouteRefreshRequest = true;
         SetPair(QueryBtn, QueryBtn2, false);
         ChartTools.queryMode = false;
@@ -239,7 +239,7 @@ void TForm1::Rt2Execute(QObject*)
 void TForm1::RtSwapExecute(QObject* sender)
 {
     SetToolWindowVisible("WpDlg", false);
-    if (RouteMonitoringOn && sender &&
+    if (RouteMonitor.RouteMonitoringOn && sender &&
         Ask(this, RouteText(1, "Exchange route 1 and route 2?"), QStringLiteral("???"), MB_YESNO) != IDYES)
         return;
     TrackButtonHoldOff = 3;
@@ -263,7 +263,7 @@ void TForm1::RtSwapExecute(QObject* sender)
     if (g_map)
         g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightFlags);
     ChartRedrawPending = true;
-    RouteMonitoringOn = false;
+    RouteMonitor.RouteMonitoringOn = false;
     StartRouteMonitoring();
     ChartRedrawPending = true;
     routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
@@ -321,8 +321,8 @@ void TForm1::RtDelExecute(QObject*)
             const auto id = static_cast<std::int32_t>(r.id);
             DeleteRoutingFiles(TagValue(DbObj.ReadObjectNotes(id, 1), "{SW}"));
             DbObj.DeleteUserObject(kObjRoute, id);
-            if (LastActiveRouteId == id)
-                LastActiveRouteId = 0;
+            if (RouteCommand.LastActiveRouteId == id)
+                RouteCommand.LastActiveRouteId = 0;
         }
         if (yes || ToolWindowVisible("DbObj")) {
             r.id = 0;
@@ -412,7 +412,7 @@ void TForm1::RtAddExecute(QObject* sender)
     EditedObjectKind = 2;
     ChartTools.addRouteDown = btnAddRt->isChecked();
     routeBarController.SelectionPurpose = 2;
-    EtaWaypoint = -1;
+    RouteMonitor.EtaWaypoint = -1;
     SetToolWindowVisible("DbObj", true);
     ChartRedrawPending = true;
     routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
@@ -435,7 +435,7 @@ void TForm1::RtSelectExecute(QObject* sender)
     routeBarController.PreviousRouteId = 0;
     r.id = 0;
     RouteForward = true;
-    EtaWaypoint = -1;
+    RouteMonitor.EtaWaypoint = -1;
     r.count = 0;
     r.mode = kRouteEmpty;
     r.extraCount = 0;

@@ -1,29 +1,30 @@
 // Route drawing and editing commands: the entry states on the chart and the one command that ends them.
-#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
+#include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
-#include "overlays/AutoMode.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "mainwindow/RouteEntryState.h"
-#include "common/ButtonPairs.h"
+#include "overlays/AutoMode.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteSnapshotSave.h"
 #include "routes/UserDataState.h"
-#include "userdb/RouteReplication.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/TrackControlState.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
 #include "state/MainIniValues.h"
+#include "state/RouteCommandState.h"
 #include "state/SetupParameters.h"
 #include "state/StartupSteps.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/RoutePointStore.h"
+#include "userdb/RouteReplication.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 
@@ -206,7 +207,7 @@ void TForm1::RtDrawExecute(QObject* sender)
     route.id = 0;
     route.extraCount = 0;
     if (CurrentRoute == &PrimaryRoute)
-        ToWaypoint = 0;
+        RouteMonitor.ToWaypoint = 0;
     route.length = 0.0f;
     RouteForward = true;
     route.inUse = 1;
@@ -214,7 +215,7 @@ void TForm1::RtDrawExecute(QObject* sender)
     std::memset(route.name2, 0, sizeof route.name2);
     EmptyWaypoints(route);
 
-    CallHook(WaypointEditor.setGridRow, 1);
+    CallHook(RouteCommand.WaypointEditor.setGridRow, 1);
     StartChartEntryCursor(MapBox, true);
     if (BearingBtn && BearingBtn->isChecked()) {
         SetPair(BearingBtn, BearingBtn2, false);
@@ -261,7 +262,7 @@ void TForm1::RtDrawPlusExecute(QObject* sender)
             StartPoint = p;
     }
     RecomputeEditedRoute();
-    CallHook(WaypointEditor.setEditTicked, true);
+    CallHook(RouteCommand.WaypointEditor.setEditTicked, true);
     ChartRedrawPending = true;
     StartChartEntryCursor(MapBox, true);
     ApplyDisplaySettings();
@@ -282,7 +283,7 @@ void TForm1::RtEditExecute(QObject* sender)
     }
     SaveDrawingSnapshot("edit");
     if (SetupParameters.tc_ap_type != 3) {
-        if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && AutopilotSteeringMode == 'T') {
+        if (CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn && AutopilotSteeringMode == 'T') {
             // The steered route stays as it is while its copy in slot 2 is edited.
             routeBarController.TrackEditCopy = true;
             SecondaryRoute = PrimaryRoute;
@@ -295,7 +296,8 @@ void TForm1::RtEditExecute(QObject* sender)
     R_typ& route = *CurrentRoute;
     Press(btnChangeRt, true);
     EditModeActive = true;
-    routeBarController.EditingMonitoredRoute = CurrentRoute == &PrimaryRoute && RouteMonitoringOn;
+    routeBarController.EditingMonitoredRoute =
+        CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn;
     ClearRouteCheckResults();
     ClearChartEditState(routeBarController);
     route.mode = kRouteEdited;
@@ -306,7 +308,7 @@ void TForm1::RtEditExecute(QObject* sender)
         EnteredPointCount = route.count;
     }
     RecomputeEditedRoute();
-    CallHook(WaypointEditor.setEditTicked, true);
+    CallHook(RouteCommand.WaypointEditor.setEditTicked, true);
     StartChartEntryCursor(MapBox, true);
     ChartRedrawPending = true;
 }
@@ -373,10 +375,10 @@ void TForm1::RtOkExecute(QObject* sender)
             Press(b, false);
         ChartTools.routeIndexTool = false;
         ChartTools.routeIndexEntryActive = false;
-        RouteIndexStep = 0;
+        RouteCommand.RouteIndexStep = 0;
         ClearChartEditState(routeBarController);
         StartChartEntryCursor(MapBox, false);
-        CallHook(WaypointEditor.setEditTicked, false);
+        CallHook(RouteCommand.WaypointEditor.setEditTicked, false);
         EditedObjectKind = 0;
         route.inUse = 0;
         route.recheck = true;

@@ -77,7 +77,7 @@ void TForm1::UndoRouteOperation()
     DbObj.DeleteUserObject(kObjRoute, id);
     // The restored route takes the slot: the slot's own id may name the route just deleted.
     r.id = 0;
-    UserFilePath = path;
+    UserData.UserFilePath = path;
     UserDataFlags flags;
     flags.routes = true;
     flags.interactive = true;

@@ -164,7 +164,7 @@ void TForm1::udDraughtChangingEx(QObject*, int position)
         udSafetyContour->setMinimum(least);
     }
     ShowEntryValue(edDraught, DraughtText(s.draught));
-    if (!StandbyModeTicked && s.safety * 10 < s.draught) {
+    if (!RouteCommand.StandbyModeTicked && s.safety * 10 < s.draught) {
         s.safety = static_cast<std::int16_t>(least);
         s.safety_depth = static_cast<std::int16_t>(least);
         edSafetyContour->setText(MetresText(least));
@@ -180,19 +180,20 @@ void TForm1::udSafetyContourChangingEx(QObject*, int position)
     if (!InitialsLoaded)
         return;
     TSetupParameters& s = SetupParameters;
-    if (!StandbyModeTicked || position != HarbourModeSafetyContour) {
+    if (!RouteCommand.StandbyModeTicked || position != HarbourModeSafetyContour) {
         s.safety = static_cast<std::int16_t>(
             SafetyContourOfEntry(position, s.draught, s.safe_depth, udSafetyContour->maximum()));
-        StandbyModeTicked = false;
+        RouteCommand.StandbyModeTicked = false;
         s.safety_depth = s.safety;
         PlaceUpDown(udSafetyDepth, s.safety);
     }
     if (!EntryBeingTyped()) {
-        edSafetyContour->setText(MetresText(StandbyModeTicked ? HarbourModeSafetyContour : s.safety));
-        if (!StandbyModeTicked)
+        edSafetyContour->setText(
+            MetresText(RouteCommand.StandbyModeTicked ? HarbourModeSafetyContour : s.safety));
+        if (!RouteCommand.StandbyModeTicked)
             edSafetyDepth->setText(MetresText(s.safety));
     }
-    if (!StandbyModeTicked)
+    if (!RouteCommand.StandbyModeTicked)
         RouteRecheckCountdown = 3;
     RefreshChartSoon();
     if (position != HarbourModeSafetyContour && ckNoAlarm->isChecked()) {
@@ -209,7 +210,7 @@ void TForm1::udSafetyDepthChangingEx(QObject*, int position)
     s.safety_depth =
         static_cast<std::int16_t>(std::clamp(position, udSafetyDepth->minimum(), udSafetyDepth->maximum()));
     ShowEntryValue(edSafetyDepth, MetresText(s.safety_depth));
-    if (StandbyModeTicked)
+    if (RouteCommand.StandbyModeTicked)
         MarkRoutesForRecheck();
     RefreshChartSoon();
 }
@@ -255,7 +256,7 @@ void TForm1::cbFwdChange(QObject*)
     TSetupParameters& s = SetupParameters;
     s.safe_fwd = static_cast<std::int16_t>(choice);
     s.safe_fwd_value = static_cast<std::int16_t>(LookAheadSecondsOfChoice(choice));
-    if (StandbyModeTicked && choice != 0)
+    if (RouteCommand.StandbyModeTicked && choice != 0)
         StandbySavedLookAhead = -1;
     if (!g_mini)
         return;
@@ -273,7 +274,7 @@ void TForm1::cbSectorChange(QObject*)
     if (choice < 0)
         return;
     SetupParameters.safe_sector = static_cast<std::int16_t>(choice);
-    if (StandbyModeTicked && choice != 0)
+    if (RouteCommand.StandbyModeTicked && choice != 0)
         StandbySavedSector = -1;
     PassLookAheadToMiniMap();
 }
@@ -325,7 +326,8 @@ void TForm1::ResyncSafetyEntries()
 {
     const TSetupParameters& s = SetupParameters;
     ResyncEntryText(edDraught, DraughtText(s.draught));
-    ResyncEntryText(edSafetyContour, MetresText(StandbyModeTicked ? HarbourModeSafetyContour : s.safety));
+    ResyncEntryText(edSafetyContour,
+                    MetresText(RouteCommand.StandbyModeTicked ? HarbourModeSafetyContour : s.safety));
     ResyncEntryText(edSafetyDepth, MetresText(s.safety_depth));
     for (QLineEdit* edit : {edDraught, edSafetyContour, edSafetyDepth})
         if (edit->hasFocus() && MapPanel) {

@@ -158,7 +158,7 @@ void TForm1::FtpClient1RequestDone(int, int error)
         break;
     case 230:
         FtpClient1->PassWord.clear();
-        FtpClient1->LocalFileName = QString::fromStdString(RouteFilePath);
+        FtpClient1->LocalFileName = QString::fromStdString(UserData.RouteFilePath);
         FtpClient1->HostFileName = QFileInfo(FtpClient1->LocalFileName).fileName();
         if (!FtpClient1->PutAsync())
             FtpClient1RequestDone(TFtpClient::ftpPut, kFtpSocketError);
@@ -225,18 +225,19 @@ void TForm1::FtpServer1ClientDisconnect(const QHostAddress& peer)
 {
     if (!TransferArchiveReceived)
         return;
-    ReceivedFromOtherStation = Unit3Enabled || !SamePeerAddress(peer, PeerStationAddress(kPartnerEntry));
-    UserFilePath = TransferImportPath.toStdString();
+    UserData.ReceivedFromOtherStation =
+        Unit3Enabled || !SamePeerAddress(peer, PeerStationAddress(kPartnerEntry));
+    UserData.UserFilePath = TransferImportPath.toStdString();
     UserDataFlags flags;
     flags.routes = flags.tracks = flags.symbols = flags.lines = true;
     flags.transfer = true; // no result message
-    TransferArchiveImporting = true;
-    TransferRoutesStored.clear();
+    UserData.TransferArchiveImporting = true;
+    UserData.TransferRoutesStored.clear();
     ImportUserDataFile(flags);
-    TransferArchiveImporting = false;
-    for (const std::int32_t id : TransferRoutesStored)
+    UserData.TransferArchiveImporting = false;
+    for (const std::int32_t id : UserData.TransferRoutesStored)
         SendRouteAcknowledgement(id);
-    TransferRoutesStored.clear();
+    UserData.TransferRoutesStored.clear();
     TransferArchiveReceived = false;
     ChartRedrawPending = true;
 }

@@ -72,7 +72,7 @@ void ArmSymbolMode(QWidget* bar, const char* button, SymbolMode mode)
 void SyncLineEntry()
 {
     ChartTools.lineBarVisible = Form1 && Form1->LineBar && Form1->LineBar->isVisible();
-    UserDrawSettings.lineEntryMode = LineEditMode >= 2 ? 3 : 0;
+    UserDrawing.UserDrawSettings.lineEntryMode = LineEditMode >= 2 ? 3 : 0;
 }
 
 // The route bar's entry ends and the bar goes before another bar opens.

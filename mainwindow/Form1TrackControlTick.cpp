@@ -96,8 +96,8 @@ void TForm1::AutopilotSecondTick(unsigned expired)
             --HeadingRequestCountdown;
         if (AutopilotWindowShown && AutopilotSetCourse >= 0.0f)
             SendTrackControl(kTcHeadingToSteer);
-        if (type == 2 && TcTurnDoneCount > 1 && ToWaypoint < PrimaryRoute.count - 2) {
-            SendTrackControl(kTcWaypoint, 'D', static_cast<float>(ToWaypoint + 2));
+        if (type == 2 && TcTurnDoneCount > 1 && RouteMonitor.ToWaypoint < PrimaryRoute.count - 2) {
+            SendTrackControl(kTcWaypoint, 'D', static_cast<float>(RouteMonitor.ToWaypoint + 2));
             TcTurnDoneCount = 0;
         }
         const bool wheelOverFree = !(type == 2 && trackMode);

@@ -1,11 +1,12 @@
 // The waypoint editor and the position list: their creation and their settings at start.
-#include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/RouteEntryState.h"
-#include "windows/routes/ListDlg.h"
 #include "routes/WpDlg.h"
 #include "state/CursorRows.h"
+#include "state/RouteCommandState.h"
 #include "state/SetupParameters.h"
+#include "windows/routes/ListDlg.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -18,22 +19,22 @@ void TForm1::CreateWaypointEditor()
     WpDlg = new TWpDlg(this);
     ListDlg = new TListDlg(this);
     // What the route entries on the chart ask of the editor.
-    WaypointEditor.updateRoute = [](bool recompute) {
+    RouteCommand.WaypointEditor.updateRoute = [](bool recompute) {
         if (WpDlg)
             WpDlg->UpdateRoute(recompute);
     };
-    WaypointEditor.setEditTicked = [](bool ticked) {
+    RouteCommand.WaypointEditor.setEditTicked = [](bool ticked) {
         if (!WpDlg || !WpDlg->isVisible())
             return;
         // The box's own handler starts the chart entry; here the entry is already under way.
         const QSignalBlocker quiet(WpDlg->ckEditWp);
         WpDlg->ckEditWp->setChecked(ticked);
     };
-    WaypointEditor.setGridRow = [](int row) {
+    RouteCommand.WaypointEditor.setGridRow = [](int row) {
         if (WpDlg && WpDlg->isVisible())
             WpDlg->SelectCell(row, std::max(0, WpDlg->Grid->currentColumn()));
     };
-    WaypointEditor.shown = [] { return WpDlg && WpDlg->isVisible(); };
+    RouteCommand.WaypointEditor.shown = [] { return WpDlg && WpDlg->isVisible(); };
     // The rows of the waypoint being drawn or moved on the chart follow the cursor.
     CursorServiceHooks.waypointGridRow = [](int row) {
         if (WpDlg)

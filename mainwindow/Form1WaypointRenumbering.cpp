@@ -104,8 +104,8 @@ void TForm1::RenumberRouteWaypoints(int index, bool insert)
         ObjectPointRecord added{};
         added.objectId = id;
         added.number = static_cast<std::uint16_t>(index + 1);
-        added.lat = DegreesToFileUnits(nrm2deg(CursorPosition.lat));
-        added.lon = DegreesToFileUnits(nrm2deg(CursorPosition.lon));
+        added.lat = DegreesToFileUnits(nrm2deg(RouteCommand.CursorPosition.lat));
+        added.lon = DegreesToFileUnits(nrm2deg(RouteCommand.CursorPosition.lon));
         SaveUserPointRecord(added);
         return;
     }

@@ -83,9 +83,10 @@ void TForm1::WeatherAlarmsSecondTick()
         const double lat = EngineToDegrees(ship.position.lat), lon = EngineToDegrees(ship.position.lon);
         const double now = WeatherDateOf(TickTime); // the tick's clock, stepped just before
         atShip = WeatherManager->AlarmSetAt(lat, lon, now) >= 0;
-        if (RouteMonitoringOn && ToWaypoint >= 0 && ToWaypoint < PrimaryRoute.count) {
+        if (RouteMonitor.RouteMonitoringOn && RouteMonitor.ToWaypoint >= 0 &&
+            RouteMonitor.ToWaypoint < PrimaryRoute.count) {
             std::vector<std::pair<double, double>> ahead;
-            for (int i = ToWaypoint; i < PrimaryRoute.count; ++i)
+            for (int i = RouteMonitor.ToWaypoint; i < PrimaryRoute.count; ++i)
                 ahead.emplace_back(EngineToDegrees(PrimaryRoute.wp[i].lat),
                                    EngineToDegrees(PrimaryRoute.wp[i].lon));
             const double speed =

@@ -56,7 +56,7 @@ void RunMainCycle(const MainCycleTargets& targets)
 
     // A route change waits until the route is loaded and no longer being edited; then monitoring takes it up.
     const bool routeApplyPending = targets.refreshRoutes && targets.refreshRoutes();
-    if (RouteMonitoringOn)
+    if (RouteMonitor.RouteMonitoringOn)
         MonitorRoute(routeApplyPending);
 
     StepAlarmLinePulse();

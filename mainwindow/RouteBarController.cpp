@@ -81,8 +81,8 @@ bool RouteBarController::RouteRefreshStep()
 void RouteBarController::StartRouteMonitoring()
 {
     ::StartRouteMonitoring(ActivateRequested);
-    if (RouteMonitoringOn && PrimaryRoute.id != 0)
-        LastActiveRouteId = static_cast<std::int32_t>(PrimaryRoute.id);
+    if (RouteMonitor.RouteMonitoringOn && PrimaryRoute.id != 0)
+        RouteCommand.LastActiveRouteId = static_cast<std::int32_t>(PrimaryRoute.id);
     if (CursorActionMode == 2)
         form_.RtDelExecute(nullptr);
 }
@@ -168,8 +168,9 @@ void RouteBarController::RouteEntrySecondTick()
 {
     if (WaypointDialogRefreshCountdown <= 0 || --WaypointDialogRefreshCountdown > 0)
         return;
-    if (WaypointEditor.updateRoute && (!WaypointEditor.shown || WaypointEditor.shown()))
-        WaypointEditor.updateRoute(true);
+    if (RouteCommand.WaypointEditor.updateRoute &&
+        (!RouteCommand.WaypointEditor.shown || RouteCommand.WaypointEditor.shown()))
+        RouteCommand.WaypointEditor.updateRoute(true);
     ChartRedrawPending = true;
 }
 

@@ -99,15 +99,16 @@ namespace {
 
 void FollowInWaypointEditor(int row)
 {
-    CallHook(WaypointEditor.setGridRow, row);
+    CallHook(RouteCommand.WaypointEditor.setGridRow, row);
 }
 
 // The monitored route keeps its active waypoint and the waypoints next to it (with track control also the
 // one after those), and no waypoint can go into the legs around the active one.
 int ActiveWaypoint(const RouteBarController& bar)
 {
-    return bar.EditingMonitoredRoute && CurrentRoute == &PrimaryRoute && RouteMonitoringOn ? ToWaypoint
-                                                                                           : -1000;
+    return bar.EditingMonitoredRoute && CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn
+               ? RouteMonitor.ToWaypoint
+               : -1000;
 }
 
 bool TakeProtected(const RouteBarController& bar, int i)
@@ -286,8 +287,9 @@ void PickOrInsert(MainWindowLink& main, RouteBarController& bar)
     bar.ObjectInserted = true;
     DraggedWaypoint = index + 1;
     ++EnteredPointCount;
-    if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && bar.InsertAt < ToWaypoint)
-        ++ToWaypoint;
+    if (CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn &&
+        bar.InsertAt < RouteMonitor.ToWaypoint)
+        ++RouteMonitor.ToWaypoint;
     RecomputeEditedRoute();
     FollowInWaypointEditor(DraggedWaypoint);
     bar.InsertAt = -1;
@@ -315,8 +317,8 @@ void DeleteWaypointsAtCursor(MainWindowLink& main)
             RemoveRoutePoint(static_cast<std::int32_t>(route.id), StoredNumber(route, i));
         CloseWaypointSlot(route, i);
         --route.count;
-        if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && i < ToWaypoint)
-            --ToWaypoint;
+        if (CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn && i < RouteMonitor.ToWaypoint)
+            --RouteMonitor.ToWaypoint;
         EnteredPointCount = std::max(0, EnteredPointCount - 1);
         removed = true;
     }
@@ -349,7 +351,7 @@ void ReplicateIndexLineRoute(std::int32_t routeId)
 void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
 {
     R_typ& route = Route();
-    if (RouteIndexStep == 0) {
+    if (RouteCommand.RouteIndexStep == 0) {
         bar.InsertAt = -1;
         bar.ObjectInserted = false;
         if (route.mode != kRouteReady || !Stored(route))
@@ -358,9 +360,9 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
         CallHook(CursorServiceHooks.drawObjects, 400 + kObjWaypointMark);
         if (ObjectFound && PickedObjectRecord.kind == kObjWaypointMark) {
             ObjectFound = false;
-            RouteIndexLeg = PickedObjectRecord.type;
-            RouteIndexCourse = PickedObjectRecord.length;
-            RouteIndexStep = 2;
+            RouteCommand.RouteIndexLeg = PickedObjectRecord.type;
+            RouteCommand.RouteIndexCourse = PickedObjectRecord.length;
+            RouteCommand.RouteIndexStep = 2;
             ChartTools.routeIndexEntryActive = true;
             ChartRedrawPending = true;
             return;
@@ -370,19 +372,19 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
         const int leg = RouteLegAt(route, CursorPoint);
         if (leg < 0 || Wp(route, leg).legType != 0)
             return;
-        bar.InsertAt = RouteIndexLeg = leg;
-        RouteIndexCourse = Wp(route, leg).course;
-        RouteIndexStep = 1;
+        bar.InsertAt = RouteCommand.RouteIndexLeg = leg;
+        RouteCommand.RouteIndexCourse = Wp(route, leg).course;
+        RouteCommand.RouteIndexStep = 1;
         ChartTools.routeIndexEntryActive = true;
         return;
     }
-    if ((RouteIndexStep != 1 && RouteIndexStep != 2) || !g_map)
+    if ((RouteCommand.RouteIndexStep != 1 && RouteCommand.RouteIndexStep != 2) || !g_map)
         return;
     const OverlayContext view =
         MakeOverlayContext(g_map, {0, 0, main.ChartArea()->width(), main.ChartArea()->height()});
     GeoPoint a, b;
-    ParallelIndexLineEnds(view, RouteIndexCourse, CursorGeo, a, b);
-    if (RouteIndexStep == 2) {
+    ParallelIndexLineEnds(view, RouteCommand.RouteIndexCourse, CursorGeo, a, b);
+    if (RouteCommand.RouteIndexStep == 2) {
         // The line taken up keeps its leg, its route and its values; only its place is new.
         const UserObjectRecord& picked = PickedObjectRecord;
         if (StoreRouteIndexLine(static_cast<std::int32_t>(picked.time), picked.type, a, b, picked.length,
@@ -393,24 +395,26 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
         }
         StartGeo = a;
         SecondGeo = b;
-        RouteIndexStep = 0;
+        RouteCommand.RouteIndexStep = 0;
         ChartTools.routeIndexEntryActive = false;
         ChartRedrawPending = true;
         return;
     }
-    if (RouteIndexLeg < 0 || RouteIndexLeg + 1 >= route.count)
+    if (RouteCommand.RouteIndexLeg < 0 || RouteCommand.RouteIndexLeg + 1 >= route.count)
         return;
     double distance = 0.0, bearing = 0.0;
-    RhumbBearingDistance(distance, bearing, Wp(route, RouteIndexLeg).Position(), CursorGeo);
-    const double across = std::fabs(std::sin((bearing - RouteIndexCourse) * M_PI / 180.0)) * distance;
-    if (StoreRouteIndexLine(static_cast<std::int32_t>(route.id), RouteIndexLeg, a, b,
-                            static_cast<int>(RouteIndexCourse), static_cast<int>(across * 100.0 + 0.5))) {
+    RhumbBearingDistance(distance, bearing, Wp(route, RouteCommand.RouteIndexLeg).Position(), CursorGeo);
+    const double across =
+        std::fabs(std::sin((bearing - RouteCommand.RouteIndexCourse) * M_PI / 180.0)) * distance;
+    if (StoreRouteIndexLine(static_cast<std::int32_t>(route.id), RouteCommand.RouteIndexLeg, a, b,
+                            static_cast<int>(RouteCommand.RouteIndexCourse),
+                            static_cast<int>(across * 100.0 + 0.5))) {
         ReplicateIndexLineRoute(static_cast<std::int32_t>(route.id));
-        Wp(route, RouteIndexLeg).indexMark = 1;
+        Wp(route, RouteCommand.RouteIndexLeg).indexMark = 1;
     }
     StartGeo = a;
     SecondGeo = b;
-    RouteIndexStep = 0;
+    RouteCommand.RouteIndexStep = 0;
     ChartTools.routeIndexEntryActive = false;
     ChartRedrawPending = true;
 }
@@ -435,7 +439,7 @@ void RouteSelected(MainWindowLink& main, RouteBarController& bar, bool forward)
         if (route.id == 0 && bar.PreviousRouteId != 0) {
             route.id = static_cast<std::uint32_t>(bar.PreviousRouteId);
             route.mode = kRouteReady;
-            CallHook(WaypointEditor.updateRoute, true);
+            CallHook(RouteCommand.WaypointEditor.updateRoute, true);
         }
         return;
     }
@@ -509,7 +513,7 @@ void RecomputeEditedRoute()
     if (!CurrentRoute)
         return;
     ComputeRouteGeometry(*CurrentRoute);
-    CallHook(WaypointEditor.updateRoute, true);
+    CallHook(RouteCommand.WaypointEditor.updateRoute, true);
 }
 
 void OpenWaypointSlot(R_typ& route, int index)

@@ -6,7 +6,7 @@
 void ResetRouteEntryState()
 {
     ReplicationCountdown = 0;
-    RouteIndexStep = 0;
-    RouteIndexLeg = -1;
-    RouteIndexCourse = 0.0;
+    RouteCommand.RouteIndexStep = 0;
+    RouteCommand.RouteIndexLeg = -1;
+    RouteCommand.RouteIndexCourse = 0.0;
 }

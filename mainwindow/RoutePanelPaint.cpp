@@ -57,7 +57,7 @@ void CourseDeviationBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Button));
-    const std::array<QPoint, 5> arrow = DeviationArrow(MonitorOutput.deviation);
+    const std::array<QPoint, 5> arrow = DeviationArrow(RouteMonitor.MonitorOutput.deviation);
     p.setPen(palette().color(QPalette::WindowText));
     p.setBrush(palette().color(QPalette::WindowText));
     p.drawPolygon(arrow.data(), static_cast<int>(arrow.size()));
@@ -75,7 +75,7 @@ void XteBarBox::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Button));
     const int half = width() / 2;
-    const int bar = XteBarWidth(width(), MonitorOutput.xte, MonitorOutput.lane);
+    const int bar = XteBarWidth(width(), RouteMonitor.MonitorOutput.xte, RouteMonitor.MonitorOutput.lane);
     p.fillRect(QRect(QPoint(std::min(half - bar, half), 0), QPoint(std::max(half - bar, half) - 1, height() - 1)),
                ToQColor(PlainGreenPair.background));
     p.setPen(palette().color(QPalette::WindowText));

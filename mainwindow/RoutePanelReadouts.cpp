@@ -108,7 +108,7 @@ void AddRoutePanelReadouts(QWidget* panel)
 
 void ShowRoutePanelReadouts(QWidget* panel)
 {
-    const RoutePanelTexts& t = RoutePanel;
+    const RoutePanelTexts& t = RouteMonitorShared.RoutePanel;
     Set(panel, "txETA", t.eta);
     Set(panel, "boxCTS", t.ctsCaption);
     Set(panel, "boxCTSX", t.ctsCaption);

@@ -40,10 +40,10 @@ TrackHandoverCheck CheckTrackHandover()
         return c;
     }
     c.speedLow = std::fabs(OwnShipState.sog) < SetupParameters.tc_speed_min;
-    c.courseOff = std::fabs(MonitorOutput.deviation) > SetupParameters.tc_crs_delta;
+    c.courseOff = std::fabs(RouteMonitor.MonitorOutput.deviation) > SetupParameters.tc_crs_delta;
 
     const R_typ& r = PrimaryRoute;
-    const int to = ToWaypoint;
+    const int to = RouteMonitor.ToWaypoint;
     if (r.count >= 2 && to >= 1 && to < r.count) {
         const WP_typ& from = r.wp[static_cast<std::size_t>(to - 1)];
         const int lane = from.lane != 0 ? from.lane : r.defaultLane;
@@ -55,7 +55,7 @@ TrackHandoverCheck CheckTrackHandover()
         if (difference > 180.0)
             difference = 360.0 - difference;
         // Lanes are in hundredths of a mile: the factor's percent of the cross-track error in miles.
-        c.positionOff = factor * std::fabs(Xte) > lane || difference > 30.0;
+        c.positionOff = factor * std::fabs(RouteMonitor.Xte) > lane || difference > 30.0;
     } else {
         c.positionOff = true;
     }

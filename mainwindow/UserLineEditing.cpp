@@ -155,7 +155,7 @@ void DrawLinePoint(MainWindowLink& main)
         if (r.id == 0)
             return;
         EditedLineId = r.id;
-        UserDrawSettings.importantLineId = r.id;
+        UserDrawing.UserDrawSettings.importantLineId = r.id;
         NewObjectEntered(r, LineChoice.colour);
     } else if (!AddUserLinePoint(EditedLineId, number, CursorGeo, area, Now())) {
         return;
@@ -214,7 +214,7 @@ int LegAtCursor(const std::vector<ObjectPointRecord>& points)
 bool TakeEditedLine()
 {
     if (EditedLineId == 0)
-        EditedLineId = UserDrawSettings.importantLineId;
+        EditedLineId = UserDrawing.UserDrawSettings.importantLineId;
     return EditedLineId != 0;
 }
 

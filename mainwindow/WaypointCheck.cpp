@@ -61,31 +61,32 @@ WaypointCheckView ComputeWaypointCheck(int speedTenths, long long now, int timeM
     char text[kGeoTextSize];
     std::snprintf(text, sizeof text, "%.1f kn", v.speed);
     v.speedText = text;
-    v.from = Waypoint(EtaToolStart);
-    v.to = Waypoint(EtaToolEnd);
+    v.from = Waypoint(EtaTool.EtaToolStart);
+    v.to = Waypoint(EtaTool.EtaToolEnd);
 
     double d = 0.05;
     if (CurrentRoute)
-        for (int i = std::max(EtaToolStart, 0); i < std::min(EtaToolEnd, kMaxRouteWaypoints); ++i)
+        for (int i = std::max(EtaTool.EtaToolStart, 0); i < std::min(EtaTool.EtaToolEnd, kMaxRouteWaypoints);
+             ++i)
             d += LegLength(*CurrentRoute, i);
     std::snprintf(text, sizeof text, "%.1f NM", d);
     v.distance = text;
     v.timeToGo = Trimmed(FormatTimeToGo(static_cast<float>(d), static_cast<float>(v.speed), text, false));
 
     v.etaFrom = v.etaTo = "---";
-    if (!RouteMonitoringOn)
+    if (!RouteMonitor.RouteMonitoringOn)
         return v;
     const auto eta = [&](int w) -> std::string {
-        if (w < ToWaypoint || w >= PrimaryRoute.count)
+        if (w < RouteMonitor.ToWaypoint || w >= PrimaryRoute.count)
             return "---";
         // The distance to go already runs through the turn the ship is in.
-        double distance = DistToWol;
-        for (int i = std::max(ToWaypoint, 0); i < w; ++i)
+        double distance = RouteMonitor.DistToWol;
+        for (int i = std::max(RouteMonitor.ToWaypoint, 0); i < w; ++i)
             distance += LegLength(PrimaryRoute, i);
         return ClockText(static_cast<double>(now) + distance / v.speed * 3600.0, timeMode);
     };
-    v.etaFrom = eta(EtaToolStart);
-    v.etaTo = eta(EtaToolEnd);
+    v.etaFrom = eta(EtaTool.EtaToolStart);
+    v.etaTo = eta(EtaTool.EtaToolEnd);
     return v;
 }
 

@@ -48,10 +48,10 @@ bool PickCheckRangeWaypoint()
     const int i = WaypointUnderCursor();
     if (i < 0)
         return false;
-    if (EtaWaypoint == -1)
-        EtaWaypoint = FirstActiveWaypoint();
+    if (RouteMonitor.EtaWaypoint == -1)
+        RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
     MoveEtaToolMarks(i);
-    main->Area(MainArea::WaypointCheck)->setVisible(EtaToolStart >= 0 && EtaToolEnd >= 0);
+    main->Area(MainArea::WaypointCheck)->setVisible(EtaTool.EtaToolStart >= 0 && EtaTool.EtaToolEnd >= 0);
     if (QWidget* entry = main->Area(MainArea::WaypointCheckEntry); entry->height() != 25)
         entry->setFixedHeight(25);
     main->UpdateWaypointPanel(-1);
@@ -64,11 +64,11 @@ bool PickCheckRangeWaypoint()
 
 bool PickNextWaypoint()
 {
-    const int i = WaypointUnderCursor(ToWaypoint);
+    const int i = WaypointUnderCursor(RouteMonitor.ToWaypoint);
     if (i < 0)
         return false;
     ChooseEtaWaypoint(i);
-    NextWaypointShown = EtaWaypoint;
+    RouteMonitor.NextWaypointShown = RouteMonitor.EtaWaypoint;
     if (EtaList && EtaList->isVisible())
         EtaList->Update();
     return true;

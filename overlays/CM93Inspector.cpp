@@ -171,7 +171,7 @@ void TCM93Inspector::RefreshPickReport()
     try {
         Variant objects;
         IUnknown* searchResult = nullptr;
-        g_map->GetObjectsAt(PickPosition, kPickRadius, &objects, &searchResult);
+        g_map->GetObjectsAt(ChartPick.PickPosition, kPickRadius, &objects, &searchResult);
         FormShow();
         ShowObjects(&objects, searchResult, false);
         if (searchResult)

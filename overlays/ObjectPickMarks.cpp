@@ -23,23 +23,24 @@ namespace {
 // of the next full pass is left to that pass.
 class HoverPass {
 public:
-    HoverPass() : pick_(UserPick), locked_(UserDrawSettings.trackSelectionLocked),
-                  importantLine_(UserDrawSettings.importantLineId), listState_(SelectionListState),
-                  listLines_(SelectionListLines)
+    HoverPass()
+        : pick_(UserDrawing.UserPick), locked_(UserDrawing.UserDrawSettings.trackSelectionLocked),
+          importantLine_(UserDrawing.UserDrawSettings.importantLineId),
+          listState_(UserDrawing.SelectionListState), listLines_(UserDrawing.SelectionListLines)
     {
         if (CurrentRoute) {
             routeId_ = CurrentRoute->id;
             std::memcpy(routeName_, CurrentRoute->name, sizeof routeName_);
         }
-        UserDrawSettings.trackSelectionLocked = true;
+        UserDrawing.UserDrawSettings.trackSelectionLocked = true;
     }
     ~HoverPass()
     {
-        UserPick = pick_;
-        UserDrawSettings.trackSelectionLocked = locked_;
-        UserDrawSettings.importantLineId = importantLine_;
-        SelectionListState = listState_;
-        SelectionListLines = std::move(listLines_);
+        UserDrawing.UserPick = pick_;
+        UserDrawing.UserDrawSettings.trackSelectionLocked = locked_;
+        UserDrawing.UserDrawSettings.importantLineId = importantLine_;
+        UserDrawing.SelectionListState = listState_;
+        UserDrawing.SelectionListLines = std::move(listLines_);
         if (CurrentRoute) {
             CurrentRoute->id = routeId_;
             std::memcpy(CurrentRoute->name, routeName_, sizeof routeName_);
@@ -71,12 +72,12 @@ bool DrawObjectsBeingPicked(QPainter& canvas, const OverlayContext& view, const 
     std::string name;
     {
         HoverPass pass;
-        UserPick = UserObjectPickState{};
-        UserPick.cursor = in.cursor;
+        UserDrawing.UserPick = UserObjectPickState{};
+        UserDrawing.UserPick.cursor = in.cursor;
         DbObj.DrawObjects(&canvas, 200 + in.kind);
-        picked = UserPick.objectPicked;
-        id = UserPick.hitId;
-        name = UserPick.hitName;
+        picked = UserDrawing.UserPick.objectPicked;
+        id = UserDrawing.UserPick.hitId;
+        name = UserDrawing.UserPick.hitName;
     }
     if (!picked)
         return true;

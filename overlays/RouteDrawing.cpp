@@ -229,12 +229,12 @@ void DrawWheelOverLine(QPainter& canvas, const OverlayContext& view, R_typ& rout
     const GeoPoint q = Move(route.wp[a].wheelOver, cBefore + 180, d);
     GeoPoint first, second;
     if (finalLeg) {
-        CrossLineFlag = true;
-        CrossLinePoint = route.wp[a + 1].Position();
-        first = Move(CrossLinePoint, cAfter - 90, 1.5 * lane);
-        second = Move(CrossLinePoint, cAfter + 90, 1.5 * lane);
+        RouteMonitor.CrossLineFlag = true;
+        RouteMonitor.CrossLinePoint = route.wp[a + 1].Position();
+        first = Move(RouteMonitor.CrossLinePoint, cAfter - 90, 1.5 * lane);
+        second = Move(RouteMonitor.CrossLinePoint, cAfter + 90, 1.5 * lane);
     } else if (t.change > 15 && in.wolDistHundredths >= 0) {
-        CrossLineFlag = false;
+        RouteMonitor.CrossLineFlag = false;
         double h = 0.1;
         const double s = std::sin(deg2rad(t.change));
         if (s > 0)
@@ -242,8 +242,8 @@ void DrawWheelOverLine(QPainter& canvas, const OverlayContext& view, R_typ& rout
         first = Move(q, cAfter, h);
         second = Move(q, cAfter + 180, h);
     } else {
-        CrossLineFlag = true;
-        CrossLinePoint = q;
+        RouteMonitor.CrossLineFlag = true;
+        RouteMonitor.CrossLinePoint = q;
         first = Move(q, cBefore - 90, 1.5 * lane);
         second = Move(q, cBefore + 90, 1.5 * lane);
     }

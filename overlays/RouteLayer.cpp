@@ -15,9 +15,9 @@ RouteDrawInputs CurrentRouteDrawInputs(bool primary)
 {
     RouteDrawInputs in;
     in.primary = primary;
-    in.monitoring = RouteMonitoringOn;
-    in.activeWaypoint = RouteMonitoringOn ? ToWaypoint : -1;
-    in.wheelOverClock = EtaClock;
+    in.monitoring = RouteMonitor.RouteMonitoringOn;
+    in.activeWaypoint = RouteMonitor.RouteMonitoringOn ? RouteMonitor.ToWaypoint : -1;
+    in.wheelOverClock = RouteMonitor.EtaClock;
     in.wolDistHundredths = SetupParameters.wol_dist;
     in.routeHighlightFlags = RouteHighlightFlags;
     in.thickNightSightlines = ThickNightSightlines;

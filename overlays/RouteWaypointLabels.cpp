@@ -36,9 +36,9 @@ void DrawWarningMarks(QPainter& canvas, TPoint at, TColor colour, bool given)
 WaypointLabelInputs CurrentWaypointLabelInputs(const R_typ& route)
 {
     WaypointLabelInputs in;
-    in.monitored = RouteMonitoringOn && &route == &PrimaryRoute;
-    in.approached = in.monitored ? ToWaypoint : -1;
-    in.etaWaypoint = in.monitored ? EtaWaypoint : -1;
+    in.monitored = RouteMonitor.RouteMonitoringOn && &route == &PrimaryRoute;
+    in.approached = in.monitored ? RouteMonitor.ToWaypoint : -1;
+    in.etaWaypoint = in.monitored ? RouteMonitor.EtaWaypoint : -1;
     in.routeLabel = DrawingColours.PLRTE;
     in.monitoredLabel = DrawingColours.CHMGD;
     in.endWaypoint = DrawingColours.CHRED;

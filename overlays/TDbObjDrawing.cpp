@@ -81,7 +81,7 @@ GeoPoint FilePosition(std::int32_t lat, std::int32_t lon)
 // The display filter's colour and time test of an object; red lines are never filtered out by colour.
 bool PassesFilter(const UserObjectRecord& r)
 {
-    const UserObjectFilterState& f = UserObjectFilter;
+    const UserObjectFilterState& f = UserDrawing.UserObjectFilter;
     const int colour = DisplayType(r.type) % 10;
     if (!(r.kind == kObjLine && colour == 1) && !(f.ColourMask & ColourMaskBit(colour)))
         return false;
@@ -189,7 +189,7 @@ void DrawObjectLabel(QPainter* canvas, const UserObjectRecord& r, int x, int y)
     ObjectLabelChoice choice;
     choice.hasNotes = DbObj.HasObjectNotes(r.id, 0);
     choice.trackLabels = SetupParameters.track_dialog_options[kTrackNamesOption] != 0;
-    choice.symbolDates = UserObjectFilter.ShowTrackTime;
+    choice.symbolDates = UserDrawing.UserObjectFilter.ShowTrackTime;
     const std::string text = ObjectLabelText(r, choice);
     if (text.empty())
         return;
@@ -211,7 +211,8 @@ UserObjectColourSet CurrentUserObjectColours()
     c.route = DrawingColours.PLRTE;
     c.highlight = DrawingColours.DNGHL;
     c.label = DrawingColours.NINFO;
-    c.dimmedRoute = UserDrawSettings.nightColours ? RgbColour(64, 64, 64) : RgbColour(128, 128, 128);
+    c.dimmedRoute =
+        UserDrawing.UserDrawSettings.nightColours ? RgbColour(64, 64, 64) : RgbColour(128, 128, 128);
     c.panel = DrawingColours.CHWHT;
     c.importantLine = UserColours[1];
     return c;
@@ -235,14 +236,14 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
         return;
     const int op = Operation(mode);
     const int kind = mode - 100 * op;
-    const UserObjectDrawSettings& set = UserDrawSettings;
+    const UserObjectDrawSettings& set = UserDrawing.UserDrawSettings;
     R_typ& route = *CurrentRoute;
     if (kind == kObjTrack && !set.trackButton)
         return;
     if (kind == kObjSymbol && canvas)
         SetFont(*canvas, "Arial", static_cast<int>(15 * View().displayFactor), true);
     if (mode == 101)
-        DrawnTrackCount = 0, DrawnTrackLength = 0.0;
+        UserDrawing.DrawnTrackCount = 0, UserDrawing.DrawnTrackLength = 0.0;
 
     std::int32_t fromId = 0;
     const bool onlyBufferRoute = kind == kObjRoute && op == kPassPick && !route.append;
@@ -259,8 +260,8 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
                                 View().scaleStepIndex > 18 || InViewBox(first);
         if (!considered)
             continue;
-        DrawnPointCount = -1;
-        DrawnLength = 0.0;
+        UserDrawing.DrawnPointCount = -1;
+        UserDrawing.DrawnLength = 0.0;
         After after = After::Next;
 
         if (kind == kObjTrack) {
@@ -273,10 +274,10 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
                 if (selected || inWindow) {
                     DrawObject(canvas, op == kPassFull ? 1 : mode, 0, r.id);
                     if (op == kPassFull) {
-                        ++DrawnTrackCount;
+                        ++UserDrawing.DrawnTrackCount;
                         // The track being recorded has no stored length yet: the recorder's run counts.
                         const bool recording = r.id == SetupParameters.user_track_id;
-                        DrawnTrackLength +=
+                        UserDrawing.DrawnTrackLength +=
                             recording ? std::max<double>(r.length / 10.0, SetupParameters.user_track_length)
                                       : r.length / 10.0;
                     }
@@ -289,11 +290,11 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
             if (onlyBufferRoute)
                 after = After::EndPass;
         } else if (kind == kObjLine) {
-            if (UserObjectFilter.SelectionActive && !UserObjectFilter.ShowLines)
+            if (UserDrawing.UserObjectFilter.SelectionActive && !UserDrawing.UserObjectFilter.ShowLines)
                 continue;
             const bool important = r.id == set.importantLineId;
-            if ((mode == 103 || op >= kPassDelete) && UserObjectFilter.SelectionActive && !important &&
-                DisplayType(r.type) != 1 && DisplayType(r.type) != 31 && !PassesFilter(r))
+            if ((mode == 103 || op >= kPassDelete) && UserDrawing.UserObjectFilter.SelectionActive &&
+                !important && DisplayType(r.type) != 1 && DisplayType(r.type) != 31 && !PassesFilter(r))
                 continue;
             const bool plainLine = op == kPassFull && (!important || set.lineEntryMode == 3);
             DrawObject(canvas, plainLine ? 3 : mode, 0, r.id);
@@ -305,7 +306,7 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
                 kind == kObjWaypointMark || (kind == kObjSymbol && r.type == 1 && r.count == 50);
             if (!always && !set.symbolButton)
                 continue;
-            const UserObjectFilterState& f = UserObjectFilter;
+            const UserObjectFilterState& f = UserDrawing.UserObjectFilter;
             if (!always && f.SelectionActive &&
                 !(PassesFilter(r) && (kind == kObjSymbol ? f.ShowSymbols : f.ShowLines)))
                 continue;
@@ -316,7 +317,7 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
             if (op == kPassDelete || op == kPassPick) {
                 const TPoint at = kind == kObjWaypointMark ? p2 : p1;
                 const bool ownMark = r.time == route.id;
-                if (ScreenDistance(at, UserPick.cursor) > kPickPixels ||
+                if (ScreenDistance(at, UserDrawing.UserPick.cursor) > kPickPixels ||
                     (kind == kObjWaypointMark && !ownMark))
                     continue;
                 if (op == kPassDelete) {
@@ -326,16 +327,16 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
                         if (slot >= 0)
                             route.wp[static_cast<std::size_t>(slot)].mark = 0;
                     }
-                    UserPick.objectPicked = true;
-                    UserObjectRedrawReason = 2;
+                    UserDrawing.UserPick.objectPicked = true;
+                    UserDrawing.UserObjectRedrawReason = 2;
                 } else {
                     PickedObjectRecord = r;
-                    UserPick.pickedPointIndex = 0;
+                    UserDrawing.UserPick.pickedPointIndex = 0;
                     if (kind == kObjWaypointMark && !set.queryButton) {
                         DeleteUserObject(kind, r.id);
-                        UserObjectRedrawReason = 2;
+                        UserDrawing.UserObjectRedrawReason = 2;
                     }
-                    UserPick.objectPicked = true;
+                    UserDrawing.UserPick.objectPicked = true;
                 }
                 return;
             }
@@ -351,7 +352,7 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
             } else {
                 UserLineSetting line;
                 line.legEnds = ChartTools.routeIndexTool;
-                line.activeRouteId = LastActiveRouteId;
+                line.activeRouteId = RouteCommand.LastActiveRouteId;
                 line.legRouteId = static_cast<std::int32_t>(r.time);
                 line.legWaypoint = r.type;
                 line.legHundredths = r.count;
@@ -370,26 +371,27 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
         }
 
         // The past-track dialog's check of far jumps and stale lengths.
-        if (mode == 101 && set.trackDialogShown && DrawnPointCount > 0 &&
-            (r.length != 0 || DrawnLength != 0)) {
+        if (mode == 101 && set.trackDialogShown && UserDrawing.DrawnPointCount > 0 &&
+            (r.length != 0 || UserDrawing.DrawnLength != 0)) {
             const double stored = r.length / 10.0;
-            if (DrawnPointCount < 10 && (stored > 10.0 || DrawnLength > 10.0))
-                DrawnPointCount = 0;
-            else if (std::abs(stored - DrawnLength) > 1.0)
+            if (UserDrawing.DrawnPointCount < 10 && (stored > 10.0 || UserDrawing.DrawnLength > 10.0))
+                UserDrawing.DrawnPointCount = 0;
+            else if (std::abs(stored - UserDrawing.DrawnLength) > 1.0)
                 r.length = 0;
         }
 
         // Repair of counts and lengths from what was drawn.
         const bool repairPass = op == kPassPlain || op == kPassFull;
-        if (repairPass && (kind == kObjTrack || kind == kObjLine) && DrawnPointCount != -1 &&
+        if (repairPass && (kind == kObjTrack || kind == kObjLine) && UserDrawing.DrawnPointCount != -1 &&
             r.id != SetupParameters.user_track_id && set.lineEntryMode != 3) {
             UserObjectRecord stored{};
-            if (ReadObjectById(r.id, &stored) && (stored.count != DrawnPointCount || stored.count == 0 ||
-                                                  stored.length == 0 || r.length == 0)) {
+            if (ReadObjectById(r.id, &stored) && (stored.count != UserDrawing.DrawnPointCount ||
+                                                  stored.count == 0 || stored.length == 0 || r.length == 0)) {
                 const double minimum = kind == kObjTrack ? 0.1 : 0.01;
-                if (DrawnPointCount > 1 && DrawnLength > minimum) {
-                    stored.count = static_cast<std::uint16_t>(DrawnPointCount);
-                    stored.length = static_cast<std::uint16_t>(std::min(DrawnLength * 10.0, 65535.0));
+                if (UserDrawing.DrawnPointCount > 1 && UserDrawing.DrawnLength > minimum) {
+                    stored.count = static_cast<std::uint16_t>(UserDrawing.DrawnPointCount);
+                    stored.length =
+                        static_cast<std::uint16_t>(std::min(UserDrawing.DrawnLength * 10.0, 65535.0));
                     RewriteObject(stored);
                 } else {
                     DeleteUserObject(kind, r.id);
@@ -397,26 +399,26 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
             }
         }
 
-        if (SelectionListState == kind && (kind == kObjTrack || kind == kObjLine))
-            SelectionListLines.push_back(ObjectListLine(r));
+        if (UserDrawing.SelectionListState == kind && (kind == kObjTrack || kind == kObjLine))
+            UserDrawing.SelectionListLines.push_back(ObjectListLine(r));
 
         // A hit ends a pass that picks, chooses or deletes.
-        if (op >= kPassQuiet && UserPick.objectPicked)
+        if (op >= kPassQuiet && UserDrawing.UserPick.objectPicked)
             after = After::EndPass;
         if (after == After::EndPass)
             break;
     }
-    if (SelectionListState >= 1 && SelectionListState <= 3)
-        SelectionListState += 100;
+    if (UserDrawing.SelectionListState >= 1 && UserDrawing.SelectionListState <= 3)
+        UserDrawing.SelectionListState += 100;
 }
 
 void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
 {
-    DrawnPointCount = -1;
-    DrawnLength = 0.0;
+    UserDrawing.DrawnPointCount = -1;
+    UserDrawing.DrawnLength = 0.0;
     if (currentView.chartScale == 0.0)
         return;
-    UserPick.bestDistance = 1024;
+    UserDrawing.UserPick.bestDistance = 1024;
     UserObjectRecord r{};
     if (!ReadObjectById(id, &r))
         return;
@@ -424,7 +426,7 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
     const int base = mode - 100 * op;
     const int kind = r.kind;
     const int type = DisplayType(r.type);
-    const UserObjectDrawSettings& set = UserDrawSettings;
+    const UserObjectDrawSettings& set = UserDrawing.UserDrawSettings;
     R_typ& route = *CurrentRoute;
     const bool bufferRoute = kind == kObjRoute && r.id == static_cast<std::int32_t>(route.id);
     const bool loading = bufferRoute && route.loadRequest;
@@ -461,11 +463,11 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
     const double clip = View().scaleStepIndex >= 19 ? 2000.0 : 6e10 / currentView.chartScale;
     // The buffer's critical points lie off the stored legs: they are tested before the points.
     if (mode == 402 && bufferRoute && !loading) {
-        const RoutePointHit pointHit = HitTestRoutePoint(route, UserPick.cursor, View());
+        const RoutePointHit pointHit = HitTestRoutePoint(route, UserDrawing.UserPick.cursor, View());
         if (pointHit.extra) {
             PickedObjectRecord = r;
-            UserPick.pickedPointIndex = pointHit.slot;
-            UserPick.objectPicked = true;
+            UserDrawing.UserPick.pickedPointIndex = pointHit.slot;
+            UserDrawing.UserPick.objectPicked = true;
             ExtraPointPicked = true;
             return;
         }
@@ -485,9 +487,9 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
 
     auto onHit = [&](int pointIndex, int legIndex) {
         hit = true;
-        UserPick.objectPicked = true;
-        UserPick.hitId = r.id;
-        UserPick.hitName.assign(r.name, strnlen(r.name, sizeof r.name));
+        UserDrawing.UserPick.objectPicked = true;
+        UserDrawing.UserPick.hitId = r.id;
+        UserDrawing.UserPick.hitName.assign(r.name, strnlen(r.name, sizeof r.name));
         switch (mode) {
         case 201:
             if (!set.trackSelectionLocked)
@@ -499,11 +501,11 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
                 std::snprintf(route.name, sizeof route.name, "%.30s", r.name);
             else
                 std::snprintf(route.name, sizeof route.name, "id: %ld", static_cast<long>(r.id));
-            UserPick.chosenLegIndex = legIndex >= 0 ? legIndex : pointIndex;
+            UserDrawing.UserPick.chosenLegIndex = legIndex >= 0 ? legIndex : pointIndex;
             break;
         }
         case 203:
-            UserDrawSettings.importantLineId = r.id;
+            UserDrawing.UserDrawSettings.importantLineId = r.id;
             break;
         case 301:
         case 303:
@@ -512,7 +514,7 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
         default:
             if (op == kPassPick) {
                 PickedObjectRecord = r;
-                UserPick.pickedPointIndex = pointIndex;
+                UserDrawing.UserPick.pickedPointIndex = pointIndex;
             }
             break;
         }
@@ -541,7 +543,7 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
                 loader.AddPoint(p, sp);
             if (kind == kObjTrack && set.replayLimit != 0 && p.time > set.replayLimit)
                 continue;
-            if (kind == kObjTrack && type == 1 && DrawnLength == 0.0 &&
+            if (kind == kObjTrack && type == 1 && UserDrawing.DrawnLength == 0.0 &&
                 (sp.x > 6000 || sp.x < -4000 || sp.y > 5500 || sp.y < -4000))
                 continue;
             if (kind > kObjRoute && (std::abs(sp.x) > clip || std::abs(sp.y) > clip))
@@ -565,7 +567,7 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
                 if (kind == kObjTrack && distance > 10.0)
                     zeroLength = true;
                 else
-                    DrawnLength += distance;
+                    UserDrawing.DrawnLength += distance;
             }
             prevLegFlag = static_cast<std::uint8_t>(p.windDirection & 0xFF);
             if (p.areaMark != kAreaPointMark)
@@ -578,11 +580,11 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
                 SetClearBrush(*canvas);
             }
             if (mode > 200) {
-                const int d = ScreenDistance(sp, UserPick.cursor);
-                if (d < UserPick.bestDistance) {
-                    UserPick.bestDistance = d;
-                    UserPick.bestId = r.id;
-                    UserPick.bestPoint = pointIndex;
+                const int d = ScreenDistance(sp, UserDrawing.UserPick.cursor);
+                if (d < UserDrawing.UserPick.bestDistance) {
+                    UserDrawing.UserPick.bestDistance = d;
+                    UserDrawing.UserPick.bestId = r.id;
+                    UserDrawing.UserPick.bestPoint = pointIndex;
                 }
                 if (d <= kPickPixels && !hit) {
                     // The buffer's route is picked by its slot: the store's order is reversed on a "Retour".
@@ -616,7 +618,7 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
                           mode == 401 || mode == 403 || (mode == 402 && (bufferRoute || route.append));
     if ((!hit || set.queryButton) && legModes) {
         for (std::size_t i = 0; i + 1 < screen.size() && !hit; ++i) {
-            if (!CursorOnLeg(screen[i], screen[i + 1], UserPick.cursor))
+            if (!CursorOnLeg(screen[i], screen[i + 1], UserDrawing.UserPick.cursor))
                 continue;
             // A leg of the buffer's route picked for information: a critical point may be made there. It is
             // named by its starting slot, the one before the stored start on a route loaded reversed.
@@ -630,12 +632,12 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
                     break;
             }
             if (mode == 402)
-                UserPick.legPicked = true;
+                UserDrawing.UserPick.legPicked = true;
             if (mode == 202) {
-                UserPick.legPicked = true;
+                UserDrawing.UserPick.legPicked = true;
                 double distance = 0.0, bearing = 0.0;
                 RhumbBearingDistance(distance, bearing, geo[i], geo[i + 1]);
-                UserPick.legReverseCourse = std::fmod(bearing + 180.0, 360.0);
+                UserDrawing.UserPick.legReverseCourse = std::fmod(bearing + 180.0, 360.0);
             }
             onHit(legIndex, legIndex);
         }
@@ -679,7 +681,7 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
         if (vertexMarks)
             for (const TPoint& p : line)
                 DrawEventSymbol(*canvas, 10, type % 10, p.x, p.y);
-        const bool trackTimes = kind == kObjTrack && UserObjectFilter.ShowTrackTime &&
+        const bool trackTimes = kind == kObjTrack && UserDrawing.UserObjectFilter.ShowTrackTime &&
                                 (IsTrackSelected(r.id) || set.trackHistoryDays <= 90);
         if (trackTimes)
             for (std::size_t i = 0; i < line.size(); ++i)
@@ -692,7 +694,7 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
         }
     }
 
-    DrawnPointCount = static_cast<int>(screen.size());
+    UserDrawing.DrawnPointCount = static_cast<int>(screen.size());
     if (zeroLength && r.length != 0) {
         // A jump of more than 10 NM: the stored length goes to 0, so the repair stores the run without it.
         r.length = 0;
@@ -700,7 +702,7 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
     }
     if (deleteMarked) {
         DeleteUserObject(kind, r.id);
-        UserObjectRedrawReason = 3;
+        UserDrawing.UserObjectRedrawReason = 3;
         return;
     }
     // Route repair.
@@ -708,11 +710,11 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
         UserObjectRecord stored{};
         if (ReadObjectById(r.id, &stored)) {
             stored.count = static_cast<std::uint16_t>(screen.size());
-            if (DrawnLength > 6500.0) {
-                stored.length = static_cast<std::uint16_t>(DrawnLength);
+            if (UserDrawing.DrawnLength > 6500.0) {
+                stored.length = static_cast<std::uint16_t>(UserDrawing.DrawnLength);
                 stored.type = 30;
             } else {
-                stored.length = static_cast<std::uint16_t>(DrawnLength * 10.0);
+                stored.length = static_cast<std::uint16_t>(UserDrawing.DrawnLength * 10.0);
             }
             RewriteObject(stored);
         }
@@ -742,11 +744,11 @@ namespace {
 // Runs passes until one hits; returns the kind of the pass that hit, 0 when none did.
 int RunCursorPasses(std::initializer_list<int> modes, TPoint cursor)
 {
-    UserPick = UserObjectPickState{};
-    UserPick.cursor = cursor;
+    UserDrawing.UserPick = UserObjectPickState{};
+    UserDrawing.UserPick.cursor = cursor;
     for (int mode : modes) {
         DbObj.DrawObjects(nullptr, mode);
-        if (UserPick.objectPicked)
+        if (UserDrawing.UserPick.objectPicked)
             return mode % 100;
     }
     return 0;
@@ -771,10 +773,10 @@ bool ChooseRouteAt(TPoint cursor)
 
 void DrawUserObjectPasses(QPainter& canvas)
 {
-    const int lineMode = UserObjectFilter.SelectionActive ? 103 : 3;
+    const int lineMode = UserDrawing.UserObjectFilter.SelectionActive ? 103 : 3;
     // The tracks are drawn through their time window and counted, the past-track window open or not.
     for (int mode : {106, 107, 108, 110, lineMode, 2, 101, 105})
         DbObj.DrawObjects(&canvas, mode);
-    if (UserDrawSettings.highlightedRouteId != 0)
-        DbObj.DrawObjectPoints(&canvas, UserDrawSettings.highlightedRouteId);
+    if (UserDrawing.UserDrawSettings.highlightedRouteId != 0)
+        DbObj.DrawObjectPoints(&canvas, UserDrawing.UserDrawSettings.highlightedRouteId);
 }

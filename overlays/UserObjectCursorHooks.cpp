@@ -10,10 +10,10 @@ void InstallUserObjectCursorHooks()
 {
     // A pass code (100 x action + kind) run at the cursor: a hit sets ObjectFound for the row.
     CursorServiceHooks.drawObjects = [](int code) {
-        UserPick = UserObjectPickState{};
-        UserPick.cursor = CursorPoint;
+        UserDrawing.UserPick = UserObjectPickState{};
+        UserDrawing.UserPick.cursor = CursorPoint;
         DbObj.DrawObjects(nullptr, code);
-        if (UserPick.objectPicked)
+        if (UserDrawing.UserPick.objectPicked)
             ObjectFound = true;
     };
     CursorServiceHooks.pickedRecordId = [] { return static_cast<int>(PickedObjectRecord.id); };

@@ -44,7 +44,7 @@ void InvalidateUserObjectLayer()
 
 bool UserObjectLayerInvalid()
 {
-    return invalid || UserObjectRedrawReason != 0;
+    return invalid || UserDrawing.UserObjectRedrawReason != 0;
 }
 
 void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartScale)
@@ -59,9 +59,9 @@ void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartSca
                        chartScale,
                        ScaleStepIndex,
                        TickTime / 60};
-    if (invalid || UserObjectRedrawReason != 0 || !(key == drawnFor) || picture.isNull()) {
+    if (invalid || UserDrawing.UserObjectRedrawReason != 0 || !(key == drawnFor) || picture.isNull()) {
         invalid = false;
-        UserObjectRedrawReason = 0;
+        UserDrawing.UserObjectRedrawReason = 0;
         drawnFor = key;
         // The picture is cleared and drawn over again; a new one only when the chart's size changes.
         const QSize size(r.right - r.left, r.bottom - r.top);

@@ -62,7 +62,8 @@ void DrawWeatherAtCursor(QPainter& canvas)
         return;
     try {
         std::vector<TWValue> entries;
-        if (FAILED(m->GetCycloneInfo(nrm2deg(CursorPosition.lat), nrm2deg(CursorPosition.lon), &entries)))
+        if (FAILED(m->GetCycloneInfo(nrm2deg(RouteCommand.CursorPosition.lat),
+                                     nrm2deg(RouteCommand.CursorPosition.lon), &entries)))
             return;
         DrawWeatherReadout(canvas, CursorPoint,
                            WeatherReadoutText(entries, mode, choice.routeTimeShown, m->IsDataLoaded()));

@@ -5,8 +5,8 @@
 
 bool InsertArchiveObject(UserObjectRecord& record, int allocationClass)
 {
-    ImportedObject = record;
-    const bool stored = InsertImportedObject(allocationClass, ImportState.addMode);
-    record = ImportedObject;
+    UserImport.ImportedObject = record;
+    const bool stored = InsertImportedObject(allocationClass, UserImport.ImportState.addMode);
+    record = UserImport.ImportedObject;
     return stored;
 }

@@ -53,7 +53,7 @@ int CheckCriticalPoint(int slot, bool isWaypoint)
     const GeoPoint own{deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)};
     RhumbBearingDistance(distance, bearing, own, Slot(slot).Position());
     // A waypoint passed between two checks gives its warning now.
-    if (isWaypoint && slot == ToWaypoint && slot >= 1 && Slot(slot - 1).warnKind > 0 &&
+    if (isWaypoint && slot == RouteMonitor.ToWaypoint && slot >= 1 && Slot(slot - 1).warnKind > 0 &&
         Slot(slot - 1).cpAlerted == 0) {
         distance = warning;
         --slot;
@@ -62,7 +62,7 @@ int CheckCriticalPoint(int slot, bool isWaypoint)
         return -1;
     if (AlarmMgr)
         AlarmMgr->Raise(slot, kPointInfoAlert, CriticalPointText(slot, isWaypoint));
-    LastCriticalPoint = slot;
+    RouteMonitor.LastCriticalPoint = slot;
     Slot(slot).cpAlerted = 1;
     ChartRedrawRequest = true;
     RedrawReason = 16;
@@ -72,9 +72,9 @@ int CheckCriticalPoint(int slot, bool isWaypoint)
 void CheckRouteCriticalPoints(const std::function<void(int slot, bool isWaypoint)>& check)
 {
     const R_typ& r = PrimaryRoute;
-    if (r.id == 0 || !RouteMonitoringOn || TcStartCheck != 0)
+    if (r.id == 0 || !RouteMonitor.RouteMonitoringOn || RouteMonitor.TcStartCheck != 0)
         return;
-    for (int i = std::max(ToWaypoint, 0); i < std::min(r.count, kMaxRouteWaypoints); ++i)
+    for (int i = std::max(RouteMonitor.ToWaypoint, 0); i < std::min(r.count, kMaxRouteWaypoints); ++i)
         if (r.wp[static_cast<std::size_t>(i)].cpAlerted == 0)
             check(i, true);
     const int extras = std::min<int>(r.extraCount, kMaxExtraPoints);
@@ -85,9 +85,9 @@ void CheckRouteCriticalPoints(const std::function<void(int slot, bool isWaypoint
 
 void BlinkCriticalPoint()
 {
-    if (LastCriticalPoint == 0 || !ValidSlot(LastCriticalPoint))
+    if (RouteMonitor.LastCriticalPoint == 0 || !ValidSlot(RouteMonitor.LastCriticalPoint))
         return;
-    WP_typ& w = Slot(LastCriticalPoint);
+    WP_typ& w = Slot(RouteMonitor.LastCriticalPoint);
     w.cpAlerted = w.cpAlerted ? 0 : 1;
     ChartRedrawRequest = true;
     RedrawReason = 24;

@@ -122,7 +122,7 @@ void TEtaList::Update()
 {
     Updating = true;
     EtaListChoices c;
-    c.timeMode = EtaTimeMode;
+    c.timeMode = RouteMonitorShared.EtaTimeMode;
     c.rowFilter = RowFilter;
     c.columnKind = ColumnKind;
     c.toolShown = ToolPanelShown();
@@ -257,7 +257,7 @@ void TEtaList::EtaGridMouseDown(Qt::MouseButton button, int row, int column)
                 ColumnKind = (ColumnKind + 1) % 3;
                 Update();
             } else if (button == Qt::LeftButton) {
-                EtaTimeMode = (EtaTimeMode + 1) % 3;
+                RouteMonitorShared.EtaTimeMode = (RouteMonitorShared.EtaTimeMode + 1) % 3;
                 Update();
                 if (auto* main = MainWindow()) {
                     if (ToolPanelShown())
@@ -278,12 +278,12 @@ void TEtaList::EtaGridMouseDown(Qt::MouseButton button, int row, int column)
     const int a = item ? item->data(kIndexRole).toInt() : -1;
     if (a < 0 || a >= PrimaryRoute.count)
         return;
-    if (EtaWaypoint == -1)
-        EtaWaypoint = FirstActiveWaypoint();
+    if (RouteMonitor.EtaWaypoint == -1)
+        RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
     MoveEtaToolMarks(a);
     MainWindowLink* main = MainWindow();
     if (QWidget* panel = main ? main->Area(MainArea::WaypointCheck) : nullptr) {
-        panel->setVisible(EtaToolStart >= 0 && EtaToolEnd >= 0);
+        panel->setVisible(EtaTool.EtaToolStart >= 0 && EtaTool.EtaToolEnd >= 0);
         main->UpdateWaypointPanel(-1);
         main->ArrangeToolWindows();
     }
@@ -297,15 +297,15 @@ void TEtaList::EtaGridSelectCell(int row)
         return;
     const QTableWidgetItem* item = EtaGrid->item(row, 0);
     const int a = item ? item->data(kIndexRole).toInt() : -1;
-    if (PrimaryRoute.mode != kRouteReady || a < 0 || a >= PrimaryRoute.count || !RouteMonitoringOn ||
-        a == EtaWaypoint)
+    if (PrimaryRoute.mode != kRouteReady || a < 0 || a >= PrimaryRoute.count ||
+        !RouteMonitor.RouteMonitoringOn || a == RouteMonitor.EtaWaypoint)
         return;
     ChooseEtaWaypoint(a);
 }
 
 void ChooseEtaWaypoint(int a)
 {
-    EtaWaypoint = a;
+    RouteMonitor.EtaWaypoint = a;
     ChartRedrawRequest = true;
     if (CurrentRoute == &PrimaryRoute && WpDlg && WpDlg->isVisible() && WpDlg->Grid &&
         a + 1 < WpDlg->Grid->rowCount()) {

@@ -13,8 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 
-int EtaToolStart = -1;
-int EtaToolEnd = -1;
+EtaToolMarks EtaTool;
 
 namespace {
 
@@ -88,7 +87,8 @@ EtaListView BuildEtaList(const EtaListChoices& c, long long now)
     view.valueTitle = c.columnKind == 1 ? "TTG" : c.columnKind == 2 ? "DTG" : EtaColumnTitle(c.timeMode);
 
     const R_typ& r = PrimaryRoute;
-    if (!(RouteMonitoringOn && r.mode == kRouteReady && r.count > 1 && ToWaypoint < r.count)) {
+    if (!(RouteMonitor.RouteMonitoringOn && r.mode == kRouteReady && r.count > 1 &&
+          RouteMonitor.ToWaypoint < r.count)) {
         view.rows.push_back({"---", "---", -1, false});
         return view;
     }
@@ -104,11 +104,12 @@ EtaListView BuildEtaList(const EtaListChoices& c, long long now)
     const bool etaFromSog = SetupParameters.wp_eta_curr;
     const bool noSpeed = !(sog > 0.0) && etaFromSog;
     const int last = r.count - 1;
-    for (int j = std::max(ToWaypoint, 0); j <= last; ++j) {
+    for (int j = std::max(RouteMonitor.ToWaypoint, 0); j <= last; ++j) {
         double stay = 0.0; // days
         if (!noSpeed) {
-            const double e = j == ToWaypoint ? static_cast<double>(DistToWol)
-                                             : static_cast<double>(r.wp[j - 1].turnLength) + r.wp[j - 1].legStraight;
+            const double e = j == RouteMonitor.ToWaypoint
+                                 ? static_cast<double>(RouteMonitor.DistToWol)
+                                 : static_cast<double>(r.wp[j - 1].turnLength) + r.wp[j - 1].legStraight;
             double v;
             const int prev = std::max(j - 1, 0);
             if (c.toolShown)
@@ -126,8 +127,8 @@ EtaListView BuildEtaList(const EtaListChoices& c, long long now)
         if (r.wp[j].delay > 0)
             stay = r.wp[j].delay / 1440.0;
         const std::string text = RowText(r.wp[j]);
-        const bool marked = j == EtaToolStart || j == EtaToolEnd;
-        const bool alwaysShown = j == EtaWaypoint || j == last || (c.toolShown && marked);
+        const bool marked = j == EtaTool.EtaToolStart || j == EtaTool.EtaToolEnd;
+        const bool alwaysShown = j == RouteMonitor.EtaWaypoint || j == last || (c.toolShown && marked);
         const bool hidden = !alwaysShown && ((c.rowFilter == 1 && text.empty()) || (c.rowFilter == 2 && stay == 0.0));
         if (!hidden) {
             EtaListRow row;
@@ -143,7 +144,7 @@ EtaListView BuildEtaList(const EtaListChoices& c, long long now)
                 row.value = Printed("%0.2f NM", dtg);
             else
                 row.value = noSpeed ? "--. --:--" : ClockText(t);
-            if (j == EtaWaypoint)
+            if (j == RouteMonitor.EtaWaypoint)
                 view.selected = static_cast<int>(view.rows.size());
             view.rows.push_back(row);
         }
@@ -156,12 +157,12 @@ EtaListView BuildEtaList(const EtaListChoices& c, long long now)
 
 void MoveEtaToolMarks(int a)
 {
-    int& A = EtaToolStart;
-    int& B = EtaToolEnd;
+    int& A = EtaTool.EtaToolStart;
+    int& B = EtaTool.EtaToolEnd;
     if (A == -1) {
         A = a;
-        B = EtaWaypoint;
-    } else if (B == -1 || B == EtaWaypoint || B < a) {
+        B = RouteMonitor.EtaWaypoint;
+    } else if (B == -1 || B == RouteMonitor.EtaWaypoint || B < a) {
         B = a;
     } else if (a < A) {
         A = a;
@@ -169,7 +170,7 @@ void MoveEtaToolMarks(int a)
         A = B = -1;
     } else if (std::abs(a - A) < std::abs(a - B)) {
         A = a;
-    } else if (A == EtaWaypoint) {
+    } else if (A == RouteMonitor.EtaWaypoint) {
         A = a;
     } else {
         B = a;

@@ -6,8 +6,11 @@
 #include <vector>
 
 // Ends of the ETA tool (waypoint indices, -1 none); both set: the waypoint check panel is shown.
-extern int EtaToolStart;
-extern int EtaToolEnd;
+struct EtaToolMarks {
+    int EtaToolStart = -1;
+    int EtaToolEnd = -1;
+};
+extern EtaToolMarks EtaTool;
 
 struct EtaListRow {
     std::string waypoint; // column 0

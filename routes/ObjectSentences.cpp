@@ -14,8 +14,7 @@
 #include <cstring>
 #include <vector>
 
-char ObjectSentenceBuffer[kObjectSentenceSize] = {};
-int ObjectSentencesReceived = 0;
+ObjectSentenceInput ObjectSentences;
 
 namespace {
 
@@ -61,25 +60,26 @@ void ObjectHeader(char* line)
     if (received)
         header.code -= 100;
     const ImportedObjectCode mapped = MapObjectCode(header.code);
-    ImportedObject = UserObjectRecord{};
-    ImportedObject.kind = static_cast<std::uint16_t>(mapped.kind);
-    ImportedObject.count = static_cast<std::uint16_t>(mapped.stored);
-    ImportedObject.type = static_cast<std::uint16_t>(ReceivedObjectColour(header.colour));
+    UserImport.ImportedObject = UserObjectRecord{};
+    UserImport.ImportedObject.kind = static_cast<std::uint16_t>(mapped.kind);
+    UserImport.ImportedObject.count = static_cast<std::uint16_t>(mapped.stored);
+    UserImport.ImportedObject.type = static_cast<std::uint16_t>(ReceivedObjectColour(header.colour));
     if (header.code == 30)
-        ImportedObject.type = static_cast<std::uint16_t>(ImportedObject.type + 10);
-    ImportedObject.firstLat = header.lat;
-    ImportedObject.firstLon = header.lon;
-    ImportedObject.time = static_cast<std::uint32_t>(TickTime);
+        UserImport.ImportedObject.type = static_cast<std::uint16_t>(UserImport.ImportedObject.type + 10);
+    UserImport.ImportedObject.firstLat = header.lat;
+    UserImport.ImportedObject.firstLon = header.lon;
+    UserImport.ImportedObject.time = static_cast<std::uint32_t>(TickTime);
     if (std::strlen(line) > 40)
-        std::snprintf(ImportedObject.name, sizeof ImportedObject.name, "%.29s", line + 40);
+        std::snprintf(UserImport.ImportedObject.name, sizeof UserImport.ImportedObject.name, "%.29s",
+                      line + 40);
     const int allocationClass = received ? kRangeReceived : kObjSymbol;
     bool stored = InsertImportedObject(allocationClass, false);
-    for (int i = 0; !stored && i < 19 && ImportedObject.firstLat < INT32_MAX; ++i) {
-        ++ImportedObject.firstLat;
+    for (int i = 0; !stored && i < 19 && UserImport.ImportedObject.firstLat < INT32_MAX; ++i) {
+        ++UserImport.ImportedObject.firstLat;
         stored = InsertImportedObject(allocationClass, false);
     }
     if (stored && (header.code == 20 || header.code == 30)) {
-        collectingId = CurrentImportObject;
+        collectingId = UserImport.CurrentImportObject;
         collectedPoints = 0;
         collectingArea = header.code == 30;
     }
@@ -105,13 +105,13 @@ void ObjectPoint(char* line)
 
 void ReceiveObjectSentence()
 {
-    ++ObjectSentencesReceived;
+    ++ObjectSentences.ObjectSentencesReceived;
     // Taken only while the object input is switched on.
     if (SerialPvrkPort < 0)
         return;
-    ObjectSentenceBuffer[kObjectSentenceSize - 1] = '\0';
+    ObjectSentences.ObjectSentenceBuffer[kObjectSentenceSize - 1] = '\0';
     char line[kObjectSentenceSize];
-    std::memcpy(line, ObjectSentenceBuffer, sizeof line);
+    std::memcpy(line, ObjectSentences.ObjectSentenceBuffer, sizeof line);
     if (std::strstr(line, "$PVRKS"))
         ObjectHeader(line);
     else if (std::strstr(line, "$PVRKP"))

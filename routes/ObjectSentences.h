@@ -5,11 +5,13 @@
 
 constexpr std::size_t kObjectSentenceSize = 164;
 
-// The sentence being handled, copied in by the sentence input, NUL-terminated.
-extern char ObjectSentenceBuffer[kObjectSentenceSize];
+struct ObjectSentenceInput {
+    // The sentence being handled, copied in by the sentence input, NUL-terminated.
+    char ObjectSentenceBuffer[kObjectSentenceSize] = {};
+    // Object sentences taken so far.
+    int ObjectSentencesReceived = 0;
+};
+extern ObjectSentenceInput ObjectSentences;
 
 // Handles the sentence in ObjectSentenceBuffer: received symbols, lines and areas become user objects.
 void ReceiveObjectSentence();
-
-// Object sentences taken so far.
-extern int ObjectSentencesReceived;

@@ -65,7 +65,7 @@ void ReceivedRouteAssembly::HandleRte(const char* line)
 int ReceivedRouteAssembly::HandleSentence(const SentenceContext& c)
 {
     MarkSensorData(kAgeRoute, 10);
-    if (RouteMonitoringOn || !CurrentRoute)
+    if (RouteMonitor.RouteMonitoringOn || !CurrentRoute)
         return 0;
     if (c.code == 17)
         HandleWpl(c.line);
@@ -131,7 +131,7 @@ void ReceivedRouteAssembly::SecondTick()
 {
     if (countdown_ <= 0)
         return;
-    if (RouteMonitoringOn) {
+    if (RouteMonitor.RouteMonitoringOn) {
         countdown_ = 0;
         return;
     }

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Some turn does not fit its legs.
+bool RouteGeometryMarker = false;
+
 WP_typ& Wp(R_typ& route, int i)
 {
     return route.wp[static_cast<std::size_t>(i)];
@@ -57,8 +60,8 @@ void UpdateLegCourse(R_typ& route, int i)
     WP_typ& w = Wp(route, i);
     WP_typ& next = Wp(route, i + 1);
     if (route.mode == kRouteDrawn && i + 1 == route.count) {
-        next.lon = CursorPosition.lon;
-        next.lat = CursorPosition.lat;
+        next.lon = RouteCommand.CursorPosition.lon;
+        next.lat = RouteCommand.CursorPosition.lat;
     }
     const GeoPoint from = w.Position();
     const GeoPoint to = next.Position();
@@ -89,7 +92,7 @@ void ComputeTurnGeometry(R_typ& route, int i)
         return;
     }
     if (i == route.count) {
-        w.wheelOver = CursorPosition;
+        w.wheelOver = RouteCommand.CursorPosition;
         return;
     }
     const double c1 = Wp(route, i - 1).course;
@@ -144,7 +147,7 @@ void ComputeTurnGeometry(R_typ& route, int i)
     if (TrackControlAvailable) {
         if (TurnRadiusHundredths(route, i) < SetupParameters.tc_radius_min)
             w.geometryWarning = 1;
-        if (i == ToWaypoint && i < PrimaryRoute.count) {
+        if (i == RouteMonitor.ToWaypoint && i < PrimaryRoute.count) {
             const WP_typ& p = Wp(PrimaryRoute, i);
             WolDistanceMetres = static_cast<int>(Distance(p.Position(), p.wheelOver) * 1852.0);
         }

@@ -26,11 +26,12 @@
 #include <cstring>
 #include <ctime>
 
-RouteMonitorSettingsRecord RouteMonitorSettings;
-int EtaTimeMode = 0;
-RoutePanelTexts RoutePanel;
+RouteMonitorSharedState RouteMonitorShared;
 
 namespace {
+
+// The route delete tool is never active in this system.
+constexpr bool RouteDeleteToolActive = false;
 
 RouteMonitorHooks& Hooks()
 {
@@ -101,7 +102,8 @@ double WolDistNm()
 
 int ActiveLane()
 {
-    return ToWaypoint >= 1 ? LegLaneHundredths(PrimaryRoute, ToWaypoint - 1) : PrimaryRoute.defaultLane;
+    return RouteMonitor.ToWaypoint >= 1 ? LegLaneHundredths(PrimaryRoute, RouteMonitor.ToWaypoint - 1)
+                                        : PrimaryRoute.defaultLane;
 }
 
 bool AutopilotTracking()
@@ -194,7 +196,7 @@ std::string RequestedArrivalText(long long at, long long now, double distance)
 void FillRouteName(int k)
 {
     const R_typ& r = PrimaryRoute;
-    const int noted = W(k).notes.empty() ? EtaWaypoint : k;
+    const int noted = W(k).notes.empty() ? RouteMonitor.EtaWaypoint : k;
     std::string note = noted >= 0 ? W(noted).notes : std::string();
     if (!note.empty() && W(k).scale > 0) {
         const std::string scale = "Scale 1:" + std::to_string(W(k).scale);
@@ -202,14 +204,14 @@ void FillRouteName(int k)
             note.erase(at, scale.size());
         note = Trimmed(note);
     }
-    RoutePanel.routeNameIsNote = !note.empty();
-    RoutePanel.noteWaypoint = note.empty() ? -1 : noted;
+    RouteMonitorShared.RoutePanel.routeNameIsNote = !note.empty();
+    RouteMonitorShared.RoutePanel.noteWaypoint = note.empty() ? -1 : noted;
     if (!note.empty())
-        RoutePanel.routeName = note;
+        RouteMonitorShared.RoutePanel.routeName = note;
     else if (r.id == kUnstoredRouteId)
-        RoutePanel.routeName = "Temporary route";
+        RouteMonitorShared.RoutePanel.routeName = "Temporary route";
     else
-        RoutePanel.routeName.assign(r.name, strnlen(r.name, sizeof r.name));
+        RouteMonitorShared.RoutePanel.routeName.assign(r.name, strnlen(r.name, sizeof r.name));
 }
 
 // Step 3.11 to 3.16: texts, time to go, ETA, ETA clock, XTE text, deviation and the output record.
@@ -218,101 +220,105 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
     const R_typ& r = PrimaryRoute;
     const int last = r.count - 1;
     char text[64];
-    RoutePanel.dtgEnd = SizedNumber(DistToEtaWp);
+    RouteMonitorShared.RoutePanel.dtgEnd = SizedNumber(RouteMonitor.DistToEtaWp);
 
     float shown;
-    const bool legCourse = TrackControlAvailable || RouteMonitorSettings.trackCourseAsCts || InTurn;
-    shown = legCourse ? static_cast<float>(Course(k - 1)) : BearingToWop;
+    const bool legCourse = TrackControlAvailable ||
+                           RouteMonitorShared.RouteMonitorSettings.trackCourseAsCts || RouteMonitor.InTurn;
+    shown = legCourse ? static_cast<float>(Course(k - 1)) : RouteMonitor.BearingToWop;
     std::snprintf(text, sizeof text, legCourse ? "To WOL %d " : "To WOP %d ", k + 1);
-    RoutePanel.ctsCaption = text;
+    RouteMonitorShared.RoutePanel.ctsCaption = text;
     std::snprintf(text, sizeof text, "%05.1f\xB0", shown);
-    RoutePanel.ctsText = text;
+    RouteMonitorShared.RoutePanel.ctsText = text;
     const float nextCourse = k >= last ? -1.0f : static_cast<float>(Course(k));
-    RoutePanel.nextCourse = RoutePanel.nextCourseShort = "---";
+    RouteMonitorShared.RoutePanel.nextCourse = RouteMonitorShared.RoutePanel.nextCourseShort = "---";
     if (nextCourse >= 0.0f) {
         std::snprintf(text, sizeof text, "%05.1f \xB0", nextCourse);
-        RoutePanel.nextCourse = text;
+        RouteMonitorShared.RoutePanel.nextCourse = text;
         std::snprintf(text, sizeof text, "%03.0f\xB0", nextCourse);
-        RoutePanel.nextCourseShort = text;
+        RouteMonitorShared.RoutePanel.nextCourseShort = text;
     }
     std::snprintf(text, sizeof text, "%d", static_cast<int>(std::trunc(W(k).rot * 0.1 + 0.5)));
-    RoutePanel.rateOfTurn = text;
+    RouteMonitorShared.RoutePanel.rateOfTurn = text;
 
-    RoutePanel.dtgWaypoint = SizedNumber(DistToWol);
-    if (EtaWaypoint != LastNoteWaypoint && EtaWaypoint > 0) {
-        LastNoteWaypoint = EtaWaypoint;
+    RouteMonitorShared.RoutePanel.dtgWaypoint = SizedNumber(RouteMonitor.DistToWol);
+    if (RouteMonitor.EtaWaypoint != RouteMonitor.LastNoteWaypoint && RouteMonitor.EtaWaypoint > 0) {
+        RouteMonitor.LastNoteWaypoint = RouteMonitor.EtaWaypoint;
         FillRouteName(k);
     }
     double timeToGo = -1.0;
     if (sog > 0.0)
-        timeToGo = DistToWol / sog;
+        timeToGo = RouteMonitor.DistToWol / sog;
     else
         t = 0.0;
 
     // ETA.
     const bool etaFromSog = SetupParameters.wp_eta_curr;
-    RoutePanel.etaRequested = false;
+    RouteMonitorShared.RoutePanel.etaRequested = false;
     if (sog > 0.0 || !etaFromSog) {
-        if (ToWaypoint < 1)
-            ToWaypoint = 1;
-        if (EtaWaypoint > 499)
-            EtaWaypoint = 499;
+        if (RouteMonitor.ToWaypoint < 1)
+            RouteMonitor.ToWaypoint = 1;
+        if (RouteMonitor.EtaWaypoint > 499)
+            RouteMonitor.EtaWaypoint = 499;
         char ttg[kGeoTextSize];
-        RoutePanel.timeToGo = FormatTimeToGo(DistToWol, static_cast<float>(sog), ttg, false);
-        RoutePanel.eta = "---";
+        RouteMonitorShared.RoutePanel.timeToGo =
+            FormatTimeToGo(RouteMonitor.DistToWol, static_cast<float>(sog), ttg, false);
+        RouteMonitorShared.RoutePanel.eta = "---";
         long long requested = 0;
-        RoutePanel.etaRequested = etaFromSog && RequestedArrival(EtaWaypoint, requested);
-        if (RoutePanel.etaRequested) {
-            RoutePanel.eta = RequestedArrivalText(requested, TickTime, DistToEtaWp);
+        RouteMonitorShared.RoutePanel.etaRequested =
+            etaFromSog && RequestedArrival(RouteMonitor.EtaWaypoint, requested);
+        if (RouteMonitorShared.RoutePanel.etaRequested) {
+            RouteMonitorShared.RoutePanel.eta =
+                RequestedArrivalText(requested, TickTime, RouteMonitor.DistToEtaWp);
             t = 0.0;
         } else if (!etaFromSog) {
             t = 0.0;
-            for (int i = k; i <= EtaWaypoint; ++i) {
+            for (int i = k; i <= RouteMonitor.EtaWaypoint; ++i) {
                 const double v = std::max(0.1, LegSpeedTenths(r, i - 1) * 0.1);
                 if (i == k) {
-                    t = (DistToWol + (k < last ? WolDistNm() : 0.0)) / v;
+                    t = (RouteMonitor.DistToWol + (k < last ? WolDistNm() : 0.0)) / v;
                 } else {
                     t += (static_cast<double>(W(i - 1).turnLength) + W(i - 1).legStraight) / v;
-                    if (i != EtaWaypoint && W(i).delay > 0)
+                    if (i != RouteMonitor.EtaWaypoint && W(i).delay > 0)
                         t += W(i).delay / 60.0;
                 }
             }
         } else {
-            for (int i = k; i < EtaWaypoint; ++i)
+            for (int i = k; i < RouteMonitor.EtaWaypoint; ++i)
                 if (W(i).delay > 0)
                     t += W(i).delay / 60.0;
         }
         if (t > 0.0) {
             long long eta = TickTime + static_cast<long long>(t * 3600.0);
-            if (EtaTimeMode == 1)
+            if (RouteMonitorShared.EtaTimeMode == 1)
                 eta += SetupParameters.time_zone * 600LL;
-            else if (EtaTimeMode == 2)
+            else if (RouteMonitorShared.EtaTimeMode == 2)
                 eta += SetupParameters.time_zone * 600LL - SetupParameters.wp_t_eta * 3600LL;
             std::tm parts{};
             if (LocalParts(eta, parts)) {
                 std::snprintf(text, sizeof text, "%02d.  %02d:%02d", parts.tm_mday, parts.tm_hour,
                               parts.tm_min);
-                RoutePanel.eta = text;
+                RouteMonitorShared.RoutePanel.eta = text;
             }
         }
     } else {
-        RoutePanel.timeToGo = RoutePanel.eta = ".............. ";
+        RouteMonitorShared.RoutePanel.timeToGo = RouteMonitorShared.RoutePanel.eta = ".............. ";
     }
 
     // The clock time of arrival at the wheel-over line.
-    EtaClock = -1;
+    RouteMonitor.EtaClock = -1;
     if (sog != 0.0) {
         std::tm parts{};
-        if (LocalParts(TickTime + static_cast<long long>(DistToWol / sog * 3600.0), parts))
-            EtaClock = parts.tm_hour * 100 + parts.tm_min;
+        if (LocalParts(TickTime + static_cast<long long>(RouteMonitor.DistToWol / sog * 3600.0), parts))
+            RouteMonitor.EtaClock = parts.tm_hour * 100 + parts.tm_min;
     }
-    if (EtaClock != LastEtaClock) {
-        LastEtaClock = EtaClock;
-        if (EtaClock != -1)
+    if (RouteMonitor.EtaClock != LastEtaClock) {
+        LastEtaClock = RouteMonitor.EtaClock;
+        if (RouteMonitor.EtaClock != -1)
             RequestRedraw(14);
     }
 
-    const double ax = std::fabs(Xte);
+    const double ax = std::fabs(RouteMonitor.Xte);
     if (ax < 0.5)
         std::snprintf(text, sizeof text, "%.f", ax * 1852.0);
     else if (ax < 1.0)
@@ -321,26 +327,26 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
         std::snprintf(text, sizeof text, "%.2f", ax);
     else
         std::snprintf(text, sizeof text, "%.1f", ax);
-    RoutePanel.xte = text;
-    RoutePanel.xteUnit = ax < 0.5 ? "m" : "NM";
+    RouteMonitorShared.RoutePanel.xte = text;
+    RouteMonitorShared.RoutePanel.xteUnit = ax < 0.5 ? "m" : "NM";
 
     double reference = Course(k - 1);
-    if (InTurn && onArc)
-        reference = ArcCourse;
-    else if (InTurn)
+    if (RouteMonitor.InTurn && onArc)
+        reference = RouteMonitor.ArcCourse;
+    else if (RouteMonitor.InTurn)
         reference = Course(k - 2);
     const double dev = NormalizeAngleDiff(cog, reference);
     std::snprintf(text, sizeof text, std::fabs(dev) < 10.0 ? "%.1f \xB0" : "%.f \xB0", dev);
-    RoutePanel.deviation = text;
+    RouteMonitorShared.RoutePanel.deviation = text;
     (void)wt;
 
-    MonitorOutput = {shown,
-                     nextCourse,
-                     DistToWol,
-                     timeToGo,
-                     Xte,
-                     static_cast<float>(lane * 0.01),
-                     static_cast<float>(dev)};
+    RouteMonitor.MonitorOutput = {shown,
+                                  nextCourse,
+                                  RouteMonitor.DistToWol,
+                                  timeToGo,
+                                  RouteMonitor.Xte,
+                                  static_cast<float>(lane * 0.01),
+                                  static_cast<float>(dev)};
 }
 
 // The end of monitoring that a passed final waypoint, a refused start or a dropped route asked for
@@ -349,13 +355,13 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
 void EndRouteMonitoring()
 {
     TrackButtonHoldOff = 2;
-    if (OffTrackRaised) {
+    if (RouteMonitor.OffTrackRaised) {
         ClearAlert(1261, 261);
-        OffTrackRaised = false;
+        RouteMonitor.OffTrackRaised = false;
     }
-    if (CourseDiffRaised) {
+    if (RouteMonitor.CourseDiffRaised) {
         ClearAlert(1563, 563);
-        CourseDiffRaised = false;
+        RouteMonitor.CourseDiffRaised = false;
     }
     const bool headingPending = Hooks().headingRequestPending && Hooks().headingRequestPending();
     if (AutopilotTracking() && !headingPending) {
@@ -365,7 +371,7 @@ void EndRouteMonitoring()
         RaiseAlert(1560, 560, "");
     }
     ChartRedrawRequest = true;
-    RouteMonitoringOn = false;
+    RouteMonitor.RouteMonitoringOn = false;
     PublishRouteOutput();
 }
 
@@ -396,7 +402,7 @@ bool AskRejoinRoute()
 void LoadRouteMonitorSettings(const QString& iniFile)
 {
     const IniFile ini(iniFile);
-    RouteMonitorSettingsRecord& s = RouteMonitorSettings;
+    RouteMonitorSettingsRecord& s = RouteMonitorShared.RouteMonitorSettings;
     s.trackCourseAsCts = ini.ReadBool("Setup", "track_course_as_cts", s.trackCourseAsCts);
     s.ctsSmoothDistance = ini.ReadInteger("Setup", "emri_cts_smooth_distance", 0) * 0.01;
     s.offCourseAlarmEnabled = ini.ReadBool("Setup", "off_course_alarm_enabled", s.offCourseAlarmEnabled);
@@ -413,24 +419,24 @@ void ApplyRouteMonitorStartup()
     if (type < 2) {
         static constexpr int early[] = {60, 120, 180, 240, 300};
         static constexpr int lastWarning[] = {30, 30, 40, 50, 60};
-        EarlyWarningSeconds = early[w];
-        LastWarningSeconds = lastWarning[w];
+        RouteMonitor.EarlyWarningSeconds = early[w];
+        RouteMonitor.LastWarningSeconds = lastWarning[w];
     } else {
         static constexpr int early[] = {180, 240, 300, 360};
-        EarlyWarningSeconds = early[w];
-        LastWarningSeconds = 30;
+        RouteMonitor.EarlyWarningSeconds = early[w];
+        RouteMonitor.LastWarningSeconds = 30;
     }
     if (TrackControlAvailable && type == 2)
         SetupParameters.alarm_wp = false;
     if (type >= 2)
-        RouteMonitorSettings.offCourseAlarmEnabled = true;
+        RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled = true;
 }
 
 int FirstActiveWaypoint()
 {
-    ToWaypoint = std::clamp(ToWaypoint, 0, 499);
+    RouteMonitor.ToWaypoint = std::clamp(RouteMonitor.ToWaypoint, 0, 499);
     const int n = std::min(PrimaryRoute.count, 499);
-    int i = ToWaypoint;
+    int i = RouteMonitor.ToWaypoint;
     while (i < n && W(i).delay <= 0)
         ++i;
     return i == n ? i - 1 : i;
@@ -439,7 +445,7 @@ int FirstActiveWaypoint()
 void StartRouteMonitoring(bool& activateRequested)
 {
     RequestRedraw(11);
-    LastNoteWaypoint = -1;
+    RouteMonitor.LastNoteWaypoint = -1;
     if (CurrentRoute != &PrimaryRoute) {
         SecondaryRoute.mode = kRouteReady;
         return;
@@ -449,8 +455,8 @@ void StartRouteMonitoring(bool& activateRequested)
     if (TrackButtonHoldOff == 3)
         EndRouteMonitoring();
     R_typ& r = PrimaryRoute;
-    ToWaypoint = 0;
-    DistToWol = 0.0f;
+    RouteMonitor.ToWaypoint = 0;
+    RouteMonitor.DistToWol = 0.0f;
     FillRouteDefaults(r);
     for (int i = 0; i < r.count; ++i) {
         const double v = LegSpeedTenths(r, i) * 0.1;
@@ -458,7 +464,7 @@ void StartRouteMonitoring(bool& activateRequested)
         r.wp[static_cast<std::size_t>(i)].rot =
             static_cast<std::int32_t>(10.0 * v * 57.2957795 / radius / 60.0);
     }
-    if (!RouteMonitoringOn && !RouteDeleteToolActive && !RejoinRequested) {
+    if (!RouteMonitor.RouteMonitoringOn && !RouteDeleteToolActive && !RouteMonitor.RejoinRequested) {
         r.mode = kRouteReady;
         if (!SetupParameters.rt_activate && !activateRequested) {
             activateRequested = false;
@@ -468,14 +474,14 @@ void StartRouteMonitoring(bool& activateRequested)
         // A route with a turn that does not fit is not monitored; a route needs one leg at least.
         if (r.geometryWarningAny != 0 || r.count < 2)
             return;
-        RouteMonitoringOn = true;
+        RouteMonitor.RouteMonitoringOn = true;
         ChartRedrawRequest = true;
     }
-    if (RejoinRequested) {
-        RejoinRequested = false;
-        RouteMonitoringOn = true;
+    if (RouteMonitor.RejoinRequested) {
+        RouteMonitor.RejoinRequested = false;
+        RouteMonitor.RouteMonitoringOn = true;
     }
-    if (!RouteMonitoringOn || r.count < 2)
+    if (!RouteMonitor.RouteMonitoringOn || r.count < 2)
         return;
 
     // The to-waypoint: the nearest waypoint whose inbound leg lies within 90 degrees of the heading.
@@ -488,27 +494,27 @@ void StartRouteMonitoring(bool& activateRequested)
         const double d = To(own, W(i).Position()).distance;
         if (d < nearest) {
             nearest = d;
-            ToWaypoint = i;
+            RouteMonitor.ToWaypoint = i;
         }
     }
-    InTurn = false;
-    OnTurnArc = false;
-    FinalWpPassed = false;
+    RouteMonitor.InTurn = false;
+    RouteMonitor.OnTurnArc = false;
+    RouteMonitor.FinalWpPassed = false;
     if (!PositioningRunning) {
         OwnShipState.cog = 0.0f;
         OwnShipState.sog = 0.0f;
     }
     r.mode = kRouteReady;
-    MonitorSettleCount = 5;
-    if (EtaWaypoint == -1) {
-        EtaWaypoint = FirstActiveWaypoint();
+    RouteMonitor.MonitorSettleCount = 5;
+    if (RouteMonitor.EtaWaypoint == -1) {
+        RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
         RequestRedraw(12);
     }
     RouteOutputCountdown = 0;
-    if (ToWaypoint == 0)
-        ToWaypoint = 1;
-    TcStartCheck = 3;
-    EarlyWarningSent = LastWarningSent = FinalWarningSent = false;
+    if (RouteMonitor.ToWaypoint == 0)
+        RouteMonitor.ToWaypoint = 1;
+    RouteMonitor.TcStartCheck = 3;
+    RouteMonitor.EarlyWarningSent = RouteMonitor.LastWarningSent = RouteMonitor.FinalWarningSent = false;
     r.wp[0].wheelOver = r.wp[0].Position();
     XteSectionCache = {};
     if (TrackControlAvailable)
@@ -517,7 +523,7 @@ void StartRouteMonitoring(bool& activateRequested)
 
 void MonitorRoute(bool routeApplyPending)
 {
-    if (!InitialsLoaded || routeApplyPending || ChartRedrawRequest || !RouteMonitoringOn)
+    if (!InitialsLoaded || routeApplyPending || ChartRedrawRequest || !RouteMonitor.RouteMonitoringOn)
         return;
     R_typ& r = PrimaryRoute;
     if (r.count < 2)
@@ -529,34 +535,34 @@ void MonitorRoute(bool routeApplyPending)
     const double heading = OwnShipState.headingCopy;
     const double wolDist = WolDistNm();
 
-    DistToEtaWp = 0.0f;
+    RouteMonitor.DistToEtaWp = 0.0f;
     double t = 0.0;
     FillRouteDefaults(r);
 
     for (int pass = 0; pass < 2; ++pass) {
-        ToWaypoint = std::clamp(ToWaypoint, 1, last);
-        const int k = ToWaypoint;
-        if (InTurn && k < 2)
-            InTurn = false;
+        RouteMonitor.ToWaypoint = std::clamp(RouteMonitor.ToWaypoint, 1, last);
+        const int k = RouteMonitor.ToWaypoint;
+        if (RouteMonitor.InTurn && k < 2)
+            RouteMonitor.InTurn = false;
         // Turn arc: the wheel-over point of the turning waypoint abaft the inbound beam.
         {
-            const GeoPoint p = InTurn ? W(k - 1).wheelOver : W(k - 1).turnEnd;
-            const double c = InTurn ? Course(k - 2) : Course(k - 1);
+            const GeoPoint p = RouteMonitor.InTurn ? W(k - 1).wheelOver : W(k - 1).turnEnd;
+            const double c = RouteMonitor.InTurn ? Course(k - 2) : Course(k - 1);
             if (AbaftBeam(To(own, p).bearing, c))
-                OnTurnArc = InTurn;
+                RouteMonitor.OnTurnArc = RouteMonitor.InTurn;
         }
         // Passing criteria.
-        WolReached = WolCrossed = false;
+        RouteMonitor.WolReached = RouteMonitor.WolCrossed = false;
         double dist = 0.0, u = 0.0, q = 0.0, reduction = 0.0;
-        if (InTurn) {
+        if (RouteMonitor.InTurn) {
             const DistBearing e = To(own, W(k - 1).turnEnd);
             dist = e.distance;
             u = q = e.bearing;
-        } else if (CrossLineFlag) {
+        } else if (RouteMonitor.CrossLineFlag) {
             const DistBearing e = To(own, W(k).wheelOver);
             dist = e.distance;
             u = e.bearing;
-            q = To(own, CrossLinePoint).bearing;
+            q = To(own, RouteMonitor.CrossLinePoint).bearing;
             reduction = wolDist;
         } else {
             const DistBearing e = To(own, W(k).wheelOver);
@@ -564,28 +570,28 @@ void MonitorRoute(bool routeApplyPending)
             u = e.bearing;
             const double h = std::fabs(std::sin(deg2rad(Course(k) - u))) * dist;
             const double r1 = std::fabs(std::sin(deg2rad(Course(k) - Course(k - 1)))) * wolDist;
-            WolReached = h <= r1;
+            RouteMonitor.WolReached = h <= r1;
             reduction = wolDist;
             double l = Course(k);
             if (l > 180.0)
                 l -= 180.0;
             const double inbound = Course(k - 1);
-            WolCrossed = (l < u && u < l + 180.0) != (l < inbound && inbound < l + 180.0);
+            RouteMonitor.WolCrossed = (l < u && u < l + 180.0) != (l < inbound && inbound < l + 180.0);
             q = To(own, W(k).Position()).bearing;
         }
-        PerpendicularPassed = AbaftBeam(q, Course(k - 1));
+        RouteMonitor.PerpendicularPassed = AbaftBeam(q, Course(k - 1));
         if (SetupParameters.wol_dist < 0)
-            WolReached = WolCrossed = false;
-        DistToWol = static_cast<float>(dist - (k < last ? reduction : 0.0));
+            RouteMonitor.WolReached = RouteMonitor.WolCrossed = false;
+        RouteMonitor.DistToWol = static_cast<float>(dist - (k < last ? reduction : 0.0));
 
-        if (!(PerpendicularPassed || WolReached || WolCrossed) ||
-            !(DistToWol < W(k - 1).legDist || TcStartCheck > 0))
+        if (!(RouteMonitor.PerpendicularPassed || RouteMonitor.WolReached || RouteMonitor.WolCrossed) ||
+            !(RouteMonitor.DistToWol < W(k - 1).legDist || RouteMonitor.TcStartCheck > 0))
             break;
-        if (InTurn) {
-            if (!OnTurnArc)
+        if (RouteMonitor.InTurn) {
+            if (!RouteMonitor.OnTurnArc)
                 break;
             // The turn has ended: the step starts again on the new leg.
-            InTurn = false;
+            RouteMonitor.InTurn = false;
             ChartRedrawRequest = true;
             if (SetupParameters.tc_ap_type == 2 && TcTurnDoneCount == 0)
                 TcTurnDoneCount = 1;
@@ -593,13 +599,13 @@ void MonitorRoute(bool routeApplyPending)
         }
         const bool tracking = TrackControlAvailable && AutopilotTracking();
         const bool alertWanted =
-            r.mode == kRouteReady && TcStartCheck == 0 && (SetupParameters.alarm_wp || tracking);
+            r.mode == kRouteReady && RouteMonitor.TcStartCheck == 0 && (SetupParameters.alarm_wp || tracking);
         if (k < last) {
             if (W(k).scale > 0 && Hooks().setChartScale)
                 Hooks().setChartScale(W(k).scale);
-            ToWaypoint = k + 1;
-            InTurn = true;
-            LastNoteWaypoint = -1;
+            RouteMonitor.ToWaypoint = k + 1;
+            RouteMonitor.InTurn = true;
+            RouteMonitor.LastNoteWaypoint = -1;
             RouteOutputCountdown = 0;
             if (alertWanted && !(TrackControlAvailable && SetupParameters.tc_ap_type == 2)) {
                 if (TrackControlAvailable) {
@@ -609,12 +615,13 @@ void MonitorRoute(bool routeApplyPending)
                     RaiseAlert(k + 1, 262, "New WP, Change course");
                 }
             }
-            EarlyWarningSent = LastWarningSent = FinalWarningSent = false;
+            RouteMonitor.EarlyWarningSent = RouteMonitor.LastWarningSent = RouteMonitor.FinalWarningSent =
+                false;
             if (TrackControlAvailable)
                 SendTrackControl(5);
             RequestRedraw(13);
-            if (EtaWaypoint < ToWaypoint)
-                EtaWaypoint = FirstActiveWaypoint();
+            if (RouteMonitor.EtaWaypoint < RouteMonitor.ToWaypoint)
+                RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
             PublishRouteOutput();
             return;
         }
@@ -622,21 +629,21 @@ void MonitorRoute(bool routeApplyPending)
         // already abaft the beam was passed before monitoring began, however far the ship has gone on: a
         // restart beyond the route's end must not aim at the waypoint astern.
         const DistBearing toFinal = To(own, W(last).Position());
-        const bool passedBeforeStart =
-            TcStartCheck > 0 && PositioningRunning && AbaftBeam(toFinal.bearing, Course(last - 1));
-        if (!FinalWpPassed && (passedBeforeStart || toFinal.distance < 0.1)) {
+        const bool passedBeforeStart = RouteMonitor.TcStartCheck > 0 && PositioningRunning &&
+                                       AbaftBeam(toFinal.bearing, Course(last - 1));
+        if (!RouteMonitor.FinalWpPassed && (passedBeforeStart || toFinal.distance < 0.1)) {
             if (To(W(0).Position(), W(last).Position()).distance < 0.1) {
-                ToWaypoint = 1;
-                EtaWaypoint = FirstActiveWaypoint();
+                RouteMonitor.ToWaypoint = 1;
+                RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
             } else {
-                FinalWpPassed = true;
+                RouteMonitor.FinalWpPassed = true;
                 TrackButtonHoldOff = 3;
                 if (alertWanted) {
                     if (SetupParameters.tc_ap_type >= 2 && AutopilotTracking()) {
                         ClearAlert(1562, 562);
                         RaiseAlert(1560, 560, "");
                     } else {
-                        RaiseAlert(ToWaypoint, 271, "Final WP passed");
+                        RaiseAlert(RouteMonitor.ToWaypoint, 271, "Final WP passed");
                     }
                 }
             }
@@ -644,9 +651,9 @@ void MonitorRoute(bool routeApplyPending)
         break;
     }
 
-    const int k = ToWaypoint;
-    if (MonitorSettleCount > 0)
-        --MonitorSettleCount;
+    const int k = RouteMonitor.ToWaypoint;
+    if (RouteMonitor.MonitorSettleCount > 0)
+        --RouteMonitor.MonitorSettleCount;
     double wt = 0.0;
     if (k >= 2) {
         wt = Course(k - 2) - Course(k - 1);
@@ -656,33 +663,33 @@ void MonitorRoute(bool routeApplyPending)
 
     // Cross-track error.
     double bc = 0.0;
-    if (OnTurnArc && InTurn) {
+    if (RouteMonitor.OnTurnArc && RouteMonitor.InTurn) {
         const WP_typ& turning = W(k - 1);
         const double radius = To(turning.wheelOver, turning.turnCentre).distance;
         const DistBearing c = To(own, turning.turnCentre);
         bc = c.bearing;
         // Positive to starboard of the track as on the legs: inside a starboard turn is starboard.
-        Xte = wt > 180.0 ? radius - c.distance : c.distance - radius;
-        ArcCourse = static_cast<float>(Norm360(wt < 180.0 ? bc + 90.0 : bc - 90.0));
+        RouteMonitor.Xte = wt > 180.0 ? radius - c.distance : c.distance - radius;
+        RouteMonitor.ArcCourse = static_cast<float>(Norm360(wt < 180.0 ? bc + 90.0 : bc - 90.0));
     } else {
-        const int j = InTurn ? k - 2 : k - 1;
+        const int j = RouteMonitor.InTurn ? k - 2 : k - 1;
         if (j >= 0) {
             GeoPoint s, e;
             FindNearestLegSection(W(j).turnEnd, W(j + 1).wheelOver, s, e, own, &XteSectionCache);
             const DistBearing toEnd = To(own, e);
             const double b2 = To(e, s).bearing;
-            Xte = toEnd.distance * std::sin(deg2rad(toEnd.bearing - b2));
+            RouteMonitor.Xte = toEnd.distance * std::sin(deg2rad(toEnd.bearing - b2));
         }
     }
 
     // Bearing to the wheel-over point and course to steer.
     const DistBearing wop = To(own, W(k).wheelOver);
     double u = wop.bearing > 359.9 ? 0.0 : wop.bearing;
-    BearingToWop = static_cast<float>(u);
+    RouteMonitor.BearingToWop = static_cast<float>(u);
     const int lane = ActiveLane();
     double cts;
-    if (InTurn) {
-        if (std::fabs(Xte) < lane * 0.015) {
+    if (RouteMonitor.InTurn) {
+        if (std::fabs(RouteMonitor.Xte) < lane * 0.015) {
             GeoPoint z;
             DirPosComputation_f(&W(k - 1).turnCentre, &z, static_cast<float>(deg2rad(heading + 180.0)),
                                 static_cast<float>(wolDist), 0);
@@ -691,11 +698,11 @@ void MonitorRoute(bool routeApplyPending)
         } else {
             cts = To(own, W(k - 1).turnEnd).bearing;
         }
-        if (DistToWol < wolDist)
+        if (RouteMonitor.DistToWol < wolDist)
             cts = Course(k - 1);
     } else {
         cts = u;
-        const double s = RouteMonitorSettings.ctsSmoothDistance;
+        const double s = RouteMonitorShared.RouteMonitorSettings.ctsSmoothDistance;
         if (SetupParameters.tc_ap_type == 1 && s > 0.0 && k > 0 && wop.distance < s) {
             const double dev = NormalizeAngleDiff(Course(k - 1), cts);
             const double m = std::fabs(dev) * (1.0 - wop.distance / s);
@@ -705,20 +712,20 @@ void MonitorRoute(bool routeApplyPending)
                 cts = Norm360(Course(k - 1) + m);
         }
     }
-    CourseToSteer = static_cast<float>(cts);
+    RouteMonitor.CourseToSteer = static_cast<float>(cts);
 
     // Distance and time to the ETA waypoint.
-    for (int i = k; i < EtaWaypoint; ++i) {
+    for (int i = k; i < RouteMonitor.EtaWaypoint; ++i) {
         const double l = static_cast<double>(W(i).turnLength) + W(i).legStraight;
-        DistToEtaWp += static_cast<float>(l);
+        RouteMonitor.DistToEtaWp += static_cast<float>(l);
         AddTime(t, l, OwnOrSog(i, sog));
     }
-    if (InTurn) {
+    if (RouteMonitor.InTurn) {
         const WP_typ& turning = W(k - 1);
-        DistToEtaWp += turning.legStraight;
+        RouteMonitor.DistToEtaWp += turning.legStraight;
         AddTime(t, turning.legStraight, OwnOrSog(k - 1, sog));
         double a;
-        if (OnTurnArc) {
+        if (RouteMonitor.OnTurnArc) {
             const double centreBearing = To(own, turning.turnCentre).bearing;
             const double ac = Fold(Course(k - 1) - Course(k - 2));
             const double a0 = Fold(Course(k - 1) - centreBearing);
@@ -729,21 +736,21 @@ void MonitorRoute(bool routeApplyPending)
         } else {
             a = turning.turnLength + To(own, turning.wheelOver).distance;
         }
-        DistToEtaWp += static_cast<float>(a);
+        RouteMonitor.DistToEtaWp += static_cast<float>(a);
         AddTime(t, a, OwnOrSog(k - 1, sog));
-        TurnRemaining = static_cast<float>(a);
-        DistToWol = static_cast<float>(turning.legStraight + a - (k < last ? wolDist : 0.0));
+        RouteMonitor.TurnRemaining = static_cast<float>(a);
+        RouteMonitor.DistToWol = static_cast<float>(turning.legStraight + a - (k < last ? wolDist : 0.0));
     } else {
-        DistToEtaWp += static_cast<float>(wop.distance);
+        RouteMonitor.DistToEtaWp += static_cast<float>(wop.distance);
         AddTime(t, wop.distance, OwnOrSog(k - 1, sog));
     }
 
-    PanelValues(k, t, sog, cog, wt, lane, OnTurnArc);
+    PanelValues(k, t, sog, cog, wt, lane, RouteMonitor.OnTurnArc);
 
     TrackControlStartCheck(lane);
-    if (TcStartCheck > 1)
-        --TcStartCheck;
-    ChangeCourseWarnings(MonitorOutput.timeToGo);
+    if (RouteMonitor.TcStartCheck > 1)
+        --RouteMonitor.TcStartCheck;
+    ChangeCourseWarnings(RouteMonitor.MonitorOutput.timeToGo);
     OffTrackCheck(lane);
     CourseDifferenceCheck(heading);
     PublishRouteOutput();
@@ -751,22 +758,23 @@ void MonitorRoute(bool routeApplyPending)
 
 bool ResetRouteMonitoring()
 {
-    if (RouteMonitoringOn && Hooks().confirmDropRoute && !Hooks().confirmDropRoute(CurrentRoute->name))
+    if (RouteMonitor.RouteMonitoringOn && Hooks().confirmDropRoute &&
+        !Hooks().confirmDropRoute(CurrentRoute->name))
         return false;
     if (PrimaryRoute.id != 0)
         RouteOutputCountdown = 0;
     PrimaryRoute.id = 0;
     PrimaryRoute.mode = kRouteEmpty;
     PrimaryRoute.inUse = 0;
-    RejoinRequested = false;
-    EtaWaypoint = NextWaypointShown = -1;
-    EtaToolStart = EtaToolEnd = -1;
+    RouteMonitor.RejoinRequested = false;
+    RouteMonitor.EtaWaypoint = RouteMonitor.NextWaypointShown = -1;
+    EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
     TrackButtonHoldOff = 3;
     ClearAlert(1261, 261);
-    OffTrackRaised = false;
-    if (RouteMonitorSettings.offCourseAlarmEnabled)
+    RouteMonitor.OffTrackRaised = false;
+    if (RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled)
         ClearAlert(1563, 563);
-    CourseDiffRaised = false;
+    RouteMonitor.CourseDiffRaised = false;
     PublishRouteOutput();
     return true;
 }
@@ -774,7 +782,7 @@ bool ResetRouteMonitoring()
 void RouteMonitoringSecondTick()
 {
     // Without monitoring steps the outputs still learn of the route slot (the temporary route's first turn).
-    if (!RouteMonitoringOn)
+    if (!RouteMonitor.RouteMonitoringOn)
         PublishRouteOutput();
     if (TrackButtonHoldOff == 3)
         EndRouteMonitoring();
@@ -782,9 +790,9 @@ void RouteMonitoringSecondTick()
 
 void OnRoutePointInfoSeen()
 {
-    if (LastCriticalPoint >= 1 && LastCriticalPoint <= 550) {
-        PrimaryRoute.wp[static_cast<std::size_t>(LastCriticalPoint)].cpAlerted = 1;
-        LastCriticalPoint = 0;
+    if (RouteMonitor.LastCriticalPoint >= 1 && RouteMonitor.LastCriticalPoint <= 550) {
+        PrimaryRoute.wp[static_cast<std::size_t>(RouteMonitor.LastCriticalPoint)].cpAlerted = 1;
+        RouteMonitor.LastCriticalPoint = 0;
         ChartRedrawRequest = true;
     }
 }

@@ -20,9 +20,6 @@ struct RouteMonitorSettingsRecord {
     double courseDiffLimit = 90.0;      // [Setup] off_course_alarm_limit, held as degrees
     bool unit3 = false;                 // [Setup] unit_3
 };
-extern RouteMonitorSettingsRecord RouteMonitorSettings;
-// How the ETA clock time is shown: 0 local, 1 with the time zone, 2 with the zone and wp_t_eta.
-extern int EtaTimeMode;
 
 // What monitoring asks of the main window. Every member may be empty: the default then applies.
 struct RouteMonitorHooks {
@@ -64,7 +61,15 @@ struct RoutePanelTexts {
     bool routeNameIsNote = false;
     int noteWaypoint = -1; // the primary route's waypoint whose note shows
 };
-extern RoutePanelTexts RoutePanel;
+
+// What monitoring shares with the main window beside its step state.
+struct RouteMonitorSharedState {
+    RouteMonitorSettingsRecord RouteMonitorSettings;
+    // How the ETA clock time is shown: 0 local, 1 with the time zone, 2 with the zone and wp_t_eta.
+    int EtaTimeMode = 0;
+    RoutePanelTexts RoutePanel;
+};
+extern RouteMonitorSharedState RouteMonitorShared;
 
 // Loads the main-ini settings above ([Setup]); missing keys keep their defaults.
 void LoadRouteMonitorSettings(const QString& iniFile);

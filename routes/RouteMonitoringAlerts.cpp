@@ -21,7 +21,7 @@ bool AutopilotTrackingRouteMonitoringAlerts()
 
 int WarningKey(int fixedKey)
 {
-    return SetupParameters.tc_ap_type < 2 ? ToWaypoint : fixedKey;
+    return SetupParameters.tc_ap_type < 2 ? RouteMonitor.ToWaypoint : fixedKey;
 }
 
 void Raise(int key, int id, std::string_view text = {})
@@ -40,7 +40,7 @@ void Clear(int key, int id)
 
 void TrackControlStartCheck(int lane)
 {
-    if (lane <= 0 || TcStartCheck != 1 || !PositioningRunning)
+    if (lane <= 0 || RouteMonitor.TcStartCheck != 1 || !PositioningRunning)
         return;
     int b = 33;
     if (TrackControlAvailable) {
@@ -65,17 +65,17 @@ void TrackControlStartCheck(int lane)
             break;
         }
     }
-    if (lane >= std::fabs(b * Xte)) {
-        TcStartCheck = 0;
+    if (lane >= std::fabs(b * RouteMonitor.Xte)) {
+        RouteMonitor.TcStartCheck = 0;
         PrimaryRoute.changed = 1;
         ChartRedrawRequest = true;
         return;
     }
     TrackButtonHoldOff = 3;
     if (SetupParameters.select_wp_access) {
-        TcStartCheck = 0;
+        RouteMonitor.TcStartCheck = 0;
         if (AskRejoinRoute())
-            RejoinRequested = true;
+            RouteMonitor.RejoinRequested = true;
     }
 }
 
@@ -89,22 +89,22 @@ void ChangeCourseWarnings(double timeToGoHours)
     if (timeToGoHours < 0.0)
         return;
     const int s = static_cast<int>(timeToGoHours * 3600.0);
-    if (ToWaypoint == PrimaryRoute.count - 1 && type >= 3) {
-        if (!FinalWarningSent && s <= EarlyWarningSeconds) {
-            FinalWarningSent = true;
+    if (RouteMonitor.ToWaypoint == PrimaryRoute.count - 1 && type >= 3) {
+        if (!RouteMonitor.FinalWarningSent && s <= RouteMonitor.EarlyWarningSeconds) {
+            RouteMonitor.FinalWarningSent = true;
             Raise(1567, 567);
         }
         return;
     }
-    if (!EarlyWarningSent && s <= EarlyWarningSeconds) {
-        EarlyWarningSent = true;
+    if (!RouteMonitor.EarlyWarningSent && s <= RouteMonitor.EarlyWarningSeconds) {
+        RouteMonitor.EarlyWarningSent = true;
         Raise(WarningKey(1540), 540);
         return;
     }
-    if (!LastWarningSent && s <= LastWarningSeconds) {
-        LastWarningSent = true;
+    if (!RouteMonitor.LastWarningSent && s <= RouteMonitor.LastWarningSeconds) {
+        RouteMonitor.LastWarningSent = true;
         if (type != 3 && AlarmMgr && AlarmMgr->IsUnacknowledged(540))
-            AlarmMgr->Escalate(ToWaypoint, 540, 3, 262, ToWaypoint, "");
+            AlarmMgr->Escalate(RouteMonitor.ToWaypoint, 540, 3, 262, RouteMonitor.ToWaypoint, "");
         else
             Raise(WarningKey(1541), 541);
     }
@@ -112,46 +112,47 @@ void ChangeCourseWarnings(double timeToGoHours)
 
 void OffTrackCheck(int lane)
 {
-    const bool evaluated = lane > 0 && MonitorSettleCount == 0 && PositioningRunning &&
-                           PrimaryRoute.mode == kRouteReady && !StandbyModeTicked;
+    const bool evaluated = lane > 0 && RouteMonitor.MonitorSettleCount == 0 && PositioningRunning &&
+                           PrimaryRoute.mode == kRouteReady && !RouteCommand.StandbyModeTicked;
     if (!evaluated) {
-        if (OffTrackRaised) {
+        if (RouteMonitor.OffTrackRaised) {
             Clear(1261, 261);
-            OffTrackRaised = false;
+            RouteMonitor.OffTrackRaised = false;
         }
         return;
     }
-    if (!OffTrackRaised) {
-        if (std::fabs(98.0 * Xte) > lane) {
+    if (!RouteMonitor.OffTrackRaised) {
+        if (std::fabs(98.0 * RouteMonitor.Xte) > lane) {
             Raise(1261, 261, "Vessel OFF TRACK");
-            OffTrackRaised = true;
+            RouteMonitor.OffTrackRaised = true;
         }
-    } else if (lane > std::fabs(102.0 * Xte)) {
+    } else if (lane > std::fabs(102.0 * RouteMonitor.Xte)) {
         Clear(1261, 261);
-        OffTrackRaised = false;
+        RouteMonitor.OffTrackRaised = false;
     }
 }
 
 void CourseDifferenceCheck(double displayHeading)
 {
     if (!TrackControlAvailable || SetupParameters.tc_ap_type < 2 ||
-        !RouteMonitorSettings.offCourseAlarmEnabled || MonitorSettleCount != 0)
+        !RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled ||
+        RouteMonitor.MonitorSettleCount != 0)
         return;
-    const int k = ToWaypoint;
+    const int k = RouteMonitor.ToWaypoint;
     double d =
         std::fabs(displayHeading - (k >= 1 ? PrimaryRoute.wp[static_cast<std::size_t>(k - 1)].course : 0.0));
     if (d > 180.0)
         d = 360.0 - d;
-    const bool armed = !InTurn && PositioningRunning && PrimaryRoute.mode == kRouteReady && k > 0 &&
-                       AutopilotTrackingRouteMonitoringAlerts();
-    const double limit = RouteMonitorSettings.courseDiffLimit;
-    if (CourseDiffRaised) {
+    const bool armed = !RouteMonitor.InTurn && PositioningRunning && PrimaryRoute.mode == kRouteReady &&
+                       k > 0 && AutopilotTrackingRouteMonitoringAlerts();
+    const double limit = RouteMonitorShared.RouteMonitorSettings.courseDiffLimit;
+    if (RouteMonitor.CourseDiffRaised) {
         if (!(armed && d * 1.02 >= limit)) {
             Clear(1563, 563);
-            CourseDiffRaised = false;
+            RouteMonitor.CourseDiffRaised = false;
         }
     } else if (armed && d * 0.98 > limit) {
         Raise(1563, 563);
-        CourseDiffRaised = true;
+        RouteMonitor.CourseDiffRaised = true;
     }
 }

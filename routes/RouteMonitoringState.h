@@ -14,44 +14,47 @@ struct MonitorOutputRecord {
     float deviation = 0.0f;
 };
 
-extern bool RouteMonitoringOn;
-extern int ToWaypoint;  // to-waypoint index in PrimaryRoute
-extern int EtaWaypoint; // -1 none
-// The route window's shown copy of the next waypoint a click on the chart chose; -1 none.
-extern int NextWaypointShown;
-extern bool InTurn;
-extern bool OnTurnArc;
-extern bool FinalWpPassed;
-extern bool PerpendicularPassed;
-extern bool WolReached;
-extern bool WolCrossed;
-extern bool OffTrackRaised;
-extern bool EarlyWarningSent;
-extern bool LastWarningSent;
-extern bool FinalWarningSent;
-extern bool CourseDiffRaised;
-extern bool RejoinRequested;
-extern int LastNoteWaypoint;
-extern int MonitorSettleCount;
-extern int TcStartCheck;
-extern int EarlyWarningSeconds;
-extern int LastWarningSeconds;
-// Set by the route drawing when the wheel-over line of the to-waypoint is drawn across the inbound leg.
-extern bool CrossLineFlag;
-extern GeoPoint CrossLinePoint;
-// Slot of the critical point whose alert is shown (0 none).
-extern int LastCriticalPoint;
+struct RouteMonitoringState {
+    bool RouteMonitoringOn = false;
+    int ToWaypoint = 0;   // to-waypoint index in PrimaryRoute
+    int EtaWaypoint = -1; // -1 none
+    // The route window's shown copy of the next waypoint a click on the chart chose; -1 none.
+    int NextWaypointShown = -1;
+    bool InTurn = false;
+    bool OnTurnArc = false;
+    bool FinalWpPassed = false;
+    bool PerpendicularPassed = false;
+    bool WolReached = false;
+    bool WolCrossed = false;
+    bool OffTrackRaised = false;
+    bool EarlyWarningSent = false;
+    bool LastWarningSent = false;
+    bool FinalWarningSent = false;
+    bool CourseDiffRaised = false;
+    bool RejoinRequested = false;
+    int LastNoteWaypoint = -1;
+    int MonitorSettleCount = 0;
+    int TcStartCheck = 0;
+    int EarlyWarningSeconds = 60;
+    int LastWarningSeconds = 30;
+    // Set by the route drawing when the wheel-over line of the to-waypoint is drawn across the inbound leg.
+    bool CrossLineFlag = false;
+    GeoPoint CrossLinePoint;
+    // Slot of the critical point whose alert is shown (0 none).
+    int LastCriticalPoint = 0;
 
-// Published every step.
-extern float DistToWol;
-extern float BearingToWop;
-extern float CourseToSteer;
-extern float TurnRemaining;
-extern float DistToEtaWp;
-extern float ArcCourse;
-extern double Xte;
-extern int EtaClock;
-extern MonitorOutputRecord MonitorOutput;
+    // Published every step.
+    float DistToWol = 0.0f;
+    float BearingToWop = 0.0f;
+    float CourseToSteer = 0.0f;
+    float TurnRemaining = 0.0f;
+    float DistToEtaWp = 0.0f;
+    float ArcCourse = 0.0f;
+    double Xte = 0.0;
+    int EtaClock = -1;
+    MonitorOutputRecord MonitorOutput;
+};
+extern RouteMonitoringState RouteMonitor;
 
 // Back to the state of program start (the values above).
 void ResetRouteMonitoringState();

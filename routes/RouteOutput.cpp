@@ -25,24 +25,24 @@ void PublishRouteOutput()
 {
     const R_typ& r = PrimaryRoute;
     RouteOutputValues v;
-    v.monitoringActive = RouteMonitoringOn;
-    v.toIndex = ToWaypoint;
+    v.monitoringActive = RouteMonitor.RouteMonitoringOn;
+    v.toIndex = RouteMonitor.ToWaypoint;
     v.waypointCount = r.count;
-    v.inTurn = InTurn;
-    v.crossTrackError = static_cast<float>(Xte);
-    v.courseToSteer = CourseToSteer;
-    v.distanceToWaypoint = DistToWol;
-    v.distanceToGo = DistToEtaWp;
-    v.courseDeviation = MonitorOutput.deviation;
+    v.inTurn = RouteMonitor.InTurn;
+    v.crossTrackError = static_cast<float>(RouteMonitor.Xte);
+    v.courseToSteer = RouteMonitor.CourseToSteer;
+    v.distanceToWaypoint = RouteMonitor.DistToWol;
+    v.distanceToGo = RouteMonitor.DistToEtaWp;
+    v.courseDeviation = RouteMonitor.MonitorOutput.deviation;
     v.defaultSpeed = r.defaultSpeed;
     v.defaultLane = r.defaultLane;
     v.defaultRadius = r.defaultTurnRadius;
     v.routeId = r.id;
     v.routeMode = r.mode;
     v.routeActive = r.id != 0 && r.count >= 2 && r.mode == kRouteReady;
-    v.arrivalEntered = WolReached;
-    v.perpendicularPassed = PerpendicularPassed;
-    if (RouteMonitoringOn || r.id == kUnstoredRouteId) {
+    v.arrivalEntered = RouteMonitor.WolReached;
+    v.perpendicularPassed = RouteMonitor.PerpendicularPassed;
+    if (RouteMonitor.RouteMonitoringOn || r.id == kUnstoredRouteId) {
         const int n = std::min(r.count, kMaxRouteWaypoints);
         v.legs.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {

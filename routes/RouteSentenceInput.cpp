@@ -12,7 +12,8 @@ namespace {
 
 int HandleObjectSentence(const SentenceContext& c)
 {
-    std::snprintf(ObjectSentenceBuffer, sizeof ObjectSentenceBuffer, "%s", c.raw);
+    std::snprintf(ObjectSentences.ObjectSentenceBuffer, sizeof ObjectSentences.ObjectSentenceBuffer, "%s",
+                  c.raw);
     ReceiveObjectSentence();
     ObjectRedrawCountdown = 2;
     return 0;

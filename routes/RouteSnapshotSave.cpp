@@ -26,7 +26,7 @@ void SaveRouteSnapshot(int which, const char* operation, const QString& programF
     ini.WriteString("RouteSnapshot", "route_operation", operation);
     ini.WriteBool("RouteSnapshot", "route_restored", false);
     const QString file = PathUnder(programFolder, "Data/RouteSnapshot.lst");
-    RouteFilePath = QFile::encodeName(file).toStdString();
+    UserData.RouteFilePath = QFile::encodeName(file).toStdString();
     SaveRouteLstFile(*CurrentRoute, file);
     RouteSnapshotAvailable = true;
 }

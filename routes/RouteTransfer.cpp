@@ -40,7 +40,7 @@ void WriteReplicationRouteFile()
     QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Data"));
     const QString path = ProgramFile(primary ? "Data/PrimaryRoute.lst" : "Data/SecondaryRoute.lst");
     if (SaveRouteLstFile(route, path)) {
-        RouteFilePath = path.toStdString();
+        UserData.RouteFilePath = path.toStdString();
         if (auto* main = MainWindow())
             main->StartFtpUpload();
     }
@@ -53,8 +53,8 @@ void SaveTransferData(bool currentRouteOnly)
     if (!PartnerAddressSet())
         return;
     QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Temp"));
-    UserFilePath = ProgramFile("Temp/TransferData.zip").toStdString();
-    RouteFilePath = UserFilePath;
+    UserData.UserFilePath = ProgramFile("Temp/TransferData.zip").toStdString();
+    UserData.RouteFilePath = UserData.UserFilePath;
     UserDataFlags flags;
     flags.exportData = true;
     flags.routes = true;

@@ -19,7 +19,7 @@ bool TrackControlPortOpen()
 float ActiveLaneNm()
 {
     const R_typ& r = PrimaryRoute;
-    const int from = ToWaypoint - 1;
+    const int from = RouteMonitor.ToWaypoint - 1;
     const int lane = from >= 0 && from < r.count && r.wp[static_cast<std::size_t>(from)].lane != 0
                          ? r.wp[static_cast<std::size_t>(from)].lane
                          : r.defaultLane;

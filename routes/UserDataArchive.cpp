@@ -104,13 +104,13 @@ bool KindTaken(int kind, const UserDataFlags& flags)
 void CountObject(int kind)
 {
     if (kind == kObjTrack)
-        ++ImportState.tracks;
+        ++UserImport.ImportState.tracks;
     else if (kind == kObjRoute)
-        ++ImportState.routes;
+        ++UserImport.ImportState.routes;
     else if (kind == kObjSymbol)
-        ++ImportState.symbols;
+        ++UserImport.ImportState.symbols;
     else
-        ++ImportState.lines;
+        ++UserImport.ImportState.lines;
 }
 
 // ---- Export -------------------------------------------------------------------------------------------
@@ -172,7 +172,7 @@ bool SelectedByDisplay(const UserObjectRecord& r)
     case kObjRoute:
         return CurrentRoute != nullptr && r.id == static_cast<std::int32_t>(CurrentRoute->id);
     default: {
-        const UserObjectFilterState& f = UserObjectFilter;
+        const UserObjectFilterState& f = UserDrawing.UserObjectFilter;
         if (!f.SelectionActive)
             return true;
         const int colour = r.type % 10;
@@ -281,22 +281,22 @@ void WriteSummary(const QString& target, const UserDataFlags& flags, int routesW
         if (flags.byDisplay && routesWritten == 1 && CurrentRoute != nullptr)
             std::snprintf(line, sizeof line, "1 route %.30s\n", CurrentRoute->name);
         else
-            std::snprintf(line, sizeof line, "%d routes\n", ImportState.routes);
+            std::snprintf(line, sizeof line, "%d routes\n", UserImport.ImportState.routes);
         text += line;
     }
-    const unsigned objectColours = UserObjectFilter.ColourMask & 63u;
+    const unsigned objectColours = UserDrawing.UserObjectFilter.ColourMask & 63u;
     if (flags.tracks) {
-        std::snprintf(line, sizeof line, "%d tracks, ", ImportState.tracks);
+        std::snprintf(line, sizeof line, "%d tracks, ", UserImport.ImportState.tracks);
         text +=
             line + WriteSelectionRange(flags.byDisplay, s.trk_sel_from, s.trk_sel_to, s.trk_sel_after, 63u);
     }
     if (flags.symbols) {
-        std::snprintf(line, sizeof line, "%d symbols, ", ImportState.symbols);
+        std::snprintf(line, sizeof line, "%d symbols, ", UserImport.ImportState.symbols);
         text += line + WriteSelectionRange(flags.byDisplay, s.obj_sel_from, s.obj_sel_to, s.obj_sel_after,
                                            objectColours);
     }
     if (flags.lines) {
-        std::snprintf(line, sizeof line, "%d lines, ", ImportState.lines);
+        std::snprintf(line, sizeof line, "%d lines, ", UserImport.ImportState.lines);
         text += line + WriteSelectionRange(flags.byDisplay, s.obj_sel_from, s.obj_sel_to, s.obj_sel_after,
                                            objectColours);
     }
@@ -305,7 +305,7 @@ void WriteSummary(const QString& target, const UserDataFlags& flags, int routesW
     if (file.open(QIODevice::WriteOnly) &&
         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()))
         file.commit();
-    UserFilePath = summary.toStdString();
+    UserData.UserFilePath = summary.toStdString();
 }
 
 // Copies the built archive onto the target, aside first so that an old target survives a failed copy.
@@ -359,7 +359,7 @@ bool ReplaceReceivedRoute(UserObjectRecord& r)
     UserObjectRecord stored{};
     if (DbObj.ReadObject(r.kind, r.id, &stored))
         DbObj.DeleteUserObject(r.kind, r.id);
-    if (ReceivedFromOtherStation) {
+    if (UserData.ReceivedFromOtherStation) {
         r.type = kReplicatedRouteType;
         ReplicationCountdown = kPassOnTicks;
     } else {
@@ -375,8 +375,8 @@ bool StoreBlock(const ArchiveBlock& block)
 {
     UserObjectRecord r = block.object;
     bool stored = false;
-    if (r.kind == kObjRoute && block.newFormat && TransferArchiveImporting &&
-        (r.type == kReplicatedRouteType || !ReceivedFromOtherStation)) {
+    if (r.kind == kObjRoute && block.newFormat && UserData.TransferArchiveImporting &&
+        (r.type == kReplicatedRouteType || !UserData.ReceivedFromOtherStation)) {
         stored = ReplaceReceivedRoute(r);
     } else if (r.kind == kObjRoute && block.newFormat) {
         stored = InsertArchiveObject(r, kKeepArchiveId);
@@ -410,12 +410,12 @@ bool StoreBlock(const ArchiveBlock& block)
         }
     }
     if (r.kind == kObjRoute && block.newFormat) {
-        if (TransferArchiveImporting)
-            TransferRoutesStored.push_back(r.id);
+        if (UserData.TransferArchiveImporting)
+            UserData.TransferRoutesStored.push_back(r.id);
         if (r.id == static_cast<std::int32_t>(PrimaryRoute.id))
-            UserDataImportError = 7;
+            UserData.UserDataImportError = 7;
         else if (r.id == static_cast<std::int32_t>(SecondaryRoute.id))
-            UserDataImportError = 8;
+            UserData.UserDataImportError = 8;
     }
     return true;
 }
@@ -426,7 +426,7 @@ bool Imported(const ArchiveBlock& block, const UserDataFlags& flags)
     if (OutsideDataArea(r, flags) || r.type == 0)
         return false;
     if (r.kind == kObjTargetTrack) {
-        ++ImportState.errors;
+        ++UserImport.ImportState.errors;
         return false;
     }
     return KindTaken(r.kind, flags);
@@ -440,10 +440,10 @@ bool ExportUserDataArchive(const UserDataFlags& flags)
     RemoveWorkFiles();
     if (!flags.tracks && !flags.routes && !flags.symbols && !flags.lines)
         return false;
-    if (!flags.deleteAfterExport && !IsZipName(UserFilePath))
+    if (!flags.deleteAfterExport && !IsZipName(UserData.UserFilePath))
         return false;
     const QString target = flags.deleteAfterExport ? ProgramFolderFile("Data/deleted.zip")
-                                                   : QString::fromStdString(UserFilePath);
+                                                   : QString::fromStdString(UserData.UserFilePath);
     if (flags.askOverwrite && !flags.deleteAfterExport && QFileInfo::exists(target) &&
         !ConfirmOverwrite(target))
         return false;
@@ -457,12 +457,12 @@ bool ExportUserDataArchive(const UserDataFlags& flags)
         if (r.kind == 0 || r.kind > kObjWaypointMark) {
             // Records of no kind are damage: they go.
             DbObj.DeleteUserObject(r.kind, r.id);
-            ++ImportState.errors;
+            ++UserImport.ImportState.errors;
             continue;
         }
         if (r.kind == kObjTargetTrack) {
             // Target tracks are not user data of the archive; they stay in the store.
-            ++ImportState.errors;
+            ++UserImport.ImportState.errors;
             continue;
         }
         if (!KindTaken(r.kind, flags))
@@ -509,24 +509,24 @@ bool ImportUserDataArchive(const UserDataFlags& flags)
     if (!flags.tracks && !flags.routes && !flags.symbols && !flags.lines)
         return false;
     const QString copy = TempPath(kArchiveZipName);
-    if (!QFile::copy(QString::fromStdString(UserFilePath), copy))
+    if (!QFile::copy(QString::fromStdString(UserData.UserFilePath), copy))
         return true;
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     const QString dataPath = TempPath(kArchiveDataName);
     if (!UnzipOneFile(copy, QString::fromLatin1(kArchiveDataName), dataPath)) {
-        UserDataImportError = 1;
+        UserData.UserDataImportError = 1;
         return true;
     }
     QFile dataFile(dataPath);
     if (!dataFile.open(QIODevice::ReadOnly)) {
-        ImportState.failedOpens = 2; // the archive's content could not be opened
+        UserImport.ImportState.failedOpens = 2; // the archive's content could not be opened
         return true;
     }
     const QByteArray bytes = dataFile.readAll();
-    const ArchiveContent content = ReadArchiveData(bytes.toStdString(), ArchiveOldFormat);
+    const ArchiveContent content = ReadArchiveData(bytes.toStdString(), UserData.ArchiveOldFormat);
     if (content.fault != ArchiveFault::None) {
         // Nothing of a damaged archive is stored.
-        UserDataImportError = static_cast<int>(content.fault);
+        UserData.UserDataImportError = static_cast<int>(content.fault);
         return true;
     }
     for (const ArchiveBlock& block : content.blocks)

@@ -71,7 +71,7 @@ public:
     LstImport(std::FILE* file, const UserDataFlags& flags, std::uint32_t fileTime)
         : file_(file), flags_(flags), fileTime_(fileTime)
     {
-        ImportState.addMode = flags.interactive;
+        UserImport.ImportState.addMode = flags.interactive;
     }
 
     void Run()
@@ -79,7 +79,7 @@ public:
         while (Next()) {
             ConvertNordicLetters(line_);
             if (Contains(line_, "$PVRKAD"))
-                ImportState.addMode = true;
+                UserImport.ImportState.addMode = true;
             if (Contains(line_, "$PVRKS"))
                 ObjectHeader();
             else if (Contains(line_, "$PVRKR"))
@@ -105,9 +105,10 @@ private:
     bool InsertWithRetries(int allocationClass, bool addModeArgument, int retries)
     {
         bool stored = InsertImportedObject(allocationClass, addModeArgument);
-        for (int i = 0; !stored && ImportState.addMode && i < retries && ImportedObject.firstLat < INT32_MAX;
+        for (int i = 0; !stored && UserImport.ImportState.addMode && i < retries &&
+                        UserImport.ImportedObject.firstLat < INT32_MAX;
              ++i) {
-            ++ImportedObject.firstLat;
+            ++UserImport.ImportedObject.firstLat;
             stored = InsertImportedObject(allocationClass, addModeArgument);
         }
         return stored;
@@ -118,14 +119,14 @@ private:
         lastStored_ = false;
         const int at = BlankFirstCommas(7, line_);
         const char* text = line_ + at;
-        ImportedObject = UserObjectRecord{};
+        UserImport.ImportedObject = UserObjectRecord{};
         std::string name;
         std::uint32_t time = fileTime_;
         if (std::strcmp(text, " ") == 0) {
             name.clear();
         } else if (text[0] == '@') {
             name = "@";
-            ImportedObject.length = Clamp16(std::trunc(std::atof(text + 1) * 10.0));
+            UserImport.ImportedObject.length = Clamp16(std::trunc(std::atof(text + 1) * 10.0));
         } else {
             const LstHeaderName h = ReadHeaderName(text, fileTime_);
             name = h.name;
@@ -135,13 +136,13 @@ private:
         if (!ParseObjectSentence(line_, header))
             return;
         const ImportedObjectCode code = MapObjectCode(header.code);
-        ImportedObject.kind = static_cast<std::uint16_t>(code.kind);
-        ImportedObject.count = static_cast<std::uint16_t>(code.stored);
-        ImportedObject.type = static_cast<std::uint16_t>(FileImportColour(header.colour));
-        ImportedObject.firstLat = header.lat;
-        ImportedObject.firstLon = header.lon;
-        ImportedObject.time = time;
-        SetName(ImportedObject, name);
+        UserImport.ImportedObject.kind = static_cast<std::uint16_t>(code.kind);
+        UserImport.ImportedObject.count = static_cast<std::uint16_t>(code.stored);
+        UserImport.ImportedObject.type = static_cast<std::uint16_t>(FileImportColour(header.colour));
+        UserImport.ImportedObject.firstLat = header.lat;
+        UserImport.ImportedObject.firstLon = header.lon;
+        UserImport.ImportedObject.time = time;
+        SetName(UserImport.ImportedObject, name);
         if (header.code >= 21 && header.code <= 25) {
             // Two corners or centre and rim: both must follow.
             for (int i = 0; i < 2; ++i) {
@@ -152,18 +153,19 @@ private:
                     return;
                 }
                 const LstPoint second = ParsePointSentence(line_);
-                ImportedObject.lastLat = second.lat;
-                ImportedObject.lastLon = second.lon;
+                UserImport.ImportedObject.lastLat = second.lat;
+                UserImport.ImportedObject.lastLon = second.lon;
             }
         }
         const bool isLine = code.mapped >= 20 && code.mapped <= 30;
         bool stored = false;
         if (isLine ? flags_.lines : flags_.symbols) {
             if (header.code == 30)
-                ImportedObject.type = static_cast<std::uint16_t>(ImportedObject.type + 10);
+                UserImport.ImportedObject.type =
+                    static_cast<std::uint16_t>(UserImport.ImportedObject.type + 10);
             stored = InsertWithRetries(9, false, 19);
             if (stored)
-                ++(isLine ? ImportState.lines : ImportState.symbols);
+                ++(isLine ? UserImport.ImportState.lines : UserImport.ImportState.symbols);
         }
         lastStored_ = stored;
         if (header.code != 20 && header.code != 30)
@@ -178,11 +180,11 @@ private:
             if (!stored || !flags_.lines)
                 continue;
             PointRecord = ObjectPointRecord{};
-            PointRecord.objectId = CurrentImportObject;
+            PointRecord.objectId = UserImport.CurrentImportObject;
             PointRecord.number = static_cast<std::uint16_t>(++number);
             PointRecord.lat = p.lat;
             PointRecord.lon = p.lon;
-            PointRecord.time = ImportedObject.time;
+            PointRecord.time = UserImport.ImportedObject.time;
             if (header.code == 30)
                 PointRecord.areaMark = kAreaPointMark;
             SaveUserPointRecord(PointRecord);
@@ -191,17 +193,17 @@ private:
 
     void RouteOrTrack(bool route)
     {
-        if (flags_.interactive && (route ? ImportState.routes : ImportState.tracks) > 0)
+        if (flags_.interactive && (route ? UserImport.ImportState.routes : UserImport.ImportState.tracks) > 0)
             return;
         lastStored_ = false;
         const int at = BlankFirstCommas(3, line_);
         LstHeaderName header = ReadHeaderName(line_ + at, fileTime_);
         if (flags_.interactive) {
-            ImportState.addMode = true;
+            UserImport.ImportState.addMode = true;
             if (header.name.find("id: ") != std::string::npos)
                 header.name.clear();
             if (header.name.empty()) {
-                header.name = BaseName(UserFilePath);
+                header.name = BaseName(UserData.UserFilePath);
                 if (header.name.find("RouteSnapshot") != std::string::npos)
                     header.name.clear();
             }
@@ -209,12 +211,12 @@ private:
         float length = 0.f;
         int count = 0;
         std::sscanf(line_, "%*6s%f%d", &length, &count);
-        ImportedObject = UserObjectRecord{};
-        ImportedObject.kind = route ? kObjRoute : kObjTrack;
-        ImportedObject.length = std::isfinite(length) ? Clamp16(std::trunc(length * 10.0)) : 0;
-        ImportedObject.count = static_cast<std::uint16_t>(count);
-        ImportedObject.time = header.time;
-        SetName(ImportedObject, header.name);
+        UserImport.ImportedObject = UserObjectRecord{};
+        UserImport.ImportedObject.kind = route ? kObjRoute : kObjTrack;
+        UserImport.ImportedObject.length = std::isfinite(length) ? Clamp16(std::trunc(length * 10.0)) : 0;
+        UserImport.ImportedObject.count = static_cast<std::uint16_t>(count);
+        UserImport.ImportedObject.time = header.time;
+        SetName(UserImport.ImportedObject, header.name);
         Points(route);
     }
 
@@ -243,20 +245,21 @@ private:
                 continue;
             }
             if (j == 0 && taken && !stored) {
-                ImportedObject.firstLat = p.lat;
-                ImportedObject.firstLon = p.lon;
-                ImportedObject.type = static_cast<std::uint16_t>(route ? 2 : FileImportColour(p.kind));
+                UserImport.ImportedObject.firstLat = p.lat;
+                UserImport.ImportedObject.firstLon = p.lon;
+                UserImport.ImportedObject.type =
+                    static_cast<std::uint16_t>(route ? 2 : FileImportColour(p.kind));
                 if (p.lat != 0 && p.lon != 0 && p.lat < kNorthLimit && !defaultsSeen) {
-                    stored = InsertWithRetries(route ? kRouteClass : 9, ImportState.addMode, 99);
+                    stored = InsertWithRetries(route ? kRouteClass : 9, UserImport.ImportState.addMode, 99);
                     lastStored_ = stored;
                     if (stored && route) {
-                        ++ImportState.routes;
-                        if (ImportState.firstRouteId == 0)
-                            ImportState.firstRouteId = CurrentImportObject;
+                        ++UserImport.ImportState.routes;
+                        if (UserImport.ImportState.firstRouteId == 0)
+                            UserImport.ImportState.firstRouteId = UserImport.CurrentImportObject;
                         if (CurrentRoute && CurrentRoute->id == 0 && !flags_.routingAnswer)
-                            CurrentRoute->id = static_cast<std::uint32_t>(CurrentImportObject);
+                            CurrentRoute->id = static_cast<std::uint32_t>(UserImport.CurrentImportObject);
                     } else if (stored) {
-                        ++ImportState.tracks;
+                        ++UserImport.ImportState.tracks;
                     }
                 }
             }
@@ -264,9 +267,9 @@ private:
             if (stored && (p.lat != 0 || p.lon != 0) && p.lat < kNorthLimit) {
                 ObjectPointRecord& pt = PointRecord;
                 pt = ObjectPointRecord{};
-                pt.objectId = CurrentImportObject;
+                pt.objectId = UserImport.CurrentImportObject;
                 pt.number = static_cast<std::uint16_t>(j + 1);
-                pt.time = ImportedObject.time;
+                pt.time = UserImport.ImportedObject.time;
                 pt.lat = p.lat;
                 pt.lon = p.lon;
                 if (!route) {
@@ -331,7 +334,7 @@ private:
         line.lastLon = end.lon;
         line.type = static_cast<std::uint16_t>(v.third);
         line.count = Clamp16(round(static_cast<double>(end.value), 0));
-        line.time = static_cast<std::uint32_t>(CurrentImportObject);
+        line.time = static_cast<std::uint32_t>(UserImport.CurrentImportObject);
         UserIsam.AddRecord(kObjectFile, &line);
     }
 
@@ -346,14 +349,16 @@ private:
 // False when the file is damaged or cut short: nothing of it is taken.
 bool ImportLstFile(const UserDataFlags& flags)
 {
-    if (QFileInfo::exists(QString::fromLocal8Bit(UserFilePath.c_str())) && !RouteLstFileSound(UserFilePath))
+    if (QFileInfo::exists(QString::fromLocal8Bit(UserData.UserFilePath.c_str())) &&
+        !RouteLstFileSound(UserData.UserFilePath))
         return false;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(UserFilePath.c_str(), "r"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(UserData.UserFilePath.c_str(), "r"),
+                                                         std::fclose);
     if (!file) {
-        ++ImportState.failedOpens;
+        ++UserImport.ImportState.failedOpens;
         return true;
     }
-    const QFileInfo info(QString::fromLocal8Bit(UserFilePath.c_str()));
+    const QFileInfo info(QString::fromLocal8Bit(UserData.UserFilePath.c_str()));
     auto fileTime = static_cast<std::uint32_t>(info.lastModified().toSecsSinceEpoch());
     fileTime = fileTime - fileTime % 60 + 1;
     LstImport(file.get(), flags, fileTime).Run();
@@ -371,15 +376,15 @@ QString RouteName(std::int32_t id)
 void TellResult(const UserDataFlags& flags)
 {
     QWidget* owner = MainWindow() ? MainWindow()->Window() : nullptr;
-    if (ImportState.failedOpens == 2) {
+    if (UserImport.ImportState.failedOpens == 2) {
         ShowMessageBox(owner, FromCp1252(LanguageText("Messages", 8, "No data available !")),
                        QStringLiteral("Corvana backup"), MB_ICONERROR);
     } else if (!flags.deleteAfterExport && !flags.transfer) {
-        const UserDataImportState& s = ImportState;
+        const UserDataImportState& s = UserImport.ImportState;
         char counts[128];
         std::snprintf(counts, sizeof counts, "routes:%d tracks:%d symbols:%d lines:%d error:%d", s.routes,
                       s.tracks, s.symbols, s.lines, s.errors);
-        const QString path = FromCp1252(UserFilePath);
+        const QString path = FromCp1252(UserData.UserFilePath);
         if (!flags.interactive) {
             ShowMessageBox(owner, QString::fromLatin1(counts), QStringLiteral("Transferred"),
                            MB_ICONINFORMATION);
@@ -388,7 +393,7 @@ void TellResult(const UserDataFlags& flags)
                 FromCp1252(LanguageText("AuxText", 42, "No valid routes were found to import in "));
             ShowMessageBox(owner, QStringLiteral("%1 '%2'").arg(text, path), QStringLiteral("Import"),
                            MB_ICONINFORMATION);
-        } else if (UserFilePath.find("RouteSnapshot") == std::string::npos) {
+        } else if (UserData.UserFilePath.find("RouteSnapshot") == std::string::npos) {
             const QString text = FromCp1252(LanguageText("AuxText", 41, "The route has been imported as"));
             ShowMessageBox(owner, QStringLiteral("%1 '%2'").arg(text, RouteName(s.firstRouteId)),
                            QStringLiteral("Import"), MB_ICONINFORMATION);
@@ -403,7 +408,7 @@ void RefuseDamagedFile()
 {
     ShowMessageBox(MainWindow() ? MainWindow()->Window() : nullptr,
                    QStringLiteral("The file '%1' is damaged or incomplete; nothing was imported.")
-                       .arg(FromCp1252(UserFilePath)),
+                       .arg(FromCp1252(UserData.UserFilePath)),
                    QStringLiteral("Import"), MB_ICONERROR);
 }
 
@@ -414,7 +419,7 @@ bool ImportUserDataFile(const UserDataFlags& flags)
     if (!flags.tracks && !flags.routes && !flags.symbols && !flags.lines)
         return false;
     BeginUserDataImport();
-    const std::string& path = UserFilePath;
+    const std::string& path = UserData.UserFilePath;
     const bool exporting = flags.exportData || flags.deleteAfterExport;
     // A delete keeps its safety copy in the archive of its own, whatever file was named last.
     const bool archive =
@@ -429,10 +434,10 @@ bool ImportUserDataFile(const UserDataFlags& flags)
             return false;
         }
         if (flags.routingAnswer)
-            return ImportState.routes > 0;
+            return UserImport.ImportState.routes > 0;
     } else {
         const bool done = exporting ? ExportUserDataArchive(flags) : ImportUserDataArchive(flags);
-        if (!done && ImportState.failedOpens != 2)
+        if (!done && UserImport.ImportState.failedOpens != 2)
             return false;
     }
     TellResult(flags);

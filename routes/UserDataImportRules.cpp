@@ -11,12 +11,12 @@
 #include <cstring>
 #include <string>
 
-UserDataImportState ImportState;
-UserObjectRecord ImportedObject;
-std::int32_t CurrentImportObject = 0;
-int ReplaceAnswer = 0;
+UserDataImportCall UserImport;
 
 namespace {
+
+// Answer of the "Replace ?" question for the call: 0 none, 1 Yes, 2 No, 3 Yes to all, 4 No to all.
+int ReplaceAnswer = 0;
 
 constexpr int kReplicationTicks = 30;
 
@@ -41,19 +41,19 @@ int Colour(const int (&table)[14], int index)
 
 void BeginUserDataImport()
 {
-    ImportState = UserDataImportState{};
+    UserImport.ImportState = UserDataImportState{};
     ReplaceAnswer = 0;
 }
 
 bool InsertImportedObject(int allocationClass, bool addMode)
 {
     UserObjectRecord stored{};
-    if (FindTwin(ImportedObject, stored)) {
-        if (stored.time == ImportedObject.time || addMode)
+    if (FindTwin(UserImport.ImportedObject, stored)) {
+        if (stored.time == UserImport.ImportedObject.time || addMode)
             return false;
-        if (ImportedObject.time < stored.time) {
+        if (UserImport.ImportedObject.time < stored.time) {
             if (ReplaceAnswer < 3)
-                ReplaceAnswer = AskReplaceObject(stored, ImportedObject);
+                ReplaceAnswer = AskReplaceObject(stored, UserImport.ImportedObject);
             // A window closed without an answer keeps the stored object too.
             if (ReplaceAnswer != 1 && ReplaceAnswer != 3)
                 return false;
@@ -61,13 +61,13 @@ bool InsertImportedObject(int allocationClass, bool addMode)
         DbObj.DeleteUserObject(stored.kind, stored.id);
     }
     if (allocationClass > 0)
-        ImportedObject.id = DbObj.NewObjectId(allocationClass);
-    CurrentImportObject = ImportedObject.id;
+        UserImport.ImportedObject.id = DbObj.NewObjectId(allocationClass);
+    UserImport.CurrentImportObject = UserImport.ImportedObject.id;
     if ((allocationClass == 0 || allocationClass == kObjRoute) && RouteReplicationActive) {
-        ImportedObject.type = kReplicatedRouteType;
+        UserImport.ImportedObject.type = kReplicatedRouteType;
         ReplicationCountdown = kReplicationTicks;
     }
-    return UserIsam.AddRecord(kObjectFile, &ImportedObject) == kIsamOk;
+    return UserIsam.AddRecord(kObjectFile, &UserImport.ImportedObject) == kIsamOk;
 }
 
 void AppendObjectNote(int part, const char* sentence)
@@ -76,12 +76,12 @@ void AppendObjectNote(int part, const char* sentence)
     std::string text = comma ? comma + 1 : "";
     for (std::size_t at; (at = text.find("{}")) != std::string::npos;)
         text.replace(at, 2, "\r\n");
-    const std::string before = DbObj.ReadObjectNotes(CurrentImportObject, part);
+    const std::string before = DbObj.ReadObjectNotes(UserImport.CurrentImportObject, part);
     if (!before.empty())
         text = before + "\r\n" + text;
     if (text.size() >= static_cast<std::size_t>(kNoteMaxBytes))
         text.resize(kNoteMaxBytes - 1);
-    DbObj.SaveObjectNotes(CurrentImportObject, part, text);
+    DbObj.SaveObjectNotes(UserImport.CurrentImportObject, part, text);
 }
 
 int FileImportColour(int index)

@@ -19,15 +19,16 @@ struct UserDataImportState {
     bool addMode = false;
     std::int32_t firstRouteId = 0; // the first route stored by the call
 };
-extern UserDataImportState ImportState;
 
-// The id record the import fills before InsertImportedObject, and the object that points and notes of the
-// following sentences belong to.
-extern UserObjectRecord ImportedObject;
-extern std::int32_t CurrentImportObject;
-
-// Answer of the "Replace ?" question for the call: 0 none, 1 Yes, 2 No, 3 Yes to all, 4 No to all.
-extern int ReplaceAnswer;
+// The import call under way.
+struct UserDataImportCall {
+    UserDataImportState ImportState;
+    // The id record the import fills before InsertImportedObject, and the object that points and notes of
+    // the following sentences belong to.
+    UserObjectRecord ImportedObject;
+    std::int32_t CurrentImportObject = 0;
+};
+extern UserDataImportCall UserImport;
 
 // Starts an import call: counts, add mode and the replace answer cleared.
 void BeginUserDataImport();

@@ -5,20 +5,14 @@
 #include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"
 
-std::string UserFilePath;
-std::string RouteFilePath;
-int UserDataImportError = 0;
-bool ArchiveOldFormat = false;
-bool TransferArchiveImporting = false;
-bool ReceivedFromOtherStation = false;
-std::vector<std::int32_t> TransferRoutesStored;
+UserDataState UserData;
 
 void ReportUserDataImportError()
 {
-    const int status = UserDataImportError;
+    const int status = UserData.UserDataImportError;
     if (status < 1)
         return;
-    UserDataImportError = 0;
+    UserData.UserDataImportError = 0;
     const std::string invalid = LanguageText("AuxText", 5, "Invalid data !");
     const std::string replaced =
         LanguageText("AuxText", 29, "A received route has replaced the route in use.");

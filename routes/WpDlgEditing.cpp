@@ -325,7 +325,7 @@ void TWpDlg::InsertWaypoint(int row)
     const WP_typ& b = Wp(r, row - 1);
     const GeoPoint middle{static_cast<std::int32_t>((static_cast<long long>(a.lon) + b.lon) / 2),
                           static_cast<std::int32_t>((static_cast<long long>(a.lat) + b.lat) / 2)};
-    CursorPosition = middle;
+    RouteCommand.CursorPosition = middle;
     const int index = RouteForward ? row - 1 : r.count - row + 1;
     if (auto* main = MainWindow())
         main->RenumberRouteWaypoints(index, true);
@@ -348,8 +348,8 @@ void TWpDlg::DeleteWaypoint(int row)
         return;
     if (auto* main = MainWindow())
         main->RenumberRouteWaypoints(row, false);
-    if (CurrentRoute == &PrimaryRoute && EtaWaypoint > row - 1)
-        --EtaWaypoint;
+    if (CurrentRoute == &PrimaryRoute && RouteMonitor.EtaWaypoint > row - 1)
+        --RouteMonitor.EtaWaypoint;
     Wp(r, r.count - 1) = WP_typ{};
     --r.count;
     EnteredPointCount = std::max(0, EnteredPointCount - 1);
@@ -445,9 +445,9 @@ void TWpDlg::ApplyCellEdit()
             wp.delay = static_cast<std::int16_t>(std::clamp(std::trunc(value), -32768.0, 32767.0));
             RouteChangeCountdown = 6;
             if (CurrentRoute == &PrimaryRoute) {
-                const int before = EtaWaypoint;
-                EtaWaypoint = FirstActiveWaypoint();
-                if (EtaWaypoint != before)
+                const int before = RouteMonitor.EtaWaypoint;
+                RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
+                if (RouteMonitor.EtaWaypoint != before)
                     ChartRedrawPending = true;
             }
             break;

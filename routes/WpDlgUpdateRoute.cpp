@@ -239,7 +239,7 @@ void TWpDlg::FillRow(int i, const std::vector<QString>& etaTexts)
     else if (r.mode == kRouteEdited)
         active = DraggedWaypoint - 1;
     else if (CurrentRoute == &PrimaryRoute)
-        active = RouteForward ? ToWaypoint - 1 : ToWaypoint;
+        active = RouteForward ? RouteMonitor.ToWaypoint - 1 : RouteMonitor.ToWaypoint;
     if (i == active)
         for (int c = kColNumber; c <= kColNotes; ++c)
             if (c != kColEta || row != fixedEtaRow)
@@ -263,7 +263,7 @@ bool TWpDlg::UpdateRoute(bool refresh)
         fixedRow = -1;
     const bool fixed = fixedRow > 0;
     const long long base = fixed ? fixedEtaTime : origin;
-    const int p = fixed ? fixedRow - 1 : ToWaypoint;
+    const int p = fixed ? fixedRow - 1 : RouteMonitor.ToWaypoint;
     const int zone = std::clamp<int>(SetupParameters.wp_t_eta, -12, 12);
     int rows = std::min(r.count + (r.mode == kRouteDrawn ? 1 : 0), kRouteSlotCount - 1);
 
@@ -283,8 +283,8 @@ bool TWpDlg::UpdateRoute(bool refresh)
             if (radius != 0.0)
                 w.rot = static_cast<std::int32_t>(v / radius * 57.2957795 / 60.0 * 10.0);
         }
-        if (i == ToWaypoint && !fixed)
-            t = DistToWol / v;
+        if (i == RouteMonitor.ToWaypoint && !fixed)
+            t = RouteMonitor.DistToWol / v;
         else if (p < i && i > 0)
             t += SailedLength(r, i - 1) / v;
         hours += sailed / (LegSpeedTenths(r, i) / 10.0) + w.delay / 60.0;

@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-// Degrees and minutes required, thousandths optional, the hemisphere a letter shown upper-case.
-const char* const kLatitudeMask = " 09\xC2\xB0 09.000' >A; ";
-const char* const kLongitudeMask = "009\xC2\xB0 09.000' >A; ";
-const char* const kEtaMask = "99.  99:99; ";
+namespace {
+
+// Edit mask of the fixed arrival time.
+constexpr const char* kEtaMask = "99.  99:99; ";
+
+} // namespace
 
 WpGridDelegate::WpGridDelegate(TWpDlg* dlg) : QStyledItemDelegate(dlg), dlg_(dlg) {}
 

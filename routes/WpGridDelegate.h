@@ -5,10 +5,10 @@
 
 class TWpDlg;
 
-// Edit masks of the typed cells: latitude, longitude and the fixed arrival time.
-extern const char* const kLatitudeMask;
-extern const char* const kLongitudeMask;
-extern const char* const kEtaMask;
+// Edit masks of the position cells: degrees and minutes required, thousandths optional, the hemisphere a
+// letter shown upper-case.
+inline constexpr const char* kLatitudeMask = " 09\xC2\xB0 09.000' >A; ";
+inline constexpr const char* kLongitudeMask = "009\xC2\xB0 09.000' >A; ";
 
 class WpGridDelegate : public QStyledItemDelegate {
 public:

@@ -127,15 +127,16 @@ void TSWRoutingDlg::PollExchangeFolder()
                 removePair();
                 return;
             }
-            UserFilePath = QFile::encodeName(routeFile).toStdString();
+            UserData.UserFilePath = QFile::encodeName(routeFile).toStdString();
             importingResponse = true;
             UserDataFlags flags;
             flags.routes = true;
             flags.interactive = true;
             flags.routingAnswer = true;
             const bool stored = ImportUserDataFile(flags);
-            if (stored && ImportState.firstRouteId != 0)
-                SetReceivedRoute(ImportState.firstRouteId, StoredRouteName(ImportState.firstRouteId));
+            if (stored && UserImport.ImportState.firstRouteId != 0)
+                SetReceivedRoute(UserImport.ImportState.firstRouteId,
+                                 StoredRouteName(UserImport.ImportState.firstRouteId));
             if (!stored) {
                 ShowInfoMessage("Failed to import the generated LST file", "", 60);
                 removePair();

@@ -13,7 +13,7 @@
 extern TPoint CursorPoint;
 // Geographic position of CursorPoint on the main view. The route computation reads the same value under
 // its older name, so both names are one variable.
-inline GeoPoint& CursorGeo = CursorPosition;
+inline GeoPoint& CursorGeo = RouteCommand.CursorPosition;
 // The chart position of the weather window's time graph; the position window keeps the typed position
 // there between centring the chart and entering the point.
 extern GeoPoint WeatherGraphGeo;

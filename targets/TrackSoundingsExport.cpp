@@ -36,7 +36,7 @@ std::string Compact(std::int32_t angle, bool isLongitude)
 
 bool TrackTaken(const UserObjectRecord& r)
 {
-    const UserObjectDrawSettings& d = UserDrawSettings;
+    const UserObjectDrawSettings& d = UserDrawing.UserDrawSettings;
     const std::uint32_t t = r.time;
     return (t >= d.trackFrom && t <= d.trackTo) || t >= d.trackStart || DbObj.IsTrackSelected(r.id);
 }

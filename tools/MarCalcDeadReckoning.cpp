@@ -46,7 +46,7 @@ GeoPoint StoredPosition(const GeoPoint& p)
 // The display filter shows a symbol stored now.
 void OpenFilterForNewSymbol()
 {
-    UserObjectFilterState& f = UserObjectFilter;
+    UserObjectFilterState& f = UserDrawing.UserObjectFilter;
     const auto now = static_cast<std::uint32_t>(TickTime);
     if (f.FilterTimeAfter > now && (f.FilterTimeFrom > now || f.FilterTimeTo < now))
         f.FilterTimeAfter = now;

@@ -22,7 +22,7 @@ static_assert(sizeof(InfoHeader) == 8);
 
 IsamFileDef InfoFileDef()
 {
-    const std::filesystem::path folder = std::filesystem::path(AisRegisterFileName).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(AisFileDef().name).parent_path();
     return {(folder / "aismsg").string(),
             kInfoFile,
             static_cast<int>(sizeof(InfoHeader)),
@@ -34,7 +34,7 @@ bool Open()
 {
     if (UserIsam.IsOpen(kInfoFile))
         return true;
-    if (AisRegisterFileName.empty())
+    if (AisFileDef().name.empty())
         return false;
     const IsamFileDef def = InfoFileDef();
     if (UserIsam.OpenIFile(def) == kIsamOk)

@@ -12,8 +12,7 @@
 #include <cmath>
 #include <cstring>
 
-ChartPickReport LastChartPick;
-GeoPoint PickPosition;
+ChartPickState ChartPick;
 
 namespace {
 

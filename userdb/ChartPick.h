@@ -35,7 +35,10 @@ bool PickChartObjects(MapView* view, const GeoPoint& position, ChartPickReport* 
 // Releases the database references of picked records and empties the value.
 void ReleasePickedRecords(Variant* records);
 
-// The last report, for the chart inspector.
-extern ChartPickReport LastChartPick;
-// Where the last pick or object query was made; the inspector's list follows it.
-extern GeoPoint PickPosition;
+struct ChartPickState {
+    // The last report, for the chart inspector.
+    ChartPickReport LastChartPick;
+    // Where the last pick or object query was made; the inspector's list follows it.
+    GeoPoint PickPosition;
+};
+extern ChartPickState ChartPick;

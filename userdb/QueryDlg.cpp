@@ -272,8 +272,8 @@ void TQueryDlg::hideEvent(QHideEvent* event)
 
 void TQueryDlg::SelectWaypoint(int index, int number)
 {
-    UserPick.pickedPointIndex = index;
-    UserPick.legPicked = false;
+    UserDrawing.UserPick.pickedPointIndex = index;
+    UserDrawing.UserPick.legPicked = false;
     PickedWaypointNumber = number;
 }
 
@@ -287,8 +287,8 @@ int TQueryDlg::NotePart() const
 {
     if (PickedObjectRecord.kind != kObjRoute)
         return 0;
-    if (UserPick.pickedPointIndex > kFirstCriticalPointIndex)
-        return UserPick.pickedPointIndex;
+    if (UserDrawing.UserPick.pickedPointIndex > kFirstCriticalPointIndex)
+        return UserDrawing.UserPick.pickedPointIndex;
     return PickedWaypointNumber;
 }
 
@@ -363,7 +363,7 @@ void TQueryDlg::FormActivate()
     FillTime();
     FillWarning();
     ObjData->setPlainText(Crlf(ObjectDataBlock(r, PickDetail())));
-    const int key = r.id + UserPick.pickedPointIndex + PastTrackPointIndex;
+    const int key = r.id + UserDrawing.UserPick.pickedPointIndex + PastTrackPointIndex;
     if (key != ShownKey || !notesModified_)
         FillNotes();
     FileBtn->setText(PictureFile.empty() ? AddPictureText() : ShowPictureText());
@@ -472,7 +472,7 @@ void TQueryDlg::FormHide()
     PanelEntryMode = keyContextBefore_;
     // The route editor shows the waypoint's warning and notes as stored now.
     if (QWidget* editor = FindToolWindow("WpDlg"); editor && editor->isVisible())
-        CallHook(WaypointEditor.updateRoute, true);
+        CallHook(RouteCommand.WaypointEditor.updateRoute, true);
     if (auto* main = MainWindow())
         main->ArrangeToolWindows();
     if (PickedObjectRecord.kind == kObjTrack)
@@ -515,8 +515,8 @@ bool TQueryDlg::StoreNote()
     const std::string composed = ComposeObjectNote(parts, tags);
     DbObj.SaveObjectNotes(PickedObjectRecord.id, NotePart(), composed);
     if (PickedObjectRecord.kind == kObjRoute && CurrentRoute)
-        CopyRouteNoteToMemory(*CurrentRoute, PickedObjectRecord.id, UserPick.pickedPointIndex, parts, tags,
-                              composed);
+        CopyRouteNoteToMemory(*CurrentRoute, PickedObjectRecord.id, UserDrawing.UserPick.pickedPointIndex,
+                              parts, tags, composed);
     notesModified_ = false;
     return !composed.empty();
 }
@@ -580,8 +580,8 @@ void TQueryDlg::QueryBtnClick()
     if (!g_map || !inspector)
         return;
     Variant records;
-    if (PickChartObjects(g_map, SecondGeo, &LastChartPick, &records)) {
-        inspector->Window()->setWindowTitle(FromCp1252(LastChartPick.caption));
+    if (PickChartObjects(g_map, SecondGeo, &ChartPick.LastChartPick, &records)) {
+        inspector->Window()->setWindowTitle(FromCp1252(ChartPick.LastChartPick.caption));
         inspector->ShowObjects(&records, nullptr, false);
         inspector->Window()->show();
     }
@@ -626,7 +626,7 @@ void TQueryDlg::WpBtnClick()
     if (!RouteInfoHidden && PickedWaypointNumber >= 2) {
         // The route's own tags are kept with its first waypoint.
         StoreInfo();
-        UserPick.pickedPointIndex = 0;
+        UserDrawing.UserPick.pickedPointIndex = 0;
         PickedWaypointNumber = 1;
         FormActivate();
         return;

@@ -20,7 +20,8 @@ constexpr int kFirstCriticalPointQueryDlgRoutePoint = 500;
 
 bool CriticalPointPicked()
 {
-    return !UserPick.legPicked && UserPick.pickedPointIndex >= kFirstCriticalPointQueryDlgRoutePoint;
+    return !UserDrawing.UserPick.legPicked &&
+           UserDrawing.UserPick.pickedPointIndex >= kFirstCriticalPointQueryDlgRoutePoint;
 }
 
 // A waypoint of a route loaded "Retour" has no direction flag.
@@ -51,7 +52,7 @@ R_typ* TQueryDlg::PickedRouteInMemory() const
 // the slot (on a route loaded reversed, the one that ends it in the store).
 int TQueryDlg::PickedPointNumber() const
 {
-    const int index = UserPick.pickedPointIndex;
+    const int index = UserDrawing.UserPick.pickedPointIndex;
     R_typ* route = PickedRouteInMemory();
     if (CriticalPointPicked()) {
         const WP_typ* w = Slot(route, index);
@@ -65,8 +66,8 @@ int TQueryDlg::PickedPointNumber() const
 ObjectPickDetail TQueryDlg::PickDetail() const
 {
     ObjectPickDetail d;
-    d.pointIndex = UserPick.pickedPointIndex;
-    d.legPicked = UserPick.legPicked;
+    d.pointIndex = UserDrawing.UserPick.pickedPointIndex;
+    d.legPicked = UserDrawing.UserPick.legPicked;
     if (PickedObjectRecord.kind != kObjRoute)
         return d;
     d.storedNumber = PickedPointNumber();
@@ -89,9 +90,9 @@ void TQueryDlg::FillWarning()
     if (!route)
         return;
     warning_ = PointWarning{};
-    if (!UserPick.legPicked)
+    if (!UserDrawing.UserPick.legPicked)
         ReadPointWarning(r.id, PickedPointNumber(), &warning_);
-    const bool waypoint = !UserPick.legPicked;
+    const bool waypoint = !UserDrawing.UserPick.legPicked;
     ckWarning->setChecked(waypoint && warning_.mode > 0);
     (warning_.mode == 2 ? rbNm : rbMinutes)->setChecked(true);
     seMinutes->setValue(warning_.value);
@@ -122,7 +123,8 @@ void TQueryDlg::seMinutesChange()
     if (filling_)
         return;
     warning_.value = seMinutes->value();
-    if (WP_typ* w = Slot(PickedRouteInMemory(), UserPick.pickedPointIndex); w && !UserPick.legPicked)
+    if (WP_typ* w = Slot(PickedRouteInMemory(), UserDrawing.UserPick.pickedPointIndex);
+        w && !UserDrawing.UserPick.legPicked)
         w->cpAlerted = 0; // the changed warning is given again
     SettingsChanged = true;
 }
@@ -131,8 +133,8 @@ void TQueryDlg::StoreWarning()
 {
     const std::int32_t id = PickedObjectRecord.id;
     R_typ* route = PickedRouteInMemory();
-    const int index = UserPick.pickedPointIndex;
-    if (UserPick.legPicked) {
+    const int index = UserDrawing.UserPick.pickedPointIndex;
+    if (UserDrawing.UserPick.legPicked) {
         // A new critical point where the leg was picked, measured back from the leg's end in the store: on a
         // route loaded reversed that end is the slot's leg start, and the stored leg starts at the next slot.
         if (!route || index < 0 || index + 1 >= route->count || warning_.mode == 0)

@@ -4,5 +4,8 @@
 
 #include <cstdint>
 
-extern std::int32_t RouteIdBase; // at least 50000 per installation
-extern bool RouteIdBaseInUse;    // replication marker present or unit 3 configured
+struct RouteIdBaseState {
+    std::int32_t RouteIdBase = 50000; // at least 50000 per installation
+    bool RouteIdBaseInUse = false;    // replication marker present or unit 3 configured
+};
+extern RouteIdBaseState StationRouteIds;

@@ -64,7 +64,7 @@ std::int32_t RangeBase(int range)
     case kObjTrack:
         return 1000;
     case kObjRoute:
-        return RouteIdBaseInUse ? RouteIdBase : 0;
+        return StationRouteIds.RouteIdBaseInUse ? StationRouteIds.RouteIdBase : 0;
     case kObjLine:
         return 10000;
     case kObjTargetTrack:

@@ -27,7 +27,7 @@ std::uint32_t StartOfDay(double days)
 void ApplyTrackPeriod(std::int64_t now)
 {
     const TSetupParameters& s = SetupParameters;
-    UserObjectDrawSettings& d = UserDrawSettings;
+    UserObjectDrawSettings& d = UserDrawing.UserDrawSettings;
     if (s.track_dialog_options[kOptSpan] != 0) {
         d.trackFrom = StartOfDay(s.trk_sel_from);
         d.trackTo = StartOfDay(s.trk_sel_to) + 86399u;

@@ -7,12 +7,14 @@
 #include <filesystem>
 
 IsamSession UserIsam;
+
+namespace {
+
+// File names without extension: object file, point file, note file, AIS register.
 std::string UserObjectFileName;
 std::string UserPointFileName;
 std::string UserNoteFileName;
 std::string AisRegisterFileName;
-
-namespace {
 
 IsamIndexDef Key(int length, bool duplicates, std::vector<IsamSegment> segments)
 {

@@ -8,16 +8,11 @@
 // The ISAM session of the user-object files and the AIS register; open from start-up to exit.
 extern IsamSession UserIsam;
 
-// File names without extension: object file, point file, note file, AIS register.
-extern std::string UserObjectFileName;
-extern std::string UserPointFileName;
-extern std::string UserNoteFileName;
-extern std::string AisRegisterFileName;
-
 // Sets the four names under the program folder ("Data_A/id", "Data_A/point", "Data_A/info",
 // "Replay/aisinfo") and makes the two folders when missing.
 void SetUserDatabaseFileNames(const std::string& programFolder);
 
+// The definitions hold the names without extension (empty before SetUserDatabaseFileNames).
 IsamFileDef ObjectFileDef();
 IsamFileDef PointFileDef();
 IsamFileDef NoteFileDef();

@@ -22,7 +22,6 @@ struct UserObjectPickState {
     std::int32_t hitId = 0;        // the object a pass hit, and its name (empty when it has none)
     std::string hitName;
 };
-extern UserObjectPickState UserPick;
 
 // Main-window state the drawing reads: the down states of the track, symbol and query buttons, the
 // important line, the selection lock and the track windows set by the overlay painter before a redraw.
@@ -44,7 +43,6 @@ struct UserObjectDrawSettings {
     int lineEntryMode = 0;               // 3 while a line is being entered or edited
     std::int32_t highlightedRouteId = 0; // the stored route under the selection window's list cursor
 };
-extern UserObjectDrawSettings UserDrawSettings;
 
 // The display filter's state (owned by the mariner-object display filter; read here).
 struct UserObjectFilterState {
@@ -55,7 +53,6 @@ struct UserObjectFilterState {
     bool ShowLines = true;
     bool ShowTrackTime = false;
 };
-extern UserObjectFilterState UserObjectFilter;
 
 // The filter's bit of a colour (1 = red .. 6 = black); the other colours have none.
 constexpr std::uint32_t ColourMaskBit(int colour)
@@ -63,16 +60,23 @@ constexpr std::uint32_t ColourMaskBit(int colour)
     return colour >= 1 && colour <= 6 ? 1u << (colour - 1) : 0u;
 }
 
-// What the last DrawObject left: points drawn (-1 when none) and their summed length in NM.
-extern int DrawnPointCount;
-extern double DrawnLength;
-// The past-track dialog's count of drawn tracks and their total length (full track pass).
-extern int DrawnTrackCount;
-extern double DrawnTrackLength;
+// The passes' shared state: the pick, the settings and filter they read, and what they leave.
+struct UserObjectDrawingState {
+    UserObjectPickState UserPick;
+    UserObjectDrawSettings UserDrawSettings;
+    UserObjectFilterState UserObjectFilter;
+    // What the last DrawObject left: points drawn (-1 when none) and their summed length in NM.
+    int DrawnPointCount = -1;
+    double DrawnLength = 0.0;
+    // The past-track dialog's count of drawn tracks and their total length (full track pass).
+    int DrawnTrackCount = 0;
+    double DrawnTrackLength = 0.0;
 
-// The selection dialog's list: state 1, 2, 3 asks for tracks, routes, lines; 101 .. 103 = filled.
-extern int SelectionListState;
-extern std::vector<std::string> SelectionListLines;
+    // The selection dialog's list: state 1, 2, 3 asks for tracks, routes, lines; 101 .. 103 = filled.
+    int SelectionListState = 0;
+    std::vector<std::string> SelectionListLines;
 
-// A redraw asked for by a pass (reason 2 or 3); the overlay painter clears it.
-extern int UserObjectRedrawReason;
+    // A redraw asked for by a pass (reason 2 or 3); the overlay painter clears it.
+    int UserObjectRedrawReason = 0;
+};
+extern UserObjectDrawingState UserDrawing;

@@ -163,7 +163,7 @@ bool SetUserObjectType(std::int32_t id, int type)
 
 bool ShowNewObjectInFilter(int colour, bool symbol)
 {
-    UserObjectFilterState& f = UserObjectFilter;
+    UserObjectFilterState& f = UserDrawing.UserObjectFilter;
     if (!f.SelectionActive || colour < 1 || colour > 6)
         return false;
     bool& shown = symbol ? f.ShowSymbols : f.ShowLines;
@@ -177,7 +177,7 @@ bool ShowNewObjectInFilter(int colour, bool symbol)
 
 void ShowObjectsStampedNow(std::uint32_t now)
 {
-    UserObjectFilterState& f = UserObjectFilter;
+    UserObjectFilterState& f = UserDrawing.UserObjectFilter;
     if (f.FilterTimeAfter > now && (now < f.FilterTimeFrom || now > f.FilterTimeTo))
         f.FilterTimeAfter = now;
 }

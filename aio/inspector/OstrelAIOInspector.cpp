@@ -270,10 +270,10 @@ void TOstrelAIOInspector::ButtonChartClick()
     ChartInspectorLink* inspector = ChartInspector();
     if (!g_map || !inspector)
         return;
-    ::PickPosition = GeoPoint{pickPosition[0], pickPosition[1]};
+    ::ChartPick.PickPosition = GeoPoint{pickPosition[0], pickPosition[1]};
     Variant objects;
     IUnknown* searchResult = nullptr;
-    g_map->GetObjectsAt(::PickPosition, 10, &objects, &searchResult);
+    g_map->GetObjectsAt(::ChartPick.PickPosition, 10, &objects, &searchResult);
     inspector->Window()->show();
     inspector->ShowObjects(&objects, searchResult, false);
     if (searchResult)

@@ -197,7 +197,7 @@ TEST_F(ChartMouseTest, CursorReadoutsFollowTheMouseWithThePositionTexts)
         const GeoPoint g = GeoOfPixel(p);
         EXPECT_EQ(CursorPoint, (TPoint{p.x(), p.y()}));
         EXPECT_EQ(CursorGeo, g);
-        EXPECT_EQ(CursorPosition, g) << "the route tools read the same cursor";
+        EXPECT_EQ(RouteCommand.CursorPosition, g) << "the route tools read the same cursor";
 
         char lat[kGeoTextSize], lon[kGeoTextSize];
         FormatLatLon(TenThousandthMinutes(g.lat), lat, false);
@@ -638,23 +638,23 @@ TEST_F(ChartMouseTest, QueryClickPicksTheBuoyOfTheCellUnderTheCursor)
     QTest::mouseMove(box, buoy);
     QTest::mouseClick(box, Qt::LeftButton, {}, buoy);
     EXPECT_EQ(LastCursorRow, CursorRow::QueryPick);
-    EXPECT_EQ(LastChartPick.position, CursorGeo);
+    EXPECT_EQ(ChartPick.LastChartPick.position, CursorGeo);
     bool found = false;
-    for (const PickedChartObject& o : LastChartPick.objects)
+    for (const PickedChartObject& o : ChartPick.LastChartPick.objects)
         found = found || o.classCode == buoy_.classCode;
     EXPECT_TRUE(found) << "no object of class " << buoy_.classCode << " (" << buoy_.name << ") among "
-                       << LastChartPick.objects.size() << " picked";
+                       << ChartPick.LastChartPick.objects.size() << " picked";
 
     char lat[kGeoTextSize], lon[kGeoTextSize];
     FormatLatLon(TenThousandthMinutes(CursorGeo.lat), lat, false);
     FormatLatLon(TenThousandthMinutes(CursorGeo.lon), lon, true);
-    EXPECT_EQ(LastChartPick.caption, std::string("Cursor pick report at  ") + lat + "   " + lon);
+    EXPECT_EQ(ChartPick.LastChartPick.caption, std::string("Cursor pick report at  ") + lat + "   " + lon);
 
     // Far from the buoy (beyond the pick tolerance) no object of its class is picked.
     const QPoint away = buoy + QPoint(buoy.x() > 300 ? -200 : 200, 0);
     QTest::mouseMove(box, away);
     QTest::mouseClick(box, Qt::LeftButton, {}, away);
-    for (const PickedChartObject& o : LastChartPick.objects)
+    for (const PickedChartObject& o : ChartPick.LastChartPick.objects)
         EXPECT_NE(o.classCode, buoy_.classCode);
 
     // The chart moves under the still mouse until the buoy lies there: the click picks the buoy.
@@ -665,9 +665,9 @@ TEST_F(ChartMouseTest, QueryClickPicksTheBuoyOfTheCellUnderTheCursor)
     ASSERT_TRUE(WaitForPicture(before));
     ASSERT_LE((BuoyPixel() - away).manhattanLength(), 2);
     QTest::mouseClick(box, Qt::LeftButton, {}, away);
-    EXPECT_EQ(LastChartPick.position, GeoOfPixel(away));
+    EXPECT_EQ(ChartPick.LastChartPick.position, GeoOfPixel(away));
     found = false;
-    for (const PickedChartObject& o : LastChartPick.objects)
+    for (const PickedChartObject& o : ChartPick.LastChartPick.objects)
         found = found || o.classCode == buoy_.classCode;
     EXPECT_TRUE(found) << "the click picks where the chart now is, not where the last move was";
 }

@@ -343,7 +343,7 @@ TEST_F(ChartQueryTest, QueryClicksOpenTheInspectorWithTheCellsAttributesAndHighl
         ASSERT_TRUE(CM93Inspector->isVisible());
         EXPECT_TRUE(CM93Inspector->windowTitle().startsWith(QStringLiteral("Cursor pick report at  ")))
             << CM93Inspector->windowTitle().toStdString();
-        EXPECT_EQ(PickPosition, CursorGeo);
+        EXPECT_EQ(ChartPick.PickPosition, CursorGeo);
 
         // The object is listed, with every attribute GDAL reads from the cell, meanings appended.
         const std::string id = ObjectIdOf(o);

@@ -77,8 +77,8 @@ protected:
         DrawingColours.PLRTE = RgbColour(150, 40, 200);
         DrawingColours.APLRT = RgbColour(40, 150, 200);
         PendingRedrawRect = {};
-        CrossLineFlag = false;
-        CrossLinePoint = {};
+        RouteMonitor.CrossLineFlag = false;
+        RouteMonitor.CrossLinePoint = {};
         view = MakeView(900, 700, kPpn, 10.05, 0.05);
         // North, east, north again: a turn to starboard at waypoint 1 and to port at waypoint 2.
         BuildRoute(route, {{10.00, -0.05}, {10.00, 0.05}, {10.10, 0.05}, {10.10, 0.15}});
@@ -178,7 +178,7 @@ TEST_F(RouteDrawingTest, WheelOverLineOfTheActiveTurnRunsAlongTheNewCourseWithIt
     const TPoint onLine = Screen(MoveNm(q, 270, 0.28));
     EXPECT_GT(CountNear(image, onLine.x, onLine.y, 1, DrawingColours.PLRTE), 0);
     EXPECT_EQ(CountNear(before, onLine.x, onLine.y, 1, DrawingColours.PLRTE), 0);
-    EXPECT_FALSE(CrossLineFlag);
+    EXPECT_FALSE(RouteMonitor.CrossLineFlag);
 
     // "WO 1234" right of the line's east end.
     const TPoint east = Screen(MoveNm(q, 90, 0.3));
@@ -204,11 +204,11 @@ TEST_F(RouteDrawingTest, AcrossFlagFollowsTheCourseChange)
         in.monitoring = true;
         in.activeWaypoint = 1;
         in.wolDistHundredths = 20;
-        CrossLineFlag = !c.across;
+        RouteMonitor.CrossLineFlag = !c.across;
         QImage image = WhiteImage(900, 700);
         QPainter p(&image);
         DrawRouteLegs(p, view, route, in);
-        EXPECT_EQ(CrossLineFlag, c.across) << c.change;
+        EXPECT_EQ(RouteMonitor.CrossLineFlag, c.across) << c.change;
     }
 }
 
@@ -222,8 +222,8 @@ TEST_F(RouteDrawingTest, FinalWaypointActiveStoresItsPositionButDrawsNoLine)
     RouteDrawInputs off;
     const QImage plain = Draw(off);
     const QImage image = Draw(in);
-    EXPECT_TRUE(CrossLineFlag);
-    EXPECT_EQ(CrossLinePoint, route.wp[3].Position());
+    EXPECT_TRUE(RouteMonitor.CrossLineFlag);
+    EXPECT_EQ(RouteMonitor.CrossLinePoint, route.wp[3].Position());
     EXPECT_EQ(image, plain);
 }
 
@@ -364,14 +364,14 @@ TEST_F(RouteDrawingTest, SightLinesRunThroughTheWheelOverBase)
 
 TEST_F(RouteDrawingTest, LiveLayerDrawsThePrimaryRouteWithTheMonitoringState)
 {
-    const bool monitoring = RouteMonitoringOn;
-    const int to = ToWaypoint, clock = EtaClock;
+    const bool monitoring = RouteMonitor.RouteMonitoringOn;
+    const int to = RouteMonitor.ToWaypoint, clock = RouteMonitor.EtaClock;
     const std::int16_t wol = SetupParameters.wol_dist;
     PrimaryRoute = route;
     ClearRoute(SecondaryRoute);
-    RouteMonitoringOn = true;
-    ToWaypoint = 1;
-    EtaClock = 1234;
+    RouteMonitor.RouteMonitoringOn = true;
+    RouteMonitor.ToWaypoint = 1;
+    RouteMonitor.EtaClock = 1234;
     SetupParameters.wol_dist = 50;
 
     QImage image = WhiteImage(900, 700);
@@ -386,9 +386,9 @@ TEST_F(RouteDrawingTest, LiveLayerDrawsThePrimaryRouteWithTheMonitoringState)
     EXPECT_GT(CountIn(image, QRect(east.x + 10, east.y - 14, 80, 30), DrawingColours.NINFO), 10);
     EXPECT_EQ(CountIn(image, image.rect(), DrawingColours.APLRT), 0);
 
-    RouteMonitoringOn = monitoring;
-    ToWaypoint = to;
-    EtaClock = clock;
+    RouteMonitor.RouteMonitoringOn = monitoring;
+    RouteMonitor.ToWaypoint = to;
+    RouteMonitor.EtaClock = clock;
     SetupParameters.wol_dist = wol;
     ClearRoute(PrimaryRoute);
 }

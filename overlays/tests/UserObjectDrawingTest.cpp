@@ -93,8 +93,8 @@ protected:
         UserColours[5] = RgbColour(200, 0, 200);
         UserColours[6] = RgbColour(90, 40, 10);
         UserColours[7] = RgbColour(160, 160, 0);
-        UserDrawSettings = UserObjectDrawSettings{};
-        UserObjectFilter = UserObjectFilterState{};
+        UserDrawing.UserDrawSettings = UserObjectDrawSettings{};
+        UserDrawing.UserObjectFilter = UserObjectFilterState{};
         ClearRoute(PrimaryRoute);
         CurrentRoute = &PrimaryRoute;
         ScaleStepIndex = 6;
@@ -179,7 +179,7 @@ TEST_F(UserObjectDrawingTest, EachKindIsDrawnInItsColour)
     EXPECT_EQ(CountNearColour(image, 200, 280, 8, c.track), 0);
 
     // The track button up hides tracks.
-    UserDrawSettings.trackButton = false;
+    UserDrawing.UserDrawSettings.trackButton = false;
     EXPECT_EQ(CountNearColour(Draw(), 110, 40, 3, c.track), 0);
 }
 
@@ -214,11 +214,11 @@ TEST_F(UserObjectDrawingTest, PickingWithinTenPixelsOnBothAxes)
     for (const Case& k : cases) {
         PickedObjectRecord = UserObjectRecord{};
         EXPECT_EQ(PickUserObjectAt(k.cursor), k.kind) << k.cursor.x << "," << k.cursor.y;
-        EXPECT_EQ(UserPick.objectPicked, k.kind != 0);
+        EXPECT_EQ(UserDrawing.UserPick.objectPicked, k.kind != 0);
         if (k.kind == 0)
             continue;
         EXPECT_EQ(PickedObjectRecord.id, k.id);
-        EXPECT_EQ(UserPick.pickedPointIndex, k.pointIndex);
+        EXPECT_EQ(UserDrawing.UserPick.pickedPointIndex, k.pointIndex);
     }
 }
 
@@ -338,16 +338,16 @@ TEST_F(UserObjectDrawingTest, ChoosingARouteAndSelectingATrack)
     EXPECT_TRUE(ChooseRouteAt({60, 104}));
     EXPECT_EQ(PrimaryRoute.id, 3u);
     EXPECT_STREQ(PrimaryRoute.name, "id: 3");
-    EXPECT_TRUE(UserPick.legPicked);
-    EXPECT_NEAR(UserPick.legReverseCourse, 270.0, 0.5);
+    EXPECT_TRUE(UserDrawing.UserPick.legPicked);
+    EXPECT_NEAR(UserDrawing.UserPick.legReverseCourse, 270.0, 0.5);
 
     Store(kObjTrack, 1005, 1, {{20, 40}, {80, 40}}, "old track");
     DbObj.SelectTrack(1005); // a selected track is always considered
     DbObj.ClearSelectedTracks();
-    UserPick = UserObjectPickState{};
-    UserPick.cursor = {80, 45};
+    UserDrawing.UserPick = UserObjectPickState{};
+    UserDrawing.UserPick.cursor = {80, 45};
     DbObj.DrawObjects(nullptr, 201);
-    EXPECT_TRUE(UserPick.objectPicked);
+    EXPECT_TRUE(UserDrawing.UserPick.objectPicked);
     EXPECT_TRUE(DbObj.IsTrackSelected(1005));
 }
 

@@ -29,22 +29,22 @@ protected:
         MakeRoute(PrimaryRoute, points, 100);
         for (int i = 0; i < 9; ++i)
             PrimaryRoute.wp[i].legStraight = 1.0f;
-        RouteMonitoringOn = true;
-        ToWaypoint = 1;
-        DistToWol = 1.0f;
-        EtaWaypoint = 5;
-        EtaToolStart = EtaToolEnd = -1;
+        RouteMonitor.RouteMonitoringOn = true;
+        RouteMonitor.ToWaypoint = 1;
+        RouteMonitor.DistToWol = 1.0f;
+        RouteMonitor.EtaWaypoint = 5;
+        EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
         savedEtaCurr = SetupParameters.wp_eta_curr;
         SetupParameters.wp_eta_curr = false;
     }
     void TearDown() override
     {
         ClearRoute(PrimaryRoute);
-        RouteMonitoringOn = false;
-        ToWaypoint = 0;
-        DistToWol = 0.0f;
-        EtaWaypoint = -1;
-        EtaToolStart = EtaToolEnd = -1;
+        RouteMonitor.RouteMonitoringOn = false;
+        RouteMonitor.ToWaypoint = 0;
+        RouteMonitor.DistToWol = 0.0f;
+        RouteMonitor.EtaWaypoint = -1;
+        EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
         SetupParameters.wp_eta_curr = savedEtaCurr;
         OwnShipState.sog = 0.0f;
     }
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(EtaListRowsTest, WithoutMonitoringOneRowOfDashes)
 {
-    RouteMonitoringOn = false;
+    RouteMonitor.RouteMonitoringOn = false;
     const EtaListView v = BuildEtaList({}, 0);
     ASSERT_EQ(v.rows.size(), 1u);
     EXPECT_EQ(v.rows[0].waypoint, "---");
@@ -150,12 +150,12 @@ TEST_F(EtaListRowsTest, RightClicksMoveTheToolMarks)
     };
     for (const auto& s : steps) {
         MoveEtaToolMarks(s.row);
-        EXPECT_EQ(EtaToolStart, s.start) << "row " << s.row;
-        EXPECT_EQ(EtaToolEnd, s.end) << "row " << s.row;
+        EXPECT_EQ(EtaTool.EtaToolStart, s.start) << "row " << s.row;
+        EXPECT_EQ(EtaTool.EtaToolEnd, s.end) << "row " << s.row;
     }
     MoveEtaToolMarks(5); // the ETA waypoint itself: equal marks clear
-    EXPECT_EQ(EtaToolStart, -1);
-    EXPECT_EQ(EtaToolEnd, -1);
+    EXPECT_EQ(EtaTool.EtaToolStart, -1);
+    EXPECT_EQ(EtaTool.EtaToolEnd, -1);
 }
 
 TEST_F(EtaListRowsTest, CriticalPointDistancesAndTexts)

@@ -44,7 +44,7 @@ protected:
         SerialPvrkPort = 0;
         ClearRoute(PrimaryRoute);
         CurrentRoute = &PrimaryRoute;
-        RouteMonitoringOn = false;
+        RouteMonitor.RouteMonitoringOn = false;
         ReceivedRoutes.Reset();
         ConnectRouteSentences();
     }
@@ -67,8 +67,8 @@ protected:
     }
     void SendObject(const std::string& body)
     {
-        const int before = ObjectSentencesReceived;
-        Send(body, [before] { return ObjectSentencesReceived > before; });
+        const int before = ObjectSentences.ObjectSentencesReceived;
+        Send(body, [before] { return ObjectSentences.ObjectSentencesReceived > before; });
     }
     static std::vector<UserObjectRecord> Objects()
     {
@@ -155,13 +155,13 @@ TEST_F(ReceivedSentencesTest, WaypointsAndTheirOrderBuildTheRoute)
 
     // While a route is monitored an RTE changes nothing and a pending build is cancelled.
     Send("GPRTE,1,1,c,0,1,2", [] { return ReceivedRoutes.ReceivedRouteCountdown() == 5; });
-    RouteMonitoringOn = true;
+    RouteMonitor.RouteMonitoringOn = true;
     ReceivedRoutes.SecondTick();
     EXPECT_EQ(ReceivedRoutes.ReceivedRouteCountdown(), 0);
     SensorDataAge[kAgeRoute] = 0;
     Send("GPRTE,1,1,c,0,2,1", [] { return SensorDataAge[kAgeRoute] == 10; });
     EXPECT_EQ(ReceivedRoutes.ReceivedRouteCountdown(), 0);
-    RouteMonitoringOn = false;
+    RouteMonitor.RouteMonitoringOn = false;
 }
 
 } // namespace

@@ -78,8 +78,8 @@ struct EditorTimes {
     {
         CurrentRoute = &route;
         SetTickClock(kOrigin);
-        ToWaypoint = 0;
-        DistToWol = 0.0f;
+        RouteMonitor.ToWaypoint = 0;
+        RouteMonitor.DistToWol = 0.0f;
         SetupParameters.wp_t_eta = 0;
     }
     ~EditorTimes()
@@ -265,7 +265,7 @@ TEST(RouteComputation, RecordsHoldFiveHundredWaypointsATrailingSlotAndFiftyExtra
     route.mode = kRouteDrawn;
     ComputeRouteGeometry(route);
     // While drawing, the trailing slot 500 follows the cursor and the last leg reaches it.
-    EXPECT_EQ(route.wp[kMaxRouteWaypoints].Position(), CursorPosition);
+    EXPECT_EQ(route.wp[kMaxRouteWaypoints].Position(), RouteCommand.CursorPosition);
 }
 
 TEST(RouteComputation, SwapExchangesEverySlotHeaderAndText)

@@ -55,7 +55,7 @@ protected:
         SetMessageBoxHandler({});
         ClearRoute(PrimaryRoute);
         SetupParameters = saved;
-        UserFilePath.clear();
+        UserData.UserFilePath.clear();
         UserDbFixture::TearDown();
     }
 
@@ -67,7 +67,7 @@ protected:
     }
     static bool Import(const std::string& path, bool interactive = false)
     {
-        UserFilePath = path;
+        UserData.UserFilePath = path;
         UserDataFlags flags;
         flags.routes = flags.tracks = flags.symbols = flags.lines = true;
         flags.interactive = interactive;

@@ -37,17 +37,18 @@ protected:
         SetupParameters.tc_ap_type = 3;
         AlarmMgr = &alarms_;
         TrackControlAvailable = false;
-        RouteMonitorSettings = RouteMonitorSettingsRecord{};
+        RouteMonitorShared.RouteMonitorSettings = RouteMonitorSettingsRecord{};
         routetest::MakeRoute(PrimaryRoute, {{58.90, 10.66}, {58.95, 10.66}, {58.95, 10.76}});
         PrimaryRoute.wp[0].course = 0.0f;
         PrimaryRoute.wp[1].course = 90.0f;
-        ToWaypoint = 1;
-        InTurn = false;
-        MonitorSettleCount = 0;
+        RouteMonitor.ToWaypoint = 1;
+        RouteMonitor.InTurn = false;
+        RouteMonitor.MonitorSettleCount = 0;
         PositioningRunning = true;
-        StandbyModeTicked = false;
-        OffTrackRaised = EarlyWarningSent = LastWarningSent = FinalWarningSent = CourseDiffRaised = false;
-        TcStartCheck = 0;
+        RouteCommand.StandbyModeTicked = false;
+        RouteMonitor.OffTrackRaised = RouteMonitor.EarlyWarningSent = RouteMonitor.LastWarningSent =
+            RouteMonitor.FinalWarningSent = RouteMonitor.CourseDiffRaised = false;
+        RouteMonitor.TcStartCheck = 0;
         TrackButtonHoldOff = 0;
         AutopilotSteeringMode = 0;
     }
@@ -65,22 +66,22 @@ TEST_F(RouteAlertsTest, OffTrackComesAboveTheLaneOver098AndGoesBelowItOver102)
     // Lane 0.10 NM: raised above 0.10 / 0.98, cleared below 0.10 / 1.02.
     for (const Step& s : {Step{0.1015, false}, Step{0.1025, true}, Step{0.0990, true}, Step{-0.1030, true},
                           Step{0.0975, false}, Step{0.1010, false}}) {
-        Xte = s.xte;
+        RouteMonitor.Xte = s.xte;
         OffTrackCheck(10);
-        EXPECT_EQ(OffTrackRaised, s.raised) << s.xte;
+        EXPECT_EQ(RouteMonitor.OffTrackRaised, s.raised) << s.xte;
         EXPECT_EQ(ActiveAlert(alarms_, 1261, 261), s.raised) << s.xte;
     }
-    Xte = 0.2;
+    RouteMonitor.Xte = 0.2;
     OffTrackCheck(10);
-    ASSERT_TRUE(OffTrackRaised);
-    StandbyModeTicked = true;
+    ASSERT_TRUE(RouteMonitor.OffTrackRaised);
+    RouteCommand.StandbyModeTicked = true;
     OffTrackCheck(10);
-    EXPECT_FALSE(OffTrackRaised);
+    EXPECT_FALSE(RouteMonitor.OffTrackRaised);
     EXPECT_FALSE(ActiveAlert(alarms_, 1261, 261));
-    StandbyModeTicked = false;
-    MonitorSettleCount = 3;
+    RouteCommand.StandbyModeTicked = false;
+    RouteMonitor.MonitorSettleCount = 3;
     OffTrackCheck(10);
-    EXPECT_FALSE(OffTrackRaised);
+    EXPECT_FALSE(RouteMonitor.OffTrackRaised);
 }
 
 TEST_F(RouteAlertsTest, TrackControlStartRefusedOrAcceptedByTheLaneDelta)
@@ -93,24 +94,24 @@ TEST_F(RouteAlertsTest, TrackControlStartRefusedOrAcceptedByTheLaneDelta)
     };
     for (const Case& c : {Case{3, false}, Case{2, false}, Case{5, true}}) {
         SetupParameters.tc_lane_delta = static_cast<std::uint8_t>(c.delta);
-        Xte = 0.35;
-        TcStartCheck = 1;
+        RouteMonitor.Xte = 0.35;
+        RouteMonitor.TcStartCheck = 1;
         TrackButtonHoldOff = 0;
         TrackControlStartCheck(10);
-        EXPECT_EQ(TcStartCheck == 0, c.accepted) << c.delta;
+        EXPECT_EQ(RouteMonitor.TcStartCheck == 0, c.accepted) << c.delta;
         EXPECT_EQ(TrackButtonHoldOff == 3, !c.accepted) << c.delta;
     }
     // With the operator's question the check ends; a yes asks for the rejoin.
     SetupParameters.select_wp_access = true;
     SetupParameters.tc_lane_delta = 3;
-    RejoinRequested = false;
+    RouteMonitor.RejoinRequested = false;
     RouteMonitorHooks hooks;
     hooks.askRejoinRoute = [] { return true; };
     SetRouteMonitorHooks(hooks);
-    TcStartCheck = 1;
+    RouteMonitor.TcStartCheck = 1;
     TrackControlStartCheck(10);
-    EXPECT_EQ(TcStartCheck, 0);
-    EXPECT_TRUE(RejoinRequested);
+    EXPECT_EQ(RouteMonitor.TcStartCheck, 0);
+    EXPECT_TRUE(RouteMonitor.RejoinRequested);
     SetRouteMonitorHooks({});
 }
 
@@ -124,8 +125,8 @@ TEST_F(RouteAlertsTest, WarningTimesFromTheSettings)
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.type);
         SetupParameters.tc_warning = static_cast<std::uint8_t>(c.warning);
         ApplyRouteMonitorStartup();
-        EXPECT_EQ(EarlyWarningSeconds, c.early) << c.type << "/" << c.warning;
-        EXPECT_EQ(LastWarningSeconds, c.last) << c.type << "/" << c.warning;
+        EXPECT_EQ(RouteMonitor.EarlyWarningSeconds, c.early) << c.type << "/" << c.warning;
+        EXPECT_EQ(RouteMonitor.LastWarningSeconds, c.last) << c.type << "/" << c.warning;
     }
 }
 
@@ -137,19 +138,19 @@ TEST_F(RouteAlertsTest, EarlyWarningThenEscalationWhileUnacknowledged)
     SetupParameters.alarm_wp = true;
     ApplyRouteMonitorStartup();
     ChangeCourseWarnings(200.0 / 3600.0);
-    EXPECT_FALSE(EarlyWarningSent);
+    EXPECT_FALSE(RouteMonitor.EarlyWarningSent);
     ChangeCourseWarnings(-1.0); // no SOG
-    EXPECT_FALSE(EarlyWarningSent);
+    EXPECT_FALSE(RouteMonitor.EarlyWarningSent);
     ChangeCourseWarnings(179.0 / 3600.0);
-    EXPECT_TRUE(EarlyWarningSent);
+    EXPECT_TRUE(RouteMonitor.EarlyWarningSent);
     EXPECT_TRUE(ActiveAlert(alarms_, 1, 540));
     ChangeCourseWarnings(39.5 / 3600.0);
-    EXPECT_TRUE(LastWarningSent);
+    EXPECT_TRUE(RouteMonitor.LastWarningSent);
     // Still unacknowledged: it becomes "New WP" instead of a second warning.
     EXPECT_FALSE(ActiveAlert(alarms_, 1, 541));
     EXPECT_TRUE(ActiveAlert(alarms_, 1, 262));
 
-    EarlyWarningSent = LastWarningSent = false;
+    RouteMonitor.EarlyWarningSent = RouteMonitor.LastWarningSent = false;
     alarms_.Acknowledge(1, 262);
     ChangeCourseWarnings(100.0 / 3600.0);
     alarms_.Acknowledge(1, 540);
@@ -162,7 +163,7 @@ TEST_F(RouteAlertsTest, CourseDifferenceWithHysteresis)
     TrackControlAvailable = true;
     SetupParameters.tc_ap_type = 2;
     ApplyRouteMonitorStartup();
-    ASSERT_TRUE(RouteMonitorSettings.offCourseAlarmEnabled);
+    ASSERT_TRUE(RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled);
     AutopilotSteeringMode = 'T';
     struct Step {
         double heading;
@@ -172,23 +173,23 @@ TEST_F(RouteAlertsTest, CourseDifferenceWithHysteresis)
     for (const Step& s : {Step{91.5, false}, Step{92.0, true}, Step{89.0, true}, Step{-88.0 + 360.0, false},
                           Step{268.0, true}}) {
         CourseDifferenceCheck(s.heading);
-        EXPECT_EQ(CourseDiffRaised, s.raised) << s.heading;
+        EXPECT_EQ(RouteMonitor.CourseDiffRaised, s.raised) << s.heading;
         EXPECT_EQ(ActiveAlert(alarms_, 1563, 563), s.raised) << s.heading;
     }
-    InTurn = true;
+    RouteMonitor.InTurn = true;
     CourseDifferenceCheck(268.0);
-    EXPECT_FALSE(CourseDiffRaised);
+    EXPECT_FALSE(RouteMonitor.CourseDiffRaised);
 }
 
 TEST_F(RouteAlertsTest, NoAlertManagerStillMovesTheFlags)
 {
     AlarmMgr = nullptr;
-    Xte = 0.5;
+    RouteMonitor.Xte = 0.5;
     OffTrackCheck(10);
-    EXPECT_TRUE(OffTrackRaised);
-    Xte = 0.0;
+    EXPECT_TRUE(RouteMonitor.OffTrackRaised);
+    RouteMonitor.Xte = 0.0;
     OffTrackCheck(10);
-    EXPECT_FALSE(OffTrackRaised);
+    EXPECT_FALSE(RouteMonitor.OffTrackRaised);
 }
 
 TEST_F(RouteAlertsTest, SeenCriticalPointIsMarkedThroughTheAlertManagerLink)
@@ -196,42 +197,42 @@ TEST_F(RouteAlertsTest, SeenCriticalPointIsMarkedThroughTheAlertManagerLink)
     AlarmManagerLinks links;
     FillRouteAlarmLinks(links);
     ASSERT_TRUE(links.routePointInfoSeen);
-    LastCriticalPoint = 502;
+    RouteMonitor.LastCriticalPoint = 502;
     PrimaryRoute.wp[502].cpAlerted = 0;
     links.routePointInfoSeen();
     EXPECT_EQ(PrimaryRoute.wp[502].cpAlerted, 1);
-    EXPECT_EQ(LastCriticalPoint, 0);
-    LastCriticalPoint = 0;
+    EXPECT_EQ(RouteMonitor.LastCriticalPoint, 0);
+    RouteMonitor.LastCriticalPoint = 0;
     links.routePointInfoSeen();
-    EXPECT_EQ(LastCriticalPoint, 0);
+    EXPECT_EQ(RouteMonitor.LastCriticalPoint, 0);
 }
 
 TEST_F(RouteAlertsTest, FirstActiveWaypointIsTheFirstWithAStayElseTheLast)
 {
     routetest::MakeRoute(PrimaryRoute,
                          {{58.90, 10.66}, {58.95, 10.66}, {58.95, 10.76}, {59.0, 10.76}, {59.1, 10.76}});
-    ToWaypoint = 1;
+    RouteMonitor.ToWaypoint = 1;
     EXPECT_EQ(FirstActiveWaypoint(), 4);
     PrimaryRoute.wp[2].delay = 30;
     EXPECT_EQ(FirstActiveWaypoint(), 2);
-    ToWaypoint = 3;
+    RouteMonitor.ToWaypoint = 3;
     EXPECT_EQ(FirstActiveWaypoint(), 4);
-    ToWaypoint = 900; // clamped and written back
+    RouteMonitor.ToWaypoint = 900; // clamped and written back
     FirstActiveWaypoint();
-    EXPECT_EQ(ToWaypoint, 499);
+    EXPECT_EQ(RouteMonitor.ToWaypoint, 499);
 }
 
 TEST_F(RouteAlertsTest, WithoutActivationTheRouteIsOnlyReady)
 {
     InitialsLoaded = true;
-    RouteMonitoringOn = false;
-    RejoinRequested = false;
+    RouteMonitor.RouteMonitoringOn = false;
+    RouteMonitor.RejoinRequested = false;
     bool activate = false;
     SetupParameters.rt_activate = false;
     CurrentRoute = &PrimaryRoute;
     PrimaryRoute.mode = kRouteEdited;
     StartRouteMonitoring(activate);
-    EXPECT_FALSE(RouteMonitoringOn);
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
     EXPECT_EQ(PrimaryRoute.mode, kRouteReady);
     // The rate of turn of each waypoint from its own leg speed and turn radius: 10 kn, 0.20 NM.
     EXPECT_EQ(PrimaryRoute.wp[1].rot, static_cast<int>(10.0 * 10.0 * 57.2957795 / 0.2 / 60.0));
@@ -248,15 +249,15 @@ TEST_F(RouteAlertsTest, MainIniSettingsAreReadWithTheirUnits)
                "unit_3=1\r\n";
     }
     LoadRouteMonitorSettings(ini);
-    EXPECT_TRUE(RouteMonitorSettings.trackCourseAsCts);
-    EXPECT_DOUBLE_EQ(RouteMonitorSettings.ctsSmoothDistance, 0.25);
-    EXPECT_DOUBLE_EQ(RouteMonitorSettings.courseDiffLimit, 45.5);
-    EXPECT_FALSE(RouteMonitorSettings.offCourseAlarmEnabled);
-    EXPECT_TRUE(RouteMonitorSettings.unit3);
+    EXPECT_TRUE(RouteMonitorShared.RouteMonitorSettings.trackCourseAsCts);
+    EXPECT_DOUBLE_EQ(RouteMonitorShared.RouteMonitorSettings.ctsSmoothDistance, 0.25);
+    EXPECT_DOUBLE_EQ(RouteMonitorShared.RouteMonitorSettings.courseDiffLimit, 45.5);
+    EXPECT_FALSE(RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled);
+    EXPECT_TRUE(RouteMonitorShared.RouteMonitorSettings.unit3);
     // A missing file keeps the defaults of the limit: 90 degrees.
-    RouteMonitorSettings = RouteMonitorSettingsRecord{};
+    RouteMonitorShared.RouteMonitorSettings = RouteMonitorSettingsRecord{};
     LoadRouteMonitorSettings(home.file("missing.ini"));
-    EXPECT_DOUBLE_EQ(RouteMonitorSettings.courseDiffLimit, 90.0);
+    EXPECT_DOUBLE_EQ(RouteMonitorShared.RouteMonitorSettings.courseDiffLimit, 90.0);
 }
 
 TEST_F(RouteAlertsTest, StartUpDefaultsOfTheRoutes)

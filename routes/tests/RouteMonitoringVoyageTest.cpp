@@ -156,7 +156,7 @@ protected:
         SetupParameters.wol_dist = 5;
         SetupParameters.alarm_wp = true;
         SetupParameters.wp_eta_curr = false;
-        RouteMonitorSettings = RouteMonitorSettingsRecord{};
+        RouteMonitorShared.RouteMonitorSettings = RouteMonitorSettingsRecord{};
         ConfigureSlot(kSlotPosition1, 1, kIdRmc);
         ConfigureSlot(kSlotCogSog1, 1, kIdCogRmc);
         gps_ = &OpenPort(1);
@@ -164,11 +164,11 @@ protected:
         InitialsLoaded = true;
         PositioningRunning = true;
         SetTickClock(1'780'000'000);
-        RouteMonitoringOn = false;
-        EtaWaypoint = -1;
+        RouteMonitor.RouteMonitoringOn = false;
+        RouteMonitor.EtaWaypoint = -1;
         TrackButtonHoldOff = 0;
-        StandbyModeTicked = false;
-        OffTrackRaised = CourseDiffRaised = false;
+        RouteCommand.StandbyModeTicked = false;
+        RouteMonitor.OffTrackRaised = RouteMonitor.CourseDiffRaised = false;
         SetRouteMonitorHooks({});
 
         // 1.5 NM north, 1.5 NM east, 1.5 NM south-east.
@@ -221,40 +221,40 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
     const std::vector<Fix> track = PlannedTrack(PrimaryRoute, 0.3);
     Sail(track.front());
     StartRouteMonitoring(activate);
-    ASSERT_TRUE(RouteMonitoringOn);
-    EXPECT_EQ(ToWaypoint, 1);
-    EXPECT_EQ(EtaWaypoint, 3);
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
+    EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
+    EXPECT_EQ(RouteMonitor.EtaWaypoint, 3);
 
     int switches = 0;
     bool sawArc = false;
     bool finalRaised = false;
     for (std::size_t n = 1; n < track.size(); ++n) {
         const Fix& f = track[n];
-        const int before = ToWaypoint;
-        const bool wasInTurn = InTurn;
+        const int before = RouteMonitor.ToWaypoint;
+        const bool wasInTurn = RouteMonitor.InTurn;
         Sail(f);
         if (HasFatalFailure())
             return;
-        sawArc = sawArc || OnTurnArc;
-        if (ToWaypoint == before + 1 && !wasInTurn) {
+        sawArc = sawArc || RouteMonitor.OnTurnArc;
+        if (RouteMonitor.ToWaypoint == before + 1 && !wasInTurn) {
             // The switch comes at the wheel-over line, WolDist before the wheel-over point.
             const WP_typ& w = PrimaryRoute.wp[before];
             const double toWheelOver = RhumbDistance(f.lat, f.lon, Lat(w.wheelOver), Lon(w.wheelOver));
             EXPECT_LE(toWheelOver, kWolDist + 0.002) << "waypoint " << before;
             EXPECT_GT(toWheelOver, kWolDist - kStepNm - 0.002) << "waypoint " << before;
-            EXPECT_TRUE(InTurn);
+            EXPECT_TRUE(RouteMonitor.InTurn);
             EXPECT_TRUE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, before + 1, 262)) << before;
             ++switches;
         }
         // On the planned track the cross-track error stays within the fix resolution.
-        EXPECT_LT(std::fabs(Xte), 0.004) << "fix " << n << " to " << ToWaypoint;
-        if (!InTurn && ToWaypoint < PrimaryRoute.count - 1 && n % 25 == 0) {
-            const WP_typ& w = PrimaryRoute.wp[ToWaypoint];
+        EXPECT_LT(std::fabs(RouteMonitor.Xte), 0.004) << "fix " << n << " to " << RouteMonitor.ToWaypoint;
+        if (!RouteMonitor.InTurn && RouteMonitor.ToWaypoint < PrimaryRoute.count - 1 && n % 25 == 0) {
+            const WP_typ& w = PrimaryRoute.wp[RouteMonitor.ToWaypoint];
             const double t = RhumbDistance(f.lat, f.lon, Lat(w.wheelOver), Lon(w.wheelOver));
-            EXPECT_NEAR(DistToWol, t - kWolDist, 0.003) << n;
+            EXPECT_NEAR(RouteMonitor.DistToWol, t - kWolDist, 0.003) << n;
             // ETA of the final waypoint at the planned 10 kn.
             double hours = t / 10.0;
-            for (int i = ToWaypoint; i < EtaWaypoint; ++i)
+            for (int i = RouteMonitor.ToWaypoint; i < RouteMonitor.EtaWaypoint; ++i)
                 hours += (PrimaryRoute.wp[i].turnLength + PrimaryRoute.wp[i].legStraight) / 10.0;
             bool matched = false;
             for (int slack : {-3, 0, 3}) {
@@ -265,9 +265,9 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
                 char text[32];
                 std::snprintf(text, sizeof text, "%02d.  %02d:%02d", parts.tm_mday, parts.tm_hour,
                               parts.tm_min);
-                matched = matched || RoutePanel.eta == text;
+                matched = matched || RouteMonitorShared.RoutePanel.eta == text;
             }
-            EXPECT_TRUE(matched) << RoutePanel.eta;
+            EXPECT_TRUE(matched) << RouteMonitorShared.RoutePanel.eta;
         }
         if (ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 3, 271))
             finalRaised = true;
@@ -275,10 +275,10 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
     EXPECT_EQ(switches, 2);
     EXPECT_TRUE(sawArc);
     EXPECT_TRUE(finalRaised);
-    EXPECT_TRUE(FinalWpPassed);
+    EXPECT_TRUE(RouteMonitor.FinalWpPassed);
     EXPECT_EQ(TrackButtonHoldOff, 3);
     RouteMonitoringSecondTick();
-    EXPECT_FALSE(RouteMonitoringOn);
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
     EXPECT_EQ(TrackButtonHoldOff, 2);
 }
 
@@ -288,7 +288,7 @@ TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
     const std::vector<Fix> track = PlannedTrack(PrimaryRoute, 0.0);
     Sail(track.front());
     StartRouteMonitoring(activate);
-    ASSERT_TRUE(RouteMonitoringOn);
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
     std::size_t n = 1;
     for (; n < 20; ++n)
         Sail(track[n]);
@@ -298,41 +298,41 @@ TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
         double lat = 0.0, lon = 0.0;
         Geodesic::WGS84().Direct(track[n].lat, track[n].lon, 90.0, 0.15 * kNm, lat, lon);
         Sail({lat, lon, 0.0});
-        EXPECT_NEAR(Xte, 0.15, 0.003);
+        EXPECT_NEAR(RouteMonitor.Xte, 0.15, 0.003);
     }
     EXPECT_TRUE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 1261, 261));
-    EXPECT_TRUE(OffTrackRaised);
+    EXPECT_TRUE(RouteMonitor.OffTrackRaised);
     // Below 0.5 NM the route panel shows metres.
     char metres[32];
-    std::snprintf(metres, sizeof metres, "%.f", std::fabs(Xte) * 1852.0);
-    EXPECT_EQ(RoutePanel.xte, metres);
-    EXPECT_EQ(RoutePanel.xteUnit, "m");
+    std::snprintf(metres, sizeof metres, "%.f", std::fabs(RouteMonitor.Xte) * 1852.0);
+    EXPECT_EQ(RouteMonitorShared.RoutePanel.xte, metres);
+    EXPECT_EQ(RouteMonitorShared.RoutePanel.xteUnit, "m");
     {
         double farLat = 0.0, farLon = 0.0;
         Geodesic::WGS84().Direct(track[n].lat, track[n].lon, 90.0, 0.7 * kNm, farLat, farLon);
         Sail({farLat, farLon, 0.0});
         ++n;
         char miles[32];
-        std::snprintf(miles, sizeof miles, "%.3f", std::fabs(Xte));
-        EXPECT_EQ(RoutePanel.xte, miles);
-        EXPECT_EQ(RoutePanel.xteUnit, "NM");
+        std::snprintf(miles, sizeof miles, "%.3f", std::fabs(RouteMonitor.Xte));
+        EXPECT_EQ(RouteMonitorShared.RoutePanel.xte, miles);
+        EXPECT_EQ(RouteMonitorShared.RoutePanel.xteUnit, "NM");
     }
     // To port it is negative, and the alarm stays.
     double lat = 0.0, lon = 0.0;
     Geodesic::WGS84().Direct(track[n].lat, track[n].lon, 270.0, 0.12 * kNm, lat, lon);
     Sail({lat, lon, 0.0});
     ++n;
-    EXPECT_NEAR(Xte, -0.12, 0.003);
-    EXPECT_TRUE(OffTrackRaised);
+    EXPECT_NEAR(RouteMonitor.Xte, -0.12, 0.003);
+    EXPECT_TRUE(RouteMonitor.OffTrackRaised);
     Sail(track[n]);
-    EXPECT_FALSE(OffTrackRaised);
+    EXPECT_FALSE(RouteMonitor.OffTrackRaised);
     EXPECT_FALSE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 1261, 261));
     // Standby mode keeps the alarm away.
-    StandbyModeTicked = true;
+    RouteCommand.StandbyModeTicked = true;
     ++n;
     Geodesic::WGS84().Direct(track[n].lat, track[n].lon, 90.0, 0.15 * kNm, lat, lon);
     Sail({lat, lon, 0.0});
-    EXPECT_FALSE(OffTrackRaised);
+    EXPECT_FALSE(RouteMonitor.OffTrackRaised);
 }
 
 TEST_F(RouteVoyageTest, RouteSentencesLeaveThroughTheOutputThreadAndTrackDataGoesToTheAutopilot)
@@ -349,12 +349,12 @@ TEST_F(RouteVoyageTest, RouteSentencesLeaveThroughTheOutputThreadAndTrackDataGoe
     const std::vector<Fix> track = PlannedTrack(PrimaryRoute, 0.0);
     Sail(track.front());
     StartRouteMonitoring(activate);
-    ASSERT_TRUE(RouteMonitoringOn);
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
     EXPECT_EQ(ReadAllBeforeMarker(6), WithChecksum("$EIHTD,,,,,,,,,,,0.10,,,,,,"));
     for (std::size_t n = 1; n < 30; ++n)
         Sail(track[n]);
-    ASSERT_EQ(ToWaypoint, 1);
-    ASSERT_FALSE(InTurn);
+    ASSERT_EQ(RouteMonitor.ToWaypoint, 1);
+    ASSERT_FALSE(RouteMonitor.InTurn);
 
     ASSERT_EQ(StartComOutThread(), 1);
     TriggerComOut();
@@ -363,9 +363,10 @@ TEST_F(RouteVoyageTest, RouteSentencesLeaveThroughTheOutputThreadAndTrackDataGoe
         RhumbDistance(Lat(next.Position()), Lon(next.Position()), Lat(next.wheelOver), Lon(next.wheelOver));
     char body[200];
     std::snprintf(body, sizeof body, "$PVRKW,%.1f,%.1f,%.2f,%.6f,%.3f,N,%.2f,%.1f,%.1f,%.1f,%d",
-                  CourseToSteer, PrimaryRoute.wp[1].course, DistToWol, DistToWol / 10.0f,
-                  static_cast<float>(Xte), 0.10f, MonitorOutput.deviation,
-                  static_cast<float>(wheelOverDistance), DistToEtaWp, 2);
+                  RouteMonitor.CourseToSteer, PrimaryRoute.wp[1].course, RouteMonitor.DistToWol,
+                  RouteMonitor.DistToWol / 10.0f, static_cast<float>(RouteMonitor.Xte), 0.10f,
+                  RouteMonitor.MonitorOutput.deviation, static_cast<float>(wheelOverDistance),
+                  RouteMonitor.DistToEtaWp, 2);
     const std::string received = ReadPort(3, 400);
     EXPECT_NE(received.find(WithChecksum(body)), std::string::npos) << received << "\nwanted " << body;
 }
@@ -387,23 +388,23 @@ TEST_F(RouteVoyageTest, StartPicksTheNearestWaypointAheadAndDropClearsTheAlarms)
     Sail({at.first, at.second, 0.0});
     bool activate = true;
     StartRouteMonitoring(activate);
-    ASSERT_TRUE(RouteMonitoringOn);
-    EXPECT_EQ(ToWaypoint, 3);
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
+    EXPECT_EQ(RouteMonitor.ToWaypoint, 3);
     const auto ahead = RhumbFrom(w3.first, w3.second, 0.0, 0.22);
     Sail({ahead.first, ahead.second, 0.0});
-    EXPECT_EQ(ToWaypoint, 4);
-    EXPECT_TRUE(InTurn);
+    EXPECT_EQ(RouteMonitor.ToWaypoint, 4);
+    EXPECT_TRUE(RouteMonitor.InTurn);
     EXPECT_FALSE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 4, 262)); // the start check still runs
     const auto further = RhumbFrom(w3.first, w3.second, 0.0, 0.24);
     Sail({further.first, further.second, 0.0});
-    EXPECT_FALSE(InTurn);
+    EXPECT_FALSE(RouteMonitor.InTurn);
 
     input_.alarms.Raise(1261, 261, "Vessel OFF TRACK");
-    OffTrackRaised = true;
+    RouteMonitor.OffTrackRaised = true;
     EXPECT_TRUE(ResetRouteMonitoring());
     EXPECT_EQ(PrimaryRoute.id, 0u);
     EXPECT_EQ(PrimaryRoute.mode, kRouteEmpty);
-    EXPECT_EQ(EtaWaypoint, -1);
+    EXPECT_EQ(RouteMonitor.EtaWaypoint, -1);
     EXPECT_EQ(TrackButtonHoldOff, 3);
     EXPECT_FALSE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 1261, 261));
 }
@@ -413,7 +414,7 @@ TEST_F(RouteVoyageTest, ARouteWithATurnThatDoesNotFitIsNotMonitored)
     PrimaryRoute.geometryWarningAny = 1;
     bool activate = true;
     StartRouteMonitoring(activate);
-    EXPECT_FALSE(RouteMonitoringOn);
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
     EXPECT_FALSE(activate);
 }
 
@@ -423,12 +424,12 @@ TEST_F(RouteVoyageTest, OnTheTurnArcTheCrossTrackErrorKeepsItsSideOfTheLegs)
     const std::vector<Fix> track = PlannedTrack(PrimaryRoute, 0.0);
     Sail(track.front());
     StartRouteMonitoring(activate);
-    ASSERT_TRUE(RouteMonitoringOn);
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
     std::size_t n = 1;
     int onArc = 0;
     for (; n < track.size() && onArc < 5; ++n) {
         Sail(track[n]);
-        if (InTurn && OnTurnArc)
+        if (RouteMonitor.InTurn && RouteMonitor.OnTurnArc)
             ++onArc;
     }
     ASSERT_EQ(onArc, 5);
@@ -439,13 +440,13 @@ TEST_F(RouteVoyageTest, OnTheTurnArcTheCrossTrackErrorKeepsItsSideOfTheLegs)
                               towardsCentre, back);
     Geodesic::WGS84().Direct(track[n].lat, track[n].lon, towardsCentre, 0.03 * kNm, lat, lon);
     Sail({lat, lon, track[n].cog});
-    ASSERT_TRUE(InTurn && OnTurnArc);
-    EXPECT_NEAR(Xte, 0.03, 0.003);
+    ASSERT_TRUE(RouteMonitor.InTurn && RouteMonitor.OnTurnArc);
+    EXPECT_NEAR(RouteMonitor.Xte, 0.03, 0.003);
     ++n;
     Geodesic::WGS84().Direct(track[n].lat, track[n].lon, towardsCentre + 180.0, 0.03 * kNm, lat, lon);
     Sail({lat, lon, track[n].cog});
-    ASSERT_TRUE(InTurn && OnTurnArc);
-    EXPECT_NEAR(Xte, -0.03, 0.003);
+    ASSERT_TRUE(RouteMonitor.InTurn && RouteMonitor.OnTurnArc);
+    EXPECT_NEAR(RouteMonitor.Xte, -0.03, 0.003);
 }
 
 } // namespace

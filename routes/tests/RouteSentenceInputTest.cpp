@@ -14,10 +14,10 @@ TEST(ObjectSentenceTest, ReceivedObjectsAreHandedOnAndRedrawn)
 {
     alerttest::AlertInputState state;
     ConnectRouteSentences();
-    const int before = ObjectSentencesReceived;
+    const int before = ObjectSentences.ObjectSentencesReceived;
     Feed(7, Sentence("PVRKS,1,2,Wreck"));
-    EXPECT_EQ(ObjectSentencesReceived, before + 1);
-    EXPECT_STREQ(ObjectSentenceBuffer, "$PVRKS,1,2,Wreck");
+    EXPECT_EQ(ObjectSentences.ObjectSentencesReceived, before + 1);
+    EXPECT_STREQ(ObjectSentences.ObjectSentenceBuffer, "$PVRKS,1,2,Wreck");
     EXPECT_EQ(ObjectRedrawCountdown, 2);
 }
 

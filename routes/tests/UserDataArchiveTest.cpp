@@ -64,9 +64,9 @@ protected:
         ProgramFolder = home.path().toStdString();
         SetupParameters.copy_after = 0.0;
         RouteReplicationActive = false;
-        ArchiveOldFormat = false;
-        UserDataImportError = 0;
-        UserFilePath.clear();
+        UserData.ArchiveOldFormat = false;
+        UserData.UserDataImportError = 0;
+        UserData.UserFilePath.clear();
         SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned) {
             boxes.push_back(caption + QLatin1Char('|') + text);
             return IDNO;
@@ -79,8 +79,8 @@ protected:
         SetupParameters = savedSettings;
         ProgramFolder = savedFolder;
         RouteReplicationActive = false;
-        ArchiveOldFormat = false;
-        UserDataImportError = 0;
+        UserData.ArchiveOldFormat = false;
+        UserData.UserDataImportError = 0;
         ReplicationCountdown = 0;
         ClearRoute(PrimaryRoute);
         ClearRoute(SecondaryRoute);
@@ -144,12 +144,12 @@ protected:
     bool Export(const QString& name, UserDataFlags flags = AllKinds())
     {
         flags.exportData = true;
-        UserFilePath = home.file(name).toStdString();
+        UserData.UserFilePath = home.file(name).toStdString();
         return ExportUserDataArchive(flags);
     }
     bool Import(const QString& path, UserDataFlags flags = AllKinds())
     {
-        UserFilePath = path.toStdString();
+        UserData.UserFilePath = path.toStdString();
         return ImportUserDataArchive(flags);
     }
 
@@ -237,12 +237,12 @@ TEST_F(UserDataArchiveTest, ObjectsComeBackWithTheirPointsNotesAndIndexLines)
     const std::map<std::string, Stored> before = Snapshot();
     ASSERT_EQ(before.size(), 5u);
     ASSERT_TRUE(Export(QStringLiteral("backup.zip")));
-    EXPECT_EQ(ImportState.routes, 1);
-    EXPECT_EQ(ImportState.tracks, 1);
-    EXPECT_EQ(ImportState.symbols, 1);
-    EXPECT_EQ(ImportState.lines, 4); // the line, the circle and the two index lines
+    EXPECT_EQ(UserImport.ImportState.routes, 1);
+    EXPECT_EQ(UserImport.ImportState.tracks, 1);
+    EXPECT_EQ(UserImport.ImportState.symbols, 1);
+    EXPECT_EQ(UserImport.ImportState.lines, 4); // the line, the circle and the two index lines
     // The summary lies beside the archive and the path names it.
-    EXPECT_EQ(UserFilePath, home.file(QStringLiteral("backup.txt")).toStdString());
+    EXPECT_EQ(UserData.UserFilePath, home.file(QStringLiteral("backup.txt")).toStdString());
     QFile summary(home.file(QStringLiteral("backup.txt")));
     ASSERT_TRUE(summary.open(QIODevice::ReadOnly));
     const QByteArray text = summary.readAll();
@@ -252,10 +252,10 @@ TEST_F(UserDataArchiveTest, ObjectsComeBackWithTheirPointsNotesAndIndexLines)
 
     ASSERT_NO_FATAL_FAILURE(SwitchToEmptyStore());
     ASSERT_TRUE(Import(home.file(QStringLiteral("backup.zip"))));
-    EXPECT_EQ(UserDataImportError, 0);
-    EXPECT_EQ(ImportState.routes, 1);
-    EXPECT_EQ(ImportState.tracks, 1);
-    EXPECT_EQ(ImportState.symbols, 1);
+    EXPECT_EQ(UserData.UserDataImportError, 0);
+    EXPECT_EQ(UserImport.ImportState.routes, 1);
+    EXPECT_EQ(UserImport.ImportState.tracks, 1);
+    EXPECT_EQ(UserImport.ImportState.symbols, 1);
     const std::map<std::string, Stored> after = Snapshot();
     ASSERT_EQ(after.size(), before.size());
     for (const auto& [key, was] : before) {
@@ -275,9 +275,9 @@ TEST_F(UserDataArchiveTest, ObjectsComeBackWithTheirPointsNotesAndIndexLines)
 
     // A second import meets every object with the same time: nothing is added.
     ASSERT_TRUE(Import(home.file(QStringLiteral("backup.zip"))));
-    EXPECT_EQ(ImportState.routes, 0);
-    EXPECT_EQ(ImportState.tracks, 0);
-    EXPECT_EQ(ImportState.symbols, 0);
+    EXPECT_EQ(UserImport.ImportState.routes, 0);
+    EXPECT_EQ(UserImport.ImportState.tracks, 0);
+    EXPECT_EQ(UserImport.ImportState.symbols, 0);
     EXPECT_EQ(Objects().size(), 7u);
 }
 
@@ -294,7 +294,7 @@ TEST_F(UserDataArchiveTest, TheDataFileHoldsRecordImagesAndTheRouteChecksum)
     Add(single);
     AddPoints(1001, {1}, 36'000'000);
     ASSERT_TRUE(Export(QStringLiteral("layout.zip")));
-    EXPECT_EQ(ImportState.tracks, 0) << "a track of one point is not written";
+    EXPECT_EQ(UserImport.ImportState.tracks, 0) << "a track of one point is not written";
     const std::string data = DataFileOf(home.file(QStringLiteral("layout.zip")), home.path());
 
     // id record, 2 x (point + note length + note), index counts, checksum
@@ -318,7 +318,7 @@ TEST_F(UserDataArchiveTest, TheDataFileHoldsRecordImagesAndTheRouteChecksum)
     // Imported with "Old format" clear, the 2010 route is of the new format: its note comes back.
     ASSERT_NO_FATAL_FAILURE(SwitchToEmptyStore());
     ASSERT_TRUE(Import(home.file(QStringLiteral("layout.zip"))));
-    EXPECT_EQ(ImportState.routes, 1);
+    EXPECT_EQ(UserImport.ImportState.routes, 1);
     EXPECT_EQ(DbObj.ReadObjectNotes(7, 2), "note two");
     EXPECT_EQ(ReadUserPoints(7).size(), 2u);
 }
@@ -441,7 +441,7 @@ TEST_F(UserDataArchiveTest, ADamagedArchiveIsRefusedAndTheStoreLeftAsItWas)
 
     // Cut inside the last block: the blocks before it are valid but nothing is stored.
     ASSERT_TRUE(Import(ZipOf(data.substr(0, data.size() - 5), QStringLiteral("cut"))));
-    EXPECT_EQ(UserDataImportError, 2);
+    EXPECT_EQ(UserData.UserDataImportError, 2);
     EXPECT_EQ(Objects().size(), 1u);
 
     // A changed byte of a route point fails the checksum. Blocks go in kind order: the track comes first.
@@ -449,9 +449,9 @@ TEST_F(UserDataArchiveTest, ADamagedArchiveIsRefusedAndTheStoreLeftAsItWas)
     ASSERT_EQ(ReadAt<std::uint16_t>(data, routeAt + 2), kObjRoute);
     std::string changed = data;
     changed[routeAt + 64 + 12] = static_cast<char>(changed[routeAt + 64 + 12] ^ 1);
-    UserDataImportError = 0;
+    UserData.UserDataImportError = 0;
     ASSERT_TRUE(Import(ZipOf(changed, QStringLiteral("changed"))));
-    EXPECT_EQ(UserDataImportError, 6);
+    EXPECT_EQ(UserData.UserDataImportError, 6);
     EXPECT_EQ(Objects().size(), 1u);
 
     // Damage of the zip itself: its own check refuses the data file.
@@ -462,13 +462,13 @@ TEST_F(UserDataArchiveTest, ADamagedArchiveIsRefusedAndTheStoreLeftAsItWas)
     zip.seek(0);
     zip.write(bytes);
     zip.close();
-    UserDataImportError = 0;
+    UserData.UserDataImportError = 0;
     ASSERT_TRUE(Import(home.file(QStringLiteral("good.zip"))));
-    EXPECT_EQ(UserDataImportError, 1);
+    EXPECT_EQ(UserData.UserDataImportError, 1);
     EXPECT_EQ(Objects().size(), 1u);
 
     // The timer's report names the fault once.
-    UserDataImportError = 6;
+    UserData.UserDataImportError = 6;
     ReportUserDataImportError();
     ReportUserDataImportError();
     ASSERT_EQ(boxes.size(), 1u);
@@ -484,7 +484,7 @@ TEST_F(UserDataArchiveTest, AnArchiveWhoseDataFileIsTooLargeIsNotUnpacked)
     QFile::remove(home.file(QStringLiteral("swollen.dat")));
     ASSERT_LT(QFileInfo(zip).size(), 1 << 20);
     ASSERT_TRUE(Import(zip));
-    EXPECT_EQ(UserDataImportError, 1) << "refused as an archive that cannot be unpacked";
+    EXPECT_EQ(UserData.UserDataImportError, 1) << "refused as an archive that cannot be unpacked";
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("Temp/corviv.dat")))) << "nothing unpacked stays";
     EXPECT_TRUE(Objects().empty());
 }
@@ -501,7 +501,7 @@ TEST_F(UserDataArchiveTest, DeleteWithSafetyCopyWritesDeletedZipAndEmptiesTheAre
     flags.deleteAfterExport = true;
     flags.area = true;
     ASSERT_TRUE(Export(QStringLiteral("ignored"), flags));
-    EXPECT_EQ(ImportState.routes, 1);
+    EXPECT_EQ(UserImport.ImportState.routes, 1);
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Data/deleted.zip"))));
     std::map<std::string, Stored> left = Snapshot();
     EXPECT_EQ(left.count("2:Skerries"), 0u);
@@ -509,7 +509,7 @@ TEST_F(UserDataArchiveTest, DeleteWithSafetyCopyWritesDeletedZipAndEmptiesTheAre
     EXPECT_EQ(left.count("3:fence"), 1u);
     // The safety copy brings the route back.
     ASSERT_TRUE(Import(home.file(QStringLiteral("Data/deleted.zip"))));
-    EXPECT_EQ(ImportState.routes, 1);
+    EXPECT_EQ(UserImport.ImportState.routes, 1);
     EXPECT_EQ(Snapshot().at("2:Skerries").indexLines.size(), 2u);
 }
 
@@ -532,12 +532,12 @@ TEST_F(UserDataArchiveTest, TransferMarksEveryRouteThenPacksTheMarkedOnes)
 
     std::strcpy(SetupParameters.tcp_adr[5], "192.168.10.2");
     SaveTransferData(true);
-    EXPECT_EQ(RouteFilePath, home.file(QStringLiteral("Temp/TransferData.zip")).toStdString());
-    EXPECT_EQ(ImportState.routes, 1) << "only the current route";
+    EXPECT_EQ(UserData.RouteFilePath, home.file(QStringLiteral("Temp/TransferData.zip")).toStdString());
+    EXPECT_EQ(UserImport.ImportState.routes, 1) << "only the current route";
     for (const UserObjectRecord& r : Objects())
         EXPECT_EQ(r.type, kReplicatedRouteType) << r.id;
     SaveTransferData(false);
-    EXPECT_EQ(ImportState.routes, 3);
+    EXPECT_EQ(UserImport.ImportState.routes, 3);
     const std::string data = DataFileOf(home.file(QStringLiteral("Temp/TransferData.zip")), home.path());
     EXPECT_EQ(ReadArchiveData(data, false).blocks.size(), 3u);
 

@@ -162,7 +162,7 @@ protected:
         SetupParameters.safety = 10;
         SetupParameters.safety_depth = 10;
         SetupParameters.pres_mode = 0;
-        StandbyModeTicked = false;
+        RouteCommand.StandbyModeTicked = false;
         HarbourModeSafetyContour = 5;
         ScaleStepIndex = 10;
     }
@@ -171,7 +171,7 @@ protected:
         g_map = nullptr;
         delete Form1;
         ResetPresets();
-        StandbyModeTicked = false;
+        RouteCommand.StandbyModeTicked = false;
     }
     // Binds the view (to the database, or to none) and makes it the main window's main view.
     void Start(IGeoDatabase* database)
@@ -445,7 +445,7 @@ TEST_F(PresetPicture, ContoursChooseTheDepthAreaShades)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetupParameters.safety = static_cast<std::int16_t>(c.safety);
-        StandbyModeTicked = c.harbour;
+        RouteCommand.StandbyModeTicked = c.harbour;
         panel->udCSShallowCont->setValue(c.shallow);
         panel->udCSDeepCont->setValue(c.deep);
         if (panel->ckCSFourShades->isChecked() != c.four)

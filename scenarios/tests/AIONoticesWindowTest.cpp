@@ -208,7 +208,7 @@ TEST_F(AIONoticesWindowTest, ListsTheOverlayNoticesInNameOrderWithTheCellsValues
     QTest::mouseClick(window->ButtonChart, Qt::LeftButton);
     EXPECT_TRUE(inspector->isVisible());
     EXPECT_FALSE(window->isVisible()) << "the notices window gives way";
-    EXPECT_EQ(PickPosition, (GeoPoint{window->PickPosition()[0], window->PickPosition()[1]}));
+    EXPECT_EQ(ChartPick.PickPosition, (GeoPoint{window->PickPosition()[0], window->PickPosition()[1]}));
     inspector->hide();
 }
 

@@ -117,9 +117,9 @@ protected:
         ASSERT_TRUE(testsupport::WaitUntil([this] {
             Form1->iTimers1Timer1(nullptr);
             Listen();
-            return RouteMonitoringOn;
+            return RouteMonitor.RouteMonitoringOn;
         }));
-        ASSERT_EQ(ToWaypoint, 1);
+        ASSERT_EQ(RouteMonitor.ToWaypoint, 1);
     }
 
     static std::string Body(const std::string& sentence) { return sentence.substr(0, sentence.find('*')); }
@@ -143,9 +143,9 @@ protected:
     // Seconds until the ship's course over ground is taken up again by monitoring (it starts from 0).
     void SettleOnTheLeg()
     {
-        ASSERT_TRUE(SecondsUntil([] { return std::fabs(MonitorOutput.deviation) < 5.0f; }))
-            << "deviation " << MonitorOutput.deviation << " cog " << OwnShipState.cog << " on "
-            << RouteMonitoringOn;
+        ASSERT_TRUE(SecondsUntil([] { return std::fabs(RouteMonitor.MonitorOutput.deviation) < 5.0f; }))
+            << "deviation " << RouteMonitor.MonitorOutput.deviation << " cog " << OwnShipState.cog << " on "
+            << RouteMonitor.RouteMonitoringOn;
     }
     static bool Active(int id)
     {

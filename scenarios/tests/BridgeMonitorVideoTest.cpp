@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        StandbyModeTicked = false;
+        RouteCommand.StandbyModeTicked = false;
         CloseComPorts();
         StartupFixture::TearDown();
     }
@@ -57,7 +57,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(MonitorPortOpen());
-        StandbyModeTicked = false; // out of standby: without an operator keyboard standby holds the monitor
+        RouteCommand.StandbyModeTicked =
+            false; // out of standby: without an operator keyboard standby holds the monitor
         ASSERT_FALSE(Form1->ExternalVideoSelected) << "the start-up leaves the monitor on this system";
         radar = UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn;
         ASSERT_TRUE(radar->isVisible());
@@ -123,8 +124,8 @@ TEST_F(BridgeMonitorVideoTest, NoSwitchingWhereTheMonitorCannotComeBack)
         const char* what;
         std::function<void()> set, reset;
     } cases[] = {
-        {"standby without an operator keyboard", [] { StandbyModeTicked = true; },
-         [] { StandbyModeTicked = false; }},
+        {"standby without an operator keyboard", [] { RouteCommand.StandbyModeTicked = true; },
+         [] { RouteCommand.StandbyModeTicked = false; }},
         {"outside the partner's network", [] { Form1->PartnerNetworkReachable = false; },
          [] { Form1->PartnerNetworkReachable = true; }},
         {"no external source", [] { MainWindowIni.otherVideoSource[0] = -1; },

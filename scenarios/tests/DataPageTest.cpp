@@ -56,7 +56,7 @@ protected:
         RouteReplicationActive = false;
         ReplicationCountdown = 0;
         RouteChangeCountdown = 0;
-        UserDataImportError = 0;
+        UserData.UserDataImportError = 0;
         ClearRoute(PrimaryRoute);
         CurrentRoute = &PrimaryRoute;
         ResetCursorModes();
@@ -235,7 +235,7 @@ TEST_F(DataPageTest, ADamagedArchiveIsRefusedAndReportedByTheTimer)
     boxes.clear();
     Form1->iTimers1Timer4(nullptr);
     EXPECT_TRUE(SawBox(QStringLiteral("corviv.dat"), QStringLiteral("Error un-zip !")));
-    EXPECT_EQ(UserDataImportError, 0);
+    EXPECT_EQ(UserData.UserDataImportError, 0);
 }
 
 TEST_F(DataPageTest, TheTenSecondTimerWritesTheRouteFilesAndTheTransferArchive)
@@ -256,7 +256,7 @@ TEST_F(DataPageTest, TheTenSecondTimerWritesTheRouteFilesAndTheTransferArchive)
     EXPECT_FALSE(QFile::exists(archive));
     Form1->iTimers1Timer4(nullptr);
     EXPECT_TRUE(QFile::exists(archive));
-    EXPECT_EQ(RouteFilePath, archive.toStdString()) << "the upload waits with this file";
+    EXPECT_EQ(UserData.RouteFilePath, archive.toStdString()) << "the upload waits with this file";
 
     // A changed route goes to its route file first, then with the current route only.
     QFile::remove(archive);

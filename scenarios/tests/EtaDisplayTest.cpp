@@ -89,10 +89,10 @@ protected:
         SetTickClockSource({});
         if (AlarmMgr)
             AlarmMgr->Clear(1, 260);
-        LastCriticalPoint = 0;
+        RouteMonitor.LastCriticalPoint = 0;
         PositioningRunning = false;
-        EtaTimeMode = 0;
-        EtaToolStart = EtaToolEnd = -1;
+        RouteMonitorShared.EtaTimeMode = 0;
+        EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
         ShowBearingCpa = savedShowCpa;
         if (Form1 && Form1->pnChkWp)
             Form1->pnChkWp->hide();
@@ -121,7 +121,7 @@ protected:
         Click(Form1->btnActivate);
         ASSERT_TRUE(testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
-            return RouteMonitoringOn;
+            return RouteMonitor.RouteMonitoringOn;
         }));
     }
     // Sails `seconds` on and waits until monitoring has taken the new position.
@@ -132,8 +132,8 @@ protected:
         ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + static_cast<std::time_t>(sailed))));
         ASSERT_TRUE(testsupport::WaitUntil([this] {
             Form1->iTimers1Timer1(nullptr);
-            return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-5 && MonitorOutput.timeToGo > 0.0 &&
-                   !RoutePanel.eta.empty();
+            return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-5 &&
+                   RouteMonitor.MonitorOutput.timeToGo > 0.0 && !RouteMonitorShared.RoutePanel.eta.empty();
         }));
     }
     static std::string CellText(int row, int column)
@@ -168,11 +168,11 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
     const std::int32_t id = StoreRoute("Eta", {start, w1, w2, w3});
     ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.75), id));
     ASSERT_NO_FATAL_FAILURE(Sail(108.0)); // 0.3 NM at 10 kn
-    ASSERT_EQ(ToWaypoint, 1);
+    ASSERT_EQ(RouteMonitor.ToWaypoint, 1);
 
     // The route panel stands while the route is monitored; its ETA-waypoint button opens the list.
     Tick();
-    ASSERT_TRUE(RouteMonitoringOn);
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
     ASSERT_FALSE(f.WpPanel->isHidden());
     ASSERT_TRUE(f.WpPanel->isVisible()) << f.MainPanel->isVisible() << f.WpPanel->geometry().y();
     EXPECT_EQ(f.txWpEta->text(), QStringLiteral("ETA:"));
@@ -224,8 +224,8 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
 
     // A right click on waypoint 2 pairs it with the ETA waypoint: the waypoint check panel shows.
     ClickCell(1, 0, Qt::RightButton);
-    EXPECT_EQ(EtaToolStart, 1);
-    EXPECT_EQ(EtaToolEnd, 3);
+    EXPECT_EQ(EtaTool.EtaToolStart, 1);
+    EXPECT_EQ(EtaTool.EtaToolEnd, 3);
     ASSERT_TRUE(f.pnChkWp->isVisible());
     EXPECT_EQ(EtaList->PanelEtaType->text(), QStringLiteral("Eta tool speed"));
     // The speed typed with a comma, cut to tenths.
@@ -267,15 +267,15 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
     ClickCell(0, 1, Qt::RightButton); // back to ETAs
     ASSERT_EQ(CellText(0, 1), "ETA");
     QTest::mouseClick(f.txWpEta, Qt::LeftButton);
-    EXPECT_EQ(EtaTimeMode, 1);
+    EXPECT_EQ(RouteMonitorShared.EtaTimeMode, 1);
     EXPECT_EQ(f.txWpEta->text(), QStringLiteral("ETA (UTC):"));
     EXPECT_EQ(CellText(0, 1), "ETA (UTC)");
     // The left button on the ETA header steps it on, relabelling the caption.
     ClickCell(0, 1, Qt::LeftButton);
-    EXPECT_EQ(EtaTimeMode, 2);
+    EXPECT_EQ(RouteMonitorShared.EtaTimeMode, 2);
     EXPECT_TRUE(f.txWpEta->text().startsWith(QStringLiteral("ETA (")));
     ClickCell(0, 1, Qt::LeftButton);
-    EXPECT_EQ(EtaTimeMode, 0);
+    EXPECT_EQ(RouteMonitorShared.EtaTimeMode, 0);
     EXPECT_EQ(f.txWpEta->text(), QStringLiteral("ETA:"));
     // The filter header: only texts, yet the ETA waypoint, the end and the marks stay.
     ClickCell(0, 0, Qt::LeftButton);
@@ -289,7 +289,7 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
 
     // A left click on a row makes its waypoint the ETA waypoint.
     ClickCell(2, 0, Qt::LeftButton);
-    EXPECT_EQ(EtaWaypoint, 2);
+    EXPECT_EQ(RouteMonitor.EtaWaypoint, 2);
     Tick();
     EXPECT_EQ(f.btnWpEta->text(), QStringLiteral("wp 3"));
 
@@ -300,7 +300,7 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
 
     // Right-clicking the start mark again clears both marks and the panel.
     ClickCell(1, 0, Qt::RightButton);
-    EXPECT_EQ(EtaToolStart, -1);
+    EXPECT_EQ(EtaTool.EtaToolStart, -1);
     EXPECT_FALSE(f.pnChkWp->isVisible());
     // The button closes the list again.
     Click(f.btnWpEta);
@@ -321,7 +321,7 @@ TEST_F(EtaDisplayTest, RightClicksOnRouteWaypointsChooseTheWaypointCheckRange)
     ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.2), id));
     ASSERT_NO_FATAL_FAILURE(Sail(36.0));
     Tick();
-    ASSERT_EQ(EtaWaypoint, 3) << "the last waypoint";
+    ASSERT_EQ(RouteMonitor.EtaWaypoint, 3) << "the last waypoint";
     const int step = ScaleStepIndex;
     const auto rightClick = [&f](LatLon p) {
         const TPoint at = ScreenOf(p);
@@ -335,15 +335,15 @@ TEST_F(EtaDisplayTest, RightClicksOnRouteWaypointsChooseTheWaypointCheckRange)
 
     // The first pick pairs the waypoint with the ETA waypoint.
     ASSERT_NO_FATAL_FAILURE(rightClick(w2));
-    EXPECT_EQ(EtaToolStart, 2);
-    EXPECT_EQ(EtaToolEnd, 3);
+    EXPECT_EQ(EtaTool.EtaToolStart, 2);
+    EXPECT_EQ(EtaTool.EtaToolEnd, 3);
     ASSERT_TRUE(f.pnChkWp->isVisible());
     EXPECT_EQ(waypointNumbers(), "WP3 WP4");
     EXPECT_EQ(f.edChkWp->height(), 25);
     // The second moves the end that still is the ETA waypoint; the ends come in order.
     ASSERT_NO_FATAL_FAILURE(rightClick(w1));
-    EXPECT_EQ(EtaToolStart, 1);
-    EXPECT_EQ(EtaToolEnd, 2);
+    EXPECT_EQ(EtaTool.EtaToolStart, 1);
+    EXPECT_EQ(EtaTool.EtaToolEnd, 2);
     EXPECT_EQ(waypointNumbers(), "WP2 WP3");
     // One leg of 0.3 NM, shortened by the turn at its end, and the 0.05 NM allowance.
     const double between = f.txChkWp8->text().section(' ', 0, 0).toDouble();
@@ -353,8 +353,8 @@ TEST_F(EtaDisplayTest, RightClicksOnRouteWaypointsChooseTheWaypointCheckRange)
     SavePicture(f.pnChkWp, "waypoint_check_panel_chart_pick.png");
     // A click on a chosen end clears the range and the panel.
     ASSERT_NO_FATAL_FAILURE(rightClick(w1));
-    EXPECT_EQ(EtaToolStart, -1);
-    EXPECT_EQ(EtaToolEnd, -1);
+    EXPECT_EQ(EtaTool.EtaToolStart, -1);
+    EXPECT_EQ(EtaTool.EtaToolEnd, -1);
     EXPECT_FALSE(f.pnChkWp->isVisible());
     EXPECT_EQ(ScaleStepIndex, step) << "a pick is no zoom";
 }
@@ -376,14 +376,14 @@ TEST_F(EtaDisplayTest, RoutePanelReadsOutTheLegAndSwitchesLayoutAndEtaSpeed)
         return l ? l->text().toLatin1().toStdString() : std::string("(none)");
     };
     EXPECT_EQ(text("boxCTS"), "To WOL 2 ");
-    EXPECT_EQ(text("txCTS"), RoutePanel.ctsText);
+    EXPECT_EQ(text("txCTS"), RouteMonitorShared.RoutePanel.ctsText);
     EXPECT_EQ(text("txCTS2"), "090.0 \xB0") << "the next leg runs east";
-    EXPECT_EQ(text("txDTGwp"), RoutePanel.dtgWaypoint);
+    EXPECT_EQ(text("txDTGwp"), RouteMonitorShared.RoutePanel.dtgWaypoint);
     // 1.2 NM to the waypoint, less the turn's start before it and the wheel-over distance.
     EXPECT_GT(std::stod(text("txDTGwp")), 0.5);
     EXPECT_LT(std::stod(text("txDTGwp")), 1.2);
     EXPECT_EQ(text("txXTEXnm"), "m") << "on the track line";
-    EXPECT_EQ(text("txDev"), RoutePanel.deviation);
+    EXPECT_EQ(text("txDev"), RouteMonitorShared.RoutePanel.deviation);
     QWidget* full = f.WpPanel->findChild<QWidget*>(QStringLiteral("pnWpCts"));
     QWidget* compact = f.WpPanel->findChild<QWidget*>(QStringLiteral("pnWpCtsX"));
     ASSERT_TRUE(full && compact);
@@ -445,14 +445,14 @@ TEST_F(EtaDisplayTest, CriticalWaypointIsAlertedWithinItsWarningDistance)
     EXPECT_TRUE(PositioningRunning);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return TcStartCheck == 0;
+        return RouteMonitor.TcStartCheck == 0;
     }));
     ASSERT_NO_FATAL_FAILURE(Sail(108.0)); // 1.2 NM to go
     ASSERT_GT(Leg(Here(), w1).nm, 1.0);
     f.iTimers1Timer4(nullptr);
     ASSERT_NE(AlarmMgr, nullptr);
     EXPECT_FALSE(AlarmMgr->IsUnacknowledged(260));
-    EXPECT_EQ(LastCriticalPoint, 0);
+    EXPECT_EQ(RouteMonitor.LastCriticalPoint, 0);
 
     ASSERT_NO_FATAL_FAILURE(Sail(126.0)); // 0.35 NM on: within the mile
     ASSERT_LT(Leg(Here(), w1).nm, 1.0);
@@ -463,7 +463,7 @@ TEST_F(EtaDisplayTest, CriticalWaypointIsAlertedWithinItsWarningDistance)
     EXPECT_TRUE(std::any_of(alerts.begin(), alerts.end(), [](const TAlarm& a) {
         return a.Key == 1 && a.Id == 260 && (a.Text + a.Title).find("Critical point at WP 2") != std::string::npos;
     })) << "keyed by the waypoint's slot, named by its number";
-    EXPECT_EQ(LastCriticalPoint, 1);
+    EXPECT_EQ(RouteMonitor.LastCriticalPoint, 1);
     EXPECT_EQ(PrimaryRoute.wp[1].cpAlerted, 1);
     // Unacknowledged, the point blinks with the one-second tick and is alerted again.
     f.iTimers1Timer3(nullptr);
@@ -472,7 +472,7 @@ TEST_F(EtaDisplayTest, CriticalWaypointIsAlertedWithinItsWarningDistance)
     EXPECT_EQ(PrimaryRoute.wp[1].cpAlerted, 1);
     // Acknowledged, it stays quiet.
     AlarmMgr->Acknowledge(1, 260);
-    EXPECT_EQ(LastCriticalPoint, 0);
+    EXPECT_EQ(RouteMonitor.LastCriticalPoint, 0);
     f.iTimers1Timer3(nullptr);
     EXPECT_EQ(PrimaryRoute.wp[1].cpAlerted, 1);
 }
@@ -496,8 +496,8 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     ship.courseDeg = ship.headingDeg = 20.0;
     ASSERT_NO_FATAL_FAILURE(Sail(72.0));
     Tick();
-    ASSERT_EQ(ToWaypoint, 1);
-    ASSERT_EQ(EtaWaypoint, 3);
+    ASSERT_EQ(RouteMonitor.ToWaypoint, 1);
+    ASSERT_EQ(RouteMonitor.EtaWaypoint, 3);
     ASSERT_TRUE(f.WpPanel->isVisible());
     auto* name = f.WpPanel->findChild<QLabel*>(QStringLiteral("pnRouteName"));
     auto* crs = f.WpPanel->findChild<QWidget*>(QStringLiteral("PaintCrs"));
@@ -509,10 +509,10 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     EXPECT_EQ(name->palette().color(QPalette::Window), f.WpPanel->palette().color(QPalette::Button));
 
     // The arrow turned 20 degrees to starboard: its tip there, nothing straight up.
-    ASSERT_NEAR(MonitorOutput.deviation, 20.0, 1.5);
+    ASSERT_NEAR(RouteMonitor.MonitorOutput.deviation, 20.0, 1.5);
     const QImage arrow = crs->grab().toImage();
     ASSERT_EQ(arrow.size(), QSize(45, 45));
-    const double tip = (MonitorOutput.deviation - 90.0) * M_PI / 180.0;
+    const double tip = (RouteMonitor.MonitorOutput.deviation - 90.0) * M_PI / 180.0;
     EXPECT_EQ(arrow.pixelColor(static_cast<int>(22 + 16 * std::cos(tip)), static_cast<int>(22 + 16 * std::sin(tip))),
               text);
     EXPECT_EQ(arrow.pixelColor(22, 5), face);
@@ -520,7 +520,7 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
 
     // To starboard by about a third of the 0.20 NM lane: the bar reaches that far left of the centre line.
     const double offTrack = 0.2 * std::sin(20.0 * M_PI / 180.0);
-    EXPECT_NEAR(Xte, offTrack, 0.01);
+    EXPECT_NEAR(RouteMonitor.Xte, offTrack, 0.01);
     const QImage xte = xteBox->grab().toImage();
     const int half = xte.width() / 2, y = xte.height() / 2;
     const int bar = static_cast<int>(half * offTrack / 0.2);
@@ -539,7 +539,7 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     ASSERT_TRUE(f.MapBox->rect().contains(QPoint(at.x, at.y))) << at.x << "," << at.y;
     ClickChart(at);
     EXPECT_EQ(LastCursorRow, CursorRow::LeftFallback);
-    EXPECT_EQ(EtaWaypoint, 2);
+    EXPECT_EQ(RouteMonitor.EtaWaypoint, 2);
     EXPECT_EQ(ScaleStepIndex, step) << "a pick is no zoom";
     Tick();
     EXPECT_EQ(f.btnWpEta->text(), QStringLiteral("wp 3"));
@@ -560,7 +560,7 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     ASSERT_NO_FATAL_FAILURE(TypeInto(WpDlg->Grid, 3, kColEta,
                                      QString::asprintf("%02d%02d%02d", parts.tm_mday, parts.tm_hour, parts.tm_min)));
     ASSERT_EQ(WpDlg->fixedEtaRow, 3);
-    ASSERT_EQ(EtaWaypoint, 2);
+    ASSERT_EQ(RouteMonitor.EtaWaypoint, 2);
     ASSERT_NO_FATAL_FAILURE(Sail(1.0));
     Tick();
     std::tm requested{};
@@ -572,7 +572,8 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     EXPECT_TRUE(shown.startsWith(QString::fromLatin1(clock)) && shown.endsWith(QStringLiteral(" Kt")))
         << shown.toStdString();
     const double speed = shown.mid(8).section(' ', 0, 0).toDouble();
-    EXPECT_NEAR(speed, DistToEtaWp / ((fixed - TickTime) / 3600.0), 0.051) << shown.toStdString();
+    EXPECT_NEAR(speed, RouteMonitor.DistToEtaWp / ((fixed - TickTime) / 3600.0), 0.051)
+        << shown.toStdString();
     EXPECT_EQ(f.txETA->palette().color(QPalette::WindowText), ToQColor(BlueText));
     SavePicture(f.WpPanel, "route_panel_requested_arrival.png");
 
@@ -587,7 +588,7 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
 
     // A waypoint already passed is no choice: the click goes on to the zoom.
     ClickChart(ScreenOf(start));
-    EXPECT_EQ(EtaWaypoint, 2);
+    EXPECT_EQ(RouteMonitor.EtaWaypoint, 2);
 }
 
 // The next waypoint chosen by a click on the chart is the route window's shown copy; the route-name panel
@@ -613,10 +614,10 @@ TEST_F(EtaDisplayTest, ARouteNoteOnThePanelOpensTheWaypointsInformation)
     EXPECT_FALSE(QueryDlg->isVisible()) << "the route's name is no note";
 
     ClickChart(ScreenOf(w2));
-    ASSERT_EQ(EtaWaypoint, 2);
-    EXPECT_EQ(NextWaypointShown, 2);
+    ASSERT_EQ(RouteMonitor.EtaWaypoint, 2);
+    EXPECT_EQ(RouteMonitor.NextWaypointShown, 2);
     Tick();
-    ASSERT_TRUE(RoutePanel.routeNameIsNote);
+    ASSERT_TRUE(RouteMonitorShared.RoutePanel.routeNameIsNote);
     QTest::mouseClick(name, Qt::LeftButton);
     ASSERT_TRUE(QueryDlg->isVisible());
     EXPECT_TRUE(QueryDlg->windowTitle().startsWith(QStringLiteral("ROUTE WP  (id: %1)").arg(id)))

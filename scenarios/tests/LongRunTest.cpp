@@ -117,8 +117,9 @@ protected:
     void Second()
     {
         double ordered = orderedCourse;
-        if (!turnedAway && RouteMonitoringOn && ToWaypoint > 0 && ToWaypoint < PrimaryRoute.count) {
-            const auto& to = PrimaryRoute.wp[static_cast<std::size_t>(ToWaypoint)];
+        if (!turnedAway && RouteMonitor.RouteMonitoringOn && RouteMonitor.ToWaypoint > 0 &&
+            RouteMonitor.ToWaypoint < PrimaryRoute.count) {
+            const auto& to = PrimaryRoute.wp[static_cast<std::size_t>(RouteMonitor.ToWaypoint)];
             ordered = CourseTo(ship.latDeg, ship.lonDeg, nrm2deg(to.lat), nrm2deg(to.lon));
         }
         ship = shipsim::Advance(shipsim::TurnTowards(ship, ordered, 1.0, 3.0), 1.0);
@@ -188,9 +189,9 @@ TEST_F(LongRunTest, HalfAnHourAlongTheRoutePastTargetsWithOverlayWeatherAndAnAle
 
     // The route up the fairway, route 1 of the last exit, comes back at start and is monitored once loaded.
     EXPECT_TRUE(Form1->RouteBtn->isChecked());
-    for (int i = 0; i < 30 && !RouteMonitoringOn; ++i)
+    for (int i = 0; i < 30 && !RouteMonitor.RouteMonitoringOn; ++i)
         ASSERT_NO_FATAL_FAILURE(Second());
-    ASSERT_TRUE(RouteMonitoringOn) << "the route of the last exit monitored";
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn) << "the route of the last exit monitored";
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(fairwayRoute));
 
     // The radar overlay from its key.
@@ -204,7 +205,7 @@ TEST_F(LongRunTest, HalfAnHourAlongTheRoutePastTargetsWithOverlayWeatherAndAnAle
         ASSERT_NO_FATAL_FAILURE(Second());
         ASSERT_FALSE(FatalStop);
         ASSERT_LT(wall.elapsed(), kWallClockLimitMs) << "simulated second " << seconds;
-        monitoredSeconds += RouteMonitoringOn;
+        monitoredSeconds += RouteMonitor.RouteMonitoringOn;
         overlaySeconds += g_radar->Online() && g_map->RadarOverlayOn();
         weatherSeconds += Form1->WeatherWindow && Form1->WeatherWindow->isVisible();
         maxTargets = std::max(maxTargets, VesselsInTable());

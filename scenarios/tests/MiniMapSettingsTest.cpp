@@ -74,7 +74,7 @@ protected:
         DetectSdkVersions();
         // As at program start, whatever an earlier start-up in this process chose.
         SelectDisplayPreset(2);
-        StandbyModeTicked = false;
+        RouteCommand.StandbyModeTicked = false;
         IniFile ini(home.file(QStringLiteral("Corvana.ini")));
         ini.WriteString("MenuSetup", "safety", "10");
         ini.WriteString("MenuSetup", "safety_depth", "8");
@@ -94,7 +94,7 @@ protected:
     void TearDown() override
     {
         StartupFixture::TearDown();
-        StandbyModeTicked = false;
+        RouteCommand.StandbyModeTicked = false;
         RestoreDisplayPresets();
     }
     void Tick() { Form1->iTimers1Timer3(nullptr); }
@@ -164,11 +164,11 @@ TEST_F(MiniMapSettingsTest, StartUpAndEveryPresetApplicationGiveTheMiniMapItsOwn
     EXPECT_EQ(Param(g_mini, 2), 12.0);
 
     // Harbour mode takes the harbour safety contour.
-    StandbyModeTicked = true;
+    RouteCommand.StandbyModeTicked = true;
     CurrentMapConfig->SetFloat(kCfgDeepContour, 13.0);
     TickUntilApplied();
     EXPECT_EQ(Param(g_mini, 1), 5.0);
-    StandbyModeTicked = false;
+    RouteCommand.StandbyModeTicked = false;
     CurrentMapConfig->SetFloat(kCfgDeepContour, 14.0);
     TickUntilApplied();
     EXPECT_EQ(Param(g_mini, 1), 10.0);

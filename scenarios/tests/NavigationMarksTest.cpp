@@ -169,7 +169,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     const QPoint cursorAt = PixelFromShip(120, 90);
     ASSERT_TRUE(chart->rect().contains(cursorAt));
     QTest::mouseMove(chart, cursorAt);
-    ExpectReadout(OwnShipPosition, CursorPosition, "own ship to cursor");
+    ExpectReadout(OwnShipPosition, RouteCommand.CursorPosition, "own ship to cursor");
 
     // A left click away from the ship fixes the origin there.
     const QPoint originAt = PixelFromShip(-150, -60);
@@ -182,7 +182,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     EXPECT_EQ(MarkControls.txBrgHintR->text(), QStringLiteral("WP 2"));
     const QPoint farAt = PixelFromShip(60, 140);
     QTest::mouseMove(chart, farAt);
-    const GeoPoint far = CursorPosition;
+    const GeoPoint far = RouteCommand.CursorPosition;
     ExpectReadout(origin, far, "clicked origin to cursor");
     Form1->RefreshChartScreen(false);
     const QImage drawn = MapPanelPicture();
@@ -329,7 +329,7 @@ TEST_F(NavigationMarksTest, EventMarkButtonGoesUpWhenItsCountdownRunsOut)
 TEST_F(NavigationMarksTest, MarkKeysAndTheRightButtonStoreMarksAtTheShip)
 {
     std::unique_ptr<TQueryDlg> info(new TQueryDlg());
-    UserObjectFilter = UserObjectFilterState{};
+    UserDrawing.UserObjectFilter = UserObjectFilterState{};
     const auto place = [](const std::function<void()>& press) {
         std::vector<std::int32_t> before;
         for (const UserObjectRecord& r : ObjectsOfKind(kObjSymbol))
@@ -375,18 +375,18 @@ TEST_F(NavigationMarksTest, MarkKeysAndTheRightButtonStoreMarksAtTheShip)
 
     // A mark the display filter would hide turns its colour and the symbols on; the redraw that brings it
     // comes before its information.
-    UserObjectFilter.SelectionActive = true;
-    UserObjectFilter.ColourMask = 1u; // red only
-    UserObjectFilter.ShowSymbols = false;
-    UserObjectFilter.ShowLines = true;
+    UserDrawing.UserObjectFilter.SelectionActive = true;
+    UserDrawing.UserObjectFilter.ColourMask = 1u; // red only
+    UserDrawing.UserObjectFilter.ShowSymbols = false;
+    UserDrawing.UserObjectFilter.ShowLines = true;
     const std::vector<UserObjectRecord> added =
         place([] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F11); });
     ASSERT_EQ(added.size(), 1u);
-    EXPECT_TRUE(UserObjectFilter.ShowSymbols);
-    EXPECT_EQ(UserObjectFilter.ColourMask, 1u | 8u) << "yellow, the marks' group 4, added";
+    EXPECT_TRUE(UserDrawing.UserObjectFilter.ShowSymbols);
+    EXPECT_EQ(UserDrawing.UserObjectFilter.ColourMask, 1u | 8u) << "yellow, the marks' group 4, added";
     EXPECT_FALSE(info->isVisible());
     DbObj.DeleteUserObject(kObjSymbol, added[0].id);
-    UserObjectFilter = UserObjectFilterState{};
+    UserDrawing.UserObjectFilter = UserObjectFilterState{};
 }
 
 TEST(CrossBearingEntry, ReadsBearingAndRangeAndRefusesBeyond360)

@@ -317,7 +317,7 @@ TEST_F(ObjectSelectionTest, TheRouteOnTheChosenLineIsHighlightedUntilItIsTaken)
     QTest::keyClick(list, Qt::Key_Home);
     QTest::keyClick(list, Qt::Key_Down);
     ASSERT_TRUE(list->currentText().startsWith(QStringLiteral("Bravo")));
-    EXPECT_EQ(UserDrawSettings.highlightedRouteId, bravo);
+    EXPECT_EQ(UserDrawing.UserDrawSettings.highlightedRouteId, bravo);
     Tick();
     QImage picture = ChartPicture();
     picture.save(
@@ -327,7 +327,7 @@ TEST_F(ObjectSelectionTest, TheRouteOnTheChosenLineIsHighlightedUntilItIsTaken)
 
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
-    EXPECT_EQ(UserDrawSettings.highlightedRouteId, 0);
+    EXPECT_EQ(UserDrawing.UserDrawSettings.highlightedRouteId, 0);
     QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
 }
 
@@ -373,14 +373,14 @@ TEST_F(ObjectSelectionTest, RouteUnderTheCursorShowsItsPointsAndNameWhileARouteI
         Click(f.RouteBtn);
     Click(f.btnPickRt);
     ASSERT_EQ(EditedObjectKind, 2);
-    const bool picked = UserPick.objectPicked;
+    const bool picked = UserDrawing.UserPick.objectPicked;
     const QImage hovered = HoveredPicture(onRoute);
     hovered.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("route_pick_hover.png")));
     EXPECT_GT(Count(hovered, highlight, wide), plain + 40) << "the route's points drawn over it";
     EXPECT_GT(Count(hovered, window, label), Count(idle, window, label) + 60) << "the name's box";
     EXPECT_EQ(CurrentRoute->id, 0u) << "hovering chooses no route";
     EXPECT_EQ(EditedObjectKind, 2);
-    EXPECT_EQ(UserPick.objectPicked, picked) << "the click's pick state is left as it was";
+    EXPECT_EQ(UserDrawing.UserPick.objectPicked, picked) << "the click's pick state is left as it was";
 
     // Away from the route nothing is named; a repaint without new data draws no marks.
     EXPECT_LE(Count(HoveredPicture(away), highlight, wide), plain + 5);

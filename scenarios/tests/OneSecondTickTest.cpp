@@ -139,7 +139,7 @@ TEST_F(OneSecondTickTest, ARouteHeldAtExitButDeletedSinceLeavesItsSlotEmpty)
         EXPECT_FALSE(PrimaryRoute.loadRequest);
         EXPECT_FALSE(SecondaryRoute.loadRequest);
         Tick();
-        EXPECT_FALSE(RouteMonitoringOn);
+        EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
         Stop();
     }
 }

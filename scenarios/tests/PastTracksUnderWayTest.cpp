@@ -112,7 +112,7 @@ TEST_F(PastTracksUnderWayTest, PastTracksCountsTheDaysTrackWithItsDistance)
     // With the window closed the chart draws only the tracks of the period.
     ASSERT_FALSE(TrackDlg->isVisible());
     Redraw();
-    EXPECT_EQ(DrawnTrackCount, 1) << "the old track is left out with the window closed";
+    EXPECT_EQ(UserDrawing.DrawnTrackCount, 1) << "the old track is left out with the window closed";
 
     QTest::mouseClick(Form1->TrackBtn, Qt::LeftButton);
     ASSERT_TRUE(testsupport::WaitUntil([] { return TrackDlg->isVisible(); }));

@@ -200,7 +200,7 @@ std::vector<HookEntry> DisplayProgramHooks()
                         HOOK("CursorServices", cs, manualUpdateVertexSelected),
                         HOOK("CursorServices", cs, manualUpdateMoveVertex)})
         h.push_back(e);
-    const WaypointEditorLinks& wp = WaypointEditor;
+    const WaypointEditorLinks& wp = RouteCommand.WaypointEditor;
     for (HookEntry e :
          {HOOK("WaypointEditorLinks", wp, updateRoute), HOOK("WaypointEditorLinks", wp, setEditTicked),
           HOOK("WaypointEditorLinks", wp, setGridRow), HOOK("WaypointEditorLinks", wp, shown)})

@@ -67,7 +67,7 @@ TEST_F(QueryAlertKeyTest, ClicksShowAndAcknowledgeWaitingAlertsBeforeTheReport)
     ASSERT_EQ(Unacknowledged(), 2);
     QTest::mouseClick(Form1->QueryBtn, Qt::LeftButton);
     ASSERT_TRUE(Form1->QueryBtn->isChecked());
-    LastChartPick = {};
+    ChartPick.LastChartPick = {};
 
     // The first click shows the waiting alerts and acknowledges none.
     ASSERT_NO_FATAL_FAILURE(ClickChart());
@@ -84,16 +84,17 @@ TEST_F(QueryAlertKeyTest, ClicksShowAndAcknowledgeWaitingAlertsBeforeTheReport)
     EXPECT_TRUE(list.isVisible());
     list.grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("alert_list_acknowledged.png")));
-    EXPECT_TRUE(LastChartPick.caption.empty()) << "no report while the alerts are dealt with";
+    EXPECT_TRUE(ChartPick.LastChartPick.caption.empty()) << "no report while the alerts are dealt with";
     // With everything acknowledged the click closes the list; the next one is the query.
     ASSERT_NO_FATAL_FAILURE(ClickChart());
     EXPECT_FALSE(list.isVisible());
-    EXPECT_TRUE(LastChartPick.caption.empty());
+    EXPECT_TRUE(ChartPick.LastChartPick.caption.empty());
     // (A sensor alert the start-up raises late is dealt with the same way first.)
-    for (int click = 0; click < 5 && LastChartPick.caption.empty(); ++click)
+    for (int click = 0; click < 5 && ChartPick.LastChartPick.caption.empty(); ++click)
         ASSERT_NO_FATAL_FAILURE(ClickChart());
     EXPECT_EQ(Unacknowledged(), 0);
-    EXPECT_EQ(LastChartPick.caption.rfind("Cursor pick report at", 0), 0u) << LastChartPick.caption;
+    EXPECT_EQ(ChartPick.LastChartPick.caption.rfind("Cursor pick report at", 0), 0u)
+        << ChartPick.LastChartPick.caption;
 }
 
 } // namespace

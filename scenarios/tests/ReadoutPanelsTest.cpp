@@ -117,7 +117,7 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
     const QPoint at = PixelFromShip(80, -80);
     ASSERT_TRUE(chart->rect().contains(at));
     QTest::mouseMove(chart, at);
-    const GeoPoint cursor = CursorPosition;
+    const GeoPoint cursor = RouteCommand.CursorPosition;
     const CursorPositionTexts position = MakeCursorPositionTexts(cursor.lon, cursor.lat);
     EXPECT_EQ(Form1->txCursLat->text(), Text(position.latitude));
     EXPECT_EQ(Form1->txCursLon->text(), Text(position.longitude));
@@ -140,7 +140,7 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
         EXPECT_EQ(b->text(), QStringLiteral("m")) << b->objectName().toStdString();
     EXPECT_EQ(Form1->txCursDst->text(), QStringLiteral("---"));
     QTest::mouseMove(chart, at + QPoint(3, 0));
-    RhumbBearingDistance(distance, bearing, OwnShipPosition, CursorPosition);
+    RhumbBearingDistance(distance, bearing, OwnShipPosition, RouteCommand.CursorPosition);
     const DistanceTexts metric = MakeDistanceTexts(distance, true);
     EXPECT_EQ(Form1->txCursDst->text(), Text(metric.distance));
     EXPECT_EQ(Form1->btnBrgNmX->text(), Text(metric.unit));
@@ -153,7 +153,7 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
     QTest::mouseClick(Form1->btnBrgTrue, Qt::LeftButton);
     EXPECT_EQ(Form1->btnBrgTrue->text(), QStringLiteral("R"));
     QTest::mouseMove(chart, at);
-    RhumbBearingDistance(distance, bearing, OwnShipPosition, CursorPosition);
+    RhumbBearingDistance(distance, bearing, OwnShipPosition, RouteCommand.CursorPosition);
     EXPECT_EQ(Form1->txCursBrg->text(), Text(BearingText(RelativeBearing(bearing, OwnShipState.heading))));
     OwnShipState.headingAge = 0;
     QTest::mouseClick(Form1->btnBrgTrue, Qt::LeftButton);
@@ -176,7 +176,8 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
     Form1->MainPanel->hide();
     QTest::mouseMove(chart, at + QPoint(1, 1));
     EXPECT_EQ(Form1->txCursLat2->text(),
-              Text(MakeCursorPositionTexts(CursorPosition.lon, CursorPosition.lat).latitude));
+              Text(MakeCursorPositionTexts(RouteCommand.CursorPosition.lon, RouteCommand.CursorPosition.lat)
+                       .latitude));
     Form1->MainPanel->show();
 }
 
@@ -197,7 +198,7 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     ASSERT_TRUE(chart->rect().contains(cursorAt));
     QTest::mouseMove(chart, cursorAt);
     double distance = 0.0, bearing = 0.0;
-    RhumbBearingDistance(distance, bearing, OwnShipPosition, CursorPosition);
+    RhumbBearingDistance(distance, bearing, OwnShipPosition, RouteCommand.CursorPosition);
     EXPECT_EQ(Form1->txEbl->text(), Text(BearingText(bearing)));
     EXPECT_EQ(Form1->txVrm->text(), Text(MakeDistanceTexts(distance, false).distance));
     EXPECT_TRUE(Form1->txEtaEta->text().startsWith(QStringLiteral("ETA: ")))
@@ -319,8 +320,8 @@ TEST_F(ReadoutPanelsTest, CpaPanelShowsOwnShipsClosestApproachToTheCursor)
     // Ahead and to starboard of the ship's track (course 315).
     QTest::mouseMove(Form1->MapPanel, PixelFromShip(-40, -120));
     float tcpa = 0.0f, cpa = 0.0f;
-    ComputeCpaTcpa({OwnShipPosition, OwnShipState.cog, OwnShipState.sog}, {CursorPosition, 0.0f, 0.0f}, tcpa,
-                   cpa);
+    ComputeCpaTcpa({OwnShipPosition, OwnShipState.cog, OwnShipState.sog},
+                   {RouteCommand.CursorPosition, 0.0f, 0.0f}, tcpa, cpa);
     EXPECT_GT(tcpa, 0.0f);
     EXPECT_EQ(Form1->txCpaCpa->text(), Text(CpaText(cpa)));
     EXPECT_EQ(Form1->txCpaTcpa->text(), Text(TcpaText(tcpa)));

@@ -54,7 +54,7 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     EXPECT_EQ(Form1->routeBarController.RouteBarIdleCountdown, kRouteBarIdleSeconds);
     // Loaded, not yet monitored: nothing activates a route but the operator.
     Tick();
-    EXPECT_FALSE(RouteMonitoringOn);
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
     EXPECT_TRUE(f.btnRtDng->isEnabled());
     EXPECT_TRUE(f.btnActivate->isEnabled());
     EXPECT_EQ(f.RtDngGlyph, kRtDngNotChecked);
@@ -73,10 +73,10 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     EXPECT_EQ(PrimaryRoute.checkState, kRouteCheckRunning);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return RouteMonitoringOn;
+        return RouteMonitor.RouteMonitoringOn;
     }));
-    EXPECT_EQ(ToWaypoint, 1);
-    EXPECT_EQ(LastActiveRouteId, id);
+    EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
+    EXPECT_EQ(RouteCommand.LastActiveRouteId, id);
     EXPECT_FALSE(Form1->routeBarController.ActivateRequested);
 
     // Under way on the first leg: on the track line, the to-waypoint ahead with its ETA.
@@ -84,15 +84,16 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 108)));
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
-        return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-5 && !RoutePanel.eta.empty() &&
-               MonitorOutput.timeToGo > 0.0;
+        return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-5 &&
+               !RouteMonitorShared.RoutePanel.eta.empty() && RouteMonitor.MonitorOutput.timeToGo > 0.0;
     }));
-    EXPECT_EQ(ToWaypoint, 1);
-    EXPECT_LT(std::fabs(Xte), 0.01);
-    EXPECT_GT(DistToWol, 0.5f);
-    EXPECT_LT(DistToWol, 0.75f);
-    EXPECT_NEAR(MonitorOutput.timeToGo, DistToWol / 10.0, 0.02) << "hours to the wheel-over at 10 kn";
-    const float earlier = DistToWol;
+    EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
+    EXPECT_LT(std::fabs(RouteMonitor.Xte), 0.01);
+    EXPECT_GT(RouteMonitor.DistToWol, 0.5f);
+    EXPECT_LT(RouteMonitor.DistToWol, 0.75f);
+    EXPECT_NEAR(RouteMonitor.MonitorOutput.timeToGo, RouteMonitor.DistToWol / 10.0, 0.02)
+        << "hours to the wheel-over at 10 kn";
+    const float earlier = RouteMonitor.DistToWol;
 
     // Set 0.05 NM off to starboard of the leg.
     const LatLon on = Along(start, 315.0, 0.5);
@@ -102,11 +103,12 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 180)));
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
-        return std::fabs(OwnShipState.latitude - off.lat) < 1e-5 && std::fabs(std::fabs(Xte) - 0.05) < 0.01;
+        return std::fabs(OwnShipState.latitude - off.lat) < 1e-5 &&
+               std::fabs(std::fabs(RouteMonitor.Xte) - 0.05) < 0.01;
     })) << "cross-track "
-        << Xte;
-    EXPECT_LT(DistToWol, earlier);
-    EXPECT_FALSE(RoutePanel.xte.empty());
+        << RouteMonitor.Xte;
+    EXPECT_LT(RouteMonitor.DistToWol, earlier);
+    EXPECT_FALSE(RouteMonitorShared.RoutePanel.xte.empty());
 
     // Past the first waypoint, on the second leg: the next waypoint is the to-waypoint.
     const LatLon beyond = Along(wp1, 0.0, 0.2);
@@ -114,9 +116,9 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 420)));
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return ToWaypoint == 2;
+        return RouteMonitor.ToWaypoint == 2;
     }));
-    EXPECT_TRUE(RouteMonitoringOn);
+    EXPECT_TRUE(RouteMonitor.RouteMonitoringOn);
 
     // The bar beside the chart with the monitored route on it, its buttons as the tick left them.
     Tick();
@@ -150,7 +152,7 @@ TEST_F(RouteVoyageTest, SwapWhileMonitoringAsksAndNoLeavesBothSlots)
     Click(f.btnActivate);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return RouteMonitoringOn;
+        return RouteMonitor.RouteMonitoringOn;
     }));
 
     boxes.clear();
@@ -160,7 +162,7 @@ TEST_F(RouteVoyageTest, SwapWhileMonitoringAsksAndNoLeavesBothSlots)
     EXPECT_EQ(boxes[0].caption, QStringLiteral("???"));
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(first));
     EXPECT_EQ(SecondaryRoute.id, static_cast<std::uint32_t>(second));
-    EXPECT_TRUE(RouteMonitoringOn);
+    EXPECT_TRUE(RouteMonitor.RouteMonitoringOn);
 
     yesNoAnswer = IDYES;
     Click(f.btnRx);
@@ -168,7 +170,7 @@ TEST_F(RouteVoyageTest, SwapWhileMonitoringAsksAndNoLeavesBothSlots)
     EXPECT_EQ(SecondaryRoute.id, static_cast<std::uint32_t>(first));
     EXPECT_STREQ(PrimaryRoute.name, "Second");
     EXPECT_EQ(PrimaryRoute.count, 2);
-    EXPECT_FALSE(RouteMonitoringOn) << "the new route 1 waits for its own activation";
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn) << "the new route 1 waits for its own activation";
 
     // Closing the bar unloads route 2 first and stays open; the next press asks for route 1 and closes.
     Click(f.RouteBtn);
@@ -542,7 +544,7 @@ TEST_F(RouteCommandsTest, ReverseAddAndDeleteWorkOnTheStoredRoutes)
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Alpha"));
     EXPECT_FALSE(DbObj.ReadObject(kObjRoute, a, &object));
     EXPECT_EQ(PrimaryRoute.id, 0u);
-    EXPECT_FALSE(RouteMonitoringOn);
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
 }
 
 class RouteCheckRealChartTest : public RouteBarFixture {};

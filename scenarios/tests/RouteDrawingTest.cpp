@@ -12,14 +12,15 @@
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteSnapshotState.h"
 #include "routes/UserDataState.h"
-#include "userdb/RouteReplication.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
 #include "state/MainIniValues.h"
+#include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
+#include "userdb/RouteReplication.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -339,11 +340,11 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
               "parallel index line edit");
     ClickChart({cx, cy});
     EXPECT_EQ(LastCursorRow, CursorRow::RouteIndexEntry);
-    EXPECT_EQ(RouteIndexStep, 1);
+    EXPECT_EQ(RouteCommand.RouteIndexStep, 1);
     QTest::mouseMove(Form1->MapBox, QPoint(cx, cy + 40));
     SaveScreen("route_index_line.png");
     ClickChart({cx, cy + 40});
-    EXPECT_EQ(RouteIndexStep, 0);
+    EXPECT_EQ(RouteCommand.RouteIndexStep, 0);
 
     std::vector<UserObjectRecord> lines;
     UserObjectRecord r{};
@@ -363,14 +364,14 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     TPoint endAt;
     ASSERT_TRUE(g_map->GeoToPoint(&end, &endAt));
     ClickChart(endAt);
-    EXPECT_EQ(RouteIndexStep, 2);
+    EXPECT_EQ(RouteCommand.RouteIndexStep, 2);
     UserObjectRecord gone{};
     EXPECT_FALSE(DbObj.ReadObject(kObjWaypointMark, lines[0].id, &gone)) << "taken out of the store";
     // While routes are replicated the route goes to the peer station when the entry ends.
     RouteReplicationActive = true;
     ClickChart({cx + 30, cy - 50});
     RouteReplicationActive = false;
-    EXPECT_EQ(RouteIndexStep, 0);
+    EXPECT_EQ(RouteCommand.RouteIndexStep, 0);
     UserObjectRecord object{};
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));
     EXPECT_EQ(static_cast<int>(object.type), 27);

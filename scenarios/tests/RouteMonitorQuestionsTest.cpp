@@ -21,7 +21,7 @@ protected:
     void TearDown() override
     {
         RouteBarFixture::TearDown();
-        RejoinRequested = false;
+        RouteMonitor.RejoinRequested = false;
         OwnShipState = OwnShipSensorState{};
         ChartFollow = ChartFollowState{};
     }
@@ -66,7 +66,7 @@ protected:
         Click(Form1->btnActivate);
         ASSERT_TRUE(testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
-            return RouteMonitoringOn;
+            return RouteMonitor.RouteMonitoringOn;
         }));
     }
     static double ChartScale()
@@ -92,13 +92,13 @@ TEST_F(RouteMonitorQuestionsTest, PassedWaypointPutsTheChartAtTheScaleItsNoteNam
     notes = [](std::int32_t route) { DbObj.SaveObjectNotes(route, 2, "Scale 1:20000 narrows"); };
     ASSERT_NO_FATAL_FAILURE(MonitorRoute({start, wp1, Along(wp1, 0.0, 1.0)}, 20.0));
     EXPECT_EQ(PrimaryRoute.wp[1].scale, 20000u) << "read from the note as the route loaded";
-    ASSERT_EQ(ToWaypoint, 1);
+    ASSERT_EQ(RouteMonitor.ToWaypoint, 1);
     const double before = ChartScale();
     ASSERT_NE(static_cast<long>(before), 20000);
 
-    ASSERT_TRUE(SecondsUntil([] { return ToWaypoint == 2; }, 200))
-        << "passed the second waypoint; to " << ToWaypoint << " monitoring " << RouteMonitoringOn << " ship at "
-        << ship.latDeg << " waypoint at " << wp1.lat;
+    ASSERT_TRUE(SecondsUntil([] { return RouteMonitor.ToWaypoint == 2; }, 200))
+        << "passed the second waypoint; to " << RouteMonitor.ToWaypoint << " monitoring "
+        << RouteMonitor.RouteMonitoringOn << " ship at " << ship.latDeg << " waypoint at " << wp1.lat;
     EXPECT_EQ(static_cast<long>(ChartScale()), 20000);
     EXPECT_EQ(ScaleStepIndex, ScaleStepIndexFor(20000));
 }
@@ -128,24 +128,24 @@ TEST_F(RouteMonitorQuestionsTest, RouteMonitoredFarOffItsTrackAsksToRejoinIt)
     } cases[] = {{"Cancel: no rejoining", IDCANCEL, false}, {"OK: the operator picks the point", IDOK, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!RouteMonitoringOn) {
+        if (!RouteMonitor.RouteMonitoringOn) {
             Click(Form1->btnActivate);
             ASSERT_TRUE(testsupport::WaitUntil([] {
                 Form1->iTimers1Timer1(nullptr);
-                return RouteMonitoringOn;
+                return RouteMonitor.RouteMonitoringOn;
             }));
         }
         asked = 0;
         answer = c.answer;
-        RejoinRequested = false;
+        RouteMonitor.RejoinRequested = false;
         ASSERT_TRUE(SecondsUntil([&] { return asked > 0; }, 10));
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(caption, QStringLiteral("Rejoin the route"));
         EXPECT_EQ(text, QStringLiteral("Pick the point of the route to rejoin it from."));
-        EXPECT_EQ(RejoinRequested, c.rejoin);
+        EXPECT_EQ(RouteMonitor.RejoinRequested, c.rejoin);
         // Without rejoining, monitoring ends a few seconds later, as the refused start has it.
         if (!c.rejoin)
-            ASSERT_TRUE(SecondsUntil([] { return !RouteMonitoringOn; }, 10));
+            ASSERT_TRUE(SecondsUntil([] { return !RouteMonitor.RouteMonitoringOn; }, 10));
     }
 }
 
@@ -158,9 +158,10 @@ TEST_F(RouteMonitorQuestionsTest, WithoutWaypointPickingNoRejoinIsAsked)
     });
     const LatLon west = Along(start, 270.0, 1.0);
     ASSERT_NO_FATAL_FAILURE(MonitorRoute({west, Along(west, 0.0, 3.0)}, 10.0));
-    ASSERT_TRUE(SecondsUntil([] { return !RouteMonitoringOn; }, 10)) << "the refused start ends monitoring";
+    ASSERT_TRUE(SecondsUntil([] { return !RouteMonitor.RouteMonitoringOn; }, 10))
+        << "the refused start ends monitoring";
     EXPECT_EQ(asked, 0);
-    EXPECT_FALSE(RejoinRequested);
+    EXPECT_FALSE(RouteMonitor.RejoinRequested);
 }
 
 } // namespace

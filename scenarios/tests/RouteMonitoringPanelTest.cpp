@@ -104,7 +104,7 @@ TEST_F(RouteMonitoringPanelTest, RestartWithTheShipPastTheLastWaypointDoesNotAim
     const LatLon w1 = Along(start, 0.0, 0.5);
     const std::int32_t id = StoreRoute("Northward", {w0, w1});
     ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.25), id));
-    ASSERT_TRUE(RouteMonitoringOn);
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
 
     // The program closes; the ship goes on 0.6 NM beyond the last waypoint; the program starts again and
     // activates the route of the last exit by itself.
@@ -122,14 +122,14 @@ TEST_F(RouteMonitoringPanelTest, RestartWithTheShipPastTheLastWaypointDoesNotAim
     bool monitored = false;
     for (int i = 0; i < 10 && !HasFatalFailure(); ++i) {
         ASSERT_NO_FATAL_FAILURE(Second());
-        monitored = monitored || RouteMonitoringOn;
-        if (RouteMonitoringOn && PanelShown())
+        monitored = monitored || RouteMonitor.RouteMonitoringOn;
+        if (RouteMonitor.RouteMonitoringOn && PanelShown())
             SavePicture(Form1->WpPanel, "route_panel_restart_past_end.png");
     }
     ASSERT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(id)) << "the route of the last exit is back";
-    EXPECT_FALSE(RouteMonitoringOn) << "aimed at " << PanelText("boxCTS") << " " << PanelText("txDTGwp")
-                                    << " NM, ETA " << PanelText("txETA")
-                                    << "; monitored at all: " << monitored;
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn)
+        << "aimed at " << PanelText("boxCTS") << " " << PanelText("txDTGwp") << " NM, ETA "
+        << PanelText("txETA") << "; monitored at all: " << monitored;
     EXPECT_FALSE(PanelShown());
     EXPECT_FALSE(AlertActive(271)) << "nothing was passed under monitoring";
     EXPECT_EQ(PrimaryRoute.count, 2) << "the route stays loaded";
@@ -148,16 +148,17 @@ TEST_F(RouteMonitoringPanelTest, OffTrackAlarmStaysUpOnlyWhileThePanelShows)
     Click(Form1->btnActivate);
     // The main cycles of the first half second: the start is refused (the end comes with the next second)
     // and the settled off-track check has raised its alarm.
-    ASSERT_TRUE(TickUntil([] { return RouteMonitoringOn && MonitorSettleCount == 0; }));
+    ASSERT_TRUE(
+        TickUntil([] { return RouteMonitor.RouteMonitoringOn && RouteMonitor.MonitorSettleCount == 0; }));
     EXPECT_EQ(TrackButtonHoldOff, 3);
     ASSERT_TRUE(OffTrackActive()) << "the ship a mile off a lane of 0.2 NM";
     for (int i = 0; i < 5 && !HasFatalFailure(); ++i) {
         ASSERT_NO_FATAL_FAILURE(Second());
-        EXPECT_TRUE(!OffTrackActive() || (RouteMonitoringOn && PanelShown()))
-            << "second " << i << ": OFF TRACK up, monitoring " << RouteMonitoringOn << ", panel "
+        EXPECT_TRUE(!OffTrackActive() || (RouteMonitor.RouteMonitoringOn && PanelShown()))
+            << "second " << i << ": OFF TRACK up, monitoring " << RouteMonitor.RouteMonitoringOn << ", panel "
             << PanelShown();
     }
-    EXPECT_FALSE(RouteMonitoringOn) << "the refused start ends monitoring";
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn) << "the refused start ends monitoring";
 }
 
 // Off the track while monitored: the alarm is up and the panel reads the error out; Yes to the question
@@ -168,7 +169,7 @@ TEST_F(RouteMonitoringPanelTest, YesToStopMonitoringTakesTheOffTrackAlarmDown)
     const LatLon w1 = Along(start, 0.0, 3.0);
     const std::int32_t id = StoreRoute("Fairway", {Along(start, 180.0, 0.2), w1});
     ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.5), id));
-    ASSERT_TRUE(RouteMonitoringOn);
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
     ASSERT_TRUE(PanelShown());
     ASSERT_FALSE(OffTrackActive());
 
@@ -176,7 +177,7 @@ TEST_F(RouteMonitoringPanelTest, YesToStopMonitoringTakesTheOffTrackAlarmDown)
     PutShip(Along({ship.latDeg, ship.lonDeg}, 90.0, 0.3), 0.0);
     ASSERT_NO_FATAL_FAILURE(Seconds(2));
     ASSERT_TRUE(OffTrackActive());
-    EXPECT_TRUE(RouteMonitoringOn);
+    EXPECT_TRUE(RouteMonitor.RouteMonitoringOn);
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(PanelText("txXTEXnm"), "m");
     SavePicture(Form1->WpPanel, "route_panel_off_track.png");
@@ -189,7 +190,7 @@ TEST_F(RouteMonitoringPanelTest, YesToStopMonitoringTakesTheOffTrackAlarmDown)
     EXPECT_FALSE(OffTrackActive());
     ASSERT_NO_FATAL_FAILURE(Seconds(3));
     EXPECT_FALSE(OffTrackActive());
-    EXPECT_FALSE(RouteMonitoringOn);
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
     EXPECT_FALSE(PanelShown());
     EXPECT_EQ(PrimaryRoute.id, 0u);
     // An alarm the operator has not acknowledged stays listed as rectified until acknowledged.
@@ -206,7 +207,7 @@ TEST_F(RouteMonitoringPanelTest, ClosingTheRouteBar)
     ASSERT_NO_FATAL_FAILURE(StartSailing());
     const std::int32_t id = StoreRoute("Fairway", {Along(start, 180.0, 0.2), Along(start, 0.0, 3.0)});
     ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.5), id));
-    ASSERT_TRUE(RouteMonitoringOn);
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
     TForm1& f = *Form1;
 
     boxes.clear();
@@ -216,7 +217,7 @@ TEST_F(RouteMonitoringPanelTest, ClosingTheRouteBar)
     EXPECT_EQ(boxes[0].text, QStringLiteral("Stop monitoring the route?"));
     EXPECT_TRUE(f.RouteBar->isVisible());
     ASSERT_NO_FATAL_FAILURE(Seconds(2));
-    EXPECT_TRUE(RouteMonitoringOn);
+    EXPECT_TRUE(RouteMonitor.RouteMonitoringOn);
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(id));
 
     boxes.clear();
@@ -224,7 +225,7 @@ TEST_F(RouteMonitoringPanelTest, ClosingTheRouteBar)
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(f.RouteBar->isVisible());
     ASSERT_NO_FATAL_FAILURE(Seconds(2));
-    EXPECT_TRUE(RouteMonitoringOn);
+    EXPECT_TRUE(RouteMonitor.RouteMonitoringOn);
     EXPECT_TRUE(PanelShown());
     SavePicture(&f, "route_monitored_bar_closed.png");
 }
@@ -239,7 +240,7 @@ TEST_F(RouteMonitoringPanelTest, ActOnANewRouteWhileAnotherIsMonitored)
     const LatLon b1 = Along(b0, 60.0, 3.0);
     const std::int32_t second = StoreRoute("Second", {b0, b1});
     ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.5), first));
-    ASSERT_TRUE(RouteMonitoringOn);
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
 
     struct Case {
         const char* name;
@@ -250,7 +251,7 @@ TEST_F(RouteMonitoringPanelTest, ActOnANewRouteWhileAnotherIsMonitored)
         const bool firstMonitored = PrimaryRoute.id == static_cast<std::uint32_t>(first);
         const std::int32_t next = firstMonitored ? second : first;
         const LatLon on = firstMonitored ? Along(b0, 60.0, 0.5) : Along(start, 0.0, 0.6);
-        if (!RouteMonitoringOn)
+        if (!RouteMonitor.RouteMonitoringOn)
             ADD_FAILURE() << "not monitored before the pick";
         // The pick button waits for the activation's route check to come back.
         for (int i = 0; i < 5 && !f.btnPickRt->isEnabled(); ++i)
@@ -263,7 +264,7 @@ TEST_F(RouteMonitoringPanelTest, ActOnANewRouteWhileAnotherIsMonitored)
         ASSERT_NO_FATAL_FAILURE(Seconds(c.secondsBetween));
         Click(f.btnActivate);
         ASSERT_NO_FATAL_FAILURE(Seconds(3));
-        EXPECT_TRUE(RouteMonitoringOn);
+        EXPECT_TRUE(RouteMonitor.RouteMonitoringOn);
         EXPECT_TRUE(PanelShown());
         EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(next));
         EXPECT_EQ(PanelText("pnRouteName"), next == second ? "Second" : "First");
@@ -292,9 +293,9 @@ TEST_F(RouteMonitoringPanelTest, PanelReadoutsCarryCaptionsAndUnits)
         EXPECT_TRUE(l->isVisible()) << c.label;
     }
     // The read-outs keep their own texts.
-    EXPECT_EQ(PanelText("txDTGwp"), RoutePanel.dtgWaypoint);
-    EXPECT_EQ(PanelText("txDTGend"), RoutePanel.dtgEnd);
-    EXPECT_EQ(PanelText("txXTE"), RoutePanel.xte);
+    EXPECT_EQ(PanelText("txDTGwp"), RouteMonitorShared.RoutePanel.dtgWaypoint);
+    EXPECT_EQ(PanelText("txDTGend"), RouteMonitorShared.RoutePanel.dtgEnd);
+    EXPECT_EQ(PanelText("txXTE"), RouteMonitorShared.RoutePanel.xte);
     SavePicture(Form1->WpPanel, "route_panel_captions.png");
     QTest::mouseClick(Form1->WpPanel->findChild<QLabel*>(QStringLiteral("txDTGwp")), Qt::LeftButton);
     SavePicture(Form1->WpPanel, "route_panel_captions_compact.png");

@@ -295,23 +295,23 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     Click(f.btnActivate);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return RouteMonitoringOn;
+        return RouteMonitor.RouteMonitoringOn;
     }));
-    EXPECT_EQ(ToWaypoint, 1);
-    EXPECT_EQ(LastActiveRouteId, id);
+    EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
+    EXPECT_EQ(RouteCommand.LastActiveRouteId, id);
 
     // Under way on the first leg: on the track line, the to-waypoint ahead with its ETA.
     ship = shipsim::Advance(ship, 86.4); // 0.3 NM at 12.5 kn
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 86)));
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
-        return std::fabs(OwnShipState.longitude - ship.lonDeg) < 1e-5 && !RoutePanel.eta.empty() &&
-               MonitorOutput.timeToGo > 0.0;
+        return std::fabs(OwnShipState.longitude - ship.lonDeg) < 1e-5 &&
+               !RouteMonitorShared.RoutePanel.eta.empty() && RouteMonitor.MonitorOutput.timeToGo > 0.0;
     }));
-    EXPECT_EQ(ToWaypoint, 1);
-    EXPECT_LT(std::fabs(Xte), 0.01);
-    EXPECT_GT(DistToWol, 0.5f);
-    EXPECT_LT(DistToWol, 1.0f);
+    EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
+    EXPECT_LT(std::fabs(RouteMonitor.Xte), 0.01);
+    EXPECT_GT(RouteMonitor.DistToWol, 0.5f);
+    EXPECT_LT(RouteMonitor.DistToWol, 1.0f);
 
     // Set 0.05 NM off to port of the leg: the cross-track error says so.
     const LatLon off = Along({ship.latDeg, ship.lonDeg}, 0.0, 0.05);
@@ -319,10 +319,11 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 120)));
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
-        return std::fabs(OwnShipState.latitude - off.lat) < 1e-5 && std::fabs(std::fabs(Xte) - 0.05) < 0.01;
+        return std::fabs(OwnShipState.latitude - off.lat) < 1e-5 &&
+               std::fabs(std::fabs(RouteMonitor.Xte) - 0.05) < 0.01;
     })) << "cross-track "
-        << Xte;
-    EXPECT_FALSE(RoutePanel.xte.empty());
+        << RouteMonitor.Xte;
+    EXPECT_FALSE(RouteMonitorShared.RoutePanel.xte.empty());
 
     // Past the second waypoint on the next leg: the third is the to-waypoint.
     const LatLon beyond = Along(deep[1], 60.0, 0.3);
@@ -330,10 +331,10 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 420)));
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return ToWaypoint == 2;
+        return RouteMonitor.ToWaypoint == 2;
     }));
-    EXPECT_TRUE(RouteMonitoringOn);
-    EXPECT_FALSE(RoutePanel.eta.empty());
+    EXPECT_TRUE(RouteMonitor.RouteMonitoringOn);
+    EXPECT_FALSE(RouteMonitorShared.RoutePanel.eta.empty());
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(id));
 
     ASSERT_NO_FATAL_FAILURE(ShowChartAt(deep[1]));

@@ -74,14 +74,14 @@ TEST_F(RouteStartupTest, RouteDefaultsWarningTimesAndMonitoringKeysAreAppliedAtS
         EXPECT_EQ(r->drawScaleStep, 6);
     }
     // tc_warning 2 of an autopilot below type 2: three minutes, then 40 seconds.
-    EXPECT_EQ(EarlyWarningSeconds, 180);
-    EXPECT_EQ(LastWarningSeconds, 40);
-    EXPECT_DOUBLE_EQ(RouteMonitorSettings.courseDiffLimit, 45.5);
-    EXPECT_TRUE(RouteMonitorSettings.offCourseAlarmEnabled);
+    EXPECT_EQ(RouteMonitor.EarlyWarningSeconds, 180);
+    EXPECT_EQ(RouteMonitor.LastWarningSeconds, 40);
+    EXPECT_DOUBLE_EQ(RouteMonitorShared.RouteMonitorSettings.courseDiffLimit, 45.5);
+    EXPECT_TRUE(RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled);
     // The main output's collect step carries the route values.
     const MainOutputLinks links = GetMainOutputLinks();
     ASSERT_TRUE(links.collect);
-    RouteMonitoringOn = false;
+    RouteMonitor.RouteMonitoringOn = false;
     MainOutputValues values;
     values.route.monitoringActive = true;
     links.collect(values);
@@ -109,18 +109,18 @@ TEST_F(RouteStartupTest, TheMainCycleStepsTheMonitoredRoute)
     OwnShipState.cog = 0.0;
     OwnShipState.sog = 10.0;
     ChartRedrawRequest = false;
-    ToWaypoint = 1;
-    Xte = 0.0;
-    RouteMonitoringOn = true;
+    RouteMonitor.ToWaypoint = 1;
+    RouteMonitor.Xte = 0.0;
+    RouteMonitor.RouteMonitoringOn = true;
     MainCycleTargets targets;
     RunMainCycle(targets);
-    EXPECT_NEAR(Xte, 0.1, 0.002);
-    EXPECT_EQ(ToWaypoint, 1);
+    EXPECT_NEAR(RouteMonitor.Xte, 0.1, 0.002);
+    EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
     // Not monitored: the cycle leaves the values alone.
-    RouteMonitoringOn = false;
-    Xte = 0.0;
+    RouteMonitor.RouteMonitoringOn = false;
+    RouteMonitor.Xte = 0.0;
     RunMainCycle(targets);
-    EXPECT_EQ(Xte, 0.0);
+    EXPECT_EQ(RouteMonitor.Xte, 0.0);
     ClearRoute(r);
 }
 

@@ -148,7 +148,7 @@ TEST_F(RouteUndoTest, ADeletedRouteComesBack)
     ASSERT_EQ(CurrentRoute->id, 0u);
     EXPECT_TRUE(RouteSnapshotAvailable);
     EXPECT_EQ(SnapshotIni().ReadString("RouteSnapshot", "route_operation", ""), "delete");
-    EXPECT_EQ(QString::fromStdString(RouteFilePath),
+    EXPECT_EQ(QString::fromStdString(UserData.RouteFilePath),
               PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.lst"));
 
     ASSERT_NO_FATAL_FAILURE(PressUndo());

@@ -361,10 +361,10 @@ TEST_F(RouteWarningVoyageTest, ACriticalPointOfAReversedRouteIsPassedOnlyBeyondT
     Click(f.btnActivate);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return RouteMonitoringOn;
+        return RouteMonitor.RouteMonitoringOn;
     }));
-    ASSERT_EQ(ToWaypoint, 1);
-    EXPECT_FALSE(CriticalPointPassed(PrimaryRoute, kFirstExtraPointSlot, ToWaypoint));
+    ASSERT_EQ(RouteMonitor.ToWaypoint, 1);
+    EXPECT_FALSE(CriticalPointPassed(PrimaryRoute, kFirstExtraPointSlot, RouteMonitor.ToWaypoint));
     ASSERT_TRUE(WaitForSettledChart());
     SavePicture(Form1->MapPanel, "reversed_route_critical_point_ahead.png");
 
@@ -372,9 +372,9 @@ TEST_F(RouteWarningVoyageTest, ACriticalPointOfAReversedRouteIsPassedOnlyBeyondT
     ASSERT_NO_FATAL_FAILURE(SailTo(Along(w1, 180.0, 0.2), 180.0));
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return ToWaypoint == 2;
+        return RouteMonitor.ToWaypoint == 2;
     }));
-    EXPECT_TRUE(CriticalPointPassed(PrimaryRoute, kFirstExtraPointSlot, ToWaypoint));
+    EXPECT_TRUE(CriticalPointPassed(PrimaryRoute, kFirstExtraPointSlot, RouteMonitor.ToWaypoint));
     ChartRedrawPending = true;
     ASSERT_TRUE(WaitForSettledChart());
     SavePicture(Form1->MapPanel, "reversed_route_critical_point_passed.png");

@@ -52,7 +52,7 @@ TEST_F(RoutesOfLastExitTest, RouteHeldAtExitComesBackMonitoredWhenRoutesActivate
     Click(Form1->btnActivate);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return RouteMonitoringOn;
+        return RouteMonitor.RouteMonitoringOn;
     }));
 
     for (const bool automatic : {false, true}) {
@@ -68,7 +68,7 @@ TEST_F(RoutesOfLastExitTest, RouteHeldAtExitComesBackMonitoredWhenRoutesActivate
         EXPECT_STREQ(PrimaryRoute.name, "Homeward");
         for (int i = 0; i < 3; ++i)
             Tick();
-        EXPECT_EQ(RouteMonitoringOn, automatic);
+        EXPECT_EQ(RouteMonitor.RouteMonitoringOn, automatic);
     }
 }
 

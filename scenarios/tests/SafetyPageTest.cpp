@@ -49,7 +49,7 @@ protected:
     {
         StartupFixture::TearDown();
         MiniMapLinked = miniMapLinked_;
-        StandbyModeTicked = false;
+        RouteCommand.StandbyModeTicked = false;
         HarbourModeMaxSpeed = 0.0;
         HarbourModeMaxTime = 0;
         HarbourModeSafetyContour = 1000;
@@ -344,7 +344,7 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
     AlarmMgr->Raise(1259, 259);
 
     ClickBox(Form1->ckNoAlarm);
-    ASSERT_TRUE(StandbyModeTicked);
+    ASSERT_TRUE(RouteCommand.StandbyModeTicked);
     EXPECT_TRUE(Form1->AlarmOffPanel->isVisible());
     EXPECT_EQ(Form1->AlarmOffHdr->text(), QStringLiteral("HARBOUR MODE"));
     EXPECT_EQ(Form1->AlarmOffTxt->text(), QStringLiteral("Safety contour 1000 m"));
@@ -375,7 +375,7 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
     Screenshot(Form1, "HarbourMode.png");
 
     QTest::mouseClick(Form1->AlarmOffHdr, Qt::LeftButton);
-    EXPECT_FALSE(StandbyModeTicked);
+    EXPECT_FALSE(RouteCommand.StandbyModeTicked);
     EXPECT_FALSE(Form1->ckNoAlarm->isChecked());
     EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
     EXPECT_EQ(Form1->edSafetyContour->text(), QStringLiteral(" 10 m"));
@@ -396,7 +396,7 @@ TEST_F(SafetyPageTest, StandbyRestoresOnlyWhatTheOperatorLeft)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     ClickBox(Form1->ckNoAlarm);
-    ASSERT_TRUE(StandbyModeTicked);
+    ASSERT_TRUE(RouteCommand.StandbyModeTicked);
     ChooseByKeys(Form1->cbSector, 3);
     ClickBox(Form1->ckNoAlarm);
     EXPECT_EQ(Form1->cbSector->currentIndex(), 3) << "the operator's choice in standby stays";
@@ -405,9 +405,9 @@ TEST_F(SafetyPageTest, StandbyRestoresOnlyWhatTheOperatorLeft)
 
     // A new contour ends standby.
     ClickBox(Form1->ckNoAlarm);
-    ASSERT_TRUE(StandbyModeTicked);
+    ASSERT_TRUE(RouteCommand.StandbyModeTicked);
     Type(Form1->edSafetyContour, "15");
-    EXPECT_FALSE(StandbyModeTicked);
+    EXPECT_FALSE(RouteCommand.StandbyModeTicked);
     EXPECT_FALSE(Form1->ckNoAlarm->isChecked());
     EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
     const int contour = SetupParameters.safety;
@@ -420,21 +420,21 @@ TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)
     // No limit configured: any speed.
     OwnShipState.sog = 30.0f;
     ClickBox(Form1->ckNoAlarm);
-    EXPECT_TRUE(StandbyModeTicked);
+    EXPECT_TRUE(RouteCommand.StandbyModeTicked);
     Tick();
-    EXPECT_TRUE(StandbyModeTicked);
+    EXPECT_TRUE(RouteCommand.StandbyModeTicked);
     ClickBox(Form1->ckNoAlarm);
 
     HarbourModeMaxSpeed = 5.0;
     ClickBox(Form1->ckNoAlarm);
-    EXPECT_FALSE(StandbyModeTicked) << "refused above the limit";
+    EXPECT_FALSE(RouteCommand.StandbyModeTicked) << "refused above the limit";
     EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
     OwnShipState.sog = 3.0f;
     ClickBox(Form1->ckNoAlarm);
-    ASSERT_TRUE(StandbyModeTicked);
+    ASSERT_TRUE(RouteCommand.StandbyModeTicked);
     OwnShipState.sog = 6.0f;
     Tick();
-    EXPECT_FALSE(StandbyModeTicked) << "ended when the ship speeds up";
+    EXPECT_FALSE(RouteCommand.StandbyModeTicked) << "ended when the ship speeds up";
     EXPECT_FALSE(Form1->ckNoAlarm->isEnabled());
     OwnShipState.sog = 2.0f;
     Tick();
@@ -443,12 +443,12 @@ TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)
     HarbourModeMaxSpeed = 0.0;
     HarbourModeMaxTime = 10;
     ClickBox(Form1->ckNoAlarm);
-    ASSERT_TRUE(StandbyModeTicked);
+    ASSERT_TRUE(RouteCommand.StandbyModeTicked);
     Tick();
-    EXPECT_TRUE(StandbyModeTicked);
+    EXPECT_TRUE(RouteCommand.StandbyModeTicked);
     Form1->StandbyStart -= 11.0 / 1440.0; // as if entered eleven minutes ago
     Tick();
-    EXPECT_FALSE(StandbyModeTicked);
+    EXPECT_FALSE(RouteCommand.StandbyModeTicked);
     EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
 }
 
@@ -458,7 +458,7 @@ TEST_F(SafetyPageTest, HarbourModeNotAllowedKeepsTheBoxDisabled)
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_FALSE(Form1->ckNoAlarm->isEnabled());
     ClickBox(Form1->ckNoAlarm);
-    EXPECT_FALSE(StandbyModeTicked);
+    EXPECT_FALSE(RouteCommand.StandbyModeTicked);
 }
 
 TEST_F(SafetyPageTest, SettingsComeBackAtTheNextStart)

@@ -144,11 +144,11 @@ TEST_F(SecondTickPart2Test, SilentSensorsTakeTheirReadoutsAndRelativeBearingsAwa
     // Position 1 falls silent after live fixes: dead reckoning shows, and a track is no longer steered.
     LivePositionReceived = true;
     SensorDataAge[kAgePosition1] = 1;
-    RouteMonitoringOn = true;
+    RouteMonitor.RouteMonitoringOn = true;
     TrackButtonHoldOff = 0;
     Tick();
     EXPECT_TRUE(Form1->pnDR->isVisible());
-    EXPECT_FALSE(RouteMonitoringOn);
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
     EXPECT_GE(TrackButtonHoldOff, 1) << "the route output's count-down";
     EXPECT_LE(TrackButtonHoldOff, 2);
 }

@@ -112,11 +112,11 @@ TEST_F(StartupWiringTest, LostRadarSensorMarksItsTargetsLost)
 TEST_F(StartupWiringTest, AcknowledgedPointInformationMarksTheRoutePointSeen)
 {
     Start();
-    LastCriticalPoint = 3;
+    RouteMonitor.LastCriticalPoint = 3;
     PrimaryRoute.wp[3].cpAlerted = 0;
     AlarmMgr->AfterAcknowledge(1260, 260);
     EXPECT_EQ(PrimaryRoute.wp[3].cpAlerted, 1);
-    EXPECT_EQ(LastCriticalPoint, 0);
+    EXPECT_EQ(RouteMonitor.LastCriticalPoint, 0);
 }
 
 TEST_F(StartupWiringTest, AlertQueuesAreDrainedByTheOutputThreads)

@@ -64,7 +64,7 @@ protected:
         SetupParameters = saved;
         RouteReplicationActive = false;
         ReplicationCountdown = 0;
-        UserDataImportError = 0;
+        UserData.UserDataImportError = 0;
     }
     static int FreePort()
     {
@@ -179,7 +179,7 @@ TEST_F(StationFileTransferTest, UploadsFromTheThirdStationAndFromStrangers)
     ASSERT_NO_FATAL_FAILURE(StoreRoute(27));
     SetupParameters.copy_after = 0.0;
     const QString archive = home.file(QStringLiteral("outgoing.zip"));
-    UserFilePath = archive.toStdString();
+    UserData.UserFilePath = archive.toStdString();
     UserDataFlags flags;
     flags.exportData = flags.routes = true;
     ASSERT_TRUE(ImportUserDataFile(flags));
@@ -214,7 +214,7 @@ TEST_F(StationFileTransferTest, WithoutALoginNothingListensAndNothingIsSent)
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(Form1->FtpServer1->Active());
-    RouteFilePath = home.file(QStringLiteral("Temp/none.zip")).toStdString();
+    UserData.RouteFilePath = home.file(QStringLiteral("Temp/none.zip")).toStdString();
     EXPECT_FALSE(Form1->StartFtpUpload());
     EXPECT_EQ(Form1->FtpUploadCountdown, 0);
 }

@@ -174,7 +174,7 @@ struct Station {
 void MakeThirdStationArchive(const QString& folder, const QString& archive)
 {
     const std::string savedFolder = ProgramFolder;
-    const std::string savedFile = UserFilePath;
+    const std::string savedFile = UserData.UserFilePath;
     const TSetupParameters savedSettings = SetupParameters;
     ProgramFolder = folder.toStdString();
     SetUserDatabaseFileNames(ProgramFolder);
@@ -202,11 +202,11 @@ void MakeThirdStationArchive(const QString& folder, const QString& archive)
     SetupParameters.copy_after = 0.0;
     UserDataFlags flags;
     flags.exportData = flags.routes = true;
-    UserFilePath = archive.toStdString();
+    UserData.UserFilePath = archive.toStdString();
     const bool exported = ExportUserDataArchive(flags);
     CloseUserDatabase();
     ProgramFolder = savedFolder;
-    UserFilePath = savedFile;
+    UserData.UserFilePath = savedFile;
     SetupParameters = savedSettings;
     ASSERT_TRUE(added && points && exported);
 }

@@ -57,7 +57,7 @@ protected:
     void TearDown() override
     {
         ReplicationCountdown = 0;
-        UserDataImportError = 0;
+        UserData.UserDataImportError = 0;
         CloseComPorts();
         StartupFixture::TearDown();
     }
@@ -166,14 +166,14 @@ TEST_F(TenSecondTickTest, ImportErrorsAreReportedOnce)
     };
     for (const auto& c : cases) {
         boxes.clear();
-        UserDataImportError = c.code;
+        UserData.UserDataImportError = c.code;
         Fire();
         Fire();
         ASSERT_EQ(boxes.size(), 1u) << c.code;
         EXPECT_EQ(boxes[0].caption, QString::fromLatin1(c.caption)) << c.code;
         EXPECT_EQ(boxes[0].text.isEmpty(), c.emptyText) << c.code;
         EXPECT_EQ(boxes[0].flags & (MB_ICONERROR | MB_ICONWARNING), c.icon) << c.code;
-        EXPECT_EQ(UserDataImportError, 0);
+        EXPECT_EQ(UserData.UserDataImportError, 0);
     }
 }
 

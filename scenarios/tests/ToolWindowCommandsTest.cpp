@@ -210,7 +210,7 @@ TEST_F(ToolWindowCommandsTest, RightClickOnThePresentationButtonPutsEverythingAw
     SetPair(Child("RadarBtn"), Child("RadarBtn2"), true); // the radar overlay on
     // No alert or monitored route holds the side panel up.
     AlertStep = TAlertStep{};
-    RouteMonitoringOn = false;
+    RouteMonitor.RouteMonitoringOn = false;
     Form1->ckHideX->setEnabled(true);
     Form1->ckHideX->click();
     ASSERT_FALSE(Form1->MainPanel->isVisible());

@@ -23,19 +23,19 @@ protected:
     void SetUp() override
     {
         RouteBarFixture::SetUp();
-        filterBefore = UserObjectFilter;
+        filterBefore = UserDrawing.UserObjectFilter;
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
         ASSERT_NO_FATAL_FAILURE(StartUp());
         new TQueryDlg(); // after the main window, as the program creates its windows
         symbDlg = new TSymbDlg();
         SetAutoMode(false);
-        UserObjectFilter = {};
+        UserDrawing.UserObjectFilter = {};
     }
     void TearDown() override
     {
         delete symbDlg;
         delete QueryDlg;
-        UserObjectFilter = filterBefore;
+        UserDrawing.UserObjectFilter = filterBefore;
         RouteBarFixture::TearDown();
     }
     static GeoPoint GeoAt(TPoint p)
@@ -130,7 +130,7 @@ TEST_F(UserObjectLabelTest, SymbolsShowNameNotesMarkAndDateUpToScaleStepFourteen
     Click(Form1->SymbolBtn);
     ASSERT_TRUE(symbDlg->isVisible());
     ClickBox(symbDlg->ckShowDate);
-    ASSERT_TRUE(UserObjectFilter.ShowTrackTime);
+    ASSERT_TRUE(UserDrawing.UserObjectFilter.ShowTrackTime);
     Click(symbDlg->btnShow);
     picture = Redrawn();
     EXPECT_GT(LabelPixels(picture, unnamed), bareCounts[2] + 30) << "its date";

@@ -77,8 +77,8 @@ protected:
     static void ResetTools()
     {
         ResetCursorModes();
-        UserObjectFilter = {};
-        UserDrawSettings = {};
+        UserDrawing.UserObjectFilter = {};
+        UserDrawing.UserDrawSettings = {};
         EditedLineId = 0;
     }
     void Start()
@@ -536,10 +536,10 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterWindowChoosesWhatIsShown)
 {
     PrepareDemoHome();
     ASSERT_NO_FATAL_FAILURE(Start());
-    UserObjectFilter.SelectionActive = true;
-    UserObjectFilter.ColourMask = 8; // the factory setting: yellow only
-    UserObjectFilter.ShowSymbols = false;
-    UserObjectFilter.ShowLines = true;
+    UserDrawing.UserObjectFilter.SelectionActive = true;
+    UserDrawing.UserObjectFilter.ColourMask = 8; // the factory setting: yellow only
+    UserDrawing.UserObjectFilter.ShowSymbols = false;
+    UserDrawing.UserObjectFilter.ShowLines = true;
     Click(Form1->SymbolBtn);
     ASSERT_TRUE(symbDlg->isVisible());
     EXPECT_TRUE(symbDlg->rbSel->isChecked());
@@ -554,39 +554,41 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterWindowChoosesWhatIsShown)
     // Lines unchecked with symbols unchecked: symbols come back on.
     ClickBox(symbDlg->ckLines);
     EXPECT_TRUE(symbDlg->ckSymbols->isChecked());
-    EXPECT_TRUE(UserObjectFilter.ShowSymbols);
-    EXPECT_FALSE(UserObjectFilter.ShowLines);
+    EXPECT_TRUE(UserDrawing.UserObjectFilter.ShowSymbols);
+    EXPECT_FALSE(UserDrawing.UserObjectFilter.ShowLines);
 
     // A colour ticked in the list reaches the filter and the settings.
     QListWidget* colours = symbDlg->cklSelObjColor;
     colours->item(0)->setCheckState(Qt::Checked);
-    EXPECT_EQ(UserObjectFilter.ColourMask, 1u | 8u);
-    EXPECT_EQ(static_cast<std::uint32_t>(SetupParameters.obj_sel_color), UserObjectFilter.ColourMask);
+    EXPECT_EQ(UserDrawing.UserObjectFilter.ColourMask, 1u | 8u);
+    EXPECT_EQ(static_cast<std::uint32_t>(SetupParameters.obj_sel_color),
+              UserDrawing.UserObjectFilter.ColourMask);
 
     // "Show all" switches the selection off and its controls with it.
     QTest::mouseClick(symbDlg->ckAll, Qt::LeftButton, {}, QPoint(6, symbDlg->ckAll->height() / 2));
-    EXPECT_FALSE(UserObjectFilter.SelectionActive);
+    EXPECT_FALSE(UserDrawing.UserObjectFilter.SelectionActive);
     for (QWidget* w : std::initializer_list<QWidget*>{symbDlg->TimeFrom, symbDlg->TimeTo, symbDlg->TimeAfter,
                                                       colours, symbDlg->ckSymbols, symbDlg->ckLines})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     QTest::mouseClick(symbDlg->rbSel, Qt::LeftButton, {}, QPoint(6, symbDlg->rbSel->height() / 2));
-    EXPECT_TRUE(UserObjectFilter.SelectionActive);
+    EXPECT_TRUE(UserDrawing.UserObjectFilter.SelectionActive);
     EXPECT_TRUE(symbDlg->TimeFrom->isEnabled());
 
     // A shown-after date in the future hides new objects: drawing one moves it to now, and a blue symbol
     // with blue not selected turns blue on.
     const auto now = static_cast<std::uint32_t>(TickTime);
-    UserObjectFilter.FilterTimeFrom = UserObjectFilter.FilterTimeTo = now - 86400 * 10;
-    UserObjectFilter.FilterTimeAfter = now + 86400 * 10;
-    UserObjectFilter.ShowSymbols = false;
-    UserObjectFilter.ShowLines = true;
+    UserDrawing.UserObjectFilter.FilterTimeFrom = UserDrawing.UserObjectFilter.FilterTimeTo =
+        now - 86400 * 10;
+    UserDrawing.UserObjectFilter.FilterTimeAfter = now + 86400 * 10;
+    UserDrawing.UserObjectFilter.ShowSymbols = false;
+    UserDrawing.UserObjectFilter.ShowLines = true;
     Click(symbDlg->btnEditSymb);
     Click(In(Form1->SymbBar, "btnSyDraw"));
-    EXPECT_EQ(UserObjectFilter.FilterTimeAfter, now);
+    EXPECT_EQ(UserDrawing.UserObjectFilter.FilterTimeAfter, now);
     Click(In(Form1->SymbBar, "btnSyBlue"));
     ClickChart({cx, cy});
-    EXPECT_TRUE(UserObjectFilter.ShowSymbols);
-    EXPECT_EQ(UserObjectFilter.ColourMask, 1u | 2u | 8u);
+    EXPECT_TRUE(UserDrawing.UserObjectFilter.ShowSymbols);
+    EXPECT_EQ(UserDrawing.UserObjectFilter.ColourMask, 1u | 2u | 8u);
 
     // "Hide" puts the bars away and the objects out of sight.
     Click(Form1->SymbolBtn);
@@ -675,8 +677,8 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterDecidesWhichObjectsAreDrawn)
         for (std::size_t i = 0; i < std::size(objects); ++i)
             EXPECT_EQ(drawn(image, objects[i].at), s.shown[i]) << s.what << ": " << objects[i].what;
     }
-    EXPECT_TRUE(UserObjectFilter.ShowSymbols);
-    EXPECT_FALSE(UserObjectFilter.ShowLines);
+    EXPECT_TRUE(UserDrawing.UserObjectFilter.ShowSymbols);
+    EXPECT_FALSE(UserDrawing.UserObjectFilter.ShowLines);
     screen().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("user_display_filter_chart.png")));
 }
@@ -775,7 +777,7 @@ TEST_F(UserObjectToolsTest, TheImportantLineIsChosenFromTheLineList)
     list->lbListObj->setFocus();
     QTest::keyClick(list->lbListObj, Qt::Key_Home);
     QTest::keyClick(list->lbListObj, Qt::Key_Return);
-    EXPECT_EQ(UserDrawSettings.importantLineId, coast);
+    EXPECT_EQ(UserDrawing.UserDrawSettings.importantLineId, coast);
     Click(list->btnOK);
     EXPECT_FALSE(list->isVisible());
 
@@ -819,7 +821,7 @@ TEST_F(UserObjectToolsTest, TheLineUnderTheCursorIsNamedWhileALineIsChosen)
         return n;
     };
     const int plain = labelPixels(false);
-    const std::int32_t important = UserDrawSettings.importantLineId;
+    const std::int32_t important = UserDrawing.UserDrawSettings.importantLineId;
 
     Click(In(bar, "btnLiEdit"));
     ASSERT_EQ(EditedObjectKind, 3);
@@ -827,7 +829,7 @@ TEST_F(UserObjectToolsTest, TheLineUnderTheCursorIsNamedWhileALineIsChosen)
     MainChartComposition().ScreenBitmap().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("line_pick_hover.png")));
     EXPECT_EQ(EditedObjectKind, 3) << "hovering chooses nothing";
-    EXPECT_EQ(UserDrawSettings.importantLineId, important);
+    EXPECT_EQ(UserDrawing.UserDrawSettings.importantLineId, important);
     EXPECT_EQ(EditedLineId, 0);
     ClickChart(onLine);
     EXPECT_EQ(LastCursorRow, CursorRow::ObjectSelection);

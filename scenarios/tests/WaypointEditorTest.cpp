@@ -62,9 +62,9 @@ protected:
         savedRadiusMin_ = SetupParameters.tc_radius_min;
         savedZone_ = SetupParameters.wp_t_eta;
         SetupParameters.wp_t_eta = 0;
-        ToWaypoint = 0;
-        DistToWol = 0.0f;
-        EtaWaypoint = -1;
+        RouteMonitor.ToWaypoint = 0;
+        RouteMonitor.DistToWol = 0.0f;
+        RouteMonitor.EtaWaypoint = -1;
         CurrentRoute = &PrimaryRoute;
         ClearRoute(PrimaryRoute);
         ClearRoute(SecondaryRoute);

@@ -56,8 +56,8 @@ protected:
     }
     void TearDown() override
     {
-        RouteMonitoringOn = false;
-        ToWaypoint = 0;
+        RouteMonitor.RouteMonitoringOn = false;
+        RouteMonitor.ToWaypoint = 0;
         ClearRoute(PrimaryRoute);
         CloseComPorts();
         ResetTargetTable();
@@ -292,14 +292,14 @@ TEST_F(StoredWeatherAlarmsTest, TheConditionMetAheadOnTheMonitoredRouteRaisesThe
     PrimaryRoute.wp[0].lon = deg2nrm(at.lon);
     PrimaryRoute.wp[1].lat = deg2nrm(at.galeLat);
     PrimaryRoute.wp[1].lon = PrimaryRoute.wp[0].lon;
-    RouteMonitoringOn = true;
-    ToWaypoint = 1;
+    RouteMonitor.RouteMonitoringOn = true;
+    RouteMonitor.ToWaypoint = 1;
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(AlertActive(kWeatherAlarmAtShip));
     EXPECT_TRUE(AlertActive(kWeatherAlarmOnRoute));
 
     // Monitoring off: nothing ahead is watched and the route alert goes.
-    RouteMonitoringOn = false;
+    RouteMonitor.RouteMonitoringOn = false;
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(AlertActive(kWeatherAlarmOnRoute));
 }

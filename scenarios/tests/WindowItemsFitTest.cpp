@@ -275,7 +275,7 @@ TEST_F(WindowItemsFitTest, PastTracksOpensClearOfTheToolBar)
         EXPECT_FALSE(TrackDlg->frameGeometry().intersects(bar))
             << "dialog top " << TrackDlg->frameGeometry().y() << ", bar bottom " << bar.bottom();
     }
-    EXPECT_TRUE(UserDrawSettings.trackDialogShown);
+    EXPECT_TRUE(UserDrawing.UserDrawSettings.trackDialogShown);
     QTest::mouseClick(Form1->TrackBtn, Qt::LeftButton);
 }
 

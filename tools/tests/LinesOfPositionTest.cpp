@@ -67,7 +67,7 @@ protected:
         savedRecords[0] = PositionSensorRecords[0];
         savedRecords[1] = PositionSensorRecords[1];
         savedRecords[2] = PositionSensorRecords[2];
-        savedFilter = UserObjectFilter;
+        savedFilter = UserDrawing.UserObjectFilter;
         ResetLopTable();
         PrepareDemoHome();
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
@@ -94,7 +94,7 @@ protected:
         ChartTools = ChartToolState{};
         SymbolDrawMode = false;
         SymbolChoice = SymbolChoiceRecord{};
-        UserObjectFilter = savedFilter;
+        UserDrawing.UserObjectFilter = savedFilter;
         DeadReckoningActive = false;
         for (int i = 0; i < 3; ++i)
             PositionSensorRecords[i] = savedRecords[i];

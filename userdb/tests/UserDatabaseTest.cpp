@@ -168,10 +168,10 @@ TEST_F(UserDatabaseTest, NewIdsStartAtTheirRangeAndClearLeftovers)
         {kRangeReceived, false, 200001}, {kObjCircle, false, 1},
     };
     for (const Case& c : cases) {
-        RouteIdBaseInUse = c.routeBase;
+        StationRouteIds.RouteIdBaseInUse = c.routeBase;
         EXPECT_EQ(DbObj.NewObjectId(c.range), c.expected) << c.range;
     }
-    RouteIdBaseInUse = false;
+    StationRouteIds.RouteIdBaseInUse = false;
     const std::int32_t random = DbObj.NewObjectId(kRangeRandom);
     EXPECT_GT(random, 100000);
     EXPECT_LE(random, 100100);

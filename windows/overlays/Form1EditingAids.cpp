@@ -23,10 +23,11 @@ void PaintRouteEditingAids(MainWindowLink& main, QPainter& canvas, const Overlay
     in.cursor = CursorPoint;
     in.pan = MainChartComposition().ApplyPanOffset({0, 0});
     DrawRouteEditingAids(canvas, view, route, in);
-    if (RouteIndexStep == 1 || RouteIndexStep == 2) {
+    if (RouteCommand.RouteIndexStep == 1 || RouteCommand.RouteIndexStep == 2) {
         const QAbstractButton* route2 = main.Control(MainControl::btnR2).top;
-        DrawParallelIndexLine(canvas, view, route, RouteIndexLeg, RouteIndexCourse, CursorPosition,
-                              route2 && route2->isChecked(), in.pan, StartGeo, SecondGeo);
+        DrawParallelIndexLine(canvas, view, route, RouteCommand.RouteIndexLeg, RouteCommand.RouteIndexCourse,
+                              RouteCommand.CursorPosition, route2 && route2->isChecked(), in.pan, StartGeo,
+                              SecondGeo);
     }
 
     QWidget* panel = main.Area(MainArea::WpErrPanel);

@@ -49,8 +49,9 @@ void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnS
     if (CRoutesPointStep == 2)
         DrawTwoPointPick(canvas, panned(StartPoint), panned(CursorPoint));
     const QWidget* inspector = FindToolWindow("CM93Inspector");
-    if (inspector && !inspector->isHidden() && (PickPosition.lon != 0 || PickPosition.lat != 0))
-        DrawInspectorBrackets(canvas, view.Screen(PickPosition));
+    if (inspector && !inspector->isHidden() &&
+        (ChartPick.PickPosition.lon != 0 || ChartPick.PickPosition.lat != 0))
+        DrawInspectorBrackets(canvas, view.Screen(ChartPick.PickPosition));
     if (OwnShipState.radarCursorRange != 0) {
         GeoPoint cursor;
         DirPosComputation(&ship.position, &cursor, OwnShipState.radarCursorBearing * std::numbers::pi / 180.0,

@@ -230,7 +230,7 @@ void TCRoutesDlg::CreateGeneratedRoute(const std::vector<TCRoutesWaypoint>& wayp
         StoreRouteName(route.id, name);
     RouteForward = true;
     route.mode = kRouteDrawn;
-    EtaWaypoint = -1;
+    RouteMonitor.EtaWaypoint = -1;
     MainWindow()->Run(MainCommand::RtOkExecute);
     hide();
 }

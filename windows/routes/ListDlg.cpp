@@ -245,19 +245,21 @@ bool TListDlg::GridKeyDown(int key)
         if (ListsRoute()) {
             const WP_typ& a = r.wp[static_cast<std::size_t>(std::max(EditRow - 2, 0))];
             const WP_typ& b = r.wp[static_cast<std::size_t>(EditRow - 1)];
-            CursorPosition = GeoPoint{static_cast<std::int32_t>((static_cast<long long>(a.lon) + b.lon) / 2),
-                                      static_cast<std::int32_t>((static_cast<long long>(a.lat) + b.lat) / 2)};
+            RouteCommand.CursorPosition =
+                GeoPoint{static_cast<std::int32_t>((static_cast<long long>(a.lon) + b.lon) / 2),
+                         static_cast<std::int32_t>((static_cast<long long>(a.lat) + b.lat) / 2)};
         } else if (g_map) {
             double scale = 0.0, rotation = 0.0;
             std::uint32_t sel = 0;
-            g_map->GetState(&scale, &CursorPosition.lon, &CursorPosition.lat, &rotation, &sel);
+            g_map->GetState(&scale, &RouteCommand.CursorPosition.lon, &RouteCommand.CursorPosition.lat,
+                            &rotation, &sel);
         }
         const int row = EditRow;
         MainWindow()->RenumberRouteWaypoints(row - 1, true);
         if (edited && r.count < kMaxRouteWaypoints) {
             // The new waypoint's slot takes its place; the route has one waypoint more.
-            r.wp[static_cast<std::size_t>(row - 1)].lon = CursorPosition.lon;
-            r.wp[static_cast<std::size_t>(row - 1)].lat = CursorPosition.lat;
+            r.wp[static_cast<std::size_t>(row - 1)].lon = RouteCommand.CursorPosition.lon;
+            r.wp[static_cast<std::size_t>(row - 1)].lat = RouteCommand.CursorPosition.lat;
             ++r.count;
         }
         FormShow();

@@ -66,7 +66,7 @@ void SetStep(int byte, int step)
 // The user objects are drawn again with the settings as they stand.
 QString TotalText()
 {
-    return QString::asprintf("%d tracks %.1f NM", DrawnTrackCount, DrawnTrackLength);
+    return QString::asprintf("%d tracks %.1f NM", UserDrawing.DrawnTrackCount, UserDrawing.DrawnTrackLength);
 }
 
 // Centred on the screen, but never over the main window's tool bar: the top is at least the chart's top.
@@ -387,7 +387,7 @@ TTrackDlg::TTrackDlg(QWidget* owner)
     connect(btnShow, &QPushButton::clicked, this, [this] { EndWith(true); });
     connect(btnHide, &QPushButton::clicked, this, [this] { btnHideClick(); });
     connect(btnSelect, &QPushButton::clicked, this, [this] {
-        SelectionListState = 1;
+        UserDrawing.SelectionListState = 1;
         SetToolWindowVisible("DbObj", true);
         EndWith(true);
     });
@@ -409,7 +409,7 @@ TTrackDlg::~TTrackDlg()
     if (TrackDlg == this) {
         TrackDlg = nullptr;
         SetUserObjectsDrawnHook({});
-        UserDrawSettings.trackDialogShown = false;
+        UserDrawing.UserDrawSettings.trackDialogShown = false;
     }
 }
 
@@ -444,7 +444,7 @@ void TTrackDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     PlaceOnScreen(*this);
-    UserDrawSettings.trackDialogShown = true;
+    UserDrawing.UserDrawSettings.trackDialogShown = true;
     const TSetupParameters& s = SetupParameters;
     loading_ = true;
     TimeFrom->setDate(kSettingsDayZero.addDays(static_cast<qint64>(s.trk_sel_from)));
@@ -488,7 +488,7 @@ void TTrackDlg::showEvent(QShowEvent* event)
 void TTrackDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    UserDrawSettings.trackDialogShown = false;
+    UserDrawing.UserDrawSettings.trackDialogShown = false;
     if (auto* main = MainWindow()) {
         const MainControlPair tracks = main->Control(MainControl::TrackBtn);
         tracks.side->setChecked(tracks.top->isChecked());

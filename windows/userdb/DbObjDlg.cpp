@@ -219,9 +219,9 @@ bool TDbObjDlg::eventFilter(QObject* watched, QEvent* event)
 
 void TDbObjDlg::HighlightRoute(std::int32_t id)
 {
-    if (UserDrawSettings.highlightedRouteId == id)
+    if (UserDrawing.UserDrawSettings.highlightedRouteId == id)
         return;
-    UserDrawSettings.highlightedRouteId = id;
+    UserDrawing.UserDrawSettings.highlightedRouteId = id;
     InvalidateUserObjectLayer();
     ChartRedrawPending = true;
 }
@@ -232,10 +232,10 @@ void TDbObjDlg::FormShow()
     btnSelect->setEnabled(false);
     btnRetour->setEnabled(false);
     btnExport->setEnabled(false);
-    if (SelectionListState == 0 || SelectionListState == kStateRoutes + kFilled)
-        SelectionListState =
+    if (UserDrawing.SelectionListState == 0 || UserDrawing.SelectionListState == kStateRoutes + kFilled)
+        UserDrawing.SelectionListState =
             MainWindow() && MainWindow()->SelectionPurpose() == kStateLines ? kStateLines : kStateRoutes;
-    const bool routes = SelectionListState == kStateRoutes;
+    const bool routes = UserDrawing.SelectionListState == kStateRoutes;
     btnImport->setEnabled(routes);
     rbSort->setChecked(true);
     cmbSort->setCurrentIndex(0);
@@ -257,7 +257,7 @@ void TDbObjDlg::FormHide()
                 b->setChecked(false);
         main->ArrangeToolWindows();
     }
-    SelectionListState = 0;
+    UserDrawing.SelectionListState = 0;
     HighlightRoute(0);
 }
 
@@ -284,7 +284,7 @@ void TDbObjDlg::FillObjectList()
     if (!listDirty_)
         return;
     listDirty_ = false;
-    if (SelectionListState % kFilled != kStateRoutes) {
+    if (UserDrawing.SelectionListState % kFilled != kStateRoutes) {
         FillObjectLines();
         return;
     }
@@ -298,13 +298,13 @@ void TDbObjDlg::FillObjectList()
         lbListObj->addItem(FromCp1252(line));
     lbListObj->setCurrentIndex(-1);
     lbListObj->setMaxVisibleItems(std::min(static_cast<int>(lines.size()), kDroppedRows));
-    SelectionListState = kStateRoutes + kFilled;
+    UserDrawing.SelectionListState = kStateRoutes + kFilled;
 }
 
 // Tracks and lines: their list lines, sorted by the list.
 void TDbObjDlg::FillObjectLines()
 {
-    const int kind = SelectionListState % kFilled == kStateTracks ? kObjTrack : kObjLine;
+    const int kind = UserDrawing.SelectionListState % kFilled == kStateTracks ? kObjTrack : kObjLine;
     std::vector<std::string> lines;
     for (const UserObjectRecord& r : ObjectsOfKind(kind))
         if (r.kind == kind)
@@ -314,7 +314,7 @@ void TDbObjDlg::FillObjectLines()
     for (const std::string& line : lines)
         lbListObj->addItem(FromCp1252(line));
     lbListObj->setCurrentIndex(-1);
-    SelectionListState = kind == kObjTrack ? kStateTracks + kFilled : kStateLines + kFilled;
+    UserDrawing.SelectionListState = kind == kObjTrack ? kStateTracks + kFilled : kStateLines + kFilled;
 }
 
 void TDbObjDlg::rbSortClick()
@@ -357,7 +357,7 @@ void TDbObjDlg::edTxtChange()
 
 void TDbObjDlg::lbListObjDropDown()
 {
-    if (SelectionListState == kStateRoutes + kFilled && BufferHoldsRoute() && MainWindow())
+    if (UserDrawing.SelectionListState == kStateRoutes + kFilled && BufferHoldsRoute() && MainWindow())
         MainWindow()->Run(MainCommand::RtSelectExecute);
     btnSelect->setEnabled(false);
     btnRetour->setEnabled(false);
@@ -369,12 +369,12 @@ void TDbObjDlg::lbListObjSelect(int index)
     if (index < 0)
         return;
     btnSelect->setEnabled(true);
-    btnRetour->setEnabled(SelectionListState == kStateRoutes + kFilled);
+    btnRetour->setEnabled(UserDrawing.SelectionListState == kStateRoutes + kFilled);
     btnExport->setEnabled(false);
     btnImport->setEnabled(false);
     btnSelect->setFocus();
     // The route of the chosen line stands out on the chart until it is taken or the window hides.
-    if (SelectionListState == kStateRoutes + kFilled) {
+    if (UserDrawing.SelectionListState == kStateRoutes + kFilled) {
         const auto row = std::find_if(rows_.begin(), rows_.end(),
                                       [index](const RouteSelectRow& r) { return r.listIndex == index; });
         HighlightRoute(row != rows_.end() ? row->id : 0);
@@ -389,7 +389,7 @@ void TDbObjDlg::btnSelectClick(bool reversed)
         return;
     // A route appended reversed is named with the button's caption, in the language shown.
     RetourCaption = ToCp1252(btnRetour->text());
-    if (SelectionListState == kStateRoutes + kFilled) {
+    if (UserDrawing.SelectionListState == kStateRoutes + kFilled) {
         // The row listed on that line: a search lists only some rows, in their sorted order.
         const auto row = std::find_if(rows_.begin(), rows_.end(),
                                       [line](const RouteSelectRow& r) { return r.listIndex == line; });
@@ -397,10 +397,10 @@ void TDbObjDlg::btnSelectClick(bool reversed)
             MainWindow()->TakeStoredRoute(row->id, !reversed);
     } else {
         const std::int32_t id = ListedId(ToCp1252(lbListObj->currentText()));
-        if (id != 0 && SelectionListState == kStateTracks + kFilled)
+        if (id != 0 && UserDrawing.SelectionListState == kStateTracks + kFilled)
             DbObj.SelectTrack(id);
         else if (id != 0)
-            UserDrawSettings.importantLineId = id;
+            UserDrawing.UserDrawSettings.importantLineId = id;
         ChartRedrawPending = true;
     }
     btnExport->setEnabled(BufferHoldsRoute());
@@ -426,7 +426,7 @@ void TDbObjDlg::btnImportClick()
         return;
     if (!dialog.FileName.endsWith(QLatin1String(".lst"), Qt::CaseInsensitive))
         return;
-    UserFilePath = ToCp1252(dialog.FileName);
+    UserData.UserFilePath = ToCp1252(dialog.FileName);
     UserDataFlags flags;
     flags.routes = flags.tracks = flags.symbols = flags.lines = true;
     // A damaged file is refused whole by the importer, with its message; the store stays as it was.

@@ -64,7 +64,7 @@ template <typename W> W* Named(QWidget* parent, const char* name, const char* te
 void LoadObjectFilterFromSettings()
 {
     TSetupParameters& s = SetupParameters;
-    UserObjectFilterState& f = UserObjectFilter;
+    UserObjectFilterState& f = UserDrawing.UserObjectFilter;
     f.SelectionActive = s.obj_sel_fixed;
     f.ColourMask = static_cast<std::uint32_t>(s.obj_sel_color);
     f.FilterTimeFrom = TimeOfDay(s.obj_sel_from);
@@ -81,7 +81,7 @@ void LoadObjectFilterFromSettings()
 void StoreObjectFilterInSettings()
 {
     TSetupParameters& s = SetupParameters;
-    const UserObjectFilterState& f = UserObjectFilter;
+    const UserObjectFilterState& f = UserDrawing.UserObjectFilter;
     s.obj_sel_fixed = f.SelectionActive;
     s.obj_sel_color = static_cast<std::int32_t>(f.ColourMask);
     s.obj_sel_from = kSettingsDayZero.daysTo(DateOfTime(f.FilterTimeFrom));
@@ -188,7 +188,7 @@ void TSymbDlg::hideEvent(QHideEvent* event)
 
 void TSymbDlg::FormShow()
 {
-    const UserObjectFilterState& f = UserObjectFilter;
+    const UserObjectFilterState& f = UserDrawing.UserObjectFilter;
     filling_ = true;
     for (int k = 0; k < 6; ++k)
         cklSelObjColor->item(k)->setCheckState(f.ColourMask & ColourMaskBit(k + 1) ? Qt::Checked
@@ -198,23 +198,23 @@ void TSymbDlg::FormShow()
     TimeAfter->setDate(DateOfTime(f.FilterTimeAfter));
     ckSymbols->setChecked(f.ShowSymbols);
     ckLines->setChecked(f.ShowLines);
-    btnPrint->setEnabled(UserDrawSettings.importantLineId != 0);
+    btnPrint->setEnabled(UserDrawing.UserDrawSettings.importantLineId != 0);
     (f.SelectionActive ? rbSel : ckAll)->setChecked(true);
     ckShowDate->setChecked(f.ShowTrackTime);
     filling_ = false;
     ckAllClick(!f.SelectionActive);
     if (isVisible())
         QCursor::setPos(mapToGlobal(QPoint(90, btnShow->y() + 40)));
-    UserDrawSettings.symbolButton = true;
+    UserDrawing.UserDrawSettings.symbolButton = true;
     Recompose();
 }
 
 void TSymbDlg::ckSymbolsClick()
 {
-    UserObjectFilter.ShowSymbols = ckSymbols->isChecked();
-    if (!UserObjectFilter.ShowSymbols && !ckLines->isChecked()) {
+    UserDrawing.UserObjectFilter.ShowSymbols = ckSymbols->isChecked();
+    if (!UserDrawing.UserObjectFilter.ShowSymbols && !ckLines->isChecked()) {
         ckLines->setChecked(true);
-        UserObjectFilter.ShowLines = true;
+        UserDrawing.UserObjectFilter.ShowLines = true;
     }
     StoreObjectFilterInSettings();
     Recompose();
@@ -222,10 +222,10 @@ void TSymbDlg::ckSymbolsClick()
 
 void TSymbDlg::ckLinesClick()
 {
-    UserObjectFilter.ShowLines = ckLines->isChecked();
-    if (!UserObjectFilter.ShowLines && !ckSymbols->isChecked()) {
+    UserDrawing.UserObjectFilter.ShowLines = ckLines->isChecked();
+    if (!UserDrawing.UserObjectFilter.ShowLines && !ckSymbols->isChecked()) {
         ckSymbols->setChecked(true);
-        UserObjectFilter.ShowSymbols = true;
+        UserDrawing.UserObjectFilter.ShowSymbols = true;
     }
     StoreObjectFilterInSettings();
     Recompose();
@@ -236,7 +236,7 @@ void TSymbDlg::TimeChange(QDateEdit* picker)
     if (filling_)
         return;
     const std::uint32_t t = TimeOfDate(picker->date());
-    UserObjectFilterState& f = UserObjectFilter;
+    UserObjectFilterState& f = UserDrawing.UserObjectFilter;
     (picker == TimeFrom ? f.FilterTimeFrom : picker == TimeTo ? f.FilterTimeTo : f.FilterTimeAfter) = t;
     StoreObjectFilterInSettings();
     Recompose();
@@ -250,7 +250,7 @@ void TSymbDlg::cklSelObjColorClick(QListWidgetItem*)
     for (int k = 0; k < 6; ++k)
         if (cklSelObjColor->item(k)->checkState() == Qt::Checked)
             mask |= ColourMaskBit(k + 1);
-    UserObjectFilter.ColourMask = mask;
+    UserDrawing.UserObjectFilter.ColourMask = mask;
     StoreObjectFilterInSettings();
     Recompose();
 }
@@ -260,7 +260,7 @@ void TSymbDlg::ckAllClick(bool fromShowAll)
     (fromShowAll ? ckAll : rbSel)->setChecked(true);
     const bool selection = !fromShowAll;
     if (!filling_)
-        UserObjectFilter.SelectionActive = selection;
+        UserDrawing.UserObjectFilter.SelectionActive = selection;
     for (QWidget* w : std::initializer_list<QWidget*>{lbFrom, lbTo, lbAfter, TimeFrom, TimeTo, TimeAfter,
                                                       cklSelObjColor, ckSymbols, ckLines})
         w->setEnabled(selection);
@@ -270,7 +270,7 @@ void TSymbDlg::ckAllClick(bool fromShowAll)
 
 void TSymbDlg::ckShowDateClick()
 {
-    UserObjectFilter.ShowTrackTime = ckShowDate->isChecked();
+    UserDrawing.UserObjectFilter.ShowTrackTime = ckShowDate->isChecked();
     StoreObjectFilterInSettings();
     Recompose();
 }
@@ -289,7 +289,7 @@ void TSymbDlg::btnHideClick()
         SetPair(symbols.top, symbols.side, false);
         main->SyncToolButtonSettings();
     }
-    UserDrawSettings.symbolButton = false;
+    UserDrawing.UserDrawSettings.symbolButton = false;
     hide();
     Recompose();
 }
@@ -311,7 +311,7 @@ void TSymbDlg::btnEditLineClick()
 void TSymbDlg::btnSelectClick()
 {
     // The selection dialog in its important-line mode.
-    SelectionListState = 3;
+    UserDrawing.SelectionListState = 3;
     SetToolWindowVisible("DbObj", true);
     hide();
 }
@@ -319,6 +319,6 @@ void TSymbDlg::btnSelectClick()
 void TSymbDlg::btnPrintClick()
 {
     const QString path = PathUnder(ProgramFolderPath(), "log\\line.txt");
-    WriteLineListing(UserDrawSettings.importantLineId, path.toStdString());
+    WriteLineListing(UserDrawing.UserDrawSettings.importantLineId, path.toStdString());
     ShowTextFileWindow(path.toStdString(), 305, 300, false);
 }
