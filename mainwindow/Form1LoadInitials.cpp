@@ -153,7 +153,7 @@ void StartLookAhead()
     g_map->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, halfWidth, 0, kMinimumSpeedKn,
                                     s.ag_world ? 0 : 1);
     g_mini->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, halfWidth, 0, kMinimumSpeedKn, 0);
-    g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightFlags);
+    g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags, MainIniValues.RouteHighlightFlags);
     g_map->SetRouteDangerHighlight(true);
     updateHighlightNotices();
 }

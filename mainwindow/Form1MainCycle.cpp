@@ -123,7 +123,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     };
     targets.refreshUiPalette = [form] {
         // The bar in use is redrawn once, with all its glyphs in the new colours.
-        QWidget* bar = UseToolBar2 ? form->ToolBar2 : form->ToolBar1;
+        QWidget* bar = MainIniValues.UseToolBar2 ? form->ToolBar2 : form->ToolBar1;
         bar->setUpdatesEnabled(false);
         form->SetUiPalette(1);
         form->SetUiPalette(4);

@@ -64,8 +64,8 @@ void ShowEtaOrCpa(TForm1& f)
 {
     if (OwnShipState.sog <= 1.0f)
         return;
-    QWidget* shown = ShowBearingCpa ? f.CpaPanel : f.EtaPanel;
-    QWidget* other = ShowBearingCpa ? f.EtaPanel : f.CpaPanel;
+    QWidget* shown = MainIniValues.ShowBearingCpa ? f.CpaPanel : f.EtaPanel;
+    QWidget* other = MainIniValues.ShowBearingCpa ? f.EtaPanel : f.CpaPanel;
     ShowInFront(shown);
     other->hide();
 }
@@ -285,7 +285,7 @@ void BearingLeftClick(TForm1& f)
         MarkControls.txBrgHintR->setText(QStringLiteral("Target"));
     } else {
         BearingFromPoint = true;
-        if (ShowBearingCpa) {
+        if (MainIniValues.ShowBearingCpa) {
             f.CpaPanel->hide();
             ShowInFront(f.EtaPanel);
         }
@@ -294,7 +294,7 @@ void BearingLeftClick(TForm1& f)
         StartGeo = CursorGeo;
         StartPoint = CursorPoint;
         Snap(StartPoint, StartGeo);
-        const TPoint place = CrossPanelPlace(StartPoint, UseToolBar2);
+        const TPoint place = CrossPanelPlace(StartPoint, MainIniValues.UseToolBar2);
         MarkControls.CrossPanel->move(place.x, place.y);
         if (BearingListShown()) {
             MarkControls.edCross->clear();

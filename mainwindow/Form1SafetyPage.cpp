@@ -180,7 +180,7 @@ void TForm1::udSafetyContourChangingEx(QObject*, int position)
     if (!InitialsLoaded)
         return;
     TSetupParameters& s = SetupParameters;
-    if (!StandbyModeTicked || position != HarbourModeSafetyContour) {
+    if (!StandbyModeTicked || position != MainIniValues.HarbourModeSafetyContour) {
         s.safety = static_cast<std::int16_t>(
             SafetyContourOfEntry(position, s.draught, s.safe_depth, udSafetyContour->maximum()));
         StandbyModeTicked = false;
@@ -188,14 +188,15 @@ void TForm1::udSafetyContourChangingEx(QObject*, int position)
         PlaceUpDown(udSafetyDepth, s.safety);
     }
     if (!EntryBeingTyped()) {
-        edSafetyContour->setText(MetresText(StandbyModeTicked ? HarbourModeSafetyContour : s.safety));
+        edSafetyContour->setText(
+            MetresText(StandbyModeTicked ? MainIniValues.HarbourModeSafetyContour : s.safety));
         if (!StandbyModeTicked)
             edSafetyDepth->setText(MetresText(s.safety));
     }
     if (!StandbyModeTicked)
         RouteRecheckCountdown = 3;
     RefreshChartSoon();
-    if (position != HarbourModeSafetyContour && ckNoAlarm->isChecked()) {
+    if (position != MainIniValues.HarbourModeSafetyContour && ckNoAlarm->isChecked()) {
         ckNoAlarm->setChecked(false);
         ckNoAlarmClick(nullptr);
     }
@@ -304,16 +305,16 @@ void TForm1::ckSpesAreWarnClick(QObject*)
 {
     if (!AlarmMgr)
         return;
-    WarningSpecialAreas = AlertSettings.warning_special = ckSpesAreWarn->isChecked();
-    AlarmMgr->SetSpecialAreaAsWarning(WarningSpecialAreas);
+    MainIniValues.WarningSpecialAreas = AlertSettings.warning_special = ckSpesAreWarn->isChecked();
+    AlarmMgr->SetSpecialAreaAsWarning(MainIniValues.WarningSpecialAreas);
 }
 
 void TForm1::ckNavHazWarnClick(QObject*)
 {
     if (!AlarmMgr)
         return;
-    WarningNavHazards = AlertSettings.warning_navhazards = ckNavHazWarn->isChecked();
-    AlarmMgr->SetHazardAsWarning(WarningNavHazards);
+    MainIniValues.WarningNavHazards = AlertSettings.warning_navhazards = ckNavHazWarn->isChecked();
+    AlarmMgr->SetHazardAsWarning(MainIniValues.WarningNavHazards);
 }
 
 void TForm1::ckShortWarnIntervalClick(QObject*)
@@ -325,7 +326,8 @@ void TForm1::ResyncSafetyEntries()
 {
     const TSetupParameters& s = SetupParameters;
     ResyncEntryText(edDraught, DraughtText(s.draught));
-    ResyncEntryText(edSafetyContour, MetresText(StandbyModeTicked ? HarbourModeSafetyContour : s.safety));
+    ResyncEntryText(edSafetyContour,
+                    MetresText(StandbyModeTicked ? MainIniValues.HarbourModeSafetyContour : s.safety));
     ResyncEntryText(edSafetyDepth, MetresText(s.safety_depth));
     for (QLineEdit* edit : {edDraught, edSafetyContour, edSafetyDepth})
         if (edit->hasFocus() && MapPanel) {

@@ -225,7 +225,8 @@ void TForm1::FtpServer1ClientDisconnect(const QHostAddress& peer)
 {
     if (!TransferArchiveReceived)
         return;
-    ReceivedFromOtherStation = Unit3Enabled || !SamePeerAddress(peer, PeerStationAddress(kPartnerEntry));
+    ReceivedFromOtherStation =
+        MainIniValues.Unit3Enabled || !SamePeerAddress(peer, PeerStationAddress(kPartnerEntry));
     UserFilePath = TransferImportPath.toStdString();
     UserDataFlags flags;
     flags.routes = flags.tracks = flags.symbols = flags.lines = true;

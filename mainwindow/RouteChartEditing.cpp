@@ -132,7 +132,7 @@ bool InsertProtected(const RouteBarController& bar, int leg)
 void RecentreWhileDrawing(MainWindowLink& main, double legCourse)
 {
     const QWidget* chart = main.ChartArea();
-    if (!RouteDrawRecenterEnabled || EnteredPointCount < 2 || !g_map || !chart)
+    if (!MainIniValues.RouteDrawRecenterEnabled || EnteredPointCount < 2 || !g_map || !chart)
         return;
     FollowView view;
     view.ship = CursorPoint;

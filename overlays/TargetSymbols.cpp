@@ -380,8 +380,8 @@ void DrawTarget(QPainter& canvas, const OverlayContext& view, const TargetDrawIn
     const bool cpaKnown = Available(t.course) && Available(t.speed) && Available(t.tcpa) && Available(t.cpa);
     const bool cpaWanted = (SetupParameters.ais_show_cpa && force) ||
                            (in.dialogShowsCpa && in.dialogSlot == slot && (in.dialogVisible || t.tcpa > 0)) ||
-                           (TargetsCpaPosAll && t.active && (!in.dialogVisible || in.dialogSlot == slot) &&
-                            (in.dialogVisible || t.tcpa > 0));
+                           (MainIniValues.TargetsCpaPosAll && t.active &&
+                            (!in.dialogVisible || in.dialogSlot == slot) && (in.dialogVisible || t.tcpa > 0));
     if (cpaKnown && cpaWanted)
         DrawCpaMarks(canvas, view, in, t, x, y, dx, dy);
 
@@ -391,7 +391,7 @@ void DrawTarget(QPainter& canvas, const OverlayContext& view, const TargetDrawIn
             const int w = DrawSmallLabel(canvas, x + 6, y + 14, colour, name, clWindow);
             Invalidate(x - 16, y - 16, x + w + 13, y + 38);
         }
-    } else if (hovered || (t.active && TargetsShowName)) {
+    } else if (hovered || (t.active && MainIniValues.TargetsShowName)) {
         const std::string text = TargetLabelText(slot);
         if (hovered) {
             const int w = DrawTextLabel(canvas, view, x + 6, y + 6, colour, text, clWindow);

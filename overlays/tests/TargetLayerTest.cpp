@@ -38,8 +38,8 @@ protected:
         SetupParameters.ais_show_cpa = false;
         SetupParameters.ais_track_line = false;
         SetupParameters.pres_mode = 0;
-        TargetsShowName = false;
-        TargetsCpaPosAll = false;
+        MainIniValues.TargetsShowName = false;
+        MainIniValues.TargetsCpaPosAll = false;
         ReplayActive = false;
         view = MakeView(kSize, kSize, 20.0);
         in.cursor = {-100, -100};

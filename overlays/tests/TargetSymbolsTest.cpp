@@ -40,8 +40,8 @@ protected:
         SetupParameters.ais_show_cpa = false;
         SetupParameters.ais_track_line = false;
         SetupParameters.pres_mode = 0;
-        TargetsShowName = false;
-        TargetsCpaPosAll = false;
+        MainIniValues.TargetsShowName = false;
+        MainIniValues.TargetsCpaPosAll = false;
         ReplayActive = false;
         view = MakeView(kSizeTargetSymbolsTest, kSizeTargetSymbolsTest, 100.0);
         in.cursor = {-100, -100};
@@ -264,7 +264,7 @@ TEST_F(TargetSymbolsTest, Labels)
     TargetTable[kSlot].heading = 0;
     const QRect labelArea(kC + 10, kC + 6, 60, 14);
     EXPECT_EQ(CountIn(Draw(), labelArea, DrawingColours.ARPAT), 0);
-    TargetsShowName = true;
+    MainIniValues.TargetsShowName = true;
     TargetTable[kSlot].active = 1;
     const QImage named = Draw();
     SavePicture(named, "target_label_small");

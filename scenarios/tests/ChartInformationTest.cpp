@@ -211,7 +211,7 @@ protected:
         savedDateChoice_ = CurrentMapConfig->GetInt(kCfgDateDepIndex);
         for (int id : {kCfgDateDepStart, kCfgDateDepStop})
             savedFloat_[id] = CurrentMapConfig->GetFloat(id);
-        savedEcs_ = EcsMode;
+        savedEcs_ = MainIniValues.EcsMode;
         // The start-up's own moves of the chart are over before the test places it.
         ASSERT_TRUE(WaitForSettledChart());
         // After the main window, in the program's creation order.
@@ -234,7 +234,7 @@ protected:
             CurrentMapConfig->SetFloat(kCfgDateDepStart, savedFloat_[kCfgDateDepStart]);
             CurrentMapConfig->SetFloat(kCfgDateDepStop, savedFloat_[kCfgDateDepStop]);
         }
-        EcsMode = savedEcs_;
+        MainIniValues.EcsMode = savedEcs_;
         DeadReckoningActive = false;
         ClearPickedLights(PickedLightSlots);
         delete Int1Dic;
@@ -542,11 +542,11 @@ void MoveMouse(QWidget* box, QPoint at)
 
 TEST_F(ChartInformationTest, NoticesOfVectorsAndEcsModeShowHintsAndAct)
 {
-    EcsMode = true;
+    MainIniValues.EcsMode = true;
     if (Form1->ckAisRelCrs->isChecked())
         Form1->ckAisRelCrs->click();
     Form1->ckAisRelCrs->click();
-    ASSERT_TRUE(TargetsShowRelCourse);
+    ASSERT_TRUE(MainIniValues.TargetsShowRelCourse);
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     const ChartNotice* relative = VisibleNotice(14);
     ASSERT_NE(relative, nullptr);
@@ -571,7 +571,7 @@ TEST_F(ChartInformationTest, NoticesOfVectorsAndEcsModeShowHintsAndAct)
     // Its click sets true vectors; the next look at the states takes the notice off.
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, on);
     EXPECT_FALSE(Form1->ckAisRelCrs->isChecked());
-    EXPECT_FALSE(TargetsShowRelCourse);
+    EXPECT_FALSE(MainIniValues.TargetsShowRelCourse);
     Form1->ChartInformationSecondTick();
     ASSERT_TRUE(TakeRedrawUp());
     EXPECT_EQ(VisibleNotice(14), nullptr);

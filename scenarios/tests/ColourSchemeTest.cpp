@@ -103,7 +103,10 @@ protected:
     }
     void StartUp() { ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow()); }
     // The box of the tool bar in use.
-    static QComboBox* DaylightInUse() { return UseToolBar2 ? Form1->Daylight2 : Form1->Daylight; }
+    static QComboBox* DaylightInUse()
+    {
+        return MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+    }
     // The operator picks the first (0) or the last (2) mode of the box with the keyboard.
     static void SelectMode(int mode)
     {

@@ -96,7 +96,7 @@ protected:
         ASSERT_EQ(box->currentIndex(), index);
     }
     // The twin on the tool bar in use.
-    template <class T> static T* InUse(T* top, T* side) { return UseToolBar2 ? side : top; }
+    template <class T> static T* InUse(T* top, T* side) { return MainIniValues.UseToolBar2 ? side : top; }
     static int Glyph(QWidget* button) { return button->property("toolBarGlyph").toInt(); }
 };
 

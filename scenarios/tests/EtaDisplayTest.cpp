@@ -82,7 +82,7 @@ protected:
         RouteBarFixture::SetUp();
         ASSERT_TRUE(pty.IsValid());
         PrepareDemoHomeWithSensor(pty.SlavePath());
-        savedShowCpa = ShowBearingCpa;
+        savedShowCpa = MainIniValues.ShowBearingCpa;
     }
     void TearDown() override
     {
@@ -93,7 +93,7 @@ protected:
         PositioningRunning = false;
         EtaTimeMode = 0;
         EtaToolStart = EtaToolEnd = -1;
-        ShowBearingCpa = savedShowCpa;
+        MainIniValues.ShowBearingCpa = savedShowCpa;
         if (Form1 && Form1->pnChkWp)
             Form1->pnChkWp->hide();
         delete EtaList;
@@ -416,15 +416,15 @@ TEST_F(EtaDisplayTest, EtaAndCpaPanelsSwapByAClick)
 {
     ASSERT_NO_FATAL_FAILURE(StartSailing());
     TForm1& f = *Form1;
-    ShowBearingCpa = false;
+    MainIniValues.ShowBearingCpa = false;
     Click(f.BearingBtn);
     ASSERT_TRUE(f.EtaPanel->isVisible());
     QTest::mouseClick(f.txEtaEta, Qt::LeftButton);
-    EXPECT_TRUE(ShowBearingCpa);
+    EXPECT_TRUE(MainIniValues.ShowBearingCpa);
     EXPECT_TRUE(f.CpaPanel->isVisible());
     EXPECT_FALSE(f.EtaPanel->isVisible());
     QTest::mouseClick(f.txCpaCpa, Qt::LeftButton);
-    EXPECT_FALSE(ShowBearingCpa);
+    EXPECT_FALSE(MainIniValues.ShowBearingCpa);
     EXPECT_TRUE(f.EtaPanel->isVisible());
     EXPECT_FALSE(f.CpaPanel->isVisible());
     Click(f.BearingBtn);

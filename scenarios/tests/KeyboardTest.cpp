@@ -378,12 +378,12 @@ TEST_F(KeyboardTest, FunctionKeyPanelAssignsEachKeyItsActionAndKeepsItInTheSetti
 
 TEST_F(KeyboardTest, OneAndTwoOpenTheColourAndDisplayModeLists)
 {
-    QComboBox* day = UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+    QComboBox* day = MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
     Key(Qt::Key_1);
     EXPECT_EQ(Form1->focusWidget(), day);
     EXPECT_TRUE(QTest::qWaitFor([day] { return day->view()->isVisible(); }));
     day->hidePopup();
-    QComboBox* mode = UseToolBar2 ? Form1->DispMode2 : Form1->DispMode;
+    QComboBox* mode = MainIniValues.UseToolBar2 ? Form1->DispMode2 : Form1->DispMode;
     Key(Qt::Key_2);
     EXPECT_TRUE(QTest::qWaitFor([mode] { return mode->view()->isVisible(); }));
     mode->hidePopup();
@@ -408,7 +408,7 @@ TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
     Key(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     ASSERT_TRUE(Form1->ScreenTestMode);
     EXPECT_FALSE(ChartFollow.autoOn);
-    EXPECT_TRUE((UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
+    EXPECT_TRUE((MainIniValues.UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
     EXPECT_TRUE(Form1->ckHideX->isChecked());
     EXPECT_DOUBLE_EQ(g_map->GetScale(), 9000.0);
     GeoPoint centre = ViewCentre();
@@ -433,7 +433,7 @@ TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
 
     Key(Qt::Key_Escape);
     EXPECT_FALSE(Form1->ScreenTestMode);
-    EXPECT_FALSE((UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
+    EXPECT_FALSE((MainIniValues.UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
     EXPECT_FALSE(Form1->ckHideX->isChecked());
     EXPECT_TRUE(Form1->MainPanel->isVisible());
     EXPECT_TRUE(ChartFollow.autoOn);

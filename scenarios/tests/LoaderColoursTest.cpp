@@ -37,7 +37,7 @@ protected:
     // Chooses a colour mode as the operator does and runs the main cycle until its palette step is done.
     static bool ChooseMode(int mode)
     {
-        QComboBox* box = UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+        QComboBox* box = MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
         box->setFocus();
         while (box->currentIndex() != mode)
             QTest::keyClick(box, box->currentIndex() < mode ? Qt::Key_Down : Qt::Key_Up);

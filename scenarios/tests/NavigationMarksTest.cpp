@@ -99,7 +99,7 @@ protected:
         LastEventMarkId = 0;
         BearingToolHooks = BearingToolServices{};
         EntryResyncCountdown = 0;
-        ShowBearingCpa = false;
+        MainIniValues.ShowBearingCpa = false;
         StartGeo = SecondGeo = GeoPoint{};
     }
     static bool TickUntil(const std::function<bool()>& done)

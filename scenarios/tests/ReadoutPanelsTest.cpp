@@ -67,7 +67,7 @@ protected:
         EntryResyncCountdown = 0;
         ManualEblBearing = 0.0f;
         ManualVrmRange = 1.0f;
-        ShowBearingCpa = false;
+        MainIniValues.ShowBearingCpa = false;
     }
     static bool TickUntil(const std::function<bool()>& done)
     {
@@ -312,7 +312,7 @@ TEST_F(ReadoutPanelsTest, ManualRangeTypedInMetresOrKilometresAsTheUnitButtonSho
 
 TEST_F(ReadoutPanelsTest, CpaPanelShowsOwnShipsClosestApproachToTheCursor)
 {
-    ShowBearingCpa = true;
+    MainIniValues.ShowBearingCpa = true;
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     EXPECT_FALSE(Form1->CpaPanel->isHidden());
     EXPECT_TRUE(Form1->EtaPanel->isHidden());

@@ -374,7 +374,7 @@ TEST_F(TargetDialogsTest, TrackButtonOpensThePastTrackWindowThatWritesTheSetting
     TForm1& f = *Form1;
     SetupParameters.track_dialog_options[0] = 0; // recent period
     SetupParameters.track_dialog_options[1] = 0;
-    TrackSelectDays = 7.0;
+    MainIniValues.TrackSelectDays = 7.0;
     SetupParameters.track_conv_value = 25;
 
     QTest::mouseClick(f.TrackBtn->isVisible() ? f.TrackBtn : f.TrackBtn2, Qt::LeftButton);
@@ -391,7 +391,7 @@ TEST_F(TargetDialogsTest, TrackButtonOpensThePastTrackWindowThatWritesTheSetting
     ClickBox(TrackDlg->ckShowName);
     EXPECT_EQ(SetupParameters.track_dialog_options[1], 1);
     Choose(TrackDlg->cbTimeLast, 3);
-    EXPECT_EQ(TrackSelectDays, 1.0);
+    EXPECT_EQ(MainIniValues.TrackSelectDays, 1.0);
     QTest::mouseClick(TrackDlg->rbSpan, Qt::LeftButton, {}, QPoint(6, TrackDlg->rbSpan->height() / 2));
     EXPECT_EQ(SetupParameters.track_dialog_options[0], 1);
     EXPECT_TRUE(TrackDlg->TimeFrom->isEnabled());

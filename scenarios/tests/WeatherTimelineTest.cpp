@@ -702,7 +702,7 @@ TEST_F(WeatherTimelineTest, AlarmStatesAlongRoute1ShowInTheGraphAndOnTheChart)
     EXPECT_GT(PixelsNear(shown, screenOf(middleOf(clearLeg)), green), 0);
 
     // The weather window hidden: the marks go with it.
-    QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+    QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
     ASSERT_FALSE(window->isVisible());
     ChartRedrawRequest = true;
     ASSERT_TRUE(WaitForSettledChart());

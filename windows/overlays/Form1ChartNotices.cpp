@@ -86,8 +86,8 @@ bool RefreshChartNoticeStates()
         s.UpdateReviewAll = review == 10;
     }
     s.Overlap = g_map && g_map->QueryDatabaseFlag() == 1;
-    s.RelativeVectors = TargetsShowRelCourse;
-    s.EcsMode = EcsMode;
+    s.RelativeVectors = MainIniValues.TargetsShowRelCourse;
+    s.EcsMode = MainIniValues.EcsMode;
     const MonitorCommandValues monitor = CurrentMonitorCommandValues();
     const int off = BrightnessOffCalibration(
         monitor.screenType == 1 && MonitorPortOpen(), UserBrilliance,
