@@ -51,7 +51,7 @@ void TakeLookAheadResults()
 void RefreshLegendRows()
 {
     const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
-    GeoPoint ship = OwnShipPosition;
+    GeoPoint ship = SharedTables.OwnShipPosition;
     // Full rows (the legend component's texts) only while the legend shows them.
     const bool full = Legend && Legend->isVisible();
     if (!g_map || !g_map->GetLegendData(&LegendRows, atShip ? &ship : nullptr, full, false))

@@ -313,7 +313,7 @@ void BearingRightClick(TForm1& f)
 {
     if (Shown(f.BrgPanelY)) {
         // The line from the cursor to the origin becomes the manual EBL and VRM.
-        const GeoPoint origin = BearingFromPoint ? StartGeo : OwnShipPosition;
+        const GeoPoint origin = BearingFromPoint ? StartGeo : SharedTables.OwnShipPosition;
         double distance = 0.0, bearing = 0.0;
         RhumbBearingDistance(distance, bearing, CursorGeo, origin);
         ManualEblBearing = static_cast<float>(bearing);
@@ -376,8 +376,8 @@ bool RouteFromBearing(TForm1& f)
         return false;
     // A temporary route: own ship, the bearing's origin, the cursor.
     R_typ& route = *CurrentRoute;
-    const GeoPoint points[3] = {OwnShipPosition, StartGeo, CursorGeo};
-    const TPoint screens[3] = {OwnShipScreenPoint, StartPoint, CursorPoint};
+    const GeoPoint points[3] = {SharedTables.OwnShipPosition, StartGeo, CursorGeo};
+    const TPoint screens[3] = {SharedTables.OwnShipScreenPoint, StartPoint, CursorPoint};
     for (int i = 0; i < 3; ++i) {
         WP_typ& w = route.wp[static_cast<std::size_t>(i)];
         w = WP_typ{};

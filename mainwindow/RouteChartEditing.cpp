@@ -227,7 +227,7 @@ void DropWaypoint(MainWindowLink& main)
     DraggedWaypoint = -1;
     ChartRedrawPending = true;
     RecomputeEditedRoute();
-    StartGeo = OwnShipPosition;
+    StartGeo = SharedTables.OwnShipPosition;
 }
 
 // Inserts a waypoint on leg `leg` at the cursor, in memory and in the store; its index.

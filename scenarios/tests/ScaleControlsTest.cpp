@@ -136,7 +136,7 @@ TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
     EXPECT_EQ(panel2->text(), panel->text());
 
     // The pointer on the panel offers the compilation scale; a move over the chart takes the offer away.
-    GeoPoint ship = OwnShipPosition;
+    GeoPoint ship = SharedTables.OwnShipPosition;
     const int reference = static_cast<int>(g_map->GetChartScaleAt(ChartFollow.autoOn ? &ship : nullptr));
     ASSERT_NE(reference, CurrentScale) << "two steps off the chart's own scale";
     QTest::mouseMove(panel, panel->rect().center());
@@ -276,7 +276,7 @@ TEST_F(ScaleControlsTest, OverviewDrawsTheOwnShipAndTheExtentFrame)
         return n;
     };
     TPoint ship;
-    GeoPoint own = OwnShipPosition;
+    GeoPoint own = SharedTables.OwnShipPosition;
     ASSERT_TRUE(g_mini->GeoToPoint(&own, &ship));
     EXPECT_EQ(Form1->MiniOwnShipPoint, QPoint(ship.x, ship.y));
     EXPECT_GT(changedNear(ship.x + 8, ship.y, 1), 0) << "the own ship's ring";
@@ -536,14 +536,14 @@ TEST_F(ScaleControlsTest, OverviewOnTheOwnShipZoomsWithinItsRangeAndAClickIsTheA
                           {3, Qt::LeftButton, 2}};
     for (const Case& c : cases) {
         MiniMapStepIndex = c.step;
-        const GeoPoint away{OwnShipPosition.lon + 0x100000, OwnShipPosition.lat};
+        const GeoPoint away{SharedTables.OwnShipPosition.lon + 0x100000, SharedTables.OwnShipPosition.lat};
         g_mini->SetCentre(&away);
         QTest::mouseClick(mini, c.button, {}, QPoint(30, 30));
         EXPECT_EQ(MiniMapStepIndex, c.expected) << c.step;
         if (c.expected == c.step) {
             EXPECT_EQ(ViewCentre(g_mini), away) << c.step << ": nothing moves";
         } else {
-            EXPECT_EQ(ViewCentre(g_mini), OwnShipPosition) << c.step << ": back on the ship";
+            EXPECT_EQ(ViewCentre(g_mini), SharedTables.OwnShipPosition) << c.step << ": back on the ship";
             EXPECT_DOUBLE_EQ(g_mini->GetScale(), ScaleSteps[c.expected]) << c.step;
         }
     }

@@ -55,7 +55,7 @@ bool RefreshChartNoticeStates()
     s.NoEnc = ship.positionValid && g_map && !g_map->HasEncAt(&at);
     s.NonEcdisPresentation = EncChartShown && SetupParameters.pres_mode == 1;
     std::vector<TMapViewScaleLevel> levels;
-    GeoPoint shipAt = OwnShipPosition;
+    GeoPoint shipAt = SharedTables.OwnShipPosition;
     const bool atShip = s.AtOwnShip && ship.positionValid;
     if (g_map && g_map->GetScaleLevels(&levels, false, atShip ? &shipAt : nullptr)) {
         const std::uint32_t better = BetterEncScale(levels, SelectedBand);
