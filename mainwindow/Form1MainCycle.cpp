@@ -118,8 +118,8 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
         return form->MapPanel ? TRect{0, 0, form->MapPanel->width(), form->MapPanel->height()} : TRect{};
     };
     targets.chart.applyPaletteColours = [] {
-        ApplyPaletteColoursOfView(CurrentColourScheme, g_map);
-        ApplyLoaderPalette(CurrentColourScheme, g_map);
+        ApplyPaletteColoursOfView(UiColours.CurrentColourScheme, g_map);
+        ApplyLoaderPalette(UiColours.CurrentColourScheme, g_map);
     };
     targets.refreshUiPalette = [form] {
         // The bar in use is redrawn once, with all its glyphs in the new colours.

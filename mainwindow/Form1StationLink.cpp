@@ -134,7 +134,7 @@ void TForm1::ApplyServerViewRequest(const StationRequest& r)
     if (r.kind == StationRequestKind::ViewSetup)
         RemoteColourScheme = r.scheme;
     view->BeginUpdate();
-    if (RemoteColourScheme != CurrentColourScheme) {
+    if (RemoteColourScheme != UiColours.CurrentColourScheme) {
         view->SetColorScheme(RemoteColourScheme);
         RemoteSchemePictureOwed = true;
     }
@@ -208,5 +208,5 @@ void TForm1::RestoreLocalColourScheme()
         return;
     RemoteSchemePictureOwed = false;
     if (g_serv)
-        g_serv->SetColorScheme(CurrentColourScheme);
+        g_serv->SetColorScheme(UiColours.CurrentColourScheme);
 }

@@ -243,7 +243,7 @@ KeyResult Digit(KeyContext& c)
                 break;
             g_MapManager->SetCalibratedPalette(c.flags.StandardPaletteSelected);
             c.flags.StandardPaletteSelected = !c.flags.StandardPaletteSelected;
-            ApplyPaletteColoursOfView(CurrentColourScheme, g_map);
+            ApplyPaletteColoursOfView(UiColours.CurrentColourScheme, g_map);
         } else {
             const MainControlPair user = c.main.Control(MainControl::UserBtn);
             PressCommand(user.top, user.side);

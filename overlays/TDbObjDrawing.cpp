@@ -206,14 +206,14 @@ UserObjectColourSet CurrentUserObjectColours()
 {
     UserObjectColourSet c;
     for (int i = 0; i < 10; ++i)
-        c.byType[i] = UserColours[i];
+        c.byType[i] = UiColours.UserColours[i];
     c.track = DrawingColours.PSTRK;
     c.route = DrawingColours.PLRTE;
     c.highlight = DrawingColours.DNGHL;
     c.label = DrawingColours.NINFO;
     c.dimmedRoute = UserDrawSettings.nightColours ? RgbColour(64, 64, 64) : RgbColour(128, 128, 128);
     c.panel = DrawingColours.CHWHT;
-    c.importantLine = UserColours[1];
+    c.importantLine = UiColours.UserColours[1];
     return c;
 }
 

@@ -500,7 +500,7 @@ void TAlarmDlg::GridDrawCell(QPainter* painter, int row, int column, const QRect
         const QTableWidgetItem* chart = Grid->item(row - 1, 2);
         const bool first = r->isContourResult || (chart && chart->text() == QLatin1String("---"));
         if (first || !IsCheckMessage(*r)) {
-            const ColourPair pair = first ? WarningPair : CautionPair;
+            const ColourPair pair = first ? UiColours.WarningPair : UiColours.CautionPair;
             if (selected) {
                 text = ToQColor(pair.text != 0 ? pair.text : pair.background);
             } else {

@@ -171,7 +171,7 @@ TEST_F(TargetLayerTest, SourceButtonsChooseTheTargets)
         EXPECT_EQ(Drawn(image, 11, DrawingColours.ARPAT), c.radar2);
         EXPECT_EQ(Drawn(image, 12, DrawingColours.ARPAT), c.ais);
         EXPECT_EQ(Drawn(image, 13, DrawingColours.ARPAT), c.station);
-        EXPECT_TRUE(Drawn(image, 14, UserColours[5])) << "whatever the buttons";
+        EXPECT_TRUE(Drawn(image, 14, UiColours.UserColours[5])) << "whatever the buttons";
     }
 }
 

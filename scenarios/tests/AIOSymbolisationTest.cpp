@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         StartupFixture::TearDown();
-        CurrentColourScheme = 0;
+        UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }
     static QComboBox* DaylightInUse()

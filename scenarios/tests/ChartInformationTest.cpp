@@ -849,8 +849,9 @@ TEST_F(ChartInformationTest, NorthArrowOfThePaperChartPresentationAndDepthUnitLa
     ASSERT_EQ(SetupParameters.pres_mode, 1);
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     QImage chart = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(chart.pixel(50, 35), ToQColor(UserColours[1]).rgb()) << "northern half red, pointing up";
-    EXPECT_EQ(chart.pixel(50, 65), ToQColor(UserColours[2]).rgb()) << "southern half blue";
+    EXPECT_EQ(chart.pixel(50, 35), ToQColor(UiColours.UserColours[1]).rgb())
+        << "northern half red, pointing up";
+    EXPECT_EQ(chart.pixel(50, 65), ToQColor(UiColours.UserColours[2]).rgb()) << "southern half blue";
     Save(chart, "chart_north_arrow.png");
 
     // The depth unit label stands on a button-face box in the bottom right corner.
@@ -864,7 +865,8 @@ TEST_F(ChartInformationTest, NorthArrowOfThePaperChartPresentationAndDepthUnitLa
     Form1->btnS52->click();
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     chart = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_NE(chart.pixel(50, 35), ToQColor(UserColours[1]).rgb()) << "no arrow in the S-52 presentation";
+    EXPECT_NE(chart.pixel(50, 35), ToQColor(UiColours.UserColours[1]).rgb())
+        << "no arrow in the S-52 presentation";
 }
 
 // S from the keyboard without a position fix moves a simulated ship: an "S" stands beside the

@@ -63,7 +63,7 @@ protected:
     {
         ServiceMode = false;
         StartupFixture::TearDown();
-        CurrentColourScheme = 0;
+        UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }
     static QImage ChartPicture()

@@ -59,7 +59,7 @@ protected:
         DayNightMode = 0;
         MonitorBacklight = 255;
         ChartTools = ChartToolState{};
-        CurrentColourScheme = 0;
+        UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }
     void StartUp()
@@ -440,7 +440,7 @@ TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
         // The chart is drawn in the mode's colours and the palette change is taken up.
         ASSERT_TRUE(WaitForNewPicture(before));
         EXPECT_FALSE(PaletteChangePending);
-        EXPECT_EQ(CurrentColourScheme, m.mode);
+        EXPECT_EQ(UiColours.CurrentColourScheme, m.mode);
     }
 
     // The drop-down opens the brilliance panel for ten seconds.

@@ -524,7 +524,7 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     const QImage xte = xteBox->grab().toImage();
     const int half = xte.width() / 2, y = xte.height() / 2;
     const int bar = static_cast<int>(half * offTrack / 0.2);
-    const QColor green = ToQColor(PlainGreenPair.background);
+    const QColor green = ToQColor(UiColours.PlainGreenPair.background);
     ASSERT_NE(green, face);
     ASSERT_GT(bar, 6);
     EXPECT_EQ(xte.pixelColor(half, y), text) << "the centre line";
@@ -544,8 +544,8 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     Tick();
     EXPECT_EQ(f.btnWpEta->text(), QStringLiteral("wp 3"));
     EXPECT_EQ(name->text(), QStringLiteral("Narrows"));
-    EXPECT_EQ(name->palette().color(QPalette::Window), ToQColor(PlainYellowPair.background));
-    EXPECT_EQ(name->palette().color(QPalette::WindowText), ToQColor(PlainYellowPair.text));
+    EXPECT_EQ(name->palette().color(QPalette::Window), ToQColor(UiColours.PlainYellowPair.background));
+    EXPECT_EQ(name->palette().color(QPalette::WindowText), ToQColor(UiColours.PlainYellowPair.text));
     SavePicture(f.WpPanel, "route_panel_note.png");
 
     // An arrival two hours ahead typed for the ETA waypoint: with the ETAs from the current speed the panel
@@ -573,7 +573,7 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
         << shown.toStdString();
     const double speed = shown.mid(8).section(' ', 0, 0).toDouble();
     EXPECT_NEAR(speed, DistToEtaWp / ((fixed - TickTime) / 3600.0), 0.051) << shown.toStdString();
-    EXPECT_EQ(f.txETA->palette().color(QPalette::WindowText), ToQColor(BlueText));
+    EXPECT_EQ(f.txETA->palette().color(QPalette::WindowText), ToQColor(UiColours.BlueText));
     SavePicture(f.WpPanel, "route_panel_requested_arrival.png");
 
     // With the ETAs from the planned speeds the panel shows the ETA in its own colours again.

@@ -73,7 +73,7 @@ protected:
         layers.reset();
         StartupFixture::TearDown();
         SdkVersionCode = savedSdk_;
-        CurrentColourScheme = 0;
+        UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }
     void Start()

@@ -155,7 +155,7 @@ TEST_F(KeyboardTest, KeysRunTheCommandsOfTheToolBars)
         Key(c.key, c.modifiers);
         EXPECT_EQ(c.state() - before, c.change) << c.what;
     }
-    EXPECT_EQ(CurrentColourScheme, 0);
+    EXPECT_EQ(UiColours.CurrentColourScheme, 0);
 
     // The band letters select the usage bands.
     for (const auto& [key, band] :
@@ -178,7 +178,7 @@ TEST_F(KeyboardTest, DayDuskNightCharactersStepTheColourMode)
     Char('<');
     EXPECT_EQ(Form1->Daylight->currentIndex(), 1);
     EXPECT_EQ(Form1->Daylight2->currentIndex(), 1);
-    EXPECT_EQ(CurrentColourScheme, 1);
+    EXPECT_EQ(UiColours.CurrentColourScheme, 1);
     Char('<');
     Char('<');
     EXPECT_EQ(Form1->Daylight->currentIndex(), 2) << "night is the last";
@@ -186,7 +186,7 @@ TEST_F(KeyboardTest, DayDuskNightCharactersStepTheColourMode)
     Char('>');
     Char('>');
     EXPECT_EQ(Form1->Daylight->currentIndex(), 0);
-    EXPECT_EQ(CurrentColourScheme, 0);
+    EXPECT_EQ(UiColours.CurrentColourScheme, 0);
 }
 
 TEST_F(KeyboardTest, ArrowsMoveTheChartBySeventyPercentOfItsArea)

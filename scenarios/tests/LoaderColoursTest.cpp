@@ -31,7 +31,7 @@ protected:
         delete CIMainWin;
         CIMainWin = nullptr;
         StartupFixture::TearDown();
-        CurrentColourScheme = 0;
+        UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }
     // Chooses a colour mode as the operator does and runs the main cycle until its palette step is done.

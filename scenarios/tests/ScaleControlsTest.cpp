@@ -463,11 +463,11 @@ TEST_F(ScaleControlsTest, RapidStepsDrawTheZoomFrameOverTheChart)
     const double view = CurrentScale;
     QTest::mouseClick(zoomIn, Qt::LeftButton);
     const auto [left1, top1] = edges(ScaleSteps[step - 1], view);
-    EXPECT_FALSE(shows({left1, top1}, UserColours[1])) << "one step";
+    EXPECT_FALSE(shows({left1, top1}, UiColours.UserColours[1])) << "one step";
     QTest::mouseClick(zoomIn, Qt::LeftButton);
     ASSERT_EQ(ScaleStepIndex, step - 2);
     const auto [left2, top2] = edges(ScaleSteps[step - 2], view);
-    EXPECT_TRUE(shows({left2, top2}, UserColours[1])) << "zooming in";
+    EXPECT_TRUE(shows({left2, top2}, UiColours.UserColours[1])) << "zooming in";
 
     ASSERT_TRUE(WaitForSettledChart());
     const double closer = CurrentScale;

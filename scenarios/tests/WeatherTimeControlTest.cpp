@@ -267,7 +267,7 @@ TEST_F(WeatherTimeControlTest, RouteShipsAreMarkedAtTheForecastTimeWhileTheRoute
     g_map->GeoToPoint(&copy, &at);
     const QImage shown = ChartPicture();
     shown.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("weather_time_route_mark.png")));
-    EXPECT_GE(CountNear(shown, {at.x + 10, at.y}, 1, UserColours[6]), 2);
+    EXPECT_GE(CountNear(shown, {at.x + 10, at.y}, 1, UiColours.UserColours[6]), 2);
 
     // Before the departure the ship waits at the first waypoint, after the arrival at the last.
     QTest::mouseClick(window->WbtnTimeStepPrevDay, Qt::LeftButton);
@@ -285,7 +285,7 @@ TEST_F(WeatherTimeControlTest, RouteShipsAreMarkedAtTheForecastTimeWhileTheRoute
     EXPECT_FALSE(WeatherManager->IsOverlayVisible());
     EXPECT_FALSE(Form1->WeatherBtn->isChecked());
     const QImage hidden = ChartPicture();
-    EXPECT_EQ(CountNear(hidden, {at.x + 10, at.y}, 1, UserColours[6]), 0);
+    EXPECT_EQ(CountNear(hidden, {at.x + 10, at.y}, 1, UiColours.UserColours[6]), 0);
 }
 
 } // namespace

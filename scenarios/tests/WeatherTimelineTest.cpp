@@ -695,7 +695,7 @@ TEST_F(WeatherTimelineTest, AlarmStatesAlongRoute1ShowInTheGraphAndOnTheChart)
         g_map->GeoToPoint(&copy, &p);
         return QPoint(p.x, p.y);
     };
-    const QColor red = ToQColor(UserColours[1]), green = ToQColor(UserColours[3]);
+    const QColor red = ToQColor(UiColours.UserColours[1]), green = ToQColor(UiColours.UserColours[3]);
     QImage shown = Form1->MapPanel->grab().toImage();
     shown.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("weather_route_marks_chart.png")));
     EXPECT_GT(PixelsNear(shown, screenOf(middleOf(alarmLeg)), red), 0);

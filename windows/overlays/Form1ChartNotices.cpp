@@ -89,9 +89,10 @@ bool RefreshChartNoticeStates()
     s.RelativeVectors = MainIniValues.TargetsShowRelCourse;
     s.EcsMode = MainIniValues.EcsMode;
     const MonitorCommandValues monitor = CurrentMonitorCommandValues();
-    const int off = BrightnessOffCalibration(
-        monitor.screenType == 1 && MonitorPortOpen(), UserBrilliance,
-        CalibratedBacklight(CurrentColourScheme, monitor.backDay, monitor.backDusk, monitor.backNight));
+    const int off =
+        BrightnessOffCalibration(monitor.screenType == 1 && MonitorPortOpen(), UserBrilliance,
+                                 CalibratedBacklight(UiColours.CurrentColourScheme, monitor.backDay,
+                                                     monitor.backDusk, monitor.backNight));
     s.BrightnessAbove = off > 0;
     s.BrightnessBelow = off < 0;
     return !(before == VrlNoticeStates);
@@ -202,7 +203,7 @@ bool NoticeAction(MainWindowLink& main, int key)
     }
     case 16:
     case 17: { // the calibrated brightness of the scheme
-        const int m = CurrentColourScheme;
+        const int m = UiColours.CurrentColourScheme;
         if (m < 0 || m > 2)
             return false;
         QueueMonitorCommand(m + 2);
