@@ -90,7 +90,7 @@ bool AlarmManager::OnAckEach(int number)
             continue;
         }
         const bool passOn = a.Remote && RemoteAlertSystem;
-        if (silence || (AlarmReceiveAckCatASilence && a.Category == 'A')) {
+        if (silence || (MainIniValues.AlarmReceiveAckCatASilence && a.Category == 'A')) {
             if (passOn) {
                 PassOn("EI", a, 'S');
             } else {
@@ -139,7 +139,7 @@ bool AlarmManager::OnAcn(const std::string& /*talker*/, const std::string& manuf
                          int instance, char command, char status)
 {
     const std::string manufacturer = ManufacturerField(manufacturerField);
-    const bool ignoreMnemonic = AlarmIgnoreAlfMnemonic;
+    const bool ignoreMnemonic = MainIniValues.AlarmIgnoreAlfMnemonic;
     if (alertId < 1 || alertId > 9999999 || (alertId < 10000 && manufacturer.empty() && !ignoreMnemonic) ||
         instance < 0 || instance > 999999 || !IsCommand(command) || status != 'C')
         return false;

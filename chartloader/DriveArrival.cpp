@@ -65,8 +65,8 @@ void WatchDrives(const QStringList& arrived, const MonitorStart& startMonitor)
         return;
     const QStringList all = DriveFolderList();
     for (const QString& drive : arrived) {
-        const std::string chartPath = MovedToDrive(LatestChartLoadPath, drive, all);
-        const std::string aioPath = MovedToDrive(LatestAioLoadPath, drive, all);
+        const std::string chartPath = MovedToDrive(MainIniValues.LatestChartLoadPath, drive, all);
+        const std::string aioPath = MovedToDrive(MainIniValues.LatestAioLoadPath, drive, all);
         if (IsExistingFolder(chartPath) || IsExistingFolder(aioPath)) {
             startMonitor(chartPath, aioPath);
             return;

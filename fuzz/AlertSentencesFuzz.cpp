@@ -36,8 +36,8 @@ void Configure(std::uint8_t c)
     SetupParameters.sensor_id[kSlotAutopilot] = 0;
     SetupParameters.tc_ap_type = 2;
     SensorInputSettings.alarm_receive_ack_silence = (c & 0x04) != 0;
-    AlarmIgnoreAlfMnemonic = (c & 0x08) != 0;
-    AlarmReceiveAckCatASilence = (c & 0x10) != 0;
+    MainIniValues.AlarmIgnoreAlfMnemonic = (c & 0x08) != 0;
+    MainIniValues.AlarmReceiveAckCatASilence = (c & 0x10) != 0;
     if (alarms.OutputMode != c % 3)
         alarms.SetOutputMode(c % 3);
     if ((c & 0x20) != 0 && alarms.Alerts.empty()) {

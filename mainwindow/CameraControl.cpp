@@ -40,7 +40,8 @@ void PlaceTargetFromPan()
     if (PixelsPerMile != 0.0f)
         miles = std::min(ScreenWidth, ScreenHeight) * 0.25 / PixelsPerMile;
     GeoPoint target;
-    RL_DirPosComputation(&OwnShipPosition, &target, CameraController.pan * std::numbers::pi / 180.0, miles);
+    RL_DirPosComputation(&SharedTables.OwnShipPosition, &target,
+                         CameraController.pan * std::numbers::pi / 180.0, miles);
     CameraController.targetLon = target.lon;
     CameraController.targetLat = target.lat;
     TPoint at{-1, -1};
@@ -58,7 +59,7 @@ void SendTracking()
 {
     const GeoPoint target{CameraController.targetLon, CameraController.targetLat};
     double distance = 0.0, bearing = 0.0;
-    RhumbBearingDistance(distance, bearing, OwnShipPosition, target);
+    RhumbBearingDistance(distance, bearing, SharedTables.OwnShipPosition, target);
     char text[32];
     std::snprintf(text, sizeof text, "%04X%04X%04XT", static_cast<unsigned>(static_cast<int>(distance * 100)),
                   static_cast<unsigned>(static_cast<int>(bearing * 100)),

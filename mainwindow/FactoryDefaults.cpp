@@ -171,7 +171,7 @@ void FinishRoutes(TForm1& f)
 
 void StandardTracks(TForm1& f)
 {
-    TrackSelectDays = 0.5;
+    MainIniValues.TrackSelectDays = 0.5;
     std::uint8_t* o = SetupParameters.track_dialog_options;
     o[0] = 0; // span selection
     o[1] = 0; // names and dates
@@ -192,9 +192,9 @@ void StandardLookAhead(TForm1& f)
 
 void StandardDangerHighlight()
 {
-    AgndHighlightFlags = -1;
-    RouteHighlightFlags = -1;
-    RouteHighlightAlways = true;
+    MainIniValues.AgndHighlightFlags = -1;
+    MainIniValues.RouteHighlightFlags = -1;
+    MainIniValues.RouteHighlightAlways = true;
     // Both notices are worked out afresh.
     VrlNoticeStates.HighlightsOff = false;
     VrlNoticeStates.RouteHighlightsOff = false;
@@ -237,11 +237,11 @@ void EndChartImport()
 void StandardTargetDisplay(TForm1& f)
 {
     TSetupParameters& s = SetupParameters;
-    TargetsShowRelCourse = false;
-    ChartOverlayRelativeCourse = false;
+    MainIniValues.TargetsShowRelCourse = false;
+    MainIniValues.ChartOverlayRelativeCourse = false;
     Mark(f.ckAisRelCrs, false);
     f.ckAisRelCrsClick(f.ckAisRelCrs);
-    ShowAssociatedTargetAsAis = true;
+    MainIniValues.ShowAssociatedTargetAsAis = true;
     Tick(f, f.ckAssRadarShow, true, &TForm1::ckAssRadarShowClick);
     s.ais_active = 4;
     Choose(f.cmbAisActive, 4);
@@ -249,9 +249,9 @@ void StandardTargetDisplay(TForm1& f)
     Choose(f.cmbAisRange, 2);
     f.cmbAisRangeChange(f.cmbAisRange);
     f.cmbAisActiveChange(f.cmbAisActive);
-    TargetsShowAton = true;
+    MainIniValues.TargetsShowAton = true;
     Tick(f, f.ckShowAtoN, true, &TForm1::ckShowAtoNClick);
-    TargetsShowSart = true;
+    MainIniValues.TargetsShowSart = true;
     Tick(f, f.ckShowSART, true, &TForm1::ckShowSARTClick);
     s.ais_track = 0;
     Choose(f.cmbAisTrack, 0);
@@ -284,7 +284,7 @@ void RestoreFactoryDefaults(TForm1& f)
     EndQueryMode(f);
     EndChartImport();
 
-    WarningNavHazards = false;
+    MainIniValues.WarningNavHazards = false;
     Mark(f.ckNavHazWarn, false);
     f.ckNavHazWarnClick(f.ckNavHazWarn);
     SetupParameters.boat_vector = 5;

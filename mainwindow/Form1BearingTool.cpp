@@ -31,7 +31,7 @@ void TForm1::BearingExecute(QObject* sender)
 
     if (on) {
         if (OwnShipState.sog > 1.0f) {
-            QWidget* shown = ShowBearingCpa ? CpaPanel : EtaPanel;
+            QWidget* shown = MainIniValues.ShowBearingCpa ? CpaPanel : EtaPanel;
             shown->show();
             shown->raise();
         }

@@ -28,7 +28,8 @@ void TForm1::RadarBtnMouseDown(QObject*, int button)
     if (button != kRightButton)
         return;
     // After the press has gone its way: a press while the external source shows would switch it back.
-    if (MainWindowIni.otherVideoSource[0] >= 0 && MainWindowIni.ecdisVideoSource >= 0)
+    if (MainIniValues.MainWindowIni.otherVideoSource[0] >= 0 &&
+        MainIniValues.MainWindowIni.ecdisVideoSource >= 0)
         QTimer::singleShot(0, this, [this] { SelectMonitorVideoInput(0); });
 }
 
@@ -40,7 +41,7 @@ void TForm1::SelectMonitorVideoInput(int source)
     // In standby without an operator keyboard nobody could switch the picture back.
     if (!Keyboard1Present && !Keyboard2Present && RouteCommand.StandbyModeTicked)
         return;
-    const MainWindowIniFields& ini = MainWindowIni;
+    const MainWindowIniFields& ini = MainIniValues.MainWindowIni;
     if (!PartnerNetworkReachable || ini.otherVideoSource[source] < 0 || ini.ecdisVideoSource < 0)
         return;
     ExternalVideoSelected = true;
@@ -50,8 +51,8 @@ void TForm1::SelectMonitorVideoInput(int source)
 void TForm1::RestoreMonitorInput()
 {
     // A monitor whose input is never switched keeps whatever it shows.
-    if (MainWindowIni.ecdisVideoSource < 0)
+    if (MainIniValues.MainWindowIni.ecdisVideoSource < 0)
         return;
-    QueueMonitorCommand(MainWindowIni.videoSourceAltProtocol ? 32 : 30);
+    QueueMonitorCommand(MainIniValues.MainWindowIni.videoSourceAltProtocol ? 32 : 30);
     ExternalVideoSelected = false;
 }

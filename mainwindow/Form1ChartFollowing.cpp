@@ -25,7 +25,7 @@ bool TForm1::AutoFollowShip(bool headUp)
         return false;
     const OwnShipSensorState& s = OwnShipState;
     FollowView view;
-    if (!g_map->GeoToPoint(&OwnShipPosition, &view.ship))
+    if (!g_map->GeoToPoint(&SharedTables.OwnShipPosition, &view.ship))
         return false;
     view.width = MapPanel->width();
     view.height = MapPanel->height();

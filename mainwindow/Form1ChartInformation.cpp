@@ -103,9 +103,10 @@ void DrawCameraCaption(TForm1& form, QPainter& canvas, const OverlayContext& vie
     const TPoint at = CameraAimPoint;
     int width = 0;
     if (!CameraLight.line1.empty())
-        width = DrawTextLabel(canvas, view, at.x + 15, at.y + 8, UserColours[6], CameraLight.line1, clWindow);
+        width = DrawTextLabel(canvas, view, at.x + 15, at.y + 8, UiColours.UserColours[6], CameraLight.line1,
+                              clWindow);
     if (!CameraLight.line2.empty())
-        width = std::max(width, DrawTextLabel(canvas, view, at.x + 15, at.y + 28, UserColours[6],
+        width = std::max(width, DrawTextLabel(canvas, view, at.x + 15, at.y + 28, UiColours.UserColours[6],
                                               CameraLight.line2, clWindow));
     if (width > 0)
         AddToInvalidRect({at.x + 10, at.y + 4, at.x + width + 25, at.y + 52});

@@ -36,8 +36,9 @@ void removablemedia::OnVolumesChanged(TForm1* form)
         // The folders of the last loads moved to the new medium; the update monitor looks there and offers
         // what it finds (it starts nothing while the loader is open or the operator switched it off).
         const std::string chartPath =
-            OnMedium(QString::fromStdString(LatestChartLoadPath), medium).toStdString();
-        const std::string aioPath = OnMedium(QString::fromStdString(LatestAioLoadPath), medium).toStdString();
+            OnMedium(QString::fromStdString(MainIniValues.LatestChartLoadPath), medium).toStdString();
+        const std::string aioPath =
+            OnMedium(QString::fromStdString(MainIniValues.LatestAioLoadPath), medium).toStdString();
         if (CIMainWin && (QFileInfo(QString::fromStdString(chartPath)).isDir() ||
                           QFileInfo(QString::fromStdString(aioPath)).isDir()))
             CIMainWin->StartUpdateMonitor(chartPath, aioPath);

@@ -37,7 +37,7 @@ void TForm1::LoadChartLoadingInitials()
 {
     AttachChartLoader();
     // The operator's choice from the settings file reaches the loader's switch.
-    UpdateMonitorDisabled = DisableChartUpdateMonitor;
+    UpdateMonitorDisabled = MainIniValues.DisableChartUpdateMonitor;
 }
 
 void TForm1::ChartLoadingSecondTick()
@@ -102,8 +102,9 @@ void SecondTick(TForm1& form)
         return;
     if (--MonitorSeconds <= 0) {
         MonitorSeconds = 3600;
-        if (IsExistingFolder(LatestChartLoadPath) || IsExistingFolder(LatestAioLoadPath))
-            CIMainWin->StartUpdateMonitor(LatestChartLoadPath, LatestAioLoadPath);
+        if (IsExistingFolder(MainIniValues.LatestChartLoadPath) ||
+            IsExistingFolder(MainIniValues.LatestAioLoadPath))
+            CIMainWin->StartUpdateMonitor(MainIniValues.LatestChartLoadPath, MainIniValues.LatestAioLoadPath);
     }
     if (--NoticeSeconds <= 0) {
         NoticeSeconds = 10;

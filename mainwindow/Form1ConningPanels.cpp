@@ -45,7 +45,7 @@ void DrawAnchorWatchCircle(QPainter& canvas, const TDockingForm& docking)
     const TPoint centre = view.Screen(AnchorPosition);
     const int pixelsPerMm = static_cast<int>(view.screenPixelsPerMm);
     const int width = std::max(2, static_cast<int>(0.6 * pixelsPerMm));
-    const TColor colour = UserColours[docking.AnchorAlertActive() ? 1 : 2];
+    const TColor colour = UiColours.UserColours[docking.AnchorAlertActive() ? 1 : 2];
     canvas.setPen(QPen(ToQColor(colour), width, Qt::SolidLine));
     canvas.setBrush(Qt::NoBrush);
     const int r = static_cast<int>(docking.WatchRadius() * view.pixelsPerNm);

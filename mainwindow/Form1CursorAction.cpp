@@ -68,7 +68,7 @@ bool ComputeNearOwnShip(int x, int y)
     if (!g_map || !CurrentOwnShip().positionValid)
         return false;
     TPoint ship;
-    GeoPoint own = OwnShipPosition;
+    GeoPoint own = SharedTables.OwnShipPosition;
     if (!g_map->GeoToPoint(&own, &ship))
         return false;
     return std::abs(x - ship.x) < 12 && std::abs(y - ship.y) < 12;

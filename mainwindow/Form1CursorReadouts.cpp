@@ -112,7 +112,7 @@ void TForm1::ShowCursorLongitude(std::int32_t lon, std::int32_t lat)
 
 void TForm1::UpdateBearingReadouts(bool withRoutePanel)
 {
-    UpdateRangeBearingReadout(OwnShipPosition, RouteCommand.CursorPosition, 1);
+    UpdateRangeBearingReadout(SharedTables.OwnShipPosition, RouteCommand.CursorPosition, 1);
     if (ChartTools.bearingToolOn) {
         // The same ends as the line on the chart.
         const BearingToolInput tool = CurrentBearingTool();

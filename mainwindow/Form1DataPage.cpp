@@ -70,7 +70,7 @@ std::vector<QString> PeerItems()
         int entry;
         const std::string& name;
         const char* fallback;
-    } stations[] = {{5, PeerStationName1, "to 1"}, {4, PeerStationName2, "to 2"}};
+    } stations[] = {{5, MainIniValues.PeerStationName1, "to 1"}, {4, MainIniValues.PeerStationName2, "to 2"}};
     for (const auto& station : stations) {
         if (PeerAddress(station.entry).size() < 10)
             continue;

@@ -56,7 +56,7 @@ void TForm1::DaylightChange(QObject* sender)
         keyboard.StandardPaletteSelected = false;
     }
     const int scheme = std::clamp(Daylight->currentIndex(), 0, 2);
-    CurrentColourScheme = static_cast<std::int8_t>(scheme);
+    UiColours.CurrentColourScheme = static_cast<std::int8_t>(scheme);
     SetupParameters.colour_scheme = static_cast<std::uint8_t>(scheme);
     DayNightMode = static_cast<std::uint8_t>(scheme);
     if (g_map && g_map->SetColorScheme(scheme))

@@ -190,7 +190,8 @@ void TForm1::RadarExecute(QObject* sender)
     // monitor shows the first external source when it has one.
     if (RadarBtn->isChecked()) {
         SetPair(RadarBtn, RadarBtn2, false);
-        if (MainWindowIni.otherVideoSource[0] >= 0 && MainWindowIni.ecdisVideoSource >= 0)
+        if (MainIniValues.MainWindowIni.otherVideoSource[0] >= 0 &&
+            MainIniValues.MainWindowIni.ecdisVideoSource >= 0)
             SelectMonitorVideoInput(0);
         return;
     }

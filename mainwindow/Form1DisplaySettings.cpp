@@ -28,7 +28,7 @@ DisplayPresetInputs CurrentDisplayPresetInputs()
     in.safetyDepth = SetupParameters.safety_depth;
     in.connHeight = SetupParameters.conn_height;
     in.harbourMode = RouteCommand.StandbyModeTicked;
-    in.harbourSafetyContour = HarbourModeSafetyContour;
+    in.harbourSafetyContour = MainIniValues.HarbourModeSafetyContour;
     in.presMode = SetupParameters.pres_mode;
     in.scaleStep = ScaleStepIndex;
     return in;
@@ -45,8 +45,9 @@ void TForm1::ApplyDisplaySettings()
     EnforceAutoDangerDisplay(ckSafeHazards);
     const bool synced = ApplyDisplayPreset(g_map, g_mini, CurrentDisplayPresetInputs());
     ShowDisplayCategory(*this);
-    g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
-    g_map->SetRouteDangerHighlight(RouteHighlightAlways);
+    g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags,
+                              RouteHighlightsShown() ? MainIniValues.RouteHighlightFlags : 0);
+    g_map->SetRouteDangerHighlight(MainIniValues.RouteHighlightAlways);
     g_map->EndUpdate(false);
     if (synced)
         ShowChartSettings();

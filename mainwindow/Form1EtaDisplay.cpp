@@ -181,8 +181,8 @@ void TForm1::txEtaEtaClick(QObject*)
     // The panel shows the time to the cursor position: it stays.
     if (ChartTools.bearingFixedOrigin)
         return;
-    const bool wasCpa = ShowBearingCpa;
-    ShowBearingCpa = !ShowBearingCpa;
+    const bool wasCpa = MainIniValues.ShowBearingCpa;
+    MainIniValues.ShowBearingCpa = !MainIniValues.ShowBearingCpa;
     QWidget* shown = wasCpa ? EtaPanel : CpaPanel;
     (wasCpa ? CpaPanel : EtaPanel)->hide();
     shown->show();
@@ -191,8 +191,8 @@ void TForm1::txEtaEtaClick(QObject*)
 
 void TForm1::txCpaCpaClick(QObject*)
 {
-    const bool wasCpa = ShowBearingCpa;
-    ShowBearingCpa = !ShowBearingCpa;
+    const bool wasCpa = MainIniValues.ShowBearingCpa;
+    MainIniValues.ShowBearingCpa = !MainIniValues.ShowBearingCpa;
     const bool eta = wasCpa || ChartTools.bearingFixedOrigin;
     QWidget* shown = eta ? EtaPanel : CpaPanel;
     (eta ? CpaPanel : EtaPanel)->hide();

@@ -70,20 +70,21 @@ void TForm1::AlarmOffPanelClick(QObject* sender)
 
 void TForm1::ckNoAlarmClick(QObject*)
 {
-    if (StandbySpeedExceeded(HarbourModeMaxSpeed, OwnShipState.sog))
+    if (StandbySpeedExceeded(MainIniValues.HarbourModeMaxSpeed, OwnShipState.sog))
         ckNoAlarm->setChecked(false);
     RouteCommand.StandbyModeTicked = ckNoAlarm->isChecked();
     TSetupParameters& s = SetupParameters;
     TChartSettingsPanel* panel = pnCSMain;
     if (RouteCommand.StandbyModeTicked) {
-        edSafetyContour->setText(QString::asprintf(" %d m", HarbourModeSafetyContour));
-        AlarmOffTxt->setText(QString::asprintf("Safety contour %d m", HarbourModeSafetyContour));
+        edSafetyContour->setText(QString::asprintf(" %d m", MainIniValues.HarbourModeSafetyContour));
+        AlarmOffTxt->setText(
+            QString::asprintf("Safety contour %d m", MainIniValues.HarbourModeSafetyContour));
         AlarmOffPanel->adjustSize();
         AlarmOffPanel->move(MainPanel->x() - AlarmOffPanel->width(), AlarmOffPanel->y());
         AlarmOffPanel->show();
         AlarmOffPanel->raise();
         ArrangeToolWindows();
-        if (HarbourModeMaxTime > 0)
+        if (MainIniValues.HarbourModeMaxTime > 0)
             StandbyStart = ShipTime();
         StandbySavedLookAhead = cbFwd->currentIndex();
         cbFwd->setCurrentIndex(0);
@@ -145,15 +146,16 @@ void TForm1::CheckStandbyLimits()
 {
     if (!ckNoAlarm)
         return;
-    if (SetupParameters.alarm_lane && HarbourModeMaxSpeed > 0.0) {
-        const bool tooFast = StandbySpeedExceeded(HarbourModeMaxSpeed, OwnShipState.sog);
+    if (SetupParameters.alarm_lane && MainIniValues.HarbourModeMaxSpeed > 0.0) {
+        const bool tooFast = StandbySpeedExceeded(MainIniValues.HarbourModeMaxSpeed, OwnShipState.sog);
         ckNoAlarm->setEnabled(!tooFast);
         if (tooFast && ckNoAlarm->isChecked()) {
             ckNoAlarm->setChecked(false);
             ckNoAlarmClick(nullptr);
         }
     }
-    if (ckNoAlarm->isChecked() && StandbyTimeExpired(HarbourModeMaxTime, StandbyStart, ShipTime())) {
+    if (ckNoAlarm->isChecked() &&
+        StandbyTimeExpired(MainIniValues.HarbourModeMaxTime, StandbyStart, ShipTime())) {
         ckNoAlarm->setChecked(false);
         ckNoAlarmClick(nullptr);
     }

@@ -236,7 +236,7 @@ void TForm1::FitChartPanel()
 {
     if (!MainPanel)
         return;
-    const bool side = UseToolBar2;
+    const bool side = MainIniValues.UseToolBar2;
     // Only the tool bar in use shows; while its "Hide" switch is on, the pointer shows and hides it.
     QWidget* inUse = side ? ToolBar2 : ToolBar1;
     (side ? ToolBar1 : ToolBar2)->hide();
@@ -295,7 +295,7 @@ void TellAutoHide(const TForm1& f)
     ChartAutoHide.hideTop = f.ckHide->isChecked();
     ChartAutoHide.hideSide = f.ckHide2->isChecked();
     ChartAutoHide.hideX = f.ckHideX->isChecked();
-    ChartAutoHide.verticalLayout = UseToolBar2;
+    ChartAutoHide.verticalLayout = MainIniValues.UseToolBar2;
     ChartAutoHide.mainPanelShown = !f.MainPanel->isHidden();
     ChartAutoHide.slavePanelShown = f.SlavePanel && !f.SlavePanel->isHidden();
 }
@@ -306,7 +306,7 @@ void TForm1::ckHideClick(QObject*)
 {
     FitChartPanel();
     TellAutoHide(*this);
-    if (!UseToolBar2)
+    if (!MainIniValues.UseToolBar2)
         PlaceStdBtnX(ckHide->isChecked(), false);
 }
 
@@ -337,7 +337,7 @@ void TForm1::ArrangeToolWindows()
         widgets[i] = FindLayoutWidget(this, kToolWindowNames[i], IsToolDialog(static_cast<Tw>(i)));
         layout.boxes[i] = ReadWidgetBox(this, widgets[i]);
     }
-    layout.useToolBar2 = UseToolBar2;
+    layout.useToolBar2 = MainIniValues.UseToolBar2;
     layout.routingRequestPage = SWRoutingDlg && SWRoutingDlg->IsRequestPageActive();
     layout.screenWidth = layout.windowWidth = width();
     layout.screenHeight = layout.windowHeight = height();

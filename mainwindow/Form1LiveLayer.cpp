@@ -81,7 +81,7 @@ TRect ComposeChartScreen(QWidget* panel, bool newData)
     if (newData) {
         // Own-ship data may have changed: the rectangle starts around the ship (the whole window when the
         // chart turns with the heading).
-        const TPoint at = c.ApplyPanOffset(OwnShipScreenPoint);
+        const TPoint at = c.ApplyPanOffset(SharedTables.OwnShipScreenPoint);
         start = ChartFollow.dispMode == 2 ? TRect{0, 0, ChartRect.right, ChartRect.bottom}
                                           : TRect{at.x - 20, at.y - 20, at.x + 40, at.y + 20};
         if (!(c.panDragActive && ChartFollow.dispMode != 2))

@@ -63,10 +63,10 @@ void TForm1::ApplySettingsToControls()
         s.secondary_track_count = 0;
     const int seed = s.secondary_track_count > 0 ? s.secondary_track_count - 1 : 0;
     const GeoPoint position{s.secondary_track[seed].lon, s.secondary_track[seed].lat};
-    OwnShipPosition = position;
-    SecondaryShipPosition = position;
-    OwnShipAntennaPosition = position;
-    SecondaryAntennaPosition = position;
+    SharedTables.OwnShipPosition = position;
+    SharedTables.SecondaryShipPosition = position;
+    SharedTables.OwnShipAntennaPosition = position;
+    SharedTables.SecondaryAntennaPosition = position;
 
     TakeChartFollowSettings();
 
@@ -153,7 +153,7 @@ void StartLookAhead()
     g_map->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, halfWidth, 0, kMinimumSpeedKn,
                                     s.ag_world ? 0 : 1);
     g_mini->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, halfWidth, 0, kMinimumSpeedKn, 0);
-    g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightFlags);
+    g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags, MainIniValues.RouteHighlightFlags);
     g_map->SetRouteDangerHighlight(true);
     updateHighlightNotices();
 }
@@ -175,8 +175,8 @@ void TForm1::StartRunning()
     if (FatalStop)
         return;
     ClearSensorFixes();
-    if (!(OwnShipPosition == GeoPoint{}))
-        SetDeadReckoningOrigin(OwnShipPosition, 0);
+    if (!(SharedTables.OwnShipPosition == GeoPoint{}))
+        SetDeadReckoningOrigin(SharedTables.OwnShipPosition, 0);
     ComputeShipGeometryOffsets();
     ArrangeToolBarForInputs();
     StartLookAhead();

@@ -51,7 +51,7 @@ void TakeLookAheadResults()
 void RefreshLegendRows()
 {
     const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
-    GeoPoint ship = OwnShipPosition;
+    GeoPoint ship = SharedTables.OwnShipPosition;
     // Full rows (the legend component's texts) only while the legend shows them.
     const bool full = Legend && Legend->isVisible();
     if (!g_map || !g_map->GetLegendData(&LegendRows, atShip ? &ship : nullptr, full, false))
@@ -118,12 +118,12 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
         return form->MapPanel ? TRect{0, 0, form->MapPanel->width(), form->MapPanel->height()} : TRect{};
     };
     targets.chart.applyPaletteColours = [] {
-        ApplyPaletteColoursOfView(CurrentColourScheme, g_map);
-        ApplyLoaderPalette(CurrentColourScheme, g_map);
+        ApplyPaletteColoursOfView(UiColours.CurrentColourScheme, g_map);
+        ApplyLoaderPalette(UiColours.CurrentColourScheme, g_map);
     };
     targets.refreshUiPalette = [form] {
         // The bar in use is redrawn once, with all its glyphs in the new colours.
-        QWidget* bar = UseToolBar2 ? form->ToolBar2 : form->ToolBar1;
+        QWidget* bar = MainIniValues.UseToolBar2 ? form->ToolBar2 : form->ToolBar1;
         bar->setUpdatesEnabled(false);
         form->SetUiPalette(1);
         form->SetUiPalette(4);

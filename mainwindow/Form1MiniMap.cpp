@@ -51,11 +51,11 @@ void DrawOwnShip(QPainter& canvas, const OwnShipLayerInput& own, int panelHeight
     RL_DirPosComputation(&own.position, &end, own.cog * kDegToRad, own.sog * CourseVectorMinutes / 60.0);
     DrawStyledLine(canvas, DrawingColours.ARPAT, kSolid, 2, s, MiniPointOf(end));
     canvas.setBrush(Qt::NoBrush);
-    canvas.setPen(QPen(ToQColor(UserColours[1]), 3));
+    canvas.setPen(QPen(ToQColor(UiColours.UserColours[1]), 3));
     canvas.drawEllipse(QPoint(s.x, s.y), kOuterRing, kOuterRing);
-    canvas.setPen(QPen(ToQColor(UserColours[1]), 1));
+    canvas.setPen(QPen(ToQColor(UiColours.UserColours[1]), 1));
     canvas.drawLine(0, 0, 0, panelHeight);
-    canvas.setPen(QPen(ToQColor(UserColours[6]), 1));
+    canvas.setPen(QPen(ToQColor(UiColours.UserColours[6]), 1));
     canvas.drawEllipse(QPoint(s.x, s.y), kInnerRing, kInnerRing);
 }
 
@@ -65,7 +65,8 @@ void DrawLookAheadOutline(QPainter& canvas)
     if (!corners || corners[0] == GeoPoint{})
         return;
     for (int i = 0; i + 1 < kLookAheadCorners; ++i)
-        DrawStyledLine(canvas, UserColours[6], kDot, 1, MiniPointOf(corners[i]), MiniPointOf(corners[i + 1]));
+        DrawStyledLine(canvas, UiColours.UserColours[6], kDot, 1, MiniPointOf(corners[i]),
+                       MiniPointOf(corners[i + 1]));
 }
 
 GeoPoint MainGeoOf(int x, int y)

@@ -126,7 +126,7 @@ void TForm1::StepMiniMapZoom(QObject*, int button, int, int)
         if ((button == 1 && MiniMapStepIndex > kShipModeLastZoomOut) ||
             (button == 0 && MiniMapStepIndex < kShipModeFirstZoomIn))
             return;
-        GeoPoint ship = OwnShipPosition;
+        GeoPoint ship = SharedTables.OwnShipPosition;
         g_mini->SetCentre(&ship);
     }
     if (button == 0)

@@ -64,8 +64,8 @@ void ShowEtaOrCpa(TForm1& f)
 {
     if (OwnShipState.sog <= 1.0f)
         return;
-    QWidget* shown = ShowBearingCpa ? f.CpaPanel : f.EtaPanel;
-    QWidget* other = ShowBearingCpa ? f.EtaPanel : f.CpaPanel;
+    QWidget* shown = MainIniValues.ShowBearingCpa ? f.CpaPanel : f.EtaPanel;
+    QWidget* other = MainIniValues.ShowBearingCpa ? f.EtaPanel : f.CpaPanel;
     ShowInFront(shown);
     other->hide();
 }
@@ -285,7 +285,7 @@ void BearingLeftClick(TForm1& f)
         MarkControls.txBrgHintR->setText(QStringLiteral("Target"));
     } else {
         BearingFromPoint = true;
-        if (ShowBearingCpa) {
+        if (MainIniValues.ShowBearingCpa) {
             f.CpaPanel->hide();
             ShowInFront(f.EtaPanel);
         }
@@ -294,7 +294,7 @@ void BearingLeftClick(TForm1& f)
         StartGeo = CursorGeo;
         StartPoint = CursorPoint;
         Snap(StartPoint, StartGeo);
-        const TPoint place = CrossPanelPlace(StartPoint, UseToolBar2);
+        const TPoint place = CrossPanelPlace(StartPoint, MainIniValues.UseToolBar2);
         MarkControls.CrossPanel->move(place.x, place.y);
         if (BearingListShown()) {
             MarkControls.edCross->clear();
@@ -313,7 +313,7 @@ void BearingRightClick(TForm1& f)
 {
     if (Shown(f.BrgPanelY)) {
         // The line from the cursor to the origin becomes the manual EBL and VRM.
-        const GeoPoint origin = BearingFromPoint ? StartGeo : OwnShipPosition;
+        const GeoPoint origin = BearingFromPoint ? StartGeo : SharedTables.OwnShipPosition;
         double distance = 0.0, bearing = 0.0;
         RhumbBearingDistance(distance, bearing, CursorGeo, origin);
         ManualEblBearing = static_cast<float>(bearing);
@@ -376,8 +376,8 @@ bool RouteFromBearing(TForm1& f)
         return false;
     // A temporary route: own ship, the bearing's origin, the cursor.
     R_typ& route = *CurrentRoute;
-    const GeoPoint points[3] = {OwnShipPosition, StartGeo, CursorGeo};
-    const TPoint screens[3] = {OwnShipScreenPoint, StartPoint, CursorPoint};
+    const GeoPoint points[3] = {SharedTables.OwnShipPosition, StartGeo, CursorGeo};
+    const TPoint screens[3] = {SharedTables.OwnShipScreenPoint, StartPoint, CursorPoint};
     for (int i = 0; i < 3; ++i) {
         WP_typ& w = route.wp[static_cast<std::size_t>(i)];
         w = WP_typ{};

@@ -96,7 +96,7 @@ void TForm1::CreateNetworkLinks()
 
 void TForm1::LoadNetworkLinksInitials()
 {
-    OwnAddress = MainWindowIni.radarNetOwnIp;
+    OwnAddress = MainIniValues.MainWindowIni.radarNetOwnIp;
     if (!NetConfig.skarvon_ip.empty())
         OwnAddress = NetConfig.skarvon_ip;
     const IniFile ini(ProgramPath("Corvana.ini"));
@@ -138,7 +138,8 @@ void TForm1::MaintainSensorSockets()
         // An input that is switched off is never opened; an open one stays open.
         if (!s.port_active[12 + n])
             continue;
-        WSocket1to4[n]->Maintain(EndpointAddress(n), s.tcp_port[n], OwnAddress, UdpFromRadarPort);
+        WSocket1to4[n]->Maintain(EndpointAddress(n), s.tcp_port[n], OwnAddress,
+                                 MainIniValues.UdpFromRadarPort);
     }
     WSocketServer1->SetEnabled(s.conning_ip);
     if (s.conning_ip && !WSocketServer1->IsListening())

@@ -521,7 +521,7 @@ void TForm1::KeyboardLedStep()
         return;
     KeyboardLedInputs in;
     in.bearingFixedOrigin = ChartTools.bearingFixedOrigin;
-    in.dayScheme = CurrentColourScheme == 0;
+    in.dayScheme = UiColours.CurrentColourScheme == 0;
     in.stdDown = StdBtn->isChecked() || StdBtn->isDown();
     in.userObjectWindowShown = ChartTools.userObjectWindowVisible;
     in.queryDown = QueryBtn->isChecked();

@@ -56,8 +56,8 @@ void ShowWarning(QLabel* label, bool bad)
         return;
     }
     QPalette p = label->palette();
-    p.setColor(QPalette::Window, ToQColor(WarningPair.background));
-    p.setColor(QPalette::WindowText, ToQColor(WarningPair.text));
+    p.setColor(QPalette::Window, ToQColor(UiColours.WarningPair.background));
+    p.setColor(QPalette::WindowText, ToQColor(UiColours.WarningPair.text));
     label->setPalette(p);
     label->setAutoFillBackground(true);
 }
@@ -249,7 +249,7 @@ void TForm1::DrawWindIndicator(bool relative)
     in.colourScheme = SetupParameters.colour_scheme;
     in.buttonFace = pbWind->palette().color(QPalette::Button);
     in.windowText = pbWind->palette().color(QPalette::WindowText);
-    in.arrow = ToQColor(WindArrowColour);
+    in.arrow = ToQColor(UiColours.WindArrowColour);
     pbWind->setPixmap(QPixmap::fromImage(WindPicture(in)));
 }
 

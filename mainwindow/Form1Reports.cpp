@@ -25,9 +25,9 @@ void PassReportColours()
 void TForm1::CreateReports()
 {
     // The charts report options read from Corvana.ini default to the window's own.
-    MainWindowIni.chartsReportLastDbName = "ENC";
-    MainWindowIni.chartsReportOfficialOnly = true;
-    MainWindowIni.chartsReportAllScales = true;
+    MainIniValues.MainWindowIni.chartsReportLastDbName = "ENC";
+    MainIniValues.MainWindowIni.chartsReportOfficialOnly = true;
+    MainIniValues.MainWindowIni.chartsReportAllScales = true;
     TextWindowReports.printRouteReport = PrintRouteReport;
     TextWindowReports.saveRoutePdf = SaveRoutePdf;
     TextWindowReports.writeEncUsageLog = WriteEncUsageLog;

@@ -261,7 +261,7 @@ void TForm1::RtSwapExecute(QObject* sender)
         SWRoutingDlg->SwapRoutes();
     SetToolWindowVisible("WpPanel", false);
     if (g_map)
-        g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightFlags);
+        g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags, MainIniValues.RouteHighlightFlags);
     ChartRedrawPending = true;
     RouteMonitor.RouteMonitoringOn = false;
     StartRouteMonitoring();

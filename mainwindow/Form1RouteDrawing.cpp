@@ -119,7 +119,7 @@ void ToggleShowAllRoutesEdit(QObject* sender, int button)
     const auto* b = qobject_cast<const QAbstractButton*>(sender);
     if (button != 1 || !IsPressed(b))
         return;
-    MainWindowIni.showAllRoutesEdit = !MainWindowIni.showAllRoutesEdit;
+    MainIniValues.MainWindowIni.showAllRoutesEdit = !MainIniValues.MainWindowIni.showAllRoutesEdit;
     ChartRedrawPending = true;
 }
 

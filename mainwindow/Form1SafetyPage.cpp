@@ -180,7 +180,7 @@ void TForm1::udSafetyContourChangingEx(QObject*, int position)
     if (!InitialsLoaded)
         return;
     TSetupParameters& s = SetupParameters;
-    if (!RouteCommand.StandbyModeTicked || position != HarbourModeSafetyContour) {
+    if (!RouteCommand.StandbyModeTicked || position != MainIniValues.HarbourModeSafetyContour) {
         s.safety = static_cast<std::int16_t>(
             SafetyContourOfEntry(position, s.draught, s.safe_depth, udSafetyContour->maximum()));
         RouteCommand.StandbyModeTicked = false;
@@ -189,14 +189,14 @@ void TForm1::udSafetyContourChangingEx(QObject*, int position)
     }
     if (!EntryBeingTyped()) {
         edSafetyContour->setText(
-            MetresText(RouteCommand.StandbyModeTicked ? HarbourModeSafetyContour : s.safety));
+            MetresText(RouteCommand.StandbyModeTicked ? MainIniValues.HarbourModeSafetyContour : s.safety));
         if (!RouteCommand.StandbyModeTicked)
             edSafetyDepth->setText(MetresText(s.safety));
     }
     if (!RouteCommand.StandbyModeTicked)
         RouteRecheckCountdown = 3;
     RefreshChartSoon();
-    if (position != HarbourModeSafetyContour && ckNoAlarm->isChecked()) {
+    if (position != MainIniValues.HarbourModeSafetyContour && ckNoAlarm->isChecked()) {
         ckNoAlarm->setChecked(false);
         ckNoAlarmClick(nullptr);
     }
@@ -305,16 +305,16 @@ void TForm1::ckSpesAreWarnClick(QObject*)
 {
     if (!AlarmMgr)
         return;
-    WarningSpecialAreas = AlertSettings.warning_special = ckSpesAreWarn->isChecked();
-    AlarmMgr->SetSpecialAreaAsWarning(WarningSpecialAreas);
+    MainIniValues.WarningSpecialAreas = AlertSettings.warning_special = ckSpesAreWarn->isChecked();
+    AlarmMgr->SetSpecialAreaAsWarning(MainIniValues.WarningSpecialAreas);
 }
 
 void TForm1::ckNavHazWarnClick(QObject*)
 {
     if (!AlarmMgr)
         return;
-    WarningNavHazards = AlertSettings.warning_navhazards = ckNavHazWarn->isChecked();
-    AlarmMgr->SetHazardAsWarning(WarningNavHazards);
+    MainIniValues.WarningNavHazards = AlertSettings.warning_navhazards = ckNavHazWarn->isChecked();
+    AlarmMgr->SetHazardAsWarning(MainIniValues.WarningNavHazards);
 }
 
 void TForm1::ckShortWarnIntervalClick(QObject*)
@@ -327,7 +327,7 @@ void TForm1::ResyncSafetyEntries()
     const TSetupParameters& s = SetupParameters;
     ResyncEntryText(edDraught, DraughtText(s.draught));
     ResyncEntryText(edSafetyContour,
-                    MetresText(RouteCommand.StandbyModeTicked ? HarbourModeSafetyContour : s.safety));
+                    MetresText(RouteCommand.StandbyModeTicked ? MainIniValues.HarbourModeSafetyContour : s.safety));
     ResyncEntryText(edSafetyDepth, MetresText(s.safety_depth));
     for (QLineEdit* edit : {edDraught, edSafetyContour, edSafetyDepth})
         if (edit->hasFocus() && MapPanel) {

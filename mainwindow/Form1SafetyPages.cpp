@@ -31,7 +31,7 @@ void TForm1::LoadSafetyPageInitials()
     cmbAisRange->setCurrentIndex(s.ais_range);
     cmbAisRangeChange(nullptr);
     cmbAisActive->setCurrentIndex(s.ais_active);
-    TargetSettings.ActivationRange = AisActivationRange;
+    TargetSettings.ActivationRange = MainIniValues.AisActivationRange;
     cmbAisLost->setCurrentIndex(s.ais_lost);
     cmbAisLostChange(nullptr);
     cmbAisTrack->setCurrentIndex(s.ais_track);
@@ -41,22 +41,22 @@ void TForm1::LoadSafetyPageInitials()
     ckAisClassB->setChecked(hideClassB);
     txAisClassBMore->setVisible(hideClassB);
     TargetSettings.HideClassB = hideClassB;
-    ckShowAtoN->setChecked(TargetsShowAton);
-    ckShowSART->setChecked(TargetsShowSart);
-    ckShowAisSarAir->setChecked(TargetsShowSarAir);
-    TargetSettings.ShowAtoN = TargetsShowAton;
-    TargetSettings.ShowSart = TargetsShowSart;
-    TargetSettings.ShowAisSarAir = TargetsShowSarAir;
-    ckTargetNames->setChecked(TargetsShowName);
-    ckAisRelCrs->setChecked(TargetsShowRelCourse);
+    ckShowAtoN->setChecked(MainIniValues.TargetsShowAton);
+    ckShowSART->setChecked(MainIniValues.TargetsShowSart);
+    ckShowAisSarAir->setChecked(MainIniValues.TargetsShowSarAir);
+    TargetSettings.ShowAtoN = MainIniValues.TargetsShowAton;
+    TargetSettings.ShowSart = MainIniValues.TargetsShowSart;
+    TargetSettings.ShowAisSarAir = MainIniValues.TargetsShowSarAir;
+    ckTargetNames->setChecked(MainIniValues.TargetsShowName);
+    ckAisRelCrs->setChecked(MainIniValues.TargetsShowRelCourse);
     UpdateSleepingTargetAlert();
     UpdateSleepingClassBAlert();
-    cmbCpaPos->setCurrentIndex(CpaMarksChoice(s.ais_show_cpa, TargetsCpaPosAll));
+    cmbCpaPos->setCurrentIndex(CpaMarksChoice(s.ais_show_cpa, MainIniValues.TargetsCpaPosAll));
 
     ckLostAlarm->setChecked(false);
     ckLostAlarm->setEnabled(false);
     ckNoAlarm->setEnabled(s.alarm_lane);
-    ckAssRadarShow->setChecked(ShowAssociatedTargetAsAis);
+    ckAssRadarShow->setChecked(MainIniValues.ShowAssociatedTargetAsAis);
 
     // The draught begins at its maximum (repaired with the other settings); the contour cannot go above it.
     {
@@ -83,8 +83,8 @@ void TForm1::LoadSafetyPageInitials()
     cbSectorChange(nullptr);
     ckSafeHazards->setChecked(s.auto_safe_haz == 1);
 
-    ckSpesAreWarn->setChecked(WarningSpecialAreas);
-    ckNavHazWarn->setChecked(WarningNavHazards);
+    ckSpesAreWarn->setChecked(MainIniValues.WarningSpecialAreas);
+    ckNavHazWarn->setChecked(MainIniValues.WarningNavHazards);
     ckShortWarnInterval->setChecked(WarningRepeat60s);
-    AlarmOffTxt->setText(QString::asprintf("Safety contour %d m", HarbourModeSafetyContour));
+    AlarmOffTxt->setText(QString::asprintf("Safety contour %d m", MainIniValues.HarbourModeSafetyContour));
 }

@@ -223,7 +223,7 @@ void TForm1::UpdateScaleStatus(bool withHints)
     if (!g_map || !ZoomPanel || !ZoomPanel2)
         return;
     const bool autoOn = ChartFollow.autoOn;
-    GeoPoint ship = OwnShipPosition;
+    GeoPoint ship = SharedTables.OwnShipPosition;
     int reference = static_cast<int>(g_map->GetChartScaleAt(autoOn ? &ship : nullptr));
     const bool chartKnown = ChartAt(autoOn ? ship : ViewCentreOf(g_map));
     if (reference == 0 && SelectedBand >= 0 && SelectedBand < kBandCount)
@@ -316,7 +316,7 @@ void TForm1::ZoomOutBtnMouseDown(QObject*, int button)
         ApplyScaleStep(false);
     } else if (button == 1 && ChartScaleHint) {
         if (ScaleStepIndex == kLastScaleStep) {
-            const double lon = std::trunc(std::fabs(nrm2deg(OwnShipPosition.lon)));
+            const double lon = std::trunc(std::fabs(nrm2deg(SharedTables.OwnShipPosition.lon)));
             const GeoPoint world{deg2nrm(lon), deg2nrm(kWorldViewLatitude)};
             g_map->SetCentre(&world);
             ApplyScaleStep(false);
@@ -339,7 +339,7 @@ void TForm1::UsageBandExecute(QObject* sender, int band)
     SelectedBand = band;
     ApplyScaleStep(false);
     if (band >= kFirstRecentringBand && ChartFollow.autoOn && CurrentOwnShip().positionValid) {
-        GeoPoint ship = OwnShipPosition;
+        GeoPoint ship = SharedTables.OwnShipPosition;
         if (g_map->SetCentre(&ship))
             ChartRedrawAge = 0;
     }

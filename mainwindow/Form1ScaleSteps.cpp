@@ -129,7 +129,7 @@ void TForm1::UpdateChartBandButtons()
         BandAvailable[b] = BandHasCharts[b] = false;
     std::vector<TMapViewScaleLevel> levels;
     const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
-    GeoPoint ship = OwnShipPosition;
+    GeoPoint ship = SharedTables.OwnShipPosition;
     const bool ok = g_map && g_map->GetScaleLevels(&levels, false, atShip ? &ship : nullptr);
     int startBand = 0;
     TakeLegendChartKinds(LegendRows);

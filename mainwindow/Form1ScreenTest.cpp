@@ -73,7 +73,7 @@ void TForm1::ScreenTestT(int shift)
             ScreenTestWorldRemoved = g_MapManager->RemoveBase("World") == 0;
         }
     }
-    QCheckBox* hide = UseToolBar2 ? ckHide2 : ckHide;
+    QCheckBox* hide = MainIniValues.UseToolBar2 ? ckHide2 : ckHide;
     SetChecked(hide, true, [this] { ckHideClick(this); });
     SetChecked(ckHideX, true, [this] { ckHideXClick(this); });
     CentreOn(kTestPlace);
@@ -89,9 +89,9 @@ void TForm1::EndScreenTest()
     if (!ScreenTestMode)
         return;
     ScreenTestMode = false;
-    QCheckBox* hide = UseToolBar2 ? ckHide2 : ckHide;
+    QCheckBox* hide = MainIniValues.UseToolBar2 ? ckHide2 : ckHide;
     SetChecked(hide, false, [this] { ckHideClick(this); });
-    (UseToolBar2 ? ToolBar2 : ToolBar1)->show();
+    (MainIniValues.UseToolBar2 ? ToolBar2 : ToolBar1)->show();
     MainPanel->show();
     SetChecked(ckHideX, false, [this] { ckHideXClick(this); });
     if (pnScrTst)

@@ -29,7 +29,7 @@ void TForm1::WatchVolumes()
 
 bool TForm1::CheckServiceMarkers()
 {
-    if (Unit3Enabled)
+    if (MainIniValues.Unit3Enabled)
         RouteReplicationActive = false;
     else if (const QString marker = ProgramPath("SetRtReplicateActive.txt");
              !marker.isEmpty() && QFileInfo::exists(marker))
@@ -53,7 +53,7 @@ bool TForm1::CheckServiceMarkers()
         return ServiceMode;
     }
     ServiceModePanel->hide();
-    if (!MonitorAlarm || WatchdogRunning()) {
+    if (!MainIniValues.MonitorAlarm || WatchdogRunning()) {
         ClearWatchdogAlert();
         return ServiceMode;
     }

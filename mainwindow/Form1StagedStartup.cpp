@@ -209,16 +209,16 @@ void TForm1::RunStage2()
     SplashStatus("System Ready");
 
     if (views) {
-        int scale = g_map->ZoomToBestScale(true, &OwnShipPosition);
+        int scale = g_map->ZoomToBestScale(true, &SharedTables.OwnShipPosition);
         if (scale == 0)
-            scale = g_map->ZoomToBestScale(false, &OwnShipPosition);
+            scale = g_map->ZoomToBestScale(false, &SharedTables.OwnShipPosition);
         if (scale != 0)
             ChartRedrawSeconds = 0;
         ScaleStepIndex = ScaleStepIndexFor(scale);
         // The overview takes the look-ahead time's scale again, unless it follows the main view (below).
         cbFwdChange(nullptr);
-        g_map->SetCentre(&OwnShipPosition);
-        g_mini->SetCentre(&OwnShipPosition);
+        g_map->SetCentre(&SharedTables.OwnShipPosition);
+        g_mini->SetCentre(&SharedTables.OwnShipPosition);
         if (MiniMapLinked) {
             MiniMapStepIndex = MiniMapStepOfMainStep(ScaleStepIndex);
             ApplyMiniMapScaleStep();

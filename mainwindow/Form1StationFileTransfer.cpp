@@ -226,7 +226,7 @@ void TForm1::FtpServer1ClientDisconnect(const QHostAddress& peer)
     if (!TransferArchiveReceived)
         return;
     UserData.ReceivedFromOtherStation =
-        Unit3Enabled || !SamePeerAddress(peer, PeerStationAddress(kPartnerEntry));
+        MainIniValues.Unit3Enabled || !SamePeerAddress(peer, PeerStationAddress(kPartnerEntry));
     UserData.UserFilePath = TransferImportPath.toStdString();
     UserDataFlags flags;
     flags.routes = flags.tracks = flags.symbols = flags.lines = true;

@@ -134,7 +134,7 @@ void TForm1::ApplyServerViewRequest(const StationRequest& r)
     if (r.kind == StationRequestKind::ViewSetup)
         RemoteColourScheme = r.scheme;
     view->BeginUpdate();
-    if (RemoteColourScheme != CurrentColourScheme) {
+    if (RemoteColourScheme != UiColours.CurrentColourScheme) {
         view->SetColorScheme(RemoteColourScheme);
         RemoteSchemePictureOwed = true;
     }
@@ -142,7 +142,7 @@ void TForm1::ApplyServerViewRequest(const StationRequest& r)
     case StationRequestKind::Centre: {
         GeoPoint centre{deg2nrm(r.longitude), deg2nrm(r.latitude)};
         if (r.mode == 0) {
-            centre = OwnShipPosition;
+            centre = SharedTables.OwnShipPosition;
         } else if (r.mode == 1 && g_map) {
             double scale = 0.0, rotation = 0.0;
             g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, nullptr);
@@ -208,5 +208,5 @@ void TForm1::RestoreLocalColourScheme()
         return;
     RemoteSchemePictureOwed = false;
     if (g_serv)
-        g_serv->SetColorScheme(CurrentColourScheme);
+        g_serv->SetColorScheme(UiColours.CurrentColourScheme);
 }

@@ -156,7 +156,7 @@ void TForm1::cmbAisActiveChange(QObject*)
         return;
     SetupParameters.ais_active = static_cast<std::int16_t>(index);
     ::cmbAisActiveChange(index);
-    AisActivationRange = TargetSettings.ActivationRange;
+    MainIniValues.AisActivationRange = TargetSettings.ActivationRange;
     RedrawTargets();
 }
 
@@ -188,7 +188,7 @@ void TForm1::cmbCpaPosChange(QObject*)
     if (index < 0)
         return;
     bool dangers = false;
-    CpaMarksOfChoice(index, dangers, TargetsCpaPosAll);
+    CpaMarksOfChoice(index, dangers, MainIniValues.TargetsCpaPosAll);
     SetupParameters.ais_show_cpa = dangers;
 }
 
@@ -208,31 +208,31 @@ void TForm1::ckLostAlarmClick(QObject*)
 
 void TForm1::ckAssRadarShowClick(QObject*)
 {
-    ShowAssociatedTargetAsAis = ckAssRadarShow->isChecked();
+    MainIniValues.ShowAssociatedTargetAsAis = ckAssRadarShow->isChecked();
 }
 
 void TForm1::ckTargetNamesClick(QObject*)
 {
-    TargetsShowName = ckTargetNames->isChecked();
+    MainIniValues.TargetsShowName = ckTargetNames->isChecked();
 }
 
 void TForm1::ckShowAtoNClick(QObject*)
 {
-    TargetsShowAton = TargetSettings.ShowAtoN = ckShowAtoN->isChecked();
+    MainIniValues.TargetsShowAton = TargetSettings.ShowAtoN = ckShowAtoN->isChecked();
 }
 
 void TForm1::ckShowSARTClick(QObject*)
 {
-    TargetsShowSart = TargetSettings.ShowSart = ckShowSART->isChecked();
+    MainIniValues.TargetsShowSart = TargetSettings.ShowSart = ckShowSART->isChecked();
 }
 
 void TForm1::ckShowAisSarAirClick(QObject*)
 {
-    TargetsShowSarAir = TargetSettings.ShowAisSarAir = ckShowAisSarAir->isChecked();
+    MainIniValues.TargetsShowSarAir = TargetSettings.ShowAisSarAir = ckShowAisSarAir->isChecked();
 }
 
 void TForm1::ckAisRelCrsClick(QObject*)
 {
-    TargetsShowRelCourse = ChartOverlayRelativeCourse = ckAisRelCrs->isChecked();
+    MainIniValues.TargetsShowRelCourse = MainIniValues.ChartOverlayRelativeCourse = ckAisRelCrs->isChecked();
     ChartRedrawRequest = true;
 }

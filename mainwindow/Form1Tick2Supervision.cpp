@@ -62,7 +62,7 @@ void PassDisplayDates()
 
 void CheckWatchdog()
 {
-    if (ServiceMode || !MonitorAlarm || !WatchdogStartedHere || !AlarmMgr)
+    if (ServiceMode || !MainIniValues.MonitorAlarm || !WatchdogStartedHere || !AlarmMgr)
         return;
     if (WatchdogRunning())
         AlarmMgr->Clear(kWatchdogKey, kWatchdogAlert);

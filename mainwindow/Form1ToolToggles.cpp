@@ -188,9 +188,9 @@ void TForm1::AisExecute(QObject* sender)
     MirrorTwin(sender, AisBtn, AisBtn2);
     SyncToolButtonSettings();
     AisBtnMouseDown(sender, 0);
-    if (AisVesselWatch < 1 || AisBtn->isChecked() || !AlarmMgr)
+    if (MainIniValues.AisVesselWatch < 1 || AisBtn->isChecked() || !AlarmMgr)
         return;
-    const int id = AisVesselWatch == 1 ? 550 : 282;
+    const int id = MainIniValues.AisVesselWatch == 1 ? 550 : 282;
     bool cleared = false;
     for (int slot = 0; slot < kVesselWatchSlots; ++slot)
         cleared |= AlarmMgr->Clear(kVesselWatchKeyBase + slot, id, nullptr, true);

@@ -180,7 +180,7 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     else if (PositionDiffCount == 0)
         ClearAlert(1272, 272);
     // Low speed in track mode.
-    if (AlarmMgr && (type != 2 || TcNp5000UpdateState > 1)) {
+    if (AlarmMgr && (type != 2 || MainIniValues.TcNp5000UpdateState > 1)) {
         const int id = type < 2 ? 277 : 564;
         if (trackMode && HeadingRequestCountdown == 0 && std::fabs(OwnShipState.sog) < SetupParameters.tc_speed_min)
             RaiseAlert(id + 1000, id);

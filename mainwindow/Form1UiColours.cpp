@@ -49,19 +49,19 @@ void TForm1::ApplyUiColoursToPanels()
 {
     // Panels other parts of the window create are found by name; one not made yet is skipped.
     auto child = [this](const char* name) { return findChild<QWidget*>(QString::fromLatin1(name)); };
-    SetPanelColours(child("txAlarms"), AlarmPair.background, AlarmPair.text);
-    SetPanelColours(child("txCautions"), WarningPair.background, WarningPair.text);
-    SetPanelColours(child("txMessages"), CautionPair.background, CautionPair.text);
+    SetPanelColours(child("txAlarms"), UiColours.AlarmPair.background, UiColours.AlarmPair.text);
+    SetPanelColours(child("txCautions"), UiColours.WarningPair.background, UiColours.WarningPair.text);
+    SetPanelColours(child("txMessages"), UiColours.CautionPair.background, UiColours.CautionPair.text);
     for (const char* name : {"AlarmOffHdr", "AlarmOffTxt", "AlarmOffTxt2", "AlarmOffTxt3"})
-        SetFontColour(child(name), CautionPair.text);
+        SetFontColour(child(name), UiColours.CautionPair.text);
     for (const char* name : {"AlarmOffPanel", "WpErrPanel", "pnDR", "CheckPanel"})
-        SetPanelColours(child(name), CautionPair.background, CautionPair.text);
-    SetPanelColours(ServiceModePanel, CautionPair.background, CautionPair.text);
+        SetPanelColours(child(name), UiColours.CautionPair.background, UiColours.CautionPair.text);
+    SetPanelColours(ServiceModePanel, UiColours.CautionPair.background, UiColours.CautionPair.text);
     SetPanelColours(child("pnBrgHint"), SystemColours[kColorInfoBk], SystemColours[kColorInfoText]);
     SetMessagePanelColour(-1);
     if (sDrift) {
-        sDrift->InnerColor = ToQColor(DriftBackground);
-        sDrift->Pointer1Color = ToQColor(DriftForeground);
+        sDrift->InnerColor = ToQColor(UiColours.DriftBackground);
+        sDrift->Pointer1Color = ToQColor(UiColours.DriftForeground);
     }
     // The sensor panel is built anew in the new colours; the wind rose is drawn in them now.
     sensorStatus.ResetSeen();

@@ -78,7 +78,7 @@ void TForm1::SetUiPalette(int group)
 {
     if (group < 1 || group > kGlyphGroupCount)
         return;
-    const int scheme = CurrentColourScheme;
+    const int scheme = UiColours.CurrentColourScheme;
     if (UiPaletteScheme[group] == scheme)
         return;
     // Only the main tool bar's lists exist so far; a group whose window is missing stays unremembered, so

@@ -227,8 +227,9 @@ KeyResult Digit(KeyContext& c)
         break;
     case '1':
     case '2': {
-        QComboBox* box = c.key == '1' ? Combo(c, UseToolBar2 ? MainArea::Daylight2 : MainArea::Daylight)
-                                      : Combo(c, UseToolBar2 ? MainArea::DispMode2 : MainArea::DispMode);
+        QComboBox* box = c.key == '1'
+                             ? Combo(c, MainIniValues.UseToolBar2 ? MainArea::Daylight2 : MainArea::Daylight)
+                             : Combo(c, MainIniValues.UseToolBar2 ? MainArea::DispMode2 : MainArea::DispMode);
         box->setFocus();
         box->showPopup();
         return KeyResult::Leave;
@@ -242,7 +243,7 @@ KeyResult Digit(KeyContext& c)
                 break;
             g_MapManager->SetCalibratedPalette(c.flags.StandardPaletteSelected);
             c.flags.StandardPaletteSelected = !c.flags.StandardPaletteSelected;
-            ApplyPaletteColoursOfView(CurrentColourScheme, g_map);
+            ApplyPaletteColoursOfView(UiColours.CurrentColourScheme, g_map);
         } else {
             const MainControlPair user = c.main.Control(MainControl::UserBtn);
             PressCommand(user.top, user.side);

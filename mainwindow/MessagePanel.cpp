@@ -25,7 +25,7 @@ MessagePanelColours MessagePanelColoursFor(int level)
 {
     if (level <= 0)
         return {true, 0, 0};
-    const ColourPair& pair = level == 1 ? CautionPair : WarningPair;
+    const ColourPair& pair = level == 1 ? UiColours.CautionPair : UiColours.WarningPair;
     return {false, pair.background, pair.text};
 }
 

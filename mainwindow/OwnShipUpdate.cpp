@@ -145,26 +145,28 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     const double geometryHeading = s.headingCopy;
 
     // Antenna positions, advanced by the time the fix has taken to get here.
-    OwnShipAntennaPosition = {deg2nrm(s.longitude), deg2nrm(s.latitude)};
-    SecondaryAntennaPosition = SensorDataAge[kAgePosition1] < 0
-                                   ? OwnShipAntennaPosition
-                                   : GeoPoint{deg2nrm(s.secondaryLongitude), deg2nrm(s.secondaryLatitude)};
+    SharedTables.OwnShipAntennaPosition = {deg2nrm(s.longitude), deg2nrm(s.latitude)};
+    SharedTables.SecondaryAntennaPosition =
+        SensorDataAge[kAgePosition1] < 0
+            ? SharedTables.OwnShipAntennaPosition
+            : GeoPoint{deg2nrm(s.secondaryLongitude), deg2nrm(s.secondaryLatitude)};
     if (s.sog > 1.0f) {
         const double lead = s.sog * 0.5 / kSecondsPerHour;
-        Advance(OwnShipAntennaPosition, geometryHeading, lead);
-        Advance(SecondaryAntennaPosition, geometryHeading, lead);
+        Advance(SharedTables.OwnShipAntennaPosition, geometryHeading, lead);
+        Advance(SharedTables.SecondaryAntennaPosition, geometryHeading, lead);
     }
     if (s.latitude != 0.0) {
-        OwnShipPosition = ReferencePoint(OwnShipAntennaPosition, SelectedPositionSensor, geometryHeading);
-        SecondaryShipPosition =
-            ReferencePoint(SecondaryAntennaPosition, SecondaryPositionSensor, geometryHeading);
+        SharedTables.OwnShipPosition =
+            ReferencePoint(SharedTables.OwnShipAntennaPosition, SelectedPositionSensor, geometryHeading);
+        SharedTables.SecondaryShipPosition =
+            ReferencePoint(SharedTables.SecondaryAntennaPosition, SecondaryPositionSensor, geometryHeading);
     } else {
-        OwnShipAntennaPosition = OwnShipPosition;
+        SharedTables.OwnShipAntennaPosition = SharedTables.OwnShipPosition;
     }
 
     if (mainView != nullptr) {
-        mainView->GeoToPoint(&OwnShipPosition, &OwnShipScreenPoint);
-        mainView->GeoToPoint(&SecondaryShipPosition, &SecondaryShipScreenPoint);
+        mainView->GeoToPoint(&SharedTables.OwnShipPosition, &SharedTables.OwnShipScreenPoint);
+        mainView->GeoToPoint(&SharedTables.SecondaryShipPosition, &SharedTables.SecondaryShipScreenPoint);
     }
 
     // The own ship for the chart views; no position source means no own ship.
@@ -173,7 +175,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
         if (view == nullptr)
             continue;
         if (haveSource)
-            view->SetOwnShip(OwnShipPosition.lon, OwnShipPosition.lat, s.cog, s.sog,
+            view->SetOwnShip(SharedTables.OwnShipPosition.lon, SharedTables.OwnShipPosition.lat, s.cog, s.sog,
                              ChartFollow.autoOn ? 1 : 0, 0.0);
         else
             view->ClearOwnShip();

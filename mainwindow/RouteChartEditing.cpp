@@ -133,7 +133,7 @@ bool InsertProtected(const RouteBarController& bar, int leg)
 void RecentreWhileDrawing(MainWindowLink& main, double legCourse)
 {
     const QWidget* chart = main.ChartArea();
-    if (!RouteDrawRecenterEnabled || EnteredPointCount < 2 || !g_map || !chart)
+    if (!MainIniValues.RouteDrawRecenterEnabled || EnteredPointCount < 2 || !g_map || !chart)
         return;
     FollowView view;
     view.ship = CursorPoint;
@@ -228,7 +228,7 @@ void DropWaypoint(MainWindowLink& main)
     DraggedWaypoint = -1;
     ChartRedrawPending = true;
     RecomputeEditedRoute();
-    StartGeo = OwnShipPosition;
+    StartGeo = SharedTables.OwnShipPosition;
 }
 
 // Inserts a waypoint on leg `leg` at the cursor, in memory and in the store; its index.

@@ -76,8 +76,9 @@ void XteBarBox::paintEvent(QPaintEvent*)
     p.fillRect(rect(), palette().color(QPalette::Button));
     const int half = width() / 2;
     const int bar = XteBarWidth(width(), RouteMonitor.MonitorOutput.xte, RouteMonitor.MonitorOutput.lane);
-    p.fillRect(QRect(QPoint(std::min(half - bar, half), 0), QPoint(std::max(half - bar, half) - 1, height() - 1)),
-               ToQColor(PlainGreenPair.background));
+    p.fillRect(
+        QRect(QPoint(std::min(half - bar, half), 0), QPoint(std::max(half - bar, half) - 1, height() - 1)),
+        ToQColor(UiColours.PlainGreenPair.background));
     p.setPen(palette().color(QPalette::WindowText));
     p.drawLine(half, 0, half, height() - 1);
 }

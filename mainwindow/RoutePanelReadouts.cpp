@@ -125,13 +125,13 @@ void ShowRoutePanelReadouts(QWidget* panel)
     Set(panel, "txDev", t.deviation);
     if (auto* eta = panel->findChild<QLabel*>(QStringLiteral("txETA"))) {
         QPalette p = eta->palette();
-        p.setColor(QPalette::WindowText,
-                   t.etaRequested ? ToQColor(BlueText) : panel->palette().color(QPalette::WindowText));
+        p.setColor(QPalette::WindowText, t.etaRequested ? ToQColor(UiColours.BlueText)
+                                                        : panel->palette().color(QPalette::WindowText));
         eta->setPalette(p);
     }
     if (auto* name = panel->findChild<QLabel*>(QStringLiteral("pnRouteName"))) {
         name->setText(FromCp1252(t.routeName));
-        Colour(name, t.routeNameIsNote ? &PlainYellowPair : nullptr);
+        Colour(name, t.routeNameIsNote ? &UiColours.PlainYellowPair : nullptr);
     }
     for (const char* box : {"PaintCrs", "paintXTE"})
         if (auto* w = panel->findChild<QWidget*>(QString::fromLatin1(box)))

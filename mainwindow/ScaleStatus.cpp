@@ -60,6 +60,6 @@ ScaleStatusLook ScaleStatusOf(bool chartKnown, int state)
 
 ScaleStatusColours CurrentScaleStatusColours()
 {
-    return {PlainYellowPair.background, PlainYellowPair.text, PlainGreenPair.background, PlainGreenPair.text,
-            GreenText};
+    return {UiColours.PlainYellowPair.background, UiColours.PlainYellowPair.text,
+            UiColours.PlainGreenPair.background, UiColours.PlainGreenPair.text, UiColours.GreenText};
 }

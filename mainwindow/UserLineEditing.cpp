@@ -82,7 +82,7 @@ void ShowBearingEntry(bool shown)
         panel->hide();
         return;
     }
-    const TPoint place = CrossPanelPlace(StartPoint, UseToolBar2);
+    const TPoint place = CrossPanelPlace(StartPoint, MainIniValues.UseToolBar2);
     panel->move(place.x, place.y);
     MarkControls.edCross->clear();
     panel->show();

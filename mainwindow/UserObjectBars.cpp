@@ -32,7 +32,7 @@ QIcon SymbolIcon(int symbol, int colour)
 QIcon ColourIcon(int colour)
 {
     QPixmap picture(kIconSize, kIconSize);
-    picture.fill(ToQColor(UserColours[colour]));
+    picture.fill(ToQColor(UiColours.UserColours[colour]));
     return QIcon(picture);
 }
 

@@ -97,9 +97,9 @@ void RunMainChartUpdate(const ChartRedrawTargets& t, MapView* mainView)
     }
     // The weather request area joins here once that link exists.
     ChartFollow.recentrePending = false;
-    if (mainView != nullptr && !(OwnShipPosition == GeoPoint{})) {
-        mainView->GeoToPoint(&OwnShipPosition, &OwnShipScreenPoint);
-        mainView->GeoToPoint(&SecondaryShipPosition, &SecondaryShipScreenPoint);
+    if (mainView != nullptr && !(SharedTables.OwnShipPosition == GeoPoint{})) {
+        mainView->GeoToPoint(&SharedTables.OwnShipPosition, &SharedTables.OwnShipScreenPoint);
+        mainView->GeoToPoint(&SharedTables.SecondaryShipPosition, &SharedTables.SecondaryShipScreenPoint);
     }
     Call(t.recomputeTargetPoints);
 

@@ -64,7 +64,8 @@ void WaypointNumberLabel(QPainter& canvas, const OverlayContext& view, TPoint at
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d", number);
-    DrawTextLabel(canvas, view, at.x - 6 + pan.x, at.y - 12 + pan.y, UserColours[6], text, UserColours[1]);
+    DrawTextLabel(canvas, view, at.x - 6 + pan.x, at.y - 12 + pan.y, UiColours.UserColours[6], text,
+                  UiColours.UserColours[1]);
 }
 
 void GrowingLeg(QPainter& canvas, const OverlayContext& view, R_typ& route, const RouteEditingAidsInput& in)
@@ -164,14 +165,15 @@ void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R
     const TPoint sa{pa.x + pan.x, pa.y + pan.y}, sb{pb.x + pan.x, pb.y + pan.y};
     canvas.save();
     canvas.setBrush(Qt::NoBrush);
-    DrawStyledLine(canvas, UserColours[5], 4, thin ? 2 : 3, sa, sb);
+    DrawStyledLine(canvas, UiColours.UserColours[5], 4, thin ? 2 : 3, sa, sb);
     for (const TPoint& p : {sa, sb})
         overlaydraw::GdiRectangle(canvas, p.x - 3, p.y - 3, p.x + 4, p.y + 4);
     double distance = 0.0, bearing = 0.0;
     RhumbBearingDistance(distance, bearing, route.wp[static_cast<std::size_t>(leg)].Position(), cursor);
     char text[32];
     std::snprintf(text, sizeof text, "%.2f NM", std::fabs(std::sin(deg2rad(bearing - course)) * distance));
-    DrawTextLabel(canvas, view, (sa.x + sb.x) / 2 + 8, (sa.y + sb.y) / 2 - 8, UserColours[5], text, clNone);
+    DrawTextLabel(canvas, view, (sa.x + sb.x) / 2 + 8, (sa.y + sb.y) / 2 - 8, UiColours.UserColours[5], text,
+                  clNone);
     canvas.restore();
     for (const TPoint& p : {sa, sb})
         AddToInvalidRect({p.x - 20, p.y - 20, p.x + 20, p.y + 20});

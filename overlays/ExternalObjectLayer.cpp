@@ -96,7 +96,8 @@ void DrawPolygons(QPainter& canvas, const OverlayContext& view, TPoint offset)
             if (i < kReceivedPolygonPoints - 1)
                 Cover(p, -2, -2, 2, 2);
         }
-        overlaydraw::GdiTextOut(canvas, p.x() + 3, p.y() - 6, QString::number(n + 1), UserColours[5]);
+        overlaydraw::GdiTextOut(canvas, p.x() + 3, p.y() - 6, QString::number(n + 1),
+                                UiColours.UserColours[5]);
         Cover(p, -2, -2, 20, 10);
     }
     PenPath pen(canvas);
@@ -121,7 +122,7 @@ void DrawExternalObjects(QPainter& canvas, const OverlayContext& view, TPoint of
     if (PresetDisplayCategory(CurrentDisplayPreset) == kDisplayCategoryStandard)
         return;
     canvas.save();
-    canvas.setPen(QPen(ToQColor(UserColours[5]), 2));
+    canvas.setPen(QPen(ToQColor(UiColours.UserColours[5]), 2));
     canvas.setBrush(Qt::NoBrush);
     if (SensorDataAge[kExternalContourAge] >= 1)
         DrawGrid(canvas, view, offset);

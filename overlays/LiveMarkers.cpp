@@ -34,7 +34,7 @@ void DrawWaypointNote(QPainter& canvas, const OverlayContext& view, const R_typ&
     AddToInvalidRect({at.x - 20, at.y - 16, at.x + 200, at.y + 30});
     const std::string text = WaypointNoteText(wp.notes);
     if (!text.empty())
-        DrawTextLabel(canvas, view, at.x + 8, at.y, UserColours[6], text, clWindow);
+        DrawTextLabel(canvas, view, at.x + 8, at.y, UiColours.UserColours[6], text, clWindow);
 }
 
 void DrawHoveredInfoLabel(QPainter& canvas, const OverlayContext& view, const std::vector<infolabeltyp>& labels,

@@ -28,7 +28,7 @@ void DrawReceivedBearing(QPainter& canvas, TPoint from, double bearing, double r
 {
     const double direction = std::fmod(std::fmod(bearing, 360.0) + 360.0, 360.0);
     const TPoint end = RayEnd(from, direction, rotation);
-    DrawStyledLine(canvas, UserColours[1], kDashDotDot, 2, end, from);
+    DrawStyledLine(canvas, UiColours.UserColours[1], kDashDotDot, 2, end, from);
     Square(end, 2);
 }
 
@@ -45,8 +45,10 @@ void DrawCameraMarks(QPainter& canvas, const OverlayContext& view, TPoint target
 
 void DrawExchangedCursorMark(QPainter& canvas, TPoint at)
 {
-    DrawStyledLine(canvas, UserColours[1], kSolid, 4, {at.x - 10, at.y - 10}, {at.x + 10, at.y + 10});
-    DrawStyledLine(canvas, UserColours[1], kSolid, 4, {at.x + 10, at.y - 10}, {at.x - 10, at.y + 10});
+    DrawStyledLine(canvas, UiColours.UserColours[1], kSolid, 4, {at.x - 10, at.y - 10},
+                   {at.x + 10, at.y + 10});
+    DrawStyledLine(canvas, UiColours.UserColours[1], kSolid, 4, {at.x + 10, at.y - 10},
+                   {at.x - 10, at.y + 10});
     Square(at, 14);
 }
 
@@ -64,8 +66,8 @@ void DrawInspectorBrackets(QPainter& canvas, TPoint p)
             const TPoint a{p.x + sx * 20, p.y + sy * 10};
             const TPoint corner{p.x + sx * 20, p.y + sy * 20};
             const TPoint b{p.x + sx * 10, p.y + sy * 20};
-            DrawStyledLine(canvas, UserColours[6], kSolid, 1, a, corner);
-            DrawStyledLine(canvas, UserColours[6], kSolid, 1, corner, b);
+            DrawStyledLine(canvas, UiColours.UserColours[6], kSolid, 1, a, corner);
+            DrawStyledLine(canvas, UiColours.UserColours[6], kSolid, 1, corner, b);
         }
     Square(p, 22);
 }

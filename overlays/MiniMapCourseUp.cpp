@@ -43,7 +43,7 @@ void FollowMiniMapCourseUp(MapView* mini, int panelHeight, bool ownShipShown)
         return;
     MiniCourseUpInput in;
     in.panelHeight = panelHeight;
-    GeoPoint own = OwnShipPosition;
+    GeoPoint own = SharedTables.OwnShipPosition;
     if (!mini->GeoToPoint(&own, &in.ship))
         return;
     in.sog = OwnShipState.sog;

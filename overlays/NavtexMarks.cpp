@@ -51,9 +51,9 @@ void DrawNavtexMark(QPainter* canvas, const OverlayContext& view, int row, bool 
     if (row < 0 || row >= kNavtexRingSize || !canvas)
         return;
     navtexmsgtyp& m = NavtexMessages[row];
-    TColor colour = UserColours[6];
+    TColor colour = UiColours.UserColours[6];
     if (m.kept)
-        colour = UserColours[2];
+        colour = UiColours.UserColours[2];
     else if (m.read)
         colour = SystemColours[kColorGrayText] ? SystemColours[kColorGrayText] : RgbColour(128, 128, 128);
     const TColor background = highlighted ? clWindow : clNone;

@@ -143,7 +143,7 @@ void TObjPic::SetOuterSize(QSize outer)
 
 void TObjPic::PlaceAtFoot()
 {
-    const int left = UseToolBar2 ? 82 : 0;
+    const int left = MainIniValues.UseToolBar2 ? 82 : 0;
     move(left, ScreenHeightNow() - OuterSize().height());
 }
 

@@ -91,7 +91,7 @@ bool DrawObjectsBeingPicked(QPainter& canvas, const OverlayContext& view, const 
     else
         std::snprintf(label, sizeof label, "id.%d", static_cast<int>(id));
     const TPoint at = in.cursor;
-    const int w = DrawTextLabel(canvas, view, at.x + 6, at.y - 10, UserColours[6], label, clWindow);
+    const int w = DrawTextLabel(canvas, view, at.x + 6, at.y - 10, UiColours.UserColours[6], label, clWindow);
     AddToInvalidRect({at.x + 5, at.y - 10, at.x + w + 10, at.y + 15});
     return true;
 }

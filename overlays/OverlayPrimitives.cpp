@@ -29,7 +29,7 @@ int LabelPoints(const OverlayContext& view)
 
 TColor UserColour(int index)
 {
-    return index >= 0 && index < kUserColourCount ? UserColours[index] : clNone;
+    return index >= 0 && index < kUserColourCount ? UiColours.UserColours[index] : clNone;
 }
 
 bool LocalHourMinute(std::time_t time, int* hour, int* minute)

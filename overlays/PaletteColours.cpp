@@ -151,19 +151,19 @@ bool ApplyPaletteColours(int scheme, const std::vector<PaletteRgb>& table)
     t.Take(d.land, scheme == 0 ? kLANDF : kLANDA);
 
     if (s52) {
-        t.Take(UserColours[1], kDNGHL);
-        t.Take(UserColours[2], kUINFB);
-        UserColours[3] = arpat; // as read, not adapted
-        t.Take(UserColours[5], kUINFM);
-        t.Take(UserColours[7], kUINFO);
+        t.Take(UiColours.UserColours[1], kDNGHL);
+        t.Take(UiColours.UserColours[2], kUINFB);
+        UiColours.UserColours[3] = arpat; // as read, not adapted
+        t.Take(UiColours.UserColours[5], kUINFM);
+        t.Take(UiColours.UserColours[7], kUINFO);
     }
-    t.Take(UserColours[6], kSNDG2);
+    t.Take(UiColours.UserColours[6], kSNDG2);
 
     ApplyUiColours(scheme);
 
     if (!s52 && scheme > 0) {
-        d.SHIPS = UserColours[20];
-        d.PSTRK = UserColours[20];
+        d.SHIPS = UiColours.UserColours[20];
+        d.PSTRK = UiColours.UserColours[20];
     }
     UpdateSymbolSheetColours();
     return true;
@@ -175,13 +175,13 @@ void UpdateSymbolSheetColours()
         return;
     if (SymbolSheet.colorCount() < 256)
         SymbolSheet.setColorCount(256);
-    SetSheetColour(245, UserColours[4]);
+    SetSheetColour(245, UiColours.UserColours[4]);
     SetSheetColour(248, DrawingColours.CHWHT);
-    SetSheetColour(249, UserColours[1]);
-    SetSheetColour(250, UserColours[3]);
-    SetSheetColour(252, UserColours[2]);
-    SetSheetColour(253, UserColours[5]);
-    SetSheetColour(254, UserColours[6]);
+    SetSheetColour(249, UiColours.UserColours[1]);
+    SetSheetColour(250, UiColours.UserColours[3]);
+    SetSheetColour(252, UiColours.UserColours[2]);
+    SetSheetColour(253, UiColours.UserColours[5]);
+    SetSheetColour(254, UiColours.UserColours[6]);
 }
 
 bool LoadSymbolSheet(const QString& path)

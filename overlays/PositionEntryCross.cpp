@@ -23,7 +23,7 @@ void DrawPositionCross(QPainter& canvas, const OverlayContext& view, const GeoPo
 {
     const TPoint p = view.Screen(at);
     canvas.save();
-    canvas.setPen(QPen(ToQColor(UserColours[1]), 1));
+    canvas.setPen(QPen(ToQColor(UiColours.UserColours[1]), 1));
     canvas.setBrush(Qt::NoBrush);
     canvas.drawLine(p.x - 20, p.y, p.x + 20, p.y);
     canvas.drawLine(p.x, p.y - 20, p.x, p.y + 20);

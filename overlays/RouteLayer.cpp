@@ -19,8 +19,8 @@ RouteDrawInputs CurrentRouteDrawInputs(bool primary)
     in.activeWaypoint = RouteMonitor.RouteMonitoringOn ? RouteMonitor.ToWaypoint : -1;
     in.wheelOverClock = RouteMonitor.EtaClock;
     in.wolDistHundredths = SetupParameters.wol_dist;
-    in.routeHighlightFlags = RouteHighlightFlags;
-    in.thickNightSightlines = ThickNightSightlines;
+    in.routeHighlightFlags = MainIniValues.RouteHighlightFlags;
+    in.thickNightSightlines = MainIniValues.ThickNightSightlines;
     in.colourScheme = SetupParameters.colour_scheme;
     return in;
 }

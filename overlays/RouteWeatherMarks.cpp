@@ -16,9 +16,15 @@ constexpr int kMarkWidth = 5;
 bool RouteWeatherColour(int alarmState, TColor* colour)
 {
     switch (alarmState) {
-    case kAlarmStateClear: *colour = UserColours[3]; return true;
-    case kAlarmStateMet: *colour = UserColours[1]; return true;
-    case kAlarmStateCyclone: *colour = UserColours[5]; return true;
+    case kAlarmStateClear:
+        *colour = UiColours.UserColours[3];
+        return true;
+    case kAlarmStateMet:
+        *colour = UiColours.UserColours[1];
+        return true;
+    case kAlarmStateCyclone:
+        *colour = UiColours.UserColours[5];
+        return true;
     default: return false;
     }
 }

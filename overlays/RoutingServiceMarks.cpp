@@ -31,7 +31,7 @@ void DrawRoutingLegsOverLimits(QPainter& canvas, const OverlayContext& view, con
         const TPoint to = view.Screen(GeoPoint{points[i + 1].lon, points[i + 1].lat});
         if (from.x == to.x && from.y == to.y)
             continue;
-        DrawStyledLine(canvas, UserColours[1], kSolidLine, kLegWidth, from, to);
+        DrawStyledLine(canvas, UiColours.UserColours[1], kSolidLine, kLegWidth, from, to);
     }
 }
 

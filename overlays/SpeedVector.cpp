@@ -29,7 +29,7 @@ TColor VectorColour(int kind)
     if (kind < 0)
         return DrawingColours.SHIPS;
     if (kind == 8)
-        return UserColours[5];
+        return UiColours.UserColours[5];
     if (kind < 20)
         return DrawingColours.ARPAT;
     return DrawingColours.DNGHL;

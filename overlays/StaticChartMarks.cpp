@@ -40,9 +40,9 @@ void DrawNorthArrow(QPainter& canvas, double rotation)
     };
     canvas.save();
     canvas.setPen(QPen(Qt::black, 1));
-    half(UserColours[2]);
+    half(UiColours.UserColours[2]);
     p[1] = p[4];
-    half(UserColours[1]);
+    half(UiColours.UserColours[1]);
     canvas.setBrush(Qt::NoBrush);
     QFont font = canvas.font();
     font.setBold(true);
@@ -59,6 +59,6 @@ void DrawDepthUnitLabel(QPainter& canvas, const OverlayContext& view, int right,
     const int x = right - metrics.horizontalAdvance(text) - 11;
     const int y = bottom - metrics.height() - 6;
     const QColor face = QGuiApplication::palette().color(QPalette::Button);
-    DrawTextLabel(canvas, view, x, y, UserColours[6], text.toStdString(),
+    DrawTextLabel(canvas, view, x, y, UiColours.UserColours[6], text.toStdString(),
                   RgbColour(face.red(), face.green(), face.blue()));
 }

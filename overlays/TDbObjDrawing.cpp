@@ -206,7 +206,7 @@ UserObjectColourSet CurrentUserObjectColours()
 {
     UserObjectColourSet c;
     for (int i = 0; i < 10; ++i)
-        c.byType[i] = UserColours[i];
+        c.byType[i] = UiColours.UserColours[i];
     c.track = DrawingColours.PSTRK;
     c.route = DrawingColours.PLRTE;
     c.highlight = DrawingColours.DNGHL;
@@ -214,7 +214,7 @@ UserObjectColourSet CurrentUserObjectColours()
     c.dimmedRoute =
         UserDrawing.UserDrawSettings.nightColours ? RgbColour(64, 64, 64) : RgbColour(128, 128, 128);
     c.panel = DrawingColours.CHWHT;
-    c.importantLine = UserColours[1];
+    c.importantLine = UiColours.UserColours[1];
     return c;
 }
 

@@ -36,20 +36,20 @@ bool Available(float v)
 
 TColor UserColour(int index)
 {
-    return index >= 0 && index < kUserColourCount ? UserColours[index] : DrawingColours.ARPAT;
+    return index >= 0 && index < kUserColourCount ? UiColours.UserColours[index] : DrawingColours.ARPAT;
 }
 
 TColor KindColour(int kind)
 {
     switch (kind) {
     case 1:
-        return UserColours[2];
+        return UiColours.UserColours[2];
     case 2:
-        return UserColours[7];
+        return UiColours.UserColours[7];
     case 3:
-        return UserColours[6];
+        return UiColours.UserColours[6];
     case kKindProprietary:
-        return UserColours[5];
+        return UiColours.UserColours[5];
     default:
         return DrawingColours.ARPAT;
     }
@@ -361,13 +361,13 @@ void DrawTarget(QPainter& canvas, const OverlayContext& view, const TargetDrawIn
                    colour);
     }
     if (t.status == 'L' || t.status == 'X') {
-        Pen(canvas, UserColours[6], 3);
+        Pen(canvas, UiColours.UserColours[6], 3);
         canvas.drawLine(x + 12, y + 12, x - 12, y - 12);
         canvas.drawLine(x + 12, y - 12, x - 12, y + 12);
         Pen(canvas, colour, 1);
     }
     if (inDialog) {
-        Pen(canvas, UserColours[6], 1);
+        Pen(canvas, UiColours.UserColours[6], 1);
         for (int sx : {-1, 1})
             for (int sy : {-1, 1}) {
                 const QPoint arm[3] = {
@@ -380,8 +380,8 @@ void DrawTarget(QPainter& canvas, const OverlayContext& view, const TargetDrawIn
     const bool cpaKnown = Available(t.course) && Available(t.speed) && Available(t.tcpa) && Available(t.cpa);
     const bool cpaWanted = (SetupParameters.ais_show_cpa && force) ||
                            (in.dialogShowsCpa && in.dialogSlot == slot && (in.dialogVisible || t.tcpa > 0)) ||
-                           (TargetsCpaPosAll && t.active && (!in.dialogVisible || in.dialogSlot == slot) &&
-                            (in.dialogVisible || t.tcpa > 0));
+                           (MainIniValues.TargetsCpaPosAll && t.active &&
+                            (!in.dialogVisible || in.dialogSlot == slot) && (in.dialogVisible || t.tcpa > 0));
     if (cpaKnown && cpaWanted)
         DrawCpaMarks(canvas, view, in, t, x, y, dx, dy);
 
@@ -391,7 +391,7 @@ void DrawTarget(QPainter& canvas, const OverlayContext& view, const TargetDrawIn
             const int w = DrawSmallLabel(canvas, x + 6, y + 14, colour, name, clWindow);
             Invalidate(x - 16, y - 16, x + w + 13, y + 38);
         }
-    } else if (hovered || (t.active && TargetsShowName)) {
+    } else if (hovered || (t.active && MainIniValues.TargetsShowName)) {
         const std::string text = TargetLabelText(slot);
         if (hovered) {
             const int w = DrawTextLabel(canvas, view, x + 6, y + 6, colour, text, clWindow);

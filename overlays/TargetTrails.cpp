@@ -23,7 +23,7 @@ bool TrailSkipped(const Arpa_typ& t, int slot, const TargetTrailSwitches& s)
 QColor TrailColour(int colour, bool s52)
 {
     return ToQColor(s52 || colour < 0 || colour >= kUserColourCount ? DrawingColours.ARPAT
-                                                                    : UserColours[colour]);
+                                                                    : UiColours.UserColours[colour]);
 }
 
 void DrawTrailDot(QPainter& canvas, const TPoint& p)

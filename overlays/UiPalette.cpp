@@ -58,7 +58,7 @@ void RecolorImage(TImageList* source, int sourceIndex, const std::vector<TColor>
 
 TColor GlyphAccentColour()
 {
-    const int scheme = CurrentColourScheme;
+    const int scheme = UiColours.CurrentColourScheme;
     if (Int1())
         return scheme == 2 ? RgbColour(0, 192, 192) : RgbColour(0, 160, 160);
     const float m = scheme == 0 ? 0.9f : 1.1f;
@@ -92,7 +92,7 @@ std::vector<TColor> GlyphSourceColours(int group)
 
 std::vector<TColor> GlyphTargetColours(int group)
 {
-    const TColor* g = GlyphColours;
+    const TColor* g = UiColours.GlyphColours;
     const TColor accent = GlyphAccentColour();
     switch (group) {
     case 1: {

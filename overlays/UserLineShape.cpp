@@ -28,7 +28,7 @@ constexpr int kRouteLegColour = 5;
 
 TColor Colour(int index)
 {
-    return index >= 0 && index < kUserColourCount ? UserColours[index] : clNone;
+    return index >= 0 && index < kUserColourCount ? UiColours.UserColours[index] : clNone;
 }
 
 TPoint ShiftedUserLineShape(TPoint p, int dx, int dy)

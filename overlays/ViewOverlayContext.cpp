@@ -61,7 +61,7 @@ OwnShipLayerInput CurrentOwnShip()
 {
     const OwnShipSensorState& s = OwnShipState;
     OwnShipLayerInput in;
-    in.position = OwnShipPosition;
+    in.position = SharedTables.OwnShipPosition;
     in.positionValid = OwnShipSourceKnown() && (s.latitude != 0.0 || s.longitude != 0.0);
     in.cog = s.cog;
     in.sog = s.sog;
@@ -73,7 +73,7 @@ OwnShipLayerInput CurrentOwnShip()
     const int age1 = SensorDataAge[kAgePosition1], age2 = SensorDataAge[kAgePosition2];
     const bool reporting =
         PositionSourceChoice == kChoiceDeadRecon ? (age1 >= 0 || age2 >= 0) : (age1 >= 0 && age2 >= 0);
-    in.secondaryPosition = SecondaryShipPosition;
+    in.secondaryPosition = SharedTables.SecondaryShipPosition;
     in.secondaryShown = SetupParameters.ship_pos2_show && reporting && s.secondaryLatitude != 0.0 &&
                         s.secondaryLongitude != 0.0;
     return in;

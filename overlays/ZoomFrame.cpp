@@ -49,7 +49,7 @@ void DrawZoomFrame(QPainter& canvas)
     if (!frameShown)
         return;
     const ZoomFrame& f = shownFrame;
-    const TColor colour = f.zoomingIn ? UserColours[1] : DrawingColours.ARPAT;
+    const TColor colour = f.zoomingIn ? UiColours.UserColours[1] : DrawingColours.ARPAT;
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing, false);
     canvas.setPen(QPen(ToQColor(colour), kPenWidth));

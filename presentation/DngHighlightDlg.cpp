@@ -137,7 +137,8 @@ bool TDngHighlightDlg::AntiGroundingTab() const
 
 void TDngHighlightDlg::ShowFlags()
 {
-    const std::int32_t w = AntiGroundingTab() ? AgndHighlightFlags : RouteHighlightFlags;
+    const std::int32_t w =
+        AntiGroundingTab() ? MainIniValues.AgndHighlightFlags : MainIniValues.RouteHighlightFlags;
     updating = true;
     SetQuietly(ckSpecialCondAll, (w & kHighlightAreas) == kHighlightAreas);
     SetQuietly(ckSfCnt, (w & kHighlightSafetyContour) != 0);
@@ -160,19 +161,20 @@ void TDngHighlightDlg::StoreFlags()
             checked |= kAreaBoxes[i].mask;
     const std::int32_t w = HighlightWord(agnd ? kHighlightSafetyContour : 0, checked);
     if (!agnd) {
-        RouteHighlightFlags = w;
+        MainIniValues.RouteHighlightFlags = w;
         if (auto* main = MainWindow())
             main->RequestDisplayApply();
         if (AlarmDlg && AlarmDlg->isVisible())
             AlarmDlg->HighlightSelected();
     } else {
-        if (w == AgndHighlightFlags)
+        if (w == MainIniValues.AgndHighlightFlags)
             return;
-        AgndHighlightFlags = w;
+        MainIniValues.AgndHighlightFlags = w;
         if (auto* main = MainWindow())
             main->RequestDisplayApply();
         if (g_map)
-            g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
+            g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags,
+                                      RouteHighlightsShown() ? MainIniValues.RouteHighlightFlags : 0);
         ChartRedrawRequest = true;
     }
     updateHighlightNotices();

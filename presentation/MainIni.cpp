@@ -32,6 +32,20 @@ constexpr int kNavtexStations = 200;
 constexpr float kAisActivationRanges[] = {0, 1, 2, 3, 6, 10, 15, 20, 9999};
 constexpr double kTrackPeriods[] = {0, 1, 2, 3, 7, 14, 30, 90, 1000, 2000, 3000};
 
+// Keys nothing else in the program takes: read here, and some of them written back.
+bool AlarmSendRemoveAlr = false;
+bool AlarmSendAddedActiveAlr = false;
+bool AlarmSendWarnings = false;
+bool AlarmSendCautions = false;
+bool AlarmStdAlfIds = false;
+bool ForceRsdRelativeCursor = false;
+bool TtdCorrIsTargetNum = false;
+bool RouteCheckRemoveDuplicates = false;
+std::string RouteExchangeFolder; // pelmora_route_folder; empty: the route-exchange manager's own
+bool RouteDrawRecenterActive = false;
+int LastSelectedRoute1 = 0;
+bool LastSelectedRoute1WpTour = false;
+
 const char* const kAlarmChangeText = "PLEASE NOTE THE FOLLOWING ALARM BEHAVIOUR CHANGE:\n\nThe options for "
                                      "adding an audible alarm to warnings "
                                      "for caution areas, restricted areas and 'possible danger'\nhas been "
@@ -202,11 +216,11 @@ void ReadNmeaPort(const IniFile& ini)
         CopyText(s.tcp_adr[n - 1], sec.Text(Numbered("tcp_adr_", n), FieldText(s.tcp_adr[n - 1])));
         s.tcp_port[n - 1] = sec.Get(Numbered("tcp_port_", n), s.tcp_port[n - 1]);
     }
-    PeerStationName1 = sec.Text("export_id", "");
-    PeerStationName2 = sec.Text("export_id2", "");
+    MainIniValues.PeerStationName1 = sec.Text("export_id", "");
+    MainIniValues.PeerStationName2 = sec.Text("export_id2", "");
     s.conning_ip = sec.Get("conning_ip", s.conning_ip);
     s.port_alarm = sec.Get("port_alarm", s.port_alarm);
-    RadarTargetsKind50 = s.sensor_id[7] == 50;
+    MainIniValues.RadarTargetsKind50 = s.sensor_id[7] == 50;
 }
 
 void ReadShipData(const IniFile& ini)
@@ -230,8 +244,8 @@ void ReadShipData(const IniFile& ini)
     SAME_NAMED(sec, radar_stbd1);
     SAME_NAMED(sec, radar_bow2);
     SAME_NAMED(sec, radar_stbd2);
-    AnchorBowOffset = sec.Int("anchor_bow", AnchorBowOffset);
-    AnchorStbdOffset = sec.Int("anchor_stbd", AnchorStbdOffset);
+    MainIniValues.AnchorBowOffset = sec.Int("anchor_bow", MainIniValues.AnchorBowOffset);
+    MainIniValues.AnchorStbdOffset = sec.Int("anchor_stbd", MainIniValues.AnchorStbdOffset);
     s.screen_size = sec.Get("screen_size", s.screen_size);
     s.menu_toolbar = static_cast<std::int16_t>(sec.Int("menu_toolbar", 2));
     s.alarm_com_type = static_cast<std::int16_t>(sec.Int("alarm_com_type", -1));
@@ -239,7 +253,7 @@ void ReadShipData(const IniFile& ini)
         s.alarm_com_type = s.alr_ack_alarm ? 1 : 0;
     s.ais_active = static_cast<std::int16_t>(sec.Int("ais_active", 8));
     if (s.ais_active >= 0 && s.ais_active <= 8)
-        AisActivationRange = kAisActivationRanges[s.ais_active];
+        MainIniValues.AisActivationRange = kAisActivationRanges[s.ais_active];
     CopyText(s.name, sec.Text("name", FieldText(s.name)));
     s.mmsi = sec.Get("mmsi", s.mmsi);
     s.language = sec.Get("language", s.language);
@@ -275,13 +289,13 @@ void ReadMenuSetup(const IniFile& ini)
     s.ais_lost = sec.Get("ais_lost", s.ais_lost);
     s.ais_track_del = sec.Get("ais_track_del", s.ais_track_del);
     s.ais_hideB = sec.Get("ais_hideB", s.ais_hideB);
-    TargetsShowAton = sec.Bool("targets_show_aton", TargetsShowAton);
-    TargetsShowSart = sec.Bool("targets_show_sart", TargetsShowSart);
-    TargetsShowSarAir = sec.Bool("targets_show_sarair", TargetsShowSarAir);
-    TargetsShowName = sec.Bool("targets_show_name", TargetsShowName);
-    TargetsShowRelCourse = sec.Bool("targets_show_relcrs", TargetsShowRelCourse);
-    ChartOverlayRelativeCourse = TargetsShowRelCourse;
-    TargetsCpaPosAll = sec.Bool("targets_cpa_pos_all", TargetsCpaPosAll);
+    MainIniValues.TargetsShowAton = sec.Bool("targets_show_aton", MainIniValues.TargetsShowAton);
+    MainIniValues.TargetsShowSart = sec.Bool("targets_show_sart", MainIniValues.TargetsShowSart);
+    MainIniValues.TargetsShowSarAir = sec.Bool("targets_show_sarair", MainIniValues.TargetsShowSarAir);
+    MainIniValues.TargetsShowName = sec.Bool("targets_show_name", MainIniValues.TargetsShowName);
+    MainIniValues.TargetsShowRelCourse = sec.Bool("targets_show_relcrs", MainIniValues.TargetsShowRelCourse);
+    MainIniValues.ChartOverlayRelativeCourse = MainIniValues.TargetsShowRelCourse;
+    MainIniValues.TargetsCpaPosAll = sec.Bool("targets_cpa_pos_all", MainIniValues.TargetsCpaPosAll);
     s.rt_activate = sec.Bool("rt_activate", false);
     s.safe_fwd = sec.Get("safe_fwd", s.safe_fwd);
     s.safe_sector = sec.Get("safe_sector", s.safe_sector);
@@ -306,19 +320,19 @@ void ReadMenuSetup(const IniFile& ini)
     s.ais_lost_alarm = false;
     s.ais_show_cpa = sec.Get("ais_show_cpa", s.ais_show_cpa);
     s.alarm_posdanger = sec.Get("alarm_posdanger", s.alarm_posdanger);
-    AgndHighlightFlags = sec.Int("agnd_highlight", AgndHighlightFlags);
-    RouteHighlightFlags = sec.Int("route_highlight", RouteHighlightFlags);
-    RouteHighlightAlways = true;
+    MainIniValues.AgndHighlightFlags = sec.Int("agnd_highlight", MainIniValues.AgndHighlightFlags);
+    MainIniValues.RouteHighlightFlags = sec.Int("route_highlight", MainIniValues.RouteHighlightFlags);
+    MainIniValues.RouteHighlightAlways = true;
     s.wheel_zoom = sec.Get("wheel_zoom", s.wheel_zoom);
-    WarningSpecialAreas = sec.Bool("warning_special", WarningSpecialAreas);
-    WarningNavHazards = sec.Bool("warning_navhazards", WarningNavHazards);
+    MainIniValues.WarningSpecialAreas = sec.Bool("warning_special", MainIniValues.WarningSpecialAreas);
+    MainIniValues.WarningNavHazards = sec.Bool("warning_navhazards", MainIniValues.WarningNavHazards);
     // warning_repeat_60s and nt_send_zda_rmc belong to the output side (LoadOutputSettings).
     if (s.alarm_resare || s.alarm_caution || s.alarm_posdanger) {
         s.alarm_resare = s.alarm_caution = s.alarm_posdanger = false;
         Show(kAlarmChangeText, "Skarvon");
     }
-    NavtexMaskFromHex(sec.Text("nt_sel_area", "0FFFFFFF"), NavtexAreaMask, true);
-    NavtexMaskFromHex(sec.Text("nt_sel_type", "0FFFFFFF"), NavtexTypeMask, true);
+    NavtexMaskFromHex(sec.Text("nt_sel_area", "0FFFFFFF"), MainIniValues.NavtexAreaMask, true);
+    NavtexMaskFromHex(sec.Text("nt_sel_type", "0FFFFFFF"), MainIniValues.NavtexTypeMask, true);
 }
 
 void ReadDialogs(const IniFile& ini)
@@ -423,35 +437,37 @@ void ReadSetup(const IniFile& ini)
     SAME_NAMED(sec, tc_warning);
     SAME_NAMED(sec, tc_heading_diff);
     SAME_NAMED(sec, tc_position_diff);
-    TcNp5000UpdateState = sec.Int("tc_np5000_update_state", 0);
+    MainIniValues.TcNp5000UpdateState = sec.Int("tc_np5000_update_state", 0);
     s.tc_class_AW = sec.Bool("tc_class_AW", true);
     s.select_wp_access = sec.Bool("select_wp_access", false);
-    Unit3Enabled = sec.Bool("unit_3", false);
-    MonitorAlarm = sec.Bool("monitor_alarm", true);
+    MainIniValues.Unit3Enabled = sec.Bool("unit_3", false);
+    MainIniValues.MonitorAlarm = sec.Bool("monitor_alarm", true);
     AlarmSendRemoveAlr = sec.Bool("alarm_send_remove_alr", false);
     AlarmSendAddedActiveAlr = sec.Bool("alarm_send_added_active_alr", false);
-    AlarmSetNumberToType = sec.Bool("alarm_set_number_to_type", true);
+    MainIniValues.AlarmSetNumberToType = sec.Bool("alarm_set_number_to_type", true);
     AlarmSendWarnings = sec.Bool("alarm_send_warnings", false);
     AlarmSendCautions = sec.Bool("alarm_send_cautions", false);
-    AlarmLegacyMode = sec.Bool("alarm_legacy_mode", true);
+    MainIniValues.AlarmLegacyMode = sec.Bool("alarm_legacy_mode", true);
     AlarmStdAlfIds = sec.Bool("alarm_std_alf_ids", false);
-    AlarmIgnoreAlfMnemonic = sec.Bool("alarm_ignore_alf_mnemonic", false);
-    AlarmReceiveAckCatASilence = sec.Bool("alarm_receive_ack_cat_a_silence", false);
-    OffCourseAlarmEnabled = s.tc_ap_type < 2 ? sec.Bool("off_course_alarm_enabled", false) : true;
-    OffCourseAlarmLimit = static_cast<float>(sec.Int("off_course_alarm_limit", 900) * 0.1);
+    MainIniValues.AlarmIgnoreAlfMnemonic = sec.Bool("alarm_ignore_alf_mnemonic", false);
+    MainIniValues.AlarmReceiveAckCatASilence = sec.Bool("alarm_receive_ack_cat_a_silence", false);
+    MainIniValues.OffCourseAlarmEnabled =
+        s.tc_ap_type < 2 ? sec.Bool("off_course_alarm_enabled", false) : true;
+    MainIniValues.OffCourseAlarmLimit = static_cast<float>(sec.Int("off_course_alarm_limit", 900) * 0.1);
     const int period = s.track_period_index >= 0 && s.track_period_index <= 10 ? s.track_period_index : 0;
-    TrackSelectDays = sec.Float("track_select_last_num_days", kTrackPeriods[period]);
-    RouteToRadarPort = sec.Int("route_to_radar_port", 15003);
-    RouteToRadarLocalIp = sec.Text("route_to_radar_local_ip", "0.0.0.0");
-    RouteToRadarAddress = sec.Text("route_to_radar_address", "255.255.255.255");
-    UdpFromRadarPort = sec.Int("udp_from_radar_port", 10028);
+    MainIniValues.TrackSelectDays = sec.Float("track_select_last_num_days", kTrackPeriods[period]);
+    MainIniValues.RouteToRadarPort = sec.Int("route_to_radar_port", 15003);
+    MainIniValues.RouteToRadarLocalIp = sec.Text("route_to_radar_local_ip", "0.0.0.0");
+    MainIniValues.RouteToRadarAddress = sec.Text("route_to_radar_address", "255.255.255.255");
+    MainIniValues.UdpFromRadarPort = sec.Int("udp_from_radar_port", 10028);
     ForceRsdRelativeCursor = sec.Bool("force_rsd_relative_cursor", false);
-    TrackCourseAsCts = sec.Bool("track_course_as_cts", true);
-    EmriCtsSmoothDistance = sec.Int("emri_cts_smooth_distance", 0) * 0.01;
-    EmriSendPessdSog = sec.Bool("emri_send_pessd_sog", false);
-    MainWindowIni.radarNetOwnIp = sec.Text("furuno_net_own_ip", "0.0.0.0");
+    MainIniValues.TrackCourseAsCts = sec.Bool("track_course_as_cts", true);
+    MainIniValues.EmriCtsSmoothDistance = sec.Int("emri_cts_smooth_distance", 0) * 0.01;
+    MainIniValues.EmriSendPessdSog = sec.Bool("emri_send_pessd_sog", false);
+    MainIniValues.MainWindowIni.radarNetOwnIp = sec.Text("furuno_net_own_ip", "0.0.0.0");
     TtdCorrIsTargetNum = sec.Bool("ttd_corr_is_target_num", TtdCorrIsTargetNum);
-    ShowAssociatedTargetAsAis = sec.Bool("show_ass_tgt_as_ais", ShowAssociatedTargetAsAis);
+    MainIniValues.ShowAssociatedTargetAsAis =
+        sec.Bool("show_ass_tgt_as_ais", MainIniValues.ShowAssociatedTargetAsAis);
 }
 
 void ReadAnchorGuard(const IniFile& ini)
@@ -474,10 +490,10 @@ void ReadAnchorGuard(const IniFile& ini)
 void ReadOptions(const IniFile& ini)
 {
     TSetupParameters& s = SetupParameters;
-    MainWindowIniFields& w = MainWindowIni;
+    MainWindowIniFields& w = MainIniValues.MainWindowIni;
     const Section sec(ini, "Options");
-    ExportTrackSoundings = sec.Bool("export_track_soundings", false);
-    AisVesselWatch = sec.Int("ais_vessel_watch", 0);
+    MainIniValues.ExportTrackSoundings = sec.Bool("export_track_soundings", false);
+    MainIniValues.AisVesselWatch = sec.Int("ais_vessel_watch", 0);
     s.always_show_safe_hazards = sec.Bool("always_show_safe_hazards", false);
     s.alarm_sound_pc = sec.Bool("alarm_sound_pc", true);
     s.alarm_sound_monitor = sec.Bool("alarm_sound_monitor", true);
@@ -486,11 +502,12 @@ void ReadOptions(const IniFile& ini)
         s.alarm_sound_pc = s.alarm_sound_monitor = s.alarm_sound_keyboard = true;
     s.ais_track_line = sec.Bool("ais_track_line", true);
     RouteCheckRemoveDuplicates = sec.Bool("route_check_remove_duplicates", false);
-    ShowBearingCpa = sec.Bool("show_bearing_cpa", false);
-    ThickNightSightlines = sec.Int("thick_night_sightlines", ThickNightSightlines ? 1 : 0) != 0;
-    LatestChartLoadPath = sec.Text("latest_chart_load_path", "");
-    LatestAioLoadPath = sec.Text("latest_aio_load_path", "");
-    DisableChartUpdateMonitor = sec.Bool("disable_chart_update_monitor", false);
+    MainIniValues.ShowBearingCpa = sec.Bool("show_bearing_cpa", false);
+    MainIniValues.ThickNightSightlines =
+        sec.Int("thick_night_sightlines", MainIniValues.ThickNightSightlines ? 1 : 0) != 0;
+    MainIniValues.LatestChartLoadPath = sec.Text("latest_chart_load_path", "");
+    MainIniValues.LatestAioLoadPath = sec.Text("latest_aio_load_path", "");
+    MainIniValues.DisableChartUpdateMonitor = sec.Bool("disable_chart_update_monitor", false);
     w.ecdisVideoSource = sec.Int("ecdis_video_source", 4);
     static const char* const sourceKeys[] = {"other_video_source", "other_video_source_2",
                                              "other_video_source_3", "other_video_source_4"};
@@ -505,25 +522,27 @@ void ReadOptions(const IniFile& ini)
     w.showAllRoutesSelect = sec.Bool("show_all_routes_select", w.showAllRoutesSelect);
     w.tracksHoursOptionValue = sec.Float("tracks_hours_option_value", 1.0);
     RouteExchangeFolder = sec.Text("pelmora_route_folder", RouteExchangeFolder);
-    HarbourModeMaxTime = sec.Int("standby_mode_max_time", HarbourModeMaxTime);
-    HarbourModeMaxSpeed = sec.Int("standby_mode_max_speed", 0);
-    HarbourModeMaxTime = sec.Int("harbour_mode_max_time", HarbourModeMaxTime);
-    HarbourModeMaxSpeed = sec.Int("harbour_mode_max_speed", static_cast<int>(HarbourModeMaxSpeed));
-    HarbourModeSafetyContour =
-        ClampInt(sec.Int("harbour_mode_safety_contour", HarbourModeSafetyContour), 0, 1000);
-    EcsMode = sec.Bool("ecs_mode", EcsMode);
+    MainIniValues.HarbourModeMaxTime = sec.Int("standby_mode_max_time", MainIniValues.HarbourModeMaxTime);
+    MainIniValues.HarbourModeMaxSpeed = sec.Int("standby_mode_max_speed", 0);
+    MainIniValues.HarbourModeMaxTime = sec.Int("harbour_mode_max_time", MainIniValues.HarbourModeMaxTime);
+    MainIniValues.HarbourModeMaxSpeed =
+        sec.Int("harbour_mode_max_speed", static_cast<int>(MainIniValues.HarbourModeMaxSpeed));
+    MainIniValues.HarbourModeSafetyContour =
+        ClampInt(sec.Int("harbour_mode_safety_contour", MainIniValues.HarbourModeSafetyContour), 0, 1000);
+    MainIniValues.EcsMode = sec.Bool("ecs_mode", MainIniValues.EcsMode);
 }
 
 void ReadInterfaceInfoReports(const IniFile& ini)
 {
     RouteDrawRecenterActive = false;
-    RouteDrawRecenterEnabled = Section(ini, "Interface").Bool("route_draw_recenter_enabled", false);
+    MainIniValues.RouteDrawRecenterEnabled =
+        Section(ini, "Interface").Bool("route_draw_recenter_enabled", false);
 
     const Section info(ini, "Info");
     LastSelectedRoute1 = info.Int("last_sel_r1_route", LastSelectedRoute1);
     LastSelectedRoute1WpTour = info.Bool("last_sel_r1_wptour", LastSelectedRoute1WpTour);
 
-    MainWindowIniFields& w = MainWindowIni;
+    MainWindowIniFields& w = MainIniValues.MainWindowIni;
     const Section reports(ini, "Reports");
     w.chartsReportLastDbName = reports.Text("charts_report_last_db_name", w.chartsReportLastDbName);
     w.chartsReportOfficialOnly = reports.Bool("charts_report_official_only", w.chartsReportOfficialOnly);
@@ -539,12 +558,12 @@ void DeriveValues()
 {
     TSetupParameters& s = SetupParameters;
     if (s.menu_toolbar == 0)
-        UseToolBar2 = false;
+        MainIniValues.UseToolBar2 = false;
     else if (s.menu_toolbar == 1)
-        UseToolBar2 = true;
+        MainIniValues.UseToolBar2 = true;
     else
-        UseToolBar2 = ScreenHeight * 1.5 < ScreenWidth;
-    AlarmVolumeStep = static_cast<int>(s.alarm_volume * 0.0001 + 2);
+        MainIniValues.UseToolBar2 = ScreenHeight * 1.5 < ScreenWidth;
+    MainIniValues.AlarmVolumeStep = static_cast<int>(s.alarm_volume * 0.0001 + 2);
 
     s.wp_spd_std = Clamped(s.wp_spd_std, 5, 500);
     s.wp_index_std = Clamped(s.wp_index_std, 0, 100);
@@ -606,12 +625,12 @@ void WriteMenuSetup(IniDocument& ini)
     w.Int("ais_lost", s.ais_lost);
     w.Int("ais_track_del", s.ais_track_del);
     w.Bool("ais_hideB", s.ais_hideB);
-    w.Bool("targets_show_aton", TargetsShowAton);
-    w.Bool("targets_show_sart", TargetsShowSart);
-    w.Bool("targets_show_sarair", TargetsShowSarAir);
-    w.Bool("targets_show_name", TargetsShowName);
-    w.Bool("targets_show_relcrs", TargetsShowRelCourse);
-    w.Bool("targets_cpa_pos_all", TargetsCpaPosAll);
+    w.Bool("targets_show_aton", MainIniValues.TargetsShowAton);
+    w.Bool("targets_show_sart", MainIniValues.TargetsShowSart);
+    w.Bool("targets_show_sarair", MainIniValues.TargetsShowSarAir);
+    w.Bool("targets_show_name", MainIniValues.TargetsShowName);
+    w.Bool("targets_show_relcrs", MainIniValues.TargetsShowRelCourse);
+    w.Bool("targets_cpa_pos_all", MainIniValues.TargetsCpaPosAll);
     w.Bool("rt_activate", s.rt_activate);
     w.Int("safe_fwd", s.safe_fwd);
     w.Int("safe_sector", s.safe_sector);
@@ -634,16 +653,16 @@ void WriteMenuSetup(IniDocument& ini)
     w.Bool("ais_lost_alarm", s.ais_lost_alarm);
     w.Bool("ais_show_cpa", s.ais_show_cpa);
     w.Bool("alarm_posdanger", s.alarm_posdanger);
-    w.Int("agnd_highlight", AgndHighlightFlags);
-    w.Int("route_highlight", RouteHighlightFlags);
+    w.Int("agnd_highlight", MainIniValues.AgndHighlightFlags);
+    w.Int("route_highlight", MainIniValues.RouteHighlightFlags);
     w.Bool("wheel_zoom", s.wheel_zoom);
-    w.Bool("warning_special", WarningSpecialAreas);
-    w.Bool("warning_navhazards", WarningNavHazards);
+    w.Bool("warning_special", MainIniValues.WarningSpecialAreas);
+    w.Bool("warning_navhazards", MainIniValues.WarningNavHazards);
     w.Bool("warning_repeat_60s", WarningRepeat60s);
     std::string hex;
-    NavtexMaskToHex(NavtexAreaMask, 32, hex);
+    NavtexMaskToHex(MainIniValues.NavtexAreaMask, 32, hex);
     w.Text("nt_sel_area", hex);
-    NavtexMaskToHex(NavtexTypeMask, 32, hex);
+    NavtexMaskToHex(MainIniValues.NavtexTypeMask, 32, hex);
     w.Text("nt_sel_type", hex);
 }
 
@@ -695,9 +714,9 @@ void WriteSetup(IniDocument& ini)
     w.Int("conning", s.conning);
     w.Int("radar_cursor2", s.radar_cursor2 ? 1 : 0);
     w.Text("navtex_stations", FlagsText(s.navtex_stations, kNavtexStations));
-    w.Float("track_select_last_num_days", TrackSelectDays);
+    w.Float("track_select_last_num_days", MainIniValues.TrackSelectDays);
     w.Bool("ttd_corr_is_target_num", TtdCorrIsTargetNum);
-    w.Bool("show_ass_tgt_as_ais", ShowAssociatedTargetAsAis);
+    w.Bool("show_ass_tgt_as_ais", MainIniValues.ShowAssociatedTargetAsAis);
 }
 
 void WriteAnchorGuard(IniDocument& ini)
@@ -717,19 +736,19 @@ void WriteOptions(IniDocument& ini)
     Writer w(ini, "Options");
     w.Bool("ais_multiport_input", SensorInputSettings.ais_multiport_input);
     w.Bool("ais_alarm_watch", SensorInputSettings.ais_alarm_watch);
-    w.Int("ais_vessel_watch", AisVesselWatch);
+    w.Int("ais_vessel_watch", MainIniValues.AisVesselWatch);
     w.Bool("always_show_safe_hazards", s.always_show_safe_hazards);
     w.Bool("alarm_sound_pc", s.alarm_sound_pc);
     w.Bool("alarm_sound_monitor", s.alarm_sound_monitor);
     w.Bool("alarm_sound_keyboard", s.alarm_sound_keyboard);
     w.Bool("ais_track_line", s.ais_track_line);
     w.Bool("route_check_remove_duplicates", RouteCheckRemoveDuplicates);
-    w.Bool("show_bearing_cpa", ShowBearingCpa);
-    w.Text("latest_chart_load_path", LatestChartLoadPath);
-    w.Text("latest_aio_load_path", LatestAioLoadPath);
-    w.Bool("disable_chart_update_monitor", DisableChartUpdateMonitor);
-    w.Bool("show_all_routes_edit", MainWindowIni.showAllRoutesEdit);
-    w.Bool("show_all_routes_select", MainWindowIni.showAllRoutesSelect);
+    w.Bool("show_bearing_cpa", MainIniValues.ShowBearingCpa);
+    w.Text("latest_chart_load_path", MainIniValues.LatestChartLoadPath);
+    w.Text("latest_aio_load_path", MainIniValues.LatestAioLoadPath);
+    w.Bool("disable_chart_update_monitor", MainIniValues.DisableChartUpdateMonitor);
+    w.Bool("show_all_routes_edit", MainIniValues.MainWindowIni.showAllRoutesEdit);
+    w.Bool("show_all_routes_select", MainIniValues.MainWindowIni.showAllRoutesSelect);
 }
 
 } // namespace
@@ -765,7 +784,7 @@ void WriteAll(IniDocument& ini)
     ship.Float("distance_odometer", OdometerDistance);
 
     Writer charts(ini, "SelectedChartDBs");
-    for (const auto& [item, checked] : MainWindowIni.chartDatabaseChecks) {
+    for (const auto& [item, checked] : MainIniValues.MainWindowIni.chartDatabaseChecks) {
         // Names that cannot stand as an ini key are skipped like empty ones.
         const std::string key = ChartDatabaseKey(item);
         if (!key.empty() && key[0] != '[' && key[0] != ';' && key.find_first_of("=\r\n") == std::string::npos)
@@ -781,13 +800,13 @@ void WriteAll(IniDocument& ini)
     info.Int("last_sel_r1_route", LastSelectedRoute1);
     info.Bool("last_sel_r1_wptour", LastSelectedRoute1WpTour);
     info.Text("Skarvon", "Ver. 4.8.3.1");
-    info.Text("C-Map SDK", ChartKitVersionText);
-    info.Text("Ostrel SDK", ChartServiceKitVersionText);
+    info.Text("C-Map SDK", MainIniValues.ChartKitVersionText);
+    info.Text("Ostrel SDK", MainIniValues.ChartServiceKitVersionText);
 
     Writer reports(ini, "Reports");
-    reports.Text("charts_report_last_db_name", MainWindowIni.chartsReportLastDbName);
-    reports.Bool("charts_report_official_only", MainWindowIni.chartsReportOfficialOnly);
-    reports.Bool("charts_report_all_scales", MainWindowIni.chartsReportAllScales);
+    reports.Text("charts_report_last_db_name", MainIniValues.MainWindowIni.chartsReportLastDbName);
+    reports.Bool("charts_report_official_only", MainIniValues.MainWindowIni.chartsReportOfficialOnly);
+    reports.Bool("charts_report_all_scales", MainIniValues.MainWindowIni.chartsReportAllScales);
 }
 
 } // namespace

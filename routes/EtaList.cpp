@@ -109,8 +109,8 @@ void TEtaList::ShowSpeedSource()
         marked = false;
     }
     if (marked) {
-        p.setColor(QPalette::Window, ToQColor(PlainYellowPair.background));
-        p.setColor(QPalette::WindowText, ToQColor(PlainYellowPair.text));
+        p.setColor(QPalette::Window, ToQColor(UiColours.PlainYellowPair.background));
+        p.setColor(QPalette::WindowText, ToQColor(UiColours.PlainYellowPair.text));
     } else {
         p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
         p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
@@ -150,8 +150,8 @@ void TEtaList::Update()
         b->setData(kMarkRole, r.marked ? 1 : 0);
         if (r.marked)
             for (QTableWidgetItem* item : {a, b}) {
-                item->setBackground(ToQColor(PlainYellowPair.background));
-                item->setForeground(ToQColor(PlainYellowPair.text));
+                item->setBackground(ToQColor(UiColours.PlainYellowPair.background));
+                item->setForeground(ToQColor(UiColours.PlainYellowPair.text));
             }
         EtaGrid->setItem(static_cast<int>(i) + 1, 0, a);
         EtaGrid->setItem(static_cast<int>(i) + 1, 1, b);

@@ -154,7 +154,7 @@ void SteeringData(const MainOutputValues& v, const std::string& apb, const std::
         std::string out = Checked(text);
         const char l2 = HeadingRequestCountdown == 0 && EssReportedMode == 'R' ? 'T' : 'C';
         const char l3 = r.inTurn ? '4' : '0';
-        if (EmriSendPessdSog && v.quality > 0)
+        if (MainIniValues.EmriSendPessdSog && v.quality > 0)
             std::snprintf(text, sizeof text, "$PESSD,,,%.2f,N,,,%.2f,N,,R,%c,I,%c,2000,,%c000", radius, v.sog,
                           'G', l2, l3);
         else

@@ -43,9 +43,10 @@ bool RouteToRadarLink::Maintain()
 {
     if (IsOpen())
         return true;
-    const QHostAddress local(QString::fromStdString(RouteToRadarLocalIp));
-    const QHostAddress remote(QString::fromStdString(RouteToRadarAddress));
-    if (local.isNull() || remote.isNull() || RouteToRadarPort < 1 || RouteToRadarPort > 65535)
+    const QHostAddress local(QString::fromStdString(MainIniValues.RouteToRadarLocalIp));
+    const QHostAddress remote(QString::fromStdString(MainIniValues.RouteToRadarAddress));
+    if (local.isNull() || remote.isNull() || MainIniValues.RouteToRadarPort < 1 ||
+        MainIniValues.RouteToRadarPort > 65535)
         return false;
     auto* socket = new QUdpSocket(this);
     if (!socket->bind(local, 0, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
@@ -57,7 +58,7 @@ bool RouteToRadarLink::Maintain()
     std::lock_guard guard(linkMutex);
     openLink = this;
     remoteAddress = remote;
-    remotePort = RouteToRadarPort;
+    remotePort = MainIniValues.RouteToRadarPort;
     return true;
 }
 

@@ -71,7 +71,7 @@ void RouteTransferTenSecondTick()
     const bool uploading = MainWindow() && MainWindow()->FtpUploadRunning();
     if (ReplicationCountdown > 0 && !uploading && --ReplicationCountdown == 0 && RouteReplicationActive)
         SaveTransferData(false);
-    if (RouteChangeCountdown > 0 && --RouteChangeCountdown == 0 && !Unit3Enabled) {
+    if (RouteChangeCountdown > 0 && --RouteChangeCountdown == 0 && !MainIniValues.Unit3Enabled) {
         WriteReplicationRouteFile();
         if (RouteReplicationActive)
             SaveTransferData(true);

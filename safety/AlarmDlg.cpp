@@ -200,7 +200,7 @@ void TAlarmDlg::FormShow()
         g_map->EndUpdate();
     } else {
         g_map->BeginUpdate();
-        g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightFlags);
+        g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags, MainIniValues.RouteHighlightFlags);
         if (RadarOverlayOrNoMainWindow())
             g_map->ShowAlarmObjects(false, false);
         else
@@ -247,8 +247,8 @@ void TAlarmDlg::FormHide()
         // Route highlights stay only where the settings keep them and no route is monitored.
         const QWidget* wpPanel =
             MainWindow() ? MainWindow()->Window()->findChild<QWidget*>(QStringLiteral("WpPanel")) : nullptr;
-        if (!(InitialsLoaded && RouteHighlightAlways && !(wpPanel && wpPanel->isVisible())))
-            g_map->SetDangerHighlight(AgndHighlightFlags, 0);
+        if (!(InitialsLoaded && MainIniValues.RouteHighlightAlways && !(wpPanel && wpPanel->isVisible())))
+            g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags, 0);
         g_map->EndUpdate();
     }
     if (auto* main = MainWindow()) {
@@ -500,7 +500,7 @@ void TAlarmDlg::GridDrawCell(QPainter* painter, int row, int column, const QRect
         const QTableWidgetItem* chart = Grid->item(row - 1, 2);
         const bool first = r->isContourResult || (chart && chart->text() == QLatin1String("---"));
         if (first || !IsCheckMessage(*r)) {
-            const ColourPair pair = first ? WarningPair : CautionPair;
+            const ColourPair pair = first ? UiColours.WarningPair : UiColours.CautionPair;
             if (selected) {
                 text = ToQColor(pair.text != 0 ? pair.text : pair.background);
             } else {

@@ -62,12 +62,12 @@ void TAlarmDlg::SetRouteCheckResults(bool take, const GUID* keptId, const bool* 
                 d = std::move(dangers);
             }
             routeCount_[resultSource - 1] = std::max<int>(1, static_cast<int>(c.size() + d.size()));
-            if (g_map && RouteHighlightFlags != 0 && TooManyRouteResults(c, d)) {
+            if (g_map && MainIniValues.RouteHighlightFlags != 0 && TooManyRouteResults(c, d)) {
                 // Highlighting that many results would slow the chart down.
-                RouteHighlightFlags = 0;
+                MainIniValues.RouteHighlightFlags = 0;
                 if (AlarmDlgHooks.refreshHighlightWindow)
                     AlarmDlgHooks.refreshHighlightWindow();
-                g_map->SetDangerHighlight(AgndHighlightFlags, 0);
+                g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags, 0);
                 updateHighlightNotices();
                 if (MainWindow())
                     MainWindow()->ShowMessagePanel(
@@ -76,9 +76,9 @@ void TAlarmDlg::SetRouteCheckResults(bool take, const GUID* keptId, const bool* 
             }
         }
         std::function<bool(const TDangerObject&)> pass;
-        if (g_map && RouteHighlightFlags != 0)
+        if (g_map && MainIniValues.RouteHighlightFlags != 0)
             pass = [](const TDangerObject& o) {
-                return g_map->FilterDangerObject(o, RouteHighlightFlags, o.classCode) != 0;
+                return g_map->FilterDangerObject(o, MainIniValues.RouteHighlightFlags, o.classCode) != 0;
             };
         shownList = RouteShownList(r, c, d, RouteForward, pass, DayCountNow());
         if (r.count >= 3)

@@ -62,8 +62,8 @@ void DetectSdk()
     const std::string converter = ReadSdkVersionConfig(sdk::kConfigSencConverter, "");
     if (converter.empty() || !QFileInfo(QString::fromStdString(converter)).isFile())
         return;
-    ChartServiceKitVersionText = ReadSdkVersionConfig(sdk::kConfigSdkVersion, "");
-    SdkVersionCode = SdkVersionCodeOf(ChartServiceKitVersionText);
+    MainIniValues.ChartServiceKitVersionText = ReadSdkVersionConfig(sdk::kConfigSdkVersion, "");
+    SdkVersionCode = SdkVersionCodeOf(MainIniValues.ChartServiceKitVersionText);
 }
 
 void DetectChartKit()
@@ -77,7 +77,7 @@ void DetectChartKit()
     }
     ChartKitVersion = ChartKitVersionOf(major, minor);
     if (!text.empty())
-        ChartKitVersionText = text;
+        MainIniValues.ChartKitVersionText = text;
 }
 
 } // namespace

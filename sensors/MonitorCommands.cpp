@@ -152,9 +152,9 @@ MonitorCommandValues CurrentMonitorCommandValues()
     v.userBrilliance = UserBrilliance;
     v.backMin = BackMin;
     v.statusPollSwi = MonitorIsHD24T21MEC;
-    v.videoInput = MainWindowIni.ecdisVideoSource;
+    v.videoInput = MainIniValues.MainWindowIni.ecdisVideoSource;
     if (SelectedVideoSource >= 0 && SelectedVideoSource < 4)
-        v.externalVideoInput = MainWindowIni.otherVideoSource[SelectedVideoSource];
+        v.externalVideoInput = MainIniValues.MainWindowIni.otherVideoSource[SelectedVideoSource];
     return v;
 }
 

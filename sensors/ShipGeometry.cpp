@@ -72,7 +72,8 @@ void ComputeShipGeometryOffsets()
     else if (first == 1 || (first == 2 && ActivePositionSensor == 1))
         ref = gps2;
 
-    OwnShipGeometry.anchor = PolarOffset(ref.bow - AnchorBowOffset, AnchorStbdOffset - ref.stbd);
+    OwnShipGeometry.anchor =
+        PolarOffset(ref.bow - MainIniValues.AnchorBowOffset, MainIniValues.AnchorStbdOffset - ref.stbd);
     OwnShipGeometry.echoSounder = PolarOffset(ref.bow - sp.dpt_bow, -ref.stbd);
     const HullPoint& firstRadar = SelectedArpaRadar ? radar1 : radar2;
     const HullPoint& secondRadar = SelectedArpaRadar ? radar2 : radar1;

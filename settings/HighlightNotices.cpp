@@ -61,7 +61,8 @@ std::string Formatted(const char* format, const std::string& list)
 
 bool RouteHighlightsShown()
 {
-    return (RouteHighlightAlways && !CourseDeviationPanelShown()) || AlertsWindowListsRouteResults();
+    return (MainIniValues.RouteHighlightAlways && !CourseDeviationPanelShown()) ||
+           AlertsWindowListsRouteResults();
 }
 
 void updateHighlightNotices()
@@ -69,7 +70,7 @@ void updateHighlightNotices()
     const TVrlNoticeStates before = VrlNoticeStates;
     TVrlNoticeStates& s = VrlNoticeStates;
 
-    const std::int32_t w = AgndHighlightFlags;
+    const std::int32_t w = MainIniValues.AgndHighlightFlags;
     s.HighlightsOff = w != -1;
     if (w != -1) {
         const bool hazards = (w & kNavHazards) != 0;
@@ -87,11 +88,11 @@ void updateHighlightNotices()
         s.HighlightsHint = Formatted("%s higlights are Off.\nClick to select highlighting", list);
     }
 
-    const std::int32_t r = RouteHighlightFlags;
-    bool shown = RouteHighlightAlways && !CourseDeviationPanelShown() && r != -1;
+    const std::int32_t r = MainIniValues.RouteHighlightFlags;
+    bool shown = MainIniValues.RouteHighlightAlways && !CourseDeviationPanelShown() && r != -1;
     if (!shown)
-        shown = !RouteHighlightAlways && r != -1 && AlertsWindowListsRouteResults();
-    const bool allOff = !RouteHighlightAlways && !CourseDeviationPanelShown() &&
+        shown = !MainIniValues.RouteHighlightAlways && r != -1 && AlertsWindowListsRouteResults();
+    const bool allOff = !MainIniValues.RouteHighlightAlways && !CourseDeviationPanelShown() &&
                         !AlertsWindowListsRouteResults() && !RouteLanesShown();
     if (allOff) {
         s.RouteHighlightsOff = true;

@@ -8,93 +8,6 @@
 #include <string>
 #include <vector>
 
-// Anchor position on the hull in whole metres: aft of the bow, and to starboard of the centre line.
-extern int AnchorBowOffset;
-extern int AnchorStbdOffset;
-
-// [NmeaPort]
-extern std::string PeerStationName1; // export_id
-extern std::string PeerStationName2; // export_id2
-extern bool RadarTargetsKind50;      // sensor slot 8 takes sentence kind 50
-
-// [ShipData]
-extern float AisActivationRange;                    // nautical miles, from ais_active
-inline double& OdometerDistance = DistanceOdometer; // the distance run the blink tick counts
-
-// [MenuSetup]
-extern bool TargetsShowAton;
-extern bool TargetsShowSart;
-extern bool TargetsShowSarAir;
-extern bool TargetsShowName;
-extern bool TargetsShowRelCourse;
-extern bool ChartOverlayRelativeCourse; // the chart overlay's relative-course display flag
-extern bool TargetsCpaPosAll;
-extern int AgndHighlightFlags;
-extern int RouteHighlightFlags;
-// Route highlights are shown also without a visible route check list.
-extern bool RouteHighlightAlways;
-extern bool WarningSpecialAreas;
-extern bool WarningNavHazards;
-extern bool NavtexAreaMask[26];
-extern bool NavtexTypeMask[26];
-
-// [Setup]
-extern int TcNp5000UpdateState;
-extern bool Unit3Enabled;
-extern bool MonitorAlarm;
-extern bool AlarmSendRemoveAlr;
-extern bool AlarmSendAddedActiveAlr;
-extern bool AlarmSetNumberToType;
-extern bool AlarmSendWarnings;
-extern bool AlarmSendCautions;
-extern bool AlarmLegacyMode;
-extern bool AlarmStdAlfIds;
-extern bool AlarmIgnoreAlfMnemonic;
-extern bool AlarmReceiveAckCatASilence;
-extern bool OffCourseAlarmEnabled;
-extern float OffCourseAlarmLimit; // degrees
-extern double TrackSelectDays;
-extern int RouteToRadarPort;
-extern std::string RouteToRadarLocalIp;
-extern std::string RouteToRadarAddress;
-extern int UdpFromRadarPort;
-extern bool ForceRsdRelativeCursor;
-extern bool TrackCourseAsCts;
-extern double EmriCtsSmoothDistance;
-extern bool EmriSendPessdSog;
-extern bool TtdCorrIsTargetNum;
-extern bool ShowAssociatedTargetAsAis;
-
-// [Options]
-extern bool ExportTrackSoundings;
-extern int AisVesselWatch;
-extern bool RouteCheckRemoveDuplicates;
-extern bool ShowBearingCpa;
-extern bool ThickNightSightlines;
-extern std::string LatestChartLoadPath;
-extern std::string LatestAioLoadPath;
-extern bool DisableChartUpdateMonitor;
-extern int HarbourModeMaxTime;
-extern double HarbourModeMaxSpeed;
-extern int HarbourModeSafetyContour;
-extern bool EcsMode;
-extern std::string RouteExchangeFolder; // pelmora_route_folder; empty: the route-exchange manager's own
-
-// [Interface]
-extern bool RouteDrawRecenterEnabled;
-extern bool RouteDrawRecenterActive;
-
-// [Info]
-extern int LastSelectedRoute1;
-extern bool LastSelectedRoute1WpTour;
-// Version texts of the chart vendor's and the chart-service firm's kits, written to [Info].
-extern std::string ChartKitVersionText;
-extern std::string ChartServiceKitVersionText;
-
-// Derived after the last key.
-extern bool UseToolBar2;
-extern int AlarmVolumeStep;
-
 // Fields of the main window and the report window that the main ini file holds; the windows take them
 // when they are built and give them back before a save.
 struct MainWindowIniFields {
@@ -113,4 +26,85 @@ struct MainWindowIniFields {
     // The chart-database check list cklDataSet: item text and check mark, written to [SelectedChartDBs].
     std::vector<std::pair<std::string, bool>> chartDatabaseChecks;
 };
-extern MainWindowIniFields MainWindowIni;
+
+// The values in one record: the ini reader fills it at start, the windows and subsystems read it.
+struct MainIniValueSet {
+    // Anchor position on the hull in whole metres: aft of the bow, and to starboard of the centre line.
+    int AnchorBowOffset = 0;
+    int AnchorStbdOffset = 0;
+
+    // [NmeaPort]
+    std::string PeerStationName1;    // export_id
+    std::string PeerStationName2;    // export_id2
+    bool RadarTargetsKind50 = false; // sensor slot 8 takes sentence kind 50
+
+    // [ShipData]
+    float AisActivationRange = 9999.0f; // nautical miles, from ais_active
+
+    // [MenuSetup]
+    bool TargetsShowAton = true;
+    bool TargetsShowSart = true;
+    bool TargetsShowSarAir = true;
+    bool TargetsShowName = true;
+    bool TargetsShowRelCourse = false;
+    bool ChartOverlayRelativeCourse = false; // the chart overlay's relative-course display flag
+    bool TargetsCpaPosAll = false;
+    int AgndHighlightFlags = -1;
+    int RouteHighlightFlags = -1;
+    // Route highlights are shown also without a visible route check list.
+    bool RouteHighlightAlways = false;
+    bool WarningSpecialAreas = true;
+    bool WarningNavHazards = false;
+    bool NavtexAreaMask[26] = {};
+    bool NavtexTypeMask[26] = {};
+
+    // [Setup]
+    int TcNp5000UpdateState = 0;
+    bool Unit3Enabled = false;
+    bool MonitorAlarm = true;
+    bool AlarmSetNumberToType = true;
+    bool AlarmLegacyMode = true;
+    bool AlarmIgnoreAlfMnemonic = false;
+    bool AlarmReceiveAckCatASilence = false;
+    bool OffCourseAlarmEnabled = false;
+    float OffCourseAlarmLimit = 90.0f; // degrees
+    double TrackSelectDays = 0.0;
+    int RouteToRadarPort = 15003;
+    std::string RouteToRadarLocalIp = "0.0.0.0";
+    std::string RouteToRadarAddress = "255.255.255.255"; // where the route sentences for the radar go
+    int UdpFromRadarPort = 10028;
+    bool TrackCourseAsCts = true;
+    double EmriCtsSmoothDistance = 0.0;
+    bool EmriSendPessdSog = false;
+    bool ShowAssociatedTargetAsAis = false;
+
+    // [Options]
+    bool ExportTrackSoundings = false;
+    int AisVesselWatch = 0;
+    bool ShowBearingCpa = false;
+    bool ThickNightSightlines = false;
+    std::string LatestChartLoadPath;
+    std::string LatestAioLoadPath;
+    bool DisableChartUpdateMonitor = false;
+    int HarbourModeMaxTime = 0;
+    double HarbourModeMaxSpeed = 0.0;
+    int HarbourModeSafetyContour = 1000;
+    bool EcsMode = false;
+
+    // [Interface]
+    bool RouteDrawRecenterEnabled = false;
+
+    // [Info]
+    // Version texts of the chart vendor's and the chart-service firm's kits, written to [Info].
+    std::string ChartKitVersionText;
+    std::string ChartServiceKitVersionText;
+
+    // Derived after the last key.
+    bool UseToolBar2 = false;
+    int AlarmVolumeStep = 0;
+
+    MainWindowIniFields MainWindowIni;
+};
+extern MainIniValueSet MainIniValues;
+
+inline double& OdometerDistance = DistanceOdometer; // the distance run the blink tick counts

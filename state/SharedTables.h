@@ -6,33 +6,38 @@
 
 #include <string>
 
-// The own ship at the consistent common reference point, the secondary sensor's ship position, and the
-// antenna positions they come from (engine units); seeded by the loading of initials, moved by the
-// own-ship update.
-extern GeoPoint OwnShipPosition;
-extern GeoPoint SecondaryShipPosition;
-extern GeoPoint OwnShipAntennaPosition;
-extern GeoPoint SecondaryAntennaPosition;
-// Their screen points in the main view.
-extern TPoint OwnShipScreenPoint;
-extern TPoint SecondaryShipScreenPoint;
-
-// The danger points of the look-ahead (engine units).
 constexpr int kDangerPointCount = 5;
-extern GeoPoint DangerPoints[kDangerPointCount];
 
-// Two extents that start as the whole world.
-extern GeoRect WorldExtents[2];
+struct SharedTableSet {
+    // The own ship at the consistent common reference point, the secondary sensor's ship position, and the
+    // antenna positions they come from (engine units); seeded by the loading of initials, moved by the
+    // own-ship update.
+    GeoPoint OwnShipPosition;
+    GeoPoint SecondaryShipPosition;
+    GeoPoint OwnShipAntennaPosition;
+    GeoPoint SecondaryAntennaPosition;
+    // Their screen points in the main view.
+    TPoint OwnShipScreenPoint;
+    TPoint SecondaryShipScreenPoint;
 
-// The two further texts of the settings loader.
-extern std::string SettingsLoaderTexts[2];
+    // The danger points of the look-ahead (engine units).
+    GeoPoint DangerPoints[kDangerPointCount];
 
-// The network sensor's address text.
-extern std::string NetworkSensorAddress;
+    // Two extents that start as the whole world.
+    GeoRect WorldExtents[2];
 
-// Folders watched for chart installation and for chart updates, two texts each.
-extern std::string ChartInstallFolders[2];
-extern std::string UpdateMonitorFolders[2];
+    // The two further texts of the settings loader.
+    std::string SettingsLoaderTexts[2];
 
-// Hint of the display-category button.
-extern std::string DisplayCategoryHint;
+    // The network sensor's address text.
+    std::string NetworkSensorAddress = "0.0.0.0";
+
+    // Folders watched for chart installation and for chart updates, two texts each.
+    std::string ChartInstallFolders[2];
+    std::string UpdateMonitorFolders[2];
+
+    // Hint of the display-category button.
+    std::string DisplayCategoryHint = "Left: ECDIS Standard chart settings, Right: Show chart and route only";
+};
+// The one set of the program.
+extern SharedTableSet SharedTables;

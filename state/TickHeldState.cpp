@@ -49,7 +49,7 @@ void RecordHeldState()
     s.arpa2_btn_down = Down(*window, MainControl::Arpa2Btn);
     // The ticks of the chart-set list are what the next start opens.
     if (auto* list = qobject_cast<QListWidget*>(window->Area(MainArea::DataSetList))) {
-        std::vector<std::pair<std::string, bool>>& checks = MainWindowIni.chartDatabaseChecks;
+        std::vector<std::pair<std::string, bool>>& checks = MainIniValues.MainWindowIni.chartDatabaseChecks;
         checks.clear();
         for (int row = 0; row < list->count(); ++row) {
             const QListWidgetItem* item = list->item(row);

@@ -7,16 +7,7 @@
 
 #include <algorithm>
 
-std::int8_t CurrentColourScheme = 0;
-TColor UserColours[kUserColourCount] = {};
-TColor GlyphColours[kGlyphColourCount] = {};
-TColor AlarmText = 0, WarningText = 0, CautionText = 0, GreenText = 0, BlueText = 0;
-TColor CaptionBlue = 0;
-TColor WindArrowColour = 0;
-ColourPair AlarmPair, AlarmPairDim, WarningPair, WarningPairDim, CautionPair, GreenPair, BluePair;
-ColourPair PlainYellowPair, PlainGreenPair;
-ColourPair AlarmOnNeutral, WarningOnNeutral, CautionOnNeutral;
-TColor DriftForeground = 0, DriftBackground = 0;
+UiColourSet UiColours;
 
 namespace {
 
@@ -61,49 +52,50 @@ void DerivePairs(bool day, const UiChartColours& c, const UiIntermediateColours&
     };
     const TColor alarmDim = ScaleColor(c.CHRED, 0.8f);
     const TColor warningDim = ScaleColor(m.orange, 0.8f);
-    AlarmPair = pair(c.CHBLK, m.brightRed, m.brightRed, m.dimRed);
-    AlarmPairDim = pair(c.CHBLK, alarmDim, alarmDim, m.dimRed);
-    WarningPair = pair(c.CHBLK, m.brightOrange, m.brightOrange, m.dimOrange);
-    WarningPairDim = pair(c.CHBLK, warningDim, warningDim, m.dimOrange);
-    CautionPair = pair(c.CHBLK, m.brightYellow, m.brightYellow, m.dimYellow);
-    GreenPair = pair(c.CHBLK, m.brightGreen, m.brightGreen, m.dimGreen);
-    BluePair = pair(ScaleColor(c.CHWHT, 1.1f), m.brightBlue, m.brightBlue, m.dimBlue);
-    PlainYellowPair = pair(c.CHBLK, c.CHYLW, c.CHYLW, m.dimYellow);
-    PlainGreenPair = pair(c.CHBLK, c.CHGRN, c.CHGRN, m.dimGreen);
-    AlarmOnNeutral = pair(m.brightRed, c.CHGRD, m.brightRed, c.OUTLW);
-    WarningOnNeutral = pair(m.brightOrange, c.CHGRD, m.brightOrange, c.OUTLW);
-    CautionOnNeutral = pair(m.brightYellow, c.CHGRD, m.brightYellow, c.OUTLW);
+    UiColours.AlarmPair = pair(c.CHBLK, m.brightRed, m.brightRed, m.dimRed);
+    UiColours.AlarmPairDim = pair(c.CHBLK, alarmDim, alarmDim, m.dimRed);
+    UiColours.WarningPair = pair(c.CHBLK, m.brightOrange, m.brightOrange, m.dimOrange);
+    UiColours.WarningPairDim = pair(c.CHBLK, warningDim, warningDim, m.dimOrange);
+    UiColours.CautionPair = pair(c.CHBLK, m.brightYellow, m.brightYellow, m.dimYellow);
+    UiColours.GreenPair = pair(c.CHBLK, m.brightGreen, m.brightGreen, m.dimGreen);
+    UiColours.BluePair = pair(ScaleColor(c.CHWHT, 1.1f), m.brightBlue, m.brightBlue, m.dimBlue);
+    UiColours.PlainYellowPair = pair(c.CHBLK, c.CHYLW, c.CHYLW, m.dimYellow);
+    UiColours.PlainGreenPair = pair(c.CHBLK, c.CHGRN, c.CHGRN, m.dimGreen);
+    UiColours.AlarmOnNeutral = pair(m.brightRed, c.CHGRD, m.brightRed, c.OUTLW);
+    UiColours.WarningOnNeutral = pair(m.brightOrange, c.CHGRD, m.brightOrange, c.OUTLW);
+    UiColours.CautionOnNeutral = pair(m.brightYellow, c.CHGRD, m.brightYellow, c.OUTLW);
 }
 
 void DeriveSignalColours(bool day, bool int1, const UiChartColours& c, const UiIntermediateColours& m)
 {
     if (day) {
-        AlarmText = int1 ? ScaleColor(m.dimRed, 1.3f, 0.1f, 0.1f) : ScaleColor(m.dimRed, 1.6f, 0.0f, 0.0f);
-        WarningText =
+        UiColours.AlarmText =
+            int1 ? ScaleColor(m.dimRed, 1.3f, 0.1f, 0.1f) : ScaleColor(m.dimRed, 1.6f, 0.0f, 0.0f);
+        UiColours.WarningText =
             int1 ? ScaleColor(m.dimOrange, 1.3f, 1.3f, 0.1f) : ScaleColor(m.dimOrange, 1.6f, 1.6f, 0.0f);
-        CautionText =
+        UiColours.CautionText =
             int1 ? ScaleColor(m.dimYellow, 1.1f, 1.1f, 0.0f) : ScaleColor(c.CHYLW, 0.9f, 0.8f, 0.0f);
-        GreenText = ScaleColor(m.brightGreen, 0.2f, 0.6f, 0.2f);
-        BlueText = ScaleColor(m.brightBlue, 0.2f, 0.2f, 0.8f);
-        WindArrowColour = m.DriftTeal(0.8f);
-        DriftForeground = c.CHBLK;
-        DriftBackground = m.DriftTeal(int1 ? 1.1f : 1.0f);
+        UiColours.GreenText = ScaleColor(m.brightGreen, 0.2f, 0.6f, 0.2f);
+        UiColours.BlueText = ScaleColor(m.brightBlue, 0.2f, 0.2f, 0.8f);
+        UiColours.WindArrowColour = m.DriftTeal(0.8f);
+        UiColours.DriftForeground = c.CHBLK;
+        UiColours.DriftBackground = m.DriftTeal(int1 ? 1.1f : 1.0f);
         return;
     }
-    AlarmText = m.brightRed;
-    WarningText = m.brightOrange;
-    CautionText = m.brightYellow;
-    GreenText = m.brightGreen;
-    BlueText = c.RESBL;
-    WindArrowColour = m.DriftTeal(1.0f);
-    DriftForeground = m.DriftTeal(int1 ? 1.0f : 0.9f);
-    DriftBackground = int1 ? ScaleColor(m.DriftTeal(1.0f), 0.0f, 0.5f, 0.5f)
-                           : ScaleColor(m.DriftTeal(0.9f), 0.0f, 0.4f, 0.4f);
+    UiColours.AlarmText = m.brightRed;
+    UiColours.WarningText = m.brightOrange;
+    UiColours.CautionText = m.brightYellow;
+    UiColours.GreenText = m.brightGreen;
+    UiColours.BlueText = c.RESBL;
+    UiColours.WindArrowColour = m.DriftTeal(1.0f);
+    UiColours.DriftForeground = m.DriftTeal(int1 ? 1.0f : 0.9f);
+    UiColours.DriftBackground = int1 ? ScaleColor(m.DriftTeal(1.0f), 0.0f, 0.5f, 0.5f)
+                                     : ScaleColor(m.DriftTeal(0.9f), 0.0f, 0.4f, 0.4f);
 }
 
 void DeriveS52Glyphs(int scheme, const UiChartColours& c, const UiIntermediateColours& m)
 {
-    TColor* g = GlyphColours;
+    TColor* g = UiColours.GlyphColours;
     if (scheme == 0) {
         g[0] = ScaleColor(m.brightRed, 1.0f, 0.9f, 0.9f);
         g[1] = ScaleColor(m.dimRed, 1.2f, 0.7f, 0.7f);
@@ -163,14 +155,14 @@ void DeriveUiColours(int scheme, bool int1, const UiChartColours& chart)
     DeriveSignalColours(day, int1, chart, m);
     if (int1) {
         for (int i = 0; i < kGlyphColourCount; ++i)
-            GlyphColours[i] = kInt1Glyphs[i].For(scheme);
+            UiColours.GlyphColours[i] = kInt1Glyphs[i].For(scheme);
         ObjectColours[0] = kObjectWhite.For(scheme);
         ObjectColours[1] = kObjectRed.For(scheme);
         ObjectColours[2] = kObjectBlue.For(scheme);
         ObjectColours[3] = kObjectGreen.For(scheme);
         ObjectColours[4] = kObjectYellow.For(scheme);
         ObjectColours[5] = kObjectMagenta.For(scheme);
-        UserColours[7] = kInfoOrange.For(scheme); // the UINFO colour
+        UiColours.UserColours[7] = kInfoOrange.For(scheme); // the UINFO colour
         DrawingColourSet& d = DrawingColours;
         d.DNGHL = kObjectRed.For(scheme);
         d.LITRD = kObjectRed.For(scheme);
@@ -182,6 +174,6 @@ void DeriveUiColours(int scheme, bool int1, const UiChartColours& chart)
         ObjectColours[0] = day ? ScaleColor(chart.CHWHT, 1.1f) : ScaleColor(chart.NODTA, 0.2f);
         ObjectColours[4] = chart.NINFO;
     }
-    CaptionBlue = GlyphColours[10];
-    UserColours[20] = GlyphColours[10];
+    UiColours.CaptionBlue = UiColours.GlyphColours[10];
+    UiColours.UserColours[20] = UiColours.GlyphColours[10];
 }

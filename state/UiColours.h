@@ -8,41 +8,47 @@
 
 #include <cstdint>
 
-// 0 day, 1 dusk, 2 night: the item index of the main window's Daylight box.
-extern std::int8_t CurrentColourScheme;
-
-// The user colour table: entries 0 white, 1 red, 2 blue, 3 green, 4 yellow (the NINFO orange in S-52),
-// 5 magenta, 6 black are the object colours of the mariner's marks, lines and search patterns; entry 7
-// holds the UINFO orange, entry 20 the glyph blue (the own-ship colour of INT-1 at dusk and night). The
-// palette step writes 1, 2, 3, 5 and 7 in the S-52 presentation and 6 always.
 constexpr int kUserColourCount = 32;
-extern TColor UserColours[kUserColourCount];
 // The object colours are the first seven entries of the user colour table.
 constexpr int kObjectColourCount = 7;
-inline TColor* const ObjectColours = UserColours;
-
-// Colours tool-bar glyphs are recoloured into: 0 red, 1 dark red, 2 yellow, 3 dark yellow, 4 green,
-// 5 dark green, 6 black, 7 grey, 8 silver, 9 white, 10 blue.
 constexpr int kGlyphColourCount = 11;
-extern TColor GlyphColours[kGlyphColourCount];
 
 struct ColourPair {
     TColor text = 0;
     TColor background = 0;
 };
 
-// Signal text colours, for text on the window background.
-extern TColor AlarmText, WarningText, CautionText, GreenText, BlueText;
-extern TColor CaptionBlue; // GlyphColours[10]
-extern TColor WindArrowColour;
+struct UiColourSet {
+    // 0 day, 1 dusk, 2 night: the item index of the main window's Daylight box.
+    std::int8_t CurrentColourScheme = 0;
 
-// Text and background pairs.
-extern ColourPair AlarmPair, AlarmPairDim, WarningPair, WarningPairDim, CautionPair, GreenPair, BluePair;
-extern ColourPair PlainYellowPair, PlainGreenPair;
-extern ColourPair AlarmOnNeutral, WarningOnNeutral, CautionOnNeutral;
+    // The user colour table: entries 0 white, 1 red, 2 blue, 3 green, 4 yellow (the NINFO orange in S-52),
+    // 5 magenta, 6 black are the object colours of the mariner's marks, lines and search patterns; entry 7
+    // holds the UINFO orange, entry 20 the glyph blue (the own-ship colour of INT-1 at dusk and night). The
+    // palette step writes 1, 2, 3, 5 and 7 in the S-52 presentation and 6 always.
+    TColor UserColours[kUserColourCount] = {};
 
-// The drift instrument's pointer and scale, and its face.
-extern TColor DriftForeground, DriftBackground;
+    // Colours tool-bar glyphs are recoloured into: 0 red, 1 dark red, 2 yellow, 3 dark yellow, 4 green,
+    // 5 dark green, 6 black, 7 grey, 8 silver, 9 white, 10 blue.
+    TColor GlyphColours[kGlyphColourCount] = {};
+
+    // Signal text colours, for text on the window background.
+    TColor AlarmText = 0, WarningText = 0, CautionText = 0, GreenText = 0, BlueText = 0;
+    TColor CaptionBlue = 0; // GlyphColours[10]
+    TColor WindArrowColour = 0;
+
+    // Text and background pairs.
+    ColourPair AlarmPair, AlarmPairDim, WarningPair, WarningPairDim, CautionPair, GreenPair, BluePair;
+    ColourPair PlainYellowPair, PlainGreenPair;
+    ColourPair AlarmOnNeutral, WarningOnNeutral, CautionOnNeutral;
+
+    // The drift instrument's pointer and scale, and its face.
+    TColor DriftForeground = 0, DriftBackground = 0;
+};
+// The set of the current scheme and presentation.
+extern UiColourSet UiColours;
+
+inline TColor* const ObjectColours = UiColours.UserColours;
 
 // The chart colours the set is derived from, as the palette step stored them.
 struct UiChartColours {

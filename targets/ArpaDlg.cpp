@@ -491,7 +491,7 @@ void TArpaDlg::FillMetGrid()
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (StationReportIsOld(d, now.date().day(), now.time().hour()))
-        gdAtoN->item(0, 1)->setForeground(ToQColor(WarningText));
+        gdAtoN->item(0, 1)->setForeground(ToQColor(UiColours.WarningText));
     gdAtoN->resizeColumnToContents(0);
 }
 
@@ -517,7 +517,7 @@ void TArpaDlg::SetColors(bool apply)
         QPushButton* panel = colourPanels[i];
         if (!panel)
             continue;
-        const QColor face = ToQColor(UserColours[kColourPanels[i].colour]);
+        const QColor face = ToQColor(UiColours.UserColours[kColourPanels[i].colour]);
         QPalette p = panel->palette();
         p.setColor(QPalette::Button, face);
         p.setColor(QPalette::Window, face);

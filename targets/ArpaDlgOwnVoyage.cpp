@@ -188,7 +188,7 @@ void TArpaDlg::OwnChanged(QWidget* field)
 {
     if (field) {
         QPalette p = field->palette();
-        p.setColor(QPalette::Text, ToQColor(WarningText));
+        p.setColor(QPalette::Text, ToQColor(UiColours.WarningText));
         field->setPalette(p);
         btnSet->setEnabled(true);
     }

@@ -130,7 +130,7 @@ void TAPForm::HoldControl(bool held)
 
 void TAPForm::ApplyColourScheme()
 {
-    const int scheme = CurrentColourScheme;
+    const int scheme = UiColours.CurrentColourScheme;
     LoadFace(scheme == 0 ? "skin3C1.bmp" : "skin3C3.bmp");
     if (scheme == 0) {
         SetBrightness(10);
@@ -329,7 +329,7 @@ void TAPForm::hideEvent(QHideEvent* event)
 void TAPForm::paintEvent(QPaintEvent* event)
 {
     // The face follows the colour scheme; it is loaded again only when the scheme changed.
-    if (paintedScheme != CurrentColourScheme)
+    if (paintedScheme != UiColours.CurrentColourScheme)
         ApplyColourScheme();
     TSkinnedPanel::paintEvent(event);
 }

@@ -24,8 +24,8 @@ bool RadarCursorOnChart(TPoint& at)
 {
     if (OwnShipState.radarCursorRange == 0 || !g_map)
         return false;
-    GeoPoint end = OwnShipPosition;
-    DirPosComputation(&OwnShipPosition, &end, deg2rad(OwnShipState.radarCursorBearing),
+    GeoPoint end = SharedTables.OwnShipPosition;
+    DirPosComputation(&SharedTables.OwnShipPosition, &end, deg2rad(OwnShipState.radarCursorBearing),
                       OwnShipState.radarCursorRange * 0.01, 0);
     return g_map->GeoToPoint(&end, &at);
 }

@@ -274,11 +274,11 @@ void TBrgList::hideEvent(QHideEvent* event)
 void TBrgList::AddBearing(int type, double observedTimeOfDay)
 {
     BearingSources s;
-    s.ownShip = OwnShipPosition;
+    s.ownShip = SharedTables.OwnShipPosition;
     s.ownCourse = OwnShipState.cog;
     s.ownSog = OwnShipState.sog;
     s.cursor = CursorGeo;
-    s.radarReference = OwnShipPosition;
+    s.radarReference = SharedTables.OwnShipPosition;
     s.radarEbl = OwnShipState.radarCursorBearing;
     s.radarVrm = OwnShipState.radarCursorRange;
     s.observedNumber = observedBearingNumber;

@@ -228,7 +228,7 @@ void TDockingForm::ShowHeading(float heading)
 
 void TDockingForm::ApplyColourScheme()
 {
-    const int scheme = CurrentColourScheme;
+    const int scheme = UiColours.CurrentColourScheme;
     LoadFace(scheme == 0 ? "skin3B1.bmp" : "skin3B3.bmp");
     SetBrightness(scheme == 0 ? 10 : scheme == 1 ? 6 : 5);
     SetLabelColour(Qt::black);
@@ -292,7 +292,7 @@ void TDockingForm::RecolorImages()
 void TDockingForm::ShowWindArrow()
 {
     const int range = std::max(0, windRange);
-    const int offset = CurrentColourScheme == 0 ? 0 : CurrentColourScheme == 1 ? 8 : 16;
+    const int offset = UiColours.CurrentColourScheme == 0 ? 0 : UiColours.CurrentColourScheme == 1 ? 8 : 16;
     sArrow->SetPicture(ImageList->Image(range + offset));
 }
 
@@ -451,7 +451,7 @@ void TDockingForm::hideEvent(QHideEvent* event)
 
 void TDockingForm::paintEvent(QPaintEvent* event)
 {
-    if (paintedScheme != CurrentColourScheme)
+    if (paintedScheme != UiColours.CurrentColourScheme)
         ApplyColourScheme();
     TSkinnedPanel::paintEvent(event);
 }

@@ -551,7 +551,7 @@ void TMarCalc::showEvent(QShowEvent* event)
     cbFromDatum->setCurrentIndex(1);
     cbToDatum->setCurrentIndex(1);
     rbRL->setChecked(true);
-    WritePosition(edFromLat, edFromLon, OwnShipPosition);
+    WritePosition(edFromLat, edFromLon, SharedTables.OwnShipPosition);
     edSpeed->setText(NumberText("%.1f", OwnShipState.sog));
     btnCalcToClick();
     if (height() > 60)

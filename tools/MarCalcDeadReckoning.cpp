@@ -103,7 +103,7 @@ void TMarCalc::btnAutoDRClick(bool program)
         lops.b[i] = LopTable.screenB[i + 6];
         lops.ticked[i] = ckLop[i]->isChecked() && !LopSlotEmpty(i);
     }
-    const EpResult ep = ComputeEstimatedPosition(lops, OwnShipScreenPoint);
+    const EpResult ep = ComputeEstimatedPosition(lops, SharedTables.OwnShipScreenPoint);
     for (int i = 3; i < kLopCount; ++i)
         if (lops.ticked[i] && !ep.ticked[i])
             ckLop[i]->setChecked(false);
@@ -156,7 +156,7 @@ void TMarCalc::btnDrOffClick()
     DeadReckoningMode = 0;
     if (QWidget* panel = MainWindow() ? MainWindow()->Area(MainArea::DeadReckoning) : nullptr)
         panel->hide();
-    WriteDrLogEntry(kDrLogCancelled, OwnShipPosition.lon, OwnShipPosition.lat);
+    WriteDrLogEntry(kDrLogCancelled, SharedTables.OwnShipPosition.lon, SharedTables.OwnShipPosition.lat);
 }
 
 void TMarCalc::WriteDrLogEntry(int kind, std::int32_t lon, std::int32_t lat)

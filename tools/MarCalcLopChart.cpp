@@ -209,7 +209,7 @@ void TMarCalc::AddBearingLop(int number, double timeOfDay, float bearingDeg)
         age = 0;
     const float run = static_cast<float>(age * 24.0 * OwnShipState.sog);
     GeoPoint b, a;
-    const GeoPoint ship = OwnShipPosition;
+    const GeoPoint ship = SharedTables.OwnShipPosition;
     DirPosComputation_f(&ship, &b, static_cast<float>(deg2rad(OwnShipState.headingCopy + 180.0f)), run, 0);
     double halfWidthNm = 0.0;
     const QWidget* chart = MainWindow() ? MainWindow()->ChartArea() : nullptr;
@@ -237,11 +237,12 @@ void TMarCalc::SetLopFromChart()
     const int radar = SetupParameters.radar_cursor2 ? 1 : 0;
     const QString name = RadarNameOf(radar);
     // The observed object, seen from the radar's antenna; the lines run through it towards the ship.
-    const GeoPoint antenna = RadarAntennaPosition(OwnShipPosition, radar, OwnShipState.headingCopy);
+    const GeoPoint antenna =
+        RadarAntennaPosition(SharedTables.OwnShipPosition, radar, OwnShipState.headingCopy);
     GeoPoint object = antenna;
     DirPosComputation(&antenna, &object, deg2rad(OwnShipState.radarCursorBearing), vrm / 100.0, 0);
     double distance = 0.0, bearing = 0.0;
-    RhumbBearingDistance(distance, bearing, OwnShipPosition, object);
+    RhumbBearingDistance(distance, bearing, SharedTables.OwnShipPosition, object);
     const double back = deg2rad(bearing + 180.0);
 
     // The bearing line reaches beyond the ship.

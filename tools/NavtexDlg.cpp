@@ -368,7 +368,8 @@ void TNavtexDlg::RefreshList()
         if (modeNew && m.read && !m.kept && slot != m_selectedSlot)
             continue;
         // A subject letter outside A-Z has no type flag: such a message is listed only with serial 00.
-        if (!SerialZero(m) && (!Selected(NavtexAreaMask, m.code[0]) || !Selected(NavtexTypeMask, m.code[1])))
+        if (!SerialZero(m) && (!Selected(MainIniValues.NavtexAreaMask, m.code[0]) ||
+                               !Selected(MainIniValues.NavtexTypeMask, m.code[1])))
             continue;
         if (SetupParameters.navtex_66 && !m.kept && m.received != 0.0 &&
             m.received < pcNow - kNavtexRepeatDays)
@@ -592,7 +593,7 @@ void TNavtexDlg::cklAreaClickCheck()
 {
     m_updating = true;
     for (int i = 0; i < cklArea->count() && i < kNavtexMaskFlags; ++i)
-        NavtexAreaMask[i] = cklArea->item(i)->checkState() == Qt::Checked;
+        MainIniValues.NavtexAreaMask[i] = cklArea->item(i)->checkState() == Qt::Checked;
     SetAllCaption(btnAllAreas, cklArea);
     AfterFilterChange();
 }
@@ -603,7 +604,7 @@ void TNavtexDlg::cklTypeClickCheck()
     for (int i = 0; i < cklType->count(); ++i) {
         const int letter = cklType->item(i)->data(Qt::UserRole).toInt();
         if (letter >= 0 && letter < kNavtexMaskFlags)
-            NavtexTypeMask[letter] = cklType->item(i)->checkState() == Qt::Checked;
+            MainIniValues.NavtexTypeMask[letter] = cklType->item(i)->checkState() == Qt::Checked;
     }
     SetAllCaption(btnAllTypes, cklType);
     AfterFilterChange();
@@ -742,10 +743,10 @@ void TNavtexDlg::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     busy = true;
     for (int i = 0; i < cklArea->count() && i < kNavtexMaskFlags; ++i)
-        cklArea->item(i)->setCheckState(NavtexAreaMask[i] ? Qt::Checked : Qt::Unchecked);
+        cklArea->item(i)->setCheckState(MainIniValues.NavtexAreaMask[i] ? Qt::Checked : Qt::Unchecked);
     for (int i = 0; i < cklType->count(); ++i) {
         const int letter = cklType->item(i)->data(Qt::UserRole).toInt();
-        cklType->item(i)->setCheckState(NavtexTypeMask[letter] ? Qt::Checked : Qt::Unchecked);
+        cklType->item(i)->setCheckState(MainIniValues.NavtexTypeMask[letter] ? Qt::Checked : Qt::Unchecked);
     }
     rb66->setChecked(SetupParameters.navtex_66);
     rbAll->setChecked(SetupParameters.navtex_all);

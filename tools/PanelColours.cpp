@@ -6,12 +6,12 @@
 
 TColor PanelAlarmColour(int brightness)
 {
-    return brightness == 10 ? AlarmPair.background : AlarmPairDim.background;
+    return brightness == 10 ? UiColours.AlarmPair.background : UiColours.AlarmPairDim.background;
 }
 
 TColor PanelIndicatorColour(int brightness)
 {
-    return brightness == 10 ? GreenPair.background : PlainGreenPair.background;
+    return brightness == 10 ? UiColours.GreenPair.background : UiColours.PlainGreenPair.background;
 }
 
 TColor PanelDigitColour(int brightness)

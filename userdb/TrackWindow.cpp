@@ -33,7 +33,7 @@ void ApplyTrackPeriod(std::int64_t now)
         d.trackTo = StartOfDay(s.trk_sel_to) + 86399u;
         d.trackStart = StartOfDay(s.trk_sel_after);
     } else {
-        const double days = TrackSelectDays;
+        const double days = MainIniValues.TrackSelectDays;
         d.trackFrom = d.trackTo = 0;
         if (days < 1.0) { // a period shorter than a day counts from midnight
             const QDateTime midnight(QDateTime::fromSecsSinceEpoch(now).date(), QTime(0, 0));

@@ -863,15 +863,15 @@ void TFormReport::cbChartsNonOfficialClick()
 
 void TFormReport::ReadOptions()
 {
-    if (!MainWindowIni.chartsReportLastDbName.empty())
-        ChartsDatabase = MainWindowIni.chartsReportLastDbName;
-    OfficialOnly = MainWindowIni.chartsReportOfficialOnly;
-    AllScales = MainWindowIni.chartsReportAllScales;
+    if (!MainIniValues.MainWindowIni.chartsReportLastDbName.empty())
+        ChartsDatabase = MainIniValues.MainWindowIni.chartsReportLastDbName;
+    OfficialOnly = MainIniValues.MainWindowIni.chartsReportOfficialOnly;
+    AllScales = MainIniValues.MainWindowIni.chartsReportAllScales;
 }
 
 void TFormReport::WriteOptions() const
 {
-    MainWindowIni.chartsReportLastDbName = ChartsDatabase;
-    MainWindowIni.chartsReportOfficialOnly = OfficialOnly;
-    MainWindowIni.chartsReportAllScales = AllScales;
+    MainIniValues.MainWindowIni.chartsReportLastDbName = ChartsDatabase;
+    MainIniValues.MainWindowIni.chartsReportOfficialOnly = OfficialOnly;
+    MainIniValues.MainWindowIni.chartsReportAllScales = AllScales;
 }

@@ -15,14 +15,14 @@ protected:
     ReceivedAlertsTest()
     {
         SensorInputSettings.alarm_receive_ack_silence = false;
-        AlarmIgnoreAlfMnemonic = false;
-        AlarmReceiveAckCatASilence = false;
+        MainIniValues.AlarmIgnoreAlfMnemonic = false;
+        MainIniValues.AlarmReceiveAckCatASilence = false;
     }
     ~ReceivedAlertsTest() override
     {
         SensorInputSettings.alarm_receive_ack_silence = false;
-        AlarmIgnoreAlfMnemonic = false;
-        AlarmReceiveAckCatASilence = false;
+        MainIniValues.AlarmIgnoreAlfMnemonic = false;
+        MainIniValues.AlarmReceiveAckCatASilence = false;
     }
     TAlarm* FindRemote(int bamId)
     {
@@ -266,7 +266,7 @@ TEST_F(ReceivedAlertsTest, StandardIdentifierWithoutMnemonicNeedsTheOption)
 {
     EXPECT_FALSE(manager_.OnAcn(Acn("XX", ",171,,A")));
     EXPECT_TRUE(TakeAlarmPort().empty());
-    AlarmIgnoreAlfMnemonic = true;
+    MainIniValues.AlarmIgnoreAlfMnemonic = true;
     EXPECT_TRUE(manager_.OnAcn(Acn("XX", ",171,,A")));
     const SentenceList out = TakeAlarmPort();
     ASSERT_EQ(out.size(), 1u);

@@ -69,7 +69,7 @@ protected:
         ResetOwnShipUpdate();
         ClearSensorFixes();
         OwnShipState = OwnShipSensorState{};
-        OwnShipPosition = {};
+        SharedTables.OwnShipPosition = {};
         for (int& age : SensorDataAge)
             age = 0;
         PositionSourceChoice = kChoicePosition1;
@@ -110,13 +110,13 @@ TEST_F(MainCycleTest, PositionSentencesMoveTheOwnShip)
     EXPECT_EQ(SelectedPositionSensor, 0);
     EXPECT_NEAR(OwnShipState.latitude, 58.9001333, 1e-5);
     EXPECT_NEAR(OwnShipState.longitude, 10.6617167, 1e-5);
-    EXPECT_NEAR(nrm2deg(OwnShipPosition.lat), 58.9001333, 1e-3);
+    EXPECT_NEAR(nrm2deg(SharedTables.OwnShipPosition.lat), 58.9001333, 1e-3);
 
     // A later fix further north-east: the own ship follows at the next update.
     ASSERT_TRUE(com2.Write(rmc("120100", "5854.1500", "01039.9000")));
-    ASSERT_TRUE(TickUntil([] { return nrm2deg(OwnShipPosition.lat) > 58.9020; }));
-    EXPECT_NEAR(nrm2deg(OwnShipPosition.lat), 58.9025, 1e-3);
-    EXPECT_NEAR(nrm2deg(OwnShipPosition.lon), 10.665, 1e-3);
+    ASSERT_TRUE(TickUntil([] { return nrm2deg(SharedTables.OwnShipPosition.lat) > 58.9020; }));
+    EXPECT_NEAR(nrm2deg(SharedTables.OwnShipPosition.lat), 58.9025, 1e-3);
+    EXPECT_NEAR(nrm2deg(SharedTables.OwnShipPosition.lon), 10.665, 1e-3);
 }
 
 TEST_F(MainCycleTest, SimulatedShipSetsPositionCourseAndHeading)
@@ -140,9 +140,9 @@ TEST_F(MainCycleTest, SimulatedShipSetsPositionCourseAndHeading)
     // Ten minutes on: 2 NM to the north-west.
     ship = shipsim::Advance(ship, 600.0);
     ASSERT_TRUE(com3.Write(shipsim::Sentences(ship, t0 + 600)));
-    ASSERT_TRUE(TickUntil([] { return nrm2deg(OwnShipPosition.lat) > 58.92; }));
-    EXPECT_NEAR(nrm2deg(OwnShipPosition.lat), 58.9001333 + 2 * std::cos(M_PI / 4) / 60, 1e-3);
-    EXPECT_LT(nrm2deg(OwnShipPosition.lon), 10.64);
+    ASSERT_TRUE(TickUntil([] { return nrm2deg(SharedTables.OwnShipPosition.lat) > 58.92; }));
+    EXPECT_NEAR(nrm2deg(SharedTables.OwnShipPosition.lat), 58.9001333 + 2 * std::cos(M_PI / 4) / 60, 1e-3);
+    EXPECT_LT(nrm2deg(SharedTables.OwnShipPosition.lon), 10.64);
 }
 
 TEST_F(MainCycleTest, StaleSensorFallsBackToDeadReckoningFromItsLastFix)

@@ -18,9 +18,10 @@ template <typename T> bool AllZero(const T& record)
 
 bool TablesAsLoaded()
 {
-    bool zero = AllZero(SetupParameters) && AllZero(PositionSensorRecords) && OwnShipPosition == GeoPoint{} &&
-                SecondaryShipPosition == GeoPoint{};
-    for (const GeoPoint& p : DangerPoints)
+    bool zero = AllZero(SetupParameters) && AllZero(PositionSensorRecords) &&
+                SharedTables.OwnShipPosition == GeoPoint{} &&
+                SharedTables.SecondaryShipPosition == GeoPoint{};
+    for (const GeoPoint& p : SharedTables.DangerPoints)
         zero = zero && p == GeoPoint{};
     return zero;
 }
@@ -34,7 +35,7 @@ TEST(SharedTablesTest, RecordsStartZeroedBeforeAnySettingsAreRead)
 
 TEST(SharedTablesTest, WorldExtentsStartAsTheWholeWorld)
 {
-    for (const GeoRect& r : WorldExtents) {
+    for (const GeoRect& r : SharedTables.WorldExtents) {
         EXPECT_EQ(r.west, -2147483647);
         EXPECT_EQ(r.south, -1073741824);
         EXPECT_EQ(r.east, 2147483647);
@@ -44,12 +45,13 @@ TEST(SharedTablesTest, WorldExtentsStartAsTheWholeWorld)
 
 TEST(SharedTablesTest, TextsStartWithTheirValues)
 {
-    EXPECT_EQ(NetworkSensorAddress, "0.0.0.0");
-    EXPECT_EQ(DisplayCategoryHint, "Left: ECDIS Standard chart settings, Right: Show chart and route only");
-    for (const std::string& t : SettingsLoaderTexts)
+    EXPECT_EQ(SharedTables.NetworkSensorAddress, "0.0.0.0");
+    EXPECT_EQ(SharedTables.DisplayCategoryHint,
+              "Left: ECDIS Standard chart settings, Right: Show chart and route only");
+    for (const std::string& t : SharedTables.SettingsLoaderTexts)
         EXPECT_TRUE(t.empty());
-    EXPECT_TRUE(ChartInstallFolders[0].empty() && ChartInstallFolders[1].empty());
-    EXPECT_TRUE(UpdateMonitorFolders[0].empty() && UpdateMonitorFolders[1].empty());
+    EXPECT_TRUE(SharedTables.ChartInstallFolders[0].empty() && SharedTables.ChartInstallFolders[1].empty());
+    EXPECT_TRUE(SharedTables.UpdateMonitorFolders[0].empty() && SharedTables.UpdateMonitorFolders[1].empty());
 }
 
 } // namespace

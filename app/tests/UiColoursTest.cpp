@@ -91,13 +91,16 @@ struct SetSnapshot {
     {
         SetSnapshot s;
         for (const ColourPair* p :
-             {&AlarmPair, &AlarmPairDim, &WarningPair, &WarningPairDim, &CautionPair, &GreenPair, &BluePair,
-              &PlainYellowPair, &PlainGreenPair, &AlarmOnNeutral, &WarningOnNeutral, &CautionOnNeutral}) {
+             {&UiColours.AlarmPair, &UiColours.AlarmPairDim, &UiColours.WarningPair,
+              &UiColours.WarningPairDim, &UiColours.CautionPair, &UiColours.GreenPair, &UiColours.BluePair,
+              &UiColours.PlainYellowPair, &UiColours.PlainGreenPair, &UiColours.AlarmOnNeutral,
+              &UiColours.WarningOnNeutral, &UiColours.CautionOnNeutral}) {
             s.values.push_back(p->text);
             s.values.push_back(p->background);
         }
-        for (TColor c : {AlarmText, WarningText, CautionText, GreenText, BlueText, WindArrowColour,
-                         DriftForeground, DriftBackground})
+        for (TColor c : {UiColours.AlarmText, UiColours.WarningText, UiColours.CautionText,
+                         UiColours.GreenText, UiColours.BlueText, UiColours.WindArrowColour,
+                         UiColours.DriftForeground, UiColours.DriftBackground})
             s.values.push_back(c);
         return s;
     }
@@ -108,12 +111,12 @@ protected:
     void SetUp() override
     {
         savedDrawing = DrawingColours;
-        std::copy(std::begin(UserColours), std::end(UserColours), savedUser);
+        std::copy(std::begin(UiColours.UserColours), std::end(UiColours.UserColours), savedUser);
     }
     void TearDown() override
     {
         DrawingColours = savedDrawing;
-        std::copy(std::begin(savedUser), std::end(savedUser), UserColours);
+        std::copy(std::begin(savedUser), std::end(savedUser), UiColours.UserColours);
         SetupParameters.pres_mode = 0;
         RestoreSystemColours();
     }
@@ -132,20 +135,20 @@ TEST_F(UiColoursTest, DayPairsAndSignalColoursFollowThePalette)
         const char* name;
         TColor actual, expected;
     } cases[] = {
-        {"AlarmPair text", AlarmPair.text, c.CHBLK},
-        {"AlarmPair back", AlarmPair.background, m.brightRed},
-        {"AlarmPairDim back", AlarmPairDim.background, ScaleColor(c.CHRED, 0.8f)},
-        {"WarningPairDim back", WarningPairDim.background, ScaleColor(m.orange, 0.8f)},
-        {"BluePair text", BluePair.text, ScaleColor(c.CHWHT, 1.1f)},
-        {"PlainGreenPair back", PlainGreenPair.background, c.CHGRN},
-        {"CautionOnNeutral back", CautionOnNeutral.background, c.CHGRD},
-        {"AlarmText", AlarmText, ScaleColor(m.dimRed, 1.6f, 0.0f, 0.0f)},
-        {"CautionText", CautionText, ScaleColor(c.CHYLW, 0.9f, 0.8f, 0.0f)},
-        {"BlueText", BlueText, ScaleColor(m.brightBlue, 0.2f, 0.2f, 0.8f)},
-        {"DriftForeground", DriftForeground, c.CHBLK},
-        {"GlyphColours 7", GlyphColours[7], c.CHGRF},
-        {"GlyphColours 10", GlyphColours[10], m.paletteBlue},
-        {"CaptionBlue", CaptionBlue, GlyphColours[10]},
+        {"AlarmPair text", UiColours.AlarmPair.text, c.CHBLK},
+        {"AlarmPair back", UiColours.AlarmPair.background, m.brightRed},
+        {"AlarmPairDim back", UiColours.AlarmPairDim.background, ScaleColor(c.CHRED, 0.8f)},
+        {"WarningPairDim back", UiColours.WarningPairDim.background, ScaleColor(m.orange, 0.8f)},
+        {"BluePair text", UiColours.BluePair.text, ScaleColor(c.CHWHT, 1.1f)},
+        {"PlainGreenPair back", UiColours.PlainGreenPair.background, c.CHGRN},
+        {"CautionOnNeutral back", UiColours.CautionOnNeutral.background, c.CHGRD},
+        {"AlarmText", UiColours.AlarmText, ScaleColor(m.dimRed, 1.6f, 0.0f, 0.0f)},
+        {"CautionText", UiColours.CautionText, ScaleColor(c.CHYLW, 0.9f, 0.8f, 0.0f)},
+        {"BlueText", UiColours.BlueText, ScaleColor(m.brightBlue, 0.2f, 0.2f, 0.8f)},
+        {"DriftForeground", UiColours.DriftForeground, c.CHBLK},
+        {"GlyphColours 7", UiColours.GlyphColours[7], c.CHGRF},
+        {"GlyphColours 10", UiColours.GlyphColours[10], m.paletteBlue},
+        {"CaptionBlue", UiColours.CaptionBlue, UiColours.GlyphColours[10]},
         {"ObjectColours 0", ObjectColours[0], ScaleColor(c.CHWHT, 1.1f)},
         {"ObjectColours 4", ObjectColours[4], c.NINFO},
     };
@@ -153,8 +156,8 @@ TEST_F(UiColoursTest, DayPairsAndSignalColoursFollowThePalette)
         EXPECT_EQ(ColourText(k.actual), ColourText(k.expected)) << k.name;
 
     DeriveUiColours(0, true, c);
-    EXPECT_EQ(AlarmText, ScaleColor(m.dimRed, 1.3f, 0.1f, 0.1f)) << "INT-1 by day";
-    EXPECT_EQ(DriftBackground, m.DriftTeal(1.1f));
+    EXPECT_EQ(UiColours.AlarmText, ScaleColor(m.dimRed, 1.3f, 0.1f, 0.1f)) << "INT-1 by day";
+    EXPECT_EQ(UiColours.DriftBackground, m.DriftTeal(1.1f));
 }
 
 TEST_F(UiColoursTest, DuskAndNightShareColourPairsAndSignalColours)
@@ -172,14 +175,14 @@ TEST_F(UiColoursTest, DuskAndNightShareColourPairsAndSignalColours)
     }
     // The S-52 glyph grey is the one glyph colour apart.
     DeriveUiColours(1, false, c);
-    const TColor duskGrey = GlyphColours[7];
-    std::vector<TColor> duskGlyphs(GlyphColours, GlyphColours + kGlyphColourCount);
+    const TColor duskGrey = UiColours.GlyphColours[7];
+    std::vector<TColor> duskGlyphs(UiColours.GlyphColours, UiColours.GlyphColours + kGlyphColourCount);
     DeriveUiColours(2, false, c);
     EXPECT_EQ(duskGrey, ScaleColor(c.NODTA, 0.65f));
-    EXPECT_EQ(GlyphColours[7], ScaleColor(c.NODTA, 0.8f));
+    EXPECT_EQ(UiColours.GlyphColours[7], ScaleColor(c.NODTA, 0.8f));
     for (int i = 0; i < kGlyphColourCount; ++i)
         if (i != 7)
-            EXPECT_EQ(GlyphColours[i], duskGlyphs[static_cast<std::size_t>(i)]) << "glyph " << i;
+            EXPECT_EQ(UiColours.GlyphColours[i], duskGlyphs[static_cast<std::size_t>(i)]) << "glyph " << i;
 }
 
 TEST_F(UiColoursTest, DriftTealSwapsMagentaChannels)
@@ -190,11 +193,12 @@ TEST_F(UiColoursTest, DriftTealSwapsMagentaChannels)
     EXPECT_EQ(ColourText(m.DriftTeal(0.9f)), ColourText(Rgb(0, 179, 89)));
     EXPECT_EQ(ColourText(m.DriftTeal(1.0f)), ColourText(Rgb(0, 200, 100)));
     DeriveUiColours(2, false, c);
-    EXPECT_EQ(WindArrowColour, Rgb(0, 200, 100));
-    EXPECT_EQ(DriftForeground, Rgb(0, 179, 89));
-    EXPECT_EQ(ColourText(DriftBackground), ColourText(Rgb(0, 71, 35))) << "teal at 0.9, then x (0, 0.4, 0.4)";
+    EXPECT_EQ(UiColours.WindArrowColour, Rgb(0, 200, 100));
+    EXPECT_EQ(UiColours.DriftForeground, Rgb(0, 179, 89));
+    EXPECT_EQ(ColourText(UiColours.DriftBackground), ColourText(Rgb(0, 71, 35)))
+        << "teal at 0.9, then x (0, 0.4, 0.4)";
     DeriveUiColours(0, false, c);
-    EXPECT_EQ(ColourText(WindArrowColour), ColourText(Rgb(0, 160, 80)));
+    EXPECT_EQ(ColourText(UiColours.WindArrowColour), ColourText(Rgb(0, 160, 80)));
 }
 
 TEST_F(UiColoursTest, Int1KeepsFixedColoursWhenThePaletteChanges)
@@ -202,12 +206,14 @@ TEST_F(UiColoursTest, Int1KeepsFixedColoursWhenThePaletteChanges)
     for (int scheme : {0, 1, 2}) {
         const UiChartColours a = DistinctChart(0), b = DistinctChart(37);
         DeriveUiColours(scheme, true, a);
-        const std::vector<TColor> glyphsA(GlyphColours, GlyphColours + kGlyphColourCount);
+        const std::vector<TColor> glyphsA(UiColours.GlyphColours, UiColours.GlyphColours + kGlyphColourCount);
         const std::vector<TColor> objectsA(ObjectColours, ObjectColours + 6);
         const SetSnapshot setA = SetSnapshot::Take();
         const SystemColourValues sysA = SchemeSystemColours(scheme, true, a);
         DeriveUiColours(scheme, true, b);
-        EXPECT_EQ(std::vector<TColor>(GlyphColours, GlyphColours + kGlyphColourCount), glyphsA) << scheme;
+        EXPECT_EQ(std::vector<TColor>(UiColours.GlyphColours, UiColours.GlyphColours + kGlyphColourCount),
+                  glyphsA)
+            << scheme;
         EXPECT_EQ(std::vector<TColor>(ObjectColours, ObjectColours + 6), objectsA) << scheme;
         EXPECT_NE(SetSnapshot::Take().values, setA.values) << "pairs and signal colours follow the palette";
         const SystemColourValues sysB = SchemeSystemColours(scheme, true, b);
@@ -218,11 +224,11 @@ TEST_F(UiColoursTest, Int1KeepsFixedColoursWhenThePaletteChanges)
         }
     }
     DeriveUiColours(2, true, DistinctChart());
-    EXPECT_EQ(GlyphColours[10], Rgb(0, 160, 160));
-    EXPECT_EQ(UserColours[20], Rgb(0, 160, 160)) << "the own-ship colour of INT-1 at night";
+    EXPECT_EQ(UiColours.GlyphColours[10], Rgb(0, 160, 160));
+    EXPECT_EQ(UiColours.UserColours[20], Rgb(0, 160, 160)) << "the own-ship colour of INT-1 at night";
     EXPECT_EQ(DrawingColours.ARPAT, Rgb(0, 136, 0));
     EXPECT_EQ(DrawingColours.LITYW, Rgb(208, 176, 0));
-    EXPECT_EQ(UserColours[7], Rgb(144, 96, 0)) << "UINFO";
+    EXPECT_EQ(UiColours.UserColours[7], Rgb(144, 96, 0)) << "UINFO";
 }
 
 TEST_F(UiColoursTest, S52SystemColoursPerScheme)

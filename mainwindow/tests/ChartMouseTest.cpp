@@ -206,7 +206,7 @@ TEST_F(ChartMouseTest, CursorReadoutsFollowTheMouseWithThePositionTexts)
         EXPECT_EQ(Form1->txCursLon->text(), Text(lon));
 
         double distance = 0.0, bearing = 0.0;
-        RhumbBearingDistance(distance, bearing, OwnShipPosition, g);
+        RhumbBearingDistance(distance, bearing, SharedTables.OwnShipPosition, g);
         char text[32];
         std::snprintf(text, sizeof text, "%05.1f%c", bearing, kDegreeSign);
         EXPECT_EQ(Form1->txCursBrg->text(), Text(text));

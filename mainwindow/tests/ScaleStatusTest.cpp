@@ -69,20 +69,20 @@ TEST(ScaleStatus, LookByChartAndOverscaleState)
 // The panels take the scheme's interface colours: whatever the scheme made of the pairs.
 TEST(ScaleStatus, ColoursAreTheSchemesInterfacePairs)
 {
-    const ColourPair yellow = PlainYellowPair, green = PlainGreenPair;
-    const TColor text = GreenText;
-    PlainYellowPair = {RgbColour(1, 2, 3), RgbColour(4, 5, 6)};
-    PlainGreenPair = {RgbColour(7, 8, 9), RgbColour(10, 11, 12)};
-    GreenText = RgbColour(13, 14, 15);
+    const ColourPair yellow = UiColours.PlainYellowPair, green = UiColours.PlainGreenPair;
+    const TColor text = UiColours.GreenText;
+    UiColours.PlainYellowPair = {RgbColour(1, 2, 3), RgbColour(4, 5, 6)};
+    UiColours.PlainGreenPair = {RgbColour(7, 8, 9), RgbColour(10, 11, 12)};
+    UiColours.GreenText = RgbColour(13, 14, 15);
     const ScaleStatusColours c = CurrentScaleStatusColours();
     EXPECT_EQ(c.overscaleText, RgbColour(1, 2, 3));
     EXPECT_EQ(c.overscaleBack, RgbColour(4, 5, 6));
     EXPECT_EQ(c.compilationText, RgbColour(7, 8, 9));
     EXPECT_EQ(c.compilationBack, RgbColour(10, 11, 12));
     EXPECT_EQ(c.buttonText, RgbColour(13, 14, 15));
-    PlainYellowPair = yellow;
-    PlainGreenPair = green;
-    GreenText = text;
+    UiColours.PlainYellowPair = yellow;
+    UiColours.PlainGreenPair = green;
+    UiColours.GreenText = text;
 }
 
 } // namespace

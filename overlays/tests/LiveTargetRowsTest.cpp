@@ -40,7 +40,7 @@ protected:
         SetupParameters.cpa_dist = 10;
         SetupParameters.cpa_time = 12;
         SetupParameters.ais_show_cpa = false;
-        TargetsShowName = false;
+        MainIniValues.TargetsShowName = false;
         ReplayActive = false;
         std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
         SensorDataAge[kAgePosition1] = 10;

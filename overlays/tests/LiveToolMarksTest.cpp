@@ -30,9 +30,9 @@ TEST_F(LiveToolMarksTest, ReceivedBearingRunsFromItsStartAlongTheBearing)
         QPainter p(&image);
         DrawReceivedBearing(p, {200, 200}, 450.0, 0.0); // 90 once normalised
     }
-    EXPECT_GT(CountNear(image, 300, 200, 2, UserColours[1]), 0) << "east of the start";
-    EXPECT_EQ(CountNear(image, 100, 200, 2, UserColours[1]), 0) << "nothing behind it";
-    EXPECT_EQ(CountNear(image, 200, 100, 2, UserColours[1]), 0);
+    EXPECT_GT(CountNear(image, 300, 200, 2, UiColours.UserColours[1]), 0) << "east of the start";
+    EXPECT_EQ(CountNear(image, 100, 200, 2, UiColours.UserColours[1]), 0) << "nothing behind it";
+    EXPECT_EQ(CountNear(image, 200, 100, 2, UiColours.UserColours[1]), 0);
 }
 
 TEST_F(LiveToolMarksTest, BracketsStandAtTheFourCornersOfTheInspectedObject)
@@ -43,8 +43,8 @@ TEST_F(LiveToolMarksTest, BracketsStandAtTheFourCornersOfTheInspectedObject)
         DrawInspectorBrackets(p, {100, 100});
     }
     for (const auto& [x, y] : {std::pair{80, 80}, {120, 80}, {80, 120}, {120, 120}})
-        EXPECT_GT(CountNear(image, x, y, 1, UserColours[6]), 0) << x << "," << y;
-    EXPECT_EQ(CountNear(image, 100, 100, 8, UserColours[6]), 0) << "the object itself stays clear";
+        EXPECT_GT(CountNear(image, x, y, 1, UiColours.UserColours[6]), 0) << x << "," << y;
+    EXPECT_EQ(CountNear(image, 100, 100, 8, UiColours.UserColours[6]), 0) << "the object itself stays clear";
     ASSERT_TRUE(PendingRedrawRect.isSet);
     EXPECT_LE(PendingRedrawRect.rect.left, 78);
     EXPECT_GE(PendingRedrawRect.rect.bottom, 122);

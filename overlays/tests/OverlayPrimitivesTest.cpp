@@ -294,7 +294,7 @@ TEST_F(OverlayPrimitivesTest, TextLabelsAndBoxes)
     EXPECT_EQ(box.left, 152);
     EXPECT_EQ(box.top, 10);
     EXPECT_EQ(box.bottom - box.top, 2 * h);
-    EXPECT_GT(CountIn(image, QRect(152, 10, box.right - 152, 2 * h), UserColours[6]), 0);
+    EXPECT_GT(CountIn(image, QRect(152, 10, box.right - 152, 2 * h), UiColours.UserColours[6]), 0);
     EXPECT_EQ(none, (TRect{0, 0, 0, 0}));
     EXPECT_EQ(CountIn(image, QRect(140, 140, 100, 50), back), 0);
 }
@@ -333,12 +333,12 @@ TEST_F(OverlayPrimitivesTest, EventSymbolsByCodeAndColour)
         TPoint probe; // relative to the symbol position
         TColor colour;
     } cases[] = {
-        {50, 2, {-10, 0}, DrawingColours.NINFO}, {50, 1, {-10, 0}, DrawingColours.DNGHL},
-        {51, 3, {-10, 0}, DrawingColours.NINFO}, {51, 6, {-10, 0}, UserColours[6]},
-        {51, 7, {-10, 0}, DrawingColours.SYTRK}, {52, 105, {-11, 0}, UserColours[5]},
-        {52, 5, {-11, 0}, UserColours[5]},       {53, 4, {-9, 0}, UserColours[4]},
-        {54, 2, {0, -10}, DrawingColours.NINFO}, {60, 3, {0, 0}, UserColours[3]},
-        {61, 3, {0, 0}, UserColours[4]},         {60, 0, {0, 0}, UserColours[3]},
+        {50, 2, {-10, 0}, DrawingColours.NINFO},     {50, 1, {-10, 0}, DrawingColours.DNGHL},
+        {51, 3, {-10, 0}, DrawingColours.NINFO},     {51, 6, {-10, 0}, UiColours.UserColours[6]},
+        {51, 7, {-10, 0}, DrawingColours.SYTRK},     {52, 105, {-11, 0}, UiColours.UserColours[5]},
+        {52, 5, {-11, 0}, UiColours.UserColours[5]}, {53, 4, {-9, 0}, UiColours.UserColours[4]},
+        {54, 2, {0, -10}, DrawingColours.NINFO},     {60, 3, {0, 0}, UiColours.UserColours[3]},
+        {61, 3, {0, 0}, UiColours.UserColours[4]},   {60, 0, {0, 0}, UiColours.UserColours[3]},
     };
     QImage all = WhiteImage(60 * 12, 80);
     QPainter pa(&all);

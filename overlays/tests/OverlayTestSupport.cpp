@@ -26,10 +26,10 @@ void SetTestColours()
     DrawingColours.LITYW = RgbColour(240, 220, 0);
     DrawingColours.CHWHT = RgbColour(250, 250, 250);
     for (int i = 0; i < kUserColourCount; ++i)
-        UserColours[i] = RgbColour(10 * i, 200 - 5 * i, 30 + 3 * i);
-    UserColours[1] = RgbColour(200, 0, 0);
-    UserColours[5] = RgbColour(200, 0, 200);
-    UserColours[6] = RgbColour(0, 0, 0);
+        UiColours.UserColours[i] = RgbColour(10 * i, 200 - 5 * i, 30 + 3 * i);
+    UiColours.UserColours[1] = RgbColour(200, 0, 0);
+    UiColours.UserColours[5] = RgbColour(200, 0, 200);
+    UiColours.UserColours[6] = RgbColour(0, 0, 0);
 }
 
 } // namespace overlaytest

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         DrawingColours = {};
-        std::fill(std::begin(UserColours), std::end(UserColours), 0);
+        std::fill(std::begin(UiColours.UserColours), std::end(UiColours.UserColours), 0);
         SetupParameters.pres_mode = 0;
         SymbolSheet = QImage();
     }
@@ -93,7 +93,7 @@ TEST_F(PaletteColoursTest, ArpatAdaptedByScheme)
         ASSERT_TRUE(ApplyPaletteColours(c.scheme, t));
         EXPECT_EQ(DrawingColours.ARPAT, c.expected) << "scheme " << c.scheme << " mode " << c.presMode;
         if (c.presMode == 0) {
-            EXPECT_EQ(UserColours[3], EntryColour(t, 35)) << "user green takes ARPAT unadapted";
+            EXPECT_EQ(UiColours.UserColours[3], EntryColour(t, 35)) << "user green takes ARPAT unadapted";
         }
     }
 }
@@ -111,13 +111,14 @@ TEST_F(PaletteColoursTest, UserColoursInS52)
 {
     const auto t = DistinctTable();
     ApplyPaletteColours(0, t);
-    EXPECT_EQ(UserColours[1], EntryColour(t, 18));
-    EXPECT_EQ(UserColours[2], EntryColour(t, 52));
-    EXPECT_EQ(UserColours[3], EntryColour(t, 35));
-    EXPECT_EQ(UserColours[5], EntryColour(t, 53));
-    EXPECT_EQ(UserColours[6], EntryColour(t, 25));
-    EXPECT_EQ(UserColours[7], EntryColour(t, 51));
-    EXPECT_EQ(UserColours[4], EntryColour(t, 36)) << "the object yellow is the NINFO orange in S-52";
+    EXPECT_EQ(UiColours.UserColours[1], EntryColour(t, 18));
+    EXPECT_EQ(UiColours.UserColours[2], EntryColour(t, 52));
+    EXPECT_EQ(UiColours.UserColours[3], EntryColour(t, 35));
+    EXPECT_EQ(UiColours.UserColours[5], EntryColour(t, 53));
+    EXPECT_EQ(UiColours.UserColours[6], EntryColour(t, 25));
+    EXPECT_EQ(UiColours.UserColours[7], EntryColour(t, 51));
+    EXPECT_EQ(UiColours.UserColours[4], EntryColour(t, 36))
+        << "the object yellow is the NINFO orange in S-52";
 }
 
 TEST_F(PaletteColoursTest, Int1AtNightKeepsFixedUserColoursAndTakesOwnShipColour)
@@ -127,11 +128,11 @@ TEST_F(PaletteColoursTest, Int1AtNightKeepsFixedUserColoursAndTakesOwnShipColour
     ApplyPaletteColours(2, t);
     for (int i : {1, 2, 3, 5, 7})
         for (int k = 0; k < 63; ++k)
-            EXPECT_NE(UserColours[i], EntryColour(t, k)) << "user colour " << i;
-    EXPECT_EQ(UserColours[6], EntryColour(t, 25)) << "black always from SNDG2";
-    EXPECT_NE(UserColours[20], 0u);
-    EXPECT_EQ(DrawingColours.SHIPS, UserColours[20]);
-    EXPECT_EQ(DrawingColours.PSTRK, UserColours[20]);
+            EXPECT_NE(UiColours.UserColours[i], EntryColour(t, k)) << "user colour " << i;
+    EXPECT_EQ(UiColours.UserColours[6], EntryColour(t, 25)) << "black always from SNDG2";
+    EXPECT_NE(UiColours.UserColours[20], 0u);
+    EXPECT_EQ(DrawingColours.SHIPS, UiColours.UserColours[20]);
+    EXPECT_EQ(DrawingColours.PSTRK, UiColours.UserColours[20]);
 
     ApplyPaletteColours(0, t); // by day INT-1 keeps the table's own-ship colours
     EXPECT_EQ(DrawingColours.SHIPS, EntryColour(t, 40));
@@ -172,8 +173,9 @@ TEST_F(PaletteColoursTest, SymbolSheetEntriesFollowTheColours)
         int entry;
         TColor colour;
     } cases[] = {
-        {245, UserColours[4]}, {248, DrawingColours.CHWHT}, {249, UserColours[1]}, {250, UserColours[3]},
-        {252, UserColours[2]}, {253, UserColours[5]},       {254, UserColours[6]},
+        {245, UiColours.UserColours[4]}, {248, DrawingColours.CHWHT},     {249, UiColours.UserColours[1]},
+        {250, UiColours.UserColours[3]}, {252, UiColours.UserColours[2]}, {253, UiColours.UserColours[5]},
+        {254, UiColours.UserColours[6]},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SymbolSheet.color(c.entry) & 0xFFFFFFu,

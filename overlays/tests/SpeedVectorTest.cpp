@@ -98,7 +98,7 @@ TEST_F(SpeedVectorTest, ColourAndWidthByKind)
         TColor colour;
         int rows; // rows covered by a horizontal vector
     } cases[] = {
-        {-1, DrawingColours.SHIPS, 3}, {0, DrawingColours.ARPAT, 3},  {8, UserColours[5], 3},
+        {-1, DrawingColours.SHIPS, 3}, {0, DrawingColours.ARPAT, 3},  {8, UiColours.UserColours[5], 3},
         {19, DrawingColours.ARPAT, 3}, {20, DrawingColours.DNGHL, 2}, {21, DrawingColours.DNGHL, 3},
         {22, DrawingColours.DNGHL, 3},
     };

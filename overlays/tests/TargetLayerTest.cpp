@@ -38,8 +38,8 @@ protected:
         SetupParameters.ais_show_cpa = false;
         SetupParameters.ais_track_line = false;
         SetupParameters.pres_mode = 0;
-        TargetsShowName = false;
-        TargetsCpaPosAll = false;
+        MainIniValues.TargetsShowName = false;
+        MainIniValues.TargetsCpaPosAll = false;
         ReplayActive = false;
         view = MakeView(kSize, kSize, 20.0);
         in.cursor = {-100, -100};
@@ -171,7 +171,7 @@ TEST_F(TargetLayerTest, SourceButtonsChooseTheTargets)
         EXPECT_EQ(Drawn(image, 11, DrawingColours.ARPAT), c.radar2);
         EXPECT_EQ(Drawn(image, 12, DrawingColours.ARPAT), c.ais);
         EXPECT_EQ(Drawn(image, 13, DrawingColours.ARPAT), c.station);
-        EXPECT_TRUE(Drawn(image, 14, UserColours[5])) << "whatever the buttons";
+        EXPECT_TRUE(Drawn(image, 14, UiColours.UserColours[5])) << "whatever the buttons";
     }
 }
 

@@ -40,8 +40,8 @@ protected:
         SetupParameters.ais_show_cpa = false;
         SetupParameters.ais_track_line = false;
         SetupParameters.pres_mode = 0;
-        TargetsShowName = false;
-        TargetsCpaPosAll = false;
+        MainIniValues.TargetsShowName = false;
+        MainIniValues.TargetsCpaPosAll = false;
         ReplayActive = false;
         view = MakeView(kSizeTargetSymbolsTest, kSizeTargetSymbolsTest, 100.0);
         in.cursor = {-100, -100};
@@ -149,9 +149,9 @@ TEST_F(TargetSymbolsTest, SymbolByKind)
         {"ais", kKindAisVessel, 0, 'T', 0, {0, -11}, {7, 0}},
         {"proprietary", kKindProprietary, 0, 'T', 0, {0, -15}, {0, 0}},
     };
-    const TColor colours[] = {DrawingColours.ARPAT, DrawingColours.ARPAT, DrawingColours.ARPAT,
-                              UserColours[2],       UserColours[7],       UserColours[6],
-                              DrawingColours.ARPAT, UserColours[5]};
+    const TColor colours[] = {DrawingColours.ARPAT,     DrawingColours.ARPAT,     DrawingColours.ARPAT,
+                              UiColours.UserColours[2], UiColours.UserColours[7], UiColours.UserColours[6],
+                              DrawingColours.ARPAT,     UiColours.UserColours[5]};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         Arpa_typ& t = Target(c.kind);
@@ -264,7 +264,7 @@ TEST_F(TargetSymbolsTest, Labels)
     TargetTable[kSlot].heading = 0;
     const QRect labelArea(kC + 10, kC + 6, 60, 14);
     EXPECT_EQ(CountIn(Draw(), labelArea, DrawingColours.ARPAT), 0);
-    TargetsShowName = true;
+    MainIniValues.TargetsShowName = true;
     TargetTable[kSlot].active = 1;
     const QImage named = Draw();
     SavePicture(named, "target_label_small");
@@ -385,11 +385,11 @@ TEST_F(TargetSymbolsTest, LostCrossAndDialogBrackets)
     in.dialogSlot = kSlot;
     const QImage image = Draw();
     SavePicture(image, "target_lost_in_dialog");
-    EXPECT_TRUE(IsColour(image, kC + 11, kC + 11, UserColours[6])) << "lost cross";
-    EXPECT_TRUE(IsColour(image, kC - 11, kC + 11, UserColours[6]));
-    EXPECT_TRUE(IsColour(image, kC + 20, kC + 15, UserColours[6])) << "bracket";
-    EXPECT_TRUE(IsColour(image, kC - 15, kC - 20, UserColours[6]));
-    EXPECT_FALSE(IsColour(image, kC + 20, kC, UserColours[6])) << "gap in the middle of a side";
+    EXPECT_TRUE(IsColour(image, kC + 11, kC + 11, UiColours.UserColours[6])) << "lost cross";
+    EXPECT_TRUE(IsColour(image, kC - 11, kC + 11, UiColours.UserColours[6]));
+    EXPECT_TRUE(IsColour(image, kC + 20, kC + 15, UiColours.UserColours[6])) << "bracket";
+    EXPECT_TRUE(IsColour(image, kC - 15, kC - 20, UiColours.UserColours[6]));
+    EXPECT_FALSE(IsColour(image, kC + 20, kC, UiColours.UserColours[6])) << "gap in the middle of a side";
 }
 
 TEST_F(TargetSymbolsTest, RadarLetters)

@@ -87,12 +87,12 @@ protected:
         DrawingColours.NINFO = RgbColour(100, 60, 0);
         DrawingColours.DNGHL = RgbColour(250, 0, 100);
         for (int i = 0; i < kUserColourCount; ++i)
-            UserColours[i] = RgbColour(10 * i, 200 - 5 * i, 30 + 3 * i);
-        UserColours[2] = RgbColour(0, 160, 0);
-        UserColours[3] = RgbColour(0, 120, 200);
-        UserColours[5] = RgbColour(200, 0, 200);
-        UserColours[6] = RgbColour(90, 40, 10);
-        UserColours[7] = RgbColour(160, 160, 0);
+            UiColours.UserColours[i] = RgbColour(10 * i, 200 - 5 * i, 30 + 3 * i);
+        UiColours.UserColours[2] = RgbColour(0, 160, 0);
+        UiColours.UserColours[3] = RgbColour(0, 120, 200);
+        UiColours.UserColours[5] = RgbColour(200, 0, 200);
+        UiColours.UserColours[6] = RgbColour(90, 40, 10);
+        UiColours.UserColours[7] = RgbColour(160, 160, 0);
         UserDrawing.UserDrawSettings = UserObjectDrawSettings{};
         UserDrawing.UserObjectFilter = UserObjectFilterState{};
         ClearRoute(PrimaryRoute);

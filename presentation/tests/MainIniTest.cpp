@@ -29,13 +29,13 @@ protected:
     void SetUp() override
     {
         LoadSetupParameters(); // no file: the new-record defaults
-        HarbourModeMaxTime = 0;
-        HarbourModeMaxSpeed = 0;
-        HarbourModeSafetyContour = 1000;
+        MainIniValues.HarbourModeMaxTime = 0;
+        MainIniValues.HarbourModeMaxSpeed = 0;
+        MainIniValues.HarbourModeSafetyContour = 1000;
         std::memset(SensorIecPort, 0, sizeof SensorIecPort);
         std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
         SensorInputSettings = {};
-        UseToolBar2 = false;
+        MainIniValues.UseToolBar2 = false;
         messages_.clear();
         ShowMainIniMessage = [this](const std::string& text, const std::string& caption) {
             messages_.push_back(caption + ": " + text);
@@ -63,7 +63,7 @@ TEST_F(MainIniTest, MissingFileGivesTheDefaults)
     EXPECT_EQ(testsupport::ByValue(s.menu_toolbar), 2);
     EXPECT_EQ(testsupport::ByValue(s.alarm_com_type), 1); // from alr_ack_alarm as loaded
     EXPECT_EQ(testsupport::ByValue(s.ais_active), 8);
-    EXPECT_EQ(AisActivationRange, 9999.0f);
+    EXPECT_EQ(MainIniValues.AisActivationRange, 9999.0f);
     EXPECT_FALSE(s.rt_activate);
     EXPECT_TRUE(s.alarm_lane);
     EXPECT_TRUE(s.tc_class_AW);
@@ -71,28 +71,28 @@ TEST_F(MainIniTest, MissingFileGivesTheDefaults)
     EXPECT_TRUE(s.alarm_sound_pc && s.alarm_sound_monitor && s.alarm_sound_keyboard);
     EXPECT_TRUE(s.ais_track_line);
     EXPECT_EQ(testsupport::ByValue(s.fitness_alarm_port), 0);
-    EXPECT_EQ(RouteToRadarPort, 15003);
-    EXPECT_EQ(RouteToRadarLocalIp, "0.0.0.0");
-    EXPECT_EQ(RouteToRadarAddress, "255.255.255.255");
-    EXPECT_EQ(UdpFromRadarPort, 10028);
-    EXPECT_FLOAT_EQ(OffCourseAlarmLimit, 90.0f);
-    EXPECT_TRUE(MonitorAlarm);
-    EXPECT_TRUE(AlarmLegacyMode);
-    EXPECT_TRUE(AlarmSetNumberToType);
-    EXPECT_TRUE(TrackCourseAsCts);
+    EXPECT_EQ(MainIniValues.RouteToRadarPort, 15003);
+    EXPECT_EQ(MainIniValues.RouteToRadarLocalIp, "0.0.0.0");
+    EXPECT_EQ(MainIniValues.RouteToRadarAddress, "255.255.255.255");
+    EXPECT_EQ(MainIniValues.UdpFromRadarPort, 10028);
+    EXPECT_FLOAT_EQ(MainIniValues.OffCourseAlarmLimit, 90.0f);
+    EXPECT_TRUE(MainIniValues.MonitorAlarm);
+    EXPECT_TRUE(MainIniValues.AlarmLegacyMode);
+    EXPECT_TRUE(MainIniValues.AlarmSetNumberToType);
+    EXPECT_TRUE(MainIniValues.TrackCourseAsCts);
     EXPECT_TRUE(SensorInputSettings.ais_alarm_watch);
-    EXPECT_EQ(MainWindowIni.ecdisVideoSource, 4);
-    EXPECT_EQ(MainWindowIni.otherVideoSource[3], -1);
-    EXPECT_EQ(HarbourModeSafetyContour, 1000);
-    EXPECT_TRUE(RouteHighlightAlways);
-    for (bool f : NavtexAreaMask)
+    EXPECT_EQ(MainIniValues.MainWindowIni.ecdisVideoSource, 4);
+    EXPECT_EQ(MainIniValues.MainWindowIni.otherVideoSource[3], -1);
+    EXPECT_EQ(MainIniValues.HarbourModeSafetyContour, 1000);
+    EXPECT_TRUE(MainIniValues.RouteHighlightAlways);
+    for (bool f : MainIniValues.NavtexAreaMask)
         EXPECT_TRUE(f);
     // Clamps apply to the record values as well.
     EXPECT_EQ(testsupport::ByValue(s.wp_spd_std), 5);
     EXPECT_EQ(s.tc_crs_delta, 5);
     EXPECT_EQ(s.tc_turn_std, 1);
     EXPECT_EQ(testsupport::ByValue(s.anchor_range), 1);
-    EXPECT_EQ(AlarmVolumeStep, 2);
+    EXPECT_EQ(MainIniValues.AlarmVolumeStep, 2);
     EXPECT_TRUE(messages_.empty());
 }
 
@@ -140,7 +140,7 @@ const Case kCases[] = {
     {"radar targets of kind 50",
      {{"NmeaPort", "sensor_id_8", "50"}},
      {},
-     [] { EXPECT_TRUE(RadarTargetsKind50); }},
+     [] { EXPECT_TRUE(MainIniValues.RadarTargetsKind50); }},
     {"alarm_com_type missing without alr_ack_alarm",
      {},
      [] { SetupParameters.alarm_com_type = 2; },
@@ -152,7 +152,7 @@ const Case kCases[] = {
     {"AIS activation range",
      {{"ShipData", "ais_active", "4"}},
      {},
-     [] { EXPECT_EQ(AisActivationRange, 6.0f); }},
+     [] { EXPECT_EQ(MainIniValues.AisActivationRange, 6.0f); }},
     {"transducer in metres",
      {{"ShipData", "boat_transducer", "3"}},
      {},
@@ -191,7 +191,7 @@ const Case kCases[] = {
     {"relative course copied to the overlay",
      {{"MenuSetup", "targets_show_relcrs", "1"}},
      {},
-     [] { EXPECT_TRUE(ChartOverlayRelativeCourse); }},
+     [] { EXPECT_TRUE(MainIniValues.ChartOverlayRelativeCourse); }},
     {"NAVTEX area mask",
      {{"MenuSetup", "nt_sel_area", "3"}, {"MenuSetup", "nt_sel_type", "0000000"}},
      {},
@@ -199,8 +199,8 @@ const Case kCases[] = {
          // Digits from the last one, four flags each; flags without a digit keep the
          // default (on).
          for (int i = 0; i < 26; ++i) {
-             EXPECT_EQ(NavtexAreaMask[i], i < 2 || i >= 4) << i;
-             EXPECT_EQ(NavtexTypeMask[i], i >= 28) << i;
+             EXPECT_EQ(MainIniValues.NavtexAreaMask[i], i < 2 || i >= 4) << i;
+             EXPECT_EQ(MainIniValues.NavtexTypeMask[i], i >= 28) << i;
          }
      }},
     {"symbol above 49",
@@ -279,7 +279,7 @@ const Case kCases[] = {
      [] {
          EXPECT_FALSE(S.alarm_wp);
          EXPECT_EQ(S.tc_warning, 3);
-         EXPECT_TRUE(OffCourseAlarmEnabled);
+         EXPECT_TRUE(MainIniValues.OffCourseAlarmEnabled);
      }},
     {"autopilot type 3",
      {{"Setup", "tc_ap_type", "3"}, {"Setup", "tc_rot_max", "20"}},
@@ -315,14 +315,14 @@ const Case kCases[] = {
       {"Setup", "alarm_volume", "30000"}},
      {},
      [] {
-         EXPECT_FLOAT_EQ(OffCourseAlarmLimit, 12.3f);
-         EXPECT_DOUBLE_EQ(EmriCtsSmoothDistance, 2.5);
-         EXPECT_EQ(AlarmVolumeStep, 5);
+         EXPECT_FLOAT_EQ(MainIniValues.OffCourseAlarmLimit, 12.3f);
+         EXPECT_DOUBLE_EQ(MainIniValues.EmriCtsSmoothDistance, 2.5);
+         EXPECT_EQ(MainIniValues.AlarmVolumeStep, 5);
      }},
     {"track days from the period index",
      {},
      [] { SetupParameters.track_period_index = 4; },
-     [] { EXPECT_DOUBLE_EQ(TrackSelectDays, 7.0); }},
+     [] { EXPECT_DOUBLE_EQ(MainIniValues.TrackSelectDays, 7.0); }},
     {"anchor range and mode",
      {{"AnchorGuard", "anchor_range", "0"}, {"AnchorGuard", "anchor_mode", "3"}},
      {},
@@ -365,8 +365,8 @@ const Case kCases[] = {
      {{"Options", "standby_mode_max_time", "30"}, {"Options", "standby_mode_max_speed", "6"}},
      {},
      [] {
-         EXPECT_EQ(HarbourModeMaxTime, 30);
-         EXPECT_DOUBLE_EQ(HarbourModeMaxSpeed, 6.0);
+         EXPECT_EQ(MainIniValues.HarbourModeMaxTime, 30);
+         EXPECT_DOUBLE_EQ(MainIniValues.HarbourModeMaxSpeed, 6.0);
      }},
     {"harbour keys win",
      {{"Options", "standby_mode_max_time", "30"},
@@ -374,8 +374,8 @@ const Case kCases[] = {
       {"Options", "harbour_mode_safety_contour", "5000"}},
      {},
      [] {
-         EXPECT_EQ(HarbourModeMaxTime, 45);
-         EXPECT_EQ(HarbourModeSafetyContour, 1000);
+         EXPECT_EQ(MainIniValues.HarbourModeMaxTime, 45);
+         EXPECT_EQ(MainIniValues.HarbourModeSafetyContour, 1000);
      }},
     {"AIS options from [Options]",
      {{"Options", "ais_alarm_watch", "0"}, {"Options", "ais_multiport_input", "1"}},
@@ -384,7 +384,7 @@ const Case kCases[] = {
          EXPECT_FALSE(SensorInputSettings.ais_alarm_watch);
          EXPECT_TRUE(SensorInputSettings.ais_multiport_input);
      }},
-    {"tool bar 2", {{"ShipData", "menu_toolbar", "1"}}, {}, [] { EXPECT_TRUE(UseToolBar2); }},
+    {"tool bar 2", {{"ShipData", "menu_toolbar", "1"}}, {}, [] { EXPECT_TRUE(MainIniValues.UseToolBar2); }},
 };
 
 TEST_F(MainIniTest, KeysWithTheirConversionsAndClamps)
@@ -435,14 +435,14 @@ TEST_F(MainIniTest, WrittenKeysAreStoredBackAndReadTheSame)
     s.true_radar = true;
     s.sensor_port[0] = 7;
     OdometerDistance = 1234.5;
-    std::fill(std::begin(NavtexAreaMask), std::end(NavtexAreaMask), true);
-    std::fill(std::begin(NavtexTypeMask), std::end(NavtexTypeMask), true);
-    NavtexAreaMask[25] = false;
-    TrackSelectDays = 14;
+    std::fill(std::begin(MainIniValues.NavtexAreaMask), std::end(MainIniValues.NavtexAreaMask), true);
+    std::fill(std::begin(MainIniValues.NavtexTypeMask), std::end(MainIniValues.NavtexTypeMask), true);
+    MainIniValues.NavtexAreaMask[25] = false;
+    MainIniValues.TrackSelectDays = 14;
     SensorInputSettings.ais_multiport_input = true;
     NavtexSendZdaRmc = true;
-    ChartKitVersionText = "5.3";
-    MainWindowIni.chartDatabaseChecks = {
+    MainIniValues.ChartKitVersionText = "5.3";
+    MainIniValues.MainWindowIni.chartDatabaseChecks = {
         {"WORLD [2]", true}, {"  Harbour  ", false}, {"[x]", true}, {"", true}};
     ASSERT_TRUE(WriteMainIni());
 
@@ -496,8 +496,8 @@ TEST_F(MainIniTest, WrittenKeysAreStoredBackAndReadTheSame)
     EXPECT_EQ(testsupport::ByValue(s.anchor_E), testsupport::ByValue(before.anchor_E));
     EXPECT_EQ(std::memcmp(s.navtex_stations, before.navtex_stations, sizeof s.navtex_stations), 0);
     EXPECT_DOUBLE_EQ(OdometerDistance, 1234.5);
-    EXPECT_FALSE(NavtexAreaMask[25]);
-    EXPECT_TRUE(NavtexAreaMask[24]);
+    EXPECT_FALSE(MainIniValues.NavtexAreaMask[25]);
+    EXPECT_TRUE(MainIniValues.NavtexAreaMask[24]);
 }
 
 TEST_F(MainIniTest, WritingKeepsTheSetUpProgramsKeys)

@@ -163,7 +163,7 @@ protected:
         SetupParameters.safety_depth = 10;
         SetupParameters.pres_mode = 0;
         RouteCommand.StandbyModeTicked = false;
-        HarbourModeSafetyContour = 5;
+        MainIniValues.HarbourModeSafetyContour = 5;
         ScaleStepIndex = 10;
     }
     void TearDown() override
@@ -455,7 +455,7 @@ TEST_F(PresetPicture, ContoursChooseTheDepthAreaShades)
         // The safety contour and harbour mode are no panel settings: their change alone starts no countdown.
         const QImage image = Apply(Form1->DisplayApplyCountdown == 0);
         Save(image, QStringLiteral("preset-shades-%1.png").arg(&c - cases));
-        const double safety = c.harbour ? HarbourModeSafetyContour : c.safety;
+        const double safety = c.harbour ? MainIniValues.HarbourModeSafetyContour : c.safety;
         std::map<int, std::pair<int, int>> byToken; // token: matching, all
         for (const Place& p : places) {
             const ColourToken expected =

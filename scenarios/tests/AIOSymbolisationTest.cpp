@@ -33,10 +33,13 @@ protected:
     void TearDown() override
     {
         StartupFixture::TearDown();
-        CurrentColourScheme = 0;
+        UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }
-    static QComboBox* DaylightInUse() { return UseToolBar2 ? Form1->Daylight2 : Form1->Daylight; }
+    static QComboBox* DaylightInUse()
+    {
+        return MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+    }
     // The operator picks the first (day) or the last (night) mode of the box with the keyboard, and the
     // main cycle applies it.
     static bool SelectMode(int mode)

@@ -56,7 +56,7 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
     ASSERT_TRUE(g_ostrelS63Manager && g_ostrelS63Manager->m_BuilderAvailable);
     TForm1& f = *Form1;
     // Where the overlay was loaded from last time.
-    LatestAioLoadPath = overlay;
+    MainIniValues.LatestAioLoadPath = overlay;
 
     // The hourly monitor from the main window's second tick, then the ten-second look for its notice.
     chartupdates::MonitorSeconds = 1;

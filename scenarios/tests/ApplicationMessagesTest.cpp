@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        MainWindowIni.ecdisVideoSource = 4;
+        MainIniValues.MainWindowIni.ecdisVideoSource = 4;
         StartupFixture::TearDown();
     }
     // The zoom-in button of the bar in use: a press that reaches it moves the scale step.
@@ -63,7 +63,7 @@ TEST_F(ApplicationMessagesTest, APressWhileTheMonitorShowsAnExternalVideoOnlyBri
 
     // A monitor whose input is never switched stays as it is; presses are still held back while the flag
     // says the external video is up.
-    MainWindowIni.ecdisVideoSource = -1;
+    MainIniValues.MainWindowIni.ecdisVideoSource = -1;
     Form1->ExternalVideoSelected = true;
     QTest::mouseClick(zoomIn, Qt::LeftButton);
     EXPECT_TRUE(Form1->ExternalVideoSelected);

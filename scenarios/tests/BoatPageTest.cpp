@@ -89,7 +89,7 @@ protected:
     static TPoint ShipPixel()
     {
         TPoint at;
-        GeoPoint own = OwnShipPosition;
+        GeoPoint own = SharedTables.OwnShipPosition;
         g_map->GeoToPoint(&own, &at);
         return at;
     }

@@ -87,7 +87,7 @@ protected:
         // The ship's reference point may lie a few metres from the antenna the sentences give.
         ASSERT_TRUE(TickUntil([&] {
             double nm = 1.0;
-            GeoPoint ship = OwnShipPosition;
+            GeoPoint ship = SharedTables.OwnShipPosition;
             InvPosComputation(&ship, &wanted, &nm, nullptr, 0);
             return TargetClock.ownPositionValid && g_map->HasOwnShip() && nm < 0.03;
         }));
@@ -168,12 +168,13 @@ TEST_F(BrgListTest, LinesToAVesselFollowTheShipAndAgreeWithGeographicLib)
         EXPECT_EQ(LastCursorRow, CursorRow::MiddleBearing);
         const TBearings& line = bearingList.back();
         EXPECT_EQ(line.type, 1);
-        EXPECT_EQ(line.from, OwnShipPosition) << "from the ship at the click";
+        EXPECT_EQ(line.from, SharedTables.OwnShipPosition) << "from the ship at the click";
         EXPECT_EQ(line.to, CursorGeo);
         ExpectRhumb(line);
         double s12 = 0, azi = 0;
-        GeographicLib::Rhumb::WGS84().Inverse(nrm2deg(OwnShipPosition.lat), nrm2deg(OwnShipPosition.lon),
-                                              vessel.latDeg, vessel.lonDeg, s12, azi);
+        GeographicLib::Rhumb::WGS84().Inverse(nrm2deg(SharedTables.OwnShipPosition.lat),
+                                              nrm2deg(SharedTables.OwnShipPosition.lon), vessel.latDeg,
+                                              vessel.lonDeg, s12, azi);
         EXPECT_NEAR(line.distance, s12 / 1852.0, pixel);
         EXPECT_NEAR(line.bearing, azi < 0 ? azi + 360.0 : azi, pixel / (s12 / 1852.0) * 57.3);
         // The window shows and lists the newest line on top.

@@ -60,7 +60,7 @@ protected:
         RouteCommand.StandbyModeTicked =
             false; // out of standby: without an operator keyboard standby holds the monitor
         ASSERT_FALSE(Form1->ExternalVideoSelected) << "the start-up leaves the monitor on this system";
-        radar = UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn;
+        radar = MainIniValues.UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn;
         ASSERT_TRUE(radar->isVisible());
     }
     // Reads the monitor port until `frame` arrived; what came before it goes to `before`.
@@ -108,13 +108,13 @@ TEST_F(BridgeMonitorVideoTest, RightButtonOnTheOverlayButtonShowsTheExternalSour
     ASSERT_TRUE(Expect(own));
 
     // Monitors that name their inputs.
-    MainWindowIni.videoSourceAltProtocol = true;
+    MainIniValues.MainWindowIni.videoSourceAltProtocol = true;
     QTest::mouseClick(radar, Qt::RightButton);
     ASSERT_TRUE(Expect(InputFrame("C1")));
     EXPECT_TRUE(Form1->ExternalVideoSelected);
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(200, 200));
     ASSERT_TRUE(Expect(InputFrame("F1")));
-    MainWindowIni.videoSourceAltProtocol = false;
+    MainIniValues.MainWindowIni.videoSourceAltProtocol = false;
 }
 
 TEST_F(BridgeMonitorVideoTest, NoSwitchingWhereTheMonitorCannotComeBack)
@@ -128,10 +128,10 @@ TEST_F(BridgeMonitorVideoTest, NoSwitchingWhereTheMonitorCannotComeBack)
          [] { RouteCommand.StandbyModeTicked = false; }},
         {"outside the partner's network", [] { Form1->PartnerNetworkReachable = false; },
          [] { Form1->PartnerNetworkReachable = true; }},
-        {"no external source", [] { MainWindowIni.otherVideoSource[0] = -1; },
-         [] { MainWindowIni.otherVideoSource[0] = 2; }},
-        {"the monitor's input is never switched", [] { MainWindowIni.ecdisVideoSource = -1; },
-         [] { MainWindowIni.ecdisVideoSource = 4; }},
+        {"no external source", [] { MainIniValues.MainWindowIni.otherVideoSource[0] = -1; },
+         [] { MainIniValues.MainWindowIni.otherVideoSource[0] = 2; }},
+        {"the monitor's input is never switched", [] { MainIniValues.MainWindowIni.ecdisVideoSource = -1; },
+         [] { MainIniValues.MainWindowIni.ecdisVideoSource = 4; }},
     };
     for (const Case& c : cases) {
         c.set();

@@ -117,7 +117,7 @@ TEST_F(CameraLineTest, TheCameraLineAndTheTargetBearingFollowTheAim)
     // The dash-dotted line from the aim to the ship: the picture changes along the middle of it.
     const QImage after = ChartPicture();
     after.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("camera_line.png")));
-    const TPoint own = ScreenOf(OwnShipPosition);
+    const TPoint own = ScreenOf(SharedTables.OwnShipPosition);
     int changed = 0, sampled = 0;
     for (double t = 0.3; t <= 0.7; t += 0.01, ++sampled) {
         const int x = static_cast<int>(std::lround(aim.x + t * (own.x - aim.x)));
@@ -136,8 +136,9 @@ TEST_F(CameraLineTest, TheCameraLineAndTheTargetBearingFollowTheAim)
     double distance = -1, relative = -1;
     ASSERT_EQ(std::sscanf(ttm.c_str(), "$EITTM,00,%lf,%lf,R,,,,,,,FLIR,T,,,", &distance, &relative), 2) << ttm;
     double metres = 0, azimuth = 0;
-    GeographicLib::Rhumb::WGS84().Inverse(nrm2deg(OwnShipPosition.lat), nrm2deg(OwnShipPosition.lon),
-                                          nrm2deg(CameraAimGeo.lat), nrm2deg(CameraAimGeo.lon), metres, azimuth);
+    GeographicLib::Rhumb::WGS84().Inverse(
+        nrm2deg(SharedTables.OwnShipPosition.lat), nrm2deg(SharedTables.OwnShipPosition.lon),
+        nrm2deg(CameraAimGeo.lat), nrm2deg(CameraAimGeo.lon), metres, azimuth);
     const double expectedRelative = std::fmod(azimuth - ship.headingDeg + 720.0, 360.0);
     EXPECT_NEAR(distance, metres / kMetresPerNm, 0.011) << ttm;
     EXPECT_NEAR(relative, expectedRelative, 0.15) << ttm;

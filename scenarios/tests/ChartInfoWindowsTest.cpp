@@ -355,7 +355,7 @@ TEST_F(ChartInfoWindowsTest, ZoneOfConfidenceTableWithItsNotes)
     int width = Form1->width();
     if (Form1->MainPanel->isVisible())
         width -= Form1->MainPanel->width();
-    if (UseToolBar2 && Form1->ToolBar2->isVisible())
+    if (MainIniValues.UseToolBar2 && Form1->ToolBar2->isVisible())
         width -= Form1->ToolBar2->width();
     EXPECT_EQ(zoc->frameGeometry().width(), width);
     EXPECT_EQ(zoc->frameGeometry().bottom(), Form1->geometry().bottom());

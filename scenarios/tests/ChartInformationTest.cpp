@@ -211,7 +211,7 @@ protected:
         savedDateChoice_ = CurrentMapConfig->GetInt(kCfgDateDepIndex);
         for (int id : {kCfgDateDepStart, kCfgDateDepStop})
             savedFloat_[id] = CurrentMapConfig->GetFloat(id);
-        savedEcs_ = EcsMode;
+        savedEcs_ = MainIniValues.EcsMode;
         // The start-up's own moves of the chart are over before the test places it.
         ASSERT_TRUE(WaitForSettledChart());
         // After the main window, in the program's creation order.
@@ -234,7 +234,7 @@ protected:
             CurrentMapConfig->SetFloat(kCfgDateDepStart, savedFloat_[kCfgDateDepStart]);
             CurrentMapConfig->SetFloat(kCfgDateDepStop, savedFloat_[kCfgDateDepStop]);
         }
-        EcsMode = savedEcs_;
+        MainIniValues.EcsMode = savedEcs_;
         DeadReckoningActive = false;
         ClearPickedLights(PickedLightSlots);
         delete Int1Dic;
@@ -542,11 +542,11 @@ void MoveMouse(QWidget* box, QPoint at)
 
 TEST_F(ChartInformationTest, NoticesOfVectorsAndEcsModeShowHintsAndAct)
 {
-    EcsMode = true;
+    MainIniValues.EcsMode = true;
     if (Form1->ckAisRelCrs->isChecked())
         Form1->ckAisRelCrs->click();
     Form1->ckAisRelCrs->click();
-    ASSERT_TRUE(TargetsShowRelCourse);
+    ASSERT_TRUE(MainIniValues.TargetsShowRelCourse);
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     const ChartNotice* relative = VisibleNotice(14);
     ASSERT_NE(relative, nullptr);
@@ -571,7 +571,7 @@ TEST_F(ChartInformationTest, NoticesOfVectorsAndEcsModeShowHintsAndAct)
     // Its click sets true vectors; the next look at the states takes the notice off.
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, on);
     EXPECT_FALSE(Form1->ckAisRelCrs->isChecked());
-    EXPECT_FALSE(TargetsShowRelCourse);
+    EXPECT_FALSE(MainIniValues.TargetsShowRelCourse);
     Form1->ChartInformationSecondTick();
     ASSERT_TRUE(TakeRedrawUp());
     EXPECT_EQ(VisibleNotice(14), nullptr);
@@ -849,8 +849,9 @@ TEST_F(ChartInformationTest, NorthArrowOfThePaperChartPresentationAndDepthUnitLa
     ASSERT_EQ(SetupParameters.pres_mode, 1);
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     QImage chart = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(chart.pixel(50, 35), ToQColor(UserColours[1]).rgb()) << "northern half red, pointing up";
-    EXPECT_EQ(chart.pixel(50, 65), ToQColor(UserColours[2]).rgb()) << "southern half blue";
+    EXPECT_EQ(chart.pixel(50, 35), ToQColor(UiColours.UserColours[1]).rgb())
+        << "northern half red, pointing up";
+    EXPECT_EQ(chart.pixel(50, 65), ToQColor(UiColours.UserColours[2]).rgb()) << "southern half blue";
     Save(chart, "chart_north_arrow.png");
 
     // The depth unit label stands on a button-face box in the bottom right corner.
@@ -864,7 +865,8 @@ TEST_F(ChartInformationTest, NorthArrowOfThePaperChartPresentationAndDepthUnitLa
     Form1->btnS52->click();
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     chart = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
-    EXPECT_NE(chart.pixel(50, 35), ToQColor(UserColours[1]).rgb()) << "no arrow in the S-52 presentation";
+    EXPECT_NE(chart.pixel(50, 35), ToQColor(UiColours.UserColours[1]).rgb())
+        << "no arrow in the S-52 presentation";
 }
 
 // S from the keyboard without a position fix moves a simulated ship: an "S" stands beside the

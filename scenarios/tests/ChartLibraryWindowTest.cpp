@@ -225,7 +225,7 @@ TEST_F(ChartLibraryWindowTest, DrawsTheOutlinesOfTheMarkedBandsAndCentresOnAFoun
 
     // Head up with the ship heading south, the turned chart still shows the outline.
     OwnShipState.heading = 180.0f;
-    QComboBox* orientation = UseToolBar2 ? Form1->DispMode2 : Form1->DispMode;
+    QComboBox* orientation = MainIniValues.UseToolBar2 ? Form1->DispMode2 : Form1->DispMode;
     QTest::keyClick(orientation, Qt::Key_Home);
     QTest::keyClick(orientation, Qt::Key_Down);
     ASSERT_EQ(orientation->currentIndex(), 1);

@@ -367,7 +367,8 @@ TEST_F(ChartLoadingTest, TheMonitorNoticesNewCellsInTheLastFolderAndOneClickLoad
         << CIMainWin->LabelNoSource->text().toStdString();
     CIMainWin->ButtonLoadChartsS63->click();
     ASSERT_NO_FATAL_FAILURE(WaitForLoad());
-    EXPECT_EQ(LatestChartLoadPath, QDir(QString::fromStdString(stick)).absolutePath().toStdString());
+    EXPECT_EQ(MainIniValues.LatestChartLoadPath,
+              QDir(QString::fromStdString(stick)).absolutePath().toStdString());
     QTest::mouseClick(CIMainWin->ButtonProcessingStop, Qt::LeftButton);
     CIMainWin->hide();
 
@@ -587,7 +588,8 @@ TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTh
     EXPECT_NE(Memo().find("Importing from Set one"), std::string::npos) << Memo();
     EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
     EXPECT_NE(Bases().find("GB,WK50-26,20261207,M,1"), std::string::npos) << Bases();
-    EXPECT_EQ(LatestChartLoadPath, QDir(QString::fromStdString(disc1)).absolutePath().toStdString());
+    EXPECT_EQ(MainIniValues.LatestChartLoadPath,
+              QDir(QString::fromStdString(disc1)).absolutePath().toStdString());
     Shot("multi_media_medium1_loaded.png");
     QTest::mouseClick(w.ButtonProcessingStop, Qt::LeftButton);
 

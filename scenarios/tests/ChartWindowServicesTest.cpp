@@ -77,7 +77,7 @@ TEST_F(ChartWindowServicesTest, AnchorWatchCircleIsDrawnAroundTheAnchor)
     const int r = static_cast<int>(DockingForm->WatchRadius() * view.pixelsPerNm);
     ASSERT_GT(r, 20);
     ASSERT_LT(r, std::min(picture.width(), picture.height()) / 2 - 4);
-    const TColor blue = UserColours[2];
+    const TColor blue = UiColours.UserColours[2];
     for (const auto& [dx, dy] : {std::pair{r, 0}, {-r, 0}, {0, r}, {0, -r}})
         EXPECT_GT(CountNear(picture, {c.x + dx, c.y + dy}, 2, blue), 0) << "circle at " << dx << "," << dy;
     // The anchor's ring and shank at the centre.

@@ -63,7 +63,7 @@ protected:
     {
         ServiceMode = false;
         StartupFixture::TearDown();
-        CurrentColourScheme = 0;
+        UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }
     static QImage ChartPicture()
@@ -149,7 +149,7 @@ TEST_F(ColourCalibrationTest, TheChartShowsTheCalibratedColoursUntilTheServiceKe
     Screenshot("colour_calibration_standard_day.png");
 
     // The next colour mode brings the calibrated colours back.
-    QComboBox* box = UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+    QComboBox* box = MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
     ASSERT_EQ(box->currentIndex(), 1);

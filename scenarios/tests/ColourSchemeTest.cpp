@@ -98,12 +98,15 @@ protected:
     void TearDown() override
     {
         StartupFixture::TearDown();
-        CurrentColourScheme = 0;
+        UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }
     void StartUp() { ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow()); }
     // The box of the tool bar in use.
-    static QComboBox* DaylightInUse() { return UseToolBar2 ? Form1->Daylight2 : Form1->Daylight; }
+    static QComboBox* DaylightInUse()
+    {
+        return MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+    }
     // The operator picks the first (0) or the last (2) mode of the box with the keyboard.
     static void SelectMode(int mode)
     {
@@ -149,7 +152,7 @@ TEST_F(ColourSchemeTest, DayDuskNightSwitchTheWholeWindow)
             ASSERT_EQ(box->currentIndex(), scheme);
             ASSERT_TRUE(WaitForScheme(scheme)) << "scheme " << scheme;
         }
-        EXPECT_EQ(CurrentColourScheme, scheme);
+        EXPECT_EQ(UiColours.CurrentColourScheme, scheme);
         EXPECT_EQ(Form1->Daylight->currentIndex(), Form1->Daylight2->currentIndex()) << "the twins agree";
         Form1->RefreshChartScreen(false);
         const QImage shot = Form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -198,7 +201,7 @@ TEST_F(ColourSchemeTest, DayDuskNightSwitchTheWholeWindow)
 
         // The tool-bar glyphs: the chart picture's blue sea became the glyph blue of the scheme.
         const QImage glyph = Form1->ImageList1->Image(kGlyphStd);
-        EXPECT_EQ(Text(glyph.pixel(10, 24) | 0xFF000000u), Text(Opaque(GlyphColours[10])));
+        EXPECT_EQ(Text(glyph.pixel(10, 24) | 0xFF000000u), Text(Opaque(UiColours.GlyphColours[10])));
         EXPECT_EQ(CursorOfSlot(11 + scheme).shape(), Qt::BitmapCursor) << "the scheme's chart cursor";
         EXPECT_EQ(CursorOfSlot(14 + scheme).shape(), Qt::BitmapCursor);
     }
@@ -239,14 +242,16 @@ TEST_F(ColourSchemeTest, MessagePanelKeepsItsLevelInTheNewColours)
     ASSERT_TRUE(WaitForScheme(0));
     Form1->ShowMessagePanel("Chart updates found", "", "OK", "", 1, true, -1, kMessageChartUpdates);
     auto background = [] { return Form1->PanelMessage->palette().color(QPalette::Window).rgb(); };
-    const QRgb dayCaution = Opaque(CautionPair.background);
+    const QRgb dayCaution = Opaque(UiColours.CautionPair.background);
     EXPECT_EQ(background(), dayCaution);
 
     SelectMode(2);
     ASSERT_TRUE(WaitForScheme(2));
-    EXPECT_NE(Opaque(CautionPair.background), dayCaution);
-    EXPECT_EQ(background(), Opaque(CautionPair.background)) << "the caution level in the night colours";
-    EXPECT_EQ(Form1->PanelMessage->palette().color(QPalette::WindowText).rgb(), Opaque(CautionPair.text));
+    EXPECT_NE(Opaque(UiColours.CautionPair.background), dayCaution);
+    EXPECT_EQ(background(), Opaque(UiColours.CautionPair.background))
+        << "the caution level in the night colours";
+    EXPECT_EQ(Form1->PanelMessage->palette().color(QPalette::WindowText).rgb(),
+              Opaque(UiColours.CautionPair.text));
 }
 
 TEST_F(ColourSchemeTest, ExitGivesTheDesktopColoursBack)

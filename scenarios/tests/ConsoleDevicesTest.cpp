@@ -220,7 +220,7 @@ TEST_F(ConsoleDevicesTest, CursorIsExchangedWithTheOtherEquipmentBothWays)
     ASSERT_TRUE(TickUntil([] { return ExchangedCursor.shown; }));
     const QImage picture = ChartPicture();
     picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("exchanged_cursor.png")));
-    EXPECT_GT(CountNear(picture, ExchangedCursor.at, 10, UserColours[1]), 10);
+    EXPECT_GT(CountNear(picture, ExchangedCursor.at, 10, UiColours.UserColours[1]), 10);
 
     // While the cursor is shared, the exit command leaves the display running without asking.
     Form1->ExitExecute(Form1);

@@ -49,7 +49,7 @@ protected:
     // the chart's bottom right corner, the commonest colour other than theirs.
     static QColor LabelFill(const QImage& chart)
     {
-        const QRgb ink = ToQColor(UserColours[6]).rgb();
+        const QRgb ink = ToQColor(UiColours.UserColours[6]).rgb();
         const QRect corner(chart.width() - 80, chart.height() - 30, 80, 30);
         QRect box;
         for (int y = corner.top(); y <= corner.bottom(); ++y)

@@ -59,7 +59,7 @@ protected:
         DayNightMode = 0;
         MonitorBacklight = 255;
         ChartTools = ChartToolState{};
-        CurrentColourScheme = 0;
+        UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }
     void StartUp()
@@ -96,7 +96,7 @@ protected:
         ASSERT_EQ(box->currentIndex(), index);
     }
     // The twin on the tool bar in use.
-    template <class T> static T* InUse(T* top, T* side) { return UseToolBar2 ? side : top; }
+    template <class T> static T* InUse(T* top, T* side) { return MainIniValues.UseToolBar2 ? side : top; }
     static int Glyph(QWidget* button) { return button->property("toolBarGlyph").toInt(); }
 };
 
@@ -440,7 +440,7 @@ TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
         // The chart is drawn in the mode's colours and the palette change is taken up.
         ASSERT_TRUE(WaitForNewPicture(before));
         EXPECT_FALSE(PaletteChangePending);
-        EXPECT_EQ(CurrentColourScheme, m.mode);
+        EXPECT_EQ(UiColours.CurrentColourScheme, m.mode);
     }
 
     // The drop-down opens the brilliance panel for ten seconds.

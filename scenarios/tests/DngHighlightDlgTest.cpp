@@ -27,15 +27,15 @@ protected:
         new TDngHighlightDlg(); // after the main window, as the program creates its windows
         Form1->ToolDlg->setCurrentWidget(Form1->TabChart);
         QTest::mouseClick(Form1->pnCSMain->rbCSPage3, Qt::LeftButton);
-        RouteHighlightFlags = -1;
-        AgndHighlightFlags = -1;
+        MainIniValues.RouteHighlightFlags = -1;
+        MainIniValues.AgndHighlightFlags = -1;
     }
     void TearDown() override
     {
         delete DngHighlightDlg;
-        RouteHighlightFlags = -1;
-        AgndHighlightFlags = -1;
-        RouteHighlightAlways = false;
+        MainIniValues.RouteHighlightFlags = -1;
+        MainIniValues.AgndHighlightFlags = -1;
+        MainIniValues.RouteHighlightAlways = false;
         StartupFixture::TearDown();
     }
     static void Open()
@@ -76,33 +76,34 @@ TEST_F(DngHighlightDlgTest, RouteWordFollowsTheBoxes)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     Click(DngHighlightDlg->ckSpecialCondAll);
-    EXPECT_EQ(RouteHighlightFlags, 0x30000) << "areas off, hazards and the safety contour kept";
+    EXPECT_EQ(MainIniValues.RouteHighlightFlags, 0x30000) << "areas off, hazards and the safety contour kept";
     for (QCheckBox* b : DngHighlightDlg->areaBoxes)
         EXPECT_FALSE(b->isChecked());
     Click(DngHighlightDlg->ckSfCnt);
-    EXPECT_EQ(RouteHighlightFlags, 0x10000);
+    EXPECT_EQ(MainIniValues.RouteHighlightFlags, 0x10000);
     // Everything back one box at a time: the last one stores -1, not the shown bits.
     Click(DngHighlightDlg->ckSfCnt);
     for (QCheckBox* b : DngHighlightDlg->areaBoxes)
         Click(b);
-    EXPECT_EQ(RouteHighlightFlags, -1);
+    EXPECT_EQ(MainIniValues.RouteHighlightFlags, -1);
     EXPECT_TRUE(DngHighlightDlg->ckSpecialCondAll->isChecked());
 }
 
 TEST_F(DngHighlightDlgTest, AntiGroundingWordKeepsTheSafetyContour)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    AgndHighlightFlags = 0x20000 | 0x8; // safety contour and restricted areas
+    MainIniValues.AgndHighlightFlags = 0x20000 | 0x8; // safety contour and restricted areas
     DngHighlightDlg->tabMain->setCurrentIndex(1);
     EXPECT_FALSE(DngHighlightDlg->ckSfCnt->isEnabled());
     EXPECT_FALSE(DngHighlightDlg->ckNavHaz->isChecked());
     EXPECT_FALSE(DngHighlightDlg->ckSpecialCondAll->isChecked());
-    const int routeWord = RouteHighlightFlags;
+    const int routeWord = MainIniValues.RouteHighlightFlags;
     Click(DngHighlightDlg->ckNavHaz);
-    EXPECT_EQ(AgndHighlightFlags, 0x20000 | 0x8 | 0x10000);
-    EXPECT_EQ(RouteHighlightFlags, routeWord) << "switching tabs stores nothing in the other word";
+    EXPECT_EQ(MainIniValues.AgndHighlightFlags, 0x20000 | 0x8 | 0x10000);
+    EXPECT_EQ(MainIniValues.RouteHighlightFlags, routeWord)
+        << "switching tabs stores nothing in the other word";
     Click(DngHighlightDlg->ckSpecialCondAll);
-    EXPECT_EQ(AgndHighlightFlags, -1) << "all areas and hazards on the anti-grounding tab";
+    EXPECT_EQ(MainIniValues.AgndHighlightFlags, -1) << "all areas and hazards on the anti-grounding tab";
     EXPECT_FALSE(VrlNoticeStates.HighlightsOff);
 }
 
@@ -122,23 +123,23 @@ TEST_F(DngHighlightDlgTest, NoticesNameWhatIsNotHighlighted)
     for (const Case& c : agndCases) {
         SCOPED_TRACE(c.agnd);
         VrlNoticeStates.HighlightsHint = "before";
-        AgndHighlightFlags = c.agnd;
+        MainIniValues.AgndHighlightFlags = c.agnd;
         updateHighlightNotices();
         EXPECT_EQ(VrlNoticeStates.HighlightsOff, c.off);
         EXPECT_EQ(VrlNoticeStates.HighlightsHint, c.hint ? std::string(c.hint) : std::string("before"));
     }
 
     // Nothing shows route highlights: the notice says all are off, whatever the word.
-    RouteHighlightAlways = false;
+    MainIniValues.RouteHighlightAlways = false;
     ASSERT_NE(WpDlg, nullptr);
     WpDlg->ckShowLanes->setChecked(false);
-    RouteHighlightFlags = 0x30000;
+    MainIniValues.RouteHighlightFlags = 0x30000;
     updateHighlightNotices();
     EXPECT_TRUE(VrlNoticeStates.RouteHighlightsOff);
     EXPECT_EQ(VrlNoticeStates.RouteHighlightsHint,
               "All route highlights are Off. Click to turn on route lanes and select highlighting");
 
-    RouteHighlightAlways = true;
+    MainIniValues.RouteHighlightAlways = true;
     struct RouteCase {
         int word;
         const char* hint;
@@ -152,7 +153,7 @@ TEST_F(DngHighlightDlgTest, NoticesNameWhatIsNotHighlighted)
     };
     for (const RouteCase& c : routeCases) {
         SCOPED_TRACE(c.word);
-        RouteHighlightFlags = c.word;
+        MainIniValues.RouteHighlightFlags = c.word;
         updateHighlightNotices();
         EXPECT_TRUE(VrlNoticeStates.RouteHighlightsOff);
         EXPECT_EQ(VrlNoticeStates.RouteHighlightsHint, c.hint);

@@ -82,7 +82,7 @@ protected:
         RouteBarFixture::SetUp();
         ASSERT_TRUE(pty.IsValid());
         PrepareDemoHomeWithSensor(pty.SlavePath());
-        savedShowCpa = ShowBearingCpa;
+        savedShowCpa = MainIniValues.ShowBearingCpa;
     }
     void TearDown() override
     {
@@ -93,7 +93,7 @@ protected:
         PositioningRunning = false;
         RouteMonitorShared.EtaTimeMode = 0;
         EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
-        ShowBearingCpa = savedShowCpa;
+        MainIniValues.ShowBearingCpa = savedShowCpa;
         if (Form1 && Form1->pnChkWp)
             Form1->pnChkWp->hide();
         delete EtaList;
@@ -416,15 +416,15 @@ TEST_F(EtaDisplayTest, EtaAndCpaPanelsSwapByAClick)
 {
     ASSERT_NO_FATAL_FAILURE(StartSailing());
     TForm1& f = *Form1;
-    ShowBearingCpa = false;
+    MainIniValues.ShowBearingCpa = false;
     Click(f.BearingBtn);
     ASSERT_TRUE(f.EtaPanel->isVisible());
     QTest::mouseClick(f.txEtaEta, Qt::LeftButton);
-    EXPECT_TRUE(ShowBearingCpa);
+    EXPECT_TRUE(MainIniValues.ShowBearingCpa);
     EXPECT_TRUE(f.CpaPanel->isVisible());
     EXPECT_FALSE(f.EtaPanel->isVisible());
     QTest::mouseClick(f.txCpaCpa, Qt::LeftButton);
-    EXPECT_FALSE(ShowBearingCpa);
+    EXPECT_FALSE(MainIniValues.ShowBearingCpa);
     EXPECT_TRUE(f.EtaPanel->isVisible());
     EXPECT_FALSE(f.CpaPanel->isVisible());
     Click(f.BearingBtn);
@@ -524,7 +524,7 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     const QImage xte = xteBox->grab().toImage();
     const int half = xte.width() / 2, y = xte.height() / 2;
     const int bar = static_cast<int>(half * offTrack / 0.2);
-    const QColor green = ToQColor(PlainGreenPair.background);
+    const QColor green = ToQColor(UiColours.PlainGreenPair.background);
     ASSERT_NE(green, face);
     ASSERT_GT(bar, 6);
     EXPECT_EQ(xte.pixelColor(half, y), text) << "the centre line";
@@ -544,8 +544,8 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     Tick();
     EXPECT_EQ(f.btnWpEta->text(), QStringLiteral("wp 3"));
     EXPECT_EQ(name->text(), QStringLiteral("Narrows"));
-    EXPECT_EQ(name->palette().color(QPalette::Window), ToQColor(PlainYellowPair.background));
-    EXPECT_EQ(name->palette().color(QPalette::WindowText), ToQColor(PlainYellowPair.text));
+    EXPECT_EQ(name->palette().color(QPalette::Window), ToQColor(UiColours.PlainYellowPair.background));
+    EXPECT_EQ(name->palette().color(QPalette::WindowText), ToQColor(UiColours.PlainYellowPair.text));
     SavePicture(f.WpPanel, "route_panel_note.png");
 
     // An arrival two hours ahead typed for the ETA waypoint: with the ETAs from the current speed the panel
@@ -574,7 +574,7 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     const double speed = shown.mid(8).section(' ', 0, 0).toDouble();
     EXPECT_NEAR(speed, RouteMonitor.DistToEtaWp / ((fixed - TickTime) / 3600.0), 0.051)
         << shown.toStdString();
-    EXPECT_EQ(f.txETA->palette().color(QPalette::WindowText), ToQColor(BlueText));
+    EXPECT_EQ(f.txETA->palette().color(QPalette::WindowText), ToQColor(UiColours.BlueText));
     SavePicture(f.WpPanel, "route_panel_requested_arrival.png");
 
     // With the ETAs from the planned speeds the panel shows the ETA in its own colours again.

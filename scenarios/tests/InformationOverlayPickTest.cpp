@@ -73,7 +73,7 @@ protected:
         layers.reset();
         StartupFixture::TearDown();
         SdkVersionCode = savedSdk_;
-        CurrentColourScheme = 0;
+        UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }
     void Start()
@@ -216,7 +216,7 @@ TEST_F(InformationOverlayPickTest, LayersDialogSwitchesTheOverlayInDayDuskAndNig
         SCOPED_TRACE(names[scheme]);
         if (scheme > 0) {
             // The operator steps the colour-mode box on to the next mode.
-            QComboBox* box = UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+            QComboBox* box = MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
             box->setFocus();
             QTest::keyClick(box, Qt::Key_Down);
             ASSERT_EQ(box->currentIndex(), scheme);
@@ -427,7 +427,7 @@ TEST_F(InformationOverlayPickTest, NoticePagesShowTheNoticesTextsAndPictures)
 
     // Night: the main cycle shades the shown picture.
     tabs->setCurrentIndex(3);
-    QComboBox* box = UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+    QComboBox* box = MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
     box->setFocus();
     QTest::keyClick(box, Qt::Key_End);
     ASSERT_TRUE(testsupport::WaitUntil([] {

@@ -155,7 +155,7 @@ TEST_F(KeyboardTest, KeysRunTheCommandsOfTheToolBars)
         Key(c.key, c.modifiers);
         EXPECT_EQ(c.state() - before, c.change) << c.what;
     }
-    EXPECT_EQ(CurrentColourScheme, 0);
+    EXPECT_EQ(UiColours.CurrentColourScheme, 0);
 
     // The band letters select the usage bands.
     for (const auto& [key, band] :
@@ -178,7 +178,7 @@ TEST_F(KeyboardTest, DayDuskNightCharactersStepTheColourMode)
     Char('<');
     EXPECT_EQ(Form1->Daylight->currentIndex(), 1);
     EXPECT_EQ(Form1->Daylight2->currentIndex(), 1);
-    EXPECT_EQ(CurrentColourScheme, 1);
+    EXPECT_EQ(UiColours.CurrentColourScheme, 1);
     Char('<');
     Char('<');
     EXPECT_EQ(Form1->Daylight->currentIndex(), 2) << "night is the last";
@@ -186,7 +186,7 @@ TEST_F(KeyboardTest, DayDuskNightCharactersStepTheColourMode)
     Char('>');
     Char('>');
     EXPECT_EQ(Form1->Daylight->currentIndex(), 0);
-    EXPECT_EQ(CurrentColourScheme, 0);
+    EXPECT_EQ(UiColours.CurrentColourScheme, 0);
 }
 
 TEST_F(KeyboardTest, ArrowsMoveTheChartBySeventyPercentOfItsArea)
@@ -378,12 +378,12 @@ TEST_F(KeyboardTest, FunctionKeyPanelAssignsEachKeyItsActionAndKeepsItInTheSetti
 
 TEST_F(KeyboardTest, OneAndTwoOpenTheColourAndDisplayModeLists)
 {
-    QComboBox* day = UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+    QComboBox* day = MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
     Key(Qt::Key_1);
     EXPECT_EQ(Form1->focusWidget(), day);
     EXPECT_TRUE(QTest::qWaitFor([day] { return day->view()->isVisible(); }));
     day->hidePopup();
-    QComboBox* mode = UseToolBar2 ? Form1->DispMode2 : Form1->DispMode;
+    QComboBox* mode = MainIniValues.UseToolBar2 ? Form1->DispMode2 : Form1->DispMode;
     Key(Qt::Key_2);
     EXPECT_TRUE(QTest::qWaitFor([mode] { return mode->view()->isVisible(); }));
     mode->hidePopup();
@@ -408,7 +408,7 @@ TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
     Key(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     ASSERT_TRUE(Form1->ScreenTestMode);
     EXPECT_FALSE(ChartFollow.autoOn);
-    EXPECT_TRUE((UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
+    EXPECT_TRUE((MainIniValues.UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
     EXPECT_TRUE(Form1->ckHideX->isChecked());
     EXPECT_DOUBLE_EQ(g_map->GetScale(), 9000.0);
     GeoPoint centre = ViewCentre();
@@ -433,7 +433,7 @@ TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
 
     Key(Qt::Key_Escape);
     EXPECT_FALSE(Form1->ScreenTestMode);
-    EXPECT_FALSE((UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
+    EXPECT_FALSE((MainIniValues.UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
     EXPECT_FALSE(Form1->ckHideX->isChecked());
     EXPECT_TRUE(Form1->MainPanel->isVisible());
     EXPECT_TRUE(ChartFollow.autoOn);

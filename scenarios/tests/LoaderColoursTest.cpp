@@ -31,13 +31,13 @@ protected:
         delete CIMainWin;
         CIMainWin = nullptr;
         StartupFixture::TearDown();
-        CurrentColourScheme = 0;
+        UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }
     // Chooses a colour mode as the operator does and runs the main cycle until its palette step is done.
     static bool ChooseMode(int mode)
     {
-        QComboBox* box = UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+        QComboBox* box = MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
         box->setFocus();
         while (box->currentIndex() != mode)
             QTest::keyClick(box, box->currentIndex() < mode ? Qt::Key_Down : Qt::Key_Up);

@@ -139,8 +139,8 @@ TEST_F(MainWindowLayoutTest, PanelsStackInTheColumnAndTheOverviewFillsTheRoomAbo
     const QRect chart = f.MapPanel->geometry();
     EXPECT_EQ(chart.right() + 1, column->x());
     EXPECT_EQ(column->x() + column->width(), f.width());
-    EXPECT_EQ(chart.top(), UseToolBar2 ? 0 : f.ToolBar1->height());
-    EXPECT_EQ(chart.left(), UseToolBar2 ? f.ToolBar2->width() : 0);
+    EXPECT_EQ(chart.top(), MainIniValues.UseToolBar2 ? 0 : f.ToolBar1->height());
+    EXPECT_EQ(chart.left(), MainIniValues.UseToolBar2 ? f.ToolBar2->width() : 0);
     EXPECT_EQ(column->y(), chart.top());
     EXPECT_EQ(f.MainWindowCentreX, (f.width() + 1) / 2);
 

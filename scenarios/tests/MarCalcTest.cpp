@@ -82,7 +82,7 @@ TEST_F(MarCalcTest, OpensOnTheShipAndComputesAgainstGeographicLib)
     EXPECT_EQ(MarCalc->cbFromDatum->count(), 131);
     EXPECT_EQ(MarCalc->cbToDatum->currentText(), "WGS 84");
     // The To position equals the From position, which is the ship's.
-    EXPECT_EQ(MarCalc->edFromLat->displayText(), CalcLatitudeText(nrm2deg(OwnShipPosition.lat)));
+    EXPECT_EQ(MarCalc->edFromLat->displayText(), CalcLatitudeText(nrm2deg(SharedTables.OwnShipPosition.lat)));
     EXPECT_EQ(MarCalc->edToLat->displayText(), MarCalc->edFromLat->displayText());
     EXPECT_EQ(MarCalc->edToLon->displayText(), MarCalc->edFromLon->displayText());
 
@@ -170,8 +170,8 @@ TEST_F(MarCalcTest, ArrivalAndStartFollowDistanceAndSpeed)
 
 TEST_F(MarCalcTest, PanStopsFollowingAndCentresTheChartThenEscapeCloses)
 {
-    SetPosition(MarCalc->edToLat, MarCalc->edToLon, nrm2deg(OwnShipPosition.lat) + 0.01,
-                nrm2deg(OwnShipPosition.lon) + 0.02);
+    SetPosition(MarCalc->edToLat, MarCalc->edToLon, nrm2deg(SharedTables.OwnShipPosition.lat) + 0.01,
+                nrm2deg(SharedTables.OwnShipPosition.lon) + 0.02);
     QTest::mouseClick(MarCalc->btnShowTo, Qt::LeftButton);
     EXPECT_FALSE(Form1->AutoBtn->isChecked());
     EXPECT_FALSE(ChartFollow.autoOn);

@@ -42,7 +42,7 @@ protected:
     }
     static TPoint MiniShipPoint()
     {
-        GeoPoint own = OwnShipPosition;
+        GeoPoint own = SharedTables.OwnShipPosition;
         TPoint p;
         g_mini->GeoToPoint(&own, &p);
         return p;

@@ -99,7 +99,7 @@ protected:
         LastEventMarkId = 0;
         BearingToolHooks = BearingToolServices{};
         EntryResyncCountdown = 0;
-        ShowBearingCpa = false;
+        MainIniValues.ShowBearingCpa = false;
         StartGeo = SecondGeo = GeoPoint{};
     }
     static bool TickUntil(const std::function<bool()>& done)
@@ -118,7 +118,7 @@ protected:
     }
     static QPoint PixelFromShip(int dx, int dy)
     {
-        const TPoint p = ScreenOf(OwnShipPosition);
+        const TPoint p = ScreenOf(SharedTables.OwnShipPosition);
         return {p.x + dx, p.y + dy};
     }
     static void Save(const QImage& image, const char* name)
@@ -169,7 +169,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     const QPoint cursorAt = PixelFromShip(120, 90);
     ASSERT_TRUE(chart->rect().contains(cursorAt));
     QTest::mouseMove(chart, cursorAt);
-    ExpectReadout(OwnShipPosition, RouteCommand.CursorPosition, "own ship to cursor");
+    ExpectReadout(SharedTables.OwnShipPosition, RouteCommand.CursorPosition, "own ship to cursor");
 
     // A left click away from the ship fixes the origin there.
     const QPoint originAt = PixelFromShip(-150, -60);
@@ -212,7 +212,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     EXPECT_TRUE(ChartTools.bearingEndFrozen);
     const GeoPoint frozen = SecondGeo;
     QTest::mouseMove(chart, PixelFromShip(100, -100));
-    ExpectReadout(OwnShipPosition, frozen, "frozen end");
+    ExpectReadout(SharedTables.OwnShipPosition, frozen, "frozen end");
 
     // The tool off takes the line away.
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
@@ -275,7 +275,7 @@ TEST_F(NavigationMarksTest, MiddleClickHandsTheLineToTheBearingList)
 
 TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesItBack)
 {
-    const GeoPoint atMark = OwnShipPosition;
+    const GeoPoint atMark = SharedTables.OwnShipPosition;
     QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton);
     ASSERT_NE(LastEventMarkId, 0);
     const std::int32_t id = LastEventMarkId;
@@ -299,12 +299,12 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
     EXPECT_NE(LastCursorRow, CursorRow::BearingClick);
 
     // The ship sails on: the read-out follows it from the mark.
-    const GeoPoint start = OwnShipPosition;
+    const GeoPoint start = SharedTables.OwnShipPosition;
     ship.latDeg += 0.01;
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([&] { return !(OwnShipPosition == start); }));
+    ASSERT_TRUE(TickUntil([&] { return !(SharedTables.OwnShipPosition == start); }));
     Form1->UpdateBearingReadouts(false);
-    ExpectReadout(atMark, OwnShipPosition, "mark to ship");
+    ExpectReadout(atMark, SharedTables.OwnShipPosition, "mark to ship");
 
     QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton);
     EXPECT_FALSE(DbObj.ReadObject(kObjSymbol, id, &mark)) << "the quick second press removed the mark";

@@ -80,10 +80,11 @@ protected:
     // past the sentence. The ship lies still, so nothing else moves it.
     void Receive(const std::string& body)
     {
-        const double before = nrm2deg(OwnShipPosition.lat);
+        const double before = nrm2deg(SharedTables.OwnShipPosition.lat);
         ship.latDeg += 0.001;
         ASSERT_TRUE(pty.Write(shipsim::WithChecksum(body) + shipsim::Sentences(ship, std::time(nullptr))));
-        ASSERT_TRUE(TickUntil([before] { return nrm2deg(OwnShipPosition.lat) - before > 0.0005; }));
+        ASSERT_TRUE(
+            TickUntil([before] { return nrm2deg(SharedTables.OwnShipPosition.lat) - before > 0.0005; }));
     }
     shipsim::ShipState ship{10.6617167, 58.9001333, 315.0, 0.0, 318.0};
     PseudoTerminal pty;
@@ -141,7 +142,7 @@ TEST_F(ObservedBearingTest, TheRadarsVrmOnItsEblIsTakenAsARangeLine)
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     ASSERT_TRUE(WaitForSettledChart());
     GeoPoint end;
-    DirPosComputation(&OwnShipPosition, &end, deg2rad(45.0), 0.2, 0);
+    DirPosComputation(&SharedTables.OwnShipPosition, &end, deg2rad(45.0), 0.2, 0);
     TPoint at;
     ASSERT_TRUE(g_map->GeoToPoint(&end, &at));
     for (int i = 0; i < 5 && bearingList.empty(); ++i) { // the first may only acknowledge waiting alerts
@@ -163,7 +164,7 @@ TEST_F(ObservedBearingTest, TheRadarsPointGivesABearingAndARangeLopOnTheLopPage)
     ASSERT_NO_FATAL_FAILURE(OpenLopPage());
     ASSERT_TRUE(WaitForSettledChart());
     GeoPoint end;
-    DirPosComputation(&OwnShipPosition, &end, deg2rad(45.0), 0.2, 0);
+    DirPosComputation(&SharedTables.OwnShipPosition, &end, deg2rad(45.0), 0.2, 0);
     TPoint at;
     ASSERT_TRUE(g_map->GeoToPoint(&end, &at));
     for (int i = 0; i < 5 && !MarCalc->ckLop[0]->isChecked(); ++i) { // the first may acknowledge alerts

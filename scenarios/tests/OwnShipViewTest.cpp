@@ -123,7 +123,7 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
     }
     picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("own_ship_main_view.png")));
     TPoint at;
-    const GeoPoint own = OwnShipPosition;
+    const GeoPoint own = SharedTables.OwnShipPosition;
     ASSERT_TRUE(g_map->GeoToPoint(&own, &at));
     const auto changedNear = [&](int cx, int cy, int d) {
         int n = 0;
@@ -146,7 +146,7 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
     EXPECT_TRUE(ChartFollow.autoOn);
     ASSERT_TRUE(TickUntil([] { return !ChartFollow.recentrePending; }));
     const GeoPoint centreBefore = ViewCentre();
-    const TPoint from = ScreenOf(OwnShipPosition);
+    const TPoint from = ScreenOf(SharedTables.OwnShipPosition);
     const TPoint east{from.x + static_cast<int>(Form1->MapPanel->width() * 0.4), from.y};
     ASSERT_FALSE(InCentralHalf(east));
     GeoPoint far;
@@ -155,9 +155,9 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 300)));
     ASSERT_TRUE(TickUntil([&] {
         return std::fabs(OwnShipState.longitude - ship.lonDeg) < 1e-3 && !(ViewCentre() == centreBefore) &&
-               !ChartFollow.recentrePending && InCentralHalf(ScreenOf(OwnShipPosition));
+               !ChartFollow.recentrePending && InCentralHalf(ScreenOf(SharedTables.OwnShipPosition));
     })) << "ship at "
-        << ScreenOf(OwnShipPosition).x << "," << ScreenOf(OwnShipPosition).y;
+        << ScreenOf(SharedTables.OwnShipPosition).x << "," << ScreenOf(SharedTables.OwnShipPosition).y;
     EXPECT_NEAR(OwnShipState.latitude, ship.latDeg, 1e-4) << "the own-ship state holds the position";
 
     // The geometry of the finished picture, taken by the main chart update.
@@ -166,15 +166,15 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
     EXPECT_EQ(CurrentScale, static_cast<int>(g_map->GetScale()));
     EXPECT_EQ(ScaleStepIndex, ScaleStepIndexOfScale(CurrentScale));
     EXPECT_GT(PixelsPerMile, 0.0f);
-    EXPECT_LT(ViewExtent.west, OwnShipPosition.lon);
-    EXPECT_GT(ViewExtent.east, OwnShipPosition.lon);
-    EXPECT_LT(ViewExtent.south, OwnShipPosition.lat);
-    EXPECT_GT(ViewExtent.north, OwnShipPosition.lat);
-    EXPECT_NEAR(nrm2deg(OwnShipPosition.lon), ship.lonDeg, 1e-3);
+    EXPECT_LT(ViewExtent.west, SharedTables.OwnShipPosition.lon);
+    EXPECT_GT(ViewExtent.east, SharedTables.OwnShipPosition.lon);
+    EXPECT_LT(ViewExtent.south, SharedTables.OwnShipPosition.lat);
+    EXPECT_GT(ViewExtent.north, SharedTables.OwnShipPosition.lat);
+    EXPECT_NEAR(nrm2deg(SharedTables.OwnShipPosition.lon), ship.lonDeg, 1e-3);
 
     // The own-ship symbol in its palette colour at the pixel of the position, over the new picture.
     Form1->iTimers1Timer1(nullptr);
-    const TPoint ownAt = ScreenOf(OwnShipPosition);
+    const TPoint ownAt = ScreenOf(SharedTables.OwnShipPosition);
     picture = Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
     picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("own_ship_followed.png")));
     EXPECT_NE(DrawingColours.DEPDW, 0u) << "the drawing colours came from the view's palette";

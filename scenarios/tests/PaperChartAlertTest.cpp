@@ -93,7 +93,7 @@ TEST_F(PaperChartAlertTest, NonEncChartOnScreenRaisesTheAlertUntilTheChartMovesO
 
     // The operator lets the chart go from the ship and moves it to open sea far from every cell: no chart
     // data, no alert.
-    QAbstractButton* autoButton = UseToolBar2 ? Form1->AutoBtn2 : Form1->AutoBtn;
+    QAbstractButton* autoButton = MainIniValues.UseToolBar2 ? Form1->AutoBtn2 : Form1->AutoBtn;
     if (autoButton->isChecked())
         QTest::mouseClick(autoButton, Qt::LeftButton);
     ASSERT_FALSE(ChartFollow.autoOn);

@@ -86,7 +86,8 @@ protected:
 // Ten minutes under way: the window shows one track (today's, not the old one) and the distance run.
 TEST_F(PastTracksUnderWayTest, PastTracksCountsTheDaysTrackWithItsDistance)
 {
-    ASSERT_LT(TrackSelectDays, 10.0) << "the period of the demo settings leaves out a track of ten days ago";
+    ASSERT_LT(MainIniValues.TrackSelectDays, 10.0)
+        << "the period of the demo settings leaves out a track of ten days ago";
     shipsim::ShipState ship{demohome::kShipLon, demohome::kShipLat, 90.0, 12.0, 90.0};
     std::time_t t = std::time(nullptr);
     ASSERT_NO_FATAL_FAILURE(StoreOldTrack(ship.lonDeg, ship.latDeg + 0.005));

@@ -262,7 +262,7 @@ TEST_F(PositionDlgTest, TheTypedPositionIsCrossedOnTheChartWhileTheWindowIsOpen)
     };
     // How many of the cross's arms, looked at 15 pixels out, show the alarm colour.
     const auto arms = [](const QImage& picture, TPoint at) {
-        const QRgb want = ToQColor(UserColours[1]).rgb();
+        const QRgb want = ToQColor(UiColours.UserColours[1]).rgb();
         int n = 0;
         for (const QPoint d : {QPoint(-15, 0), QPoint(15, 0), QPoint(0, -15), QPoint(0, 15)})
             n += picture.pixel(at.x + d.x(), at.y + d.y()) == want ? 1 : 0;
@@ -282,7 +282,7 @@ TEST_F(PositionDlgTest, TheTypedPositionIsCrossedOnTheChartWhileTheWindowIsOpen)
     EXPECT_LE(std::abs(at.x - centre.x), 2);
     EXPECT_LE(std::abs(at.y - centre.y), 2);
     EXPECT_EQ(arms(picture, at), 4);
-    const QRgb want = ToQColor(UserColours[1]).rgb();
+    const QRgb want = ToQColor(UiColours.UserColours[1]).rgb();
     EXPECT_TRUE(picture.pixel(at.x + 9, at.y + 3) == want || picture.pixel(at.x + 10, at.y + 3) == want)
         << "the ring of radius 10";
     Form1->MapPanel->grab().save(

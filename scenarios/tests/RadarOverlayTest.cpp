@@ -79,7 +79,7 @@ protected:
     // Switches the overlay on by its button and waits until the radar transmits and the chart shows it.
     void SwitchOn()
     {
-        QTest::mouseClick(UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
+        QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
         ASSERT_TRUE(Form1->RadarBtn->isChecked());
         ASSERT_TRUE(Form1->pnRadar->isVisible());
         ASSERT_TRUE(testsupport::WaitUntil([] {
@@ -394,7 +394,7 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     dlg->hide();
     dlg->show();
     EXPECT_FALSE(dlg->csSelect->isEnabled());
-    QTest::mouseClick(UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
+    QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_FALSE(Form1->pnRadar->isVisible());
     EXPECT_TRUE(g_radar->Stopped());
@@ -456,7 +456,7 @@ TEST_F(RadarOverlayAntennaTest, RadarPositionIsTheAntennaFollowingTheHeading)
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
     ASSERT_TRUE(TickUntil([] { return g_map->HasOwnShip() && std::abs(OwnShipState.headingCopy - 90.0) < 0.1; }));
     ASSERT_TRUE(WaitForSettledChart());
-    QTest::mouseClick(UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
+    QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
     ASSERT_TRUE(Form1->RadarBtn->isChecked());
 
     // Each heading puts the antenna 60 m along it from the ship's position, with main cycles alone.
@@ -468,7 +468,7 @@ TEST_F(RadarOverlayAntennaTest, RadarPositionIsTheAntennaFollowingTheHeading)
             << "heading " << heading << ": " << Metres(g_radar->position, expected()) << " m off, "
             << Metres(g_radar->position, g_map->OwnShipPosition()) << " m from the ship";
     }
-    QTest::mouseClick(UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
+    QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
 }
 
 } // namespace

@@ -67,7 +67,7 @@ protected:
         EntryResyncCountdown = 0;
         ManualEblBearing = 0.0f;
         ManualVrmRange = 1.0f;
-        ShowBearingCpa = false;
+        MainIniValues.ShowBearingCpa = false;
     }
     static bool TickUntil(const std::function<bool()>& done)
     {
@@ -96,14 +96,14 @@ protected:
     // A point of the chart window offset from own ship's pixel.
     static QPoint PixelFromShip(int dx, int dy)
     {
-        const TPoint p = ScreenOf(OwnShipPosition);
+        const TPoint p = ScreenOf(SharedTables.OwnShipPosition);
         return {p.x + dx, p.y + dy};
     }
     // Pixels per NM of the chart east of own ship.
     static double PixelsPerNmEast()
     {
-        const TPoint own = ScreenOf(OwnShipPosition);
-        return ScreenOf(Along(OwnShipPosition, 90.0, 0.1)).x * 10.0 - own.x * 10.0;
+        const TPoint own = ScreenOf(SharedTables.OwnShipPosition);
+        return ScreenOf(Along(SharedTables.OwnShipPosition, 90.0, 0.1)).x * 10.0 - own.x * 10.0;
     }
 
     PseudoTerminal pty;
@@ -123,7 +123,7 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
     EXPECT_EQ(Form1->txCursLon->text(), Text(position.longitude));
     EXPECT_EQ(Form1->txCursLatB->text(), Text(position.latitude));
     double distance = 0.0, bearing = 0.0;
-    RhumbBearingDistance(distance, bearing, OwnShipPosition, cursor);
+    RhumbBearingDistance(distance, bearing, SharedTables.OwnShipPosition, cursor);
     EXPECT_NEAR(bearing, 45.0, 2.0);
     EXPECT_EQ(Form1->txCursBrg->text(), Text(BearingText(bearing)));
     EXPECT_EQ(Form1->txCursBrgX->text(), Form1->txCursBrg->text());
@@ -140,7 +140,7 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
         EXPECT_EQ(b->text(), QStringLiteral("m")) << b->objectName().toStdString();
     EXPECT_EQ(Form1->txCursDst->text(), QStringLiteral("---"));
     QTest::mouseMove(chart, at + QPoint(3, 0));
-    RhumbBearingDistance(distance, bearing, OwnShipPosition, RouteCommand.CursorPosition);
+    RhumbBearingDistance(distance, bearing, SharedTables.OwnShipPosition, RouteCommand.CursorPosition);
     const DistanceTexts metric = MakeDistanceTexts(distance, true);
     EXPECT_EQ(Form1->txCursDst->text(), Text(metric.distance));
     EXPECT_EQ(Form1->btnBrgNmX->text(), Text(metric.unit));
@@ -153,7 +153,7 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
     QTest::mouseClick(Form1->btnBrgTrue, Qt::LeftButton);
     EXPECT_EQ(Form1->btnBrgTrue->text(), QStringLiteral("R"));
     QTest::mouseMove(chart, at);
-    RhumbBearingDistance(distance, bearing, OwnShipPosition, RouteCommand.CursorPosition);
+    RhumbBearingDistance(distance, bearing, SharedTables.OwnShipPosition, RouteCommand.CursorPosition);
     EXPECT_EQ(Form1->txCursBrg->text(), Text(BearingText(RelativeBearing(bearing, OwnShipState.heading))));
     OwnShipState.headingAge = 0;
     QTest::mouseClick(Form1->btnBrgTrue, Qt::LeftButton);
@@ -198,7 +198,7 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     ASSERT_TRUE(chart->rect().contains(cursorAt));
     QTest::mouseMove(chart, cursorAt);
     double distance = 0.0, bearing = 0.0;
-    RhumbBearingDistance(distance, bearing, OwnShipPosition, RouteCommand.CursorPosition);
+    RhumbBearingDistance(distance, bearing, SharedTables.OwnShipPosition, RouteCommand.CursorPosition);
     EXPECT_EQ(Form1->txEbl->text(), Text(BearingText(bearing)));
     EXPECT_EQ(Form1->txVrm->text(), Text(MakeDistanceTexts(distance, false).distance));
     EXPECT_TRUE(Form1->txEtaEta->text().startsWith(QStringLiteral("ETA: ")))
@@ -238,10 +238,10 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     const QImage after = MapPanelPicture();
     Save(after, "manual_ebl_vrm_chart.png");
     Save(Form1->grab().toImage(), "manual_ebl_vrm_window.png");
-    const TPoint own = ScreenOf(OwnShipPosition);
-    const TPoint far = ScreenOf(Along(OwnShipPosition, 90.0, range));
-    const TPoint ringSouth = ScreenOf(Along(OwnShipPosition, 180.0, range));
-    const TPoint ringWest = ScreenOf(Along(OwnShipPosition, 270.0, range));
+    const TPoint own = ScreenOf(SharedTables.OwnShipPosition);
+    const TPoint far = ScreenOf(Along(SharedTables.OwnShipPosition, 90.0, range));
+    const TPoint ringSouth = ScreenOf(Along(SharedTables.OwnShipPosition, 180.0, range));
+    const TPoint ringWest = ScreenOf(Along(SharedTables.OwnShipPosition, 270.0, range));
     const TPoint lineMiddle{(own.x + far.x) / 2, (own.y + far.y) / 2};
     ASSERT_GT(far.x - own.x, 100);
     for (const TPoint& p : {far, ringSouth, ringWest, lineMiddle}) {
@@ -249,7 +249,7 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
             << "EBL line or VRM ring at " << p.x << "," << p.y;
     }
     // Nothing new beyond the ring.
-    const TPoint outside = ScreenOf(Along(OwnShipPosition, 200.0, range * 1.5));
+    const TPoint outside = ScreenOf(Along(SharedTables.OwnShipPosition, 200.0, range * 1.5));
     EXPECT_EQ(CountNear(after, outside, 3, ninfo), CountNear(before, outside, 3, ninfo));
 
     // The VRM up-down steps 0.01 NM, drawn at once; the tool off takes it all away.
@@ -313,14 +313,14 @@ TEST_F(ReadoutPanelsTest, ManualRangeTypedInMetresOrKilometresAsTheUnitButtonSho
 
 TEST_F(ReadoutPanelsTest, CpaPanelShowsOwnShipsClosestApproachToTheCursor)
 {
-    ShowBearingCpa = true;
+    MainIniValues.ShowBearingCpa = true;
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     EXPECT_FALSE(Form1->CpaPanel->isHidden());
     EXPECT_TRUE(Form1->EtaPanel->isHidden());
     // Ahead and to starboard of the ship's track (course 315).
     QTest::mouseMove(Form1->MapPanel, PixelFromShip(-40, -120));
     float tcpa = 0.0f, cpa = 0.0f;
-    ComputeCpaTcpa({OwnShipPosition, OwnShipState.cog, OwnShipState.sog},
+    ComputeCpaTcpa({SharedTables.OwnShipPosition, OwnShipState.cog, OwnShipState.sog},
                    {RouteCommand.CursorPosition, 0.0f, 0.0f}, tcpa, cpa);
     EXPECT_GT(tcpa, 0.0f);
     EXPECT_EQ(Form1->txCpaCpa->text(), Text(CpaText(cpa)));

@@ -626,15 +626,15 @@ TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndN
     QTest::mouseClick(f.pnCSMain->btnDangerHighlight, Qt::LeftButton);
     ASSERT_TRUE(DngHighlightDlg->isVisible());
     ClickBox(DngHighlightDlg->ckSpecialCondAll);
-    EXPECT_EQ(RouteHighlightFlags, 0x30000);
+    EXPECT_EQ(MainIniValues.RouteHighlightFlags, 0x30000);
     EXPECT_EQ(rowOf("Caution area"), 0);
     EXPECT_GT(rowOf("Wreck"), 0);
     EXPECT_EQ(AlarmDlg->shownList[static_cast<std::size_t>(AlarmDlg->Grid->currentRow())].objectId, wreck);
     ClickBox(DngHighlightDlg->ckSpecialCondAll);
-    EXPECT_EQ(RouteHighlightFlags, -1);
+    EXPECT_EQ(MainIniValues.RouteHighlightFlags, -1);
     EXPECT_GT(rowOf("Caution area"), 0);
     delete DngHighlightDlg;
-    RouteHighlightFlags = -1;
+    MainIniValues.RouteHighlightFlags = -1;
     // The leg buttons walk the route's two legs, the rows following; they stop at either end.
     ASSERT_TRUE(AlarmDlg->PanelRouteWalk->isVisible());
     const auto legOfCurrentRow = [] { return AlarmDlg->shownList[AlarmDlg->Grid->currentRow()].leg; };

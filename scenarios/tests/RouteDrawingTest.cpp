@@ -66,7 +66,7 @@ protected:
         CurrentRoute = &PrimaryRoute;
         ResetCursorModes();
         ResetRouteEntryState();
-        RouteDrawRecenterEnabled = false;
+        MainIniValues.RouteDrawRecenterEnabled = false;
         RouteReplicationActive = false;
     }
 
@@ -446,7 +446,7 @@ TEST_F(RouteDrawingTest, TheChartMovesAheadOfAWaypointPlacedNearItsEdgeWhenRecen
         return p;
     };
     for (const bool recentre : {false, true}) {
-        RouteDrawRecenterEnabled = recentre;
+        MainIniValues.RouteDrawRecenterEnabled = recentre;
         if (!Form1->AutoBtn->isChecked())
             Click(Form1->AutoBtn);
         ASSERT_TRUE(WaitForSettledChart());
@@ -510,17 +510,17 @@ TEST_F(RouteDrawingTest, APickedRouteGetsItsWaypointNumbersRepaired)
 // button that is up it changes nothing.
 TEST_F(RouteDrawingTest, RightPressOnADownEntryButtonTogglesTheOtherRoutes)
 {
-    const bool saved = MainWindowIni.showAllRoutesEdit;
-    MainWindowIni.showAllRoutesEdit = false;
+    const bool saved = MainIniValues.MainWindowIni.showAllRoutesEdit;
+    MainIniValues.MainWindowIni.showAllRoutesEdit = false;
     QTest::mouseClick(Form1->btnDrawRt, Qt::RightButton);
-    EXPECT_FALSE(MainWindowIni.showAllRoutesEdit) << "the button is up";
+    EXPECT_FALSE(MainIniValues.MainWindowIni.showAllRoutesEdit) << "the button is up";
     Click(Form1->btnDrawRt);
     QTest::mousePress(Form1->btnDrawRt, Qt::RightButton);
     QTest::mouseRelease(Form1->btnDrawRt, Qt::RightButton);
-    EXPECT_TRUE(MainWindowIni.showAllRoutesEdit);
+    EXPECT_TRUE(MainIniValues.MainWindowIni.showAllRoutesEdit);
     EXPECT_TRUE(Form1->btnDrawRt->isChecked()) << "the entry goes on";
     EXPECT_EQ(CurrentRoute->mode, kRouteDrawn);
-    MainWindowIni.showAllRoutesEdit = saved;
+    MainIniValues.MainWindowIni.showAllRoutesEdit = saved;
 }
 
 TEST_F(RouteDrawingTest, OkWithNoEntryHidesTheRouteBar)

@@ -143,7 +143,7 @@ TEST_F(RoutingServiceMarksTest, LegsOverTheLimitsAndPositionsAtTheSelectedTimeOn
     ASSERT_NO_FATAL_FAILURE(ReceiveAnswer("72", 2, Passage(south)));
     ASSERT_TRUE(SWRoutingMgr->SetActiveSlot(1));
     ASSERT_NO_FATAL_FAILURE(ShowChartAt({58.88, 10.62}));
-    const TColor over = UserColours[1];
+    const TColor over = UiColours.UserColours[1];
     const QImage before = Settled();
     const TPoint overLeg = Middle({north, 10.60}, {north, 10.64});
     const TPoint clearLeg = Middle({north, 10.56}, {north, 10.60});
@@ -163,7 +163,7 @@ TEST_F(RoutingServiceMarksTest, LegsOverTheLimitsAndPositionsAtTheSelectedTimeOn
     // Marks: the ring's right edge 10 pixels from the position; black for the primary route worked on, the
     // routing colour of the other route for the secondary.
     const TPoint primaryAt = ScreenOf({north, 10.56}), secondaryAt = ScreenOf({south, 10.56});
-    EXPECT_GE(Count(shown, {primaryAt.x + 10, primaryAt.y}, UserColours[6], 1), 2);
+    EXPECT_GE(Count(shown, {primaryAt.x + 10, primaryAt.y}, UiColours.UserColours[6], 1), 2);
     EXPECT_GE(Count(shown, {secondaryAt.x + 10, secondaryAt.y}, DrawingColours.SYTRK, 1), 2);
     SavePicture(f.MapPanel, "routing-service-marks.png");
 
@@ -171,9 +171,9 @@ TEST_F(RoutingServiceMarksTest, LegsOverTheLimitsAndPositionsAtTheSelectedTimeOn
     ASSERT_NO_FATAL_FAILURE(SelectLegRow(3));
     shown = ChartPicture();
     const TPoint thirdAt = ScreenOf({north, 10.64});
-    EXPECT_GE(Count(shown, {thirdAt.x - 10, thirdAt.y}, UserColours[6], 1), 2);
-    EXPECT_EQ(Count(shown, {primaryAt.x + 10, primaryAt.y}, UserColours[6], 1),
-              Count(before, {primaryAt.x + 10, primaryAt.y}, UserColours[6], 1))
+    EXPECT_GE(Count(shown, {thirdAt.x - 10, thirdAt.y}, UiColours.UserColours[6], 1), 2);
+    EXPECT_EQ(Count(shown, {primaryAt.x + 10, primaryAt.y}, UiColours.UserColours[6], 1),
+              Count(before, {primaryAt.x + 10, primaryAt.y}, UiColours.UserColours[6], 1))
         << "the first position is left";
 
     // A route that is gone takes its mark with it.

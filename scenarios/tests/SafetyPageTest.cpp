@@ -50,12 +50,12 @@ protected:
         StartupFixture::TearDown();
         MiniMapLinked = miniMapLinked_;
         RouteCommand.StandbyModeTicked = false;
-        HarbourModeMaxSpeed = 0.0;
-        HarbourModeMaxTime = 0;
-        HarbourModeSafetyContour = 1000;
+        MainIniValues.HarbourModeMaxSpeed = 0.0;
+        MainIniValues.HarbourModeMaxTime = 0;
+        MainIniValues.HarbourModeSafetyContour = 1000;
         OwnShipState = OwnShipSensorState{};
-        WarningSpecialAreas = true;
-        WarningNavHazards = false;
+        MainIniValues.WarningSpecialAreas = true;
+        MainIniValues.WarningNavHazards = false;
         WarningRepeat60s = true;
         AlertSettings = AlertSettingsRecord{};
         EntryResyncCountdown = 0;
@@ -276,8 +276,10 @@ TEST_F(SafetyPageTest, AlertOptionsFollowTheirBoxes)
     } rows[] = {
         {Form1->ckSafeHazards, [] { return SetupParameters.auto_safe_haz == 1; }},
         {Form1->ckAlarmWp, [] { return static_cast<bool>(SetupParameters.alarm_wp); }},
-        {Form1->ckSpesAreWarn, [] { return WarningSpecialAreas && AlertSettings.warning_special; }},
-        {Form1->ckNavHazWarn, [] { return WarningNavHazards && AlertSettings.warning_navhazards; }},
+        {Form1->ckSpesAreWarn,
+         [] { return MainIniValues.WarningSpecialAreas && AlertSettings.warning_special; }},
+        {Form1->ckNavHazWarn,
+         [] { return MainIniValues.WarningNavHazards && AlertSettings.warning_navhazards; }},
         {Form1->ckShortWarnInterval, [] { return WarningRepeat60s; }},
     };
     for (const auto& row : rows) {
@@ -425,7 +427,7 @@ TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)
     EXPECT_TRUE(RouteCommand.StandbyModeTicked);
     ClickBox(Form1->ckNoAlarm);
 
-    HarbourModeMaxSpeed = 5.0;
+    MainIniValues.HarbourModeMaxSpeed = 5.0;
     ClickBox(Form1->ckNoAlarm);
     EXPECT_FALSE(RouteCommand.StandbyModeTicked) << "refused above the limit";
     EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
@@ -440,8 +442,8 @@ TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)
     Tick();
     EXPECT_TRUE(Form1->ckNoAlarm->isEnabled());
 
-    HarbourModeMaxSpeed = 0.0;
-    HarbourModeMaxTime = 10;
+    MainIniValues.HarbourModeMaxSpeed = 0.0;
+    MainIniValues.HarbourModeMaxTime = 10;
     ClickBox(Form1->ckNoAlarm);
     ASSERT_TRUE(RouteCommand.StandbyModeTicked);
     Tick();
@@ -487,7 +489,7 @@ TEST_F(SafetyPageTest, SettingsComeBackAtTheNextStart)
     Form1 = nullptr;
     DestroySplash();
     ResetStartupState();
-    WarningNavHazards = false;
+    MainIniValues.WarningNavHazards = false;
     ASSERT_NO_FATAL_FAILURE(Start());
     const TSetupParameters s = SetupParameters;
     EXPECT_EQ(+s.safety, 24);

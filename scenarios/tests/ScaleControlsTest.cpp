@@ -136,7 +136,7 @@ TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
     EXPECT_EQ(panel2->text(), panel->text());
 
     // The pointer on the panel offers the compilation scale; a move over the chart takes the offer away.
-    GeoPoint ship = OwnShipPosition;
+    GeoPoint ship = SharedTables.OwnShipPosition;
     const int reference = static_cast<int>(g_map->GetChartScaleAt(ChartFollow.autoOn ? &ship : nullptr));
     ASSERT_NE(reference, CurrentScale) << "two steps off the chart's own scale";
     QTest::mouseMove(panel, panel->rect().center());
@@ -276,7 +276,7 @@ TEST_F(ScaleControlsTest, OverviewDrawsTheOwnShipAndTheExtentFrame)
         return n;
     };
     TPoint ship;
-    GeoPoint own = OwnShipPosition;
+    GeoPoint own = SharedTables.OwnShipPosition;
     ASSERT_TRUE(g_mini->GeoToPoint(&own, &ship));
     EXPECT_EQ(Form1->MiniOwnShipPoint, QPoint(ship.x, ship.y));
     EXPECT_GT(changedNear(ship.x + 8, ship.y, 1), 0) << "the own ship's ring";
@@ -463,11 +463,11 @@ TEST_F(ScaleControlsTest, RapidStepsDrawTheZoomFrameOverTheChart)
     const double view = CurrentScale;
     QTest::mouseClick(zoomIn, Qt::LeftButton);
     const auto [left1, top1] = edges(ScaleSteps[step - 1], view);
-    EXPECT_FALSE(shows({left1, top1}, UserColours[1])) << "one step";
+    EXPECT_FALSE(shows({left1, top1}, UiColours.UserColours[1])) << "one step";
     QTest::mouseClick(zoomIn, Qt::LeftButton);
     ASSERT_EQ(ScaleStepIndex, step - 2);
     const auto [left2, top2] = edges(ScaleSteps[step - 2], view);
-    EXPECT_TRUE(shows({left2, top2}, UserColours[1])) << "zooming in";
+    EXPECT_TRUE(shows({left2, top2}, UiColours.UserColours[1])) << "zooming in";
 
     ASSERT_TRUE(WaitForSettledChart());
     const double closer = CurrentScale;
@@ -536,14 +536,14 @@ TEST_F(ScaleControlsTest, OverviewOnTheOwnShipZoomsWithinItsRangeAndAClickIsTheA
                           {3, Qt::LeftButton, 2}};
     for (const Case& c : cases) {
         MiniMapStepIndex = c.step;
-        const GeoPoint away{OwnShipPosition.lon + 0x100000, OwnShipPosition.lat};
+        const GeoPoint away{SharedTables.OwnShipPosition.lon + 0x100000, SharedTables.OwnShipPosition.lat};
         g_mini->SetCentre(&away);
         QTest::mouseClick(mini, c.button, {}, QPoint(30, 30));
         EXPECT_EQ(MiniMapStepIndex, c.expected) << c.step;
         if (c.expected == c.step) {
             EXPECT_EQ(ViewCentre(g_mini), away) << c.step << ": nothing moves";
         } else {
-            EXPECT_EQ(ViewCentre(g_mini), OwnShipPosition) << c.step << ": back on the ship";
+            EXPECT_EQ(ViewCentre(g_mini), SharedTables.OwnShipPosition) << c.step << ": back on the ship";
             EXPECT_DOUBLE_EQ(g_mini->GetScale(), ScaleSteps[c.expected]) << c.step;
         }
     }

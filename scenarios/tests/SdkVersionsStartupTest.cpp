@@ -17,8 +17,8 @@ protected:
     void TearDown() override
     {
         SdkVersionCode = 0;
-        ChartKitVersionText.clear();
-        ChartServiceKitVersionText.clear();
+        MainIniValues.ChartKitVersionText.clear();
+        MainIniValues.ChartServiceKitVersionText.clear();
         StartupFixture::TearDown();
     }
     void ShowSplash()

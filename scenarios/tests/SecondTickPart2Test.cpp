@@ -97,8 +97,8 @@ TEST_F(SecondTickPart2Test, WatchdogStartedHereIsMissedOnceAMinute)
 {
     ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    const bool monitorAlarm = MonitorAlarm;
-    MonitorAlarm = true;
+    const bool monitorAlarm = MainIniValues.MonitorAlarm;
+    MainIniValues.MonitorAlarm = true;
     WatchdogStartedHere = true;
     // In service mode the watchdog is not expected.
     ServiceMode = true;
@@ -110,7 +110,7 @@ TEST_F(SecondTickPart2Test, WatchdogStartedHereIsMissedOnceAMinute)
     Form1->LastTickMinute = -1;
     Tick();
     EXPECT_TRUE(AlertActive(556));
-    MonitorAlarm = monitorAlarm;
+    MainIniValues.MonitorAlarm = monitorAlarm;
 }
 
 TEST_F(SecondTickPart2Test, SilentSensorsTakeTheirReadoutsAndRelativeBearingsAway)

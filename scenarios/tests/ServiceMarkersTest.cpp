@@ -23,14 +23,14 @@ protected:
         ServiceMode = false;
         RouteReplicationActive = false;
         WatchdogStartedHere = false;
-        Unit3Enabled = false;
-        MonitorAlarm = true;
+        MainIniValues.Unit3Enabled = false;
+        MainIniValues.MonitorAlarm = true;
     }
     void TearDown() override
     {
         StartupFixture::TearDown();
-        Unit3Enabled = false;
-        MonitorAlarm = true;
+        MainIniValues.Unit3Enabled = false;
+        MainIniValues.MonitorAlarm = true;
     }
     // A folder standing for drive `letter`, with the service marker when asked.
     void MakeDrive(char letter, bool marker)
@@ -87,7 +87,7 @@ TEST_F(ServiceMarkersTest, MarkerOnAnyDriveGivesServiceModeAndLeavesTheWatchdogA
     // The stick is pulled: the next check ends service mode.
     ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("drive_D/dravn.xxx"))));
     ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("drive_F/dravn.xxx"))));
-    MonitorAlarm = false;
+    MainIniValues.MonitorAlarm = false;
     EXPECT_FALSE(Form1->CheckServiceMarkers());
     EXPECT_FALSE(Form1->ServiceModePanel->isVisibleTo(Form1));
 }
@@ -100,7 +100,7 @@ TEST_F(ServiceMarkersTest, AMediumPutInOrTakenOutIsCheckedForTheMarkerOnTheNextS
     ASSERT_NO_FATAL_FAILURE(MakeDrive('E', false));
     const QString driveE = home.file(QStringLiteral("drive_E"));
     ASSERT_TRUE(QDir(driveE).removeRecursively());
-    MonitorAlarm = false;
+    MainIniValues.MonitorAlarm = false;
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     ASSERT_FALSE(ServiceMode);
     const auto second = [] { Form1->iTimers1Timer3(nullptr); };
@@ -139,7 +139,7 @@ TEST_F(ServiceMarkersTest, AMediumPutInOrTakenOutIsCheckedForTheMarkerOnTheNextS
 
 TEST_F(ServiceMarkersTest, NoDrivesConfiguredMeansNoServiceMode)
 {
-    MonitorAlarm = false;
+    MainIniValues.MonitorAlarm = false;
     Form1 = new TForm1();
     EXPECT_FALSE(ServiceMode);
     EXPECT_FALSE(Form1->ServiceModePanel->isVisibleTo(Form1));
@@ -191,21 +191,21 @@ TEST(WatchdogCommandLine, SwitchesOfTheArgumentsOnly)
 
 TEST_F(ServiceMarkersTest, ReplicationMarkerCountsUnlessUnit3IsSet)
 {
-    MonitorAlarm = false;
+    MainIniValues.MonitorAlarm = false;
     QFile marker(home.file(QStringLiteral("SetRtReplicateActive.txt")));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
-    Unit3Enabled = true;
+    MainIniValues.Unit3Enabled = true;
     Form1 = new TForm1();
     EXPECT_FALSE(RouteReplicationActive);
-    Unit3Enabled = false;
+    MainIniValues.Unit3Enabled = false;
     Form1->CheckServiceMarkers();
     EXPECT_TRUE(RouteReplicationActive);
     // Only the marker switches it on; its removal leaves it on.
     ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("SetRtReplicateActive.txt"))));
     Form1->CheckServiceMarkers();
     EXPECT_TRUE(RouteReplicationActive);
-    Unit3Enabled = true;
+    MainIniValues.Unit3Enabled = true;
     Form1->CheckServiceMarkers();
     EXPECT_FALSE(RouteReplicationActive);
 }

@@ -69,7 +69,7 @@ TEST_F(StartupChartTest, MainViewPublishesTheDemoChartCentredOnTheShip)
     EXPECT_TRUE(Form1->iTimers1->Enabled(4));
 
     const GeoPoint ship{deg2nrm(demohome::kShipLon), deg2nrm(demohome::kShipLat)};
-    EXPECT_EQ(OwnShipPosition, ship);
+    EXPECT_EQ(SharedTables.OwnShipPosition, ship);
 
     // The window settles at its maximised size, the view draws for that size and the panel shows it.
     ASSERT_TRUE(WaitForSettledChart());

@@ -333,7 +333,7 @@ TEST_F(TargetDialogsTest, SimulatedTargetRunsOnItsCourseAndIsDeleted)
     ASSERT_TRUE(WaitForSettledChart());
     const QImage picture = ChartPicture();
     picture.save(QDir(testsupport::TestOutputDir()).filePath("SimulatedTargetOnChart.png"));
-    const QRgb colour = ToQColor(UserColours[6]).rgb();
+    const QRgb colour = ToQColor(UiColours.UserColours[6]).rgb();
     int near = 0;
     for (int y = t.screen.y - 12; y <= t.screen.y + 12; ++y)
         for (int x = t.screen.x - 12; x <= t.screen.x + 12; ++x)
@@ -374,7 +374,7 @@ TEST_F(TargetDialogsTest, TrackButtonOpensThePastTrackWindowThatWritesTheSetting
     TForm1& f = *Form1;
     SetupParameters.track_dialog_options[0] = 0; // recent period
     SetupParameters.track_dialog_options[1] = 0;
-    TrackSelectDays = 7.0;
+    MainIniValues.TrackSelectDays = 7.0;
     SetupParameters.track_conv_value = 25;
 
     QTest::mouseClick(f.TrackBtn->isVisible() ? f.TrackBtn : f.TrackBtn2, Qt::LeftButton);
@@ -391,7 +391,7 @@ TEST_F(TargetDialogsTest, TrackButtonOpensThePastTrackWindowThatWritesTheSetting
     ClickBox(TrackDlg->ckShowName);
     EXPECT_EQ(SetupParameters.track_dialog_options[1], 1);
     Choose(TrackDlg->cbTimeLast, 3);
-    EXPECT_EQ(TrackSelectDays, 1.0);
+    EXPECT_EQ(MainIniValues.TrackSelectDays, 1.0);
     QTest::mouseClick(TrackDlg->rbSpan, Qt::LeftButton, {}, QPoint(6, TrackDlg->rbSpan->height() / 2));
     EXPECT_EQ(SetupParameters.track_dialog_options[0], 1);
     EXPECT_TRUE(TrackDlg->TimeFrom->isEnabled());
@@ -447,7 +447,7 @@ TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
     EXPECT_EQ(SensorDataAge[kExternalPointAge], 60);
     EXPECT_EQ(SensorDataAge[kExternalContourAge], 120);
 
-    const QRgb colour = ToQColor(UserColours[5]).rgb();
+    const QRgb colour = ToQColor(UiColours.UserColours[5]).rgb();
     const auto countNear = [&](const QImage& picture, const GeoPoint& at) {
         TPoint p;
         if (!g_map->GeoToPoint(&at, &p))
@@ -609,7 +609,7 @@ TEST_F(TargetDialogsTest, StationWindowShowsItsStoredWeather)
     EXPECT_EQ(row(QStringLiteral("Air pressure")), QStringLiteral("1013 hPa"));
     EXPECT_EQ(row(QStringLiteral("Sea state")), QStringLiteral("3 B"));
     EXPECT_EQ(row(QStringLiteral("Wind gust")), QStringLiteral("<none>")) << "not reported";
-    const QColor attention = ToQColor(WarningText);
+    const QColor attention = ToQColor(UiColours.WarningText);
     EXPECT_NE(grid->item(0, 1)->foreground().color(), attention);
     ArpaDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetWindowStationWeather.png"));
 

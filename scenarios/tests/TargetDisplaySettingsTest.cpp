@@ -29,11 +29,12 @@ protected:
         StartupFixture::TearDown();
         ResetTargetTable();
         TargetSettings = TargetSettingsRecord{};
-        TargetsShowAton = TargetsShowSart = TargetsShowSarAir = TargetsShowName = true;
-        TargetsShowRelCourse = ChartOverlayRelativeCourse = false;
-        TargetsCpaPosAll = false;
-        ShowAssociatedTargetAsAis = false;
-        AisActivationRange = 9999.0f;
+        MainIniValues.TargetsShowAton = MainIniValues.TargetsShowSart = MainIniValues.TargetsShowSarAir =
+            MainIniValues.TargetsShowName = true;
+        MainIniValues.TargetsShowRelCourse = MainIniValues.ChartOverlayRelativeCourse = false;
+        MainIniValues.TargetsCpaPosAll = false;
+        MainIniValues.ShowAssociatedTargetAsAis = false;
+        MainIniValues.AisActivationRange = 9999.0f;
         ChartRedrawRequest = false;
     }
     void Start()
@@ -100,7 +101,7 @@ TEST_F(TargetDisplaySettingsTest, RangesActOnTheTargetTableAtOnce)
     ChooseByKeys(Form1->cmbAisActive, 4); // 6 NM
     const std::int16_t active = SetupParameters.ais_active;
     EXPECT_EQ(active, 4);
-    EXPECT_EQ(AisActivationRange, 6.0f);
+    EXPECT_EQ(MainIniValues.AisActivationRange, 6.0f);
     EXPECT_EQ(own.active, 1);
     EXPECT_EQ(near.active, 1);
     ChooseByKeys(Form1->cmbAisActive, 0); // off
@@ -141,19 +142,21 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
         ChooseByKeys(Form1->cmbCpaPos, item);
         const bool dangers = SetupParameters.ais_show_cpa;
         EXPECT_EQ(dangers, item >= 1);
-        EXPECT_EQ(TargetsCpaPosAll, item == 2);
+        EXPECT_EQ(MainIniValues.TargetsCpaPosAll, item == 2);
     }
 
     const struct {
         QCheckBox* box;
         std::function<bool()> stored;
     } boxes[] = {
-        {Form1->ckShowAtoN, [] { return TargetsShowAton && TargetSettings.ShowAtoN; }},
-        {Form1->ckShowSART, [] { return TargetsShowSart && TargetSettings.ShowSart; }},
-        {Form1->ckShowAisSarAir, [] { return TargetsShowSarAir && TargetSettings.ShowAisSarAir; }},
-        {Form1->ckTargetNames, [] { return TargetsShowName; }},
-        {Form1->ckAssRadarShow, [] { return ShowAssociatedTargetAsAis; }},
-        {Form1->ckAisRelCrs, [] { return TargetsShowRelCourse && ChartOverlayRelativeCourse; }},
+        {Form1->ckShowAtoN, [] { return MainIniValues.TargetsShowAton && TargetSettings.ShowAtoN; }},
+        {Form1->ckShowSART, [] { return MainIniValues.TargetsShowSart && TargetSettings.ShowSart; }},
+        {Form1->ckShowAisSarAir,
+         [] { return MainIniValues.TargetsShowSarAir && TargetSettings.ShowAisSarAir; }},
+        {Form1->ckTargetNames, [] { return MainIniValues.TargetsShowName; }},
+        {Form1->ckAssRadarShow, [] { return MainIniValues.ShowAssociatedTargetAsAis; }},
+        {Form1->ckAisRelCrs,
+         [] { return MainIniValues.TargetsShowRelCourse && MainIniValues.ChartOverlayRelativeCourse; }},
     };
     for (const auto& row : boxes) {
         SCOPED_TRACE(row.box->objectName().toStdString());

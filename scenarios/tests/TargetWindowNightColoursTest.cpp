@@ -61,9 +61,9 @@ TEST_F(TargetWindowNightColoursTest, ColourPanelsFollowTheScheme)
     for (int scheme : {2, 1}) {
         ASSERT_NO_FATAL_FAILURE(ChooseScheme(scheme));
         for (const auto& p : panels)
-            EXPECT_EQ(Face(p.panel), ToQColor(UserColours[p.colour]))
+            EXPECT_EQ(Face(p.panel), ToQColor(UiColours.UserColours[p.colour]))
                 << p.panel << " in scheme " << scheme << ": " << Face(p.panel).name().toStdString() << " for "
-                << ToQColor(UserColours[p.colour]).name().toStdString();
+                << ToQColor(UiColours.UserColours[p.colour]).name().toStdString();
     }
     // At night the red panel is the palette's night red, not the bright red of the day.
     ASSERT_NO_FATAL_FAILURE(ChooseScheme(2));

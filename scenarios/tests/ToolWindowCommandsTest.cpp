@@ -61,7 +61,7 @@ protected:
         ChartTools = ChartToolState{};
         ResetCursorModes();
         TargetSettings.AisDisplayOn = false;
-        AisVesselWatch = 0;
+        MainIniValues.AisVesselWatch = 0;
         SelectedRadar = 0;
         RadarCursorRange = 0;
         Radar1GeometryInUse = true;
@@ -417,7 +417,7 @@ TEST_F(ToolWindowCommandsTest, AisOffClearsTheVesselWatchAlertsOfTheWatchedSlots
     } cases[] = {{1, 550}, {2, 282}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.watch);
-        AisVesselWatch = c.watch;
+        MainIniValues.AisVesselWatch = c.watch;
         for (int slot : {0, 499, 500})
             AlarmMgr->Raise(1000 + slot, c.id);
         if (!ais->isChecked())
@@ -429,7 +429,7 @@ TEST_F(ToolWindowCommandsTest, AisOffClearsTheVesselWatchAlertsOfTheWatchedSlots
         EXPECT_TRUE(AlertActive(1500, c.id)) << "slot 500 is not watched";
     }
     // Without vessel watch nothing is cleared.
-    AisVesselWatch = 0;
+    MainIniValues.AisVesselWatch = 0;
     AlarmMgr->Raise(1007, 550);
     QTest::mouseClick(ais, Qt::LeftButton);
     QTest::mouseClick(ais, Qt::LeftButton);

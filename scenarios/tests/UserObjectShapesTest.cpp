@@ -107,7 +107,7 @@ TEST_F(UserObjectShapesTest, APositionLineIsABearingLineWithADotAtItsStart)
     const UserObjectRecord r = Store(kObjReceived8, 2, GeoAt(a), GeoAt(b));
     const QImage after = Redrawn();
     Save(after, "user_object_bearing_line.png");
-    const TColor blue = UserColours[2];
+    const TColor blue = UiColours.UserColours[2];
 
     const TPoint start = ScreenAt(GeoPoint{FileUnitsToEngine(r.firstLon), FileUnitsToEngine(r.firstLat)});
     EXPECT_GE(NewPixels(before, after, blue, start.x, start.y, 2), 20) << "a filled dot at the start";
@@ -139,7 +139,7 @@ TEST_F(UserObjectShapesTest, ColourIndexesUpToTwentyAreHatchedAboveOutlined)
         const UserObjectRecord r = Store(c.kind, c.type, GeoAt(a), GeoAt(b));
         const QImage after = Redrawn();
         Save(after, c.hatched ? "user_object_hatched.png" : "user_object_outlined.png");
-        const TColor colour = UserColours[c.colour];
+        const TColor colour = UiColours.UserColours[c.colour];
         // Inside: a box clear of the start mark and the outline.
         const int inside = NewPixels(before, after, colour, cx + 20, cy - 20, 10);
         if (c.hatched) {
@@ -165,7 +165,7 @@ TEST_F(UserObjectShapesTest, AnObjectOfColourOneShowsItsEditMark)
         Save(after, "user_object_edit_mark.png");
         int edge = 0; // the box's left side, 9 pixels left of the centre
         for (int y = cy - 8; y <= cy + 8; ++y)
-            edge += NewPixels(before, after, UserColours[type], cx - 9, y, 0);
+            edge += NewPixels(before, after, UiColours.UserColours[type], cx - 9, y, 0);
         if (type == 1)
             EXPECT_GT(edge, 14);
         else
@@ -191,7 +191,7 @@ TEST_F(UserObjectShapesTest, ARectangleTurnsWithTheChart)
     Store(kObjRectangle, 22, from, to);
     const QImage after = Redrawn();
     Save(after, "user_object_turned_rectangle.png");
-    const TColor blue = UserColours[2];
+    const TColor blue = UiColours.UserColours[2];
 
     const TPoint a = ScreenAt(from), b = ScreenAt(to);
     const TPoint c1 = ScreenAt(GeoPoint{to.lon, from.lat}), c3 = ScreenAt(GeoPoint{from.lon, to.lat});

@@ -338,7 +338,7 @@ TEST_F(UserObjectToolsTest, CirclesRectanglesAndPositionLinesTakeTwoClicks)
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->isVisible(), c.bearingEntry);
         if (c.bearingEntry) {
-            const TPoint place = CrossPanelPlace(StartPoint, UseToolBar2);
+            const TPoint place = CrossPanelPlace(StartPoint, MainIniValues.UseToolBar2);
             EXPECT_EQ(entry->pos(), QPoint(place.x, place.y));
             EXPECT_TRUE(MarkControls.edCross->text().isEmpty());
             SaveScreen(Form1, "position_line_bearing_entry.png");

@@ -50,17 +50,20 @@ struct OperatorGlobals {
     TSetupParameters settings = SetupParameters;
     TargetSettingsRecord targets = TargetSettings;
     AlertSettingsRecord alerts = AlertSettings;
-    MainWindowIniFields mainIni = MainWindowIni;
-    bool aton = TargetsShowAton, sart = TargetsShowSart, sarAir = TargetsShowSarAir, names = TargetsShowName;
-    bool relCourse = TargetsShowRelCourse, overlayRelCourse = ChartOverlayRelativeCourse;
-    bool cpaAll = TargetsCpaPosAll;
-    int agnd = AgndHighlightFlags, route = RouteHighlightFlags;
-    bool always = RouteHighlightAlways;
+    MainWindowIniFields mainIni = MainIniValues.MainWindowIni;
+    bool aton = MainIniValues.TargetsShowAton, sart = MainIniValues.TargetsShowSart,
+         sarAir = MainIniValues.TargetsShowSarAir, names = MainIniValues.TargetsShowName;
+    bool relCourse = MainIniValues.TargetsShowRelCourse,
+         overlayRelCourse = MainIniValues.ChartOverlayRelativeCourse;
+    bool cpaAll = MainIniValues.TargetsCpaPosAll;
+    int agnd = MainIniValues.AgndHighlightFlags, route = MainIniValues.RouteHighlightFlags;
+    bool always = MainIniValues.RouteHighlightAlways;
     TVrlNoticeStates notices = VrlNoticeStates;
-    bool special = WarningSpecialAreas, hazards = WarningNavHazards, repeat = WarningRepeat60s;
-    double trackDays = TrackSelectDays;
-    bool associated = ShowAssociatedTargetAsAis;
-    float activation = AisActivationRange;
+    bool special = MainIniValues.WarningSpecialAreas, hazards = MainIniValues.WarningNavHazards,
+         repeat = WarningRepeat60s;
+    double trackDays = MainIniValues.TrackSelectDays;
+    bool associated = MainIniValues.ShowAssociatedTargetAsAis;
+    float activation = MainIniValues.AisActivationRange;
     int shown = ShownTarget;
     std::uint8_t dayNight = DayNightMode;
     double rotation = ChartRotation;
@@ -74,24 +77,24 @@ struct OperatorGlobals {
         SetupParameters = settings;
         TargetSettings = targets;
         AlertSettings = alerts;
-        MainWindowIni = mainIni;
-        TargetsShowAton = aton;
-        TargetsShowSart = sart;
-        TargetsShowSarAir = sarAir;
-        TargetsShowName = names;
-        TargetsShowRelCourse = relCourse;
-        ChartOverlayRelativeCourse = overlayRelCourse;
-        TargetsCpaPosAll = cpaAll;
-        AgndHighlightFlags = agnd;
-        RouteHighlightFlags = route;
-        RouteHighlightAlways = always;
+        MainIniValues.MainWindowIni = mainIni;
+        MainIniValues.TargetsShowAton = aton;
+        MainIniValues.TargetsShowSart = sart;
+        MainIniValues.TargetsShowSarAir = sarAir;
+        MainIniValues.TargetsShowName = names;
+        MainIniValues.TargetsShowRelCourse = relCourse;
+        MainIniValues.ChartOverlayRelativeCourse = overlayRelCourse;
+        MainIniValues.TargetsCpaPosAll = cpaAll;
+        MainIniValues.AgndHighlightFlags = agnd;
+        MainIniValues.RouteHighlightFlags = route;
+        MainIniValues.RouteHighlightAlways = always;
         VrlNoticeStates = notices;
-        WarningSpecialAreas = special;
-        WarningNavHazards = hazards;
+        MainIniValues.WarningSpecialAreas = special;
+        MainIniValues.WarningNavHazards = hazards;
         WarningRepeat60s = repeat;
-        TrackSelectDays = trackDays;
-        ShowAssociatedTargetAsAis = associated;
-        AisActivationRange = activation;
+        MainIniValues.TrackSelectDays = trackDays;
+        MainIniValues.ShowAssociatedTargetAsAis = associated;
+        MainIniValues.AisActivationRange = activation;
         ShownTarget = shown;
         DayNightMode = dayNight;
         ChartRotation = rotation;
@@ -130,7 +133,7 @@ protected:
         LivePositionReceived = liveFix;
     }
 
-    static PressButton* DefButton() { return UseToolBar2 ? Form1->DefBtn2 : Form1->DefBtn; }
+    static PressButton* DefButton() { return MainIniValues.UseToolBar2 ? Form1->DefBtn2 : Form1->DefBtn; }
     static void Save(QWidget* widget, const char* file)
     {
         widget->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(file)));
@@ -241,8 +244,8 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     Form1->tbBoatOff->setValue(7);
     SetPair(Form1->TrackBtn, Form1->TrackBtn2, false);
     SetPair(Form1->SymbolBtn, Form1->SymbolBtn2, true);
-    AgndHighlightFlags = 0x20000;
-    TrackSelectDays = 3.0;
+    MainIniValues.AgndHighlightFlags = 0x20000;
+    MainIniValues.TrackSelectDays = 3.0;
     TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
     ASSERT_TRUE(tree.SwitchOff(30000, true, false));
     CurrentMapConfig->SetBool(kCfgFourShades, true);
@@ -282,8 +285,8 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     Form1->tbBoatOff->setValue(2);
     SetPair(Form1->TrackBtn, Form1->TrackBtn2, true);
     SetPair(Form1->SymbolBtn, Form1->SymbolBtn2, false);
-    AgndHighlightFlags = -1;
-    TrackSelectDays = 1.0;
+    MainIniValues.AgndHighlightFlags = -1;
+    MainIniValues.TrackSelectDays = 1.0;
     tree.SwitchOn(30000, true, false);
     CurrentMapConfig->SetBool(kCfgFourShades, false);
     boxes.clear();
@@ -312,8 +315,8 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     EXPECT_FALSE(Form1->TrackBtn2->isChecked());
     EXPECT_TRUE(Form1->SymbolBtn->isChecked());
     EXPECT_TRUE(Form1->SymbolBtn2->isChecked());
-    EXPECT_EQ(AgndHighlightFlags, 0x20000);
-    EXPECT_EQ(TrackSelectDays, 3.0);
+    EXPECT_EQ(MainIniValues.AgndHighlightFlags, 0x20000);
+    EXPECT_EQ(MainIniValues.TrackSelectDays, 3.0);
     EXPECT_FALSE(tree.IsOn(30000, true));
     EXPECT_TRUE(CurrentMapConfig->GetBool(kCfgFourShades));
     EXPECT_EQ(Form1->DisplayApplyCountdown, 1) << "the views take the preset at the next tick";
@@ -328,7 +331,8 @@ TEST_F(UserSettingsFilesTest, AFileWithOnlySomeKeysChangesOnlyThose)
     ASSERT_NO_FATAL_FAILURE(WriteFile("ship.vrlcfg", "[ShipData]\r\nais_active=5\r\nlanguage=0\r\n"));
     ASSERT_NO_FATAL_FAILURE(LoadFrom(InFolder("ship.vrlcfg")));
     EXPECT_EQ(Form1->cmbAisActive->currentIndex(), 5);
-    EXPECT_EQ(AisActivationRange, 10.0f) << "the activation range follows after the display range's key";
+    EXPECT_EQ(MainIniValues.AisActivationRange, 10.0f)
+        << "the activation range follows after the display range's key";
     EXPECT_EQ(CurrentLanguageName, "english") << "the language is applied again";
     EXPECT_EQ(Form1->cmbAisRange->currentIndex(), range);
     EXPECT_EQ(Form1->cbBoatVector->currentIndex(), vector);
@@ -432,11 +436,11 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
          {Form1->ckShortWarnInterval, Form1->ckShowAtoN, Form1->ckShowSART, Form1->ckAssRadarShow})
         if (box->isChecked())
             ClickBox(box);
-    AgndHighlightFlags = RouteHighlightFlags = 0x10000;
-    RouteHighlightAlways = false;
+    MainIniValues.AgndHighlightFlags = MainIniValues.RouteHighlightFlags = 0x10000;
+    MainIniValues.RouteHighlightAlways = false;
     updateHighlightNotices();
     ASSERT_TRUE(VrlNoticeStates.HighlightsOff);
-    TrackSelectDays = 3.0;
+    MainIniValues.TrackSelectDays = 3.0;
     ShownTarget = 5;
     ViewingGroupPresets[CurrentDisplayPreset].SwitchOn(30000, true, false);
     CurrentMapConfig->SetBool(kCfgPlainBoundaries, false);
@@ -454,7 +458,7 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     EXPECT_FALSE(Form1->DefBtn->isChecked());
     EXPECT_EQ(Form1->cmbAisActive->currentText(), QStringLiteral("6 NM"));
     EXPECT_EQ(Form1->cmbAisRange->currentText(), QStringLiteral("6 NM"));
-    EXPECT_EQ(AisActivationRange, 6.0f);
+    EXPECT_EQ(MainIniValues.AisActivationRange, 6.0f);
     EXPECT_EQ(TargetSettings.SleepingHideRange, 6);
     EXPECT_EQ(Form1->cbBoatVector->currentText(), QStringLiteral(" 6 min."));
     EXPECT_EQ(Form1->cbFwd->currentText(), QStringLiteral(" 6 min."));
@@ -481,19 +485,19 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     EXPECT_TRUE(Form1->SymbolBtn->isChecked() && Form1->SymbolBtn2->isChecked());
     EXPECT_FALSE(Form1->ckShipoutline->isChecked());
     EXPECT_FALSE(Form1->ckAisRelCrs->isChecked());
-    EXPECT_FALSE(TargetsShowRelCourse);
+    EXPECT_FALSE(MainIniValues.TargetsShowRelCourse);
     EXPECT_FALSE(Form1->ckNavHazWarn->isChecked());
     EXPECT_TRUE(Form1->ckShortWarnInterval->isChecked());
     EXPECT_TRUE(WarningRepeat60s);
     EXPECT_TRUE(Form1->ckShowAtoN->isChecked() && Form1->ckShowSART->isChecked());
     EXPECT_TRUE(Form1->ckAssRadarShow->isChecked());
-    EXPECT_EQ(AgndHighlightFlags, -1);
-    EXPECT_EQ(RouteHighlightFlags, -1);
-    EXPECT_TRUE(RouteHighlightAlways);
+    EXPECT_EQ(MainIniValues.AgndHighlightFlags, -1);
+    EXPECT_EQ(MainIniValues.RouteHighlightFlags, -1);
+    EXPECT_TRUE(MainIniValues.RouteHighlightAlways);
     EXPECT_EQ(g_map->RouteHighlightFlags(), -1);
     EXPECT_FALSE(VrlNoticeStates.HighlightsOff) << "every category highlighted: no notice";
     EXPECT_FALSE(VrlNoticeStates.RouteHighlightsOff);
-    EXPECT_EQ(TrackSelectDays, 0.5);
+    EXPECT_EQ(MainIniValues.TrackSelectDays, 0.5);
     EXPECT_EQ(ShownTarget, -1);
     EXPECT_EQ(Form1->DisplayApplyCountdown, 1);
     // Six miles across the shorter side of the chart, in whole thousands.
@@ -566,7 +570,7 @@ TEST_F(UserSettingsFilesTest, LoadedHighlightAndFunctionKeysReachTheChartAndTheK
 
     ASSERT_NO_FATAL_FAILURE(WriteFile("off.vrlcfg", "[MenuSetup]\r\nroute_highlight_always=0\r\n"));
     ASSERT_NO_FATAL_FAILURE(LoadFrom(InFolder("off.vrlcfg")));
-    EXPECT_FALSE(RouteHighlightAlways);
+    EXPECT_FALSE(MainIniValues.RouteHighlightAlways);
     EXPECT_EQ(g_map->RouteHighlightFlags(), 0);
 }
 

@@ -139,12 +139,13 @@ protected:
                                       shipsim::PositionReport(kElbe, m.elbe)));
             Form1->iTimers1Timer1(nullptr);
             const int a = FindAisVesselSlot(kNordic), b = FindAisVesselSlot(kElbe);
-            return g_map->HasOwnShip() && Nm(At(m.own), OwnShipAntennaPosition) < 0.02 && a >= 0 && b >= 0 &&
-                   Nm(TargetTable[a].pos, At(m.nordic)) < 0.01 && Nm(TargetTable[b].pos, At(m.elbe)) < 0.01;
+            return g_map->HasOwnShip() && Nm(At(m.own), SharedTables.OwnShipAntennaPosition) < 0.02 &&
+                   a >= 0 && b >= 0 && Nm(TargetTable[a].pos, At(m.nordic)) < 0.01 &&
+                   Nm(TargetTable[b].pos, At(m.elbe)) < 0.01;
         };
         ASSERT_TRUE(testsupport::WaitUntil(taken, 30000))
-            << "ship " << g_map->HasOwnShip() << " " << Nm(At(m.own), OwnShipAntennaPosition) << " vessels "
-            << FindAisVesselSlot(kNordic) << " " << FindAisVesselSlot(kElbe) << " age "
+            << "ship " << g_map->HasOwnShip() << " " << Nm(At(m.own), SharedTables.OwnShipAntennaPosition)
+            << " vessels " << FindAisVesselSlot(kNordic) << " " << FindAisVesselSlot(kElbe) << " age "
             << SensorDataAge[kAgePosition1] << " replay " << ReplayActive << " lat " << OwnShipState.latitude
             << " lon " << OwnShipState.longitude << " want " << m.own.latDeg << " " << m.own.lonDeg;
     }
@@ -189,7 +190,7 @@ protected:
             ASSERT_TRUE(WaitForSettledChart());
             // The chart cell in use at the ship's position as the minute is recorded.
             std::vector<TMapLegendData> here;
-            GeoPoint ship = OwnShipPosition;
+            GeoPoint ship = SharedTables.OwnShipPosition;
             cellsAtShip.push_back(g_map->GetLegendData(&here, &ship, false, true) ? here.front()
                                                                                   : TMapLegendData{});
             Form1->iTimers1Timer3(nullptr);
@@ -251,8 +252,9 @@ protected:
             EXPECT_LT(Nm(TargetTable[slot].pos, At(vessel)), 0.01) << mmsi;
         }
         // The main cycle puts the ship on the chart there.
-        EXPECT_TRUE(
-            TickUntil([&] { return Nm(At(m.own), OwnShipAntennaPosition) < 0.01 && g_map->HasOwnShip(); }));
+        EXPECT_TRUE(TickUntil([&] {
+            return Nm(At(m.own), SharedTables.OwnShipAntennaPosition) < 0.01 && g_map->HasOwnShip();
+        }));
     }
     static void Save(QWidget* w, const char* name)
     {

@@ -80,7 +80,7 @@ protected:
     void LoadGfs(const QString& gfs)
     {
         ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb"))));
-        QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+        QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
         ASSERT_TRUE(window->isVisible());
         QTest::mouseClick(window->sbtData, Qt::LeftButton);
         // Imported from where it lies, as the operator does.

@@ -65,7 +65,7 @@ protected:
         ASSERT_NE(window, nullptr);
         ASSERT_NE(WeatherDL, nullptr);
         ASSERT_TRUE(WeatherDL->Initialized) << WeatherDL->LastError;
-        QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+        QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
         ASSERT_TRUE(window->isVisible());
         QTest::mouseClick(window->sbtData, Qt::LeftButton);
         QTest::mouseClick(window->WDLbtnDownload, Qt::LeftButton);

@@ -134,7 +134,7 @@ TEST_F(WeatherFileListTest, ListsDownloadedFilesNewestFirstWithTheirAgeAndDetail
     EXPECT_EQ(window->WeatherAreaShown, (WeatherArea{-30, 50, -10, 60}));
 
     // Rows take their age's colours; grid row 3 (an odd row) is drawn darker than its colour.
-    EXPECT_EQ(CellColour(1, 1), ToQColor(PlainYellowPair.background));
+    EXPECT_EQ(CellColour(1, 1), ToQColor(UiColours.PlainYellowPair.background));
     EXPECT_EQ(CellColour(3, 1), WeatherFileRowBrush(QColor(0xFE, 0xFE, 0xFE), 4)) << "expired, day scheme";
     const QColor ageing = CellColour(1, 1);
     EXPECT_EQ(CellColour(2, 1), WeatherFileRowBrush(ageing, 3));

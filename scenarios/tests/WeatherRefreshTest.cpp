@@ -70,7 +70,7 @@ TEST_F(WeatherRefreshTest, ALoadEndingWhileTheWindowIsHiddenLeavesTheOverlayOff)
         QTest::mouseClick(window->WDLbtnImport, Qt::LeftButton);
     }
     // The operator closes the window while the file loads; the load's end reaches it afterwards.
-    QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+    QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
     ASSERT_FALSE(window->isVisible());
     ASSERT_TRUE(
         testsupport::WaitUntil([this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));
@@ -106,7 +106,7 @@ TEST_F(WeatherRefreshTest, ADownloadClientThatFailedToStartIsReportedOnceAndItsP
     QTest::mouseClick(window->btnMessageOk, Qt::LeftButton);
 
     // Said once; "Data" stays closed.
-    QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+    QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     EXPECT_EQ(window->PageControlLeft->currentWidget(), window->TabSheetLeftMain);
     EXPECT_FALSE(window->sbtData->isEnabled());

@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(kSubscriptionXml);
         f.close();
-        QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+        QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
         ASSERT_TRUE(window->isVisible());
         QTest::mouseClick(window->sbtData, Qt::LeftButton);
         QTest::mouseClick(window->WDLbtnDownload, Qt::LeftButton);
@@ -159,7 +159,7 @@ TEST_F(WeatherRequestAreaPageTest, HidingTheWindowWhileMarkingEndsTheMarkingAndT
     QTest::mouseClick(window->WDSbtnMapCoverage, Qt::LeftButton);
     ASSERT_TRUE(AreaSelectActive && WeatherAreaSelect);
 
-    QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+    QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
     ASSERT_FALSE(window->isVisible());
     EXPECT_FALSE(AreaSelectActive);
     EXPECT_FALSE(WeatherAreaSelect);

@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(WaitForSettledChart());
         window = Form1->WeatherWindow;
         ASSERT_NE(window, nullptr);
-        QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+        QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
         ASSERT_TRUE(window->isVisible());
         QTest::mouseClick(window->sbtData, Qt::LeftButton);
     }

@@ -102,7 +102,7 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     ASSERT_TRUE(dlg.isVisible());
     EXPECT_TRUE(f.btnSWRouting->isChecked());
     // The weather window and the routing window are never shown together, whichever opens last.
-    Click(UseToolBar2 ? f.WeatherBtn2 : f.WeatherBtn);
+    Click(MainIniValues.UseToolBar2 ? f.WeatherBtn2 : f.WeatherBtn);
     ASSERT_TRUE(f.WeatherWindow->isVisible());
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_FALSE(f.btnSWRouting->isChecked());

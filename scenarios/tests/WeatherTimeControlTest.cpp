@@ -87,7 +87,7 @@ protected:
     }
     void ClickRouteButton()
     {
-        QTest::mouseClick(UseToolBar2 ? Form1->RouteBtn2 : Form1->RouteBtn, Qt::LeftButton);
+        QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->RouteBtn2 : Form1->RouteBtn, Qt::LeftButton);
     }
 
     decltype(SetupParameters.time_zone) savedZone_ = 0;
@@ -207,7 +207,7 @@ TEST_F(WeatherTimeControlTest, WeatherButtonHandsTheClockOffsetToTheWeatherManag
     EXPECT_NEAR(WeatherManager->GetDisplayTime(), dataStart + 0.125, 1e-9);
 
     // Again with the setting at 0: the forecast's own times, the forecast moment kept.
-    QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+    QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
     ASSERT_FALSE(window->isVisible());
     SetupParameters.time_zone = 0;
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
@@ -267,7 +267,7 @@ TEST_F(WeatherTimeControlTest, RouteShipsAreMarkedAtTheForecastTimeWhileTheRoute
     g_map->GeoToPoint(&copy, &at);
     const QImage shown = ChartPicture();
     shown.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("weather_time_route_mark.png")));
-    EXPECT_GE(CountNear(shown, {at.x + 10, at.y}, 1, UserColours[6]), 2);
+    EXPECT_GE(CountNear(shown, {at.x + 10, at.y}, 1, UiColours.UserColours[6]), 2);
 
     // Before the departure the ship waits at the first waypoint, after the arrival at the last.
     QTest::mouseClick(window->WbtnTimeStepPrevDay, Qt::LeftButton);
@@ -278,14 +278,14 @@ TEST_F(WeatherTimeControlTest, RouteShipsAreMarkedAtTheForecastTimeWhileTheRoute
     EXPECT_NEAR(nrm2deg(WpDlg->positionAtTime[0].lat), 57.40, 1e-5);
 
     // Hiding the window takes the marks off with the weather.
-    QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+    QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
     ASSERT_FALSE(window->isVisible());
     EXPECT_FALSE(WpDlg->positionAtTimeValid[0]);
     EXPECT_FALSE(WpDlg->positionAtTimeValid[1]);
     EXPECT_FALSE(WeatherManager->IsOverlayVisible());
     EXPECT_FALSE(Form1->WeatherBtn->isChecked());
     const QImage hidden = ChartPicture();
-    EXPECT_EQ(CountNear(hidden, {at.x + 10, at.y}, 1, UserColours[6]), 0);
+    EXPECT_EQ(CountNear(hidden, {at.x + 10, at.y}, 1, UiColours.UserColours[6]), 0);
 }
 
 } // namespace

@@ -695,14 +695,14 @@ TEST_F(WeatherTimelineTest, AlarmStatesAlongRoute1ShowInTheGraphAndOnTheChart)
         g_map->GeoToPoint(&copy, &p);
         return QPoint(p.x, p.y);
     };
-    const QColor red = ToQColor(UserColours[1]), green = ToQColor(UserColours[3]);
+    const QColor red = ToQColor(UiColours.UserColours[1]), green = ToQColor(UiColours.UserColours[3]);
     QImage shown = Form1->MapPanel->grab().toImage();
     shown.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("weather_route_marks_chart.png")));
     EXPECT_GT(PixelsNear(shown, screenOf(middleOf(alarmLeg)), red), 0);
     EXPECT_GT(PixelsNear(shown, screenOf(middleOf(clearLeg)), green), 0);
 
     // The weather window hidden: the marks go with it.
-    QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+    QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
     ASSERT_FALSE(window->isVisible());
     ChartRedrawRequest = true;
     ASSERT_TRUE(WaitForSettledChart());

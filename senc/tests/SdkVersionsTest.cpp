@@ -25,8 +25,8 @@ protected:
     {
         SdkVersionCode = 0;
         ChartKitVersion = kUnknownChartKitVersion;
-        ChartKitVersionText.clear();
-        ChartServiceKitVersionText.clear();
+        MainIniValues.ChartKitVersionText.clear();
+        MainIniValues.ChartServiceKitVersionText.clear();
     }
     void Config(const char* section, const char* key, const std::string& value)
     {
@@ -72,17 +72,17 @@ TEST_F(SdkVersionsTest, TheSdkCountsOnlyWithItsConverter)
 {
     DetectSdkVersions();
     EXPECT_EQ(SdkVersionCode, 154); // our SDK with GDAL's S-57 catalogue
-    EXPECT_EQ(ChartServiceKitVersionText, chartsdk::kSdkVersionText);
+    EXPECT_EQ(MainIniValues.ChartServiceKitVersionText, chartsdk::kSdkVersionText);
 
     Config("global/version", "sdk_version", "1.6.2");
     DetectSdkVersions();
     EXPECT_EQ(SdkVersionCode, 199);
-    EXPECT_EQ(ChartServiceKitVersionText, "1.6.2");
+    EXPECT_EQ(MainIniValues.ChartServiceKitVersionText, "1.6.2");
 
     Config("tools", "s57_senc_converter", home_.file("missing-converter").toStdString());
     DetectSdkVersions();
     EXPECT_EQ(SdkVersionCode, 0);
-    EXPECT_EQ(ChartServiceKitVersionText, "1.6.2"); // unchanged
+    EXPECT_EQ(MainIniValues.ChartServiceKitVersionText, "1.6.2"); // unchanged
 
     QFile converter(home_.file("converter"));
     ASSERT_TRUE(converter.open(QIODevice::WriteOnly));
@@ -102,20 +102,20 @@ TEST_F(SdkVersionsTest, TheChartKitIsTheEngineUnlessAProductIsRegistered)
 {
     DetectSdkVersions();
     EXPECT_EQ(ChartKitVersion, 600);
-    EXPECT_EQ(ChartKitVersionText, "6.0");
+    EXPECT_EQ(MainIniValues.ChartKitVersionText, "6.0");
 
-    ChartKitVersionText = "before";
+    MainIniValues.ChartKitVersionText = "before";
     Product(nullptr, nullptr); // a product without its version texts
     DetectSdkVersions();
     EXPECT_EQ(ChartKitVersion, 402);
-    EXPECT_EQ(ChartKitVersionText, "before");
+    EXPECT_EQ(MainIniValues.ChartKitVersionText, "before");
 
     Product("VersionMajor", "5");
     Product("VersionMinor", "3");
     Product("VersionString", "5.3.1");
     DetectSdkVersions();
     EXPECT_EQ(ChartKitVersion, 503);
-    EXPECT_EQ(ChartKitVersionText, "5.3.1");
+    EXPECT_EQ(MainIniValues.ChartKitVersionText, "5.3.1");
 }
 
 TEST_F(SdkVersionsTest, AStaleErrorLogIsDeletedAtEveryStart)

@@ -34,8 +34,8 @@ protected:
         sp.radar_bow2 = 35;
         sp.radar_stbd2 = 2;
         sp.dpt_bow = 50;
-        AnchorBowOffset = 2;
-        AnchorStbdOffset = 3;
+        MainIniValues.AnchorBowOffset = 2;
+        MainIniValues.AnchorStbdOffset = 3;
         ActivePositionSensor = 0;
         PositionSourceSelectors[0] = 0;
         PositionSourceSelectors[1] = 1;

@@ -69,13 +69,13 @@ TEST_F(OptionsTabTest, OptionsAndTrackControlSetInTheControlsAreInForceInTheDisp
     EXPECT_TRUE(s.conning_radar);
     EXPECT_TRUE(s.alarm_lane);
     EXPECT_TRUE(s.HDTalarm) << "locked from the first tick on, kept as loaded";
-    EXPECT_TRUE(TrackCourseAsCts);
+    EXPECT_TRUE(MainIniValues.TrackCourseAsCts);
     EXPECT_TRUE(s.remote_silence);
     EXPECT_TRUE(s.select_wp_access);
     EXPECT_TRUE(s.conning_ip);
-    EXPECT_TRUE(Unit3Enabled);
+    EXPECT_TRUE(MainIniValues.Unit3Enabled);
     EXPECT_EQ(testsupport::ByValue(s.menu_toolbar), 1);
-    EXPECT_EQ(MainWindowIni.otherVideoSource[0], 3);
+    EXPECT_EQ(MainIniValues.MainWindowIni.otherVideoSource[0], 3);
     EXPECT_EQ(s.tc_crs_delta, 20);
     EXPECT_EQ(s.tc_lane_delta, 2);
     EXPECT_EQ(s.tc_speed_min, 4);

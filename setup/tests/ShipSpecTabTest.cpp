@@ -68,8 +68,8 @@ TEST_F(ShipSpecTabTest, ShipDataSetInTheControlsIsInForceInTheDisplayProgram)
                           s.mmsi};
     for (std::size_t i = 0; i < std::size(expected); ++i)
         EXPECT_EQ(actual[i], expected[i].second) << expected[i].first;
-    EXPECT_EQ(AnchorBowOffset, 6);
-    EXPECT_EQ(AnchorStbdOffset, -2);
+    EXPECT_EQ(MainIniValues.AnchorBowOffset, 6);
+    EXPECT_EQ(MainIniValues.AnchorStbdOffset, -2);
     EXPECT_STREQ(s.name, "POLAR WIND");
 }
 

@@ -228,7 +228,7 @@ TEST_F(AutopilotPanelTest, ColourSchemesChangeTheFaces)
     QTest::mouseClick(Conning(), Qt::LeftButton);
     ASSERT_TRUE(DockingForm->isVisible());
     ASSERT_TRUE(WaitForSettledChart());
-    QComboBox* box = UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+    QComboBox* box = MainIniValues.UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
     struct Scheme {
         int index;
         const char* name;
@@ -244,7 +244,8 @@ TEST_F(AutopilotPanelTest, ColourSchemesChangeTheFaces)
         ChooseByKeys(box, s.index);
         ASSERT_TRUE(testsupport::WaitUntil([&s] {
             Form1->iTimers1Timer1(nullptr);
-            return !PaletteChangePending && !UiPaletteRefreshPending && CurrentColourScheme == s.index;
+            return !PaletteChangePending && !UiPaletteRefreshPending &&
+                   UiColours.CurrentColourScheme == s.index;
         }));
         ap->repaint();
         DockingForm->repaint();

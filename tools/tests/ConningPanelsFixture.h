@@ -37,7 +37,7 @@ protected:
         ConningFlags = 0;
         SmoothedRateOfTurn = 0.0f;
         StartupFixture::TearDown();
-        CurrentColourScheme = 0;
+        UiColours.CurrentColourScheme = 0;
         SetupParameters = savedSettings;
         OwnShipGeometry = savedGeometry;
     }

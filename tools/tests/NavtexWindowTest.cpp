@@ -44,8 +44,10 @@ protected:
     {
         StartupFixture::SetUp();
         saved = SetupParameters;
-        std::copy(std::begin(NavtexAreaMask), std::end(NavtexAreaMask), savedArea);
-        std::copy(std::begin(NavtexTypeMask), std::end(NavtexTypeMask), savedType);
+        std::copy(std::begin(MainIniValues.NavtexAreaMask), std::end(MainIniValues.NavtexAreaMask),
+                  savedArea);
+        std::copy(std::begin(MainIniValues.NavtexTypeMask), std::end(MainIniValues.NavtexTypeMask),
+                  savedType);
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
         ASSERT_TRUE(receiver.IsValid());
         // The NAVTEX receiver on COM5, NAVTEX enabled, the list showing all messages.
@@ -67,8 +69,8 @@ protected:
         NavtexReceiverMasks.clear();
         NavtexMaskQueryCountdown = 0;
         SetupParameters = saved;
-        std::copy(std::begin(savedArea), std::end(savedArea), NavtexAreaMask);
-        std::copy(std::begin(savedType), std::end(savedType), NavtexTypeMask);
+        std::copy(std::begin(savedArea), std::end(savedArea), MainIniValues.NavtexAreaMask);
+        std::copy(std::begin(savedType), std::end(savedType), MainIniValues.NavtexTypeMask);
     }
     // The window made after the main window, as the program creates its windows.
     void Start()

@@ -194,7 +194,7 @@ void TCIMainWin::btnDBExecuteClick()
     } else {
         return;
     }
-    LatestChartLoadPath = SourceFolder;
+    MainIniValues.LatestChartLoadPath = SourceFolder;
     LockDatabase(setup->MediumDatabase);
     CM93LoadThread::Start(SessionLogPath, this, kind);
 }

@@ -163,7 +163,7 @@ void TCIMainWin::ButtonLoadChartsS63MediaClick()
                  " will be unavailable while loading.\nAre you sure you want to load charts now?"))
             return;
     }
-    LatestChartLoadPath = listing.folder;
+    MainIniValues.LatestChartLoadPath = listing.folder;
     LockDatabase(name);
     ChartLoadThread::Start(SessionLogPath, this);
 }

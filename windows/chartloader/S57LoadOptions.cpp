@@ -62,7 +62,7 @@ void TCIMainWin::ConnectS57Options()
     for (QCheckBox* box : {cbUpdateMonitorDisable, cbUpdateMonitorDisable2})
         connect(box, &QCheckBox::clicked, this, [box] {
             UpdateMonitorDisabled = box->isChecked();
-            DisableChartUpdateMonitor = UpdateMonitorDisabled;
+            MainIniValues.DisableChartUpdateMonitor = UpdateMonitorDisabled;
         });
     for (QCheckBox* box : {CheckBoxIgnoreErrors, CheckBoxIgnoreErrors2, CheckBoxIgnoreErrors3})
         connect(box, &QCheckBox::clicked, this, [this, box] { CheckBoxIgnoreErrorsClick(box); });

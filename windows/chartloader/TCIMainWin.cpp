@@ -749,7 +749,7 @@ void TCIMainWin::ButtonLoadChartsS63Click()
         if (!OneClickActive && AioLayerShown() &&
             !Ask("WARNING: AIO will be unavailable while loading.\nAre you sure you want to load AIO now?"))
             return;
-        LatestAioLoadPath = m.sourceFolder;
+        MainIniValues.LatestAioLoadPath = m.sourceFolder;
         StartSencImport();
         return;
     }
@@ -767,7 +767,7 @@ void TCIMainWin::ButtonLoadChartsS63Click()
     }
     LockDatabase("(S63-" + m.dataServerCode + ")");
     // The update monitor watches the folder charts were last loaded from.
-    LatestChartLoadPath = SourceFolder;
+    MainIniValues.LatestChartLoadPath = SourceFolder;
     ChartLoadThread::Start(SessionLogPath, this);
 }
 

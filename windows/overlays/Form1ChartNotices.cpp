@@ -55,7 +55,7 @@ bool RefreshChartNoticeStates()
     s.NoEnc = ship.positionValid && g_map && !g_map->HasEncAt(&at);
     s.NonEcdisPresentation = EncChartShown && SetupParameters.pres_mode == 1;
     std::vector<TMapViewScaleLevel> levels;
-    GeoPoint shipAt = OwnShipPosition;
+    GeoPoint shipAt = SharedTables.OwnShipPosition;
     const bool atShip = s.AtOwnShip && ship.positionValid;
     if (g_map && g_map->GetScaleLevels(&levels, false, atShip ? &shipAt : nullptr)) {
         const std::uint32_t better = BetterEncScale(levels, SelectedBand);
@@ -86,12 +86,13 @@ bool RefreshChartNoticeStates()
         s.UpdateReviewAll = review == 10;
     }
     s.Overlap = g_map && g_map->QueryDatabaseFlag() == 1;
-    s.RelativeVectors = TargetsShowRelCourse;
-    s.EcsMode = EcsMode;
+    s.RelativeVectors = MainIniValues.TargetsShowRelCourse;
+    s.EcsMode = MainIniValues.EcsMode;
     const MonitorCommandValues monitor = CurrentMonitorCommandValues();
-    const int off = BrightnessOffCalibration(
-        monitor.screenType == 1 && MonitorPortOpen(), UserBrilliance,
-        CalibratedBacklight(CurrentColourScheme, monitor.backDay, monitor.backDusk, monitor.backNight));
+    const int off =
+        BrightnessOffCalibration(monitor.screenType == 1 && MonitorPortOpen(), UserBrilliance,
+                                 CalibratedBacklight(UiColours.CurrentColourScheme, monitor.backDay,
+                                                     monitor.backDusk, monitor.backNight));
     s.BrightnessAbove = off > 0;
     s.BrightnessBelow = off < 0;
     return !(before == VrlNoticeStates);
@@ -202,7 +203,7 @@ bool NoticeAction(MainWindowLink& main, int key)
     }
     case 16:
     case 17: { // the calibrated brightness of the scheme
-        const int m = CurrentColourScheme;
+        const int m = UiColours.CurrentColourScheme;
         if (m < 0 || m > 2)
             return false;
         QueueMonitorCommand(m + 2);

@@ -161,7 +161,7 @@ void TLegend::FormShow()
     pickRecord.atPosition = false;
     // At the own ship while the chart follows it, as the main cycle takes the rows.
     const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
-    GeoPoint ship = OwnShipPosition;
+    GeoPoint ship = SharedTables.OwnShipPosition;
     atShipLabel_ = atShip;
     if (!g_map || !g_map->GetLegendData(&records, atShip ? &ship : nullptr, true, false))
         records.clear();

@@ -135,7 +135,7 @@ void TZocDlg::Place()
     int left = 0;
     int width = main->Window()->width();
     QWidget* toolBar2 = main->Area(MainArea::ToolBar2);
-    if (UseToolBar2 && toolBar2 != nullptr && toolBar2->isVisible()) {
+    if (MainIniValues.UseToolBar2 && toolBar2 != nullptr && toolBar2->isVisible()) {
         left = toolBar2->width();
         width -= left;
     }

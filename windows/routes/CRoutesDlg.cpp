@@ -645,7 +645,7 @@ void TCRoutesDlg::ButtonAddWPClick()
     TCRoutesStop stop;
     if (RadioButtonToCurrent->isChecked()) {
         stop.kind = 0;
-        stop.position = OwnShipPosition;
+        stop.position = SharedTables.OwnShipPosition;
         stop.listText = ToCp1252(RadioButtonToCurrent->text());
     } else if (RadioButtonToSpecified->isChecked()) {
         stop.kind = 1;
@@ -792,7 +792,7 @@ void TCRoutesDlg::UpdateStopButtons()
     } else {
         SpdBtnNewRestrict->setEnabled(true);
     }
-    const bool own = !(OwnShipPosition.lon == 0 && OwnShipPosition.lat == 0);
+    const bool own = !(SharedTables.OwnShipPosition.lon == 0 && SharedTables.OwnShipPosition.lat == 0);
     const bool specified = !(specifiedPosition.lon == 0 && specifiedPosition.lat == 0);
     const int port = ComboBoxToPort->currentIndex();
     ButtonAddWP->setEnabled(
@@ -802,7 +802,7 @@ void TCRoutesDlg::UpdateStopButtons()
     bool create = false;
     if (count == 1) {
         const TCRoutesStop& s = stops[0];
-        create = s.kind == 2 && !(s.position == OwnShipPosition) && !TooShallow(s);
+        create = s.kind == 2 && !(s.position == SharedTables.OwnShipPosition) && !TooShallow(s);
     } else if (count >= 2) {
         bool differs = false, shallow = false;
         for (const TCRoutesStop& s : stops) {

@@ -106,7 +106,7 @@ void TCRoutesDlg::GeneratePreview()
     ApplyMargins(*m);
     auto legs = std::make_shared<std::vector<TCRoutesLeg>>();
     const std::vector<TCRoutesStop> list = stops;
-    const GeoPoint own = OwnShipPosition;
+    const GeoPoint own = SharedTables.OwnShipPosition;
     ShowGenerating(true);
     job_.Start([m, legs, list,
                 own](const CRoutesProgress& run) { return m->BuildPreviewLegs(list, &own, legs.get(), run); },
@@ -146,7 +146,8 @@ void TCRoutesDlg::ButtonGenerateClick()
             "The option 'Ignore Vessel Draught' is selected.\nThe generated route draft will not take vessel "
             "draught into account,\nand should be reviewed carefully before use!",
             "C-Routes WARNING", MB_OK | MB_ICONWARNING);
-    const std::string from = stops.size() == 1 ? CRoutesShortName(OwnShipPosition) : stops.front().shortName;
+    const std::string from =
+        stops.size() == 1 ? CRoutesShortName(SharedTables.OwnShipPosition) : stops.front().shortName;
     const std::string to = stops.back().shortName;
     const std::string defaultName = !from.empty() && !to.empty() ? from + "-" + to : std::string();
 
@@ -157,7 +158,7 @@ void TCRoutesDlg::ButtonGenerateClick()
     UpdateStopButtons();
     auto waypoints = std::make_shared<std::vector<TCRoutesWaypoint>>();
     const std::vector<TCRoutesStop> list = stops;
-    const GeoPoint own = OwnShipPosition;
+    const GeoPoint own = SharedTables.OwnShipPosition;
     job_.Start([m, waypoints, list, own](
                    const CRoutesProgress& run) { return m->GenerateRoute(list, waypoints.get(), &own, run); },
                [this](int percent) { ProgressGenWait->setValue(percent); },

@@ -15,5 +15,6 @@ void ApplyDangerHighlight()
     if (AlarmDlg)
         AlarmDlg->HighlightSelected();
     if (g_map)
-        g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
+        g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags,
+                                  RouteHighlightsShown() ? MainIniValues.RouteHighlightFlags : 0);
 }

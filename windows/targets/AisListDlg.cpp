@@ -240,7 +240,7 @@ void TAisListDlg::UpdateList()
 void TAisListDlg::FillGrid()
 {
     // Targets to be noticed stand out in the scheme's attention colour, which stays readable at night.
-    const QColor attention = ToQColor(WarningText);
+    const QColor attention = ToQColor(UiColours.WarningText);
     for (int row = 0; row < static_cast<int>(Entries.size()); ++row) {
         for (int column = 0; column < 4; ++column) {
             QTableWidgetItem* item = Grid->item(row, column);

@@ -287,7 +287,7 @@ TTrackDlg::TTrackDlg(QWidget* owner)
     btnExecute = Named<QPushButton>(gbTrackConv, "btnExecute", "Execute");
     btnExecute->hide();
     connect(btnExecute, &QPushButton::clicked, this, [this] {
-        if (ExportTrackSoundings)
+        if (MainIniValues.ExportTrackSoundings)
             WriteTrackSoundings(this);
     });
     conv->addWidget(ckTrack2Route);
@@ -355,7 +355,8 @@ TTrackDlg::TTrackDlg(QWidget* owner)
     connect(cbTimeLast, &QComboBox::currentIndexChanged, this, [this](int line) {
         if (loading_ || line < 0)
             return;
-        TrackSelectDays = TrackPeriodDays(line, MainWindowIni.tracksHoursOptionValue);
+        MainIniValues.TrackSelectDays =
+            TrackPeriodDays(line, MainIniValues.MainWindowIni.tracksHoursOptionValue);
         Recompose();
     });
     connect(ckTrack2Route, &QCheckBox::toggled, this, [this](bool on) {
@@ -465,7 +466,7 @@ void TTrackDlg::showEvent(QShowEvent* event)
     ckTrack2Route->setChecked(s.track_to_route != 0);
     udTrackConv->setValue(std::clamp<int>(s.track_conv_value, 0, 100));
     edTrackConv->setText(DeviationText(s.track_conv_value));
-    cbTimeLast->setCurrentIndex(TrackPeriodLine(TrackSelectDays, cbTimeLast->count()));
+    cbTimeLast->setCurrentIndex(TrackPeriodLine(MainIniValues.TrackSelectDays, cbTimeLast->count()));
     pnTotal->setText(TotalText());
     // The tracks are drawn again, counted, for the total.
     Recompose();
@@ -474,7 +475,7 @@ void TTrackDlg::showEvent(QShowEvent* event)
     pnColor->setVisible(ownColours);
     for (QPushButton* swatch : swatches)
         swatch->setVisible(ownColours);
-    if (ExportTrackSoundings) {
+    if (MainIniValues.ExportTrackSoundings) {
         gbTrackConv->setTitle(QString::fromStdString(LanguageText("TrackDlg", "t1", "Export soundings")));
         ckTrack2Route->hide();
         edTrackConv->hide();

@@ -46,7 +46,7 @@ template <class T> T* NamedWeatherDlg2Files(T* widget, const char* name)
 // The first colour of the drawing palette: near white by day, dark grey at dusk and night.
 QColor PaletteWhite()
 {
-    return CurrentColourScheme == 0 ? QColor(0xFE, 0xFE, 0xFE) : QColor(0x30, 0x30, 0x30);
+    return UiColours.CurrentColourScheme == 0 ? QColor(0xFE, 0xFE, 0xFE) : QColor(0x30, 0x30, 0x30);
 }
 
 // Rows take the colours of their file's age; the selected row is highlighted.
@@ -62,7 +62,7 @@ public:
             text = palette.color(QPalette::WindowText);
         } else {
             const int age = index.model()->index(index.row(), 0).data(kAgeRole).toInt();
-            const ColourPair pair = age == 1 ? PlainYellowPair : PlainGreenPair;
+            const ColourPair pair = age == 1 ? UiColours.PlainYellowPair : UiColours.PlainGreenPair;
             brush = age == 2 ? PaletteWhite() : ToQColor(pair.background);
             text = age == 2 ? palette.color(QPalette::WindowText) : ToQColor(pair.text);
             // Grid rows count from the header row: the first file is row 1, an odd row.

@@ -149,7 +149,7 @@ TEST_F(AioInstall, TheOverlaySetIsBuiltIntoTheAioDatabaseWithProgressAndRemovedA
     EXPECT_EQ(memo.find("The following errors and/or warnings"), std::string::npos);
     const std::string log = SessionLog();
     EXPECT_NE(log.find(" Completed successfully\n"), std::string::npos) << log;
-    EXPECT_EQ(LatestAioLoadPath, set);
+    EXPECT_EQ(MainIniValues.LatestAioLoadPath, set);
     window->grab().save(QDir(testsupport::TestOutputDir()).filePath("aio_install_processing.png"));
 
     EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
@@ -274,7 +274,7 @@ TEST_F(AioInstall, AStickCarryingTheOverlayLoadsItsChartsThenTheOverlay)
     ASSERT_NO_FATAL_FAILURE(WaitForJobEnd());
     EXPECT_EQ(window->LabelETA->text(), "Completed successfully") << Memo();
     EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
-    EXPECT_EQ(LatestAioLoadPath, stick + "/INFO/AIO");
+    EXPECT_EQ(MainIniValues.LatestAioLoadPath, stick + "/INFO/AIO");
 }
 
 TEST_F(AioInstall, AbortDuringTheBuildEndsItAsAbortedByUserWithoutAHalfDatabase)

@@ -130,7 +130,7 @@ protected:
         RegisterInstalledDatabasesClass();
         savedServiceMode = ServiceMode;
         ServiceMode = false;
-        LatestChartLoadPath.clear();
+        MainIniValues.LatestChartLoadPath.clear();
         std::ofstream(home.file("registry.ini").toStdString())
             << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\CM93v3\\Enum]\nKeyPath=sz:C:\\Keys\\\nSystemID=sz:"
                "CMS00421\n";
@@ -228,7 +228,7 @@ TEST_F(CM93Setup, NewDatabaseIsInstalledFromItsPageWithEveryStepLogged)
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
     EXPECT_EQ(window->ButtonProcessingStop->text(), "Return");
     EXPECT_TRUE(window->ButtonProcessingStop->isEnabled());
-    EXPECT_EQ(LatestChartLoadPath, medium);
+    EXPECT_EQ(MainIniValues.LatestChartLoadPath, medium);
 
     const auto installed = Installed("World");
     ASSERT_TRUE(installed);

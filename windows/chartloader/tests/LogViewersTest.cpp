@@ -164,7 +164,7 @@ TEST_F(LoaderViewers, MonitoringSwitchAndAVisibleLoaderKeepTheMonitorAndItsNotic
     // Hidden, with the switch ticked: still no monitor, and the settings file is told.
     window->cbUpdateMonitorDisable->click();
     EXPECT_TRUE(UpdateMonitorDisabled);
-    EXPECT_TRUE(DisableChartUpdateMonitor);
+    EXPECT_TRUE(MainIniValues.DisableChartUpdateMonitor);
     window->hide();
     window->StartUpdateMonitor(folder, "");
     EXPECT_EQ(RunningUpdateMonitors, 0);
@@ -175,5 +175,5 @@ TEST_F(LoaderViewers, MonitoringSwitchAndAVisibleLoaderKeepTheMonitorAndItsNotic
     EXPECT_FALSE(window->HasUpdateNotice());
     window->cbUpdateMonitorDisable->click();
     EXPECT_FALSE(UpdateMonitorDisabled);
-    EXPECT_FALSE(DisableChartUpdateMonitor);
+    EXPECT_FALSE(MainIniValues.DisableChartUpdateMonitor);
 }
