@@ -9,12 +9,12 @@
 void InstallUserObjectCursorHooks()
 {
     // A pass code (100 x action + kind) run at the cursor: a hit sets ObjectFound for the row.
-    CursorServiceHooks.drawObjects = [](int code) {
+    cursorRows.CursorServiceHooks.drawObjects = [](int code) {
         UserPick = UserObjectPickState{};
-        UserPick.cursor = CursorPoint;
+        UserPick.cursor = chartCursor.CursorPoint;
         DbObj.DrawObjects(nullptr, code);
         if (UserPick.objectPicked)
-            ObjectFound = true;
+            cursorModes.ObjectFound = true;
     };
-    CursorServiceHooks.pickedRecordId = [] { return static_cast<int>(PickedObjectRecord.id); };
+    cursorRows.CursorServiceHooks.pickedRecordId = [] { return static_cast<int>(PickedObjectRecord.id); };
 }

@@ -64,7 +64,7 @@ void DrawWeatherAtCursor(QPainter& canvas)
         std::vector<TWValue> entries;
         if (FAILED(m->GetCycloneInfo(nrm2deg(CursorPosition.lat), nrm2deg(CursorPosition.lon), &entries)))
             return;
-        DrawWeatherReadout(canvas, CursorPoint,
+        DrawWeatherReadout(canvas, chartCursor.CursorPoint,
                            WeatherReadoutText(entries, mode, choice.routeTimeShown, m->IsDataLoaded()));
     } catch (...) {
         // A read-out that fails shows nothing; the refresh goes on.
