@@ -22,11 +22,11 @@ void TForm1::BearingExecute(QObject* sender)
     if (QWidget* list = FindToolWindow("BrgList"); sender && list && list->isVisible())
         if (auto* reAnchor = list->findChild<QAbstractButton*>(QStringLiteral("btnReAnchor"))) {
             reAnchor->setChecked(false);
-            ChartTools.bearingListReAnchor = false;
+            cursorModes.ChartTools.bearingListReAnchor = false;
         }
-    ChartTools.bearingToolOn = on;
-    ChartTools.bearingEndFrozen = false;
-    ChartTools.routeIndexTool = false;
+    cursorModes.ChartTools.bearingToolOn = on;
+    cursorModes.ChartTools.bearingEndFrozen = false;
+    cursorModes.ChartTools.routeIndexTool = false;
     BearingToolSwitched(*this, on);
 
     if (on) {

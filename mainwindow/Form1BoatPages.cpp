@@ -64,7 +64,7 @@ void TForm1::BoatPagesSecondTick()
 {
     // Once the typing has paused, the wheel-over edit shows the distance taken from it.
     const QString stored = QString::fromStdString(WheelOverText(SetupParameters.wol_dist));
-    if (EntryResyncCountdown == 0 && edWheelover->text() != stored) {
+    if (entryTyping.EntryResyncCountdown == 0 && edWheelover->text() != stored) {
         edWheelover->setText(stored);
         if (edWheelover->hasFocus())
             MapPanel->setFocus();

@@ -87,9 +87,9 @@ void FindCameraLight(TForm1& form)
         return;
     }
     // The aim keeps its chart position as the chart moves under it.
-    if ((CameraAimGeo.lon != 0 || CameraAimGeo.lat != 0) && g_map)
-        CameraAimPoint = MakeOverlayContext(g_map, ChartRect).Screen(CameraAimGeo);
-    CameraLight = CameraLightAt(Lights, CameraAimPoint, [](int i) {
+    if ((chartCursor.CameraAimGeo.lon != 0 || chartCursor.CameraAimGeo.lat != 0) && g_map)
+        chartCursor.CameraAimPoint = MakeOverlayContext(g_map, ChartRect).Screen(chartCursor.CameraAimGeo);
+    CameraLight = CameraLightAt(Lights, chartCursor.CameraAimPoint, [](int i) {
         return LightDescriptionAt(Lights[static_cast<std::size_t>(i)], LightDescriptionTexts,
                                   LightDescriptionPositions);
     });
@@ -100,7 +100,7 @@ void DrawCameraCaption(TForm1& form, QPainter& canvas, const OverlayContext& vie
 {
     if (!form.ckCamera || !form.ckCamera->isChecked() || ScaleStepIndex >= 14 || CameraLight.index < 0)
         return;
-    const TPoint at = CameraAimPoint;
+    const TPoint at = chartCursor.CameraAimPoint;
     int width = 0;
     if (!CameraLight.line1.empty())
         width = DrawTextLabel(canvas, view, at.x + 15, at.y + 8, UiColours.UserColours[6], CameraLight.line1,
@@ -212,11 +212,11 @@ void TForm1::CreateChartInformation()
     };
     ChartNotices.action = [this](int key) { return NoticeAction(*this, key); };
     // A left click on a notice is its action before any cursor mode sees the click.
-    CursorServiceHooks.noticeClick = [](int x, int y, int button) {
+    cursorRows.CursorServiceHooks.noticeClick = [](int x, int y, int button) {
         return button == 0 && ChartNotices.Click(x, y);
     };
     // The notice under the mouse gives the chart its tooltip.
-    CursorServiceHooks.noticeHint = [this](int x, int y) {
+    cursorRows.CursorServiceHooks.noticeHint = [this](int x, int y) {
         if (MapBox && ChartNotices.Bounds().contains(x, y))
             MapBox->setToolTip(ChartNotices.HintAt(x, y));
         else if (MapBox && !ChartNotices.Bounds().contains(x, y))
@@ -235,8 +235,8 @@ void TForm1::CreateChartInformation()
     LiveOverlaySteps.cursorReadouts = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
         DrawRoutePositionMarks(canvas, view, offset);
         if (PrimaryRoute.mode == kRouteReady)
-            DrawWaypointNote(canvas, view, PrimaryRoute, HoverActiveWaypoint, offset);
-        DrawHoveredInfoLabel(canvas, view, InfoLabels, HoverInfoLabel, offset);
+            DrawWaypointNote(canvas, view, PrimaryRoute, chartCursor.HoverActiveWaypoint, offset);
+        DrawHoveredInfoLabel(canvas, view, InfoLabels, chartCursor.HoverInfoLabel, offset);
         DrawWeatherAtCursor(canvas);
     };
 

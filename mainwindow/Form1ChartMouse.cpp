@@ -28,8 +28,8 @@ HoverInputs CurrentHoverInputs()
 {
     HoverInputs in;
     in.scaleStepIndex = ScaleStepIndex;
-    in.dangerHighlightsShown = DangerHighlightsShown;
-    in.dangers = &DangerHighlightMarks;
+    in.dangerHighlightsShown = chartCursor.DangerHighlightsShown;
+    in.dangers = &chartCursor.DangerHighlightMarks;
     in.activeRouteShown = PrimaryRoute.mode == kRouteReady;
     if (in.activeRouteShown)
         for (int i = 0; i < PrimaryRoute.count && i < kMaxRouteWaypoints; ++i) {
@@ -43,17 +43,18 @@ HoverInputs CurrentHoverInputs()
 
 bool ManualUpdateVertexSelected()
 {
-    const auto& hook = CursorServiceHooks.manualUpdateVertexSelected;
+    const auto& hook = cursorRows.CursorServiceHooks.manualUpdateVertexSelected;
     return hook && hook();
 }
 
 // Modes under which every move recomposes the chart screen.
 bool FollowingModeActive()
 {
-    return (ChartTools.bearingToolOn && !ChartTools.bearingEndFrozen) || HoverDanger >= 0 ||
-           HoverActiveWaypoint >= 0 || CameraAimFollows || ChartTools.routeIndexEntryActive ||
-           ChartTools.lineSelectionActive || ChartTools.anchorMoveActive || ChartTools.dragCursorShown ||
-           ManualUpdateVertexSelected();
+    return (cursorModes.ChartTools.bearingToolOn && !cursorModes.ChartTools.bearingEndFrozen) ||
+           chartCursor.HoverDanger >= 0 || chartCursor.HoverActiveWaypoint >= 0 ||
+           chartCursor.CameraAimFollows || cursorModes.ChartTools.routeIndexEntryActive ||
+           cursorModes.ChartTools.lineSelectionActive || cursorModes.ChartTools.anchorMoveActive ||
+           cursorModes.ChartTools.dragCursorShown || ManualUpdateVertexSelected();
 }
 
 } // namespace
@@ -82,8 +83,8 @@ void TForm1::MapBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers 
     // The chart may have moved under a still mouse (ship following, keys, a new start): the click counts
     // where it is on the chart now, not where the last move left the cursor.
     if (g_map && InitialsLoaded && x <= ScreenWidth) {
-        CursorPoint = {x, y};
-        TPoint at = CursorPoint;
+        chartCursor.CursorPoint = {x, y};
+        TPoint at = chartCursor.CursorPoint;
         g_map->PointToGeo(&at, &CursorGeo);
         RouteCommand.CursorPosition = CursorGeo;
         // The vertex being edited in the manual update window takes the click before any other pick.
@@ -103,90 +104,93 @@ void TForm1::MapBoxMouseUp(QObject*, int, Qt::KeyboardModifiers, int, int)
 
 void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
 {
-    if ((x == CursorPoint.x && y == CursorPoint.y) || x > ScreenWidth || !InitialsLoaded)
+    if ((x == chartCursor.CursorPoint.x && y == chartCursor.CursorPoint.y) || x > ScreenWidth ||
+        !InitialsLoaded)
         return;
-    if (std::abs(x - CursorPoint.x) > 1 || std::abs(y - CursorPoint.y) > 1) {
+    if (std::abs(x - chartCursor.CursorPoint.x) > 1 || std::abs(y - chartCursor.CursorPoint.y) > 1) {
         NoteOperatorActivity(0);
-        CursorMoved = true;
+        chartCursor.CursorMoved = true;
     }
-    const CursorServices& hooks = CursorServiceHooks;
+    const CursorServices& hooks = cursorRows.CursorServiceHooks;
     CallHook(hooks.noticeHint, x, y);
-    if (ScaleHintsShown) {
-        ScaleHintsShown = false;
+    if (chartCursor.ScaleHintsShown) {
+        chartCursor.ScaleHintsShown = false;
         CallHook(hooks.scaleStatusWithoutHints);
     }
 
-    PointerArea = 0;
-    CursorPoint = {x, y};
+    chartCursor.PointerArea = 0;
+    chartCursor.CursorPoint = {x, y};
     if (g_map) {
-        TPoint at = CursorPoint;
+        TPoint at = chartCursor.CursorPoint;
         g_map->PointToGeo(&at, &CursorGeo);
     }
     RouteCommand.CursorPosition = CursorGeo;
     CallHook(hooks.weatherAtCursor, CursorGeo.lon, CursorGeo.lat);
 
     // Rubber band of the route or line being drawn: the next, not yet entered point follows the cursor.
-    if (CurrentRoute && CurrentRoute->mode == kRouteDrawn && EnteredPointCount >= 0 &&
-        EnteredPointCount < kMaxRouteWaypoints) {
-        WP_typ& next = CurrentRoute->wp[static_cast<std::size_t>(EnteredPointCount)];
-        next.screenPos[0] = CursorPoint.x;
-        next.screenPos[1] = CursorPoint.y;
+    if (CurrentRoute && CurrentRoute->mode == kRouteDrawn && cursorModes.EnteredPointCount >= 0 &&
+        cursorModes.EnteredPointCount < kMaxRouteWaypoints) {
+        WP_typ& next = CurrentRoute->wp[static_cast<std::size_t>(cursorModes.EnteredPointCount)];
+        next.screenPos[0] = chartCursor.CursorPoint.x;
+        next.screenPos[1] = chartCursor.CursorPoint.y;
         next.lon = CursorGeo.lon;
         next.lat = CursorGeo.lat;
-        CallHook(hooks.waypointGridRow, EnteredPointCount - 1);
-        CallHook(hooks.waypointGridRow, EnteredPointCount);
+        CallHook(hooks.waypointGridRow, cursorModes.EnteredPointCount - 1);
+        CallHook(hooks.waypointGridRow, cursorModes.EnteredPointCount);
     }
-    if (LineEditMode == 2 && EnteredPointCount >= 0 && EnteredPointCount < kMaxLinePoints)
-        LineScreenPoints[EnteredPointCount] = CursorPoint;
+    if (cursorModes.LineEditMode == 2 && cursorModes.EnteredPointCount >= 0 &&
+        cursorModes.EnteredPointCount < kMaxLinePoints)
+        cursorModes.LineScreenPoints[cursorModes.EnteredPointCount] = chartCursor.CursorPoint;
     CallHook(hooks.tideCurrentValues);
     ShowCursorLongitude(CursorGeo.lon, CursorGeo.lat);
 
-    const HoverResult hover = FindHovered(CurrentHoverInputs(), CursorPoint);
-    HoverDangerList = hover.dangerList;
-    HoverDanger = hover.danger;
-    HoverActiveWaypoint = hover.activeWaypoint;
-    HoverInfoLabel = hover.infoLabel;
-    HoverChanged = HoverChanged || hover.changed;
-    HoverWaypointChanged = HoverWaypointChanged || hover.waypointChanged;
+    const HoverResult hover = FindHovered(CurrentHoverInputs(), chartCursor.CursorPoint);
+    chartCursor.HoverDangerList = hover.dangerList;
+    chartCursor.HoverDanger = hover.danger;
+    chartCursor.HoverActiveWaypoint = hover.activeWaypoint;
+    chartCursor.HoverInfoLabel = hover.infoLabel;
+    chartCursor.HoverChanged = chartCursor.HoverChanged || hover.changed;
+    chartCursor.HoverWaypointChanged = chartCursor.HoverWaypointChanged || hover.waypointChanged;
 
     // A waypoint or line point being moved goes with the cursor.
-    if (DraggedWaypoint > 0) {
-        const int prev = DraggedWaypoint < 2 ? 0 : DraggedWaypoint - 2;
-        if (CurrentRoute && CurrentRoute->mode == kRouteEdited && DraggedWaypoint <= kMaxRouteWaypoints) {
-            WP_typ& moved = CurrentRoute->wp[static_cast<std::size_t>(DraggedWaypoint - 1)];
+    if (cursorModes.DraggedWaypoint > 0) {
+        const int prev = cursorModes.DraggedWaypoint < 2 ? 0 : cursorModes.DraggedWaypoint - 2;
+        if (CurrentRoute && CurrentRoute->mode == kRouteEdited &&
+            cursorModes.DraggedWaypoint <= kMaxRouteWaypoints) {
+            WP_typ& moved = CurrentRoute->wp[static_cast<std::size_t>(cursorModes.DraggedWaypoint - 1)];
             moved.lon = CursorGeo.lon;
             moved.lat = CursorGeo.lat;
-            moved.screenPos[0] = CursorPoint.x;
-            moved.screenPos[1] = CursorPoint.y;
+            moved.screenPos[0] = chartCursor.CursorPoint.x;
+            moved.screenPos[1] = chartCursor.CursorPoint.y;
             const WP_typ& before = CurrentRoute->wp[static_cast<std::size_t>(prev)];
-            StartPoint = {before.screenPos[0], before.screenPos[1]};
-            if (DraggedWaypoint > 1)
-                CallHook(hooks.waypointGridRow, DraggedWaypoint - 2);
-            CallHook(hooks.waypointGridRow, DraggedWaypoint - 1);
+            cursorModes.StartPoint = {before.screenPos[0], before.screenPos[1]};
+            if (cursorModes.DraggedWaypoint > 1)
+                CallHook(hooks.waypointGridRow, cursorModes.DraggedWaypoint - 2);
+            CallHook(hooks.waypointGridRow, cursorModes.DraggedWaypoint - 1);
         }
-        if (LineEditMode == 3 && DraggedWaypoint <= kMaxLinePoints) {
-            StartPoint = LineScreenPoints[prev];
-            LineScreenPoints[DraggedWaypoint - 1] = CursorPoint;
+        if (cursorModes.LineEditMode == 3 && cursorModes.DraggedWaypoint <= kMaxLinePoints) {
+            cursorModes.StartPoint = cursorModes.LineScreenPoints[prev];
+            cursorModes.LineScreenPoints[cursorModes.DraggedWaypoint - 1] = chartCursor.CursorPoint;
         }
     }
-    if (CameraAimFollows) {
-        CameraAimGeo = CursorGeo;
-        CameraAimPoint = CursorPoint;
+    if (chartCursor.CameraAimFollows) {
+        chartCursor.CameraAimGeo = CursorGeo;
+        chartCursor.CameraAimPoint = chartCursor.CursorPoint;
         PublishCameraAimOfChart(CameraControlState == 2);
     }
     if (ManualUpdateVertexSelected())
         CallHook(hooks.manualUpdateMoveVertex, CursorGeo.lon, CursorGeo.lat);
 
     bool recompose = FollowingModeActive();
-    if (!recompose && HoverChanged) {
-        HoverChanged = false;
+    if (!recompose && chartCursor.HoverChanged) {
+        chartCursor.HoverChanged = false;
         recompose = true;
-    } else if (!recompose && HoverWaypointChanged) {
-        HoverWaypointChanged = false;
+    } else if (!recompose && chartCursor.HoverWaypointChanged) {
+        chartCursor.HoverWaypointChanged = false;
         recompose = true;
     }
     if (recompose) {
-        ++MouseMoveRecomposeCount;
+        ++chartCursor.MouseMoveRecomposeCount;
         RefreshChartScreen(false);
     }
     UpdateBearingReadouts(true);

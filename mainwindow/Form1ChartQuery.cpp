@@ -44,14 +44,15 @@ constexpr int kTrackTolerance = 10;
 // A user-object hit test; a hit on the object reported last does not count.
 void HitTest(int code)
 {
-    CallHook(CursorServiceHooks.drawObjects, code);
-    if (ObjectFound && PickedObjectRecord.id == LastReportedId)
-        ObjectFound = false;
+    CallHook(cursorRows.CursorServiceHooks.drawObjects, code);
+    if (cursorModes.ObjectFound && PickedObjectRecord.id == chartQuery.LastReportedId)
+        cursorModes.ObjectFound = false;
 }
 
 bool Near(const TPoint& p, int tolerance)
 {
-    return std::abs(p.x - CursorPoint.x) <= tolerance && std::abs(p.y - CursorPoint.y) <= tolerance;
+    return std::abs(p.x - chartCursor.CursorPoint.x) <= tolerance &&
+           std::abs(p.y - chartCursor.CursorPoint.y) <= tolerance;
 }
 
 void ReleaseSetDrButton()
@@ -73,30 +74,30 @@ int PickedStoredNumber(const R_typ& route, int index)
 // The mariner's symbols, the route points of both slots, lines and areas, tracks.
 void UserObjectHitTests(TForm1& form)
 {
-    if (ChartTools.symbolBtnDown)
-        for (int code = 405; code <= 408 && !ObjectFound; ++code)
+    if (cursorModes.ChartTools.symbolBtnDown)
+        for (int code = 405; code <= 408 && !cursorModes.ObjectFound; ++code)
             HitTest(code);
     R_typ* const current = CurrentRoute;
     for (R_typ* slot : {&PrimaryRoute, &SecondaryRoute}) {
-        if (ObjectFound || slot->count <= 0)
+        if (cursorModes.ObjectFound || slot->count <= 0)
             continue;
         CurrentRoute = slot;
-        ExtraPointPicked = false;
+        chartQuery.ExtraPointPicked = false;
         HitTest(402);
-        if (ObjectFound)
-            PickedWaypointNumber = PickedStoredNumber(*slot, UserDrawing.UserPick.pickedPointIndex);
+        if (cursorModes.ObjectFound)
+            chartQuery.PickedWaypointNumber = PickedStoredNumber(*slot, UserDrawing.UserPick.pickedPointIndex);
     }
     CurrentRoute = current;
-    if (!ObjectFound && (ChartTools.symbolBtnDown || EditedLineId != 0))
+    if (!cursorModes.ObjectFound && (cursorModes.ChartTools.symbolBtnDown || EditedLineId != 0))
         HitTest(403);
-    if (!ObjectFound && form.TrackBtn && form.TrackBtn->isChecked())
+    if (!cursorModes.ObjectFound && form.TrackBtn && form.TrackBtn->isChecked())
         HitTest(401);
 }
 
 // The first point of the secondary past track near the cursor, unless it was reported last.
 bool PastTrackPick()
 {
-    if (LastReportedId == kPastTrackReported || !g_map)
+    if (chartQuery.LastReportedId == kPastTrackReported || !g_map)
         return false;
     for (int i = 0; i < kPastTrackPoints; ++i) {
         GeoPoint at{SetupParameters.secondary_track[i].lon, SetupParameters.secondary_track[i].lat};
@@ -105,12 +106,12 @@ bool PastTrackPick()
         TPoint screen;
         if (!g_map->GeoToPoint(&at, &screen) || !Near(screen, kTrackTolerance))
             continue;
-        LastReportedId = kPastTrackReported;
-        PickedPastTrackIndex = i;
+        chartQuery.LastReportedId = kPastTrackReported;
+        chartQuery.PickedPastTrackIndex = i;
         PickedObjectRecord.id = 0;
         PickedObjectRecord.kind = 0;
         SetToolWindowVisible("QueryDlg", true);
-        ObjectFound = false;
+        cursorModes.ObjectFound = false;
         ChartRedrawPending = true;
         return true;
     }
@@ -139,7 +140,7 @@ bool AisTrackPick()
 bool OverlayNoticesPick()
 {
     auto* notices = dynamic_cast<TOstrelAIOInspector*>(FindToolWindow("OstrelAIOInspector"));
-    if (!ShowOverlayNoticesAt(notices, CursorPoint, CursorGeo))
+    if (!ShowOverlayNoticesAt(notices, chartCursor.CursorPoint, CursorGeo))
         return false;
     SetToolWindowVisible("QueryDlg", false);
     SetToolWindowVisible("CM93Inspector", false);
@@ -183,30 +184,30 @@ bool QueryClick(const CursorClick&)
     SetToolWindowVisible("QueryDlg", false);
     for (;;) {
         UserObjectHitTests(form);
-        if (!ExtraPointPicked)
-            SecondGeo = CursorGeo;
-        if (ObjectFound)
+        if (!chartQuery.ExtraPointPicked)
+            cursorModes.SecondGeo = CursorGeo;
+        if (cursorModes.ObjectFound)
             break;
         if (PastTrackPick())
             return true;
-        if (PickedObjectRecord.id != LastReportedId || PickedObjectRecord.id == 0) {
-            LastReportedId = 0;
+        if (PickedObjectRecord.id != chartQuery.LastReportedId || PickedObjectRecord.id == 0) {
+            chartQuery.LastReportedId = 0;
             if (!(form.AisBtn && form.AisBtn->isChecked() && AisTrackPick()) && !OverlayNoticesPick())
                 ChartPickReport(form);
-            ObjectFound = false;
+            cursorModes.ObjectFound = false;
             return true;
         }
         // The object reported last was the only one here: report it again.
-        LastReportedId = 0;
+        chartQuery.LastReportedId = 0;
     }
-    const auto& taken = CursorServiceHooks.queryPickTaken;
+    const auto& taken = cursorRows.CursorServiceHooks.queryPickTaken;
     if (taken && taken()) {
-        ObjectFound = false;
+        cursorModes.ObjectFound = false;
         return true;
     }
-    LastReportedId = PickedObjectRecord.id;
+    chartQuery.LastReportedId = PickedObjectRecord.id;
     SetToolWindowVisible("QueryDlg", true);
-    ObjectFound = false;
+    cursorModes.ObjectFound = false;
     return true;
 }
 
@@ -253,7 +254,7 @@ bool TargetPick(TForm1& form, const CursorClick& c)
     constexpr int kOwnShipSlot = kTargetSlots;
     constexpr std::int8_t kOwnShipAisKind = 6;
     constexpr int kTargetTolerance = 12;
-    if (form.AisBtn->isChecked() && NearOwnShip) {
+    if (form.AisBtn->isChecked() && cursorModes.NearOwnShip) {
         TargetTable[kOwnShipSlot].kind = kOwnShipAisKind;
         ShowTarget(kOwnShipSlot);
         return true;
@@ -282,10 +283,11 @@ bool TargetPick(TForm1& form, const CursorClick& c)
 bool CameraAimToggle(const TForm1& form, const CursorClick& c)
 {
     constexpr int kAimTolerance = 10;
-    if (!form.ckCamera || !form.ckCamera->isChecked() || std::abs(c.x - CameraAimPoint.x) > kAimTolerance ||
-        std::abs(c.y - CameraAimPoint.y) > kAimTolerance)
+    if (!form.ckCamera || !form.ckCamera->isChecked() ||
+        std::abs(c.x - chartCursor.CameraAimPoint.x) > kAimTolerance ||
+        std::abs(c.y - chartCursor.CameraAimPoint.y) > kAimTolerance)
         return false;
-    CameraAimFollows = !CameraAimFollows;
+    chartCursor.CameraAimFollows = !chartCursor.CameraAimFollows;
     PublishCameraAimOfChart(form.CameraControlState == 2);
     ChartRedrawPending = true;
     return true;
@@ -297,7 +299,7 @@ bool StationPick()
 {
     if (!g_map || !g_MapManager)
         return false;
-    TPoint point = CursorPoint;
+    TPoint point = chartCursor.CursorPoint;
     GeoPoint at;
     if (!g_map->PointToGeo(&point, &at))
         return false;
@@ -342,7 +344,7 @@ void TForm1::CreateChartQuery()
 
 void TForm1::LoadChartQueryInitials()
 {
-    LastReportedId = 0;
-    ExtraPointPicked = false;
-    PickedWaypointNumber = 0;
+    chartQuery.LastReportedId = 0;
+    chartQuery.ExtraPointPicked = false;
+    chartQuery.PickedWaypointNumber = 0;
 }

@@ -42,7 +42,7 @@ void DrawAnchorWatchCircle(QPainter& canvas, const TDockingForm& docking)
     if (!g_map)
         return;
     const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
-    const TPoint centre = view.Screen(AnchorPosition);
+    const TPoint centre = view.Screen(cursorModes.AnchorPosition);
     const int pixelsPerMm = static_cast<int>(view.screenPixelsPerMm);
     const int width = std::max(2, static_cast<int>(0.6 * pixelsPerMm));
     const TColor colour = UiColours.UserColours[docking.AnchorAlertActive() ? 1 : 2];
@@ -62,11 +62,11 @@ void TForm1::CreateConningPanels()
     StaticOverlaySteps.anchorWatch = [](QPainter& canvas) {
         if (!DockingForm)
             return;
-        if (DockingForm->btnMove->isChecked() && ChartTools.anchorMoveActive) {
+        if (DockingForm->btnMove->isChecked() && cursorModes.ChartTools.anchorMoveActive) {
             // The anchor being moved follows the chart cursor.
-            AnchorPosition = CursorGeo;
-            SetupParameters.anchor_E = AnchorPosition.lon;
-            SetupParameters.anchor_N = AnchorPosition.lat;
+            cursorModes.AnchorPosition = CursorGeo;
+            SetupParameters.anchor_E = cursorModes.AnchorPosition.lon;
+            SetupParameters.anchor_N = cursorModes.AnchorPosition.lat;
             return;
         }
         if (SetupParameters.anchor_mode > 0)
@@ -75,7 +75,7 @@ void TForm1::CreateConningPanels()
             DrawAnchorWatchCircle(canvas, *DockingForm);
     };
     // A dragged anchor put down on the chart.
-    CursorServiceHooks.dockingClear = [] {
+    cursorRows.CursorServiceHooks.dockingClear = [] {
         if (!DockingForm)
             return;
         DockingForm->btnClearClick();
@@ -89,7 +89,7 @@ void TForm1::LoadConningPanelsInitials()
     AutopilotSetRot = static_cast<float>(rotMax);
     if (APForm)
         APForm->ApplyRotMaximum(rotMax);
-    AnchorPosition = {SetupParameters.anchor_E, SetupParameters.anchor_N};
+    cursorModes.AnchorPosition = {SetupParameters.anchor_E, SetupParameters.anchor_N};
     if (DockingForm) {
         DockingForm->RecolorImages();
         DockingForm->ApplyRotMaximum(rotMax);

@@ -27,7 +27,7 @@ namespace {
 
 void DrawObjects(int code)
 {
-    CallHook(CursorServiceHooks.drawObjects, code);
+    CallHook(cursorRows.CursorServiceHooks.drawObjects, code);
 }
 
 int RouteMode()
@@ -76,7 +76,7 @@ bool ComputeNearOwnShip(int x, int y)
 
 void SetPositionFieldsOfAutomaticRoute()
 {
-    CallHook(CursorServiceHooks.cRoutesSetPositionFields, CursorGeo.lon, CursorGeo.lat);
+    CallHook(cursorRows.CursorServiceHooks.cRoutesSetPositionFields, CursorGeo.lon, CursorGeo.lat);
 }
 
 enum class NextForm1CursorAction { Stop, Continue, Tail };
@@ -84,18 +84,19 @@ enum class NextForm1CursorAction { Stop, Continue, Tail };
 // Anchor move of the docking window: a click ends a move under way, or picks the anchor up near it.
 NextForm1CursorAction AnchorMove()
 {
-    if (ChartTools.anchorMoveActive) {
-        ChartTools.anchorMoveActive = false;
-        CallHook(CursorServiceHooks.dockingClear);
-        ChartTools.dockingMoveDown = false;
+    if (cursorModes.ChartTools.anchorMoveActive) {
+        cursorModes.ChartTools.anchorMoveActive = false;
+        CallHook(cursorRows.CursorServiceHooks.dockingClear);
+        cursorModes.ChartTools.dockingMoveDown = false;
         ChartRedrawPending = true;
         return NextForm1CursorAction::Stop;
     }
     TPoint anchor;
-    GeoPoint position = AnchorPosition;
-    if (g_map && g_map->GeoToPoint(&position, &anchor) && std::abs(anchor.x - CursorPoint.x) <= 10 &&
-        std::abs(anchor.y - CursorPoint.y) <= 10) {
-        ChartTools.anchorMoveActive = true;
+    GeoPoint position = cursorModes.AnchorPosition;
+    if (g_map && g_map->GeoToPoint(&position, &anchor) &&
+        std::abs(anchor.x - chartCursor.CursorPoint.x) <= 10 &&
+        std::abs(anchor.y - chartCursor.CursorPoint.y) <= 10) {
+        cursorModes.ChartTools.anchorMoveActive = true;
         ChartRedrawPending = true;
         return NextForm1CursorAction::Stop;
     }
@@ -105,94 +106,96 @@ NextForm1CursorAction AnchorMove()
 // Two clicks give a rectangle: the data page's limited area or the weather request area.
 void AreaSelection(TForm1* form)
 {
-    if (WeatherAreaSelect && EnteredPointCount == 0) {
+    if (cursorModes.WeatherAreaSelect && cursorModes.EnteredPointCount == 0) {
         const GeoPoint at = CursorGeo;
-        if (!cross__GeoPoint_GeoRect(&at, &WeatherPermittedArea))
+        if (!cross__GeoPoint_GeoRect(&at, &cursorModes.WeatherPermittedArea))
             return;
     }
-    if (++EnteredPointCount == 1) {
-        StartGeo = CursorGeo;
-        StartPoint = CursorPoint;
+    if (++cursorModes.EnteredPointCount == 1) {
+        cursorModes.StartGeo = CursorGeo;
+        cursorModes.StartPoint = chartCursor.CursorPoint;
         return;
     }
-    DataAreaBounds[0] = TenThousandthMinutes(std::max(StartGeo.lat, CursorGeo.lat));
-    DataAreaBounds[1] = TenThousandthMinutes(std::min(StartGeo.lat, CursorGeo.lat));
-    DataAreaBounds[2] = TenThousandthMinutes(std::max(StartGeo.lon, CursorGeo.lon));
-    DataAreaBounds[3] = TenThousandthMinutes(std::min(StartGeo.lon, CursorGeo.lon));
-    EnteredPointCount = 0;
+    cursorModes.DataAreaBounds[0] = TenThousandthMinutes(std::max(cursorModes.StartGeo.lat, CursorGeo.lat));
+    cursorModes.DataAreaBounds[1] = TenThousandthMinutes(std::min(cursorModes.StartGeo.lat, CursorGeo.lat));
+    cursorModes.DataAreaBounds[2] = TenThousandthMinutes(std::max(cursorModes.StartGeo.lon, CursorGeo.lon));
+    cursorModes.DataAreaBounds[3] = TenThousandthMinutes(std::min(cursorModes.StartGeo.lon, CursorGeo.lon));
+    cursorModes.EnteredPointCount = 0;
     form->RefreshChartScreen(false);
-    if (WeatherAreaSelect) {
-        AreaSelectActive = false;
+    if (cursorModes.WeatherAreaSelect) {
+        cursorModes.AreaSelectActive = false;
         int cornerLon = CursorGeo.lon, cornerLat = CursorGeo.lat;
-        CallHook(CursorServiceHooks.weatherAreaCorner, cornerLon, cornerLat);
-        const int south = std::min(StartGeo.lat, cornerLat);
-        const int north = std::max(StartGeo.lat, cornerLat);
+        CallHook(cursorRows.CursorServiceHooks.weatherAreaCorner, cornerLon, cornerLat);
+        const int south = std::min(cursorModes.StartGeo.lat, cornerLat);
+        const int north = std::max(cursorModes.StartGeo.lat, cornerLat);
         // Ordered by their signed difference, so an area across the date line keeps its sides.
-        const bool cornerWest = static_cast<std::int32_t>(static_cast<std::uint32_t>(cornerLon) -
-                                                          static_cast<std::uint32_t>(StartGeo.lon)) < 0;
-        const int west = cornerWest ? cornerLon : StartGeo.lon;
-        const int east = cornerWest ? StartGeo.lon : cornerLon;
-        CallHook(CursorServiceHooks.weatherRequestArea, west, south, east, north);
+        const bool cornerWest =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(cornerLon) -
+                                      static_cast<std::uint32_t>(cursorModes.StartGeo.lon)) < 0;
+        const int west = cornerWest ? cornerLon : cursorModes.StartGeo.lon;
+        const int east = cornerWest ? cursorModes.StartGeo.lon : cornerLon;
+        CallHook(cursorRows.CursorServiceHooks.weatherRequestArea, west, south, east, north);
     } else {
-        CallHook(CursorServiceHooks.dataExecute);
+        CallHook(cursorRows.CursorServiceHooks.dataExecute);
     }
-    WeatherAreaSelect = false;
+    cursorModes.WeatherAreaSelect = false;
 }
 
 // The chosen symbol is stored at the cursor and drawn at once.
 void SymbolPlace()
 {
-    CallHook(CursorServiceHooks.addEventMark, CursorGeo.lon, CursorGeo.lat, SymbolChoice.symbol,
-             SymbolChoice.colour);
-    CallHook(CursorServiceHooks.drawEventSymbol, CursorPoint.x, CursorPoint.y, SymbolChoice.symbol,
-             SymbolChoice.colour);
-    if (ChartTools.markEpDown) {
-        SymbolDrawMode = false;
-        ChartTools.markEpDown = false;
-        CallHook(CursorServiceHooks.markEstimatedPosition, CursorGeo.lon, CursorGeo.lat);
+    CallHook(cursorRows.CursorServiceHooks.addEventMark, CursorGeo.lon, CursorGeo.lat,
+             cursorModes.SymbolChoice.symbol, cursorModes.SymbolChoice.colour);
+    CallHook(cursorRows.CursorServiceHooks.drawEventSymbol, chartCursor.CursorPoint.x,
+             chartCursor.CursorPoint.y, cursorModes.SymbolChoice.symbol, cursorModes.SymbolChoice.colour);
+    if (cursorModes.ChartTools.markEpDown) {
+        cursorModes.SymbolDrawMode = false;
+        cursorModes.ChartTools.markEpDown = false;
+        CallHook(cursorRows.CursorServiceHooks.markEstimatedPosition, CursorGeo.lon, CursorGeo.lat);
     }
 }
 
 // First click picks a symbol up, the next click (anywhere) puts it down at the cursor.
 void SymbolMove()
 {
-    if (ChartTools.symbolBtnDown)
+    if (cursorModes.ChartTools.symbolBtnDown)
         DrawObjects(405);
-    if (!ObjectFound) {
-        PickedSymbol = 0;
+    if (!cursorModes.ObjectFound) {
+        cursorModes.PickedSymbol = 0;
         return;
     }
-    if (PickedSymbol == 0) {
-        PickedSymbol = PickedObjectRecord.id;
-        CallHook(CursorServiceHooks.drawEventSymbol, CursorPoint.x, CursorPoint.y, 60, 6);
-        StartGeo = CursorGeo;
-        ChartTools.routePanelVisible = true;
+    if (cursorModes.PickedSymbol == 0) {
+        cursorModes.PickedSymbol = PickedObjectRecord.id;
+        CallHook(cursorRows.CursorServiceHooks.drawEventSymbol, chartCursor.CursorPoint.x,
+                 chartCursor.CursorPoint.y, 60, 6);
+        cursorModes.StartGeo = CursorGeo;
+        cursorModes.ChartTools.routePanelVisible = true;
         return;
     }
-    CallHook(CursorServiceHooks.moveHeldSymbol, PickedSymbol, CursorGeo.lon, CursorGeo.lat,
-             SymbolChoice.symbol, SymbolChoice.colour);
-    ObjectFound = false;
-    PickedSymbol = 0;
+    CallHook(cursorRows.CursorServiceHooks.moveHeldSymbol, cursorModes.PickedSymbol, CursorGeo.lon,
+             CursorGeo.lat, cursorModes.SymbolChoice.symbol, cursorModes.SymbolChoice.colour);
+    cursorModes.ObjectFound = false;
+    cursorModes.PickedSymbol = 0;
     ChartRedrawPending = true;
-    ChartTools.routePanelVisible = false;
+    cursorModes.ChartTools.routePanelVisible = false;
 }
 
 // A click selects the mariner's object of the edited kind under the cursor.
 void ObjectSelection(const CursorClick& click)
 {
-    DrawObjects(200 + EditedObjectKind);
-    if (EditedObjectKind == 2)
+    DrawObjects(200 + cursorModes.EditedObjectKind);
+    if (cursorModes.EditedObjectKind == 2)
         RunCursorRowHandler(CursorRow::ObjectSelection, click); // route picking of the route tools
-    if (EditedObjectKind == 3 && ObjectFound && LineEditMode != 0) {
+    if (cursorModes.EditedObjectKind == 3 && cursorModes.ObjectFound && cursorModes.LineEditMode != 0) {
         const int colour = PickedObjectRecord.type % 10;
         if (colour >= 1 && colour <= 6)
-            LineChoice.colour = colour;
+            cursorModes.LineChoice.colour = colour;
     }
-    if (ObjectFound) {
-        ChartTools.userObjectWindowVisible = false;
-        ObjectFound = false;
-        EditedObjectKind = 0;
-        ChartTools.userObjectListRefresh = false;
+    if (cursorModes.ObjectFound) {
+        cursorModes.ChartTools.userObjectWindowVisible = false;
+        cursorModes.ObjectFound = false;
+        cursorModes.EditedObjectKind = 0;
+        cursorModes.ChartTools.userObjectListRefresh = false;
         ChartRedrawPending = true;
     }
 }
@@ -204,88 +207,89 @@ void ChartQueryPick(TForm1* form)
         return;
     PickChartObjects(g_map, CursorGeo, &ChartPick.LastChartPick);
     form->RefreshChartScreen(false);
-    ObjectFound = false;
+    cursorModes.ObjectFound = false;
 }
 
 NextForm1CursorAction Row(CursorRow row, NextForm1CursorAction next = NextForm1CursorAction::Stop)
 {
-    LastCursorRow = row;
+    cursorRows.LastCursorRow = row;
     return next;
 }
 
 NextForm1CursorAction LeftButton(TForm1* form, const CursorClick& c)
 {
-    if (ChartTools.cRoutesVisible) {
+    if (cursorModes.ChartTools.cRoutesVisible) {
         SetPositionFieldsOfAutomaticRoute();
-        LastCursorRow = CursorRow::CRoutesPositionFields;
+        cursorRows.LastCursorRow = CursorRow::CRoutesPositionFields;
     }
-    if (ChartTools.dockingMoveDown && AnchorMove() == NextForm1CursorAction::Stop)
+    if (cursorModes.ChartTools.dockingMoveDown && AnchorMove() == NextForm1CursorAction::Stop)
         return Row(CursorRow::AnchorMove);
-    if (AreaSelectActive) {
+    if (cursorModes.AreaSelectActive) {
         AreaSelection(form);
         return Row(CursorRow::AreaSelection);
     }
-    if (ChartTools.queryMode) {
+    if (cursorModes.ChartTools.queryMode) {
         if (!RunCursorRowHandler(CursorRow::QueryPick, c))
             ChartQueryPick(form);
         return Row(CursorRow::QueryPick);
     }
-    if (CursorActionMode == 1) {
+    if (cursorModes.CursorActionMode == 1) {
         DrawObjects(301);
         return Row(CursorRow::DeleteTrack);
     }
-    if (CursorActionMode == 3) {
+    if (cursorModes.CursorActionMode == 3) {
         for (int code : {303, 306, 307, 308, 309, 310})
             DrawObjects(code);
         return Row(CursorRow::DeleteLineOrArea);
     }
-    if (CursorActionMode == 5) {
+    if (cursorModes.CursorActionMode == 5) {
         DrawObjects(305);
         return Row(CursorRow::DeleteSymbol);
     }
-    if (CursorActionMode == 7) {
-        if (!ChartTools.cRoutesVisible) {
-            CursorActionMode = 0;
+    if (cursorModes.CursorActionMode == 7) {
+        if (!cursorModes.ChartTools.cRoutesVisible) {
+            cursorModes.CursorActionMode = 0;
         } else {
-            const auto& hit = CursorServiceHooks.cRoutesHitTestPreview;
+            const auto& hit = cursorRows.CursorServiceHooks.cRoutesHitTestPreview;
             if (hit && hit(CursorGeo.lon, CursorGeo.lat))
                 return Row(CursorRow::CRoutesRestriction);
         }
     }
-    if (TrackColourMode) {
+    if (cursorModes.TrackColourMode) {
         DrawObjects(401);
-        if (ObjectFound) {
-            ObjectFound = false;
-            CallHook(CursorServiceHooks.updateUserObjectType);
+        if (cursorModes.ObjectFound) {
+            cursorModes.ObjectFound = false;
+            CallHook(cursorRows.CursorServiceHooks.updateUserObjectType);
             ChartRedrawPending = true;
         }
         return Row(CursorRow::TrackColour);
     }
-    if (SymbolDrawMode) {
+    if (cursorModes.SymbolDrawMode) {
         SymbolPlace();
         return Row(CursorRow::SymbolPlace);
     }
-    if (SymbolEditMode) {
+    if (cursorModes.SymbolEditMode) {
         SymbolMove();
         return Row(CursorRow::SymbolMove);
     }
-    if (EditedObjectKind != 0 && (EditedObjectKind != 2 || show_all_routes_select ||
-                                  (!ChartTools.pickRouteDown && !ChartTools.addRouteDown))) {
+    if (cursorModes.EditedObjectKind != 0 &&
+        (cursorModes.EditedObjectKind != 2 || cursorModes.show_all_routes_select ||
+         (!cursorModes.ChartTools.pickRouteDown && !cursorModes.ChartTools.addRouteDown))) {
         ObjectSelection(c);
         return Row(CursorRow::ObjectSelection);
     }
-    if (CRoutesPointStep == 1) {
-        StartPoint = CursorPoint;
-        StartGeo = CursorGeo;
-        CRoutesPointStep = 2;
+    if (cursorModes.CRoutesPointStep == 1) {
+        cursorModes.StartPoint = chartCursor.CursorPoint;
+        cursorModes.StartGeo = CursorGeo;
+        cursorModes.CRoutesPointStep = 2;
         return Row(CursorRow::CRoutesFirstPoint);
     }
-    if (CRoutesPointStep == 2) {
-        SecondPoint = CursorPoint;
-        SecondGeo = CursorGeo;
-        if (ChartTools.cRoutesVisible && ChartTools.cRoutesAddDown)
-            CallHook(CursorServiceHooks.cRoutesMoveRoutePoint);
-        CRoutesPointStep = 1;
+    if (cursorModes.CRoutesPointStep == 2) {
+        cursorModes.SecondPoint = chartCursor.CursorPoint;
+        cursorModes.SecondGeo = CursorGeo;
+        if (cursorModes.ChartTools.cRoutesVisible && cursorModes.ChartTools.cRoutesAddDown)
+            CallHook(cursorRows.CursorServiceHooks.cRoutesMoveRoutePoint);
+        cursorModes.CRoutesPointStep = 1;
         return Row(CursorRow::CRoutesSecondPoint);
     }
     // Rows carried out by the bearing, position-line and route and line tools.
@@ -293,14 +297,17 @@ NextForm1CursorAction LeftButton(TForm1* form, const CursorClick& c)
         bool applies;
         CursorRow row;
     } toolRows[] = {
-        {ChartTools.positionLineStep != 0, CursorRow::PositionLineEntry},
-        {ChartTools.bearingListReAnchor, CursorRow::BearingListMove},
-        {ChartTools.marCalcMoveActive, CursorRow::MarCalcMoveLop},
-        {ChartTools.bearingToolOn && !ChartTools.bearingFixedOrigin, CursorRow::BearingClick},
-        {ChartTools.lineBarVisible && EditModeActive && LineChoice.type >= 2, CursorRow::ShapeEntry},
-        {RouteMode() == kRouteDrawn || LineEditMode == 2, CursorRow::RouteOrLineDrawing},
-        {RouteMode() == kRouteEdited || LineEditMode == 3, CursorRow::RouteOrLineEditing},
-        {ChartTools.routeIndexTool, CursorRow::RouteIndexEntry},
+        {cursorModes.ChartTools.positionLineStep != 0, CursorRow::PositionLineEntry},
+        {cursorModes.ChartTools.bearingListReAnchor, CursorRow::BearingListMove},
+        {cursorModes.ChartTools.marCalcMoveActive, CursorRow::MarCalcMoveLop},
+        {cursorModes.ChartTools.bearingToolOn && !cursorModes.ChartTools.bearingFixedOrigin,
+         CursorRow::BearingClick},
+        {cursorModes.ChartTools.lineBarVisible && cursorModes.EditModeActive &&
+             cursorModes.LineChoice.type >= 2,
+         CursorRow::ShapeEntry},
+        {RouteMode() == kRouteDrawn || cursorModes.LineEditMode == 2, CursorRow::RouteOrLineDrawing},
+        {RouteMode() == kRouteEdited || cursorModes.LineEditMode == 3, CursorRow::RouteOrLineEditing},
+        {cursorModes.ChartTools.routeIndexTool, CursorRow::RouteIndexEntry},
     };
     for (const auto& r : toolRows)
         if (r.applies) {
@@ -308,7 +315,7 @@ NextForm1CursorAction LeftButton(TForm1* form, const CursorClick& c)
             return Row(r.row);
         }
     // Object picks of the fallback; what none of them takes zooms in one step around the click.
-    LastCursorRow = CursorRow::LeftFallback;
+    cursorRows.LastCursorRow = CursorRow::LeftFallback;
     if (RunCursorRowHandler(CursorRow::LeftFallback, c))
         return NextForm1CursorAction::Stop;
     if (c.sender && ScaleStepIndex >= 1 && g_map) {
@@ -323,24 +330,24 @@ NextForm1CursorAction LeftButton(TForm1* form, const CursorClick& c)
 
 NextForm1CursorAction RightButton(TForm1* form, const CursorClick& c)
 {
-    if (ChartTools.cRoutesVisible) {
+    if (cursorModes.ChartTools.cRoutesVisible) {
         SetPositionFieldsOfAutomaticRoute();
-        LastCursorRow = CursorRow::CRoutesPositionFields;
+        cursorRows.LastCursorRow = CursorRow::CRoutesPositionFields;
     }
-    if (CRoutesPointStep >= 1) {
-        CRoutesPointStep = -1;
-        if (ChartTools.cRoutesVisible)
-            ChartTools.cRoutesAddDown = false;
+    if (cursorModes.CRoutesPointStep >= 1) {
+        cursorModes.CRoutesPointStep = -1;
+        if (cursorModes.ChartTools.cRoutesVisible)
+            cursorModes.ChartTools.cRoutesAddDown = false;
         return Row(CursorRow::CRoutesPointCancel);
     }
-    if (CursorActionMode == 7) {
-        CursorActionMode = 0;
-        if (ChartTools.cRoutesVisible)
-            ChartTools.cRoutesDelDown = false;
+    if (cursorModes.CursorActionMode == 7) {
+        cursorModes.CursorActionMode = 0;
+        if (cursorModes.ChartTools.cRoutesVisible)
+            cursorModes.ChartTools.cRoutesDelDown = false;
         return Row(CursorRow::CRoutesRestrictionCancel);
     }
-    if (EditedObjectKind == 2) {
-        if (CursorActionMode == 2) {
+    if (cursorModes.EditedObjectKind == 2) {
+        if (cursorModes.CursorActionMode == 2) {
             RunCursorRowHandler(CursorRow::RouteFinish, c);
             return Row(CursorRow::RouteFinish);
         }
@@ -348,75 +355,77 @@ NextForm1CursorAction RightButton(TForm1* form, const CursorClick& c)
         form->CursorAction(nullptr, 0, c.shift, c.x, c.y);
         return NextForm1CursorAction::Stop;
     }
-    if (SymbolDrawMode || SymbolEditMode || CursorActionMode == 5) {
+    if (cursorModes.SymbolDrawMode || cursorModes.SymbolEditMode || cursorModes.CursorActionMode == 5) {
         RunCursorRowHandler(CursorRow::SymbolFinish, c);
         return Row(CursorRow::SymbolFinish);
     }
-    if (EditModeActive && (RouteMode() == kRouteDrawn || CursorActionMode == 2)) {
+    if (cursorModes.EditModeActive && (RouteMode() == kRouteDrawn || cursorModes.CursorActionMode == 2)) {
         RunCursorRowHandler(CursorRow::RouteFinish, c);
         return Row(CursorRow::RouteFinish);
     }
-    if ((EditModeActive && ChartTools.lineBarVisible &&
-         (LineEditMode == 2 || CursorActionMode == 3 || LineChoice.type >= 2)) ||
-        EditedObjectKind == 3) {
+    if ((cursorModes.EditModeActive && cursorModes.ChartTools.lineBarVisible &&
+         (cursorModes.LineEditMode == 2 || cursorModes.CursorActionMode == 3 ||
+          cursorModes.LineChoice.type >= 2)) ||
+        cursorModes.EditedObjectKind == 3) {
         RunCursorRowHandler(CursorRow::LineFinish, c);
         return Row(CursorRow::LineFinish);
     }
-    if (ChartTools.bearingListReAnchor) {
-        ChartTools.bearingListReAnchor = false;
+    if (cursorModes.ChartTools.bearingListReAnchor) {
+        cursorModes.ChartTools.bearingListReAnchor = false;
         RunCursorRowHandler(CursorRow::BearingListReAnchorOff, c); // the list's button comes up
         return Row(CursorRow::BearingListReAnchorOff);
     }
-    if (ChartTools.marCalcMoveActive) {
+    if (cursorModes.ChartTools.marCalcMoveActive) {
         RunCursorRowHandler(CursorRow::MarCalcCancelMove, c);
-        ChartTools.marCalcMoveActive = false;
+        cursorModes.ChartTools.marCalcMoveActive = false;
         return Row(CursorRow::MarCalcCancelMove);
     }
-    if (ChartTools.queryMode) {
-        ChartTools.queryMode = false;
+    if (cursorModes.ChartTools.queryMode) {
+        cursorModes.ChartTools.queryMode = false;
         RunCursorRowHandler(CursorRow::QueryEnd, c); // the inspectors and the query dialog go
-        if (!AreaSelectActive)
+        if (!cursorModes.AreaSelectActive)
             ChartRedrawPending = true;
         return Row(CursorRow::QueryEnd);
     }
-    if (CursorActionMode == 1 || TrackCutPending || TrackColourMode) {
-        CursorActionMode = 0;
-        TrackCutPending = TrackColourMode = InfoPromptPending = false;
+    if (cursorModes.CursorActionMode == 1 || cursorModes.TrackCutPending || cursorModes.TrackColourMode) {
+        cursorModes.CursorActionMode = 0;
+        cursorModes.TrackCutPending = cursorModes.TrackColourMode = cursorModes.InfoPromptPending = false;
         return Row(CursorRow::TrackToolsOff);
     }
-    if (RouteMode() == kRouteEdited && DraggedWaypoint < 1) {
+    if (RouteMode() == kRouteEdited && cursorModes.DraggedWaypoint < 1) {
         RunCursorRowHandler(CursorRow::DeleteRouteWaypoint, c);
         return Row(CursorRow::DeleteRouteWaypoint);
     }
-    if (LineEditMode == 3) {
+    if (cursorModes.LineEditMode == 3) {
         RunCursorRowHandler(CursorRow::DeleteLinePoint, c);
         return Row(CursorRow::DeleteLinePoint);
     }
-    if (EditedObjectKind >= 1) {
-        EditedObjectKind = 0;
-        ChartTools.userObjectListRefresh = false;
+    if (cursorModes.EditedObjectKind >= 1) {
+        cursorModes.EditedObjectKind = 0;
+        cursorModes.ChartTools.userObjectListRefresh = false;
         return Row(CursorRow::ObjectSelectionOff);
     }
-    if (ChartTools.bearingToolOn && !ChartTools.calcBtnDown && !ChartTools.bearingFixedOrigin) {
+    if (cursorModes.ChartTools.bearingToolOn && !cursorModes.ChartTools.calcBtnDown &&
+        !cursorModes.ChartTools.bearingFixedOrigin) {
         RunCursorRowHandler(CursorRow::BearingRightClick, c);
         return Row(CursorRow::BearingRightClick);
     }
-    if (ChartTools.dataFunctionState == 3) {
-        ChartTools.dataFunctionIndex = 1;
-        EnteredPointCount = 0;
+    if (cursorModes.ChartTools.dataFunctionState == 3) {
+        cursorModes.ChartTools.dataFunctionIndex = 1;
+        cursorModes.EnteredPointCount = 0;
         return Row(CursorRow::DataFunctionReset);
     }
-    if (ChartTools.routeIndexTool) {
+    if (cursorModes.ChartTools.routeIndexTool) {
         DrawObjects(310);
         return Row(CursorRow::DeleteRouteIndexLine);
     }
     // Waypoint range, danger highlights and manual updates of the fallback; otherwise zoom out one step.
-    LastCursorRow = CursorRow::RightFallback;
+    cursorRows.LastCursorRow = CursorRow::RightFallback;
     if (RunCursorRowHandler(CursorRow::RightFallback, c))
         return NextForm1CursorAction::Stop;
     if (ScaleStepIndex < 20 && g_map) {
-        if (ChartTools.autoMode && ChartTools.autoButtonImage == 34) {
-            CallHook(CursorServiceHooks.zoomOutButton, c);
+        if (cursorModes.ChartTools.autoMode && cursorModes.ChartTools.autoButtonImage == 34) {
+            CallHook(cursorRows.CursorServiceHooks.zoomOutButton, c);
         } else {
             g_map->BeginUpdate();
             RecentreAt(c.x, c.y);
@@ -434,22 +443,22 @@ NextForm1CursorAction MiddleButton(const CursorClick& c)
 {
     if (RunCursorRowHandler(CursorRow::MiddleBearing, c))
         return Row(CursorRow::MiddleBearing);
-    if (ChartTools.cRoutesVisible)
+    if (cursorModes.ChartTools.cRoutesVisible)
         SetPositionFieldsOfAutomaticRoute();
     RecentreAt(c.x, c.y);
     // The user-object list sorted by distance follows the chart centre.
-    if (ChartTools.userObjectWindowVisible && ChartTools.userObjectSortByCentre)
-        ChartTools.userObjectListRefresh = true;
+    if (cursorModes.ChartTools.userObjectWindowVisible && cursorModes.ChartTools.userObjectSortByCentre)
+        cursorModes.ChartTools.userObjectListRefresh = true;
     return Row(CursorRow::MiddleRecentre, NextForm1CursorAction::Tail);
 }
 
 void Tail(const CursorClick& c)
 {
-    CallHook(CursorServiceHooks.weatherGraphAtClick, CursorGeo.lon, CursorGeo.lat);
-    if (c.button == 2 || ChartTools.autoButtonImage == 16)
+    CallHook(cursorRows.CursorServiceHooks.weatherGraphAtClick, CursorGeo.lon, CursorGeo.lat);
+    if (c.button == 2 || cursorModes.ChartTools.autoButtonImage == 16)
         ReleaseAutoMode();
-    CentrePointerPending = true;
-    LastCursorTailRun = true;
+    cursorModes.CentrePointerPending = true;
+    cursorRows.LastCursorTailRun = true;
 }
 
 } // namespace
@@ -457,31 +466,31 @@ void Tail(const CursorClick& c)
 void TForm1::CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y)
 {
     const CursorClick click{sender, button, shift, x, y};
-    LastCursorRow = CursorRow::None;
-    LastCursorTailRun = false;
+    cursorRows.LastCursorRow = CursorRow::None;
+    cursorRows.LastCursorTailRun = false;
     NoteOperatorActivity(0);
     if (!InitialsLoaded || x > ScreenWidth) {
-        LastCursorRow = CursorRow::NotReady;
+        cursorRows.LastCursorRow = CursorRow::NotReady;
         return;
     }
     // The middle button is first the alert acknowledge key.
     if (button == 2 && HandleAlertKey(true, false, 0)) {
-        LastCursorRow = CursorRow::AlertAcknowledged;
+        cursorRows.LastCursorRow = CursorRow::AlertAcknowledged;
         return;
     }
-    if (ChartCursorSlot >= 18 && ChartCursorSlot <= 25) {
+    if (cursorModes.ChartCursorSlot >= 18 && cursorModes.ChartCursorSlot <= 25) {
         RecentreAt(x, y);
         ReleaseAutoMode();
-        CentrePointerPending = true;
-        LastCursorRow = CursorRow::EdgeRecentre;
+        cursorModes.CentrePointerPending = true;
+        cursorRows.LastCursorRow = CursorRow::EdgeRecentre;
         return;
     }
-    const auto& notice = CursorServiceHooks.noticeClick;
+    const auto& notice = cursorRows.CursorServiceHooks.noticeClick;
     if (notice && notice(x, y, button)) {
-        LastCursorRow = CursorRow::NoticeClick;
+        cursorRows.LastCursorRow = CursorRow::NoticeClick;
         return;
     }
-    NearOwnShip = ComputeNearOwnShip(x, y);
+    cursorModes.NearOwnShip = ComputeNearOwnShip(x, y);
     NextForm1CursorAction next = NextForm1CursorAction::Tail;
     switch (button) {
     case 0:
@@ -494,7 +503,7 @@ void TForm1::CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shi
         next = MiddleButton(click);
         break;
     default:
-        LastCursorRow = CursorRow::OtherButton;
+        cursorRows.LastCursorRow = CursorRow::OtherButton;
         break;
     }
     if (next != NextForm1CursorAction::Stop)

@@ -113,24 +113,27 @@ void TForm1::ShowCursorLongitude(std::int32_t lon, std::int32_t lat)
 void TForm1::UpdateBearingReadouts(bool withRoutePanel)
 {
     UpdateRangeBearingReadout(SharedTables.OwnShipPosition, RouteCommand.CursorPosition, 1);
-    if (ChartTools.bearingToolOn) {
+    if (cursorModes.ChartTools.bearingToolOn) {
         // The same ends as the line on the chart.
         const BearingToolInput tool = CurrentBearingTool();
         UpdateRangeBearingReadout(BearingToolOrigin(tool), BearingToolFar(tool), 2);
     }
     if (withRoutePanel && Shown(RoutePanel))
-        UpdateRangeBearingReadout(StartGeo, RouteCommand.CursorPosition, 3);
+        UpdateRangeBearingReadout(cursorModes.StartGeo, RouteCommand.CursorPosition, 3);
 }
 
 void TForm1::UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to, int kind)
 {
-    const bool metric = kind == 1 ? CursorDistanceMetric : kind == 2 ? EblVrmMetric : RouteDistanceMetric;
-    const bool relative = kind == 1 ? CursorBearingRelative : kind == 2 && EblRelative;
+    const bool metric = kind == 1   ? readoutUnits.CursorDistanceMetric
+                        : kind == 2 ? readoutUnits.EblVrmMetric
+                                    : readoutUnits.RouteDistanceMetric;
+    const bool relative =
+        kind == 1 ? readoutUnits.CursorBearingRelative : kind == 2 && readoutUnits.EblRelative;
     const RangeBearingTexts t = MakeRangeBearingTexts(from, to, metric, relative, OwnShipState.heading);
     const QString bearing = FromAnsi(t.bearing), distance = FromAnsi(t.distance), unit = FromAnsi(t.unit);
     const bool mainShown = MainPanelShown(MainPanel);
     // A value being typed on the manual panel is not overwritten.
-    const bool manualShown = Shown(BrgPanelY) && EntryResyncCountdown < 1;
+    const bool manualShown = Shown(BrgPanelY) && entryTyping.EntryResyncCountdown < 1;
 
     if (kind == 1) {
         if (mainShown)
@@ -152,7 +155,7 @@ void TForm1::UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to,
         if (mainShown) {
             SetTexts({txVrm, txVrmX}, distance);
             if (manualShown) {
-                const DistanceTexts range = MakeDistanceTexts(ManualVrmRange, EblVrmMetric);
+                const DistanceTexts range = MakeDistanceTexts(ManualVrmRange, readoutUnits.EblVrmMetric);
                 SetCaptions({btnEblNmY}, FromAnsi(range.unit));
                 edVRM->setText(FromAnsi(range.distance));
             }
@@ -168,7 +171,7 @@ void TForm1::UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to,
     }
 
     // ETA at the cursor, or the CPA of own ship against it, while the ship makes way.
-    if (Shown(CpaPanel) && ChartTools.bearingFixedOrigin) {
+    if (Shown(CpaPanel) && cursorModes.ChartTools.bearingFixedOrigin) {
         CpaPanel->hide();
         EtaPanel->show();
         EtaPanel->raise();
@@ -177,7 +180,8 @@ void TForm1::UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to,
     if (sog <= 1.0f)
         return;
     if (Shown(EtaPanel)) {
-        txEtaEta->setText(FromAnsi(EtaText(t.distanceNm, sog, ChartTools.bearingFixedOrigin, ShipTime())));
+        txEtaEta->setText(
+            FromAnsi(EtaText(t.distanceNm, sog, cursorModes.ChartTools.bearingFixedOrigin, ShipTime())));
         return;
     }
     if (Shown(CpaPanel)) {

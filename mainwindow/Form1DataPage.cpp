@@ -200,7 +200,7 @@ void TForm1::CreateDataPage()
     connect(btnDataExecute, &QPushButton::clicked, this, [this] { btnDataExecuteClick(btnDataExecute); });
     connect(btnDataInfo, &QPushButton::clicked, this, [this] { btnDataInfoClick(btnDataInfo); });
     // The chart window runs the command again once the limited area is drawn.
-    CursorServiceHooks.dataExecute = [form = QPointer<TForm1>(this)] {
+    cursorRows.CursorServiceHooks.dataExecute = [form = QPointer<TForm1>(this)] {
         if (form)
             form->btnDataExecuteClick(nullptr);
     };
@@ -247,8 +247,8 @@ void TForm1::BuildDataFunctionItems()
 void TForm1::rgDataDataClick(QObject*)
 {
     auto* group = rgDataData->findChild<QButtonGroup*>();
-    if (AreaSelectActive) {
-        AreaSelectActive = false;
+    if (cursorModes.AreaSelectActive) {
+        cursorModes.AreaSelectActive = false;
         if (QWidget* hint = findChild<QWidget*>(QStringLiteral("pnBrgHint")))
             hint->hide();
         group->button(1)->setChecked(true);
@@ -260,8 +260,8 @@ void TForm1::rgDataDataClick(QObject*)
     else if (items == 5 && index >= 3)
         index = index == 3 ? kToPeer : kDelete;
     SetDataFunction(index);
-    ChartTools.dataFunctionState = index;
-    ChartTools.dataFunctionIndex = group->checkedId();
+    cursorModes.ChartTools.dataFunctionState = index;
+    cursorModes.ChartTools.dataFunctionIndex = group->checkedId();
     ckDataArea->setChecked(index != kCopyIn);
     if (index == kCopyIn)
         rbDataAll->setChecked(true);
@@ -308,24 +308,24 @@ void TForm1::btnDataInfoClick(QObject*)
 void TForm1::btnDataExecuteClick(QObject* sender)
 {
     QWidget* hint = findChild<QWidget*>(QStringLiteral("pnBrgHint"));
-    if (AreaSelectActive && sender != nullptr) {
+    if (cursorModes.AreaSelectActive && sender != nullptr) {
         if (hint)
             hint->hide();
         return;
     }
     const int function = DataFunction();
-    if (ckDataArea->isChecked() && !AreaSelectActive) {
+    if (ckDataArea->isChecked() && !cursorModes.AreaSelectActive) {
         const QString text =
             FromCp1252(LanguageText("AuxText", 8, "Draw the area on the chart: click two opposite corners."));
         if (ShowMessageBox(this, text, QStringLiteral("Area"), MB_OKCANCEL | MB_ICONWARNING | MB_TOPMOST) ==
             IDOK) {
-            AreaSelectActive = true;
-            EnteredPointCount = 0;
+            cursorModes.AreaSelectActive = true;
+            cursorModes.EnteredPointCount = 0;
         }
         return;
     }
     if (function != kDelete) {
-        AreaSelectActive = false;
+        cursorModes.AreaSelectActive = false;
         if (hint)
             hint->hide();
     }

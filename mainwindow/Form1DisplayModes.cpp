@@ -153,9 +153,10 @@ void TForm1::AutoBtnMouseDown(QObject*, int button)
     if (button != 1)
         return;
     // With picture 34 the follow mode survives left and right clicks on the chart.
-    ChartTools.autoButtonImage = ChartTools.autoButtonImage == kGlyphAuto ? kGlyphAutoOn : kGlyphAuto;
-    SetToolBarGlyph(AutoBtn, ChartTools.autoButtonImage);
-    SetToolBarGlyph(AutoBtn2, ChartTools.autoButtonImage);
+    cursorModes.ChartTools.autoButtonImage =
+        cursorModes.ChartTools.autoButtonImage == kGlyphAuto ? kGlyphAutoOn : kGlyphAuto;
+    SetToolBarGlyph(AutoBtn, cursorModes.ChartTools.autoButtonImage);
+    SetToolBarGlyph(AutoBtn2, cursorModes.ChartTools.autoButtonImage);
 }
 
 void TForm1::WeatherExecute(QObject* sender)

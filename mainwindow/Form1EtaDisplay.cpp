@@ -179,7 +179,7 @@ void TForm1::txWpEtaClick(QObject* sender)
 void TForm1::txEtaEtaClick(QObject*)
 {
     // The panel shows the time to the cursor position: it stays.
-    if (ChartTools.bearingFixedOrigin)
+    if (cursorModes.ChartTools.bearingFixedOrigin)
         return;
     const bool wasCpa = MainIniValues.ShowBearingCpa;
     MainIniValues.ShowBearingCpa = !MainIniValues.ShowBearingCpa;
@@ -193,7 +193,7 @@ void TForm1::txCpaCpaClick(QObject*)
 {
     const bool wasCpa = MainIniValues.ShowBearingCpa;
     MainIniValues.ShowBearingCpa = !MainIniValues.ShowBearingCpa;
-    const bool eta = wasCpa || ChartTools.bearingFixedOrigin;
+    const bool eta = wasCpa || cursorModes.ChartTools.bearingFixedOrigin;
     QWidget* shown = eta ? EtaPanel : CpaPanel;
     (eta ? CpaPanel : EtaPanel)->hide();
     shown->show();

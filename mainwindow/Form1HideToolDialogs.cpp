@@ -72,7 +72,7 @@ void TForm1::HideToolDialogs(QObject*)
             SetPair(top, side, false);
 
         // Only the first open editing bar is finished; an armed edit takes a second press to close it.
-        const int presses = EditModeActive ? 2 : 1;
+        const int presses = cursorModes.EditModeActive ? 2 : 1;
         if (!FinishEditingBar(*this, "RouteBar", "btnRtOk", presses))
             if (!FinishEditingBar(*this, "SymbBar", "btnSyOk", presses))
                 FinishEditingBar(*this, "LineBar", "btnLiOk", presses);

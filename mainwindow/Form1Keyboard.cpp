@@ -260,9 +260,9 @@ void TForm1::FormMouseWheel(QObject*, int, int wheelDelta, QPoint, bool& handled
     }
     g_map->BeginUpdate();
     ApplyScaleStep(false);
-    TPoint at = CursorPoint;
+    TPoint at = chartCursor.CursorPoint;
     if (g_map->SetCentreAtPoint(&at))
         ChartRedrawAge = 0;
     g_map->EndUpdate(false);
-    CentrePointerPending = true;
+    cursorModes.CentrePointerPending = true;
 }

@@ -86,11 +86,11 @@ void TForm1::cmbLanguageChange(QObject*)
 // The texts that depend on what a control shows now.
 void TForm1::ApplyLanguageSteps(const IniDocument& language)
 {
-    SetHints({btnBrgNm, btnBrgNmB, btnBrgNmX, btnBrgNmY}, UnitHint(CursorDistanceMetric));
-    SetHints({btnEblNm, btnEblNmX, btnEblNmY}, UnitHint(EblVrmMetric));
-    SetHints({btnRouteNm}, UnitHint(RouteDistanceMetric));
-    SetHints({btnBrgTrue, btnBrgTrueX, btnBrgTrueY}, BearingHint(CursorBearingRelative));
-    SetHints({btnEblTrue, btnEblTrueX, btnEblTrueY}, BearingHint(EblRelative));
+    SetHints({btnBrgNm, btnBrgNmB, btnBrgNmX, btnBrgNmY}, UnitHint(readoutUnits.CursorDistanceMetric));
+    SetHints({btnEblNm, btnEblNmX, btnEblNmY}, UnitHint(readoutUnits.EblVrmMetric));
+    SetHints({btnRouteNm}, UnitHint(readoutUnits.RouteDistanceMetric));
+    SetHints({btnBrgTrue, btnBrgTrueX, btnBrgTrueY}, BearingHint(readoutUnits.CursorBearingRelative));
+    SetHints({btnEblTrue, btnEblTrueX, btnEblTrueY}, BearingHint(readoutUnits.EblRelative));
     // The Std buttons' hint follows the display category they show.
     const QString stdHint = LanguageValue(language, "ToolBar", "h4");
     if (!stdHint.isNull())

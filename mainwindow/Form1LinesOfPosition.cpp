@@ -18,8 +18,8 @@
 
 void TForm1::CreateLinesOfPosition()
 {
-    BearingToolHooks.lopPageShown = LopPageShown;
-    BearingToolHooks.setLopFromChart = [] {
+    bearingTool.BearingToolHooks.lopPageShown = LopPageShown;
+    bearingTool.BearingToolHooks.setLopFromChart = [] {
         if (MarCalc)
             MarCalc->SetLopFromChart();
     };
@@ -42,14 +42,14 @@ void TForm1::CreateLinesOfPosition()
         return true;
     });
     // "Mark EP" placed its symbol: the button comes up and the log records the position.
-    CursorServiceHooks.markEstimatedPosition = [](int lon, int lat) {
+    cursorRows.CursorServiceHooks.markEstimatedPosition = [](int lon, int lat) {
         if (!MarCalc)
             return;
         MarCalc->btnMarkEP->setChecked(false);
         MarCalc->WriteDrLogEntry(1, lon, lat);
     };
     // A query click on an EP symbol starts dead reckoning from it while "Select EP for DR" is down.
-    CursorServiceHooks.queryPickTaken = [] {
+    cursorRows.CursorServiceHooks.queryPickTaken = [] {
         const UserObjectRecord picked = PickedObjectRecord;
         if (!MarCalc || picked.kind != kObjSymbol || picked.count != 54)
             return false;
@@ -61,8 +61,8 @@ void TForm1::CreateLinesOfPosition()
         if (LopPageShown()) {
             MarCalc->AddBearingLop(b.lineNumber, b.timeOfDay, b.bearing);
         } else if (BrgList) {
-            observedBearingNumber = b.lineNumber;
-            observedBearing = b.bearing;
+            bearingListState.observedBearingNumber = b.lineNumber;
+            bearingListState.observedBearing = b.bearing;
             BrgList->AddBearing(3, b.timeOfDay);
         }
     };

@@ -102,12 +102,12 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
 {
     BearingToolInput tool;
     BearingToolPoints at;
-    if (ChartTools.bearingToolOn) {
+    if (cursorModes.ChartTools.bearingToolOn) {
         tool = form.CurrentBearingTool();
         at = PlaceBearingTool(view, tool);
     }
     form.UpdateBearingReadouts(false);
-    if (ChartTools.bearingToolOn)
+    if (cursorModes.ChartTools.bearingToolOn)
         DrawBearingTool(canvas, view, tool, at);
     const TPoint own = view.Screen(ship.position);
     if (ShownForm1LiveLayer(form.pnEBL1))
@@ -197,12 +197,12 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     {
         // The mariner's objects of the kind being chosen, the one under the cursor named.
         ObjectPickInput pick;
-        pick.kind = EditedObjectKind;
+        pick.kind = cursorModes.EditedObjectKind;
         pick.newData = newData;
         pick.panning = MainChartComposition().panDragActive;
-        pick.allRoutes = show_all_routes_select;
-        pick.routeToolDown = ChartTools.pickRouteDown || ChartTools.addRouteDown;
-        pick.cursor = CursorPoint;
+        pick.allRoutes = cursorModes.show_all_routes_select;
+        pick.routeToolDown = cursorModes.ChartTools.pickRouteDown || cursorModes.ChartTools.addRouteDown;
+        pick.cursor = chartCursor.CursorPoint;
         pick.windowWidth = MapPanel->width();
         canvas.save();
         DrawObjectsBeingPicked(canvas, view, pick);

@@ -25,8 +25,10 @@ void TForm1::CreateManualUpdates()
         const ManualUpdateVertexList edit{FormMU->Vertices, FormMU->GeometryKind, FormMU->SelectedVertex};
         DrawManualUpdateVertices(canvas, view, &edit, offset.x, offset.y);
     };
-    CursorServiceHooks.manualUpdateVertexSelected = [] { return FormMU && FormMU->VertexSelected(); };
-    CursorServiceHooks.manualUpdateMoveVertex = [](int lon, int lat) {
+    cursorRows.CursorServiceHooks.manualUpdateVertexSelected = [] {
+        return FormMU && FormMU->VertexSelected();
+    };
+    cursorRows.CursorServiceHooks.manualUpdateMoveVertex = [](int lon, int lat) {
         if (FormMU)
             FormMU->MoveSelectedVertex(GeoPoint{lon, lat});
     };

@@ -109,8 +109,8 @@ void TForm1::MiniBoxMouseUp(QObject* sender, int button, Qt::KeyboardModifiers, 
     // The frame is drawn from the main view's new extent from now on.
     MiniDragOffset = {};
     DrawMiniMapOverlay();
-    if (ChartTools.userObjectWindowVisible && ChartTools.userObjectSortByCentre)
-        ChartTools.userObjectListRefresh = true;
+    if (cursorModes.ChartTools.userObjectWindowVisible && cursorModes.ChartTools.userObjectSortByCentre)
+        cursorModes.ChartTools.userObjectListRefresh = true;
     if (ToolBar1 && ToolBar1->isVisible() && ZoomPanel)
         ZoomPanel->setFocus();
     else if (ToolBar2 && ToolBar2->isVisible() && ZoomPanel2)

@@ -73,8 +73,8 @@ void ShowEtaOrCpa(TForm1& f)
 // A point near a shown danger highlight (closer than 20 pixels in both axes) snaps to it.
 void Snap(TPoint& point, GeoPoint& position)
 {
-    for (const DangerHighlightMark& d : DangerHighlightMarks)
-        if (d.shown && WithinBoth(d.screen, CursorPoint, kHoverTolerance)) {
+    for (const DangerHighlightMark& d : chartCursor.DangerHighlightMarks)
+        if (d.shown && WithinBoth(d.screen, chartCursor.CursorPoint, kHoverTolerance)) {
             point = d.screen;
             position = d.position;
             return;
@@ -88,19 +88,20 @@ bool BearingListShown()
 
 bool LopPageShown()
 {
-    return BearingToolHooks.lopPageShown && BearingToolHooks.lopPageShown();
+    return bearingTool.BearingToolHooks.lopPageShown && bearingTool.BearingToolHooks.lopPageShown();
 }
 
 bool RadarCursorNear()
 {
     TPoint at;
-    return BearingToolHooks.radarCursorPoint && BearingToolHooks.radarCursorPoint(at) &&
-           WithinBoth(at, CursorPoint, kHoverTolerance);
+    return bearingTool.BearingToolHooks.radarCursorPoint &&
+           bearingTool.BearingToolHooks.radarCursorPoint(at) &&
+           WithinBoth(at, chartCursor.CursorPoint, kHoverTolerance);
 }
 
 void AddBearing(int kind)
 {
-    CallHook(BearingToolHooks.addBearing, kind);
+    CallHook(bearingTool.BearingToolHooks.addBearing, kind);
 }
 
 // A label of the bearing hint panel.
@@ -141,14 +142,14 @@ BearingToolInput TForm1::CurrentBearingTool()
 {
     const OwnShipLayerInput ship = CurrentOwnShip();
     BearingToolInput in;
-    in.originFixed = ChartTools.bearingFixedOrigin || BearingFromPoint;
-    in.originPosition = StartGeo;
-    in.farFixed = ChartTools.bearingEndFrozen;
-    in.farPosition = SecondGeo;
+    in.originFixed = cursorModes.ChartTools.bearingFixedOrigin || bearingTool.BearingFromPoint;
+    in.originPosition = cursorModes.StartGeo;
+    in.farFixed = cursorModes.ChartTools.bearingEndFrozen;
+    in.farPosition = cursorModes.SecondGeo;
     in.entered = Shown(BrgPanelY);
     in.enteredBearing = ManualEblBearing;
     in.enteredRange = ManualVrmRange;
-    in.enteredRelative = EblRelative;
+    in.enteredRelative = readoutUnits.EblRelative;
     in.heading = ship.heading;
     in.ownShip = ship.position;
     in.cursorPosition = RouteCommand.CursorPosition;
@@ -160,7 +161,7 @@ BearingToolInput TForm1::CurrentBearingTool()
         in.crossBearing = cross.bearing;
         in.crossValue = cross.value;
         // Range lines of position (steps 10 to 12) take a typed range, the others a typed bearing.
-        in.crossIsRange = Shown(FindToolWindow("MarCalc")) && ChartTools.positionLineStep >= 10;
+        in.crossIsRange = Shown(FindToolWindow("MarCalc")) && cursorModes.ChartTools.positionLineStep >= 10;
     }
     return in;
 }
@@ -227,11 +228,11 @@ void TForm1::CreateNavigationMarks()
 
 void TForm1::LoadNavigationMarksInitials()
 {
-    EventMarkCountdown = -1;
-    LastEventMarkId = 0;
-    BearingFromPoint = false;
+    bearingTool.EventMarkCountdown = -1;
+    bearingTool.LastEventMarkId = 0;
+    bearingTool.BearingFromPoint = false;
     const std::uint8_t image = SetupParameters.symb_imsge[0];
-    QuickSymbolCode = std::max(0, SymbolCodeOfImage(image));
+    bearingTool.QuickSymbolCode = std::max(0, SymbolCodeOfImage(image));
 }
 
 void BearingBtnMouseDown(QObject*, int button)
@@ -249,14 +250,14 @@ void BearingBtnMouseDown(QObject*, int button)
 void BearingToolSwitched(TForm1& f, bool on)
 {
     NavigationMarkControls& c = MarkControls;
-    if (ChartTools.bearingFixedOrigin) {
-        ChartTools.bearingFixedOrigin = false;
+    if (cursorModes.ChartTools.bearingFixedOrigin) {
+        cursorModes.ChartTools.bearingFixedOrigin = false;
         if (c.EventMarkBtn)
             SetPair(c.EventMarkBtn, c.EventMarkBtn2, false);
-        EventMarkCountdown = -1;
+        bearingTool.EventMarkCountdown = -1;
     }
     // The origin goes back to the own ship.
-    BearingFromPoint = false;
+    bearingTool.BearingFromPoint = false;
     if (!c.pnBrgHint)
         return;
     if (on) {
@@ -275,26 +276,26 @@ void BearingLeftClick(TForm1& f)
 {
     if (HandleAlertKey(true, false, 0))
         return;
-    if (NearOwnShip) {
-        BearingFromPoint = false;
-        ChartTools.bearingEndFrozen = false;
+    if (cursorModes.NearOwnShip) {
+        bearingTool.BearingFromPoint = false;
+        cursorModes.ChartTools.bearingEndFrozen = false;
         MarkControls.edCross->clear();
         ShowEtaOrCpa(f);
         MarkControls.CrossPanel->hide();
         MarkControls.txBrgHintC->setText(QStringLiteral("Save"));
         MarkControls.txBrgHintR->setText(QStringLiteral("Target"));
     } else {
-        BearingFromPoint = true;
+        bearingTool.BearingFromPoint = true;
         if (MainIniValues.ShowBearingCpa) {
             f.CpaPanel->hide();
             ShowInFront(f.EtaPanel);
         }
-        if (CursorBearingRelative)
+        if (readoutUnits.CursorBearingRelative)
             f.btnBearTRClick(nullptr);
-        StartGeo = CursorGeo;
-        StartPoint = CursorPoint;
-        Snap(StartPoint, StartGeo);
-        const TPoint place = CrossPanelPlace(StartPoint, MainIniValues.UseToolBar2);
+        cursorModes.StartGeo = CursorGeo;
+        cursorModes.StartPoint = chartCursor.CursorPoint;
+        Snap(cursorModes.StartPoint, cursorModes.StartGeo);
+        const TPoint place = CrossPanelPlace(cursorModes.StartPoint, MainIniValues.UseToolBar2);
         MarkControls.CrossPanel->move(place.x, place.y);
         if (BearingListShown()) {
             MarkControls.edCross->clear();
@@ -313,7 +314,7 @@ void BearingRightClick(TForm1& f)
 {
     if (Shown(f.BrgPanelY)) {
         // The line from the cursor to the origin becomes the manual EBL and VRM.
-        const GeoPoint origin = BearingFromPoint ? StartGeo : SharedTables.OwnShipPosition;
+        const GeoPoint origin = bearingTool.BearingFromPoint ? cursorModes.StartGeo : SharedTables.OwnShipPosition;
         double distance = 0.0, bearing = 0.0;
         RhumbBearingDistance(distance, bearing, CursorGeo, origin);
         ManualEblBearing = static_cast<float>(bearing);
@@ -324,25 +325,25 @@ void BearingRightClick(TForm1& f)
     }
     if (HandleAlertKey(true, false, 0))
         return;
-    if (NearOwnShip)
-        ChartTools.bearingEndFrozen = BearingFromPoint;
-    else if (!BearingFromPoint)
-        ChartTools.bearingEndFrozen = true;
+    if (cursorModes.NearOwnShip)
+        cursorModes.ChartTools.bearingEndFrozen = bearingTool.BearingFromPoint;
+    else if (!bearingTool.BearingFromPoint)
+        cursorModes.ChartTools.bearingEndFrozen = true;
     else if (!RouteFromBearing(f))
         return;
     if (!Shown(f.BrgPanelY)) {
-        SecondGeo = CursorGeo;
-        SecondPoint = CursorPoint;
-        if (!DangerHighlightMarks.empty())
-            Snap(SecondPoint, SecondGeo);
+        cursorModes.SecondGeo = CursorGeo;
+        cursorModes.SecondPoint = chartCursor.CursorPoint;
+        if (!chartCursor.DangerHighlightMarks.empty())
+            Snap(cursorModes.SecondPoint, cursorModes.SecondGeo);
     }
     f.RefreshChartScreen(false);
 }
 
 bool BearingMiddleClick(TForm1& f)
 {
-    if (ChartTools.bearingToolOn && !ChartTools.bearingFixedOrigin) {
-        if (BearingFromPoint) {
+    if (cursorModes.ChartTools.bearingToolOn && !cursorModes.ChartTools.bearingFixedOrigin) {
+        if (bearingTool.BearingFromPoint) {
             if (!LopPageShown())
                 AddBearing(2);
             MarkControls.edCross->clear();
@@ -358,7 +359,7 @@ bool BearingMiddleClick(TForm1& f)
         return true;
     }
     if (LopPageShown() && RadarCursorNear()) {
-        CallHook(BearingToolHooks.setLopFromChart);
+        CallHook(bearingTool.BearingToolHooks.setLopFromChart);
         ChartRedrawPending = true;
         return true;
     }
@@ -376,8 +377,8 @@ bool RouteFromBearing(TForm1& f)
         return false;
     // A temporary route: own ship, the bearing's origin, the cursor.
     R_typ& route = *CurrentRoute;
-    const GeoPoint points[3] = {SharedTables.OwnShipPosition, StartGeo, CursorGeo};
-    const TPoint screens[3] = {SharedTables.OwnShipScreenPoint, StartPoint, CursorPoint};
+    const GeoPoint points[3] = {SharedTables.OwnShipPosition, cursorModes.StartGeo, CursorGeo};
+    const TPoint screens[3] = {SharedTables.OwnShipScreenPoint, cursorModes.StartPoint, chartCursor.CursorPoint};
     for (int i = 0; i < 3; ++i) {
         WP_typ& w = route.wp[static_cast<std::size_t>(i)];
         w = WP_typ{};
@@ -391,16 +392,16 @@ bool RouteFromBearing(TForm1& f)
         RhumbBearingDistance(w.legDist, w.course, points[i], points[i + 1]);
     }
     route.id = 0xffff;
-    route.count = StartGeo == CursorGeo ? 2 : 3;
+    route.count = cursorModes.StartGeo == CursorGeo ? 2 : 3;
     route.mode = kRouteReady;
     route.changed = 1;
-    RouteForward = true;
+    cursorModes.RouteForward = true;
     SetPair(f.BearingBtn, f.BearingBtn2, false);
     f.BearingExecute(nullptr);
     if (auto* top = FindNamed<QAbstractButton>(&f, "RouteBtn"))
         if (auto* side = FindNamed<QAbstractButton>(&f, "RouteBtn2"))
             SetPair(top, side, true);
-    ChartTools.bearingEndFrozen = false;
+    cursorModes.ChartTools.bearingEndFrozen = false;
     ChartRedrawPending = true;
     return true;
 }
@@ -409,7 +410,7 @@ void EventMarkExecute(TForm1& f, QObject* sender)
 {
     MirrorTwin(sender, MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2);
     PlaceOwnShipMark(f, 'y');
-    EventMarkCountdown = MarkControls.EventMarkBtn->isChecked() ? 20 : -1;
+    bearingTool.EventMarkCountdown = MarkControls.EventMarkBtn->isChecked() ? 20 : -1;
 }
 
 void EventMarkBtnMouseDown(TForm1& f, int button)
@@ -425,21 +426,21 @@ void PlaceOwnShipMark(TForm1& f, char kind)
     if (!ship.positionValid)
         return;
     if (kind == 'y') {
-        if (ChartTools.bearingFixedOrigin && EventMarkCountdown > 0) {
+        if (cursorModes.ChartTools.bearingFixedOrigin && bearingTool.EventMarkCountdown > 0) {
             // A second press soon after the mark takes the mark and the tool back.
             SetPair(MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2, false);
             if (f.BearingBtn->isChecked()) {
                 SetPair(f.BearingBtn, f.BearingBtn2, false);
                 f.BearingExecute(nullptr);
             }
-            if (LastEventMarkId != 0) {
-                RemoveEventMark(LastEventMarkId);
-                LastEventMarkId = 0;
+            if (bearingTool.LastEventMarkId != 0) {
+                RemoveEventMark(bearingTool.LastEventMarkId);
+                bearingTool.LastEventMarkId = 0;
                 ChartRedrawPending = true;
             }
             return;
         }
-        LastEventMarkId = AddEventMark(ship.position, kEventMarkCode, 1);
+        bearingTool.LastEventMarkId = AddEventMark(ship.position, kEventMarkCode, 1);
         if (f.AutoBtn->isChecked()) {
             SetPair(f.AutoBtn, f.AutoBtn2, false);
             f.AutoExecute(nullptr);
@@ -449,13 +450,13 @@ void PlaceOwnShipMark(TForm1& f, char kind)
         if (Shown(f.BrgPanelY))
             f.BrgPanelXClick(nullptr);
         // The tool measures from the mark to the ship as it moves on.
-        ChartTools.bearingFixedOrigin = true;
-        ChartTools.bearingEndFrozen = true;
-        StartGeo = SecondGeo = ship.position;
+        cursorModes.ChartTools.bearingFixedOrigin = true;
+        cursorModes.ChartTools.bearingEndFrozen = true;
+        cursorModes.StartGeo = cursorModes.SecondGeo = ship.position;
         if (g_map) {
             GeoPoint at = ship.position;
-            g_map->GeoToPoint(&at, &StartPoint);
-            SecondPoint = StartPoint;
+            g_map->GeoToPoint(&at, &cursorModes.StartPoint);
+            cursorModes.SecondPoint = cursorModes.StartPoint;
             g_map->SetCentre(&at);
         }
     } else if (kind == 'z') {
@@ -463,7 +464,7 @@ void PlaceOwnShipMark(TForm1& f, char kind)
     } else if (kind == '{') {
         AddEventMark(ship.position, kEventMarkCode, 4);
     } else {
-        AddEventMark(ship.position, QuickSymbolCode, 4);
+        AddEventMark(ship.position, bearingTool.QuickSymbolCode, 4);
     }
     SetPair(f.SymbolBtn, f.SymbolBtn2, true);
     if (QWidget* symbols = FindToolWindow("SymbDlg"))
@@ -490,8 +491,8 @@ void EnableEventMarkButtons()
 void NavigationMarksSecondTick()
 {
     CountDownFinderBearing();
-    if (EventMarkCountdown > 0 && --EventMarkCountdown == 0 && MarkControls.EventMarkBtn &&
-        MarkControls.EventMarkBtn->isChecked())
+    if (bearingTool.EventMarkCountdown > 0 && --bearingTool.EventMarkCountdown == 0 &&
+        MarkControls.EventMarkBtn && MarkControls.EventMarkBtn->isChecked())
         SetPair(MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2, false);
 }
 

@@ -42,7 +42,8 @@ namespace {
 // The chart cursors under which a panel key acts on the chart: the program's own cross cursors.
 bool ChartCursorActive()
 {
-    return ChartCursorSlot == 9 || ChartCursorSlot == 11 || ChartCursorSlot == 12 || ChartCursorSlot == 13;
+    return cursorModes.ChartCursorSlot == 9 || cursorModes.ChartCursorSlot == 11 ||
+           cursorModes.ChartCursorSlot == 12 || cursorModes.ChartCursorSlot == 13;
 }
 
 void ZoomAtCentre(TForm1& f, bool in)
@@ -58,7 +59,7 @@ void ZoomAtCentre(TForm1& f, bool in)
     if (in)
         g_map->SetCentreAtPoint(&centre);
     g_map->EndUpdate(false);
-    CentrePointerPending = true;
+    cursorModes.CentrePointerPending = true;
 }
 
 // Scroll buttons NW, N, NE, W, off, E, SW, S, SE of the scroll panel.
@@ -177,7 +178,7 @@ void CentreAtCursor(TForm1& f)
 {
     if (f.EblVrmSelection != 0)
         return;
-    PanMainView(f, CursorPoint);
+    PanMainView(f, chartCursor.CursorPoint);
 }
 
 // Enter/Tab (key 29): the first rule that applies.
@@ -198,7 +199,8 @@ void EnterOrTab(TForm1& f)
     }
     if (PanelEntryMode == 0 && ChartCursorActive()) {
         PressCommand(f.QueryBtn, f.QueryBtn2);
-        f.CursorAction(nullptr, 0, ModifiersOf(f.LastKeyShift), CursorPoint.x, CursorPoint.y);
+        f.CursorAction(nullptr, 0, ModifiersOf(f.LastKeyShift), chartCursor.CursorPoint.x,
+                       chartCursor.CursorPoint.y);
     }
 }
 
@@ -461,7 +463,8 @@ bool TForm1::ExecutePanelKey(int n)
         }
         if (ChartCursorActive()) {
             PressCommand(QueryBtn, QueryBtn2);
-            CursorAction(nullptr, 0, ModifiersOf(LastKeyShift), CursorPoint.x, CursorPoint.y);
+            CursorAction(nullptr, 0, ModifiersOf(LastKeyShift), chartCursor.CursorPoint.x,
+                         chartCursor.CursorPoint.y);
         }
         break;
     case 0x100:
@@ -520,10 +523,10 @@ void TForm1::KeyboardLedStep()
     if (!send1 && !send2)
         return;
     KeyboardLedInputs in;
-    in.bearingFixedOrigin = ChartTools.bearingFixedOrigin;
+    in.bearingFixedOrigin = cursorModes.ChartTools.bearingFixedOrigin;
     in.dayScheme = UiColours.CurrentColourScheme == 0;
     in.stdDown = StdBtn->isChecked() || StdBtn->isDown();
-    in.userObjectWindowShown = ChartTools.userObjectWindowVisible;
+    in.userObjectWindowShown = cursorModes.ChartTools.userObjectWindowVisible;
     in.queryDown = QueryBtn->isChecked();
     in.targetsDown = AisBtn->isChecked() || Arpa1Btn->isChecked() || Arpa2Btn->isChecked();
     in.bearingDown = BearingBtn->isChecked();

@@ -138,7 +138,7 @@ void TForm1::btnScrollOffClick(QObject*)
     if (LivePositionReceived) {
         SetPair(AutoBtn, AutoBtn2, true);
         ChartFollow.autoOn = true;
-        ChartTools.autoMode = true;
+        cursorModes.ChartTools.autoMode = true;
     }
     pnScroll->hide();
 }

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The control the EBL is taken from: 1 the knob, 2 the up-down, 3 the edit.
+int EblInputSource = 2;
+
 // The degree sign the bearing texts carry, in UTF-8.
 const std::string kDegree = "\xC2\xB0";
 
@@ -96,19 +99,20 @@ void ReturnFocusToChartKeys(TForm1* form)
 
 void TForm1::btnBrgNmXClick(QObject*)
 {
-    CursorDistanceMetric = !CursorDistanceMetric;
-    const QString hint = UnitHint(CursorDistanceMetric);
-    SetButtons({btnBrgNm, btnBrgNmB, btnBrgNmX, btnBrgNmY}, UnitCaption(CursorDistanceMetric), &hint);
-    SetButtons({btnBearNm2}, UnitCaption(CursorDistanceMetric), nullptr);
+    readoutUnits.CursorDistanceMetric = !readoutUnits.CursorDistanceMetric;
+    const QString hint = UnitHint(readoutUnits.CursorDistanceMetric);
+    SetButtons({btnBrgNm, btnBrgNmB, btnBrgNmX, btnBrgNmY}, UnitCaption(readoutUnits.CursorDistanceMetric),
+               &hint);
+    SetButtons({btnBearNm2}, UnitCaption(readoutUnits.CursorDistanceMetric), nullptr);
     SetReadoutTexts({txCursDst, txCursDstB, txCursDstX, txCursDstY}, kDashes);
     ReturnFocusToChartKeys(this);
 }
 
 void TForm1::btnEblNmXClick(QObject*)
 {
-    EblVrmMetric = !EblVrmMetric;
-    const QString hint = UnitHint(EblVrmMetric);
-    SetButtons({btnEblNm, btnEblNmX, btnEblNmY}, UnitCaption(EblVrmMetric), &hint);
+    readoutUnits.EblVrmMetric = !readoutUnits.EblVrmMetric;
+    const QString hint = UnitHint(readoutUnits.EblVrmMetric);
+    SetButtons({btnEblNm, btnEblNmX, btnEblNmY}, UnitCaption(readoutUnits.EblVrmMetric), &hint);
     edVRM->setText(kDashes);
     SetReadoutTexts({txVrm, txVrmX}, kDashes);
     ReturnFocusToChartKeys(this);
@@ -116,9 +120,9 @@ void TForm1::btnEblNmXClick(QObject*)
 
 void TForm1::btnRouteNmClick(QObject*)
 {
-    RouteDistanceMetric = !RouteDistanceMetric;
-    const QString hint = UnitHint(RouteDistanceMetric);
-    SetButtons({btnRouteNm}, UnitCaption(RouteDistanceMetric), &hint);
+    readoutUnits.RouteDistanceMetric = !readoutUnits.RouteDistanceMetric;
+    const QString hint = UnitHint(readoutUnits.RouteDistanceMetric);
+    SetButtons({btnRouteNm}, UnitCaption(readoutUnits.RouteDistanceMetric), &hint);
     txRouteDst->setText(kDashes);
     ReturnFocusToChartKeys(this);
 }
@@ -126,22 +130,23 @@ void TForm1::btnRouteNmClick(QObject*)
 void TForm1::btnBearTRClick(QObject*)
 {
     // Relative bearings need a heading that is still arriving.
-    CursorBearingRelative = OwnShipState.headingAge > 0 ? !CursorBearingRelative : false;
-    const QString hint = BearingHint(CursorBearingRelative);
+    readoutUnits.CursorBearingRelative =
+        OwnShipState.headingAge > 0 ? !readoutUnits.CursorBearingRelative : false;
+    const QString hint = BearingHint(readoutUnits.CursorBearingRelative);
     SetButtons({btnBrgTrue, btnBrgTrueX, btnBrgTrueY},
-               CursorBearingRelative ? QStringLiteral("R") : QStringLiteral("T"), &hint);
+               readoutUnits.CursorBearingRelative ? QStringLiteral("R") : QStringLiteral("T"), &hint);
     SetReadoutTexts({txCursBrg, txCursBrgB, txCursBrgX, txCursBrgY}, kDashes);
     ReturnFocusToChartKeys(this);
 }
 
 void TForm1::btnEblTrueXClick(QObject*)
 {
-    EblRelative = OwnShipState.headingAge > 0 ? !EblRelative : false;
-    const QString hint = BearingHint(EblRelative);
+    readoutUnits.EblRelative = OwnShipState.headingAge > 0 ? !readoutUnits.EblRelative : false;
+    const QString hint = BearingHint(readoutUnits.EblRelative);
     SetButtons({btnEblTrue, btnEblTrueX, btnEblTrueY},
-               EblRelative ? QStringLiteral("R") : QStringLiteral("T"), &hint);
+               readoutUnits.EblRelative ? QStringLiteral("R") : QStringLiteral("T"), &hint);
     // A bearing being typed stays.
-    if (EntryResyncCountdown <= 0)
+    if (entryTyping.EntryResyncCountdown <= 0)
         edEBL->setText(kDashes);
     SetReadoutTexts({txEbl, txEblX}, kDashes);
     ReturnFocusToChartKeys(this);
@@ -149,15 +154,15 @@ void TForm1::btnEblTrueXClick(QObject*)
 
 void TForm1::btnVRM1Click(QObject*)
 {
-    Vrm1Metric = !Vrm1Metric;
-    ShowVrmPanel(txVRM1, btnVRM1, VrmRange1, Vrm1Metric);
+    readoutUnits.Vrm1Metric = !readoutUnits.Vrm1Metric;
+    ShowVrmPanel(txVRM1, btnVRM1, VrmRange1, readoutUnits.Vrm1Metric);
     ReturnFocusToChartKeys(this);
 }
 
 void TForm1::btnVRM2Click(QObject*)
 {
-    Vrm2Metric = !Vrm2Metric;
-    ShowVrmPanel(txVRM2, btnVRM2, VrmRange2, Vrm2Metric);
+    readoutUnits.Vrm2Metric = !readoutUnits.Vrm2Metric;
+    ShowVrmPanel(txVRM2, btnVRM2, VrmRange2, readoutUnits.Vrm2Metric);
     ReturnFocusToChartKeys(this);
 }
 
@@ -177,7 +182,7 @@ void TForm1::BrgPanelXClick(QObject*)
         ManualVrmRange = 1.0f;
         EblInputSource = 2;
         udEBL->setValue(0);
-        ChartTools.bearingFixedOrigin = false;
+        cursorModes.ChartTools.bearingFixedOrigin = false;
         edEBL->setFixedHeight(25);
         edVRM->setFixedHeight(25);
     }
@@ -220,7 +225,7 @@ void TForm1::udEBLChangingEx(QObject*, int position)
 
 void TForm1::udVRMChangingEx(QObject*, int direction)
 {
-    ManualVrmRange = static_cast<float>(VrmStep(ManualVrmRange, EblVrmMetric, direction));
+    ManualVrmRange = static_cast<float>(VrmStep(ManualVrmRange, readoutUnits.EblVrmMetric, direction));
     RefreshChartScreen(false);
 }
 
@@ -245,7 +250,7 @@ void TForm1::edVRMKeyUp(QObject*)
     const std::optional<double> value = ParseNumericEntry(edVRM->text().toStdString(), kDegree);
     if (!value)
         return;
-    ManualVrmRange =
-        static_cast<float>(VrmOfEntry(*value, EblVrmMetric, btnEblNmY->text() == QStringLiteral("km")));
+    ManualVrmRange = static_cast<float>(
+        VrmOfEntry(*value, readoutUnits.EblVrmMetric, btnEblNmY->text() == QStringLiteral("km")));
     ChartScreenRefreshPending = true;
 }

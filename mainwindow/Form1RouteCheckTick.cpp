@@ -38,7 +38,7 @@ void TForm1::RouteCheckSecondTick()
         AlarmDlg->resultSource = checked;
         AlarmDlg->SetRouteCheckResults(true);
         // The window marked the legs in the waypoints; the stored points keep the marks.
-        WriteBackDangerFlags(*CurrentRoute, RouteForward);
+        WriteBackDangerFlags(*CurrentRoute, cursorModes.RouteForward);
     }
     SetToolWindowVisible("CheckPanel", false);
     if (RouteCommand.WaypointEditor.shown && RouteCommand.WaypointEditor.shown())

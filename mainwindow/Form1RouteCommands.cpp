@@ -152,8 +152,8 @@ void TForm1::RouteExecute(QObject* sender)
 {
     MirrorTwin(sender, RouteBtn, RouteBtn2);
     SetToolWindowVisible("DbObj", false);
-    if (ChartTools.dataFunctionState == 3)
-        ChartTools.dataFunctionState = 1;
+    if (cursorModes.ChartTools.dataFunctionState == 3)
+        cursorModes.ChartTools.dataFunctionState = 1;
 
     if (!RouteBar->isVisible()) {
         SetPair(RouteBtn, RouteBtn2, true);
@@ -162,20 +162,20 @@ void TForm1::RouteExecute(QObject* sender)
         RouteBar->raise();
         ArrangeToolWindows();
         QCursor::setPos(mapToGlobal(QPoint(RouteBar->x() + 12, RouteBar->y() + btnPickRt->y() + 16)));
-        EditModeActive = false;
+        cursorModes.EditModeActive = false;
         if (!RouteMonitor.RouteMonitoringOn && PrimaryRoute.id != 0)
             routeBarController.RouteRefreshRequest = true;
         SetPair(QueryBtn, QueryBtn2, false);
-        ChartTools.queryMode = false;
+        cursorModes.ChartTools.queryMode = false;
         SetToolWindowVisible("CM93Inspector", false);
         SetToolWindowVisible("OstrelAIOInspector", false);
         SetUiPalette(4);
-        CursorActionMode = 0;
-        InfoPromptPending = false;
+        cursorModes.CursorActionMode = 0;
+        cursorModes.InfoPromptPending = false;
         return;
     }
 
-    EditModeActive = false;
+    cursorModes.EditModeActive = false;
     CurrentRoute->inUse = 0;
     if (btnR2->isChecked()) {
         btnR1->setChecked(true);
@@ -198,12 +198,12 @@ void TForm1::RouteExecute(QObject* sender)
         SetPair(RouteBtn, RouteBtn2, true);
     }
     ChartRedrawPending = true;
-    EnteredPointCount = 0;
-    if (EditedObjectKind != 0) {
-        EditedObjectKind = 0;
+    cursorModes.EnteredPointCount = 0;
+    if (cursorModes.EditedObjectKind != 0) {
+        cursorModes.EditedObjectKind = 0;
         for (PressButton* b : {btnDelRt, btnPickRt, btnAddRt})
             b->setChecked(false);
-        ChartTools.pickRouteDown = ChartTools.addRouteDown = false;
+        cursorModes.ChartTools.pickRouteDown = cursorModes.ChartTools.addRouteDown = false;
     }
     SetToolWindowVisible("AlarmDlg", false);
 }
@@ -312,7 +312,7 @@ void TForm1::btnRtDngClick(QObject*)
 
 void TForm1::RtDelExecute(QObject*)
 {
-    EditModeActive = true;
+    cursorModes.EditModeActive = true;
     R_typ& r = *CurrentRoute;
     if (r.id != 0) {
         const bool yes = Ask(this, RouteText(2, "Delete the route?"), RouteName(r), MB_YESNO) == IDYES;
@@ -326,7 +326,7 @@ void TForm1::RtDelExecute(QObject*)
         }
         if (yes || ToolWindowVisible("DbObj")) {
             r.id = 0;
-            EnteredPointCount = 0;
+            cursorModes.EnteredPointCount = 0;
             r.mode = kRouteEmpty;
             ChartRedrawPending = true;
             RouteOutputCountdown = 0;
@@ -336,13 +336,13 @@ void TForm1::RtDelExecute(QObject*)
             ApplyDisplaySettings();
         }
         btnDelRt->setChecked(false);
-        CursorActionMode = 0;
-        EditModeActive = false;
+        cursorModes.CursorActionMode = 0;
+        cursorModes.EditModeActive = false;
     } else {
         // An empty slot: the next pick chooses the route to delete.
-        CursorActionMode = 2;
+        cursorModes.CursorActionMode = 2;
     }
-    if (CursorActionMode == 2) {
+    if (cursorModes.CursorActionMode == 2) {
         routeBarController.SelectionPurpose = 2;
         RtSelectExecute(nullptr);
         r.inUse = 0;
@@ -356,11 +356,11 @@ void TForm1::RtCopyExecute(QObject*)
         btnCopyRt->setChecked(false);
         return;
     }
-    const std::int32_t id = StoreRouteCopy(*CurrentRoute, RouteForward);
+    const std::int32_t id = StoreRouteCopy(*CurrentRoute, cursorModes.RouteForward);
     if (id != 0) {
         SetToolWindowVisible("QueryDlg", true);
         CurrentRoute->id = static_cast<std::uint32_t>(id);
-        RouteForward = true;
+        cursorModes.RouteForward = true;
     }
     btnCopyRt->setChecked(false);
     routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
@@ -383,12 +383,12 @@ void TForm1::btnRtBackExecute(QObject*)
         TrackButtonHoldOff = 2;
     r.mode = kRouteEmpty;
     ClearShownRouteCheck(&r);
-    RouteForward = !RouteForward;
+    cursorModes.RouteForward = !cursorModes.RouteForward;
     RtDngGlyph = kRtDngNotChecked;
     r.inUse = 1;
     // The route comes back from the store in the new order.
     if (r.id != 0) {
-        RequestStoredRoute(r, static_cast<std::int32_t>(r.id), !RouteForward, {});
+        RequestStoredRoute(r, static_cast<std::int32_t>(r.id), !cursorModes.RouteForward, {});
         LoadStoredRoute(r, static_cast<std::int32_t>(r.id), nullptr);
     }
     routeBarController.RouteRefreshRequest = true;
@@ -398,19 +398,19 @@ void TForm1::btnRtBackExecute(QObject*)
 
 void TForm1::RtAddExecute(QObject* sender)
 {
-    if (sender && btnAddRt->isChecked() && EditedObjectKind == 2) {
+    if (sender && btnAddRt->isChecked() && cursorModes.EditedObjectKind == 2) {
         RtOkExecute(sender);
         return;
     }
     R_typ& r = *CurrentRoute;
-    EditModeActive = true;
+    cursorModes.EditModeActive = true;
     routeBarController.PreviousRouteId = static_cast<std::int32_t>(r.id);
     r.id = 0;
     r.mode = kRouteEmpty;
     ClearShownRouteCheck(&r);
     r.inUse = 1;
-    EditedObjectKind = 2;
-    ChartTools.addRouteDown = btnAddRt->isChecked();
+    cursorModes.EditedObjectKind = 2;
+    cursorModes.ChartTools.addRouteDown = btnAddRt->isChecked();
     routeBarController.SelectionPurpose = 2;
     RouteMonitor.EtaWaypoint = -1;
     SetToolWindowVisible("DbObj", true);
@@ -423,18 +423,18 @@ void TForm1::RtSelectExecute(QObject* sender)
     R_typ& r = *CurrentRoute;
     if (&r == &PrimaryRoute && !ResetRouteMonitoring())
         return;
-    if (EditedObjectKind == 2) {
+    if (cursorModes.EditedObjectKind == 2) {
         // A pick is pending already: a second press ends it without a route chosen.
-        EditedObjectKind = 0;
-        ChartTools.pickRouteDown = ChartTools.addRouteDown = false;
-        EditModeActive = false;
+        cursorModes.EditedObjectKind = 0;
+        cursorModes.ChartTools.pickRouteDown = cursorModes.ChartTools.addRouteDown = false;
+        cursorModes.EditModeActive = false;
         routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
         return;
     }
-    EditModeActive = true;
+    cursorModes.EditModeActive = true;
     routeBarController.PreviousRouteId = 0;
     r.id = 0;
-    RouteForward = true;
+    cursorModes.RouteForward = true;
     RouteMonitor.EtaWaypoint = -1;
     r.count = 0;
     r.mode = kRouteEmpty;
@@ -442,8 +442,8 @@ void TForm1::RtSelectExecute(QObject* sender)
     ClearShownRouteCheck(&r);
     r.inUse = 1;
     r.changed = 0;
-    EditedObjectKind = 2;
-    ChartTools.pickRouteDown = btnPickRt->isChecked();
+    cursorModes.EditedObjectKind = 2;
+    cursorModes.ChartTools.pickRouteDown = btnPickRt->isChecked();
     if (sender)
         routeBarController.SelectionPurpose = 2;
     SetToolWindowVisible("DbObj", true);
@@ -456,7 +456,7 @@ void TForm1::RtSelectExecute(QObject* sender)
 void TForm1::btnPickRtMouseDown(int button)
 {
     if (button == 1 && btnPickRt->isChecked()) {
-        show_all_routes_select = !show_all_routes_select;
+        cursorModes.show_all_routes_select = !cursorModes.show_all_routes_select;
         ChartRedrawPending = true;
     }
 }
@@ -464,7 +464,7 @@ void TForm1::btnPickRtMouseDown(int button)
 void TForm1::btnAddRtMouseDown(int button)
 {
     if (button == 1 && btnAddRt->isChecked()) {
-        show_all_routes_select = !show_all_routes_select;
+        cursorModes.show_all_routes_select = !cursorModes.show_all_routes_select;
         ChartRedrawPending = true;
     }
 }

@@ -66,10 +66,10 @@ void ClearRouteCheckResults()
 // The chart window's entry state back to nothing held and no previous point.
 void ClearChartEditState(RouteBarController& bar)
 {
-    DraggedWaypoint = -1;
+    cursorModes.DraggedWaypoint = -1;
     bar.InsertAt = -1;
     bar.ObjectInserted = false;
-    StartPoint = {-100, -100};
+    cursorModes.StartPoint = {-100, -100};
 }
 
 // Every waypoint emptied: notes, positions and the rest of all slots.
@@ -90,7 +90,7 @@ void ReloadFromStore(R_typ& route)
         !DbObj.ReadObject(kObjRoute, static_cast<std::int32_t>(route.id), &object))
         return;
     EmptyWaypoints(route);
-    route.loadReversed = !RouteForward;
+    route.loadReversed = !cursorModes.RouteForward;
     LoadStoredRoute(route, static_cast<std::int32_t>(route.id), [](const GeoPoint& g) {
         TPoint p;
         GeoPoint at = g;
@@ -99,7 +99,7 @@ void ReloadFromStore(R_typ& route)
         return p;
     });
     route.loadReversed = false;
-    route.inUse = EditModeActive ? 1 : 0;
+    route.inUse = cursorModes.EditModeActive ? 1 : 0;
 }
 
 // The autopilot window's track button, wherever that window lives.
@@ -125,7 +125,7 @@ void ToggleShowAllRoutesEdit(QObject* sender, int button)
 
 void StartChartEntryCursor(QWidget* box, bool on)
 {
-    ChartTools.dragCursorShown = on;
+    cursorModes.ChartTools.dragCursorShown = on;
     if (!box)
         return;
     if (on)
@@ -156,7 +156,7 @@ void TForm1::ShowRoutePanel()
 {
     if (RoutePanel)
         RoutePanel->show();
-    ChartTools.routePanelVisible = true;
+    cursorModes.ChartTools.routePanelVisible = true;
     ArrangeInfoPanels(0);
 }
 
@@ -164,7 +164,7 @@ void TForm1::LoadRouteDrawingInitials()
 {
     ResetRouteEntryState();
     routeBarController.ResetEntryState();
-    DraggedWaypoint = -1;
+    cursorModes.DraggedWaypoint = -1;
 }
 
 void TForm1::btnDrawRtMouseDown(QObject* sender, int button)
@@ -196,10 +196,10 @@ void TForm1::RtDrawExecute(QObject* sender)
         return;
     }
     Press(btnDrawRt, true);
-    EditModeActive = true;
+    cursorModes.EditModeActive = true;
     SetAutoMode(false);
     ClearChartEditState(routeBarController);
-    EnteredPointCount = 0;
+    cursorModes.EnteredPointCount = 0;
     route.mode = kRouteDrawn;
     ClearRouteCheckResults();
     ChartRedrawPending = true;
@@ -209,7 +209,7 @@ void TForm1::RtDrawExecute(QObject* sender)
     if (CurrentRoute == &PrimaryRoute)
         RouteMonitor.ToWaypoint = 0;
     route.length = 0.0f;
-    RouteForward = true;
+    cursorModes.RouteForward = true;
     route.inUse = 1;
     std::memset(route.name, 0, sizeof route.name);
     std::memset(route.name2, 0, sizeof route.name2);
@@ -239,7 +239,7 @@ void TForm1::RtDrawPlusExecute(QObject* sender)
     }
     SaveDrawingSnapshot("continue draw");
     Press(btnDrawPlusRt, true);
-    EditModeActive = true;
+    cursorModes.EditModeActive = true;
     SetAutoMode(false);
     const WP_typ& last = route.wp[static_cast<std::size_t>(route.count - 1)];
     if (g_map) {
@@ -253,13 +253,13 @@ void TForm1::RtDrawPlusExecute(QObject* sender)
     ClearRouteCheckResults();
     route.inUse = 1;
     ReloadFromStore(route);
-    EnteredPointCount = route.count;
+    cursorModes.EnteredPointCount = route.count;
     if (route.count > 0) {
-        StartGeo = route.wp[static_cast<std::size_t>(route.count - 1)].Position();
+        cursorModes.StartGeo = route.wp[static_cast<std::size_t>(route.count - 1)].Position();
         TPoint p;
-        GeoPoint at = StartGeo;
+        GeoPoint at = cursorModes.StartGeo;
         if (g_map && g_map->GeoToPoint(&at, &p))
-            StartPoint = p;
+            cursorModes.StartPoint = p;
     }
     RecomputeEditedRoute();
     CallHook(RouteCommand.WaypointEditor.setEditTicked, true);
@@ -295,17 +295,17 @@ void TForm1::RtEditExecute(QObject* sender)
     }
     R_typ& route = *CurrentRoute;
     Press(btnChangeRt, true);
-    EditModeActive = true;
+    cursorModes.EditModeActive = true;
     routeBarController.EditingMonitoredRoute =
         CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn;
     ClearRouteCheckResults();
     ClearChartEditState(routeBarController);
     route.mode = kRouteEdited;
     route.inUse = 1;
-    EnteredPointCount = route.count;
+    cursorModes.EnteredPointCount = route.count;
     if (route.id != kUnstoredRouteId) {
         ReloadFromStore(route);
-        EnteredPointCount = route.count;
+        cursorModes.EnteredPointCount = route.count;
     }
     RecomputeEditedRoute();
     CallHook(RouteCommand.WaypointEditor.setEditTicked, true);
@@ -323,8 +323,8 @@ void TForm1::btnRtIndexExecute(QObject* sender)
     }
     SaveDrawingSnapshot("parallel index line edit");
     Press(btnRtIndex, true);
-    ChartTools.routeIndexTool = true;
-    EditModeActive = true;
+    cursorModes.ChartTools.routeIndexTool = true;
+    cursorModes.EditModeActive = true;
     if (BearingBtn && BearingBtn->isChecked()) {
         SetPair(BearingBtn, BearingBtn2, false);
         BearingExecute(nullptr);
@@ -355,7 +355,7 @@ void TForm1::RtOkExecute(QObject* sender)
     }
     if (RoutePanel)
         RoutePanel->hide();
-    ChartTools.routePanelVisible = false;
+    cursorModes.ChartTools.routePanelVisible = false;
     ArrangeInfoPanels(0);
     if (ReplicationCountdown > 30)
         ReplicationCountdown = 6;
@@ -363,8 +363,8 @@ void TForm1::RtOkExecute(QObject* sender)
 
     R_typ& route = *CurrentRoute;
     const auto id = static_cast<std::int32_t>(route.id);
-    if (EditModeActive) {
-        EditModeActive = false;
+    if (cursorModes.EditModeActive) {
+        cursorModes.EditModeActive = false;
         Press(btnDelRt, false);
         if (route.id != kUnstoredRouteId && (IsPressed(btnDrawPlusRt) || IsPressed(btnRtIndex)))
             UpdateRouteRecord(id,
@@ -373,13 +373,13 @@ void TForm1::RtOkExecute(QObject* sender)
                               static_cast<std::uint32_t>(TickTime), route.count);
         for (PressButton* b : {btnDrawPlusRt, btnDrawRt, btnChangeRt, btnRtIndex})
             Press(b, false);
-        ChartTools.routeIndexTool = false;
-        ChartTools.routeIndexEntryActive = false;
+        cursorModes.ChartTools.routeIndexTool = false;
+        cursorModes.ChartTools.routeIndexEntryActive = false;
         RouteCommand.RouteIndexStep = 0;
         ClearChartEditState(routeBarController);
         StartChartEntryCursor(MapBox, false);
         CallHook(RouteCommand.WaypointEditor.setEditTicked, false);
-        EditedObjectKind = 0;
+        cursorModes.EditedObjectKind = 0;
         route.inUse = 0;
         route.recheck = true;
     } else {
@@ -403,7 +403,7 @@ void TForm1::RtOkExecute(QObject* sender)
             route.mode = kRouteReady;
             routeBarController.RouteRefreshRequest = true;
             ChartRedrawPending = true;
-            EnteredPointCount = 0;
+            cursorModes.EnteredPointCount = 0;
             return;
         }
         UpdateRouteRecord(id, RouteRecordUpdate::Edited, static_cast<std::uint32_t>(TickTime), route.count);
@@ -411,7 +411,7 @@ void TForm1::RtOkExecute(QObject* sender)
     }
     if (route.mode > kRouteReady) {
         route.length = 0.0f;
-        if (EnteredPointCount > 1) {
+        if (cursorModes.EnteredPointCount > 1) {
             routeBarController.RouteRefreshRequest = true;
             route.mode = kRouteReady;
             ReloadFromStore(route);
@@ -431,7 +431,7 @@ void TForm1::RtOkExecute(QObject* sender)
             routeBarController.RouteRefreshRequest = false;
         }
     }
-    EnteredPointCount = 0;
+    cursorModes.EnteredPointCount = 0;
     ApplyDisplaySettings();
 }
 
@@ -439,7 +439,7 @@ void TForm1::RtSarExecute(QObject*)
 {
     // The search pattern window places its pattern as a route.
     if (SetToolWindowVisible("SarDlg", true))
-        EditModeActive = true;
+        cursorModes.EditModeActive = true;
 }
 
 void TForm1::btnCRoutesClick(QObject* sender)
@@ -447,7 +447,7 @@ void TForm1::btnCRoutesClick(QObject* sender)
     QWidget* window = FindToolWindow("CRoutesDlg");
     const bool show = !(window && window->isVisible());
     SetToolWindowVisible("CRoutesDlg", show);
-    ChartTools.cRoutesVisible = window && show;
+    cursorModes.ChartTools.cRoutesVisible = window && show;
     if (sender == btnCRoutes)
-        Press(btnCRoutes, ChartTools.cRoutesVisible);
+        Press(btnCRoutes, cursorModes.ChartTools.cRoutesVisible);
 }

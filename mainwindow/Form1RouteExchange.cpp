@@ -76,7 +76,7 @@ namespace {
 // A route drawing or edit in progress is ended as the route OK command ends it.
 bool RouteEntryInProgress()
 {
-    return EditModeActive && CurrentRoute &&
+    return cursorModes.EditModeActive && CurrentRoute &&
            (CurrentRoute->mode == kRouteDrawn || CurrentRoute->mode == kRouteEdited);
 }
 
@@ -92,7 +92,7 @@ void TForm1::sbPelmoraClick(QObject*)
 {
     if (!RouteExchange || !RouteExchange->appPresent)
         return;
-    if (CurrentRoute && CurrentRoute->mode == kRouteEdited && DraggedWaypoint != 0) {
+    if (CurrentRoute && CurrentRoute->mode == kRouteEdited && cursorModes.DraggedWaypoint != 0) {
         ShowExchangeError(this, "Place the waypoint being edited before switching to Pelmora.");
         return;
     }
@@ -116,7 +116,7 @@ void TForm1::ReceiveExchangeRoute(const std::string& primaryName, const std::str
         HideQueryAndWaypointDialogs();
         if (!ResetRouteMonitoring())
             return;
-        EditModeActive = false;
+        cursorModes.EditModeActive = false;
         for (R_typ* route : {&PrimaryRoute, &SecondaryRoute})
             ClearRoute(*route);
         if (g_map) {

@@ -31,20 +31,20 @@ public:
 
 void TForm1::CreateRouteGeneration()
 {
-    CursorServiceHooks.cRoutesSetPositionFields = [](int lon, int lat) {
+    cursorRows.CursorServiceHooks.cRoutesSetPositionFields = [](int lon, int lat) {
         if (CRoutesDlg && CRoutesDlg->isVisible())
             CRoutesDlg->SetPositionFields({lon, lat});
     };
     // A click in delete mode deletes the first restriction line under the cursor.
-    CursorServiceHooks.cRoutesHitTestPreview = [](int, int) {
+    cursorRows.CursorServiceHooks.cRoutesHitTestPreview = [](int, int) {
         return CRoutesDlg && CRoutesDlg->isVisible() &&
-               CRoutesDlg->DeleteRestrictionAtCursor(CursorPoint.x, CursorPoint.y);
+               CRoutesDlg->DeleteRestrictionAtCursor(chartCursor.CursorPoint.x, chartCursor.CursorPoint.y);
     };
     // The second click of a restriction line ends it.
-    CursorServiceHooks.cRoutesMoveRoutePoint = [] {
+    cursorRows.CursorServiceHooks.cRoutesMoveRoutePoint = [] {
         if (!CRoutesDlg || !CRoutesDlg->isVisible())
             return;
-        CRoutesDlg->AddRestrictionLine(StartGeo, SecondGeo);
+        CRoutesDlg->AddRestrictionLine(cursorModes.StartGeo, cursorModes.SecondGeo);
         CRoutesDlg->UpdateStopButtons();
     };
     if (MapBox)

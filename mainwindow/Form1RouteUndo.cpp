@@ -87,7 +87,7 @@ void TForm1::UndoRouteOperation()
     const auto restored = static_cast<std::int32_t>(r.id);
     r.count = 0;
     r.mode = kRouteEmpty;
-    RouteForward = true;
+    cursorModes.RouteForward = true;
     r.inUse = 1;
     RequestStoredRoute(r, restored, false, {});
     LoadStoredRoute(r, restored, nullptr);

@@ -339,7 +339,7 @@ void TForm1::ResyncSafetyEntries()
 void TForm1::SafetyPageSecondTick()
 {
     // The countdown runs out at this tick.
-    if (EntryResyncCountdown == 1)
+    if (entryTyping.EntryResyncCountdown == 1)
         ResyncSafetyEntries();
     if (RouteRecheckCountdown > 0 && --RouteRecheckCountdown == 0)
         MarkRoutesForRecheck();

@@ -177,12 +177,12 @@ void TForm1::CreateScaleControls()
         bar->installEventFilter(new ResizeWatcher(bar, [this] { PlaceScaleControls(); }));
     PlaceScaleControls();
     // A pointer move over the chart returns the panels to the status presentation.
-    CursorServiceHooks.scaleStatusWithoutHints = [] {
+    cursorRows.CursorServiceHooks.scaleStatusWithoutHints = [] {
         if (Form1)
             Form1->UpdateScaleStatus(false);
     };
     // A right click on the chart while auto mode keeps its scale zooms out as the zoom-out button does.
-    CursorServiceHooks.zoomOutButton = [this](const CursorClick& click) {
+    cursorRows.CursorServiceHooks.zoomOutButton = [this](const CursorClick& click) {
         ZoomOutBtnMouseDown(click.sender, 0);
     };
     ConnectMiniBox();
@@ -273,9 +273,9 @@ void TForm1::UpdateScaleStatus(bool withHints)
 void TForm1::ZoomPanelMouseMove(QObject*, Qt::KeyboardModifiers, int, int)
 {
     NoteOperatorActivity(0);
-    if (ScaleHintsShown)
+    if (chartCursor.ScaleHintsShown)
         return;
-    ScaleHintsShown = true;
+    chartCursor.ScaleHintsShown = true;
     UpdateScaleStatus(true);
 }
 

@@ -99,15 +99,15 @@ void TForm1::ApplyScaleStep(bool withBandScale)
         ApplyDisplaySettings();
     // A step before the main cycle took up the last one shows where the new view lies.
     ZoomFrame frame;
-    const TPoint centre = ChartFollow.autoOn || scale > CurrentScale ? ChartCentre : CursorPoint;
+    const TPoint centre = ChartFollow.autoOn || scale > CurrentScale ? ChartCentre : chartCursor.CursorPoint;
     if (ZoomFrameArmed && MapPanel &&
         MakeZoomFrame(scale, CurrentScale, MapPanel->width(), MapPanel->height(), centre, &frame)) {
         ShowZoomFrame(frame);
         RefreshChartScreen(false);
     }
     ZoomFrameArmed = true;
-    if (ChartTools.userObjectWindowVisible && ChartTools.userObjectSortByCentre)
-        ChartTools.userObjectListRefresh = true;
+    if (cursorModes.ChartTools.userObjectWindowVisible && cursorModes.ChartTools.userObjectSortByCentre)
+        cursorModes.ChartTools.userObjectListRefresh = true;
 }
 
 void TForm1::ApplyMiniMapScaleStep()

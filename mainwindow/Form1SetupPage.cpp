@@ -270,9 +270,9 @@ void TForm1::ckCameraClick(QObject*)
     CameraController.targetLat = 0;
     CameraController.screenPoint = QPoint(-1, -1);
     // The aim starts unplaced in the chart window's corner, where a click picks it up.
-    CameraAimFollows = false;
-    CameraAimGeo = {};
-    CameraAimPoint = {-1, -1};
+    chartCursor.CameraAimFollows = false;
+    chartCursor.CameraAimGeo = {};
+    chartCursor.CameraAimPoint = {-1, -1};
     ChartRedrawPending = true;
     // The camera controller takes command 1 (on) or 2 (off).
     if (Vnn3Enabled)

@@ -57,22 +57,22 @@ enum class SymbolMode { Delete, Edit, Draw };
 void ArmSymbolMode(QWidget* bar, const char* button, SymbolMode mode)
 {
     OnlyDown(bar, {"btnSyDel", "btnSyEdit", "btnSyDraw"}, button);
-    EditModeActive = true;
-    SymbolDrawMode = mode == SymbolMode::Draw;
-    SymbolEditMode = mode == SymbolMode::Edit;
-    CursorActionMode = mode == SymbolMode::Delete ? 5 : 0;
+    cursorModes.EditModeActive = true;
+    cursorModes.SymbolDrawMode = mode == SymbolMode::Draw;
+    cursorModes.SymbolEditMode = mode == SymbolMode::Edit;
+    cursorModes.CursorActionMode = mode == SymbolMode::Delete ? 5 : 0;
     if (mode == SymbolMode::Delete)
         ChartRedrawPending = true;
     if (mode == SymbolMode::Edit)
-        InfoPromptPending = false;
+        cursorModes.InfoPromptPending = false;
     if (mode == SymbolMode::Draw)
         ShowObjectsOfNow();
 }
 
 void SyncLineEntry()
 {
-    ChartTools.lineBarVisible = Form1 && Form1->LineBar && Form1->LineBar->isVisible();
-    UserDrawing.UserDrawSettings.lineEntryMode = LineEditMode >= 2 ? 3 : 0;
+    cursorModes.ChartTools.lineBarVisible = Form1 && Form1->LineBar && Form1->LineBar->isVisible();
+    UserDrawing.UserDrawSettings.lineEntryMode = cursorModes.LineEditMode >= 2 ? 3 : 0;
 }
 
 // The route bar's entry ends and the bar goes before another bar opens.
@@ -114,10 +114,11 @@ void TForm1::sy_drawExecute(QObject*)
 void TForm1::SyOkExecute(QObject*)
 {
     Release(btnSyOk);
-    if (EditModeActive) {
-        EditModeActive = SymbolDrawMode = SymbolEditMode = InfoPromptPending = false;
-        CursorActionMode = 0;
-        PickedSymbol = 0;
+    if (cursorModes.EditModeActive) {
+        cursorModes.EditModeActive = cursorModes.SymbolDrawMode = cursorModes.SymbolEditMode =
+            cursorModes.InfoPromptPending = false;
+        cursorModes.CursorActionMode = 0;
+        cursorModes.PickedSymbol = 0;
         ChartRedrawPending = true;
         ReleaseNamed(SymbBar, {"btnSyDel", "btnSyEdit", "btnSyDraw"});
         return;
@@ -129,14 +130,14 @@ void TForm1::SyOkExecute(QObject*)
     ChartRedrawPending = true;
     if (RoutePanel)
         RoutePanel->hide();
-    ChartTools.routePanelVisible = false;
+    cursorModes.ChartTools.routePanelVisible = false;
     ArrangeInfoPanels(0);
 }
 
 void TForm1::SyFixedClick(int symbol)
 {
-    SymbolChoice.symbol = symbol;
-    SymbolChoice.colour = kYellow;
+    cursorModes.SymbolChoice.symbol = symbol;
+    cursorModes.SymbolChoice.colour = kYellow;
     PressNamed(SymbBar, "btnSyNinfo");
     SymbSelection->hide();
     Release(SymbSelBtn);
@@ -148,7 +149,7 @@ void TForm1::SyExecute(QObject* sender)
     if (!b)
         return;
     SelectedSymbolButtonTag = b->property("Tag").toInt();
-    SymbolChoice.symbol = SymbolOfPicture(b->property("Picture").toInt());
+    cursorModes.SymbolChoice.symbol = SymbolOfPicture(b->property("Picture").toInt());
     b->setChecked(true);
 }
 
@@ -176,74 +177,76 @@ void TForm1::SymbSelectionClick(int picture)
         b->setProperty("iconSymbol", chosen->property("iconSymbol"));
         b->setIcon(chosen->icon());
         b->setChecked(true);
-        SymbolChoice.symbol = SymbolOfPicture(picture);
+        cursorModes.SymbolChoice.symbol = SymbolOfPicture(picture);
     }
 }
 
 void TForm1::SyColourExecute(int colour)
 {
-    SymbolChoice.colour = colour;
+    cursorModes.SymbolChoice.colour = colour;
 }
 
 void TForm1::LiDdelExecute(QObject*)
 {
     OnlyDown(LineBar, {"btnLiEdit", "btnLiDraw"}, "btnLiDel");
-    EditModeActive = true;
-    CursorActionMode = 3;
-    LineEditMode = 0;
+    cursorModes.EditModeActive = true;
+    cursorModes.CursorActionMode = 3;
+    cursorModes.LineEditMode = 0;
     SyncLineEntry();
 }
 
 void TForm1::LiEditExecute(QObject*)
 {
     OnlyDown(LineBar, {"btnLiDel", "btnLiDraw"}, "btnLiEdit");
-    EditModeActive = true;
-    CursorActionMode = 0;
-    InfoPromptPending = false;
-    LineEditMode = 3;
-    EditedObjectKind = 3;
+    cursorModes.EditModeActive = true;
+    cursorModes.CursorActionMode = 0;
+    cursorModes.InfoPromptPending = false;
+    cursorModes.LineEditMode = 3;
+    cursorModes.EditedObjectKind = 3;
     EditedLineId = 0; // the line is chosen on the chart next
-    DraggedWaypoint = -1;
+    cursorModes.DraggedWaypoint = -1;
     SyncLineEntry();
 }
 
 void TForm1::LiDrawExecute(QObject*)
 {
     OnlyDown(LineBar, {"btnLiDel", "btnLiEdit"}, "btnLiDraw");
-    EditModeActive = true;
-    CursorActionMode = 0;
-    InfoPromptPending = false;
-    EnteredPointCount = 0;
+    cursorModes.EditModeActive = true;
+    cursorModes.CursorActionMode = 0;
+    cursorModes.InfoPromptPending = false;
+    cursorModes.EnteredPointCount = 0;
     EditedLineId = 0;
-    LineEditMode = 2;
+    cursorModes.LineEditMode = 2;
     ShowObjectsOfNow();
     SyncLineEntry();
 }
 
 void TForm1::LiOkExecute(QObject*)
 {
-    const bool area = LineChoice.type == 1;
-    if (LineEditMode == 3 && LineChoice.type <= 1 && CursorActionMode == 0 && EditedLineId != 0)
-        RecolourUserLine(EditedLineId, LineChoice.colour, static_cast<std::uint32_t>(TickTime));
-    if (LineEditMode == 2) {
-        if (FinishUserLineDrawing(EditedLineId, EnteredPointCount, area) > EnteredPointCount)
-            ++EnteredPointCount;
+    const bool area = cursorModes.LineChoice.type == 1;
+    if (cursorModes.LineEditMode == 3 && cursorModes.LineChoice.type <= 1 &&
+        cursorModes.CursorActionMode == 0 && EditedLineId != 0)
+        RecolourUserLine(EditedLineId, cursorModes.LineChoice.colour, static_cast<std::uint32_t>(TickTime));
+    if (cursorModes.LineEditMode == 2) {
+        if (FinishUserLineDrawing(EditedLineId, cursorModes.EnteredPointCount, area) >
+            cursorModes.EnteredPointCount)
+            ++cursorModes.EnteredPointCount;
     }
     Release(btnLiOk);
     Release(btnLiList);
     SetToolWindowVisible("ListDlg", false);
-    if (EditModeActive) {
-        EditModeActive = InfoPromptPending = false;
-        CursorActionMode = 0;
-        EditedObjectKind = 0;
-        ObjectFound = false;
+    if (cursorModes.EditModeActive) {
+        cursorModes.EditModeActive = cursorModes.InfoPromptPending = false;
+        cursorModes.CursorActionMode = 0;
+        cursorModes.EditedObjectKind = 0;
+        cursorModes.ObjectFound = false;
         // The search pattern lines keep their object while the pattern window is open.
         if (!ToolWindowVisible("SarDlg"))
             EditedLineId = 0;
-        EnteredPointCount = 0;
-        DraggedWaypoint = -1;
-        if (LineEditMode > 1) {
-            LineEditMode = 0;
+        cursorModes.EnteredPointCount = 0;
+        cursorModes.DraggedWaypoint = -1;
+        if (cursorModes.LineEditMode > 1) {
+            cursorModes.LineEditMode = 0;
             ChartRedrawPending = true;
         }
         ReleaseNamed(LineBar, {"btnLiDel", "btnLiEdit", "btnLiDraw"});
@@ -257,26 +260,26 @@ void TForm1::LiOkExecute(QObject*)
         MarkControls.CrossPanel->hide();
     if (RoutePanel)
         RoutePanel->hide();
-    ChartTools.routePanelVisible = false;
+    cursorModes.ChartTools.routePanelVisible = false;
     ArrangeInfoPanels(0);
     SyncLineEntry();
 }
 
 void TForm1::LiFixedTypeClick(int type)
 {
-    LineChoice.type = type;
-    LineChoice.colour = kYellow;
+    cursorModes.LineChoice.type = type;
+    cursorModes.LineChoice.colour = kYellow;
     PressNamed(LineBar, "btnLiNinfo");
 }
 
 void TForm1::LiTypeExecute(int type)
 {
-    LineChoice.type = type;
+    cursorModes.LineChoice.type = type;
 }
 
 void TForm1::LiColourExecute(int colour)
 {
-    LineChoice.colour = colour;
+    cursorModes.LineChoice.colour = colour;
 }
 
 void TForm1::OpenSymbolBar()

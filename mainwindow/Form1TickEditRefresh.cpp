@@ -38,7 +38,7 @@ void LeaveFields(QWidget* chart, std::initializer_list<QLineEdit*> fields)
 void TForm1::EditRefreshSecondTick()
 {
     // The countdown runs out at this tick (it is counted down later in the tick).
-    if (EntryResyncCountdown != 1)
+    if (entryTyping.EntryResyncCountdown != 1)
         return;
     ShowChartSettings();
     if (pnDR && pnDR->isVisible()) {

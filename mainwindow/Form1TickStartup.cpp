@@ -75,10 +75,10 @@ void TForm1::RestoreActiveRoutes()
     const TSetupParameters& s = SetupParameters;
     if (s.route1_number != 0) {
         SetPair(RouteBtn, RouteBtn2, true);
-        RouteForward = s.route1_flag != 0;
+        cursorModes.RouteForward = s.route1_flag != 0;
         CurrentRoute = &PrimaryRoute;
         // The main cycle activates it as a route chosen by the operator.
-        if (RestoreSlot(PrimaryRoute, s.route1_number, RouteForward))
+        if (RestoreSlot(PrimaryRoute, s.route1_number, cursorModes.RouteForward))
             routeBarController.RouteRefreshRequest = true;
     }
     if (s.route2_number != 0) {

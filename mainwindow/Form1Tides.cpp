@@ -23,7 +23,7 @@ TTideWin* TideWindow()
 void TForm1::CreateTideWindows()
 {
     // The pointer back on the chart: the tide window shows the present values again.
-    CursorServiceHooks.tideCurrentValues = [] {
+    cursorRows.CursorServiceHooks.tideCurrentValues = [] {
         if (TTideWin* window = TideWindow(); window && window->isVisible())
             window->ShowCurrentValues();
     };

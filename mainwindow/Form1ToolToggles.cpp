@@ -97,10 +97,10 @@ void TForm1::TrackExecute(QObject*)
         SetPair(QueryBtn, QueryBtn2, false);
         HideInspectors();
     }
-    if (CursorActionMode == 1 || TrackCutPending || TrackColourMode) {
-        CursorActionMode = 0;
-        TrackCutPending = false;
-        TrackColourMode = false;
+    if (cursorModes.CursorActionMode == 1 || cursorModes.TrackCutPending || cursorModes.TrackColourMode) {
+        cursorModes.CursorActionMode = 0;
+        cursorModes.TrackCutPending = false;
+        cursorModes.TrackColourMode = false;
     }
     // The track window's own close releases the buttons; a click only opens it.
     SetPair(TrackBtn, TrackBtn2, true);
@@ -114,10 +114,10 @@ void TForm1::SymbolExecute(QObject*)
     FinishEditingBar(*this, "LineBar", "btnLiOk", 1);
     SetToolWindowVisible("DbObj", false);
     MoveDataDeleteToCopyIn();
-    if (EditedObjectKind != 0) {
-        EditedObjectKind = 0;
-        ObjectFound = false;
-        EditModeActive = false;
+    if (cursorModes.EditedObjectKind != 0) {
+        cursorModes.EditedObjectKind = 0;
+        cursorModes.ObjectFound = false;
+        cursorModes.EditModeActive = false;
     }
     if (QueryBtn->isChecked()) {
         SetPair(QueryBtn, QueryBtn2, false);

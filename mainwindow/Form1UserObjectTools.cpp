@@ -39,7 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-            ChartTools.lineBarVisible = static_cast<QWidget*>(watched)->isVisible();
+            cursorModes.ChartTools.lineBarVisible = static_cast<QWidget*>(watched)->isVisible();
         return false;
     }
 };
@@ -68,16 +68,16 @@ bool CalculatorPlacesFixes()
 
 void InstallUserObjectServices()
 {
-    CursorServiceHooks.addEventMark = [](int lon, int lat, int symbol, int colour) {
+    cursorRows.CursorServiceHooks.addEventMark = [](int lon, int lat, int symbol, int colour) {
         AddEventMark(GeoPoint{lon, lat}, symbol, colour);
     };
-    CursorServiceHooks.drawEventSymbol = [](int, int, int, int) { ObjectsChanged(); };
-    CursorServiceHooks.moveHeldSymbol = [](int id, int lon, int lat, int symbol, int colour) {
+    cursorRows.CursorServiceHooks.drawEventSymbol = [](int, int, int, int) { ObjectsChanged(); };
+    cursorRows.CursorServiceHooks.moveHeldSymbol = [](int id, int lon, int lat, int symbol, int colour) {
         const bool moved = MoveUserSymbol(id, GeoPoint{lon, lat}, symbol, colour);
         ObjectsChanged();
         return moved;
     };
-    CursorServiceHooks.updateUserObjectType = [] {
+    cursorRows.CursorServiceHooks.updateUserObjectType = [] {
         SetUserObjectType(PickedObjectRecord.id, SetupParameters.track_colour);
         ObjectsChanged();
     };

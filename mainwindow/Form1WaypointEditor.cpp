@@ -36,7 +36,7 @@ void TForm1::CreateWaypointEditor()
     };
     RouteCommand.WaypointEditor.shown = [] { return WpDlg && WpDlg->isVisible(); };
     // The rows of the waypoint being drawn or moved on the chart follow the cursor.
-    CursorServiceHooks.waypointGridRow = [](int row) {
+    cursorRows.CursorServiceHooks.waypointGridRow = [](int row) {
         if (WpDlg)
             WpDlg->UpdateGridRow(row);
     };

@@ -55,13 +55,13 @@ void MoveIndexLines(std::int32_t routeId, int index, bool insert)
 void TForm1::RenumberRouteWaypoints(int index, bool insert)
 {
     R_typ& route = *CurrentRoute;
-    const bool line = LineEditMode == 2 || LineEditMode == 3;
+    const bool line = cursorModes.LineEditMode == 2 || cursorModes.LineEditMode == 3;
     const std::int32_t id = line ? EditedLineId : static_cast<std::int32_t>(route.id);
     const bool edited = route.mode == kRouteEdited;
     const bool routeSlots = !line && edited;
     if (!line) {
         MoveIndexLines(id, index, insert);
-        if (!insert && !RouteForward)
+        if (!insert && !cursorModes.RouteForward)
             index = route.count - index + 1;
     }
     std::vector<ObjectPointRecord> points = ReadUserPoints(id);
@@ -73,17 +73,17 @@ void TForm1::RenumberRouteWaypoints(int index, bool insert)
                 continue;
             if (edited && n > kMaxRouteWaypoints)
                 continue;
-            if (routeSlots && RouteForward && InSlots(n))
+            if (routeSlots && cursorModes.RouteForward && InSlots(n))
                 Slot(n) = Slot(n - 1);
             if (line && n + 1 < kMaxLinePoints)
-                LineScreenPoints[n + 1] = LineScreenPoints[n];
+                cursorModes.LineScreenPoints[n + 1] = cursorModes.LineScreenPoints[n];
             RenumberUserPoint(id, n, n + 1);
             SetUserObjectInfoValue(id, n, n + 1);
         }
         if (edited && route.extraCount > 0)
             StoreRoutePoints(id, index, true);
         if (routeSlots) {
-            if (!RouteForward) {
+            if (!cursorModes.RouteForward) {
                 for (int i = route.count; i >= route.count - index + 1 && i >= 1; --i)
                     if (InSlots(i))
                         Slot(i) = Slot(i - 1);
@@ -119,17 +119,17 @@ void TForm1::RenumberRouteWaypoints(int index, bool insert)
             if (edited && n > kMaxRouteWaypoints)
                 continue;
             const int m = n - 1;
-            if (routeSlots && RouteForward && InSlots(m) && m >= 1)
+            if (routeSlots && cursorModes.RouteForward && InSlots(m) && m >= 1)
                 Slot(m - 1) = Slot(m);
             if (line && m + 1 < kMaxLinePoints)
-                LineScreenPoints[m] = LineScreenPoints[m + 1];
+                cursorModes.LineScreenPoints[m] = cursorModes.LineScreenPoints[m + 1];
             RenumberUserPoint(id, n, m);
             SetUserObjectInfoValue(id, n, m);
         }
         if (edited && route.extraCount > 0)
             StoreRoutePoints(id, index, false);
     }
-    if (routeSlots && !RouteForward)
+    if (routeSlots && !cursorModes.RouteForward)
         for (int i = route.count - index; i >= 0 && i <= route.count - 1; ++i)
             if (InSlots(i + 1))
                 Slot(i) = Slot(i + 1);

@@ -48,12 +48,12 @@ void TForm1::CreateWeatherDisplay()
     };
     WeatherWindow->chartRedraw = [] { ChartRedrawRequest = true; };
     WeatherWindow->routesShown = [this] { return RouteBtn && RouteBtn->isChecked(); };
-    CursorServiceHooks.weatherAtCursor = [this](int lon, int lat) {
+    cursorRows.CursorServiceHooks.weatherAtCursor = [this](int lon, int lat) {
         if (WeatherWindow && WeatherManager && WeatherManager->IsOverlayVisible())
             WeatherWindow->CursorAt(lon, lat);
     };
     // A click on the chart puts the time graph there; a graph following the cursor stops following it.
-    CursorServiceHooks.weatherGraphAtClick = [this](int lon, int lat) {
+    cursorRows.CursorServiceHooks.weatherGraphAtClick = [this](int lon, int lat) {
         TWeatherDlg2* w = WeatherWindow;
         if (!w || !WeatherManager || !WeatherManager->IsOverlayVisible() || !w->TimelineShown)
             return;
@@ -61,8 +61,8 @@ void TForm1::CreateWeatherDisplay()
             w->cmbGraphType->setCurrentIndex(0);
         if (w->GraphType != 0)
             return;
-        WeatherGraphGeo = GeoPoint{lon, lat};
-        w->ShowGraphAtPosition(&WeatherGraphGeo);
+        chartCursor.WeatherGraphGeo = GeoPoint{lon, lat};
+        w->ShowGraphAtPosition(&chartCursor.WeatherGraphGeo);
     };
 }
 
@@ -83,6 +83,6 @@ void TForm1::EndWeatherDisplay()
 {
     if (WeatherWindow)
         WeatherWindow->WaitForLoad();
-    CursorServiceHooks.weatherAtCursor = {};
-    CursorServiceHooks.weatherGraphAtClick = {};
+    cursorRows.CursorServiceHooks.weatherAtCursor = {};
+    cursorRows.CursorServiceHooks.weatherGraphAtClick = {};
 }

@@ -73,32 +73,32 @@ void TForm1::CreateWeatherRequestArea()
         MarkingLimit = maxArea;
         const WeatherArea& c = WeatherWindow->ModelCoverage;
         // A world-wide coverage wraps to nothing in engine units: it permits the whole chart.
-        WeatherPermittedArea =
+        cursorModes.WeatherPermittedArea =
             c.east - c.west >= 360.0 || c.north - c.south >= 180.0
                 ? GeoRect{}
                 : GeoRect{deg2nrm(c.west), deg2nrm(c.south), deg2nrm(c.east), deg2nrm(c.north)};
-        EnteredPointCount = 0;
-        AreaSelectActive = true;
-        WeatherAreaSelect = true;
+        cursorModes.EnteredPointCount = 0;
+        cursorModes.AreaSelectActive = true;
+        cursorModes.WeatherAreaSelect = true;
     };
     WeatherWindow->stopAreaMarking = [] {
-        AreaSelectActive = false;
-        WeatherAreaSelect = false;
-        EnteredPointCount = 0;
+        cursorModes.AreaSelectActive = false;
+        cursorModes.WeatherAreaSelect = false;
+        cursorModes.EnteredPointCount = 0;
     };
     // The second corner is held so that the rectangle stays within the model's area limit.
-    CursorServiceHooks.weatherAreaCorner = [](int& lon, int& lat) {
-        const double dLon = nrm2deg(static_cast<std::int32_t>(static_cast<std::uint32_t>(lon) -
-                                                              static_cast<std::uint32_t>(StartGeo.lon)));
-        const double dLat = nrm2deg(lat) - nrm2deg(StartGeo.lat);
+    cursorRows.CursorServiceHooks.weatherAreaCorner = [](int& lon, int& lat) {
+        const double dLon = nrm2deg(static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(lon) - static_cast<std::uint32_t>(cursorModes.StartGeo.lon)));
+        const double dLat = nrm2deg(lat) - nrm2deg(cursorModes.StartGeo.lat);
         const double area = std::fabs(dLon * dLat);
         if (MarkingLimit <= 0 || area <= MarkingLimit)
             return;
         const double k = std::sqrt(MarkingLimit / area);
-        lon = deg2nrm(nrm2deg(StartGeo.lon) + dLon * k);
-        lat = deg2nrm(nrm2deg(StartGeo.lat) + dLat * k);
+        lon = deg2nrm(nrm2deg(cursorModes.StartGeo.lon) + dLon * k);
+        lat = deg2nrm(nrm2deg(cursorModes.StartGeo.lat) + dLat * k);
     };
-    CursorServiceHooks.weatherRequestArea = [this](int west, int south, int east, int north) {
+    cursorRows.CursorServiceHooks.weatherRequestArea = [this](int west, int south, int east, int north) {
         if (!WeatherWindow)
             return;
         WeatherWindow->SetRequestArea({nrm2deg(west), nrm2deg(south), nrm2deg(east), nrm2deg(north)});

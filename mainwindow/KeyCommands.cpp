@@ -73,7 +73,7 @@ void SetAutoButtons(MainWindowLink& main, bool down)
 {
     const MainControlPair autoPair = main.Control(MainControl::AutoBtn);
     SetPair(autoPair.top, autoPair.side, down);
-    ChartTools.autoMode = down;
+    cursorModes.ChartTools.autoMode = down;
     ChartFollow.autoOn = down;
 }
 
@@ -133,7 +133,7 @@ bool FinishBar(KeyContext& c, const char* bar, const char* ok, int times = 1)
 
 KeyResult Enter(KeyContext& c)
 {
-    CursorActionAt(c, nullptr, 0, CursorPoint);
+    CursorActionAt(c, nullptr, 0, chartCursor.CursorPoint);
     return KeyResult::Done;
 }
 

@@ -18,7 +18,8 @@ constexpr int kWideScaleStep = 18;
 
 bool Near(const NavtexScreenPoint& p)
 {
-    return std::abs(p.x - CursorPoint.x) <= kPickTolerance && std::abs(p.y - CursorPoint.y) <= kPickTolerance;
+    return std::abs(p.x - chartCursor.CursorPoint.x) <= kPickTolerance &&
+           std::abs(p.y - chartCursor.CursorPoint.y) <= kPickTolerance;
 }
 
 bool Hit(const navtexmsgtyp& m)

@@ -56,9 +56,12 @@ int CurrentRouteMode()
 // A symbol, line or route point entry is under way: the next OK enters the typed position.
 bool EntryUnderWay()
 {
-    return SymbolDrawMode || (SymbolEditMode && ObjectFound) ||
-           (ChartTools.lineBarVisible && EditModeActive && LineChoice.type >= 2) || CurrentRouteMode() == kRouteDrawn ||
-           LineEditMode == 2 || ((CurrentRouteMode() == kRouteEdited || LineEditMode == 3) && DraggedWaypoint >= 0);
+    return cursorModes.SymbolDrawMode || (cursorModes.SymbolEditMode && cursorModes.ObjectFound) ||
+           (cursorModes.ChartTools.lineBarVisible && cursorModes.EditModeActive &&
+            cursorModes.LineChoice.type >= 2) ||
+           CurrentRouteMode() == kRouteDrawn || cursorModes.LineEditMode == 2 ||
+           ((CurrentRouteMode() == kRouteEdited || cursorModes.LineEditMode == 3) &&
+            cursorModes.DraggedWaypoint >= 0);
 }
 
 } // namespace
@@ -261,12 +264,12 @@ void TPositionDlg::OKBtnClick()
         break;
     case 2: {
         TPoint at;
-        GeoPoint typed = WeatherGraphGeo;
+        GeoPoint typed = chartCursor.WeatherGraphGeo;
         if (g_map)
             g_map->GeoToPoint(&typed, &at);
-        CentrePointerPending = true;
-        CursorGeo = WeatherGraphGeo;
-        CursorPoint = at;
+        cursorModes.CentrePointerPending = true;
+        CursorGeo = chartCursor.WeatherGraphGeo;
+        chartCursor.CursorPoint = at;
         main->CursorAction(nullptr, 0, Qt::NoModifier, at.x, at.y);
         EntryStep = 3;
         OKBtn->setText(BorrowedCaption("TideWin", "m_btnClose", "Close"));
@@ -283,10 +286,11 @@ void TPositionDlg::OKBtnClick()
         if (const QAbstractButton* autoButton = main->Control(MainControl::AutoBtn).top;
             autoButton && autoButton->isChecked())
             SetAutoMode(false);
-        WeatherGraphGeo = GeoPoint{static_cast<std::int32_t>(deg2nrm(lon)), static_cast<std::int32_t>(deg2nrm(lat))};
-        if (g_map && g_map->SetCentre(&WeatherGraphGeo))
+        chartCursor.WeatherGraphGeo =
+            GeoPoint{static_cast<std::int32_t>(deg2nrm(lon)), static_cast<std::int32_t>(deg2nrm(lat))};
+        if (g_map && g_map->SetCentre(&chartCursor.WeatherGraphGeo))
             ChartRedrawAge = 0;
-        CentrePointerPending = true;
+        cursorModes.CentrePointerPending = true;
         if (EntryUnderWay()) {
             EntryStep = 2;
             OKBtn->setText(BorrowedCaption("ArpaDlg", "Save", "Save"));

@@ -28,7 +28,7 @@ namespace {
 // A route is being drawn, edited or picked.
 bool RouteEditing(const R_typ& route)
 {
-    return route.mode >= kRouteDrawn || EditedObjectKind != 0;
+    return route.mode >= kRouteDrawn || cursorModes.EditedObjectKind != 0;
 }
 
 } // namespace
@@ -83,7 +83,7 @@ void RouteBarController::StartRouteMonitoring()
     ::StartRouteMonitoring(ActivateRequested);
     if (RouteMonitor.RouteMonitoringOn && PrimaryRoute.id != 0)
         RouteCommand.LastActiveRouteId = static_cast<std::int32_t>(PrimaryRoute.id);
-    if (CursorActionMode == 2)
+    if (cursorModes.CursorActionMode == 2)
         form_.RtDelExecute(nullptr);
 }
 
@@ -111,7 +111,7 @@ void RouteBarController::SecondTick()
     const bool dbShown = ToolWindowVisible("DbObj");
     const bool cRoutesShown = ToolWindowVisible("CRoutesDlg");
     const bool tracking = TrackControlMode == 'T';
-    const bool clickTaken = CRoutesPointStep >= 1 || AreaSelectActive;
+    const bool clickTaken = cursorModes.CRoutesPointStep >= 1 || cursorModes.AreaSelectActive;
     const int state = e.mode;
     const std::uint32_t number = e.id;
     const bool changed = e.changed != 0;
@@ -131,7 +131,7 @@ void RouteBarController::SecondTick()
                            (printable || (f.btnAddRt->isChecked() && PickedObjectRecord.kind == kObjRoute)) &&
                            !tracking);
     f.btnDrawPlusRt->setEnabled(!dbShown && (printable || (f.btnDrawPlusRt->isChecked() && state == 2)) &&
-                                RouteForward && stored);
+                                cursorModes.RouteForward && stored);
     f.btnPickRt->setEnabled(!(dbShown && !f.btnPickRt->isChecked()) && state < 2 && !clickTaken &&
                             !RouteCheckFinished && !cRoutesShown && !f.btnAddRt->isChecked());
     f.btnRtUndo->setEnabled(!dbShown && f.btnPickRt->isEnabled() && !f.btnPickRt->isChecked() &&
@@ -141,7 +141,7 @@ void RouteBarController::SecondTick()
     f.btnRtIndex->setEnabled(!dbShown && state == 1);
     if (!f.btnRtIndex->isEnabled() && f.btnRtIndex->isChecked()) {
         f.btnRtIndex->setChecked(false);
-        ChartTools.routeIndexTool = false;
+        cursorModes.ChartTools.routeIndexTool = false;
     }
     f.btnChangeRt->setEnabled((!dbShown && state == 1) || state == 3);
     f.btnDrawRt->setEnabled(!dbShown &&

@@ -79,7 +79,7 @@ bool Stored(const R_typ& route)
 // Stored number of the waypoint at index i: the route may be held in reverse of its stored order.
 int StoredNumber(const R_typ& route, int i)
 {
-    return RouteForward ? i + 1 : route.count - i;
+    return cursorModes.RouteForward ? i + 1 : route.count - i;
 }
 
 bool Shown(const QWidget* w)
@@ -133,10 +133,10 @@ bool InsertProtected(const RouteBarController& bar, int leg)
 void RecentreWhileDrawing(MainWindowLink& main, double legCourse)
 {
     const QWidget* chart = main.ChartArea();
-    if (!MainIniValues.RouteDrawRecenterEnabled || EnteredPointCount < 2 || !g_map || !chart)
+    if (!MainIniValues.RouteDrawRecenterEnabled || cursorModes.EnteredPointCount < 2 || !g_map || !chart)
         return;
     FollowView view;
-    view.ship = CursorPoint;
+    view.ship = chartCursor.CursorPoint;
     view.width = chart->width();
     view.height = chart->height();
     view.chartRotation = ChartRotation;
@@ -152,39 +152,40 @@ void RecentreWhileDrawing(MainWindowLink& main, double legCourse)
 void PlaceWaypoint(MainWindowLink& main)
 {
     R_typ& route = Route();
-    if (EnteredPointCount > 0 && std::abs(CursorPoint.x - StartPoint.x) < 5 &&
-        std::abs(CursorPoint.y - StartPoint.y) < 5)
+    if (cursorModes.EnteredPointCount > 0 &&
+        std::abs(chartCursor.CursorPoint.x - cursorModes.StartPoint.x) < 5 &&
+        std::abs(chartCursor.CursorPoint.y - cursorModes.StartPoint.y) < 5)
         return; // the previous point again
-    if (EnteredPointCount + 1 >= kMaxEnteredPoints) {
+    if (cursorModes.EnteredPointCount + 1 >= kMaxEnteredPoints) {
         main.Run(MainCommand::RtOkExecute);
         return;
     }
-    const int index = EnteredPointCount;
+    const int index = cursorModes.EnteredPointCount;
     if (AddRoutePoint(route, index + 1, CursorGeo, 0) == 0)
         return; // not stored: the click places nothing
-    ++EnteredPointCount;
+    ++cursorModes.EnteredPointCount;
     WP_typ& w = Wp(route, index);
     w.lon = CursorGeo.lon;
     w.lat = CursorGeo.lat;
-    w.screenPos[0] = CursorPoint.x;
-    w.screenPos[1] = CursorPoint.y;
+    w.screenPos[0] = chartCursor.CursorPoint.x;
+    w.screenPos[1] = chartCursor.CursorPoint.y;
     w.number = static_cast<std::uint16_t>(index + 1);
     w.sourceId = static_cast<std::int32_t>(route.id);
     w.forward = 1;
     w.legType = 0;
-    route.count = EnteredPointCount;
+    route.count = cursorModes.EnteredPointCount;
     route.drawScaleStep = static_cast<std::int16_t>(ScaleStepIndex);
     // The slot after the last waypoint follows the cursor from here.
     WP_typ& next = Wp(route, index + 1);
     next.lon = CursorGeo.lon;
     next.lat = CursorGeo.lat;
-    next.screenPos[0] = CursorPoint.x;
-    next.screenPos[1] = CursorPoint.y;
+    next.screenPos[0] = chartCursor.CursorPoint.x;
+    next.screenPos[1] = chartCursor.CursorPoint.y;
     RecomputeEditedRoute();
-    FollowInWaypointEditor(EnteredPointCount + 1);
+    FollowInWaypointEditor(cursorModes.EnteredPointCount + 1);
     ChartRedrawPending = true;
-    StartPoint = CursorPoint;
-    StartGeo = CursorGeo;
+    cursorModes.StartPoint = chartCursor.CursorPoint;
+    cursorModes.StartGeo = CursorGeo;
     main.ShowRoutePanel();
     if (index > 0)
         RecentreWhileDrawing(main, Wp(route, index - 1).course);
@@ -196,7 +197,7 @@ void DropIndexLinesAround(const R_typ& route, int dragged)
     std::vector<int> legs;
     for (int i : {dragged - 2, dragged - 1})
         if (i >= 0 && i + 1 < route.count)
-            legs.push_back(RouteForward ? i : route.count - i - 2);
+            legs.push_back(cursorModes.RouteForward ? i : route.count - i - 2);
     DeleteRouteIndexLines(static_cast<std::int32_t>(route.id), legs);
 }
 
@@ -207,28 +208,28 @@ void DropWaypoint(MainWindowLink& main)
     const QWidget* wpPanel = main.Window()->findChild<QWidget*>(QStringLiteral("WpPanel"));
     if (Shown(wpPanel) && Shown(main.Window()->findChild<QWidget*>(QStringLiteral("WpErrPanel"))))
         return; // an invalid turn is not put down
-    const int index = DraggedWaypoint - 1;
+    const int index = cursorModes.DraggedWaypoint - 1;
     if (index < 0 || index >= route.count) {
-        DraggedWaypoint = -1;
+        cursorModes.DraggedWaypoint = -1;
         return;
     }
     WP_typ& w = Wp(route, index);
     w.lon = CursorGeo.lon;
     w.lat = CursorGeo.lat;
-    w.screenPos[0] = CursorPoint.x;
-    w.screenPos[1] = CursorPoint.y;
+    w.screenPos[0] = chartCursor.CursorPoint.x;
+    w.screenPos[1] = chartCursor.CursorPoint.y;
     if (Stored(route)) {
         const auto id = static_cast<std::int32_t>(route.id);
         MoveRoutePoint(id, StoredNumber(route, index), CursorGeo, w.legType);
         if (index >= 1)
             SetRoutePointLegType(id, StoredNumber(route, index - 1), Wp(route, index - 1).legType);
-        DropIndexLinesAround(route, DraggedWaypoint);
+        DropIndexLinesAround(route, cursorModes.DraggedWaypoint);
     }
     route.drawScaleStep = static_cast<std::int16_t>(ScaleStepIndex);
-    DraggedWaypoint = -1;
+    cursorModes.DraggedWaypoint = -1;
     ChartRedrawPending = true;
     RecomputeEditedRoute();
-    StartGeo = SharedTables.OwnShipPosition;
+    cursorModes.StartGeo = SharedTables.OwnShipPosition;
 }
 
 // Inserts a waypoint on leg `leg` at the cursor, in memory and in the store; its index.
@@ -238,7 +239,7 @@ int InsertWaypointOnLeg(R_typ& route, int leg)
     if (Stored(route)) {
         const auto id = static_cast<std::int32_t>(route.id);
         // After stored waypoint `after`: the leg's first waypoint, or in a reversed route its second.
-        const int after = RouteForward ? leg + 1 : route.count - leg - 1;
+        const int after = cursorModes.RouteForward ? leg + 1 : route.count - leg - 1;
         InsertRoutePoint(id, after, CursorGeo, Wp(route, leg).legType);
     }
     OpenWaypointSlot(route, index);
@@ -246,8 +247,8 @@ int InsertWaypointOnLeg(R_typ& route, int leg)
     w = WP_typ{};
     w.lon = CursorGeo.lon;
     w.lat = CursorGeo.lat;
-    w.screenPos[0] = CursorPoint.x;
-    w.screenPos[1] = CursorPoint.y;
+    w.screenPos[0] = chartCursor.CursorPoint.x;
+    w.screenPos[1] = chartCursor.CursorPoint.y;
     w.legType = Wp(route, leg).legType;
     w.sourceId = static_cast<std::int32_t>(route.id);
     ++route.count;
@@ -263,18 +264,18 @@ void PickOrInsert(MainWindowLink& main, RouteBarController& bar)
     R_typ& route = Route();
     RefreshRouteScreenPoints(route);
     for (int i = 0; i < route.count; ++i) {
-        if (!Within(ScreenOf(Wp(route, i)), CursorPoint, kWaypointPickPixels))
+        if (!Within(ScreenOf(Wp(route, i)), chartCursor.CursorPoint, kWaypointPickPixels))
             continue;
         if (TakeProtected(bar, i))
             return;
-        DraggedWaypoint = i + 1;
+        cursorModes.DraggedWaypoint = i + 1;
         ChartRedrawPending = true;
         main.ShowRoutePanel();
-        FollowInWaypointEditor(DraggedWaypoint);
-        StartGeo = Wp(route, i).Position();
+        FollowInWaypointEditor(cursorModes.DraggedWaypoint);
+        cursorModes.StartGeo = Wp(route, i).Position();
         return;
     }
-    bar.InsertAt = RouteLegAt(route, CursorPoint);
+    bar.InsertAt = RouteLegAt(route, chartCursor.CursorPoint);
     bar.ObjectInserted = false;
     if (bar.InsertAt < 0)
         return;
@@ -285,19 +286,19 @@ void PickOrInsert(MainWindowLink& main, RouteBarController& bar)
     }
     const int index = InsertWaypointOnLeg(route, bar.InsertAt);
     bar.ObjectInserted = true;
-    DraggedWaypoint = index + 1;
-    ++EnteredPointCount;
+    cursorModes.DraggedWaypoint = index + 1;
+    ++cursorModes.EnteredPointCount;
     if (CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn &&
         bar.InsertAt < RouteMonitor.ToWaypoint)
         ++RouteMonitor.ToWaypoint;
     RecomputeEditedRoute();
-    FollowInWaypointEditor(DraggedWaypoint);
+    FollowInWaypointEditor(cursorModes.DraggedWaypoint);
     bar.InsertAt = -1;
     ChartRedrawPending = true;
     // The new waypoint jumps to the cursor.
-    main.MoveChartCursor(CursorPoint.x + 1, CursorPoint.y);
-    if (DraggedWaypoint < route.count)
-        StartGeo = Wp(route, DraggedWaypoint).Position();
+    main.MoveChartCursor(chartCursor.CursorPoint.x + 1, chartCursor.CursorPoint.y);
+    if (cursorModes.DraggedWaypoint < route.count)
+        cursorModes.StartGeo = Wp(route, cursorModes.DraggedWaypoint).Position();
 }
 
 // Right click while the route is edited and nothing is held: the waypoints under the cursor go.
@@ -309,7 +310,7 @@ void DeleteWaypointsAtCursor(MainWindowLink& main)
     RefreshRouteScreenPoints(route);
     bool removed = false;
     for (int i = 0; i < route.count;) {
-        if (!Within(ScreenOf(Wp(route, i)), CursorPoint, kWaypointPickPixels)) {
+        if (!Within(ScreenOf(Wp(route, i)), chartCursor.CursorPoint, kWaypointPickPixels)) {
             ++i;
             continue;
         }
@@ -319,7 +320,7 @@ void DeleteWaypointsAtCursor(MainWindowLink& main)
         --route.count;
         if (CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn && i < RouteMonitor.ToWaypoint)
             --RouteMonitor.ToWaypoint;
-        EnteredPointCount = std::max(0, EnteredPointCount - 1);
+        cursorModes.EnteredPointCount = std::max(0, cursorModes.EnteredPointCount - 1);
         removed = true;
     }
     if (!removed)
@@ -356,26 +357,26 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
         bar.ObjectInserted = false;
         if (route.mode != kRouteReady || !Stored(route))
             return;
-        ObjectFound = false;
-        CallHook(CursorServiceHooks.drawObjects, 400 + kObjWaypointMark);
-        if (ObjectFound && PickedObjectRecord.kind == kObjWaypointMark) {
-            ObjectFound = false;
+        cursorModes.ObjectFound = false;
+        CallHook(cursorRows.CursorServiceHooks.drawObjects, 400 + kObjWaypointMark);
+        if (cursorModes.ObjectFound && PickedObjectRecord.kind == kObjWaypointMark) {
+            cursorModes.ObjectFound = false;
             RouteCommand.RouteIndexLeg = PickedObjectRecord.type;
             RouteCommand.RouteIndexCourse = PickedObjectRecord.length;
             RouteCommand.RouteIndexStep = 2;
-            ChartTools.routeIndexEntryActive = true;
+            cursorModes.ChartTools.routeIndexEntryActive = true;
             ChartRedrawPending = true;
             return;
         }
-        ObjectFound = false;
+        cursorModes.ObjectFound = false;
         RefreshRouteScreenPoints(route);
-        const int leg = RouteLegAt(route, CursorPoint);
+        const int leg = RouteLegAt(route, chartCursor.CursorPoint);
         if (leg < 0 || Wp(route, leg).legType != 0)
             return;
         bar.InsertAt = RouteCommand.RouteIndexLeg = leg;
         RouteCommand.RouteIndexCourse = Wp(route, leg).course;
         RouteCommand.RouteIndexStep = 1;
-        ChartTools.routeIndexEntryActive = true;
+        cursorModes.ChartTools.routeIndexEntryActive = true;
         return;
     }
     if ((RouteCommand.RouteIndexStep != 1 && RouteCommand.RouteIndexStep != 2) || !g_map)
@@ -393,10 +394,10 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
             if (picked.type < route.count)
                 Wp(route, picked.type).indexMark = 1;
         }
-        StartGeo = a;
-        SecondGeo = b;
+        cursorModes.StartGeo = a;
+        cursorModes.SecondGeo = b;
         RouteCommand.RouteIndexStep = 0;
-        ChartTools.routeIndexEntryActive = false;
+        cursorModes.ChartTools.routeIndexEntryActive = false;
         ChartRedrawPending = true;
         return;
     }
@@ -412,10 +413,10 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
         ReplicateIndexLineRoute(static_cast<std::int32_t>(route.id));
         Wp(route, RouteCommand.RouteIndexLeg).indexMark = 1;
     }
-    StartGeo = a;
-    SecondGeo = b;
+    cursorModes.StartGeo = a;
+    cursorModes.SecondGeo = b;
     RouteCommand.RouteIndexStep = 0;
-    ChartTools.routeIndexEntryActive = false;
+    cursorModes.ChartTools.routeIndexEntryActive = false;
     ChartRedrawPending = true;
 }
 
@@ -427,14 +428,14 @@ void RouteSelected(MainWindowLink& main, RouteBarController& bar, bool forward)
     bar.RouteBarIdleCountdown = kRouteBarIdleSeconds;
     ChartRedrawPending = true;
     // With the track window's track-to-route box ticked, a track picked instead becomes a new route.
-    if (!ObjectFound && route.id == 0 && SetupParameters.track_to_route) {
-        CallHook(CursorServiceHooks.drawObjects, 401);
-        if (ObjectFound && PickedObjectRecord.kind == kObjTrack)
+    if (!cursorModes.ObjectFound && route.id == 0 && SetupParameters.track_to_route) {
+        CallHook(cursorRows.CursorServiceHooks.drawObjects, 401);
+        if (cursorModes.ObjectFound && PickedObjectRecord.kind == kObjTrack)
             route.id = static_cast<std::uint32_t>(
                 GeneralizeUserLine(PickedObjectRecord.id, SetupParameters.track_conv_value * 100.0));
-        ObjectFound = ObjectFound && route.id != 0;
+        cursorModes.ObjectFound = cursorModes.ObjectFound && route.id != 0;
     }
-    if (!ObjectFound || route.id == 0) {
+    if (!cursorModes.ObjectFound || route.id == 0) {
         // Nothing picked: a pick or add command gives the slot back the route it held before.
         if (route.id == 0 && bar.PreviousRouteId != 0) {
             route.id = static_cast<std::uint32_t>(bar.PreviousRouteId);
@@ -452,21 +453,21 @@ void RouteSelected(MainWindowLink& main, RouteBarController& bar, bool forward)
     }
     // The route as stored: its changed mark stays clear, so that it can be deleted at once.
     bar.RouteChanged = true;
-    RouteForward = forward;
+    cursorModes.RouteForward = forward;
     QAbstractButton* const add = main.Control(MainControl::btnAddRt).top;
     const bool adding = add && add->isChecked();
     for (QAbstractButton* b : {main.Control(MainControl::btnPickRt).top, add})
         if (b)
             b->setChecked(false);
-    ChartTools.pickRouteDown = ChartTools.addRouteDown = false;
-    EditModeActive = false;
+    cursorModes.ChartTools.pickRouteDown = cursorModes.ChartTools.addRouteDown = false;
+    cursorModes.EditModeActive = false;
     // The drawing pass of the route reads its stored points into the slot, after those already there when
     // the route is added.
     if (!adding) {
         route.count = 0;
         route.extraCount = 0;
     }
-    RequestStoredRoute(route, id, !RouteForward,
+    RequestStoredRoute(route, id, !cursorModes.RouteForward,
                        std::string(route.name, strnlen(route.name, sizeof route.name)));
     // Read at once rather than at the next chart picture: the commands that follow work on its waypoints.
     LoadStoredRoute(route, id, nullptr);
@@ -486,11 +487,11 @@ void TakeListedRoute(MainWindowLink& main, RouteBarController& bar, std::int32_t
         std::snprintf(route.name, sizeof route.name, "%.30s", r.name);
     else
         std::snprintf(route.name, sizeof route.name, "id: %ld", static_cast<long>(id));
-    ObjectFound = true;
+    cursorModes.ObjectFound = true;
     RouteSelected(main, bar, forward);
     // The pick is taken, as after a click on the chart.
-    ObjectFound = false;
-    EditedObjectKind = 0;
+    cursorModes.ObjectFound = false;
+    cursorModes.EditedObjectKind = 0;
 }
 
 void RefreshRouteScreenPoints(R_typ& route)
@@ -567,7 +568,7 @@ void InstallRouteEditingRows(RouteBarController& bar)
         MainWindowLink* main = MainWindow();
         if (!main || !CurrentRoute || CurrentRoute->mode != kRouteEdited)
             return false;
-        if (DraggedWaypoint < 1)
+        if (cursorModes.DraggedWaypoint < 1)
             PickOrInsert(*main, *b);
         else
             DropWaypoint(*main);
@@ -597,7 +598,7 @@ void InstallRouteEditingRows(RouteBarController& bar)
     });
     SetCursorRowHandler(CursorRow::DeleteRouteWaypoint, [](const CursorClick&) {
         MainWindowLink* main = MainWindow();
-        if (!main || !CurrentRoute || CurrentRoute->mode != kRouteEdited || DraggedWaypoint >= 1)
+        if (!main || !CurrentRoute || CurrentRoute->mode != kRouteEdited || cursorModes.DraggedWaypoint >= 1)
             return false;
         DeleteWaypointsAtCursor(*main);
         return true;

@@ -18,17 +18,17 @@ void SyncTargetLayerSettings(const ToolLayerButtons& b)
     SetupParameters.track_btn_down = b.track->isChecked();
     SetupParameters.symbol_btn_down = b.symbol->isChecked();
     TargetSettings.AisDisplayOn = b.ais->isChecked();
-    ChartTools.symbolBtnDown = b.symbol->isChecked();
-    ChartTools.queryMode = b.query->isChecked();
-    ChartTools.calcBtnDown = b.calc->isChecked();
+    cursorModes.ChartTools.symbolBtnDown = b.symbol->isChecked();
+    cursorModes.ChartTools.queryMode = b.query->isChecked();
+    cursorModes.ChartTools.calcBtnDown = b.calc->isChecked();
 }
 
 void MoveDataDeleteToCopyIn()
 {
-    if (ChartTools.dataFunctionState != 3)
+    if (cursorModes.ChartTools.dataFunctionState != 3)
         return;
-    ChartTools.dataFunctionIndex = 1;
-    ChartTools.dataFunctionState = 1;
+    cursorModes.ChartTools.dataFunctionIndex = 1;
+    cursorModes.ChartTools.dataFunctionState = 1;
 }
 
 bool FinishEditingBar(const QWidget& window, const char* bar, const char* ok, int times)

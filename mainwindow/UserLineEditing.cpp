@@ -47,7 +47,7 @@ std::uint32_t Now()
 
 bool NearPrevious(TPoint at)
 {
-    return std::abs(at.x - StartPoint.x) < 5 && std::abs(at.y - StartPoint.y) < 5;
+    return std::abs(at.x - cursorModes.StartPoint.x) < 5 && std::abs(at.y - cursorModes.StartPoint.y) < 5;
 }
 
 void Changed()
@@ -82,7 +82,7 @@ void ShowBearingEntry(bool shown)
         panel->hide();
         return;
     }
-    const TPoint place = CrossPanelPlace(StartPoint, MainIniValues.UseToolBar2);
+    const TPoint place = CrossPanelPlace(cursorModes.StartPoint, MainIniValues.UseToolBar2);
     panel->move(place.x, place.y);
     MarkControls.edCross->clear();
     panel->show();
@@ -103,8 +103,9 @@ GeoPoint PositionLineEnd()
         return CursorGeo;
     double distance = 0.0, azimuth = 0.0;
     GeoPoint end = CursorGeo;
-    if (RL_InvPosComputation(&StartGeo, &CursorGeo, &distance, &azimuth) != 0 ||
-        RL_DirPosComputation(&StartGeo, &end, ReciprocalBearing(typed.bearing) * kDegToRad, distance) != 0)
+    if (RL_InvPosComputation(&cursorModes.StartGeo, &CursorGeo, &distance, &azimuth) != 0 ||
+        RL_DirPosComputation(&cursorModes.StartGeo, &end, ReciprocalBearing(typed.bearing) * kDegToRad,
+                             distance) != 0)
         return CursorGeo;
     return end;
 }
@@ -113,59 +114,60 @@ GeoPoint PositionLineEnd()
 // to here.
 void ShapeEntry(MainWindowLink& main)
 {
-    if (++EnteredPointCount == 1) {
-        StartGeo = CursorGeo;
-        StartPoint = CursorPoint;
+    if (++cursorModes.EnteredPointCount == 1) {
+        cursorModes.StartGeo = CursorGeo;
+        cursorModes.StartPoint = chartCursor.CursorPoint;
         main.ShowRoutePanel();
-        if (LineChoice.type == kPositionLineShape)
+        if (cursorModes.LineChoice.type == kPositionLineShape)
             ShowBearingEntry(true);
         FocusPositionDialog();
         return;
     }
-    if (NearPrevious(CursorPoint)) {
-        --EnteredPointCount;
+    if (NearPrevious(chartCursor.CursorPoint)) {
+        --cursorModes.EnteredPointCount;
         return;
     }
     GeoPoint end = CursorGeo;
-    if (LineChoice.type == kPositionLineShape) {
+    if (cursorModes.LineChoice.type == kPositionLineShape) {
         end = PositionLineEnd();
         ShowBearingEntry(false);
     }
-    const UserObjectRecord r = StoreUserShape(LineChoice.type, LineChoice.colour, StartGeo, end, Now());
-    EnteredPointCount = 0;
+    const UserObjectRecord r = StoreUserShape(cursorModes.LineChoice.type, cursorModes.LineChoice.colour,
+                                              cursorModes.StartGeo, end, Now());
+    cursorModes.EnteredPointCount = 0;
     FocusPositionDialog();
     if (r.id == 0)
         return;
-    NewObjectEntered(r, LineChoice.colour);
+    NewObjectEntered(r, cursorModes.LineChoice.colour);
     Changed();
 }
 
 void DrawLinePoint(MainWindowLink& main)
 {
-    if (EnteredPointCount > 0 && NearPrevious(CursorPoint))
+    if (cursorModes.EnteredPointCount > 0 && NearPrevious(chartCursor.CursorPoint))
         return;
-    if (EnteredPointCount + 1 >= kMaxLineEntryPoints) {
+    if (cursorModes.EnteredPointCount + 1 >= kMaxLineEntryPoints) {
         main.Run(MainCommand::LiOkExecute);
         return;
     }
-    const bool area = LineChoice.type == 1;
-    const int number = EnteredPointCount + 1;
+    const bool area = cursorModes.LineChoice.type == 1;
+    const int number = cursorModes.EnteredPointCount + 1;
     if (number == 1) {
-        const UserObjectRecord r = StartUserLine(CursorGeo, LineChoice.colour, area, Now());
+        const UserObjectRecord r = StartUserLine(CursorGeo, cursorModes.LineChoice.colour, area, Now());
         if (r.id == 0)
             return;
         EditedLineId = r.id;
         UserDrawing.UserDrawSettings.importantLineId = r.id;
-        NewObjectEntered(r, LineChoice.colour);
+        NewObjectEntered(r, cursorModes.LineChoice.colour);
     } else if (!AddUserLinePoint(EditedLineId, number, CursorGeo, area, Now())) {
         return;
     }
-    EnteredPointCount = number;
+    cursorModes.EnteredPointCount = number;
     if (number < kMaxLinePoints)
-        LineScreenPoints[number] = CursorPoint;
+        cursorModes.LineScreenPoints[number] = chartCursor.CursorPoint;
     RefreshPositionList();
-    StartPoint = CursorPoint;
-    StartGeo = CursorGeo;
+    cursorModes.StartPoint = chartCursor.CursorPoint;
+    cursorModes.StartGeo = CursorGeo;
     main.ShowRoutePanel();
     Changed();
 }
@@ -184,8 +186,8 @@ int PointAtCursor(const std::vector<ObjectPointRecord>& points)
 {
     for (const ObjectPointRecord& p : points) {
         const TPoint at = ScreenOfPoint(p);
-        if (std::abs(at.x - CursorPoint.x) <= kPointPickPixels &&
-            std::abs(at.y - CursorPoint.y) <= kPointPickPixels)
+        if (std::abs(at.x - chartCursor.CursorPoint.x) <= kPointPickPixels &&
+            std::abs(at.y - chartCursor.CursorPoint.y) <= kPointPickPixels)
             return p.number;
     }
     return 0;
@@ -201,9 +203,11 @@ int LegAtCursor(const std::vector<ObjectPointRecord>& points)
         const double length2 = dx * dx + dy * dy;
         if (length2 < 1.0)
             continue;
-        const double t = ((CursorPoint.x - a.x) * dx + (CursorPoint.y - a.y) * dy) / length2;
+        const double t =
+            ((chartCursor.CursorPoint.x - a.x) * dx + (chartCursor.CursorPoint.y - a.y) * dy) / length2;
         const double across =
-            std::abs(dx * (CursorPoint.y - a.y) - dy * (CursorPoint.x - a.x)) / std::sqrt(length2);
+            std::abs(dx * (chartCursor.CursorPoint.y - a.y) - dy * (chartCursor.CursorPoint.x - a.x)) /
+            std::sqrt(length2);
         if (t > 0.0 && t < 1.0 && across <= kPointPickPixels)
             return points[i - 1].number;
     }
@@ -222,32 +226,32 @@ void EditLinePoint(MainWindowLink& main)
 {
     if (!TakeEditedLine())
         return;
-    if (DraggedWaypoint >= 1) {
+    if (cursorModes.DraggedWaypoint >= 1) {
         ObjectPointRecord p{};
-        if (ReadUserPoint(EditedLineId, DraggedWaypoint, &p)) {
+        if (ReadUserPoint(EditedLineId, cursorModes.DraggedWaypoint, &p)) {
             p.lat = EngineToFileUnits(CursorGeo.lat);
             p.lon = EngineToFileUnits(CursorGeo.lon);
             SaveUserPointRecord(p);
             StampUserObject(kObjLine, EditedLineId, Now());
         }
-        if (DraggedWaypoint < kMaxLinePoints)
-            LineScreenPoints[DraggedWaypoint] = CursorPoint;
-        DraggedWaypoint = -1;
+        if (cursorModes.DraggedWaypoint < kMaxLinePoints)
+            cursorModes.LineScreenPoints[cursorModes.DraggedWaypoint] = chartCursor.CursorPoint;
+        cursorModes.DraggedWaypoint = -1;
         RefreshPositionList();
         Changed();
         return;
     }
     const std::vector<ObjectPointRecord> points = ReadUserPoints(EditedLineId);
     if (const int number = PointAtCursor(points)) {
-        DraggedWaypoint = number;
-        StartGeo = CursorGeo;
+        cursorModes.DraggedWaypoint = number;
+        cursorModes.StartGeo = CursorGeo;
         Changed();
         return;
     }
     if (const int leg = LegAtCursor(points)) {
         // A new point after the leg's start, then held like a picked one.
         main.RenumberRouteWaypoints(leg, true);
-        DraggedWaypoint = leg + 1;
+        cursorModes.DraggedWaypoint = leg + 1;
         main.ShowRoutePanel();
         RefreshPositionList();
         Changed();
@@ -283,21 +287,21 @@ void InstallUserLineRows()
     });
     ChainCursorRowHandler(CursorRow::RouteOrLineDrawing, [](const CursorClick&) {
         MainWindowLink* main = MainWindow();
-        if (!main || LineEditMode != 2 || RouteInEntry(kRouteDrawn))
+        if (!main || cursorModes.LineEditMode != 2 || RouteInEntry(kRouteDrawn))
             return false;
         DrawLinePoint(*main);
         return true;
     });
     ChainCursorRowHandler(CursorRow::RouteOrLineEditing, [](const CursorClick&) {
         MainWindowLink* main = MainWindow();
-        if (!main || LineEditMode != 3 || RouteInEntry(kRouteEdited))
+        if (!main || cursorModes.LineEditMode != 3 || RouteInEntry(kRouteEdited))
             return false;
         EditLinePoint(*main);
         return true;
     });
     SetCursorRowHandler(CursorRow::DeleteLinePoint, [](const CursorClick&) {
         MainWindowLink* main = MainWindow();
-        if (!main || LineEditMode != 3 || DraggedWaypoint >= 1)
+        if (!main || cursorModes.LineEditMode != 3 || cursorModes.DraggedWaypoint >= 1)
             return false;
         DeleteLinePoint(*main);
         return true;

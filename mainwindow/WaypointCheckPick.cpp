@@ -31,8 +31,8 @@ int WaypointUnderCursor(int from = 0)
     for (int i = std::max(from, 0); i < std::min(r.count, kMaxRouteWaypoints); ++i) {
         const GeoPoint p = r.wp[static_cast<std::size_t>(i)].Position();
         TPoint at{};
-        if (g_map->GeoToPoint(&p, &at) && std::abs(at.x - CursorPoint.x) <= kCheckPickPixels &&
-            std::abs(at.y - CursorPoint.y) <= kCheckPickPixels)
+        if (g_map->GeoToPoint(&p, &at) && std::abs(at.x - chartCursor.CursorPoint.x) <= kCheckPickPixels &&
+            std::abs(at.y - chartCursor.CursorPoint.y) <= kCheckPickPixels)
             return i;
     }
     return -1;

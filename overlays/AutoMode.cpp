@@ -9,7 +9,7 @@
 void SetAutoMode(bool on)
 {
     ChartFollow.autoOn = on;
-    ChartTools.autoMode = on;
+    cursorModes.ChartTools.autoMode = on;
     MainWindowLink* main = MainWindow();
     if (!main)
         return;

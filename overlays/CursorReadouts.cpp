@@ -10,13 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-bool CursorDistanceMetric = false;
-bool CursorBearingRelative = false;
-bool EblVrmMetric = false;
-bool EblRelative = false;
-bool RouteDistanceMetric = false;
-bool Vrm1Metric = false;
-bool Vrm2Metric = false;
+ReadoutUnits readoutUnits;
 
 namespace {
 

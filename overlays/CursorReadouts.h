@@ -7,19 +7,23 @@
 #include <cstdint>
 #include <string>
 
-// Cursor distance in metres or kilometres instead of nautical miles (the cursor "NM" buttons).
-extern bool CursorDistanceMetric;
-// Cursor bearing relative to the heading (the cursor "T" buttons).
-extern bool CursorBearingRelative;
-// Bearing-tool range in metres or kilometres (the EBL/VRM "NM" buttons).
-extern bool EblVrmMetric;
-// Bearing-tool bearing relative to the heading (the EBL "T" buttons).
-extern bool EblRelative;
-// Leg distance of the route panel in metres or kilometres.
-extern bool RouteDistanceMetric;
-// Units of the two VRM panels.
-extern bool Vrm1Metric;
-extern bool Vrm2Metric;
+// The units the read-out panels' buttons chose.
+struct ReadoutUnits {
+    // Cursor distance in metres or kilometres instead of nautical miles (the cursor "NM" buttons).
+    bool CursorDistanceMetric = false;
+    // Cursor bearing relative to the heading (the cursor "T" buttons).
+    bool CursorBearingRelative = false;
+    // Bearing-tool range in metres or kilometres (the EBL/VRM "NM" buttons).
+    bool EblVrmMetric = false;
+    // Bearing-tool bearing relative to the heading (the EBL "T" buttons).
+    bool EblRelative = false;
+    // Leg distance of the route panel in metres or kilometres.
+    bool RouteDistanceMetric = false;
+    // Units of the two VRM panels.
+    bool Vrm1Metric = false;
+    bool Vrm2Metric = false;
+};
+extern ReadoutUnits readoutUnits;
 
 // The position texts of an engine position (Windows-1252): latitude " DD° MM.mmm' N", longitude
 // "DDD° MM.mmm' E".

@@ -33,8 +33,8 @@ void DrawPositionCross(QPainter& canvas, const OverlayContext& view, const GeoPo
 
 void DrawPositionEntryCross(QPainter& canvas, const OverlayContext& view)
 {
-    if (WeatherGraphGeo.lon == 0 && WeatherGraphGeo.lat == 0)
+    if (chartCursor.WeatherGraphGeo.lon == 0 && chartCursor.WeatherGraphGeo.lat == 0)
         return;
     if (Shown("PositionDlg") || Shown("MarCalc"))
-        DrawPositionCross(canvas, view, WeatherGraphGeo);
+        DrawPositionCross(canvas, view, chartCursor.WeatherGraphGeo);
 }

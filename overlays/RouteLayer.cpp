@@ -32,7 +32,8 @@ void DrawRoutesOnChart(QPainter& canvas, const OverlayContext& view)
     for (R_typ* slot : {&SecondaryRoute, &PrimaryRoute}) {
         const RouteDrawInputs in = CurrentRouteDrawInputs(slot == &PrimaryRoute);
         if (slot == CurrentRoute)
-            DrawBufferedRouteLegs(canvas, view, *slot, in, EnteredPointCount, DraggedWaypoint);
+            DrawBufferedRouteLegs(canvas, view, *slot, in, cursorModes.EnteredPointCount,
+                                  cursorModes.DraggedWaypoint);
         else
             DrawRouteLegs(canvas, view, *slot, in);
     }

@@ -351,7 +351,7 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
                                 r.count >= 50 ? p1.y + 12 : p1.y - 7);
             } else {
                 UserLineSetting line;
-                line.legEnds = ChartTools.routeIndexTool;
+                line.legEnds = cursorModes.ChartTools.routeIndexTool;
                 line.activeRouteId = RouteCommand.LastActiveRouteId;
                 line.legRouteId = static_cast<std::int32_t>(r.time);
                 line.legWaypoint = r.type;
@@ -468,7 +468,7 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
             PickedObjectRecord = r;
             UserDrawing.UserPick.pickedPointIndex = pointHit.slot;
             UserDrawing.UserPick.objectPicked = true;
-            ExtraPointPicked = true;
+            chartQuery.ExtraPointPicked = true;
             return;
         }
     }

@@ -9,12 +9,12 @@
 void InstallUserObjectCursorHooks()
 {
     // A pass code (100 x action + kind) run at the cursor: a hit sets ObjectFound for the row.
-    CursorServiceHooks.drawObjects = [](int code) {
+    cursorRows.CursorServiceHooks.drawObjects = [](int code) {
         UserDrawing.UserPick = UserObjectPickState{};
-        UserDrawing.UserPick.cursor = CursorPoint;
+        UserDrawing.UserPick.cursor = chartCursor.CursorPoint;
         DbObj.DrawObjects(nullptr, code);
         if (UserDrawing.UserPick.objectPicked)
-            ObjectFound = true;
+            cursorModes.ObjectFound = true;
     };
-    CursorServiceHooks.pickedRecordId = [] { return static_cast<int>(PickedObjectRecord.id); };
+    cursorRows.CursorServiceHooks.pickedRecordId = [] { return static_cast<int>(PickedObjectRecord.id); };
 }

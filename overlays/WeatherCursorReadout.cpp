@@ -65,7 +65,7 @@ void DrawWeatherAtCursor(QPainter& canvas)
         if (FAILED(m->GetCycloneInfo(nrm2deg(RouteCommand.CursorPosition.lat),
                                      nrm2deg(RouteCommand.CursorPosition.lon), &entries)))
             return;
-        DrawWeatherReadout(canvas, CursorPoint,
+        DrawWeatherReadout(canvas, chartCursor.CursorPoint,
                            WeatherReadoutText(entries, mode, choice.routeTimeShown, m->IsDataLoaded()));
     } catch (...) {
         // A read-out that fails shows nothing; the refresh goes on.

@@ -70,8 +70,8 @@ bool InsideDataArea(const UserObjectRecord& r)
 {
     const std::int32_t lat = r.firstLat;
     const std::int32_t lon = r.firstLon;
-    return lat <= DataAreaBounds[0] && lat >= DataAreaBounds[1] && lon <= DataAreaBounds[2] &&
-           lon >= DataAreaBounds[3];
+    return lat <= cursorModes.DataAreaBounds[0] && lat >= cursorModes.DataAreaBounds[1] &&
+           lon <= cursorModes.DataAreaBounds[2] && lon >= cursorModes.DataAreaBounds[3];
 }
 
 std::uint32_t DayStart(double date)
@@ -271,8 +271,10 @@ void WriteSummary(const QString& target, const UserDataFlags& flags, int routesW
     std::string text =
         "Skarvon backup " + ToCp1252(LongDate(QDate::currentDate())) + ": \n--> " + ToCp1252(summary) + "\n";
     if (flags.area) {
-        text += FormatLimit(DataAreaBounds[1], false) + " - " + FormatLimit(DataAreaBounds[0], false) + "\n";
-        text += FormatLimit(DataAreaBounds[3], true) + " - " + FormatLimit(DataAreaBounds[2], true) + "\n";
+        text += FormatLimit(cursorModes.DataAreaBounds[1], false) + " - " +
+                FormatLimit(cursorModes.DataAreaBounds[0], false) + "\n";
+        text += FormatLimit(cursorModes.DataAreaBounds[3], true) + " - " +
+                FormatLimit(cursorModes.DataAreaBounds[2], true) + "\n";
     }
     if (!flags.byDisplay)
         text += "\nAll after " + ToCp1252(LongDate(DayCountDate(s.copy_after))) + "\n\n";

@@ -155,7 +155,7 @@ void TWpDlg::CentreWhenOffChart(int i)
     if (i < 0 || i >= r.count || !g_map || !main)
         return;
     WP_typ& w = Wp(r, i);
-    if (w.lat == 0 || w.lon == 0 || AutoModeOn() || DraggedWaypoint > 0)
+    if (w.lat == 0 || w.lon == 0 || AutoModeOn() || cursorModes.DraggedWaypoint > 0)
         return;
     const QWidget* box = main->ChartBox() ? main->ChartBox() : main->ChartArea();
     if (box && box->rect().contains(w.screenPos[0], w.screenPos[1]))
@@ -326,14 +326,14 @@ void TWpDlg::InsertWaypoint(int row)
     const GeoPoint middle{static_cast<std::int32_t>((static_cast<long long>(a.lon) + b.lon) / 2),
                           static_cast<std::int32_t>((static_cast<long long>(a.lat) + b.lat) / 2)};
     RouteCommand.CursorPosition = middle;
-    const int index = RouteForward ? row - 1 : r.count - row + 1;
+    const int index = cursorModes.RouteForward ? row - 1 : r.count - row + 1;
     if (auto* main = MainWindow())
         main->RenumberRouteWaypoints(index, true);
     WP_typ& inserted = Wp(r, row - 1);
     inserted.lon = middle.lon;
     inserted.lat = middle.lat;
     ++r.count;
-    ++EnteredPointCount;
+    ++cursorModes.EnteredPointCount;
     ComputeRouteGeometry(r);
     modified = true;
     UpdateRoute(true);
@@ -352,7 +352,7 @@ void TWpDlg::DeleteWaypoint(int row)
         --RouteMonitor.EtaWaypoint;
     Wp(r, r.count - 1) = WP_typ{};
     --r.count;
-    EnteredPointCount = std::max(0, EnteredPointCount - 1);
+    cursorModes.EnteredPointCount = std::max(0, cursorModes.EnteredPointCount - 1);
     ComputeRouteGeometry(r);
     modified = true;
     UpdateRoute(true);
@@ -455,8 +455,8 @@ void TWpDlg::ApplyCellEdit()
         case kColNotes:
             wp.notes = editText.toStdString();
             if (ckEditWp->isEnabled() && r.id != 0 && r.id != kUnstoredRouteId)
-                DbObj.SaveObjectNotes(static_cast<std::int32_t>(r.id), StoredPointNumber(r, w, RouteForward),
-                                      wp.notes);
+                DbObj.SaveObjectNotes(static_cast<std::int32_t>(r.id),
+                                      StoredPointNumber(r, w, cursorModes.RouteForward), wp.notes);
             break;
         default:
             break;
@@ -470,12 +470,12 @@ void TWpDlg::ApplyCellEdit()
             values.speed = udSpd->value();
             values.lane = udIdx->value();
             values.turnRadius = udTurn->value();
-            if (WriteBackWaypoint(r, stored, RouteForward, defaults ? &values : nullptr))
+            if (WriteBackWaypoint(r, stored, cursorModes.RouteForward, defaults ? &values : nullptr))
                 SetRowCount(r.count + 1);
             if (r.mode == kRouteDrawn) {
                 Wp(r, r.count) = WP_typ{};
                 if (stored == r.count - 1)
-                    StartGeo = wp.wheelOver;
+                    cursorModes.StartGeo = wp.wheelOver;
             }
         }
         ComputeRouteGeometry(r);

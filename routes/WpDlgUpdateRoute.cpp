@@ -237,9 +237,9 @@ void TWpDlg::FillRow(int i, const std::vector<QString>& etaTexts)
     if (r.mode == kRouteDrawn)
         active = r.count;
     else if (r.mode == kRouteEdited)
-        active = DraggedWaypoint - 1;
+        active = cursorModes.DraggedWaypoint - 1;
     else if (CurrentRoute == &PrimaryRoute)
-        active = RouteForward ? RouteMonitor.ToWaypoint - 1 : RouteMonitor.ToWaypoint;
+        active = cursorModes.RouteForward ? RouteMonitor.ToWaypoint - 1 : RouteMonitor.ToWaypoint;
     if (i == active)
         for (int c = kColNumber; c <= kColNotes; ++c)
             if (c != kColEta || row != fixedEtaRow)

@@ -80,7 +80,7 @@ void TAlarmDlg::SetRouteCheckResults(bool take, const GUID* keptId, const bool* 
             pass = [](const TDangerObject& o) {
                 return g_map->FilterDangerObject(o, MainIniValues.RouteHighlightFlags, o.classCode) != 0;
             };
-        shownList = RouteShownList(r, c, d, RouteForward, pass, DayCountNow());
+        shownList = RouteShownList(r, c, d, cursorModes.RouteForward, pass, DayCountNow());
         if (r.count >= 3)
             PanelRouteWalk->show();
     } else {

@@ -31,5 +31,5 @@ void CollectCameraAim(MainOutputValues& values)
 
 void PublishCameraAimOfChart(bool cameraOn)
 {
-    PublishCameraAim(cameraOn && CameraAimGeo != GeoPoint{}, CameraAimGeo);
+    PublishCameraAim(cameraOn && chartCursor.CameraAimGeo != GeoPoint{}, chartCursor.CameraAimGeo);
 }

@@ -4,11 +4,7 @@
 #include <charconv>
 #include <iterator>
 
-bool BearingFromPoint = false;
-int EventMarkCountdown = -1;
-std::int32_t LastEventMarkId = 0;
-int QuickSymbolCode = 0;
-BearingToolServices BearingToolHooks;
+BearingToolState bearingTool;
 
 CrossBearingValue ReadCrossBearing(const std::string& text)
 {

@@ -8,16 +8,6 @@
 #include <functional>
 #include <string>
 
-// The bearing origin is StartGeo, a clicked point; false: the own ship.
-extern bool BearingFromPoint;
-// 20 after an event mark was placed by its button, -1 otherwise; the one-second tick counts it down and
-// releases the event mark button at 0.
-extern int EventMarkCountdown;
-// Id of the event mark just stored, 0 none.
-extern std::int32_t LastEventMarkId;
-// The current symbol code of the quick symbols.
-extern int QuickSymbolCode;
-
 // Services of the bearing list and the calculations window, which those windows install.
 struct BearingToolServices {
     // Adds a line to the bearing list: 1 from own ship, 2 from the clicked origin, 4 the radar cursor.
@@ -29,7 +19,20 @@ struct BearingToolServices {
     // The radar cursor's screen point, when the radar reports a cursor.
     std::function<bool(TPoint& at)> radarCursorPoint;
 };
-extern BearingToolServices BearingToolHooks;
+
+struct BearingToolState {
+    // The bearing origin is StartGeo, a clicked point; false: the own ship.
+    bool BearingFromPoint = false;
+    // 20 after an event mark was placed by its button, -1 otherwise; the one-second tick counts it down and
+    // releases the event mark button at 0.
+    int EventMarkCountdown = -1;
+    // Id of the event mark just stored, 0 none.
+    std::int32_t LastEventMarkId = 0;
+    // The current symbol code of the quick symbols.
+    int QuickSymbolCode = 0;
+    BearingToolServices BearingToolHooks;
+};
+extern BearingToolState bearingTool;
 
 // The number typed into the cross-bearing entry: read as an integer (a bearing) and as a decimal (a range).
 // A bearing above 360 empties the entry and counts as 0.

@@ -3,26 +3,7 @@
 
 #include <cstdlib>
 
-TPoint CursorPoint;
-GeoPoint WeatherGraphGeo;
-bool CursorMoved = false;
-std::int32_t PointerArea = 0;
-
-std::vector<std::int32_t> HoverDangerList;
-std::int32_t HoverDanger = -1;
-std::int32_t HoverActiveWaypoint = -1;
-std::int32_t HoverInfoLabel = -1;
-bool HoverChanged = false;
-bool HoverWaypointChanged = false;
-
-bool CameraAimFollows = false;
-GeoPoint CameraAimGeo;
-TPoint CameraAimPoint;
-
-bool ScaleHintsShown = false;
-int MouseMoveRecomposeCount = 0;
-std::vector<DangerHighlightMark> DangerHighlightMarks;
-bool DangerHighlightsShown = false;
+ChartCursorState chartCursor;
 
 bool WithinBoth(const TPoint& a, const TPoint& b, int tolerance)
 {
@@ -63,18 +44,18 @@ HoverResult FindHovered(const HoverInputs& in, const TPoint& cursor)
 
 void ResetChartCursor()
 {
-    CursorPoint = {};
+    chartCursor.CursorPoint = {};
     CursorGeo = {};
-    CursorMoved = false;
-    PointerArea = 0;
-    HoverDangerList.clear();
-    HoverDanger = HoverActiveWaypoint = HoverInfoLabel = -1;
-    HoverChanged = HoverWaypointChanged = false;
-    CameraAimFollows = false;
-    CameraAimGeo = {};
-    CameraAimPoint = {};
-    ScaleHintsShown = false;
-    MouseMoveRecomposeCount = 0;
-    DangerHighlightMarks.clear();
-    DangerHighlightsShown = false;
+    chartCursor.CursorMoved = false;
+    chartCursor.PointerArea = 0;
+    chartCursor.HoverDangerList.clear();
+    chartCursor.HoverDanger = chartCursor.HoverActiveWaypoint = chartCursor.HoverInfoLabel = -1;
+    chartCursor.HoverChanged = chartCursor.HoverWaypointChanged = false;
+    chartCursor.CameraAimFollows = false;
+    chartCursor.CameraAimGeo = {};
+    chartCursor.CameraAimPoint = {};
+    chartCursor.ScaleHintsShown = false;
+    chartCursor.MouseMoveRecomposeCount = 0;
+    chartCursor.DangerHighlightMarks.clear();
+    chartCursor.DangerHighlightsShown = false;
 }

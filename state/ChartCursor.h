@@ -9,36 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-// Chart cursor in chart-window pixels; the keyboard, the operator panels and the position dialog set it too.
-extern TPoint CursorPoint;
-// Geographic position of CursorPoint on the main view. The route computation reads the same value under
+// Geographic position of the cursor point on the main view. The route computation reads the same value under
 // its older name, so both names are one variable.
 inline GeoPoint& CursorGeo = RouteCommand.CursorPosition;
-// The chart position of the weather window's time graph; the position window keeps the typed position
-// there between centring the chart and entering the point.
-extern GeoPoint WeatherGraphGeo;
-// The mouse moved more than one pixel; the main cycle reads and clears it when it picks the cursor shape.
-extern bool CursorMoved;
-// Where the pointer last moved: 0 the chart window, 2 the waypoint grid of the route window.
-extern std::int32_t PointerArea;
-
-// Hover state, reset at every move of the mouse over the chart.
-extern std::vector<std::int32_t> HoverDangerList;
-extern std::int32_t HoverDanger;         // last danger highlight under the cursor, -1 none
-extern std::int32_t HoverActiveWaypoint; // waypoint of the active route slot 1 under the cursor, -1 none
-extern std::int32_t HoverInfoLabel;      // chart info label under the cursor, -1 none
-extern bool HoverChanged;                // a danger highlight or info label was found; cleared by a redraw
-extern bool HoverWaypointChanged;        // the same for HoverActiveWaypoint
-
-// Camera aim point: while CameraAimFollows is set it follows the cursor.
-extern bool CameraAimFollows;
-extern GeoPoint CameraAimGeo;
-extern TPoint CameraAimPoint;
-
-// The scale status panel shows its hints; the next move takes them away.
-extern bool ScaleHintsShown;
-// Times a mouse move has had the chart screen recomposed.
-extern int MouseMoveRecomposeCount;
 
 // The danger highlights as the overlay painter last placed them (its table is filled by the overlay side).
 struct DangerHighlightMark {
@@ -46,9 +19,42 @@ struct DangerHighlightMark {
     TPoint screen;
     GeoPoint position;
 };
-extern std::vector<DangerHighlightMark> DangerHighlightMarks;
-// The display preset in use shows danger highlights.
-extern bool DangerHighlightsShown;
+
+struct ChartCursorState {
+    // Chart cursor in chart-window pixels; the keyboard, the operator panels and the position dialog set it
+    // too.
+    TPoint CursorPoint;
+    // The chart position of the weather window's time graph; the position window keeps the typed position
+    // there between centring the chart and entering the point.
+    GeoPoint WeatherGraphGeo;
+    // The mouse moved more than one pixel; the main cycle reads and clears it when it picks the cursor shape.
+    bool CursorMoved = false;
+    // Where the pointer last moved: 0 the chart window, 2 the waypoint grid of the route window.
+    std::int32_t PointerArea = 0;
+
+    // Hover state, reset at every move of the mouse over the chart.
+    std::vector<std::int32_t> HoverDangerList;
+    std::int32_t HoverDanger = -1;         // last danger highlight under the cursor, -1 none
+    std::int32_t HoverActiveWaypoint = -1; // waypoint of the active route slot 1 under the cursor, -1 none
+    std::int32_t HoverInfoLabel = -1;      // chart info label under the cursor, -1 none
+    bool HoverChanged = false;             // a danger highlight or info label was found; cleared by a redraw
+    bool HoverWaypointChanged = false;     // the same for HoverActiveWaypoint
+
+    // Camera aim point: while CameraAimFollows is set it follows the cursor.
+    bool CameraAimFollows = false;
+    GeoPoint CameraAimGeo;
+    TPoint CameraAimPoint;
+
+    // The scale status panel shows its hints; the next move takes them away.
+    bool ScaleHintsShown = false;
+    // Times a mouse move has had the chart screen recomposed.
+    int MouseMoveRecomposeCount = 0;
+
+    std::vector<DangerHighlightMark> DangerHighlightMarks;
+    // The display preset in use shows danger highlights.
+    bool DangerHighlightsShown = false;
+};
+extern ChartCursorState chartCursor;
 
 // Hover tolerance: a thing is under the cursor when it is closer than this in both axes.
 constexpr int kHoverTolerance = 20;

@@ -8,35 +8,6 @@
 
 #include <cstdint>
 
-// What the next click deletes: 0 nothing, 1 a track, 2 a route, 3 a line or area, 5 a symbol, 7 a
-// restriction area of the automatic-route window.
-extern std::int32_t CursorActionMode;
-extern bool TrackCutPending;
-extern bool TrackColourMode;      // the next click on a track gives it the new colour
-extern bool InfoPromptPending;    // the track tools ask for the object's information
-extern bool SymbolDrawMode;       // clicks place the chosen symbol
-extern bool SymbolEditMode;       // clicks pick and move symbols
-extern std::int32_t PickedSymbol; // identifier of the symbol held for moving, 0 none
-extern bool EditModeActive;       // a route, line or symbol tool is in use
-extern std::int32_t
-    EditedObjectKind;               // next click selects a mariner's object: 0 none, 1 track, 2 route, 3 line
-extern bool show_all_routes_select; // Options: other routes stay drawn while one is picked or added
-extern bool ObjectFound;            // set by the user-object hit tests, cleared by the consumer
-extern bool RouteForward;           // the route in memory runs in its stored waypoint order
-extern bool AreaSelectActive;       // two clicks select a rectangle
-extern bool WeatherAreaSelect;      // that rectangle is the weather request area
-extern std::int32_t DataAreaBounds[4]; // north, south, east, west in 1/10,000 minute
-extern std::int32_t CRoutesPointStep;  // automatic-route two-point entry: 1 first point, 2 second, else off
-extern GeoPoint StartGeo, SecondGeo;
-extern TPoint StartPoint, SecondPoint;
-extern std::int32_t EnteredPointCount; // points entered so far in the current entry
-extern std::int32_t LineEditMode;      // 0 none, 2 a line being drawn, 3 a line being edited
-extern std::int32_t DraggedWaypoint;   // waypoint or line point being moved, numbered from 1; 0 none
-// Screen points of the line being entered or edited.
-constexpr int kMaxLinePoints = 501;
-extern TPoint LineScreenPoints[kMaxLinePoints];
-extern bool CentrePointerPending; // the main cycle puts the pointer on the chart centre
-
 // Deferred redraw and the age of the last accepted view change, under the names the commands use.
 inline bool& ChartRedrawPending = ChartRedrawRequest;
 inline int& ChartRedrawAge = ChartRedrawSeconds;
@@ -50,8 +21,6 @@ struct LineChoiceRecord {
     std::int32_t type = 0;
     std::int32_t colour = 1;
 };
-extern SymbolChoiceRecord SymbolChoice;
-extern LineChoiceRecord LineChoice;
 
 // State of tool-bar buttons and tool windows that a click reads. The buttons and windows keep it current;
 // until they exist it holds their start state.
@@ -87,16 +56,51 @@ struct ChartToolState {
     bool lineSelectionActive = false;    // the bearing list or the calculations window has a line selected
     bool dragCursorShown = false;        // the chart window shows the drag cursor or custom cursor 8
 };
-extern ChartToolState ChartTools;
 
-// The anchor position of the docking window (engine units).
-extern GeoPoint AnchorPosition;
-// The area the weather window permits for the first corner of its request area.
-extern GeoRect WeatherPermittedArea;
-// The last click lay on the own ship (position valid, within 11 pixels in both axes).
-extern bool NearOwnShip;
-// The custom cursor the chart window shows (the main cycle chooses it); 18 to 25 are the edge cursors.
-extern int ChartCursorSlot;
+// The screen points a line entry holds at most.
+constexpr int kMaxLinePoints = 501;
+
+struct CursorModeState {
+    // What the next click deletes: 0 nothing, 1 a track, 2 a route, 3 a line or area, 5 a symbol, 7 a
+    // restriction area of the automatic-route window.
+    std::int32_t CursorActionMode = 0;
+    bool TrackCutPending = false;
+    bool TrackColourMode = false;   // the next click on a track gives it the new colour
+    bool InfoPromptPending = false; // the track tools ask for the object's information
+    bool SymbolDrawMode = false;    // clicks place the chosen symbol
+    bool SymbolEditMode = false;    // clicks pick and move symbols
+    std::int32_t PickedSymbol = 0;  // identifier of the symbol held for moving, 0 none
+    bool EditModeActive = false;    // a route, line or symbol tool is in use
+    // Next click selects a mariner's object: 0 none, 1 track, 2 route, 3 line.
+    std::int32_t EditedObjectKind = 0;
+    bool show_all_routes_select = true;  // Options: other routes stay drawn while one is picked or added
+    bool ObjectFound = false;            // set by the user-object hit tests, cleared by the consumer
+    bool RouteForward = true;            // the route in memory runs in its stored waypoint order
+    bool AreaSelectActive = false;       // two clicks select a rectangle
+    bool WeatherAreaSelect = false;      // that rectangle is the weather request area
+    std::int32_t DataAreaBounds[4] = {}; // north, south, east, west in 1/10,000 minute
+    std::int32_t CRoutesPointStep = 0;   // automatic-route two-point entry: 1 first point, 2 second, else off
+    GeoPoint StartGeo, SecondGeo;
+    TPoint StartPoint, SecondPoint;
+    std::int32_t EnteredPointCount = 0; // points entered so far in the current entry
+    std::int32_t LineEditMode = 0;      // 0 none, 2 a line being drawn, 3 a line being edited
+    std::int32_t DraggedWaypoint = 0;   // waypoint or line point being moved, numbered from 1; 0 none
+    // Screen points of the line being entered or edited.
+    TPoint LineScreenPoints[kMaxLinePoints];
+    bool CentrePointerPending = false; // the main cycle puts the pointer on the chart centre
+    SymbolChoiceRecord SymbolChoice;
+    LineChoiceRecord LineChoice;
+    ChartToolState ChartTools;
+    // The anchor position of the docking window (engine units).
+    GeoPoint AnchorPosition;
+    // The area the weather window permits for the first corner of its request area.
+    GeoRect WeatherPermittedArea;
+    // The last click lay on the own ship (position valid, within 11 pixels in both axes).
+    bool NearOwnShip = false;
+    // The custom cursor the chart window shows (the main cycle chooses it); 18 to 25 are the edge cursors.
+    int ChartCursorSlot = -1;
+};
+extern CursorModeState cursorModes;
 
 // The tool modes back to their start values (tests and a new session).
 void ResetCursorModes();

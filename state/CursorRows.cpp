@@ -3,9 +3,7 @@
 
 #include <map>
 
-CursorRow LastCursorRow = CursorRow::None;
-bool LastCursorTailRun = false;
-CursorServices CursorServiceHooks;
+CursorRowState cursorRows;
 
 namespace {
 

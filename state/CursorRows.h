@@ -76,10 +76,6 @@ struct CursorClick {
     int y = 0;
 };
 
-// The row that ended the last cursor action, and whether its tail ran.
-extern CursorRow LastCursorRow;
-extern bool LastCursorTailRun;
-
 // A handler of a row that another tool carries out. It returns true when it took the click; for the
 // rows that may go on (the automatic-route restriction hit, the fallbacks, the middle-button bearing
 // actions) false lets the dispatch go on as for a row that did not apply.
@@ -140,7 +136,14 @@ struct CursorServices {
     std::function<bool()> manualUpdateVertexSelected;
     std::function<void(int lon, int lat)> manualUpdateMoveVertex;
 };
-extern CursorServices CursorServiceHooks;
+
+struct CursorRowState {
+    // The row that ended the last cursor action, and whether its tail ran.
+    CursorRow LastCursorRow = CursorRow::None;
+    bool LastCursorTailRun = false;
+    CursorServices CursorServiceHooks;
+};
+extern CursorRowState cursorRows;
 
 // Calls a service hook when it is set.
 template <typename Hook, typename... Args> void CallHook(const Hook& hook, Args&&... args)

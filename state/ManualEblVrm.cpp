@@ -6,9 +6,7 @@
 #include <cmath>
 #include <system_error>
 
-int EblInputSource = 2;
-std::chrono::steady_clock::time_point LastEntryKeyTime;
-int EntryResyncCountdown = 0;
+EntryTypingState entryTyping;
 
 namespace {
 
@@ -39,14 +37,14 @@ float ClampEbl(double ebl)
 
 void NoteEntryKeyRelease()
 {
-    LastEntryKeyTime = std::chrono::steady_clock::now();
-    EntryResyncCountdown = 2;
+    entryTyping.LastEntryKeyTime = std::chrono::steady_clock::now();
+    entryTyping.EntryResyncCountdown = 2;
 }
 
 void CountDownEntryResync()
 {
-    if (EntryResyncCountdown > 0)
-        --EntryResyncCountdown;
+    if (entryTyping.EntryResyncCountdown > 0)
+        --entryTyping.EntryResyncCountdown;
 }
 
 std::optional<double> ParseNumericEntry(std::string text, const std::string& unit)

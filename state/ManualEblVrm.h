@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-// The control the EBL is taken from: 1 the knob, 2 the up-down, 3 the edit.
-extern int EblInputSource;
-
 // Numeric entry in an edit paired with an up-down: the time of the last key release, and the seconds
 // during which the edit is not rewritten from the stored value (counted down by the one-second tick).
-extern std::chrono::steady_clock::time_point LastEntryKeyTime;
-extern int EntryResyncCountdown;
+struct EntryTypingState {
+    std::chrono::steady_clock::time_point LastEntryKeyTime;
+    int EntryResyncCountdown = 0;
+};
+extern EntryTypingState entryTyping;
 void NoteEntryKeyRelease();
 void CountDownEntryResync();
 

@@ -31,7 +31,7 @@ QLineEdit* MakeEntryEdit(QWidget* parent, const char* name)
 bool EntryBeingTyped()
 {
     using namespace std::chrono;
-    return steady_clock::now() - LastEntryKeyTime <= milliseconds(800);
+    return steady_clock::now() - entryTyping.LastEntryKeyTime <= milliseconds(800);
 }
 
 void ShowEntryValue(QLineEdit* edit, const QString& text)

@@ -14,12 +14,7 @@
 #include <cmath>
 #include <cstdio>
 
-std::vector<TBearings> bearingList;
-std::int32_t bearingNextId = 0;
-std::int32_t observedBearingNumber = 0;
-float observedBearing = 0.0f;
-
-const char kBearingCsvHeading[] = "From lat.;From lon.;To lat.;To lon.;Date;Time;LOP;Type;Brg;Dist mtr.;Note";
+BearingListState bearingListState;
 
 namespace {
 
@@ -277,11 +272,11 @@ void LoadBearingListAtStart()
 {
     std::vector<TBearings> lines;
     ReadBearingCsv(BearingListFile(), false, lines);
-    bearingList = std::move(lines);
-    bearingNextId = static_cast<std::int32_t>(bearingList.size());
+    bearingListState.bearingList = std::move(lines);
+    bearingListState.bearingNextId = static_cast<std::int32_t>(bearingListState.bearingList.size());
 }
 
 void SaveBearingListAtExit()
 {
-    WriteBearingCsv(BearingListFile(), bearingList, false);
+    WriteBearingCsv(BearingListFile(), bearingListState.bearingList, false);
 }

@@ -24,11 +24,15 @@ struct TBearings {
     std::string note;          // Windows-1252
 };
 
-extern std::vector<TBearings> bearingList;
-// The last observed bearing the sentence input accepted: its number and true bearing in degrees.
-extern std::int32_t observedBearingNumber;
-extern float observedBearing;
-extern std::int32_t bearingNextId; // id of the next line; 0 again when the list is loaded
+// The list as the program keeps it.
+struct BearingListState {
+    std::vector<TBearings> bearingList;
+    // The last observed bearing the sentence input accepted: its number and true bearing in degrees.
+    std::int32_t observedBearingNumber = 0;
+    float observedBearing = 0.0f;
+    std::int32_t bearingNextId = 0; // id of the next line; 0 again when the list is loaded
+};
+extern BearingListState bearingListState;
 
 // What a new line is taken from.
 struct BearingSources {
@@ -58,7 +62,8 @@ TBearings ReAnchored(const TBearings& line, const GeoPoint& to);
 // crossing, three the mean of the crossings that lie within both segments. False when nothing crosses.
 bool EstimatedPoint(const std::vector<TPoint>& from, const std::vector<TPoint>& to, TPoint* out);
 
-extern const char kBearingCsvHeading[];
+inline constexpr char kBearingCsvHeading[] =
+    "From lat.;From lon.;To lat.;To lon.;Date;Time;LOP;Type;Brg;Dist mtr.;Note";
 // Writes the lines (only the ticked ones when onlySelected); false when the file cannot be written.
 bool WriteBearingCsv(const QString& path, const std::vector<TBearings>& lines, bool onlySelected);
 enum class BearingCsvRead { Read, NoFile, WrongHeading };

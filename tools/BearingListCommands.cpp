@@ -42,11 +42,11 @@ void InstallBearingListCommands()
         BrgList->DrawBearings(canvas, view);
     };
     // The bearing tool's middle clicks add their lines here.
-    BearingToolHooks.addBearing = [](int kind) {
+    bearingTool.BearingToolHooks.addBearing = [](int kind) {
         if (BrgList)
             BrgList->AddBearing(kind, 0.0);
     };
-    BearingToolHooks.radarCursorPoint = RadarCursorOnChart;
+    bearingTool.BearingToolHooks.radarCursorPoint = RadarCursorOnChart;
     SetCursorRowHandler(CursorRow::BearingListMove, [](const CursorClick&) {
         if (BrgList && BrgList->isVisible() && BrgList->btnReAnchor->isChecked())
             BrgList->MoveSelected();

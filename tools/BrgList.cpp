@@ -88,8 +88,8 @@ TBrgList::TBrgList(QWidget* owner)
 {
     setObjectName(QStringLiteral("BrgList"));
     BrgList = this;
-    bearingList.clear();
-    bearingNextId = 0;
+    bearingListState.bearingList.clear();
+    bearingListState.bearingNextId = 0;
     setWindowTitle(QStringLiteral("Bearing list"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -171,8 +171,8 @@ int TBrgList::LineOfRow(int row) const
     if (!tagged)
         return -1;
     const int id = tagged->data(kTagRole).toInt();
-    for (std::size_t i = 0; i < bearingList.size(); ++i)
-        if (bearingList[i].id == id)
+    for (std::size_t i = 0; i < bearingListState.bearingList.size(); ++i)
+        if (bearingListState.bearingList[i].id == id)
             return static_cast<int>(i);
     return -1;
 }
@@ -187,7 +187,7 @@ void TBrgList::RefreshGrid()
 {
     busy_ = true;
     ChartRedrawPending = true;
-    const int n = static_cast<int>(bearingList.size());
+    const int n = static_cast<int>(bearingListState.bearingList.size());
     // A caption the language switch gave the button since the last refresh is its export caption; the
     // import caption is the user-object window's.
     const QString shown = btnExport->text();
@@ -200,7 +200,7 @@ void TBrgList::RefreshGrid()
         btnExport->setText(exportCaption);
         Grid->setRowCount(n);
         for (int i = 0; i < n; ++i) {
-            const TBearings& b = bearingList[static_cast<std::size_t>(i)];
+            const TBearings& b = bearingListState.bearingList[static_cast<std::size_t>(i)];
             const int r = n - 1 - i;
             auto* tick = Cell(QString(), Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
             tick->setCheckState(b.selected ? Qt::Checked : Qt::Unchecked);
@@ -238,9 +238,10 @@ void TBrgList::RefreshGrid()
 
 void TBrgList::UpdateButtons()
 {
-    const int n = static_cast<int>(bearingList.size());
-    const int k = static_cast<int>(
-        std::count_if(bearingList.begin(), bearingList.end(), [](const TBearings& b) { return b.selected; }));
+    const int n = static_cast<int>(bearingListState.bearingList.size());
+    const int k = static_cast<int>(std::count_if(bearingListState.bearingList.begin(),
+                                                 bearingListState.bearingList.end(),
+                                                 [](const TBearings& b) { return b.selected; }));
     btnAll->setEnabled(n > 1);
     btnNone->setEnabled(n > 1);
     btnDelete->setEnabled(k > 0);
@@ -254,7 +255,7 @@ void TBrgList::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     btnReAnchor->setChecked(false);
-    ChartTools.bearingListReAnchor = false;
+    cursorModes.ChartTools.bearingListReAnchor = false;
     RefreshGrid();
     UpdateButtons();
     if (LopPageShown())
@@ -265,7 +266,7 @@ void TBrgList::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     ChartRedrawPending = true;
-    ChartTools.bearingListReAnchor = false;
+    cursorModes.ChartTools.bearingListReAnchor = false;
     if (auto* main = MainWindow(); main && !(MarCalc && MarCalc->isVisible()))
         if (auto* cross = main->Window()->findChild<QWidget*>(QStringLiteral("CrossPanel")))
             cross->hide();
@@ -281,8 +282,8 @@ void TBrgList::AddBearing(int type, double observedTimeOfDay)
     s.radarReference = SharedTables.OwnShipPosition;
     s.radarEbl = OwnShipState.radarCursorBearing;
     s.radarVrm = OwnShipState.radarCursorRange;
-    s.observedNumber = observedBearingNumber;
-    s.observedBearing = observedBearing;
+    s.observedNumber = bearingListState.observedBearingNumber;
+    s.observedBearing = bearingListState.observedBearing;
     const QWidget* box = MainWindow() ? MainWindow()->ChartBox() : nullptr;
     if (g_map && box) {
         const OverlayContext view = MakeOverlayContext(g_map, TRect{0, 0, box->width(), box->height()});
@@ -290,12 +291,12 @@ void TBrgList::AddBearing(int type, double observedTimeOfDay)
             s.halfScreenNm = box->height() * 0.5 / view.pixelsPerNm;
     }
     TBearings line = MakeBearing(type, observedTimeOfDay, s, DayCountNow());
-    line.id = bearingNextId++;
-    bearingList.push_back(line);
+    line.id = bearingListState.bearingNextId++;
+    bearingListState.bearingList.push_back(line);
     if (!isVisible())
         show();
     RefreshGrid();
-    selectedLine = static_cast<int>(bearingList.size()) - 1;
+    selectedLine = static_cast<int>(bearingListState.bearingList.size()) - 1;
     Grid->setCurrentCell(0, 1);
 }
 
@@ -314,17 +315,17 @@ void TBrgList::GridItemChanged(QTableWidgetItem* item)
     const int line = LineOfRow(item->row());
     if (line < 0)
         return;
-    bearingList[static_cast<std::size_t>(line)].selected = item->checkState() == Qt::Checked;
+    bearingListState.bearingList[static_cast<std::size_t>(line)].selected = item->checkState() == Qt::Checked;
     UpdateButtons();
     ChartRedrawPending = true;
 }
 
 void TBrgList::GridKeyUp(int key, const QString& text)
 {
-    if (selectedLine < 0 || selectedLine >= static_cast<int>(bearingList.size()) || selectedRow < 0 ||
-        selectedRow >= Grid->rowCount())
+    if (selectedLine < 0 || selectedLine >= static_cast<int>(bearingListState.bearingList.size()) ||
+        selectedRow < 0 || selectedRow >= Grid->rowCount())
         return;
-    TBearings& line = bearingList[static_cast<std::size_t>(selectedLine)];
+    TBearings& line = bearingListState.bearingList[static_cast<std::size_t>(selectedLine)];
     bool retyped = false;
     if (line.type == 4) {
         line.note = ToCp1252(text);
@@ -354,22 +355,22 @@ void TBrgList::GridKeyUp(int key, const QString& text)
 
 void TBrgList::btnAllClick()
 {
-    for (TBearings& b : bearingList)
+    for (TBearings& b : bearingListState.bearingList)
         b.selected = true;
     RefreshGrid();
 }
 
 void TBrgList::btnNoneClick()
 {
-    for (TBearings& b : bearingList)
+    for (TBearings& b : bearingListState.bearingList)
         b.selected = false;
     RefreshGrid();
 }
 
 void TBrgList::btnDeleteClick()
 {
-    std::erase_if(bearingList, [](const TBearings& b) { return b.selected; });
-    selectedLine = static_cast<int>(bearingList.size()) - 1;
+    std::erase_if(bearingListState.bearingList, [](const TBearings& b) { return b.selected; });
+    selectedLine = static_cast<int>(bearingListState.bearingList.size()) - 1;
     anchorLine = -1;
     RefreshGrid();
     Grid->setCurrentCell(0, 1);
@@ -381,7 +382,7 @@ void TBrgList::btnSaveEPClick()
     if (!g_map || !main)
         return;
     std::vector<TPoint> from, to;
-    for (const TBearings& b : bearingList)
+    for (const TBearings& b : bearingListState.bearingList)
         if (b.selected) {
             TPoint f, t;
             GeoPoint a = b.from, c = b.to;
@@ -397,10 +398,10 @@ void TBrgList::btnSaveEPClick()
     if (!g_map->PointToGeo(&at, &position))
         return;
     ChartRedrawPending = true;
-    CallHook(CursorServiceHooks.addEventMark, position.lon, position.lat, 54, 4);
+    CallHook(cursorRows.CursorServiceHooks.addEventMark, position.lon, position.lat, 54, 4);
     const MainControlPair symbols = main->Control(MainControl::SymbolBtn);
     SetPair(symbols.top, symbols.side, true);
-    ChartTools.symbolBtnDown = true;
+    cursorModes.ChartTools.symbolBtnDown = true;
     main->UpdateDataPage();
 }
 
@@ -414,13 +415,13 @@ void TBrgList::SaveToCsv(bool atExit)
     dialog.Filter = QStringLiteral("Excel CSV file (*.csv)|*.csv");
     dialog.FileName = QString();
     if (dialog.Execute(this))
-        WriteBearingCsv(dialog.FileName, bearingList, true);
+        WriteBearingCsv(dialog.FileName, bearingListState.bearingList, true);
 }
 
 void TBrgList::LoadFromCsv(bool atStart)
 {
-    bearingList.clear();
-    bearingNextId = 0;
+    bearingListState.bearingList.clear();
+    bearingListState.bearingNextId = 0;
     selectedLine = -1;
     if (atStart) {
         LoadBearingListAtStart();
@@ -436,20 +437,20 @@ void TBrgList::LoadFromCsv(bool atStart)
                            QStringLiteral("Skarvon"), MB_OK);
             return;
         }
-        bearingList = std::move(lines);
-        bearingNextId = static_cast<std::int32_t>(bearingList.size());
+        bearingListState.bearingList = std::move(lines);
+        bearingListState.bearingNextId = static_cast<std::int32_t>(bearingListState.bearingList.size());
     }
-    selectedLine = static_cast<int>(bearingList.size()) - 1;
+    selectedLine = static_cast<int>(bearingListState.bearingList.size()) - 1;
 }
 
 void TBrgList::btnExportClick()
 {
-    if (!bearingList.empty()) {
+    if (!bearingListState.bearingList.empty()) {
         SaveToCsv(false);
         return;
     }
     LoadFromCsv(false);
-    if (!bearingList.empty()) {
+    if (!bearingListState.bearingList.empty()) {
         ChartRedrawPending = true;
         RefreshGrid();
     }
@@ -457,7 +458,7 @@ void TBrgList::btnExportClick()
 
 void TBrgList::ExportText(const QString& path)
 {
-    WriteBearingListing(path, bearingList, DayCountNow());
+    WriteBearingListing(path, bearingListState.bearingList, DayCountNow());
 }
 
 void TBrgList::btnPrintClick()
@@ -489,26 +490,26 @@ void TBrgList::btnReAnchorClick()
         main->Run(MainCommand::BearingExecute);
     }
     anchorLine = -1;
-    ChartTools.bearingListReAnchor = btnReAnchor->isChecked() && isVisible();
+    cursorModes.ChartTools.bearingListReAnchor = btnReAnchor->isChecked() && isVisible();
 }
 
 void TBrgList::MoveSelected()
 {
     if (!g_map)
         return;
-    if (anchorLine < 0 || anchorLine >= static_cast<int>(bearingList.size())) {
-        for (std::size_t i = 0; i < bearingList.size(); ++i) {
-            GeoPoint to = bearingList[i].to;
+    if (anchorLine < 0 || anchorLine >= static_cast<int>(bearingListState.bearingList.size())) {
+        for (std::size_t i = 0; i < bearingListState.bearingList.size(); ++i) {
+            GeoPoint to = bearingListState.bearingList[i].to;
             TPoint p;
-            if (g_map->GeoToPoint(&to, &p) && std::abs(p.x - CursorPoint.x) <= 10 &&
-                std::abs(p.y - CursorPoint.y) <= 10) {
+            if (g_map->GeoToPoint(&to, &p) && std::abs(p.x - chartCursor.CursorPoint.x) <= 10 &&
+                std::abs(p.y - chartCursor.CursorPoint.y) <= 10) {
                 anchorLine = static_cast<int>(i);
                 break;
             }
         }
         return;
     }
-    TBearings& line = bearingList[static_cast<std::size_t>(anchorLine)];
+    TBearings& line = bearingListState.bearingList[static_cast<std::size_t>(anchorLine)];
     line = ReAnchored(line, CursorGeo);
     anchorLine = -1;
     RefreshGrid();
@@ -517,5 +518,5 @@ void TBrgList::MoveSelected()
 
 void TBrgList::DrawBearings(QPainter& canvas, const OverlayContext& view)
 {
-    DrawBearingLines(canvas, view, bearingList);
+    DrawBearingLines(canvas, view, bearingListState.bearingList);
 }

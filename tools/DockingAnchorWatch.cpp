@@ -96,9 +96,9 @@ void TDockingForm::slModeChangeUser()
         iDrift->SetValue(0);
         btnClearClick();
     } else if (wasOff) {
-        AnchorPosition = OwnShipPoint();
-        SetupParameters.anchor_E = AnchorPosition.lon;
-        SetupParameters.anchor_N = AnchorPosition.lat;
+        cursorModes.AnchorPosition = OwnShipPoint();
+        SetupParameters.anchor_E = cursorModes.AnchorPosition.lon;
+        SetupParameters.anchor_N = cursorModes.AnchorPosition.lat;
     }
     offPlot = !on;
     btnMove->setEnabled(on);
@@ -109,7 +109,7 @@ void TDockingForm::CheckAnchorWatch()
 {
     if (watchRadius == 0.0)
         return;
-    const GeoPoint anchor = AnchorPosition;
+    const GeoPoint anchor = cursorModes.AnchorPosition;
     const GeoPoint reference = OwnShipPoint();
     const double heading = deg2rad(OwnShipState.headingCopy);
     double farthest = 0.0;

@@ -201,7 +201,8 @@ void TDockingForm::CreateAnchorControls()
     slMode->onChangeUser = [this] { slModeChangeUser(); };
     connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
     // The chart's anchor move works while the button is down.
-    connect(btnMove, &QPushButton::toggled, this, [](bool down) { ChartTools.dockingMoveDown = down; });
+    connect(btnMove, &QPushButton::toggled, this,
+            [](bool down) { cursorModes.ChartTools.dockingMoveDown = down; });
     ssRange->SetPosition(50);
 }
 
@@ -417,7 +418,7 @@ void TDockingForm::FormShow()
         top(iLabel2, 370);
         top(iWind, 374);
         btnMove->setChecked(false);
-        ChartTools.anchorMoveActive = false;
+        cursorModes.ChartTools.anchorMoveActive = false;
     } else {
         top(iLabel1, 50);
         top(iHdt, 74);
@@ -446,7 +447,7 @@ void TDockingForm::hideEvent(QHideEvent* event)
         main->ArrangeToolWindows();
     }
     btnMove->setChecked(false);
-    ChartTools.anchorMoveActive = false;
+    cursorModes.ChartTools.anchorMoveActive = false;
 }
 
 void TDockingForm::paintEvent(QPaintEvent* event)

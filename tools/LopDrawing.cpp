@@ -106,7 +106,7 @@ void DrawMovingLop(QPainter& canvas, const OverlayContext& view, TPoint offset)
     const int i = MarCalc->movingLop;
     const TPoint a = Shifted(view.Screen(LopTable.pointA[i]), offset);
     const TPoint b = Shifted(view.Screen(LopTable.pointB[i]), offset);
-    const TPoint cursor = CursorPoint;
+    const TPoint cursor = chartCursor.CursorPoint;
     const TPoint by{cursor.x - a.x, cursor.y - a.y};
     const TPoint sa = Shifted(a, by), sb = Shifted(b, by);
     const TColor colour = DrawingColours.NINFO;

@@ -5,8 +5,6 @@
 #include <cstdio>
 
 LopTableRecord LopTable;
-std::uint8_t LopCaptureState = 0;
-std::int32_t DeadReckoningMode = 0;
 
 bool LopSlotEmpty(int slot)
 {
@@ -22,8 +20,6 @@ void EraseLopSlot(int slot)
 void ResetLopTable()
 {
     LopTable = LopTableRecord{};
-    LopCaptureState = 0;
-    DeadReckoningMode = 0;
 }
 
 std::string LopAgeText(std::int32_t seconds)
@@ -54,7 +50,7 @@ unsigned AgeLopTable(float sogKnots, float cogDeg)
     unsigned changed = 0;
     for (int n = 1; n <= kLopCount; ++n) {
         const int slot = n - 1;
-        if (LopSlotEmpty(slot) || LopCaptureState == n + 6)
+        if (LopSlotEmpty(slot) || LopTable.LopCaptureState == n + 6)
             continue;
         std::int32_t& age = LopTable.ageSeconds[slot];
         ++age;

@@ -24,13 +24,12 @@ struct LopTableRecord {
     std::int32_t ageSeconds[kLopCount] = {};
     float bearingRad[kLopCount] = {}; // LOP 1-3: the observed bearing, direction of the arrow head
     bool plainMark[kLopCount] = {};   // LOP 1-3: a small circle at A instead of the arrow head
+    // 0 nothing in progress; n (1-6) LOP n armed; n + 6 LOP n being completed or stamped.
+    std::uint8_t LopCaptureState = 0;
+    // 0 off, 2 dead reckoning from an operator's estimated position.
+    std::int32_t DeadReckoningMode = 0;
 };
 extern LopTableRecord LopTable;
-
-// 0 nothing in progress; n (1-6) LOP n armed; n + 6 LOP n being completed or stamped.
-extern std::uint8_t LopCaptureState;
-// 0 off, 2 dead reckoning from an operator's estimated position.
-extern std::int32_t DeadReckoningMode;
 
 // Latitude 0 at either point marks an empty slot (a point on the equator counts as empty).
 bool LopSlotEmpty(int slot);

@@ -35,7 +35,6 @@
 #include <cstdio>
 
 TMarCalc* MarCalc = nullptr;
-GeoPoint PanMarkerPosition;
 
 namespace {
 
@@ -143,7 +142,7 @@ void DrawPanMarker(QPainter& canvas)
     if (!MarCalc || !MarCalc->isVisible() || !ViewReady())
         return;
     TPoint p;
-    if (!g_map->GeoToPoint(&PanMarkerPosition, &p))
+    if (!g_map->GeoToPoint(&MarCalc->PanMarkerPosition, &p))
         return;
     canvas.setPen(QPen(Qt::magenta, 1));
     canvas.setBrush(Qt::NoBrush);
@@ -601,8 +600,8 @@ void TMarCalc::hideEvent(QHideEvent* event)
     }
     for (QPushButton* b : btnLop)
         b->setChecked(false);
-    LopCaptureState = 0;
-    ChartTools.positionLineStep = 0;
+    LopTable.LopCaptureState = 0;
+    cursorModes.ChartTools.positionLineStep = 0;
     ChartRedrawRequest = true;
 }
 

@@ -132,6 +132,8 @@ public:
     GeoPoint fromPos, toPos, fromEntered, toEntered;
     double course = 0.0;
     double distanceNm = 0.0;
+    // The pan marker the chart shows while the window is visible.
+    GeoPoint PanMarkerPosition;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -176,6 +178,3 @@ double CalcBoxDegrees(const QString& text, bool isLongitude);
 QString CalcDistanceText(double distanceNm, double rlDistanceNm, bool metres);
 // A distance box read back in NM.
 double CalcDistanceNm(const QString& text, bool metres);
-
-// The pan marker the chart shows while the calculations window is visible.
-extern GeoPoint PanMarkerPosition;

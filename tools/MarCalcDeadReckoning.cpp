@@ -61,7 +61,7 @@ void PressSymbolButtons()
     for (QAbstractButton* b : {symbols.top, symbols.side})
         if (b)
             b->setChecked(true);
-    ChartTools.symbolBtnDown = true;
+    cursorModes.ChartTools.symbolBtnDown = true;
 }
 
 void SetQueryButtons(bool down)
@@ -73,7 +73,7 @@ void SetQueryButtons(bool down)
     for (QAbstractButton* b : {query.top, query.side})
         if (b)
             b->setChecked(down);
-    ChartTools.queryMode = down;
+    cursorModes.ChartTools.queryMode = down;
 }
 
 } // namespace
@@ -82,7 +82,7 @@ void TMarCalc::StartDeadReckoning(const GeoPoint& origin)
 {
     SetDeadReckoningOrigin(origin, -1);
     DeadReckoningActive = false; // not the keyboard's dead reckoning
-    DeadReckoningMode = 2;
+    LopTable.DeadReckoningMode = 2;
     if (auto* main = MainWindow())
         main->ShowDeadReckoningPanel();
 }
@@ -113,7 +113,7 @@ void TMarCalc::btnAutoDRClick(bool program)
     GeoPoint position;
     if (!g_map->PointToGeo(&at, &position))
         return;
-    CallHook(CursorServiceHooks.addEventMark, position.lon, position.lat, kEpSymbol, kEpColour);
+    CallHook(cursorRows.CursorServiceHooks.addEventMark, position.lon, position.lat, kEpSymbol, kEpColour);
     OpenFilterForNewSymbol();
     StartDeadReckoning(StoredPosition(position));
     PressSymbolButtons();
@@ -126,11 +126,11 @@ void TMarCalc::btnAutoDRClick(bool program)
 void TMarCalc::btnMarkEPClick()
 {
     const bool down = btnMarkEP->isChecked();
-    ChartTools.markEpDown = down;
-    SymbolDrawMode = down;
+    cursorModes.ChartTools.markEpDown = down;
+    cursorModes.SymbolDrawMode = down;
     if (down) {
-        SymbolChoice.symbol = kEpSymbol;
-        SymbolChoice.colour = kEpColour;
+        cursorModes.SymbolChoice.symbol = kEpSymbol;
+        cursorModes.SymbolChoice.colour = kEpColour;
         OpenFilterForNewSymbol();
     }
 }
@@ -153,7 +153,7 @@ bool TMarCalc::SelectEpForDr(const GeoPoint& symbolPosition)
 
 void TMarCalc::btnDrOffClick()
 {
-    DeadReckoningMode = 0;
+    LopTable.DeadReckoningMode = 0;
     if (QWidget* panel = MainWindow() ? MainWindow()->Area(MainArea::DeadReckoning) : nullptr)
         panel->hide();
     WriteDrLogEntry(kDrLogCancelled, SharedTables.OwnShipPosition.lon, SharedTables.OwnShipPosition.lat);
@@ -187,7 +187,7 @@ void TMarCalc::WriteDrLogEntry(int kind, std::int32_t lon, std::int32_t lat)
 void TMarCalc::UpdateDrButtons()
 {
     // Query mode ended in the main window (its buttons or a right click): "Select EP for DR" follows.
-    if (btnSetDR->isChecked() && !ChartTools.queryMode)
+    if (btnSetDR->isChecked() && !cursorModes.ChartTools.queryMode)
         btnSetDR->setChecked(false);
     int ticked = 0;
     for (const QCheckBox* c : ckLop)

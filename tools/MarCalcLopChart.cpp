@@ -89,13 +89,13 @@ bool CrossValue(double* value)
 
 void TMarCalc::TakeLopClick(const GeoPoint& at)
 {
-    if (LopCaptureState >= 1 && LopCaptureState <= 6) {
-        const int n = LopCaptureState;
+    if (LopTable.LopCaptureState >= 1 && LopTable.LopCaptureState <= 6) {
+        const int n = LopTable.LopCaptureState;
         LopTable.ageSeconds[n - 1] = 0;
         LopTable.pointA[n - 1] = LopTable.pointB[n - 1] = at;
         if (auto* main = MainWindow()) {
             // The bearing tool runs from the first point to the cursor while the LOP is completed.
-            StartGeo = at;
+            cursorModes.StartGeo = at;
             const MainControlPair bearing = main->Control(MainControl::BearingBtn);
             for (QAbstractButton* b : {bearing.top, bearing.side})
                 if (b) {
@@ -103,11 +103,11 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
                     b->setEnabled(false);
                 }
             main->Run(MainCommand::BearingExecute);
-            ChartTools.bearingFixedOrigin = true;
+            cursorModes.ChartTools.bearingFixedOrigin = true;
             if (auto* cross = main->Window()->findChild<QLineEdit*>(QStringLiteral("edCross"))) {
                 cross->clear();
                 if (QWidget* panel = main->Window()->findChild<QWidget*>(QStringLiteral("CrossPanel"))) {
-                    panel->move(CursorPoint.x + 20, CursorPoint.y + 20);
+                    panel->move(chartCursor.CursorPoint.x + 20, chartCursor.CursorPoint.y + 20);
                     panel->show();
                 }
                 cross->setFocus();
@@ -121,13 +121,13 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
                 main->ShowDeadReckoningPanel();
             }
         }
-        LopCaptureState = static_cast<std::uint8_t>(n + 6);
-        ChartTools.positionLineStep = LopCaptureState;
+        LopTable.LopCaptureState = static_cast<std::uint8_t>(n + 6);
+        cursorModes.ChartTools.positionLineStep = LopTable.LopCaptureState;
         return;
     }
-    if (LopCaptureState < 7 || LopCaptureState > 12)
+    if (LopTable.LopCaptureState < 7 || LopTable.LopCaptureState > 12)
         return;
-    const int n = LopCaptureState - 6;
+    const int n = LopTable.LopCaptureState - 6;
     LopTable.pointB[n - 1] = LopEndAt(at);
     ShowRangeBearingReadout();
     ReleaseBearingButtons();
@@ -141,7 +141,7 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
 
 GeoPoint TMarCalc::LopEndAt(const GeoPoint& cursor) const
 {
-    const int n = LopCaptureState - 6;
+    const int n = LopTable.LopCaptureState - 6;
     const GeoPoint a = LopTable.pointA[n - 1];
     GeoPoint end = cursor;
     double distance = 0.0, bearing = 0.0;
@@ -159,9 +159,9 @@ GeoPoint TMarCalc::LopEndAt(const GeoPoint& cursor) const
 
 void TMarCalc::ShowRangeBearingReadout()
 {
-    if (LopCaptureState < 7 || LopCaptureState > 12 || !isVisible())
+    if (LopTable.LopCaptureState < 7 || LopTable.LopCaptureState > 12 || !isVisible())
         return;
-    const int n = LopCaptureState - 6;
+    const int n = LopTable.LopCaptureState - 6;
     const GeoPoint end = LopEndAt(CursorGeo);
     double distance = 0.0, backBearing = 0.0;
     RhumbBearingDistance(distance, backBearing, end, LopTable.pointA[n - 1]);
@@ -192,8 +192,8 @@ int TMarCalc::ShiftLopGroup(int first)
         pnAge[first + 2]->setText(QStringLiteral("0"));
     }
     ckLop[chosen]->setChecked(true);
-    LopCaptureState = static_cast<std::uint8_t>(chosen + 1 + 6);
-    ChartTools.positionLineStep = LopCaptureState;
+    LopTable.LopCaptureState = static_cast<std::uint8_t>(chosen + 1 + 6);
+    cursorModes.ChartTools.positionLineStep = LopTable.LopCaptureState;
     return chosen;
 }
 
@@ -290,8 +290,8 @@ void TMarCalc::CancelMove(bool keepReAnchor)
         for (QPushButton* b : {btnReAnchor, btnReAnchor2})
             b->setChecked(false);
     movingLop = -1;
-    ChartTools.marCalcMoveActive = IsMoveActive();
-    ChartTools.lineSelectionActive = false;
+    cursorModes.ChartTools.marCalcMoveActive = IsMoveActive();
+    cursorModes.ChartTools.lineSelectionActive = false;
 }
 
 void TMarCalc::btnMoveClick(int tag)
@@ -305,15 +305,15 @@ void TMarCalc::btnMoveClick(int tag)
     } else {
         movingLop = -1;
     }
-    ChartTools.marCalcMoveActive = IsMoveActive();
-    ChartTools.lineSelectionActive = movingLop >= 0;
+    cursorModes.ChartTools.marCalcMoveActive = IsMoveActive();
+    cursorModes.ChartTools.lineSelectionActive = movingLop >= 0;
 }
 
 void TMarCalc::btnReAnchorClick()
 {
     CancelMove(true);
     movingLop = -1;
-    ChartTools.marCalcMoveActive = IsMoveActive();
+    cursorModes.ChartTools.marCalcMoveActive = IsMoveActive();
 }
 
 bool TMarCalc::IsNearLine(int x1, int y1, int x2, int y2, int cx, int cy)
@@ -336,13 +336,15 @@ void TMarCalc::MoveLop()
             const TPoint sa = Screen(LopTable.pointA[i]);
             const TPoint sb = Screen(LopTable.pointB[i]);
             const bool nearLine =
-                ckExtendLop->isChecked() && IsNearLine(sb.x, sb.y, sa.x, sa.y, CursorPoint.x, CursorPoint.y);
-            const bool nearA = std::abs(CursorPoint.x - sa.x) <= 10 && std::abs(CursorPoint.y - sa.y) <= 10;
+                ckExtendLop->isChecked() &&
+                IsNearLine(sb.x, sb.y, sa.x, sa.y, chartCursor.CursorPoint.x, chartCursor.CursorPoint.y);
+            const bool nearA = std::abs(chartCursor.CursorPoint.x - sa.x) <= 10 &&
+                               std::abs(chartCursor.CursorPoint.y - sa.y) <= 10;
             if (nearLine || nearA) {
                 movingLop = i;
                 moveStartA = LopTable.pointA[i];
                 moveStartB = LopTable.pointB[i];
-                ChartTools.lineSelectionActive = true;
+                cursorModes.ChartTools.lineSelectionActive = true;
                 return;
             }
         }

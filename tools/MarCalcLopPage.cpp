@@ -299,10 +299,10 @@ void TMarCalc::LopGroupClick(int first, bool releaseOwnButton)
         if (btnLop[i]->isChecked())
             down = i + 1;
     if (down != 0) {
-        LopCaptureState = static_cast<std::uint8_t>(down);
+        LopTable.LopCaptureState = static_cast<std::uint8_t>(down);
     } else {
-        if (LopCaptureState >= 7 && LopCaptureState <= 12) {
-            const int n = LopCaptureState - 6;
+        if (LopTable.LopCaptureState >= 7 && LopTable.LopCaptureState <= 12) {
+            const int n = LopTable.LopCaptureState - 6;
             ReleaseBearingButtons();
             LopTable.plainMark[n - 1] = false;
             if (auto* main = MainWindow())
@@ -318,17 +318,17 @@ void TMarCalc::LopGroupClick(int first, bool releaseOwnButton)
                 pnAge[n - 1]->clear();
             }
         }
-        LopCaptureState = 0;
+        LopTable.LopCaptureState = 0;
     }
     const int other = first == 0 ? 3 : 0;
     for (int i = other; i < other + 3; ++i)
         btnLop[i]->setChecked(false);
-    ChartTools.positionLineStep = LopCaptureState;
+    cursorModes.ChartTools.positionLineStep = LopTable.LopCaptureState;
 }
 
 void TMarCalc::StampLopTime(double ageDays)
 {
-    const int n = LopCaptureState - 6;
+    const int n = LopTable.LopCaptureState - 6;
     if (n < 1 || n > kLopCount)
         return;
     QDateTime t = QDateTime::currentDateTime();
@@ -353,9 +353,9 @@ void TMarCalc::StampLopTime(double ageDays)
         ReleaseGroupOne(btnLop[1]);
         btnLop1Click(true);
     } else {
-        LopCaptureState = 0;
+        LopTable.LopCaptureState = 0;
     }
-    ChartTools.positionLineStep = LopCaptureState;
+    cursorModes.ChartTools.positionLineStep = LopTable.LopCaptureState;
 }
 
 void TMarCalc::SetLopAgeFromTime(int index, const QString& text)
@@ -397,8 +397,8 @@ void TMarCalc::btnClearLopClick(bool byOperator)
     ReleaseBearingButtons();
     for (QPushButton* b : {btnAutoLop, btnAutoLop2})
         b->setChecked(false);
-    LopCaptureState = 0;
-    ChartTools.positionLineStep = 0;
+    LopTable.LopCaptureState = 0;
+    cursorModes.ChartTools.positionLineStep = 0;
     if (auto* main = MainWindow())
         main->Run(MainCommand::BearingExecute);
     if (byOperator)

@@ -274,7 +274,7 @@ void TQueryDlg::SelectWaypoint(int index, int number)
 {
     UserDrawing.UserPick.pickedPointIndex = index;
     UserDrawing.UserPick.legPicked = false;
-    PickedWaypointNumber = number;
+    chartQuery.PickedWaypointNumber = number;
 }
 
 bool TQueryDlg::RouteTagsShown() const
@@ -289,15 +289,16 @@ int TQueryDlg::NotePart() const
         return 0;
     if (UserDrawing.UserPick.pickedPointIndex > kFirstCriticalPointIndex)
         return UserDrawing.UserPick.pickedPointIndex;
-    return PickedWaypointNumber;
+    return chartQuery.PickedWaypointNumber;
 }
 
 void TQueryDlg::FormShow()
 {
     ShownKey = -1;
-    PastTrackPointIndex =
-        PickedObjectRecord.kind == 0 && LastReportedId == kPastTrackReported ? PickedPastTrackIndex : -1;
-    RouteInfoHidden = !(PickedObjectRecord.kind == kObjRoute && PickedWaypointNumber < 2);
+    PastTrackPointIndex = PickedObjectRecord.kind == 0 && chartQuery.LastReportedId == kPastTrackReported
+                              ? chartQuery.PickedPastTrackIndex
+                              : -1;
+    RouteInfoHidden = !(PickedObjectRecord.kind == kObjRoute && chartQuery.PickedWaypointNumber < 2);
     for (const char* inspector : {"CM93Inspector", "OstrelAIOInspector"})
         if (ToolWindowVisible(inspector))
             SetToolWindowVisible(inspector, false);
@@ -357,7 +358,7 @@ void TQueryDlg::FormActivate()
     WpBtn->setText(pnRouteInfo->isVisibleTo(this) ? QStringLiteral("WP info") : QStringLiteral("Route info"));
     Text->setText(FromCp1252(std::string_view(r.name, strnlen(r.name, sizeof r.name))));
     nameModified_ = false;
-    pickedAt_ = SecondGeo;
+    pickedAt_ = cursorModes.SecondGeo;
     setWindowTitle(FromCp1252(ObjectInfoTitle(r, PickDetail())));
     ShowFillState();
     FillTime();
@@ -580,7 +581,7 @@ void TQueryDlg::QueryBtnClick()
     if (!g_map || !inspector)
         return;
     Variant records;
-    if (PickChartObjects(g_map, SecondGeo, &ChartPick.LastChartPick, &records)) {
+    if (PickChartObjects(g_map, cursorModes.SecondGeo, &ChartPick.LastChartPick, &records)) {
         inspector->Window()->setWindowTitle(FromCp1252(ChartPick.LastChartPick.caption));
         inspector->ShowObjects(&records, nullptr, false);
         inspector->Window()->show();
@@ -623,11 +624,11 @@ void TQueryDlg::WpBtnClick()
     RouteInfoHidden = !RouteInfoHidden;
     if (PickedObjectRecord.kind != kObjRoute)
         return;
-    if (!RouteInfoHidden && PickedWaypointNumber >= 2) {
+    if (!RouteInfoHidden && chartQuery.PickedWaypointNumber >= 2) {
         // The route's own tags are kept with its first waypoint.
         StoreInfo();
         UserDrawing.UserPick.pickedPointIndex = 0;
-        PickedWaypointNumber = 1;
+        chartQuery.PickedWaypointNumber = 1;
         FormActivate();
         return;
     }

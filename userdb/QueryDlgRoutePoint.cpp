@@ -145,7 +145,7 @@ void TQueryDlg::StoreWarning()
         const int number = AddCriticalPoint(id, legStart, pickedAt_, end.Position(), warning_);
         if (number < 0)
             return;
-        PickedWaypointNumber = number;
+        chartQuery.PickedWaypointNumber = number;
         ReloadBufferedRoute(*route);
         ChartRedrawPending = true;
         return;

@@ -122,7 +122,7 @@ protected:
         ResetChartCursor();
         PublishCameraAim(false, {});
         ClearCursorRowHandlers();
-        CursorServiceHooks = {};
+        cursorRows.CursorServiceHooks = {};
         CurrentRoute = &PrimaryRoute;
         ClearRoute(PrimaryRoute);
 
@@ -142,7 +142,7 @@ protected:
     void TearDown() override
     {
         ClearCursorRowHandlers();
-        CursorServiceHooks = {};
+        cursorRows.CursorServiceHooks = {};
         ResetCursorModes();
         ResetChartCursor();
         PublishCameraAim(false, {});
@@ -195,7 +195,7 @@ TEST_F(ChartMouseTest, CursorReadoutsFollowTheMouseWithThePositionTexts)
     for (const QPoint& p : points) {
         QTest::mouseMove(box, p);
         const GeoPoint g = GeoOfPixel(p);
-        EXPECT_EQ(CursorPoint, (TPoint{p.x(), p.y()}));
+        EXPECT_EQ(chartCursor.CursorPoint, (TPoint{p.x(), p.y()}));
         EXPECT_EQ(CursorGeo, g);
         EXPECT_EQ(RouteCommand.CursorPosition, g) << "the route tools read the same cursor";
 
@@ -219,7 +219,7 @@ TEST_F(ChartMouseTest, CursorReadoutsFollowTheMouseWithThePositionTexts)
     QTest::mouseMove(box, BuoyPixel());
     EXPECT_NEAR(nrm2deg(CursorGeo.lat), buoy_.lat, 2e-5);
     EXPECT_NEAR(nrm2deg(CursorGeo.lon), buoy_.lon, 4e-5);
-    EXPECT_EQ(MouseMoveRecomposeCount, 0)
+    EXPECT_EQ(chartCursor.MouseMoveRecomposeCount, 0)
         << "nothing hovered and no mode: the chart screen is not recomposed";
 }
 
@@ -229,27 +229,27 @@ TEST_F(ChartMouseTest, SamePointDoesNothingAndOnePixelIsNoOperatorActivity)
     QTest::mouseMove(box, QPoint(300, 300));
     Form1->txCursLat->setText(QStringLiteral("unchanged"));
     BnwasActivityCounter = -1;
-    CursorMoved = false;
+    chartCursor.CursorMoved = false;
     Form1->MapBoxMouseMove(box, {}, 300, 300);
     EXPECT_EQ(Form1->txCursLat->text(), QStringLiteral("unchanged")) << "the same point does nothing at all";
 
     QTest::mouseMove(box, QPoint(301, 301));
-    EXPECT_EQ(CursorPoint, (TPoint{301, 301}));
+    EXPECT_EQ(chartCursor.CursorPoint, (TPoint{301, 301}));
     EXPECT_NE(Form1->txCursLat->text(), QStringLiteral("unchanged")) << "the read-out follows one pixel";
     EXPECT_EQ(BnwasActivityCounter, -1) << "one pixel is not operator activity";
-    EXPECT_FALSE(CursorMoved);
+    EXPECT_FALSE(chartCursor.CursorMoved);
 
     QTest::mouseMove(box, QPoint(303, 301));
     EXPECT_EQ(BnwasActivityCounter, 0);
-    EXPECT_TRUE(CursorMoved);
+    EXPECT_TRUE(chartCursor.CursorMoved);
 
     // While the camera aim follows the cursor every move recomposes the chart screen.
-    CameraAimFollows = true;
+    chartCursor.CameraAimFollows = true;
     QTest::mouseMove(box, QPoint(320, 330));
     QTest::mouseMove(box, QPoint(340, 330));
-    EXPECT_EQ(MouseMoveRecomposeCount, 2);
-    EXPECT_EQ(CameraAimPoint, (TPoint{340, 330}));
-    EXPECT_EQ(CameraAimGeo, CursorGeo);
+    EXPECT_EQ(chartCursor.MouseMoveRecomposeCount, 2);
+    EXPECT_EQ(chartCursor.CameraAimPoint, (TPoint{340, 330}));
+    EXPECT_EQ(chartCursor.CameraAimGeo, CursorGeo);
 }
 
 TEST_F(ChartMouseTest, HoveredActiveWaypointRecomposesTheChartScreen)
@@ -261,27 +261,27 @@ TEST_F(ChartMouseTest, HoveredActiveWaypointRecomposesTheChartScreen)
     PrimaryRoute.wp[1].screenPos[1] = 500;
     ScaleStepIndex = 4;
     QTest::mouseMove(box, QPoint(619, 481));
-    EXPECT_EQ(HoverActiveWaypoint, 1);
-    EXPECT_EQ(MouseMoveRecomposeCount, 1) << "while a waypoint is hovered every move recomposes";
+    EXPECT_EQ(chartCursor.HoverActiveWaypoint, 1);
+    EXPECT_EQ(chartCursor.MouseMoveRecomposeCount, 1) << "while a waypoint is hovered every move recomposes";
     QTest::mouseMove(box, QPoint(620, 481));
-    EXPECT_EQ(HoverActiveWaypoint, -1) << "20 pixels away it is not under the cursor";
-    EXPECT_EQ(MouseMoveRecomposeCount, 2) << "the change of hover is drawn once";
-    EXPECT_FALSE(HoverWaypointChanged);
+    EXPECT_EQ(chartCursor.HoverActiveWaypoint, -1) << "20 pixels away it is not under the cursor";
+    EXPECT_EQ(chartCursor.MouseMoveRecomposeCount, 2) << "the change of hover is drawn once";
+    EXPECT_FALSE(chartCursor.HoverWaypointChanged);
     QTest::mouseMove(box, QPoint(640, 481));
-    EXPECT_EQ(MouseMoveRecomposeCount, 2);
+    EXPECT_EQ(chartCursor.MouseMoveRecomposeCount, 2);
 
     // Beyond scale step 12 active-route waypoints are not hovered.
     ScaleStepIndex = 13;
     QTest::mouseMove(box, QPoint(601, 501));
-    EXPECT_EQ(HoverActiveWaypoint, -1);
+    EXPECT_EQ(chartCursor.HoverActiveWaypoint, -1);
 }
 
 TEST_F(ChartMouseTest, RubberBandOfTheRouteBeingDrawnFollowsTheCursor)
 {
     PrimaryRoute.mode = kRouteDrawn;
-    EnteredPointCount = 2;
+    cursorModes.EnteredPointCount = 2;
     std::vector<int> rows;
-    CursorServiceHooks.waypointGridRow = [&](int row) { rows.push_back(row); };
+    cursorRows.CursorServiceHooks.waypointGridRow = [&](int row) { rows.push_back(row); };
     QTest::mouseMove(Form1->MapBox, QPoint(410, 220));
     const WP_typ& next = PrimaryRoute.wp[2];
     EXPECT_EQ(next.screenPos[0], 410);
@@ -309,9 +309,11 @@ TEST_F(ChartMouseTest, EveryPressIsDispatchedByTheToolModeInForce)
         });
     }
     std::vector<int> codes;
-    CursorServiceHooks.drawObjects = [&codes](int code) { codes.push_back(code); };
+    cursorRows.CursorServiceHooks.drawObjects = [&codes](int code) { codes.push_back(code); };
     std::vector<GeoPoint> marks;
-    CursorServiceHooks.addEventMark = [&marks](int lon, int lat, int, int) { marks.push_back({lon, lat}); };
+    cursorRows.CursorServiceHooks.addEventMark = [&marks](int lon, int lat, int, int) {
+        marks.push_back({lon, lat});
+    };
 
     const struct Case {
         const char* mode;
@@ -325,51 +327,86 @@ TEST_F(ChartMouseTest, EveryPressIsDispatchedByTheToolModeInForce)
         {"no mode", [] {}, Qt::RightButton, CursorRow::RightFallback, true, {}},
         {"no mode", [] {}, Qt::MiddleButton, CursorRow::MiddleRecentre, true, {}},
         {"other button", [] {}, Qt::BackButton, CursorRow::OtherButton, true, {}},
-        {"edge cursor", [] { ChartCursorSlot = 21; }, Qt::LeftButton, CursorRow::EdgeRecentre, false, {}},
-        {"area select", [] { AreaSelectActive = true; }, Qt::LeftButton, CursorRow::AreaSelection, false, {}},
-        {"query", [] { ChartTools.queryMode = true; }, Qt::LeftButton, CursorRow::QueryPick, false, {}},
-        {"query", [] { ChartTools.queryMode = true; }, Qt::RightButton, CursorRow::QueryEnd, false, {}},
-        {"delete track", [] { CursorActionMode = 1; }, Qt::LeftButton, CursorRow::DeleteTrack, false, {301}},
+        {"edge cursor",
+         [] { cursorModes.ChartCursorSlot = 21; },
+         Qt::LeftButton,
+         CursorRow::EdgeRecentre,
+         false,
+         {}},
+        {"area select",
+         [] { cursorModes.AreaSelectActive = true; },
+         Qt::LeftButton,
+         CursorRow::AreaSelection,
+         false,
+         {}},
+        {"query",
+         [] { cursorModes.ChartTools.queryMode = true; },
+         Qt::LeftButton,
+         CursorRow::QueryPick,
+         false,
+         {}},
+        {"query",
+         [] { cursorModes.ChartTools.queryMode = true; },
+         Qt::RightButton,
+         CursorRow::QueryEnd,
+         false,
+         {}},
+        {"delete track",
+         [] { cursorModes.CursorActionMode = 1; },
+         Qt::LeftButton,
+         CursorRow::DeleteTrack,
+         false,
+         {301}},
         {"delete line",
-         [] { CursorActionMode = 3; },
+         [] { cursorModes.CursorActionMode = 3; },
          Qt::LeftButton,
          CursorRow::DeleteLineOrArea,
          false,
          {303, 306, 307, 308, 309, 310}},
         {"delete symbol over symbol edit",
          [] {
-             CursorActionMode = 5;
-             SymbolEditMode = true;
+             cursorModes.CursorActionMode = 5;
+             cursorModes.SymbolEditMode = true;
          },
          Qt::LeftButton,
          CursorRow::DeleteSymbol,
          false,
          {305}},
         {"track colour",
-         [] { TrackColourMode = true; },
+         [] { cursorModes.TrackColourMode = true; },
          Qt::LeftButton,
          CursorRow::TrackColour,
          false,
          {401}},
         {"track colour",
-         [] { TrackColourMode = true; },
+         [] { cursorModes.TrackColourMode = true; },
          Qt::RightButton,
          CursorRow::TrackToolsOff,
          false,
          {}},
-        {"symbol draw", [] { SymbolDrawMode = true; }, Qt::LeftButton, CursorRow::SymbolPlace, false, {}},
-        {"symbol draw", [] { SymbolDrawMode = true; }, Qt::RightButton, CursorRow::SymbolFinish, false, {}},
+        {"symbol draw",
+         [] { cursorModes.SymbolDrawMode = true; },
+         Qt::LeftButton,
+         CursorRow::SymbolPlace,
+         false,
+         {}},
+        {"symbol draw",
+         [] { cursorModes.SymbolDrawMode = true; },
+         Qt::RightButton,
+         CursorRow::SymbolFinish,
+         false,
+         {}},
         {"line select",
-         [] { EditedObjectKind = 3; },
+         [] { cursorModes.EditedObjectKind = 3; },
          Qt::LeftButton,
          CursorRow::ObjectSelection,
          false,
          {203}},
         {"route pick without shown routes",
          [] {
-             EditedObjectKind = 2;
-             show_all_routes_select = false;
-             ChartTools.pickRouteDown = true;
+             cursorModes.EditedObjectKind = 2;
+             cursorModes.show_all_routes_select = false;
+             cursorModes.ChartTools.pickRouteDown = true;
          },
          Qt::LeftButton,
          CursorRow::LeftFallback,
@@ -377,33 +414,33 @@ TEST_F(ChartMouseTest, EveryPressIsDispatchedByTheToolModeInForce)
          {}},
         {"route select, finishing",
          [] {
-             EditedObjectKind = 2;
-             CursorActionMode = 2;
+             cursorModes.EditedObjectKind = 2;
+             cursorModes.CursorActionMode = 2;
          },
          Qt::RightButton,
          CursorRow::RouteFinish,
          false,
          {}},
         {"automatic route first point",
-         [] { CRoutesPointStep = 1; },
+         [] { cursorModes.CRoutesPointStep = 1; },
          Qt::LeftButton,
          CursorRow::CRoutesFirstPoint,
          false,
          {}},
         {"automatic route point",
-         [] { CRoutesPointStep = 2; },
+         [] { cursorModes.CRoutesPointStep = 2; },
          Qt::RightButton,
          CursorRow::CRoutesPointCancel,
          false,
          {}},
         {"bearing tool",
-         [] { ChartTools.bearingToolOn = true; },
+         [] { cursorModes.ChartTools.bearingToolOn = true; },
          Qt::LeftButton,
          CursorRow::BearingClick,
          false,
          {}},
         {"bearing tool",
-         [] { ChartTools.bearingToolOn = true; },
+         [] { cursorModes.ChartTools.bearingToolOn = true; },
          Qt::RightButton,
          CursorRow::BearingRightClick,
          false,
@@ -417,7 +454,7 @@ TEST_F(ChartMouseTest, EveryPressIsDispatchedByTheToolModeInForce)
         {"route drawn with edit mode",
          [] {
              PrimaryRoute.mode = kRouteDrawn;
-             EditModeActive = true;
+             cursorModes.EditModeActive = true;
          },
          Qt::RightButton,
          CursorRow::RouteFinish,
@@ -435,15 +472,20 @@ TEST_F(ChartMouseTest, EveryPressIsDispatchedByTheToolModeInForce)
          CursorRow::DeleteRouteWaypoint,
          false,
          {}},
-        {"line edited", [] { LineEditMode = 3; }, Qt::RightButton, CursorRow::DeleteLinePoint, false, {}},
+        {"line edited",
+         [] { cursorModes.LineEditMode = 3; },
+         Qt::RightButton,
+         CursorRow::DeleteLinePoint,
+         false,
+         {}},
         {"route index",
-         [] { ChartTools.routeIndexTool = true; },
+         [] { cursorModes.ChartTools.routeIndexTool = true; },
          Qt::LeftButton,
          CursorRow::RouteIndexEntry,
          false,
          {}},
         {"route index",
-         [] { ChartTools.routeIndexTool = true; },
+         [] { cursorModes.ChartTools.routeIndexTool = true; },
          Qt::RightButton,
          CursorRow::DeleteRouteIndexLine,
          false,
@@ -458,17 +500,17 @@ TEST_F(ChartMouseTest, EveryPressIsDispatchedByTheToolModeInForce)
         ScaleStepIndex = 4;
         c.set();
         QTest::mousePress(Form1->MapBox, c.button, {}, at);
-        EXPECT_EQ(LastCursorRow, c.row) << c.mode << " button " << int(c.button);
-        EXPECT_EQ(LastCursorTailRun, c.tail) << c.mode;
+        EXPECT_EQ(cursorRows.LastCursorRow, c.row) << c.mode << " button " << int(c.button);
+        EXPECT_EQ(cursorRows.LastCursorTailRun, c.tail) << c.mode;
         EXPECT_EQ(codes, c.codes) << c.mode;
         for (const Seen& s : handled) {
             EXPECT_EQ(s.row, c.row) << c.mode;
             EXPECT_EQ(s.sender, Form1->MapBox) << c.mode << ": a press carries the chart window";
         }
         // The release changes nothing on the chart.
-        LastCursorRow = CursorRow::None;
+        cursorRows.LastCursorRow = CursorRow::None;
         QTest::mouseRelease(Form1->MapBox, c.button, {}, at);
-        EXPECT_EQ(LastCursorRow, CursorRow::None) << c.mode;
+        EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::None) << c.mode;
     }
 }
 
@@ -481,94 +523,94 @@ TEST_F(ChartMouseTest, SelfDispatchedModesChangeTheirState)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(500, 400));
     EXPECT_EQ(ScaleStepIndex, 3);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[3]);
-    EXPECT_TRUE(CentrePointerPending);
+    EXPECT_TRUE(cursorModes.CentrePointerPending);
     EXPECT_TRUE(WaitForPicture(before));
     Form1->CursorAction(nullptr, 0, {}, 500, 400);
     EXPECT_EQ(ScaleStepIndex, 3);
-    EXPECT_EQ(LastCursorRow, CursorRow::LeftFallback);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::LeftFallback);
 
     // A press beyond the screen width does nothing but note the operator.
     BnwasActivityCounter = -1;
     Form1->CursorAction(box, 0, {}, 5000, 10);
-    EXPECT_EQ(LastCursorRow, CursorRow::NotReady);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::NotReady);
     EXPECT_EQ(BnwasActivityCounter, 0);
 
     // Two clicks of the area selection give the rectangle in 1/10,000 minute.
-    AreaSelectActive = true;
+    cursorModes.AreaSelectActive = true;
     bool executed = false;
-    CursorServiceHooks.dataExecute = [&] { executed = true; };
+    cursorRows.CursorServiceHooks.dataExecute = [&] { executed = true; };
     QTest::mouseMove(box, QPoint(300, 500));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(300, 500));
     const GeoPoint first = CursorGeo;
-    EXPECT_EQ(EnteredPointCount, 1);
+    EXPECT_EQ(cursorModes.EnteredPointCount, 1);
     QTest::mouseMove(box, QPoint(600, 250));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(600, 250));
     const GeoPoint second = CursorGeo;
-    EXPECT_EQ(EnteredPointCount, 0);
+    EXPECT_EQ(cursorModes.EnteredPointCount, 0);
     EXPECT_TRUE(executed);
-    EXPECT_EQ(DataAreaBounds[0], TenThousandthMinutes(second.lat));
-    EXPECT_EQ(DataAreaBounds[1], TenThousandthMinutes(first.lat));
-    EXPECT_EQ(DataAreaBounds[2], TenThousandthMinutes(second.lon));
-    EXPECT_EQ(DataAreaBounds[3], TenThousandthMinutes(first.lon));
+    EXPECT_EQ(cursorModes.DataAreaBounds[0], TenThousandthMinutes(second.lat));
+    EXPECT_EQ(cursorModes.DataAreaBounds[1], TenThousandthMinutes(first.lat));
+    EXPECT_EQ(cursorModes.DataAreaBounds[2], TenThousandthMinutes(second.lon));
+    EXPECT_EQ(cursorModes.DataAreaBounds[3], TenThousandthMinutes(first.lon));
 
     // The anchor is picked up 10 pixels away in both axes, not 11.
-    AreaSelectActive = false;
-    ChartTools.dockingMoveDown = true;
+    cursorModes.AreaSelectActive = false;
+    cursorModes.ChartTools.dockingMoveDown = true;
     TPoint anchor{400, 300};
-    ASSERT_TRUE(g_map->PointToGeo(&anchor, &AnchorPosition));
-    ASSERT_TRUE(g_map->GeoToPoint(&AnchorPosition, &anchor));
+    ASSERT_TRUE(g_map->PointToGeo(&anchor, &cursorModes.AnchorPosition));
+    ASSERT_TRUE(g_map->GeoToPoint(&cursorModes.AnchorPosition, &anchor));
     QTest::mouseMove(box, QPoint(anchor.x + 11, anchor.y + 10));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(anchor.x + 11, anchor.y + 10));
-    EXPECT_FALSE(ChartTools.anchorMoveActive);
+    EXPECT_FALSE(cursorModes.ChartTools.anchorMoveActive);
     QTest::mouseMove(box, QPoint(anchor.x + 10, anchor.y - 10));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(anchor.x + 10, anchor.y - 10));
-    EXPECT_EQ(LastCursorRow, CursorRow::AnchorMove);
-    EXPECT_TRUE(ChartTools.anchorMoveActive);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::AnchorMove);
+    EXPECT_TRUE(cursorModes.ChartTools.anchorMoveActive);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(700, 600));
-    EXPECT_FALSE(ChartTools.anchorMoveActive) << "the next click ends the move";
-    EXPECT_FALSE(ChartTools.dockingMoveDown);
+    EXPECT_FALSE(cursorModes.ChartTools.anchorMoveActive) << "the next click ends the move";
+    EXPECT_FALSE(cursorModes.ChartTools.dockingMoveDown);
 
     // A right click during route selection selects like a left click, as a pick without a mouse press.
-    ChartTools.dockingMoveDown = false;
-    EditedObjectKind = 2;
+    cursorModes.ChartTools.dockingMoveDown = false;
+    cursorModes.EditedObjectKind = 2;
     QObject* pickSender = box;
     SetCursorRowHandler(CursorRow::ObjectSelection, [&](const CursorClick& c) {
         pickSender = c.sender;
         return true;
     });
     std::vector<int> codes;
-    CursorServiceHooks.drawObjects = [&codes](int code) { codes.push_back(code); };
+    cursorRows.CursorServiceHooks.drawObjects = [&codes](int code) { codes.push_back(code); };
     QTest::mouseClick(box, Qt::RightButton, {}, QPoint(500, 400));
-    EXPECT_EQ(LastCursorRow, CursorRow::ObjectSelection);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::ObjectSelection);
     EXPECT_EQ(pickSender, nullptr);
     EXPECT_EQ(codes, std::vector<int>{202});
 
     // With the Auto button on image 34 auto mode survives a left click but not a middle click.
-    EditedObjectKind = 0;
-    ChartTools.autoButtonImage = 34;
-    ChartTools.autoMode = true;
+    cursorModes.EditedObjectKind = 0;
+    cursorModes.ChartTools.autoButtonImage = 34;
+    cursorModes.ChartTools.autoMode = true;
     Form1->CursorAction(nullptr, 0, {}, 500, 400);
-    EXPECT_TRUE(ChartTools.autoMode);
+    EXPECT_TRUE(cursorModes.ChartTools.autoMode);
     QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(500, 400));
-    EXPECT_FALSE(ChartTools.autoMode);
+    EXPECT_FALSE(cursorModes.ChartTools.autoMode);
 }
 
 TEST_F(ChartMouseTest, SymbolsArePlacedAndMovedAtTheCursor)
 {
     QWidget* box = Form1->MapBox;
     std::vector<std::vector<int>> marks, drawn, moved;
-    CursorServiceHooks.addEventMark = [&](int lon, int lat, int symbol, int colour) {
+    cursorRows.CursorServiceHooks.addEventMark = [&](int lon, int lat, int symbol, int colour) {
         marks.push_back({lon, lat, symbol, colour});
     };
-    CursorServiceHooks.drawEventSymbol = [&](int x, int y, int symbol, int colour) {
+    cursorRows.CursorServiceHooks.drawEventSymbol = [&](int x, int y, int symbol, int colour) {
         drawn.push_back({x, y, symbol, colour});
     };
-    CursorServiceHooks.moveHeldSymbol = [&](int id, int lon, int lat, int symbol, int colour) {
+    cursorRows.CursorServiceHooks.moveHeldSymbol = [&](int id, int lon, int lat, int symbol, int colour) {
         moved.push_back({id, lon, lat, symbol, colour});
         return true;
     };
-    SymbolChoice = {53, 2};
-    SymbolDrawMode = true;
+    cursorModes.SymbolChoice = {53, 2};
+    cursorModes.SymbolDrawMode = true;
     QTest::mouseMove(box, QPoint(350, 450));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(350, 450));
     ASSERT_EQ(marks.size(), 1u);
@@ -576,30 +618,30 @@ TEST_F(ChartMouseTest, SymbolsArePlacedAndMovedAtTheCursor)
     EXPECT_EQ(drawn.back(), (std::vector<int>{350, 450, 53, 2})) << "drawn at once where it was placed";
 
     // Symbol moving: a hit picks the symbol up; the next click, anywhere, puts it down there.
-    SymbolDrawMode = false;
-    SymbolEditMode = true;
-    ChartTools.symbolBtnDown = true;
+    cursorModes.SymbolDrawMode = false;
+    cursorModes.SymbolEditMode = true;
+    cursorModes.ChartTools.symbolBtnDown = true;
     PickedObjectRecord.id = 20017;
     int hitTests = 0;
-    CursorServiceHooks.drawObjects = [&](int code) {
+    cursorRows.CursorServiceHooks.drawObjects = [&](int code) {
         EXPECT_EQ(code, 405);
         // The hit tests only ever set the flag; the second click lands away from any symbol.
         if (++hitTests == 1)
-            ObjectFound = true;
+            cursorModes.ObjectFound = true;
     };
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(350, 450));
-    EXPECT_EQ(PickedSymbol, 20017);
-    EXPECT_TRUE(ObjectFound) << "the hit carries over to the next click";
-    EXPECT_EQ(StartGeo, CursorGeo);
-    EXPECT_TRUE(ChartTools.routePanelVisible);
+    EXPECT_EQ(cursorModes.PickedSymbol, 20017);
+    EXPECT_TRUE(cursorModes.ObjectFound) << "the hit carries over to the next click";
+    EXPECT_EQ(cursorModes.StartGeo, CursorGeo);
+    EXPECT_TRUE(cursorModes.ChartTools.routePanelVisible);
     EXPECT_EQ(drawn.back(), (std::vector<int>{350, 450, 60, 6})) << "the pick marker";
     QTest::mouseMove(box, QPoint(700, 300));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(700, 300));
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0], (std::vector<int>{20017, CursorGeo.lon, CursorGeo.lat, 53, 2}));
-    EXPECT_EQ(PickedSymbol, 0);
-    EXPECT_FALSE(ObjectFound);
-    EXPECT_FALSE(ChartTools.routePanelVisible);
+    EXPECT_EQ(cursorModes.PickedSymbol, 0);
+    EXPECT_FALSE(cursorModes.ObjectFound);
+    EXPECT_FALSE(cursorModes.ChartTools.routePanelVisible);
     EXPECT_TRUE(ChartRedrawPending);
 }
 
@@ -607,25 +649,28 @@ TEST_F(ChartMouseTest, WeatherAreaFirstCornerMustLieInThePermittedArea)
 {
     QWidget* box = Form1->MapBox;
     std::vector<int> area;
-    CursorServiceHooks.weatherRequestArea = [&](int w, int s, int e, int n) { area = {w, s, e, n}; };
-    AreaSelectActive = true;
-    WeatherAreaSelect = true;
+    cursorRows.CursorServiceHooks.weatherRequestArea = [&](int w, int s, int e, int n) {
+        area = {w, s, e, n};
+    };
+    cursorModes.AreaSelectActive = true;
+    cursorModes.WeatherAreaSelect = true;
     const GeoPoint inside = GeoOfPixel(QPoint(400, 400));
-    WeatherPermittedArea = {inside.lon - 1000, inside.lat - 1000, inside.lon + 1000, inside.lat + 1000};
+    cursorModes.WeatherPermittedArea = {inside.lon - 1000, inside.lat - 1000, inside.lon + 1000,
+                                        inside.lat + 1000};
 
     QTest::mouseMove(box, QPoint(800, 200));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(800, 200));
-    EXPECT_EQ(EnteredPointCount, 0) << "a first corner outside the permitted area is ignored";
+    EXPECT_EQ(cursorModes.EnteredPointCount, 0) << "a first corner outside the permitted area is ignored";
     QTest::mouseMove(box, QPoint(400, 400));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(400, 400));
-    EXPECT_EQ(EnteredPointCount, 1);
+    EXPECT_EQ(cursorModes.EnteredPointCount, 1);
     const GeoPoint first = CursorGeo;
     QTest::mouseMove(box, QPoint(100, 800)); // south-west, outside: the second corner goes anywhere
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(100, 800));
     const GeoPoint second = CursorGeo;
     EXPECT_EQ(area, (std::vector<int>{second.lon, second.lat, first.lon, first.lat}));
-    EXPECT_FALSE(AreaSelectActive);
-    EXPECT_FALSE(WeatherAreaSelect);
+    EXPECT_FALSE(cursorModes.AreaSelectActive);
+    EXPECT_FALSE(cursorModes.WeatherAreaSelect);
 }
 
 TEST_F(ChartMouseTest, QueryClickPicksTheBuoyOfTheCellUnderTheCursor)
@@ -634,10 +679,10 @@ TEST_F(ChartMouseTest, QueryClickPicksTheBuoyOfTheCellUnderTheCursor)
     const QPoint buoy = BuoyPixel();
     ASSERT_TRUE(box->rect().contains(buoy))
         << buoy.x() << "," << buoy.y() << " in " << box->width() << "x" << box->height();
-    ChartTools.queryMode = true;
+    cursorModes.ChartTools.queryMode = true;
     QTest::mouseMove(box, buoy);
     QTest::mouseClick(box, Qt::LeftButton, {}, buoy);
-    EXPECT_EQ(LastCursorRow, CursorRow::QueryPick);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::QueryPick);
     EXPECT_EQ(ChartPick.LastChartPick.position, CursorGeo);
     bool found = false;
     for (const PickedChartObject& o : ChartPick.LastChartPick.objects)

@@ -210,7 +210,7 @@ TEST_F(ChartPicturesTest, ALandmarksPhotographOpensFromTheInspectorInThePictureV
     QTest::mouseClick(f.QueryBtn->isVisible() ? static_cast<QAbstractButton*>(f.QueryBtn)
                                               : static_cast<QAbstractButton*>(f.QueryBtn2),
                       Qt::LeftButton);
-    ASSERT_TRUE(ChartTools.queryMode);
+    ASSERT_TRUE(cursorModes.ChartTools.queryMode);
 
     for (const Landmark& l : kLandmarks) {
         SCOPED_TRACE(l.picrep);

@@ -329,7 +329,7 @@ TEST_F(ChartQueryTest, QueryClicksOpenTheInspectorWithTheCellsAttributesAndHighl
     // Query mode from its tool-bar button.
     QTest::mouseClick(VisibleQueryButton(), Qt::LeftButton);
     ASSERT_TRUE(f.QueryBtn->isChecked());
-    ASSERT_TRUE(ChartTools.queryMode);
+    ASSERT_TRUE(cursorModes.ChartTools.queryMode);
 
     for (const CellObject& o : objects) {
         SCOPED_TRACE(o.layer);
@@ -339,7 +339,7 @@ TEST_F(ChartQueryTest, QueryClicksOpenTheInspectorWithTheCellsAttributesAndHighl
         QTest::mouseMove(f.MapBox, at + QPoint(40, 40)); // the mouse comes from elsewhere
         QTest::mouseMove(f.MapBox, at);
         QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
-        EXPECT_EQ(LastCursorRow, CursorRow::QueryPick);
+        EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::QueryPick);
         ASSERT_TRUE(CM93Inspector->isVisible());
         EXPECT_TRUE(CM93Inspector->windowTitle().startsWith(QStringLiteral("Cursor pick report at  ")))
             << CM93Inspector->windowTitle().toStdString();
@@ -464,9 +464,10 @@ TEST_F(ChartQueryTest, QueryClicksOpenTheInspectorWithTheCellsAttributesAndHighl
     QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
     QTest::mouseMove(f.MapBox, at);
     QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
-    ASSERT_TRUE(CM93Inspector->isVisible()) << static_cast<int>(LastCursorRow) << " " << ChartTools.queryMode;
+    ASSERT_TRUE(CM93Inspector->isVisible())
+        << static_cast<int>(cursorRows.LastCursorRow) << " " << cursorModes.ChartTools.queryMode;
     QTest::mouseClick(f.MapBox, Qt::RightButton, {}, at);
-    EXPECT_EQ(LastCursorRow, CursorRow::QueryEnd);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::QueryEnd);
     EXPECT_FALSE(f.QueryBtn->isChecked());
     EXPECT_FALSE(f.QueryBtn2->isChecked());
     EXPECT_FALSE(CM93Inspector->isVisible());
@@ -491,7 +492,7 @@ TEST_F(ChartQueryTest, ClicksOnAPastTrackPointAlternateWithThePickReport)
             QTest::mouseClick(autoButton, Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(ShowChartAt(buoy.lon, buoy.lat));
     QTest::mouseClick(VisibleQueryButton(), Qt::LeftButton);
-    ASSERT_TRUE(ChartTools.queryMode);
+    ASSERT_TRUE(cursorModes.ChartTools.queryMode);
     const QPoint at = PixelOf(buoy.lon, buoy.lat);
 
     const bool reportsPickExpected[] = {false, true, false, true};
@@ -500,9 +501,9 @@ TEST_F(ChartQueryTest, ClicksOnAPastTrackPointAlternateWithThePickReport)
         QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
         QTest::mouseMove(f.MapBox, at);
         QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
-        EXPECT_EQ(LastCursorRow, CursorRow::QueryPick);
+        EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::QueryPick);
         EXPECT_EQ(CM93Inspector->isVisible(), reportsPick);
-        EXPECT_EQ(LastReportedId, reportsPick ? 0 : kPastTrackReported);
+        EXPECT_EQ(chartQuery.LastReportedId, reportsPick ? 0 : kPastTrackReported);
     }
 }
 
@@ -519,7 +520,7 @@ TEST_F(ChartQueryTest, ClickOutsideQueryModePicksTheTargetUnderIt)
     ASSERT_NO_FATAL_FAILURE(Start(cell, buoy.lon + 0.05, buoy.lat + 0.02));
     ASSERT_TRUE(WaitForSettledChart());
     TForm1& f = *Form1;
-    ASSERT_FALSE(ChartTools.queryMode);
+    ASSERT_FALSE(cursorModes.ChartTools.queryMode);
     if (!f.AisBtn->isChecked())
         QTest::mouseClick(f.AisBtn->isVisible() ? f.AisBtn : f.AisBtn2, Qt::LeftButton);
     ASSERT_TRUE(f.AisBtn->isChecked());
@@ -545,9 +546,10 @@ TEST_F(ChartQueryTest, ClickOutsideQueryModePicksTheTargetUnderIt)
         QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
         QTest::mouseMove(f.MapBox, at);
         QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
-        EXPECT_EQ(LastCursorRow, CursorRow::LeftFallback) << c.dx;
+        EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::LeftFallback) << c.dx;
         EXPECT_EQ(ShownTarget, c.picked ? kSlot : -1) << c.dx;
-        EXPECT_EQ(LastCursorTailRun, !c.picked) << "only a click that picks nothing zooms, " << c.dx;
+        EXPECT_EQ(cursorRows.LastCursorTailRun, !c.picked)
+            << "only a click that picks nothing zooms, " << c.dx;
         if (!c.picked)
             EXPECT_EQ(ScaleStepIndex, step - 1);
         ASSERT_TRUE(WaitForSettledChart());
@@ -559,7 +561,7 @@ TEST_F(ChartQueryTest, ClickOutsideQueryModePicksTheTargetUnderIt)
     QTest::mouseMove(f.MapBox, centre);
     QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, centre);
     EXPECT_EQ(ShownTarget, kSlot);
-    EXPECT_FALSE(LastCursorTailRun);
+    EXPECT_FALSE(cursorRows.LastCursorTailRun);
     ResetTargetTable();
     ShownTarget = -1;
 }

@@ -86,13 +86,13 @@ TEST(ManualEblVrmTest, VrmFromTheTypedValue)
 
 TEST(ManualEblVrmTest, EntryPendsForTwoTicksAfterAKey)
 {
-    EntryResyncCountdown = 0;
+    entryTyping.EntryResyncCountdown = 0;
     NoteEntryKeyRelease();
-    EXPECT_EQ(EntryResyncCountdown, 2);
+    EXPECT_EQ(entryTyping.EntryResyncCountdown, 2);
     CountDownEntryResync();
     CountDownEntryResync();
     CountDownEntryResync();
-    EXPECT_EQ(EntryResyncCountdown, 0);
+    EXPECT_EQ(entryTyping.EntryResyncCountdown, 0);
 }
 
 } // namespace

@@ -493,10 +493,10 @@ TEST_F(UserDataArchiveTest, DeleteWithSafetyCopyWritesDeletedZipAndEmptiesTheAre
 {
     ASSERT_NO_FATAL_FAILURE(StoreSample());
     // The area holds the route (and its index lines) and the track, not the symbol, line or circle.
-    DataAreaBounds[0] = 36'500'000;
-    DataAreaBounds[1] = 34'000'000;
-    DataAreaBounds[2] = 7'500'000;
-    DataAreaBounds[3] = 5'000'000;
+    cursorModes.DataAreaBounds[0] = 36'500'000;
+    cursorModes.DataAreaBounds[1] = 34'000'000;
+    cursorModes.DataAreaBounds[2] = 7'500'000;
+    cursorModes.DataAreaBounds[3] = 5'000'000;
     UserDataFlags flags = AllKinds();
     flags.deleteAfterExport = true;
     flags.area = true;

@@ -56,8 +56,8 @@ protected:
         // The vector time is shared with the targets: back to its start value.
         CourseVectorMinutes = 6;
         TargetSettings.VectorMinutes = 6;
-        EntryResyncCountdown = 0;
-        LastEntryKeyTime = {};
+        entryTyping.EntryResyncCountdown = 0;
+        entryTyping.LastEntryKeyTime = {};
     }
     // The program with own ship under way at 12 knots, heading known, the chart settled around it.
     void StartWithShip()
@@ -253,7 +253,7 @@ TEST_F(BoatPageTest, WheelOverComesFromTheUpDownAndFromTypedText)
     EXPECT_EQ(edit->text(), QStringLiteral("0.30 NM"));
 
     // Steps of the up-down, long after any typing: stored and shown at once, the chart refreshed later.
-    LastEntryKeyTime = {};
+    entryTyping.LastEntryKeyTime = {};
     QTest::keyClick(upDown, Qt::Key_Up);
     EXPECT_EQ(+SetupParameters.wol_dist, 31);
     EXPECT_EQ(edit->text(), QStringLiteral("0.31 NM"));
@@ -288,7 +288,7 @@ TEST_F(BoatPageTest, WheelOverComesFromTheUpDownAndFromTypedText)
         EXPECT_EQ(upDown->value(), c.hundredths);
         EXPECT_EQ(+SetupParameters.wol_dist, c.hundredths);
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
-        EXPECT_EQ(EntryResyncCountdown, 2);
+        EXPECT_EQ(entryTyping.EntryResyncCountdown, 2);
     }
 
     // One to two seconds after the last key the edit shows the distance taken, and gives up the focus.

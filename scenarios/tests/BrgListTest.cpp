@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        bearingList.clear();
+        bearingListState.bearingList.clear();
         ASSERT_TRUE(pty.IsValid());
         PrepareDemoHomeWithSensor(pty.SlavePath());
         IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
@@ -57,14 +57,14 @@ protected:
     }
     void TearDown() override
     {
-        CursorServiceHooks.addEventMark = nullptr;
+        cursorRows.CursorServiceHooks.addEventMark = nullptr;
         delete BrgList;
         CloseComPorts();
         ResetTargetTable();
         ResetCursorModes();
         StartupFixture::TearDown();
-        bearingList.clear();
-        bearingNextId = 0;
+        bearingListState.bearingList.clear();
+        bearingListState.bearingNextId = 0;
     }
     // The main window, then the list as the program creates its windows, then the start-up.
     static void StartUp()
@@ -96,8 +96,8 @@ protected:
     // A middle click on a chart point; the first may only acknowledge waiting alerts.
     static void MiddleClick(TPoint at)
     {
-        const std::size_t before = bearingList.size();
-        for (int i = 0; i < 5 && bearingList.size() == before; ++i) {
+        const std::size_t before = bearingListState.bearingList.size();
+        for (int i = 0; i < 5 && bearingListState.bearingList.size() == before; ++i) {
             QTest::mouseMove(Form1->MapBox, QPoint(at.x, at.y));
             QTest::mouseClick(Form1->MapBox, Qt::MiddleButton, {}, QPoint(at.x, at.y));
         }
@@ -152,7 +152,7 @@ TEST_F(BrgListTest, LinesToAVesselFollowTheShipAndAgreeWithGeographicLib)
     const GeoPoint vesselAt{deg2nrm(vessel.lonDeg), deg2nrm(vessel.latDeg)};
 
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
-    ASSERT_TRUE(ChartTools.bearingToolOn);
+    ASSERT_TRUE(cursorModes.ChartTools.bearingToolOn);
     ASSERT_FALSE(BrgList->isVisible());
 
     // Two lines on the vessel: from the ship where it is, then after it has sailed some 60 pixels north.
@@ -164,9 +164,9 @@ TEST_F(BrgListTest, LinesToAVesselFollowTheShipAndAgreeWithGeographicLib)
             ASSERT_NO_FATAL_FAILURE(SailTo(own));
         }
         MiddleClick(ScreenOf(vesselAt));
-        ASSERT_EQ(bearingList.size(), static_cast<std::size_t>(leg + 1));
-        EXPECT_EQ(LastCursorRow, CursorRow::MiddleBearing);
-        const TBearings& line = bearingList.back();
+        ASSERT_EQ(bearingListState.bearingList.size(), static_cast<std::size_t>(leg + 1));
+        EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::MiddleBearing);
+        const TBearings& line = bearingListState.bearingList.back();
         EXPECT_EQ(line.type, 1);
         EXPECT_EQ(line.from, SharedTables.OwnShipPosition) << "from the ship at the click";
         EXPECT_EQ(line.to, CursorGeo);
@@ -183,7 +183,9 @@ TEST_F(BrgListTest, LinesToAVesselFollowTheShipAndAgreeWithGeographicLib)
         EXPECT_EQ(Cell(0, 3), QString::asprintf("%05.1f", line.bearing) + QChar(0xB0));
         EXPECT_EQ(BrgList->Grid->item(0, 0)->data(Qt::UserRole).toInt(), line.id);
     }
-    EXPECT_GT(std::fabs(bearingList[1].bearing - bearingList[0].bearing), 5.0) << "the bearing changed with the ship";
+    EXPECT_GT(std::fabs(bearingListState.bearingList[1].bearing - bearingListState.bearingList[0].bearing),
+              5.0)
+        << "the bearing changed with the ship";
     EXPECT_EQ(BrgList->height(), 122 + 25);
 
     // With the bearing tool off, the chart shows the list's lines in the navigator's colour.
@@ -203,7 +205,8 @@ TEST_F(BrgListTest, LinesToAVesselFollowTheShipAndAgreeWithGeographicLib)
     QImage picture;
     EXPECT_TRUE(TickUntil([&] {
         picture = ChartPicture();
-        return ChartSettled() && drawn(picture, bearingList[0]) && drawn(picture, bearingList[1]);
+        return ChartSettled() && drawn(picture, bearingListState.bearingList[0]) &&
+               drawn(picture, bearingListState.bearingList[1]);
     }));
     picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("bearing_list_chart.png")));
     BrgList->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("bearing_list.png")));
@@ -235,13 +238,13 @@ TEST_F(BrgListTest, ButtonsNotesEstimatedPositionAndFiles)
     const TPoint ends[] = {{cx + 120, cy}, {cx, cy - 120}, {cx - 90, cy + 90}};
     for (const TPoint& at : ends)
         MiddleClick(at);
-    ASSERT_EQ(bearingList.size(), 3u);
+    ASSERT_EQ(bearingListState.bearingList.size(), 3u);
     // The lines run from the own ship; give them starts across the centre so that they cross there.
     const TPoint starts[] = {{cx - 120, cy}, {cx, cy + 120}, {cx + 90, cy - 90}};
     for (int i = 0; i < 3; ++i) {
         TPoint s = starts[i];
-        ASSERT_TRUE(g_map->PointToGeo(&s, &bearingList[static_cast<std::size_t>(i)].from));
-        MeasureBearing(bearingList[static_cast<std::size_t>(i)]);
+        ASSERT_TRUE(g_map->PointToGeo(&s, &bearingListState.bearingList[static_cast<std::size_t>(i)].from));
+        MeasureBearing(bearingListState.bearingList[static_cast<std::size_t>(i)]);
     }
     BrgList->RefreshGrid();
 
@@ -268,7 +271,7 @@ TEST_F(BrgListTest, ButtonsNotesEstimatedPositionAndFiles)
 
     // Save EP from the three ticked lines: the symbol 54 in colour 4 where they cross.
     std::vector<std::array<int, 4>> marks;
-    CursorServiceHooks.addEventMark = [&](int lon, int lat, int symbol, int colour) {
+    cursorRows.CursorServiceHooks.addEventMark = [&](int lon, int lat, int symbol, int colour) {
         marks.push_back({lon, lat, symbol, colour});
     };
     QTest::mouseClick(BrgList->btnSaveEP, Qt::LeftButton);
@@ -287,7 +290,7 @@ TEST_F(BrgListTest, ButtonsNotesEstimatedPositionAndFiles)
     auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("NoteEditor"));
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("range "));
-    const TBearings& newest = bearingList.back();
+    const TBearings& newest = bearingListState.bearingList.back();
     EXPECT_EQ(newest.type, 4);
     EXPECT_EQ(newest.note, RangeNote(newest.distance));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Cell(0, 1) == QString::fromStdString(newest.note); }));
@@ -310,14 +313,14 @@ TEST_F(BrgListTest, ButtonsNotesEstimatedPositionAndFiles)
     }
     ASSERT_TRUE(QFile::exists(exported));
     QTest::mouseClick(BrgList->btnDelete, Qt::LeftButton);
-    EXPECT_TRUE(bearingList.empty());
+    EXPECT_TRUE(bearingListState.bearingList.empty());
     EXPECT_EQ(BrgList->btnExport->text(), "Import");
     {
         testsupport::FileDialogAnswer answer(exported);
         QTest::mouseClick(BrgList->btnExport, Qt::LeftButton);
         EXPECT_EQ(QDir(answer.shown().folder), QDir(home.file(QStringLiteral("Log"))));
     }
-    ASSERT_EQ(bearingList.size(), 3u);
+    ASSERT_EQ(bearingListState.bearingList.size(), 3u);
     EXPECT_EQ(BrgList->btnExport->text(), "Export");
     EXPECT_EQ(BrgList->Grid->rowCount(), 3);
     EXPECT_EQ(BrgList->height(), 122 + 2 * 25);
@@ -335,7 +338,7 @@ TEST_F(BrgListTest, ButtonsNotesEstimatedPositionAndFiles)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Error in bearing list file format, unable to load the file");
     EXPECT_EQ(boxes[0].caption, "Skarvon");
-    EXPECT_TRUE(bearingList.empty());
+    EXPECT_TRUE(bearingListState.bearingList.empty());
 }
 
 TEST_F(BrgListTest, ReAnchoringMovesALineOntoAChartPoint)
@@ -345,13 +348,13 @@ TEST_F(BrgListTest, ReAnchoringMovesALineOntoAChartPoint)
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     const int cx = Form1->MapBox->width() / 2, cy = Form1->MapBox->height() / 2;
     MiddleClick(TPoint{cx + 100, cy - 60});
-    ASSERT_EQ(bearingList.size(), 1u);
-    const TBearings before = bearingList[0];
+    ASSERT_EQ(bearingListState.bearingList.size(), 1u);
+    const TBearings before = bearingListState.bearingList[0];
 
     // "ReAnchor" switches the bearing tool off; a click on the line's end picks it, the next places it.
     QTest::mouseClick(BrgList->btnReAnchor, Qt::LeftButton);
-    EXPECT_FALSE(ChartTools.bearingToolOn);
-    ASSERT_TRUE(ChartTools.bearingListReAnchor);
+    EXPECT_FALSE(cursorModes.ChartTools.bearingToolOn);
+    ASSERT_TRUE(cursorModes.ChartTools.bearingListReAnchor);
     const TPoint end = ScreenOf(before.to);
     auto click = [](TPoint at) {
         QTest::mouseMove(Form1->MapBox, QPoint(at.x, at.y));
@@ -364,7 +367,7 @@ TEST_F(BrgListTest, ReAnchoringMovesALineOntoAChartPoint)
     const TPoint target{cx - 80, cy + 40};
     click(target);
     EXPECT_EQ(BrgList->anchorLine, -1);
-    const TBearings& after = bearingList[0];
+    const TBearings& after = bearingListState.bearingList[0];
     EXPECT_TRUE(after.anchored);
     EXPECT_EQ(after.to, CursorGeo);
     EXPECT_EQ(after.bearing, before.bearing);
@@ -373,7 +376,7 @@ TEST_F(BrgListTest, ReAnchoringMovesALineOntoAChartPoint)
     click(target);
     QTest::mouseClick(Form1->MapBox, Qt::RightButton, {}, QPoint(target.x, target.y));
     EXPECT_FALSE(BrgList->btnReAnchor->isChecked());
-    EXPECT_FALSE(ChartTools.bearingListReAnchor);
+    EXPECT_FALSE(cursorModes.ChartTools.bearingListReAnchor);
 }
 
 TEST_F(BrgListTest, TheListIsKeptOverARestart)
@@ -387,8 +390,8 @@ TEST_F(BrgListTest, TheListIsKeptOverARestart)
                "58.900000;010.640000;58.880000;010.600000;2026-05-06;07:18:09;1;4;222.0;2500;\"Range 1.35 NM\"\r\n");
     file.close();
     ASSERT_NO_FATAL_FAILURE(StartUp());
-    ASSERT_EQ(bearingList.size(), 2u);
-    EXPECT_EQ(bearingList[0].note, "first");
+    ASSERT_EQ(bearingListState.bearingList.size(), 2u);
+    EXPECT_EQ(bearingListState.bearingList[0].note, "first");
     EXPECT_FALSE(BrgList->isVisible()) << "lines are loaded, the window stays hidden";
     QTest::mouseClick(Form1->BearingBtn, Qt::RightButton);
     ASSERT_TRUE(BrgList->isVisible());
@@ -398,7 +401,7 @@ TEST_F(BrgListTest, TheListIsKeptOverARestart)
     EXPECT_EQ(Cell(0, 4), "  X");
 
     // The program's exit writes the list back as it then stands.
-    bearingList[0].note = "changed";
+    bearingListState.bearingList[0].note = "changed";
     Form1->close(); // as the window's close button does
     std::vector<TBearings> back;
     ASSERT_EQ(ReadBearingCsv(home.file(QStringLiteral("Log/bearings.csv")), true, back), BearingCsvRead::Read);

@@ -63,12 +63,12 @@ protected:
     // waiting alerts.
     static void ClickAim(TPoint at)
     {
-        const bool before = CameraAimFollows;
-        for (int i = 0; i < 5 && CameraAimFollows == before; ++i) {
+        const bool before = chartCursor.CameraAimFollows;
+        for (int i = 0; i < 5 && chartCursor.CameraAimFollows == before; ++i) {
             QTest::mouseMove(Form1->MapBox, QPoint(at.x, at.y));
             QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(at.x, at.y));
         }
-        ASSERT_NE(CameraAimFollows, before);
+        ASSERT_NE(chartCursor.CameraAimFollows, before);
     }
     // The next whole camera sentence the main cycle sends, without its line end; empty when none came.
     std::string NextCameraSentence()
@@ -112,7 +112,8 @@ TEST_F(CameraLineTest, TheCameraLineAndTheTargetBearingFollowTheAim)
     GeographicLib::Rhumb::WGS84().Direct(ship.latDeg, ship.lonDeg, 45.0, kMetresPerNm, lat, lon);
     const TPoint aim = ScreenOf(GeoPoint{deg2nrm(lon), deg2nrm(lat)});
     ASSERT_NO_FATAL_FAILURE(ClickAim(aim));
-    EXPECT_LE(std::abs(CameraAimPoint.x - aim.x) + std::abs(CameraAimPoint.y - aim.y), 1);
+    EXPECT_LE(std::abs(chartCursor.CameraAimPoint.x - aim.x) + std::abs(chartCursor.CameraAimPoint.y - aim.y),
+              1);
 
     // The dash-dotted line from the aim to the ship: the picture changes along the middle of it.
     const QImage after = ChartPicture();
@@ -138,7 +139,8 @@ TEST_F(CameraLineTest, TheCameraLineAndTheTargetBearingFollowTheAim)
     double metres = 0, azimuth = 0;
     GeographicLib::Rhumb::WGS84().Inverse(
         nrm2deg(SharedTables.OwnShipPosition.lat), nrm2deg(SharedTables.OwnShipPosition.lon),
-        nrm2deg(CameraAimGeo.lat), nrm2deg(CameraAimGeo.lon), metres, azimuth);
+        nrm2deg(chartCursor.CameraAimGeo.lat),
+                                          nrm2deg(chartCursor.CameraAimGeo.lon), metres, azimuth);
     const double expectedRelative = std::fmod(azimuth - ship.headingDeg + 720.0, 360.0);
     EXPECT_NEAR(distance, metres / kMetresPerNm, 0.011) << ttm;
     EXPECT_NEAR(relative, expectedRelative, 0.15) << ttm;

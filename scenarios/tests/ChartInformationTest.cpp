@@ -763,8 +763,9 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
     };
     ASSERT_NO_FATAL_FAILURE(pickBoth());
     ASSERT_TRUE(PickedLightSlots[1].inUse && PickedLightSlots[2].inUse)
-        << PickedLightSlots[1].inUse << PickedLightSlots[2].inUse << " row " << static_cast<int>(LastCursorRow)
-        << " at " << round.x() << "," << round.y() << " and " << light.x() << "," << light.y();
+        << PickedLightSlots[1].inUse << PickedLightSlots[2].inUse << " row "
+        << static_cast<int>(cursorRows.LastCursorRow) << " at " << round.x() << "," << round.y() << " and "
+        << light.x() << "," << light.y();
     EXPECT_EQ(PickedLightSlots[1].position, allRound->position);
     EXPECT_EQ(PickedLightSlots[1].mode, 0);
     EXPECT_EQ(PickedLightSlots[2].position, sector->position);
@@ -823,10 +824,10 @@ TEST_F(ChartInformationTest, CameraAimedAtALightCaptionsItsCharacter)
         Form1->ckCamera->click();
     ASSERT_TRUE(Form1->ckCamera->isChecked());
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(2, 2));
-    ASSERT_TRUE(CameraAimFollows);
+    ASSERT_TRUE(chartCursor.CameraAimFollows);
     MoveMouse(Form1->MapBox, light);
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, light);
-    ASSERT_FALSE(CameraAimFollows);
+    ASSERT_FALSE(chartCursor.CameraAimFollows);
     Form1->RedrawChart();
     ASSERT_GE(CameraLight.index, 0);
     if (name.empty()) {

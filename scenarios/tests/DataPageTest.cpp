@@ -190,7 +190,7 @@ TEST_F(DataPageTest, SymbolsGoOutAreDeletedInsideTheDrawnAreaAndComeBackIn)
     Execute();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().caption, QStringLiteral("Area"));
-    EXPECT_TRUE(AreaSelectActive);
+    EXPECT_TRUE(cursorModes.AreaSelectActive);
     EXPECT_EQ(SymbolsNamed("wreck"), 1);
     Form1->ToolDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("DataPage.png")));
     ClickChart(cx - 30, cy - 30);
@@ -202,7 +202,7 @@ TEST_F(DataPageTest, SymbolsGoOutAreDeletedInsideTheDrawnAreaAndComeBackIn)
 
     // Copy in from the safety copy.
     ASSERT_NO_FATAL_FAILURE(ChooseFunction(1));
-    EXPECT_FALSE(AreaSelectActive);
+    EXPECT_FALSE(cursorModes.AreaSelectActive);
     EXPECT_FALSE(Form1->ckDataArea->isChecked());
     EXPECT_TRUE(Form1->rbDataAll->isChecked());
     boxes.clear();

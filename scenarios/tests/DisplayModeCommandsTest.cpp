@@ -58,7 +58,7 @@ protected:
         UserBrilliance = 255;
         DayNightMode = 0;
         MonitorBacklight = 255;
-        ChartTools = ChartToolState{};
+        cursorModes.ChartTools = ChartToolState{};
         UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }
@@ -332,12 +332,12 @@ TEST_F(DisplayModeCommandsTest, AutoButtonsStayInStepWithTheChartFollowing)
     EXPECT_TRUE(Form1->AutoBtn2->isChecked());
     Click(InUse(Form1->AutoBtn, Form1->AutoBtn2));
     EXPECT_FALSE(ChartFollow.autoOn);
-    EXPECT_FALSE(ChartTools.autoMode);
+    EXPECT_FALSE(cursorModes.ChartTools.autoMode);
     EXPECT_FALSE(Form1->AutoBtn2->isChecked());
     EXPECT_EQ(Form1->SettingsSaveCountdown, 2);
     Click(InUse(Form1->AutoBtn, Form1->AutoBtn2));
     EXPECT_TRUE(ChartFollow.autoOn);
-    EXPECT_TRUE(ChartTools.autoMode);
+    EXPECT_TRUE(cursorModes.ChartTools.autoMode);
     EXPECT_TRUE(Form1->AutoBtn2->isChecked());
     EXPECT_TRUE(AutoScaleRequest);
 

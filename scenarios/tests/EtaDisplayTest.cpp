@@ -329,7 +329,7 @@ TEST_F(EtaDisplayTest, RightClicksOnRouteWaypointsChooseTheWaypointCheckRange)
         ASSERT_TRUE(f.MapBox->rect().contains(q)) << at.x << "," << at.y;
         QTest::mouseMove(f.MapBox, q);
         QTest::mouseClick(f.MapBox, Qt::RightButton, {}, q);
-        EXPECT_EQ(LastCursorRow, CursorRow::RightFallback);
+        EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::RightFallback);
     };
     const auto waypointNumbers = [&f] { return (f.txChkWp3->text() + " " + f.txChkWp4->text()).toStdString(); };
 
@@ -538,7 +538,7 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     const TPoint at = ScreenOf(w2);
     ASSERT_TRUE(f.MapBox->rect().contains(QPoint(at.x, at.y))) << at.x << "," << at.y;
     ClickChart(at);
-    EXPECT_EQ(LastCursorRow, CursorRow::LeftFallback);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::LeftFallback);
     EXPECT_EQ(RouteMonitor.EtaWaypoint, 2);
     EXPECT_EQ(ScaleStepIndex, step) << "a pick is no zoom";
     Tick();

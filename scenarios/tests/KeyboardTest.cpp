@@ -135,7 +135,10 @@ TEST_F(KeyboardTest, KeysRunTheCommandsOfTheToolBars)
         // No radar overlay is configured: the overlay command lets the button go again.
         {"7 asks for the radar overlay", Qt::Key_7, Qt::NoModifier, checked(f.RadarBtn, f.RadarBtn2), 0},
         {"8 toggles the bearing tool", Qt::Key_8, Qt::NoModifier,
-         [&f] { return (f.BearingBtn->isChecked() ? 1 : 0) + (ChartTools.bearingToolOn ? 10 : 0); }, 11},
+         [&f] {
+             return (f.BearingBtn->isChecked() ? 1 : 0) + (cursorModes.ChartTools.bearingToolOn ? 10 : 0);
+         },
+         11},
         {"9 toggles Arpa 1", Qt::Key_9, Qt::NoModifier, checked(f.Arpa1Btn, f.Arpa1Btn2), 11},
         {"F2 toggles the query", Qt::Key_F2, Qt::NoModifier, checked(f.QueryBtn, f.QueryBtn2), 11},
         // The tool pages are open at start.
@@ -290,15 +293,15 @@ TEST_F(KeyboardTest, TheWheelOverTheChartZoomsAtTheCursor)
     // Auto released: the step is applied and the view centred at the cursor.
     Key(Qt::Key_Left);
     ASSERT_TRUE(WaitForSettledChart());
-    CursorPoint = TPoint{150, 120};
-    TPoint at = CursorPoint;
+    chartCursor.CursorPoint = TPoint{150, 120};
+    TPoint at = chartCursor.CursorPoint;
     GeoPoint expected;
     ASSERT_TRUE(g_map->PointToGeo(&at, &expected));
-    CentrePointerPending = false;
+    cursorModes.CentrePointerPending = false;
     Wheel(120);
     EXPECT_EQ(ScaleStepIndex, step - 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[step - 1]);
-    EXPECT_TRUE(CentrePointerPending);
+    EXPECT_TRUE(cursorModes.CentrePointerPending);
     const GeoPoint centre = ViewCentre();
     EXPECT_NEAR(centre.lon, expected.lon, 2000);
     EXPECT_NEAR(centre.lat, expected.lat, 2000);

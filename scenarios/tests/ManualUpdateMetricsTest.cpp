@@ -236,7 +236,7 @@ TEST_F(ManualUpdateMetricsTest, AnAreaIsDrawnAndEditedOnTheChart)
     SavePicture(FormMU, "manual_update_metrics_area.png");
 
     // Picked within 10 pixels, the vertex follows the mouse and is dropped by the next click.
-    const int movesBefore = MouseMoveRecomposeCount;
+    const int movesBefore = chartCursor.MouseMoveRecomposeCount;
     ClickChartAt(Offset(south, 6, -6));
     ASSERT_EQ(FormMU->SelectedVertex, 2);
     const TPoint to = Offset(south, 0, 40);
@@ -245,7 +245,7 @@ TEST_F(ManualUpdateMetricsTest, AnAreaIsDrawnAndEditedOnTheChart)
         const TPoint now = ScreenOfVertex(2);
         return std::abs(now.x - to.x) <= 1 && std::abs(now.y - to.y) <= 1;
     }));
-    EXPECT_GT(MouseMoveRecomposeCount, movesBefore) << "the chart follows the dragged vertex";
+    EXPECT_GT(chartCursor.MouseMoveRecomposeCount, movesBefore) << "the chart follows the dragged vertex";
     const TPoint dropAt = Offset(south, 10, 50);
     ClickChartAt(dropAt);
     EXPECT_EQ(FormMU->SelectedVertex, -1);
@@ -264,9 +264,9 @@ TEST_F(ManualUpdateMetricsTest, AnAreaIsDrawnAndEditedOnTheChart)
     EXPECT_EQ(FormMU->SelectedVertex, -1);
 
     // The right button removes the vertex under it, and the click goes no further.
-    LastCursorRow = CursorRow::OtherButton;
+    cursorRows.LastCursorRow = CursorRow::OtherButton;
     ClickChartAt(Offset(ScreenOfVertex(0), 3, 3), Qt::RightButton);
-    EXPECT_EQ(LastCursorRow, CursorRow::OtherButton);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::OtherButton);
     EXPECT_EQ(ValidVertices(), 3);
     const TPoint west = ScreenOfVertex(0);
     EXPECT_LE(std::abs(west.x - ScreenOf(kWest).x), 1);
@@ -277,7 +277,7 @@ TEST_F(ManualUpdateMetricsTest, AnAreaIsDrawnAndEditedOnTheChart)
     ClickChartAt(Offset(west, -4, 4));
     ASSERT_EQ(FormMU->SelectedVertex, 0);
     ClickChartAt(Offset(west, -4, 4), Qt::RightButton);
-    EXPECT_NE(LastCursorRow, CursorRow::OtherButton);
+    EXPECT_NE(cursorRows.LastCursorRow, CursorRow::OtherButton);
     EXPECT_EQ(ValidVertices(), 3);
 
     // The page left, the vertices are no longer drawn.

@@ -175,7 +175,7 @@ TEST_F(MarCalcTest, PanStopsFollowingAndCentresTheChartThenEscapeCloses)
     QTest::mouseClick(MarCalc->btnShowTo, Qt::LeftButton);
     EXPECT_FALSE(Form1->AutoBtn->isChecked());
     EXPECT_FALSE(ChartFollow.autoOn);
-    EXPECT_EQ(PanMarkerPosition, MarCalc->toPos);
+    EXPECT_EQ(MarCalc->PanMarkerPosition, MarCalc->toPos);
     double scale = 0, rotation = 0;
     std::uint32_t selScale = 0;
     GeoPoint centre;

@@ -92,15 +92,15 @@ protected:
     }
     static void Reset()
     {
-        CursorDistanceMetric = CursorBearingRelative = EblVrmMetric = EblRelative = false;
-        ChartTools = ChartToolState{};
-        BearingFromPoint = false;
-        EventMarkCountdown = -1;
-        LastEventMarkId = 0;
-        BearingToolHooks = BearingToolServices{};
-        EntryResyncCountdown = 0;
+        readoutUnits = {};
+        cursorModes.ChartTools = ChartToolState{};
+        bearingTool.BearingFromPoint = false;
+        bearingTool.EventMarkCountdown = -1;
+        bearingTool.LastEventMarkId = 0;
+        bearingTool.BearingToolHooks = BearingToolServices{};
+        entryTyping.EntryResyncCountdown = 0;
         MainIniValues.ShowBearingCpa = false;
-        StartGeo = SecondGeo = GeoPoint{};
+        cursorModes.StartGeo = cursorModes.SecondGeo = GeoPoint{};
     }
     static bool TickUntil(const std::function<bool()>& done)
     {
@@ -161,7 +161,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     const TColor ninfo = DrawingColours.NINFO;
     const QImage before = MapPanelPicture();
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
-    ASSERT_TRUE(ChartTools.bearingToolOn);
+    ASSERT_TRUE(cursorModes.ChartTools.bearingToolOn);
     EXPECT_EQ(MarkControls.txBrgHintC->text(), QStringLiteral("Save"));
     EXPECT_EQ(MarkControls.txBrgHintR->text(), QStringLiteral("Target"));
 
@@ -174,11 +174,11 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     // A left click away from the ship fixes the origin there.
     const QPoint originAt = PixelFromShip(-150, -60);
     Click(Qt::LeftButton, originAt);
-    EXPECT_EQ(LastCursorRow, CursorRow::BearingClick);
-    EXPECT_TRUE(BearingFromPoint);
-    const GeoPoint origin = StartGeo;
-    EXPECT_EQ(StartPoint.x, originAt.x());
-    EXPECT_EQ(StartPoint.y, originAt.y());
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::BearingClick);
+    EXPECT_TRUE(bearingTool.BearingFromPoint);
+    const GeoPoint origin = cursorModes.StartGeo;
+    EXPECT_EQ(cursorModes.StartPoint.x, originAt.x());
+    EXPECT_EQ(cursorModes.StartPoint.y, originAt.y());
     EXPECT_EQ(MarkControls.txBrgHintR->text(), QStringLiteral("WP 2"));
     const QPoint farAt = PixelFromShip(60, 140);
     QTest::mouseMove(chart, farAt);
@@ -201,22 +201,22 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
 
     // A left click on the ship takes the origin back there.
     Click(Qt::LeftButton, PixelFromShip(0, 0));
-    EXPECT_FALSE(BearingFromPoint);
+    EXPECT_FALSE(bearingTool.BearingFromPoint);
     EXPECT_EQ(MarkControls.txBrgHintR->text(), QStringLiteral("Target"));
     EXPECT_FALSE(Form1->EtaPanel->isHidden()) << "under way the ETA panel stands in front";
 
     // A right click elsewhere freezes the end; the cursor moves on, the read-out stays.
     const QPoint frozenAt = PixelFromShip(-40, 120);
     Click(Qt::RightButton, frozenAt);
-    EXPECT_EQ(LastCursorRow, CursorRow::BearingRightClick);
-    EXPECT_TRUE(ChartTools.bearingEndFrozen);
-    const GeoPoint frozen = SecondGeo;
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::BearingRightClick);
+    EXPECT_TRUE(cursorModes.ChartTools.bearingEndFrozen);
+    const GeoPoint frozen = cursorModes.SecondGeo;
     QTest::mouseMove(chart, PixelFromShip(100, -100));
     ExpectReadout(SharedTables.OwnShipPosition, frozen, "frozen end");
 
     // The tool off takes the line away.
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
-    EXPECT_FALSE(ChartTools.bearingToolOn);
+    EXPECT_FALSE(cursorModes.ChartTools.bearingToolOn);
     EXPECT_TRUE(MarkControls.CrossPanel->isHidden());
     EXPECT_TRUE(MarkControls.pnBrgHint->isHidden());
     const QImage off = MapPanelPicture();
@@ -234,41 +234,41 @@ TEST_F(NavigationMarksTest, RightClickWithAClickedOriginAsksBeforeMakingARoute)
     const R_typ saved = *CurrentRoute;
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     Click(Qt::LeftButton, PixelFromShip(-120, -80));
-    ASSERT_TRUE(BearingFromPoint);
+    ASSERT_TRUE(bearingTool.BearingFromPoint);
     const std::int32_t countBefore = CurrentRoute->count;
     Click(Qt::RightButton, PixelFromShip(100, -150));
     ASSERT_EQ(captions.size(), 1u);
     EXPECT_EQ(captions[0], QStringLiteral("???"));
     EXPECT_EQ(CurrentRoute->count, countBefore) << "No changes nothing";
-    EXPECT_TRUE(ChartTools.bearingToolOn);
+    EXPECT_TRUE(cursorModes.ChartTools.bearingToolOn);
 
     answer = IDYES;
     Click(Qt::RightButton, PixelFromShip(100, -150));
     ASSERT_EQ(captions.size(), 2u);
     EXPECT_EQ(CurrentRoute->count, 3);
     EXPECT_EQ(CurrentRoute->id, 0xffffu);
-    const GeoPoint origin = StartGeo, end = CursorGeo;
+    const GeoPoint origin = cursorModes.StartGeo, end = CursorGeo;
     EXPECT_EQ(CurrentRoute->wp[1].lon, origin.lon);
     EXPECT_EQ(CurrentRoute->wp[2].lat, end.lat);
     const Rhumb leg = RhumbOf(origin, end);
     EXPECT_NEAR(CurrentRoute->wp[1].course, leg.bearing, 0.05);
     EXPECT_NEAR(CurrentRoute->wp[1].legDist, leg.nm, 0.001);
-    EXPECT_FALSE(ChartTools.bearingToolOn) << "the bearing tool gives way to the route";
+    EXPECT_FALSE(cursorModes.ChartTools.bearingToolOn) << "the bearing tool gives way to the route";
     *CurrentRoute = saved;
 }
 
 TEST_F(NavigationMarksTest, MiddleClickHandsTheLineToTheBearingList)
 {
     std::vector<int> kinds;
-    BearingToolHooks.addBearing = [&kinds](int kind) { kinds.push_back(kind); };
+    bearingTool.BearingToolHooks.addBearing = [&kinds](int kind) { kinds.push_back(kind); };
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     Click(Qt::MiddleButton, PixelFromShip(80, 80));
     Click(Qt::LeftButton, PixelFromShip(-80, 40));
     Click(Qt::MiddleButton, PixelFromShip(80, 80));
     EXPECT_EQ(kinds, (std::vector<int>{1, 2}));
-    EXPECT_EQ(LastCursorRow, CursorRow::MiddleBearing);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::MiddleBearing);
     // On the position-line page of the calculations window the list takes nothing.
-    BearingToolHooks.lopPageShown = [] { return true; };
+    bearingTool.BearingToolHooks.lopPageShown = [] { return true; };
     Click(Qt::MiddleButton, PixelFromShip(80, 80));
     EXPECT_EQ(kinds.size(), 2u);
 }
@@ -277,8 +277,8 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
 {
     const GeoPoint atMark = SharedTables.OwnShipPosition;
     QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton);
-    ASSERT_NE(LastEventMarkId, 0);
-    const std::int32_t id = LastEventMarkId;
+    ASSERT_NE(bearingTool.LastEventMarkId, 0);
+    const std::int32_t id = bearingTool.LastEventMarkId;
     UserObjectRecord mark{};
     ASSERT_TRUE(DbObj.ReadObject(kObjSymbol, id, &mark));
     const std::uint16_t code = mark.count, subtype = mark.type;
@@ -286,17 +286,17 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
     EXPECT_EQ(subtype, 1);
     const std::int32_t lat = mark.firstLat;
     EXPECT_EQ(lat, EngineToFileUnits(atMark.lat));
-    EXPECT_TRUE(ChartTools.bearingToolOn);
-    EXPECT_TRUE(ChartTools.bearingFixedOrigin);
+    EXPECT_TRUE(cursorModes.ChartTools.bearingToolOn);
+    EXPECT_TRUE(cursorModes.ChartTools.bearingFixedOrigin);
     EXPECT_TRUE(MarkControls.EventMarkBtn2->isChecked());
-    EXPECT_EQ(EventMarkCountdown, 20);
+    EXPECT_EQ(bearingTool.EventMarkCountdown, 20);
     EXPECT_TRUE(Form1->SymbolBtn->isChecked());
     Form1->RefreshChartScreen(false);
     Save(Form1->grab().toImage(), "event_mark_window.png");
 
     // Chart clicks pass the bearing tool by while its origin is fixed at the mark.
     Click(Qt::LeftButton, PixelFromShip(60, 60));
-    EXPECT_NE(LastCursorRow, CursorRow::BearingClick);
+    EXPECT_NE(cursorRows.LastCursorRow, CursorRow::BearingClick);
 
     // The ship sails on: the read-out follows it from the mark.
     const GeoPoint start = SharedTables.OwnShipPosition;
@@ -308,8 +308,8 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
 
     QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton);
     EXPECT_FALSE(DbObj.ReadObject(kObjSymbol, id, &mark)) << "the quick second press removed the mark";
-    EXPECT_EQ(LastEventMarkId, 0);
-    EXPECT_FALSE(ChartTools.bearingToolOn);
+    EXPECT_EQ(bearingTool.LastEventMarkId, 0);
+    EXPECT_FALSE(cursorModes.ChartTools.bearingToolOn);
     EXPECT_FALSE(MarkControls.EventMarkBtn->isChecked());
 }
 
@@ -323,7 +323,7 @@ TEST_F(NavigationMarksTest, EventMarkButtonGoesUpWhenItsCountdownRunsOut)
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(MarkControls.EventMarkBtn->isChecked());
     EXPECT_FALSE(MarkControls.EventMarkBtn2->isChecked());
-    DbObj.DeleteUserObject(kObjSymbol, LastEventMarkId);
+    DbObj.DeleteUserObject(kObjSymbol, bearingTool.LastEventMarkId);
 }
 
 TEST_F(NavigationMarksTest, MarkKeysAndTheRightButtonStoreMarksAtTheShip)
@@ -364,7 +364,7 @@ TEST_F(NavigationMarksTest, MarkKeysAndTheRightButtonStoreMarksAtTheShip)
         const std::uint16_t code = added[0].count, subtype = added[0].type;
         EXPECT_EQ(code, c.code) << c.what;
         EXPECT_EQ(subtype, c.subtype) << c.what;
-        EXPECT_EQ(ChartTools.bearingToolOn, c.bearingTool) << c.what;
+        EXPECT_EQ(cursorModes.ChartTools.bearingToolOn, c.bearingTool) << c.what;
         EXPECT_STREQ(added[0].name, c.name) << c.what;
         EXPECT_EQ(info->isVisible(), c.infoOpens) << c.what;
         if (c.infoOpens)

@@ -253,7 +253,7 @@ TEST_F(ObjectInfoDataTest, APastTrackPointShowsItsTemperatureAndWind)
     x.waterTemp = 1450;
     x.windSpeed = 830;
     x.windDirection = 2704;
-    LastReportedId = 0;
+    chartQuery.LastReportedId = 0;
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_NO_FATAL_FAILURE(QueryAt(at));
     TQueryDlg& q = *QueryDlg;
@@ -267,7 +267,7 @@ TEST_F(ObjectInfoDataTest, APastTrackPointShowsItsTemperatureAndWind)
     EXPECT_FALSE(q.Text->isEnabled());
     Click(q.OKBtn);
     Click(QueryButton());
-    LastReportedId = 0;
+    chartQuery.LastReportedId = 0;
 }
 
 } // namespace

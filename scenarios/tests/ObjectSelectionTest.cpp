@@ -129,7 +129,7 @@ TEST_F(ObjectSelectionTest, RoutesAreListedSortedSearchedAndLoadedForwardOrRever
     EXPECT_TRUE(DbObjDlg->btnExport->isEnabled());
     QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
     EXPECT_FALSE(DbObjDlg->isVisible());
-    EXPECT_EQ(EditedObjectKind, 0);
+    EXPECT_EQ(cursorModes.EditedObjectKind, 0);
     EXPECT_FALSE(Form1->btnPickRt->isChecked());
 
     // "Retour" (the left arrow key on the list) loads the route reversed.
@@ -138,7 +138,7 @@ TEST_F(ObjectSelectionTest, RoutesAreListedSortedSearchedAndLoadedForwardOrRever
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
     ASSERT_EQ(PrimaryRoute.count, 3);
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lon), Along(start, 90.0, 2.0).lon, 1e-5);
-    EXPECT_FALSE(RouteForward);
+    EXPECT_FALSE(cursorModes.RouteForward);
     QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
 }
 
@@ -372,14 +372,14 @@ TEST_F(ObjectSelectionTest, RouteUnderTheCursorShowsItsPointsAndNameWhileARouteI
     if (!f.RouteBar->isVisible())
         Click(f.RouteBtn);
     Click(f.btnPickRt);
-    ASSERT_EQ(EditedObjectKind, 2);
+    ASSERT_EQ(cursorModes.EditedObjectKind, 2);
     const bool picked = UserDrawing.UserPick.objectPicked;
     const QImage hovered = HoveredPicture(onRoute);
     hovered.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("route_pick_hover.png")));
     EXPECT_GT(Count(hovered, highlight, wide), plain + 40) << "the route's points drawn over it";
     EXPECT_GT(Count(hovered, window, label), Count(idle, window, label) + 60) << "the name's box";
     EXPECT_EQ(CurrentRoute->id, 0u) << "hovering chooses no route";
-    EXPECT_EQ(EditedObjectKind, 2);
+    EXPECT_EQ(cursorModes.EditedObjectKind, 2);
     EXPECT_EQ(UserDrawing.UserPick.objectPicked, picked) << "the click's pick state is left as it was";
 
     // Away from the route nothing is named; a repaint without new data draws no marks.
@@ -393,7 +393,7 @@ TEST_F(ObjectSelectionTest, RouteUnderTheCursorShowsItsPointsAndNameWhileARouteI
     // The click chooses it.
     ClickChart(onRoute);
     EXPECT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(bravo));
-    EXPECT_EQ(EditedObjectKind, 0);
+    EXPECT_EQ(cursorModes.EditedObjectKind, 0);
 }
 
 } // namespace
@@ -414,18 +414,18 @@ TEST_F(ObjectSelectionTest, OpeningTheListAgainGivesUpTheTakenRouteForANewChoice
 
     ASSERT_NO_FATAL_FAILURE(PickFromList());
     ASSERT_TRUE(dropDown());
-    EXPECT_EQ(EditedObjectKind, 2) << "nothing taken yet: the pick goes on";
+    EXPECT_EQ(cursorModes.EditedObjectKind, 2) << "nothing taken yet: the pick goes on";
     list->hidePopup();
     ASSERT_NO_FATAL_FAILURE(ChooseLine(0, Qt::Key_Return)); // Alpha
     ASSERT_NE(PrimaryRoute.id, 0u);
-    ASSERT_EQ(EditedObjectKind, 0);
+    ASSERT_EQ(cursorModes.EditedObjectKind, 0);
     ASSERT_TRUE(DbObjDlg->btnExport->isEnabled());
 
     ASSERT_TRUE(dropDown());
     SavePicture(DbObjDlg, "ObjectSelectionDropped.png");
     EXPECT_EQ(PrimaryRoute.id, 0u);
     EXPECT_EQ(PrimaryRoute.count, 0);
-    EXPECT_EQ(EditedObjectKind, 2) << "waiting for the next choice";
+    EXPECT_EQ(cursorModes.EditedObjectKind, 2) << "waiting for the next choice";
     EXPECT_FALSE(DbObjDlg->btnSelect->isEnabled());
     EXPECT_FALSE(DbObjDlg->btnRetour->isEnabled());
     EXPECT_FALSE(DbObjDlg->btnExport->isEnabled());

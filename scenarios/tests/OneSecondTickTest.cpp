@@ -67,7 +67,7 @@ TEST_F(OneSecondTickTest, TheRoutesHeldAtExitComeBackInTheirSlotsAndOrder)
     ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 90.0, 0.3), a));
     Tick();
     Click(f.btnRtBack); // held in reverse order
-    ASSERT_FALSE(RouteForward);
+    ASSERT_FALSE(cursorModes.RouteForward);
     Click(f.btnR2);
     ASSERT_NO_FATAL_FAILURE(PickRoute(Along(b0, 270.0, 0.4), b));
     Click(f.btnR1);
@@ -88,7 +88,7 @@ TEST_F(OneSecondTickTest, TheRoutesHeldAtExitComeBackInTheirSlotsAndOrder)
     EXPECT_EQ(CurrentRoute, &PrimaryRoute);
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(a));
     ASSERT_EQ(PrimaryRoute.count, 3);
-    EXPECT_FALSE(RouteForward);
+    EXPECT_FALSE(cursorModes.RouteForward);
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lat), a2.lat, 1e-5) << "the far end first";
     EXPECT_EQ(SecondaryRoute.id, static_cast<std::uint32_t>(b));
     EXPECT_EQ(SecondaryRoute.count, 2);
@@ -253,7 +253,7 @@ TEST_F(OneSecondTickTest, TheQueryModeEndsWhileARouteIsDrawn)
     EXPECT_FALSE(f.QueryBtn2->isEnabled());
     EXPECT_FALSE(f.QueryBtn->isChecked());
     EXPECT_FALSE(f.QueryBtn2->isChecked());
-    EXPECT_FALSE(ChartTools.queryMode);
+    EXPECT_FALSE(cursorModes.ChartTools.queryMode);
 
     Click(f.btnDrawRt); // the drawing ends
     ASSERT_LT(CurrentRoute->mode, kRouteDrawn);

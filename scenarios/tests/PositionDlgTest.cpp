@@ -107,8 +107,8 @@ TEST_F(PositionDlgTest, OpensOnTheChartCentreAndCentresOnTheTypedPosition)
     Ok();
     EXPECT_NEAR(nrm2deg(ViewCentre().lat), 59.508333, 1e-5);
     EXPECT_NEAR(nrm2deg(ViewCentre().lon), 10.254167, 1e-5);
-    EXPECT_NEAR(nrm2deg(WeatherGraphGeo.lat), 59.508333, 1e-5) << "kept for entering the point";
-    EXPECT_TRUE(CentrePointerPending);
+    EXPECT_NEAR(nrm2deg(chartCursor.WeatherGraphGeo.lat), 59.508333, 1e-5) << "kept for entering the point";
+    EXPECT_TRUE(cursorModes.CentrePointerPending);
     EXPECT_EQ(PositionDlg->EntryStep, 1);
     EXPECT_EQ(PositionDlg->OKBtn->text(), "Chart centre");
 
@@ -161,20 +161,21 @@ TEST_F(PositionDlgTest, EntriesInBothFormatsAndRefusals)
             EXPECT_EQ(PositionDlg->edLat->displayText().size(), c.seconds ? 12 : 13);
         }
         const GeoPoint before = ViewCentre();
-        const GeoPoint kept = WeatherGraphGeo;
+        const GeoPoint kept = chartCursor.WeatherGraphGeo;
         Type(PositionDlg->edLat, QString::fromLatin1(c.lat));
         Type(PositionDlg->edLon, QString::fromLatin1(c.lon));
         Ok();
         if (c.accepted) {
-            EXPECT_NEAR(nrm2deg(WeatherGraphGeo.lat), c.latDeg, 1e-6);
-            EXPECT_NEAR(std::remainder(nrm2deg(WeatherGraphGeo.lon) - c.lonDeg, 360.0), 0.0, 1e-6);
+            EXPECT_NEAR(nrm2deg(chartCursor.WeatherGraphGeo.lat), c.latDeg, 1e-6);
+            EXPECT_NEAR(std::remainder(nrm2deg(chartCursor.WeatherGraphGeo.lon) - c.lonDeg, 360.0), 0.0,
+                        1e-6);
             if (std::fabs(c.latDeg) < 85.0) { // the chart's projection ends short of the pole
                 EXPECT_NEAR(nrm2deg(ViewCentre().lat), c.latDeg, 1e-5);
                 EXPECT_NEAR(std::remainder(nrm2deg(ViewCentre().lon) - c.lonDeg, 360.0), 0.0, 1e-5);
             }
         } else {
             EXPECT_EQ(ViewCentre(), before) << "the chart stays";
-            EXPECT_EQ(WeatherGraphGeo, kept);
+            EXPECT_EQ(chartCursor.WeatherGraphGeo, kept);
             EXPECT_EQ(PositionDlg->EntryStep, 1);
         }
         ASSERT_TRUE(WaitForSettledChart());
@@ -254,7 +255,7 @@ TEST_F(PositionDlgTest, RouteWaypointAtATypedPosition)
 // The chart crosses the typed position while the window is open; the redraw after Esc takes the cross away.
 TEST_F(PositionDlgTest, TheTypedPositionIsCrossedOnTheChartWhileTheWindowIsOpen)
 {
-    WeatherGraphGeo = {}; // nothing chosen in this start
+    chartCursor.WeatherGraphGeo = {}; // nothing chosen in this start
     const auto settled = [] {
         EXPECT_TRUE(TickUntil([] { return !ChartRedrawPending; }));
         EXPECT_TRUE(WaitForSettledChart());
@@ -275,10 +276,10 @@ TEST_F(PositionDlgTest, TheTypedPositionIsCrossedOnTheChartWhileTheWindowIsOpen)
     Type(PositionDlg->edLat, QStringLiteral(" 5930500n"));
     Type(PositionDlg->edLon, QStringLiteral("01015250e"));
     Ok();
-    ASSERT_NE(WeatherGraphGeo.lat, 0);
+    ASSERT_NE(chartCursor.WeatherGraphGeo.lat, 0);
     QImage picture = settled();
     TPoint at;
-    ASSERT_TRUE(g_map->GeoToPoint(&WeatherGraphGeo, &at));
+    ASSERT_TRUE(g_map->GeoToPoint(&chartCursor.WeatherGraphGeo, &at));
     EXPECT_LE(std::abs(at.x - centre.x), 2);
     EXPECT_LE(std::abs(at.y - centre.y), 2);
     EXPECT_EQ(arms(picture, at), 4);

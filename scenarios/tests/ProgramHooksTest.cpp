@@ -173,7 +173,7 @@ std::vector<HookEntry> DisplayProgramHooks()
                         HOOK("AlarmListLinks", AlarmListHooks, hideDangers),
                         HOOK("AlarmDlgLinks", AlarmDlgHooks, refreshHighlightWindow)})
         h.push_back(e);
-    const CursorServices& cs = CursorServiceHooks;
+    const CursorServices& cs = cursorRows.CursorServiceHooks;
     for (HookEntry e : {HOOK("CursorServices", cs, drawObjects),
                         HOOK("CursorServices", cs, updateUserObjectType),
                         HOOK("CursorServices", cs, addEventMark),
@@ -214,7 +214,7 @@ std::vector<HookEntry> DisplayProgramHooks()
     for (HookEntry e :
          {HOOK("ObjectPictureViewerLinks", pictures, show), HOOK("ObjectPictureViewerLinks", pictures, hide)})
         h.push_back(e);
-    const BearingToolServices& brg = BearingToolHooks;
+    const BearingToolServices& brg = bearingTool.BearingToolHooks;
     for (HookEntry e :
          {HOOK("BearingToolServices", brg, addBearing), HOOK("BearingToolServices", brg, setLopFromChart),
           HOOK("BearingToolServices", brg, lopPageShown), HOOK("BearingToolServices", brg, radarCursorPoint)})

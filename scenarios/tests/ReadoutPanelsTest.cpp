@@ -61,10 +61,9 @@ protected:
     }
     static void ResetReadouts()
     {
-        CursorDistanceMetric = CursorBearingRelative = EblVrmMetric = EblRelative = false;
-        RouteDistanceMetric = Vrm1Metric = Vrm2Metric = false;
-        ChartTools = ChartToolState{};
-        EntryResyncCountdown = 0;
+        readoutUnits = {};
+        cursorModes.ChartTools = ChartToolState{};
+        entryTyping.EntryResyncCountdown = 0;
         ManualEblBearing = 0.0f;
         ManualVrmRange = 1.0f;
         MainIniValues.ShowBearingCpa = false;
@@ -134,7 +133,7 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
     const QString nmHint = Form1->btnBrgNmX->toolTip();
     EXPECT_FALSE(nmHint.isEmpty());
     QTest::mouseClick(Form1->btnBrgNm, Qt::LeftButton);
-    EXPECT_TRUE(CursorDistanceMetric);
+    EXPECT_TRUE(readoutUnits.CursorDistanceMetric);
     EXPECT_NE(Form1->btnBrgNmX->toolTip(), nmHint) << "the hint offers the other unit";
     for (QPushButton* b : {Form1->btnBrgNm, Form1->btnBrgNmB, Form1->btnBrgNmX, Form1->btnBrgNmY})
         EXPECT_EQ(b->text(), QStringLiteral("m")) << b->objectName().toStdString();
@@ -146,7 +145,7 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
     EXPECT_EQ(Form1->btnBrgNmX->text(), Text(metric.unit));
     EXPECT_NEAR(Form1->txCursDst->text().toDouble(), distance * 1852.0, 1.0) << "in metres";
     QTest::mouseClick(Form1->btnBrgNmX, Qt::LeftButton);
-    EXPECT_FALSE(CursorDistanceMetric);
+    EXPECT_FALSE(readoutUnits.CursorDistanceMetric);
     EXPECT_EQ(Form1->btnBrgNm->text(), QStringLiteral("NM"));
 
     // Relative bearings while the heading arrives; without a fresh heading the button stays "T".
@@ -160,7 +159,7 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
     EXPECT_EQ(Form1->btnBrgTrue->text(), QStringLiteral("T"));
     QTest::mouseClick(Form1->btnBrgTrue, Qt::LeftButton);
     EXPECT_EQ(Form1->btnBrgTrueY->text(), QStringLiteral("T"));
-    EXPECT_FALSE(CursorBearingRelative);
+    EXPECT_FALSE(readoutUnits.CursorBearingRelative);
 
     // A click on a read-out label cycles the four cursor styles.
     QWidget* const styles[] = {Form1->CursPanel, Form1->CursPanelB, Form1->CursPanelX, Form1->CursPanelY,
@@ -190,7 +189,7 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     // The bearing tool: its panel and, with the ship under way, the ETA at the cursor.
     ASSERT_TRUE(Form1->BrgPanel->isHidden());
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
-    EXPECT_TRUE(ChartTools.bearingToolOn);
+    EXPECT_TRUE(cursorModes.ChartTools.bearingToolOn);
     EXPECT_TRUE(Form1->BearingBtn2->isChecked());
     EXPECT_FALSE(Form1->BrgPanel->isHidden());
     EXPECT_FALSE(Form1->EtaPanel->isHidden());
@@ -256,7 +255,7 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     Form1->udVRM->stepUp();
     EXPECT_NEAR(ManualVrmRange, range + 0.01, 1e-6);
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
-    EXPECT_FALSE(ChartTools.bearingToolOn);
+    EXPECT_FALSE(cursorModes.ChartTools.bearingToolOn);
     EXPECT_TRUE(Form1->BrgPanelY->isHidden());
     EXPECT_TRUE(Form1->EtaPanel->isHidden());
     const QImage off = MapPanelPicture();
@@ -274,7 +273,7 @@ TEST_F(ReadoutPanelsTest, ManualRangeTypedInMetresOrKilometresAsTheUnitButtonSho
     ASSERT_FALSE(Form1->BrgPanelY->isHidden());
 
     QTest::mouseClick(Form1->btnEblNmY, Qt::LeftButton);
-    EXPECT_TRUE(EblVrmMetric);
+    EXPECT_TRUE(readoutUnits.EblVrmMetric);
     EXPECT_EQ(Form1->btnEblNm->text(), QStringLiteral("m"));
     EXPECT_EQ(Form1->edVRM->text(), QStringLiteral("---"));
     QTest::mouseMove(chart, PixelFromShip(30, 30));

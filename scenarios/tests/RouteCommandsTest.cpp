@@ -205,7 +205,7 @@ TEST_F(RouteCommandsTest, CopyOfAReversedRouteKeepsItsGreatCircleSectionsAndCuts
         r.wp[i].lane = static_cast<std::uint16_t>(i);
     }
     r.wp[0].notes = std::string(6000, 'n');
-    RouteForward = false;
+    cursorModes.RouteForward = false;
     Click(f.RouteBtn);
     boxes.clear();
     Click(f.btnCopyRt);
@@ -214,7 +214,7 @@ TEST_F(RouteCommandsTest, CopyOfAReversedRouteKeepsItsGreatCircleSectionsAndCuts
     EXPECT_FALSE(f.btnCopyRt->isChecked());
     const auto id = static_cast<std::int32_t>(r.id);
     ASSERT_NE(id, 77);
-    EXPECT_TRUE(RouteForward);
+    EXPECT_TRUE(cursorModes.RouteForward);
 
     // Points 1, 2, 3 are the first, second and fifth waypoint; the second starts its section.
     std::vector<ObjectPointRecord> points;
@@ -442,21 +442,21 @@ TEST_F(RouteCommandsTest, UndoPrintAndPickButtonsOfTheBar)
     PrimaryRoute.id = 0;
 
     // The right button on the pick button switches the other routes' display only while it is down.
-    EXPECT_TRUE(show_all_routes_select);
+    EXPECT_TRUE(cursorModes.show_all_routes_select);
     QTest::mouseClick(f.btnPickRt, Qt::RightButton);
-    EXPECT_TRUE(show_all_routes_select);
+    EXPECT_TRUE(cursorModes.show_all_routes_select);
     Click(f.btnPickRt);
     ASSERT_TRUE(f.btnPickRt->isChecked());
     Tick();
     Tick();
     EXPECT_EQ(Form1->routeBarController.RouteBarIdleCountdown, kRouteBarIdleSeconds);
     QTest::mouseClick(f.btnPickRt, Qt::RightButton);
-    EXPECT_FALSE(show_all_routes_select);
+    EXPECT_FALSE(cursorModes.show_all_routes_select);
     QTest::mouseClick(f.btnPickRt, Qt::RightButton);
-    EXPECT_TRUE(show_all_routes_select);
+    EXPECT_TRUE(cursorModes.show_all_routes_select);
     // A second press ends the pending pick.
     Click(f.btnPickRt);
-    EXPECT_EQ(EditedObjectKind, 0);
+    EXPECT_EQ(cursorModes.EditedObjectKind, 0);
 
     // With nothing loaded the bar closes at once.
     Click(f.RouteBtn);
@@ -476,7 +476,7 @@ TEST_F(RouteCommandsTest, ReverseAddAndDeleteWorkOnTheStoredRoutes)
     Tick();
     ASSERT_TRUE(f.btnRtBack->isEnabled());
     Click(f.btnRtBack);
-    EXPECT_FALSE(RouteForward);
+    EXPECT_FALSE(cursorModes.RouteForward);
     ASSERT_EQ(PrimaryRoute.count, 3);
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(a));
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lat), a2.lat, 1e-5);
@@ -485,14 +485,14 @@ TEST_F(RouteCommandsTest, ReverseAddAndDeleteWorkOnTheStoredRoutes)
     EXPECT_EQ(f.RtDngGlyph, kRtDngNotChecked);
     Tick();
     Click(f.btnRtBack);
-    EXPECT_TRUE(RouteForward);
+    EXPECT_TRUE(cursorModes.RouteForward);
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lat), start.lat, 1e-5);
 
     // Added: Bravo is joined to the end of Alpha.
     Tick();
     ASSERT_TRUE(f.btnAddRt->isEnabled());
     Click(f.btnAddRt);
-    EXPECT_EQ(EditedObjectKind, 2);
+    EXPECT_EQ(cursorModes.EditedObjectKind, 2);
     EXPECT_EQ(PrimaryRoute.id, 0u);
     EXPECT_EQ(Form1->routeBarController.PreviousRouteId, a);
     ClickChart(ScreenOf(Along(b0, 270.0, 0.4)));
@@ -532,13 +532,13 @@ TEST_F(RouteCommandsTest, ReverseAddAndDeleteWorkOnTheStoredRoutes)
     Tick();
     ASSERT_TRUE(f.btnDelRt->isEnabled());
     Click(f.btnDelRt);
-    EXPECT_EQ(CursorActionMode, 2);
-    EXPECT_EQ(EditedObjectKind, 2);
+    EXPECT_EQ(cursorModes.CursorActionMode, 2);
+    EXPECT_EQ(cursorModes.EditedObjectKind, 2);
     boxes.clear();
     ClickChart(ScreenOf(Along(start, 90.0, 0.3)));
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return CursorActionMode == 0;
+        return cursorModes.CursorActionMode == 0;
     }));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Alpha"));

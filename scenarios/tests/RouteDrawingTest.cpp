@@ -130,12 +130,12 @@ TEST_F(RouteDrawingTest, WaypointsClickedOnTheChartAreStoredAsARoute)
     const std::vector<TPoint> points{{cx - 120, cy + 40}, {cx, cy - 50}, {cx + 120, cy + 30}};
     Click(Form1->btnDrawRt);
     EXPECT_TRUE(Form1->btnDrawRt->isChecked());
-    EXPECT_TRUE(EditModeActive);
+    EXPECT_TRUE(cursorModes.EditModeActive);
     ASSERT_EQ(CurrentRoute->mode, kRouteDrawn);
     for (const TPoint& p : points)
         ClickChart(p);
-    EXPECT_EQ(LastCursorRow, CursorRow::RouteOrLineDrawing);
-    EXPECT_EQ(EnteredPointCount, 3);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::RouteOrLineDrawing);
+    EXPECT_EQ(cursorModes.EnteredPointCount, 3);
     ASSERT_EQ(CurrentRoute->count, 3);
     const auto id = static_cast<std::int32_t>(CurrentRoute->id);
     ASSERT_NE(id, 0) << "the first click stores the route";
@@ -160,8 +160,8 @@ TEST_F(RouteDrawingTest, WaypointsClickedOnTheChartAreStoredAsARoute)
 
     // A right click finishes the route.
     ClickChart(next, Qt::RightButton);
-    EXPECT_EQ(LastCursorRow, CursorRow::RouteFinish);
-    EXPECT_FALSE(EditModeActive);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::RouteFinish);
+    EXPECT_FALSE(cursorModes.EditModeActive);
     EXPECT_FALSE(Form1->btnDrawRt->isChecked());
     EXPECT_EQ(CurrentRoute->mode, kRouteReady);
     EXPECT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(id));
@@ -187,7 +187,7 @@ TEST_F(RouteDrawingTest, TheNewButtonAgainFinishesTheDrawing)
     ClickChart({cx - 80, cy});
     ClickChart({cx + 80, cy});
     Click(Form1->btnDrawRt);
-    EXPECT_FALSE(EditModeActive);
+    EXPECT_FALSE(cursorModes.EditModeActive);
     EXPECT_EQ(CurrentRoute->mode, kRouteReady);
     EXPECT_EQ(StoredRoute(static_cast<std::int32_t>(CurrentRoute->id)).count, 2);
 }
@@ -200,7 +200,7 @@ TEST_F(RouteDrawingTest, EscAndF6FinishTheEntry)
         ClickChart({cx - 80, cy + (key == Qt::Key_F6 ? 20 : 0)});
         ClickChart({cx + 80, cy});
         QTest::keyClick(Form1->windowHandle(), key);
-        EXPECT_FALSE(EditModeActive) << key;
+        EXPECT_FALSE(cursorModes.EditModeActive) << key;
         EXPECT_EQ(CurrentRoute->mode, kRouteReady) << key;
         EXPECT_EQ(StoredRoute(static_cast<std::int32_t>(CurrentRoute->id)).count, 2) << key;
     }
@@ -231,7 +231,7 @@ TEST_F(RouteDrawingTest, WaypointsAreMovedInsertedAndDeletedOnTheChart)
 
     Click(Form1->btnChangeRt);
     ASSERT_EQ(CurrentRoute->mode, kRouteEdited);
-    EXPECT_TRUE(EditModeActive);
+    EXPECT_TRUE(cursorModes.EditModeActive);
     // The undo snapshot of the edit.
     const QString snapshot = PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.id");
     EXPECT_TRUE(QFile::exists(PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.lst")));
@@ -241,18 +241,18 @@ TEST_F(RouteDrawingTest, WaypointsAreMovedInsertedAndDeletedOnTheChart)
 
     // Move: the first click picks up waypoint 2, the second puts it down.
     ClickChart(ScreenOfWaypoint(1));
-    EXPECT_EQ(DraggedWaypoint, 2);
+    EXPECT_EQ(cursorModes.DraggedWaypoint, 2);
     const TPoint moved{cx + 10, cy + 70};
     QTest::mouseMove(Form1->MapBox, QPoint(moved.x, moved.y));
     SaveScreen("route_editing.png");
     ClickChart(moved);
-    EXPECT_LT(DraggedWaypoint, 1);
+    EXPECT_LT(cursorModes.DraggedWaypoint, 1);
     ExpectSamePlace(StoredRoute(id).wp[1].Position(), GeoAt(moved), "moved waypoint stored");
 
     // Insert: a click on the first leg takes a new waypoint there, the next click puts it down.
     const TPoint a = ScreenOfWaypoint(0), b = ScreenOfWaypoint(1);
     ClickChart({(a.x + b.x) / 2, (a.y + b.y) / 2});
-    EXPECT_EQ(DraggedWaypoint, 2);
+    EXPECT_EQ(cursorModes.DraggedWaypoint, 2);
     EXPECT_EQ(CurrentRoute->count, 4);
     const TPoint inserted{cx - 90, cy - 90};
     ClickChart(inserted);
@@ -265,7 +265,7 @@ TEST_F(RouteDrawingTest, WaypointsAreMovedInsertedAndDeletedOnTheChart)
 
     // Delete: a right click on waypoint 3 (the moved one).
     ClickChart(ScreenOfWaypoint(2), Qt::RightButton);
-    EXPECT_EQ(LastCursorRow, CursorRow::DeleteRouteWaypoint);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::DeleteRouteWaypoint);
     EXPECT_EQ(CurrentRoute->count, 3);
 
     Click(Form1->btnRtOk);
@@ -309,7 +309,7 @@ TEST_F(RouteDrawingTest, TheTemporaryRouteIsEditedInMemoryOnly)
     ClickChart(ScreenOfWaypoint(1), Qt::RightButton);
     EXPECT_EQ(route.count, 3);
     ClickChart(ScreenOfWaypoint(1));
-    ASSERT_EQ(DraggedWaypoint, 2);
+    ASSERT_EQ(cursorModes.DraggedWaypoint, 2);
     const TPoint moved{cx, cy - 60};
     ClickChart(moved);
     ExpectSamePlace(route.wp[1].Position(), GeoAt(moved), "moved in memory");
@@ -334,12 +334,12 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     const std::int32_t id = DrawRoute({{cx - 150, cy}, {cx + 150, cy}});
     ASSERT_NE(id, 0);
     Click(Form1->btnRtIndex);
-    EXPECT_TRUE(EditModeActive);
+    EXPECT_TRUE(cursorModes.EditModeActive);
     EXPECT_EQ(IniFile(PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.id"))
                   .ReadString("RouteSnapshot", "route_operation", ""),
               "parallel index line edit");
     ClickChart({cx, cy});
-    EXPECT_EQ(LastCursorRow, CursorRow::RouteIndexEntry);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::RouteIndexEntry);
     EXPECT_EQ(RouteCommand.RouteIndexStep, 1);
     QTest::mouseMove(Form1->MapBox, QPoint(cx, cy + 40));
     SaveScreen("route_index_line.png");
@@ -388,7 +388,7 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     const GeoPoint placed{FileUnitsToEngine(moved[0].firstLon), FileUnitsToEngine(moved[0].firstLat)};
     EXPECT_NEAR(nrm2deg(placed.lat), nrm2deg(GeoAt({cx + 30, cy - 50}).lat), 1e-4) << "on the new place";
     Click(Form1->btnRtIndex);
-    EXPECT_FALSE(EditModeActive);
+    EXPECT_FALSE(cursorModes.EditModeActive);
     EXPECT_EQ(ReplicationCountdown, 6) << "sent soon after the finish";
 }
 
@@ -402,7 +402,7 @@ TEST_F(RouteDrawingTest, AnIndexLineCarriesItsDistanceOnlyWhileItsRouteIsShown)
     ClickChart({cx, cy});
     ClickChart({cx, cy + 40});
     Click(Form1->btnRtIndex);
-    ASSERT_FALSE(EditModeActive);
+    ASSERT_FALSE(cursorModes.EditModeActive);
     UserObjectRecord line{}, r{};
     for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk;
          s = UserIsam.NextRecord(kObjectById, &r))
@@ -485,10 +485,10 @@ TEST_F(RouteDrawingTest, APickedRouteGetsItsWaypointNumbersRepaired)
         ASSERT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);
     }
     // As the route-select command leaves the chart: the next click picks a route.
-    EditedObjectKind = 2;
+    cursorModes.EditedObjectKind = 2;
     boxes.clear();
     ClickChart(at[1]);
-    EXPECT_EQ(LastCursorRow, CursorRow::ObjectSelection);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::ObjectSelection);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("WP 3 is repaired. Check route onward from this wp!"));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Warning !"));
@@ -502,8 +502,8 @@ TEST_F(RouteDrawingTest, APickedRouteGetsItsWaypointNumbersRepaired)
         stored.push_back(p.number);
     EXPECT_EQ(stored, (std::vector<int>{1, 2, 3, 4, 501, 502}));
     EXPECT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(object.id));
-    EXPECT_TRUE(RouteForward) << "picked with the mouse";
-    EXPECT_EQ(EditedObjectKind, 0);
+    EXPECT_TRUE(cursorModes.RouteForward) << "picked with the mouse";
+    EXPECT_EQ(cursorModes.EditedObjectKind, 0);
 }
 
 // A right press on an entry button that is down shows or hides the other routes during the entry; on a

@@ -271,7 +271,7 @@ TEST_F(RouteGenerationTest, RestrictionLinesAreDrawnAndDeletedOnTheChart)
     ASSERT_EQ(RoutesManager->restrictions.size(), 1u);
     ClickChartAt(b, Qt::RightButton);
     EXPECT_FALSE(d.SpdBtnNewRestrict->isChecked());
-    EXPECT_EQ(CRoutesPointStep, -1);
+    EXPECT_EQ(cursorModes.CRoutesPointStep, -1);
     Form1->RefreshChartScreen(false);
     SavePicture(Form1->MapPanel, "route_generation_restriction.png");
 
@@ -292,7 +292,7 @@ TEST_F(RouteGenerationTest, RestrictionLinesAreDrawnAndDeletedOnTheChart)
     EXPECT_TRUE(RoutesManager->restrictions.empty());
     EXPECT_FALSE(d.SpdBtnDelRestrict->isEnabled());
     EXPECT_FALSE(d.SpdBtnDelRestrict->isChecked());
-    EXPECT_NE(CursorActionMode, 7);
+    EXPECT_NE(cursorModes.CursorActionMode, 7);
 
     // Hiding the window ends the drawing and clears what it held.
     Click(d.SpdBtnNewRestrict);
@@ -302,7 +302,7 @@ TEST_F(RouteGenerationTest, RestrictionLinesAreDrawnAndDeletedOnTheChart)
     Click(Form1->btnCRoutes);
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(RoutesManager->restrictions.empty());
-    EXPECT_FALSE(ChartTools.cRoutesVisible);
+    EXPECT_FALSE(cursorModes.ChartTools.cRoutesVisible);
 }
 
 TEST_F(RouteGenerationTest, PortsOfTheChartsAreFoundByTypingOrCountryAndAddedAsStops)

@@ -143,7 +143,7 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     ASSERT_EQ(PrimaryRoute.mode, kRouteEdited);
     const TPoint first = ScreenOfWaypoint(0);
     ClickChartAt(first, Qt::LeftButton);
-    ASSERT_EQ(DraggedWaypoint, 1);
+    ASSERT_EQ(cursorModes.DraggedWaypoint, 1);
     const TPoint moved{first.x - 6, first.y};
     ClickChartAt(moved, Qt::LeftButton);
     const GeoPoint movedGeo = GeoAt(moved);

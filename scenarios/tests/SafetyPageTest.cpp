@@ -58,8 +58,8 @@ protected:
         MainIniValues.WarningNavHazards = false;
         WarningRepeat60s = true;
         AlertSettings = AlertSettingsRecord{};
-        EntryResyncCountdown = 0;
-        LastEntryKeyTime = {};
+        entryTyping.EntryResyncCountdown = 0;
+        entryTyping.LastEntryKeyTime = {};
         PrimaryRoute.id = SecondaryRoute.id = 0;
         PrimaryRoute.recheck = SecondaryRoute.recheck = false;
         SetupParameters.always_show_safe_hazards = false;

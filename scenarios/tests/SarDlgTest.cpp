@@ -46,7 +46,7 @@ protected:
     {
         StartupFixture::SetUp();
         ResetRoutes();
-        savedColour = LineChoice.colour;
+        savedColour = cursorModes.LineChoice.colour;
         PrepareDemoHome();
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         // Created after the main window, as the program creates its windows.
@@ -61,7 +61,7 @@ protected:
     {
         delete SarDlg;
         ResetRoutes();
-        LineChoice.colour = savedColour;
+        cursorModes.LineChoice.colour = savedColour;
         StartupFixture::TearDown();
     }
     static void ResetRoutes()
@@ -145,7 +145,7 @@ TEST_F(SarDlgTest, OpensWithItsDefaultsAndPreviewsThePatternOnTheChart)
 {
     const QImage before = Screen();
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
-    EXPECT_TRUE(EditModeActive);
+    EXPECT_TRUE(cursorModes.EditModeActive);
     EXPECT_EQ(SarDlg->windowTitle(), QStringLiteral("S. A. R."));
     EXPECT_TRUE(SarDlg->rgTypeItems[kSarSector]->isChecked());
     EXPECT_TRUE(SarDlg->rgStartItems[0]->isChecked());
@@ -162,7 +162,8 @@ TEST_F(SarDlgTest, OpensWithItsDefaultsAndPreviewsThePatternOnTheChart)
         EXPECT_EQ(SarDlg->colourPanels[static_cast<std::size_t>(i)]->palette().color(QPalette::Button),
                   ToQColor(ObjectColours[i + 1]))
             << i;
-    EXPECT_EQ(SarDlg->pCol->palette().color(QPalette::Window), ToQColor(ObjectColours[LineChoice.colour]));
+    EXPECT_EQ(SarDlg->pCol->palette().color(QPalette::Window),
+              ToQColor(ObjectColours[cursorModes.LineChoice.colour]));
 
     Choose(SarDlg->rgStartItems[1]);
     const std::vector<GeoPoint> points = SarDlg->PatternPoints();
@@ -181,7 +182,7 @@ TEST_F(SarDlgTest, OpensWithItsDefaultsAndPreviewsThePatternOnTheChart)
     // Cancel ends the SAR entry and the preview goes.
     QTest::mouseClick(SarDlg->btnCancel, Qt::LeftButton);
     EXPECT_FALSE(SarDlg->isVisible());
-    EXPECT_FALSE(EditModeActive);
+    EXPECT_FALSE(cursorModes.EditModeActive);
     const QImage after = Screen();
     const TPoint m = Middle(points[0], points[1]);
     EXPECT_FALSE(ColourNear(after, m, grey) && !ColourNear(before, m, grey));
@@ -215,7 +216,7 @@ protected:
         EXPECT_EQ(SarDlg->udDistanse->value(), static_cast<int>(std::lround(c.l * 10)));
         QTest::mouseClick(SarDlg->btnRoute, Qt::LeftButton);
         EXPECT_FALSE(SarDlg->isVisible());
-        EXPECT_FALSE(EditModeActive);
+        EXPECT_FALSE(cursorModes.EditModeActive);
 
         // The route in the slot, stored, and read back as the program reads a stored route.
         const R_typ& route = *CurrentRoute;
@@ -311,7 +312,7 @@ TEST_F(SarDlgTest, LineStoresThePatternAsAMarinersLineInTheChosenColour)
     Choose(SarDlg->rgStartItems[1]);
     Type(SarDlg->edIterations, "3");
     QTest::mouseClick(SarDlg->colourPanels[2], Qt::LeftButton); // green
-    EXPECT_EQ(LineChoice.colour, 3);
+    EXPECT_EQ(cursorModes.LineChoice.colour, 3);
     QTest::mouseClick(SarDlg->btnLine, Qt::LeftButton);
     EXPECT_FALSE(SarDlg->isVisible());
     EXPECT_EQ(CurrentRoute->id, 0u) << "no route";
@@ -329,7 +330,7 @@ TEST_F(SarDlgTest, LineStoresThePatternAsAMarinersLineInTheChosenColour)
         EXPECT_LT(sartest::Inverse(got, want[i]).nm * sartest::kMetresPerNm, 1.0) << i;
     }
     EXPECT_TRUE(Form1->SymbolBtn->isChecked());
-    EXPECT_FALSE(EditModeActive);
+    EXPECT_FALSE(cursorModes.EditModeActive);
 }
 
 // QRS keeps frames instead of a pattern: each frame its own course and leg, edited while it is active.

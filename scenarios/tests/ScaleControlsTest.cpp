@@ -140,7 +140,7 @@ TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
     const int reference = static_cast<int>(g_map->GetChartScaleAt(ChartFollow.autoOn ? &ship : nullptr));
     ASSERT_NE(reference, CurrentScale) << "two steps off the chart's own scale";
     QTest::mouseMove(panel, panel->rect().center());
-    EXPECT_TRUE(ScaleHintsShown);
+    EXPECT_TRUE(chartCursor.ScaleHintsShown);
     const char* where = ChartFollow.autoOn ? "at own ship" : "at centre";
     EXPECT_EQ(panel->toolTip().toStdString(), ScaleButtonHint(CurrentScale, reference, where));
     EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(reference))) << "the scale a click sets";
@@ -148,10 +148,10 @@ TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
     EXPECT_EQ(panel2->toolTip(), panel->toolTip());
     Save(panel, "scale_panel_hint.png");
     QTest::mouseMove(panel, panel->rect().center() + QPoint(3, 0));
-    EXPECT_TRUE(ScaleHintsShown) << "further moves over the panel change nothing";
+    EXPECT_TRUE(chartCursor.ScaleHintsShown) << "further moves over the panel change nothing";
     QTest::mouseMove(Form1->MapBox, QPoint(200, 150));
     QTest::mouseMove(Form1->MapBox, QPoint(220, 170));
-    EXPECT_FALSE(ScaleHintsShown);
+    EXPECT_FALSE(chartCursor.ScaleHintsShown);
     EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
     EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(CurrentScale)));
 
@@ -401,9 +401,9 @@ TEST_F(ScaleControlsTest, RightClickOnTheChartZoomsOutWhileAutoKeepsItsScale)
     ASSERT_NE(autoButton, nullptr);
     if (!autoButton->isChecked())
         QTest::mouseClick(autoButton, Qt::LeftButton);
-    ASSERT_TRUE(ChartTools.autoMode);
+    ASSERT_TRUE(cursorModes.ChartTools.autoMode);
     QTest::mouseClick(autoButton, Qt::RightButton);
-    ASSERT_EQ(ChartTools.autoButtonImage, 34);
+    ASSERT_EQ(cursorModes.ChartTools.autoButtonImage, 34);
     ASSERT_TRUE(WaitForSettledChart());
 
     // Auto mode's own scale may lie between the steps: the first press then returns to the step.
@@ -417,11 +417,11 @@ TEST_F(ScaleControlsTest, RightClickOnTheChartZoomsOutWhileAutoKeepsItsScale)
         EXPECT_EQ(ScaleStepIndex, expected);
         EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[expected]);
     }
-    EXPECT_TRUE(ChartTools.autoMode) << "auto mode survives the clicks";
+    EXPECT_TRUE(cursorModes.ChartTools.autoMode) << "auto mode survives the clicks";
     EXPECT_TRUE(autoButton->isChecked());
     // The Auto button back on its first picture.
     QTest::mouseClick(autoButton, Qt::RightButton);
-    EXPECT_EQ(ChartTools.autoButtonImage, 16);
+    EXPECT_EQ(cursorModes.ChartTools.autoButtonImage, 16);
 }
 
 // A second step before the main cycle has taken up the first draws a frame over the chart: zooming in, in

@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         standIns.clear();
-        ChartTools = ChartToolState{};
+        cursorModes.ChartTools = ChartToolState{};
         ResetCursorModes();
         TargetSettings.AisDisplayOn = false;
         MainIniValues.AisVesselWatch = 0;
@@ -115,12 +115,12 @@ TEST_F(ToolWindowCommandsTest, TogglesKeepTheirPairEqualAndSwitchWhatTheyStandFo
         const char* name;
         std::function<bool()> on;
     } cases[] = {
-        {"QueryBtn", [] { return ChartTools.queryMode; }},
+        {"QueryBtn", [] { return cursorModes.ChartTools.queryMode; }},
         {"Arpa1Btn", [] { return SetupParameters.arpa1_btn_down != 0; }},
         {"Arpa2Btn", [] { return SetupParameters.arpa2_btn_down != 0; }},
         {"AisBtn", [] { return SetupParameters.ais_btn_down && TargetSettings.AisDisplayOn; }},
         {"NavtexBtn", [navtex] { return Form1->NavtexWanted && navtex->isVisible(); }},
-        {"CalcBtn", [calc] { return ChartTools.calcBtnDown && calc->isVisible(); }},
+        {"CalcBtn", [calc] { return cursorModes.ChartTools.calcBtnDown && calc->isVisible(); }},
         {"ToolBtn", [] { return !Form1->ToolDlg->isHidden() && Form1->ToolBtnX->isChecked(); }},
     };
     for (const Case& c : cases) {
@@ -279,7 +279,7 @@ TEST_F(ToolWindowCommandsTest, TheResetFinishesTheFirstOpenEditingBar)
         }
         Form1->RouteBar->setVisible(c.routeBar);
         symbolBar->show();
-        EditModeActive = c.armed;
+        cursorModes.EditModeActive = c.armed;
         RightClick(Child("StdBtn"));
         EXPECT_EQ(presses[0], c.routePresses);
         EXPECT_EQ(presses[1], c.symbolPresses);
@@ -287,7 +287,7 @@ TEST_F(ToolWindowCommandsTest, TheResetFinishesTheFirstOpenEditingBar)
             QObject::disconnect(connection);
         Form1->RouteBar->hide();
         symbolBar->hide();
-        EditModeActive = false;
+        cursorModes.EditModeActive = false;
     }
 }
 
@@ -337,14 +337,14 @@ TEST_F(ToolWindowCommandsTest, TrackAndSymbolButtonsStayDownAndEndQueryMode)
         const char* name;
         QWidget* window;
         std::function<bool()> flag;
-    } cases[] = {
-        {"TrackBtn", track, [] { return SetupParameters.track_btn_down != 0; }},
-        {"SymbolBtn", symbols, [] { return ChartTools.symbolBtnDown && SetupParameters.symbol_btn_down; }}};
+    } cases[] = {{"TrackBtn", track, [] { return SetupParameters.track_btn_down != 0; }},
+                 {"SymbolBtn", symbols,
+                  [] { return cursorModes.ChartTools.symbolBtnDown && SetupParameters.symbol_btn_down; }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTest::mouseClick(Child("QueryBtn"), Qt::LeftButton);
         inspector->show();
-        ASSERT_TRUE(ChartTools.queryMode);
+        ASSERT_TRUE(cursorModes.ChartTools.queryMode);
         for (int click = 0; click < 2; ++click) {
             QTest::mouseClick(Child(QString::fromLatin1(c.name)), Qt::LeftButton);
             EXPECT_TRUE(Child(QString::fromLatin1(c.name))->isChecked());
@@ -352,16 +352,16 @@ TEST_F(ToolWindowCommandsTest, TrackAndSymbolButtonsStayDownAndEndQueryMode)
             EXPECT_TRUE(c.window->isVisible());
             EXPECT_TRUE(c.flag());
         }
-        EXPECT_FALSE(ChartTools.queryMode) << "query mode ends";
+        EXPECT_FALSE(cursorModes.ChartTools.queryMode) << "query mode ends";
         EXPECT_FALSE(Child("QueryBtn2")->isChecked());
         EXPECT_FALSE(inspector->isVisible());
     }
     // A track delete waiting for its click is given up.
-    CursorActionMode = 1;
-    TrackCutPending = true;
+    cursorModes.CursorActionMode = 1;
+    cursorModes.TrackCutPending = true;
     QTest::mouseClick(Child("TrackBtn"), Qt::LeftButton);
-    EXPECT_EQ(CursorActionMode, 0);
-    EXPECT_FALSE(TrackCutPending);
+    EXPECT_EQ(cursorModes.CursorActionMode, 0);
+    EXPECT_FALSE(cursorModes.TrackCutPending);
 }
 
 TEST_F(ToolWindowCommandsTest, RadarButtonsRightClickSelectsTheRadarAndCloseItsTargetWindow)

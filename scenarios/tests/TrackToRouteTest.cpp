@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override
     {
-        TrackColourMode = false;
+        cursorModes.TrackColourMode = false;
         SetupParameters.track_to_route = savedTrackToRoute;
         SetupParameters.track_conv_value = savedDeviation;
         SetupParameters.track_colour = savedColour;

@@ -157,13 +157,13 @@ TEST_F(UserObjectToolsTest, SymbolsArePlacedMovedAndDeletedWithTheSymbolBar)
     ASSERT_TRUE(bar->isVisible());
 
     Click(In(bar, "btnSyDraw"));
-    EXPECT_TRUE(EditModeActive);
-    EXPECT_TRUE(SymbolDrawMode);
+    EXPECT_TRUE(cursorModes.EditModeActive);
+    EXPECT_TRUE(cursorModes.SymbolDrawMode);
     Click(In(bar, "SyBtn6"));
     Click(In(bar, "btnSyBlue"));
     const TPoint at{cx - 60, cy + 20};
     ClickChart(at);
-    EXPECT_EQ(LastCursorRow, CursorRow::SymbolPlace);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::SymbolPlace);
     std::vector<UserObjectRecord> symbols = ObjectsOfKind(kObjSymbol);
     ASSERT_EQ(symbols.size(), 1u);
     EXPECT_EQ(symbols[0].count, SymbolOfPicture(1));
@@ -175,17 +175,17 @@ TEST_F(UserObjectToolsTest, SymbolsArePlacedMovedAndDeletedWithTheSymbolBar)
     // Picked up where it lies, put down at the next click.
     Click(In(bar, "btnSyEdit"));
     ClickChart(at);
-    EXPECT_EQ(PickedSymbol, symbols[0].id);
+    EXPECT_EQ(cursorModes.PickedSymbol, symbols[0].id);
     const TPoint to{cx + 70, cy - 30};
     ClickChart(to);
-    EXPECT_EQ(PickedSymbol, 0);
+    EXPECT_EQ(cursorModes.PickedSymbol, 0);
     symbols = ObjectsOfKind(kObjSymbol);
     ASSERT_EQ(symbols.size(), 1u);
     ExpectSamePlace(Stored(symbols[0].firstLat, symbols[0].firstLon), GeoAt(to), "moved");
 
     ASSERT_TRUE(WaitForSettledChart());
     Click(In(bar, "btnSyDel"));
-    EXPECT_EQ(CursorActionMode, 5);
+    EXPECT_EQ(cursorModes.CursorActionMode, 5);
     ClickChart({to.x + 30, to.y + 30});
     EXPECT_EQ(ObjectsOfKind(kObjSymbol).size(), 1u) << "nothing under the cursor";
     ClickChart(to);
@@ -193,8 +193,8 @@ TEST_F(UserObjectToolsTest, SymbolsArePlacedMovedAndDeletedWithTheSymbolBar)
 
     // The right button ends the mode, the finish button then closes the bar.
     ClickChart(at, Qt::RightButton);
-    EXPECT_EQ(LastCursorRow, CursorRow::SymbolFinish);
-    EXPECT_FALSE(EditModeActive);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::SymbolFinish);
+    EXPECT_FALSE(cursorModes.EditModeActive);
     EXPECT_TRUE(bar->isVisible());
     Click(Form1->btnSyOk);
     EXPECT_FALSE(bar->isVisible());
@@ -231,12 +231,12 @@ TEST_F(UserObjectToolsTest, TheSymbolSelectionGivesTheChosenButtonANewSymbol)
     ASSERT_TRUE(Form1->SymbSelection->isVisible());
     SaveScreen(Form1, "user_symbol_selection.png");
     Click(In(Form1->SymbSelection, "SymbPic40"));
-    EXPECT_EQ(SymbolChoice.symbol, SymbolOfPicture(40));
+    EXPECT_EQ(cursorModes.SymbolChoice.symbol, SymbolOfPicture(40));
     EXPECT_EQ(In(Form1->SymbBar, "SyBtn9")->property("Picture").toInt(), 40);
     // A fixed symbol is yellow and closes the selection.
     Click(In(Form1->SymbBar, "SyBtn2"));
-    EXPECT_EQ(SymbolChoice.symbol, 51);
-    EXPECT_EQ(SymbolChoice.colour, 4);
+    EXPECT_EQ(cursorModes.SymbolChoice.symbol, 51);
+    EXPECT_EQ(cursorModes.SymbolChoice.colour, 4);
     EXPECT_TRUE(In(Form1->SymbBar, "btnSyNinfo")->isChecked());
     EXPECT_FALSE(Form1->SymbSelection->isVisible());
 }
@@ -250,7 +250,7 @@ TEST_F(UserObjectToolsTest, LinesAndAreasAreStoredPointByPoint)
     Form1->activateWindow();
     QTest::keyClick(Form1->windowHandle(), Qt::Key_F8);
     ASSERT_TRUE(Form1->LineBar->isVisible());
-    EXPECT_EQ(LineEditMode, 2);
+    EXPECT_EQ(cursorModes.LineEditMode, 2);
     QFrame* bar = Form1->LineBar;
     struct Case {
         const char* type;
@@ -268,23 +268,23 @@ TEST_F(UserObjectToolsTest, LinesAndAreasAreStoredPointByPoint)
         SCOPED_TRACE(testing::Message() << c.type << " " << c.clicks);
         Click(In(bar, c.type));
         Click(In(bar, "btnLiGreen"));
-        if (LineEditMode != 2)
+        if (cursorModes.LineEditMode != 2)
             Click(In(bar, "btnLiDraw"));
         std::vector<TPoint> points;
         for (int i = 0; i < c.clicks; ++i)
             points.push_back({cx - 150 + 120 * i, cy - 120 + 90 * row + (i == 1 ? 40 : 0)});
         for (const TPoint& p : points)
             ClickChart(p);
-        EXPECT_EQ(LastCursorRow, CursorRow::RouteOrLineDrawing);
+        EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::RouteOrLineDrawing);
         const std::int32_t id = EditedLineId;
         ASSERT_NE(id, 0);
         if (c.finish == Qt::RightButton) {
             ClickChart(points.back(), Qt::RightButton);
-            EXPECT_EQ(LastCursorRow, CursorRow::LineFinish);
+            EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::LineFinish);
         } else {
             Click(Form1->btnLiOk);
         }
-        EXPECT_FALSE(EditModeActive);
+        EXPECT_FALSE(cursorModes.EditModeActive);
         EXPECT_TRUE(bar->isVisible()) << "the first finish only ends the drawing";
         UserObjectRecord line{};
         ASSERT_EQ(DbObj.ReadObject(kObjLine, id, &line), c.stored != 0);
@@ -310,7 +310,7 @@ TEST_F(UserObjectToolsTest, LinesAndAreasAreStoredPointByPoint)
     SaveScreen(Form1, "user_line_bar.png");
     Click(Form1->btnLiOk);
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_FALSE(ChartTools.lineBarVisible);
+    EXPECT_FALSE(cursorModes.ChartTools.lineBarVisible);
 }
 
 TEST_F(UserObjectToolsTest, CirclesRectanglesAndPositionLinesTakeTwoClicks)
@@ -338,14 +338,14 @@ TEST_F(UserObjectToolsTest, CirclesRectanglesAndPositionLinesTakeTwoClicks)
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->isVisible(), c.bearingEntry);
         if (c.bearingEntry) {
-            const TPoint place = CrossPanelPlace(StartPoint, MainIniValues.UseToolBar2);
+            const TPoint place = CrossPanelPlace(cursorModes.StartPoint, MainIniValues.UseToolBar2);
             EXPECT_EQ(entry->pos(), QPoint(place.x, place.y));
             EXPECT_TRUE(MarkControls.edCross->text().isEmpty());
             SaveScreen(Form1, "position_line_bearing_entry.png");
         }
         ClickChart({a.x + 2, a.y - 3}); // the first point again: ignored
         ClickChart(b);
-        EXPECT_EQ(LastCursorRow, CursorRow::ShapeEntry);
+        EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::ShapeEntry);
         EXPECT_FALSE(entry->isVisible()) << "put away with the line stored";
         const std::vector<UserObjectRecord> shapes = ObjectsOfKind(c.kind);
         ASSERT_EQ(shapes.size(), 1u);
@@ -464,11 +464,11 @@ TEST_F(UserObjectToolsTest, AStoredLineIsEditedOnTheChart)
 
     Click(In(bar, "btnLiEdit"));
     ClickChart({cx - 75, cy}); // on the first leg: the line is chosen
-    EXPECT_EQ(LastCursorRow, CursorRow::ObjectSelection);
-    EXPECT_EQ(EditedObjectKind, 0);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::ObjectSelection);
+    EXPECT_EQ(cursorModes.EditedObjectKind, 0);
     ClickChart(b);
-    EXPECT_EQ(LastCursorRow, CursorRow::RouteOrLineEditing);
-    EXPECT_EQ(DraggedWaypoint, 2);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::RouteOrLineEditing);
+    EXPECT_EQ(cursorModes.DraggedWaypoint, 2);
     const TPoint b2{cx + 10, cy - 80};
     ClickChart(b2);
     std::vector<ObjectPointRecord> points = ReadUserPoints(id);
@@ -476,7 +476,7 @@ TEST_F(UserObjectToolsTest, AStoredLineIsEditedOnTheChart)
     ExpectSamePlace(Stored(points[1].lat, points[1].lon), GeoAt(b2), "moved point");
 
     ClickChart({(b2.x + c.x) / 2, (b2.y + c.y) / 2}); // on the second leg: a new point 3
-    EXPECT_EQ(DraggedWaypoint, 3);
+    EXPECT_EQ(cursorModes.DraggedWaypoint, 3);
     const TPoint d{cx + 90, cy + 60};
     ClickChart(d);
     points = ReadUserPoints(id);
@@ -484,7 +484,7 @@ TEST_F(UserObjectToolsTest, AStoredLineIsEditedOnTheChart)
     ExpectSamePlace(Stored(points[2].lat, points[2].lon), GeoAt(d), "inserted point");
 
     ClickChart(a, Qt::RightButton);
-    EXPECT_EQ(LastCursorRow, CursorRow::DeleteLinePoint);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::DeleteLinePoint);
     points = ReadUserPoints(id);
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[0].number, 1);
@@ -526,7 +526,7 @@ TEST_F(UserObjectToolsTest, PlacedObjectsAreThereAfterARestart)
     ASSERT_TRUE(g_map->GeoToPoint(&g, &shown));
     Click(In(Form1->SymbBar, "btnSyDel"));
     ClickChart(shown);
-    EXPECT_EQ(static_cast<int>(LastCursorRow), static_cast<int>(CursorRow::DeleteSymbol));
+    EXPECT_EQ(static_cast<int>(cursorRows.LastCursorRow), static_cast<int>(CursorRow::DeleteSymbol));
     EXPECT_TRUE(ObjectsOfKind(kObjSymbol).empty());
 }
 
@@ -824,16 +824,16 @@ TEST_F(UserObjectToolsTest, TheLineUnderTheCursorIsNamedWhileALineIsChosen)
     const std::int32_t important = UserDrawing.UserDrawSettings.importantLineId;
 
     Click(In(bar, "btnLiEdit"));
-    ASSERT_EQ(EditedObjectKind, 3);
+    ASSERT_EQ(cursorModes.EditedObjectKind, 3);
     EXPECT_GT(labelPixels(true), plain + 60) << "the label box beside the cursor";
     MainChartComposition().ScreenBitmap().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("line_pick_hover.png")));
-    EXPECT_EQ(EditedObjectKind, 3) << "hovering chooses nothing";
+    EXPECT_EQ(cursorModes.EditedObjectKind, 3) << "hovering chooses nothing";
     EXPECT_EQ(UserDrawing.UserDrawSettings.importantLineId, important);
     EXPECT_EQ(EditedLineId, 0);
     ClickChart(onLine);
-    EXPECT_EQ(LastCursorRow, CursorRow::ObjectSelection);
-    EXPECT_EQ(EditedObjectKind, 0);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::ObjectSelection);
+    EXPECT_EQ(cursorModes.EditedObjectKind, 0);
 }
 
 } // namespace

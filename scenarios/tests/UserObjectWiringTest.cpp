@@ -95,16 +95,16 @@ TEST_F(UserObjectWiringTest, AStoredLineIsDrawnOverTheChartAndPickedThere)
     EXPECT_EQ(PickUserObjectAt({cx, cy + 40}), 0);
 
     // The operator's click in line-delete mode reaches the same hit test through the cursor action.
-    CursorActionMode = 3;
+    cursorModes.CursorActionMode = 3;
     // The cursor moves there before it presses, as a hand on the mouse does.
     QTest::mouseMove(Form1->MapBox, QPoint(cx, cy + 40));
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(cx, cy + 40));
     EXPECT_TRUE(DbObj.ReadObject(kObjLine, line.id, &line)) << "nothing under the cursor, nothing deleted";
     QTest::mouseMove(Form1->MapBox, QPoint(cx + 20, cy + 6));
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(cx + 20, cy + 6));
-    EXPECT_EQ(LastCursorRow, CursorRow::DeleteLineOrArea);
+    EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::DeleteLineOrArea);
     EXPECT_FALSE(DbObj.ReadObject(kObjLine, line.id, &line));
-    CursorActionMode = 0;
+    cursorModes.CursorActionMode = 0;
 }
 
 TEST_F(UserObjectWiringTest, TimersRecordTheReplayMinuteAndStartTheDaysTrack)

@@ -78,7 +78,7 @@ protected:
         ClearRoute(SecondaryRoute);
         CurrentRoute = &PrimaryRoute;
         ResetCursorModes();
-        LineEditMode = 0;
+        cursorModes.LineEditMode = 0;
         EditedLineId = 0;
         ObjectPointCount = 0;
         StartupFixture::TearDown();
@@ -115,7 +115,7 @@ protected:
             EXPECT_EQ(UserIsam.AddRecord(kPointFile, &point), kIsamOk);
         }
         slot.loadReversed = reversed;
-        RouteForward = !reversed;
+        cursorModes.RouteForward = !reversed;
         slot.id = static_cast<std::uint32_t>(id);
         slot.inUse = 1;
         EXPECT_TRUE(LoadStoredRoute(slot, id, {}));
@@ -223,7 +223,7 @@ TEST_F(WaypointEditorTest, TheRowOfTheLegBeingDrawnFollowsTheCursor)
         QTest::mouseMove(Form1->MapBox, p);
         QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, p);
     }
-    ASSERT_EQ(EnteredPointCount, 2);
+    ASSERT_EQ(cursorModes.EnteredPointCount, 2);
 
     // The leg from the second waypoint to the cursor, near and far.
     QTest::mouseMove(Form1->MapBox, QPoint(cx - 80, cy + 10));

@@ -122,7 +122,7 @@ TEST_F(WeatherRequestAreaPageTest, VisibleAreaAndMarkedAreaOnTheChart)
     QTest::mouseClick(window->WDSbtnMapCoverage, Qt::LeftButton);
     EXPECT_EQ(window->WDSbtnMapCoverage->text(), QStringLiteral("Selecting..."));
     EXPECT_FALSE(window->TabDataSetupReq->isEnabled());
-    EXPECT_TRUE(AreaSelectActive && WeatherAreaSelect);
+    EXPECT_TRUE(cursorModes.AreaSelectActive && cursorModes.WeatherAreaSelect);
     QWidget* box = Form1->MapBox;
     const QPoint first(box->width() / 3, box->height() / 3), second(box->width() / 2, box->height() / 2);
     const GeoPoint a = GeoOfPixel(first), b = GeoOfPixel(second);
@@ -132,7 +132,7 @@ TEST_F(WeatherRequestAreaPageTest, VisibleAreaAndMarkedAreaOnTheChart)
     QTest::mouseClick(box, Qt::LeftButton, {}, second);
     EXPECT_EQ(window->WDSbtnMapCoverage->text(), QStringLiteral("Select Screen"));
     EXPECT_TRUE(window->TabDataSetupReq->isEnabled());
-    EXPECT_FALSE(AreaSelectActive);
+    EXPECT_FALSE(cursorModes.AreaSelectActive);
     EXPECT_NEAR(window->CurrentRequestArea().north, nrm2deg(std::max(a.lat, b.lat)), 1e-3);
     EXPECT_NEAR(window->CurrentRequestArea().south, nrm2deg(std::min(a.lat, b.lat)), 1e-3);
     EXPECT_NEAR(window->CurrentRequestArea().west, nrm2deg(std::min(a.lon, b.lon)), 1e-3);
@@ -157,12 +157,12 @@ TEST_F(WeatherRequestAreaPageTest, HidingTheWindowWhileMarkingEndsTheMarkingAndT
     ChooseModel(QStringLiteral("World"));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return window->CurrentRequestAreaSize() > 0; }));
     QTest::mouseClick(window->WDSbtnMapCoverage, Qt::LeftButton);
-    ASSERT_TRUE(AreaSelectActive && WeatherAreaSelect);
+    ASSERT_TRUE(cursorModes.AreaSelectActive && cursorModes.WeatherAreaSelect);
 
     QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
     ASSERT_FALSE(window->isVisible());
-    EXPECT_FALSE(AreaSelectActive);
-    EXPECT_FALSE(WeatherAreaSelect);
+    EXPECT_FALSE(cursorModes.AreaSelectActive);
+    EXPECT_FALSE(cursorModes.WeatherAreaSelect);
     EXPECT_TRUE(window->TabDataSetupReq->isEnabled()) << "the page no longer waits for the marking";
     EXPECT_FALSE(window->sbtData->isChecked());
     EXPECT_FALSE(Form1->WeatherBtn->isChecked());

@@ -417,13 +417,13 @@ TEST_F(WeatherTimelineTest, AClickOnTheChartPutsTheGraphThere)
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
     EXPECT_EQ(window->GraphType, 0);
     EXPECT_EQ(window->cmbGraphType->currentIndex(), 0);
-    EXPECT_NEAR(WeatherGraphGeo.lat, lat, 100);
-    EXPECT_NEAR(WeatherGraphGeo.lon, lon, 100);
+    EXPECT_NEAR(chartCursor.WeatherGraphGeo.lat, lat, 100);
+    EXPECT_NEAR(chartCursor.WeatherGraphGeo.lon, lon, 100);
     const WeatherGraph::Series* pressure = window->CMWGraph->Find(1, 5);
     ASSERT_NE(pressure, nullptr);
     ASSERT_FALSE(pressure->points.empty());
     EXPECT_EQ(QStringLiteral("%1 hPa").arg(pressure->points.front().value, 0, 'f', 1),
-              Readout(1, nrm2deg(WeatherGraphGeo.lat), nrm2deg(WeatherGraphGeo.lon)));
+              Readout(1, nrm2deg(chartCursor.WeatherGraphGeo.lat), nrm2deg(chartCursor.WeatherGraphGeo.lon)));
     Shot(window, "weather_graph_at_click.png");
     // The mouse leaves the place: a later test's move there must reach the chart.
     CursorTo(QPoint(5, 5));

@@ -30,8 +30,8 @@ protected:
     {
         delete DockingForm;
         delete APForm;
-        ChartTools = ChartToolState{};
-        AnchorPosition = {};
+        cursorModes.ChartTools = ChartToolState{};
+        cursorModes.AnchorPosition = {};
         AutopilotSetCourse = AutopilotSetRot = -1.0f;
         AutopilotReportedCourse = AutopilotReportedRot = 0.0f;
         ConningFlags = 0;

@@ -171,7 +171,7 @@ TEST_F(DockingPanelTest, AnchorWatchSwitchRadiusAndAlert)
     EXPECT_FALSE(testsupport::ByValue(SetupParameters.anchor_up));
     EXPECT_TRUE(d->btnMove->isEnabled());
     const GeoPoint ship{deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)};
-    EXPECT_EQ(AnchorPosition, ship);
+    EXPECT_EQ(cursorModes.AnchorPosition, ship);
 
     // A hull point of the outline 60 m from the anchor raises the alert on the next chart refresh.
     for (ShipOutlinePoint& p : OwnShipGeometry.outline)
@@ -223,25 +223,25 @@ TEST_F(DockingPanelTest, MoveCarriesTheAnchorOverTheChart)
     ASSERT_TRUE(d->btnMove->isEnabled());
     QTest::mouseClick(d->btnMove, Qt::LeftButton);
     ASSERT_TRUE(d->btnMove->isChecked());
-    EXPECT_TRUE(ChartTools.dockingMoveDown);
+    EXPECT_TRUE(cursorModes.ChartTools.dockingMoveDown);
 
     TPoint anchor{};
-    ASSERT_TRUE(g_map->GeoToPoint(&AnchorPosition, &anchor));
+    ASSERT_TRUE(g_map->GeoToPoint(&cursorModes.AnchorPosition, &anchor));
     const QPoint at(anchor.x + 5, anchor.y - 5);
     QTest::mouseMove(box, at);
     QTest::mouseClick(box, Qt::LeftButton, {}, at);
-    ASSERT_TRUE(ChartTools.anchorMoveActive);
+    ASSERT_TRUE(cursorModes.ChartTools.anchorMoveActive);
     const QPoint to(anchor.x + 60, anchor.y + 40);
     QTest::mouseMove(box, to);
     const GeoPoint target = CursorGeo;
     ASSERT_TRUE(testsupport::WaitUntil([&target] {
         ChartRedrawPending = true;
         Form1->iTimers1Timer1(nullptr);
-        return AnchorPosition == target;
+        return cursorModes.AnchorPosition == target;
     }));
     EXPECT_EQ(testsupport::ByValue(SetupParameters.anchor_E), target.lon);
     QTest::mouseClick(box, Qt::LeftButton, {}, to);
-    EXPECT_FALSE(ChartTools.anchorMoveActive);
+    EXPECT_FALSE(cursorModes.ChartTools.anchorMoveActive);
     EXPECT_FALSE(d->btnMove->isChecked());
     EXPECT_FALSE(d->LastDot().has_value());
 }

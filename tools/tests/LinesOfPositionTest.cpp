@@ -91,9 +91,9 @@ protected:
         delete MarCalc;
         MarCalc = nullptr;
         ResetLopTable();
-        ChartTools = ChartToolState{};
-        SymbolDrawMode = false;
-        SymbolChoice = SymbolChoiceRecord{};
+        cursorModes.ChartTools = ChartToolState{};
+        cursorModes.SymbolDrawMode = false;
+        cursorModes.SymbolChoice = SymbolChoiceRecord{};
         UserDrawing.UserObjectFilter = savedFilter;
         DeadReckoningActive = false;
         for (int i = 0; i < 3; ++i)
@@ -119,13 +119,13 @@ protected:
     static void TakeLop(int n, LatLon first, LatLon second)
     {
         QTest::mouseClick(MarCalc->btnLop[n - 1], Qt::LeftButton);
-        ASSERT_EQ(LopCaptureState, n);
+        ASSERT_EQ(LopTable.LopCaptureState, n);
         ASSERT_TRUE(WaitForSettledChart());
         ClickChart(Pixel(first));
-        ASSERT_EQ(LopCaptureState, n + 6);
+        ASSERT_EQ(LopTable.LopCaptureState, n + 6);
         ASSERT_TRUE(WaitForSettledChart());
         ClickChart(Pixel(second));
-        ASSERT_EQ(LopCaptureState, 0);
+        ASSERT_EQ(LopTable.LopCaptureState, 0);
     }
     LatLon At(int dx, int dy) const
     {
@@ -207,7 +207,7 @@ TEST_F(LinesOfPositionTest, FixFromTwoAndThreeBearingLinesLandsWhereTheLinesCros
     SaveScreenshots("lop_two_lines");
 
     QTest::mouseClick(MarCalc->btnAutoDR, Qt::LeftButton);
-    ASSERT_EQ(DeadReckoningMode, 2);
+    ASSERT_EQ(LopTable.DeadReckoningMode, 2);
     EXPECT_TRUE(Form1->pnDR->isVisible());
     const PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
     const LatLon ep{nrm2deg(dr.latitude), nrm2deg(dr.longitude)};
@@ -254,7 +254,7 @@ TEST_F(LinesOfPositionTest, TriangleOfThreeLinesGivesTheMeanOfItsCorners)
     }
     ASSERT_TRUE(WaitForLiveLops());
     QTest::mouseClick(MarCalc->btnAutoDR, Qt::LeftButton);
-    ASSERT_EQ(DeadReckoningMode, 2);
+    ASSERT_EQ(LopTable.DeadReckoningMode, 2);
     const PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
     const LatLon ep{nrm2deg(dr.latitude), nrm2deg(dr.longitude)};
     EXPECT_LT(GeodesicMetres(ep, fix), 3.0 * px);
@@ -291,11 +291,11 @@ TEST_F(LinesOfPositionTest, ReleasingTheRowButtonCancelsAHalfTakenLop)
     const TPoint c = Pixel(Degrees(centre));
     QTest::mouseClick(MarCalc->btnLop[0], Qt::LeftButton);
     ClickChart({c.x - 40, c.y - 40});
-    ASSERT_EQ(LopCaptureState, 7);
+    ASSERT_EQ(LopTable.LopCaptureState, 7);
     EXPECT_FALSE(Form1->BearingBtn->isEnabled()) << "the bearing tool serves the LOP";
     EXPECT_TRUE(Form1->BearingBtn->isChecked());
     QTest::mouseClick(MarCalc->btnLop[0], Qt::LeftButton);
-    EXPECT_EQ(LopCaptureState, 0);
+    EXPECT_EQ(LopTable.LopCaptureState, 0);
     EXPECT_TRUE(LopSlotEmpty(0));
     EXPECT_FALSE(MarCalc->ckLop[0]->isChecked());
     EXPECT_TRUE(Form1->BearingBtn->isEnabled());
@@ -307,14 +307,14 @@ TEST_F(LinesOfPositionTest, MarkEpPlacesTheSymbolAndLogsTheClickedPosition)
     ASSERT_NO_FATAL_FAILURE(TakeLop(1, At(-100, -100), At(50, 50)));
     const TPoint c = Pixel(Degrees(centre));
     QTest::mouseClick(MarCalc->btnMarkEP, Qt::LeftButton);
-    EXPECT_TRUE(SymbolDrawMode);
-    EXPECT_EQ(SymbolChoice.symbol, 54);
-    EXPECT_EQ(SymbolChoice.colour, 4);
+    EXPECT_TRUE(cursorModes.SymbolDrawMode);
+    EXPECT_EQ(cursorModes.SymbolChoice.symbol, 54);
+    EXPECT_EQ(cursorModes.SymbolChoice.colour, 4);
     const TPoint at{c.x + 30, c.y - 20};
     ClickChart(at);
     EXPECT_FALSE(MarCalc->btnMarkEP->isChecked());
-    EXPECT_FALSE(SymbolDrawMode);
-    EXPECT_EQ(DeadReckoningMode, 0) << "no dead reckoning from a marked EP";
+    EXPECT_FALSE(cursorModes.SymbolDrawMode);
+    EXPECT_EQ(LopTable.DeadReckoningMode, 0) << "no dead reckoning from a marked EP";
     const QByteArray log = TodaysLog();
     EXPECT_TRUE(log.startsWith("Manual positioned EP symbol ")) << log.constData();
     char lat[kGeoTextSize];
@@ -341,11 +341,11 @@ TEST_F(LinesOfPositionTest, SelectEpForDrStartsFromAPickedEpSymbolAndDrOffEndsIt
 
     QTest::mouseClick(MarCalc->btnSetDR, Qt::LeftButton);
     EXPECT_TRUE(Form1->QueryBtn->isChecked()) << "query mode follows the button";
-    EXPECT_TRUE(ChartTools.queryMode);
+    EXPECT_TRUE(cursorModes.ChartTools.queryMode);
     ClickChart(Pixel(symbolAt));
     EXPECT_FALSE(MarCalc->btnSetDR->isChecked());
     EXPECT_FALSE(Form1->QueryBtn->isChecked());
-    ASSERT_EQ(DeadReckoningMode, 2);
+    ASSERT_EQ(LopTable.DeadReckoningMode, 2);
     const PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
     const std::int32_t lat = dr.latitude, lon = dr.longitude;
     EXPECT_EQ(lat, FileUnitsToEngine(symbol.firstLat));
@@ -361,7 +361,7 @@ TEST_F(LinesOfPositionTest, SelectEpForDrStartsFromAPickedEpSymbolAndDrOffEndsIt
     ASSERT_TRUE(testsupport::WaitUntil([] { return MarCalc->btnDrOff->isEnabled(); }));
     SaveScreenshots("lop_dr");
     QTest::mouseClick(MarCalc->btnDrOff, Qt::LeftButton);
-    EXPECT_EQ(DeadReckoningMode, 0);
+    EXPECT_EQ(LopTable.DeadReckoningMode, 0);
     EXPECT_FALSE(Form1->pnDR->isVisible());
     const QByteArray log = TodaysLog();
     const int cancelled = log.indexOf("DR cancelled ");
@@ -406,7 +406,7 @@ TEST_F(LinesOfPositionTest, MoveButtonsCarryTheLinesToTheClicksOneAfterTheOther)
     // No shown LOP after it: the move ends.
     EXPECT_EQ(MarCalc->movingLop, -1);
     EXPECT_FALSE(MarCalc->IsMoveActive());
-    EXPECT_FALSE(ChartTools.marCalcMoveActive);
+    EXPECT_FALSE(cursorModes.ChartTools.marCalcMoveActive);
 }
 
 TEST_F(LinesOfPositionTest, ReAnchorSelectsALineWithinTenPixelsOfItsPointA)
@@ -451,7 +451,7 @@ TEST_F(LinesOfPositionTest, AutoTwoLopsWithAutoDrStartsDeadReckoningAtTheSecondL
     ASSERT_TRUE(MarCalc->ckAutoDr->isEnabled());
     ClickBox(MarCalc->ckAutoDr);
     ASSERT_TRUE(MarCalc->ckAutoDr->isChecked());
-    ASSERT_EQ(LopCaptureState, 1) << "LOP 1 armed by the button";
+    ASSERT_EQ(LopTable.LopCaptureState, 1) << "LOP 1 armed by the button";
     for (const auto& [object, beyond] : {std::pair{object1, beyond1}, std::pair{object2, beyond2}}) {
         ASSERT_TRUE(WaitForSettledChart());
         ClickChart(Pixel(object));
@@ -459,8 +459,8 @@ TEST_F(LinesOfPositionTest, AutoTwoLopsWithAutoDrStartsDeadReckoningAtTheSecondL
         ClickChart(Pixel(beyond));
     }
     // The second line's stamp made the estimate and started dead reckoning; the buttons came up.
-    ASSERT_EQ(DeadReckoningMode, 2);
-    EXPECT_EQ(LopCaptureState, 0);
+    ASSERT_EQ(LopTable.DeadReckoningMode, 2);
+    EXPECT_EQ(LopTable.LopCaptureState, 0);
     EXPECT_FALSE(MarCalc->btnAutoLop->isChecked());
     EXPECT_FALSE(MarCalc->ckAutoDr->isEnabled());
     const PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];

@@ -47,7 +47,7 @@ TEST(LopComputationsTest, AgeingCarriesLopsOnAndErasesThemAfterADay)
     LopTable.ageSeconds[0] = 89;
     LopTable.pointA[1] = a; // half taken: not aged
     LopTable.pointB[1] = b;
-    LopCaptureState = 8;
+    LopTable.LopCaptureState = 8;
     EXPECT_EQ(AgeLopTable(12.0f, 90.0f), 1u);
     EXPECT_EQ(LopTable.ageSeconds[0], 90);
     EXPECT_EQ(LopTable.ageSeconds[1], 0);

@@ -16,18 +16,18 @@ void PaintRouteEditingAids(MainWindowLink& main, QPainter& canvas, const Overlay
     R_typ& route = *CurrentRoute;
     RouteEditingAidsInput in;
     in.primary = CurrentRoute == &PrimaryRoute;
-    in.placed = EnteredPointCount;
-    in.pointerOnChart = PointerArea == 0;
-    in.moved = DraggedWaypoint;
-    in.lastPlaced = StartPoint;
-    in.cursor = CursorPoint;
+    in.placed = cursorModes.EnteredPointCount;
+    in.pointerOnChart = chartCursor.PointerArea == 0;
+    in.moved = cursorModes.DraggedWaypoint;
+    in.lastPlaced = cursorModes.StartPoint;
+    in.cursor = chartCursor.CursorPoint;
     in.pan = MainChartComposition().ApplyPanOffset({0, 0});
     DrawRouteEditingAids(canvas, view, route, in);
     if (RouteCommand.RouteIndexStep == 1 || RouteCommand.RouteIndexStep == 2) {
         const QAbstractButton* route2 = main.Control(MainControl::btnR2).top;
         DrawParallelIndexLine(canvas, view, route, RouteCommand.RouteIndexLeg, RouteCommand.RouteIndexCourse,
-                              RouteCommand.CursorPosition, route2 && route2->isChecked(), in.pan, StartGeo,
-                              SecondGeo);
+                              RouteCommand.CursorPosition, route2 && route2->isChecked(), in.pan,
+                              cursorModes.StartGeo, cursorModes.SecondGeo);
     }
 
     QWidget* panel = main.Area(MainArea::WpErrPanel);

@@ -27,9 +27,9 @@ void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnS
     // A bearing taken by a sensor; while a bearing line of position is taken it runs back through the
     // line's first point.
     if (OwnShipState.finderBearingAge >= 1) {
-        const int step = ChartTools.positionLineStep;
+        const int step = cursorModes.ChartTools.positionLineStep;
         if (step >= 7 && step <= 9)
-            DrawReceivedBearing(canvas, panned(StartPoint), OwnShipState.finderBearing + 180.0,
+            DrawReceivedBearing(canvas, panned(cursorModes.StartPoint), OwnShipState.finderBearing + 180.0,
                                 view.chartRotation);
         else
             DrawReceivedBearing(canvas, own, OwnShipState.finderBearing, view.chartRotation);
@@ -38,16 +38,17 @@ void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnS
     // scales.
     constexpr int kCameraScaleSteps = 14;
     if (cameraOn && ScaleStepIndex < kCameraScaleSteps) {
-        const bool placed = CameraAimGeo.lon != 0 || CameraAimGeo.lat != 0;
+        const bool placed = chartCursor.CameraAimGeo.lon != 0 || chartCursor.CameraAimGeo.lat != 0;
         if (placed)
-            CameraAimPoint = view.Screen(CameraAimGeo);
-        DrawCameraMarks(canvas, view, placed ? CameraAimPoint : panned(CameraAimPoint), own,
-                        panned(CursorPoint));
+            chartCursor.CameraAimPoint = view.Screen(chartCursor.CameraAimGeo);
+        DrawCameraMarks(canvas, view,
+                        placed ? chartCursor.CameraAimPoint : panned(chartCursor.CameraAimPoint), own,
+                        panned(chartCursor.CursorPoint));
     }
     if (ExchangedCursor.shown && ExchangedCursor.havePair)
         DrawExchangedCursorMark(canvas, view.Screen(ExchangedCursor.position));
-    if (CRoutesPointStep == 2)
-        DrawTwoPointPick(canvas, panned(StartPoint), panned(CursorPoint));
+    if (cursorModes.CRoutesPointStep == 2)
+        DrawTwoPointPick(canvas, panned(cursorModes.StartPoint), panned(chartCursor.CursorPoint));
     const QWidget* inspector = FindToolWindow("CM93Inspector");
     if (inspector && !inspector->isHidden() &&
         (ChartPick.PickPosition.lon != 0 || ChartPick.PickPosition.lat != 0))

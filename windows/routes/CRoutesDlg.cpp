@@ -356,7 +356,7 @@ void TCRoutesDlg::FormShow()
         if (QAbstractButton* button = main->Control(MainControl::btnCRoutes).top)
             button->setChecked(true);
     }
-    ChartTools.cRoutesVisible = true;
+    cursorModes.ChartTools.cRoutesVisible = true;
     CRoutesManager* m = RoutesManager;
     if (!m || !m->Initialised())
         return;
@@ -417,11 +417,11 @@ void TCRoutesDlg::ReleaseChartModes()
 {
     SpdBtnNewRestrict->setChecked(false);
     SpdBtnDelRestrict->setChecked(false);
-    ChartTools.cRoutesAddDown = false;
-    ChartTools.cRoutesDelDown = false;
-    CRoutesPointStep = -1;
-    if (CursorActionMode == 7)
-        CursorActionMode = 0;
+    cursorModes.ChartTools.cRoutesAddDown = false;
+    cursorModes.ChartTools.cRoutesDelDown = false;
+    cursorModes.CRoutesPointStep = -1;
+    if (cursorModes.CursorActionMode == 7)
+        cursorModes.CursorActionMode = 0;
 }
 
 void TCRoutesDlg::FormHide()
@@ -434,7 +434,7 @@ void TCRoutesDlg::FormHide()
         if (QAbstractButton* button = main->Control(MainControl::btnCRoutes).top)
             button->setChecked(false);
     }
-    ChartTools.cRoutesVisible = false;
+    cursorModes.ChartTools.cRoutesVisible = false;
     ports.clear();
     stops.clear();
     LayoutStopGrid();
@@ -780,15 +780,15 @@ void TCRoutesDlg::UpdateStopButtons()
     } else {
         SpdBtnDelRestrict->setEnabled(false);
         SpdBtnDelRestrict->setChecked(false);
-        ChartTools.cRoutesDelDown = false;
-        if (CursorActionMode == 7)
-            CursorActionMode = 0;
+        cursorModes.ChartTools.cRoutesDelDown = false;
+        if (cursorModes.CursorActionMode == 7)
+            cursorModes.CursorActionMode = 0;
     }
     if (SpdBtnDelRestrict->isChecked()) {
         SpdBtnNewRestrict->setChecked(false);
         SpdBtnNewRestrict->setEnabled(false);
-        ChartTools.cRoutesAddDown = false;
-        CRoutesPointStep = -1;
+        cursorModes.ChartTools.cRoutesAddDown = false;
+        cursorModes.CRoutesPointStep = -1;
     } else {
         SpdBtnNewRestrict->setEnabled(true);
     }
@@ -830,9 +830,9 @@ void TCRoutesDlg::FollowChartModes()
 {
     if (!isVisible())
         return;
-    if (!ChartTools.cRoutesAddDown)
+    if (!cursorModes.ChartTools.cRoutesAddDown)
         SpdBtnNewRestrict->setChecked(false);
-    if (!ChartTools.cRoutesDelDown)
+    if (!cursorModes.ChartTools.cRoutesDelDown)
         SpdBtnDelRestrict->setChecked(false);
     UpdateStopButtons();
 }

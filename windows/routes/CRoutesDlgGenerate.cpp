@@ -213,15 +213,16 @@ void TCRoutesDlg::CreateGeneratedRoute(const std::vector<TCRoutesWaypoint>& wayp
 
     const bool ownLanes = RoutesManager && RoutesManager->UseDeviation;
     const StoredRouteDefaults defaults{route.defaultSpeed, route.defaultLane, route.defaultTurnRadius};
-    EnteredPointCount = 0;
+    cursorModes.EnteredPointCount = 0;
     for (const TCRoutesWaypoint& w : waypoints) {
-        if (!PlaceDrawnWaypoint(route, EnteredPointCount, w.position))
+        if (!PlaceDrawnWaypoint(route, cursorModes.EnteredPointCount, w.position))
             break;
-        route.wp[static_cast<std::size_t>(EnteredPointCount)].lane =
+        route.wp[static_cast<std::size_t>(cursorModes.EnteredPointCount)].lane =
             ownLanes ? LaneHundredths(w.laneWidth) : 0;
-        WriteBackWaypoint(route, EnteredPointCount, true, EnteredPointCount == 0 ? &defaults : nullptr);
-        ++EnteredPointCount;
-        if (EnteredPointCount >= kMaxGeneratedWaypoints) {
+        WriteBackWaypoint(route, cursorModes.EnteredPointCount, true,
+                          cursorModes.EnteredPointCount == 0 ? &defaults : nullptr);
+        ++cursorModes.EnteredPointCount;
+        if (cursorModes.EnteredPointCount >= kMaxGeneratedWaypoints) {
             Message(this, "Too may waypoints generated! Only first 499 waypoints are used.", "C-Routes error",
                     MB_OK);
             break;
@@ -229,7 +230,7 @@ void TCRoutesDlg::CreateGeneratedRoute(const std::vector<TCRoutesWaypoint>& wayp
     }
     if (route.id != 0)
         StoreRouteName(route.id, name);
-    RouteForward = true;
+    cursorModes.RouteForward = true;
     route.mode = kRouteDrawn;
     RouteMonitor.EtaWaypoint = -1;
     MainWindow()->Run(MainCommand::RtOkExecute);
@@ -238,18 +239,18 @@ void TCRoutesDlg::CreateGeneratedRoute(const std::vector<TCRoutesWaypoint>& wayp
 
 void TCRoutesDlg::SpdBtnNewRestrictClick()
 {
-    ChartTools.cRoutesAddDown = SpdBtnNewRestrict->isChecked();
-    CRoutesPointStep = SpdBtnNewRestrict->isChecked() ? 1 : -1;
+    cursorModes.ChartTools.cRoutesAddDown = SpdBtnNewRestrict->isChecked();
+    cursorModes.CRoutesPointStep = SpdBtnNewRestrict->isChecked() ? 1 : -1;
     UpdateStopButtons();
 }
 
 void TCRoutesDlg::SpdBtnDelRestrictClick()
 {
-    ChartTools.cRoutesDelDown = SpdBtnDelRestrict->isChecked();
+    cursorModes.ChartTools.cRoutesDelDown = SpdBtnDelRestrict->isChecked();
     if (SpdBtnDelRestrict->isChecked())
-        CursorActionMode = 7;
-    else if (CursorActionMode == 7)
-        CursorActionMode = 0;
+        cursorModes.CursorActionMode = 7;
+    else if (cursorModes.CursorActionMode == 7)
+        cursorModes.CursorActionMode = 0;
     UpdateStopButtons();
 }
 

@@ -138,7 +138,7 @@ TListDlg::~TListDlg()
 
 bool TListDlg::ListsRoute() const
 {
-    return LineEditMode < 2;
+    return cursorModes.LineEditMode < 2;
 }
 
 void TListDlg::showEvent(QShowEvent* event)
@@ -149,7 +149,7 @@ void TListDlg::showEvent(QShowEvent* event)
 
 void TListDlg::FormShow()
 {
-    const bool line = LineEditMode >= 2;
+    const bool line = cursorModes.LineEditMode >= 2;
     setWindowTitle(line ? QStringLiteral("Line") : QStringLiteral("Route"));
     Grid->horizontalHeaderItem(0)->setText(line ? QStringLiteral("Pt.") : QStringLiteral("WP"));
     Fill();
@@ -161,7 +161,7 @@ void TListDlg::FormShow()
 void TListDlg::Fill()
 {
     std::int32_t id = 0;
-    if (LineEditMode >= 2 && EditedLineId != 0)
+    if (cursorModes.LineEditMode >= 2 && EditedLineId != 0)
         id = EditedLineId;
     else if (CurrentRoute->mode > kRouteReady && CurrentRoute->id != 0)
         id = static_cast<std::int32_t>(CurrentRoute->id);
@@ -374,7 +374,7 @@ void TListDlg::StorePosition()
             r.id = static_cast<std::uint32_t>(ObjectRecord.id);
         } else {
             ObjectRecord.kind = kObjLine;
-            ObjectRecord.type = static_cast<std::uint16_t>(LineChoice.colour);
+            ObjectRecord.type = static_cast<std::uint16_t>(cursorModes.LineChoice.colour);
             ObjectRecord.id = DbObj.NewObjectId(kObjLine);
             EditedLineId = ObjectRecord.id;
         }
@@ -396,7 +396,7 @@ void TListDlg::StorePosition()
         ++ObjectPointCount;
     if (route) {
         // The route is read again from its stored points.
-        const bool reversed = !RouteForward;
+        const bool reversed = !cursorModes.RouteForward;
         r.count = 0;
         r.inUse = 1;
         r.extraCount = 0;

@@ -274,13 +274,13 @@ void TSarDlg::StoreAsRoute(const std::vector<GeoPoint>& points)
     if (route.mode != kRouteDrawn)
         return; // route monitoring was not given up
     std::snprintf(route.name, sizeof route.name, "%s", kSarObjectName);
-    EnteredPointCount = 0;
+    cursorModes.EnteredPointCount = 0;
     for (const GeoPoint& p : points) {
-        if (!PlaceDrawnWaypoint(route, EnteredPointCount, p))
+        if (!PlaceDrawnWaypoint(route, cursorModes.EnteredPointCount, p))
             break;
-        ++EnteredPointCount;
+        ++cursorModes.EnteredPointCount;
     }
-    RouteForward = true;
+    cursorModes.RouteForward = true;
     route.mode = kRouteDrawn;
     MainWindow()->Run(MainCommand::RtOkExecute);
 }
@@ -291,7 +291,7 @@ void TSarDlg::StoreAsLine(const std::vector<GeoPoint>& points)
         return;
     UserObjectRecord line{};
     line.kind = kObjLine;
-    line.type = static_cast<std::uint16_t>(LineChoice.colour);
+    line.type = static_cast<std::uint16_t>(cursorModes.LineChoice.colour);
     line.id = DbObj.NewObjectId(kObjLine);
     line.firstLat = EngineToFileUnits(points.front().lat);
     line.firstLon = EngineToFileUnits(points.front().lon);
@@ -318,8 +318,8 @@ void TSarDlg::StoreAsLine(const std::vector<GeoPoint>& points)
         const MainControlPair symbols = main->Control(MainControl::SymbolBtn);
         SetPair(symbols.top, symbols.side, true);
     }
-    ChartTools.symbolBtnDown = true;
-    EnteredPointCount = 0;
+    cursorModes.ChartTools.symbolBtnDown = true;
+    cursorModes.EnteredPointCount = 0;
     RequestRedraw();
     // The SAR entry ends here as the route's does.
     if (auto* main = MainWindow())
@@ -562,7 +562,9 @@ void TSarDlg::ApplyColours()
 
 void TSarDlg::ShowPanelColour()
 {
-    const int index = LineChoice.colour >= 1 && LineChoice.colour <= 6 ? LineChoice.colour : 1;
+    const int index = cursorModes.LineChoice.colour >= 1 && cursorModes.LineChoice.colour <= 6
+                          ? cursorModes.LineChoice.colour
+                          : 1;
     QPalette palette = pCol->palette();
     palette.setColor(QPalette::Window, ToQColor(ObjectColours[index]));
     pCol->setPalette(palette);
@@ -570,7 +572,7 @@ void TSarDlg::ShowPanelColour()
 
 void TSarDlg::ColourPanelClick(int colourIndex)
 {
-    LineChoice.colour = colourIndex;
+    cursorModes.LineChoice.colour = colourIndex;
     ShowPanelColour();
 }
 

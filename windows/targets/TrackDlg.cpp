@@ -393,13 +393,13 @@ TTrackDlg::TTrackDlg(QWidget* owner)
         EndWith(true);
     });
     const auto colourMode = [this] {
-        TrackColourMode = true;
+        cursorModes.TrackColourMode = true;
         EndWith(true);
     };
     connect(btnColor, &QPushButton::clicked, this, colourMode);
     connect(pnColor, &QPushButton::clicked, this, colourMode);
     connect(btnDel, &QPushButton::clicked, this, [this] {
-        CursorActionMode = 1;
+        cursorModes.CursorActionMode = 1;
         TrackDlgWarnOnce = true;
         EndWith(true);
     });

@@ -412,7 +412,7 @@ void TDbObjDlg::btnSelectClick(bool reversed)
 void TDbObjDlg::btnOKClick()
 {
     // A pick still pending ends as the route bar's finish ends it; a chosen route is taken already.
-    if (MainWindow() && EditedObjectKind == 2 && EditModeActive)
+    if (MainWindow() && cursorModes.EditedObjectKind == 2 && cursorModes.EditModeActive)
         MainWindow()->Run(MainCommand::RtOkExecute);
     hide();
 }
