@@ -205,8 +205,9 @@ void AlarmManager::Raise(int key, int id, std::string_view text, const AlarmTarg
             break;
         case 268:
         case 272:
-            a.Priority = trackControl && apType >= 2 && AutopilotSteeringMode == 'T' ? kPriorityWarning
-                                                                                     : kPriorityCaution;
+            a.Priority = trackControl && apType >= 2 && TrackControl.AutopilotSteeringMode == 'T'
+                             ? kPriorityWarning
+                             : kPriorityCaution;
             break;
         case 536:
         case 548:

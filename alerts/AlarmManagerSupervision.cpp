@@ -25,7 +25,7 @@ void AlarmManager::SetSensorPresent(int slot, bool present)
     const bool trackControl = TrackControlAvailable;
     const int apType = SetupParameters.tc_ap_type;
     const bool tc2 = trackControl && apType == 2;
-    const bool trackMode = TrackControlMode == 'T';
+    const bool trackMode = TrackControl.TrackControlMode == 'T';
     const bool legacyIds = LegacyMode && (!trackControl || apType < 2);
     auto raise = [this](int id, const char* text = "") { Raise(id + 1000, id, text); };
     auto clear = [this](int id) { Clear(id + 1000, id); };

@@ -167,7 +167,7 @@ void TForm1::ShowDeadReckoningPanel()
     ArrangeToolWindows();
     // A track cannot be steered on dead reckoning: the next tick hands the autopilot back to heading
     // control and ends route monitoring.
-    TrackButtonHoldOff = 3;
+    TrackControl.TrackButtonHoldOff = 3;
 }
 
 void TForm1::DeadReckoningPanelTick()

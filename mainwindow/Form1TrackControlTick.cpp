@@ -85,59 +85,59 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     }
     PlaceAutopilotPanel();
     const int type = SetupParameters.tc_ap_type;
-    const bool trackMode = TrackControlMode == 'T';
+    const bool trackMode = TrackControl.TrackControlMode == 'T';
     QWidget* apForm = FindToolWindow("APForm");
-    AutopilotWindowShown = apForm && apForm->isVisible();
+    TrackControl.AutopilotWindowShown = apForm && apForm->isVisible();
 
     if (TrackControlAvailable) {
-        if (TrackRequestCountdown > 0)
-            --TrackRequestCountdown;
-        if (HeadingRequestCountdown > 0)
-            --HeadingRequestCountdown;
-        if (AutopilotWindowShown && AutopilotSetCourse >= 0.0f)
+        if (TrackControl.TrackRequestCountdown > 0)
+            --TrackControl.TrackRequestCountdown;
+        if (TrackControl.HeadingRequestCountdown > 0)
+            --TrackControl.HeadingRequestCountdown;
+        if (TrackControl.AutopilotWindowShown && TrackControl.AutopilotSetCourse >= 0.0f)
             SendTrackControl(kTcHeadingToSteer);
-        if (type == 2 && TcTurnDoneCount > 1 && ToWaypoint < PrimaryRoute.count - 2) {
+        if (type == 2 && TrackControl.TcTurnDoneCount > 1 && ToWaypoint < PrimaryRoute.count - 2) {
             SendTrackControl(kTcWaypoint, 'D', static_cast<float>(ToWaypoint + 2));
-            TcTurnDoneCount = 0;
+            TrackControl.TcTurnDoneCount = 0;
         }
         const bool wheelOverFree = !(type == 2 && trackMode);
         udWheelover->setEnabled(wheelOverFree);
         edWheelover->setEnabled(wheelOverFree);
     }
-    if (RouteOutputCountdown > 0)
-        --RouteOutputCountdown;
+    if (TrackControl.RouteOutputCountdown > 0)
+        --TrackControl.RouteOutputCountdown;
     // What the route output last asked of the Track button.
-    const int wanted = TrackButtonRequest.exchange(-1);
+    const int wanted = TrackControl.TrackButtonRequest.exchange(-1);
     if (wanted >= 0)
         btnApTrack->setEnabled(wanted == 1);
 
     // The sensors the autopilot needs, counted while any of them is silent.
     if (SensorDataAge[kAgeHeading1] < 0 || SensorDataAge[kAgeHeading2] < 0 || SensorDataAge[kAgeSpeedLog] < 0 ||
         SensorDataAge[kAgeHeartbeatWatchdog] < 0)
-        ++TrackSensorLossSeconds;
+        ++TrackControl.TrackSensorLossSeconds;
     else
-        TrackSensorLossSeconds = 0;
+        TrackControl.TrackSensorLossSeconds = 0;
 
     // The autopilot fell silent.
     if ((expired & (1u << kAgeAutopilotStatus)) != 0) {
         btnApTrack->setEnabled(false);
         btnApHdg->setEnabled(false);
         SetAutopilotState('-');
-        AutopilotPanelHighlight = 0;
+        TrackControl.AutopilotPanelHighlight = 0;
         ShowAutopilotMode("Offline");
-        AutopilotSetCourse = -1.0f;
-        AutopilotSetRot = -1.0f;
+        TrackControl.AutopilotSetCourse = -1.0f;
+        TrackControl.AutopilotSetRot = -1.0f;
         SetToolWindowVisible("APForm", false);
     }
     if ((expired & (1u << kAgeAutopilotAlerts)) != 0)
         btnApTrack->setEnabled(false);
 
     if (TrackControlAvailable) {
-        if (OperatorHandoverCountdown >= 0)
-            --OperatorHandoverCountdown;
-        if (TrackStopReportCountdown >= 0 && --TrackStopReportCountdown == 0) {
+        if (TrackControl.OperatorHandoverCountdown >= 0)
+            --TrackControl.OperatorHandoverCountdown;
+        if (TrackControl.TrackStopReportCountdown >= 0 && --TrackControl.TrackStopReportCountdown == 0) {
             // The autopilot left track mode without the operator's handover.
-            if (AlarmMgr && !AlarmMgr->IsStartupPeriod() && OperatorHandoverCountdown < 0) {
+            if (AlarmMgr && !AlarmMgr->IsStartupPeriod() && TrackControl.OperatorHandoverCountdown < 0) {
                 ClearAlert(1562, 562);
                 RaiseAlert(1560, 560);
             }
@@ -182,7 +182,8 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     // Low speed in track mode.
     if (AlarmMgr && (type != 2 || TcNp5000UpdateState > 1)) {
         const int id = type < 2 ? 277 : 564;
-        if (trackMode && HeadingRequestCountdown == 0 && std::fabs(OwnShipState.sog) < SetupParameters.tc_speed_min)
+        if (trackMode && TrackControl.HeadingRequestCountdown == 0 &&
+            std::fabs(OwnShipState.sog) < SetupParameters.tc_speed_min)
             RaiseAlert(id + 1000, id);
         else
             ClearAlert(id + 1000, id);
@@ -194,7 +195,7 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     AutopilotTickMinute = TickLocalTime.tm_min;
     if (type >= 2)
         return;
-    if (trackMode && HeadingRequestCountdown == 0 && AnyTrackSensorMissing())
+    if (trackMode && TrackControl.HeadingRequestCountdown == 0 && AnyTrackSensorMissing())
         ++TrackControlMissCount;
     else
         TrackControlMissCount = 0;

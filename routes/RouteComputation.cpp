@@ -146,7 +146,7 @@ void ComputeTurnGeometry(R_typ& route, int i)
             w.geometryWarning = 1;
         if (i == ToWaypoint && i < PrimaryRoute.count) {
             const WP_typ& p = Wp(PrimaryRoute, i);
-            WolDistanceMetres = static_cast<int>(Distance(p.Position(), p.wheelOver) * 1852.0);
+            TrackControl.WolDistanceMetres = static_cast<int>(Distance(p.Position(), p.wheelOver) * 1852.0);
         }
     }
 }

@@ -106,7 +106,7 @@ int ActiveLane()
 
 bool AutopilotTracking()
 {
-    return AutopilotSteeringMode == 'T';
+    return TrackControl.AutopilotSteeringMode == 'T';
 }
 
 // Speed of the leg starting at i for time sums: its own speed, else SOG; 0 when neither.
@@ -348,7 +348,7 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
 // while monitoring taken down, monitoring off.
 void EndRouteMonitoring()
 {
-    TrackButtonHoldOff = 2;
+    TrackControl.TrackButtonHoldOff = 2;
     if (OffTrackRaised) {
         ClearAlert(1261, 261);
         OffTrackRaised = false;
@@ -446,7 +446,7 @@ void StartRouteMonitoring(bool& activateRequested)
     }
     // An end still pending for the route monitored before (dropped, swapped, finished) is carried out now:
     // at the next second it would end the monitoring started here.
-    if (TrackButtonHoldOff == 3)
+    if (TrackControl.TrackButtonHoldOff == 3)
         EndRouteMonitoring();
     R_typ& r = PrimaryRoute;
     ToWaypoint = 0;
@@ -504,7 +504,7 @@ void StartRouteMonitoring(bool& activateRequested)
         EtaWaypoint = FirstActiveWaypoint();
         RequestRedraw(12);
     }
-    RouteOutputCountdown = 0;
+    TrackControl.RouteOutputCountdown = 0;
     if (ToWaypoint == 0)
         ToWaypoint = 1;
     TcStartCheck = 3;
@@ -587,8 +587,8 @@ void MonitorRoute(bool routeApplyPending)
             // The turn has ended: the step starts again on the new leg.
             InTurn = false;
             ChartRedrawRequest = true;
-            if (SetupParameters.tc_ap_type == 2 && TcTurnDoneCount == 0)
-                TcTurnDoneCount = 1;
+            if (SetupParameters.tc_ap_type == 2 && TrackControl.TcTurnDoneCount == 0)
+                TrackControl.TcTurnDoneCount = 1;
             continue;
         }
         const bool tracking = TrackControlAvailable && AutopilotTracking();
@@ -600,7 +600,7 @@ void MonitorRoute(bool routeApplyPending)
             ToWaypoint = k + 1;
             InTurn = true;
             LastNoteWaypoint = -1;
-            RouteOutputCountdown = 0;
+            TrackControl.RouteOutputCountdown = 0;
             if (alertWanted && !(TrackControlAvailable && SetupParameters.tc_ap_type == 2)) {
                 if (TrackControlAvailable) {
                     if (SetupParameters.tc_ap_type != 3 && Unacknowledged(541) && AlarmMgr)
@@ -630,7 +630,7 @@ void MonitorRoute(bool routeApplyPending)
                 EtaWaypoint = FirstActiveWaypoint();
             } else {
                 FinalWpPassed = true;
-                TrackButtonHoldOff = 3;
+                TrackControl.TrackButtonHoldOff = 3;
                 if (alertWanted) {
                     if (SetupParameters.tc_ap_type >= 2 && AutopilotTracking()) {
                         ClearAlert(1562, 562);
@@ -754,14 +754,14 @@ bool ResetRouteMonitoring()
     if (RouteMonitoringOn && Hooks().confirmDropRoute && !Hooks().confirmDropRoute(CurrentRoute->name))
         return false;
     if (PrimaryRoute.id != 0)
-        RouteOutputCountdown = 0;
+        TrackControl.RouteOutputCountdown = 0;
     PrimaryRoute.id = 0;
     PrimaryRoute.mode = kRouteEmpty;
     PrimaryRoute.inUse = 0;
     RejoinRequested = false;
     EtaWaypoint = NextWaypointShown = -1;
     EtaToolStart = EtaToolEnd = -1;
-    TrackButtonHoldOff = 3;
+    TrackControl.TrackButtonHoldOff = 3;
     ClearAlert(1261, 261);
     OffTrackRaised = false;
     if (RouteMonitorSettings.offCourseAlarmEnabled)
@@ -776,7 +776,7 @@ void RouteMonitoringSecondTick()
     // Without monitoring steps the outputs still learn of the route slot (the temporary route's first turn).
     if (!RouteMonitoringOn)
         PublishRouteOutput();
-    if (TrackButtonHoldOff == 3)
+    if (TrackControl.TrackButtonHoldOff == 3)
         EndRouteMonitoring();
 }
 

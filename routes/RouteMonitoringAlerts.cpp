@@ -16,7 +16,7 @@ namespace {
 
 bool AutopilotTrackingRouteMonitoringAlerts()
 {
-    return AutopilotSteeringMode == 'T';
+    return TrackControl.AutopilotSteeringMode == 'T';
 }
 
 int WarningKey(int fixedKey)
@@ -71,7 +71,7 @@ void TrackControlStartCheck(int lane)
         ChartRedrawRequest = true;
         return;
     }
-    TrackButtonHoldOff = 3;
+    TrackControl.TrackButtonHoldOff = 3;
     if (SetupParameters.select_wp_access) {
         TcStartCheck = 0;
         if (AskRejoinRoute())

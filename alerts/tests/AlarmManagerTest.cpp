@@ -195,7 +195,7 @@ TEST_F(AlarmManagerTest, PriorityOverridesByModeAndTrackControl)
         manager_.Reset(c.legacy);
         TrackControlAvailable = c.trackControl;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
-        AutopilotSteeringMode = c.steering;
+        TrackControl.AutopilotSteeringMode = c.steering;
         manager_.Raise(c.id + 1000, c.id);
         const TAlarm* a = Find(c.id);
         EXPECT_EQ(a ? a->Priority : -1, c.priority) << c.id << " legacy " << c.legacy;

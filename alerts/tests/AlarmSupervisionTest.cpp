@@ -21,7 +21,7 @@ protected:
         manager_.Reset(legacy);
         TrackControlAvailable = trackControl;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(apType);
-        TrackControlMode = trackMode;
+        TrackControl.TrackControlMode = trackMode;
     }
     // The identifiers of the alerts that are active (raised and not rectified).
     std::set<int> ActiveIds() const

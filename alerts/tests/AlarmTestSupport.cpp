@@ -23,8 +23,8 @@ void ResetAlertGlobals()
     AisReceived = false;
     BnwasActivityCounter = -1;
     BnwasActivityEvent = false;
-    TrackControlMode = '-';
-    AutopilotSteeringMode = 0;
+    TrackControl.TrackControlMode = '-';
+    TrackControl.AutopilotSteeringMode = 0;
     for (PositionSensorRecord& r : PositionSensorRecords)
         r = PositionSensorRecord{};
     AlarmMgr = nullptr;

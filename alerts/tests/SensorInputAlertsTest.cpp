@@ -319,12 +319,12 @@ TEST_F(AutopilotStatusTest, Iec62065AutopilotMustNameItsEdition)
 {
     SetupParameters.tc_ap_type = 2;
     Feed(0, Sentence("PANZSTA,T,A,,,,A,,62065ED2,1"));
-    EXPECT_EQ(TrackControlMode, 'T');
+    EXPECT_EQ(TrackControl.TrackControlMode, 'T');
     // An autopilot of another edition is marked once and handed back to heading control.
     Feed(0, Sentence("PANZSTA,T,A,,,,A,,OTHER,1"));
-    EXPECT_EQ(TrackControlMode, 'X');
+    EXPECT_EQ(TrackControl.TrackControlMode, 'X');
     EXPECT_EQ(seen.caption, "AP not IECed2");
-    EXPECT_EQ(AutopilotPanelHighlight, 2);
+    EXPECT_EQ(TrackControl.AutopilotPanelHighlight, 2);
     EXPECT_EQ(seen.track, 0);
     EXPECT_EQ(seen.headingCommands, 1);
     EXPECT_TRUE(AlertActive(state.alarms, 1560)) << "track control stopped";

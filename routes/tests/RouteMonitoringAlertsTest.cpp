@@ -48,8 +48,8 @@ protected:
         StandbyModeTicked = false;
         OffTrackRaised = EarlyWarningSent = LastWarningSent = FinalWarningSent = CourseDiffRaised = false;
         TcStartCheck = 0;
-        TrackButtonHoldOff = 0;
-        AutopilotSteeringMode = 0;
+        TrackControl.TrackButtonHoldOff = 0;
+        TrackControl.AutopilotSteeringMode = 0;
     }
     void TearDown() override { AlarmMgr = nullptr; }
 
@@ -95,10 +95,10 @@ TEST_F(RouteAlertsTest, TrackControlStartRefusedOrAcceptedByTheLaneDelta)
         SetupParameters.tc_lane_delta = static_cast<std::uint8_t>(c.delta);
         Xte = 0.35;
         TcStartCheck = 1;
-        TrackButtonHoldOff = 0;
+        TrackControl.TrackButtonHoldOff = 0;
         TrackControlStartCheck(10);
         EXPECT_EQ(TcStartCheck == 0, c.accepted) << c.delta;
-        EXPECT_EQ(TrackButtonHoldOff == 3, !c.accepted) << c.delta;
+        EXPECT_EQ(TrackControl.TrackButtonHoldOff == 3, !c.accepted) << c.delta;
     }
     // With the operator's question the check ends; a yes asks for the rejoin.
     SetupParameters.select_wp_access = true;
@@ -163,7 +163,7 @@ TEST_F(RouteAlertsTest, CourseDifferenceWithHysteresis)
     SetupParameters.tc_ap_type = 2;
     ApplyRouteMonitorStartup();
     ASSERT_TRUE(RouteMonitorSettings.offCourseAlarmEnabled);
-    AutopilotSteeringMode = 'T';
+    TrackControl.AutopilotSteeringMode = 'T';
     struct Step {
         double heading;
         bool raised;

@@ -166,7 +166,7 @@ protected:
         SetTickClock(1'780'000'000);
         RouteMonitoringOn = false;
         EtaWaypoint = -1;
-        TrackButtonHoldOff = 0;
+        TrackControl.TrackButtonHoldOff = 0;
         StandbyModeTicked = false;
         OffTrackRaised = CourseDiffRaised = false;
         SetRouteMonitorHooks({});
@@ -276,10 +276,10 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
     EXPECT_TRUE(sawArc);
     EXPECT_TRUE(finalRaised);
     EXPECT_TRUE(FinalWpPassed);
-    EXPECT_EQ(TrackButtonHoldOff, 3);
+    EXPECT_EQ(TrackControl.TrackButtonHoldOff, 3);
     RouteMonitoringSecondTick();
     EXPECT_FALSE(RouteMonitoringOn);
-    EXPECT_EQ(TrackButtonHoldOff, 2);
+    EXPECT_EQ(TrackControl.TrackButtonHoldOff, 2);
 }
 
 TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
@@ -404,7 +404,7 @@ TEST_F(RouteVoyageTest, StartPicksTheNearestWaypointAheadAndDropClearsTheAlarms)
     EXPECT_EQ(PrimaryRoute.id, 0u);
     EXPECT_EQ(PrimaryRoute.mode, kRouteEmpty);
     EXPECT_EQ(EtaWaypoint, -1);
-    EXPECT_EQ(TrackButtonHoldOff, 3);
+    EXPECT_EQ(TrackControl.TrackButtonHoldOff, 3);
     EXPECT_FALSE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 1261, 261));
 }
 

@@ -149,7 +149,7 @@ TEST_F(RouteMonitoringPanelTest, OffTrackAlarmStaysUpOnlyWhileThePanelShows)
     // The main cycles of the first half second: the start is refused (the end comes with the next second)
     // and the settled off-track check has raised its alarm.
     ASSERT_TRUE(TickUntil([] { return RouteMonitoringOn && MonitorSettleCount == 0; }));
-    EXPECT_EQ(TrackButtonHoldOff, 3);
+    EXPECT_EQ(TrackControl.TrackButtonHoldOff, 3);
     ASSERT_TRUE(OffTrackActive()) << "the ship a mile off a lane of 0.2 NM";
     for (int i = 0; i < 5 && !HasFatalFailure(); ++i) {
         ASSERT_NO_FATAL_FAILURE(Second());

@@ -145,12 +145,12 @@ TEST_F(SecondTickPart2Test, SilentSensorsTakeTheirReadoutsAndRelativeBearingsAwa
     LivePositionReceived = true;
     SensorDataAge[kAgePosition1] = 1;
     RouteMonitoringOn = true;
-    TrackButtonHoldOff = 0;
+    TrackControl.TrackButtonHoldOff = 0;
     Tick();
     EXPECT_TRUE(Form1->pnDR->isVisible());
     EXPECT_FALSE(RouteMonitoringOn);
-    EXPECT_GE(TrackButtonHoldOff, 1) << "the route output's count-down";
-    EXPECT_LE(TrackButtonHoldOff, 2);
+    EXPECT_GE(TrackControl.TrackButtonHoldOff, 1) << "the route output's count-down";
+    EXPECT_LE(TrackControl.TrackButtonHoldOff, 2);
 }
 
 TEST_F(SecondTickPart2Test, BeforeTheShipIsShownTheSensorsShowInTheReadouts)

@@ -121,12 +121,13 @@ TEST_F(SentenceAssemblyTest, LinkActiveStillAcceptsTheNamedProprietarySentencesW
     for (const Case& c : cases) {
         PendingCalls = PendingFamilyCalls{};
         externalObjects = 0;
-        AutopilotReportedRot = 0.0f;
+        TrackControl.AutopilotReportedRot = 0.0f;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
         Feed(c.source, c.text);
         EXPECT_EQ(externalObjects, c.externalObjects) << c.text;
         // The autopilot's ordered rate of turn is taken only from a sentence that was let through.
-        EXPECT_EQ(AutopilotReportedRot, c.autopilot ? 5.0f : 0.0f) << c.text << " type " << c.apType;
+        EXPECT_EQ(TrackControl.AutopilotReportedRot, c.autopilot ? 5.0f : 0.0f)
+            << c.text << " type " << c.apType;
     }
 }
 

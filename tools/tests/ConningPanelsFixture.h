@@ -32,8 +32,8 @@ protected:
         delete APForm;
         ChartTools = ChartToolState{};
         AnchorPosition = {};
-        AutopilotSetCourse = AutopilotSetRot = -1.0f;
-        AutopilotReportedCourse = AutopilotReportedRot = 0.0f;
+        TrackControl.AutopilotSetCourse = TrackControl.AutopilotSetRot = -1.0f;
+        TrackControl.AutopilotReportedCourse = TrackControl.AutopilotReportedRot = 0.0f;
         ConningFlags = 0;
         SmoothedRateOfTurn = 0.0f;
         StartupFixture::TearDown();
