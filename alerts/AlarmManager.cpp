@@ -186,7 +186,7 @@ void AlarmManager::Raise(int key, int id, std::string_view text, const AlarmTarg
     a.Text = std::string(text);
     a.RaiseTime = a.ChangeTime = a.SilenceTime = a.EscalationTime = a.SilenceExpiry = now;
 
-    const bool trackControl = TrackControlAvailable;
+    const bool trackControl = OutputSettings.TrackControlAvailable;
     const int apType = SetupParameters.tc_ap_type;
     a.Priority = DefaultPriority(id);
     if (!LegacyMode) {

@@ -22,7 +22,7 @@ void AlarmManager::SetSensorPresent(int slot, bool present)
 {
     if (slot < 0 || slot >= kSensorSlots || SensorPresent[slot] == present)
         return;
-    const bool trackControl = TrackControlAvailable;
+    const bool trackControl = OutputSettings.TrackControlAvailable;
     const int apType = SetupParameters.tc_ap_type;
     const bool tc2 = trackControl && apType == 2;
     const bool trackMode = TrackControl.TrackControlMode == 'T';

@@ -38,7 +38,7 @@ void TForm1::SelectMonitorVideoInput(int source)
         return;
     SelectedVideoSource = source;
     // In standby without an operator keyboard nobody could switch the picture back.
-    if (!Keyboard1Present && !Keyboard2Present && StandbyModeTicked)
+    if (!OperatorKeypad.Keyboard1Present && !OperatorKeypad.Keyboard2Present && StandbyModeTicked)
         return;
     const MainWindowIniFields& ini = MainWindowIni;
     if (!PartnerNetworkReachable || ini.otherVideoSource[source] < 0 || ini.ecdisVideoSource < 0)

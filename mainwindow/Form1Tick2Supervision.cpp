@@ -85,7 +85,7 @@ void ExpireRadarCursor()
 void ForgetSensorDateWithoutPositions()
 {
     const bool expired = SensorDataAge[kAgePosition1] == 0 || SensorDataAge[kAgePosition2] == 0;
-    if (expired && TrackControlAvailable && SetupParameters.tc_ap_type > 1 &&
+    if (expired && OutputSettings.TrackControlAvailable && SetupParameters.tc_ap_type > 1 &&
         SensorDataAge[kAgePosition1] < 1 && SensorDataAge[kAgePosition2] < 1)
         ReceivedDateTime.year = 0;
 }
@@ -94,7 +94,7 @@ void ForgetSensorDateWithoutPositions()
 void SetBridgeWatchAlarmBreak(bool on)
 {
     const int port = SetupParameters.fitness_alarm_port;
-    if (port > 0 && FitnessAlarmMode == 0 && ComPortNumberHasHandle(port))
+    if (port > 0 && OutputSettings.FitnessAlarmMode == 0 && ComPortNumberHasHandle(port))
         SetComPortBreak(port - 1, on);
 }
 

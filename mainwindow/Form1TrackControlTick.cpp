@@ -89,7 +89,7 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     QWidget* apForm = FindToolWindow("APForm");
     TrackControl.AutopilotWindowShown = apForm && apForm->isVisible();
 
-    if (TrackControlAvailable) {
+    if (OutputSettings.TrackControlAvailable) {
         if (TrackControl.TrackRequestCountdown > 0)
             --TrackControl.TrackRequestCountdown;
         if (TrackControl.HeadingRequestCountdown > 0)
@@ -132,7 +132,7 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     if ((expired & (1u << kAgeAutopilotAlerts)) != 0)
         btnApTrack->setEnabled(false);
 
-    if (TrackControlAvailable) {
+    if (OutputSettings.TrackControlAvailable) {
         if (TrackControl.OperatorHandoverCountdown >= 0)
             --TrackControl.OperatorHandoverCountdown;
         if (TrackControl.TrackStopReportCountdown >= 0 && --TrackControl.TrackStopReportCountdown == 0) {
@@ -147,8 +147,8 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     if (!InitialsLoaded)
         return;
     // Heading sensors compared.
-    if (TrackControlAvailable || SetupParameters.HDTalarm) {
-        const double limit = TrackControlAvailable ? SetupParameters.tc_heading_diff : 2.5;
+    if (OutputSettings.TrackControlAvailable || SetupParameters.HDTalarm) {
+        const double limit = OutputSettings.TrackControlAvailable ? SetupParameters.tc_heading_diff : 2.5;
         if (SensorDataAge[kAgeHeading1] > 6 && SensorDataAge[kAgeHeading2] > 6) {
             double d = std::fabs(OwnShipState.heading - OwnShipState.heading2);
             if (d > 180.0)
@@ -162,7 +162,7 @@ void TForm1::AutopilotSecondTick(unsigned expired)
         else if (HeadingDiffCount == 0)
             ClearAlert(1268, 268);
     }
-    if (!TrackControlAvailable)
+    if (!OutputSettings.TrackControlAvailable)
         return;
     // Position sensors compared.
     if (SensorDataAge[kAgePosition1] > 6 && SensorDataAge[kAgePosition2] > 6 && SecondaryPositionRecord >= 0 &&

@@ -566,7 +566,7 @@ void DeriveValues()
     s.tc_position_diff = Clamped(s.tc_position_diff, 1, 100);
     if (s.anchor_range < 1 || s.anchor_range > 100)
         s.anchor_range = 1;
-    if (!TrackControlAvailable)
+    if (!OutputSettings.TrackControlAvailable)
         s.tc_rot_max = 8;
 }
 
@@ -639,7 +639,7 @@ void WriteMenuSetup(IniDocument& ini)
     w.Bool("wheel_zoom", s.wheel_zoom);
     w.Bool("warning_special", WarningSpecialAreas);
     w.Bool("warning_navhazards", WarningNavHazards);
-    w.Bool("warning_repeat_60s", WarningRepeat60s);
+    w.Bool("warning_repeat_60s", OutputSettings.WarningRepeat60s);
     std::string hex;
     NavtexMaskToHex(NavtexAreaMask, 32, hex);
     w.Text("nt_sel_area", hex);
@@ -811,6 +811,6 @@ bool WriteMainIni()
 
 void ClearAutopilotPortWithoutTrackControl()
 {
-    if (!TrackControlAvailable)
+    if (!OutputSettings.TrackControlAvailable)
         SetupParameters.sensor_port[28] = 0;
 }

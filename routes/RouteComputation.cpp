@@ -141,7 +141,7 @@ void ComputeTurnGeometry(R_typ& route, int i)
     if (w.geometryWarning != 0)
         w.wheelOver = w.turnEnd = w.turnCentre = here;
 
-    if (TrackControlAvailable) {
+    if (OutputSettings.TrackControlAvailable) {
         if (TurnRadiusHundredths(route, i) < SetupParameters.tc_radius_min)
             w.geometryWarning = 1;
         if (i == ToWaypoint && i < PrimaryRoute.count) {

@@ -221,7 +221,8 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
     RoutePanel.dtgEnd = SizedNumber(DistToEtaWp);
 
     float shown;
-    const bool legCourse = TrackControlAvailable || RouteMonitorSettings.trackCourseAsCts || InTurn;
+    const bool legCourse =
+        OutputSettings.TrackControlAvailable || RouteMonitorSettings.trackCourseAsCts || InTurn;
     shown = legCourse ? static_cast<float>(Course(k - 1)) : BearingToWop;
     std::snprintf(text, sizeof text, legCourse ? "To WOL %d " : "To WOP %d ", k + 1);
     RoutePanel.ctsCaption = text;
@@ -420,7 +421,7 @@ void ApplyRouteMonitorStartup()
         EarlyWarningSeconds = early[w];
         LastWarningSeconds = 30;
     }
-    if (TrackControlAvailable && type == 2)
+    if (OutputSettings.TrackControlAvailable && type == 2)
         SetupParameters.alarm_wp = false;
     if (type >= 2)
         RouteMonitorSettings.offCourseAlarmEnabled = true;
@@ -511,7 +512,7 @@ void StartRouteMonitoring(bool& activateRequested)
     EarlyWarningSent = LastWarningSent = FinalWarningSent = false;
     r.wp[0].wheelOver = r.wp[0].Position();
     XteSectionCache = {};
-    if (TrackControlAvailable)
+    if (OutputSettings.TrackControlAvailable)
         SendTrackControl(5);
 }
 
@@ -591,7 +592,7 @@ void MonitorRoute(bool routeApplyPending)
                 TrackControl.TcTurnDoneCount = 1;
             continue;
         }
-        const bool tracking = TrackControlAvailable && AutopilotTracking();
+        const bool tracking = OutputSettings.TrackControlAvailable && AutopilotTracking();
         const bool alertWanted =
             r.mode == kRouteReady && TcStartCheck == 0 && (SetupParameters.alarm_wp || tracking);
         if (k < last) {
@@ -601,8 +602,8 @@ void MonitorRoute(bool routeApplyPending)
             InTurn = true;
             LastNoteWaypoint = -1;
             TrackControl.RouteOutputCountdown = 0;
-            if (alertWanted && !(TrackControlAvailable && SetupParameters.tc_ap_type == 2)) {
-                if (TrackControlAvailable) {
+            if (alertWanted && !(OutputSettings.TrackControlAvailable && SetupParameters.tc_ap_type == 2)) {
+                if (OutputSettings.TrackControlAvailable) {
                     if (SetupParameters.tc_ap_type != 3 && Unacknowledged(541) && AlarmMgr)
                         AlarmMgr->Escalate(k, 540, 3, 262, k, "Waypoint alarm");
                 } else {
@@ -610,7 +611,7 @@ void MonitorRoute(bool routeApplyPending)
                 }
             }
             EarlyWarningSent = LastWarningSent = FinalWarningSent = false;
-            if (TrackControlAvailable)
+            if (OutputSettings.TrackControlAvailable)
                 SendTrackControl(5);
             RequestRedraw(13);
             if (EtaWaypoint < ToWaypoint)

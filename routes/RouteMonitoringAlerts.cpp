@@ -43,7 +43,7 @@ void TrackControlStartCheck(int lane)
     if (lane <= 0 || TcStartCheck != 1 || !PositioningRunning)
         return;
     int b = 33;
-    if (TrackControlAvailable) {
+    if (OutputSettings.TrackControlAvailable) {
         switch (SetupParameters.tc_lane_delta) {
         case 1:
             b = 66;
@@ -81,7 +81,7 @@ void TrackControlStartCheck(int lane)
 
 void ChangeCourseWarnings(double timeToGoHours)
 {
-    if (!TrackControlAvailable)
+    if (!OutputSettings.TrackControlAvailable)
         return;
     const int type = SetupParameters.tc_ap_type;
     if (!((AutopilotTrackingRouteMonitoringAlerts() && type != 2) || SetupParameters.alarm_wp))
@@ -134,7 +134,7 @@ void OffTrackCheck(int lane)
 
 void CourseDifferenceCheck(double displayHeading)
 {
-    if (!TrackControlAvailable || SetupParameters.tc_ap_type < 2 ||
+    if (!OutputSettings.TrackControlAvailable || SetupParameters.tc_ap_type < 2 ||
         !RouteMonitorSettings.offCourseAlarmEnabled || MonitorSettleCount != 0)
         return;
     const int k = ToWaypoint;

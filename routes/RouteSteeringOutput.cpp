@@ -137,7 +137,7 @@ void TrackButtonRule(const MainOutputValues& v)
 void SteeringData(const MainOutputValues& v, const std::string& apb, const std::string& xte)
 {
     int port = 0;
-    if (!TrackControlAvailable || !TrackControlPortReady(port))
+    if (!OutputSettings.TrackControlAvailable || !TrackControlPortReady(port))
         return;
     const RouteOutputValues& r = v.route;
     const RouteLegOutput* current = Leg(r, r.toIndex - 1);

@@ -50,10 +50,10 @@ void BnwasStep(const MainOutputValues& v, const MainOutputLinks& links)
     if (!PortNumberValid(port) || !ComPortNumberHasHandle(port))
         return;
     const bool haveRelay = links.sentAlarmRelayState && links.takeAlarmRelayState;
-    if (FitnessAlarmMode == 1) {
+    if (OutputSettings.FitnessAlarmMode == 1) {
         std::string text;
         if (v.activityCounter >= 0 && v.activityCounter <= 9)
-            text += FormatOperatorActivity(BnwasTagInEve);
+            text += FormatOperatorActivity(OutputSettings.BnwasTagInEve);
         if (haveRelay) {
             const bool sent = links.sentAlarmRelayState();
             const bool relay = links.takeAlarmRelayState();
@@ -62,7 +62,7 @@ void BnwasStep(const MainOutputValues& v, const MainOutputLinks& links)
         }
         if (!text.empty())
             WriteComPort(port - 1, text);
-    } else if (FitnessAlarmMode == 0 && haveRelay) {
+    } else if (OutputSettings.FitnessAlarmMode == 0 && haveRelay) {
         const bool sent = links.sentAlarmRelayState();
         const bool relay = links.takeAlarmRelayState();
         if (relay != sent)
@@ -74,7 +74,7 @@ void BnwasStep(const MainOutputValues& v, const MainOutputLinks& links)
 void AutopilotStep(const MainOutputValues& v)
 {
     const int port = ComPortOfSlot(kGgaOutputPortSlot);
-    if (port == 0 || !ComPortNumberHasHandle(port) || !TrackControlAvailable ||
+    if (port == 0 || !ComPortNumberHasHandle(port) || !OutputSettings.TrackControlAvailable ||
         SetupParameters.tc_ap_type != 2)
         return;
     const DateTimeParts& t = v.shipClock;
@@ -171,7 +171,7 @@ ZazevFields ZazevOf(const MainOutputValues& v)
 void RemoteStep(const MainOutputValues& v, const MainOutputLinks& links, const std::string& rmc)
 {
     const bool clients = links.tcpClientsPresent && links.tcpClientsPresent() && links.sendToTcpClients;
-    const int pvrkPort = SerialPvrkPort;
+    const int pvrkPort = OutputSettings.SerialPvrkPort;
     const bool pvrk = pvrkPort >= 0 && pvrkPort < kComPortCount;
     if (!clients && !pvrk)
         return;
@@ -204,7 +204,7 @@ void RemoteStep(const MainOutputValues& v, const MainOutputLinks& links, const s
     send(FormatPvrkc(c));
     if (v.route.monitoringActive)
         send(FormatPvrkw(PvrkwOf(v)));
-    if (TrackControlAvailable)
+    if (OutputSettings.TrackControlAvailable)
         send(FormatZazev(ZazevOf(v)));
 }
 
@@ -218,7 +218,7 @@ void NavtexStep(const MainOutputValues& v)
     if (v.navtexRequest)
         text += FormatNavtexRequest();
     const int receiver = NavtexReceiverPortIndex;
-    if (NavtexSendZdaRmc && receiver >= 0 && receiver < kComPortCount) {
+    if (OutputSettings.NavtexSendZdaRmc && receiver >= 0 && receiver < kComPortCount) {
         text += FormatNavtexZda(v.utcHour, v.utcMinute, v.utcSecond, v.pcDay, v.pcMonth + 1, 2000 + v.pcYear,
                                 SetupParameters.time_zone / 6);
         text += RmcWithPcDate(v);

@@ -93,7 +93,7 @@ bool OpenComPort(int index)
     // The relay contacts start released.
     if (index == SetupParameters.port_alarm && SetupParameters.alarm_com_type == 0)
         line->SetDtr(false);
-    if (index + 1 == SetupParameters.fitness_alarm_port && FitnessAlarmMode == 0)
+    if (index + 1 == SetupParameters.fitness_alarm_port && OutputSettings.FitnessAlarmMode == 0)
         line->SetDtr(false);
 
     ScopedLock guard(SerialPorts.lock[index]);
@@ -249,7 +249,7 @@ void OpenConfiguredComPorts(const std::function<void(const std::string&)>& statu
         const int port = i + 1;
         const bool needed =
             SetupParameters.port_active[i] != 0 || (SetupParameters.port_xmit[i] & 0xFF) != 0 ||
-            SetupParameters.fitness_alarm_port == port || VdrPort == port ||
+            SetupParameters.fitness_alarm_port == port || OutputSettings.VdrPort == port ||
             SensorInputSettings.ins_port == port || SensorInputSettings.monitor_forward_port == port;
         if (!needed)
             continue;
@@ -265,6 +265,6 @@ void OpenConfiguredComPorts(const std::function<void(const std::string&)>& statu
             failure(port);
     }
     const int bnwas = SetupParameters.fitness_alarm_port;
-    if (bnwas >= 1 && bnwas <= kComPortCount && FitnessAlarmMode == 0)
+    if (bnwas >= 1 && bnwas <= kComPortCount && OutputSettings.FitnessAlarmMode == 0)
         SetComPortInput(bnwas - 1, false); // open for its signals, not read
 }

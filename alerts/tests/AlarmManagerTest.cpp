@@ -193,7 +193,7 @@ TEST_F(AlarmManagerTest, PriorityOverridesByModeAndTrackControl)
     };
     for (const Case& c : cases) {
         manager_.Reset(c.legacy);
-        TrackControlAvailable = c.trackControl;
+        OutputSettings.TrackControlAvailable = c.trackControl;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
         TrackControl.AutopilotSteeringMode = c.steering;
         manager_.Raise(c.id + 1000, c.id);

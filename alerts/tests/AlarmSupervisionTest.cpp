@@ -19,7 +19,7 @@ protected:
     void Configure(bool legacy, bool trackControl, int apType, char trackMode)
     {
         manager_.Reset(legacy);
-        TrackControlAvailable = trackControl;
+        OutputSettings.TrackControlAvailable = trackControl;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(apType);
         TrackControl.TrackControlMode = trackMode;
     }

@@ -17,7 +17,7 @@ void ResetAlertGlobals()
 {
     std::memset(&SetupParameters, 0, sizeof SetupParameters);
     SetupParameters.port_alarm = 255;
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     AlertSettings = AlertSettingsRecord{};
     std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
     AisReceived = false;

@@ -285,7 +285,7 @@ const Case kCases[] = {
      {{"Setup", "tc_ap_type", "3"}, {"Setup", "tc_rot_max", "20"}},
      [] { SetupParameters.sensor_port[28] = 4; },
      [] {
-         EXPECT_FALSE(TrackControlAvailable);
+         EXPECT_FALSE(OutputSettings.TrackControlAvailable);
          EXPECT_EQ(S.tc_rot_max, 8);
          ClearAutopilotPortWithoutTrackControl();
          EXPECT_EQ(S.sensor_port[28], 0);
@@ -295,7 +295,7 @@ const Case kCases[] = {
      {},
      [] {
          EXPECT_EQ(S.tc_ap_type, 0);
-         EXPECT_TRUE(TrackControlAvailable);
+         EXPECT_TRUE(OutputSettings.TrackControlAvailable);
      }},
     {"ports marked active",
      {{"Setup", "ins_port", "5"}, {"Setup", "fitness_alarm_port", "7"}},
@@ -440,7 +440,7 @@ TEST_F(MainIniTest, WrittenKeysAreStoredBackAndReadTheSame)
     NavtexAreaMask[25] = false;
     TrackSelectDays = 14;
     SensorInputSettings.ais_multiport_input = true;
-    NavtexSendZdaRmc = true;
+    OutputSettings.NavtexSendZdaRmc = true;
     ChartKitVersionText = "5.3";
     MainWindowIni.chartDatabaseChecks = {
         {"WORLD [2]", true}, {"  Harbour  ", false}, {"[x]", true}, {"", true}};

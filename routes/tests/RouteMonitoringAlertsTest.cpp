@@ -36,7 +36,7 @@ protected:
         std::memset(&SetupParameters, 0, sizeof SetupParameters);
         SetupParameters.tc_ap_type = 3;
         AlarmMgr = &alarms_;
-        TrackControlAvailable = false;
+        OutputSettings.TrackControlAvailable = false;
         RouteMonitorSettings = RouteMonitorSettingsRecord{};
         routetest::MakeRoute(PrimaryRoute, {{58.90, 10.66}, {58.95, 10.66}, {58.95, 10.76}});
         PrimaryRoute.wp[0].course = 0.0f;
@@ -85,7 +85,7 @@ TEST_F(RouteAlertsTest, OffTrackComesAboveTheLaneOver098AndGoesBelowItOver102)
 
 TEST_F(RouteAlertsTest, TrackControlStartRefusedOrAcceptedByTheLaneDelta)
 {
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     SetupParameters.tc_ap_type = 0;
     struct Case {
         int delta;
@@ -131,7 +131,7 @@ TEST_F(RouteAlertsTest, WarningTimesFromTheSettings)
 
 TEST_F(RouteAlertsTest, EarlyWarningThenEscalationWhileUnacknowledged)
 {
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     SetupParameters.tc_ap_type = 0;
     SetupParameters.tc_warning = 2;
     SetupParameters.alarm_wp = true;
@@ -159,7 +159,7 @@ TEST_F(RouteAlertsTest, EarlyWarningThenEscalationWhileUnacknowledged)
 
 TEST_F(RouteAlertsTest, CourseDifferenceWithHysteresis)
 {
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     SetupParameters.tc_ap_type = 2;
     ApplyRouteMonitorStartup();
     ASSERT_TRUE(RouteMonitorSettings.offCourseAlarmEnabled);

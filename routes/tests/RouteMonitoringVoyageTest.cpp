@@ -152,7 +152,7 @@ protected:
     void SetUp() override
     {
         SerialPortFixture::SetUp();
-        TrackControlAvailable = false;
+        OutputSettings.TrackControlAvailable = false;
         SetupParameters.wol_dist = 5;
         SetupParameters.alarm_wp = true;
         SetupParameters.wp_eta_curr = false;
@@ -338,11 +338,11 @@ TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
 TEST_F(RouteVoyageTest, RouteSentencesLeaveThroughTheOutputThreadAndTrackDataGoesToTheAutopilot)
 {
     OpenPort(3);
-    SerialPvrkPort = 2; // COM3
+    OutputSettings.SerialPvrkPort = 2; // COM3
     OpenPort(6);
     SetupParameters.sensor_port[kTrackControlPortSlot] = 6;
     SetupParameters.tc_ap_type = 0;
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     InstallRouteOutput();
 
     bool activate = true;

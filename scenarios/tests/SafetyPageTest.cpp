@@ -56,7 +56,7 @@ protected:
         OwnShipState = OwnShipSensorState{};
         WarningSpecialAreas = true;
         WarningNavHazards = false;
-        WarningRepeat60s = true;
+        OutputSettings.WarningRepeat60s = true;
         AlertSettings = AlertSettingsRecord{};
         EntryResyncCountdown = 0;
         LastEntryKeyTime = {};
@@ -278,7 +278,7 @@ TEST_F(SafetyPageTest, AlertOptionsFollowTheirBoxes)
         {Form1->ckAlarmWp, [] { return static_cast<bool>(SetupParameters.alarm_wp); }},
         {Form1->ckSpesAreWarn, [] { return WarningSpecialAreas && AlertSettings.warning_special; }},
         {Form1->ckNavHazWarn, [] { return WarningNavHazards && AlertSettings.warning_navhazards; }},
-        {Form1->ckShortWarnInterval, [] { return WarningRepeat60s; }},
+        {Form1->ckShortWarnInterval, [] { return OutputSettings.WarningRepeat60s; }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.box->objectName().toStdString());

@@ -57,7 +57,7 @@ struct OperatorGlobals {
     int agnd = AgndHighlightFlags, route = RouteHighlightFlags;
     bool always = RouteHighlightAlways;
     TVrlNoticeStates notices = VrlNoticeStates;
-    bool special = WarningSpecialAreas, hazards = WarningNavHazards, repeat = WarningRepeat60s;
+    bool special = WarningSpecialAreas, hazards = WarningNavHazards, repeat = OutputSettings.WarningRepeat60s;
     double trackDays = TrackSelectDays;
     bool associated = ShowAssociatedTargetAsAis;
     float activation = AisActivationRange;
@@ -88,7 +88,7 @@ struct OperatorGlobals {
         VrlNoticeStates = notices;
         WarningSpecialAreas = special;
         WarningNavHazards = hazards;
-        WarningRepeat60s = repeat;
+        OutputSettings.WarningRepeat60s = repeat;
         TrackSelectDays = trackDays;
         ShowAssociatedTargetAsAis = associated;
         AisActivationRange = activation;
@@ -484,7 +484,7 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     EXPECT_FALSE(TargetsShowRelCourse);
     EXPECT_FALSE(Form1->ckNavHazWarn->isChecked());
     EXPECT_TRUE(Form1->ckShortWarnInterval->isChecked());
-    EXPECT_TRUE(WarningRepeat60s);
+    EXPECT_TRUE(OutputSettings.WarningRepeat60s);
     EXPECT_TRUE(Form1->ckShowAtoN->isChecked() && Form1->ckShowSART->isChecked());
     EXPECT_TRUE(Form1->ckAssRadarShow->isChecked());
     EXPECT_EQ(AgndHighlightFlags, -1);

@@ -181,7 +181,7 @@ bool CycleInputsUntil(const std::function<bool()>& done)
 TEST_F(MainOutputEndToEndTest, PositionFedInGoesToThePortsAndTheTcpClient)
 {
     SetupParameters.tc_ap_type = 2; // an IEC 62065 autopilot that takes track control
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     SetupParameters.draught = 50;
     ConfigureSlot(kSlotPosition1, 1, kIdRmc);
     ConfigureSlot(kSlotCogSog1, 1, kIdCogRmc);
@@ -194,7 +194,7 @@ TEST_F(MainOutputEndToEndTest, PositionFedInGoesToThePortsAndTheTcpClient)
     OpenPort(4);
     SetupParameters.port_xmit[3] = 0x1; // APB only: no RMC here
     OpenPort(3);
-    SerialPvrkPort = 2; // COM3
+    OutputSettings.SerialPvrkPort = 2; // COM3
     OpenPort(5);
     SetupParameters.sensor_port[kGgaOutputPortSlot] = 5; // the IEC 62065 autopilot's position and time
 

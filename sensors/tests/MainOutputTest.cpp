@@ -103,17 +103,17 @@ TEST_F(MainOutputTest, FullConfigurationSendsEachPortItsSentencesInOrder)
     SetupParameters.port_xmit[0] = 0x4; // RMC
     OpenPort(2);
     SetupParameters.fitness_alarm_port = 2;
-    FitnessAlarmMode = 1; // EVE
+    OutputSettings.FitnessAlarmMode = 1; // EVE
     OpenPort(3);
     SetupParameters.sensor_port[kGgaOutputPortSlot] = 3;
     SetupParameters.tc_ap_type = 2;
     OpenPort(5);
     SetupParameters.sensor_port[kNavtexPortSlot] = 5;
-    NavtexSendZdaRmc = true;
+    OutputSettings.NavtexSendZdaRmc = true;
     NavtexReceiverPortIndex = 4;
     SetupParameters.time_zone = 12; // two hours
     OpenPort(6);
-    SerialPvrkPort = 5; // COM6
+    OutputSettings.SerialPvrkPort = 5; // COM6
     SetupParameters.draught = 52;
 
     MainOutputValues v = ShipValues();
@@ -266,7 +266,7 @@ TEST_F(MainOutputTest, AutopilotOutputNeedsTheIec62065AutopilotAndTrackControl)
     } cases[] = {{2, true, true}, {0, true, false}, {1, true, false}, {3, true, false}, {2, false, false}};
     for (const Case& c : cases) {
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.type);
-        TrackControlAvailable = c.trackControl;
+        OutputSettings.TrackControlAvailable = c.trackControl;
         RunMainOutputPass(ShipValues(), {});
         EXPECT_EQ(!ReadAllBeforeMarker(3).empty(), c.sent) << c.type << "/" << c.trackControl;
     }
@@ -276,7 +276,7 @@ TEST_F(MainOutputTest, BnwasSentencesOnEventOnly)
 {
     OpenPort(2);
     SetupParameters.fitness_alarm_port = 2;
-    FitnessAlarmMode = 1;
+    OutputSettings.FitnessAlarmMode = 1;
     const std::string eve = WithChecksum("$EIEVE,,,Operator activity");
     const std::string eveTagged = WithChecksum("$EIEVE,,BNWAS,Operator activity");
     const std::string alrOn = WithChecksum("$TCALR,,260,A,V,Emergency Call");
@@ -299,7 +299,7 @@ TEST_F(MainOutputTest, BnwasSentencesOnEventOnly)
         {"no event", false, 0, false, true, false, true, ""},
     };
     for (const Case& c : cases) {
-        BnwasTagInEve = c.tag;
+        OutputSettings.BnwasTagInEve = c.tag;
         MainOutputValues v = ShipValues();
         v.bnwasEvent = c.event;
         v.activityCounter = c.counter;
@@ -322,7 +322,7 @@ TEST_F(MainOutputTest, DigitalBnwasRaisesAndDropsDtrWhenTheRelayChanges)
 {
     OpenPort(2);
     SetupParameters.fitness_alarm_port = 2;
-    FitnessAlarmMode = 0;
+    OutputSettings.FitnessAlarmMode = 0;
     RecordingSerialLine* line = LineOf(2);
     const std::size_t atOpen = line->Signals().size(); // DTR dropped at open
     bool out = false;
@@ -349,7 +349,7 @@ TEST_F(MainOutputTest, DigitalBnwasRaisesAndDropsDtrWhenTheRelayChanges)
 TEST_F(MainOutputTest, BnwasPortWithoutLineLeavesTheRelayUntaken)
 {
     SetupParameters.fitness_alarm_port = 2; // never opened
-    FitnessAlarmMode = 1;
+    OutputSettings.FitnessAlarmMode = 1;
     int takes = 0;
     MainOutputLinks links;
     links.sentAlarmRelayState = [] { return false; };
@@ -369,7 +369,7 @@ TEST_F(MainOutputTest, ReplayRunsOnlyTheBnwasStep)
     SetupParameters.port_xmit[0] = 0x4;
     OpenPort(2);
     SetupParameters.fitness_alarm_port = 2;
-    FitnessAlarmMode = 1;
+    OutputSettings.FitnessAlarmMode = 1;
     TcpClients clients;
     MainOutputLinks links = clients.Links();
     bool route = false;
@@ -423,13 +423,13 @@ TEST_F(MainOutputTest, ConningSentencesFollowTheRouteState)
          [](MainOutputValues& v) { v.route.monitoringActive = false; },
          {"$ZAZEV,1,91.0,-12.5,-1.0,-1.00,T,0,0,"}},
         {"no track control",
-         [](MainOutputValues&) { TrackControlAvailable = false; },
+         [](MainOutputValues&) { OutputSettings.TrackControlAvailable = false; },
          {"$PVRKW,90.0,180.0,2.50,0.250000,0.010,N,0.15,2.0,0.3,10.0,3"}},
     };
     SetupParameters.draught = 0;
     const std::string pvrkc = WithChecksum("$PVRKC,0,0,0.0,0.0,0,0.0,0.0,0.0,0,0.0,0.0,0.0,0.0,0.0,0.0");
     for (const Case& c : cases) {
-        TrackControlAvailable = true;
+        OutputSettings.TrackControlAvailable = true;
         MainOutputValues v = ShipValues();
         v.route = MonitoredRoute();
         c.change(v);
@@ -445,15 +445,15 @@ TEST_F(MainOutputTest, ConningSentencesFollowTheRouteState)
 TEST_F(MainOutputTest, ProprietaryPortAloneGetsTheConningSentences)
 {
     OpenPort(9);
-    SerialPvrkPort = 8;
-    TrackControlAvailable = false;
+    OutputSettings.SerialPvrkPort = 8;
+    OutputSettings.TrackControlAvailable = false;
     RunMainOutputPass(ShipValues(), {}); // no TCP server at all
     EXPECT_EQ(ReadAllBeforeMarker(9),
               WithChecksum("$PVRKC,0,0,0.0,0.0,0,0.0,0.0,0.0,0,0.0,0.0,0.0,0.0,0.0,0.0"));
     TcpClients none;
     MainOutputLinks links = none.Links();
     links.tcpClientsPresent = [] { return false; }; // server up, no client
-    SerialPvrkPort = -1;
+    OutputSettings.SerialPvrkPort = -1;
     RunMainOutputPass(ShipValues(), links);
     EXPECT_TRUE(none.sent.empty());
 }
@@ -475,7 +475,7 @@ TEST_F(MainOutputTest, NavtexReceiverGetsItsRequestAndTime)
         {true, true, 11, crq + time}, {false, false, 2, ""}, {true, true, 12, crq},
     };
     for (const Case& c : cases) {
-        NavtexSendZdaRmc = c.sendTime;
+        OutputSettings.NavtexSendZdaRmc = c.sendTime;
         NavtexReceiverPortIndex = c.receiver;
         MainOutputValues v = ShipValues();
         v.navtexRequest = c.request;

@@ -189,7 +189,7 @@ TEST_F(SerialPortTableTest, RelayContactsStartReleasedOnTheAlarmAndDigitalBnwasP
         SetupParameters.port_alarm = 1;
         SetupParameters.alarm_com_type = static_cast<std::int16_t>(c.alarmComType);
         SetupParameters.fitness_alarm_port = 3;
-        FitnessAlarmMode = c.fitnessMode;
+        OutputSettings.FitnessAlarmMode = c.fitnessMode;
         OpenPort(2);
         OpenPort(3);
         EXPECT_EQ(LineOf(2)->Signals(), c.alarmPort) << c.alarmComType << "/" << c.fitnessMode;
@@ -270,8 +270,8 @@ TEST_F(SerialPortTableTest, StartUpOpensTheNeededPortsAndSkipsTheControlUnit)
     SetupParameters.port_active[0] = 1;
     SetupParameters.port_xmit[1] = 0x4;
     SetupParameters.fitness_alarm_port = 3;
-    FitnessAlarmMode = 0;
-    VdrPort = 4;
+    OutputSettings.FitnessAlarmMode = 0;
+    OutputSettings.VdrPort = 4;
     SensorInputSettings.ins_port = 5;
     SensorInputSettings.monitor_forward_port = 6;
     SetupParameters.port_active[6] = 1;

@@ -33,14 +33,8 @@ void ResetOutputState()
 {
     SetupParameters = TSetupParameters{};
     SetupParameters.port_alarm = kNoPortIndex;
-    FitnessAlarmMode = 0;
+    OutputSettings = {};
     SensorInputSettings = SensorInputSettingsRecord{};
-    VdrPort = 0;
-    SerialPvrkPort = -1;
-    BnwasTagInEve = false;
-    NavtexSendZdaRmc = false;
-    WarningRepeat60s = true;
-    TrackControlAvailable = true;
     AlarmLinePulseCountdown = -1;
     NavtexRequestPending = false;
     PendingAisQuery.source = -1;

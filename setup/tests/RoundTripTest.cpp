@@ -97,9 +97,9 @@ TEST_F(RoundTripTest, AssignmentsMadeInSetupAreInForceInTheDisplayProgram)
     EXPECT_EQ(s.port_baud[3], 1) << "the Navtex port runs at 4800";
     EXPECT_EQ(s.sensor_port[kSlotTrackControl], 5);
     EXPECT_EQ(s.tc_ap_type, 0);
-    EXPECT_TRUE(TrackControlAvailable);
+    EXPECT_TRUE(OutputSettings.TrackControlAvailable);
     EXPECT_EQ(testsupport::ByValue(s.port_xmit[2]), 0x02);
-    EXPECT_EQ(VdrPort, 6);
+    EXPECT_EQ(OutputSettings.VdrPort, 6);
     for (int p : {1, 2, 3, 4, 5, 13})
         EXPECT_TRUE(s.port_active[p - 1]) << p;
     EXPECT_FALSE(s.port_active[6]) << "COM 7 is not used";

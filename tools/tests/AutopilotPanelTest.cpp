@@ -150,7 +150,7 @@ TEST_F(AutopilotPanelTest, KeypadKnobKeysTurnTheKnob)
     // A press, then the panel's 20 ms ticks until the key may be taken again.
     const auto press = [](int code) {
         Form1->DispatchPanelKey(code, 0);
-        while (PanelKeyGuard > 0)
+        while (OperatorKeypad.PanelKeyGuard > 0)
             PanelClickTiming();
     };
     press(13);
