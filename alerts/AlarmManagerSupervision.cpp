@@ -55,8 +55,8 @@ void AlarmManager::SetSensorPresent(int slot, bool present)
                 raise(lostId);
             }
             clear(272);
-            PositionSensorRecords[slot].fixQuality = 0;
-            PositionSensorRecords[slot].status = ' ';
+            PositionSensors.PositionSensorRecords[slot].fixQuality = 0;
+            PositionSensors.PositionSensorRecords[slot].status = ' ';
         }
         break;
     }

@@ -165,9 +165,10 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     if (!OutputSettings.TrackControlAvailable)
         return;
     // Position sensors compared.
-    if (SensorDataAge[kAgePosition1] > 6 && SensorDataAge[kAgePosition2] > 6 && SecondaryPositionRecord >= 0 &&
-        SecondaryPositionRecord < 3) {
-        const PositionSensorRecord& second = PositionSensorRecords[SecondaryPositionRecord];
+    if (SensorDataAge[kAgePosition1] > 6 && SensorDataAge[kAgePosition2] > 6 &&
+        PositionSensors.SecondaryPositionRecord >= 0 && PositionSensors.SecondaryPositionRecord < 3) {
+        const PositionSensorRecord& second =
+            PositionSensors.PositionSensorRecords[PositionSensors.SecondaryPositionRecord];
         const GeoPoint own{deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)};
         double distance = 0.0, bearing = 0.0;
         RhumbBearingDistance(distance, bearing, own, GeoPoint{second.longitude, second.latitude});

@@ -47,7 +47,8 @@ GeoPoint RecordPoint(int record)
 {
     if (record < 0 || record > 2)
         return {};
-    return {PositionSensorRecords[record].longitude, PositionSensorRecords[record].latitude};
+    return {PositionSensors.PositionSensorRecords[record].longitude,
+            PositionSensors.PositionSensorRecords[record].latitude};
 }
 
 // The antenna position moved by the sensor's offset to the common reference point.
@@ -55,7 +56,7 @@ GeoPoint ReferencePoint(const GeoPoint& antenna, int record, double geometryHead
 {
     if (record < 0 || record > 2)
         return antenna;
-    const PositionSensorRecord& r = PositionSensorRecords[record];
+    const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[record];
     GeoPoint p = antenna;
     Advance(p, geometryHeading + rad2deg(r.antennaBearing), r.antennaDistance);
     return p;
@@ -112,7 +113,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     NewFixReceived = false;
 
     // Course and speed source, then position source.
-    const int mode = PositionSourceChoice;
+    const int mode = PositionSensors.PositionSourceChoice;
     const SourcePair course = ChooseSources(mode, SensorDataAge[kAgeCogSog1], SensorDataAge[kAgeCogSog2]);
     TakeSensorCourseSpeed(course.primary, course.secondary);
     const SourcePair position =
@@ -126,8 +127,8 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     // From the first sensor fix on, route monitoring trusts the ship's position for its checks.
     if (position.primary == 0 || position.primary == 1)
         PositioningRunning = true;
-    PrimaryPositionRecord = position.primary;
-    SecondaryPositionRecord = position.secondary;
+    PositionSensors.PrimaryPositionRecord = position.primary;
+    PositionSensors.SecondaryPositionRecord = position.secondary;
     TakeSensorPositions(position.primary, position.secondary);
     if (!(position == previousPair)) {
         ComputeShipGeometryOffsets();
@@ -194,7 +195,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     if (hours > 0.0) {
         const int last = SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
         for (int i = 0; i <= last; ++i) {
-            PositionSensorRecord& r = PositionSensorRecords[i];
+            PositionSensorRecord& r = PositionSensors.PositionSensorRecords[i];
             if ((r.latitude == 0 && r.longitude == 0) || r.cog >= 360.0f || r.sog >= kSpeedNotAvailable)
                 continue; // no fix, or no course or speed to move along
             GeoPoint p{r.longitude, r.latitude};
@@ -204,7 +205,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
         }
         // The replayed ship shows where it moved at once.
         if (ReplayActive && SelectedPositionSensor >= 0 && SelectedPositionSensor <= last) {
-            const PositionSensorRecord& r = PositionSensorRecords[SelectedPositionSensor];
+            const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[SelectedPositionSensor];
             s.longitude = nrm2deg(r.longitude);
             s.latitude = nrm2deg(r.latitude);
         }

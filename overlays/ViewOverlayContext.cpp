@@ -71,8 +71,9 @@ OwnShipLayerInput CurrentOwnShip()
     in.minute = TickLocalTime.tm_min;
     // The secondary mark needs both position sensors reporting, or either when dead reckoning is chosen.
     const int age1 = SensorDataAge[kAgePosition1], age2 = SensorDataAge[kAgePosition2];
-    const bool reporting =
-        PositionSourceChoice == kChoiceDeadRecon ? (age1 >= 0 || age2 >= 0) : (age1 >= 0 && age2 >= 0);
+    const bool reporting = PositionSensors.PositionSourceChoice == kChoiceDeadRecon
+                               ? (age1 >= 0 || age2 >= 0)
+                               : (age1 >= 0 && age2 >= 0);
     in.secondaryPosition = SecondaryShipPosition;
     in.secondaryShown = SetupParameters.ship_pos2_show && reporting && s.secondaryLatitude != 0.0 &&
                         s.secondaryLongitude != 0.0;

@@ -108,7 +108,7 @@ int HandleNrm(const SentenceContext& c)
     if (!ParseNrm(c.raw))
         return 0;
     if (IsComSource(c.source))
-        NavtexReceiverPortIndex = c.source;
+        SerialPorts.NavtexReceiverPortIndex = c.source;
     NavtexMaskQueryCountdown = 3600;
     if (InputHooks.refreshNavtexWindow)
         InputHooks.refreshNavtexWindow();

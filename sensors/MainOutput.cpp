@@ -175,7 +175,7 @@ void RemoteStep(const MainOutputValues& v, const MainOutputLinks& links, const s
     const bool pvrk = pvrkPort >= 0 && pvrkPort < kComPortCount;
     if (!clients && !pvrk)
         return;
-    ScopedLock guard(OutputLock);
+    ScopedLock guard(SerialPorts.OutputLock);
     auto send = [&](const std::string& text) {
         if (clients)
             links.sendToTcpClients(text);
@@ -217,7 +217,7 @@ void NavtexStep(const MainOutputValues& v)
     std::string text;
     if (v.navtexRequest)
         text += FormatNavtexRequest();
-    const int receiver = NavtexReceiverPortIndex;
+    const int receiver = SerialPorts.NavtexReceiverPortIndex;
     if (OutputSettings.NavtexSendZdaRmc && receiver >= 0 && receiver < kComPortCount) {
         text += FormatNavtexZda(v.utcHour, v.utcMinute, v.utcSecond, v.pcDay, v.pcMonth + 1, 2000 + v.pcYear,
                                 SetupParameters.time_zone / 6);
@@ -334,7 +334,7 @@ void SendHeadingToTcpClients(float heading)
     const MainOutputLinks links = GetMainOutputLinks();
     if (!links.sendToTcpClients)
         return;
-    ScopedLock guard(OutputLock);
+    ScopedLock guard(SerialPorts.OutputLock);
     try {
         links.sendToTcpClients(FormatHeading(heading));
     } catch (...) {

@@ -113,7 +113,7 @@ void StoreCourseSpeed(bool toRecord0, bool toRecord1, float cog, float sog, char
 {
     const bool to[2] = {toRecord0, toRecord1};
     for (int r = 0; r < 2; ++r) {
-        PositionSensorRecord& rec = PositionSensorRecords[r];
+        PositionSensorRecord& rec = PositionSensors.PositionSensorRecords[r];
         if (!to[r] || rec.fixQuality < 1)
             continue;
         rec.cog = cog;

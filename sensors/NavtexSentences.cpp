@@ -121,7 +121,7 @@ bool FillHeader(const SentenceContext& c, const char* code, int frequency, const
     if (code[0] < 'A' || code[0] > 'Z')
         return false;
     if (IsComSource(c.source))
-        NavtexReceiverPortIndex = c.source;
+        SerialPorts.NavtexReceiverPortIndex = c.source;
     navtexmsgtyp& s = NavtexMessages[kNavtexStaging];
     std::snprintf(s.code, sizeof s.code, "%s", code);
     s.frequency = static_cast<std::uint8_t>(frequency);

@@ -96,7 +96,7 @@ void StoreRecordDetails(const Fed& fed, const SentenceContext& c, int quality, b
     for (int r = 0; r < 2; ++r) {
         if (!fed.record[r])
             continue;
-        PositionSensorRecord& rec = PositionSensorRecords[r];
+        PositionSensorRecord& rec = PositionSensors.PositionSensorRecords[r];
         rec.fixQuality = static_cast<std::uint8_t>(quality);
         if (withSatellites) {
             rec.satellites =
@@ -261,13 +261,13 @@ int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int 
         record = 1;
     if (record < 0)
         return 0;
-    PositionSensorRecord& r = PositionSensorRecords[record];
+    PositionSensorRecord& r = PositionSensors.PositionSensorRecords[record];
     r.unchanged = (r.previousLongitude == x && r.previousLatitude == y) ? 1 : 0;
     r.previousLongitude = x;
     r.previousLatitude = y;
     r.longitude = x;
     r.latitude = y;
-    if (PrimaryPositionRecord != record)
+    if (PositionSensors.PrimaryPositionRecord != record)
         return 0;
 
     OwnShipState.fixUtc = utcDayFraction;

@@ -15,10 +15,6 @@
 #include <mutex>
 
 SerialPortTable SerialPorts;
-CriticalSection OutputLock;
-std::atomic<int> AlarmLinePulseCountdown{-1};
-std::atomic<int> RadarTargetPortIndex{-1};
-std::atomic<int> NavtexReceiverPortIndex{-1};
 
 namespace {
 
@@ -103,8 +99,8 @@ bool OpenComPort(int index)
 
 void CloseComPorts()
 {
-    RadarTargetPortIndex = -1;
-    NavtexReceiverPortIndex = -1;
+    SerialPorts.RadarTargetPortIndex = -1;
+    SerialPorts.NavtexReceiverPortIndex = -1;
     for (int i = 0; i < kComPortCount; ++i) {
         SetComPortInput(i, false);
         ScopedLock guard(SerialPorts.lock[i]);
@@ -227,7 +223,7 @@ void SetAlarmLineDtr(bool on)
         return;
     if (on) {
         SetComPortDtr(index, true);
-        AlarmLinePulseCountdown = kAlarmLinePulseTicks;
+        SerialPorts.AlarmLinePulseCountdown = kAlarmLinePulseTicks;
     } else {
         SetComPortDtr(index, false);
     }
@@ -235,9 +231,9 @@ void SetAlarmLineDtr(bool on)
 
 void StepAlarmLinePulse()
 {
-    if (AlarmLinePulseCountdown < 0)
+    if (SerialPorts.AlarmLinePulseCountdown < 0)
         return;
-    if (--AlarmLinePulseCountdown == 0)
+    if (--SerialPorts.AlarmLinePulseCountdown == 0)
         SetAlarmLineDtr(false);
 }
 

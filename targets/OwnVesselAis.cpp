@@ -39,7 +39,7 @@ void TakePosition(const Arpa_typ& own)
         record = 1;
     if (record < 0 || SensorDataAge[kAgePosition1 + record] < 0)
         return;
-    PositionSensorRecord& r = PositionSensorRecords[record];
+    PositionSensorRecord& r = PositionSensors.PositionSensorRecords[record];
     const GeoPoint& p = own.aisPos;
     r.unchanged = (r.previousLongitude == p.lon && r.previousLatitude == p.lat) ? 1 : 0;
     r.previousLongitude = p.lon;
@@ -48,16 +48,16 @@ void TakePosition(const Arpa_typ& own)
     r.latitude = p.lat;
     r.fixQuality = kQualityOwnAis;
     r.status = ' ';
-    if (PrimaryPositionRecord == record)
+    if (PositionSensors.PrimaryPositionRecord == record)
         StorePositionText(p);
 }
 
 void TakeCourseSpeed(const Arpa_typ& own)
 {
     for (int k = 0; k < 2; ++k) {
-        if (SlotSentenceId(kSlotCogSog1 + k) != kIdCogVdo || ActivePositionSensor != k)
+        if (SlotSentenceId(kSlotCogSog1 + k) != kIdCogVdo || PositionSensors.ActivePositionSensor != k)
             continue;
-        PositionSensorRecord& r = PositionSensorRecords[k];
+        PositionSensorRecord& r = PositionSensors.PositionSensorRecords[k];
         r.cog = own.cog * 0.1f;
         r.sog = own.sog * 0.1f;
         r.cogSource = 'P';

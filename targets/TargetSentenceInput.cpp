@@ -216,10 +216,10 @@ int HandleVdmVdo(const SentenceContext& c)
             return r.cog < 360.0f && r.sog < kSpeedNotAvailable;
         };
         if (SlotTakes(kSlotCogSog1, c.source, c.queueIndex, kIdCogVdo) &&
-            courseValid(PositionSensorRecords[0]))
+            courseValid(PositionSensors.PositionSensorRecords[0]))
             MarkSensorData(kAgeCogSog1, 10);
         else if (SlotTakes(kSlotCogSog2, c.source, c.queueIndex, kIdCogVdo) &&
-                 courseValid(PositionSensorRecords[1]))
+                 courseValid(PositionSensors.PositionSensorRecords[1]))
             MarkSensorData(kAgeCogSog2, 10);
     }
     return flags;

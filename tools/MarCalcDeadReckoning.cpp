@@ -173,7 +173,7 @@ void TMarCalc::WriteDrLogEntry(int kind, std::int32_t lon, std::int32_t lat)
     // Position sensor 1 while it has not been lost, else sensor 2; with neither, the DR position.
     entry.gps = entry.position;
     for (int sensor : {0, 1}) {
-        const PositionSensorRecord& r = PositionSensorRecords[sensor];
+        const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[sensor];
         if (SensorDataAge[sensor] >= 0 && r.latitude != 0) {
             entry.gps = {r.longitude, r.latitude};
             break;

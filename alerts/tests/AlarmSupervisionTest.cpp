@@ -146,13 +146,13 @@ TEST_F(AlarmSupervisionTest, AlertsFollowLostAndReturningSensors)
 
 TEST_F(AlarmSupervisionTest, LostPositionResetsTheSensorRecord)
 {
-    PositionSensorRecords[1].fixQuality = 2;
-    PositionSensorRecords[1].status = 'A';
+    PositionSensors.PositionSensorRecords[1].fixQuality = 2;
+    PositionSensors.PositionSensorRecords[1].status = 'A';
     manager_.Raise(1272, 272);
     MarkSensorData(1, 2);
     CountDown(2);
-    EXPECT_EQ(PositionSensorRecords[1].fixQuality, 0);
-    EXPECT_EQ(PositionSensorRecords[1].status, ' ');
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[1].fixQuality, 0);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[1].status, ' ');
     EXPECT_FALSE(Find(272)->Active);
     EXPECT_EQ(Find(264)->Text, "Lost Sensor Position 2");
 }

@@ -25,7 +25,7 @@ void ResetAlertGlobals()
     BnwasActivityEvent = false;
     TrackControl.TrackControlMode = '-';
     TrackControl.AutopilotSteeringMode = 0;
-    for (PositionSensorRecord& r : PositionSensorRecords)
+    for (PositionSensorRecord& r : PositionSensors.PositionSensorRecords)
         r = PositionSensorRecord{};
     AlarmMgr = nullptr;
 }

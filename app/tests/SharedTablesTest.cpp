@@ -18,8 +18,8 @@ template <typename T> bool AllZero(const T& record)
 
 bool TablesAsLoaded()
 {
-    bool zero = AllZero(SetupParameters) && AllZero(PositionSensorRecords) && OwnShipPosition == GeoPoint{} &&
-                SecondaryShipPosition == GeoPoint{};
+    bool zero = AllZero(SetupParameters) && AllZero(PositionSensors.PositionSensorRecords) &&
+                OwnShipPosition == GeoPoint{} && SecondaryShipPosition == GeoPoint{};
     for (const GeoPoint& p : DangerPoints)
         zero = zero && p == GeoPoint{};
     return zero;

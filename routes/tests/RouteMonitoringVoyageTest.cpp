@@ -193,12 +193,14 @@ protected:
         char body[160];
         std::snprintf(body, sizeof body, "GPRMC,%s,A,%s,10.0,%.1f,050324,,,A", time,
                       NmeaPosition(f.lat, f.lon).c_str(), f.cog);
-        const std::int32_t before = PositionSensorRecords[0].latitude ^ PositionSensorRecords[0].longitude;
+        const std::int32_t before = PositionSensors.PositionSensorRecords[0].latitude ^
+                                    PositionSensors.PositionSensorRecords[0].longitude;
         ASSERT_TRUE(gps_->Write(Sentence(body)));
         bool arrived = false;
         for (int i = 0; i < 500 && !arrived; ++i) {
             ReadSentenceInputs();
-            arrived = (PositionSensorRecords[0].latitude ^ PositionSensorRecords[0].longitude) != before;
+            arrived = (PositionSensors.PositionSensorRecords[0].latitude ^
+                       PositionSensors.PositionSensorRecords[0].longitude) != before;
             if (!arrived)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -360,7 +360,7 @@ TEST_F(NetworkInputInNamespace, MulticastDataReachesTheOwnShipAndIsRecorded)
     Form1->iTimers1Timer1(nullptr);
     EXPECT_FALSE(window->Receiver.QueueHasData(0));
     EXPECT_NEAR(OwnShipState.heading, 110.9f, 1e-3);
-    const double latitude = PositionSensorRecords[0].latitude / 1073741824.0 * 90.0;
+    const double latitude = PositionSensors.PositionSensorRecords[0].latitude / 1073741824.0 * 90.0;
     EXPECT_NEAR(latitude, 54 + 16.4774 / 60, 1e-5);
 
     // Recording for a minute, ended early by the operator.

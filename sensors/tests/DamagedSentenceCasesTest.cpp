@@ -48,7 +48,7 @@ void PositionAndCourseFromRmc()
 void CourseFromVtg()
 {
     ConfigureSlot(kSlotCogSog1, 1, kIdVtg);
-    PositionSensorRecords[0].fixQuality = 1; // a course is kept only beside a fix
+    PositionSensors.PositionSensorRecords[0].fixQuality = 1; // a course is kept only beside a fix
 }
 
 void HeadingFromVhw()
@@ -79,7 +79,8 @@ void TimeFromZda()
 
 bool NoFix()
 {
-    return PositionSensorRecords[0].latitude == 0 && PositionSensorRecords[0].longitude == 0;
+    return PositionSensors.PositionSensorRecords[0].latitude == 0 &&
+           PositionSensors.PositionSensorRecords[0].longitude == 0;
 }
 
 struct DamageCase {
@@ -93,7 +94,7 @@ struct DamageCase {
 
 TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
 {
-    const PositionSensorRecord& r = PositionSensorRecords[0];
+    const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
     const OwnShipSensorState& s = OwnShipState;
     // clang-format off
     const DamageCase cases[] = {

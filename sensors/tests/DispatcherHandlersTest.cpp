@@ -64,7 +64,7 @@ TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)
     EXPECT_TRUE(NavtexMessages[0].text.empty());
     EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(NavtexReceiverMasks.empty());
-    EXPECT_EQ(NavtexReceiverPortIndex, 1);
+    EXPECT_EQ(SerialPorts.NavtexReceiverPortIndex, 1);
     EXPECT_EQ(NavtexMaskQueryCountdown, 3600);
     SetupParameters.show_navtex = true;
     Feed(1, Sentence("CRNRX,001,001,00,IE69,1,135600,27,06,2001,241,3,A,TEST") +

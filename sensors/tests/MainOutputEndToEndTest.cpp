@@ -211,7 +211,7 @@ TEST_F(MainOutputEndToEndTest, PositionFedInGoesToThePortsAndTheTcpClient)
                           Sentence("GPZDA,101112.00,05,03,2024,00,00") + Sentence("HEHDT,123.4,T") +
                           Sentence("SDDBT,65.6,f,20.0,M,10.9,F")));
     ASSERT_TRUE(CycleInputsUntil([] { return OwnShipState.depthAge > 0; }));
-    ASSERT_EQ(PositionSensorRecords[0].fixQuality, 1);
+    ASSERT_EQ(PositionSensors.PositionSensorRecords[0].fixQuality, 1);
     // The main cycle's selection of the position and course.
     TakeSensorPositions(0, -1);
     TakeSensorCourseSpeed(0, -1);

@@ -84,9 +84,9 @@ struct TcpClients {
             sent.push_back(text);
             bool otherGotIt = true;
             std::thread other([&] {
-                otherGotIt = OutputLock.TryEnter();
+                otherGotIt = SerialPorts.OutputLock.TryEnter();
                 if (otherGotIt)
-                    OutputLock.Leave();
+                    SerialPorts.OutputLock.Leave();
             });
             other.join();
             lockHeldEveryTime = lockHeldEveryTime && !otherGotIt;
@@ -110,7 +110,7 @@ TEST_F(MainOutputTest, FullConfigurationSendsEachPortItsSentencesInOrder)
     OpenPort(5);
     SetupParameters.sensor_port[kNavtexPortSlot] = 5;
     OutputSettings.NavtexSendZdaRmc = true;
-    NavtexReceiverPortIndex = 4;
+    SerialPorts.NavtexReceiverPortIndex = 4;
     SetupParameters.time_zone = 12; // two hours
     OpenPort(6);
     OutputSettings.SerialPvrkPort = 5; // COM6
@@ -476,7 +476,7 @@ TEST_F(MainOutputTest, NavtexReceiverGetsItsRequestAndTime)
     };
     for (const Case& c : cases) {
         OutputSettings.NavtexSendZdaRmc = c.sendTime;
-        NavtexReceiverPortIndex = c.receiver;
+        SerialPorts.NavtexReceiverPortIndex = c.receiver;
         MainOutputValues v = ShipValues();
         v.navtexRequest = c.request;
         RunMainOutputPass(v, {});
@@ -659,8 +659,8 @@ TEST_F(MainOutputTest, HeadingGoesToTheTcpClientsUnderTheOutputLock)
     SetMainOutputLinks(links);
     SendHeadingToTcpClients(10.0f);
     EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(OutputLock.TryEnter()); // released after the failure
-    OutputLock.Leave();
+    EXPECT_TRUE(SerialPorts.OutputLock.TryEnter()); // released after the failure
+    SerialPorts.OutputLock.Leave();
 }
 
 } // namespace

@@ -40,9 +40,9 @@ TEST(CourseSentencesTest, VtgAndOsdCourseAndSpeed)
     for (const Case& c : cases) {
         InputState state;
         ConfigureSlot(kSlotCogSog1, 1, c.slotId);
-        PositionSensorRecords[0].fixQuality = 1;
+        PositionSensors.PositionSensorRecords[0].fixQuality = 1;
         Feed(0, Sentence(c.body));
-        const PositionSensorRecord& r = PositionSensorRecords[0];
+        const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
         if (c.stored) {
             EXPECT_FLOAT_EQ(r.cog, c.cog) << c.body;
             EXPECT_FLOAT_EQ(r.sog, c.sog) << c.body;
@@ -61,10 +61,10 @@ TEST(CourseSentencesTest, CourseWaitsForAFixOfItsRecord)
     InputState state;
     ConfigureSlot(kSlotCogSog2, 1, kIdVtg);
     Feed(0, Sentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A"));
-    EXPECT_EQ(PositionSensorRecords[1].cog, 0.0f);
-    PositionSensorRecords[1].fixQuality = 2;
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[1].cog, 0.0f);
+    PositionSensors.PositionSensorRecords[1].fixQuality = 2;
     Feed(0, Sentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A"));
-    EXPECT_FLOAT_EQ(PositionSensorRecords[1].cog, 54.7f);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[1].cog, 54.7f);
     EXPECT_EQ(SensorDataAge[kAgeCogSog2], 10);
 }
 

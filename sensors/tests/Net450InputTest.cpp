@@ -55,7 +55,7 @@ TEST_F(Net450InputTest, CapturedNavigationDataReachesTheOwnShip)
     EXPECT_FALSE(receiver->QueueHasData(0));
     EXPECT_NEAR(OwnShipState.heading, 110.9f, 1e-3) << "OSD heading";
     EXPECT_EQ(OwnShipState.rotAge, 20) << "the rate of turn of the heading sensor was taken";
-    const PositionSensorRecord& fix = PositionSensorRecords[0];
+    const PositionSensorRecord& fix = PositionSensors.PositionSensorRecords[0];
     const double latitude = fix.latitude / 1073741824.0 * 90.0;
     const double longitude = fix.longitude / 1073741824.0 * 90.0;
     EXPECT_NEAR(latitude, 54 + 16.4774 / 60, 1e-5);

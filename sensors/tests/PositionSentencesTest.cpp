@@ -43,7 +43,7 @@ void RunFixCases(const FixCase* cases, std::size_t count)
         InputState state;
         ConfigureSlot(kSlotPosition1, 1, c.slotId);
         const int flags = Feed(0, Sentence(c.body));
-        const PositionSensorRecord& r = PositionSensorRecords[0];
+        const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
         if (c.stored) {
             EXPECT_EQ(flags, kResultPositionFix) << c.name;
             EXPECT_NEAR(nrm2deg(r.latitude), c.lat, 1e-6) << c.name;
@@ -154,7 +154,7 @@ protected:
 TEST_F(PositionRecordTest, RecordDetailsAndPositionText)
 {
     Feed(0, Sentence("GPGGA,123519.5,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,,"));
-    const PositionSensorRecord& r = PositionSensorRecords[0];
+    const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
     EXPECT_EQ(r.satellites, 8);
     EXPECT_DOUBLE_EQ(r.hdop, static_cast<double>(0.9f));
     EXPECT_EQ(r.talkerIndex, 1);
@@ -212,12 +212,12 @@ TEST_F(PositionRecordTest, FixOfTheSecondSensorWhileTheFirstIsSelected)
 {
     const int flags = Feed(1, Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
     EXPECT_EQ(flags, 0);
-    EXPECT_NE(PositionSensorRecords[1].latitude, 0);
-    EXPECT_EQ(PositionSensorRecords[0].latitude, 0);
+    EXPECT_NE(PositionSensors.PositionSensorRecords[1].latitude, 0);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].latitude, 0);
     EXPECT_EQ(SensorDataAge[kAgePosition2], 10);
     EXPECT_STREQ(OwnShipState.positionText, "");
 
-    PrimaryPositionRecord = 1;
+    PositionSensors.PrimaryPositionRecord = 1;
     EXPECT_EQ(Feed(1, Sentence("GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")),
               kResultPositionFix);
 }
@@ -232,7 +232,7 @@ TEST_F(PositionRecordTest, UnchangedFlagFollowsRepeatedFixes)
     const int expected[] = {0, 1, 0};
     for (int i = 0; i < 3; ++i) {
         Feed(0, Sentence(bodies[i]));
-        EXPECT_EQ(PositionSensorRecords[0].unchanged, expected[i]) << i;
+        EXPECT_EQ(PositionSensors.PositionSensorRecords[0].unchanged, expected[i]) << i;
     }
 }
 
@@ -250,11 +250,11 @@ TEST_F(PositionRecordTest, GnsAndRmcStatusLetters)
     };
     for (const Case& c : cases) {
         Feed(0, Sentence(c.body));
-        EXPECT_EQ(PositionSensorRecords[0].status, c.status) << c.body;
+        EXPECT_EQ(PositionSensors.PositionSensorRecords[0].status, c.status) << c.body;
     }
     ConfigureSlot(kSlotPosition1, 1, kIdRmc);
     Feed(0, Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,C"));
-    EXPECT_EQ(PositionSensorRecords[0].status, 'C');
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].status, 'C');
 }
 
 TEST_F(PositionRecordTest, TimeIsClampedAndCopiedWhileNoZdaArrives)
@@ -275,14 +275,14 @@ TEST_F(PositionRecordTest, RmcStatusVChangesNothingAlsoNotCourse)
 {
     ConfigureSlot(kSlotPosition1, 1, kIdRmc);
     ConfigureSlot(kSlotCogSog1, 1, kIdCogRmc);
-    PositionSensorRecords[0].fixQuality = 1;
+    PositionSensors.PositionSensorRecords[0].fixQuality = 1;
     Feed(0, Sentence("GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,S"));
-    EXPECT_EQ(PositionSensorRecords[0].latitude, 0);
-    EXPECT_FLOAT_EQ(PositionSensorRecords[0].cog, 0.0f);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].latitude, 0);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].cog, 0.0f);
     Feed(0, Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,S"));
-    EXPECT_FLOAT_EQ(PositionSensorRecords[0].cog, 84.4f);
-    EXPECT_FLOAT_EQ(PositionSensorRecords[0].sog, 22.4f);
-    EXPECT_EQ(PositionSensorRecords[0].cogSource, 'P');
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].cog, 84.4f);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].sog, 22.4f);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].cogSource, 'P');
     EXPECT_EQ(SensorDataAge[kAgeCogSog1], 10);
     EXPECT_EQ(ReceivedDateTime.day, 23);
     EXPECT_EQ(ReceivedDateTime.month, 3);
@@ -295,12 +295,12 @@ TEST_F(PositionRecordTest, RmcFeedsCourseWithoutAPositionSlotButNotForSlotThreeO
     ConfigureSlot(kSlotPosition2, 0, 0);
     ConfigureSlot(kSlotCogSog1, 1, kIdCogRmc);
     ConfigureSlot(kSlotCogSog2, 1, kIdCog2000);
-    PositionSensorRecords[0].fixQuality = 1;
-    PositionSensorRecords[1].fixQuality = 1;
+    PositionSensors.PositionSensorRecords[0].fixQuality = 1;
+    PositionSensors.PositionSensorRecords[1].fixQuality = 1;
     Feed(0, Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,5.5,270.0,230394,,,A"));
-    EXPECT_FLOAT_EQ(PositionSensorRecords[0].cog, 270.0f);
-    EXPECT_FLOAT_EQ(PositionSensorRecords[1].cog, 0.0f);
-    EXPECT_EQ(PositionSensorRecords[0].latitude, 0);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].cog, 270.0f);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[1].cog, 0.0f);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].latitude, 0);
 }
 
 TEST_F(PositionRecordTest, ZdaFromSensorOneOrFromSensorTwoWhileOneIsLost)

@@ -516,7 +516,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                 LogPort port;
                 SetSentenceByteSource(0, &port);
                 ConfigurePositionRun(kind);
-                const PositionSensorRecord& r = PositionSensorRecords[0];
+                const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
                 Expected e;
                 for (std::size_t i = 0; i < played.size(); ++i) {
                     const std::vector<std::string> f = CheckedFields(played[i].text);
@@ -553,7 +553,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                 SetSentenceByteSource(0, &port);
                 ConfigurePositionRun(kind);
                 FeedInRandomReads(port, text);
-                const PositionSensorRecord& r = PositionSensorRecords[0];
+                const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
                 EXPECT_EQ(r.latitude, finalRecord.latitude);
                 EXPECT_EQ(r.longitude, finalRecord.longitude);
                 EXPECT_EQ(r.cog, finalRecord.cog);
@@ -580,7 +580,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
 
                 std::atomic<int> writing{0}; // 1 written, -1 the pseudo-terminal refused the bytes
                 std::thread writer([&] { writing = pty.Write(text) ? 1 : -1; });
-                const PositionSensorRecord& r = PositionSensorRecords[0];
+                const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
                 std::size_t complete = 0; // whole lines read
                 int reads = 0;

@@ -146,12 +146,12 @@ TEST_F(SensorInputTest, ResultFlagsEndDeadReckoningAndRepeatTheHeading)
     SetMainOutputLinks(links);
 
     DeadReckoningActive = DeadReckoningPanelShown = true;
-    PositionSourceChoice = kChoiceDeadRecon;
+    PositionSensors.PositionSourceChoice = kChoiceDeadRecon;
     ApplyInputResultFlags(kResultPositionFix);
     EXPECT_FALSE(LivePositionReceived);
     EXPECT_TRUE(DeadReckoningActive);
 
-    PositionSourceChoice = kChoicePosition2;
+    PositionSensors.PositionSourceChoice = kChoicePosition2;
     ChartScreenRefreshPending = false;
     ApplyInputResultFlags(kResultPositionFix | kResultTargetChanged);
     EXPECT_TRUE(LivePositionReceived);

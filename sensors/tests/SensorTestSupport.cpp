@@ -69,11 +69,11 @@ void ResetGlobals()
     BnwasActivityEvent = false;
     AisReceived = false;
     ResetTrackControlState();
-    for (PositionSensorRecord& r : PositionSensorRecords)
+    for (PositionSensorRecord& r : PositionSensors.PositionSensorRecords)
         r = PositionSensorRecord{};
-    PrimaryPositionRecord = 0;
-    SecondaryPositionRecord = -1;
-    PositionSourceChoice = kChoicePosition1;
+    PositionSensors.PrimaryPositionRecord = 0;
+    PositionSensors.SecondaryPositionRecord = -1;
+    PositionSensors.PositionSourceChoice = kChoicePosition1;
     OwnShipState = OwnShipSensorState{};
     ReceivedDateTime = ReceivedDateTimeRecord{};
     for (PositionScratchEntry& e : PositionScratch)
@@ -84,7 +84,7 @@ void ResetGlobals()
     std::fill(std::begin(SentenceRefusals), std::end(SentenceRefusals), 0UL);
     SentencesDispatched = 0;
     SensorInputSettings = SensorInputSettingsRecord{};
-    NavtexReceiverPortIndex = -1;
+    SerialPorts.NavtexReceiverPortIndex = -1;
     SetMainOutputLinks(MainOutputLinks{});
     InputHooks = SensorInputHooks{};
     TargetSentences = TargetSentenceHandlers{};

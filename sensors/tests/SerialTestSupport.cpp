@@ -35,7 +35,7 @@ void ResetOutputState()
     SetupParameters.port_alarm = kNoPortIndex;
     OutputSettings = {};
     SensorInputSettings = SensorInputSettingsRecord{};
-    AlarmLinePulseCountdown = -1;
+    SerialPorts.AlarmLinePulseCountdown = -1;
     NavtexRequestPending = false;
     PendingAisQuery.source = -1;
     SetMainOutputLinks({});

@@ -35,7 +35,8 @@ TEST(SlotCheckTest, PositionOnlyFromTheConfiguredSourceAndReceiveQueue)
         ConfigureSlot(kSlotPosition1, 19, kIdGga);
         iec_queue_data[kSlotPosition1] = 2;
         Feed(c.source, kGga, c.queue);
-        EXPECT_EQ(PositionSensorRecords[0].latitude != 0, c.stored) << c.source << "/" << c.queue;
+        EXPECT_EQ(PositionSensors.PositionSensorRecords[0].latitude != 0, c.stored)
+            << c.source << "/" << c.queue;
     }
 }
 
@@ -44,10 +45,10 @@ TEST(SlotCheckTest, SentenceIdMustMatchTheSlot)
     InputState state;
     ConfigureSlot(kSlotPosition1, 1, kIdGll);
     Feed(0, kGga);
-    EXPECT_EQ(PositionSensorRecords[0].latitude, 0);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].latitude, 0);
     ConfigureSlot(kSlotPosition1, 1, kIdGga);
     Feed(0, kGga);
-    EXPECT_NE(PositionSensorRecords[0].latitude, 0);
+    EXPECT_NE(PositionSensors.PositionSensorRecords[0].latitude, 0);
 }
 
 } // namespace

@@ -294,7 +294,7 @@ TEST_F(NavtexWindowTest, TheReceiverIsAskedForItsMasksWhichTheWindowShows)
         return NavtexReceiverMasks.size() == 2;
     }));
     EXPECT_EQ(NavtexMaskQueryCountdown, 3600);
-    EXPECT_EQ(NavtexReceiverPortIndex, 4);
+    EXPECT_EQ(SerialPorts.NavtexReceiverPortIndex, 4);
 
     QTest::mouseClick(Form1->NavtexBtn, Qt::LeftButton);
     ASSERT_TRUE(NavtexDlg->btnShowMask->isEnabled());

@@ -61,7 +61,7 @@ int Slot(int row)
 
 int PrimaryChoice()
 {
-    return PositionSourceChoice;
+    return PositionSensors.PositionSourceChoice;
 }
 
 // Draws a grey frame one pixel outside each cell after the cell.
@@ -200,7 +200,7 @@ void TSetupPort::SelectPrimaryPosition()
         cbPos->setCurrentIndex(choice);
         return;
     }
-    const bool first = ActivePositionSensor == 0;
+    const bool first = PositionSensors.ActivePositionSensor == 0;
     cbPos->setCurrentIndex(first ? 0 : 1);
     SetupParameters.ship_pos_swap = !first;
 }
@@ -232,7 +232,7 @@ void TSetupPort::cbPosChange()
         const int choice = PrimaryChoice();
         cbPos->setCurrentIndex(choice == kChoicePosition2 ? 1 : 0);
     } else {
-        PositionSourceChoice = cbPos->currentIndex();
+        PositionSensors.PositionSourceChoice = cbPos->currentIndex();
     }
     SetupParameters.ship_pos_swap = cbPos->currentIndex() == 1;
 }
