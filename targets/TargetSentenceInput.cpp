@@ -184,8 +184,8 @@ int HandleVdmVdo(const SentenceContext& c)
             return 0;
         if (fromAisSlot) {
             MarkSensorData(kAgeAis, 180);
-            if (AisTransponderSource < 0)
-                AisTransponderSource = c.source;
+            if (DispatcherHandlers.AisTransponderSource < 0)
+                DispatcherHandlers.AisTransponderSource = c.source;
         }
     } else {
         if (!fromAisSlot && !SensorInputSettings.ais_multiport_input)
@@ -195,10 +195,10 @@ int HandleVdmVdo(const SentenceContext& c)
 
     AisFragment f;
     if (!ReadVdmFields(c.raw, f)) {
-        AisSentences.Refuse(c, f);
+        DispatcherHandlers.AisSentences.Refuse(c, f);
         return 0;
     }
-    const AisArmouredPayload* payload = AisSentences.Take(c, f);
+    const AisArmouredPayload* payload = DispatcherHandlers.AisSentences.Take(c, f);
     if (!payload)
         return 0;
     TargetClock.inputArrived = true; // the minute's target track step has something to record

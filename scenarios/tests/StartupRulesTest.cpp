@@ -82,7 +82,7 @@ TEST_F(StartupRulesTest, BackMinFromTheMonitorType)
     for (const Case& c : cases) {
         Write("Color/Monitor.cfg", c.file);
         ReadMonitorCalibration(MonitorCalibrationFile(), 1920, 1080);
-        EXPECT_EQ(BackMin, c.backMin) << c.file;
+        EXPECT_EQ(MonitorCommands.BackMin, c.backMin) << c.file;
     }
 }
 

@@ -167,7 +167,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
         ASSERT_TRUE(
             pty.Write(shipsim::OwnPositionReport(257123450, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0})));
-        ASSERT_TRUE(TickUntil([] { return AisTransponderSource >= 0; }));
+        ASSERT_TRUE(TickUntil([] { return DispatcherHandlers.AisTransponderSource >= 0; }));
         ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(211999999, "TEST")));
         ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ShownTarget == kOwnAisSlot; }));
     }
@@ -633,7 +633,8 @@ TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
     const shipsim::ShipState vessel{demohome::kShipLon + 0.01, demohome::kShipLat, 90.0, 5.0, 90.0};
     ASSERT_TRUE(pty.Write(shipsim::OwnPositionReport(kOwn, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0}) +
                           shipsim::PositionReport(kVessel, vessel)));
-    ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kVessel) >= 0 && AisTransponderSource >= 0; }));
+    ASSERT_TRUE(TickUntil(
+        [] { return FindAisVesselSlot(kVessel) >= 0 && DispatcherHandlers.AisTransponderSource >= 0; }));
     const int slot = FindAisVesselSlot(kVessel);
 
     ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(kVessel, "FOG BANK AHEAD")));

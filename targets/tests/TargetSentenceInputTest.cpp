@@ -33,7 +33,7 @@ protected:
     AisTest() { ConfigureSlot(kSlotAis, 1, 0); }
     targettest::TargetInputState state;
     // Of the last message joined, which the dispatcher hands to the decoder.
-    static std::string Payload() { return AisSentences.LastJoined().text; }
+    static std::string Payload() { return DispatcherHandlers.AisSentences.LastJoined().text; }
 };
 
 TEST_F(AisTest, MultiSentenceMessagesAreJoinedInOrderOnly)
@@ -90,13 +90,13 @@ TEST_F(AisTest, VdoOnlyFromTheAisTalkerAndDecodedOnlyFromTheAisSlot)
     ConfigureSlot(kSlotPosition2, 2, kIdPositionVdo);
     Feed(0, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "AIVDO"));
     EXPECT_EQ(AisMessagesDecoded[2], 1);
-    EXPECT_EQ(AisTransponderSource, 0);
+    EXPECT_EQ(DispatcherHandlers.AisTransponderSource, 0);
     Feed(0, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "BSVDO")); // not the AIS talker
     Feed(1, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "AIVDO")); // a position slot: accepted, not decoded
     EXPECT_EQ(AisMessagesDecoded[2], 1);
     Feed(2, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "AIVDO"));
     EXPECT_EQ(AisMessagesDecoded[2], 1);
-    EXPECT_EQ(AisTransponderSource, 0);
+    EXPECT_EQ(DispatcherHandlers.AisTransponderSource, 0);
 }
 
 TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
