@@ -130,7 +130,7 @@ void TForm1::UpdateSensorPanel()
     now.continuous = ContinuousSourceShown;
     if (sensorStatus.NeedsRebuild(now, NavigationStatus.letters)) {
         SensorCoverage c;
-        c.selectedSensor = SelectedPositionSensor;
+        c.selectedSensor = SelectedPositionSource.SelectedPositionSensor;
         c.position1 = Covered(sensorStatus.IntegritySource, kSlotPosition1);
         c.position2 = Covered(sensorStatus.IntegritySource, kSlotPosition2);
         c.cogSog1 = Covered(sensorStatus.IntegritySource, kSlotCogSog1);

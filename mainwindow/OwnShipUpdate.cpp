@@ -118,12 +118,12 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     TakeSensorCourseSpeed(course.primary, course.secondary);
     const SourcePair position =
         ChooseSources(mode, SensorDataAge[kAgePosition1], SensorDataAge[kAgePosition2]);
-    if (position.primary != 2 && position.primary != SelectedPositionSensor) {
+    if (position.primary != 2 && position.primary != SelectedPositionSource.SelectedPositionSensor) {
         // Dead reckoning carries on from the last fix of the sensor in use once both sensors fail.
         SetDeadReckoningOrigin(RecordPoint(position.primary), position.primary);
     }
-    SelectedPositionSensor = position.primary;
-    SecondaryPositionSensor = position.secondary;
+    SelectedPositionSource.SelectedPositionSensor = position.primary;
+    SelectedPositionSource.SecondaryPositionSensor = position.secondary;
     // From the first sensor fix on, route monitoring trusts the ship's position for its checks.
     if (position.primary == 0 || position.primary == 1)
         PositioningRunning = true;
@@ -156,9 +156,10 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
         Advance(SecondaryAntennaPosition, geometryHeading, lead);
     }
     if (s.latitude != 0.0) {
-        OwnShipPosition = ReferencePoint(OwnShipAntennaPosition, SelectedPositionSensor, geometryHeading);
-        SecondaryShipPosition =
-            ReferencePoint(SecondaryAntennaPosition, SecondaryPositionSensor, geometryHeading);
+        OwnShipPosition = ReferencePoint(OwnShipAntennaPosition,
+                                         SelectedPositionSource.SelectedPositionSensor, geometryHeading);
+        SecondaryShipPosition = ReferencePoint(
+            SecondaryAntennaPosition, SelectedPositionSource.SecondaryPositionSensor, geometryHeading);
     } else {
         OwnShipAntennaPosition = OwnShipPosition;
     }
@@ -193,7 +194,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
         }
     }
     if (hours > 0.0) {
-        const int last = SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
+        const int last = SelectedPositionSource.SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
         for (int i = 0; i <= last; ++i) {
             PositionSensorRecord& r = PositionSensors.PositionSensorRecords[i];
             if ((r.latitude == 0 && r.longitude == 0) || r.cog >= 360.0f || r.sog >= kSpeedNotAvailable)
@@ -204,8 +205,10 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
             r.latitude = p.lat;
         }
         // The replayed ship shows where it moved at once.
-        if (ReplayActive && SelectedPositionSensor >= 0 && SelectedPositionSensor <= last) {
-            const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[SelectedPositionSensor];
+        if (ReplayActive && SelectedPositionSource.SelectedPositionSensor >= 0 &&
+            SelectedPositionSource.SelectedPositionSensor <= last) {
+            const PositionSensorRecord& r =
+                PositionSensors.PositionSensorRecords[SelectedPositionSource.SelectedPositionSensor];
             s.longitude = nrm2deg(r.longitude);
             s.latitude = nrm2deg(r.latitude);
         }

@@ -129,7 +129,8 @@ void TManage450Win::LoadReceiverQueues()
                 return;
             }
         for (int slot = 0; slot < 30; ++slot)
-            if (SensorIecPort[slot] != 0 && strnlen(SensorIecSfi[slot], 7) == 6 && iec_queue_data[slot] < 0) {
+            if (SensorIecSlots.SensorIecPort[slot] != 0 &&
+                strnlen(SensorIecSlots.SensorIecSfi[slot], 7) == 6 && iec_queue_data[slot] < 0) {
                 SetStatus("Receiver queue SF sensor mapping failure.", true);
                 return;
             }

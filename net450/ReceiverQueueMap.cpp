@@ -11,8 +11,9 @@ std::vector<QueueSource> MapReceiverQueues()
 {
     std::vector<QueueSource> sources;
     auto slotSource = [](int slot) {
-        return QueueSource(SensorIecPort[slot],
-                           std::string(SensorIecSfi[slot], strnlen(SensorIecSfi[slot], 7)));
+        return QueueSource(
+            SensorIecSlots.SensorIecPort[slot],
+            std::string(SensorIecSlots.SensorIecSfi[slot], strnlen(SensorIecSlots.SensorIecSfi[slot], 7)));
     };
     for (int slot = 0; slot < 30; ++slot) {
         const QueueSource s = slotSource(slot);

@@ -183,13 +183,15 @@ void ReadNmeaPort(const IniFile& ini)
         s.sensor_port[i] = static_cast<std::uint8_t>(port == kSetupNetworkSource ? kNetworkSource : port);
         s.sensor_id[i] = sec.Get(Numbered("sensor_id_", n), s.sensor_id[i]);
         CopyText(s.sensor_txt[i], sec.Text(Numbered("sensor_txt_", n), FieldText(s.sensor_txt[i])));
-        SensorIecPort[i] = sec.Int(Numbered("sensor_iec_port_", n), SensorIecPort[i]);
-        const std::string sfi = sec.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSfi[i]));
+        SensorIecSlots.SensorIecPort[i] =
+            sec.Int(Numbered("sensor_iec_port_", n), SensorIecSlots.SensorIecPort[i]);
+        const std::string sfi =
+            sec.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSlots.SensorIecSfi[i]));
         if (sfi.size() == 6)
-            CopyText(SensorIecSfi[i], sfi);
+            CopyText(SensorIecSlots.SensorIecSfi[i], sfi);
         if (s.sensor_port[i] != kNetworkSource) {
-            SensorIecPort[i] = 0;
-            SensorIecSfi[i][0] = '\0';
+            SensorIecSlots.SensorIecPort[i] = 0;
+            SensorIecSlots.SensorIecSfi[i][0] = '\0';
         }
     }
     for (int n = 1; n <= 16; ++n)

@@ -59,7 +59,7 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
     v.relativeWindAngle = own.relativeWindAngle;
     v.relativeWindSpeed = own.relativeWindSpeed;
     v.depth = own.depth;
-    v.statusWord = ConningFlags;
+    v.statusWord = DockingMotion.ConningFlags;
     v.ownLon = deg2nrm(own.longitude);
     v.ownLat = deg2nrm(own.latitude);
     for (int i = 0; i < kOutputDataAgeCount; ++i)

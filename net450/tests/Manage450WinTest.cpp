@@ -46,14 +46,14 @@ protected:
     static void Reset()
     {
         NetConfig = Net_cfg_typ{};
-        std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+        std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+        std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
         std::fill(std::begin(iec_queue_data), std::end(iec_queue_data), -1);
     }
     static void Slot(int slot, int port, const char* sfi)
     {
-        SensorIecPort[slot] = port;
-        std::strncpy(SensorIecSfi[slot], sfi, 6);
+        SensorIecSlots.SensorIecPort[slot] = port;
+        std::strncpy(SensorIecSlots.SensorIecSfi[slot], sfi, 6);
     }
     // A station whose addresses no adapter has, with one sensor on the navigation group; the configuration
     // is loaded by the first tick.

@@ -82,11 +82,11 @@ TEST(TalkerFormatterTables, PortTexts)
 
 TEST(ReceiverQueueMap, OneQueuePerDistinctSourceSorted)
 {
-    std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-    std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+    std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+    std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
     auto set = [](int slot, int port, const char* sfi) {
-        SensorIecPort[slot] = port;
-        std::snprintf(SensorIecSfi[slot], sizeof SensorIecSfi[slot], "%s", sfi);
+        SensorIecSlots.SensorIecPort[slot] = port;
+        std::snprintf(SensorIecSlots.SensorIecSfi[slot], sizeof SensorIecSlots.SensorIecSfi[slot], "%s", sfi);
     };
     set(0, 60004, "GP0001");
     set(2, 60004, "GP0001");
@@ -101,8 +101,8 @@ TEST(ReceiverQueueMap, OneQueuePerDistinctSourceSorted)
     EXPECT_EQ(iec_queue_data[4], 0);
     EXPECT_EQ(iec_queue_data[5], -1);
     EXPECT_EQ(iec_queue_data[1], -1);
-    std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-    std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+    std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+    std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
     MapReceiverQueues();
 }
 

@@ -32,8 +32,8 @@ protected:
         HarbourModeMaxTime = 0;
         HarbourModeMaxSpeed = 0;
         HarbourModeSafetyContour = 1000;
-        std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+        std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+        std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
         SensorInputSettings = {};
         UseToolBar2 = false;
         messages_.clear();
@@ -121,11 +121,11 @@ const Case kCases[] = {
       {"NmeaPort", "sensor_iec_sfi_4", "GP0004"}},
      {},
      [] {
-         EXPECT_EQ(SensorIecPort[1], 60003);
-         EXPECT_STREQ(SensorIecSfi[1], "GP0001");
-         EXPECT_STREQ(SensorIecSfi[2], "");
-         EXPECT_EQ(SensorIecPort[3], 0);
-         EXPECT_STREQ(SensorIecSfi[3], "");
+         EXPECT_EQ(SensorIecSlots.SensorIecPort[1], 60003);
+         EXPECT_STREQ(SensorIecSlots.SensorIecSfi[1], "GP0001");
+         EXPECT_STREQ(SensorIecSlots.SensorIecSfi[2], "");
+         EXPECT_EQ(SensorIecSlots.SensorIecPort[3], 0);
+         EXPECT_STREQ(SensorIecSlots.SensorIecSfi[3], "");
      }},
     {"texts cut to their fields",
      {{"NmeaPort", "sensor_txt_1", "a text much longer than twenty"},

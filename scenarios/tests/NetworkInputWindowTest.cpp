@@ -74,8 +74,8 @@ protected:
     static void ResetNetworkInput()
     {
         NetConfig = Net_cfg_typ{};
-        std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+        std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+        std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
         std::fill(std::begin(iec_queue_data), std::end(iec_queue_data), -1);
     }
 

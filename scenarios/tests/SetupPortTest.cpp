@@ -60,7 +60,7 @@ protected:
         StartupFixture::TearDown();
         SetupParameters = saved;
         PositionSensors.PositionSourceChoice = savedChoice;
-        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+        std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
     }
     // The window made from its entry of the creation table, as the program makes it.
     static QWidget* Create(const char* instance)

@@ -172,7 +172,7 @@ TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
             Feed(0, read);
         c.check(state);
         for (int k = 0; k < kRefusalKinds; ++k)
-            EXPECT_EQ(SentenceRefusals[k], k == c.refusal ? 1u : 0u) << "refusal kind " << k;
+            EXPECT_EQ(SentenceCounts.SentenceRefusals[k], k == c.refusal ? 1u : 0u) << "refusal kind " << k;
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(DamagedSerialInputTest, NulInsideASentenceFromAPortIsRefused)
     ASSERT_TRUE(com4.Write(Sentence(WithNul("VWVHW,1|83.4,T,,M,12.5,N,,")) + Sentence("YXMTW,9.5,C")));
     ASSERT_TRUE(CycleUntil([] { return OwnShipState.waterTemperature == 9.5f; }));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 182.4f);
-    EXPECT_EQ(SentenceRefusals[kRefusedControl], 1u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedControl], 1u);
     CloseComPorts();
 }
 

@@ -56,7 +56,8 @@ void RunFixCases(const FixCase* cases, std::size_t count)
             EXPECT_EQ(r.longitude, 0) << c.name;
         }
         for (int k = 0; k < kRefusalKinds; ++k)
-            EXPECT_EQ(SentenceRefusals[k], k == c.refusal ? 1u : 0u) << c.name << " refusal kind " << k;
+            EXPECT_EQ(SentenceCounts.SentenceRefusals[k], k == c.refusal ? 1u : 0u)
+                << c.name << " refusal kind " << k;
     }
 }
 
@@ -322,7 +323,7 @@ TEST_F(PositionRecordTest, ZdaFromSensorOneOrFromSensorTwoWhileOneIsLost)
 TEST(ParsePositionFixTest, PointEntriesKeepEngineUnits)
 {
     InputState state;
-    PositionScratchEntry& e = PositionScratch[3];
+    PositionScratchEntry& e = PositionSentences.PositionScratch[3];
     e.latitudeDegrees = 59;
     e.latitudeMinutes = 30.0f;
     e.northSouth = 'N';

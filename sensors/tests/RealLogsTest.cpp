@@ -461,7 +461,8 @@ using Refusals = std::array<unsigned long, kRefusalKinds>;
 Refusals RefusalCounts()
 {
     Refusals counts;
-    std::copy(std::begin(SentenceRefusals), std::end(SentenceRefusals), counts.begin());
+    std::copy(std::begin(SentenceCounts.SentenceRefusals), std::end(SentenceCounts.SentenceRefusals),
+              counts.begin());
     return counts;
 }
 
@@ -541,7 +542,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                     ++faults[fault];
                 }
                 refusedLineByLine = RefusalCounts();
-                dispatchedLineByLine = SentencesDispatched;
+                dispatchedLineByLine = SentenceCounts.SentencesDispatched;
                 finalRecord = r;
                 SetSentenceByteSource(0, nullptr);
             }
@@ -558,7 +559,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                 EXPECT_EQ(r.longitude, finalRecord.longitude);
                 EXPECT_EQ(r.cog, finalRecord.cog);
                 EXPECT_EQ(RefusalCounts(), refusedLineByLine);
-                EXPECT_EQ(SentencesDispatched, dispatchedLineByLine);
+                EXPECT_EQ(SentenceCounts.SentencesDispatched, dispatchedLineByLine);
                 SetSentenceByteSource(0, nullptr);
             }
 
@@ -613,7 +614,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                 EXPECT_EQ(r.sog, finalRecord.sog);
                 EXPECT_EQ(r.fixQuality, finalRecord.fixQuality);
                 EXPECT_EQ(RefusalCounts(), refusedLineByLine);
-                EXPECT_EQ(SentencesDispatched, dispatchedLineByLine);
+                EXPECT_EQ(SentenceCounts.SentencesDispatched, dispatchedLineByLine);
                 SetSentenceByteSource(0, nullptr);
                 CloseComPorts();
             }

@@ -76,13 +76,13 @@ void ResetGlobals()
     PositionSensors.PositionSourceChoice = kChoicePosition1;
     OwnShipState = OwnShipSensorState{};
     ReceivedDateTime = ReceivedDateTimeRecord{};
-    for (PositionScratchEntry& e : PositionScratch)
+    for (PositionScratchEntry& e : PositionSentences.PositionScratch)
         e = PositionScratchEntry{};
-    DatumCorrect[0] = DatumCorrect[1] = true;
+    PositionSentences.DatumCorrect[0] = PositionSentences.DatumCorrect[1] = true;
     ResetSentenceAssemblers();
     ResetDispatcherState();
-    std::fill(std::begin(SentenceRefusals), std::end(SentenceRefusals), 0UL);
-    SentencesDispatched = 0;
+    std::fill(std::begin(SentenceCounts.SentenceRefusals), std::end(SentenceCounts.SentenceRefusals), 0UL);
+    SentenceCounts.SentencesDispatched = 0;
     SensorInputSettings = SensorInputSettingsRecord{};
     SerialPorts.NavtexReceiverPortIndex = -1;
     SetMainOutputLinks(MainOutputLinks{});

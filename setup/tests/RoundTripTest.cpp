@@ -89,8 +89,8 @@ TEST_F(RoundTripTest, AssignmentsMadeInSetupAreInForceInTheDisplayProgram)
     // The network source is 17 to the set-up program and 19 to the display program.
     EXPECT_EQ(s.sensor_port[12], 19);
     EXPECT_EQ(s.sensor_id[12], 31);
-    EXPECT_EQ(SensorIecPort[12], 60004);
-    EXPECT_STREQ(SensorIecSfi[12], "SD0001");
+    EXPECT_EQ(SensorIecSlots.SensorIecPort[12], 60004);
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[12], "SD0001");
     EXPECT_EQ(s.sensor_port[kSlotNavtex], 4);
     EXPECT_TRUE(s.show_navtex);
     EXPECT_STREQ(s.sensor_txt[kSlotNavtex], "Bridge NAVTEX");
@@ -104,7 +104,7 @@ TEST_F(RoundTripTest, AssignmentsMadeInSetupAreInForceInTheDisplayProgram)
         EXPECT_TRUE(s.port_active[p - 1]) << p;
     EXPECT_FALSE(s.port_active[6]) << "COM 7 is not used";
     // Slots the set-up program left alone stay off the network.
-    EXPECT_EQ(SensorIecPort[0], 0);
+    EXPECT_EQ(SensorIecSlots.SensorIecPort[0], 0);
 }
 
 } // namespace

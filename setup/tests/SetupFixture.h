@@ -43,8 +43,8 @@ protected:
     {
         std::memset(&SetupParameters, 0, sizeof SetupParameters);
         SetupValues = SetupIniValues{};
-        std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+        std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+        std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
         for (int& q : iec_queue_data)
             q = -1;
     }

@@ -195,10 +195,10 @@ TEST_F(SetupNetworkWindowTest, ASourceSeenOnTheNetworkIsHandedToTheSensorByASeco
 
     // The first click on a row only selects it; the second hands it to Position 1.
     ClickCell(1, 2);
-    EXPECT_STREQ(SensorIecSfi[0], "");
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[0], "");
     ClickCell(1, 2);
-    EXPECT_EQ(SensorIecPort[0], 60004);
-    EXPECT_STREQ(SensorIecSfi[0], "GP0001");
+    EXPECT_EQ(SensorIecSlots.SensorIecPort[0], 60004);
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[0], "GP0001");
     EXPECT_EQ(SetupParameters.sensor_port[0], kSfItem);
     EXPECT_EQ(form->cbSentence->currentText(), QStringLiteral("GLL"));
     EXPECT_EQ(form->edSFI->text(), QStringLiteral("GP0001"));
@@ -211,7 +211,7 @@ TEST_F(SetupNetworkWindowTest, ASourceSeenOnTheNetworkIsHandedToTheSensorByASeco
     ClickCell(2, 2);
     ClickCell(1, 2);
     ClickCell(2, 2);
-    EXPECT_STREQ(SensorIecSfi[0], "GP0001");
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[0], "GP0001");
     window->close();
 }
 
@@ -323,7 +323,7 @@ TEST_F(SetupNetworkInNamespace, ANetworkSensorsRowLightsInTheInputTest)
     window->Timer1SecTimer();
     ClickCell(1, 2);
     ClickCell(1, 2);
-    ASSERT_STREQ(SensorIecSfi[0], "GP0001");
+    ASSERT_STREQ(SensorIecSlots.SensorIecSfi[0], "GP0001");
     ASSERT_EQ(iec_queue_data[0], 0);
     ASSERT_TRUE(tickUntilReady()) << window->PanelStatus->text().toStdString();
 

@@ -41,8 +41,8 @@ protected:
     static void ResetSetupProgram()
     {
         SetupValues = SetupIniValues{};
-        std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+        std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+        std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
         for (int& q : iec_queue_data)
             q = -1;
     }

@@ -31,7 +31,7 @@ void ExpectRefusals(const RefusalsReceivedSentenceCasesTest& expected, const std
 {
     for (int k = 0; k < kRefusalKinds; ++k) {
         const auto it = expected.find(k);
-        EXPECT_EQ(SentenceRefusals[k], it == expected.end() ? 0u : it->second)
+        EXPECT_EQ(SentenceCounts.SentenceRefusals[k], it == expected.end() ? 0u : it->second)
             << where << ", refusal kind " << k;
     }
 }

@@ -34,8 +34,8 @@ protected:
         AnchorPosition = {};
         TrackControl.AutopilotSetCourse = TrackControl.AutopilotSetRot = -1.0f;
         TrackControl.AutopilotReportedCourse = TrackControl.AutopilotReportedRot = 0.0f;
-        ConningFlags = 0;
-        SmoothedRateOfTurn = 0.0f;
+        DockingMotion.ConningFlags = 0;
+        DockingMotion.SmoothedRateOfTurn = 0.0f;
         StartupFixture::TearDown();
         CurrentColourScheme = 0;
         SetupParameters = savedSettings;

@@ -176,7 +176,8 @@ void TSetupPort::FillGrid()
         const int slot = Slot(row);
         const char* description = s.sensor_txt[slot];
         const QString texts[4] = {
-            QString::fromLatin1(kRowNames[slot]), SensorSourceText(s.sensor_port[slot], SensorIecSfi[slot]),
+            QString::fromLatin1(kRowNames[slot]),
+            SensorSourceText(s.sensor_port[slot], SensorIecSlots.SensorIecSfi[slot]),
             SensorSentenceText(row, s.sensor_id[slot], depthChoice),
             QString::fromLatin1(description, static_cast<qsizetype>(strnlen(description, 21)))};
         for (int c = 0; c < 4; ++c)
