@@ -71,7 +71,7 @@ void TForm1::NavtexSecondTick()
         --DispatcherHandlers.NavtexMaskQueryCountdown == 0) {
         DispatcherHandlers.NavtexMaskQueryCountdown =
             NavtexReceiverMasks.empty() ? kMaskQueryRetry : kMaskQueryInterval;
-        NavtexRequestPending = true;
+        OutputRequests.NavtexRequestPending = true;
     }
 }
 

@@ -14,8 +14,7 @@
 #include <memory>
 #include <mutex>
 
-std::atomic<bool> NavtexRequestPending{false};
-PendingAisQueryRecord PendingAisQuery;
+MainOutputRequests OutputRequests;
 
 namespace {
 

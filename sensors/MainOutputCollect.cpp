@@ -73,9 +73,9 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
     // Requests this pass answers are taken now; while replaying they wait.
     if (!v.replayActive) {
         if (ComPortOfSlot(kNavtexPortSlot) != 0)
-            v.navtexRequest = NavtexRequestPending.exchange(false);
-        v.aisQueryLine = PendingAisQuery.lineNumber;
-        v.aisQueryBearing = PendingAisQuery.bearing;
-        v.aisQuerySource = PendingAisQuery.source.exchange(-1);
+            v.navtexRequest = OutputRequests.NavtexRequestPending.exchange(false);
+        v.aisQueryLine = OutputRequests.PendingAisQuery.lineNumber;
+        v.aisQueryBearing = OutputRequests.PendingAisQuery.bearing;
+        v.aisQuerySource = OutputRequests.PendingAisQuery.source.exchange(-1);
     }
 }

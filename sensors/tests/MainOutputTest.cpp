@@ -538,18 +538,18 @@ TEST_F(MainOutputTest, CollectTakesRequestsOnlyWhenThePassAnswersThem)
     } cases[] = {{true, false, true, true}, {false, false, false, true}, {true, true, false, false}};
     for (const Case& c : cases) {
         SetupParameters.sensor_port[kNavtexPortSlot] = c.navtexPort ? 5 : 0;
-        NavtexRequestPending = true;
-        PendingAisQuery.lineNumber = 4;
-        PendingAisQuery.bearing = 33.0f;
-        PendingAisQuery.source = 6;
+        OutputRequests.NavtexRequestPending = true;
+        OutputRequests.PendingAisQuery.lineNumber = 4;
+        OutputRequests.PendingAisQuery.bearing = 33.0f;
+        OutputRequests.PendingAisQuery.source = 6;
         ReplayActive = c.replay;
         MainOutputValues v;
         CollectMainOutputValues(v, {});
         ReplayActive = false;
         EXPECT_EQ(v.navtexRequest, c.requestTaken);
-        EXPECT_EQ(NavtexRequestPending.load(), !c.requestTaken);
+        EXPECT_EQ(OutputRequests.NavtexRequestPending.load(), !c.requestTaken);
         EXPECT_EQ(v.aisQuerySource, c.queryTaken ? 6 : -1);
-        EXPECT_EQ(PendingAisQuery.source.load(), c.queryTaken ? -1 : 6);
+        EXPECT_EQ(OutputRequests.PendingAisQuery.source.load(), c.queryTaken ? -1 : 6);
         if (c.queryTaken) {
             EXPECT_EQ(v.aisQueryLine, 4);
             EXPECT_EQ(v.aisQueryBearing, 33.0f);

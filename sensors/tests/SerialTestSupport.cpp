@@ -36,8 +36,8 @@ void ResetOutputState()
     OutputSettings = {};
     SensorInputSettings = SensorInputSettingsRecord{};
     SerialPorts.AlarmLinePulseCountdown = -1;
-    NavtexRequestPending = false;
-    PendingAisQuery.source = -1;
+    OutputRequests.NavtexRequestPending = false;
+    OutputRequests.PendingAisQuery.source = -1;
     SetMainOutputLinks({});
     SetAlertSoundOutput(nullptr);
 }
