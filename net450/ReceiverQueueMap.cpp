@@ -1,7 +1,6 @@
 // Receive queues from the sensor slots.
 #include "net450/ReceiverQueueMap.h"
 
-#include "net450/Iec450Queues.h"
 #include "net450/SensorIecSlots.h"
 
 #include <algorithm>
@@ -24,7 +23,8 @@ std::vector<QueueSource> MapReceiverQueues()
     sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
     for (int slot = 0; slot < 30; ++slot) {
         const auto it = std::find(sources.begin(), sources.end(), slotSource(slot));
-        iec_queue_data[slot] = it == sources.end() ? -1 : static_cast<int>(it - sources.begin());
+        SensorIecSlots.iec_queue_data[slot] =
+            it == sources.end() ? -1 : static_cast<int>(it - sources.begin());
     }
     return sources;
 }

@@ -1,4 +1,5 @@
-// Per sensor slot, the IEC 61162-450 source expected for slots fed from the network.
+// Per sensor slot, the IEC 61162-450 source expected for slots fed from the network, and the receive queue
+// that feeds it.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +10,9 @@ struct SensorIecSlotTable {
     std::int32_t SensorIecPort[30] = {};
     // Source SFI of each slot, exactly six characters or empty.
     char SensorIecSfi[30][7] = {};
+    // Index of the receive queue that feeds each slot; -1 for slots not fed from the network. Filled when
+    // the queues are built.
+    int iec_queue_data[30] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 extern SensorIecSlotTable SensorIecSlots;

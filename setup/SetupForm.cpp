@@ -120,7 +120,7 @@ TSetupForm::TSetupForm(QWidget* owner) : QWidget(owner)
     for (int slot = 0; slot < kSensorSlots; ++slot) {
         SensorIecSlots.SensorIecPort[slot] = 0;
         SensorIecSlots.SensorIecSfi[slot][0] = '\0';
-        iec_queue_data[slot] = -1;
+        SensorIecSlots.iec_queue_data[slot] = -1;
     }
     SetupManager = new TSetupManager();
     SetupManager->Advise();
@@ -678,7 +678,7 @@ void TSetupForm::SetSfValuesCleared(int slot)
 {
     SensorIecSlots.SensorIecPort[slot] = 0;
     SensorIecSlots.SensorIecSfi[slot][0] = '\0';
-    iec_queue_data[slot] = -1;
+    SensorIecSlots.iec_queue_data[slot] = -1;
 }
 
 void TSetupForm::ShowPortEditor(int row)

@@ -48,7 +48,7 @@ protected:
         NetConfig = Net_cfg_typ{};
         std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
         std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
-        std::fill(std::begin(iec_queue_data), std::end(iec_queue_data), -1);
+        std::fill(std::begin(SensorIecSlots.iec_queue_data), std::end(SensorIecSlots.iec_queue_data), -1);
     }
     static void Slot(int slot, int port, const char* sfi)
     {
@@ -83,10 +83,10 @@ TEST_F(Manage450WinTest, SlotsWithTheSameSourceShareOneQueueAndIncompleteOnesGet
     Slot(7, 60004, "IN001"); // five characters
     window->LoadReceiverQueues();
     EXPECT_EQ(window->queueCount, 2);
-    EXPECT_EQ(iec_queue_data[2], 0) << "the lower port first";
-    EXPECT_EQ(iec_queue_data[0], 1);
-    EXPECT_EQ(iec_queue_data[4], 1);
-    EXPECT_EQ(iec_queue_data[7], -1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[2], 0) << "the lower port first";
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[0], 1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[4], 1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[7], -1);
     EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Starting up...")) << "no message";
 }
 

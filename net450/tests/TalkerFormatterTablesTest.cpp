@@ -1,6 +1,5 @@
 // Talker and formatter codes and their classifications.
 #include "net450/TalkerFormatterTables.h"
-#include "net450/Iec450Queues.h"
 #include "net450/ReceiverQueueMap.h"
 #include "net450/SensorIecSlots.h"
 
@@ -96,11 +95,11 @@ TEST(ReceiverQueueMap, OneQueuePerDistinctSourceSorted)
     ASSERT_EQ(sources.size(), 2u);
     EXPECT_EQ(sources[0], QueueSource(60002, "HE0001"));
     EXPECT_EQ(sources[1], QueueSource(60004, "GP0001"));
-    EXPECT_EQ(iec_queue_data[0], 1);
-    EXPECT_EQ(iec_queue_data[2], 1);
-    EXPECT_EQ(iec_queue_data[4], 0);
-    EXPECT_EQ(iec_queue_data[5], -1);
-    EXPECT_EQ(iec_queue_data[1], -1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[0], 1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[2], 1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[4], 0);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[5], -1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[1], -1);
     std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
     std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
     MapReceiverQueues();

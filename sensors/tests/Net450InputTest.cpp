@@ -2,6 +2,7 @@
 // input of the main cycle, into the own-ship state.
 #include "devtools/testsupport/TestSupport.h"
 #include "net450/Iec450Queues.h"
+#include "net450/SensorIecSlots.h"
 #include "net450/tests/Net450TestSupport.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -30,7 +31,7 @@ protected:
         for (const auto& [slot, id] : {std::pair{kSlotPosition1, kIdGll}, std::pair{kSlotCogSog1, kIdVtg},
                                        std::pair{kSlotHeading1, kIdHeadingOsd}}) {
             ConfigureSlot(slot, kNetworkSource, id);
-            iec_queue_data[slot] = 0;
+            SensorIecSlots.iec_queue_data[slot] = 0;
         }
         window = Iec450Reception{receiver.get(), 1, true};
         Manage450Win = &window;

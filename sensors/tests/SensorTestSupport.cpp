@@ -2,6 +2,7 @@
 #include "sensors/tests/SensorTestSupport.h"
 
 #include "net450/Iec450Queues.h"
+#include "net450/SensorIecSlots.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
@@ -62,7 +63,7 @@ void ResetGlobals()
     std::memset(&SetupParameters, 0, sizeof SetupParameters);
     SetupParameters.tc_ap_type = 3;
     SetupParameters.port_alarm = 255;
-    std::fill(std::begin(iec_queue_data), std::end(iec_queue_data), -1);
+    std::fill(std::begin(SensorIecSlots.iec_queue_data), std::end(SensorIecSlots.iec_queue_data), -1);
     Manage450Win = nullptr;
     std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
     BnwasActivityCounter = -1;

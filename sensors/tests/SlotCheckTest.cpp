@@ -1,6 +1,6 @@
 // The sensor-slot check: a sentence is taken only from the source and receive queue configured for the
 // data it carries; the radar data senders on LAN inputs 5 and 6 are hard-wired.
-#include "net450/Iec450Queues.h"
+#include "net450/SensorIecSlots.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
@@ -33,7 +33,7 @@ TEST(SlotCheckTest, PositionOnlyFromTheConfiguredSourceAndReceiveQueue)
     for (const Case& c : cases) {
         InputState state;
         ConfigureSlot(kSlotPosition1, 19, kIdGga);
-        iec_queue_data[kSlotPosition1] = 2;
+        SensorIecSlots.iec_queue_data[kSlotPosition1] = 2;
         Feed(c.source, kGga, c.queue);
         EXPECT_EQ(PositionSensors.PositionSensorRecords[0].latitude != 0, c.stored)
             << c.source << "/" << c.queue;

@@ -6,6 +6,7 @@
 #include "devtools/testsupport/FileDialogAnswer.h"
 #include "net450/Manage450Win.h"
 #include "net450/NetworkConfig.h"
+#include "net450/SensorIecSlots.h"
 #include "net450/tests/Net450TestSupport.h"
 #include "net450/tests/PrivateNetwork.h"
 #include "platform/vcl/IniFile.h"
@@ -205,7 +206,7 @@ TEST_F(SetupNetworkWindowTest, ASourceSeenOnTheNetworkIsHandedToTheSensorByASeco
     EXPECT_EQ(form->sgInput->item(1, 3)->text(), QStringLiteral("GP0001"));
     // The window's queues follow the sensor at once.
     EXPECT_EQ(window->queueCount, 1);
-    EXPECT_EQ(iec_queue_data[0], 0);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[0], 0);
 
     // Another row between two clicks on a row: no second click.
     ClickCell(2, 2);
@@ -324,7 +325,7 @@ TEST_F(SetupNetworkInNamespace, ANetworkSensorsRowLightsInTheInputTest)
     ClickCell(1, 2);
     ClickCell(1, 2);
     ASSERT_STREQ(SensorIecSlots.SensorIecSfi[0], "GP0001");
-    ASSERT_EQ(iec_queue_data[0], 0);
+    ASSERT_EQ(SensorIecSlots.iec_queue_data[0], 0);
     ASSERT_TRUE(tickUntilReady()) << window->PanelStatus->text().toStdString();
 
     // Its sentences now reach the form's input test through the queue: the row turns green and the
