@@ -13,7 +13,7 @@ namespace {
 
 bool RanOut(int slot)
 {
-    return SensorDataAge[slot] < 1;
+    return SensorData.SensorDataAge[slot] < 1;
 }
 
 } // namespace
@@ -121,10 +121,10 @@ void AlarmManager::SetSensorPresent(int slot, bool present)
         break;
     case 11:
         if (present) {
-            if (AisReceived)
+            if (SensorData.AisReceived)
                 Clear(3534, 534);
         } else {
-            if (AisReceived)
+            if (SensorData.AisReceived)
                 Raise(3534, 534);
             if (links_.markTargetsLost)
                 links_.markTargetsLost(slot);

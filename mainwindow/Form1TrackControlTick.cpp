@@ -62,7 +62,7 @@ const char* MissingSensorText()
                     {kAgeHeading1, "Heading1 error"},   {kAgeHeading2, "Heading2 error"},
                     {kAgeSpeedLog, "Log error"},        {kAgeBridgeMonitor, "Monitor error"}};
     for (const auto& s : kSensors)
-        if (SensorDataAge[s.slot] < 0)
+        if (SensorData.SensorDataAge[s.slot] < 0)
             return s.text;
     return "10 min. missing sensor data timeout";
 }
@@ -70,7 +70,7 @@ const char* MissingSensorText()
 bool AnyTrackSensorMissing()
 {
     for (int slot : {kAgePosition1, kAgePosition2, kAgeHeading1, kAgeHeading2, kAgeSpeedLog, kAgeBridgeMonitor})
-        if (SensorDataAge[slot] < 0)
+        if (SensorData.SensorDataAge[slot] < 0)
             return true;
     return false;
 }
@@ -112,8 +112,8 @@ void TForm1::AutopilotSecondTick(unsigned expired)
         btnApTrack->setEnabled(wanted == 1);
 
     // The sensors the autopilot needs, counted while any of them is silent.
-    if (SensorDataAge[kAgeHeading1] < 0 || SensorDataAge[kAgeHeading2] < 0 || SensorDataAge[kAgeSpeedLog] < 0 ||
-        SensorDataAge[kAgeHeartbeatWatchdog] < 0)
+    if (SensorData.SensorDataAge[kAgeHeading1] < 0 || SensorData.SensorDataAge[kAgeHeading2] < 0 ||
+        SensorData.SensorDataAge[kAgeSpeedLog] < 0 || SensorData.SensorDataAge[kAgeHeartbeatWatchdog] < 0)
         ++TrackControl.TrackSensorLossSeconds;
     else
         TrackControl.TrackSensorLossSeconds = 0;
@@ -149,13 +149,13 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     // Heading sensors compared.
     if (OutputSettings.TrackControlAvailable || SetupParameters.HDTalarm) {
         const double limit = OutputSettings.TrackControlAvailable ? SetupParameters.tc_heading_diff : 2.5;
-        if (SensorDataAge[kAgeHeading1] > 6 && SensorDataAge[kAgeHeading2] > 6) {
+        if (SensorData.SensorDataAge[kAgeHeading1] > 6 && SensorData.SensorDataAge[kAgeHeading2] > 6) {
             double d = std::fabs(OwnShipState.heading - OwnShipState.heading2);
             if (d > 180.0)
                 d = 360.0 - d;
             CountDifference(HeadingDiffCount, d, limit);
         }
-        if (SensorDataAge[kAgeHeading1] == 0 || SensorDataAge[kAgeHeading2] == 0)
+        if (SensorData.SensorDataAge[kAgeHeading1] == 0 || SensorData.SensorDataAge[kAgeHeading2] == 0)
             HeadingDiffCount = 0;
         if (HeadingDiffCount == 5)
             RaiseAlert(1268, 268);
@@ -165,7 +165,7 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     if (!OutputSettings.TrackControlAvailable)
         return;
     // Position sensors compared.
-    if (SensorDataAge[kAgePosition1] > 6 && SensorDataAge[kAgePosition2] > 6 &&
+    if (SensorData.SensorDataAge[kAgePosition1] > 6 && SensorData.SensorDataAge[kAgePosition2] > 6 &&
         PositionSensors.SecondaryPositionRecord >= 0 && PositionSensors.SecondaryPositionRecord < 3) {
         const PositionSensorRecord& second =
             PositionSensors.PositionSensorRecords[PositionSensors.SecondaryPositionRecord];
@@ -174,7 +174,7 @@ void TForm1::AutopilotSecondTick(unsigned expired)
         RhumbBearingDistance(distance, bearing, own, GeoPoint{second.longitude, second.latitude});
         CountDifference(PositionDiffCount, distance, SetupParameters.tc_position_diff * 0.01);
     }
-    if (SensorDataAge[kAgePosition1] == 0 || SensorDataAge[kAgePosition2] == 0)
+    if (SensorData.SensorDataAge[kAgePosition1] == 0 || SensorData.SensorDataAge[kAgePosition2] == 0)
         PositionDiffCount = 0;
     if (PositionDiffCount == 5)
         RaiseAlert(1272, 272);

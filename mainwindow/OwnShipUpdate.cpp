@@ -114,10 +114,11 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
 
     // Course and speed source, then position source.
     const int mode = PositionSensors.PositionSourceChoice;
-    const SourcePair course = ChooseSources(mode, SensorDataAge[kAgeCogSog1], SensorDataAge[kAgeCogSog2]);
+    const SourcePair course =
+        ChooseSources(mode, SensorData.SensorDataAge[kAgeCogSog1], SensorData.SensorDataAge[kAgeCogSog2]);
     TakeSensorCourseSpeed(course.primary, course.secondary);
     const SourcePair position =
-        ChooseSources(mode, SensorDataAge[kAgePosition1], SensorDataAge[kAgePosition2]);
+        ChooseSources(mode, SensorData.SensorDataAge[kAgePosition1], SensorData.SensorDataAge[kAgePosition2]);
     if (position.primary != 2 && position.primary != SelectedPositionSource.SelectedPositionSensor) {
         // Dead reckoning carries on from the last fix of the sensor in use once both sensors fail.
         SetDeadReckoningOrigin(RecordPoint(position.primary), position.primary);
@@ -147,7 +148,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
 
     // Antenna positions, advanced by the time the fix has taken to get here.
     OwnShipAntennaPosition = {deg2nrm(s.longitude), deg2nrm(s.latitude)};
-    SecondaryAntennaPosition = SensorDataAge[kAgePosition1] < 0
+    SecondaryAntennaPosition = SensorData.SensorDataAge[kAgePosition1] < 0
                                    ? OwnShipAntennaPosition
                                    : GeoPoint{deg2nrm(s.secondaryLongitude), deg2nrm(s.secondaryLatitude)};
     if (s.sog > 1.0f) {
@@ -218,7 +219,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
         TriggerComOut();
 
     // Set and drift from the ship's motion, unless a sensor reports them.
-    if (SensorDataAge[kAgeSetDrift] < 1) {
+    if (SensorData.SensorDataAge[kAgeSetDrift] < 1) {
         StepSetAndDrift(SetAndDrift, s.speedThroughWater, s.sog, s.heading, s.cog);
         s.driftSpeed = SetAndDrift.driftSpeed;
         s.setDirection = SetAndDrift.set;

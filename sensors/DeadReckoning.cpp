@@ -145,7 +145,8 @@ DeadReckoningPanelView ShowDeadReckoningPanel()
         s.speedSource = 'X';
     }
     DeadReckoningPanelShown = true;
-    if (TrackControlLinkActive() && SetupParameters.tc_ap_type < 2 && SensorDataAge[kAgePosition1] == 0)
+    if (TrackControlLinkActive() && SetupParameters.tc_ap_type < 2 &&
+        SensorData.SensorDataAge[kAgePosition1] == 0)
         view.trackControlStopReason = 3;
     return view;
 }

@@ -21,8 +21,8 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
 {
     // The records are written by the GUI thread without a lock; a pass may mix two ticks' values.
     v.replayActive = ReplayActive;
-    v.bnwasEvent = std::exchange(BnwasActivityEvent, false);
-    v.activityCounter = BnwasActivityCounter;
+    v.bnwasEvent = std::exchange(SensorData.BnwasActivityEvent, false);
+    v.activityCounter = SensorData.BnwasActivityCounter;
 
     v.utcHour = ReceivedDateTime.hour;
     v.utcMinute = ReceivedDateTime.minute;
@@ -63,7 +63,7 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
     v.ownLon = deg2nrm(own.longitude);
     v.ownLat = deg2nrm(own.latitude);
     for (int i = 0; i < kOutputDataAgeCount; ++i)
-        v.dataAge[i] = SensorDataAge[i];
+        v.dataAge[i] = SensorData.SensorDataAge[i];
 
     CollectCameraAim(v);
     // Route monitoring, the autopilot's state, the alert panel and the display.

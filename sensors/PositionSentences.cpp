@@ -271,7 +271,7 @@ int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int 
 
     OwnShipState.fixUtc = utcDayFraction;
     FormatPositionText(PositionSentences.PositionScratch[0]);
-    if (SensorDataAge[kAgeTime] < 0) {
+    if (SensorData.SensorDataAge[kAgeTime] < 0) {
         ReceivedDateTime.hour = currentFix.hour;
         ReceivedDateTime.minute = currentFix.minute;
         ReceivedDateTime.second = currentFix.second;
@@ -463,7 +463,7 @@ int HandleZda(const SentenceContext& c)
 {
     const bool fromSensor1 = SlotTakes(kSlotPosition1, c.source, c.queueIndex);
     const bool fromSensor2 =
-        SlotTakes(kSlotPosition2, c.source, c.queueIndex) && SensorDataAge[kAgePosition1] < 0;
+        SlotTakes(kSlotPosition2, c.source, c.queueIndex) && SensorData.SensorDataAge[kAgePosition1] < 0;
     if (!fromSensor1 && !fromSensor2)
         return 0;
     if (!ZdaFieldsSound(c.raw)) {
@@ -502,7 +502,7 @@ int HandleDtm(const SentenceContext& c)
         if (wgs84 && !PositionSentences.DatumCorrect[slot]) {
             PositionSentences.DatumCorrect[slot] = true;
             ClearSensorAlert(id + 1000, id);
-        } else if (!wgs84 && PositionSentences.DatumCorrect[slot] && SensorDataAge[slot] >= 1) {
+        } else if (!wgs84 && PositionSentences.DatumCorrect[slot] && SensorData.SensorDataAge[slot] >= 1) {
             PositionSentences.DatumCorrect[slot] = false;
             RaiseSensorAlert(id + 1000, id, kTexts[slot]);
         }

@@ -37,7 +37,7 @@ void TakePosition(const Arpa_typ& own)
         record = 0;
     else if (SlotSentenceId(kSlotPosition2) == kIdPositionVdo)
         record = 1;
-    if (record < 0 || SensorDataAge[kAgePosition1 + record] < 0)
+    if (record < 0 || SensorData.SensorDataAge[kAgePosition1 + record] < 0)
         return;
     PositionSensorRecord& r = PositionSensors.PositionSensorRecords[record];
     const GeoPoint& p = own.aisPos;
@@ -72,7 +72,7 @@ void TakeHeading(const Arpa_typ& own)
     if (own.heading >= 3600)
         return;
     const float value = own.heading * 0.1f;
-    if (heading1 || (heading2 && SensorDataAge[kAgeHeading1] < 0)) {
+    if (heading1 || (heading2 && SensorData.SensorDataAge[kAgeHeading1] < 0)) {
         float h = value;
         if (SetupParameters.backward)
             h = std::fmod(h + 180.0f, 360.0f);
@@ -81,7 +81,7 @@ void TakeHeading(const Arpa_typ& own)
         OwnShipState.headingAge = 10;
         MarkSensorData(heading1 ? kAgeHeading1 : kAgeHeading2, 10);
     }
-    if (heading2 && SensorDataAge[kAgeHeading1] > 0)
+    if (heading2 && SensorData.SensorDataAge[kAgeHeading1] > 0)
         OwnShipState.heading2 = value;
     // Heading 2 is fresh only where it takes its data from the transponder.
     if (heading2)

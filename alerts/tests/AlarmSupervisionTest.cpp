@@ -131,7 +131,7 @@ TEST_F(AlarmSupervisionTest, AlertsFollowLostAndReturningSensors)
     };
     for (const ScenarioAlarmSupervisionTest& sc : scenarios) {
         Configure(sc.legacy, sc.trackControl, sc.apType, sc.trackMode);
-        std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
+        std::fill(std::begin(SensorData.SensorDataAge), std::end(SensorData.SensorDataAge), 0);
         int n = 0;
         for (const StepAlarmSupervisionTest& s : sc.steps) {
             SCOPED_TRACE(std::string(sc.name) + ", step " + std::to_string(n++));
@@ -170,7 +170,7 @@ TEST_F(AlarmSupervisionTest, LostTargetsAndTheAisAlert)
     manager_.SetSensorPresent(kAgeAis, false);
     EXPECT_TRUE(manager_.Alerts.empty());
     MarkSensorData(kAgeAis, 180);
-    EXPECT_TRUE(AisReceived);
+    EXPECT_TRUE(SensorData.AisReceived);
     CountDown(180);
     ASSERT_NE(Find(534), nullptr);
     EXPECT_EQ(Find(534)->Key, 3534);

@@ -19,10 +19,7 @@ void ResetAlertGlobals()
     SetupParameters.port_alarm = 255;
     OutputSettings.TrackControlAvailable = true;
     AlertSettings = AlertSettingsRecord{};
-    std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
-    AisReceived = false;
-    BnwasActivityCounter = -1;
-    BnwasActivityEvent = false;
+    SensorData = {};
     TrackControl.TrackControlMode = '-';
     TrackControl.AutopilotSteeringMode = 0;
     for (PositionSensorRecord& r : PositionSensors.PositionSensorRecords)

@@ -70,7 +70,7 @@ protected:
         ClearSensorFixes();
         OwnShipState = OwnShipSensorState{};
         OwnShipPosition = {};
-        for (int& age : SensorDataAge)
+        for (int& age : SensorData.SensorDataAge)
             age = 0;
         PositionSensors.PositionSourceChoice = kChoicePosition1;
         FormsCreated = true;
@@ -156,12 +156,12 @@ TEST_F(MainCycleTest, StaleSensorFallsBackToDeadReckoningFromItsLastFix)
     RunOwnShipUpdate(nullptr, nullptr, false);
     EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 2);
     EXPECT_FALSE(PositioningRunning);
-    SensorDataAge[kAgePosition1] = 5;
+    SensorData.SensorDataAge[kAgePosition1] = 5;
     RunOwnShipUpdate(nullptr, nullptr, false);
     EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 0);
     EXPECT_TRUE(PositioningRunning);
 
-    SensorDataAge[kAgePosition1] = 0;
+    SensorData.SensorDataAge[kAgePosition1] = 0;
     RunOwnShipUpdate(nullptr, nullptr, false);
     EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 2);
     EXPECT_NEAR(nrm2deg(PositionSensors.PositionSensorRecords[2].latitude), 58.9, 1e-4)

@@ -158,8 +158,8 @@ TEST_F(ReceivedSentencesTest, WaypointsAndTheirOrderBuildTheRoute)
     RouteMonitoringOn = true;
     ReceivedRoutes.SecondTick();
     EXPECT_EQ(ReceivedRoutes.ReceivedRouteCountdown(), 0);
-    SensorDataAge[kAgeRoute] = 0;
-    Send("GPRTE,1,1,c,0,2,1", [] { return SensorDataAge[kAgeRoute] == 10; });
+    SensorData.SensorDataAge[kAgeRoute] = 0;
+    Send("GPRTE,1,1,c,0,2,1", [] { return SensorData.SensorDataAge[kAgeRoute] == 10; });
     EXPECT_EQ(ReceivedRoutes.ReceivedRouteCountdown(), 0);
     RouteMonitoringOn = false;
 }

@@ -65,7 +65,7 @@ protected:
             Form1->iTimers1Timer1(nullptr);
             Listen();
             return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-5 &&
-                   (!autopilotTalks || SensorDataAge[kAgeAutopilotStatus] == 20);
+                   (!autopilotTalks || SensorData.SensorDataAge[kAgeAutopilotStatus] == 20);
         }));
         Form1->iTimers1Timer3(nullptr);
     }
@@ -228,7 +228,7 @@ TEST_F(AutopilotTrackControlTest, SilentAutopilotInTrackModeRaisesItsAlertAndGoe
 
     // The autopilot stops talking: 20 seconds later its data is lost.
     autopilotTalks = false;
-    ASSERT_TRUE(SecondsUntil([] { return SensorDataAge[kAgeAutopilotStatus] < 0; }, 25));
+    ASSERT_TRUE(SecondsUntil([] { return SensorData.SensorDataAge[kAgeAutopilotStatus] < 0; }, 25));
     EXPECT_TRUE(Active(270)) << "autopilot data lost";
     EXPECT_TRUE(Active(560)) << "track control stopped";
     EXPECT_EQ(TrackControl.TrackControlMode, '-');
@@ -378,12 +378,12 @@ TEST_F(AutopilotTrackControlTest, IecAutopilotInTrackModeSetsTheWheelOverDistanc
     for (const auto& c : cases) {
         f.ChartRefreshCountdown = 0;
         const int before = SetupParameters.wol_dist;
-        SensorDataAge[kAgeAutopilotStatus] = 0;
+        SensorData.SensorDataAge[kAgeAutopilotStatus] = 0;
         ASSERT_TRUE(autopilotPty.Write(autopilotsim::WithChecksum(
             "PANZSTA," + std::string(1, c.mode) + ",A,,,,A,,62065ED2," + std::to_string(c.reported))));
         ASSERT_TRUE(testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
-            return SensorDataAge[kAgeAutopilotStatus] == 20;
+            return SensorData.SensorDataAge[kAgeAutopilotStatus] == 20;
         })) << c.what;
         EXPECT_EQ(TrackControl.TrackControlMode, c.mode) << c.what;
         EXPECT_EQ(SetupParameters.wol_dist, c.wheelOver) << c.what;

@@ -89,9 +89,9 @@ TEST_F(BridgeMonitorReplyTest, AnswersKeepTheMonitorPresentAndNameItsModel)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     // Near the end of the monitor's presence its answer to the model query comes in.
-    SensorDataAge[kAgeBridgeMonitor] = 1;
+    SensorData.SensorDataAge[kAgeBridgeMonitor] = 1;
     ASSERT_TRUE(monitor.Write(MonitorFrame(kAck, "TYP", "HD24T21MEC-DEMO")));
-    ASSERT_TRUE(TickUntil([] { return SensorDataAge[kAgeBridgeMonitor] == 30; }));
+    ASSERT_TRUE(TickUntil([] { return SensorData.SensorDataAge[kAgeBridgeMonitor] == 30; }));
     Form1->iTimers1Timer3(nullptr); // a second passes
     EXPECT_FALSE(AlertActive(273));
     EXPECT_EQ(MonitorReply.MonitorModel, "HD24T21MEC-DEMO");
@@ -102,9 +102,9 @@ TEST_F(BridgeMonitorReplyTest, AnswersKeepTheMonitorPresentAndNameItsModel)
 
     // A later model answer changes nothing; a silent monitor is lost when its presence runs out.
     ASSERT_TRUE(monitor.Write(MonitorFrame(kAck, "TYP", "OTHER-MODEL")));
-    ASSERT_TRUE(TickUntil([] { return SensorDataAge[kAgeBridgeMonitor] == 30; }));
+    ASSERT_TRUE(TickUntil([] { return SensorData.SensorDataAge[kAgeBridgeMonitor] == 30; }));
     EXPECT_EQ(MonitorReply.MonitorModel, "HD24T21MEC-DEMO");
-    SensorDataAge[kAgeBridgeMonitor] = 1;
+    SensorData.SensorDataAge[kAgeBridgeMonitor] = 1;
     Form1->iTimers1Timer3(nullptr);
     EXPECT_TRUE(AlertActive(273));
 }

@@ -184,7 +184,7 @@ TEST_F(ReceivedAlertsPortsTest, HeartbeatThatStopsMovingRaisesTheLinkAlert)
         return false;
     };
     ASSERT_TRUE(alarmPort.Write(WithChecksum("$ALHBT,1,A,1")));
-    ASSERT_TRUE(CycleUntil([] { return SensorDataAge[kAgeHeartbeatWatchdog] == 11; }));
+    ASSERT_TRUE(CycleUntil([] { return SensorData.SensorDataAge[kAgeHeartbeatWatchdog] == 11; }));
     ASSERT_TRUE(AlarmMgr->IsSensorPresent(kAgeHeartbeatWatchdog));
     for (int second = 0; second < 10; ++second) {
         Form1->iTimers1Timer3(nullptr);

@@ -138,8 +138,8 @@ TEST_F(SetupPortTest, ShowsEverySlotAndItsDataStateFromTheSetupPageButton)
     }
 
     // The data column follows the data ages at every second tick.
-    SensorDataAge[kAgePosition1] = 3;
-    SensorDataAge[kAgeDepth] = 0;
+    SensorData.SensorDataAge[kAgePosition1] = 3;
+    SensorData.SensorDataAge[kAgeDepth] = 0;
     Form1->iTimers1Timer3(nullptr);
     EXPECT_EQ(Cell(1, 4), QStringLiteral("data"));
     EXPECT_EQ(Cell(13, 4), QStringLiteral("no data"));
@@ -164,8 +164,8 @@ TEST_F(SetupPortTest, ThePrimaryPositionAndTheSecondPositionSwitch)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     PositionSensors.PositionSourceChoice = kChoicePosition1;
-    SensorDataAge[kAgePosition1] = 0;
-    SensorDataAge[kAgePosition2] = 0;
+    SensorData.SensorDataAge[kAgePosition1] = 0;
+    SensorData.SensorDataAge[kAgePosition2] = 0;
     QTest::mouseClick(Form1->btnNmeaData, Qt::LeftButton);
     ASSERT_TRUE(inputs->isVisible());
     ASSERT_TRUE(inputs->cbPos->isEnabled());
@@ -180,10 +180,10 @@ TEST_F(SetupPortTest, ThePrimaryPositionAndTheSecondPositionSwitch)
     EXPECT_TRUE(SetupParameters.ship_pos_swap);
 
     // A position sensor whose age ran out, or dead reckoning in use, disables the list.
-    SensorDataAge[kAgePosition2] = -1;
+    SensorData.SensorDataAge[kAgePosition2] = -1;
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(inputs->cbPos->isEnabled());
-    SensorDataAge[kAgePosition2] = 0;
+    SensorData.SensorDataAge[kAgePosition2] = 0;
     PositionSensors.PositionSourceChoice = kChoiceDeadRecon;
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(inputs->cbPos->isEnabled());

@@ -46,7 +46,7 @@ TEST_F(AutopilotStatusTest, ModeReportsSetTheStateThePanelAndTheButtons)
         EXPECT_EQ(seen.track, c.track) << c.body;
         EXPECT_EQ(seen.heading, c.heading) << c.body;
         EXPECT_EQ(TrackControl.AutopilotPanelHighlight, c.highlight) << c.body;
-        EXPECT_EQ(SensorDataAge[kAgeAutopilotStatus], 20) << c.body;
+        EXPECT_EQ(SensorData.SensorDataAge[kAgeAutopilotStatus], 20) << c.body;
     }
     // The same report again changes nothing.
     seen = PanelSeen{};

@@ -74,7 +74,7 @@ void Wind()
 void TimeFromZda()
 {
     ConfigureSlot(kSlotPosition1, 1, kIdRmc);
-    SensorDataAge[kAgeTime] = -1;
+    SensorData.SensorDataAge[kAgeTime] = -1;
 }
 
 bool NoFix()
@@ -116,17 +116,17 @@ TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
          [&](const InputState& in) {
              for (const ClockTimeUtc& t : in.clockSet)
                  ADD_FAILURE() << "clock set to " << FormatClockTime(t);
-             EXPECT_EQ(SensorDataAge[kAgeTime], -1);
+             EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], -1);
              EXPECT_EQ(ReceivedDateTime.hour, 12);
              EXPECT_EQ(ReceivedDateTime.minute, 34);
          }, kRefusedField},
         {"a ZDA of a receiver without time is no time", TimeFromZda, {Sentence("GPZDA,,,,,00,00")},
-         [&](const InputState&) { EXPECT_EQ(SensorDataAge[kAgeTime], -1); }, kRefusedField},
+         [&](const InputState&) { EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], -1); }, kRefusedField},
         {"a ZDA with a day of 32 is no time", TimeFromZda, {Sentence("GPZDA,123456.00,32,06,2020,00,00")},
-         [&](const InputState&) { EXPECT_EQ(SensorDataAge[kAgeTime], -1); }, kRefusedField},
+         [&](const InputState&) { EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], -1); }, kRefusedField},
         {"a sound ZDA is taken", TimeFromZda, {Sentence("GPZDA,123456.00,15,06,2020,00,00")},
          [&](const InputState&) {
-             EXPECT_EQ(SensorDataAge[kAgeTime], 10);
+             EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], 10);
              EXPECT_EQ(ReceivedDateTime.hour, 12);
              EXPECT_EQ(ReceivedDateTime.second, 56);
              EXPECT_EQ(ReceivedDateTime.year, 2020);
@@ -148,13 +148,13 @@ TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
          [&](const InputState&) {
              EXPECT_FLOAT_EQ(s.windAngle, 123.0f);
              EXPECT_FLOAT_EQ(s.windSpeed, 4.0f);
-             EXPECT_EQ(SensorDataAge[kAgeWind], 0);
+             EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 0);
          }, kRefusedField},
         {"an empty wind speed", Wind, {Sentence("WIMWV,45.0,R,,M,A")},
          [&](const InputState&) {
              EXPECT_FLOAT_EQ(s.windAngle, 123.0f);
              EXPECT_FLOAT_EQ(s.windSpeed, 4.0f);
-             EXPECT_EQ(SensorDataAge[kAgeWind], 0);
+             EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 0);
          }, kRefusedField},
         {"noise with two backslashes before an RMC on its line", PositionAndCourseFromRmc,
          {"noise\\x\\" + Sentence(kRmc)},

@@ -193,7 +193,7 @@ TEST(DeadReckoningTest, PanelStopsTrackControlWithoutPositionSensorOne)
     for (const Case& c : cases) {
         InputState state;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
-        SensorDataAge[kAgePosition1] = c.age;
+        SensorData.SensorDataAge[kAgePosition1] = c.age;
         EXPECT_EQ(ShowDeadReckoningPanel().trackControlStopReason, c.reason) << c.apType << " " << c.age;
     }
 }

@@ -499,9 +499,9 @@ TEST_F(MainOutputTest, CollectTakesTheOwnShipRecordsAndTheBnwasEvent)
     OwnShipState.depth = 20.0f;
     OwnShipState.latitude = 54.5;
     ReceivedDateTime = ReceivedDateTimeRecord{2024, 3, 5, 10, 11, 12};
-    SensorDataAge[15] = 7;
-    BnwasActivityEvent = true;
-    BnwasActivityCounter = 4;
+    SensorData.SensorDataAge[15] = 7;
+    SensorData.BnwasActivityEvent = true;
+    SensorData.BnwasActivityCounter = 4;
     DeadReckoningActive = true;
     MainOutputLinks links;
     links.collect = [](MainOutputValues& v) { v.colourScheme = 2; };
@@ -518,13 +518,13 @@ TEST_F(MainOutputTest, CollectTakesTheOwnShipRecordsAndTheBnwasEvent)
     EXPECT_EQ(v.dataAge[15], 7);
     EXPECT_TRUE(v.deadReckoningActive);
     EXPECT_TRUE(v.bnwasEvent);
-    EXPECT_FALSE(BnwasActivityEvent); // taken by the pass
+    EXPECT_FALSE(SensorData.BnwasActivityEvent); // taken by the pass
     EXPECT_EQ(v.activityCounter, 4);
     EXPECT_EQ(v.colourScheme, 2);
     OwnShipState = OwnShipSensorState{};
     ReceivedDateTime = ReceivedDateTimeRecord{};
-    SensorDataAge[15] = 0;
-    BnwasActivityCounter = -1;
+    SensorData.SensorDataAge[15] = 0;
+    SensorData.BnwasActivityCounter = -1;
     DeadReckoningActive = false;
 }
 

@@ -49,7 +49,7 @@ void RunFixCases(const FixCase* cases, std::size_t count)
             EXPECT_NEAR(nrm2deg(r.latitude), c.lat, 1e-6) << c.name;
             EXPECT_NEAR(nrm2deg(r.longitude), c.lon, 1e-6) << c.name;
             EXPECT_EQ(r.fixQuality, c.quality) << c.name;
-            EXPECT_EQ(SensorDataAge[kAgePosition1], 10) << c.name;
+            EXPECT_EQ(SensorData.SensorDataAge[kAgePosition1], 10) << c.name;
         } else {
             EXPECT_EQ(flags, 0) << c.name;
             EXPECT_EQ(r.latitude, 0) << c.name;
@@ -215,7 +215,7 @@ TEST_F(PositionRecordTest, FixOfTheSecondSensorWhileTheFirstIsSelected)
     EXPECT_EQ(flags, 0);
     EXPECT_NE(PositionSensors.PositionSensorRecords[1].latitude, 0);
     EXPECT_EQ(PositionSensors.PositionSensorRecords[0].latitude, 0);
-    EXPECT_EQ(SensorDataAge[kAgePosition2], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgePosition2], 10);
     EXPECT_STREQ(OwnShipState.positionText, "");
 
     PositionSensors.PrimaryPositionRecord = 1;
@@ -260,14 +260,14 @@ TEST_F(PositionRecordTest, GnsAndRmcStatusLetters)
 
 TEST_F(PositionRecordTest, TimeIsClampedAndCopiedWhileNoZdaArrives)
 {
-    SensorDataAge[kAgeTime] = -1;
+    SensorData.SensorDataAge[kAgeTime] = -1;
     Feed(0, Sentence("GPGGA,256199.5,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
     EXPECT_EQ(ReceivedDateTime.hour, 23);
     EXPECT_EQ(ReceivedDateTime.minute, 59);
     EXPECT_EQ(ReceivedDateTime.second, 59);
     EXPECT_NEAR(OwnShipState.fixUtc, 23 / 24.0 + 59 / 1440.0 + 59 / 86400.0, 1e-12);
 
-    SensorDataAge[kAgeTime] = 5; // ZDA is being received: the fix leaves the time alone
+    SensorData.SensorDataAge[kAgeTime] = 5; // ZDA is being received: the fix leaves the time alone
     Feed(0, Sentence("GPGGA,101010,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
     EXPECT_EQ(ReceivedDateTime.hour, 23);
 }
@@ -284,7 +284,7 @@ TEST_F(PositionRecordTest, RmcStatusVChangesNothingAlsoNotCourse)
     EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].cog, 84.4f);
     EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].sog, 22.4f);
     EXPECT_EQ(PositionSensors.PositionSensorRecords[0].cogSource, 'P');
-    EXPECT_EQ(SensorDataAge[kAgeCogSog1], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeCogSog1], 10);
     EXPECT_EQ(ReceivedDateTime.day, 23);
     EXPECT_EQ(ReceivedDateTime.month, 3);
     EXPECT_EQ(ReceivedDateTime.year, 2094);
@@ -309,7 +309,7 @@ TEST_F(PositionRecordTest, ZdaFromSensorOneOrFromSensorTwoWhileOneIsLost)
     const std::string zda = Sentence("GPZDA,201530.00,04,07,2024,00,00");
     Feed(1, zda);
     EXPECT_EQ(ReceivedDateTime.year, 0);
-    SensorDataAge[kAgePosition1] = -1;
+    SensorData.SensorDataAge[kAgePosition1] = -1;
     Feed(1, zda);
     EXPECT_EQ(ReceivedDateTime.year, 2024);
     EXPECT_EQ(ReceivedDateTime.month, 7);
@@ -317,7 +317,7 @@ TEST_F(PositionRecordTest, ZdaFromSensorOneOrFromSensorTwoWhileOneIsLost)
     EXPECT_EQ(ReceivedDateTime.hour, 20);
     EXPECT_EQ(ReceivedDateTime.minute, 15);
     EXPECT_EQ(ReceivedDateTime.second, 30);
-    EXPECT_EQ(SensorDataAge[kAgeTime], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], 10);
 }
 
 TEST(ParsePositionFixTest, PointEntriesKeepEngineUnits)

@@ -65,10 +65,7 @@ void ResetGlobals()
     SetupParameters.port_alarm = 255;
     std::fill(std::begin(SensorIecSlots.iec_queue_data), std::end(SensorIecSlots.iec_queue_data), -1);
     Manage450Win = nullptr;
-    std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
-    BnwasActivityCounter = -1;
-    BnwasActivityEvent = false;
-    AisReceived = false;
+    SensorData = {};
     ResetTrackControlState();
     for (PositionSensorRecord& r : PositionSensors.PositionSensorRecords)
         r = PositionSensorRecord{};

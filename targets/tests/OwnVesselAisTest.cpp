@@ -47,8 +47,8 @@ TEST_F(OwnVesselAisTest, ConfiguredRolesTakeTheTransponderData)
     EXPECT_FLOAT_EQ(r.sog, 10.0f);
     EXPECT_EQ(r.cogSource, 'P');
     EXPECT_FLOAT_EQ(OwnShipState.heading, 90.0f);
-    EXPECT_EQ(SensorDataAge[kAgeHeading1], 10);
-    EXPECT_EQ(SensorDataAge[kAgePosition1], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeHeading1], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgePosition1], 10);
     EXPECT_STREQ(OwnShipState.positionText, "5200.600,N,00500.600,E");
     EXPECT_EQ(TargetTable[kOwnAisSlot].mmsi, 244000009u);
 

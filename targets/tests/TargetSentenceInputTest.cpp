@@ -51,7 +51,7 @@ TEST_F(AisTest, MultiSentenceMessagesAreJoinedInOrderOnly)
 
     Feed(0, Vdm(1, 1, "", "13aGhtw0R<OJf=6LgQ?Ad1FF05`L"));
     EXPECT_EQ(AisMessagesDecoded[1], 2);
-    EXPECT_EQ(SensorDataAge[kAgeAis], 180);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], 180);
 }
 
 TEST_F(AisTest, UnfinishedAndEmptyMessagesAreDroppedAndCounted)
@@ -109,7 +109,7 @@ TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
     };
     Feed(0, Sentence("AIALR,120000.00,006,V,V,AIS: antenna VSWR exceeds limit"));
     EXPECT_FALSE(AisAlarm.shown);
-    EXPECT_EQ(SensorDataAge[kAgeAis], 180);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], 180);
     Feed(0, Sentence("AIALR,120000.00,006,A,V,AIS: antenna VSWR exceeds limit"));
     EXPECT_TRUE(AisAlarm.shown);
     EXPECT_EQ(AisAlarm.alertNumber, 6);
@@ -123,11 +123,11 @@ TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
     ConfigureSlot(kSlotAis, 13, 0);
     Feed(12, Sentence("AIALR,120000.00,006,A,V,AIS: antenna VSWR exceeds limit"));
     EXPECT_FALSE(AisAlarm.shown);
-    EXPECT_EQ(SensorDataAge[kAgeAis], 180);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], 180);
     SensorInputSettings.ais_alarm_watch = false;
-    SensorDataAge[kAgeAis] = 0;
+    SensorData.SensorDataAge[kAgeAis] = 0;
     Feed(12, Sentence("AIALR,120000.00,006,A,V,x"));
-    EXPECT_EQ(SensorDataAge[kAgeAis], 0);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], 0);
 }
 
 TEST(RadarTargetSentenceTest, TtdOnlyWithALivePosition)
@@ -138,7 +138,7 @@ TEST(RadarTargetSentenceTest, TtdOnlyWithALivePosition)
     const std::string ttd = Sentence("RATTD,01,01,,05>41TL8wwP3r00,0", '!'); // target 5, 2.5 NM, 090
     Feed(0, ttd);
     EXPECT_EQ(RadarOwnShip[0].ttdFresh, 0);
-    EXPECT_EQ(SensorDataAge[kAgeRadarTargets1], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeRadarTargets1], 10);
     LivePositionReceived = true;
     Feed(0, ttd + Sentence("RATLB,1,07"));
     EXPECT_EQ(RadarOwnShip[0].ttdFresh, 10);

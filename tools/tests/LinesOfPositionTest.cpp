@@ -354,8 +354,8 @@ TEST_F(LinesOfPositionTest, SelectEpForDrStartsFromAPickedEpSymbolAndDrOffEndsIt
     EXPECT_TRUE(TodaysLog().startsWith("EP symbol selected DR start ")) << TodaysLog().constData();
 
     // "DR off" waits for a position sensor with fresh data; the GPS line shows sensor 2 while 1 is lost.
-    SensorDataAge[kAgePosition1] = -1;
-    SensorDataAge[kAgePosition2] = 3;
+    SensorData.SensorDataAge[kAgePosition1] = -1;
+    SensorData.SensorDataAge[kAgePosition2] = 3;
     PositionSensors.PositionSensorRecords[1].latitude = deg2nrm(-1.5);
     PositionSensors.PositionSensorRecords[1].longitude = deg2nrm(10.0);
     ASSERT_TRUE(testsupport::WaitUntil([] { return MarCalc->btnDrOff->isEnabled(); }));

@@ -189,9 +189,11 @@ void TSetupPort::Update()
 {
     for (int row = 1; row <= kSetupPortRows; ++row)
         SensorGrid->item(Slot(row), 4)
-            ->setText(SensorDataAge[Slot(row)] >= 1 ? QStringLiteral("data") : QStringLiteral("no data"));
-    cbPos->setEnabled(PrimaryChoice() >= 0 && PrimaryChoice() < 2 && SensorDataAge[kAgePosition1] >= 0 &&
-                      SensorDataAge[kAgePosition2] >= 0);
+            ->setText(SensorData.SensorDataAge[Slot(row)] >= 1 ? QStringLiteral("data")
+                                                               : QStringLiteral("no data"));
+    cbPos->setEnabled(PrimaryChoice() >= 0 && PrimaryChoice() < 2 &&
+                      SensorData.SensorDataAge[kAgePosition1] >= 0 &&
+                      SensorData.SensorDataAge[kAgePosition2] >= 0);
 }
 
 void TSetupPort::SelectPrimaryPosition()
