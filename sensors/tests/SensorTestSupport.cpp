@@ -87,7 +87,6 @@ void ResetGlobals()
     InputHooks = SensorInputHooks{};
     TargetSentences = TargetSentenceHandlers{};
     RouteSentences = RouteSentenceHandlers{};
-    PendingCalls = PendingFamilyCalls{};
     NavigationStatus = NavigationStatusRecord{};
     std::fill(std::begin(SentenceByteSources), std::end(SentenceByteSources), nullptr);
     for (LanTextInputRecord& in : LanTextInput)

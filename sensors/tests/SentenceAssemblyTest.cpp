@@ -119,7 +119,6 @@ TEST_F(SentenceAssemblyTest, LinkActiveStillAcceptsTheNamedProprietarySentencesW
         return 0;
     };
     for (const Case& c : cases) {
-        PendingCalls = PendingFamilyCalls{};
         externalObjects = 0;
         TrackControl.AutopilotReportedRot = 0.0f;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
