@@ -186,7 +186,7 @@ void AlarmManager::Raise(int key, int id, std::string_view text, const AlarmTarg
     a.Text = std::string(text);
     a.RaiseTime = a.ChangeTime = a.SilenceTime = a.EscalationTime = a.SilenceExpiry = now;
 
-    const bool trackControl = TrackControlAvailable;
+    const bool trackControl = OutputSettings.TrackControlAvailable;
     const int apType = SetupParameters.tc_ap_type;
     a.Priority = DefaultPriority(id);
     if (!LegacyMode) {
@@ -205,8 +205,9 @@ void AlarmManager::Raise(int key, int id, std::string_view text, const AlarmTarg
             break;
         case 268:
         case 272:
-            a.Priority = trackControl && apType >= 2 && AutopilotSteeringMode == 'T' ? kPriorityWarning
-                                                                                     : kPriorityCaution;
+            a.Priority = trackControl && apType >= 2 && TrackControl.AutopilotSteeringMode == 'T'
+                             ? kPriorityWarning
+                             : kPriorityCaution;
             break;
         case 536:
         case 548:

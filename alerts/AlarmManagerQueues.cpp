@@ -125,5 +125,5 @@ bool AlarmManager::TakeAlarmRelayState()
 void AlarmManager::NoteRelayChanged()
 {
     // The main output's event-sentence step looks at the relay state when this flag is set.
-    BnwasActivityEvent = true;
+    SensorData.BnwasActivityEvent = true;
 }

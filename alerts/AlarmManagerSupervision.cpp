@@ -13,7 +13,7 @@ namespace {
 
 bool RanOut(int slot)
 {
-    return SensorDataAge[slot] < 1;
+    return SensorData.SensorDataAge[slot] < 1;
 }
 
 } // namespace
@@ -22,10 +22,10 @@ void AlarmManager::SetSensorPresent(int slot, bool present)
 {
     if (slot < 0 || slot >= kSensorSlots || SensorPresent[slot] == present)
         return;
-    const bool trackControl = TrackControlAvailable;
+    const bool trackControl = OutputSettings.TrackControlAvailable;
     const int apType = SetupParameters.tc_ap_type;
     const bool tc2 = trackControl && apType == 2;
-    const bool trackMode = TrackControlMode == 'T';
+    const bool trackMode = TrackControl.TrackControlMode == 'T';
     const bool legacyIds = LegacyMode && (!trackControl || apType < 2);
     auto raise = [this](int id, const char* text = "") { Raise(id + 1000, id, text); };
     auto clear = [this](int id) { Clear(id + 1000, id); };
@@ -55,8 +55,8 @@ void AlarmManager::SetSensorPresent(int slot, bool present)
                 raise(lostId);
             }
             clear(272);
-            PositionSensorRecords[slot].fixQuality = 0;
-            PositionSensorRecords[slot].status = ' ';
+            PositionSensors.PositionSensorRecords[slot].fixQuality = 0;
+            PositionSensors.PositionSensorRecords[slot].status = ' ';
         }
         break;
     }
@@ -121,10 +121,10 @@ void AlarmManager::SetSensorPresent(int slot, bool present)
         break;
     case 11:
         if (present) {
-            if (AisReceived)
+            if (SensorData.AisReceived)
                 Clear(3534, 534);
         } else {
-            if (AisReceived)
+            if (SensorData.AisReceived)
                 Raise(3534, 534);
             if (links_.markTargetsLost)
                 links_.markTargetsLost(slot);

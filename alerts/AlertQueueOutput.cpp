@@ -27,7 +27,7 @@ int AlarmPortIndex()
 
 int VdrPortIndex()
 {
-    return SetupParameters.alarm_com_type > 1 ? OpenPortIndex(VdrPort) : -1;
+    return SetupParameters.alarm_com_type > 1 ? OpenPortIndex(OutputSettings.VdrPort) : -1;
 }
 
 int InsPortIndex()

@@ -42,7 +42,7 @@ void StartState()
     SetupParameters = TSetupParameters{};
     SetupParameters.port_alarm = 255;
     OwnShipState = OwnShipSensorState{};
-    for (int& age : SensorDataAge)
+    for (int& age : SensorData.SensorDataAge)
         age = 0;
     ResetOwnShipUpdate();
     FormsCreated = true;
@@ -142,7 +142,7 @@ void BM_OwnShipUpdate(benchmark::State& state)
     OwnShipState.talkerIndex = 1;
     OwnShipState.sog = 12.0f;
     OwnShipState.cog = 45.0f;
-    SensorDataAge[kAgePosition1] = 5;
+    SensorData.SensorDataAge[kAgePosition1] = 5;
     for (auto _ : state)
         RunOwnShipUpdate(nullptr, nullptr, false);
     FormsCreated = false;

@@ -2,7 +2,7 @@
 // and network sources, with every sensor slot configured so that every handler can run. Nothing may
 // crash, read out of bounds or leave a stored angle outside its range.
 #include "alerts/AlarmManager.h"
-#include "net450/Iec450Queues.h"
+#include "net450/SensorIecSlots.h"
 #include "routes/RouteSentenceInput.h"
 #include "sensors/ComputerClock.h"
 #include "sensors/DeadReckoning.h"
@@ -66,15 +66,15 @@ void Configure(std::uint8_t c)
     slot(kSlotRoute, 2, 0);
     slot(kSlotNavtex, 13, 0);
     slot(kSlotAutopilot, 7, 0);
-    iec_queue_data[kSlotRadarTargets2] = 0;
+    SensorIecSlots.iec_queue_data[kSlotRadarTargets2] = 0;
     SensorInputSettings.ins_port = 3;
     LivePositionReceived = (c & 0x10) != 0;
-    PrimaryPositionRecord = c & 1;
+    PositionSensors.PrimaryPositionRecord = c & 1;
 }
 
 void CheckAngles()
 {
-    for (const PositionSensorRecord& r : PositionSensorRecords)
+    for (const PositionSensorRecord& r : PositionSensors.PositionSensorRecords)
         if (std::isnan(r.cog) || std::isnan(r.sog) || r.cog < 0.0f ||
             (r.cog > 360.0f && r.cog != kCourseNotAvailable))
             std::abort();
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            static_cast<int>(n));
         CheckAngles();
     }
-    TakeSensorPositions(PrimaryPositionRecord, 1);
-    TakeSensorCourseSpeed(PrimaryPositionRecord, 1);
+    TakeSensorPositions(PositionSensors.PrimaryPositionRecord, 1);
+    TakeSensorCourseSpeed(PositionSensors.PrimaryPositionRecord, 1);
     return 0;
 }

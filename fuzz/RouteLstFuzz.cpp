@@ -28,7 +28,7 @@ std::string Folder()
             std::abort();
         SetUserDatabaseFileNames(made);
         OpenUserDatabase();
-        SerialPvrkPort = 0;
+        OutputSettings.SerialPvrkPort = 0;
         return std::string(made);
     }();
     return folder;

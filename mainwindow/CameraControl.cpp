@@ -64,14 +64,14 @@ void SendTracking()
     std::snprintf(text, sizeof text, "%04X%04X%04XT", static_cast<unsigned>(static_cast<int>(distance * 100)),
                   static_cast<unsigned>(static_cast<int>(bearing * 100)),
                   static_cast<unsigned>(static_cast<int>(OwnShipState.headingCopy * 100)));
-    Keypad.VNN3PutTP(text);
-    if (Keypad.VNN3PutCurOBJ)
-        Keypad.VNN3PutCurOBJ(Cut(CameraController.objectText1).c_str(),
-                             Cut(CameraController.objectText2).c_str());
+    OperatorKeypad.Keypad.VNN3PutTP(text);
+    if (OperatorKeypad.Keypad.VNN3PutCurOBJ)
+        OperatorKeypad.Keypad.VNN3PutCurOBJ(Cut(CameraController.objectText1).c_str(),
+                                            Cut(CameraController.objectText2).c_str());
     if (CameraController.panResetRequested) {
         CameraController.panResetRequested = false;
-        if (Keypad.VNN3SetResetPan)
-            Keypad.VNN3SetResetPan(1);
+        if (OperatorKeypad.Keypad.VNN3SetResetPan)
+            OperatorKeypad.Keypad.VNN3SetResetPan(1);
     }
 }
 
@@ -80,29 +80,29 @@ void SendTracking()
 void CameraSecondTick(MainWindowLink& main)
 {
     QAbstractButton* cameraSwitch = main.Control(MainControl::ckCamera).top;
-    if (!Vnn3Enabled || !cameraSwitch || !cameraSwitch->isChecked())
+    if (!OperatorKeypad.Vnn3Enabled || !cameraSwitch || !cameraSwitch->isChecked())
         return;
     CameraControllerState& c = CameraController;
-    if (Keypad.VNN3GetStat) {
-        const int status = Keypad.VNN3GetStat();
+    if (OperatorKeypad.Keypad.VNN3GetStat) {
+        const int status = OperatorKeypad.Keypad.VNN3GetStat();
         if (c.status > 1 && status < 2)
             SwitchOff(main, *cameraSwitch);
         c.status = status;
     }
     if (c.status > kCameraErrorAbove) {
-        c.status = Keypad.VNN3GetError ? Keypad.VNN3GetError() : c.status;
+        c.status = OperatorKeypad.Keypad.VNN3GetError ? OperatorKeypad.Keypad.VNN3GetError() : c.status;
         SwitchOff(main, *cameraSwitch);
         ShowMessageBox(main.Window(), QStringLiteral("Errorcode: %1").arg(c.status),
                        QStringLiteral("Camera control error!"), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
     }
-    if (c.status % 2 == 1 && Keypad.VNN3GetFOVPT) {
+    if (c.status % 2 == 1 && OperatorKeypad.Keypad.VNN3GetFOVPT) {
         char buffer[devices::kFovPtBufferSize] = {};
-        if (Keypad.VNN3GetFOVPT(buffer) != 0) {
+        if (OperatorKeypad.Keypad.VNN3GetFOVPT(buffer) != 0) {
             std::sscanf(buffer, "%f%f%f", &c.fieldOfView, &c.pan, &c.tilt);
             if (c.targetLon == 0 && c.targetLat == 0)
                 PlaceTargetFromPan();
         }
     }
-    if (c.status == kCameraTracking && Keypad.VNN3PutTP)
+    if (c.status == kCameraTracking && OperatorKeypad.Keypad.VNN3PutTP)
         SendTracking();
 }

@@ -293,7 +293,7 @@ void RestoreFactoryDefaults(TForm1& f)
     StandardTargetDisplay(f);
     SetupParameters.shipoutline = false;
     Tick(f, f.ckShipoutline, false, &TForm1::ckShipoutlineClick);
-    WarningRepeat60s = true;
+    OutputSettings.WarningRepeat60s = true;
     Tick(f, f.ckShortWarnInterval, true, &TForm1::ckShortWarnIntervalClick);
     QueueMonitorCommand(2 + DayNightMode);
     f.DisplayApplyCountdown = 1;

@@ -132,7 +132,7 @@ void TForm1::CreateAutopilotCommands()
             if (Form1)
                 Form1->btnApHdgClick(nullptr);
         },
-        [] { return HeadingRequestCountdown > 0; });
+        [] { return TrackControl.HeadingRequestCountdown > 0; });
 }
 
 void TForm1::LoadAutopilotCommandsInitials()
@@ -164,7 +164,7 @@ void TForm1::ShowAutopilotMode(const char* caption)
 {
     if (caption)
         pnApMode->setText(QString::fromLatin1(caption));
-    PaintModePanel(pnApMode, AutopilotPanelHighlight);
+    PaintModePanel(pnApMode, TrackControl.AutopilotPanelHighlight);
 }
 
 void TForm1::TrackControlWarning(const QString& text, const QString& caption)
@@ -192,9 +192,9 @@ void TForm1::btnApTrackClick(QObject*)
         TrackControlWarning(AuxText(16), caption);
         return;
     }
-    TrackRequestCountdown = 30;
-    HeadingRequestCountdown = 0;
-    TrackControlStopReason = 0;
+    TrackControl.TrackRequestCountdown = 30;
+    TrackControl.HeadingRequestCountdown = 0;
+    TrackControl.TrackControlStopReason = 0;
     const int n = RouteMonitor.ToWaypoint;
     const bool iec = SetupParameters.tc_ap_type == 2;
     if (iec) {
@@ -207,7 +207,7 @@ void TForm1::btnApTrackClick(QObject*)
         SendTrackControl(kTcWaypoint, 'B', static_cast<float>(n));
         if (n + 1 < PrimaryRoute.count)
             SendTrackControl(kTcWaypoint, 'C', static_cast<float>(n + 1));
-        PendingFourthWaypoint = false;
+        TrackControl.PendingFourthWaypoint = false;
     }
     SendTrackControl(kTcModeRequest, 'T', 0.0f);
     if (iec && n + 2 < PrimaryRoute.count)
@@ -216,9 +216,9 @@ void TForm1::btnApTrackClick(QObject*)
 
 void TForm1::btnApHdgClick(QObject* sender)
 {
-    TrackRequestCountdown = 0;
-    HeadingRequestCountdown = 20;
+    TrackControl.TrackRequestCountdown = 0;
+    TrackControl.HeadingRequestCountdown = 20;
     if (sender)
-        OperatorHandoverCountdown = 5;
+        TrackControl.OperatorHandoverCountdown = 5;
     SendTrackControl(kTcModeRequest, 'C', 0.0f);
 }

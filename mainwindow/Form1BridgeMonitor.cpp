@@ -18,7 +18,7 @@ void TForm1::CreateBridgeMonitor()
 
 void TForm1::LoadBridgeMonitorInitials()
 {
-    SelectedVideoSource = 0;
+    MonitorCommands.SelectedVideoSource = 0;
     ExternalVideoSelected = false;
 }
 
@@ -37,9 +37,9 @@ void TForm1::SelectMonitorVideoInput(int source)
 {
     if (source < 0 || source > 3)
         return;
-    SelectedVideoSource = source;
+    MonitorCommands.SelectedVideoSource = source;
     // In standby without an operator keyboard nobody could switch the picture back.
-    if (!Keyboard1Present && !Keyboard2Present && RouteCommand.StandbyModeTicked)
+    if (!OperatorKeypad.Keyboard1Present && !OperatorKeypad.Keyboard2Present && RouteCommand.StandbyModeTicked)
         return;
     const MainWindowIniFields& ini = MainIniValues.MainWindowIni;
     if (!PartnerNetworkReachable || ini.otherVideoSource[source] < 0 || ini.ecdisVideoSource < 0)

@@ -111,7 +111,7 @@ void TForm1::sBrillValPositionChange(QObject* sender)
         return;
     }
     const BrillianceChoice choice = BrillianceOfPosition(sBrillVal->value(), calibrated);
-    UserBrilliance = choice.value;
+    MonitorCommands.UserBrilliance = choice.value;
     const bool warning = !choice.calibratedInRange;
     if (sBrillVal->property("warning").toBool() != warning || !sBrillVal->property("warning").isValid()) {
         sBrillVal->setProperty("warning", warning);

@@ -86,7 +86,7 @@ void TForm1::CreateConningPanels()
 void TForm1::LoadConningPanelsInitials()
 {
     const int rotMax = RotMaximum();
-    AutopilotSetRot = static_cast<float>(rotMax);
+    TrackControl.AutopilotSetRot = static_cast<float>(rotMax);
     if (APForm)
         APForm->ApplyRotMaximum(rotMax);
     cursorModes.AnchorPosition = {SetupParameters.anchor_E, SetupParameters.anchor_N};
@@ -104,15 +104,16 @@ void TForm1::ConningPanelsSecondTick()
 {
     if (DockingForm)
         DockingForm->Update();
-    if (!TrackControlLinkActive() || !APForm || !APForm->isVisible() || AutopilotSetCourse < 0.0f)
+    if (!TrackControlLinkActive() || !APForm || !APForm->isVisible() ||
+        TrackControl.AutopilotSetCourse < 0.0f)
         return;
     if (APForm->NoControlHeld()) {
         SendTrackControl(2);
         return;
     }
     // While the operator holds a control the autopilot hears the course it reports back.
-    const float set = AutopilotSetCourse;
-    AutopilotSetCourse = AutopilotReportedCourse;
+    const float set = TrackControl.AutopilotSetCourse;
+    TrackControl.AutopilotSetCourse = TrackControl.AutopilotReportedCourse;
     SendTrackControl(2);
-    AutopilotSetCourse = set;
+    TrackControl.AutopilotSetCourse = set;
 }

@@ -64,7 +64,7 @@ void TForm1::DaylightChange(QObject* sender)
     PaletteChangePending = true;
     sBrillValPositionChange(nullptr);
     const TSetupParameters& s = SetupParameters;
-    MonitorBacklight =
+    MonitorCommands.MonitorBacklight =
         static_cast<std::uint8_t>(CalibratedBacklight(scheme, s.BackDay, s.BackDusk, s.BackNight));
     QueueMonitorCommand(DayNightMode + 2);
     BrillPanelCountdown = 10;

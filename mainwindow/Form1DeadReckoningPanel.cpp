@@ -152,7 +152,7 @@ void TForm1::ShowDeadReckoningPanel()
     const DeadReckoningPanelView view = ::ShowDeadReckoningPanel();
     txDRcrs->setText(QString::fromLatin1(view.courseLabel));
     txDRspd->setText(QString::fromLatin1(view.speedLabel));
-    const PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
+    const PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     const OwnShipSensorState& s = OwnShipState;
     const char courseSource = s.courseSource;
     const char speedSource = s.speedSource;
@@ -167,13 +167,13 @@ void TForm1::ShowDeadReckoningPanel()
     ArrangeToolWindows();
     // A track cannot be steered on dead reckoning: the next tick hands the autopilot back to heading
     // control and ends route monitoring.
-    TrackButtonHoldOff = 3;
+    TrackControl.TrackButtonHoldOff = 3;
 }
 
 void TForm1::DeadReckoningPanelTick()
 {
     OwnShipSensorState& s = OwnShipState;
-    PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
+    PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     if (s.headingAge < 1) {
         if (s.courseSource != 'X') {
             txDRcrs->setText(QStringLiteral("COG"));
@@ -208,7 +208,7 @@ void TForm1::DeadReckoningPanelTick()
 
 void TForm1::udDRcrsChangingEx(QObject*, int position)
 {
-    PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
+    PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     const char source = OwnShipState.courseSource;
     const UpDownStep step = DeadReckoningCourseStep(source, position, OwnShipState.heading, dr.cog);
     if (step.position != position)
@@ -218,7 +218,7 @@ void TForm1::udDRcrsChangingEx(QObject*, int position)
 
 void TForm1::udDRspdChangingEx(QObject*, int position)
 {
-    PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
+    PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     const char source = OwnShipState.speedSource;
     const UpDownStep step = DeadReckoningSpeedStep(source, position, OwnShipState.speedThroughWater, dr.sog);
     if (step.position != position)

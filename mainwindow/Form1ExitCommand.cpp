@@ -58,7 +58,7 @@ void ReleaseMonitoredRoute()
     if (!RouteMonitor.RouteMonitoringOn)
         return;
     PrimaryRoute.id = 0;
-    RouteOutputCountdown = 0;
+    TrackControl.RouteOutputCountdown = 0;
     if (InitialsLoaded)
         TriggerComOut();
     Wait(500);

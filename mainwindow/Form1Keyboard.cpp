@@ -165,7 +165,7 @@ void TForm1::LoadKeyboardInitials()
     // panel counts only with its port set.
     LoadOperatorKeypad(ProgramFolderPath(), ConsoleDevicePort(kKeypadDeviceKey));
     ReadOperatorDevicePresence(SetupParameters.sensor_port[kControlUnitPortSlot] != 0);
-    Keyboard1LedMask = Keyboard2LedMask = 0;
+    OperatorKeypad.Keyboard1LedMask = OperatorKeypad.Keyboard2LedMask = 0;
     if (SetupParameters.f1_function > 20)
         SetupParameters.f1_function = 0;
     if (SetupParameters.f2_function > 20)

@@ -362,8 +362,8 @@ void TForm1::ArrangeInfoPanels(int expand)
         layout.boxes[i] = ReadWidgetBox(MainPanel, widgets[i]);
     }
     layout.screenHeight = ScreenHeight;
-    layout.windAvailable = WindAvailable(SensorDataAge);
-    layout.driftAvailable = DriftAvailable(SensorDataAge);
+    layout.windAvailable = WindAvailable(SensorData.SensorDataAge);
+    layout.driftAvailable = DriftAvailable(SensorData.SensorDataAge);
     const InfoPanelLayout before = layout;
     ArrangeInfoPanelBoxes(layout, expand);
     for (std::size_t i = 0; i < kInfoPanelCount; ++i)

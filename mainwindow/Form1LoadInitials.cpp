@@ -166,7 +166,7 @@ bool PortNeededAtStart(int index)
     const TSetupParameters& s = SetupParameters;
     const int number = index + 1;
     return s.port_active[index] != 0 || (s.port_xmit[index] & 0xFF) != 0 || s.fitness_alarm_port == number ||
-           VdrPort == number || SensorInputSettings.ins_port == number ||
+           OutputSettings.VdrPort == number || SensorInputSettings.ins_port == number ||
            SensorInputSettings.monitor_forward_port == number;
 }
 
@@ -224,7 +224,7 @@ void TForm1::StartRunning()
         }
     }
     if (SetupParameters.fitness_alarm_port >= 1 && SetupParameters.fitness_alarm_port <= kComPortCount &&
-        FitnessAlarmMode == 0)
+        OutputSettings.FitnessAlarmMode == 0)
         SetComPortInput(SetupParameters.fitness_alarm_port - 1, false);
 
     // The wave output starts every run at the middle of its range.

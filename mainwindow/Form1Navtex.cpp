@@ -52,7 +52,7 @@ void TForm1::LoadNavtexInitials()
     ClearNavtexMessages();
     ResetNavtexCollection();
     NavtexReceiverMasks.clear();
-    NavtexMaskQueryCountdown = kFirstMaskQuery;
+    DispatcherHandlers.NavtexMaskQueryCountdown = kFirstMaskQuery;
     if (SetupParameters.show_navtex)
         LoadNavtexMessages(NavtexFilePath());
     if (NavtexDlg)
@@ -61,15 +61,17 @@ void TForm1::LoadNavtexInitials()
 
 void TForm1::NavtexSecondTick()
 {
-    if (NavtexNewMessage) {
-        NavtexNewMessage = false;
+    if (NavtexStore.NavtexNewMessage) {
+        NavtexStore.NavtexNewMessage = false;
         if (NavtexDlg)
             NavtexDlg->RefreshList();
         ChartRedrawRequest = true;
     }
-    if (ReceiverOnSerialPort() && NavtexMaskQueryCountdown > 0 && --NavtexMaskQueryCountdown == 0) {
-        NavtexMaskQueryCountdown = NavtexReceiverMasks.empty() ? kMaskQueryRetry : kMaskQueryInterval;
-        NavtexRequestPending = true;
+    if (ReceiverOnSerialPort() && DispatcherHandlers.NavtexMaskQueryCountdown > 0 &&
+        --DispatcherHandlers.NavtexMaskQueryCountdown == 0) {
+        DispatcherHandlers.NavtexMaskQueryCountdown =
+            NavtexReceiverMasks.empty() ? kMaskQueryRetry : kMaskQueryInterval;
+        OutputRequests.NavtexRequestPending = true;
     }
 }
 

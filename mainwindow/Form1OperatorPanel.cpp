@@ -272,20 +272,20 @@ void TForm1::iThreadTimers1Timer1(QObject*)
     // Without a device nothing waits to be read.
     if (!OperatorDevicePresent())
         return;
-    while (PanelPresent && PollOperatorPanel()) {
+    while (OperatorKeypad.PanelPresent && PollOperatorPanel()) {
     }
     PanelClickTiming();
-    while (Keyboard1Present && ExecutePanelKey(1)) {
+    while (OperatorKeypad.Keyboard1Present && ExecutePanelKey(1)) {
     }
-    while (Keyboard2Present && ExecutePanelKey(2)) {
+    while (OperatorKeypad.Keyboard2Present && ExecutePanelKey(2)) {
     }
 }
 
 bool TForm1::PollOperatorPanel()
 {
-    if (!PanelPresent || !Keypad.VFKBGetCmd)
+    if (!OperatorKeypad.PanelPresent || !OperatorKeypad.Keypad.VFKBGetCmd)
         return false;
-    const unsigned word = static_cast<unsigned>(Keypad.VFKBGetCmd());
+    const unsigned word = static_cast<unsigned>(OperatorKeypad.Keypad.VFKBGetCmd());
     if (word == 0)
         return false;
     NoteOperatorActivity(0);
@@ -301,9 +301,9 @@ bool TForm1::PollOperatorPanel()
         // The bridge monitor's brilliance is not driven by this system.
         break;
     case 43: {
-        KeypadBrilliance = std::clamp(KeypadBrilliance + d * 10, 0, 255);
+        OperatorKeypad.KeypadBrilliance = std::clamp(OperatorKeypad.KeypadBrilliance + d * 10, 0, 255);
         char text[16];
-        std::snprintf(text, sizeof text, "A01,%03d", KeypadBrilliance);
+        std::snprintf(text, sizeof text, "A01,%03d", OperatorKeypad.KeypadBrilliance);
         SendPanelCommand(text);
         break;
     }
@@ -322,7 +322,7 @@ bool TForm1::PollOperatorPanel()
 
 void TForm1::DispatchPanelKey(int code, int)
 {
-    if (code == LastPanelKey && PanelKeyGuard > 0)
+    if (code == OperatorKeypad.LastPanelKey && OperatorKeypad.PanelKeyGuard > 0)
         return;
     if (ExternalVideoSelected) {
         RestoreMonitorInput();
@@ -332,10 +332,10 @@ void TForm1::DispatchPanelKey(int code, int)
             SetAutoButtons(*this, true);
         return;
     }
-    if (code != LastPanelKey)
-        PanelTapCount = 0;
-    LastPanelKey = code;
-    PanelKeyGuard = kPanelKeyGuardTicks;
+    if (code != OperatorKeypad.LastPanelKey)
+        OperatorKeypad.PanelTapCount = 0;
+    OperatorKeypad.LastPanelKey = code;
+    OperatorKeypad.PanelKeyGuard = kPanelKeyGuardTicks;
 
     const bool digitKey = PanelKeyDigit(code) != 0;
     const bool scrollShown = NamedShown(this, "pnScroll");
@@ -348,11 +348,11 @@ void TForm1::DispatchPanelKey(int code, int)
             InjectKeyDown(vk::Back);
             return;
         }
-        for (int key : PanelEntryKeystrokes(code, PanelEntryMode, PanelTapCount))
+        for (int key : PanelEntryKeystrokes(code, PanelEntryMode, OperatorKeypad.PanelTapCount))
             InjectKeyDown(key);
         return;
     }
-    PanelTapCount = 0;
+    OperatorKeypad.PanelTapCount = 0;
     switch (code) {
     case 10:
     case 30:
@@ -408,13 +408,14 @@ void TForm1::DispatchPanelKey(int code, int)
 
 bool TForm1::ExecutePanelKey(int n)
 {
-    if ((n != 1 && n != 2) || !(n == 1 ? Keyboard1Present : Keyboard2Present))
+    if ((n != 1 && n != 2) || !(n == 1 ? OperatorKeypad.Keyboard1Present : OperatorKeypad.Keyboard2Present))
         return false;
-    const int status = n == 1 ? Keypad.VKKBGetStat() : Keypad.VKKB2GetStat();
-    (n == 1 ? Keyboard1Busy : Keyboard2Busy) = (status & 0x400) != 0;
+    const int status = n == 1 ? OperatorKeypad.Keypad.VKKBGetStat() : OperatorKeypad.Keypad.VKKB2GetStat();
+    (n == 1 ? OperatorKeypad.Keyboard1Busy : OperatorKeypad.Keyboard2Busy) = (status & 0x400) != 0;
     if (!(status & 0x200))
         return false;
-    const unsigned key = static_cast<unsigned>(n == 1 ? Keypad.VKKBGetKB() : Keypad.VKKB2GetKB());
+    const unsigned key = static_cast<unsigned>(n == 1 ? OperatorKeypad.Keypad.VKKBGetKB()
+                                                      : OperatorKeypad.Keypad.VKKB2GetKB());
     if (ExternalVideoSelected) {
         RestoreMonitorInput();
         if (key == 0x8 && !StdBtn->isChecked())
@@ -518,8 +519,8 @@ bool TForm1::ExecutePanelKey(int n)
 
 void TForm1::KeyboardLedStep()
 {
-    const bool send1 = Keyboard1Present && !Keyboard1Busy;
-    const bool send2 = Keyboard2Present && !Keyboard2Busy;
+    const bool send1 = OperatorKeypad.Keyboard1Present && !OperatorKeypad.Keyboard1Busy;
+    const bool send2 = OperatorKeypad.Keyboard2Present && !OperatorKeypad.Keyboard2Busy;
     if (!send1 && !send2)
         return;
     KeyboardLedInputs in;
@@ -532,12 +533,12 @@ void TForm1::KeyboardLedStep()
     in.bearingDown = BearingBtn->isChecked();
     in.alertPanelLevel = alertRefresh.AlertPanelLevel;
     const int mask = KeyboardLedMaskOf(in);
-    if (send1 && mask != Keyboard1LedMask) {
-        Keyboard1LedMask = mask;
-        Keypad.VKKBPutLedCmd(mask);
+    if (send1 && mask != OperatorKeypad.Keyboard1LedMask) {
+        OperatorKeypad.Keyboard1LedMask = mask;
+        OperatorKeypad.Keypad.VKKBPutLedCmd(mask);
     }
-    if (send2 && mask != Keyboard2LedMask) {
-        Keyboard2LedMask = mask;
-        Keypad.VKKB2PutLedCmd(mask);
+    if (send2 && mask != OperatorKeypad.Keyboard2LedMask) {
+        OperatorKeypad.Keyboard2LedMask = mask;
+        OperatorKeypad.Keypad.VKKB2PutLedCmd(mask);
     }
 }

@@ -82,7 +82,7 @@ bool Covered(int integritySource, int slot)
 void TForm1::ShowOwnShipReadouts()
 {
     const OwnShipSensorState& s = OwnShipState;
-    const OwnShipReadoutView v = OwnShipReadouts(s, SensorDataAge, ReplayActive);
+    const OwnShipReadoutView v = OwnShipReadouts(s, SensorData.SensorDataAge, ReplayActive);
     for (QLabel* l : {txLat, txLon})
         l->setEnabled(v.positionEnabled);
     for (QLabel* l : {txCOG, txCOGX, txSOG, txSOGX})
@@ -124,13 +124,13 @@ void TForm1::UpdateSensorPanel()
     now.hdop = s.hdop;
     now.fixQuality = s.fixQuality;
     now.positionReceived = LivePositionReceived;
-    now.sensor1Lost = SensorDataAge[kAgePosition1] < 0;
-    now.sensor2Lost = SensorDataAge[kAgePosition2] < 0;
+    now.sensor1Lost = SensorData.SensorDataAge[kAgePosition1] < 0;
+    now.sensor2Lost = SensorData.SensorDataAge[kAgePosition2] < 0;
     now.navigationStatus = s.status;
     now.continuous = ContinuousSourceShown;
     if (sensorStatus.NeedsRebuild(now, NavigationStatus.letters)) {
         SensorCoverage c;
-        c.selectedSensor = SelectedPositionSensor;
+        c.selectedSensor = SelectedPositionSource.SelectedPositionSensor;
         c.position1 = Covered(sensorStatus.IntegritySource, kSlotPosition1);
         c.position2 = Covered(sensorStatus.IntegritySource, kSlotPosition2);
         c.cogSog1 = Covered(sensorStatus.IntegritySource, kSlotCogSog1);
@@ -139,11 +139,11 @@ void TForm1::UpdateSensorPanel()
         c.heading2 = Covered(sensorStatus.IntegritySource, kSlotHeading2);
         c.speedLog = Covered(sensorStatus.IntegritySource, kSlotSpeedLog);
         c.depth = Covered(sensorStatus.IntegritySource, kSlotDepth);
-        c.ageCogSog1 = SensorDataAge[kAgeCogSog1];
-        c.ageCogSog2 = SensorDataAge[kAgeCogSog2];
-        c.ageHeading1 = SensorDataAge[kAgeHeading1];
-        c.ageHeading2 = SensorDataAge[kAgeHeading2];
-        c.ageDepth = SensorDataAge[kAgeDepth];
+        c.ageCogSog1 = SensorData.SensorDataAge[kAgeCogSog1];
+        c.ageCogSog2 = SensorData.SensorDataAge[kAgeCogSog2];
+        c.ageHeading1 = SensorData.SensorDataAge[kAgeHeading1];
+        c.ageHeading2 = SensorData.SensorDataAge[kAgeHeading2];
+        c.ageDepth = SensorData.SensorDataAge[kAgeDepth];
         const SensorPanelView v =
             BuildSensorPanel(now, NavigationStatus.letters, c, sensorStatus.PositionSensor1Present);
         SetText(txSats, v.satellites);
@@ -162,7 +162,7 @@ void TForm1::UpdateSensorPanel()
     }
 
     // Depth.
-    const bool valid = SensorDataAge[kAgeDepth] > 0;
+    const bool valid = SensorData.SensorDataAge[kAgeDepth] > 0;
     if (valid != LastDepthValid || (valid && s.depth != LastDepthShown)) {
         LastDepthValid = valid;
         LastDepthShown = s.depth;
@@ -224,7 +224,7 @@ void TForm1::OwnShipSecondTick(unsigned expired)
 
     // Until the own ship is shown its update writes no read-outs: what the sensors deliver shows here.
     if (!PositioningRunning) {
-        if (SensorDataAge[kAgeCogSog1] > 0 || SensorDataAge[kAgeCogSog2] > 0) {
+        if (SensorData.SensorDataAge[kAgeCogSog1] > 0 || SensorData.SensorDataAge[kAgeCogSog2] > 0) {
             SetTexts({txCOG, txCOGX}, CourseText(s.cog));
             SetTexts({txSOG, txSOGX}, SpeedText(s.sog));
         }

@@ -242,7 +242,7 @@ void TForm1::RtSwapExecute(QObject* sender)
     if (RouteMonitor.RouteMonitoringOn && sender &&
         Ask(this, RouteText(1, "Exchange route 1 and route 2?"), QStringLiteral("???"), MB_YESNO) != IDYES)
         return;
-    TrackButtonHoldOff = 3;
+    TrackControl.TrackButtonHoldOff = 3;
     SetToolWindowVisible("AlarmDlg", false);
     if (g_map) {
         g_map->BeginUpdate();
@@ -329,9 +329,9 @@ void TForm1::RtDelExecute(QObject*)
             cursorModes.EnteredPointCount = 0;
             r.mode = kRouteEmpty;
             ChartRedrawPending = true;
-            RouteOutputCountdown = 0;
+            TrackControl.RouteOutputCountdown = 0;
             if (&r == &PrimaryRoute)
-                TrackButtonHoldOff = 3;
+                TrackControl.TrackButtonHoldOff = 3;
             ClearShownRouteCheck(&r);
             ApplyDisplaySettings();
         }
@@ -380,7 +380,7 @@ void TForm1::btnRtBackExecute(QObject*)
     r.id = id;
     r.count = 0;
     if (&r == &PrimaryRoute)
-        TrackButtonHoldOff = 2;
+        TrackControl.TrackButtonHoldOff = 2;
     r.mode = kRouteEmpty;
     ClearShownRouteCheck(&r);
     cursorModes.RouteForward = !cursorModes.RouteForward;

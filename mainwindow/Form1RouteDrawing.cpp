@@ -283,7 +283,7 @@ void TForm1::RtEditExecute(QObject* sender)
     }
     SaveDrawingSnapshot("edit");
     if (SetupParameters.tc_ap_type != 3) {
-        if (CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn && AutopilotSteeringMode == 'T') {
+        if (CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn && TrackControl.AutopilotSteeringMode == 'T') {
             // The steered route stays as it is while its copy in slot 2 is edited.
             routeBarController.TrackEditCopy = true;
             SecondaryRoute = PrimaryRoute;

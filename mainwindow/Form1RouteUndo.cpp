@@ -73,7 +73,7 @@ void TForm1::UndoRouteOperation()
     }
     R_typ& r = *CurrentRoute;
     if (&r == &PrimaryRoute)
-        TrackButtonHoldOff = 2;
+        TrackControl.TrackButtonHoldOff = 2;
     DbObj.DeleteUserObject(kObjRoute, id);
     // The restored route takes the slot: the slot's own id may name the route just deleted.
     r.id = 0;

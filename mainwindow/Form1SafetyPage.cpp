@@ -319,7 +319,7 @@ void TForm1::ckNavHazWarnClick(QObject*)
 
 void TForm1::ckShortWarnIntervalClick(QObject*)
 {
-    WarningRepeat60s = ckShortWarnInterval->isChecked();
+    OutputSettings.WarningRepeat60s = ckShortWarnInterval->isChecked();
 }
 
 void TForm1::ResyncSafetyEntries()

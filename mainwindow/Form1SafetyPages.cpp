@@ -85,6 +85,6 @@ void TForm1::LoadSafetyPageInitials()
 
     ckSpesAreWarn->setChecked(MainIniValues.WarningSpecialAreas);
     ckNavHazWarn->setChecked(MainIniValues.WarningNavHazards);
-    ckShortWarnInterval->setChecked(WarningRepeat60s);
+    ckShortWarnInterval->setChecked(OutputSettings.WarningRepeat60s);
     AlarmOffTxt->setText(QString::asprintf("Safety contour %d m", MainIniValues.HarbourModeSafetyContour));
 }

@@ -150,7 +150,7 @@ void TForm1::LoadSetupPageInitials()
     ckHints->setChecked(s.hints);
     SetApplicationHints(s.hints);
     // The switch shows with the camera's port or with the keypad driver's camera commands.
-    const bool camera = s.sensor_port[kCameraPortSlot] != 0 || Vnn3Enabled;
+    const bool camera = s.sensor_port[kCameraPortSlot] != 0 || OperatorKeypad.Vnn3Enabled;
     ckCamera->setVisible(camera);
     ckCamera->setEnabled(camera);
     if (camera)
@@ -275,8 +275,8 @@ void TForm1::ckCameraClick(QObject*)
     chartCursor.CameraAimPoint = {-1, -1};
     ChartRedrawPending = true;
     // The camera controller takes command 1 (on) or 2 (off).
-    if (Vnn3Enabled)
-        Keypad.VNN3PutCmd(ckCamera->isChecked() ? 1 : 2);
+    if (OperatorKeypad.Vnn3Enabled)
+        OperatorKeypad.Keypad.VNN3PutCmd(ckCamera->isChecked() ? 1 : 2);
     CameraControlState = ckCamera->isChecked() ? 2 : 0;
     PublishCameraAimOfChart(CameraControlState == 2);
 }

@@ -21,7 +21,7 @@ void TForm1::iTimers1Timer4(QObject*)
     if (!FormsCreated)
         return;
     // The output thread sends its event sentences (operator activity, emergency call) again.
-    BnwasActivityEvent = true;
+    SensorData.BnwasActivityEvent = true;
     // The bands at the own ship change as it moves, between chart drawings too.
     if (ChartFollow.autoOn && CurrentOwnShip().positionValid)
         UpdateChartBandButtons();

@@ -74,7 +74,7 @@ void CheckWatchdog()
 void ExpireRadarCursor()
 {
     OwnShipSensorState& s = OwnShipState;
-    if (SensorDataAge[kAgeRadarCursor1] == 0 || SensorDataAge[kAgeRadarCursor2] == 0)
+    if (SensorData.SensorDataAge[kAgeRadarCursor1] == 0 || SensorData.SensorDataAge[kAgeRadarCursor2] == 0)
         s.radarCursorRange = 0;
     if (s.radarCursorAge >= 0 && --s.radarCursorAge == 0)
         s.radarCursorRange = 0;
@@ -84,9 +84,10 @@ void ExpireRadarCursor()
 // delivers.
 void ForgetSensorDateWithoutPositions()
 {
-    const bool expired = SensorDataAge[kAgePosition1] == 0 || SensorDataAge[kAgePosition2] == 0;
-    if (expired && TrackControlAvailable && SetupParameters.tc_ap_type > 1 &&
-        SensorDataAge[kAgePosition1] < 1 && SensorDataAge[kAgePosition2] < 1)
+    const bool expired =
+        SensorData.SensorDataAge[kAgePosition1] == 0 || SensorData.SensorDataAge[kAgePosition2] == 0;
+    if (expired && OutputSettings.TrackControlAvailable && SetupParameters.tc_ap_type > 1 &&
+        SensorData.SensorDataAge[kAgePosition1] < 1 && SensorData.SensorDataAge[kAgePosition2] < 1)
         ReceivedDateTime.year = 0;
 }
 
@@ -94,7 +95,7 @@ void ForgetSensorDateWithoutPositions()
 void SetBridgeWatchAlarmBreak(bool on)
 {
     const int port = SetupParameters.fitness_alarm_port;
-    if (port > 0 && FitnessAlarmMode == 0 && ComPortNumberHasHandle(port))
+    if (port > 0 && OutputSettings.FitnessAlarmMode == 0 && ComPortNumberHasHandle(port))
         SetComPortBreak(port - 1, on);
 }
 
@@ -115,7 +116,8 @@ void TForm1::SupervisionSecondTick()
     // and while position sensor 1 delivers.
     if (PositioningRunning && !LivePositionReceived)
         NewFixReceived = true;
-    if (SensorDataAge[kAgePosition1] >= 0 && SensorDataAge[kAgePosition1] <= kFreshFixAge)
+    if (SensorData.SensorDataAge[kAgePosition1] >= 0 &&
+        SensorData.SensorDataAge[kAgePosition1] <= kFreshFixAge)
         NewFixReceived = true;
     SignalBridgeWatchAlarm();
     if (TickLocalTime.tm_min != LastTickMinute)
@@ -160,7 +162,7 @@ void TForm1::SupervisionMinuteStep()
 // the VDR collector (which counts the activity counter up) has run out.
 void TForm1::SignalBridgeWatchAlarm()
 {
-    const bool active = BnwasActivityCounter >= 0;
+    const bool active = SensorData.BnwasActivityCounter >= 0;
     if (active == ActivityBreakArmed) {
         ActivityBreakArmed = !active;
         SetBridgeWatchAlarmBreak(active);

@@ -62,7 +62,7 @@ const char* MissingSensorText()
                     {kAgeHeading1, "Heading1 error"},   {kAgeHeading2, "Heading2 error"},
                     {kAgeSpeedLog, "Log error"},        {kAgeBridgeMonitor, "Monitor error"}};
     for (const auto& s : kSensors)
-        if (SensorDataAge[s.slot] < 0)
+        if (SensorData.SensorDataAge[s.slot] < 0)
             return s.text;
     return "10 min. missing sensor data timeout";
 }
@@ -70,7 +70,7 @@ const char* MissingSensorText()
 bool AnyTrackSensorMissing()
 {
     for (int slot : {kAgePosition1, kAgePosition2, kAgeHeading1, kAgeHeading2, kAgeSpeedLog, kAgeBridgeMonitor})
-        if (SensorDataAge[slot] < 0)
+        if (SensorData.SensorDataAge[slot] < 0)
             return true;
     return false;
 }
@@ -85,59 +85,59 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     }
     PlaceAutopilotPanel();
     const int type = SetupParameters.tc_ap_type;
-    const bool trackMode = TrackControlMode == 'T';
+    const bool trackMode = TrackControl.TrackControlMode == 'T';
     QWidget* apForm = FindToolWindow("APForm");
-    AutopilotWindowShown = apForm && apForm->isVisible();
+    TrackControl.AutopilotWindowShown = apForm && apForm->isVisible();
 
-    if (TrackControlAvailable) {
-        if (TrackRequestCountdown > 0)
-            --TrackRequestCountdown;
-        if (HeadingRequestCountdown > 0)
-            --HeadingRequestCountdown;
-        if (AutopilotWindowShown && AutopilotSetCourse >= 0.0f)
+    if (OutputSettings.TrackControlAvailable) {
+        if (TrackControl.TrackRequestCountdown > 0)
+            --TrackControl.TrackRequestCountdown;
+        if (TrackControl.HeadingRequestCountdown > 0)
+            --TrackControl.HeadingRequestCountdown;
+        if (TrackControl.AutopilotWindowShown && TrackControl.AutopilotSetCourse >= 0.0f)
             SendTrackControl(kTcHeadingToSteer);
-        if (type == 2 && TcTurnDoneCount > 1 && RouteMonitor.ToWaypoint < PrimaryRoute.count - 2) {
+        if (type == 2 && TrackControl.TcTurnDoneCount > 1 && RouteMonitor.ToWaypoint < PrimaryRoute.count - 2) {
             SendTrackControl(kTcWaypoint, 'D', static_cast<float>(RouteMonitor.ToWaypoint + 2));
-            TcTurnDoneCount = 0;
+            TrackControl.TcTurnDoneCount = 0;
         }
         const bool wheelOverFree = !(type == 2 && trackMode);
         udWheelover->setEnabled(wheelOverFree);
         edWheelover->setEnabled(wheelOverFree);
     }
-    if (RouteOutputCountdown > 0)
-        --RouteOutputCountdown;
+    if (TrackControl.RouteOutputCountdown > 0)
+        --TrackControl.RouteOutputCountdown;
     // What the route output last asked of the Track button.
-    const int wanted = TrackButtonRequest.exchange(-1);
+    const int wanted = TrackControl.TrackButtonRequest.exchange(-1);
     if (wanted >= 0)
         btnApTrack->setEnabled(wanted == 1);
 
     // The sensors the autopilot needs, counted while any of them is silent.
-    if (SensorDataAge[kAgeHeading1] < 0 || SensorDataAge[kAgeHeading2] < 0 || SensorDataAge[kAgeSpeedLog] < 0 ||
-        SensorDataAge[kAgeHeartbeatWatchdog] < 0)
-        ++TrackSensorLossSeconds;
+    if (SensorData.SensorDataAge[kAgeHeading1] < 0 || SensorData.SensorDataAge[kAgeHeading2] < 0 ||
+        SensorData.SensorDataAge[kAgeSpeedLog] < 0 || SensorData.SensorDataAge[kAgeHeartbeatWatchdog] < 0)
+        ++TrackControl.TrackSensorLossSeconds;
     else
-        TrackSensorLossSeconds = 0;
+        TrackControl.TrackSensorLossSeconds = 0;
 
     // The autopilot fell silent.
     if ((expired & (1u << kAgeAutopilotStatus)) != 0) {
         btnApTrack->setEnabled(false);
         btnApHdg->setEnabled(false);
         SetAutopilotState('-');
-        AutopilotPanelHighlight = 0;
+        TrackControl.AutopilotPanelHighlight = 0;
         ShowAutopilotMode("Offline");
-        AutopilotSetCourse = -1.0f;
-        AutopilotSetRot = -1.0f;
+        TrackControl.AutopilotSetCourse = -1.0f;
+        TrackControl.AutopilotSetRot = -1.0f;
         SetToolWindowVisible("APForm", false);
     }
     if ((expired & (1u << kAgeAutopilotAlerts)) != 0)
         btnApTrack->setEnabled(false);
 
-    if (TrackControlAvailable) {
-        if (OperatorHandoverCountdown >= 0)
-            --OperatorHandoverCountdown;
-        if (TrackStopReportCountdown >= 0 && --TrackStopReportCountdown == 0) {
+    if (OutputSettings.TrackControlAvailable) {
+        if (TrackControl.OperatorHandoverCountdown >= 0)
+            --TrackControl.OperatorHandoverCountdown;
+        if (TrackControl.TrackStopReportCountdown >= 0 && --TrackControl.TrackStopReportCountdown == 0) {
             // The autopilot left track mode without the operator's handover.
-            if (AlarmMgr && !AlarmMgr->IsStartupPeriod() && OperatorHandoverCountdown < 0) {
+            if (AlarmMgr && !AlarmMgr->IsStartupPeriod() && TrackControl.OperatorHandoverCountdown < 0) {
                 ClearAlert(1562, 562);
                 RaiseAlert(1560, 560);
             }
@@ -147,33 +147,34 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     if (!InitialsLoaded)
         return;
     // Heading sensors compared.
-    if (TrackControlAvailable || SetupParameters.HDTalarm) {
-        const double limit = TrackControlAvailable ? SetupParameters.tc_heading_diff : 2.5;
-        if (SensorDataAge[kAgeHeading1] > 6 && SensorDataAge[kAgeHeading2] > 6) {
+    if (OutputSettings.TrackControlAvailable || SetupParameters.HDTalarm) {
+        const double limit = OutputSettings.TrackControlAvailable ? SetupParameters.tc_heading_diff : 2.5;
+        if (SensorData.SensorDataAge[kAgeHeading1] > 6 && SensorData.SensorDataAge[kAgeHeading2] > 6) {
             double d = std::fabs(OwnShipState.heading - OwnShipState.heading2);
             if (d > 180.0)
                 d = 360.0 - d;
             CountDifference(HeadingDiffCount, d, limit);
         }
-        if (SensorDataAge[kAgeHeading1] == 0 || SensorDataAge[kAgeHeading2] == 0)
+        if (SensorData.SensorDataAge[kAgeHeading1] == 0 || SensorData.SensorDataAge[kAgeHeading2] == 0)
             HeadingDiffCount = 0;
         if (HeadingDiffCount == 5)
             RaiseAlert(1268, 268);
         else if (HeadingDiffCount == 0)
             ClearAlert(1268, 268);
     }
-    if (!TrackControlAvailable)
+    if (!OutputSettings.TrackControlAvailable)
         return;
     // Position sensors compared.
-    if (SensorDataAge[kAgePosition1] > 6 && SensorDataAge[kAgePosition2] > 6 && SecondaryPositionRecord >= 0 &&
-        SecondaryPositionRecord < 3) {
-        const PositionSensorRecord& second = PositionSensorRecords[SecondaryPositionRecord];
+    if (SensorData.SensorDataAge[kAgePosition1] > 6 && SensorData.SensorDataAge[kAgePosition2] > 6 &&
+        PositionSensors.SecondaryPositionRecord >= 0 && PositionSensors.SecondaryPositionRecord < 3) {
+        const PositionSensorRecord& second =
+            PositionSensors.PositionSensorRecords[PositionSensors.SecondaryPositionRecord];
         const GeoPoint own{deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)};
         double distance = 0.0, bearing = 0.0;
         RhumbBearingDistance(distance, bearing, own, GeoPoint{second.longitude, second.latitude});
         CountDifference(PositionDiffCount, distance, SetupParameters.tc_position_diff * 0.01);
     }
-    if (SensorDataAge[kAgePosition1] == 0 || SensorDataAge[kAgePosition2] == 0)
+    if (SensorData.SensorDataAge[kAgePosition1] == 0 || SensorData.SensorDataAge[kAgePosition2] == 0)
         PositionDiffCount = 0;
     if (PositionDiffCount == 5)
         RaiseAlert(1272, 272);
@@ -182,7 +183,8 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     // Low speed in track mode.
     if (AlarmMgr && (type != 2 || MainIniValues.TcNp5000UpdateState > 1)) {
         const int id = type < 2 ? 277 : 564;
-        if (trackMode && HeadingRequestCountdown == 0 && std::fabs(OwnShipState.sog) < SetupParameters.tc_speed_min)
+        if (trackMode && TrackControl.HeadingRequestCountdown == 0 &&
+            std::fabs(OwnShipState.sog) < SetupParameters.tc_speed_min)
             RaiseAlert(id + 1000, id);
         else
             ClearAlert(id + 1000, id);
@@ -194,7 +196,7 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     AutopilotTickMinute = TickLocalTime.tm_min;
     if (type >= 2)
         return;
-    if (trackMode && HeadingRequestCountdown == 0 && AnyTrackSensorMissing())
+    if (trackMode && TrackControl.HeadingRequestCountdown == 0 && AnyTrackSensorMissing())
         ++TrackControlMissCount;
     else
         TrackControlMissCount = 0;

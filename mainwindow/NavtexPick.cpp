@@ -50,7 +50,7 @@ bool NavtexPick(bool navtexWanted)
     for (const bool firstPass : {true, false})
         for (int step = 1; step <= kNavtexRingSize; ++step) {
             const int slot = (LastNavtexPick + step) % kNavtexRingSize;
-            const navtexmsgtyp& m = NavtexMessages[slot];
+            const navtexmsgtyp& m = NavtexStore.NavtexMessages[slot];
             if (!InPass(m, firstPass) || !Hit(m))
                 continue;
             LastNavtexPick = slot;

@@ -47,7 +47,8 @@ GeoPoint RecordPoint(int record)
 {
     if (record < 0 || record > 2)
         return {};
-    return {PositionSensorRecords[record].longitude, PositionSensorRecords[record].latitude};
+    return {PositionSensors.PositionSensorRecords[record].longitude,
+            PositionSensors.PositionSensorRecords[record].latitude};
 }
 
 // The antenna position moved by the sensor's offset to the common reference point.
@@ -55,7 +56,7 @@ GeoPoint ReferencePoint(const GeoPoint& antenna, int record, double geometryHead
 {
     if (record < 0 || record > 2)
         return antenna;
-    const PositionSensorRecord& r = PositionSensorRecords[record];
+    const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[record];
     GeoPoint p = antenna;
     Advance(p, geometryHeading + rad2deg(r.antennaBearing), r.antennaDistance);
     return p;
@@ -112,22 +113,23 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     NewFixReceived = false;
 
     // Course and speed source, then position source.
-    const int mode = PositionSourceChoice;
-    const SourcePair course = ChooseSources(mode, SensorDataAge[kAgeCogSog1], SensorDataAge[kAgeCogSog2]);
+    const int mode = PositionSensors.PositionSourceChoice;
+    const SourcePair course =
+        ChooseSources(mode, SensorData.SensorDataAge[kAgeCogSog1], SensorData.SensorDataAge[kAgeCogSog2]);
     TakeSensorCourseSpeed(course.primary, course.secondary);
     const SourcePair position =
-        ChooseSources(mode, SensorDataAge[kAgePosition1], SensorDataAge[kAgePosition2]);
-    if (position.primary != 2 && position.primary != SelectedPositionSensor) {
+        ChooseSources(mode, SensorData.SensorDataAge[kAgePosition1], SensorData.SensorDataAge[kAgePosition2]);
+    if (position.primary != 2 && position.primary != SelectedPositionSource.SelectedPositionSensor) {
         // Dead reckoning carries on from the last fix of the sensor in use once both sensors fail.
         SetDeadReckoningOrigin(RecordPoint(position.primary), position.primary);
     }
-    SelectedPositionSensor = position.primary;
-    SecondaryPositionSensor = position.secondary;
+    SelectedPositionSource.SelectedPositionSensor = position.primary;
+    SelectedPositionSource.SecondaryPositionSensor = position.secondary;
     // From the first sensor fix on, route monitoring trusts the ship's position for its checks.
     if (position.primary == 0 || position.primary == 1)
         PositioningRunning = true;
-    PrimaryPositionRecord = position.primary;
-    SecondaryPositionRecord = position.secondary;
+    PositionSensors.PrimaryPositionRecord = position.primary;
+    PositionSensors.SecondaryPositionRecord = position.secondary;
     TakeSensorPositions(position.primary, position.secondary);
     if (!(position == previousPair)) {
         ComputeShipGeometryOffsets();
@@ -147,7 +149,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     // Antenna positions, advanced by the time the fix has taken to get here.
     SharedTables.OwnShipAntennaPosition = {deg2nrm(s.longitude), deg2nrm(s.latitude)};
     SharedTables.SecondaryAntennaPosition =
-        SensorDataAge[kAgePosition1] < 0
+        SensorData.SensorDataAge[kAgePosition1] < 0
             ? SharedTables.OwnShipAntennaPosition
             : GeoPoint{deg2nrm(s.secondaryLongitude), deg2nrm(s.secondaryLatitude)};
     if (s.sog > 1.0f) {
@@ -157,9 +159,11 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     }
     if (s.latitude != 0.0) {
         SharedTables.OwnShipPosition =
-            ReferencePoint(SharedTables.OwnShipAntennaPosition, SelectedPositionSensor, geometryHeading);
+            ReferencePoint(SharedTables.OwnShipAntennaPosition, SelectedPositionSource.SelectedPositionSensor,
+                           geometryHeading);
         SharedTables.SecondaryShipPosition =
-            ReferencePoint(SharedTables.SecondaryAntennaPosition, SecondaryPositionSensor, geometryHeading);
+            ReferencePoint(SharedTables.SecondaryAntennaPosition,
+                           SelectedPositionSource.SecondaryPositionSensor, geometryHeading);
     } else {
         SharedTables.OwnShipAntennaPosition = SharedTables.OwnShipPosition;
     }
@@ -194,9 +198,9 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
         }
     }
     if (hours > 0.0) {
-        const int last = SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
+        const int last = SelectedPositionSource.SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
         for (int i = 0; i <= last; ++i) {
-            PositionSensorRecord& r = PositionSensorRecords[i];
+            PositionSensorRecord& r = PositionSensors.PositionSensorRecords[i];
             if ((r.latitude == 0 && r.longitude == 0) || r.cog >= 360.0f || r.sog >= kSpeedNotAvailable)
                 continue; // no fix, or no course or speed to move along
             GeoPoint p{r.longitude, r.latitude};
@@ -205,8 +209,10 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
             r.latitude = p.lat;
         }
         // The replayed ship shows where it moved at once.
-        if (ReplayActive && SelectedPositionSensor >= 0 && SelectedPositionSensor <= last) {
-            const PositionSensorRecord& r = PositionSensorRecords[SelectedPositionSensor];
+        if (ReplayActive && SelectedPositionSource.SelectedPositionSensor >= 0 &&
+            SelectedPositionSource.SelectedPositionSensor <= last) {
+            const PositionSensorRecord& r =
+                PositionSensors.PositionSensorRecords[SelectedPositionSource.SelectedPositionSensor];
             s.longitude = nrm2deg(r.longitude);
             s.latitude = nrm2deg(r.latitude);
         }
@@ -216,7 +222,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
         TriggerComOut();
 
     // Set and drift from the ship's motion, unless a sensor reports them.
-    if (SensorDataAge[kAgeSetDrift] < 1) {
+    if (SensorData.SensorDataAge[kAgeSetDrift] < 1) {
         StepSetAndDrift(SetAndDrift, s.speedThroughWater, s.sog, s.heading, s.cog);
         s.driftSpeed = SetAndDrift.driftSpeed;
         s.setDirection = SetAndDrift.set;

@@ -110,7 +110,7 @@ void RouteBarController::SecondTick()
 
     const bool dbShown = ToolWindowVisible("DbObj");
     const bool cRoutesShown = ToolWindowVisible("CRoutesDlg");
-    const bool tracking = TrackControlMode == 'T';
+    const bool tracking = TrackControl.TrackControlMode == 'T';
     const bool clickTaken = cursorModes.CRoutesPointStep >= 1 || cursorModes.AreaSelectActive;
     const int state = e.mode;
     const std::uint32_t number = e.id;

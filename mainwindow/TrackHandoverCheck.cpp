@@ -32,9 +32,10 @@ int LaneFactor(int selector)
 TrackHandoverCheck CheckTrackHandover()
 {
     TrackHandoverCheck c;
-    const bool lost = SensorDataAge[kAgePosition1] < 0 || SensorDataAge[kAgePosition2] < 0 ||
-                      SensorDataAge[kAgeHeading1] < 0 || SensorDataAge[kAgeSpeedLog] < 0 ||
-                      (SetupParameters.tc_class_AW && SensorDataAge[kAgeHeading2] < 0);
+    const bool lost =
+        SensorData.SensorDataAge[kAgePosition1] < 0 || SensorData.SensorDataAge[kAgePosition2] < 0 ||
+        SensorData.SensorDataAge[kAgeHeading1] < 0 || SensorData.SensorDataAge[kAgeSpeedLog] < 0 ||
+        (SetupParameters.tc_class_AW && SensorData.SensorDataAge[kAgeHeading2] < 0);
     if (lost) {
         c.sensorsLost = true;
         return c;

@@ -217,8 +217,9 @@ const Key kKeys[] = {
      SET(MainIniValues.WarningNavHazards = v != 0),
      APPLY(Mark(f.ckNavHazWarn, MainIniValues.WarningNavHazards); f.ckNavHazWarnClick(f.ckNavHazWarn))},
     // The user-object symbol window shows the new values when it is opened again.
-    {"MenuSetup", "warning_repeat_60s", Kind::Bool, GET(WarningRepeat60s), SET(WarningRepeat60s = v != 0),
-     APPLY(Tick(f, f.ckShortWarnInterval, WarningRepeat60s, &TForm1::ckShortWarnIntervalClick);
+    {"MenuSetup", "warning_repeat_60s", Kind::Bool, GET(OutputSettings.WarningRepeat60s),
+     SET(OutputSettings.WarningRepeat60s = v != 0),
+     APPLY(Tick(f, f.ckShortWarnInterval, OutputSettings.WarningRepeat60s, &TForm1::ckShortWarnIntervalClick);
            Hide("SymbDlg"))},
 
     {"Dialogs", "obj_sel_fixed", Kind::Bool, GET(S().obj_sel_fixed), SET(S().obj_sel_fixed = v != 0),

@@ -3,10 +3,6 @@
 
 class T450Receiver;
 
-// Per sensor slot, the index of the receive queue that feeds it; -1 for slots not fed from the
-// network. Filled when the queues are built.
-extern int iec_queue_data[30];
-
 // The network-input window as the readers see it: its receiver, queue count and ready flag.
 struct Iec450Reception {
     T450Receiver* receiver = nullptr;

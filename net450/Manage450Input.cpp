@@ -118,18 +118,21 @@ void TManage450Win::DrainCapture()
 void TManage450Win::LoadReceiverQueues()
 {
     try {
-        std::fill(std::begin(iec_queue_data), std::end(iec_queue_data), -1);
+        std::fill(std::begin(SensorIecSlots.iec_queue_data), std::end(SensorIecSlots.iec_queue_data), -1);
         Receiver.RemoveQueues();
         // The distinct (port, SFI) pairs in queue order; every qualifying slot gets its pair's index.
         const std::vector<QueueSource> sources = MapReceiverQueues();
         for (const QueueSource& source : sources)
             if (!Receiver.AddQueue(source.first, source.second.c_str())) {
-                std::fill(std::begin(iec_queue_data), std::end(iec_queue_data), -1);
+                std::fill(std::begin(SensorIecSlots.iec_queue_data), std::end(SensorIecSlots.iec_queue_data),
+                          -1);
                 SetStatus("Failed to add receiver queues from config.", true);
                 return;
             }
         for (int slot = 0; slot < 30; ++slot)
-            if (SensorIecPort[slot] != 0 && strnlen(SensorIecSfi[slot], 7) == 6 && iec_queue_data[slot] < 0) {
+            if (SensorIecSlots.SensorIecPort[slot] != 0 &&
+                strnlen(SensorIecSlots.SensorIecSfi[slot], 7) == 6 &&
+                SensorIecSlots.iec_queue_data[slot] < 0) {
                 SetStatus("Receiver queue SF sensor mapping failure.", true);
                 return;
             }

@@ -1,7 +1,6 @@
 // Receive queues from the sensor slots.
 #include "net450/ReceiverQueueMap.h"
 
-#include "net450/Iec450Queues.h"
 #include "net450/SensorIecSlots.h"
 
 #include <algorithm>
@@ -11,8 +10,9 @@ std::vector<QueueSource> MapReceiverQueues()
 {
     std::vector<QueueSource> sources;
     auto slotSource = [](int slot) {
-        return QueueSource(SensorIecPort[slot],
-                           std::string(SensorIecSfi[slot], strnlen(SensorIecSfi[slot], 7)));
+        return QueueSource(
+            SensorIecSlots.SensorIecPort[slot],
+            std::string(SensorIecSlots.SensorIecSfi[slot], strnlen(SensorIecSlots.SensorIecSfi[slot], 7)));
     };
     for (int slot = 0; slot < 30; ++slot) {
         const QueueSource s = slotSource(slot);
@@ -23,7 +23,8 @@ std::vector<QueueSource> MapReceiverQueues()
     sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
     for (int slot = 0; slot < 30; ++slot) {
         const auto it = std::find(sources.begin(), sources.end(), slotSource(slot));
-        iec_queue_data[slot] = it == sources.end() ? -1 : static_cast<int>(it - sources.begin());
+        SensorIecSlots.iec_queue_data[slot] =
+            it == sources.end() ? -1 : static_cast<int>(it - sources.begin());
     }
     return sources;
 }

@@ -124,9 +124,9 @@ void DrawExternalObjects(QPainter& canvas, const OverlayContext& view, TPoint of
     canvas.save();
     canvas.setPen(QPen(ToQColor(UiColours.UserColours[5]), 2));
     canvas.setBrush(Qt::NoBrush);
-    if (SensorDataAge[kExternalContourAge] >= 1)
+    if (SensorData.SensorDataAge[kExternalContourAge] >= 1)
         DrawGrid(canvas, view, offset);
-    if (SensorDataAge[kExternalPointAge] >= 1)
+    if (SensorData.SensorDataAge[kExternalPointAge] >= 1)
         DrawPolygons(canvas, view, offset);
     canvas.restore();
 }

@@ -79,7 +79,7 @@ bool OwnShipUsableForCpa()
     if (ReplayActive)
         return true;
     for (int age : {kAgePosition1, kAgePosition2, kAgeCogSog1, kAgeCogSog2})
-        if (SensorDataAge[age] >= 1)
+        if (SensorData.SensorDataAge[age] >= 1)
             return true;
     return false;
 }

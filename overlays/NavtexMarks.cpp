@@ -50,7 +50,7 @@ void DrawNavtexMark(QPainter* canvas, const OverlayContext& view, int row, bool 
 {
     if (row < 0 || row >= kNavtexRingSize || !canvas)
         return;
-    navtexmsgtyp& m = NavtexMessages[row];
+    navtexmsgtyp& m = NavtexStore.NavtexMessages[row];
     TColor colour = UiColours.UserColours[6];
     if (m.kept)
         colour = UiColours.UserColours[2];
@@ -90,12 +90,12 @@ void DrawNavtexMarks(QPainter* canvas, const OverlayContext& view, int shownSlot
     for (int step = 0; step < 2 * kNavtexRingSize; ++step) {
         const bool firstPass = step < kNavtexRingSize;
         const int row = firstPass ? step : step - kNavtexRingSize;
-        const navtexmsgtyp& m = NavtexMessages[row];
+        const navtexmsgtyp& m = NavtexStore.NavtexMessages[row];
         if (!Drawable(m) || Old(m) != firstPass || row == shownSlot)
             continue;
         DrawNavtexMark(canvas, view, row, false, dy, dx);
     }
-    if (shownSlot >= 0 && shownSlot < kNavtexRingSize && Drawable(NavtexMessages[shownSlot]))
+    if (shownSlot >= 0 && shownSlot < kNavtexRingSize && Drawable(NavtexStore.NavtexMessages[shownSlot]))
         DrawNavtexMark(canvas, view, shownSlot, true, dy, dx);
     canvas->restore();
 }

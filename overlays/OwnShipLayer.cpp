@@ -259,7 +259,8 @@ void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLaye
     pen.setWidth(m.width);
     canvas.setPen(pen);
 
-    const bool headingData = SensorDataAge[kAgeHeading1] >= 1 || SensorDataAge[kAgeHeading2] >= 1;
+    const bool headingData =
+        SensorData.SensorDataAge[kAgeHeading1] >= 1 || SensorData.SensorDataAge[kAgeHeading2] >= 1;
     const bool outline = headingData && p.shipoutline && view.scaleStepIndex <= 16 &&
                          static_cast<int>(p.boat_width / kMetresPerNm * view.pixelsPerNm) >=
                              static_cast<int>(3 * view.screenPixelsPerMm);

@@ -66,13 +66,15 @@ OwnShipLayerInput CurrentOwnShip()
     in.cog = s.cog;
     in.sog = s.sog;
     in.heading = s.heading;
-    in.headingValid = SensorDataAge[kAgeHeading1] >= 1 || SensorDataAge[kAgeHeading2] >= 1;
+    in.headingValid =
+        SensorData.SensorDataAge[kAgeHeading1] >= 1 || SensorData.SensorDataAge[kAgeHeading2] >= 1;
     in.now = TickTime;
     in.minute = TickLocalTime.tm_min;
     // The secondary mark needs both position sensors reporting, or either when dead reckoning is chosen.
-    const int age1 = SensorDataAge[kAgePosition1], age2 = SensorDataAge[kAgePosition2];
-    const bool reporting =
-        PositionSourceChoice == kChoiceDeadRecon ? (age1 >= 0 || age2 >= 0) : (age1 >= 0 && age2 >= 0);
+    const int age1 = SensorData.SensorDataAge[kAgePosition1], age2 = SensorData.SensorDataAge[kAgePosition2];
+    const bool reporting = PositionSensors.PositionSourceChoice == kChoiceDeadRecon
+                               ? (age1 >= 0 || age2 >= 0)
+                               : (age1 >= 0 && age2 >= 0);
     in.secondaryPosition = SharedTables.SecondaryShipPosition;
     in.secondaryShown = SetupParameters.ship_pos2_show && reporting && s.secondaryLatitude != 0.0 &&
                         s.secondaryLongitude != 0.0;

@@ -197,13 +197,15 @@ void ReadNmeaPort(const IniFile& ini)
         s.sensor_port[i] = static_cast<std::uint8_t>(port == kSetupNetworkSource ? kNetworkSource : port);
         s.sensor_id[i] = sec.Get(Numbered("sensor_id_", n), s.sensor_id[i]);
         CopyText(s.sensor_txt[i], sec.Text(Numbered("sensor_txt_", n), FieldText(s.sensor_txt[i])));
-        SensorIecPort[i] = sec.Int(Numbered("sensor_iec_port_", n), SensorIecPort[i]);
-        const std::string sfi = sec.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSfi[i]));
+        SensorIecSlots.SensorIecPort[i] =
+            sec.Int(Numbered("sensor_iec_port_", n), SensorIecSlots.SensorIecPort[i]);
+        const std::string sfi =
+            sec.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSlots.SensorIecSfi[i]));
         if (sfi.size() == 6)
-            CopyText(SensorIecSfi[i], sfi);
+            CopyText(SensorIecSlots.SensorIecSfi[i], sfi);
         if (s.sensor_port[i] != kNetworkSource) {
-            SensorIecPort[i] = 0;
-            SensorIecSfi[i][0] = '\0';
+            SensorIecSlots.SensorIecPort[i] = 0;
+            SensorIecSlots.SensorIecSfi[i][0] = '\0';
         }
     }
     for (int n = 1; n <= 16; ++n)
@@ -585,7 +587,7 @@ void DeriveValues()
     s.tc_position_diff = Clamped(s.tc_position_diff, 1, 100);
     if (s.anchor_range < 1 || s.anchor_range > 100)
         s.anchor_range = 1;
-    if (!TrackControlAvailable)
+    if (!OutputSettings.TrackControlAvailable)
         s.tc_rot_max = 8;
 }
 
@@ -658,7 +660,7 @@ void WriteMenuSetup(IniDocument& ini)
     w.Bool("wheel_zoom", s.wheel_zoom);
     w.Bool("warning_special", MainIniValues.WarningSpecialAreas);
     w.Bool("warning_navhazards", MainIniValues.WarningNavHazards);
-    w.Bool("warning_repeat_60s", WarningRepeat60s);
+    w.Bool("warning_repeat_60s", OutputSettings.WarningRepeat60s);
     std::string hex;
     NavtexMaskToHex(MainIniValues.NavtexAreaMask, 32, hex);
     w.Text("nt_sel_area", hex);
@@ -830,6 +832,6 @@ bool WriteMainIni()
 
 void ClearAutopilotPortWithoutTrackControl()
 {
-    if (!TrackControlAvailable)
+    if (!OutputSettings.TrackControlAvailable)
         SetupParameters.sensor_port[28] = 0;
 }

@@ -107,7 +107,7 @@ void ReceiveObjectSentence()
 {
     ++ObjectSentences.ObjectSentencesReceived;
     // Taken only while the object input is switched on.
-    if (SerialPvrkPort < 0)
+    if (OutputSettings.SerialPvrkPort < 0)
         return;
     ObjectSentences.ObjectSentenceBuffer[kObjectSentenceSize - 1] = '\0';
     char line[kObjectSentenceSize];

@@ -144,12 +144,12 @@ void ComputeTurnGeometry(R_typ& route, int i)
     if (w.geometryWarning != 0)
         w.wheelOver = w.turnEnd = w.turnCentre = here;
 
-    if (TrackControlAvailable) {
+    if (OutputSettings.TrackControlAvailable) {
         if (TurnRadiusHundredths(route, i) < SetupParameters.tc_radius_min)
             w.geometryWarning = 1;
         if (i == RouteMonitor.ToWaypoint && i < PrimaryRoute.count) {
             const WP_typ& p = Wp(PrimaryRoute, i);
-            WolDistanceMetres = static_cast<int>(Distance(p.Position(), p.wheelOver) * 1852.0);
+            TrackControl.WolDistanceMetres = static_cast<int>(Distance(p.Position(), p.wheelOver) * 1852.0);
         }
     }
 }

@@ -108,7 +108,7 @@ int ActiveLane()
 
 bool AutopilotTracking()
 {
-    return AutopilotSteeringMode == 'T';
+    return TrackControl.AutopilotSteeringMode == 'T';
 }
 
 // Speed of the leg starting at i for time sums: its own speed, else SOG; 0 when neither.
@@ -223,7 +223,8 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
     RouteMonitorShared.RoutePanel.dtgEnd = SizedNumber(RouteMonitor.DistToEtaWp);
 
     float shown;
-    const bool legCourse = TrackControlAvailable ||
+    const bool legCourse =
+        OutputSettings.TrackControlAvailable ||
                            RouteMonitorShared.RouteMonitorSettings.trackCourseAsCts || RouteMonitor.InTurn;
     shown = legCourse ? static_cast<float>(Course(k - 1)) : RouteMonitor.BearingToWop;
     std::snprintf(text, sizeof text, legCourse ? "To WOL %d " : "To WOP %d ", k + 1);
@@ -354,7 +355,7 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
 // while monitoring taken down, monitoring off.
 void EndRouteMonitoring()
 {
-    TrackButtonHoldOff = 2;
+    TrackControl.TrackButtonHoldOff = 2;
     if (RouteMonitor.OffTrackRaised) {
         ClearAlert(1261, 261);
         RouteMonitor.OffTrackRaised = false;
@@ -426,7 +427,7 @@ void ApplyRouteMonitorStartup()
         RouteMonitor.EarlyWarningSeconds = early[w];
         RouteMonitor.LastWarningSeconds = 30;
     }
-    if (TrackControlAvailable && type == 2)
+    if (OutputSettings.TrackControlAvailable && type == 2)
         SetupParameters.alarm_wp = false;
     if (type >= 2)
         RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled = true;
@@ -452,7 +453,7 @@ void StartRouteMonitoring(bool& activateRequested)
     }
     // An end still pending for the route monitored before (dropped, swapped, finished) is carried out now:
     // at the next second it would end the monitoring started here.
-    if (TrackButtonHoldOff == 3)
+    if (TrackControl.TrackButtonHoldOff == 3)
         EndRouteMonitoring();
     R_typ& r = PrimaryRoute;
     RouteMonitor.ToWaypoint = 0;
@@ -510,14 +511,14 @@ void StartRouteMonitoring(bool& activateRequested)
         RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
         RequestRedraw(12);
     }
-    RouteOutputCountdown = 0;
+    TrackControl.RouteOutputCountdown = 0;
     if (RouteMonitor.ToWaypoint == 0)
         RouteMonitor.ToWaypoint = 1;
     RouteMonitor.TcStartCheck = 3;
     RouteMonitor.EarlyWarningSent = RouteMonitor.LastWarningSent = RouteMonitor.FinalWarningSent = false;
     r.wp[0].wheelOver = r.wp[0].Position();
     XteSectionCache = {};
-    if (TrackControlAvailable)
+    if (OutputSettings.TrackControlAvailable)
         SendTrackControl(5);
 }
 
@@ -593,11 +594,11 @@ void MonitorRoute(bool routeApplyPending)
             // The turn has ended: the step starts again on the new leg.
             RouteMonitor.InTurn = false;
             ChartRedrawRequest = true;
-            if (SetupParameters.tc_ap_type == 2 && TcTurnDoneCount == 0)
-                TcTurnDoneCount = 1;
+            if (SetupParameters.tc_ap_type == 2 && TrackControl.TcTurnDoneCount == 0)
+                TrackControl.TcTurnDoneCount = 1;
             continue;
         }
-        const bool tracking = TrackControlAvailable && AutopilotTracking();
+        const bool tracking = OutputSettings.TrackControlAvailable && AutopilotTracking();
         const bool alertWanted =
             r.mode == kRouteReady && RouteMonitor.TcStartCheck == 0 && (SetupParameters.alarm_wp || tracking);
         if (k < last) {
@@ -606,9 +607,9 @@ void MonitorRoute(bool routeApplyPending)
             RouteMonitor.ToWaypoint = k + 1;
             RouteMonitor.InTurn = true;
             RouteMonitor.LastNoteWaypoint = -1;
-            RouteOutputCountdown = 0;
-            if (alertWanted && !(TrackControlAvailable && SetupParameters.tc_ap_type == 2)) {
-                if (TrackControlAvailable) {
+            TrackControl.RouteOutputCountdown = 0;
+            if (alertWanted && !(OutputSettings.TrackControlAvailable && SetupParameters.tc_ap_type == 2)) {
+                if (OutputSettings.TrackControlAvailable) {
                     if (SetupParameters.tc_ap_type != 3 && Unacknowledged(541) && AlarmMgr)
                         AlarmMgr->Escalate(k, 540, 3, 262, k, "Waypoint alarm");
                 } else {
@@ -617,7 +618,7 @@ void MonitorRoute(bool routeApplyPending)
             }
             RouteMonitor.EarlyWarningSent = RouteMonitor.LastWarningSent = RouteMonitor.FinalWarningSent =
                 false;
-            if (TrackControlAvailable)
+            if (OutputSettings.TrackControlAvailable)
                 SendTrackControl(5);
             RequestRedraw(13);
             if (RouteMonitor.EtaWaypoint < RouteMonitor.ToWaypoint)
@@ -637,7 +638,7 @@ void MonitorRoute(bool routeApplyPending)
                 RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
             } else {
                 RouteMonitor.FinalWpPassed = true;
-                TrackButtonHoldOff = 3;
+                TrackControl.TrackButtonHoldOff = 3;
                 if (alertWanted) {
                     if (SetupParameters.tc_ap_type >= 2 && AutopilotTracking()) {
                         ClearAlert(1562, 562);
@@ -762,14 +763,14 @@ bool ResetRouteMonitoring()
         !Hooks().confirmDropRoute(CurrentRoute->name))
         return false;
     if (PrimaryRoute.id != 0)
-        RouteOutputCountdown = 0;
+        TrackControl.RouteOutputCountdown = 0;
     PrimaryRoute.id = 0;
     PrimaryRoute.mode = kRouteEmpty;
     PrimaryRoute.inUse = 0;
     RouteMonitor.RejoinRequested = false;
     RouteMonitor.EtaWaypoint = RouteMonitor.NextWaypointShown = -1;
     EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
-    TrackButtonHoldOff = 3;
+    TrackControl.TrackButtonHoldOff = 3;
     ClearAlert(1261, 261);
     RouteMonitor.OffTrackRaised = false;
     if (RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled)
@@ -784,7 +785,7 @@ void RouteMonitoringSecondTick()
     // Without monitoring steps the outputs still learn of the route slot (the temporary route's first turn).
     if (!RouteMonitor.RouteMonitoringOn)
         PublishRouteOutput();
-    if (TrackButtonHoldOff == 3)
+    if (TrackControl.TrackButtonHoldOff == 3)
         EndRouteMonitoring();
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 bool AutopilotTrackingRouteMonitoringAlerts()
 {
-    return AutopilotSteeringMode == 'T';
+    return TrackControl.AutopilotSteeringMode == 'T';
 }
 
 int WarningKey(int fixedKey)
@@ -43,7 +43,7 @@ void TrackControlStartCheck(int lane)
     if (lane <= 0 || RouteMonitor.TcStartCheck != 1 || !PositioningRunning)
         return;
     int b = 33;
-    if (TrackControlAvailable) {
+    if (OutputSettings.TrackControlAvailable) {
         switch (SetupParameters.tc_lane_delta) {
         case 1:
             b = 66;
@@ -71,7 +71,7 @@ void TrackControlStartCheck(int lane)
         ChartRedrawRequest = true;
         return;
     }
-    TrackButtonHoldOff = 3;
+    TrackControl.TrackButtonHoldOff = 3;
     if (SetupParameters.select_wp_access) {
         RouteMonitor.TcStartCheck = 0;
         if (AskRejoinRoute())
@@ -81,7 +81,7 @@ void TrackControlStartCheck(int lane)
 
 void ChangeCourseWarnings(double timeToGoHours)
 {
-    if (!TrackControlAvailable)
+    if (!OutputSettings.TrackControlAvailable)
         return;
     const int type = SetupParameters.tc_ap_type;
     if (!((AutopilotTrackingRouteMonitoringAlerts() && type != 2) || SetupParameters.alarm_wp))
@@ -134,7 +134,7 @@ void OffTrackCheck(int lane)
 
 void CourseDifferenceCheck(double displayHeading)
 {
-    if (!TrackControlAvailable || SetupParameters.tc_ap_type < 2 ||
+    if (!OutputSettings.TrackControlAvailable || SetupParameters.tc_ap_type < 2 ||
         !RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled ||
         RouteMonitor.MonitorSettleCount != 0)
         return;

@@ -115,27 +115,29 @@ void WriteToRadar(const std::vector<int>& ports, const std::string& sentence)
 // Which Track button state the autopilot's state allows; applied by the window.
 void TrackButtonRule(const MainOutputValues& v)
 {
-    const int holdOff = TrackButtonHoldOff;
+    const int holdOff = TrackControl.TrackButtonHoldOff;
     if (holdOff != 0) {
         if (holdOff == 1 || holdOff == 2)
-            TrackButtonHoldOff = holdOff - 1;
+            TrackControl.TrackButtonHoldOff = holdOff - 1;
         return;
     }
-    const char state = TrackControlMode;
+    const char state = TrackControl.TrackControlMode;
     const int type = SetupParameters.tc_ap_type;
     if (v.route.inTurn) {
-        TrackButtonRequest = 0;
+        TrackControl.TrackButtonRequest = 0;
     } else if (type == 0 || type == 2) {
-        TrackButtonRequest = std::string_view("VTHED-").find(state) == std::string_view::npos ? 1 : 0;
+        TrackControl.TrackButtonRequest =
+            std::string_view("VTHED-").find(state) == std::string_view::npos ? 1 : 0;
     } else if (type == 3) {
-        TrackButtonRequest = std::string_view("TNS-").find(state) == std::string_view::npos ? 1 : 0;
+        TrackControl.TrackButtonRequest =
+            std::string_view("TNS-").find(state) == std::string_view::npos ? 1 : 0;
     }
 }
 
 void SteeringData(const MainOutputValues& v, const std::string& apb, const std::string& xte)
 {
     int port = 0;
-    if (!TrackControlAvailable || !TrackControlPortReady(port))
+    if (!OutputSettings.TrackControlAvailable || !TrackControlPortReady(port))
         return;
     const RouteOutputValues& r = v.route;
     const RouteLegOutput* current = Leg(r, r.toIndex - 1);
@@ -148,11 +150,12 @@ void SteeringData(const MainOutputValues& v, const std::string& apb, const std::
         SendTrackControl(kTcCrossTrack, 'A', r.crossTrackError);
         break;
     case 1: {
-        if (TrackRequestCountdown <= 0)
+        if (TrackControl.TrackRequestCountdown <= 0)
             break;
         std::snprintf(text, sizeof text, "$PESSA,,%05.1f,,,,,,,,,", r.courseToSteer);
         std::string out = Checked(text);
-        const char l2 = HeadingRequestCountdown == 0 && EssReportedMode == 'R' ? 'T' : 'C';
+        const char l2 =
+            TrackControl.HeadingRequestCountdown == 0 && TrackControl.EssReportedMode == 'R' ? 'T' : 'C';
         const char l3 = r.inTurn ? '4' : '0';
         if (MainIniValues.EmriSendPessdSog && v.quality > 0)
             std::snprintf(text, sizeof text, "$PESSD,,,%.2f,N,,,%.2f,N,,R,%c,I,%c,2000,,%c000", radius, v.sog,
@@ -175,7 +178,7 @@ void SteeringData(const MainOutputValues& v, const std::string& apb, const std::
         WriteComPort(port - 1, Checked(text));
         if (r.inTurn)
             SendTrackControl(kTcTurnRate, ' ', static_cast<float>(rot));
-        if (TrackSensorLossSeconds < 2 && v.quality > 0) {
+        if (TrackControl.TrackSensorLossSeconds < 2 && v.quality > 0) {
             std::snprintf(text, sizeof text, "$EIGGA,%02d%02d%02d,%s,%d,%d", v.utcHour, v.utcMinute, v.utcSecond,
                           v.positionText.c_str(), v.quality, v.satellites);
             WriteComPort(port - 1, Checked(text));
@@ -189,7 +192,7 @@ void SteeringData(const MainOutputValues& v, const std::string& apb, const std::
 
 void RouteCleared()
 {
-    RouteOutputCountdown = -1;
+    TrackControl.RouteOutputCountdown = -1;
     const std::vector<int> ports = SelectedPorts(kXmitRoute);
     WriteTo(ports, Checked("$EIRTE,1,1,w,,"));
     for (int l = 1; l <= 6; ++l)
@@ -283,20 +286,21 @@ void RouteSteeringOutput(const MainOutputValues& v)
 {
     const RouteOutputValues& r = v.route;
     const int type = SetupParameters.tc_ap_type;
-    const bool steering = r.monitoringActive || (type == 3 && HeadingRequestCountdown > 0);
+    const bool steering = r.monitoringActive || (type == 3 && TrackControl.HeadingRequestCountdown > 0);
     if (r.routeActive && steering && !r.legs.empty() && r.toIndex < static_cast<int>(r.legs.size())) {
-        const bool knob = AutopilotWindowShown && AutopilotSetCourse >= 0.0f;
-        const std::string rmb = FormatRmb(v, knob ? AutopilotSetCourse : r.courseToSteer);
+        const bool knob = TrackControl.AutopilotWindowShown && TrackControl.AutopilotSetCourse >= 0.0f;
+        const std::string rmb = FormatRmb(v, knob ? TrackControl.AutopilotSetCourse : r.courseToSteer);
         WriteTo(SelectedPorts(kXmitRmb), rmb);
         int port = 0;
-        if (type == 3 && TrackControlPortReady(port) && (TrackRequestCountdown > 0 || TrackControlMode == 'T'))
+        if (type == 3 && TrackControlPortReady(port) &&
+            (TrackControl.TrackRequestCountdown > 0 || TrackControl.TrackControlMode == 'T'))
             WriteComPort(port - 1, rmb);
         TrackButtonRule(v);
         const std::string apb = FormatApb(v);
         WriteTo(SelectedPorts(kXmitApb), apb);
         SteeringData(v, apb, XteText(r));
-        if (RouteOutputCountdown == 0 && !r.inTurn) {
-            RouteOutputCountdown = 60;
+        if (TrackControl.RouteOutputCountdown == 0 && !r.inTurn) {
+            TrackControl.RouteOutputCountdown = 60;
             const std::vector<int> ports = SelectedPorts(kXmitRoute);
             WriteTo(ports, FormatWaypointsAndRoute(v));
             if (r.routeId != kUnstoredRouteId)
@@ -305,12 +309,13 @@ void RouteSteeringOutput(const MainOutputValues& v)
         }
     }
     // The temporary route's first turn, once a minute and while it is edited.
-    if (r.routeId == kUnstoredRouteId && (RouteOutputCountdown == 0 || r.routeMode == kRouteEdited)) {
+    if (r.routeId == kUnstoredRouteId &&
+        (TrackControl.RouteOutputCountdown == 0 || r.routeMode == kRouteEdited)) {
         const std::string centre = FormatRouteCentre(v);
         if (!centre.empty())
             WriteToRadar(SelectedPorts(kXmitRoute), centre);
     }
-    if (RouteOutputCountdown >= 0 && !r.inTurn && !r.routeActive)
+    if (TrackControl.RouteOutputCountdown >= 0 && !r.inTurn && !r.routeActive)
         RouteCleared();
 }
 

@@ -42,9 +42,9 @@ bool WaypointOf(int i, TrackControlWaypoint& w)
 // The ESS autopilot takes its mode from its own keys: the operator is asked to press them.
 void AskEssMode(char letter)
 {
-    EssRequestedMode = letter;
+    TrackControl.EssRequestedMode = letter;
     if (letter == 'C')
-        TrackRequestCountdown = 0;
+        TrackControl.TrackRequestCountdown = 0;
     if (!TrackControlWarningBox)
         return;
     if (letter == 'T')
@@ -58,9 +58,9 @@ void AskEssMode(char letter)
 void SendTrackControl(int command)
 {
     if (command == kTcHeadingToSteer)
-        SendTrackControl(command, ' ', AutopilotSetCourse);
+        SendTrackControl(command, ' ', TrackControl.AutopilotSetCourse);
     else if (command == kTcRateOfTurn)
-        SendTrackControl(command, ' ', AutopilotSetRot);
+        SendTrackControl(command, ' ', TrackControl.AutopilotSetRot);
     else
         SendTrackControl(command, ' ', 0.0f);
 }

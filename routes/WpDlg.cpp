@@ -318,7 +318,7 @@ void TWpDlg::FormShow()
 
     FillRouteDefaults(r);
     const QSignalBlocker b1(udSpd), b2(udIdx), b3(udTurn), b4(udEta);
-    if (TrackControlAvailable)
+    if (OutputSettings.TrackControlAvailable)
         udTurn->setMinimum(std::max<int>(1, SetupParameters.tc_radius_min));
     udSpd->setValue(r.defaultSpeed);
     udIdx->setValue(r.defaultLane);

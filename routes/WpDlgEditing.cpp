@@ -395,7 +395,8 @@ void TWpDlg::ApplyCellEdit()
             break;
         case kColRadius: {
             const int radius = static_cast<int>(std::clamp(std::floor(value * 100.0 + 0.5), 0.0, 65535.0));
-            if (TrackControlAvailable && radius > 0 && radius < SetupParameters.tc_radius_min) {
+            if (OutputSettings.TrackControlAvailable && radius > 0 &&
+                radius < SetupParameters.tc_radius_min) {
                 const std::string text = LanguageText(
                     "WpDlg", 19, "Turn radius below the minimum turn radius of the track control!");
                 ShowMessageBox(this, QString::fromStdString(text), QStringLiteral("Warning !"),

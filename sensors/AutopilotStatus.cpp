@@ -22,7 +22,7 @@ constexpr int kAutopilotDataSeconds = 20;
 
 void ShowMode(const char* caption, int highlight)
 {
-    AutopilotPanelHighlight = highlight;
+    TrackControl.AutopilotPanelHighlight = highlight;
     if (AutopilotHooks.showMode)
         AutopilotHooks.showMode(caption);
 }
@@ -86,8 +86,9 @@ int HandlePessd(const SentenceContext& c)
         s[i] = f[0];
     }
     MarkSensorData(kAgeAutopilotStatus, kAutopilotDataSeconds);
-    EssReportedMode = s[1];
-    const bool requestPending = TrackRequestCountdown > 0 || HeadingRequestCountdown > 0;
+    TrackControl.EssReportedMode = s[1];
+    const bool requestPending =
+        TrackControl.TrackRequestCountdown > 0 || TrackControl.HeadingRequestCountdown > 0;
     const std::string letters(s, 5);
     std::string caption;
     if (s[0] == 'H') {
@@ -95,7 +96,7 @@ int HandlePessd(const SentenceContext& c)
         SetAutopilotState('H');
     } else if (s[1] == 'L') {
         char state = 'C';
-        if (TrackRequestCountdown > 0)
+        if (TrackControl.TrackRequestCountdown > 0)
             caption = "'GO TO TRACK'";
         else if (s[2] == 'G')
             caption = "HEADING";
@@ -109,8 +110,8 @@ int HandlePessd(const SentenceContext& c)
         }
         SetAutopilotState(state);
     } else if (s[1] == 'R') {
-        if (TrackRequestCountdown > 0)
-            TrackRequestCountdown = 10;
+        if (TrackControl.TrackRequestCountdown > 0)
+            TrackControl.TrackRequestCountdown = 10;
         if (s[4] == 'C') {
             caption = "Mode change";
             SetAutopilotState('C');
@@ -121,8 +122,8 @@ int HandlePessd(const SentenceContext& c)
     }
     ShowMode(caption.empty() ? nullptr : caption.c_str(), s[1] == 'R' && s[4] == 'T' ? 1 : 0);
     EnableTrack((letters == "ALGIC" || letters == "ALRIC") && RouteMonitored() &&
-                TrackControlStopReason == 0 && !requestPending);
-    EnableHeading(s[0] == 'A' && s[1] == 'R' && s[4] == 'T' && HeadingRequestCountdown <= 0);
+                TrackControl.TrackControlStopReason == 0 && !requestPending);
+    EnableHeading(s[0] == 'A' && s[1] == 'R' && s[4] == 'T' && TrackControl.HeadingRequestCountdown <= 0);
     return 0;
 }
 
@@ -136,10 +137,11 @@ void RecomputeWheelOver(int reportedMetres, bool trackMode)
         if (!AutopilotHooks.wheelOverSetting)
             return;
         value = AutopilotHooks.wheelOverSetting();
-    } else if (reportedMetres < 1 || reportedMetres <= WolDistanceMetres || InRouteTurn()) {
+    } else if (reportedMetres < 1 || reportedMetres <= TrackControl.WolDistanceMetres || InRouteTurn()) {
         value = -1;
     } else {
-        const double hundredths = (static_cast<double>(reportedMetres) - WolDistanceMetres) * 0.054 + 0.5;
+        const double hundredths =
+            (static_cast<double>(reportedMetres) - TrackControl.WolDistanceMetres) * 0.054 + 0.5;
         value = static_cast<int>(std::floor(std::min(hundredths, 32767.0)));
     }
     if (value == SetupParameters.wol_dist)
@@ -179,56 +181,56 @@ void PanzsStatus(const SentenceContext& c)
     if (ScanFields(c.line, "%*8s%1s%1s%*s%*s%*s%1s%*s%31s%d", m, second, v, id, &n) < 3)
         return;
     const int type = SetupParameters.tc_ap_type;
-    const char before = TrackControlMode;
-    if (HeadingRequestCountdown > 0 && m[0] == 'T')
+    const char before = TrackControl.TrackControlMode;
+    if (TrackControl.HeadingRequestCountdown > 0 && m[0] == 'T')
         HeadingCommand();
     const bool knownMode = std::strchr("HCDTOE", m[0]) != nullptr && m[0] != 0;
     if ((v[0] == 'V' || v[0] == 'A') && (type != 2 || knownMode))
         MarkSensorData(kAgeAutopilotStatus, kAutopilotDataSeconds);
     if (v[0] == 'A') {
         if (type == 2 && std::strcmp(id, "62065ED2") != 0) {
-            if (TrackControlMode != 'X') {
+            if (TrackControl.TrackControlMode != 'X') {
                 SetAutopilotState('X');
                 ShowMode("AP not IECed2", 2);
                 EnableTrack(false);
                 if (before == 'T')
                     HeadingCommand();
             }
-        } else if (m[0] != TrackControlMode && InitialsLoaded) {
+        } else if (m[0] != TrackControl.TrackControlMode && InitialsLoaded) {
             SetAutopilotState(m[0]);
             const char* text = ModeText(m[0]);
-            AutopilotPanelHighlight = m[0] == 'T' ? 1 : 0;
-            ShowMode(text, AutopilotPanelHighlight);
+            TrackControl.AutopilotPanelHighlight = m[0] == 'T' ? 1 : 0;
+            ShowMode(text, TrackControl.AutopilotPanelHighlight);
             if (m[0] != 'E')
                 ShowWindow(false);
             EnableHeading(std::strchr("CDHE", m[0]) == nullptr);
             if (m[0] == 'T' || m[0] == 'D' || m[0] == 'H')
                 EnableTrack(false);
         }
-    } else if (v[0] == 'V' && TrackControlMode != 'V') {
+    } else if (v[0] == 'V' && TrackControl.TrackControlMode != 'V') {
         SetAutopilotState('V');
         ShowMode("Not ready", 0);
         EnableTrack(false);
         EnableHeading(false);
         ShowWindow(false);
     }
-    const char now = TrackControlMode;
+    const char now = TrackControl.TrackControlMode;
     if (before == 'T' && now != 'T') {
-        if (type == 2 && TrackControlStopReason == 0) {
+        if (type == 2 && TrackControl.TrackControlStopReason == 0) {
             ClearSensorAlert(1562, 562);
             if (now == 'V' || now == 'X') {
                 RaiseSensorAlert(1560, 560, "");
             } else if (now != 'H' && now != 'O') {
-                TrackStopReportCountdown = 3;
+                TrackControl.TrackStopReportCountdown = 3;
             }
         }
         if (type == 2)
-            TrackControlStopReason = 1;
+            TrackControl.TrackControlStopReason = 1;
     }
     if (type == 2)
         RecomputeWheelOver(n, now == 'T');
-    if (now == 'T' && type == 2 && second[0] == 'A' && TcTurnDoneCount == 1)
-        TcTurnDoneCount = 2;
+    if (now == 'T' && type == 2 && second[0] == 'A' && TrackControl.TcTurnDoneCount == 1)
+        TrackControl.TcTurnDoneCount = 2;
     if (now == 'E')
         ShowWindow(true);
 }
@@ -237,11 +239,12 @@ void PanzsStatus(const SentenceContext& c)
 void PanzsHeading(const SentenceContext& c)
 {
     float a = 0.0f, b = 0.0f;
-    if (TrackControlMode == 'T') {
+    if (TrackControl.TrackControlMode == 'T') {
         if (ScanFields(c.line, "%*8s%*f%*s%*f%*s%f", &a) == 1 && std::isfinite(a))
-            AutopilotReportedCourse = a;
+            TrackControl.AutopilotReportedCourse = a;
     } else if (ScanFields(c.line, "%*8s%*f%*s%*f%*s%f%f", &a, &b) == 2 && std::isfinite(a + b)) {
-        AutopilotReportedCourse = static_cast<float>(std::fmod(std::fmod(a + b, 360.0f) + 360.0f, 360.0f));
+        TrackControl.AutopilotReportedCourse =
+            static_cast<float>(std::fmod(std::fmod(a + b, 360.0f) + 360.0f, 360.0f));
     }
 }
 
@@ -278,9 +281,9 @@ int HandleCts(const SentenceContext& c)
     float course = 0.0f;
     if (ScanFields(c.line, "%*6s%f", &course) != 1 || !std::isfinite(course))
         return 0;
-    AutopilotReportedCourse = course;
-    if (!AutopilotWindowShown)
-        AutopilotSetCourse = course;
+    TrackControl.AutopilotReportedCourse = course;
+    if (!TrackControl.AutopilotWindowShown)
+        TrackControl.AutopilotSetCourse = course;
     return 0;
 }
 
@@ -289,9 +292,9 @@ int HandleDrt(const SentenceContext& c)
     float rate = 0.0f;
     if (ScanFields(c.line, "%*6s%f", &rate) != 1 || !std::isfinite(rate))
         return 0;
-    AutopilotReportedRot = rate;
-    if (!AutopilotWindowShown)
-        AutopilotSetRot = rate;
+    TrackControl.AutopilotReportedRot = rate;
+    if (!TrackControl.AutopilotWindowShown)
+        TrackControl.AutopilotSetRot = rate;
     return 0;
 }
 
@@ -299,8 +302,8 @@ int HandleDrt(const SentenceContext& c)
 
 void SetAutopilotState(char letter)
 {
-    TrackControlMode = letter;
-    AutopilotSteeringMode = letter;
+    TrackControl.TrackControlMode = letter;
+    TrackControl.AutopilotSteeringMode = letter;
 }
 
 int HandleAutopilotSentence(const SentenceContext& c)

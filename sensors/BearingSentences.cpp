@@ -46,9 +46,9 @@ int HandlePolopSentence(const SentenceContext& c)
         return 0;
     if (b->marker == '?') {
         // The output pass answers with the AIS target nearest the bearing on this port.
-        PendingAisQuery.lineNumber = b->lineNumber;
-        PendingAisQuery.bearing = b->bearing;
-        PendingAisQuery.source = c.source;
+        OutputRequests.PendingAisQuery.lineNumber = b->lineNumber;
+        OutputRequests.PendingAisQuery.bearing = b->bearing;
+        OutputRequests.PendingAisQuery.source = c.source;
         return 0;
     }
     if (InputHooks.observedBearing)

@@ -22,19 +22,19 @@ bool IsRecord(int r)
 
 void ClearSensorFixes()
 {
-    for (PositionSensorRecord& r : PositionSensorRecords) {
+    for (PositionSensorRecord& r : PositionSensors.PositionSensorRecords) {
         const float distance = r.antennaDistance; // the antenna offsets belong to the ship geometry
         const float bearing = r.antennaBearing;
         r = PositionSensorRecord{};
         r.antennaDistance = distance;
         r.antennaBearing = bearing;
     }
-    PositionSensorRecords[kRecordDeadReckoning].deadReckoningMode = -1;
+    PositionSensors.PositionSensorRecords[kRecordDeadReckoning].deadReckoningMode = -1;
 }
 
 void SetDeadReckoningOrigin(const GeoPoint& point, int mode)
 {
-    PositionSensorRecord& r = PositionSensorRecords[kRecordDeadReckoning];
+    PositionSensorRecord& r = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     r.unchanged = (r.previousLongitude == point.lon && r.previousLatitude == point.lat) ? 1 : 0;
     r.previousLongitude = point.lon;
     r.previousLatitude = point.lat;
@@ -62,7 +62,7 @@ void TakeSensorPositions(int primary, int secondary)
 {
     OwnShipSensorState& s = OwnShipState;
     if (IsRecord(primary)) {
-        const PositionSensorRecord& r = PositionSensorRecords[primary];
+        const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[primary];
         s.longitude = nrm2deg(r.longitude);
         s.latitude = nrm2deg(r.latitude);
         s.fixQuality = r.fixQuality;
@@ -79,8 +79,8 @@ void TakeSensorPositions(int primary, int secondary)
         s.status = ' ';
     }
     if (IsRecord(secondary)) {
-        s.secondaryLongitude = nrm2deg(PositionSensorRecords[secondary].longitude);
-        s.secondaryLatitude = nrm2deg(PositionSensorRecords[secondary].latitude);
+        s.secondaryLongitude = nrm2deg(PositionSensors.PositionSensorRecords[secondary].longitude);
+        s.secondaryLatitude = nrm2deg(PositionSensors.PositionSensorRecords[secondary].latitude);
     } else {
         s.secondaryLongitude = 0.0;
         s.secondaryLatitude = 0.0;
@@ -91,7 +91,7 @@ void TakeSensorCourseSpeed(int primary, int secondary)
 {
     OwnShipSensorState& s = OwnShipState;
     if (IsRecord(primary)) {
-        const PositionSensorRecord& r = PositionSensorRecords[primary];
+        const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[primary];
         if (r.cog < 360.0f) {
             s.cog = r.cog;
             s.courseSource = r.cogSource;
@@ -102,7 +102,7 @@ void TakeSensorCourseSpeed(int primary, int secondary)
         }
     }
     if (IsRecord(secondary)) {
-        const PositionSensorRecord& r = PositionSensorRecords[secondary];
+        const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[secondary];
         if (r.cog < 360.0f)
             s.secondaryCog = r.cog;
         if (r.sog < kSpeedNotAvailable)
@@ -121,7 +121,7 @@ void TakeSensorCourseSpeed(int primary, int secondary)
 DeadReckoningPanelView ShowDeadReckoningPanel()
 {
     OwnShipSensorState& s = OwnShipState;
-    PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
+    PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     s.fixQuality = 0;
     s.talkerIndex = kDeadReckoningTalker;
     dr.talkerIndex = kDeadReckoningTalker;
@@ -145,7 +145,8 @@ DeadReckoningPanelView ShowDeadReckoningPanel()
         s.speedSource = 'X';
     }
     DeadReckoningPanelShown = true;
-    if (TrackControlLinkActive() && SetupParameters.tc_ap_type < 2 && SensorDataAge[kAgePosition1] == 0)
+    if (TrackControlLinkActive() && SetupParameters.tc_ap_type < 2 &&
+        SensorData.SensorDataAge[kAgePosition1] == 0)
         view.trackControlStopReason = 3;
     return view;
 }

@@ -18,9 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
-int AisTransponderSource = -1;
-int NavtexMaskQueryCountdown = 0;
-AisSentenceAssembly AisSentences;
+DispatcherHandlerState DispatcherHandlers;
 
 namespace {
 
@@ -108,8 +106,8 @@ int HandleNrm(const SentenceContext& c)
     if (!ParseNrm(c.raw))
         return 0;
     if (IsComSource(c.source))
-        NavtexReceiverPortIndex = c.source;
-    NavtexMaskQueryCountdown = 3600;
+        SerialPorts.NavtexReceiverPortIndex = c.source;
+    DispatcherHandlers.NavtexMaskQueryCountdown = 3600;
     if (InputHooks.refreshNavtexWindow)
         InputHooks.refreshNavtexWindow();
     return 0;
@@ -137,8 +135,8 @@ int HandleAcn(const SentenceContext& c)
 
 void ResetDispatcherState()
 {
-    AisSentences.Reset();
-    AisTransponderSource = -1;
-    NavtexMaskQueryCountdown = 0;
+    DispatcherHandlers.AisSentences.Reset();
+    DispatcherHandlers.AisTransponderSource = -1;
+    DispatcherHandlers.NavtexMaskQueryCountdown = 0;
     ResetNavtexCollection();
 }

@@ -16,12 +16,16 @@ int HandleNrm(const SentenceContext& c); // NRM of the NAVTEX slot
 // ALF, ALC and ARC of the autopilot slot.
 int HandleAutopilotAlert(const SentenceContext& c);
 
-// The first source that delivered VDO on the AIS slot (the AIS transponder's), -1 none.
-extern int AisTransponderSource;
-// Seconds to the next NAVTEX mask query of the output side.
-extern int NavtexMaskQueryCountdown;
-// The joining of multi-sentence VDM and VDO messages before they go to the decoder.
-extern AisSentenceAssembly AisSentences;
+// What the handlers learn and keep between sentences; one per process.
+struct DispatcherHandlerState {
+    // The first source that delivered VDO on the AIS slot (the AIS transponder's), -1 none.
+    int AisTransponderSource = -1;
+    // Seconds to the next NAVTEX mask query of the output side.
+    int NavtexMaskQueryCountdown = 0;
+    // The joining of multi-sentence VDM and VDO messages before they go to the decoder.
+    AisSentenceAssembly AisSentences;
+};
+extern DispatcherHandlerState DispatcherHandlers;
 
 // Forgets a half-assembled AIS message and the learnt sources (start-up and tests).
 void ResetDispatcherState();

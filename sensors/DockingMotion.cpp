@@ -6,8 +6,7 @@
 #include <cmath>
 #include <numeric>
 
-int ConningFlags = 0;
-float SmoothedRateOfTurn = 0.0f;
+DockingMotionState DockingMotion;
 
 double HeadingChange(double to, double from)
 {

@@ -5,10 +5,14 @@
 
 #include <array>
 
-// The conning status word sent in the conning sentence; the docking panel keeps bits 0x4 to 0x200.
-extern int ConningFlags;
-// The rate of turn smoothed over the last 21 seconds (degrees per minute).
-extern float SmoothedRateOfTurn;
+// Kept from one second to the next by the sensor input; read by the conning and docking panels.
+struct DockingMotionState {
+    // The conning status word sent in the conning sentence; the docking panel keeps bits 0x4 to 0x200.
+    int ConningFlags = 0;
+    // The rate of turn smoothed over the last 21 seconds (degrees per minute).
+    float SmoothedRateOfTurn = 0.0f;
+};
+extern DockingMotionState DockingMotion;
 
 struct DockingSpeeds {
     double longitudinal = 0.0;  // knots, ahead positive

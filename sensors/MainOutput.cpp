@@ -14,8 +14,7 @@
 #include <memory>
 #include <mutex>
 
-std::atomic<bool> NavtexRequestPending{false};
-PendingAisQueryRecord PendingAisQuery;
+MainOutputRequests OutputRequests;
 
 namespace {
 
@@ -50,10 +49,10 @@ void BnwasStep(const MainOutputValues& v, const MainOutputLinks& links)
     if (!PortNumberValid(port) || !ComPortNumberHasHandle(port))
         return;
     const bool haveRelay = links.sentAlarmRelayState && links.takeAlarmRelayState;
-    if (FitnessAlarmMode == 1) {
+    if (OutputSettings.FitnessAlarmMode == 1) {
         std::string text;
         if (v.activityCounter >= 0 && v.activityCounter <= 9)
-            text += FormatOperatorActivity(BnwasTagInEve);
+            text += FormatOperatorActivity(OutputSettings.BnwasTagInEve);
         if (haveRelay) {
             const bool sent = links.sentAlarmRelayState();
             const bool relay = links.takeAlarmRelayState();
@@ -62,7 +61,7 @@ void BnwasStep(const MainOutputValues& v, const MainOutputLinks& links)
         }
         if (!text.empty())
             WriteComPort(port - 1, text);
-    } else if (FitnessAlarmMode == 0 && haveRelay) {
+    } else if (OutputSettings.FitnessAlarmMode == 0 && haveRelay) {
         const bool sent = links.sentAlarmRelayState();
         const bool relay = links.takeAlarmRelayState();
         if (relay != sent)
@@ -74,7 +73,7 @@ void BnwasStep(const MainOutputValues& v, const MainOutputLinks& links)
 void AutopilotStep(const MainOutputValues& v)
 {
     const int port = ComPortOfSlot(kGgaOutputPortSlot);
-    if (port == 0 || !ComPortNumberHasHandle(port) || !TrackControlAvailable ||
+    if (port == 0 || !ComPortNumberHasHandle(port) || !OutputSettings.TrackControlAvailable ||
         SetupParameters.tc_ap_type != 2)
         return;
     const DateTimeParts& t = v.shipClock;
@@ -171,11 +170,11 @@ ZazevFields ZazevOf(const MainOutputValues& v)
 void RemoteStep(const MainOutputValues& v, const MainOutputLinks& links, const std::string& rmc)
 {
     const bool clients = links.tcpClientsPresent && links.tcpClientsPresent() && links.sendToTcpClients;
-    const int pvrkPort = SerialPvrkPort;
+    const int pvrkPort = OutputSettings.SerialPvrkPort;
     const bool pvrk = pvrkPort >= 0 && pvrkPort < kComPortCount;
     if (!clients && !pvrk)
         return;
-    ScopedLock guard(OutputLock);
+    ScopedLock guard(SerialPorts.OutputLock);
     auto send = [&](const std::string& text) {
         if (clients)
             links.sendToTcpClients(text);
@@ -204,7 +203,7 @@ void RemoteStep(const MainOutputValues& v, const MainOutputLinks& links, const s
     send(FormatPvrkc(c));
     if (v.route.monitoringActive)
         send(FormatPvrkw(PvrkwOf(v)));
-    if (TrackControlAvailable)
+    if (OutputSettings.TrackControlAvailable)
         send(FormatZazev(ZazevOf(v)));
 }
 
@@ -217,8 +216,8 @@ void NavtexStep(const MainOutputValues& v)
     std::string text;
     if (v.navtexRequest)
         text += FormatNavtexRequest();
-    const int receiver = NavtexReceiverPortIndex;
-    if (NavtexSendZdaRmc && receiver >= 0 && receiver < kComPortCount) {
+    const int receiver = SerialPorts.NavtexReceiverPortIndex;
+    if (OutputSettings.NavtexSendZdaRmc && receiver >= 0 && receiver < kComPortCount) {
         text += FormatNavtexZda(v.utcHour, v.utcMinute, v.utcSecond, v.pcDay, v.pcMonth + 1, 2000 + v.pcYear,
                                 SetupParameters.time_zone / 6);
         text += RmcWithPcDate(v);
@@ -334,7 +333,7 @@ void SendHeadingToTcpClients(float heading)
     const MainOutputLinks links = GetMainOutputLinks();
     if (!links.sendToTcpClients)
         return;
-    ScopedLock guard(OutputLock);
+    ScopedLock guard(SerialPorts.OutputLock);
     try {
         links.sendToTcpClients(FormatHeading(heading));
     } catch (...) {

@@ -124,16 +124,21 @@ void SetMainOutputLinks(MainOutputLinks links);
 std::vector<int> SelectedPorts(std::int32_t bit);
 MainOutputLinks GetMainOutputLinks();
 
-// Set by the one-second tick to ask the NAVTEX receiver for new messages; cleared by the pass.
-extern std::atomic<bool> NavtexRequestPending;
-
 // A pending AIS target query from a $POLOP sentence with "?": its source (-1 none), line and bearing.
 struct PendingAisQueryRecord {
     std::atomic<int> source{-1};
     int lineNumber = 0;
     float bearing = 0.0f;
 };
-extern PendingAisQueryRecord PendingAisQuery;
+
+// What other threads ask of the next pass; one per process.
+struct MainOutputRequests {
+    // Set by the one-second tick to ask the NAVTEX receiver for new messages; cleared by the pass.
+    std::atomic<bool> NavtexRequestPending{false};
+    // Set by the sentence input; taken by the pass.
+    PendingAisQueryRecord PendingAisQuery;
+};
+extern MainOutputRequests OutputRequests;
 
 // The settings value the camera slot names for the TTM bearing output.
 constexpr int kCameraTtmSentence = 35;

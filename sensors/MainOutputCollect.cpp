@@ -21,8 +21,8 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
 {
     // The records are written by the GUI thread without a lock; a pass may mix two ticks' values.
     v.replayActive = ReplayActive;
-    v.bnwasEvent = std::exchange(BnwasActivityEvent, false);
-    v.activityCounter = BnwasActivityCounter;
+    v.bnwasEvent = std::exchange(SensorData.BnwasActivityEvent, false);
+    v.activityCounter = SensorData.BnwasActivityCounter;
 
     v.utcHour = ReceivedDateTime.hour;
     v.utcMinute = ReceivedDateTime.minute;
@@ -59,11 +59,11 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
     v.relativeWindAngle = own.relativeWindAngle;
     v.relativeWindSpeed = own.relativeWindSpeed;
     v.depth = own.depth;
-    v.statusWord = ConningFlags;
+    v.statusWord = DockingMotion.ConningFlags;
     v.ownLon = deg2nrm(own.longitude);
     v.ownLat = deg2nrm(own.latitude);
     for (int i = 0; i < kOutputDataAgeCount; ++i)
-        v.dataAge[i] = SensorDataAge[i];
+        v.dataAge[i] = SensorData.SensorDataAge[i];
 
     CollectCameraAim(v);
     // Route monitoring, the autopilot's state, the alert panel and the display.
@@ -73,9 +73,9 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
     // Requests this pass answers are taken now; while replaying they wait.
     if (!v.replayActive) {
         if (ComPortOfSlot(kNavtexPortSlot) != 0)
-            v.navtexRequest = NavtexRequestPending.exchange(false);
-        v.aisQueryLine = PendingAisQuery.lineNumber;
-        v.aisQueryBearing = PendingAisQuery.bearing;
-        v.aisQuerySource = PendingAisQuery.source.exchange(-1);
+            v.navtexRequest = OutputRequests.NavtexRequestPending.exchange(false);
+        v.aisQueryLine = OutputRequests.PendingAisQuery.lineNumber;
+        v.aisQueryBearing = OutputRequests.PendingAisQuery.bearing;
+        v.aisQuerySource = OutputRequests.PendingAisQuery.source.exchange(-1);
     }
 }

@@ -66,10 +66,10 @@ void ReadMonitorCalibration(const QString& file, int screenWidth, int screenHeig
         s.screen_aspect_x = static_cast<float>(ini.ReadFloat("Monitor", "AspectX", 4.0));
         s.screen_aspect_y = static_cast<float>(ini.ReadFloat("Monitor", "AspectY", 3.0));
     }
-    BackMin = ini.ReadInteger("Monitor", "BackMin", 0);
-    if (BackMin == 0) {
+    MonitorCommands.BackMin = ini.ReadInteger("Monitor", "BackMin", 0);
+    if (MonitorCommands.BackMin == 0) {
         const std::string type = ini.ReadString("Monitor", "Type", "");
         if (!type.empty())
-            BackMin = BackMinOfMonitorType(type);
+            MonitorCommands.BackMin = BackMinOfMonitorType(type);
     }
 }

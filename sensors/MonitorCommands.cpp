@@ -12,10 +12,7 @@
 #include <iterator>
 #include <string>
 
-std::uint8_t UserBrilliance = 255;
-std::uint8_t MonitorBacklight = 255;
-int BackMin = 0;
-int SelectedVideoSource = 0;
+MonitorCommandState MonitorCommands;
 
 namespace {
 
@@ -149,12 +146,12 @@ MonitorCommandValues CurrentMonitorCommandValues()
     v.redLevel = s.RedLevel;
     v.greenLevel = s.GreenLevel;
     v.blueLevel = s.BlueLevel;
-    v.userBrilliance = UserBrilliance;
-    v.backMin = BackMin;
-    v.statusPollSwi = MonitorIsHD24T21MEC;
+    v.userBrilliance = MonitorCommands.UserBrilliance;
+    v.backMin = MonitorCommands.BackMin;
+    v.statusPollSwi = MonitorReply.MonitorIsHD24T21MEC;
     v.videoInput = MainIniValues.MainWindowIni.ecdisVideoSource;
-    if (SelectedVideoSource >= 0 && SelectedVideoSource < 4)
-        v.externalVideoInput = MainIniValues.MainWindowIni.otherVideoSource[SelectedVideoSource];
+    if (MonitorCommands.SelectedVideoSource >= 0 && MonitorCommands.SelectedVideoSource < 4)
+        v.externalVideoInput = MainIniValues.MainWindowIni.otherVideoSource[MonitorCommands.SelectedVideoSource];
     return v;
 }
 

@@ -5,14 +5,21 @@
 #include <cstdint>
 #include <vector>
 
-// Back light chosen with the main window's brilliance slider; command 5 sends it.
-extern std::uint8_t UserBrilliance;
-// The monitor's current back light: the calibrated value of the colour mode in use (255 for any other mode),
-// or the value a second monitor controller set.
-extern std::uint8_t MonitorBacklight;
+// The bridge monitor's back light and video source as the program last set them; one per process.
+struct MonitorCommandState {
+    // Back light chosen with the main window's brilliance slider; command 5 sends it.
+    std::uint8_t UserBrilliance = 255;
+    // The monitor's current back light: the calibrated value of the colour mode in use (255 for any other
+    // mode), or the value a second monitor controller set.
+    std::uint8_t MonitorBacklight = 255;
 
-// The monitor's minimum backlight step (0 when unknown), read from the monitor calibration file.
-extern int BackMin;
+    // The monitor's minimum backlight step (0 when unknown), read from the monitor calibration file.
+    int BackMin = 0;
+
+    // The external video source (0..3) the operator last selected for the bridge monitor.
+    int SelectedVideoSource = 0;
+};
+extern MonitorCommandState MonitorCommands;
 
 // What the frames carry besides their command.
 struct MonitorCommandValues {
@@ -26,9 +33,6 @@ struct MonitorCommandValues {
     int externalVideoInput = -1; // the selected external source's input; -1 none
     bool statusPollSwi = false;  // the monitor's model polls its status with SWI
 };
-
-// The external video source (0..3) the operator last selected for the bridge monitor.
-extern int SelectedVideoSource;
 
 // The frame of command `number` (start byte, address, code, length, header check, data, data check), empty
 // for numbers that send nothing (also a video input that has no number or name). A back-light command on a

@@ -12,8 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-std::string MonitorModel;
-bool MonitorIsHD24T21MEC = false;
+MonitorReplyState MonitorReply;
 
 namespace {
 
@@ -51,7 +50,7 @@ void RelayCommand(const std::uint8_t* frame, int length)
     if (MonitorComOutThread* monitor = MonitorComOutThreadInstance())
         monitor->QueueCommand(frame, length, 1);
     if (CodeIs(frame, "BRT") && frame[5] > 0)
-        MonitorBacklight = frame[7];
+        MonitorCommands.MonitorBacklight = frame[7];
 }
 
 // The monitor's answer: the model once, then back to the controller when it answers the controller's
@@ -59,9 +58,11 @@ void RelayCommand(const std::uint8_t* frame, int length)
 void TakeReply(const std::uint8_t* frame, int length)
 {
     const int n = frame[5];
-    if (MonitorModel.empty() && frame[0] == kAcknowledge && CodeIs(frame, "TYP")) {
-        MonitorModel.assign(reinterpret_cast<const char*>(frame + 7), static_cast<std::size_t>(n));
-        MonitorIsHD24T21MEC = MonitorModel.size() > 9 && MonitorModel.compare(0, 10, "HD24T21MEC") == 0;
+    if (MonitorReply.MonitorModel.empty() && frame[0] == kAcknowledge && CodeIs(frame, "TYP")) {
+        MonitorReply.MonitorModel.assign(reinterpret_cast<const char*>(frame + 7),
+                                         static_cast<std::size_t>(n));
+        MonitorReply.MonitorIsHD24T21MEC = MonitorReply.MonitorModel.size() > 9 &&
+                                           MonitorReply.MonitorModel.compare(0, 10, "HD24T21MEC") == 0;
     }
     MonitorComOutThread* monitor = MonitorComOutThreadInstance();
     MonFwdComOutThread* forward = MonFwdComOutThreadInstance();
@@ -75,7 +76,7 @@ void TakeReply(const std::uint8_t* frame, int length)
         forward->QueueCommand(frame, length);
     }
     if (frame[0] == kAcknowledge && CodeIs(frame, "BRT") && n > 0)
-        MonitorBacklight = frame[7];
+        MonitorCommands.MonitorBacklight = frame[7];
 }
 
 bool StartsFrame(std::uint8_t b, bool fromForward)
@@ -145,8 +146,8 @@ int HandleMonitorReply(int port, bool fromForward, const char* bytes, int count)
 void ResetMonitorReplies()
 {
     receptions = {};
-    MonitorModel.clear();
-    MonitorIsHD24T21MEC = false;
+    MonitorReply.MonitorModel.clear();
+    MonitorReply.MonitorIsHD24T21MEC = false;
 }
 
 void InstallMonitorReplyHandling()

@@ -60,12 +60,12 @@ void StoreHeading(float value, int ageIndex, bool updateCopyAndDocking)
 
 bool Heading1Alive()
 {
-    return SensorDataAge[kAgeHeading1] >= 1;
+    return SensorData.SensorDataAge[kAgeHeading1] >= 1;
 }
 
 bool Heading1Lost()
 {
-    return SensorDataAge[kAgeHeading1] < 0;
+    return SensorData.SensorDataAge[kAgeHeading1] < 0;
 }
 
 // Heading part shared by VHW and OSD: sensor 2 keeps heading 2; sensor 1, or sensor 2 while sensor 1 is
@@ -113,7 +113,7 @@ void StoreCourseSpeed(bool toRecord0, bool toRecord1, float cog, float sog, char
 {
     const bool to[2] = {toRecord0, toRecord1};
     for (int r = 0; r < 2; ++r) {
-        PositionSensorRecord& rec = PositionSensorRecords[r];
+        PositionSensorRecord& rec = PositionSensors.PositionSensorRecords[r];
         if (!to[r] || rec.fixQuality < 1)
             continue;
         rec.cog = cog;
@@ -258,7 +258,7 @@ int HandleVhw(const SentenceContext& c)
         flags |= r;
     }
     if (log && unit[0] == 'N' && Finite(speed)) {
-        if (SensorDataAge[kAgeSpeedLog] < 0)
+        if (SensorData.SensorDataAge[kAgeSpeedLog] < 0)
             ClearSpeedLogAlerts();
         StoreSpeedThroughWater(speed);
     }
@@ -292,7 +292,7 @@ int HandleOsdOwnShip(const SentenceContext& c)
             flags |= r;
     }
     if (log && speedUnit[0] == 'N' && speedReference[0] == 'W' && Finite(speed)) {
-        if (SensorDataAge[kAgeSpeedLog] < 0)
+        if (SensorData.SensorDataAge[kAgeSpeedLog] < 0)
             ClearSpeedLogAlerts();
         StoreSpeedThroughWater(speed);
     }
@@ -373,8 +373,8 @@ int HandleRot(const SentenceContext& c)
             return false;
         return c.source != kSourceNetwork || SlotQueueIndex(slot) == c.queueIndex;
     };
-    const bool taken = fromHeadingSensor(kSlotHeading1) || SensorDataAge[kAgeHeading1] <= 0 ||
-                       fromHeadingSensor(kSlotHeading2) || SensorDataAge[kAgeHeading2] <= 0;
+    const bool taken = fromHeadingSensor(kSlotHeading1) || SensorData.SensorDataAge[kAgeHeading1] <= 0 ||
+                       fromHeadingSensor(kSlotHeading2) || SensorData.SensorDataAge[kAgeHeading2] <= 0;
     if (!taken)
         return 0;
     float rate = 0.0f;

@@ -104,7 +104,7 @@ void StartCollection(int total, int id)
     collection.header = false;
     collection.present.assign(static_cast<std::size_t>(total), false);
     collection.parts.assign(static_cast<std::size_t>(total), std::string());
-    navtexmsgtyp& s = NavtexMessages[kNavtexStaging];
+    navtexmsgtyp& s = NavtexStore.NavtexMessages[kNavtexStaging];
     s.seqId = id;
     s.kept = false;
     s.read = false;
@@ -121,8 +121,8 @@ bool FillHeader(const SentenceContext& c, const char* code, int frequency, const
     if (code[0] < 'A' || code[0] > 'Z')
         return false;
     if (IsComSource(c.source))
-        NavtexReceiverPortIndex = c.source;
-    navtexmsgtyp& s = NavtexMessages[kNavtexStaging];
+        SerialPorts.NavtexReceiverPortIndex = c.source;
+    navtexmsgtyp& s = NavtexStore.NavtexMessages[kNavtexStaging];
     std::snprintf(s.code, sizeof s.code, "%s", code);
     s.frequency = static_cast<std::uint8_t>(frequency);
     double date = 0.0;
@@ -142,7 +142,7 @@ bool FillHeader(const SentenceContext& c, const char* code, int frequency, const
 
 void CompleteMessage()
 {
-    navtexmsgtyp& s = NavtexMessages[kNavtexStaging];
+    navtexmsgtyp& s = NavtexStore.NavtexMessages[kNavtexStaging];
     s.text.clear();
     for (const std::string& part : collection.parts)
         s.text += part;

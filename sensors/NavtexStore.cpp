@@ -14,9 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-navtexmsgtyp NavtexMessages[kNavtexRingSize + 1];
-int NavtexLatest = kNavtexRingSize - 1;
-bool NavtexNewMessage = false;
+NavtexStoreState NavtexStore;
 
 namespace {
 
@@ -28,10 +26,10 @@ constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
 void ClearNavtexMessages()
 {
-    for (navtexmsgtyp& m : NavtexMessages)
+    for (navtexmsgtyp& m : NavtexStore.NavtexMessages)
         m = navtexmsgtyp{};
-    NavtexLatest = kNavtexRingSize - 1;
-    NavtexNewMessage = false;
+    NavtexStore.NavtexLatest = kNavtexRingSize - 1;
+    NavtexStore.NavtexNewMessage = false;
 }
 
 std::size_t NavtexNotesStart(const std::string& text)
@@ -45,9 +43,9 @@ std::size_t NavtexNotesStart(const std::string& text)
 
 int FindNavtexMessage(double now)
 {
-    const navtexmsgtyp& s = NavtexMessages[kNavtexStaging];
+    const navtexmsgtyp& s = NavtexStore.NavtexMessages[kNavtexStaging];
     for (int i = 0; i < kNavtexRingSize; ++i) {
-        const navtexmsgtyp& m = NavtexMessages[i];
+        const navtexmsgtyp& m = NavtexStore.NavtexMessages[i];
         if (m.frequency == s.frequency && !m.kept && m.received > now - kNavtexRepeatDays &&
             std::strncmp(m.code, s.code, sizeof m.code) == 0)
             return i;
@@ -62,23 +60,23 @@ int FindNavtexMessage()
 
 void StoreNavtexMessage()
 {
-    navtexmsgtyp& s = NavtexMessages[kNavtexStaging];
+    navtexmsgtyp& s = NavtexStore.NavtexMessages[kNavtexStaging];
     const int k = FindNavtexMessage();
     if (k < 0) {
         // The oldest unkept slot; should every slot be kept (a file can say so), the oldest one.
-        int slot = (NavtexLatest + 1) % kNavtexRingSize;
-        for (int tries = 0; tries < kNavtexRingSize && NavtexMessages[slot].kept; ++tries)
+        int slot = (NavtexStore.NavtexLatest + 1) % kNavtexRingSize;
+        for (int tries = 0; tries < kNavtexRingSize && NavtexStore.NavtexMessages[slot].kept; ++tries)
             slot = (slot + 1) % kNavtexRingSize;
-        if (NavtexMessages[slot].kept)
-            slot = (NavtexLatest + 1) % kNavtexRingSize;
-        NavtexLatest = slot;
-        NavtexMessages[slot] = s;
+        if (NavtexStore.NavtexMessages[slot].kept)
+            slot = (NavtexStore.NavtexLatest + 1) % kNavtexRingSize;
+        NavtexStore.NavtexLatest = slot;
+        NavtexStore.NavtexMessages[slot] = s;
         std::strcpy(s.code, "---");
         s.position = {};
-        NavtexNewMessage = true;
+        NavtexStore.NavtexNewMessage = true;
         return;
     }
-    navtexmsgtyp& stored = NavtexMessages[k];
+    navtexmsgtyp& stored = NavtexStore.NavtexMessages[k];
     if (s.badChars >= stored.badChars)
         return;
     stored.badChars = s.badChars;
@@ -338,9 +336,9 @@ void SaveNavtexMessages(const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         return;
     std::string out;
-    int slot = NavtexLatest;
+    int slot = NavtexStore.NavtexLatest;
     for (int n = 0; n < kNavtexRingSize; ++n, slot = NavtexOlderSlot(slot)) {
-        const navtexmsgtyp& m = NavtexMessages[slot];
+        const navtexmsgtyp& m = NavtexStore.NavtexMessages[slot];
         if (m.text.empty())
             continue;
         char header[160];
@@ -394,7 +392,7 @@ void LoadNavtexMessages(const QString& path)
             continue;
         if (std::strcmp(tag, "##") != 0)
             break;
-        navtexmsgtyp& m = NavtexMessages[slot];
+        navtexmsgtyp& m = NavtexStore.NavtexMessages[slot];
         m.seqId = seqId;
         m.badChars = badChars;
         std::memcpy(m.code, code, sizeof m.code);

@@ -8,21 +8,7 @@
 
 #include <mutex>
 
-OperatorKeypadLibrary Keypad;
-bool KeypadPresent = false;
-bool Vnn3Enabled = false;
-bool PanelPresent = false;
-bool Keyboard1Present = false;
-bool Keyboard2Present = false;
-bool Keyboard1Busy = false;
-bool Keyboard2Busy = false;
-int Keyboard1LedMask = 0;
-int Keyboard2LedMask = 0;
-int LastPanelKey = 0;
-int PanelKeyGuard = 0;
-int PanelTapCount = 0;
-int PanelTapWindow = 0;
-int KeypadBrilliance = 200;
+OperatorKeypadState OperatorKeypad;
 
 namespace {
 
@@ -49,9 +35,9 @@ bool LoadOperatorKeypad(const QString& folder, std::uint16_t devicePort)
     UnloadOperatorKeypad();
     devices::KeypadDriverEntries entries;
     if (devicePort != 0 && devices::OpenKeypadDriver(devicePort, &entries)) {
-        Keypad = entries;
-        KeypadPresent = true;
-        Vnn3Enabled = Keypad.VNN3PutCmd != nullptr;
+        OperatorKeypad.Keypad = entries;
+        OperatorKeypad.KeypadPresent = true;
+        OperatorKeypad.Vnn3Enabled = OperatorKeypad.Keypad.VNN3PutCmd != nullptr;
         return true;
     }
     auto* library = new QLibrary(QDir(folder).filePath(QString::fromLatin1(kKeypadLibraryName)));
@@ -60,35 +46,35 @@ bool LoadOperatorKeypad(const QString& folder, std::uint16_t devicePort)
         return false;
     }
     Library = library;
-    Bind(Keypad.VFKBGetStat, "_VFKBGetStat");
-    Bind(Keypad.VFKBGetCmd, "_VFKBGetCmd");
-    Bind(Keypad.VFKBPutString, "_VFKBPutString");
-    Bind(Keypad.VKKBGetStat, "_VKKBGetStat");
-    Bind(Keypad.VKKBGetKB, "_VKKBGetKB");
-    Bind(Keypad.VKKBPutLedCmd, "_VKKBPutLedCmd");
-    Bind(Keypad.VKKBGetLED, "_VKKBGetLED");
-    Bind(Keypad.VKKB2GetStat, "_VKKB2GetStat");
-    Bind(Keypad.VKKB2GetKB, "_VKKB2GetKB");
-    Bind(Keypad.VKKB2PutLedCmd, "_VKKB2PutLedCmd");
-    Bind(Keypad.VKKB2GetLED, "_VKKB2GetLED");
-    Bind(Keypad.VNN3GetStat, "_VNN3GetStat");
-    Bind(Keypad.VNN3GetError, "_VNN3GetError");
-    Bind(Keypad.VNN3PutCmd, "_VNN3PutCmd");
-    Bind(Keypad.VNN3GetFOVPT, "_VNN3GetFOVPT");
-    Bind(Keypad.VNN3PutTP, "_VNN3PutTP");
-    Bind(Keypad.VNN3PutCurOBJ, "_VNN3PutCurOBJ");
-    Bind(Keypad.VNN3SetResetPan, "_VNN3SetResetPan");
-    KeypadPresent = true;
-    Vnn3Enabled = Keypad.VNN3PutCmd != nullptr;
+    Bind(OperatorKeypad.Keypad.VFKBGetStat, "_VFKBGetStat");
+    Bind(OperatorKeypad.Keypad.VFKBGetCmd, "_VFKBGetCmd");
+    Bind(OperatorKeypad.Keypad.VFKBPutString, "_VFKBPutString");
+    Bind(OperatorKeypad.Keypad.VKKBGetStat, "_VKKBGetStat");
+    Bind(OperatorKeypad.Keypad.VKKBGetKB, "_VKKBGetKB");
+    Bind(OperatorKeypad.Keypad.VKKBPutLedCmd, "_VKKBPutLedCmd");
+    Bind(OperatorKeypad.Keypad.VKKBGetLED, "_VKKBGetLED");
+    Bind(OperatorKeypad.Keypad.VKKB2GetStat, "_VKKB2GetStat");
+    Bind(OperatorKeypad.Keypad.VKKB2GetKB, "_VKKB2GetKB");
+    Bind(OperatorKeypad.Keypad.VKKB2PutLedCmd, "_VKKB2PutLedCmd");
+    Bind(OperatorKeypad.Keypad.VKKB2GetLED, "_VKKB2GetLED");
+    Bind(OperatorKeypad.Keypad.VNN3GetStat, "_VNN3GetStat");
+    Bind(OperatorKeypad.Keypad.VNN3GetError, "_VNN3GetError");
+    Bind(OperatorKeypad.Keypad.VNN3PutCmd, "_VNN3PutCmd");
+    Bind(OperatorKeypad.Keypad.VNN3GetFOVPT, "_VNN3GetFOVPT");
+    Bind(OperatorKeypad.Keypad.VNN3PutTP, "_VNN3PutTP");
+    Bind(OperatorKeypad.Keypad.VNN3PutCurOBJ, "_VNN3PutCurOBJ");
+    Bind(OperatorKeypad.Keypad.VNN3SetResetPan, "_VNN3SetResetPan");
+    OperatorKeypad.KeypadPresent = true;
+    OperatorKeypad.Vnn3Enabled = OperatorKeypad.Keypad.VNN3PutCmd != nullptr;
     return true;
 }
 
 void UnloadOperatorKeypad()
 {
-    PanelPresent = Keyboard1Present = Keyboard2Present = false;
-    KeypadPresent = false;
-    Vnn3Enabled = false;
-    Keypad = OperatorKeypadLibrary{};
+    OperatorKeypad.PanelPresent = OperatorKeypad.Keyboard1Present = OperatorKeypad.Keyboard2Present = false;
+    OperatorKeypad.KeypadPresent = false;
+    OperatorKeypad.Vnn3Enabled = false;
+    OperatorKeypad.Keypad = OperatorKeypadLibrary{};
     devices::CloseKeypadDriver();
     if (Library) {
         Library->unload();
@@ -99,32 +85,35 @@ void UnloadOperatorKeypad()
 
 void ReadOperatorDevicePresence(bool panelEnabled)
 {
-    PanelPresent = KeypadPresent && panelEnabled && Keypad.VFKBGetStat && Keypad.VFKBGetCmd &&
-                   Keypad.VFKBGetStat() == kPanelConnected;
+    OperatorKeypad.PanelPresent = OperatorKeypad.KeypadPresent && panelEnabled &&
+                                  OperatorKeypad.Keypad.VFKBGetStat && OperatorKeypad.Keypad.VFKBGetCmd &&
+                                  OperatorKeypad.Keypad.VFKBGetStat() == kPanelConnected;
     ReadKeyboardPresence();
 }
 
 void ReadKeyboardPresence()
 {
     // A keyboard is used only with all the functions its readers and lamps call.
-    Keyboard1Present =
-        KeypadPresent && Keypad.VKKBGetKB && Keypad.VKKBPutLedCmd && KeyboardConnected(Keypad.VKKBGetStat);
-    Keyboard2Present =
-        KeypadPresent && Keypad.VKKB2GetKB && Keypad.VKKB2PutLedCmd && KeyboardConnected(Keypad.VKKB2GetStat);
+    OperatorKeypad.Keyboard1Present = OperatorKeypad.KeypadPresent && OperatorKeypad.Keypad.VKKBGetKB &&
+                                      OperatorKeypad.Keypad.VKKBPutLedCmd &&
+                                      KeyboardConnected(OperatorKeypad.Keypad.VKKBGetStat);
+    OperatorKeypad.Keyboard2Present = OperatorKeypad.KeypadPresent && OperatorKeypad.Keypad.VKKB2GetKB &&
+                                      OperatorKeypad.Keypad.VKKB2PutLedCmd &&
+                                      KeyboardConnected(OperatorKeypad.Keypad.VKKB2GetStat);
 }
 
 bool OperatorDevicePresent()
 {
-    return PanelPresent || Keyboard1Present || Keyboard2Present;
+    return OperatorKeypad.PanelPresent || OperatorKeypad.Keyboard1Present || OperatorKeypad.Keyboard2Present;
 }
 
 void SendPanelCommand(const char* text)
 {
-    if (!PanelPresent || !Keypad.VFKBPutString)
+    if (!OperatorKeypad.PanelPresent || !OperatorKeypad.Keypad.VFKBPutString)
         return;
     const std::lock_guard<std::mutex> hold(PanelLock);
     try {
-        Keypad.VFKBPutString(text);
+        OperatorKeypad.Keypad.VFKBPutString(text);
     } catch (...) {
         // The panel misses this command; the next one is sent as usual.
     }
@@ -132,29 +121,29 @@ void SendPanelCommand(const char* text)
 
 void StopOperatorDevices()
 {
-    if (Keyboard1Present)
-        Keypad.VKKBPutLedCmd(0);
-    if (Keyboard2Present)
-        Keypad.VKKB2PutLedCmd(0);
-    Keyboard1LedMask = Keyboard2LedMask = 0;
-    if (Vnn3Enabled)
-        Keypad.VNN3PutCmd(2);
+    if (OperatorKeypad.Keyboard1Present)
+        OperatorKeypad.Keypad.VKKBPutLedCmd(0);
+    if (OperatorKeypad.Keyboard2Present)
+        OperatorKeypad.Keypad.VKKB2PutLedCmd(0);
+    OperatorKeypad.Keyboard1LedMask = OperatorKeypad.Keyboard2LedMask = 0;
+    if (OperatorKeypad.Vnn3Enabled)
+        OperatorKeypad.Keypad.VNN3PutCmd(2);
     SendPanelCommand("A01,010");
     SendPanelCommand("A02,6,1");
 }
 
 void PanelClickTiming()
 {
-    if (PanelKeyGuard > 0) {
-        --PanelKeyGuard;
-        PanelTapWindow = kPanelTapWindowTicks;
-        if (PanelKeyGuard == 0) {
+    if (OperatorKeypad.PanelKeyGuard > 0) {
+        --OperatorKeypad.PanelKeyGuard;
+        OperatorKeypad.PanelTapWindow = kPanelTapWindowTicks;
+        if (OperatorKeypad.PanelKeyGuard == 0) {
             if (PanelEntryMode == 2)
-                ++PanelTapCount;
+                ++OperatorKeypad.PanelTapCount;
             else if (PanelEntryMode == 3)
-                PanelTapCount = 2;
+                OperatorKeypad.PanelTapCount = 2;
         }
     }
-    if (PanelTapWindow > 0 && --PanelTapWindow == 0)
-        PanelTapCount = 0;
+    if (OperatorKeypad.PanelTapWindow > 0 && --OperatorKeypad.PanelTapWindow == 0)
+        OperatorKeypad.PanelTapCount = 0;
 }

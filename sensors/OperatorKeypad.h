@@ -12,38 +12,43 @@
 
 // The entries of whichever driver is bound; both drivers have the same calling shapes.
 using OperatorKeypadLibrary = devices::KeypadDriverEntries;
-extern OperatorKeypadLibrary Keypad;
 
 // The file name looked for, without the platform's prefix and suffix.
 inline constexpr const char* kKeypadLibraryName = "vfkb";
 
-// The driver is bound (some of its functions may still be missing).
-extern bool KeypadPresent;
-// The camera controller's command entry is bound.
-extern bool Vnn3Enabled;
-// The devices in use: the panel when it is enabled in the settings and reports itself connected at start;
-// a keyboard while its status says connected (re-read every 10 s).
-extern bool PanelPresent;
-extern bool Keyboard1Present;
-extern bool Keyboard2Present;
-// A keyboard's last status said busy: it takes no lamp command until that clears.
-extern bool Keyboard1Busy;
-extern bool Keyboard2Busy;
-// The lamp mask last sent to each keyboard.
-extern int Keyboard1LedMask;
-extern int Keyboard2LedMask;
-
-// Panel key timing, counted in 20 ms ticks: the last key, the repeat guard (15 after each accepted key),
-// the tap count (0 the key's digit, n its n-th letter) and the letter window (25).
-extern int LastPanelKey;
-extern int PanelKeyGuard;
-extern int PanelTapCount;
-extern int PanelTapWindow;
-// The panel's key backlight, 0..255.
-extern int KeypadBrilliance;
-
 constexpr int kPanelKeyGuardTicks = 15;
 constexpr int kPanelTapWindowTicks = 25;
+
+// The operator devices as the driver found them; one record per process.
+struct OperatorKeypadState {
+    // The bound driver's entries.
+    OperatorKeypadLibrary Keypad{};
+    // The driver is bound (some of its functions may still be missing).
+    bool KeypadPresent = false;
+    // The camera controller's command entry is bound.
+    bool Vnn3Enabled = false;
+    // The devices in use: the panel when it is enabled in the settings and reports itself connected at start;
+    // a keyboard while its status says connected (re-read every 10 s).
+    bool PanelPresent = false;
+    bool Keyboard1Present = false;
+    bool Keyboard2Present = false;
+    // A keyboard's last status said busy: it takes no lamp command until that clears.
+    bool Keyboard1Busy = false;
+    bool Keyboard2Busy = false;
+    // The lamp mask last sent to each keyboard.
+    int Keyboard1LedMask = 0;
+    int Keyboard2LedMask = 0;
+
+    // Panel key timing, counted in 20 ms ticks: the last key, the repeat guard (15 after each accepted key),
+    // the tap count (0 the key's digit, n its n-th letter) and the letter window (25).
+    int LastPanelKey = 0;
+    int PanelKeyGuard = 0;
+    int PanelTapCount = 0;
+    int PanelTapWindow = 0;
+    // The panel's key backlight, 0..255.
+    int KeypadBrilliance = 200;
+};
+extern OperatorKeypadState OperatorKeypad;
 
 // Binds our driver when the device port is set (`devicePort`), else looks for the library in `folder`.
 // False (everything off) when neither answers.

@@ -278,7 +278,8 @@ void MonitorComOutThread::RunPass(std::uint32_t now)
             panel("TA,%d");
         }
     } else if (warningActive_) {
-        const std::uint32_t interval = WarningRepeat60s ? kWarningRepeatShortMs : kWarningRepeatLongMs;
+        const std::uint32_t interval =
+            OutputSettings.WarningRepeat60s ? kWarningRepeatShortMs : kWarningRepeatLongMs;
         if (now - lastWarningSoundTime_ > interval) {
             lastWarningSoundTime_ = now;
             if (SetupParameters.alarm_sound_pc)

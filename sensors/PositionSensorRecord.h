@@ -35,18 +35,6 @@ constexpr float kSpeedNotAvailable = 102.3f;
 
 // Record numbers: 0 position sensor 1, 1 position sensor 2, 2 dead reckoning; -1 means none.
 constexpr int kRecordDeadReckoning = 2;
-extern PositionSensorRecord PositionSensorRecords[3];
-
-// The position sensor whose fix is in use: 0 or 1.
-extern std::int32_t ActivePositionSensor;
-
-// The first and second position source of the ship geometry: 0 sensor 1, 1 sensor 2, 2 the active sensor.
-extern std::int32_t PositionSourceSelectors[2];
-
-// The records the main cycle selected as primary and secondary position (0-2, -1 none). A fix is
-// "of the selected sensor" when its record is the primary one.
-extern std::int32_t PrimaryPositionRecord;
-extern std::int32_t SecondaryPositionRecord;
 
 // The operator's position source choice: 0 Position 1, 1 Position 2, 2 Dead recon.
 enum PositionSourceChoiceValue : std::int32_t {
@@ -54,4 +42,25 @@ enum PositionSourceChoiceValue : std::int32_t {
     kChoicePosition2 = 1,
     kChoiceDeadRecon = 2
 };
-extern std::int32_t PositionSourceChoice;
+
+// The records and the choice among them; one per process, shared by the sensor input, the main cycle and the
+// windows.
+struct PositionSensorState {
+    // The three records by record number.
+    PositionSensorRecord PositionSensorRecords[3] = {};
+
+    // The position sensor whose fix is in use: 0 or 1.
+    std::int32_t ActivePositionSensor = 0;
+
+    // The first and second position source of the ship geometry: 0 sensor 1, 1 sensor 2, 2 the active sensor.
+    std::int32_t PositionSourceSelectors[2] = {0, 0};
+
+    // The records the main cycle selected as primary and secondary position (0-2, -1 none). A fix is
+    // "of the selected sensor" when its record is the primary one.
+    std::int32_t PrimaryPositionRecord = 0;
+    std::int32_t SecondaryPositionRecord = -1;
+
+    // A PositionSourceChoiceValue.
+    std::int32_t PositionSourceChoice = kChoicePosition1;
+};
+extern PositionSensorState PositionSensors;

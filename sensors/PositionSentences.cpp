@@ -17,8 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-PositionScratchEntry PositionScratch[10];
-bool DatumCorrect[2] = {true, true};
+PositionSentenceState PositionSentences;
 
 namespace {
 
@@ -65,7 +64,7 @@ bool LongFitsInt32(long v)
 // Step 2 of every position sentence: hemisphere letters, then the scratch entry.
 bool StoreScanned(const ScannedPosition& p)
 {
-    PositionScratchEntry& e = PositionScratch[0];
+    PositionScratchEntry& e = PositionSentences.PositionScratch[0];
     e = PositionScratchEntry{};
     if ((p.ns[0] != 'N' && p.ns[0] != 'S') || (p.ew[0] != 'E' && p.ew[0] != 'W')) {
         NoteRefused(kRefusedHemisphere);
@@ -96,7 +95,7 @@ void StoreRecordDetails(const Fed& fed, const SentenceContext& c, int quality, b
     for (int r = 0; r < 2; ++r) {
         if (!fed.record[r])
             continue;
-        PositionSensorRecord& rec = PositionSensorRecords[r];
+        PositionSensorRecord& rec = PositionSensors.PositionSensorRecords[r];
         rec.fixQuality = static_cast<std::uint8_t>(quality);
         if (withSatellites) {
             rec.satellites =
@@ -214,7 +213,7 @@ bool ParsePositionFix(int index, double& longitude, double& latitude)
 {
     if (index < 0 || index >= 10)
         return false;
-    PositionScratchEntry& e = PositionScratch[index];
+    PositionScratchEntry& e = PositionSentences.PositionScratch[index];
     // Minutes run from 0 up to, not including, 60.
     auto validMinutes = [](float m) { return std::isfinite(m) && m >= 0.0f && m < 60.0f; };
     if (!validMinutes(e.longitudeMinutes) || !validMinutes(e.latitudeMinutes))
@@ -261,18 +260,18 @@ int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int 
         record = 1;
     if (record < 0)
         return 0;
-    PositionSensorRecord& r = PositionSensorRecords[record];
+    PositionSensorRecord& r = PositionSensors.PositionSensorRecords[record];
     r.unchanged = (r.previousLongitude == x && r.previousLatitude == y) ? 1 : 0;
     r.previousLongitude = x;
     r.previousLatitude = y;
     r.longitude = x;
     r.latitude = y;
-    if (PrimaryPositionRecord != record)
+    if (PositionSensors.PrimaryPositionRecord != record)
         return 0;
 
     OwnShipState.fixUtc = utcDayFraction;
-    FormatPositionText(PositionScratch[0]);
-    if (SensorDataAge[kAgeTime] < 0) {
+    FormatPositionText(PositionSentences.PositionScratch[0]);
+    if (SensorData.SensorDataAge[kAgeTime] < 0) {
         ReceivedDateTime.hour = currentFix.hour;
         ReceivedDateTime.minute = currentFix.minute;
         ReceivedDateTime.second = currentFix.second;
@@ -464,7 +463,7 @@ int HandleZda(const SentenceContext& c)
 {
     const bool fromSensor1 = SlotTakes(kSlotPosition1, c.source, c.queueIndex);
     const bool fromSensor2 =
-        SlotTakes(kSlotPosition2, c.source, c.queueIndex) && SensorDataAge[kAgePosition1] < 0;
+        SlotTakes(kSlotPosition2, c.source, c.queueIndex) && SensorData.SensorDataAge[kAgePosition1] < 0;
     if (!fromSensor1 && !fromSensor2)
         return 0;
     if (!ZdaFieldsSound(c.raw)) {
@@ -500,11 +499,11 @@ int HandleDtm(const SentenceContext& c)
             continue;
         const int id = 265 + slot;
         const bool wgs84 = std::strcmp(datum, "W84") == 0;
-        if (wgs84 && !DatumCorrect[slot]) {
-            DatumCorrect[slot] = true;
+        if (wgs84 && !PositionSentences.DatumCorrect[slot]) {
+            PositionSentences.DatumCorrect[slot] = true;
             ClearSensorAlert(id + 1000, id);
-        } else if (!wgs84 && DatumCorrect[slot] && SensorDataAge[slot] >= 1) {
-            DatumCorrect[slot] = false;
+        } else if (!wgs84 && PositionSentences.DatumCorrect[slot] && SensorData.SensorDataAge[slot] >= 1) {
+            PositionSentences.DatumCorrect[slot] = false;
             RaiseSensorAlert(id + 1000, id, kTexts[slot]);
         }
     }

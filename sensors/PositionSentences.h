@@ -18,7 +18,14 @@ struct PositionScratchEntry {
     GeoPoint point{};    // entries 1-9: the position in engine units
 };
 
-extern PositionScratchEntry PositionScratch[10];
+// The position sentences' working state; one per process.
+struct PositionSentenceState {
+    // The scratch entries.
+    PositionScratchEntry PositionScratch[10]{};
+    // Datum-correct flag of position sensors 1 and 2 (initially set).
+    bool DatumCorrect[2] = {true, true};
+};
+extern PositionSentenceState PositionSentences;
 
 // True when a value is below 0 or above 360, or not a number at all.
 bool IsInvalidAngle(float value);
@@ -32,9 +39,6 @@ bool ParsePositionFix(int index, double& longitude, double& latitude);
 // when the position is invalid, 0 when it was not stored or is not of the selected sensor, 1 for a fix
 // of the selected position sensor.
 int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int quality, int queueIndex);
-
-// Datum-correct flag of position sensors 1 and 2 (initially set).
-extern bool DatumCorrect[2];
 
 int HandleGga(const SentenceContext& c);
 int HandleGns(const SentenceContext& c);

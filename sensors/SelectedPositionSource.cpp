@@ -3,8 +3,7 @@
 
 #include "sensors/OwnShipSensorState.h"
 
-int SelectedPositionSensor = 2;
-int SecondaryPositionSensor = -1;
+SelectedPositionState SelectedPositionSource;
 
 bool OwnShipSourceKnown()
 {
@@ -13,6 +12,5 @@ bool OwnShipSourceKnown()
 
 void ResetSelectedPositionSource()
 {
-    SelectedPositionSensor = 2;
-    SecondaryPositionSensor = -1;
+    SelectedPositionSource = {};
 }

@@ -3,27 +3,24 @@
 
 #include "sensors/SensorAlertHooks.h"
 
-int SensorDataAge[kSensorDataAgeCount] = {};
-int BnwasActivityCounter = -1;
-bool BnwasActivityEvent = false;
-bool AisReceived = false;
+SensorDataAges SensorData;
 
 void MarkSensorData(int index, int seconds)
 {
     if (index < 0 || index >= kSensorDataAgeCount)
         return;
     if (seconds > 0 && index == kAgeAis)
-        AisReceived = true;
+        SensorData.AisReceived = true;
     if (seconds > 0 && SensorAlerts.sensorPresent)
         SensorAlerts.sensorPresent(index, true);
-    SensorDataAge[index] = seconds;
+    SensorData.SensorDataAge[index] = seconds;
 }
 
 unsigned CountDownSensorDataAges()
 {
     unsigned reachedZero = 0;
     for (int i = 0; i < kSensorDataAgeCount; ++i) {
-        int& age = SensorDataAge[i];
+        int& age = SensorData.SensorDataAge[i];
         if (age < 0)
             continue; // already counted out and reported
         --age;
@@ -37,9 +34,9 @@ unsigned CountDownSensorDataAges()
 
 void NoteOperatorActivity(int value)
 {
-    const bool wasInside = BnwasActivityCounter >= 0 && BnwasActivityCounter <= 9;
+    const bool wasInside = SensorData.BnwasActivityCounter >= 0 && SensorData.BnwasActivityCounter <= 9;
     const bool isInside = value >= 0 && value <= 9;
-    BnwasActivityCounter = value;
+    SensorData.BnwasActivityCounter = value;
     if (!wasInside && isInside)
-        BnwasActivityEvent = true;
+        SensorData.BnwasActivityEvent = true;
 }

@@ -31,12 +31,20 @@ enum SensorDataKind : int {
     kAgeAutopilotAlerts = 23,
 };
 
-// Seconds left for each kind of data; 0 or less means no current data (the count stops at -1).
-// All start at 0.
-extern int SensorDataAge[kSensorDataAgeCount];
-
-// Set once the first AIS data has arrived since start.
-extern bool AisReceived;
+// One per process: written by the sentence input and the operator's input, counted down by the main cycle,
+// read by the alert manager, the output and the windows.
+struct SensorDataAges {
+    // Seconds left for each kind of data; 0 or less means no current data (the count stops at -1).
+    // All start at 0.
+    int SensorDataAge[kSensorDataAgeCount] = {};
+    // Set once the first AIS data has arrived since start.
+    bool AisReceived = false;
+    // The BNWAS operator-activity counter (-1 idle) and the event flag that tells the next output cycle
+    // to report operator activity.
+    int BnwasActivityCounter = -1;
+    bool BnwasActivityEvent = false;
+};
+extern SensorDataAges SensorData;
 
 // Sets SensorDataAge[index] to seconds. With seconds above 0 and an alert manager present, first
 // reports the index present to it (AIS data also sets AisReceived). Indexes outside 0-23 are ignored.
@@ -45,11 +53,6 @@ void MarkSensorData(int index, int seconds);
 // The one-second count: every age that is 0 or more goes down by one; an age below 1 is reported lost
 // to the alert manager. Returns a mask with bit i set for each age that reached 0 in this count.
 unsigned CountDownSensorDataAges();
-
-// The BNWAS operator-activity counter (-1 idle) and the event flag that tells the next output cycle
-// to report operator activity.
-extern int BnwasActivityCounter;
-extern bool BnwasActivityEvent;
 
 // Stores value in the activity counter; when the old value was outside 0-9 and the new one is within
 // 0-9, also sets the event flag. Every operator input handler calls it with 0.

@@ -38,7 +38,7 @@ constexpr int kQueueReadLength = 1023;
 
 void ApplyInputResultFlags(int flags)
 {
-    if ((flags & kResultPositionFix) && PositionSourceChoice != kChoiceDeadRecon) {
+    if ((flags & kResultPositionFix) && PositionSensors.PositionSourceChoice != kChoiceDeadRecon) {
         NewFixReceived = true;
         LivePositionReceived = true;
         if (DeadReckoningPanelShown) {

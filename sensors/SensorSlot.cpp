@@ -1,7 +1,7 @@
 // Sensor slots: source, sentence id and receive queue of each configured role.
 #include "sensors/SensorSlot.h"
 
-#include "net450/Iec450Queues.h"
+#include "net450/SensorIecSlots.h"
 #include "state/SetupParameters.h"
 
 namespace {
@@ -25,7 +25,7 @@ int SlotSentenceId(int slot)
 
 int SlotQueueIndex(int slot)
 {
-    return ValidSlot(slot) ? iec_queue_data[slot] : -1;
+    return ValidSlot(slot) ? SensorIecSlots.iec_queue_data[slot] : -1;
 }
 
 bool SlotSourceIs(int slot, int source)

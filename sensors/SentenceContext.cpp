@@ -5,13 +5,12 @@
 #include "sensors/SensorSlot.h"
 #include "state/SetupParameters.h"
 
-unsigned long SentenceRefusals[kRefusalKinds] = {};
-unsigned long SentencesDispatched = 0;
+SentenceCountState SentenceCounts;
 
 void NoteRefused(SentenceRefusal reason)
 {
     if (reason >= 0 && reason < kRefusalKinds)
-        ++SentenceRefusals[reason];
+        ++SentenceCounts.SentenceRefusals[reason];
 }
 
 bool RawFieldRange(const char* raw, int field, int& from, int& to)

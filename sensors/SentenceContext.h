@@ -54,8 +54,13 @@ enum SentenceRefusal : int {
     kRefusalKinds
 };
 
-extern unsigned long SentenceRefusals[kRefusalKinds];
-// Complete sentences that reached the sentence stage with a known code.
-extern unsigned long SentencesDispatched;
+// The sentence input's counts; one per process.
+struct SentenceCountState {
+    // Sentences refused, per reason.
+    unsigned long SentenceRefusals[kRefusalKinds] = {};
+    // Complete sentences that reached the sentence stage with a known code.
+    unsigned long SentencesDispatched = 0;
+};
+extern SentenceCountState SentenceCounts;
 
 void NoteRefused(SentenceRefusal reason);

@@ -111,7 +111,7 @@ int CheckAndDispatch(SentenceAssembler& a, int source, int queueIndex, bool cont
     ctx.talkerLetter2 = a.talkerLetter2;
     ctx.line = a.line;
     ctx.raw = a.raw;
-    ++SentencesDispatched;
+    ++SentenceCounts.SentencesDispatched;
     return DispatchSentence(ctx);
 }
 

@@ -15,10 +15,6 @@
 #include <mutex>
 
 SerialPortTable SerialPorts;
-CriticalSection OutputLock;
-std::atomic<int> AlarmLinePulseCountdown{-1};
-std::atomic<int> RadarTargetPortIndex{-1};
-std::atomic<int> NavtexReceiverPortIndex{-1};
 
 namespace {
 
@@ -93,7 +89,7 @@ bool OpenComPort(int index)
     // The relay contacts start released.
     if (index == SetupParameters.port_alarm && SetupParameters.alarm_com_type == 0)
         line->SetDtr(false);
-    if (index + 1 == SetupParameters.fitness_alarm_port && FitnessAlarmMode == 0)
+    if (index + 1 == SetupParameters.fitness_alarm_port && OutputSettings.FitnessAlarmMode == 0)
         line->SetDtr(false);
 
     ScopedLock guard(SerialPorts.lock[index]);
@@ -103,8 +99,8 @@ bool OpenComPort(int index)
 
 void CloseComPorts()
 {
-    RadarTargetPortIndex = -1;
-    NavtexReceiverPortIndex = -1;
+    SerialPorts.RadarTargetPortIndex = -1;
+    SerialPorts.NavtexReceiverPortIndex = -1;
     for (int i = 0; i < kComPortCount; ++i) {
         SetComPortInput(i, false);
         ScopedLock guard(SerialPorts.lock[i]);
@@ -227,7 +223,7 @@ void SetAlarmLineDtr(bool on)
         return;
     if (on) {
         SetComPortDtr(index, true);
-        AlarmLinePulseCountdown = kAlarmLinePulseTicks;
+        SerialPorts.AlarmLinePulseCountdown = kAlarmLinePulseTicks;
     } else {
         SetComPortDtr(index, false);
     }
@@ -235,9 +231,9 @@ void SetAlarmLineDtr(bool on)
 
 void StepAlarmLinePulse()
 {
-    if (AlarmLinePulseCountdown < 0)
+    if (SerialPorts.AlarmLinePulseCountdown < 0)
         return;
-    if (--AlarmLinePulseCountdown == 0)
+    if (--SerialPorts.AlarmLinePulseCountdown == 0)
         SetAlarmLineDtr(false);
 }
 
@@ -249,7 +245,7 @@ void OpenConfiguredComPorts(const std::function<void(const std::string&)>& statu
         const int port = i + 1;
         const bool needed =
             SetupParameters.port_active[i] != 0 || (SetupParameters.port_xmit[i] & 0xFF) != 0 ||
-            SetupParameters.fitness_alarm_port == port || VdrPort == port ||
+            SetupParameters.fitness_alarm_port == port || OutputSettings.VdrPort == port ||
             SensorInputSettings.ins_port == port || SensorInputSettings.monitor_forward_port == port;
         if (!needed)
             continue;
@@ -265,6 +261,6 @@ void OpenConfiguredComPorts(const std::function<void(const std::string&)>& statu
             failure(port);
     }
     const int bnwas = SetupParameters.fitness_alarm_port;
-    if (bnwas >= 1 && bnwas <= kComPortCount && FitnessAlarmMode == 0)
+    if (bnwas >= 1 && bnwas <= kComPortCount && OutputSettings.FitnessAlarmMode == 0)
         SetComPortInput(bnwas - 1, false); // open for its signals, not read
 }

@@ -25,7 +25,7 @@ constexpr int kControlUnitPortSlot = 27;  // "Control unit": driven by the keypa
 constexpr int kTrackControlPortSlot = 28; // "Trackcontrol"
 constexpr int kMonitorPortSlot = 29;      // "Monitor ctrl."
 
-// Indexed by port index 0..11 (COM1..COM12).
+// The serial ports; the arrays are indexed by port index 0..11 (COM1..COM12).
 struct SerialPortTable {
     // The open line of the port; null when closed or when opening failed. Changed only under the lock.
     std::atomic<SerialLine*> handle[kComPortCount] = {};
@@ -36,16 +36,20 @@ struct SerialPortTable {
     std::atomic<bool> open[kComPortCount] = {};
     // Input bytes of the last read.
     char receiveBuffer[kComPortCount][kComReceiveBufferSize] = {};
+
+    // Serialises the sentences that go to the TCP sentence clients and to the proprietary port. Taken
+    // before that port's own lock when both are held. Lives for the whole run.
+    CriticalSection OutputLock;
+    // DTR pulse of the alarm line in main-cycle ticks (100 ms); -1 idle.
+    std::atomic<int> AlarmLinePulseCountdown{-1};
+    // Port indexes that input handling learns from received sentences; -1 unknown.
+    std::atomic<int> RadarTargetPortIndex{-1};
+    std::atomic<int> NavtexReceiverPortIndex{-1};
 };
 
 extern SerialPortTable SerialPorts;
 
-// Serialises the sentences that go to the TCP sentence clients and to the proprietary port. Taken before
-// that port's own lock when both are held. Lives for the whole run.
-extern CriticalSection OutputLock;
-
-// DTR pulse of the alarm line in main-cycle ticks (100 ms); -1 idle.
-extern std::atomic<int> AlarmLinePulseCountdown;
+// The alarm line's DTR pulse, in main-cycle ticks.
 constexpr int kAlarmLinePulseTicks = 25;
 
 // Opens and configures port index 0..11 (8 data bits, no parity, one stop bit, no flow control, the baud
@@ -61,10 +65,6 @@ void CloseComPorts();
 // Sets the open flag of port index 0..11: while it is set the input cycle reads the port (the port is
 // registered as its sentence byte source).
 void SetComPortInput(int index, bool on);
-
-// Port indexes that input handling learns from received sentences; -1 unknown.
-extern std::atomic<int> RadarTargetPortIndex;
-extern std::atomic<int> NavtexReceiverPortIndex;
 
 // Writes the whole buffer to port index 0..11 under the port's lock. False when the port has no line.
 bool WriteComPort(int index, const char* data, std::size_t size);

@@ -46,30 +46,31 @@ void ComputeShipGeometryOffsets()
     // Antennas of the two position sensors relative to the conning position.
     const ShipOffset sensor1 = PolarOffset(gps1.bow - conn.bow, gps1.stbd - conn.stbd);
     const ShipOffset sensor2 = PolarOffset(gps2.bow - conn.bow, gps2.stbd - conn.stbd);
-    PositionSensorRecords[0].antennaDistance = sensor1.distance;
-    PositionSensorRecords[0].antennaBearing = sensor1.direction;
-    PositionSensorRecords[1].antennaDistance = sensor2.distance;
-    PositionSensorRecords[1].antennaBearing = sensor2.direction;
+    PositionSensors.PositionSensorRecords[0].antennaDistance = sensor1.distance;
+    PositionSensors.PositionSensorRecords[0].antennaBearing = sensor1.direction;
+    PositionSensors.PositionSensorRecords[1].antennaDistance = sensor2.distance;
+    PositionSensors.PositionSensorRecords[1].antennaBearing = sensor2.direction;
     ShipOffset selected;
-    if (ActivePositionSensor == 0)
+    if (PositionSensors.ActivePositionSensor == 0)
         selected = sensor1;
-    else if (ActivePositionSensor == 1)
+    else if (PositionSensors.ActivePositionSensor == 1)
         selected = sensor2;
-    PositionSensorRecords[2].antennaDistance = selected.distance;
-    PositionSensorRecords[2].antennaBearing = selected.direction;
+    PositionSensors.PositionSensorRecords[2].antennaDistance = selected.distance;
+    PositionSensors.PositionSensorRecords[2].antennaBearing = selected.direction;
 
     for (int i = 0; i < 2; ++i) {
-        const std::int32_t sel = PositionSourceSelectors[i];
+        const std::int32_t sel = PositionSensors.PositionSourceSelectors[i];
         OwnShipGeometry.positionSource[i] =
-            (sel >= 0 && sel <= 2) ? SensorAntennaOffset(PositionSensorRecords[sel]) : ShipOffset{};
+            (sel >= 0 && sel <= 2) ? SensorAntennaOffset(PositionSensors.PositionSensorRecords[sel])
+                                   : ShipOffset{};
     }
 
     // Reference point: the antenna of the first position source, else the conning position.
-    const std::int32_t first = PositionSourceSelectors[0];
+    const std::int32_t first = PositionSensors.PositionSourceSelectors[0];
     HullPoint ref = conn;
-    if (first == 0 || (first == 2 && ActivePositionSensor == 0))
+    if (first == 0 || (first == 2 && PositionSensors.ActivePositionSensor == 0))
         ref = gps1;
-    else if (first == 1 || (first == 2 && ActivePositionSensor == 1))
+    else if (first == 1 || (first == 2 && PositionSensors.ActivePositionSensor == 1))
         ref = gps2;
 
     OwnShipGeometry.anchor =

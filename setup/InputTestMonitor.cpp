@@ -1,7 +1,7 @@
 // The input test monitor of the "Nmea Data" tab.
 #include "setup/InputTestMonitor.h"
 
-#include "net450/Iec450Queues.h"
+#include "net450/SensorIecSlots.h"
 #include "platform/serial/SerialLine.h"
 #include "sensors/ComPortDevice.h"
 #include "setup/NetworkTestQueues.h"
@@ -131,7 +131,7 @@ TestInputView TInputTestMonitor::View()
     TestInputView v;
     v.testPort = form_.TestPort();
     const int slot = form_.SelectedSlot();
-    v.testQueue = SetupParameters.sensor_port[slot] == kSfPort ? iec_queue_data[slot] : -1;
+    v.testQueue = SetupParameters.sensor_port[slot] == kSfPort ? SensorIecSlots.iec_queue_data[slot] : -1;
     const int port = SetupParameters.sensor_port[slot];
     v.showLines = port >= 1 && port <= kLastComPort && PortBaud(SetupParameters, port) != 0;
     v.showLine = [this](const std::string& line) { ShowTestLine(QString::fromLatin1(line.c_str())); };

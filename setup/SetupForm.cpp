@@ -118,9 +118,9 @@ TSetupForm::TSetupForm(QWidget* owner) : QWidget(owner)
             databasePages->TabDBMainShow();
     });
     for (int slot = 0; slot < kSensorSlots; ++slot) {
-        SensorIecPort[slot] = 0;
-        SensorIecSfi[slot][0] = '\0';
-        iec_queue_data[slot] = -1;
+        SensorIecSlots.SensorIecPort[slot] = 0;
+        SensorIecSlots.SensorIecSfi[slot][0] = '\0';
+        SensorIecSlots.iec_queue_data[slot] = -1;
     }
     SetupManager = new TSetupManager();
     SetupManager->Advise();
@@ -618,8 +618,8 @@ void TSetupForm::FillSensorGrid()
             cells[4] = SetupParameters.tcp_port[ip] > 0 ? QString::number(SetupParameters.tcp_port[ip])
                                                         : QStringLiteral("----");
         } else if (p == kSfPort) {
-            cells[3] = LatinSetupForm(SensorIecSfi[slot]);
-            cells[4] = QString::number(SensorIecPort[slot]);
+            cells[3] = LatinSetupForm(SensorIecSlots.SensorIecSfi[slot]);
+            cells[4] = QString::number(SensorIecSlots.SensorIecPort[slot]);
         }
         cells[5] = QString::fromLatin1(SlotText(slot).c_str());
         for (int c = 0; c < 6; ++c) {
@@ -676,9 +676,9 @@ void TSetupForm::SetPortCombo(int port)
 
 void TSetupForm::SetSfValuesCleared(int slot)
 {
-    SensorIecPort[slot] = 0;
-    SensorIecSfi[slot][0] = '\0';
-    iec_queue_data[slot] = -1;
+    SensorIecSlots.SensorIecPort[slot] = 0;
+    SensorIecSlots.SensorIecSfi[slot][0] = '\0';
+    SensorIecSlots.iec_queue_data[slot] = -1;
 }
 
 void TSetupForm::ShowPortEditor(int row)
@@ -718,9 +718,9 @@ void TSetupForm::ShowPortEditor(int row)
         if (pnTest->palette().color(QPalette::Window) == ButtonFace())
             SetColour(pnTest, kCream);
     } else if (kindNow == 2) {
-        const int g = SensorIecPort[slot];
+        const int g = SensorIecSlots.SensorIecPort[slot];
         cbSfPort->setCurrentIndex(g >= 60001 && g <= 60016 ? g - 60000 : 0);
-        edSFI->setText(LatinSetupForm(SensorIecSfi[slot]));
+        edSFI->setText(LatinSetupForm(SensorIecSlots.SensorIecSfi[slot]));
     } else {
         if (replaced)
             SetSfValuesCleared(slot);
@@ -992,7 +992,7 @@ void TSetupForm::cbSfPortSelect()
     if (selectedSensor_ >= kSensorSlots)
         return;
     const int item = cbSfPort->currentIndex();
-    SensorIecPort[selectedSensor_] = item <= 0 ? 0 : 60000 + item;
+    SensorIecSlots.SensorIecPort[selectedSensor_] = item <= 0 ? 0 : 60000 + item;
     MarkChanged();
     FillSensorGrid();
     ShowPortEditor(selectedRow_);
@@ -1005,8 +1005,8 @@ void TSetupForm::edSFIKeyUp()
     if (text.size() != 6)
         return;
     const std::string sfi = text.toUpper().toLatin1().toStdString();
-    std::memset(SensorIecSfi[selectedSensor_], 0, 7);
-    std::memcpy(SensorIecSfi[selectedSensor_], sfi.data(), 6);
+    std::memset(SensorIecSlots.SensorIecSfi[selectedSensor_], 0, 7);
+    std::memcpy(SensorIecSlots.SensorIecSfi[selectedSensor_], sfi.data(), 6);
     MarkChanged();
     FillSensorGrid();
     ShowPortEditor(selectedRow_);

@@ -102,13 +102,15 @@ void ReadNmeaPort(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
         s.sensor_port[i] = sec.Held(Numbered("sensor_port_", n), s.sensor_port[i]);
         s.sensor_id[i] = sec.Held(Numbered("sensor_id_", n), s.sensor_id[i]);
         CopyText(s.sensor_txt[i], sec.Text(Numbered("sensor_txt_", n), FieldText(s.sensor_txt[i])));
-        SensorIecPort[i] = sec.Int(Numbered("sensor_iec_port_", n), SensorIecPort[i]);
-        const std::string sfi = sec.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSfi[i]));
+        SensorIecSlots.SensorIecPort[i] =
+            sec.Int(Numbered("sensor_iec_port_", n), SensorIecSlots.SensorIecPort[i]);
+        const std::string sfi =
+            sec.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSlots.SensorIecSfi[i]));
         if (sfi.size() == 6)
-            CopyText(SensorIecSfi[i], sfi);
+            CopyText(SensorIecSlots.SensorIecSfi[i], sfi);
         if (s.sensor_port[i] != kSfPort) {
-            SensorIecPort[i] = 0;
-            SensorIecSfi[i][0] = '\0';
+            SensorIecSlots.SensorIecPort[i] = 0;
+            SensorIecSlots.SensorIecSfi[i][0] = '\0';
         }
     }
     for (int n = 1; n <= 16; ++n)
@@ -347,8 +349,8 @@ void WriteIni(IniDocument& doc, const TSetupParameters& s, const SetupIniValues&
         nmea.Int(Numbered("sensor_port_", n), s.sensor_port[i]);
         nmea.Int(Numbered("sensor_id_", n), s.sensor_id[i]);
         nmea.Text(Numbered("sensor_txt_", n), FieldText(s.sensor_txt[i]));
-        nmea.Int(Numbered("sensor_iec_port_", n), SensorIecPort[i]);
-        nmea.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSfi[i]));
+        nmea.Int(Numbered("sensor_iec_port_", n), SensorIecSlots.SensorIecPort[i]);
+        nmea.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSlots.SensorIecSfi[i]));
     }
     for (int n = 1; n <= 16; ++n)
         nmea.Bool(Numbered("port_active_", n), s.port_active[n - 1] != 0);
@@ -449,8 +451,8 @@ SetupSettingsState SetupSettingsState::Current()
     SetupSettingsState state;
     std::memcpy(&state.record, &SetupParameters, sizeof state.record);
     state.values = SetupValues;
-    std::memcpy(state.iecPort, SensorIecPort, sizeof state.iecPort);
-    std::memcpy(state.iecSfi, SensorIecSfi, sizeof state.iecSfi);
+    std::memcpy(state.iecPort, SensorIecSlots.SensorIecPort, sizeof state.iecPort);
+    std::memcpy(state.iecSfi, SensorIecSlots.SensorIecSfi, sizeof state.iecSfi);
     return state;
 }
 
@@ -458,8 +460,8 @@ void SetupSettingsState::Restore() const
 {
     std::memcpy(&SetupParameters, &record, sizeof record);
     SetupValues = values;
-    std::memcpy(SensorIecPort, iecPort, sizeof iecPort);
-    std::memcpy(SensorIecSfi, iecSfi, sizeof iecSfi);
+    std::memcpy(SensorIecSlots.SensorIecPort, iecPort, sizeof iecPort);
+    std::memcpy(SensorIecSlots.SensorIecSfi, iecSfi, sizeof iecSfi);
 }
 
 bool SetupSettingsState::operator==(const SetupSettingsState& other) const

@@ -1,7 +1,7 @@
 // The input test's sentence reader.
 #include "setup/TestInputDecoder.h"
 
-#include "net450/Iec450Queues.h"
+#include "net450/SensorIecSlots.h"
 #include "setup/SensorKinds.h"
 #include "state/SetupParameters.h"
 
@@ -38,7 +38,7 @@ enum Slot : int {
 
 int QueueOf(int slot)
 {
-    return SetupParameters.sensor_port[slot] == kSfPort ? iec_queue_data[slot] : -1;
+    return SetupParameters.sensor_port[slot] == kSfPort ? SensorIecSlots.iec_queue_data[slot] : -1;
 }
 
 bool OnSource(int slot, int source, int queue)

@@ -56,7 +56,7 @@ std::uint32_t HeaderMmsi(const std::string& header)
 // Sentences for the AIS unit go to its serial port only: false when it has none.
 bool WriteToAisUnit(const std::string& sentences)
 {
-    const int source = AisTransponderSource;
+    const int source = DispatcherHandlers.AisTransponderSource;
     return IsComSource(source) && WriteComPort(source, sentences);
 }
 

@@ -228,10 +228,10 @@ void TArpaDlg::SetClick()
     v.navStatus = std::clamp(cmbStatus->currentIndex(), 0, 9);
     s.ais_persons = v.persons;
     // The AIS unit's own port: a serial port, or a network input it is connected to.
-    if (IsComSource(AisTransponderSource))
-        WriteComPort(AisTransponderSource, VoyageDataSentence(v));
+    if (IsComSource(DispatcherHandlers.AisTransponderSource))
+        WriteComPort(DispatcherHandlers.AisTransponderSource, VoyageDataSentence(v));
     else
-        SendLanText(AisTransponderSource, VoyageDataSentence(v));
+        SendLanText(DispatcherHandlers.AisTransponderSource, VoyageDataSentence(v));
     // The new destination first, the others one down; a repeated one is not kept twice.
     if (!destination.empty()) {
         std::vector<std::string> last{destination};

@@ -136,7 +136,7 @@ struct FieldPosition {
 // The position into point `index` through scratch entry 1; a refused position leaves the point.
 void StorePoint(const FieldPosition& f, int index)
 {
-    PositionScratchEntry& e = PositionScratch[1];
+    PositionScratchEntry& e = PositionSentences.PositionScratch[1];
     e = PositionScratchEntry{};
     if (std::labs(f.latDeg) > 90 || std::labs(f.lonDeg) > 180)
         return;

@@ -37,9 +37,9 @@ void TakePosition(const Arpa_typ& own)
         record = 0;
     else if (SlotSentenceId(kSlotPosition2) == kIdPositionVdo)
         record = 1;
-    if (record < 0 || SensorDataAge[kAgePosition1 + record] < 0)
+    if (record < 0 || SensorData.SensorDataAge[kAgePosition1 + record] < 0)
         return;
-    PositionSensorRecord& r = PositionSensorRecords[record];
+    PositionSensorRecord& r = PositionSensors.PositionSensorRecords[record];
     const GeoPoint& p = own.aisPos;
     r.unchanged = (r.previousLongitude == p.lon && r.previousLatitude == p.lat) ? 1 : 0;
     r.previousLongitude = p.lon;
@@ -48,16 +48,16 @@ void TakePosition(const Arpa_typ& own)
     r.latitude = p.lat;
     r.fixQuality = kQualityOwnAis;
     r.status = ' ';
-    if (PrimaryPositionRecord == record)
+    if (PositionSensors.PrimaryPositionRecord == record)
         StorePositionText(p);
 }
 
 void TakeCourseSpeed(const Arpa_typ& own)
 {
     for (int k = 0; k < 2; ++k) {
-        if (SlotSentenceId(kSlotCogSog1 + k) != kIdCogVdo || ActivePositionSensor != k)
+        if (SlotSentenceId(kSlotCogSog1 + k) != kIdCogVdo || PositionSensors.ActivePositionSensor != k)
             continue;
-        PositionSensorRecord& r = PositionSensorRecords[k];
+        PositionSensorRecord& r = PositionSensors.PositionSensorRecords[k];
         r.cog = own.cog * 0.1f;
         r.sog = own.sog * 0.1f;
         r.cogSource = 'P';
@@ -72,7 +72,7 @@ void TakeHeading(const Arpa_typ& own)
     if (own.heading >= 3600)
         return;
     const float value = own.heading * 0.1f;
-    if (heading1 || (heading2 && SensorDataAge[kAgeHeading1] < 0)) {
+    if (heading1 || (heading2 && SensorData.SensorDataAge[kAgeHeading1] < 0)) {
         float h = value;
         if (SetupParameters.backward)
             h = std::fmod(h + 180.0f, 360.0f);
@@ -81,7 +81,7 @@ void TakeHeading(const Arpa_typ& own)
         OwnShipState.headingAge = 10;
         MarkSensorData(heading1 ? kAgeHeading1 : kAgeHeading2, 10);
     }
-    if (heading2 && SensorDataAge[kAgeHeading1] > 0)
+    if (heading2 && SensorData.SensorDataAge[kAgeHeading1] > 0)
         OwnShipState.heading2 = value;
     // Heading 2 is fresh only where it takes its data from the transponder.
     if (heading2)

@@ -184,8 +184,8 @@ int HandleVdmVdo(const SentenceContext& c)
             return 0;
         if (fromAisSlot) {
             MarkSensorData(kAgeAis, 180);
-            if (AisTransponderSource < 0)
-                AisTransponderSource = c.source;
+            if (DispatcherHandlers.AisTransponderSource < 0)
+                DispatcherHandlers.AisTransponderSource = c.source;
         }
     } else {
         if (!fromAisSlot && !SensorInputSettings.ais_multiport_input)
@@ -195,10 +195,10 @@ int HandleVdmVdo(const SentenceContext& c)
 
     AisFragment f;
     if (!ReadVdmFields(c.raw, f)) {
-        AisSentences.Refuse(c, f);
+        DispatcherHandlers.AisSentences.Refuse(c, f);
         return 0;
     }
-    const AisArmouredPayload* payload = AisSentences.Take(c, f);
+    const AisArmouredPayload* payload = DispatcherHandlers.AisSentences.Take(c, f);
     if (!payload)
         return 0;
     TargetClock.inputArrived = true; // the minute's target track step has something to record
@@ -216,10 +216,10 @@ int HandleVdmVdo(const SentenceContext& c)
             return r.cog < 360.0f && r.sog < kSpeedNotAvailable;
         };
         if (SlotTakes(kSlotCogSog1, c.source, c.queueIndex, kIdCogVdo) &&
-            courseValid(PositionSensorRecords[0]))
+            courseValid(PositionSensors.PositionSensorRecords[0]))
             MarkSensorData(kAgeCogSog1, 10);
         else if (SlotTakes(kSlotCogSog2, c.source, c.queueIndex, kIdCogVdo) &&
-                 courseValid(PositionSensorRecords[1]))
+                 courseValid(PositionSensors.PositionSensorRecords[1]))
             MarkSensorData(kAgeCogSog2, 10);
     }
     return flags;

@@ -177,7 +177,7 @@ void TAPForm::ShowHeading(float heading)
 void TAPForm::ReportCourse(float course)
 {
     if (!isVisible()) {
-        AutopilotSetCourse = course;
+        TrackControl.AutopilotSetCourse = course;
         return;
     }
     if (!courseEditPending)
@@ -187,7 +187,7 @@ void TAPForm::ReportCourse(float course)
 void TAPForm::ReportRot(float rot)
 {
     if (!isVisible()) {
-        AutopilotSetRot = rot;
+        TrackControl.AutopilotSetRot = rot;
         return;
     }
     if (rateEditInProgress || countdown >= 0)
@@ -221,13 +221,13 @@ void TAPForm::iKnobPositionChange()
     courseEditPending = true;
     iSetCourse->SetFontColour(indicatorColour);
     if (countdown > 0) {
-        double course = round(iKnob->Position() + AutopilotReportedCourse, 0);
+        double course = round(iKnob->Position() + TrackControl.AutopilotReportedCourse, 0);
         if (course >= 360.0)
             course -= 360.0;
         if (course < 0.0)
             course += 360.0;
         iSetCourse->SetValue(course);
-        AutopilotSetCourse = static_cast<float>(course);
+        TrackControl.AutopilotSetCourse = static_cast<float>(course);
     }
     countdown = kCountdownStart;
 }
@@ -241,7 +241,7 @@ void TAPForm::iSlider1PositionChange()
     }
     const double shown = std::trunc(iSlider1->Position());
     iSetRot->SetValue(shown);
-    AutopilotSetRot = static_cast<float>(shown);
+    TrackControl.AutopilotSetRot = static_cast<float>(shown);
 }
 
 void TAPForm::iSlider1PositionChangeFinished()

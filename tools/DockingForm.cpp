@@ -321,13 +321,14 @@ void TDockingForm::Update()
     along = DirectionOf(speeds[0]);
     bow = DirectionOf(speeds[1]);
     stern = DirectionOf(speeds[2]);
-    const bool heading1Lost = SensorDataAge[kAgeHeading1] == -1 && SensorDataAge[kAgeHeading2] >= 0;
-    ConningFlags =
-        ConningStatusBits(ConningFlags, along, bow, stern, (ConningFlags & 0x100) != 0, heading1Lost);
+    const bool heading1Lost =
+        SensorData.SensorDataAge[kAgeHeading1] == -1 && SensorData.SensorDataAge[kAgeHeading2] >= 0;
+    DockingMotion.ConningFlags = ConningStatusBits(DockingMotion.ConningFlags, along, bow, stern,
+                                                   (DockingMotion.ConningFlags & 0x100) != 0, heading1Lost);
 
     if (own.rotAge == 0)
         own.rateOfTurn = static_cast<float>(history.RotFallback(heading));
-    SmoothedRateOfTurn = static_cast<float>(history.Smoothed(heading));
+    DockingMotion.SmoothedRateOfTurn = static_cast<float>(history.Smoothed(heading));
 
     if (!isVisible())
         return;

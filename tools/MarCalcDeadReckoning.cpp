@@ -173,8 +173,8 @@ void TMarCalc::WriteDrLogEntry(int kind, std::int32_t lon, std::int32_t lat)
     // Position sensor 1 while it has not been lost, else sensor 2; with neither, the DR position.
     entry.gps = entry.position;
     for (int sensor : {0, 1}) {
-        const PositionSensorRecord& r = PositionSensorRecords[sensor];
-        if (SensorDataAge[sensor] >= 0 && r.latitude != 0) {
+        const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[sensor];
+        if (SensorData.SensorDataAge[sensor] >= 0 && r.latitude != 0) {
             entry.gps = {r.longitude, r.latitude};
             break;
         }
@@ -194,7 +194,8 @@ void TMarCalc::UpdateDrButtons()
         ticked += c->isChecked() ? 1 : 0;
     for (QPushButton* b : {btnAutoDR, btnAutoDR2})
         b->setEnabled(ticked >= 2);
-    const bool fresh = SensorDataAge[kAgePosition1] >= 1 || SensorDataAge[kAgePosition2] >= 1;
+    const bool fresh =
+        SensorData.SensorDataAge[kAgePosition1] >= 1 || SensorData.SensorDataAge[kAgePosition2] >= 1;
     const QWidget* panel = MainWindow() ? MainWindow()->Area(MainArea::DeadReckoning) : nullptr;
     const bool drShown = panel && panel->isVisible();
     for (QPushButton* b : {btnDrOff, btnDrOff2})

@@ -359,9 +359,9 @@ void TNavtexDlg::RefreshList()
     int kept = 0, fresh = 0, row = 1;
     const QColor grey = SystemColours[kColorGrayText] ? ToQColor(SystemColours[kColorGrayText])
                                                       : palette().color(QPalette::Disabled, QPalette::Text);
-    int slot = NavtexLatest;
+    int slot = NavtexStore.NavtexLatest;
     for (int n = 0; n < kNavtexRingSize; ++n, slot = NavtexOlderSlot(slot)) {
-        navtexmsgtyp& m = NavtexMessages[slot];
+        navtexmsgtyp& m = NavtexStore.NavtexMessages[slot];
         if (m.kept)
             ++kept;
         m.listed = false;
@@ -447,13 +447,14 @@ void TNavtexDlg::GridSelectCell(int row)
     // In the list of new messages the one read before drops out at the next refresh: moving down takes
     // the message that will then stand in the new row.
     if (!SetupParameters.navtex_66 && !SetupParameters.navtex_all && row > m_lastRow && m_selectedSlot >= 0 &&
-        NavtexMessages[m_selectedSlot].read && !NavtexMessages[m_selectedSlot].kept && row < kRows - 2)
+        NavtexStore.NavtexMessages[m_selectedSlot].read && !NavtexStore.NavtexMessages[m_selectedSlot].kept &&
+        row < kRows - 2)
         slot = RowSlot(row + 1);
     m_lastRow = row;
     if (slot < 0 || slot == m_selectedSlot)
         return;
     m_selectedSlot = slot;
-    navtexmsgtyp& m = NavtexMessages[slot];
+    navtexmsgtyp& m = NavtexStore.NavtexMessages[slot];
     Memo1->setPlainText(Latin1(m.text));
     if (m.kept) {
         btnKeep->setText(QStringLiteral("Hide"));
@@ -491,7 +492,7 @@ void TNavtexDlg::btnKeepClick()
     const int slot = CurrentSlot();
     if (slot < 0)
         return;
-    navtexmsgtyp& m = NavtexMessages[slot];
+    navtexmsgtyp& m = NavtexStore.NavtexMessages[slot];
     m.kept = !m.kept;
     m_modified = true;
     if (m.kept) {
@@ -515,7 +516,7 @@ void TNavtexDlg::btnChartClick()
     if (slot < 0)
         return;
     SetAutoMode(false);
-    const GeoPoint p = NavtexMessages[slot].position;
+    const GeoPoint p = NavtexStore.NavtexMessages[slot].position;
     if (g_map && g_map->SetCentre(&p))
         ChartRedrawRequest = true;
 }
@@ -543,7 +544,7 @@ void TNavtexDlg::ButtonAddNoteClick()
 {
     if (EditNote->text().isEmpty() || m_selectedSlot < 0)
         return;
-    navtexmsgtyp& m = NavtexMessages[m_selectedSlot];
+    navtexmsgtyp& m = NavtexStore.NavtexMessages[m_selectedSlot];
     if (m.text.size() <= 18 || NavtexNotesStart(m.text) == std::string::npos)
         m.text += "\n------------------------------\nOperator Notes:\n";
     const QLocale locale;

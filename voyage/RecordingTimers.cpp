@@ -26,9 +26,10 @@ ReplayMainWindowState MainWindowReplayState()
     s.scaleStepIndex = ScaleStepIndex;
     if (SetupParameters.pres_mode == 0)
         s.flags |= kReplayS52;
-    if (SelectedPositionSensor == 0 || SelectedPositionSensor == 1)
+    if (SelectedPositionSource.SelectedPositionSensor == 0 ||
+        SelectedPositionSource.SelectedPositionSensor == 1)
         s.flags |= kReplayGps;
-    if (SelectedPositionSensor == 0)
+    if (SelectedPositionSource.SelectedPositionSensor == 0)
         s.flags |= kReplayPrimary;
     if (g_map != nullptr && g_map->IsInitialized()) {
         double scale = 0.0, rotation = 0.0;

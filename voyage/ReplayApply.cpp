@@ -37,13 +37,14 @@ void ApplyOwnShip(const ReplayRecord& r)
 {
     // The record in use, and dead reckoning, which carries on from the replayed fix when the sensor
     // records go stale.
-    const int index = PrimaryPositionRecord >= 0 && PrimaryPositionRecord < kRecordDeadReckoning
-                          ? PrimaryPositionRecord
+    const int index = PositionSensors.PrimaryPositionRecord >= 0 &&
+                              PositionSensors.PrimaryPositionRecord < kRecordDeadReckoning
+                          ? PositionSensors.PrimaryPositionRecord
                           : kRecordDeadReckoning;
     if (index != kRecordDeadReckoning)
-        PutFix(PositionSensorRecords[index], r, kUnknownTalker);
-    PutFix(PositionSensorRecords[kRecordDeadReckoning], r, kDeadReckoningTalker);
-    const PositionSensorRecord& p = PositionSensorRecords[index];
+        PutFix(PositionSensors.PositionSensorRecords[index], r, kUnknownTalker);
+    PutFix(PositionSensors.PositionSensorRecords[kRecordDeadReckoning], r, kDeadReckoningTalker);
+    const PositionSensorRecord& p = PositionSensors.PositionSensorRecords[index];
 
     OwnShipSensorState& s = OwnShipState;
     s.longitude = nrm2deg(r.lon);

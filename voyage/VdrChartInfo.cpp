@@ -136,7 +136,8 @@ void VDRDataCollector::SendChartInfo(const std::vector<TMapLegendData>& rows)
     utc.tm_hour = now.time().hour();
     utc.tm_min = now.time().minute();
     utc.tm_sec = now.time().second();
-    const bool active = BnwasActivityCounter >= 0 && BnwasActivityCounter <= kVdrActivitySeconds;
+    const bool active =
+        SensorData.BnwasActivityCounter >= 0 && SensorData.BnwasActivityCounter <= kVdrActivitySeconds;
     WindowMessage message;
     message.message = WM_COPYDATA;
     message.dwData = kVdrChartInfoId;
@@ -147,7 +148,7 @@ void VDRDataCollector::SendChartInfo(const std::vector<TMapLegendData>& rows)
 
 void VDRDataCollector::ActivitySecondTick(const std::vector<TMapLegendData>& rows)
 {
-    if (BnwasActivityCounter < 0) {
+    if (SensorData.BnwasActivityCounter < 0) {
         periodOpen_ = false;
         return;
     }
@@ -155,8 +156,8 @@ void VDRDataCollector::ActivitySecondTick(const std::vector<TMapLegendData>& row
         periodOpen_ = true;
         SendChartInfo(rows);
     }
-    if (++BnwasActivityCounter >= kVdrActivitySeconds) {
-        BnwasActivityCounter = -1;
+    if (++SensorData.BnwasActivityCounter >= kVdrActivitySeconds) {
+        SensorData.BnwasActivityCounter = -1;
         periodOpen_ = false;
         SendChartInfo(rows);
     }

@@ -121,10 +121,10 @@ TEST_F(AlarmListTest, ClickCountsAsOperatorActivityAndChangesNoAlert)
     manager_.Raise(1263, 263); // "Lost Sensor"
     list_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list_.get()));
-    BnwasActivityCounter = 50;
+    SensorData.BnwasActivityCounter = 50;
     const QRect cell = list_->Grid->visualItemRect(list_->Grid->item(0, 1));
     QTest::mouseClick(list_->Grid->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(BnwasActivityCounter, 0);
+    EXPECT_EQ(SensorData.BnwasActivityCounter, 0);
     EXPECT_FALSE(Find(263)->Acknowledged);
     EXPECT_TRUE(Find(263)->Active);
 }

@@ -193,9 +193,9 @@ TEST_F(AlarmManagerTest, PriorityOverridesByModeAndTrackControl)
     };
     for (const Case& c : cases) {
         manager_.Reset(c.legacy);
-        TrackControlAvailable = c.trackControl;
+        OutputSettings.TrackControlAvailable = c.trackControl;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
-        AutopilotSteeringMode = c.steering;
+        TrackControl.AutopilotSteeringMode = c.steering;
         manager_.Raise(c.id + 1000, c.id);
         const TAlarm* a = Find(c.id);
         EXPECT_EQ(a ? a->Priority : -1, c.priority) << c.id << " legacy " << c.legacy;
@@ -440,20 +440,20 @@ TEST_F(AlarmManagerTest, BackupNavigatorAlarmFollowsAnUnacknowledgedAlarm)
     Advance(2);
     manager_.Tick();
     EXPECT_TRUE(manager_.BackupAlarmActive);
-    EXPECT_TRUE(BnwasActivityEvent); // the main output looks at the relay
+    EXPECT_TRUE(SensorData.BnwasActivityEvent); // the main output looks at the relay
     ASSERT_NE(Find(561), nullptr);
     EXPECT_TRUE(Find(276)->BackupRaised);
     EXPECT_EQ(Find(276)->Escalation, 1);
 
     // The main output takes the state: nothing further to signal until it changes.
-    BnwasActivityEvent = false;
+    SensorData.BnwasActivityEvent = false;
     EXPECT_FALSE(manager_.GetSentAlarmRelayState());
     EXPECT_TRUE(manager_.TakeAlarmRelayState());
     EXPECT_EQ(manager_.GetSentAlarmRelayState(), manager_.TakeAlarmRelayState());
 
     manager_.Acknowledge(1276, 276);
     EXPECT_FALSE(manager_.BackupAlarmActive);
-    EXPECT_TRUE(BnwasActivityEvent);
+    EXPECT_TRUE(SensorData.BnwasActivityEvent);
     const TAlarm* backup = Find(561);
     EXPECT_TRUE(backup == nullptr || !backup->Active); // rectified, waiting for its acknowledgement
     EXPECT_FALSE(manager_.TakeAlarmRelayState());

@@ -36,7 +36,7 @@ protected:
     {
         SetupParameters.alarm_com_type = static_cast<std::int16_t>(mode);
         SetupParameters.port_alarm = 2;
-        VdrPort = 4;
+        OutputSettings.VdrPort = 4;
         SensorInputSettings.ins_port = 5;
         SetupParameters.sensor_port[kTrackControlPortSlot] = 6;
         for (int port = 3; port <= 6; ++port)
@@ -124,7 +124,7 @@ TEST_F(AlarmOutputTest, OnePassWritesAtMost4800CharactersAndGivesTheRestBack)
 TEST_F(AlarmOutputTest, QueuesOfPortsThatCannotBeWrittenAreDropped)
 {
     OpenAlertPorts(2);
-    VdrPort = 0; // not configured
+    OutputSettings.VdrPort = 0; // not configured
     manager_.QueueVdrSentence(WithChecksum("$EIALC,01,01,00,0"), false);
     std::vector<char> buffer(QueueComOutThread::kBufferSize);
     SendVdrPortQueue(buffer.data(), QueueComOutThread::kWriteLimit);
@@ -143,7 +143,7 @@ TEST_F(AlarmOutputTest, BackupNavigatorAlarmReachesTheWatchAlarmPort)
 {
     OpenAlertPorts(0);
     SetupParameters.fitness_alarm_port = 7;
-    FitnessAlarmMode = 1; // sentences
+    OutputSettings.FitnessAlarmMode = 1; // sentences
     OpenPort(7);
     manager_.Raise(1285, 285); // all headings lost: escalates to the back-up navigator
     now_ += 31 * AlarmManager::kSecond;

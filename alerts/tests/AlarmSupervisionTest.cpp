@@ -19,9 +19,9 @@ protected:
     void Configure(bool legacy, bool trackControl, int apType, char trackMode)
     {
         manager_.Reset(legacy);
-        TrackControlAvailable = trackControl;
+        OutputSettings.TrackControlAvailable = trackControl;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(apType);
-        TrackControlMode = trackMode;
+        TrackControl.TrackControlMode = trackMode;
     }
     // The identifiers of the alerts that are active (raised and not rectified).
     std::set<int> ActiveIds() const
@@ -131,7 +131,7 @@ TEST_F(AlarmSupervisionTest, AlertsFollowLostAndReturningSensors)
     };
     for (const ScenarioAlarmSupervisionTest& sc : scenarios) {
         Configure(sc.legacy, sc.trackControl, sc.apType, sc.trackMode);
-        std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
+        std::fill(std::begin(SensorData.SensorDataAge), std::end(SensorData.SensorDataAge), 0);
         int n = 0;
         for (const StepAlarmSupervisionTest& s : sc.steps) {
             SCOPED_TRACE(std::string(sc.name) + ", step " + std::to_string(n++));
@@ -146,13 +146,13 @@ TEST_F(AlarmSupervisionTest, AlertsFollowLostAndReturningSensors)
 
 TEST_F(AlarmSupervisionTest, LostPositionResetsTheSensorRecord)
 {
-    PositionSensorRecords[1].fixQuality = 2;
-    PositionSensorRecords[1].status = 'A';
+    PositionSensors.PositionSensorRecords[1].fixQuality = 2;
+    PositionSensors.PositionSensorRecords[1].status = 'A';
     manager_.Raise(1272, 272);
     MarkSensorData(1, 2);
     CountDown(2);
-    EXPECT_EQ(PositionSensorRecords[1].fixQuality, 0);
-    EXPECT_EQ(PositionSensorRecords[1].status, ' ');
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[1].fixQuality, 0);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[1].status, ' ');
     EXPECT_FALSE(Find(272)->Active);
     EXPECT_EQ(Find(264)->Text, "Lost Sensor Position 2");
 }
@@ -170,7 +170,7 @@ TEST_F(AlarmSupervisionTest, LostTargetsAndTheAisAlert)
     manager_.SetSensorPresent(kAgeAis, false);
     EXPECT_TRUE(manager_.Alerts.empty());
     MarkSensorData(kAgeAis, 180);
-    EXPECT_TRUE(AisReceived);
+    EXPECT_TRUE(SensorData.AisReceived);
     CountDown(180);
     ASSERT_NE(Find(534), nullptr);
     EXPECT_EQ(Find(534)->Key, 3534);

@@ -17,15 +17,12 @@ void ResetAlertGlobals()
 {
     std::memset(&SetupParameters, 0, sizeof SetupParameters);
     SetupParameters.port_alarm = 255;
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     AlertSettings = AlertSettingsRecord{};
-    std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
-    AisReceived = false;
-    BnwasActivityCounter = -1;
-    BnwasActivityEvent = false;
-    TrackControlMode = '-';
-    AutopilotSteeringMode = 0;
-    for (PositionSensorRecord& r : PositionSensorRecords)
+    SensorData = {};
+    TrackControl.TrackControlMode = '-';
+    TrackControl.AutopilotSteeringMode = 0;
+    for (PositionSensorRecord& r : PositionSensors.PositionSensorRecords)
         r = PositionSensorRecord{};
     AlarmMgr = nullptr;
 }

@@ -352,7 +352,7 @@ TEST_F(ReceivedAlertsTest, LegacyAcknowledgementSilencesWithTheOption)
 TEST_F(ReceivedAlertsTest, HeartbeatThatDoesNotMoveOnLetsTheLinkGo)
 {
     EXPECT_TRUE(manager_.OnHbt(28.0, 'A', 3));
-    EXPECT_EQ(SensorDataAge[kAgeHeartbeatWatchdog], 38);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeHeartbeatWatchdog], 38);
     EXPECT_TRUE(manager_.IsSensorPresent(kAgeHeartbeatWatchdog));
     for (int second = 0; second < 37; ++second) {
         CountDownSensorDataAges();
@@ -365,11 +365,11 @@ TEST_F(ReceivedAlertsTest, HeartbeatThatDoesNotMoveOnLetsTheLinkGo)
     EXPECT_EQ(Find(557)->Text, "Lost connection to BAM");
     // The next sequence number brings the link back.
     EXPECT_TRUE(manager_.OnHbt(0.5, 'A', 4));
-    EXPECT_EQ(SensorDataAge[kAgeHeartbeatWatchdog], 11);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeHeartbeatWatchdog], 11);
     EXPECT_FALSE(Find(557) != nullptr && Find(557)->Active);
     // A heartbeat that says the sender is not working keeps nothing alive.
     EXPECT_TRUE(manager_.OnHbt(60.0, 'V', 5));
-    EXPECT_EQ(SensorDataAge[kAgeHeartbeatWatchdog], 11);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeHeartbeatWatchdog], 11);
 }
 
 TEST_F(ReceivedAlertsTest, CompleteAlertListRemovesAndRequests)

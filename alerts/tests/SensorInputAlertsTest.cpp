@@ -33,22 +33,22 @@ TEST(SensorDataAgeTest, MarkReportsPresentAndCountDownReportsLost)
 {
     AlertInputState state;
     MarkSensorData(kAgeDepth, 2);
-    EXPECT_EQ(SensorDataAge[kAgeDepth], 2);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeDepth], 2);
     EXPECT_TRUE(state.alarms.IsSensorPresent(kAgeDepth));
 
     unsigned reached = CountDownSensorDataAges();
-    EXPECT_EQ(SensorDataAge[kAgeDepth], 1);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeDepth], 1);
     EXPECT_EQ(reached & (1u << kAgeDepth), 0u);
     EXPECT_TRUE(state.alarms.IsSensorPresent(kAgeDepth));
 
     reached = CountDownSensorDataAges();
-    EXPECT_EQ(SensorDataAge[kAgeDepth], 0);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeDepth], 0);
     EXPECT_NE(reached & (1u << kAgeDepth), 0u);
     EXPECT_FALSE(state.alarms.IsSensorPresent(kAgeDepth));
 
     CountDownSensorDataAges();
     CountDownSensorDataAges();
-    EXPECT_EQ(SensorDataAge[kAgeDepth], -1); // the count stops at -1
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeDepth], -1); // the count stops at -1
 }
 
 TEST(SensorDataAgeTest, MarkWithoutSecondsOrOutsideTheTable)
@@ -60,7 +60,7 @@ TEST(SensorDataAgeTest, MarkWithoutSecondsOrOutsideTheTable)
     MarkSensorData(kSensorDataAgeCount, 10);
     AlarmMgr = nullptr;
     MarkSensorData(kAgeWind, 30); // works without an alert manager
-    EXPECT_EQ(SensorDataAge[kAgeWind], 30);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 30);
 }
 
 TEST(StatusSentencesTest, StatusRunsOutWhenBothCountsHaveRunOut)
@@ -111,7 +111,7 @@ TEST(AlertSentenceTest, AckWithoutNumberIsTheKeepAlive)
         SetupParameters.alarm_com_type = 1;
         SensorInputSettings.alarm_receive_ack_silence = c.option;
         Feed(0, Sentence(c.body));
-        EXPECT_EQ(SensorDataAge[kAgeAlarmKeepAlive], c.keepAlive) << c.body;
+        EXPECT_EQ(SensorData.SensorDataAge[kAgeAlarmKeepAlive], c.keepAlive) << c.body;
         if (c.passedOn) {
             ASSERT_EQ(state.alarms.ReceivedSentences().size(), 1u);
             EXPECT_EQ(state.alarms.ReceivedSentences()[0], c.passedOn);
@@ -130,7 +130,7 @@ TEST(AlertSentenceTest, HeartbeatFromTheAlarmPortAndTheIns)
     Feed(2, Sentence("ALHBT,60,A,3"));
     ASSERT_EQ(state.alarms.ReceivedSentences().size(), 1u);
     EXPECT_EQ(state.alarms.ReceivedSentences()[0], "HBT 60 A 3");
-    EXPECT_EQ(SensorDataAge[kAgeHeartbeatWatchdog], 70);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeHeartbeatWatchdog], 70);
     EXPECT_EQ(NavigationStatus.heartbeatCountdown, -1); // the alarm port's heartbeat is not the INS's
     Feed(3, Sentence("INHBT,10.5,A,1") + Sentence("INNSR,P,A,F,V,D,N,N,A,P,A,W,P,A"));
     EXPECT_EQ(NavigationStatus.heartbeatCountdown, 21);
@@ -157,7 +157,7 @@ TEST(SlotCheckTest, AlertSentencesOnlyFromTheirPorts)
               "ALF $APALF,1,0,0,120000.00,W,A,V,,192,1,1,0,Heading lost");
     EXPECT_EQ(state.alarms.ReceivedSentences()[1], "ACN $XXACN,120000,,192,1,A,C");
     EXPECT_EQ(state.alarms.ReceivedSentences()[2], "ACK 12");
-    EXPECT_EQ(SensorDataAge[kAgeAutopilotAlerts], 35);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeAutopilotAlerts], 35);
 }
 
 TEST(SpeedLogTest, VhwHeadingAndSpeed)
@@ -165,7 +165,7 @@ TEST(SpeedLogTest, VhwHeadingAndSpeed)
     AlertInputState state;
     ConfigureSlot(kSlotHeading1, 1, kIdHeadingVhw);
     ConfigureSlot(kSlotSpeedLog, 1, kIdLogVhw);
-    SensorDataAge[kAgeSpeedLog] = -1;
+    SensorData.SensorDataAge[kAgeSpeedLog] = -1;
     state.alarms.Raise(1276, 276);
     state.alarms.Raise(1529, 529);
     const int flags = Feed(0, Sentence("VWVHW,45.0,T,43.0,M,12.5,N,23.1,K"));
@@ -174,7 +174,7 @@ TEST(SpeedLogTest, VhwHeadingAndSpeed)
     EXPECT_FLOAT_EQ(OwnShipState.headingCopy, 0.0f); // VHW leaves the heading copy alone
     EXPECT_FLOAT_EQ(OwnShipState.speedThroughWater, 12.5f);
     EXPECT_EQ(OwnShipState.speedLogAge, 10);
-    EXPECT_EQ(SensorDataAge[kAgeSpeedLog], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeSpeedLog], 10);
     EXPECT_FALSE(AnyAlertActive(state.alarms));
 
     // A speed log without heading keeps the heading; an invalid heading ends the sentence, speed included.
@@ -243,8 +243,8 @@ TEST_F(PositionRecordTest, WrongDatumIsReportedOnceAndClearedOnce)
         {0, "W84", 10, false, true},  {1, "W84", 10, false, false},
     };
     for (const Step& s : steps) {
-        SensorDataAge[kAgePosition1] = s.age;
-        SensorDataAge[kAgePosition2] = s.age;
+        SensorData.SensorDataAge[kAgePosition1] = s.age;
+        SensorData.SensorDataAge[kAgePosition2] = s.age;
         Feed(s.source, Sentence(std::string("GPDTM,") + s.datum + ",,0.0,N,0.0,E,0.0,W84"));
         EXPECT_EQ(AlertActive(state.alarms, 1265), s.alert265) << s.datum;
         EXPECT_EQ(AlertActive(state.alarms, 1266), s.alert266) << s.datum;
@@ -319,12 +319,12 @@ TEST_F(AutopilotStatusTest, Iec62065AutopilotMustNameItsEdition)
 {
     SetupParameters.tc_ap_type = 2;
     Feed(0, Sentence("PANZSTA,T,A,,,,A,,62065ED2,1"));
-    EXPECT_EQ(TrackControlMode, 'T');
+    EXPECT_EQ(TrackControl.TrackControlMode, 'T');
     // An autopilot of another edition is marked once and handed back to heading control.
     Feed(0, Sentence("PANZSTA,T,A,,,,A,,OTHER,1"));
-    EXPECT_EQ(TrackControlMode, 'X');
+    EXPECT_EQ(TrackControl.TrackControlMode, 'X');
     EXPECT_EQ(seen.caption, "AP not IECed2");
-    EXPECT_EQ(AutopilotPanelHighlight, 2);
+    EXPECT_EQ(TrackControl.AutopilotPanelHighlight, 2);
     EXPECT_EQ(seen.track, 0);
     EXPECT_EQ(seen.headingCommands, 1);
     EXPECT_TRUE(AlertActive(state.alarms, 1560)) << "track control stopped";

@@ -207,7 +207,7 @@ protected:
         OpenPort(4);
         SetupParameters.port_alarm = 3;
         SetupParameters.alarm_com_type = 0;
-        AlarmLinePulseCountdown = -1;
+        SerialPorts.AlarmLinePulseCountdown = -1;
         manager_.SetClock([this] { return now_; });
         AlarmMgr = &manager_;
     }
@@ -253,7 +253,7 @@ TEST_F(AlertRefreshTest, LevelsRelayAndOneAlarmLinePulse)
     Refresh();
     EXPECT_EQ(refresh_.AlertPanelLevel, 2);
     EXPECT_EQ(Signals(LineSignal::Dtr), (std::vector<LineSignalCall>{{LineSignal::Dtr, true}}));
-    EXPECT_EQ(AlarmLinePulseCountdown, kAlarmLinePulseTicks);
+    EXPECT_EQ(SerialPorts.AlarmLinePulseCountdown, kAlarmLinePulseTicks);
     Refresh();
     EXPECT_EQ(Signals(LineSignal::Dtr).size(), 1u) << "the pulse is given once";
     EXPECT_TRUE(refresh_.AlarmRelayOn) << "acknowledged alarms keep the relay on";

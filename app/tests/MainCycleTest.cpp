@@ -70,9 +70,9 @@ protected:
         ClearSensorFixes();
         OwnShipState = OwnShipSensorState{};
         SharedTables.OwnShipPosition = {};
-        for (int& age : SensorDataAge)
+        for (int& age : SensorData.SensorDataAge)
             age = 0;
-        PositionSourceChoice = kChoicePosition1;
+        PositionSensors.PositionSourceChoice = kChoicePosition1;
         FormsCreated = true;
         InitialsLoaded = false;
     }
@@ -105,9 +105,10 @@ TEST_F(MainCycleTest, PositionSentencesMoveTheOwnShip)
     };
     // Data ages count down in the one-second tick; the position stays fresh here.
     ASSERT_TRUE(com2.Write(rmc("120000", "5854.0080", "01039.7030")));
-    ASSERT_TRUE(
-        TickUntil([] { return PositionSensorRecords[0].latitude != 0 && OwnShipState.talkerIndex != 0; }));
-    EXPECT_EQ(SelectedPositionSensor, 0);
+    ASSERT_TRUE(TickUntil([] {
+        return PositionSensors.PositionSensorRecords[0].latitude != 0 && OwnShipState.talkerIndex != 0;
+    }));
+    EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 0);
     EXPECT_NEAR(OwnShipState.latitude, 58.9001333, 1e-5);
     EXPECT_NEAR(OwnShipState.longitude, 10.6617167, 1e-5);
     EXPECT_NEAR(nrm2deg(SharedTables.OwnShipPosition.lat), 58.9001333, 1e-3);
@@ -148,22 +149,23 @@ TEST_F(MainCycleTest, SimulatedShipSetsPositionCourseAndHeading)
 TEST_F(MainCycleTest, StaleSensorFallsBackToDeadReckoningFromItsLastFix)
 {
     OwnShipState.talkerIndex = 1;
-    PositionSensorRecords[0].latitude = deg2nrm(58.9);
-    PositionSensorRecords[0].longitude = deg2nrm(10.66);
-    PositionSensorRecords[0].talkerIndex = 1;
+    PositionSensors.PositionSensorRecords[0].latitude = deg2nrm(58.9);
+    PositionSensors.PositionSensorRecords[0].longitude = deg2nrm(10.66);
+    PositionSensors.PositionSensorRecords[0].talkerIndex = 1;
     // Dead reckoning alone is no running positioning; the first sensor chosen is, for the rest of the run.
     RunOwnShipUpdate(nullptr, nullptr, false);
-    EXPECT_EQ(SelectedPositionSensor, 2);
+    EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 2);
     EXPECT_FALSE(PositioningRunning);
-    SensorDataAge[kAgePosition1] = 5;
+    SensorData.SensorDataAge[kAgePosition1] = 5;
     RunOwnShipUpdate(nullptr, nullptr, false);
-    EXPECT_EQ(SelectedPositionSensor, 0);
+    EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 0);
     EXPECT_TRUE(PositioningRunning);
 
-    SensorDataAge[kAgePosition1] = 0;
+    SensorData.SensorDataAge[kAgePosition1] = 0;
     RunOwnShipUpdate(nullptr, nullptr, false);
-    EXPECT_EQ(SelectedPositionSensor, 2);
-    EXPECT_NEAR(nrm2deg(PositionSensorRecords[2].latitude), 58.9, 1e-4) << "dead reckoning starts at the fix";
+    EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 2);
+    EXPECT_NEAR(nrm2deg(PositionSensors.PositionSensorRecords[2].latitude), 58.9, 1e-4)
+        << "dead reckoning starts at the fix";
     EXPECT_TRUE(PositioningRunning);
     ResetOwnShipUpdate();
     EXPECT_FALSE(PositioningRunning);

@@ -18,7 +18,7 @@ template <typename T> bool AllZero(const T& record)
 
 bool TablesAsLoaded()
 {
-    bool zero = AllZero(SetupParameters) && AllZero(PositionSensorRecords) &&
+    bool zero = AllZero(SetupParameters) && AllZero(PositionSensors.PositionSensorRecords) &&
                 SharedTables.OwnShipPosition == GeoPoint{} &&
                 SharedTables.SecondaryShipPosition == GeoPoint{};
     for (const GeoPoint& p : SharedTables.DangerPoints)

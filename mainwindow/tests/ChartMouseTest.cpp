@@ -228,7 +228,7 @@ TEST_F(ChartMouseTest, SamePointDoesNothingAndOnePixelIsNoOperatorActivity)
     QWidget* box = Form1->MapBox;
     QTest::mouseMove(box, QPoint(300, 300));
     Form1->txCursLat->setText(QStringLiteral("unchanged"));
-    BnwasActivityCounter = -1;
+    SensorData.BnwasActivityCounter = -1;
     chartCursor.CursorMoved = false;
     Form1->MapBoxMouseMove(box, {}, 300, 300);
     EXPECT_EQ(Form1->txCursLat->text(), QStringLiteral("unchanged")) << "the same point does nothing at all";
@@ -236,11 +236,11 @@ TEST_F(ChartMouseTest, SamePointDoesNothingAndOnePixelIsNoOperatorActivity)
     QTest::mouseMove(box, QPoint(301, 301));
     EXPECT_EQ(chartCursor.CursorPoint, (TPoint{301, 301}));
     EXPECT_NE(Form1->txCursLat->text(), QStringLiteral("unchanged")) << "the read-out follows one pixel";
-    EXPECT_EQ(BnwasActivityCounter, -1) << "one pixel is not operator activity";
+    EXPECT_EQ(SensorData.BnwasActivityCounter, -1) << "one pixel is not operator activity";
     EXPECT_FALSE(chartCursor.CursorMoved);
 
     QTest::mouseMove(box, QPoint(303, 301));
-    EXPECT_EQ(BnwasActivityCounter, 0);
+    EXPECT_EQ(SensorData.BnwasActivityCounter, 0);
     EXPECT_TRUE(chartCursor.CursorMoved);
 
     // While the camera aim follows the cursor every move recomposes the chart screen.
@@ -530,10 +530,10 @@ TEST_F(ChartMouseTest, SelfDispatchedModesChangeTheirState)
     EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::LeftFallback);
 
     // A press beyond the screen width does nothing but note the operator.
-    BnwasActivityCounter = -1;
+    SensorData.BnwasActivityCounter = -1;
     Form1->CursorAction(box, 0, {}, 5000, 10);
     EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::NotReady);
-    EXPECT_EQ(BnwasActivityCounter, 0);
+    EXPECT_EQ(SensorData.BnwasActivityCounter, 0);
 
     // Two clicks of the area selection give the rectangle in 1/10,000 minute.
     cursorModes.AreaSelectActive = true;

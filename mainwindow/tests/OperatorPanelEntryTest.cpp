@@ -23,21 +23,21 @@ protected:
     static void Reset()
     {
         PanelEntryMode = 0;
-        LastPanelKey = 0;
-        PanelKeyGuard = 0;
-        PanelTapCount = 0;
-        PanelTapWindow = 0;
+        OperatorKeypad.LastPanelKey = 0;
+        OperatorKeypad.PanelKeyGuard = 0;
+        OperatorKeypad.PanelTapCount = 0;
+        OperatorKeypad.PanelTapWindow = 0;
     }
     // One press of a digit key as the dispatcher takes it, then `ticks` ticks of the 20 ms timer. The text
     // is what the injected keys leave in a field (Backspace removes the last character).
     void Press(int code, int ticks)
     {
-        if (!(code == LastPanelKey && PanelKeyGuard > 0)) {
-            if (code != LastPanelKey)
-                PanelTapCount = 0;
-            LastPanelKey = code;
-            PanelKeyGuard = kPanelKeyGuardTicks;
-            for (int key : PanelEntryKeystrokes(code, PanelEntryMode, PanelTapCount)) {
+        if (!(code == OperatorKeypad.LastPanelKey && OperatorKeypad.PanelKeyGuard > 0)) {
+            if (code != OperatorKeypad.LastPanelKey)
+                OperatorKeypad.PanelTapCount = 0;
+            OperatorKeypad.LastPanelKey = code;
+            OperatorKeypad.PanelKeyGuard = kPanelKeyGuardTicks;
+            for (int key : PanelEntryKeystrokes(code, PanelEntryMode, OperatorKeypad.PanelTapCount)) {
                 if (key == vk::Back) {
                     if (!text.empty())
                         text.pop_back();
@@ -111,21 +111,21 @@ TEST_F(PanelEntryTest, NumericEntryTypesTheDigitEveryPress)
     for (int i = 0; i < 3; ++i)
         Press(kKey7, k400ms);
     EXPECT_EQ(text, "777");
-    EXPECT_EQ(PanelTapCount, 0);
+    EXPECT_EQ(OperatorKeypad.PanelTapCount, 0);
 }
 
 TEST_F(PanelEntryTest, TheLetterWindowClosesTwentyFiveTicksAfterTheGuard)
 {
     PanelEntryMode = 2;
     Press(kKey2, k300ms);
-    EXPECT_EQ(PanelTapCount, 1);
+    EXPECT_EQ(OperatorKeypad.PanelTapCount, 1);
     Press(kKey2, 0); // no press waits: only the timer runs on
     for (int i = 0; i < kPanelTapWindowTicks; ++i)
         PanelClickTiming();
-    EXPECT_GT(PanelTapCount, 0) << "the guard of the second press was still running";
+    EXPECT_GT(OperatorKeypad.PanelTapCount, 0) << "the guard of the second press was still running";
     for (int i = 0; i < kPanelKeyGuardTicks + kPanelTapWindowTicks; ++i)
         PanelClickTiming();
-    EXPECT_EQ(PanelTapCount, 0);
+    EXPECT_EQ(OperatorKeypad.PanelTapCount, 0);
 }
 
 TEST(KeyboardLeds, EachStateLightsItsLamp)
@@ -202,14 +202,14 @@ TEST(OperatorKeypadLoader, WithoutTheLibraryEveryDeviceIsOffAndNothingIsSent)
     testsupport::TempProgramFolder home;
     EXPECT_FALSE(LoadOperatorKeypad(home.path()));
     ReadOperatorDevicePresence(true);
-    EXPECT_FALSE(KeypadPresent);
-    EXPECT_FALSE(PanelPresent);
-    EXPECT_FALSE(Keyboard1Present);
-    EXPECT_FALSE(Keyboard2Present);
+    EXPECT_FALSE(OperatorKeypad.KeypadPresent);
+    EXPECT_FALSE(OperatorKeypad.PanelPresent);
+    EXPECT_FALSE(OperatorKeypad.Keyboard1Present);
+    EXPECT_FALSE(OperatorKeypad.Keyboard2Present);
     EXPECT_FALSE(OperatorDevicePresent());
     SendPanelCommand("A07,0"); // nothing to send to: returns
     ReadKeyboardPresence();
-    EXPECT_FALSE(Keyboard1Present);
+    EXPECT_FALSE(OperatorKeypad.Keyboard1Present);
 }
 
 } // namespace

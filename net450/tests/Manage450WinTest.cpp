@@ -46,14 +46,14 @@ protected:
     static void Reset()
     {
         NetConfig = Net_cfg_typ{};
-        std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
-        std::fill(std::begin(iec_queue_data), std::end(iec_queue_data), -1);
+        std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+        std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
+        std::fill(std::begin(SensorIecSlots.iec_queue_data), std::end(SensorIecSlots.iec_queue_data), -1);
     }
     static void Slot(int slot, int port, const char* sfi)
     {
-        SensorIecPort[slot] = port;
-        std::strncpy(SensorIecSfi[slot], sfi, 6);
+        SensorIecSlots.SensorIecPort[slot] = port;
+        std::strncpy(SensorIecSlots.SensorIecSfi[slot], sfi, 6);
     }
     // A station whose addresses no adapter has, with one sensor on the navigation group; the configuration
     // is loaded by the first tick.
@@ -83,10 +83,10 @@ TEST_F(Manage450WinTest, SlotsWithTheSameSourceShareOneQueueAndIncompleteOnesGet
     Slot(7, 60004, "IN001"); // five characters
     window->LoadReceiverQueues();
     EXPECT_EQ(window->queueCount, 2);
-    EXPECT_EQ(iec_queue_data[2], 0) << "the lower port first";
-    EXPECT_EQ(iec_queue_data[0], 1);
-    EXPECT_EQ(iec_queue_data[4], 1);
-    EXPECT_EQ(iec_queue_data[7], -1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[2], 0) << "the lower port first";
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[0], 1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[4], 1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[7], -1);
     EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Starting up...")) << "no message";
 }
 

@@ -1,6 +1,5 @@
 // Talker and formatter codes and their classifications.
 #include "net450/TalkerFormatterTables.h"
-#include "net450/Iec450Queues.h"
 #include "net450/ReceiverQueueMap.h"
 #include "net450/SensorIecSlots.h"
 
@@ -82,11 +81,11 @@ TEST(TalkerFormatterTables, PortTexts)
 
 TEST(ReceiverQueueMap, OneQueuePerDistinctSourceSorted)
 {
-    std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-    std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+    std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+    std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
     auto set = [](int slot, int port, const char* sfi) {
-        SensorIecPort[slot] = port;
-        std::snprintf(SensorIecSfi[slot], sizeof SensorIecSfi[slot], "%s", sfi);
+        SensorIecSlots.SensorIecPort[slot] = port;
+        std::snprintf(SensorIecSlots.SensorIecSfi[slot], sizeof SensorIecSlots.SensorIecSfi[slot], "%s", sfi);
     };
     set(0, 60004, "GP0001");
     set(2, 60004, "GP0001");
@@ -96,13 +95,13 @@ TEST(ReceiverQueueMap, OneQueuePerDistinctSourceSorted)
     ASSERT_EQ(sources.size(), 2u);
     EXPECT_EQ(sources[0], QueueSource(60002, "HE0001"));
     EXPECT_EQ(sources[1], QueueSource(60004, "GP0001"));
-    EXPECT_EQ(iec_queue_data[0], 1);
-    EXPECT_EQ(iec_queue_data[2], 1);
-    EXPECT_EQ(iec_queue_data[4], 0);
-    EXPECT_EQ(iec_queue_data[5], -1);
-    EXPECT_EQ(iec_queue_data[1], -1);
-    std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-    std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[0], 1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[2], 1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[4], 0);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[5], -1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[1], -1);
+    std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+    std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
     MapReceiverQueues();
 }
 

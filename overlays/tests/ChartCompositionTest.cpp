@@ -179,7 +179,7 @@ TEST(ChartCompositionPicture, TrackMarksLookAheadAndShips)
     SetupParameters.shipsign = true;
     SetupParameters.boat_length = 100;
     SetupParameters.track_dialog_options[2] = 1; // time marks, every 6 minutes
-    for (int& age : SensorDataAge)
+    for (int& age : SensorData.SensorDataAge)
         age = 0;
     ClearPastTrack();
     const double lon = 10.66, lat = 58.9, ppn = 20.0;

@@ -42,8 +42,8 @@ protected:
         SetupParameters.ais_show_cpa = false;
         MainIniValues.TargetsShowName = false;
         ReplayActive = false;
-        std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
-        SensorDataAge[kAgePosition1] = 10;
+        std::fill(std::begin(SensorData.SensorDataAge), std::end(SensorData.SensorDataAge), 0);
+        SensorData.SensorDataAge[kAgePosition1] = 10;
         ChartScreenRefreshPending = false;
         AlarmMgr = &alarms;
         view = MakeView(kSize, kSize, 40.0);
@@ -58,7 +58,7 @@ protected:
         ResetTargetTable();
         ResetTargetTableCounters();
         SetupParameters = saved;
-        std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
+        std::fill(std::begin(SensorData.SensorDataAge), std::end(SensorData.SensorDataAge), 0);
         ChartScreenRefreshPending = false;
     }
     // An AIS vessel `northNm` north of the own ship, steaming `course` at 12 knots, with a stale pixel.
@@ -137,7 +137,7 @@ TEST_F(LiveTargetRowsTest, ClosingVesselIsDrawnDangerousFromTheNextRefresh)
     EXPECT_EQ(CountNear(image, passing.screen.x, passing.screen.y, 14, DrawingColours.DNGHL), 0);
 
     // Without usable own-ship data there is no CPA, and no danger.
-    SensorDataAge[kAgePosition1] = 0;
+    SensorData.SensorDataAge[kAgePosition1] = 0;
     Paint();
     EXPECT_FLOAT_EQ(closing.cpa, kNotAvailable);
     EXPECT_EQ(closing.alertState, 0);

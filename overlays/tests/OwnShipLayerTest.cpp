@@ -31,9 +31,9 @@ protected:
         SetupParameters.boat_length = 100;
         SetupParameters.boat_width = 20;
         OwnShipState = {};
-        for (int& age : SensorDataAge)
+        for (int& age : SensorData.SensorDataAge)
             age = 0;
-        SensorDataAge[kAgeHeading1] = 5;
+        SensorData.SensorDataAge[kAgeHeading1] = 5;
         ClearPastTrack();
         view = MakeView(600, 600, 20.0, kLon, kLat);
         ship.position = Deg(kLon, kLat);
@@ -77,7 +77,7 @@ TEST_F(OwnShipLayerTest, WithoutHeadingNoLinesButTheMarkAndVector)
 {
     SetupParameters.shipsign = false;
     ship.headingValid = false;
-    SensorDataAge[kAgeHeading1] = 0;
+    SensorData.SensorDataAge[kAgeHeading1] = 0;
     ship.cog = 180.0f;
     ship.sog = 30.0f; // 3 NM in 6 minutes: 60 pixels south
     QImage image = WhiteImage(600, 600);

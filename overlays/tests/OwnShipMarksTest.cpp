@@ -57,7 +57,7 @@ protected:
         ScreenHeight = 600;
         PendingRedrawRect = {};
         LastTimeMark = {};
-        for (int& age : SensorDataAge)
+        for (int& age : SensorData.SensorDataAge)
             age = 0;
         ClearPastTrack();
         view = MakeView(600, 600, kPixelsPerNm, kLonOwnShipMarksTest, kLatOwnShipMarksTest);

@@ -32,8 +32,8 @@ protected:
         MainIniValues.HarbourModeMaxTime = 0;
         MainIniValues.HarbourModeMaxSpeed = 0;
         MainIniValues.HarbourModeSafetyContour = 1000;
-        std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+        std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+        std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
         SensorInputSettings = {};
         MainIniValues.UseToolBar2 = false;
         messages_.clear();
@@ -121,11 +121,11 @@ const Case kCases[] = {
       {"NmeaPort", "sensor_iec_sfi_4", "GP0004"}},
      {},
      [] {
-         EXPECT_EQ(SensorIecPort[1], 60003);
-         EXPECT_STREQ(SensorIecSfi[1], "GP0001");
-         EXPECT_STREQ(SensorIecSfi[2], "");
-         EXPECT_EQ(SensorIecPort[3], 0);
-         EXPECT_STREQ(SensorIecSfi[3], "");
+         EXPECT_EQ(SensorIecSlots.SensorIecPort[1], 60003);
+         EXPECT_STREQ(SensorIecSlots.SensorIecSfi[1], "GP0001");
+         EXPECT_STREQ(SensorIecSlots.SensorIecSfi[2], "");
+         EXPECT_EQ(SensorIecSlots.SensorIecPort[3], 0);
+         EXPECT_STREQ(SensorIecSlots.SensorIecSfi[3], "");
      }},
     {"texts cut to their fields",
      {{"NmeaPort", "sensor_txt_1", "a text much longer than twenty"},
@@ -285,7 +285,7 @@ const Case kCases[] = {
      {{"Setup", "tc_ap_type", "3"}, {"Setup", "tc_rot_max", "20"}},
      [] { SetupParameters.sensor_port[28] = 4; },
      [] {
-         EXPECT_FALSE(TrackControlAvailable);
+         EXPECT_FALSE(OutputSettings.TrackControlAvailable);
          EXPECT_EQ(S.tc_rot_max, 8);
          ClearAutopilotPortWithoutTrackControl();
          EXPECT_EQ(S.sensor_port[28], 0);
@@ -295,7 +295,7 @@ const Case kCases[] = {
      {},
      [] {
          EXPECT_EQ(S.tc_ap_type, 0);
-         EXPECT_TRUE(TrackControlAvailable);
+         EXPECT_TRUE(OutputSettings.TrackControlAvailable);
      }},
     {"ports marked active",
      {{"Setup", "ins_port", "5"}, {"Setup", "fitness_alarm_port", "7"}},
@@ -440,7 +440,7 @@ TEST_F(MainIniTest, WrittenKeysAreStoredBackAndReadTheSame)
     MainIniValues.NavtexAreaMask[25] = false;
     MainIniValues.TrackSelectDays = 14;
     SensorInputSettings.ais_multiport_input = true;
-    NavtexSendZdaRmc = true;
+    OutputSettings.NavtexSendZdaRmc = true;
     MainIniValues.ChartKitVersionText = "5.3";
     MainIniValues.MainWindowIni.chartDatabaseChecks = {
         {"WORLD [2]", true}, {"  Harbour  ", false}, {"[x]", true}, {"", true}};

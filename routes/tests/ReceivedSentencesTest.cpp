@@ -41,7 +41,7 @@ protected:
         port_ = &OpenPort(1);
         SetComPortInput(0, true);
         sensortest::ConfigureSlot(kSlotRoute, 1, 0);
-        SerialPvrkPort = 0;
+        OutputSettings.SerialPvrkPort = 0;
         ClearRoute(PrimaryRoute);
         CurrentRoute = &PrimaryRoute;
         RouteMonitor.RouteMonitoringOn = false;
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        SerialPvrkPort = -1;
+        OutputSettings.SerialPvrkPort = -1;
         ReceivedRoutes.Reset();
         ClearRoute(PrimaryRoute);
         CloseUserDatabase();
@@ -119,7 +119,7 @@ TEST_F(ReceivedSentencesTest, ObjectsAreStoredAndTheReceivedRangeRemoved)
     EXPECT_EQ(objects[0].kind, kObjLine);
 
     // Without the object input nothing is stored.
-    SerialPvrkPort = -1;
+    OutputSettings.SerialPvrkPort = -1;
     SendObject("PVRKS,16,1,5800.000,N,01000.000,E,xxxxOff");
     EXPECT_EQ(Objects().size(), 1u);
 }
@@ -158,8 +158,8 @@ TEST_F(ReceivedSentencesTest, WaypointsAndTheirOrderBuildTheRoute)
     RouteMonitor.RouteMonitoringOn = true;
     ReceivedRoutes.SecondTick();
     EXPECT_EQ(ReceivedRoutes.ReceivedRouteCountdown(), 0);
-    SensorDataAge[kAgeRoute] = 0;
-    Send("GPRTE,1,1,c,0,2,1", [] { return SensorDataAge[kAgeRoute] == 10; });
+    SensorData.SensorDataAge[kAgeRoute] = 0;
+    Send("GPRTE,1,1,c,0,2,1", [] { return SensorData.SensorDataAge[kAgeRoute] == 10; });
     EXPECT_EQ(ReceivedRoutes.ReceivedRouteCountdown(), 0);
     RouteMonitor.RouteMonitoringOn = false;
 }

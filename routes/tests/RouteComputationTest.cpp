@@ -95,7 +95,7 @@ struct EditorTimes {
 
 class RouteComputationTable : public ::testing::TestWithParam<RouteCase> {
 protected:
-    void SetUp() override { TrackControlAvailable = false; }
+    void SetUp() override { OutputSettings.TrackControlAvailable = false; }
 };
 
 TEST_P(RouteComputationTable, LegsTurnsLengthsAndTimesFollowTheGeodesy)
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, RouteComputationTable,
 
 TEST(RouteComputation, TurnsThatDoNotFitTheirLegsAreFlaggedAndKeptOnTheWaypoint)
 {
-    TrackControlAvailable = false;
+    OutputSettings.TrackControlAvailable = false;
     R_typ& route = PrimaryRoute;
     // Legs of about 0.05 NM with turns of 0.20 NM radius.
     MakeRoute(route,
@@ -225,7 +225,7 @@ TEST(RouteComputation, TurnsThatDoNotFitTheirLegsAreFlaggedAndKeptOnTheWaypoint)
 
 TEST(RouteComputation, StraightContinuationAndReversal)
 {
-    TrackControlAvailable = false;
+    OutputSettings.TrackControlAvailable = false;
     R_typ& route = PrimaryRoute;
     MakeRoute(route, {{58.80, 10.66}, {58.90, 10.66}, {59.00, 10.66}, {59.10, 10.66}});
     ComputeRouteGeometry(route);
@@ -286,7 +286,7 @@ TEST(RouteComputation, SwapExchangesEverySlotHeaderAndText)
 
 TEST(RouteComputation, FixedArrivalCountsForwardAndBack)
 {
-    TrackControlAvailable = false;
+    OutputSettings.TrackControlAvailable = false;
     R_typ& route = PrimaryRoute;
     MakeRoute(route, Zigzag(6));
     ComputeRouteGeometry(route);

@@ -36,7 +36,7 @@ protected:
         std::memset(&SetupParameters, 0, sizeof SetupParameters);
         SetupParameters.tc_ap_type = 3;
         AlarmMgr = &alarms_;
-        TrackControlAvailable = false;
+        OutputSettings.TrackControlAvailable = false;
         RouteMonitorShared.RouteMonitorSettings = RouteMonitorSettingsRecord{};
         routetest::MakeRoute(PrimaryRoute, {{58.90, 10.66}, {58.95, 10.66}, {58.95, 10.76}});
         PrimaryRoute.wp[0].course = 0.0f;
@@ -49,8 +49,8 @@ protected:
         RouteMonitor.OffTrackRaised = RouteMonitor.EarlyWarningSent = RouteMonitor.LastWarningSent =
             RouteMonitor.FinalWarningSent = RouteMonitor.CourseDiffRaised = false;
         RouteMonitor.TcStartCheck = 0;
-        TrackButtonHoldOff = 0;
-        AutopilotSteeringMode = 0;
+        TrackControl.TrackButtonHoldOff = 0;
+        TrackControl.AutopilotSteeringMode = 0;
     }
     void TearDown() override { AlarmMgr = nullptr; }
 
@@ -86,7 +86,7 @@ TEST_F(RouteAlertsTest, OffTrackComesAboveTheLaneOver098AndGoesBelowItOver102)
 
 TEST_F(RouteAlertsTest, TrackControlStartRefusedOrAcceptedByTheLaneDelta)
 {
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     SetupParameters.tc_ap_type = 0;
     struct Case {
         int delta;
@@ -96,10 +96,10 @@ TEST_F(RouteAlertsTest, TrackControlStartRefusedOrAcceptedByTheLaneDelta)
         SetupParameters.tc_lane_delta = static_cast<std::uint8_t>(c.delta);
         RouteMonitor.Xte = 0.35;
         RouteMonitor.TcStartCheck = 1;
-        TrackButtonHoldOff = 0;
+        TrackControl.TrackButtonHoldOff = 0;
         TrackControlStartCheck(10);
         EXPECT_EQ(RouteMonitor.TcStartCheck == 0, c.accepted) << c.delta;
-        EXPECT_EQ(TrackButtonHoldOff == 3, !c.accepted) << c.delta;
+        EXPECT_EQ(TrackControl.TrackButtonHoldOff == 3, !c.accepted) << c.delta;
     }
     // With the operator's question the check ends; a yes asks for the rejoin.
     SetupParameters.select_wp_access = true;
@@ -132,7 +132,7 @@ TEST_F(RouteAlertsTest, WarningTimesFromTheSettings)
 
 TEST_F(RouteAlertsTest, EarlyWarningThenEscalationWhileUnacknowledged)
 {
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     SetupParameters.tc_ap_type = 0;
     SetupParameters.tc_warning = 2;
     SetupParameters.alarm_wp = true;
@@ -160,11 +160,11 @@ TEST_F(RouteAlertsTest, EarlyWarningThenEscalationWhileUnacknowledged)
 
 TEST_F(RouteAlertsTest, CourseDifferenceWithHysteresis)
 {
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     SetupParameters.tc_ap_type = 2;
     ApplyRouteMonitorStartup();
     ASSERT_TRUE(RouteMonitorShared.RouteMonitorSettings.offCourseAlarmEnabled);
-    AutopilotSteeringMode = 'T';
+    TrackControl.AutopilotSteeringMode = 'T';
     struct Step {
         double heading;
         bool raised;

@@ -152,7 +152,7 @@ protected:
     void SetUp() override
     {
         SerialPortFixture::SetUp();
-        TrackControlAvailable = false;
+        OutputSettings.TrackControlAvailable = false;
         SetupParameters.wol_dist = 5;
         SetupParameters.alarm_wp = true;
         SetupParameters.wp_eta_curr = false;
@@ -166,7 +166,7 @@ protected:
         SetTickClock(1'780'000'000);
         RouteMonitor.RouteMonitoringOn = false;
         RouteMonitor.EtaWaypoint = -1;
-        TrackButtonHoldOff = 0;
+        TrackControl.TrackButtonHoldOff = 0;
         RouteCommand.StandbyModeTicked = false;
         RouteMonitor.OffTrackRaised = RouteMonitor.CourseDiffRaised = false;
         SetRouteMonitorHooks({});
@@ -193,12 +193,14 @@ protected:
         char body[160];
         std::snprintf(body, sizeof body, "GPRMC,%s,A,%s,10.0,%.1f,050324,,,A", time,
                       NmeaPosition(f.lat, f.lon).c_str(), f.cog);
-        const std::int32_t before = PositionSensorRecords[0].latitude ^ PositionSensorRecords[0].longitude;
+        const std::int32_t before = PositionSensors.PositionSensorRecords[0].latitude ^
+                                    PositionSensors.PositionSensorRecords[0].longitude;
         ASSERT_TRUE(gps_->Write(Sentence(body)));
         bool arrived = false;
         for (int i = 0; i < 500 && !arrived; ++i) {
             ReadSentenceInputs();
-            arrived = (PositionSensorRecords[0].latitude ^ PositionSensorRecords[0].longitude) != before;
+            arrived = (PositionSensors.PositionSensorRecords[0].latitude ^
+                       PositionSensors.PositionSensorRecords[0].longitude) != before;
             if (!arrived)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -276,10 +278,10 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
     EXPECT_TRUE(sawArc);
     EXPECT_TRUE(finalRaised);
     EXPECT_TRUE(RouteMonitor.FinalWpPassed);
-    EXPECT_EQ(TrackButtonHoldOff, 3);
+    EXPECT_EQ(TrackControl.TrackButtonHoldOff, 3);
     RouteMonitoringSecondTick();
     EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
-    EXPECT_EQ(TrackButtonHoldOff, 2);
+    EXPECT_EQ(TrackControl.TrackButtonHoldOff, 2);
 }
 
 TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
@@ -338,11 +340,11 @@ TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
 TEST_F(RouteVoyageTest, RouteSentencesLeaveThroughTheOutputThreadAndTrackDataGoesToTheAutopilot)
 {
     OpenPort(3);
-    SerialPvrkPort = 2; // COM3
+    OutputSettings.SerialPvrkPort = 2; // COM3
     OpenPort(6);
     SetupParameters.sensor_port[kTrackControlPortSlot] = 6;
     SetupParameters.tc_ap_type = 0;
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     InstallRouteOutput();
 
     bool activate = true;
@@ -405,7 +407,7 @@ TEST_F(RouteVoyageTest, StartPicksTheNearestWaypointAheadAndDropClearsTheAlarms)
     EXPECT_EQ(PrimaryRoute.id, 0u);
     EXPECT_EQ(PrimaryRoute.mode, kRouteEmpty);
     EXPECT_EQ(RouteMonitor.EtaWaypoint, -1);
-    EXPECT_EQ(TrackButtonHoldOff, 3);
+    EXPECT_EQ(TrackControl.TrackButtonHoldOff, 3);
     EXPECT_FALSE(ActiveAlertRouteMonitoringVoyageTest(input_.alarms, 1261, 261));
 }
 

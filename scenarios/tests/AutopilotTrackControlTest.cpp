@@ -65,7 +65,7 @@ protected:
             Form1->iTimers1Timer1(nullptr);
             Listen();
             return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-5 &&
-                   (!autopilotTalks || SensorDataAge[kAgeAutopilotStatus] == 20);
+                   (!autopilotTalks || SensorData.SensorDataAge[kAgeAutopilotStatus] == 20);
         }));
         Form1->iTimers1Timer3(nullptr);
     }
@@ -179,7 +179,7 @@ TEST_F(AutopilotTrackControlTest, TrackButtonHandsTheRouteToTheAutopilotAndHeadi
 
     // The autopilot reports heading control: the panel shows it, and Track is offered.
     ASSERT_TRUE(SecondsUntil([&] { return f.btnApTrack->isEnabled(); }));
-    EXPECT_EQ(TrackControlMode, 'C');
+    EXPECT_EQ(TrackControl.TrackControlMode, 'C');
     EXPECT_EQ(f.pnApMode->text(), QStringLiteral("Heading ctrl"));
     EXPECT_FALSE(f.btnApHdg->isEnabled());
 
@@ -189,12 +189,12 @@ TEST_F(AutopilotTrackControlTest, TrackButtonHandsTheRouteToTheAutopilotAndHeadi
     QTest::mouseClick(f.btnApTrack, Qt::LeftButton);
     for (const RecordedBox& b : boxes)
         ADD_FAILURE() << b.text.toStdString();
-    EXPECT_EQ(TrackRequestCountdown.load(), 30);
+    EXPECT_EQ(TrackControl.TrackRequestCountdown.load(), 30);
     EXPECT_EQ(SentenceFrom("$PANZCRQ", at) + "\r\n", autopilotsim::WithChecksum("PANZCRQ,T,,,"));
     EXPECT_EQ(autopilot.Mode(), 'T');
-    ASSERT_TRUE(SecondsUntil([] { return TrackControlMode == 'T'; }));
+    ASSERT_TRUE(SecondsUntil([] { return TrackControl.TrackControlMode == 'T'; }));
     EXPECT_EQ(f.pnApMode->text(), QStringLiteral("Track control"));
-    EXPECT_EQ(AutopilotPanelHighlight, 1);
+    EXPECT_EQ(TrackControl.AutopilotPanelHighlight, 1);
     EXPECT_TRUE(f.btnApHdg->isEnabled());
     EXPECT_FALSE(f.btnApTrack->isEnabled());
 
@@ -203,13 +203,13 @@ TEST_F(AutopilotTrackControlTest, TrackButtonHandsTheRouteToTheAutopilotAndHeadi
     // Heading, from the operator: the request goes out and the autopilot returns to heading control.
     at = sent.size();
     QTest::mouseClick(f.btnApHdg, Qt::LeftButton);
-    EXPECT_EQ(HeadingRequestCountdown.load(), 20);
-    EXPECT_EQ(OperatorHandoverCountdown, 5);
+    EXPECT_EQ(TrackControl.HeadingRequestCountdown.load(), 20);
+    EXPECT_EQ(TrackControl.OperatorHandoverCountdown, 5);
     EXPECT_EQ(Body(SentenceFrom("$PANZCRQ", at)), "$PANZCRQ,C,,,");
     EXPECT_EQ(autopilot.Mode(), 'C');
-    ASSERT_TRUE(SecondsUntil([] { return TrackControlMode == 'C'; }));
+    ASSERT_TRUE(SecondsUntil([] { return TrackControl.TrackControlMode == 'C'; }));
     EXPECT_EQ(f.pnApMode->text(), QStringLiteral("Heading ctrl"));
-    EXPECT_EQ(AutopilotPanelHighlight, 0);
+    EXPECT_EQ(TrackControl.AutopilotPanelHighlight, 0);
     EXPECT_FALSE(f.btnApHdg->isEnabled());
     EXPECT_FALSE(Active(560)) << "an operator's handover is no track-control stop";
     SavePicture(&f, "autopilot_main_window.png");
@@ -223,19 +223,19 @@ TEST_F(AutopilotTrackControlTest, SilentAutopilotInTrackModeRaisesItsAlertAndGoe
     ASSERT_TRUE(SecondsUntil([&] { return f.btnApTrack->isEnabled(); }));
     ASSERT_NO_FATAL_FAILURE(SettleOnTheLeg());
     QTest::mouseClick(f.btnApTrack, Qt::LeftButton);
-    ASSERT_TRUE(SecondsUntil([] { return TrackControlMode == 'T'; })) << BoxTexts();
+    ASSERT_TRUE(SecondsUntil([] { return TrackControl.TrackControlMode == 'T'; })) << BoxTexts();
     ASSERT_FALSE(Active(270));
 
     // The autopilot stops talking: 20 seconds later its data is lost.
     autopilotTalks = false;
-    ASSERT_TRUE(SecondsUntil([] { return SensorDataAge[kAgeAutopilotStatus] < 0; }, 25));
+    ASSERT_TRUE(SecondsUntil([] { return SensorData.SensorDataAge[kAgeAutopilotStatus] < 0; }, 25));
     EXPECT_TRUE(Active(270)) << "autopilot data lost";
     EXPECT_TRUE(Active(560)) << "track control stopped";
-    EXPECT_EQ(TrackControlMode, '-');
+    EXPECT_EQ(TrackControl.TrackControlMode, '-');
     EXPECT_EQ(f.pnApMode->text(), QStringLiteral("Offline"));
     EXPECT_FALSE(f.btnApTrack->isEnabled());
     EXPECT_FALSE(f.btnApHdg->isEnabled());
-    EXPECT_EQ(AutopilotSetCourse, -1.0f);
+    EXPECT_EQ(TrackControl.AutopilotSetCourse, -1.0f);
     SavePicture(f.ApPanel, "autopilot_panel_offline.png");
 }
 
@@ -274,7 +274,7 @@ TEST_F(AutopilotTrackControlTest, SteeringSentencesGoToTheEssAutopilotWhileTrack
     }));
     ASSERT_NO_FATAL_FAILURE(SettleOnTheLeg());
     QTest::mouseClick(f.btnApTrack, Qt::LeftButton);
-    ASSERT_EQ(TrackRequestCountdown.load(), 30) << BoxTexts();
+    ASSERT_EQ(TrackControl.TrackRequestCountdown.load(), 30) << BoxTexts();
     std::size_t at = sent.size();
     const std::string pessa = SentenceFrom("$PESSA", at);
     ASSERT_FALSE(pessa.empty()) << sent;
@@ -306,7 +306,7 @@ TEST_F(AutopilotTrackControlTest, TrackIsRefusedWithItsReasonsAndNothingIsSent)
         EXPECT_EQ(b.caption, QStringLiteral("Track Control"));
         EXPECT_EQ(b.flags & MB_ICONWARNING, static_cast<unsigned>(MB_ICONWARNING));
     }
-    EXPECT_EQ(TrackRequestCountdown.load(), 0);
+    EXPECT_EQ(TrackControl.TrackRequestCountdown.load(), 0);
     ASSERT_NO_FATAL_FAILURE(Second());
     EXPECT_EQ(sent.find("$PANZCRQ", before), std::string::npos);
     EXPECT_EQ(autopilot.Mode(), 'C');
@@ -332,8 +332,8 @@ TEST_F(AutopilotTrackControlTest, EssAutopilotIsAskedForItsModeKeys)
     ASSERT_EQ(boxes.size(), 1u) << BoxTexts();
     EXPECT_EQ(boxes[0].text, QStringLiteral("Press 'GO TO TRACK'!"));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Track Control"));
-    EXPECT_EQ(EssRequestedMode, 'T');
-    EXPECT_EQ(TrackRequestCountdown.load(), 30);
+    EXPECT_EQ(TrackControl.EssRequestedMode, 'T');
+    EXPECT_EQ(TrackControl.TrackRequestCountdown.load(), 30);
 
     // In track mode Heading is offered; it asks the operator for the autopilot's key and ends the request.
     ASSERT_TRUE(
@@ -343,11 +343,11 @@ TEST_F(AutopilotTrackControlTest, EssAutopilotIsAskedForItsModeKeys)
         return f.btnApHdg->isEnabled();
     }));
     EXPECT_EQ(f.pnApMode->text(), QStringLiteral("TRACK HEADING"));
-    EXPECT_EQ(TrackRequestCountdown.load(), 10) << "refreshed while the autopilot reports track";
+    EXPECT_EQ(TrackControl.TrackRequestCountdown.load(), 10) << "refreshed while the autopilot reports track";
     QTest::mouseClick(f.btnApHdg, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text, QStringLiteral("Press 'HEADING CONTROL'!"));
-    EXPECT_EQ(TrackRequestCountdown.load(), 0);
+    EXPECT_EQ(TrackControl.TrackRequestCountdown.load(), 0);
 }
 
 // The IEC 62065 autopilot in track mode reports how far before the waypoint it starts its turn: the
@@ -360,7 +360,7 @@ TEST_F(AutopilotTrackControlTest, IecAutopilotInTrackModeSetsTheWheelOverDistanc
     autopilotTalks = false;
     ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
     TForm1& f = *Form1;
-    const int own = WolDistanceMetres;
+    const int own = TrackControl.WolDistanceMetres;
     const int operatorSetting = f.udWheelover->value();
     ASSERT_GE(operatorSetting, 0);
     const struct {
@@ -378,14 +378,14 @@ TEST_F(AutopilotTrackControlTest, IecAutopilotInTrackModeSetsTheWheelOverDistanc
     for (const auto& c : cases) {
         f.ChartRefreshCountdown = 0;
         const int before = SetupParameters.wol_dist;
-        SensorDataAge[kAgeAutopilotStatus] = 0;
+        SensorData.SensorDataAge[kAgeAutopilotStatus] = 0;
         ASSERT_TRUE(autopilotPty.Write(autopilotsim::WithChecksum(
             "PANZSTA," + std::string(1, c.mode) + ",A,,,,A,,62065ED2," + std::to_string(c.reported))));
         ASSERT_TRUE(testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
-            return SensorDataAge[kAgeAutopilotStatus] == 20;
+            return SensorData.SensorDataAge[kAgeAutopilotStatus] == 20;
         })) << c.what;
-        EXPECT_EQ(TrackControlMode, c.mode) << c.what;
+        EXPECT_EQ(TrackControl.TrackControlMode, c.mode) << c.what;
         EXPECT_EQ(SetupParameters.wol_dist, c.wheelOver) << c.what;
         EXPECT_EQ(f.ChartRefreshCountdown, c.wheelOver != before ? 2 : 0) << c.what;
     }

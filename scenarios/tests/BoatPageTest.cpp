@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
         ASSERT_TRUE(testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
-            return g_map->HasOwnShip() && SensorDataAge[kAgeHeading1] >= 1;
+            return g_map->HasOwnShip() && SensorData.SensorDataAge[kAgeHeading1] >= 1;
         }));
         ASSERT_TRUE(WaitForSettledChart());
     }

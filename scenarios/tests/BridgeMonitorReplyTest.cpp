@@ -54,7 +54,7 @@ protected:
         SensorInputSettings.monitor_forward_port = 0;
         AlertSettings.monitor_alarm = false;
         ResetMonitorReplies();
-        MonitorBacklight = 255;
+        MonitorCommands.MonitorBacklight = 255;
         StartupFixture::TearDown();
     }
     void Start()
@@ -89,12 +89,12 @@ TEST_F(BridgeMonitorReplyTest, AnswersKeepTheMonitorPresentAndNameItsModel)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     // Near the end of the monitor's presence its answer to the model query comes in.
-    SensorDataAge[kAgeBridgeMonitor] = 1;
+    SensorData.SensorDataAge[kAgeBridgeMonitor] = 1;
     ASSERT_TRUE(monitor.Write(MonitorFrame(kAck, "TYP", "HD24T21MEC-DEMO")));
-    ASSERT_TRUE(TickUntil([] { return SensorDataAge[kAgeBridgeMonitor] == 30; }));
+    ASSERT_TRUE(TickUntil([] { return SensorData.SensorDataAge[kAgeBridgeMonitor] == 30; }));
     Form1->iTimers1Timer3(nullptr); // a second passes
     EXPECT_FALSE(AlertActive(273));
-    EXPECT_EQ(MonitorModel, "HD24T21MEC-DEMO");
+    EXPECT_EQ(MonitorReply.MonitorModel, "HD24T21MEC-DEMO");
 
     // That model polls its status with SWI.
     Form1->iTimers1Timer4(nullptr);
@@ -102,9 +102,9 @@ TEST_F(BridgeMonitorReplyTest, AnswersKeepTheMonitorPresentAndNameItsModel)
 
     // A later model answer changes nothing; a silent monitor is lost when its presence runs out.
     ASSERT_TRUE(monitor.Write(MonitorFrame(kAck, "TYP", "OTHER-MODEL")));
-    ASSERT_TRUE(TickUntil([] { return SensorDataAge[kAgeBridgeMonitor] == 30; }));
-    EXPECT_EQ(MonitorModel, "HD24T21MEC-DEMO");
-    SensorDataAge[kAgeBridgeMonitor] = 1;
+    ASSERT_TRUE(TickUntil([] { return SensorData.SensorDataAge[kAgeBridgeMonitor] == 30; }));
+    EXPECT_EQ(MonitorReply.MonitorModel, "HD24T21MEC-DEMO");
+    SensorData.SensorDataAge[kAgeBridgeMonitor] = 1;
     Form1->iTimers1Timer3(nullptr);
     EXPECT_TRUE(AlertActive(273));
 }
@@ -115,7 +115,7 @@ TEST_F(BridgeMonitorReplyTest, SecondControllerCommandsAndTheirAnswersAreRelayed
     // The controller sets the back light; the monitor gets the command as it was sent.
     const std::string brt = MonitorFrame(kCommand, "BRT", "\x64");
     ASSERT_TRUE(controller.Write(brt));
-    ASSERT_TRUE(TickUntil([] { return MonitorBacklight == 0x64; }));
+    ASSERT_TRUE(TickUntil([] { return MonitorCommands.MonitorBacklight == 0x64; }));
     ASSERT_TRUE(Expect(monitor, monitorSeen, brt));
 
     // Frames the monitor could not take are not passed on: one longer than a command may be, one for an
@@ -126,7 +126,7 @@ TEST_F(BridgeMonitorReplyTest, SecondControllerCommandsAndTheirAnswersAreRelayed
     const std::string next = MonitorFrame(kCommand, "BRT", "\x50");
     ASSERT_TRUE(controller.Write(MonitorFrame(kCommand, "MCC", std::string(13, 'A')) + badAddress +
                                  damagedData + next));
-    ASSERT_TRUE(TickUntil([] { return MonitorBacklight == 0x50; }));
+    ASSERT_TRUE(TickUntil([] { return MonitorCommands.MonitorBacklight == 0x50; }));
     std::string before;
     ASSERT_TRUE(Expect(monitor, monitorSeen, next, &before));
     EXPECT_TRUE(before.empty()) << before.size();
@@ -149,7 +149,7 @@ TEST_F(BridgeMonitorReplyTest, SecondControllerCommandsAndTheirAnswersAreRelayed
     // An unasked back-light report of the monitor is passed on and sets the back light.
     const std::string report = MonitorFrame(kAck, "BRT", "\x30");
     ASSERT_TRUE(monitor.Write(report));
-    ASSERT_TRUE(TickUntil([] { return MonitorBacklight == 0x30; }));
+    ASSERT_TRUE(TickUntil([] { return MonitorCommands.MonitorBacklight == 0x30; }));
     EXPECT_TRUE(Expect(controller, controllerSeen, report));
 }
 

@@ -148,7 +148,7 @@ TEST_F(BridgeMonitorVideoTest, NoSwitchingWhereTheMonitorCannotComeBack)
         QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(200, 200));
         ASSERT_TRUE(Expect(InputFrame("4"))) << c.what;
     }
-    EXPECT_EQ(SelectedVideoSource, 0);
+    EXPECT_EQ(MonitorCommands.SelectedVideoSource, 0);
 }
 
 } // namespace

@@ -62,9 +62,9 @@ TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBa
     IniFile(home.file(QStringLiteral("Corvana.ini")))
         .WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kControlUnitPortSlot + 1), 1);
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    ASSERT_TRUE(PanelPresent);
-    ASSERT_TRUE(Keyboard1Present);
-    EXPECT_FALSE(Keyboard2Present);
+    ASSERT_TRUE(OperatorKeypad.PanelPresent);
+    ASSERT_TRUE(OperatorKeypad.Keyboard1Present);
+    EXPECT_FALSE(OperatorKeypad.Keyboard2Present);
 
     // Key 20 steps the chart's display mode.
     const int mode = Form1->DispMode->currentIndex();
@@ -76,7 +76,7 @@ TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBa
     EXPECT_EQ(Form1->DispMode->currentIndex(), mode >= 3 ? 0 : mode + 1);
 
     // The backlight knob turned five steps up: the panel is told its new level.
-    const int brilliance = KeypadBrilliance;
+    const int brilliance = OperatorKeypad.KeypadBrilliance;
     ASSERT_TRUE(keypad.Send("CMD " + std::to_string((43 << 16) | 5)));
     ASSERT_TRUE(TickUntil([&] {
         Panel();
@@ -114,7 +114,7 @@ TEST_F(ConsoleDevicesTest, CameraControlSwitchesTheControllerAndTellsItsTarget)
     ASSERT_NO_FATAL_FAILURE(PlaceShip(dc::kStartCentre.lon, dc::kStartCentre.lat));
     UseDevice(kKeypadDeviceKey, keypad);
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    ASSERT_TRUE(Vnn3Enabled);
+    ASSERT_TRUE(OperatorKeypad.Vnn3Enabled);
     Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
     ASSERT_TRUE(Form1->ckCamera->isVisible()) << "the controller's commands show the switch";
 

@@ -55,9 +55,9 @@ protected:
         ChartRotation = 0.0;
         AutoScaleRequest = AutoScaleMode = false;
         BrillPanelCountdown = 0;
-        UserBrilliance = 255;
+        MonitorCommands.UserBrilliance = 255;
         DayNightMode = 0;
-        MonitorBacklight = 255;
+        MonitorCommands.MonitorBacklight = 255;
         cursorModes.ChartTools = ChartToolState{};
         UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
@@ -417,7 +417,7 @@ TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
     StartUp();
     ASSERT_TRUE(MonitorPortOpen());
     ASSERT_TRUE(Expect(Brt(200))) << "the day back light at start";
-    EXPECT_EQ(MonitorBacklight, 200);
+    EXPECT_EQ(MonitorCommands.MonitorBacklight, 200);
 
     // Each colour mode: its calibrated back light to the monitor and the slider placed on it.
     const struct {
@@ -432,7 +432,7 @@ TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
         QTest::keyClick(box, m.mode == 0 ? Qt::Key_Home : Qt::Key_Down);
         ASSERT_EQ(box->currentIndex(), m.mode);
         EXPECT_EQ(DayNightMode, m.mode);
-        EXPECT_EQ(MonitorBacklight, m.backlight);
+        EXPECT_EQ(MonitorCommands.MonitorBacklight, m.backlight);
         EXPECT_EQ(Form1->sBrillVal->value(), m.position);
         EXPECT_EQ(PointerColour(), "green");
         EXPECT_EQ(BrillPanelCountdown, 10);
@@ -464,7 +464,7 @@ TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
         QTest::keyClick(Form1->sBrillVal, mv.key);
         ASSERT_EQ(Form1->sBrillVal->value(), mv.position);
         EXPECT_EQ(PointerColour(), mv.colour);
-        EXPECT_EQ(UserBrilliance, mv.sent);
+        EXPECT_EQ(MonitorCommands.UserBrilliance, mv.sent);
         ASSERT_TRUE(Expect(Brt(mv.sent)));
     }
     QTest::keyClick(Form1->sBrillVal, Qt::Key_Home);

@@ -444,7 +444,7 @@ TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
 
 TEST_F(KeyboardTest, WithoutTheKeypadLibraryTheDevicesStayOff)
 {
-    EXPECT_FALSE(KeypadPresent);
+    EXPECT_FALSE(OperatorKeypad.KeypadPresent);
     EXPECT_FALSE(OperatorDevicePresent());
     EXPECT_FALSE(Form1->iThreadTimers1->Enabled(1)) << "no device to drain";
     // A firing of either timer finds nothing to read or light; the depth is still summed.
@@ -452,8 +452,8 @@ TEST_F(KeyboardTest, WithoutTheKeypadLibraryTheDevicesStayOff)
     Form1->iThreadTimers1->Fire(1);
     Form1->iTimers1->Fire(2);
     EXPECT_EQ(Form1->DepthSampleCount, samples + 1);
-    EXPECT_EQ(Keyboard1LedMask, 0);
-    EXPECT_EQ(Keyboard2LedMask, 0);
+    EXPECT_EQ(OperatorKeypad.Keyboard1LedMask, 0);
+    EXPECT_EQ(OperatorKeypad.Keyboard2LedMask, 0);
 }
 
 } // namespace

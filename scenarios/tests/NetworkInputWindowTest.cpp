@@ -74,9 +74,9 @@ protected:
     static void ResetNetworkInput()
     {
         NetConfig = Net_cfg_typ{};
-        std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
-        std::fill(std::begin(iec_queue_data), std::end(iec_queue_data), -1);
+        std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+        std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
+        std::fill(std::begin(SensorIecSlots.iec_queue_data), std::end(SensorIecSlots.iec_queue_data), -1);
     }
 
     // The demo ship whose position 1, course 1 and heading 1 come from the navigation source IN0001 on the
@@ -183,10 +183,10 @@ TEST_F(NetworkInputWindowTest, CreatedWithTheProgramAndShownFromANetworkSensorRo
     window->Timer1SecTimer();
     EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Config loaded"));
     EXPECT_EQ(window->queueCount, 1);
-    EXPECT_EQ(iec_queue_data[kSlotPosition1], 0);
-    EXPECT_EQ(iec_queue_data[kSlotCogSog1], 0);
-    EXPECT_EQ(iec_queue_data[kSlotHeading1], 0);
-    EXPECT_EQ(iec_queue_data[kSlotPosition2], -1);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[kSlotPosition1], 0);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[kSlotCogSog1], 0);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[kSlotHeading1], 0);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[kSlotPosition2], -1);
     EXPECT_STREQ(window->Receiver.OwnSfi(), "EI0001");
     // No adapter has the configured address: the attempt fails, is logged and counted.
     window->Timer1SecTimer();
@@ -360,7 +360,7 @@ TEST_F(NetworkInputInNamespace, MulticastDataReachesTheOwnShipAndIsRecorded)
     Form1->iTimers1Timer1(nullptr);
     EXPECT_FALSE(window->Receiver.QueueHasData(0));
     EXPECT_NEAR(OwnShipState.heading, 110.9f, 1e-3);
-    const double latitude = PositionSensorRecords[0].latitude / 1073741824.0 * 90.0;
+    const double latitude = PositionSensors.PositionSensorRecords[0].latitude / 1073741824.0 * 90.0;
     EXPECT_NEAR(latitude, 54 + 16.4774 / 60, 1e-5);
 
     // Recording for a minute, ended early by the operator.

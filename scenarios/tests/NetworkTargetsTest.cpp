@@ -57,7 +57,8 @@ protected:
     {
         StartupFixture::SetUp();
         ResetOwnShip();
-        AisTransponderSource = -1; // the AIS unit's port is the first that reports the own ship
+        DispatcherHandlers.AisTransponderSource =
+            -1; // the AIS unit's port is the first that reports the own ship
         for (LanTextInputRecord& in : LanTextInput)
             in = LanTextInputRecord{};
         PrepareDemoHome();
@@ -152,7 +153,7 @@ TEST_P(NetworkTargetsTest, RadarAndAisTargetsArriveOverTheNetworkInputs)
         // The own voyage data set in the target window go back to the AIS unit over its connection.
         new TArpaDlg();
         SendToRadarClient(shipsim::OwnPositionReport(257123450, own));
-        ASSERT_TRUE(TickUntil([] { return AisTransponderSource == kSourceLan1 + 1; }));
+        ASSERT_TRUE(TickUntil([] { return DispatcherHandlers.AisTransponderSource == kSourceLan1 + 1; }));
         SendToRadarClient(shipsim::SafetyBroadcastReport(211999999, "TEST"));
         ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ShownTarget == kOwnAisSlot; }));
         QTest::mouseClick(ArpaDlg->btnOwn, Qt::LeftButton);

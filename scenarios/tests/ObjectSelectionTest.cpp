@@ -119,10 +119,10 @@ TEST_F(ObjectSelectionTest, RoutesAreListedSortedSearchedAndLoadedForwardOrRever
 
     // Its only line is Bravo, whatever place Bravo has among the sorted rows; the keys in the list count as
     // the operator's activity for the watch alarm.
-    BnwasActivityCounter = 30;
-    BnwasActivityEvent = false;
+    SensorData.BnwasActivityCounter = 30;
+    SensorData.BnwasActivityEvent = false;
     ASSERT_NO_FATAL_FAILURE(ChooseLine(0, Qt::Key_Return));
-    EXPECT_TRUE(BnwasActivityEvent);
+    EXPECT_TRUE(SensorData.BnwasActivityEvent);
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
     ASSERT_EQ(PrimaryRoute.count, 3);
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lat), start.lat, 1e-5);

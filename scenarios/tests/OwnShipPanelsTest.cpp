@@ -213,8 +213,8 @@ TEST_F(OwnShipPanelsTest, SilentPositionSensorEndsInDeadReckoning)
     QTest::keyClicks(Form1->edDRspd, QStringLiteral("12.5"));
     QTest::keyClick(Form1->edDRspd, Qt::Key_Return);
     EXPECT_EQ(Form1->udDRspd->value(), 125);
-    EXPECT_FLOAT_EQ(PositionSensorRecords[kRecordDeadReckoning].sog, 12.5f);
-    EXPECT_FLOAT_EQ(PositionSensorRecords[kRecordDeadReckoning].cog, 0.0f);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[kRecordDeadReckoning].sog, 12.5f);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[kRecordDeadReckoning].cog, 0.0f);
 
     // The sounder's data lasts thirty seconds.
     EXPECT_NE(Text(Form1->txDpt), "---");

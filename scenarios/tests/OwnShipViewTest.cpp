@@ -98,9 +98,9 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
     for (const RecordedBox& box : boxes)
         ADD_FAILURE() << box.text.toStdString();
     ASSERT_TRUE(TickUntil([] { return g_map->HasOwnShip(); }))
-        << "talker " << OwnShipState.talkerIndex << " age " << SensorDataAge[kAgePosition1] << " lat "
-        << OwnShipState.latitude << " selected " << SelectedPositionSensor << " port "
-        << SetupParameters.sensor_port[0] << " id " << int(SetupParameters.sensor_id[0]);
+        << "talker " << OwnShipState.talkerIndex << " age " << SensorData.SensorDataAge[kAgePosition1]
+        << " lat " << OwnShipState.latitude << " selected " << SelectedPositionSource.SelectedPositionSensor
+        << " port " << SetupParameters.sensor_port[0] << " id " << int(SetupParameters.sensor_id[0]);
     EXPECT_NEAR(nrm2deg(g_map->OwnShipPosition().lat), 58.9001333, 1e-3);
     EXPECT_NEAR(nrm2deg(g_map->OwnShipPosition().lon), 10.6617167, 1e-3);
     EXPECT_FLOAT_EQ(OwnShipState.heading, 318.0f);

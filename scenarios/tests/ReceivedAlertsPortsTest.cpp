@@ -108,13 +108,13 @@ TEST_F(ReceivedAlertsPortsTest, RemoteAlertIsListedAndAcknowledgedThroughItsOwne
     ASSERT_NO_FATAL_FAILURE(Start());
 
     // Two damaged announcements are counted and dropped; the good one joins the list.
-    const unsigned long refusedBefore = SentenceRefusals[kRefusedField];
+    const unsigned long refusedBefore = SentenceCounts.SentenceRefusals[kRefusedField];
     ASSERT_TRUE(
         trackControl.Write(WithChecksum("$APALF,1,1,0,120000.00,B,W,V,ANZ,18011,1,1,0,Far too long a text")));
     ASSERT_TRUE(trackControl.Write(WithChecksum("$APALF,1,1,0,120000.00,B,W,V,ANZ,18012,1,0,0,Revision 0")));
     ASSERT_TRUE(trackControl.Write(WithChecksum("$APALF,1,1,0,120000.00,B,W,V,ANZ,18010,1,1,0,Off heading")));
     ASSERT_TRUE(CycleUntil([] { return RemoteAlert(18010) != nullptr; }));
-    EXPECT_EQ(SentenceRefusals[kRefusedField], refusedBefore + 2);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedField], refusedBefore + 2);
     EXPECT_EQ(RemoteAlert(18011), nullptr);
     EXPECT_EQ(RemoteAlert(18012), nullptr);
     EXPECT_TRUE(AlarmMgr->RemoteAlertSystem);
@@ -184,16 +184,16 @@ TEST_F(ReceivedAlertsPortsTest, HeartbeatThatStopsMovingRaisesTheLinkAlert)
         return false;
     };
     ASSERT_TRUE(alarmPort.Write(WithChecksum("$ALHBT,1,A,1")));
-    ASSERT_TRUE(CycleUntil([] { return SensorDataAge[kAgeHeartbeatWatchdog] == 11; }));
+    ASSERT_TRUE(CycleUntil([] { return SensorData.SensorDataAge[kAgeHeartbeatWatchdog] == 11; }));
     ASSERT_TRUE(AlarmMgr->IsSensorPresent(kAgeHeartbeatWatchdog));
     for (int second = 0; second < 10; ++second) {
         Form1->iTimers1Timer3(nullptr);
         EXPECT_FALSE(lost()) << second;
         if (second == 5) {
             // The same sequence number again, then a marker: the repeat keeps nothing alive.
-            const unsigned long before = SentencesDispatched;
+            const unsigned long before = SentenceCounts.SentencesDispatched;
             ASSERT_TRUE(alarmPort.Write(WithChecksum("$ALHBT,1,A,1") + WithChecksum("$ALHBT,1,V,2")));
-            ASSERT_TRUE(CycleUntil([before] { return SentencesDispatched >= before + 2; }));
+            ASSERT_TRUE(CycleUntil([before] { return SentenceCounts.SentencesDispatched >= before + 2; }));
         }
     }
     Form1->iTimers1Timer3(nullptr);

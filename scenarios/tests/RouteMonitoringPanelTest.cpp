@@ -150,7 +150,7 @@ TEST_F(RouteMonitoringPanelTest, OffTrackAlarmStaysUpOnlyWhileThePanelShows)
     // and the settled off-track check has raised its alarm.
     ASSERT_TRUE(
         TickUntil([] { return RouteMonitor.RouteMonitoringOn && RouteMonitor.MonitorSettleCount == 0; }));
-    EXPECT_EQ(TrackButtonHoldOff, 3);
+    EXPECT_EQ(TrackControl.TrackButtonHoldOff, 3);
     ASSERT_TRUE(OffTrackActive()) << "the ship a mile off a lane of 0.2 NM";
     for (int i = 0; i < 5 && !HasFatalFailure(); ++i) {
         ASSERT_NO_FATAL_FAILURE(Second());

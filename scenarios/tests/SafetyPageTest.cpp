@@ -56,7 +56,7 @@ protected:
         OwnShipState = OwnShipSensorState{};
         MainIniValues.WarningSpecialAreas = true;
         MainIniValues.WarningNavHazards = false;
-        WarningRepeat60s = true;
+        OutputSettings.WarningRepeat60s = true;
         AlertSettings = AlertSettingsRecord{};
         entryTyping.EntryResyncCountdown = 0;
         entryTyping.LastEntryKeyTime = {};
@@ -280,7 +280,7 @@ TEST_F(SafetyPageTest, AlertOptionsFollowTheirBoxes)
          [] { return MainIniValues.WarningSpecialAreas && AlertSettings.warning_special; }},
         {Form1->ckNavHazWarn,
          [] { return MainIniValues.WarningNavHazards && AlertSettings.warning_navhazards; }},
-        {Form1->ckShortWarnInterval, [] { return WarningRepeat60s; }},
+        {Form1->ckShortWarnInterval, [] { return OutputSettings.WarningRepeat60s; }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.box->objectName().toStdString());

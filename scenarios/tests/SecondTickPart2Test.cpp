@@ -137,20 +137,20 @@ TEST_F(SecondTickPart2Test, SilentSensorsTakeTheirReadoutsAndRelativeBearingsAwa
     EXPECT_EQ(OwnShipState.radarCursorRange, 0);
     OwnShipState.radarCursorRange = 250;
     OwnShipState.radarCursorAge = 20;
-    SensorDataAge[kAgeRadarCursor1] = 1;
+    SensorData.SensorDataAge[kAgeRadarCursor1] = 1;
     Tick();
     EXPECT_EQ(OwnShipState.radarCursorRange, 0);
 
     // Position 1 falls silent after live fixes: dead reckoning shows, and a track is no longer steered.
     LivePositionReceived = true;
-    SensorDataAge[kAgePosition1] = 1;
+    SensorData.SensorDataAge[kAgePosition1] = 1;
     RouteMonitor.RouteMonitoringOn = true;
-    TrackButtonHoldOff = 0;
+    TrackControl.TrackButtonHoldOff = 0;
     Tick();
     EXPECT_TRUE(Form1->pnDR->isVisible());
     EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
-    EXPECT_GE(TrackButtonHoldOff, 1) << "the route output's count-down";
-    EXPECT_LE(TrackButtonHoldOff, 2);
+    EXPECT_GE(TrackControl.TrackButtonHoldOff, 1) << "the route output's count-down";
+    EXPECT_LE(TrackControl.TrackButtonHoldOff, 2);
 }
 
 TEST_F(SecondTickPart2Test, BeforeTheShipIsShownTheSensorsShowInTheReadouts)
@@ -162,7 +162,7 @@ TEST_F(SecondTickPart2Test, BeforeTheShipIsShownTheSensorsShowInTheReadouts)
     OwnShipState.sog = 12.3f;
     OwnShipState.heading = 123.4f;
     OwnShipState.speedThroughWater = 11.8f;
-    SensorDataAge[kAgeCogSog1] = 5;
+    SensorData.SensorDataAge[kAgeCogSog1] = 5;
     OwnShipState.headingAge = 5;
     OwnShipState.speedLogAge = 5;
     Tick();
@@ -183,12 +183,12 @@ TEST_F(SecondTickPart2Test, FreshFixesOfPositionOneKeepTheQuickOwnShipUpdate)
     for (const auto& c : cases) {
         PositioningRunning = false;
         NewFixReceived = false;
-        SensorDataAge[kAgePosition1] = c.age;
+        SensorData.SensorDataAge[kAgePosition1] = c.age;
         Tick();
         EXPECT_EQ(NewFixReceived, c.quick) << c.age;
     }
     // A ship shown without live fixes runs on dead reckoning at the quick cadence.
-    SensorDataAge[kAgePosition1] = -1;
+    SensorData.SensorDataAge[kAgePosition1] = -1;
     PositioningRunning = true;
     LivePositionReceived = false;
     NewFixReceived = false;
@@ -229,7 +229,7 @@ TEST_F(SecondTickPart2Test, BridgeWatchAlarmLineBreaksUntilThirtyQuietSeconds)
 
     // A key: the line breaks in the next tick.
     QTest::keyClick(Form1->windowHandle(), Qt::Key_Escape);
-    ASSERT_GE(BnwasActivityCounter, 0) << "the key was not taken as operator input";
+    ASSERT_GE(SensorData.BnwasActivityCounter, 0) << "the key was not taken as operator input";
     Tick();
     EXPECT_TRUE(alarmLine->BreakOn());
     // Another key half-way holds it longer.
@@ -241,7 +241,7 @@ TEST_F(SecondTickPart2Test, BridgeWatchAlarmLineBreaksUntilThirtyQuietSeconds)
     EXPECT_TRUE(alarmLine->BreakOn()) << "released before thirty quiet seconds";
     Tick();
     EXPECT_FALSE(alarmLine->BreakOn());
-    EXPECT_EQ(BnwasActivityCounter, -1);
+    EXPECT_EQ(SensorData.BnwasActivityCounter, -1);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
     {
         StartupFixture::SetUp();
         saved = SetupParameters;
-        savedChoice = PositionSourceChoice;
+        savedChoice = PositionSensors.PositionSourceChoice;
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
         // Position 1 from the network, position 2 on COM3 (RMC), the depth sensor's combined sentence,
         // radar targets 1 as TTD, heading 1 from LAN input 2.
@@ -59,8 +59,8 @@ protected:
         delete inputs;
         StartupFixture::TearDown();
         SetupParameters = saved;
-        PositionSourceChoice = savedChoice;
-        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+        PositionSensors.PositionSourceChoice = savedChoice;
+        std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
     }
     // The window made from its entry of the creation table, as the program makes it.
     static QWidget* Create(const char* instance)
@@ -138,8 +138,8 @@ TEST_F(SetupPortTest, ShowsEverySlotAndItsDataStateFromTheSetupPageButton)
     }
 
     // The data column follows the data ages at every second tick.
-    SensorDataAge[kAgePosition1] = 3;
-    SensorDataAge[kAgeDepth] = 0;
+    SensorData.SensorDataAge[kAgePosition1] = 3;
+    SensorData.SensorDataAge[kAgeDepth] = 0;
     Form1->iTimers1Timer3(nullptr);
     EXPECT_EQ(Cell(1, 4), QStringLiteral("data"));
     EXPECT_EQ(Cell(13, 4), QStringLiteral("no data"));
@@ -163,31 +163,31 @@ TEST_F(SetupPortTest, ShowsEverySlotAndItsDataStateFromTheSetupPageButton)
 TEST_F(SetupPortTest, ThePrimaryPositionAndTheSecondPositionSwitch)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    PositionSourceChoice = kChoicePosition1;
-    SensorDataAge[kAgePosition1] = 0;
-    SensorDataAge[kAgePosition2] = 0;
+    PositionSensors.PositionSourceChoice = kChoicePosition1;
+    SensorData.SensorDataAge[kAgePosition1] = 0;
+    SensorData.SensorDataAge[kAgePosition2] = 0;
     QTest::mouseClick(Form1->btnNmeaData, Qt::LeftButton);
     ASSERT_TRUE(inputs->isVisible());
     ASSERT_TRUE(inputs->cbPos->isEnabled());
 
     ASSERT_NO_FATAL_FAILURE(Choose(inputs->cbPos, 1));
-    EXPECT_EQ(PositionSourceChoice, kChoicePosition2);
+    EXPECT_EQ(PositionSensors.PositionSourceChoice, kChoicePosition2);
     EXPECT_TRUE(SetupParameters.ship_pos_swap);
     // Dead reckoning cannot be chosen here: the list goes back, nothing changes.
     ASSERT_NO_FATAL_FAILURE(Choose(inputs->cbPos, 2));
     EXPECT_EQ(inputs->cbPos->currentIndex(), 1);
-    EXPECT_EQ(PositionSourceChoice, kChoicePosition2);
+    EXPECT_EQ(PositionSensors.PositionSourceChoice, kChoicePosition2);
     EXPECT_TRUE(SetupParameters.ship_pos_swap);
 
     // A position sensor whose age ran out, or dead reckoning in use, disables the list.
-    SensorDataAge[kAgePosition2] = -1;
+    SensorData.SensorDataAge[kAgePosition2] = -1;
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(inputs->cbPos->isEnabled());
-    SensorDataAge[kAgePosition2] = 0;
-    PositionSourceChoice = kChoiceDeadRecon;
+    SensorData.SensorDataAge[kAgePosition2] = 0;
+    PositionSensors.PositionSourceChoice = kChoiceDeadRecon;
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(inputs->cbPos->isEnabled());
-    PositionSourceChoice = kChoicePosition1;
+    PositionSensors.PositionSourceChoice = kChoicePosition1;
 
     // The second position switch empties the secondary past track only while that track is shown.
     for (const bool trackShown : {false, true}) {

@@ -82,7 +82,7 @@ TEST_F(StartupRulesTest, BackMinFromTheMonitorType)
     for (const Case& c : cases) {
         Write("Color/Monitor.cfg", c.file);
         ReadMonitorCalibration(MonitorCalibrationFile(), 1920, 1080);
-        EXPECT_EQ(BackMin, c.backMin) << c.file;
+        EXPECT_EQ(MonitorCommands.BackMin, c.backMin) << c.file;
     }
 }
 
@@ -96,20 +96,20 @@ TEST_F(StartupRulesTest, OwnAddressPrefersTheShipNetworkElseTakesTheLast)
 
 TEST_F(StartupRulesTest, PortsOpenedAtStartAreThoseSomethingUses)
 {
-    VdrPort = 0;
+    OutputSettings.VdrPort = 0;
     SensorInputSettings.ins_port = 0;
     SensorInputSettings.monitor_forward_port = 0;
     SetupParameters.port_active[0] = 1;     // COM1: an input
     SetupParameters.port_xmit[1] = 0x100;   // COM2: only bits above the low eight
     SetupParameters.port_xmit[2] = 0x01;    // COM3: an output
     SetupParameters.fitness_alarm_port = 4; // COM4
-    VdrPort = 5;
+    OutputSettings.VdrPort = 5;
     SensorInputSettings.ins_port = 6;
     SensorInputSettings.monitor_forward_port = 7;
     const bool expected[12] = {true, false, true, true, true, true, true, false, false, false, false, false};
     for (int p = 0; p < 12; ++p)
         EXPECT_EQ(PortNeededAtStart(p), expected[p]) << "COM" << p + 1;
-    VdrPort = 0;
+    OutputSettings.VdrPort = 0;
     SensorInputSettings.ins_port = 0;
     SensorInputSettings.monitor_forward_port = 0;
 }

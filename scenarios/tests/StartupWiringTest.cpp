@@ -144,8 +144,8 @@ TEST_F(StartupWiringTest, OneSecondTickCountsDataAgesThenStepsTheAlertManager)
     MarkSensorData(kAgeWind, 1);
     AlarmMgr->SendCountdown = 5;
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_EQ(SensorDataAge[kAgeDepth], 1);
-    EXPECT_EQ(SensorDataAge[kAgeWind], 0);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeDepth], 1);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 0);
     EXPECT_TRUE(AlarmMgr->IsSensorPresent(kAgeDepth));
     EXPECT_FALSE(AlarmMgr->IsSensorPresent(kAgeWind));
     EXPECT_EQ(AlarmMgr->SendCountdown, 4);

@@ -167,7 +167,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
         ASSERT_TRUE(
             pty.Write(shipsim::OwnPositionReport(257123450, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0})));
-        ASSERT_TRUE(TickUntil([] { return AisTransponderSource >= 0; }));
+        ASSERT_TRUE(TickUntil([] { return DispatcherHandlers.AisTransponderSource >= 0; }));
         ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(211999999, "TEST")));
         ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ShownTarget == kOwnAisSlot; }));
     }
@@ -444,8 +444,8 @@ TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
         return ExternalObjects.points[kExternalPointER] != GeoPoint{} &&
                ExternalObjects.contourRange[4] > 0.0;
     }));
-    EXPECT_EQ(SensorDataAge[kExternalPointAge], 60);
-    EXPECT_EQ(SensorDataAge[kExternalContourAge], 120);
+    EXPECT_EQ(SensorData.SensorDataAge[kExternalPointAge], 60);
+    EXPECT_EQ(SensorData.SensorDataAge[kExternalContourAge], 120);
 
     const QRgb colour = ToQColor(UiColours.UserColours[5]).rgb();
     const auto countNear = [&](const QImage& picture, const GeoPoint& at) {
@@ -491,14 +491,14 @@ TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
     ASSERT_NE(CurrentDisplayPreset, 1);
 
     // The point sets go when their 60 seconds have run out, the contour after its 120.
-    SensorDataAge[kExternalPointAge] = 1;
-    ASSERT_TRUE(SecondsUntil([] { return SensorDataAge[kExternalPointAge] <= 0; }));
+    SensorData.SensorDataAge[kExternalPointAge] = 1;
+    ASSERT_TRUE(SecondsUntil([] { return SensorData.SensorDataAge[kExternalPointAge] <= 0; }));
     picture = ChartPicture();
     EXPECT_EQ(countNear(picture, middle), 0);
     EXPECT_EQ(countNear(picture, end), 0);
     EXPECT_GT(countNear(picture, corner), 3);
-    SensorDataAge[kExternalContourAge] = 1;
-    ASSERT_TRUE(SecondsUntil([] { return SensorDataAge[kExternalContourAge] <= 0; }));
+    SensorData.SensorDataAge[kExternalContourAge] = 1;
+    ASSERT_TRUE(SecondsUntil([] { return SensorData.SensorDataAge[kExternalContourAge] <= 0; }));
     EXPECT_EQ(countNear(ChartPicture(), corner), 0);
 }
 
@@ -523,7 +523,7 @@ TEST_F(TargetDialogsTest, ReportedLinesBecomeUserLines)
     for (const char* line : refused)
         sentences += shipsim::WithChecksum(line);
     sentences += shipsim::WithChecksum(good);
-    SensorDataAge[kExternalContourAge] = 0;
+    SensorData.SensorDataAge[kExternalContourAge] = 0;
     ASSERT_TRUE(pty.Write(sentences));
     ASSERT_TRUE(TickUntil([&] { return ObjectsOfKind(kObjLine).size() > before; }));
     for (int i = 0; i < 5; ++i)
@@ -542,7 +542,7 @@ TEST_F(TargetDialogsTest, ReportedLinesBecomeUserLines)
     EXPECT_NEAR(points[0].lon / 600000.0, lon, 1e-5);
     EXPECT_NEAR(points[1].lat / 600000.0, lat - 0.01, 1e-5);
     EXPECT_NEAR(points[1].lon / 600000.0, lon + 0.02, 1e-5);
-    EXPECT_EQ(SensorDataAge[kExternalContourAge], 120);
+    EXPECT_EQ(SensorData.SensorDataAge[kExternalContourAge], 120);
 }
 
 // A weather station's report arrives by AIS: a click on the station in the chart opens the target window,
@@ -633,7 +633,8 @@ TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
     const shipsim::ShipState vessel{demohome::kShipLon + 0.01, demohome::kShipLat, 90.0, 5.0, 90.0};
     ASSERT_TRUE(pty.Write(shipsim::OwnPositionReport(kOwn, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0}) +
                           shipsim::PositionReport(kVessel, vessel)));
-    ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kVessel) >= 0 && AisTransponderSource >= 0; }));
+    ASSERT_TRUE(TickUntil(
+        [] { return FindAisVesselSlot(kVessel) >= 0 && DispatcherHandlers.AisTransponderSource >= 0; }));
     const int slot = FindAisVesselSlot(kVessel);
 
     ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(kVessel, "FOG BANK AHEAD")));

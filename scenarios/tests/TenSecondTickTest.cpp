@@ -186,10 +186,10 @@ TEST_F(TenSecondTickTest, PollsTheBridgeMonitorAndRearmsTheEventSentences)
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     pty.Read(256, 200); // what the start-up sent
 
-    BnwasActivityEvent = false;
+    SensorData.BnwasActivityEvent = false;
     Form1->ZoomInBtn->hide();
     Fire();
-    EXPECT_TRUE(BnwasActivityEvent);
+    EXPECT_TRUE(SensorData.BnwasActivityEvent);
     EXPECT_FALSE(Form1->ZoomInBtn->isHidden());
     const std::string poll = {'\x07', '\xFF', 'M', 'C', 'C', '\x02', '\x24', '\x81', '?', '\x3F'};
     std::string received;

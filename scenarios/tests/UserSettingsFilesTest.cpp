@@ -60,7 +60,7 @@ struct OperatorGlobals {
     bool always = MainIniValues.RouteHighlightAlways;
     TVrlNoticeStates notices = VrlNoticeStates;
     bool special = MainIniValues.WarningSpecialAreas, hazards = MainIniValues.WarningNavHazards,
-         repeat = WarningRepeat60s;
+         repeat = OutputSettings.WarningRepeat60s;
     double trackDays = MainIniValues.TrackSelectDays;
     bool associated = MainIniValues.ShowAssociatedTargetAsAis;
     float activation = MainIniValues.AisActivationRange;
@@ -91,7 +91,7 @@ struct OperatorGlobals {
         VrlNoticeStates = notices;
         MainIniValues.WarningSpecialAreas = special;
         MainIniValues.WarningNavHazards = hazards;
-        WarningRepeat60s = repeat;
+        OutputSettings.WarningRepeat60s = repeat;
         MainIniValues.TrackSelectDays = trackDays;
         MainIniValues.ShowAssociatedTargetAsAis = associated;
         MainIniValues.AisActivationRange = activation;
@@ -488,7 +488,7 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     EXPECT_FALSE(MainIniValues.TargetsShowRelCourse);
     EXPECT_FALSE(Form1->ckNavHazWarn->isChecked());
     EXPECT_TRUE(Form1->ckShortWarnInterval->isChecked());
-    EXPECT_TRUE(WarningRepeat60s);
+    EXPECT_TRUE(OutputSettings.WarningRepeat60s);
     EXPECT_TRUE(Form1->ckShowAtoN->isChecked() && Form1->ckShowSART->isChecked());
     EXPECT_TRUE(Form1->ckAssRadarShow->isChecked());
     EXPECT_EQ(MainIniValues.AgndHighlightFlags, -1);

@@ -146,8 +146,9 @@ protected:
         ASSERT_TRUE(testsupport::WaitUntil(taken, 30000))
             << "ship " << g_map->HasOwnShip() << " " << Nm(At(m.own), SharedTables.OwnShipAntennaPosition)
             << " vessels " << FindAisVesselSlot(kNordic) << " " << FindAisVesselSlot(kElbe) << " age "
-            << SensorDataAge[kAgePosition1] << " replay " << ReplayActive << " lat " << OwnShipState.latitude
-            << " lon " << OwnShipState.longitude << " want " << m.own.latDeg << " " << m.own.lonDeg;
+            << SensorData.SensorDataAge[kAgePosition1] << " replay " << ReplayActive << " lat "
+            << OwnShipState.latitude << " lon " << OwnShipState.longitude << " want " << m.own.latDeg << " "
+            << m.own.lonDeg;
     }
     // The vessels' static data: the register takes them, with the time, from the first report after a
     // vessel's target is made; later reports leave the register as it is.
@@ -515,7 +516,7 @@ TEST_F(VoyageReplayTest, ChartInformationReachesTheScreenSender)
     EXPECT_TRUE(text.contains(QStringLiteral("chart.chart1=%1\r\n").arg(name))) << text.toStdString();
 
     // An operator's key opens an activity period and its end 30 seconds on closes it, each with a message.
-    BnwasActivityCounter = -1; // whatever input came before
+    SensorData.BnwasActivityCounter = -1; // whatever input came before
     Form1->iTimers1Timer3(nullptr);
     const std::size_t before = sender.Received().size();
     QTest::keyClick(ReplayDlg, Qt::Key_Escape);

@@ -58,7 +58,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_NE(WpDlg, nullptr);
         ResetCursorModes();
-        savedTrackControl_ = TrackControlAvailable;
+        savedTrackControl_ = OutputSettings.TrackControlAvailable;
         savedRadiusMin_ = SetupParameters.tc_radius_min;
         savedZone_ = SetupParameters.wp_t_eta;
         SetupParameters.wp_t_eta = 0;
@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        TrackControlAvailable = savedTrackControl_;
+        OutputSettings.TrackControlAvailable = savedTrackControl_;
         SetupParameters.tc_radius_min = savedRadiusMin_;
         SetupParameters.wp_t_eta = savedZone_;
         ClearRoute(PrimaryRoute);
@@ -326,7 +326,7 @@ class BadEntryTest : public WaypointEditorTest, public testing::WithParamInterfa
 TEST_P(BadEntryTest, IsRefusedOrTakenAsNothing)
 {
     const BadEntry& c = GetParam();
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     SetupParameters.tc_radius_min = 30;
     const std::int32_t id = StoreAndLoad(kRoute);
     PrimaryRoute.wp[1].turnRadius = 40;

@@ -40,13 +40,13 @@ TEST_F(AutopilotStatusTest, ModeReportsSetTheStateThePanelAndTheButtons)
         seen = PanelSeen{};
         SetAutopilotState('-');
         Feed(0, Sentence(c.body));
-        EXPECT_EQ(TrackControlMode, c.state) << c.body;
-        EXPECT_EQ(AutopilotSteeringMode, c.state) << c.body;
+        EXPECT_EQ(TrackControl.TrackControlMode, c.state) << c.body;
+        EXPECT_EQ(TrackControl.AutopilotSteeringMode, c.state) << c.body;
         EXPECT_EQ(seen.caption, c.caption) << c.body;
         EXPECT_EQ(seen.track, c.track) << c.body;
         EXPECT_EQ(seen.heading, c.heading) << c.body;
-        EXPECT_EQ(AutopilotPanelHighlight, c.highlight) << c.body;
-        EXPECT_EQ(SensorDataAge[kAgeAutopilotStatus], 20) << c.body;
+        EXPECT_EQ(TrackControl.AutopilotPanelHighlight, c.highlight) << c.body;
+        EXPECT_EQ(SensorData.SensorDataAge[kAgeAutopilotStatus], 20) << c.body;
     }
     // The same report again changes nothing.
     seen = PanelSeen{};
@@ -56,10 +56,10 @@ TEST_F(AutopilotStatusTest, ModeReportsSetTheStateThePanelAndTheButtons)
 
 TEST_F(AutopilotStatusTest, PendingHeadingRequestIsRepeatedWhileTheAutopilotStaysInTrack)
 {
-    HeadingRequestCountdown = 12;
+    TrackControl.HeadingRequestCountdown = 12;
     Feed(0, Sentence("PANZSTA,T,A,,,,A,,,1"));
     EXPECT_EQ(seen.headingCommands, 1);
-    HeadingRequestCountdown = 0;
+    TrackControl.HeadingRequestCountdown = 0;
     Feed(0, Sentence("PANZSTA,T,A,,,,A,,,1"));
     EXPECT_EQ(seen.headingCommands, 1);
 }
@@ -67,13 +67,13 @@ TEST_F(AutopilotStatusTest, PendingHeadingRequestIsRepeatedWhileTheAutopilotStay
 TEST_F(AutopilotStatusTest, OrderedCourseRateAndRudder)
 {
     Feed(0, Sentence("IICTS,123.4"));
-    EXPECT_FLOAT_EQ(AutopilotReportedCourse, 123.4f);
-    EXPECT_FLOAT_EQ(AutopilotSetCourse, 123.4f) << "the closed autopilot window takes it";
+    EXPECT_FLOAT_EQ(TrackControl.AutopilotReportedCourse, 123.4f);
+    EXPECT_FLOAT_EQ(TrackControl.AutopilotSetCourse, 123.4f) << "the closed autopilot window takes it";
     Feed(0, Sentence("PADRT,-12.5"));
-    EXPECT_FLOAT_EQ(AutopilotReportedRot, -12.5f);
+    EXPECT_FLOAT_EQ(TrackControl.AutopilotReportedRot, -12.5f);
     // Outside track mode the heading order is the order plus its offset, within 0..360.
     Feed(0, Sentence("PANZSRR,1.0,A,2.0,A,350.0,20.0"));
-    EXPECT_FLOAT_EQ(AutopilotReportedCourse, 10.0f);
+    EXPECT_FLOAT_EQ(TrackControl.AutopilotReportedCourse, 10.0f);
 }
 
 TEST_F(AutopilotStatusTest, EssStatusLetters)
@@ -81,12 +81,12 @@ TEST_F(AutopilotStatusTest, EssStatusLetters)
     SetupParameters.tc_ap_type = 1;
     routeMonitored = true;
     Feed(0, Sentence("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,R,-,-,T,0,0,0"));
-    EXPECT_EQ(TrackControlMode, 'T');
+    EXPECT_EQ(TrackControl.TrackControlMode, 'T');
     EXPECT_EQ(seen.caption, "TRACK HEADING");
-    EXPECT_EQ(AutopilotPanelHighlight, 1);
+    EXPECT_EQ(TrackControl.AutopilotPanelHighlight, 1);
     EXPECT_EQ(seen.heading, 1);
     Feed(0, Sentence("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,L,G,I,C,0,0,0"));
-    EXPECT_EQ(TrackControlMode, 'C');
+    EXPECT_EQ(TrackControl.TrackControlMode, 'C');
     EXPECT_EQ(seen.caption, "HEADING");
     EXPECT_EQ(seen.track, 1) << "ALGIC with a monitored route offers Track";
     routeMonitored = false;

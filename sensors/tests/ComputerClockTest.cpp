@@ -31,7 +31,7 @@ protected:
     ComputerClockTest()
     {
         ConfigureSlot(kSlotPosition1, 1, kIdGga);
-        SensorDataAge[kAgeTime] = -1; // no ZDA: the fixes carry the time
+        SensorData.SensorDataAge[kAgeTime] = -1; // no ZDA: the fixes carry the time
     }
     InputState state;
 };

@@ -48,7 +48,7 @@ void PositionAndCourseFromRmc()
 void CourseFromVtg()
 {
     ConfigureSlot(kSlotCogSog1, 1, kIdVtg);
-    PositionSensorRecords[0].fixQuality = 1; // a course is kept only beside a fix
+    PositionSensors.PositionSensorRecords[0].fixQuality = 1; // a course is kept only beside a fix
 }
 
 void HeadingFromVhw()
@@ -74,12 +74,13 @@ void Wind()
 void TimeFromZda()
 {
     ConfigureSlot(kSlotPosition1, 1, kIdRmc);
-    SensorDataAge[kAgeTime] = -1;
+    SensorData.SensorDataAge[kAgeTime] = -1;
 }
 
 bool NoFix()
 {
-    return PositionSensorRecords[0].latitude == 0 && PositionSensorRecords[0].longitude == 0;
+    return PositionSensors.PositionSensorRecords[0].latitude == 0 &&
+           PositionSensors.PositionSensorRecords[0].longitude == 0;
 }
 
 struct DamageCase {
@@ -93,7 +94,7 @@ struct DamageCase {
 
 TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
 {
-    const PositionSensorRecord& r = PositionSensorRecords[0];
+    const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
     const OwnShipSensorState& s = OwnShipState;
     // clang-format off
     const DamageCase cases[] = {
@@ -115,17 +116,17 @@ TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
          [&](const InputState& in) {
              for (const ClockTimeUtc& t : in.clockSet)
                  ADD_FAILURE() << "clock set to " << FormatClockTime(t);
-             EXPECT_EQ(SensorDataAge[kAgeTime], -1);
+             EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], -1);
              EXPECT_EQ(ReceivedDateTime.hour, 12);
              EXPECT_EQ(ReceivedDateTime.minute, 34);
          }, kRefusedField},
         {"a ZDA of a receiver without time is no time", TimeFromZda, {Sentence("GPZDA,,,,,00,00")},
-         [&](const InputState&) { EXPECT_EQ(SensorDataAge[kAgeTime], -1); }, kRefusedField},
+         [&](const InputState&) { EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], -1); }, kRefusedField},
         {"a ZDA with a day of 32 is no time", TimeFromZda, {Sentence("GPZDA,123456.00,32,06,2020,00,00")},
-         [&](const InputState&) { EXPECT_EQ(SensorDataAge[kAgeTime], -1); }, kRefusedField},
+         [&](const InputState&) { EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], -1); }, kRefusedField},
         {"a sound ZDA is taken", TimeFromZda, {Sentence("GPZDA,123456.00,15,06,2020,00,00")},
          [&](const InputState&) {
-             EXPECT_EQ(SensorDataAge[kAgeTime], 10);
+             EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], 10);
              EXPECT_EQ(ReceivedDateTime.hour, 12);
              EXPECT_EQ(ReceivedDateTime.second, 56);
              EXPECT_EQ(ReceivedDateTime.year, 2020);
@@ -147,13 +148,13 @@ TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
          [&](const InputState&) {
              EXPECT_FLOAT_EQ(s.windAngle, 123.0f);
              EXPECT_FLOAT_EQ(s.windSpeed, 4.0f);
-             EXPECT_EQ(SensorDataAge[kAgeWind], 0);
+             EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 0);
          }, kRefusedField},
         {"an empty wind speed", Wind, {Sentence("WIMWV,45.0,R,,M,A")},
          [&](const InputState&) {
              EXPECT_FLOAT_EQ(s.windAngle, 123.0f);
              EXPECT_FLOAT_EQ(s.windSpeed, 4.0f);
-             EXPECT_EQ(SensorDataAge[kAgeWind], 0);
+             EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 0);
          }, kRefusedField},
         {"noise with two backslashes before an RMC on its line", PositionAndCourseFromRmc,
          {"noise\\x\\" + Sentence(kRmc)},
@@ -171,7 +172,7 @@ TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
             Feed(0, read);
         c.check(state);
         for (int k = 0; k < kRefusalKinds; ++k)
-            EXPECT_EQ(SentenceRefusals[k], k == c.refusal ? 1u : 0u) << "refusal kind " << k;
+            EXPECT_EQ(SentenceCounts.SentenceRefusals[k], k == c.refusal ? 1u : 0u) << "refusal kind " << k;
     }
 }
 
@@ -206,7 +207,7 @@ TEST_F(DamagedSerialInputTest, NulInsideASentenceFromAPortIsRefused)
     ASSERT_TRUE(com4.Write(Sentence(WithNul("VWVHW,1|83.4,T,,M,12.5,N,,")) + Sentence("YXMTW,9.5,C")));
     ASSERT_TRUE(CycleUntil([] { return OwnShipState.waterTemperature == 9.5f; }));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 182.4f);
-    EXPECT_EQ(SentenceRefusals[kRefusedControl], 1u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedControl], 1u);
     CloseComPorts();
 }
 

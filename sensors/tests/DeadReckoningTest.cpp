@@ -19,18 +19,18 @@ namespace {
 TEST(DeadReckoningTest, ClearSensorFixesKeepsTheAntennaOffsets)
 {
     InputState state;
-    for (PositionSensorRecord& r : PositionSensorRecords) {
+    for (PositionSensorRecord& r : PositionSensors.PositionSensorRecords) {
         r.latitude = 5;
         r.fixQuality = 2;
         r.antennaDistance = 0.01f;
     }
     ClearSensorFixes();
-    for (const PositionSensorRecord& r : PositionSensorRecords) {
+    for (const PositionSensorRecord& r : PositionSensors.PositionSensorRecords) {
         EXPECT_EQ(r.latitude, 0);
         EXPECT_EQ(r.fixQuality, 0);
         EXPECT_FLOAT_EQ(r.antennaDistance, 0.01f);
     }
-    EXPECT_EQ(PositionSensorRecords[2].deadReckoningMode, -1);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[2].deadReckoningMode, -1);
 }
 
 TEST(DeadReckoningTest, OriginRunsOnGyroAndLogWhenAliveElseOverGround)
@@ -54,7 +54,7 @@ TEST(DeadReckoningTest, OriginRunsOnGyroAndLogWhenAliveElseOverGround)
         OwnShipState.speedLogAge = c.logAge;
         const GeoPoint p{deg2nrm(5.0), deg2nrm(55.0)};
         SetDeadReckoningOrigin(p, 3);
-        const PositionSensorRecord& r = PositionSensorRecords[2];
+        const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[2];
         EXPECT_EQ(r.longitude, p.lon);
         EXPECT_EQ(r.latitude, p.lat);
         EXPECT_EQ(r.unchanged, 0);
@@ -71,7 +71,7 @@ TEST(DeadReckoningTest, OriginRunsOnGyroAndLogWhenAliveElseOverGround)
 TEST(DeadReckoningTest, TakeSensorPositions)
 {
     InputState state;
-    PositionSensorRecord& r = PositionSensorRecords[1];
+    PositionSensorRecord& r = PositionSensors.PositionSensorRecords[1];
     r.longitude = deg2nrm(-3.5);
     r.latitude = deg2nrm(50.25);
     r.fixQuality = 2;
@@ -80,8 +80,8 @@ TEST(DeadReckoningTest, TakeSensorPositions)
     r.hdop = 0.7;
     r.unchanged = 1;
     r.status = 'S';
-    PositionSensorRecords[0].longitude = deg2nrm(1.0);
-    PositionSensorRecords[0].latitude = deg2nrm(2.0);
+    PositionSensors.PositionSensorRecords[0].longitude = deg2nrm(1.0);
+    PositionSensors.PositionSensorRecords[0].latitude = deg2nrm(2.0);
     TakeSensorPositions(1, 0);
     const OwnShipSensorState& s = OwnShipState;
     EXPECT_NEAR(s.longitude, -3.5, 1e-6);
@@ -122,9 +122,9 @@ TEST(DeadReckoningTest, TakeSensorCourseSpeedLimits)
         OwnShipState.secondaryCog = 8.0f;
         OwnShipState.secondarySog = 4.0f;
         for (int i = 0; i < 2; ++i) {
-            PositionSensorRecords[i].cog = c.cog;
-            PositionSensorRecords[i].sog = c.sog;
-            PositionSensorRecords[i].cogSource = 'P';
+            PositionSensors.PositionSensorRecords[i].cog = c.cog;
+            PositionSensors.PositionSensorRecords[i].sog = c.sog;
+            PositionSensors.PositionSensorRecords[i].cogSource = 'P';
         }
         TakeSensorCourseSpeed(0, 1);
         EXPECT_FLOAT_EQ(OwnShipState.cog, c.selectedCog) << c.cog;
@@ -144,7 +144,7 @@ TEST(DeadReckoningTest, HeadingCopyIsTheHeadingWhileItHasAnAge)
 {
     InputState state;
     OwnShipState.heading = 33.0f;
-    PositionSensorRecords[0].cog = 44.0f;
+    PositionSensors.PositionSensorRecords[0].cog = 44.0f;
     OwnShipState.headingAge = 4;
     TakeSensorCourseSpeed(0, -1);
     EXPECT_FLOAT_EQ(OwnShipState.headingCopy, 33.0f);
@@ -177,8 +177,8 @@ TEST(DeadReckoningTest, PanelLabelsAndSources)
         EXPECT_EQ(OwnShipState.speedSource, c.speedSource);
         EXPECT_EQ(OwnShipState.fixQuality, 0);
         EXPECT_EQ(OwnShipState.talkerIndex, 11);
-        EXPECT_EQ(PositionSensorRecords[2].talkerIndex, 11);
-        EXPECT_EQ(PositionSensorRecords[2].status, ' ');
+        EXPECT_EQ(PositionSensors.PositionSensorRecords[2].talkerIndex, 11);
+        EXPECT_EQ(PositionSensors.PositionSensorRecords[2].status, ' ');
         EXPECT_TRUE(DeadReckoningPanelShown);
     }
 }
@@ -193,7 +193,7 @@ TEST(DeadReckoningTest, PanelStopsTrackControlWithoutPositionSensorOne)
     for (const Case& c : cases) {
         InputState state;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
-        SensorDataAge[kAgePosition1] = c.age;
+        SensorData.SensorDataAge[kAgePosition1] = c.age;
         EXPECT_EQ(ShowDeadReckoningPanel().trackControlStopReason, c.reason) << c.apType << " " << c.age;
     }
 }

@@ -181,7 +181,7 @@ bool CycleInputsUntil(const std::function<bool()>& done)
 TEST_F(MainOutputEndToEndTest, PositionFedInGoesToThePortsAndTheTcpClient)
 {
     SetupParameters.tc_ap_type = 2; // an IEC 62065 autopilot that takes track control
-    TrackControlAvailable = true;
+    OutputSettings.TrackControlAvailable = true;
     SetupParameters.draught = 50;
     ConfigureSlot(kSlotPosition1, 1, kIdRmc);
     ConfigureSlot(kSlotCogSog1, 1, kIdCogRmc);
@@ -194,7 +194,7 @@ TEST_F(MainOutputEndToEndTest, PositionFedInGoesToThePortsAndTheTcpClient)
     OpenPort(4);
     SetupParameters.port_xmit[3] = 0x1; // APB only: no RMC here
     OpenPort(3);
-    SerialPvrkPort = 2; // COM3
+    OutputSettings.SerialPvrkPort = 2; // COM3
     OpenPort(5);
     SetupParameters.sensor_port[kGgaOutputPortSlot] = 5; // the IEC 62065 autopilot's position and time
 
@@ -211,7 +211,7 @@ TEST_F(MainOutputEndToEndTest, PositionFedInGoesToThePortsAndTheTcpClient)
                           Sentence("GPZDA,101112.00,05,03,2024,00,00") + Sentence("HEHDT,123.4,T") +
                           Sentence("SDDBT,65.6,f,20.0,M,10.9,F")));
     ASSERT_TRUE(CycleInputsUntil([] { return OwnShipState.depthAge > 0; }));
-    ASSERT_EQ(PositionSensorRecords[0].fixQuality, 1);
+    ASSERT_EQ(PositionSensors.PositionSensorRecords[0].fixQuality, 1);
     // The main cycle's selection of the position and course.
     TakeSensorPositions(0, -1);
     TakeSensorCourseSpeed(0, -1);

@@ -84,9 +84,9 @@ struct TcpClients {
             sent.push_back(text);
             bool otherGotIt = true;
             std::thread other([&] {
-                otherGotIt = OutputLock.TryEnter();
+                otherGotIt = SerialPorts.OutputLock.TryEnter();
                 if (otherGotIt)
-                    OutputLock.Leave();
+                    SerialPorts.OutputLock.Leave();
             });
             other.join();
             lockHeldEveryTime = lockHeldEveryTime && !otherGotIt;
@@ -103,17 +103,17 @@ TEST_F(MainOutputTest, FullConfigurationSendsEachPortItsSentencesInOrder)
     SetupParameters.port_xmit[0] = 0x4; // RMC
     OpenPort(2);
     SetupParameters.fitness_alarm_port = 2;
-    FitnessAlarmMode = 1; // EVE
+    OutputSettings.FitnessAlarmMode = 1; // EVE
     OpenPort(3);
     SetupParameters.sensor_port[kGgaOutputPortSlot] = 3;
     SetupParameters.tc_ap_type = 2;
     OpenPort(5);
     SetupParameters.sensor_port[kNavtexPortSlot] = 5;
-    NavtexSendZdaRmc = true;
-    NavtexReceiverPortIndex = 4;
+    OutputSettings.NavtexSendZdaRmc = true;
+    SerialPorts.NavtexReceiverPortIndex = 4;
     SetupParameters.time_zone = 12; // two hours
     OpenPort(6);
-    SerialPvrkPort = 5; // COM6
+    OutputSettings.SerialPvrkPort = 5; // COM6
     SetupParameters.draught = 52;
 
     MainOutputValues v = ShipValues();
@@ -266,7 +266,7 @@ TEST_F(MainOutputTest, AutopilotOutputNeedsTheIec62065AutopilotAndTrackControl)
     } cases[] = {{2, true, true}, {0, true, false}, {1, true, false}, {3, true, false}, {2, false, false}};
     for (const Case& c : cases) {
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.type);
-        TrackControlAvailable = c.trackControl;
+        OutputSettings.TrackControlAvailable = c.trackControl;
         RunMainOutputPass(ShipValues(), {});
         EXPECT_EQ(!ReadAllBeforeMarker(3).empty(), c.sent) << c.type << "/" << c.trackControl;
     }
@@ -276,7 +276,7 @@ TEST_F(MainOutputTest, BnwasSentencesOnEventOnly)
 {
     OpenPort(2);
     SetupParameters.fitness_alarm_port = 2;
-    FitnessAlarmMode = 1;
+    OutputSettings.FitnessAlarmMode = 1;
     const std::string eve = WithChecksum("$EIEVE,,,Operator activity");
     const std::string eveTagged = WithChecksum("$EIEVE,,BNWAS,Operator activity");
     const std::string alrOn = WithChecksum("$TCALR,,260,A,V,Emergency Call");
@@ -299,7 +299,7 @@ TEST_F(MainOutputTest, BnwasSentencesOnEventOnly)
         {"no event", false, 0, false, true, false, true, ""},
     };
     for (const Case& c : cases) {
-        BnwasTagInEve = c.tag;
+        OutputSettings.BnwasTagInEve = c.tag;
         MainOutputValues v = ShipValues();
         v.bnwasEvent = c.event;
         v.activityCounter = c.counter;
@@ -322,7 +322,7 @@ TEST_F(MainOutputTest, DigitalBnwasRaisesAndDropsDtrWhenTheRelayChanges)
 {
     OpenPort(2);
     SetupParameters.fitness_alarm_port = 2;
-    FitnessAlarmMode = 0;
+    OutputSettings.FitnessAlarmMode = 0;
     RecordingSerialLine* line = LineOf(2);
     const std::size_t atOpen = line->Signals().size(); // DTR dropped at open
     bool out = false;
@@ -349,7 +349,7 @@ TEST_F(MainOutputTest, DigitalBnwasRaisesAndDropsDtrWhenTheRelayChanges)
 TEST_F(MainOutputTest, BnwasPortWithoutLineLeavesTheRelayUntaken)
 {
     SetupParameters.fitness_alarm_port = 2; // never opened
-    FitnessAlarmMode = 1;
+    OutputSettings.FitnessAlarmMode = 1;
     int takes = 0;
     MainOutputLinks links;
     links.sentAlarmRelayState = [] { return false; };
@@ -369,7 +369,7 @@ TEST_F(MainOutputTest, ReplayRunsOnlyTheBnwasStep)
     SetupParameters.port_xmit[0] = 0x4;
     OpenPort(2);
     SetupParameters.fitness_alarm_port = 2;
-    FitnessAlarmMode = 1;
+    OutputSettings.FitnessAlarmMode = 1;
     TcpClients clients;
     MainOutputLinks links = clients.Links();
     bool route = false;
@@ -423,13 +423,13 @@ TEST_F(MainOutputTest, ConningSentencesFollowTheRouteState)
          [](MainOutputValues& v) { v.route.monitoringActive = false; },
          {"$ZAZEV,1,91.0,-12.5,-1.0,-1.00,T,0,0,"}},
         {"no track control",
-         [](MainOutputValues&) { TrackControlAvailable = false; },
+         [](MainOutputValues&) { OutputSettings.TrackControlAvailable = false; },
          {"$PVRKW,90.0,180.0,2.50,0.250000,0.010,N,0.15,2.0,0.3,10.0,3"}},
     };
     SetupParameters.draught = 0;
     const std::string pvrkc = WithChecksum("$PVRKC,0,0,0.0,0.0,0,0.0,0.0,0.0,0,0.0,0.0,0.0,0.0,0.0,0.0");
     for (const Case& c : cases) {
-        TrackControlAvailable = true;
+        OutputSettings.TrackControlAvailable = true;
         MainOutputValues v = ShipValues();
         v.route = MonitoredRoute();
         c.change(v);
@@ -445,15 +445,15 @@ TEST_F(MainOutputTest, ConningSentencesFollowTheRouteState)
 TEST_F(MainOutputTest, ProprietaryPortAloneGetsTheConningSentences)
 {
     OpenPort(9);
-    SerialPvrkPort = 8;
-    TrackControlAvailable = false;
+    OutputSettings.SerialPvrkPort = 8;
+    OutputSettings.TrackControlAvailable = false;
     RunMainOutputPass(ShipValues(), {}); // no TCP server at all
     EXPECT_EQ(ReadAllBeforeMarker(9),
               WithChecksum("$PVRKC,0,0,0.0,0.0,0,0.0,0.0,0.0,0,0.0,0.0,0.0,0.0,0.0,0.0"));
     TcpClients none;
     MainOutputLinks links = none.Links();
     links.tcpClientsPresent = [] { return false; }; // server up, no client
-    SerialPvrkPort = -1;
+    OutputSettings.SerialPvrkPort = -1;
     RunMainOutputPass(ShipValues(), links);
     EXPECT_TRUE(none.sent.empty());
 }
@@ -475,8 +475,8 @@ TEST_F(MainOutputTest, NavtexReceiverGetsItsRequestAndTime)
         {true, true, 11, crq + time}, {false, false, 2, ""}, {true, true, 12, crq},
     };
     for (const Case& c : cases) {
-        NavtexSendZdaRmc = c.sendTime;
-        NavtexReceiverPortIndex = c.receiver;
+        OutputSettings.NavtexSendZdaRmc = c.sendTime;
+        SerialPorts.NavtexReceiverPortIndex = c.receiver;
         MainOutputValues v = ShipValues();
         v.navtexRequest = c.request;
         RunMainOutputPass(v, {});
@@ -499,9 +499,9 @@ TEST_F(MainOutputTest, CollectTakesTheOwnShipRecordsAndTheBnwasEvent)
     OwnShipState.depth = 20.0f;
     OwnShipState.latitude = 54.5;
     ReceivedDateTime = ReceivedDateTimeRecord{2024, 3, 5, 10, 11, 12};
-    SensorDataAge[15] = 7;
-    BnwasActivityEvent = true;
-    BnwasActivityCounter = 4;
+    SensorData.SensorDataAge[15] = 7;
+    SensorData.BnwasActivityEvent = true;
+    SensorData.BnwasActivityCounter = 4;
     DeadReckoningActive = true;
     MainOutputLinks links;
     links.collect = [](MainOutputValues& v) { v.colourScheme = 2; };
@@ -518,13 +518,13 @@ TEST_F(MainOutputTest, CollectTakesTheOwnShipRecordsAndTheBnwasEvent)
     EXPECT_EQ(v.dataAge[15], 7);
     EXPECT_TRUE(v.deadReckoningActive);
     EXPECT_TRUE(v.bnwasEvent);
-    EXPECT_FALSE(BnwasActivityEvent); // taken by the pass
+    EXPECT_FALSE(SensorData.BnwasActivityEvent); // taken by the pass
     EXPECT_EQ(v.activityCounter, 4);
     EXPECT_EQ(v.colourScheme, 2);
     OwnShipState = OwnShipSensorState{};
     ReceivedDateTime = ReceivedDateTimeRecord{};
-    SensorDataAge[15] = 0;
-    BnwasActivityCounter = -1;
+    SensorData.SensorDataAge[15] = 0;
+    SensorData.BnwasActivityCounter = -1;
     DeadReckoningActive = false;
 }
 
@@ -538,18 +538,18 @@ TEST_F(MainOutputTest, CollectTakesRequestsOnlyWhenThePassAnswersThem)
     } cases[] = {{true, false, true, true}, {false, false, false, true}, {true, true, false, false}};
     for (const Case& c : cases) {
         SetupParameters.sensor_port[kNavtexPortSlot] = c.navtexPort ? 5 : 0;
-        NavtexRequestPending = true;
-        PendingAisQuery.lineNumber = 4;
-        PendingAisQuery.bearing = 33.0f;
-        PendingAisQuery.source = 6;
+        OutputRequests.NavtexRequestPending = true;
+        OutputRequests.PendingAisQuery.lineNumber = 4;
+        OutputRequests.PendingAisQuery.bearing = 33.0f;
+        OutputRequests.PendingAisQuery.source = 6;
         ReplayActive = c.replay;
         MainOutputValues v;
         CollectMainOutputValues(v, {});
         ReplayActive = false;
         EXPECT_EQ(v.navtexRequest, c.requestTaken);
-        EXPECT_EQ(NavtexRequestPending.load(), !c.requestTaken);
+        EXPECT_EQ(OutputRequests.NavtexRequestPending.load(), !c.requestTaken);
         EXPECT_EQ(v.aisQuerySource, c.queryTaken ? 6 : -1);
-        EXPECT_EQ(PendingAisQuery.source.load(), c.queryTaken ? -1 : 6);
+        EXPECT_EQ(OutputRequests.PendingAisQuery.source.load(), c.queryTaken ? -1 : 6);
         if (c.queryTaken) {
             EXPECT_EQ(v.aisQueryLine, 4);
             EXPECT_EQ(v.aisQueryBearing, 33.0f);
@@ -659,8 +659,8 @@ TEST_F(MainOutputTest, HeadingGoesToTheTcpClientsUnderTheOutputLock)
     SetMainOutputLinks(links);
     SendHeadingToTcpClients(10.0f);
     EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(OutputLock.TryEnter()); // released after the failure
-    OutputLock.Leave();
+    EXPECT_TRUE(SerialPorts.OutputLock.TryEnter()); // released after the failure
+    SerialPorts.OutputLock.Leave();
 }
 
 } // namespace

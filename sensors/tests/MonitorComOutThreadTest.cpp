@@ -95,7 +95,7 @@ TEST_F(MonitorThreadTest, WarningRepeatsAfterItsIntervalAndAtOnceWhenAsked)
         std::uint32_t interval;
     } cases[] = {{true, 60000}, {false, 288000}};
     for (const Case& c : cases) {
-        WarningRepeat60s = c.repeat60s;
+        OutputSettings.WarningRepeat60s = c.repeat60s;
         MonitorComOutThread thread;
         thread.SetFrameSleep([](std::uint32_t) {});
         auto pass = [&](std::uint32_t now) {

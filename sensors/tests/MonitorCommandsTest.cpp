@@ -97,12 +97,12 @@ protected:
         SetupParameters.sensor_port[kMonitorPortSlot] = 3;
         SetupParameters.Screentype = 1;
         SetupParameters.BackDay = 200;
-        BackMin = 10;
+        MonitorCommands.BackMin = 10;
     }
     void TearDown() override
     {
-        BackMin = 0;
-        UserBrilliance = 255;
+        MonitorCommands.BackMin = 0;
+        MonitorCommands.UserBrilliance = 255;
         SerialPortFixture::TearDown();
     }
 };
@@ -117,7 +117,7 @@ TEST_F(MonitorCommandPortTest, WrittenToTheMonitorPortWithoutItsThreadAndDayBrin
     const std::string day("\x07\xFF\x42\x52\x54\x01\x10\xC8\x37", 9);
     const std::string floor("\x07\xFF\x42\x52\x49\x01\x1B\x0A\xF5", 9);
     EXPECT_EQ(Hex(ReadPort(3, 18)), Hex(day + floor));
-    UserBrilliance = 82;
+    MonitorCommands.UserBrilliance = 82;
     ASSERT_TRUE(QueueMonitorCommand(5));
     EXPECT_EQ(Hex(ReadPort(3, 9)), Hex(std::string("\x07\xFF\x42\x52\x54\x01\x10\x52\xAD", 9)));
 }

@@ -40,18 +40,18 @@ TEST(CourseSentencesTest, VtgAndOsdCourseAndSpeed)
     for (const Case& c : cases) {
         InputState state;
         ConfigureSlot(kSlotCogSog1, 1, c.slotId);
-        PositionSensorRecords[0].fixQuality = 1;
+        PositionSensors.PositionSensorRecords[0].fixQuality = 1;
         Feed(0, Sentence(c.body));
-        const PositionSensorRecord& r = PositionSensorRecords[0];
+        const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
         if (c.stored) {
             EXPECT_FLOAT_EQ(r.cog, c.cog) << c.body;
             EXPECT_FLOAT_EQ(r.sog, c.sog) << c.body;
             EXPECT_EQ(r.cogSource, c.cogSource) << c.body;
             EXPECT_EQ(r.sogSource, c.sogSource) << c.body;
-            EXPECT_EQ(SensorDataAge[kAgeCogSog1], 10) << c.body;
+            EXPECT_EQ(SensorData.SensorDataAge[kAgeCogSog1], 10) << c.body;
         } else {
             EXPECT_EQ(r.cog, 0.0f) << c.body;
-            EXPECT_EQ(SensorDataAge[kAgeCogSog1], 0) << c.body;
+            EXPECT_EQ(SensorData.SensorDataAge[kAgeCogSog1], 0) << c.body;
         }
     }
 }
@@ -61,11 +61,11 @@ TEST(CourseSentencesTest, CourseWaitsForAFixOfItsRecord)
     InputState state;
     ConfigureSlot(kSlotCogSog2, 1, kIdVtg);
     Feed(0, Sentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A"));
-    EXPECT_EQ(PositionSensorRecords[1].cog, 0.0f);
-    PositionSensorRecords[1].fixQuality = 2;
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[1].cog, 0.0f);
+    PositionSensors.PositionSensorRecords[1].fixQuality = 2;
     Feed(0, Sentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A"));
-    EXPECT_FLOAT_EQ(PositionSensorRecords[1].cog, 54.7f);
-    EXPECT_EQ(SensorDataAge[kAgeCogSog2], 10);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[1].cog, 54.7f);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeCogSog2], 10);
 }
 
 class HeadingTest : public ::testing::Test {
@@ -132,12 +132,12 @@ TEST_F(HeadingTest, SecondSensorDependsOnTheFirstOnesAge)
     };
     for (const Case& c : cases) {
         OwnShipState.heading = OwnShipState.heading2 = 0.0f;
-        SensorDataAge[kAgeHeading1] = c.age1;
-        SensorDataAge[kAgeHeading2] = 0;
+        SensorData.SensorDataAge[kAgeHeading1] = c.age1;
+        SensorData.SensorDataAge[kAgeHeading2] = 0;
         Feed(1, Sentence("HEHDT,200.0,T"));
         EXPECT_FLOAT_EQ(OwnShipState.heading, c.heading) << c.age1;
         EXPECT_FLOAT_EQ(OwnShipState.heading2, c.heading2) << c.age1;
-        EXPECT_EQ(SensorDataAge[kAgeHeading2], c.age2) << c.age1;
+        EXPECT_EQ(SensorData.SensorDataAge[kAgeHeading2], c.age2) << c.age1;
     }
 }
 
@@ -171,7 +171,7 @@ TEST(SpeedLogTest, OsdVbwAndPvrkc)
     EXPECT_EQ(OwnShipState.depthAge, 30);
     EXPECT_FLOAT_EQ(OwnShipState.trueWindDirection, 270.0f);
     EXPECT_FLOAT_EQ(OwnShipState.trueWindSpeed, 8.5f);
-    EXPECT_EQ(SensorDataAge[kAgeWind], 30);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 30);
 }
 
 TEST(RateOfTurnTest, SourcesAndStatus)
@@ -191,7 +191,7 @@ TEST(RateOfTurnTest, SourcesAndStatus)
         InputState state;
         ConfigureSlot(kSlotHeading1, 1, kIdHdt);
         ConfigureSlot(kSlotAutopilot, 3, 0);
-        SensorDataAge[kAgeHeading1] = c.heading1Age;
+        SensorData.SensorDataAge[kAgeHeading1] = c.heading1Age;
         OwnShipState.rateOfTurn = -99.0f;
         Feed(c.source, Sentence(c.body));
         EXPECT_EQ(OwnShipState.rateOfTurn != -99.0f, c.taken) << c.source << " " << c.body;
@@ -201,7 +201,7 @@ TEST(RateOfTurnTest, SourcesAndStatus)
     InputState state;
     ConfigureSlot(kSlotHeading1, 1, kIdHdt);
     ConfigureSlot(kSlotHeading2, 2, kIdHdt);
-    SensorDataAge[kAgeHeading1] = SensorDataAge[kAgeHeading2] = 5;
+    SensorData.SensorDataAge[kAgeHeading1] = SensorData.SensorDataAge[kAgeHeading2] = 5;
     Feed(3, Sentence("HEROT,2.5,A"));
     EXPECT_EQ(OwnShipState.rotAge, 0);
     Feed(1, Sentence("HEROT,2.5,A"));
@@ -228,7 +228,7 @@ TEST(EnvironmentTest, TemperatureAndSetAndDrift)
     Feed(5, Sentence("IIVDR,45.0,T,40.0,M,1.5,N"));
     EXPECT_DOUBLE_EQ(OwnShipState.setDirection, 45.0);
     EXPECT_DOUBLE_EQ(OwnShipState.driftSpeed, 1.5);
-    EXPECT_EQ(SensorDataAge[kAgeSetDrift], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeSetDrift], 10);
     Feed(5, Sentence("IIVDR,,,,,,N"));
     EXPECT_DOUBLE_EQ(OwnShipState.setDirection, 45.0);
 }
@@ -261,7 +261,7 @@ TEST(WindTest, MwvRelativeAndTrue)
         EXPECT_NEAR(OwnShipState.trueWindSpeed, c.trueSpeed, 1e-3) << c.body;
         EXPECT_NEAR(OwnShipState.relativeWindAngle, c.relAngle, 1e-3) << c.body;
         EXPECT_NEAR(OwnShipState.relativeWindSpeed, c.relSpeed, 1e-3) << c.body;
-        EXPECT_EQ(SensorDataAge[kAgeWind], 30) << c.body;
+        EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 30) << c.body;
     }
 }
 
@@ -272,12 +272,12 @@ TEST(WindTest, RefusedWind)
         InputState state;
         ConfigureSlot(kSlotWind, 1, 0);
         Feed(0, Sentence(body));
-        EXPECT_EQ(SensorDataAge[kAgeWind], 0) << body;
+        EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 0) << body;
         EXPECT_FLOAT_EQ(OwnShipState.trueWindSpeed, 0.0f) << body;
     }
     InputState state;
     Feed(0, Sentence("WIMWV,90.0,R,10.0,M,A")); // no wind slot
-    EXPECT_EQ(SensorDataAge[kAgeWind], 0);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 0);
 }
 
 TEST(WindTest, ConvertWindOnAMovingShip)

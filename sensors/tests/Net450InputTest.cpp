@@ -2,6 +2,7 @@
 // input of the main cycle, into the own-ship state.
 #include "devtools/testsupport/TestSupport.h"
 #include "net450/Iec450Queues.h"
+#include "net450/SensorIecSlots.h"
 #include "net450/tests/Net450TestSupport.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -30,7 +31,7 @@ protected:
         for (const auto& [slot, id] : {std::pair{kSlotPosition1, kIdGll}, std::pair{kSlotCogSog1, kIdVtg},
                                        std::pair{kSlotHeading1, kIdHeadingOsd}}) {
             ConfigureSlot(slot, kNetworkSource, id);
-            iec_queue_data[slot] = 0;
+            SensorIecSlots.iec_queue_data[slot] = 0;
         }
         window = Iec450Reception{receiver.get(), 1, true};
         Manage450Win = &window;
@@ -55,7 +56,7 @@ TEST_F(Net450InputTest, CapturedNavigationDataReachesTheOwnShip)
     EXPECT_FALSE(receiver->QueueHasData(0));
     EXPECT_NEAR(OwnShipState.heading, 110.9f, 1e-3) << "OSD heading";
     EXPECT_EQ(OwnShipState.rotAge, 20) << "the rate of turn of the heading sensor was taken";
-    const PositionSensorRecord& fix = PositionSensorRecords[0];
+    const PositionSensorRecord& fix = PositionSensors.PositionSensorRecords[0];
     const double latitude = fix.latitude / 1073741824.0 * 90.0;
     const double longitude = fix.longitude / 1073741824.0 * 90.0;
     EXPECT_NEAR(latitude, 54 + 16.4774 / 60, 1e-5);

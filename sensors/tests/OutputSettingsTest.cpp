@@ -13,13 +13,13 @@ TEST_F(OutputSettingsTest, MissingKeysKeepTheDefaults)
 {
     SetupParameters.tc_ap_type = 2;
     LoadOutputSettings(home_.file(QStringLiteral("Corvana.ini")));
-    EXPECT_EQ(FitnessAlarmMode, 0);
-    EXPECT_EQ(VdrPort, 0);
-    EXPECT_EQ(SerialPvrkPort, -1);
-    EXPECT_FALSE(BnwasTagInEve);
-    EXPECT_FALSE(NavtexSendZdaRmc);
-    EXPECT_TRUE(WarningRepeat60s);
-    EXPECT_TRUE(TrackControlAvailable);
+    EXPECT_EQ(OutputSettings.FitnessAlarmMode, 0);
+    EXPECT_EQ(OutputSettings.VdrPort, 0);
+    EXPECT_EQ(OutputSettings.SerialPvrkPort, -1);
+    EXPECT_FALSE(OutputSettings.BnwasTagInEve);
+    EXPECT_FALSE(OutputSettings.NavtexSendZdaRmc);
+    EXPECT_TRUE(OutputSettings.WarningRepeat60s);
+    EXPECT_TRUE(OutputSettings.TrackControlAvailable);
     for (std::uint8_t active : SetupParameters.port_active)
         EXPECT_EQ(active, 0);
 }
@@ -36,13 +36,13 @@ TEST_F(OutputSettingsTest, ReadsTheKeysAndMarksTheProprietaryPortActive)
     ini.WriteBool("MenuSetup", "warning_repeat_60s", false);
     SetupParameters.tc_ap_type = 3;
     LoadOutputSettings(file);
-    EXPECT_EQ(FitnessAlarmMode, 1);
-    EXPECT_EQ(VdrPort, 7);
-    EXPECT_EQ(SerialPvrkPort, 4);
-    EXPECT_TRUE(BnwasTagInEve);
-    EXPECT_TRUE(NavtexSendZdaRmc);
-    EXPECT_FALSE(WarningRepeat60s);
-    EXPECT_FALSE(TrackControlAvailable); // autopilot type 3 has no track-control link
+    EXPECT_EQ(OutputSettings.FitnessAlarmMode, 1);
+    EXPECT_EQ(OutputSettings.VdrPort, 7);
+    EXPECT_EQ(OutputSettings.SerialPvrkPort, 4);
+    EXPECT_TRUE(OutputSettings.BnwasTagInEve);
+    EXPECT_TRUE(OutputSettings.NavtexSendZdaRmc);
+    EXPECT_FALSE(OutputSettings.WarningRepeat60s);
+    EXPECT_FALSE(OutputSettings.TrackControlAvailable); // autopilot type 3 has no track-control link
     EXPECT_EQ(SetupParameters.port_active[4], 1);
 }
 

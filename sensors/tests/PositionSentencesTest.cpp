@@ -43,20 +43,21 @@ void RunFixCases(const FixCase* cases, std::size_t count)
         InputState state;
         ConfigureSlot(kSlotPosition1, 1, c.slotId);
         const int flags = Feed(0, Sentence(c.body));
-        const PositionSensorRecord& r = PositionSensorRecords[0];
+        const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
         if (c.stored) {
             EXPECT_EQ(flags, kResultPositionFix) << c.name;
             EXPECT_NEAR(nrm2deg(r.latitude), c.lat, 1e-6) << c.name;
             EXPECT_NEAR(nrm2deg(r.longitude), c.lon, 1e-6) << c.name;
             EXPECT_EQ(r.fixQuality, c.quality) << c.name;
-            EXPECT_EQ(SensorDataAge[kAgePosition1], 10) << c.name;
+            EXPECT_EQ(SensorData.SensorDataAge[kAgePosition1], 10) << c.name;
         } else {
             EXPECT_EQ(flags, 0) << c.name;
             EXPECT_EQ(r.latitude, 0) << c.name;
             EXPECT_EQ(r.longitude, 0) << c.name;
         }
         for (int k = 0; k < kRefusalKinds; ++k)
-            EXPECT_EQ(SentenceRefusals[k], k == c.refusal ? 1u : 0u) << c.name << " refusal kind " << k;
+            EXPECT_EQ(SentenceCounts.SentenceRefusals[k], k == c.refusal ? 1u : 0u)
+                << c.name << " refusal kind " << k;
     }
 }
 
@@ -154,7 +155,7 @@ protected:
 TEST_F(PositionRecordTest, RecordDetailsAndPositionText)
 {
     Feed(0, Sentence("GPGGA,123519.5,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,,"));
-    const PositionSensorRecord& r = PositionSensorRecords[0];
+    const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
     EXPECT_EQ(r.satellites, 8);
     EXPECT_DOUBLE_EQ(r.hdop, static_cast<double>(0.9f));
     EXPECT_EQ(r.talkerIndex, 1);
@@ -212,12 +213,12 @@ TEST_F(PositionRecordTest, FixOfTheSecondSensorWhileTheFirstIsSelected)
 {
     const int flags = Feed(1, Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
     EXPECT_EQ(flags, 0);
-    EXPECT_NE(PositionSensorRecords[1].latitude, 0);
-    EXPECT_EQ(PositionSensorRecords[0].latitude, 0);
-    EXPECT_EQ(SensorDataAge[kAgePosition2], 10);
+    EXPECT_NE(PositionSensors.PositionSensorRecords[1].latitude, 0);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].latitude, 0);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgePosition2], 10);
     EXPECT_STREQ(OwnShipState.positionText, "");
 
-    PrimaryPositionRecord = 1;
+    PositionSensors.PrimaryPositionRecord = 1;
     EXPECT_EQ(Feed(1, Sentence("GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")),
               kResultPositionFix);
 }
@@ -232,7 +233,7 @@ TEST_F(PositionRecordTest, UnchangedFlagFollowsRepeatedFixes)
     const int expected[] = {0, 1, 0};
     for (int i = 0; i < 3; ++i) {
         Feed(0, Sentence(bodies[i]));
-        EXPECT_EQ(PositionSensorRecords[0].unchanged, expected[i]) << i;
+        EXPECT_EQ(PositionSensors.PositionSensorRecords[0].unchanged, expected[i]) << i;
     }
 }
 
@@ -250,23 +251,23 @@ TEST_F(PositionRecordTest, GnsAndRmcStatusLetters)
     };
     for (const Case& c : cases) {
         Feed(0, Sentence(c.body));
-        EXPECT_EQ(PositionSensorRecords[0].status, c.status) << c.body;
+        EXPECT_EQ(PositionSensors.PositionSensorRecords[0].status, c.status) << c.body;
     }
     ConfigureSlot(kSlotPosition1, 1, kIdRmc);
     Feed(0, Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,C"));
-    EXPECT_EQ(PositionSensorRecords[0].status, 'C');
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].status, 'C');
 }
 
 TEST_F(PositionRecordTest, TimeIsClampedAndCopiedWhileNoZdaArrives)
 {
-    SensorDataAge[kAgeTime] = -1;
+    SensorData.SensorDataAge[kAgeTime] = -1;
     Feed(0, Sentence("GPGGA,256199.5,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
     EXPECT_EQ(ReceivedDateTime.hour, 23);
     EXPECT_EQ(ReceivedDateTime.minute, 59);
     EXPECT_EQ(ReceivedDateTime.second, 59);
     EXPECT_NEAR(OwnShipState.fixUtc, 23 / 24.0 + 59 / 1440.0 + 59 / 86400.0, 1e-12);
 
-    SensorDataAge[kAgeTime] = 5; // ZDA is being received: the fix leaves the time alone
+    SensorData.SensorDataAge[kAgeTime] = 5; // ZDA is being received: the fix leaves the time alone
     Feed(0, Sentence("GPGGA,101010,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
     EXPECT_EQ(ReceivedDateTime.hour, 23);
 }
@@ -275,15 +276,15 @@ TEST_F(PositionRecordTest, RmcStatusVChangesNothingAlsoNotCourse)
 {
     ConfigureSlot(kSlotPosition1, 1, kIdRmc);
     ConfigureSlot(kSlotCogSog1, 1, kIdCogRmc);
-    PositionSensorRecords[0].fixQuality = 1;
+    PositionSensors.PositionSensorRecords[0].fixQuality = 1;
     Feed(0, Sentence("GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,S"));
-    EXPECT_EQ(PositionSensorRecords[0].latitude, 0);
-    EXPECT_FLOAT_EQ(PositionSensorRecords[0].cog, 0.0f);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].latitude, 0);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].cog, 0.0f);
     Feed(0, Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,S"));
-    EXPECT_FLOAT_EQ(PositionSensorRecords[0].cog, 84.4f);
-    EXPECT_FLOAT_EQ(PositionSensorRecords[0].sog, 22.4f);
-    EXPECT_EQ(PositionSensorRecords[0].cogSource, 'P');
-    EXPECT_EQ(SensorDataAge[kAgeCogSog1], 10);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].cog, 84.4f);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].sog, 22.4f);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].cogSource, 'P');
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeCogSog1], 10);
     EXPECT_EQ(ReceivedDateTime.day, 23);
     EXPECT_EQ(ReceivedDateTime.month, 3);
     EXPECT_EQ(ReceivedDateTime.year, 2094);
@@ -295,12 +296,12 @@ TEST_F(PositionRecordTest, RmcFeedsCourseWithoutAPositionSlotButNotForSlotThreeO
     ConfigureSlot(kSlotPosition2, 0, 0);
     ConfigureSlot(kSlotCogSog1, 1, kIdCogRmc);
     ConfigureSlot(kSlotCogSog2, 1, kIdCog2000);
-    PositionSensorRecords[0].fixQuality = 1;
-    PositionSensorRecords[1].fixQuality = 1;
+    PositionSensors.PositionSensorRecords[0].fixQuality = 1;
+    PositionSensors.PositionSensorRecords[1].fixQuality = 1;
     Feed(0, Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,5.5,270.0,230394,,,A"));
-    EXPECT_FLOAT_EQ(PositionSensorRecords[0].cog, 270.0f);
-    EXPECT_FLOAT_EQ(PositionSensorRecords[1].cog, 0.0f);
-    EXPECT_EQ(PositionSensorRecords[0].latitude, 0);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].cog, 270.0f);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[1].cog, 0.0f);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].latitude, 0);
 }
 
 TEST_F(PositionRecordTest, ZdaFromSensorOneOrFromSensorTwoWhileOneIsLost)
@@ -308,7 +309,7 @@ TEST_F(PositionRecordTest, ZdaFromSensorOneOrFromSensorTwoWhileOneIsLost)
     const std::string zda = Sentence("GPZDA,201530.00,04,07,2024,00,00");
     Feed(1, zda);
     EXPECT_EQ(ReceivedDateTime.year, 0);
-    SensorDataAge[kAgePosition1] = -1;
+    SensorData.SensorDataAge[kAgePosition1] = -1;
     Feed(1, zda);
     EXPECT_EQ(ReceivedDateTime.year, 2024);
     EXPECT_EQ(ReceivedDateTime.month, 7);
@@ -316,13 +317,13 @@ TEST_F(PositionRecordTest, ZdaFromSensorOneOrFromSensorTwoWhileOneIsLost)
     EXPECT_EQ(ReceivedDateTime.hour, 20);
     EXPECT_EQ(ReceivedDateTime.minute, 15);
     EXPECT_EQ(ReceivedDateTime.second, 30);
-    EXPECT_EQ(SensorDataAge[kAgeTime], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], 10);
 }
 
 TEST(ParsePositionFixTest, PointEntriesKeepEngineUnits)
 {
     InputState state;
-    PositionScratchEntry& e = PositionScratch[3];
+    PositionScratchEntry& e = PositionSentences.PositionScratch[3];
     e.latitudeDegrees = 59;
     e.latitudeMinutes = 30.0f;
     e.northSouth = 'N';

@@ -461,7 +461,8 @@ using Refusals = std::array<unsigned long, kRefusalKinds>;
 Refusals RefusalCounts()
 {
     Refusals counts;
-    std::copy(std::begin(SentenceRefusals), std::end(SentenceRefusals), counts.begin());
+    std::copy(std::begin(SentenceCounts.SentenceRefusals), std::end(SentenceCounts.SentenceRefusals),
+              counts.begin());
     return counts;
 }
 
@@ -516,7 +517,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                 LogPort port;
                 SetSentenceByteSource(0, &port);
                 ConfigurePositionRun(kind);
-                const PositionSensorRecord& r = PositionSensorRecords[0];
+                const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
                 Expected e;
                 for (std::size_t i = 0; i < played.size(); ++i) {
                     const std::vector<std::string> f = CheckedFields(played[i].text);
@@ -541,7 +542,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                     ++faults[fault];
                 }
                 refusedLineByLine = RefusalCounts();
-                dispatchedLineByLine = SentencesDispatched;
+                dispatchedLineByLine = SentenceCounts.SentencesDispatched;
                 finalRecord = r;
                 SetSentenceByteSource(0, nullptr);
             }
@@ -553,12 +554,12 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                 SetSentenceByteSource(0, &port);
                 ConfigurePositionRun(kind);
                 FeedInRandomReads(port, text);
-                const PositionSensorRecord& r = PositionSensorRecords[0];
+                const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
                 EXPECT_EQ(r.latitude, finalRecord.latitude);
                 EXPECT_EQ(r.longitude, finalRecord.longitude);
                 EXPECT_EQ(r.cog, finalRecord.cog);
                 EXPECT_EQ(RefusalCounts(), refusedLineByLine);
-                EXPECT_EQ(SentencesDispatched, dispatchedLineByLine);
+                EXPECT_EQ(SentenceCounts.SentencesDispatched, dispatchedLineByLine);
                 SetSentenceByteSource(0, nullptr);
             }
 
@@ -580,7 +581,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
 
                 std::atomic<int> writing{0}; // 1 written, -1 the pseudo-terminal refused the bytes
                 std::thread writer([&] { writing = pty.Write(text) ? 1 : -1; });
-                const PositionSensorRecord& r = PositionSensorRecords[0];
+                const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
                 std::size_t complete = 0; // whole lines read
                 int reads = 0;
@@ -613,7 +614,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                 EXPECT_EQ(r.sog, finalRecord.sog);
                 EXPECT_EQ(r.fixQuality, finalRecord.fixQuality);
                 EXPECT_EQ(RefusalCounts(), refusedLineByLine);
-                EXPECT_EQ(SentencesDispatched, dispatchedLineByLine);
+                EXPECT_EQ(SentenceCounts.SentencesDispatched, dispatchedLineByLine);
                 SetSentenceByteSource(0, nullptr);
                 CloseComPorts();
             }

@@ -17,10 +17,10 @@ TEST(SensorDataAgeTest, OperatorActivitySetsTheEventWhenEnteringTheWindow)
     } steps[] = {{10, false}, {0, true}, {0, false},  {5, false},
                  {-1, false}, {3, true}, {30, false}, {9, true}};
     for (const Step& s : steps) {
-        BnwasActivityEvent = false;
+        SensorData.BnwasActivityEvent = false;
         NoteOperatorActivity(s.value);
-        EXPECT_EQ(BnwasActivityCounter, s.value);
-        EXPECT_EQ(BnwasActivityEvent, s.event) << s.value;
+        EXPECT_EQ(SensorData.BnwasActivityCounter, s.value);
+        EXPECT_EQ(SensorData.BnwasActivityEvent, s.event) << s.value;
     }
 }
 

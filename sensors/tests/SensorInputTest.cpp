@@ -3,6 +3,7 @@
 #include "sensors/SensorInput.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "net450/Iec450Queues.h"
+#include "net450/SensorIecSlots.h"
 #include "net450/T450Receiver.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/LanTextInput.h"
@@ -104,7 +105,7 @@ TEST_F(SensorInputTest, LanInputsShareA128ReadBudgetAndDropTheRest)
 TEST_F(SensorInputTest, NetworkQueuesAreReadOnlyWhenReceptionIsReady)
 {
     ConfigureSlot(kSlotHeading1, 19, kIdHdt);
-    iec_queue_data[kSlotHeading1] = 1;
+    SensorIecSlots.iec_queue_data[kSlotHeading1] = 1;
     T450Receiver receiver;
     ASSERT_TRUE(receiver.AddQueue(60002, "HE0001"));
     ASSERT_TRUE(receiver.AddQueue(60002, "HE0002"));
@@ -146,12 +147,12 @@ TEST_F(SensorInputTest, ResultFlagsEndDeadReckoningAndRepeatTheHeading)
     SetMainOutputLinks(links);
 
     DeadReckoningActive = DeadReckoningPanelShown = true;
-    PositionSourceChoice = kChoiceDeadRecon;
+    PositionSensors.PositionSourceChoice = kChoiceDeadRecon;
     ApplyInputResultFlags(kResultPositionFix);
     EXPECT_FALSE(LivePositionReceived);
     EXPECT_TRUE(DeadReckoningActive);
 
-    PositionSourceChoice = kChoicePosition2;
+    PositionSensors.PositionSourceChoice = kChoicePosition2;
     ChartScreenRefreshPending = false;
     ApplyInputResultFlags(kResultPositionFix | kResultTargetChanged);
     EXPECT_TRUE(LivePositionReceived);

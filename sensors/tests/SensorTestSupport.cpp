@@ -2,6 +2,7 @@
 #include "sensors/tests/SensorTestSupport.h"
 
 #include "net450/Iec450Queues.h"
+#include "net450/SensorIecSlots.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
@@ -62,34 +63,30 @@ void ResetGlobals()
     std::memset(&SetupParameters, 0, sizeof SetupParameters);
     SetupParameters.tc_ap_type = 3;
     SetupParameters.port_alarm = 255;
-    std::fill(std::begin(iec_queue_data), std::end(iec_queue_data), -1);
+    std::fill(std::begin(SensorIecSlots.iec_queue_data), std::end(SensorIecSlots.iec_queue_data), -1);
     Manage450Win = nullptr;
-    std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
-    BnwasActivityCounter = -1;
-    BnwasActivityEvent = false;
-    AisReceived = false;
+    SensorData = {};
     ResetTrackControlState();
-    for (PositionSensorRecord& r : PositionSensorRecords)
+    for (PositionSensorRecord& r : PositionSensors.PositionSensorRecords)
         r = PositionSensorRecord{};
-    PrimaryPositionRecord = 0;
-    SecondaryPositionRecord = -1;
-    PositionSourceChoice = kChoicePosition1;
+    PositionSensors.PrimaryPositionRecord = 0;
+    PositionSensors.SecondaryPositionRecord = -1;
+    PositionSensors.PositionSourceChoice = kChoicePosition1;
     OwnShipState = OwnShipSensorState{};
     ReceivedDateTime = ReceivedDateTimeRecord{};
-    for (PositionScratchEntry& e : PositionScratch)
+    for (PositionScratchEntry& e : PositionSentences.PositionScratch)
         e = PositionScratchEntry{};
-    DatumCorrect[0] = DatumCorrect[1] = true;
+    PositionSentences.DatumCorrect[0] = PositionSentences.DatumCorrect[1] = true;
     ResetSentenceAssemblers();
     ResetDispatcherState();
-    std::fill(std::begin(SentenceRefusals), std::end(SentenceRefusals), 0UL);
-    SentencesDispatched = 0;
+    std::fill(std::begin(SentenceCounts.SentenceRefusals), std::end(SentenceCounts.SentenceRefusals), 0UL);
+    SentenceCounts.SentencesDispatched = 0;
     SensorInputSettings = SensorInputSettingsRecord{};
-    NavtexReceiverPortIndex = -1;
+    SerialPorts.NavtexReceiverPortIndex = -1;
     SetMainOutputLinks(MainOutputLinks{});
     InputHooks = SensorInputHooks{};
     TargetSentences = TargetSentenceHandlers{};
     RouteSentences = RouteSentenceHandlers{};
-    PendingCalls = PendingFamilyCalls{};
     NavigationStatus = NavigationStatusRecord{};
     std::fill(std::begin(SentenceByteSources), std::end(SentenceByteSources), nullptr);
     for (LanTextInputRecord& in : LanTextInput)

@@ -36,7 +36,7 @@ TEST_F(SentenceAssemblyTest, HeadingSplitOverTwoReadsAtAnyPlaceIsOneSentence)
         EXPECT_FLOAT_EQ(OwnShipState.heading, 274.07f) << "split at " << split;
         EXPECT_EQ(flags, kResultHeadingStored) << "split at " << split;
     }
-    EXPECT_EQ(SentenceRefusals[kRefusedChecksum], 0u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
 }
 
 TEST_F(SentenceAssemblyTest, StartCharacterDropsTheUnfinishedSentence)
@@ -44,13 +44,13 @@ TEST_F(SentenceAssemblyTest, StartCharacterDropsTheUnfinishedSentence)
     Feed(0, "$HEHDT,100.0");
     Feed(0, Sentence("HEHDT,200.0,T"));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 200.0f);
-    EXPECT_EQ(SentencesDispatched, 1u);
+    EXPECT_EQ(SentenceCounts.SentencesDispatched, 1u);
 
     // Inside an open sentence a start character starts the next sentence: the one it cut is never taken.
     Feed(0, "xx$HEHDT,100.0,T" + Sentence("HEHDT,300.0,T"));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 300.0f);
-    EXPECT_EQ(SentenceRefusals[kRefusedChecksum], 0u);
-    EXPECT_EQ(SentenceRefusals[kRefusedCut], 2u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedCut], 2u);
 }
 
 TEST_F(SentenceAssemblyTest, EmptyFieldsBecomeZeroExceptTheLastBeforeTheChecksum)
@@ -89,7 +89,7 @@ TEST_F(SentenceAssemblyTest, SentencesWithoutChecksumAreRefusedWhateverTheTrackC
         Feed(0, c.text);
         EXPECT_EQ(OwnShipState.heading == 123.0f, c.headingTaken) << c.text << " type " << c.apType;
     }
-    EXPECT_EQ(SentenceRefusals[kRefusedNoChecksum], 2u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedNoChecksum], 2u);
     // The sentence as received keeps its last field when it carries no checksum.
     SetupParameters.tc_ap_type = 3;
     Feed(0, "$HEHDT,99.5,T\r\n");
@@ -119,14 +119,14 @@ TEST_F(SentenceAssemblyTest, LinkActiveStillAcceptsTheNamedProprietarySentencesW
         return 0;
     };
     for (const Case& c : cases) {
-        PendingCalls = PendingFamilyCalls{};
         externalObjects = 0;
-        AutopilotReportedRot = 0.0f;
+        TrackControl.AutopilotReportedRot = 0.0f;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
         Feed(c.source, c.text);
         EXPECT_EQ(externalObjects, c.externalObjects) << c.text;
         // The autopilot's ordered rate of turn is taken only from a sentence that was let through.
-        EXPECT_EQ(AutopilotReportedRot, c.autopilot ? 5.0f : 0.0f) << c.text << " type " << c.apType;
+        EXPECT_EQ(TrackControl.AutopilotReportedRot, c.autopilot ? 5.0f : 0.0f)
+            << c.text << " type " << c.apType;
     }
 }
 
@@ -140,12 +140,12 @@ TEST_F(SentenceAssemblyTest, LineOf159CharactersIsTakenAndOf160Dropped)
     };
     Feed(0, withLength(159));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 123.4f);
-    EXPECT_EQ(SentenceRefusals[kRefusedTooLong], 0u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedTooLong], 0u);
 
     OwnShipState.heading = 0.0f;
     Feed(0, withLength(160));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 0.0f);
-    EXPECT_EQ(SentenceRefusals[kRefusedTooLong], 1u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedTooLong], 1u);
 }
 
 TEST_F(SentenceAssemblyTest, ChecksumMustMatchInEitherCase)
@@ -163,7 +163,7 @@ TEST_F(SentenceAssemblyTest, ChecksumMustMatchInEitherCase)
         Feed(0, c.text);
         EXPECT_EQ(OwnShipState.heading == 274.10f, c.taken) << c.text;
     }
-    EXPECT_EQ(SentenceRefusals[kRefusedChecksum], 3u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedChecksum], 3u);
 }
 
 TEST_F(SentenceAssemblyTest, SentenceEndsTwoCharactersAfterTheStar)
@@ -174,7 +174,7 @@ TEST_F(SentenceAssemblyTest, SentenceEndsTwoCharactersAfterTheStar)
     a.resize(a.size() - 2);
     b.resize(b.size() - 1);
     Feed(0, a + b + "\n" + Sentence("HEHDT,300.0,T"));
-    EXPECT_EQ(SentencesDispatched, 3u);
+    EXPECT_EQ(SentenceCounts.SentencesDispatched, 3u);
     EXPECT_FLOAT_EQ(OwnShipState.heading, 300.0f);
     EXPECT_STREQ(SentenceAssemblers[0].raw, "$HEHDT,300.0,T");
 }
@@ -195,8 +195,8 @@ FeedOutcome FeedInReads(const std::string& text, std::size_t readSize)
         const std::size_t n = std::min(readSize, text.size() - at);
         FeedSentenceSource(0, -1, text.data() + at, static_cast<int>(n));
     }
-    return {SentencesDispatched,
-            {SentenceRefusals, SentenceRefusals + kRefusalKinds},
+    return {SentenceCounts.SentencesDispatched,
+            {SentenceCounts.SentenceRefusals, SentenceCounts.SentenceRefusals + kRefusalKinds},
             OwnShipState.heading,
             SentenceAssemblers[0].line,
             SentenceAssemblers[0].raw};
@@ -239,7 +239,7 @@ TEST_F(SentenceAssemblyTest, ReplayIgnoresLiveInputButKeepsAssemblyState)
     ReplayActive = true;
     Feed(0, Sentence("HEHDT,111.0,T"));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 0.0f);
-    EXPECT_EQ(SentenceRefusals[kRefusedReplay], 1u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedReplay], 1u);
 
     const std::string s = Sentence("HEHDT,222.0,T");
     Feed(0, s.substr(0, 9));

@@ -158,15 +158,15 @@ TEST_F(SerialPortTableTest, CloseComPortsClosesEveryPortAndForgetsLearnedPorts)
 {
     OpenPort(1);
     OpenPort(12);
-    RadarTargetPortIndex = 3;
-    NavtexReceiverPortIndex = 4;
+    SerialPorts.RadarTargetPortIndex = 3;
+    SerialPorts.NavtexReceiverPortIndex = 4;
     CloseComPorts();
     for (int i = 0; i < kComPortCount; ++i) {
         EXPECT_FALSE(ComPortHasHandle(i));
         EXPECT_FALSE(SerialPorts.open[i]);
     }
-    EXPECT_EQ(RadarTargetPortIndex, -1);
-    EXPECT_EQ(NavtexReceiverPortIndex, -1);
+    EXPECT_EQ(SerialPorts.RadarTargetPortIndex, -1);
+    EXPECT_EQ(SerialPorts.NavtexReceiverPortIndex, -1);
     EXPECT_FALSE(WriteComPort(0, "x", 1));
     OpenPort(1); // a port opens again after closing
     EXPECT_TRUE(ComPortHasHandle(0));
@@ -189,7 +189,7 @@ TEST_F(SerialPortTableTest, RelayContactsStartReleasedOnTheAlarmAndDigitalBnwasP
         SetupParameters.port_alarm = 1;
         SetupParameters.alarm_com_type = static_cast<std::int16_t>(c.alarmComType);
         SetupParameters.fitness_alarm_port = 3;
-        FitnessAlarmMode = c.fitnessMode;
+        OutputSettings.FitnessAlarmMode = c.fitnessMode;
         OpenPort(2);
         OpenPort(3);
         EXPECT_EQ(LineOf(2)->Signals(), c.alarmPort) << c.alarmComType << "/" << c.fitnessMode;
@@ -221,7 +221,7 @@ TEST_F(SerialPortTableTest, BreakAndDtrOfTheAlarmLineOnlyInLineMode)
             EXPECT_TRUE(calls.empty()) << "alarm_com_type " << type;
         }
         CloseComPorts();
-        AlarmLinePulseCountdown = -1;
+        SerialPorts.AlarmLinePulseCountdown = -1;
     }
 }
 
@@ -230,11 +230,11 @@ TEST_F(SerialPortTableTest, SignalsOnAPortWithoutLineOrWithoutAlarmPortDoNothing
     SetupParameters.alarm_com_type = 0;
     SetupParameters.port_alarm = kNoPortIndex;
     SetAlarmLineDtr(true);
-    EXPECT_EQ(AlarmLinePulseCountdown, -1);
+    EXPECT_EQ(SerialPorts.AlarmLinePulseCountdown, -1);
     SetupParameters.port_alarm = 5; // configured but not open
     SetAlarmLineDtr(true);
     SetPortBreak(5, true);
-    EXPECT_EQ(AlarmLinePulseCountdown, -1);
+    EXPECT_EQ(SerialPorts.AlarmLinePulseCountdown, -1);
 }
 
 TEST_F(SerialPortTableTest, DtrPulseLastsTwentyFiveTicksAndRestartsWhenRaisedAgain)
@@ -244,7 +244,7 @@ TEST_F(SerialPortTableTest, DtrPulseLastsTwentyFiveTicksAndRestartsWhenRaisedAga
     OpenPort(1);
     RecordingSerialLine* line = LineOf(1);
     SetAlarmLineDtr(true);
-    EXPECT_EQ(AlarmLinePulseCountdown, kAlarmLinePulseTicks);
+    EXPECT_EQ(SerialPorts.AlarmLinePulseCountdown, kAlarmLinePulseTicks);
     for (int tick = 0; tick < 10; ++tick)
         StepAlarmLinePulse();
     EXPECT_TRUE(line->DtrOn());
@@ -255,12 +255,12 @@ TEST_F(SerialPortTableTest, DtrPulseLastsTwentyFiveTicksAndRestartsWhenRaisedAga
     }
     StepAlarmLinePulse();
     EXPECT_FALSE(line->DtrOn());
-    EXPECT_EQ(AlarmLinePulseCountdown, 0);
+    EXPECT_EQ(SerialPorts.AlarmLinePulseCountdown, 0);
     const std::size_t calls = line->Signals().size();
     for (int tick = 0; tick < 5; ++tick)
         StepAlarmLinePulse(); // idle: DTR is dropped exactly once
     EXPECT_EQ(line->Signals().size(), calls);
-    EXPECT_EQ(AlarmLinePulseCountdown, -1);
+    EXPECT_EQ(SerialPorts.AlarmLinePulseCountdown, -1);
 }
 
 TEST_F(SerialPortTableTest, StartUpOpensTheNeededPortsAndSkipsTheControlUnit)
@@ -270,8 +270,8 @@ TEST_F(SerialPortTableTest, StartUpOpensTheNeededPortsAndSkipsTheControlUnit)
     SetupParameters.port_active[0] = 1;
     SetupParameters.port_xmit[1] = 0x4;
     SetupParameters.fitness_alarm_port = 3;
-    FitnessAlarmMode = 0;
-    VdrPort = 4;
+    OutputSettings.FitnessAlarmMode = 0;
+    OutputSettings.VdrPort = 4;
     SensorInputSettings.ins_port = 5;
     SensorInputSettings.monitor_forward_port = 6;
     SetupParameters.port_active[6] = 1;

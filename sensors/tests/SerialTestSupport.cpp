@@ -33,17 +33,11 @@ void ResetOutputState()
 {
     SetupParameters = TSetupParameters{};
     SetupParameters.port_alarm = kNoPortIndex;
-    FitnessAlarmMode = 0;
+    OutputSettings = {};
     SensorInputSettings = SensorInputSettingsRecord{};
-    VdrPort = 0;
-    SerialPvrkPort = -1;
-    BnwasTagInEve = false;
-    NavtexSendZdaRmc = false;
-    WarningRepeat60s = true;
-    TrackControlAvailable = true;
-    AlarmLinePulseCountdown = -1;
-    NavtexRequestPending = false;
-    PendingAisQuery.source = -1;
+    SerialPorts.AlarmLinePulseCountdown = -1;
+    OutputRequests.NavtexRequestPending = false;
+    OutputRequests.PendingAisQuery.source = -1;
     SetMainOutputLinks({});
     SetAlertSoundOutput(nullptr);
 }

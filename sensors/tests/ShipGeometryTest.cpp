@@ -36,9 +36,9 @@ protected:
         sp.dpt_bow = 50;
         MainIniValues.AnchorBowOffset = 2;
         MainIniValues.AnchorStbdOffset = 3;
-        ActivePositionSensor = 0;
-        PositionSourceSelectors[0] = 0;
-        PositionSourceSelectors[1] = 1;
+        PositionSensors.ActivePositionSensor = 0;
+        PositionSensors.PositionSourceSelectors[0] = 0;
+        PositionSensors.PositionSourceSelectors[1] = 1;
         SelectedArpaRadar = true;
     }
 
@@ -61,12 +61,15 @@ TEST_F(ShipGeometryTest, KnownHullFromGps1)
     ComputeShipGeometryOffsets();
 
     // Position sensors relative to the conning position; record 2 copies the active sensor.
-    EXPECT_FLOAT_EQ(PositionSensorRecords[0].antennaDistance, float(std::hypot(10, 5) * kNm));
-    EXPECT_FLOAT_EQ(PositionSensorRecords[0].antennaBearing, float(std::atan2(5, 10)));
-    EXPECT_FLOAT_EQ(PositionSensorRecords[1].antennaDistance, float(std::hypot(20, -5) * kNm));
-    EXPECT_FLOAT_EQ(PositionSensorRecords[1].antennaBearing, float(std::atan2(-5, 20)));
-    EXPECT_EQ(PositionSensorRecords[2].antennaDistance, PositionSensorRecords[0].antennaDistance);
-    EXPECT_EQ(PositionSensorRecords[2].antennaBearing, PositionSensorRecords[0].antennaBearing);
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].antennaDistance, float(std::hypot(10, 5) * kNm));
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].antennaBearing, float(std::atan2(5, 10)));
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[1].antennaDistance,
+                    float(std::hypot(20, -5) * kNm));
+    EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[1].antennaBearing, float(std::atan2(-5, 20)));
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[2].antennaDistance,
+              PositionSensors.PositionSensorRecords[0].antennaDistance);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[2].antennaBearing,
+              PositionSensors.PositionSensorRecords[0].antennaBearing);
     ExpectOffset(OwnShipGeometry.positionSource[0], 10, 5);
     ExpectOffset(OwnShipGeometry.positionSource[1], 20, -5);
 
@@ -101,9 +104,9 @@ TEST_F(ShipGeometryTest, ReferencePointBySelection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PositionSourceSelectors[0] = c.first;
-        PositionSourceSelectors[1] = c.second;
-        ActivePositionSensor = c.active;
+        PositionSensors.PositionSourceSelectors[0] = c.first;
+        PositionSensors.PositionSourceSelectors[1] = c.second;
+        PositionSensors.ActivePositionSensor = c.active;
         ComputeShipGeometryOffsets();
         ExpectOffset(OwnShipGeometry.positionSource[0], c.src0x, c.src0y);
         ExpectOffset(OwnShipGeometry.positionSource[1], c.src1x, c.src1y);
@@ -124,7 +127,7 @@ TEST_F(ShipGeometryTest, RadarOrderFollowsSelectedArpaRadar)
 TEST_F(ShipGeometryTest, CentreLineReferenceAndOddLength)
 {
     // Reference on the centre line (conning position): the bow point lies dead ahead.
-    PositionSourceSelectors[0] = 9;
+    PositionSensors.PositionSourceSelectors[0] = 9;
     SetupParameters.boat_length = 101;
     SetupParameters.conn_bow = 0;
     ComputeShipGeometryOffsets();

@@ -1,6 +1,6 @@
 // The sensor-slot check: a sentence is taken only from the source and receive queue configured for the
 // data it carries; the radar data senders on LAN inputs 5 and 6 are hard-wired.
-#include "net450/Iec450Queues.h"
+#include "net450/SensorIecSlots.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
@@ -33,9 +33,10 @@ TEST(SlotCheckTest, PositionOnlyFromTheConfiguredSourceAndReceiveQueue)
     for (const Case& c : cases) {
         InputState state;
         ConfigureSlot(kSlotPosition1, 19, kIdGga);
-        iec_queue_data[kSlotPosition1] = 2;
+        SensorIecSlots.iec_queue_data[kSlotPosition1] = 2;
         Feed(c.source, kGga, c.queue);
-        EXPECT_EQ(PositionSensorRecords[0].latitude != 0, c.stored) << c.source << "/" << c.queue;
+        EXPECT_EQ(PositionSensors.PositionSensorRecords[0].latitude != 0, c.stored)
+            << c.source << "/" << c.queue;
     }
 }
 
@@ -44,10 +45,10 @@ TEST(SlotCheckTest, SentenceIdMustMatchTheSlot)
     InputState state;
     ConfigureSlot(kSlotPosition1, 1, kIdGll);
     Feed(0, kGga);
-    EXPECT_EQ(PositionSensorRecords[0].latitude, 0);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].latitude, 0);
     ConfigureSlot(kSlotPosition1, 1, kIdGga);
     Feed(0, kGga);
-    EXPECT_NE(PositionSensorRecords[0].latitude, 0);
+    EXPECT_NE(PositionSensors.PositionSensorRecords[0].latitude, 0);
 }
 
 } // namespace

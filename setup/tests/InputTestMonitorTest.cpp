@@ -3,6 +3,7 @@
 // the form's own 100 ms timer.
 #include "SetupFixture.h"
 
+#include "net450/SensorIecSlots.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "setup/InputTestMonitor.h"
 #include "setup/NmeaLog.h"
@@ -426,7 +427,7 @@ TEST(TestInputDecoderTest, SentencesMarkTheRowsOfSensorsThatReadThem)
     };
     for (const Case& c : cases) {
         std::memset(&SetupParameters, 0, sizeof SetupParameters);
-        for (int& q : iec_queue_data)
+        for (int& q : SensorIecSlots.iec_queue_data)
             q = -1;
         SetupParameters.sensor_port[c.slot] = static_cast<std::uint8_t>(c.port);
         SetupParameters.sensor_id[c.slot] = static_cast<std::uint8_t>(c.option);

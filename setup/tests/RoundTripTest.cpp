@@ -89,22 +89,22 @@ TEST_F(RoundTripTest, AssignmentsMadeInSetupAreInForceInTheDisplayProgram)
     // The network source is 17 to the set-up program and 19 to the display program.
     EXPECT_EQ(s.sensor_port[12], 19);
     EXPECT_EQ(s.sensor_id[12], 31);
-    EXPECT_EQ(SensorIecPort[12], 60004);
-    EXPECT_STREQ(SensorIecSfi[12], "SD0001");
+    EXPECT_EQ(SensorIecSlots.SensorIecPort[12], 60004);
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[12], "SD0001");
     EXPECT_EQ(s.sensor_port[kSlotNavtex], 4);
     EXPECT_TRUE(s.show_navtex);
     EXPECT_STREQ(s.sensor_txt[kSlotNavtex], "Bridge NAVTEX");
     EXPECT_EQ(s.port_baud[3], 1) << "the Navtex port runs at 4800";
     EXPECT_EQ(s.sensor_port[kSlotTrackControl], 5);
     EXPECT_EQ(s.tc_ap_type, 0);
-    EXPECT_TRUE(TrackControlAvailable);
+    EXPECT_TRUE(OutputSettings.TrackControlAvailable);
     EXPECT_EQ(testsupport::ByValue(s.port_xmit[2]), 0x02);
-    EXPECT_EQ(VdrPort, 6);
+    EXPECT_EQ(OutputSettings.VdrPort, 6);
     for (int p : {1, 2, 3, 4, 5, 13})
         EXPECT_TRUE(s.port_active[p - 1]) << p;
     EXPECT_FALSE(s.port_active[6]) << "COM 7 is not used";
     // Slots the set-up program left alone stay off the network.
-    EXPECT_EQ(SensorIecPort[0], 0);
+    EXPECT_EQ(SensorIecSlots.SensorIecPort[0], 0);
 }
 
 } // namespace

@@ -130,18 +130,18 @@ TEST_F(SensorGridTest, NetworkSourceTakesOnlyWholeSfisUpperCased)
 {
     ChoosePort(1, kSfPort);
     form->cbSfPort->setCurrentIndex(4);
-    EXPECT_EQ(SensorIecPort[0], 60004);
+    EXPECT_EQ(SensorIecSlots.SensorIecPort[0], 60004);
     QTest::keyClicks(form->edSFI, QStringLiteral("gp001"));
-    EXPECT_STREQ(SensorIecSfi[0], "");
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[0], "");
     QTest::keyClicks(form->edSFI, QStringLiteral("2"));
-    EXPECT_STREQ(SensorIecSfi[0], "GP0012");
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[0], "GP0012");
     EXPECT_EQ(form->sgInput->item(1, 3)->text(), QStringLiteral("GP0012"));
     EXPECT_EQ(form->sgInput->item(1, 4)->text(), QStringLiteral("60004"));
 
     // Back to a serial port: the network values go.
     form->cbPort->setCurrentIndex(1);
-    EXPECT_EQ(SensorIecPort[0], 0);
-    EXPECT_STREQ(SensorIecSfi[0], "");
+    EXPECT_EQ(SensorIecSlots.SensorIecPort[0], 0);
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[0], "");
 }
 
 TEST_F(SensorGridTest, ControlRowsHaveNoNetworkSource)
@@ -183,8 +183,8 @@ TEST_F(SensorGridTest, ScannedNetworkSourceIsHandedToTheSelectedSensor)
     Select(1);
     form->AssignNetworkSource(60004, "GP0001", "GLL");
     EXPECT_EQ(SetupParameters.sensor_port[0], kSfPort);
-    EXPECT_EQ(SensorIecPort[0], 60004);
-    EXPECT_STREQ(SensorIecSfi[0], "GP0001");
+    EXPECT_EQ(SensorIecSlots.SensorIecPort[0], 60004);
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[0], "GP0001");
     EXPECT_EQ(SetupParameters.sensor_id[0], 2) << "GLL";
 
     // Incomplete sources and rows that cannot use the network are passed over.

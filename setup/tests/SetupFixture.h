@@ -4,7 +4,6 @@
 
 #include "devtools/testsupport/RecordedBox.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "net450/Iec450Queues.h"
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/MessageBox.h"
 #include "setup/SetupSettings.h"
@@ -43,9 +42,9 @@ protected:
     {
         std::memset(&SetupParameters, 0, sizeof SetupParameters);
         SetupValues = SetupIniValues{};
-        std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
-        for (int& q : iec_queue_data)
+        std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+        std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
+        for (int& q : SensorIecSlots.iec_queue_data)
             q = -1;
     }
     void WriteFile(const QString& name, const std::string& bytes) const

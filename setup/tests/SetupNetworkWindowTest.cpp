@@ -6,6 +6,7 @@
 #include "devtools/testsupport/FileDialogAnswer.h"
 #include "net450/Manage450Win.h"
 #include "net450/NetworkConfig.h"
+#include "net450/SensorIecSlots.h"
 #include "net450/tests/Net450TestSupport.h"
 #include "net450/tests/PrivateNetwork.h"
 #include "platform/vcl/IniFile.h"
@@ -195,23 +196,23 @@ TEST_F(SetupNetworkWindowTest, ASourceSeenOnTheNetworkIsHandedToTheSensorByASeco
 
     // The first click on a row only selects it; the second hands it to Position 1.
     ClickCell(1, 2);
-    EXPECT_STREQ(SensorIecSfi[0], "");
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[0], "");
     ClickCell(1, 2);
-    EXPECT_EQ(SensorIecPort[0], 60004);
-    EXPECT_STREQ(SensorIecSfi[0], "GP0001");
+    EXPECT_EQ(SensorIecSlots.SensorIecPort[0], 60004);
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[0], "GP0001");
     EXPECT_EQ(SetupParameters.sensor_port[0], kSfItem);
     EXPECT_EQ(form->cbSentence->currentText(), QStringLiteral("GLL"));
     EXPECT_EQ(form->edSFI->text(), QStringLiteral("GP0001"));
     EXPECT_EQ(form->sgInput->item(1, 3)->text(), QStringLiteral("GP0001"));
     // The window's queues follow the sensor at once.
     EXPECT_EQ(window->queueCount, 1);
-    EXPECT_EQ(iec_queue_data[0], 0);
+    EXPECT_EQ(SensorIecSlots.iec_queue_data[0], 0);
 
     // Another row between two clicks on a row: no second click.
     ClickCell(2, 2);
     ClickCell(1, 2);
     ClickCell(2, 2);
-    EXPECT_STREQ(SensorIecSfi[0], "GP0001");
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[0], "GP0001");
     window->close();
 }
 
@@ -323,8 +324,8 @@ TEST_F(SetupNetworkInNamespace, ANetworkSensorsRowLightsInTheInputTest)
     window->Timer1SecTimer();
     ClickCell(1, 2);
     ClickCell(1, 2);
-    ASSERT_STREQ(SensorIecSfi[0], "GP0001");
-    ASSERT_EQ(iec_queue_data[0], 0);
+    ASSERT_STREQ(SensorIecSlots.SensorIecSfi[0], "GP0001");
+    ASSERT_EQ(SensorIecSlots.iec_queue_data[0], 0);
     ASSERT_TRUE(tickUntilReady()) << window->PanelStatus->text().toStdString();
 
     // Its sentences now reach the form's input test through the queue: the row turns green and the

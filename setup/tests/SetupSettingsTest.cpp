@@ -67,13 +67,13 @@ TEST_F(SetupSettingsTest, SfiRulesAndOffCourseLimitRoundTrip)
     WriteFile(QStringLiteral("Corvana.ini"),
               "[NmeaPort]\r\nsensor_iec_port_1=60004\r\nsensor_iec_sfi_1=GP001\r\nsensor_iec_port_2=60004\r\n"
               "sensor_iec_sfi_2=GP0002\r\n[Setup]\r\nrelease_ver=0\r\noff_course_alarm_limit=45\r\n");
-    SensorIecSfi[0][0] = 'X';
-    SensorIecSfi[0][1] = '\0';
+    SensorIecSlots.SensorIecSfi[0][0] = 'X';
+    SensorIecSlots.SensorIecSfi[0][1] = '\0';
     Load();
-    EXPECT_STREQ(SensorIecSfi[0], "X") << "an SFI of five characters leaves the held one";
-    EXPECT_EQ(SensorIecPort[0], 60004);
-    EXPECT_EQ(SensorIecPort[1], 0) << "slot not on the network";
-    EXPECT_STREQ(SensorIecSfi[1], "");
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[0], "X") << "an SFI of five characters leaves the held one";
+    EXPECT_EQ(SensorIecSlots.SensorIecPort[0], 60004);
+    EXPECT_EQ(SensorIecSlots.SensorIecPort[1], 0) << "slot not on the network";
+    EXPECT_STREQ(SensorIecSlots.SensorIecSfi[1], "");
     EXPECT_EQ(SetupValues.off_course_alarm_limit, 4);
     Save();
     EXPECT_EQ(Ini().ReadInteger("Setup", "off_course_alarm_limit", -1), 40);

@@ -3,7 +3,6 @@
 #include "scenarios/fixture/StartupFixture.h"
 #include "setup/tests/PtyOnlySerialLine.h"
 
-#include "net450/Iec450Queues.h"
 #include "net450/SensorIecSlots.h"
 #include "setup/OptionsTab.h"
 #include "setup/SetupForm.h"
@@ -41,9 +40,9 @@ protected:
     static void ResetSetupProgram()
     {
         SetupValues = SetupIniValues{};
-        std::memset(SensorIecPort, 0, sizeof SensorIecPort);
-        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
-        for (int& q : iec_queue_data)
+        std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
+        std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
+        for (int& q : SensorIecSlots.iec_queue_data)
             q = -1;
     }
     // Replaces the text of an edit by typing; a spin box then takes it with Return.

@@ -90,7 +90,7 @@ TEST_F(AisLogInputTest, EveryMessageOfTheLogReachesTheTable)
     for (const std::string& s : r.sentences)
         complete += s.find(",1,1,") == 6 || s.find(",2,2,") == 6;
     EXPECT_EQ(AisMessagesDecoded[1], complete);
-    EXPECT_EQ(SentenceRefusals[kRefusedChecksum], 0u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
     EXPECT_EQ(AisMessagesTruncated, 0);
 
     std::map<std::uint32_t, const Arpa_typ*> bySlot;
@@ -169,10 +169,11 @@ TEST_F(AisLogInputTest, DamagedSentencesAreRefusedWithTheirMessage)
                           Case{"fill bits beyond 5", Checksummed(badFill), kRefusedField, 1},
                           Case{"fill bits missing", Checksummed(noFill), kRefusedField}}) {
         const int decodedBefore = AisMessagesDecoded[1];
-        const unsigned long refusedBefore = SentenceRefusals[c.refusal];
+        const unsigned long refusedBefore = SentenceCounts.SentenceRefusals[c.refusal];
         Feed(0, message[0] + c.second);
         EXPECT_EQ(AisMessagesDecoded[1], decodedBefore) << c.what;
-        EXPECT_EQ(SentenceRefusals[c.refusal], refusedBefore + 1 + c.unfinishedBefore) << c.what;
+        EXPECT_EQ(SentenceCounts.SentenceRefusals[c.refusal], refusedBefore + 1 + c.unfinishedBefore)
+            << c.what;
     }
     // The sound message after them still decodes.
     Feed(0, message[0] + message[1]);
@@ -210,7 +211,7 @@ TEST_F(AisLogInputTest, GatehouseLogWithProprietaryLinesAndComments)
         text += file.readLine().trimmed().toStdString() + "\r\n";
     Feed(0, text);
     EXPECT_EQ(AisMessagesDecoded[1], 4);
-    EXPECT_EQ(SentenceRefusals[kRefusedChecksum], 0u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
     struct Expected {
         std::uint32_t mmsi;
         double lon, lat;

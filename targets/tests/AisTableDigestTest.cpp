@@ -102,7 +102,7 @@ std::string TableSummary()
     }
     Add(s, "decoded=%d,%d truncated=%d refusals", AisMessagesDecoded[1], AisMessagesDecoded[2],
         AisMessagesTruncated);
-    for (unsigned long refusals : SentenceRefusals)
+    for (unsigned long refusals : SentenceCounts.SentenceRefusals)
         Add(s, " %lu", refusals);
     return s + "\n";
 }

@@ -40,11 +40,11 @@ TEST_F(ExternalObjectSentencesTest, ContourBlocksAroundTheReferencePosition)
 {
     Feed(0, Sentence("PRTNS,P,53.1,5.4,45.0"));
     EXPECT_EQ(ExternalObjects.position, (GeoPoint{deg2nrm(5.4f), deg2nrm(53.1f)}));
-    EXPECT_EQ(SensorDataAge[kExternalContourAge], 0) << "the position alone marks no contour data";
+    EXPECT_EQ(SensorData.SensorDataAge[kExternalContourAge], 0) << "the position alone marks no contour data";
 
     // Block 13 fills points 108..116; a pair with a zero or a far value gives no point.
     Feed(0, Sentence("PRTNS,C,13,0,100,100,-100,100,0,50,200000,5,1,1,2,2,3,3,4,4,5,5"));
-    EXPECT_EQ(SensorDataAge[kExternalContourAge], 120);
+    EXPECT_EQ(SensorData.SensorDataAge[kExternalContourAge], 120);
     const struct {
         int index;
         double bearing, range;
@@ -69,7 +69,7 @@ TEST_F(ExternalObjectSentencesTest, PointListAndSinglePoints)
 {
     Feed(0, Sentence("DNCN,2,5310.500,N,00524.000,E,5311.000,N,00525.000,E,5311.500,N,00526.000,E,"
                      "5312.000,N,00527.000,W,9912.500,N,00528.000,E,7"));
-    EXPECT_EQ(SensorDataAge[kExternalPointAge], 60);
+    EXPECT_EQ(SensorData.SensorDataAge[kExternalPointAge], 60);
     EXPECT_EQ(ExternalObjects.points[5], (GeoPoint{deg2nrm(5.4), deg2nrm(53.175)}));
     EXPECT_EQ(ExternalObjects.points[8], (GeoPoint{deg2nrm(-5.45), deg2nrm(53.2)}));
     EXPECT_EQ(ExternalObjects.points[9], GeoPoint{}) << "a refused position leaves its point";

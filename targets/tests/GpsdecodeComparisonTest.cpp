@@ -63,7 +63,7 @@ std::vector<Decoded> DecodeThroughSerialInput(const QString& log)
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     int lineNumber = 0;
     // The last message joined, which the dispatcher handed to the decoder.
-    const AisArmouredPayload& payload = AisSentences.LastJoined();
+    const AisArmouredPayload& payload = DispatcherHandlers.AisSentences.LastJoined();
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
         ++lineNumber;

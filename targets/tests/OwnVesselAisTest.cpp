@@ -28,7 +28,7 @@ protected:
         ConfigureSlot(kSlotPosition1, 1, kIdPositionVdo);
         ConfigureSlot(kSlotCogSog1, 1, kIdCogVdo);
         ConfigureSlot(kSlotHeading1, 1, kIdHeadingVdo);
-        ActivePositionSensor = 0;
+        PositionSensors.ActivePositionSensor = 0;
     }
     ~OwnVesselAisTest() override { ResetTargetTable(); }
     int FeedReport() { return Feed(0, Sentence(std::string("AIVDO,1,1,,A,") + kOwnReport + ",0", '!')); }
@@ -38,7 +38,7 @@ protected:
 TEST_F(OwnVesselAisTest, ConfiguredRolesTakeTheTransponderData)
 {
     EXPECT_EQ(FeedReport() & 1, 1);
-    const PositionSensorRecord& r = PositionSensorRecords[0];
+    const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
     EXPECT_EQ(r.longitude, deg2nrm(5.01));
     EXPECT_EQ(r.latitude, deg2nrm(52.01));
     EXPECT_EQ(r.fixQuality, 9);
@@ -47,8 +47,8 @@ TEST_F(OwnVesselAisTest, ConfiguredRolesTakeTheTransponderData)
     EXPECT_FLOAT_EQ(r.sog, 10.0f);
     EXPECT_EQ(r.cogSource, 'P');
     EXPECT_FLOAT_EQ(OwnShipState.heading, 90.0f);
-    EXPECT_EQ(SensorDataAge[kAgeHeading1], 10);
-    EXPECT_EQ(SensorDataAge[kAgePosition1], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeHeading1], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgePosition1], 10);
     EXPECT_STREQ(OwnShipState.positionText, "5200.600,N,00500.600,E");
     EXPECT_EQ(TargetTable[kOwnAisSlot].mmsi, 244000009u);
 
@@ -62,8 +62,8 @@ TEST_F(OwnVesselAisTest, RolesNotConfiguredForTheTransponderKeepTheirData)
     ConfigureSlot(kSlotHeading1, 1, 0);
     ConfigureSlot(kSlotCogSog1, 1, 0);
     FeedReport();
-    EXPECT_EQ(PositionSensorRecords[0].longitude, 0);
-    EXPECT_EQ(PositionSensorRecords[0].sog, 0.0f);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].longitude, 0);
+    EXPECT_EQ(PositionSensors.PositionSensorRecords[0].sog, 0.0f);
     EXPECT_EQ(OwnShipState.heading, 0.0f);
     EXPECT_EQ(TargetTable[kOwnAisSlot].mmsi, 244000009u) << "the own slot still gets the report";
 }

@@ -31,7 +31,7 @@ void ExpectRefusals(const RefusalsReceivedSentenceCasesTest& expected, const std
 {
     for (int k = 0; k < kRefusalKinds; ++k) {
         const auto it = expected.find(k);
-        EXPECT_EQ(SentenceRefusals[k], it == expected.end() ? 0u : it->second)
+        EXPECT_EQ(SentenceCounts.SentenceRefusals[k], it == expected.end() ? 0u : it->second)
             << where << ", refusal kind " << k;
     }
 }
@@ -146,10 +146,10 @@ TEST(ReceivedSentenceCasesTest, OwnShipSentences)
         if (c.courseId >= 0)
             ConfigureSlot(kSlotCogSog1, 1, c.courseId);
         if (c.positionId < 0)
-            PositionSensorRecords[0].fixQuality = 1; // a course is kept only beside a fix
+            PositionSensors.PositionSensorRecords[0].fixQuality = 1; // a course is kept only beside a fix
         for (const std::string& read : c.reads)
             Feed(0, read);
-        const PositionSensorRecord& r = PositionSensorRecords[0];
+        const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
         if (c.fix) {
             EXPECT_NEAR(nrm2deg(r.latitude), c.lat, 1e-6) << c.name;
             EXPECT_NEAR(nrm2deg(r.longitude), c.lon, 1e-6) << c.name;

@@ -33,7 +33,7 @@ protected:
     AisTest() { ConfigureSlot(kSlotAis, 1, 0); }
     targettest::TargetInputState state;
     // Of the last message joined, which the dispatcher hands to the decoder.
-    static std::string Payload() { return AisSentences.LastJoined().text; }
+    static std::string Payload() { return DispatcherHandlers.AisSentences.LastJoined().text; }
 };
 
 TEST_F(AisTest, MultiSentenceMessagesAreJoinedInOrderOnly)
@@ -47,11 +47,11 @@ TEST_F(AisTest, MultiSentenceMessagesAreJoinedInOrderOnly)
     Feed(0, Vdm(2, 1, "5", "55P5TL01VIaAL@7WKO@mBplU@<PDhh") + Vdm(2, 2, "6", "000000000000"));
     Feed(0, Vdm(3, 1, "7", "AAAA") + Vdm(3, 3, "7", "BBBB"));
     EXPECT_EQ(AisMessagesDecoded[1], 1);
-    EXPECT_EQ(SentenceRefusals[kRefusedField], 3u);
+    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedField], 3u);
 
     Feed(0, Vdm(1, 1, "", "13aGhtw0R<OJf=6LgQ?Ad1FF05`L"));
     EXPECT_EQ(AisMessagesDecoded[1], 2);
-    EXPECT_EQ(SensorDataAge[kAgeAis], 180);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], 180);
 }
 
 TEST_F(AisTest, UnfinishedAndEmptyMessagesAreDroppedAndCounted)
@@ -75,10 +75,10 @@ TEST_F(AisTest, UnfinishedAndEmptyMessagesAreDroppedAndCounted)
     };
     for (const Case& c : cases) {
         const int decoded = AisMessagesDecoded[1];
-        const unsigned long refused = SentenceRefusals[kRefusedField];
+        const unsigned long refused = SentenceCounts.SentenceRefusals[kRefusedField];
         Feed(0, c.lines);
         EXPECT_EQ(AisMessagesDecoded[1] - decoded, c.decoded) << c.what;
-        EXPECT_EQ(SentenceRefusals[kRefusedField] - refused, c.refused) << c.what;
+        EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedField] - refused, c.refused) << c.what;
     }
     // Nothing of them is left over: the next message decodes on its own.
     Feed(0, whole);
@@ -90,13 +90,13 @@ TEST_F(AisTest, VdoOnlyFromTheAisTalkerAndDecodedOnlyFromTheAisSlot)
     ConfigureSlot(kSlotPosition2, 2, kIdPositionVdo);
     Feed(0, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "AIVDO"));
     EXPECT_EQ(AisMessagesDecoded[2], 1);
-    EXPECT_EQ(AisTransponderSource, 0);
+    EXPECT_EQ(DispatcherHandlers.AisTransponderSource, 0);
     Feed(0, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "BSVDO")); // not the AIS talker
     Feed(1, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "AIVDO")); // a position slot: accepted, not decoded
     EXPECT_EQ(AisMessagesDecoded[2], 1);
     Feed(2, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "AIVDO"));
     EXPECT_EQ(AisMessagesDecoded[2], 1);
-    EXPECT_EQ(AisTransponderSource, 0);
+    EXPECT_EQ(DispatcherHandlers.AisTransponderSource, 0);
 }
 
 TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
@@ -109,7 +109,7 @@ TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
     };
     Feed(0, Sentence("AIALR,120000.00,006,V,V,AIS: antenna VSWR exceeds limit"));
     EXPECT_FALSE(AisAlarm.shown);
-    EXPECT_EQ(SensorDataAge[kAgeAis], 180);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], 180);
     Feed(0, Sentence("AIALR,120000.00,006,A,V,AIS: antenna VSWR exceeds limit"));
     EXPECT_TRUE(AisAlarm.shown);
     EXPECT_EQ(AisAlarm.alertNumber, 6);
@@ -123,11 +123,11 @@ TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
     ConfigureSlot(kSlotAis, 13, 0);
     Feed(12, Sentence("AIALR,120000.00,006,A,V,AIS: antenna VSWR exceeds limit"));
     EXPECT_FALSE(AisAlarm.shown);
-    EXPECT_EQ(SensorDataAge[kAgeAis], 180);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], 180);
     SensorInputSettings.ais_alarm_watch = false;
-    SensorDataAge[kAgeAis] = 0;
+    SensorData.SensorDataAge[kAgeAis] = 0;
     Feed(12, Sentence("AIALR,120000.00,006,A,V,x"));
-    EXPECT_EQ(SensorDataAge[kAgeAis], 0);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], 0);
 }
 
 TEST(RadarTargetSentenceTest, TtdOnlyWithALivePosition)
@@ -138,7 +138,7 @@ TEST(RadarTargetSentenceTest, TtdOnlyWithALivePosition)
     const std::string ttd = Sentence("RATTD,01,01,,05>41TL8wwP3r00,0", '!'); // target 5, 2.5 NM, 090
     Feed(0, ttd);
     EXPECT_EQ(RadarOwnShip[0].ttdFresh, 0);
-    EXPECT_EQ(SensorDataAge[kAgeRadarTargets1], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeRadarTargets1], 10);
     LivePositionReceived = true;
     Feed(0, ttd + Sentence("RATLB,1,07"));
     EXPECT_EQ(RadarOwnShip[0].ttdFresh, 10);

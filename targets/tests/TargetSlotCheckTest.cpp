@@ -29,7 +29,7 @@ TEST(SlotCheckTest, VdmFromAnotherSourceOnlyWithMultiportInput)
         SensorInputSettings.ais_multiport_input = c.multiport;
         Feed(c.source, vdm);
         EXPECT_EQ(AisMessagesDecoded[1], c.decoded) << c.source << " " << c.multiport;
-        EXPECT_EQ(SensorDataAge[kAgeAis], c.decoded ? 180 : 0);
+        EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], c.decoded ? 180 : 0);
     }
 }
 
@@ -57,8 +57,8 @@ TEST(SlotCheckTest, RadarSentencesFromSlotsAndTheHardWiredLanInputs)
         EXPECT_EQ(RadarOwnShip[0].ttmFresh, c.radar == 0 ? 10 : 0) << c.source;
         EXPECT_EQ(RadarOwnShip[1].ttmFresh, c.radar == 1 ? 10 : 0) << c.source;
         // Only radar 1 is configured for TTM, so only its target data age is marked.
-        EXPECT_EQ(SensorDataAge[kAgeRadarTargets1], c.radar == 0 ? 10 : 0) << c.source;
-        EXPECT_EQ(SensorDataAge[kAgeRadarTargets2], 0) << c.source;
+        EXPECT_EQ(SensorData.SensorDataAge[kAgeRadarTargets1], c.radar == 0 ? 10 : 0) << c.source;
+        EXPECT_EQ(SensorData.SensorDataAge[kAgeRadarTargets2], 0) << c.source;
     }
 }
 

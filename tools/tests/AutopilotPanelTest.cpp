@@ -54,18 +54,18 @@ TEST_F(AutopilotPanelTest, KnobSetsTheCourseFromTheReportedOne)
     };
     const Case cases[] = {{350.0f, 15, 5.0f}, {10.0f, -15, 355.0f}, {180.0f, 60, 240.0f}, {0.0f, -1, 359.0f}};
     for (const Case& c : cases) {
-        AutopilotReportedCourse = c.reported;
-        AutopilotSetCourse = -1.0f;
+        TrackControl.AutopilotReportedCourse = c.reported;
+        TrackControl.AutopilotSetCourse = -1.0f;
         // The first step after a pause only starts the countdown.
         Wheel(c.notches > 0 ? 1 : -1);
-        EXPECT_EQ(AutopilotSetCourse, -1.0f) << c.reported;
+        EXPECT_EQ(TrackControl.AutopilotSetCourse, -1.0f) << c.reported;
         EXPECT_EQ(ap->Countdown(), 7);
         EXPECT_TRUE(ap->CourseEditPending());
         EXPECT_EQ(ap->iSetCourse->FontColour(), ap->IndicatorColour());
         for (int i = 1; i < std::abs(c.notches); ++i)
             Wheel(c.notches > 0 ? 1 : -1);
         if (std::abs(c.notches) > 1)
-            EXPECT_EQ(AutopilotSetCourse, c.course) << c.reported;
+            EXPECT_EQ(TrackControl.AutopilotSetCourse, c.course) << c.reported;
         // Sent and done: the commit puts the knob back, the pending mark clears after 0.5 s.
         Tick(7);
         EXPECT_EQ(ap->iKnob->Position(), 0.0);
@@ -81,7 +81,7 @@ TEST_F(AutopilotPanelTest, KnobSetsTheCourseFromTheReportedOne)
 
 TEST_F(AutopilotPanelTest, HoldingALampStepsTheKnobAndHoldsTheCommit)
 {
-    AutopilotReportedCourse = 100.0f;
+    TrackControl.AutopilotReportedCourse = 100.0f;
     QTest::mousePress(ap->iLedStbd, Qt::LeftButton);
     EXPECT_EQ(ap->iKnob->Position(), 1.0);
     EXPECT_FALSE(ap->NoControlHeld());
@@ -89,7 +89,7 @@ TEST_F(AutopilotPanelTest, HoldingALampStepsTheKnobAndHoldsTheCommit)
     ap->iTimers1->Fire(2);
     ap->iTimers1->Fire(2);
     EXPECT_EQ(ap->iKnob->Position(), 3.0);
-    EXPECT_EQ(AutopilotSetCourse, 103.0f);
+    EXPECT_EQ(TrackControl.AutopilotSetCourse, 103.0f);
     // Nothing is committed while the lamp is held.
     Tick(20);
     EXPECT_EQ(ap->Countdown(), 7);
@@ -101,7 +101,7 @@ TEST_F(AutopilotPanelTest, HoldingALampStepsTheKnobAndHoldsTheCommit)
     EXPECT_EQ(ap->iKnob->Position(), 3.0);
     Tick(1);
     EXPECT_EQ(ap->iKnob->Position(), 0.0);
-    EXPECT_EQ(AutopilotSetCourse, 103.0f) << "putting the knob back keeps the set course";
+    EXPECT_EQ(TrackControl.AutopilotSetCourse, 103.0f) << "putting the knob back keeps the set course";
 
     // The port lamp the other way.
     QTest::mousePress(ap->iLedPort, Qt::LeftButton);
@@ -127,7 +127,7 @@ TEST_F(AutopilotPanelTest, SliderSetsTheRateAndTheCourseCommitSendsAnOpenRate)
     EXPECT_TRUE(ap->RateEditInProgress());
     EXPECT_FALSE(ap->NoControlHeld());
     EXPECT_EQ(ap->iSetRot->FontColour(), ap->IndicatorColour());
-    EXPECT_EQ(AutopilotSetRot, static_cast<float>(ap->iSetRot->Value()));
+    EXPECT_EQ(TrackControl.AutopilotSetRot, static_cast<float>(ap->iSetRot->Value()));
     EXPECT_NEAR(ap->iSetRot->Value(), maximum / 2.0, 1.0);
     QTest::mouseRelease(s, Qt::LeftButton, {}, to);
     EXPECT_FALSE(ap->RateEditInProgress());
@@ -136,7 +136,7 @@ TEST_F(AutopilotPanelTest, SliderSetsTheRateAndTheCourseCommitSendsAnOpenRate)
     // A rate changed without the pointer being let go goes out with the course commit.
     s->SetPosition(3.7);
     EXPECT_TRUE(ap->RateEditInProgress());
-    EXPECT_EQ(AutopilotSetRot, 3.0f);
+    EXPECT_EQ(TrackControl.AutopilotSetRot, 3.0f);
     Wheel(1);
     Wheel(1);
     Tick(7);
@@ -150,7 +150,7 @@ TEST_F(AutopilotPanelTest, KeypadKnobKeysTurnTheKnob)
     // A press, then the panel's 20 ms ticks until the key may be taken again.
     const auto press = [](int code) {
         Form1->DispatchPanelKey(code, 0);
-        while (PanelKeyGuard > 0)
+        while (OperatorKeypad.PanelKeyGuard > 0)
             PanelClickTiming();
     };
     press(13);
@@ -167,11 +167,11 @@ TEST_F(AutopilotPanelTest, KeypadKnobKeysTurnTheKnob)
 TEST_F(AutopilotPanelTest, ReportsOfTheAutopilot)
 {
     // Shown and nothing edited: the displays follow; a report of the rate starts no edit.
-    AutopilotSetCourse = 10.0f;
+    TrackControl.AutopilotSetCourse = 10.0f;
     Tick(12); // the countdown below 0
     ap->ReportCourse(123.0f);
     EXPECT_EQ(ap->iSetCourse->Value(), 123.0);
-    EXPECT_EQ(AutopilotSetCourse, 10.0f);
+    EXPECT_EQ(TrackControl.AutopilotSetCourse, 10.0f);
     ap->ReportRot(4.9f);
     EXPECT_EQ(ap->iSlider1->Position(), 4.0);
     EXPECT_EQ(ap->iSetRot->Value(), 4.0);
@@ -184,22 +184,22 @@ TEST_F(AutopilotPanelTest, ReportsOfTheAutopilot)
     ap->hide();
     ap->ReportCourse(77.0f);
     ap->ReportRot(6.0f);
-    EXPECT_EQ(AutopilotSetCourse, 77.0f);
-    EXPECT_EQ(AutopilotSetRot, 6.0f);
+    EXPECT_EQ(TrackControl.AutopilotSetCourse, 77.0f);
+    EXPECT_EQ(TrackControl.AutopilotSetRot, 6.0f);
 }
 
 TEST_F(AutopilotPanelTest, OneSecondRepeatLeavesTheSetCourse)
 {
     SetupParameters.tc_ap_type = 0;
-    AutopilotSetCourse = 42.0f;
-    AutopilotReportedCourse = 40.0f;
+    TrackControl.AutopilotSetCourse = 42.0f;
+    TrackControl.AutopilotReportedCourse = 40.0f;
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_EQ(AutopilotSetCourse, 42.0f);
+    EXPECT_EQ(TrackControl.AutopilotSetCourse, 42.0f);
     // With a control held the autopilot hears its own course; the set course stays.
     QTest::mousePress(ap->iLedPort, Qt::LeftButton);
-    const float set = AutopilotSetCourse;
+    const float set = TrackControl.AutopilotSetCourse;
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_EQ(AutopilotSetCourse, set);
+    EXPECT_EQ(TrackControl.AutopilotSetCourse, set);
     QTest::mouseRelease(ap->iLedPort, Qt::LeftButton);
 }
 

@@ -32,10 +32,10 @@ protected:
         delete APForm;
         cursorModes.ChartTools = ChartToolState{};
         cursorModes.AnchorPosition = {};
-        AutopilotSetCourse = AutopilotSetRot = -1.0f;
-        AutopilotReportedCourse = AutopilotReportedRot = 0.0f;
-        ConningFlags = 0;
-        SmoothedRateOfTurn = 0.0f;
+        TrackControl.AutopilotSetCourse = TrackControl.AutopilotSetRot = -1.0f;
+        TrackControl.AutopilotReportedCourse = TrackControl.AutopilotReportedRot = 0.0f;
+        DockingMotion.ConningFlags = 0;
+        DockingMotion.SmoothedRateOfTurn = 0.0f;
         StartupFixture::TearDown();
         UiColours.CurrentColourScheme = 0;
         SetupParameters = savedSettings;

@@ -104,7 +104,7 @@ TEST_F(DockingPanelTest, TheTickShowsTheMotionAndTheWind)
     EXPECT_TRUE(d->iLedStbdBow->Active());
     EXPECT_FALSE(d->iLedPortBow->Active());
     EXPECT_TRUE(d->iLedStbdStern->Active());
-    EXPECT_EQ(ConningFlags & 0xFC, 0x4 | 0x10 | 0x40);
+    EXPECT_EQ(DockingMotion.ConningFlags & 0xFC, 0x4 | 0x10 | 0x40);
     // The output side sends the bits in the conning sentence.
     MainOutputValues values;
     CollectMainOutputValues(values, MainOutputLinks{});
@@ -119,7 +119,7 @@ TEST_F(DockingPanelTest, TheTickShowsTheMotionAndTheWind)
     for (const TiLedArrow* lamp : {d->iLedForward, d->iLedBackward, d->iLedStbdBow, d->iLedPortBow,
                                    d->iLedStbdStern, d->iLedPortStern})
         EXPECT_FALSE(lamp->Active()) << lamp->objectName().toStdString();
-    EXPECT_EQ(ConningFlags & 0xFC, 0);
+    EXPECT_EQ(DockingMotion.ConningFlags & 0xFC, 0);
 
     // The wind display's clicks: unit, then true and relative.
     QTest::mouseClick(d->iWind, Qt::LeftButton);

@@ -43,7 +43,7 @@ TEST_F(HeadingTest, BackwardSensorAndTheWindowDisplays)
     EXPECT_FLOAT_EQ(docking.iHdt->Value(), 170.0f);
     EXPECT_FLOAT_EQ(ap.iHdg->Value(), 350.0f); // the autopilot window shows the sentence's value
     EXPECT_EQ(OwnShipState.headingAge, 10);
-    EXPECT_EQ(SensorDataAge[kAgeHeading1], 10);
+    EXPECT_EQ(SensorData.SensorDataAge[kAgeHeading1], 10);
 }
 
 } // namespace

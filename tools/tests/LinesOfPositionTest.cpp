@@ -64,9 +64,9 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        savedRecords[0] = PositionSensorRecords[0];
-        savedRecords[1] = PositionSensorRecords[1];
-        savedRecords[2] = PositionSensorRecords[2];
+        savedRecords[0] = PositionSensors.PositionSensorRecords[0];
+        savedRecords[1] = PositionSensors.PositionSensorRecords[1];
+        savedRecords[2] = PositionSensors.PositionSensorRecords[2];
         savedFilter = UserDrawing.UserObjectFilter;
         ResetLopTable();
         PrepareDemoHome();
@@ -97,7 +97,7 @@ protected:
         UserDrawing.UserObjectFilter = savedFilter;
         DeadReckoningActive = false;
         for (int i = 0; i < 3; ++i)
-            PositionSensorRecords[i] = savedRecords[i];
+            PositionSensors.PositionSensorRecords[i] = savedRecords[i];
         StartupFixture::TearDown();
     }
 
@@ -209,7 +209,7 @@ TEST_F(LinesOfPositionTest, FixFromTwoAndThreeBearingLinesLandsWhereTheLinesCros
     QTest::mouseClick(MarCalc->btnAutoDR, Qt::LeftButton);
     ASSERT_EQ(LopTable.DeadReckoningMode, 2);
     EXPECT_TRUE(Form1->pnDR->isVisible());
-    const PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
+    const PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     const LatLon ep{nrm2deg(dr.latitude), nrm2deg(dr.longitude)};
     // Pixels quantise the clicks and the crossing: the estimate lies within a few pixels of the ship.
     EXPECT_LT(GeodesicMetres(ep, fix), 3.0 * MetresPerPixel());
@@ -255,7 +255,7 @@ TEST_F(LinesOfPositionTest, TriangleOfThreeLinesGivesTheMeanOfItsCorners)
     ASSERT_TRUE(WaitForLiveLops());
     QTest::mouseClick(MarCalc->btnAutoDR, Qt::LeftButton);
     ASSERT_EQ(LopTable.DeadReckoningMode, 2);
-    const PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
+    const PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     const LatLon ep{nrm2deg(dr.latitude), nrm2deg(dr.longitude)};
     EXPECT_LT(GeodesicMetres(ep, fix), 3.0 * px);
     EXPECT_GT(GeodesicMetres(corner[0], fix), 35.0 * px) << "the corners lie well apart";
@@ -346,7 +346,7 @@ TEST_F(LinesOfPositionTest, SelectEpForDrStartsFromAPickedEpSymbolAndDrOffEndsIt
     EXPECT_FALSE(MarCalc->btnSetDR->isChecked());
     EXPECT_FALSE(Form1->QueryBtn->isChecked());
     ASSERT_EQ(LopTable.DeadReckoningMode, 2);
-    const PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
+    const PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     const std::int32_t lat = dr.latitude, lon = dr.longitude;
     EXPECT_EQ(lat, FileUnitsToEngine(symbol.firstLat));
     EXPECT_EQ(lon, FileUnitsToEngine(symbol.firstLon));
@@ -354,10 +354,10 @@ TEST_F(LinesOfPositionTest, SelectEpForDrStartsFromAPickedEpSymbolAndDrOffEndsIt
     EXPECT_TRUE(TodaysLog().startsWith("EP symbol selected DR start ")) << TodaysLog().constData();
 
     // "DR off" waits for a position sensor with fresh data; the GPS line shows sensor 2 while 1 is lost.
-    SensorDataAge[kAgePosition1] = -1;
-    SensorDataAge[kAgePosition2] = 3;
-    PositionSensorRecords[1].latitude = deg2nrm(-1.5);
-    PositionSensorRecords[1].longitude = deg2nrm(10.0);
+    SensorData.SensorDataAge[kAgePosition1] = -1;
+    SensorData.SensorDataAge[kAgePosition2] = 3;
+    PositionSensors.PositionSensorRecords[1].latitude = deg2nrm(-1.5);
+    PositionSensors.PositionSensorRecords[1].longitude = deg2nrm(10.0);
     ASSERT_TRUE(testsupport::WaitUntil([] { return MarCalc->btnDrOff->isEnabled(); }));
     SaveScreenshots("lop_dr");
     QTest::mouseClick(MarCalc->btnDrOff, Qt::LeftButton);
@@ -463,7 +463,7 @@ TEST_F(LinesOfPositionTest, AutoTwoLopsWithAutoDrStartsDeadReckoningAtTheSecondL
     EXPECT_EQ(LopTable.LopCaptureState, 0);
     EXPECT_FALSE(MarCalc->btnAutoLop->isChecked());
     EXPECT_FALSE(MarCalc->ckAutoDr->isEnabled());
-    const PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
+    const PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     EXPECT_LT(GeodesicMetres({nrm2deg(dr.latitude), nrm2deg(dr.longitude)}, fix), 3.0 * MetresPerPixel());
     const QByteArray log = TodaysLog();
     EXPECT_TRUE(log.startsWith("Auto DR start from LOP's ")) << log.constData();

@@ -93,7 +93,7 @@ TEST_F(RecordingTimersTest, MainWindowFlagsFollowPresentationAndPositionSource)
     };
     for (const Case& c : cases) {
         SetupParameters.pres_mode = static_cast<std::uint8_t>(c.presMode);
-        SelectedPositionSensor = c.sensor;
+        SelectedPositionSource.SelectedPositionSensor = c.sensor;
         EXPECT_EQ(MainWindowReplayState().flags, c.flags) << c.presMode << " " << c.sensor;
     }
 }

@@ -90,7 +90,7 @@ bool RefreshChartNoticeStates()
     s.EcsMode = MainIniValues.EcsMode;
     const MonitorCommandValues monitor = CurrentMonitorCommandValues();
     const int off =
-        BrightnessOffCalibration(monitor.screenType == 1 && MonitorPortOpen(), UserBrilliance,
+        BrightnessOffCalibration(monitor.screenType == 1 && MonitorPortOpen(), MonitorCommands.UserBrilliance,
                                  CalibratedBacklight(UiColours.CurrentColourScheme, monitor.backDay,
                                                      monitor.backDusk, monitor.backNight));
     s.BrightnessAbove = off > 0;
@@ -208,7 +208,8 @@ bool NoticeAction(MainWindowLink& main, int key)
             return false;
         QueueMonitorCommand(m + 2);
         const MonitorCommandValues v = CurrentMonitorCommandValues();
-        UserBrilliance = static_cast<std::uint8_t>(CalibratedBacklight(m, v.backDay, v.backDusk, v.backNight));
+        MonitorCommands.UserBrilliance =
+            static_cast<std::uint8_t>(CalibratedBacklight(m, v.backDay, v.backDusk, v.backNight));
         ChartRedrawRequest = true;
         return true;
     }

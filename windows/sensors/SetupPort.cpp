@@ -61,7 +61,7 @@ int Slot(int row)
 
 int PrimaryChoice()
 {
-    return PositionSourceChoice;
+    return PositionSensors.PositionSourceChoice;
 }
 
 // Draws a grey frame one pixel outside each cell after the cell.
@@ -176,7 +176,8 @@ void TSetupPort::FillGrid()
         const int slot = Slot(row);
         const char* description = s.sensor_txt[slot];
         const QString texts[4] = {
-            QString::fromLatin1(kRowNames[slot]), SensorSourceText(s.sensor_port[slot], SensorIecSfi[slot]),
+            QString::fromLatin1(kRowNames[slot]),
+            SensorSourceText(s.sensor_port[slot], SensorIecSlots.SensorIecSfi[slot]),
             SensorSentenceText(row, s.sensor_id[slot], depthChoice),
             QString::fromLatin1(description, static_cast<qsizetype>(strnlen(description, 21)))};
         for (int c = 0; c < 4; ++c)
@@ -188,9 +189,11 @@ void TSetupPort::Update()
 {
     for (int row = 1; row <= kSetupPortRows; ++row)
         SensorGrid->item(Slot(row), 4)
-            ->setText(SensorDataAge[Slot(row)] >= 1 ? QStringLiteral("data") : QStringLiteral("no data"));
-    cbPos->setEnabled(PrimaryChoice() >= 0 && PrimaryChoice() < 2 && SensorDataAge[kAgePosition1] >= 0 &&
-                      SensorDataAge[kAgePosition2] >= 0);
+            ->setText(SensorData.SensorDataAge[Slot(row)] >= 1 ? QStringLiteral("data")
+                                                               : QStringLiteral("no data"));
+    cbPos->setEnabled(PrimaryChoice() >= 0 && PrimaryChoice() < 2 &&
+                      SensorData.SensorDataAge[kAgePosition1] >= 0 &&
+                      SensorData.SensorDataAge[kAgePosition2] >= 0);
 }
 
 void TSetupPort::SelectPrimaryPosition()
@@ -200,7 +203,7 @@ void TSetupPort::SelectPrimaryPosition()
         cbPos->setCurrentIndex(choice);
         return;
     }
-    const bool first = ActivePositionSensor == 0;
+    const bool first = PositionSensors.ActivePositionSensor == 0;
     cbPos->setCurrentIndex(first ? 0 : 1);
     SetupParameters.ship_pos_swap = !first;
 }
@@ -232,7 +235,7 @@ void TSetupPort::cbPosChange()
         const int choice = PrimaryChoice();
         cbPos->setCurrentIndex(choice == kChoicePosition2 ? 1 : 0);
     } else {
-        PositionSourceChoice = cbPos->currentIndex();
+        PositionSensors.PositionSourceChoice = cbPos->currentIndex();
     }
     SetupParameters.ship_pos_swap = cbPos->currentIndex() == 1;
 }

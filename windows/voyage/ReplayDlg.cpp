@@ -118,7 +118,7 @@ void TReplayDlg::showEvent(QShowEvent* event)
     btnSpd->setEnabled(false);
     lbDamage->clear();
     // The heading shown comes from the replay.
-    SensorDataAge[kAgeHeading1] = 0;
+    SensorData.SensorDataAge[kAgeHeading1] = 0;
     tbSpd->setFocus();
 }
 
