@@ -62,7 +62,7 @@ bool LightStepsOn()
 
 bool ConfigOn(int id)
 {
-    return CurrentMapConfig && CurrentMapConfig->GetBool(id);
+    return MapConfigs.CurrentMapConfig && MapConfigs.CurrentMapConfig->GetBool(id);
 }
 
 // The observer of the light sectors: the own ship's screen point while it has a position, else the centre.

@@ -93,7 +93,7 @@ void TForm1::LoadDisplayModeInitials()
         s.disp_mode = 0;
     DispMode->setCurrentIndex(s.disp_mode);
     DispModeChange(nullptr);
-    DayNightMode = s.colour_scheme <= 2 ? s.colour_scheme : 0;
+    DisplayModes.DayNightMode = s.colour_scheme <= 2 ? s.colour_scheme : 0;
 
     // The chart page as the last run left it; its handlers run when the presets are restored.
     const QSignalBlocker quiet(udXfact);
@@ -116,9 +116,9 @@ void TForm1::DispModeChange(QObject* sender)
     AutoScaleMode = relative;
     ChartFollow.relativeMotion = relative;
     ChartFollow.dispMode = index;
-    ChartFollow.relativeReference = RadarOrientation;
-    ChartRotation =
-        DisplayModeRotation(index, RadarOrientation, OwnShipState.heading, CourseUpReference, ChartRotation);
+    ChartFollow.relativeReference = DisplayModes.RadarOrientation;
+    ChartRotation = DisplayModeRotation(index, DisplayModes.RadarOrientation, OwnShipState.heading,
+                                        DisplayModes.CourseUpReference, ChartRotation);
     // The following gives the view this angle at its next move; the heading modes refresh it there.
     ChartFollow.orientation = static_cast<float>(ChartRotation);
     if (index == 3)
@@ -203,7 +203,7 @@ void TForm1::RadarExecute(QObject* sender)
 
 void TForm1::DisplayModeSecondTick()
 {
-    if (BrillPanelCountdown > 0 && --BrillPanelCountdown == 0 && pnBrill)
+    if (DisplayModes.BrillPanelCountdown > 0 && --DisplayModes.BrillPanelCountdown == 0 && pnBrill)
         pnBrill->hide();
     if (ChartRedrawAge >= 0) {
         ++ChartRedrawAge;

@@ -21,9 +21,9 @@ namespace {
 DisplayPresetInputs CurrentDisplayPresetInputs()
 {
     DisplayPresetInputs in;
-    in.config = CurrentMapConfig;
-    in.tree = &ViewingGroupPresets[CurrentDisplayPreset];
-    in.preset = CurrentDisplayPreset;
+    in.config = MapConfigs.CurrentMapConfig;
+    in.tree = &DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset];
+    in.preset = DisplayPresets.CurrentDisplayPreset;
     in.safetyContour = SetupParameters.safety;
     in.safetyDepth = SetupParameters.safety_depth;
     in.connHeight = SetupParameters.conn_height;
@@ -38,7 +38,7 @@ DisplayPresetInputs CurrentDisplayPresetInputs()
 
 void TForm1::ApplyDisplaySettings()
 {
-    if (!g_map || !CurrentMapConfig)
+    if (!g_map || !MapConfigs.CurrentMapConfig)
         return;
     // The mini map follows inside the main view's bracket; the highlight words go in the same redraw.
     g_map->BeginUpdate();

@@ -165,7 +165,7 @@ void TForm1::SelectStandardPreset()
         rbStdClick(rbStd);
         CurrentPreset = 1;
         SelectDisplayPreset(1);
-        TMapViewingGroup& tree = ViewingGroupPresets[1];
+        TMapViewingGroup& tree = DisplayPresets.ViewingGroupPresets[1];
         if (tree.number == 0 && !tree.children.empty()) {
             tree.SwitchOn(10000, true, false);
             tree.SwitchOn(20000, true, false);

@@ -250,8 +250,8 @@ void TForm1::FillLanguages()
 void TForm1::RestoreDisplayPreset()
 {
     SelectDisplayPreset(RecordedDisplayPreset(SetupParameters.user_chart));
-    g_map->PutDisplay(PresetDisplayCategory(CurrentDisplayPreset));
-    const TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
+    g_map->PutDisplay(PresetDisplayCategory(DisplayPresets.CurrentDisplayPreset));
+    const TMapViewingGroup& tree = DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset];
     if (tree.children.empty())
         return;
     g_map->PutViewingGroups(tree);

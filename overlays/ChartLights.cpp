@@ -64,7 +64,7 @@ QColor LightColour(int colourCode, const QColor& otherwise)
 
 bool Setting(int id)
 {
-    return CurrentMapConfig && CurrentMapConfig->GetBool(id);
+    return MapConfigs.CurrentMapConfig && MapConfigs.CurrentMapConfig->GetBool(id);
 }
 
 constexpr int kLightsCharacter = 11, kLightsActive = 13, kLightsLeadSectors = 14, kFullLightLines = 21;

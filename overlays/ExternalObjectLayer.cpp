@@ -118,7 +118,7 @@ void DrawPolygons(QPainter& canvas, const OverlayContext& view, TPoint offset)
 
 void DrawExternalObjects(QPainter& canvas, const OverlayContext& view, TPoint offset)
 {
-    if (PresetDisplayCategory(CurrentDisplayPreset) == kDisplayCategoryStandard)
+    if (PresetDisplayCategory(DisplayPresets.CurrentDisplayPreset) == kDisplayCategoryStandard)
         return;
     canvas.save();
     canvas.setPen(QPen(ToQColor(UserColours[5]), 2));

@@ -204,13 +204,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(InitialsLoaded);
         ASSERT_NE(g_map, nullptr);
-        ASSERT_NE(CurrentMapConfig, nullptr);
-        config_ = CurrentMapConfig;
+        ASSERT_NE(MapConfigs.CurrentMapConfig, nullptr);
+        config_ = MapConfigs.CurrentMapConfig;
         for (int id : kSettings)
-            saved_[id] = CurrentMapConfig->GetBool(id);
-        savedDateChoice_ = CurrentMapConfig->GetInt(kCfgDateDepIndex);
+            saved_[id] = MapConfigs.CurrentMapConfig->GetBool(id);
+        savedDateChoice_ = MapConfigs.CurrentMapConfig->GetInt(kCfgDateDepIndex);
         for (int id : {kCfgDateDepStart, kCfgDateDepStop})
-            savedFloat_[id] = CurrentMapConfig->GetFloat(id);
+            savedFloat_[id] = MapConfigs.CurrentMapConfig->GetFloat(id);
         savedEcs_ = EcsMode;
         // The start-up's own moves of the chart are over before the test places it.
         ASSERT_TRUE(WaitForSettledChart());
@@ -226,13 +226,13 @@ protected:
             return;
         }
         // The display settings the tests switch are the next test's as the start-up left them.
-        if (config_ == CurrentMapConfig && config_)
+        if (config_ == MapConfigs.CurrentMapConfig && config_)
             for (const auto& [id, on] : saved_)
-                CurrentMapConfig->SetBool(id, on);
-        if (config_ == CurrentMapConfig && config_) {
-            CurrentMapConfig->SetInt(kCfgDateDepIndex, savedDateChoice_);
-            CurrentMapConfig->SetFloat(kCfgDateDepStart, savedFloat_[kCfgDateDepStart]);
-            CurrentMapConfig->SetFloat(kCfgDateDepStop, savedFloat_[kCfgDateDepStop]);
+                MapConfigs.CurrentMapConfig->SetBool(id, on);
+        if (config_ == MapConfigs.CurrentMapConfig && config_) {
+            MapConfigs.CurrentMapConfig->SetInt(kCfgDateDepIndex, savedDateChoice_);
+            MapConfigs.CurrentMapConfig->SetFloat(kCfgDateDepStart, savedFloat_[kCfgDateDepStart]);
+            MapConfigs.CurrentMapConfig->SetFloat(kCfgDateDepStop, savedFloat_[kCfgDateDepStop]);
         }
         EcsMode = savedEcs_;
         DeadReckoningActive = false;
@@ -303,8 +303,8 @@ protected:
 
 TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
 {
-    CurrentMapConfig->SetBool(13, true); // lights_active
-    CurrentMapConfig->SetBool(21, true); // full_light_lines
+    MapConfigs.CurrentMapConfig->SetBool(13, true); // lights_active
+    MapConfigs.CurrentMapConfig->SetBool(21, true); // full_light_lines
     LightFeaturesOn = true;
     // A view wide enough for all the harbour's lights.
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
@@ -411,7 +411,7 @@ TEST_F(ChartInformationTest, LegendOfTheCellAtTheCentreMatchesItsHeader)
 
 TEST_F(ChartInformationTest, GridFollowsTheView)
 {
-    CurrentMapConfig->SetBool(10, true); // grid_lines
+    MapConfigs.CurrentMapConfig->SetBool(10, true); // grid_lines
     const GeoPoint first = LightsMiddle();
     const GeoPoint second{first.lon + deg2nrm(0.01), first.lat + deg2nrm(0.005)};
     for (const GeoPoint& centre : {first, second}) {
@@ -597,7 +597,7 @@ TEST_F(ChartInformationTest, NotRealTimeNoticeExtendsTheDateRangeToToday)
     EXPECT_TRUE(notice->hint.endsWith(QStringLiteral("\nClick to extend range to current date.")));
 
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, notice->rect.center());
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), std::floor(DayCountNow()));
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStop), std::floor(DayCountNow()));
     EXPECT_EQ(panel->dtpCSDateDepStop->date(), today) << "the panel shows the extended range";
     ASSERT_TRUE(TakeRedrawUp());
     EXPECT_EQ(VisibleNotice(9), nullptr);
@@ -624,7 +624,7 @@ TEST_F(ChartInformationTest, PickedLightShowsItsLegsAndRangeCircleUntilPickedAga
 {
     // The chart stays where the test puts it, so the second click hits the light again.
     SetAutoMode(false);
-    CurrentMapConfig->SetBool(12, true); // lights_cursor
+    MapConfigs.CurrentMapConfig->SetBool(12, true); // lights_cursor
     LightFeaturesOn = true;
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     const LightEntry* target = nullptr;
@@ -677,7 +677,7 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
 {
     // The chart stays where the test puts it (pictures compared pixel by pixel, clicks aimed).
     SetAutoMode(false);
-    CurrentMapConfig->SetBool(12, true); // lights_cursor
+    MapConfigs.CurrentMapConfig->SetBool(12, true); // lights_cursor
     LightFeaturesOn = true;
     constexpr int kStep = 6;
     ASSERT_TRUE(ShowChart(LightsMiddle(), kStep));
@@ -794,7 +794,7 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
 
 TEST_F(ChartInformationTest, CameraAimedAtALightCaptionsItsCharacter)
 {
-    CurrentMapConfig->SetBool(13, true); // lights_active
+    MapConfigs.CurrentMapConfig->SetBool(13, true); // lights_active
     LightFeaturesOn = true;
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     // An all-round light with no other light close by.

@@ -48,15 +48,15 @@ protected:
         CloseComPorts();
         StartupFixture::TearDown();
         RestoreDisplayPresets();
-        RadarOrientation = 'H';
-        CourseUpReference = 0.0f;
+        DisplayModes.RadarOrientation = 'H';
+        DisplayModes.CourseUpReference = 0.0f;
         SelectedRadar = 0;
         Radar1GeometryInUse = true;
         ChartRotation = 0.0;
         AutoScaleRequest = AutoScaleMode = false;
-        BrillPanelCountdown = 0;
+        DisplayModes.BrillPanelCountdown = 0;
         UserBrilliance = 255;
-        DayNightMode = 0;
+        DisplayModes.DayNightMode = 0;
         MonitorBacklight = 255;
         ChartTools = ChartToolState{};
         CurrentColourScheme = 0;
@@ -111,7 +111,7 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
     ASSERT_FALSE(ChartFollow.autoOn);
     ASSERT_TRUE(WaitForSettledChart());
     OwnShipState.heading = 30.0f;
-    CourseUpReference = 75.0f;
+    DisplayModes.CourseUpReference = 75.0f;
     const struct {
         int entry;
         char radarOrientation;
@@ -126,7 +126,7 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
     double shown = ChartRotation;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "entry " << c.entry << " orientation " << c.radarOrientation);
-        RadarOrientation = c.radarOrientation;
+        DisplayModes.RadarOrientation = c.radarOrientation;
         const int before = g_map->PublishedCount();
         ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), c.entry);
         EXPECT_EQ(Form1->DispMode->currentIndex(), c.entry);
@@ -161,7 +161,7 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
 TEST_F(DisplayModeCommandsTest, PresetsOfTheToolBarAndTheChartPageChangeTheChart)
 {
     StartUp();
-    ASSERT_FALSE(ViewingGroupPresets[1].children.empty()) << "presets read for the chart kit";
+    ASSERT_FALSE(DisplayPresets.ViewingGroupPresets[1].children.empty()) << "presets read for the chart kit";
     Form1->ToolDlg->setCurrentWidget(Form1->TabChart);
     const auto page = [](const char* name) {
         return Form1->TabChart->findChild<QWidget*>(QString::fromLatin1(name));
@@ -174,8 +174,8 @@ TEST_F(DisplayModeCommandsTest, PresetsOfTheToolBarAndTheChartPageChangeTheChart
     SetupParameters.user_chart = 0x04;
     int before = g_map->PublishedCount();
     Click(Form1->rbFull2);
-    EXPECT_EQ(CurrentDisplayPreset, 3);
-    EXPECT_EQ(CurrentMapConfig, &MapConfigPresets[3]);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 3);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig, &MapConfigs.MapConfigPresets[3]);
     EXPECT_EQ(Form1->CurrentPreset, 2);
     EXPECT_TRUE(Form1->UserBtn->isChecked());
     EXPECT_TRUE(Form1->UserBtn2->isChecked());
@@ -184,25 +184,26 @@ TEST_F(DisplayModeCommandsTest, PresetsOfTheToolBarAndTheChartPageChangeTheChart
     ASSERT_TRUE(WaitForNewPicture(before));
 
     // Base: a different table; its simplified-symbol setting reaches the chart page's box.
-    MapConfigPresets[0].SetBool(kCfgSimplifiedSymbols, !MapConfigPresets[3].GetBool(kCfgSimplifiedSymbols));
+    MapConfigs.MapConfigPresets[0].SetBool(kCfgSimplifiedSymbols,
+                                           !MapConfigs.MapConfigPresets[3].GetBool(kCfgSimplifiedSymbols));
     before = g_map->PublishedCount();
     Click(Form1->rbBase);
-    EXPECT_EQ(CurrentDisplayPreset, 0);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 0);
     EXPECT_EQ(static_cast<int>(SetupParameters.user_chart), 0x04);
     EXPECT_EQ(Form1->pnCSMain->findChild<QCheckBox*>(QStringLiteral("ckCSSimpleSymb"))->isChecked(),
-              MapConfigPresets[0].GetBool(kCfgSimplifiedSymbols));
+              MapConfigs.MapConfigPresets[0].GetBool(kCfgSimplifiedSymbols));
     ASSERT_TRUE(WaitForNewPicture(before));
 
     // "Std" on the tool bar: the Standard preset, its radio button, the User buttons released.
     before = g_map->PublishedCount();
     Click(InUse(Form1->StdBtn, Form1->StdBtn2));
-    EXPECT_EQ(CurrentDisplayPreset, 1);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 1);
     EXPECT_EQ(Form1->CurrentPreset, 1);
     EXPECT_TRUE(Form1->rbStd->isChecked());
     EXPECT_FALSE(Form1->PresetChangeBusy);
     EXPECT_FALSE(Form1->UserBtn->isChecked());
-    EXPECT_TRUE(ViewingGroupPresets[1].IsOn(10000, false));
-    EXPECT_TRUE(ViewingGroupPresets[1].IsAllOff(30000, true));
+    EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[1].IsOn(10000, false));
+    EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[1].IsAllOff(30000, true));
     ASSERT_TRUE(WaitForNewPicture(before));
 
     // "User" brings back the recorded choice (user 2) through its radio button.
@@ -210,7 +211,7 @@ TEST_F(DisplayModeCommandsTest, PresetsOfTheToolBarAndTheChartPageChangeTheChart
     SetupParameters.user_res = 12;
     Click(InUse(Form1->UserBtn, Form1->UserBtn2));
     EXPECT_TRUE(Form1->rbFull2->isChecked());
-    EXPECT_EQ(CurrentDisplayPreset, 3);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 3);
     EXPECT_TRUE(Form1->UserBtn->isChecked());
     EXPECT_EQ(Form1->udXfact->value(), 12);
     EXPECT_EQ(Form1->edXfact->text(), QStringLiteral("x1.2"));
@@ -254,7 +255,7 @@ TEST_F(DisplayModeCommandsTest, StdButtonsShowTheDisplayCategory)
     QWidget* bar = InUse(Form1->ToolBar1, Form1->ToolBar2);
 
     Click(InUse(Form1->StdBtn, Form1->StdBtn2));
-    ASSERT_EQ(CurrentDisplayPreset, 1);
+    ASSERT_EQ(DisplayPresets.CurrentDisplayPreset, 1);
     for (PressButton* std : {Form1->StdBtn, Form1->StdBtn2}) {
         EXPECT_EQ(Glyph(std), 39);
         EXPECT_EQ(std->toolTip(), QStringLiteral("Standard display. ") + ownHint);
@@ -263,7 +264,7 @@ TEST_F(DisplayModeCommandsTest, StdButtonsShowTheDisplayCategory)
     bar->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("std_button_standard.png")));
 
     Click(Form1->rbBase);
-    ASSERT_EQ(CurrentDisplayPreset, 0);
+    ASSERT_EQ(DisplayPresets.CurrentDisplayPreset, 0);
     for (PressButton* std : {Form1->StdBtn, Form1->StdBtn2}) {
         EXPECT_EQ(Glyph(std), 38);
         EXPECT_EQ(std->toolTip(), QStringLiteral("Base display. ") + ownHint);
@@ -296,7 +297,7 @@ TEST_F(DisplayModeCommandsTest, HiddenTopBarKeepsTheFloatingStdButtonReachable)
     Form1->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("floating_std_button.png")));
     Click(Form1->StdBtnX);
-    EXPECT_EQ(CurrentDisplayPreset, 1);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 1);
     hide->click();
     EXPECT_TRUE(Form1->pnStdBtnX->isHidden());
     ASSERT_TRUE(WaitForSettledChart());
@@ -431,11 +432,11 @@ TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
         const int before = g_map->PublishedCount();
         QTest::keyClick(box, m.mode == 0 ? Qt::Key_Home : Qt::Key_Down);
         ASSERT_EQ(box->currentIndex(), m.mode);
-        EXPECT_EQ(DayNightMode, m.mode);
+        EXPECT_EQ(DisplayModes.DayNightMode, m.mode);
         EXPECT_EQ(MonitorBacklight, m.backlight);
         EXPECT_EQ(Form1->sBrillVal->value(), m.position);
         EXPECT_EQ(PointerColour(), "green");
-        EXPECT_EQ(BrillPanelCountdown, 10);
+        EXPECT_EQ(DisplayModes.BrillPanelCountdown, 10);
         ASSERT_TRUE(Expect(Brt(m.backlight)));
         // The chart is drawn in the mode's colours and the palette change is taken up.
         ASSERT_TRUE(WaitForNewPicture(before));
@@ -534,7 +535,7 @@ TEST_F(DisplayModeCommandsTest, TheLastRunsOrientationAndPresetChoiceAreTakenAtS
     IniFile ini(home.file(QStringLiteral("Corvana.ini")));
     ini.WriteInteger("MenuSetup", "user_chart", 0x03);
     ini.WriteInteger("MenuSetup", "user_res", 12);
-    RadarOrientation = 'N';
+    DisplayModes.RadarOrientation = 'N';
     StartUp();
     EXPECT_EQ(Form1->DispMode->currentIndex(), 3);
     EXPECT_EQ(Form1->DispMode2->currentIndex(), 3);

@@ -230,12 +230,12 @@ TEST_F(MainWindowLayoutTest, ChartTabShowsTheFirstPageAndAClickThereRedrawsTheCh
     // A tick on page 2 goes to the settings table and, a countdown later, to the main view.
     Click(panel->rbCSPage2);
     ASSERT_TRUE(panel->ckCSSimpleSymb->isVisible());
-    const bool was = CurrentMapConfig->GetBool(kCfgSimplifiedSymbols);
+    const bool was = MapConfigs.CurrentMapConfig->GetBool(kCfgSimplifiedSymbols);
     ASSERT_TRUE(QTest::qWaitFor([] { return g_map->PictureIsCurrent(); }, 20000));
     const int pictures = g_map->PublishedCount();
     Click(panel->ckCSSimpleSymb);
     EXPECT_EQ(panel->ckCSSimpleSymb->isChecked(), !was);
-    EXPECT_EQ(CurrentMapConfig->GetBool(kCfgSimplifiedSymbols), !was);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetBool(kCfgSimplifiedSymbols), !was);
     EXPECT_GT(f.DisplayApplyCountdown, 0);
     const auto viewHasIt = [was] {
         Variant v;

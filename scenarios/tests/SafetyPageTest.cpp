@@ -327,7 +327,7 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     TChartSettingsPanel* panel = Form1->pnCSMain;
-    ASSERT_TRUE(panel && CurrentMapConfig);
+    ASSERT_TRUE(panel && MapConfigs.CurrentMapConfig);
     // A shallow ship with the least contour allowed.
     Type(Form1->edDraught, "8");
     Type(Form1->edSafetyContour, "10");
@@ -337,8 +337,8 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
         panel->ckCSAllContours->click();
     if (panel->ckCSFourShades->isChecked())
         panel->ckCSFourShades->click();
-    const double shallow = CurrentMapConfig->GetFloat(kCfgShallowContour);
-    const double deep = CurrentMapConfig->GetFloat(kCfgDeepContour);
+    const double shallow = MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour);
+    const double deep = MapConfigs.CurrentMapConfig->GetFloat(kCfgDeepContour);
     const int fwd = Form1->cbFwd->currentIndex();
     const int sector = Form1->cbSector->currentIndex();
     AlarmMgr->Raise(1259, 259);
@@ -358,8 +358,8 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
     EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 10.0);
     EXPECT_TRUE(panel->ckCSAllContours->isChecked());
     EXPECT_TRUE(panel->ckCSFourShades->isChecked());
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgShallowContour), 10.0);
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDeepContour), 10.0);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour), 10.0);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDeepContour), 10.0);
     EXPECT_TRUE(g_map->StandbyMode());
     // The depth shading takes the harbour contour; the alarm relay stays off.
     Tick();
@@ -383,8 +383,8 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
     EXPECT_EQ(Form1->cbSector->currentIndex(), sector);
     EXPECT_FALSE(panel->ckCSAllContours->isChecked());
     EXPECT_FALSE(panel->ckCSFourShades->isChecked());
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgShallowContour), shallow);
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDeepContour), deep);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour), shallow);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDeepContour), deep);
     EXPECT_FALSE(g_map->StandbyMode());
     Tick();
     EXPECT_EQ(MainViewParam(1), 10);
