@@ -124,7 +124,7 @@ void SixMilesAcross(const TForm1& f)
     float miles = 0.0f;
     if (InvPosComputation_f(&a, &b, &miles, nullptr, 0) != 0)
         return;
-    const double scale = SixMileScale(CurrentScale, miles);
+    const double scale = SixMileScale(ChartRedraw.CurrentScale, miles);
     if (scale > 0.0)
         g_map->SetScale(scale, 0);
 }

@@ -61,7 +61,7 @@ void TForm1::DaylightChange(QObject* sender)
     DisplayModes.DayNightMode = static_cast<std::uint8_t>(scheme);
     if (g_map && g_map->SetColorScheme(scheme))
         ChartRedrawSeconds = 0;
-    PaletteChangePending = true;
+    ChartRedraw.PaletteChangePending = true;
     sBrillValPositionChange(nullptr);
     const TSetupParameters& s = SetupParameters;
     MonitorBacklight =

@@ -146,8 +146,8 @@ BearingToolInput TForm1::CurrentBearingTool()
     in.farFixed = ChartTools.bearingEndFrozen;
     in.farPosition = SecondGeo;
     in.entered = Shown(BrgPanelY);
-    in.enteredBearing = ManualEblBearing;
-    in.enteredRange = ManualVrmRange;
+    in.enteredBearing = NavTools.ManualEblBearing;
+    in.enteredRange = NavTools.ManualVrmRange;
     in.enteredRelative = EblRelative;
     in.heading = ship.heading;
     in.ownShip = ship.position;
@@ -316,8 +316,8 @@ void BearingRightClick(TForm1& f)
         const GeoPoint origin = BearingFromPoint ? StartGeo : OwnShipPosition;
         double distance = 0.0, bearing = 0.0;
         RhumbBearingDistance(distance, bearing, CursorGeo, origin);
-        ManualEblBearing = static_cast<float>(bearing);
-        ManualVrmRange = static_cast<float>(distance);
+        NavTools.ManualEblBearing = static_cast<float>(bearing);
+        NavTools.ManualVrmRange = static_cast<float>(distance);
         f.udEBL->setValue(static_cast<int>(std::trunc(bearing * 10.0)));
         f.RefreshChartScreen(false);
         return;

@@ -106,7 +106,7 @@ void TForm1::LoadNetworkLinksInitials()
     SocketPassMinute = -1;
     RemoteScreenCountdown = 0;
     RemoteColourScheme = 0;
-    RemoteSchemePictureOwed = false;
+    ChartRedraw.RemoteSchemePictureOwed = false;
 }
 
 void TForm1::NetworkLinksSecondTick()

@@ -127,7 +127,7 @@ void TForm1::DefBtnMouseDown(QObject*, int button)
 void TForm1::ScrollChartTo(int column, int row)
 {
     // Half the chart window, as the main cycle keeps it.
-    TPoint at{column * ChartCentre.x, row * ChartCentre.y};
+    TPoint at{column * ChartRedraw.ChartCentre.x, row * ChartRedraw.ChartCentre.y};
     if (g_map && g_map->SetCentreAtPoint(&at))
         ChartRedrawAge = 0;
     pnScroll->hide();

@@ -285,7 +285,7 @@ void ChoosePresentation(TForm1& f, QObject* sender, bool int1)
         f.ApplyDisplaySettings();
         g_map->EndUpdate(false);
     }
-    PaletteChangePending = true;
+    ChartRedraw.PaletteChangePending = true;
     f.SettingsSaveCountdown = 3;
 }
 

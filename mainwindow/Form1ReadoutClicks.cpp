@@ -150,14 +150,14 @@ void TForm1::btnEblTrueXClick(QObject*)
 void TForm1::btnVRM1Click(QObject*)
 {
     Vrm1Metric = !Vrm1Metric;
-    ShowVrmPanel(txVRM1, btnVRM1, VrmRange1, Vrm1Metric);
+    ShowVrmPanel(txVRM1, btnVRM1, NavTools.VrmRange1, Vrm1Metric);
     ReturnFocusToChartKeys(this);
 }
 
 void TForm1::btnVRM2Click(QObject*)
 {
     Vrm2Metric = !Vrm2Metric;
-    ShowVrmPanel(txVRM2, btnVRM2, VrmRange2, Vrm2Metric);
+    ShowVrmPanel(txVRM2, btnVRM2, NavTools.VrmRange2, Vrm2Metric);
     ReturnFocusToChartKeys(this);
 }
 
@@ -173,8 +173,8 @@ void TForm1::BrgPanelXClick(QObject*)
     CyclePanels({BrgPanel, BrgPanelX, BrgPanelY}, &entered);
     if (entered == BrgPanelY) {
         // The manual entry starts at bearing 0 and 1 NM from own ship, set by the up-down.
-        ManualEblBearing = 0.0f;
-        ManualVrmRange = 1.0f;
+        NavTools.ManualEblBearing = 0.0f;
+        NavTools.ManualVrmRange = 1.0f;
         EblInputSource = 2;
         udEBL->setValue(0);
         ChartTools.bearingFixedOrigin = false;
@@ -210,17 +210,17 @@ void TForm1::iKnobEBLPositionChange(QObject*)
 
 void TForm1::udEBLChangingEx(QObject*, int position)
 {
-    ManualEblBearing = EblOfUpDown(position);
+    NavTools.ManualEblBearing = EblOfUpDown(position);
     {
         const QSignalBlocker quiet(iKnobEBL);
-        iKnobEBL->setValue(static_cast<int>(std::lround(ManualEblBearing * 10.0f)));
+        iKnobEBL->setValue(static_cast<int>(std::lround(NavTools.ManualEblBearing * 10.0f)));
     }
     ChartScreenRefreshPending = true;
 }
 
 void TForm1::udVRMChangingEx(QObject*, int direction)
 {
-    ManualVrmRange = static_cast<float>(VrmStep(ManualVrmRange, EblVrmMetric, direction));
+    NavTools.ManualVrmRange = static_cast<float>(VrmStep(NavTools.ManualVrmRange, EblVrmMetric, direction));
     RefreshChartScreen(false);
 }
 
@@ -230,12 +230,12 @@ void TForm1::edEBLKeyUp(QObject*)
     const std::optional<double> value = ParseNumericEntry(edEBL->text().toStdString(), kDegree);
     if (!value)
         return;
-    ManualEblBearing = EblOfEntry(*value);
+    NavTools.ManualEblBearing = EblOfEntry(*value);
     {
         const QSignalBlocker quiet(iKnobEBL);
-        iKnobEBL->setValue(static_cast<int>(ManualEblBearing) * 10);
+        iKnobEBL->setValue(static_cast<int>(NavTools.ManualEblBearing) * 10);
     }
-    udEBL->setValue(UpDownOfEbl(ManualEblBearing));
+    udEBL->setValue(UpDownOfEbl(NavTools.ManualEblBearing));
     ChartScreenRefreshPending = true;
 }
 
@@ -245,7 +245,7 @@ void TForm1::edVRMKeyUp(QObject*)
     const std::optional<double> value = ParseNumericEntry(edVRM->text().toStdString(), kDegree);
     if (!value)
         return;
-    ManualVrmRange =
+    NavTools.ManualVrmRange =
         static_cast<float>(VrmOfEntry(*value, EblVrmMetric, btnEblNmY->text() == QStringLiteral("km")));
     ChartScreenRefreshPending = true;
 }

@@ -226,10 +226,10 @@ void TForm1::UpdateScaleStatus(bool withHints)
     GeoPoint ship = OwnShipPosition;
     int reference = static_cast<int>(g_map->GetChartScaleAt(autoOn ? &ship : nullptr));
     const bool chartKnown = ChartAt(autoOn ? ship : ViewCentreOf(g_map));
-    if (reference == 0 && SelectedBand >= 0 && SelectedBand < kBandCount)
-        reference = BandScale[SelectedBand];
+    if (reference == 0 && ScaleState.SelectedBand >= 0 && ScaleState.SelectedBand < kBandCount)
+        reference = ScaleState.BandScale[ScaleState.SelectedBand];
     const std::string where = autoOn ? "at own ship" : "at centre";
-    const int displayed = CurrentScale;
+    const int displayed = ChartRedraw.CurrentScale;
     const ScaleStatusColours colours = CurrentScaleStatusColours();
     const QPalette system;
     int shown = displayed;
@@ -298,7 +298,7 @@ void TForm1::ZoomInBtnMouseDown(QObject*, int button)
     --ScaleStepIndex;
     if (button == 0 || button == 2)
         ApplyScaleStep(false);
-    else if (button == 1 && ChartScaleHint)
+    else if (button == 1 && ScaleState.ChartScaleHint)
         ApplyScaleStep(true);
     g_map->EndUpdate(false);
 }
@@ -314,7 +314,7 @@ void TForm1::ZoomOutBtnMouseDown(QObject*, int button)
         ++ScaleStepIndex;
     if (button == 0 || button == 2) {
         ApplyScaleStep(false);
-    } else if (button == 1 && ChartScaleHint) {
+    } else if (button == 1 && ScaleState.ChartScaleHint) {
         if (ScaleStepIndex == kLastScaleStep) {
             const double lon = std::trunc(std::fabs(nrm2deg(OwnShipPosition.lon)));
             const GeoPoint world{deg2nrm(lon), deg2nrm(kWorldViewLatitude)};
@@ -335,8 +335,8 @@ void TForm1::UsageBandExecute(QObject* sender, int band)
     if (!g_map)
         return;
     g_map->BeginUpdate();
-    ScaleStepIndex = BandStep = BandClickStep(band);
-    SelectedBand = band;
+    ScaleStepIndex = ScaleState.BandStep = BandClickStep(band);
+    ScaleState.SelectedBand = band;
     ApplyScaleStep(false);
     if (band >= kFirstRecentringBand && ChartFollow.autoOn && CurrentOwnShip().positionValid) {
         GeoPoint ship = OwnShipPosition;

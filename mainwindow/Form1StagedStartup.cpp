@@ -76,9 +76,10 @@ void TForm1::iTimers1Timer3(QObject*)
     TideSecondTick();
     // The right-button zoom passes band scales only while the step stays near the band's chart scale.
     const int step = std::clamp(ScaleStepIndex, 0, kLastScaleStep);
-    const int band = std::clamp(SelectedBand, 0, kBandCount - 1);
-    ChartScaleHint =
-        ChartScaleHintOf(ScaleSteps[step], BandScale[band], band == LastAvailableBand, CurrentScale);
+    const int band = std::clamp(ScaleState.SelectedBand, 0, kBandCount - 1);
+    ScaleState.ChartScaleHint =
+        ChartScaleHintOf(ScaleSteps[step], ScaleState.BandScale[band], band == ScaleState.LastAvailableBand,
+                         ChartRedraw.CurrentScale);
     ReleaseViewsWhenDue();
     RouteCheckSecondTick();
     DisplaySettingsTick();
@@ -96,7 +97,7 @@ void TForm1::iTimers1Timer3(QObject*)
     TargetsSecondTick(MapPanel);
     // The overview centred on the own ship follows it course-up; the one following the main chart keeps
     // the main chart's extent.
-    if (MiniPanel && MiniPanel->height() > 10 && !MiniMapLinked && CurrentOwnShip().positionValid)
+    if (MiniPanel && MiniPanel->height() > 10 && !ScaleState.MiniMapLinked && CurrentOwnShip().positionValid)
         FollowMiniMapCourseUp(g_mini, MiniPanel->height(), true);
     DrawMiniMapOverlay();
     // The synchroniser link's step, then the message panel's countdown.
@@ -219,8 +220,8 @@ void TForm1::RunStage2()
         cbFwdChange(nullptr);
         g_map->SetCentre(&OwnShipPosition);
         g_mini->SetCentre(&OwnShipPosition);
-        if (MiniMapLinked) {
-            MiniMapStepIndex = MiniMapStepOfMainStep(ScaleStepIndex);
+        if (ScaleState.MiniMapLinked) {
+            ScaleState.MiniMapStepIndex = MiniMapStepOfMainStep(ScaleStepIndex);
             ApplyMiniMapScaleStep();
         }
     }

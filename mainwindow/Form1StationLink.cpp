@@ -136,7 +136,7 @@ void TForm1::ApplyServerViewRequest(const StationRequest& r)
     view->BeginUpdate();
     if (RemoteColourScheme != CurrentColourScheme) {
         view->SetColorScheme(RemoteColourScheme);
-        RemoteSchemePictureOwed = true;
+        ChartRedraw.RemoteSchemePictureOwed = true;
     }
     switch (r.kind) {
     case StationRequestKind::Centre: {
@@ -204,9 +204,9 @@ void TForm1::SendServerPicture()
 
 void TForm1::RestoreLocalColourScheme()
 {
-    if (!RemoteSchemePictureOwed)
+    if (!ChartRedraw.RemoteSchemePictureOwed)
         return;
-    RemoteSchemePictureOwed = false;
+    ChartRedraw.RemoteSchemePictureOwed = false;
     if (g_serv)
         g_serv->SetColorScheme(CurrentColourScheme);
 }

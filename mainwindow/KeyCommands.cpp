@@ -349,7 +349,7 @@ KeyResult DaylightKey(KeyContext& c)
 
 KeyResult CentreAction(KeyContext& c)
 {
-    CursorActionAt(c, c.sender, c.key == vk::Add ? 0 : 1, ChartCentre);
+    CursorActionAt(c, c.sender, c.key == vk::Add ? 0 : 1, ChartRedraw.ChartCentre);
     return KeyResult::Done;
 }
 

@@ -37,9 +37,9 @@ void RunMainCycle(const MainCycleTargets& targets)
     if (!FormsCreated)
         return;
 
-    Take(DangerResultsPending, targets.updateDangerObjects);
-    Take(AlarmStatePending, targets.updateAlarmState);
-    Take(UiPaletteRefreshPending, targets.refreshUiPalette);
+    Take(ManagerEvents.DangerResultsPending, targets.updateDangerObjects);
+    Take(ManagerEvents.AlarmStatePending, targets.updateAlarmState);
+    Take(ChartRedraw.UiPaletteRefreshPending, targets.refreshUiPalette);
     Take(ChartDatabaseListPending, targets.refreshChartDatabaseList);
 
     RunChartRedrawSteps(targets.chart, targets.mainView);
@@ -61,5 +61,5 @@ void RunMainCycle(const MainCycleTargets& targets)
 
     StepAlarmLinePulse();
     Call(targets.stepAlarmRelayBreak);
-    Take(RadarOverlayOffPending, targets.switchRadarOverlayOff);
+    Take(ManagerEvents.RadarOverlayOffPending, targets.switchRadarOverlayOff);
 }

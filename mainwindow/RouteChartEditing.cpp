@@ -138,7 +138,7 @@ void RecentreWhileDrawing(MainWindowLink& main, double legCourse)
     view.ship = CursorPoint;
     view.width = chart->width();
     view.height = chart->height();
-    view.chartRotation = ChartRotation;
+    view.chartRotation = ChartRedraw.ChartRotation;
     view.scaleStepIndex = ScaleStepIndex;
     TPoint centre;
     if (!DecideMoveForPoint(ChartFollow, view, legCourse, &centre) || !g_map->SetCentreAtPoint(&centre))

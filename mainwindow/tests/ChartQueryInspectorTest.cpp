@@ -249,7 +249,8 @@ protected:
     {
         return testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
-            return g_map->PublishedCount() > 0 && g_map->PictureIsCurrent() && !MainChartImageReady;
+            return g_map->PublishedCount() > 0 && g_map->PictureIsCurrent() &&
+                   !ChartRedraw.MainChartImageReady;
         });
     }
     // The main view on the position at the cell's scale with every chart object shown.

@@ -61,8 +61,8 @@ TEST(ChartLightsTest, NarrowWhiteLeadSectorEnteredAsksForRedraw)
         {1000, 1200, 1, false},       // red
     };
     for (const auto& c : cases) {
-        Lights.assign(1, LightEntry{});
-        LightEntry& l = Lights.front();
+        ChartLights.Lights.assign(1, LightEntry{});
+        LightEntry& l = ChartLights.Lights.front();
         l.screenX = 500;
         l.screenY = 500;
         l.sectorFrom = c.from;
@@ -72,10 +72,10 @@ TEST(ChartLightsTest, NarrowWhiteLeadSectorEnteredAsksForRedraw)
         const int mid = (c.from + (c.to < c.from ? c.to + 3600 : c.to)) / 2;
         const double bearing = mid / 10.0;
         EXPECT_EQ(UpdateLightVisibility(At(bearing), 0.0, true, true), c.redraw) << c.from << ".." << c.to;
-        EXPECT_TRUE(Lights.front().inSector);
+        EXPECT_TRUE(ChartLights.Lights.front().inSector);
         EXPECT_FALSE(UpdateLightVisibility(At(bearing), 0.0, true, true)) << "no change, no redraw";
     }
-    Lights.clear();
+    ChartLights.Lights.clear();
 }
 
 TEST(ChartLightsTest, FlashPatternsFollowThePhaseAndTheCharacterMask)

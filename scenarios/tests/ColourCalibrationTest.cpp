@@ -86,7 +86,8 @@ protected:
     {
         return testsupport::WaitUntil([colour] {
             Form1->iTimers1Timer1(nullptr);
-            return !PaletteChangePending && !UiPaletteRefreshPending && ChartSettled() && Water() == colour;
+            return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending &&
+                   ChartSettled() && Water() == colour;
         });
     }
     static void Screenshot(const char* name)

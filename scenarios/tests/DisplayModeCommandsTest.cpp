@@ -52,8 +52,8 @@ protected:
         DisplayModes.CourseUpReference = 0.0f;
         SelectedRadar = 0;
         Radar1GeometryInUse = true;
-        ChartRotation = 0.0;
-        AutoScaleRequest = AutoScaleMode = false;
+        ChartRedraw.ChartRotation = 0.0;
+        ScaleState.AutoScaleRequest = ScaleState.AutoScaleMode = false;
         DisplayModes.BrillPanelCountdown = 0;
         UserBrilliance = 255;
         DisplayModes.DayNightMode = 0;
@@ -123,7 +123,7 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
         {3, 'C', 75.0, true, 0},   {3, 'N', 0.0, true, 0},   {4, 'H', 30.0, true, 1},
         {4, 'C', 75.0, true, 1},   {0, 'H', 0.0, false, 1},
     };
-    double shown = ChartRotation;
+    double shown = ChartRedraw.ChartRotation;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "entry " << c.entry << " orientation " << c.radarOrientation);
         DisplayModes.RadarOrientation = c.radarOrientation;
@@ -131,9 +131,9 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
         ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), c.entry);
         EXPECT_EQ(Form1->DispMode->currentIndex(), c.entry);
         EXPECT_EQ(Form1->DispMode2->currentIndex(), c.entry) << "the twins agree";
-        EXPECT_DOUBLE_EQ(ChartRotation, c.rotation);
+        EXPECT_DOUBLE_EQ(ChartRedraw.ChartRotation, c.rotation);
         EXPECT_EQ(ChartFollow.relativeMotion, c.relative);
-        EXPECT_EQ(AutoScaleMode, c.relative) << "the radar modes fit the scale to the range";
+        EXPECT_EQ(ScaleState.AutoScaleMode, c.relative) << "the radar modes fit the scale to the range";
         EXPECT_EQ(ChartFollow.dispMode, c.entry);
         EXPECT_FLOAT_EQ(ChartFollow.orientation, static_cast<float>(c.rotation));
         EXPECT_EQ(static_cast<int>(SetupParameters.disp_mode), c.entry) << "kept for the next start";
@@ -148,13 +148,13 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
             continue;
         // A turned view draws again; its finished picture carries the rotation.
         ASSERT_TRUE(WaitForNewPicture(before));
-        EXPECT_NEAR(ChartRotation, c.rotation, 1e-6);
+        EXPECT_NEAR(ChartRedraw.ChartRotation, c.rotation, 1e-6);
         shown = c.rotation;
     }
     // Either bar's box sets the other's.
     ChooseDispMode(InUse(Form1->DispMode2, Form1->DispMode), 1);
     EXPECT_EQ(InUse(Form1->DispMode, Form1->DispMode2)->currentIndex(), 1);
-    EXPECT_DOUBLE_EQ(ChartRotation, 30.0);
+    EXPECT_DOUBLE_EQ(ChartRedraw.ChartRotation, 30.0);
     ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 0);
 }
 
@@ -340,7 +340,7 @@ TEST_F(DisplayModeCommandsTest, AutoButtonsStayInStepWithTheChartFollowing)
     EXPECT_TRUE(ChartFollow.autoOn);
     EXPECT_TRUE(ChartTools.autoMode);
     EXPECT_TRUE(Form1->AutoBtn2->isChecked());
-    EXPECT_TRUE(AutoScaleRequest);
+    EXPECT_TRUE(ScaleState.AutoScaleRequest);
 
     // A middle click on the chart recentres it and releases the following: the buttons go up.
     ASSERT_TRUE(WaitForSettledChart());
@@ -440,7 +440,7 @@ TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
         ASSERT_TRUE(Expect(Brt(m.backlight)));
         // The chart is drawn in the mode's colours and the palette change is taken up.
         ASSERT_TRUE(WaitForNewPicture(before));
-        EXPECT_FALSE(PaletteChangePending);
+        EXPECT_FALSE(ChartRedraw.PaletteChangePending);
         EXPECT_EQ(CurrentColourScheme, m.mode);
     }
 
@@ -558,7 +558,7 @@ TEST_F(DisplayModeCommandsTest, AnUnknownStoredOrientationStartsNorthUp)
     StartUp();
     EXPECT_EQ(Form1->DispMode->currentIndex(), 0);
     EXPECT_EQ(static_cast<int>(SetupParameters.disp_mode), 0);
-    EXPECT_DOUBLE_EQ(ChartRotation, 0.0);
+    EXPECT_DOUBLE_EQ(ChartRedraw.ChartRotation, 0.0);
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(KeyboardTest, KeysRunTheCommandsOfTheToolBars)
          {std::pair{Qt::Key_B, 2}, std::pair{Qt::Key_E, 5}, std::pair{Qt::Key_W, 0}}) {
         const int expected = band;
         Key(key);
-        EXPECT_EQ(SelectedBand, expected);
+        EXPECT_EQ(ScaleState.SelectedBand, expected);
         EXPECT_EQ(ScaleStepIndex, BandClickStep(expected));
         EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[BandClickStep(expected)]);
     }

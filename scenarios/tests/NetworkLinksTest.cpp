@@ -425,7 +425,7 @@ TEST_F(StationLinkTest, ChartPictureFollowsTheRequestedViewAndIsSentWhenDrawn)
     EXPECT_EQ(Form1->ServPanel->size(), QSize(800, 600));
     EXPECT_EQ(Form1->RemoteColourScheme, 2);
     // The night picture is owed while the display is in day colours: the main chart waits for it.
-    EXPECT_TRUE(RemoteSchemePictureOwed);
+    EXPECT_TRUE(ChartRedraw.RemoteSchemePictureOwed);
     double scale = 0.0, rotation = 0.0;
     GeoPoint centre;
     g_serv->GetState(&scale, &centre.lon, &centre.lat, &rotation, nullptr);
@@ -439,7 +439,7 @@ TEST_F(StationLinkTest, ChartPictureFollowsTheRequestedViewAndIsSentWhenDrawn)
     EXPECT_FALSE(Form1->IpRqPanel->isVisible());
     EXPECT_EQ(Form1->RemoteScreenCountdown, 0);
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Screens/server.jpg"))));
-    EXPECT_FALSE(RemoteSchemePictureOwed);
+    EXPECT_FALSE(ChartRedraw.RemoteSchemePictureOwed);
     EXPECT_EQ(g_MapManager->ColorScheme(), 0) << "the day scheme is back";
 
     // A centre request with mode 2 centres the server view on the position it gives.

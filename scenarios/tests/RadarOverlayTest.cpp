@@ -86,10 +86,13 @@ protected:
             Form1->iTimers1Timer1(nullptr);
             return g_radar->Online() && g_map->RadarOverlayOn();
         }, 20000)) << "step " << g_radar->Thread()->step << " result " << g_radar->Thread()->result;
-        ASSERT_TRUE(testsupport::WaitUntil([] {
-            Form1->iTimers1Timer1(nullptr);
-            return ChartSettled();
-        }, 20000)) << g_map->PictureIsCurrent() << MainChartImageReady;
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [] {
+                Form1->iTimers1Timer1(nullptr);
+                return ChartSettled();
+            },
+            20000))
+            << g_map->PictureIsCurrent() << ChartRedraw.MainChartImageReady;
         antenna = g_radar->position;
     }
     // Hands the radar two sweeps and waits for the picture built from them. A chart picture published

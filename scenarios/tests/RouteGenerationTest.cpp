@@ -153,7 +153,7 @@ TEST_F(RouteGenerationTest, HomerToPortGrahamIsGeneratedStoredAndChecksClean)
     // bay's caution and cable areas) are listed for what they are, not as dangers.
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        if (!RouteCheckFinished)
+        if (!ManagerEvents.RouteCheckFinished)
             return false;
         Form1->iTimers1Timer3(nullptr);
         return PrimaryRoute.checkState == 0 && RouteCheckRowCount(1) > 0;

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        miniMapLinked_ = MiniMapLinked;
+        miniMapLinked_ = ScaleState.MiniMapLinked;
         ASSERT_NO_FATAL_FAILURE(PrepareDemoShip());
         // A ship of 12.3 m draught at most, 1 m at least, whose set-up asks for a 10 m contour at least.
         SetIni("Setup", "draught_set_to_desi", "1");
@@ -48,7 +48,7 @@ protected:
     void TearDown() override
     {
         StartupFixture::TearDown();
-        MiniMapLinked = miniMapLinked_;
+        ScaleState.MiniMapLinked = miniMapLinked_;
         StandbyModeTicked = false;
         HarbourModeMaxSpeed = 0.0;
         HarbourModeMaxTime = 0;
@@ -236,17 +236,17 @@ TEST_F(SafetyPageTest, TypedDraughtsAreLimitedAndRaiseTheContour)
 TEST_F(SafetyPageTest, LookAheadAndSectorReachTheOverviewSearch)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    MiniMapLinked = false;
+    ScaleState.MiniMapLinked = false;
     ChooseByKeys(Form1->cbFwd, 12);
     int choice = SetupParameters.safe_fwd;
     int seconds = SetupParameters.safe_fwd_value;
     EXPECT_EQ(choice, 12);
     EXPECT_EQ(seconds, 1800);
     EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 1800.0);
-    EXPECT_EQ(MiniMapStepIndex, 12) << "the overview shows the look-ahead's reach";
+    EXPECT_EQ(ScaleState.MiniMapStepIndex, 12) << "the overview shows the look-ahead's reach";
     ChooseByKeys(Form1->cbFwd, 0);
     EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 10.0);
-    EXPECT_EQ(MiniMapStepIndex, 3);
+    EXPECT_EQ(ScaleState.MiniMapStepIndex, 3);
 
     ChooseByKeys(Form1->cbSector, 4);
     choice = SetupParameters.safe_sector;

@@ -75,9 +75,9 @@ TEST_F(StartupWiringTest, AlertManagerTakesTheStoredAlertSettings)
     EXPECT_TRUE(AlarmMgr->HazardAsWarning);
 
     // Its changes reach the main window's alert panel at once.
-    AlarmStatePending = true;
+    ManagerEvents.AlarmStatePending = true;
     AlarmMgr->Raise(1259, 259);
-    EXPECT_FALSE(AlarmStatePending);
+    EXPECT_FALSE(ManagerEvents.AlarmStatePending);
     EXPECT_EQ(Form1->AlarmPanel->text(), QStringLiteral("Ship CPA"));
 
     delete Form1;

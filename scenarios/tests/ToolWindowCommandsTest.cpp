@@ -464,7 +464,7 @@ TEST_F(ToolWindowCommandsTest, ToolPagesOpenFromTheButtonsAndTheSidePanelEdge)
     // The main cycle gives the overview the room the pages left.
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return !MiniPanelResizePending;
+        return !ChartRedraw.MiniPanelResizePending;
     }));
     QWidget* panel = Form1->MainPanel;
     const int y = Form1->MiniPanel->geometry().bottom() - 4;
@@ -518,7 +518,7 @@ TEST_F(ToolWindowCommandsTest, FiveSecondTickPullsDraggedWindowsBackIntoTheChart
 TEST_F(ToolWindowCommandsTest, ScrollPadCentresTheChartOnAWindowCornerAndHides)
 {
     ASSERT_TRUE(WaitForSettledChart());
-    ASSERT_GT(ChartCentre.x, 0);
+    ASSERT_GT(ChartRedraw.ChartCentre.x, 0);
     QWidget* pad = Form1->pnScroll;
     struct Case {
         const char* button;
@@ -526,7 +526,7 @@ TEST_F(ToolWindowCommandsTest, ScrollPadCentresTheChartOnAWindowCornerAndHides)
     } cases[] = {{"btnScrollNW", 0, 0}, {"btnScrollSE", 2, 2}, {"btnScrollE", 2, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        TPoint corner{c.column * ChartCentre.x, c.row * ChartCentre.y};
+        TPoint corner{c.column * ChartRedraw.ChartCentre.x, c.row * ChartRedraw.ChartCentre.y};
         GeoPoint wanted;
         ASSERT_TRUE(g_map->PointToGeo(&corner, &wanted));
         pad->show();

@@ -63,7 +63,7 @@ struct OperatorGlobals {
     float activation = AisActivationRange;
     int shown = ShownTarget;
     std::uint8_t dayNight = DisplayModes.DayNightMode;
-    double rotation = ChartRotation;
+    double rotation = ChartRedraw.ChartRotation;
     std::int32_t remembered = RememberedRoute;
 
     void Restore() const
@@ -94,8 +94,8 @@ struct OperatorGlobals {
         AisActivationRange = activation;
         ShownTarget = shown;
         DisplayModes.DayNightMode = dayNight;
-        ChartRotation = rotation;
-        AutoScaleRequest = AutoScaleMode = false;
+        ChartRedraw.ChartRotation = rotation;
+        ScaleState.AutoScaleRequest = ScaleState.AutoScaleMode = false;
     }
 };
 

@@ -244,7 +244,8 @@ TEST_F(AutopilotPanelTest, ColourSchemesChangeTheFaces)
         ChooseByKeys(box, s.index);
         ASSERT_TRUE(testsupport::WaitUntil([&s] {
             Form1->iTimers1Timer1(nullptr);
-            return !PaletteChangePending && !UiPaletteRefreshPending && CurrentColourScheme == s.index;
+            return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending &&
+                   CurrentColourScheme == s.index;
         }));
         ap->repaint();
         DockingForm->repaint();

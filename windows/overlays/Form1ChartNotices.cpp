@@ -58,7 +58,7 @@ bool RefreshChartNoticeStates()
     GeoPoint shipAt = OwnShipPosition;
     const bool atShip = s.AtOwnShip && ship.positionValid;
     if (g_map && g_map->GetScaleLevels(&levels, false, atShip ? &shipAt : nullptr)) {
-        const std::uint32_t better = BetterEncScale(levels, SelectedBand);
+        const std::uint32_t better = BetterEncScale(levels, ScaleState.SelectedBand);
         s.BetterEnc = better != kNoBetterScale;
         if (s.BetterEnc)
             s.BetterScale = better;
