@@ -15,7 +15,7 @@
 
 bool TForm1::AutoFollowShip(bool headUp)
 {
-    if (ScaleStepIndex == kLastScaleStep || ChartFollow.recentrePending || !ChartFollow.autoOn)
+    if (StartupSteps.ScaleStepIndex == kLastScaleStep || ChartFollow.recentrePending || !ChartFollow.autoOn)
         return false;
     if (g_map == nullptr || !g_map->IsReady() || MapPanel == nullptr)
         return false;
@@ -32,7 +32,7 @@ bool TForm1::AutoFollowShip(bool headUp)
     view.chartRotation = ChartRedraw.ChartRotation;
     view.cog = s.cog;
     view.sog = s.sog;
-    view.scaleStepIndex = ScaleStepIndex;
+    view.scaleStepIndex = StartupSteps.ScaleStepIndex;
     TPoint centre;
     if (!DecideFollowMove(ChartFollow, view, headUp, &centre))
         return false;
@@ -42,7 +42,7 @@ bool TForm1::AutoFollowShip(bool headUp)
         g_map->SetRotation(ChartFollow.orientation) && ChartFollow.orientation != ChartRedraw.ChartRotation;
     const bool moved = g_map->SetCentreAtPoint(&centre);
     if (moved)
-        ChartRedrawSeconds = 0;
+        StartupSteps.ChartRedrawSeconds = 0;
     // The angle refreshed now is given to the view at the next move.
     if (ChartFollow.dispMode == 2 || ChartFollow.relativeMotion)
         ChartFollow.orientation = static_cast<float>(

@@ -57,7 +57,7 @@ constexpr int kFlashTickMs = 200;
 
 bool LightStepsOn()
 {
-    return PresetApply.LightFeaturesOn && ScaleStepIndex < 14;
+    return PresetApply.LightFeaturesOn && StartupSteps.ScaleStepIndex < 14;
 }
 
 bool ConfigOn(int id)
@@ -98,7 +98,7 @@ void FindCameraLight(TForm1& form)
 // The two caption lines beside the camera's aim.
 void DrawCameraCaption(TForm1& form, QPainter& canvas, const OverlayContext& view)
 {
-    if (!form.ckCamera || !form.ckCamera->isChecked() || ScaleStepIndex >= 14 ||
+    if (!form.ckCamera || !form.ckCamera->isChecked() || StartupSteps.ScaleStepIndex >= 14 ||
         LightPicks.CameraLight.index < 0)
         return;
     const TPoint at = CameraAimPoint;

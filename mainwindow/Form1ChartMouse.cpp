@@ -27,7 +27,7 @@ namespace {
 HoverInputs CurrentHoverInputs()
 {
     HoverInputs in;
-    in.scaleStepIndex = ScaleStepIndex;
+    in.scaleStepIndex = StartupSteps.ScaleStepIndex;
     in.dangerHighlightsShown = DangerHighlightsShown;
     in.dangers = &DangerHighlightMarks;
     in.activeRouteShown = PrimaryRoute.mode == kRouteReady;

@@ -60,7 +60,7 @@ void TForm1::DaylightChange(QObject* sender)
     SetupParameters.colour_scheme = static_cast<std::uint8_t>(scheme);
     DisplayModes.DayNightMode = static_cast<std::uint8_t>(scheme);
     if (g_map && g_map->SetColorScheme(scheme))
-        ChartRedrawSeconds = 0;
+        StartupSteps.ChartRedrawSeconds = 0;
     ChartRedraw.PaletteChangePending = true;
     sBrillValPositionChange(nullptr);
     const TSetupParameters& s = SetupParameters;

@@ -30,7 +30,7 @@ DisplayPresetInputs CurrentDisplayPresetInputs()
     in.harbourMode = StandbyModeTicked;
     in.harbourSafetyContour = HarbourModeSafetyContour;
     in.presMode = SetupParameters.pres_mode;
-    in.scaleStep = ScaleStepIndex;
+    in.scaleStep = StartupSteps.ScaleStepIndex;
     return in;
 }
 

@@ -24,7 +24,7 @@ void WholeWorld(TForm1& f)
 {
     if (!g_map)
         return;
-    ScaleStepIndex = 19;
+    StartupSteps.ScaleStepIndex = 19;
     ScaleState.SelectedBand = 0;
     g_map->BeginUpdate();
     f.ApplyScaleStep(false);

@@ -47,13 +47,13 @@ bool ChartCursorActive()
 
 void ZoomAtCentre(TForm1& f, bool in)
 {
-    if (!g_map || (in ? ScaleStepIndex <= 0 : ScaleStepIndex >= kLastScaleStep))
+    if (!g_map || (in ? StartupSteps.ScaleStepIndex <= 0 : StartupSteps.ScaleStepIndex >= kLastScaleStep))
         return;
     TPoint centre = ChartRedraw.ChartCentre;
     g_map->BeginUpdate();
     if (!in)
         g_map->SetCentreAtPoint(&centre);
-    ScaleStepIndex += in ? -1 : 1;
+    StartupSteps.ScaleStepIndex += in ? -1 : 1;
     f.ApplyScaleStep(false);
     if (in)
         g_map->SetCentreAtPoint(&centre);

@@ -149,7 +149,7 @@ void TForm1::iOdometer1Click(QObject*)
                        FromCp1252(LanguageText("Messages", 2, "Distance total")),
                        MB_YESNO | MB_ICONQUESTION | MB_TOPMOST | MB_TASKMODAL) != IDYES)
         return;
-    DistanceOdometer = 0.0;
+    BlinkTick.DistanceOdometer = 0.0;
     ShowOdometer();
 }
 
@@ -158,7 +158,7 @@ void TForm1::ShowOdometer()
     if (!iOdometer1)
         return;
     char text[24];
-    std::snprintf(text, sizeof text, "%.1f", DistanceOdometer);
+    std::snprintf(text, sizeof text, "%.1f", BlinkTick.DistanceOdometer);
     iOdometer1->setText(QString::fromLatin1(text));
 }
 

@@ -292,10 +292,10 @@ void TForm1::ZoomPanelClick(QObject*)
 void TForm1::ZoomInBtnMouseDown(QObject*, int button)
 {
     NoteOperatorActivity(0);
-    if (!g_map || ScaleStepIndex <= 0)
+    if (!g_map || StartupSteps.ScaleStepIndex <= 0)
         return;
     g_map->BeginUpdate();
-    --ScaleStepIndex;
+    --StartupSteps.ScaleStepIndex;
     if (button == 0 || button == 2)
         ApplyScaleStep(false);
     else if (button == 1 && ScaleState.ChartScaleHint)
@@ -306,16 +306,16 @@ void TForm1::ZoomInBtnMouseDown(QObject*, int button)
 void TForm1::ZoomOutBtnMouseDown(QObject*, int button)
 {
     NoteOperatorActivity(0);
-    if (!g_map || ScaleStepIndex >= kLastScaleStep)
+    if (!g_map || StartupSteps.ScaleStepIndex >= kLastScaleStep)
         return;
     g_map->BeginUpdate();
     // A view between steps first returns to its own step.
-    if (g_map->GetScale() == ScaleSteps[std::max(ScaleStepIndex, 0)])
-        ++ScaleStepIndex;
+    if (g_map->GetScale() == ScaleSteps[std::max(StartupSteps.ScaleStepIndex, 0)])
+        ++StartupSteps.ScaleStepIndex;
     if (button == 0 || button == 2) {
         ApplyScaleStep(false);
     } else if (button == 1 && ScaleState.ChartScaleHint) {
-        if (ScaleStepIndex == kLastScaleStep) {
+        if (StartupSteps.ScaleStepIndex == kLastScaleStep) {
             const double lon = std::trunc(std::fabs(nrm2deg(OwnShipPosition.lon)));
             const GeoPoint world{deg2nrm(lon), deg2nrm(kWorldViewLatitude)};
             g_map->SetCentre(&world);
@@ -335,7 +335,7 @@ void TForm1::UsageBandExecute(QObject* sender, int band)
     if (!g_map)
         return;
     g_map->BeginUpdate();
-    ScaleStepIndex = ScaleState.BandStep = BandClickStep(band);
+    StartupSteps.ScaleStepIndex = ScaleState.BandStep = BandClickStep(band);
     ScaleState.SelectedBand = band;
     ApplyScaleStep(false);
     if (band >= kFirstRecentringBand && ChartFollow.autoOn && CurrentOwnShip().positionValid) {

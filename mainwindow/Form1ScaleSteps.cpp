@@ -71,44 +71,45 @@ void TForm1::ApplyScaleStep(bool withBandScale)
 {
     if (!ViewsReady())
         return;
-    if (ScaleStepIndex < 0) {
-        ScaleStepIndex = 0;
+    if (StartupSteps.ScaleStepIndex < 0) {
+        StartupSteps.ScaleStepIndex = 0;
         return;
     }
-    if (ScaleStepIndex > kLastScaleStep) {
-        ScaleStepIndex = kLastScaleStep;
+    if (StartupSteps.ScaleStepIndex > kLastScaleStep) {
+        StartupSteps.ScaleStepIndex = kLastScaleStep;
         return;
     }
-    double scale = ScaleSteps[ScaleStepIndex];
+    double scale = ScaleSteps[StartupSteps.ScaleStepIndex];
     if (ScaleState.AutoScaleRequest && ScaleState.AutoScaleMode && ChartFollow.autoOn) {
         scale = AutoScale();
-        ScaleStepIndex = ScaleStepIndexFor(scale);
+        StartupSteps.ScaleStepIndex = ScaleStepIndexFor(scale);
     }
     if (ScaleState.MiniMapLinked) {
-        ScaleState.MiniMapStepIndex = MiniMapStepOfMainStep(ScaleStepIndex);
+        ScaleState.MiniMapStepIndex = MiniMapStepOfMainStep(StartupSteps.ScaleStepIndex);
         ApplyMiniMapScaleStep();
     }
-    const std::uint32_t second = SecondScaleValue(withBandScale, ScaleStepIndex, scale, ScaleState.BandStep);
+    const std::uint32_t second =
+        SecondScaleValue(withBandScale, StartupSteps.ScaleStepIndex, scale, ScaleState.BandStep);
     if (g_map->SetScale(scale, second))
-        ChartRedrawSeconds = 0;
+        StartupSteps.ChartRedrawSeconds = 0;
     else
         ShowTranslatedMessage("C-Map", 109, kMessageWarning);
     const bool int1 = SetupParameters.pres_mode == 1;
     // Compared with the step of the last application, whichever command made it.
-    if (int1 &&
-        (ScaleStepIndex < kInt1StepBoundary) != (PresetApply.DisplayStepAtLastApply < kInt1StepBoundary))
+    if (int1 && (StartupSteps.ScaleStepIndex < kInt1StepBoundary) !=
+                    (PresetApply.DisplayStepAtLastApply < kInt1StepBoundary))
         ApplyDisplaySettings();
     // A step before the main cycle took up the last one shows where the new view lies.
     ZoomFrame frame;
     const TPoint centre =
         ChartFollow.autoOn || scale > ChartRedraw.CurrentScale ? ChartRedraw.ChartCentre : CursorPoint;
-    if (ZoomFrameArmed && MapPanel &&
+    if (ChartRedraw.ZoomFrameArmed && MapPanel &&
         MakeZoomFrame(scale, ChartRedraw.CurrentScale, MapPanel->width(), MapPanel->height(), centre,
                       &frame)) {
         ShowZoomFrame(frame);
         RefreshChartScreen(false);
     }
-    ZoomFrameArmed = true;
+    ChartRedraw.ZoomFrameArmed = true;
     if (ChartTools.userObjectWindowVisible && ChartTools.userObjectSortByCentre)
         ChartTools.userObjectListRefresh = true;
 }

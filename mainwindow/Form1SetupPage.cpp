@@ -197,7 +197,7 @@ void TForm1::cmbSetupChange(QObject*)
         QWidget* radar = FindToolWindow("RadarDlg");
         if (radar && radar->isVisible()) {
             radar->hide();
-        } else if (ServiceMode) {
+        } else if (ServiceMarkers.ServiceMode) {
             if (radar)
                 radar->show();
         } else {

@@ -75,7 +75,7 @@ void TForm1::iTimers1Timer3(QObject*)
     RouteBarSecondTick();
     TideSecondTick();
     // The right-button zoom passes band scales only while the step stays near the band's chart scale.
-    const int step = std::clamp(ScaleStepIndex, 0, kLastScaleStep);
+    const int step = std::clamp(StartupSteps.ScaleStepIndex, 0, kLastScaleStep);
     const int band = std::clamp(ScaleState.SelectedBand, 0, kBandCount - 1);
     ScaleState.ChartScaleHint =
         ChartScaleHintOf(ScaleSteps[step], ScaleState.BandScale[band], band == ScaleState.LastAvailableBand,
@@ -214,21 +214,21 @@ void TForm1::RunStage2()
         if (scale == 0)
             scale = g_map->ZoomToBestScale(false, &OwnShipPosition);
         if (scale != 0)
-            ChartRedrawSeconds = 0;
-        ScaleStepIndex = ScaleStepIndexFor(scale);
+            StartupSteps.ChartRedrawSeconds = 0;
+        StartupSteps.ScaleStepIndex = ScaleStepIndexFor(scale);
         // The overview takes the look-ahead time's scale again, unless it follows the main view (below).
         cbFwdChange(nullptr);
         g_map->SetCentre(&OwnShipPosition);
         g_mini->SetCentre(&OwnShipPosition);
         if (ScaleState.MiniMapLinked) {
-            ScaleState.MiniMapStepIndex = MiniMapStepOfMainStep(ScaleStepIndex);
+            ScaleState.MiniMapStepIndex = MiniMapStepOfMainStep(StartupSteps.ScaleStepIndex);
             ApplyMiniMapScaleStep();
         }
     }
     SplashStatus("Charts Ready");
     RestoreActiveRoutes();
 
-    StartupAutoPending = true;
+    StartupSteps.StartupAutoPending = true;
     FormsCreated = true;
     SplashStatus("All Created");
 }

@@ -101,7 +101,7 @@ void TForm1::StationLinkBlock(QTcpSocket* client, const std::string& block)
             SendScreenDump(client, JpegOf(screen));
         return;
     }
-    if (RouteReplicationActive)
+    if (ServiceMarkers.RouteReplicationActive)
         for (int id : request.acknowledgedRoutes)
             AcknowledgeRouteTakeOver(id);
     if (request.kind != StationRequestKind::None)

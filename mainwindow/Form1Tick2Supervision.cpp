@@ -62,7 +62,7 @@ void PassDisplayDates()
 
 void CheckWatchdog()
 {
-    if (ServiceMode || !MonitorAlarm || !WatchdogStartedHere || !AlarmMgr)
+    if (ServiceMarkers.ServiceMode || !MonitorAlarm || !ServiceMarkers.WatchdogStartedHere || !AlarmMgr)
         return;
     if (WatchdogRunning())
         AlarmMgr->Clear(kWatchdogKey, kWatchdogAlert);

@@ -237,7 +237,7 @@ KeyResult Digit(KeyContext& c)
         c.main.Run(MainCommand::StdExecute);
         break;
     case '4':
-        if (ServiceMode && (c.shift & kShiftBit)) {
+        if (ServiceMarkers.ServiceMode && (c.shift & kShiftBit)) {
             if (!g_MapManager)
                 break;
             g_MapManager->SetCalibratedPalette(c.flags.StandardPaletteSelected);
@@ -290,7 +290,7 @@ KeyResult BandLetter(KeyContext& c)
 
 KeyResult Heartbeat(KeyContext& c)
 {
-    if (ServiceMode)
+    if (ServiceMarkers.ServiceMode)
         return KeyResult::Done;
     constexpr int kAll = kShiftBit | kAltBit | kCtrlBit;
     if ((c.shift & kAll) == kAll) {

@@ -44,7 +44,7 @@ void RunMainCycle(const MainCycleTargets& targets)
 
     RunChartRedrawSteps(targets.chart, targets.mainView);
 
-    Take(StartupAutoPending, targets.startAuto);
+    Take(StartupSteps.StartupAutoPending, targets.startAuto);
     Take(ChartScreenRefreshPending, targets.refreshLiveLayer);
 
     ReadSentenceInputs();

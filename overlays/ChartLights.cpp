@@ -150,7 +150,7 @@ bool LightLitNow(const LightEntry& light, bool lightsActive)
     if (!lightsActive)
         return true;
     const std::vector<std::uint8_t>& pattern = kLightPatterns[light.periodIndex];
-    const int phase = LightPhase[light.periodIndex];
+    const int phase = BlinkTick.LightPhase[light.periodIndex];
     return phase >= 0 && phase < static_cast<int>(pattern.size()) && (pattern[phase] & light.characterMask) != 0;
 }
 

@@ -4,7 +4,6 @@
 #include "chartengine/MapView.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/CursorExchange.h"
-#include "overlays/ZoomFrame.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/MainWindowState.h"
 #include "state/SharedTables.h"
@@ -102,7 +101,7 @@ void RunMainChartUpdate(const ChartRedrawTargets& t, MapView* mainView)
         ChartRedraw.CursorRecentrePending = false;
         Call(t.moveCursorToCentre);
     }
-    ScaleStepIndex = ScaleStepIndexOfScale(ChartRedraw.CurrentScale);
+    StartupSteps.ScaleStepIndex = ScaleStepIndexOfScale(ChartRedraw.CurrentScale);
     Call(t.updateChartInformation);
 }
 
@@ -139,5 +138,5 @@ void RunChartRedrawSteps(const ChartRedrawTargets& t, MapView* mainView)
         ChartRedrawRequest = false;
     }
     // The next scale step is no longer a rapid one.
-    ZoomFrameArmed = false;
+    ChartRedraw.ZoomFrameArmed = false;
 }

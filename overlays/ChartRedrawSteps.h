@@ -25,6 +25,9 @@ struct ChartRedrawState {
     // A chart picture in another colour scheme than the display's is owed to the station link: the chart
     // views draw in that scheme meanwhile, so the main chart is not composed again until it has gone out.
     bool RemoteSchemePictureOwed = false;
+    // Set at the end of every scale-step application and cleared by the main cycle: a step applied before
+    // the cycle ran again is a rapid one and shows the zoom frame.
+    bool ZoomFrameArmed = false;
 
     // View geometry of the main view, taken after each finished drawing.
     TRect ChartRect;            // client rectangle of the chart window

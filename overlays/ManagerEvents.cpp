@@ -89,7 +89,7 @@ int OnMainViewEvent(int event, int value, MapView*, int, const char*)
         ChartDatabaseListPending = true;
     }
     // Any word from the view ends the wait shown on the chart timer.
-    ChartRedrawSeconds = -1;
+    StartupSteps.ChartRedrawSeconds = -1;
     return 0;
 }
 

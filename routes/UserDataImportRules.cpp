@@ -63,7 +63,7 @@ bool InsertImportedObject(int allocationClass, bool addMode)
     if (allocationClass > 0)
         ImportedObject.id = DbObj.NewObjectId(allocationClass);
     CurrentImportObject = ImportedObject.id;
-    if ((allocationClass == 0 || allocationClass == kObjRoute) && RouteReplicationActive) {
+    if ((allocationClass == 0 || allocationClass == kObjRoute) && ServiceMarkers.RouteReplicationActive) {
         ImportedObject.type = kReplicatedRouteType;
         ReplicationCountdown = kReplicationTicks;
     }

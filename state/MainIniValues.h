@@ -19,7 +19,7 @@ extern bool RadarTargetsKind50;      // sensor slot 8 takes sentence kind 50
 
 // [ShipData]
 extern float AisActivationRange;                    // nautical miles, from ais_active
-inline double& OdometerDistance = DistanceOdometer; // the distance run the blink tick counts
+inline double& OdometerDistance = BlinkTick.DistanceOdometer; // the distance run the blink tick counts
 
 // [MenuSetup]
 extern bool TargetsShowAton;

@@ -44,7 +44,7 @@ protected:
             ManagerEvents.RadarOverlayOffPending = false;
         ManagerEvents.RadarOverlayPresent = true;
         ManagerEvents.RadarOverlayState = -1;
-        ChartRedrawSeconds = -1;
+        StartupSteps.ChartRedrawSeconds = -1;
     }
     void TearDown() override
     {
@@ -67,9 +67,9 @@ TEST_F(ManagerEventsTest, MainViewEventsSetTheirFlagsAndEndTheRedrawWait)
     EXPECT_TRUE(ChartDatabaseListPending);
 
     // A log line during a slow drawing ends the wait shown on the chart timer.
-    ChartRedrawSeconds = 0;
+    StartupSteps.ChartRedrawSeconds = 0;
     OnMainViewEvent(3, 0, nullptr, 0, "drawing");
-    EXPECT_EQ(ChartRedrawSeconds, -1);
+    EXPECT_EQ(StartupSteps.ChartRedrawSeconds, -1);
 }
 
 TEST_F(ManagerEventsTest, OverviewAndServerViewsWaitForTheInitialisation)

@@ -541,7 +541,7 @@ TEST_F(ChartQueryTest, ClickOutsideQueryModePicksTheTargetUnderIt)
     } cases[] = {{11, true}, {12, false}};
     for (const auto& c : cases) {
         ShownTarget = -1;
-        const int step = ScaleStepIndex;
+        const int step = StartupSteps.ScaleStepIndex;
         const QPoint at = centre + QPoint(c.dx, 0);
         QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
         QTest::mouseMove(f.MapBox, at);
@@ -550,7 +550,7 @@ TEST_F(ChartQueryTest, ClickOutsideQueryModePicksTheTargetUnderIt)
         EXPECT_EQ(ShownTarget, c.picked ? kSlot : -1) << c.dx;
         EXPECT_EQ(LastCursorTailRun, !c.picked) << "only a click that picks nothing zooms, " << c.dx;
         if (!c.picked)
-            EXPECT_EQ(ScaleStepIndex, step - 1);
+            EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1);
         ASSERT_TRUE(WaitForSettledChart());
         target.screen = {centre.x(), centre.y()}; // the cycle placed it from its (empty) position
     }

@@ -87,7 +87,7 @@ TEST(ChartLightsTest, FlashPatternsFollowThePhaseAndTheCharacterMask)
     // Class 0 bytes: 00 08 04 8E 02 CB 0F EF 1F FF; Fl (16) is lit in phases 8 (1F) and 9 (FF).
     const bool expected[10] = {false, false, false, false, false, false, false, false, true, true};
     for (int phase = 0; phase < 10; ++phase) {
-        LightPhase[0] = phase;
+        BlinkTick.LightPhase[0] = phase;
         EXPECT_EQ(LightLitNow(light, true), expected[phase]) << phase;
         EXPECT_TRUE(LightLitNow(light, false)) << "steady when the flashing is off";
     }

@@ -164,7 +164,7 @@ protected:
         SetupParameters.pres_mode = 0;
         StandbyModeTicked = false;
         HarbourModeSafetyContour = 5;
-        ScaleStepIndex = 10;
+        StartupSteps.ScaleStepIndex = 10;
     }
     void TearDown() override
     {

@@ -252,7 +252,7 @@ protected:
         g_map->SetScale(ScaleSteps[step], 0);
         g_map->PutDisplay(2);
         g_map->EndUpdate(false);
-        ScaleStepIndex = step;
+        StartupSteps.ScaleStepIndex = step;
         if (!testsupport::WaitUntil(
                 [before] { return g_map->PublishedCount() > before && g_map->PictureIsCurrent(); }))
             return false;

@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        RouteReplicationActive = false;
+        ServiceMarkers.RouteReplicationActive = false;
         StartupFixture::TearDown();
         ClearLanTexts();
     }
@@ -390,7 +390,7 @@ TEST_F(StationLinkTest, AcknowledgementsMarkRoutesTakenOverOnlyWhileReplicating)
     // Without the ship's MMSI nothing is saved in the user database.
     ASSERT_NO_FATAL_FAILURE(RecordShipMmsi());
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(RouteReplicationActive);
+    ASSERT_TRUE(ServiceMarkers.RouteReplicationActive);
     const std::int32_t a = AddRoute(kReplicatedRouteType), b = AddRoute(kReplicatedRouteType);
     const std::int32_t other = AddRoute(2);
 
@@ -404,7 +404,7 @@ TEST_F(StationLinkTest, AcknowledgementsMarkRoutesTakenOverOnlyWhileReplicating)
 
     // Without replication an acknowledgement changes nothing; a screen dump asked after it shows the
     // station has read the block.
-    RouteReplicationActive = false;
+    ServiceMarkers.RouteReplicationActive = false;
     const std::int32_t waiting = AddRoute(kReplicatedRouteType);
     partner.write(QStringLiteral("$PVRKZ,8,%1\r\n").arg(waiting).toLatin1());
     ASSERT_TRUE(partner.waitForBytesWritten(1000));

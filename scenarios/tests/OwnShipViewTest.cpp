@@ -164,7 +164,7 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
     EXPECT_EQ(ChartRedraw.ChartRect.right, Form1->MapPanel->width());
     EXPECT_EQ(ChartRedraw.ChartCentre.x, (Form1->MapPanel->width() + 1) / 2);
     EXPECT_EQ(ChartRedraw.CurrentScale, static_cast<int>(g_map->GetScale()));
-    EXPECT_EQ(ScaleStepIndex, ScaleStepIndexOfScale(ChartRedraw.CurrentScale));
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, ScaleStepIndexOfScale(ChartRedraw.CurrentScale));
     EXPECT_GT(ChartRedraw.PixelsPerMile, 0.0f);
     EXPECT_LT(ChartRedraw.ViewExtent.west, OwnShipPosition.lon);
     EXPECT_GT(ChartRedraw.ViewExtent.east, OwnShipPosition.lon);

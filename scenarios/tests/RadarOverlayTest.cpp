@@ -55,7 +55,7 @@ protected:
             t.id = -1;
         StartupFixture::TearDown();
         RadarThread::pollMs = 5000;
-        ServiceMode = false;
+        ServiceMarkers.ServiceMode = false;
     }
     void StartUp()
     {
@@ -347,7 +347,7 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     // The correction dialog from the set-up menu, in service mode.
     QPointF before;
     ASSERT_TRUE(Centroid(Changed(high, plain), Screen(target), 12, &before));
-    ServiceMode = true;
+    ServiceMarkers.ServiceMode = true;
     Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
     ASSERT_NO_FATAL_FAILURE(Choose(Form1->cmbSetup, 7));
     TRadarDlg* dlg = Form1->RadarDlg;
@@ -393,7 +393,7 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     Save(moved, "radar_overlay_corrected.png");
 
     // Outside service mode the source cannot be chosen; switching the overlay off hides the dialog and panel.
-    ServiceMode = false;
+    ServiceMarkers.ServiceMode = false;
     dlg->hide();
     dlg->show();
     EXPECT_FALSE(dlg->csSelect->isEnabled());

@@ -66,7 +66,7 @@ protected:
         ResetCursorModes();
         ResetRouteEntryState();
         RouteDrawRecenterEnabled = false;
-        RouteReplicationActive = false;
+        ServiceMarkers.RouteReplicationActive = false;
     }
 
     // The operator's hand: to the point, then the press.
@@ -367,9 +367,9 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     UserObjectRecord gone{};
     EXPECT_FALSE(DbObj.ReadObject(kObjWaypointMark, lines[0].id, &gone)) << "taken out of the store";
     // While routes are replicated the route goes to the peer station when the entry ends.
-    RouteReplicationActive = true;
+    ServiceMarkers.RouteReplicationActive = true;
     ClickChart({cx + 30, cy - 50});
-    RouteReplicationActive = false;
+    ServiceMarkers.RouteReplicationActive = false;
     EXPECT_EQ(RouteIndexStep, 0);
     UserObjectRecord object{};
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));

@@ -118,10 +118,10 @@ TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
     EXPECT_EQ(panel2->text(), panel->text());
 
     // One step in, then two out, each press through the top bar's buttons.
-    const int before = ScaleStepIndex;
+    const int before = StartupSteps.ScaleStepIndex;
     ASSERT_GT(before, 0);
     QTest::mouseClick(zoomIn, Qt::LeftButton);
-    EXPECT_EQ(ScaleStepIndex, before - 1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, before - 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[before - 1]);
     EXPECT_EQ(ScaleState.MiniMapStepIndex, MiniMapStepOfMainStep(before - 1)) << "the overview follows";
     ASSERT_TRUE(WaitForSettledChart());
@@ -130,7 +130,7 @@ TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
 
     QTest::mouseClick(zoomOut, Qt::LeftButton);
     QTest::mouseClick(zoomOut, Qt::MiddleButton);
-    EXPECT_EQ(ScaleStepIndex, before + 1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, before + 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[before + 1]);
     ASSERT_TRUE(WaitForSettledChart());
     EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(ScaleSteps[before + 1])));
@@ -178,14 +178,14 @@ TEST_F(ScaleControlsTest, UsageBandButtonsGiveTheBandScaleAndMarkTheBandShown)
         EXPECT_EQ(side->isEnabled(), top->isEnabled()) << names[b];
         EXPECT_EQ(side->isChecked(), top->isChecked()) << names[b];
         EXPECT_EQ(top->isChecked(), b == ScaleState.SelectedBand) << names[b];
-        if (top->isEnabled() && BandClickStep(b) != ScaleStepIndex)
+        if (top->isEnabled() && BandClickStep(b) != StartupSteps.ScaleStepIndex)
             offered = b;
     }
     Save(Form1->ToolBar1->isVisible() ? Form1->ToolBar1 : Form1->ToolBar2, "band_buttons.png");
     ASSERT_GE(offered, 0) << "the demo chart offers a band";
 
     QTest::mouseClick(Shown<QToolButton>(names[offered]), Qt::LeftButton);
-    EXPECT_EQ(ScaleStepIndex, BandClickStep(offered));
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, BandClickStep(offered));
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[BandClickStep(offered)]);
     EXPECT_EQ(ScaleState.SelectedBand, offered);
     EXPECT_TRUE(Child<QToolButton>(names[offered])->isChecked()) << "the pair is pressed together";
@@ -311,19 +311,19 @@ TEST_F(ScaleControlsTest, StepsOutsideTheTableAreClampedWithoutChangingTheScale)
         int clamped;
     };
     for (const Case c : {Case{21, 20}, Case{-1, 0}}) {
-        ScaleStepIndex = c.step;
+        StartupSteps.ScaleStepIndex = c.step;
         Form1->ApplyScaleStep(false);
-        EXPECT_EQ(ScaleStepIndex, c.clamped) << c.step;
+        EXPECT_EQ(StartupSteps.ScaleStepIndex, c.clamped) << c.step;
         EXPECT_DOUBLE_EQ(g_map->GetScale(), scale) << c.step;
     }
     // Zoom in at step 0 and zoom out at step 20 change nothing.
-    ScaleStepIndex = 0;
+    StartupSteps.ScaleStepIndex = 0;
     QTest::mouseClick(Shown<QToolButton>("ZoomInBtn"), Qt::LeftButton);
-    EXPECT_EQ(ScaleStepIndex, 0);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 0);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), scale);
-    ScaleStepIndex = 20;
+    StartupSteps.ScaleStepIndex = 20;
     QTest::mouseClick(Shown<QToolButton>("ZoomOutBtn"), Qt::LeftButton);
-    EXPECT_EQ(ScaleStepIndex, 20);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 20);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), scale);
 }
 
@@ -341,15 +341,15 @@ TEST_F(ScaleControlsTest, Int1PresentationFollowsTheZoomAcrossItsStep)
     };
     Form1->btnS52->click();
     ASSERT_EQ(static_cast<int>(SetupParameters.pres_mode), 0);
-    for (int i = 0; i < 21 && ScaleStepIndex != 12; ++i)
-        QTest::mouseClick(ScaleStepIndex > 12 ? zoomIn : zoomOut, Qt::LeftButton);
-    ASSERT_EQ(ScaleStepIndex, 12);
+    for (int i = 0; i < 21 && StartupSteps.ScaleStepIndex != 12; ++i)
+        QTest::mouseClick(StartupSteps.ScaleStepIndex > 12 ? zoomIn : zoomOut, Qt::LeftButton);
+    ASSERT_EQ(StartupSteps.ScaleStepIndex, 12);
 
     Form1->btnInt1->click();
     ASSERT_EQ(static_cast<int>(SetupParameters.pres_mode), 1);
     EXPECT_EQ(param88(), 1.0) << "below step 13";
     QTest::mouseClick(zoomOut, Qt::LeftButton);
-    ASSERT_EQ(ScaleStepIndex, 13);
+    ASSERT_EQ(StartupSteps.ScaleStepIndex, 13);
     EXPECT_EQ(param88(), 0.0) << "applied again at step 13";
     QTest::mouseClick(zoomIn, Qt::LeftButton);
     EXPECT_EQ(param88(), 1.0) << "and again back at step 12";
@@ -366,30 +366,30 @@ TEST_F(ScaleControlsTest, RightButtonZoomFollowsTheChartScaleHint)
     auto* zoomIn = Shown<QToolButton>("ZoomInBtn");
     auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
     ScaleState.ChartScaleHint = false;
-    const int step = ScaleStepIndex;
+    const int step = StartupSteps.ScaleStepIndex;
     const double scale = g_map->GetScale();
     QTest::mouseClick(zoomIn, Qt::RightButton);
-    EXPECT_EQ(ScaleStepIndex, step - 1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), scale) << "the step moved without being applied";
 
     ScaleState.ChartScaleHint = true;
     QTest::mouseClick(zoomIn, Qt::RightButton);
-    EXPECT_EQ(ScaleStepIndex, step - 2);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 2);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[step - 2]);
 
     // A left press to the last step keeps the centre; a right one with the hint goes to 6 N.
-    ScaleStepIndex = 19;
+    StartupSteps.ScaleStepIndex = 19;
     Form1->ApplyScaleStep(false);
     const GeoPoint centre = ViewCentre(g_map);
     QTest::mouseClick(zoomOut, Qt::LeftButton);
-    EXPECT_EQ(ScaleStepIndex, 20);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 20);
     // The view keeps the world inside the window, which may shift the latitude; the command moves nothing.
     EXPECT_EQ(ViewCentre(g_map).lon, centre.lon);
     EXPECT_GT(std::fabs(nrm2deg(ViewCentre(g_map).lat) - 6.0), 1.0);
-    ScaleStepIndex = 19;
+    StartupSteps.ScaleStepIndex = 19;
     Form1->ApplyScaleStep(false);
     QTest::mouseClick(zoomOut, Qt::RightButton);
-    EXPECT_EQ(ScaleStepIndex, 20);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 20);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[20]);
     EXPECT_NEAR(nrm2deg(ViewCentre(g_map).lat), 6.0, 1e-3);
 }
@@ -408,14 +408,14 @@ TEST_F(ScaleControlsTest, RightClickOnTheChartZoomsOutWhileAutoKeepsItsScale)
     ASSERT_TRUE(WaitForSettledChart());
 
     // Auto mode's own scale may lie between the steps: the first press then returns to the step.
-    const int step = ScaleStepIndex;
+    const int step = StartupSteps.ScaleStepIndex;
     ASSERT_LT(step, 18);
     const int first = g_map->GetScale() == ScaleSteps[step] ? step + 1 : step;
     const QPoint at(Form1->MapBox->width() / 3, Form1->MapBox->height() / 3);
     QTest::mouseMove(Form1->MapBox, at);
     for (const int expected : {first, first + 1}) {
         QTest::mouseClick(Form1->MapBox, Qt::RightButton, {}, at);
-        EXPECT_EQ(ScaleStepIndex, expected);
+        EXPECT_EQ(StartupSteps.ScaleStepIndex, expected);
         EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[expected]);
     }
     EXPECT_TRUE(ChartTools.autoMode) << "auto mode survives the clicks";
@@ -434,7 +434,7 @@ TEST_F(ScaleControlsTest, RapidStepsDrawTheZoomFrameOverTheChart)
     auto* zoomIn = Shown<QToolButton>("ZoomInBtn");
     auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
     ASSERT_TRUE(ChartFollow.autoOn);
-    const int step = ScaleStepIndex;
+    const int step = StartupSteps.ScaleStepIndex;
     ASSERT_GE(step, 2);
     const ChartComposition& c = MainChartComposition();
     const int w = Form1->MapPanel->width(), h = Form1->MapPanel->height();
@@ -466,7 +466,7 @@ TEST_F(ScaleControlsTest, RapidStepsDrawTheZoomFrameOverTheChart)
     const auto [left1, top1] = edges(ScaleSteps[step - 1], view);
     EXPECT_FALSE(shows({left1, top1}, UserColours[1])) << "one step";
     QTest::mouseClick(zoomIn, Qt::LeftButton);
-    ASSERT_EQ(ScaleStepIndex, step - 2);
+    ASSERT_EQ(StartupSteps.ScaleStepIndex, step - 2);
     const auto [left2, top2] = edges(ScaleSteps[step - 2], view);
     EXPECT_TRUE(shows({left2, top2}, UserColours[1])) << "zooming in";
 
@@ -475,7 +475,7 @@ TEST_F(ScaleControlsTest, RapidStepsDrawTheZoomFrameOverTheChart)
     ASSERT_DOUBLE_EQ(closer, ScaleSteps[step - 2]);
     QTest::mouseClick(zoomOut, Qt::LeftButton);
     QTest::mouseClick(zoomOut, Qt::LeftButton);
-    ASSERT_EQ(ScaleStepIndex, step);
+    ASSERT_EQ(StartupSteps.ScaleStepIndex, step);
     const auto [left3, top3] = edges(ScaleSteps[step], closer);
     const QPoint corner((left3.x() + 1) / 2, (top3.y() + 1) / 2); // on the line from (0, 0)
     EXPECT_TRUE(shows({left3, top3, corner}, DrawingColours.ARPAT)) << "zooming out";
@@ -497,7 +497,7 @@ TEST_F(ScaleControlsTest, TheSecondTickSetsTheChartScaleHint)
     auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
     // The tick also ends the start-up, which lays out the window once more.
     Form1->iTimers1Timer3(nullptr);
-    ScaleStepIndex = 0;
+    StartupSteps.ScaleStepIndex = 0;
     Form1->ApplyScaleStep(false);
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_EQ(ChartRedraw.CurrentScale, ScaleSteps[0]);
@@ -505,17 +505,17 @@ TEST_F(ScaleControlsTest, TheSecondTickSetsTheChartScaleHint)
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(ScaleState.ChartScaleHint) << "at the finest scale";
     QTest::mouseClick(zoomOut, Qt::RightButton);
-    EXPECT_EQ(ScaleStepIndex, 1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[0]) << "the step moved without being applied";
 
-    ScaleStepIndex = 10;
+    StartupSteps.ScaleStepIndex = 10;
     Form1->ApplyScaleStep(false);
     ASSERT_TRUE(WaitForSettledChart());
     Form1->iTimers1Timer3(nullptr);
     EXPECT_TRUE(ScaleState.ChartScaleHint)
         << "band " << ScaleState.SelectedBand << " at 1:" << ScaleState.BandScale[ScaleState.SelectedBand];
     QTest::mouseClick(zoomIn, Qt::RightButton);
-    EXPECT_EQ(ScaleStepIndex, 9);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 9);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[9]);
 }
 

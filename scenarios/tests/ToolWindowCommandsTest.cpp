@@ -67,7 +67,7 @@ protected:
         Radar1GeometryInUse = true;
         ShownTarget = -1;
         TargetTable[0] = Arpa_typ{};
-        DistanceOdometer = 0.0;
+        BlinkTick.DistanceOdometer = 0.0;
         LivePositionReceived = false;
         StartupFixture::TearDown();
         SetupParameters = savedSettings;
@@ -569,7 +569,7 @@ TEST_F(ToolWindowCommandsTest, OdometerShowsTheDistanceRunAndIsZeroedOnlyWhenCon
     });
     for (int a : {IDNO, IDYES}) {
         SCOPED_TRACE(a);
-        DistanceOdometer = 12.34;
+        BlinkTick.DistanceOdometer = 12.34;
         Form1->iTimers1Timer3(nullptr); // the one-second tick shows it
         EXPECT_EQ(odometer->text(), QStringLiteral("12.3"));
         answer = a;
@@ -579,7 +579,7 @@ TEST_F(ToolWindowCommandsTest, OdometerShowsTheDistanceRunAndIsZeroedOnlyWhenCon
         EXPECT_EQ(boxes[0].text, QStringLiteral("Zero"));
         EXPECT_EQ(boxes[0].caption, QStringLiteral("Distance total"));
         EXPECT_EQ(boxes[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION | MB_TOPMOST | MB_TASKMODAL));
-        EXPECT_EQ(DistanceOdometer, a == IDYES ? 0.0 : 12.34);
+        EXPECT_EQ(BlinkTick.DistanceOdometer, a == IDYES ? 0.0 : 12.34);
         EXPECT_EQ(odometer->text(), a == IDYES ? QStringLiteral("0.0") : QStringLiteral("12.3"));
     }
     Save(Form1->DepthPanelX, "odometer.png");

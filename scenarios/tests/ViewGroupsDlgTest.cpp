@@ -42,7 +42,7 @@ protected:
         QTest::mouseClick(Form1->rbFull1, Qt::LeftButton);
         g_map->BeginUpdate();
         g_map->SetScale(ScaleSteps[4], 0);
-        ScaleStepIndex = 4;
+        StartupSteps.ScaleStepIndex = 4;
         g_map->EndUpdate(false);
         ASSERT_TRUE(WaitForSettledChart());
     }
