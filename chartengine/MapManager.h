@@ -58,7 +58,8 @@ enum : std::int32_t {
 
 // Colour schemes and the palette-file keys of their colour lists.
 constexpr int kColorSchemeCount = 5;
-extern const char* const kColorSchemeNames[kColorSchemeCount];
+inline constexpr const char* kColorSchemeNames[kColorSchemeCount] = {"Day Bright", "Day Blackback",
+                                                                     "Day Whiteback", "Dusk", "Night"};
 
 using MapManagerPalette = std::shared_ptr<const std::vector<QRgb>>;
 

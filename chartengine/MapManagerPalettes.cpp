@@ -9,9 +9,6 @@
 
 #include <QDir>
 
-const char* const kColorSchemeNames[kColorSchemeCount] = {"Day Bright", "Day Blackback", "Day Whiteback",
-                                                          "Dusk", "Night"};
-
 namespace {
 
 constexpr char kNullTopicText[] = "{00000000-0000-0000-0000-000000000000}";

@@ -848,6 +848,7 @@ bool GetObjectAnchorBlobPoint(const std::vector<std::uint8_t>& blob, GeoPoint* p
 bool IsNullGuid(const void* bytes16);
 
 // The view limit: 85 degrees latitude in engine units.
-extern const std::int32_t kMapViewLatitudeLimit;
+inline constexpr std::int32_t kMapViewLatitudeLimit =
+    static_cast<std::int32_t>(static_cast<std::int64_t>(85) * 0x40000000 / 90);
 // Start values with the constructor's defaults, for views given none.
 extern const TMapViewInitialValues DefaultMapViewInitialValues;

@@ -27,8 +27,6 @@
 #include <cmath>
 #include <numeric>
 
-const std::int32_t kMapViewLatitudeLimit =
-    static_cast<std::int32_t>(static_cast<std::int64_t>(85) * 0x40000000 / 90);
 const TMapViewInitialValues DefaultMapViewInitialValues;
 
 namespace {

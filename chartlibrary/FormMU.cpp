@@ -263,7 +263,7 @@ void TFormMU::BuildAddPage(QWidget* page)
 void TFormMU::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    ServiceMode = ::ServiceMode;
+    ServiceMode = ::ServiceMarkers.ServiceMode;
     // The chart set stays as it is while updates are made.
     if (auto* main = MainWindow()) {
         QWidget* dataSets = main->Area(MainArea::DataSetList);

@@ -37,8 +37,8 @@ void SwitchOff(MainWindowLink& main, QAbstractButton& cameraSwitch)
 void PlaceTargetFromPan()
 {
     double miles = kDefaultTargetMiles;
-    if (PixelsPerMile != 0.0f)
-        miles = std::min(ScreenWidth, ScreenHeight) * 0.25 / PixelsPerMile;
+    if (ChartRedraw.PixelsPerMile != 0.0f)
+        miles = std::min(ScreenWidth, ScreenHeight) * 0.25 / ChartRedraw.PixelsPerMile;
     GeoPoint target;
     RL_DirPosComputation(&SharedTables.OwnShipPosition, &target,
                          CameraController.pan * std::numbers::pi / 180.0, miles);

@@ -52,7 +52,7 @@ namespace {
 void StandardDisplayCategory(TForm1& f)
 {
     f.rbStd->setChecked(true);
-    TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
+    TMapViewingGroup& tree = DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset];
     tree.SwitchOn(10000, true, false);
     tree.SwitchOn(20000, true, false);
     tree.SwitchOff(30000, true, false);
@@ -73,7 +73,7 @@ void StandardPresentation(TForm1& f)
 
 void StandardChartDisplay()
 {
-    TMapConfig* table = CurrentMapConfig;
+    TMapConfig* table = MapConfigs.CurrentMapConfig;
     if (!table)
         return;
     table->SetBool(kCfgAccuracySymbols, false);
@@ -90,7 +90,7 @@ void StandardChartDisplay()
     table->SetBool(kCfgSimplifiedSymbols, false);
     table->SetBool(kCfgPlainBoundaries, true);
     table->SetInt(kCfgUpdRevIndex, 0);
-    TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
+    TMapViewingGroup& tree = DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset];
     tree.SwitchOn(1100, true, false);
     tree.SwitchOff(1200, true, false);
     table->SetBool(kCfgLightsActive, false);
@@ -124,7 +124,7 @@ void SixMilesAcross(const TForm1& f)
     float miles = 0.0f;
     if (InvPosComputation_f(&a, &b, &miles, nullptr, 0) != 0)
         return;
-    const double scale = SixMileScale(CurrentScale, miles);
+    const double scale = SixMileScale(ChartRedraw.CurrentScale, miles);
     if (scale > 0.0)
         g_map->SetScale(scale, 0);
 }
@@ -295,6 +295,6 @@ void RestoreFactoryDefaults(TForm1& f)
     Tick(f, f.ckShipoutline, false, &TForm1::ckShipoutlineClick);
     OutputSettings.WarningRepeat60s = true;
     Tick(f, f.ckShortWarnInterval, true, &TForm1::ckShortWarnIntervalClick);
-    QueueMonitorCommand(2 + DayNightMode);
+    QueueMonitorCommand(2 + DisplayModes.DayNightMode);
     f.DisplayApplyCountdown = 1;
 }

@@ -198,9 +198,9 @@ TForm1::~TForm1()
         *view = nullptr;
     }
     // A look-ahead result the views reported but the main cycle did not take names a view that is gone.
-    DangerObjectsView = nullptr;
-    DangerObjectsCount = 0;
-    DangerResultsPending = false;
+    ManagerEvents.DangerObjectsView = nullptr;
+    ManagerEvents.DangerObjectsCount = 0;
+    ManagerEvents.DangerResultsPending = false;
     delete g_MapManager;
     g_MapManager = nullptr;
     EndWeatherDownload();

@@ -1327,6 +1327,9 @@ private:
     void ListenForProgramMessages();
     void WatchVolumes();
     void CreateTimeZoneControl();
+
+    // Ticks of the one-second timer until the hold left on the main and the mini view is released (0 idle).
+    int ViewReleaseCountdown = 0;
 };
 
 extern TForm1* Form1;

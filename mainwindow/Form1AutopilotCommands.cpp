@@ -145,7 +145,7 @@ void TForm1::LoadAutopilotCommandsInitials()
     ShowAutopilotMode(nullptr);
     PlaceAutopilotPanel();
     ApPanel->show();
-    MiniPanelResizePending = true;
+    ChartRedraw.MiniPanelResizePending = true;
 }
 
 // Above the notice panel; the waypoint panel and the tool window stand on it.
@@ -156,7 +156,7 @@ void TForm1::PlaceAutopilotPanel()
     if (ApPanel->geometry() != QRect(1, top, width, kApPanelHeight)) {
         ApPanel->setGeometry(1, top, width, kApPanelHeight);
         ApPanel->raise();
-        MiniPanelResizePending = true;
+        ChartRedraw.MiniPanelResizePending = true;
     }
 }
 

@@ -95,7 +95,7 @@ void TForm1::DaylightDropDown(QObject*)
         return;
     pnBrill->show();
     pnBrill->raise();
-    BrillPanelCountdown = kBrillPanelSeconds;
+    DisplayModes.BrillPanelCountdown = kBrillPanelSeconds;
 }
 
 void TForm1::sBrillValPositionChange(QObject* sender)
@@ -117,7 +117,7 @@ void TForm1::sBrillValPositionChange(QObject* sender)
         sBrillVal->setProperty("warning", warning);
         sBrillVal->setStyleSheet(PointerStyle(warning));
     }
-    BrillPanelCountdown = kBrillPanelSeconds;
+    DisplayModes.BrillPanelCountdown = kBrillPanelSeconds;
 }
 
 void TForm1::sBrillValPositionChangeUser(QObject*)
@@ -128,6 +128,6 @@ void TForm1::sBrillValPositionChangeUser(QObject*)
 void TForm1::btnBrillCalClick(QObject*)
 {
     sBrillValPositionChange(nullptr);
-    QueueMonitorCommand(DayNightMode + 2);
-    BrillPanelCountdown = kBrillPanelSeconds;
+    QueueMonitorCommand(DisplayModes.DayNightMode + 2);
+    DisplayModes.BrillPanelCountdown = kBrillPanelSeconds;
 }

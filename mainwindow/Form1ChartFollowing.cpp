@@ -15,7 +15,7 @@
 
 bool TForm1::AutoFollowShip(bool headUp)
 {
-    if (ScaleStepIndex == kLastScaleStep || ChartFollow.recentrePending || !ChartFollow.autoOn)
+    if (StartupSteps.ScaleStepIndex == kLastScaleStep || ChartFollow.recentrePending || !ChartFollow.autoOn)
         return false;
     if (g_map == nullptr || !g_map->IsReady() || MapPanel == nullptr)
         return false;
@@ -29,25 +29,25 @@ bool TForm1::AutoFollowShip(bool headUp)
         return false;
     view.width = MapPanel->width();
     view.height = MapPanel->height();
-    view.chartRotation = ChartRotation;
+    view.chartRotation = ChartRedraw.ChartRotation;
     view.cog = s.cog;
     view.sog = s.sog;
-    view.scaleStepIndex = ScaleStepIndex;
+    view.scaleStepIndex = StartupSteps.ScaleStepIndex;
     TPoint centre;
     if (!DecideFollowMove(ChartFollow, view, headUp, &centre))
         return false;
 
     g_map->BeginUpdate();
     const bool turned =
-        g_map->SetRotation(ChartFollow.orientation) && ChartFollow.orientation != ChartRotation;
+        g_map->SetRotation(ChartFollow.orientation) && ChartFollow.orientation != ChartRedraw.ChartRotation;
     const bool moved = g_map->SetCentreAtPoint(&centre);
     if (moved)
-        ChartRedrawSeconds = 0;
+        StartupSteps.ChartRedrawSeconds = 0;
     // The angle refreshed now is given to the view at the next move.
     if (ChartFollow.dispMode == 2 || ChartFollow.relativeMotion)
-        ChartFollow.orientation =
-            static_cast<float>(DisplayModeRotation(ChartFollow.dispMode, ChartFollow.relativeReference,
-                                                   s.heading, CourseUpReference, ChartRotation));
+        ChartFollow.orientation = static_cast<float>(
+            DisplayModeRotation(ChartFollow.dispMode, ChartFollow.relativeReference, s.heading,
+                                DisplayModes.CourseUpReference, ChartRedraw.ChartRotation));
     g_map->EndUpdate(false);
     // Only a view that changed draws again, and only its drawing may release the next move.
     ChartFollow.recentrePending = moved || turned;

@@ -57,12 +57,12 @@ constexpr int kFlashTickMs = 200;
 
 bool LightStepsOn()
 {
-    return LightFeaturesOn && ScaleStepIndex < 14;
+    return PresetApply.LightFeaturesOn && StartupSteps.ScaleStepIndex < 14;
 }
 
 bool ConfigOn(int id)
 {
-    return CurrentMapConfig && CurrentMapConfig->GetBool(id);
+    return MapConfigs.CurrentMapConfig && MapConfigs.CurrentMapConfig->GetBool(id);
 }
 
 // The observer of the light sectors: the own ship's screen point while it has a position, else the centre.
@@ -82,32 +82,33 @@ TPoint LightObserverPoint()
 void FindCameraLight(TForm1& form)
 {
     const bool control = form.ckCamera && form.ckCamera->isChecked() && form.ckCamera->isEnabled();
-    if (!control || BandStep > 13 || Lights.empty()) {
-        CameraLight = {};
+    if (!control || ScaleState.BandStep > 13 || ChartLights.Lights.empty()) {
+        LightPicks.CameraLight = {};
         return;
     }
     // The aim keeps its chart position as the chart moves under it.
     if ((chartCursor.CameraAimGeo.lon != 0 || chartCursor.CameraAimGeo.lat != 0) && g_map)
-        chartCursor.CameraAimPoint = MakeOverlayContext(g_map, ChartRect).Screen(chartCursor.CameraAimGeo);
-    CameraLight = CameraLightAt(Lights, chartCursor.CameraAimPoint, [](int i) {
-        return LightDescriptionAt(Lights[static_cast<std::size_t>(i)], LightDescriptionTexts,
-                                  LightDescriptionPositions);
+        chartCursor.CameraAimPoint = MakeOverlayContext(g_map, ChartRedraw.ChartRect).Screen(chartCursor.CameraAimGeo);
+    LightPicks.CameraLight = CameraLightAt(ChartLights.Lights, chartCursor.CameraAimPoint, [](int i) {
+        return LightDescriptionAt(ChartLights.Lights[static_cast<std::size_t>(i)],
+                                  ChartLights.LightDescriptionTexts, ChartLights.LightDescriptionPositions);
     });
 }
 
 // The two caption lines beside the camera's aim.
 void DrawCameraCaption(TForm1& form, QPainter& canvas, const OverlayContext& view)
 {
-    if (!form.ckCamera || !form.ckCamera->isChecked() || ScaleStepIndex >= 14 || CameraLight.index < 0)
+    if (!form.ckCamera || !form.ckCamera->isChecked() || StartupSteps.ScaleStepIndex >= 14 ||
+        LightPicks.CameraLight.index < 0)
         return;
     const TPoint at = chartCursor.CameraAimPoint;
     int width = 0;
-    if (!CameraLight.line1.empty())
-        width = DrawTextLabel(canvas, view, at.x + 15, at.y + 8, UiColours.UserColours[6], CameraLight.line1,
+    if (!LightPicks.CameraLight.line1.empty())
+        width = DrawTextLabel(canvas, view, at.x + 15, at.y + 8, UiColours.UserColours[6], LightPicks.CameraLight.line1,
                               clWindow);
-    if (!CameraLight.line2.empty())
+    if (!LightPicks.CameraLight.line2.empty())
         width = std::max(width, DrawTextLabel(canvas, view, at.x + 15, at.y + 28, UiColours.UserColours[6],
-                                              CameraLight.line2, clWindow));
+                                              LightPicks.CameraLight.line2, clWindow));
     if (width > 0)
         AddToInvalidRect({at.x + 10, at.y + 4, at.x + width + 25, at.y + 52});
 }
@@ -116,11 +117,11 @@ void DrawCameraCaption(TForm1& form, QPainter& canvas, const OverlayContext& vie
 // information is on.
 bool PickLightUnderClick(const CursorClick& c)
 {
-    if (!ConfigOn(kLightsCursor) || BandStep > 13 || Lights.empty() || !Form1 ||
+    if (!ConfigOn(kLightsCursor) || ScaleState.BandStep > 13 || ChartLights.Lights.empty() || !Form1 ||
         (Form1->BearingBtn && Form1->BearingBtn->isChecked()))
         return false;
     const std::uint8_t mode = c.shift.testFlag(Qt::ShiftModifier) ? 1 : 0;
-    if (!PickLightAt(PickedLightSlots, Lights, mode, c.x, c.y))
+    if (!PickLightAt(LightPicks.PickedLightSlots, ChartLights.Lights, mode, c.x, c.y))
         return false;
     ChartRedrawRequest = true;
     RedrawReason = 31;
@@ -130,22 +131,22 @@ bool PickLightUnderClick(const CursorClick& c)
 // The lights of the view in the chart picture: picked lights' legs and range circles, steady rings, labels.
 void DrawLightsOfTheView(QPainter& canvas)
 {
-    FlashRingsPainted = false;
+    ChartLights.FlashRingsPainted = false;
     if (!LightStepsOn() || !g_map) {
-        Lights.clear();
+        ChartLights.Lights.clear();
         return;
     }
-    const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+    const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
     const TPoint observer = LightObserverPoint();
     UpdateLightVisibility(observer, view.chartRotation, ConfigOn(14),
                           view.InChartRect(observer.x, observer.y));
     // Another usage band shows other charts: the picks belong to the old ones.
-    static int pickedBandStep = BandStep;
-    if (pickedBandStep != BandStep) {
-        pickedBandStep = BandStep;
-        ClearPickedLights(PickedLightSlots);
+    static int pickedBandStep = ScaleState.BandStep;
+    if (pickedBandStep != ScaleState.BandStep) {
+        pickedBandStep = ScaleState.BandStep;
+        ClearPickedLights(LightPicks.PickedLightSlots);
     }
-    DrawPickedLightSectors(canvas, view, PickedLightSlots, SetupParameters.conn_height);
+    DrawPickedLightSectors(canvas, view, LightPicks.PickedLightSlots, SetupParameters.conn_height);
     DrawStaticLights(canvas, view, observer);
     FindCameraLight(*Form1);
 }
@@ -163,8 +164,8 @@ void TForm1::CreateChartInformation()
     StaticOverlaySteps.latLonGrid = [](QPainter& canvas) {
         if (!g_map)
             return;
-        const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
-        DrawLatLonGrid(canvas, view, ViewExtent, ConfigOn(kGridLines), g_map);
+        const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
+        DrawLatLonGrid(canvas, view, ChartRedraw.ViewExtent, ConfigOn(kGridLines), g_map);
     };
     StaticOverlaySteps.targetTrails = [this](QPainter& canvas) {
         if (!g_map)
@@ -177,7 +178,7 @@ void TForm1::CreateChartInformation()
         s.ais = AisBtn && AisBtn->isChecked();
         s.replay = ReplayActive;
         s.length = TargetSettings.TrackLength;
-        DrawTargetTrails(canvas, MakeOverlayContext(g_map, ChartRect), s);
+        DrawTargetTrails(canvas, MakeOverlayContext(g_map, ChartRedraw.ChartRect), s);
     };
     // The target table's screen points are the main view's; a newly recorded past position shows its dot
     // on the chart picture at once.
@@ -194,21 +195,23 @@ void TForm1::CreateChartInformation()
     };
     StaticOverlaySteps.northArrow = [](QPainter& canvas) {
         if (SetupParameters.pres_mode == 1 && g_map)
-            DrawNorthArrow(canvas, MakeOverlayContext(g_map, ChartRect).chartRotation);
+            DrawNorthArrow(canvas, MakeOverlayContext(g_map, ChartRedraw.ChartRect).chartRotation);
     };
     StaticOverlaySteps.depthUnitLabel = [](QPainter& canvas) {
         if (!g_map)
             return;
-        const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
-        DrawDepthUnitLabel(canvas, view, ChartRect.right - ChartRect.left, ChartRect.bottom - ChartRect.top);
+        const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
+        DrawDepthUnitLabel(canvas, view, ChartRedraw.ChartRect.right - ChartRedraw.ChartRect.left,
+                           ChartRedraw.ChartRect.bottom - ChartRedraw.ChartRect.top);
     };
     StaticOverlaySteps.notices = [](QPainter& canvas, bool panning) {
         ChartNotices.HideAll();
         if (panning || !g_map)
             return;
-        const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+        const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
         ShowChartNotices(view);
-        ChartNotices.Draw(canvas, 0, 0, ChartRect.right - ChartRect.left, ChartRect.bottom - ChartRect.top);
+        ChartNotices.Draw(canvas, 0, 0, ChartRedraw.ChartRect.right - ChartRedraw.ChartRect.left,
+                          ChartRedraw.ChartRect.bottom - ChartRedraw.ChartRect.top);
     };
     ChartNotices.action = [this](int key) { return NoticeAction(*this, key); };
     // A left click on a notice is its action before any cursor mode sees the click.
@@ -225,9 +228,9 @@ void TForm1::CreateChartInformation()
     // The rings the flashing lit survive every refresh of the live layer.
     LiveOverlaySteps.lights = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
         DrawCameraCaption(*this, canvas, view);
-        if (!LightStepsOn() || !FlashRingsPainted)
+        if (!LightStepsOn() || !ChartLights.FlashRingsPainted)
             return;
-        for (const LightEntry& l : Lights)
+        for (const LightEntry& l : ChartLights.Lights)
             if (l.drawnOn)
                 DrawLightFlash(canvas, l, true, offset, view.chartRect, nullptr);
     };
@@ -236,7 +239,7 @@ void TForm1::CreateChartInformation()
         DrawRoutePositionMarks(canvas, view, offset);
         if (PrimaryRoute.mode == kRouteReady)
             DrawWaypointNote(canvas, view, PrimaryRoute, chartCursor.HoverActiveWaypoint, offset);
-        DrawHoveredInfoLabel(canvas, view, InfoLabels, chartCursor.HoverInfoLabel, offset);
+        DrawHoveredInfoLabel(canvas, view, OverlayMarks.InfoLabels, chartCursor.HoverInfoLabel, offset);
         DrawWeatherAtCursor(canvas);
     };
 
@@ -284,22 +287,23 @@ void TForm1::ChartInformationSecondTick()
 
 void FetchChartLights()
 {
-    Lights.clear();
-    LightDescriptionTexts.clear();
-    LightDescriptionPositions.clear();
+    ChartLights.Lights.clear();
+    ChartLights.LightDescriptionTexts.clear();
+    ChartLights.LightDescriptionPositions.clear();
     if (!LightStepsOn() || !g_map)
         return;
     std::vector<TMapLightDisplay> display;
-    if (!GetViewLights(g_map, &display, &LightDescriptionTexts, &LightDescriptionPositions, 2.0f))
+    if (!GetViewLights(g_map, &display, &ChartLights.LightDescriptionTexts,
+                       &ChartLights.LightDescriptionPositions, 2.0f))
         return;
-    Lights.reserve(display.size());
+    ChartLights.Lights.reserve(display.size());
     for (const TMapLightDisplay& d : display)
-        Lights.push_back(LightEntryOf(d));
+        ChartLights.Lights.push_back(LightEntryOf(d));
 }
 
 void RefreshFlashingLights()
 {
-    if (!FormsCreated || !InitialsLoaded || !LightStepsOn() || Lights.empty())
+    if (!FormsCreated || !InitialsLoaded || !LightStepsOn() || ChartLights.Lights.empty())
         return;
     if (StepFlashingLights(ConfigOn(kLightsActive)) && Form1)
         Form1->RefreshChartScreen(false);

@@ -27,7 +27,7 @@ namespace {
 HoverInputs CurrentHoverInputs()
 {
     HoverInputs in;
-    in.scaleStepIndex = ScaleStepIndex;
+    in.scaleStepIndex = StartupSteps.ScaleStepIndex;
     in.dangerHighlightsShown = chartCursor.DangerHighlightsShown;
     in.dangers = &chartCursor.DangerHighlightMarks;
     in.activeRouteShown = PrimaryRoute.mode == kRouteReady;
@@ -36,7 +36,7 @@ HoverInputs CurrentHoverInputs()
             const WP_typ& wp = PrimaryRoute.wp[static_cast<std::size_t>(i)];
             in.activeRouteWaypoints.push_back({wp.screenPos[0], wp.screenPos[1]});
         }
-    for (const infolabeltyp& label : InfoLabels)
+    for (const infolabeltyp& label : OverlayMarks.InfoLabels)
         in.infoLabels.push_back({label.x, label.y});
     return in;
 }

@@ -60,7 +60,7 @@ double Today()
 // Sets the check box from the table; true when it changed.
 bool ShowCheck(QCheckBox* box)
 {
-    const bool on = CurrentMapConfig->GetBool(TChartSettingsPanel::Tag(box));
+    const bool on = MapConfigs.CurrentMapConfig->GetBool(TChartSettingsPanel::Tag(box));
     if (box->isChecked() == on)
         return false;
     box->setChecked(on);
@@ -70,7 +70,7 @@ bool ShowCheck(QCheckBox* box)
 bool ShowContour(QSpinBox* ud, QLineEdit* ed)
 {
     const int position =
-        static_cast<int>(std::floor(CurrentMapConfig->GetFloat(TChartSettingsPanel::Tag(ud))));
+        static_cast<int>(std::floor(MapConfigs.CurrentMapConfig->GetFloat(TChartSettingsPanel::Tag(ud))));
     bool changed = false;
     if (ud->value() != position) {
         ud->setValue(position);
@@ -159,9 +159,9 @@ void TForm1::ShowChartSettingsPage(int page)
 void TForm1::LoadChartSettingsTexts(const IniDocument* language)
 {
     TChartSettingsPanel* p = pnCSMain;
-    if (!p || !language || !CurrentMapConfig)
+    if (!p || !language || !MapConfigs.CurrentMapConfig)
         return;
-    const TMapConfig& c = *CurrentMapConfig;
+    const TMapConfig& c = *MapConfigs.CurrentMapConfig;
     const auto word = [language](const char* key, const QString& current) {
         const std::string* raw = language->FindValue("ChartSettings", key);
         return raw ? Text(IniFile::CleanValue(*raw)) : current;
@@ -237,7 +237,7 @@ void TForm1::LoadChartSettingsTexts(const IniDocument* language)
 void TForm1::ShowChartSettings()
 {
     TChartSettingsPanel* p = pnCSMain;
-    if (!p || !CurrentMapConfig)
+    if (!p || !MapConfigs.CurrentMapConfig)
         return;
     Showing showing(p);
     bool changed = false;
@@ -248,8 +248,8 @@ void TForm1::ShowChartSettings()
 
     const bool int1 = SetupParameters.pres_mode == 1;
     if (int1) {
-        CurrentMapConfig->SetBool(kCfgPosReportNames, false);
-        CurrentMapConfig->SetBool(kCfgBerthNumber, false);
+        MapConfigs.CurrentMapConfig->SetBool(kCfgPosReportNames, false);
+        MapConfigs.CurrentMapConfig->SetBool(kCfgBerthNumber, false);
     }
     SetEnabled(p->ckCSPosReportNames, !int1);
     SetEnabled(p->ckCSBerthNum, !int1);
@@ -273,7 +273,7 @@ void TForm1::ShowChartSettings()
     changed = ShowContour(p->udCSShallowCont, p->edCSShallowCont) || changed;
     changed = ShowContour(p->udCSDeepCont, p->edCSDeepCont) || changed;
 
-    const int dateDep = CurrentMapConfig->GetInt(kCfgDateDepIndex);
+    const int dateDep = MapConfigs.CurrentMapConfig->GetInt(kCfgDateDepIndex);
     if (p->cbCSDateDep->currentIndex() != dateDep) {
         p->cbCSDateDep->setCurrentIndex(dateDep);
         changed = true;
@@ -282,7 +282,7 @@ void TForm1::ShowChartSettings()
     SetEnabled(p->dtpCSDateDepStart, custom);
     SetEnabled(p->dtpCSDateDepStop, custom);
 
-    const int review = CurrentMapConfig->GetInt(kCfgUpdRevIndex);
+    const int review = MapConfigs.CurrentMapConfig->GetInt(kCfgUpdRevIndex);
     if (p->cbCSUpdate->currentIndex() != review) {
         p->cbCSUpdate->setCurrentIndex(review);
         changed = true;
@@ -300,12 +300,12 @@ void TForm1::ShowChartSettings()
 bool TForm1::ApplyDateDependentPeriod()
 {
     TChartSettingsPanel* p = pnCSMain;
-    if (!p || !CurrentMapConfig)
+    if (!p || !MapConfigs.CurrentMapConfig)
         return false;
     Showing showing(p);
     bool result = false;
     try {
-        TMapConfig& c = *CurrentMapConfig;
+        TMapConfig& c = *MapConfigs.CurrentMapConfig;
         const double today = Today();
         const auto showStored = [&](QDateEdit* picker, int id, bool zeroIsDayOne) {
             double day = c.GetFloat(id);
@@ -377,7 +377,7 @@ void ApplyChartSettingsLanguage(const QString& languageFile)
 
 void ApplyChartSettingsLanguage(const IniDocument& language)
 {
-    for (TMapConfig& table : MapConfigPresets)
+    for (TMapConfig& table : MapConfigs.MapConfigPresets)
         table.LoadTexts(&language);
     if (Form1) {
         Form1->LoadChartSettingsTexts(&language);

@@ -41,7 +41,7 @@ void DrawAnchorWatchCircle(QPainter& canvas, const TDockingForm& docking)
 {
     if (!g_map)
         return;
-    const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+    const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
     const TPoint centre = view.Screen(cursorModes.AnchorPosition);
     const int pixelsPerMm = static_cast<int>(view.screenPixelsPerMm);
     const int width = std::max(2, static_cast<int>(0.6 * pixelsPerMm));

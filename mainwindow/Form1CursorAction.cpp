@@ -53,7 +53,7 @@ void RecentreAt(int x, int y)
 // The main view's scale from the current scale step.
 void ApplyCurrentScaleStep()
 {
-    ScaleStepIndex = std::clamp(ScaleStepIndex, 0, 20);
+    StartupSteps.ScaleStepIndex = std::clamp(StartupSteps.ScaleStepIndex, 0, 20);
     if (Form1)
         Form1->ApplyScaleStep(false);
 }
@@ -318,9 +318,9 @@ NextForm1CursorAction LeftButton(TForm1* form, const CursorClick& c)
     cursorRows.LastCursorRow = CursorRow::LeftFallback;
     if (RunCursorRowHandler(CursorRow::LeftFallback, c))
         return NextForm1CursorAction::Stop;
-    if (c.sender && ScaleStepIndex >= 1 && g_map) {
+    if (c.sender && StartupSteps.ScaleStepIndex >= 1 && g_map) {
         g_map->BeginUpdate();
-        --ScaleStepIndex;
+        --StartupSteps.ScaleStepIndex;
         ApplyCurrentScaleStep();
         RecentreAt(c.x, c.y);
         g_map->EndUpdate(false);
@@ -423,15 +423,15 @@ NextForm1CursorAction RightButton(TForm1* form, const CursorClick& c)
     cursorRows.LastCursorRow = CursorRow::RightFallback;
     if (RunCursorRowHandler(CursorRow::RightFallback, c))
         return NextForm1CursorAction::Stop;
-    if (ScaleStepIndex < 20 && g_map) {
+    if (StartupSteps.ScaleStepIndex < 20 && g_map) {
         if (cursorModes.ChartTools.autoMode && cursorModes.ChartTools.autoButtonImage == 34) {
             CallHook(cursorRows.CursorServiceHooks.zoomOutButton, c);
         } else {
             g_map->BeginUpdate();
             RecentreAt(c.x, c.y);
             // A view between steps first returns to its own step.
-            if (g_map->GetScale() == ScaleSteps[ScaleStepIndex])
-                ++ScaleStepIndex;
+            if (g_map->GetScale() == ScaleSteps[StartupSteps.ScaleStepIndex])
+                ++StartupSteps.ScaleStepIndex;
             ApplyCurrentScaleStep();
             g_map->EndUpdate(false);
         }

@@ -149,13 +149,13 @@ void TForm1::UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to,
     } else if (kind == 2) {
         SetTexts({txEbl, txEblX}, bearing);
         if (manualShown)
-            edEBL->setText(FromAnsi(BearingText(ManualEblBearing)));
+            edEBL->setText(FromAnsi(BearingText(NavTools.ManualEblBearing)));
         if (btnEblNmX && btnEblNmX->text() != unit)
             SetCaptions({btnEblNm, btnEblNmX}, unit);
         if (mainShown) {
             SetTexts({txVrm, txVrmX}, distance);
             if (manualShown) {
-                const DistanceTexts range = MakeDistanceTexts(ManualVrmRange, readoutUnits.EblVrmMetric);
+                const DistanceTexts range = MakeDistanceTexts(NavTools.ManualVrmRange, readoutUnits.EblVrmMetric);
                 SetCaptions({btnEblNmY}, FromAnsi(range.unit));
                 edVRM->setText(FromAnsi(range.distance));
             }

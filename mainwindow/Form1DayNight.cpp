@@ -58,16 +58,16 @@ void TForm1::DaylightChange(QObject* sender)
     const int scheme = std::clamp(Daylight->currentIndex(), 0, 2);
     UiColours.CurrentColourScheme = static_cast<std::int8_t>(scheme);
     SetupParameters.colour_scheme = static_cast<std::uint8_t>(scheme);
-    DayNightMode = static_cast<std::uint8_t>(scheme);
+    DisplayModes.DayNightMode = static_cast<std::uint8_t>(scheme);
     if (g_map && g_map->SetColorScheme(scheme))
-        ChartRedrawSeconds = 0;
-    PaletteChangePending = true;
+        StartupSteps.ChartRedrawSeconds = 0;
+    ChartRedraw.PaletteChangePending = true;
     sBrillValPositionChange(nullptr);
     const TSetupParameters& s = SetupParameters;
     MonitorCommands.MonitorBacklight =
         static_cast<std::uint8_t>(CalibratedBacklight(scheme, s.BackDay, s.BackDusk, s.BackNight));
-    QueueMonitorCommand(DayNightMode + 2);
-    BrillPanelCountdown = 10;
+    QueueMonitorCommand(DisplayModes.DayNightMode + 2);
+    DisplayModes.BrillPanelCountdown = 10;
     // The wind read-out is drawn again in the new colours at the next second.
     LastWindSum = -1.0f;
 }

@@ -93,7 +93,7 @@ void TForm1::LoadDisplayModeInitials()
         s.disp_mode = 0;
     DispMode->setCurrentIndex(s.disp_mode);
     DispModeChange(nullptr);
-    DayNightMode = s.colour_scheme <= 2 ? s.colour_scheme : 0;
+    DisplayModes.DayNightMode = s.colour_scheme <= 2 ? s.colour_scheme : 0;
 
     // The chart page as the last run left it; its handlers run when the presets are restored.
     const QSignalBlocker quiet(udXfact);
@@ -112,22 +112,23 @@ void TForm1::DispModeChange(QObject* sender)
     MirrorTwin(sender, DispMode, DispMode2);
     const int index = DispMode->currentIndex();
     const bool relative = IsRelativeMotionMode(index);
-    AutoScaleRequest = relative;
-    AutoScaleMode = relative;
+    ScaleState.AutoScaleRequest = relative;
+    ScaleState.AutoScaleMode = relative;
     ChartFollow.relativeMotion = relative;
     ChartFollow.dispMode = index;
-    ChartFollow.relativeReference = RadarOrientation;
-    ChartRotation =
-        DisplayModeRotation(index, RadarOrientation, OwnShipState.heading, CourseUpReference, ChartRotation);
+    ChartFollow.relativeReference = DisplayModes.RadarOrientation;
+    ChartRedraw.ChartRotation =
+        DisplayModeRotation(index, DisplayModes.RadarOrientation, OwnShipState.heading,
+                            DisplayModes.CourseUpReference, ChartRedraw.ChartRotation);
     // The following gives the view this angle at its next move; the heading modes refresh it there.
-    ChartFollow.orientation = static_cast<float>(ChartRotation);
+    ChartFollow.orientation = static_cast<float>(ChartRedraw.ChartRotation);
     if (index == 3)
         SelectRadarSource(0);
     else if (index == 4)
         SelectRadarSource(1);
     if (index >= 0 && index <= kLastDisplayMode)
         SetupParameters.disp_mode = static_cast<std::uint8_t>(index);
-    if (g_map && g_map->SetRotation(ChartRotation))
+    if (g_map && g_map->SetRotation(ChartRedraw.ChartRotation))
         ChartRedrawAge = 0;
     if (g_mini)
         g_mini->Refresh();
@@ -139,7 +140,7 @@ void TForm1::AutoExecute(QObject* sender)
     const bool on = AutoBtn->isChecked();
     SetAutoMode(on);
     if (on) {
-        AutoScaleRequest = true;
+        ScaleState.AutoScaleRequest = true;
         if (!AutoFollowShip(FollowHeadUp(ChartFollow)))
             RefreshChartScreen(false);
     }
@@ -205,7 +206,7 @@ void TForm1::RadarExecute(QObject* sender)
 
 void TForm1::DisplayModeSecondTick()
 {
-    if (BrillPanelCountdown > 0 && --BrillPanelCountdown == 0 && pnBrill)
+    if (DisplayModes.BrillPanelCountdown > 0 && --DisplayModes.BrillPanelCountdown == 0 && pnBrill)
         pnBrill->hide();
     if (ChartRedrawAge >= 0) {
         ++ChartRedrawAge;

@@ -21,16 +21,16 @@ namespace {
 DisplayPresetInputs CurrentDisplayPresetInputs()
 {
     DisplayPresetInputs in;
-    in.config = CurrentMapConfig;
-    in.tree = &ViewingGroupPresets[CurrentDisplayPreset];
-    in.preset = CurrentDisplayPreset;
+    in.config = MapConfigs.CurrentMapConfig;
+    in.tree = &DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset];
+    in.preset = DisplayPresets.CurrentDisplayPreset;
     in.safetyContour = SetupParameters.safety;
     in.safetyDepth = SetupParameters.safety_depth;
     in.connHeight = SetupParameters.conn_height;
     in.harbourMode = RouteCommand.StandbyModeTicked;
     in.harbourSafetyContour = MainIniValues.HarbourModeSafetyContour;
     in.presMode = SetupParameters.pres_mode;
-    in.scaleStep = ScaleStepIndex;
+    in.scaleStep = StartupSteps.ScaleStepIndex;
     return in;
 }
 
@@ -38,7 +38,7 @@ DisplayPresetInputs CurrentDisplayPresetInputs()
 
 void TForm1::ApplyDisplaySettings()
 {
-    if (!g_map || !CurrentMapConfig)
+    if (!g_map || !MapConfigs.CurrentMapConfig)
         return;
     // The mini map follows inside the main view's bracket; the highlight words go in the same redraw.
     g_map->BeginUpdate();

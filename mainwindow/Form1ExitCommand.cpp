@@ -107,7 +107,7 @@ void TForm1::ExitExecute(QObject* sender)
     if (sender && ShowMessageBox(this, ExitQuestion(this), QStringLiteral("Skarvon"),
                                  MB_YESNO | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST) != IDYES)
         return;
-    SaveSettings(!(ServiceMode && !sender));
+    SaveSettings(!(ServiceMarkers.ServiceMode && !sender));
     SetAudibleAlarmState(false, false);
     // The operator devices go quiet and are read no more.
     iThreadTimers1->SetEnabled(1, false);
@@ -118,7 +118,7 @@ void TForm1::ExitExecute(QObject* sender)
     if (InitialsLoaded)
         DbObj.SaveTrackEnd();
     CheckServiceMarkers();
-    if (ServiceMode) {
+    if (ServiceMarkers.ServiceMode) {
         ExitInProgress = true;
         StopTimers();
         SaveNavtexStore();

@@ -24,8 +24,8 @@ void WholeWorld(TForm1& f)
 {
     if (!g_map)
         return;
-    ScaleStepIndex = 19;
-    SelectedBand = 0;
+    StartupSteps.ScaleStepIndex = 19;
+    ScaleState.SelectedBand = 0;
     g_map->BeginUpdate();
     f.ApplyScaleStep(false);
     g_map->EndUpdate(false);

@@ -98,11 +98,11 @@ void TForm1::ckNoAlarmClick(QObject*)
             StandbySavedFourShades = BoxState(panel->ckCSFourShades);
             TickChartSetting(panel->ckCSFourShades, true);
         }
-        if (CurrentMapConfig) {
-            StandbySavedShallowContour = CurrentMapConfig->GetFloat(kCfgShallowContour);
-            StandbySavedDeepContour = CurrentMapConfig->GetFloat(kCfgDeepContour);
-            CurrentMapConfig->SetFloat(kCfgShallowContour, s.safety);
-            CurrentMapConfig->SetFloat(kCfgDeepContour, s.safety);
+        if (MapConfigs.CurrentMapConfig) {
+            StandbySavedShallowContour = MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour);
+            StandbySavedDeepContour = MapConfigs.CurrentMapConfig->GetFloat(kCfgDeepContour);
+            MapConfigs.CurrentMapConfig->SetFloat(kCfgShallowContour, s.safety);
+            MapConfigs.CurrentMapConfig->SetFloat(kCfgDeepContour, s.safety);
             ShowChartSettings();
         }
         if (g_map)
@@ -126,11 +126,11 @@ void TForm1::ckNoAlarmClick(QObject*)
                 TickChartSetting(panel->ckCSFourShades, StandbySavedFourShades == 1);
         }
         StandbySavedAllContours = StandbySavedFourShades = -1;
-        if (CurrentMapConfig) {
+        if (MapConfigs.CurrentMapConfig) {
             if (StandbySavedShallowContour >= 0.0)
-                CurrentMapConfig->SetFloat(kCfgShallowContour, StandbySavedShallowContour);
+                MapConfigs.CurrentMapConfig->SetFloat(kCfgShallowContour, StandbySavedShallowContour);
             if (StandbySavedDeepContour >= 0.0)
-                CurrentMapConfig->SetFloat(kCfgDeepContour, StandbySavedDeepContour);
+                MapConfigs.CurrentMapConfig->SetFloat(kCfgDeepContour, StandbySavedDeepContour);
             ShowChartSettings();
         }
         StandbySavedShallowContour = StandbySavedDeepContour = -1.0;

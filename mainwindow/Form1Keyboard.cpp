@@ -249,14 +249,14 @@ void TForm1::FormMouseWheel(QObject*, int, int wheelDelta, QPoint, bool& handled
     }
     // The wheel never zooms out beyond the world step; a view between steps first returns to its step.
     if (wheelDelta > 0) {
-        if (ScaleStepIndex <= 0)
+        if (StartupSteps.ScaleStepIndex <= 0)
             return;
-        --ScaleStepIndex;
+        --StartupSteps.ScaleStepIndex;
     } else {
-        if (ScaleStepIndex > 18)
+        if (StartupSteps.ScaleStepIndex > 18)
             return;
-        if (g_map->GetScale() == ScaleSteps[ScaleStepIndex])
-            ++ScaleStepIndex;
+        if (g_map->GetScale() == ScaleSteps[StartupSteps.ScaleStepIndex])
+            ++StartupSteps.ScaleStepIndex;
     }
     g_map->BeginUpdate();
     ApplyScaleStep(false);

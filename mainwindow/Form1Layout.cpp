@@ -348,7 +348,7 @@ void TForm1::ArrangeToolWindows()
     MainWindowCentreX = layout.centreX;
     MainWindowCentreY = layout.centreY;
     if (layout.miniPanelResize)
-        MiniPanelResizePending = true;
+        ChartRedraw.MiniPanelResizePending = true;
 }
 
 void TForm1::ArrangeInfoPanels(int expand)
@@ -369,7 +369,7 @@ void TForm1::ArrangeInfoPanels(int expand)
     for (std::size_t i = 0; i < kInfoPanelCount; ++i)
         WriteWidgetBox(MainPanel, widgets[i], before.boxes[i], layout.boxes[i]);
     if (layout.miniPanelResize)
-        MiniPanelResizePending = true;
+        ChartRedraw.MiniPanelResizePending = true;
 }
 
 void TForm1::FitMiniPanel()

@@ -82,8 +82,9 @@ TRect ComposeChartScreen(QWidget* panel, bool newData)
         // Own-ship data may have changed: the rectangle starts around the ship (the whole window when the
         // chart turns with the heading).
         const TPoint at = c.ApplyPanOffset(SharedTables.OwnShipScreenPoint);
-        start = ChartFollow.dispMode == 2 ? TRect{0, 0, ChartRect.right, ChartRect.bottom}
-                                          : TRect{at.x - 20, at.y - 20, at.x + 40, at.y + 20};
+        start = ChartFollow.dispMode == 2
+                    ? TRect{0, 0, ChartRedraw.ChartRect.right, ChartRedraw.ChartRect.bottom}
+                    : TRect{at.x - 20, at.y - 20, at.x + 40, at.y + 20};
         if (!(c.panDragActive && ChartFollow.dispMode != 2))
             open = &start;
     }
@@ -111,13 +112,13 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
         DrawBearingTool(canvas, view, tool, at);
     const TPoint own = view.Screen(ship.position);
     if (ShownForm1LiveLayer(form.pnEBL1))
-        DrawEbl(canvas, view, 0, EblBearing1, own);
+        DrawEbl(canvas, view, 0, NavTools.EblBearing1, own);
     if (ShownForm1LiveLayer(form.pnEBL2))
-        DrawEbl(canvas, view, 1, EblBearing2, own);
+        DrawEbl(canvas, view, 1, NavTools.EblBearing2, own);
     if (ShownForm1LiveLayer(form.pnVRM1))
-        DrawVrm(canvas, view, 0, VrmRange1, EblBearing1, ship.position);
+        DrawVrm(canvas, view, 0, NavTools.VrmRange1, NavTools.EblBearing1, ship.position);
     if (ShownForm1LiveLayer(form.pnVRM2))
-        DrawVrm(canvas, view, 1, VrmRange2, EblBearing2, ship.position);
+        DrawVrm(canvas, view, 1, NavTools.VrmRange2, NavTools.EblBearing2, ship.position);
 }
 
 } // namespace
@@ -216,8 +217,8 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         DrawLiveTrackLeg(canvas, &chart, view, ship, newData);
         PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
         if (ship.positionValid)
-            DrawLookAheadArea(canvas, view, LookAheadDangers.LookAheadOutline(),
-                              LookAheadDangers.LookAheadDangerCount());
+            DrawLookAheadArea(canvas, view, ManagerEvents.LookAheadDangers.LookAheadOutline(),
+                              ManagerEvents.LookAheadDangers.LookAheadDangerCount());
         DrawOwnShip(canvas, view, ship);
     }
     DrawZoomFrame(canvas);

@@ -38,13 +38,13 @@ namespace {
 
 void TakeLookAheadResults()
 {
-    MapView* overview = DangerObjectsView ? DangerObjectsView : g_mini;
+    MapView* overview = ManagerEvents.DangerObjectsView ? ManagerEvents.DangerObjectsView : g_mini;
     const DangerStep::Hooks hooks = MainWindowDangerHooks();
     const bool checkNonEnc = Form1 && Form1->ckWorldCheck && Form1->ckWorldCheck->isChecked();
-    LookAheadDangers.UpdateDangerObjects(overview, AlarmMgr, checkNonEnc,
-                                         g_map && g_map->AntiGroundingHighlighted(), hooks);
-    DangerObjectsCount = 0;
-    DangerObjectsView = nullptr;
+    ManagerEvents.LookAheadDangers.UpdateDangerObjects(overview, AlarmMgr, checkNonEnc,
+                                                       g_map && g_map->AntiGroundingHighlighted(), hooks);
+    ManagerEvents.DangerObjectsCount = 0;
+    ManagerEvents.DangerObjectsView = nullptr;
 }
 
 // The datasets of the main view's new picture, at own ship while the chart follows it.

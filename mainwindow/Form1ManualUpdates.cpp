@@ -40,10 +40,10 @@ void TForm1::LoadManualUpdatesInitials() {}
 // of its own only for the period the operator gives.
 void TForm1::ManualUpdatesSecondTick()
 {
-    if (!g_map || !CurrentMapConfig)
+    if (!g_map || !MapConfigs.CurrentMapConfig)
         return;
-    const int period = CurrentMapConfig->GetInt(kCfgUpdRevIndex);
-    const double from = CurrentMapConfig->GetFloat(kCfgUpdRevStart);
-    const double to = CurrentMapConfig->GetFloat(kCfgUpdRevStop);
+    const int period = MapConfigs.CurrentMapConfig->GetInt(kCfgUpdRevIndex);
+    const double from = MapConfigs.CurrentMapConfig->GetFloat(kCfgUpdRevStart);
+    const double to = MapConfigs.CurrentMapConfig->GetFloat(kCfgUpdRevStop);
     updatereview::SetUpdateReview(g_map, period != 0, &from, period != 10, &to);
 }

@@ -61,7 +61,7 @@ void DrawOwnShip(QPainter& canvas, const OwnShipLayerInput& own, int panelHeight
 
 void DrawLookAheadOutline(QPainter& canvas)
 {
-    const GeoPoint* corners = LookAheadDangers.LookAheadOutline();
+    const GeoPoint* corners = ManagerEvents.LookAheadDangers.LookAheadOutline();
     if (!corners || corners[0] == GeoPoint{})
         return;
     for (int i = 0; i + 1 < kLookAheadCorners; ++i)
@@ -82,8 +82,8 @@ GeoPoint MainGeoOf(int x, int y)
 // and longitude.
 void ExtentCorners(const QPoint& offset, TPoint corners[4])
 {
-    const TRect& r = ChartRect;
-    if ((offset.x() == 0 && offset.y() == 0) || ChartRotation != 0.0) {
+    const TRect& r = ChartRedraw.ChartRect;
+    if ((offset.x() == 0 && offset.y() == 0) || ChartRedraw.ChartRotation != 0.0) {
         const TPoint screen[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
         for (int i = 0; i < 4; ++i) {
             corners[i] = MiniPointOf(MainGeoOf(screen[i].x, screen[i].y));
@@ -152,10 +152,10 @@ void TForm1::DrawMiniMapOverlay()
         TPoint ship;
         DrawOwnShip(canvas, own, MiniPanel->height(), &ship);
         MiniOwnShipPoint = {ship.x, ship.y};
-        if (!MiniMapLinked)
+        if (!ScaleState.MiniMapLinked)
             DrawLookAheadOutline(canvas);
     }
-    if (g_map && g_map->IsInitialized() && MiniMapLinked) {
+    if (g_map && g_map->IsInitialized() && ScaleState.MiniMapLinked) {
         TPoint c[4];
         ExtentCorners(MiniDragOffset, c);
         for (int i = 0; i < 4; ++i)

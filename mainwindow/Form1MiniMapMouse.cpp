@@ -53,7 +53,7 @@ void TForm1::ConnectMiniBox()
 
 void TForm1::MiniBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers, int x, int y)
 {
-    if (!MiniMapLinked || button != 0) {
+    if (!ScaleState.MiniMapLinked || button != 0) {
         StepMiniMapZoom(sender, button, x, y);
         return;
     }
@@ -64,7 +64,7 @@ void TForm1::MiniBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers
 
 void TForm1::MiniBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
 {
-    if (!InitialsLoaded || !MiniDragActive || !MiniMapLinked)
+    if (!InitialsLoaded || !MiniDragActive || !ScaleState.MiniMapLinked)
         return;
     const QPoint d = QPoint(x, y) - MiniDragStart;
     if (!MiniDragMoved && (std::abs(d.x()) > kDragThreshold || std::abs(d.y()) > kDragThreshold))
@@ -84,7 +84,7 @@ void TForm1::MiniBoxMouseUp(QObject* sender, int button, Qt::KeyboardModifiers, 
     MiniDragMoved = false;
     const bool pressed = MiniDragActive;
     MiniDragActive = false;
-    if (!MiniBox || !MiniMapLinked || !InitialsLoaded || !pressed)
+    if (!MiniBox || !ScaleState.MiniMapLinked || !InitialsLoaded || !pressed)
         return;
     if (!moved) {
         MiniDragOffset = {};
@@ -95,7 +95,7 @@ void TForm1::MiniBoxMouseUp(QObject* sender, int button, Qt::KeyboardModifiers, 
         return;
     MiniDragOffset = QPoint(x, y) - MiniDragStart;
     GeoPoint centre;
-    TPoint at = ChartCentre;
+    TPoint at = ChartRedraw.ChartCentre;
     if (!g_map->PointToGeo(&at, &centre) || !g_mini->GeoToPoint(&centre, &at))
         return;
     at.x += MiniDragOffset.x();
@@ -122,17 +122,17 @@ void TForm1::StepMiniMapZoom(QObject*, int button, int, int)
     NoteOperatorActivity(0);
     if (!g_mini || HandleAlertKey(true, false, 0) || !MiniPanel || MiniPanel->height() < kMiniMouseMinHeight)
         return;
-    if (!MiniMapLinked) {
-        if ((button == 1 && MiniMapStepIndex > kShipModeLastZoomOut) ||
-            (button == 0 && MiniMapStepIndex < kShipModeFirstZoomIn))
+    if (!ScaleState.MiniMapLinked) {
+        if ((button == 1 && ScaleState.MiniMapStepIndex > kShipModeLastZoomOut) ||
+            (button == 0 && ScaleState.MiniMapStepIndex < kShipModeFirstZoomIn))
             return;
         GeoPoint ship = SharedTables.OwnShipPosition;
         g_mini->SetCentre(&ship);
     }
     if (button == 0)
-        --MiniMapStepIndex;
+        --ScaleState.MiniMapStepIndex;
     else if (button == 1)
-        ++MiniMapStepIndex;
+        ++ScaleState.MiniMapStepIndex;
     else
         return;
     ApplyMiniMapScaleStep();

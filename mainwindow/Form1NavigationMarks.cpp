@@ -147,8 +147,8 @@ BearingToolInput TForm1::CurrentBearingTool()
     in.farFixed = cursorModes.ChartTools.bearingEndFrozen;
     in.farPosition = cursorModes.SecondGeo;
     in.entered = Shown(BrgPanelY);
-    in.enteredBearing = ManualEblBearing;
-    in.enteredRange = ManualVrmRange;
+    in.enteredBearing = NavTools.ManualEblBearing;
+    in.enteredRange = NavTools.ManualVrmRange;
     in.enteredRelative = readoutUnits.EblRelative;
     in.heading = ship.heading;
     in.ownShip = ship.position;
@@ -317,8 +317,8 @@ void BearingRightClick(TForm1& f)
         const GeoPoint origin = bearingTool.BearingFromPoint ? cursorModes.StartGeo : SharedTables.OwnShipPosition;
         double distance = 0.0, bearing = 0.0;
         RhumbBearingDistance(distance, bearing, CursorGeo, origin);
-        ManualEblBearing = static_cast<float>(bearing);
-        ManualVrmRange = static_cast<float>(distance);
+        NavTools.ManualEblBearing = static_cast<float>(bearing);
+        NavTools.ManualVrmRange = static_cast<float>(distance);
         f.udEBL->setValue(static_cast<int>(std::trunc(bearing * 10.0)));
         f.RefreshChartScreen(false);
         return;

@@ -85,7 +85,7 @@ void TForm1::DrawNavtexMarks(QPainter* canvas)
 {
     const bool windowShown = NavtexDlg && NavtexDlg->isVisible();
     if (!canvas || !SetupParameters.show_navtex || !NavtexWanted || !g_map ||
-        (ScaleStepIndex >= kWideScaleStep && windowShown))
+        (StartupSteps.ScaleStepIndex >= kWideScaleStep && windowShown))
         return;
     const OverlayContext view = MakeOverlayContext(g_map, {0, 0, MapPanel->width(), MapPanel->height()});
     ::DrawNavtexMarks(canvas, view, windowShown ? NavtexDlg->m_selectedSlot : -1);

@@ -74,7 +74,7 @@ void TForm1::CreateNetworkLinks()
     ServerSocket3->acceptPeer = IsPeerStation;
     // Errors of the station link's clients are shown only in service mode, and never raise.
     ServerSocket3->onClientError = [this](int error) {
-        if (ServiceMode)
+        if (ServiceMarkers.ServiceMode)
             ShowMessageBox(this, QString::fromStdString(SocketErrorText(error)),
                            QStringLiteral("TCP/IP error ServerSocket3!"),
                            MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
@@ -106,7 +106,7 @@ void TForm1::LoadNetworkLinksInitials()
     SocketPassMinute = -1;
     RemoteScreenCountdown = 0;
     RemoteColourScheme = 0;
-    RemoteSchemePictureOwed = false;
+    ChartRedraw.RemoteSchemePictureOwed = false;
 }
 
 void TForm1::NetworkLinksSecondTick()

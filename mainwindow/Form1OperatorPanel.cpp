@@ -48,13 +48,13 @@ bool ChartCursorActive()
 
 void ZoomAtCentre(TForm1& f, bool in)
 {
-    if (!g_map || (in ? ScaleStepIndex <= 0 : ScaleStepIndex >= kLastScaleStep))
+    if (!g_map || (in ? StartupSteps.ScaleStepIndex <= 0 : StartupSteps.ScaleStepIndex >= kLastScaleStep))
         return;
-    TPoint centre = ChartCentre;
+    TPoint centre = ChartRedraw.ChartCentre;
     g_map->BeginUpdate();
     if (!in)
         g_map->SetCentreAtPoint(&centre);
-    ScaleStepIndex += in ? -1 : 1;
+    StartupSteps.ScaleStepIndex += in ? -1 : 1;
     f.ApplyScaleStep(false);
     if (in)
         g_map->SetCentreAtPoint(&centre);
@@ -107,12 +107,12 @@ void LineOn(TForm1& f, bool vrm)
     if (first->isHidden()) {
         first->show();
         first->raise();
-        (vrm ? VrmRange1 : EblBearing1) = 0.0f;
+        (vrm ? NavTools.VrmRange1 : NavTools.EblBearing1) = 0.0f;
         f.EblVrmSelection = base;
     } else if (second->isHidden()) {
         second->show();
         second->raise();
-        (vrm ? VrmRange2 : EblBearing2) = 0.0f;
+        (vrm ? NavTools.VrmRange2 : NavTools.EblBearing2) = 0.0f;
         f.EblVrmSelection = base + 1;
     } else {
         f.EblVrmSelection = f.EblVrmSelection == base ? base + 1 : base;
@@ -143,7 +143,9 @@ void LineOff(TForm1& f, bool vrm)
 void StepEbl(TForm1& f, int d)
 {
     const float step = static_cast<float>(d * std::abs(d)) * 0.1f;
-    float* bearing = f.EblVrmSelection == 1 ? &EblBearing1 : f.EblVrmSelection == 2 ? &EblBearing2 : nullptr;
+    float* bearing = f.EblVrmSelection == 1   ? &NavTools.EblBearing1
+                     : f.EblVrmSelection == 2 ? &NavTools.EblBearing2
+                                              : nullptr;
     QLabel* text = f.EblVrmSelection == 1 ? f.txEBL1 : f.txEBL2;
     if (!bearing)
         return;
@@ -161,11 +163,13 @@ void StepEbl(TForm1& f, int d)
 
 void StepVrm(TForm1& f, int d)
 {
-    float* range = f.EblVrmSelection == 3 ? &VrmRange1 : f.EblVrmSelection == 4 ? &VrmRange2 : nullptr;
+    float* range = f.EblVrmSelection == 3   ? &NavTools.VrmRange1
+                   : f.EblVrmSelection == 4 ? &NavTools.VrmRange2
+                                            : nullptr;
     QLabel* text = f.EblVrmSelection == 3 ? f.txVRM1 : f.txVRM2;
-    if (!range || PixelsPerMile <= 0.0f)
+    if (!range || ChartRedraw.PixelsPerMile <= 0.0f)
         return;
-    *range = std::max(0.0f, *range + static_cast<float>(d * std::abs(d)) / PixelsPerMile);
+    *range = std::max(0.0f, *range + static_cast<float>(d * std::abs(d)) / ChartRedraw.PixelsPerMile);
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%.2f", *range);
     if (text)

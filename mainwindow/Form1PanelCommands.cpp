@@ -127,7 +127,7 @@ void TForm1::DefBtnMouseDown(QObject*, int button)
 void TForm1::ScrollChartTo(int column, int row)
 {
     // Half the chart window, as the main cycle keeps it.
-    TPoint at{column * ChartCentre.x, row * ChartCentre.y};
+    TPoint at{column * ChartRedraw.ChartCentre.x, row * ChartRedraw.ChartCentre.y};
     if (g_map && g_map->SetCentreAtPoint(&at))
         ChartRedrawAge = 0;
     pnScroll->hide();
@@ -149,7 +149,7 @@ void TForm1::iOdometer1Click(QObject*)
                        FromCp1252(LanguageText("Messages", 2, "Distance total")),
                        MB_YESNO | MB_ICONQUESTION | MB_TOPMOST | MB_TASKMODAL) != IDYES)
         return;
-    DistanceOdometer = 0.0;
+    BlinkTick.DistanceOdometer = 0.0;
     ShowOdometer();
 }
 
@@ -158,7 +158,7 @@ void TForm1::ShowOdometer()
     if (!iOdometer1)
         return;
     char text[24];
-    std::snprintf(text, sizeof text, "%.1f", DistanceOdometer);
+    std::snprintf(text, sizeof text, "%.1f", BlinkTick.DistanceOdometer);
     iOdometer1->setText(QString::fromLatin1(text));
 }
 

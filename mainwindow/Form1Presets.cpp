@@ -165,7 +165,7 @@ void TForm1::SelectStandardPreset()
         rbStdClick(rbStd);
         CurrentPreset = 1;
         SelectDisplayPreset(1);
-        TMapViewingGroup& tree = ViewingGroupPresets[1];
+        TMapViewingGroup& tree = DisplayPresets.ViewingGroupPresets[1];
         if (tree.number == 0 && !tree.children.empty()) {
             tree.SwitchOn(10000, true, false);
             tree.SwitchOn(20000, true, false);
@@ -285,7 +285,7 @@ void ChoosePresentation(TForm1& f, QObject* sender, bool int1)
         f.ApplyDisplaySettings();
         g_map->EndUpdate(false);
     }
-    PaletteChangePending = true;
+    ChartRedraw.PaletteChangePending = true;
     f.SettingsSaveCountdown = 3;
 }
 

@@ -108,7 +108,7 @@ void TForm1::LoadRadarOverlayInitials()
     if (!ini.ReadBool("Setup", "radar_overlay", false) || g_radar)
         return;
     g_radar = new RadarManager3;
-    RadarOverlayPresent = true;
+    ManagerEvents.RadarOverlayPresent = true;
     g_radar->eventCallback = OnRadarOverlayError;
     TSetupParameters& s = SetupParameters;
     g_radar->SetCorrection(0, s.radar_range, s.radar_head * 0.1);
@@ -221,11 +221,11 @@ void TForm1::RadarOverlaySecondTick()
     if (g_radar && RadarBtn && RadarBtn->isChecked())
         FeedRadarOverlay();
     // The radar overlay messages, counted down once a second.
-    if (RadarOverlayState < 0 || !pnRadarMsg)
+    if (ManagerEvents.RadarOverlayState < 0 || !pnRadarMsg)
         return;
     const char* text = nullptr;
     int shownFor = 10;
-    switch (RadarOverlayState) {
+    switch (ManagerEvents.RadarOverlayState) {
     case 99:
         text = "Radar overlay lost connection to radar";
         break;
@@ -244,18 +244,19 @@ void TForm1::RadarOverlaySecondTick()
     default:
         shownFor = 0;
     }
-    if (RadarOverlayState >= 95) {
-        pnRadarMsg->setText(text ? QString::fromLatin1(text) : QString::fromStdString(RadarOverlayErrorText));
+    if (ManagerEvents.RadarOverlayState >= 95) {
+        pnRadarMsg->setText(text ? QString::fromLatin1(text)
+                                 : QString::fromStdString(ManagerEvents.RadarOverlayErrorText));
         pnRadarMsg->adjustSize();
         pnRadarMsg->move(pnRadar->isVisible() ? pnRadar->geometry().right() + 4 : 4,
                          MapPanel ? MapPanel->geometry().bottom() - pnRadarMsg->height() - 4 : 4);
         pnRadarMsg->show();
         pnRadarMsg->raise();
-        RadarOverlayState = shownFor;
-    } else if (RadarOverlayState == 0) {
+        ManagerEvents.RadarOverlayState = shownFor;
+    } else if (ManagerEvents.RadarOverlayState == 0) {
         pnRadarMsg->hide();
     }
-    --RadarOverlayState;
+    --ManagerEvents.RadarOverlayState;
 }
 
 void TForm1::EndRadarOverlay()
@@ -265,7 +266,7 @@ void TForm1::EndRadarOverlay()
     g_radar->Stop();
     // No spoke arrives any more, then the manager goes (its threads end with it).
     radarsim::Reset();
-    RadarOverlayPresent = false;
+    ManagerEvents.RadarOverlayPresent = false;
     // A view's drawing thread may be handing the manager its picture right now.
     DeleteRadarManager();
 }

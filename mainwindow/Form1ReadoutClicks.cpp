@@ -155,14 +155,14 @@ void TForm1::btnEblTrueXClick(QObject*)
 void TForm1::btnVRM1Click(QObject*)
 {
     readoutUnits.Vrm1Metric = !readoutUnits.Vrm1Metric;
-    ShowVrmPanel(txVRM1, btnVRM1, VrmRange1, readoutUnits.Vrm1Metric);
+    ShowVrmPanel(txVRM1, btnVRM1, NavTools.VrmRange1, readoutUnits.Vrm1Metric);
     ReturnFocusToChartKeys(this);
 }
 
 void TForm1::btnVRM2Click(QObject*)
 {
     readoutUnits.Vrm2Metric = !readoutUnits.Vrm2Metric;
-    ShowVrmPanel(txVRM2, btnVRM2, VrmRange2, readoutUnits.Vrm2Metric);
+    ShowVrmPanel(txVRM2, btnVRM2, NavTools.VrmRange2, readoutUnits.Vrm2Metric);
     ReturnFocusToChartKeys(this);
 }
 
@@ -178,8 +178,8 @@ void TForm1::BrgPanelXClick(QObject*)
     CyclePanels({BrgPanel, BrgPanelX, BrgPanelY}, &entered);
     if (entered == BrgPanelY) {
         // The manual entry starts at bearing 0 and 1 NM from own ship, set by the up-down.
-        ManualEblBearing = 0.0f;
-        ManualVrmRange = 1.0f;
+        NavTools.ManualEblBearing = 0.0f;
+        NavTools.ManualVrmRange = 1.0f;
         EblInputSource = 2;
         udEBL->setValue(0);
         cursorModes.ChartTools.bearingFixedOrigin = false;
@@ -215,17 +215,17 @@ void TForm1::iKnobEBLPositionChange(QObject*)
 
 void TForm1::udEBLChangingEx(QObject*, int position)
 {
-    ManualEblBearing = EblOfUpDown(position);
+    NavTools.ManualEblBearing = EblOfUpDown(position);
     {
         const QSignalBlocker quiet(iKnobEBL);
-        iKnobEBL->setValue(static_cast<int>(std::lround(ManualEblBearing * 10.0f)));
+        iKnobEBL->setValue(static_cast<int>(std::lround(NavTools.ManualEblBearing * 10.0f)));
     }
     ChartScreenRefreshPending = true;
 }
 
 void TForm1::udVRMChangingEx(QObject*, int direction)
 {
-    ManualVrmRange = static_cast<float>(VrmStep(ManualVrmRange, readoutUnits.EblVrmMetric, direction));
+    NavTools.ManualVrmRange = static_cast<float>(VrmStep(NavTools.ManualVrmRange, readoutUnits.EblVrmMetric, direction));
     RefreshChartScreen(false);
 }
 
@@ -235,12 +235,12 @@ void TForm1::edEBLKeyUp(QObject*)
     const std::optional<double> value = ParseNumericEntry(edEBL->text().toStdString(), kDegree);
     if (!value)
         return;
-    ManualEblBearing = EblOfEntry(*value);
+    NavTools.ManualEblBearing = EblOfEntry(*value);
     {
         const QSignalBlocker quiet(iKnobEBL);
-        iKnobEBL->setValue(static_cast<int>(ManualEblBearing) * 10);
+        iKnobEBL->setValue(static_cast<int>(NavTools.ManualEblBearing) * 10);
     }
-    udEBL->setValue(UpDownOfEbl(ManualEblBearing));
+    udEBL->setValue(UpDownOfEbl(NavTools.ManualEblBearing));
     ChartScreenRefreshPending = true;
 }
 
@@ -250,7 +250,7 @@ void TForm1::edVRMKeyUp(QObject*)
     const std::optional<double> value = ParseNumericEntry(edVRM->text().toStdString(), kDegree);
     if (!value)
         return;
-    ManualVrmRange = static_cast<float>(
+    NavTools.ManualVrmRange = static_cast<float>(
         VrmOfEntry(*value, readoutUnits.EblVrmMetric, btnEblNmY->text() == QStringLiteral("km")));
     ChartScreenRefreshPending = true;
 }

@@ -18,14 +18,14 @@ void TForm1::RouteCheckSecondTick()
     for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})
         if (r->checkState > 0 && --r->checkState == 0)
             SetToolWindowVisible("CheckPanel", false);
-    if (!RouteCheckFinished)
+    if (!ManagerEvents.RouteCheckFinished)
         return;
     if (g_map) {
         g_map->BeginUpdate();
         g_map->EndUpdate();
     }
     R_typ* const remembered = CurrentRoute;
-    RouteCheckFinished = false;
+    ManagerEvents.RouteCheckFinished = false;
     int checked = 1;
     if (SecondaryRoute.checkState > 0) {
         SecondaryRoute.checkState = 0;

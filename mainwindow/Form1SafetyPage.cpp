@@ -262,8 +262,8 @@ void TForm1::cbFwdChange(QObject*)
         return;
     // The main view's search takes the stored look-ahead from the main cycle.
     PassLookAheadToMiniMap();
-    if (!MiniMapLinked) {
-        MiniMapStepIndex = MiniMapStepOfLookAhead(choice);
+    if (!ScaleState.MiniMapLinked) {
+        ScaleState.MiniMapStepIndex = MiniMapStepOfLookAhead(choice);
         ApplyMiniMapScaleStep();
     }
 }

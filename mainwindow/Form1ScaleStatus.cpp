@@ -226,10 +226,10 @@ void TForm1::UpdateScaleStatus(bool withHints)
     GeoPoint ship = SharedTables.OwnShipPosition;
     int reference = static_cast<int>(g_map->GetChartScaleAt(autoOn ? &ship : nullptr));
     const bool chartKnown = ChartAt(autoOn ? ship : ViewCentreOf(g_map));
-    if (reference == 0 && SelectedBand >= 0 && SelectedBand < kBandCount)
-        reference = BandScale[SelectedBand];
+    if (reference == 0 && ScaleState.SelectedBand >= 0 && ScaleState.SelectedBand < kBandCount)
+        reference = ScaleState.BandScale[ScaleState.SelectedBand];
     const std::string where = autoOn ? "at own ship" : "at centre";
-    const int displayed = CurrentScale;
+    const int displayed = ChartRedraw.CurrentScale;
     const ScaleStatusColours colours = CurrentScaleStatusColours();
     const QPalette system;
     int shown = displayed;
@@ -292,13 +292,13 @@ void TForm1::ZoomPanelClick(QObject*)
 void TForm1::ZoomInBtnMouseDown(QObject*, int button)
 {
     NoteOperatorActivity(0);
-    if (!g_map || ScaleStepIndex <= 0)
+    if (!g_map || StartupSteps.ScaleStepIndex <= 0)
         return;
     g_map->BeginUpdate();
-    --ScaleStepIndex;
+    --StartupSteps.ScaleStepIndex;
     if (button == 0 || button == 2)
         ApplyScaleStep(false);
-    else if (button == 1 && ChartScaleHint)
+    else if (button == 1 && ScaleState.ChartScaleHint)
         ApplyScaleStep(true);
     g_map->EndUpdate(false);
 }
@@ -306,16 +306,16 @@ void TForm1::ZoomInBtnMouseDown(QObject*, int button)
 void TForm1::ZoomOutBtnMouseDown(QObject*, int button)
 {
     NoteOperatorActivity(0);
-    if (!g_map || ScaleStepIndex >= kLastScaleStep)
+    if (!g_map || StartupSteps.ScaleStepIndex >= kLastScaleStep)
         return;
     g_map->BeginUpdate();
     // A view between steps first returns to its own step.
-    if (g_map->GetScale() == ScaleSteps[std::max(ScaleStepIndex, 0)])
-        ++ScaleStepIndex;
+    if (g_map->GetScale() == ScaleSteps[std::max(StartupSteps.ScaleStepIndex, 0)])
+        ++StartupSteps.ScaleStepIndex;
     if (button == 0 || button == 2) {
         ApplyScaleStep(false);
-    } else if (button == 1 && ChartScaleHint) {
-        if (ScaleStepIndex == kLastScaleStep) {
+    } else if (button == 1 && ScaleState.ChartScaleHint) {
+        if (StartupSteps.ScaleStepIndex == kLastScaleStep) {
             const double lon = std::trunc(std::fabs(nrm2deg(SharedTables.OwnShipPosition.lon)));
             const GeoPoint world{deg2nrm(lon), deg2nrm(kWorldViewLatitude)};
             g_map->SetCentre(&world);
@@ -335,8 +335,8 @@ void TForm1::UsageBandExecute(QObject* sender, int band)
     if (!g_map)
         return;
     g_map->BeginUpdate();
-    ScaleStepIndex = BandStep = BandClickStep(band);
-    SelectedBand = band;
+    StartupSteps.ScaleStepIndex = ScaleState.BandStep = BandClickStep(band);
+    ScaleState.SelectedBand = band;
     ApplyScaleStep(false);
     if (band >= kFirstRecentringBand && ChartFollow.autoOn && CurrentOwnShip().positionValid) {
         GeoPoint ship = SharedTables.OwnShipPosition;

@@ -36,14 +36,14 @@ bool ViewsReady()
 // The scale at which half the chart height shows the automatic range.
 double AutoScale()
 {
-    AutoScaleRequest = false;
-    if (AutoScaleRange <= 0.0f)
-        AutoScaleRange = 1.0f;
-    const GeoPoint corner{ViewExtent.west, ViewExtent.south};
-    const GeoPoint above{ViewExtent.west, ViewExtent.north};
+    ScaleState.AutoScaleRequest = false;
+    if (ScaleState.AutoScaleRange <= 0.0f)
+        ScaleState.AutoScaleRange = 1.0f;
+    const GeoPoint corner{ChartRedraw.ViewExtent.west, ChartRedraw.ViewExtent.south};
+    const GeoPoint above{ChartRedraw.ViewExtent.west, ChartRedraw.ViewExtent.north};
     float miles = 0.0f;
     InvPosComputation_f(&corner, &above, &miles, nullptr, 0);
-    return AutoScaleOf(CurrentScale, AutoScaleRange, miles);
+    return AutoScaleOf(ChartRedraw.CurrentScale, ScaleState.AutoScaleRange, miles);
 }
 
 std::vector<BandLevel> BandLevelsOf(const std::vector<TMapViewScaleLevel>& levels)
@@ -71,41 +71,45 @@ void TForm1::ApplyScaleStep(bool withBandScale)
 {
     if (!ViewsReady())
         return;
-    if (ScaleStepIndex < 0) {
-        ScaleStepIndex = 0;
+    if (StartupSteps.ScaleStepIndex < 0) {
+        StartupSteps.ScaleStepIndex = 0;
         return;
     }
-    if (ScaleStepIndex > kLastScaleStep) {
-        ScaleStepIndex = kLastScaleStep;
+    if (StartupSteps.ScaleStepIndex > kLastScaleStep) {
+        StartupSteps.ScaleStepIndex = kLastScaleStep;
         return;
     }
-    double scale = ScaleSteps[ScaleStepIndex];
-    if (AutoScaleRequest && AutoScaleMode && ChartFollow.autoOn) {
+    double scale = ScaleSteps[StartupSteps.ScaleStepIndex];
+    if (ScaleState.AutoScaleRequest && ScaleState.AutoScaleMode && ChartFollow.autoOn) {
         scale = AutoScale();
-        ScaleStepIndex = ScaleStepIndexFor(scale);
+        StartupSteps.ScaleStepIndex = ScaleStepIndexFor(scale);
     }
-    if (MiniMapLinked) {
-        MiniMapStepIndex = MiniMapStepOfMainStep(ScaleStepIndex);
+    if (ScaleState.MiniMapLinked) {
+        ScaleState.MiniMapStepIndex = MiniMapStepOfMainStep(StartupSteps.ScaleStepIndex);
         ApplyMiniMapScaleStep();
     }
-    const std::uint32_t second = SecondScaleValue(withBandScale, ScaleStepIndex, scale, BandStep);
+    const std::uint32_t second =
+        SecondScaleValue(withBandScale, StartupSteps.ScaleStepIndex, scale, ScaleState.BandStep);
     if (g_map->SetScale(scale, second))
-        ChartRedrawSeconds = 0;
+        StartupSteps.ChartRedrawSeconds = 0;
     else
         ShowTranslatedMessage("C-Map", 109, kMessageWarning);
     const bool int1 = SetupParameters.pres_mode == 1;
     // Compared with the step of the last application, whichever command made it.
-    if (int1 && (ScaleStepIndex < kInt1StepBoundary) != (DisplayStepAtLastApply < kInt1StepBoundary))
+    if (int1 && (StartupSteps.ScaleStepIndex < kInt1StepBoundary) !=
+                    (PresetApply.DisplayStepAtLastApply < kInt1StepBoundary))
         ApplyDisplaySettings();
     // A step before the main cycle took up the last one shows where the new view lies.
     ZoomFrame frame;
-    const TPoint centre = ChartFollow.autoOn || scale > CurrentScale ? ChartCentre : chartCursor.CursorPoint;
-    if (ZoomFrameArmed && MapPanel &&
-        MakeZoomFrame(scale, CurrentScale, MapPanel->width(), MapPanel->height(), centre, &frame)) {
+    const TPoint centre =
+        ChartFollow.autoOn || scale > ChartRedraw.CurrentScale ? ChartRedraw.ChartCentre : chartCursor.CursorPoint;
+    if (ChartRedraw.ZoomFrameArmed && MapPanel &&
+        MakeZoomFrame(scale, ChartRedraw.CurrentScale, MapPanel->width(), MapPanel->height(), centre,
+                      &frame)) {
         ShowZoomFrame(frame);
         RefreshChartScreen(false);
     }
-    ZoomFrameArmed = true;
+    ChartRedraw.ZoomFrameArmed = true;
     if (cursorModes.ChartTools.userObjectWindowVisible && cursorModes.ChartTools.userObjectSortByCentre)
         cursorModes.ChartTools.userObjectListRefresh = true;
 }
@@ -114,9 +118,9 @@ void TForm1::ApplyMiniMapScaleStep()
 {
     if (!InitialsLoaded || !g_mini)
         return;
-    MiniMapStepIndex = ClampMiniMapStep(MiniMapStepIndex, MiniMapLinked);
+    ScaleState.MiniMapStepIndex = ClampMiniMapStep(ScaleState.MiniMapStepIndex, ScaleState.MiniMapLinked);
     // The view's own scale tells whether the step is applied already.
-    const double scale = ScaleSteps[MiniMapStepIndex];
+    const double scale = ScaleSteps[ScaleState.MiniMapStepIndex];
     if (g_mini->GetScale() == scale)
         return;
     if (!g_mini->SetScale(scale, 0))
@@ -126,7 +130,7 @@ void TForm1::ApplyMiniMapScaleStep()
 void TForm1::UpdateChartBandButtons()
 {
     for (int b = 0; b < kBandCount; ++b)
-        BandAvailable[b] = BandHasCharts[b] = false;
+        ScaleState.BandAvailable[b] = ScaleState.BandHasCharts[b] = false;
     std::vector<TMapViewScaleLevel> levels;
     const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
     GeoPoint ship = SharedTables.OwnShipPosition;
@@ -136,28 +140,29 @@ void TForm1::UpdateChartBandButtons()
     if (ok) {
         const BandEvaluation e = EvaluateBandLevels(BandLevelsOf(levels));
         for (int b = 0; b < kBandCount; ++b) {
-            BandAvailable[b] = e.available[b];
-            BandHasCharts[b] = e.hasCharts[b];
+            ScaleState.BandAvailable[b] = e.available[b];
+            ScaleState.BandHasCharts[b] = e.hasCharts[b];
             if (e.scale[b] != 0 || e.available[b])
-                BandScale[b] = e.scale[b];
+                ScaleState.BandScale[b] = e.scale[b];
         }
         if (e.lastAvailable >= 0)
-            LastAvailableBand = e.lastAvailable;
+            ScaleState.LastAvailableBand = e.lastAvailable;
         startBand = e.first;
         for (int b = 1; b < kBandCount; ++b) {
-            ShowBandImage(BandBtn[b], b, BandHasCharts[b] && BandAvailable[b]);
-            ShowBandImage(BandBtn2[b], b, BandHasCharts[b] && BandAvailable[b]);
+            ShowBandImage(BandBtn[b], b, ScaleState.BandHasCharts[b] && ScaleState.BandAvailable[b]);
+            ShowBandImage(BandBtn2[b], b, ScaleState.BandHasCharts[b] && ScaleState.BandAvailable[b]);
         }
     }
     for (int b = 0; b < kBandCount; ++b)
         for (QToolButton* button : {BandBtn[b], BandBtn2[b]})
             if (button)
-                button->setEnabled(BandAvailable[b]);
+                button->setEnabled(ScaleState.BandAvailable[b]);
     if (!g_map)
         return;
-    const int band = SelectBandForScale(startBand, BandAvailable, BandScale, g_map->GetScale());
-    BandStep = band == 0 ? kDefaultBandStep : BandSelectionStep(band);
-    SelectedBand = band;
+    const int band =
+        SelectBandForScale(startBand, ScaleState.BandAvailable, ScaleState.BandScale, g_map->GetScale());
+    ScaleState.BandStep = band == 0 ? kDefaultBandStep : BandSelectionStep(band);
+    ScaleState.SelectedBand = band;
     for (QToolButton* button : {BandBtn[band], BandBtn2[band]})
         if (button)
             button->setChecked(true);

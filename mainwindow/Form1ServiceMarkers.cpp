@@ -30,12 +30,12 @@ void TForm1::WatchVolumes()
 bool TForm1::CheckServiceMarkers()
 {
     if (MainIniValues.Unit3Enabled)
-        RouteReplicationActive = false;
+        ServiceMarkers.RouteReplicationActive = false;
     else if (const QString marker = ProgramPath("SetRtReplicateActive.txt");
              !marker.isEmpty() && QFileInfo::exists(marker))
-        RouteReplicationActive = true;
+        ServiceMarkers.RouteReplicationActive = true;
 
-    ServiceMode = ServiceMarkerPresent();
+    ServiceMarkers.ServiceMode = ServiceMarkerPresent();
 
     if (!ServiceModePanel) {
         ServiceModePanel = new QLabel(QStringLiteral("Servicemode"), this);
@@ -45,26 +45,26 @@ bool TForm1::CheckServiceMarkers()
         ServiceModePanel->resize(100, 24);
         ServiceModePanel->hide();
     }
-    if (ServiceMode) {
+    if (ServiceMarkers.ServiceMode) {
         // Bottom right, just left of the side panel at the window's right edge.
         ServiceModePanel->move(width() - ServiceModePanel->width(), height() - ServiceModePanel->height());
         ServiceModePanel->show();
         ServiceModePanel->raise();
-        return ServiceMode;
+        return ServiceMarkers.ServiceMode;
     }
     ServiceModePanel->hide();
     if (!MainIniValues.MonitorAlarm || WatchdogRunning()) {
         ClearWatchdogAlert();
-        return ServiceMode;
+        return ServiceMarkers.ServiceMode;
     }
     const std::string command = WatchdogStartCommand();
     if (!command.empty()) {
-        WatchdogStartedHere = true;
+        ServiceMarkers.WatchdogStartedHere = true;
         StartWatchdog(command);
     } else {
         qInfo().noquote() << "<Watchdog> no start command in the Run keys; the watchdog is not started";
         ClearWatchdogAlert();
-        WatchdogStartedHere = false;
+        ServiceMarkers.WatchdogStartedHere = false;
     }
-    return ServiceMode;
+    return ServiceMarkers.ServiceMode;
 }

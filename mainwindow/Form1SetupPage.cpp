@@ -197,7 +197,7 @@ void TForm1::cmbSetupChange(QObject*)
         QWidget* radar = FindToolWindow("RadarDlg");
         if (radar && radar->isVisible()) {
             radar->hide();
-        } else if (ServiceMode) {
+        } else if (ServiceMarkers.ServiceMode) {
             if (radar)
                 radar->show();
         } else {
@@ -221,7 +221,7 @@ void TForm1::cmbAuxChange(QObject*)
     case kAuxMonitor:
         ReadMonitorCalibration(MonitorCalibrationFile(), ScreenWidth, ScreenHeight);
         if (SetupParameters.Screentype == 2) {
-            QueueMonitorCommand(DayNightMode + 2);
+            QueueMonitorCommand(DisplayModes.DayNightMode + 2);
         } else {
             // The monitor takes one setting at a time.
             for (int command = 12; command <= 18; ++command)

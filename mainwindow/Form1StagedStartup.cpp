@@ -75,10 +75,11 @@ void TForm1::iTimers1Timer3(QObject*)
     RouteBarSecondTick();
     TideSecondTick();
     // The right-button zoom passes band scales only while the step stays near the band's chart scale.
-    const int step = std::clamp(ScaleStepIndex, 0, kLastScaleStep);
-    const int band = std::clamp(SelectedBand, 0, kBandCount - 1);
-    ChartScaleHint =
-        ChartScaleHintOf(ScaleSteps[step], BandScale[band], band == LastAvailableBand, CurrentScale);
+    const int step = std::clamp(StartupSteps.ScaleStepIndex, 0, kLastScaleStep);
+    const int band = std::clamp(ScaleState.SelectedBand, 0, kBandCount - 1);
+    ScaleState.ChartScaleHint =
+        ChartScaleHintOf(ScaleSteps[step], ScaleState.BandScale[band], band == ScaleState.LastAvailableBand,
+                         ChartRedraw.CurrentScale);
     ReleaseViewsWhenDue();
     RouteCheckSecondTick();
     DisplaySettingsTick();
@@ -96,7 +97,7 @@ void TForm1::iTimers1Timer3(QObject*)
     TargetsSecondTick(MapPanel);
     // The overview centred on the own ship follows it course-up; the one following the main chart keeps
     // the main chart's extent.
-    if (MiniPanel && MiniPanel->height() > 10 && !MiniMapLinked && CurrentOwnShip().positionValid)
+    if (MiniPanel && MiniPanel->height() > 10 && !ScaleState.MiniMapLinked && CurrentOwnShip().positionValid)
         FollowMiniMapCourseUp(g_mini, MiniPanel->height(), true);
     DrawMiniMapOverlay();
     // The synchroniser link's step, then the message panel's countdown.
@@ -213,21 +214,21 @@ void TForm1::RunStage2()
         if (scale == 0)
             scale = g_map->ZoomToBestScale(false, &SharedTables.OwnShipPosition);
         if (scale != 0)
-            ChartRedrawSeconds = 0;
-        ScaleStepIndex = ScaleStepIndexFor(scale);
+            StartupSteps.ChartRedrawSeconds = 0;
+        StartupSteps.ScaleStepIndex = ScaleStepIndexFor(scale);
         // The overview takes the look-ahead time's scale again, unless it follows the main view (below).
         cbFwdChange(nullptr);
         g_map->SetCentre(&SharedTables.OwnShipPosition);
         g_mini->SetCentre(&SharedTables.OwnShipPosition);
-        if (MiniMapLinked) {
-            MiniMapStepIndex = MiniMapStepOfMainStep(ScaleStepIndex);
+        if (ScaleState.MiniMapLinked) {
+            ScaleState.MiniMapStepIndex = MiniMapStepOfMainStep(StartupSteps.ScaleStepIndex);
             ApplyMiniMapScaleStep();
         }
     }
     SplashStatus("Charts Ready");
     RestoreActiveRoutes();
 
-    StartupAutoPending = true;
+    StartupSteps.StartupAutoPending = true;
     FormsCreated = true;
     SplashStatus("All Created");
 }
@@ -250,8 +251,8 @@ void TForm1::FillLanguages()
 void TForm1::RestoreDisplayPreset()
 {
     SelectDisplayPreset(RecordedDisplayPreset(SetupParameters.user_chart));
-    g_map->PutDisplay(PresetDisplayCategory(CurrentDisplayPreset));
-    const TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
+    g_map->PutDisplay(PresetDisplayCategory(DisplayPresets.CurrentDisplayPreset));
+    const TMapViewingGroup& tree = DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset];
     if (tree.children.empty())
         return;
     g_map->PutViewingGroups(tree);

@@ -137,7 +137,7 @@ void TForm1::FtpClient1RequestDone(int, int error)
         if (FtpUploadCountdown == 0)
             return;
         FtpUploadCountdown = 0;
-        if (ServiceMode)
+        if (ServiceMarkers.ServiceMode)
             ShowMessageBox(this, FtpClient1->ErrorMessage(), AuxText28(),
                            MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
         FtpClient1->QuitAsync();
@@ -206,7 +206,7 @@ QString TForm1::FtpServer1BuildFilePath(const QString& fileName)
         TransferArchiveReceived = true;
         TransferImportPath = path;
         // The acknowledgements of the routes taken over go back on the partner link.
-        if (RouteReplicationActive)
+        if (ServiceMarkers.RouteReplicationActive)
             OpenPartnerLink();
     }
     return path;

@@ -101,7 +101,7 @@ void TForm1::StationLinkBlock(QTcpSocket* client, const std::string& block)
             SendScreenDump(client, JpegOf(screen));
         return;
     }
-    if (RouteReplicationActive)
+    if (ServiceMarkers.RouteReplicationActive)
         for (int id : request.acknowledgedRoutes)
             AcknowledgeRouteTakeOver(id);
     if (request.kind != StationRequestKind::None)
@@ -136,7 +136,7 @@ void TForm1::ApplyServerViewRequest(const StationRequest& r)
     view->BeginUpdate();
     if (RemoteColourScheme != UiColours.CurrentColourScheme) {
         view->SetColorScheme(RemoteColourScheme);
-        RemoteSchemePictureOwed = true;
+        ChartRedraw.RemoteSchemePictureOwed = true;
     }
     switch (r.kind) {
     case StationRequestKind::Centre: {
@@ -204,9 +204,9 @@ void TForm1::SendServerPicture()
 
 void TForm1::RestoreLocalColourScheme()
 {
-    if (!RemoteSchemePictureOwed)
+    if (!ChartRedraw.RemoteSchemePictureOwed)
         return;
-    RemoteSchemePictureOwed = false;
+    ChartRedraw.RemoteSchemePictureOwed = false;
     if (g_serv)
         g_serv->SetColorScheme(UiColours.CurrentColourScheme);
 }

@@ -62,7 +62,7 @@ void PassDisplayDates()
 
 void CheckWatchdog()
 {
-    if (ServiceMode || !MainIniValues.MonitorAlarm || !WatchdogStartedHere || !AlarmMgr)
+    if (ServiceMarkers.ServiceMode || !MainIniValues.MonitorAlarm || !ServiceMarkers.WatchdogStartedHere || !AlarmMgr)
         return;
     if (WatchdogRunning())
         AlarmMgr->Clear(kWatchdogKey, kWatchdogAlert);

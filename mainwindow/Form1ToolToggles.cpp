@@ -179,7 +179,7 @@ void TForm1::ToolsExecute(QObject* sender)
         ToolBtnX->setVisible(ToolsButtonWanted);
     }
     // The overview takes the room the pages leave or gives it back.
-    MiniPanelResizePending = true;
+    ChartRedraw.MiniPanelResizePending = true;
     PanelRepaintRequest = true;
 }
 

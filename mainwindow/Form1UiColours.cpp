@@ -42,7 +42,7 @@ void SetFontColour(QWidget* widget, TColor text)
 void TForm1::UiColoursChanged()
 {
     ApplyUiColoursToPanels();
-    AlarmStatePending = true;
+    ManagerEvents.AlarmStatePending = true;
 }
 
 void TForm1::ApplyUiColoursToPanels()

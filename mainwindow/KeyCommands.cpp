@@ -238,7 +238,7 @@ KeyResult Digit(KeyContext& c)
         c.main.Run(MainCommand::StdExecute);
         break;
     case '4':
-        if (ServiceMode && (c.shift & kShiftBit)) {
+        if (ServiceMarkers.ServiceMode && (c.shift & kShiftBit)) {
             if (!g_MapManager)
                 break;
             g_MapManager->SetCalibratedPalette(c.flags.StandardPaletteSelected);
@@ -291,7 +291,7 @@ KeyResult BandLetter(KeyContext& c)
 
 KeyResult Heartbeat(KeyContext& c)
 {
-    if (ServiceMode)
+    if (ServiceMarkers.ServiceMode)
         return KeyResult::Done;
     constexpr int kAll = kShiftBit | kAltBit | kCtrlBit;
     if ((c.shift & kAll) == kAll) {
@@ -350,7 +350,7 @@ KeyResult DaylightKey(KeyContext& c)
 
 KeyResult CentreAction(KeyContext& c)
 {
-    CursorActionAt(c, c.sender, c.key == vk::Add ? 0 : 1, ChartCentre);
+    CursorActionAt(c, c.sender, c.key == vk::Add ? 0 : 1, ChartRedraw.ChartCentre);
     return KeyResult::Done;
 }
 

@@ -37,14 +37,14 @@ void RunMainCycle(const MainCycleTargets& targets)
     if (!FormsCreated)
         return;
 
-    Take(DangerResultsPending, targets.updateDangerObjects);
-    Take(AlarmStatePending, targets.updateAlarmState);
-    Take(UiPaletteRefreshPending, targets.refreshUiPalette);
+    Take(ManagerEvents.DangerResultsPending, targets.updateDangerObjects);
+    Take(ManagerEvents.AlarmStatePending, targets.updateAlarmState);
+    Take(ChartRedraw.UiPaletteRefreshPending, targets.refreshUiPalette);
     Take(ChartDatabaseListPending, targets.refreshChartDatabaseList);
 
     RunChartRedrawSteps(targets.chart, targets.mainView);
 
-    Take(StartupAutoPending, targets.startAuto);
+    Take(StartupSteps.StartupAutoPending, targets.startAuto);
     Take(ChartScreenRefreshPending, targets.refreshLiveLayer);
 
     ReadSentenceInputs();
@@ -61,5 +61,5 @@ void RunMainCycle(const MainCycleTargets& targets)
 
     StepAlarmLinePulse();
     Call(targets.stepAlarmRelayBreak);
-    Take(RadarOverlayOffPending, targets.switchRadarOverlayOff);
+    Take(ManagerEvents.RadarOverlayOffPending, targets.switchRadarOverlayOff);
 }

@@ -45,7 +45,7 @@ bool NavtexPick(bool navtexWanted)
 {
     const bool windowShown = NavtexDlg && NavtexDlg->isVisible();
     if (!NavtexDlg || !SetupParameters.show_navtex || !navtexWanted ||
-        (ScaleStepIndex >= kWideScaleStep && windowShown))
+        (StartupSteps.ScaleStepIndex >= kWideScaleStep && windowShown))
         return false;
     for (const bool firstPass : {true, false})
         for (int step = 1; step <= kNavtexRingSize; ++step) {

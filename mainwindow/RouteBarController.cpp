@@ -117,7 +117,7 @@ void RouteBarController::SecondTick()
     const bool changed = e.changed != 0;
     const bool stored = number != kUnstoredRouteId;
 
-    const bool slotChoice = state < 2 && !ToolWindowVisible("WpDlg") && !RouteCheckFinished;
+    const bool slotChoice = state < 2 && !ToolWindowVisible("WpDlg") && !ManagerEvents.RouteCheckFinished;
     f.btnR1->setEnabled(slotChoice);
     f.btnR2->setEnabled(slotChoice);
     f.btnRx->setEnabled(slotChoice && !tracking);
@@ -133,7 +133,7 @@ void RouteBarController::SecondTick()
     f.btnDrawPlusRt->setEnabled(!dbShown && (printable || (f.btnDrawPlusRt->isChecked() && state == 2)) &&
                                 cursorModes.RouteForward && stored);
     f.btnPickRt->setEnabled(!(dbShown && !f.btnPickRt->isChecked()) && state < 2 && !clickTaken &&
-                            !RouteCheckFinished && !cRoutesShown && !f.btnAddRt->isChecked());
+                            !ManagerEvents.RouteCheckFinished && !cRoutesShown && !f.btnAddRt->isChecked());
     f.btnRtUndo->setEnabled(!dbShown && f.btnPickRt->isEnabled() && !f.btnPickRt->isChecked() &&
                             RouteSnapshotAvailable);
     f.btnRtBack->setEnabled(!dbShown && number != 0 && state == 1);

@@ -139,12 +139,12 @@ void RecentreWhileDrawing(MainWindowLink& main, double legCourse)
     view.ship = chartCursor.CursorPoint;
     view.width = chart->width();
     view.height = chart->height();
-    view.chartRotation = ChartRotation;
-    view.scaleStepIndex = ScaleStepIndex;
+    view.chartRotation = ChartRedraw.ChartRotation;
+    view.scaleStepIndex = StartupSteps.ScaleStepIndex;
     TPoint centre;
     if (!DecideMoveForPoint(ChartFollow, view, legCourse, &centre) || !g_map->SetCentreAtPoint(&centre))
         return;
-    ChartRedrawSeconds = 0;
+    StartupSteps.ChartRedrawSeconds = 0;
     SetAutoMode(false);
     ChartRedrawPending = true;
 }
@@ -174,7 +174,7 @@ void PlaceWaypoint(MainWindowLink& main)
     w.forward = 1;
     w.legType = 0;
     route.count = cursorModes.EnteredPointCount;
-    route.drawScaleStep = static_cast<std::int16_t>(ScaleStepIndex);
+    route.drawScaleStep = static_cast<std::int16_t>(StartupSteps.ScaleStepIndex);
     // The slot after the last waypoint follows the cursor from here.
     WP_typ& next = Wp(route, index + 1);
     next.lon = CursorGeo.lon;
@@ -225,7 +225,7 @@ void DropWaypoint(MainWindowLink& main)
             SetRoutePointLegType(id, StoredNumber(route, index - 1), Wp(route, index - 1).legType);
         DropIndexLinesAround(route, cursorModes.DraggedWaypoint);
     }
-    route.drawScaleStep = static_cast<std::int16_t>(ScaleStepIndex);
+    route.drawScaleStep = static_cast<std::int16_t>(StartupSteps.ScaleStepIndex);
     cursorModes.DraggedWaypoint = -1;
     ChartRedrawPending = true;
     RecomputeEditedRoute();
@@ -336,7 +336,7 @@ void DeleteWaypointsAtCursor(MainWindowLink& main)
 // station when the route entry ends.
 void ReplicateIndexLineRoute(std::int32_t routeId)
 {
-    if (!RouteReplicationActive)
+    if (!ServiceMarkers.RouteReplicationActive)
         return;
     UserObjectRecord object{};
     if (DbObj.ReadObject(kObjRoute, routeId, &object)) {

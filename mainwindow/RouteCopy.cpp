@@ -83,7 +83,7 @@ std::int32_t StoreRouteCopy(R_typ& route, bool forward)
     object.kind = kObjRoute;
     object.id = DbObj.NewObjectId(kObjRoute);
     object.time = now;
-    object.type = RouteReplicationActive ? 27 : 2;
+    object.type = ServiceMarkers.RouteReplicationActive ? 27 : 2;
     object.firstLat = FileUnits(route.wp[0].lat);
     object.firstLon = FileUnits(route.wp[0].lon);
     const WP_typ& last = route.wp[static_cast<std::size_t>(route.count - 1)];
@@ -96,7 +96,7 @@ std::int32_t StoreRouteCopy(R_typ& route, bool forward)
     // A route that starts where another one does (its own original) moves its key on by one.
     if (!AddObject(object))
         return 0;
-    if (RouteReplicationActive)
+    if (ServiceMarkers.RouteReplicationActive)
         ReplicationCountdown = 30;
 
     std::uint16_t number = 0;

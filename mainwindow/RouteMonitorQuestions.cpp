@@ -17,7 +17,7 @@ void ApplyWaypointChartScale(std::uint32_t scale)
 {
     if (!g_map || !g_map->SetScale(scale, 0))
         return;
-    ScaleStepIndex = ScaleStepIndexFor(scale);
+    StartupSteps.ScaleStepIndex = ScaleStepIndexFor(scale);
     ChartRedrawRequest = true;
 }
 

@@ -15,7 +15,7 @@ void TForm1::HourlyHousekeeping()
 {
     ++HousekeepingTicks;
     // A redraw still outstanding would be cut short by the re-applied settings: the step waits for it.
-    if (HousekeepingTicks <= kTicksPerHour || ChartRedrawSeconds != -1)
+    if (HousekeepingTicks <= kTicksPerHour || StartupSteps.ChartRedrawSeconds != -1)
         return;
     HousekeepingTicks = 0;
     for (MapView* view : {g_map, g_mini})

@@ -325,9 +325,9 @@ double ReadValue(const IniFile& ini, const Key& key, double present)
 
 bool WriteUserSettings(const TForm1& form, const QString& path, IniDocument& ini)
 {
-    if (!CurrentMapConfig || !CurrentMapConfig->SaveToIni(ini, "MapConfig"))
+    if (!MapConfigs.CurrentMapConfig || !MapConfigs.CurrentMapConfig->SaveToIni(ini, "MapConfig"))
         return false;
-    const TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
+    const TMapViewingGroup& tree = DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset];
     if (!tree.SaveToIni(path, "ViewGroups", &ini))
         return false;
     for (const Key& key : kKeys)
@@ -338,9 +338,9 @@ bool WriteUserSettings(const TForm1& form, const QString& path, IniDocument& ini
 void ApplyUserSettings(TForm1& form, const QString& path)
 {
     const IniFile ini(path);
-    ViewingGroupPresets[CurrentDisplayPreset].LoadFromIni(path, "ViewGroups");
-    if (CurrentMapConfig)
-        CurrentMapConfig->LoadFromIni(path, "MapConfig");
+    DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset].LoadFromIni(path, "ViewGroups");
+    if (MapConfigs.CurrentMapConfig)
+        MapConfigs.CurrentMapConfig->LoadFromIni(path, "MapConfig");
 
     Load load{form, SetupParameters.pres_mode};
     for (const Key& key : kKeys) {

@@ -28,7 +28,6 @@
 #include <cstring>
 
 TCM93Inspector* CM93Inspector = nullptr;
-bool KeepHighlight = false;
 
 namespace {
 

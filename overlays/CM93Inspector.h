@@ -41,6 +41,8 @@ public:
 
     bool singleObjectMode = false;
     RefPtr<IGeoObject> selectedObject;
+    // Set while the alert list feeds the inspector: a selection then leaves the chart highlight alone.
+    bool KeepHighlight = false;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,6 +56,3 @@ private:
 };
 
 extern TCM93Inspector* CM93Inspector;
-
-// Set while the alert list feeds the inspector: a selection then leaves the chart highlight alone.
-extern bool KeepHighlight;

@@ -8,8 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-PickedLights PickedLightSlots;
-CameraLightCaption CameraLight;
+ChartLightPickState LightPicks;
 
 namespace {
 

@@ -23,7 +23,6 @@ struct PickedLightSlot {
 
 // Slot 0 oldest, slot 2 newest.
 using PickedLights = std::array<PickedLightSlot, 3>;
-extern PickedLights PickedLightSlots;
 
 constexpr int kLightPickTolerance = 20;
 constexpr std::size_t kPickedLightCopies = 20;
@@ -46,10 +45,16 @@ struct CameraLightCaption {
     int index = -1;
     std::string line1, line2;
 };
-// The captions as the static layer last found them.
-extern CameraLightCaption CameraLight;
 CameraLightCaption CameraLightAt(const std::vector<LightEntry>& lights, TPoint aim,
                                  const std::function<std::string(int index)>& descriptionOf);
+
+// The lights picked on the chart and the camera's captions: one record for the process.
+struct ChartLightPickState {
+    PickedLights PickedLightSlots;
+    // The captions as the static layer last found them.
+    CameraLightCaption CameraLight;
+};
+extern ChartLightPickState LightPicks;
 
 // The first light description placed at the light, empty when none.
 std::string LightDescriptionAt(const LightEntry& light, const std::vector<std::string>& texts,

@@ -13,10 +13,7 @@
 #include <cmath>
 #include <cstring>
 
-std::vector<LightEntry> Lights;
-std::vector<std::string> LightDescriptionTexts;
-std::vector<GeoPoint> LightDescriptionPositions;
-bool FlashRingsPainted = false;
+ChartLightState ChartLights;
 
 namespace {
 
@@ -64,7 +61,7 @@ QColor LightColour(int colourCode, const QColor& otherwise)
 
 bool Setting(int id)
 {
-    return CurrentMapConfig && CurrentMapConfig->GetBool(id);
+    return MapConfigs.CurrentMapConfig && MapConfigs.CurrentMapConfig->GetBool(id);
 }
 
 constexpr int kLightsCharacter = 11, kLightsActive = 13, kLightsLeadSectors = 14, kFullLightLines = 21;
@@ -129,7 +126,7 @@ bool ObserverInSector(const LightEntry& light, TPoint p, double rotation)
 bool UpdateLightVisibility(TPoint observer, double rotation, bool leadSectors, bool observerInChart)
 {
     bool redraw = false;
-    for (LightEntry& l : Lights) {
+    for (LightEntry& l : ChartLights.Lights) {
         if (!l.HasSector()) {
             l.inSector = false;
             continue;
@@ -153,14 +150,14 @@ bool LightLitNow(const LightEntry& light, bool lightsActive)
     if (!lightsActive)
         return true;
     const std::vector<std::uint8_t>& pattern = kLightPatterns[light.periodIndex];
-    const int phase = LightPhase[light.periodIndex];
+    const int phase = BlinkTick.LightPhase[light.periodIndex];
     return phase >= 0 && phase < static_cast<int>(pattern.size()) && (pattern[phase] & light.characterMask) != 0;
 }
 
 bool StepFlashingLights(bool lightsActive)
 {
     bool changed = false;
-    for (LightEntry& l : Lights) {
+    for (LightEntry& l : ChartLights.Lights) {
         if (l.periodIndex > 8)
             continue;
         const bool lit = LightLitNow(l, lightsActive) && (l.inSector || !l.HasSector());
@@ -169,7 +166,7 @@ bool StepFlashingLights(bool lightsActive)
             changed = true;
         }
     }
-    FlashRingsPainted = true;
+    ChartLights.FlashRingsPainted = true;
     return changed;
 }
 
@@ -222,7 +219,7 @@ void DrawStaticLights(QPainter& canvas, const OverlayContext& view, TPoint obser
     const bool active = Setting(kLightsActive), character = Setting(kLightsCharacter);
     canvas.save();
     canvas.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    for (const LightEntry& l : Lights) {
+    for (const LightEntry& l : ChartLights.Lights) {
         if (!l.HasSector())
             continue;
         const TPoint at{l.screenX, l.screenY};
@@ -236,7 +233,7 @@ void DrawStaticLights(QPainter& canvas, const OverlayContext& view, TPoint obser
         }
     }
     canvas.restore();
-    for (const LightEntry& l : Lights) {
+    for (const LightEntry& l : ChartLights.Lights) {
         if (!l.inSector && l.HasSector())
             continue;
         if (l.characterCode == 1 && (active || lead))

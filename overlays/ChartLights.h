@@ -31,12 +31,16 @@ struct LightEntry {
 
 LightEntry LightEntryOf(const TMapLightDisplay& d);
 
-// The lights on screen, rebuilt after each chart drawing; the light names with their positions.
-extern std::vector<LightEntry> Lights;
-extern std::vector<std::string> LightDescriptionTexts;
-extern std::vector<GeoPoint> LightDescriptionPositions;
-// Flash rings were painted since the last chart redraw.
-extern bool FlashRingsPainted;
+// The lights of the last chart drawing: one record for the process.
+struct ChartLightState {
+    // The lights on screen, rebuilt after each chart drawing; the light names with their positions.
+    std::vector<LightEntry> Lights;
+    std::vector<std::string> LightDescriptionTexts;
+    std::vector<GeoPoint> LightDescriptionPositions;
+    // Flash rings were painted since the last chart redraw.
+    bool FlashRingsPainted = false;
+};
+extern ChartLightState ChartLights;
 
 // Whether the observer's screen point lies in the light's sector (bearings from the light, the chart turned
 // by `rotation` degrees). Lights without sector are never "in".

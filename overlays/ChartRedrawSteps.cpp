@@ -4,29 +4,12 @@
 #include "chartengine/MapView.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/CursorExchange.h"
-#include "overlays/ZoomFrame.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/MainWindowState.h"
 #include "state/SharedTables.h"
 #include "state/StartupSteps.h"
 
-bool MainChartImageReady = false;
-bool MiniChartImageReady = false;
-bool MainChartRepaintPending = false;
-bool ServerChartImageReady = false;
-bool RemoteSchemePictureOwed = false;
-bool PaletteChangePending = false;
-bool UiPaletteRefreshPending = false;
-bool CursorRecentrePending = false;
-bool MiniPanelResizePending = false;
-
-TRect ChartRect;
-TPoint ChartCentre;
-GeoRect ViewExtent;
-GeoRect ViewExtentMargin;
-float PixelsPerMile = 0.0f;
-int CurrentScale = 0;
-double ChartRotation = 0.0;
+ChartRedrawState ChartRedraw;
 
 namespace {
 
@@ -61,29 +44,30 @@ bool TakeViewGeometry(MapView* view, const TRect& client)
 {
     if (view == nullptr)
         return false;
-    ChartRect = client;
+    ChartRedraw.ChartRect = client;
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    ChartCentre = {(width + 1) / 2, (height + 1) / 2};
+    ChartRedraw.ChartCentre = {(width + 1) / 2, (height + 1) / 2};
     GeoRect extent;
-    if (view->ScreenRectToGeo(&ChartRect, &extent))
-        ViewExtent = extent;
-    ViewExtentMargin = {
-        MarginUnits(ViewExtent.west) - kMarginLongitude, MarginUnits(ViewExtent.south) - kMarginLatitude,
-        MarginUnits(ViewExtent.east) + kMarginLongitude, MarginUnits(ViewExtent.north) + kMarginLatitude};
+    if (view->ScreenRectToGeo(&ChartRedraw.ChartRect, &extent))
+        ChartRedraw.ViewExtent = extent;
+    ChartRedraw.ViewExtentMargin = {MarginUnits(ChartRedraw.ViewExtent.west) - kMarginLongitude,
+                                    MarginUnits(ChartRedraw.ViewExtent.south) - kMarginLatitude,
+                                    MarginUnits(ChartRedraw.ViewExtent.east) + kMarginLongitude,
+                                    MarginUnits(ChartRedraw.ViewExtent.north) + kMarginLatitude};
 
-    const TPoint left{0, ChartCentre.y};
+    const TPoint left{0, ChartRedraw.ChartCentre.y};
     GeoPoint a, b;
     double miles = 0.0;
-    if (view->PointToGeo(&left, &a) && view->PointToGeo(&ChartCentre, &b) &&
+    if (view->PointToGeo(&left, &a) && view->PointToGeo(&ChartRedraw.ChartCentre, &b) &&
         InvPosComputation(&a, &b, &miles, nullptr, 0) == 0 && miles > 0.0)
-        PixelsPerMile = static_cast<float>(ChartCentre.x / miles);
+        ChartRedraw.PixelsPerMile = static_cast<float>(ChartRedraw.ChartCentre.x / miles);
 
-    CurrentScale = static_cast<int>(view->GetScale());
+    ChartRedraw.CurrentScale = static_cast<int>(view->GetScale());
     double scale = 0.0, rotation = 0.0;
     std::int32_t lon = 0, lat = 0;
     if (view->GetState(&scale, &lon, &lat, &rotation, nullptr) >= 0)
-        ChartRotation = rotation;
+        ChartRedraw.ChartRotation = rotation;
     return true;
 }
 
@@ -91,9 +75,11 @@ void RunMainChartUpdate(const ChartRedrawTargets& t, MapView* mainView)
 {
     // The finished picture's geometry; the overlays drawn from now on match it.
     if (mainView != nullptr) {
-        TakeViewGeometry(mainView, t.chartClient ? t.chartClient() : ChartRect);
-        SendCursorExchangeLimits(MarginUnits(ViewExtent.west), MarginUnits(ViewExtent.south),
-                                 MarginUnits(ViewExtent.east), MarginUnits(ViewExtent.north), CurrentScale);
+        TakeViewGeometry(mainView, t.chartClient ? t.chartClient() : ChartRedraw.ChartRect);
+        SendCursorExchangeLimits(MarginUnits(ChartRedraw.ViewExtent.west),
+                                 MarginUnits(ChartRedraw.ViewExtent.south),
+                                 MarginUnits(ChartRedraw.ViewExtent.east),
+                                 MarginUnits(ChartRedraw.ViewExtent.north), ChartRedraw.CurrentScale);
     }
     // The weather request area joins here once that link exists.
     ChartFollow.recentrePending = false;
@@ -103,44 +89,44 @@ void RunMainChartUpdate(const ChartRedrawTargets& t, MapView* mainView)
     }
     Call(t.recomputeTargetPoints);
 
-    if (PaletteChangePending) {
-        PaletteChangePending = false;
-        UiPaletteRefreshPending = true;
+    if (ChartRedraw.PaletteChangePending) {
+        ChartRedraw.PaletteChangePending = false;
+        ChartRedraw.UiPaletteRefreshPending = true;
         Call(t.applyPaletteColours);
     }
     Call(t.fetchLights);
     Call(t.redrawChart, true);
     Call(t.refreshChartScreen, true);
-    if (CursorRecentrePending) {
-        CursorRecentrePending = false;
+    if (ChartRedraw.CursorRecentrePending) {
+        ChartRedraw.CursorRecentrePending = false;
         Call(t.moveCursorToCentre);
     }
-    ScaleStepIndex = ScaleStepIndexOfScale(CurrentScale);
+    StartupSteps.ScaleStepIndex = ScaleStepIndexOfScale(ChartRedraw.CurrentScale);
     Call(t.updateChartInformation);
 }
 
 void RunChartRedrawSteps(const ChartRedrawTargets& t, MapView* mainView)
 {
-    if (MainChartImageReady && InitialsLoaded && !RemoteSchemePictureOwed) {
-        MainChartImageReady = false;
+    if (ChartRedraw.MainChartImageReady && InitialsLoaded && !ChartRedraw.RemoteSchemePictureOwed) {
+        ChartRedraw.MainChartImageReady = false;
         RunMainChartUpdate(t, mainView);
     }
-    if (MainChartRepaintPending && InitialsLoaded) {
-        MainChartRepaintPending = false;
+    if (ChartRedraw.MainChartRepaintPending && InitialsLoaded) {
+        ChartRedraw.MainChartRepaintPending = false;
         Call(t.redrawChart, false);
         Call(t.refreshChartScreen, true);
     }
-    if (MiniChartImageReady && InitialsLoaded) {
-        MiniChartImageReady = false;
+    if (ChartRedraw.MiniChartImageReady && InitialsLoaded) {
+        ChartRedraw.MiniChartImageReady = false;
         Call(t.paintMiniChart);
     }
-    if (ServerChartImageReady && InitialsLoaded) {
+    if (ChartRedraw.ServerChartImageReady && InitialsLoaded) {
         // Answered only when the peer station asked; the drawing is taken either way.
         Call(t.sendServerPicture);
-        ServerChartImageReady = false;
+        ChartRedraw.ServerChartImageReady = false;
     }
-    if (MiniPanelResizePending) {
-        MiniPanelResizePending = false;
+    if (ChartRedraw.MiniPanelResizePending) {
+        ChartRedraw.MiniPanelResizePending = false;
         Call(t.fitMiniPanel);
     }
     if (ChartRedrawRequest) {
@@ -152,5 +138,5 @@ void RunChartRedrawSteps(const ChartRedrawTargets& t, MapView* mainView)
         ChartRedrawRequest = false;
     }
     // The next scale step is no longer a rapid one.
-    ZoomFrameArmed = false;
+    ChartRedraw.ZoomFrameArmed = false;
 }

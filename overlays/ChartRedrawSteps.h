@@ -10,29 +10,36 @@
 
 class MapView;
 
-// Request flags: set by whoever changed something, consumed by the next tick. ChartScreenRefreshPending, what
-// is drawn over the chart changed, is in state/MainWindowState.h.
-extern bool MainChartImageReady;     // the main view finished a drawing
-extern bool MiniChartImageReady;     // the overview view finished a drawing
-extern bool MainChartRepaintPending; // the main view asks for its picture to be painted again
-extern bool ServerChartImageReady;   // the server view finished a drawing
-extern bool PaletteChangePending;    // the colour scheme changed; taken up after the next drawing
-extern bool UiPaletteRefreshPending; // the tool-bar glyphs follow the new colour scheme
-extern bool CursorRecentrePending;   // the mouse cursor goes to the chart centre after the next drawing
-extern bool MiniPanelResizePending;  // the overview panel is fitted again
-// A chart picture in another colour scheme than the display's is owed to the station link: the chart views
-// draw in that scheme meanwhile, so the main chart is not composed again until it has gone out.
-extern bool RemoteSchemePictureOwed;
+// The main cycle's chart requests and the main view's geometry: one record for the process.
+struct ChartRedrawState {
+    // Request flags: set by whoever changed something, consumed by the next tick. ChartScreenRefreshPending,
+    // what is drawn over the chart changed, is in state/MainWindowState.h.
+    bool MainChartImageReady = false;     // the main view finished a drawing
+    bool MiniChartImageReady = false;     // the overview view finished a drawing
+    bool MainChartRepaintPending = false; // the main view asks for its picture to be painted again
+    bool ServerChartImageReady = false;   // the server view finished a drawing
+    bool PaletteChangePending = false;    // the colour scheme changed; taken up after the next drawing
+    bool UiPaletteRefreshPending = false; // the tool-bar glyphs follow the new colour scheme
+    bool CursorRecentrePending = false;   // the mouse cursor goes to the chart centre after the next drawing
+    bool MiniPanelResizePending = false;  // the overview panel is fitted again
+    // A chart picture in another colour scheme than the display's is owed to the station link: the chart
+    // views draw in that scheme meanwhile, so the main chart is not composed again until it has gone out.
+    bool RemoteSchemePictureOwed = false;
+    // Set at the end of every scale-step application and cleared by the main cycle: a step applied before
+    // the cycle ran again is a rapid one and shows the zoom frame.
+    bool ZoomFrameArmed = false;
 
-// View geometry of the main view, taken after each finished drawing.
-extern TRect ChartRect;          // client rectangle of the chart window
-extern TPoint ChartCentre;       // ((width + 1) / 2, (height + 1) / 2)
-extern GeoRect ViewExtent;       // geographic rectangle of the chart window, engine units
-extern GeoRect ViewExtentMargin; // the same in 1/600000 degree, widened by 8 degrees of latitude and 16 of
-                                 // longitude on each side (what the user-object painter considers)
-extern float PixelsPerMile;      // chart-window pixels per nautical mile along the centre line
-extern int CurrentScale;         // 1:N of the main view
-extern double ChartRotation;     // rotation of the finished picture, degrees
+    // View geometry of the main view, taken after each finished drawing.
+    TRect ChartRect;            // client rectangle of the chart window
+    TPoint ChartCentre;         // ((width + 1) / 2, (height + 1) / 2)
+    GeoRect ViewExtent;         // geographic rectangle of the chart window, engine units
+    GeoRect ViewExtentMargin;   // the same in 1/600000 degree, widened by 8 degrees of latitude and 16 of
+                                // longitude on each side (what the user-object painter considers)
+    float PixelsPerMile = 0.0f; // chart-window pixels per nautical mile along the centre line
+    int CurrentScale = 0;       // 1:N of the main view
+    double ChartRotation = 0.0; // rotation of the finished picture, degrees
+};
+extern ChartRedrawState ChartRedraw;
 
 // Number of scale-step entries below the scale, at most 20: below 14 means 1:300000 or larger.
 int ScaleStepIndexOfScale(int scale);

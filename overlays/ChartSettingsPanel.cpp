@@ -63,7 +63,7 @@ void AfterChange()
 // A picked date of a period; the other end follows so the period never ends before it starts.
 void StorePeriodDate(int id, double day)
 {
-    TMapConfig& c = *CurrentMapConfig;
+    TMapConfig& c = *MapConfigs.CurrentMapConfig;
     c.SetFloat(id, day);
     if (id == kCfgDateDepStart && day > c.GetFloat(kCfgDateDepStop))
         c.SetFloat(kCfgDateDepStop, day);
@@ -233,12 +233,12 @@ void TChartSettingsPanel::ConnectHandlers()
 {
     const auto bound = [](const QObject* control) {
         const int id = Tag(control);
-        return CurrentMapConfig && id >= 0 && id < kMapConfigCount ? id : -1;
+        return MapConfigs.CurrentMapConfig && id >= 0 && id < kMapConfigCount ? id : -1;
     };
     for (QCheckBox* box : CheckBoxes())
         connect(box, &QCheckBox::clicked, this, [box, bound](bool checked) {
             if (const int id = bound(box); id >= 0) {
-                CurrentMapConfig->SetBool(id, checked);
+                MapConfigs.CurrentMapConfig->SetBool(id, checked);
                 AfterChange();
             }
         });
@@ -247,7 +247,7 @@ void TChartSettingsPanel::ConnectHandlers()
             if (showing)
                 return;
             if (const int id = bound(ud); id >= 0) {
-                CurrentMapConfig->SetFloat(id, value);
+                MapConfigs.CurrentMapConfig->SetFloat(id, value);
                 AfterChange();
             }
         });
@@ -256,14 +256,14 @@ void TChartSettingsPanel::ConnectHandlers()
             bool ok = false;
             const int value = ed->text().trimmed().toInt(&ok);
             if (const int id = bound(ed); id >= 0 && ok && value >= 0) {
-                CurrentMapConfig->SetFloat(id, value);
+                MapConfigs.CurrentMapConfig->SetFloat(id, value);
                 AfterChange();
             }
         });
     for (QComboBox* cb : {cbCSDateDep, cbCSUpdate})
         connect(cb, &QComboBox::activated, this, [cb, bound](int index) {
             if (const int id = bound(cb); id >= 0) {
-                CurrentMapConfig->SetInt(id, index);
+                MapConfigs.CurrentMapConfig->SetInt(id, index);
                 AfterChange();
             }
         });

@@ -6,8 +6,7 @@
 #include "chartengine/MapViewingGroup.h"
 #include "presentation/MapConfig.h"
 
-bool LightFeaturesOn = false;
-int DisplayStepAtLastApply = 17;
+DisplayPresetApplyState PresetApply;
 
 namespace {
 
@@ -152,8 +151,9 @@ bool ApplyDisplayPreset(MapView* main, MapView* mini, const DisplayPresetInputs&
     main->PutDisplayOptions(options);
     main->EndUpdate(false);
 
-    LightFeaturesOn = in.config->GetBool(kCfgLightsCursor) || in.config->GetBool(kCfgLightsActive) ||
-                      in.config->GetBool(kCfgLightsLeadSectors) || in.config->GetBool(kCfgFullLightLines);
-    DisplayStepAtLastApply = in.scaleStep;
+    PresetApply.LightFeaturesOn =
+        in.config->GetBool(kCfgLightsCursor) || in.config->GetBool(kCfgLightsActive) ||
+        in.config->GetBool(kCfgLightsLeadSectors) || in.config->GetBool(kCfgFullLightLines);
+    PresetApply.DisplayStepAtLastApply = in.scaleStep;
     return synced;
 }

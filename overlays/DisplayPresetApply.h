@@ -49,7 +49,11 @@ void ApplyMiniMapDisplaySettings(MapView* mini, const DisplayPresetInputs& in);
 // it); true when the table's synchronisation with the tree changed a setting. Nothing without a main view.
 bool ApplyDisplayPreset(MapView* main, MapView* mini, const DisplayPresetInputs& in);
 
-// Whether any of the light tools is on; read by the light display and the static layer.
-extern bool LightFeaturesOn;
-// The scale step at the last application.
-extern int DisplayStepAtLastApply;
+// What the last preset application left: one record for the process.
+struct DisplayPresetApplyState {
+    // Whether any of the light tools is on; read by the light display and the static layer.
+    bool LightFeaturesOn = false;
+    // The scale step at the last application.
+    int DisplayStepAtLastApply = 17;
+};
+extern DisplayPresetApplyState PresetApply;

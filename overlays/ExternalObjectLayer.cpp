@@ -119,7 +119,7 @@ void DrawPolygons(QPainter& canvas, const OverlayContext& view, TPoint offset)
 
 void DrawExternalObjects(QPainter& canvas, const OverlayContext& view, TPoint offset)
 {
-    if (PresetDisplayCategory(CurrentDisplayPreset) == kDisplayCategoryStandard)
+    if (PresetDisplayCategory(DisplayPresets.CurrentDisplayPreset) == kDisplayCategoryStandard)
         return;
     canvas.save();
     canvas.setPen(QPen(ToQColor(UiColours.UserColours[5]), 2));

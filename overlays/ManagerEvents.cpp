@@ -19,16 +19,7 @@
 #include <cstdio>
 #include <functional>
 
-bool AlarmStatePending = false;
-bool DangerResultsPending = false;
-bool RadarOverlayOffPending = false;
-bool RouteCheckFinished = false;
-int DangerObjectsCount = 0;
-MapView* DangerObjectsView = nullptr;
-DangerStep LookAheadDangers;
-int RadarOverlayState = -1;
-std::string RadarOverlayErrorText;
-bool RadarOverlayPresent = false;
+ManagerEventState ManagerEvents;
 
 namespace {
 
@@ -87,18 +78,18 @@ int OnMainViewEvent(int event, int value, MapView*, int, const char*)
     // Log lines (event 3) are on the debug output already.
     if (event == kViewDrawn) {
         if (value != 1)
-            MainChartRepaintPending = true;
+            ChartRedraw.MainChartRepaintPending = true;
         else if (!SystemInitialised)
             SystemInitialised = true;
         else
-            MainChartImageReady = true;
+            ChartRedraw.MainChartImageReady = true;
     } else if (event == kViewRouteCheck) {
-        RouteCheckFinished = true;
+        ManagerEvents.RouteCheckFinished = true;
     } else if (event == kViewDatabases) {
         ChartDatabaseListPending = true;
     }
     // Any word from the view ends the wait shown on the chart timer.
-    ChartRedrawSeconds = -1;
+    StartupSteps.ChartRedrawSeconds = -1;
     return 0;
 }
 
@@ -107,12 +98,12 @@ int OnMiniViewEvent(int event, int value, MapView* view, int value2, const char*
     if (!SystemInitialised)
         return 0;
     if (event == kViewDrawn) {
-        MiniChartImageReady = true;
+        ChartRedraw.MiniChartImageReady = true;
     } else if (event == kViewLookAhead) {
-        DangerObjectsCount = value;
-        DangerObjectsView = view;
-        LookAheadDangers.NoteLookAheadEvent(value, value2, true);
-        DangerResultsPending = true;
+        ManagerEvents.DangerObjectsCount = value;
+        ManagerEvents.DangerObjectsView = view;
+        ManagerEvents.LookAheadDangers.NoteLookAheadEvent(value, value2, true);
+        ManagerEvents.DangerResultsPending = true;
     }
     return 0;
 }
@@ -120,7 +111,7 @@ int OnMiniViewEvent(int event, int value, MapView* view, int value2, const char*
 int OnServerViewEvent(int event, int, MapView*, int, const char*)
 {
     if (event == kViewDrawn && SystemInitialised)
-        ServerChartImageReady = true;
+        ChartRedraw.ServerChartImageReady = true;
     return 0;
 }
 
@@ -130,10 +121,10 @@ int OnAlarmManagerEvent(int event, int value, int, int, const char*)
         return 0;
     // A change reported from inside the manager's danger update is refreshed by the next tick.
     if (value == kDangerUpdateRunning) {
-        AlarmStatePending = true;
+        ManagerEvents.AlarmStatePending = true;
         return 0;
     }
-    AlarmStatePending = false;
+    ManagerEvents.AlarmStatePending = false;
     if (MainWindowLink* window = MainWindow())
         window->Run(MainCommand::UpdateAlarmState);
     return 0;
@@ -141,31 +132,31 @@ int OnAlarmManagerEvent(int event, int value, int, int, const char*)
 
 int OnRadarOverlayError(int event, int stage, int error, int, const char*)
 {
-    if (!RadarOverlayPresent)
+    if (!ManagerEvents.RadarOverlayPresent)
         return 0;
     switch (event) {
     case 0:
-        RadarOverlayState = 0;
+        ManagerEvents.RadarOverlayState = 0;
         break;
     case 1:
-        RadarOverlayState = 99;
-        RadarOverlayOffPending = true;
+        ManagerEvents.RadarOverlayState = 99;
+        ManagerEvents.RadarOverlayOffPending = true;
         break;
     case 5: {
         char text[96];
         std::snprintf(text, sizeof text, "Radar overlay error: stage %d error %d", stage, error);
-        RadarOverlayErrorText = text;
-        RadarOverlayState = 98;
+        ManagerEvents.RadarOverlayErrorText = text;
+        ManagerEvents.RadarOverlayState = 98;
         break;
     }
     case 6:
-        RadarOverlayState = 97;
+        ManagerEvents.RadarOverlayState = 97;
         break;
     case 7:
-        RadarOverlayState = 96;
+        ManagerEvents.RadarOverlayState = 96;
         break;
     case 8:
-        RadarOverlayState = 95;
+        ManagerEvents.RadarOverlayState = 95;
         break;
     default:
         break;

@@ -2,28 +2,35 @@
 // main window. They only set request flags and values; the main cycle and the one-second tick act on them.
 #pragma once
 
+#include "safety/DangerStep.h"
+
 #include <cstdint>
 #include <string>
 
-class DangerStep;
 class MapView;
 
-// Request flags set here (besides the chart-picture flags of ChartRedrawSteps.h and the
-// database-list flag of state/MainWindowState.h).
-extern bool AlarmStatePending;      // the alert displays are refreshed by the next tick
-extern bool DangerResultsPending;   // the look-ahead delivered results
-extern bool RadarOverlayOffPending; // the radar overlay lost its radar: switched off by the next tick
-extern bool RouteCheckFinished;     // the main view's route check has finished
+// What the manager and view events leave for the main cycle: one record for the process.
+struct ManagerEventState {
+    // Request flags set here (besides the chart-picture flags of ChartRedrawSteps.h and the
+    // database-list flag of state/MainWindowState.h).
+    bool AlarmStatePending = false;      // the alert displays are refreshed by the next tick
+    bool DangerResultsPending = false;   // the look-ahead delivered results
+    bool RadarOverlayOffPending = false; // the radar overlay lost its radar: switched off by the next tick
+    bool RouteCheckFinished = false;     // the main view's route check has finished
 
-// The last look-ahead report of the overview view, reset by the danger step that takes it.
-extern int DangerObjectsCount;
-extern MapView* DangerObjectsView;
-// The danger step that takes the look-ahead results over on the main thread.
-extern DangerStep LookAheadDangers;
+    // The last look-ahead report of the overview view, reset by the danger step that takes it.
+    int DangerObjectsCount = 0;
+    MapView* DangerObjectsView = nullptr;
+    // The danger step that takes the look-ahead results over on the main thread.
+    DangerStep LookAheadDangers;
 
-// Radar overlay message code (0 none, 95..99 as below) and the text of code 98.
-extern int RadarOverlayState;
-extern std::string RadarOverlayErrorText;
+    // Radar overlay message code (0 none, 95..99 as below) and the text of code 98.
+    int RadarOverlayState = -1;
+    std::string RadarOverlayErrorText;
+    // Whether the radar overlay manager exists (set by its creation).
+    bool RadarOverlayPresent = false;
+};
+extern ManagerEventState ManagerEvents;
 
 // Log lines go to the debug output; start-up step texts to the splash status line; event 4 marks the
 // database list changed.
@@ -45,5 +52,3 @@ int OnAlarmManagerEvent(int event, int value, int, int, const char* text);
 // Radar overlay: 0 clear, 1 lost connection (and the overlay is switched off), 5 error of a stage, 6 could
 // not connect, 7 connecting, 8 radar in stand-by. Nothing while no radar overlay exists.
 int OnRadarOverlayError(int event, int stage, int error, int, const char* text);
-// Whether the radar overlay manager exists (set by its creation).
-extern bool RadarOverlayPresent;

@@ -12,13 +12,7 @@
 #include <cmath>
 #include <numbers>
 
-float ManualEblBearing = 0.0f;
-float ManualVrmRange = 1.0f;
-float EblBearing1 = 0.0f, EblBearing2 = 0.0f;
-float VrmRange1 = 0.0f, VrmRange2 = 0.0f;
-FloatingOrigin EblOrigin[2];
-FloatingOrigin VrmOrigin[2];
-GeoPoint BearingFarPosition;
+NavigationToolState NavTools;
 
 namespace {
 
@@ -81,7 +75,7 @@ BearingToolPoints PlaceBearingTool(const OverlayContext& view, const BearingTool
     BearingToolPoints at;
     at.originPosition = BearingToolOrigin(in);
     at.farPosition = BearingToolFar(in);
-    BearingFarPosition = at.farPosition;
+    NavTools.BearingFarPosition = at.farPosition;
     at.origin = view.Screen(at.originPosition);
     at.far = view.Screen(at.farPosition);
     const double r = std::hypot(double(at.far.x - at.origin.x), double(at.far.y - at.origin.y));
@@ -119,7 +113,7 @@ void DrawEbl(QPainter& canvas, const OverlayContext& view, int index, double bea
 {
     SetPenWidth(canvas, 1);
     TPoint origin = ownShipPoint;
-    const FloatingOrigin& floating = EblOrigin[index];
+    const FloatingOrigin& floating = NavTools.EblOrigin[index];
     if (floating.on) {
         origin = floating.point;
         OriginDot(canvas, origin);
@@ -136,7 +130,7 @@ void DrawVrm(QPainter& canvas, const OverlayContext& view, int index, double ran
     if (view.scaleStepIndex >= 18)
         return;
     GeoPoint centre = ownShip;
-    const FloatingOrigin& floating = VrmOrigin[index];
+    const FloatingOrigin& floating = NavTools.VrmOrigin[index];
     if (floating.on) {
         OriginDot(canvas, floating.point);
         centre = floating.position;

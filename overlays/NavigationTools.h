@@ -8,25 +8,31 @@
 
 #include <QPainter>
 
-// The bearing and range entered on the manual EBL/VRM panel: degrees 0..359.9 (true, or relative to the
-// heading while the EBL is shown relative) and NM.
-extern float ManualEblBearing;
-extern float ManualVrmRange;
-
-// EBL 1 and 2 (degrees true) and VRM 1 and 2 (NM) of the radar-style panels.
-extern float EblBearing1, EblBearing2;
-extern float VrmRange1, VrmRange2;
 // An EBL or VRM drawn from a point of its own instead of own ship.
 struct FloatingOrigin {
     bool on = false;
     TPoint point; // chart-window point
     GeoPoint position;
 };
-extern FloatingOrigin EblOrigin[2];
-extern FloatingOrigin VrmOrigin[2];
 
-// The far end of the bearing tool as the last refresh placed it.
-extern GeoPoint BearingFarPosition;
+// The values the EBLs, VRMs and the bearing tool are drawn from: one record for the process.
+struct NavigationToolState {
+    // The bearing and range entered on the manual EBL/VRM panel: degrees 0..359.9 (true, or relative to the
+    // heading while the EBL is shown relative) and NM.
+    float ManualEblBearing = 0.0f;
+    float ManualVrmRange = 1.0f;
+
+    // EBL 1 and 2 (degrees true) and VRM 1 and 2 (NM) of the radar-style panels.
+    float EblBearing1 = 0.0f, EblBearing2 = 0.0f;
+    float VrmRange1 = 0.0f, VrmRange2 = 0.0f;
+    // Their own origins, if any.
+    FloatingOrigin EblOrigin[2];
+    FloatingOrigin VrmOrigin[2];
+
+    // The far end of the bearing tool as the last refresh placed it.
+    GeoPoint BearingFarPosition;
+};
+extern NavigationToolState NavTools;
 
 // What the bearing tool is drawn from.
 struct BearingToolInput {

@@ -17,8 +17,7 @@
 
 using namespace overlaydraw;
 
-std::vector<infolabeltyp> InfoLabels;
-TimeMarkRecord LastTimeMark;
+OverlayMarkState OverlayMarks;
 
 namespace {
 
@@ -278,7 +277,7 @@ void DrawTimeLabel(QPainter& canvas, const OverlayContext& view, int courseTenth
     int hour = 0, minute = 0;
     if (!LocalHourMinute(time, &hour, &minute))
         return;
-    if (minute == LastTimeMark.minute && hour == LastTimeMark.hour)
+    if (minute == OverlayMarks.LastTimeMark.minute && hour == OverlayMarks.LastTimeMark.hour)
         return;
     int code = 0;
     TColor colour = 0;
@@ -304,7 +303,7 @@ void DrawTimeLabel(QPainter& canvas, const OverlayContext& view, int courseTenth
     }
     if (!TimeMarkDue(code, hour, minute))
         return;
-    LastTimeMark = {minute, hour};
+    OverlayMarks.LastTimeMark = {minute, hour};
     double a = courseTenths * 0.1 * kDegToRad;
     if (view.chartRotation != 0)
         a -= view.chartRotation * kDegToRad;
@@ -373,7 +372,7 @@ bool DrawInfoLabel(QPainter& canvas, const OverlayContext& view, const std::stri
         c.y -= hh - 15;
     GdiTextOut(canvas, c.x - hw, c.y - hh, s1, DrawingColours.NINFO);
     if (record)
-        InfoLabels.push_back({first, c.x, c.y});
+        OverlayMarks.InfoLabels.push_back({first, c.x, c.y});
 
     if (!second.empty()) {
         const QString s2 = OverlayText(second);
@@ -385,7 +384,7 @@ bool DrawInfoLabel(QPainter& canvas, const OverlayContext& view, const std::stri
             c.y += hh - 15;
         GdiTextOut(canvas, c.x - hw, c.y - hh, s2, DrawingColours.NINFO);
         if (record)
-            InfoLabels.push_back({second, c.x, c.y});
+            OverlayMarks.InfoLabels.push_back({second, c.x, c.y});
     }
     return true;
 }

@@ -19,15 +19,20 @@ struct infolabeltyp {
     std::int32_t x = 0;
     std::int32_t y = 0;
 };
-// Emptied by the static layer at every chart redraw; drawn by the refresh and read by the mouse handling.
-extern std::vector<infolabeltyp> InfoLabels;
 
 // Minute and hour of the last time mark drawn; every chart redraw sets both to -1.
 struct TimeMarkRecord {
     int minute = -1;
     int hour = -1;
 };
-extern TimeMarkRecord LastTimeMark;
+
+// The leg labels and the time mark of the last chart redraw: one record for the process.
+struct OverlayMarkState {
+    // Emptied by the static layer at every chart redraw; drawn by the refresh and read by the mouse handling.
+    std::vector<infolabeltyp> InfoLabels;
+    TimeMarkRecord LastTimeMark;
+};
+extern OverlayMarkState OverlayMarks;
 
 // Pen styles: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot (another value keeps the pen's style).
 // A broken line wider than one pixel is drawn as one-pixel strokes shifted by these offsets.

@@ -5,18 +5,7 @@
 
 #include <algorithm>
 
-bool MiniMapLinked = true;
-int MiniMapStepIndex = kDefaultBandStep;
-int BandStep = kDefaultBandStep;
-int SelectedBand = 0;
-int LastAvailableBand = 0;
-bool BandAvailable[kBandCount] = {};
-bool BandHasCharts[kBandCount] = {};
-int BandScale[kBandCount] = {};
-bool AutoScaleRequest = false;
-bool AutoScaleMode = false;
-float AutoScaleRange = 1.0f;
-bool ChartScaleHint = false;
+ScaleStepState ScaleState;
 
 namespace {
 

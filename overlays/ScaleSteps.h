@@ -11,27 +11,31 @@ constexpr int kBandCount = 8;
 // The step given to the main view at start and by the band selection's default ("Global").
 constexpr int kDefaultBandStep = 17;
 
-// The overview follows the main view's step and extent (false: it is centred on the own ship).
-extern bool MiniMapLinked;
-// The overview's step (0..20).
-extern int MiniMapStepIndex;
-// Step of the selected usage band, and that band (0..7).
-extern int BandStep;
-extern int SelectedBand;
-// The last band the engine reported with charts, in the order it reports them.
-extern int LastAvailableBand;
-// Per band: charts of any kind, charts other than the world base, and the engine's scale of the band.
-extern bool BandAvailable[kBandCount];
-extern bool BandHasCharts[kBandCount];
-extern int BandScale[kBandCount];
-// Automatic scale of the radar orientation modes: asked for, allowed, and the range half the chart height
-// shows (nautical miles; 0 or less counts as 1).
-extern bool AutoScaleRequest;
-extern bool AutoScaleMode;
-extern float AutoScaleRange;
-// The one-second tick's verdict that the displayed scale lies off the chart's compilation scale; the
-// right-button zoom passes the band scale only while it is set.
-extern bool ChartScaleHint;
+// The main window's scale-step and usage-band state: one record for the process.
+struct ScaleStepState {
+    // The overview follows the main view's step and extent (false: it is centred on the own ship).
+    bool MiniMapLinked = true;
+    // The overview's step (0..20).
+    int MiniMapStepIndex = kDefaultBandStep;
+    // Step of the selected usage band, and that band (0..7).
+    int BandStep = kDefaultBandStep;
+    int SelectedBand = 0;
+    // The last band the engine reported with charts, in the order it reports them.
+    int LastAvailableBand = 0;
+    // Per band: charts of any kind, charts other than the world base, and the engine's scale of the band.
+    bool BandAvailable[kBandCount] = {};
+    bool BandHasCharts[kBandCount] = {};
+    int BandScale[kBandCount] = {};
+    // Automatic scale of the radar orientation modes: asked for, allowed, and the range half the chart height
+    // shows (nautical miles; 0 or less counts as 1).
+    bool AutoScaleRequest = false;
+    bool AutoScaleMode = false;
+    float AutoScaleRange = 1.0f;
+    // The one-second tick's verdict that the displayed scale lies off the chart's compilation scale; the
+    // right-button zoom passes the band scale only while it is set.
+    bool ChartScaleHint = false;
+};
+extern ScaleStepState ScaleState;
 
 // The chart-scale hint of the one-second tick: the step's scale is less than five times finer than the
 // selected band's chart scale (0: unknown, counts as equal), or the band is the best one found, and the

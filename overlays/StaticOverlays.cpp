@@ -32,7 +32,7 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, double cha
 {
     ChartRedrawRequest = false;
     RedrawReason = 0;
-    InfoLabels.clear();
+    OverlayMarks.InfoLabels.clear();
     const StaticOverlayHooks& s = StaticOverlaySteps;
     Run(s.lights, canvas);
     // Objects are drawn again with the chart: the redraw is what brings their changes on screen.

@@ -49,16 +49,12 @@ bool UserObjectLayerInvalid()
 
 void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartScale)
 {
-    view.scaleStepIndex = ScaleStepIndex;
+    view.scaleStepIndex = StartupSteps.ScaleStepIndex;
     const TRect& r = view.chartRect;
     if (chartScale == 0.0 || r.right <= r.left || r.bottom <= r.top)
         return;
-    const LayerKey key{r,
-                       view.Geo({r.left, r.top}),
-                       view.Geo({r.right, r.bottom}),
-                       chartScale,
-                       ScaleStepIndex,
-                       TickTime / 60};
+    const LayerKey key{r,          view.Geo({r.left, r.top}),   view.Geo({r.right, r.bottom}),
+                       chartScale, StartupSteps.ScaleStepIndex, TickTime / 60};
     if (invalid || UserDrawing.UserObjectRedrawReason != 0 || !(key == drawnFor) || picture.isNull()) {
         invalid = false;
         UserDrawing.UserObjectRedrawReason = 0;

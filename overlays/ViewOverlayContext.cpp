@@ -25,7 +25,7 @@ OverlayContext MakeOverlayContext(MapView* view, const TRect& client)
     c.chartRect = client;
     c.screenPixelsPerMm = kScreenPixelsPerMm;
     c.courseVectorMinutes = CourseVectorMinutes;
-    c.scaleStepIndex = ScaleStepIndex;
+    c.scaleStepIndex = StartupSteps.ScaleStepIndex;
     const PastTrackDisplay track = CurrentPastTrackDisplay();
     c.primaryTrackMarkInterval = track.interval;
     c.secondaryTrackMarkInterval = track.interval2;

@@ -83,7 +83,61 @@ enum class Tw : std::size_t {
 };
 constexpr std::size_t kToolWindowCount = static_cast<std::size_t>(Tw::Count);
 // The object name of each entry (the instance name for the program's dialogs).
-extern const std::array<const char*, kToolWindowCount> kToolWindowNames;
+inline constexpr std::array<const char*, kToolWindowCount> kToolWindowNames = {"ToolBar1",
+                                                                               "ToolBar2",
+                                                                               "MapPanel",
+                                                                               "MainPanel",
+                                                                               "SlavePanel",
+                                                                               "RouteBar",
+                                                                               "SymbBar",
+                                                                               "LineBar",
+                                                                               "F1Panel",
+                                                                               "pnBrill",
+                                                                               "pnChartTimer",
+                                                                               "pnBrgHint",
+                                                                               "SymbSelection",
+                                                                               "OffsetPanel",
+                                                                               "pnDR",
+                                                                               "EtaPanel",
+                                                                               "CpaPanel",
+                                                                               "pnChkWp",
+                                                                               "pnEBL1",
+                                                                               "pnEBL2",
+                                                                               "pnRadar",
+                                                                               "pnRadarMsg",
+                                                                               "pnVRM1",
+                                                                               "pnVRM2",
+                                                                               "AlarmOffPanel",
+                                                                               "WpErrPanel",
+                                                                               "ServiceModePanel",
+                                                                               "PanelMessage",
+                                                                               "pnScroll",
+                                                                               "PositionDlg",
+                                                                               "ArpaDlg",
+                                                                               "SarDlg",
+                                                                               "DbObj",
+                                                                               "CRoutesDlg",
+                                                                               "SWRoutingDlg",
+                                                                               "DockingForm",
+                                                                               "CM93Inspector",
+                                                                               "OstrelAIOInspector",
+                                                                               "QueryDlg",
+                                                                               "WpDlg",
+                                                                               "NavtexDlg",
+                                                                               "TideWin",
+                                                                               "MarCalc",
+                                                                               "RadarDlg",
+                                                                               "Legend",
+                                                                               "ReplayDlg",
+                                                                               "AisDbDlg",
+                                                                               "BrgList",
+                                                                               "AisListDlg",
+                                                                               "AlarmDlg",
+                                                                               "AlarmList",
+                                                                               "SetupPort",
+                                                                               "APForm",
+                                                                               "WeatherDlg2",
+                                                                               "PiracyInfo"};
 // Whether the entry is one of the program's dialogs (a window of its own) rather than a panel of the main
 // window.
 bool IsToolDialog(Tw which);
@@ -149,7 +203,11 @@ enum class Ip : std::size_t {
     Count
 };
 constexpr std::size_t kInfoPanelCount = static_cast<std::size_t>(Ip::Count);
-extern const std::array<const char*, kInfoPanelCount> kInfoPanelNames;
+inline constexpr std::array<const char*, kInfoPanelCount> kInfoPanelNames = {
+    "GpsPanel",   "GpsPanelX",  "WpPanel",    "ToolDlg",     "CursPanel",    "CursPanelB",   "CursPanelX",
+    "CursPanelY", "BrgPanel",   "BrgPanelX",  "BrgPanelY",   "RoutePanel",   "DepthPanel",   "DepthPanelX",
+    "WindPanel",  "WindPanelX", "DriftPanel", "DriftPanelX", "PelmoraPanel", "BearingBevel", "CursorBevel",
+    "EblBevel",   "RouteBevel", "DepthBevel", "WindBevel",   "DriftBevel",   "PelmoraBevel"};
 
 // Heights the column gives the compact and the expanded depth, wind and drift panels, and the bevels.
 constexpr int kCompactPanelHeight = 28;

@@ -9,8 +9,6 @@
 
 #include <cmath>
 
-bool ZoomFrameArmed = false;
-
 namespace {
 
 constexpr int kPenWidth = 2;

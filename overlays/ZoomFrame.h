@@ -6,10 +6,6 @@
 
 class QPainter;
 
-// Set at the end of every scale-step application and cleared by the main cycle: a step applied before the
-// cycle ran again is a rapid one and shows the frame.
-extern bool ZoomFrameArmed;
-
 struct ZoomFrame {
     TRect rect;
     bool zoomingIn = false;   // drawn in the red of the user colours, else in the ARPA target colour

@@ -4,12 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-std::uint8_t DayNightMode = 0;
-int BrillPanelCountdown = 0;
-char RadarOrientation = 'H';
-float CourseUpReference = 0.0f;
-
-const std::uint8_t BrillianceTable[kBrillianceSteps] = {7, 10, 15, 25, 40, 59, 82, 115, 149, 196, 255, 255};
+DisplayModeState DisplayModes;
 
 int CalibratedBacklight(int mode, int backDay, int backDusk, int backNight)
 {

@@ -7,18 +7,23 @@
 
 #include <cstdint>
 
-// 0 day, 1 dusk, 2 night: the item index of the colour-mode boxes.
-extern std::uint8_t DayNightMode;
-// Seconds until the brilliance panel hides itself again.
-extern int BrillPanelCountdown;
-// Orientation of the selected radar's picture: 'N' north up, 'C' course up, 'H' head up.
-extern char RadarOrientation;
-// The heading the selected radar reported when it turned to course up, degrees.
-extern float CourseUpReference;
+// The main window's colour, brilliance and radar orientation modes: one record for the process.
+struct DisplayModeState {
+    // 0 day, 1 dusk, 2 night: the item index of the colour-mode boxes.
+    std::uint8_t DayNightMode = 0;
+    // Seconds until the brilliance panel hides itself again.
+    int BrillPanelCountdown = 0;
+    // Orientation of the selected radar's picture: 'N' north up, 'C' course up, 'H' head up.
+    char RadarOrientation = 'H';
+    // The heading the selected radar reported when it turned to course up, degrees.
+    float CourseUpReference = 0.0f;
+};
+extern DisplayModeState DisplayModes;
 
 // Back-light values of the brilliance slider: position p (0..10) covers entry p to entry p + 1.
 constexpr int kBrillianceSteps = 12;
-extern const std::uint8_t BrillianceTable[kBrillianceSteps];
+inline constexpr std::uint8_t BrillianceTable[kBrillianceSteps] = {7,  10,  15,  25,  40,  59,
+                                                                   82, 115, 149, 196, 255, 255};
 constexpr int kBrillianceSliderMax = 10;
 
 // The calibrated back light of a colour-mode index: 2 night, 1 dusk, anything else day.

@@ -6,8 +6,7 @@
 
 #include <string>
 
-TMapViewingGroup ViewingGroupPresets[kDisplayPresetCount];
-int CurrentDisplayPreset = 2;
+DisplayPresetState DisplayPresets;
 
 int PresetDisplayCategory(int preset)
 {
@@ -19,7 +18,7 @@ namespace {
 // The preset's default tree, its display-category defaults, then the states stored in its section.
 TMapViewingGroup& LoadPresetTree(int preset, const QString& fileName, const IniDocument& ini)
 {
-    TMapViewingGroup& tree = ViewingGroupPresets[preset];
+    TMapViewingGroup& tree = DisplayPresets.ViewingGroupPresets[preset];
     tree.BuildDefaultTree();
     ApplyDisplayCategoryDefaults(tree, PresetDisplayCategory(preset));
     tree.LoadFromIni(fileName, std::to_string(preset), &ini);
@@ -40,7 +39,7 @@ bool SaveViewingGroupPresets(const QString& fileName)
     // One rewrite of the file for all five presets.
     return EditIniFile(fileName, [&](IniDocument& doc) {
         for (int i = 0; i < kDisplayPresetCount; ++i) {
-            if (!ViewingGroupPresets[i].SaveToIni(fileName, std::to_string(i), &doc))
+            if (!DisplayPresets.ViewingGroupPresets[i].SaveToIni(fileName, std::to_string(i), &doc))
                 return false;
         }
         return true;
@@ -51,8 +50,8 @@ void SelectDisplayPreset(int preset)
 {
     if (preset < 0 || preset >= kDisplayPresetCount)
         return;
-    CurrentDisplayPreset = preset;
-    CurrentMapConfig = &MapConfigPresets[preset];
+    DisplayPresets.CurrentDisplayPreset = preset;
+    MapConfigs.CurrentMapConfig = &MapConfigs.MapConfigPresets[preset];
 }
 
 void LoadDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile)
@@ -61,24 +60,24 @@ void LoadDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigF
     const IniDocument settings = LoadIniDocument(mapConfigFile);
     for (int i = 0; i < kDisplayPresetCount; ++i) {
         TMapViewingGroup& tree = LoadPresetTree(i, viewGroupsFile, groups);
-        MapConfigPresets[i].LoadFromIni(settings, std::to_string(i));
-        MapConfigPresets[i].SyncWithViewingGroups(tree);
+        MapConfigs.MapConfigPresets[i].LoadFromIni(settings, std::to_string(i));
+        MapConfigs.MapConfigPresets[i].SyncWithViewingGroups(tree);
     }
 }
 
 bool SaveDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile)
 {
-    if (!DisplayPresetsChanged)
+    if (!MapConfigs.DisplayPresetsChanged)
         return true;
     if (!SaveViewingGroupPresets(viewGroupsFile))
         return false;
     const bool saved = EditIniFile(mapConfigFile, [](IniDocument& doc) {
         for (int i = 0; i < kDisplayPresetCount; ++i)
-            if (!MapConfigPresets[i].SaveToIni(doc, std::to_string(i)))
+            if (!MapConfigs.MapConfigPresets[i].SaveToIni(doc, std::to_string(i)))
                 return false;
         return true;
     });
     if (saved)
-        DisplayPresetsChanged = false;
+        MapConfigs.DisplayPresetsChanged = false;
     return saved;
 }

@@ -7,10 +7,14 @@
 
 constexpr int kDisplayPresetCount = 5;
 
-// 0 "Base", 1 "Standard", 2..4 "User 1".."User 3". Empty roots until the settings loader fills them.
-extern TMapViewingGroup ViewingGroupPresets[kDisplayPresetCount];
-// Index of the preset in use; 2 until the recorded choice is restored.
-extern int CurrentDisplayPreset;
+// The display presets' trees and the one in use: one record for the process.
+struct DisplayPresetState {
+    // 0 "Base", 1 "Standard", 2..4 "User 1".."User 3". Empty roots until the settings loader fills them.
+    TMapViewingGroup ViewingGroupPresets[kDisplayPresetCount];
+    // Index of the preset in use; 2 until the recorded choice is restored.
+    int CurrentDisplayPreset = 2;
+};
+extern DisplayPresetState DisplayPresets;
 
 // The display category a preset's tree starts from: 0 for the base preset, 1 standard, 2 for the others.
 int PresetDisplayCategory(int preset);

@@ -371,19 +371,15 @@ void SwitchGroup(TMapViewingGroup* tree, std::int32_t number, bool on)
 
 TMapViewingGroup* CurrentPresetTree()
 {
-    if (CurrentDisplayPreset < 0 || CurrentDisplayPreset >= kDisplayPresetCount)
+    if (DisplayPresets.CurrentDisplayPreset < 0 || DisplayPresets.CurrentDisplayPreset >= kDisplayPresetCount)
         return nullptr;
-    return &ViewingGroupPresets[CurrentDisplayPreset];
+    return &DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset];
 }
 
 } // namespace
 
 // After the default rows: the tables are built from them during static initialisation.
-TMapConfig MapConfigPresets[kMapConfigPresetCount];
-TMapConfig* CurrentMapConfig = &MapConfigPresets[2];
-bool DisplayPresetsChanged = false;
-bool ViewGroupsDlgUpdating = false;
-void (*RefreshViewGroupsDlgTree)(bool force) = nullptr;
+MapConfigState MapConfigs;
 
 bool TMapConfigValue::ReadFromIni(const IniDocument& ini, const std::string& sectionName)
 {
@@ -537,7 +533,7 @@ bool TMapConfig::LoadTexts(const IniDocument* language)
 
 void TMapConfig::ReportChange()
 {
-    DisplayPresetsChanged = true;
+    MapConfigs.DisplayPresetsChanged = true;
     if (MainWindow())
         MainWindow()->RequestDisplayApply();
 }
@@ -552,14 +548,14 @@ void TMapConfig::SetBoolIn(int id, bool on, TMapViewingGroup* tree)
     TMapConfigValue& v = At(id);
     const bool old = v.boolValue;
     v.boolValue = on;
-    if (!ViewGroupsDlgUpdating) {
+    if (!MapConfigs.ViewGroupsDlgUpdating) {
         if (v.kind == kMapConfigViewingGroup)
             SwitchGroup(tree, v.code, on);
         for (const TMapConfigSubToggle& t : v.extraTargets)
             if (t.kind == kMapConfigViewingGroup)
                 SwitchGroup(tree, t.code, on);
-        if (RefreshViewGroupsDlgTree)
-            RefreshViewGroupsDlgTree(true);
+        if (MapConfigs.RefreshViewGroupsDlgTree)
+            MapConfigs.RefreshViewGroupsDlgTree(true);
     }
     if (old != on)
         ReportChange();

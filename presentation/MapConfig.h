@@ -147,13 +147,22 @@ private:
 };
 
 constexpr int kMapConfigPresetCount = 5;
-// One table per display preset (0 Base, 1 Standard, 2..4 User 1..3) and the one in use.
-extern TMapConfig MapConfigPresets[kMapConfigPresetCount];
-extern TMapConfig* CurrentMapConfig;
-// Set by every change of a chart display setting; the presets are saved at exit while it is set.
-extern bool DisplayPresetsChanged;
+// The chart display settings tables of the presets: one record for the process.
+struct MapConfigState {
+    // One table per display preset (0 Base, 1 Standard, 2..4 User 1..3) and the one in use.
+    TMapConfig MapConfigPresets[kMapConfigPresetCount];
+    TMapConfig* CurrentMapConfig = &MapConfigPresets[2];
+    // Set by every change of a chart display setting; the presets are saved at exit while it is set.
+    bool DisplayPresetsChanged = false;
 
-// The viewing-groups dialog's part in SetBool: while it applies a click of its own tree the setter leaves
-// the tree alone; while it is shown, the setter asks it to redraw its tree.
-extern bool ViewGroupsDlgUpdating;
-extern void (*RefreshViewGroupsDlgTree)(bool force);
+    // The viewing-groups dialog's part in SetBool: while it applies a click of its own tree the setter leaves
+    // the tree alone; while it is shown, the setter asks it to redraw its tree.
+    bool ViewGroupsDlgUpdating = false;
+    void (*RefreshViewGroupsDlgTree)(bool force) = nullptr;
+
+    MapConfigState() = default;
+    // CurrentMapConfig points into the record itself.
+    MapConfigState(const MapConfigState&) = delete;
+    MapConfigState& operator=(const MapConfigState&) = delete;
+};
+extern MapConfigState MapConfigs;

@@ -69,11 +69,12 @@ void RouteTransferTenSecondTick()
 {
     // The user data wait while an upload to the partner runs: one transfer at a time.
     const bool uploading = MainWindow() && MainWindow()->FtpUploadRunning();
-    if (ReplicationCountdown > 0 && !uploading && --ReplicationCountdown == 0 && RouteReplicationActive)
+    if (ReplicationCountdown > 0 && !uploading && --ReplicationCountdown == 0 &&
+        ServiceMarkers.RouteReplicationActive)
         SaveTransferData(false);
     if (RouteChangeCountdown > 0 && --RouteChangeCountdown == 0 && !MainIniValues.Unit3Enabled) {
         WriteReplicationRouteFile();
-        if (RouteReplicationActive)
+        if (ServiceMarkers.RouteReplicationActive)
             SaveTransferData(true);
     }
 }

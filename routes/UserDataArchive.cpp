@@ -344,7 +344,7 @@ bool OutsideDataArea(const UserObjectRecord& r, const UserDataFlags& flags)
 int OldFormatRouteClass(std::int32_t id)
 {
     const bool replicatedRange = (id > 0 && id < 1000) || (id > 99000 && id < 110000);
-    return RouteReplicationActive && replicatedRange ? kAllocRoute : kAllocRandom;
+    return ServiceMarkers.RouteReplicationActive && replicatedRange ? kAllocRoute : kAllocRandom;
 }
 
 void DeleteRouteIndexLinesOf(std::int32_t id)

@@ -63,7 +63,7 @@ bool InsertImportedObject(int allocationClass, bool addMode)
     if (allocationClass > 0)
         UserImport.ImportedObject.id = DbObj.NewObjectId(allocationClass);
     UserImport.CurrentImportObject = UserImport.ImportedObject.id;
-    if ((allocationClass == 0 || allocationClass == kObjRoute) && RouteReplicationActive) {
+    if ((allocationClass == 0 || allocationClass == kObjRoute) && ServiceMarkers.RouteReplicationActive) {
         UserImport.ImportedObject.type = kReplicatedRouteType;
         ReplicationCountdown = kReplicationTicks;
     }

@@ -465,7 +465,7 @@ void TAlarmDlg::ZoomToLeg(const WP_typ& a, const WP_typ& b, bool snap, bool foll
                 step = i;
                 break;
             }
-        ScaleStepIndex = step;
+        StartupSteps.ScaleStepIndex = step;
         main->ApplyScaleStep(false);
     }
     g_map->EndUpdate();

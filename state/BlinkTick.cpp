@@ -1,9 +1,7 @@
 // The 200 ms blink tick.
 #include "state/BlinkTick.h"
 
-int LightPhase[kLightPhaseClasses] = {};
-int AlertBlinkCounter = -1;
-double DistanceOdometer = 0.0;
+BlinkTickState BlinkTick;
 
 namespace {
 
@@ -18,29 +16,30 @@ constexpr double kOdometerMinimumSpeed = 0.5;
 int StepBlinkTick(bool blinkStopped, double sog)
 {
     for (int k = 0; k < kLightPhaseClasses; ++k)
-        LightPhase[k] = LightPhase[k] >= kLightCycle[k] - 1 ? 0 : LightPhase[k] + 1;
+        BlinkTick.LightPhase[k] =
+            BlinkTick.LightPhase[k] >= kLightCycle[k] - 1 ? 0 : BlinkTick.LightPhase[k] + 1;
 
-    if (!blinkStopped && AlertBlinkCounter == -1)
-        AlertBlinkCounter = 0;
+    if (!blinkStopped && BlinkTick.AlertBlinkCounter == -1)
+        BlinkTick.AlertBlinkCounter = 0;
     int phase = -1;
-    const int a = AlertBlinkCounter;
+    const int a = BlinkTick.AlertBlinkCounter;
     if (a == 0)
         phase = 0;
     else if (a == kPhaseB && !blinkStopped)
         phase = 1;
     else if (a > kLastTick)
-        AlertBlinkCounter = -1;
-    if (AlertBlinkCounter >= 0)
-        ++AlertBlinkCounter;
+        BlinkTick.AlertBlinkCounter = -1;
+    if (BlinkTick.AlertBlinkCounter >= 0)
+        ++BlinkTick.AlertBlinkCounter;
 
     if (sog > kOdometerMinimumSpeed)
-        DistanceOdometer += sog * kMilesPerKnotTick;
+        BlinkTick.DistanceOdometer += sog * kMilesPerKnotTick;
     return phase;
 }
 
 void ResetBlinkTick()
 {
-    for (int& p : LightPhase)
+    for (int& p : BlinkTick.LightPhase)
         p = 0;
-    AlertBlinkCounter = -1;
+    BlinkTick.AlertBlinkCounter = -1;
 }

@@ -4,11 +4,16 @@
 
 // Flash phase per cycle class; class k counts 0..N-1 with N = 10, 15, 20, 25, 30, 40, 50, 60, 75 ticks.
 constexpr int kLightPhaseClasses = 9;
-extern int LightPhase[kLightPhaseClasses];
-// -1 while no blink cycle runs, else 0..11: phase A for ticks 0..4, phase B for 5..11.
-extern int AlertBlinkCounter;
-// Nautical miles run, counted while the ship makes more than half a knot.
-extern double DistanceOdometer;
+// What the blink tick counts: one record for the process.
+struct BlinkTickState {
+    // Flash phase per cycle class.
+    int LightPhase[kLightPhaseClasses] = {};
+    // -1 while no blink cycle runs, else 0..11: phase A for ticks 0..4, phase B for 5..11.
+    int AlertBlinkCounter = -1;
+    // Nautical miles run, counted while the ship makes more than half a knot.
+    double DistanceOdometer = 0.0;
+};
+extern BlinkTickState BlinkTick;
 
 // One tick. blinkStopped: no unacknowledged warning or alarm is left. Returns the blink phase whose
 // colours the panel takes now (0 phase A, 1 phase B), or -1 when its colours stay.

@@ -4,4 +4,3 @@
 MapView* g_map = nullptr;
 MapView* g_mini = nullptr;
 MapView* g_serv = nullptr;
-int ViewReleaseCountdown = 0;

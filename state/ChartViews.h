@@ -12,6 +12,3 @@ constexpr int kServerViewId = 29;
 extern MapView* g_map;
 extern MapView* g_mini;
 extern MapView* g_serv;
-
-// Ticks of the one-second timer until the hold left on the main and the mini view is released (0 idle).
-extern int ViewReleaseCountdown;

@@ -10,7 +10,7 @@
 
 // Deferred redraw and the age of the last accepted view change, under the names the commands use.
 inline bool& ChartRedrawPending = ChartRedrawRequest;
-inline int& ChartRedrawAge = ChartRedrawSeconds;
+inline int& ChartRedrawAge = StartupSteps.ChartRedrawSeconds;
 
 // Symbol and line choice of the symbol and line tool bars.
 struct SymbolChoiceRecord {

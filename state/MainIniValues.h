@@ -107,4 +107,4 @@ struct MainIniValueSet {
 };
 extern MainIniValueSet MainIniValues;
 
-inline double& OdometerDistance = DistanceOdometer; // the distance run the blink tick counts
+inline double& OdometerDistance = BlinkTick.DistanceOdometer; // the distance run the blink tick counts

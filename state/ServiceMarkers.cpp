@@ -11,9 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-bool ServiceMode = false;
-bool RouteReplicationActive = false;
-bool WatchdogStartedHere = false;
+ServiceMarkerState ServiceMarkers;
 
 bool ServiceMarkerPresent()
 {

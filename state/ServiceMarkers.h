@@ -9,9 +9,13 @@
 
 #include <string>
 
-extern bool ServiceMode;            // a service marker file exists
-extern bool RouteReplicationActive; // routes are replicated to the peer station
-extern bool WatchdogStartedHere;    // this program started the watchdog from its start command
+// What the markers and the watchdog's start decided: one record for the process.
+struct ServiceMarkerState {
+    bool ServiceMode = false;            // a service marker file exists
+    bool RouteReplicationActive = false; // routes are replicated to the peer station
+    bool WatchdogStartedHere = false;    // this program started the watchdog from its start command
+};
+extern ServiceMarkerState ServiceMarkers;
 
 // True when "dravn.xxx" lies in the root of one of the drives C: to G:.
 bool ServiceMarkerPresent();

@@ -1,12 +1,6 @@
 #include "state/StartupSteps.h"
 
-// Denominators of the chart scale steps; the start-up chooses among the first 19.
-const int ScaleSteps[21] = {1500,   3000,    5000,    7500,     10000,    15000,    22000,
-                            30000,  50000,   75000,   100000,   150000,   200000,   300000,
-                            500000, 1000000, 3000000, 10000000, 20000000, 40000000, 100000000};
-int ScaleStepIndex = 0;
-int ChartRedrawSeconds = -1;
-bool StartupAutoPending = false;
+StartupStepState StartupSteps;
 
 int ScaleStepIndexFor(double scale)
 {

@@ -533,7 +533,7 @@ void TQueryDlg::StoreObject(bool modified, bool noteStored)
     // A replicated or received route edited here goes (again) to the partner station.
     const bool replicatedRoute =
         r.kind == kObjRoute && (r.type == kReplicatedRouteType || r.type == kReceivedRouteType);
-    if (replicatedRoute && ((SettingsChanged && RouteReplicationActive) || noteStored ||
+    if (replicatedRoute && ((SettingsChanged && ServiceMarkers.RouteReplicationActive) || noteStored ||
                             (nameModified_ && r.type == kReceivedRouteType))) {
         r.type = kReplicatedRouteType;
         ReplicationCountdown = kEditedRouteReplicationTicks;

@@ -23,7 +23,7 @@ bool OwnPositionEstablished()
 ReplayMainWindowState MainWindowReplayState()
 {
     ReplayMainWindowState s;
-    s.scaleStepIndex = ScaleStepIndex;
+    s.scaleStepIndex = StartupSteps.ScaleStepIndex;
     if (SetupParameters.pres_mode == 0)
         s.flags |= kReplayS52;
     if (SelectedPositionSource.SelectedPositionSensor == 0 ||

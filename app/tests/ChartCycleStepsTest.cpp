@@ -38,16 +38,18 @@ protected:
     void SetUp() override
     {
         SystemInitialised = true;
-        MainChartImageReady = MainChartRepaintPending = MiniChartImageReady = ServerChartImageReady = false;
-        ChartDatabaseListPending = DangerResultsPending = AlarmStatePending = RadarOverlayOffPending = false;
-        RadarOverlayPresent = true;
-        RadarOverlayState = -1;
-        ChartRedrawSeconds = -1;
+        ChartRedraw.MainChartImageReady = ChartRedraw.MainChartRepaintPending =
+            ChartRedraw.MiniChartImageReady = ChartRedraw.ServerChartImageReady = false;
+        ChartDatabaseListPending = ManagerEvents.DangerResultsPending = ManagerEvents.AlarmStatePending =
+            ManagerEvents.RadarOverlayOffPending = false;
+        ManagerEvents.RadarOverlayPresent = true;
+        ManagerEvents.RadarOverlayState = -1;
+        StartupSteps.ChartRedrawSeconds = -1;
     }
     void TearDown() override
     {
         SystemInitialised = false;
-        RadarOverlayPresent = false;
+        ManagerEvents.RadarOverlayPresent = false;
     }
 };
 
@@ -56,18 +58,18 @@ TEST_F(ManagerEventsTest, MainViewEventsSetTheirFlagsAndEndTheRedrawWait)
     SystemInitialised = false;
     OnMainViewEvent(1, 1, nullptr, 0, "");
     EXPECT_TRUE(SystemInitialised) << "the first drawing marks the system initialised";
-    EXPECT_FALSE(MainChartImageReady);
+    EXPECT_FALSE(ChartRedraw.MainChartImageReady);
     OnMainViewEvent(1, 1, nullptr, 0, "");
-    EXPECT_TRUE(MainChartImageReady);
+    EXPECT_TRUE(ChartRedraw.MainChartImageReady);
     OnMainViewEvent(1, 0, nullptr, 0, "");
-    EXPECT_TRUE(MainChartRepaintPending);
+    EXPECT_TRUE(ChartRedraw.MainChartRepaintPending);
     OnMainViewEvent(6, 0, nullptr, 0, "");
     EXPECT_TRUE(ChartDatabaseListPending);
 
     // A log line during a slow drawing ends the wait shown on the chart timer.
-    ChartRedrawSeconds = 0;
+    StartupSteps.ChartRedrawSeconds = 0;
     OnMainViewEvent(3, 0, nullptr, 0, "drawing");
-    EXPECT_EQ(ChartRedrawSeconds, -1);
+    EXPECT_EQ(StartupSteps.ChartRedrawSeconds, -1);
 }
 
 TEST_F(ManagerEventsTest, OverviewAndServerViewsWaitForTheInitialisation)
@@ -76,14 +78,16 @@ TEST_F(ManagerEventsTest, OverviewAndServerViewsWaitForTheInitialisation)
     OnMiniViewEvent(1, 1, nullptr, 0, "");
     OnServerViewEvent(1, 1, nullptr, 0, "");
     OnMiniViewEvent(4, 3, nullptr, 1, "");
-    EXPECT_FALSE(MiniChartImageReady || ServerChartImageReady || DangerResultsPending);
+    EXPECT_FALSE(ChartRedraw.MiniChartImageReady || ChartRedraw.ServerChartImageReady ||
+                 ManagerEvents.DangerResultsPending);
     SystemInitialised = true;
     OnMiniViewEvent(1, 1, nullptr, 0, "");
     OnServerViewEvent(1, 1, nullptr, 0, "");
     OnMiniViewEvent(4, 3, nullptr, 1, "");
-    EXPECT_TRUE(MiniChartImageReady && ServerChartImageReady && DangerResultsPending);
-    EXPECT_EQ(DangerObjectsCount, 3);
-    DangerObjectsCount = 0;
+    EXPECT_TRUE(ChartRedraw.MiniChartImageReady && ChartRedraw.ServerChartImageReady &&
+                ManagerEvents.DangerResultsPending);
+    EXPECT_EQ(ManagerEvents.DangerObjectsCount, 3);
+    ManagerEvents.DangerObjectsCount = 0;
 }
 
 TEST_F(ManagerEventsTest, RadarOverlayMessages)
@@ -92,30 +96,30 @@ TEST_F(ManagerEventsTest, RadarOverlayMessages)
         int event, state;
     } cases[] = {{0, 0}, {1, 99}, {5, 98}, {6, 97}, {7, 96}, {8, 95}};
     for (const auto& c : cases) {
-        RadarOverlayState = -1;
+        ManagerEvents.RadarOverlayState = -1;
         OnRadarOverlayError(c.event, 2, 7, 0, "");
-        EXPECT_EQ(RadarOverlayState, c.state) << c.event;
+        EXPECT_EQ(ManagerEvents.RadarOverlayState, c.state) << c.event;
     }
-    EXPECT_EQ(RadarOverlayErrorText, "Radar overlay error: stage 2 error 7");
-    EXPECT_TRUE(RadarOverlayOffPending) << "a lost connection switches the overlay off";
+    EXPECT_EQ(ManagerEvents.RadarOverlayErrorText, "Radar overlay error: stage 2 error 7");
+    EXPECT_TRUE(ManagerEvents.RadarOverlayOffPending) << "a lost connection switches the overlay off";
     for (int event : {2, 3, 4, 9}) {
-        RadarOverlayState = -1;
+        ManagerEvents.RadarOverlayState = -1;
         OnRadarOverlayError(event, 0, 0, 0, "");
-        EXPECT_EQ(RadarOverlayState, -1) << event;
+        EXPECT_EQ(ManagerEvents.RadarOverlayState, -1) << event;
     }
-    RadarOverlayPresent = false;
+    ManagerEvents.RadarOverlayPresent = false;
     OnRadarOverlayError(6, 0, 0, 0, "");
-    EXPECT_EQ(RadarOverlayState, -1) << "no radar overlay, no message";
+    EXPECT_EQ(ManagerEvents.RadarOverlayState, -1) << "no radar overlay, no message";
 }
 
 TEST_F(ManagerEventsTest, AlertChangesDuringTheDangerUpdateWaitForTheCycle)
 {
     OnAlarmManagerEvent(0, 1, 0, 0, "");
-    EXPECT_TRUE(AlarmStatePending);
+    EXPECT_TRUE(ManagerEvents.AlarmStatePending);
     OnAlarmManagerEvent(0, 0, 0, 0, "");
-    EXPECT_FALSE(AlarmStatePending) << "refreshed at once";
+    EXPECT_FALSE(ManagerEvents.AlarmStatePending) << "refreshed at once";
     OnAlarmManagerEvent(3, 1, 0, 0, "");
-    EXPECT_FALSE(AlarmStatePending) << "other events are ignored";
+    EXPECT_FALSE(ManagerEvents.AlarmStatePending) << "other events are ignored";
 }
 
 // Lines of the debug output while it lives.
@@ -161,7 +165,8 @@ protected:
     {
         FormsCreated = true;
         InitialsLoaded = false;
-        MainChartImageReady = MainChartRepaintPending = MiniChartImageReady = false;
+        ChartRedraw.MainChartImageReady = ChartRedraw.MainChartRepaintPending =
+            ChartRedraw.MiniChartImageReady = false;
         ChartRedrawRequest = false;
         RedrawReason = 0;
         targets_.chart.redrawChart = [this](bool) { calls_.push_back("redraw"); };
@@ -175,10 +180,13 @@ protected:
 
 TEST_F(ChartRedrawStepsTest, PicturesWaitForTheInitialsAndAreComposedOnce)
 {
-    MainChartImageReady = MiniChartImageReady = MainChartRepaintPending = true;
+    ChartRedraw.MainChartImageReady = ChartRedraw.MiniChartImageReady = ChartRedraw.MainChartRepaintPending =
+        true;
     RunMainCycle(targets_);
     EXPECT_TRUE(calls_.empty());
-    EXPECT_TRUE(MainChartImageReady && MiniChartImageReady && MainChartRepaintPending) << "left flagged";
+    EXPECT_TRUE(ChartRedraw.MainChartImageReady && ChartRedraw.MiniChartImageReady &&
+                ChartRedraw.MainChartRepaintPending)
+        << "left flagged";
 
     InitialsLoaded = true;
     RunMainCycle(targets_);

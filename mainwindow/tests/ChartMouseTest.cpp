@@ -134,7 +134,7 @@ protected:
         g_map->SetScale(ScaleSteps[4], 0);
         g_map->PutDisplay(2); // all chart objects, the buoys among them
         g_map->EndUpdate(false);
-        ScaleStepIndex = 4;
+        StartupSteps.ScaleStepIndex = 4;
         ASSERT_TRUE(WaitForPicture(before));
         QImage picture = Form1->MapPanel->grab().toImage();
         picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("chart_mouse_buoy.png")));
@@ -259,7 +259,7 @@ TEST_F(ChartMouseTest, HoveredActiveWaypointRecomposesTheChartScreen)
     PrimaryRoute.count = 2;
     PrimaryRoute.wp[1].screenPos[0] = 600;
     PrimaryRoute.wp[1].screenPos[1] = 500;
-    ScaleStepIndex = 4;
+    StartupSteps.ScaleStepIndex = 4;
     QTest::mouseMove(box, QPoint(619, 481));
     EXPECT_EQ(chartCursor.HoverActiveWaypoint, 1);
     EXPECT_EQ(chartCursor.MouseMoveRecomposeCount, 1) << "while a waypoint is hovered every move recomposes";
@@ -271,7 +271,7 @@ TEST_F(ChartMouseTest, HoveredActiveWaypointRecomposesTheChartScreen)
     EXPECT_EQ(chartCursor.MouseMoveRecomposeCount, 2);
 
     // Beyond scale step 12 active-route waypoints are not hovered.
-    ScaleStepIndex = 13;
+    StartupSteps.ScaleStepIndex = 13;
     QTest::mouseMove(box, QPoint(601, 501));
     EXPECT_EQ(chartCursor.HoverActiveWaypoint, -1);
 }
@@ -497,7 +497,7 @@ TEST_F(ChartMouseTest, EveryPressIsDispatchedByTheToolModeInForce)
         PrimaryRoute.mode = kRouteEmpty;
         handled.clear();
         codes.clear();
-        ScaleStepIndex = 4;
+        StartupSteps.ScaleStepIndex = 4;
         c.set();
         QTest::mousePress(Form1->MapBox, c.button, {}, at);
         EXPECT_EQ(cursorRows.LastCursorRow, c.row) << c.mode << " button " << int(c.button);
@@ -518,15 +518,15 @@ TEST_F(ChartMouseTest, SelfDispatchedModesChangeTheirState)
 {
     QWidget* box = Form1->MapBox;
     // A plain left press zooms in one step around the press; Enter (no sender) never zooms.
-    ScaleStepIndex = 4;
+    StartupSteps.ScaleStepIndex = 4;
     const int before = g_map->PublishedCount();
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(500, 400));
-    EXPECT_EQ(ScaleStepIndex, 3);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 3);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[3]);
     EXPECT_TRUE(cursorModes.CentrePointerPending);
     EXPECT_TRUE(WaitForPicture(before));
     Form1->CursorAction(nullptr, 0, {}, 500, 400);
-    EXPECT_EQ(ScaleStepIndex, 3);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 3);
     EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::LeftFallback);
 
     // A press beyond the screen width does nothing but note the operator.

@@ -145,7 +145,8 @@ protected:
     {
         return testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
-            return g_map->PublishedCount() > 0 && g_map->PictureIsCurrent() && !MainChartImageReady;
+            return g_map->PublishedCount() > 0 && g_map->PictureIsCurrent() &&
+                   !ChartRedraw.MainChartImageReady;
         });
     }
     static void ShowChartAt(double lon, double lat)

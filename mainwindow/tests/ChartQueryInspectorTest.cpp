@@ -249,7 +249,8 @@ protected:
     {
         return testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
-            return g_map->PublishedCount() > 0 && g_map->PictureIsCurrent() && !MainChartImageReady;
+            return g_map->PublishedCount() > 0 && g_map->PictureIsCurrent() &&
+                   !ChartRedraw.MainChartImageReady;
         });
     }
     // The main view on the position at the cell's scale with every chart object shown.
@@ -541,7 +542,7 @@ TEST_F(ChartQueryTest, ClickOutsideQueryModePicksTheTargetUnderIt)
     } cases[] = {{11, true}, {12, false}};
     for (const auto& c : cases) {
         ShownTarget = -1;
-        const int step = ScaleStepIndex;
+        const int step = StartupSteps.ScaleStepIndex;
         const QPoint at = centre + QPoint(c.dx, 0);
         QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
         QTest::mouseMove(f.MapBox, at);
@@ -551,7 +552,7 @@ TEST_F(ChartQueryTest, ClickOutsideQueryModePicksTheTargetUnderIt)
         EXPECT_EQ(cursorRows.LastCursorTailRun, !c.picked)
             << "only a click that picks nothing zooms, " << c.dx;
         if (!c.picked)
-            EXPECT_EQ(ScaleStepIndex, step - 1);
+            EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1);
         ASSERT_TRUE(WaitForSettledChart());
         target.screen = {centre.x(), centre.y()}; // the cycle placed it from its (empty) position
     }

@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         ResetBlinkTick();
-        DistanceOdometer = 0.0;
+        BlinkTick.DistanceOdometer = 0.0;
     }
 };
 
@@ -20,14 +20,14 @@ TEST_F(BlinkTickTest, LightPhasesWrapAtTheirCycleLength)
 {
     for (int tick = 0; tick < 9; ++tick)
         StepBlinkTick(true, 0.0);
-    EXPECT_EQ(LightPhase[0], 9);
+    EXPECT_EQ(BlinkTick.LightPhase[0], 9);
     StepBlinkTick(true, 0.0);
-    EXPECT_EQ(LightPhase[0], 0);
+    EXPECT_EQ(BlinkTick.LightPhase[0], 0);
     for (int tick = 10; tick < 74; ++tick)
         StepBlinkTick(true, 0.0);
-    EXPECT_EQ(LightPhase[8], 74);
+    EXPECT_EQ(BlinkTick.LightPhase[8], 74);
     StepBlinkTick(true, 0.0);
-    EXPECT_EQ(LightPhase[8], 0);
+    EXPECT_EQ(BlinkTick.LightPhase[8], 0);
 }
 
 std::vector<int> PhaseChanges(int ticks, int ackAt = -1)
@@ -50,16 +50,16 @@ TEST_F(BlinkTickTest, UnacknowledgedAlertBlinksOneSecondAndOnePointFour)
 TEST_F(BlinkTickTest, AcknowledgeDuringPhaseBKeepsItAndStartsNoNewCycle)
 {
     EXPECT_EQ(PhaseChanges(40, 7), (std::vector<int>{0, 51}));
-    EXPECT_EQ(AlertBlinkCounter, -1);
+    EXPECT_EQ(BlinkTick.AlertBlinkCounter, -1);
 }
 
 TEST_F(BlinkTickTest, DistanceRunAboveHalfAKnot)
 {
     StepBlinkTick(true, 0.5);
-    EXPECT_EQ(DistanceOdometer, 0.0);
+    EXPECT_EQ(BlinkTick.DistanceOdometer, 0.0);
     for (int tick = 0; tick < 18000; ++tick)
         StepBlinkTick(true, 12.0);
-    EXPECT_NEAR(DistanceOdometer, 12.0, 1e-6);
+    EXPECT_NEAR(BlinkTick.DistanceOdometer, 12.0, 1e-6);
 }
 
 } // namespace

@@ -159,10 +159,10 @@ TEST_F(ChartCompositionTest, DraggedPictureShowsTheBackgroundAndWaitsWithTheRedr
 
 TEST_F(ChartCompositionTest, RedrawResetsTheLastTimeMark)
 {
-    LastTimeMark = {7, 12};
+    OverlayMarks.LastTimeMark = {7, 12};
     c.RedrawChart();
-    EXPECT_EQ(LastTimeMark.minute, -1);
-    EXPECT_EQ(LastTimeMark.hour, -1);
+    EXPECT_EQ(OverlayMarks.LastTimeMark.minute, -1);
+    EXPECT_EQ(OverlayMarks.LastTimeMark.hour, -1);
 }
 
 // A picture for a person to look at: a track with time marks in the static layer; the look-ahead area,

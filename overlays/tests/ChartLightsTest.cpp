@@ -61,8 +61,8 @@ TEST(ChartLightsTest, NarrowWhiteLeadSectorEnteredAsksForRedraw)
         {1000, 1200, 1, false},       // red
     };
     for (const auto& c : cases) {
-        Lights.assign(1, LightEntry{});
-        LightEntry& l = Lights.front();
+        ChartLights.Lights.assign(1, LightEntry{});
+        LightEntry& l = ChartLights.Lights.front();
         l.screenX = 500;
         l.screenY = 500;
         l.sectorFrom = c.from;
@@ -72,10 +72,10 @@ TEST(ChartLightsTest, NarrowWhiteLeadSectorEnteredAsksForRedraw)
         const int mid = (c.from + (c.to < c.from ? c.to + 3600 : c.to)) / 2;
         const double bearing = mid / 10.0;
         EXPECT_EQ(UpdateLightVisibility(At(bearing), 0.0, true, true), c.redraw) << c.from << ".." << c.to;
-        EXPECT_TRUE(Lights.front().inSector);
+        EXPECT_TRUE(ChartLights.Lights.front().inSector);
         EXPECT_FALSE(UpdateLightVisibility(At(bearing), 0.0, true, true)) << "no change, no redraw";
     }
-    Lights.clear();
+    ChartLights.Lights.clear();
 }
 
 TEST(ChartLightsTest, FlashPatternsFollowThePhaseAndTheCharacterMask)
@@ -87,7 +87,7 @@ TEST(ChartLightsTest, FlashPatternsFollowThePhaseAndTheCharacterMask)
     // Class 0 bytes: 00 08 04 8E 02 CB 0F EF 1F FF; Fl (16) is lit in phases 8 (1F) and 9 (FF).
     const bool expected[10] = {false, false, false, false, false, false, false, false, true, true};
     for (int phase = 0; phase < 10; ++phase) {
-        LightPhase[0] = phase;
+        BlinkTick.LightPhase[0] = phase;
         EXPECT_EQ(LightLitNow(light, true), expected[phase]) << phase;
         EXPECT_TRUE(LightLitNow(light, false)) << "steady when the flashing is off";
     }

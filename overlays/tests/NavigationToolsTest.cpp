@@ -22,14 +22,14 @@ protected:
     {
         SetTestColours();
         PendingRedrawRect = {};
-        for (FloatingOrigin& o : EblOrigin)
+        for (FloatingOrigin& o : NavTools.EblOrigin)
             o = {};
-        for (FloatingOrigin& o : VrmOrigin)
+        for (FloatingOrigin& o : NavTools.VrmOrigin)
             o = {};
     }
     void TearDown() override
     {
-        for (FloatingOrigin& o : EblOrigin)
+        for (FloatingOrigin& o : NavTools.EblOrigin)
             o = {};
     }
 };
@@ -65,7 +65,7 @@ TEST_F(NavigationToolsTest, EnteredBearingIsTurnedByTheHeadingWhenRelative)
     RhumbBearingDistance(distance, bearing, in.ownShip, at.farPosition);
     EXPECT_NEAR(bearing, 120.0, 0.1);
     EXPECT_NEAR(distance, 1.0, 0.01);
-    EXPECT_EQ(BearingFarPosition, at.farPosition);
+    EXPECT_EQ(NavTools.BearingFarPosition, at.farPosition);
 
     in.enteredRelative = false;
     RhumbBearingDistance(distance, bearing, in.ownShip, PlaceBearingTool(view, in).farPosition);

@@ -56,7 +56,7 @@ protected:
         ScreenWidth = 600;
         ScreenHeight = 600;
         PendingRedrawRect = {};
-        LastTimeMark = {};
+        OverlayMarks.LastTimeMark = {};
         for (int& age : SensorData.SensorDataAge)
             age = 0;
         ClearPastTrack();
@@ -97,7 +97,7 @@ TEST_F(OwnShipMarksTest, StoredPointTimeMarkByChoiceAndInterval)
     for (const Case& c : cases) {
         SetTrackMarks(c.marksOn, c.interval);
         view.primaryTrackMarkInterval = c.interval;
-        LastTimeMark = {};
+        OverlayMarks.LastTimeMark = {};
         ship.now = UtcOwnShipMarksTest(c.hour, c.minute);
         ship.cog = 0.0f;
         QImage image = WhiteImage(600, 600);
@@ -143,7 +143,7 @@ TEST_F(OwnShipMarksTest, PastTrackTimeMarksAtRingPoints)
             ASSERT_TRUE(RecordPastTrackPoint(view, ship, i == 0));
         }
         const GeoPoint now = Offset(150, 0);
-        LastTimeMark = {};
+        OverlayMarks.LastTimeMark = {};
         QImage image = WhiteImage(600, 600);
         {
             QPainter p(&image);

@@ -97,7 +97,7 @@ protected:
         UserDrawing.UserObjectFilter = UserObjectFilterState{};
         ClearRoute(PrimaryRoute);
         CurrentRoute = &PrimaryRoute;
-        ScaleStepIndex = 6;
+        StartupSteps.ScaleStepIndex = 6;
         SetUserObjectView({TestView(), 50000.0});
     }
 

@@ -2,9 +2,9 @@
 // settings table's tests.
 #pragma once
 
-#include "presentation/MapConfig.h"
 #include "chartengine/MapViewingGroup.h"
 #include "presentation/DisplayPresets.h"
+#include "presentation/MapConfig.h"
 
 #include "devtools/testsupport/TestSupport.h"
 
@@ -14,29 +14,32 @@ class MapConfigTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = CurrentDisplayPreset;
+        saved_ = DisplayPresets.CurrentDisplayPreset;
         for (int i = 0; i < kDisplayPresetCount; ++i) {
-            ViewingGroupPresets[i].Clear();
-            ViewingGroupPresets[i].BuildDefaultTree();
-            ApplyDisplayCategoryDefaults(ViewingGroupPresets[i], PresetDisplayCategory(i));
+            DisplayPresets.ViewingGroupPresets[i].Clear();
+            DisplayPresets.ViewingGroupPresets[i].BuildDefaultTree();
+            ApplyDisplayCategoryDefaults(DisplayPresets.ViewingGroupPresets[i], PresetDisplayCategory(i));
         }
         SelectDisplayPreset(2);
-        DisplayPresetsChanged = false;
-        ViewGroupsDlgUpdating = false;
-        RefreshViewGroupsDlgTree = nullptr;
+        MapConfigs.DisplayPresetsChanged = false;
+        MapConfigs.ViewGroupsDlgUpdating = false;
+        MapConfigs.RefreshViewGroupsDlgTree = nullptr;
     }
     void TearDown() override
     {
-        for (TMapConfig& table : MapConfigPresets)
+        for (TMapConfig& table : MapConfigs.MapConfigPresets)
             table.BuildTable();
-        for (TMapViewingGroup& tree : ViewingGroupPresets)
+        for (TMapViewingGroup& tree : DisplayPresets.ViewingGroupPresets)
             tree.Clear();
         SelectDisplayPreset(saved_);
-        DisplayPresetsChanged = false;
-        ViewGroupsDlgUpdating = false;
-        RefreshViewGroupsDlgTree = nullptr;
+        MapConfigs.DisplayPresetsChanged = false;
+        MapConfigs.ViewGroupsDlgUpdating = false;
+        MapConfigs.RefreshViewGroupsDlgTree = nullptr;
     }
-    static TMapViewingGroup& Tree() { return ViewingGroupPresets[CurrentDisplayPreset]; }
+    static TMapViewingGroup& Tree()
+    {
+        return DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset];
+    }
     QString File(const char* name) const { return home_.file(QString::fromLatin1(name)); }
 
     testsupport::TempProgramFolder home_;

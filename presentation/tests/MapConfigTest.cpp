@@ -53,31 +53,31 @@ TEST_F(MapConfigTest, SettingTheSameValueStillSwitchesTheGroups)
     int refreshed = 0;
     static int* counter = nullptr;
     counter = &refreshed;
-    RefreshViewGroupsDlgTree = [](bool force) { *counter += force ? 1 : 0; };
-    CurrentMapConfig->SetBool(kCfgSoundingsAll, false); // already false
-    EXPECT_FALSE(DisplayPresetsChanged);
+    MapConfigs.RefreshViewGroupsDlgTree = [](bool force) { *counter += force ? 1 : 0; };
+    MapConfigs.CurrentMapConfig->SetBool(kCfgSoundingsAll, false); // already false
+    EXPECT_FALSE(MapConfigs.DisplayPresetsChanged);
     EXPECT_FALSE(Tree().IsOn(33010, false));
-    CurrentMapConfig->SetBool(kCfgSoundingsAll, true);
+    MapConfigs.CurrentMapConfig->SetBool(kCfgSoundingsAll, true);
     EXPECT_TRUE(Tree().IsOn(33010, false));
-    CurrentMapConfig->SetBool(kCfgSoundingsAll, true);
+    MapConfigs.CurrentMapConfig->SetBool(kCfgSoundingsAll, true);
     EXPECT_EQ(refreshed, 3);
 }
 
 TEST_F(MapConfigTest, OtherTextSwitchesItsSixGroupsAndFollowsThemBack)
 {
     const std::vector<std::int32_t> groups = {1212, 1231, 1232, 1233, 1234, 1235};
-    CurrentMapConfig->SyncWithViewingGroups(Tree()); // the other settings follow the tree first
+    MapConfigs.CurrentMapConfig->SyncWithViewingGroups(Tree()); // the other settings follow the tree first
     for (std::int32_t g : groups)
         Tree().SwitchOff(g, true, true);
-    CurrentMapConfig->SetBool(kCfgOtherText, true);
+    MapConfigs.CurrentMapConfig->SetBool(kCfgOtherText, true);
     for (std::int32_t g : groups)
         EXPECT_TRUE(Tree().IsOn(g, false)) << g;
-    EXPECT_FALSE(CurrentMapConfig->SyncWithViewingGroups(Tree()));
-    EXPECT_TRUE(CurrentMapConfig->GetBool(kCfgOtherText));
+    EXPECT_FALSE(MapConfigs.CurrentMapConfig->SyncWithViewingGroups(Tree()));
+    EXPECT_TRUE(MapConfigs.CurrentMapConfig->GetBool(kCfgOtherText));
 
     Tree().SwitchOff(1233, false, false);
-    EXPECT_TRUE(CurrentMapConfig->SyncWithViewingGroups(Tree()));
-    EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgOtherText));
+    EXPECT_TRUE(MapConfigs.CurrentMapConfig->SyncWithViewingGroups(Tree()));
+    EXPECT_FALSE(MapConfigs.CurrentMapConfig->GetBool(kCfgOtherText));
     for (std::int32_t g : groups)
         EXPECT_FALSE(Tree().IsOn(g, false)) << g;
 }
@@ -85,11 +85,11 @@ TEST_F(MapConfigTest, OtherTextSwitchesItsSixGroupsAndFollowsThemBack)
 TEST_F(MapConfigTest, SynchronisingAnotherPresetLeavesTheCurrentTreeAlone)
 {
     // Preset 3 has "Other text" partly off; the current preset (2) has it all on.
-    TMapViewingGroup& other = ViewingGroupPresets[3];
-    MapConfigPresets[3].SetBool(kCfgOtherText, true);
+    TMapViewingGroup& other = DisplayPresets.ViewingGroupPresets[3];
+    MapConfigs.MapConfigPresets[3].SetBool(kCfgOtherText, true);
     other.SwitchOff(1234, false, false);
-    EXPECT_TRUE(MapConfigPresets[3].SyncWithViewingGroups(other));
-    EXPECT_FALSE(MapConfigPresets[3].GetBool(kCfgOtherText));
+    EXPECT_TRUE(MapConfigs.MapConfigPresets[3].SyncWithViewingGroups(other));
+    EXPECT_FALSE(MapConfigs.MapConfigPresets[3].GetBool(kCfgOtherText));
     EXPECT_FALSE(other.IsOn(1212, false));
     EXPECT_TRUE(Tree().IsOn(1212, false));
     EXPECT_TRUE(Tree().IsOn(1234, false));
@@ -99,7 +99,7 @@ TEST_F(MapConfigTest, ObjectClassTargetsWriteTheFilter)
 {
     TMapObjectClassFilter filter;
     filter.Clear();
-    EXPECT_FALSE(CurrentMapConfig->FillObjectClassFilter(&filter));
+    EXPECT_FALSE(MapConfigs.CurrentMapConfig->FillObjectClassFilter(&filter));
     EXPECT_FALSE(filter.AnySet());
     EXPECT_EQ(filter.spare, 0);
     // A class code without a flag lands on the spare slot.
@@ -112,9 +112,9 @@ TEST_F(MapConfigTest, ObjectClassTargetsWriteTheFilter)
 TEST_F(MapConfigTest, TheDefaultTablePassesTwelveParametersInItsOrder)
 {
     MapView view;
-    EXPECT_FALSE(CurrentMapConfig->ApplyToView(nullptr));
-    CurrentMapConfig->SetBool(kCfgScaleMin, true);
-    ASSERT_TRUE(CurrentMapConfig->ApplyToView(&view));
+    EXPECT_FALSE(MapConfigs.CurrentMapConfig->ApplyToView(nullptr));
+    MapConfigs.CurrentMapConfig->SetBool(kCfgScaleMin, true);
+    ASSERT_TRUE(MapConfigs.CurrentMapConfig->ApplyToView(&view));
     const struct {
         int id;
         VARTYPE vt;
@@ -130,11 +130,11 @@ TEST_F(MapConfigTest, TheDefaultTablePassesTwelveParametersInItsOrder)
         EXPECT_EQ(v.ToDouble(-1), e.value) << e.id;
     }
     // The inverted ones follow the other way.
-    CurrentMapConfig->SetBool(kCfgScaleMin, false);
-    CurrentMapConfig->SetBool(kCfgFourShades, false);
-    CurrentMapConfig->SetBool(kCfgUnknownShown, true);
-    CurrentMapConfig->SetFloat(kCfgShallowContour, 3.3);
-    ASSERT_TRUE(CurrentMapConfig->ApplyToView(&view));
+    MapConfigs.CurrentMapConfig->SetBool(kCfgScaleMin, false);
+    MapConfigs.CurrentMapConfig->SetBool(kCfgFourShades, false);
+    MapConfigs.CurrentMapConfig->SetBool(kCfgUnknownShown, true);
+    MapConfigs.CurrentMapConfig->SetFloat(kCfgShallowContour, 3.3);
+    ASSERT_TRUE(MapConfigs.CurrentMapConfig->ApplyToView(&view));
     for (const auto& [id, value] : std::vector<std::pair<int, double>>{{65, 1}, {3, 1}, {54, 1}, {55, 1}}) {
         Variant v;
         ASSERT_EQ(view.GetDisplayParam(id, &v), S_OK);
@@ -250,35 +250,35 @@ TEST_F(MapConfigTest, PresetsRoundTripThroughTheirFilesOnlyWhenChanged)
     EXPECT_FALSE(QFile::exists(settings)); // nothing changed, nothing written
 
     SelectDisplayPreset(4);
-    CurrentMapConfig->SetFloat(kCfgDeepContour, 22.0);
-    CurrentMapConfig->SetBool(kCfgSoundingsAll, false);
-    ASSERT_TRUE(DisplayPresetsChanged);
+    MapConfigs.CurrentMapConfig->SetFloat(kCfgDeepContour, 22.0);
+    MapConfigs.CurrentMapConfig->SetBool(kCfgSoundingsAll, false);
+    ASSERT_TRUE(MapConfigs.DisplayPresetsChanged);
     ASSERT_TRUE(SaveDisplayPresets(groups, settings));
-    EXPECT_FALSE(DisplayPresetsChanged);
+    EXPECT_FALSE(MapConfigs.DisplayPresetsChanged);
 
-    for (TMapConfig& table : MapConfigPresets)
+    for (TMapConfig& table : MapConfigs.MapConfigPresets)
         table.BuildTable();
     SelectDisplayPreset(2);
     LoadDisplayPresets(groups, settings);
-    EXPECT_EQ(MapConfigPresets[4].GetFloat(kCfgDeepContour), 22.0);
-    EXPECT_FALSE(MapConfigPresets[4].GetBool(kCfgSoundingsAll));
-    EXPECT_FALSE(ViewingGroupPresets[4].IsOn(33010, false));
-    EXPECT_EQ(MapConfigPresets[3].GetFloat(kCfgDeepContour), 30.0);
+    EXPECT_EQ(MapConfigs.MapConfigPresets[4].GetFloat(kCfgDeepContour), 22.0);
+    EXPECT_FALSE(MapConfigs.MapConfigPresets[4].GetBool(kCfgSoundingsAll));
+    EXPECT_FALSE(DisplayPresets.ViewingGroupPresets[4].IsOn(33010, false));
+    EXPECT_EQ(MapConfigs.MapConfigPresets[3].GetFloat(kCfgDeepContour), 30.0);
     // The base preset's tree has "Other" off, so its table follows: no soundings, no contours.
-    EXPECT_FALSE(MapConfigPresets[0].GetBool(kCfgSoundingsAll));
-    EXPECT_TRUE(MapConfigPresets[2].GetBool(kCfgSoundingsAll));
+    EXPECT_FALSE(MapConfigs.MapConfigPresets[0].GetBool(kCfgSoundingsAll));
+    EXPECT_TRUE(MapConfigs.MapConfigPresets[2].GetBool(kCfgSoundingsAll));
 }
 
 TEST_F(MapConfigTest, SelectingAPresetMovesTheCurrentTable)
 {
     for (int p : {0, 1, 4, 3}) {
         SelectDisplayPreset(p);
-        EXPECT_EQ(CurrentDisplayPreset, p);
-        EXPECT_EQ(CurrentMapConfig, &MapConfigPresets[p]);
+        EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, p);
+        EXPECT_EQ(MapConfigs.CurrentMapConfig, &MapConfigs.MapConfigPresets[p]);
     }
     SelectDisplayPreset(5);
     SelectDisplayPreset(-1);
-    EXPECT_EQ(CurrentDisplayPreset, 3);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 3);
 }
 
 } // namespace

@@ -114,11 +114,11 @@ TEST_F(ViewingGroupStorageTest, FivePresetsLoadFromAndSaveToViewGroupsIni)
 {
     // Without a file every preset starts from its display category.
     LoadViewingGroupPresets(File());
-    EXPECT_FALSE(ViewingGroupPresets[0].IsOn(20000, true));
-    EXPECT_TRUE(ViewingGroupPresets[1].IsOn(20000, false));
-    EXPECT_FALSE(ViewingGroupPresets[1].IsOn(30000, true));
+    EXPECT_FALSE(DisplayPresets.ViewingGroupPresets[0].IsOn(20000, true));
+    EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[1].IsOn(20000, false));
+    EXPECT_FALSE(DisplayPresets.ViewingGroupPresets[1].IsOn(30000, true));
     for (int i = 2; i < kDisplayPresetCount; ++i)
-        EXPECT_FALSE(ViewingGroupPresets[i].AnyOff(-1)) << i;
+        EXPECT_FALSE(DisplayPresets.ViewingGroupPresets[i].AnyOff(-1)) << i;
 
     // Stored states win over the category defaults, preset by preset.
     {
@@ -129,15 +129,16 @@ TEST_F(ViewingGroupStorageTest, FivePresetsLoadFromAndSaveToViewGroupsIni)
         ini.WriteString("4", "33010", "0");
     }
     LoadViewingGroupPresets(File());
-    EXPECT_TRUE(ViewingGroupPresets[0].IsOn(30000, false));
-    EXPECT_FALSE(ViewingGroupPresets[0].IsOn(33010, false)); // no cascade from the stored 30000
-    EXPECT_FALSE(ViewingGroupPresets[1].IsOn(27070, false));
-    EXPECT_TRUE(ViewingGroupPresets[2].IsOn(1212, false));
-    EXPECT_FALSE(ViewingGroupPresets[3].IsOn(1212, false));
-    EXPECT_FALSE(ViewingGroupPresets[4].IsOn(33010, false));
+    EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[0].IsOn(30000, false));
+    EXPECT_FALSE(
+        DisplayPresets.ViewingGroupPresets[0].IsOn(33010, false)); // no cascade from the stored 30000
+    EXPECT_FALSE(DisplayPresets.ViewingGroupPresets[1].IsOn(27070, false));
+    EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[2].IsOn(1212, false));
+    EXPECT_FALSE(DisplayPresets.ViewingGroupPresets[3].IsOn(1212, false));
+    EXPECT_FALSE(DisplayPresets.ViewingGroupPresets[4].IsOn(33010, false));
 
     // Saving and loading again gives the same five trees.
-    ViewingGroupPresets[2].SwitchOff(2000, true, false);
+    DisplayPresets.ViewingGroupPresets[2].SwitchOff(2000, true, false);
     ASSERT_TRUE(SaveViewingGroupPresets(File()));
     const IniFile ini(File());
     for (int i = 0; i < kDisplayPresetCount; ++i)
@@ -146,8 +147,8 @@ TEST_F(ViewingGroupStorageTest, FivePresetsLoadFromAndSaveToViewGroupsIni)
     EXPECT_EQ(ini.ReadString("2", "21010", ""), "0");
     TMapViewingGroup saved[kDisplayPresetCount];
     for (int i = 0; i < kDisplayPresetCount; ++i)
-        saved[i] = ViewingGroupPresets[i];
-    for (TMapViewingGroup& preset : ViewingGroupPresets)
+        saved[i] = DisplayPresets.ViewingGroupPresets[i];
+    for (TMapViewingGroup& preset : DisplayPresets.ViewingGroupPresets)
         preset.SwitchOn(-1, true, false);
     LoadViewingGroupPresets(File());
     for (int i = 0; i < kDisplayPresetCount; ++i) {
@@ -159,7 +160,7 @@ TEST_F(ViewingGroupStorageTest, FivePresetsLoadFromAndSaveToViewGroupsIni)
                     states(c, out);
             };
         states(saved[i], a);
-        states(ViewingGroupPresets[i], b);
+        states(DisplayPresets.ViewingGroupPresets[i], b);
         EXPECT_EQ(a, b) << i;
     }
 }

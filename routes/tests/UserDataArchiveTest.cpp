@@ -63,7 +63,7 @@ protected:
         savedFolder = ProgramFolder;
         ProgramFolder = home.path().toStdString();
         SetupParameters.copy_after = 0.0;
-        RouteReplicationActive = false;
+        ServiceMarkers.RouteReplicationActive = false;
         UserData.ArchiveOldFormat = false;
         UserData.UserDataImportError = 0;
         UserData.UserFilePath.clear();
@@ -78,7 +78,7 @@ protected:
         SetMessageBoxHandler({});
         SetupParameters = savedSettings;
         ProgramFolder = savedFolder;
-        RouteReplicationActive = false;
+        ServiceMarkers.RouteReplicationActive = false;
         UserData.ArchiveOldFormat = false;
         UserData.UserDataImportError = 0;
         ReplicationCountdown = 0;
@@ -543,7 +543,7 @@ TEST_F(UserDataArchiveTest, TransferMarksEveryRouteThenPacksTheMarkedOnes)
 
     // The ten-second countdown sends them when it runs out while routes are replicated.
     QFile::remove(home.file(QStringLiteral("Temp/TransferData.zip")));
-    RouteReplicationActive = true;
+    ServiceMarkers.RouteReplicationActive = true;
     ReplicationCountdown = 2;
     RouteTransferTenSecondTick();
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("Temp/TransferData.zip"))));

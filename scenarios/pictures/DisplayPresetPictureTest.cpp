@@ -143,14 +143,14 @@ struct Drawn {
 void ResetPresets()
 {
     for (int i = 0; i < kDisplayPresetCount; ++i) {
-        ViewingGroupPresets[i].Clear();
-        ViewingGroupPresets[i].BuildDefaultTree();
-        ApplyDisplayCategoryDefaults(ViewingGroupPresets[i], PresetDisplayCategory(i));
-        MapConfigPresets[i].BuildTable();
-        MapConfigPresets[i].SyncWithViewingGroups(ViewingGroupPresets[i]);
+        DisplayPresets.ViewingGroupPresets[i].Clear();
+        DisplayPresets.ViewingGroupPresets[i].BuildDefaultTree();
+        ApplyDisplayCategoryDefaults(DisplayPresets.ViewingGroupPresets[i], PresetDisplayCategory(i));
+        MapConfigs.MapConfigPresets[i].BuildTable();
+        MapConfigs.MapConfigPresets[i].SyncWithViewingGroups(DisplayPresets.ViewingGroupPresets[i]);
     }
     SelectDisplayPreset(2);
-    DisplayPresetsChanged = false;
+    MapConfigs.DisplayPresetsChanged = false;
 }
 
 // The main window over a chart view of the harness as its main view.
@@ -164,7 +164,7 @@ protected:
         SetupParameters.pres_mode = 0;
         RouteCommand.StandbyModeTicked = false;
         MainIniValues.HarbourModeSafetyContour = 5;
-        ScaleStepIndex = 10;
+        StartupSteps.ScaleStepIndex = 10;
     }
     void TearDown() override
     {
@@ -337,9 +337,9 @@ TEST_F(PresetPicture, EachSettingGroupOnThePanelChangesTheNextPicture)
         SCOPED_TRACE(g.what);
         QCheckBox* box = panel->*g.box;
         const int id = TChartSettingsPanel::Tag(box);
-        const bool was = CurrentMapConfig->GetBool(id);
+        const bool was = MapConfigs.CurrentMapConfig->GetBool(id);
         box->click();
-        ASSERT_EQ(CurrentMapConfig->GetBool(id), !was);
+        ASSERT_EQ(MapConfigs.CurrentMapConfig->GetBool(id), !was);
         ASSERT_EQ(Form1->DisplayApplyCountdown, 2);
         const QImage changed = Apply();
         const std::vector<Drawn> drawn = DrawnObjects();
@@ -450,8 +450,8 @@ TEST_F(PresetPicture, ContoursChooseTheDepthAreaShades)
         panel->udCSDeepCont->setValue(c.deep);
         if (panel->ckCSFourShades->isChecked() != c.four)
             panel->ckCSFourShades->click();
-        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgShallowContour), c.shallow);
-        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDeepContour), c.deep);
+        EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour), c.shallow);
+        EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDeepContour), c.deep);
         // The safety contour and harbour mode are no panel settings: their change alone starts no countdown.
         const QImage image = Apply(Form1->DisplayApplyCountdown == 0);
         Save(image, QStringLiteral("preset-shades-%1.png").arg(&c - cases));
@@ -572,20 +572,24 @@ TEST_F(MainWindowView, EverySettingReachesTheMainView)
         {6, Bool, click(&P::ckCSTextOther), [&] { return group(1212) && group(1235); }},
         {7, Bool, click(&P::ckCSPosReportNames), [&] { return group(1211); }},
         {8, Bool, click(&P::ckCSBerthNum), [&] { return group(1213); }},
-        {9, Bool, [&] { CurrentMapConfig->SetBool(kCfgNationalLanguage, !CurrentMapConfig->GetBool(9)); },
+        {9, Bool,
+         [&] {
+             MapConfigs.CurrentMapConfig->SetBool(kCfgNationalLanguage,
+                                                  !MapConfigs.CurrentMapConfig->GetBool(9));
+         },
          [&] { return group(1236) && param(60) == 1; }},
         {10, ProgramOnly, click(&P::ckCSGrid), {}},
         {11, Bool, click(&P::ckCSLightChar), [&] { return group(1220) && param(11) == 1; }},
-        {12, Light, click(&P::ckCSLightCursor), [&] { return LightFeaturesOn; }},
-        {13, Light, click(&P::ckCSLightActive), [&] { return LightFeaturesOn; }},
-        {14, Light, click(&P::ckCSLightSectors), [&] { return LightFeaturesOn; }},
+        {12, Light, click(&P::ckCSLightCursor), [&] { return PresetApply.LightFeaturesOn; }},
+        {13, Light, click(&P::ckCSLightActive), [&] { return PresetApply.LightFeaturesOn; }},
+        {14, Light, click(&P::ckCSLightSectors), [&] { return PresetApply.LightFeaturesOn; }},
         {15, Bool, click(&P::ckCSScaleMin), [&] { return param(65) == 0; }},
         {16, Bool, click(&P::ckCSSimpleSymb), [&] { return param(5) == 1; }},
         {17, Bool, click(&P::ckCSPlainBound), [&] { return param(6) == 1; }},
         {18, Bool, click(&P::ckCSAccuracy), [&] { return group(31010) && group(31011); }},
         {19, Bool, click(&P::ckCSHighlightInfo), [&] { return group(31030); }},
         {20, Bool, click(&P::ckCSHighlightDoc), [&] { return group(31031); }},
-        {21, Light, click(&P::ckCSLightFullLines), [&] { return LightFeaturesOn; }},
+        {21, Light, click(&P::ckCSLightFullLines), [&] { return PresetApply.LightFeaturesOn; }},
         {22, Bool, click(&P::ckCSUnknown), [&] { return group(21010) && param(54) == 1 && param(55) == 1; }},
         {23, Bool, click(&P::ckCSShallowPattern), [&] { return param(4) == 1; }},
         {24, Bool, click(&P::ckCSHighlightDate), [&] { return param(119) == 1; }},
@@ -622,13 +626,13 @@ TEST_F(MainWindowView, EverySettingReachesTheMainView)
         SCOPED_TRACE(r.id);
         ids.insert(r.id);
         Form1->DisplayApplyCountdown = 0;
-        DisplayPresetsChanged = false;
+        MapConfigs.DisplayPresetsChanged = false;
         r.change();
-        EXPECT_TRUE(DisplayPresetsChanged);
+        EXPECT_TRUE(MapConfigs.DisplayPresetsChanged);
         EXPECT_EQ(Form1->DisplayApplyCountdown, 2);
         switch (r.kind) {
         case Bool: {
-            const bool value = CurrentMapConfig->GetBool(r.id);
+            const bool value = MapConfigs.CurrentMapConfig->GetBool(r.id);
             EXPECT_NE(r.shown(), value) << "before the countdown ran out";
             RunCountdown();
             EXPECT_EQ(r.shown(), value);
@@ -649,7 +653,7 @@ TEST_F(MainWindowView, EverySettingReachesTheMainView)
             break;
         case ProgramOnly:
             // Read by the program's own drawing, not by the engine.
-            EXPECT_TRUE(CurrentMapConfig->GetBool(r.id));
+            EXPECT_TRUE(MapConfigs.CurrentMapConfig->GetBool(r.id));
             RunCountdown();
             break;
         }

@@ -49,7 +49,7 @@ protected:
         QTest::keyClick(box, mode == 0 ? Qt::Key_Home : Qt::Key_End);
         return box->currentIndex() == mode && testsupport::WaitUntil([mode] {
                    Form1->iTimers1Timer1(nullptr);
-                   return !PaletteChangePending && !UiPaletteRefreshPending &&
+                   return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending &&
                           Form1->UiPaletteScheme[1] == mode && ChartSettled();
                });
     }

@@ -50,16 +50,16 @@ TEST_F(ApplicationMessagesTest, APressWhileTheMonitorShowsAnExternalVideoOnlyBri
 {
     QToolButton* zoomIn = ZoomIn();
     ASSERT_NE(zoomIn, nullptr);
-    ScaleStepIndex = 10;
+    StartupSteps.ScaleStepIndex = 10;
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton}) {
         Form1->ExternalVideoSelected = true;
         QTest::mouseClick(zoomIn, button);
         EXPECT_FALSE(Form1->ExternalVideoSelected) << button;
-        EXPECT_EQ(ScaleStepIndex, 10) << "the press did not reach the button: " << button;
+        EXPECT_EQ(StartupSteps.ScaleStepIndex, 10) << "the press did not reach the button: " << button;
     }
     // The next press is the operator's again.
     QTest::mouseClick(zoomIn, Qt::LeftButton);
-    EXPECT_EQ(ScaleStepIndex, 9);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 9);
 
     // A monitor whose input is never switched stays as it is; presses are still held back while the flag
     // says the external video is up.
@@ -67,7 +67,7 @@ TEST_F(ApplicationMessagesTest, APressWhileTheMonitorShowsAnExternalVideoOnlyBri
     Form1->ExternalVideoSelected = true;
     QTest::mouseClick(zoomIn, Qt::LeftButton);
     EXPECT_TRUE(Form1->ExternalVideoSelected);
-    EXPECT_EQ(ScaleStepIndex, 9);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 9);
     Form1->ExternalVideoSelected = false;
 }
 

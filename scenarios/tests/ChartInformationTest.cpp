@@ -204,13 +204,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(InitialsLoaded);
         ASSERT_NE(g_map, nullptr);
-        ASSERT_NE(CurrentMapConfig, nullptr);
-        config_ = CurrentMapConfig;
+        ASSERT_NE(MapConfigs.CurrentMapConfig, nullptr);
+        config_ = MapConfigs.CurrentMapConfig;
         for (int id : kSettings)
-            saved_[id] = CurrentMapConfig->GetBool(id);
-        savedDateChoice_ = CurrentMapConfig->GetInt(kCfgDateDepIndex);
+            saved_[id] = MapConfigs.CurrentMapConfig->GetBool(id);
+        savedDateChoice_ = MapConfigs.CurrentMapConfig->GetInt(kCfgDateDepIndex);
         for (int id : {kCfgDateDepStart, kCfgDateDepStop})
-            savedFloat_[id] = CurrentMapConfig->GetFloat(id);
+            savedFloat_[id] = MapConfigs.CurrentMapConfig->GetFloat(id);
         savedEcs_ = MainIniValues.EcsMode;
         // The start-up's own moves of the chart are over before the test places it.
         ASSERT_TRUE(WaitForSettledChart());
@@ -226,17 +226,17 @@ protected:
             return;
         }
         // The display settings the tests switch are the next test's as the start-up left them.
-        if (config_ == CurrentMapConfig && config_)
+        if (config_ == MapConfigs.CurrentMapConfig && config_)
             for (const auto& [id, on] : saved_)
-                CurrentMapConfig->SetBool(id, on);
-        if (config_ == CurrentMapConfig && config_) {
-            CurrentMapConfig->SetInt(kCfgDateDepIndex, savedDateChoice_);
-            CurrentMapConfig->SetFloat(kCfgDateDepStart, savedFloat_[kCfgDateDepStart]);
-            CurrentMapConfig->SetFloat(kCfgDateDepStop, savedFloat_[kCfgDateDepStop]);
+                MapConfigs.CurrentMapConfig->SetBool(id, on);
+        if (config_ == MapConfigs.CurrentMapConfig && config_) {
+            MapConfigs.CurrentMapConfig->SetInt(kCfgDateDepIndex, savedDateChoice_);
+            MapConfigs.CurrentMapConfig->SetFloat(kCfgDateDepStart, savedFloat_[kCfgDateDepStart]);
+            MapConfigs.CurrentMapConfig->SetFloat(kCfgDateDepStop, savedFloat_[kCfgDateDepStop]);
         }
         MainIniValues.EcsMode = savedEcs_;
         DeadReckoningActive = false;
-        ClearPickedLights(PickedLightSlots);
+        ClearPickedLights(LightPicks.PickedLightSlots);
         delete Int1Dic;
         delete Legend;
         StartupFixture::TearDown();
@@ -252,7 +252,7 @@ protected:
         g_map->SetScale(ScaleSteps[step], 0);
         g_map->PutDisplay(2);
         g_map->EndUpdate(false);
-        ScaleStepIndex = step;
+        StartupSteps.ScaleStepIndex = step;
         if (!testsupport::WaitUntil(
                 [before] { return g_map->PublishedCount() > before && g_map->PictureIsCurrent(); }))
             return false;
@@ -303,16 +303,16 @@ protected:
 
 TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
 {
-    CurrentMapConfig->SetBool(13, true); // lights_active
-    CurrentMapConfig->SetBool(21, true); // full_light_lines
-    LightFeaturesOn = true;
+    MapConfigs.CurrentMapConfig->SetBool(13, true); // lights_active
+    MapConfigs.CurrentMapConfig->SetBool(21, true); // full_light_lines
+    PresetApply.LightFeaturesOn = true;
     // A view wide enough for all the harbour's lights.
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
-    ASSERT_FALSE(Lights.empty()) << "the main cycle fetched the lights of the view";
+    ASSERT_FALSE(ChartLights.Lights.empty()) << "the main cycle fetched the lights of the view";
 
     // Every light on screen is a light of the cell, with the cell's character, period, range, sectors
     // and colour; flood lights aside, every light of the cell inside the window is there.
-    const TRect client = ChartRect;
+    const TRect client = ChartRedraw.ChartRect;
     int onScreen = 0;
     for (const CellLight& c : cellLights_) {
         TPoint at;
@@ -322,7 +322,7 @@ TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
             continue;
         ++onScreen;
         const LightEntry* match = nullptr;
-        for (const LightEntry& l : Lights)
+        for (const LightEntry& l : ChartLights.Lights)
             if (l.position == c.position && l.text == c.description && l.sectorFrom == c.sectorFrom &&
                 l.sectorTo == c.sectorTo)
                 match = &l;
@@ -334,8 +334,9 @@ TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
         EXPECT_EQ(match->screenY, at.y);
     }
     EXPECT_GE(onScreen, 2);
-    EXPECT_EQ(static_cast<int>(Lights.size()), onScreen);
-    const bool sectorLight = std::any_of(Lights.begin(), Lights.end(), [](const LightEntry& l) { return l.HasSector(); });
+    EXPECT_EQ(static_cast<int>(ChartLights.Lights.size()), onScreen);
+    const bool sectorLight = std::any_of(ChartLights.Lights.begin(), ChartLights.Lights.end(),
+                                         [](const LightEntry& l) { return l.HasSector(); });
     EXPECT_TRUE(sectorLight) << "the harbour has a sector light";
 
     // The flashing lights its rings in the window by the phases of their characters.
@@ -343,7 +344,8 @@ TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
     for (int tick = 0; tick < 75 && !lit; ++tick) {
         Form1->iThreadTimers1Timer2(nullptr); // the blink tick advances the phases
         RefreshFlashingLights();
-        lit = std::any_of(Lights.begin(), Lights.end(), [](const LightEntry& l) { return l.drawnOn; });
+        lit = std::any_of(ChartLights.Lights.begin(), ChartLights.Lights.end(),
+                          [](const LightEntry& l) { return l.drawnOn; });
     }
     EXPECT_TRUE(lit);
     Save(Form1->MapPanel->grab().toImage(), "chart_lights.png");
@@ -351,9 +353,9 @@ TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
 
 TEST_F(ChartInformationTest, LightsGroupOffGivesNoLights)
 {
-    LightFeaturesOn = false;
+    PresetApply.LightFeaturesOn = false;
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
-    EXPECT_TRUE(Lights.empty());
+    EXPECT_TRUE(ChartLights.Lights.empty());
 }
 
 TEST_F(ChartInformationTest, LegendOfTheCellAtTheCentreMatchesItsHeader)
@@ -411,22 +413,23 @@ TEST_F(ChartInformationTest, LegendOfTheCellAtTheCentreMatchesItsHeader)
 
 TEST_F(ChartInformationTest, GridFollowsTheView)
 {
-    CurrentMapConfig->SetBool(10, true); // grid_lines
+    MapConfigs.CurrentMapConfig->SetBool(10, true); // grid_lines
     const GeoPoint first = LightsMiddle();
     const GeoPoint second{first.lon + deg2nrm(0.01), first.lat + deg2nrm(0.005)};
     for (const GeoPoint& centre : {first, second}) {
         ASSERT_TRUE(ShowChart(centre, 4));
-        const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+        const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
         GridAxis lat, lon;
-        ASSERT_TRUE(PlanGrid(nrm2deg(ViewExtent.west), nrm2deg(ViewExtent.south), nrm2deg(ViewExtent.east),
-                             nrm2deg(ViewExtent.north), &lat, &lon));
+        ASSERT_TRUE(PlanGrid(nrm2deg(ChartRedraw.ViewExtent.west), nrm2deg(ChartRedraw.ViewExtent.south),
+                             nrm2deg(ChartRedraw.ViewExtent.east), nrm2deg(ChartRedraw.ViewExtent.north),
+                             &lat, &lon));
         // The first labelled latitude inside the window lies on a grid-coloured line.
         const QImage chart = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
         const QRgb grid = ToQColor(DrawingColours.SNDG1).rgb();
         int checked = 0;
         for (int k = 0; k < 200 && checked == 0; k += 5) {
             const double v = lat.first + k * lat.minor;
-            const int y = view.Screen({ViewExtent.west, deg2nrm(v / kGridUnitsPerDegree)}).y;
+            const int y = view.Screen({ChartRedraw.ViewExtent.west, deg2nrm(v / kGridUnitsPerDegree)}).y;
             if (y < 30 || y >= chart.height() - 30)
                 continue;
             int onLine = 0;
@@ -454,7 +457,8 @@ TEST_F(ChartInformationTest, NoticeOfTheInt1PresentationFollowsTheViewAndClicksB
                 notice = &n;
         ASSERT_NE(notice, nullptr) << "ENC data in the INT-1 presentation";
         EXPECT_EQ(notice->text, QStringLiteral("Non-ECDIS presentation, non SOLAS mode"));
-        EXPECT_NEAR(notice->rect.center().x(), (ChartRect.right - ChartRect.left) / 2, 3);
+        EXPECT_NEAR(notice->rect.center().x(), (ChartRedraw.ChartRect.right - ChartRedraw.ChartRect.left) / 2,
+                    3);
         const QImage chart = MainChartComposition().ChartBitmap();
         EXPECT_EQ(chart.pixelColor(notice->rect.left(), notice->rect.center().y()),
                   ToQColor(DrawingColours.CHBLK))
@@ -597,7 +601,7 @@ TEST_F(ChartInformationTest, NotRealTimeNoticeExtendsTheDateRangeToToday)
     EXPECT_TRUE(notice->hint.endsWith(QStringLiteral("\nClick to extend range to current date.")));
 
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, notice->rect.center());
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), std::floor(DayCountNow()));
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStop), std::floor(DayCountNow()));
     EXPECT_EQ(panel->dtpCSDateDepStop->date(), today) << "the panel shows the extended range";
     ASSERT_TRUE(TakeRedrawUp());
     EXPECT_EQ(VisibleNotice(9), nullptr);
@@ -624,31 +628,33 @@ TEST_F(ChartInformationTest, PickedLightShowsItsLegsAndRangeCircleUntilPickedAga
 {
     // The chart stays where the test puts it, so the second click hits the light again.
     SetAutoMode(false);
-    CurrentMapConfig->SetBool(12, true); // lights_cursor
-    LightFeaturesOn = true;
+    MapConfigs.CurrentMapConfig->SetBool(12, true); // lights_cursor
+    PresetApply.LightFeaturesOn = true;
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     const LightEntry* target = nullptr;
-    for (const LightEntry& l : Lights)
-        if (l.HasSector() && l.height > 0 && ChartRect.left + 60 < l.screenX && l.screenX < ChartRect.right - 60 &&
-            ChartRect.top + 60 < l.screenY && l.screenY < ChartRect.bottom - 60)
+    for (const LightEntry& l : ChartLights.Lights)
+        if (l.HasSector() && l.height > 0 && ChartRedraw.ChartRect.left + 60 < l.screenX &&
+            l.screenX < ChartRedraw.ChartRect.right - 60 && ChartRedraw.ChartRect.top + 60 < l.screenY &&
+            l.screenY < ChartRedraw.ChartRect.bottom - 60)
             target = &l;
     ASSERT_NE(target, nullptr) << "a sector light with a height inside the window";
     const GeoPoint position = target->position;
     const QPoint at(target->screenX + 5, target->screenY - 5);
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
-    ASSERT_TRUE(PickedLightSlots[2].inUse);
-    EXPECT_EQ(PickedLightSlots[2].position, position);
+    ASSERT_TRUE(LightPicks.PickedLightSlots[2].inUse);
+    EXPECT_EQ(LightPicks.PickedLightSlots[2].position, position);
     EXPECT_EQ(RedrawReason, 31);
     ASSERT_TRUE(TakeRedrawUp());
 
     // The range at which the light shows from the bridge, for the circle drawn round it.
-    const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
-    const int r = LightHorizonRadius(view.pixelsPerNm, SetupParameters.conn_height, PickedLightSlots[2].height);
+    const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
+    const int r = LightHorizonRadius(view.pixelsPerNm, SetupParameters.conn_height,
+                                     LightPicks.PickedLightSlots[2].height);
     ASSERT_GT(r, 10);
     const QImage picked = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
     Save(picked, "chart_picked_light.png");
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
-    EXPECT_FALSE(PickedLightSlots[2].inUse);
+    EXPECT_FALSE(LightPicks.PickedLightSlots[2].inUse);
     ASSERT_TRUE(TakeRedrawUp());
 }
 
@@ -677,17 +683,19 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
 {
     // The chart stays where the test puts it (pictures compared pixel by pixel, clicks aimed).
     SetAutoMode(false);
-    CurrentMapConfig->SetBool(12, true); // lights_cursor
-    LightFeaturesOn = true;
+    MapConfigs.CurrentMapConfig->SetBool(12, true); // lights_cursor
+    PresetApply.LightFeaturesOn = true;
     constexpr int kStep = 6;
     ASSERT_TRUE(ShowChart(LightsMiddle(), kStep));
     // Lights that a click on their point picks: no light listed before them is as close.
     const auto picksFirst = [](std::size_t i) {
-        const LightEntry& l = Lights[i];
-        return std::none_of(Lights.begin(), Lights.begin() + static_cast<std::ptrdiff_t>(i), [&l](const LightEntry& o) {
-            return std::abs(o.screenX - l.screenX) < kLightPickTolerance &&
-                   std::abs(o.screenY - l.screenY) < kLightPickTolerance;
-        });
+        const LightEntry& l = ChartLights.Lights[i];
+        return std::none_of(ChartLights.Lights.begin(),
+                            ChartLights.Lights.begin() + static_cast<std::ptrdiff_t>(i),
+                            [&l](const LightEntry& o) {
+                                return std::abs(o.screenX - l.screenX) < kLightPickTolerance &&
+                                       std::abs(o.screenY - l.screenY) < kLightPickTolerance;
+                            });
     };
     std::optional<LightEntry> sector, allRound;
     // A loaded machine may take the lights up with a later picture: the view is drawn again until they come.
@@ -698,8 +706,8 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
         }
         sector.reset();
         allRound.reset();
-        for (std::size_t i = 0; i < Lights.size(); ++i) {
-            const LightEntry& l = Lights[i];
+        for (std::size_t i = 0; i < ChartLights.Lights.size(); ++i) {
+            const LightEntry& l = ChartLights.Lights[i];
             if (!picksFirst(i) || l.height <= 0)
                 continue;
             if (l.HasSector() && !sector)
@@ -711,15 +719,16 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
     ASSERT_TRUE(sector && allRound) << "a sector light and an all-round light with heights";
     // The legs run to the shortest range of the lights at the sector light's point.
     int legRange = sector->range;
-    for (const LightEntry& l : Lights)
+    for (const LightEntry& l : ChartLights.Lights)
         if (l.screenX == sector->screenX && l.screenY == sector->screenY && l.HasSector())
             legRange = std::min<int>(legRange, l.range);
 
     // The all-round light 200 pixels from the window's top left corner, below the notices.
-    OverlayContext view = MakeOverlayContext(g_map, ChartRect);
-    const int w = ChartRect.right - ChartRect.left, h = ChartRect.bottom - ChartRect.top;
+    OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
+    const int w = ChartRedraw.ChartRect.right - ChartRedraw.ChartRect.left,
+              h = ChartRedraw.ChartRect.bottom - ChartRedraw.ChartRect.top;
     ASSERT_TRUE(ShowChart(view.Geo({allRound->screenX - 200 + w / 2, allRound->screenY - 200 + h / 2}), kStep));
-    view = MakeOverlayContext(g_map, ChartRect);
+    view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
     const auto screen = [&view](const GeoPoint& g) {
         const TPoint p = view.Screen(g);
         return QPoint(p.x, p.y);
@@ -762,14 +771,15 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
         ASSERT_TRUE(TakeRedrawUp());
     };
     ASSERT_NO_FATAL_FAILURE(pickBoth());
-    ASSERT_TRUE(PickedLightSlots[1].inUse && PickedLightSlots[2].inUse)
-        << PickedLightSlots[1].inUse << PickedLightSlots[2].inUse << " row "
+    ASSERT_TRUE(LightPicks.PickedLightSlots[1].inUse && LightPicks.PickedLightSlots[2].inUse)
+        << LightPicks.PickedLightSlots[1].inUse << LightPicks.PickedLightSlots[2].inUse << " row "
         << static_cast<int>(cursorRows.LastCursorRow) << " at " << round.x() << "," << round.y() << " and "
-        << light.x() << "," << light.y();
-    EXPECT_EQ(PickedLightSlots[1].position, allRound->position);
-    EXPECT_EQ(PickedLightSlots[1].mode, 0);
-    EXPECT_EQ(PickedLightSlots[2].position, sector->position);
-    EXPECT_EQ(PickedLightSlots[2].mode, 1);
+        << light.x()
+        << "," << light.y();
+    EXPECT_EQ(LightPicks.PickedLightSlots[1].position, allRound->position);
+    EXPECT_EQ(LightPicks.PickedLightSlots[1].mode, 0);
+    EXPECT_EQ(LightPicks.PickedLightSlots[2].position, sector->position);
+    EXPECT_EQ(LightPicks.PickedLightSlots[2].mode, 1);
     const QImage picked = chart();
     const QImage shown = ChartPicture();
     Save(shown, "chart_picked_lights.png");
@@ -781,7 +791,7 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
 
     // Picked again: taken off, the view is as before.
     ASSERT_NO_FATAL_FAILURE(pickBoth());
-    EXPECT_FALSE(PickedLightSlots[1].inUse || PickedLightSlots[2].inUse);
+    EXPECT_FALSE(LightPicks.PickedLightSlots[1].inUse || LightPicks.PickedLightSlots[2].inUse);
     // A loaded machine may compose the picture without the picks a few cycles later.
     QImage after = chart();
     testsupport::WaitUntil([&] {
@@ -795,26 +805,30 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
 
 TEST_F(ChartInformationTest, CameraAimedAtALightCaptionsItsCharacter)
 {
-    CurrentMapConfig->SetBool(13, true); // lights_active
-    LightFeaturesOn = true;
+    MapConfigs.CurrentMapConfig->SetBool(13, true); // lights_active
+    PresetApply.LightFeaturesOn = true;
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     // An all-round light with no other light close by.
     const LightEntry* target = nullptr;
-    for (const LightEntry& l : Lights) {
+    for (const LightEntry& l : ChartLights.Lights) {
         if (l.HasSector() || l.text.empty())
             continue;
-        const bool alone = std::none_of(Lights.begin(), Lights.end(), [&l](const LightEntry& o) {
-            return &o != &l && std::abs(o.screenX - l.screenX) < 40 && std::abs(o.screenY - l.screenY) < 40;
-        });
-        const bool inside = l.screenX > 60 && l.screenY > 60 && l.screenX < ChartRect.right - 200 &&
-                            l.screenY < ChartRect.bottom - 80;
+        const bool alone =
+            std::none_of(ChartLights.Lights.begin(), ChartLights.Lights.end(), [&l](const LightEntry& o) {
+                return &o != &l && std::abs(o.screenX - l.screenX) < 40 &&
+                       std::abs(o.screenY - l.screenY) < 40;
+            });
+        const bool inside = l.screenX > 60 && l.screenY > 60 &&
+                            l.screenX < ChartRedraw.ChartRect.right - 200 &&
+                            l.screenY < ChartRedraw.ChartRect.bottom - 80;
         if (alone && inside)
             target = &l;
     }
     ASSERT_NE(target, nullptr);
     const QPoint light(target->screenX, target->screenY);
     const std::string character = target->text;
-    const std::string name = LightDescriptionAt(*target, LightDescriptionTexts, LightDescriptionPositions);
+    const std::string name =
+        LightDescriptionAt(*target, ChartLights.LightDescriptionTexts, ChartLights.LightDescriptionPositions);
 
     // Camera control on: the aim waits in the corner, a click there lets it follow the cursor, the next
     // click fixes it.
@@ -829,19 +843,19 @@ TEST_F(ChartInformationTest, CameraAimedAtALightCaptionsItsCharacter)
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, light);
     ASSERT_FALSE(chartCursor.CameraAimFollows);
     Form1->RedrawChart();
-    ASSERT_GE(CameraLight.index, 0);
+    ASSERT_GE(LightPicks.CameraLight.index, 0);
     if (name.empty()) {
-        EXPECT_EQ(CameraLight.line1, character);
-        EXPECT_EQ(CameraLight.line2, "");
+        EXPECT_EQ(LightPicks.CameraLight.line1, character);
+        EXPECT_EQ(LightPicks.CameraLight.line2, "");
     } else {
-        EXPECT_EQ(CameraLight.line1, name);
-        EXPECT_EQ(CameraLight.line2, character);
+        EXPECT_EQ(LightPicks.CameraLight.line1, name);
+        EXPECT_EQ(LightPicks.CameraLight.line2, character);
     }
     Form1->RefreshChartScreen(false);
     Save(Form1->MapPanel->grab().toImage(), "chart_camera_light.png");
     Form1->ckCamera->click();
     Form1->RedrawChart();
-    EXPECT_LT(CameraLight.index, 0) << "camera control off: no captions";
+    EXPECT_LT(LightPicks.CameraLight.index, 0) << "camera control off: no captions";
 }
 
 TEST_F(ChartInformationTest, NorthArrowOfThePaperChartPresentationAndDepthUnitLabel)

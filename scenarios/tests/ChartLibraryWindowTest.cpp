@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         OwnShipState.heading = 0.0f;
-        ChartRotation = 0.0;
+        ChartRedraw.ChartRotation = 0.0;
         delete FormCC;
         delete FormCCErrorReport;
         delete CIMainWin;
@@ -231,7 +231,7 @@ TEST_F(ChartLibraryWindowTest, DrawsTheOutlinesOfTheMarkedBandsAndCentresOnAFoun
     ASSERT_EQ(orientation->currentIndex(), 1);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return std::abs(ChartRotation - 180.0) < 1e-6 && ChartSettled();
+        return std::abs(ChartRedraw.ChartRotation - 180.0) < 1e-6 && ChartSettled();
     }));
     const QImage turned = Form1->MapPanel->grab().toImage();
     turned.save(

@@ -30,10 +30,10 @@ protected:
     void SetUp() override
     {
         for (int i = 0; i < kDisplayPresetCount; ++i) {
-            ViewingGroupPresets[i].Clear();
-            ViewingGroupPresets[i].BuildDefaultTree();
-            ApplyDisplayCategoryDefaults(ViewingGroupPresets[i], PresetDisplayCategory(i));
-            MapConfigPresets[i].BuildTable();
+            DisplayPresets.ViewingGroupPresets[i].Clear();
+            DisplayPresets.ViewingGroupPresets[i].BuildDefaultTree();
+            ApplyDisplayCategoryDefaults(DisplayPresets.ViewingGroupPresets[i], PresetDisplayCategory(i));
+            MapConfigs.MapConfigPresets[i].BuildTable();
         }
         SelectDisplayPreset(2);
         SetupParameters.pres_mode = 0;
@@ -45,13 +45,13 @@ protected:
     void TearDown() override
     {
         delete Form1;
-        for (TMapConfig& table : MapConfigPresets)
+        for (TMapConfig& table : MapConfigs.MapConfigPresets)
             table.BuildTable();
-        for (TMapViewingGroup& tree : ViewingGroupPresets)
+        for (TMapViewingGroup& tree : DisplayPresets.ViewingGroupPresets)
             tree.Clear();
         SelectDisplayPreset(2);
         SetupParameters.pres_mode = 0;
-        DisplayPresetsChanged = false;
+        MapConfigs.DisplayPresetsChanged = false;
     }
     static double Today() { return std::floor(DayCountNow()); }
 
@@ -87,27 +87,27 @@ TEST_F(ChartSettingsPanelTest, ClickingABoxStoresItsSettingAndStartsTheCountdown
 {
     for (QCheckBox* box : p->CheckBoxes()) {
         const int id = TChartSettingsPanel::Tag(box);
-        const bool before = CurrentMapConfig->GetBool(id);
+        const bool before = MapConfigs.CurrentMapConfig->GetBool(id);
         EXPECT_EQ(box->isChecked(), before) << id;
         Form1->DisplayApplyCountdown = 0;
         box->click();
-        EXPECT_EQ(CurrentMapConfig->GetBool(id), !before) << id;
+        EXPECT_EQ(MapConfigs.CurrentMapConfig->GetBool(id), !before) << id;
         EXPECT_EQ(Form1->DisplayApplyCountdown, 2) << id;
         EXPECT_EQ(box->isChecked(), !before) << id;
     }
     // Unticking four shades greys the contour depths.
-    EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgFourShades));
+    EXPECT_FALSE(MapConfigs.CurrentMapConfig->GetBool(kCfgFourShades));
     EXPECT_FALSE(p->udCSShallowCont->isEnabled());
     EXPECT_FALSE(p->edCSDeepCont->isEnabled());
     p->ckCSFourShades->click();
     EXPECT_TRUE(p->udCSShallowCont->isEnabled());
 
     p->udCSDeepCont->setValue(45);
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDeepContour), 45.0);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDeepContour), 45.0);
     EXPECT_EQ(p->edCSDeepCont->text(), QStringLiteral(" 45"));
     p->edCSShallowCont->setText(QStringLiteral("7"));
     emit p->edCSShallowCont->editingFinished();
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgShallowContour), 7.0);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour), 7.0);
     EXPECT_EQ(p->udCSShallowCont->value(), 7);
 }
 
@@ -128,19 +128,19 @@ TEST_F(ChartSettingsPanelTest, PagesSwitchAndPageFourShowsPageOne)
 
 TEST_F(ChartSettingsPanelTest, Int1PresentationSwitchesNamesAndBerthNumbersOff)
 {
-    CurrentMapConfig->SetBool(kCfgPosReportNames, true);
-    CurrentMapConfig->SetBool(kCfgBerthNumber, true);
+    MapConfigs.CurrentMapConfig->SetBool(kCfgPosReportNames, true);
+    MapConfigs.CurrentMapConfig->SetBool(kCfgBerthNumber, true);
     SetupParameters.pres_mode = 1;
     Form1->ShowChartSettings();
-    EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgPosReportNames));
-    EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgBerthNumber));
+    EXPECT_FALSE(MapConfigs.CurrentMapConfig->GetBool(kCfgPosReportNames));
+    EXPECT_FALSE(MapConfigs.CurrentMapConfig->GetBool(kCfgBerthNumber));
     EXPECT_FALSE(p->ckCSPosReportNames->isEnabled());
     EXPECT_FALSE(p->ckCSBerthNum->isChecked());
     SetupParameters.pres_mode = 0;
     Form1->ShowChartSettings();
     EXPECT_TRUE(p->ckCSPosReportNames->isEnabled());
     EXPECT_TRUE(p->ckCSBerthNum->isEnabled());
-    EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgPosReportNames));
+    EXPECT_FALSE(MapConfigs.CurrentMapConfig->GetBool(kCfgPosReportNames));
 }
 
 TEST_F(ChartSettingsPanelTest, DateDependentPeriods)
@@ -155,29 +155,29 @@ TEST_F(ChartSettingsPanelTest, DateDependentPeriods)
                  {8, today, today + 30},
                  {9, today, today}}; // no route editor: today
     for (const auto& c : cases) {
-        CurrentMapConfig->SetInt(kCfgDateDepIndex, c.item);
+        MapConfigs.CurrentMapConfig->SetInt(kCfgDateDepIndex, c.item);
         Form1->ShowChartSettings();
-        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStart), c.start) << c.item;
-        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), c.stop) << c.item;
+        EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStart), c.start) << c.item;
+        EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStop), c.stop) << c.item;
         EXPECT_EQ(PickerDay(p->dtpCSDateDepStop), c.stop) << c.item;
         EXPECT_FALSE(p->dtpCSDateDepStart->isEnabled()) << c.item;
     }
     // Custom: the pickers show the stored dates and can be changed.
-    CurrentMapConfig->SetInt(kCfgDateDepIndex, 10);
-    CurrentMapConfig->SetFloat(kCfgDateDepStart, 45000.0);
-    CurrentMapConfig->SetFloat(kCfgDateDepStop, 45010.0);
+    MapConfigs.CurrentMapConfig->SetInt(kCfgDateDepIndex, 10);
+    MapConfigs.CurrentMapConfig->SetFloat(kCfgDateDepStart, 45000.0);
+    MapConfigs.CurrentMapConfig->SetFloat(kCfgDateDepStop, 45010.0);
     Form1->ShowChartSettings();
     EXPECT_TRUE(p->dtpCSDateDepStart->isEnabled());
     EXPECT_EQ(PickerDay(p->dtpCSDateDepStart), 45000.0);
     SetPickerDay(p->dtpCSDateDepStop, 45020.0);
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), 45020.0);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStop), 45020.0);
     EXPECT_FALSE(Form1->ApplyDateDependentPeriod());
     // A start picked after the end takes the end with it, an end before the start the start.
     SetPickerDay(p->dtpCSDateDepStart, 45030.0);
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), 45030.0);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStop), 45030.0);
     EXPECT_EQ(PickerDay(p->dtpCSDateDepStop), 45030.0);
     SetPickerDay(p->dtpCSDateDepStop, 44990.0);
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStart), 44990.0);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStart), 44990.0);
     EXPECT_EQ(PickerDay(p->dtpCSDateDepStart), 44990.0);
 }
 
@@ -192,18 +192,18 @@ TEST_F(ChartSettingsPanelTest, ANewDayMovesThePeriodAndAsksForACheckOfTheAccepte
     };
     for (const Case c :
          {Case{7, kRouteReady, true}, Case{7, kRouteEdited, false}, Case{0, kRouteReady, false}}) {
-        CurrentMapConfig->SetInt(kCfgDateDepIndex, 1);
+        MapConfigs.CurrentMapConfig->SetInt(kCfgDateDepIndex, 1);
         Form1->ShowChartSettings();
         ClearRoute(PrimaryRoute);
         PrimaryRoute.id = c.id;
         PrimaryRoute.mode = c.mode;
         CurrentRoute = &PrimaryRoute;
         // As the stored period stands when the date has moved on since it was computed.
-        CurrentMapConfig->SetFloat(kCfgDateDepStart, today - 1);
-        CurrentMapConfig->SetFloat(kCfgDateDepStop, today);
+        MapConfigs.CurrentMapConfig->SetFloat(kCfgDateDepStart, today - 1);
+        MapConfigs.CurrentMapConfig->SetFloat(kCfgDateDepStop, today);
         EXPECT_TRUE(Form1->ApplyDateDependentPeriod());
-        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStart), today);
-        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), today + 1);
+        EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStart), today);
+        EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStop), today + 1);
         EXPECT_EQ(PrimaryRoute.recheck, c.recheck) << c.id << " " << c.mode;
         // Nothing moved: no new check.
         PrimaryRoute.recheck = false;
@@ -219,25 +219,25 @@ TEST_F(ChartSettingsPanelTest, UpdateReviewPeriods)
     const double today = Today();
     EXPECT_TRUE(p->dtpCSUpdateStart->isHidden());
     for (const auto& [item, days] : std::vector<std::pair<int, int>>{{1, 1}, {2, 7}, {5, 30}, {9, 365}}) {
-        CurrentMapConfig->SetInt(kCfgUpdRevIndex, item);
+        MapConfigs.CurrentMapConfig->SetInt(kCfgUpdRevIndex, item);
         Form1->ShowChartSettings();
         EXPECT_FALSE(p->dtpCSUpdateStart->isHidden()) << item;
         EXPECT_FALSE(p->dtpCSUpdateStart->isEnabled()) << item;
-        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStart), today - days) << item;
-        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStop), today) << item;
+        EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgUpdRevStart), today - days) << item;
+        EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgUpdRevStop), today) << item;
     }
-    CurrentMapConfig->SetInt(kCfgUpdRevIndex, 10);
-    CurrentMapConfig->SetFloat(kCfgUpdRevStart, 0.0);
+    MapConfigs.CurrentMapConfig->SetInt(kCfgUpdRevIndex, 10);
+    MapConfigs.CurrentMapConfig->SetFloat(kCfgUpdRevStart, 0.0);
     Form1->ShowChartSettings();
     EXPECT_TRUE(p->dtpCSUpdateStart->isEnabled());
     EXPECT_EQ(PickerDay(p->dtpCSUpdateStart), 1.0);
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStart), 0.0);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgUpdRevStart), 0.0);
     SetPickerDay(p->dtpCSUpdateStop, 45000.0);
     SetPickerDay(p->dtpCSUpdateStart, 45005.0);
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStop), 45005.0);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgUpdRevStop), 45005.0);
     SetPickerDay(p->dtpCSUpdateStop, 45001.0);
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStart), 45001.0);
-    CurrentMapConfig->SetInt(kCfgUpdRevIndex, 0);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgUpdRevStart), 45001.0);
+    MapConfigs.CurrentMapConfig->SetInt(kCfgUpdRevIndex, 0);
     Form1->ShowChartSettings();
     EXPECT_TRUE(p->dtpCSUpdateStop->isHidden());
     EXPECT_TRUE(p->lblCSUpdateDash->isHidden());
@@ -251,7 +251,7 @@ TEST_F(ChartSettingsPanelTest, LanguageFileGivesLabelsHintsAndPeriodWords)
     out.write("[ChartSettings]\r\n4=Lotungen\r\nh4=Lotungen zeigen\r\n0t=Seite\r\n27t2=voraus\r\n27t5=Tag\r\n"
               "30t1=aus\r\n12=flach (m) tief\r\n");
     out.close();
-    CurrentMapConfig->SetInt(kCfgDateDepIndex, 3);
+    MapConfigs.CurrentMapConfig->SetInt(kCfgDateDepIndex, 3);
     Form1->ShowChartSettings();
     ApplyChartSettingsLanguage(file);
     EXPECT_EQ(p->cbCSDateDep->currentIndex(), 3);
@@ -265,7 +265,7 @@ TEST_F(ChartSettingsPanelTest, LanguageFileGivesLabelsHintsAndPeriodWords)
     EXPECT_EQ(p->cbCSDateDep->itemText(10), QStringLiteral("custom date range"));
     EXPECT_EQ(p->cbCSUpdate->itemText(0), QStringLiteral("aus"));
     EXPECT_EQ(p->cbCSUpdate->itemText(9), QStringLiteral("1 year back"));
-    EXPECT_EQ(MapConfigPresets[0].GetLabel(kCfgSoundingsAll), "Lotungen");
+    EXPECT_EQ(MapConfigs.MapConfigPresets[0].GetLabel(kCfgSoundingsAll), "Lotungen");
     // A file that is not there changes nothing.
     ApplyChartSettingsLanguage(home.file(QStringLiteral("none.lng")));
     EXPECT_EQ(p->ckCSSoundings->text(), QStringLiteral("Lotungen"));

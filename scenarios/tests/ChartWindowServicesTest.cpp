@@ -73,7 +73,7 @@ TEST_F(ChartWindowServicesTest, AnchorWatchCircleIsDrawnAroundTheAnchor)
     TPoint c;
     GeoPoint at = anchor;
     ASSERT_TRUE(g_map->GeoToPoint(&at, &c));
-    const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+    const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
     const int r = static_cast<int>(DockingForm->WatchRadius() * view.pixelsPerNm);
     ASSERT_GT(r, 20);
     ASSERT_LT(r, std::min(picture.width(), picture.height()) / 2 - 4);

@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        ServiceMode = false;
+        ServiceMarkers.ServiceMode = false;
         StartupFixture::TearDown();
         UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
@@ -86,7 +86,8 @@ protected:
     {
         return testsupport::WaitUntil([colour] {
             Form1->iTimers1Timer1(nullptr);
-            return !PaletteChangePending && !UiPaletteRefreshPending && ChartSettled() && Water() == colour;
+            return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending &&
+                   ChartSettled() && Water() == colour;
         });
     }
     static void Screenshot(const char* name)
@@ -140,7 +141,7 @@ TEST_F(ColourCalibrationTest, TheChartShowsTheCalibratedColoursUntilTheServiceKe
     Screenshot("colour_calibration_calibrated_day.png");
 
     // Service mode, Shift+4: the standard colours.
-    ServiceMode = true;
+    ServiceMarkers.ServiceMode = true;
     QTest::keyClick(Form1->windowHandle(), Qt::Key_4, Qt::ShiftModifier);
     EXPECT_FALSE(g_MapManager->CalibratedPalette());
     EXPECT_TRUE(Form1->keyboard.StandardPaletteSelected);

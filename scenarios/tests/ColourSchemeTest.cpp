@@ -120,8 +120,8 @@ protected:
     {
         return testsupport::WaitUntil([scheme] {
             Form1->iTimers1Timer1(nullptr);
-            return !PaletteChangePending && !UiPaletteRefreshPending && Form1->UiPaletteScheme[1] == scheme &&
-                   ChartSettled();
+            return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending &&
+                   Form1->UiPaletteScheme[1] == scheme && ChartSettled();
         });
     }
     static QPoint ChartPixel(dc::GeoPoint p)

@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         SetupParameters = saved;
-        RouteReplicationActive = false;
+        ServiceMarkers.RouteReplicationActive = false;
         ReplicationCountdown = 0;
         RouteChangeCountdown = 0;
         UserData.UserDataImportError = 0;
@@ -249,7 +249,7 @@ TEST_F(DataPageTest, TheTenSecondTimerWritesTheRouteFilesAndTheTransferArchive)
     route.type = 27;
     ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &route), kIsamOk);
     std::strcpy(SetupParameters.tcp_adr[5], "192.168.10.2");
-    RouteReplicationActive = true;
+    ServiceMarkers.RouteReplicationActive = true;
     ReplicationCountdown = 2;
     const QString archive = home.file(QStringLiteral("Temp/TransferData.zip"));
     Form1->iTimers1Timer4(nullptr);

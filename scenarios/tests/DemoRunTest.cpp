@@ -257,10 +257,10 @@ TEST_F(DemoRunTest, ShipHeadingForTheCoastRaisesTheAntiGroundingAlert)
         return AlertActive(kAntiGroundingAlert);
     })) << "the look-ahead of the overview view found the shallows ahead";
     EXPECT_LT(ship.latDeg, dc::kStartCentre.lat + 0.005) << "raised while the ship is still off the coast";
-    EXPECT_GT(LookAheadDangers.LookAheadDangerCount(), 0);
+    EXPECT_GT(ManagerEvents.LookAheadDangers.LookAheadDangerCount(), 0);
 
     // The look-ahead area reaches from the ship towards the coast.
-    const GeoPoint* outline = LookAheadDangers.LookAheadOutline();
+    const GeoPoint* outline = ManagerEvents.LookAheadDangers.LookAheadOutline();
     ASSERT_TRUE(TickUntil([&] { return outline[2].lat != 0 || outline[2].lon != 0; }));
     const double aheadLat = nrm2deg(outline[2].lat);
     EXPECT_GT(aheadLat, ship.latDeg + 0.015) << "about 2.2 km (6 minutes at 12 knots) ahead";

@@ -41,7 +41,8 @@ protected:
     static void ChooseScheme(int scheme)
     {
         ChooseByKeys(Form1->Daylight, scheme);
-        ASSERT_TRUE(TickUntil([] { return !PaletteChangePending && !UiPaletteRefreshPending; }));
+        ASSERT_TRUE(TickUntil(
+            [] { return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending; }));
         ASSERT_TRUE(WaitForSettledChart());
         QCoreApplication::processEvents();
     }
@@ -93,7 +94,8 @@ TEST_F(DepthUnitLabelNightTest, NightOfTheLastRunDrawsTheLabelOnTheNightFace)
 {
     ASSERT_NO_FATAL_FAILURE(RecordScheme(2));
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(TickUntil([] { return !PaletteChangePending && !UiPaletteRefreshPending; }));
+    ASSERT_TRUE(
+        TickUntil([] { return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending; }));
     ASSERT_TRUE(WaitForSettledChart());
     const QColor face = ToQColor(SystemColours[kColorBtnFace]);
     const QImage chart = ChartPicture();

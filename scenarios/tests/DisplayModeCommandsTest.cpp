@@ -48,15 +48,15 @@ protected:
         CloseComPorts();
         StartupFixture::TearDown();
         RestoreDisplayPresets();
-        RadarOrientation = 'H';
-        CourseUpReference = 0.0f;
+        DisplayModes.RadarOrientation = 'H';
+        DisplayModes.CourseUpReference = 0.0f;
         SelectedRadar = 0;
         Radar1GeometryInUse = true;
-        ChartRotation = 0.0;
-        AutoScaleRequest = AutoScaleMode = false;
-        BrillPanelCountdown = 0;
+        ChartRedraw.ChartRotation = 0.0;
+        ScaleState.AutoScaleRequest = ScaleState.AutoScaleMode = false;
+        DisplayModes.BrillPanelCountdown = 0;
         MonitorCommands.UserBrilliance = 255;
-        DayNightMode = 0;
+        DisplayModes.DayNightMode = 0;
         MonitorCommands.MonitorBacklight = 255;
         cursorModes.ChartTools = ChartToolState{};
         UiColours.CurrentColourScheme = 0;
@@ -111,7 +111,7 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
     ASSERT_FALSE(ChartFollow.autoOn);
     ASSERT_TRUE(WaitForSettledChart());
     OwnShipState.heading = 30.0f;
-    CourseUpReference = 75.0f;
+    DisplayModes.CourseUpReference = 75.0f;
     const struct {
         int entry;
         char radarOrientation;
@@ -123,17 +123,17 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
         {3, 'C', 75.0, true, 0},   {3, 'N', 0.0, true, 0},   {4, 'H', 30.0, true, 1},
         {4, 'C', 75.0, true, 1},   {0, 'H', 0.0, false, 1},
     };
-    double shown = ChartRotation;
+    double shown = ChartRedraw.ChartRotation;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "entry " << c.entry << " orientation " << c.radarOrientation);
-        RadarOrientation = c.radarOrientation;
+        DisplayModes.RadarOrientation = c.radarOrientation;
         const int before = g_map->PublishedCount();
         ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), c.entry);
         EXPECT_EQ(Form1->DispMode->currentIndex(), c.entry);
         EXPECT_EQ(Form1->DispMode2->currentIndex(), c.entry) << "the twins agree";
-        EXPECT_DOUBLE_EQ(ChartRotation, c.rotation);
+        EXPECT_DOUBLE_EQ(ChartRedraw.ChartRotation, c.rotation);
         EXPECT_EQ(ChartFollow.relativeMotion, c.relative);
-        EXPECT_EQ(AutoScaleMode, c.relative) << "the radar modes fit the scale to the range";
+        EXPECT_EQ(ScaleState.AutoScaleMode, c.relative) << "the radar modes fit the scale to the range";
         EXPECT_EQ(ChartFollow.dispMode, c.entry);
         EXPECT_FLOAT_EQ(ChartFollow.orientation, static_cast<float>(c.rotation));
         EXPECT_EQ(static_cast<int>(SetupParameters.disp_mode), c.entry) << "kept for the next start";
@@ -148,20 +148,20 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
             continue;
         // A turned view draws again; its finished picture carries the rotation.
         ASSERT_TRUE(WaitForNewPicture(before));
-        EXPECT_NEAR(ChartRotation, c.rotation, 1e-6);
+        EXPECT_NEAR(ChartRedraw.ChartRotation, c.rotation, 1e-6);
         shown = c.rotation;
     }
     // Either bar's box sets the other's.
     ChooseDispMode(InUse(Form1->DispMode2, Form1->DispMode), 1);
     EXPECT_EQ(InUse(Form1->DispMode, Form1->DispMode2)->currentIndex(), 1);
-    EXPECT_DOUBLE_EQ(ChartRotation, 30.0);
+    EXPECT_DOUBLE_EQ(ChartRedraw.ChartRotation, 30.0);
     ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 0);
 }
 
 TEST_F(DisplayModeCommandsTest, PresetsOfTheToolBarAndTheChartPageChangeTheChart)
 {
     StartUp();
-    ASSERT_FALSE(ViewingGroupPresets[1].children.empty()) << "presets read for the chart kit";
+    ASSERT_FALSE(DisplayPresets.ViewingGroupPresets[1].children.empty()) << "presets read for the chart kit";
     Form1->ToolDlg->setCurrentWidget(Form1->TabChart);
     const auto page = [](const char* name) {
         return Form1->TabChart->findChild<QWidget*>(QString::fromLatin1(name));
@@ -174,8 +174,8 @@ TEST_F(DisplayModeCommandsTest, PresetsOfTheToolBarAndTheChartPageChangeTheChart
     SetupParameters.user_chart = 0x04;
     int before = g_map->PublishedCount();
     Click(Form1->rbFull2);
-    EXPECT_EQ(CurrentDisplayPreset, 3);
-    EXPECT_EQ(CurrentMapConfig, &MapConfigPresets[3]);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 3);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig, &MapConfigs.MapConfigPresets[3]);
     EXPECT_EQ(Form1->CurrentPreset, 2);
     EXPECT_TRUE(Form1->UserBtn->isChecked());
     EXPECT_TRUE(Form1->UserBtn2->isChecked());
@@ -184,25 +184,26 @@ TEST_F(DisplayModeCommandsTest, PresetsOfTheToolBarAndTheChartPageChangeTheChart
     ASSERT_TRUE(WaitForNewPicture(before));
 
     // Base: a different table; its simplified-symbol setting reaches the chart page's box.
-    MapConfigPresets[0].SetBool(kCfgSimplifiedSymbols, !MapConfigPresets[3].GetBool(kCfgSimplifiedSymbols));
+    MapConfigs.MapConfigPresets[0].SetBool(kCfgSimplifiedSymbols,
+                                           !MapConfigs.MapConfigPresets[3].GetBool(kCfgSimplifiedSymbols));
     before = g_map->PublishedCount();
     Click(Form1->rbBase);
-    EXPECT_EQ(CurrentDisplayPreset, 0);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 0);
     EXPECT_EQ(static_cast<int>(SetupParameters.user_chart), 0x04);
     EXPECT_EQ(Form1->pnCSMain->findChild<QCheckBox*>(QStringLiteral("ckCSSimpleSymb"))->isChecked(),
-              MapConfigPresets[0].GetBool(kCfgSimplifiedSymbols));
+              MapConfigs.MapConfigPresets[0].GetBool(kCfgSimplifiedSymbols));
     ASSERT_TRUE(WaitForNewPicture(before));
 
     // "Std" on the tool bar: the Standard preset, its radio button, the User buttons released.
     before = g_map->PublishedCount();
     Click(InUse(Form1->StdBtn, Form1->StdBtn2));
-    EXPECT_EQ(CurrentDisplayPreset, 1);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 1);
     EXPECT_EQ(Form1->CurrentPreset, 1);
     EXPECT_TRUE(Form1->rbStd->isChecked());
     EXPECT_FALSE(Form1->PresetChangeBusy);
     EXPECT_FALSE(Form1->UserBtn->isChecked());
-    EXPECT_TRUE(ViewingGroupPresets[1].IsOn(10000, false));
-    EXPECT_TRUE(ViewingGroupPresets[1].IsAllOff(30000, true));
+    EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[1].IsOn(10000, false));
+    EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[1].IsAllOff(30000, true));
     ASSERT_TRUE(WaitForNewPicture(before));
 
     // "User" brings back the recorded choice (user 2) through its radio button.
@@ -210,7 +211,7 @@ TEST_F(DisplayModeCommandsTest, PresetsOfTheToolBarAndTheChartPageChangeTheChart
     SetupParameters.user_res = 12;
     Click(InUse(Form1->UserBtn, Form1->UserBtn2));
     EXPECT_TRUE(Form1->rbFull2->isChecked());
-    EXPECT_EQ(CurrentDisplayPreset, 3);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 3);
     EXPECT_TRUE(Form1->UserBtn->isChecked());
     EXPECT_EQ(Form1->udXfact->value(), 12);
     EXPECT_EQ(Form1->edXfact->text(), QStringLiteral("x1.2"));
@@ -254,7 +255,7 @@ TEST_F(DisplayModeCommandsTest, StdButtonsShowTheDisplayCategory)
     QWidget* bar = InUse(Form1->ToolBar1, Form1->ToolBar2);
 
     Click(InUse(Form1->StdBtn, Form1->StdBtn2));
-    ASSERT_EQ(CurrentDisplayPreset, 1);
+    ASSERT_EQ(DisplayPresets.CurrentDisplayPreset, 1);
     for (PressButton* std : {Form1->StdBtn, Form1->StdBtn2}) {
         EXPECT_EQ(Glyph(std), 39);
         EXPECT_EQ(std->toolTip(), QStringLiteral("Standard display. ") + ownHint);
@@ -263,7 +264,7 @@ TEST_F(DisplayModeCommandsTest, StdButtonsShowTheDisplayCategory)
     bar->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("std_button_standard.png")));
 
     Click(Form1->rbBase);
-    ASSERT_EQ(CurrentDisplayPreset, 0);
+    ASSERT_EQ(DisplayPresets.CurrentDisplayPreset, 0);
     for (PressButton* std : {Form1->StdBtn, Form1->StdBtn2}) {
         EXPECT_EQ(Glyph(std), 38);
         EXPECT_EQ(std->toolTip(), QStringLiteral("Base display. ") + ownHint);
@@ -296,7 +297,7 @@ TEST_F(DisplayModeCommandsTest, HiddenTopBarKeepsTheFloatingStdButtonReachable)
     Form1->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("floating_std_button.png")));
     Click(Form1->StdBtnX);
-    EXPECT_EQ(CurrentDisplayPreset, 1);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 1);
     hide->click();
     EXPECT_TRUE(Form1->pnStdBtnX->isHidden());
     ASSERT_TRUE(WaitForSettledChart());
@@ -339,7 +340,7 @@ TEST_F(DisplayModeCommandsTest, AutoButtonsStayInStepWithTheChartFollowing)
     EXPECT_TRUE(ChartFollow.autoOn);
     EXPECT_TRUE(cursorModes.ChartTools.autoMode);
     EXPECT_TRUE(Form1->AutoBtn2->isChecked());
-    EXPECT_TRUE(AutoScaleRequest);
+    EXPECT_TRUE(ScaleState.AutoScaleRequest);
 
     // A middle click on the chart recentres it and releases the following: the buttons go up.
     ASSERT_TRUE(WaitForSettledChart());
@@ -431,15 +432,15 @@ TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
         const int before = g_map->PublishedCount();
         QTest::keyClick(box, m.mode == 0 ? Qt::Key_Home : Qt::Key_Down);
         ASSERT_EQ(box->currentIndex(), m.mode);
-        EXPECT_EQ(DayNightMode, m.mode);
+        EXPECT_EQ(DisplayModes.DayNightMode, m.mode);
         EXPECT_EQ(MonitorCommands.MonitorBacklight, m.backlight);
         EXPECT_EQ(Form1->sBrillVal->value(), m.position);
         EXPECT_EQ(PointerColour(), "green");
-        EXPECT_EQ(BrillPanelCountdown, 10);
+        EXPECT_EQ(DisplayModes.BrillPanelCountdown, 10);
         ASSERT_TRUE(Expect(Brt(m.backlight)));
         // The chart is drawn in the mode's colours and the palette change is taken up.
         ASSERT_TRUE(WaitForNewPicture(before));
-        EXPECT_FALSE(PaletteChangePending);
+        EXPECT_FALSE(ChartRedraw.PaletteChangePending);
         EXPECT_EQ(UiColours.CurrentColourScheme, m.mode);
     }
 
@@ -534,7 +535,7 @@ TEST_F(DisplayModeCommandsTest, TheLastRunsOrientationAndPresetChoiceAreTakenAtS
     IniFile ini(home.file(QStringLiteral("Corvana.ini")));
     ini.WriteInteger("MenuSetup", "user_chart", 0x03);
     ini.WriteInteger("MenuSetup", "user_res", 12);
-    RadarOrientation = 'N';
+    DisplayModes.RadarOrientation = 'N';
     StartUp();
     EXPECT_EQ(Form1->DispMode->currentIndex(), 3);
     EXPECT_EQ(Form1->DispMode2->currentIndex(), 3);
@@ -557,7 +558,7 @@ TEST_F(DisplayModeCommandsTest, AnUnknownStoredOrientationStartsNorthUp)
     StartUp();
     EXPECT_EQ(Form1->DispMode->currentIndex(), 0);
     EXPECT_EQ(static_cast<int>(SetupParameters.disp_mode), 0);
-    EXPECT_DOUBLE_EQ(ChartRotation, 0.0);
+    EXPECT_DOUBLE_EQ(ChartRedraw.ChartRotation, 0.0);
 }
 
 } // namespace

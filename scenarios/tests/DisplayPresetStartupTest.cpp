@@ -53,22 +53,22 @@ TEST_F(DisplayPresetStartupTest, TheRecordedPresetsSettingsReachTheMainViewAndAr
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);
     ASSERT_TRUE(InitialsLoaded);
-    EXPECT_EQ(CurrentDisplayPreset, 3);
-    EXPECT_EQ(CurrentMapConfig, &MapConfigPresets[3]);
-    EXPECT_EQ(MapConfigPresets[2].GetFloat(kCfgDeepContour), 40.0);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 3);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig, &MapConfigs.MapConfigPresets[3]);
+    EXPECT_EQ(MapConfigs.MapConfigPresets[2].GetFloat(kCfgDeepContour), 40.0);
     ASSERT_NE(g_map, nullptr);
     EXPECT_EQ(Param(2), 25.0);
     EXPECT_EQ(Param(3), 1.0); // two shades
 
     // A change is written at exit, with every preset.
-    CurrentMapConfig->SetFloat(kCfgShallowContour, 3.0);
+    MapConfigs.CurrentMapConfig->SetFloat(kCfgShallowContour, 3.0);
     Form1->ExitExecute(nullptr);
     const IniFile saved(File("MapConfig.ini"));
     EXPECT_EQ(saved.ReadString("3", "shallow_contour", ""), "3");
     EXPECT_EQ(saved.ReadString("3", "deep_contour", ""), "25");
     EXPECT_EQ(saved.ReadString("2", "deep_contour", ""), "40");
     EXPECT_EQ(saved.ReadSection("4").size(), 34u);
-    EXPECT_FALSE(DisplayPresetsChanged);
+    EXPECT_FALSE(MapConfigs.DisplayPresetsChanged);
 }
 
 } // namespace

@@ -322,7 +322,7 @@ TEST_F(EtaDisplayTest, RightClicksOnRouteWaypointsChooseTheWaypointCheckRange)
     ASSERT_NO_FATAL_FAILURE(Sail(36.0));
     Tick();
     ASSERT_EQ(RouteMonitor.EtaWaypoint, 3) << "the last waypoint";
-    const int step = ScaleStepIndex;
+    const int step = StartupSteps.ScaleStepIndex;
     const auto rightClick = [&f](LatLon p) {
         const TPoint at = ScreenOf(p);
         const QPoint q(at.x, at.y);
@@ -356,7 +356,7 @@ TEST_F(EtaDisplayTest, RightClicksOnRouteWaypointsChooseTheWaypointCheckRange)
     EXPECT_EQ(EtaTool.EtaToolStart, -1);
     EXPECT_EQ(EtaTool.EtaToolEnd, -1);
     EXPECT_FALSE(f.pnChkWp->isVisible());
-    EXPECT_EQ(ScaleStepIndex, step) << "a pick is no zoom";
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step) << "a pick is no zoom";
 }
 
 // The route monitoring panel reads out the monitored leg; a click on a read-out swaps the full and the
@@ -534,13 +534,13 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     SavePicture(f.WpPanel, "route_panel_deviation_xte.png");
 
     // A left click on the third waypoint makes it the ETA waypoint; its note takes the route-name panel.
-    const int step = ScaleStepIndex;
+    const int step = StartupSteps.ScaleStepIndex;
     const TPoint at = ScreenOf(w2);
     ASSERT_TRUE(f.MapBox->rect().contains(QPoint(at.x, at.y))) << at.x << "," << at.y;
     ClickChart(at);
     EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::LeftFallback);
     EXPECT_EQ(RouteMonitor.EtaWaypoint, 2);
-    EXPECT_EQ(ScaleStepIndex, step) << "a pick is no zoom";
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step) << "a pick is no zoom";
     Tick();
     EXPECT_EQ(f.btnWpEta->text(), QStringLiteral("wp 3"));
     EXPECT_EQ(name->text(), QStringLiteral("Narrows"));

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        ServiceMode = false;
+        ServiceMarkers.ServiceMode = false;
         PrepareDemoShip();
         // Boxes are answered from the list, then Yes.
         SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned flags) {
@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         StartupFixture::TearDown();
-        ServiceMode = false;
+        ServiceMarkers.ServiceMode = false;
     }
     QString File(const char* name) const { return home.file(QString::fromLatin1(name)); }
     void SetIni(const char* section, const char* key, const QString& value)
@@ -172,7 +172,7 @@ TEST_F(ExitCommandTest, ServiceModeEndsTheProgramAndClosesTheWatchdog)
     ASSERT_TRUE(watchdog.Listen(WindowServerName(ProgramFolderPath(), {}, QStringLiteral("Ruradavad7"))));
 
     Start();
-    ASSERT_TRUE(ServiceMode);
+    ASSERT_TRUE(ServiceMarkers.ServiceMode);
     Form1->ExitExecute(Form1);
     EXPECT_EQ(boxes.size(), 1u) << "no switch-off question in service mode";
     EXPECT_TRUE(ExitInProgress);

@@ -193,7 +193,11 @@ TEST_F(ExitSaveTest, TheDepthTimersAverageFiveSecondsAndToolWindowsReturnToTheCh
     // The first colour scheme is applied and the alert displays refreshed (an alert list with nothing to
     // list closes then).
     ASSERT_TRUE(QTest::qWaitFor(
-        [] { return !PaletteChangePending && !UiPaletteRefreshPending && !AlarmStatePending; }, 30000));
+        [] {
+            return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending &&
+                   !ManagerEvents.AlarmStatePending;
+        },
+        30000));
 
     // A tool window dragged above and left of the chart.
     TAlarmList list;

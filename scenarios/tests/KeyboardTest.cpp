@@ -125,7 +125,7 @@ TEST_F(KeyboardTest, KeysRunTheCommandsOfTheToolBars)
     const auto checked = [](QAbstractButton* b, QAbstractButton* twin) {
         return [b, twin] { return (b->isChecked() ? 1 : 0) + (twin->isChecked() ? 10 : 0); };
     };
-    const auto step = [] { return ScaleStepIndex; };
+    const auto step = [] { return StartupSteps.ScaleStepIndex; };
     const auto daylight = [&f] { return f.Daylight->currentIndex() + 10 * f.Daylight2->currentIndex(); };
     const Case cases[] = {
         {"PgDn zooms in", Qt::Key_PageDown, Qt::NoModifier, step, -1},
@@ -165,8 +165,8 @@ TEST_F(KeyboardTest, KeysRunTheCommandsOfTheToolBars)
          {std::pair{Qt::Key_B, 2}, std::pair{Qt::Key_E, 5}, std::pair{Qt::Key_W, 0}}) {
         const int expected = band;
         Key(key);
-        EXPECT_EQ(SelectedBand, expected);
-        EXPECT_EQ(ScaleStepIndex, BandClickStep(expected));
+        EXPECT_EQ(ScaleState.SelectedBand, expected);
+        EXPECT_EQ(StartupSteps.ScaleStepIndex, BandClickStep(expected));
         EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[BandClickStep(expected)]);
     }
     Save(Form1, "keyboard_commands.png");
@@ -255,13 +255,13 @@ TEST_F(KeyboardTest, KeysInAFieldThatTakesTextGoToTheField)
 
 TEST_F(KeyboardTest, WhileTheMonitorShowsAnExternalVideoTheFirstKeyOnlyBringsItBack)
 {
-    const int step = ScaleStepIndex;
+    const int step = StartupSteps.ScaleStepIndex;
     Form1->ExternalVideoSelected = true;
     Key(Qt::Key_PageDown);
     EXPECT_FALSE(Form1->ExternalVideoSelected);
-    EXPECT_EQ(ScaleStepIndex, step);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step);
     Key(Qt::Key_PageDown);
-    EXPECT_EQ(ScaleStepIndex, step - 1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1);
 
     // Home, Delete and 3 do their work as well.
     Key(Qt::Key_Left);
@@ -284,11 +284,11 @@ TEST_F(KeyboardTest, F9MarksOneTrackPointAMinute)
 TEST_F(KeyboardTest, TheWheelOverTheChartZoomsAtTheCursor)
 {
     // Auto on: the zoom commands.
-    const int step = ScaleStepIndex;
+    const int step = StartupSteps.ScaleStepIndex;
     Wheel(120);
-    EXPECT_EQ(ScaleStepIndex, step - 1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1);
     Wheel(-120);
-    EXPECT_EQ(ScaleStepIndex, step);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step);
 
     // Auto released: the step is applied and the view centred at the cursor.
     Key(Qt::Key_Left);
@@ -299,7 +299,7 @@ TEST_F(KeyboardTest, TheWheelOverTheChartZoomsAtTheCursor)
     ASSERT_TRUE(g_map->PointToGeo(&at, &expected));
     cursorModes.CentrePointerPending = false;
     Wheel(120);
-    EXPECT_EQ(ScaleStepIndex, step - 1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[step - 1]);
     EXPECT_TRUE(cursorModes.CentrePointerPending);
     const GeoPoint centre = ViewCentre();
@@ -307,14 +307,14 @@ TEST_F(KeyboardTest, TheWheelOverTheChartZoomsAtTheCursor)
     EXPECT_NEAR(centre.lat, expected.lat, 2000);
 
     // Never out beyond step 19; with the wheel zoom switched off nothing at all.
-    while (ScaleStepIndex < 19)
+    while (StartupSteps.ScaleStepIndex < 19)
         Wheel(-120);
-    EXPECT_EQ(ScaleStepIndex, 19);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 19);
     Wheel(-120);
-    EXPECT_EQ(ScaleStepIndex, 19);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 19);
     SetupParameters.wheel_zoom = false;
     Wheel(120);
-    EXPECT_EQ(ScaleStepIndex, 19);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 19);
 }
 
 TEST_F(KeyboardTest, TheWheelStepsTheFocusedNumericSettingAndNeverZooms)
@@ -323,14 +323,14 @@ TEST_F(KeyboardTest, TheWheelStepsTheFocusedNumericSettingAndNeverZooms)
     ASSERT_TRUE(QTest::qWaitFor([] { return Form1->udTimeZone->isVisible(); }));
     Form1->udTimeZone->setFocus();
     const int zone = SetupParameters.time_zone;
-    const int step = ScaleStepIndex;
+    const int step = StartupSteps.ScaleStepIndex;
     Wheel(120);
     EXPECT_EQ(+SetupParameters.time_zone, zone + 1);
     Wheel(-120);
     Wheel(-120);
     EXPECT_EQ(+SetupParameters.time_zone, zone - 1);
     EXPECT_EQ(Form1->udTimeZone->value(), zone - 1);
-    EXPECT_EQ(ScaleStepIndex, step) << "the chart was not zoomed";
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step) << "the chart was not zoomed";
 }
 
 TEST_F(KeyboardTest, FunctionKeyPanelAssignsEachKeyItsActionAndKeepsItInTheSettings)

@@ -43,7 +43,7 @@ protected:
             QTest::keyClick(box, box->currentIndex() < mode ? Qt::Key_Down : Qt::Key_Up);
         return testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
-            return !PaletteChangePending && !UiPaletteRefreshPending;
+            return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending;
         });
     }
 

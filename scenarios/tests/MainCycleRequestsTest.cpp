@@ -66,9 +66,9 @@ TEST_F(MainCycleRequestsTest, AFinishedPictureGivesEveryTargetItsPixelInIt)
     t.pos = at;
     t.screen = TPoint{-30000, -30000};
 
-    MainChartImageReady = true;
+    ChartRedraw.MainChartImageReady = true;
     Form1->iTimers1Timer1(nullptr);
-    EXPECT_FALSE(MainChartImageReady);
+    EXPECT_FALSE(ChartRedraw.MainChartImageReady);
     TPoint expected;
     ASSERT_TRUE(g_map->GeoToPoint(&at, &expected));
     EXPECT_EQ(t.screen.x, expected.x);

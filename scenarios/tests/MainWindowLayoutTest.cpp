@@ -94,7 +94,8 @@ protected:
     {
         return Form1->isMaximized() &&
                Form1->frameGeometry().size() == Form1->screen()->availableGeometry().size() &&
-               !MiniPanelResizePending && Form1->MiniPanel->y() == In(Form1->PelmoraBevel).bottom() + 1 + 4 &&
+               !ChartRedraw.MiniPanelResizePending &&
+               Form1->MiniPanel->y() == In(Form1->PelmoraBevel).bottom() + 1 + 4 &&
                Form1->MiniPanel->height() > 0;
     }
     static std::string State()
@@ -106,7 +107,7 @@ protected:
             .arg(Form1->height())
             .arg(ScreenWidth)
             .arg(ScreenHeight)
-            .arg(MiniPanelResizePending)
+            .arg(ChartRedraw.MiniPanelResizePending)
             .arg(Form1->MiniPanel->x())
             .arg(Form1->MiniPanel->y())
             .arg(Form1->MiniPanel->width())
@@ -230,12 +231,12 @@ TEST_F(MainWindowLayoutTest, ChartTabShowsTheFirstPageAndAClickThereRedrawsTheCh
     // A tick on page 2 goes to the settings table and, a countdown later, to the main view.
     Click(panel->rbCSPage2);
     ASSERT_TRUE(panel->ckCSSimpleSymb->isVisible());
-    const bool was = CurrentMapConfig->GetBool(kCfgSimplifiedSymbols);
+    const bool was = MapConfigs.CurrentMapConfig->GetBool(kCfgSimplifiedSymbols);
     ASSERT_TRUE(QTest::qWaitFor([] { return g_map->PictureIsCurrent(); }, 20000));
     const int pictures = g_map->PublishedCount();
     Click(panel->ckCSSimpleSymb);
     EXPECT_EQ(panel->ckCSSimpleSymb->isChecked(), !was);
-    EXPECT_EQ(CurrentMapConfig->GetBool(kCfgSimplifiedSymbols), !was);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetBool(kCfgSimplifiedSymbols), !was);
     EXPECT_GT(f.DisplayApplyCountdown, 0);
     const auto viewHasIt = [was] {
         Variant v;
@@ -307,7 +308,11 @@ TEST_F(MainWindowLayoutTest, AToolWindowDraggedOverTheColumnComesBackIntoTheChar
     // The first colour scheme is applied and the alert displays refreshed (an alert list with nothing to
     // list closes then).
     ASSERT_TRUE(QTest::qWaitFor(
-        [] { return !PaletteChangePending && !UiPaletteRefreshPending && !AlarmStatePending; }, 30000));
+        [] {
+            return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending &&
+                   !ManagerEvents.AlarmStatePending;
+        },
+        30000));
     AlarmList = new TAlarmList();
     AlarmList->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(AlarmList));
@@ -331,7 +336,8 @@ TEST_F(MainWindowLayoutTest, TheOverviewKeepsItsOldPictureCentredUntilItsViewDra
     StartUp();
     ASSERT_TRUE(QTest::qWaitFor(Settled, 20000)) << State();
     // The first colour scheme has landed: a later one would change the face under the held picture.
-    ASSERT_TRUE(QTest::qWaitFor([] { return !PaletteChangePending && !UiPaletteRefreshPending; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending; }, 30000));
     TForm1& f = *Form1;
     QWidget* mini = f.MiniPanel;
     // The second's tick places the autopilot panel on the message area as it now stands; the overview fits.

@@ -75,7 +75,7 @@ protected:
     {
         messages.stop();
         delete CM93Inspector;
-        ServiceMode = false;
+        ServiceMarkers.ServiceMode = false;
         RouteBarFixture::TearDown();
     }
     // `prepare` is given the database folder before the program starts.
@@ -508,7 +508,7 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     EXPECT_EQ(StatusOf(buoy), kObjectStatusManualUpdate | kObjectStatusAdded);
     EXPECT_NE(StatusOf(wreck) & kObjectStatusDeleted, 0u);
     ASSERT_NO_FATAL_FAILURE(Open());
-    ASSERT_TRUE(ServiceMode);
+    ASSERT_TRUE(ServiceMarkers.ServiceMode);
     ASSERT_EQ(History().size(), 4);
     // An object's updates go back from the object, the latest first; an update alone is not taken back.
     ASSERT_NO_FATAL_FAILURE(ClickHistory(3));

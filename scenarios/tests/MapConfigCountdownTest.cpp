@@ -19,7 +19,7 @@ protected:
 TEST_F(MapConfigCountdownTest, ChangesRaiseTheFlagAndTheCountdownOnlyWhenTheValueChanges)
 {
     Form1 = new TForm1();
-    TMapConfig& c = *CurrentMapConfig;
+    TMapConfig& c = *MapConfigs.CurrentMapConfig;
     const struct {
         const char* what;
         std::function<void()> set;
@@ -33,10 +33,10 @@ TEST_F(MapConfigCountdownTest, ChangesRaiseTheFlagAndTheCountdownOnlyWhenTheValu
         {"grid on", [&] { c.SetBool(kCfgGridLines, true); }, true},
     };
     for (const auto& k : cases) {
-        DisplayPresetsChanged = false;
+        MapConfigs.DisplayPresetsChanged = false;
         Form1->DisplayApplyCountdown = 0;
         k.set();
-        EXPECT_EQ(DisplayPresetsChanged, k.changes) << k.what;
+        EXPECT_EQ(MapConfigs.DisplayPresetsChanged, k.changes) << k.what;
         EXPECT_EQ(Form1->DisplayApplyCountdown, k.changes ? 2 : 0) << k.what;
     }
     EXPECT_EQ(c.GetFloat(kCfgShallowContour), 12.5);
@@ -47,11 +47,11 @@ TEST_F(MapConfigCountdownTest, WhileTheDialogAppliesAClickOnlyTheValueAndFlagsCh
 {
     Form1 = new TForm1();
     Tree().SwitchOff(33010, true, false);
-    ViewGroupsDlgUpdating = true;
-    CurrentMapConfig->SetBool(kCfgSoundingsAll, true);
-    EXPECT_TRUE(CurrentMapConfig->GetBool(kCfgSoundingsAll));
+    MapConfigs.ViewGroupsDlgUpdating = true;
+    MapConfigs.CurrentMapConfig->SetBool(kCfgSoundingsAll, true);
+    EXPECT_TRUE(MapConfigs.CurrentMapConfig->GetBool(kCfgSoundingsAll));
     EXPECT_FALSE(Tree().IsOn(33010, false));
-    EXPECT_TRUE(DisplayPresetsChanged);
+    EXPECT_TRUE(MapConfigs.DisplayPresetsChanged);
     EXPECT_EQ(Form1->DisplayApplyCountdown, 2);
 }
 

@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        MiniMapLinked = true;
+        ScaleState.MiniMapLinked = true;
         CloseComPorts();
         StartupFixture::TearDown();
     }
@@ -55,7 +55,7 @@ TEST_F(MiniMapCourseUpTest, OverviewOnTheShipTurnsToTheCourseWithTheShipBehindIt
     ASSERT_NO_FATAL_FAILURE(PlaceShip(dc::kStartCentre.lon, dc::kStartCentre.lat));
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     // The overview centred on the ship, not following the main chart.
-    MiniMapLinked = false;
+    ScaleState.MiniMapLinked = false;
     const shipsim::ShipState ship{dc::kStartCentre.lon, dc::kStartCentre.lat, 60.0, 12.0, 58.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
     ASSERT_TRUE(TickUntil([] { return g_mini->HasOwnShip() && OwnShipState.sog > 1.0f; }));

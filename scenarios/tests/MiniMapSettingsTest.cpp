@@ -134,7 +134,7 @@ TEST_F(MiniMapSettingsTest, StartUpAndEveryPresetApplicationGiveTheMiniMapItsOwn
     ASSERT_TRUE(InitialsLoaded);
     ASSERT_NE(g_mini, nullptr);
     ASSERT_TRUE(g_mini->IsInitialized());
-    EXPECT_EQ(CurrentDisplayPreset, 2);
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 2);
     ExpectFixedParams("after the loading of initials");
     ExpectNoTextsNorMarinerSelections("after the loading of initials");
     EXPECT_EQ(Param(g_mini, 0), 3.0);
@@ -145,8 +145,8 @@ TEST_F(MiniMapSettingsTest, StartUpAndEveryPresetApplicationGiveTheMiniMapItsOwn
 
     // Second tick: the recorded preset is applied; the mini map follows its contours and symbols only.
     Tick();
-    ASSERT_EQ(CurrentDisplayPreset, 3);
-    EXPECT_TRUE(ViewingGroupPresets[3].IsOn(1000, false)) << "the preset itself shows texts";
+    ASSERT_EQ(DisplayPresets.CurrentDisplayPreset, 3);
+    EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[3].IsOn(1000, false)) << "the preset itself shows texts";
     ExpectFixedParams("after the recorded preset");
     ExpectNoTextsNorMarinerSelections("after the recorded preset");
     EXPECT_EQ(Param(g_mini, 0), 4.0);
@@ -155,21 +155,21 @@ TEST_F(MiniMapSettingsTest, StartUpAndEveryPresetApplicationGiveTheMiniMapItsOwn
     EXPECT_NE(Param(g_map, 10), Param(g_mini, 10)) << "the main view keeps the preset's value";
     // The newly current table takes today's date periods, which reach the views a few ticks later.
     TickUntilApplied();
-    EXPECT_EQ(Param(g_mini, 51), CurrentMapConfig->GetFloat(kCfgDateDepStart));
-    EXPECT_EQ(Param(g_mini, 52), CurrentMapConfig->GetFloat(kCfgDateDepStop));
+    EXPECT_EQ(Param(g_mini, 51), MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStart));
+    EXPECT_EQ(Param(g_mini, 52), MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStop));
 
     // A setting change reaches the mini map through the one-second tick.
-    CurrentMapConfig->SetFloat(kCfgDeepContour, 12.0);
+    MapConfigs.CurrentMapConfig->SetFloat(kCfgDeepContour, 12.0);
     TickUntilApplied();
     EXPECT_EQ(Param(g_mini, 2), 12.0);
 
     // Harbour mode takes the harbour safety contour.
     RouteCommand.StandbyModeTicked = true;
-    CurrentMapConfig->SetFloat(kCfgDeepContour, 13.0);
+    MapConfigs.CurrentMapConfig->SetFloat(kCfgDeepContour, 13.0);
     TickUntilApplied();
     EXPECT_EQ(Param(g_mini, 1), 5.0);
     RouteCommand.StandbyModeTicked = false;
-    CurrentMapConfig->SetFloat(kCfgDeepContour, 14.0);
+    MapConfigs.CurrentMapConfig->SetFloat(kCfgDeepContour, 14.0);
     TickUntilApplied();
     EXPECT_EQ(Param(g_mini, 1), 10.0);
     ExpectFixedParams("after setting changes");

@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        RouteReplicationActive = false;
+        ServiceMarkers.RouteReplicationActive = false;
         StartupFixture::TearDown();
         ClearLanTexts();
     }
@@ -390,7 +390,7 @@ TEST_F(StationLinkTest, AcknowledgementsMarkRoutesTakenOverOnlyWhileReplicating)
     // Without the ship's MMSI nothing is saved in the user database.
     ASSERT_NO_FATAL_FAILURE(RecordShipMmsi());
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(RouteReplicationActive);
+    ASSERT_TRUE(ServiceMarkers.RouteReplicationActive);
     const std::int32_t a = AddRoute(kReplicatedRouteType), b = AddRoute(kReplicatedRouteType);
     const std::int32_t other = AddRoute(2);
 
@@ -404,7 +404,7 @@ TEST_F(StationLinkTest, AcknowledgementsMarkRoutesTakenOverOnlyWhileReplicating)
 
     // Without replication an acknowledgement changes nothing; a screen dump asked after it shows the
     // station has read the block.
-    RouteReplicationActive = false;
+    ServiceMarkers.RouteReplicationActive = false;
     const std::int32_t waiting = AddRoute(kReplicatedRouteType);
     partner.write(QStringLiteral("$PVRKZ,8,%1\r\n").arg(waiting).toLatin1());
     ASSERT_TRUE(partner.waitForBytesWritten(1000));
@@ -425,7 +425,7 @@ TEST_F(StationLinkTest, ChartPictureFollowsTheRequestedViewAndIsSentWhenDrawn)
     EXPECT_EQ(Form1->ServPanel->size(), QSize(800, 600));
     EXPECT_EQ(Form1->RemoteColourScheme, 2);
     // The night picture is owed while the display is in day colours: the main chart waits for it.
-    EXPECT_TRUE(RemoteSchemePictureOwed);
+    EXPECT_TRUE(ChartRedraw.RemoteSchemePictureOwed);
     double scale = 0.0, rotation = 0.0;
     GeoPoint centre;
     g_serv->GetState(&scale, &centre.lon, &centre.lat, &rotation, nullptr);
@@ -439,7 +439,7 @@ TEST_F(StationLinkTest, ChartPictureFollowsTheRequestedViewAndIsSentWhenDrawn)
     EXPECT_FALSE(Form1->IpRqPanel->isVisible());
     EXPECT_EQ(Form1->RemoteScreenCountdown, 0);
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Screens/server.jpg"))));
-    EXPECT_FALSE(RemoteSchemePictureOwed);
+    EXPECT_FALSE(ChartRedraw.RemoteSchemePictureOwed);
     EXPECT_EQ(g_MapManager->ColorScheme(), 0) << "the day scheme is back";
 
     // A centre request with mode 2 centres the server view on the position it gives.

@@ -161,15 +161,15 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
     EXPECT_NEAR(OwnShipState.latitude, ship.latDeg, 1e-4) << "the own-ship state holds the position";
 
     // The geometry of the finished picture, taken by the main chart update.
-    EXPECT_EQ(ChartRect.right, Form1->MapPanel->width());
-    EXPECT_EQ(ChartCentre.x, (Form1->MapPanel->width() + 1) / 2);
-    EXPECT_EQ(CurrentScale, static_cast<int>(g_map->GetScale()));
-    EXPECT_EQ(ScaleStepIndex, ScaleStepIndexOfScale(CurrentScale));
-    EXPECT_GT(PixelsPerMile, 0.0f);
-    EXPECT_LT(ViewExtent.west, SharedTables.OwnShipPosition.lon);
-    EXPECT_GT(ViewExtent.east, SharedTables.OwnShipPosition.lon);
-    EXPECT_LT(ViewExtent.south, SharedTables.OwnShipPosition.lat);
-    EXPECT_GT(ViewExtent.north, SharedTables.OwnShipPosition.lat);
+    EXPECT_EQ(ChartRedraw.ChartRect.right, Form1->MapPanel->width());
+    EXPECT_EQ(ChartRedraw.ChartCentre.x, (Form1->MapPanel->width() + 1) / 2);
+    EXPECT_EQ(ChartRedraw.CurrentScale, static_cast<int>(g_map->GetScale()));
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, ScaleStepIndexOfScale(ChartRedraw.CurrentScale));
+    EXPECT_GT(ChartRedraw.PixelsPerMile, 0.0f);
+    EXPECT_LT(ChartRedraw.ViewExtent.west, SharedTables.OwnShipPosition.lon);
+    EXPECT_GT(ChartRedraw.ViewExtent.east, SharedTables.OwnShipPosition.lon);
+    EXPECT_LT(ChartRedraw.ViewExtent.south, SharedTables.OwnShipPosition.lat);
+    EXPECT_GT(ChartRedraw.ViewExtent.north, SharedTables.OwnShipPosition.lat);
     EXPECT_NEAR(nrm2deg(SharedTables.OwnShipPosition.lon), ship.lonDeg, 1e-3);
 
     // The own-ship symbol in its palette colour at the pixel of the position, over the new picture.
@@ -211,7 +211,7 @@ TEST_F(OwnShipViewTest, CycleGoesOnWithAStalledPortAndAnUnfinishedDrawing)
     Form1->iTimers1->SetHandler(1, [&] {
         ++ticks;
         // The chart is asked for new pictures all along.
-        MainChartImageReady = true;
+        ChartRedraw.MainChartImageReady = true;
         ChartRedrawRequest = true;
         Form1->iTimers1Timer1(nullptr);
     });

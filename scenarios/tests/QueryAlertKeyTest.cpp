@@ -42,7 +42,7 @@ protected:
         QTest::mouseMove(Form1->MapBox, at + QPoint(1, 1));
         QTest::mouseMove(Form1->MapBox, at);
         QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
-        ASSERT_TRUE(TickUntil([] { return !AlarmStatePending; }));
+        ASSERT_TRUE(TickUntil([] { return !ManagerEvents.AlarmStatePending; }));
     }
 
     TAlarmList list;
@@ -55,15 +55,15 @@ TEST_F(QueryAlertKeyTest, ClicksShowAndAcknowledgeWaitingAlertsBeforeTheReport)
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_NE(AlarmMgr, nullptr);
     // What the start-up raised (sensors missing) is dealt with first.
-    ASSERT_TRUE(TickUntil([] { return !AlarmStatePending; }));
+    ASSERT_TRUE(TickUntil([] { return !ManagerEvents.AlarmStatePending; }));
     for (int press = 0; press < 10 && HandleAlertKey(true, false, 0); ++press)
-        ASSERT_TRUE(TickUntil([] { return !AlarmStatePending; }));
+        ASSERT_TRUE(TickUntil([] { return !ManagerEvents.AlarmStatePending; }));
     ASSERT_EQ(Unacknowledged(), 0);
     ASSERT_FALSE(list.isVisible());
 
     AlarmMgr->Raise(1257, 257); // an alarm
     AlarmMgr->Raise(1550, 550); // a warning
-    ASSERT_TRUE(TickUntil([] { return !AlarmStatePending; }));
+    ASSERT_TRUE(TickUntil([] { return !ManagerEvents.AlarmStatePending; }));
     ASSERT_EQ(Unacknowledged(), 2);
     QTest::mouseClick(Form1->QueryBtn, Qt::LeftButton);
     ASSERT_TRUE(Form1->QueryBtn->isChecked());

@@ -55,7 +55,7 @@ protected:
             t.id = -1;
         StartupFixture::TearDown();
         RadarThread::pollMs = 5000;
-        ServiceMode = false;
+        ServiceMarkers.ServiceMode = false;
     }
     void StartUp()
     {
@@ -86,10 +86,13 @@ protected:
             Form1->iTimers1Timer1(nullptr);
             return g_radar->Online() && g_map->RadarOverlayOn();
         }, 20000)) << "step " << g_radar->Thread()->step << " result " << g_radar->Thread()->result;
-        ASSERT_TRUE(testsupport::WaitUntil([] {
-            Form1->iTimers1Timer1(nullptr);
-            return ChartSettled();
-        }, 20000)) << g_map->PictureIsCurrent() << MainChartImageReady;
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [] {
+                Form1->iTimers1Timer1(nullptr);
+                return ChartSettled();
+            },
+            20000))
+            << g_map->PictureIsCurrent() << ChartRedraw.MainChartImageReady;
         antenna = g_radar->position;
     }
     // Hands the radar two sweeps and waits for the picture built from them. A chart picture published
@@ -344,7 +347,7 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     // The correction dialog from the set-up menu, in service mode.
     QPointF before;
     ASSERT_TRUE(Centroid(Changed(high, plain), Screen(target), 12, &before));
-    ServiceMode = true;
+    ServiceMarkers.ServiceMode = true;
     Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
     ASSERT_NO_FATAL_FAILURE(Choose(Form1->cmbSetup, 7));
     TRadarDlg* dlg = Form1->RadarDlg;
@@ -390,7 +393,7 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     Save(moved, "radar_overlay_corrected.png");
 
     // Outside service mode the source cannot be chosen; switching the overlay off hides the dialog and panel.
-    ServiceMode = false;
+    ServiceMarkers.ServiceMode = false;
     dlg->hide();
     dlg->show();
     EXPECT_FALSE(dlg->csSelect->isEnabled());

@@ -64,8 +64,8 @@ protected:
         readoutUnits = {};
         cursorModes.ChartTools = ChartToolState{};
         entryTyping.EntryResyncCountdown = 0;
-        ManualEblBearing = 0.0f;
-        ManualVrmRange = 1.0f;
+        NavTools.ManualEblBearing = 0.0f;
+        NavTools.ManualVrmRange = 1.0f;
         MainIniValues.ShowBearingCpa = false;
     }
     static bool TickUntil(const std::function<bool()>& done)
@@ -208,8 +208,8 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     ASSERT_FALSE(Form1->BrgPanelX->isHidden());
     QTest::mouseClick(Form1->txEblX, Qt::LeftButton);
     ASSERT_FALSE(Form1->BrgPanelY->isHidden());
-    EXPECT_FLOAT_EQ(ManualEblBearing, 0.0f);
-    EXPECT_FLOAT_EQ(ManualVrmRange, 1.0f);
+    EXPECT_FLOAT_EQ(NavTools.ManualEblBearing, 0.0f);
+    EXPECT_FLOAT_EQ(NavTools.ManualVrmRange, 1.0f);
     EXPECT_EQ(Form1->edEBL->height(), 25);
     Form1->iTimers1Timer1(nullptr);
     QTest::mouseMove(chart, cursorAt + QPoint(2, 0));
@@ -226,9 +226,9 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     QTest::keyClicks(Form1->edEBL, QStringLiteral("90"));
     Form1->edVRM->clear();
     QTest::keyClicks(Form1->edVRM, QString::fromLatin1(typed).replace(QLatin1Char('.'), QLatin1Char(',')));
-    EXPECT_FLOAT_EQ(ManualEblBearing, 90.0f);
+    EXPECT_FLOAT_EQ(NavTools.ManualEblBearing, 90.0f);
     EXPECT_EQ(Form1->udEBL->value(), 900);
-    EXPECT_NEAR(ManualVrmRange, range, 1e-6);
+    EXPECT_NEAR(NavTools.ManualVrmRange, range, 1e-6);
     EXPECT_EQ(Form1->edEBL->text(), QStringLiteral("90")) << "the typed text stays while it is typed";
     ASSERT_TRUE(ChartScreenRefreshPending) << "the main cycle draws the new values";
     Form1->iTimers1Timer1(nullptr);
@@ -253,7 +253,7 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
 
     // The VRM up-down steps 0.01 NM, drawn at once; the tool off takes it all away.
     Form1->udVRM->stepUp();
-    EXPECT_NEAR(ManualVrmRange, range + 0.01, 1e-6);
+    EXPECT_NEAR(NavTools.ManualVrmRange, range + 0.01, 1e-6);
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     EXPECT_FALSE(cursorModes.ChartTools.bearingToolOn);
     EXPECT_TRUE(Form1->BrgPanelY->isHidden());
@@ -283,7 +283,7 @@ TEST_F(ReadoutPanelsTest, ManualRangeTypedInMetresOrKilometresAsTheUnitButtonSho
     // Metres while the button shows "m"; once the entry has settled the range shows in kilometres.
     Form1->edVRM->clear();
     QTest::keyClicks(Form1->edVRM, QStringLiteral("3000"));
-    EXPECT_NEAR(ManualVrmRange, 3000.0 / 1852.0, 1e-5);
+    EXPECT_NEAR(NavTools.ManualVrmRange, 3000.0 / 1852.0, 1e-5);
     QTest::mouseMove(chart, PixelFromShip(31, 30));
     EXPECT_EQ(Form1->edVRM->text(), QStringLiteral("3000")) << "not rewritten while typed";
     Form1->iTimers1Timer3(nullptr);
@@ -293,16 +293,16 @@ TEST_F(ReadoutPanelsTest, ManualRangeTypedInMetresOrKilometresAsTheUnitButtonSho
     EXPECT_EQ(Form1->btnEblNmY->text(), QStringLiteral("km"));
     Form1->edVRM->clear();
     QTest::keyClicks(Form1->edVRM, QStringLiteral("1,5"));
-    EXPECT_NEAR(ManualVrmRange, 0.80993520518, 1e-6) << "kilometres while the button shows km";
+    EXPECT_NEAR(NavTools.ManualVrmRange, 0.80993520518, 1e-6) << "kilometres while the button shows km";
 
     // The knob sets the bearing only once it is the source.
     Form1->iKnobEBL->setValue(1200);
-    EXPECT_NE(ManualEblBearing, 120.0f);
+    EXPECT_NE(NavTools.ManualEblBearing, 120.0f);
     QTest::mousePress(Form1->iKnobEBL, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseRelease(Form1->iKnobEBL, Qt::LeftButton, {}, QPoint(2, 2));
     Form1->iKnobEBL->setValue(1205);
     EXPECT_EQ(Form1->udEBL->value(), 1205);
-    EXPECT_FLOAT_EQ(ManualEblBearing, 120.5f);
+    EXPECT_FLOAT_EQ(NavTools.ManualEblBearing, 120.5f);
 
     // Back to the first style: the tool measures to the cursor again.
     QTest::mouseClick(Form1->BrgPanelY->findChild<QLabel*>(QStringLiteral("lbEBL")), Qt::LeftButton);

@@ -308,11 +308,11 @@ TEST_F(RouteCommandsTest, CopyTakesTheWaypointMarksAlongAndIsReplicatedWhenRoute
     EXPECT_EQ(MarksOf(id).size(), 2u) << "the original keeps its own";
 
     // While routes are replicated the copy is a replicated route, sent to the peer station soon.
-    RouteReplicationActive = true;
+    ServiceMarkers.RouteReplicationActive = true;
     ReplicationCountdown = 0;
     Tick();
     Click(f.btnCopyRt);
-    RouteReplicationActive = false;
+    ServiceMarkers.RouteReplicationActive = false;
     const auto replicated = static_cast<std::int32_t>(PrimaryRoute.id);
     ASSERT_NE(replicated, copy);
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, replicated, &object));

@@ -67,7 +67,7 @@ protected:
         ResetCursorModes();
         ResetRouteEntryState();
         MainIniValues.RouteDrawRecenterEnabled = false;
-        RouteReplicationActive = false;
+        ServiceMarkers.RouteReplicationActive = false;
     }
 
     // The operator's hand: to the point, then the press.
@@ -368,9 +368,9 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     UserObjectRecord gone{};
     EXPECT_FALSE(DbObj.ReadObject(kObjWaypointMark, lines[0].id, &gone)) << "taken out of the store";
     // While routes are replicated the route goes to the peer station when the entry ends.
-    RouteReplicationActive = true;
+    ServiceMarkers.RouteReplicationActive = true;
     ClickChart({cx + 30, cy - 50});
-    RouteReplicationActive = false;
+    ServiceMarkers.RouteReplicationActive = false;
     EXPECT_EQ(RouteCommand.RouteIndexStep, 0);
     UserObjectRecord object{};
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));
@@ -421,7 +421,7 @@ TEST_F(RouteDrawingTest, AnIndexLineCarriesItsDistanceOnlyWhileItsRouteIsShown)
     char across[32];
     std::snprintf(across, sizeof across, "%.2f NM", line.count * 0.01);
     const auto labelled = [](const std::string& text) {
-        return std::any_of(InfoLabels.begin(), InfoLabels.end(),
+        return std::any_of(OverlayMarks.InfoLabels.begin(), OverlayMarks.InfoLabels.end(),
                            [&text](const infolabeltyp& l) { return l.text == text; });
     };
     ChartRedrawPending = true;

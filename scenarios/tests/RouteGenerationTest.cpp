@@ -153,7 +153,7 @@ TEST_F(RouteGenerationTest, HomerToPortGrahamIsGeneratedStoredAndChecksClean)
     // bay's caution and cable areas) are listed for what they are, not as dangers.
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        if (!RouteCheckFinished)
+        if (!ManagerEvents.RouteCheckFinished)
             return false;
         Form1->iTimers1Timer3(nullptr);
         return PrimaryRoute.checkState == 0 && RouteCheckRowCount(1) > 0;
@@ -167,7 +167,7 @@ TEST_F(RouteGenerationTest, HomerToPortGrahamIsGeneratedStoredAndChecksClean)
     // The whole route on the chart.
     g_map->BeginUpdate();
     g_map->SetScale(ScaleSteps[12], 0);
-    ScaleStepIndex = 12;
+    StartupSteps.ScaleStepIndex = 12;
     g_map->EndUpdate(false);
     ASSERT_NO_FATAL_FAILURE(ShowChartAt(
         {(kHomer.lat + kachemak::kPortGrahamLat) / 2, (kHomer.lon + kachemak::kPortGrahamLon) / 2}));
@@ -201,7 +201,7 @@ TEST_F(RouteGenerationTest, RestrictionAcrossTheBayLeavesNoPassage)
     // The bay on the chart, and a restriction line drawn across it from shore to shore.
     g_map->BeginUpdate();
     g_map->SetScale(ScaleSteps[14], 0);
-    ScaleStepIndex = 14;
+    StartupSteps.ScaleStepIndex = 14;
     g_map->EndUpdate(false);
     ASSERT_NO_FATAL_FAILURE(ShowChartAt({59.6, -151.6}));
     Click(d.SpdBtnNewRestrict);

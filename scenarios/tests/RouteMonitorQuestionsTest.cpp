@@ -100,7 +100,7 @@ TEST_F(RouteMonitorQuestionsTest, PassedWaypointPutsTheChartAtTheScaleItsNoteNam
         << "passed the second waypoint; to " << RouteMonitor.ToWaypoint << " monitoring "
         << RouteMonitor.RouteMonitoringOn << " ship at " << ship.latDeg << " waypoint at " << wp1.lat;
     EXPECT_EQ(static_cast<long>(ChartScale()), 20000);
-    EXPECT_EQ(ScaleStepIndex, ScaleStepIndexFor(20000));
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, ScaleStepIndexFor(20000));
 }
 
 TEST_F(RouteMonitorQuestionsTest, RouteMonitoredFarOffItsTrackAsksToRejoinIt)

@@ -75,7 +75,7 @@ protected:
     {
         return testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
-            if (!RouteCheckFinished)
+            if (!ManagerEvents.RouteCheckFinished)
                 return false;
             Form1->iTimers1Timer3(nullptr);
             return PrimaryRoute.checkState == 0;

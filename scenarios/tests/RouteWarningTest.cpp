@@ -228,7 +228,7 @@ TEST_F(RouteWarningTest, ARouteOfThePartnerStationEditedHereIsMarkedForReplicati
     ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 0.0, 0.4), id));
     ASSERT_TRUE(WaitForLoad(0));
     TQueryDlg& q = *QueryDlg;
-    const bool replicationBefore = RouteReplicationActive;
+    const bool replicationBefore = ServiceMarkers.RouteReplicationActive;
     const auto rename = [&q] {
         q.Text->setFocus();
         q.Text->selectAll();
@@ -258,7 +258,7 @@ TEST_F(RouteWarningTest, ARouteOfThePartnerStationEditedHereIsMarkedForReplicati
         ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &r)) << c.what;
         r.type = c.type;
         ASSERT_EQ(UserIsam.ReWriteRecord(kObjectFile, &r), kIsamOk) << c.what;
-        RouteReplicationActive = c.replication;
+        ServiceMarkers.RouteReplicationActive = c.replication;
         ReplicationCountdown = 0;
         ASSERT_NO_FATAL_FAILURE(QueryAt(w1));
         ASSERT_TRUE(q.isVisible()) << c.what;
@@ -268,7 +268,7 @@ TEST_F(RouteWarningTest, ARouteOfThePartnerStationEditedHereIsMarkedForReplicati
         EXPECT_EQ(r.type, c.storedType) << c.what;
         EXPECT_EQ(ReplicationCountdown, c.countdown) << c.what;
     }
-    RouteReplicationActive = replicationBefore;
+    ServiceMarkers.RouteReplicationActive = replicationBefore;
     ReplicationCountdown = 0;
 }
 

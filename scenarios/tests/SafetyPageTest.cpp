@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        miniMapLinked_ = MiniMapLinked;
+        miniMapLinked_ = ScaleState.MiniMapLinked;
         ASSERT_NO_FATAL_FAILURE(PrepareDemoShip());
         // A ship of 12.3 m draught at most, 1 m at least, whose set-up asks for a 10 m contour at least.
         SetIni("Setup", "draught_set_to_desi", "1");
@@ -48,7 +48,7 @@ protected:
     void TearDown() override
     {
         StartupFixture::TearDown();
-        MiniMapLinked = miniMapLinked_;
+        ScaleState.MiniMapLinked = miniMapLinked_;
         RouteCommand.StandbyModeTicked = false;
         MainIniValues.HarbourModeMaxSpeed = 0.0;
         MainIniValues.HarbourModeMaxTime = 0;
@@ -236,17 +236,17 @@ TEST_F(SafetyPageTest, TypedDraughtsAreLimitedAndRaiseTheContour)
 TEST_F(SafetyPageTest, LookAheadAndSectorReachTheOverviewSearch)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    MiniMapLinked = false;
+    ScaleState.MiniMapLinked = false;
     ChooseByKeys(Form1->cbFwd, 12);
     int choice = SetupParameters.safe_fwd;
     int seconds = SetupParameters.safe_fwd_value;
     EXPECT_EQ(choice, 12);
     EXPECT_EQ(seconds, 1800);
     EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 1800.0);
-    EXPECT_EQ(MiniMapStepIndex, 12) << "the overview shows the look-ahead's reach";
+    EXPECT_EQ(ScaleState.MiniMapStepIndex, 12) << "the overview shows the look-ahead's reach";
     ChooseByKeys(Form1->cbFwd, 0);
     EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 10.0);
-    EXPECT_EQ(MiniMapStepIndex, 3);
+    EXPECT_EQ(ScaleState.MiniMapStepIndex, 3);
 
     ChooseByKeys(Form1->cbSector, 4);
     choice = SetupParameters.safe_sector;
@@ -329,7 +329,7 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     TChartSettingsPanel* panel = Form1->pnCSMain;
-    ASSERT_TRUE(panel && CurrentMapConfig);
+    ASSERT_TRUE(panel && MapConfigs.CurrentMapConfig);
     // A shallow ship with the least contour allowed.
     Type(Form1->edDraught, "8");
     Type(Form1->edSafetyContour, "10");
@@ -339,8 +339,8 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
         panel->ckCSAllContours->click();
     if (panel->ckCSFourShades->isChecked())
         panel->ckCSFourShades->click();
-    const double shallow = CurrentMapConfig->GetFloat(kCfgShallowContour);
-    const double deep = CurrentMapConfig->GetFloat(kCfgDeepContour);
+    const double shallow = MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour);
+    const double deep = MapConfigs.CurrentMapConfig->GetFloat(kCfgDeepContour);
     const int fwd = Form1->cbFwd->currentIndex();
     const int sector = Form1->cbSector->currentIndex();
     AlarmMgr->Raise(1259, 259);
@@ -360,8 +360,8 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
     EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 10.0);
     EXPECT_TRUE(panel->ckCSAllContours->isChecked());
     EXPECT_TRUE(panel->ckCSFourShades->isChecked());
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgShallowContour), 10.0);
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDeepContour), 10.0);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour), 10.0);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDeepContour), 10.0);
     EXPECT_TRUE(g_map->StandbyMode());
     // The depth shading takes the harbour contour; the alarm relay stays off.
     Tick();
@@ -385,8 +385,8 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
     EXPECT_EQ(Form1->cbSector->currentIndex(), sector);
     EXPECT_FALSE(panel->ckCSAllContours->isChecked());
     EXPECT_FALSE(panel->ckCSFourShades->isChecked());
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgShallowContour), shallow);
-    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDeepContour), deep);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour), shallow);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDeepContour), deep);
     EXPECT_FALSE(g_map->StandbyMode());
     Tick();
     EXPECT_EQ(MainViewParam(1), 10);

@@ -225,7 +225,7 @@ protected:
         ASSERT_NE(id, 0);
         const LatLon start = Of(SarDlg->start);
         GeoPoint centre;
-        TPoint middle = ChartCentre;
+        TPoint middle = ChartRedraw.ChartCentre;
         ASSERT_TRUE(g_map->PointToGeo(&middle, &centre));
         EXPECT_LT(sartest::Inverse(start, Of(centre)).nm, 0.01) << "starts at the chart centre";
         std::vector<LatLon> want;

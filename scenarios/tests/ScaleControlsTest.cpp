@@ -51,7 +51,7 @@ protected:
     void TearDown() override
     {
         CloseComPorts();
-        MiniMapLinked = true;
+        ScaleState.MiniMapLinked = true;
         StartupFixture::TearDown();
     }
     static bool TickUntil(const std::function<bool()>& done)
@@ -113,23 +113,24 @@ TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
     EXPECT_EQ(Child<QToolButton>("ZoomInBtn2")->parent(), Form1->ToolBar2);
     EXPECT_EQ(Child<QLabel>("ZoomPanel")->parent(), Form1->ToolBar1);
     EXPECT_EQ(panel2->parent(), Form1->ToolBar2);
-    EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(CurrentScale))) << "the displayed scale";
+    EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(ChartRedraw.CurrentScale)))
+        << "the displayed scale";
     EXPECT_EQ(panel2->text(), panel->text());
 
     // One step in, then two out, each press through the top bar's buttons.
-    const int before = ScaleStepIndex;
+    const int before = StartupSteps.ScaleStepIndex;
     ASSERT_GT(before, 0);
     QTest::mouseClick(zoomIn, Qt::LeftButton);
-    EXPECT_EQ(ScaleStepIndex, before - 1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, before - 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[before - 1]);
-    EXPECT_EQ(MiniMapStepIndex, MiniMapStepOfMainStep(before - 1)) << "the overview follows";
+    EXPECT_EQ(ScaleState.MiniMapStepIndex, MiniMapStepOfMainStep(before - 1)) << "the overview follows";
     ASSERT_TRUE(WaitForSettledChart());
     EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(ScaleSteps[before - 1])));
     Save(Form1, "scale_zoomed_in.png");
 
     QTest::mouseClick(zoomOut, Qt::LeftButton);
     QTest::mouseClick(zoomOut, Qt::MiddleButton);
-    EXPECT_EQ(ScaleStepIndex, before + 1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, before + 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[before + 1]);
     ASSERT_TRUE(WaitForSettledChart());
     EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(ScaleSteps[before + 1])));
@@ -138,11 +139,11 @@ TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
     // The pointer on the panel offers the compilation scale; a move over the chart takes the offer away.
     GeoPoint ship = SharedTables.OwnShipPosition;
     const int reference = static_cast<int>(g_map->GetChartScaleAt(ChartFollow.autoOn ? &ship : nullptr));
-    ASSERT_NE(reference, CurrentScale) << "two steps off the chart's own scale";
+    ASSERT_NE(reference, ChartRedraw.CurrentScale) << "two steps off the chart's own scale";
     QTest::mouseMove(panel, panel->rect().center());
     EXPECT_TRUE(chartCursor.ScaleHintsShown);
     const char* where = ChartFollow.autoOn ? "at own ship" : "at centre";
-    EXPECT_EQ(panel->toolTip().toStdString(), ScaleButtonHint(CurrentScale, reference, where));
+    EXPECT_EQ(panel->toolTip().toStdString(), ScaleButtonHint(ChartRedraw.CurrentScale, reference, where));
     EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(reference))) << "the scale a click sets";
     EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
     EXPECT_EQ(panel2->toolTip(), panel->toolTip());
@@ -153,7 +154,7 @@ TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
     QTest::mouseMove(Form1->MapBox, QPoint(220, 170));
     EXPECT_FALSE(chartCursor.ScaleHintsShown);
     EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
-    EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(CurrentScale)));
+    EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(ChartRedraw.CurrentScale)));
 
     // A click on the panel sets the compilation scale of the chart at the centre.
     const double compilation = g_map->GetChartScaleAt(nullptr);
@@ -173,20 +174,20 @@ TEST_F(ScaleControlsTest, UsageBandButtonsGiveTheBandScaleAndMarkTheBandShown)
         auto* top = Child<QToolButton>(names[b]);
         auto* side = Child<QToolButton>((std::string(names[b]) + "2").c_str());
         ASSERT_TRUE(top && side);
-        EXPECT_EQ(top->isEnabled(), BandAvailable[b]) << names[b];
+        EXPECT_EQ(top->isEnabled(), ScaleState.BandAvailable[b]) << names[b];
         EXPECT_EQ(side->isEnabled(), top->isEnabled()) << names[b];
         EXPECT_EQ(side->isChecked(), top->isChecked()) << names[b];
-        EXPECT_EQ(top->isChecked(), b == SelectedBand) << names[b];
-        if (top->isEnabled() && BandClickStep(b) != ScaleStepIndex)
+        EXPECT_EQ(top->isChecked(), b == ScaleState.SelectedBand) << names[b];
+        if (top->isEnabled() && BandClickStep(b) != StartupSteps.ScaleStepIndex)
             offered = b;
     }
     Save(Form1->ToolBar1->isVisible() ? Form1->ToolBar1 : Form1->ToolBar2, "band_buttons.png");
     ASSERT_GE(offered, 0) << "the demo chart offers a band";
 
     QTest::mouseClick(Shown<QToolButton>(names[offered]), Qt::LeftButton);
-    EXPECT_EQ(ScaleStepIndex, BandClickStep(offered));
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, BandClickStep(offered));
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[BandClickStep(offered)]);
-    EXPECT_EQ(SelectedBand, offered);
+    EXPECT_EQ(ScaleState.SelectedBand, offered);
     EXPECT_TRUE(Child<QToolButton>(names[offered])->isChecked()) << "the pair is pressed together";
     EXPECT_TRUE(Child<QToolButton>((std::string(names[offered]) + "2").c_str())->isChecked());
     ASSERT_TRUE(WaitForSettledChart());
@@ -204,7 +205,7 @@ TEST_F(ScaleControlsTest, OverviewShowsTheExtentAndItsDragMovesTheMainView)
     Save(Form1, "overview_in_window.png");
 
     // The frame of the main view's extent in the ARPAT colour around the main view's centre.
-    TPoint centre = ChartCentre;
+    TPoint centre = ChartRedraw.ChartCentre;
     GeoPoint mainCentre;
     ASSERT_TRUE(g_map->PointToGeo(&centre, &mainCentre));
     TPoint onMini;
@@ -212,7 +213,7 @@ TEST_F(ScaleControlsTest, OverviewShowsTheExtentAndItsDragMovesTheMainView)
     ASSERT_TRUE(QRect(0, 0, mini->width(), mini->height()).contains(onMini.x, onMini.y));
 
     // A drag of 40 pixels east moves the main view's centre to what lay 40 overview pixels east of it.
-    const int stepBefore = MiniMapStepIndex;
+    const int stepBefore = ScaleState.MiniMapStepIndex;
     TPoint target{onMini.x + 40, onMini.y};
     GeoPoint expected;
     ASSERT_TRUE(g_mini->PointToGeo(&target, &expected));
@@ -226,14 +227,14 @@ TEST_F(ScaleControlsTest, OverviewShowsTheExtentAndItsDragMovesTheMainView)
     EXPECT_NEAR(nrm2deg(after.lat), nrm2deg(expected.lat), 1e-4);
     EXPECT_GT(after.lon, mainCentre.lon) << "east of where it was";
     EXPECT_FALSE(ChartFollow.autoOn) << "the chart no longer follows the ship";
-    EXPECT_EQ(MiniMapStepIndex, stepBefore) << "a drag does not zoom";
+    EXPECT_EQ(ScaleState.MiniMapStepIndex, stepBefore) << "a drag does not zoom";
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_TRUE(TickUntil([] { return g_mini->PictureIsCurrent(); }));
     Save(mini, "overview_after_drag.png");
 
     // While an alert waits or the alert list shows, a click on the overview is the alert key: the operator
     // has dealt with them first (on a slow machine a sensor may have timed out by now).
-    ASSERT_TRUE(TickUntil([] { return !AlarmStatePending; }));
+    ASSERT_TRUE(TickUntil([] { return !ManagerEvents.AlarmStatePending; }));
     for (int press = 0; press < 10 && HandleAlertKey(true, false, 0); ++press) {
     }
 
@@ -242,15 +243,15 @@ TEST_F(ScaleControlsTest, OverviewShowsTheExtentAndItsDragMovesTheMainView)
     QTest::mousePress(mini, Qt::LeftButton, {}, QPoint(50, 50));
     QTest::mouseMove(mini, QPoint(58, 50));
     QTest::mouseRelease(mini, Qt::LeftButton, {}, QPoint(58, 50));
-    EXPECT_EQ(MiniMapStepIndex, stepBefore - 1);
+    EXPECT_EQ(ScaleState.MiniMapStepIndex, stepBefore - 1);
     EXPECT_DOUBLE_EQ(g_mini->GetScale(), ScaleSteps[stepBefore - 1]);
     EXPECT_EQ(ViewCentre(g_map), still);
 
     // A right press zooms out at once.
     QTest::mousePress(mini, Qt::RightButton, {}, QPoint(50, 50));
-    EXPECT_EQ(MiniMapStepIndex, stepBefore);
+    EXPECT_EQ(ScaleState.MiniMapStepIndex, stepBefore);
     QTest::mouseRelease(mini, Qt::RightButton, {}, QPoint(50, 50));
-    EXPECT_EQ(MiniMapStepIndex, stepBefore) << "its release is ignored";
+    EXPECT_EQ(ScaleState.MiniMapStepIndex, stepBefore) << "its release is ignored";
 }
 
 TEST_F(ScaleControlsTest, OverviewDrawsTheOwnShipAndTheExtentFrame)
@@ -283,16 +284,16 @@ TEST_F(ScaleControlsTest, OverviewDrawsTheOwnShipAndTheExtentFrame)
     EXPECT_GT(changedNear(0, drawn.height() / 2, 0), 0) << "the line along the left edge";
 
     // The frame's top-left corner: the main view's top-left pixel on the overview.
-    const TPoint topLeft{ChartRect.left, ChartRect.top};
+    const TPoint topLeft{ChartRedraw.ChartRect.left, ChartRedraw.ChartRect.top};
     GeoPoint corner;
     ASSERT_TRUE(g_map->PointToGeo(&topLeft, &corner));
     TPoint at;
     ASSERT_TRUE(g_mini->GeoToPoint(&corner, &at));
     if (drawn.rect().contains(at.x, at.y)) {
         EXPECT_GT(changedNear(at.x, at.y, 2), 0)
-            << "extent frame at " << at.x << "," << at.y << " rect " << ChartRect.right << "x"
-            << ChartRect.bottom << " ship " << ship.x << "," << ship.y << " scale " << g_mini->GetScale()
-            << " main " << g_map->GetScale();
+            << "extent frame at " << at.x << "," << at.y << " rect " << ChartRedraw.ChartRect.right << "x"
+            << ChartRedraw.ChartRect.bottom << " ship " << ship.x << "," << ship.y << " scale "
+            << g_mini->GetScale() << " main " << g_map->GetScale();
     }
 
     // Too small a panel draws nothing new.
@@ -310,19 +311,19 @@ TEST_F(ScaleControlsTest, StepsOutsideTheTableAreClampedWithoutChangingTheScale)
         int clamped;
     };
     for (const Case c : {Case{21, 20}, Case{-1, 0}}) {
-        ScaleStepIndex = c.step;
+        StartupSteps.ScaleStepIndex = c.step;
         Form1->ApplyScaleStep(false);
-        EXPECT_EQ(ScaleStepIndex, c.clamped) << c.step;
+        EXPECT_EQ(StartupSteps.ScaleStepIndex, c.clamped) << c.step;
         EXPECT_DOUBLE_EQ(g_map->GetScale(), scale) << c.step;
     }
     // Zoom in at step 0 and zoom out at step 20 change nothing.
-    ScaleStepIndex = 0;
+    StartupSteps.ScaleStepIndex = 0;
     QTest::mouseClick(Shown<QToolButton>("ZoomInBtn"), Qt::LeftButton);
-    EXPECT_EQ(ScaleStepIndex, 0);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 0);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), scale);
-    ScaleStepIndex = 20;
+    StartupSteps.ScaleStepIndex = 20;
     QTest::mouseClick(Shown<QToolButton>("ZoomOutBtn"), Qt::LeftButton);
-    EXPECT_EQ(ScaleStepIndex, 20);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 20);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), scale);
 }
 
@@ -340,15 +341,15 @@ TEST_F(ScaleControlsTest, Int1PresentationFollowsTheZoomAcrossItsStep)
     };
     Form1->btnS52->click();
     ASSERT_EQ(static_cast<int>(SetupParameters.pres_mode), 0);
-    for (int i = 0; i < 21 && ScaleStepIndex != 12; ++i)
-        QTest::mouseClick(ScaleStepIndex > 12 ? zoomIn : zoomOut, Qt::LeftButton);
-    ASSERT_EQ(ScaleStepIndex, 12);
+    for (int i = 0; i < 21 && StartupSteps.ScaleStepIndex != 12; ++i)
+        QTest::mouseClick(StartupSteps.ScaleStepIndex > 12 ? zoomIn : zoomOut, Qt::LeftButton);
+    ASSERT_EQ(StartupSteps.ScaleStepIndex, 12);
 
     Form1->btnInt1->click();
     ASSERT_EQ(static_cast<int>(SetupParameters.pres_mode), 1);
     EXPECT_EQ(param88(), 1.0) << "below step 13";
     QTest::mouseClick(zoomOut, Qt::LeftButton);
-    ASSERT_EQ(ScaleStepIndex, 13);
+    ASSERT_EQ(StartupSteps.ScaleStepIndex, 13);
     EXPECT_EQ(param88(), 0.0) << "applied again at step 13";
     QTest::mouseClick(zoomIn, Qt::LeftButton);
     EXPECT_EQ(param88(), 1.0) << "and again back at step 12";
@@ -360,35 +361,35 @@ TEST_F(ScaleControlsTest, Int1PresentationFollowsTheZoomAcrossItsStep)
 TEST_F(ScaleControlsTest, RightButtonZoomFollowsTheChartScaleHint)
 {
     struct HintReset {
-        ~HintReset() { ChartScaleHint = false; }
+        ~HintReset() { ScaleState.ChartScaleHint = false; }
     } reset;
     auto* zoomIn = Shown<QToolButton>("ZoomInBtn");
     auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
-    ChartScaleHint = false;
-    const int step = ScaleStepIndex;
+    ScaleState.ChartScaleHint = false;
+    const int step = StartupSteps.ScaleStepIndex;
     const double scale = g_map->GetScale();
     QTest::mouseClick(zoomIn, Qt::RightButton);
-    EXPECT_EQ(ScaleStepIndex, step - 1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), scale) << "the step moved without being applied";
 
-    ChartScaleHint = true;
+    ScaleState.ChartScaleHint = true;
     QTest::mouseClick(zoomIn, Qt::RightButton);
-    EXPECT_EQ(ScaleStepIndex, step - 2);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 2);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[step - 2]);
 
     // A left press to the last step keeps the centre; a right one with the hint goes to 6 N.
-    ScaleStepIndex = 19;
+    StartupSteps.ScaleStepIndex = 19;
     Form1->ApplyScaleStep(false);
     const GeoPoint centre = ViewCentre(g_map);
     QTest::mouseClick(zoomOut, Qt::LeftButton);
-    EXPECT_EQ(ScaleStepIndex, 20);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 20);
     // The view keeps the world inside the window, which may shift the latitude; the command moves nothing.
     EXPECT_EQ(ViewCentre(g_map).lon, centre.lon);
     EXPECT_GT(std::fabs(nrm2deg(ViewCentre(g_map).lat) - 6.0), 1.0);
-    ScaleStepIndex = 19;
+    StartupSteps.ScaleStepIndex = 19;
     Form1->ApplyScaleStep(false);
     QTest::mouseClick(zoomOut, Qt::RightButton);
-    EXPECT_EQ(ScaleStepIndex, 20);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 20);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[20]);
     EXPECT_NEAR(nrm2deg(ViewCentre(g_map).lat), 6.0, 1e-3);
 }
@@ -407,14 +408,14 @@ TEST_F(ScaleControlsTest, RightClickOnTheChartZoomsOutWhileAutoKeepsItsScale)
     ASSERT_TRUE(WaitForSettledChart());
 
     // Auto mode's own scale may lie between the steps: the first press then returns to the step.
-    const int step = ScaleStepIndex;
+    const int step = StartupSteps.ScaleStepIndex;
     ASSERT_LT(step, 18);
     const int first = g_map->GetScale() == ScaleSteps[step] ? step + 1 : step;
     const QPoint at(Form1->MapBox->width() / 3, Form1->MapBox->height() / 3);
     QTest::mouseMove(Form1->MapBox, at);
     for (const int expected : {first, first + 1}) {
         QTest::mouseClick(Form1->MapBox, Qt::RightButton, {}, at);
-        EXPECT_EQ(ScaleStepIndex, expected);
+        EXPECT_EQ(StartupSteps.ScaleStepIndex, expected);
         EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[expected]);
     }
     EXPECT_TRUE(cursorModes.ChartTools.autoMode) << "auto mode survives the clicks";
@@ -433,7 +434,7 @@ TEST_F(ScaleControlsTest, RapidStepsDrawTheZoomFrameOverTheChart)
     auto* zoomIn = Shown<QToolButton>("ZoomInBtn");
     auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
     ASSERT_TRUE(ChartFollow.autoOn);
-    const int step = ScaleStepIndex;
+    const int step = StartupSteps.ScaleStepIndex;
     ASSERT_GE(step, 2);
     const ChartComposition& c = MainChartComposition();
     const int w = Form1->MapPanel->width(), h = Form1->MapPanel->height();
@@ -456,25 +457,25 @@ TEST_F(ScaleControlsTest, RapidStepsDrawTheZoomFrameOverTheChart)
         const double r = scale < view ? 0.5 * scale / view : 0.5 * view / scale;
         const int hw = static_cast<int>(std::trunc(w * r));
         const int hh = hw * h / w;
-        return std::pair{QPoint(ChartCentre.x - hw, ChartCentre.y),
-                         QPoint(ChartCentre.x, ChartCentre.y - hh)};
+        return std::pair{QPoint(ChartRedraw.ChartCentre.x - hw, ChartRedraw.ChartCentre.y),
+                         QPoint(ChartRedraw.ChartCentre.x, ChartRedraw.ChartCentre.y - hh)};
     };
 
-    const double view = CurrentScale;
+    const double view = ChartRedraw.CurrentScale;
     QTest::mouseClick(zoomIn, Qt::LeftButton);
     const auto [left1, top1] = edges(ScaleSteps[step - 1], view);
     EXPECT_FALSE(shows({left1, top1}, UiColours.UserColours[1])) << "one step";
     QTest::mouseClick(zoomIn, Qt::LeftButton);
-    ASSERT_EQ(ScaleStepIndex, step - 2);
+    ASSERT_EQ(StartupSteps.ScaleStepIndex, step - 2);
     const auto [left2, top2] = edges(ScaleSteps[step - 2], view);
     EXPECT_TRUE(shows({left2, top2}, UiColours.UserColours[1])) << "zooming in";
 
     ASSERT_TRUE(WaitForSettledChart());
-    const double closer = CurrentScale;
+    const double closer = ChartRedraw.CurrentScale;
     ASSERT_DOUBLE_EQ(closer, ScaleSteps[step - 2]);
     QTest::mouseClick(zoomOut, Qt::LeftButton);
     QTest::mouseClick(zoomOut, Qt::LeftButton);
-    ASSERT_EQ(ScaleStepIndex, step);
+    ASSERT_EQ(StartupSteps.ScaleStepIndex, step);
     const auto [left3, top3] = edges(ScaleSteps[step], closer);
     const QPoint corner((left3.x() + 1) / 2, (top3.y() + 1) / 2); // on the line from (0, 0)
     EXPECT_TRUE(shows({left3, top3, corner}, DrawingColours.ARPAT)) << "zooming out";
@@ -490,30 +491,31 @@ TEST_F(ScaleControlsTest, RapidStepsDrawTheZoomFrameOverTheChart)
 TEST_F(ScaleControlsTest, TheSecondTickSetsTheChartScaleHint)
 {
     struct HintReset {
-        ~HintReset() { ChartScaleHint = false; }
+        ~HintReset() { ScaleState.ChartScaleHint = false; }
     } reset;
     auto* zoomIn = Shown<QToolButton>("ZoomInBtn");
     auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
     // The tick also ends the start-up, which lays out the window once more.
     Form1->iTimers1Timer3(nullptr);
-    ScaleStepIndex = 0;
+    StartupSteps.ScaleStepIndex = 0;
     Form1->ApplyScaleStep(false);
     ASSERT_TRUE(WaitForSettledChart());
-    ASSERT_EQ(CurrentScale, ScaleSteps[0]);
-    ChartScaleHint = true;
+    ASSERT_EQ(ChartRedraw.CurrentScale, ScaleSteps[0]);
+    ScaleState.ChartScaleHint = true;
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_FALSE(ChartScaleHint) << "at the finest scale";
+    EXPECT_FALSE(ScaleState.ChartScaleHint) << "at the finest scale";
     QTest::mouseClick(zoomOut, Qt::RightButton);
-    EXPECT_EQ(ScaleStepIndex, 1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[0]) << "the step moved without being applied";
 
-    ScaleStepIndex = 10;
+    StartupSteps.ScaleStepIndex = 10;
     Form1->ApplyScaleStep(false);
     ASSERT_TRUE(WaitForSettledChart());
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_TRUE(ChartScaleHint) << "band " << SelectedBand << " at 1:" << BandScale[SelectedBand];
+    EXPECT_TRUE(ScaleState.ChartScaleHint)
+        << "band " << ScaleState.SelectedBand << " at 1:" << ScaleState.BandScale[ScaleState.SelectedBand];
     QTest::mouseClick(zoomIn, Qt::RightButton);
-    EXPECT_EQ(ScaleStepIndex, 9);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 9);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[9]);
 }
 
@@ -523,7 +525,7 @@ TEST_F(ScaleControlsTest, OverviewOnTheOwnShipZoomsWithinItsRangeAndAClickIsTheA
 {
     ShowOverview();
     QWidget* mini = Form1->MiniBox;
-    MiniMapLinked = false;
+    ScaleState.MiniMapLinked = false;
     struct Case {
         int step;
         Qt::MouseButton button;
@@ -535,11 +537,11 @@ TEST_F(ScaleControlsTest, OverviewOnTheOwnShipZoomsWithinItsRangeAndAClickIsTheA
                           {12, Qt::RightButton, 13},
                           {3, Qt::LeftButton, 2}};
     for (const Case& c : cases) {
-        MiniMapStepIndex = c.step;
+        ScaleState.MiniMapStepIndex = c.step;
         const GeoPoint away{SharedTables.OwnShipPosition.lon + 0x100000, SharedTables.OwnShipPosition.lat};
         g_mini->SetCentre(&away);
         QTest::mouseClick(mini, c.button, {}, QPoint(30, 30));
-        EXPECT_EQ(MiniMapStepIndex, c.expected) << c.step;
+        EXPECT_EQ(ScaleState.MiniMapStepIndex, c.expected) << c.step;
         if (c.expected == c.step) {
             EXPECT_EQ(ViewCentre(g_mini), away) << c.step << ": nothing moves";
         } else {
@@ -553,10 +555,10 @@ TEST_F(ScaleControlsTest, OverviewOnTheOwnShipZoomsWithinItsRangeAndAClickIsTheA
     AlarmMgr->Raise(1259, 259);
     Form1->UpdateAlarmState();
     const int presses = AlertKeyPressCount;
-    MiniMapStepIndex = 6;
+    ScaleState.MiniMapStepIndex = 6;
     QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(30, 30));
     EXPECT_EQ(AlertKeyPressCount, presses + 1);
-    EXPECT_EQ(MiniMapStepIndex, 6) << "the alert was handled instead";
+    EXPECT_EQ(ScaleState.MiniMapStepIndex, 6) << "the alert was handled instead";
     AlarmMgr->Clear(1259, 259);
 }
 

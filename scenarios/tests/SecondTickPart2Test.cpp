@@ -36,8 +36,8 @@ protected:
     void TearDown() override
     {
         ReceivedDateTime = {};
-        ServiceMode = false;
-        WatchdogStartedHere = false;
+        ServiceMarkers.ServiceMode = false;
+        ServiceMarkers.WatchdogStartedHere = false;
         CloseComPorts();
         SetSerialLineFactory({});
         StartupFixture::TearDown();
@@ -99,14 +99,14 @@ TEST_F(SecondTickPart2Test, WatchdogStartedHereIsMissedOnceAMinute)
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     const bool monitorAlarm = MainIniValues.MonitorAlarm;
     MainIniValues.MonitorAlarm = true;
-    WatchdogStartedHere = true;
+    ServiceMarkers.WatchdogStartedHere = true;
     // In service mode the watchdog is not expected.
-    ServiceMode = true;
+    ServiceMarkers.ServiceMode = true;
     Form1->LastTickMinute = -1;
     Tick();
     EXPECT_FALSE(AlertActive(556));
     // No watchdog runs in the test.
-    ServiceMode = false;
+    ServiceMarkers.ServiceMode = false;
     Form1->LastTickMinute = -1;
     Tick();
     EXPECT_TRUE(AlertActive(556));

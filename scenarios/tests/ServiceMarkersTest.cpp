@@ -20,9 +20,9 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        ServiceMode = false;
-        RouteReplicationActive = false;
-        WatchdogStartedHere = false;
+        ServiceMarkers.ServiceMode = false;
+        ServiceMarkers.RouteReplicationActive = false;
+        ServiceMarkers.WatchdogStartedHere = false;
         MainIniValues.Unit3Enabled = false;
         MainIniValues.MonitorAlarm = true;
     }
@@ -78,11 +78,11 @@ TEST_F(ServiceMarkersTest, MarkerOnAnyDriveGivesServiceModeAndLeavesTheWatchdogA
     MakeDrive('D', true);
     MakeDrive('F', true);
     Form1 = new TForm1();
-    EXPECT_TRUE(ServiceMode);
+    EXPECT_TRUE(ServiceMarkers.ServiceMode);
     ASSERT_NE(Form1->ServiceModePanel, nullptr);
     EXPECT_TRUE(Form1->ServiceModePanel->isVisibleTo(Form1));
     EXPECT_EQ(Form1->ServiceModePanel->text(), QStringLiteral("Servicemode"));
-    EXPECT_FALSE(WatchdogStartedHere);
+    EXPECT_FALSE(ServiceMarkers.WatchdogStartedHere);
 
     // The stick is pulled: the next check ends service mode.
     ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("drive_D/dravn.xxx"))));
@@ -102,7 +102,7 @@ TEST_F(ServiceMarkersTest, AMediumPutInOrTakenOutIsCheckedForTheMarkerOnTheNextS
     ASSERT_TRUE(QDir(driveE).removeRecursively());
     MainIniValues.MonitorAlarm = false;
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    ASSERT_FALSE(ServiceMode);
+    ASSERT_FALSE(ServiceMarkers.ServiceMode);
     const auto second = [] { Form1->iTimers1Timer3(nullptr); };
 
     struct Step {
@@ -130,7 +130,7 @@ TEST_F(ServiceMarkersTest, AMediumPutInOrTakenOutIsCheckedForTheMarkerOnTheNextS
             ASSERT_TRUE(QDir(driveE).removeRecursively());
         }
         second();
-        EXPECT_EQ(ServiceMode, step.serviceMode);
+        EXPECT_EQ(ServiceMarkers.ServiceMode, step.serviceMode);
         EXPECT_EQ(Form1->ServiceModePanel->isVisibleTo(Form1), step.serviceMode);
     }
     Form1->grab().save(
@@ -141,7 +141,7 @@ TEST_F(ServiceMarkersTest, NoDrivesConfiguredMeansNoServiceMode)
 {
     MainIniValues.MonitorAlarm = false;
     Form1 = new TForm1();
-    EXPECT_FALSE(ServiceMode);
+    EXPECT_FALSE(ServiceMarkers.ServiceMode);
     EXPECT_FALSE(Form1->ServiceModePanel->isVisibleTo(Form1));
 }
 
@@ -151,8 +151,8 @@ TEST_F(ServiceMarkersTest, WatchdogIsStartedWithItsServiceSwitchesTurned)
     SetRunValue(kRunKey32, "RURADavad7", std::string(CORVI_WATCHDOG_STANDIN) + " /s /S --mode=/sx /s");
     SetRunValue(kRunKey, "DOVIDeviz", std::string(CORVI_WATCHDOG_STANDIN) + " wrong");
     Form1 = new TForm1();
-    EXPECT_FALSE(ServiceMode);
-    EXPECT_TRUE(WatchdogStartedHere);
+    EXPECT_FALSE(ServiceMarkers.ServiceMode);
+    EXPECT_TRUE(ServiceMarkers.WatchdogStartedHere);
     EXPECT_EQ(WaitForWatchdogArguments(), QStringList({QStringLiteral("/x"), QStringLiteral("/S"),
                                                        QStringLiteral("--mode=/xx"), QStringLiteral("/x")}));
 }
@@ -163,14 +163,14 @@ TEST_F(ServiceMarkersTest, RunningWatchdogIsNotStartedAgain)
     AppInstance watchdog;
     ASSERT_TRUE(watchdog.Claim(home.path(), QStringLiteral("Ruradavad7")));
     Form1 = new TForm1();
-    EXPECT_FALSE(WatchdogStartedHere);
+    EXPECT_FALSE(ServiceMarkers.WatchdogStartedHere);
 }
 
 TEST_F(ServiceMarkersTest, WithoutAStartCommandNothingIsStarted)
 {
-    WatchdogStartedHere = true;
+    ServiceMarkers.WatchdogStartedHere = true;
     Form1 = new TForm1();
-    EXPECT_FALSE(WatchdogStartedHere);
+    EXPECT_FALSE(ServiceMarkers.WatchdogStartedHere);
 }
 
 TEST(WatchdogCommandLine, SwitchesOfTheArgumentsOnly)
@@ -197,17 +197,17 @@ TEST_F(ServiceMarkersTest, ReplicationMarkerCountsUnlessUnit3IsSet)
     marker.close();
     MainIniValues.Unit3Enabled = true;
     Form1 = new TForm1();
-    EXPECT_FALSE(RouteReplicationActive);
+    EXPECT_FALSE(ServiceMarkers.RouteReplicationActive);
     MainIniValues.Unit3Enabled = false;
     Form1->CheckServiceMarkers();
-    EXPECT_TRUE(RouteReplicationActive);
+    EXPECT_TRUE(ServiceMarkers.RouteReplicationActive);
     // Only the marker switches it on; its removal leaves it on.
     ASSERT_TRUE(QFile::remove(home.file(QStringLiteral("SetRtReplicateActive.txt"))));
     Form1->CheckServiceMarkers();
-    EXPECT_TRUE(RouteReplicationActive);
+    EXPECT_TRUE(ServiceMarkers.RouteReplicationActive);
     MainIniValues.Unit3Enabled = true;
     Form1->CheckServiceMarkers();
-    EXPECT_FALSE(RouteReplicationActive);
+    EXPECT_FALSE(ServiceMarkers.RouteReplicationActive);
 }
 
 } // namespace

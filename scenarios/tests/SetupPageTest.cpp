@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        ServiceMode = false;
+        ServiceMarkers.ServiceMode = false;
         PrepareDemoHome();
     }
     void TearDown() override
@@ -69,7 +69,7 @@ protected:
             delete w;
         delete CIMainWin;
         StartupFixture::TearDown();
-        ServiceMode = false;
+        ServiceMarkers.ServiceMode = false;
     }
 
     // The Chart Loader and the main window through the first two seconds
@@ -183,7 +183,7 @@ TEST_F(SetupPageTest, MenusRunOnceAndShowTheirTitleAgain)
     EXPECT_EQ(f.cmbSetup->currentIndex(), 0);
 
     // In service mode it is shown, and the next choice hides it again.
-    ServiceMode = true;
+    ServiceMarkers.ServiceMode = true;
     QWidget* radar = Form1->findChild<QWidget*>(QStringLiteral("RadarDlg"));
     ASSERT_NE(radar, nullptr);
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbSetup, 7));

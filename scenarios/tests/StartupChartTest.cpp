@@ -93,7 +93,7 @@ TEST_F(StartupChartTest, PanelChangeWithEmptyPresetsKeepsTheChartDrawn)
 {
     StartUp(); // the kit is not detected here: the start-up loads no presets
     ASSERT_NE(Form1->pnCSMain, nullptr);
-    ASSERT_TRUE(ViewingGroupPresets[CurrentDisplayPreset].children.empty());
+    ASSERT_TRUE(DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset].children.empty());
     ASSERT_TRUE(WaitForSettledChart());
 
     Form1->pnCSMain->ckCSSoundings->click();

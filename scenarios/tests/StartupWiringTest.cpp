@@ -75,9 +75,9 @@ TEST_F(StartupWiringTest, AlertManagerTakesTheStoredAlertSettings)
     EXPECT_TRUE(AlarmMgr->HazardAsWarning);
 
     // Its changes reach the main window's alert panel at once.
-    AlarmStatePending = true;
+    ManagerEvents.AlarmStatePending = true;
     AlarmMgr->Raise(1259, 259);
-    EXPECT_FALSE(AlarmStatePending);
+    EXPECT_FALSE(ManagerEvents.AlarmStatePending);
     EXPECT_EQ(Form1->AlarmPanel->text(), QStringLiteral("Ship CPA"));
 
     delete Form1;
@@ -220,9 +220,9 @@ TEST_F(StartupWiringTest, PresetsAreLoadedFromViewGroupsAndTheRecordedOneReaches
     SetIni("ViewGroups.ini", "2", key.c_str(), "0");
     ChangeRecord([](TSetupParameters& r) { r.user_chart = 1; }); // "User 1"
     Start(2);
-    EXPECT_FALSE(ViewingGroupPresets[2].IsOn(leaf, false));
-    EXPECT_TRUE(ViewingGroupPresets[3].IsOn(leaf, false));
-    EXPECT_EQ(CurrentDisplayPreset, 2);
+    EXPECT_FALSE(DisplayPresets.ViewingGroupPresets[2].IsOn(leaf, false));
+    EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[3].IsOn(leaf, false));
+    EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 2);
     TMapViewingGroup shown;
     ASSERT_TRUE(g_map->GetViewingGroups(&shown));
     EXPECT_FALSE(shown.IsOn(leaf, false));

@@ -62,7 +62,7 @@ protected:
     {
         StartupFixture::TearDown();
         SetupParameters = saved;
-        RouteReplicationActive = false;
+        ServiceMarkers.RouteReplicationActive = false;
         ReplicationCountdown = 0;
         UserData.UserDataImportError = 0;
     }
@@ -130,7 +130,7 @@ TEST_F(StationFileTransferTest, TheDataPageSendsToThePartnerWhoseImportTakesTheR
     IniFile(home.file(QStringLiteral("Corvana.ini")))
         .WriteInteger("Setup", "partner_link_port", partnerLink.serverPort());
     ASSERT_NO_FATAL_FAILURE(Start());
-    RouteReplicationActive = true;
+    ServiceMarkers.RouteReplicationActive = true;
     ASSERT_NO_FATAL_FAILURE(StoreRoute(27));
     SetupParameters.copy_after = 0.0;
     QTabBar* tabs = Form1->ToolDlg->tabBar();

@@ -481,14 +481,14 @@ TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
     const auto choose = [](QAbstractButton* b) {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     };
-    const int preset = CurrentDisplayPreset;
+    const int preset = DisplayPresets.CurrentDisplayPreset;
     choose(Form1->rbStd);
-    ASSERT_EQ(CurrentDisplayPreset, 1);
+    ASSERT_EQ(DisplayPresets.CurrentDisplayPreset, 1);
     picture = ChartPicture();
     EXPECT_EQ(countNear(picture, middle), 0);
     EXPECT_EQ(countNear(picture, corner), 0);
     choose(preset == 0 ? Form1->rbBase : Form1->rbFull1);
-    ASSERT_NE(CurrentDisplayPreset, 1);
+    ASSERT_NE(DisplayPresets.CurrentDisplayPreset, 1);
 
     // The point sets go when their 60 seconds have run out, the contour after its 120.
     SensorData.SensorDataAge[kExternalPointAge] = 1;

@@ -36,7 +36,8 @@ protected:
     static void ChooseScheme(int scheme)
     {
         ChooseByKeys(Form1->Daylight, scheme);
-        ASSERT_TRUE(TickUntil([] { return !PaletteChangePending && !UiPaletteRefreshPending; }));
+        ASSERT_TRUE(TickUntil(
+            [] { return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending; }));
         QCoreApplication::processEvents();
     }
     static QColor Face(const char* panel)

@@ -116,13 +116,13 @@ TEST_F(TenSecondTickTest, HourlyStepWaitsForTheChartRedrawThenSavesSettingsAndNa
 
     // An hour has passed, but the chart is still being drawn.
     Form1->HousekeepingTicks = 360;
-    ChartRedrawSeconds = 0;
+    StartupSteps.ChartRedrawSeconds = 0;
     Fire();
     Fire();
     EXPECT_FALSE(QFile::exists(settings)) << "saved while the chart was drawn";
     EXPECT_EQ(Form1->HousekeepingTicks, 362);
 
-    ChartRedrawSeconds = -1;
+    StartupSteps.ChartRedrawSeconds = -1;
     Fire();
     EXPECT_TRUE(QFile::exists(settings));
     EXPECT_TRUE(QFile::exists(NavtexFilePath()));

@@ -67,7 +67,7 @@ protected:
         Radar1GeometryInUse = true;
         ShownTarget = -1;
         TargetTable[0] = Arpa_typ{};
-        DistanceOdometer = 0.0;
+        BlinkTick.DistanceOdometer = 0.0;
         LivePositionReceived = false;
         StartupFixture::TearDown();
         SetupParameters = savedSettings;
@@ -464,7 +464,7 @@ TEST_F(ToolWindowCommandsTest, ToolPagesOpenFromTheButtonsAndTheSidePanelEdge)
     // The main cycle gives the overview the room the pages left.
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return !MiniPanelResizePending;
+        return !ChartRedraw.MiniPanelResizePending;
     }));
     QWidget* panel = Form1->MainPanel;
     const int y = Form1->MiniPanel->geometry().bottom() - 4;
@@ -518,7 +518,7 @@ TEST_F(ToolWindowCommandsTest, FiveSecondTickPullsDraggedWindowsBackIntoTheChart
 TEST_F(ToolWindowCommandsTest, ScrollPadCentresTheChartOnAWindowCornerAndHides)
 {
     ASSERT_TRUE(WaitForSettledChart());
-    ASSERT_GT(ChartCentre.x, 0);
+    ASSERT_GT(ChartRedraw.ChartCentre.x, 0);
     QWidget* pad = Form1->pnScroll;
     struct Case {
         const char* button;
@@ -526,7 +526,7 @@ TEST_F(ToolWindowCommandsTest, ScrollPadCentresTheChartOnAWindowCornerAndHides)
     } cases[] = {{"btnScrollNW", 0, 0}, {"btnScrollSE", 2, 2}, {"btnScrollE", 2, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        TPoint corner{c.column * ChartCentre.x, c.row * ChartCentre.y};
+        TPoint corner{c.column * ChartRedraw.ChartCentre.x, c.row * ChartRedraw.ChartCentre.y};
         GeoPoint wanted;
         ASSERT_TRUE(g_map->PointToGeo(&corner, &wanted));
         pad->show();
@@ -569,7 +569,7 @@ TEST_F(ToolWindowCommandsTest, OdometerShowsTheDistanceRunAndIsZeroedOnlyWhenCon
     });
     for (int a : {IDNO, IDYES}) {
         SCOPED_TRACE(a);
-        DistanceOdometer = 12.34;
+        BlinkTick.DistanceOdometer = 12.34;
         Form1->iTimers1Timer3(nullptr); // the one-second tick shows it
         EXPECT_EQ(odometer->text(), QStringLiteral("12.3"));
         answer = a;
@@ -579,7 +579,7 @@ TEST_F(ToolWindowCommandsTest, OdometerShowsTheDistanceRunAndIsZeroedOnlyWhenCon
         EXPECT_EQ(boxes[0].text, QStringLiteral("Zero"));
         EXPECT_EQ(boxes[0].caption, QStringLiteral("Distance total"));
         EXPECT_EQ(boxes[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION | MB_TOPMOST | MB_TASKMODAL));
-        EXPECT_EQ(DistanceOdometer, a == IDYES ? 0.0 : 12.34);
+        EXPECT_EQ(BlinkTick.DistanceOdometer, a == IDYES ? 0.0 : 12.34);
         EXPECT_EQ(odometer->text(), a == IDYES ? QStringLiteral("0.0") : QStringLiteral("12.3"));
     }
     Save(Form1->DepthPanelX, "odometer.png");

@@ -146,14 +146,14 @@ TEST_F(UserObjectLabelTest, SymbolsShowNameNotesMarkAndDateUpToScaleStepFourteen
         g_map->GeoToPoint(&notedAt, &p);
         return p;
     };
-    ASSERT_LT(ScaleStepIndex, 14);
-    for (int guard = 0; ScaleStepIndex < 14 && guard < 20; ++guard)
+    ASSERT_LT(StartupSteps.ScaleStepIndex, 14);
+    for (int guard = 0; StartupSteps.ScaleStepIndex < 14 && guard < 20; ++guard)
         QTest::mouseClick(zoomOut, Qt::LeftButton);
-    ASSERT_EQ(ScaleStepIndex, 14);
+    ASSERT_EQ(StartupSteps.ScaleStepIndex, 14);
     picture = Redrawn();
     const int atFourteen = LabelPixels(picture, notedNow());
     QTest::mouseClick(zoomOut, Qt::LeftButton);
-    ASSERT_EQ(ScaleStepIndex, 15);
+    ASSERT_EQ(StartupSteps.ScaleStepIndex, 15);
     picture = Redrawn();
     picture.save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("user_symbol_labels_step15.png")));

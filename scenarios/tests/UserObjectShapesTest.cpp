@@ -43,7 +43,7 @@ protected:
     {
         if (Form1 && Form1->DispMode->currentIndex() != 0)
             Form1->DispMode->setCurrentIndex(0);
-        ChartRotation = 0.0;
+        ChartRedraw.ChartRotation = 0.0;
         OwnShipState = OwnShipSensorState{};
         StartupFixture::TearDown();
     }
@@ -184,7 +184,7 @@ TEST_F(UserObjectShapesTest, ARectangleTurnsWithTheChart)
     QTest::keyClick(box, Qt::Key_Down);
     ASSERT_EQ(Form1->DispMode->currentIndex(), 1);
     ASSERT_TRUE(TickUntil([published] { return g_map->PublishedCount() > published && ChartSettled(); }));
-    ASSERT_NEAR(ChartRotation, 30.0, 1e-6);
+    ASSERT_NEAR(ChartRedraw.ChartRotation, 30.0, 1e-6);
 
     const QImage before = Redrawn();
     const GeoPoint from = GeoAt({cx - 70, cy - 70}), to = GeoAt({cx + 70, cy + 70});

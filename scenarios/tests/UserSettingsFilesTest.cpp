@@ -65,8 +65,8 @@ struct OperatorGlobals {
     bool associated = MainIniValues.ShowAssociatedTargetAsAis;
     float activation = MainIniValues.AisActivationRange;
     int shown = ShownTarget;
-    std::uint8_t dayNight = DayNightMode;
-    double rotation = ChartRotation;
+    std::uint8_t dayNight = DisplayModes.DayNightMode;
+    double rotation = ChartRedraw.ChartRotation;
     std::int32_t remembered = RememberedRoute;
 
     void Restore() const
@@ -96,9 +96,9 @@ struct OperatorGlobals {
         MainIniValues.ShowAssociatedTargetAsAis = associated;
         MainIniValues.AisActivationRange = activation;
         ShownTarget = shown;
-        DayNightMode = dayNight;
-        ChartRotation = rotation;
-        AutoScaleRequest = AutoScaleMode = false;
+        DisplayModes.DayNightMode = dayNight;
+        ChartRedraw.ChartRotation = rotation;
+        ScaleState.AutoScaleRequest = ScaleState.AutoScaleMode = false;
     }
 };
 
@@ -246,9 +246,9 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     SetPair(Form1->SymbolBtn, Form1->SymbolBtn2, true);
     MainIniValues.AgndHighlightFlags = 0x20000;
     MainIniValues.TrackSelectDays = 3.0;
-    TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
+    TMapViewingGroup& tree = DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset];
     ASSERT_TRUE(tree.SwitchOff(30000, true, false));
-    CurrentMapConfig->SetBool(kCfgFourShades, true);
+    MapConfigs.CurrentMapConfig->SetBool(kCfgFourShades, true);
 
     ASSERT_NO_FATAL_FAILURE(SaveAs(QStringLiteral("bridge")));
     const QString file = InFolder("bridge.vrlcfg");
@@ -288,7 +288,7 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     MainIniValues.AgndHighlightFlags = -1;
     MainIniValues.TrackSelectDays = 1.0;
     tree.SwitchOn(30000, true, false);
-    CurrentMapConfig->SetBool(kCfgFourShades, false);
+    MapConfigs.CurrentMapConfig->SetBool(kCfgFourShades, false);
     boxes.clear();
 
     ASSERT_NO_FATAL_FAILURE(LoadFrom(file));
@@ -318,7 +318,7 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     EXPECT_EQ(MainIniValues.AgndHighlightFlags, 0x20000);
     EXPECT_EQ(MainIniValues.TrackSelectDays, 3.0);
     EXPECT_FALSE(tree.IsOn(30000, true));
-    EXPECT_TRUE(CurrentMapConfig->GetBool(kCfgFourShades));
+    EXPECT_TRUE(MapConfigs.CurrentMapConfig->GetBool(kCfgFourShades));
     EXPECT_EQ(Form1->DisplayApplyCountdown, 1) << "the views take the preset at the next tick";
 }
 
@@ -442,9 +442,9 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     ASSERT_TRUE(VrlNoticeStates.HighlightsOff);
     MainIniValues.TrackSelectDays = 3.0;
     ShownTarget = 5;
-    ViewingGroupPresets[CurrentDisplayPreset].SwitchOn(30000, true, false);
-    CurrentMapConfig->SetBool(kCfgPlainBoundaries, false);
-    CurrentMapConfig->SetBool(kCfgLightsActive, true);
+    DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset].SwitchOn(30000, true, false);
+    MapConfigs.CurrentMapConfig->SetBool(kCfgPlainBoundaries, false);
+    MapConfigs.CurrentMapConfig->SetBool(kCfgLightsActive, true);
     g_map->SetScale(123456.0, 0);
     if (Form1->AutoBtn->isChecked())
         QTest::mouseClick(Form1->AutoBtn, Qt::LeftButton);
@@ -472,10 +472,10 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     EXPECT_EQ(Form1->udXfact->value(), 10);
     EXPECT_EQ(Form1->edXfact->text(), QStringLiteral("x1.0"));
     EXPECT_TRUE(Form1->rbStd->isChecked()) << "standard display category";
-    EXPECT_TRUE(ViewingGroupPresets[CurrentDisplayPreset].IsOn(20000, false));
-    EXPECT_FALSE(ViewingGroupPresets[CurrentDisplayPreset].IsOn(30000, true));
-    EXPECT_TRUE(CurrentMapConfig->GetBool(kCfgPlainBoundaries));
-    EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgLightsActive));
+    EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset].IsOn(20000, false));
+    EXPECT_FALSE(DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset].IsOn(30000, true));
+    EXPECT_TRUE(MapConfigs.CurrentMapConfig->GetBool(kCfgPlainBoundaries));
+    EXPECT_FALSE(MapConfigs.CurrentMapConfig->GetBool(kCfgLightsActive));
     EXPECT_EQ(Form1->DispMode->currentIndex(), 0);
     EXPECT_EQ(Form1->DispMode2->currentIndex(), 0);
     EXPECT_EQ(Form1->tbBoatOff->value(), 5);

@@ -42,7 +42,7 @@ protected:
         QTest::mouseClick(Form1->rbFull1, Qt::LeftButton);
         g_map->BeginUpdate();
         g_map->SetScale(ScaleSteps[4], 0);
-        ScaleStepIndex = 4;
+        StartupSteps.ScaleStepIndex = 4;
         g_map->EndUpdate(false);
         ASSERT_TRUE(WaitForSettledChart());
     }
@@ -156,7 +156,8 @@ TEST_F(ViewGroupsDlgTest, SwitchingAGroupOffRemovesItsObjectsAndIsKept)
 
         ClickIcon(node);
         EXPECT_EQ(Image(node), 0);
-        EXPECT_FALSE(ViewingGroupPresets[CurrentDisplayPreset].IsOn(c.group, false));
+        EXPECT_FALSE(
+            DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset].IsOn(c.group, false));
         const QImage off = SettledPicture();
         off.save(QDir(testsupport::TestOutputDir())
                      .filePath(QStringLiteral("view_groups_without_%1.png").arg(c.group)));
@@ -170,7 +171,7 @@ TEST_F(ViewGroupsDlgTest, SwitchingAGroupOffRemovesItsObjectsAndIsKept)
 
     // A group switched off is written to the settings files and read back at the next start.
     ClickIcon(NodeOf(27010));
-    const int preset = CurrentDisplayPreset;
+    const int preset = DisplayPresets.CurrentDisplayPreset;
     SaveSettings(false);
     const IniDocument ini = LoadIniDocument(home.file(QStringLiteral("ViewGroups.ini")));
     const std::string* buoys = ini.FindValue(std::to_string(preset), "27010");
@@ -189,7 +190,7 @@ TEST_F(ViewGroupsDlgTest, ResetRestoresTheCategoryDefaults)
     QTest::mouseClick(ViewGroupsDlg->ButtonReset, Qt::LeftButton);
     EXPECT_EQ(Image(NodeOf(33010)), 1);
     EXPECT_EQ(Image(NodeOf(26010)), 1);
-    EXPECT_TRUE(ViewingGroupPresets[CurrentDisplayPreset].IsOn(30000, false));
+    EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset].IsOn(30000, false));
 }
 
 } // namespace

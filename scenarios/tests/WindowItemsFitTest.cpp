@@ -218,7 +218,8 @@ TEST_F(WindowItemsFitTest, AtNightNoControlOfTheMainWindowStaysBright)
 {
     ASSERT_NE(Form1->Daylight, nullptr);
     ChooseByKeys(Form1->Daylight, 2);
-    ASSERT_TRUE(testsupport::WaitUntil([] { return !PaletteChangePending && !UiPaletteRefreshPending; }));
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [] { return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending; }));
     QCoreApplication::processEvents();
     Save(Form1, "night_main_window.png");
 

@@ -244,7 +244,7 @@ TEST_F(AutopilotPanelTest, ColourSchemesChangeTheFaces)
         ChooseByKeys(box, s.index);
         ASSERT_TRUE(testsupport::WaitUntil([&s] {
             Form1->iTimers1Timer1(nullptr);
-            return !PaletteChangePending && !UiPaletteRefreshPending &&
+            return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending &&
                    UiColours.CurrentColourScheme == s.index;
         }));
         ap->repaint();

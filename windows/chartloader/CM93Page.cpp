@@ -113,14 +113,14 @@ void TCIMainWin::ShowCM93Database()
         break;
     case 2:
     case 4:
-        if (ServiceMode)
+        if (ServiceMarkers.ServiceMode)
             offer(radRemove, lblRemove, true);
         FoundText->setText(setup.State == 2 ? "This Database has already been installed."
                                             : "This Database is an older edition of an installed DB.");
         break;
     case 3:
         offer(radUpdate, lblUpdate, false);
-        if (ServiceMode)
+        if (ServiceMarkers.ServiceMode)
             offer(radRemove, lblRemove, false);
         radUpdate->setChecked(true);
         FoundText->setText("This Database is a newer edition of an installed DB.");

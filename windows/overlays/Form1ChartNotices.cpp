@@ -58,7 +58,7 @@ bool RefreshChartNoticeStates()
     GeoPoint shipAt = SharedTables.OwnShipPosition;
     const bool atShip = s.AtOwnShip && ship.positionValid;
     if (g_map && g_map->GetScaleLevels(&levels, false, atShip ? &shipAt : nullptr)) {
-        const std::uint32_t better = BetterEncScale(levels, SelectedBand);
+        const std::uint32_t better = BetterEncScale(levels, ScaleState.SelectedBand);
         s.BetterEnc = better != kNoBetterScale;
         if (s.BetterEnc)
             s.BetterScale = better;
@@ -76,8 +76,8 @@ bool RefreshChartNoticeStates()
     s.NotRealTime = false;
     MainWindowLink* main = MainWindow();
     const TChartSettingsPanel* settings = main ? ChartSettingsOf(*main) : nullptr;
-    if (CurrentMapConfig && settings) {
-        const TMapConfig& c = *CurrentMapConfig;
+    if (MapConfigs.CurrentMapConfig && settings) {
+        const TMapConfig& c = *MapConfigs.CurrentMapConfig;
         s.NotRealTime = DateRangeExcludesToday(c.GetInt(kCfgDateDepIndex), settings->cbCSDateDep->count(),
                                                std::floor(DayCountNow()), c.GetFloat(kCfgDateDepStart),
                                                c.GetFloat(kCfgDateDepStop));
@@ -120,9 +120,9 @@ void ShowChartNotices(const OverlayContext& view)
     ChartNotices.SetVisible(8, s.Overlap);
     ChartNotices.SetVisible(10, s.ChartInfoNotUpToDate);
     ChartNotices.SetVisible(9, s.NotRealTime);
-    if (s.NotRealTime && CurrentMapConfig)
-        ChartNotices.SetHint(9, NotRealTimeHint(CurrentMapConfig->GetFloat(kCfgDateDepStart),
-                                                CurrentMapConfig->GetFloat(kCfgDateDepStop)));
+    if (s.NotRealTime && MapConfigs.CurrentMapConfig)
+        ChartNotices.SetHint(9, NotRealTimeHint(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStart),
+                                                MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStop)));
     ChartNotices.SetVisible(12, s.HighlightsOff);
     ChartNotices.SetHint(12, QString::fromStdString(s.HighlightsHint));
     ChartNotices.SetVisible(11, s.RouteHighlightsOff);
@@ -140,9 +140,9 @@ namespace {
 // Brings the date-dependent display up to today: the fixed period is stretched to hold it.
 bool ExtendDateRangeToToday(MainWindowLink& main)
 {
-    if (!CurrentMapConfig)
+    if (!MapConfigs.CurrentMapConfig)
         return false;
-    TMapConfig& c = *CurrentMapConfig;
+    TMapConfig& c = *MapConfigs.CurrentMapConfig;
     const double today = std::floor(DayCountNow());
     if (today < c.GetFloat(kCfgDateDepStart))
         c.SetFloat(kCfgDateDepStart, today);

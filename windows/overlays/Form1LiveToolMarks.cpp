@@ -37,7 +37,7 @@ void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnS
     // The camera's aim, kept on its chart position as the chart moves; the camera is off at the widest
     // scales.
     constexpr int kCameraScaleSteps = 14;
-    if (cameraOn && ScaleStepIndex < kCameraScaleSteps) {
+    if (cameraOn && StartupSteps.ScaleStepIndex < kCameraScaleSteps) {
         const bool placed = chartCursor.CameraAimGeo.lon != 0 || chartCursor.CameraAimGeo.lat != 0;
         if (placed)
             chartCursor.CameraAimPoint = view.Screen(chartCursor.CameraAimGeo);

@@ -25,7 +25,8 @@ QString OwnHint(QAbstractButton& button)
 
 StdButtonState CurrentCategory()
 {
-    return StdButtonStateFor(ViewingGroupPresets[CurrentDisplayPreset], CurrentDisplayPreset);
+    return StdButtonStateFor(DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset],
+                             DisplayPresets.CurrentDisplayPreset);
 }
 
 } // namespace

@@ -149,8 +149,8 @@ TViewGroupsDlg::TViewGroupsDlg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     connect(ButtonClose, &QPushButton::clicked, this, [this] { ButtonCloseClick(); });
 
     // The chart settings change groups of the preset's tree behind the dialog's back; it follows them.
-    ViewGroupsDlgUpdating = false;
-    RefreshViewGroupsDlgTree = [](bool force) {
+    MapConfigs.ViewGroupsDlgUpdating = false;
+    MapConfigs.RefreshViewGroupsDlgTree = [](bool force) {
         if (ViewGroupsDlg && ViewGroupsDlg->isVisible())
             ViewGroupsDlg->RefreshTreeStates(force);
     };
@@ -161,18 +161,18 @@ TViewGroupsDlg::~TViewGroupsDlg()
 {
     if (ViewGroupsDlg == this) {
         ViewGroupsDlg = nullptr;
-        RefreshViewGroupsDlgTree = nullptr;
-        ViewGroupsDlgUpdating = false;
+        MapConfigs.RefreshViewGroupsDlgTree = nullptr;
+        MapConfigs.ViewGroupsDlgUpdating = false;
     }
 }
 
 void TViewGroupsDlg::LoadPreset(bool force)
 {
-    const int p = CurrentDisplayPreset;
+    const int p = DisplayPresets.CurrentDisplayPreset;
     if (p < 0 || p >= kDisplayPresetCount || (!force && p == loadedPreset))
         return;
     loadedPreset = p;
-    workingTree = ViewingGroupPresets[p];
+    workingTree = DisplayPresets.ViewingGroupPresets[p];
     ButtonReset->setText(p == 0   ? QStringLiteral("Reset to Base")
                          : p == 1 ? QStringLiteral("Reset to Standard")
                                   : QStringLiteral("Reset to Other"));
@@ -233,11 +233,11 @@ void TViewGroupsDlg::StorePreset()
     MainWindowLink* main = MainWindow();
     if (!main || loadedPreset < 0 || loadedPreset >= kDisplayPresetCount)
         return;
-    TMapViewingGroup& preset = ViewingGroupPresets[loadedPreset];
+    TMapViewingGroup& preset = DisplayPresets.ViewingGroupPresets[loadedPreset];
     preset = workingTree;
-    if (CurrentMapConfig && CurrentMapConfig->SyncWithViewingGroups(preset))
+    if (MapConfigs.CurrentMapConfig && MapConfigs.CurrentMapConfig->SyncWithViewingGroups(preset))
         main->ShowChartSettings();
-    DisplayPresetsChanged = true;
+    MapConfigs.DisplayPresetsChanged = true;
     main->RequestDisplayApply();
 }
 
@@ -305,7 +305,7 @@ void TViewGroupsDlg::GroupTreeMouseDown(int button, const QPoint& position)
     if (!node)
         return;
     updating = true;
-    ViewGroupsDlgUpdating = true;
+    MapConfigs.ViewGroupsDlgUpdating = true;
     // Only the picture switches; a click on the text just selects the node.
     const QRect item = GroupTree->visualItemRect(node);
     const bool onIcon = position.x() >= item.left() && position.x() < item.left() + kImageSize + 6;
@@ -320,7 +320,7 @@ void TViewGroupsDlg::GroupTreeMouseDown(int button, const QPoint& position)
         GroupTree->viewport()->update();
     }
     updating = false;
-    ViewGroupsDlgUpdating = false;
+    MapConfigs.ViewGroupsDlgUpdating = false;
 }
 
 void TViewGroupsDlg::GroupTreeMouseMove(const QPoint& position)

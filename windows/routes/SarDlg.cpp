@@ -213,7 +213,7 @@ GeoPoint TSarDlg::StartPoint() const
     if (!FromChartCentre())
         return CurrentOwnShip().position;
     GeoPoint centre;
-    TPoint at = ChartCentre;
+    TPoint at = ChartRedraw.ChartCentre;
     if (g_map)
         g_map->PointToGeo(&at, &centre);
     return centre;

@@ -95,7 +95,7 @@ void TRadarDlg::showEvent(QShowEvent* event)
     // The bottom lines up with the main window's.
     if (QWidget* main = parentWidget())
         move(x(), std::max(0, main->height() - height()));
-    csSelect->setEnabled(ServiceMode);
+    csSelect->setEnabled(ServiceMarkers.ServiceMode);
     txTime->setVisible(true);
     if (tbHead->isVisible() && tbRange->isVisible()) {
         tbRange->setFocus();

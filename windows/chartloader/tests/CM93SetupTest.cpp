@@ -128,8 +128,8 @@ protected:
     {
         RegisterChartEngineClasses();
         RegisterInstalledDatabasesClass();
-        savedServiceMode = ServiceMode;
-        ServiceMode = false;
+        savedServiceMode = ServiceMarkers.ServiceMode;
+        ServiceMarkers.ServiceMode = false;
         MainIniValues.LatestChartLoadPath.clear();
         std::ofstream(home.file("registry.ini").toStdString())
             << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\CM93v3\\Enum]\nKeyPath=sz:C:\\Keys\\\nSystemID=sz:"
@@ -155,7 +155,7 @@ protected:
     {
         delete window;
         CIMainWin = nullptr;
-        ServiceMode = savedServiceMode;
+        ServiceMarkers.ServiceMode = savedServiceMode;
     }
 
     // A copy of the suite's medium under `relative`, with another name or edition when asked.
@@ -265,7 +265,7 @@ TEST_F(CM93Setup, MediumIsExaminedAgainstTheInstalledEdition)
     };
     int n = 0;
     for (const Case& c : cases) {
-        ServiceMode = c.service;
+        ServiceMarkers.ServiceMode = c.service;
         const std::string folder = Medium(("media/e" + std::to_string(n++)).c_str(), c.edition);
         Select(folder);
         ASSERT_TRUE(OnCM93Page());
@@ -360,7 +360,7 @@ TEST_F(CM93Setup, ServiceModeRemovesTheDatabaseAfterConfirmation)
     const std::string medium = Medium("media/cd");
     Install(medium);
     const QString folder = Installed("World")->folder;
-    ServiceMode = true;
+    ServiceMarkers.ServiceMode = true;
     // Return detects the source again.
     ASSERT_EQ(window->ButtonProcessingStop->text(), "Return");
     window->ButtonProcessingStop->click();
