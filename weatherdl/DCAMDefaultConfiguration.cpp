@@ -7,10 +7,19 @@
 
 namespace {
 
-// The parts both layouts share.
+// The flat layout in its order; the preamble and the proxy, SMTP and POP3 groups serve the grouped one too.
 const char* const kDefaultPreamble = R"(<?xml version="1.0" encoding="UTF-16" standalone="no"?>
 <Saved_Configuration>
 <field ID="ProtocolType" caption="Communication" type="list" value="1"><item ID="1" caption="Internet" value="1"/><item ID="5" caption="E-Mail" value="5"/></field>
+)";
+
+const char* const kDefaultFlatHead = R"(<field ID="Host" caption="Server" value="1"/>
+<field ID="Timeout" caption="Timeout" value="30"/>
+<field ID="AttachmentSize" caption="Attachment size" value="1000"/>
+<group ID="HTTPGroup" caption="HTTP" filter="1">
+ <field ID="HttpAutoSendReceive" caption="Send and receive" value="true"/>
+ <field ID="EnableBreakRecovery" caption="Break recovery" value="true"/>
+ <field ID="HTTPProxyType" caption="Proxy" value="0"/>
 )";
 
 const char* const kDefaultProxyGroup = R"( <group ID="HTTPProxy" caption="Proxy" filter="3">
@@ -22,6 +31,12 @@ const char* const kDefaultProxyGroup = R"( <group ID="HTTPProxy" caption="Proxy"
    <field ID="HTTPProxyPassword" caption="Password" type="password" value=""/>
   </group>
  </group>
+)";
+
+const char* const kDefaultFlatMail = R"(</group>
+<group ID="MAIL" caption="Mail" filter="5">
+ <field ID="SmtpAutoSendReceive" caption="Send and receive" value="true"/>
+ <field ID="POP3CheckReplyInterval" caption="Check interval" value="5"/>
 )";
 
 const char* const kDefaultSmtpGroup = R"( <group ID="SMTP" caption="Outgoing" filter="">
@@ -39,22 +54,6 @@ const char* const kDefaultPop3Group = R"( <group ID="POP3" caption="Incoming" fi
   <field ID="POP3UserName" caption="User" value=""/>
   <field ID="POP3Password" caption="Password" type="password" value=""/>
  </group>
-)";
-
-// The flat layout's own parts.
-const char* const kDefaultFlatHead = R"(<field ID="Host" caption="Server" value="1"/>
-<field ID="Timeout" caption="Timeout" value="30"/>
-<field ID="AttachmentSize" caption="Attachment size" value="1000"/>
-<group ID="HTTPGroup" caption="HTTP" filter="1">
- <field ID="HttpAutoSendReceive" caption="Send and receive" value="true"/>
- <field ID="EnableBreakRecovery" caption="Break recovery" value="true"/>
- <field ID="HTTPProxyType" caption="Proxy" value="0"/>
-)";
-
-const char* const kDefaultFlatMail = R"(</group>
-<group ID="MAIL" caption="Mail" filter="5">
- <field ID="SmtpAutoSendReceive" caption="Send and receive" value="true"/>
- <field ID="POP3CheckReplyInterval" caption="Check interval" value="5"/>
 )";
 
 const char* const kDefaultFlatTail = R"(</group>
