@@ -1070,13 +1070,12 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
             "INSERT OR REPLACE INTO dataset_params(dataset, hdat, vdat, sdat, duni, huni, puni, comment)"
             " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
             [&](Statement& s) {
-                s.Bind(1, id);
-                s.Bind(2, p.horizontalDatum);
-                s.Bind(3, p.verticalDatum);
-                s.Bind(4, p.soundingDatum);
-                s.Bind(5, p.depthUnits);
-                s.Bind(6, p.heightUnits);
-                s.Bind(7, p.positionUnits);
+                const std::int64_t numbers[] = {
+                    id,           p.horizontalDatum, p.verticalDatum, p.soundingDatum,
+                    p.depthUnits, p.heightUnits,     p.positionUnits};
+                int column = 0;
+                for (std::int64_t n : numbers)
+                    s.Bind(++column, n);
                 s.BindText(8, p.comment);
             },
             error);
@@ -1124,46 +1123,51 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
         for (const auto& [rowid, bounds] : boxes)
             InsertRtree(r, rowid, *bounds);
     }
-    std::int64_t seq = 0;
-    return RunForEach(
-               c,
-               "INSERT OR IGNORE INTO relations(dataset, parent, child, kind, seq) VALUES(?1, ?2, ?3, ?4, "
-               "?5)",
-               w.relations,
-               [&](Statement& s, const RelationRow& rel) {
-                   s.Bind(1, id);
-                   s.BindGuid(2, rel.parent);
-                   s.BindGuid(3, rel.child);
-                   s.Bind(4, rel.kind);
-                   s.Bind(5, seq++);
-               },
-               error) &&
-           RunForEach(
-               c,
-               "INSERT INTO dataset_versions(cell, updn, key, file, edition, isdt, issue_date)"
-               " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-               w.versions,
-               [&](Statement& s, const DatasetVersionRow& v) {
-                   s.BindText(1, d.cell);
-                   s.Bind(2, v.updateNumber);
-                   s.BindGuid(3, v.key);
-                   s.BindText(4, v.file);
-                   s.Bind(5, v.edition);
-                   s.BindText(6, v.issueDate);
-                   s.BindDouble(7, v.issueOleDate);
-               },
-               error) &&
-           RunForEach(
-               c, "INSERT INTO feature_versions(cell, updn, guid, op, objl) VALUES(?1, ?2, ?3, ?4, ?5)",
-               w.featureVersions,
-               [&](Statement& s, const FeatureVersionRow& v) {
-                   s.BindText(1, d.cell);
-                   s.Bind(2, v.updateNumber);
-                   s.BindGuid(3, v.guid);
-                   s.Bind(4, v.operation);
-                   s.Bind(5, v.objl);
-               },
-               error);
+    {
+        std::int64_t seq = 0;
+        const auto bind = [&](Statement& s, const RelationRow& rel) {
+            s.Bind(1, id);
+            s.BindGuid(2, rel.parent);
+            s.BindGuid(3, rel.child);
+            s.Bind(4, rel.kind);
+            s.Bind(5, seq++);
+        };
+        if (!RunForEach(c,
+                        "INSERT OR IGNORE INTO relations(dataset, parent, child, kind, seq) VALUES(?1, ?2, "
+                        "?3, ?4, ?5)",
+                        w.relations, bind, error))
+            return false;
+    }
+    {
+        const auto bind = [&](Statement& s, const DatasetVersionRow& v) {
+            s.BindText(1, d.cell);
+            s.Bind(2, v.updateNumber);
+            s.BindGuid(3, v.key);
+            s.BindText(4, v.file);
+            s.Bind(5, v.edition);
+            s.BindText(6, v.issueDate);
+            s.BindDouble(7, v.issueOleDate);
+        };
+        if (!RunForEach(c,
+                        "INSERT INTO dataset_versions(cell, updn, key, file, edition, isdt, issue_date)"
+                        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                        w.versions, bind, error))
+            return false;
+    }
+    {
+        const auto bind = [&](Statement& s, const FeatureVersionRow& v) {
+            s.BindText(1, d.cell);
+            s.Bind(2, v.updateNumber);
+            s.BindGuid(3, v.guid);
+            s.Bind(4, v.operation);
+            s.Bind(5, v.objl);
+        };
+        if (!RunForEach(c,
+                        "INSERT INTO feature_versions(cell, updn, guid, op, objl) VALUES(?1, ?2, ?3, ?4, ?5)",
+                        w.featureVersions, bind, error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
