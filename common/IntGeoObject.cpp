@@ -713,7 +713,7 @@ GUID ObjectIdOf(IUnknown* context)
     return id;
 }
 
-template <class T> HRESULT First(T*& cursor, T* first, T** out)
+template <class T, class Out> HRESULT First(T*& cursor, T* first, Out** out)
 {
     cursor = first;
     if (out)
@@ -721,13 +721,21 @@ template <class T> HRESULT First(T*& cursor, T* first, T** out)
     return cursor ? S_OK : S_FALSE;
 }
 
-template <class T> HRESULT NextInList(T*& cursor, T** out)
+template <class T, class Out> HRESULT NextInList(T*& cursor, Out** out)
 {
     if (cursor)
         cursor = cursor->link.next;
     if (out)
         *out = cursor;
     return cursor ? S_OK : S_FALSE;
+}
+
+// A cursor step over entries the geometry may not have: E_NOTIMPL without them, the out pointer cleared.
+template <class Out, class Step> HRESULT StepIfPresent(bool present, Out** out, Step step)
+{
+    if (out)
+        *out = nullptr;
+    return present ? step() : E_NOTIMPL;
 }
 
 } // namespace
@@ -1128,20 +1136,12 @@ bool CRingEntry::IsExterior()
 
 HRESULT CRingEntry::FirstEdge(IGeoMetricsEdge** out)
 {
-    CEdgeEntry* e = nullptr;
-    const HRESULT hr = First(edgeCursor, edges.First(), &e);
-    if (out)
-        *out = e;
-    return hr;
+    return First(edgeCursor, edges.First(), out);
 }
 
 HRESULT CRingEntry::NextEdge(IGeoMetricsEdge** out)
 {
-    CEdgeEntry* e = nullptr;
-    const HRESULT hr = NextInList(edgeCursor, &e);
-    if (out)
-        *out = e;
-    return hr;
+    return NextInList(edgeCursor, out);
 }
 
 HRESULT CRingEntry::GetGuid(GUID* out)
@@ -1167,20 +1167,12 @@ HRESULT CFaceEntry::GetBounds(GeoRect* out)
 
 HRESULT CFaceEntry::FirstRing(IGeoMetricsRing** out)
 {
-    CRingEntry* ring = nullptr;
-    const HRESULT hr = First(ringCursor, rings.First(), &ring);
-    if (out)
-        *out = ring;
-    return hr;
+    return First(ringCursor, rings.First(), out);
 }
 
 HRESULT CFaceEntry::NextRing(IGeoMetricsRing** out)
 {
-    CRingEntry* ring = nullptr;
-    const HRESULT hr = NextInList(ringCursor, &ring);
-    if (out)
-        *out = ring;
-    return hr;
+    return NextInList(ringCursor, out);
 }
 
 HRESULT CFaceEntry::GetGuid(GUID* out)
@@ -1302,54 +1294,26 @@ HRESULT CMetricsEntry::GetNode(IGeoMetricsNode** out)
 
 HRESULT CMetricsEntry::FirstFace(IGeoMetricsFace** out)
 {
-    if (out)
-        *out = nullptr;
-    if (type_ != kGeoMetricsArea || !faces_)
-        return E_NOTIMPL;
-    CFaceEntry* face = nullptr;
-    const HRESULT hr = First(faceCursor_, faces_->First(), &face);
-    if (out)
-        *out = face;
-    return hr;
+    const bool faces = type_ == kGeoMetricsArea && faces_;
+    return StepIfPresent(faces, out, [&] { return First(faceCursor_, faces_->First(), out); });
 }
 
 HRESULT CMetricsEntry::NextFace(IGeoMetricsFace** out)
 {
-    if (out)
-        *out = nullptr;
-    if (type_ != kGeoMetricsArea || !faces_)
-        return E_NOTIMPL;
-    CFaceEntry* face = nullptr;
-    const HRESULT hr = NextInList(faceCursor_, &face);
-    if (out)
-        *out = face;
-    return hr;
+    const bool faces = type_ == kGeoMetricsArea && faces_;
+    return StepIfPresent(faces, out, [&] { return NextInList(faceCursor_, out); });
 }
 
 HRESULT CMetricsEntry::FirstEdge(IGeoMetricsEdge** out)
 {
-    if (out)
-        *out = nullptr;
-    if (type_ != kGeoMetricsLine || !edges_)
-        return E_NOTIMPL;
-    CEdgeEntry* edge = nullptr;
-    const HRESULT hr = First(edgeCursor_, edges_->First(), &edge);
-    if (out)
-        *out = edge;
-    return hr;
+    const bool edges = type_ == kGeoMetricsLine && edges_;
+    return StepIfPresent(edges, out, [&] { return First(edgeCursor_, edges_->First(), out); });
 }
 
 HRESULT CMetricsEntry::NextEdge(IGeoMetricsEdge** out)
 {
-    if (out)
-        *out = nullptr;
-    if (type_ != kGeoMetricsLine || !edges_)
-        return E_NOTIMPL;
-    CEdgeEntry* edge = nullptr;
-    const HRESULT hr = NextInList(edgeCursor_, &edge);
-    if (out)
-        *out = edge;
-    return hr;
+    const bool edges = type_ == kGeoMetricsLine && edges_;
+    return StepIfPresent(edges, out, [&] { return NextInList(edgeCursor_, out); });
 }
 
 HRESULT CMetricsEntry::GetPointCount(std::int32_t*)

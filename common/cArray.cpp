@@ -411,12 +411,7 @@ int cUintArray::FindInOrder(const void* element, int start, int, const cArray* o
     if (!element || !block_)
         return -1;
     const std::uint32_t v = ReadAs<std::uint32_t>(element);
-    for (int p = std::max(start, 0); p < order->Count(); ++p) {
-        const int i = OrderedIndex(order, p);
-        if (i >= 0 && i < Count() && GetValue(i) == v)
-            return p;
-    }
-    return -1;
+    return FirstPosition(start, order, [&](int i) { return i >= 0 && i < Count() && GetValue(i) == v; });
 }
 
 int cUintArray::FindWord(const char*, int, int, char, const cArray*) const
@@ -728,12 +723,10 @@ int cTextArray::Find(const void* text, int start) const
 {
     if (!text)
         return -1;
-    for (int i = std::max(start, 0); i < Count(); ++i) {
+    return FirstPosition(start, nullptr, [&](int i) {
         const char* e = GetText(i);
-        if (e && CompareNoCase(e, static_cast<const char*>(text)) == 0)
-            return i;
-    }
-    return -1;
+        return e && CompareNoCase(e, static_cast<const char*>(text)) == 0;
+    });
 }
 
 int cTextArray::FindInOrder(const void* text, int start, int length, const cArray* order) const
@@ -742,12 +735,10 @@ int cTextArray::FindInOrder(const void* text, int start, int length, const cArra
         return -1;
     const char* t = static_cast<const char*>(text);
     const int n = length < 0 ? static_cast<int>(std::strlen(t)) : length;
-    for (int p = std::max(start, 0); p < OrderedCount(order, Count()); ++p) {
-        const char* e = GetText(OrderedIndex(order, p));
-        if (e && CompareNoCaseN(t, e, n) == 0)
-            return p;
-    }
-    return -1;
+    return FirstPosition(start, order, [&](int i) {
+        const char* e = GetText(i);
+        return e && CompareNoCaseN(t, e, n) == 0;
+    });
 }
 
 int cTextArray::FindWord(const char* text, int start, int length, char term, const cArray* order) const
@@ -755,12 +746,10 @@ int cTextArray::FindWord(const char* text, int start, int length, char term, con
     if (!text)
         return -1;
     const int n = length < 0 ? static_cast<int>(std::strlen(text)) : length;
-    for (int p = std::max(start, 0); p < OrderedCount(order, Count()); ++p) {
-        const char* e = GetText(OrderedIndex(order, p));
-        if (e && CompareWordNoCase(text, e, n, term) == 0)
-            return p;
-    }
-    return -1;
+    return FirstPosition(start, order, [&](int i) {
+        const char* e = GetText(i);
+        return e && CompareWordNoCase(text, e, n, term) == 0;
+    });
 }
 
 // ---------------------------------------------------------------- cWTextArray
@@ -781,12 +770,10 @@ int cWTextArray::Find(const void* text, int start) const
 {
     if (!text)
         return -1;
-    for (int i = std::max(start, 0); i < Count(); ++i) {
+    return FirstPosition(start, nullptr, [&](int i) {
         const char16_t* e = GetText(i);
-        if (e && CompareWideNoCase(e, static_cast<const char16_t*>(text)) == 0)
-            return i;
-    }
-    return -1;
+        return e && CompareWideNoCase(e, static_cast<const char16_t*>(text)) == 0;
+    });
 }
 
 int cWTextArray::FindInOrder(const void* text, int start, int length, const cArray* order) const
@@ -795,12 +782,10 @@ int cWTextArray::FindInOrder(const void* text, int start, int length, const cArr
         return -1;
     const auto* t = static_cast<const char16_t*>(text);
     const int n = length < 0 ? static_cast<int>(WideLength(t)) : length;
-    for (int p = std::max(start, 0); p < OrderedCount(order, Count()); ++p) {
-        const char16_t* e = GetText(OrderedIndex(order, p));
-        if (e && CompareWideNoCaseN(t, e, n) == 0)
-            return p;
-    }
-    return -1;
+    return FirstPosition(start, order, [&](int i) {
+        const char16_t* e = GetText(i);
+        return e && CompareWideNoCaseN(t, e, n) == 0;
+    });
 }
 
 // ---------------------------------------------------------------- owning arrays

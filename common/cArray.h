@@ -4,6 +4,7 @@
 #include "common/cObject.h"
 #include "platform/com/Guid.h"
 
+#include <algorithm>
 #include <cstdint>
 
 struct IUnknown;
@@ -80,6 +81,14 @@ protected:
     // Element index an order maps a position to (the position itself without an order); -1 when none.
     static int OrderedIndex(const cArray* order, int position);
     static int OrderedCount(const cArray* order, int count);
+    // First position from `start`, through `order` when given, whose element index `matches`; -1 when none.
+    template <class Match> int FirstPosition(int start, const cArray* order, Match matches) const
+    {
+        for (int p = std::max(start, 0); p < OrderedCount(order, Count()); ++p)
+            if (matches(OrderedIndex(order, p)))
+                return p;
+        return -1;
+    }
     bool SameKind(const cArray& other) const;
 
     std::uint8_t* block_ = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/ICMCLTidalHLW.h"
 #include "engine/IGeoAttribute.h"
 #include "engine/IGeoObject.h"
+#include "engine/store/DatasetRecord.h"
 #include "engine/tide/HarmonicPredictor.h"
 #include "engine/tide/StationConstants.h"
 #include "platform/com/ComObject.h"
@@ -22,17 +23,6 @@ namespace {
 using namespace ce::tide;
 
 constexpr double kDaySeconds = 86400.0;
-
-// Days since 1970-01-01 of a civil date.
-std::int64_t CivilDayNumber(std::int64_t y, std::int64_t m, std::int64_t d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
 
 void CivilFromDays(std::int64_t z, std::int32_t* year, std::int32_t* month, std::int32_t* day)
 {
@@ -118,7 +108,7 @@ public:
         if (!IsValidDateTime(year, month, day, hours))
             return E_INVALIDARG;
         std::lock_guard lock(mutex_);
-        day_ = CivilDayNumber(year, month, day);
+        day_ = ce::DaysFromCivil(year, month, day);
         hours_ = hours;
         dateSet_ = true;
         return S_OK;

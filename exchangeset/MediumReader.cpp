@@ -19,26 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool Contains(const std::string& name, const char* what)
 {
-    return Upper(name).find(what) != std::string::npos;
-}
-
-std::string Trim(const std::string& text)
-{
-    std::size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
-        ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
-        --last;
-    return text.substr(first, last - first);
+    return s63names::Upper(name).find(what) != std::string::npos;
 }
 
 // Files of a folder (no folders), in the order the file system lists them.
@@ -62,7 +45,7 @@ std::string EncRoot(const std::string& source)
 // Integer of a serial field, `fallback` when it is not a number.
 int SerialNumber(const std::string& text, int fallback)
 {
-    const int value = s63names::WholeNumber(Trim(text));
+    const int value = s63names::WholeNumber(s63names::Trimmed(text));
     return value < 0 ? fallback : value;
 }
 
@@ -89,7 +72,7 @@ int S63_CD::ReadSerial(const std::string& path)
             knownDataServer = true;
             ++confidence;
         }
-        week = Trim(record.substr(2, 10));
+        week = s63names::Trimmed(record.substr(2, 10));
         std::replace(week.begin(), week.end(), '_', '-');
         const int year = SerialNumber(record.substr(12, 4), 9999);
         const int month = SerialNumber(record.substr(16, 2), 13);
@@ -98,7 +81,7 @@ int S63_CD::ReadSerial(const std::string& path)
             if (!EncodeDayCountDate(year, month, day, publicationDate))
                 throw std::invalid_argument("impossible date");
         }
-        exchangeSetType = Trim(record.substr(20, 10));
+        exchangeSetType = s63names::Trimmed(record.substr(20, 10));
         formatVersion = record.substr(30, 5);
         if (formatVersion != "01.00" && formatVersion != "02.00")
             return -37;

@@ -434,29 +434,28 @@ void S57Importer::OnCellDone(const std::string& cell, std::uint32_t flags)
 {
     const std::string base = CellFileBase(cell);
     const bool notLoaded = (flags & 0x10000000u) || cellRefused;
-    std::string status, fileWord, logText;
-    if (notLoaded) {
-        status = "NOT loaded (See Log)";
-        fileWord = "NOT loaded";
-        logText = " NOT loaded";
-    } else if (flags == 0) {
-        status = "loaded successfully";
-        fileWord = "Loaded successfully";
-        logText = " loaded successfully";
-    } else if (flags & 0x80000000u) {
-        status = "loaded with ERRORS (See Log)";
-        fileWord = "Loaded with Errors";
-        logText = " loaded with Errors";
-    } else if (flags & 0x40000000u) {
-        status = "loaded with WARNINGS (See Log)";
-        fileWord = "Loaded with Warnings";
-        logText = " loaded with Warnings";
-    } else if (flags & 0x20000000u) {
-        status = "loaded successfully";
-        fileWord = "Loaded successfully";
-        logText = " loaded successfully";
-    }
-    Status(status);
+    // The status line, the cell log's word and the log file's text of each outcome.
+    struct Outcome {
+        const char* status;
+        const char* fileWord;
+        const char* logText;
+    };
+    static constexpr Outcome kNotLoaded{"NOT loaded (See Log)", "NOT loaded", " NOT loaded"};
+    static constexpr Outcome kLoaded{"loaded successfully", "Loaded successfully", " loaded successfully"};
+    static constexpr Outcome kErrors{"loaded with ERRORS (See Log)", "Loaded with Errors",
+                                     " loaded with Errors"};
+    static constexpr Outcome kWarnings{"loaded with WARNINGS (See Log)", "Loaded with Warnings",
+                                       " loaded with Warnings"};
+    static constexpr Outcome kNone{"", "", ""};
+    const Outcome& outcome = notLoaded             ? kNotLoaded
+                             : flags == 0          ? kLoaded
+                             : flags & 0x80000000u ? kErrors
+                             : flags & 0x40000000u ? kWarnings
+                             : flags & 0x20000000u ? kLoaded
+                                                   : kNone;
+    const std::string fileWord = outcome.fileWord;
+    const std::string logText = outcome.logText;
+    Status(outcome.status);
     std::error_code ec;
     for (const char* suffix : {".L00", ".err", "_verify.log", ".log"})
         fs::remove(base + suffix, ec);

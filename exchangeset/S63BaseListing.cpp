@@ -3,6 +3,7 @@
 
 #include "common/DayCountDate.h"
 #include "common/StrTok.h"
+#include "exchangeset/S63FileNames.h"
 #include "exchangeset/S63Results.h"
 #include "platform/win/AtomicFile.h"
 
@@ -16,17 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Leading and trailing characters up to and including the blank removed.
-std::string Trim(const std::string& text)
-{
-    std::size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
-        ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
-        --last;
-    return text.substr(first, last - first);
-}
 
 // Decimal value of a text, or `fallback` when it is not a whole number.
 int ToInt(const std::string& text, int fallback)
@@ -73,8 +63,8 @@ std::string S63_BaseEntry::Key() const
 
 bool S63_BaseEntry::IsValid() const
 {
-    return Trim(dataServerCode).size() == 2 && Trim(week).size() >= 7 && number > 0 &&
-           (kind == "B" || kind == "M");
+    return s63names::Trimmed(dataServerCode).size() == 2 && s63names::Trimmed(week).size() >= 7 &&
+           number > 0 && (kind == "B" || kind == "M");
 }
 
 std::string S63_BaseEntry::ToLine() const
@@ -148,12 +138,12 @@ int S63_BaseEntry::FromStatusLine(const std::string& line)
         field = tok.NextToken(",'");
         if (!field)
             return -58;
-        description = Trim(field);
+        description = s63names::Trimmed(field);
         if (description.empty() || description == ",") {
             field = tok.NextToken("'");
             if (!field)
                 return -58;
-            description = Trim(field);
+            description = s63names::Trimmed(field);
         }
         field = tok.NextToken(",'");
         if (!field)
@@ -235,12 +225,10 @@ int S63_BaseListing::ReadStatusList(const std::string& path)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const auto column = [&line](std::size_t from, std::size_t count) {
-            return from < line.size() ? Trim(line.substr(from, count)) : std::string();
+            return from < line.size() ? s63names::Trimmed(line.substr(from, count)) : std::string();
         };
-        std::string type = column(12, 10);
-        for (char& c : type)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (Trim(line).size() < 30 || column(0, 2).size() != 2 || column(2, 10).size() < 7 ||
+        const std::string type = s63names::Upper(column(12, 10));
+        if (s63names::Trimmed(line).size() < 30 || column(0, 2).size() != 2 || column(2, 10).size() < 7 ||
             type.find("UPDATE") == std::string::npos)
             return -58;
         bool lastGood = true;

@@ -18,4 +18,8 @@ namespace s63names {
 int LeadingNumber(const std::string& text, int fallback);
 // Whole text as a non-negative integer, or -1.
 int WholeNumber(const std::string& text);
+// The text without the blanks and control characters at either end.
+std::string Trimmed(const std::string& text);
+// The text in capitals (ASCII letters only).
+std::string Upper(std::string text);
 } // namespace s63names

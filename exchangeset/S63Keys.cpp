@@ -2,6 +2,7 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "exchangeset/S63Keys.h"
 
+#include "exchangeset/S63FileNames.h"
 #include "exchangeset/S63Results.h"
 
 #include <openssl/bn.h>
@@ -24,14 +25,6 @@ bool FileExistsS63Keys(const std::string& path)
 {
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
-}
-
-std::string Trimmed(const std::string& line)
-{
-    auto keep = [](unsigned char c) { return c > ' '; };
-    const auto first = std::find_if(line.begin(), line.end(), keep);
-    const auto last = std::find_if(line.rbegin(), line.rend(), keep).base();
-    return first < last ? std::string(first, last) : std::string();
 }
 
 bool ContainsNoCase(const std::string& line, const std::string& marker)
@@ -59,12 +52,12 @@ int ReadFields(const std::string& path, int skip, const std::vector<Field>& fiel
         if (!std::getline(in, line))
             return s63::kUnspecified;
     for (const Field& field : fields) {
-        if (!std::getline(in, line) || !ContainsNoCase(Trimmed(line), field.header))
+        if (!std::getline(in, line) || !ContainsNoCase(s63names::Trimmed(line), field.header))
             return s63::kUnspecified;
         if (!std::getline(in, line))
             return s63::kUnspecified;
         std::string digits;
-        for (char c : Trimmed(line))
+        for (char c : s63names::Trimmed(line))
             if (c != '.' && c != ' ')
                 digits += c;
         if (digits.size() != field.digits || HexTextToBytes(digits, *field.target) != 0)
@@ -262,14 +255,9 @@ int FileSHA1(S63_Digest& digest, const std::string& path, int skip)
             return s63::kInvalidArgument;
         if (!FileExistsS63Keys(path))
             return s63::kUnspecified;
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
+        std::ifstream in;
+        if (!OpenNonEmptyFile(in, path))
             return s63::kUnspecified;
-        in.seekg(0, std::ios::end);
-        const auto size = in.tellg();
-        if (!in || size <= 0)
-            return s63::kUnspecified;
-        in.seekg(0, std::ios::beg);
         // Only CR LF counts as a line end, as the signer wrote it.
         int lineEnds = 0;
         char previous = 0, c = 0;
@@ -282,18 +270,8 @@ int FileSHA1(S63_Digest& digest, const std::string& path, int skip)
         }
         SHA_CTX ctx;
         SHA1_Init(&ctx);
-        std::size_t fed = 0;
-        char block[512];
-        for (;;) {
-            in.read(block, sizeof block);
-            const auto got = in.gcount();
-            if (got <= 0)
-                break;
-            SHA1_Update(&ctx, block, static_cast<std::size_t>(got));
-            fed += static_cast<std::size_t>(got);
-            if (got < static_cast<std::streamsize>(sizeof block))
-                break;
-        }
+        const std::size_t fed =
+            FeedBlocks(in, [&ctx](const char* data, std::size_t size) { SHA1_Update(&ctx, data, size); });
         if (fed == 0)
             return s63::kUnspecified;
         SHA1_Final(digest.bytes.data(), &ctx);

@@ -4,6 +4,7 @@
 
 #include "common/DayCountDate.h"
 #include "common/StrTok.h"
+#include "exchangeset/S63FileNames.h"
 #include "exchangeset/S63Manager.h"
 #include "exchangeset/S63Paths.h"
 #include "exchangeset/S63ProductListing.h"
@@ -19,16 +20,6 @@ namespace {
 
 constexpr int kNoChartData = -35;
 
-std::string TrimS63MediaListing(const std::string& text)
-{
-    std::size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
-        ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
-        --last;
-    return text.substr(first, last - first);
-}
-
 int Decimal(const std::string& text, int fallback)
 {
     if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
@@ -38,13 +29,6 @@ int Decimal(const std::string& text, int fallback)
     } catch (...) {
         return fallback;
     }
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // Columns `from` (1-based) on, `count` long, of the line as read.
@@ -83,34 +67,34 @@ bool ParseSetLine(const std::string& line, S63_MediaListingEntry& entry)
     CStrTok tok;
     tok.keepEmpty = true;
     char* t = tok.SetText(buffer.data(), ";");
-    if (!t || !IsMediumId(entry.mediumId = TrimS63MediaListing(t), "MU"))
+    if (!t || !IsMediumId(entry.mediumId = s63names::Trimmed(t), "MU"))
         return false;
-    if (!(t = tok.NextToken(";,")) || !IsMediumId(entry.setId = TrimS63MediaListing(t), "BU"))
+    if (!(t = tok.NextToken(";,")) || !IsMediumId(entry.setId = s63names::Trimmed(t), "BU"))
         return false;
     if (!(t = tok.NextToken(",")))
         return false;
-    const std::string date = TrimS63MediaListing(t);
+    const std::string date = s63names::Trimmed(t);
     if (date.size() < 8 || !ParseDateS63MediaListing(date, entry.setDate))
         return false;
     if (!(t = tok.NextToken("'")))
         return false;
-    entry.title = TrimS63MediaListing(t);
+    entry.title = s63names::Trimmed(t);
     if (entry.title.empty() || entry.title == ",") {
         if (!(t = tok.NextToken("'")))
             return false;
-        entry.title = TrimS63MediaListing(t);
+        entry.title = s63names::Trimmed(t);
     }
     if (!(t = tok.NextToken(",'")))
         return false;
-    entry.subtitle = TrimS63MediaListing(t);
+    entry.subtitle = s63names::Trimmed(t);
     if (entry.subtitle.empty() || entry.subtitle == "'") {
         if (!(t = tok.NextToken("'")))
             return false;
-        entry.subtitle = TrimS63MediaListing(t);
+        entry.subtitle = s63names::Trimmed(t);
         if (entry.subtitle.empty() || entry.subtitle == ",") {
             if (!(t = tok.NextToken("'")))
                 return false;
-            entry.subtitle = TrimS63MediaListing(t);
+            entry.subtitle = s63names::Trimmed(t);
         }
     }
     // Two more fields must follow; they are not used.
@@ -153,19 +137,19 @@ int S63_MediaListing::ParseMediaFile(const std::string& path)
             return true;
         };
         // Header: code, week, yyyymmdd, type, M, medium number, X, media count.
-        if (!next() || TrimS63MediaListing(line).size() < 36)
+        if (!next() || s63names::Trimmed(line).size() < 36)
             return kNoChartData;
-        dataServerCode = TrimS63MediaListing(Columns(line, 1, 2));
+        dataServerCode = s63names::Trimmed(Columns(line, 1, 2));
         if (dataServerCode.size() != 2)
             return kNoChartData;
-        week = TrimS63MediaListing(Columns(line, 3, 10));
+        week = s63names::Trimmed(Columns(line, 3, 10));
         std::replace(week.begin(), week.end(), '_', '-');
         double date = 1.0;
         if (!ParseDateS63MediaListing(Columns(line, 13, 8), date))
             return kNoChartData;
         publicationDate = date;
-        exchangeSetType = TrimS63MediaListing(Columns(line, 21, 10));
-        const std::string type = Upper(exchangeSetType);
+        exchangeSetType = s63names::Trimmed(Columns(line, 21, 10));
+        const std::string type = s63names::Upper(exchangeSetType);
         if (type.find("BASE") == std::string::npos && type.find("UPDATE") == std::string::npos)
             return kNoChartData;
         if (Columns(line, 31, 1) != "M" || Columns(line, 34, 1) != "X")
@@ -183,7 +167,7 @@ int S63_MediaListing::ParseMediaFile(const std::string& path)
             buffer.push_back(0);
             CStrTok tok;
             tok.keepEmpty = true;
-            mediumId = TrimS63MediaListing(Token(tok.SetText(buffer.data(), ",")));
+            mediumId = s63names::Trimmed(Token(tok.SetText(buffer.data(), ",")));
             if (!IsMediumId(mediumId, "MU"))
                 return kNoChartData;
             [&] {

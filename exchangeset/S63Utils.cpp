@@ -26,6 +26,36 @@ int CRC32UpdateBlock(std::uint32_t& crc, const std::uint8_t* buffer, unsigned co
     return CRC32UpdateBlock(crc, buffer, 0, count);
 }
 
+bool OpenNonEmptyFile(std::ifstream& in, const std::string& path)
+{
+    in.open(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (!in || size <= 0)
+        return false;
+    in.seekg(0, std::ios::beg);
+    return static_cast<bool>(in);
+}
+
+std::size_t FeedBlocks(std::istream& in, const std::function<void(const char* data, std::size_t size)>& feed)
+{
+    std::size_t fed = 0;
+    char block[512];
+    for (;;) {
+        in.read(block, sizeof block);
+        const auto got = in.gcount();
+        if (got <= 0)
+            break;
+        feed(block, static_cast<std::size_t>(got));
+        fed += static_cast<std::size_t>(got);
+        if (got < static_cast<std::streamsize>(sizeof block))
+            break;
+    }
+    return fed;
+}
+
 int FileCRC32(std::uint32_t& crc, const std::string& fileName)
 {
     try {
@@ -33,26 +63,12 @@ int FileCRC32(std::uint32_t& crc, const std::string& fileName)
         if (fileName.empty() || !fs::is_regular_file(fileName, ec))
             return s63::kInvalidArgument;
         crc = 0xFFFFFFFFu;
-        std::ifstream in(fileName, std::ios::binary);
-        if (!in)
+        std::ifstream in;
+        if (!OpenNonEmptyFile(in, fileName))
             return s63::kUnspecified;
-        in.seekg(0, std::ios::end);
-        const auto size = in.tellg();
-        if (!in || size <= 0)
-            return s63::kUnspecified;
-        in.seekg(0, std::ios::beg);
-        if (!in)
-            return s63::kUnspecified;
-        std::uint8_t block[512];
-        for (;;) {
-            in.read(reinterpret_cast<char*>(block), sizeof block);
-            const auto got = in.gcount();
-            if (got <= 0)
-                break;
-            CRC32UpdateBlock(crc, block, static_cast<unsigned>(got));
-            if (got < static_cast<std::streamsize>(sizeof block))
-                break;
-        }
+        FeedBlocks(in, [&crc](const char* data, std::size_t size) {
+            CRC32UpdateBlock(crc, reinterpret_cast<const std::uint8_t*>(data), static_cast<unsigned>(size));
+        });
         return 0;
     } catch (...) {
         return s63::kException;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,11 @@ using ByteSequence = std::vector<std::uint8_t>;
 // Runs the register over buffer[offset .. offset + count - 1]; -2 for a null buffer, else 0.
 int CRC32UpdateBlock(std::uint32_t& crc, const std::uint8_t* buffer, unsigned offset, unsigned count);
 int CRC32UpdateBlock(std::uint32_t& crc, const std::uint8_t* buffer, unsigned count);
+
+// Opens a file for reading from its start; false when it cannot be opened or is empty.
+bool OpenNonEmptyFile(std::ifstream& in, const std::string& path);
+// The rest of an open file to `feed`, a block at a time; the number of bytes fed.
+std::size_t FeedBlocks(std::istream& in, const std::function<void(const char* data, std::size_t size)>& feed);
 
 // Register of the whole file (preset, not inverted). -2 missing file (crc untouched), -1 unreadable or
 // empty file (crc 0xFFFFFFFF), 0 success.

@@ -459,49 +459,49 @@ SDKResult I2DRenderTarget::PopTransformation()
     return sdkr::kOk;
 }
 
-SDKResult I2DRenderTarget::FillPath(const geometry::I2DGeometryPath* path, const QBrush& brush)
+namespace {
+
+// A finite path painted in device units inside its clip; `paint` draws with the prepared painter.
+template <class Paint>
+SDKResult PaintPath(I2DRenderTarget& target, const geometry::I2DGeometryPath* path, Paint paint)
 {
     if (!path)
         return sdkr::kNullPointer;
-    QPainter* p = Painter();
+    QPainter* p = target.Painter();
     if (!p)
         return sdkr::kNotInitialized;
     if (path->Infinite())
         return sdkr::kNotSupported;
     p->save();
-    p->setTransform(ToDevice());
+    p->setTransform(target.ToDevice());
     if (const QPainterPath* clip = path->Clip())
         p->setClipPath(*clip, Qt::IntersectClip);
-    p->fillPath(path->Area(), brush);
+    paint(*p);
     p->restore();
     return sdkr::kOk;
 }
 
+} // namespace
+
+SDKResult I2DRenderTarget::FillPath(const geometry::I2DGeometryPath* path, const QBrush& brush)
+{
+    return PaintPath(*this, path, [&](QPainter& p) { p.fillPath(path->Area(), brush); });
+}
+
 SDKResult I2DRenderTarget::StrokePath(const geometry::I2DGeometryPath* path, const QPen& pen)
 {
-    if (!path)
-        return sdkr::kNullPointer;
-    QPainter* p = Painter();
-    if (!p)
-        return sdkr::kNotInitialized;
-    if (path->Infinite())
-        return sdkr::kNotSupported;
-    p->save();
-    p->setTransform(ToDevice());
-    if (const QPainterPath* clip = path->Clip())
-        p->setClipPath(*clip, Qt::IntersectClip);
-    p->setPen(pen);
-    p->setBrush(Qt::NoBrush);
-    for (const auto& f : path->Figures()) {
-        if (f.points.size() < 2)
-            continue;
-        if (f.closed)
-            p->drawPolygon(f.points);
-        else
-            p->drawPolyline(f.points);
-    }
-    p->restore();
-    return sdkr::kOk;
+    return PaintPath(*this, path, [&](QPainter& p) {
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        for (const auto& f : path->Figures()) {
+            if (f.points.size() < 2)
+                continue;
+            if (f.closed)
+                p.drawPolygon(f.points);
+            else
+                p.drawPolyline(f.points);
+        }
+    });
 }
 
 StartFinishDraw::StartFinishDraw(const SDKRefPtr<I2DRenderTarget>& target) : target_(target)

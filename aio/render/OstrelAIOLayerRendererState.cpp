@@ -135,32 +135,40 @@ SDKResult OstrelAIOLayerRenderer::GetGraphicContext(sdk::SDKRefPtr<sdk::vis::sce
     return sdkr::kOk;
 }
 
-SDKResult OstrelAIOLayerRenderer::GetGeometryPathFactory(sdk::SDKRefPtr<sdk::geometry::I2DGeometryPathFactory>* out)
+namespace {
+
+// A factory the renderer's graphic context makes, made once and kept in `kept`.
+template <class Factory, class Make>
+SDKResult KeptFactory(OstrelAIOLayerRenderer& renderer, sdk::SDKRefPtr<Factory>& kept, Make make,
+                      sdk::SDKRefPtr<Factory>* out)
 {
     if (!out)
         return sdkr::kNullPointer;
-    if (!geometryPathFactory_.Get()) {
+    if (!kept.Get()) {
         sdk::SDKRefPtr<sdk::vis::scene::IGraphicContext> context;
-        if (SDKFailed(GetGraphicContext(&context)) || !context.Get() ||
-            SDKFailed(context->GetGeometryPathFactory(&geometryPathFactory_)) || !geometryPathFactory_.Get())
+        if (SDKFailed(renderer.GetGraphicContext(&context)) || !context.Get() ||
+            SDKFailed(make(*context.Get(), &kept)) || !kept.Get())
             return sdkr::kInternal;
     }
-    *out = geometryPathFactory_;
+    *out = kept;
     return sdkr::kOk;
+}
+
+} // namespace
+
+SDKResult
+OstrelAIOLayerRenderer::GetGeometryPathFactory(sdk::SDKRefPtr<sdk::geometry::I2DGeometryPathFactory>* out)
+{
+    return KeptFactory(
+        *this, geometryPathFactory_,
+        [](sdk::vis::scene::IGraphicContext& c, auto* made) { return c.GetGeometryPathFactory(made); }, out);
 }
 
 SDKResult OstrelAIOLayerRenderer::GetRenderTargetFactory(sdk::SDKRefPtr<sdk::gfx::I2DRenderTargetFactory>* out)
 {
-    if (!out)
-        return sdkr::kNullPointer;
-    if (!renderTargetFactory_.Get()) {
-        sdk::SDKRefPtr<sdk::vis::scene::IGraphicContext> context;
-        if (SDKFailed(GetGraphicContext(&context)) || !context.Get() ||
-            SDKFailed(context->GetRenderTargetFactory(&renderTargetFactory_)) || !renderTargetFactory_.Get())
-            return sdkr::kInternal;
-    }
-    *out = renderTargetFactory_;
-    return sdkr::kOk;
+    return KeptFactory(
+        *this, renderTargetFactory_,
+        [](sdk::vis::scene::IGraphicContext& c, auto* made) { return c.GetRenderTargetFactory(made); }, out);
 }
 
 SDKResult OstrelAIOLayerRenderer::CreateTextureRenderTarget(const QImage& picture,

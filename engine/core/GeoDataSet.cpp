@@ -7,6 +7,7 @@
 #include "engine/present/FeatureAttributes.h"
 #include "engine/present/S57Codes.h"
 #include "engine/store/DatasetRecord.h"
+#include "platform/com/NewObjectOut.h"
 
 #include <cstring>
 
@@ -148,7 +149,8 @@ HRESULT GeoDataSet::GetProperty(std::int32_t n, Variant* value)
     }
 }
 
-HRESULT GeoDataSet::GetObjectIterator(std::int32_t classCode, std::int32_t, IGeoObjectIterator** iterator)
+HRESULT GeoDataSet::IterateFeatures(const std::function<bool(const RenderFeature&)>& wanted,
+                                    IGeoObjectIterator** iterator)
 {
     if (!iterator)
         return E_POINTER;
@@ -157,16 +159,19 @@ HRESULT GeoDataSet::GetObjectIterator(std::int32_t classCode, std::int32_t, IGeo
         std::vector<ObjectRef> objects;
         if (const auto cell = Cell())
             for (std::uint32_t i = 0; i < cell->features.size(); ++i)
-                if (classCode == 0 || cell->features[i].objl == classCode)
+                if (wanted(cell->features[i]))
                     objects.push_back({cell, i});
         RefPtr<IGeoObjectIterator> it = ObjectIterator::Make(database_, state_, std::move(objects));
-        if (!it)
-            return E_OUTOFMEMORY;
-        *iterator = it.Detach();
-        return S_OK;
+        return DetachInto(it, iterator);
     } catch (...) {
         return E_UNEXPECTED;
     }
+}
+
+HRESULT GeoDataSet::GetObjectIterator(std::int32_t classCode, std::int32_t, IGeoObjectIterator** iterator)
+{
+    return IterateFeatures(
+        [classCode](const RenderFeature& f) { return classCode == 0 || f.objl == classCode; }, iterator);
 }
 
 HRESULT GeoDataSet::GetObject(const GUID& id, IGeoObject** object)
@@ -180,10 +185,7 @@ HRESULT GeoDataSet::GetObject(const GUID& id, IGeoObject** object)
         if (index < 0)
             return E_INVALIDARG;
         RefPtr<IGeoObject> o = GeoObject::Make(database_, state_, cell, static_cast<std::uint32_t>(index));
-        if (!o)
-            return E_OUTOFMEMORY;
-        *object = o.Detach();
-        return S_OK;
+        return DetachInto(o, object);
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -191,26 +193,12 @@ HRESULT GeoDataSet::GetObject(const GUID& id, IGeoObject** object)
 
 HRESULT GeoDataSet::GetCoverageObjects(IGeoObjectIterator** iterator)
 {
-    if (!iterator)
-        return E_POINTER;
-    *iterator = nullptr;
-    try {
-        std::vector<ObjectRef> objects;
-        if (const auto cell = Cell())
-            for (std::uint32_t i = 0; i < cell->features.size(); ++i) {
-                const RenderFeature& f = cell->features[i];
-                if (f.objl == present::s57::M_COVR && f.geometry == kGeoMetricsArea &&
-                    present::AttrInt(f, present::s57::CATCOV).value_or(1) == 1)
-                    objects.push_back({cell, i});
-            }
-        RefPtr<IGeoObjectIterator> it = ObjectIterator::Make(database_, state_, std::move(objects));
-        if (!it)
-            return E_OUTOFMEMORY;
-        *iterator = it.Detach();
-        return S_OK;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    return IterateFeatures(
+        [](const RenderFeature& f) {
+            return f.objl == present::s57::M_COVR && f.geometry == kGeoMetricsArea &&
+                   present::AttrInt(f, present::s57::CATCOV).value_or(1) == 1;
+        },
+        iterator);
 }
 
 HRESULT GeoDataSet::GetHeader(Variant* header)

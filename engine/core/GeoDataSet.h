@@ -5,6 +5,7 @@
 #include "engine/core/DatabaseState.h"
 #include "platform/com/ComObject.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,9 @@ public:
 
 private:
     std::shared_ptr<const CellData> Cell() const;
+    // An iterator over the cell's features that are `wanted`, in the cell's order.
+    HRESULT IterateFeatures(const std::function<bool(const RenderFeature&)>& wanted,
+                            IGeoObjectIterator** iterator);
 
     const RefPtr<GeoDatabase> database_;
     const std::shared_ptr<const DatabaseState> state_;

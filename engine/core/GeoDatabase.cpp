@@ -9,6 +9,7 @@
 #include "engine/import/S57Dictionary.h"
 #include "engine/store/DatabaseRegistry.h"
 #include "engine/store/ObjectId.h"
+#include "platform/com/NewObjectOut.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,6 +28,12 @@ HRESULT CopyText(const std::string& text, std::int32_t bufferSize, char* buffer)
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return S_OK;
+}
+
+// A dictionary text that may be missing: no buffer is E_POINTER before a missing text is E_INVALIDARG.
+HRESULT CopyFound(const std::string* text, std::int32_t bufferSize, char* buffer)
+{
+    return text ? CopyText(*text, bufferSize, buffer) : (buffer ? E_INVALIDARG : E_POINTER);
 }
 
 HRESULT TextLength(const std::string* text, std::int32_t* length)
@@ -127,6 +134,13 @@ HRESULT GeoDatabase::Adopt(std::unique_ptr<ChartStore> store, const std::string&
     return S_OK;
 }
 
+HRESULT GeoDatabase::Unopened(HRESULT result)
+{
+    std::lock_guard lock(mutex_);
+    state_.reset();
+    return result;
+}
+
 HRESULT GeoDatabase::Open(const char16_t* name)
 {
     try {
@@ -135,16 +149,11 @@ HRESULT GeoDatabase::Open(const char16_t* name)
             wanted = DatabaseRegistry::Current();
         const std::optional<InstalledDatabase> installed =
             wanted.empty() ? std::nullopt : DatabaseRegistry::Find(wanted);
-        if (!installed) {
-            std::lock_guard lock(mutex_);
-            state_.reset();
-            return E_INVALIDARG;
-        }
+        if (!installed)
+            return Unopened(E_INVALIDARG);
         return OpenFolder(installed->folder, installed->name);
     } catch (...) {
-        std::lock_guard lock(mutex_);
-        state_.reset();
-        return E_FAIL;
+        return Unopened(E_FAIL);
     }
 }
 
@@ -152,16 +161,11 @@ HRESULT GeoDatabase::OpenFolder(const QString& folder, const std::string& name)
 {
     try {
         std::unique_ptr<ChartStore> store = ChartStore::Open(folder, false);
-        if (!store) {
-            std::lock_guard lock(mutex_);
-            state_.reset();
-            return E_FAIL;
-        }
+        if (!store)
+            return Unopened(E_FAIL);
         return Adopt(std::move(store), name);
     } catch (...) {
-        std::lock_guard lock(mutex_);
-        state_.reset();
-        return E_FAIL;
+        return Unopened(E_FAIL);
     }
 }
 
@@ -205,10 +209,7 @@ HRESULT GeoDatabase::OpenDataSet(const GUID& key, IGeoDataSet** dataset)
             return E_INVALIDARG;
         RefPtr<GeoDataSet> ds =
             MakeComObject<GeoDataSet>(RefPtr<GeoDatabase>(this), state, entry, key, version);
-        if (!ds)
-            return E_OUTOFMEMORY;
-        *dataset = ds.Detach();
-        return S_OK;
+        return DetachInto(ds, dataset);
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -274,10 +275,7 @@ HRESULT GeoDatabase::GetObject(const GUID& id, IGeoObject** object)
             return E_INVALIDARG;
         RefPtr<IGeoObject> o =
             GeoObject::Make(RefPtr<GeoDatabase>(this), state, cell, static_cast<std::uint32_t>(index));
-        if (!o)
-            return E_OUTOFMEMORY;
-        *object = o.Detach();
-        return S_OK;
+        return DetachInto(o, object);
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -307,10 +305,7 @@ HRESULT GeoDatabase::SelectDataSets(const GeoCover* cover, std::uint32_t minScal
         }
         RefPtr<IGeoDataSetIterator> it =
             DataSetIterator::Make(RefPtr<GeoDatabase>(this), state, std::move(keys));
-        if (!it)
-            return E_OUTOFMEMORY;
-        *iterator = it.Detach();
-        return S_OK;
+        return DetachInto(it, iterator);
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -322,10 +317,7 @@ HRESULT GeoDatabase::CreateQuery(IGeoDatabaseQuery** query)
         return E_POINTER;
     *query = nullptr;
     RefPtr<GeoDatabaseQuery> q = MakeComObject<GeoDatabaseQuery>(RefPtr<GeoDatabase>(this));
-    if (!q)
-        return E_OUTOFMEMORY;
-    *query = q.Detach();
-    return S_OK;
+    return DetachInto(q, query);
 }
 
 HRESULT GeoDatabase::EnumDataSets(IGeoDataSetIterator** iterator)
@@ -343,10 +335,7 @@ HRESULT GeoDatabase::EnumDataSets(IGeoDataSetIterator** iterator)
             keys.push_back(e.row.key);
         RefPtr<IGeoDataSetIterator> it =
             DataSetIterator::Make(RefPtr<GeoDatabase>(this), state, std::move(keys));
-        if (!it)
-            return E_OUTOFMEMORY;
-        *iterator = it.Detach();
-        return S_OK;
+        return DetachInto(it, iterator);
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -372,10 +361,7 @@ HRESULT GeoDatabase::EnumDataSetVersions(IGeoDataSetIterator** iterator)
         }
         RefPtr<IGeoDataSetIterator> it =
             DataSetIterator::Make(RefPtr<GeoDatabase>(this), state, std::move(keys));
-        if (!it)
-            return E_OUTOFMEMORY;
-        *iterator = it.Detach();
-        return S_OK;
+        return DetachInto(it, iterator);
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -509,8 +495,7 @@ HRESULT GeoDatabase::GetClassAcronymLength(std::int32_t code, std::int32_t* leng
 
 HRESULT GeoDatabase::GetClassAcronym(std::int32_t code, std::int32_t bufferSize, char* buffer)
 {
-    const std::string* text = ClassAcronym(code);
-    return text ? CopyText(*text, bufferSize, buffer) : (buffer ? E_INVALIDARG : E_POINTER);
+    return CopyFound(ClassAcronym(code), bufferSize, buffer);
 }
 
 HRESULT GeoDatabase::GetClassNameLength(std::int32_t code, std::int32_t* length)
@@ -520,8 +505,7 @@ HRESULT GeoDatabase::GetClassNameLength(std::int32_t code, std::int32_t* length)
 
 HRESULT GeoDatabase::GetClassName(std::int32_t code, std::int32_t bufferSize, char* buffer)
 {
-    const std::string* text = ClassName(code);
-    return text ? CopyText(*text, bufferSize, buffer) : (buffer ? E_INVALIDARG : E_POINTER);
+    return CopyFound(ClassName(code), bufferSize, buffer);
 }
 
 HRESULT GeoDatabase::FindAttributeByAcronym(const char* acronym, std::int32_t* code)
@@ -549,8 +533,7 @@ HRESULT GeoDatabase::GetAttributeAcronymLength(std::int32_t code, std::int32_t* 
 
 HRESULT GeoDatabase::GetAttributeAcronym(std::int32_t code, std::int32_t bufferSize, char* buffer)
 {
-    const std::string* text = AttributeAcronym(code);
-    return text ? CopyText(*text, bufferSize, buffer) : (buffer ? E_INVALIDARG : E_POINTER);
+    return CopyFound(AttributeAcronym(code), bufferSize, buffer);
 }
 
 HRESULT GeoDatabase::GetAttributeNameLength(std::int32_t code, std::int32_t* length)
@@ -560,8 +543,7 @@ HRESULT GeoDatabase::GetAttributeNameLength(std::int32_t code, std::int32_t* len
 
 HRESULT GeoDatabase::GetAttributeName(std::int32_t code, std::int32_t bufferSize, char* buffer)
 {
-    const std::string* text = AttributeName(code);
-    return text ? CopyText(*text, bufferSize, buffer) : (buffer ? E_INVALIDARG : E_POINTER);
+    return CopyFound(AttributeName(code), bufferSize, buffer);
 }
 
 HRESULT GeoDatabase::GetAttributeType(std::int32_t code, VARTYPE* type)

@@ -88,6 +88,8 @@ protected:
 
 private:
     HRESULT Adopt(std::unique_ptr<ChartStore> store, const std::string& name);
+    // Leaves no database open; returns `result`.
+    HRESULT Unopened(HRESULT result);
 
     mutable std::mutex mutex_;
     std::shared_ptr<const DatabaseState> state_;

@@ -7,6 +7,7 @@
 #include "engine/core/Iterators.h"
 #include "engine/present/TablePortrayal.h"
 #include "engine/store/ObjectId.h"
+#include "platform/com/NewObjectOut.h"
 
 #include <algorithm>
 #include <cctype>
@@ -325,10 +326,7 @@ HRESULT GeoDatabaseQuery::GetDataSetIterator(IGeoDataSetIterator** iterator)
             for (const QueryDataset& d : selection->datasets)
                 keys.push_back(d.entry->row.key);
         RefPtr<IGeoDataSetIterator> it = DataSetIterator::Make(database_, state, std::move(keys));
-        if (!it)
-            return E_OUTOFMEMORY;
-        *iterator = it.Detach();
-        return S_OK;
+        return DetachInto(it, iterator);
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -370,10 +368,7 @@ HRESULT GeoDatabaseQuery::GetObjectIterator(IGeoObjectIterator** iterator)
         }
         RefPtr<IGeoObjectIterator> it =
             ObjectIterator::Make(database_, selection->state, std::move(objects), Filter(), stop_);
-        if (!it)
-            return E_OUTOFMEMORY;
-        *iterator = it.Detach();
-        return S_OK;
+        return DetachInto(it, iterator);
     } catch (...) {
         return E_UNEXPECTED;
     }

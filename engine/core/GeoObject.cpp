@@ -9,6 +9,7 @@
 #include "engine/present/Clip.h"
 #include "engine/store/MetricsBlob.h"
 #include "engine/store/ObjectId.h"
+#include "platform/com/NewObjectOut.h"
 #include "platform/geodesy/MapMetrics.h"
 
 #include <algorithm>
@@ -177,10 +178,7 @@ HRESULT GeoObject::GetMaster(IGeoObject** master)
             if (index < 0)
                 continue;
             RefPtr<IGeoObject> o = Make(database_, state_, cell_, static_cast<std::uint32_t>(index));
-            if (!o)
-                return E_OUTOFMEMORY;
-            *master = o.Detach();
-            return S_OK;
+            return DetachInto(o, master);
         }
         return S_FALSE;
     } catch (...) {
@@ -215,10 +213,7 @@ HRESULT GeoObject::GetAttribute(std::int32_t code, IGeoAttribute** attribute)
         if (it == attributes.end())
             return E_FAIL;
         RefPtr<GeoAttribute> a = MakeComObject<GeoAttribute>(code, it->second);
-        if (!a)
-            return E_OUTOFMEMORY;
-        *attribute = a.Detach();
-        return S_OK;
+        return DetachInto(a, attribute);
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -232,10 +227,7 @@ HRESULT GeoObject::EnumAttributes(IEnumGeoAttributes** enumerator)
     if (Feature().attributes.empty())
         return E_NOINTERFACE;
     RefPtr<AttributeEnum> e = MakeComObject<AttributeEnum>(cell_, index_);
-    if (!e)
-        return E_OUTOFMEMORY;
-    *enumerator = e.Detach();
-    return S_OK;
+    return DetachInto(e, enumerator);
 }
 
 HRESULT GeoObject::EnumRelations(IEnumGeoObjectRelations** relations)
@@ -261,10 +253,7 @@ HRESULT GeoObject::EnumRelations(IEnumGeoObjectRelations** relations)
                     related.push_back(std::move(o));
         }
         RefPtr<ObjectRelations> e = MakeComObject<ObjectRelations>(std::move(related));
-        if (!e)
-            return E_OUTOFMEMORY;
-        *relations = e.Detach();
-        return S_OK;
+        return DetachInto(e, relations);
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -305,10 +294,7 @@ HRESULT GeoObject::GetDataSet(IGeoDataSet** dataset)
         if (!entry)
             return S_FALSE;
         RefPtr<GeoDataSet> ds = MakeComObject<GeoDataSet>(database_, state_, entry, cell_->key, std::nullopt);
-        if (!ds)
-            return E_OUTOFMEMORY;
-        *dataset = ds.Detach();
-        return S_OK;
+        return DetachInto(ds, dataset);
     } catch (...) {
         return E_UNEXPECTED;
     }

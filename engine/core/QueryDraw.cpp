@@ -92,15 +92,6 @@ void Turn(LogicalMapping mapping, GeoDrawContext* context)
     };
 }
 
-QRectF PictureRect(const GeoDrawContext& c, double margin)
-{
-    if (c.left == 0 && c.right == 0 && c.top == 0 && c.bottom == 0)
-        return {};
-    return QRectF(QPointF(std::min(c.left, c.right), std::min(c.top, c.bottom)),
-                  QPointF(std::max(c.left, c.right), std::max(c.top, c.bottom)))
-        .adjusted(-margin, -margin, margin, margin);
-}
-
 // The finer datasets' coverage in logical coordinates, clipped near the picture: the union of their
 // coverage, so that overlapping finer datasets add up rather than cancel out.
 std::shared_ptr<const QPainterPath> MaskOf(const QueryDataset& d, const LogicalMapping& mapping,
@@ -201,7 +192,7 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
     const Variant* ignoreScamin = FindGeoDispParam(params, kDispIgnoreScaleMinimum);
     const bool honourScamin = !ignoreScamin || ignoreScamin->ToInt64(0) == 0;
 
-    const QRectF maskClip = PictureRect(*context, 256.0);
+    const QRectF maskClip = present::PictureRect(*context, 256.0);
     const std::function<bool(std::int32_t)> contextGroups = context->viewingGroupShown;
 
     // Smaller-scale data completing a picture of finer data shows its overscaled part as such.
@@ -401,9 +392,8 @@ HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* cons
     if (!context->drawer)
         return E_INVALIDARG;
     try {
-        RefPtr<present::GeoDraw> draw;
-        if (FAILED(context->drawer->QueryInterface(present::IID_GeoDrawImplementation, draw.PutVoid())) ||
-            !draw)
+        const RefPtr<present::GeoDraw> draw = present::GeoDraw::Of(context->drawer);
+        if (!draw)
             return E_INVALIDARG;
         const double mariners = present::DisplaySettings::FromParams(params).safetyContour;
         return ForEachQueryBatch(queries, count, context, params, true, [&](const QueryBatch& b) {
@@ -440,9 +430,8 @@ HRESULT DrawObject(present::PresentationLibrary& library, IGeoObject* object, Ge
     if (!context->drawer || (!context->projection && !context->toLogical))
         return E_INVALIDARG;
     try {
-        RefPtr<present::GeoDraw> draw;
-        if (FAILED(context->drawer->QueryInterface(present::IID_GeoDrawImplementation, draw.PutVoid())) ||
-            !draw)
+        const RefPtr<present::GeoDraw> draw = present::GeoDraw::Of(context->drawer);
+        if (!draw)
             return E_INVALIDARG;
         RenderFeature own;
         const RenderFeature* feature = nullptr;

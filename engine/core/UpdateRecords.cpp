@@ -10,6 +10,7 @@
 #include "engine/core/Iterators.h"
 #include "engine/store/ObjectId.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/NewObjectOut.h"
 
 #include <QString>
 
@@ -107,10 +108,7 @@ public:
         if (it == attributes_.end())
             return E_FAIL;
         RefPtr<GeoAttribute> a = MakeComObject<GeoAttribute>(code, it->second);
-        if (!a)
-            return E_OUTOFMEMORY;
-        *attribute = a.Detach();
-        return S_OK;
+        return DetachInto(a, attribute);
     }
 
     HRESULT EnumAttributes(IEnumGeoAttributes** enumerator) override
@@ -262,10 +260,7 @@ HRESULT EnumUpdatedDataSetsOf(IGeoDatabase* database, IGeoDataSetIterator** iter
                 keys.push_back(key);
         }
         RefPtr<IGeoDataSetIterator> it = DataSetIterator::Make(db, state, std::move(keys));
-        if (!it)
-            return E_OUTOFMEMORY;
-        *iterator = it.Detach();
-        return S_OK;
+        return DetachInto(it, iterator);
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -287,10 +282,7 @@ HRESULT EnumUpdateObjectsOf(IGeoDatabase* database, const GUID& datasetKey, IGeo
                     MakeComObject<UpdateRecordObject>(RefPtr<IGeoDatabase>(database), std::move(r)))
                 objects->push_back(RefPtr<IGeoObject>(o.Get()));
         RefPtr<ObjectListIterator> it = MakeComObject<ObjectListIterator>(std::move(objects));
-        if (!it)
-            return E_OUTOFMEMORY;
-        *iterator = it.Detach();
-        return S_OK;
+        return DetachInto(it, iterator);
     } catch (...) {
         return E_UNEXPECTED;
     }

@@ -185,10 +185,11 @@ BlobAttributes SpatialAttributesS57Reader(const OGRFeature* f, int posacc, int q
     return out;
 }
 
-void ReadNodes(OGRLayer* layer, std::unordered_map<std::uint32_t, S57NodePrimitive>& out)
+// Every record of a primitive layer into `out` by its record id, with its positional accuracy and quality
+// of position; `fill` reads the rest of a record.
+template <class Primitive, class Fill>
+void ReadPrimitives(OGRLayer* layer, std::unordered_map<std::uint32_t, Primitive>& out, Fill fill)
 {
-    if (!layer)
-        return;
     const OGRFeatureDefn* defn = layer->GetLayerDefn();
     const int rcid = defn->GetFieldIndex("RCID");
     const int posacc = defn->GetFieldIndex("POSACC");
@@ -196,11 +197,19 @@ void ReadNodes(OGRLayer* layer, std::unordered_map<std::uint32_t, S57NodePrimiti
     layer->ResetReading();
     out.reserve(static_cast<std::size_t>(std::max<GIntBig>(0, layer->GetFeatureCount(FALSE))));
     for (auto f = Next(layer); f; f = Next(layer)) {
-        S57NodePrimitive n;
-        CollectPoints(f->GetGeometryRef(), n.points);
-        n.attributes = SpatialAttributesS57Reader(f.get(), posacc, quapos);
-        out[static_cast<std::uint32_t>(f->GetFieldAsInteger(rcid))] = std::move(n);
+        Primitive primitive;
+        fill(*f, primitive);
+        primitive.attributes = SpatialAttributesS57Reader(f.get(), posacc, quapos);
+        out[static_cast<std::uint32_t>(f->GetFieldAsInteger(rcid))] = std::move(primitive);
     }
+}
+
+void ReadNodes(OGRLayer* layer, std::unordered_map<std::uint32_t, S57NodePrimitive>& out)
+{
+    if (!layer)
+        return;
+    ReadPrimitives(layer, out,
+                   [](OGRFeature& f, S57NodePrimitive& n) { CollectPoints(f.GetGeometryRef(), n.points); });
 }
 
 void ReadEdges(OGRLayer* layer, std::unordered_map<std::uint32_t, S57EdgePrimitive>& out)
@@ -208,26 +217,18 @@ void ReadEdges(OGRLayer* layer, std::unordered_map<std::uint32_t, S57EdgePrimiti
     if (!layer)
         return;
     const OGRFeatureDefn* defn = layer->GetLayerDefn();
-    const int rcid = defn->GetFieldIndex("RCID");
     const int start = defn->GetFieldIndex("NAME_RCID_0");
     const int end = defn->GetFieldIndex("NAME_RCID_1");
-    const int posacc = defn->GetFieldIndex("POSACC");
-    const int quapos = defn->GetFieldIndex("QUAPOS");
-    layer->ResetReading();
-    out.reserve(static_cast<std::size_t>(std::max<GIntBig>(0, layer->GetFeatureCount(FALSE))));
     std::vector<GeoPoint3D> points;
-    for (auto f = Next(layer); f; f = Next(layer)) {
-        S57EdgePrimitive e;
-        e.start = start >= 0 ? static_cast<std::uint32_t>(f->GetFieldAsInteger(start)) : 0;
-        e.end = end >= 0 ? static_cast<std::uint32_t>(f->GetFieldAsInteger(end)) : 0;
+    ReadPrimitives(layer, out, [&](OGRFeature& f, S57EdgePrimitive& e) {
+        e.start = start >= 0 ? static_cast<std::uint32_t>(f.GetFieldAsInteger(start)) : 0;
+        e.end = end >= 0 ? static_cast<std::uint32_t>(f.GetFieldAsInteger(end)) : 0;
         points.clear();
-        CollectPoints(f->GetGeometryRef(), points);
+        CollectPoints(f.GetGeometryRef(), points);
         e.inner.reserve(points.size());
         for (const auto& p : points)
             e.inner.push_back({p.lon, p.lat});
-        e.attributes = SpatialAttributesS57Reader(f.get(), posacc, quapos);
-        out[static_cast<std::uint32_t>(f->GetFieldAsInteger(rcid))] = std::move(e);
-    }
+    });
 }
 
 // ---- features ----

@@ -1,6 +1,8 @@
 // Polygon and polyline clipping against a rectangle.
 #include "engine/present/Clip.h"
 
+#include "engine/GeoDrawContext.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -174,6 +176,15 @@ void ThinOut(QPolygonF& points, double tolerance)
     }
     points[kept++] = points.back();
     points.resize(kept);
+}
+
+QRectF PictureRect(const GeoDrawContext& c, double margin)
+{
+    if (c.left == 0 && c.right == 0 && c.top == 0 && c.bottom == 0)
+        return {};
+    return QRectF(QPointF(std::min(c.left, c.right), std::min(c.top, c.bottom)),
+                  QPointF(std::max(c.left, c.right), std::max(c.top, c.bottom)))
+        .adjusted(-margin, -margin, margin, margin);
 }
 
 } // namespace present

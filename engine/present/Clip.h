@@ -7,7 +7,12 @@
 
 #include <vector>
 
+struct GeoDrawContext;
+
 namespace present {
+
+// The picture rectangle in logical coordinates, grown by a margin for symbols; null when unlimited.
+QRectF PictureRect(const GeoDrawContext& c, double margin);
 
 // The part of a closed polygon inside the rectangle (Sutherland-Hodgman). Where the polygon leaves the
 // rectangle the result runs along its edge, so even-odd fills of several clipped rings stay right inside

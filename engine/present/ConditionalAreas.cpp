@@ -65,6 +65,17 @@ AreaRestriction Restriction(const std::vector<std::int32_t>& restrictions,
     return r;
 }
 
+// A point gets only the low-accuracy mark, any other non-line, non-area feature nothing: true for both.
+bool PointOrOther(const RenderFeature& f, Steps& out)
+{
+    if (f.geometry == kGeoMetricsNode) {
+        if (LowAccuracy(f))
+            Draw(out, "SY(LOWACC01)");
+        return true;
+    }
+    return f.geometry != kGeoMetricsLine && f.geometry != kGeoMetricsArea;
+}
+
 } // namespace
 
 // Restricted areas: the restriction's symbol and boundary, or dashed magenta where boundaries are plain.
@@ -89,12 +100,7 @@ void RestrictedArea(const ProcedureCall& call, Steps& out)
 void ShorelineConstruction(const ProcedureCall& call, Steps& out)
 {
     const RenderFeature& f = call.feature;
-    if (f.geometry == kGeoMetricsNode) {
-        if (LowAccuracy(f))
-            Draw(out, "SY(LOWACC01)");
-        return;
-    }
-    if (f.geometry != kGeoMetricsLine && f.geometry != kGeoMetricsArea)
+    if (PointOrOther(f, out))
         return;
     const auto condition = AttrInt(f, CONDTN).value_or(0);
     const auto level = AttrInt(f, WATLEV).value_or(0);
@@ -115,12 +121,7 @@ void ShorelineConstruction(const ProcedureCall& call, Steps& out)
 void PositionQuality(const ProcedureCall& call, Steps& out)
 {
     const RenderFeature& f = call.feature;
-    if (f.geometry == kGeoMetricsNode) {
-        if (LowAccuracy(f))
-            Draw(out, "SY(LOWACC01)");
-        return;
-    }
-    if (f.geometry != kGeoMetricsLine && f.geometry != kGeoMetricsArea)
+    if (PointOrOther(f, out))
         return;
     if (LowAccuracy(f))
         Draw(out, "LC(LOWACC21)");

@@ -3,6 +3,7 @@
 
 #include "engine/IGeoInfo.h"
 #include "engine/IGeoInfoRecorder.h"
+#include "engine/present/DatasetKey.h"
 
 #include <QBrush>
 #include <QFont>
@@ -526,17 +527,6 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
     }
 }
 
-struct DatasetKey {
-    IUnknown* database;
-    GUID dataset;
-    friend bool operator<(const DatasetKey& a, const DatasetKey& b)
-    {
-        if (a.database != b.database)
-            return std::less<IUnknown*>()(a.database, b.database);
-        return a.dataset < b.dataset;
-    }
-};
-
 struct DatasetShown {
     QRect drawn;
     std::size_t order = 0;
@@ -572,6 +562,14 @@ QTransform LogicalToDevice(QSize size)
     logical.translate(size.width() / 2, size.height() / 2);
     logical.scale(1.0, -1.0);
     return logical;
+}
+
+RefPtr<GeoDraw> GeoDraw::Of(IGeoDraw* drawer)
+{
+    RefPtr<GeoDraw> draw;
+    if (!drawer || FAILED(drawer->QueryInterface(IID_GeoDrawImplementation, draw.PutVoid())))
+        return {};
+    return draw;
 }
 
 HRESULT GeoDraw::QueryOtherInterface(REFIID iid, void** out)

@@ -78,6 +78,8 @@ public:
     GeoDraw();
     ~GeoDraw() override;
     static RefPtr<GeoDraw> Create() { return MakeComObject<GeoDraw>(); }
+    // The GeoDraw behind a drawer this library made; null for any other drawer or none.
+    static RefPtr<GeoDraw> Of(IGeoDraw* drawer);
 
     HRESULT Play(GeoDrawContext* context, const GeoDispParams* params) override;
     HRESULT End() override;

@@ -7,6 +7,7 @@
 #include "engine/IGeoProjection.h"
 #include "engine/core/QueryDraw.h"
 #include "engine/present/Clip.h"
+#include "engine/present/DatasetKey.h"
 #include "engine/present/FeatureAttributes.h"
 #include "engine/present/GeometryMemo.h"
 #include "engine/present/HazardDepthMemo.h"
@@ -334,30 +335,9 @@ std::optional<double> SurroundingDepth(const RenderFeature& f, const std::vector
     return std::nullopt;
 }
 
-struct DatasetKey {
-    IUnknown* database;
-    GUID dataset;
-    friend bool operator<(const DatasetKey& a, const DatasetKey& b)
-    {
-        if (a.database != b.database)
-            return std::less<IUnknown*>()(a.database, b.database);
-        return a.dataset < b.dataset;
-    }
-};
-
 bool FromDataset(const RenderFeature& f)
 {
     return f.database != nullptr || !f.dataset.IsNull();
-}
-
-// The picture rectangle in logical coordinates, grown by a margin for symbols; null when unlimited.
-QRectF PictureRect(const GeoDrawContext& c, double margin)
-{
-    if (c.left == 0 && c.right == 0 && c.top == 0 && c.bottom == 0)
-        return {};
-    return QRectF(QPointF(std::min(c.left, c.right), std::min(c.top, c.bottom)),
-                  QPointF(std::max(c.left, c.right), std::max(c.top, c.bottom)))
-        .adjusted(-margin, -margin, margin, margin);
 }
 
 } // namespace
@@ -640,8 +620,8 @@ HRESULT PresentationLibrary::DrawFeatures(const RenderFeature* features, std::in
     try {
         if (!context->drawer)
             return E_INVALIDARG;
-        RefPtr<GeoDraw> draw;
-        if (FAILED(context->drawer->QueryInterface(IID_GeoDrawImplementation, draw.PutVoid())) || !draw)
+        const RefPtr<GeoDraw> draw = GeoDraw::Of(context->drawer);
+        if (!draw)
             return E_INVALIDARG;
         std::vector<DrawItem> items;
         const HRESULT hr = BuildItems(features, count, *context, params, &items);

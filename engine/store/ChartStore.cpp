@@ -348,6 +348,39 @@ void InsertRtree(Statement& s, std::int64_t id, const GeoRect& r)
     }
 }
 
+// The connection's last error into `error`; false, for the caller to return.
+bool Failed(const ChartStore::Connection& c, std::string* error)
+{
+    SetError(error, c.LastError());
+    return false;
+}
+
+// One statement, bound by `bind` and stepped to its end.
+template <class Bind> bool Run(ChartStore::Connection& c, const char* sql, Bind bind, std::string* error)
+{
+    Statement s(c, sql);
+    if (!s)
+        return Failed(c, error);
+    bind(s);
+    return s.Step() == SQLITE_DONE || Failed(c, error);
+}
+
+// One statement stepped for every row, in order; stops at the first that fails.
+template <class Rows, class Bind>
+bool RunForEach(ChartStore::Connection& c, const char* sql, const Rows& rows, Bind bind, std::string* error)
+{
+    Statement s(c, sql);
+    if (!s)
+        return Failed(c, error);
+    for (const auto& row : rows) {
+        s.Reset();
+        bind(s, row);
+        if (s.Step() != SQLITE_DONE)
+            return Failed(c, error);
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<GeoRect> SplitAtAntimeridian(const GeoRect& r)
@@ -513,18 +546,13 @@ bool ChartStore::SetMeta(const std::string& key, const std::string& value, std::
         SetError(error, "cannot open the chart database");
         return false;
     }
-    Statement s(*c, "INSERT INTO meta(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
-    if (!s) {
-        SetError(error, c->LastError());
-        return false;
-    }
-    s.BindText(1, key);
-    s.BindText(2, value);
-    if (s.Step() != SQLITE_DONE) {
-        SetError(error, c->LastError());
-        return false;
-    }
-    return true;
+    return Run(
+        *c, "INSERT INTO meta(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2",
+        [&](Statement& s) {
+            s.BindText(1, key);
+            s.BindText(2, value);
+        },
+        error);
 }
 
 bool ChartStore::Finalize(bool full, std::string* error)
@@ -901,20 +929,15 @@ bool ChartStore::PutLayer(const LayerRow& layer, std::string* error)
         SetError(error, "cannot open the chart database");
         return false;
     }
-    Statement s(*c, "INSERT OR REPLACE INTO layers(type, title, description, state) VALUES(?1, ?2, ?3, ?4)");
-    if (!s) {
-        SetError(error, c->LastError());
-        return false;
-    }
-    s.Bind(1, layer.type);
-    s.BindText(2, layer.title);
-    s.BindText(3, layer.description);
-    s.Bind(4, layer.state);
-    if (s.Step() != SQLITE_DONE) {
-        SetError(error, c->LastError());
-        return false;
-    }
-    return true;
+    return Run(
+        *c, "INSERT OR REPLACE INTO layers(type, title, description, state) VALUES(?1, ?2, ?3, ?4)",
+        [&](Statement& s) {
+            s.Bind(1, layer.type);
+            s.BindText(2, layer.title);
+            s.BindText(3, layer.description);
+            s.Bind(4, layer.state);
+        },
+        error);
 }
 
 bool ChartStore::RemoveLayer(std::int32_t type, std::string* error)
@@ -925,17 +948,8 @@ bool ChartStore::RemoveLayer(std::int32_t type, std::string* error)
         SetError(error, "cannot open the chart database");
         return false;
     }
-    Statement s(*c, "DELETE FROM layers WHERE type = ?1");
-    if (!s) {
-        SetError(error, c->LastError());
-        return false;
-    }
-    s.Bind(1, type);
-    if (s.Step() != SQLITE_DONE) {
-        SetError(error, c->LastError());
-        return false;
-    }
-    return true;
+    return Run(
+        *c, "DELETE FROM layers WHERE type = ?1", [type](Statement& s) { s.Bind(1, type); }, error);
 }
 
 // ---- writing ----
@@ -947,10 +961,8 @@ bool DeleteCellRows(ChartStore::Connection& c, const std::string& cell, std::str
     std::int64_t id = -1;
     {
         Statement s(c, "SELECT id FROM datasets WHERE cell = ?1");
-        if (!s) {
-            SetError(error, c.LastError());
-            return false;
-        }
+        if (!s)
+            return Failed(c, error);
         s.BindText(1, cell);
         if (s.Step() == SQLITE_ROW)
             id = s.Int(0);
@@ -958,44 +970,34 @@ bool DeleteCellRows(ChartStore::Connection& c, const std::string& cell, std::str
     {
         Statement s(c, "DELETE FROM dataset_versions WHERE cell = ?1");
         Statement f(c, "DELETE FROM feature_versions WHERE cell = ?1");
-        if (!s || !f) {
-            SetError(error, c.LastError());
-            return false;
-        }
+        if (!s || !f)
+            return Failed(c, error);
         s.BindText(1, cell);
         f.BindText(1, cell);
-        if (s.Step() != SQLITE_DONE || f.Step() != SQLITE_DONE) {
-            SetError(error, c.LastError());
-            return false;
-        }
+        if (s.Step() != SQLITE_DONE || f.Step() != SQLITE_DONE)
+            return Failed(c, error);
     }
     if (id < 0)
         return true;
     std::vector<std::int64_t> fids;
     {
         Statement s(c, "SELECT fid FROM features WHERE dataset = ?1");
-        if (!s) {
-            SetError(error, c.LastError());
-            return false;
-        }
+        if (!s)
+            return Failed(c, error);
         s.Bind(1, id);
         while (s.Step() == SQLITE_ROW)
             fids.push_back(s.Int(0));
     }
     {
         Statement s(c, "DELETE FROM features_rtree WHERE id = ?1");
-        if (!s) {
-            SetError(error, c.LastError());
-            return false;
-        }
+        if (!s)
+            return Failed(c, error);
         for (std::int64_t fid : fids)
             for (int part = 0; part < 2; ++part) {
                 s.Reset();
                 s.Bind(1, fid * 2 + part);
-                if (s.Step() != SQLITE_DONE) {
-                    SetError(error, c.LastError());
-                    return false;
-                }
+                if (s.Step() != SQLITE_DONE)
+                    return Failed(c, error);
             }
     }
     const char* const deletes[] = {
@@ -1003,18 +1005,10 @@ bool DeleteCellRows(ChartStore::Connection& c, const std::string& cell, std::str
         "DELETE FROM datasets_rtree WHERE id = ?1 * 2", "DELETE FROM datasets_rtree WHERE id = ?1 * 2 + 1",
         "DELETE FROM datasets WHERE id = ?1",           "DELETE FROM dataset_params WHERE dataset = ?1",
     };
-    for (const char* sql : deletes) {
-        Statement s(c, sql);
-        if (!s) {
-            SetError(error, c.LastError());
+    for (const char* sql : deletes)
+        if (!Run(
+                c, sql, [id](Statement& s) { s.Bind(1, id); }, error))
             return false;
-        }
-        s.Bind(1, id);
-        if (s.Step() != SQLITE_DONE) {
-            SetError(error, c.LastError());
-            return false;
-        }
-    }
     return true;
 }
 
@@ -1028,10 +1022,8 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
                " agency, intu, status, state, latest_update, missing_update, kind, coverage, west, south,"
                " east, north, files) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14,"
                " ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23)");
-        if (!s) {
-            SetError(error, c.LastError());
-            return false;
-        }
+        if (!s)
+            return Failed(c, error);
         s.BindGuid(1, d.key);
         s.BindText(2, d.cell);
         s.BindBlob(3, d.record.data(), d.record.size());
@@ -1060,41 +1052,35 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
         s.Bind(21, d.bounds.east);
         s.Bind(22, d.bounds.north);
         s.BindText(23, Joined(d.files));
-        if (s.Step() != SQLITE_DONE) {
-            SetError(error, c.LastError());
-            return false;
-        }
+        if (s.Step() != SQLITE_DONE)
+            return Failed(c, error);
         id = sqlite3_last_insert_rowid(c.db);
     }
     {
         Statement s(
             c, "INSERT INTO datasets_rtree(id, minlon, maxlon, minlat, maxlat) VALUES(?1, ?2, ?3, ?4, ?5)");
-        if (!s) {
-            SetError(error, c.LastError());
-            return false;
-        }
+        if (!s)
+            return Failed(c, error);
         InsertRtree(s, id, d.bounds);
     }
     if (w.parameters) {
         const DatasetParameters& p = *w.parameters;
-        Statement s(c, "INSERT OR REPLACE INTO dataset_params(dataset, hdat, vdat, sdat, duni, huni, puni, comment)"
-                       " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-        if (!s) {
-            SetError(error, c.LastError());
+        const bool done = Run(
+            c,
+            "INSERT OR REPLACE INTO dataset_params(dataset, hdat, vdat, sdat, duni, huni, puni, comment)"
+            " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+            [&](Statement& s) {
+                const std::int64_t numbers[] = {
+                    id,           p.horizontalDatum, p.verticalDatum, p.soundingDatum,
+                    p.depthUnits, p.heightUnits,     p.positionUnits};
+                int column = 0;
+                for (std::int64_t n : numbers)
+                    s.Bind(++column, n);
+                s.BindText(8, p.comment);
+            },
+            error);
+        if (!done)
             return false;
-        }
-        s.Bind(1, id);
-        s.Bind(2, p.horizontalDatum);
-        s.Bind(3, p.verticalDatum);
-        s.Bind(4, p.soundingDatum);
-        s.Bind(5, p.depthUnits);
-        s.Bind(6, p.heightUnits);
-        s.Bind(7, p.positionUnits);
-        s.BindText(8, p.comment);
-        if (s.Step() != SQLITE_DONE) {
-            SetError(error, c.LastError());
-            return false;
-        }
     }
     {
         Statement f(
@@ -1103,10 +1089,8 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
                " ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
         Statement r(
             c, "INSERT INTO features_rtree(id, minlon, maxlon, minlat, maxlat) VALUES(?1, ?2, ?3, ?4, ?5)");
-        if (!f || !r) {
-            SetError(error, c.LastError());
-            return false;
-        }
+        if (!f || !r)
+            return Failed(c, error);
         std::vector<std::pair<std::int64_t, const GeoRect*>> boxes;
         boxes.reserve(w.features.size());
         for (const FeatureWrite& w2 : w.features) {
@@ -1129,10 +1113,8 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
                 f.Bind(15, w2.bounds.east);
                 f.Bind(16, w2.bounds.north);
             }
-            if (f.Step() != SQLITE_DONE) {
-                SetError(error, c.LastError());
-                return false;
-            }
+            if (f.Step() != SQLITE_DONE)
+                return Failed(c, error);
             if (w2.hasBounds)
                 boxes.emplace_back(sqlite3_last_insert_rowid(c.db), &w2.bounds);
         }
@@ -1142,36 +1124,22 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
             InsertRtree(r, rowid, *bounds);
     }
     {
-        Statement s(
-            c,
-            "INSERT OR IGNORE INTO relations(dataset, parent, child, kind, seq) VALUES(?1, ?2, ?3, ?4, ?5)");
-        if (!s) {
-            SetError(error, c.LastError());
-            return false;
-        }
         std::int64_t seq = 0;
-        for (const RelationRow& rel : w.relations) {
-            s.Reset();
+        const auto bind = [&](Statement& s, const RelationRow& rel) {
             s.Bind(1, id);
             s.BindGuid(2, rel.parent);
             s.BindGuid(3, rel.child);
             s.Bind(4, rel.kind);
             s.Bind(5, seq++);
-            if (s.Step() != SQLITE_DONE) {
-                SetError(error, c.LastError());
-                return false;
-            }
-        }
+        };
+        if (!RunForEach(c,
+                        "INSERT OR IGNORE INTO relations(dataset, parent, child, kind, seq) VALUES(?1, ?2, "
+                        "?3, ?4, ?5)",
+                        w.relations, bind, error))
+            return false;
     }
     {
-        Statement s(c, "INSERT INTO dataset_versions(cell, updn, key, file, edition, isdt, issue_date)"
-                       " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-        if (!s) {
-            SetError(error, c.LastError());
-            return false;
-        }
-        for (const DatasetVersionRow& v : w.versions) {
-            s.Reset();
+        const auto bind = [&](Statement& s, const DatasetVersionRow& v) {
             s.BindText(1, d.cell);
             s.Bind(2, v.updateNumber);
             s.BindGuid(3, v.key);
@@ -1179,30 +1147,25 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
             s.Bind(5, v.edition);
             s.BindText(6, v.issueDate);
             s.BindDouble(7, v.issueOleDate);
-            if (s.Step() != SQLITE_DONE) {
-                SetError(error, c.LastError());
-                return false;
-            }
-        }
+        };
+        if (!RunForEach(c,
+                        "INSERT INTO dataset_versions(cell, updn, key, file, edition, isdt, issue_date)"
+                        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                        w.versions, bind, error))
+            return false;
     }
     {
-        Statement s(c, "INSERT INTO feature_versions(cell, updn, guid, op, objl) VALUES(?1, ?2, ?3, ?4, ?5)");
-        if (!s) {
-            SetError(error, c.LastError());
-            return false;
-        }
-        for (const FeatureVersionRow& v : w.featureVersions) {
-            s.Reset();
+        const auto bind = [&](Statement& s, const FeatureVersionRow& v) {
             s.BindText(1, d.cell);
             s.Bind(2, v.updateNumber);
             s.BindGuid(3, v.guid);
             s.Bind(4, v.operation);
             s.Bind(5, v.objl);
-            if (s.Step() != SQLITE_DONE) {
-                SetError(error, c.LastError());
-                return false;
-            }
-        }
+        };
+        if (!RunForEach(c,
+                        "INSERT INTO feature_versions(cell, updn, guid, op, objl) VALUES(?1, ?2, ?3, ?4, ?5)",
+                        w.featureVersions, bind, error))
+            return false;
     }
     return true;
 }

@@ -141,8 +141,8 @@ void ManualUpdateStore::LoadLocked()
     serial_ = serial;
 }
 
-bool ManualUpdateStore::WriteLocked(const std::vector<ManualUpdateRecord>& records,
-                                    const std::vector<ManualUpdateRelation>& relations)
+bool ManualUpdateStore::ReplaceLocked(std::vector<ManualUpdateRecord> records,
+                                      std::vector<ManualUpdateRelation> relations)
 {
     if (!writable_)
         return false;
@@ -165,7 +165,11 @@ bool ManualUpdateStore::WriteLocked(const std::vector<ManualUpdateRecord>& recor
         WriteGuid(out, rel.parentUpdate);
         WriteGuid(out, rel.childUpdate);
     }
-    return out.status() == QDataStream::Ok && file.commit();
+    if (out.status() != QDataStream::Ok || !file.commit())
+        return false;
+    records_ = std::move(records);
+    relations_ = std::move(relations);
+    return true;
 }
 
 std::vector<ManualUpdateRecord> ManualUpdateStore::Records(const std::string& cell) const
@@ -230,10 +234,8 @@ bool ManualUpdateStore::Append(const std::vector<ManualUpdateRecord>& records,
         next.insert(next.end(), records.begin(), records.end());
         std::vector<ManualUpdateRelation> nextRelations = relations_;
         nextRelations.insert(nextRelations.end(), relations.begin(), relations.end());
-        if (!WriteLocked(next, nextRelations))
+        if (!ReplaceLocked(std::move(next), std::move(nextRelations)))
             return false;
-        records_ = std::move(next);
-        relations_ = std::move(nextRelations);
     }
     DropCachedCells();
     return true;
@@ -274,10 +276,8 @@ bool ManualUpdateStore::Remove(const GUID& updateId)
         for (const ManualUpdateRelation& rel : relations_)
             if (!gone.count(rel.parentUpdate) && !gone.count(rel.childUpdate))
                 nextRelations.push_back(rel);
-        if (!WriteLocked(next, nextRelations))
+        if (!ReplaceLocked(std::move(next), std::move(nextRelations)))
             return false;
-        records_ = std::move(next);
-        relations_ = std::move(nextRelations);
     }
     DropCachedCells();
     return true;
@@ -301,10 +301,8 @@ int ManualUpdateStore::RemoveCell(const std::string& cell)
         for (const ManualUpdateRelation& rel : relations_)
             if (CellNameOf(rel.childUpdate) != cell)
                 nextRelations.push_back(rel);
-        if (!WriteLocked(next, nextRelations))
+        if (!ReplaceLocked(std::move(next), std::move(nextRelations)))
             return -1;
-        records_ = std::move(next);
-        relations_ = std::move(nextRelations);
     }
     DropCachedCells();
     return removed;

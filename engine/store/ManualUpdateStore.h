@@ -75,8 +75,8 @@ public:
     explicit ManualUpdateStore(QString folder);
 
 private:
-    bool WriteLocked(const std::vector<ManualUpdateRecord>& records,
-                     const std::vector<ManualUpdateRelation>& relations);
+    // Writes the file with these updates and, when it is written, takes them as the store's.
+    bool ReplaceLocked(std::vector<ManualUpdateRecord> records, std::vector<ManualUpdateRelation> relations);
     void LoadLocked();
     void DropCachedCells();
 

@@ -540,108 +540,82 @@ void Variant::Clear()
     // `unknown` releases last, after this value is consistent again.
 }
 
-Variant Variant::I1(std::int8_t v)
+namespace {
+
+// A value of type `type` held in `field`.
+template <class T> Variant Holding(VARTYPE type, T Variant::*field, T value)
 {
     Variant r;
-    r.vt = VT_I1;
-    r.cVal = v;
+    r.vt = type;
+    r.*field = value;
     return r;
+}
+
+} // namespace
+
+Variant Variant::I1(std::int8_t v)
+{
+    return Holding(VT_I1, &Variant::cVal, v);
 }
 
 Variant Variant::UI1(std::uint8_t v)
 {
-    Variant r;
-    r.vt = VT_UI1;
-    r.bVal = v;
-    return r;
+    return Holding(VT_UI1, &Variant::bVal, v);
 }
 
 Variant Variant::I2(std::int16_t v)
 {
-    Variant r;
-    r.vt = VT_I2;
-    r.iVal = v;
-    return r;
+    return Holding(VT_I2, &Variant::iVal, v);
 }
 
 Variant Variant::UI2(std::uint16_t v)
 {
-    Variant r;
-    r.vt = VT_UI2;
-    r.uiVal = v;
-    return r;
+    return Holding(VT_UI2, &Variant::uiVal, v);
 }
 
 Variant Variant::I4(std::int32_t v)
 {
-    Variant r;
-    r.vt = VT_I4;
-    r.lVal = v;
-    return r;
+    return Holding(VT_I4, &Variant::lVal, v);
 }
 
 Variant Variant::UI4(std::uint32_t v)
 {
-    Variant r;
-    r.vt = VT_UI4;
-    r.ulVal = v;
-    return r;
+    return Holding(VT_UI4, &Variant::ulVal, v);
 }
 
 Variant Variant::Int(std::int32_t v)
 {
-    Variant r;
-    r.vt = VT_INT;
-    r.intVal = v;
-    return r;
+    return Holding(VT_INT, &Variant::intVal, v);
 }
 
 Variant Variant::I8(std::int64_t v)
 {
-    Variant r;
-    r.vt = VT_I8;
-    r.llVal = v;
-    return r;
+    return Holding(VT_I8, &Variant::llVal, v);
 }
 
 Variant Variant::R4(float v)
 {
-    Variant r;
-    r.vt = VT_R4;
-    r.fltVal = v;
-    return r;
+    return Holding(VT_R4, &Variant::fltVal, v);
 }
 
 Variant Variant::R8(double v)
 {
-    Variant r;
-    r.vt = VT_R8;
-    r.dblVal = v;
-    return r;
+    return Holding(VT_R8, &Variant::dblVal, v);
 }
 
 Variant Variant::Date(DATE v)
 {
-    Variant r;
-    r.vt = VT_DATE;
-    r.date = v;
-    return r;
+    return Holding(VT_DATE, &Variant::date, v);
 }
 
 Variant Variant::Bool(bool v)
 {
-    Variant r;
-    r.vt = VT_BOOL;
-    r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
-    return r;
+    return Holding<VARIANT_BOOL>(VT_BOOL, &Variant::boolVal, v ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
 Variant Variant::Error(HRESULT v)
 {
-    Variant r;
-    r.vt = VT_ERROR;
-    r.scode = v;
-    return r;
+    return Holding(VT_ERROR, &Variant::scode, v);
 }
 
 Variant Variant::Bstr(std::u16string v)

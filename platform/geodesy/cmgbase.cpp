@@ -48,6 +48,19 @@ bool StorePoint(double latDeg, double lonDeg, GeoPoint* to)
     return true;
 }
 
+// The position `distance` nautical miles from `from` at `azimuth` (radians) along `line` (geodesic or
+// rhumb line); 0, or 1 for bad input or no position.
+template <class Line>
+int DirectPosition(const Line& line, const GeoPoint* from, GeoPoint* to, double azimuth, double distance)
+{
+    if (!from || !to || !std::isfinite(azimuth) || !std::isfinite(distance))
+        return 1;
+    const GeoPoint a = *from;
+    double lat2 = 0.0, lon2 = 0.0;
+    line.Direct(LatDegcmgbase(a), LonDeg(a), rad2deg(azimuth), distance * kMetresPerNmcmgbase, lat2, lon2);
+    return StorePoint(lat2, lon2, to) ? 0 : 1;
+}
+
 } // namespace
 
 double nrm2deg(std::int32_t units)
@@ -128,13 +141,7 @@ int InvPosComputation_f(const GeoPoint* from, const GeoPoint* to, float* distanc
 
 int DirPosComputation(const GeoPoint* from, GeoPoint* to, double azimuth, double distance, int mode)
 {
-    if (!from || !to || !std::isfinite(azimuth) || !std::isfinite(distance))
-        return 1;
-    const GeoPoint a = *from;
-    double lat2 = 0.0, lon2 = 0.0;
-    GeographicLib::Geodesic::WGS84().Direct(LatDegcmgbase(a), LonDeg(a), rad2deg(azimuth),
-                                            distance * kMetresPerNmcmgbase, lat2, lon2);
-    return StorePoint(lat2, lon2, to) ? 0 : 1;
+    return DirectPosition(GeographicLib::Geodesic::WGS84(), from, to, azimuth, distance);
 }
 
 int DirPosComputation_f(const GeoPoint* from, GeoPoint* to, float azimuth, float distance, int mode)
@@ -340,11 +347,5 @@ int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* dista
 
 int RL_DirPosComputation(const GeoPoint* from, GeoPoint* to, double azimuth, double distance)
 {
-    if (!from || !to || !std::isfinite(azimuth) || !std::isfinite(distance))
-        return 1;
-    const GeoPoint a = *from;
-    double lat2 = 0.0, lon2 = 0.0;
-    GeographicLib::Rhumb::WGS84().Direct(LatDegcmgbase(a), LonDeg(a), rad2deg(azimuth),
-                                         distance * kMetresPerNmcmgbase, lat2, lon2);
-    return StorePoint(lat2, lon2, to) ? 0 : 1;
+    return DirectPosition(GeographicLib::Rhumb::WGS84(), from, to, azimuth, distance);
 }

@@ -24,6 +24,7 @@ struct IsamSession::OpenFile {
     std::vector<std::int64_t> batch;
     std::size_t batchNext = 0;
 
+    OpenFile(const IsamFileDef& d, sqlite3* c) : def(d), db(c), currentKey(d.indexes.size()) {}
     ~OpenFile()
     {
         if (db)
@@ -80,6 +81,14 @@ std::string DataPath(const IsamFileDef& def)
 std::string IndexPath(const IsamFileDef& def)
 {
     return def.name + ".idx";
+}
+
+// The index file and the journal files beside it; missing ones are no error.
+void RemoveIndexFiles(const IsamFileDef& def)
+{
+    std::error_code ec;
+    for (const char* extra : {"", "-wal", "-shm"})
+        fs::remove(IndexPath(def) + extra, ec);
 }
 
 bool IsVariable(const IsamFileDef& def)
@@ -265,11 +274,7 @@ std::int16_t IsamSession::OpenIFile(const IsamFileDef& def)
         sqlite3_close(db);
         return kIsamOpenFailed;
     }
-    auto file = std::make_unique<OpenFile>();
-    file->def = def;
-    file->db = db;
-    file->currentKey.resize(def.indexes.size());
-    files_[def.dataFileNumber] = std::move(file);
+    files_[def.dataFileNumber] = std::make_unique<OpenFile>(def, db);
     return kIsamOk;
 }
 
@@ -282,8 +287,7 @@ std::int16_t IsamSession::CreateIFile(const IsamFileDef& def)
     std::error_code ec;
     if (fs::exists(DataPath(def), ec))
         return kIsamCreateFailed;
-    for (const char* extra : {"", "-wal", "-shm"})
-        fs::remove(IndexPath(def) + extra, ec);
+    RemoveIndexFiles(def);
     sqlite3* db = OpenConnection(def, true);
     if (!db)
         return kIsamCreateFailed;
@@ -305,11 +309,7 @@ std::int16_t IsamSession::CreateIFile(const IsamFileDef& def)
         fs::remove(IndexPath(def), ec);
         return kIsamCreateFailed;
     }
-    auto file = std::make_unique<OpenFile>();
-    file->def = def;
-    file->db = db;
-    file->currentKey.resize(def.indexes.size());
-    files_[def.dataFileNumber] = std::move(file);
+    files_[def.dataFileNumber] = std::make_unique<OpenFile>(def, db);
     return kIsamOk;
 }
 
@@ -323,9 +323,7 @@ std::int16_t IsamSession::RebuildIFile(const IsamFileDef& def)
     if (!fs::is_regular_file(DataPath(def), ec))
         return kIsamOpenFailed;
     // The old index file goes; its keys are made again from the records.
-    fs::remove(IndexPath(def), ec);
-    fs::remove(IndexPath(def) + "-wal", ec);
-    fs::remove(IndexPath(def) + "-shm", ec);
+    RemoveIndexFiles(def);
     sqlite3* db = OpenConnection(def, true);
     if (!db)
         return kIsamOpenFailed;

@@ -436,6 +436,33 @@ LONG EditRegistry(const std::function<LONG(IniDocument&, bool& changed)>& edit)
     return written ? result : ERROR_ACCESS_DENIED;
 }
 
+// The open key behind `key`, when it was opened with `right`.
+LONG ResolveFor(HKEY key, REGSAM right, OpenKey& k)
+{
+    if (!Resolve(key, k))
+        return ERROR_INVALID_HANDLE;
+    return k.access & right ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+// The open key behind `key` and the path of its `subKey`.
+LONG ResolveSubKey(HKEY key, const char* subKey, OpenKey& parent, std::string& path)
+{
+    if (!Resolve(key, parent))
+        return ERROR_INVALID_HANDLE;
+    return JoinPath(parent.path, subKey, path) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
+}
+
+// Applies `read` to the file's key at `path`; ERROR_ACCESS_DENIED when the file cannot be read.
+LONG ReadRegistryKey(const std::string& path, const std::function<LONG(const IniDocument&)>& read)
+{
+    const auto loaded = LoadRegistry();
+    if (!loaded)
+        return ERROR_ACCESS_DENIED;
+    if (!KeyExists(*loaded, path))
+        return ERROR_KEY_DELETED;
+    return read(*loaded);
+}
+
 // Copies `text` and its NUL into a character buffer of `*size` characters.
 LONG PutName(const std::string& text, char* buffer, DWORD* size)
 {
@@ -481,11 +508,9 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD, REGSAM access, PHKEY res
     *result = nullptr;
     std::lock_guard lock(RegistryMutex());
     OpenKey parent;
-    if (!Resolve(key, parent))
-        return ERROR_INVALID_HANDLE;
     std::string path;
-    if (!JoinPath(parent.path, subKey, path))
-        return ERROR_INVALID_PARAMETER;
+    if (const LONG rc = ResolveSubKey(key, subKey, parent, path); rc != ERROR_SUCCESS)
+        return rc;
     const auto loaded = LoadRegistry();
     if (!loaded)
         return ERROR_ACCESS_DENIED;
@@ -504,11 +529,9 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM a
     *result = nullptr;
     std::lock_guard lock(RegistryMutex());
     OpenKey parent;
-    if (!Resolve(key, parent))
-        return ERROR_INVALID_HANDLE;
     std::string path;
-    if (!JoinPath(parent.path, subKey, path))
-        return ERROR_INVALID_PARAMETER;
+    if (const LONG rc = ResolveSubKey(key, subKey, parent, path); rc != ERROR_SUCCESS)
+        return rc;
     bool created = false;
     const LONG rc = EditRegistry([&](IniDocument& doc, bool& changed) -> LONG {
         if (!KeyExists(doc, parent.path))
@@ -543,22 +566,16 @@ LONG RegQueryValueExA(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* dat
         return ERROR_INVALID_PARAMETER;
     std::lock_guard lock(RegistryMutex());
     OpenKey k;
-    if (!Resolve(key, k))
-        return ERROR_INVALID_HANDLE;
-    if (!(k.access & KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
-    const auto loaded = LoadRegistry();
-    if (!loaded)
-        return ERROR_ACCESS_DENIED;
-    const IniDocument& doc = *loaded;
-    if (!KeyExists(doc, k.path))
-        return ERROR_KEY_DELETED;
-    const std::string_view wanted = name ? name : "";
-    for (const NamedValue& v : Values(doc, k.path)) {
-        if (EqualsNoCase(v.name, wanted))
-            return PutData(v.value, type, data, size);
-    }
-    return ERROR_FILE_NOT_FOUND;
+    if (const LONG rc = ResolveFor(key, KEY_QUERY_VALUE, k); rc != ERROR_SUCCESS)
+        return rc;
+    return ReadRegistryKey(k.path, [&](const IniDocument& doc) -> LONG {
+        const std::string_view wanted = name ? name : "";
+        for (const NamedValue& v : Values(doc, k.path)) {
+            if (EqualsNoCase(v.name, wanted))
+                return PutData(v.value, type, data, size);
+        }
+        return ERROR_FILE_NOT_FOUND;
+    });
 }
 
 LONG RegSetValueExA(HKEY key, const char* name, DWORD, DWORD type, const BYTE* data, DWORD size)
@@ -570,10 +587,8 @@ LONG RegSetValueExA(HKEY key, const char* name, DWORD, DWORD type, const BYTE* d
         return ERROR_INVALID_PARAMETER;
     std::lock_guard lock(RegistryMutex());
     OpenKey k;
-    if (!Resolve(key, k))
-        return ERROR_INVALID_HANDLE;
-    if (!(k.access & KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
+    if (const LONG rc = ResolveFor(key, KEY_SET_VALUE, k); rc != ERROR_SUCCESS)
+        return rc;
     const std::string encoded = EncodeValue(type, data, size);
     return EditRegistry([&](IniDocument& doc, bool& changed) -> LONG {
         if (!KeyExists(doc, k.path))
@@ -604,10 +619,8 @@ LONG RegDeleteValueA(HKEY key, const char* name)
     const std::string valueName = name ? name : "";
     std::lock_guard lock(RegistryMutex());
     OpenKey k;
-    if (!Resolve(key, k))
-        return ERROR_INVALID_HANDLE;
-    if (!(k.access & KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
+    if (const LONG rc = ResolveFor(key, KEY_SET_VALUE, k); rc != ERROR_SUCCESS)
+        return rc;
     return EditRegistry([&](IniDocument& doc, bool& changed) -> LONG {
         if (!KeyExists(doc, k.path))
             return ERROR_KEY_DELETED;
@@ -627,11 +640,9 @@ LONG RegDeleteKeyA(HKEY key, const char* subKey)
         return ERROR_INVALID_PARAMETER;
     std::lock_guard lock(RegistryMutex());
     OpenKey parent;
-    if (!Resolve(key, parent))
-        return ERROR_INVALID_HANDLE;
     std::string path;
-    if (!JoinPath(parent.path, subKey, path))
-        return ERROR_INVALID_PARAMETER;
+    if (const LONG rc = ResolveSubKey(key, subKey, parent, path); rc != ERROR_SUCCESS)
+        return rc;
     if (IsRootPath(path))
         return ERROR_ACCESS_DENIED;
     return EditRegistry([&](IniDocument& doc, bool& changed) -> LONG {
@@ -651,29 +662,23 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD*, c
         return ERROR_INVALID_PARAMETER;
     std::lock_guard lock(RegistryMutex());
     OpenKey k;
-    if (!Resolve(key, k))
-        return ERROR_INVALID_HANDLE;
-    if (!(k.access & KEY_ENUMERATE_SUB_KEYS))
-        return ERROR_ACCESS_DENIED;
-    const auto loaded = LoadRegistry();
-    if (!loaded)
-        return ERROR_ACCESS_DENIED;
-    const IniDocument& doc = *loaded;
-    if (!KeyExists(doc, k.path))
-        return ERROR_KEY_DELETED;
-    const std::vector<std::string> children = SubKeys(doc, k.path);
-    if (index >= children.size())
-        return ERROR_NO_MORE_ITEMS;
-    const LONG rc = PutName(children[index], name, nameSize);
-    if (rc != ERROR_SUCCESS)
+    if (const LONG rc = ResolveFor(key, KEY_ENUMERATE_SUB_KEYS, k); rc != ERROR_SUCCESS)
         return rc;
-    if (keyClass && classSize && *classSize > 0) {
-        keyClass[0] = '\0';
-        *classSize = 0;
-    }
-    if (lastWriteTime)
-        *lastWriteTime = FILETIME{};
-    return ERROR_SUCCESS;
+    return ReadRegistryKey(k.path, [&](const IniDocument& doc) -> LONG {
+        const std::vector<std::string> children = SubKeys(doc, k.path);
+        if (index >= children.size())
+            return ERROR_NO_MORE_ITEMS;
+        const LONG rc = PutName(children[index], name, nameSize);
+        if (rc != ERROR_SUCCESS)
+            return rc;
+        if (keyClass && classSize && *classSize > 0) {
+            keyClass[0] = '\0';
+            *classSize = 0;
+        }
+        if (lastWriteTime)
+            *lastWriteTime = FILETIME{};
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegEnumValueA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD*, DWORD* type, BYTE* data,
@@ -683,24 +688,18 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD*, D
         return ERROR_INVALID_PARAMETER;
     std::lock_guard lock(RegistryMutex());
     OpenKey k;
-    if (!Resolve(key, k))
-        return ERROR_INVALID_HANDLE;
-    if (!(k.access & KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
-    const auto loaded = LoadRegistry();
-    if (!loaded)
-        return ERROR_ACCESS_DENIED;
-    const IniDocument& doc = *loaded;
-    if (!KeyExists(doc, k.path))
-        return ERROR_KEY_DELETED;
-    const std::vector<NamedValue> values = Values(doc, k.path);
-    if (index >= values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const NamedValue& v = values[index];
-    if (v.name.size() + 1 > *nameSize)
-        return ERROR_MORE_DATA;
-    const LONG rc = PutData(v.value, type, data, size);
-    if (rc != ERROR_SUCCESS)
+    if (const LONG rc = ResolveFor(key, KEY_QUERY_VALUE, k); rc != ERROR_SUCCESS)
         return rc;
-    return PutName(v.name, name, nameSize);
+    return ReadRegistryKey(k.path, [&](const IniDocument& doc) -> LONG {
+        const std::vector<NamedValue> values = Values(doc, k.path);
+        if (index >= values.size())
+            return ERROR_NO_MORE_ITEMS;
+        const NamedValue& v = values[index];
+        if (v.name.size() + 1 > *nameSize)
+            return ERROR_MORE_DATA;
+        const LONG rc = PutData(v.value, type, data, size);
+        if (rc != ERROR_SUCCESS)
+            return rc;
+        return PutName(v.name, name, nameSize);
+    });
 }
