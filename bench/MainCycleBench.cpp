@@ -46,7 +46,7 @@ void StartState()
         age = 0;
     ResetOwnShipUpdate();
     FormsCreated = true;
-    InitialsLoaded = true;
+    mainWindowState.InitialsLoaded = true;
 }
 
 // COM2 on a pseudo-terminal in a private program folder; position, course and heading configured on it.

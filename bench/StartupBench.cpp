@@ -30,7 +30,7 @@ void ResetStartupFlags()
     FormsCreated = false;
     InitialisationStarted = false;
     SystemInitialised = false;
-    InitialsLoaded = false;
+    mainWindowState.InitialsLoaded = false;
     FatalStop = false;
     SettingsApplyGuard = -1;
 }
@@ -65,7 +65,7 @@ void BM_EntryToSystemReady(benchmark::State& state)
         QTimer poll;
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (ms < 0.0 && InitialsLoaded && FormsCreated) {
+            if (ms < 0.0 && mainWindowState.InitialsLoaded && FormsCreated) {
                 ms = clock.nsecsElapsed() / 1e6;
                 if (MainWindowLink* window = MainWindow())
                     window->Window()->close();
@@ -99,7 +99,7 @@ void BM_FirstStartupTick(benchmark::State& state)
         state.ResumeTiming();
         MainWindow()->Run(MainCommand::iTimers1Timer3);
         state.PauseTiming();
-        if (!InitialsLoaded)
+        if (!mainWindowState.InitialsLoaded)
             state.SkipWithError("the first tick did not load the initials");
         delete window;
         home.reset();

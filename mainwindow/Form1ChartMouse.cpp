@@ -81,7 +81,7 @@ void TForm1::MapBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers 
 {
     // The chart may have moved under a still mouse (ship following, keys, a new start): the click counts
     // where it is on the chart now, not where the last move left the cursor.
-    if (g_map && InitialsLoaded && x <= ScreenWidth) {
+    if (g_map && mainWindowState.InitialsLoaded && x <= ScreenWidth) {
         CursorPoint = {x, y};
         TPoint at = CursorPoint;
         g_map->PointToGeo(&at, &CursorGeo);
@@ -103,7 +103,7 @@ void TForm1::MapBoxMouseUp(QObject*, int, Qt::KeyboardModifiers, int, int)
 
 void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
 {
-    if ((x == CursorPoint.x && y == CursorPoint.y) || x > ScreenWidth || !InitialsLoaded)
+    if ((x == CursorPoint.x && y == CursorPoint.y) || x > ScreenWidth || !mainWindowState.InitialsLoaded)
         return;
     if (std::abs(x - CursorPoint.x) > 1 || std::abs(y - CursorPoint.y) > 1) {
         NoteOperatorActivity(0);

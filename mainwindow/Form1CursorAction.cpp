@@ -460,7 +460,7 @@ void TForm1::CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shi
     LastCursorRow = CursorRow::None;
     LastCursorTailRun = false;
     NoteOperatorActivity(0);
-    if (!InitialsLoaded || x > ScreenWidth) {
+    if (!mainWindowState.InitialsLoaded || x > ScreenWidth) {
         LastCursorRow = CursorRow::NotReady;
         return;
     }

@@ -78,8 +78,8 @@ DangerStep::Hooks MainWindowDangerHooks()
             AlarmDlg->SetAntiGroundingResults(contour, dangers);
     };
     hooks.requestRedraw = [](int reason) {
-        ChartRedrawRequest = true;
-        RedrawReason = reason;
+        mainWindowState.ChartRedrawRequest = true;
+        mainWindowState.RedrawReason = reason;
     };
     // Dangers appearing or all gone change what the display settings highlight: the next one-second tick
     // applies them again.
@@ -88,7 +88,7 @@ DangerStep::Hooks MainWindowDangerHooks()
             Form1->DisplayApplyCountdown = 1;
     };
     // The look-ahead area taken over is drawn by the next refresh of the chart window.
-    hooks.redrawLookAheadArea = [] { ChartScreenRefreshPending = true; };
+    hooks.redrawLookAheadArea = [] { mainWindowState.ChartScreenRefreshPending = true; };
     return hooks;
 }
 

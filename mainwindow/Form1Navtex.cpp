@@ -65,7 +65,7 @@ void TForm1::NavtexSecondTick()
         NavtexNewMessage = false;
         if (NavtexDlg)
             NavtexDlg->RefreshList();
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     }
     if (ReceiverOnSerialPort() && NavtexMaskQueryCountdown > 0 && --NavtexMaskQueryCountdown == 0) {
         NavtexMaskQueryCountdown = NavtexReceiverMasks.empty() ? kMaskQueryRetry : kMaskQueryInterval;

@@ -182,7 +182,7 @@ void TForm1::BrgPanelXClick(QObject*)
         edVRM->setFixedHeight(25);
     }
     if (entered)
-        ChartScreenRefreshPending = true; // the tool is drawn from other values now
+        mainWindowState.ChartScreenRefreshPending = true; // the tool is drawn from other values now
     ArrangeInfoPanels();
 }
 
@@ -215,7 +215,7 @@ void TForm1::udEBLChangingEx(QObject*, int position)
         const QSignalBlocker quiet(iKnobEBL);
         iKnobEBL->setValue(static_cast<int>(std::lround(ManualEblBearing * 10.0f)));
     }
-    ChartScreenRefreshPending = true;
+    mainWindowState.ChartScreenRefreshPending = true;
 }
 
 void TForm1::udVRMChangingEx(QObject*, int direction)
@@ -236,7 +236,7 @@ void TForm1::edEBLKeyUp(QObject*)
         iKnobEBL->setValue(static_cast<int>(ManualEblBearing) * 10);
     }
     udEBL->setValue(UpDownOfEbl(ManualEblBearing));
-    ChartScreenRefreshPending = true;
+    mainWindowState.ChartScreenRefreshPending = true;
 }
 
 void TForm1::edVRMKeyUp(QObject*)
@@ -247,5 +247,5 @@ void TForm1::edVRMKeyUp(QObject*)
         return;
     ManualVrmRange =
         static_cast<float>(VrmOfEntry(*value, EblVrmMetric, btnEblNmY->text() == QStringLiteral("km")));
-    ChartScreenRefreshPending = true;
+    mainWindowState.ChartScreenRefreshPending = true;
 }

@@ -30,7 +30,8 @@ constexpr int kInt1StepBoundary = 13;
 
 bool ViewsReady()
 {
-    return InitialsLoaded && g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized();
+    return mainWindowState.InitialsLoaded && g_map && g_mini && g_map->IsInitialized() &&
+           g_mini->IsInitialized();
 }
 
 // The scale at which half the chart height shows the automatic range.
@@ -112,7 +113,7 @@ void TForm1::ApplyScaleStep(bool withBandScale)
 
 void TForm1::ApplyMiniMapScaleStep()
 {
-    if (!InitialsLoaded || !g_mini)
+    if (!mainWindowState.InitialsLoaded || !g_mini)
         return;
     MiniMapStepIndex = ClampMiniMapStep(MiniMapStepIndex, MiniMapLinked);
     // The view's own scale tells whether the step is applied already.

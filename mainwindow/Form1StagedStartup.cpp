@@ -61,7 +61,7 @@ void TForm1::iTimers1Timer3(QObject*)
     }
     if (!SystemInitialised)
         return;
-    if (!InitialsLoaded) {
+    if (!mainWindowState.InitialsLoaded) {
         RunStage2();
         if (FatalStop || !FormsCreated)
             return;
@@ -185,7 +185,7 @@ void TForm1::RunStage2()
     LoadInitials();
     if (FatalStop)
         return;
-    InitialsLoaded = true;
+    mainWindowState.InitialsLoaded = true;
     LoadCustomCursors();
     FillLanguages();
     SplashStatus("Daylight");

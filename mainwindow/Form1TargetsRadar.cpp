@@ -51,8 +51,8 @@ void TForm1::CreateTargetsRadar()
     // The target windows' changes (colour, trail cleared, a simulated target placed or deleted) show at the
     // next chart redraw.
     TargetHooks.requestOverlayRedraw = [](int reason) {
-        ChartRedrawRequest = true;
-        RedrawReason = reason;
+        mainWindowState.ChartRedrawRequest = true;
+        mainWindowState.RedrawReason = reason;
     };
 }
 

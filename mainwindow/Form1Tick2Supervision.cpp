@@ -113,10 +113,10 @@ void TForm1::SupervisionSecondTick()
     ExpireRadarCursor();
     // The own ship is placed at the quicker cadence while it is shown without live fixes (dead reckoning)
     // and while position sensor 1 delivers.
-    if (PositioningRunning && !LivePositionReceived)
-        NewFixReceived = true;
+    if (mainWindowState.PositioningRunning && !mainWindowState.LivePositionReceived)
+        mainWindowState.NewFixReceived = true;
     if (SensorDataAge[kAgePosition1] >= 0 && SensorDataAge[kAgePosition1] <= kFreshFixAge)
-        NewFixReceived = true;
+        mainWindowState.NewFixReceived = true;
     SignalBridgeWatchAlarm();
     if (TickLocalTime.tm_min != LastTickMinute)
         SupervisionMinuteStep();
@@ -139,11 +139,11 @@ void TForm1::SupervisionMinuteStep()
     LastWindSum = -1.0f;
     // The targets' past-track dots stepped this minute.
     if (SetupParameters.ais_btn_down || SetupParameters.arpa1_btn_down || SetupParameters.arpa2_btn_down) {
-        ChartRedrawRequest = true;
-        RedrawReason = kTrackRedrawReason;
+        mainWindowState.ChartRedrawRequest = true;
+        mainWindowState.RedrawReason = kTrackRedrawReason;
     }
     // The overview view leaves non-ENC charts out of its look-ahead while the ship is over ENC data.
-    if (g_map && PositioningRunning) {
+    if (g_map && mainWindowState.PositioningRunning) {
         const bool onEnc = g_map->IsEncDatasetAt(nullptr);
         if (onEnc != OwnShipOnEnc) {
             OwnShipOnEnc = onEnc;

@@ -144,7 +144,7 @@ void TForm1::AutopilotSecondTick(unsigned expired)
         }
     }
 
-    if (!InitialsLoaded)
+    if (!mainWindowState.InitialsLoaded)
         return;
     // Heading sensors compared.
     if (TrackControlAvailable || SetupParameters.HDTalarm) {

@@ -40,17 +40,17 @@ void RunMainCycle(const MainCycleTargets& targets)
     Take(DangerResultsPending, targets.updateDangerObjects);
     Take(AlarmStatePending, targets.updateAlarmState);
     Take(UiPaletteRefreshPending, targets.refreshUiPalette);
-    Take(ChartDatabaseListPending, targets.refreshChartDatabaseList);
+    Take(mainWindowState.ChartDatabaseListPending, targets.refreshChartDatabaseList);
 
     RunChartRedrawSteps(targets.chart, targets.mainView);
 
     Take(StartupAutoPending, targets.startAuto);
-    Take(ChartScreenRefreshPending, targets.refreshLiveLayer);
+    Take(mainWindowState.ChartScreenRefreshPending, targets.refreshLiveLayer);
 
     ReadSentenceInputs();
 
-    if (OwnShipUpdateDue(NewFixReceived, OwnShipState.latitude)) {
-        RunOwnShipUpdate(targets.mainView, targets.miniView, InitialsLoaded);
+    if (OwnShipUpdateDue(mainWindowState.NewFixReceived, OwnShipState.latitude)) {
+        RunOwnShipUpdate(targets.mainView, targets.miniView, mainWindowState.InitialsLoaded);
         Call(targets.afterOwnShipUpdate);
     }
 

@@ -103,13 +103,13 @@ void ResetOwnShipUpdate()
     SetAndDrift = SetDriftState{};
     OwnShipUpdateCountdown = 20;
     ResetSelectedPositionSource();
-    PositioningRunning = false;
+    mainWindowState.PositioningRunning = false;
 }
 
 void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
 {
     OwnShipUpdateCountdown = kCountdownAfterUpdate;
-    NewFixReceived = false;
+    mainWindowState.NewFixReceived = false;
 
     // Course and speed source, then position source.
     const int mode = PositionSourceChoice;
@@ -125,7 +125,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     SecondaryPositionSensor = position.secondary;
     // From the first sensor fix on, route monitoring trusts the ship's position for its checks.
     if (position.primary == 0 || position.primary == 1)
-        PositioningRunning = true;
+        mainWindowState.PositioningRunning = true;
     PrimaryPositionRecord = position.primary;
     SecondaryPositionRecord = position.secondary;
     TakeSensorPositions(position.primary, position.secondary);
@@ -187,8 +187,8 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     if (ReplayActive) {
         hours = ReplayDlg ? ReplayDlg->TakeDeadReckoningFactor() / kSecondsPerHour : 0.0;
         if (AdvanceTargets(hours)) {
-            TargetsChanged = true;
-            ChartScreenRefreshPending = true;
+            mainWindowState.TargetsChanged = true;
+            mainWindowState.ChartScreenRefreshPending = true;
         }
     }
     if (hours > 0.0) {

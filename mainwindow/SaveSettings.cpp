@@ -13,7 +13,7 @@
 void SaveSettings(bool restoreSystemColours)
 {
     // A program that never loaded its settings never overwrites them.
-    if (!InitialsLoaded || SetupParameters.mmsi == kNoRecordMmsi)
+    if (!mainWindowState.InitialsLoaded || SetupParameters.mmsi == kNoRecordMmsi)
         return;
     // The record takes the live control states first (the main window's refresh hook); a record that
     // cannot be written is skipped; the ini file and the presets are still written.

@@ -121,20 +121,20 @@ void RunMainChartUpdate(const ChartRedrawTargets& t, MapView* mainView)
 
 void RunChartRedrawSteps(const ChartRedrawTargets& t, MapView* mainView)
 {
-    if (MainChartImageReady && InitialsLoaded && !RemoteSchemePictureOwed) {
+    if (MainChartImageReady && mainWindowState.InitialsLoaded && !RemoteSchemePictureOwed) {
         MainChartImageReady = false;
         RunMainChartUpdate(t, mainView);
     }
-    if (MainChartRepaintPending && InitialsLoaded) {
+    if (MainChartRepaintPending && mainWindowState.InitialsLoaded) {
         MainChartRepaintPending = false;
         Call(t.redrawChart, false);
         Call(t.refreshChartScreen, true);
     }
-    if (MiniChartImageReady && InitialsLoaded) {
+    if (MiniChartImageReady && mainWindowState.InitialsLoaded) {
         MiniChartImageReady = false;
         Call(t.paintMiniChart);
     }
-    if (ServerChartImageReady && InitialsLoaded) {
+    if (ServerChartImageReady && mainWindowState.InitialsLoaded) {
         // Answered only when the peer station asked; the drawing is taken either way.
         Call(t.sendServerPicture);
         ServerChartImageReady = false;
@@ -143,13 +143,13 @@ void RunChartRedrawSteps(const ChartRedrawTargets& t, MapView* mainView)
         MiniPanelResizePending = false;
         Call(t.fitMiniPanel);
     }
-    if (ChartRedrawRequest) {
+    if (mainWindowState.ChartRedrawRequest) {
         // The static layer clears the request when it paints; a window without one clears it here.
         Call(t.redrawChart, true);
-        if (RedrawReason == 0)
-            RedrawReason = kRedrawReasonByCycle;
+        if (mainWindowState.RedrawReason == 0)
+            mainWindowState.RedrawReason = kRedrawReasonByCycle;
         Call(t.refreshChartScreen, true);
-        ChartRedrawRequest = false;
+        mainWindowState.ChartRedrawRequest = false;
     }
     // The next scale step is no longer a rapid one.
     ZoomFrameArmed = false;

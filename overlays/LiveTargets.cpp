@@ -113,5 +113,5 @@ void PaintLiveTargets(QPainter& canvas, const OverlayContext& view, const OwnShi
                           TargetSettings.ActivationRange, 0, 0);
     DrawTargetLayer(canvas, view, in, sources, OwnShipUsableForCpa(), 0, 0);
     if (UpdateTargetCpaAlerts(CpaAlertLimitsFromSettings()))
-        ChartScreenRefreshPending = true;
+        mainWindowState.ChartScreenRefreshPending = true;
 }

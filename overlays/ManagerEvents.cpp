@@ -62,7 +62,7 @@ int OnChartManagerEvent(std::int32_t event, std::int32_t value, void*, std::int3
         const std::string line = text;
         RunOnGuiThread([line] { SplashStatus(line); });
     } else if (event == kManagerDatabases) {
-        ChartDatabaseListPending = true;
+        mainWindowState.ChartDatabaseListPending = true;
     } else if (event == kManagerUpdatesSetAside && text) {
         const QString path = QString::fromStdString(text);
         const bool moved = value == 0;
@@ -95,7 +95,7 @@ int OnMainViewEvent(int event, int value, MapView*, int, const char*)
     } else if (event == kViewRouteCheck) {
         RouteCheckFinished = true;
     } else if (event == kViewDatabases) {
-        ChartDatabaseListPending = true;
+        mainWindowState.ChartDatabaseListPending = true;
     }
     // Any word from the view ends the wait shown on the chart timer.
     ChartRedrawSeconds = -1;

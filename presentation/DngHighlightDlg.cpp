@@ -173,7 +173,7 @@ void TDngHighlightDlg::StoreFlags()
             main->RequestDisplayApply();
         if (g_map)
             g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     }
     updateHighlightNotices();
 }

@@ -160,8 +160,8 @@ bool Unacknowledged(int id)
 
 void RequestRedraw(int reason)
 {
-    ChartRedrawRequest = true;
-    RedrawReason = reason;
+    mainWindowState.ChartRedrawRequest = true;
+    mainWindowState.RedrawReason = reason;
 }
 
 // The arrival time typed into the waypoint editor for waypoint i of the monitored route.
@@ -364,7 +364,7 @@ void EndRouteMonitoring()
         ClearAlert(1562, 562);
         RaiseAlert(1560, 560, "");
     }
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     RouteMonitoringOn = false;
     PublishRouteOutput();
 }
@@ -469,7 +469,7 @@ void StartRouteMonitoring(bool& activateRequested)
         if (r.geometryWarningAny != 0 || r.count < 2)
             return;
         RouteMonitoringOn = true;
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     }
     if (RejoinRequested) {
         RejoinRequested = false;
@@ -494,7 +494,7 @@ void StartRouteMonitoring(bool& activateRequested)
     InTurn = false;
     OnTurnArc = false;
     FinalWpPassed = false;
-    if (!PositioningRunning) {
+    if (!mainWindowState.PositioningRunning) {
         OwnShipState.cog = 0.0f;
         OwnShipState.sog = 0.0f;
     }
@@ -517,7 +517,8 @@ void StartRouteMonitoring(bool& activateRequested)
 
 void MonitorRoute(bool routeApplyPending)
 {
-    if (!InitialsLoaded || routeApplyPending || ChartRedrawRequest || !RouteMonitoringOn)
+    if (!mainWindowState.InitialsLoaded || routeApplyPending || mainWindowState.ChartRedrawRequest ||
+        !RouteMonitoringOn)
         return;
     R_typ& r = PrimaryRoute;
     if (r.count < 2)
@@ -586,7 +587,7 @@ void MonitorRoute(bool routeApplyPending)
                 break;
             // The turn has ended: the step starts again on the new leg.
             InTurn = false;
-            ChartRedrawRequest = true;
+            mainWindowState.ChartRedrawRequest = true;
             if (SetupParameters.tc_ap_type == 2 && TcTurnDoneCount == 0)
                 TcTurnDoneCount = 1;
             continue;
@@ -622,8 +623,8 @@ void MonitorRoute(bool routeApplyPending)
         // already abaft the beam was passed before monitoring began, however far the ship has gone on: a
         // restart beyond the route's end must not aim at the waypoint astern.
         const DistBearing toFinal = To(own, W(last).Position());
-        const bool passedBeforeStart =
-            TcStartCheck > 0 && PositioningRunning && AbaftBeam(toFinal.bearing, Course(last - 1));
+        const bool passedBeforeStart = TcStartCheck > 0 && mainWindowState.PositioningRunning &&
+                                       AbaftBeam(toFinal.bearing, Course(last - 1));
         if (!FinalWpPassed && (passedBeforeStart || toFinal.distance < 0.1)) {
             if (To(W(0).Position(), W(last).Position()).distance < 0.1) {
                 ToWaypoint = 1;
@@ -785,7 +786,7 @@ void OnRoutePointInfoSeen()
     if (LastCriticalPoint >= 1 && LastCriticalPoint <= 550) {
         PrimaryRoute.wp[static_cast<std::size_t>(LastCriticalPoint)].cpAlerted = 1;
         LastCriticalPoint = 0;
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     }
 }
 

@@ -40,7 +40,7 @@ void Clear(int key, int id)
 
 void TrackControlStartCheck(int lane)
 {
-    if (lane <= 0 || TcStartCheck != 1 || !PositioningRunning)
+    if (lane <= 0 || TcStartCheck != 1 || !mainWindowState.PositioningRunning)
         return;
     int b = 33;
     if (TrackControlAvailable) {
@@ -68,7 +68,7 @@ void TrackControlStartCheck(int lane)
     if (lane >= std::fabs(b * Xte)) {
         TcStartCheck = 0;
         PrimaryRoute.changed = 1;
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         return;
     }
     TrackButtonHoldOff = 3;
@@ -112,7 +112,7 @@ void ChangeCourseWarnings(double timeToGoHours)
 
 void OffTrackCheck(int lane)
 {
-    const bool evaluated = lane > 0 && MonitorSettleCount == 0 && PositioningRunning &&
+    const bool evaluated = lane > 0 && MonitorSettleCount == 0 && mainWindowState.PositioningRunning &&
                            PrimaryRoute.mode == kRouteReady && !StandbyModeTicked;
     if (!evaluated) {
         if (OffTrackRaised) {
@@ -142,8 +142,8 @@ void CourseDifferenceCheck(double displayHeading)
         std::fabs(displayHeading - (k >= 1 ? PrimaryRoute.wp[static_cast<std::size_t>(k - 1)].course : 0.0));
     if (d > 180.0)
         d = 360.0 - d;
-    const bool armed = !InTurn && PositioningRunning && PrimaryRoute.mode == kRouteReady && k > 0 &&
-                       AutopilotTrackingRouteMonitoringAlerts();
+    const bool armed = !InTurn && mainWindowState.PositioningRunning && PrimaryRoute.mode == kRouteReady &&
+                       k > 0 && AutopilotTrackingRouteMonitoringAlerts();
     const double limit = RouteMonitorSettings.courseDiffLimit;
     if (CourseDiffRaised) {
         if (!(armed && d * 1.02 >= limit)) {

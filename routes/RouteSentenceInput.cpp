@@ -14,7 +14,7 @@ int HandleObjectSentence(const SentenceContext& c)
 {
     std::snprintf(ObjectSentenceBuffer, sizeof ObjectSentenceBuffer, "%s", c.raw);
     ReceiveObjectSentence();
-    ObjectRedrawCountdown = 2;
+    mainWindowState.ObjectRedrawCountdown = 2;
     return 0;
 }
 

@@ -194,7 +194,7 @@ void PanzsStatus(const SentenceContext& c)
                 if (before == 'T')
                     HeadingCommand();
             }
-        } else if (m[0] != TrackControlMode && InitialsLoaded) {
+        } else if (m[0] != TrackControlMode && mainWindowState.InitialsLoaded) {
             SetAutopilotState(m[0]);
             const char* text = ModeText(m[0]);
             AutopilotPanelHighlight = m[0] == 'T' ? 1 : 0;

@@ -127,7 +127,7 @@ void updateHighlightNotices()
     }
 
     if (!(s == before)) {
-        ChartRedrawRequest = true;
-        RedrawReason = kRedrawForNotices;
+        mainWindowState.ChartRedrawRequest = true;
+        mainWindowState.RedrawReason = kRedrawForNotices;
     }
 }

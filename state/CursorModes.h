@@ -38,7 +38,7 @@ extern TPoint LineScreenPoints[kMaxLinePoints];
 extern bool CentrePointerPending; // the main cycle puts the pointer on the chart centre
 
 // Deferred redraw and the age of the last accepted view change, under the names the commands use.
-inline bool& ChartRedrawPending = ChartRedrawRequest;
+inline bool& ChartRedrawPending = mainWindowState.ChartRedrawRequest;
 inline int& ChartRedrawAge = ChartRedrawSeconds;
 
 // Symbol and line choice of the symbol and line tool bars.

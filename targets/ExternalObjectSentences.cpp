@@ -56,7 +56,8 @@ int ReadTarget(const char* line)
     char name[33] = {};
     if (ScanFields(line, "%*6s%*s%*s%d %f %f %f %f %32s", &number, &lat, &lon, &speed, &course, name) < 5)
         return 0;
-    if (!LivePositionReceived || IsInvalidAngle(lat) || !ValidDegrees(lat, lon) || number < 0 || number > 999)
+    if (!mainWindowState.LivePositionReceived || IsInvalidAngle(lat) || !ValidDegrees(lat, lon) ||
+        number < 0 || number > 999)
         return 0;
     TargetReportRecord& r = TargetReport;
     r = TargetReportRecord{};
@@ -123,7 +124,7 @@ void ReadLine(const char* line)
         FinishUserLineDrawing(r.id, 1, false); // a line of one point is no line
     if (ExternalUserLineAdded)
         ExternalUserLineAdded();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 // One position as the fields give it: degrees and minutes of latitude and longitude, hemisphere letters.

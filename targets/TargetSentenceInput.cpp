@@ -70,7 +70,7 @@ int HandleTtdTlb(const SentenceContext& c)
     if (c.code == 37)
         return ParseTlb(radar, base, c.raw);
     int flags = 0;
-    if (LivePositionReceived)
+    if (mainWindowState.LivePositionReceived)
         flags = ParseTtd(radar, base, c.raw);
     MarkSensorData(radar == 0 ? kAgeRadarTargets1 : kAgeRadarTargets2, 10);
     return flags;

@@ -506,7 +506,7 @@ bool TMarCalc::PanTo(const GeoPoint& p)
         return false;
     const bool moved = g_map->SetCentre(&p);
     if (moved)
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     return moved;
 }
 
@@ -603,7 +603,7 @@ void TMarCalc::hideEvent(QHideEvent* event)
         b->setChecked(false);
     LopCaptureState = 0;
     ChartTools.positionLineStep = 0;
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 void TMarCalc::keyPressEvent(QKeyEvent* event)

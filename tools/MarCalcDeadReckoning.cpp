@@ -81,7 +81,7 @@ void SetQueryButtons(bool down)
 void TMarCalc::StartDeadReckoning(const GeoPoint& origin)
 {
     SetDeadReckoningOrigin(origin, -1);
-    DeadReckoningActive = false; // not the keyboard's dead reckoning
+    mainWindowState.DeadReckoningActive = false; // not the keyboard's dead reckoning
     DeadReckoningMode = 2;
     if (auto* main = MainWindow())
         main->ShowDeadReckoningPanel();
@@ -119,7 +119,7 @@ void TMarCalc::btnAutoDRClick(bool program)
     PressSymbolButtons();
     if (auto* main = MainWindow())
         main->UpdateDataPage();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     WriteDrLogEntry(kDrLogAutoDr, position.lon, position.lat);
 }
 

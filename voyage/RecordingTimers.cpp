@@ -15,7 +15,7 @@ namespace {
 
 bool OwnPositionEstablished()
 {
-    return PositioningRunning || OwnShipSourceKnown();
+    return mainWindowState.PositioningRunning || OwnShipSourceKnown();
 }
 
 } // namespace

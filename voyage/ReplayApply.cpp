@@ -55,7 +55,7 @@ void ApplyOwnShip(const ReplayRecord& r)
     s.fixQuality = kReplayFixQuality;
     s.talkerIndex = p.talkerIndex;
     s.status = ' ';
-    NewFixReceived = true;
+    mainWindowState.NewFixReceived = true;
 }
 
 void ApplyAis(const ReplayRecord& r, ReplayApplied& out)

@@ -39,7 +39,8 @@ protected:
     {
         SystemInitialised = true;
         MainChartImageReady = MainChartRepaintPending = MiniChartImageReady = ServerChartImageReady = false;
-        ChartDatabaseListPending = DangerResultsPending = AlarmStatePending = RadarOverlayOffPending = false;
+        mainWindowState.ChartDatabaseListPending = DangerResultsPending = AlarmStatePending =
+            RadarOverlayOffPending = false;
         RadarOverlayPresent = true;
         RadarOverlayState = -1;
         ChartRedrawSeconds = -1;
@@ -62,7 +63,7 @@ TEST_F(ManagerEventsTest, MainViewEventsSetTheirFlagsAndEndTheRedrawWait)
     OnMainViewEvent(1, 0, nullptr, 0, "");
     EXPECT_TRUE(MainChartRepaintPending);
     OnMainViewEvent(6, 0, nullptr, 0, "");
-    EXPECT_TRUE(ChartDatabaseListPending);
+    EXPECT_TRUE(mainWindowState.ChartDatabaseListPending);
 
     // A log line during a slow drawing ends the wait shown on the chart timer.
     ChartRedrawSeconds = 0;
@@ -160,10 +161,10 @@ protected:
     void SetUp() override
     {
         FormsCreated = true;
-        InitialsLoaded = false;
+        mainWindowState.InitialsLoaded = false;
         MainChartImageReady = MainChartRepaintPending = MiniChartImageReady = false;
-        ChartRedrawRequest = false;
-        RedrawReason = 0;
+        mainWindowState.ChartRedrawRequest = false;
+        mainWindowState.RedrawReason = 0;
         targets_.chart.redrawChart = [this](bool) { calls_.push_back("redraw"); };
         targets_.chart.refreshChartScreen = [this](bool) { calls_.push_back("refresh"); };
         targets_.chart.paintMiniChart = [this] { calls_.push_back("mini"); };
@@ -180,7 +181,7 @@ TEST_F(ChartRedrawStepsTest, PicturesWaitForTheInitialsAndAreComposedOnce)
     EXPECT_TRUE(calls_.empty());
     EXPECT_TRUE(MainChartImageReady && MiniChartImageReady && MainChartRepaintPending) << "left flagged";
 
-    InitialsLoaded = true;
+    mainWindowState.InitialsLoaded = true;
     RunMainCycle(targets_);
     EXPECT_EQ(calls_, (std::vector<std::string>{"redraw", "refresh", "redraw", "refresh", "mini"}));
     calls_.clear();
@@ -190,12 +191,12 @@ TEST_F(ChartRedrawStepsTest, PicturesWaitForTheInitialsAndAreComposedOnce)
 
 TEST_F(ChartRedrawStepsTest, OverlayRedrawRequestIsTakenWithItsReason)
 {
-    InitialsLoaded = true;
-    ChartRedrawRequest = true;
+    mainWindowState.InitialsLoaded = true;
+    mainWindowState.ChartRedrawRequest = true;
     RunMainCycle(targets_);
     EXPECT_EQ(calls_, (std::vector<std::string>{"redraw", "refresh"}));
-    EXPECT_FALSE(ChartRedrawRequest);
-    EXPECT_EQ(RedrawReason, 90) << "a request without a reason";
+    EXPECT_FALSE(mainWindowState.ChartRedrawRequest);
+    EXPECT_EQ(mainWindowState.RedrawReason, 90) << "a request without a reason";
 }
 
 // The alert port COM4 on a recording line: break is the alarm relay, DTR the alarm line.

@@ -74,7 +74,7 @@ protected:
             age = 0;
         PositionSourceChoice = kChoicePosition1;
         FormsCreated = true;
-        InitialsLoaded = false;
+        mainWindowState.InitialsLoaded = false;
     }
     void TearDown() override
     {
@@ -154,19 +154,19 @@ TEST_F(MainCycleTest, StaleSensorFallsBackToDeadReckoningFromItsLastFix)
     // Dead reckoning alone is no running positioning; the first sensor chosen is, for the rest of the run.
     RunOwnShipUpdate(nullptr, nullptr, false);
     EXPECT_EQ(SelectedPositionSensor, 2);
-    EXPECT_FALSE(PositioningRunning);
+    EXPECT_FALSE(mainWindowState.PositioningRunning);
     SensorDataAge[kAgePosition1] = 5;
     RunOwnShipUpdate(nullptr, nullptr, false);
     EXPECT_EQ(SelectedPositionSensor, 0);
-    EXPECT_TRUE(PositioningRunning);
+    EXPECT_TRUE(mainWindowState.PositioningRunning);
 
     SensorDataAge[kAgePosition1] = 0;
     RunOwnShipUpdate(nullptr, nullptr, false);
     EXPECT_EQ(SelectedPositionSensor, 2);
     EXPECT_NEAR(nrm2deg(PositionSensorRecords[2].latitude), 58.9, 1e-4) << "dead reckoning starts at the fix";
-    EXPECT_TRUE(PositioningRunning);
+    EXPECT_TRUE(mainWindowState.PositioningRunning);
     ResetOwnShipUpdate();
-    EXPECT_FALSE(PositioningRunning);
+    EXPECT_FALSE(mainWindowState.PositioningRunning);
 }
 
 } // namespace

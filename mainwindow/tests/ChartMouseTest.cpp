@@ -114,7 +114,7 @@ protected:
         ASSERT_FALSE(FatalStop);
         // The test drives the window itself: no main cycle moves the pointer or the chart.
         Form1->StopTimers();
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
         ASSERT_NE(g_map, nullptr);
         ASSERT_EQ(Form1->MapBox, Form1->MapPanel);
 
@@ -156,7 +156,7 @@ protected:
         FormsCreated = false;
         InitialisationStarted = false;
         SystemInitialised = false;
-        InitialsLoaded = false;
+        mainWindowState.InitialsLoaded = false;
         FatalStop = false;
         SettingsApplyGuard = -1;
     }

@@ -109,7 +109,7 @@ protected:
         FormsCreated = false;
         InitialisationStarted = false;
         SystemInitialised = false;
-        InitialsLoaded = false;
+        mainWindowState.InitialsLoaded = false;
         FatalStop = false;
         SettingsApplyGuard = -1;
     }
@@ -135,7 +135,7 @@ protected:
         Form1->iTimers1Timer3(nullptr);
         Form1->StopTimers();
         ASSERT_FALSE(FatalStop);
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
         // The inspector and the viewer, created after the main window as the program creates them.
         new TCM93Inspector();
         new TObjPic();

@@ -210,7 +210,7 @@ protected:
         FormsCreated = false;
         InitialisationStarted = false;
         SystemInitialised = false;
-        InitialsLoaded = false;
+        mainWindowState.InitialsLoaded = false;
         FatalStop = false;
         SettingsApplyGuard = -1;
     }
@@ -239,7 +239,7 @@ protected:
         Form1->iTimers1Timer3(nullptr);
         Form1->StopTimers();
         ASSERT_FALSE(FatalStop);
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
         new TCM93Inspector();
         ASSERT_NE(g_map, nullptr);
         ASSERT_NE(g_mini, nullptr);

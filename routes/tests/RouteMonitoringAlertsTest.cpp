@@ -44,7 +44,7 @@ protected:
         ToWaypoint = 1;
         InTurn = false;
         MonitorSettleCount = 0;
-        PositioningRunning = true;
+        mainWindowState.PositioningRunning = true;
         StandbyModeTicked = false;
         OffTrackRaised = EarlyWarningSent = LastWarningSent = FinalWarningSent = CourseDiffRaised = false;
         TcStartCheck = 0;
@@ -223,7 +223,7 @@ TEST_F(RouteAlertsTest, FirstActiveWaypointIsTheFirstWithAStayElseTheLast)
 
 TEST_F(RouteAlertsTest, WithoutActivationTheRouteIsOnlyReady)
 {
-    InitialsLoaded = true;
+    mainWindowState.InitialsLoaded = true;
     RouteMonitoringOn = false;
     RejoinRequested = false;
     bool activate = false;

@@ -161,8 +161,8 @@ protected:
         ConfigureSlot(kSlotCogSog1, 1, kIdCogRmc);
         gps_ = &OpenPort(1);
         SetComPortInput(0, true);
-        InitialsLoaded = true;
-        PositioningRunning = true;
+        mainWindowState.InitialsLoaded = true;
+        mainWindowState.PositioningRunning = true;
         SetTickClock(1'780'000'000);
         RouteMonitoringOn = false;
         EtaWaypoint = -1;
@@ -205,7 +205,7 @@ protected:
         ASSERT_TRUE(arrived) << body;
         TakeSensorPositions(0, -1);
         TakeSensorCourseSpeed(0, -1);
-        ChartRedrawRequest = false; // the overlay painting of the cycle
+        mainWindowState.ChartRedrawRequest = false; // the overlay painting of the cycle
         SetTickClock(TickTime + 7); // 0.02 NM at 10 kn
         MonitorRoute(false);
     }

@@ -46,7 +46,7 @@ protected:
         FormsCreated = true;
         Form1->show();
         Form1->iTimers1Timer3(nullptr);
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
         auto* output = dynamic_cast<WaveAlertSoundOutput*>(AlertSounds().get());
         ASSERT_NE(output, nullptr) << "the start-up installs the wave output";
         player_ = &output->Player();

@@ -73,11 +73,11 @@ TEST_F(ChartWindowCompositionTest, RefreshesReuseTheStaticLayerUntilTheChartIsRe
     EXPECT_EQ(shown.pixel(306, 306), qRgb(1, 250, 3));
 
     // A redraw request: the next tick paints the static layer again, and the request is done.
-    ChartRedrawRequest = true;
-    RedrawReason = 55;
+    mainWindowState.ChartRedrawRequest = true;
+    mainWindowState.RedrawReason = 55;
     Form1->iTimers1Timer1(nullptr);
     EXPECT_GE(staticPasses, drawn + 1);
-    EXPECT_FALSE(ChartRedrawRequest);
+    EXPECT_FALSE(mainWindowState.ChartRedrawRequest);
 }
 
 } // namespace

@@ -63,8 +63,8 @@ TEST_F(ChartWindowServicesTest, AnchorWatchCircleIsDrawnAroundTheAnchor)
     g_map->SetCentre(&centre);
     ASSERT_TRUE(WaitForSettledChart());
     // The chart picture drawn again with the ship there.
-    ChartRedrawRequest = true;
-    ASSERT_TRUE(TickUntil([] { return !ChartRedrawRequest; }));
+    mainWindowState.ChartRedrawRequest = true;
+    ASSERT_TRUE(TickUntil([] { return !mainWindowState.ChartRedrawRequest; }));
     ASSERT_TRUE(WaitForSettledChart());
 
     const QImage picture = ChartPicture();

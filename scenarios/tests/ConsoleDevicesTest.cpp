@@ -184,7 +184,7 @@ TEST_F(ConsoleDevicesTest, KeyHookTakesOneHeartbeatAPlacedShipSecond)
 
     // The display's end releases the hook with 0.
     Form1->close();
-    ASSERT_TRUE(ExitInProgress);
+    ASSERT_TRUE(mainWindowState.ExitInProgress);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return !hook.LinesStartingWith("HOOK 0").empty(); }));
     EXPECT_FALSE(KeyHookActive);
 }
@@ -224,7 +224,7 @@ TEST_F(ConsoleDevicesTest, CursorIsExchangedWithTheOtherEquipmentBothWays)
 
     // While the cursor is shared, the exit command leaves the display running without asking.
     Form1->ExitExecute(Form1);
-    EXPECT_FALSE(ExitInProgress);
+    EXPECT_FALSE(mainWindowState.ExitInProgress);
     EXPECT_TRUE(boxes.empty());
 }
 

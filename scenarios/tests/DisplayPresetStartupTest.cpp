@@ -52,7 +52,7 @@ TEST_F(DisplayPresetStartupTest, TheRecordedPresetsSettingsReachTheMainViewAndAr
     Form1->show();
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);
-    ASSERT_TRUE(InitialsLoaded);
+    ASSERT_TRUE(mainWindowState.InitialsLoaded);
     EXPECT_EQ(CurrentDisplayPreset, 3);
     EXPECT_EQ(CurrentMapConfig, &MapConfigPresets[3]);
     EXPECT_EQ(MapConfigPresets[2].GetFloat(kCfgDeepContour), 40.0);

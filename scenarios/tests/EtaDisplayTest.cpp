@@ -90,7 +90,7 @@ protected:
         if (AlarmMgr)
             AlarmMgr->Clear(1, 260);
         LastCriticalPoint = 0;
-        PositioningRunning = false;
+        mainWindowState.PositioningRunning = false;
         EtaTimeMode = 0;
         EtaToolStart = EtaToolEnd = -1;
         ShowBearingCpa = savedShowCpa;
@@ -442,7 +442,7 @@ TEST_F(EtaDisplayTest, CriticalWaypointIsAlertedWithinItsWarningDistance)
         PrimaryRoute.wp[1].warnValue = 1;
     }));
     // The sensor's fixes made it the position source: the start checks end on the track line.
-    EXPECT_TRUE(PositioningRunning);
+    EXPECT_TRUE(mainWindowState.PositioningRunning);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
         return TcStartCheck == 0;

@@ -31,7 +31,7 @@ TEST_F(ExitWhileDrawingTest, ExitWaitsForAPassLongerThanTheStopsWait)
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);
     ASSERT_FALSE(FatalStop);
-    ASSERT_TRUE(InitialsLoaded);
+    ASSERT_TRUE(mainWindowState.InitialsLoaded);
     ASSERT_TRUE(WaitForSettledChart());
     int threads = 0;
     for (MapView* view : {g_map, g_mini, g_serv})

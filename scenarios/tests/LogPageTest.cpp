@@ -217,7 +217,7 @@ TEST_F(LogPageTest, ReplayStartsOnlyWithTheShipStoppedAndEmptiesTheTargetTable)
     SetupParameters.secondary_track_count = 5;
     SetupParameters.secondary_track[2].lat = 123;
     Form1->pnDR->show();
-    ChartRedrawRequest = false;
+    mainWindowState.ChartRedrawRequest = false;
     QTest::mouseClick(replay, Qt::LeftButton);
     EXPECT_TRUE(replay->isChecked());
     EXPECT_TRUE(ReplayActive);
@@ -225,7 +225,7 @@ TEST_F(LogPageTest, ReplayStartsOnlyWithTheShipStoppedAndEmptiesTheTargetTable)
     ASSERT_NE(AlarmMgr, nullptr);
     EXPECT_TRUE(AlarmMgr->Suspended);
     EXPECT_FALSE(Form1->pnDR->isVisible());
-    EXPECT_TRUE(ChartRedrawRequest);
+    EXPECT_TRUE(mainWindowState.ChartRedrawRequest);
     for (int slot : {3, 1999}) {
         EXPECT_EQ(TargetTable[slot].id, -1) << slot;
         EXPECT_EQ(TargetTable[slot].mmsi, 0u) << slot;

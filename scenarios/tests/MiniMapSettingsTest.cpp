@@ -131,7 +131,7 @@ TEST_F(MiniMapSettingsTest, StartUpAndEveryPresetApplicationGiveTheMiniMapItsOwn
 
     // First tick: the views are made and the mini map takes the start-up preset's values.
     Tick();
-    ASSERT_TRUE(InitialsLoaded);
+    ASSERT_TRUE(mainWindowState.InitialsLoaded);
     ASSERT_NE(g_mini, nullptr);
     ASSERT_TRUE(g_mini->IsInitialized());
     EXPECT_EQ(CurrentDisplayPreset, 2);

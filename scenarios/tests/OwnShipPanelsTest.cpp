@@ -44,9 +44,9 @@ protected:
     }
     static void ResetGlobals()
     {
-        LivePositionReceived = false;
-        DeadReckoningActive = false;
-        DeadReckoningPanelShown = false;
+        mainWindowState.LivePositionReceived = false;
+        mainWindowState.DeadReckoningActive = false;
+        mainWindowState.DeadReckoningPanelShown = false;
         PositionOffset = PositionOffsetState{};
     }
     void StartUp() { ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow()); }

@@ -212,7 +212,7 @@ TEST_F(OwnShipViewTest, CycleGoesOnWithAStalledPortAndAnUnfinishedDrawing)
         ++ticks;
         // The chart is asked for new pictures all along.
         MainChartImageReady = true;
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         Form1->iTimers1Timer1(nullptr);
     });
     Form1->iTimers1->SetEnabled(1, true);

@@ -508,7 +508,7 @@ TEST_F(SetupPageTest, ChartSetTickedAfterLoadingStaysInUseAtTheNextStart)
     ASSERT_TRUE(WaitForChartSetList());
 
     Form1->close(); // as the window's close button does: the settings are saved
-    ASSERT_TRUE(ExitInProgress);
+    ASSERT_TRUE(mainWindowState.ExitInProgress);
     delete Form1;
     delete CIMainWin;
     ResetStartupState();

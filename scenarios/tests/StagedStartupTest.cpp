@@ -87,7 +87,7 @@ TEST_F(StagedStartupTest, StagesRunInOrderWithTheirSplashTexts)
     Form1->iTimers1Timer3(nullptr);
     EXPECT_TRUE(InitialisationStarted);
     EXPECT_TRUE(SystemInitialised);
-    EXPECT_TRUE(InitialsLoaded);
+    EXPECT_TRUE(mainWindowState.InitialsLoaded);
     EXPECT_TRUE(FormsCreated);
     ASSERT_NE(frmSplash, nullptr) << "no message box took the splash away";
     EXPECT_TRUE(frmSplash->isVisible()) << "the splash stays until the window is maximised";
@@ -138,7 +138,7 @@ TEST_F(StagedStartupTest, WithoutSplashTheSameStagesRun)
     Form1->show();
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_TRUE(InitialsLoaded);
+    EXPECT_TRUE(mainWindowState.InitialsLoaded);
     EXPECT_TRUE(Form1->windowState() & Qt::WindowMaximized);
 }
 
@@ -162,7 +162,7 @@ TEST_F(StagedStartupTest, NoChartDatabaseWarnsTwiceAndStillAttachesTheViews)
     EXPECT_EQ(frmSplash, nullptr) << "a message box destroys the splash";
     EXPECT_TRUE(Form1->cklDataSet->isHidden());
     EXPECT_FALSE(FatalStop);
-    EXPECT_TRUE(InitialsLoaded);
+    EXPECT_TRUE(mainWindowState.InitialsLoaded);
 }
 
 TEST_F(StagedStartupTest, LanguageOutOfRangeSelectsTheFirst)
@@ -215,7 +215,7 @@ TEST_F(StagedStartupTest, TickDuringStageTwoReturnsAtOnce)
     // Stage 2 clears FormsCreated while it runs: a tick arriving then does nothing.
     FormsCreated = false;
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_FALSE(InitialsLoaded);
+    EXPECT_FALSE(mainWindowState.InitialsLoaded);
 }
 
 TEST_F(StagedStartupTest, LowScreenResolutionWarnsAndGoesOn)

@@ -140,7 +140,9 @@ TEST_F(StartupFailuresTest, BuiltProgramNamesTheMissingFolder)
 
 TEST_F(StartupFailuresTest, EmptyProgramFolderSaysWhatIsMissingAndWhere)
 {
-    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_EmptyFolder_"), [] { return InitialsLoaded; }), 0);
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_EmptyFolder_"),
+                         [] { return mainWindowState.InitialsLoaded; }),
+              0);
     const std::vector<RecordedBox> charts = Boxes(QStringLiteral("C-Map"));
     ASSERT_EQ(charts.size(), 2u);
     const QString registry = QDir::toNativeSeparators(home.file(QStringLiteral("registry.ini")));
@@ -213,7 +215,8 @@ TEST_F(StartupFailuresTest, DamagedSettingsRecordIsKeptAsideAndTheOperatorIsTold
     ini.write("[ShipData]\r\nmmsi=257000123\r\n"); // an MMSI: the exit saves a record
     ini.close();
 
-    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_DamagedSettings_"), [] { return InitialsLoaded; }),
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_DamagedSettings_"),
+                         [] { return mainWindowState.InitialsLoaded; }),
               0);
     const QString text = SettingsBoxText(boxes);
     const QString kept = home.file(QStringLiteral("dta4.res.damaged"));
@@ -232,7 +235,9 @@ TEST_F(StartupFailuresTest, DamagedSettingsRecordIsKeptAsideAndTheOperatorIsTold
 
 TEST_F(StartupFailuresTest, MissingAndRefusedSettingsFilesAreNamed)
 {
-    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_NoSettings_"), [] { return InitialsLoaded; }), 0);
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_NoSettings_"),
+                         [] { return mainWindowState.InitialsLoaded; }),
+              0);
     QString text = SettingsBoxText(boxes);
     for (const char* name : {"dta4.res", "Corvana.ini"})
         EXPECT_TRUE(text.contains(QStringLiteral("The settings file ") +
@@ -252,7 +257,9 @@ TEST_F(StartupFailuresTest, MissingAndRefusedSettingsFilesAreNamed)
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(huge);
     ini.close();
-    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_RefusedIni_"), [] { return InitialsLoaded; }), 0);
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_RefusedIni_"),
+                         [] { return mainWindowState.InitialsLoaded; }),
+              0);
     text = SettingsBoxText(boxes);
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(home.file(QStringLiteral("Corvana.ini"))) +
                               QStringLiteral(" cannot be read (line 3 is longer than 65536 bytes)")))
@@ -308,9 +315,9 @@ TEST_F(StartupFailuresTest, RegistryCutShortSaysWhatIsMissingAndWhere)
         registry.close();
         boxes.clear();
         ResetStartupState();
-        EXPECT_EQ(
-            RunProgram(QStringLiteral("StartupFailures_Registry%1_").arg(++n), [] { return InitialsLoaded; }),
-            0);
+        EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_Registry%1_").arg(++n),
+                             [] { return mainWindowState.InitialsLoaded; }),
+                  0);
         bool told = false;
         for (const RecordedBox& b : Boxes(QString::fromLatin1(c.caption))) {
             if (!b.text.contains(c.said))

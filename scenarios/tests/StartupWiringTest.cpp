@@ -42,7 +42,7 @@ protected:
         Form1->show();
         for (int i = 0; i < ticks; ++i)
             Form1->iTimers1Timer3(nullptr);
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
     }
     void SetIni(const char* file, const char* section, const char* key, const char* value)
     {

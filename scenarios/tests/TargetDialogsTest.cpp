@@ -299,10 +299,10 @@ TEST_F(TargetDialogsTest, SimulatedTargetRunsOnItsCourseAndIsDeleted)
     EXPECT_EQ(SimDlg->edSpeed->text(), QStringLiteral("10.0"));
     type(SimDlg->udHour, QStringLiteral("1"));
     type(SimDlg->udMin, QStringLiteral("30"));
-    ChartRedrawRequest = false;
+    mainWindowState.ChartRedrawRequest = false;
     QTest::mouseClick(SimDlg->OKBtn, Qt::LeftButton);
     EXPECT_FALSE(SimDlg->isVisible());
-    EXPECT_TRUE(ChartRedrawRequest) << "the new target's trail is drawn with the chart";
+    EXPECT_TRUE(mainWindowState.ChartRedrawRequest) << "the new target's trail is drawn with the chart";
 
     int slot = -1;
     for (int s = 0; s < kTargetSlots && slot < 0; ++s)
@@ -356,14 +356,14 @@ TEST_F(TargetDialogsTest, SimulatedTargetRunsOnItsCourseAndIsDeleted)
     EXPECT_EQ(SimDlg->udHour->value(), 1);
     EXPECT_EQ(SimDlg->udMin->value(), 30);
     // The target window's "Clear" empties the trail, which goes with the next chart redraw.
-    ChartRedrawRequest = false;
+    mainWindowState.ChartRedrawRequest = false;
     QTest::mouseClick(ArpaDlg->Delete, Qt::LeftButton);
     EXPECT_EQ(TargetTable[slot].trackCount, 0);
-    EXPECT_TRUE(ChartRedrawRequest);
-    ChartRedrawRequest = false;
+    EXPECT_TRUE(mainWindowState.ChartRedrawRequest);
+    mainWindowState.ChartRedrawRequest = false;
     QTest::mouseClick(SimDlg->CancelBtn, Qt::LeftButton); // "Delete"
     EXPECT_EQ(TargetTable[slot].id, -1);
-    EXPECT_TRUE(ChartRedrawRequest);
+    EXPECT_TRUE(mainWindowState.ChartRedrawRequest);
     EXPECT_FALSE(ArpaDlg->isVisible());
     EXPECT_FALSE(SimDlg->isVisible());
 }

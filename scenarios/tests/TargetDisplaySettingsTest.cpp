@@ -34,7 +34,7 @@ protected:
         TargetsCpaPosAll = false;
         ShowAssociatedTargetAsAis = false;
         AisActivationRange = 9999.0f;
-        ChartRedrawRequest = false;
+        mainWindowState.ChartRedrawRequest = false;
     }
     void Start()
     {
@@ -164,9 +164,9 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
             EXPECT_EQ(row.stored(), row.box->isChecked());
         }
     }
-    ChartRedrawRequest = false;
+    mainWindowState.ChartRedrawRequest = false;
     ClickBox(Form1->ckAisRelCrs);
-    EXPECT_TRUE(ChartRedrawRequest);
+    EXPECT_TRUE(mainWindowState.ChartRedrawRequest);
 
     // Hiding class B beyond the active range: its note and caution.
     ChooseByKeys(Form1->cmbAisActive, 5); // 10 NM

@@ -85,7 +85,7 @@ TEST_F(TickClockTest, TheOneSecondTimerMovesTheClockThatStampsPastTrackAndAisTra
     Form1 = new TForm1();
     FormsCreated = true;
     Form1->show(); // the show event starts the one-second timer; nothing here calls a handler
-    ASSERT_TRUE(QTest::qWaitFor([] { return InitialsLoaded; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return mainWindowState.InitialsLoaded; }, 60000));
     ASSERT_FALSE(FatalStop);
     ASSERT_TRUE(Form1->iTimers1->Enabled(3));
 

@@ -68,7 +68,7 @@ protected:
         ShownTarget = -1;
         TargetTable[0] = Arpa_typ{};
         DistanceOdometer = 0.0;
-        LivePositionReceived = false;
+        mainWindowState.LivePositionReceived = false;
         StartupFixture::TearDown();
         SetupParameters = savedSettings;
     }
@@ -546,7 +546,7 @@ TEST_F(ToolWindowCommandsTest, ScrollPadCentresTheChartOnAWindowCornerAndHides)
     SetPair(Child("AutoBtn"), Child("AutoBtn2"), false);
     ChartFollow.autoOn = false;
     for (bool live : {false, true}) {
-        LivePositionReceived = live;
+        mainWindowState.LivePositionReceived = live;
         pad->show();
         QTest::mouseClick(Child<QToolButton>(QStringLiteral("btnScrollOff")), Qt::LeftButton);
         EXPECT_FALSE(pad->isVisible());

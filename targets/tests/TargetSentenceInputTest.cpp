@@ -139,7 +139,7 @@ TEST(RadarTargetSentenceTest, TtdOnlyWithALivePosition)
     Feed(0, ttd);
     EXPECT_EQ(RadarOwnShip[0].ttdFresh, 0);
     EXPECT_EQ(SensorDataAge[kAgeRadarTargets1], 10);
-    LivePositionReceived = true;
+    mainWindowState.LivePositionReceived = true;
     Feed(0, ttd + Sentence("RATLB,1,07"));
     EXPECT_EQ(RadarOwnShip[0].ttdFresh, 10);
     EXPECT_EQ(TargetConnector.TargetOfLabelNumber(0, 7), 1001); // base 1000 of radar 1's slot

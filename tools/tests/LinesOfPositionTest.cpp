@@ -95,7 +95,7 @@ protected:
         SymbolDrawMode = false;
         SymbolChoice = SymbolChoiceRecord{};
         UserObjectFilter = savedFilter;
-        DeadReckoningActive = false;
+        mainWindowState.DeadReckoningActive = false;
         for (int i = 0; i < 3; ++i)
             PositionSensorRecords[i] = savedRecords[i];
         StartupFixture::TearDown();

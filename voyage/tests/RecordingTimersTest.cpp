@@ -32,7 +32,7 @@ protected:
         OwnShipState.longitude = 10.25;
         ReplayMainWindowSource = nullptr;
         ReplayActive = false;
-        PositioningRunning = false;
+        mainWindowState.PositioningRunning = false;
         ResetSelectedPositionSource();
     }
 

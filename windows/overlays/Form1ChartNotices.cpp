@@ -148,7 +148,7 @@ bool ExtendDateRangeToToday(MainWindowLink& main)
     if (today > c.GetFloat(kCfgDateDepStop))
         c.SetFloat(kCfgDateDepStop, today);
     main.ShowChartSettings();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     return true;
 }
 
@@ -168,7 +168,7 @@ bool NoticeAction(MainWindowLink& main, int key)
         if (!g_map || VrlNoticeStates.BetterScale >= kNoBetterScale)
             return false;
         g_map->SetScale(VrlNoticeStates.BetterScale, 0);
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         return true;
     case 9:
         return ExtendDateRangeToToday(main);
@@ -208,7 +208,7 @@ bool NoticeAction(MainWindowLink& main, int key)
         QueueMonitorCommand(m + 2);
         const MonitorCommandValues v = CurrentMonitorCommandValues();
         UserBrilliance = static_cast<std::uint8_t>(CalibratedBacklight(m, v.backDay, v.backDusk, v.backNight));
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         return true;
     }
     default:

@@ -261,7 +261,7 @@ bool TListDlg::GridKeyDown(int key)
             ++r.count;
         }
         FormShow();
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         SetCurrent(row, EditCol);
         return true;
     }
@@ -276,7 +276,7 @@ bool TListDlg::GridKeyDown(int key)
             --r.count;
         }
         FormShow();
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         SetCurrent(std::min(row, Grid->rowCount()), EditCol);
         return true;
     }
@@ -401,6 +401,6 @@ void TListDlg::StorePosition()
         r.loadReversed = reversed;
         LoadStoredRoute(r, static_cast<std::int32_t>(r.id), {});
     }
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     Fill();
 }

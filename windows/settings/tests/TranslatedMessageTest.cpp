@@ -37,7 +37,7 @@ protected:
         delete Form1;
         DestroySplash();
         FatalStop = false;
-        ExitInProgress = false;
+        mainWindowState.ExitInProgress = false;
     }
     struct Box {
         QString text, caption;
