@@ -45,7 +45,7 @@ void StartState()
     for (int& age : SensorDataAge)
         age = 0;
     ResetOwnShipUpdate();
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     mainWindowState.InitialsLoaded = true;
 }
 
@@ -87,7 +87,7 @@ void BM_TickNothingToDo(benchmark::State& state)
     const MainCycleTargets targets;
     for (auto _ : state)
         RunMainCycle(targets);
-    FormsCreated = false;
+    startupState.FormsCreated = false;
 }
 BENCHMARK(BM_TickNothingToDo);
 
@@ -104,7 +104,7 @@ void BM_TickWithStalledPort(benchmark::State& state)
     const MainCycleTargets targets;
     for (auto _ : state)
         RunMainCycle(targets);
-    FormsCreated = false;
+    startupState.FormsCreated = false;
 }
 BENCHMARK(BM_TickWithStalledPort);
 
@@ -130,7 +130,7 @@ void BM_TickWithSentences(benchmark::State& state)
         bytes += static_cast<std::int64_t>(burst.size());
     }
     state.SetBytesProcessed(bytes);
-    FormsCreated = false;
+    startupState.FormsCreated = false;
 }
 BENCHMARK(BM_TickWithSentences);
 
@@ -145,7 +145,7 @@ void BM_OwnShipUpdate(benchmark::State& state)
     SensorDataAge[kAgePosition1] = 5;
     for (auto _ : state)
         RunOwnShipUpdate(nullptr, nullptr, false);
-    FormsCreated = false;
+    startupState.FormsCreated = false;
 }
 BENCHMARK(BM_OwnShipUpdate);
 

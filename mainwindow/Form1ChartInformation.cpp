@@ -298,7 +298,7 @@ void FetchChartLights()
 
 void RefreshFlashingLights()
 {
-    if (!FormsCreated || !mainWindowState.InitialsLoaded || !LightStepsOn() || Lights.empty())
+    if (!startupState.FormsCreated || !mainWindowState.InitialsLoaded || !LightStepsOn() || Lights.empty())
         return;
     if (StepFlashingLights(ConfigOn(kLightsActive)) && Form1)
         Form1->RefreshChartScreen(false);

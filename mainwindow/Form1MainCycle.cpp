@@ -173,7 +173,7 @@ void TForm1::iTimers1Timer1(QObject*)
 {
     RunMainCycle(MainWindowCycleTargets(*this));
     // The cursor shared with the other bridge equipment.
-    if (FormsCreated && CursorExchangeCycle([](const GeoPoint& at) {
+    if (startupState.FormsCreated && CursorExchangeCycle([](const GeoPoint& at) {
             TPoint p{-1, -1};
             GeoPoint copy = at;
             if (g_map)
@@ -181,7 +181,7 @@ void TForm1::iTimers1Timer1(QObject*)
             return p;
         }))
         RefreshChartScreen(false);
-    if (FormsCreated)
+    if (startupState.FormsCreated)
         UpdateSensorPanel();
     RadarOverlayMainCycle(*this);
     WeatherRequestAreaCycle();

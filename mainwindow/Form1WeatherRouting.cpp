@@ -57,7 +57,7 @@ void WeatherRoutingSecondTick()
 
 void WeatherRoutingTenSecondTick()
 {
-    if (!SystemInitialised || (frmSplash && frmSplash->isVisible()))
+    if (!startupState.SystemInitialised || (frmSplash && frmSplash->isVisible()))
         return;
     if (SWRoutingMgr && SWRoutingDlg)
         SWRoutingDlg->PollExchangeFolder();

@@ -34,7 +34,7 @@ void Take(bool& flag, const std::function<void()>& f)
 
 void RunMainCycle(const MainCycleTargets& targets)
 {
-    if (!FormsCreated)
+    if (!startupState.FormsCreated)
         return;
 
     Take(DangerResultsPending, targets.updateDangerObjects);

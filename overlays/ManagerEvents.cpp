@@ -88,8 +88,8 @@ int OnMainViewEvent(int event, int value, MapView*, int, const char*)
     if (event == kViewDrawn) {
         if (value != 1)
             MainChartRepaintPending = true;
-        else if (!SystemInitialised)
-            SystemInitialised = true;
+        else if (!startupState.SystemInitialised)
+            startupState.SystemInitialised = true;
         else
             MainChartImageReady = true;
     } else if (event == kViewRouteCheck) {
@@ -104,7 +104,7 @@ int OnMainViewEvent(int event, int value, MapView*, int, const char*)
 
 int OnMiniViewEvent(int event, int value, MapView* view, int value2, const char*)
 {
-    if (!SystemInitialised)
+    if (!startupState.SystemInitialised)
         return 0;
     if (event == kViewDrawn) {
         MiniChartImageReady = true;
@@ -119,7 +119,7 @@ int OnMiniViewEvent(int event, int value, MapView* view, int value2, const char*
 
 int OnServerViewEvent(int event, int, MapView*, int, const char*)
 {
-    if (event == kViewDrawn && SystemInitialised)
+    if (event == kViewDrawn && startupState.SystemInitialised)
         ServerChartImageReady = true;
     return 0;
 }

@@ -37,7 +37,7 @@ class ManagerEventsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SystemInitialised = true;
+        startupState.SystemInitialised = true;
         MainChartImageReady = MainChartRepaintPending = MiniChartImageReady = ServerChartImageReady = false;
         mainWindowState.ChartDatabaseListPending = DangerResultsPending = AlarmStatePending =
             RadarOverlayOffPending = false;
@@ -47,16 +47,16 @@ protected:
     }
     void TearDown() override
     {
-        SystemInitialised = false;
+        startupState.SystemInitialised = false;
         RadarOverlayPresent = false;
     }
 };
 
 TEST_F(ManagerEventsTest, MainViewEventsSetTheirFlagsAndEndTheRedrawWait)
 {
-    SystemInitialised = false;
+    startupState.SystemInitialised = false;
     OnMainViewEvent(1, 1, nullptr, 0, "");
-    EXPECT_TRUE(SystemInitialised) << "the first drawing marks the system initialised";
+    EXPECT_TRUE(startupState.SystemInitialised) << "the first drawing marks the system initialised";
     EXPECT_FALSE(MainChartImageReady);
     OnMainViewEvent(1, 1, nullptr, 0, "");
     EXPECT_TRUE(MainChartImageReady);
@@ -73,12 +73,12 @@ TEST_F(ManagerEventsTest, MainViewEventsSetTheirFlagsAndEndTheRedrawWait)
 
 TEST_F(ManagerEventsTest, OverviewAndServerViewsWaitForTheInitialisation)
 {
-    SystemInitialised = false;
+    startupState.SystemInitialised = false;
     OnMiniViewEvent(1, 1, nullptr, 0, "");
     OnServerViewEvent(1, 1, nullptr, 0, "");
     OnMiniViewEvent(4, 3, nullptr, 1, "");
     EXPECT_FALSE(MiniChartImageReady || ServerChartImageReady || DangerResultsPending);
-    SystemInitialised = true;
+    startupState.SystemInitialised = true;
     OnMiniViewEvent(1, 1, nullptr, 0, "");
     OnServerViewEvent(1, 1, nullptr, 0, "");
     OnMiniViewEvent(4, 3, nullptr, 1, "");
@@ -160,7 +160,7 @@ class ChartRedrawStepsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         mainWindowState.InitialsLoaded = false;
         MainChartImageReady = MainChartRepaintPending = MiniChartImageReady = false;
         mainWindowState.ChartRedrawRequest = false;
@@ -169,7 +169,7 @@ protected:
         targets_.chart.refreshChartScreen = [this](bool) { calls_.push_back("refresh"); };
         targets_.chart.paintMiniChart = [this] { calls_.push_back("mini"); };
     }
-    void TearDown() override { FormsCreated = false; }
+    void TearDown() override { startupState.FormsCreated = false; }
     MainCycleTargets targets_;
     std::vector<std::string> calls_;
 };

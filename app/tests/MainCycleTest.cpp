@@ -73,12 +73,12 @@ protected:
         for (int& age : SensorDataAge)
             age = 0;
         PositionSourceChoice = kChoicePosition1;
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         mainWindowState.InitialsLoaded = false;
     }
     void TearDown() override
     {
-        FormsCreated = false;
+        startupState.FormsCreated = false;
         SerialPortFixture::TearDown();
     }
     // Runs ticks until done holds (the bytes cross the pseudo-terminal on their own time).

@@ -43,7 +43,7 @@ protected:
     void Start()
     {
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         Form1->iTimers1Timer3(nullptr);
         ASSERT_TRUE(mainWindowState.InitialsLoaded);

@@ -48,7 +48,7 @@ TEST_F(DisplayPresetStartupTest, TheRecordedPresetsSettingsReachTheMainViewAndAr
     record.mmsi = 257123450; // a ship's settings are saved at exit
     ASSERT_TRUE(WriteSettingsFile(File("dta4.res"), record));
 
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);

@@ -73,10 +73,11 @@ protected:
     void Start()
     {
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
-        ASSERT_TRUE(testsupport::WaitUntil([] { return mainWindowState.InitialsLoaded || FatalStop; }));
-        ASSERT_FALSE(FatalStop);
+        ASSERT_TRUE(
+            testsupport::WaitUntil([] { return mainWindowState.InitialsLoaded || startupState.FatalStop; }));
+        ASSERT_FALSE(startupState.FatalStop);
     }
     int SavedDraught()
     {

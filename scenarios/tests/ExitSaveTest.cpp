@@ -44,10 +44,10 @@ protected:
     void StartOnTimers()
     {
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitFor([] { return mainWindowState.InitialsLoaded; }, 60000));
-        ASSERT_FALSE(FatalStop);
+        ASSERT_FALSE(startupState.FatalStop);
     }
     QString File(const char* name) const { return home.file(QString::fromLatin1(name)); }
     std::string Bytes(const char* name) const

@@ -26,11 +26,11 @@ protected:
 TEST_F(ExitWhileDrawingTest, ExitWaitsForAPassLongerThanTheStopsWait)
 {
     Form1 = new TForm1();
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_TRUE(mainWindowState.InitialsLoaded);
     ASSERT_TRUE(WaitForSettledChart());
     int threads = 0;

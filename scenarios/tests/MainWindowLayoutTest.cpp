@@ -71,7 +71,7 @@ protected:
         ColumnPanel("CursPanel", 72);
         ColumnPanel("BrgPanel", 52);
         depth = ColumnPanel("DepthPanel", 28);
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);

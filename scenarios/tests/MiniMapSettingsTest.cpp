@@ -124,7 +124,7 @@ protected:
 
 TEST_F(MiniMapSettingsTest, StartUpAndEveryPresetApplicationGiveTheMiniMapItsOwnSettings)
 {
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Form1->ApplyMiniMapSettings(); // no mini view yet: nothing happens
     EXPECT_EQ(g_mini, nullptr);
@@ -177,7 +177,7 @@ TEST_F(MiniMapSettingsTest, StartUpAndEveryPresetApplicationGiveTheMiniMapItsOwn
 
 TEST_F(MiniMapSettingsTest, OnlyTextsAndMarinerSelectionsGoOffAndAgainChangesNothing)
 {
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Tick();
     ASSERT_NE(g_mini, nullptr);

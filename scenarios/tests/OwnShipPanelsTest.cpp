@@ -75,7 +75,7 @@ protected:
 TEST_F(OwnShipPanelsTest, SentencesFillTheReadoutsInTheChosenUnits)
 {
     StartUp();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     Feed(ship, around);
     // The wind read-out is written by the one-second tick.
     Form1->iTimers1Timer3(nullptr);

@@ -87,7 +87,7 @@ protected:
 TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
 {
     StartUp();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_NE(g_map, nullptr);
     ASSERT_TRUE(g_map->IsInitialized());
 
@@ -198,7 +198,7 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
 TEST_F(OwnShipViewTest, CycleGoesOnWithAStalledPortAndAnUnfinishedDrawing)
 {
     StartUp();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_NE(g_map, nullptr);
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_TRUE(pty.Write(std::string("$GPGGA,1200")));

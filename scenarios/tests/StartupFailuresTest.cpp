@@ -152,7 +152,7 @@ TEST_F(StartupFailuresTest, EmptyProgramFolderSaysWhatIsMissingAndWhere)
         EXPECT_EQ(charts[i].text, QString::fromLatin1(numbers[i]) + "\nNo chart database is registered in " +
                                       registry + ".\nLanguage file not found: " + language)
             << charts[i].text.toStdString();
-    EXPECT_FALSE(FatalStop) << "the start-up goes on without charts";
+    EXPECT_FALSE(startupState.FatalStop) << "the start-up goes on without charts";
 }
 
 TEST_F(StartupFailuresTest, DamagedUserObjectFileStopsTheProgramWithItsBox)
@@ -173,8 +173,8 @@ TEST_F(StartupFailuresTest, DamagedUserObjectFileStopsTheProgramWithItsBox)
     ASSERT_EQ(db.size(), 1u);
     EXPECT_EQ(db[0].text, QStringLiteral("The user object file cannot be made."));
     EXPECT_EQ(boxes.back().caption, QStringLiteral("db CreateId ERROR")) << "nothing follows the stop";
-    EXPECT_TRUE(FatalStop);
-    EXPECT_FALSE(SystemInitialised) << "the start-up went no further";
+    EXPECT_TRUE(startupState.FatalStop);
+    EXPECT_FALSE(startupState.SystemInitialised) << "the start-up went no further";
     EXPECT_EQ(Form1, nullptr);
     EXPECT_EQ(damaged.size(), 4096) << "the damaged file is left for inspection";
 }
@@ -191,7 +191,7 @@ TEST_F(StartupFailuresTest, UserObjectFilesThatCannotBeMadeShowOneStopBox)
     EXPECT_TRUE(db[0].text.startsWith(QStringLiteral("Error:") + QString::number(kIsamCreateFailed) + "\n"))
         << db[0].text.toStdString();
     EXPECT_EQ(boxes.back().caption, QStringLiteral("db CreateId ERROR")) << "the other files add no boxes";
-    EXPECT_TRUE(FatalStop);
+    EXPECT_TRUE(startupState.FatalStop);
 }
 
 // The settings box of a start on defaults: its text, or empty when none came.

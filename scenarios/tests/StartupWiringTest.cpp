@@ -38,7 +38,7 @@ protected:
     // Stages 1 and 2 in the first tick; stage 3 in the second.
     void Start(int ticks = 1)
     {
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         for (int i = 0; i < ticks; ++i)
             Form1->iTimers1Timer3(nullptr);

@@ -41,7 +41,7 @@ protected:
 
         DetectSdkVersions();
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         Form1->iTimers1Timer3(nullptr);
         ASSERT_TRUE(mainWindowState.InitialsLoaded);

@@ -83,10 +83,10 @@ protected:
 TEST_F(TickClockTest, TheOneSecondTimerMovesTheClockThatStampsPastTrackAndAisTracks)
 {
     Form1 = new TForm1();
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show(); // the show event starts the one-second timer; nothing here calls a handler
     ASSERT_TRUE(QTest::qWaitFor([] { return mainWindowState.InitialsLoaded; }, 60000));
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_TRUE(Form1->iTimers1->Enabled(3));
 
     // The clock follows its source from tick to tick.

@@ -119,13 +119,13 @@ protected:
         Form1 = new TForm1();
         new TReplayDlg();
         new TAisDbDlg();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);
         Form1->iTimers1Timer3(nullptr);
         Form1->StopTimers();
-        ASSERT_FALSE(FatalStop);
+        ASSERT_FALSE(startupState.FatalStop);
     }
     // The sentences of one minute, taken up by the main cycle.
     void Send(const Minute& m)

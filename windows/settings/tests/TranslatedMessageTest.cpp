@@ -25,7 +25,7 @@ protected:
         lng.write("[C-Map]\r\n104=Chart engine failed to start.\r\n102=No chart database installed.\r\n");
         lng.close();
         CurrentLanguageName = "english";
-        FatalStop = false;
+        startupState.FatalStop = false;
         SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned flags) {
             shown.push_back({text, caption, flags});
             return IDOK;
@@ -36,7 +36,7 @@ protected:
         SetMessageBoxHandler({});
         delete Form1;
         DestroySplash();
-        FatalStop = false;
+        startupState.FatalStop = false;
         mainWindowState.ExitInProgress = false;
     }
     struct Box {
@@ -117,7 +117,7 @@ TEST_F(TranslatedMessageTest, WarningLeavesTheStartUpRunning)
     EXPECT_EQ(shown[0].caption, QStringLiteral("C-Map"));
     EXPECT_EQ(shown[0].flags, unsigned(MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL));
     EXPECT_EQ(frmSplash, nullptr) << "the box never hides behind the splash";
-    EXPECT_FALSE(FatalStop);
+    EXPECT_FALSE(startupState.FatalStop);
 }
 
 TEST_F(TranslatedMessageTest, StopDisablesTheTimersSetsTheFlagAndClosesTheMainWindow)
@@ -127,13 +127,14 @@ TEST_F(TranslatedMessageTest, StopDisablesTheTimersSetsTheFlagAndClosesTheMainWi
     Form1->iThreadTimers1->SetEnabled(2, true);
     bool timersOffDuringBox = false;
     SetMessageBoxHandler([&](const QString&, const QString&, unsigned flags) {
-        timersOffDuringBox = !Form1->iTimers1->Enabled(3) && !Form1->iThreadTimers1->Enabled(2) && FatalStop;
+        timersOffDuringBox =
+            !Form1->iTimers1->Enabled(3) && !Form1->iThreadTimers1->Enabled(2) && startupState.FatalStop;
         EXPECT_EQ(flags, unsigned(MB_ICONERROR | MB_TOPMOST | MB_SYSTEMMODAL));
         return IDOK;
     });
     ShowTranslatedMessage("C-Map", 104, kMessageStop);
     EXPECT_TRUE(timersOffDuringBox);
-    EXPECT_TRUE(FatalStop);
+    EXPECT_TRUE(startupState.FatalStop);
     EXPECT_FALSE(Form1->isVisible());
 }
 
