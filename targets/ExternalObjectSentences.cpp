@@ -67,7 +67,7 @@ int ReadTarget(const char* line)
     r.speed = std::isfinite(speed) && speed >= 0.0f && speed < 1023.0f ? speed : 1023.0f;
     r.course = IsInvalidAngle(course) ? 1023.0f : course;
     std::snprintf(r.label, sizeof r.label, "%s", name);
-    return UpdateAisTarget(kKindProprietary, AisMessage);
+    return UpdateAisTarget(kKindProprietary, aisDecoder.AisMessage);
 }
 
 // 'C': block n (1-13) of nine x/y offsets in metres from the reference position.

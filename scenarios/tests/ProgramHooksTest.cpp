@@ -107,7 +107,7 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("TargetHooksRecord", t, registerFind), HOOK("TargetHooksRecord", t, registerStore),
           HOOK("TargetHooksRecord", t, findCrossedObject), HOOK("TargetHooksRecord", t, drawTrackDot)})
         h.push_back(e);
-    const AisDecoderHooksRecord& ais = AisDecoderHooks;
+    const AisDecoderHooksRecord& ais = aisDecoder.AisDecoderHooks;
     for (HookEntry e :
          {HOOK("AisDecoderHooksRecord", ais, stationFind), HOOK("AisDecoderHooksRecord", ais, stationStore),
           HOOK("AisDecoderHooksRecord", ais, messageStore),

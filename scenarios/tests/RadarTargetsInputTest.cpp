@@ -169,7 +169,7 @@ TEST_F(RadarTargetsInputTest, TargetListShowsTheTableOfARecordedAisLog)
     int used = 0;
     for (int slot = 0; slot < kTargetSlots; ++slot)
         used += TargetTable[slot].id != -1;
-    ASSERT_GT(shown, 10) << used << " slots used, " << AisMessagesDecoded[1] << " decoded";
+    ASSERT_GT(shown, 10) << used << " slots used, " << aisDecoder.AisMessagesDecoded[1] << " decoded";
     ASSERT_EQ(grid->rowCount(), shown);
     EXPECT_EQ(AisListDlg->windowTitle(), QStringLiteral("AIS Target List"));
 

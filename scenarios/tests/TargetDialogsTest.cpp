@@ -206,7 +206,7 @@ TEST_F(TargetDialogsTest, TargetWindowShowsTheTableOfARecordedAisLog)
     QTest::mouseClick(f.AisBtn, Qt::RightButton);
     ASSERT_TRUE(AisListDlg->isVisible());
     QTableWidget* grid = AisListDlg->Grid;
-    ASSERT_GT(grid->rowCount(), 5) << AisMessagesDecoded[1] << " decoded";
+    ASSERT_GT(grid->rowCount(), 5) << aisDecoder.AisMessagesDecoded[1] << " decoded";
     for (int row = 0; row < 5; ++row) {
         const QRect cell = grid->visualItemRect(grid->item(row, 0));
         QTest::mouseClick(grid->viewport(), row % 2 ? Qt::LeftButton : Qt::RightButton, {}, cell.center());
@@ -628,7 +628,7 @@ TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());
     ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
-    AisAlarm = AisAlarmDisplay{};
+    aisDecoder.AisAlarm = AisAlarmDisplay{};
     constexpr std::uint32_t kVessel = 244123456, kOwn = 257123450;
     const shipsim::ShipState vessel{demohome::kShipLon + 0.01, demohome::kShipLat, 90.0, 5.0, 90.0};
     ASSERT_TRUE(pty.Write(shipsim::OwnPositionReport(kOwn, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0}) +
@@ -675,7 +675,7 @@ TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
     EXPECT_EQ(ShownTarget, kOwnAisSlot);
     EXPECT_EQ(ArpaDlg->cmbMess->currentText(), QStringLiteral("ALARM -- ALARM -- ALARM -- ALARM"));
     EXPECT_TRUE(ArpaDlg->memMess->toPlainText().startsWith(QStringLiteral("AIS:_ANTENNA")));
-    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QString::fromLatin1(AisAlarm.text));
+    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QString::fromLatin1(aisDecoder.AisAlarm.text));
     QTest::mouseClick(ArpaDlg->btnConfirm, Qt::LeftButton);
     EXPECT_FALSE(ArpaDlg->isVisible());
     EXPECT_EQ(SentenceFromProgram("$AIACK").substr(0, 9), "$AIACK,6*");
