@@ -54,17 +54,17 @@ void RefreshLegendRows()
     GeoPoint ship = OwnShipPosition;
     // Full rows (the legend component's texts) only while the legend shows them.
     const bool full = Legend && Legend->isVisible();
-    if (!g_map || !g_map->GetLegendData(&LegendRows, atShip ? &ship : nullptr, full, false))
-        LegendRows.clear();
+    if (!g_map || !g_map->GetLegendData(&shownCharts.LegendRows, atShip ? &ship : nullptr, full, false))
+        shownCharts.LegendRows.clear();
 }
 
 // The chart-data state of the picture; a change reaches the paper-chart alert at once.
 void UpdateChartDataState()
 {
-    const int state = ChartDataStateOf(NonEncChartShown, EncChartShown, ReplayActive);
-    if (state == ChartDataState)
+    const int state = ChartDataStateOf(shownCharts.NonEncChartShown, shownCharts.EncChartShown, ReplayActive);
+    if (state == shownCharts.ChartDataState)
         return;
-    ChartDataState = state;
+    shownCharts.ChartDataState = state;
     UpdatePaperChartAlert(AlarmMgr, state);
 }
 

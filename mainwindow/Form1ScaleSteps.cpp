@@ -133,7 +133,7 @@ void TForm1::UpdateChartBandButtons()
     GeoPoint ship = OwnShipPosition;
     const bool ok = g_map && g_map->GetScaleLevels(&levels, false, atShip ? &ship : nullptr);
     int startBand = 0;
-    TakeLegendChartKinds(LegendRows);
+    TakeLegendChartKinds(shownCharts.LegendRows);
     if (ok) {
         const BandEvaluation e = EvaluateBandLevels(BandLevelsOf(levels));
         for (int b = 0; b < kBandCount; ++b) {

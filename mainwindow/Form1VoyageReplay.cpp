@@ -37,18 +37,18 @@ void TForm1::VoyageReplaySecondTick()
     const int minute = TickLocalTime.tm_min;
     if (minute != LastMinute) {
         if (LastMinute >= 0) {
-            UpdateEncUsedFile(EncUsedFilePath(), TickLocalTime, LegendRows);
+            UpdateEncUsedFile(EncUsedFilePath(), TickLocalTime, shownCharts.LegendRows);
             if (VdrCollector)
                 VdrCollector->FindScreenSender();
         }
         LastMinute = minute;
     }
     if (VdrCollector)
-        VdrCollector->ActivitySecondTick(LegendRows);
+        VdrCollector->ActivitySecondTick(shownCharts.LegendRows);
 }
 
 void SendVdrChartInfoAfterRedraw()
 {
     if (VdrCollector)
-        VdrCollector->SendChartInfo(LegendRows);
+        VdrCollector->SendChartInfo(shownCharts.LegendRows);
 }
