@@ -48,7 +48,7 @@ void OnlyDown(QWidget* bar, std::initializer_list<const char*> modes, const char
 
 void ShowObjectsOfNow()
 {
-    ShowObjectsStampedNow(static_cast<std::uint32_t>(TickTime));
+    ShowObjectsStampedNow(static_cast<std::uint32_t>(tickClock.TickTime));
 }
 
 // One of the symbol bar's three modes armed: its button alone down, the chart clicks set for it.
@@ -224,7 +224,7 @@ void TForm1::LiOkExecute(QObject*)
 {
     const bool area = LineChoice.type == 1;
     if (LineEditMode == 3 && LineChoice.type <= 1 && CursorActionMode == 0 && EditedLineId != 0)
-        RecolourUserLine(EditedLineId, LineChoice.colour, static_cast<std::uint32_t>(TickTime));
+        RecolourUserLine(EditedLineId, LineChoice.colour, static_cast<std::uint32_t>(tickClock.TickTime));
     if (LineEditMode == 2) {
         if (FinishUserLineDrawing(EditedLineId, EnteredPointCount, area) > EnteredPointCount)
             ++EnteredPointCount;

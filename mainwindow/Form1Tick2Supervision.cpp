@@ -118,7 +118,7 @@ void TForm1::SupervisionSecondTick()
     if (SensorDataAge[kAgePosition1] >= 0 && SensorDataAge[kAgePosition1] <= kFreshFixAge)
         mainWindowState.NewFixReceived = true;
     SignalBridgeWatchAlarm();
-    if (TickLocalTime.tm_min != LastTickMinute)
+    if (tickClock.TickLocalTime.tm_min != LastTickMinute)
         SupervisionMinuteStep();
 }
 
@@ -126,8 +126,9 @@ void TForm1::SupervisionMinuteStep()
 {
     // During a replay the clock shows the replayed minute instead.
     if (!ReplayActive) {
-        ShowClockTime(*this, TickLocalTime.tm_mday, TickLocalTime.tm_mon + 1, TickLocalTime.tm_year % 100,
-                      TickLocalTime.tm_hour, TickLocalTime.tm_min);
+        ShowClockTime(*this, tickClock.TickLocalTime.tm_mday, tickClock.TickLocalTime.tm_mon + 1,
+                      tickClock.TickLocalTime.tm_year % 100, tickClock.TickLocalTime.tm_hour,
+                      tickClock.TickLocalTime.tm_min);
         if (CurrentRoute && CurrentRoute->mode == kRouteReady && WpDlg && WpDlg->isVisible())
             WpDlg->UpdateRoute(true);
         if (pnChkWp && pnChkWp->isVisible())
@@ -153,7 +154,7 @@ void TForm1::SupervisionMinuteStep()
     if (NavtexWanted && NavtexDlg)
         NavtexDlg->RefreshList();
     CheckWatchdog();
-    LastTickMinute = TickLocalTime.tm_min;
+    LastTickMinute = tickClock.TickLocalTime.tm_min;
 }
 
 // The alarm line is held in break from the first tick after operator input until the activity period of

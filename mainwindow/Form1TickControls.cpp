@@ -56,7 +56,7 @@ void EnableColours(const QWidget* bar, const char* prefix, bool enabled)
 void TForm1::BlinkClockColon()
 {
     if (auto* colon = findChild<QLabel*>(QStringLiteral("TimeSepLabel")))
-        colon->setVisible(TickLocalTime.tm_sec % 2 == 1);
+        colon->setVisible(tickClock.TickLocalTime.tm_sec % 2 == 1);
 }
 
 void TForm1::ControlStatesSecondTick()

@@ -34,10 +34,10 @@ void TForm1::VoyageReplaySecondTick()
 {
     if (ReplayActive && ReplayDlg != nullptr)
         ReplayDlg->SecondTick();
-    const int minute = TickLocalTime.tm_min;
+    const int minute = tickClock.TickLocalTime.tm_min;
     if (minute != LastMinute) {
         if (LastMinute >= 0) {
-            UpdateEncUsedFile(EncUsedFilePath(), TickLocalTime, shownCharts.LegendRows);
+            UpdateEncUsedFile(EncUsedFilePath(), tickClock.TickLocalTime, shownCharts.LegendRows);
             if (VdrCollector)
                 VdrCollector->FindScreenSender();
         }

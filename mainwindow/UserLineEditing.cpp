@@ -42,7 +42,7 @@ constexpr int kPositionLineShape = 4;
 
 std::uint32_t Now()
 {
-    return static_cast<std::uint32_t>(TickTime);
+    return static_cast<std::uint32_t>(tickClock.TickTime);
 }
 
 bool NearPrevious(TPoint at)

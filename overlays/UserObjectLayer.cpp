@@ -58,7 +58,7 @@ void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartSca
                        view.Geo({r.right, r.bottom}),
                        chartScale,
                        ScaleStepIndex,
-                       TickTime / 60};
+                       tickClock.TickTime / 60};
     if (invalid || UserObjectRedrawReason != 0 || !(key == drawnFor) || picture.isNull()) {
         invalid = false;
         UserObjectRedrawReason = 0;

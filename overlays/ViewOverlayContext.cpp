@@ -67,8 +67,8 @@ OwnShipLayerInput CurrentOwnShip()
     in.sog = s.sog;
     in.heading = s.heading;
     in.headingValid = SensorDataAge[kAgeHeading1] >= 1 || SensorDataAge[kAgeHeading2] >= 1;
-    in.now = TickTime;
-    in.minute = TickLocalTime.tm_min;
+    in.now = tickClock.TickTime;
+    in.minute = tickClock.TickLocalTime.tm_min;
     // The secondary mark needs both position sensors reporting, or either when dead reckoning is chosen.
     const int age1 = SensorDataAge[kAgePosition1], age2 = SensorDataAge[kAgePosition2];
     const bool reporting =

@@ -127,7 +127,7 @@ void TEtaList::Update()
     c.columnKind = ColumnKind;
     c.toolShown = ToolPanelShown();
     c.toolSpeedTenths = MainWindow() ? MainWindow()->WaypointCheckSpeed() : 0;
-    const EtaListView view = BuildEtaList(c, TickTime);
+    const EtaListView view = BuildEtaList(c, tickClock.TickTime);
     setWindowTitle(Latin(view.caption));
     ShowSpeedSource();
 

@@ -69,7 +69,7 @@ void ObjectHeader(char* line)
         ImportedObject.type = static_cast<std::uint16_t>(ImportedObject.type + 10);
     ImportedObject.firstLat = header.lat;
     ImportedObject.firstLon = header.lon;
-    ImportedObject.time = static_cast<std::uint32_t>(TickTime);
+    ImportedObject.time = static_cast<std::uint32_t>(tickClock.TickTime);
     if (std::strlen(line) > 40)
         std::snprintf(ImportedObject.name, sizeof ImportedObject.name, "%.29s", line + 40);
     const int allocationClass = received ? kRangeReceived : kObjSymbol;
@@ -95,7 +95,7 @@ void ObjectPoint(char* line)
     PointRecord.number = static_cast<std::uint16_t>(++collectedPoints);
     PointRecord.lat = p.lat;
     PointRecord.lon = p.lon;
-    PointRecord.time = static_cast<std::uint32_t>(TickTime);
+    PointRecord.time = static_cast<std::uint32_t>(tickClock.TickTime);
     if (collectingArea)
         PointRecord.areaMark = kAreaPointMark;
     SaveUserPointRecord(PointRecord);

@@ -263,7 +263,7 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
         long long requested = 0;
         RoutePanel.etaRequested = etaFromSog && RequestedArrival(EtaWaypoint, requested);
         if (RoutePanel.etaRequested) {
-            RoutePanel.eta = RequestedArrivalText(requested, TickTime, DistToEtaWp);
+            RoutePanel.eta = RequestedArrivalText(requested, tickClock.TickTime, DistToEtaWp);
             t = 0.0;
         } else if (!etaFromSog) {
             t = 0.0;
@@ -283,7 +283,7 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
                     t += W(i).delay / 60.0;
         }
         if (t > 0.0) {
-            long long eta = TickTime + static_cast<long long>(t * 3600.0);
+            long long eta = tickClock.TickTime + static_cast<long long>(t * 3600.0);
             if (EtaTimeMode == 1)
                 eta += SetupParameters.time_zone * 600LL;
             else if (EtaTimeMode == 2)
@@ -303,7 +303,7 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
     EtaClock = -1;
     if (sog != 0.0) {
         std::tm parts{};
-        if (LocalParts(TickTime + static_cast<long long>(DistToWol / sog * 3600.0), parts))
+        if (LocalParts(tickClock.TickTime + static_cast<long long>(DistToWol / sog * 3600.0), parts))
             EtaClock = parts.tm_hour * 100 + parts.tm_min;
     }
     if (EtaClock != LastEtaClock) {

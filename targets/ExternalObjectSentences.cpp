@@ -116,7 +116,7 @@ void ReadLine(const char* line)
         return;
     const GeoPoint first{deg2nrm(lon1), deg2nrm(lat1)};
     const GeoPoint second{deg2nrm(lon2), deg2nrm(lat2)};
-    const auto now = static_cast<std::uint32_t>(TickTime);
+    const auto now = static_cast<std::uint32_t>(tickClock.TickTime);
     const UserObjectRecord r = StartUserLine(first, kExternalLineColour, false, now);
     if (r.id == 0)
         return;

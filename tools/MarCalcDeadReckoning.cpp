@@ -47,7 +47,7 @@ GeoPoint StoredPosition(const GeoPoint& p)
 void OpenFilterForNewSymbol()
 {
     UserObjectFilterState& f = UserObjectFilter;
-    const auto now = static_cast<std::uint32_t>(TickTime);
+    const auto now = static_cast<std::uint32_t>(tickClock.TickTime);
     if (f.FilterTimeAfter > now && (f.FilterTimeFrom > now || f.FilterTimeTo < now))
         f.FilterTimeAfter = now;
 }

@@ -52,7 +52,7 @@ std::string ReplayFileName(const std::string& programFolder, const std::tm& loca
 
 void RecordReplay()
 {
-    const std::tm local = TickLocalTime;
+    const std::tm local = tickClock.TickLocalTime;
     const std::int32_t ownLat = deg2nrm(OwnShipState.latitude);
     if (local.tm_min == ReplayLastMinute || ownLat == 0)
         return;

@@ -206,7 +206,7 @@ protected:
         TakeSensorPositions(0, -1);
         TakeSensorCourseSpeed(0, -1);
         mainWindowState.ChartRedrawRequest = false; // the overlay painting of the cycle
-        SetTickClock(TickTime + 7); // 0.02 NM at 10 kn
+        SetTickClock(tickClock.TickTime + 7);       // 0.02 NM at 10 kn
         MonitorRoute(false);
     }
 
@@ -258,8 +258,8 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
                 hours += (PrimaryRoute.wp[i].turnLength + PrimaryRoute.wp[i].legStraight) / 10.0;
             bool matched = false;
             for (int slack : {-3, 0, 3}) {
-                const std::time_t eta =
-                    static_cast<std::time_t>(TickTime + static_cast<long long>(hours * 3600.0) + slack);
+                const std::time_t eta = static_cast<std::time_t>(
+                    tickClock.TickTime + static_cast<long long>(hours * 3600.0) + slack);
                 std::tm parts{};
                 localtime_r(&eta, &parts);
                 char text[32];

@@ -80,7 +80,7 @@ TEST_F(SecondTickPart2Test, MinuteStepHandsBothViewsThePcAndTheShipDate)
             const double expected = c.fromSensor ? sensorDate : before + (c.zoneApplied ? 60 * kMinute : 0.0);
             EXPECT_NEAR(DisplayDate(view, 63), expected, kMinute) << c.what;
         }
-        EXPECT_EQ(Form1->LastTickMinute, TickLocalTime.tm_min) << c.what;
+        EXPECT_EQ(Form1->LastTickMinute, tickClock.TickLocalTime.tm_min) << c.what;
     }
 
     // The time-zone control's forced minute step leaves the dates alone.
@@ -90,7 +90,7 @@ TEST_F(SecondTickPart2Test, MinuteStepHandsBothViewsThePcAndTheShipDate)
     Tick();
     EXPECT_EQ(DisplayDate(g_map, 13), 1.0);
     EXPECT_EQ(DisplayDate(g_map, 63), 2.0);
-    EXPECT_EQ(Form1->LastTickMinute, TickLocalTime.tm_min);
+    EXPECT_EQ(Form1->LastTickMinute, tickClock.TickLocalTime.tm_min);
 }
 
 TEST_F(SecondTickPart2Test, WatchdogStartedHereIsMissedOnceAMinute)

@@ -313,7 +313,7 @@ TEST_F(TargetDialogsTest, SimulatedTargetRunsOnItsCourseAndIsDeleted)
     EXPECT_EQ(t.trackPos[kTrackPoints], start);
     EXPECT_EQ(t.course, 90.0f);
     EXPECT_FLOAT_EQ(t.speed, 10.0f);
-    EXPECT_NEAR(TickTime - t.trackTime[kTrackPoints], 5400, 2);
+    EXPECT_NEAR(tickClock.TickTime - t.trackTime[kTrackPoints], 5400, 2);
 
     // At the next second it stands some 15 NM east of its start.
     ASSERT_TRUE(SecondsUntil([&] { return t.pos != start; }));

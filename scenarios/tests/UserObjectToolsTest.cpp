@@ -575,7 +575,7 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterWindowChoosesWhatIsShown)
 
     // A shown-after date in the future hides new objects: drawing one moves it to now, and a blue symbol
     // with blue not selected turns blue on.
-    const auto now = static_cast<std::uint32_t>(TickTime);
+    const auto now = static_cast<std::uint32_t>(tickClock.TickTime);
     UserObjectFilter.FilterTimeFrom = UserObjectFilter.FilterTimeTo = now - 86400 * 10;
     UserObjectFilter.FilterTimeAfter = now + 86400 * 10;
     UserObjectFilter.ShowSymbols = false;
@@ -631,7 +631,7 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterDecidesWhichObjectsAreDrawn)
         r.firstLon = EngineToFileUnits(first.lon);
         r.lastLat = EngineToFileUnits(last.lat);
         r.lastLon = EngineToFileUnits(last.lon);
-        r.time = static_cast<std::uint32_t>(TickTime);
+        r.time = static_cast<std::uint32_t>(tickClock.TickTime);
         r.type = o.type;
         r.count = o.count;
         ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk) << o.what;
@@ -696,7 +696,7 @@ TEST_F(UserObjectToolsTest, AnAlarmLineAheadRaisesTheDangerObjectAlert)
     // A red line from north to south across the course; a blue one nearer, which is no alarm.
     for (auto [lon, colour] : {std::pair{lineLon, 1}, std::pair{westOfLine(1.5), 2}}) {
         const UserObjectRecord line = StartUserLine({deg2nrm(lon), deg2nrm(lat + 0.05)}, colour, false,
-                                                    static_cast<std::uint32_t>(TickTime));
+                                                    static_cast<std::uint32_t>(tickClock.TickTime));
         ASSERT_NE(line.id, 0);
         ASSERT_TRUE(AddUserLinePoint(line.id, 2, {deg2nrm(lon), deg2nrm(lat - 0.05)}, false, line.time));
     }

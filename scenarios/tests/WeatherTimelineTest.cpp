@@ -519,7 +519,7 @@ TEST_F(WeatherTimelineTest, RoutePointsAreTimedInTheForecastsOwnTime)
     ASSERT_FALSE(WpDlg->usePlannedDeparture);
 
     ASSERT_FALSE(window->Route1Points.empty());
-    const double now = TickTime / 86400.0 + 25569.0; // UTC
+    const double now = tickClock.TickTime / 86400.0 + 25569.0; // UTC
     const double first = window->Route1Points.front().time;
     EXPECT_GE(first, now - 2.0 / 86400.0);
     EXPECT_LE(first, now + 15.5 / 1440.0) << "hours after now: " << (first - now) * 24.0;

@@ -45,7 +45,7 @@ protected:
     // The day's file as the clock of the last tick names it.
     std::vector<ReplayRecord> Written() const
     {
-        return ReadReplayFile(ReplayFileName(ProgramFolder, TickLocalTime));
+        return ReadReplayFile(ReplayFileName(ProgramFolder, tickClock.TickLocalTime));
     }
 
     testsupport::TempProgramFolder home;
@@ -69,7 +69,7 @@ TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfRep
     EXPECT_EQ(testsupport::ByValue(records[0].kind), ReplayKindOwnShip);
     EXPECT_EQ(testsupport::ByValue(records[1].kind), ReplayKindChart);
     EXPECT_EQ(testsupport::ByValue(records[0].minuteOfDay),
-              TickLocalTime.tm_hour * 60 + TickLocalTime.tm_min);
+              tickClock.TickLocalTime.tm_hour * 60 + tickClock.TickLocalTime.tm_min);
     EXPECT_EQ(ReplayMainWindowSource, &MainWindowReplayState);
 
     // The same minute again writes nothing more; the next minute writes its records.

@@ -87,7 +87,7 @@ TEST_F(ReplayRecorderTest, FileIsNamedAfterTheLocalDate)
 {
     std::time_t t = At(8, 30);
     SetTickClock(t);
-    EXPECT_EQ(ReplayFileName("/x", TickLocalTime), "/x/Replay/261213.rpl");
+    EXPECT_EQ(ReplayFileName("/x", tickClock.TickLocalTime), "/x/Replay/261213.rpl");
 }
 
 TEST_F(ReplayRecorderTest, AMinuteWithoutTargetsIsTwoRecordsOrThreeWithTheOffset)

@@ -378,7 +378,7 @@ void TListDlg::StorePosition()
         }
         ObjectRecord.firstLat = lat;
         ObjectRecord.firstLon = lon;
-        ObjectRecord.time = static_cast<std::uint32_t>(TickTime);
+        ObjectRecord.time = static_cast<std::uint32_t>(tickClock.TickTime);
         while (UserIsam.AddRecord(kObjectFile, &ObjectRecord) == kIsamDuplicateKey)
             ++ObjectRecord.firstLon;
         PickedObjectRecord = ObjectRecord;
