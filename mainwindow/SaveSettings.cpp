@@ -19,7 +19,7 @@ void SaveSettings(bool restoreSystemColours)
     // cannot be written is skipped; the ini file and the presets are still written.
     SaveSetupParameters();
     WriteMainIni();
-    if (ChartKitVersion >= 502)
+    if (sdkVersions.ChartKitVersion >= 502)
         SaveDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
     SaveBearingListAtExit();
     if (restoreSystemColours)

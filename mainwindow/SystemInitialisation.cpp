@@ -148,7 +148,7 @@ void InitialiseSystem()
         }
     }
     // The presets need a chart kit that takes every viewing group; older kits keep empty trees.
-    if (ChartKitVersion >= 502)
+    if (sdkVersions.ChartKitVersion >= 502)
         LoadDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
     RepairLoadedSettings();
     ClearAutopilotPortWithoutTrackControl();

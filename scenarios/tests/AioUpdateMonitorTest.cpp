@@ -30,13 +30,13 @@ protected:
     {
         StartupFixture::SetUp();
         PrepareDemoHome();
-        savedSdkVersion = SdkVersionCode;
+        savedSdkVersion = sdkVersions.SdkVersionCode;
     }
     void TearDown() override
     {
         delete CIMainWin;
         StartupFixture::TearDown();
-        SdkVersionCode = savedSdkVersion;
+        sdkVersions.SdkVersionCode = savedSdkVersion;
     }
     int savedSdkVersion = 0;
 };
