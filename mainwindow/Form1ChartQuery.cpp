@@ -87,7 +87,7 @@ void UserObjectHitTests(TForm1& form)
             PickedWaypointNumber = PickedStoredNumber(*slot, UserPick.pickedPointIndex);
     }
     CurrentRoute = current;
-    if (!ObjectFound && (ChartTools.symbolBtnDown || EditedLineId != 0))
+    if (!ObjectFound && (ChartTools.symbolBtnDown || objectEntry.EditedLineId != 0))
         HitTest(403);
     if (!ObjectFound && form.TrackBtn && form.TrackBtn->isChecked())
         HitTest(401);

@@ -202,7 +202,7 @@ void TForm1::LiEditExecute(QObject*)
     InfoPromptPending = false;
     LineEditMode = 3;
     EditedObjectKind = 3;
-    EditedLineId = 0; // the line is chosen on the chart next
+    objectEntry.EditedLineId = 0; // the line is chosen on the chart next
     DraggedWaypoint = -1;
     SyncLineEntry();
 }
@@ -214,7 +214,7 @@ void TForm1::LiDrawExecute(QObject*)
     CursorActionMode = 0;
     InfoPromptPending = false;
     EnteredPointCount = 0;
-    EditedLineId = 0;
+    objectEntry.EditedLineId = 0;
     LineEditMode = 2;
     ShowObjectsOfNow();
     SyncLineEntry();
@@ -223,10 +223,11 @@ void TForm1::LiDrawExecute(QObject*)
 void TForm1::LiOkExecute(QObject*)
 {
     const bool area = LineChoice.type == 1;
-    if (LineEditMode == 3 && LineChoice.type <= 1 && CursorActionMode == 0 && EditedLineId != 0)
-        RecolourUserLine(EditedLineId, LineChoice.colour, static_cast<std::uint32_t>(tickClock.TickTime));
+    if (LineEditMode == 3 && LineChoice.type <= 1 && CursorActionMode == 0 && objectEntry.EditedLineId != 0)
+        RecolourUserLine(objectEntry.EditedLineId, LineChoice.colour,
+                         static_cast<std::uint32_t>(tickClock.TickTime));
     if (LineEditMode == 2) {
-        if (FinishUserLineDrawing(EditedLineId, EnteredPointCount, area) > EnteredPointCount)
+        if (FinishUserLineDrawing(objectEntry.EditedLineId, EnteredPointCount, area) > EnteredPointCount)
             ++EnteredPointCount;
     }
     Release(btnLiOk);
@@ -239,7 +240,7 @@ void TForm1::LiOkExecute(QObject*)
         ObjectFound = false;
         // The search pattern lines keep their object while the pattern window is open.
         if (!ToolWindowVisible("SarDlg"))
-            EditedLineId = 0;
+            objectEntry.EditedLineId = 0;
         EnteredPointCount = 0;
         DraggedWaypoint = -1;
         if (LineEditMode > 1) {

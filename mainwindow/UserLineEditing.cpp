@@ -154,10 +154,10 @@ void DrawLinePoint(MainWindowLink& main)
         const UserObjectRecord r = StartUserLine(CursorGeo, LineChoice.colour, area, Now());
         if (r.id == 0)
             return;
-        EditedLineId = r.id;
+        objectEntry.EditedLineId = r.id;
         UserDrawSettings.importantLineId = r.id;
         NewObjectEntered(r, LineChoice.colour);
-    } else if (!AddUserLinePoint(EditedLineId, number, CursorGeo, area, Now())) {
+    } else if (!AddUserLinePoint(objectEntry.EditedLineId, number, CursorGeo, area, Now())) {
         return;
     }
     EnteredPointCount = number;
@@ -213,9 +213,9 @@ int LegAtCursor(const std::vector<ObjectPointRecord>& points)
 // The line the editing works on: the one chosen on the chart.
 bool TakeEditedLine()
 {
-    if (EditedLineId == 0)
-        EditedLineId = UserDrawSettings.importantLineId;
-    return EditedLineId != 0;
+    if (objectEntry.EditedLineId == 0)
+        objectEntry.EditedLineId = UserDrawSettings.importantLineId;
+    return objectEntry.EditedLineId != 0;
 }
 
 void EditLinePoint(MainWindowLink& main)
@@ -224,11 +224,11 @@ void EditLinePoint(MainWindowLink& main)
         return;
     if (DraggedWaypoint >= 1) {
         ObjectPointRecord p{};
-        if (ReadUserPoint(EditedLineId, DraggedWaypoint, &p)) {
+        if (ReadUserPoint(objectEntry.EditedLineId, DraggedWaypoint, &p)) {
             p.lat = EngineToFileUnits(CursorGeo.lat);
             p.lon = EngineToFileUnits(CursorGeo.lon);
             SaveUserPointRecord(p);
-            StampUserObject(kObjLine, EditedLineId, Now());
+            StampUserObject(kObjLine, objectEntry.EditedLineId, Now());
         }
         if (DraggedWaypoint < kMaxLinePoints)
             LineScreenPoints[DraggedWaypoint] = CursorPoint;
@@ -237,7 +237,7 @@ void EditLinePoint(MainWindowLink& main)
         Changed();
         return;
     }
-    const std::vector<ObjectPointRecord> points = ReadUserPoints(EditedLineId);
+    const std::vector<ObjectPointRecord> points = ReadUserPoints(objectEntry.EditedLineId);
     if (const int number = PointAtCursor(points)) {
         DraggedWaypoint = number;
         StartGeo = CursorGeo;
@@ -258,7 +258,7 @@ void DeleteLinePoint(MainWindowLink& main)
 {
     if (!TakeEditedLine())
         return;
-    if (const int number = PointAtCursor(ReadUserPoints(EditedLineId))) {
+    if (const int number = PointAtCursor(ReadUserPoints(objectEntry.EditedLineId))) {
         main.RenumberRouteWaypoints(number, false);
         RefreshPositionList();
         Changed();

@@ -79,8 +79,7 @@ protected:
         CurrentRoute = &PrimaryRoute;
         ResetCursorModes();
         LineEditMode = 0;
-        EditedLineId = 0;
-        ObjectPointCount = 0;
+        objectEntry = {};
         StartupFixture::TearDown();
     }
 

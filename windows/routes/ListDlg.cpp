@@ -161,8 +161,8 @@ void TListDlg::FormShow()
 void TListDlg::Fill()
 {
     std::int32_t id = 0;
-    if (LineEditMode >= 2 && EditedLineId != 0)
-        id = EditedLineId;
+    if (LineEditMode >= 2 && objectEntry.EditedLineId != 0)
+        id = objectEntry.EditedLineId;
     else if (CurrentRoute->mode > kRouteReady && CurrentRoute->id != 0)
         id = static_cast<std::int32_t>(CurrentRoute->id);
     std::vector<ObjectPointRecord> points;
@@ -361,7 +361,7 @@ void TListDlg::StorePosition()
 
     R_typ& r = *CurrentRoute;
     const bool route = r.mode > kRouteReady;
-    if (ObjectPointCount == 0 &&
+    if (objectEntry.ObjectPointCount == 0 &&
         !(route && r.id != 0 && !ReadUserPoints(static_cast<std::int32_t>(r.id)).empty())) {
         // The first point: the object is created with it.
         ObjectRecord = UserObjectRecord{};
@@ -374,7 +374,7 @@ void TListDlg::StorePosition()
             ObjectRecord.kind = kObjLine;
             ObjectRecord.type = static_cast<std::uint16_t>(LineChoice.colour);
             ObjectRecord.id = DbObj.NewObjectId(kObjLine);
-            EditedLineId = ObjectRecord.id;
+            objectEntry.EditedLineId = ObjectRecord.id;
         }
         ObjectRecord.firstLat = lat;
         ObjectRecord.firstLon = lon;
@@ -385,13 +385,13 @@ void TListDlg::StorePosition()
         SetToolWindowVisible("QueryDlg", true);
     }
     ObjectPointRecord p{};
-    p.objectId = route ? static_cast<std::int32_t>(r.id) : EditedLineId;
+    p.objectId = route ? static_cast<std::int32_t>(r.id) : objectEntry.EditedLineId;
     p.number = static_cast<std::uint16_t>(row);
     ReadUserPoint(p.objectId, row, &p);
     p.lat = lat;
     p.lon = lon;
     if (SaveUserPointRecord(p))
-        ++ObjectPointCount;
+        ++objectEntry.ObjectPointCount;
     if (route) {
         // The route is read again from its stored points.
         const bool reversed = !RouteForward;

@@ -302,7 +302,7 @@ void TSarDlg::StoreAsLine(const std::vector<GeoPoint>& points)
     std::snprintf(line.name, sizeof line.name, "%s", kSarObjectName);
     while (UserIsam.AddRecord(kObjectFile, &line) == kIsamDuplicateKey)
         ++line.firstLon;
-    EditedLineId = line.id;
+    objectEntry.EditedLineId = line.id;
     int number = 0;
     for (const GeoPoint& g : points) {
         ObjectPointRecord p{};
