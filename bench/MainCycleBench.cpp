@@ -83,7 +83,7 @@ std::string Sentence(std::string body)
 void BM_TickNothingToDo(benchmark::State& state)
 {
     StartState();
-    OwnShipUpdateCountdown = 1000000; // the own-ship update is measured on its own
+    ownShipUpdate.OwnShipUpdateCountdown = 1000000; // the own-ship update is measured on its own
     const MainCycleTargets targets;
     for (auto _ : state)
         RunMainCycle(targets);
@@ -100,7 +100,7 @@ void BM_TickWithStalledPort(benchmark::State& state)
         return;
     }
     port.pty.Write(std::string("$GPGGA,1200")); // and nothing more
-    OwnShipUpdateCountdown = 1000000;
+    ownShipUpdate.OwnShipUpdateCountdown = 1000000;
     const MainCycleTargets targets;
     for (auto _ : state)
         RunMainCycle(targets);

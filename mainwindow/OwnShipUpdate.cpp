@@ -22,8 +22,7 @@
 #include <algorithm>
 #include <cmath>
 
-int OwnShipUpdateCountdown = 20;
-SetDriftState SetAndDrift;
+OwnShipUpdateState ownShipUpdate;
 
 namespace {
 
@@ -84,11 +83,12 @@ SourcePair ChooseSources(int mode, int age1, int age2)
 
 bool OwnShipUpdateDue(bool fixReceived, double selectedLatitude)
 {
-    if (OwnShipUpdateCountdown > -5)
-        --OwnShipUpdateCountdown;
+    if (ownShipUpdate.OwnShipUpdateCountdown > -5)
+        --ownShipUpdate.OwnShipUpdateCountdown;
     if (std::fabs(selectedLatitude) >= 90.0)
         return false;
-    return (fixReceived && OwnShipUpdateCountdown <= 0) || OwnShipUpdateCountdown <= -3;
+    return (fixReceived && ownShipUpdate.OwnShipUpdateCountdown <= 0) ||
+           ownShipUpdate.OwnShipUpdateCountdown <= -3;
 }
 
 void ForgetOwnShipUpdateTime()
@@ -100,15 +100,15 @@ void ResetOwnShipUpdate()
 {
     previousPair = {-2, -2};
     previousUpdateTime = 0.0;
-    SetAndDrift = SetDriftState{};
-    OwnShipUpdateCountdown = 20;
+    ownShipUpdate.SetAndDrift = SetDriftState{};
+    ownShipUpdate.OwnShipUpdateCountdown = 20;
     ResetSelectedPositionSource();
     mainWindowState.PositioningRunning = false;
 }
 
 void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
 {
-    OwnShipUpdateCountdown = kCountdownAfterUpdate;
+    ownShipUpdate.OwnShipUpdateCountdown = kCountdownAfterUpdate;
     mainWindowState.NewFixReceived = false;
 
     // Course and speed source, then position source.
@@ -215,8 +215,8 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
 
     // Set and drift from the ship's motion, unless a sensor reports them.
     if (SensorDataAge[kAgeSetDrift] < 1) {
-        StepSetAndDrift(SetAndDrift, s.speedThroughWater, s.sog, s.heading, s.cog);
-        s.driftSpeed = SetAndDrift.driftSpeed;
-        s.setDirection = SetAndDrift.set;
+        StepSetAndDrift(ownShipUpdate.SetAndDrift, s.speedThroughWater, s.sog, s.heading, s.cog);
+        s.driftSpeed = ownShipUpdate.SetAndDrift.driftSpeed;
+        s.setDirection = ownShipUpdate.SetAndDrift.set;
     }
 }

@@ -52,13 +52,13 @@ TEST(OwnShipUpdateRule, WaitsForTheCountdownOrAFix)
 {
     ResetOwnShipUpdate();
     EXPECT_EQ(TicksUntilDue(false, 58.9), 23) << "the first update without fixes";
-    OwnShipUpdateCountdown = 8;
+    ownShipUpdate.OwnShipUpdateCountdown = 8;
     EXPECT_EQ(TicksUntilDue(false, 58.9), 11) << "every 1.1 s without fixes";
-    OwnShipUpdateCountdown = 8;
+    ownShipUpdate.OwnShipUpdateCountdown = 8;
     EXPECT_EQ(TicksUntilDue(true, 58.9), 8) << "a fix lets it run on the 8th tick";
-    OwnShipUpdateCountdown = 8;
+    ownShipUpdate.OwnShipUpdateCountdown = 8;
     EXPECT_EQ(TicksUntilDue(true, 90.0), -1) << "a latitude of 90 degrees holds it back";
-    EXPECT_EQ(OwnShipUpdateCountdown, -5) << "the countdown stops at -5";
+    EXPECT_EQ(ownShipUpdate.OwnShipUpdateCountdown, -5) << "the countdown stops at -5";
 }
 
 class MainCycleTest : public sensortest::SerialPortFixture {
