@@ -42,8 +42,8 @@ ReplayMainWindowState MainWindowReplayState()
 
 void RecordingSecondTick()
 {
-    if (ReplayMainWindowSource == nullptr)
-        ReplayMainWindowSource = &MainWindowReplayState;
+    if (replayRecording.ReplayMainWindowSource == nullptr)
+        replayRecording.ReplayMainWindowSource = &MainWindowReplayState;
     if (!ReplayActive && OwnPositionEstablished())
         RecordReplay();
 }

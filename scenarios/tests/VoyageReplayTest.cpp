@@ -99,7 +99,7 @@ protected:
         ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotAis + 1), 2);
         ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotAis + 1), 0);
         now = FirstMinute();
-        ReplayLastMinute = -1;
+        replayRecording.ReplayLastMinute = -1;
     }
     void TearDown() override
     {

@@ -30,7 +30,7 @@ protected:
         OwnShipState = OwnShipSensorState{};
         OwnShipState.latitude = 54.5;
         OwnShipState.longitude = 10.25;
-        ReplayMainWindowSource = nullptr;
+        replayRecording.ReplayMainWindowSource = nullptr;
         ReplayActive = false;
         mainWindowState.PositioningRunning = false;
         ResetSelectedPositionSource();
@@ -38,7 +38,7 @@ protected:
 
     void TearDown() override
     {
-        ReplayMainWindowSource = nullptr;
+        replayRecording.ReplayMainWindowSource = nullptr;
         ReplayActive = false;
     }
 
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfReplay)
 {
-    ReplayLastMinute = -1; // any minute is a new one
+    replayRecording.ReplayLastMinute = -1; // any minute is a new one
     RecordingSecondTick();
     EXPECT_TRUE(Written().empty()) << "no position source yet";
 
@@ -70,7 +70,7 @@ TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfRep
     EXPECT_EQ(testsupport::ByValue(records[1].kind), ReplayKindChart);
     EXPECT_EQ(testsupport::ByValue(records[0].minuteOfDay),
               tickClock.TickLocalTime.tm_hour * 60 + tickClock.TickLocalTime.tm_min);
-    EXPECT_EQ(ReplayMainWindowSource, &MainWindowReplayState);
+    EXPECT_EQ(replayRecording.ReplayMainWindowSource, &MainWindowReplayState);
 
     // The same minute again writes nothing more; the next minute writes its records.
     RecordingSecondTick();
