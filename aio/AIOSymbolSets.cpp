@@ -90,7 +90,7 @@ QString FolderOf(const QString& path)
 
 int SymbolisationHost::SdkVersion() const
 {
-    return SdkVersionCode;
+    return sdkVersions.SdkVersionCode;
 }
 
 SDKResult SymbolisationHost::ConfigValue(const std::string& key, SDKAny* value) const

@@ -37,7 +37,7 @@ bool SplashSuppressed(const char* const* argv, int argc)
 
 void ReportStartupException(const std::exception& e)
 {
-    if (SettingsApplyGuard != kSettingsBeingApplied) {
+    if (startupState.SettingsApplyGuard != kSettingsBeingApplied) {
         ShowStandardException(e);
         return;
     }
@@ -94,7 +94,7 @@ int ProgramEntry(int& argc, char** argv)
         }
         SplashStatus("Create UI forms");
         forms = CreateForms();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         SplashStatus("Run application");
         if (MainWindowLink* window = MainWindow())
             window->Window()->show();
@@ -109,5 +109,5 @@ int ProgramEntry(int& argc, char** argv)
     for (auto it = forms.rbegin(); it != forms.rend(); ++it)
         delete *it;
     // A stop message ended the run: not a success.
-    return FatalStop ? 1 : 0;
+    return startupState.FatalStop ? 1 : 0;
 }

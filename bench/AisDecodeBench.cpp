@@ -91,7 +91,7 @@ void PrepareInput()
 
 int DecodedMessages()
 {
-    return AisMessagesDecoded[1] + AisMessagesDecoded[2];
+    return aisDecoder.AisMessagesDecoded[1] + aisDecoder.AisMessagesDecoded[2];
 }
 
 void BM_AisLogIntoTargetTable(benchmark::State& state)

@@ -45,8 +45,8 @@ void StartState()
     for (int& age : SensorData.SensorDataAge)
         age = 0;
     ResetOwnShipUpdate();
-    FormsCreated = true;
-    InitialsLoaded = true;
+    startupState.FormsCreated = true;
+    mainWindowState.InitialsLoaded = true;
 }
 
 // COM2 on a pseudo-terminal in a private program folder; position, course and heading configured on it.
@@ -83,11 +83,11 @@ std::string Sentence(std::string body)
 void BM_TickNothingToDo(benchmark::State& state)
 {
     StartState();
-    OwnShipUpdateCountdown = 1000000; // the own-ship update is measured on its own
+    ownShipUpdate.OwnShipUpdateCountdown = 1000000; // the own-ship update is measured on its own
     const MainCycleTargets targets;
     for (auto _ : state)
         RunMainCycle(targets);
-    FormsCreated = false;
+    startupState.FormsCreated = false;
 }
 BENCHMARK(BM_TickNothingToDo);
 
@@ -100,11 +100,11 @@ void BM_TickWithStalledPort(benchmark::State& state)
         return;
     }
     port.pty.Write(std::string("$GPGGA,1200")); // and nothing more
-    OwnShipUpdateCountdown = 1000000;
+    ownShipUpdate.OwnShipUpdateCountdown = 1000000;
     const MainCycleTargets targets;
     for (auto _ : state)
         RunMainCycle(targets);
-    FormsCreated = false;
+    startupState.FormsCreated = false;
 }
 BENCHMARK(BM_TickWithStalledPort);
 
@@ -130,7 +130,7 @@ void BM_TickWithSentences(benchmark::State& state)
         bytes += static_cast<std::int64_t>(burst.size());
     }
     state.SetBytesProcessed(bytes);
-    FormsCreated = false;
+    startupState.FormsCreated = false;
 }
 BENCHMARK(BM_TickWithSentences);
 
@@ -145,7 +145,7 @@ void BM_OwnShipUpdate(benchmark::State& state)
     SensorData.SensorDataAge[kAgePosition1] = 5;
     for (auto _ : state)
         RunOwnShipUpdate(nullptr, nullptr, false);
-    FormsCreated = false;
+    startupState.FormsCreated = false;
 }
 BENCHMARK(BM_OwnShipUpdate);
 

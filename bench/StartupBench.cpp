@@ -27,12 +27,12 @@ namespace {
 
 void ResetStartupFlags()
 {
-    FormsCreated = false;
-    InitialisationStarted = false;
-    SystemInitialised = false;
-    InitialsLoaded = false;
-    FatalStop = false;
-    SettingsApplyGuard = -1;
+    startupState.FormsCreated = false;
+    startupState.InitialisationStarted = false;
+    startupState.SystemInitialised = false;
+    mainWindowState.InitialsLoaded = false;
+    startupState.FatalStop = false;
+    startupState.SettingsApplyGuard = -1;
 }
 
 // A fresh working folder like the one the run script prepares; it is the program folder while it lives.
@@ -65,7 +65,7 @@ void BM_EntryToSystemReady(benchmark::State& state)
         QTimer poll;
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (ms < 0.0 && InitialsLoaded && FormsCreated) {
+            if (ms < 0.0 && mainWindowState.InitialsLoaded && startupState.FormsCreated) {
                 ms = clock.nsecsElapsed() / 1e6;
                 if (MainWindowLink* window = MainWindow())
                     window->Window()->close();
@@ -76,7 +76,7 @@ void BM_EntryToSystemReady(benchmark::State& state)
         clock.start();
         ProgramEntry(argc, argv.data());
         state.PauseTiming();
-        if (ms < 0.0 || FatalStop)
+        if (ms < 0.0 || startupState.FatalStop)
             state.SkipWithError("the start-up did not reach System Ready");
         else
             state.SetIterationTime(ms / 1000.0);
@@ -94,12 +94,12 @@ void BM_FirstStartupTick(benchmark::State& state)
         std::unique_ptr<QTemporaryDir> home = PrepareHome(state);
         ResetStartupFlags();
         QWidget* window = CreateMainWindow();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         window->show();
         state.ResumeTiming();
         MainWindow()->Run(MainCommand::iTimers1Timer3);
         state.PauseTiming();
-        if (!InitialsLoaded)
+        if (!mainWindowState.InitialsLoaded)
             state.SkipWithError("the first tick did not load the initials");
         delete window;
         home.reset();

@@ -48,7 +48,7 @@ void Store(std::uint16_t kind, std::int32_t id, std::uint16_t type, int points, 
     r.firstLat = r.lastLat = DegreesToFileUnits(lat0);
     r.firstLon = r.lastLon = DegreesToFileUnits(10.01);
     r.type = type;
-    r.time = TickTime;
+    r.time = tickClock.TickTime;
     UserIsam.AddRecord(kObjectFile, &r);
     for (int n = 1; n <= points; ++n) {
         ObjectPointRecord p{};
@@ -56,7 +56,7 @@ void Store(std::uint16_t kind, std::int32_t id, std::uint16_t type, int points, 
         p.number = static_cast<std::uint16_t>(n);
         p.lat = DegreesToFileUnits(lat0 + 0.1 * std::sin(n / 50.0));
         p.lon = DegreesToFileUnits(10.01 + n * 0.0006);
-        p.time = TickTime + n * 60;
+        p.time = tickClock.TickTime + n * 60;
         UserIsam.AddRecord(kPointFile, &p);
     }
 }

@@ -185,7 +185,7 @@ void MapManager::GetSupplementaryData(const std::string& database, std::vector<T
     if (!entry || !entry->ownDatabase)
         return;
     MapView* main = MainView();
-    if (SdkVersionCode > 0 && main && IsAioDatabase(database)) {
+    if (sdkVersions.SdkVersionCode > 0 && main && IsAioDatabase(database)) {
         list->push_back({database, "Admiralty Information Overlay (AIO)",
                          "Information on temporary and preliminary notices to mariners.",
                          kLayerInformationOverlay, static_cast<std::uint8_t>(main->AIOShown() ? 1 : 0)});

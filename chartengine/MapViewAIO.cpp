@@ -12,7 +12,7 @@ constexpr int kMainChartViewId = 27;
 void MapView::CreateAIOLayer()
 {
     try {
-        if (SdkVersionCode <= 0 || !overlay_ || viewId_ != kMainChartViewId) {
+        if (sdkVersions.SdkVersionCode <= 0 || !overlay_ || viewId_ != kMainChartViewId) {
             aioAvailable_ = 0;
             aioShown_ = 0;
             return;

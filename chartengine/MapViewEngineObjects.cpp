@@ -447,7 +447,7 @@ void MapView::ApplyDisplaySettingsRecord(const TMapDisplaySettings& settings)
             break;
         }
     }
-    if (ChartKitVersion > 500) {
+    if (sdkVersions.ChartKitVersion > 500) {
         PutDisplayParam(101, Variant::I4(1));
         PutDisplayParam(102, Variant::I4(settings.ints[12 - 7]));
     }

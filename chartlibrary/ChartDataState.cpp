@@ -2,10 +2,7 @@
 
 #include "alerts/AlarmManager.h"
 
-std::vector<TMapLegendData> LegendRows;
-bool NonEncChartShown = false;
-bool EncChartShown = false;
-int ChartDataState = kChartDataNone;
+ShownCharts shownCharts;
 
 namespace {
 
@@ -16,9 +13,9 @@ constexpr int kPaperChartAlertKey = 2026;
 
 void TakeLegendChartKinds(const std::vector<TMapLegendData>& rows)
 {
-    NonEncChartShown = EncChartShown = false;
+    shownCharts.NonEncChartShown = shownCharts.EncChartShown = false;
     for (const TMapLegendData& row : rows)
-        (row.isEnc ? EncChartShown : NonEncChartShown) = true;
+        (row.isEnc ? shownCharts.EncChartShown : shownCharts.NonEncChartShown) = true;
 }
 
 int ChartDataStateOf(bool nonEncShown, bool encShown, bool replay)

@@ -15,13 +15,17 @@ enum : int {
     kChartDataReplay = 4,
 };
 
-// The legend rows of the main view's last picture, refreshed by the main cycle.
-extern std::vector<TMapLegendData> LegendRows;
-// Some legend row is not an ENC; some is an ENC.
-extern bool NonEncChartShown;
-extern bool EncChartShown;
-// The main cycle's chart-data state (kChartData...).
-extern int ChartDataState;
+// What the main view's last picture shows; one main view per process.
+struct ShownCharts {
+    // The legend rows of the main view's last picture, refreshed by the main cycle.
+    std::vector<TMapLegendData> LegendRows;
+    // Some legend row is not an ENC; some is an ENC.
+    bool NonEncChartShown = false;
+    bool EncChartShown = false;
+    // The main cycle's chart-data state (kChartData...).
+    int ChartDataState = kChartDataNone;
+};
+extern ShownCharts shownCharts;
 
 // Sets NonEncChartShown and EncChartShown from the rows.
 void TakeLegendChartKinds(const std::vector<TMapLegendData>& rows);

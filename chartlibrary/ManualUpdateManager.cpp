@@ -1587,7 +1587,7 @@ bool ManualUpdateManager::PrepareNoticeObject()
     ChartGuid = GUID{};
     form_->EditMUMarinerNotice->clear();
     const TMapLegendData* current = nullptr;
-    for (const TMapLegendData& row : LegendRows)
+    for (const TMapLegendData& row : shownCharts.LegendRows)
         if (row.atPosition) {
             current = &row;
             break;
@@ -1668,10 +1668,11 @@ void ManualUpdateManager::AddNoticeObject()
             TextManualUpdateManager(31, "Do you want to add an object to the Chart '%1'?").arg(ChartText)))
         return;
     // Shown already when the legend marks it as the chart at the position.
-    const bool shown = std::any_of(LegendRows.begin(), LegendRows.end(), [&](const TMapLegendData& row) {
-        return row.atPosition && QString::fromStdString(row.databaseName) == database && row.agency == code &&
-               QString::fromStdString(row.cellName) == ChartText;
-    });
+    const bool shown = std::any_of(
+        shownCharts.LegendRows.begin(), shownCharts.LegendRows.end(), [&](const TMapLegendData& row) {
+            return row.atPosition && QString::fromStdString(row.databaseName) == database &&
+                   row.agency == code && QString::fromStdString(row.cellName) == ChartText;
+        });
     if (!shown && !ShowChart(chart))
         return;
     ChartGuid = chart;

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t n = std::min(size - 2, kAisMessageSize - 1);
     std::memcpy(payload.text, data + 2, n);
     payload.text[n] = '\0';
-    const int result = DecodeAisMessage(payload, source, channel, AisMessage);
+    const int result = DecodeAisMessage(payload, source, channel, aisDecoder.AisMessage);
     if (result < 0 || result > 2)
         std::abort();
     if (CurrentTargetSlot < -1 || CurrentTargetSlot >= kTargetSlots)

@@ -68,7 +68,7 @@ void Configure(std::uint8_t c)
     slot(kSlotAutopilot, 7, 0);
     SensorIecSlots.iec_queue_data[kSlotRadarTargets2] = 0;
     SensorInputSettings.ins_port = 3;
-    LivePositionReceived = (c & 0x10) != 0;
+    mainWindowState.LivePositionReceived = (c & 0x10) != 0;
     PositionSensors.PrimaryPositionRecord = c & 1;
 }
 

@@ -19,7 +19,7 @@ bool Initialise()
     TargetClock.ownPositionValid = true;
     TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
     TargetClock.now = 1600000000;
-    LivePositionReceived = true;
+    mainWindowState.LivePositionReceived = true;
     return true;
 }
 

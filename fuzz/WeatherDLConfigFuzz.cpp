@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     static QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("configuration.xml"));
-    ChartKitVersion = (data[0] & 1) ? kGroupedConfigVersion : kGroupedConfigVersion - 1;
+    sdkVersions.ChartKitVersion = (data[0] & 1) ? kGroupedConfigVersion : kGroupedConfigVersion - 1;
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     // Through a real file, so that the UTF-16 reading is exercised as well.
     QFile::remove(path);

@@ -136,7 +136,7 @@ void StandardOwnShipDisplay(TForm1& f)
     SetupParameters.boat_sens = 5;
     f.tbBoatSens->setValue(5);
     // Automatic scale and centring need a position to centre on.
-    if (LivePositionReceived || DeadReckoningActive) {
+    if (mainWindowState.LivePositionReceived || mainWindowState.DeadReckoningActive) {
         f.AutoBtn->setChecked(true);
         f.AutoExecute(f.AutoBtn);
     }
@@ -165,7 +165,7 @@ void FinishRoutes(TForm1& f)
         RequestStoredRoute(PrimaryRoute, RememberedRoute, false, std::string());
         // Restored as it was stored, not as a fresh choice from the selection.
         PrimaryRoute.loadFromSelection = false;
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     }
 }
 

@@ -10,7 +10,7 @@
 void TForm1::iThreadTimers1Timer2(QObject*)
 {
     // Nothing moves before all windows exist or while the initials are loaded.
-    if (!FormsCreated || !InitialsLoaded)
+    if (!startupState.FormsCreated || !mainWindowState.InitialsLoaded)
         return;
     const int phase = StepBlinkTick(alertRefresh.AlertBlinkStopped, OwnShipState.sog);
     if (phase < 0)

@@ -126,7 +126,7 @@ void TForm1::btnSupDataClick(QObject*)
 void TForm1::btnChartMoreClick(QObject*)
 {
     QWidget* groups = FindToolWindow("ViewGroupsDlg");
-    if (!LoaderShown() && ChartKitVersion >= 502 && groups) {
+    if (!LoaderShown() && sdkVersions.ChartKitVersion >= 502 && groups) {
         groups->setVisible(!groups->isVisible());
         btnChartMore->setChecked(groups->isVisible());
     } else {

@@ -123,8 +123,8 @@ bool PickLightUnderClick(const CursorClick& c)
     const std::uint8_t mode = c.shift.testFlag(Qt::ShiftModifier) ? 1 : 0;
     if (!PickLightAt(LightPicks.PickedLightSlots, ChartLights.Lights, mode, c.x, c.y))
         return false;
-    ChartRedrawRequest = true;
-    RedrawReason = 31;
+    mainWindowState.ChartRedrawRequest = true;
+    mainWindowState.RedrawReason = 31;
     return true;
 }
 
@@ -158,7 +158,7 @@ void TForm1::CreateChartInformation()
     StaticOverlaySteps.lights = [this](QPainter& canvas) {
         DrawLightsOfTheView(canvas);
         // The keyboard's dead reckoning moves a simulated ship: the picture says so.
-        if (DeadReckoningActive)
+        if (mainWindowState.DeadReckoningActive)
             DrawSimulationMark(canvas, SimulationMarkLeft(this, pnDR, MainPanel, ToolBar2));
     };
     StaticOverlaySteps.latLonGrid = [](QPainter& canvas) {
@@ -191,7 +191,7 @@ void TForm1::CreateChartInformation()
             return;
         QPainter canvas(&chart.ChartBitmap());
         DrawTargetTrackDot(canvas, at, colour, SetupParameters.pres_mode == 0);
-        ChartScreenRefreshPending = true;
+        mainWindowState.ChartScreenRefreshPending = true;
     };
     StaticOverlaySteps.northArrow = [](QPainter& canvas) {
         if (SetupParameters.pres_mode == 1 && g_map)
@@ -282,7 +282,7 @@ void TForm1::LoadChartInformationInitials() {}
 void TForm1::ChartInformationSecondTick()
 {
     if (RefreshChartNoticeStates())
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
 }
 
 void FetchChartLights()
@@ -303,7 +303,7 @@ void FetchChartLights()
 
 void RefreshFlashingLights()
 {
-    if (!FormsCreated || !InitialsLoaded || !LightStepsOn() || ChartLights.Lights.empty())
+    if (!startupState.FormsCreated || !mainWindowState.InitialsLoaded || !LightStepsOn() || ChartLights.Lights.empty())
         return;
     if (StepFlashingLights(ConfigOn(kLightsActive)) && Form1)
         Form1->RefreshChartScreen(false);

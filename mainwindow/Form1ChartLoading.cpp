@@ -69,8 +69,7 @@ void TForm1::AttachChartLoader()
 
 namespace chartupdates {
 
-int MonitorSeconds = 3600;
-int NoticeSeconds = 10;
+OfferCountdowns countdowns;
 
 namespace {
 
@@ -100,14 +99,14 @@ void SecondTick(TForm1& form)
 {
     if (!CIMainWin)
         return;
-    if (--MonitorSeconds <= 0) {
-        MonitorSeconds = 3600;
+    if (--countdowns.MonitorSeconds <= 0) {
+        countdowns.MonitorSeconds = 3600;
         if (IsExistingFolder(MainIniValues.LatestChartLoadPath) ||
             IsExistingFolder(MainIniValues.LatestAioLoadPath))
             CIMainWin->StartUpdateMonitor(MainIniValues.LatestChartLoadPath, MainIniValues.LatestAioLoadPath);
     }
-    if (--NoticeSeconds <= 0) {
-        NoticeSeconds = 10;
+    if (--countdowns.NoticeSeconds <= 0) {
+        countdowns.NoticeSeconds = 10;
         if (!(frmSplash && frmSplash->isVisible()) && CIMainWin->HasUpdateNotice())
             Offer(form);
     }

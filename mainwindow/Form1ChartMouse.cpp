@@ -82,7 +82,7 @@ void TForm1::MapBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers 
 {
     // The chart may have moved under a still mouse (ship following, keys, a new start): the click counts
     // where it is on the chart now, not where the last move left the cursor.
-    if (g_map && InitialsLoaded && x <= ScreenWidth) {
+    if (g_map && mainWindowState.InitialsLoaded && x <= ScreenWidth) {
         chartCursor.CursorPoint = {x, y};
         TPoint at = chartCursor.CursorPoint;
         g_map->PointToGeo(&at, &CursorGeo);
@@ -105,7 +105,7 @@ void TForm1::MapBoxMouseUp(QObject*, int, Qt::KeyboardModifiers, int, int)
 void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
 {
     if ((x == chartCursor.CursorPoint.x && y == chartCursor.CursorPoint.y) || x > ScreenWidth ||
-        !InitialsLoaded)
+        !mainWindowState.InitialsLoaded)
         return;
     if (std::abs(x - chartCursor.CursorPoint.x) > 1 || std::abs(y - chartCursor.CursorPoint.y) > 1) {
         NoteOperatorActivity(0);

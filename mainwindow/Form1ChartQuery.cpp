@@ -88,7 +88,7 @@ void UserObjectHitTests(TForm1& form)
             chartQuery.PickedWaypointNumber = PickedStoredNumber(*slot, UserDrawing.UserPick.pickedPointIndex);
     }
     CurrentRoute = current;
-    if (!cursorModes.ObjectFound && (cursorModes.ChartTools.symbolBtnDown || EditedLineId != 0))
+    if (!cursorModes.ObjectFound && (cursorModes.ChartTools.symbolBtnDown || objectEntry.EditedLineId != 0))
         HitTest(403);
     if (!cursorModes.ObjectFound && form.TrackBtn && form.TrackBtn->isChecked())
         HitTest(401);

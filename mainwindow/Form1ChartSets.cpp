@@ -46,7 +46,7 @@ void StoreChartSetFlag(int row, bool on)
 
 void TForm1::cklDataSetClickCheck(QObject*, int row)
 {
-    if (!InitialsLoaded || !g_MapManager || row < 0 || row >= cklDataSet->count())
+    if (!mainWindowState.InitialsLoaded || !g_MapManager || row < 0 || row >= cklDataSet->count())
         return;
     const QSignalBlocker quiet(cklDataSet);
     SetToolWindowVisible("SupplementaryDlg", false);

@@ -283,7 +283,7 @@ void TForm1::cklDataCopyClick(QObject*)
 
 void TForm1::UpdateDataPage()
 {
-    if (InitialsLoaded && cklDataCopy != nullptr)
+    if (mainWindowState.InitialsLoaded && cklDataCopy != nullptr)
         RefreshDataPage(this);
 }
 

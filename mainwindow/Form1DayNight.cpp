@@ -43,7 +43,7 @@ void TForm1::CreateDaylightControls()
 
 void TForm1::DaylightChange(QObject* sender)
 {
-    if (!InitialsLoaded)
+    if (!mainWindowState.InitialsLoaded)
         return;
     // The twin that was used sets the other one.
     if (sender == Daylight2)

@@ -52,7 +52,7 @@ void TForm1::ApplyDisplaySettings()
     if (synced)
         ShowChartSettings();
     ShowChartSettings();
-    UpdatePaperChartAlert(AlarmMgr, ChartDataState);
+    UpdatePaperChartAlert(AlarmMgr, shownCharts.ChartDataState);
 }
 
 void TForm1::ApplyMiniMapSettings()

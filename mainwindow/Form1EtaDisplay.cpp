@@ -140,7 +140,7 @@ void TForm1::LoadEtaDisplayInitials()
 void TForm1::UpdateWaypointPanel(int speedTenths)
 {
     const WaypointCheckView v = ComputeWaypointCheck(speedTenths >= 0 ? speedTenths : udChkWp->value(),
-                                                     TickTime, RouteMonitorShared.EtaTimeMode);
+                                                     tickClock.TickTime, RouteMonitorShared.EtaTimeMode);
     txChkWp3->setText(Latin(v.from));
     txChkWp4->setText(Latin(v.to));
     txChkWp8->setText(Latin(v.distance));
@@ -148,7 +148,7 @@ void TForm1::UpdateWaypointPanel(int speedTenths)
     txChkWp7->setText(Latin(v.timeToGo));
     txChkWp5->setText(Latin(v.etaFrom));
     txChkWp6->setText(Latin(v.etaTo));
-    WaypointPanelMinute = TickLocalTime.tm_min;
+    WaypointPanelMinute = tickClock.TickLocalTime.tm_min;
 }
 
 void TForm1::udChkWpChangingEx(QObject*, int position)
@@ -257,7 +257,7 @@ void TForm1::EtaDisplaySecondTick()
                               ? FromCp1252(LanguageText("AuxText", 33, "end"))
                               : QString::fromLatin1(text));
     }
-    if (pnChkWp->isVisible() && TickLocalTime.tm_min != WaypointPanelMinute)
+    if (pnChkWp->isVisible() && tickClock.TickLocalTime.tm_min != WaypointPanelMinute)
         UpdateWaypointPanel(-1);
 }
 

@@ -59,7 +59,7 @@ void ReleaseMonitoredRoute()
         return;
     PrimaryRoute.id = 0;
     TrackControl.RouteOutputCountdown = 0;
-    if (InitialsLoaded)
+    if (mainWindowState.InitialsLoaded)
         TriggerComOut();
     Wait(500);
 }
@@ -97,7 +97,7 @@ void SwitchComputerOff()
 // mode ends the program, and otherwise the computer is switched off.
 void TForm1::ExitExecute(QObject* sender)
 {
-    if (ExitInProgress)
+    if (mainWindowState.ExitInProgress)
         return;
     // While the other equipment shares the cursor, the display stays.
     const int exchange = CursorExchangeActiveState();
@@ -115,15 +115,15 @@ void TForm1::ExitExecute(QObject* sender)
     ReleaseKeyHook();
     Wait(100);
     ReleaseMonitoredRoute();
-    if (InitialsLoaded)
+    if (mainWindowState.InitialsLoaded)
         DbObj.SaveTrackEnd();
     CheckServiceMarkers();
     if (ServiceMarkers.ServiceMode) {
-        ExitInProgress = true;
+        mainWindowState.ExitInProgress = true;
         StopTimers();
         SaveNavtexStore();
         CloseNetworkLinks();
-        if (InitialsLoaded)
+        if (mainWindowState.InitialsLoaded)
             Wait(500);
         CloseWatchdog();
         FtpServer1->Stop();
@@ -137,13 +137,13 @@ void TForm1::ExitExecute(QObject* sender)
                                      "Messages", 7, "Do you really want to switch off Skarvon computer ?")),
                                  QStringLiteral("Skarvon"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    ExitInProgress = true;
+    mainWindowState.ExitInProgress = true;
     ReleaseMonitoredRoute();
     StopTimers();
     SaveNavtexStore();
     CloseNetworkLinks();
     // The output threads get time to send the silenced alerts before the ports close.
-    if (InitialsLoaded)
+    if (mainWindowState.InitialsLoaded)
         Wait(500);
     FtpServer1->Stop();
     CloseDevicesAndDatabase();

@@ -176,7 +176,7 @@ void TForm1::LoadKeyboardInitials()
 void TForm1::FormKeyDown(QObject* sender, int& key, int shift)
 {
     NoteOperatorActivity(0);
-    if (EntryFieldFocused(this) || !InitialsLoaded)
+    if (EntryFieldFocused(this) || !mainWindowState.InitialsLoaded)
         return;
     if (ExternalVideoSelected) {
         RestoreMonitorInput();

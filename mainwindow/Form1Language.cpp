@@ -102,7 +102,7 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
         if (!text.isNull())
             ChartNotices.SetText(k.notice, text, QString());
     }
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 
     // The keyboard help is built from the file alone; lines it lacks are left out.
     if (F1Text) {

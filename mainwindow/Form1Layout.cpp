@@ -412,7 +412,7 @@ void TForm1::UpdateChartSetPanel()
     buttons.more = ReadWidgetBox(TabChart, btnChartMore);
     const ChartSetButtons before = buttons;
     if (!LayOutChartSetButtons(buttons, cklDataSet->count(), checked, g_MapManager != nullptr,
-                               DatabaseHasSupplementaryData, ChartKitVersion))
+                               DatabaseHasSupplementaryData, sdkVersions.ChartKitVersion))
         return;
     WriteWidgetBox(TabChart, pnCSMain, before.settingsPanel, buttons.settingsPanel);
     WriteWidgetBox(TabChart, btnSupData, before.layers, buttons.layers);

@@ -63,7 +63,7 @@ bool StaticLayerStale(const QWidget* panel)
     const ChartComposition& c = MainChartComposition();
     return !c.HasChartPicture() || c.ChartBitmap().size() != panel->size() ||
            (MainViewReady() && g_map->PublishedCount() != composedPicture) || UserObjectLayerInvalid() ||
-           TickTime / 60 != staticLayerMinute;
+           tickClock.TickTime / 60 != staticLayerMinute;
 }
 
 // The screen picture anew, redrawing the chart picture first when it is stale; returns the rectangle of
@@ -137,7 +137,7 @@ void TForm1::ConnectChartComposition()
         const OwnShipLayerInput ship = CurrentOwnShip();
         DrawStaticOverlays(chart, view, g_map->GetScale(), ship.positionValid ? &ship.position : nullptr,
                            panning);
-        staticLayerMinute = TickTime / 60;
+        staticLayerMinute = tickClock.TickTime / 60;
         EndZoomFrameWithChartRedraw();
     };
     c.steps.drawLive = [this](QPainter& screen, bool newData) { PaintLiveLayer(screen, newData); };

@@ -172,7 +172,7 @@ bool PortNeededAtStart(int index)
 
 void TForm1::StartRunning()
 {
-    if (FatalStop)
+    if (startupState.FatalStop)
         return;
     ClearSensorFixes();
     if (!(SharedTables.OwnShipPosition == GeoPoint{}))
@@ -255,8 +255,8 @@ void TForm1::StartRunning()
 
 void TForm1::LoadInitials()
 {
-    SettingsApplyGuard = kSettingsBeingApplied;
+    startupState.SettingsApplyGuard = kSettingsBeingApplied;
     ApplySettingsToControls();
-    SettingsApplyGuard = -1;
+    startupState.SettingsApplyGuard = -1;
     StartRunning();
 }

@@ -198,7 +198,7 @@ void TForm1::btnReplayClick(QObject*)
     } else if (AlarmMgr != nullptr) {
         AlarmMgr->SetSuspended(false);
     }
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     ReplayActive = down;
 }
 

@@ -54,17 +54,17 @@ void RefreshLegendRows()
     GeoPoint ship = SharedTables.OwnShipPosition;
     // Full rows (the legend component's texts) only while the legend shows them.
     const bool full = Legend && Legend->isVisible();
-    if (!g_map || !g_map->GetLegendData(&LegendRows, atShip ? &ship : nullptr, full, false))
-        LegendRows.clear();
+    if (!g_map || !g_map->GetLegendData(&shownCharts.LegendRows, atShip ? &ship : nullptr, full, false))
+        shownCharts.LegendRows.clear();
 }
 
 // The chart-data state of the picture; a change reaches the paper-chart alert at once.
 void UpdateChartDataState()
 {
-    const int state = ChartDataStateOf(NonEncChartShown, EncChartShown, ReplayActive);
-    if (state == ChartDataState)
+    const int state = ChartDataStateOf(shownCharts.NonEncChartShown, shownCharts.EncChartShown, ReplayActive);
+    if (state == shownCharts.ChartDataState)
         return;
-    ChartDataState = state;
+    shownCharts.ChartDataState = state;
     UpdatePaperChartAlert(AlarmMgr, state);
 }
 
@@ -78,8 +78,8 @@ DangerStep::Hooks MainWindowDangerHooks()
             AlarmDlg->SetAntiGroundingResults(contour, dangers);
     };
     hooks.requestRedraw = [](int reason) {
-        ChartRedrawRequest = true;
-        RedrawReason = reason;
+        mainWindowState.ChartRedrawRequest = true;
+        mainWindowState.RedrawReason = reason;
     };
     // Dangers appearing or all gone change what the display settings highlight: the next one-second tick
     // applies them again.
@@ -88,7 +88,7 @@ DangerStep::Hooks MainWindowDangerHooks()
             Form1->DisplayApplyCountdown = 1;
     };
     // The look-ahead area taken over is drawn by the next refresh of the chart window.
-    hooks.redrawLookAheadArea = [] { ChartScreenRefreshPending = true; };
+    hooks.redrawLookAheadArea = [] { mainWindowState.ChartScreenRefreshPending = true; };
     return hooks;
 }
 
@@ -160,7 +160,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     targets.refreshLiveLayer = [form] { form->RefreshChartScreen(false); };
     targets.afterOwnShipUpdate = [form] {
         // The key hook's heartbeat advances once a second while the ship is being placed.
-        KeyHookPulsePending = true;
+        keyHook.KeyHookPulsePending = true;
         form->ShowOwnShipReadouts();
         form->AfterOwnShipUpdate();
         EnableEventMarkButtons();
@@ -173,7 +173,7 @@ void TForm1::iTimers1Timer1(QObject*)
 {
     RunMainCycle(MainWindowCycleTargets(*this));
     // The cursor shared with the other bridge equipment.
-    if (FormsCreated && CursorExchangeCycle([](const GeoPoint& at) {
+    if (startupState.FormsCreated && CursorExchangeCycle([](const GeoPoint& at) {
             TPoint p{-1, -1};
             GeoPoint copy = at;
             if (g_map)
@@ -181,7 +181,7 @@ void TForm1::iTimers1Timer1(QObject*)
             return p;
         }))
         RefreshChartScreen(false);
-    if (FormsCreated)
+    if (startupState.FormsCreated)
         UpdateSensorPanel();
     RadarOverlayMainCycle(*this);
     WeatherRequestAreaCycle();

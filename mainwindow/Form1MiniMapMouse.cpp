@@ -64,7 +64,7 @@ void TForm1::MiniBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers
 
 void TForm1::MiniBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
 {
-    if (!InitialsLoaded || !MiniDragActive || !ScaleState.MiniMapLinked)
+    if (!mainWindowState.InitialsLoaded || !MiniDragActive || !ScaleState.MiniMapLinked)
         return;
     const QPoint d = QPoint(x, y) - MiniDragStart;
     if (!MiniDragMoved && (std::abs(d.x()) > kDragThreshold || std::abs(d.y()) > kDragThreshold))
@@ -84,7 +84,7 @@ void TForm1::MiniBoxMouseUp(QObject* sender, int button, Qt::KeyboardModifiers, 
     MiniDragMoved = false;
     const bool pressed = MiniDragActive;
     MiniDragActive = false;
-    if (!MiniBox || !ScaleState.MiniMapLinked || !InitialsLoaded || !pressed)
+    if (!MiniBox || !ScaleState.MiniMapLinked || !mainWindowState.InitialsLoaded || !pressed)
         return;
     if (!moved) {
         MiniDragOffset = {};

@@ -65,7 +65,7 @@ void TForm1::NavtexSecondTick()
         NavtexStore.NavtexNewMessage = false;
         if (NavtexDlg)
             NavtexDlg->RefreshList();
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     }
     if (ReceiverOnSerialPort() && DispatcherHandlers.NavtexMaskQueryCountdown > 0 &&
         --DispatcherHandlers.NavtexMaskQueryCountdown == 0) {

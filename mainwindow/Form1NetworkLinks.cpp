@@ -111,8 +111,8 @@ void TForm1::LoadNetworkLinksInitials()
 
 void TForm1::NetworkLinksSecondTick()
 {
-    if (TickLocalTime.tm_min != SocketPassMinute) {
-        SocketPassMinute = TickLocalTime.tm_min;
+    if (tickClock.TickLocalTime.tm_min != SocketPassMinute) {
+        SocketPassMinute = tickClock.TickLocalTime.tm_min;
         // The station link answers from the end of the start-up on, on the station's own address only; a
         // closed one is opened again within a minute.
         if (!ServerSocket3->IsListening()) {

@@ -261,7 +261,7 @@ void ChartDigit(TForm1& f, int code)
         ToggleNamedCommand(f, "btnNmeaData", nullptr);
         break;
     case 28:
-        if (LivePositionReceived)
+        if (mainWindowState.LivePositionReceived)
             SetAutoButtons(f, true);
         break;
     default:
@@ -332,7 +332,7 @@ void TForm1::DispatchPanelKey(int code, int)
         RestoreMonitorInput();
         if (code == 15 && !StdBtn->isChecked())
             StdExecute(nullptr);
-        if (code == 28 && LivePositionReceived)
+        if (code == 28 && mainWindowState.LivePositionReceived)
             SetAutoButtons(*this, true);
         return;
     }
@@ -424,7 +424,7 @@ bool TForm1::ExecutePanelKey(int n)
         RestoreMonitorInput();
         if (key == 0x8 && !StdBtn->isChecked())
             StdExecute(nullptr);
-        if (key == 0x10000 && LivePositionReceived)
+        if (key == 0x10000 && mainWindowState.LivePositionReceived)
             SetAutoButtons(*this, true);
         return true;
     }

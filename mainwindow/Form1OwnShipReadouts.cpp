@@ -123,7 +123,7 @@ void TForm1::UpdateSensorPanel()
     now.satellites = s.satellites;
     now.hdop = s.hdop;
     now.fixQuality = s.fixQuality;
-    now.positionReceived = LivePositionReceived;
+    now.positionReceived = mainWindowState.LivePositionReceived;
     now.sensor1Lost = SensorData.SensorDataAge[kAgePosition1] < 0;
     now.sensor2Lost = SensorData.SensorDataAge[kAgePosition2] < 0;
     now.navigationStatus = s.status;
@@ -197,7 +197,7 @@ void TForm1::OwnShipSecondTick(unsigned expired)
     }
     if (reached(kAgePosition1) || reached(kAgePosition2)) {
         SetTexts({txLat, txLon}, kNoReadout);
-        if (LivePositionReceived && !ReplayActive && !DeadReckoningPanelShown)
+        if (mainWindowState.LivePositionReceived && !ReplayActive && !mainWindowState.DeadReckoningPanelShown)
             ShowDeadReckoningPanel();
     }
     if (reached(kAgeCogSog1) || reached(kAgeCogSog2)) {
@@ -223,7 +223,7 @@ void TForm1::OwnShipSecondTick(unsigned expired)
     }
 
     // Until the own ship is shown its update writes no read-outs: what the sensors deliver shows here.
-    if (!PositioningRunning) {
+    if (!mainWindowState.PositioningRunning) {
         if (SensorData.SensorDataAge[kAgeCogSog1] > 0 || SensorData.SensorDataAge[kAgeCogSog2] > 0) {
             SetTexts({txCOG, txCOGX}, CourseText(s.cog));
             SetTexts({txSOG, txSOGX}, SpeedText(s.sog));

@@ -135,7 +135,7 @@ void TForm1::ScrollChartTo(int column, int row)
 
 void TForm1::btnScrollOffClick(QObject*)
 {
-    if (LivePositionReceived) {
+    if (mainWindowState.LivePositionReceived) {
         SetPair(AutoBtn, AutoBtn2, true);
         ChartFollow.autoOn = true;
         cursorModes.ChartTools.autoMode = true;

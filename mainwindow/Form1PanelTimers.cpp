@@ -10,7 +10,7 @@
 
 void TForm1::iTimers1Timer2(QObject*)
 {
-    if (!FormsCreated)
+    if (!startupState.FormsCreated)
         return;
     KeyboardLedStep();
     DepthSampleSum += OwnShipState.depth;

@@ -187,7 +187,7 @@ void TForm1::BrgPanelXClick(QObject*)
         edVRM->setFixedHeight(25);
     }
     if (entered)
-        ChartScreenRefreshPending = true; // the tool is drawn from other values now
+        mainWindowState.ChartScreenRefreshPending = true; // the tool is drawn from other values now
     ArrangeInfoPanels();
 }
 
@@ -220,7 +220,7 @@ void TForm1::udEBLChangingEx(QObject*, int position)
         const QSignalBlocker quiet(iKnobEBL);
         iKnobEBL->setValue(static_cast<int>(std::lround(NavTools.ManualEblBearing * 10.0f)));
     }
-    ChartScreenRefreshPending = true;
+    mainWindowState.ChartScreenRefreshPending = true;
 }
 
 void TForm1::udVRMChangingEx(QObject*, int direction)
@@ -241,7 +241,7 @@ void TForm1::edEBLKeyUp(QObject*)
         iKnobEBL->setValue(static_cast<int>(NavTools.ManualEblBearing) * 10);
     }
     udEBL->setValue(UpDownOfEbl(NavTools.ManualEblBearing));
-    ChartScreenRefreshPending = true;
+    mainWindowState.ChartScreenRefreshPending = true;
 }
 
 void TForm1::edVRMKeyUp(QObject*)
@@ -252,5 +252,5 @@ void TForm1::edVRMKeyUp(QObject*)
         return;
     NavTools.ManualVrmRange = static_cast<float>(
         VrmOfEntry(*value, readoutUnits.EblVrmMetric, btnEblNmY->text() == QStringLiteral("km")));
-    ChartScreenRefreshPending = true;
+    mainWindowState.ChartScreenRefreshPending = true;
 }

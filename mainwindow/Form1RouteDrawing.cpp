@@ -370,7 +370,7 @@ void TForm1::RtOkExecute(QObject* sender)
             UpdateRouteRecord(id,
                               IsPressed(btnDrawPlusRt) ? RouteRecordUpdate::ContinuedDrawing
                                                        : RouteRecordUpdate::ChangeTime,
-                              static_cast<std::uint32_t>(TickTime), route.count);
+                              static_cast<std::uint32_t>(tickClock.TickTime), route.count);
         for (PressButton* b : {btnDrawPlusRt, btnDrawRt, btnChangeRt, btnRtIndex})
             Press(b, false);
         cursorModes.ChartTools.routeIndexTool = false;
@@ -406,7 +406,8 @@ void TForm1::RtOkExecute(QObject* sender)
             cursorModes.EnteredPointCount = 0;
             return;
         }
-        UpdateRouteRecord(id, RouteRecordUpdate::Edited, static_cast<std::uint32_t>(TickTime), route.count);
+        UpdateRouteRecord(id, RouteRecordUpdate::Edited, static_cast<std::uint32_t>(tickClock.TickTime),
+                          route.count);
         routeBarController.RouteRefreshRequest = true;
     }
     if (route.mode > kRouteReady) {

@@ -177,7 +177,7 @@ void TForm1::udDraughtChangingEx(QObject*, int position)
 
 void TForm1::udSafetyContourChangingEx(QObject*, int position)
 {
-    if (!InitialsLoaded)
+    if (!mainWindowState.InitialsLoaded)
         return;
     TSetupParameters& s = SetupParameters;
     if (!RouteCommand.StandbyModeTicked || position != MainIniValues.HarbourModeSafetyContour) {
@@ -204,7 +204,7 @@ void TForm1::udSafetyContourChangingEx(QObject*, int position)
 
 void TForm1::udSafetyDepthChangingEx(QObject*, int position)
 {
-    if (!InitialsLoaded)
+    if (!mainWindowState.InitialsLoaded)
         return;
     TSetupParameters& s = SetupParameters;
     s.safety_depth =
@@ -240,7 +240,7 @@ void TForm1::edSafetyDepthKeyUp(QObject*)
 void TForm1::PassLookAheadToMiniMap()
 {
     // Before the loading of initials ends the search has not started; its start passes the same values.
-    if (!g_mini || !InitialsLoaded)
+    if (!g_mini || !mainWindowState.InitialsLoaded)
         return;
     const TSetupParameters& s = SetupParameters;
     // Over ENC data the overview leaves the other chart kinds out (the minute step keeps the flag).

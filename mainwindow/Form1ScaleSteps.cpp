@@ -30,7 +30,8 @@ constexpr int kInt1StepBoundary = 13;
 
 bool ViewsReady()
 {
-    return InitialsLoaded && g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized();
+    return mainWindowState.InitialsLoaded && g_map && g_mini && g_map->IsInitialized() &&
+           g_mini->IsInitialized();
 }
 
 // The scale at which half the chart height shows the automatic range.
@@ -116,7 +117,7 @@ void TForm1::ApplyScaleStep(bool withBandScale)
 
 void TForm1::ApplyMiniMapScaleStep()
 {
-    if (!InitialsLoaded || !g_mini)
+    if (!mainWindowState.InitialsLoaded || !g_mini)
         return;
     ScaleState.MiniMapStepIndex = ClampMiniMapStep(ScaleState.MiniMapStepIndex, ScaleState.MiniMapLinked);
     // The view's own scale tells whether the step is applied already.
@@ -136,7 +137,7 @@ void TForm1::UpdateChartBandButtons()
     GeoPoint ship = SharedTables.OwnShipPosition;
     const bool ok = g_map && g_map->GetScaleLevels(&levels, false, atShip ? &ship : nullptr);
     int startBand = 0;
-    TakeLegendChartKinds(LegendRows);
+    TakeLegendChartKinds(shownCharts.LegendRows);
     if (ok) {
         const BandEvaluation e = EvaluateBandLevels(BandLevelsOf(levels));
         for (int b = 0; b < kBandCount; ++b) {

@@ -230,8 +230,8 @@ void TForm1::cmbAuxChange(QObject*)
         break;
     case kAuxConning1:
     case kAuxConning2:
-        ConningValue ^= entry == kAuxConning1 ? 1 : 2;
-        SetupParameters.conning = ConningValue;
+        workingValues.ConningValue ^= entry == kAuxConning1 ? 1 : 2;
+        SetupParameters.conning = workingValues.ConningValue;
         break;
     case kAuxFunctionKeys:
         ShowFunctionKeyPanel();

@@ -52,18 +52,18 @@ constexpr int kMonitorTypeQuery = 36;
 
 void TForm1::iTimers1Timer3(QObject*)
 {
-    if (!FormsCreated)
+    if (!startupState.FormsCreated)
         return;
-    if (!InitialisationStarted) {
+    if (!startupState.InitialisationStarted) {
         RunStage1();
-        if (FatalStop)
+        if (startupState.FatalStop)
             return;
     }
-    if (!SystemInitialised)
+    if (!startupState.SystemInitialised)
         return;
-    if (!InitialsLoaded) {
+    if (!mainWindowState.InitialsLoaded) {
         RunStage2();
-        if (FatalStop || !FormsCreated)
+        if (startupState.FatalStop || !startupState.FormsCreated)
             return;
     } else if (!IsMaximised()) {
         RunStage3();
@@ -164,9 +164,9 @@ void TForm1::ReleaseViewsWhenDue()
 // Stage 1: initialisation and creation of the managers; the views stay held until stage 3.
 void TForm1::RunStage1()
 {
-    InitialisationStarted = true;
+    startupState.InitialisationStarted = true;
     InitialiseSystem();
-    if (FatalStop)
+    if (startupState.FatalStop)
         return;
     CreateManagers();
     if (g_map)
@@ -179,14 +179,14 @@ void TForm1::RunStage1()
 // Stage 2: the initial settings into the controls and the start of everything that runs.
 void TForm1::RunStage2()
 {
-    FormsCreated = false;
-    if (FatalStop)
+    startupState.FormsCreated = false;
+    if (startupState.FatalStop)
         return;
     SplashStatus("Load initials");
     LoadInitials();
-    if (FatalStop)
+    if (startupState.FatalStop)
         return;
-    InitialsLoaded = true;
+    mainWindowState.InitialsLoaded = true;
     LoadCustomCursors();
     FillLanguages();
     SplashStatus("Daylight");
@@ -229,7 +229,7 @@ void TForm1::RunStage2()
     RestoreActiveRoutes();
 
     StartupSteps.StartupAutoPending = true;
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     SplashStatus("All Created");
 }
 

@@ -100,7 +100,7 @@ void TForm1::StartFtpServer()
 
 void TForm1::StationFileTransferSecondTick()
 {
-    if (!FtpServerStartDone && InitialsLoaded)
+    if (!FtpServerStartDone && mainWindowState.InitialsLoaded)
         StartFtpServer();
     if (auto* inputs = dynamic_cast<TSetupPort*>(FindToolWindow("SetupPort")); inputs && inputs->isVisible())
         inputs->Update();

@@ -19,7 +19,7 @@ void TForm1::LoadSupplementaryDataInitials() {}
 bool TForm1::ShowPiracyIncidents(const GUID* incidents, int count)
 {
     auto* piracy = dynamic_cast<TPiracyInfo*>(FindToolWindow("PiracyInfo"));
-    if (!piracy || ChartKitVersion <= kUnknownChartKitVersion)
+    if (!piracy || sdkVersions.ChartKitVersion <= kUnknownChartKitVersion)
         return false;
     const std::vector<GUID> objects(incidents, incidents + std::max(count, 0));
     piracy->ShowIncidents(&objects);
@@ -52,7 +52,7 @@ void TForm1::SupplementaryPresentationChanged(bool int1)
     auto* piracy = dynamic_cast<TPiracyInfo*>(FindToolWindow("PiracyInfo"));
     const bool piracyOn = g_MapManager && !g_MapManager->PiracyOnDatabases().empty();
     if (piracy) {
-        if (int1 && piracyOn && ChartKitVersion > kUnknownChartKitVersion) {
+        if (int1 && piracyOn && sdkVersions.ChartKitVersion > kUnknownChartKitVersion) {
             piracy->ShowIncidents(nullptr);
             piracy->show();
         } else if (!int1) {

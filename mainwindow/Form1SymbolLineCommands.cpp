@@ -48,7 +48,7 @@ void OnlyDown(QWidget* bar, std::initializer_list<const char*> modes, const char
 
 void ShowObjectsOfNow()
 {
-    ShowObjectsStampedNow(static_cast<std::uint32_t>(TickTime));
+    ShowObjectsStampedNow(static_cast<std::uint32_t>(tickClock.TickTime));
 }
 
 // One of the symbol bar's three modes armed: its button alone down, the chart clicks set for it.
@@ -203,7 +203,7 @@ void TForm1::LiEditExecute(QObject*)
     cursorModes.InfoPromptPending = false;
     cursorModes.LineEditMode = 3;
     cursorModes.EditedObjectKind = 3;
-    EditedLineId = 0; // the line is chosen on the chart next
+    objectEntry.EditedLineId = 0; // the line is chosen on the chart next
     cursorModes.DraggedWaypoint = -1;
     SyncLineEntry();
 }
@@ -215,7 +215,7 @@ void TForm1::LiDrawExecute(QObject*)
     cursorModes.CursorActionMode = 0;
     cursorModes.InfoPromptPending = false;
     cursorModes.EnteredPointCount = 0;
-    EditedLineId = 0;
+    objectEntry.EditedLineId = 0;
     cursorModes.LineEditMode = 2;
     ShowObjectsOfNow();
     SyncLineEntry();
@@ -225,10 +225,11 @@ void TForm1::LiOkExecute(QObject*)
 {
     const bool area = cursorModes.LineChoice.type == 1;
     if (cursorModes.LineEditMode == 3 && cursorModes.LineChoice.type <= 1 &&
-        cursorModes.CursorActionMode == 0 && EditedLineId != 0)
-        RecolourUserLine(EditedLineId, cursorModes.LineChoice.colour, static_cast<std::uint32_t>(TickTime));
+        cursorModes.CursorActionMode == 0 && objectEntry.EditedLineId != 0)
+        RecolourUserLine(objectEntry.EditedLineId, cursorModes.LineChoice.colour,
+                         static_cast<std::uint32_t>(tickClock.TickTime));
     if (cursorModes.LineEditMode == 2) {
-        if (FinishUserLineDrawing(EditedLineId, cursorModes.EnteredPointCount, area) >
+        if (FinishUserLineDrawing(objectEntry.EditedLineId, cursorModes.EnteredPointCount, area) >
             cursorModes.EnteredPointCount)
             ++cursorModes.EnteredPointCount;
     }
@@ -242,7 +243,7 @@ void TForm1::LiOkExecute(QObject*)
         cursorModes.ObjectFound = false;
         // The search pattern lines keep their object while the pattern window is open.
         if (!ToolWindowVisible("SarDlg"))
-            EditedLineId = 0;
+            objectEntry.EditedLineId = 0;
         cursorModes.EnteredPointCount = 0;
         cursorModes.DraggedWaypoint = -1;
         if (cursorModes.LineEditMode > 1) {

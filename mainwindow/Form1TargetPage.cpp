@@ -42,8 +42,8 @@ QLabel* Label(QWidget* parent, const char* caption)
 // Targets beyond a new range leave the chart; the chart's first drawing at start needs no request.
 void RedrawTargets()
 {
-    if (InitialsLoaded)
-        ChartRedrawRequest = true;
+    if (mainWindowState.InitialsLoaded)
+        mainWindowState.ChartRedrawRequest = true;
 }
 
 } // namespace
@@ -234,5 +234,5 @@ void TForm1::ckShowAisSarAirClick(QObject*)
 void TForm1::ckAisRelCrsClick(QObject*)
 {
     MainIniValues.TargetsShowRelCourse = MainIniValues.ChartOverlayRelativeCourse = ckAisRelCrs->isChecked();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }

@@ -24,17 +24,17 @@ namespace {
 // Station reports and text messages go to the AIS information store.
 void ConnectAisInfoStore()
 {
-    AisDecoderHooks.stationFind = [](std::uint32_t key, MetHydroData& d) {
+    aisDecoder.AisDecoderHooks.stationFind = [](std::uint32_t key, MetHydroData& d) {
         std::string data;
         if (!ReadAisInfo(key, data, static_cast<int>(sizeof d)) || data.size() < sizeof d)
             return false;
         std::memcpy(&d, data.data(), sizeof d);
         return true;
     };
-    AisDecoderHooks.stationStore = [](std::uint32_t key, const MetHydroData& d, bool) {
+    aisDecoder.AisDecoderHooks.stationStore = [](std::uint32_t key, const MetHydroData& d, bool) {
         WriteAisInfo(key, std::string(reinterpret_cast<const char*>(&d), sizeof d));
     };
-    AisDecoderHooks.messageStore = [](std::int32_t key, const std::string& data) {
+    aisDecoder.AisDecoderHooks.messageStore = [](std::int32_t key, const std::string& data) {
         AddAisInfoMessage(static_cast<std::uint32_t>(key), data);
     };
 }
@@ -51,8 +51,8 @@ void TForm1::CreateTargetsRadar()
     // The target windows' changes (colour, trail cleared, a simulated target placed or deleted) show at the
     // next chart redraw.
     TargetHooks.requestOverlayRedraw = [](int reason) {
-        ChartRedrawRequest = true;
-        RedrawReason = reason;
+        mainWindowState.ChartRedrawRequest = true;
+        mainWindowState.RedrawReason = reason;
     };
 }
 

@@ -18,7 +18,7 @@
 
 void TForm1::iTimers1Timer4(QObject*)
 {
-    if (!FormsCreated)
+    if (!startupState.FormsCreated)
         return;
     // The output thread sends its event sentences (operator activity, emergency call) again.
     SensorData.BnwasActivityEvent = true;

@@ -114,13 +114,13 @@ void TForm1::SupervisionSecondTick()
     ExpireRadarCursor();
     // The own ship is placed at the quicker cadence while it is shown without live fixes (dead reckoning)
     // and while position sensor 1 delivers.
-    if (PositioningRunning && !LivePositionReceived)
-        NewFixReceived = true;
+    if (mainWindowState.PositioningRunning && !mainWindowState.LivePositionReceived)
+        mainWindowState.NewFixReceived = true;
     if (SensorData.SensorDataAge[kAgePosition1] >= 0 &&
         SensorData.SensorDataAge[kAgePosition1] <= kFreshFixAge)
-        NewFixReceived = true;
+        mainWindowState.NewFixReceived = true;
     SignalBridgeWatchAlarm();
-    if (TickLocalTime.tm_min != LastTickMinute)
+    if (tickClock.TickLocalTime.tm_min != LastTickMinute)
         SupervisionMinuteStep();
 }
 
@@ -128,8 +128,9 @@ void TForm1::SupervisionMinuteStep()
 {
     // During a replay the clock shows the replayed minute instead.
     if (!ReplayActive) {
-        ShowClockTime(*this, TickLocalTime.tm_mday, TickLocalTime.tm_mon + 1, TickLocalTime.tm_year % 100,
-                      TickLocalTime.tm_hour, TickLocalTime.tm_min);
+        ShowClockTime(*this, tickClock.TickLocalTime.tm_mday, tickClock.TickLocalTime.tm_mon + 1,
+                      tickClock.TickLocalTime.tm_year % 100, tickClock.TickLocalTime.tm_hour,
+                      tickClock.TickLocalTime.tm_min);
         if (CurrentRoute && CurrentRoute->mode == kRouteReady && WpDlg && WpDlg->isVisible())
             WpDlg->UpdateRoute(true);
         if (pnChkWp && pnChkWp->isVisible())
@@ -141,11 +142,11 @@ void TForm1::SupervisionMinuteStep()
     LastWindSum = -1.0f;
     // The targets' past-track dots stepped this minute.
     if (SetupParameters.ais_btn_down || SetupParameters.arpa1_btn_down || SetupParameters.arpa2_btn_down) {
-        ChartRedrawRequest = true;
-        RedrawReason = kTrackRedrawReason;
+        mainWindowState.ChartRedrawRequest = true;
+        mainWindowState.RedrawReason = kTrackRedrawReason;
     }
     // The overview view leaves non-ENC charts out of its look-ahead while the ship is over ENC data.
-    if (g_map && PositioningRunning) {
+    if (g_map && mainWindowState.PositioningRunning) {
         const bool onEnc = g_map->IsEncDatasetAt(nullptr);
         if (onEnc != OwnShipOnEnc) {
             OwnShipOnEnc = onEnc;
@@ -155,7 +156,7 @@ void TForm1::SupervisionMinuteStep()
     if (NavtexWanted && NavtexDlg)
         NavtexDlg->RefreshList();
     CheckWatchdog();
-    LastTickMinute = TickLocalTime.tm_min;
+    LastTickMinute = tickClock.TickLocalTime.tm_min;
 }
 
 // The alarm line is held in break from the first tick after operator input until the activity period of

@@ -56,7 +56,7 @@ void EnableColours(const QWidget* bar, const char* prefix, bool enabled)
 void TForm1::BlinkClockColon()
 {
     if (auto* colon = findChild<QLabel*>(QStringLiteral("TimeSepLabel")))
-        colon->setVisible(TickLocalTime.tm_sec % 2 == 1);
+        colon->setVisible(tickClock.TickLocalTime.tm_sec % 2 == 1);
 }
 
 void TForm1::ControlStatesSecondTick()
@@ -78,7 +78,7 @@ void TForm1::ControlStatesSecondTick()
         EnableNamed(LineBar, {"btnLiDel", "btnLiDraw", "btnLine", "btnPoly", "btnCircle", "btnRect"},
                     !editing);
         // The point list needs a line to list: one being drawn or chosen for editing.
-        btnLiList->setEnabled(cursorModes.LineEditMode >= 2 && EditedLineId != 0);
+        btnLiList->setEnabled(cursorModes.LineEditMode >= 2 && objectEntry.EditedLineId != 0);
         EnableNamed(LineBar, {"btnLiEdit"}, !editing && AnyDown(LineBar, {"btnLine", "btnPoly"}));
         // Position lines and currents are always drawn yellow.
         EnableColours(LineBar, "btnLi", !AnyDown(LineBar, {"btnPosLine", "btnCurrent1", "btnCurrent2"}));

@@ -64,7 +64,7 @@ void TForm1::Arpa1Execute(QObject* sender)
     MirrorTwin(sender, Arpa1Btn, Arpa1Btn2);
     SyncToolButtonSettings();
     CloseTargetWindowOfRadar(0);
-    RadarCursorRange = 0;
+    radarSource.RadarCursorRange = 0;
     ChartRedrawPending = true;
 }
 
@@ -73,7 +73,7 @@ void TForm1::Arpa2Execute(QObject* sender)
     MirrorTwin(sender, Arpa2Btn, Arpa2Btn2);
     SyncToolButtonSettings();
     CloseTargetWindowOfRadar(1);
-    RadarCursorRange = 0;
+    radarSource.RadarCursorRange = 0;
     ChartRedrawPending = true;
 }
 

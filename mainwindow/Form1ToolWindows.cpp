@@ -219,7 +219,7 @@ void TForm1::LoadToolWindowInitials()
     SetPair(Arpa1Btn, Arpa1Btn2, s.arpa1_btn_down);
     SetPair(Arpa2Btn, Arpa2Btn2, s.arpa2_btn_down);
     SyncToolButtonSettings();
-    SelectRadarSource(SelectedRadar);
+    SelectRadarSource(radarSource.SelectedRadar);
     NavtexWanted = NavtexBtn->isChecked();
     // The tools buttons show whether the tool pages are open.
     const bool pages = !ToolDlg->isHidden();

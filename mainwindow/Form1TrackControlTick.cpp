@@ -79,8 +79,8 @@ bool AnyTrackSensorMissing()
 
 void TForm1::AutopilotSecondTick(unsigned expired)
 {
-    if (RouteToRadar && TickLocalTime.tm_min != RouteToRadarMinute) {
-        RouteToRadarMinute = TickLocalTime.tm_min;
+    if (RouteToRadar && tickClock.TickLocalTime.tm_min != RouteToRadarMinute) {
+        RouteToRadarMinute = tickClock.TickLocalTime.tm_min;
         RouteToRadar->Maintain();
     }
     PlaceAutopilotPanel();
@@ -144,7 +144,7 @@ void TForm1::AutopilotSecondTick(unsigned expired)
         }
     }
 
-    if (!InitialsLoaded)
+    if (!mainWindowState.InitialsLoaded)
         return;
     // Heading sensors compared.
     if (OutputSettings.TrackControlAvailable || SetupParameters.HDTalarm) {
@@ -191,9 +191,9 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     }
 
     // Once a minute: ten minutes of missing sensors in track mode hand the ship back to heading control.
-    if (TickLocalTime.tm_min == AutopilotTickMinute)
+    if (tickClock.TickLocalTime.tm_min == AutopilotTickMinute)
         return;
-    AutopilotTickMinute = TickLocalTime.tm_min;
+    AutopilotTickMinute = tickClock.TickLocalTime.tm_min;
     if (type >= 2)
         return;
     if (trackMode && TrackControl.HeadingRequestCountdown == 0 && AnyTrackSensorMissing())

@@ -114,7 +114,8 @@ void TForm1::LoadUserObjectToolsInitials()
 
 std::int32_t AddEventMark(const GeoPoint& at, int symbol, int group)
 {
-    const UserObjectRecord r = AddUserSymbol(at, symbol, group, static_cast<std::uint32_t>(TickTime));
+    const UserObjectRecord r =
+        AddUserSymbol(at, symbol, group, static_cast<std::uint32_t>(tickClock.TickTime));
     if (r.id == 0)
         return 0;
     if (ShowNewObjectInFilter(group, true))

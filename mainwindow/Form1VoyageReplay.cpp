@@ -34,21 +34,21 @@ void TForm1::VoyageReplaySecondTick()
 {
     if (ReplayActive && ReplayDlg != nullptr)
         ReplayDlg->SecondTick();
-    const int minute = TickLocalTime.tm_min;
+    const int minute = tickClock.TickLocalTime.tm_min;
     if (minute != LastMinute) {
         if (LastMinute >= 0) {
-            UpdateEncUsedFile(EncUsedFilePath(), TickLocalTime, LegendRows);
+            UpdateEncUsedFile(EncUsedFilePath(), tickClock.TickLocalTime, shownCharts.LegendRows);
             if (VdrCollector)
                 VdrCollector->FindScreenSender();
         }
         LastMinute = minute;
     }
     if (VdrCollector)
-        VdrCollector->ActivitySecondTick(LegendRows);
+        VdrCollector->ActivitySecondTick(shownCharts.LegendRows);
 }
 
 void SendVdrChartInfoAfterRedraw()
 {
     if (VdrCollector)
-        VdrCollector->SendChartInfo(LegendRows);
+        VdrCollector->SendChartInfo(shownCharts.LegendRows);
 }

@@ -56,7 +56,7 @@ void TForm1::RenumberRouteWaypoints(int index, bool insert)
 {
     R_typ& route = *CurrentRoute;
     const bool line = cursorModes.LineEditMode == 2 || cursorModes.LineEditMode == 3;
-    const std::int32_t id = line ? EditedLineId : static_cast<std::int32_t>(route.id);
+    const std::int32_t id = line ? objectEntry.EditedLineId : static_cast<std::int32_t>(route.id);
     const bool edited = route.mode == kRouteEdited;
     const bool routeSlots = !line && edited;
     if (!line) {

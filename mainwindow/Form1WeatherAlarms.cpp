@@ -81,7 +81,7 @@ void TForm1::WeatherAlarmsSecondTick()
     if (WeatherManager && WeatherManager->IsDataLoaded() && !WeatherManager->IsLoading() &&
         ship.positionValid) {
         const double lat = EngineToDegrees(ship.position.lat), lon = EngineToDegrees(ship.position.lon);
-        const double now = WeatherDateOf(TickTime); // the tick's clock, stepped just before
+        const double now = WeatherDateOf(tickClock.TickTime); // the tick's clock, stepped just before
         atShip = WeatherManager->AlarmSetAt(lat, lon, now) >= 0;
         if (RouteMonitor.RouteMonitoringOn && RouteMonitor.ToWaypoint >= 0 &&
             RouteMonitor.ToWaypoint < PrimaryRoute.count) {

@@ -46,7 +46,7 @@ void TForm1::CreateWeatherDisplay()
         *at = {deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)};
         return true;
     };
-    WeatherWindow->chartRedraw = [] { ChartRedrawRequest = true; };
+    WeatherWindow->chartRedraw = [] { mainWindowState.ChartRedrawRequest = true; };
     WeatherWindow->routesShown = [this] { return RouteBtn && RouteBtn->isChecked(); };
     cursorRows.CursorServiceHooks.weatherAtCursor = [this](int lon, int lat) {
         if (WeatherWindow && WeatherManager && WeatherManager->IsOverlayVisible())

@@ -57,7 +57,7 @@ void WeatherRoutingSecondTick()
 
 void WeatherRoutingTenSecondTick()
 {
-    if (!SystemInitialised || (frmSplash && frmSplash->isVisible()))
+    if (!startupState.SystemInitialised || (frmSplash && frmSplash->isVisible()))
         return;
     if (SWRoutingMgr && SWRoutingDlg)
         SWRoutingDlg->PollExchangeFolder();
@@ -94,7 +94,7 @@ void UpdateWeatherRoutingRoutes()
                                                    : SWRoutingMgr->GetLastError(),
                                     "OK", "", 0, false, 0, 0);
     }
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 void TForm1::btnSWRoutingClick(QObject* sender)

@@ -306,9 +306,9 @@ KeyResult Heartbeat(KeyContext& c)
 
 KeyResult DeadReckoning(KeyContext& c)
 {
-    if (DeadReckoningActive) {
-        DeadReckoningActive = false;
-        DeadReckoningPanelShown = false;
+    if (mainWindowState.DeadReckoningActive) {
+        mainWindowState.DeadReckoningActive = false;
+        mainWindowState.DeadReckoningPanelShown = false;
         if (QWidget* panel = c.main.Area(MainArea::DeadReckoning))
             panel->hide();
         for (MapView* view : {g_map, g_mini})
@@ -317,13 +317,13 @@ KeyResult DeadReckoning(KeyContext& c)
         ChartRedrawPending = true;
         return KeyResult::Done;
     }
-    if (LivePositionReceived || !g_map)
+    if (mainWindowState.LivePositionReceived || !g_map)
         return KeyResult::Done;
     double scale = 0.0, rotation = 0.0;
     GeoPoint centre;
     g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, nullptr);
     SetDeadReckoningOrigin(centre, -1);
-    DeadReckoningActive = true;
+    mainWindowState.DeadReckoningActive = true;
     c.main.ShowDeadReckoningPanel();
     ComputeShipGeometryOffsets();
     ChartRedrawPending = true;

@@ -2,11 +2,7 @@
 
 #include "platform/devices/KeyHook.h"
 
-KeyHookEntries KeyHookLibrary;
-bool KeyHookActive = false;
-bool KeyHookPulsePending = false;
-int KeyHookCount = 0;
-
+KeyHookState keyHook;
 namespace {
 constexpr int kLastCount = 31999;
 }
@@ -14,29 +10,29 @@ constexpr int kLastCount = 31999;
 void LoadKeyHook(std::uint16_t devicePort)
 {
     ReleaseKeyHook();
-    KeyHookCount = 0;
+    keyHook.KeyHookCount = 0;
     if (devicePort == 0 || !devices::OpenKeyHook(devicePort))
         return;
-    KeyHookLibrary.update = devices::KeyHookSendCount;
-    KeyHookLibrary.setWindow = devices::KeyHookRegisterWindow;
-    KeyHookLibrary.setWindow();
-    KeyHookActive = true;
+    keyHook.KeyHookLibrary.update = devices::KeyHookSendCount;
+    keyHook.KeyHookLibrary.setWindow = devices::KeyHookRegisterWindow;
+    keyHook.KeyHookLibrary.setWindow();
+    keyHook.KeyHookActive = true;
 }
 
 void KeyHookSecondTick(bool heartbeatStopped)
 {
-    if (KeyHookActive && KeyHookPulsePending && !heartbeatStopped)
-        KeyHookLibrary.update(++KeyHookCount);
-    KeyHookPulsePending = false;
-    if (KeyHookCount > kLastCount)
-        KeyHookCount = 0;
+    if (keyHook.KeyHookActive && keyHook.KeyHookPulsePending && !heartbeatStopped)
+        keyHook.KeyHookLibrary.update(++keyHook.KeyHookCount);
+    keyHook.KeyHookPulsePending = false;
+    if (keyHook.KeyHookCount > kLastCount)
+        keyHook.KeyHookCount = 0;
 }
 
 void ReleaseKeyHook()
 {
-    if (KeyHookActive && KeyHookLibrary.update)
-        KeyHookLibrary.update(0);
-    KeyHookActive = false;
-    KeyHookLibrary = {};
+    if (keyHook.KeyHookActive && keyHook.KeyHookLibrary.update)
+        keyHook.KeyHookLibrary.update(0);
+    keyHook.KeyHookActive = false;
+    keyHook.KeyHookLibrary = {};
     devices::CloseKeyHook();
 }

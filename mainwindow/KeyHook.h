@@ -9,13 +9,17 @@ struct KeyHookEntries {
     void (*update)(int count) = nullptr;
     void (*setWindow)() = nullptr;
 };
-extern KeyHookEntries KeyHookLibrary;
 
-extern bool KeyHookActive;
-// Set by the main cycle each time it has placed the own ship; taken by the one-second tick.
-extern bool KeyHookPulsePending;
-// The running count, 1..32000, then from 0 again.
-extern int KeyHookCount;
+// The hook is loaded once per process.
+struct KeyHookState {
+    KeyHookEntries KeyHookLibrary;
+    bool KeyHookActive = false;
+    // Set by the main cycle each time it has placed the own ship; taken by the one-second tick.
+    bool KeyHookPulsePending = false;
+    // The running count, 1..32000, then from 0 again.
+    int KeyHookCount = 0;
+};
+extern KeyHookState keyHook;
 
 // Binds our hook to the device on `devicePort` (nothing when 0), registers the window and sets
 // KeyHookActive.

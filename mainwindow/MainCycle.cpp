@@ -34,23 +34,23 @@ void Take(bool& flag, const std::function<void()>& f)
 
 void RunMainCycle(const MainCycleTargets& targets)
 {
-    if (!FormsCreated)
+    if (!startupState.FormsCreated)
         return;
 
     Take(ManagerEvents.DangerResultsPending, targets.updateDangerObjects);
     Take(ManagerEvents.AlarmStatePending, targets.updateAlarmState);
     Take(ChartRedraw.UiPaletteRefreshPending, targets.refreshUiPalette);
-    Take(ChartDatabaseListPending, targets.refreshChartDatabaseList);
+    Take(mainWindowState.ChartDatabaseListPending, targets.refreshChartDatabaseList);
 
     RunChartRedrawSteps(targets.chart, targets.mainView);
 
     Take(StartupSteps.StartupAutoPending, targets.startAuto);
-    Take(ChartScreenRefreshPending, targets.refreshLiveLayer);
+    Take(mainWindowState.ChartScreenRefreshPending, targets.refreshLiveLayer);
 
     ReadSentenceInputs();
 
-    if (OwnShipUpdateDue(NewFixReceived, OwnShipState.latitude)) {
-        RunOwnShipUpdate(targets.mainView, targets.miniView, InitialsLoaded);
+    if (OwnShipUpdateDue(mainWindowState.NewFixReceived, OwnShipState.latitude)) {
+        RunOwnShipUpdate(targets.mainView, targets.miniView, mainWindowState.InitialsLoaded);
         Call(targets.afterOwnShipUpdate);
     }
 

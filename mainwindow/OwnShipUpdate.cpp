@@ -22,8 +22,7 @@
 #include <algorithm>
 #include <cmath>
 
-int OwnShipUpdateCountdown = 20;
-SetDriftState SetAndDrift;
+OwnShipUpdateState ownShipUpdate;
 
 namespace {
 
@@ -85,11 +84,12 @@ SourcePair ChooseSources(int mode, int age1, int age2)
 
 bool OwnShipUpdateDue(bool fixReceived, double selectedLatitude)
 {
-    if (OwnShipUpdateCountdown > -5)
-        --OwnShipUpdateCountdown;
+    if (ownShipUpdate.OwnShipUpdateCountdown > -5)
+        --ownShipUpdate.OwnShipUpdateCountdown;
     if (std::fabs(selectedLatitude) >= 90.0)
         return false;
-    return (fixReceived && OwnShipUpdateCountdown <= 0) || OwnShipUpdateCountdown <= -3;
+    return (fixReceived && ownShipUpdate.OwnShipUpdateCountdown <= 0) ||
+           ownShipUpdate.OwnShipUpdateCountdown <= -3;
 }
 
 void ForgetOwnShipUpdateTime()
@@ -101,16 +101,16 @@ void ResetOwnShipUpdate()
 {
     previousPair = {-2, -2};
     previousUpdateTime = 0.0;
-    SetAndDrift = SetDriftState{};
-    OwnShipUpdateCountdown = 20;
+    ownShipUpdate.SetAndDrift = SetDriftState{};
+    ownShipUpdate.OwnShipUpdateCountdown = 20;
     ResetSelectedPositionSource();
-    PositioningRunning = false;
+    mainWindowState.PositioningRunning = false;
 }
 
 void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
 {
-    OwnShipUpdateCountdown = kCountdownAfterUpdate;
-    NewFixReceived = false;
+    ownShipUpdate.OwnShipUpdateCountdown = kCountdownAfterUpdate;
+    mainWindowState.NewFixReceived = false;
 
     // Course and speed source, then position source.
     const int mode = PositionSensors.PositionSourceChoice;
@@ -127,7 +127,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     SelectedPositionSource.SecondaryPositionSensor = position.secondary;
     // From the first sensor fix on, route monitoring trusts the ship's position for its checks.
     if (position.primary == 0 || position.primary == 1)
-        PositioningRunning = true;
+        mainWindowState.PositioningRunning = true;
     PositionSensors.PrimaryPositionRecord = position.primary;
     PositionSensors.SecondaryPositionRecord = position.secondary;
     TakeSensorPositions(position.primary, position.secondary);
@@ -193,8 +193,8 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     if (ReplayActive) {
         hours = ReplayDlg ? ReplayDlg->TakeDeadReckoningFactor() / kSecondsPerHour : 0.0;
         if (AdvanceTargets(hours)) {
-            TargetsChanged = true;
-            ChartScreenRefreshPending = true;
+            mainWindowState.TargetsChanged = true;
+            mainWindowState.ChartScreenRefreshPending = true;
         }
     }
     if (hours > 0.0) {
@@ -223,8 +223,8 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
 
     // Set and drift from the ship's motion, unless a sensor reports them.
     if (SensorData.SensorDataAge[kAgeSetDrift] < 1) {
-        StepSetAndDrift(SetAndDrift, s.speedThroughWater, s.sog, s.heading, s.cog);
-        s.driftSpeed = SetAndDrift.driftSpeed;
-        s.setDirection = SetAndDrift.set;
+        StepSetAndDrift(ownShipUpdate.SetAndDrift, s.speedThroughWater, s.sog, s.heading, s.cog);
+        s.driftSpeed = ownShipUpdate.SetAndDrift.driftSpeed;
+        s.setDirection = ownShipUpdate.SetAndDrift.set;
     }
 }

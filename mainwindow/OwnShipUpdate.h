@@ -9,10 +9,14 @@
 
 class MapView;
 
-// Set and drift computed from the ship's motion while no sensor reports them.
-extern SetDriftState SetAndDrift;
-// Ticks of the main cycle until the next own-ship update may run (20 at start, 8 after each update).
-extern int OwnShipUpdateCountdown;
+// The main cycle places the one own ship.
+struct OwnShipUpdateState {
+    // Set and drift computed from the ship's motion while no sensor reports them.
+    SetDriftState SetAndDrift;
+    // Ticks of the main cycle until the next own-ship update may run (20 at start, 8 after each update).
+    int OwnShipUpdateCountdown = 20;
+};
+extern OwnShipUpdateState ownShipUpdate;
 
 struct SourcePair {
     int primary = 2;

@@ -7,8 +7,7 @@
 #include "sensors/ShipGeometry.h"
 #include "state/RadarSelection.h"
 
-std::uint8_t SelectedRadar = 0;
-int RadarCursorRange = 0;
+RadarSourceState radarSource;
 
 int RadarOfTargetId(int id)
 {
@@ -22,8 +21,8 @@ int RadarOfTargetId(int id)
 void TForm1::SelectRadarSource(int radar)
 {
     const bool first = radar == 0;
-    SelectedRadar = first ? 0 : 1;
-    RadarCursorRange = 0;
+    radarSource.SelectedRadar = first ? 0 : 1;
+    radarSource.RadarCursorRange = 0;
     // The selected radar's buttons carry the selected picture.
     for (PressButton* b : {Arpa1Btn, Arpa1Btn2})
         SetToolBarGlyph(b, first ? kGlyphRadarSelected : kGlyphRadar);

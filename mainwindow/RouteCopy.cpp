@@ -78,7 +78,7 @@ std::int32_t StoreRouteCopy(R_typ& route, bool forward)
 {
     if (route.count < 1)
         return 0;
-    const auto now = static_cast<std::uint32_t>(TickTime);
+    const auto now = static_cast<std::uint32_t>(tickClock.TickTime);
     UserObjectRecord object{};
     object.kind = kObjRoute;
     object.id = DbObj.NewObjectId(kObjRoute);

@@ -18,7 +18,7 @@ void ApplyWaypointChartScale(std::uint32_t scale)
     if (!g_map || !g_map->SetScale(scale, 0))
         return;
     StartupSteps.ScaleStepIndex = ScaleStepIndexFor(scale);
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 bool AskToRejoinRoute(QWidget* window, QPoint centre)

@@ -13,13 +13,13 @@
 void SaveSettings(bool restoreSystemColours)
 {
     // A program that never loaded its settings never overwrites them.
-    if (!InitialsLoaded || SetupParameters.mmsi == kNoRecordMmsi)
+    if (!mainWindowState.InitialsLoaded || SetupParameters.mmsi == kNoRecordMmsi)
         return;
     // The record takes the live control states first (the main window's refresh hook); a record that
     // cannot be written is skipped; the ini file and the presets are still written.
     SaveSetupParameters();
     WriteMainIni();
-    if (ChartKitVersion >= 502)
+    if (sdkVersions.ChartKitVersion >= 502)
         SaveDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
     SaveBearingListAtExit();
     if (restoreSystemColours)

@@ -78,7 +78,7 @@ void CreateDataFolders()
 void ShowUserDbMessagesAsBoxes()
 {
     SetUserDbMessageSink([](const char* caption, int number, int type, const char* section) {
-        if (!FatalStop)
+        if (!startupState.FatalStop)
             ShowTranslatedMessage(section, number, type, {}, caption);
     });
 }
@@ -104,7 +104,7 @@ void InitialiseSystem()
     const QString folder = ProgramFolderPath();
     QDir::setCurrent(folder);
     ProgramFolder = ToCp1252(QDir::toNativeSeparators(folder));
-    if (FatalStop)
+    if (startupState.FatalStop)
         return;
     // The chart engine's components, created by class identifier from here on.
     RegisterChartEngineClasses();
@@ -128,7 +128,7 @@ void InitialiseSystem()
     SplashStatus("Init Db");
     ShowUserDbMessagesAsBoxes();
     OpenUserDatabase();
-    if (FatalStop)
+    if (startupState.FatalStop)
         return;
     InstallUserObjectCursorHooks();
     SettingsFileProblem recordProblem;
@@ -148,7 +148,7 @@ void InitialiseSystem()
         }
     }
     // The presets need a chart kit that takes every viewing group; older kits keep empty trees.
-    if (ChartKitVersion >= 502)
+    if (sdkVersions.ChartKitVersion >= 502)
         LoadDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
     RepairLoadedSettings();
     ClearAutopilotPortWithoutTrackControl();
@@ -156,7 +156,7 @@ void InitialiseSystem()
     // The chart loader's objects, once, while the splash still shows its steps.
     if (CIMainWin)
         CIMainWin->Init();
-    SystemInitialised = true;
+    startupState.SystemInitialised = true;
 }
 
 void CloseDevicesAndDatabase()

@@ -42,7 +42,7 @@ constexpr int kPositionLineShape = 4;
 
 std::uint32_t Now()
 {
-    return static_cast<std::uint32_t>(TickTime);
+    return static_cast<std::uint32_t>(tickClock.TickTime);
 }
 
 bool NearPrevious(TPoint at)
@@ -156,10 +156,10 @@ void DrawLinePoint(MainWindowLink& main)
         const UserObjectRecord r = StartUserLine(CursorGeo, cursorModes.LineChoice.colour, area, Now());
         if (r.id == 0)
             return;
-        EditedLineId = r.id;
+        objectEntry.EditedLineId = r.id;
         UserDrawing.UserDrawSettings.importantLineId = r.id;
         NewObjectEntered(r, cursorModes.LineChoice.colour);
-    } else if (!AddUserLinePoint(EditedLineId, number, CursorGeo, area, Now())) {
+    } else if (!AddUserLinePoint(objectEntry.EditedLineId, number, CursorGeo, area, Now())) {
         return;
     }
     cursorModes.EnteredPointCount = number;
@@ -217,9 +217,9 @@ int LegAtCursor(const std::vector<ObjectPointRecord>& points)
 // The line the editing works on: the one chosen on the chart.
 bool TakeEditedLine()
 {
-    if (EditedLineId == 0)
-        EditedLineId = UserDrawing.UserDrawSettings.importantLineId;
-    return EditedLineId != 0;
+    if (objectEntry.EditedLineId == 0)
+        objectEntry.EditedLineId = UserDrawing.UserDrawSettings.importantLineId;
+    return objectEntry.EditedLineId != 0;
 }
 
 void EditLinePoint(MainWindowLink& main)
@@ -228,11 +228,11 @@ void EditLinePoint(MainWindowLink& main)
         return;
     if (cursorModes.DraggedWaypoint >= 1) {
         ObjectPointRecord p{};
-        if (ReadUserPoint(EditedLineId, cursorModes.DraggedWaypoint, &p)) {
+        if (ReadUserPoint(objectEntry.EditedLineId, cursorModes.DraggedWaypoint, &p)) {
             p.lat = EngineToFileUnits(CursorGeo.lat);
             p.lon = EngineToFileUnits(CursorGeo.lon);
             SaveUserPointRecord(p);
-            StampUserObject(kObjLine, EditedLineId, Now());
+            StampUserObject(kObjLine, objectEntry.EditedLineId, Now());
         }
         if (cursorModes.DraggedWaypoint < kMaxLinePoints)
             cursorModes.LineScreenPoints[cursorModes.DraggedWaypoint] = chartCursor.CursorPoint;
@@ -241,7 +241,7 @@ void EditLinePoint(MainWindowLink& main)
         Changed();
         return;
     }
-    const std::vector<ObjectPointRecord> points = ReadUserPoints(EditedLineId);
+    const std::vector<ObjectPointRecord> points = ReadUserPoints(objectEntry.EditedLineId);
     if (const int number = PointAtCursor(points)) {
         cursorModes.DraggedWaypoint = number;
         cursorModes.StartGeo = CursorGeo;
@@ -262,7 +262,7 @@ void DeleteLinePoint(MainWindowLink& main)
 {
     if (!TakeEditedLine())
         return;
-    if (const int number = PointAtCursor(ReadUserPoints(EditedLineId))) {
+    if (const int number = PointAtCursor(ReadUserPoints(objectEntry.EditedLineId))) {
         main.RenumberRouteWaypoints(number, false);
         RefreshPositionList();
         Changed();

@@ -19,7 +19,7 @@ Manage450Host DisplayManage450Host()
 {
     Manage450Host host;
     host.mainWindow = []() -> QWidget* { return MainWindow() ? MainWindow()->Window() : nullptr; };
-    host.startUpDone = [] { return InitialsLoaded; };
+    host.startUpDone = [] { return mainWindowState.InitialsLoaded; };
     return host;
 }
 

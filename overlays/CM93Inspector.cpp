@@ -208,10 +208,10 @@ void TCM93Inspector::FormHide()
     if (QWidget* legend = FindToolWindow("Legend"); legend && legend->isVisible())
         legend->hide();
     ClearChartHighlight();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     if (auto* main = MainWindow())
         main->ArrangeToolWindows();
-    if (!ExitInProgress)
+    if (!mainWindowState.ExitInProgress)
         ShowObjects(nullptr, nullptr, false);
 }
 
@@ -272,7 +272,7 @@ void TCM93Inspector::XObjectInspector1SelectObject(const std::string& id)
             if (auto* main = MainWindow())
                 main->DrawMiniMapOverlay();
         }
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     } catch (...) {
     }
 }

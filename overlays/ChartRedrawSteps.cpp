@@ -107,20 +107,20 @@ void RunMainChartUpdate(const ChartRedrawTargets& t, MapView* mainView)
 
 void RunChartRedrawSteps(const ChartRedrawTargets& t, MapView* mainView)
 {
-    if (ChartRedraw.MainChartImageReady && InitialsLoaded && !ChartRedraw.RemoteSchemePictureOwed) {
+    if (ChartRedraw.MainChartImageReady && mainWindowState.InitialsLoaded && !ChartRedraw.RemoteSchemePictureOwed) {
         ChartRedraw.MainChartImageReady = false;
         RunMainChartUpdate(t, mainView);
     }
-    if (ChartRedraw.MainChartRepaintPending && InitialsLoaded) {
+    if (ChartRedraw.MainChartRepaintPending && mainWindowState.InitialsLoaded) {
         ChartRedraw.MainChartRepaintPending = false;
         Call(t.redrawChart, false);
         Call(t.refreshChartScreen, true);
     }
-    if (ChartRedraw.MiniChartImageReady && InitialsLoaded) {
+    if (ChartRedraw.MiniChartImageReady && mainWindowState.InitialsLoaded) {
         ChartRedraw.MiniChartImageReady = false;
         Call(t.paintMiniChart);
     }
-    if (ChartRedraw.ServerChartImageReady && InitialsLoaded) {
+    if (ChartRedraw.ServerChartImageReady && mainWindowState.InitialsLoaded) {
         // Answered only when the peer station asked; the drawing is taken either way.
         Call(t.sendServerPicture);
         ChartRedraw.ServerChartImageReady = false;
@@ -129,13 +129,13 @@ void RunChartRedrawSteps(const ChartRedrawTargets& t, MapView* mainView)
         ChartRedraw.MiniPanelResizePending = false;
         Call(t.fitMiniPanel);
     }
-    if (ChartRedrawRequest) {
+    if (mainWindowState.ChartRedrawRequest) {
         // The static layer clears the request when it paints; a window without one clears it here.
         Call(t.redrawChart, true);
-        if (RedrawReason == 0)
-            RedrawReason = kRedrawReasonByCycle;
+        if (mainWindowState.RedrawReason == 0)
+            mainWindowState.RedrawReason = kRedrawReasonByCycle;
         Call(t.refreshChartScreen, true);
-        ChartRedrawRequest = false;
+        mainWindowState.ChartRedrawRequest = false;
     }
     // The next scale step is no longer a rapid one.
     ChartRedraw.ZoomFrameArmed = false;

@@ -45,8 +45,8 @@ void SyncTargetOwnShip(const OwnShipLayerInput& ship)
 
 void TargetsSecondTick(const QWidget* panel)
 {
-    TargetClock.now = TickTime;
-    TargetClock.minute = TickLocalTime.tm_min;
+    TargetClock.now = tickClock.TickTime;
+    TargetClock.minute = tickClock.TickLocalTime.tm_min;
     TargetHooks.insideChartArea = [panel](const TPoint& p) {
         return panel == nullptr || panel->rect().contains(p.x, p.y);
     };
@@ -113,5 +113,5 @@ void PaintLiveTargets(QPainter& canvas, const OverlayContext& view, const OwnShi
                           TargetSettings.ActivationRange, 0, 0);
     DrawTargetLayer(canvas, view, in, sources, OwnShipUsableForCpa(), 0, 0);
     if (UpdateTargetCpaAlerts(CpaAlertLimitsFromSettings()))
-        ChartScreenRefreshPending = true;
+        mainWindowState.ChartScreenRefreshPending = true;
 }

@@ -53,7 +53,7 @@ int OnChartManagerEvent(std::int32_t event, std::int32_t value, void*, std::int3
         const std::string line = text;
         RunOnGuiThread([line] { SplashStatus(line); });
     } else if (event == kManagerDatabases) {
-        ChartDatabaseListPending = true;
+        mainWindowState.ChartDatabaseListPending = true;
     } else if (event == kManagerUpdatesSetAside && text) {
         const QString path = QString::fromStdString(text);
         const bool moved = value == 0;
@@ -79,14 +79,14 @@ int OnMainViewEvent(int event, int value, MapView*, int, const char*)
     if (event == kViewDrawn) {
         if (value != 1)
             ChartRedraw.MainChartRepaintPending = true;
-        else if (!SystemInitialised)
-            SystemInitialised = true;
+        else if (!startupState.SystemInitialised)
+            startupState.SystemInitialised = true;
         else
             ChartRedraw.MainChartImageReady = true;
     } else if (event == kViewRouteCheck) {
         ManagerEvents.RouteCheckFinished = true;
     } else if (event == kViewDatabases) {
-        ChartDatabaseListPending = true;
+        mainWindowState.ChartDatabaseListPending = true;
     }
     // Any word from the view ends the wait shown on the chart timer.
     StartupSteps.ChartRedrawSeconds = -1;
@@ -95,7 +95,7 @@ int OnMainViewEvent(int event, int value, MapView*, int, const char*)
 
 int OnMiniViewEvent(int event, int value, MapView* view, int value2, const char*)
 {
-    if (!SystemInitialised)
+    if (!startupState.SystemInitialised)
         return 0;
     if (event == kViewDrawn) {
         ChartRedraw.MiniChartImageReady = true;
@@ -110,7 +110,7 @@ int OnMiniViewEvent(int event, int value, MapView* view, int value2, const char*
 
 int OnServerViewEvent(int event, int, MapView*, int, const char*)
 {
-    if (event == kViewDrawn && SystemInitialised)
+    if (event == kViewDrawn && startupState.SystemInitialised)
         ChartRedraw.ServerChartImageReady = true;
     return 0;
 }

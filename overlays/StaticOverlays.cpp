@@ -30,8 +30,8 @@ void Run(const std::function<void(QPainter&)>& step, QPainter& canvas)
 void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, double chartScale,
                         const GeoPoint* shipNow, bool panning)
 {
-    ChartRedrawRequest = false;
-    RedrawReason = 0;
+    mainWindowState.ChartRedrawRequest = false;
+    mainWindowState.RedrawReason = 0;
     OverlayMarks.InfoLabels.clear();
     const StaticOverlayHooks& s = StaticOverlaySteps;
     Run(s.lights, canvas);

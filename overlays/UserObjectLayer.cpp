@@ -54,7 +54,7 @@ void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartSca
     if (chartScale == 0.0 || r.right <= r.left || r.bottom <= r.top)
         return;
     const LayerKey key{r,          view.Geo({r.left, r.top}),   view.Geo({r.right, r.bottom}),
-                       chartScale, StartupSteps.ScaleStepIndex, TickTime / 60};
+                       chartScale, StartupSteps.ScaleStepIndex, tickClock.TickTime / 60};
     if (invalid || UserDrawing.UserObjectRedrawReason != 0 || !(key == drawnFor) || picture.isNull()) {
         invalid = false;
         UserDrawing.UserObjectRedrawReason = 0;

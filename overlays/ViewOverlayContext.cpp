@@ -68,8 +68,8 @@ OwnShipLayerInput CurrentOwnShip()
     in.heading = s.heading;
     in.headingValid =
         SensorData.SensorDataAge[kAgeHeading1] >= 1 || SensorData.SensorDataAge[kAgeHeading2] >= 1;
-    in.now = TickTime;
-    in.minute = TickLocalTime.tm_min;
+    in.now = tickClock.TickTime;
+    in.minute = tickClock.TickLocalTime.tm_min;
     // The secondary mark needs both position sensors reporting, or either when dead reckoning is chosen.
     const int age1 = SensorData.SensorDataAge[kAgePosition1], age2 = SensorData.SensorDataAge[kAgePosition2];
     const bool reporting = PositionSensors.PositionSourceChoice == kChoiceDeadRecon

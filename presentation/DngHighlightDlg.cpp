@@ -175,7 +175,7 @@ void TDngHighlightDlg::StoreFlags()
         if (g_map)
             g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags,
                                       RouteHighlightsShown() ? MainIniValues.RouteHighlightFlags : 0);
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     }
     updateHighlightNotices();
 }

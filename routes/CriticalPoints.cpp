@@ -64,8 +64,8 @@ int CheckCriticalPoint(int slot, bool isWaypoint)
         AlarmMgr->Raise(slot, kPointInfoAlert, CriticalPointText(slot, isWaypoint));
     RouteMonitor.LastCriticalPoint = slot;
     Slot(slot).cpAlerted = 1;
-    ChartRedrawRequest = true;
-    RedrawReason = 16;
+    mainWindowState.ChartRedrawRequest = true;
+    mainWindowState.RedrawReason = 16;
     return slot;
 }
 
@@ -89,8 +89,8 @@ void BlinkCriticalPoint()
         return;
     WP_typ& w = Slot(RouteMonitor.LastCriticalPoint);
     w.cpAlerted = w.cpAlerted ? 0 : 1;
-    ChartRedrawRequest = true;
-    RedrawReason = 24;
+    mainWindowState.ChartRedrawRequest = true;
+    mainWindowState.RedrawReason = 24;
 }
 
 int CriticalPointWaypoint(const R_typ& route, int slot)

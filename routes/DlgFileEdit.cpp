@@ -233,7 +233,7 @@ void TDlgFileEdit::OKBtnClick()
     // The text goes where the operator chose to save it.
     WriteMemo(SaveDialog->selectedFiles().front());
     if (logMode && TextWindowReports.writeEncUsageLog)
-        TextWindowReports.writeEncUsageLog(TickLocalTime);
+        TextWindowReports.writeEncUsageLog(tickClock.TickLocalTime);
 }
 
 void TDlgFileEdit::SaveRouteList()
@@ -297,7 +297,7 @@ void TDlgFileEdit::PrintBtnClick()
         return;
     PrintMemo();
     if (logMode && TextWindowReports.writeEncUsageLog)
-        TextWindowReports.writeEncUsageLog(TickLocalTime);
+        TextWindowReports.writeEncUsageLog(tickClock.TickLocalTime);
 }
 
 void TDlgFileEdit::PrintMemo()

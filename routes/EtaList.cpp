@@ -127,7 +127,7 @@ void TEtaList::Update()
     c.columnKind = ColumnKind;
     c.toolShown = ToolPanelShown();
     c.toolSpeedTenths = MainWindow() ? MainWindow()->WaypointCheckSpeed() : 0;
-    const EtaListView view = BuildEtaList(c, TickTime);
+    const EtaListView view = BuildEtaList(c, tickClock.TickTime);
     setWindowTitle(Latin(view.caption));
     ShowSpeedSource();
 
@@ -288,7 +288,7 @@ void TEtaList::EtaGridMouseDown(Qt::MouseButton button, int row, int column)
         main->ArrangeToolWindows();
     }
     Update();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 void TEtaList::EtaGridSelectCell(int row)
@@ -306,7 +306,7 @@ void TEtaList::EtaGridSelectCell(int row)
 void ChooseEtaWaypoint(int a)
 {
     RouteMonitor.EtaWaypoint = a;
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     if (CurrentRoute == &PrimaryRoute && WpDlg && WpDlg->isVisible() && WpDlg->Grid &&
         a + 1 < WpDlg->Grid->rowCount()) {
         WpDlg->Grid->setCurrentCell(a + 1, WpDlg->Grid->currentColumn() < 0 ? 0 : WpDlg->Grid->currentColumn());

@@ -68,7 +68,7 @@ void ObjectHeader(char* line)
         UserImport.ImportedObject.type = static_cast<std::uint16_t>(UserImport.ImportedObject.type + 10);
     UserImport.ImportedObject.firstLat = header.lat;
     UserImport.ImportedObject.firstLon = header.lon;
-    UserImport.ImportedObject.time = static_cast<std::uint32_t>(TickTime);
+    UserImport.ImportedObject.time = static_cast<std::uint32_t>(tickClock.TickTime);
     if (std::strlen(line) > 40)
         std::snprintf(UserImport.ImportedObject.name, sizeof UserImport.ImportedObject.name, "%.29s",
                       line + 40);
@@ -95,7 +95,7 @@ void ObjectPoint(char* line)
     PointRecord.number = static_cast<std::uint16_t>(++collectedPoints);
     PointRecord.lat = p.lat;
     PointRecord.lon = p.lon;
-    PointRecord.time = static_cast<std::uint32_t>(TickTime);
+    PointRecord.time = static_cast<std::uint32_t>(tickClock.TickTime);
     if (collectingArea)
         PointRecord.areaMark = kAreaPointMark;
     SaveUserPointRecord(PointRecord);

@@ -162,8 +162,8 @@ bool Unacknowledged(int id)
 
 void RequestRedraw(int reason)
 {
-    ChartRedrawRequest = true;
-    RedrawReason = reason;
+    mainWindowState.ChartRedrawRequest = true;
+    mainWindowState.RedrawReason = reason;
 }
 
 // The arrival time typed into the waypoint editor for waypoint i of the monitored route.
@@ -270,7 +270,7 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
             etaFromSog && RequestedArrival(RouteMonitor.EtaWaypoint, requested);
         if (RouteMonitorShared.RoutePanel.etaRequested) {
             RouteMonitorShared.RoutePanel.eta =
-                RequestedArrivalText(requested, TickTime, RouteMonitor.DistToEtaWp);
+                RequestedArrivalText(requested, tickClock.TickTime, RouteMonitor.DistToEtaWp);
             t = 0.0;
         } else if (!etaFromSog) {
             t = 0.0;
@@ -290,7 +290,7 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
                     t += W(i).delay / 60.0;
         }
         if (t > 0.0) {
-            long long eta = TickTime + static_cast<long long>(t * 3600.0);
+            long long eta = tickClock.TickTime + static_cast<long long>(t * 3600.0);
             if (RouteMonitorShared.EtaTimeMode == 1)
                 eta += SetupParameters.time_zone * 600LL;
             else if (RouteMonitorShared.EtaTimeMode == 2)
@@ -310,7 +310,7 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
     RouteMonitor.EtaClock = -1;
     if (sog != 0.0) {
         std::tm parts{};
-        if (LocalParts(TickTime + static_cast<long long>(RouteMonitor.DistToWol / sog * 3600.0), parts))
+        if (LocalParts(tickClock.TickTime + static_cast<long long>(RouteMonitor.DistToWol / sog * 3600.0), parts))
             RouteMonitor.EtaClock = parts.tm_hour * 100 + parts.tm_min;
     }
     if (RouteMonitor.EtaClock != LastEtaClock) {
@@ -371,7 +371,7 @@ void EndRouteMonitoring()
         ClearAlert(1562, 562);
         RaiseAlert(1560, 560, "");
     }
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     RouteMonitor.RouteMonitoringOn = false;
     PublishRouteOutput();
 }
@@ -476,7 +476,7 @@ void StartRouteMonitoring(bool& activateRequested)
         if (r.geometryWarningAny != 0 || r.count < 2)
             return;
         RouteMonitor.RouteMonitoringOn = true;
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     }
     if (RouteMonitor.RejoinRequested) {
         RouteMonitor.RejoinRequested = false;
@@ -501,7 +501,7 @@ void StartRouteMonitoring(bool& activateRequested)
     RouteMonitor.InTurn = false;
     RouteMonitor.OnTurnArc = false;
     RouteMonitor.FinalWpPassed = false;
-    if (!PositioningRunning) {
+    if (!mainWindowState.PositioningRunning) {
         OwnShipState.cog = 0.0f;
         OwnShipState.sog = 0.0f;
     }
@@ -524,7 +524,8 @@ void StartRouteMonitoring(bool& activateRequested)
 
 void MonitorRoute(bool routeApplyPending)
 {
-    if (!InitialsLoaded || routeApplyPending || ChartRedrawRequest || !RouteMonitor.RouteMonitoringOn)
+    if (!mainWindowState.InitialsLoaded || routeApplyPending || mainWindowState.ChartRedrawRequest ||
+        !RouteMonitor.RouteMonitoringOn)
         return;
     R_typ& r = PrimaryRoute;
     if (r.count < 2)
@@ -593,7 +594,7 @@ void MonitorRoute(bool routeApplyPending)
                 break;
             // The turn has ended: the step starts again on the new leg.
             RouteMonitor.InTurn = false;
-            ChartRedrawRequest = true;
+            mainWindowState.ChartRedrawRequest = true;
             if (SetupParameters.tc_ap_type == 2 && TrackControl.TcTurnDoneCount == 0)
                 TrackControl.TcTurnDoneCount = 1;
             continue;
@@ -630,7 +631,7 @@ void MonitorRoute(bool routeApplyPending)
         // already abaft the beam was passed before monitoring began, however far the ship has gone on: a
         // restart beyond the route's end must not aim at the waypoint astern.
         const DistBearing toFinal = To(own, W(last).Position());
-        const bool passedBeforeStart = RouteMonitor.TcStartCheck > 0 && PositioningRunning &&
+        const bool passedBeforeStart = RouteMonitor.TcStartCheck > 0 && mainWindowState.PositioningRunning &&
                                        AbaftBeam(toFinal.bearing, Course(last - 1));
         if (!RouteMonitor.FinalWpPassed && (passedBeforeStart || toFinal.distance < 0.1)) {
             if (To(W(0).Position(), W(last).Position()).distance < 0.1) {
@@ -794,7 +795,7 @@ void OnRoutePointInfoSeen()
     if (RouteMonitor.LastCriticalPoint >= 1 && RouteMonitor.LastCriticalPoint <= 550) {
         PrimaryRoute.wp[static_cast<std::size_t>(RouteMonitor.LastCriticalPoint)].cpAlerted = 1;
         RouteMonitor.LastCriticalPoint = 0;
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     }
 }
 

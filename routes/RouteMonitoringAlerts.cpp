@@ -40,7 +40,7 @@ void Clear(int key, int id)
 
 void TrackControlStartCheck(int lane)
 {
-    if (lane <= 0 || RouteMonitor.TcStartCheck != 1 || !PositioningRunning)
+    if (lane <= 0 || RouteMonitor.TcStartCheck != 1 || !mainWindowState.PositioningRunning)
         return;
     int b = 33;
     if (OutputSettings.TrackControlAvailable) {
@@ -68,7 +68,7 @@ void TrackControlStartCheck(int lane)
     if (lane >= std::fabs(b * RouteMonitor.Xte)) {
         RouteMonitor.TcStartCheck = 0;
         PrimaryRoute.changed = 1;
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         return;
     }
     TrackControl.TrackButtonHoldOff = 3;
@@ -112,7 +112,7 @@ void ChangeCourseWarnings(double timeToGoHours)
 
 void OffTrackCheck(int lane)
 {
-    const bool evaluated = lane > 0 && RouteMonitor.MonitorSettleCount == 0 && PositioningRunning &&
+    const bool evaluated = lane > 0 && RouteMonitor.MonitorSettleCount == 0 && mainWindowState.PositioningRunning &&
                            PrimaryRoute.mode == kRouteReady && !RouteCommand.StandbyModeTicked;
     if (!evaluated) {
         if (RouteMonitor.OffTrackRaised) {
@@ -143,7 +143,7 @@ void CourseDifferenceCheck(double displayHeading)
         std::fabs(displayHeading - (k >= 1 ? PrimaryRoute.wp[static_cast<std::size_t>(k - 1)].course : 0.0));
     if (d > 180.0)
         d = 360.0 - d;
-    const bool armed = !RouteMonitor.InTurn && PositioningRunning && PrimaryRoute.mode == kRouteReady &&
+    const bool armed = !RouteMonitor.InTurn && mainWindowState.PositioningRunning && PrimaryRoute.mode == kRouteReady &&
                        k > 0 && AutopilotTrackingRouteMonitoringAlerts();
     const double limit = RouteMonitorShared.RouteMonitorSettings.courseDiffLimit;
     if (RouteMonitor.CourseDiffRaised) {

@@ -15,7 +15,7 @@ int HandleObjectSentence(const SentenceContext& c)
     std::snprintf(ObjectSentences.ObjectSentenceBuffer, sizeof ObjectSentences.ObjectSentenceBuffer, "%s",
                   c.raw);
     ReceiveObjectSentence();
-    ObjectRedrawCountdown = 2;
+    mainWindowState.ObjectRedrawCountdown = 2;
     return 0;
 }
 

@@ -46,7 +46,7 @@ constexpr int kDateOffsetDays = 25569; // 1899-12-30 to 1970-01-01
 
 double NowDate()
 {
-    return TickTime / 86400.0 + kDateOffsetDays;
+    return tickClock.TickTime / 86400.0 + kDateOffsetDays;
 }
 
 QSpinBox* UpDown(QWidget* parent, const char* name, int low, int high)

@@ -20,10 +20,11 @@ constexpr double kSampleSeconds = 900.0;
 // The present moment as a local day-count date.
 double PresentDate()
 {
-    const std::time_t t = TickTime;
+    const std::time_t t = tickClock.TickTime;
     std::tm local{};
     localtime_r(&t, &local);
-    return (static_cast<double>(TickTime) + local.tm_gmtoff) / 86400.0 + kDateOffsetDaysWpDlgSchedule;
+    return (static_cast<double>(tickClock.TickTime) + local.tm_gmtoff) / 86400.0 +
+           kDateOffsetDaysWpDlgSchedule;
 }
 
 R_typ& RouteOf(int k)

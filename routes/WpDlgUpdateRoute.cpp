@@ -133,7 +133,7 @@ long long TWpDlg::TimeOrigin(bool refresh) const
         const double departure = CurrentRoute == &SecondaryRoute ? departure2 : departure1;
         return DateToSeconds(departure);
     }
-    return TickTime;
+    return tickClock.TickTime;
 }
 
 QTableWidgetItem* TWpDlg::Cell(int row, int col)

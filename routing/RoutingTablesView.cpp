@@ -268,7 +268,7 @@ void RoutingTablesView::LimitStep(int p, bool fromGraph, bool wind)
     } else {
         UpdateLegTable();
     }
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 bool RoutingTablesView::SaveTablesToCsv(const QString& fileName)

@@ -17,7 +17,7 @@ void TSWRoutingDlg::ShowGraph()
     PageControlMain->setCurrentWidget(TabSheetGraph);
     if (MainWindow())
         MainWindow()->ArrangeToolWindows();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     if (!isVisible())
         show();
     graphView->Refresh();
@@ -31,7 +31,7 @@ void TSWRoutingDlg::ShowTables()
     PageControlMain->setCurrentWidget(TabSheetTable);
     if (MainWindow())
         MainWindow()->ArrangeToolWindows();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     tablesView->UpdateSummaryTable();
     tablesView->UpdateLegTable();
     if (!isVisible())

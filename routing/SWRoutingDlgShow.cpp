@@ -27,7 +27,7 @@ void TSWRoutingDlg::FormHide()
 {
     if (WpDlg)
         WpDlg->PositionOnRouteAtTime(0, 0.0); // both route-time markers off
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     if (QAbstractButton* routing =
             MainWindow() ? MainWindow()->Control(MainControl::btnSWRouting).top : nullptr)
         routing->setChecked(false);

@@ -194,7 +194,7 @@ void TSWRoutingDlg::SelectReceivedRoute()
         RequestStoredRoute(record, receivedRouteNumber, false, receivedRouteName);
         if (WpDlg)
             WpDlg->UpdateRoute(true);
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     } catch (...) {
     }
 }

@@ -247,7 +247,7 @@ void TAlarmDlg::FormHide()
         // Route highlights stay only where the settings keep them and no route is monitored.
         const QWidget* wpPanel =
             MainWindow() ? MainWindow()->Window()->findChild<QWidget*>(QStringLiteral("WpPanel")) : nullptr;
-        if (!(InitialsLoaded && MainIniValues.RouteHighlightAlways && !(wpPanel && wpPanel->isVisible())))
+        if (!(mainWindowState.InitialsLoaded && MainIniValues.RouteHighlightAlways && !(wpPanel && wpPanel->isVisible())))
             g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags, 0);
         g_map->EndUpdate();
     }

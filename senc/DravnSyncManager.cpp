@@ -312,7 +312,7 @@ bool DravnSyncManager::SetChartsLocked(bool lock)
                 AlarmMgr->Clear(1554, 554);
             if (MainWindow())
                 MainWindow()->HideMessagePanel();
-            ChartDatabaseListPending = true;
+            mainWindowState.ChartDatabaseListPending = true;
         }
         ChartsLocked = lock ? 1 : 0;
         return true;

@@ -63,19 +63,19 @@ void DetectSdk()
     if (converter.empty() || !QFileInfo(QString::fromStdString(converter)).isFile())
         return;
     MainIniValues.ChartServiceKitVersionText = ReadSdkVersionConfig(sdk::kConfigSdkVersion, "");
-    SdkVersionCode = SdkVersionCodeOf(MainIniValues.ChartServiceKitVersionText);
+    sdkVersions.SdkVersionCode = SdkVersionCodeOf(MainIniValues.ChartServiceKitVersionText);
 }
 
 void DetectChartKit()
 {
-    ChartKitVersion = kUnknownChartKitVersion;
+    sdkVersions.ChartKitVersion = kUnknownChartKitVersion;
     std::string major = kEngineMajor, minor = kEngineMinor, text = kEngineVersionText;
     if (ChartKitProductRegistered()) {
         ReadRegistryString(major, kChartKitProductKey, "VersionMajor");
         ReadRegistryString(minor, kChartKitProductKey, "VersionMinor");
         ReadRegistryString(text, kChartKitProductKey, "VersionString");
     }
-    ChartKitVersion = ChartKitVersionOf(major, minor);
+    sdkVersions.ChartKitVersion = ChartKitVersionOf(major, minor);
     if (!text.empty())
         MainIniValues.ChartKitVersionText = text;
 }
@@ -101,7 +101,7 @@ int ChartKitVersionOf(const std::string& major, const std::string& minor)
 
 void DetectSdkVersions()
 {
-    SdkVersionCode = 0;
+    sdkVersions.SdkVersionCode = 0;
     for (void (*step)() : {DeleteStaleErrorLog, DetectSdk, DetectChartKit}) {
         try {
             step();

@@ -89,7 +89,7 @@ TfrmSplash::TfrmSplash(QWidget* owner)
 
     // The window is as high as its picture, whatever the design says.
     setFixedSize(kWidth, Image1->height());
-    SplashHooks.destroy = &DestroySplash;
+    startupState.SplashHooks.destroy = &DestroySplash;
 }
 
 void TfrmSplash::showEvent(QShowEvent* event)

@@ -196,7 +196,7 @@ void PanzsStatus(const SentenceContext& c)
                 if (before == 'T')
                     HeadingCommand();
             }
-        } else if (m[0] != TrackControl.TrackControlMode && InitialsLoaded) {
+        } else if (m[0] != TrackControl.TrackControlMode && mainWindowState.InitialsLoaded) {
             SetAutopilotState(m[0]);
             const char* text = ModeText(m[0]);
             TrackControl.AutopilotPanelHighlight = m[0] == 'T' ? 1 : 0;

@@ -144,7 +144,7 @@ DeadReckoningPanelView ShowDeadReckoningPanel()
         view.speedLabel = "SOG";
         s.speedSource = 'X';
     }
-    DeadReckoningPanelShown = true;
+    mainWindowState.DeadReckoningPanelShown = true;
     if (TrackControlLinkActive() && SetupParameters.tc_ap_type < 2 &&
         SensorData.SensorDataAge[kAgePosition1] == 0)
         view.trackControlStopReason = 3;

@@ -44,7 +44,7 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
     v.quality = own.fixQuality;
     v.satellites = own.satellites;
     v.positionSource = own.talkerIndex;
-    v.deadReckoningActive = DeadReckoningActive;
+    v.deadReckoningActive = mainWindowState.DeadReckoningActive;
     v.cog = own.cog;
     v.sog = own.sog;
     v.heading = own.heading;

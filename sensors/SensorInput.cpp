@@ -39,21 +39,21 @@ constexpr int kQueueReadLength = 1023;
 void ApplyInputResultFlags(int flags)
 {
     if ((flags & kResultPositionFix) && PositionSensors.PositionSourceChoice != kChoiceDeadRecon) {
-        NewFixReceived = true;
-        LivePositionReceived = true;
-        if (DeadReckoningPanelShown) {
-            DeadReckoningActive = false;
-            DeadReckoningPanelShown = false;
+        mainWindowState.NewFixReceived = true;
+        mainWindowState.LivePositionReceived = true;
+        if (mainWindowState.DeadReckoningPanelShown) {
+            mainWindowState.DeadReckoningActive = false;
+            mainWindowState.DeadReckoningPanelShown = false;
             if (InputHooks.hideDeadReckoningPanel)
                 InputHooks.hideDeadReckoningPanel();
         }
     }
     if (flags & kResultTargetChanged) {
-        TargetsChanged = true;
+        mainWindowState.TargetsChanged = true;
         // The targets are drawn anew over the unchanged chart picture.
-        ChartScreenRefreshPending = true;
+        mainWindowState.ChartScreenRefreshPending = true;
     }
-    if ((flags & kResultHeadingStored) && InitialsLoaded) {
+    if ((flags & kResultHeadingStored) && mainWindowState.InitialsLoaded) {
         const MainOutputLinks links = GetMainOutputLinks();
         if (links.tcpClientsPresent && links.tcpClientsPresent())
             SendHeadingToTcpClients(OwnShipState.heading);

@@ -128,7 +128,7 @@ void updateHighlightNotices()
     }
 
     if (!(s == before)) {
-        ChartRedrawRequest = true;
-        RedrawReason = kRedrawForNotices;
+        mainWindowState.ChartRedrawRequest = true;
+        mainWindowState.RedrawReason = kRedrawForNotices;
     }
 }

@@ -63,12 +63,12 @@ void ShowTranslatedMessage(const std::string& section, int number, int type, con
 {
     const std::string text = TranslatedMessageBoxText(section, number, detail);
     const bool stop = type == kMessageStop;
-    if (SplashHooks.destroy)
-        SplashHooks.destroy();
+    if (startupState.SplashHooks.destroy)
+        startupState.SplashHooks.destroy();
     if (stop) {
         if (auto* main = MainWindow())
             main->StopTimers();
-        FatalStop = true;
+        startupState.FatalStop = true;
     }
     const unsigned icon = stop ? MB_ICONERROR : MB_ICONWARNING;
     ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(caption.empty() ? section : caption),

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 // Deferred redraw and the age of the last accepted view change, under the names the commands use.
-inline bool& ChartRedrawPending = ChartRedrawRequest;
+inline bool& ChartRedrawPending = mainWindowState.ChartRedrawRequest;
 inline int& ChartRedrawAge = StartupSteps.ChartRedrawSeconds;
 
 // Symbol and line choice of the symbol and line tool bars.

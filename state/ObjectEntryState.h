@@ -3,7 +3,11 @@
 
 #include <cstdint>
 
-// Id of the line being drawn or edited in the user-object database; 0 none.
-extern std::int32_t EditedLineId;
-// Points stored so far for the route or line being drawn; 0 when the object does not exist yet.
-extern int ObjectPointCount;
+// The one object being entered on the chart.
+struct ObjectEntry {
+    // Id of the line being drawn or edited in the user-object database; 0 none.
+    std::int32_t EditedLineId = 0;
+    // Points stored so far for the route or line being drawn; 0 when the object does not exist yet.
+    int ObjectPointCount = 0;
+};
+extern ObjectEntry objectEntry;

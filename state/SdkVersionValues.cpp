@@ -1,4 +1,3 @@
 #include "state/SdkVersionValues.h"
 
-int SdkVersionCode = 0;
-int ChartKitVersion = kUnknownChartKitVersion;
+SdkVersionValues sdkVersions;

@@ -2,8 +2,14 @@
 // chart engine chooses its display parameters and whether it offers the information overlay by them.
 #pragma once
 
-// 0 without the SDK's S-57 to SENC converter; 150..154, 199 for the versions found.
-extern int SdkVersionCode;
-// The chart kit's version, major times 100 plus minor; kUnknownChartKitVersion until found.
+// The chart kit's version until found.
 constexpr int kUnknownChartKitVersion = 402;
-extern int ChartKitVersion;
+
+// Detected once per process.
+struct SdkVersionValues {
+    // 0 without the SDK's S-57 to SENC converter; 150..154, 199 for the versions found.
+    int SdkVersionCode = 0;
+    // The chart kit's version, major times 100 plus minor; kUnknownChartKitVersion until found.
+    int ChartKitVersion = kUnknownChartKitVersion;
+};
+extern SdkVersionValues sdkVersions;

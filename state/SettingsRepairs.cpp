@@ -3,11 +3,7 @@
 
 #include "state/ShipClock.h"
 
-int WaypointWarningEarly = 60;
-int WaypointWarningLate = 30;
-float MaxRateOfTurn = 0.0f;
-int ConningValue = 0;
-SelectionTimes SelectionTimeValues;
+SettingsWorkingValues workingValues;
 
 void WaypointWarningTimes(int warning, int autopilotType, int* early, int* late)
 {
@@ -44,7 +40,8 @@ void AlignTimeZone(TSetupParameters& s, int biasMinutes)
 
 void RepairSettingsAtStart(TSetupParameters& s)
 {
-    WaypointWarningTimes(s.tc_warning, s.tc_ap_type, &WaypointWarningEarly, &WaypointWarningLate);
+    WaypointWarningTimes(s.tc_warning, s.tc_ap_type, &workingValues.WaypointWarningEarly,
+                         &workingValues.WaypointWarningLate);
     if (s.screen_size < 15 || s.screen_size > 32)
         s.screen_size = 20;
     s.draught = s.draught_max; // every start begins at the maximum draught
@@ -104,9 +101,10 @@ void RepairSettingsAtStart(TSetupParameters& s)
     s.obj_sel_from = dates[3];
     s.obj_sel_to = dates[4];
     s.obj_sel_after = dates[5];
-    SelectionTimeValues = {times[0], times[1], times[2], times[2], times[3], times[4], times[5]};
+    workingValues.SelectionTimeValues = {times[0], times[1], times[2], times[2],
+                                         times[3], times[4], times[5]};
 
     s.pres_mode = 0; // S-52 presentation
-    MaxRateOfTurn = static_cast<float>(s.tc_rot_max);
-    ConningValue = s.conning;
+    workingValues.MaxRateOfTurn = static_cast<float>(s.tc_rot_max);
+    workingValues.ConningValue = s.conning;
 }

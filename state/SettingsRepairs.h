@@ -5,20 +5,24 @@
 
 #include <ctime>
 
-// Seconds before the waypoint of route monitoring's early and late warnings.
-extern int WaypointWarningEarly;
-extern int WaypointWarningLate;
-// The maximum rate of turn of the track control, and the working conning value.
-extern float MaxRateOfTurn;
-extern int ConningValue;
-
 // C times (seconds since 1970, local) of the track and user-object selections; the track's after time is
 // kept twice, the second copy for the chart overlay.
 struct SelectionTimes {
     std::time_t trackFrom = 0, trackTo = 0, trackAfter = 0, trackAfterOverlay = 0;
     std::time_t objectFrom = 0, objectTo = 0, objectAfter = 0;
 };
-extern SelectionTimes SelectionTimeValues;
+
+// The working values derived from the settings record at start; one settings record per process.
+struct SettingsWorkingValues {
+    // Seconds before the waypoint of route monitoring's early and late warnings.
+    int WaypointWarningEarly = 60;
+    int WaypointWarningLate = 30;
+    // The maximum rate of turn of the track control, and the working conning value.
+    float MaxRateOfTurn = 0.0f;
+    int ConningValue = 0;
+    SelectionTimes SelectionTimeValues;
+};
+extern SettingsWorkingValues workingValues;
 
 // Early and late warning seconds for a warning choice and autopilot type.
 void WaypointWarningTimes(int warning, int autopilotType, int* early, int* late);

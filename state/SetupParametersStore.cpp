@@ -15,7 +15,7 @@ SettingsFileState LoadSetupParameters(SettingsFileProblem* problem)
 
 bool SetupParametersSavable()
 {
-    return InitialsLoaded && SetupParameters.mmsi != kNoRecordMmsi;
+    return mainWindowState.InitialsLoaded && SetupParameters.mmsi != kNoRecordMmsi;
 }
 
 bool SaveSetupParameters()

@@ -3,8 +3,7 @@
 
 #include <utility>
 
-std::int32_t TickTime = 0;
-std::tm TickLocalTime{};
+TickClockValues tickClock;
 
 namespace {
 std::function<std::time_t()> tickClockSource;
@@ -12,12 +11,12 @@ std::function<std::time_t()> tickClockSource;
 
 void SetTickClock(std::time_t now)
 {
-    TickTime = static_cast<std::int32_t>(now);
+    tickClock.TickTime = static_cast<std::int32_t>(now);
     std::tm local{};
     localtime_r(&now, &local);
     if (local.tm_year > 99)
         local.tm_year -= 100;
-    TickLocalTime = local;
+    tickClock.TickLocalTime = local;
 }
 
 void SetTickClockSource(std::function<std::time_t()> source)

@@ -6,10 +6,14 @@
 #include <ctime>
 #include <functional>
 
-// Seconds since 1970-01-01 of the current tick.
-extern std::int32_t TickTime;
-// The broken-down local time of TickTime; the year counts from 2000 (reduced by 100 once when above 99).
-extern std::tm TickLocalTime;
+// The program's one clock.
+struct TickClockValues {
+    // Seconds since 1970-01-01 of the current tick.
+    std::int32_t TickTime = 0;
+    // The broken-down local time of TickTime; the year counts from 2000 (reduced by 100 once when above 99).
+    std::tm TickLocalTime{};
+};
+extern TickClockValues tickClock;
 
 // Sets both to `now` (seconds since 1970).
 void SetTickClock(std::time_t now);

@@ -21,7 +21,7 @@ void RunTimerHandler(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& e) {
-        if (SettingsApplyGuard == kSettingsBeingApplied) {
+        if (startupState.SettingsApplyGuard == kSettingsBeingApplied) {
             entryException = std::current_exception();
             QCoreApplication::exit(0);
             return;

@@ -17,12 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
-char AisMessageText[kAisMessageSize] = {};
-int AisMessagesDecoded[3] = {};
-int AisMessagesTruncated = 0;
-AisMessageRecord AisMessage;
-AisDecoderHooksRecord AisDecoderHooks;
-AisAlarmDisplay AisAlarm;
+AisDecoderState aisDecoder;
 
 namespace {
 
@@ -351,7 +346,7 @@ int DecodeMetHydro(Decoding& in, char channel)
     const bool newer = fi == 31;
     const int needed = newer ? 350 : 346;
     if (in.bits.Chars() * 6 < needed) {
-        ++AisMessagesTruncated;
+        ++aisDecoder.AisMessagesTruncated;
         return 0;
     }
     m.repeat = static_cast<std::uint8_t>(in.Field(6, 2));
@@ -361,12 +356,13 @@ int DecodeMetHydro(Decoding& in, char channel)
     // A base station may send for several stations: their positions keep them apart.
     const std::uint32_t key = mmsi < 100000000u ? mmsi + lonRaw + latRaw : mmsi;
 
-    const bool existed = AisDecoderHooks.stationFind && AisDecoderHooks.stationFind(key, m.metData);
+    const bool existed =
+        aisDecoder.AisDecoderHooks.stationFind && aisDecoder.AisDecoderHooks.stationFind(key, m.metData);
     if (!existed)
         m.metData = MetHydroData{};
     ReadMetHydro(in, newer, channel, m.metData);
-    if (AisDecoderHooks.stationStore)
-        AisDecoderHooks.stationStore(key, m.metData, existed);
+    if (aisDecoder.AisDecoderHooks.stationStore)
+        aisDecoder.AisDecoderHooks.stationStore(key, m.metData, existed);
 
     const int slot = IndexedSlotOfMmsi(key);
     if (slot >= 0 && TargetTable[slot].id >= 0 && TargetTable[slot].mmsi == key) {
@@ -404,7 +400,7 @@ int DecodeAddressedSafety(const Decoding& in)
     if (!ValidSender(sender))
         return 0;
     const std::uint32_t destination = in.Field(40, 30);
-    in.Text(AisMessageText, 72, in.TextCharactersFrom(72));
+    in.Text(aisDecoder.AisMessageText, 72, in.TextCharactersFrom(72));
     ShowAisTextMessage(sender, destination, 12);
     return 0;
 }
@@ -414,13 +410,13 @@ int DecodeBroadcastSafety(const Decoding& in)
     const std::uint32_t sender = in.Field(8, 30);
     if (!ValidSender(sender))
         return 0;
-    in.Text(AisMessageText, 40, in.TextCharactersFrom(40));
+    in.Text(aisDecoder.AisMessageText, 40, in.TextCharactersFrom(40));
     // A SART, MOB or EPIRB names its target with its text; it is only shown while the device is active.
-    if (sender >= 970000000u && sender <= 974000000u && std::strlen(AisMessageText) <= 31) {
+    if (sender >= 970000000u && sender <= 974000000u && std::strlen(aisDecoder.AisMessageText) <= 31) {
         const int slot = FindAisVesselSlot(sender);
         if (slot >= 0) {
             Arpa_typ& t = TargetTable[slot];
-            std::snprintf(t.label, sizeof t.label, "%s", AisMessageText);
+            std::snprintf(t.label, sizeof t.label, "%s", aisDecoder.AisMessageText);
             if (t.navStatus != 14)
                 return 0;
         }
@@ -483,10 +479,10 @@ void ShowAisTextMessage(std::uint32_t sender, std::uint32_t destination, int mes
         ShownTarget = kOwnAisSlot;
         TargetTable[kOwnAisSlot].kind = kKindTextSender;
     }
-    if (AisDecoderHooks.messageStore)
-        AisDecoderHooks.messageStore(TargetClock.now, header + "\n" + AisMessageText);
-    if (AisDecoderHooks.showTextMessage)
-        AisDecoderHooks.showTextMessage(header, AisMessageText);
+    if (aisDecoder.AisDecoderHooks.messageStore)
+        aisDecoder.AisDecoderHooks.messageStore(TargetClock.now, header + "\n" + aisDecoder.AisMessageText);
+    if (aisDecoder.AisDecoderHooks.showTextMessage)
+        aisDecoder.AisDecoderHooks.showTextMessage(header, aisDecoder.AisMessageText);
 }
 
 namespace {
@@ -506,7 +502,7 @@ int DecodeAndApply(const AisArmouredPayload& payload, int source, char channel, 
     if (required == 0)
         return 0;
     if (length * 6 < required) {
-        ++AisMessagesTruncated;
+        ++aisDecoder.AisMessagesTruncated;
         return 0;
     }
     const std::uint32_t mmsi = in.Field(8, 30);
@@ -548,17 +544,17 @@ int DecodeAisMessage(const AisArmouredPayload& payload, int source, char channel
 {
     if (source != kSourceVdm && source != kSourceVdo)
         return 0;
-    ++AisMessagesDecoded[source];
+    ++aisDecoder.AisMessagesDecoded[source];
     return DecodeAndApply(payload, source, channel, message);
 }
 
 void ShowAisAlarm(int alertNumber, const char* text)
 {
-    AisAlarm.shown = true;
-    AisAlarm.alertNumber = alertNumber;
-    std::snprintf(AisAlarm.text, sizeof AisAlarm.text, "%s", text ? text : "");
+    aisDecoder.AisAlarm.shown = true;
+    aisDecoder.AisAlarm.alertNumber = alertNumber;
+    std::snprintf(aisDecoder.AisAlarm.text, sizeof aisDecoder.AisAlarm.text, "%s", text ? text : "");
     ShownTarget = kOwnAisSlot;
     TargetTable[kOwnAisSlot].kind = kKindTextSender;
-    if (AisDecoderHooks.showAlarm)
-        AisDecoderHooks.showAlarm(alertNumber, AisAlarm.text);
+    if (aisDecoder.AisDecoderHooks.showAlarm)
+        aisDecoder.AisDecoderHooks.showAlarm(alertNumber, aisDecoder.AisAlarm.text);
 }

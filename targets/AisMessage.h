@@ -45,15 +45,6 @@ struct AisMessageRecord {
     MetHydroData metData{};
 };
 
-// The record that the sentence input, the radar target sentences and the replay decode into and hand to
-// the table update. It is one for the whole program and kept between reports: the update takes what a
-// report does not carry from the reports before it (a station's time stamp, the repeat indicator a radar
-// report is compared with).
-extern AisMessageRecord AisMessage;
-
-// The text of the last decoded safety-related message (12, 14).
-extern char AisMessageText[kAisMessageSize];
-
 // Decodes the payload into `message` and applies it: source 1 VDM (other vessels), 2 own-vessel VDO.
 // Returns 0 when nothing was applied, the result of UpdateAisTarget, or for an own-vessel position report
 // its validity (1/0). message.type is set only for a message taken in.
@@ -69,11 +60,6 @@ std::string AisMessageTimeText(std::int64_t secondsSince1970);
 // Shows and stores the safety-related text in AisMessageText.
 void ShowAisTextMessage(std::uint32_t sender, std::uint32_t destination, int messageType);
 
-// Messages handed to the decoder so far, per source (1 VDM, 2 VDO); index 0 unused.
-extern int AisMessagesDecoded[3];
-// Messages refused because their payload is shorter than their type needs.
-extern int AisMessagesTruncated;
-
 // Calls of the decoding into the AIS information store and the target data dialog. Each may be empty.
 struct AisDecoderHooksRecord {
     // Station records of the information store, keyed by station key (subkey 0).
@@ -86,7 +72,6 @@ struct AisDecoderHooksRecord {
     // The dialog shows the AIS unit's alarm for acknowledgement.
     std::function<void(int alarm, const std::string& text)> showAlarm;
 };
-extern AisDecoderHooksRecord AisDecoderHooks;
 
 // The own-vessel AIS alarm shown in the target window (an ALR from the AIS transponder); `shown` until it
 // is acknowledged.
@@ -95,7 +80,23 @@ struct AisAlarmDisplay {
     int alertNumber = 0;
     char text[96] = {};
 };
-extern AisAlarmDisplay AisAlarm;
+
+// The decoder's state; one for the whole program, as the AIS input is.
+struct AisDecoderState {
+    // The record that the sentence input, the radar target sentences and the replay decode into and hand
+    // to the table update. It is kept between reports: the update takes what a report does not carry from
+    // the reports before it (a station's time stamp, the repeat indicator a radar report is compared with).
+    AisMessageRecord AisMessage;
+    // The text of the last decoded safety-related message (12, 14).
+    char AisMessageText[kAisMessageSize] = {};
+    // Messages handed to the decoder so far, per source (1 VDM, 2 VDO); index 0 unused.
+    int AisMessagesDecoded[3] = {};
+    // Messages refused because their payload is shorter than their type needs.
+    int AisMessagesTruncated = 0;
+    AisDecoderHooksRecord AisDecoderHooks;
+    AisAlarmDisplay AisAlarm;
+};
+extern AisDecoderState aisDecoder;
 
 // Makes the own AIS record the selected target and shows it with the alarm caption and text.
 void ShowAisAlarm(int alertNumber, const char* text);

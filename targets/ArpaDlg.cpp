@@ -296,11 +296,11 @@ TArpaDlg::TArpaDlg(QWidget* owner)
         if (ArpaDlg)
             ArpaDlg->hide();
     };
-    AisDecoderHooks.showTextMessage = [](const std::string& header, const std::string& text) {
+    aisDecoder.AisDecoderHooks.showTextMessage = [](const std::string& header, const std::string& text) {
         if (ArpaDlg)
             ArpaDlg->ShowTextMessage(header, text);
     };
-    AisDecoderHooks.showAlarm = [](int alarm, const std::string& text) {
+    aisDecoder.AisDecoderHooks.showAlarm = [](int alarm, const std::string& text) {
         if (ArpaDlg)
             ArpaDlg->ShowAlarm(alarm, text);
     };
@@ -312,8 +312,8 @@ TArpaDlg::~TArpaDlg()
         ArpaDlg = nullptr;
         TargetHooks.refreshDialog = nullptr;
         TargetHooks.hideDialog = nullptr;
-        AisDecoderHooks.showTextMessage = nullptr;
-        AisDecoderHooks.showAlarm = nullptr;
+        aisDecoder.AisDecoderHooks.showTextMessage = nullptr;
+        aisDecoder.AisDecoderHooks.showAlarm = nullptr;
     }
 }
 
@@ -537,7 +537,7 @@ void TArpaDlg::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     // An alarm left unacknowledged is shown again when the unit repeats it.
     AisAlarmToAck = -1;
-    AisAlarm.shown = false;
+    aisDecoder.AisAlarm.shown = false;
     CloseOwnPage();
     if (ValidSlot(ShownTarget) && ShownTarget < kTargetSlots && TargetTable[ShownTarget].id != -1 &&
         TargetTable[ShownTarget].status == 'L') {

@@ -249,7 +249,7 @@ void TArpaDlg::ConfirmClick()
     if (AisAlarmToAck >= 0)
         WriteToAisUnit(AlarmAcknowledgement(AisAlarmToAck));
     AisAlarmToAck = -1;
-    AisAlarm.shown = false;
+    aisDecoder.AisAlarm.shown = false;
     btnConfirm->setEnabled(false);
     ReleaseMessage();
     hide();

@@ -56,7 +56,8 @@ int ReadTarget(const char* line)
     char name[33] = {};
     if (ScanFields(line, "%*6s%*s%*s%d %f %f %f %f %32s", &number, &lat, &lon, &speed, &course, name) < 5)
         return 0;
-    if (!LivePositionReceived || IsInvalidAngle(lat) || !ValidDegrees(lat, lon) || number < 0 || number > 999)
+    if (!mainWindowState.LivePositionReceived || IsInvalidAngle(lat) || !ValidDegrees(lat, lon) ||
+        number < 0 || number > 999)
         return 0;
     TargetReportRecord& r = TargetReport;
     r = TargetReportRecord{};
@@ -66,7 +67,7 @@ int ReadTarget(const char* line)
     r.speed = std::isfinite(speed) && speed >= 0.0f && speed < 1023.0f ? speed : 1023.0f;
     r.course = IsInvalidAngle(course) ? 1023.0f : course;
     std::snprintf(r.label, sizeof r.label, "%s", name);
-    return UpdateAisTarget(kKindProprietary, AisMessage);
+    return UpdateAisTarget(kKindProprietary, aisDecoder.AisMessage);
 }
 
 // 'C': block n (1-13) of nine x/y offsets in metres from the reference position.
@@ -115,7 +116,7 @@ void ReadLine(const char* line)
         return;
     const GeoPoint first{deg2nrm(lon1), deg2nrm(lat1)};
     const GeoPoint second{deg2nrm(lon2), deg2nrm(lat2)};
-    const auto now = static_cast<std::uint32_t>(TickTime);
+    const auto now = static_cast<std::uint32_t>(tickClock.TickTime);
     const UserObjectRecord r = StartUserLine(first, kExternalLineColour, false, now);
     if (r.id == 0)
         return;
@@ -123,7 +124,7 @@ void ReadLine(const char* line)
         FinishUserLineDrawing(r.id, 1, false); // a line of one point is no line
     if (ExternalUserLineAdded)
         ExternalUserLineAdded();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 // One position as the fields give it: degrees and minutes of latitude and longitude, hemisphere letters.

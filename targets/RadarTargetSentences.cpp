@@ -95,7 +95,7 @@ int HexCount(const std::string& s)
 int UpdateRadarTarget(int radar)
 {
     RadarOwnShip[radar].antenna = RadarAntennaPosition(TargetClock.ownPosition, radar, OwnShipState.headingCopy);
-    return UpdateAisTarget(kKindRadar, AisMessage);
+    return UpdateAisTarget(kKindRadar, aisDecoder.AisMessage);
 }
 
 bool StoreTtdRecord(int base, const AisPayload& bits, int& result)
@@ -144,8 +144,8 @@ bool StoreTtdRecord(int base, const AisPayload& bits, int& result)
     r.fromTtd = true;
     r.ttdStabilised = stabilised != 0;
     r.ttdOperationMode = testTarget != 0;
-    AisMessage.heading = static_cast<std::uint16_t>(heading);
-    AisMessage.aisFlags = static_cast<std::uint8_t>(correlation);
+    aisDecoder.AisMessage.heading = static_cast<std::uint16_t>(heading);
+    aisDecoder.AisMessage.aisFlags = static_cast<std::uint8_t>(correlation);
     result = UpdateRadarTarget(base >= 3000 ? 1 : 0);
     return true;
 }

@@ -70,7 +70,7 @@ int HandleTtdTlb(const SentenceContext& c)
     if (c.code == 37)
         return ParseTlb(radar, base, c.raw);
     int flags = 0;
-    if (LivePositionReceived)
+    if (mainWindowState.LivePositionReceived)
         flags = ParseTtd(radar, base, c.raw);
     MarkSensorData(radar == 0 ? kAgeRadarTargets1 : kAgeRadarTargets2, 10);
     return flags;
@@ -99,7 +99,7 @@ int HandleAlr(const SentenceContext& c)
     char text[kFieldSize] = {};
     ScanFields(c.line, "%*6s%2d%2d%f %d %1s%1s%160s", &hour, &minute, &second, &number, condition,
                acknowledged, text);
-    if (condition[0] != 'A' || acknowledged[0] != 'V' || AisAlarm.shown)
+    if (condition[0] != 'A' || acknowledged[0] != 'V' || aisDecoder.AisAlarm.shown)
         return 0;
     if (InputHooks.beep)
         InputHooks.beep(880, 50);
@@ -203,10 +203,10 @@ int HandleVdmVdo(const SentenceContext& c)
         return 0;
     TargetClock.inputArrived = true; // the minute's target track step has something to record
     if (!vdo)
-        return DecodeAisMessage(*payload, 1, f.channel, AisMessage);
+        return DecodeAisMessage(*payload, 1, f.channel, aisDecoder.AisMessage);
     if (!fromAisSlot)
         return 0;
-    const int flags = DecodeAisMessage(*payload, 2, f.channel, AisMessage);
+    const int flags = DecodeAisMessage(*payload, 2, f.channel, aisDecoder.AisMessage);
     if (flags > 0) {
         if (SlotTakes(kSlotPosition1, c.source, c.queueIndex, kIdPositionVdo))
             MarkSensorData(kAgePosition1, 10);

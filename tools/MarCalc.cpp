@@ -505,7 +505,7 @@ bool TMarCalc::PanTo(const GeoPoint& p)
         return false;
     const bool moved = g_map->SetCentre(&p);
     if (moved)
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     return moved;
 }
 
@@ -602,7 +602,7 @@ void TMarCalc::hideEvent(QHideEvent* event)
         b->setChecked(false);
     LopTable.LopCaptureState = 0;
     cursorModes.ChartTools.positionLineStep = 0;
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 void TMarCalc::keyPressEvent(QKeyEvent* event)

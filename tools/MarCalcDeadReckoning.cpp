@@ -47,7 +47,7 @@ GeoPoint StoredPosition(const GeoPoint& p)
 void OpenFilterForNewSymbol()
 {
     UserObjectFilterState& f = UserDrawing.UserObjectFilter;
-    const auto now = static_cast<std::uint32_t>(TickTime);
+    const auto now = static_cast<std::uint32_t>(tickClock.TickTime);
     if (f.FilterTimeAfter > now && (f.FilterTimeFrom > now || f.FilterTimeTo < now))
         f.FilterTimeAfter = now;
 }
@@ -81,7 +81,7 @@ void SetQueryButtons(bool down)
 void TMarCalc::StartDeadReckoning(const GeoPoint& origin)
 {
     SetDeadReckoningOrigin(origin, -1);
-    DeadReckoningActive = false; // not the keyboard's dead reckoning
+    mainWindowState.DeadReckoningActive = false; // not the keyboard's dead reckoning
     LopTable.DeadReckoningMode = 2;
     if (auto* main = MainWindow())
         main->ShowDeadReckoningPanel();
@@ -119,7 +119,7 @@ void TMarCalc::btnAutoDRClick(bool program)
     PressSymbolButtons();
     if (auto* main = MainWindow())
         main->UpdateDataPage();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     WriteDrLogEntry(kDrLogAutoDr, position.lon, position.lat);
 }
 

@@ -113,7 +113,8 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
                 cross->setFocus();
             }
             QWidget* drPanel = main->Area(MainArea::DeadReckoning);
-            if (drPanel && !drPanel->isVisible() && !NewFixReceived && ViewReadyMarCalcLopChart()) {
+            if (drPanel && !drPanel->isVisible() && !mainWindowState.NewFixReceived &&
+                ViewReadyMarCalcLopChart()) {
                 double scale = 0.0, rotation = 0.0;
                 GeoPoint centre;
                 g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, nullptr);
@@ -136,7 +137,7 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
     if (auto* main = MainWindow())
         main->Run(MainCommand::BearingExecute);
     HideLopEntryPanels();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 GeoPoint TMarCalc::LopEndAt(const GeoPoint& cursor) const
@@ -226,7 +227,7 @@ void TMarCalc::AddBearingLop(int number, double timeOfDay, float bearingDeg)
     LopTable.plainMark[k] = false;
     StampLopTime(age);
     HideLopEntryPanels();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 void TMarCalc::SetLopFromChart()
@@ -269,7 +270,7 @@ void TMarCalc::SetLopFromChart()
     ReleaseBearingButtons();
     StampLopTime(0.0);
     HideLopEntryPanels();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 bool TMarCalc::IsMoveActive() const
@@ -369,5 +370,5 @@ void TMarCalc::MoveLop()
         movingLop = -1;
         CancelMove(true);
     }
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }

@@ -172,7 +172,7 @@ void TMarCalc::ConnectLopPage()
         });
         connect(edTime[i], &QLineEdit::textChanged, this,
                 [this, i](const QString& t) { SetLopAgeFromTime(i, t); });
-        connect(ckLop[i], &QCheckBox::clicked, this, [] { ChartRedrawRequest = true; });
+        connect(ckLop[i], &QCheckBox::clicked, this, [] { mainWindowState.ChartRedrawRequest = true; });
         connect(btnMove[i], &QPushButton::clicked, this, [this, i] {
             if (btnMove[i]->isChecked())
                 for (QPushButton* other : btnMove)
@@ -181,7 +181,7 @@ void TMarCalc::ConnectLopPage()
             btnMoveClick(i);
         });
     }
-    connect(ckExtendLop, &QCheckBox::clicked, this, [] { ChartRedrawRequest = true; });
+    connect(ckExtendLop, &QCheckBox::clicked, this, [] { mainWindowState.ChartRedrawRequest = true; });
     for (QPushButton* b : {btnAutoLop, btnAutoLop2})
         connect(b, &QPushButton::clicked, this, [this, b] { btnAutoLopClick(b); });
     for (QPushButton* b : {btnReAnchor, btnReAnchor2})
@@ -402,7 +402,7 @@ void TMarCalc::btnClearLopClick(bool byOperator)
     if (auto* main = MainWindow())
         main->Run(MainCommand::BearingExecute);
     if (byOperator)
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
 }
 
 void TMarCalc::btnAutoLopClick(QPushButton* sender)
@@ -425,7 +425,7 @@ void TMarCalc::AgeLops()
         if (changed & (1u << i))
             pnAge[i]->setText(QString::fromStdString(LopAgeText(LopTable.ageSeconds[i])));
     if (changed)
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
 }
 
 void TMarCalc::btnMiniClick()

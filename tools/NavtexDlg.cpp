@@ -345,7 +345,7 @@ int TNavtexDlg::CurrentSlot() const
 
 void TNavtexDlg::RequestOverlayRedraw()
 {
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 void TNavtexDlg::RefreshList()
@@ -518,7 +518,7 @@ void TNavtexDlg::btnChartClick()
     SetAutoMode(false);
     const GeoPoint p = NavtexStore.NavtexMessages[slot].position;
     if (g_map && g_map->SetCentre(&p))
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
 }
 
 void TNavtexDlg::btnNoteClick()
@@ -809,7 +809,7 @@ void TNavtexDlg::LayOut()
 void TNavtexDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (ExitInProgress)
+    if (mainWindowState.ExitInProgress)
         return;
     // The list put away while the button stays down: the operator is reminded of it.
     QAbstractButton* navtex = MainWindow() ? MainWindow()->Control(MainControl::NavtexBtn).top : nullptr;

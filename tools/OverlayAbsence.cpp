@@ -30,7 +30,7 @@ QString OverlayAbsenceText(const std::string& database)
 {
     if (!IsAioDatabase(database) || !g_map || g_map->AIOAvailable())
         return {};
-    if (SdkVersionCode <= 0)
+    if (sdkVersions.SdkVersionCode <= 0)
         return FromCp1252(LanguageText("SupplementaryDlg", 2,
                                        "Information overlay not available: chart-service SDK not found"));
     if (OverlayDatabaseSwitchedOff())

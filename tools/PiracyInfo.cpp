@@ -261,7 +261,7 @@ void TPiracyInfo::SetUpFromView()
 
 void TPiracyInfo::ShowIncidents(const std::vector<GUID>* objects)
 {
-    if (ChartKitVersion <= kUnknownChartKitVersion)
+    if (sdkVersions.ChartKitVersion <= kUnknownChartKitVersion)
         return;
     updating = true;
     try {

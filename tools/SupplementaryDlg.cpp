@@ -154,7 +154,7 @@ void TSupplementaryDlg::cklSuppDataClickCheck(QListWidgetItem* item)
     item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     filling_ = false;
     m_layers[static_cast<std::size_t>(row)].state = on ? 1 : 0;
-    if (layer.type == kLayerPiracy && ChartKitVersion > kUnknownChartKitVersion) {
+    if (layer.type == kLayerPiracy && sdkVersions.ChartKitVersion > kUnknownChartKitVersion) {
         if (auto* piracy = dynamic_cast<TPiracyInfo*>(FindToolWindow("PiracyInfo"))) {
             if (on) {
                 piracy->ShowIncidents(nullptr);

@@ -337,7 +337,7 @@ void TQueryDlg::FormShow()
     if (auto* main = MainWindow())
         main->ArrangeToolWindows();
     if (PickedObjectRecord.kind == kObjTrack)
-        ChartRedrawRequest = true; // the track's picked point is marked on the chart
+        mainWindowState.ChartRedrawRequest = true; // the track's picked point is marked on the chart
     notesModified_ = false;
     nameModified_ = false;
 }
@@ -477,7 +477,7 @@ void TQueryDlg::FormHide()
     if (auto* main = MainWindow())
         main->ArrangeToolWindows();
     if (PickedObjectRecord.kind == kObjTrack)
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
 }
 
 void TQueryDlg::StoreInfo()

@@ -93,7 +93,7 @@ std::int32_t AddRoutePoint(R_typ& route, int number, const GeoPoint& position, s
         object.id = DbObj.NewObjectId(kObjRoute);
         object.firstLat = object.lastLat = lat;
         object.firstLon = object.lastLon = lon;
-        object.time = static_cast<std::uint32_t>(TickTime);
+        object.time = static_cast<std::uint32_t>(tickClock.TickTime);
         // A route entered under a name (a search pattern's) is stored with it.
         std::snprintf(object.name, sizeof object.name, "%.*s", static_cast<int>(sizeof object.name - 1),
                       route.name);
@@ -114,7 +114,7 @@ std::int32_t AddRoutePoint(R_typ& route, int number, const GeoPoint& position, s
     p.number = static_cast<std::uint16_t>(number);
     p.lat = lat;
     p.lon = lon;
-    p.time = static_cast<std::uint32_t>(TickTime);
+    p.time = static_cast<std::uint32_t>(tickClock.TickTime);
     p.windDirection = legType;
     if (number == 1) {
         // The first point carries the route's defaults and the safety depth it was drawn with.
@@ -176,7 +176,7 @@ void InsertRoutePoint(std::int32_t id, int index, const GeoPoint& position, std:
     p.number = static_cast<std::uint16_t>(index + 1);
     p.lat = EngineToFileUnits(position.lat);
     p.lon = EngineToFileUnits(position.lon);
-    p.time = static_cast<std::uint32_t>(TickTime);
+    p.time = static_cast<std::uint32_t>(tickClock.TickTime);
     p.windDirection = legType;
     UserIsam.AddRecord(kPointFile, &p);
 }

@@ -60,7 +60,7 @@ int AddCriticalPoint(std::int32_t routeId, int waypointNumber, const GeoPoint& a
     p.number = static_cast<std::uint16_t>(number);
     p.lat = EngineToFileUnits(at.lat);
     p.lon = EngineToFileUnits(at.lon);
-    p.time = static_cast<std::uint32_t>(TickTime);
+    p.time = static_cast<std::uint32_t>(tickClock.TickTime);
     p.sog = static_cast<std::uint16_t>(std::clamp(distance * 100.0, 0.0, 65535.0));
     p.cog = static_cast<std::uint16_t>(std::max(waypointNumber, 0));
     p.eventMark = Clamp16(warning.mode);

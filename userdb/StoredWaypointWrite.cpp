@@ -38,7 +38,7 @@ bool WriteBackWaypoint(const R_typ& route, int w, bool forward, const StoredRout
         p = ObjectPointRecord{};
         p.objectId = id;
         p.number = static_cast<std::uint16_t>(number);
-        p.time = static_cast<std::uint32_t>(TickTime);
+        p.time = static_cast<std::uint32_t>(tickClock.TickTime);
         p.lat = EngineToFileUnits(wp.lat);
         p.lon = EngineToFileUnits(wp.lon);
         p.waterTemp = wp.delay;
@@ -75,7 +75,8 @@ void StampStoredRoute(const R_typ& route)
 {
     if (route.id == 0 || route.id == kUnstoredRouteId)
         return;
-    StampUserObject(kObjRoute, static_cast<std::int32_t>(route.id), static_cast<std::uint32_t>(TickTime));
+    StampUserObject(kObjRoute, static_cast<std::int32_t>(route.id),
+                    static_cast<std::uint32_t>(tickClock.TickTime));
 }
 
 void WriteBackDangerFlags(const R_typ& route, bool forward)

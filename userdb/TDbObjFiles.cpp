@@ -159,7 +159,7 @@ void TDbObj::DeleteUserObject(int kind, std::int32_t id)
         return;
     UserObjectRecord record{};
     if (ReadObject(kind, id, &record)) {
-        const bool recent = TickTime - record.time < kTrackKeepSeconds;
+        const bool recent = tickClock.TickTime - record.time < kTrackKeepSeconds;
         if (kind == kObjTrack && record.type != 3 && recent && record.length > 1) {
             // Recent tracks of some length are kept; the operator is told once.
             if (TrackDlgWarnOnce && record.count > 1) {

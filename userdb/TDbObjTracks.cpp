@@ -34,13 +34,13 @@ std::int32_t Scaled(double value, double factor)
 void TDbObj::StartTrack()
 {
     const std::int32_t id = NewObjectId(kObjTrack);
-    TrackRecorder.trackStart = TickTime;
+    TrackRecorder.trackStart = tickClock.TickTime;
     ObjectRecord = UserObjectRecord{};
     ObjectRecord.kind = kObjTrack;
     ObjectRecord.id = id;
     ObjectRecord.firstLat = ObjectRecord.lastLat = DegreesToFileUnits(OwnShipState.latitude);
     ObjectRecord.firstLon = ObjectRecord.lastLon = DegreesToFileUnits(OwnShipState.longitude);
-    ObjectRecord.time = TickTime;
+    ObjectRecord.time = tickClock.TickTime;
     ObjectRecord.type = 1;
     const std::int16_t status = UserIsam.AddRecord(kObjectFile, &ObjectRecord);
     if (status != kIsamOk && status != kIsamDuplicateKey) {
@@ -76,7 +76,7 @@ bool TDbObj::RecordTrackPoint()
     PointRecord.number = number;
     PointRecord.lat = DegreesToFileUnits(own.latitude);
     PointRecord.lon = DegreesToFileUnits(own.longitude);
-    PointRecord.time = TickTime;
+    PointRecord.time = tickClock.TickTime;
     PointRecord.sog = static_cast<std::uint16_t>(Scaled(own.sog, 10));
     PointRecord.cog = static_cast<std::uint16_t>(Scaled(own.cog, 10));
     PointRecord.waterTemp = static_cast<std::int16_t>(Scaled(own.waterTemperature, 100));
@@ -124,7 +124,7 @@ void TDbObj::SaveTrackEnd()
 
 void TDbObj::CheckTrackDay()
 {
-    const int day = TickLocalTime.tm_yday;
+    const int day = tickClock.TickLocalTime.tm_yday;
     if (day == SetupParameters.user_track_day || !OwnPositionKnown())
         return;
     SetupParameters.user_track_day = static_cast<std::int16_t>(day);
@@ -201,7 +201,7 @@ void TDbObj::StoreTargetTrack(Arpa_typ& target)
     ObjectRecord.firstLon = EngineToFileUnits(newest.lon);
     ObjectRecord.lastLat = EngineToFileUnits(oldest.lat);
     ObjectRecord.lastLon = EngineToFileUnits(oldest.lon);
-    ObjectRecord.time = TickTime;
+    ObjectRecord.time = tickClock.TickTime;
     ObjectRecord.type = static_cast<std::uint16_t>(static_cast<std::uint8_t>(target.kind));
     const char* name = target.label[0] ? target.label : "ARPA";
     // The record was cleared: the name stays NUL-terminated, cut to the field.

@@ -20,7 +20,7 @@ void ResetTrackRefreshMinute()
 
 void RecordTrackOnChartRefresh()
 {
-    const int minute = TickLocalTime.tm_min;
+    const int minute = tickClock.TickLocalTime.tm_min;
     const bool due = minute != lastMinute || EventMarkFlag;
     lastMinute = minute;
     const bool known = OwnShipState.latitude != 0.0 && OwnShipState.longitude != 0.0;

@@ -53,7 +53,7 @@ std::int32_t GeneralizeUserLine(std::int32_t id, double tolerance)
     route.id = DbObj.NewObjectId(kObjRoute);
     route.firstLat = lat(reduced[0]);
     route.firstLon = lon(reduced[0]);
-    route.time = static_cast<std::uint32_t>(TickTime);
+    route.time = static_cast<std::uint32_t>(tickClock.TickTime);
     route.type = 2;
     const int count = std::min<int>(kept, kMaxRouteWaypoints);
     route.count = static_cast<std::uint16_t>(count);
@@ -65,7 +65,7 @@ std::int32_t GeneralizeUserLine(std::int32_t id, double tolerance)
         p.number = static_cast<std::uint16_t>(i + 1);
         p.lat = lat(reduced[i]);
         p.lon = lon(reduced[i]);
-        p.time = static_cast<std::uint32_t>(TickTime);
+        p.time = static_cast<std::uint32_t>(tickClock.TickTime);
         SaveUserPointRecord(p);
     }
     return route.id;

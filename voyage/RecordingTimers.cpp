@@ -15,7 +15,7 @@ namespace {
 
 bool OwnPositionEstablished()
 {
-    return PositioningRunning || OwnShipSourceKnown();
+    return mainWindowState.PositioningRunning || OwnShipSourceKnown();
 }
 
 } // namespace
@@ -43,8 +43,8 @@ ReplayMainWindowState MainWindowReplayState()
 
 void RecordingSecondTick()
 {
-    if (ReplayMainWindowSource == nullptr)
-        ReplayMainWindowSource = &MainWindowReplayState;
+    if (replayRecording.ReplayMainWindowSource == nullptr)
+        replayRecording.ReplayMainWindowSource = &MainWindowReplayState;
     if (!ReplayActive && OwnPositionEstablished())
         RecordReplay();
 }

@@ -56,7 +56,7 @@ void ApplyOwnShip(const ReplayRecord& r)
     s.fixQuality = kReplayFixQuality;
     s.talkerIndex = p.talkerIndex;
     s.status = ' ';
-    NewFixReceived = true;
+    mainWindowState.NewFixReceived = true;
 }
 
 void ApplyAis(const ReplayRecord& r, ReplayApplied& out)
@@ -67,7 +67,7 @@ void ApplyAis(const ReplayRecord& r, ReplayApplied& out)
         out.centreLon = r.lon;
         out.centreLat = r.lat;
     }
-    AisMessageRecord& m = AisMessage;
+    AisMessageRecord& m = aisDecoder.AisMessage;
     m = AisMessageRecord{};
     m.type = 1;
     m.mmsi = r.kind;
@@ -99,7 +99,7 @@ void ApplyRadarTarget(const ReplayRecord& r)
     RhumbBearingDistance(t.distance, t.bearing, RadarOwnShip[0].antenna, GeoPoint{r.lon, r.lat});
     t.referenceTarget = false;
     t.acquisitionType = 'N';
-    UpdateAisTarget(kKindRadar, AisMessage);
+    UpdateAisTarget(kKindRadar, aisDecoder.AisMessage);
 }
 
 } // namespace

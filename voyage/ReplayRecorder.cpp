@@ -10,8 +10,7 @@
 #include <cstdio>
 #include <fstream>
 
-ReplayStateSource ReplayMainWindowSource = nullptr;
-int ReplayLastMinute = 0;
+ReplayRecording replayRecording;
 
 namespace {
 
@@ -52,15 +51,16 @@ std::string ReplayFileName(const std::string& programFolder, const std::tm& loca
 
 void RecordReplay()
 {
-    const std::tm local = TickLocalTime;
+    const std::tm local = tickClock.TickLocalTime;
     const std::int32_t ownLat = deg2nrm(OwnShipState.latitude);
-    if (local.tm_min == ReplayLastMinute || ownLat == 0)
+    if (local.tm_min == replayRecording.ReplayLastMinute || ownLat == 0)
         return;
-    const ReplayMainWindowState window =
-        ReplayMainWindowSource ? ReplayMainWindowSource() : ReplayMainWindowState{};
+    const ReplayMainWindowState window = replayRecording.ReplayMainWindowSource
+                                             ? replayRecording.ReplayMainWindowSource()
+                                             : ReplayMainWindowState{};
     const std::uint16_t flags = window.flags & 0x3F;
     // Set before the file opens, so a failed open skips this minute.
-    ReplayLastMinute = local.tm_min;
+    replayRecording.ReplayLastMinute = local.tm_min;
 
     ReplayRecord r{};
     r.minuteOfDay = static_cast<std::uint16_t>(local.tm_hour * 60 + local.tm_min);

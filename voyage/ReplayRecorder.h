@@ -44,12 +44,17 @@ struct ReplayMainWindowState {
     float offsetLonDegrees = 0.0f;
 };
 
-// The main window fills its part of the records; it is set at start-up (and by tests).
+// The main window fills its part of the records.
 using ReplayStateSource = ReplayMainWindowState (*)();
-extern ReplayStateSource ReplayMainWindowSource;
 
-// The minute of the hour of the last recording; 0 at program start.
-extern int ReplayLastMinute;
+// The one replay recording of the process.
+struct ReplayRecording {
+    // Set at start-up (and by tests).
+    ReplayStateSource ReplayMainWindowSource = nullptr;
+    // The minute of the hour of the last recording; 0 at program start.
+    int ReplayLastMinute = 0;
+};
+extern ReplayRecording replayRecording;
 
 // Replay/YYMMDD.rpl of a local date under the program folder.
 std::string ReplayFileName(const std::string& programFolder, const std::tm& local);

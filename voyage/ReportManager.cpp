@@ -88,7 +88,7 @@ bool ReportManager::WaitIdle()
 {
     int waited = 0;
     while (!IsIdle()) {
-        if (ExitInProgress)
+        if (mainWindowState.ExitInProgress)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
         waited += kWaitStepMs;
@@ -97,7 +97,7 @@ bool ReportManager::WaitIdle()
             return false;
         }
     }
-    return !ExitInProgress;
+    return !mainWindowState.ExitInProgress;
 }
 
 void ReportManager::SetColors(std::int32_t text, std::int32_t background, std::int32_t face)

@@ -112,7 +112,7 @@ std::string NewRequestId()
 
 bool WeatherRequest::SaveToXml(std::string& text)
 {
-    if (ChartKitVersion >= kNewerDocumentVersion)
+    if (sdkVersions.ChartKitVersion >= kNewerDocumentVersion)
         return SaveToXmlNewer(text);
     if (id.empty())
         id = NewRequestId();
@@ -151,7 +151,7 @@ bool WeatherRequest::SaveToXml(std::string& text)
 
 bool WeatherRequest::LoadFromXml(const std::string& text)
 {
-    if (ChartKitVersion >= kNewerDocumentVersion)
+    if (sdkVersions.ChartKitVersion >= kNewerDocumentVersion)
         return LoadFromXmlNewer(text);
     Loaded = false;
     const std::string body = WithoutProlog(text);

@@ -51,7 +51,7 @@ double DateOf(const std::optional<std::string>& text, int present)
 
 std::string DefaultRequestFormat()
 {
-    return ChartKitVersion >= kDatabaseChartKitVersion ? "cm93v3" : "grib";
+    return sdkVersions.ChartKitVersion >= kDatabaseChartKitVersion ? "cm93v3" : "grib";
 }
 
 std::string RequestDateTimeText(double date)

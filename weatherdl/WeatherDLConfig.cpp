@@ -61,7 +61,7 @@ namespace {
 
 bool Grouped()
 {
-    return ChartKitVersion >= kGroupedConfigVersion;
+    return sdkVersions.ChartKitVersion >= kGroupedConfigVersion;
 }
 
 } // namespace

@@ -119,9 +119,9 @@ bool WeatherDLManager::WriteInfoFile(const WeatherFileInfo& info)
 
 int32_t WeatherDLManager::CreateInfoFromRequest()
 {
-    if (ChartKitVersion < kNewerDocumentVersion)
+    if (sdkVersions.ChartKitVersion < kNewerDocumentVersion)
         return CreateInfoFromRequest42();
-    if (ChartKitVersion < kDatabaseChartKitVersion)
+    if (sdkVersions.ChartKitVersion < kDatabaseChartKitVersion)
         return CreateInfoFromRequest45();
     return CreateInfoFromRequest50();
 }

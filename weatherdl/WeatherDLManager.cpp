@@ -88,7 +88,7 @@ int32_t WeatherDLManager::Init()
         } else if (!Config.LoadFromFile(WeatherConfigurationFile())) {
             // No configuration file yet: the client's own, written when the operator saves one.
             std::string text;
-            result = Control->GetConfiguration(text, ChartKitVersion >= kGroupedConfigVersion);
+            result = Control->GetConfiguration(text, sdkVersions.ChartKitVersion >= kGroupedConfigVersion);
             if (result < 0) {
                 ControlError(result);
             } else if (!Config.LoadFromXml(text)) {

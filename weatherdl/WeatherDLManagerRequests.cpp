@@ -172,7 +172,7 @@ int32_t WeatherDLManager::TimerMethod(bool& stillPending)
     }
     stillPending = false;
     QString target = QString::fromStdString(WeatherFolder);
-    if (ChartKitVersion >= 500)
+    if (sdkVersions.ChartKitVersion >= 500)
         target = QDir(WeatherGeoDBsFolder()).filePath(QString::fromStdString(CurrentRequest.id));
     if (const int32_t r = Control->GetResponse(answer, target, document); r < 0)
         return ControlError(r);
@@ -180,7 +180,7 @@ int32_t WeatherDLManager::TimerMethod(bool& stillPending)
         LastError = "Could not parse GetResponse xml data.";
         return dcam::kFail;
     }
-    if (ChartKitVersion >= 500) {
+    if (sdkVersions.ChartKitVersion >= 500) {
         // A subscription that came with the data replaces the saved one.
         const QString came = QDir(target).filePath(QStringLiteral("Subscription.xml"));
         const QString saved = QDir(WeatherSubscriptionFolder()).filePath(QStringLiteral("Subscription.xml"));
@@ -190,7 +190,7 @@ int32_t WeatherDLManager::TimerMethod(bool& stillPending)
                 QFile::remove(came);
         }
     }
-    if (ChartKitVersion < kNewerDocumentVersion)
+    if (sdkVersions.ChartKitVersion < kNewerDocumentVersion)
         FetchSubscriptionWithData();
     PurgeProductFiles(QString::fromStdString(WeatherFolder));
     if (const int32_t r = CreateInfoFromRequest(); r < 0) {

@@ -20,13 +20,15 @@ constexpr int32_t kAccessDenied = 5, kDirNotEmpty = 145;
 
 bool IsFileEntry(const std::string& fileName)
 {
-    return ChartKitVersion < kDatabaseChartKitVersion || fileName.find(".prognosis.grb") != std::string::npos ||
+    return sdkVersions.ChartKitVersion < kDatabaseChartKitVersion ||
+           fileName.find(".prognosis.grb") != std::string::npos ||
            fileName.find(".cyclones.xml") != std::string::npos;
 }
 
 bool IsLoaded(const std::string& fileName, const std::string& loadedForecast)
 {
-    return ChartKitVersion >= kDatabaseChartKitVersion && !loadedForecast.empty() && fileName == loadedForecast;
+    return sdkVersions.ChartKitVersion >= kDatabaseChartKitVersion && !loadedForecast.empty() &&
+           fileName == loadedForecast;
 }
 
 // An information file may name anything: only what lies inside the weather folder (database folders

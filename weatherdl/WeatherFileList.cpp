@@ -67,6 +67,6 @@ WeatherFileKindOf WeatherFileKind(const QString& path)
 
 bool IsForecastToLoad(const QString& path)
 {
-    return ChartKitVersion >= kDatabaseChartKitVersion ||
+    return sdkVersions.ChartKitVersion >= kDatabaseChartKitVersion ||
            WeatherFileKind(path) == WeatherFileKindOf::Forecast;
 }

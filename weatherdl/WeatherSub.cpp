@@ -56,7 +56,7 @@ bool ProductOf(const Weather_Sub_Product& element, WeatherSub_Product& p)
         p.East = 180;
         p.West = -180;
     }
-    if (ChartKitVersion >= kCoverageSizeVersion) {
+    if (sdkVersions.ChartKitVersion >= kCoverageSizeVersion) {
         p.width = c->width;
         p.height = c->height;
         p.history_days = element.history_days;

@@ -14,12 +14,14 @@
 
 bool WeatherSubRequest::SaveToXml(std::string& text)
 {
-    if (ChartKitVersion >= kNewerDocumentVersion) {
+    if (sdkVersions.ChartKitVersion >= kNewerDocumentVersion) {
         try {
             // The subscription names its family only with weather databases.
             Weather_Req_Main_New root;
             AddNewerSentRequest(root, id, SendTime, State, Percentage, Error, StartDate, ScheduledTime,
-                                ChartKitVersion >= kDatabaseChartKitVersion ? DefaultRequestFormat() : std::string());
+                                sdkVersions.ChartKitVersion >= kDatabaseChartKitVersion
+                                    ? DefaultRequestFormat()
+                                    : std::string());
             text = NewerDocumentText(root);
             return true;
         } catch (...) {
@@ -43,7 +45,7 @@ bool WeatherSubRequest::SaveToXml(std::string& text)
 bool WeatherSubRequest::LoadFromXml(const std::string& text)
 {
     Loaded = false;
-    if (ChartKitVersion >= kNewerDocumentVersion) {
+    if (sdkVersions.ChartKitVersion >= kNewerDocumentVersion) {
         try {
             const std::unique_ptr<Weather_Req_Main_New> root = ParseNewerDocument(text);
             if (!root)

@@ -31,7 +31,7 @@ MapView* MainChartView()
 sdk::SDKRefPtr<OstrelAIOManager> OstrelAIOManager::Instance()
 {
     try {
-        if (SdkVersionCode <= 0)
+        if (sdkVersions.SdkVersionCode <= 0)
             return {};
         if (g_liveManager)
             return sdk::SDKRefPtr<OstrelAIOManager>(g_liveManager);

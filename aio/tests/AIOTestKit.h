@@ -15,10 +15,10 @@ class AIOFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedSdkVersion_ = SdkVersionCode;
-        SdkVersionCode = 154;
+        savedSdkVersion_ = sdkVersions.SdkVersionCode;
+        sdkVersions.SdkVersionCode = 154;
     }
-    void TearDown() override { SdkVersionCode = savedSdkVersion_; }
+    void TearDown() override { sdkVersions.SdkVersionCode = savedSdkVersion_; }
 
     // Builds the overlay set into the installed "AIO" database.
     void InstallOverlay()

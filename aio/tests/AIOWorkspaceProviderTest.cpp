@@ -113,7 +113,7 @@ TEST_F(AIOWorkspaceProviderTest, ManagerIsOneObjectWhileHeldAndOnlyWithTheSdk)
     EXPECT_EQ(again->AddRef(), 2);
     again->Release();
 
-    SdkVersionCode = 0;
+    sdkVersions.SdkVersionCode = 0;
     EXPECT_FALSE(OstrelAIOManager::Instance().Get());
     EXPECT_FALSE(ostrel::AIOWorkspaceOpen());
 }

@@ -134,7 +134,7 @@ TEST_F(AioReadoutTest, NoticesReadInDisplayOrderWithTheirType)
 TEST_F(AioReadoutTest, WithoutTheSdkTheStatusSaysDisabledAndNothingIsFound)
 {
     InstallOverlay();
-    SdkVersionCode = 0;
+    sdkVersions.SdkVersionCode = 0;
     EXPECT_EQ(ostrel::aio_info::AIOStatusLines(), std::vector<std::string>{"AIO is disabled"});
     ostrel::aio_info::FoundNotice found;
     EXPECT_FALSE(ostrel::aio_info::FindNotice("Firing", true, true, true, &found));

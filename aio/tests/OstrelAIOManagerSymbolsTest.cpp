@@ -11,8 +11,8 @@
 TEST(OstrelAIOManagerSymbols, SymbolSetsThroughTheManager)
 {
     testsupport::TempProgramFolder home;
-    const int before = SdkVersionCode;
-    SdkVersionCode = 154;
+    const int before = sdkVersions.SdkVersionCode;
+    sdkVersions.SdkVersionCode = 154;
     {
         const ostrel::OstrelAIOManagerSP manager = ostrel::OstrelAIOManager::Instance();
         ASSERT_FALSE(manager.IsNull());
@@ -36,5 +36,5 @@ TEST(OstrelAIOManagerSymbols, SymbolSetsThroughTheManager)
         ASSERT_EQ(manager->GetSymbolSetCatalog(&again), sdkr::kOk);
         EXPECT_EQ(again, catalogue) << "built once";
     }
-    SdkVersionCode = before;
+    sdkVersions.SdkVersionCode = before;
 }

@@ -37,34 +37,34 @@ class ManagerEventsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SystemInitialised = true;
+        startupState.SystemInitialised = true;
         ChartRedraw.MainChartImageReady = ChartRedraw.MainChartRepaintPending =
             ChartRedraw.MiniChartImageReady = ChartRedraw.ServerChartImageReady = false;
-        ChartDatabaseListPending = ManagerEvents.DangerResultsPending = ManagerEvents.AlarmStatePending =
-            ManagerEvents.RadarOverlayOffPending = false;
+        mainWindowState.ChartDatabaseListPending = ManagerEvents.DangerResultsPending =
+            ManagerEvents.AlarmStatePending = ManagerEvents.RadarOverlayOffPending = false;
         ManagerEvents.RadarOverlayPresent = true;
         ManagerEvents.RadarOverlayState = -1;
         StartupSteps.ChartRedrawSeconds = -1;
     }
     void TearDown() override
     {
-        SystemInitialised = false;
+        startupState.SystemInitialised = false;
         ManagerEvents.RadarOverlayPresent = false;
     }
 };
 
 TEST_F(ManagerEventsTest, MainViewEventsSetTheirFlagsAndEndTheRedrawWait)
 {
-    SystemInitialised = false;
+    startupState.SystemInitialised = false;
     OnMainViewEvent(1, 1, nullptr, 0, "");
-    EXPECT_TRUE(SystemInitialised) << "the first drawing marks the system initialised";
+    EXPECT_TRUE(startupState.SystemInitialised) << "the first drawing marks the system initialised";
     EXPECT_FALSE(ChartRedraw.MainChartImageReady);
     OnMainViewEvent(1, 1, nullptr, 0, "");
     EXPECT_TRUE(ChartRedraw.MainChartImageReady);
     OnMainViewEvent(1, 0, nullptr, 0, "");
     EXPECT_TRUE(ChartRedraw.MainChartRepaintPending);
     OnMainViewEvent(6, 0, nullptr, 0, "");
-    EXPECT_TRUE(ChartDatabaseListPending);
+    EXPECT_TRUE(mainWindowState.ChartDatabaseListPending);
 
     // A log line during a slow drawing ends the wait shown on the chart timer.
     StartupSteps.ChartRedrawSeconds = 0;
@@ -74,13 +74,13 @@ TEST_F(ManagerEventsTest, MainViewEventsSetTheirFlagsAndEndTheRedrawWait)
 
 TEST_F(ManagerEventsTest, OverviewAndServerViewsWaitForTheInitialisation)
 {
-    SystemInitialised = false;
+    startupState.SystemInitialised = false;
     OnMiniViewEvent(1, 1, nullptr, 0, "");
     OnServerViewEvent(1, 1, nullptr, 0, "");
     OnMiniViewEvent(4, 3, nullptr, 1, "");
     EXPECT_FALSE(ChartRedraw.MiniChartImageReady || ChartRedraw.ServerChartImageReady ||
                  ManagerEvents.DangerResultsPending);
-    SystemInitialised = true;
+    startupState.SystemInitialised = true;
     OnMiniViewEvent(1, 1, nullptr, 0, "");
     OnServerViewEvent(1, 1, nullptr, 0, "");
     OnMiniViewEvent(4, 3, nullptr, 1, "");
@@ -163,17 +163,17 @@ class ChartRedrawStepsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FormsCreated = true;
-        InitialsLoaded = false;
+        startupState.FormsCreated = true;
+        mainWindowState.InitialsLoaded = false;
         ChartRedraw.MainChartImageReady = ChartRedraw.MainChartRepaintPending =
             ChartRedraw.MiniChartImageReady = false;
-        ChartRedrawRequest = false;
-        RedrawReason = 0;
+        mainWindowState.ChartRedrawRequest = false;
+        mainWindowState.RedrawReason = 0;
         targets_.chart.redrawChart = [this](bool) { calls_.push_back("redraw"); };
         targets_.chart.refreshChartScreen = [this](bool) { calls_.push_back("refresh"); };
         targets_.chart.paintMiniChart = [this] { calls_.push_back("mini"); };
     }
-    void TearDown() override { FormsCreated = false; }
+    void TearDown() override { startupState.FormsCreated = false; }
     MainCycleTargets targets_;
     std::vector<std::string> calls_;
 };
@@ -188,7 +188,7 @@ TEST_F(ChartRedrawStepsTest, PicturesWaitForTheInitialsAndAreComposedOnce)
                 ChartRedraw.MainChartRepaintPending)
         << "left flagged";
 
-    InitialsLoaded = true;
+    mainWindowState.InitialsLoaded = true;
     RunMainCycle(targets_);
     EXPECT_EQ(calls_, (std::vector<std::string>{"redraw", "refresh", "redraw", "refresh", "mini"}));
     calls_.clear();
@@ -198,12 +198,12 @@ TEST_F(ChartRedrawStepsTest, PicturesWaitForTheInitialsAndAreComposedOnce)
 
 TEST_F(ChartRedrawStepsTest, OverlayRedrawRequestIsTakenWithItsReason)
 {
-    InitialsLoaded = true;
-    ChartRedrawRequest = true;
+    mainWindowState.InitialsLoaded = true;
+    mainWindowState.ChartRedrawRequest = true;
     RunMainCycle(targets_);
     EXPECT_EQ(calls_, (std::vector<std::string>{"redraw", "refresh"}));
-    EXPECT_FALSE(ChartRedrawRequest);
-    EXPECT_EQ(RedrawReason, 90) << "a request without a reason";
+    EXPECT_FALSE(mainWindowState.ChartRedrawRequest);
+    EXPECT_EQ(mainWindowState.RedrawReason, 90) << "a request without a reason";
 }
 
 // The alert port COM4 on a recording line: break is the alarm relay, DTR the alarm line.

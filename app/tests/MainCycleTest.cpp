@@ -52,13 +52,13 @@ TEST(OwnShipUpdateRule, WaitsForTheCountdownOrAFix)
 {
     ResetOwnShipUpdate();
     EXPECT_EQ(TicksUntilDue(false, 58.9), 23) << "the first update without fixes";
-    OwnShipUpdateCountdown = 8;
+    ownShipUpdate.OwnShipUpdateCountdown = 8;
     EXPECT_EQ(TicksUntilDue(false, 58.9), 11) << "every 1.1 s without fixes";
-    OwnShipUpdateCountdown = 8;
+    ownShipUpdate.OwnShipUpdateCountdown = 8;
     EXPECT_EQ(TicksUntilDue(true, 58.9), 8) << "a fix lets it run on the 8th tick";
-    OwnShipUpdateCountdown = 8;
+    ownShipUpdate.OwnShipUpdateCountdown = 8;
     EXPECT_EQ(TicksUntilDue(true, 90.0), -1) << "a latitude of 90 degrees holds it back";
-    EXPECT_EQ(OwnShipUpdateCountdown, -5) << "the countdown stops at -5";
+    EXPECT_EQ(ownShipUpdate.OwnShipUpdateCountdown, -5) << "the countdown stops at -5";
 }
 
 class MainCycleTest : public sensortest::SerialPortFixture {
@@ -73,12 +73,12 @@ protected:
         for (int& age : SensorData.SensorDataAge)
             age = 0;
         PositionSensors.PositionSourceChoice = kChoicePosition1;
-        FormsCreated = true;
-        InitialsLoaded = false;
+        startupState.FormsCreated = true;
+        mainWindowState.InitialsLoaded = false;
     }
     void TearDown() override
     {
-        FormsCreated = false;
+        startupState.FormsCreated = false;
         SerialPortFixture::TearDown();
     }
     // Runs ticks until done holds (the bytes cross the pseudo-terminal on their own time).
@@ -155,20 +155,20 @@ TEST_F(MainCycleTest, StaleSensorFallsBackToDeadReckoningFromItsLastFix)
     // Dead reckoning alone is no running positioning; the first sensor chosen is, for the rest of the run.
     RunOwnShipUpdate(nullptr, nullptr, false);
     EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 2);
-    EXPECT_FALSE(PositioningRunning);
+    EXPECT_FALSE(mainWindowState.PositioningRunning);
     SensorData.SensorDataAge[kAgePosition1] = 5;
     RunOwnShipUpdate(nullptr, nullptr, false);
     EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 0);
-    EXPECT_TRUE(PositioningRunning);
+    EXPECT_TRUE(mainWindowState.PositioningRunning);
 
     SensorData.SensorDataAge[kAgePosition1] = 0;
     RunOwnShipUpdate(nullptr, nullptr, false);
     EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 2);
     EXPECT_NEAR(nrm2deg(PositionSensors.PositionSensorRecords[2].latitude), 58.9, 1e-4)
         << "dead reckoning starts at the fix";
-    EXPECT_TRUE(PositioningRunning);
+    EXPECT_TRUE(mainWindowState.PositioningRunning);
     ResetOwnShipUpdate();
-    EXPECT_FALSE(PositioningRunning);
+    EXPECT_FALSE(mainWindowState.PositioningRunning);
 }
 
 } // namespace

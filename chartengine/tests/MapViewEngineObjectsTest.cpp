@@ -195,7 +195,7 @@ TEST(MapViewEngineObjects, DisplaySettingsReachTheDisplayParameters)
     ViewHarness h;
     ASSERT_EQ(h.view.Init(&h.window, 27), 1);
     // The program's own chart engine, as found at start.
-    const int kit = std::exchange(ChartKitVersion, 600);
+    const int kit = std::exchange(sdkVersions.ChartKitVersion, 600);
     TMapDisplaySettings s;
     MapView::GetDefaultDisplaySettings(&s);
     s.SetParam(9, 7);
@@ -214,7 +214,7 @@ TEST(MapViewEngineObjects, DisplaySettingsReachTheDisplayParameters)
     ASSERT_EQ(h.view.GetDisplayParam(32, &v), S_OK);
     EXPECT_EQ(v.ToInt64(0), 2147483647);
     EXPECT_EQ(h.view.GetDisplayParam(999, &v), S_FALSE);
-    ChartKitVersion = kit;
+    sdkVersions.ChartKitVersion = kit;
 }
 
 TEST_F(ViewOverDemo, AntiGroundingSettingsAreClamped)

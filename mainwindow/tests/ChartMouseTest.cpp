@@ -106,15 +106,15 @@ protected:
         ASSERT_TRUE(demohome::Prepare(home_.path(), QFileInfo(cell_).absolutePath(), &error)) << error;
 
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);
         Form1->iTimers1Timer3(nullptr);
-        ASSERT_FALSE(FatalStop);
+        ASSERT_FALSE(startupState.FatalStop);
         // The test drives the window itself: no main cycle moves the pointer or the chart.
         Form1->StopTimers();
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
         ASSERT_NE(g_map, nullptr);
         ASSERT_EQ(Form1->MapBox, Form1->MapPanel);
 
@@ -153,12 +153,12 @@ protected:
     }
     static void ResetStartupState()
     {
-        FormsCreated = false;
-        InitialisationStarted = false;
-        SystemInitialised = false;
-        InitialsLoaded = false;
-        FatalStop = false;
-        SettingsApplyGuard = -1;
+        startupState.FormsCreated = false;
+        startupState.InitialisationStarted = false;
+        startupState.SystemInitialised = false;
+        mainWindowState.InitialsLoaded = false;
+        startupState.FatalStop = false;
+        startupState.SettingsApplyGuard = -1;
     }
     // Until a newer picture is published that shows the view as it now stands and the window's conversions
     // follow it.

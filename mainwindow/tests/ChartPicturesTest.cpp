@@ -106,12 +106,12 @@ protected:
     }
     static void ResetStartupState()
     {
-        FormsCreated = false;
-        InitialisationStarted = false;
-        SystemInitialised = false;
-        InitialsLoaded = false;
-        FatalStop = false;
-        SettingsApplyGuard = -1;
+        startupState.FormsCreated = false;
+        startupState.InitialisationStarted = false;
+        startupState.SystemInitialised = false;
+        mainWindowState.InitialsLoaded = false;
+        startupState.FatalStop = false;
+        startupState.SettingsApplyGuard = -1;
     }
     void Start(const QString& charts)
     {
@@ -128,14 +128,14 @@ protected:
         ASSERT_TRUE(WriteSettingsFile(file, record));
 
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);
         Form1->iTimers1Timer3(nullptr);
         Form1->StopTimers();
-        ASSERT_FALSE(FatalStop);
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_FALSE(startupState.FatalStop);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
         // The inspector and the viewer, created after the main window as the program creates them.
         new TCM93Inspector();
         new TObjPic();

@@ -207,12 +207,12 @@ protected:
     }
     static void ResetStartupState()
     {
-        FormsCreated = false;
-        InitialisationStarted = false;
-        SystemInitialised = false;
-        InitialsLoaded = false;
-        FatalStop = false;
-        SettingsApplyGuard = -1;
+        startupState.FormsCreated = false;
+        startupState.InitialisationStarted = false;
+        startupState.SystemInitialised = false;
+        mainWindowState.InitialsLoaded = false;
+        startupState.FatalStop = false;
+        startupState.SettingsApplyGuard = -1;
     }
     // The program folder with the cell as its chart database and the ship away from the objects, so that
     // its past track is not what a click reports; then the started main window, the inspector created after
@@ -232,14 +232,14 @@ protected:
         ASSERT_TRUE(WriteSettingsFile(file, record));
 
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);
         Form1->iTimers1Timer3(nullptr);
         Form1->StopTimers();
-        ASSERT_FALSE(FatalStop);
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_FALSE(startupState.FatalStop);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
         new TCM93Inspector();
         ASSERT_NE(g_map, nullptr);
         ASSERT_NE(g_mini, nullptr);

@@ -33,14 +33,14 @@ protected:
     void SetUp() override
     {
         Reset();
-        InitialsLoaded = true;
+        mainWindowState.InitialsLoaded = true;
         window = std::make_unique<TManage450Win>(DisplayManage450Host());
         window->Timer1Sec->stop();
     }
     void TearDown() override
     {
         window.reset();
-        InitialsLoaded = false;
+        mainWindowState.InitialsLoaded = false;
         Reset();
     }
     static void Reset()
@@ -92,10 +92,10 @@ TEST_F(Manage450WinTest, SlotsWithTheSameSourceShareOneQueueAndIncompleteOnesGet
 
 TEST_F(Manage450WinTest, NothingHappensBeforeStartUpAndWithoutAnAddress)
 {
-    InitialsLoaded = false;
+    mainWindowState.InitialsLoaded = false;
     window->Timer1SecTimer();
     EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Starting up..."));
-    InitialsLoaded = true;
+    mainWindowState.InitialsLoaded = true;
     window->Timer1SecTimer();
     EXPECT_TRUE(window->ConfigLoaded);
     EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Please configure network settings"));

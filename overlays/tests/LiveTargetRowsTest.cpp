@@ -44,7 +44,7 @@ protected:
         ReplayActive = false;
         std::fill(std::begin(SensorData.SensorDataAge), std::end(SensorData.SensorDataAge), 0);
         SensorData.SensorDataAge[kAgePosition1] = 10;
-        ChartScreenRefreshPending = false;
+        mainWindowState.ChartScreenRefreshPending = false;
         AlarmMgr = &alarms;
         view = MakeView(kSize, kSize, 40.0);
         ship.position = Deg(10.0, 0.0);
@@ -59,7 +59,7 @@ protected:
         ResetTargetTableCounters();
         SetupParameters = saved;
         std::fill(std::begin(SensorData.SensorDataAge), std::end(SensorData.SensorDataAge), 0);
-        ChartScreenRefreshPending = false;
+        mainWindowState.ChartScreenRefreshPending = false;
     }
     // An AIS vessel `northNm` north of the own ship, steaming `course` at 12 knots, with a stale pixel.
     Arpa_typ& Vessel(int slot, std::uint32_t mmsi, double eastNm, double northNm, float course)
@@ -127,11 +127,11 @@ TEST_F(LiveTargetRowsTest, ClosingVesselIsDrawnDangerousFromTheNextRefresh)
     EXPECT_EQ(closing.alertState, 1);
     EXPECT_EQ(passing.alertState, 0);
     EXPECT_TRUE(ShipCpaActive());
-    EXPECT_TRUE(ChartScreenRefreshPending);
+    EXPECT_TRUE(mainWindowState.ChartScreenRefreshPending);
 
-    ChartScreenRefreshPending = false;
+    mainWindowState.ChartScreenRefreshPending = false;
     image = Paint();
-    EXPECT_FALSE(ChartScreenRefreshPending) << "nothing changed";
+    EXPECT_FALSE(mainWindowState.ChartScreenRefreshPending) << "nothing changed";
     EXPECT_GT(CountNear(image, closing.screen.x, closing.screen.y, 18, DrawingColours.DNGHL), 10);
     EXPECT_GT(CountNear(image, passing.screen.x, passing.screen.y, 14, DrawingColours.ARPAT), 10);
     EXPECT_EQ(CountNear(image, passing.screen.x, passing.screen.y, 14, DrawingColours.DNGHL), 0);

@@ -301,7 +301,7 @@ TEST_F(UserObjectDrawingTest, AOnePointTrackStaysOnlyWhenRecentAndLongerThanATen
         Store(kObjTrack, c.id, 1, {{100, y}});
         UserObjectRecord r{};
         ASSERT_TRUE(DbObj.ReadObject(kObjTrack, c.id, &r));
-        r.time = TickTime - c.age;
+        r.time = tickClock.TickTime - c.age;
         r.length = c.length;
         r.count = 0; // not yet filled in by a drawing
         ASSERT_EQ(UserIsam.ReWriteRecord(kObjectFile, &r), kIsamOk);

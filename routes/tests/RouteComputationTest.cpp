@@ -74,7 +74,7 @@ std::vector<Waypoint> Zigzag(int count)
 
 // Times of the route by the waypoint editor's computation, from a fixed present moment and no monitored leg.
 struct EditorTimes {
-    explicit EditorTimes(R_typ& route) : saved(TickTime), savedRoute(CurrentRoute)
+    explicit EditorTimes(R_typ& route) : saved(tickClock.TickTime), savedRoute(CurrentRoute)
     {
         CurrentRoute = &route;
         SetTickClock(kOrigin);

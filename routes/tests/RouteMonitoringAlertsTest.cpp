@@ -44,7 +44,7 @@ protected:
         RouteMonitor.ToWaypoint = 1;
         RouteMonitor.InTurn = false;
         RouteMonitor.MonitorSettleCount = 0;
-        PositioningRunning = true;
+        mainWindowState.PositioningRunning = true;
         RouteCommand.StandbyModeTicked = false;
         RouteMonitor.OffTrackRaised = RouteMonitor.EarlyWarningSent = RouteMonitor.LastWarningSent =
             RouteMonitor.FinalWarningSent = RouteMonitor.CourseDiffRaised = false;
@@ -224,7 +224,7 @@ TEST_F(RouteAlertsTest, FirstActiveWaypointIsTheFirstWithAStayElseTheLast)
 
 TEST_F(RouteAlertsTest, WithoutActivationTheRouteIsOnlyReady)
 {
-    InitialsLoaded = true;
+    mainWindowState.InitialsLoaded = true;
     RouteMonitor.RouteMonitoringOn = false;
     RouteMonitor.RejoinRequested = false;
     bool activate = false;

@@ -161,8 +161,8 @@ protected:
         ConfigureSlot(kSlotCogSog1, 1, kIdCogRmc);
         gps_ = &OpenPort(1);
         SetComPortInput(0, true);
-        InitialsLoaded = true;
-        PositioningRunning = true;
+        mainWindowState.InitialsLoaded = true;
+        mainWindowState.PositioningRunning = true;
         SetTickClock(1'780'000'000);
         RouteMonitor.RouteMonitoringOn = false;
         RouteMonitor.EtaWaypoint = -1;
@@ -207,8 +207,8 @@ protected:
         ASSERT_TRUE(arrived) << body;
         TakeSensorPositions(0, -1);
         TakeSensorCourseSpeed(0, -1);
-        ChartRedrawRequest = false; // the overlay painting of the cycle
-        SetTickClock(TickTime + 7); // 0.02 NM at 10 kn
+        mainWindowState.ChartRedrawRequest = false; // the overlay painting of the cycle
+        SetTickClock(tickClock.TickTime + 7);       // 0.02 NM at 10 kn
         MonitorRoute(false);
     }
 
@@ -260,8 +260,8 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
                 hours += (PrimaryRoute.wp[i].turnLength + PrimaryRoute.wp[i].legStraight) / 10.0;
             bool matched = false;
             for (int slack : {-3, 0, 3}) {
-                const std::time_t eta =
-                    static_cast<std::time_t>(TickTime + static_cast<long long>(hours * 3600.0) + slack);
+                const std::time_t eta = static_cast<std::time_t>(
+                    tickClock.TickTime + static_cast<long long>(hours * 3600.0) + slack);
                 std::tm parts{};
                 localtime_r(&eta, &parts);
                 char text[32];

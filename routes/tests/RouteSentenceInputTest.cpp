@@ -18,7 +18,7 @@ TEST(ObjectSentenceTest, ReceivedObjectsAreHandedOnAndRedrawn)
     Feed(7, Sentence("PVRKS,1,2,Wreck"));
     EXPECT_EQ(ObjectSentences.ObjectSentencesReceived, before + 1);
     EXPECT_STREQ(ObjectSentences.ObjectSentenceBuffer, "$PVRKS,1,2,Wreck");
-    EXPECT_EQ(ObjectRedrawCountdown, 2);
+    EXPECT_EQ(mainWindowState.ObjectRedrawCountdown, 2);
 }
 
 } // namespace

@@ -37,8 +37,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(InstallOverlayOverAvcsDatabase(home, options));
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(WaitForSettledChart());
-        savedSdk_ = SdkVersionCode;
-        SdkVersionCode = 154; // the chart-service SDK present
+        savedSdk_ = sdkVersions.SdkVersionCode;
+        sdkVersions.SdkVersionCode = 154; // the chart-service SDK present
         // Made as program start makes it.
         owned_ = std::make_unique<TOstrelAIOInspector>();
         window = dynamic_cast<TOstrelAIOInspector*>(FindToolWindow("OstrelAIOInspector"));
@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         owned_.reset();
-        SdkVersionCode = savedSdk_;
+        sdkVersions.SdkVersionCode = savedSdk_;
         StartupFixture::TearDown();
     }
     // The name found for `text` with the option box `off` unticked meanwhile; empty when none was found.

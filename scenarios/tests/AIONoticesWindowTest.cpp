@@ -84,8 +84,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(InstallOverlayOverAvcsDatabase(home));
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(WaitForSettledChart());
-        savedSdk_ = SdkVersionCode;
-        SdkVersionCode = 154; // the chart-service SDK present
+        savedSdk_ = sdkVersions.SdkVersionCode;
+        sdkVersions.SdkVersionCode = 154; // the chart-service SDK present
         // Made as program start makes it; the supplementary-data list finds it by its name.
         owned_ = std::make_unique<TOstrelAIOInspector>();
         window = dynamic_cast<TOstrelAIOInspector*>(FindToolWindow("OstrelAIOInspector"));
@@ -94,7 +94,7 @@ protected:
     void TearDown() override
     {
         owned_.reset();
-        SdkVersionCode = savedSdk_;
+        sdkVersions.SdkVersionCode = savedSdk_;
         StartupFixture::TearDown();
     }
     void Open()

@@ -30,13 +30,13 @@ protected:
     {
         StartupFixture::SetUp();
         PrepareDemoHome();
-        savedSdkVersion = SdkVersionCode;
+        savedSdkVersion = sdkVersions.SdkVersionCode;
     }
     void TearDown() override
     {
         delete CIMainWin;
         StartupFixture::TearDown();
-        SdkVersionCode = savedSdkVersion;
+        sdkVersions.SdkVersionCode = savedSdkVersion;
     }
     int savedSdkVersion = 0;
 };
@@ -59,14 +59,14 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
     MainIniValues.LatestAioLoadPath = overlay;
 
     // The hourly monitor from the main window's second tick, then the ten-second look for its notice.
-    chartupdates::MonitorSeconds = 1;
+    chartupdates::countdowns.MonitorSeconds = 1;
     f.ChartLoadingSecondTick();
     ASSERT_TRUE(testsupport::WaitUntil([] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return RunningUpdateMonitors == 0;
     }));
     QCoreApplication::processEvents();
-    chartupdates::NoticeSeconds = 1;
+    chartupdates::countdowns.NoticeSeconds = 1;
     f.ChartLoadingSecondTick();
     ASSERT_TRUE(f.IsMessagePanelVisible());
     EXPECT_EQ(f.MessagePanelKind, kMessageChartUpdates);
@@ -94,14 +94,14 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
     // The chart took the new overlay back and knows its cells: the next hourly look finds nothing to offer.
     EXPECT_TRUE(g_map->AIOAvailable());
     EXPECT_FALSE(g_map->AIOVerifyData().empty());
-    chartupdates::MonitorSeconds = 1;
+    chartupdates::countdowns.MonitorSeconds = 1;
     f.ChartLoadingSecondTick();
     ASSERT_TRUE(testsupport::WaitUntil([] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return RunningUpdateMonitors == 0;
     }));
     QCoreApplication::processEvents();
-    chartupdates::NoticeSeconds = 1;
+    chartupdates::countdowns.NoticeSeconds = 1;
     f.ChartLoadingSecondTick();
     EXPECT_FALSE(f.IsMessagePanelVisible()) << f.PanelMessageLine1->text().toStdString();
 }

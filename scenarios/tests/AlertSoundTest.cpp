@@ -43,10 +43,10 @@ protected:
     void Start()
     {
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         Form1->iTimers1Timer3(nullptr);
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
         auto* output = dynamic_cast<WaveAlertSoundOutput*>(AlertSounds().get());
         ASSERT_NE(output, nullptr) << "the start-up installs the wave output";
         player_ = &output->Player();

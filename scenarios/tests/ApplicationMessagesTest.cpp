@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(WriteSettingsFile(file, record));
 
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
     }
     void TearDown() override
     {

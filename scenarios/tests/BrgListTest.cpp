@@ -71,13 +71,13 @@ protected:
     {
         Form1 = new TForm1();
         new TBrgList();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);
         Form1->iTimers1Timer3(nullptr);
         Form1->StopTimers();
-        ASSERT_FALSE(FatalStop);
+        ASSERT_FALSE(startupState.FatalStop);
     }
     // The ship's sentences, and the chart settled on the position they give.
     void SailTo(const shipsim::ShipState& own)

@@ -308,7 +308,7 @@ TEST_F(ChartInfoWindowsTest, ViewerZoomsInStepsWithinItsLimits)
 
 TEST_F(ChartInfoWindowsTest, CtrlPrintScreenAddsToTheShownList)
 {
-    ASSERT_TRUE(InitialsLoaded);
+    ASSERT_TRUE(mainWindowState.InitialsLoaded);
     ASSERT_NO_FATAL_FAILURE(OpenScreenshots());
     EXPECT_TRUE(ScreenDlg->screenshotFiles.isEmpty());
     QTest::keyClick(Form1->MapPanel, Qt::Key_Print, Qt::ControlModifier);

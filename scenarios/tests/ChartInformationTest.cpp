@@ -202,7 +202,7 @@ protected:
         ASSERT_TRUE(demohome::Prepare(home.path(), QFileInfo(cell_).absolutePath(), &error)) << error;
 
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
         ASSERT_NE(g_map, nullptr);
         ASSERT_NE(MapConfigs.CurrentMapConfig, nullptr);
         config_ = MapConfigs.CurrentMapConfig;
@@ -235,7 +235,7 @@ protected:
             MapConfigs.CurrentMapConfig->SetFloat(kCfgDateDepStop, savedFloat_[kCfgDateDepStop]);
         }
         MainIniValues.EcsMode = savedEcs_;
-        DeadReckoningActive = false;
+        mainWindowState.DeadReckoningActive = false;
         ClearPickedLights(LightPicks.PickedLightSlots);
         delete Int1Dic;
         delete Legend;
@@ -270,7 +270,7 @@ protected:
     {
         return testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
-            return !ChartRedrawRequest && ChartSettled();
+            return !mainWindowState.ChartRedrawRequest && ChartSettled();
         });
     }
     GeoPoint LightsMiddle() const
@@ -643,7 +643,7 @@ TEST_F(ChartInformationTest, PickedLightShowsItsLegsAndRangeCircleUntilPickedAga
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
     ASSERT_TRUE(LightPicks.PickedLightSlots[2].inUse);
     EXPECT_EQ(LightPicks.PickedLightSlots[2].position, position);
-    EXPECT_EQ(RedrawReason, 31);
+    EXPECT_EQ(mainWindowState.RedrawReason, 31);
     ASSERT_TRUE(TakeRedrawUp());
 
     // The range at which the light shows from the bridge, for the circle drawn round it.
@@ -888,9 +888,9 @@ TEST_F(ChartInformationTest, NorthArrowOfThePaperChartPresentationAndDepthUnitLa
 // dead-reckoning panel at the top of the chart until S ends it.
 TEST_F(ChartInformationTest, SimulatedShipIsMarkedWithAnSWhileDeadReckoningRunsFromTheKeyboard)
 {
-    const bool fix = LivePositionReceived;
-    LivePositionReceived = false;
-    DeadReckoningActive = false;
+    const bool fix = mainWindowState.LivePositionReceived;
+    mainWindowState.LivePositionReceived = false;
+    mainWindowState.DeadReckoningActive = false;
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     const QRgb text = ToQColor(clWindowText).rgb();
     const auto markPixels = [text](int left) {
@@ -902,7 +902,7 @@ TEST_F(ChartInformationTest, SimulatedShipIsMarkedWithAnSWhileDeadReckoningRunsF
         return n;
     };
     QTest::keyClick(Form1->windowHandle(), Qt::Key_S);
-    ASSERT_TRUE(DeadReckoningActive);
+    ASSERT_TRUE(mainWindowState.DeadReckoningActive);
     ASSERT_TRUE(Form1->pnDR->isVisible());
     ASSERT_TRUE(TakeRedrawUp());
     Form1->RedrawChart();
@@ -914,11 +914,11 @@ TEST_F(ChartInformationTest, SimulatedShipIsMarkedWithAnSWhileDeadReckoningRunsF
     Save(ChartPicture(), "chart_simulation_mark.png");
 
     QTest::keyClick(Form1->windowHandle(), Qt::Key_S);
-    EXPECT_FALSE(DeadReckoningActive);
+    EXPECT_FALSE(mainWindowState.DeadReckoningActive);
     ASSERT_TRUE(TakeRedrawUp());
     Form1->RedrawChart();
     EXPECT_LT(markPixels(left), marked / 4) << "gone with the dead reckoning";
-    LivePositionReceived = fix;
+    mainWindowState.LivePositionReceived = fix;
 }
 
 } // namespace

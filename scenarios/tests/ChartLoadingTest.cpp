@@ -121,7 +121,7 @@ protected:
             return RunningUpdateMonitors == 0;
         }));
         QCoreApplication::processEvents();
-        chartupdates::NoticeSeconds = 1;
+        chartupdates::countdowns.NoticeSeconds = 1;
         f.ChartLoadingSecondTick();
     }
     // The cells of a database that the main view has at the place.
@@ -374,7 +374,7 @@ TEST_F(ChartLoadingTest, TheMonitorNoticesNewCellsInTheLastFolderAndOneClickLoad
 
     // Runs the hourly monitor from the main window's second tick, then the ten-second look for a notice.
     const auto monitor = [&f] {
-        chartupdates::MonitorSeconds = 1;
+        chartupdates::countdowns.MonitorSeconds = 1;
         f.ChartLoadingSecondTick();
         TakeMonitorNotice(f);
     };
@@ -659,7 +659,7 @@ TEST_F(MultiMediaLoadingTest, TheNextMediumArrivingInADriveIsOfferedAndLoadedWit
     CIMainWin->hide();
 
     // Medium 1 taken out of drive E; medium 2 put into drive F.
-    chartupdates::MonitorSeconds = 3600;
+    chartupdates::countdowns.MonitorSeconds = 3600;
     fs::remove_all(driveE.toStdString());
     f.ChartLoadingSecondTick();
     EXPECT_EQ(RunningUpdateMonitors, 0);

@@ -35,13 +35,13 @@ protected:
 TEST_F(ChartWindowCompositionTest, RefreshesReuseTheStaticLayerUntilTheChartIsRedrawn)
 {
     Form1 = new TForm1();
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);
     Form1->StopTimers(); // the test drives the main cycle itself
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_NE(g_map, nullptr);
     // The start-up's pictures (window size, scale, automatic mode) are drawn and taken up.
     ASSERT_TRUE(WaitForSettledChart());
@@ -73,11 +73,11 @@ TEST_F(ChartWindowCompositionTest, RefreshesReuseTheStaticLayerUntilTheChartIsRe
     EXPECT_EQ(shown.pixel(306, 306), qRgb(1, 250, 3));
 
     // A redraw request: the next tick paints the static layer again, and the request is done.
-    ChartRedrawRequest = true;
-    RedrawReason = 55;
+    mainWindowState.ChartRedrawRequest = true;
+    mainWindowState.RedrawReason = 55;
     Form1->iTimers1Timer1(nullptr);
     EXPECT_GE(staticPasses, drawn + 1);
-    EXPECT_FALSE(ChartRedrawRequest);
+    EXPECT_FALSE(mainWindowState.ChartRedrawRequest);
 }
 
 } // namespace

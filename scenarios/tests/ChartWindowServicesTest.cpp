@@ -63,8 +63,8 @@ TEST_F(ChartWindowServicesTest, AnchorWatchCircleIsDrawnAroundTheAnchor)
     g_map->SetCentre(&centre);
     ASSERT_TRUE(WaitForSettledChart());
     // The chart picture drawn again with the ship there.
-    ChartRedrawRequest = true;
-    ASSERT_TRUE(TickUntil([] { return !ChartRedrawRequest; }));
+    mainWindowState.ChartRedrawRequest = true;
+    ASSERT_TRUE(TickUntil([] { return !mainWindowState.ChartRedrawRequest; }));
     ASSERT_TRUE(WaitForSettledChart());
 
     const QImage picture = ChartPicture();
@@ -103,7 +103,7 @@ TEST_F(ChartWindowServicesTest, LookAheadResultsAskForTheSettingsAndTheLookAhead
     // Quiet: the picture taken up, and the once-a-second own-ship step (which redraws the live layer) not
     // due in the two cycles below, however many cycles the waits above ran.
     ASSERT_TRUE(WaitForSettledChart());
-    OwnShipUpdateCountdown = 5;
+    ownShipUpdate.OwnShipUpdateCountdown = 5;
     ChartComposition::Steps& steps = MainChartComposition().steps;
     const auto drawLive = steps.drawLive;
     int refreshes = 0;

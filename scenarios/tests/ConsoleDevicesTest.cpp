@@ -159,34 +159,34 @@ TEST_F(ConsoleDevicesTest, KeyHookTakesOneHeartbeatAPlacedShipSecond)
     ASSERT_NO_FATAL_FAILURE(PrepareDemoHomeWithSensor(pty.SlavePath()));
     UseDevice(kKeyHookDeviceKey, hook);
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    ASSERT_TRUE(KeyHookActive);
+    ASSERT_TRUE(keyHook.KeyHookActive);
     ASSERT_TRUE(Received(hook, "WINDOW"));
 
     const shipsim::ShipState ship{dc::kStartCentre.lon, dc::kStartCentre.lat, 0.0, 0.0, 0.0};
     for (const char* beat : {"HOOK 1", "HOOK 2"}) {
         ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
-        ASSERT_TRUE(TickUntil([] { return KeyHookPulsePending; }));
+        ASSERT_TRUE(TickUntil([] { return keyHook.KeyHookPulsePending; }));
         Second();
         ASSERT_TRUE(Received(hook, beat));
     }
     // The test key combination stops the heartbeat. (A loaded machine may have placed the ship once more
     // meanwhile: the count at the stop is what must hold.)
-    const int beats = KeyHookCount;
+    const int beats = keyHook.KeyHookCount;
     ASSERT_GE(beats, 2);
     QTest::keyClick(Form1->windowHandle(), Qt::Key_Q,
                     Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     ASSERT_TRUE(Form1->keyboard.HeartbeatStopped);
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([] { return KeyHookPulsePending; }));
+    ASSERT_TRUE(TickUntil([] { return keyHook.KeyHookPulsePending; }));
     Second();
-    EXPECT_EQ(KeyHookCount, beats) << "no beat after the stop";
-    EXPECT_FALSE(KeyHookPulsePending) << "the pulse is taken all the same";
+    EXPECT_EQ(keyHook.KeyHookCount, beats) << "no beat after the stop";
+    EXPECT_FALSE(keyHook.KeyHookPulsePending) << "the pulse is taken all the same";
 
     // The display's end releases the hook with 0.
     Form1->close();
-    ASSERT_TRUE(ExitInProgress);
+    ASSERT_TRUE(mainWindowState.ExitInProgress);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return !hook.LinesStartingWith("HOOK 0").empty(); }));
-    EXPECT_FALSE(KeyHookActive);
+    EXPECT_FALSE(keyHook.KeyHookActive);
 }
 
 TEST_F(ConsoleDevicesTest, CursorIsExchangedWithTheOtherEquipmentBothWays)
@@ -224,7 +224,7 @@ TEST_F(ConsoleDevicesTest, CursorIsExchangedWithTheOtherEquipmentBothWays)
 
     // While the cursor is shared, the exit command leaves the display running without asking.
     Form1->ExitExecute(Form1);
-    EXPECT_FALSE(ExitInProgress);
+    EXPECT_FALSE(mainWindowState.ExitInProgress);
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -74,7 +74,7 @@ protected:
     void StartUp()
     {
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);
@@ -151,7 +151,7 @@ TEST_F(DemoRunTest, DemoChartShowsDepthShadesSoundingsMarksLightsAndTheWreck)
     // Between the fairway buoys, where the view shows the bank, the lights and the wreck together.
     ShipLastSeenAt(dc::kStartCentre);
     StartUp();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     // The ship lies still there.
     const shipsim::ShipState ship{dc::kStartCentre.lon, dc::kStartCentre.lat, 0.0, 0.0, 0.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
@@ -236,7 +236,7 @@ TEST_F(DemoRunTest, ShipHeadingForTheCoastRaisesTheAntiGroundingAlert)
         EXPECT_GT(tone.Frames(), 0u) << name;
     }
     StartUp();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_NE(AlarmMgr, nullptr);
     ASSERT_TRUE(g_mini->IsInitialized());
     EXPECT_FALSE(AlertActive(kAntiGroundingAlert)) << "no ship, no look-ahead finding";

@@ -48,11 +48,11 @@ TEST_F(DisplayPresetStartupTest, TheRecordedPresetsSettingsReachTheMainViewAndAr
     record.mmsi = 257123450; // a ship's settings are saved at exit
     ASSERT_TRUE(WriteSettingsFile(File("dta4.res"), record));
 
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);
-    ASSERT_TRUE(InitialsLoaded);
+    ASSERT_TRUE(mainWindowState.InitialsLoaded);
     EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 3);
     EXPECT_EQ(MapConfigs.CurrentMapConfig, &MapConfigs.MapConfigPresets[3]);
     EXPECT_EQ(MapConfigs.MapConfigPresets[2].GetFloat(kCfgDeepContour), 40.0);

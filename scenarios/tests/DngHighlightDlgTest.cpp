@@ -159,9 +159,9 @@ TEST_F(DngHighlightDlgTest, NoticesNameWhatIsNotHighlighted)
         EXPECT_EQ(VrlNoticeStates.RouteHighlightsHint, c.hint);
     }
     // A call that changes nothing asks for no redraw.
-    ChartRedrawRequest = false;
+    mainWindowState.ChartRedrawRequest = false;
     updateHighlightNotices();
-    EXPECT_FALSE(ChartRedrawRequest);
+    EXPECT_FALSE(mainWindowState.ChartRedrawRequest);
 }
 
 } // namespace

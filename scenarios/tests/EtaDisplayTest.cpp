@@ -90,7 +90,7 @@ protected:
         if (AlarmMgr)
             AlarmMgr->Clear(1, 260);
         RouteMonitor.LastCriticalPoint = 0;
-        PositioningRunning = false;
+        mainWindowState.PositioningRunning = false;
         RouteMonitorShared.EtaTimeMode = 0;
         EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
         MainIniValues.ShowBearingCpa = savedShowCpa;
@@ -209,7 +209,8 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
     EXPECT_EQ(CellText(3, 0), "4(end)");
     std::vector<double> dtg = expected();
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(ClockNear(CellText(i + 1, 1), TickTime, dtg[static_cast<std::size_t>(i)] / 10.0, true))
+        EXPECT_TRUE(
+            ClockNear(CellText(i + 1, 1), tickClock.TickTime, dtg[static_cast<std::size_t>(i)] / 10.0, true))
             << "row " << i + 1 << ": " << CellText(i + 1, 1);
 
     // The right button on the value header: time to go, then distance to go.
@@ -239,8 +240,8 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
     EXPECT_NEAR(f.txChkWp8->text().section(' ', 0, 0).toDouble(), between, 0.06) << f.txChkWp8->text().toStdString();
     EXPECT_TRUE(f.txChkWp7->text().startsWith(QString::number(static_cast<int>(between / 12.5 * 60.0)) + " min"))
         << f.txChkWp7->text().toStdString();
-    EXPECT_TRUE(ClockNear(f.txChkWp5->text().toStdString(), TickTime, dtg[0] / 12.5, false));
-    EXPECT_TRUE(ClockNear(f.txChkWp6->text().toStdString(), TickTime, dtg[2] / 12.5, false));
+    EXPECT_TRUE(ClockNear(f.txChkWp5->text().toStdString(), tickClock.TickTime, dtg[0] / 12.5, false));
+    EXPECT_TRUE(ClockNear(f.txChkWp6->text().toStdString(), tickClock.TickTime, dtg[2] / 12.5, false));
     SavePicture(f.pnChkWp, "waypoint_check_panel.png");
     // Once the typing has paused the field shows the speed taken, and the keyboard goes back to the chart.
     for (int second = 0; second < 2; ++second)
@@ -257,7 +258,7 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
     const std::time_t later = std::time(nullptr) + 61;
     SetTickClockSource([later] { return later; });
     f.iTimers1Timer3(nullptr);
-    EXPECT_EQ(TickTime, later);
+    EXPECT_EQ(tickClock.TickTime, later);
     EXPECT_TRUE(ClockNear(f.txChkWp5->text().toStdString(), later, dtg[0] / 12.5, false)) << f.txChkWp5->text().toStdString();
     EXPECT_TRUE(ClockNear(f.txChkWp6->text().toStdString(), later, dtg[2] / 12.5, false)) << f.txChkWp6->text().toStdString();
     SetTickClockSource({});
@@ -442,7 +443,7 @@ TEST_F(EtaDisplayTest, CriticalWaypointIsAlertedWithinItsWarningDistance)
         PrimaryRoute.wp[1].warnValue = 1;
     }));
     // The sensor's fixes made it the position source: the start checks end on the track line.
-    EXPECT_TRUE(PositioningRunning);
+    EXPECT_TRUE(mainWindowState.PositioningRunning);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
         return RouteMonitor.TcStartCheck == 0;
@@ -572,7 +573,7 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     EXPECT_TRUE(shown.startsWith(QString::fromLatin1(clock)) && shown.endsWith(QStringLiteral(" Kt")))
         << shown.toStdString();
     const double speed = shown.mid(8).section(' ', 0, 0).toDouble();
-    EXPECT_NEAR(speed, RouteMonitor.DistToEtaWp / ((fixed - TickTime) / 3600.0), 0.051)
+    EXPECT_NEAR(speed, RouteMonitor.DistToEtaWp / ((fixed - tickClock.TickTime) / 3600.0), 0.051)
         << shown.toStdString();
     EXPECT_EQ(f.txETA->palette().color(QPalette::WindowText), ToQColor(UiColours.BlueText));
     SavePicture(f.WpPanel, "route_panel_requested_arrival.png");

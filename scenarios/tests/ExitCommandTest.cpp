@@ -73,10 +73,11 @@ protected:
     void Start()
     {
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
-        ASSERT_TRUE(testsupport::WaitUntil([] { return InitialsLoaded || FatalStop; }));
-        ASSERT_FALSE(FatalStop);
+        ASSERT_TRUE(
+            testsupport::WaitUntil([] { return mainWindowState.InitialsLoaded || startupState.FatalStop; }));
+        ASSERT_FALSE(startupState.FatalStop);
     }
     int SavedDraught()
     {
@@ -108,7 +109,7 @@ TEST_F(ExitCommandTest, OperatorsExitAsksTwiceThenSwitchesTheComputerOffThroughT
     EXPECT_EQ(boxes[0].flags, unsigned(MB_YESNO | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST));
     EXPECT_EQ(boxes[1].text, QStringLiteral("Do you really want to switch off Skarvon computer ?"));
     EXPECT_EQ(boxes[1].flags, unsigned(MB_YESNO | MB_ICONQUESTION));
-    EXPECT_TRUE(ExitInProgress);
+    EXPECT_TRUE(mainWindowState.ExitInProgress);
     for (int timer = 1; timer <= 5; ++timer)
         EXPECT_FALSE(Form1->iTimers1->Enabled(timer)) << timer;
     EXPECT_EQ(SavedDraught(), draught);
@@ -126,7 +127,7 @@ TEST_F(ExitCommandTest, RefusalsLeaveTheProgramRunning)
     const int draught = ChangeDraught();
     Form1->ExitExecute(Form1);
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_FALSE(ExitInProgress);
+    EXPECT_FALSE(mainWindowState.ExitInProgress);
     EXPECT_EQ(SavedDraught(), before);
 
     // "No" to the switch-off: the settings are saved, the program goes on.
@@ -134,7 +135,7 @@ TEST_F(ExitCommandTest, RefusalsLeaveTheProgramRunning)
     answers = {IDYES, IDNO};
     Form1->ExitExecute(Form1);
     EXPECT_EQ(boxes.size(), 2u);
-    EXPECT_FALSE(ExitInProgress);
+    EXPECT_FALSE(mainWindowState.ExitInProgress);
     EXPECT_EQ(SavedDraught(), draught);
     EXPECT_TRUE(Form1->iTimers1->Enabled(1)) << "the timers run on";
     EXPECT_TRUE(Form1->isVisible());
@@ -148,7 +149,7 @@ TEST_F(ExitCommandTest, ClosingTheWindowAsksNothing)
     const int draught = ChangeDraught();
     Form1->close();
     EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
-    EXPECT_TRUE(ExitInProgress);
+    EXPECT_TRUE(mainWindowState.ExitInProgress);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_EQ(SavedDraught(), draught);
     EXPECT_FALSE(QFile::exists(File("switched-off.txt")));
@@ -175,7 +176,7 @@ TEST_F(ExitCommandTest, ServiceModeEndsTheProgramAndClosesTheWatchdog)
     ASSERT_TRUE(ServiceMarkers.ServiceMode);
     Form1->ExitExecute(Form1);
     EXPECT_EQ(boxes.size(), 1u) << "no switch-off question in service mode";
-    EXPECT_TRUE(ExitInProgress);
+    EXPECT_TRUE(mainWindowState.ExitInProgress);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_TRUE(testsupport::WaitUntil([&] { return !received.empty(); }));
     EXPECT_EQ(received, std::vector<std::uint32_t>{kClose});

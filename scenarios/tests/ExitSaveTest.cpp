@@ -44,10 +44,10 @@ protected:
     void StartOnTimers()
     {
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
-        ASSERT_TRUE(QTest::qWaitFor([] { return InitialsLoaded; }, 60000));
-        ASSERT_FALSE(FatalStop);
+        ASSERT_TRUE(QTest::qWaitFor([] { return mainWindowState.InitialsLoaded; }, 60000));
+        ASSERT_FALSE(startupState.FatalStop);
     }
     QString File(const char* name) const { return home.file(QString::fromLatin1(name)); }
     std::string Bytes(const char* name) const
@@ -81,7 +81,7 @@ TEST_F(ExitSaveTest, ClosingTheMainWindowSavesTheSettingsChangedWhileRunning)
     const int draught = SetupParameters.draught;
 
     Form1->close(); // as the window's close button does
-    EXPECT_TRUE(ExitInProgress);
+    EXPECT_TRUE(mainWindowState.ExitInProgress);
     for (int timer = 1; timer <= 5; ++timer)
         EXPECT_FALSE(Form1->iTimers1->Enabled(timer)) << timer;
 
@@ -110,7 +110,7 @@ TEST_F(ExitSaveTest, AnExitBeforeTheSettingsAreLoadedWritesNothing)
     Form1 = new TForm1();
     Form1->show();
     Form1->close();
-    EXPECT_FALSE(InitialsLoaded);
+    EXPECT_FALSE(mainWindowState.InitialsLoaded);
     EXPECT_EQ(Bytes("dta4.res"), record);
     EXPECT_EQ(Bytes("Corvana.ini"), ini);
 }
@@ -126,7 +126,7 @@ TEST_F(ExitSaveTest, AnExitWithoutAShipsMmsiWritesNothing)
     StartOnTimers();
     SetupParameters.draught = SetupParameters.draught + 1;
     Form1->close();
-    EXPECT_TRUE(ExitInProgress);
+    EXPECT_TRUE(mainWindowState.ExitInProgress);
     EXPECT_EQ(Bytes("dta4.res"), bytes);
     EXPECT_EQ(Bytes("Corvana.ini"), ini);
 }

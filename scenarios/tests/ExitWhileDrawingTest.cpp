@@ -26,12 +26,12 @@ protected:
 TEST_F(ExitWhileDrawingTest, ExitWaitsForAPassLongerThanTheStopsWait)
 {
     Form1 = new TForm1();
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);
-    ASSERT_FALSE(FatalStop);
-    ASSERT_TRUE(InitialsLoaded);
+    ASSERT_FALSE(startupState.FatalStop);
+    ASSERT_TRUE(mainWindowState.InitialsLoaded);
     ASSERT_TRUE(WaitForSettledChart());
     int threads = 0;
     for (MapView* view : {g_map, g_mini, g_serv})

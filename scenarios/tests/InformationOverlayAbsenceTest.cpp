@@ -24,8 +24,8 @@ protected:
     {
         StartupFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
-        savedSdkVersion = SdkVersionCode;
-        SdkVersionCode = 154; // the chart-service SDK is present
+        savedSdkVersion = sdkVersions.SdkVersionCode;
+        sdkVersions.SdkVersionCode = 154; // the chart-service SDK is present
         if (GetParam())
             ASSERT_NO_FATAL_FAILURE(testsupport::InstallDemoOverlay(home.path()));
         ASSERT_NO_FATAL_FAILURE(testsupport::UseDemoChartsAsOverlayDatabase(home.path()));
@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         StartupFixture::TearDown();
-        SdkVersionCode = savedSdkVersion;
+        sdkVersions.SdkVersionCode = savedSdkVersion;
     }
     int savedSdkVersion = 0;
 };

@@ -63,8 +63,8 @@ protected:
     {
         StartupFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
-        savedSdk_ = SdkVersionCode;
-        SdkVersionCode = 154; // the chart-service SDK present
+        savedSdk_ = sdkVersions.SdkVersionCode;
+        sdkVersions.SdkVersionCode = 154; // the chart-service SDK present
         ASSERT_NO_FATAL_FAILURE(InstallOverlayOverAvcsDatabase(home));
     }
     void TearDown() override
@@ -72,7 +72,7 @@ protected:
         notices.reset();
         layers.reset();
         StartupFixture::TearDown();
-        SdkVersionCode = savedSdk_;
+        sdkVersions.SdkVersionCode = savedSdk_;
         UiColours.CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
     }

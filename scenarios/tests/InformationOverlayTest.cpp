@@ -34,16 +34,16 @@ protected:
     {
         StartupFixture::SetUp();
         PrepareDemoHome();
-        savedSdkVersion = SdkVersionCode;
+        savedSdkVersion = sdkVersions.SdkVersionCode;
         // The chart-service SDK is present.
-        SdkVersionCode = 154;
+        sdkVersions.SdkVersionCode = 154;
         ASSERT_NO_FATAL_FAILURE(testsupport::InstallDemoOverlay(home.path()));
         ASSERT_NO_FATAL_FAILURE(testsupport::UseDemoChartsAsOverlayDatabase(home.path()));
     }
     void TearDown() override
     {
         StartupFixture::TearDown();
-        SdkVersionCode = savedSdkVersion;
+        sdkVersions.SdkVersionCode = savedSdkVersion;
     }
     // The notice's box on the chart window.
     static QRect NoticeBox()

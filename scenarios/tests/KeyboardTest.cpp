@@ -46,9 +46,9 @@ protected:
         setenv("TZ", "UTC", 1);
         wheelZoom = SetupParameters.wheel_zoom;
         // As at program start: no position fix yet, no dead reckoning from the keyboard.
-        liveFix = LivePositionReceived;
-        LivePositionReceived = false;
-        DeadReckoningActive = false;
+        liveFix = mainWindowState.LivePositionReceived;
+        mainWindowState.LivePositionReceived = false;
+        mainWindowState.DeadReckoningActive = false;
         PrepareDemoShip();
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(WaitForSettledChart());
@@ -58,9 +58,9 @@ protected:
     {
         SetupParameters.wheel_zoom = wheelZoom;
         StartupFixture::TearDown();
-        LivePositionReceived = liveFix;
-        DeadReckoningActive = false;
-        DeadReckoningPanelShown = false;
+        mainWindowState.LivePositionReceived = liveFix;
+        mainWindowState.DeadReckoningActive = false;
+        mainWindowState.DeadReckoningPanelShown = false;
         ChartFollow = ChartFollowState{};
         ResetCursorModes();
         ResetChartCursor();
@@ -229,9 +229,9 @@ TEST_F(KeyboardTest, KeysInAFieldThatTakesTextGoToTheField)
 {
     // S starts dead reckoning from the view's centre (no position fix has come): its panel takes typed
     // corrections.
-    ASSERT_FALSE(LivePositionReceived);
+    ASSERT_FALSE(mainWindowState.LivePositionReceived);
     Key(Qt::Key_S);
-    ASSERT_TRUE(DeadReckoningActive);
+    ASSERT_TRUE(mainWindowState.DeadReckoningActive);
     ASSERT_TRUE(Form1->pnDR->isVisible());
     QLineEdit* edit = Form1->edDRcrs;
     edit->setFocus();
@@ -249,7 +249,7 @@ TEST_F(KeyboardTest, KeysInAFieldThatTakesTextGoToTheField)
     Key(Qt::Key_0);
     EXPECT_NE(Form1->AisBtn->isChecked(), ais);
     Key(Qt::Key_S);
-    EXPECT_FALSE(DeadReckoningActive);
+    EXPECT_FALSE(mainWindowState.DeadReckoningActive);
     EXPECT_FALSE(Form1->pnDR->isVisible());
 }
 

@@ -35,13 +35,13 @@ void LanguageFixture::StartAllWindows()
         if (w != Form1)
             windows.push_back(w);
     }
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);
     Form1->StopTimers();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
 }
 
 void LanguageFixture::OpenToolPages()

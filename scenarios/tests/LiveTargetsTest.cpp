@@ -59,7 +59,7 @@ protected:
     void StartUp()
     {
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);
@@ -108,7 +108,7 @@ protected:
 TEST_F(LiveTargetsTest, ClosingVesselRaisesShipCpaAndIsDrawnDangerous)
 {
     StartUp();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_NE(g_map, nullptr);
     ASSERT_NE(AlarmMgr, nullptr);
     SetupParameters.ais_btn_down = true; // AIS targets shown, as the button was left at exit
@@ -175,7 +175,7 @@ TEST_F(LiveTargetsTest, ClosingVesselRaisesShipCpaAndIsDrawnDangerous)
 TEST_F(LiveTargetsTest, TheOneSecondTickAgesTargetsUntilTheyAreLost)
 {
     StartUp();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_NE(g_map, nullptr);
     const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 12.0, 0.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));

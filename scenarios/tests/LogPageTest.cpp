@@ -102,10 +102,10 @@ TEST_F(LogPageTest, ADayOffersTheLogsOfItsFilesAndTheTextWindowShowsTheChosenOne
     OwnShipState.latitude = 58.9;
     OwnShipState.longitude = 10.66;
     OwnShipState.talkerIndex = 1;
-    ReplayLastMinute = -1;
+    replayRecording.ReplayLastMinute = -1;
     Form1->iTimers1Timer3(nullptr);
     const QDate recorded(2026, 3, 14);
-    ASSERT_FALSE(ReadReplayFile(ReplayFileName(ProgramFolder, TickLocalTime)).empty());
+    ASSERT_FALSE(ReadReplayFile(ReplayFileName(ProgramFolder, tickClock.TickLocalTime)).empty());
     // The day before has a dead-reckoning fix log, as the calculation window writes it.
     const QDate dayBefore = recorded.addDays(-1);
     {
@@ -217,7 +217,7 @@ TEST_F(LogPageTest, ReplayStartsOnlyWithTheShipStoppedAndEmptiesTheTargetTable)
     SetupParameters.secondary_track_count = 5;
     SetupParameters.secondary_track[2].lat = 123;
     Form1->pnDR->show();
-    ChartRedrawRequest = false;
+    mainWindowState.ChartRedrawRequest = false;
     QTest::mouseClick(replay, Qt::LeftButton);
     EXPECT_TRUE(replay->isChecked());
     EXPECT_TRUE(ReplayActive);
@@ -225,7 +225,7 @@ TEST_F(LogPageTest, ReplayStartsOnlyWithTheShipStoppedAndEmptiesTheTargetTable)
     ASSERT_NE(AlarmMgr, nullptr);
     EXPECT_TRUE(AlarmMgr->Suspended);
     EXPECT_FALSE(Form1->pnDR->isVisible());
-    EXPECT_TRUE(ChartRedrawRequest);
+    EXPECT_TRUE(mainWindowState.ChartRedrawRequest);
     for (int slot : {3, 1999}) {
         EXPECT_EQ(TargetTable[slot].id, -1) << slot;
         EXPECT_EQ(TargetTable[slot].mmsi, 0u) << slot;

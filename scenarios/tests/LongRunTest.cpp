@@ -203,7 +203,7 @@ TEST_F(LongRunTest, HalfAnHourAlongTheRoutePastTargetsWithOverlayWeatherAndAnAle
     int alertRaisedAt = -1, acknowledgedAt = -1;
     while (seconds < kVoyageSeconds) {
         ASSERT_NO_FATAL_FAILURE(Second());
-        ASSERT_FALSE(FatalStop);
+        ASSERT_FALSE(startupState.FatalStop);
         ASSERT_LT(wall.elapsed(), kWallClockLimitMs) << "simulated second " << seconds;
         monitoredSeconds += RouteMonitor.RouteMonitoringOn;
         overlaySeconds += g_radar->Online() && g_map->RadarOverlayOn();

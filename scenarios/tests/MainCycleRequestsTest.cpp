@@ -48,7 +48,7 @@ TEST_F(MainCycleRequestsTest, ADatabaseChangeOfTheChartManagerRefillsTheChartSet
     // The chart manager tells the window through its event callback; the next tick refills the list.
     OnChartManagerEvent(4, 0, nullptr, 0, nullptr);
     Form1->iTimers1Timer1(nullptr);
-    EXPECT_FALSE(ChartDatabaseListPending);
+    EXPECT_FALSE(mainWindowState.ChartDatabaseListPending);
     EXPECT_TRUE(Listed(QStringLiteral("World")));
     EXPECT_TRUE(Listed(QStringLiteral("Demo")));
     EXPECT_TRUE(Form1->cklDataSet->isVisible());

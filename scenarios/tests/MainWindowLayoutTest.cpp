@@ -71,12 +71,12 @@ protected:
         ColumnPanel("CursPanel", 72);
         ColumnPanel("BrgPanel", 52);
         depth = ColumnPanel("DepthPanel", 28);
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);
         Form1->iTimers1Timer3(nullptr);
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
     }
 
     static QRect In(const QWidget* w) { return w->geometry(); }

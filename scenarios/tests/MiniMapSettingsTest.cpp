@@ -124,14 +124,14 @@ protected:
 
 TEST_F(MiniMapSettingsTest, StartUpAndEveryPresetApplicationGiveTheMiniMapItsOwnSettings)
 {
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Form1->ApplyMiniMapSettings(); // no mini view yet: nothing happens
     EXPECT_EQ(g_mini, nullptr);
 
     // First tick: the views are made and the mini map takes the start-up preset's values.
     Tick();
-    ASSERT_TRUE(InitialsLoaded);
+    ASSERT_TRUE(mainWindowState.InitialsLoaded);
     ASSERT_NE(g_mini, nullptr);
     ASSERT_TRUE(g_mini->IsInitialized());
     EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 2);
@@ -177,7 +177,7 @@ TEST_F(MiniMapSettingsTest, StartUpAndEveryPresetApplicationGiveTheMiniMapItsOwn
 
 TEST_F(MiniMapSettingsTest, OnlyTextsAndMarinerSelectionsGoOffAndAgainChangesNothing)
 {
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Tick();
     ASSERT_NE(g_mini, nullptr);

@@ -103,7 +103,7 @@ protected:
     void StartProgram()
     {
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
         const auto entry = std::find_if(
             std::begin(FormCreationOrder), std::end(FormCreationOrder),
             [](const FormCreationEntry& e) { return std::strcmp(e.instance, "Manage450Win") == 0; });

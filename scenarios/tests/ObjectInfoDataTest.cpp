@@ -84,7 +84,7 @@ protected:
         r.firstLon = DegreesToFileUnits(from.lon);
         r.lastLat = DegreesToFileUnits(to.lat);
         r.lastLon = DegreesToFileUnits(to.lon);
-        r.time = static_cast<std::uint32_t>(TickTime);
+        r.time = static_cast<std::uint32_t>(tickClock.TickTime);
         r.type = 1;
         ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
         std::uint16_t n = 0;
@@ -114,7 +114,7 @@ protected:
         r.firstLon = r.lastLon = DegreesToFileUnits(at.lon);
         r.type = static_cast<std::uint16_t>(type);
         r.count = static_cast<std::uint16_t>(number);
-        r.time = static_cast<std::uint32_t>(TickTime);
+        r.time = static_cast<std::uint32_t>(tickClock.TickTime);
         ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
         if (!Form1->SymbolBtn->isChecked())
             Click(Form1->SymbolBtn);
@@ -247,7 +247,7 @@ TEST_F(ObjectInfoDataTest, APastTrackPointShowsItsTemperatureAndWind)
     TSecondaryTrackPoint& p = SetupParameters.secondary_track[0];
     p.lat = deg2nrm(at.lat);
     p.lon = deg2nrm(at.lon);
-    p.time = static_cast<std::int32_t>(TickTime);
+    p.time = static_cast<std::int32_t>(tickClock.TickTime);
     TSecondaryTrackExtra& x = SetupParameters.secondary_track_extra[0];
     x.depth = 123;
     x.waterTemp = 1450;

@@ -44,9 +44,9 @@ protected:
     }
     static void ResetGlobals()
     {
-        LivePositionReceived = false;
-        DeadReckoningActive = false;
-        DeadReckoningPanelShown = false;
+        mainWindowState.LivePositionReceived = false;
+        mainWindowState.DeadReckoningActive = false;
+        mainWindowState.DeadReckoningPanelShown = false;
         PositionOffset = PositionOffsetState{};
     }
     void StartUp() { ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow()); }
@@ -75,7 +75,7 @@ protected:
 TEST_F(OwnShipPanelsTest, SentencesFillTheReadoutsInTheChosenUnits)
 {
     StartUp();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     Feed(ship, around);
     // The wind read-out is written by the one-second tick.
     Form1->iTimers1Timer3(nullptr);

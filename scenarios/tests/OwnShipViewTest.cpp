@@ -87,7 +87,7 @@ protected:
 TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
 {
     StartUp();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_NE(g_map, nullptr);
     ASSERT_TRUE(g_map->IsInitialized());
 
@@ -198,7 +198,7 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
 TEST_F(OwnShipViewTest, CycleGoesOnWithAStalledPortAndAnUnfinishedDrawing)
 {
     StartUp();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_NE(g_map, nullptr);
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_TRUE(pty.Write(std::string("$GPGGA,1200")));
@@ -212,7 +212,7 @@ TEST_F(OwnShipViewTest, CycleGoesOnWithAStalledPortAndAnUnfinishedDrawing)
         ++ticks;
         // The chart is asked for new pictures all along.
         ChartRedraw.MainChartImageReady = true;
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         Form1->iTimers1Timer1(nullptr);
     });
     Form1->iTimers1->SetEnabled(1, true);

@@ -25,8 +25,8 @@ protected:
     {
         StartupFixture::SetUp();
         PrepareDemoHome();
-        LegendRows.clear();
-        ChartDataState = kChartDataNone;
+        shownCharts.LegendRows.clear();
+        shownCharts.ChartDataState = kChartDataNone;
     }
 
     // Rewrites the cell of the demo database as one of no official producer (agency 65535).
@@ -66,10 +66,10 @@ TEST_F(PaperChartAlertTest, OnlyEncsOnScreenGiveNoAlert)
 {
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     ASSERT_TRUE(WaitForSettledChart());
-    ASSERT_FALSE(LegendRows.empty());
-    for (const TMapLegendData& row : LegendRows)
+    ASSERT_FALSE(shownCharts.LegendRows.empty());
+    for (const TMapLegendData& row : shownCharts.LegendRows)
         EXPECT_TRUE(row.isEnc) << row.cellName;
-    EXPECT_EQ(ChartDataState, kChartDataEnc);
+    EXPECT_EQ(shownCharts.ChartDataState, kChartDataEnc);
     EXPECT_FALSE(PaperChartAlertActive());
     Form1->ApplyDisplaySettings();
     EXPECT_FALSE(PaperChartAlertActive());
@@ -80,13 +80,13 @@ TEST_F(PaperChartAlertTest, NonEncChartOnScreenRaisesTheAlertUntilTheChartMovesO
     ASSERT_NO_FATAL_FAILURE(MarkCellUnofficial(kApproachCell));
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     ASSERT_TRUE(WaitForSettledChart());
-    const auto approach = std::find_if(LegendRows.begin(), LegendRows.end(), [](const TMapLegendData& r) {
-        return r.cellName.find(kApproachCell) != std::string::npos;
-    });
-    ASSERT_NE(approach, LegendRows.end());
+    const auto approach = std::find_if(
+        shownCharts.LegendRows.begin(), shownCharts.LegendRows.end(),
+        [](const TMapLegendData& r) { return r.cellName.find(kApproachCell) != std::string::npos; });
+    ASSERT_NE(approach, shownCharts.LegendRows.end());
     EXPECT_FALSE(approach->isEnc);
     EXPECT_EQ(approach->databaseName, demohome::kDemoDatabase);
-    EXPECT_EQ(ChartDataState, kChartDataNonEnc);
+    EXPECT_EQ(shownCharts.ChartDataState, kChartDataNonEnc);
     EXPECT_TRUE(PaperChartAlertActive());
     Form1->ApplyDisplaySettings();
     EXPECT_TRUE(PaperChartAlertActive());
@@ -100,8 +100,8 @@ TEST_F(PaperChartAlertTest, NonEncChartOnScreenRaisesTheAlertUntilTheChartMovesO
     const GeoPoint far{deg2nrm(-30.0), deg2nrm(40.0)};
     ASSERT_TRUE(g_map->SetCentre(&far));
     ASSERT_TRUE(WaitForSettledChart());
-    EXPECT_TRUE(LegendRows.empty());
-    EXPECT_EQ(ChartDataState, kChartDataNone);
+    EXPECT_TRUE(shownCharts.LegendRows.empty());
+    EXPECT_EQ(shownCharts.ChartDataState, kChartDataNone);
     EXPECT_FALSE(PaperChartAlertActive());
 }
 

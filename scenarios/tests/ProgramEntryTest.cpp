@@ -52,7 +52,7 @@ TEST_F(ProgramEntryTest, SecondInstanceReturnsAtOnceWithoutAnyWindowOrBox)
     EXPECT_EQ(RunEntry({}), 0);
     EXPECT_EQ(Form1, nullptr);
     EXPECT_EQ(frmSplash, nullptr);
-    EXPECT_FALSE(FormsCreated);
+    EXPECT_FALSE(startupState.FormsCreated);
     EXPECT_TRUE(boxes.empty());
     // The operator who started it learns why nothing opened.
     EXPECT_EQ(stderrText.Text(), "corvi3: Skarvon is already running in " + home.path().toStdString() + "\n");
@@ -97,7 +97,7 @@ TEST_F(ProgramEntryTest, RunningSetupGivesStopSetupBoxAndNoWindow)
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Error !"));
     EXPECT_EQ(boxes[0].flags, unsigned(MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL));
     EXPECT_EQ(Form1, nullptr);
-    EXPECT_FALSE(FormsCreated);
+    EXPECT_FALSE(startupState.FormsCreated);
     // The entry gave its own title up again: a later start is not taken for a second instance.
     EXPECT_FALSE(AppInstance::IsRunning(home.path(), QString::fromLatin1(kProgramTitle)));
 }
@@ -137,7 +137,7 @@ TEST_F(ProgramEntryTest, FormsAreCreatedMainWindowFirstBeforeTheMark)
     EXPECT_EQ(std::strcmp(FormCreationOrder[kFormCount - 1].instance, "DefaultsWin"), 0);
     bool formSetBeforeMark = false;
     RunEntry({"/NOSPLASH"}, [&] {
-        formSetBeforeMark = Form1 != nullptr && FormsCreated;
+        formSetBeforeMark = Form1 != nullptr && startupState.FormsCreated;
         return true;
     });
     EXPECT_TRUE(formSetBeforeMark);
@@ -152,7 +152,7 @@ TEST_F(ProgramEntryTest, DamagedSettingsWhileBeingAppliedDeleteTheRecordFileOnly
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
-    SettingsApplyGuard = kSettingsBeingApplied;
+    startupState.SettingsApplyGuard = kSettingsBeingApplied;
     ReportStartupException(std::runtime_error("damaged"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Loading defaut. RESTART Skarvon !"));
@@ -171,7 +171,7 @@ TEST_F(ProgramEntryTest, OtherExceptionsKeepTheRecordFile)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x");
     f.close();
-    SettingsApplyGuard = -1;
+    startupState.SettingsApplyGuard = -1;
     ReportStartupException(std::runtime_error("something else"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("something else"));
@@ -180,7 +180,7 @@ TEST_F(ProgramEntryTest, OtherExceptionsKeepTheRecordFile)
 
 TEST_F(ProgramEntryTest, TickExceptionWhileSettingsAreAppliedIsKeptForTheEntry)
 {
-    SettingsApplyGuard = kSettingsBeingApplied;
+    startupState.SettingsApplyGuard = kSettingsBeingApplied;
     // The tick runs in the application's loop, which the kept exception ends (leaving no quit flag behind for
     // later tests' dialogs).
     QTimer::singleShot(0, [] { RunTimerHandler([] { throw std::runtime_error("bad value"); }); });
@@ -202,7 +202,7 @@ TEST_F(ProgramEntryTest, TickExceptionWhileSettingsAreAppliedIsKeptForTheEntry)
 
 TEST_F(ProgramEntryTest, OtherTickExceptionsGetTheStandardDisplay)
 {
-    SettingsApplyGuard = -1;
+    startupState.SettingsApplyGuard = -1;
     RunTimerHandler([] { throw std::runtime_error("tick failed"); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("tick failed"));

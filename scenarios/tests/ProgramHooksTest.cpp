@@ -107,7 +107,7 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("TargetHooksRecord", t, registerFind), HOOK("TargetHooksRecord", t, registerStore),
           HOOK("TargetHooksRecord", t, findCrossedObject), HOOK("TargetHooksRecord", t, drawTrackDot)})
         h.push_back(e);
-    const AisDecoderHooksRecord& ais = AisDecoderHooks;
+    const AisDecoderHooksRecord& ais = aisDecoder.AisDecoderHooks;
     for (HookEntry e :
          {HOOK("AisDecoderHooksRecord", ais, stationFind), HOOK("AisDecoderHooksRecord", ais, stationStore),
           HOOK("AisDecoderHooksRecord", ais, messageStore),
@@ -311,14 +311,14 @@ TEST_F(ProgramHooksTest, TheStartedDisplayProgramLeavesNoHookEmpty)
     ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
     // The windows as the program entry creates them, then the main window's start-up.
     forms = CreateForms();
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     ASSERT_NE(Form1, nullptr);
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);
     Form1->StopTimers();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_NE(AlarmMgr, nullptr);
     ASSERT_NE(Form1->WeatherWindow, nullptr);

@@ -78,10 +78,10 @@ protected:
         }));
         DetectSdkVersions();
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         Form1->iTimers1Timer3(nullptr);
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
         // The test steps the one-second tick itself.
         Form1->StopTimers();
         ASSERT_NE(DravnSync, nullptr);

@@ -83,7 +83,7 @@ TEST_F(RadarTargetsInputTest, RadarTargetJoinsAndLeavesTheAisTargetOfTheSameShip
     const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 0.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
     ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
-    ASSERT_TRUE(LivePositionReceived) << "radar target data are read once a live fix came";
+    ASSERT_TRUE(mainWindowState.LivePositionReceived) << "radar target data are read once a live fix came";
 
     // The vessel 1.5 NM east of the own ship, by AIS and by the radar.
     const VesselEastScene scene = VesselEastOf(own);
@@ -169,7 +169,7 @@ TEST_F(RadarTargetsInputTest, TargetListShowsTheTableOfARecordedAisLog)
     int used = 0;
     for (int slot = 0; slot < kTargetSlots; ++slot)
         used += TargetTable[slot].id != -1;
-    ASSERT_GT(shown, 10) << used << " slots used, " << AisMessagesDecoded[1] << " decoded";
+    ASSERT_GT(shown, 10) << used << " slots used, " << aisDecoder.AisMessagesDecoded[1] << " decoded";
     ASSERT_EQ(grid->rowCount(), shown);
     EXPECT_EQ(AisListDlg->windowTitle(), QStringLiteral("AIS Target List"));
 

@@ -230,9 +230,9 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     EXPECT_EQ(Form1->udEBL->value(), 900);
     EXPECT_NEAR(NavTools.ManualVrmRange, range, 1e-6);
     EXPECT_EQ(Form1->edEBL->text(), QStringLiteral("90")) << "the typed text stays while it is typed";
-    ASSERT_TRUE(ChartScreenRefreshPending) << "the main cycle draws the new values";
+    ASSERT_TRUE(mainWindowState.ChartScreenRefreshPending) << "the main cycle draws the new values";
     Form1->iTimers1Timer1(nullptr);
-    EXPECT_FALSE(ChartScreenRefreshPending);
+    EXPECT_FALSE(mainWindowState.ChartScreenRefreshPending);
 
     const QImage after = MapPanelPicture();
     Save(after, "manual_ebl_vrm_chart.png");

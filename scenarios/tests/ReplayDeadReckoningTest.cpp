@@ -56,7 +56,7 @@ protected:
         delete AisDbDlg;
         delete ReplayDlg;
         ReplayActive = false;
-        DeadReckoningActive = false;
+        mainWindowState.DeadReckoningActive = false;
         StartupFixture::TearDown();
         ResetTargetTable();
     }
@@ -83,13 +83,13 @@ protected:
         Form1 = new TForm1();
         new TReplayDlg();
         new TAisDbDlg();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);
         Form1->iTimers1Timer3(nullptr);
         Form1->StopTimers();
-        ASSERT_FALSE(FatalStop);
+        ASSERT_FALSE(startupState.FatalStop);
     }
     // Replay mode from the "Log" page, the first recorded minute shown and the replay running.
     static void StartReplay()
@@ -165,15 +165,15 @@ TEST_F(ReplayDeadReckoningTest, TheEndOfTheReplayEndsTheOperatorsDeadReckoning)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());
     ASSERT_NO_FATAL_FAILURE(StartReplay());
-    LivePositionReceived = false;
+    mainWindowState.LivePositionReceived = false;
     QTest::keyClick(Form1->windowHandle(), Qt::Key_S);
-    ASSERT_TRUE(DeadReckoningActive);
+    ASSERT_TRUE(mainWindowState.DeadReckoningActive);
     // One recorded minute a second: the day's file ends.
     ReplayDlg->tbSpd->setValue(10);
     for (int second = 0; second < 3 && ReplayDlg->Running; ++second)
         Form1->iTimers1Timer3(nullptr);
     ASSERT_FALSE(ReplayDlg->Running);
-    EXPECT_FALSE(DeadReckoningActive);
+    EXPECT_FALSE(mainWindowState.DeadReckoningActive);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ protected:
     void TearDown() override
     {
         RouteBarFixture::TearDown();
-        PositioningRunning = false;
+        mainWindowState.PositioningRunning = false;
         OwnShipState = OwnShipSensorState{};
         ChartFollow = ChartFollowState{};
     }
@@ -109,7 +109,7 @@ TEST_F(RouteMonitoringPanelTest, RestartWithTheShipPastTheLastWaypointDoesNotAim
     // The program closes; the ship goes on 0.6 NM beyond the last waypoint; the program starts again and
     // activates the route of the last exit by itself.
     Form1->close();
-    ASSERT_TRUE(ExitInProgress);
+    ASSERT_TRUE(mainWindowState.ExitInProgress);
     delete Form1;
     Form1 = nullptr;
     delete AlarmDlg;

@@ -41,10 +41,10 @@ protected:
     }
     void Start()
     {
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         Form1->iTimers1Timer3(nullptr);
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
     }
     void SetIni(const char* section, const char* key, const char* value)
     {
@@ -108,7 +108,7 @@ TEST_F(RouteStartupTest, TheMainCycleStepsTheMonitoredRoute)
     OwnShipState.longitude = 10.66 + 0.1 / 60.0 / std::cos(58.90 * 3.14159265358979 / 180.0);
     OwnShipState.cog = 0.0;
     OwnShipState.sog = 10.0;
-    ChartRedrawRequest = false;
+    mainWindowState.ChartRedrawRequest = false;
     RouteMonitor.ToWaypoint = 1;
     RouteMonitor.Xte = 0.0;
     RouteMonitor.RouteMonitoringOn = true;

@@ -23,7 +23,7 @@ protected:
     void Restart(bool activateAutomatically)
     {
         Form1->close();
-        ASSERT_TRUE(ExitInProgress);
+        ASSERT_TRUE(mainWindowState.ExitInProgress);
         delete Form1;
         Form1 = nullptr;
         delete AlarmDlg;

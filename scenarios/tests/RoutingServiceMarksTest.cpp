@@ -85,7 +85,7 @@ protected:
     // The chart window after the main cycle has taken up the redraw the change asked for.
     static QImage Settled()
     {
-        EXPECT_TRUE(TickUntil([] { return !ChartRedrawRequest && !ChartRedrawPending; }));
+        EXPECT_TRUE(TickUntil([] { return !mainWindowState.ChartRedrawRequest && !ChartRedrawPending; }));
         EXPECT_TRUE(WaitForSettledChart());
         return ChartPicture();
     }

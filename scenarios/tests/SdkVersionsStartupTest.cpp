@@ -16,7 +16,7 @@ class SdkVersionsStartupTest : public StartupFixture {
 protected:
     void TearDown() override
     {
-        SdkVersionCode = 0;
+        sdkVersions.SdkVersionCode = 0;
         MainIniValues.ChartKitVersionText.clear();
         MainIniValues.ChartServiceKitVersionText.clear();
         StartupFixture::TearDown();
@@ -36,8 +36,8 @@ TEST_F(SdkVersionsStartupTest, TheSplashFindsOurSdkAndTheIniRecordsTheVersions)
     log.close();
 
     ShowSplash();
-    EXPECT_EQ(SdkVersionCode, 154);
-    EXPECT_EQ(ChartKitVersion, 600);
+    EXPECT_EQ(sdkVersions.SdkVersionCode, 154);
+    EXPECT_EQ(sdkVersions.ChartKitVersion, 600);
     EXPECT_FALSE(QFile::exists(home.file("base_library_error.log")));
 
     ASSERT_TRUE(WriteMainIni());
@@ -51,7 +51,7 @@ TEST_F(SdkVersionsStartupTest, WithoutTheConverterTheSdkIsAbsent)
     QDir().mkpath(home.file("ChartSDK"));
     IniFile(chartsdk::ConfigurationFile()).WriteString("tools", "s57_senc_converter", "");
     ShowSplash();
-    EXPECT_EQ(SdkVersionCode, 0);
+    EXPECT_EQ(sdkVersions.SdkVersionCode, 0);
 }
 
 } // namespace

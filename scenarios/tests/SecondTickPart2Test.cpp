@@ -80,7 +80,7 @@ TEST_F(SecondTickPart2Test, MinuteStepHandsBothViewsThePcAndTheShipDate)
             const double expected = c.fromSensor ? sensorDate : before + (c.zoneApplied ? 60 * kMinute : 0.0);
             EXPECT_NEAR(DisplayDate(view, 63), expected, kMinute) << c.what;
         }
-        EXPECT_EQ(Form1->LastTickMinute, TickLocalTime.tm_min) << c.what;
+        EXPECT_EQ(Form1->LastTickMinute, tickClock.TickLocalTime.tm_min) << c.what;
     }
 
     // The time-zone control's forced minute step leaves the dates alone.
@@ -90,7 +90,7 @@ TEST_F(SecondTickPart2Test, MinuteStepHandsBothViewsThePcAndTheShipDate)
     Tick();
     EXPECT_EQ(DisplayDate(g_map, 13), 1.0);
     EXPECT_EQ(DisplayDate(g_map, 63), 2.0);
-    EXPECT_EQ(Form1->LastTickMinute, TickLocalTime.tm_min);
+    EXPECT_EQ(Form1->LastTickMinute, tickClock.TickLocalTime.tm_min);
 }
 
 TEST_F(SecondTickPart2Test, WatchdogStartedHereIsMissedOnceAMinute)
@@ -142,7 +142,7 @@ TEST_F(SecondTickPart2Test, SilentSensorsTakeTheirReadoutsAndRelativeBearingsAwa
     EXPECT_EQ(OwnShipState.radarCursorRange, 0);
 
     // Position 1 falls silent after live fixes: dead reckoning shows, and a track is no longer steered.
-    LivePositionReceived = true;
+    mainWindowState.LivePositionReceived = true;
     SensorData.SensorDataAge[kAgePosition1] = 1;
     RouteMonitor.RouteMonitoringOn = true;
     TrackControl.TrackButtonHoldOff = 0;
@@ -157,7 +157,7 @@ TEST_F(SecondTickPart2Test, BeforeTheShipIsShownTheSensorsShowInTheReadouts)
 {
     ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    ASSERT_FALSE(PositioningRunning);
+    ASSERT_FALSE(mainWindowState.PositioningRunning);
     OwnShipState.cog = 45.0f;
     OwnShipState.sog = 12.3f;
     OwnShipState.heading = 123.4f;
@@ -181,20 +181,20 @@ TEST_F(SecondTickPart2Test, FreshFixesOfPositionOneKeepTheQuickOwnShipUpdate)
         bool quick;
     } cases[] = {{20, false}, {10, false}, {9, true}, {5, true}, {1, true}, {-1, false}};
     for (const auto& c : cases) {
-        PositioningRunning = false;
-        NewFixReceived = false;
+        mainWindowState.PositioningRunning = false;
+        mainWindowState.NewFixReceived = false;
         SensorData.SensorDataAge[kAgePosition1] = c.age;
         Tick();
-        EXPECT_EQ(NewFixReceived, c.quick) << c.age;
+        EXPECT_EQ(mainWindowState.NewFixReceived, c.quick) << c.age;
     }
     // A ship shown without live fixes runs on dead reckoning at the quick cadence.
     SensorData.SensorDataAge[kAgePosition1] = -1;
-    PositioningRunning = true;
-    LivePositionReceived = false;
-    NewFixReceived = false;
+    mainWindowState.PositioningRunning = true;
+    mainWindowState.LivePositionReceived = false;
+    mainWindowState.NewFixReceived = false;
     Tick();
-    EXPECT_TRUE(NewFixReceived);
-    PositioningRunning = false;
+    EXPECT_TRUE(mainWindowState.NewFixReceived);
+    mainWindowState.PositioningRunning = false;
 }
 
 TEST_F(SecondTickPart2Test, BridgeWatchAlarmLineBreaksUntilThirtyQuietSeconds)

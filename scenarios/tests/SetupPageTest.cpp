@@ -193,17 +193,17 @@ TEST_F(SetupPageTest, MenusRunOnceAndShowTheirTitleAgain)
     EXPECT_EQ(boxes.size(), 1u);
 
     // The conning options toggle their bit and are kept for saving.
-    const int conning = ConningValue;
+    const int conning = workingValues.ConningValue;
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbAux, 2));
-    EXPECT_EQ(ConningValue, conning ^ 1);
+    EXPECT_EQ(workingValues.ConningValue, conning ^ 1);
     const std::int32_t stored = SetupParameters.conning;
-    EXPECT_EQ(stored, ConningValue);
+    EXPECT_EQ(stored, workingValues.ConningValue);
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbAux, 3));
-    EXPECT_EQ(ConningValue, conning ^ 3);
+    EXPECT_EQ(workingValues.ConningValue, conning ^ 3);
     EXPECT_EQ(f.cmbAux->currentIndex(), 0);
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbAux, 2));
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbAux, 3));
-    EXPECT_EQ(ConningValue, conning);
+    EXPECT_EQ(workingValues.ConningValue, conning);
 
     // While the loader shows, the report waits; the INT-1 dictionary does not.
     QWidget* report = StandIn("FormReport");
@@ -508,7 +508,7 @@ TEST_F(SetupPageTest, ChartSetTickedAfterLoadingStaysInUseAtTheNextStart)
     ASSERT_TRUE(WaitForChartSetList());
 
     Form1->close(); // as the window's close button does: the settings are saved
-    ASSERT_TRUE(ExitInProgress);
+    ASSERT_TRUE(mainWindowState.ExitInProgress);
     delete Form1;
     delete CIMainWin;
     ResetStartupState();

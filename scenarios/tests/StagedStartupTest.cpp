@@ -76,19 +76,19 @@ TEST_F(StagedStartupTest, ShowingTheMainWindowEnablesOnlyTheOneSecondTimer)
 TEST_F(StagedStartupTest, NothingRunsBeforeTheFormsExist)
 {
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_FALSE(InitialisationStarted);
-    EXPECT_FALSE(SystemInitialised);
+    EXPECT_FALSE(startupState.InitialisationStarted);
+    EXPECT_FALSE(startupState.SystemInitialised);
 }
 
 TEST_F(StagedStartupTest, StagesRunInOrderWithTheirSplashTexts)
 {
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_TRUE(InitialisationStarted);
-    EXPECT_TRUE(SystemInitialised);
-    EXPECT_TRUE(InitialsLoaded);
-    EXPECT_TRUE(FormsCreated);
+    EXPECT_TRUE(startupState.InitialisationStarted);
+    EXPECT_TRUE(startupState.SystemInitialised);
+    EXPECT_TRUE(mainWindowState.InitialsLoaded);
+    EXPECT_TRUE(startupState.FormsCreated);
     ASSERT_NE(frmSplash, nullptr) << "no message box took the splash away";
     EXPECT_TRUE(frmSplash->isVisible()) << "the splash stays until the window is maximised";
 
@@ -116,7 +116,7 @@ TEST_F(StagedStartupTest, StagesRunInOrderWithTheirSplashTexts)
 
 TEST_F(StagedStartupTest, StageTwoLoadsTheProgramsCursorsIntoTheirSlots)
 {
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Form1->iTimers1Timer3(nullptr);
     for (int slot = 0; slot < kCursorSlots; ++slot) {
@@ -134,18 +134,18 @@ TEST_F(StagedStartupTest, WithoutSplashTheSameStagesRun)
 {
     DestroySplash();
     recorder.reset();
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_TRUE(InitialsLoaded);
+    EXPECT_TRUE(mainWindowState.InitialsLoaded);
     EXPECT_TRUE(Form1->windowState() & Qt::WindowMaximized);
 }
 
 TEST_F(StagedStartupTest, NoChartDatabaseWarnsTwiceAndStillAttachesTheViews)
 {
     QFile::remove(home.file(QStringLiteral("registry.ini")));
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Form1->iTimers1Timer3(nullptr);
     ASSERT_EQ(boxes.size(), 2u);
@@ -161,8 +161,8 @@ TEST_F(StagedStartupTest, NoChartDatabaseWarnsTwiceAndStillAttachesTheViews)
         << boxes[1].text.toStdString();
     EXPECT_EQ(frmSplash, nullptr) << "a message box destroys the splash";
     EXPECT_TRUE(Form1->cklDataSet->isHidden());
-    EXPECT_FALSE(FatalStop);
-    EXPECT_TRUE(InitialsLoaded);
+    EXPECT_FALSE(startupState.FatalStop);
+    EXPECT_TRUE(mainWindowState.InitialsLoaded);
 }
 
 TEST_F(StagedStartupTest, LanguageOutOfRangeSelectsTheFirst)
@@ -177,7 +177,7 @@ TEST_F(StagedStartupTest, LanguageOutOfRangeSelectsTheFirst)
     ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
     record.language = 2; // as many as there are files
     ASSERT_TRUE(WriteSettingsFile(file, record));
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show();
     Form1->iTimers1Timer3(nullptr);
     EXPECT_EQ(Form1->cmbLanguage->count(), 2);
@@ -209,13 +209,13 @@ TEST_F(StagedStartupTest, CreationOfTheManagersRepairsRadarTransparencyAndRouteI
 
 TEST_F(StagedStartupTest, TickDuringStageTwoReturnsAtOnce)
 {
-    FormsCreated = true;
-    InitialisationStarted = true;
-    SystemInitialised = true;
+    startupState.FormsCreated = true;
+    startupState.InitialisationStarted = true;
+    startupState.SystemInitialised = true;
     // Stage 2 clears FormsCreated while it runs: a tick arriving then does nothing.
-    FormsCreated = false;
+    startupState.FormsCreated = false;
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_FALSE(InitialsLoaded);
+    EXPECT_FALSE(mainWindowState.InitialsLoaded);
 }
 
 TEST_F(StagedStartupTest, LowScreenResolutionWarnsAndGoesOn)

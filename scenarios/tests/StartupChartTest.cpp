@@ -44,7 +44,7 @@ protected:
     void StartUp()
     {
         Form1 = new TForm1();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);
@@ -55,7 +55,7 @@ protected:
 TEST_F(StartupChartTest, MainViewPublishesTheDemoChartCentredOnTheShip)
 {
     StartUp();
-    ASSERT_FALSE(FatalStop);
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_NE(g_map, nullptr);
     ASSERT_TRUE(g_map->IsInitialized());
     ASSERT_TRUE(g_mini->IsInitialized());

@@ -140,7 +140,9 @@ TEST_F(StartupFailuresTest, BuiltProgramNamesTheMissingFolder)
 
 TEST_F(StartupFailuresTest, EmptyProgramFolderSaysWhatIsMissingAndWhere)
 {
-    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_EmptyFolder_"), [] { return InitialsLoaded; }), 0);
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_EmptyFolder_"),
+                         [] { return mainWindowState.InitialsLoaded; }),
+              0);
     const std::vector<RecordedBox> charts = Boxes(QStringLiteral("C-Map"));
     ASSERT_EQ(charts.size(), 2u);
     const QString registry = QDir::toNativeSeparators(home.file(QStringLiteral("registry.ini")));
@@ -150,7 +152,7 @@ TEST_F(StartupFailuresTest, EmptyProgramFolderSaysWhatIsMissingAndWhere)
         EXPECT_EQ(charts[i].text, QString::fromLatin1(numbers[i]) + "\nNo chart database is registered in " +
                                       registry + ".\nLanguage file not found: " + language)
             << charts[i].text.toStdString();
-    EXPECT_FALSE(FatalStop) << "the start-up goes on without charts";
+    EXPECT_FALSE(startupState.FatalStop) << "the start-up goes on without charts";
 }
 
 TEST_F(StartupFailuresTest, DamagedUserObjectFileStopsTheProgramWithItsBox)
@@ -171,8 +173,8 @@ TEST_F(StartupFailuresTest, DamagedUserObjectFileStopsTheProgramWithItsBox)
     ASSERT_EQ(db.size(), 1u);
     EXPECT_EQ(db[0].text, QStringLiteral("The user object file cannot be made."));
     EXPECT_EQ(boxes.back().caption, QStringLiteral("db CreateId ERROR")) << "nothing follows the stop";
-    EXPECT_TRUE(FatalStop);
-    EXPECT_FALSE(SystemInitialised) << "the start-up went no further";
+    EXPECT_TRUE(startupState.FatalStop);
+    EXPECT_FALSE(startupState.SystemInitialised) << "the start-up went no further";
     EXPECT_EQ(Form1, nullptr);
     EXPECT_EQ(damaged.size(), 4096) << "the damaged file is left for inspection";
 }
@@ -189,7 +191,7 @@ TEST_F(StartupFailuresTest, UserObjectFilesThatCannotBeMadeShowOneStopBox)
     EXPECT_TRUE(db[0].text.startsWith(QStringLiteral("Error:") + QString::number(kIsamCreateFailed) + "\n"))
         << db[0].text.toStdString();
     EXPECT_EQ(boxes.back().caption, QStringLiteral("db CreateId ERROR")) << "the other files add no boxes";
-    EXPECT_TRUE(FatalStop);
+    EXPECT_TRUE(startupState.FatalStop);
 }
 
 // The settings box of a start on defaults: its text, or empty when none came.
@@ -213,7 +215,8 @@ TEST_F(StartupFailuresTest, DamagedSettingsRecordIsKeptAsideAndTheOperatorIsTold
     ini.write("[ShipData]\r\nmmsi=257000123\r\n"); // an MMSI: the exit saves a record
     ini.close();
 
-    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_DamagedSettings_"), [] { return InitialsLoaded; }),
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_DamagedSettings_"),
+                         [] { return mainWindowState.InitialsLoaded; }),
               0);
     const QString text = SettingsBoxText(boxes);
     const QString kept = home.file(QStringLiteral("dta4.res.damaged"));
@@ -232,7 +235,9 @@ TEST_F(StartupFailuresTest, DamagedSettingsRecordIsKeptAsideAndTheOperatorIsTold
 
 TEST_F(StartupFailuresTest, MissingAndRefusedSettingsFilesAreNamed)
 {
-    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_NoSettings_"), [] { return InitialsLoaded; }), 0);
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_NoSettings_"),
+                         [] { return mainWindowState.InitialsLoaded; }),
+              0);
     QString text = SettingsBoxText(boxes);
     for (const char* name : {"dta4.res", "Corvana.ini"})
         EXPECT_TRUE(text.contains(QStringLiteral("The settings file ") +
@@ -252,7 +257,9 @@ TEST_F(StartupFailuresTest, MissingAndRefusedSettingsFilesAreNamed)
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(huge);
     ini.close();
-    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_RefusedIni_"), [] { return InitialsLoaded; }), 0);
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_RefusedIni_"),
+                         [] { return mainWindowState.InitialsLoaded; }),
+              0);
     text = SettingsBoxText(boxes);
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(home.file(QStringLiteral("Corvana.ini"))) +
                               QStringLiteral(" cannot be read (line 3 is longer than 65536 bytes)")))
@@ -308,9 +315,9 @@ TEST_F(StartupFailuresTest, RegistryCutShortSaysWhatIsMissingAndWhere)
         registry.close();
         boxes.clear();
         ResetStartupState();
-        EXPECT_EQ(
-            RunProgram(QStringLiteral("StartupFailures_Registry%1_").arg(++n), [] { return InitialsLoaded; }),
-            0);
+        EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_Registry%1_").arg(++n),
+                             [] { return mainWindowState.InitialsLoaded; }),
+                  0);
         bool told = false;
         for (const RecordedBox& b : Boxes(QString::fromLatin1(c.caption))) {
             if (!b.text.contains(c.said))

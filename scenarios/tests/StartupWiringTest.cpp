@@ -38,11 +38,11 @@ protected:
     // Stages 1 and 2 in the first tick; stage 3 in the second.
     void Start(int ticks = 1)
     {
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         for (int i = 0; i < ticks; ++i)
             Form1->iTimers1Timer3(nullptr);
-        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_TRUE(mainWindowState.InitialsLoaded);
     }
     void SetIni(const char* file, const char* section, const char* key, const char* value)
     {

@@ -22,13 +22,14 @@ TEST_F(StopMessageTest, StopDisablesTheTimersSetsTheFlagAndClosesTheMainWindow)
     Form1->iThreadTimers1->SetEnabled(2, true);
     bool timersOffDuringBox = false;
     SetMessageBoxHandler([&](const QString&, const QString&, unsigned flags) {
-        timersOffDuringBox = !Form1->iTimers1->Enabled(3) && !Form1->iThreadTimers1->Enabled(2) && FatalStop;
+        timersOffDuringBox =
+            !Form1->iTimers1->Enabled(3) && !Form1->iThreadTimers1->Enabled(2) && startupState.FatalStop;
         EXPECT_EQ(flags, unsigned(MB_ICONERROR | MB_TOPMOST | MB_SYSTEMMODAL));
         return IDOK;
     });
     ShowTranslatedMessage("C-Map", 104, kMessageStop);
     EXPECT_TRUE(timersOffDuringBox);
-    EXPECT_TRUE(FatalStop);
+    EXPECT_TRUE(startupState.FatalStop);
     EXPECT_FALSE(Form1->isVisible());
 }
 

@@ -216,7 +216,7 @@ TEST_F(SupplementaryDataTest, TideLayerTickedInTheDialogShowsStationsThatOpenThe
 TEST_F(SupplementaryDataTest, PiracyLayerOpensThePanelWithTheReportsOfClickedIncidents)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ChartKitVersion = 600;
+    sdkVersions.ChartKitVersion = 600;
     ASSERT_NO_FATAL_FAILURE(OpenLayers());
     ClickLine(1);
     ASSERT_EQ(layers->cklSuppData->item(1)->checkState(), Qt::Checked);

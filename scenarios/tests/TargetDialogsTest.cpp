@@ -206,7 +206,7 @@ TEST_F(TargetDialogsTest, TargetWindowShowsTheTableOfARecordedAisLog)
     QTest::mouseClick(f.AisBtn, Qt::RightButton);
     ASSERT_TRUE(AisListDlg->isVisible());
     QTableWidget* grid = AisListDlg->Grid;
-    ASSERT_GT(grid->rowCount(), 5) << AisMessagesDecoded[1] << " decoded";
+    ASSERT_GT(grid->rowCount(), 5) << aisDecoder.AisMessagesDecoded[1] << " decoded";
     for (int row = 0; row < 5; ++row) {
         const QRect cell = grid->visualItemRect(grid->item(row, 0));
         QTest::mouseClick(grid->viewport(), row % 2 ? Qt::LeftButton : Qt::RightButton, {}, cell.center());
@@ -299,10 +299,10 @@ TEST_F(TargetDialogsTest, SimulatedTargetRunsOnItsCourseAndIsDeleted)
     EXPECT_EQ(SimDlg->edSpeed->text(), QStringLiteral("10.0"));
     type(SimDlg->udHour, QStringLiteral("1"));
     type(SimDlg->udMin, QStringLiteral("30"));
-    ChartRedrawRequest = false;
+    mainWindowState.ChartRedrawRequest = false;
     QTest::mouseClick(SimDlg->OKBtn, Qt::LeftButton);
     EXPECT_FALSE(SimDlg->isVisible());
-    EXPECT_TRUE(ChartRedrawRequest) << "the new target's trail is drawn with the chart";
+    EXPECT_TRUE(mainWindowState.ChartRedrawRequest) << "the new target's trail is drawn with the chart";
 
     int slot = -1;
     for (int s = 0; s < kTargetSlots && slot < 0; ++s)
@@ -313,7 +313,7 @@ TEST_F(TargetDialogsTest, SimulatedTargetRunsOnItsCourseAndIsDeleted)
     EXPECT_EQ(t.trackPos[kTrackPoints], start);
     EXPECT_EQ(t.course, 90.0f);
     EXPECT_FLOAT_EQ(t.speed, 10.0f);
-    EXPECT_NEAR(TickTime - t.trackTime[kTrackPoints], 5400, 2);
+    EXPECT_NEAR(tickClock.TickTime - t.trackTime[kTrackPoints], 5400, 2);
 
     // At the next second it stands some 15 NM east of its start.
     ASSERT_TRUE(SecondsUntil([&] { return t.pos != start; }));
@@ -356,14 +356,14 @@ TEST_F(TargetDialogsTest, SimulatedTargetRunsOnItsCourseAndIsDeleted)
     EXPECT_EQ(SimDlg->udHour->value(), 1);
     EXPECT_EQ(SimDlg->udMin->value(), 30);
     // The target window's "Clear" empties the trail, which goes with the next chart redraw.
-    ChartRedrawRequest = false;
+    mainWindowState.ChartRedrawRequest = false;
     QTest::mouseClick(ArpaDlg->Delete, Qt::LeftButton);
     EXPECT_EQ(TargetTable[slot].trackCount, 0);
-    EXPECT_TRUE(ChartRedrawRequest);
-    ChartRedrawRequest = false;
+    EXPECT_TRUE(mainWindowState.ChartRedrawRequest);
+    mainWindowState.ChartRedrawRequest = false;
     QTest::mouseClick(SimDlg->CancelBtn, Qt::LeftButton); // "Delete"
     EXPECT_EQ(TargetTable[slot].id, -1);
-    EXPECT_TRUE(ChartRedrawRequest);
+    EXPECT_TRUE(mainWindowState.ChartRedrawRequest);
     EXPECT_FALSE(ArpaDlg->isVisible());
     EXPECT_FALSE(SimDlg->isVisible());
 }
@@ -628,7 +628,7 @@ TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());
     ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
-    AisAlarm = AisAlarmDisplay{};
+    aisDecoder.AisAlarm = AisAlarmDisplay{};
     constexpr std::uint32_t kVessel = 244123456, kOwn = 257123450;
     const shipsim::ShipState vessel{demohome::kShipLon + 0.01, demohome::kShipLat, 90.0, 5.0, 90.0};
     ASSERT_TRUE(pty.Write(shipsim::OwnPositionReport(kOwn, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0}) +
@@ -676,7 +676,7 @@ TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
     EXPECT_EQ(ShownTarget, kOwnAisSlot);
     EXPECT_EQ(ArpaDlg->cmbMess->currentText(), QStringLiteral("ALARM -- ALARM -- ALARM -- ALARM"));
     EXPECT_TRUE(ArpaDlg->memMess->toPlainText().startsWith(QStringLiteral("AIS:_ANTENNA")));
-    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QString::fromLatin1(AisAlarm.text));
+    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QString::fromLatin1(aisDecoder.AisAlarm.text));
     QTest::mouseClick(ArpaDlg->btnConfirm, Qt::LeftButton);
     EXPECT_FALSE(ArpaDlg->isVisible());
     EXPECT_EQ(SentenceFromProgram("$AIACK").substr(0, 9), "$AIACK,6*");

@@ -35,7 +35,7 @@ protected:
         MainIniValues.TargetsCpaPosAll = false;
         MainIniValues.ShowAssociatedTargetAsAis = false;
         MainIniValues.AisActivationRange = 9999.0f;
-        ChartRedrawRequest = false;
+        mainWindowState.ChartRedrawRequest = false;
     }
     void Start()
     {
@@ -167,9 +167,9 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
             EXPECT_EQ(row.stored(), row.box->isChecked());
         }
     }
-    ChartRedrawRequest = false;
+    mainWindowState.ChartRedrawRequest = false;
     ClickBox(Form1->ckAisRelCrs);
-    EXPECT_TRUE(ChartRedrawRequest);
+    EXPECT_TRUE(mainWindowState.ChartRedrawRequest);
 
     // Hiding class B beyond the active range: its note and caution.
     ChooseByKeys(Form1->cmbAisActive, 5); // 10 NM

@@ -83,27 +83,28 @@ protected:
 TEST_F(TickClockTest, TheOneSecondTimerMovesTheClockThatStampsPastTrackAndAisTracks)
 {
     Form1 = new TForm1();
-    FormsCreated = true;
+    startupState.FormsCreated = true;
     Form1->show(); // the show event starts the one-second timer; nothing here calls a handler
-    ASSERT_TRUE(QTest::qWaitFor([] { return InitialsLoaded; }, 60000));
-    ASSERT_FALSE(FatalStop);
+    ASSERT_TRUE(QTest::qWaitFor([] { return mainWindowState.InitialsLoaded; }, 60000));
+    ASSERT_FALSE(startupState.FatalStop);
     ASSERT_TRUE(Form1->iTimers1->Enabled(3));
 
     // The clock follows its source from tick to tick.
     ASSERT_TRUE(WaitForClockReads(1));
-    const std::int32_t seen = TickTime;
+    const std::int32_t seen = tickClock.TickTime;
     ASSERT_TRUE(WaitForClockReads(2));
-    EXPECT_GE(TickTime, seen + 60);
-    EXPECT_EQ((TickTime - kStart) % 60, 0);
-    EXPECT_EQ(TickLocalTime.tm_min, static_cast<int>((TickTime / 60) % 60)) << "local time follows";
+    EXPECT_GE(tickClock.TickTime, seen + 60);
+    EXPECT_EQ((tickClock.TickTime - kStart) % 60, 0);
+    EXPECT_EQ(tickClock.TickLocalTime.tm_min, static_cast<int>((tickClock.TickTime / 60) % 60))
+        << "local time follows";
 
     // Past track: one point a minute, each stamped with its tick's time.
     ASSERT_TRUE(QTest::qWaitFor([] { return PastTrackTimes().size() >= 4; }, 60000))
-        << PastTrackTimes().size() << " points, clock " << TickTime;
+        << PastTrackTimes().size() << " points, clock " << tickClock.TickTime;
     const std::vector<std::int32_t> track = PastTrackTimes();
     for (std::size_t i = 1; i < track.size(); ++i)
         EXPECT_EQ(track[i] - track[i - 1], 60) << i << " " << track[i] << " of " << track.size();
-    EXPECT_LE(track.back(), TickTime);
+    EXPECT_LE(track.back(), tickClock.TickTime);
 
     // AIS: the vessel's track points carry the tick's time, and the decoder's clock is the tick's.
     const int slot = FindAisVesselSlot(kVesselMmsi);
@@ -112,12 +113,12 @@ TEST_F(TickClockTest, TheOneSecondTimerMovesTheClockThatStampsPastTrackAndAisTra
     ASSERT_TRUE(QTest::qWaitFor([&] { return t.trackCount >= 2; }, 60000)) << t.trackCount;
     for (int i = 0; i < t.trackCount; ++i) {
         EXPECT_GE(t.trackTime[i], kStart) << i;
-        EXPECT_LE(t.trackTime[i], TickTime) << i;
+        EXPECT_LE(t.trackTime[i], tickClock.TickTime) << i;
         EXPECT_EQ((t.trackTime[i] - kStart) % 60, 0) << i;
     }
     EXPECT_GT(t.trackTime[t.trackCount - 1], t.trackTime[0]);
-    EXPECT_EQ(TargetClock.now, TickTime);
-    EXPECT_EQ(TargetClock.minute, TickLocalTime.tm_min);
+    EXPECT_EQ(TargetClock.now, tickClock.TickTime);
+    EXPECT_EQ(TargetClock.minute, tickClock.TickLocalTime.tm_min);
 }
 
 } // namespace

@@ -62,13 +62,12 @@ protected:
         ResetCursorModes();
         TargetSettings.AisDisplayOn = false;
         MainIniValues.AisVesselWatch = 0;
-        SelectedRadar = 0;
-        RadarCursorRange = 0;
+        radarSource = {};
         Radar1GeometryInUse = true;
         ShownTarget = -1;
         TargetTable[0] = Arpa_typ{};
         BlinkTick.DistanceOdometer = 0.0;
-        LivePositionReceived = false;
+        mainWindowState.LivePositionReceived = false;
         StartupFixture::TearDown();
         SetupParameters = savedSettings;
     }
@@ -370,14 +369,14 @@ TEST_F(ToolWindowCommandsTest, RadarButtonsRightClickSelectsTheRadarAndCloseItsT
         return Child(QString::fromLatin1(name))->property("toolBarGlyph").toInt();
     };
     RightClick(Child("Arpa2Btn"));
-    EXPECT_EQ(SelectedRadar, 1);
+    EXPECT_EQ(radarSource.SelectedRadar, 1);
     EXPECT_FALSE(Radar1GeometryInUse);
     EXPECT_EQ(glyph("Arpa2Btn"), 36);
     EXPECT_EQ(glyph("Arpa2Btn2"), 36);
     EXPECT_EQ(glyph("Arpa1Btn"), 19);
     EXPECT_FALSE(Child("Arpa2Btn")->isChecked()) << "the right button does not toggle";
     RightClick(Child("Arpa1Btn2"));
-    EXPECT_EQ(SelectedRadar, 0);
+    EXPECT_EQ(radarSource.SelectedRadar, 0);
     EXPECT_TRUE(Radar1GeometryInUse);
     EXPECT_EQ(glyph("Arpa1Btn"), 36);
     EXPECT_EQ(glyph("Arpa2Btn"), 19);
@@ -398,11 +397,11 @@ TEST_F(ToolWindowCommandsTest, RadarButtonsRightClickSelectsTheRadarAndCloseItsT
         TargetTable[0].id = c.id;
         TargetTable[0].kind = c.kind;
         window->show();
-        RadarCursorRange = 250;
+        radarSource.RadarCursorRange = 250;
         QTest::mouseClick(Child(QString::fromLatin1(c.button)), Qt::LeftButton);
         EXPECT_EQ(window->isVisible(), !c.closes);
         if (c.button[0] == 'A' && c.button[1] == 'r') {
-            EXPECT_EQ(RadarCursorRange, 0);
+            EXPECT_EQ(radarSource.RadarCursorRange, 0);
         }
     }
 }
@@ -546,7 +545,7 @@ TEST_F(ToolWindowCommandsTest, ScrollPadCentresTheChartOnAWindowCornerAndHides)
     SetPair(Child("AutoBtn"), Child("AutoBtn2"), false);
     ChartFollow.autoOn = false;
     for (bool live : {false, true}) {
-        LivePositionReceived = live;
+        mainWindowState.LivePositionReceived = live;
         pad->show();
         QTest::mouseClick(Child<QToolButton>(QStringLiteral("btnScrollOff")), Qt::LeftButton);
         EXPECT_FALSE(pad->isVisible());

@@ -44,7 +44,7 @@ protected:
         r.id = DbObj.NewObjectId(kObjTrack);
         r.firstLat = DegreesToFileUnits(points.front().lat);
         r.firstLon = DegreesToFileUnits(points.front().lon);
-        r.time = static_cast<std::uint32_t>(TickTime);
+        r.time = static_cast<std::uint32_t>(tickClock.TickTime);
         r.type = 1;
         r.count = static_cast<std::uint16_t>(points.size());
         EXPECT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);

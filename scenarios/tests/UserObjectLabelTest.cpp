@@ -55,7 +55,7 @@ protected:
         r.firstLon = r.lastLon = EngineToFileUnits(g.lon);
         r.type = 2;
         r.count = 1;
-        r.time = static_cast<std::uint32_t>(TickTime);
+        r.time = static_cast<std::uint32_t>(tickClock.TickTime);
         EXPECT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
         return r.id;
     }

@@ -79,7 +79,7 @@ protected:
         ResetCursorModes();
         UserDrawing.UserObjectFilter = {};
         UserDrawing.UserDrawSettings = {};
-        EditedLineId = 0;
+        objectEntry.EditedLineId = 0;
     }
     void Start()
     {
@@ -276,7 +276,7 @@ TEST_F(UserObjectToolsTest, LinesAndAreasAreStoredPointByPoint)
         for (const TPoint& p : points)
             ClickChart(p);
         EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::RouteOrLineDrawing);
-        const std::int32_t id = EditedLineId;
+        const std::int32_t id = objectEntry.EditedLineId;
         ASSERT_NE(id, 0);
         if (c.finish == Qt::RightButton) {
             ClickChart(points.back(), Qt::RightButton);
@@ -422,7 +422,7 @@ TEST_F(UserObjectToolsTest, ThePositionListFollowsTheLineBeingDrawn)
     Click(In(bar, "btnLine"));
     Click(In(bar, "btnLiDraw"));
     ClickChart({cx - 150, cy});
-    ASSERT_NE(EditedLineId, 0);
+    ASSERT_NE(objectEntry.EditedLineId, 0);
     Form1->iTimers1Timer3(nullptr); // the list button is enabled by the one-second tick
     ASSERT_TRUE(Form1->btnLiList->isEnabled());
     Click(Form1->btnLiList);
@@ -433,7 +433,7 @@ TEST_F(UserObjectToolsTest, ThePositionListFollowsTheLineBeingDrawn)
     ClickChart({cx + 150, cy});
     EXPECT_TRUE(Form1->RoutePanel->isVisible()) << "bearing and distance from the last point";
     ASSERT_EQ(grid->rowCount(), 4);
-    const std::vector<ObjectPointRecord> points = ReadUserPoints(EditedLineId);
+    const std::vector<ObjectPointRecord> points = ReadUserPoints(objectEntry.EditedLineId);
     ASSERT_EQ(points.size(), 3u);
     char lat[kGeoTextSize];
     FormatLatLon(points[2].lat, lat, false);
@@ -457,7 +457,7 @@ TEST_F(UserObjectToolsTest, AStoredLineIsEditedOnTheChart)
     Click(In(bar, "btnLiDraw"));
     for (TPoint p : {a, b, c})
         ClickChart(p);
-    const std::int32_t id = EditedLineId;
+    const std::int32_t id = objectEntry.EditedLineId;
     Click(Form1->btnLiOk);
     ASSERT_EQ(ReadUserPoints(id).size(), 3u);
     ASSERT_TRUE(WaitForSettledChart());
@@ -511,7 +511,7 @@ TEST_F(UserObjectToolsTest, PlacedObjectsAreThereAfterARestart)
     Click(In(Form1->LineBar, "btnLiDraw"));
     for (TPoint p : {TPoint{cx - 100, cy - 60}, TPoint{cx - 20, cy - 90}})
         ClickChart(p);
-    const std::int32_t lineId = EditedLineId;
+    const std::int32_t lineId = objectEntry.EditedLineId;
     Click(Form1->btnLiOk);
     const GeoPoint symbolPlace = GeoAt(at);
 
@@ -576,7 +576,7 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterWindowChoosesWhatIsShown)
 
     // A shown-after date in the future hides new objects: drawing one moves it to now, and a blue symbol
     // with blue not selected turns blue on.
-    const auto now = static_cast<std::uint32_t>(TickTime);
+    const auto now = static_cast<std::uint32_t>(tickClock.TickTime);
     UserDrawing.UserObjectFilter.FilterTimeFrom = UserDrawing.UserObjectFilter.FilterTimeTo =
         now - 86400 * 10;
     UserDrawing.UserObjectFilter.FilterTimeAfter = now + 86400 * 10;
@@ -633,7 +633,7 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterDecidesWhichObjectsAreDrawn)
         r.firstLon = EngineToFileUnits(first.lon);
         r.lastLat = EngineToFileUnits(last.lat);
         r.lastLon = EngineToFileUnits(last.lon);
-        r.time = static_cast<std::uint32_t>(TickTime);
+        r.time = static_cast<std::uint32_t>(tickClock.TickTime);
         r.type = o.type;
         r.count = o.count;
         ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk) << o.what;
@@ -698,7 +698,7 @@ TEST_F(UserObjectToolsTest, AnAlarmLineAheadRaisesTheDangerObjectAlert)
     // A red line from north to south across the course; a blue one nearer, which is no alarm.
     for (auto [lon, colour] : {std::pair{lineLon, 1}, std::pair{westOfLine(1.5), 2}}) {
         const UserObjectRecord line = StartUserLine({deg2nrm(lon), deg2nrm(lat + 0.05)}, colour, false,
-                                                    static_cast<std::uint32_t>(TickTime));
+                                                    static_cast<std::uint32_t>(tickClock.TickTime));
         ASSERT_NE(line.id, 0);
         ASSERT_TRUE(AddUserLinePoint(line.id, 2, {deg2nrm(lon), deg2nrm(lat - 0.05)}, false, line.time));
     }
@@ -830,7 +830,7 @@ TEST_F(UserObjectToolsTest, TheLineUnderTheCursorIsNamedWhileALineIsChosen)
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("line_pick_hover.png")));
     EXPECT_EQ(cursorModes.EditedObjectKind, 3) << "hovering chooses nothing";
     EXPECT_EQ(UserDrawing.UserDrawSettings.importantLineId, important);
-    EXPECT_EQ(EditedLineId, 0);
+    EXPECT_EQ(objectEntry.EditedLineId, 0);
     ClickChart(onLine);
     EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::ObjectSelection);
     EXPECT_EQ(cursorModes.EditedObjectKind, 0);

@@ -114,18 +114,19 @@ TEST_F(UserObjectWiringTest, TimersRecordTheReplayMinuteAndStartTheDaysTrack)
     OwnShipState.longitude = 10.66;
     OwnShipState.sog = 8.0f;
     OwnShipState.talkerIndex = 1; // a position sensor delivers
-    ReplayLastMinute = -1;
+    replayRecording.ReplayLastMinute = -1;
     SetupParameters.user_track_day = -1;
 
     Form1->iTimers1Timer3(nullptr);
-    const std::vector<ReplayRecord> records = ReadReplayFile(ReplayFileName(ProgramFolder, TickLocalTime));
+    const std::vector<ReplayRecord> records =
+        ReadReplayFile(ReplayFileName(ProgramFolder, tickClock.TickLocalTime));
     ASSERT_GE(records.size(), 2u);
     EXPECT_EQ(testsupport::ByValue(records[0].kind), ReplayKindOwnShip);
     EXPECT_EQ(testsupport::ByValue(records[0].lat), deg2nrm(58.9));
     EXPECT_EQ(testsupport::ByValue(records[1].kind), ReplayKindChart);
 
     Form1->iTimers1Timer4(nullptr);
-    EXPECT_EQ(SetupParameters.user_track_day, TickLocalTime.tm_yday);
+    EXPECT_EQ(SetupParameters.user_track_day, tickClock.TickLocalTime.tm_yday);
     UserObjectRecord track{};
     ASSERT_TRUE(DbObj.ReadObject(kObjTrack, SetupParameters.user_track_id, &track));
     EXPECT_EQ(track.firstLat, DegreesToFileUnits(58.9));

@@ -111,9 +111,9 @@ protected:
             boxes.push_back({text, caption, flags});
             return (flags & MB_YESNO) ? answer : IDOK;
         });
-        liveFix = LivePositionReceived;
-        LivePositionReceived = false;
-        DeadReckoningActive = false;
+        liveFix = mainWindowState.LivePositionReceived;
+        mainWindowState.LivePositionReceived = false;
+        mainWindowState.DeadReckoningActive = false;
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
         // With the chart kit known the display presets are read at start.
         DetectSdkVersions();
@@ -130,7 +130,7 @@ protected:
         StartupFixture::TearDown();
         RestoreDisplayPresets();
         saved.Restore();
-        LivePositionReceived = liveFix;
+        mainWindowState.LivePositionReceived = liveFix;
     }
 
     static PressButton* DefButton() { return MainIniValues.UseToolBar2 ? Form1->DefBtn2 : Form1->DefBtn; }

@@ -99,7 +99,7 @@ protected:
         ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotAis + 1), 2);
         ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotAis + 1), 0);
         now = FirstMinute();
-        ReplayLastMinute = -1;
+        replayRecording.ReplayLastMinute = -1;
     }
     void TearDown() override
     {
@@ -119,13 +119,13 @@ protected:
         Form1 = new TForm1();
         new TReplayDlg();
         new TAisDbDlg();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);
         Form1->iTimers1Timer3(nullptr);
         Form1->StopTimers();
-        ASSERT_FALSE(FatalStop);
+        ASSERT_FALSE(startupState.FatalStop);
     }
     // The sentences of one minute, taken up by the main cycle.
     void Send(const Minute& m)
@@ -500,7 +500,7 @@ TEST_F(VoyageReplayTest, ChartInformationReachesTheScreenSender)
     ASSERT_TRUE(VdrCollector && VdrCollector->HasScreenSender());
     // Each finished redraw sends the charts of the legend.
     ASSERT_TRUE(WaitForSettledChart());
-    ASSERT_FALSE(LegendRows.empty());
+    ASSERT_FALSE(shownCharts.LegendRows.empty());
     std::vector<WindowMessage> got = sender.Received();
     ASSERT_FALSE(got.empty());
     const WindowMessage& m = got.back();
@@ -511,7 +511,7 @@ TEST_F(VoyageReplayTest, ChartInformationReachesTheScreenSender)
     const QString text = QString::fromLatin1(m.data.mid(9, m.data.size() - 10));
     EXPECT_TRUE(
         text.startsWith(QStringLiteral("identifier=VDRI\r\nidentifier.version=1.0\r\nchart.chart1=")));
-    QString name = QString::fromStdString(LegendRows.front().cellName);
+    QString name = QString::fromStdString(shownCharts.LegendRows.front().cellName);
     name.remove(QStringLiteral(".000"));
     EXPECT_TRUE(text.contains(QStringLiteral("chart.chart1=%1\r\n").arg(name))) << text.toStdString();
 

@@ -79,8 +79,7 @@ protected:
         CurrentRoute = &PrimaryRoute;
         ResetCursorModes();
         cursorModes.LineEditMode = 0;
-        EditedLineId = 0;
-        ObjectPointCount = 0;
+        objectEntry = {};
         StartupFixture::TearDown();
     }
 
@@ -376,7 +375,7 @@ TEST_F(WaypointEditorTest, ATypedArrivalFixesTheScheduleAndADayOfZeroReleasesIt)
     parts.tm_isdst = 0;
     const std::time_t fixed = std::mktime(&parts);
     EXPECT_EQ(WpDlg->fixedEtaTime, fixed);
-    EXPECT_EQ(PrimaryRoute.wp[2].etaOffset, fixed - TickTime);
+    EXPECT_EQ(PrimaryRoute.wp[2].etaOffset, fixed - tickClock.TickTime);
     EXPECT_GT(PrimaryRoute.wp[3].etaOffset, PrimaryRoute.wp[2].etaOffset);
     EXPECT_EQ(Grid()->item(2, kColEta)->foreground().color(), QColor(220, 0, 0));
 
@@ -491,9 +490,9 @@ TEST_F(WaypointEditorTest, TheScheduleGivesPositionsRangeAndSamplesFromTheWaypoi
 {
     StoreAndLoad(kRoute);
     ASSERT_NO_FATAL_FAILURE(OpenEditor());
-    const double now = TickTime / 86400.0 + 25569.0;
+    const double now = tickClock.TickTime / 86400.0 + 25569.0;
     std::tm local{};
-    const std::time_t t = TickTime;
+    const std::time_t t = tickClock.TickTime;
     localtime_r(&t, &local);
     const double nowLocal = now + local.tm_gmtoff / 86400.0;
 
@@ -636,7 +635,7 @@ TEST_F(WaypointEditorTest, TheWheelStepsTheCurrentCellAndEscapeHidesTheEditorSta
     EXPECT_EQ(Text(2, kColSpeed), "12.3 kn");
     EXPECT_TRUE(WpDlg->typing);
     // Leaving the editor applies the pending value and writes the route's new time stamp.
-    SetTickClock(TickTime + 3600);
+    SetTickClock(tickClock.TickTime + 3600);
     QTest::keyClick(Grid(), Qt::Key_Escape);
     EXPECT_FALSE(WpDlg->isVisible());
     EXPECT_FALSE(Form1->btnCalcRt->isChecked());
@@ -652,7 +651,7 @@ TEST_F(WaypointEditorTest, TheWheelStepsTheCurrentCellAndEscapeHidesTheEditorSta
     EXPECT_EQ(PrimaryRoute.wp[2].lane, 50);
     UserObjectRecord after{};
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &after));
-    EXPECT_EQ(ByValue(after.time), static_cast<std::uint32_t>(TickTime));
+    EXPECT_EQ(ByValue(after.time), static_cast<std::uint32_t>(tickClock.TickTime));
 }
 
 TEST_F(WaypointEditorTest, ATypedDefaultSpeedBecomesTheRouteDefaultAndIsStoredWithTheFirstPoint)

@@ -58,7 +58,7 @@ protected:
     }
     void StartUp(int kitVersion)
     {
-        ChartKitVersion = kitVersion;
+        sdkVersions.ChartKitVersion = kitVersion;
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(WaitForSettledChart());
         window = Form1->WeatherWindow;
@@ -213,7 +213,7 @@ TEST_F(WeatherConnectionPagesTest, ConnectionPageEditsTheTransportSettings)
 TEST_F(WeatherConnectionPagesTest, GroupedFormAndUnsupportedSettings)
 {
     WeatherDLConfig grouped;
-    ChartKitVersion = kGroupedConfigVersion;
+    sdkVersions.ChartKitVersion = kGroupedConfigVersion;
     std::string fresh;
     ASSERT_EQ(DCAMControl().GetConfiguration(fresh, true), 0);
     ASSERT_TRUE(grouped.LoadFromXml(fresh));

@@ -28,7 +28,7 @@ protected:
     {
         WeatherWindowFixture::SetUp();
         // The request documents of the older chart kits, whose forecasts go straight into the weather folder.
-        ChartKitVersion = kUnknownChartKitVersion;
+        sdkVersions.ChartKitVersion = kUnknownChartKitVersion;
         ASSERT_TRUE(centre.listen());
         ASSERT_TRUE(QDir().mkpath(WeatherSubscriptionFolder()));
         Put(WeatherSubscriptionFolder() + QStringLiteral("/Subscription.xml"), StandInDataCentre::DefaultSubscription());
@@ -247,7 +247,7 @@ TEST_P(WeatherDownloadFormsTest, TheDownloadIsDescribedInTheFormOfTheChartKitAnd
 {
     CORVI_REQUIRE_SHARED(grib, kSmallGrib);
     centre.options.gribFile = grib;
-    ChartKitVersion = GetParam();
+    sdkVersions.ChartKitVersion = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start());
     // The data centre sends the subscription along with the data to the older kits (fetched apart) and to
     // the database ones; the saved one is replaced by it, never left among the forecasts.
@@ -295,7 +295,7 @@ TEST_P(WeatherDownloadFormsTest, TheDownloadIsDescribedInTheFormOfTheChartKitAnd
     // A later start reads the list from the information files.
     delete Form1;
     ResetStartupState();
-    ChartKitVersion = GetParam();
+    sdkVersions.ChartKitVersion = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_EQ(WeatherDL->InfoFiles.size(), 1u);
     EXPECT_EQ(WeatherDL->InfoFiles[0].FileName, info.FileName);

@@ -247,7 +247,7 @@ TEST_F(WeatherFileListTest, DeletingRemovesFilesWithTheirInformationAndNothingOu
 TEST_F(WeatherFileListTest, LoadingAListedForecastAndProtectingIt)
 {
     CORVI_REQUIRE_SHARED(gfs, kGfs);
-    ChartKitVersion = kDatabaseChartKitVersion;
+    sdkVersions.ChartKitVersion = kDatabaseChartKitVersion;
     const double now = WeatherUtcNow();
     const QString path = QDir(WeatherFolder()).filePath(QStringLiteral("gfs.prognosis.grb"));
     Downloaded({"gfs.prognosis.grb", 1, 1, 5, "GFS"}, now);
@@ -287,7 +287,7 @@ TEST_F(WeatherFileListTest, LoadingAListedForecastAndProtectingIt)
     SetMessageBoxHandler({});
 
     // Older chart kits load only ".grb" and ".xml" files from the list.
-    ChartKitVersion = kUnknownChartKitVersion;
+    sdkVersions.ChartKitVersion = kUnknownChartKitVersion;
     ClickRow(1);
     QTest::mouseClick(window->btnLoad, Qt::LeftButton);
     EXPECT_TRUE(window->sbtData->isChecked()) << "nothing happens";

@@ -60,7 +60,7 @@ protected:
     }
     static void Redrawn()
     {
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         ASSERT_TRUE(WaitForSettledChart());
     }
     static QPoint ScreenOf(double lat, double lon)

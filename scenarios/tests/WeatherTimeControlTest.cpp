@@ -260,7 +260,7 @@ TEST_F(WeatherTimeControlTest, RouteShipsAreMarkedAtTheForecastTimeWhileTheRoute
     GeoPoint centre = marker;
     g_map->SetCentre(&centre);
     g_map->SetScale(200000, 0);
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     ASSERT_TRUE(WaitForSettledChart());
     TPoint at;
     GeoPoint copy = marker;

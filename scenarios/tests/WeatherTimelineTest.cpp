@@ -519,7 +519,7 @@ TEST_F(WeatherTimelineTest, RoutePointsAreTimedInTheForecastsOwnTime)
     ASSERT_FALSE(WpDlg->usePlannedDeparture);
 
     ASSERT_FALSE(window->Route1Points.empty());
-    const double now = TickTime / 86400.0 + 25569.0; // UTC
+    const double now = tickClock.TickTime / 86400.0 + 25569.0; // UTC
     const double first = window->Route1Points.front().time;
     EXPECT_GE(first, now - 2.0 / 86400.0);
     EXPECT_LE(first, now + 15.5 / 1440.0) << "hours after now: " << (first - now) * 24.0;
@@ -687,7 +687,7 @@ TEST_F(WeatherTimelineTest, AlarmStatesAlongRoute1ShowInTheGraphAndOnTheChart)
                     middleOf(alarmLeg).lat / 2 + middleOf(clearLeg).lat / 2};
     g_map->SetCentre(&centre);
     g_map->SetScale(400000, 0);
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     ASSERT_TRUE(WaitForSettledChart());
     const auto screenOf = [](const GeoPoint& g) {
         TPoint p;
@@ -704,7 +704,7 @@ TEST_F(WeatherTimelineTest, AlarmStatesAlongRoute1ShowInTheGraphAndOnTheChart)
     // The weather window hidden: the marks go with it.
     QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
     ASSERT_FALSE(window->isVisible());
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     ASSERT_TRUE(WaitForSettledChart());
     const QImage hidden = Form1->MapPanel->grab().toImage();
     EXPECT_EQ(PixelsNear(hidden, screenOf(middleOf(alarmLeg)), red), 0);

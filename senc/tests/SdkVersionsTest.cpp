@@ -23,8 +23,8 @@ protected:
     void SetUp() override { QDir().mkpath(home_.file("ChartSDK")); }
     void TearDown() override
     {
-        SdkVersionCode = 0;
-        ChartKitVersion = kUnknownChartKitVersion;
+        sdkVersions.SdkVersionCode = 0;
+        sdkVersions.ChartKitVersion = kUnknownChartKitVersion;
         MainIniValues.ChartKitVersionText.clear();
         MainIniValues.ChartServiceKitVersionText.clear();
     }
@@ -71,17 +71,17 @@ TEST_F(SdkVersionsTest, VersionCodesOfTexts)
 TEST_F(SdkVersionsTest, TheSdkCountsOnlyWithItsConverter)
 {
     DetectSdkVersions();
-    EXPECT_EQ(SdkVersionCode, 154); // our SDK with GDAL's S-57 catalogue
+    EXPECT_EQ(sdkVersions.SdkVersionCode, 154); // our SDK with GDAL's S-57 catalogue
     EXPECT_EQ(MainIniValues.ChartServiceKitVersionText, chartsdk::kSdkVersionText);
 
     Config("global/version", "sdk_version", "1.6.2");
     DetectSdkVersions();
-    EXPECT_EQ(SdkVersionCode, 199);
+    EXPECT_EQ(sdkVersions.SdkVersionCode, 199);
     EXPECT_EQ(MainIniValues.ChartServiceKitVersionText, "1.6.2");
 
     Config("tools", "s57_senc_converter", home_.file("missing-converter").toStdString());
     DetectSdkVersions();
-    EXPECT_EQ(SdkVersionCode, 0);
+    EXPECT_EQ(sdkVersions.SdkVersionCode, 0);
     EXPECT_EQ(MainIniValues.ChartServiceKitVersionText, "1.6.2"); // unchanged
 
     QFile converter(home_.file("converter"));
@@ -90,31 +90,31 @@ TEST_F(SdkVersionsTest, TheSdkCountsOnlyWithItsConverter)
     Config("tools", "s57_senc_converter", home_.file("converter").toStdString());
     Config("global/version", "sdk_version", "");
     DetectSdkVersions();
-    EXPECT_EQ(SdkVersionCode, 0);
+    EXPECT_EQ(sdkVersions.SdkVersionCode, 0);
 
     Config("tools", "s57_senc_converter", "");
     Config("global/version", "sdk_version", "1.5.4");
     DetectSdkVersions();
-    EXPECT_EQ(SdkVersionCode, 0);
+    EXPECT_EQ(sdkVersions.SdkVersionCode, 0);
 }
 
 TEST_F(SdkVersionsTest, TheChartKitIsTheEngineUnlessAProductIsRegistered)
 {
     DetectSdkVersions();
-    EXPECT_EQ(ChartKitVersion, 600);
+    EXPECT_EQ(sdkVersions.ChartKitVersion, 600);
     EXPECT_EQ(MainIniValues.ChartKitVersionText, "6.0");
 
     MainIniValues.ChartKitVersionText = "before";
     Product(nullptr, nullptr); // a product without its version texts
     DetectSdkVersions();
-    EXPECT_EQ(ChartKitVersion, 402);
+    EXPECT_EQ(sdkVersions.ChartKitVersion, 402);
     EXPECT_EQ(MainIniValues.ChartKitVersionText, "before");
 
     Product("VersionMajor", "5");
     Product("VersionMinor", "3");
     Product("VersionString", "5.3.1");
     DetectSdkVersions();
-    EXPECT_EQ(ChartKitVersion, 503);
+    EXPECT_EQ(sdkVersions.ChartKitVersion, 503);
     EXPECT_EQ(MainIniValues.ChartKitVersionText, "5.3.1");
 }
 
@@ -128,7 +128,7 @@ TEST_F(SdkVersionsTest, AStaleErrorLogIsDeletedAtEveryStart)
         log.write("old");
         log.close();
         DetectSdkVersions();
-        EXPECT_EQ(SdkVersionCode > 0, installed);
+        EXPECT_EQ(sdkVersions.SdkVersionCode > 0, installed);
         EXPECT_FALSE(QFile::exists(home_.file("base_library_error.log")));
     }
 }

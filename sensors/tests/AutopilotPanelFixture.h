@@ -31,7 +31,7 @@ protected:
         ResetTrackControlState();
         SetupParameters.tc_ap_type = 0;
         ConfigureSlot(kSlotAutopilot, 1, 0);
-        InitialsLoaded = true;
+        mainWindowState.InitialsLoaded = true;
         AutopilotHooks.showMode = [this](const char* caption) {
             if (caption)
                 seen.caption = caption;
@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         AutopilotHooks = {};
-        InitialsLoaded = false;
+        mainWindowState.InitialsLoaded = false;
         ResetTrackControlState();
     }
     State state;

@@ -179,7 +179,7 @@ TEST(DeadReckoningTest, PanelLabelsAndSources)
         EXPECT_EQ(OwnShipState.talkerIndex, 11);
         EXPECT_EQ(PositionSensors.PositionSensorRecords[2].talkerIndex, 11);
         EXPECT_EQ(PositionSensors.PositionSensorRecords[2].status, ' ');
-        EXPECT_TRUE(DeadReckoningPanelShown);
+        EXPECT_TRUE(mainWindowState.DeadReckoningPanelShown);
     }
 }
 

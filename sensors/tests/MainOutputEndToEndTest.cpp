@@ -205,7 +205,7 @@ TEST_F(MainOutputEndToEndTest, PositionFedInGoesToThePortsAndTheTcpClient)
     links.tcpClientsPresent = [&] { return server.HasClients(); };
     links.sendToTcpClients = [&](const std::string& text) { server.SendToAll(text); };
     SetMainOutputLinks(links);
-    InitialsLoaded = true;
+    mainWindowState.InitialsLoaded = true;
 
     ASSERT_TRUE(gps.Write(Sentence("GPRMC,101112,A,5430.123,N,01020.456,E,10.0,45.3,050324,,,A") +
                           Sentence("GPZDA,101112.00,05,03,2024,00,00") + Sentence("HEHDT,123.4,T") +

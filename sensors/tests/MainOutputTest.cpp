@@ -502,7 +502,7 @@ TEST_F(MainOutputTest, CollectTakesTheOwnShipRecordsAndTheBnwasEvent)
     SensorData.SensorDataAge[15] = 7;
     SensorData.BnwasActivityEvent = true;
     SensorData.BnwasActivityCounter = 4;
-    DeadReckoningActive = true;
+    mainWindowState.DeadReckoningActive = true;
     MainOutputLinks links;
     links.collect = [](MainOutputValues& v) { v.colourScheme = 2; };
     MainOutputValues v;
@@ -525,7 +525,7 @@ TEST_F(MainOutputTest, CollectTakesTheOwnShipRecordsAndTheBnwasEvent)
     ReceivedDateTime = ReceivedDateTimeRecord{};
     SensorData.SensorDataAge[15] = 0;
     SensorData.BnwasActivityCounter = -1;
-    DeadReckoningActive = false;
+    mainWindowState.DeadReckoningActive = false;
 }
 
 TEST_F(MainOutputTest, CollectTakesRequestsOnlyWhenThePassAnswersThem)

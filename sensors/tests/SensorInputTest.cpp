@@ -146,25 +146,25 @@ TEST_F(SensorInputTest, ResultFlagsEndDeadReckoningAndRepeatTheHeading)
     links.sendToTcpClients = [&](const std::string& text) { sent.push_back(text); };
     SetMainOutputLinks(links);
 
-    DeadReckoningActive = DeadReckoningPanelShown = true;
+    mainWindowState.DeadReckoningActive = mainWindowState.DeadReckoningPanelShown = true;
     PositionSensors.PositionSourceChoice = kChoiceDeadRecon;
     ApplyInputResultFlags(kResultPositionFix);
-    EXPECT_FALSE(LivePositionReceived);
-    EXPECT_TRUE(DeadReckoningActive);
+    EXPECT_FALSE(mainWindowState.LivePositionReceived);
+    EXPECT_TRUE(mainWindowState.DeadReckoningActive);
 
     PositionSensors.PositionSourceChoice = kChoicePosition2;
-    ChartScreenRefreshPending = false;
+    mainWindowState.ChartScreenRefreshPending = false;
     ApplyInputResultFlags(kResultPositionFix | kResultTargetChanged);
-    EXPECT_TRUE(LivePositionReceived);
-    EXPECT_TRUE(NewFixReceived);
-    EXPECT_FALSE(DeadReckoningActive);
-    EXPECT_FALSE(DeadReckoningPanelShown);
+    EXPECT_TRUE(mainWindowState.LivePositionReceived);
+    EXPECT_TRUE(mainWindowState.NewFixReceived);
+    EXPECT_FALSE(mainWindowState.DeadReckoningActive);
+    EXPECT_FALSE(mainWindowState.DeadReckoningPanelShown);
     EXPECT_EQ(hidden, 1);
-    EXPECT_TRUE(TargetsChanged);
-    EXPECT_TRUE(ChartScreenRefreshPending) << "targets are drawn anew at the next tick";
+    EXPECT_TRUE(mainWindowState.TargetsChanged);
+    EXPECT_TRUE(mainWindowState.ChartScreenRefreshPending) << "targets are drawn anew at the next tick";
 
     Feed(0, Sentence("HEHDT,12.3,T")); // heading stored, but not loaded and no clients
-    InitialsLoaded = true;
+    mainWindowState.InitialsLoaded = true;
     ApplyInputResultFlags(kResultHeadingStored); // loaded, no clients
     EXPECT_TRUE(sent.empty());
     clients = true;

@@ -92,13 +92,13 @@ void ResetGlobals()
     for (LanTextInputRecord& in : LanTextInput)
         in = LanTextInputRecord{};
     ReplayActive = false;
-    InitialsLoaded = false;
-    LivePositionReceived = false;
-    DeadReckoningActive = false;
-    DeadReckoningPanelShown = false;
-    NewFixReceived = false;
-    TargetsChanged = false;
-    ObjectRedrawCountdown = 0;
+    mainWindowState.InitialsLoaded = false;
+    mainWindowState.LivePositionReceived = false;
+    mainWindowState.DeadReckoningActive = false;
+    mainWindowState.DeadReckoningPanelShown = false;
+    mainWindowState.NewFixReceived = false;
+    mainWindowState.TargetsChanged = false;
+    mainWindowState.ObjectRedrawCountdown = 0;
     ComputerClockDateApplied = false;
 }
 

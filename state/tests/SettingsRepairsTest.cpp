@@ -79,8 +79,9 @@ TEST(SettingsRepairsTest, StoredDatesOutsideTheirRangeBecomeNineteenEighty)
     EXPECT_EQ(testsupport::ByValue(s.copy_after), 29221.0);
     EXPECT_EQ(testsupport::ByValue(s.obj_sel_from), 29221.0);
     EXPECT_EQ(testsupport::ByValue(s.trk_sel_after), 45000.0);
-    EXPECT_EQ(SelectionTimeValues.trackAfter, SelectionTimeValues.trackAfterOverlay);
-    EXPECT_GT(SelectionTimeValues.trackAfter, SelectionTimeValues.trackFrom);
+    EXPECT_EQ(workingValues.SelectionTimeValues.trackAfter,
+              workingValues.SelectionTimeValues.trackAfterOverlay);
+    EXPECT_GT(workingValues.SelectionTimeValues.trackAfter, workingValues.SelectionTimeValues.trackFrom);
 }
 
 TEST(SettingsRepairsTest, RouteDefaultsFromTheTrackControlValuesWithFloors)
@@ -133,8 +134,8 @@ TEST(SettingsRepairsTest, ValuesForcedAtEveryStart)
     EXPECT_EQ(testsupport::ByValue(s.data_page), 1);
     EXPECT_EQ(s.symb_imsge[0], 61);
     EXPECT_EQ(s.symb_imsge[3], 64);
-    EXPECT_FLOAT_EQ(MaxRateOfTurn, 7.0f);
-    EXPECT_EQ(ConningValue, 3);
+    EXPECT_FLOAT_EQ(workingValues.MaxRateOfTurn, 7.0f);
+    EXPECT_EQ(workingValues.ConningValue, 3);
 }
 
 } // namespace

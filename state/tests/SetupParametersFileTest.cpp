@@ -28,9 +28,9 @@ protected:
     void SetUp() override
     {
         std::memset(&SetupParameters, 0, sizeof SetupParameters);
-        InitialsLoaded = true;
+        mainWindowState.InitialsLoaded = true;
     }
-    void TearDown() override { InitialsLoaded = false; }
+    void TearDown() override { mainWindowState.InitialsLoaded = false; }
 
     QString File() const { return home_.file(QStringLiteral("dta4.res")); }
     std::string FileBytes() const
@@ -146,9 +146,9 @@ TEST_F(SettingsFileTest, MissingFileGivesTheNewRecordAndIsNotSaved)
     EXPECT_FALSE(QFile::exists(File()));
     // Once an MMSI is known the record is written, but only after the initials were loaded.
     SetupParameters.mmsi = 257000001;
-    InitialsLoaded = false;
+    mainWindowState.InitialsLoaded = false;
     EXPECT_FALSE(SaveSetupParameters());
-    InitialsLoaded = true;
+    mainWindowState.InitialsLoaded = true;
     EXPECT_TRUE(SaveSetupParameters());
     EXPECT_EQ(At<std::int32_t>(FileBytes(), 20024), 1234);
 }

@@ -164,7 +164,7 @@ TEST_F(AisDecodeTest, HeadingNotAvailableAndNegativeLongitude)
     // -0.0001 minute of longitude: all 28 bits set.
     TargetClock.ownPosition = GeoPoint{0, deg2nrm(52.0)};
     Decode(PositionReport(244123457, -1.0 / 600000.0, 52.0));
-    EXPECT_EQ(AisMessage.lonRaw, -1);
+    EXPECT_EQ(aisDecoder.AisMessage.lonRaw, -1);
     EXPECT_EQ(TargetTable[1].pos.lon, deg2nrm(-1.0 / 600000.0));
 }
 
@@ -342,14 +342,16 @@ std::string MetHydro(std::uint32_t mmsi, double lon, double lat, int wind)
 TEST_F(AisDecodeTest, MeteorologicalStationsAreStoredAndShown)
 {
     std::map<std::uint32_t, MetHydroData> store;
-    AisDecoderHooks.stationFind = [&](std::uint32_t key, MetHydroData& d) {
+    aisDecoder.AisDecoderHooks.stationFind = [&](std::uint32_t key, MetHydroData& d) {
         auto it = store.find(key);
         if (it == store.end())
             return false;
         d = it->second;
         return true;
     };
-    AisDecoderHooks.stationStore = [&](std::uint32_t key, const MetHydroData& d, bool) { store[key] = d; };
+    aisDecoder.AisDecoderHooks.stationStore = [&](std::uint32_t key, const MetHydroData& d, bool) {
+        store[key] = d;
+    };
 
     // One base station below 100000000 sends for two stations: two targets.
     EXPECT_EQ(Decode(MetHydro(2320061, 5.01, 52.01, 14), 1, 'B'), 2);
@@ -361,8 +363,8 @@ TEST_F(AisDecodeTest, MeteorologicalStationsAreStoredAndShown)
     EXPECT_STREQ(TargetTable[0].label, "METO/HYDRO");
     EXPECT_EQ(TargetTable[0].navStatus, kNavMetHydro);
     EXPECT_EQ(store.begin()->second.format, 'B' + 20);
-    EXPECT_EQ(AisMessage.metData.averageWind, 9);
-    EXPECT_EQ(AisMessage.metData.day, 14);
+    EXPECT_EQ(aisDecoder.AisMessage.metData.averageWind, 9);
+    EXPECT_EQ(aisDecoder.AisMessage.metData.day, 14);
 
     // A second report of a known station only marks it.
     EXPECT_EQ(Decode(MetHydro(2320061, 5.01, 52.01, 15), 1, 'B'), 0);
@@ -384,12 +386,12 @@ std::string SafetyBroadcast(std::uint32_t mmsi, const std::string& text)
 TEST_F(AisDecodeTest, SartTextNamesItsTargetAndIsShownOnlyWhenActive)
 {
     std::vector<std::string> shown;
-    AisDecoderHooks.showTextMessage = [&](const std::string& header, const std::string& text) {
+    aisDecoder.AisDecoderHooks.showTextMessage = [&](const std::string& header, const std::string& text) {
         shown.push_back(text);
         EXPECT_NE(header.find("  970123456  Bd.Safe"), std::string::npos) << header;
     };
     std::vector<std::string> stored;
-    AisDecoderHooks.messageStore = [&](std::int32_t key, const std::string& data) {
+    aisDecoder.AisDecoderHooks.messageStore = [&](std::int32_t key, const std::string& data) {
         EXPECT_EQ(key, TargetClock.now);
         stored.push_back(data);
     };
@@ -413,7 +415,7 @@ TEST_F(AisDecodeTest, SartTextNamesItsTargetAndIsShownOnlyWhenActive)
 TEST_F(AisDecodeTest, SafetyTextFromUnknownSendersAndAddressedMessages)
 {
     std::vector<std::string> shown;
-    AisDecoderHooks.showTextMessage = [&](const std::string&, const std::string& text) {
+    aisDecoder.AisDecoderHooks.showTextMessage = [&](const std::string&, const std::string& text) {
         shown.push_back(text);
     };
     Decode(SafetyBroadcast(975000001, "MAYDAY TEST"));
@@ -467,9 +469,9 @@ TEST_F(AisDecodeTest, TruncatedPayloadsAreRefused)
     for (const Case& c :
          {Case{position.substr(0, 20), "position report"}, Case{voyage.substr(0, 60), "voyage data"},
           Case{StaticReportB(244123456).substr(0, 20), "class B part B"}, Case{"1", "one character"}}) {
-        AisMessagesTruncated = 0;
+        aisDecoder.AisMessagesTruncated = 0;
         EXPECT_EQ(Decode(c.payload), 0) << c.what;
-        EXPECT_EQ(AisMessagesTruncated, 1) << c.what;
+        EXPECT_EQ(aisDecoder.AisMessagesTruncated, 1) << c.what;
         EXPECT_EQ(TargetTable[0].id, -1) << c.what;
     }
     EXPECT_EQ(Decode(""), 0);
@@ -490,7 +492,7 @@ TEST_F(AisDecodeTest, DamagedLoggedPayloadsNeverCrash)
         Decode(damaged);
     });
     EXPECT_GT(messages, 1000);
-    EXPECT_GT(AisMessagesTruncated, 1000);
+    EXPECT_GT(aisDecoder.AisMessagesTruncated, 1000);
 }
 
 } // namespace

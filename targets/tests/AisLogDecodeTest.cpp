@@ -43,14 +43,14 @@ std::string UpToAtSign(const char* text)
 // gpsd keeps the position as received (scaled false): 1/10000 minute, or 1/1000 minute for stations.
 void ExpectPosition(const QJsonObject& j, const std::string& where)
 {
-    EXPECT_EQ(AisMessage.lonRaw, Int(j, "lon")) << where;
-    EXPECT_EQ(AisMessage.latRaw, Int(j, "lat")) << where;
+    EXPECT_EQ(aisDecoder.AisMessage.lonRaw, Int(j, "lon")) << where;
+    EXPECT_EQ(aisDecoder.AisMessage.latRaw, Int(j, "lat")) << where;
 }
 
 void ExpectHeading(const QJsonObject& j, const std::string& where)
 {
     const int heading = Int(j, "heading");
-    EXPECT_EQ(AisMessage.heading, heading == 511 ? 4094 : heading * 10) << where;
+    EXPECT_EQ(aisDecoder.AisMessage.heading, heading == 511 ? 4094 : heading * 10) << where;
 }
 
 void ExpectDimensions(const QJsonObject& j, const AisStaticData& d, const std::string& where)
@@ -68,21 +68,22 @@ bool CompareWithGpsd(const LoggedMessage& m, const QJsonObject& j,
     const std::string where = "line " + std::to_string(m.lineNumber) + " " + m.payload;
     const int type = Int(j, "type");
     EXPECT_EQ(static_cast<int>(SixBitValue(m.payload[0])), type) << where;
-    const AisStaticData& d = AisMessage.staticData;
+    const AisStaticData& d = aisDecoder.AisMessage.staticData;
     switch (type) {
     case 1:
     case 2:
     case 3:
-        EXPECT_EQ(AisMessage.mmsi, static_cast<std::uint32_t>(j.value("mmsi").toDouble())) << where;
-        EXPECT_EQ(AisMessage.repeat, Int(j, "repeat")) << where;
-        EXPECT_EQ(AisMessage.navStatus, Int(j, "status")) << where;
-        EXPECT_EQ(AisMessage.rot, Int(j, "turn")) << where;
-        EXPECT_EQ(AisMessage.sog, Int(j, "speed")) << where;
-        EXPECT_EQ(AisMessage.posAccuracy, j.value("accuracy").toBool() ? 1 : 0) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.mmsi, static_cast<std::uint32_t>(j.value("mmsi").toDouble()))
+            << where;
+        EXPECT_EQ(aisDecoder.AisMessage.repeat, Int(j, "repeat")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.navStatus, Int(j, "status")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.rot, Int(j, "turn")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.sog, Int(j, "speed")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.posAccuracy, j.value("accuracy").toBool() ? 1 : 0) << where;
         ExpectPosition(j, where);
-        EXPECT_EQ(AisMessage.cog, Int(j, "course")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.cog, Int(j, "course")) << where;
         ExpectHeading(j, where);
-        EXPECT_EQ(AisMessage.timeStamp, Int(j, "second")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.timeStamp, Int(j, "second")) << where;
         return true;
     case 5:
         EXPECT_EQ(d.mmsi, Int(j, "mmsi")) << where;
@@ -113,44 +114,44 @@ bool CompareWithGpsd(const LoggedMessage& m, const QJsonObject& j,
         if (Int(j, "dac") != 1 || (Int(j, "fid") != 11 && Int(j, "fid") != 31))
             return false;
         ExpectPosition(j, where);
-        EXPECT_EQ(AisMessage.metData.averageWind, Int(j, "wspeed")) << where;
-        EXPECT_EQ(AisMessage.metData.windGust, Int(j, "wgust")) << where;
-        EXPECT_EQ(AisMessage.metData.windDirection, Int(j, "wdir")) << where;
-        EXPECT_EQ(AisMessage.metData.gustDirection, Int(j, "wgustdir")) << where;
-        EXPECT_EQ(AisMessage.metData.humidity, Int(j, "humidity")) << where;
-        EXPECT_EQ(AisMessage.metData.airTemperature, Int(j, "airtemp") & 0x7FF) << where;
-        EXPECT_EQ(AisMessage.metData.waveDirection, Int(j, "wavedir")) << where;
-        EXPECT_EQ(AisMessage.metData.seaState, Int(j, "seastate")) << where;
-        EXPECT_EQ(AisMessage.metData.format, m.channel + (Int(j, "fid") == 31 ? 20 : 0)) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.metData.averageWind, Int(j, "wspeed")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.metData.windGust, Int(j, "wgust")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.metData.windDirection, Int(j, "wdir")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.metData.gustDirection, Int(j, "wgustdir")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.metData.humidity, Int(j, "humidity")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.metData.airTemperature, Int(j, "airtemp") & 0x7FF) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.metData.waveDirection, Int(j, "wavedir")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.metData.seaState, Int(j, "seastate")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.metData.format, m.channel + (Int(j, "fid") == 31 ? 20 : 0)) << where;
         return true;
     case 9:
-        EXPECT_EQ(AisMessage.mmsi, static_cast<std::uint32_t>(Int(j, "mmsi"))) << where;
-        EXPECT_EQ(AisMessage.heading, Int(j, "alt")) << where;
-        EXPECT_EQ(AisMessage.sog, Int(j, "speed")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.mmsi, static_cast<std::uint32_t>(Int(j, "mmsi"))) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.heading, Int(j, "alt")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.sog, Int(j, "speed")) << where;
         ExpectPosition(j, where);
-        EXPECT_EQ(AisMessage.cog, Int(j, "course")) << where;
-        EXPECT_EQ(AisMessage.timeStamp, Int(j, "second")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.cog, Int(j, "course")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.timeStamp, Int(j, "second")) << where;
         return true;
     case 18:
-        EXPECT_EQ(AisMessage.mmsi, static_cast<std::uint32_t>(Int(j, "mmsi"))) << where;
-        EXPECT_EQ(AisMessage.sog, Int(j, "speed")) << where;
-        EXPECT_EQ(AisMessage.posAccuracy, j.value("accuracy").toBool() ? 1 : 0) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.mmsi, static_cast<std::uint32_t>(Int(j, "mmsi"))) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.sog, Int(j, "speed")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.posAccuracy, j.value("accuracy").toBool() ? 1 : 0) << where;
         ExpectPosition(j, where);
-        EXPECT_EQ(AisMessage.cog, Int(j, "course")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.cog, Int(j, "course")) << where;
         ExpectHeading(j, where);
-        EXPECT_EQ(AisMessage.timeStamp, Int(j, "second")) << where;
-        EXPECT_EQ(AisMessage.rot, -128) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.timeStamp, Int(j, "second")) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.rot, -128) << where;
         return true;
     case 21:
-        EXPECT_EQ(AisMessage.mmsi, static_cast<std::uint32_t>(Int(j, "mmsi"))) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.mmsi, static_cast<std::uint32_t>(Int(j, "mmsi"))) << where;
         EXPECT_EQ(d.shipType, Int(j, "aid_type")) << where;
         // The name extension beyond 20 characters is not kept.
         EXPECT_EQ(UpToAtSign(d.name), Str(j, "name").substr(0, 20)) << where;
         ExpectPosition(j, where);
         ExpectDimensions(j, d, where);
-        EXPECT_EQ(AisMessage.timeStamp, Int(j, "second")) << where;
-        EXPECT_EQ((AisMessage.aisFlags & 2) != 0, j.value("off_position").toBool()) << where;
-        EXPECT_EQ((AisMessage.aisFlags & 1) != 0, j.value("virtual_aid").toBool()) << where;
+        EXPECT_EQ(aisDecoder.AisMessage.timeStamp, Int(j, "second")) << where;
+        EXPECT_EQ((aisDecoder.AisMessage.aisFlags & 2) != 0, j.value("off_position").toBool()) << where;
+        EXPECT_EQ((aisDecoder.AisMessage.aisFlags & 1) != 0, j.value("virtual_aid").toBool()) << where;
         return true;
     case 24:
         // gpsd reports part B merged with the part A of the same vessel.
@@ -179,8 +180,9 @@ TEST_P(GpsdLogTest, DecodesLikeTheReference)
     ForEachLoggedMessage(path, [&](const LoggedMessage& m, const QJsonObject& j) {
         const int type = static_cast<int>(SixBitValue(m.payload[0]));
         Decode(m.payload, 1, m.channel);
-        if (type == 24 && AisMessage.staticData.imo == 1)
-            partA[static_cast<std::uint32_t>(AisMessage.staticData.mmsi)] = AisMessage.staticData.name;
+        if (type == 24 && aisDecoder.AisMessage.staticData.imo == 1)
+            partA[static_cast<std::uint32_t>(aisDecoder.AisMessage.staticData.mmsi)] =
+                aisDecoder.AisMessage.staticData.name;
         if (j.isEmpty())
             return;
         typesInLog.insert(type);
@@ -219,13 +221,13 @@ TEST_F(AisLogDecodeTest, TypeExamplesDecodeLikeTheReference)
         const int type = Int(j, "type");
         ASSERT_EQ(static_cast<int>(SixBitValue(m.payload[0])), type) << where;
         Decode(m.payload, 1, m.channel);
-        const AisStaticData& d = AisMessage.staticData;
+        const AisStaticData& d = aisDecoder.AisMessage.staticData;
         auto expectDegrees = [&](double units) {
             const double lon = j.value("lon").toDouble(), lat = j.value("lat").toDouble();
             if (!j.contains("lon") || std::fabs(lon) > 180.0 || std::fabs(lat) > 90.0)
                 return;
-            EXPECT_NEAR(AisMessage.lonRaw / units, lon, 1e-4) << where;
-            EXPECT_NEAR(AisMessage.latRaw / units, lat, 1e-4) << where;
+            EXPECT_NEAR(aisDecoder.AisMessage.lonRaw / units, lon, 1e-4) << where;
+            EXPECT_NEAR(aisDecoder.AisMessage.latRaw / units, lat, 1e-4) << where;
         };
         switch (type) {
         case 1:
@@ -234,9 +236,10 @@ TEST_F(AisLogDecodeTest, TypeExamplesDecodeLikeTheReference)
         case 9:
         case 18:
         case 21:
-            EXPECT_EQ(AisMessage.mmsi, static_cast<std::uint32_t>(j.value("mmsi").toDouble())) << where;
+            EXPECT_EQ(aisDecoder.AisMessage.mmsi, static_cast<std::uint32_t>(j.value("mmsi").toDouble()))
+                << where;
             if (type == 9) {
-                EXPECT_EQ(AisMessage.heading, Int(j, "alt")) << where;
+                EXPECT_EQ(aisDecoder.AisMessage.heading, Int(j, "alt")) << where;
             }
             expectDegrees(600000.0);
             ++compared[type];
@@ -261,7 +264,7 @@ TEST_F(AisLogDecodeTest, TypeExamplesDecodeLikeTheReference)
                 while (!text.empty() && (text.back() == '@' || text.back() == ' '))
                     text.pop_back();
                 // The text runs to the last whole character; the reference stops at the fill bits.
-                EXPECT_EQ(std::string(AisMessageText).substr(0, text.size()), text) << where;
+                EXPECT_EQ(std::string(aisDecoder.AisMessageText).substr(0, text.size()), text) << where;
                 ++compared[type];
             }
             break;
@@ -291,12 +294,12 @@ TEST_F(AisLogDecodeTest, TagBlockExamplesDecodeLikeTheReference)
         const QJsonObject& j = expected[index++];
         Decode(m.payload, 1, m.channel);
         if (Int(j, "type") == 5) {
-            EXPECT_EQ(AisMessage.staticData.mmsi, Int(j, "mmsi"));
-            EXPECT_EQ(UpToAtSign(AisMessage.staticData.name), Str(j, "shipname"));
+            EXPECT_EQ(aisDecoder.AisMessage.staticData.mmsi, Int(j, "mmsi"));
+            EXPECT_EQ(UpToAtSign(aisDecoder.AisMessage.staticData.name), Str(j, "shipname"));
         } else {
-            EXPECT_EQ(AisMessage.mmsi, static_cast<std::uint32_t>(Int(j, "mmsi")));
-            EXPECT_NEAR(AisMessage.lonRaw / 600000.0, j.value("lon").toDouble(), 1e-4);
-            EXPECT_NEAR(AisMessage.latRaw / 600000.0, j.value("lat").toDouble(), 1e-4);
+            EXPECT_EQ(aisDecoder.AisMessage.mmsi, static_cast<std::uint32_t>(Int(j, "mmsi")));
+            EXPECT_NEAR(aisDecoder.AisMessage.lonRaw / 600000.0, j.value("lon").toDouble(), 1e-4);
+            EXPECT_NEAR(aisDecoder.AisMessage.latRaw / 600000.0, j.value("lat").toDouble(), 1e-4);
         }
     });
     EXPECT_EQ(index, expected.size());
@@ -315,12 +318,13 @@ TEST_P(PlainLogTest, EveryMessageDecodes)
             return;
         const int type = static_cast<int>(SixBitValue(m.payload[0]));
         Decode(m.payload, 1, m.channel);
-        EXPECT_EQ(AisMessagesTruncated, 0) << m.payload;
+        EXPECT_EQ(aisDecoder.AisMessagesTruncated, 0) << m.payload;
         if (type == 1 || type == 2 || type == 3 || type == 18) {
-            EXPECT_GT(AisMessage.mmsi, 0u) << m.payload;
-            const bool missing = AisMessage.lonRaw == 108600000 || AisMessage.latRaw == 54600000;
-            EXPECT_TRUE(missing ||
-                        (std::abs(AisMessage.lonRaw) <= 108000000 && std::abs(AisMessage.latRaw) <= 54000000))
+            EXPECT_GT(aisDecoder.AisMessage.mmsi, 0u) << m.payload;
+            const bool missing =
+                aisDecoder.AisMessage.lonRaw == 108600000 || aisDecoder.AisMessage.latRaw == 54600000;
+            EXPECT_TRUE(missing || (std::abs(aisDecoder.AisMessage.lonRaw) <= 108000000 &&
+                                    std::abs(aisDecoder.AisMessage.latRaw) <= 54000000))
                 << m.payload;
             ++decoded;
         }

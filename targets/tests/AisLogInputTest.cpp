@@ -34,7 +34,7 @@ protected:
         TargetClock.ownPositionValid = true;
         TargetClock.ownPosition = GeoPoint{deg2nrm(5.71), deg2nrm(52.84)};
         TargetSettings = TargetSettingsRecord{};
-        AisMessagesTruncated = 0;
+        aisDecoder.AisMessagesTruncated = 0;
     }
     ~AisLogInputTest() override
     {
@@ -89,9 +89,9 @@ TEST_F(AisLogInputTest, EveryMessageOfTheLogReachesTheTable)
     int complete = 0;
     for (const std::string& s : r.sentences)
         complete += s.find(",1,1,") == 6 || s.find(",2,2,") == 6;
-    EXPECT_EQ(AisMessagesDecoded[1], complete);
+    EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], complete);
     EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
-    EXPECT_EQ(AisMessagesTruncated, 0);
+    EXPECT_EQ(aisDecoder.AisMessagesTruncated, 0);
 
     std::map<std::uint32_t, const Arpa_typ*> bySlot;
     for (int slot = 0; slot < kTargetSlots; ++slot)
@@ -168,16 +168,16 @@ TEST_F(AisLogInputTest, DamagedSentencesAreRefusedWithTheirMessage)
     for (const Case& c : {Case{"wrong checksum", badSum, kRefusedChecksum},
                           Case{"fill bits beyond 5", Checksummed(badFill), kRefusedField, 1},
                           Case{"fill bits missing", Checksummed(noFill), kRefusedField}}) {
-        const int decodedBefore = AisMessagesDecoded[1];
+        const int decodedBefore = aisDecoder.AisMessagesDecoded[1];
         const unsigned long refusedBefore = SentenceCounts.SentenceRefusals[c.refusal];
         Feed(0, message[0] + c.second);
-        EXPECT_EQ(AisMessagesDecoded[1], decodedBefore) << c.what;
+        EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], decodedBefore) << c.what;
         EXPECT_EQ(SentenceCounts.SentenceRefusals[c.refusal], refusedBefore + 1 + c.unfinishedBefore)
             << c.what;
     }
     // The sound message after them still decodes.
     Feed(0, message[0] + message[1]);
-    EXPECT_EQ(AisMessagesDecoded[1], 1);
+    EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], 1);
 }
 
 TEST_F(AisLogInputTest, TruncatedPayloadsAreRefusedByTheDecoder)
@@ -190,8 +190,8 @@ TEST_F(AisLogInputTest, TruncatedPayloadsAreRefusedByTheDecoder)
     single.replace(7, 3, "1,1");
     single.back() = '0';
     Feed(0, Checksummed(single));
-    EXPECT_EQ(AisMessagesDecoded[1], 1);
-    EXPECT_EQ(AisMessagesTruncated, 1);
+    EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], 1);
+    EXPECT_EQ(aisDecoder.AisMessagesTruncated, 1);
     for (int slot = 0; slot < kTargetSlots; ++slot)
         ASSERT_EQ(TargetTable[slot].id, -1);
 }
@@ -210,7 +210,7 @@ TEST_F(AisLogInputTest, GatehouseLogWithProprietaryLinesAndComments)
     while (!file.atEnd())
         text += file.readLine().trimmed().toStdString() + "\r\n";
     Feed(0, text);
-    EXPECT_EQ(AisMessagesDecoded[1], 4);
+    EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], 4);
     EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
     struct Expected {
         std::uint32_t mmsi;

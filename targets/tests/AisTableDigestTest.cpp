@@ -50,7 +50,7 @@ protected:
         TargetClock.ownPositionValid = true;
         TargetClock.ownPosition = GeoPoint{deg2nrm(5.71), deg2nrm(52.84)};
         TargetSettings = TargetSettingsRecord{};
-        AisMessagesTruncated = 0;
+        aisDecoder.AisMessagesTruncated = 0;
     }
     ~AisTableDigestTest() override
     {
@@ -100,8 +100,8 @@ std::string TableSummary()
             d.callSign, d.name, d.destination, d.shipType, d.etaMonth, d.etaDay, d.etaHour, d.etaMinute,
             d.dimBow, d.dimStern, d.dimPort, d.dimStarboard, d.draught, d.epfd, d.dte);
     }
-    Add(s, "decoded=%d,%d truncated=%d refusals", AisMessagesDecoded[1], AisMessagesDecoded[2],
-        AisMessagesTruncated);
+    Add(s, "decoded=%d,%d truncated=%d refusals", aisDecoder.AisMessagesDecoded[1],
+        aisDecoder.AisMessagesDecoded[2], aisDecoder.AisMessagesTruncated);
     for (unsigned long refusals : SentenceCounts.SentenceRefusals)
         Add(s, " %lu", refusals);
     return s + "\n";

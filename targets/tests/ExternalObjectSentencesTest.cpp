@@ -25,13 +25,13 @@ protected:
         ResetTargetTable();
         TargetClock.ownPositionValid = true;
         TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(53.0)};
-        LivePositionReceived = true;
+        mainWindowState.LivePositionReceived = true;
     }
     ~ExternalObjectSentencesTest() override
     {
         ExternalObjects = ExternalObjectRecord{};
         ResetTargetTable();
-        LivePositionReceived = false;
+        mainWindowState.LivePositionReceived = false;
     }
     targettest::TargetInputState state;
 };
@@ -110,7 +110,7 @@ TEST_F(ExternalObjectSentencesTest, TrackedObjectsEnterTheTargetTable)
 
     // Without a live own position, or with an invalid first value, nothing enters.
     Feed(0, Sentence("PRTNS,T,T,4,400.0,5.41,4.5,270.0,X"));
-    LivePositionReceived = false;
+    mainWindowState.LivePositionReceived = false;
     Feed(0, Sentence("PRTNS,T,T,5,53.12,5.41,4.5,270.0,Y"));
     EXPECT_EQ(IndexedSlotOfId(9004), -1);
     EXPECT_EQ(IndexedSlotOfId(9005), -1);

@@ -67,22 +67,23 @@ std::vector<Decoded> DecodeThroughSerialInput(const QString& log)
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
         ++lineNumber;
-        AisMessage.type = -1;
-        AisMessageText[0] = '\0';
+        aisDecoder.AisMessage.type = -1;
+        aisDecoder.AisMessageText[0] = '\0';
         Feed(0, line.toStdString());
-        if (AisMessage.type < 0)
+        if (aisDecoder.AisMessage.type < 0)
             continue;
         // Message 8 is decoded only as meteorological and hydrographic data (DAC 1, FI 11 or 31).
         const unsigned fi = GetAisField(payload.text, 50, 6);
-        if (AisMessage.type == 8 && (GetAisField(payload.text, 40, 10) != 1 || (fi != 11 && fi != 31)))
+        if (aisDecoder.AisMessage.type == 8 &&
+            (GetAisField(payload.text, 40, 10) != 1 || (fi != 11 && fi != 31)))
             continue;
         Decoded d;
-        d.type = AisMessage.type;
+        d.type = aisDecoder.AisMessage.type;
         d.mmsi = GetAisField(payload.text, 8, 30);
         d.line = lineNumber;
         d.payload = payload.text;
-        d.record = AisMessage;
-        d.text = AisMessageText;
+        d.record = aisDecoder.AisMessage;
+        d.text = aisDecoder.AisMessageText;
         d.lineEnded = line.endsWith('\n');
         out.push_back(d);
     }

@@ -333,15 +333,15 @@ TEST(ReceivedSentenceCasesTest, AisMessagesAsReceiversSendThem)
         TargetClock.ownPositionValid = true;
         TargetClock.ownPosition = GeoPoint{deg2nrm(5.71), deg2nrm(52.84)};
         TargetSettings = TargetSettingsRecord{};
-        AisMessageText[0] = '\0';
+        aisDecoder.AisMessageText[0] = '\0';
         // Both vessels have been seen, so static data have a slot to go to.
         Feed(0, Sentences(PositionReportBits(kShipA), 0, 'A')[0] +
                     Sentences(PositionReportBits(kShipB), 0, 'B')[0]);
         ASSERT_GE(FindAisVesselSlot(kShipA), 0) << c.name;
-        const int before = AisMessagesDecoded[1];
+        const int before = aisDecoder.AisMessagesDecoded[1];
         for (const auto& [source, text] : c.reads)
             Feed(source, text);
-        EXPECT_EQ(AisMessagesDecoded[1] - before, c.decoded) << c.name;
+        EXPECT_EQ(aisDecoder.AisMessagesDecoded[1] - before, c.decoded) << c.name;
         for (const ExpectedTarget& e : c.targets) {
             const int slot = FindAisVesselSlot(e.mmsi);
             ASSERT_GE(slot, 0) << c.name;
@@ -354,7 +354,7 @@ TEST(ReceivedSentenceCasesTest, AisMessagesAsReceiversSendThem)
             }
         }
         if (c.text) {
-            EXPECT_STREQ(AisMessageText, c.text) << c.name;
+            EXPECT_STREQ(aisDecoder.AisMessageText, c.text) << c.name;
         }
         ExpectRefusals(c.refusals, c.name);
         SensorInputSettings.ais_multiport_input = false;

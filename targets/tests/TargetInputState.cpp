@@ -16,8 +16,8 @@ namespace {
 
 void ResetTargetInput()
 {
-    AisAlarm = AisAlarmDisplay{};
-    std::fill(std::begin(AisMessagesDecoded), std::end(AisMessagesDecoded), 0);
+    aisDecoder.AisAlarm = AisAlarmDisplay{};
+    std::fill(std::begin(aisDecoder.AisMessagesDecoded), std::end(aisDecoder.AisMessagesDecoded), 0);
     for (RadarOwnShipRecord& r : RadarOwnShip)
         r = RadarOwnShipRecord{};
     TtdCollector[0].Clear();

@@ -39,18 +39,18 @@ protected:
 TEST_F(AisTest, MultiSentenceMessagesAreJoinedInOrderOnly)
 {
     Feed(0, Vdm(2, 1, "3", "55P5TL01VIaAL@7WKO@mBplU@<PDhh") + Vdm(2, 2, "3", "000000000000"));
-    EXPECT_EQ(AisMessagesDecoded[1], 1);
+    EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], 1);
     EXPECT_EQ(Payload(), "55P5TL01VIaAL@7WKO@mBplU@<PDhh000000000000");
 
     // A second part without its first, or of another message, is not glued on.
     Feed(0, Vdm(2, 2, "4", "000000000000"));
     Feed(0, Vdm(2, 1, "5", "55P5TL01VIaAL@7WKO@mBplU@<PDhh") + Vdm(2, 2, "6", "000000000000"));
     Feed(0, Vdm(3, 1, "7", "AAAA") + Vdm(3, 3, "7", "BBBB"));
-    EXPECT_EQ(AisMessagesDecoded[1], 1);
+    EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], 1);
     EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedField], 3u);
 
     Feed(0, Vdm(1, 1, "", "13aGhtw0R<OJf=6LgQ?Ad1FF05`L"));
-    EXPECT_EQ(AisMessagesDecoded[1], 2);
+    EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], 2);
     EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], 180);
 }
 
@@ -74,10 +74,10 @@ TEST_F(AisTest, UnfinishedAndEmptyMessagesAreDroppedAndCounted)
         {"an empty first part", Vdm(2, 1, "4", "") + Vdm(2, 2, "4", "000000000000"), 0, 2},
     };
     for (const Case& c : cases) {
-        const int decoded = AisMessagesDecoded[1];
+        const int decoded = aisDecoder.AisMessagesDecoded[1];
         const unsigned long refused = SentenceCounts.SentenceRefusals[kRefusedField];
         Feed(0, c.lines);
-        EXPECT_EQ(AisMessagesDecoded[1] - decoded, c.decoded) << c.what;
+        EXPECT_EQ(aisDecoder.AisMessagesDecoded[1] - decoded, c.decoded) << c.what;
         EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedField] - refused, c.refused) << c.what;
     }
     // Nothing of them is left over: the next message decodes on its own.
@@ -89,13 +89,13 @@ TEST_F(AisTest, VdoOnlyFromTheAisTalkerAndDecodedOnlyFromTheAisSlot)
 {
     ConfigureSlot(kSlotPosition2, 2, kIdPositionVdo);
     Feed(0, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "AIVDO"));
-    EXPECT_EQ(AisMessagesDecoded[2], 1);
+    EXPECT_EQ(aisDecoder.AisMessagesDecoded[2], 1);
     EXPECT_EQ(DispatcherHandlers.AisTransponderSource, 0);
     Feed(0, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "BSVDO")); // not the AIS talker
     Feed(1, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "AIVDO")); // a position slot: accepted, not decoded
-    EXPECT_EQ(AisMessagesDecoded[2], 1);
+    EXPECT_EQ(aisDecoder.AisMessagesDecoded[2], 1);
     Feed(2, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "AIVDO"));
-    EXPECT_EQ(AisMessagesDecoded[2], 1);
+    EXPECT_EQ(aisDecoder.AisMessagesDecoded[2], 1);
     EXPECT_EQ(DispatcherHandlers.AisTransponderSource, 0);
 }
 
@@ -108,21 +108,21 @@ TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
         ++beeps;
     };
     Feed(0, Sentence("AIALR,120000.00,006,V,V,AIS: antenna VSWR exceeds limit"));
-    EXPECT_FALSE(AisAlarm.shown);
+    EXPECT_FALSE(aisDecoder.AisAlarm.shown);
     EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], 180);
     Feed(0, Sentence("AIALR,120000.00,006,A,V,AIS: antenna VSWR exceeds limit"));
-    EXPECT_TRUE(AisAlarm.shown);
-    EXPECT_EQ(AisAlarm.alertNumber, 6);
-    EXPECT_STREQ(AisAlarm.text, "AIS:_antenna_VSWR_exceeds_li");
+    EXPECT_TRUE(aisDecoder.AisAlarm.shown);
+    EXPECT_EQ(aisDecoder.AisAlarm.alertNumber, 6);
+    EXPECT_STREQ(aisDecoder.AisAlarm.text, "AIS:_antenna_VSWR_exceeds_li");
     Feed(0, Sentence("AIALR,120001.00,007,A,V,AIS: other"));
-    EXPECT_EQ(AisAlarm.alertNumber, 6);
+    EXPECT_EQ(aisDecoder.AisAlarm.alertNumber, 6);
     EXPECT_EQ(beeps, 1);
 
     // Without the watch option, or from a network source, nothing is shown.
     targettest::TargetInputState other;
     ConfigureSlot(kSlotAis, 13, 0);
     Feed(12, Sentence("AIALR,120000.00,006,A,V,AIS: antenna VSWR exceeds limit"));
-    EXPECT_FALSE(AisAlarm.shown);
+    EXPECT_FALSE(aisDecoder.AisAlarm.shown);
     EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], 180);
     SensorInputSettings.ais_alarm_watch = false;
     SensorData.SensorDataAge[kAgeAis] = 0;
@@ -139,7 +139,7 @@ TEST(RadarTargetSentenceTest, TtdOnlyWithALivePosition)
     Feed(0, ttd);
     EXPECT_EQ(RadarOwnShip[0].ttdFresh, 0);
     EXPECT_EQ(SensorData.SensorDataAge[kAgeRadarTargets1], 10);
-    LivePositionReceived = true;
+    mainWindowState.LivePositionReceived = true;
     Feed(0, ttd + Sentence("RATLB,1,07"));
     EXPECT_EQ(RadarOwnShip[0].ttdFresh, 10);
     EXPECT_EQ(TargetConnector.TargetOfLabelNumber(0, 7), 1001); // base 1000 of radar 1's slot

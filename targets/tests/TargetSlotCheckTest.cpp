@@ -28,7 +28,7 @@ TEST(SlotCheckTest, VdmFromAnotherSourceOnlyWithMultiportInput)
         ConfigureSlot(kSlotAis, 3, 0);
         SensorInputSettings.ais_multiport_input = c.multiport;
         Feed(c.source, vdm);
-        EXPECT_EQ(AisMessagesDecoded[1], c.decoded) << c.source << " " << c.multiport;
+        EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], c.decoded) << c.source << " " << c.multiport;
         EXPECT_EQ(SensorData.SensorDataAge[kAgeAis], c.decoded ? 180 : 0);
     }
 }

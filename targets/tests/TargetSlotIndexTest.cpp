@@ -34,14 +34,14 @@ int ExpectedSlot(int kind, std::uint32_t number)
 
 int AisReport(std::uint32_t mmsi)
 {
-    AisMessage.mmsi = mmsi;
-    AisMessage.repeat = 0;
-    AisMessage.navStatus = 0;
-    AisMessage.pos = GeoPoint{deg2nrm(5.01), deg2nrm(52.01)};
+    aisDecoder.AisMessage.mmsi = mmsi;
+    aisDecoder.AisMessage.repeat = 0;
+    aisDecoder.AisMessage.navStatus = 0;
+    aisDecoder.AisMessage.pos = GeoPoint{deg2nrm(5.01), deg2nrm(52.01)};
     TargetReport = TargetReportRecord{};
     TargetReport.number = mmsi;
     TargetReport.status = 'T';
-    return UpdateAisTarget(kKindAisVessel, AisMessage);
+    return UpdateAisTarget(kKindAisVessel, aisDecoder.AisMessage);
 }
 
 int RadarReport(std::uint32_t number)
@@ -51,7 +51,7 @@ int RadarReport(std::uint32_t number)
     TargetReport.distance = 1.0f;
     TargetReport.status = 'T';
     TargetReport.speed = TargetReport.course = 1023.0f;
-    return UpdateAisTarget(kKindRadar, AisMessage);
+    return UpdateAisTarget(kKindRadar, aisDecoder.AisMessage);
 }
 
 TEST(TargetSlotIndexTest, EveryReportFindsTheSlotTheTableOrderGives)

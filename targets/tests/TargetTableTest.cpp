@@ -64,7 +64,7 @@ int RadarReportTargetTableTest(std::uint32_t number, float distance, char status
     TargetReport.cpa = 0.5f;
     TargetReport.tcpa = 12.0f;
     TargetReport.acquisitionType = 'A';
-    return UpdateAisTarget(kKindRadar, AisMessage);
+    return UpdateAisTarget(kKindRadar, aisDecoder.AisMessage);
 }
 
 class TargetTableTest : public ::testing::Test {
@@ -420,7 +420,7 @@ TEST_F(TargetTableTest, ProprietaryTargetsArePlacedByTheirDegrees)
     TargetReport.longitude = 5.0;
     TargetReport.latitude = 52.1;
     std::snprintf(TargetReport.label, sizeof TargetReport.label, "STREAMER 4");
-    EXPECT_EQ(UpdateAisTarget(kKindProprietary, AisMessage), 2);
+    EXPECT_EQ(UpdateAisTarget(kKindProprietary, aisDecoder.AisMessage), 2);
     EXPECT_EQ(TargetTable[0].kind, kKindProprietary);
     EXPECT_STREQ(TargetTable[0].label, "STREAMER 4");
     EXPECT_NEAR(TargetTable[0].distance, 6.0f, 0.05f);
@@ -461,9 +461,9 @@ TEST_F(TargetTableTest, TtmWhileTtdIsFreshOnlyTakesCpaReferenceAndAcquisition)
     TargetReport.fromTtd = true;
     TargetReport.ttdStatusCode = 2;
     TargetReport.ttdStabilised = true;
-    AisMessage.heading = 1800;
-    AisMessage.aisFlags = 7; // correlation number
-    ASSERT_EQ(UpdateAisTarget(kKindRadar, AisMessage), 2);
+    aisDecoder.AisMessage.heading = 1800;
+    aisDecoder.AisMessage.aisFlags = 7; // correlation number
+    ASSERT_EQ(UpdateAisTarget(kKindRadar, aisDecoder.AisMessage), 2);
     Arpa_typ& t = TargetTable[0];
     EXPECT_EQ(t.flags, kFlagFromTtd | kFlagRadarCpaAlarm | kFlagRadarCpaAcknowledged |
                            kFlagSpeedThroughWater | kFlagCourseThroughWater);
@@ -483,7 +483,7 @@ TEST_F(TargetTableTest, TtmWhileTtdIsFreshOnlyTakesCpaReferenceAndAcquisition)
     TargetReport.tcpa = 4.0f;
     TargetReport.referenceTarget = true;
     TargetReport.acquisitionType = 'M';
-    EXPECT_EQ(UpdateAisTarget(kKindRadar, AisMessage), 2);
+    EXPECT_EQ(UpdateAisTarget(kKindRadar, aisDecoder.AisMessage), 2);
     EXPECT_EQ(t.pos, before);
     EXPECT_FLOAT_EQ(t.speed, 8.0f);
     EXPECT_FLOAT_EQ(t.cpa, 0.3f);
@@ -494,7 +494,7 @@ TEST_F(TargetTableTest, TtmWhileTtdIsFreshOnlyTakesCpaReferenceAndAcquisition)
 
     // Once the TTD data are stale the TTM report takes over.
     RadarOwnShip[0].ttdFresh = 0;
-    EXPECT_EQ(UpdateAisTarget(kKindRadar, AisMessage), 2);
+    EXPECT_EQ(UpdateAisTarget(kKindRadar, aisDecoder.AisMessage), 2);
     EXPECT_FALSE(t.flags & kFlagFromTtd);
     EXPECT_EQ(t.aisFlags, 0);
     EXPECT_EQ(t.heading, kHeadingNoAisData);
@@ -514,7 +514,7 @@ TEST_F(TargetTableTest, RelativeBearingAndMotionBecomeTrue)
     TargetReport.courseRef = 'R';
     TargetReport.speed = 10.0f; // closing on us at our own speed: stopped over ground
     TargetReport.course = 270.0f;
-    ASSERT_EQ(UpdateAisTarget(kKindRadar, AisMessage), 2);
+    ASSERT_EQ(UpdateAisTarget(kKindRadar, aisDecoder.AisMessage), 2);
     const Arpa_typ& t = TargetTable[0];
     EXPECT_NEAR(t.bearing, 90.0f, 0.2f);
     EXPECT_NEAR(t.distance, 1.0f, 0.01f);

@@ -33,10 +33,10 @@ void ResetGlobals()
     TargetHooks = TargetHooksRecord{};
     TargetReport = TargetReportRecord{};
     RadarOwnShip[0] = RadarOwnShip[1] = RadarOwnShipRecord{};
-    AisDecoderHooks = AisDecoderHooksRecord{};
-    AisMessage = AisMessageRecord{};
-    AisMessageText[0] = '\0';
-    AisMessagesTruncated = 0;
+    aisDecoder.AisDecoderHooks = AisDecoderHooksRecord{};
+    aisDecoder.AisMessage = AisMessageRecord{};
+    aisDecoder.AisMessageText[0] = '\0';
+    aisDecoder.AisMessagesTruncated = 0;
     SetupParameters.mmsi = 1;
     SetupParameters.conning_radar = false;
     TargetConnector.Clear();
@@ -69,7 +69,7 @@ int Decode(const std::string& payload, int source, char channel)
 {
     AisArmouredPayload armoured;
     std::snprintf(armoured.text, sizeof armoured.text, "%s", payload.c_str());
-    return DecodeAisMessage(armoured, source, channel, AisMessage);
+    return DecodeAisMessage(armoured, source, channel, aisDecoder.AisMessage);
 }
 
 PayloadBuilder& PayloadBuilder::Add(unsigned long long value, int width)

@@ -47,13 +47,13 @@ protected:
         Form1 = new TForm1();
         DockingForm = new TDockingForm();
         APForm = new TAPForm();
-        FormsCreated = true;
+        startupState.FormsCreated = true;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Form1->iTimers1Timer3(nullptr);
         Form1->iTimers1Timer3(nullptr);
         Form1->StopTimers();
-        ASSERT_FALSE(FatalStop);
+        ASSERT_FALSE(startupState.FatalStop);
     }
     // The conning button of the tool bar in use.
     static PressButton* Conning()

@@ -95,7 +95,7 @@ protected:
         cursorModes.SymbolDrawMode = false;
         cursorModes.SymbolChoice = SymbolChoiceRecord{};
         UserDrawing.UserObjectFilter = savedFilter;
-        DeadReckoningActive = false;
+        mainWindowState.DeadReckoningActive = false;
         for (int i = 0; i < 3; ++i)
             PositionSensors.PositionSensorRecords[i] = savedRecords[i];
         StartupFixture::TearDown();

@@ -131,10 +131,10 @@ protected:
     // The chart window as it shows now, after the main cycle took up a fresh picture.
     static QImage ChartPicture()
     {
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
-            return !ChartRedrawRequest;
+            return !mainWindowState.ChartRedrawRequest;
         });
         for (int i = 0; i < 3; ++i)
             Form1->iTimers1Timer1(nullptr);

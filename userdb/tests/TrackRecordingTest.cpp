@@ -34,7 +34,7 @@ protected:
     // What the chart refresh does once the minute of the clock changed.
     void NextMinute()
     {
-        SetClock(TickTime + 60);
+        SetClock(tickClock.TickTime + 60);
         OwnShipState.latitude += 0.001;
         DbObj.RecordTrackPoint();
     }
@@ -129,7 +129,7 @@ TEST_F(TrackRecordingTest, TheChartRefreshRecordsAPointEachNewMinuteWhileMakingW
     DbObj.CheckTrackDay();                 // point 1
     RecordTrackOnChartRefresh();           // first refresh: the minute counts as changed
     for (int s = 0; s < 3 * 60; s += 10) { // three minutes of refreshes every 10 s
-        SetClock(TickTime + 10);
+        SetClock(tickClock.TickTime + 10);
         OwnShipState.latitude += 0.0002;
         RecordTrackOnChartRefresh();
     }
@@ -145,7 +145,7 @@ TEST_F(TrackRecordingTest, TheChartRefreshRecordsAPointEachNewMinuteWhileMakingW
 
     // Too slow: no point, whatever the minute.
     OwnShipState.sog = 0.4f;
-    SetClock(TickTime + 60);
+    SetClock(tickClock.TickTime + 60);
     RecordTrackOnChartRefresh();
     EXPECT_EQ(PointNumbers(1001), Range(1, 6));
 }
@@ -170,7 +170,7 @@ TEST_F(TrackRecordingTest, PointsCarryTheOwnShipsValues)
     ASSERT_EQ(UserIsam.GetRecord(kPointByObject, key, &p), kIsamOk);
     EXPECT_EQ(p.lat, DegreesToFileUnits(54.001));
     EXPECT_EQ(p.lon, 6000000);
-    EXPECT_EQ(p.time, TickTime);
+    EXPECT_EQ(p.time, tickClock.TickTime);
     EXPECT_EQ(p.sog, 112);
     EXPECT_EQ(p.cog, 874);
     EXPECT_EQ(p.waterTemp, 1234);

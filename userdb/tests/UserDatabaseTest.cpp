@@ -242,7 +242,7 @@ TEST_F(UserDatabaseTest, RecentLongTracksAreKept)
         t.type = c.type;
         t.length = c.length;
         t.count = 5;
-        t.time = TickTime - c.age;
+        t.time = tickClock.TickTime - c.age;
         ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &t), kIsamOk);
         ObjectPointRecord p = Point(id, 1, 0, 0);
         ASSERT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);

@@ -56,7 +56,7 @@ protected:
         r.id = id;
         r.firstLat = r.lastLat = lat;
         r.firstLon = r.lastLon = lon;
-        r.time = TickTime;
+        r.time = tickClock.TickTime;
         r.type = 1;
         std::strncpy(r.name, name, sizeof r.name - 1);
         return r;
@@ -69,7 +69,7 @@ protected:
         p.number = number;
         p.lat = lat;
         p.lon = lon;
-        p.time = TickTime;
+        p.time = tickClock.TickTime;
         return p;
     }
 

@@ -30,22 +30,22 @@ protected:
         OwnShipState = OwnShipSensorState{};
         OwnShipState.latitude = 54.5;
         OwnShipState.longitude = 10.25;
-        ReplayMainWindowSource = nullptr;
+        replayRecording.ReplayMainWindowSource = nullptr;
         ReplayActive = false;
-        PositioningRunning = false;
+        mainWindowState.PositioningRunning = false;
         ResetSelectedPositionSource();
     }
 
     void TearDown() override
     {
-        ReplayMainWindowSource = nullptr;
+        replayRecording.ReplayMainWindowSource = nullptr;
         ReplayActive = false;
     }
 
     // The day's file as the clock of the last tick names it.
     std::vector<ReplayRecord> Written() const
     {
-        return ReadReplayFile(ReplayFileName(ProgramFolder, TickLocalTime));
+        return ReadReplayFile(ReplayFileName(ProgramFolder, tickClock.TickLocalTime));
     }
 
     testsupport::TempProgramFolder home;
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfReplay)
 {
-    ReplayLastMinute = -1; // any minute is a new one
+    replayRecording.ReplayLastMinute = -1; // any minute is a new one
     RecordingSecondTick();
     EXPECT_TRUE(Written().empty()) << "no position source yet";
 
@@ -69,8 +69,8 @@ TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfRep
     EXPECT_EQ(testsupport::ByValue(records[0].kind), ReplayKindOwnShip);
     EXPECT_EQ(testsupport::ByValue(records[1].kind), ReplayKindChart);
     EXPECT_EQ(testsupport::ByValue(records[0].minuteOfDay),
-              TickLocalTime.tm_hour * 60 + TickLocalTime.tm_min);
-    EXPECT_EQ(ReplayMainWindowSource, &MainWindowReplayState);
+              tickClock.TickLocalTime.tm_hour * 60 + tickClock.TickLocalTime.tm_min);
+    EXPECT_EQ(replayRecording.ReplayMainWindowSource, &MainWindowReplayState);
 
     // The same minute again writes nothing more; the next minute writes its records.
     RecordingSecondTick();

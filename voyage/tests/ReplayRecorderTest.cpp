@@ -49,13 +49,13 @@ protected:
         WindowState.chartCentreLat = deg2nrm(54.6);
         WindowState.scaleStepIndex = 7;
         WindowState.flags = kReplayAuto | kReplayS52 | kReplayGps | kReplayPrimary;
-        ReplayMainWindowSource = &CurrentWindowState;
-        ReplayLastMinute = 0;
+        replayRecording.ReplayMainWindowSource = &CurrentWindowState;
+        replayRecording.ReplayLastMinute = 0;
     }
 
     void TearDown() override
     {
-        ReplayMainWindowSource = nullptr;
+        replayRecording.ReplayMainWindowSource = nullptr;
         ResetTargetTable();
     }
 
@@ -87,7 +87,7 @@ TEST_F(ReplayRecorderTest, FileIsNamedAfterTheLocalDate)
 {
     std::time_t t = At(8, 30);
     SetTickClock(t);
-    EXPECT_EQ(ReplayFileName("/x", TickLocalTime), "/x/Replay/261213.rpl");
+    EXPECT_EQ(ReplayFileName("/x", tickClock.TickLocalTime), "/x/Replay/261213.rpl");
 }
 
 TEST_F(ReplayRecorderTest, AMinuteWithoutTargetsIsTwoRecordsOrThreeWithTheOffset)
@@ -171,7 +171,7 @@ TEST_F(ReplayRecorderTest, NoPositionWritesNothingAndKeepsTheMinute)
     SetTickClock(At(10, 20));
     RecordReplay();
     EXPECT_FALSE(std::filesystem::exists(File()));
-    EXPECT_EQ(ReplayLastMinute, 0);
+    EXPECT_EQ(replayRecording.ReplayLastMinute, 0);
 }
 
 TEST_F(ReplayRecorderTest, NothingDuringTheFirstMinuteZeroAfterStart)
@@ -203,7 +203,7 @@ TEST_F(ReplayRecorderTest, MissingFolderLosesTheMinuteSilently)
     std::filesystem::remove_all(ProgramFolder + "/Replay");
     SetTickClock(At(11, 11));
     RecordReplay();
-    EXPECT_EQ(ReplayLastMinute, 11);
+    EXPECT_EQ(replayRecording.ReplayLastMinute, 11);
     std::filesystem::create_directories(ProgramFolder + "/Replay");
     SetTickClock(At(11, 12));
     RecordReplay();

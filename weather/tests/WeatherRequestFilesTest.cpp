@@ -58,8 +58,8 @@ namespace {
 
 class KitVersionFor {
 public:
-    explicit KitVersionFor(int v) : saved_(ChartKitVersion) { ChartKitVersion = v; }
-    ~KitVersionFor() { ChartKitVersion = saved_; }
+    explicit KitVersionFor(int v) : saved_(sdkVersions.ChartKitVersion) { sdkVersions.ChartKitVersion = v; }
+    ~KitVersionFor() { sdkVersions.ChartKitVersion = saved_; }
 
 private:
     int saved_;

@@ -11,8 +11,8 @@ namespace weatherdltest {
 // The chart kit version for one test, restored afterwards.
 class KitVersion {
 public:
-    explicit KitVersion(int v) : saved_(ChartKitVersion) { ChartKitVersion = v; }
-    ~KitVersion() { ChartKitVersion = saved_; }
+    explicit KitVersion(int v) : saved_(sdkVersions.ChartKitVersion) { sdkVersions.ChartKitVersion = v; }
+    ~KitVersion() { sdkVersions.ChartKitVersion = saved_; }
     KitVersion(const KitVersion&) = delete;
     KitVersion& operator=(const KitVersion&) = delete;
 

@@ -65,16 +65,16 @@ TEST(WeatherFileList, KindByExtensionAndChartKit)
         {"/w.grb/folder", WeatherFileKindOf::Other},
         {"/w/REQ-1", WeatherFileKindOf::Other},
     };
-    const int saved = ChartKitVersion;
+    const int saved = sdkVersions.ChartKitVersion;
     for (const Case& c : cases) {
         const QString path = QString::fromLatin1(c.path);
         EXPECT_EQ(WeatherFileKind(path), c.kind) << c.path;
-        ChartKitVersion = 402;
+        sdkVersions.ChartKitVersion = 402;
         EXPECT_EQ(IsForecastToLoad(path), c.kind == WeatherFileKindOf::Forecast) << c.path;
-        ChartKitVersion = kDatabaseChartKitVersion;
+        sdkVersions.ChartKitVersion = kDatabaseChartKitVersion;
         EXPECT_TRUE(IsForecastToLoad(path)) << c.path;
     }
-    ChartKitVersion = saved;
+    sdkVersions.ChartKitVersion = saved;
 }
 
 } // namespace

@@ -417,7 +417,7 @@ void TCIMainWin::Init()
         g_s57Importer = new S57Importer();
         g_ostrelInstallManager = new OstrelInstallManager();
         g_ostrelInstallManager->view = this;
-        if (SdkVersionCode > 0) {
+        if (sdkVersions.SdkVersionCode > 0) {
             SplashStatus("Initializing Ostrel components...");
             try {
                 g_ostrelS63Manager =

@@ -53,7 +53,7 @@ bool RefreshChartNoticeStates()
     s.AtOwnShip = ChartFollow.autoOn;
     GeoPoint at = ship.position;
     s.NoEnc = ship.positionValid && g_map && !g_map->HasEncAt(&at);
-    s.NonEcdisPresentation = EncChartShown && SetupParameters.pres_mode == 1;
+    s.NonEcdisPresentation = shownCharts.EncChartShown && SetupParameters.pres_mode == 1;
     std::vector<TMapViewScaleLevel> levels;
     GeoPoint shipAt = SharedTables.OwnShipPosition;
     const bool atShip = s.AtOwnShip && ship.positionValid;
@@ -66,13 +66,15 @@ bool RefreshChartNoticeStates()
         s.BetterEnc = false;
     }
     s.ReplayMode = ReplayActive;
-    s.ChartInfoNotUpToDate = ChartInfoOutdatedCount(
-                                 LegendRows,
-                                 g_s63Manager ? [](const std::string& database, const std::string& cell) {
-                                     return g_s63Manager->IsCellOutdated(database, cell);
-                                 } : std::function<bool(const std::string&, const std::string&)>(),
-                                 AlarmDlg && AlarmDlg->HasOutdatedCellResults()) > 0;
-    s.NonEncData = NonEncChartShown;
+    s.ChartInfoNotUpToDate =
+        ChartInfoOutdatedCount(
+            shownCharts.LegendRows,
+            g_s63Manager
+                ? [](const std::string& database,
+                     const std::string& cell) { return g_s63Manager->IsCellOutdated(database, cell); }
+                : std::function<bool(const std::string&, const std::string&)>(),
+            AlarmDlg && AlarmDlg->HasOutdatedCellResults()) > 0;
+    s.NonEncData = shownCharts.NonEncChartShown;
     s.NotRealTime = false;
     MainWindowLink* main = MainWindow();
     const TChartSettingsPanel* settings = main ? ChartSettingsOf(*main) : nullptr;
@@ -149,7 +151,7 @@ bool ExtendDateRangeToToday(MainWindowLink& main)
     if (today > c.GetFloat(kCfgDateDepStop))
         c.SetFloat(kCfgDateDepStop, today);
     main.ShowChartSettings();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     return true;
 }
 
@@ -169,7 +171,7 @@ bool NoticeAction(MainWindowLink& main, int key)
         if (!g_map || VrlNoticeStates.BetterScale >= kNoBetterScale)
             return false;
         g_map->SetScale(VrlNoticeStates.BetterScale, 0);
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         return true;
     case 9:
         return ExtendDateRangeToToday(main);
@@ -210,7 +212,7 @@ bool NoticeAction(MainWindowLink& main, int key)
         const MonitorCommandValues v = CurrentMonitorCommandValues();
         MonitorCommands.UserBrilliance =
             static_cast<std::uint8_t>(CalibratedBacklight(m, v.backDay, v.backDusk, v.backNight));
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         return true;
     }
     default:

@@ -237,7 +237,7 @@ void TLegend::ShowDataset(int index)
     SetCellLegendWindow(Grid, 17, 1, QStringLiteral("Ver. 4.8.3.1"));
     if (g_map && !pickReportMode && tabCount < 2)
         g_map->SelectObject(nullptr, true);
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 void TLegend::showEvent(QShowEvent* event)
@@ -253,7 +253,7 @@ void TLegend::hideEvent(QHideEvent* event)
         main->Control(MainControl::btnLegend).top->setChecked(false);
     if (g_map && !pickReportMode)
         g_map->SelectObject(nullptr, true);
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 void TLegend::keyPressEvent(QKeyEvent* event)

@@ -410,7 +410,7 @@ void TCRoutesDlg::FormShow()
     ReleaseChartModes();
     LayoutStopGrid();
     UpdateStopButtons();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 void TCRoutesDlg::ReleaseChartModes()
@@ -445,7 +445,7 @@ void TCRoutesDlg::FormHide()
         m->ClearRestrictions();
     }
     ReleaseChartModes();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 void TCRoutesDlg::ComboBoxToCountryChange()
@@ -538,7 +538,7 @@ void TCRoutesDlg::SpeedButtonMoreClick()
     if (CRoutesManager* m = RoutesManager) {
         m->passageOutline.clear();
         m->passageOutlineShown = false;
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
     }
 }
 

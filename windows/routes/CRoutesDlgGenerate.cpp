@@ -100,7 +100,7 @@ void TCRoutesDlg::GeneratePreview()
         job_.Cancel();
         ShowGenerating(false);
         m->previewLegs.clear();
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         return;
     }
     ApplyMargins(*m);
@@ -119,7 +119,7 @@ void TCRoutesDlg::GeneratePreview()
                            manager->previewLegs.clear();
                        } else {
                            manager->previewLegs = *legs;
-                           ChartRedrawRequest = true;
+                           mainWindowState.ChartRedrawRequest = true;
                        }
                    }
                    UpdateStopButtons();
@@ -263,7 +263,7 @@ void TCRoutesDlg::AddRestrictionLine(GeoPoint start, GeoPoint end)
     m->AddRestriction(start, end);
     GeneratePreview();
     UpdateStopButtons();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 bool TCRoutesDlg::DeleteRestrictionAtCursor(int x, int y)
@@ -282,7 +282,7 @@ bool TCRoutesDlg::DeleteRestrictionAtCursor(int x, int y)
         if (!m->DeleteRestriction(static_cast<std::int32_t>(i)))
             return false;
         GeneratePreview();
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         UpdateStopButtons();
         return true;
     }

@@ -141,7 +141,7 @@ void TCRoutesDlg::CheckListBoxPassagesClick()
     if (!m || !m->Initialised() || row < 0 || row >= static_cast<int>(passages.size()))
         return;
     m->ShowPassageOutline(passages[static_cast<std::size_t>(row)].row);
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 void TCRoutesDlg::CheckListBoxPassagesClickCheck(int row)

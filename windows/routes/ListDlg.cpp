@@ -161,8 +161,8 @@ void TListDlg::FormShow()
 void TListDlg::Fill()
 {
     std::int32_t id = 0;
-    if (cursorModes.LineEditMode >= 2 && EditedLineId != 0)
-        id = EditedLineId;
+    if (cursorModes.LineEditMode >= 2 && objectEntry.EditedLineId != 0)
+        id = objectEntry.EditedLineId;
     else if (CurrentRoute->mode > kRouteReady && CurrentRoute->id != 0)
         id = static_cast<std::int32_t>(CurrentRoute->id);
     std::vector<ObjectPointRecord> points;
@@ -263,7 +263,7 @@ bool TListDlg::GridKeyDown(int key)
             ++r.count;
         }
         FormShow();
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         SetCurrent(row, EditCol);
         return true;
     }
@@ -278,7 +278,7 @@ bool TListDlg::GridKeyDown(int key)
             --r.count;
         }
         FormShow();
-        ChartRedrawRequest = true;
+        mainWindowState.ChartRedrawRequest = true;
         SetCurrent(std::min(row, Grid->rowCount()), EditCol);
         return true;
     }
@@ -363,7 +363,7 @@ void TListDlg::StorePosition()
 
     R_typ& r = *CurrentRoute;
     const bool route = r.mode > kRouteReady;
-    if (ObjectPointCount == 0 &&
+    if (objectEntry.ObjectPointCount == 0 &&
         !(route && r.id != 0 && !ReadUserPoints(static_cast<std::int32_t>(r.id)).empty())) {
         // The first point: the object is created with it.
         ObjectRecord = UserObjectRecord{};
@@ -376,24 +376,24 @@ void TListDlg::StorePosition()
             ObjectRecord.kind = kObjLine;
             ObjectRecord.type = static_cast<std::uint16_t>(cursorModes.LineChoice.colour);
             ObjectRecord.id = DbObj.NewObjectId(kObjLine);
-            EditedLineId = ObjectRecord.id;
+            objectEntry.EditedLineId = ObjectRecord.id;
         }
         ObjectRecord.firstLat = lat;
         ObjectRecord.firstLon = lon;
-        ObjectRecord.time = static_cast<std::uint32_t>(TickTime);
+        ObjectRecord.time = static_cast<std::uint32_t>(tickClock.TickTime);
         while (UserIsam.AddRecord(kObjectFile, &ObjectRecord) == kIsamDuplicateKey)
             ++ObjectRecord.firstLon;
         PickedObjectRecord = ObjectRecord;
         SetToolWindowVisible("QueryDlg", true);
     }
     ObjectPointRecord p{};
-    p.objectId = route ? static_cast<std::int32_t>(r.id) : EditedLineId;
+    p.objectId = route ? static_cast<std::int32_t>(r.id) : objectEntry.EditedLineId;
     p.number = static_cast<std::uint16_t>(row);
     ReadUserPoint(p.objectId, row, &p);
     p.lat = lat;
     p.lon = lon;
     if (SaveUserPointRecord(p))
-        ++ObjectPointCount;
+        ++objectEntry.ObjectPointCount;
     if (route) {
         // The route is read again from its stored points.
         const bool reversed = !cursorModes.RouteForward;
@@ -403,6 +403,6 @@ void TListDlg::StorePosition()
         r.loadReversed = reversed;
         LoadStoredRoute(r, static_cast<std::int32_t>(r.id), {});
     }
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     Fill();
 }

@@ -298,11 +298,11 @@ void TSarDlg::StoreAsLine(const std::vector<GeoPoint>& points)
     line.lastLat = EngineToFileUnits(points.back().lat);
     line.lastLon = EngineToFileUnits(points.back().lon);
     line.count = static_cast<std::uint16_t>(points.size());
-    line.time = static_cast<std::uint32_t>(TickTime);
+    line.time = static_cast<std::uint32_t>(tickClock.TickTime);
     std::snprintf(line.name, sizeof line.name, "%s", kSarObjectName);
     while (UserIsam.AddRecord(kObjectFile, &line) == kIsamDuplicateKey)
         ++line.firstLon;
-    EditedLineId = line.id;
+    objectEntry.EditedLineId = line.id;
     int number = 0;
     for (const GeoPoint& g : points) {
         ObjectPointRecord p{};

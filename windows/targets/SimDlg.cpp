@@ -193,7 +193,7 @@ void TSimDlg::showEvent(QShowEvent* event)
         const Arpa_typ& t = TargetTable[slot];
         course = t.course < kNotAvailable ? static_cast<int>(t.course) : 0;
         Speed = t.speed < kNotAvailable ? t.speed : 0.0f;
-        const std::int32_t age = std::max<std::int32_t>(0, TickTime - t.trackTime[kTrackPoints]);
+        const std::int32_t age = std::max<std::int32_t>(0, tickClock.TickTime - t.trackTime[kTrackPoints]);
         udHour->setValue(std::min(95, age / 3600));
         udMin->setValue(age % 3600 / 60);
         txTop->setText(QString::fromStdString(LanguageText("SimDlg", "t1", "From start")));
@@ -222,14 +222,14 @@ void TSimDlg::OKBtnClick()
                    ? editedSlot_
                    : -1;
     if (slot < 0)
-        slot = NewSimulatedTarget(NewStart, TickTime);
+        slot = NewSimulatedTarget(NewStart, tickClock.TickTime);
     if (slot >= 0) {
         Arpa_typ& t = TargetTable[slot];
         t.course = static_cast<float>(udCourse->value());
         bool ok = false;
         const float typed = edSpeed->text().trimmed().toFloat(&ok);
         t.speed = ok && typed >= 0.0f && typed < kNotAvailable ? typed : 0.0f;
-        t.trackTime[kTrackPoints] = TickTime - udHour->value() * 3600 - udMin->value() * 60;
+        t.trackTime[kTrackPoints] = tickClock.TickTime - udHour->value() * 3600 - udMin->value() * 60;
         if (TargetHooks.requestOverlayRedraw)
             TargetHooks.requestOverlayRedraw(32);
     }

@@ -87,7 +87,7 @@ void Recompose()
 {
     ApplyTrackPeriod(QDateTime::currentSecsSinceEpoch());
     InvalidateUserObjectLayer();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 const char* const kMarkSteps[] = {"6 min", "10 min", "15 min", "30 min", "1 hr", "2 hrs", "4 hrs"};

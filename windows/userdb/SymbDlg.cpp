@@ -49,7 +49,7 @@ std::uint32_t TimeOfDate(const QDate& date)
 void Recompose()
 {
     InvalidateUserObjectLayer();
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
 }
 
 template <typename W> W* Named(QWidget* parent, const char* name, const char* text)

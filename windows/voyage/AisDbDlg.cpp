@@ -244,7 +244,8 @@ void TAisDbDlg::ShowRecord()
     edImo->setText(QStringLiteral("%1").arg(r.imo, 9, 10, QLatin1Char('0')));
     edCall->setText(FromCp1252(FieldText(r.callSign, sizeof r.callSign)));
     ReplayVesselToCentre = r.mmsi;
-    const std::int64_t ago = static_cast<std::int64_t>(TickTime) - static_cast<std::int64_t>(r.lastUpdate);
+    const std::int64_t ago =
+        static_cast<std::int64_t>(tickClock.TickTime) - static_cast<std::int64_t>(r.lastUpdate);
     lastHeard = QDateTime::currentDateTime().addSecs(-ago);
     if (r.lastUpdate != 0)
         lastHeard = QDateTime::fromSecsSinceEpoch(r.lastUpdate);

@@ -156,7 +156,7 @@ void TReplayDlg::btnStartClick()
     ReplayDate = dtDate->date();
     const int minute = dtTime->time().hour() * 60 + dtTime->time().minute();
     lbDamage->clear();
-    NewFixReceived = true;
+    mainWindowState.NewFixReceived = true;
     if (OpenReplayAt(minute)) {
         btnSpd->setChecked(false);
         btnSpd->setEnabled(true);
@@ -198,11 +198,11 @@ bool TReplayDlg::ReplayStep()
             MainWindow()->Run(MainCommand::AutoExecute);
             GeoPoint centre{applied.centreLon, applied.centreLat};
             if (g_map->SetCentre(&centre))
-                ChartRedrawRequest = true;
+                mainWindowState.ChartRedrawRequest = true;
         }
     }
     if (targets)
-        TargetsChanged = true;
+        mainWindowState.TargetsChanged = true;
     stepRead_ = true;
     if (read == ReplayRead::Damaged)
         ReportDamage();
@@ -210,7 +210,7 @@ bool TReplayDlg::ReplayStep()
         return false;
     if (auto* main = MainWindow())
         main->Run(MainCommand::iTimers1Timer1);
-    NewFixReceived = true;
+    mainWindowState.NewFixReceived = true;
     return true;
 }
 
@@ -230,9 +230,9 @@ void TReplayDlg::StopReplay()
     btnSpd->setChecked(false);
     btnSpdClick();
     btnSpd->setEnabled(false);
-    ChartRedrawRequest = true;
+    mainWindowState.ChartRedrawRequest = true;
     // The operator's dead reckoning does not carry on from a replayed position.
-    DeadReckoningActive = false;
+    mainWindowState.DeadReckoningActive = false;
 }
 
 void TReplayDlg::tbSpdChange()

@@ -253,7 +253,7 @@ void TWeatherDlg2::ShowConnectionConfig()
     const WeatherDLConfig& c = WeatherDL->Config;
     if (!c.ConfigLoaded || (c.ProtocolType != 1 && c.ProtocolType != 5))
         return;
-    const bool grouped = ChartKitVersion >= kGroupedConfigVersion;
+    const bool grouped = sdkVersions.ChartKitVersion >= kGroupedConfigVersion;
     // The grouped form knows one region only.
     WDCrgpHostItems->button(1)->setVisible(!grouped);
     WDCrgpHostItems->button(2)->setVisible(!grouped);

@@ -346,7 +346,7 @@ void TWeatherDlg2::WDLbtnLoadClick()
     const QString file = PathOf(WeatherDL->InfoFiles[static_cast<std::size_t>(index)]);
     if (file.isEmpty())
         return;
-    if (ChartKitVersion >= kDatabaseChartKitVersion) {
+    if (sdkVersions.ChartKitVersion >= kDatabaseChartKitVersion) {
         if (file == WeatherManager->GetForecastFile()) {
             ShowMessagePage(TrWeatherDlg2Files("t5", "This weather data is already loaded."));
             return;

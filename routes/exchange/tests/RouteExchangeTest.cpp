@@ -59,7 +59,7 @@ TEST_F(RouteExchangeTest, RouteGoesOutToTheApplicationAndItsPlanComesBack)
     const LatLon wp1 = Along(start, 315.0, 1.0);
     const LatLon wp2 = Along(wp1, 0.0, 1.0);
     const std::int32_t id = StoreRoute("Approach", {start, wp1, wp2});
-    const auto routeTime = static_cast<std::uint32_t>(TickTime - 3600);
+    const auto routeTime = static_cast<std::uint32_t>(tickClock.TickTime - 3600);
     ASSERT_TRUE(StampUserObject(kObjRoute, id, routeTime));
     ASSERT_NO_FATAL_FAILURE(PickRoute(Along(wp1, 0.0, 0.5), id));
     const std::string approach = "Approach (" + std::to_string(id) + ")";

@@ -59,7 +59,7 @@ protected:
         s63set::PrepareSystem(home.path().toStdString(), sa);
         // The start-up finds the chart-service tools of the program folder.
         DetectSdkVersions();
-        savedSdkVersion = SdkVersionCode;
+        savedSdkVersion = sdkVersions.SdkVersionCode;
         SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned) {
             boxes.push_back({text, caption});
             return answer;
@@ -75,7 +75,7 @@ protected:
     {
         delete window;
         SetMessageBoxHandler({});
-        SdkVersionCode = savedSdkVersion;
+        sdkVersions.SdkVersionCode = savedSdkVersion;
     }
 
     std::string SignedOverlaySet(const char* name)

@@ -25,7 +25,7 @@ protected:
         lng.write("[C-Map]\r\n104=Chart engine failed to start.\r\n102=No chart database installed.\r\n");
         lng.close();
         CurrentLanguageName = "english";
-        FatalStop = false;
+        startupState.FatalStop = false;
         SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned flags) {
             shown.push_back({text, caption, flags});
             return IDOK;
@@ -35,8 +35,8 @@ protected:
     {
         SetMessageBoxHandler({});
         DestroySplash();
-        FatalStop = false;
-        ExitInProgress = false;
+        startupState.FatalStop = false;
+        mainWindowState.ExitInProgress = false;
     }
     struct Box {
         QString text, caption;

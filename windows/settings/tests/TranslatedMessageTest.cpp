@@ -75,7 +75,7 @@ TEST_F(TranslatedMessageTest, WarningLeavesTheStartUpRunning)
     EXPECT_EQ(shown[0].caption, QStringLiteral("C-Map"));
     EXPECT_EQ(shown[0].flags, unsigned(MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL));
     EXPECT_EQ(frmSplash, nullptr) << "the box never hides behind the splash";
-    EXPECT_FALSE(FatalStop);
+    EXPECT_FALSE(startupState.FatalStop);
 }
 
 } // namespace
