@@ -116,3 +116,8 @@ void GuidToText(std::string& result, const GUID& guid)
 {
     result = guid.ToString();
 }
+
+std::int32_t TenThousandthMinutes(std::int32_t units)
+{
+    return static_cast<std::int32_t>(std::trunc(nrm2deg(units) * 600000.0));
+}

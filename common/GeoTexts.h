@@ -15,6 +15,8 @@ constexpr char kDegreeSign = '\xB0';
 
 // "DDD° MM.mmm' E" (longitude) or " DD° MM.mmm' N" (latitude) of an angle in 1/10000 arc
 // minutes; the last digit is dropped, not rounded. Writes into text (kGeoTextSize) and returns it.
+// Engine units to 1/10000 minute, truncated as the position read-outs have always shown them.
+std::int32_t TenThousandthMinutes(std::int32_t units);
 char* FormatLatLon(std::int32_t angle, char* text, bool isLongitude);
 
 // The position fields of an IEC 61162-1 sentence: "DDMM.mmm,N,DDDMM.mmm,E". Minutes are rounded by

@@ -2,6 +2,7 @@
 // operator panels and the position dialog all end here. The action of the first tool mode that applies is
 // carried out, separately for the left, right and middle button.
 #include "alerts/AlarmManager.h"
+#include "common/GeoTexts.h"
 #include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/SystemValues.h"
@@ -33,11 +34,6 @@ void DrawObjects(int code)
 int RouteMode()
 {
     return CurrentRoute ? CurrentRoute->mode : kRouteEmpty;
-}
-
-std::int32_t TenThousandthMinutes(std::int32_t units)
-{
-    return static_cast<std::int32_t>(std::trunc(nrm2deg(units) * 600000.0));
 }
 
 // Recentres the main view on a chart-window point; an accepted change restarts the redraw age.

@@ -2,6 +2,7 @@
 // from own ship, the bearing tool's and the route panel's range and bearing, and the ETA or CPA at the
 // cursor; written while the cursor moves over the chart and on every refresh of the live layer.
 #include "mainwindow/Form1.h"
+#include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
 #include "common/cText.h"
 #include "overlays/CursorReadouts.h"
@@ -31,11 +32,6 @@ QString FromAnsi(const std::string& ansi)
 
 // Which side the longitude label is on (west longitudes move it right).
 bool longitudeShifted = false;
-
-std::int32_t ReadoutTenThousandthMinutes(std::int32_t units)
-{
-    return static_cast<std::int32_t>(std::trunc(nrm2deg(units) * 600000.0));
-}
 
 // Shown as the form's own flag says, whether or not the window is on screen yet.
 bool Shown(const QWidget* w)
@@ -97,7 +93,7 @@ void TForm1::CreateCursorReadouts()
 void TForm1::ShowCursorLongitude(std::int32_t lon, std::int32_t lat)
 {
     // West longitudes carry a wider text: the label moves right while they show.
-    const int shift = LongitudeLabelShift(ReadoutTenThousandthMinutes(lon), longitudeShifted);
+    const int shift = LongitudeLabelShift(TenThousandthMinutes(lon), longitudeShifted);
     if (shift != 0 && txCursLon)
         txCursLon->setContentsMargins(longitudeShifted ? shift : 0, 0, 0, 0);
     const CursorPositionTexts texts = MakeCursorPositionTexts(lon, lat);

@@ -1,6 +1,7 @@
 // The position entry window.
 #include "mainwindow/PositionDlg.h"
 
+#include "common/GeoTexts.h"
 #include "state/ChartViews.h"
 #include "chartengine/MapView.h"
 #include "overlays/AutoMode.h"
@@ -41,11 +42,6 @@ QString BorrowedCaption(const char* window, const char* control, const char* fal
         if (auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(control)))
             return b->text();
     return QString::fromLatin1(fallback);
-}
-
-std::int32_t TenThousandthMinutes(std::int32_t units)
-{
-    return static_cast<std::int32_t>(std::trunc(nrm2deg(units) * 600000.0));
 }
 
 int CurrentRouteMode()

@@ -14,12 +14,6 @@ ReadoutUnits readoutUnits;
 
 namespace {
 
-// Engine units to 1/10000 minute, truncated as the read-out has always shown them.
-std::int32_t TenThousandthMinutes(std::int32_t units)
-{
-    return static_cast<std::int32_t>(std::trunc(nrm2deg(units) * 600000.0));
-}
-
 std::string Printf(const char* format, double value)
 {
     char text[48];

@@ -16,11 +16,6 @@ ChartPickState ChartPick;
 
 namespace {
 
-std::int32_t TenThousandthMinutes(std::int32_t units)
-{
-    return static_cast<std::int32_t>(std::trunc(nrm2deg(units) * 600000.0));
-}
-
 std::string PickCaption(const GeoPoint& at)
 {
     char lat[kGeoTextSize], lon[kGeoTextSize];

@@ -87,11 +87,6 @@ QString Text(const char* ansi)
     return QString::fromStdU16String(cText::WideOf(ansi));
 }
 
-std::int32_t TenThousandthMinutes(std::int32_t units)
-{
-    return static_cast<std::int32_t>(std::trunc(nrm2deg(units) * 600000.0));
-}
-
 class ChartMouseTest : public testing::Test {
 protected:
     void SetUp() override

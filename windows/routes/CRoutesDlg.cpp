@@ -58,11 +58,6 @@ QPushButton* ArrowButton(QWidget* parent, const char* name, const char* glyph)
     return b;
 }
 
-std::int32_t TenThousandthMinutes(std::int32_t units)
-{
-    return static_cast<std::int32_t>(std::trunc(nrm2deg(units) * 600000.0));
-}
-
 // The field text of a position part: FormatLatLon without the blank after the degree sign.
 QString FieldText(std::int32_t units, bool longitude)
 {
