@@ -30,7 +30,8 @@ RouteMonitorSharedState RouteMonitorShared;
 
 namespace {
 
-// The route delete tool is never active in this system.
+// The route delete tool's pending pick is not seen here: the route bar's controller hands it to
+// RtDelExecute after this step.
 constexpr bool RouteDeleteToolActive = false;
 
 RouteMonitorHooks& Hooks()
