@@ -14,6 +14,7 @@
 #include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/TrackControlState.h"
+#include "state/CursorModes.h"
 #include "state/MainWindowState.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
@@ -30,9 +31,12 @@ RouteMonitorSharedState RouteMonitorShared;
 
 namespace {
 
-// The route delete tool's pending pick is not seen here: the route bar's controller hands it to
-// RtDelExecute after this step.
-constexpr bool RouteDeleteToolActive = false;
+// The route delete tool waits for the pick of the route to delete: route 1 is not started meanwhile (the
+// route bar's controller hands the pick on to RtDelExecute after this step).
+bool RouteDeleteToolActive()
+{
+    return cursorModes.CursorActionMode == 2;
+}
 
 RouteMonitorHooks& Hooks()
 {
@@ -466,7 +470,7 @@ void StartRouteMonitoring(bool& activateRequested)
         r.wp[static_cast<std::size_t>(i)].rot =
             static_cast<std::int32_t>(10.0 * v * 57.2957795 / radius / 60.0);
     }
-    if (!RouteMonitor.RouteMonitoringOn && !RouteDeleteToolActive && !RouteMonitor.RejoinRequested) {
+    if (!RouteMonitor.RouteMonitoringOn && !RouteDeleteToolActive() && !RouteMonitor.RejoinRequested) {
         r.mode = kRouteReady;
         if (!SetupParameters.rt_activate && !activateRequested) {
             activateRequested = false;

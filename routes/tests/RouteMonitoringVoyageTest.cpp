@@ -19,6 +19,7 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/TrackControlState.h"
+#include "state/CursorModes.h"
 #include "state/MainWindowState.h"
 #include "state/RouteCommandState.h"
 #include "state/SetupParameters.h"
@@ -418,6 +419,18 @@ TEST_F(RouteVoyageTest, ARouteWithATurnThatDoesNotFitIsNotMonitored)
     StartRouteMonitoring(activate);
     EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
     EXPECT_FALSE(activate);
+}
+
+TEST_F(RouteVoyageTest, ARouteIsNotStartedWhileTheDeleteToolWaitsForItsPick)
+{
+    cursorModes.CursorActionMode = 2;
+    bool activate = true;
+    StartRouteMonitoring(activate);
+    cursorModes.CursorActionMode = 0;
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
+
+    StartRouteMonitoring(activate); // the pick is over: the request still stands
+    EXPECT_TRUE(RouteMonitor.RouteMonitoringOn);
 }
 
 TEST_F(RouteVoyageTest, OnTheTurnArcTheCrossTrackErrorKeepsItsSideOfTheLegs)
