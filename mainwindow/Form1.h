@@ -2,9 +2,9 @@
 #pragma once
 
 #include "alerts/AlertRefresh.h"
+#include "mainwindow/OwnShipPanelsController.h"
 #include "mainwindow/RouteBarController.h"
 #include "platform/sys/CriticalSection.h"
-#include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
 
@@ -103,15 +103,11 @@ public:
     void HourlyHousekeeping();
     int HousekeepingTicks = 0; // ten-second ticks since the last hourly step
 
-    // --- 200 ms and 5 s timers (app/): depth samples, the six-minute depth history (oldest first, a
-    // five-second average each), tool windows kept in the chart area (overlays/).
+    // --- 200 ms and 5 s timers (app/): depth samples and the six-minute depth history (the own-ship
+    // panels' controller keeps them), tool windows kept in the chart area (overlays/).
     void iTimers1Timer2(QObject* sender);
     void iTimers1Timer5(QObject* sender);
     void KeepFormInChartArea(QWidget* window);
-    static constexpr int kDepthHistorySize = 73;
-    double DepthSampleSum = 0.0;
-    int DepthSampleCount = 0;
-    double DepthHistory[kDepthHistorySize] = {};
 
     // --- Managers and chart views (app/): their creation, the chart databases opened at start.
     void CreateManagers();
@@ -177,7 +173,6 @@ public:
     void CreateDeadReckoningPanels();
     void ShowOwnShipReadouts();                   // the read-outs of each own-ship update
     void UpdateSensorPanel();                     // sensor status and depth, every main-cycle tick
-    SensorStatusPanel sensorStatus;               // what the sensor status showed last
     void OwnShipSecondTick(unsigned expiredAges); // wind read-out, lost sensors, validity countdowns
     void ShowDeadReckoningPanel() override;
     void DeadReckoningPanelTick(); // the panel follows heading and log validity
@@ -198,13 +193,9 @@ public:
     void udLatOffsChangingEx(QObject* sender, int direction);
     void udLonOffsChangingEx(QObject* sender, int direction);
     void btnPosOffsetClick(QObject* sender);
-    bool WindSpeedInKnots = false;
-    float LastWindSum = -1.0f;  // wind speed + direction + heading last shown; -1 forces a refresh
-    float LastSpeedSum = -1.0f; // SOG + STW last shown
-    float LastDepthShown = -1.0f;
-    bool LastDepthValid = false;
-    bool LongitudeShifted = false;     // txLon moved right for a western longitude
-    bool ContinuousSourceShown = true; // the position source is not dead reckoning
+    // What the read-outs showed last, the wind unit and the depth samples; the read-out steps, the panels'
+    // buttons and the timers' depth steps forward to it.
+    OwnShipPanelsController ownShipPanels;
     QWidget* GpsPanel = nullptr;
     QWidget* GpsPanelX = nullptr;
     QWidget* DepthPanel = nullptr;

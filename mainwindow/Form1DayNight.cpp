@@ -69,5 +69,5 @@ void TForm1::DaylightChange(QObject* sender)
     QueueMonitorCommand(DisplayModes.DayNightMode + 2);
     DisplayModes.BrillPanelCountdown = 10;
     // The wind read-out is drawn again in the new colours at the next second.
-    LastWindSum = -1.0f;
+    ownShipPanels.LastWindSum = -1.0f;
 }

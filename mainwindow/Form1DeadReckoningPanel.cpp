@@ -172,37 +172,43 @@ void TForm1::ShowDeadReckoningPanel()
 
 void TForm1::DeadReckoningPanelTick()
 {
+    ownShipPanels.DeadReckoningPanelTick(*this);
+}
+
+// The own-ship panels' step, here beside the panel's setters.
+void OwnShipPanelsController::DeadReckoningPanelTick(TForm1& form)
+{
     OwnShipSensorState& s = OwnShipState;
     PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     if (s.headingAge < 1) {
         if (s.courseSource != 'X') {
-            txDRcrs->setText(QStringLiteral("COG"));
+            form.txDRcrs->setText(QStringLiteral("COG"));
             s.courseSource = dr.cogSource = 'X';
-            Place(udDRcrs, static_cast<int>(dr.cog + 0.5f));
-            SetEdit(edDRcrs, DeadReckoningCourseText('X', udDRcrs->value()));
+            Place(form.udDRcrs, static_cast<int>(dr.cog + 0.5f));
+            SetEdit(form.edDRcrs, DeadReckoningCourseText('X', form.udDRcrs->value()));
         }
     } else {
         if (s.courseSource != 'D') {
-            txDRcrs->setText(QStringLiteral("HDT"));
-            edDRcrs->setText(QStringLiteral("+0"));
+            form.txDRcrs->setText(QStringLiteral("HDT"));
+            form.edDRcrs->setText(QStringLiteral("+0"));
             s.courseSource = dr.cogSource = 'D';
-            Place(udDRcrs, static_cast<int>(dr.cog - s.heading));
+            Place(form.udDRcrs, static_cast<int>(dr.cog - s.heading));
         }
-        dr.cog = static_cast<float>(udDRcrs->value() + s.heading);
+        dr.cog = static_cast<float>(form.udDRcrs->value() + s.heading);
     }
     if (s.speedLogAge > 0) {
         if (s.speedSource != 'D') {
-            txDRspd->setText(QStringLiteral("STW"));
-            edDRspd->setText(QStringLiteral("+0"));
+            form.txDRspd->setText(QStringLiteral("STW"));
+            form.edDRspd->setText(QStringLiteral("+0"));
             s.speedSource = dr.sogSource = 'D';
-            Place(udDRspd, static_cast<int>((dr.sog - s.speedThroughWater) * 10.0f));
+            Place(form.udDRspd, static_cast<int>((dr.sog - s.speedThroughWater) * 10.0f));
         }
-        dr.sog = static_cast<float>(udDRspd->value() * 0.1 + s.speedThroughWater);
+        dr.sog = static_cast<float>(form.udDRspd->value() * 0.1 + s.speedThroughWater);
     } else if (s.speedSource != 'X') {
-        txDRspd->setText(QStringLiteral("SOG"));
+        form.txDRspd->setText(QStringLiteral("SOG"));
         s.speedSource = dr.sogSource = 'X';
-        Place(udDRspd, static_cast<int>(dr.sog * 10.0f));
-        SetEdit(edDRspd, DeadReckoningSpeedText('X', udDRspd->value()));
+        Place(form.udDRspd, static_cast<int>(dr.sog * 10.0f));
+        SetEdit(form.edDRspd, DeadReckoningSpeedText('X', form.udDRspd->value()));
     }
 }
 

@@ -1,10 +1,13 @@
 // The own-ship panels of the information column (position, course, speed, heading and the sensor status;
-// depth, wind and drift, each compact or expanded) and their buttons.
+// depth, wind and drift, each compact or expanded), their buttons and the wind rose's picture.
+#include "common/ClockLabels.h"
 #include "mainwindow/DriftCompass.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/WindIndicator.h"
-#include "common/ClockLabels.h"
 #include "sensors/OwnShipReadouts.h"
+#include "sensors/OwnShipSensorState.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -230,7 +233,8 @@ void TForm1::CreateOwnShipPanels()
     btnDepthUp = Button(DepthPanelX, "btnDepthUp", QStringLiteral("\u25B2"));
     btnDepthUp->move(kColumnWidth - 26, 2);
     Label(DepthPanelX, "lbDepthX", QStringLiteral("Depth history"))->move(4, 4);
-    auto* graph = new DepthGraph(DepthPanelX, DepthHistory, kDepthHistorySize);
+    auto* graph =
+        new DepthGraph(DepthPanelX, ownShipPanels.DepthHistory, OwnShipPanelsController::kDepthHistorySize);
     graph->setGeometry(4, 28, kColumnWidth - 8, kExpandedHeight - 32);
     DepthPanelX->hide();
 
@@ -283,54 +287,33 @@ void TForm1::CreateOwnShipPanels()
     DrawWindIndicator(false);
 }
 
-void TForm1::btnTRClick(QObject*)
-{
-    btnTR->setText(btnTR->text() == QLatin1String("T") ? QStringLiteral("R") : QStringLiteral("T"));
-    LastWindSum = -1.0f;
-}
-
-void TForm1::btnWindKnotClick(QObject*)
-{
-    WindSpeedInKnots = !WindSpeedInKnots;
-    btnWindKnot->setText(WindSpeedInKnots ? QStringLiteral("kn") : QStringLiteral("m/s"));
-    txWndSpd->setText(QStringLiteral("---"));
-    // The read-out and the rose are written again in the unit now in force at the next second.
-    LastWindSum = -1.0f;
-}
-
-void TForm1::btnWindDnClick(QObject*)
-{
-    LastWindSum = -1.0f;
-    for (QWidget* panel : {DepthPanelX, WindPanelX, DriftPanelX})
-        panel->hide();
-    ArrangeInfoPanels(2);
-}
-
-void TForm1::btnDepthDnClick(QObject*)
-{
-    for (QWidget* panel : {DepthPanelX, WindPanelX, DriftPanelX})
-        panel->hide();
-    ArrangeInfoPanels(1);
-}
-
-void TForm1::btnDriftDnClick(QObject*)
-{
-    for (QWidget* panel : {DepthPanelX, WindPanelX, DriftPanelX})
-        panel->hide();
-    ArrangeInfoPanels(3);
-}
-
-void TForm1::btnDepthUpClick(QObject*)
-{
-    for (QWidget* panel : {DepthPanelX, WindPanelX, DriftPanelX})
-        panel->hide();
-    ArrangeInfoPanels(0);
-}
-
 void TForm1::GpsPanelClick(QObject*)
 {
     GpsPanelX->setVisible(!GpsPanelX->isVisible());
     if (GpsPanelX->isVisible())
         GpsPanelX->raise();
     ArrangeInfoPanels();
+}
+
+void TForm1::DrawWindIndicator(bool relative)
+{
+    const OwnShipSensorState& s = OwnShipState;
+    WindPictureInput in;
+    in.relative = relative;
+    in.knots = ownShipPanels.WindSpeedInKnots;
+    in.relativeSpeed = s.relativeWindSpeed;
+    in.relativeAngle = s.relativeWindAngle;
+    in.trueSpeed = s.trueWindSpeed;
+    in.trueDirection = s.trueWindDirection;
+    in.heading = s.heading;
+    in.colourScheme = SetupParameters.colour_scheme;
+    in.buttonFace = pbWind->palette().color(QPalette::Button);
+    in.windowText = pbWind->palette().color(QPalette::WindowText);
+    in.arrow = ToQColor(UiColours.WindArrowColour);
+    pbWind->setPixmap(QPixmap::fromImage(WindPicture(in)));
+}
+
+void TForm1::DrawShipOutline(QPoint centre, int length, QPainter* canvas, double angle, int beam)
+{
+    DrawShipOutlinePolygon(canvas, centre.x(), centre.y(), length, angle, beam);
 }

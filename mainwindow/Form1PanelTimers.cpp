@@ -13,8 +13,7 @@ void TForm1::iTimers1Timer2(QObject*)
     if (!startupState.FormsCreated)
         return;
     KeyboardLedStep();
-    DepthSampleSum += OwnShipState.depth;
-    ++DepthSampleCount;
+    ownShipPanels.AddDepthSample(OwnShipState.depth);
 }
 
 namespace {
@@ -63,12 +62,5 @@ void TForm1::iTimers1Timer5(QObject*)
     }
     for (const char* name : kKeptWindows)
         KeepFormInChartArea(FindToolWindow(name));
-    if (DepthSampleCount < 1)
-        return;
-    std::copy(DepthHistory + 1, DepthHistory + kDepthHistorySize, DepthHistory);
-    DepthHistory[kDepthHistorySize - 1] = DepthSampleSum / DepthSampleCount;
-    DepthSampleSum = 0.0;
-    DepthSampleCount = 0;
-    if (DepthPanelX && DepthPanelX->isVisible())
-        DepthPanelX->update(); // the depth graph
+    ownShipPanels.DepthHistoryStep(*this);
 }

@@ -139,7 +139,7 @@ void TForm1::SupervisionMinuteStep()
     if (LastTickMinute != kNoDateRangeMinute)
         PassDisplayDates();
     // The wind read-out is written again in the next tick.
-    LastWindSum = -1.0f;
+    ownShipPanels.LastWindSum = -1.0f;
     // The targets' past-track dots stepped this minute.
     if (SetupParameters.ais_btn_down || SetupParameters.arpa1_btn_down || SetupParameters.arpa2_btn_down) {
         mainWindowState.ChartRedrawRequest = true;

@@ -64,7 +64,7 @@ void TForm1::ApplyUiColoursToPanels()
         sDrift->Pointer1Color = ToQColor(UiColours.DriftForeground);
     }
     // The sensor panel is built anew in the new colours; the wind rose is drawn in them now.
-    sensorStatus.ResetSeen();
+    ownShipPanels.sensorStatus.ResetSeen();
     if (WindPanelX && WindPanelX->isVisible() && btnTR)
         DrawWindIndicator(btnTR->text() == QLatin1String("R"));
     if (ViewGroupsDlg)

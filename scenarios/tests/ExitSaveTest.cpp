@@ -208,9 +208,10 @@ TEST_F(ExitSaveTest, TheDepthTimersAverageFiveSecondsAndToolWindowsReturnToTheCh
     list.move(chart - QPoint(300, 200));
 
     // A whole five seconds at 12.5 m give 12.5 m as the newest entry; the oldest are not measured yet.
-    const double* history = Form1->DepthHistory;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return history[TForm1::kDepthHistorySize - 1] == 12.5; }, 30000))
-        << history[TForm1::kDepthHistorySize - 1];
+    const double* history = Form1->ownShipPanels.DepthHistory;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return history[OwnShipPanelsController::kDepthHistorySize - 1] == 12.5; }, 30000))
+        << history[OwnShipPanelsController::kDepthHistorySize - 1];
     EXPECT_EQ(history[0], 0.0);
     // The chart's place as it is then: the bars the settings chose have been laid out by now.
     const auto inChart = [&list] {

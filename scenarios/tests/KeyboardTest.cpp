@@ -448,10 +448,10 @@ TEST_F(KeyboardTest, WithoutTheKeypadLibraryTheDevicesStayOff)
     EXPECT_FALSE(OperatorDevicePresent());
     EXPECT_FALSE(Form1->iThreadTimers1->Enabled(1)) << "no device to drain";
     // A firing of either timer finds nothing to read or light; the depth is still summed.
-    const int samples = Form1->DepthSampleCount;
+    const int samples = Form1->ownShipPanels.DepthSampleCount;
     Form1->iThreadTimers1->Fire(1);
     Form1->iTimers1->Fire(2);
-    EXPECT_EQ(Form1->DepthSampleCount, samples + 1);
+    EXPECT_EQ(Form1->ownShipPanels.DepthSampleCount, samples + 1);
     EXPECT_EQ(OperatorKeypad.Keyboard1LedMask, 0);
     EXPECT_EQ(OperatorKeypad.Keyboard2LedMask, 0);
 }

@@ -118,7 +118,7 @@ TEST_F(OwnShipPanelsTest, SentencesFillTheReadoutsInTheChosenUnits)
     Form1->btnWindKnot->click();
     Form1->iTimers1Timer3(nullptr);
     EXPECT_EQ(Text(Form1->txWndSpd), "7.2");
-    EXPECT_FALSE(Form1->WindSpeedInKnots);
+    EXPECT_FALSE(Form1->ownShipPanels.WindSpeedInKnots);
 
     // True or relative wind for the rose.
     Form1->btnTR->click();
@@ -200,7 +200,7 @@ TEST_F(OwnShipPanelsTest, SilentPositionSensorEndsInDeadReckoning)
     EXPECT_TRUE(Form1->txGPS->autoFillBackground()) << "warning colours";
     EXPECT_EQ(Form1->txGPS->toolTip(), QStringLiteral("Non-continuous source"));
     EXPECT_EQ(Text(Form1->txSats), "error");
-    EXPECT_EQ(Form1->sensorStatus.SensorStateBits & 0x800, 0x800);
+    EXPECT_EQ(Form1->ownShipPanels.sensorStatus.SensorStateBits & 0x800, 0x800);
 
     // A course of its own for dead reckoning: up from 359 wraps to 0.
     Form1->udDRcrs->setValue(359);
