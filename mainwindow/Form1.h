@@ -2,6 +2,7 @@
 #pragma once
 
 #include "alerts/AlertRefresh.h"
+#include "mainwindow/BoatPagesController.h"
 #include "mainwindow/OwnShipPanelsController.h"
 #include "mainwindow/RouteBarController.h"
 #include "platform/sys/CriticalSection.h"
@@ -730,7 +731,8 @@ public:
     QCheckBox* ckRouteActivate = nullptr;
     QSpinBox* udWheelover = nullptr;
     QLineEdit* edWheelover = nullptr;
-    int WheeloverShown = 0; // the up-down's last position, for the direction of a change
+    // The up-down's last position; the pages' one-second step forwards to it.
+    BoatPagesController boatPages;
     QDateEdit* dtLogDate = nullptr;
     QComboBox* cbLogHr = nullptr;
     QPushButton* btnLogLog = nullptr;

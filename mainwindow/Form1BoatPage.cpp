@@ -111,9 +111,7 @@ void TForm1::CreateBoatPage()
     connect(ckCurvedVector, &QCheckBox::toggled, this, [this] { ckCurvedVectorClick(ckCurvedVector); });
     connect(ckRouteActivate, &QCheckBox::toggled, this, [this] { ckRouteActivateClick(ckRouteActivate); });
     connect(udWheelover, &QSpinBox::valueChanged, this, [this](int position) {
-        const int direction = position > WheeloverShown ? 1 : position < WheeloverShown ? -1 : 0;
-        WheeloverShown = position;
-        udWheeloverChangingEx(udWheelover, direction, position);
+        udWheeloverChangingEx(udWheelover, boatPages.WheeloverStep(position), position);
     });
     auto* keys = new ReadoutPanelEvents(TabBoat);
     keys->OnKeyUp(edWheelover, [this] { edWheeloverKeyUp(edWheelover); });

@@ -1,10 +1,8 @@
-// The "Boat" and "Log" tool pages: their creation, their settings at start and their one-second step.
-#include "mainwindow/Form1.h"
+// The "Boat" and "Log" tool pages: their creation and their settings at start.
 #include "chartengine/MapView.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/WheelOverEntry.h"
-#include "sensors/OwnShipSensorState.h"
 #include "state/ChartViews.h"
-#include "state/ManualEblVrm.h"
 #include "state/SetupParameters.h"
 
 #include <QCheckBox>
@@ -17,13 +15,6 @@
 #include <QTabWidget>
 
 #include <algorithm>
-
-namespace {
-
-// A replay may only be started with the ship practically stopped.
-constexpr float kReplaySpeedLimitKn = 1.0f;
-
-} // namespace
 
 void TForm1::CreateBoatPages()
 {
@@ -52,24 +43,10 @@ void TForm1::LoadBoatPageInitials()
         const QSignalBlocker quiet(udWheelover);
         udWheelover->setMaximum(s.tc_max_wol);
         udWheelover->setValue(std::min<int>(s.wol_dist, s.tc_max_wol));
-        WheeloverShown = udWheelover->value();
+        boatPages.WheeloverShown = udWheelover->value();
     }
-    SetupParameters.wol_dist = static_cast<std::int16_t>(WheeloverShown);
-    edWheelover->setText(QString::fromStdString(WheelOverText(WheeloverShown)));
+    SetupParameters.wol_dist = static_cast<std::int16_t>(boatPages.WheeloverShown);
+    edWheelover->setText(QString::fromStdString(WheelOverText(boatPages.WheeloverShown)));
 
     dtLogDateChange(nullptr);
-}
-
-void TForm1::BoatPagesSecondTick()
-{
-    // Once the typing has paused, the wheel-over edit shows the distance taken from it.
-    const QString stored = QString::fromStdString(WheelOverText(SetupParameters.wol_dist));
-    if (entryTyping.EntryResyncCountdown == 0 && edWheelover->text() != stored) {
-        edWheelover->setText(stored);
-        if (edWheelover->hasFocus())
-            MapPanel->setFocus();
-    }
-    // A running replay can always be stopped.
-    if (ToolDlg->currentWidget() == TabLog)
-        btnReplay->setEnabled(OwnShipState.sog < kReplaySpeedLimitKn || btnReplay->isChecked());
 }
