@@ -2,6 +2,7 @@
 #pragma once
 
 #include "alerts/AlertRefresh.h"
+#include "mainwindow/AutopilotController.h"
 #include "mainwindow/BoatPagesController.h"
 #include "mainwindow/OwnShipPanelsController.h"
 #include "mainwindow/RouteBarController.h"
@@ -931,13 +932,10 @@ public:
     void ShowAutopilotMode(const char* caption);
     void TrackControlWarning(const QString& text, const QString& caption);
     void PlaceAutopilotPanel();
-    int TrackControlMissCount = 0;
-    int HeadingDiffCount = 0;
-    int PositionDiffCount = 0;
-    int AutopilotTickMinute = -1;
+    // The sensor comparisons' counts and the once-a-minute steps; the one-second step forwards to it.
+    AutopilotController autopilot;
     // The route sentences' UDP link to the radar, re-opened once a minute while it is closed.
     RouteToRadarLink* RouteToRadar = nullptr;
-    int RouteToRadarMinute = -1;
 
     // --- Docking conning and autopilot panels, skin images (tools/).
     void CreateConningPanels();

@@ -141,7 +141,7 @@ void TForm1::LoadAutopilotCommandsInitials()
     if (!RouteToRadar)
         RouteToRadar = new RouteToRadarLink(this);
     RouteToRadar->Maintain();
-    RouteToRadarMinute = tickClock.TickLocalTime.tm_min;
+    autopilot.RouteToRadarMinute = tickClock.TickLocalTime.tm_min;
     ShowAutopilotMode(nullptr);
     PlaceAutopilotPanel();
     ApPanel->show();

@@ -1,18 +1,15 @@
-// The track-control steps of the main window's one-second tick: the mode requests' countdowns, the heading
-// to steer of the autopilot window, the autopilot falling silent, the track stop report, the heading and
-// position sensor comparison, low speed and the ten-minute sensor check in track mode.
+// The autopilot track control's controller: the track-control steps of the main window's one-second tick
+// (the mode requests' countdowns, the heading to steer of the autopilot window, the autopilot falling
+// silent, the track stop report, the heading and position sensor comparison, low speed and the ten-minute
+// sensor check in track mode). The window's step forwards here.
+#include "mainwindow/AutopilotController.h"
+
 #include "alerts/AlarmManager.h"
-#include "mainwindow/Form1.h"
-#include "state/MainIniValues.h"
-#include "state/MainWindowState.h"
-#include "state/SetupParameters.h"
-#include "state/TickClock.h"
 #include "common/NavGeometry.h"
-#include "state/ToolWindowLookup.h"
+#include "mainwindow/Form1.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
-#include "state/RouteRecords.h"
 #include "routes/RouteToRadar.h"
 #include "sensors/AutopilotStatus.h"
 #include "sensors/OutputSettings.h"
@@ -21,6 +18,12 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/TrackControlOutput.h"
 #include "sensors/TrackControlState.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
+#include "state/TickClock.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,15 +46,6 @@ void ClearAlert(int key, int id)
         AlarmMgr->Clear(key, id);
 }
 
-// Counts a difference against its limit: above it up, below 80 % of it back to 0, between kept.
-void CountDifference(int& count, double difference, double limit)
-{
-    if (difference > limit)
-        ++count;
-    else if (difference < 0.8 * limit)
-        count = 0;
-}
-
 // The first sensor that is missing in track mode, as the ten-minute check names it.
 const char* MissingSensorText()
 {
@@ -69,7 +63,8 @@ const char* MissingSensorText()
 
 bool AnyTrackSensorMissing()
 {
-    for (int slot : {kAgePosition1, kAgePosition2, kAgeHeading1, kAgeHeading2, kAgeSpeedLog, kAgeBridgeMonitor})
+    for (int slot :
+         {kAgePosition1, kAgePosition2, kAgeHeading1, kAgeHeading2, kAgeSpeedLog, kAgeBridgeMonitor})
         if (SensorData.SensorDataAge[slot] < 0)
             return true;
     return false;
@@ -79,11 +74,16 @@ bool AnyTrackSensorMissing()
 
 void TForm1::AutopilotSecondTick(unsigned expired)
 {
-    if (RouteToRadar && tickClock.TickLocalTime.tm_min != RouteToRadarMinute) {
+    autopilot.SecondTick(*this, expired);
+}
+
+void AutopilotController::SecondTick(TForm1& form, unsigned expired)
+{
+    if (form.RouteToRadar && tickClock.TickLocalTime.tm_min != RouteToRadarMinute) {
         RouteToRadarMinute = tickClock.TickLocalTime.tm_min;
-        RouteToRadar->Maintain();
+        form.RouteToRadar->Maintain();
     }
-    PlaceAutopilotPanel();
+    form.PlaceAutopilotPanel();
     const int type = SetupParameters.tc_ap_type;
     const bool trackMode = TrackControl.TrackControlMode == 'T';
     QWidget* apForm = FindToolWindow("APForm");
@@ -96,20 +96,21 @@ void TForm1::AutopilotSecondTick(unsigned expired)
             --TrackControl.HeadingRequestCountdown;
         if (TrackControl.AutopilotWindowShown && TrackControl.AutopilotSetCourse >= 0.0f)
             SendTrackControl(kTcHeadingToSteer);
-        if (type == 2 && TrackControl.TcTurnDoneCount > 1 && RouteMonitor.ToWaypoint < PrimaryRoute.count - 2) {
+        if (type == 2 && TrackControl.TcTurnDoneCount > 1 &&
+            RouteMonitor.ToWaypoint < PrimaryRoute.count - 2) {
             SendTrackControl(kTcWaypoint, 'D', static_cast<float>(RouteMonitor.ToWaypoint + 2));
             TrackControl.TcTurnDoneCount = 0;
         }
         const bool wheelOverFree = !(type == 2 && trackMode);
-        udWheelover->setEnabled(wheelOverFree);
-        edWheelover->setEnabled(wheelOverFree);
+        form.udWheelover->setEnabled(wheelOverFree);
+        form.edWheelover->setEnabled(wheelOverFree);
     }
     if (TrackControl.RouteOutputCountdown > 0)
         --TrackControl.RouteOutputCountdown;
     // What the route output last asked of the Track button.
     const int wanted = TrackControl.TrackButtonRequest.exchange(-1);
     if (wanted >= 0)
-        btnApTrack->setEnabled(wanted == 1);
+        form.btnApTrack->setEnabled(wanted == 1);
 
     // The sensors the autopilot needs, counted while any of them is silent.
     if (SensorData.SensorDataAge[kAgeHeading1] < 0 || SensorData.SensorDataAge[kAgeHeading2] < 0 ||
@@ -120,17 +121,17 @@ void TForm1::AutopilotSecondTick(unsigned expired)
 
     // The autopilot fell silent.
     if ((expired & (1u << kAgeAutopilotStatus)) != 0) {
-        btnApTrack->setEnabled(false);
-        btnApHdg->setEnabled(false);
+        form.btnApTrack->setEnabled(false);
+        form.btnApHdg->setEnabled(false);
         SetAutopilotState('-');
         TrackControl.AutopilotPanelHighlight = 0;
-        ShowAutopilotMode("Offline");
+        form.ShowAutopilotMode("Offline");
         TrackControl.AutopilotSetCourse = -1.0f;
         TrackControl.AutopilotSetRot = -1.0f;
         SetToolWindowVisible("APForm", false);
     }
     if ((expired & (1u << kAgeAutopilotAlerts)) != 0)
-        btnApTrack->setEnabled(false);
+        form.btnApTrack->setEnabled(false);
 
     if (OutputSettings.TrackControlAvailable) {
         if (TrackControl.OperatorHandoverCountdown >= 0)
@@ -196,13 +197,27 @@ void TForm1::AutopilotSecondTick(unsigned expired)
     AutopilotTickMinute = tickClock.TickLocalTime.tm_min;
     if (type >= 2)
         return;
-    if (trackMode && TrackControl.HeadingRequestCountdown == 0 && AnyTrackSensorMissing())
+    if (CountMissingSensorMinute(trackMode && TrackControl.HeadingRequestCountdown == 0 &&
+                                 AnyTrackSensorMissing())) {
+        const QString text = QString::fromLatin1(MissingSensorText());
+        form.btnApHdgClick(nullptr);
+        form.TrackControlWarning(text, QStringLiteral("Track Control not allowed"));
+    }
+}
+
+void AutopilotController::CountDifference(int& count, double difference, double limit)
+{
+    if (difference > limit)
+        ++count;
+    else if (difference < 0.8 * limit)
+        count = 0;
+}
+
+bool AutopilotController::CountMissingSensorMinute(bool missing)
+{
+    if (missing)
         ++TrackControlMissCount;
     else
         TrackControlMissCount = 0;
-    if (TrackControlMissCount == 10) {
-        const QString text = QString::fromLatin1(MissingSensorText());
-        btnApHdgClick(nullptr);
-        TrackControlWarning(text, QStringLiteral("Track Control not allowed"));
-    }
+    return TrackControlMissCount == 10;
 }
