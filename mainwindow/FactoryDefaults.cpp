@@ -204,7 +204,7 @@ void StandardDangerHighlight()
 
 void ClearSelections()
 {
-    ShownTarget = -1;
+    TargetTable.ShownTarget = -1;
     g_map->SelectObject(nullptr, true);
 }
 

@@ -128,7 +128,7 @@ bool AisTrackPick()
             continue;
         for (int p = 1; p < t.trackCount && p < kTrackPoints; ++p)
             if (Near(t.trackScreen[p], kTrackTolerance)) {
-                ShownTarget = slot;
+                TargetTable.ShownTarget = slot;
                 SetToolWindowVisible("ArpaDlg", true);
                 return true;
             }
@@ -268,14 +268,14 @@ bool TargetPick(TForm1& form, const CursorClick& c)
             std::abs(t.screen.y - c.y) >= kTargetTolerance || !IsTargetShown(slot, false) ||
             !Pickable(form, t))
             continue;
-        if (slot != ShownTarget) {
+        if (slot != TargetTable.ShownTarget) {
             ShowTarget(slot);
             return true;
         }
         selectedAgain = true;
     }
     if (selectedAgain)
-        ShowTarget(ShownTarget);
+        ShowTarget(TargetTable.ShownTarget);
     return selectedAgain;
 }
 

@@ -82,21 +82,21 @@ void ApplyAis(const ReplayRecord& r, ReplayApplied& out)
         m.heading = kHeadingNotInReport;
         m.navStatus = r.c == 510 ? 'm' : 0;
     }
-    TargetReport = TargetReportRecord{};
-    TargetReport.number = r.kind;
+    TargetTable.TargetReport = TargetReportRecord{};
+    TargetTable.TargetReport.number = r.kind;
     UpdateAisTarget(kKindAisVessel, m);
 }
 
 void ApplyRadarTarget(const ReplayRecord& r)
 {
-    TargetReportRecord& t = TargetReport;
+    TargetReportRecord& t = TargetTable.TargetReport;
     t = TargetReportRecord{};
     t.number = r.kind;
     t.bearingRef = 'T';
     t.status = 'T';
     t.speed = r.a * 0.1f;
     t.course = r.b * 0.1f;
-    RhumbBearingDistance(t.distance, t.bearing, RadarOwnShip[0].antenna, GeoPoint{r.lon, r.lat});
+    RhumbBearingDistance(t.distance, t.bearing, TargetTable.RadarOwnShip[0].antenna, GeoPoint{r.lon, r.lat});
     t.referenceTarget = false;
     t.acquisitionType = 'N';
     UpdateAisTarget(kKindRadar, aisDecoder.AisMessage);

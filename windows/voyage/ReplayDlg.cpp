@@ -252,7 +252,7 @@ void TReplayDlg::btnSpdClick()
     btnStart->setEnabled(!Running);
     dtDate->setEnabled(!Running);
     dtTime->setEnabled(!Running);
-    TargetClock.replayPlaying = Running;
+    TargetTable.TargetClock.replayPlaying = Running;
 }
 
 void TReplayDlg::dtTimeChange()
@@ -271,7 +271,7 @@ int TReplayDlg::TakeDeadReckoningFactor()
 
 void TReplayDlg::SecondTick()
 {
-    TargetClock.replayMode = Reader.IsOpen();
+    TargetTable.TargetClock.replayMode = Reader.IsOpen();
     ++ReplayTickCount;
     if (ReplayTickCount >= StepSeconds) {
         ReplayTickCount = 0;
