@@ -11,9 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-UserObjectRecord ObjectRecord;
-UserObjectRecord PickedObjectRecord;
-ObjectPointRecord PointRecord;
 TDbObj DbObj;
 
 namespace {
