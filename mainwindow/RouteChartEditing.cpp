@@ -343,7 +343,7 @@ void ReplicateIndexLineRoute(std::int32_t routeId)
         object.type = 27;
         UserIsam.ReWriteRecord(kObjectFile, &object);
     }
-    ReplicationCountdown = 3600;
+    DbObj.ReplicationCountdown = 3600;
 }
 
 // Index lines: a click on a straight leg of the route starts a line along it through the cursor; the next

@@ -97,7 +97,7 @@ std::int32_t StoreRouteCopy(R_typ& route, bool forward)
     if (!AddObject(object))
         return 0;
     if (ServiceMarkers.RouteReplicationActive)
-        ReplicationCountdown = 30;
+        DbObj.ReplicationCountdown = 30;
 
     std::uint16_t number = 0;
     bool sectionOpen = false;

@@ -537,7 +537,7 @@ void TQueryDlg::StoreObject(bool modified, bool noteStored)
     if (replicatedRoute && ((SettingsChanged && ServiceMarkers.RouteReplicationActive) || noteStored ||
                             (nameModified_ && r.type == kReceivedRouteType))) {
         r.type = kReplicatedRouteType;
-        ReplicationCountdown = kEditedRouteReplicationTicks;
+        DbObj.ReplicationCountdown = kEditedRouteReplicationTicks;
     }
     if (SettingsChanged && Fillable(r)) {
         const int offset = r.kind == kObjLine ? kLineFillOffset : kFillOffset;

@@ -1,6 +1,7 @@
 // The operations of the user-object layer: ids, deletion, notes, track recording.
 #pragma once
 
+#include "userdb/RouteIdBase.h"
 #include "userdb/UserObjectRecords.h"
 
 #include <cstdint>
@@ -30,6 +31,14 @@ public:
     UserObjectRecord PickedObjectRecord{};
     ObjectPointRecord PointRecord{};
     TrackRecorderState TrackRecorder;
+    // The station's route-id base that NewObjectId starts routes after.
+    RouteIdBaseState StationRouteIds;
+    // Set by the past-track dialog's Delete button: the next refused deletion of a protected track warns
+    // once.
+    bool TrackDlgWarnOnce = false;
+    // Ticks of the ten-second timer until the routes marked for replication are sent to the partner
+    // station (0 idle).
+    int ReplicationCountdown = 0;
 
     // Closes, rebuilds and reopens the object, point and note files.
     void RebuildUserDatabase();
