@@ -190,7 +190,7 @@ bool TReplayDlg::ReplayStep()
     const ReplayRead read = Reader.ReadMinute(&minute_);
     bool targets = false;
     for (const ReplayRecord& r : minute_) {
-        const ReplayApplied applied = ApplyReplayRecord(r);
+        const ReplayApplied applied = ApplyReplayRecord(r, ReplayVesselToCentre);
         targets = targets || applied.target;
         if (applied.centre && g_map && MainWindow()) {
             const MainControlPair autoPair = MainWindow()->Control(MainControl::AutoBtn);
