@@ -67,11 +67,12 @@ struct OperatorGlobals {
     int shown = TargetTable.ShownTarget;
     std::uint8_t dayNight = DisplayModes.DayNightMode;
     double rotation = ChartRedraw.ChartRotation;
-    std::int32_t remembered = RememberedRoute;
+    std::int32_t remembered = Form1 ? Form1->RememberedRoute : 0;
 
     void Restore() const
     {
-        RememberedRoute = remembered;
+        if (Form1)
+            Form1->RememberedRoute = remembered;
         ClearRoute(PrimaryRoute);
         CurrentRoute = &PrimaryRoute;
         SetupParameters = settings;
@@ -578,7 +579,7 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsShowTheRememberedRouteInAnEmptySlot
 {
     ClearRoute(PrimaryRoute);
     CurrentRoute = &PrimaryRoute;
-    RememberedRoute = 42;
+    Form1->RememberedRoute = 42;
     SetPair(Form1->RouteBtn, Form1->RouteBtn2, false);
     QTest::mouseClick(DefButton(), Qt::LeftButton);
     QTest::mouseClick(DefaultsWin->btnSetDefault, Qt::LeftButton);
@@ -588,7 +589,7 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsShowTheRememberedRouteInAnEmptySlot
 
     // A slot that holds a route keeps it.
     PrimaryRoute.loadRequest = false;
-    RememberedRoute = 7;
+    Form1->RememberedRoute = 7;
     QTest::mouseClick(DefButton(), Qt::LeftButton);
     QTest::mouseClick(DefaultsWin->btnSetDefault, Qt::LeftButton);
     EXPECT_EQ(PrimaryRoute.id, 42u);
