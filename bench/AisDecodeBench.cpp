@@ -83,10 +83,10 @@ void PrepareInput()
     SetupParameters.sensor_port[kSlotAis] = 1;
     ResetTargetTable();
     ConnectTargetSentences();
-    TargetSettings = TargetSettingsRecord{};
-    TargetClock = TargetClockRecord{};
-    TargetClock.ownPositionValid = true;
-    TargetClock.ownPosition = GeoPoint{deg2nrm(5.71), deg2nrm(52.84)};
+    TargetTable.TargetSettings = TargetSettingsRecord{};
+    TargetTable.TargetClock = TargetClockRecord{};
+    TargetTable.TargetClock.ownPositionValid = true;
+    TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.71), deg2nrm(52.84)};
 }
 
 int DecodedMessages()

@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <thread>
 
-std::atomic<int> RunningLoaderJobs{0};
-
 std::string Hex(long value)
 {
     char text[32];

@@ -5,6 +5,7 @@
 #include "exchangeset/ImportReporter.h"
 #include "exchangeset/S57Contents.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +34,8 @@ public:
     // Starts a job on a new detached thread that deletes the object when it ends. `window` receives the
     // synchronised calls on the GUI thread (none when null).
     static void Start(const std::string& logFileName, LoaderJobView* window);
+    // Jobs whose thread has not ended yet (the threads are detached, so the count is the process's).
+    static inline std::atomic<int> RunningLoaderJobs{0};
 
     // The job itself (runs on the calling thread).
     virtual void Execute();

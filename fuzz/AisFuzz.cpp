@@ -19,11 +19,11 @@ bool Initialise()
 {
     ResetTargetTable();
     SetupParameters.mmsi = 244000009;
-    TargetClock.ownPositionValid = true;
-    TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
-    TargetClock.now = 1600000000;
-    TargetSettings.SleepingHideRange = 9999;
-    TargetSettings.LostTargetRange = 10;
+    TargetTable.TargetClock.ownPositionValid = true;
+    TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
+    TargetTable.TargetClock.now = 1600000000;
+    TargetTable.TargetSettings.SleepingHideRange = 9999;
+    TargetTable.TargetSettings.LostTargetRange = 10;
     return true;
 }
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int result = DecodeAisMessage(payload, source, channel, aisDecoder.AisMessage);
     if (result < 0 || result > 2)
         std::abort();
-    if (CurrentTargetSlot < -1 || CurrentTargetSlot >= kTargetSlots)
+    if (TargetTable.CurrentTargetSlot < -1 || TargetTable.CurrentTargetSlot >= kTargetSlots)
         std::abort();
     if (data[0] & 2)
         AgeTargets();

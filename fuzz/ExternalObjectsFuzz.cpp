@@ -16,9 +16,9 @@ namespace {
 bool Initialise()
 {
     ResetTargetTable();
-    TargetClock.ownPositionValid = true;
-    TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
-    TargetClock.now = 1600000000;
+    TargetTable.TargetClock.ownPositionValid = true;
+    TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
+    TargetTable.TargetClock.now = 1600000000;
     mainWindowState.LivePositionReceived = true;
     return true;
 }

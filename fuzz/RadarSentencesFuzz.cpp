@@ -15,9 +15,9 @@ namespace {
 bool Initialise()
 {
     ResetTargetTable();
-    TargetClock.ownPositionValid = true;
-    TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
-    TargetClock.now = 1600000000;
+    TargetTable.TargetClock.ownPositionValid = true;
+    TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
+    TargetTable.TargetClock.now = 1600000000;
     ConnectTargetConnector();
     return true;
 }
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     if (++calls % 16 == 0) {
-        TargetClock.now += 30;
+        TargetTable.TargetClock.now += 30;
         AgeTargets();
         CountDownRadarOwnShipAges();
     }

@@ -1,8 +1,6 @@
 // Auto-hiding of the tool bars and the side panel.
 #include "mainwindow/AutoHide.h"
 
-AutoHideState ChartAutoHide;
-
 int ApplyAutoHide(AutoHideState& s, int x, int y)
 {
     int changes = 0;

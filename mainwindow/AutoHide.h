@@ -23,5 +23,3 @@ struct AutoHideState {
 // Shows or hides for a pointer at (x, y) of the chart window; returns the number of shows and hides, each
 // of which is followed by arranging the tool windows.
 int ApplyAutoHide(AutoHideState& s, int x, int y);
-
-extern AutoHideState ChartAutoHide;

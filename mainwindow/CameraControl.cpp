@@ -19,8 +19,6 @@
 #include <cstdio>
 #include <numbers>
 
-CameraControllerState CameraController;
-
 namespace {
 
 constexpr double kDefaultTargetMiles = 0.5;
@@ -34,20 +32,20 @@ void SwitchOff(MainWindowLink& main, QAbstractButton& cameraSwitch)
 }
 
 // The camera's target placed along its pan from the own ship, a quarter of the screen away.
-void PlaceTargetFromPan()
+void PlaceTargetFromPan(CameraControllerState& camera)
 {
     double miles = kDefaultTargetMiles;
     if (ChartRedraw.PixelsPerMile != 0.0f)
         miles = std::min(ScreenWidth, ScreenHeight) * 0.25 / ChartRedraw.PixelsPerMile;
     GeoPoint target;
-    RL_DirPosComputation(&SharedTables.OwnShipPosition, &target,
-                         CameraController.pan * std::numbers::pi / 180.0, miles);
-    CameraController.targetLon = target.lon;
-    CameraController.targetLat = target.lat;
+    RL_DirPosComputation(&SharedTables.OwnShipPosition, &target, camera.pan * std::numbers::pi / 180.0,
+                         miles);
+    camera.targetLon = target.lon;
+    camera.targetLat = target.lat;
     TPoint at{-1, -1};
     if (g_map)
         g_map->GeoToPoint(&target, &at);
-    CameraController.screenPoint = QPoint(at.x, at.y);
+    camera.screenPoint = QPoint(at.x, at.y);
 }
 
 std::string Cut(const std::string& text)
@@ -55,9 +53,9 @@ std::string Cut(const std::string& text)
     return text.size() > kObjectTextLimit ? text.substr(0, kObjectTextLimit) : text;
 }
 
-void SendTracking()
+void SendTracking(CameraControllerState& camera)
 {
-    const GeoPoint target{CameraController.targetLon, CameraController.targetLat};
+    const GeoPoint target{camera.targetLon, camera.targetLat};
     double distance = 0.0, bearing = 0.0;
     RhumbBearingDistance(distance, bearing, SharedTables.OwnShipPosition, target);
     char text[32];
@@ -66,10 +64,9 @@ void SendTracking()
                   static_cast<unsigned>(static_cast<int>(OwnShipState.headingCopy * 100)));
     OperatorKeypad.Keypad.VNN3PutTP(text);
     if (OperatorKeypad.Keypad.VNN3PutCurOBJ)
-        OperatorKeypad.Keypad.VNN3PutCurOBJ(Cut(CameraController.objectText1).c_str(),
-                                            Cut(CameraController.objectText2).c_str());
-    if (CameraController.panResetRequested) {
-        CameraController.panResetRequested = false;
+        OperatorKeypad.Keypad.VNN3PutCurOBJ(Cut(camera.objectText1).c_str(), Cut(camera.objectText2).c_str());
+    if (camera.panResetRequested) {
+        camera.panResetRequested = false;
         if (OperatorKeypad.Keypad.VNN3SetResetPan)
             OperatorKeypad.Keypad.VNN3SetResetPan(1);
     }
@@ -77,12 +74,11 @@ void SendTracking()
 
 } // namespace
 
-void CameraSecondTick(MainWindowLink& main)
+void CameraSecondTick(MainWindowLink& main, CameraControllerState& c)
 {
     QAbstractButton* cameraSwitch = main.Control(MainControl::ckCamera).top;
     if (!OperatorKeypad.Vnn3Enabled || !cameraSwitch || !cameraSwitch->isChecked())
         return;
-    CameraControllerState& c = CameraController;
     if (OperatorKeypad.Keypad.VNN3GetStat) {
         const int status = OperatorKeypad.Keypad.VNN3GetStat();
         if (c.status > 1 && status < 2)
@@ -100,9 +96,9 @@ void CameraSecondTick(MainWindowLink& main)
         if (OperatorKeypad.Keypad.VNN3GetFOVPT(buffer) != 0) {
             std::sscanf(buffer, "%f%f%f", &c.fieldOfView, &c.pan, &c.tilt);
             if (c.targetLon == 0 && c.targetLat == 0)
-                PlaceTargetFromPan();
+                PlaceTargetFromPan(c);
         }
     }
     if (c.status == kCameraTracking && OperatorKeypad.Keypad.VNN3PutTP)
-        SendTracking();
+        SendTracking(c);
 }

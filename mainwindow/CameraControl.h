@@ -20,12 +20,11 @@ struct CameraControllerState {
     std::int32_t targetLon = 0, targetLat = 0;
     QPoint screenPoint{-1, -1};
 };
-extern CameraControllerState CameraController;
 
 // Status codes of the controller the display relies on.
 inline constexpr int kCameraTracking = 7;
 inline constexpr int kCameraErrorAbove = 16;
 
-// The one-second step; nothing unless the controller's commands are bound and the main window's "Camera
-// control" switch is on.
-void CameraSecondTick(MainWindowLink& main);
+// The one-second step on the main window's controller state; nothing unless the controller's commands are
+// bound and the main window's "Camera control" switch is on.
+void CameraSecondTick(MainWindowLink& main, CameraControllerState& c);

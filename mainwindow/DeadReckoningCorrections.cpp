@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-PositionOffsetState PositionOffset;
-
 namespace {
 
 constexpr float kOffsetStepDegrees = 0.0000166666f; // 0.001 minute

@@ -23,13 +23,12 @@ std::string DeadReckoningSpeedText(char source, int p);
 bool ReadKeyedNumber(const std::string& text, double& value);
 
 // The navigation position offset in degrees (north and east positive), added to the selected position
-// while the offset panel is shown.
+// while the offset panel is shown (kept by the own-ship update).
 struct PositionOffsetState {
     bool shown = false;
     float latitude = 0.0f;
     float longitude = 0.0f;
 };
-extern PositionOffsetState PositionOffset;
 
 // Reads an offset edit "M.MMM' H" (minutes, hemisphere N, S, E or W) into the matching offset; other
 // letters change nothing. False when the minutes are not a number.

@@ -37,8 +37,6 @@
 #include <cmath>
 #include <cstring>
 
-std::int32_t RememberedRoute = 0;
-
 double SixMileScale(double scale, double spanNm)
 {
     if (!(spanNm > 0.0) || !(scale > 0.0) || !std::isfinite(scale / spanNm))
@@ -160,9 +158,9 @@ void FinishRoutes(TForm1& f)
         f.RtOkExecute(nullptr);
     if (CurrentRoute != &PrimaryRoute)
         f.Rt1Execute(f.btnR1);
-    if (PrimaryRoute.id == 0 && RememberedRoute != 0) {
+    if (PrimaryRoute.id == 0 && f.RememberedRoute != 0) {
         SetPair(f.RouteBtn, f.RouteBtn2, true);
-        RequestStoredRoute(PrimaryRoute, RememberedRoute, false, std::string());
+        RequestStoredRoute(PrimaryRoute, f.RememberedRoute, false, std::string());
         // Restored as it was stored, not as a fresh choice from the selection.
         PrimaryRoute.loadFromSelection = false;
         mainWindowState.ChartRedrawRequest = true;
@@ -204,7 +202,7 @@ void StandardDangerHighlight()
 
 void ClearSelections()
 {
-    ShownTarget = -1;
+    TargetTable.ShownTarget = -1;
     g_map->SelectObject(nullptr, true);
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "alerts/AlertRefresh.h"
+#include "mainwindow/AutoHide.h"
 #include "mainwindow/AutopilotController.h"
 #include "mainwindow/BoatPagesController.h"
+#include "mainwindow/CameraControl.h"
 #include "mainwindow/OwnShipPanelsController.h"
 #include "mainwindow/RouteBarController.h"
 #include "platform/sys/CriticalSection.h"
@@ -1299,6 +1301,10 @@ public:
     int LastTickMinute = -1;         // -1 forces a minute step; -999 one without the display dates
     bool OwnShipOnEnc = false;       // an ENC dataset covers the own ship
     bool ActivityBreakArmed = true;  // the alarm line is released and set again at the next operator input
+
+    std::int32_t RememberedRoute = 0;       // route slot 1 of the settings at start, reloaded by the defaults
+    AutoHideState ChartAutoHide;            // tool bars and side panel hidden as the pointer moves
+    CameraControllerState CameraController; // the pan/tilt camera of "Camera control"
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -177,7 +177,7 @@ void TForm1::CreateChartInformation()
         s.arpa2 = Arpa2Btn && Arpa2Btn->isChecked();
         s.ais = AisBtn && AisBtn->isChecked();
         s.replay = ReplayActive;
-        s.length = TargetSettings.TrackLength;
+        s.length = TargetTable.TargetSettings.TrackLength;
         DrawTargetTrails(canvas, MakeOverlayContext(g_map, ChartRedraw.ChartRect), s);
     };
     // The target table's screen points are the main view's; a newly recorded past position shows its dot

@@ -37,7 +37,8 @@ void TForm1::LoadChartLoadingInitials()
 {
     AttachChartLoader();
     // The operator's choice from the settings file reaches the loader's switch.
-    UpdateMonitorDisabled = MainIniValues.DisableChartUpdateMonitor;
+    if (CIMainWin)
+        CIMainWin->UpdateMonitorDisabled = MainIniValues.DisableChartUpdateMonitor;
 }
 
 void TForm1::ChartLoadingSecondTick()

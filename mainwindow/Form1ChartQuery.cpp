@@ -45,7 +45,7 @@ constexpr int kTrackTolerance = 10;
 void HitTest(int code)
 {
     CallHook(cursorRows.CursorServiceHooks.drawObjects, code);
-    if (cursorModes.ObjectFound && PickedObjectRecord.id == chartQuery.LastReportedId)
+    if (cursorModes.ObjectFound && DbObj.PickedObjectRecord.id == chartQuery.LastReportedId)
         cursorModes.ObjectFound = false;
 }
 
@@ -66,7 +66,7 @@ void ReleaseSetDrButton()
 int PickedStoredNumber(const R_typ& route, int index)
 {
     const bool reversed = index >= 0 && index < route.count && !UserDrawing.UserPick.legPicked &&
-                          route.id == static_cast<std::uint32_t>(PickedObjectRecord.id) &&
+                          route.id == static_cast<std::uint32_t>(DbObj.PickedObjectRecord.id) &&
                           route.wp[static_cast<std::size_t>(index)].forward == 0;
     return StoredPointNumber(route, index, !reversed);
 }
@@ -108,8 +108,8 @@ bool PastTrackPick()
             continue;
         chartQuery.LastReportedId = kPastTrackReported;
         chartQuery.PickedPastTrackIndex = i;
-        PickedObjectRecord.id = 0;
-        PickedObjectRecord.kind = 0;
+        DbObj.PickedObjectRecord.id = 0;
+        DbObj.PickedObjectRecord.kind = 0;
         SetToolWindowVisible("QueryDlg", true);
         cursorModes.ObjectFound = false;
         ChartRedrawPending = true;
@@ -128,7 +128,7 @@ bool AisTrackPick()
             continue;
         for (int p = 1; p < t.trackCount && p < kTrackPoints; ++p)
             if (Near(t.trackScreen[p], kTrackTolerance)) {
-                ShownTarget = slot;
+                TargetTable.ShownTarget = slot;
                 SetToolWindowVisible("ArpaDlg", true);
                 return true;
             }
@@ -190,7 +190,7 @@ bool QueryClick(const CursorClick&)
             break;
         if (PastTrackPick())
             return true;
-        if (PickedObjectRecord.id != chartQuery.LastReportedId || PickedObjectRecord.id == 0) {
+        if (DbObj.PickedObjectRecord.id != chartQuery.LastReportedId || DbObj.PickedObjectRecord.id == 0) {
             chartQuery.LastReportedId = 0;
             if (!(form.AisBtn && form.AisBtn->isChecked() && AisTrackPick()) && !OverlayNoticesPick())
                 ChartPickReport(form);
@@ -205,7 +205,7 @@ bool QueryClick(const CursorClick&)
         cursorModes.ObjectFound = false;
         return true;
     }
-    chartQuery.LastReportedId = PickedObjectRecord.id;
+    chartQuery.LastReportedId = DbObj.PickedObjectRecord.id;
     SetToolWindowVisible("QueryDlg", true);
     cursorModes.ObjectFound = false;
     return true;
@@ -268,14 +268,14 @@ bool TargetPick(TForm1& form, const CursorClick& c)
             std::abs(t.screen.y - c.y) >= kTargetTolerance || !IsTargetShown(slot, false) ||
             !Pickable(form, t))
             continue;
-        if (slot != ShownTarget) {
+        if (slot != TargetTable.ShownTarget) {
             ShowTarget(slot);
             return true;
         }
         selectedAgain = true;
     }
     if (selectedAgain)
-        ShowTarget(ShownTarget);
+        ShowTarget(TargetTable.ShownTarget);
     return selectedAgain;
 }
 

@@ -161,7 +161,7 @@ void SymbolMove()
         return;
     }
     if (cursorModes.PickedSymbol == 0) {
-        cursorModes.PickedSymbol = PickedObjectRecord.id;
+        cursorModes.PickedSymbol = DbObj.PickedObjectRecord.id;
         CallHook(cursorRows.CursorServiceHooks.drawEventSymbol, chartCursor.CursorPoint.x,
                  chartCursor.CursorPoint.y, 60, 6);
         cursorModes.StartGeo = CursorGeo;
@@ -183,7 +183,7 @@ void ObjectSelection(const CursorClick& click)
     if (cursorModes.EditedObjectKind == 2)
         RunCursorRowHandler(CursorRow::ObjectSelection, click); // route picking of the route tools
     if (cursorModes.EditedObjectKind == 3 && cursorModes.ObjectFound && cursorModes.LineEditMode != 0) {
-        const int colour = PickedObjectRecord.type % 10;
+        const int colour = DbObj.PickedObjectRecord.type % 10;
         if (colour >= 1 && colour <= 6)
             cursorModes.LineChoice.colour = colour;
     }

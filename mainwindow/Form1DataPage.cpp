@@ -19,7 +19,7 @@
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
-#include "userdb/TrackDialogState.h"
+#include "userdb/TDbObj.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -363,7 +363,7 @@ void TForm1::btnDataExecuteClick(QObject* sender)
     flags.tracks = ItemTicked(cklDataCopy, kItemTracks);
     flags.symbols = ItemTicked(cklDataCopy, kItemSymbols);
     flags.lines = ItemTicked(cklDataCopy, kItemLines);
-    TrackDlgWarnOnce = true;
+    DbObj.TrackDlgWarnOnce = true;
     ImportUserDataFile(flags);
     ckOldFormat->setChecked(false);
     if (function != kCopyOut)
@@ -371,5 +371,5 @@ void TForm1::btnDataExecuteClick(QObject* sender)
     if (function == kToPeer)
         StartFtpUpload();
     if (function == kDelete)
-        TrackDlgWarnOnce = false;
+        DbObj.TrackDlgWarnOnce = false;
 }

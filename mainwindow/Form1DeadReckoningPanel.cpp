@@ -2,6 +2,7 @@
 // offset panel, both at the right edge of the chart.
 #include "mainwindow/Form1.h"
 #include "mainwindow/DeadReckoningCorrections.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -250,25 +251,25 @@ void TForm1::mePosOffsNChange(QObject* sender)
 {
     auto* edit = qobject_cast<QLineEdit*>(sender);
     if (edit)
-        ReadPositionOffsetEdit(edit->text().toStdString(), PositionOffset);
+        ReadPositionOffsetEdit(edit->text().toStdString(), ownShipUpdate.PositionOffset);
 }
 
 void TForm1::udLatOffsChangingEx(QObject*, int direction)
 {
-    SetEdit(mePosOffsN, StepPositionOffset(PositionOffset, true, direction));
+    SetEdit(mePosOffsN, StepPositionOffset(ownShipUpdate.PositionOffset, true, direction));
 }
 
 void TForm1::udLonOffsChangingEx(QObject*, int direction)
 {
-    SetEdit(mePosOffsE, StepPositionOffset(PositionOffset, false, direction));
+    SetEdit(mePosOffsE, StepPositionOffset(ownShipUpdate.PositionOffset, false, direction));
 }
 
 void TForm1::btnPosOffsetClick(QObject*)
 {
     OffsetPanel->setVisible(OffsetPanel->isHidden());
-    PositionOffset.shown = !OffsetPanel->isHidden();
-    btnPosOffset->setChecked(PositionOffset.shown);
-    if (PositionOffset.shown)
+    ownShipUpdate.PositionOffset.shown = !OffsetPanel->isHidden();
+    btnPosOffset->setChecked(ownShipUpdate.PositionOffset.shown);
+    if (ownShipUpdate.PositionOffset.shown)
         OffsetPanel->raise();
     ArrangeToolWindows();
 }

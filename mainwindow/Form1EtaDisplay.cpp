@@ -220,7 +220,7 @@ void TForm1::pnRouteNameClick(QObject*)
         return;
     // Shown again for this waypoint: what it showed before is stored first.
     SetToolWindowVisible("QueryDlg", false);
-    PickedObjectRecord = route;
+    DbObj.PickedObjectRecord = route;
     TQueryDlg::SelectWaypoint(number - 1, number);
     SetToolWindowVisible("QueryDlg", true);
 }

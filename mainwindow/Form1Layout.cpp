@@ -290,14 +290,15 @@ void TForm1::resizeEvent(QResizeEvent* event)
 namespace {
 
 // The pointer's auto-hiding follows the switches and the panels as they now stand.
-void TellAutoHide(const TForm1& f)
+void TellAutoHide(TForm1& f)
 {
-    ChartAutoHide.hideTop = f.ckHide->isChecked();
-    ChartAutoHide.hideSide = f.ckHide2->isChecked();
-    ChartAutoHide.hideX = f.ckHideX->isChecked();
-    ChartAutoHide.verticalLayout = MainIniValues.UseToolBar2;
-    ChartAutoHide.mainPanelShown = !f.MainPanel->isHidden();
-    ChartAutoHide.slavePanelShown = f.SlavePanel && !f.SlavePanel->isHidden();
+    AutoHideState& s = f.ChartAutoHide;
+    s.hideTop = f.ckHide->isChecked();
+    s.hideSide = f.ckHide2->isChecked();
+    s.hideX = f.ckHideX->isChecked();
+    s.verticalLayout = MainIniValues.UseToolBar2;
+    s.mainPanelShown = !f.MainPanel->isHidden();
+    s.slavePanelShown = f.SlavePanel && !f.SlavePanel->isHidden();
 }
 
 } // namespace

@@ -50,7 +50,7 @@ void TForm1::CreateLinesOfPosition()
     };
     // A query click on an EP symbol starts dead reckoning from it while "Select EP for DR" is down.
     cursorRows.CursorServiceHooks.queryPickTaken = [] {
-        const UserObjectRecord picked = PickedObjectRecord;
+        const UserObjectRecord picked = DbObj.PickedObjectRecord;
         if (!MarCalc || picked.kind != kObjSymbol || picked.count != 54)
             return false;
         const GeoPoint at{FileUnitsToEngine(picked.firstLon), FileUnitsToEngine(picked.firstLat)};

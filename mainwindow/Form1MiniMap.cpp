@@ -15,7 +15,7 @@
 #include "state/ChartViews.h"
 #include "state/SharedTables.h"
 #include "state/UiColours.h"
-#include "targets/CourseVector.h"
+#include "targets/TargetTable.h"
 
 #include <QImage>
 #include <QPainter>
@@ -48,7 +48,8 @@ void DrawOwnShip(QPainter& canvas, const OwnShipLayerInput& own, int panelHeight
     const TPoint s = MiniPointOf(own.position);
     *shipPoint = s;
     GeoPoint end = own.position;
-    RL_DirPosComputation(&own.position, &end, own.cog * kDegToRad, own.sog * CourseVectorMinutes / 60.0);
+    RL_DirPosComputation(&own.position, &end, own.cog * kDegToRad,
+                         own.sog * TargetTable.TargetSettings.CourseVectorMinutes / 60.0);
     DrawStyledLine(canvas, DrawingColours.ARPAT, kSolid, 2, s, MiniPointOf(end));
     canvas.setBrush(Qt::NoBrush);
     canvas.setPen(QPen(ToQColor(UiColours.UserColours[1]), 3));

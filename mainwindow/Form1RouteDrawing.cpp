@@ -357,8 +357,8 @@ void TForm1::RtOkExecute(QObject* sender)
         RoutePanel->hide();
     cursorModes.ChartTools.routePanelVisible = false;
     ArrangeInfoPanels(0);
-    if (ReplicationCountdown > 30)
-        ReplicationCountdown = 6;
+    if (DbObj.ReplicationCountdown > 30)
+        DbObj.ReplicationCountdown = 6;
     ChartRedrawPending = true;
 
     R_typ& route = *CurrentRoute;
@@ -418,7 +418,7 @@ void TForm1::RtOkExecute(QObject* sender)
             ReloadFromStore(route);
             RecomputeEditedRoute();
             routeBarController.WaypointDialogRefreshCountdown = 1;
-            ReplicationCountdown = 1;
+            DbObj.ReplicationCountdown = 1;
             CheckRoute(g_map);
         } else {
             // A route of fewer than two waypoints is not kept.

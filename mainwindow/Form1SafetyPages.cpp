@@ -31,7 +31,7 @@ void TForm1::LoadSafetyPageInitials()
     cmbAisRange->setCurrentIndex(s.ais_range);
     cmbAisRangeChange(nullptr);
     cmbAisActive->setCurrentIndex(s.ais_active);
-    TargetSettings.ActivationRange = MainIniValues.AisActivationRange;
+    TargetTable.TargetSettings.ActivationRange = MainIniValues.AisActivationRange;
     cmbAisLost->setCurrentIndex(s.ais_lost);
     cmbAisLostChange(nullptr);
     cmbAisTrack->setCurrentIndex(s.ais_track);
@@ -40,13 +40,13 @@ void TForm1::LoadSafetyPageInitials()
     const bool hideClassB = s.ais_hideB;
     ckAisClassB->setChecked(hideClassB);
     txAisClassBMore->setVisible(hideClassB);
-    TargetSettings.HideClassB = hideClassB;
+    TargetTable.TargetSettings.HideClassB = hideClassB;
     ckShowAtoN->setChecked(MainIniValues.TargetsShowAton);
     ckShowSART->setChecked(MainIniValues.TargetsShowSart);
     ckShowAisSarAir->setChecked(MainIniValues.TargetsShowSarAir);
-    TargetSettings.ShowAtoN = MainIniValues.TargetsShowAton;
-    TargetSettings.ShowSart = MainIniValues.TargetsShowSart;
-    TargetSettings.ShowAisSarAir = MainIniValues.TargetsShowSarAir;
+    TargetTable.TargetSettings.ShowAtoN = MainIniValues.TargetsShowAton;
+    TargetTable.TargetSettings.ShowSart = MainIniValues.TargetsShowSart;
+    TargetTable.TargetSettings.ShowAisSarAir = MainIniValues.TargetsShowSarAir;
     ckTargetNames->setChecked(MainIniValues.TargetsShowName);
     ckAisRelCrs->setChecked(MainIniValues.TargetsShowRelCourse);
     UpdateSleepingTargetAlert();

@@ -135,7 +135,7 @@ void TForm1::iTimers1Timer3(QObject*)
     if (AlarmDlg)
         AlarmDlg->SecondTick();
     SupervisionSecondTick();
-    CameraSecondTick(*this);
+    CameraSecondTick(*this, CameraController);
     KeyHookSecondTick(keyboard.HeartbeatStopped);
 }
 

@@ -115,7 +115,7 @@ void TForm1::AcknowledgeRouteTakeOver(int routeId)
         return;
     // The route in the editor is not taken over while its transfer is still to come or it is empty.
     const bool edited = CurrentRoute && CurrentRoute->id == static_cast<std::uint32_t>(routeId);
-    if (edited && (ReplicationCountdown > 0 || record.length == 0 || record.count == 0))
+    if (edited && (DbObj.ReplicationCountdown > 0 || record.length == 0 || record.count == 0))
         return;
     if (record.type != kReplicatedRouteType)
         return;

@@ -145,7 +145,7 @@ void TForm1::cmbAisRangeChange(QObject*)
         return;
     SetupParameters.ais_range = static_cast<std::int16_t>(index);
     ::cmbAisRangeChange(index);
-    SetupParameters.ais_range_value = TargetSettings.SleepingHideRange;
+    SetupParameters.ais_range_value = TargetTable.TargetSettings.SleepingHideRange;
     RedrawTargets();
 }
 
@@ -156,7 +156,7 @@ void TForm1::cmbAisActiveChange(QObject*)
         return;
     SetupParameters.ais_active = static_cast<std::int16_t>(index);
     ::cmbAisActiveChange(index);
-    MainIniValues.AisActivationRange = TargetSettings.ActivationRange;
+    MainIniValues.AisActivationRange = TargetTable.TargetSettings.ActivationRange;
     RedrawTargets();
 }
 
@@ -179,7 +179,7 @@ void TForm1::cmbAisLostChange(QObject*)
         return;
     SetupParameters.ais_lost = static_cast<std::int16_t>(index);
     ::cmbAisLostChange(index);
-    SetupParameters.ais_lost_value = TargetSettings.LostTargetRange;
+    SetupParameters.ais_lost_value = TargetTable.TargetSettings.LostTargetRange;
 }
 
 void TForm1::cmbCpaPosChange(QObject*)
@@ -218,17 +218,17 @@ void TForm1::ckTargetNamesClick(QObject*)
 
 void TForm1::ckShowAtoNClick(QObject*)
 {
-    MainIniValues.TargetsShowAton = TargetSettings.ShowAtoN = ckShowAtoN->isChecked();
+    MainIniValues.TargetsShowAton = TargetTable.TargetSettings.ShowAtoN = ckShowAtoN->isChecked();
 }
 
 void TForm1::ckShowSARTClick(QObject*)
 {
-    MainIniValues.TargetsShowSart = TargetSettings.ShowSart = ckShowSART->isChecked();
+    MainIniValues.TargetsShowSart = TargetTable.TargetSettings.ShowSart = ckShowSART->isChecked();
 }
 
 void TForm1::ckShowAisSarAirClick(QObject*)
 {
-    MainIniValues.TargetsShowSarAir = TargetSettings.ShowAisSarAir = ckShowAisSarAir->isChecked();
+    MainIniValues.TargetsShowSarAir = TargetTable.TargetSettings.ShowAisSarAir = ckShowAisSarAir->isChecked();
 }
 
 void TForm1::ckAisRelCrsClick(QObject*)

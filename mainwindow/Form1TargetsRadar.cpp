@@ -13,8 +13,8 @@
 #include "targets/RadarTargetSentences.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetHooks.h"
-#include "targets/TargetReport.h"
 #include "targets/TargetSentenceInput.h"
+#include "targets/TargetTable.h"
 #include "userdb/AisInfoStore.h"
 
 #include <cstring>
@@ -66,7 +66,7 @@ void TForm1::LoadTargetsRadarInitials()
         ini.ReadBool("Setup", "ttd_corr_is_target_num", TargetConnector.ttd_corr_is_target_num);
     TargetConnector.show_ass_tgt_as_ais =
         ini.ReadBool("Setup", "show_ass_tgt_as_ais", TargetConnector.show_ass_tgt_as_ais);
-    for (RadarOwnShipRecord& own : RadarOwnShip)
+    for (RadarOwnShipRecord& own : TargetTable.RadarOwnShip)
         own.osdFresh = own.ttdFresh = own.ttmFresh = -1;
     SyncTargetSourceButtons();
 }

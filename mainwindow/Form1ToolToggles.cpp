@@ -29,9 +29,10 @@ constexpr int kToolEditHeight = 25;
 // The target window closes when the target it shows belongs to `radar`.
 void CloseTargetWindowOfRadar(int radar)
 {
-    if (!ToolWindowVisible("ArpaDlg") || ShownTarget < 0 || ShownTarget >= kTargetSlots)
+    if (!ToolWindowVisible("ArpaDlg") || TargetTable.ShownTarget < 0 ||
+        TargetTable.ShownTarget >= kTargetSlots)
         return;
-    const Arpa_typ& t = TargetTable[ShownTarget];
+    const Arpa_typ& t = TargetTable[TargetTable.ShownTarget];
     if (t.kind < kKindAisVessel && RadarOfTargetId(t.id) == radar)
         SetToolWindowVisible("ArpaDlg", false);
 }
@@ -203,8 +204,9 @@ void TForm1::AisBtnMouseDown(QObject*, int button)
     NoteOperatorActivity(0);
     if (button == 0) {
         ChartRedrawPending = true;
-        if (ToolWindowVisible("ArpaDlg") && ShownTarget >= 0 && ShownTarget < kTargetSlots &&
-            TargetTable[ShownTarget].kind == kKindAisVessel)
+        if (ToolWindowVisible("ArpaDlg") && TargetTable.ShownTarget >= 0 &&
+            TargetTable.ShownTarget < kTargetSlots &&
+            TargetTable[TargetTable.ShownTarget].kind == kKindAisVessel)
             SetToolWindowVisible("ArpaDlg", false);
     } else if (button == 1) {
         SetToolWindowVisible("AisListDlg", !ToolWindowVisible("AisListDlg"));

@@ -78,7 +78,7 @@ void InstallUserObjectServices()
         return moved;
     };
     cursorRows.CursorServiceHooks.updateUserObjectType = [] {
-        SetUserObjectType(PickedObjectRecord.id, SetupParameters.track_colour);
+        SetUserObjectType(DbObj.PickedObjectRecord.id, SetupParameters.track_colour);
         ObjectsChanged();
     };
     // Targets whose predicted movement crosses an alarm object.
@@ -124,7 +124,7 @@ std::int32_t AddEventMark(const GeoPoint& at, int symbol, int group)
         return r.id;
     // Named marks (man overboard) need no information, and a coming redraw would cover the window.
     if (r.name[0] == 0 && !ChartRedrawPending) {
-        PickedObjectRecord = r;
+        DbObj.PickedObjectRecord = r;
         SetToolWindowVisible("QueryDlg", true);
     }
     return r.id;

@@ -9,9 +9,10 @@
 
 #include <cstdlib>
 
-int LastNavtexPick = 0;
-
 namespace {
+
+// The slot of the message picked last (0..299); the next search starts after it.
+int LastNavtexPick = 0;
 
 constexpr int kPickTolerance = 10;
 constexpr int kWideScaleStep = 18;

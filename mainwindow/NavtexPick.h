@@ -2,9 +2,6 @@
 // lying together step through them.
 #pragma once
 
-// The slot of the message picked last (0..299); the next search starts after it.
-extern int LastNavtexPick;
-
 // True when the click at CursorPoint hit a mark and the window shows its message; only while the NAVTEX
 // button is down (`navtexWanted`).
 bool NavtexPick(bool navtexWanted);

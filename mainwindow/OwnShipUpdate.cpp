@@ -138,9 +138,9 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
 
     OwnShipSensorState& s = OwnShipState;
     // The navigation position offset the operator keys in while its panel is shown.
-    if (PositionOffset.shown) {
-        s.longitude += PositionOffset.longitude;
-        s.latitude += PositionOffset.latitude;
+    if (ownShipUpdate.PositionOffset.shown) {
+        s.longitude += ownShipUpdate.PositionOffset.longitude;
+        s.latitude += ownShipUpdate.PositionOffset.latitude;
     }
     if (!(s.cog >= 0.0f && s.cog <= 360.0f))
         s.cog = 0.0f;

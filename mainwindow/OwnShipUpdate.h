@@ -3,6 +3,7 @@
 // chart views. Plain functions so that they run without a window.
 #pragma once
 
+#include "mainwindow/DeadReckoningCorrections.h"
 #include "sensors/OwnShipReadouts.h"
 #include "sensors/SelectedPositionSource.h"
 #include "state/SharedTables.h"
@@ -15,6 +16,8 @@ struct OwnShipUpdateState {
     SetDriftState SetAndDrift;
     // Ticks of the main cycle until the next own-ship update may run (20 at start, 8 after each update).
     int OwnShipUpdateCountdown = 20;
+    // The operator's navigation position offset.
+    PositionOffsetState PositionOffset;
 };
 extern OwnShipUpdateState ownShipUpdate;
 

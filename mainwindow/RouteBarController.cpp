@@ -127,9 +127,9 @@ void RouteBarController::SecondTick()
     f.btnDelRt->setEnabled(!(dbShown && !f.btnDelRt->isChecked()) && !changed && state < 2 && stored &&
                            !cRoutesShown);
     f.btnCopyRt->setEnabled(!dbShown && printable && stored);
-    f.btnAddRt->setEnabled(!(dbShown && !f.btnAddRt->isChecked()) &&
-                           (printable || (f.btnAddRt->isChecked() && PickedObjectRecord.kind == kObjRoute)) &&
-                           !tracking);
+    f.btnAddRt->setEnabled(
+        !(dbShown && !f.btnAddRt->isChecked()) &&
+        (printable || (f.btnAddRt->isChecked() && DbObj.PickedObjectRecord.kind == kObjRoute)) && !tracking);
     f.btnDrawPlusRt->setEnabled(!dbShown && (printable || (f.btnDrawPlusRt->isChecked() && state == 2)) &&
                                 cursorModes.RouteForward && stored);
     f.btnPickRt->setEnabled(!(dbShown && !f.btnPickRt->isChecked()) && state < 2 && !clickTaken &&

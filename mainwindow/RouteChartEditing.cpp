@@ -343,7 +343,7 @@ void ReplicateIndexLineRoute(std::int32_t routeId)
         object.type = 27;
         UserIsam.ReWriteRecord(kObjectFile, &object);
     }
-    ReplicationCountdown = 3600;
+    DbObj.ReplicationCountdown = 3600;
 }
 
 // Index lines: a click on a straight leg of the route starts a line along it through the cursor; the next
@@ -359,10 +359,10 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
             return;
         cursorModes.ObjectFound = false;
         CallHook(cursorRows.CursorServiceHooks.drawObjects, 400 + kObjWaypointMark);
-        if (cursorModes.ObjectFound && PickedObjectRecord.kind == kObjWaypointMark) {
+        if (cursorModes.ObjectFound && DbObj.PickedObjectRecord.kind == kObjWaypointMark) {
             cursorModes.ObjectFound = false;
-            RouteCommand.RouteIndexLeg = PickedObjectRecord.type;
-            RouteCommand.RouteIndexCourse = PickedObjectRecord.length;
+            RouteCommand.RouteIndexLeg = DbObj.PickedObjectRecord.type;
+            RouteCommand.RouteIndexCourse = DbObj.PickedObjectRecord.length;
             RouteCommand.RouteIndexStep = 2;
             cursorModes.ChartTools.routeIndexEntryActive = true;
             ChartRedrawPending = true;
@@ -387,7 +387,7 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
     ParallelIndexLineEnds(view, RouteCommand.RouteIndexCourse, CursorGeo, a, b);
     if (RouteCommand.RouteIndexStep == 2) {
         // The line taken up keeps its leg, its route and its values; only its place is new.
-        const UserObjectRecord& picked = PickedObjectRecord;
+        const UserObjectRecord& picked = DbObj.PickedObjectRecord;
         if (StoreRouteIndexLine(static_cast<std::int32_t>(picked.time), picked.type, a, b, picked.length,
                                 picked.count)) {
             ReplicateIndexLineRoute(static_cast<std::int32_t>(picked.time));
@@ -430,9 +430,9 @@ void RouteSelected(MainWindowLink& main, RouteBarController& bar, bool forward)
     // With the track window's track-to-route box ticked, a track picked instead becomes a new route.
     if (!cursorModes.ObjectFound && route.id == 0 && SetupParameters.track_to_route) {
         CallHook(cursorRows.CursorServiceHooks.drawObjects, 401);
-        if (cursorModes.ObjectFound && PickedObjectRecord.kind == kObjTrack)
+        if (cursorModes.ObjectFound && DbObj.PickedObjectRecord.kind == kObjTrack)
             route.id = static_cast<std::uint32_t>(
-                GeneralizeUserLine(PickedObjectRecord.id, SetupParameters.track_conv_value * 100.0));
+                GeneralizeUserLine(DbObj.PickedObjectRecord.id, SetupParameters.track_conv_value * 100.0));
         cursorModes.ObjectFound = cursorModes.ObjectFound && route.id != 0;
     }
     if (!cursorModes.ObjectFound || route.id == 0) {

@@ -97,7 +97,7 @@ std::int32_t StoreRouteCopy(R_typ& route, bool forward)
     if (!AddObject(object))
         return 0;
     if (ServiceMarkers.RouteReplicationActive)
-        ReplicationCountdown = 30;
+        DbObj.ReplicationCountdown = 30;
 
     std::uint16_t number = 0;
     bool sectionOpen = false;
@@ -105,7 +105,7 @@ std::int32_t StoreRouteCopy(R_typ& route, bool forward)
         WP_typ& w = route.wp[static_cast<std::size_t>(i)];
         if (!StoredInCopy(w, forward, sectionOpen))
             continue;
-        ObjectPointRecord& p = PointRecord;
+        ObjectPointRecord& p = DbObj.PointRecord;
         p = ObjectPointRecord{};
         p.objectId = object.id;
         p.number = ++number;
@@ -140,7 +140,7 @@ std::int32_t StoreRouteCopy(R_typ& route, bool forward)
     if (DbObj.ReadObject(kObjRoute, object.id, &stored)) {
         stored.count = number;
         UserIsam.ReWriteRecord(kObjectFile, &stored);
-        ObjectRecord = stored;
+        DbObj.ObjectRecord = stored;
     }
     return object.id;
 }

@@ -1,11 +1,11 @@
 #include "mainwindow/RouteEntryState.h"
 
 #include "state/RouteCommandState.h"
-#include "userdb/RouteReplication.h"
+#include "userdb/TDbObj.h"
 
 void ResetRouteEntryState()
 {
-    ReplicationCountdown = 0;
+    DbObj.ReplicationCountdown = 0;
     RouteCommand.RouteIndexStep = 0;
     RouteCommand.RouteIndexLeg = -1;
     RouteCommand.RouteIndexCourse = 0.0;

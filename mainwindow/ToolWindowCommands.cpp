@@ -17,7 +17,7 @@ void SyncTargetLayerSettings(const ToolLayerButtons& b)
     SetupParameters.arpa2_btn_down = b.arpa2->isChecked();
     SetupParameters.track_btn_down = b.track->isChecked();
     SetupParameters.symbol_btn_down = b.symbol->isChecked();
-    TargetSettings.AisDisplayOn = b.ais->isChecked();
+    TargetTable.TargetSettings.AisDisplayOn = b.ais->isChecked();
     cursorModes.ChartTools.symbolBtnDown = b.symbol->isChecked();
     cursorModes.ChartTools.queryMode = b.query->isChecked();
     cursorModes.ChartTools.calcBtnDown = b.calc->isChecked();

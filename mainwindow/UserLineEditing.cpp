@@ -68,7 +68,7 @@ void NewObjectEntered(const UserObjectRecord& r, int colour)
 {
     if (ShowNewObjectInFilter(colour, false))
         ChartRedrawPending = true;
-    PickedObjectRecord = r;
+    DbObj.PickedObjectRecord = r;
     SetToolWindowVisible("QueryDlg", true);
 }
 

@@ -36,17 +36,17 @@ TPoint CursorOn(const QWidget* panel)
 
 void SyncTargetOwnShip(const OwnShipLayerInput& ship)
 {
-    TargetClock.ownPositionValid = ship.positionValid;
+    TargetTable.TargetClock.ownPositionValid = ship.positionValid;
     if (ship.positionValid)
-        TargetClock.ownPosition = ship.position;
-    TargetClock.now = static_cast<std::int32_t>(ship.now);
-    TargetClock.minute = ship.minute;
+        TargetTable.TargetClock.ownPosition = ship.position;
+    TargetTable.TargetClock.now = static_cast<std::int32_t>(ship.now);
+    TargetTable.TargetClock.minute = ship.minute;
 }
 
 void TargetsSecondTick(const QWidget* panel)
 {
-    TargetClock.now = tickClock.TickTime;
-    TargetClock.minute = tickClock.TickLocalTime.tm_min;
+    TargetTable.TargetClock.now = tickClock.TickTime;
+    TargetTable.TargetClock.minute = tickClock.TickLocalTime.tm_min;
     TargetHooks.insideChartArea = [panel](const TPoint& p) {
         return panel == nullptr || panel->rect().contains(p.x, p.y);
     };
@@ -57,10 +57,11 @@ void TargetsSecondTick(const QWidget* panel)
 
 void FillTargetWindowInputs(TargetDrawInputs& in)
 {
-    if (!ArpaDlg || !ArpaDlg->isVisible() || ShownTarget < 0 || ShownTarget > kOwnAisSlot)
+    if (!ArpaDlg || !ArpaDlg->isVisible() || TargetTable.ShownTarget < 0 ||
+        TargetTable.ShownTarget > kOwnAisSlot)
         return;
     in.dialogVisible = true;
-    in.dialogSlot = ShownTarget;
+    in.dialogSlot = TargetTable.ShownTarget;
     in.dialogSecondSlot = ArpaDlg->ShownAisTwin;
     in.dialogShowsCpa = ArpaDlg->ckCPA->isVisible() && ArpaDlg->ckCPA->isChecked();
 }
@@ -70,7 +71,7 @@ TargetLayerSources CurrentTargetSources()
     TargetLayerSources b;
     b.arpa1 = SetupParameters.arpa1_btn_down;
     b.arpa2 = SetupParameters.arpa2_btn_down;
-    b.ais = SetupParameters.ais_btn_down || TargetSettings.AisDisplayOn;
+    b.ais = SetupParameters.ais_btn_down || TargetTable.TargetSettings.AisDisplayOn;
     return b;
 }
 
@@ -110,7 +111,7 @@ void PaintLiveTargets(QPainter& canvas, const OverlayContext& view, const OwnShi
     const TargetLayerSources sources = CurrentTargetSources();
 
     DrawAisActivationRing(canvas, view, ship.positionValid, ship.position, sources.ais,
-                          TargetSettings.ActivationRange, 0, 0);
+                          TargetTable.TargetSettings.ActivationRange, 0, 0);
     DrawTargetLayer(canvas, view, in, sources, OwnShipUsableForCpa(), 0, 0);
     if (UpdateTargetCpaAlerts(CpaAlertLimitsFromSettings()))
         mainWindowState.ChartScreenRefreshPending = true;

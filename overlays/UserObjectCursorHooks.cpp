@@ -16,5 +16,7 @@ void InstallUserObjectCursorHooks()
         if (UserDrawing.UserPick.objectPicked)
             cursorModes.ObjectFound = true;
     };
-    cursorRows.CursorServiceHooks.pickedRecordId = [] { return static_cast<int>(PickedObjectRecord.id); };
+    cursorRows.CursorServiceHooks.pickedRecordId = [] {
+        return static_cast<int>(DbObj.PickedObjectRecord.id);
+    };
 }

@@ -36,7 +36,7 @@ UserObjectColourSet CurrentUserObjectColours();
 void SetUserObjectView(const UserObjectView& view);
 const UserObjectView& CurrentUserObjectView();
 
-// The cursor's pick: the object under the cursor copied into PickedObjectRecord (with its point index).
+// The cursor's pick: the object under the cursor copied into DbObj.PickedObjectRecord (with its point index).
 // Returns the kind picked, 0 when nothing lies within 10 pixels. The buffer's route is tried first.
 int PickUserObjectAt(TPoint cursor);
 // Deletes the object under the cursor; returns its kind, 0 when none was deleted.

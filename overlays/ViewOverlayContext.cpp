@@ -11,7 +11,7 @@
 #include "state/SharedTables.h"
 #include "state/StartupSteps.h"
 #include "state/TickClock.h"
-#include "targets/CourseVector.h"
+#include "targets/TargetTable.h"
 
 #include <cmath>
 
@@ -24,7 +24,7 @@ OverlayContext MakeOverlayContext(MapView* view, const TRect& client)
     OverlayContext c;
     c.chartRect = client;
     c.screenPixelsPerMm = kScreenPixelsPerMm;
-    c.courseVectorMinutes = CourseVectorMinutes;
+    c.courseVectorMinutes = TargetTable.TargetSettings.CourseVectorMinutes;
     c.scaleStepIndex = StartupSteps.ScaleStepIndex;
     const PastTrackDisplay track = CurrentPastTrackDisplay();
     c.primaryTrackMarkInterval = track.interval;

@@ -90,15 +90,15 @@ void ObjectPoint(char* line)
     if (collectingId == 0)
         return;
     const LstPoint p = ParsePointSentence(line);
-    PointRecord = ObjectPointRecord{};
-    PointRecord.objectId = collectingId;
-    PointRecord.number = static_cast<std::uint16_t>(++collectedPoints);
-    PointRecord.lat = p.lat;
-    PointRecord.lon = p.lon;
-    PointRecord.time = static_cast<std::uint32_t>(tickClock.TickTime);
+    DbObj.PointRecord = ObjectPointRecord{};
+    DbObj.PointRecord.objectId = collectingId;
+    DbObj.PointRecord.number = static_cast<std::uint16_t>(++collectedPoints);
+    DbObj.PointRecord.lat = p.lat;
+    DbObj.PointRecord.lon = p.lon;
+    DbObj.PointRecord.time = static_cast<std::uint32_t>(tickClock.TickTime);
     if (collectingArea)
-        PointRecord.areaMark = kAreaPointMark;
-    SaveUserPointRecord(PointRecord);
+        DbObj.PointRecord.areaMark = kAreaPointMark;
+    SaveUserPointRecord(DbObj.PointRecord);
 }
 
 } // namespace

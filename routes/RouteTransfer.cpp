@@ -10,7 +10,7 @@
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
-#include "userdb/RouteReplication.h"
+#include "userdb/TDbObj.h"
 
 #include <QDir>
 
@@ -69,7 +69,7 @@ void RouteTransferTenSecondTick()
 {
     // The user data wait while an upload to the partner runs: one transfer at a time.
     const bool uploading = MainWindow() && MainWindow()->FtpUploadRunning();
-    if (ReplicationCountdown > 0 && !uploading && --ReplicationCountdown == 0 &&
+    if (DbObj.ReplicationCountdown > 0 && !uploading && --DbObj.ReplicationCountdown == 0 &&
         ServiceMarkers.RouteReplicationActive)
         SaveTransferData(false);
     if (RouteChangeCountdown > 0 && --RouteChangeCountdown == 0 && !MainIniValues.Unit3Enabled) {

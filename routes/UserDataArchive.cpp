@@ -363,7 +363,7 @@ bool ReplaceReceivedRoute(UserObjectRecord& r)
         DbObj.DeleteUserObject(r.kind, r.id);
     if (UserData.ReceivedFromOtherStation) {
         r.type = kReplicatedRouteType;
-        ReplicationCountdown = kPassOnTicks;
+        DbObj.ReplicationCountdown = kPassOnTicks;
     } else {
         r.type = kReceivedRouteType;
     }

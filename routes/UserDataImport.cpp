@@ -179,15 +179,15 @@ private:
             const LstPoint p = ParsePointSentence(line_);
             if (!stored || !flags_.lines)
                 continue;
-            PointRecord = ObjectPointRecord{};
-            PointRecord.objectId = UserImport.CurrentImportObject;
-            PointRecord.number = static_cast<std::uint16_t>(++number);
-            PointRecord.lat = p.lat;
-            PointRecord.lon = p.lon;
-            PointRecord.time = UserImport.ImportedObject.time;
+            DbObj.PointRecord = ObjectPointRecord{};
+            DbObj.PointRecord.objectId = UserImport.CurrentImportObject;
+            DbObj.PointRecord.number = static_cast<std::uint16_t>(++number);
+            DbObj.PointRecord.lat = p.lat;
+            DbObj.PointRecord.lon = p.lon;
+            DbObj.PointRecord.time = UserImport.ImportedObject.time;
             if (header.code == 30)
-                PointRecord.areaMark = kAreaPointMark;
-            SaveUserPointRecord(PointRecord);
+                DbObj.PointRecord.areaMark = kAreaPointMark;
+            SaveUserPointRecord(DbObj.PointRecord);
         }
     }
 
@@ -265,7 +265,7 @@ private:
             }
             const bool indexSentence = route && (p.kind == 11 || p.kind == 12 || p.kind == 13);
             if (stored && (p.lat != 0 || p.lon != 0) && p.lat < kNorthLimit) {
-                ObjectPointRecord& pt = PointRecord;
+                ObjectPointRecord& pt = DbObj.PointRecord;
                 pt = ObjectPointRecord{};
                 pt.objectId = UserImport.CurrentImportObject;
                 pt.number = static_cast<std::uint16_t>(j + 1);

@@ -65,7 +65,7 @@ bool InsertImportedObject(int allocationClass, bool addMode)
     UserImport.CurrentImportObject = UserImport.ImportedObject.id;
     if ((allocationClass == 0 || allocationClass == kObjRoute) && ServiceMarkers.RouteReplicationActive) {
         UserImport.ImportedObject.type = kReplicatedRouteType;
-        ReplicationCountdown = kReplicationTicks;
+        DbObj.ReplicationCountdown = kReplicationTicks;
     }
     return UserIsam.AddRecord(kObjectFile, &UserImport.ImportedObject) == kIsamOk;
 }

@@ -6,8 +6,8 @@
 #include "targets/AisBits.h"
 #include "targets/OwnVesselAis.h"
 #include "targets/TargetHooks.h"
-#include "targets/TargetReport.h"
 #include "targets/TargetSlotIndex.h"
+#include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
 
 #include <QDateTime>
@@ -93,8 +93,8 @@ std::uint16_t Heading(std::uint32_t raw)
 
 void SetReportNumber(std::uint32_t number)
 {
-    TargetReport.number = number;
-    TargetReport.status = 'T';
+    TargetTable.TargetReport.number = number;
+    TargetTable.TargetReport.status = 'T';
 }
 
 // Messages 1, 2, 3.
@@ -167,7 +167,7 @@ int DecodeStaticVoyage(Decoding& in)
         return 0;
     }
     SetReportNumber(static_cast<std::uint32_t>(d.mmsi));
-    CopyTargetText(TargetReport.label, sizeof TargetReport.label, d.name);
+    CopyTargetText(TargetTable.TargetReport.label, sizeof TargetTable.TargetReport.label, d.name);
     return UpdateAisTarget(kKindAisStatic, m);
 }
 
@@ -228,7 +228,7 @@ int DecodeAidToNavigation(Decoding& in)
     std::memcpy(name, d.name, sizeof d.name);
     if (std::strlen(d.name) == 20)
         in.Text(name + 20, 272, std::min(kAidNameExtensionChars, in.TextCharactersFrom(272)));
-    CopyTargetText(TargetReport.label, sizeof TargetReport.label, name);
+    CopyTargetText(TargetTable.TargetReport.label, sizeof TargetTable.TargetReport.label, name);
     m.posAccuracy = static_cast<std::uint8_t>(in.Field(163, 1));
     in.ReadPosition(164, 192);
     d.dimBow = static_cast<std::uint16_t>(in.Field(219, 9));
@@ -267,7 +267,7 @@ int DecodeStaticReport(Decoding& in)
     if (in.Field(38, 2) == 0) {
         in.Text(d.name, 40, 20);
         d.imo = 1;
-        CopyTargetText(TargetReport.label, sizeof TargetReport.label, d.name);
+        CopyTargetText(TargetTable.TargetReport.label, sizeof TargetTable.TargetReport.label, d.name);
     } else {
         d.shipType = static_cast<std::uint8_t>(in.Field(40, 8));
         char vendor[8];
@@ -376,7 +376,7 @@ int DecodeMetHydro(Decoding& in, char channel)
     m.posAccuracy = static_cast<std::uint8_t>(newer ? in.Field(105, 1) : 0);
     m.staticData = AisStaticData{};
     std::snprintf(m.staticData.name, sizeof m.staticData.name, "METO/HYDRO");
-    CopyTargetText(TargetReport.label, sizeof TargetReport.label, m.staticData.name);
+    CopyTargetText(TargetTable.TargetReport.label, sizeof TargetTable.TargetReport.label, m.staticData.name);
     if (!in.ConvertPosition(true))
         return 0;
     m.navStatus = kNavMetHydro;
@@ -450,8 +450,8 @@ bool ConvertAisPosition(AisMessageRecord& m, int source, bool stationFormat)
         return true;
     float distance = 0.0f, bearing = 0.0f;
     OwnShipRangeBearing(m.pos, distance, bearing);
-    const float limit = std::max(
-        {static_cast<float>(TargetSettings.SleepingHideRange), TargetSettings.ActivationRange, 50.0f});
+    const float limit = std::max({static_cast<float>(TargetTable.TargetSettings.SleepingHideRange),
+                                  TargetTable.TargetSettings.ActivationRange, 50.0f});
     return distance <= limit;
 }
 
@@ -470,17 +470,18 @@ void ShowAisTextMessage(std::uint32_t sender, std::uint32_t destination, int mes
         return;
     char tail[40];
     std::snprintf(tail, sizeof tail, "  %09u  %s", sender, messageType == 12 ? "Ad.Safe" : "Bd.Safe");
-    const std::string header = AisMessageTimeText(TargetClock.now) + tail;
-    TargetSettings.AisDisplayOn = true;
+    const std::string header = AisMessageTimeText(TargetTable.TargetClock.now) + tail;
+    TargetTable.TargetSettings.AisDisplayOn = true;
     const int slot = FindAisVesselSlot(sender);
     if (slot >= 0) {
-        ShownTarget = slot;
+        TargetTable.ShownTarget = slot;
     } else {
-        ShownTarget = kOwnAisSlot;
+        TargetTable.ShownTarget = kOwnAisSlot;
         TargetTable[kOwnAisSlot].kind = kKindTextSender;
     }
     if (aisDecoder.AisDecoderHooks.messageStore)
-        aisDecoder.AisDecoderHooks.messageStore(TargetClock.now, header + "\n" + aisDecoder.AisMessageText);
+        aisDecoder.AisDecoderHooks.messageStore(TargetTable.TargetClock.now,
+                                                header + "\n" + aisDecoder.AisMessageText);
     if (aisDecoder.AisDecoderHooks.showTextMessage)
         aisDecoder.AisDecoderHooks.showTextMessage(header, aisDecoder.AisMessageText);
 }
@@ -553,7 +554,7 @@ void ShowAisAlarm(int alertNumber, const char* text)
     aisDecoder.AisAlarm.shown = true;
     aisDecoder.AisAlarm.alertNumber = alertNumber;
     std::snprintf(aisDecoder.AisAlarm.text, sizeof aisDecoder.AisAlarm.text, "%s", text ? text : "");
-    ShownTarget = kOwnAisSlot;
+    TargetTable.ShownTarget = kOwnAisSlot;
     TargetTable[kOwnAisSlot].kind = kKindTextSender;
     if (aisDecoder.AisDecoderHooks.showAlarm)
         aisDecoder.AisDecoderHooks.showAlarm(alertNumber, aisDecoder.AisAlarm.text);

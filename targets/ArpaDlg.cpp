@@ -126,9 +126,9 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     edArpaId->setMaxLength(32);
     layout->addWidget(edArpaId);
     connect(edArpaId, &QLineEdit::textEdited, this, [](const QString& text) {
-        if (ShownTarget < 0 || ShownTarget > kOwnAisSlot)
+        if (TargetTable.ShownTarget < 0 || TargetTable.ShownTarget > kOwnAisSlot)
             return;
-        char* label = TargetTable[ShownTarget].label;
+        char* label = TargetTable[TargetTable.ShownTarget].label;
         std::strncpy(label, text.toLatin1().constData(), sizeof TargetTable[0].label - 1);
         label[sizeof TargetTable[0].label - 1] = '\0';
     });
@@ -181,9 +181,9 @@ TArpaDlg::TArpaDlg(QWidget* owner)
         colourPanels[i] = panel;
         const std::int8_t colour = kColourPanels[i].colour;
         connect(panel, &QPushButton::clicked, this, [colour] {
-            if (!ValidSlot(ShownTarget))
+            if (!ValidSlot(TargetTable.ShownTarget))
                 return;
-            TargetTable[ShownTarget].colour = colour;
+            TargetTable[TargetTable.ShownTarget].colour = colour;
             RequestRedraw();
         });
     }
@@ -194,22 +194,22 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     layout->addWidget(ckCPA);
     connect(ckCPA, &QCheckBox::clicked, this, [] { RequestRedraw(); });
     connect(Save, &QPushButton::clicked, this, [this] {
-        if (!ValidSlot(ShownTarget))
+        if (!ValidSlot(TargetTable.ShownTarget))
             return;
-        DbObj.StoreTargetTrack(TargetTable[ShownTarget]);
+        DbObj.StoreTargetTrack(TargetTable[TargetTable.ShownTarget]);
         hide();
     });
     connect(Delete, &QPushButton::clicked, this, [] {
-        if (!ValidSlot(ShownTarget))
+        if (!ValidSlot(TargetTable.ShownTarget))
             return;
-        TargetTable[ShownTarget].trackCount = 0;
+        TargetTable[TargetTable.ShownTarget].trackCount = 0;
         RequestRedraw();
     });
     connect(ckActive, &QCheckBox::clicked, this, [](bool checked) {
-        if (!ValidSlot(ShownTarget))
+        if (!ValidSlot(TargetTable.ShownTarget))
             return;
-        TargetTable[ShownTarget].active = checked ? 1 : 0;
-        TargetTable[ShownTarget].activeByOperator = 1;
+        TargetTable[TargetTable.ShownTarget].active = checked ? 1 : 0;
+        TargetTable[TargetTable.ShownTarget].activeByOperator = 1;
         RequestRedraw();
     });
 
@@ -231,9 +231,10 @@ TArpaDlg::TArpaDlg(QWidget* owner)
         InfoClick(false);
     });
     connect(btnNextAssociated, &QPushButton::clicked, this, [this] {
-        const int next = ValidSlot(ShownTarget) ? TargetConnector.NextAssociated(ShownTarget) : -1;
+        const int next =
+            ValidSlot(TargetTable.ShownTarget) ? TargetConnector.NextAssociated(TargetTable.ShownTarget) : -1;
         if (next != -1) {
-            ShownTarget = next;
+            TargetTable.ShownTarget = next;
             ShowTarget();
         }
     });
@@ -330,9 +331,9 @@ void TArpaDlg::SetPageOpen(bool open)
 
 void TArpaDlg::ShowTarget()
 {
-    if (!ValidSlot(ShownTarget) || editingOwnData)
+    if (!ValidSlot(TargetTable.ShownTarget) || editingOwnData)
         return;
-    Arpa_typ& t = TargetTable[ShownTarget];
+    Arpa_typ& t = TargetTable[TargetTable.ShownTarget];
     ReleaseMessage();
     edArpaId->setText(QString::fromLatin1(t.label, static_cast<qsizetype>(strnlen(t.label, sizeof t.label))));
     ckActive->setChecked(t.active != 0);
@@ -344,8 +345,9 @@ void TArpaDlg::ShowTarget()
     SetPageOpen(aisKind && btnAis->isChecked());
     if (t.kind == kKindSimulated)
         SetToolWindowVisible("SimDlg", true);
-    if (t.assocFlags > 0 && ShownTarget < kTargetSlots && IsAssociatedTargetShown(ShownTarget))
-        ShownAssociated = ShownTarget;
+    if (t.assocFlags > 0 && TargetTable.ShownTarget < kTargetSlots &&
+        IsAssociatedTargetShown(TargetTable.ShownTarget))
+        ShownAssociated = TargetTable.ShownTarget;
     else if (t.assocFlags == 0)
         ShownAssociated = -1;
     RequestRedraw();
@@ -354,17 +356,17 @@ void TArpaDlg::ShowTarget()
 
 void TArpaDlg::Update()
 {
-    if (!ValidSlot(ShownTarget) || updating_ || editingOwnData)
+    if (!ValidSlot(TargetTable.ShownTarget) || updating_ || editingOwnData)
         return;
-    Arpa_typ& t = TargetTable[ShownTarget];
-    if (ShownTarget == kOwnAisSlot) {
+    Arpa_typ& t = TargetTable[TargetTable.ShownTarget];
+    if (TargetTable.ShownTarget == kOwnAisSlot) {
         t.pos = {t.lonRaw, t.latRaw};
         t.speed = t.sog < kSogNotAvailable ? t.sog * 0.1f : kNotAvailable;
         t.course = t.cog < kCogNotAvailable ? t.cog * 0.1f : kNotAvailable;
         t.id = static_cast<std::int32_t>(t.mmsi);
     }
-    const int twin = t.kind == kKindRadar && t.assocFlags > 0 && ShownTarget < kTargetSlots
-                         ? TargetConnector.AisTargetOf(ShownTarget)
+    const int twin = t.kind == kKindRadar && t.assocFlags > 0 && TargetTable.ShownTarget < kTargetSlots
+                         ? TargetConnector.AisTargetOf(TargetTable.ShownTarget)
                          : -1;
     ShownAisTwin =
         twin >= 0 && twin < kTargetSlots && TargetTable[twin].heading < kHeadingNoAisData ? twin : -1;
@@ -378,9 +380,9 @@ void TArpaDlg::Update()
     btnAis->setVisible(t.kind == kKindRadar || ShownAisTwin >= 0 || aisKind || HasWeatherPage(t));
     btnNextAssociated->setVisible(t.assocFlags > 0);
     btnMess->setVisible(aisKind);
-    btnOwn->setVisible(t.kind == kKindTextSender && ShownTarget == kOwnAisSlot);
+    btnOwn->setVisible(t.kind == kKindTextSender && TargetTable.ShownTarget == kOwnAisSlot);
     btnNextPage->setVisible(btnAis->isChecked() && ShownAisTwin >= 0);
-    const bool otherTwin = t.assocFlags > 0 && ShownAssociated != ShownTarget;
+    const bool otherTwin = t.assocFlags > 0 && ShownAssociated != TargetTable.ShownTarget;
     gbTrack->setVisible(t.kind <= kKindAisStatic && !otherTwin);
     const bool cpaKnown = t.tcpa < kNotAvailable && t.cpa < kNotAvailable;
     if (!cpaKnown)
@@ -434,9 +436,9 @@ void TArpaDlg::PlaceLines(const TargetDataTexts& x)
 // "I N F O": down opens the data page of the target's kind; up closes it.
 void TArpaDlg::InfoClick(bool fromUpdate)
 {
-    if (!ValidSlot(ShownTarget))
+    if (!ValidSlot(TargetTable.ShownTarget))
         return;
-    const Arpa_typ& t = TargetTable[ShownTarget];
+    const Arpa_typ& t = TargetTable[TargetTable.ShownTarget];
     if (!fromUpdate)
         AisAlarmToAck = -1;
     if (!btnAis->isChecked()) {
@@ -475,11 +477,12 @@ QString WeatherRowLabel(const QString& label)
 void TArpaDlg::FillMetGrid()
 {
     gdAtoN->setRowCount(0);
-    if (!ValidSlot(ShownTarget))
+    if (!ValidSlot(TargetTable.ShownTarget))
         return;
     std::string data;
     MetHydroData d{};
-    if (!ReadAisInfo(TargetTable[ShownTarget].mmsi, data, kStationRecordBytes) || data.size() < sizeof d)
+    if (!ReadAisInfo(TargetTable[TargetTable.ShownTarget].mmsi, data, kStationRecordBytes) ||
+        data.size() < sizeof d)
         return;
     std::memcpy(&d, data.data(), sizeof d);
     const std::vector<StationWeatherRow> rows = StationWeatherRows(d);
@@ -498,10 +501,10 @@ void TArpaDlg::FillMetGrid()
 // "Close": a lost or expired target is freed; the simulated-target window goes with the dialog.
 void TArpaDlg::CloseClick()
 {
-    if (ValidSlot(ShownTarget) && ShownTarget < kTargetSlots) {
-        const Arpa_typ& t = TargetTable[ShownTarget];
+    if (ValidSlot(TargetTable.ShownTarget) && TargetTable.ShownTarget < kTargetSlots) {
+        const Arpa_typ& t = TargetTable[TargetTable.ShownTarget];
         if (t.id != -1 && (t.status == 'X' || t.alertState == kAlertStateLost)) {
-            FreeTargetSlot(ShownTarget);
+            FreeTargetSlot(TargetTable.ShownTarget);
             RequestRedraw();
         }
     }
@@ -539,16 +542,16 @@ void TArpaDlg::hideEvent(QHideEvent* event)
     AisAlarmToAck = -1;
     aisDecoder.AisAlarm.shown = false;
     CloseOwnPage();
-    if (ValidSlot(ShownTarget) && ShownTarget < kTargetSlots && TargetTable[ShownTarget].id != -1 &&
-        TargetTable[ShownTarget].status == 'L') {
-        FreeTargetSlot(ShownTarget);
+    if (ValidSlot(TargetTable.ShownTarget) && TargetTable.ShownTarget < kTargetSlots &&
+        TargetTable[TargetTable.ShownTarget].id != -1 && TargetTable[TargetTable.ShownTarget].status == 'L') {
+        FreeTargetSlot(TargetTable.ShownTarget);
         RequestRedraw();
     }
 }
 
 void ShowTargetWindow(int slot)
 {
-    ShownTarget = slot;
+    TargetTable.ShownTarget = slot;
     if (ArpaDlg)
         ArpaDlg->ShowTarget();
     else

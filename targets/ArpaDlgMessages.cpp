@@ -33,7 +33,8 @@ constexpr int kMessageReadBytes = 200;
 // The one-second clock that keys received messages.
 std::uint32_t Now()
 {
-    return static_cast<std::uint32_t>(TargetClock.now > 0 ? TargetClock.now : std::time(nullptr));
+    return static_cast<std::uint32_t>(TargetTable.TargetClock.now > 0 ? TargetTable.TargetClock.now
+                                                                      : std::time(nullptr));
 }
 
 // Messages of one second move to the next free second: the list reaches a minute ahead.
@@ -134,9 +135,9 @@ void TArpaDlg::ReleaseMessage()
 
 void TArpaDlg::OpenMessagePage()
 {
-    if (ShownTarget < 0 || ShownTarget > kOwnAisSlot)
+    if (TargetTable.ShownTarget < 0 || TargetTable.ShownTarget > kOwnAisSlot)
         return;
-    const Arpa_typ& t = TargetTable[ShownTarget];
+    const Arpa_typ& t = TargetTable[TargetTable.ShownTarget];
     btnMess->setChecked(true);
     pages->setCurrentWidget(pnMess);
     SetPageOpen(true);
@@ -155,7 +156,8 @@ void TArpaDlg::OpenMessagePage()
 void TArpaDlg::FillMessageList()
 {
     const std::uint32_t now = Now();
-    const std::uint32_t mmsi = ShownTarget == kOwnAisSlot ? 0 : TargetTable[ShownTarget].mmsi;
+    const std::uint32_t mmsi =
+        TargetTable.ShownTarget == kOwnAisSlot ? 0 : TargetTable[TargetTable.ShownTarget].mmsi;
     const QSignalBlocker quiet(cmbMess);
     cmbMess->clear();
     messageTexts_.clear();
@@ -178,7 +180,7 @@ void TArpaDlg::FillMessageList()
 
 void TArpaDlg::NewClick()
 {
-    if (ShownTarget < 0 || ShownTarget > kOwnAisSlot)
+    if (TargetTable.ShownTarget < 0 || TargetTable.ShownTarget > kOwnAisSlot)
         return;
     writing_ = true;
     {
@@ -189,10 +191,10 @@ void TArpaDlg::NewClick()
     memMess->setFocus();
     ShowKeyboard(true, memMess);
     const QSignalBlocker quiet(cmbMess);
-    cmbMess->insertItem(0, ShownTarget == kOwnAisSlot
+    cmbMess->insertItem(0, TargetTable.ShownTarget == kOwnAisSlot
                                ? QString::fromStdString(LanguageText("ArpaDlg", "t1", "Broadcast message"))
                                : QString::fromStdString(LanguageText("ArpaDlg", "t2", "Message to")) +
-                                     QStringLiteral(" %1").arg(TargetTable[ShownTarget].mmsi));
+                                     QStringLiteral(" %1").arg(TargetTable[TargetTable.ShownTarget].mmsi));
     cmbMess->setCurrentIndex(0);
     messageTexts_.insert(messageTexts_.begin(), std::string());
 }
@@ -214,7 +216,7 @@ void TArpaDlg::MessageTyped()
 
 void TArpaDlg::SendClick()
 {
-    if (ShownTarget < 0 || ShownTarget > kOwnAisSlot || !writing_)
+    if (TargetTable.ShownTarget < 0 || TargetTable.ShownTarget > kOwnAisSlot || !writing_)
         return;
     AisTextMessage m;
     m.text = AisTextOf(memMess->toPlainText().toLatin1().toStdString());
@@ -225,8 +227,8 @@ void TArpaDlg::SendClick()
     m.sequence = MessageSequence;
     m.ownMmsi = TargetTable[kOwnAisSlot].mmsi != 0 ? TargetTable[kOwnAisSlot].mmsi
                                                    : static_cast<std::uint32_t>(SetupParameters.mmsi);
-    const bool broadcast = ShownTarget == kOwnAisSlot;
-    const std::uint32_t destination = TargetTable[ShownTarget].mmsi;
+    const bool broadcast = TargetTable.ShownTarget == kOwnAisSlot;
+    const std::uint32_t destination = TargetTable[TargetTable.ShownTarget].mmsi;
     std::string sentences;
     for (const std::string& s : broadcast ? BroadcastSentences(m) : AddressedSentences(m, destination))
         sentences += s;

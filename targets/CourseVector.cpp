@@ -6,8 +6,6 @@
 
 #include <iterator>
 
-std::int16_t CourseVectorMinutes = 6;
-
 namespace {
 constexpr int kItemMinutes[] = {1, 2, 3, 4, 5, 6, 10, 12, 15, 18, 20, 24, 30};
 } // namespace
@@ -24,7 +22,7 @@ void cbBoatVectorChange(int item)
     const int minutes = CourseVectorMinutesOfItem(item);
     if (minutes < 0)
         return;
-    CourseVectorMinutes = static_cast<std::int16_t>(minutes);
-    TargetSettings.VectorMinutes = minutes;
+    TargetTable.TargetSettings.CourseVectorMinutes = static_cast<std::int16_t>(minutes);
+    TargetTable.TargetSettings.VectorMinutes = minutes;
     SetupParameters.boat_vector = static_cast<std::int16_t>(item);
 }

@@ -1,10 +1,6 @@
 // The course-vector selection of the main window: one vector time for own ship and the targets.
+// The minutes are kept with the target settings (TargetSettingsRecord::CourseVectorMinutes).
 #pragma once
-
-#include <cstdint>
-
-// Minutes of the speed vectors; 6 until a selection is made.
-extern std::int16_t CourseVectorMinutes;
 
 // Minutes of list item 0..12 (1, 2, 3, 4, 5, 6, 10, 12, 15, 18, 20, 24, 30); -1 outside the list.
 int CourseVectorMinutesOfItem(int item);

@@ -18,10 +18,12 @@
 #include <cstring>
 
 ExternalObjectRecord ExternalObjects;
-int ExternalObjectSentences = 0;
 std::function<void()> ExternalUserLineAdded;
 
 namespace {
+
+// Sentences handled since start (dispatch statistics).
+int ExternalObjectSentences = 0;
 
 constexpr int kContourAgeSeconds = 120;
 constexpr int kPointAgeSeconds = 60;
@@ -59,7 +61,7 @@ int ReadTarget(const char* line)
     if (!mainWindowState.LivePositionReceived || IsInvalidAngle(lat) || !ValidDegrees(lat, lon) ||
         number < 0 || number > 999)
         return 0;
-    TargetReportRecord& r = TargetReport;
+    TargetReportRecord& r = TargetTable.TargetReport;
     r = TargetReportRecord{};
     r.number = static_cast<std::uint32_t>(kExternalTargetBase + number);
     r.latitude = lat;

@@ -23,8 +23,6 @@ struct ExternalObjectRecord {
     GeoPoint points[kExternalPoints] = {};              // {0, 0}: no point
 };
 extern ExternalObjectRecord ExternalObjects;
-// Sentences handled since start (dispatch statistics and tests).
-extern int ExternalObjectSentences;
 
 // The user objects' layer draws again after a received line became a user line (set with the chart's
 // layers).

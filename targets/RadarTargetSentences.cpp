@@ -94,7 +94,8 @@ int HexCount(const std::string& s)
 // Radar reports are ranges and bearings from the radar's antenna: place it on the own ship before each one.
 int UpdateRadarTarget(int radar)
 {
-    RadarOwnShip[radar].antenna = RadarAntennaPosition(TargetClock.ownPosition, radar, OwnShipState.headingCopy);
+    TargetTable.RadarOwnShip[radar].antenna =
+        RadarAntennaPosition(TargetTable.TargetClock.ownPosition, radar, OwnShipState.headingCopy);
     return UpdateAisTarget(kKindRadar, aisDecoder.AisMessage);
 }
 
@@ -117,7 +118,7 @@ bool StoreTtdRecord(int base, const AisPayload& bits, int& result)
     if (status != 2 && (distance >= 16383 || bearing == 4095))
         return false;
 
-    TargetReportRecord& r = TargetReport;
+    TargetReportRecord& r = TargetTable.TargetReport;
     r = TargetReportRecord{};
     r.number = static_cast<std::uint32_t>(base) + number;
     r.distance = distance == 16383 ? kNotAvailable : static_cast<float>(distance) * 0.01f;
@@ -238,7 +239,7 @@ bool ParseOsd(int radar, const char* sentence)
             !EmptyOr(f[6], Angle) || !EmptyOr(f[7], Decimal) || !LetterWith(f[8], speed || drift, "KNS"))
             return false;
         const float factor = UnitFactor(f[8]);
-        RadarOwnShipRecord& own = RadarOwnShip[radar];
+        RadarOwnShipRecord& own = TargetTable.RadarOwnShip[radar];
         own.osdFresh = 5;
         own.headingValid = heading && f[1] == "A";
         if (heading)
@@ -281,7 +282,7 @@ int ParseTtm(int radar, int base, const char* sentence)
         if (f[11] != "L" && !(distance && bearing))
             return 0;
 
-        RadarOwnShip[radar].ttmFresh = 10;
+        TargetTable.RadarOwnShip[radar].ttmFresh = 10;
         const int number = std::atoi(f[0].c_str());
         int id = base + number;
         if (TargetConnector.associationEnabled) {
@@ -291,7 +292,7 @@ int ParseTtm(int radar, int base, const char* sentence)
         }
         const float factor = UnitFactor(f[9]);
         auto value = [](const std::string& s, float scale) { return s.empty() ? kNotAvailable : Number(s) * scale; };
-        TargetReportRecord& r = TargetReport;
+        TargetReportRecord& r = TargetTable.TargetReport;
         r = TargetReportRecord{};
         r.number = static_cast<std::uint32_t>(id);
         r.distance = value(f[1], factor);
@@ -349,7 +350,7 @@ int ParseTtd(int radar, int base, const char* sentence)
         if (total == 0 || number == 0 || number > total || !sequenceOk || !payloadOk ||
             !(f[4].size() == 1 && f[4][0] >= '0' && f[4][0] <= '5'))
             return 0;
-        RadarOwnShip[radar].ttdFresh = 10;
+        TargetTable.RadarOwnShip[radar].ttdFresh = 10;
         if (total == 1)
             return DecodeTtdPayload(base, f[3]);
         encaps_collector& collector = TtdCollector[radar];
@@ -419,7 +420,7 @@ void encaps_collector::Clear()
 
 void CountDownRadarOwnShipAges()
 {
-    for (RadarOwnShipRecord& own : RadarOwnShip) {
+    for (RadarOwnShipRecord& own : TargetTable.RadarOwnShip) {
         if (own.osdFresh > 0 && --own.osdFresh == 0) {
             own.headingValid = false;
             own.setDriftValid = false;

@@ -32,7 +32,7 @@ bool IsTargetShown(int slot, bool ignoreHorizontal)
     if (slot < 0 || slot > kOwnAisSlot)
         return false;
     const Arpa_typ& t = TargetTable[slot];
-    const TargetSettingsRecord& s = TargetSettings;
+    const TargetSettingsRecord& s = TargetTable.TargetSettings;
     if (t.id == -1)
         return false;
     if ((!ignoreHorizontal && std::abs(t.screen.x) > kFarScreen) || std::abs(t.screen.y) > kFarScreen)
@@ -66,13 +66,13 @@ void UpdateSleepingTargetAlert()
 {
     if (!AlarmMgr)
         return;
-    if (TargetSettings.SleepingHideRange > 9998) {
+    if (TargetTable.TargetSettings.SleepingHideRange > 9998) {
         AlarmMgr->Clear(2028, 1028);
         return;
     }
     char text[80];
     std::snprintf(text, sizeof text, "Sleeping AIS targets hidden (DIST above %d NM)",
-                  TargetSettings.SleepingHideRange);
+                  TargetTable.TargetSettings.SleepingHideRange);
     RaiseAgain(1028, text);
 }
 
@@ -80,13 +80,13 @@ void UpdateSleepingClassBAlert()
 {
     if (!AlarmMgr)
         return;
-    if (!TargetSettings.HideClassB || TargetSettings.ActivationRange >= 9999.0f) {
+    if (!TargetTable.TargetSettings.HideClassB || TargetTable.TargetSettings.ActivationRange >= 9999.0f) {
         AlarmMgr->Clear(2029, 1029);
         return;
     }
     char text[80];
     std::snprintf(text, sizeof text, "Sleeping AIS class B hidden (DIST above %.0f NM)",
-                  static_cast<double>(TargetSettings.ActivationRange));
+                  static_cast<double>(TargetTable.TargetSettings.ActivationRange));
     RaiseAgain(1029, text);
 }
 
@@ -95,7 +95,7 @@ void ReleaseLostTarget(int slot)
     if (slot < 0 || slot >= kTargetSlots || TargetTable[slot].alertState != kAlertStateLost)
         return;
     FreeTargetSlot(slot);
-    if (ShownTarget == slot && TargetHooks.hideDialog)
+    if (TargetTable.ShownTarget == slot && TargetHooks.hideDialog)
         TargetHooks.hideDialog();
     if (TargetHooks.requestOverlayRedraw)
         TargetHooks.requestOverlayRedraw(32);

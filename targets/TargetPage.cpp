@@ -42,7 +42,7 @@ template <typename T, std::size_t N> bool Pick(const std::array<T, N>& values, i
 
 void cmbAisRangeChange(int index)
 {
-    if (!Pick(kHideRanges, index, TargetSettings.SleepingHideRange))
+    if (!Pick(kHideRanges, index, TargetTable.TargetSettings.SleepingHideRange))
         return;
     UpdateSleepingTargetAlert();
     ApplyTargetRangeChange(false);
@@ -50,22 +50,22 @@ void cmbAisRangeChange(int index)
 
 void cmbAisActiveChange(int index)
 {
-    if (!Pick(kActivationRanges, index, TargetSettings.ActivationRange))
+    if (!Pick(kActivationRanges, index, TargetTable.TargetSettings.ActivationRange))
         return;
     ApplyTargetRangeChange(true);
-    if (TargetSettings.HideClassB)
+    if (TargetTable.TargetSettings.HideClassB)
         UpdateSleepingClassBAlert();
 }
 
 void ckAisClassBClick(bool checked)
 {
-    TargetSettings.HideClassB = checked;
+    TargetTable.TargetSettings.HideClassB = checked;
     UpdateSleepingClassBAlert();
 }
 
 void cmbAisLostChange(int index)
 {
-    Pick(kLostRanges, index, TargetSettings.LostTargetRange);
+    Pick(kLostRanges, index, TargetTable.TargetSettings.LostTargetRange);
 }
 
 bool cmbAisTrackChange(int index, int& points, int& thinning)
@@ -75,8 +75,8 @@ bool cmbAisTrackChange(int index, int& points, int& thinning)
         return false;
     points = choice.points;
     thinning = choice.thinning;
-    TargetSettings.TrackLength = static_cast<std::int16_t>(points);
-    TargetSettings.TrackInterval = static_cast<std::int16_t>(thinning);
+    TargetTable.TargetSettings.TrackLength = static_cast<std::int16_t>(points);
+    TargetTable.TargetSettings.TrackInterval = static_cast<std::int16_t>(thinning);
     return true;
 }
 

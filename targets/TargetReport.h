@@ -1,5 +1,5 @@
-// The one report record that the target sentence parsers and the AIS decoding fill before they call
-// UpdateAisTarget, and the radar data that radar reports are placed with.
+// The report record that the target sentence parsers and the AIS decoding fill before they call
+// UpdateAisTarget, and the radar data that radar reports are placed with (both kept with the target table).
 #pragma once
 
 #include "platform/geodesy/GeoTypes.h"
@@ -29,7 +29,6 @@ struct TargetReportRecord {
     int ttdStatusCode = 0; // 1: CPA alarm, 2: alarm acknowledged
     bool ttdAcquiring = false;
 };
-extern TargetReportRecord TargetReport;
 
 // Own-ship data of one radar (from its OSD), freshness of its target sentences and its antenna.
 struct RadarOwnShipRecord {
@@ -47,5 +46,3 @@ struct RadarOwnShipRecord {
     bool setDriftValid = false;
     GeoPoint antenna; // antenna position, engine units
 };
-// Index 0 radar 1, 1 radar 2.
-extern RadarOwnShipRecord RadarOwnShip[2];

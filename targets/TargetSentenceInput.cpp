@@ -54,7 +54,7 @@ int HandleTtm(const SentenceContext& c)
     int radar = 0, base = 0;
     if (!RadarAndBaseOf(c, radar, base))
         return 0;
-    TargetClock.inputArrived = true;
+    TargetTable.TargetClock.inputArrived = true;
     const int flags = ParseTtm(radar, base, c.raw);
     const int slot = radar == 0 ? kSlotRadarTargets1 : kSlotRadarTargets2;
     if (SlotSentenceId(slot) == kIdTtm)
@@ -201,7 +201,7 @@ int HandleVdmVdo(const SentenceContext& c)
     const AisArmouredPayload* payload = DispatcherHandlers.AisSentences.Take(c, f);
     if (!payload)
         return 0;
-    TargetClock.inputArrived = true; // the minute's target track step has something to record
+    TargetTable.TargetClock.inputArrived = true; // the minute's target track step has something to record
     if (!vdo)
         return DecodeAisMessage(*payload, 1, f.channel, aisDecoder.AisMessage);
     if (!fromAisSlot)

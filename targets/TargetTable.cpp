@@ -12,11 +12,7 @@
 #include <cmath>
 #include <cstring>
 
-Arpa_typ TargetTable[kTargetSlots + 1];
-int ShownTarget = -1;
-int CurrentTargetSlot = -1;
-TargetSettingsRecord TargetSettings;
-TargetClockRecord TargetClock;
+TargetTableRecord TargetTable;
 TargetHooksRecord TargetHooks;
 
 namespace {
@@ -36,7 +32,7 @@ bool IsAisVesselKind(int kind)
 
 void HideDialogShowing(int slot)
 {
-    if (ShownTarget == slot && TargetHooks.hideDialog)
+    if (TargetTable.ShownTarget == slot && TargetHooks.hideDialog)
         TargetHooks.hideDialog();
 }
 
@@ -55,7 +51,7 @@ void MoveSimulatedTarget(int slot)
 {
     Arpa_typ& t = TargetTable[slot];
     if (t.speed < kNotAvailable && t.course < kNotAvailable) {
-        const double hours = (TargetClock.now - t.trackTime[kTrackPoints]) / 3600.0;
+        const double hours = (TargetTable.TargetClock.now - t.trackTime[kTrackPoints]) / 3600.0;
         DirPosComputation(&t.trackPos[kTrackPoints], &t.pos, deg2rad(t.course), hours * t.speed, 0);
     }
     if (t.age < kSimulatedLifetime) {
@@ -71,7 +67,7 @@ void MoveSimulatedTarget(int slot)
 
 void RefreshTargetDialog(int slot)
 {
-    if (ShownTarget == slot && TargetHooks.refreshDialog)
+    if (TargetTable.ShownTarget == slot && TargetHooks.refreshDialog)
         TargetHooks.refreshDialog(slot);
 }
 
@@ -102,9 +98,9 @@ void OwnShipRangeBearing(const GeoPoint& pos, float& distance, float& bearing)
     // answer is kept.
     static GeoPoint lastFrom{}, lastTo{};
     static float lastDistance = -1.0f, lastBearing = 0.0f;
-    if (lastDistance < 0.0f || !(lastFrom == TargetClock.ownPosition) || !(lastTo == pos)) {
-        RhumbBearingDistance(lastDistance, lastBearing, TargetClock.ownPosition, pos);
-        lastFrom = TargetClock.ownPosition;
+    if (lastDistance < 0.0f || !(lastFrom == TargetTable.TargetClock.ownPosition) || !(lastTo == pos)) {
+        RhumbBearingDistance(lastDistance, lastBearing, TargetTable.TargetClock.ownPosition, pos);
+        lastFrom = TargetTable.TargetClock.ownPosition;
         lastTo = pos;
     }
     distance = lastDistance;
@@ -136,7 +132,8 @@ void TargetAgeLimits(const Arpa_typ& t, int& lostAfter, int& expiredAfter)
 // The distance limit of lost targets; "0 (off)" sets no limit.
 static bool BeyondLostRange(const Arpa_typ& t)
 {
-    return TargetSettings.LostTargetRange > 0 && t.distance > TargetSettings.LostTargetRange;
+    return TargetTable.TargetSettings.LostTargetRange > 0 &&
+           t.distance > TargetTable.TargetSettings.LostTargetRange;
 }
 
 void AgeTargets()
@@ -148,7 +145,7 @@ void AgeTargets()
         if (t.age < 0)
             t.age = 0;
         ++t.age;
-        if (TargetClock.replayMode && !TargetClock.replayPlaying)
+        if (TargetTable.TargetClock.replayMode && !TargetTable.TargetClock.replayPlaying)
             t.age = 0;
         if (t.kind == kKindSimulated) {
             MoveSimulatedTarget(slot);
@@ -186,11 +183,11 @@ void AgeTargets()
 
 void RecordTargetTracks()
 {
-    const int minute = TargetClock.minute;
-    if (minute == lastTrackMinute || !TargetClock.inputArrived)
+    const int minute = TargetTable.TargetClock.minute;
+    if (minute == lastTrackMinute || !TargetTable.TargetClock.inputArrived)
         return;
     lastTrackMinute = minute;
-    TargetClock.inputArrived = false;
+    TargetTable.TargetClock.inputArrived = false;
 
     for (int slot = 0; slot < kTargetSlots; ++slot) {
         Arpa_typ& t = TargetTable[slot];
@@ -198,7 +195,7 @@ void RecordTargetTracks()
             continue;
         ScreenPointOf(t.pos, t.screen);
         if (t.trackCount < 1 || minute < t.trackMinute ||
-            t.trackMinute + TargetSettings.TrackInterval < minute) {
+            t.trackMinute + TargetTable.TargetSettings.TrackInterval < minute) {
             t.trackMinute = static_cast<std::int8_t>(minute);
             const int i = t.trackCount;
             t.trackScreen[i] = t.screen;
@@ -207,7 +204,7 @@ void RecordTargetTracks()
                 static_cast<std::int16_t>(t.course < kNotAvailable ? std::lround(t.course * 10) : 0);
             t.trackSpeed[i] =
                 static_cast<std::int16_t>(t.speed < kNotAvailable ? std::lround(t.speed * 10) : 0);
-            t.trackTime[i] = TargetClock.now;
+            t.trackTime[i] = TargetTable.TargetClock.now;
             if (t.trackCount >= kTrackPoints - 1) {
                 const std::size_t n = kTrackPoints - 1;
                 std::memmove(&t.trackScreen[0], &t.trackScreen[1], n * sizeof t.trackScreen[0]);
@@ -220,7 +217,7 @@ void RecordTargetTracks()
                 ++t.trackCount;
             }
         }
-        if (t.showTrack && TargetSettings.TrackLength > 0 && IsTargetShown(slot, false) &&
+        if (t.showTrack && TargetTable.TargetSettings.TrackLength > 0 && IsTargetShown(slot, false) &&
             TargetHooks.drawTrackDot)
             TargetHooks.drawTrackDot(t.screen, t.colour);
     }
@@ -251,13 +248,13 @@ int CheckTargetFillLevel()
 void RefreshChartTargets(float ownCog, float ownSog)
 {
     CheckTargetFillLevel();
-    const MovingPosition own{TargetClock.ownPosition, ownCog, ownSog};
+    const MovingPosition own{TargetTable.TargetClock.ownPosition, ownCog, ownSog};
     for (int slot = 0; slot < kTargetSlots; ++slot) {
         Arpa_typ& t = TargetTable[slot];
         if (t.id < 0)
             continue;
         if (t.speed < kNotAvailable && t.course < kNotAvailable) {
-            if (TargetClock.ownPositionValid) {
+            if (TargetTable.TargetClock.ownPositionValid) {
                 ComputeCpaTcpa(own, MovingPosition{t.pos, t.course, t.speed}, t.tcpa, t.cpa);
             } else {
                 t.tcpa = kNotAvailable;
@@ -275,7 +272,7 @@ void RefreshChartTargets(float ownCog, float ownSog)
 
 void ApplyTargetRangeChange(bool activationRangeChanged)
 {
-    const TargetSettingsRecord& s = TargetSettings;
+    const TargetSettingsRecord& s = TargetTable.TargetSettings;
     for (int slot = 0; slot < kTargetSlots; ++slot) {
         Arpa_typ& t = TargetTable[slot];
         if (t.id < 0)

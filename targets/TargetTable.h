@@ -4,14 +4,9 @@
 
 #include "platform/geodesy/GeoTypes.h"
 #include "state/TargetRecord.h"
+#include "targets/TargetReport.h"
 
 #include <cstdint>
-
-extern Arpa_typ TargetTable[kTargetSlots + 1];
-// The slot shown in the target data dialog, -1 none, kOwnAisSlot for the own-ship or unknown-sender page.
-extern int ShownTarget;
-// The slot touched by the last UpdateAisTarget, -1 when it created or found none.
-extern int CurrentTargetSlot;
 
 // The operator's target settings of the main window's "TGT" page and display buttons.
 struct TargetSettingsRecord {
@@ -28,8 +23,8 @@ struct TargetSettingsRecord {
     bool AisDisplayOn = false;        // the "Ais" tool buttons are down
     int VectorMinutes = 6;            // cbBoatVector
     int AisVesselWatch = 0;           // Corvana.ini ais_vessel_watch
+    std::int16_t CourseVectorMinutes = 6; // minutes of the own ship's and the targets' speed vectors
 };
-extern TargetSettingsRecord TargetSettings;
 
 // What the table needs of the main window each time it works: the one-second clock, the own ship and
 // the replay state.
@@ -42,7 +37,27 @@ struct TargetClockRecord {
     bool replayPlaying = false; // and its "Start" button is down
     bool inputArrived = false;  // sentence input arrived since the last track step
 };
-extern TargetClockRecord TargetClock;
+
+// The slots, indexed like the array they are, with what the table's work reads and writes beside them.
+struct TargetTableRecord {
+    Arpa_typ entries[kTargetSlots + 1] = {};
+    // The slot shown in the target data dialog, -1 none, kOwnAisSlot for the own-ship or unknown-sender page.
+    int ShownTarget = -1;
+    // The slot touched by the last UpdateAisTarget, -1 when it created or found none.
+    int CurrentTargetSlot = -1;
+    TargetSettingsRecord TargetSettings;
+    TargetClockRecord TargetClock;
+    // The report the sentence parsers and the AIS decoding fill before UpdateAisTarget.
+    TargetReportRecord TargetReport;
+    // Index 0 radar 1, 1 radar 2.
+    RadarOwnShipRecord RadarOwnShip[2];
+
+    Arpa_typ& operator[](int slot) { return entries[slot]; }
+    const Arpa_typ& operator[](int slot) const { return entries[slot]; }
+    Arpa_typ* begin() { return entries; }
+    Arpa_typ* end() { return entries + kTargetSlots + 1; }
+};
+extern TargetTableRecord TargetTable;
 
 // Frees a slot: id -1, repeat 3, alert state 0.
 void FreeTargetSlot(int slot);

@@ -17,9 +17,6 @@
 #include <cstdio>
 #include <cstring>
 
-TargetReportRecord TargetReport;
-RadarOwnShipRecord RadarOwnShip[2];
-
 void CopyTargetText(char* out, std::size_t size, const char* text)
 {
     const std::size_t n = strnlen(text, size - 1);
@@ -34,7 +31,7 @@ constexpr int kCrowdedSlot = 500;
 
 void ClearRadarAttributes()
 {
-    TargetReportRecord& r = TargetReport;
+    TargetReportRecord& r = TargetTable.TargetReport;
     r.fromTtd = false;
     r.referenceTarget = false;
     r.acquisitionType = 'N';
@@ -94,22 +91,23 @@ bool RefusedFarTarget(int slot, int kind, const AisMessageRecord& m)
     if (kind == kKindAisVessel) {
         float bearing = 0.0f;
         OwnShipRangeBearing(m.pos, distance, bearing);
-    } else if (kind == kKindRadar && TargetReport.fromTtd && m.heading < kHeadingNotInReport) {
+    } else if (kind == kKindRadar && TargetTable.TargetReport.fromTtd && m.heading < kHeadingNotInReport) {
         // A TTD report carries no position: its reported range stands for the distance.
-        distance = TargetReport.distance;
+        distance = TargetTable.TargetReport.distance;
     } else {
         return false;
     }
-    return distance > TargetSettings.SleepingHideRange && distance > TargetSettings.ActivationRange;
+    return distance > TargetTable.TargetSettings.SleepingHideRange &&
+           distance > TargetTable.TargetSettings.ActivationRange;
 }
 
 void CreateSlot(int slot, int kind, AisMessageRecord& m)
 {
     Arpa_typ& t = TargetTable[slot];
-    const TargetReportRecord& r = TargetReport;
-    CurrentTargetSlot = slot;
-    if (ShownTarget == slot)
-        ShownTarget = -1;
+    const TargetReportRecord& r = TargetTable.TargetReport;
+    TargetTable.CurrentTargetSlot = slot;
+    if (TargetTable.ShownTarget == slot)
+        TargetTable.ShownTarget = -1;
     IndexSlotId(slot, t.id, static_cast<std::int32_t>(r.number));
     t.id = static_cast<std::int32_t>(r.number);
     t.kind = static_cast<std::int8_t>(kind);
@@ -172,7 +170,7 @@ const char* DeviceLabel(std::uint32_t mmsi, bool active)
 void VesselWatch(int slot)
 {
     const Arpa_typ& t = TargetTable[slot];
-    const TargetSettingsRecord& s = TargetSettings;
+    const TargetSettingsRecord& s = TargetTable.TargetSettings;
     if (s.AisVesselWatch < 1 || !s.AisDisplayOn || t.kind != kKindAisVessel ||
         t.navStatus == kNavSarAircraft || t.speed >= kNotAvailable || t.course >= kNotAvailable || !AlarmMgr)
         return;
@@ -223,7 +221,7 @@ int ApplyAisPosition(int slot, int kind, bool created, const AisMessageRecord& m
         if (aircraft) {
             t.active = t.activeByOperator = 1;
         } else if (!t.activeByOperator) {
-            t.active = TargetSettings.ActivationRange > t.distance;
+            t.active = TargetTable.TargetSettings.ActivationRange > t.distance;
         }
     }
     if (t.navStatus == 14 || t.navStatus == 15) {
@@ -232,7 +230,7 @@ int ApplyAisPosition(int slot, int kind, bool created, const AisMessageRecord& m
     }
     if (kind == kKindAisStation) {
         // The reported name: an aid's name with its extension is longer than the static part holds.
-        CopyTargetText(t.label, sizeof t.label, TargetReport.label);
+        CopyTargetText(t.label, sizeof t.label, TargetTable.TargetReport.label);
         const std::uint8_t epfd = t.staticData.epfd;
         t.staticData = m.staticData;
         if (epfd == kEpfdMetHydroReceived || epfd == kEpfdNotOverAir)
@@ -273,13 +271,13 @@ int ApplyStaticData(int slot, int type, const AisStaticData& d)
         t.registerPending = 0;
         if (TargetHooks.registerStore) {
             AisRegisterRecord record;
-            record.mmsi = t.mmsi ? t.mmsi : TargetReport.number;
+            record.mmsi = t.mmsi ? t.mmsi : TargetTable.TargetReport.number;
             record.staticData = t.staticData;
             record.staticData.epfd = kEpfdNotOverAir;
             record.imo = t.staticData.imo;
             record.navStatus = t.navStatus;
             record.dte = t.staticData.dte;
-            record.time = TargetClock.now;
+            record.time = TargetTable.TargetClock.now;
             TargetHooks.registerStore(record);
         }
     }
@@ -321,13 +319,13 @@ std::uint16_t RoundedCog(float course)
 int ApplyRadarReport(int slot, const AisMessageRecord& ttd)
 {
     Arpa_typ& t = TargetTable[slot];
-    TargetReportRecord& r = TargetReport;
+    TargetReportRecord& r = TargetTable.TargetReport;
     const std::uint8_t aisFlagsBefore = t.aisFlags;
     const char statusBefore = t.status;
     if (!t.activeByOperator)
-        t.active = TargetSettings.ActivationRange > t.distance;
+        t.active = TargetTable.TargetSettings.ActivationRange > t.distance;
     const int radar = RadarOf(t.id);
-    const RadarOwnShipRecord& own = RadarOwnShip[radar];
+    const RadarOwnShipRecord& own = TargetTable.RadarOwnShip[radar];
 
     if (!r.fromTtd && (t.flags & kFlagFromTtd)) {
         if (own.ttdFresh > 0) {
@@ -354,7 +352,8 @@ int ApplyRadarReport(int slot, const AisMessageRecord& ttd)
             r.bearing -= 360.0f;
     }
 
-    const GeoPoint antenna = SetupParameters.conning_radar ? TargetClock.ownPosition : own.antenna;
+    const GeoPoint antenna =
+        SetupParameters.conning_radar ? TargetTable.TargetClock.ownPosition : own.antenna;
     if (r.distance == 0.0f)
         t.pos = antenna;
     else
@@ -366,7 +365,7 @@ int ApplyRadarReport(int slot, const AisMessageRecord& ttd)
         t.bearing = r.bearing;
     } else {
         double distance = 0.0, azimuth = 0.0;
-        InvPosComputation(&TargetClock.ownPosition, &t.pos, &distance, &azimuth, 0);
+        InvPosComputation(&TargetTable.TargetClock.ownPosition, &t.pos, &distance, &azimuth, 0);
         double bearing = rad2deg(azimuth);
         if (bearing < 0.0)
             bearing += 360.0;
@@ -436,7 +435,7 @@ int ApplyRadarReport(int slot, const AisMessageRecord& ttd)
 int ApplyProprietary(int slot)
 {
     Arpa_typ& t = TargetTable[slot];
-    const TargetReportRecord& r = TargetReport;
+    const TargetReportRecord& r = TargetTable.TargetReport;
     t.pos = GeoPoint{deg2nrm(r.longitude), deg2nrm(r.latitude)};
     t.reportPos = t.pos;
     t.speed = r.speed;
@@ -461,7 +460,7 @@ int FindAisVesselSlot(std::uint32_t mmsi)
 
 void ToTrueMotion(int radar, bool speedWaterRef, bool courseWaterRef)
 {
-    const RadarOwnShipRecord& own = RadarOwnShip[radar == 1 ? 1 : 0];
+    const RadarOwnShipRecord& own = TargetTable.RadarOwnShip[radar == 1 ? 1 : 0];
     double ownCourse = OwnShipState.cog;
     double ownSpeed = OwnShipState.sog;
     if (own.osdFresh > 0) {
@@ -475,7 +474,7 @@ void ToTrueMotion(int radar, bool speedWaterRef, bool courseWaterRef)
         if (speedWaterRef && OwnShipState.speedLogAge > 0)
             ownSpeed = OwnShipState.speedThroughWater;
     }
-    TargetReportRecord& r = TargetReport;
+    TargetReportRecord& r = TargetTable.TargetReport;
     const double oc = deg2rad(ownCourse), rc = deg2rad(r.course);
     const double north = ownSpeed * std::cos(oc) + r.speed * std::cos(rc);
     const double east = ownSpeed * std::sin(oc) + r.speed * std::sin(rc);
@@ -493,7 +492,7 @@ void ToTrueMotion(int radar, bool speedWaterRef, bool courseWaterRef)
 
 int UpdateAisTarget(int kind, AisMessageRecord& m)
 {
-    TargetReportRecord& r = TargetReport;
+    TargetReportRecord& r = TargetTable.TargetReport;
     if (kind != kKindRadar)
         ClearRadarAttributes();
     const bool aisKind = kind == kKindAisVessel || kind == kKindAisStatic || kind == kKindAisStation;
@@ -505,17 +504,17 @@ int UpdateAisTarget(int kind, AisMessageRecord& m)
             HoldStaticData(r.number, m.type, m.staticData);
         return 0;
     };
-    if (!TargetClock.ownPositionValid)
+    if (!TargetTable.TargetClock.ownPositionValid)
         return hold();
 
-    CurrentTargetSlot = -1;
+    TargetTable.CurrentTargetSlot = -1;
     int slot = FindSlot(kind, r.number);
     if (r.status == 'L' || r.status == 'E') {
         if (slot < 0) {
-            CurrentTargetSlot = 0;
+            TargetTable.CurrentTargetSlot = 0;
             return 0;
         }
-        CurrentTargetSlot = slot;
+        TargetTable.CurrentTargetSlot = slot;
         TargetTable[slot].age = 61;
         if (kind == kKindRadar)
             RefreshTargetDialog(slot);
@@ -532,7 +531,7 @@ int UpdateAisTarget(int kind, AisMessageRecord& m)
         CreateSlot(slot, kind, m);
         created = true;
     }
-    CurrentTargetSlot = slot;
+    TargetTable.CurrentTargetSlot = slot;
 
     Arpa_typ& t = TargetTable[slot];
     if (kind == kKindProprietary || m.repeat <= t.repeat)

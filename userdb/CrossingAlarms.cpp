@@ -69,7 +69,7 @@ int FindCrossedObject(const GeoPoint* movement, bool wide)
         moves.push_back({starboardAhead, movement[3]});
     }
     auto found = [](const UserObjectRecord& r) {
-        ObjectRecord = r;
+        DbObj.ObjectRecord = r;
         return 1;
     };
     for (const UserObjectRecord& r : ObjectsOfKind(kObjLine))

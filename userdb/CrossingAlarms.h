@@ -5,8 +5,8 @@
 
 // The movement as four positions: port abeam, port ahead, starboard ahead, starboard abeam. A caller with
 // only a track segment puts its start first and its end third. Returns 1 when an alarm object is crossed
-// (lines, then circles, then rectangles, each in id order) and leaves that object in ObjectRecord; else 0.
-// With `wide` the two sides of the swath are tested as well as its diagonal.
+// (lines, then circles, then rectangles, each in id order) and leaves that object in DbObj.ObjectRecord;
+// else 0. With `wide` the two sides of the swath are tested as well as its diagonal.
 int FindCrossedObject(const GeoPoint* movement, bool wide);
 
 // The own ship's swath ahead: from the side points at halfWidthNm abeam, lookAheadNm along the course.

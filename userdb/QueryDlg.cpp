@@ -279,13 +279,13 @@ void TQueryDlg::SelectWaypoint(int index, int number)
 
 bool TQueryDlg::RouteTagsShown() const
 {
-    return PickedObjectRecord.kind == kObjRoute && NotePart() == 1;
+    return DbObj.PickedObjectRecord.kind == kObjRoute && NotePart() == 1;
 }
 
 // The note's part: 0 for an object; a route's picked waypoint number, or a critical point's index.
 int TQueryDlg::NotePart() const
 {
-    if (PickedObjectRecord.kind != kObjRoute)
+    if (DbObj.PickedObjectRecord.kind != kObjRoute)
         return 0;
     if (UserDrawing.UserPick.pickedPointIndex > kFirstCriticalPointIndex)
         return UserDrawing.UserPick.pickedPointIndex;
@@ -295,10 +295,11 @@ int TQueryDlg::NotePart() const
 void TQueryDlg::FormShow()
 {
     ShownKey = -1;
-    PastTrackPointIndex = PickedObjectRecord.kind == 0 && chartQuery.LastReportedId == kPastTrackReported
-                              ? chartQuery.PickedPastTrackIndex
-                              : -1;
-    RouteInfoHidden = !(PickedObjectRecord.kind == kObjRoute && chartQuery.PickedWaypointNumber < 2);
+    PastTrackPointIndex =
+        DbObj.PickedObjectRecord.kind == 0 && chartQuery.LastReportedId == kPastTrackReported
+            ? chartQuery.PickedPastTrackIndex
+            : -1;
+    RouteInfoHidden = !(DbObj.PickedObjectRecord.kind == kObjRoute && chartQuery.PickedWaypointNumber < 2);
     for (const char* inspector : {"CM93Inspector", "OstrelAIOInspector"})
         if (ToolWindowVisible(inspector))
             SetToolWindowVisible(inspector, false);
@@ -336,7 +337,7 @@ void TQueryDlg::FormShow()
     PanelEntryMode = 2;
     if (auto* main = MainWindow())
         main->ArrangeToolWindows();
-    if (PickedObjectRecord.kind == kObjTrack)
+    if (DbObj.PickedObjectRecord.kind == kObjTrack)
         mainWindowState.ChartRedrawRequest = true; // the track's picked point is marked on the chart
     notesModified_ = false;
     nameModified_ = false;
@@ -349,7 +350,7 @@ void TQueryDlg::FormActivate()
         return;
     }
     filling_ = true;
-    const UserObjectRecord& r = PickedObjectRecord;
+    const UserObjectRecord& r = DbObj.PickedObjectRecord;
     const bool route = r.kind == kObjRoute;
     for (QWidget* w : {static_cast<QWidget*>(Text), static_cast<QWidget*>(ObjInfo)})
         w->setEnabled(true);
@@ -375,7 +376,7 @@ void TQueryDlg::FormActivate()
 
 void TQueryDlg::ShowFillState()
 {
-    const UserObjectRecord& r = PickedObjectRecord;
+    const UserObjectRecord& r = DbObj.PickedObjectRecord;
     ckFill->setVisible(Fillable(r));
     ckFill->setChecked(r.type < kFillOffset);
 }
@@ -383,7 +384,7 @@ void TQueryDlg::ShowFillState()
 // A position line's time of day (and that of symbol 51) in the picker; a speed beside it.
 void TQueryDlg::FillTime()
 {
-    const UserObjectRecord& r = PickedObjectRecord;
+    const UserObjectRecord& r = DbObj.PickedObjectRecord;
     const QDateTime local = QDateTime::fromSecsSinceEpoch(r.time);
     DayStart = r.time - static_cast<std::uint32_t>(local.time().hour() * 3600 + local.time().minute() * 60);
     const bool positionLine = r.kind == kObjReceived8;
@@ -404,7 +405,7 @@ void TQueryDlg::udSpdChangingEx(int tenths)
 
 void TQueryDlg::FillNotes()
 {
-    const UserObjectRecord& r = PickedObjectRecord;
+    const UserObjectRecord& r = DbObj.PickedObjectRecord;
     const bool tags = RouteTagsShown();
     ObjectNoteParts parts = ParseObjectNote(DbObj.ReadObjectNotes(r.id, NotePart()), tags);
     for (auto [edit, value] : {std::pair{edFR, &parts.from}, std::pair{edTO, &parts.to},
@@ -476,7 +477,7 @@ void TQueryDlg::FormHide()
         CallHook(RouteCommand.WaypointEditor.updateRoute, true);
     if (auto* main = MainWindow())
         main->ArrangeToolWindows();
-    if (PickedObjectRecord.kind == kObjTrack)
+    if (DbObj.PickedObjectRecord.kind == kObjTrack)
         mainWindowState.ChartRedrawRequest = true;
 }
 
@@ -490,10 +491,10 @@ void TQueryDlg::StoreInfo()
             w->setEnabled(true);
         return;
     }
-    if (PickedObjectRecord.id == 0)
+    if (DbObj.PickedObjectRecord.id == 0)
         return;
     const bool changed = SettingsChanged || notesModified_;
-    if (SettingsChanged && PickedObjectRecord.kind == kObjRoute)
+    if (SettingsChanged && DbObj.PickedObjectRecord.kind == kObjRoute)
         StoreWarning();
     const bool noteStored = notesModified_ && StoreNote();
     StoreObject(nameModified_ || changed, noteStored);
@@ -514,10 +515,10 @@ bool TQueryDlg::StoreNote()
     parts.picture = PictureFile;
     parts.text = ToCrlf(ObjInfo->toPlainText());
     const std::string composed = ComposeObjectNote(parts, tags);
-    DbObj.SaveObjectNotes(PickedObjectRecord.id, NotePart(), composed);
-    if (PickedObjectRecord.kind == kObjRoute && CurrentRoute)
-        CopyRouteNoteToMemory(*CurrentRoute, PickedObjectRecord.id, UserDrawing.UserPick.pickedPointIndex,
-                              parts, tags, composed);
+    DbObj.SaveObjectNotes(DbObj.PickedObjectRecord.id, NotePart(), composed);
+    if (DbObj.PickedObjectRecord.kind == kObjRoute && CurrentRoute)
+        CopyRouteNoteToMemory(*CurrentRoute, DbObj.PickedObjectRecord.id,
+                              UserDrawing.UserPick.pickedPointIndex, parts, tags, composed);
     notesModified_ = false;
     return !composed.empty();
 }
@@ -528,7 +529,7 @@ void TQueryDlg::StoreObject(bool modified, bool noteStored)
     if (!modified)
         return;
     UserObjectRecord r{};
-    if (!DbObj.ReadObject(PickedObjectRecord.kind, PickedObjectRecord.id, &r))
+    if (!DbObj.ReadObject(DbObj.PickedObjectRecord.kind, DbObj.PickedObjectRecord.id, &r))
         return;
     // A replicated or received route edited here goes (again) to the partner station.
     const bool replicatedRoute =
@@ -536,7 +537,7 @@ void TQueryDlg::StoreObject(bool modified, bool noteStored)
     if (replicatedRoute && ((SettingsChanged && ServiceMarkers.RouteReplicationActive) || noteStored ||
                             (nameModified_ && r.type == kReceivedRouteType))) {
         r.type = kReplicatedRouteType;
-        ReplicationCountdown = kEditedRouteReplicationTicks;
+        DbObj.ReplicationCountdown = kEditedRouteReplicationTicks;
     }
     if (SettingsChanged && Fillable(r)) {
         const int offset = r.kind == kObjLine ? kLineFillOffset : kFillOffset;
@@ -564,7 +565,7 @@ void TQueryDlg::StoreObject(bool modified, bool noteStored)
     else if (r.kind != kObjTrack)
         r.time = static_cast<std::uint32_t>(QDateTime::currentSecsSinceEpoch());
     if (UserIsam.ReWriteRecord(kObjectFile, &r) == kIsamOk)
-        PickedObjectRecord = r;
+        DbObj.PickedObjectRecord = r;
     nameModified_ = false;
     ChartRedrawPending = true;
 }
@@ -622,7 +623,7 @@ void TQueryDlg::RemovePictureLink()
 void TQueryDlg::WpBtnClick()
 {
     RouteInfoHidden = !RouteInfoHidden;
-    if (PickedObjectRecord.kind != kObjRoute)
+    if (DbObj.PickedObjectRecord.kind != kObjRoute)
         return;
     if (!RouteInfoHidden && chartQuery.PickedWaypointNumber >= 2) {
         // The route's own tags are kept with its first waypoint.

@@ -43,7 +43,7 @@ WP_typ* Slot(R_typ* route, int index)
 R_typ* TQueryDlg::PickedRouteInMemory() const
 {
     for (R_typ* r : {CurrentRoute, &PrimaryRoute, &SecondaryRoute})
-        if (r && r->id != 0 && r->id == static_cast<std::uint32_t>(PickedObjectRecord.id))
+        if (r && r->id != 0 && r->id == static_cast<std::uint32_t>(DbObj.PickedObjectRecord.id))
             return r;
     return nullptr;
 }
@@ -68,7 +68,7 @@ ObjectPickDetail TQueryDlg::PickDetail() const
     ObjectPickDetail d;
     d.pointIndex = UserDrawing.UserPick.pickedPointIndex;
     d.legPicked = UserDrawing.UserPick.legPicked;
-    if (PickedObjectRecord.kind != kObjRoute)
+    if (DbObj.PickedObjectRecord.kind != kObjRoute)
         return d;
     d.storedNumber = PickedPointNumber();
     if (const R_typ* route = PickedRouteInMemory()) {
@@ -82,7 +82,7 @@ ObjectPickDetail TQueryDlg::PickDetail() const
 
 void TQueryDlg::FillWarning()
 {
-    const UserObjectRecord& r = PickedObjectRecord;
+    const UserObjectRecord& r = DbObj.PickedObjectRecord;
     const bool route = r.kind == kObjRoute;
     pnWarning->setVisible(route || r.kind == kObjReceived8);
     for (QWidget* w : std::initializer_list<QWidget*>{ckWarning, seMinutes, rbMinutes, rbNm})
@@ -131,7 +131,7 @@ void TQueryDlg::seMinutesChange()
 
 void TQueryDlg::StoreWarning()
 {
-    const std::int32_t id = PickedObjectRecord.id;
+    const std::int32_t id = DbObj.PickedObjectRecord.id;
     R_typ* route = PickedRouteInMemory();
     const int index = UserDrawing.UserPick.pickedPointIndex;
     if (UserDrawing.UserPick.legPicked) {

@@ -8,4 +8,3 @@ struct RouteIdBaseState {
     std::int32_t RouteIdBase = 50000; // at least 50000 per installation
     bool RouteIdBaseInUse = false;    // replication marker present or unit 3 configured
 };
-extern RouteIdBaseState StationRouteIds;

@@ -7,6 +7,7 @@
 #include "state/SetupParameters.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
+#include "userdb/UserObjectDrawing.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,8 +16,6 @@
 #include <cstring>
 #include <ctime>
 #include <utility>
-
-std::string RetourCaption = "Retour";
 
 namespace {
 
@@ -70,7 +69,7 @@ void RequestStoredRoute(R_typ& route, std::int32_t id, bool reversed, const std:
     if (route.append) {
         std::string second = Trimmed(listText.substr(0, 30));
         if (reversed)
-            second += " (" + RetourCaption + ")";
+            second += " (" + UserDrawing.RetourCaption + ")";
         CopyName(route.name2, second);
     }
 }
@@ -153,7 +152,7 @@ void StoredRouteLoader::AddWaypoint(const ObjectPointRecord& p, const TPoint& sc
             std::snprintf(name, sizeof name, "id: %ld", static_cast<long>(object_.id));
         std::string full = name;
         if (r.loadReversed)
-            full += " (" + RetourCaption + ")";
+            full += " (" + UserDrawing.RetourCaption + ")";
         CopyName(r.name, full);
         std::memset(r.name2, 0, sizeof r.name2);
     }

@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-// Caption of the selection dialog's "Retour" button, added to the name of a route loaded reversed.
-extern std::string RetourCaption;
-
 // Puts a stored route into the buffer with a load request: forward ("Select") or reversed ("Retour").
 // A buffer that already holds waypoints gets the route appended, named after the chosen list text.
 void RequestStoredRoute(R_typ& route, std::int32_t id, bool reversed, const std::string& listText);

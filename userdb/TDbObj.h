@@ -1,6 +1,7 @@
 // The operations of the user-object layer: ids, deletion, notes, track recording.
 #pragma once
 
+#include "userdb/RouteIdBase.h"
 #include "userdb/UserObjectRecords.h"
 
 #include <cstdint>
@@ -9,20 +10,36 @@
 struct Arpa_typ;
 class QPainter;
 
-// Shared record buffers of the GUI thread: the current object record, the copy of the object the operator
-// picked, and the current point record.
-extern UserObjectRecord ObjectRecord;
-extern UserObjectRecord PickedObjectRecord;
-extern ObjectPointRecord PointRecord;
-
 // Ranges of TDbObj::NewObjectId besides the kinds 1 to 5.
 constexpr int kRangeRandom = 9;    // 100001 upward in random steps
 constexpr int kRangeReceived = 10; // 200001 upward, objects received from another station
 
 constexpr int kSelectedTrackSlots = 100;
 
+// Working values of the track recorder besides the settings record.
+struct TrackRecorderState {
+    std::int32_t lastLon = 0; // last recorded point, engine units
+    std::int32_t lastLat = 0;
+    std::uint32_t trackStart = 0; // clock value when the current track started
+};
+
 class TDbObj {
 public:
+    // Record buffers of the GUI thread: the current object record, the copy of the object the operator
+    // picked, and the current point record.
+    UserObjectRecord ObjectRecord{};
+    UserObjectRecord PickedObjectRecord{};
+    ObjectPointRecord PointRecord{};
+    TrackRecorderState TrackRecorder;
+    // The station's route-id base that NewObjectId starts routes after.
+    RouteIdBaseState StationRouteIds;
+    // Set by the past-track dialog's Delete button: the next refused deletion of a protected track warns
+    // once.
+    bool TrackDlgWarnOnce = false;
+    // Ticks of the ten-second timer until the routes marked for replication are sent to the partner
+    // station (0 idle).
+    int ReplicationCountdown = 0;
+
     // Closes, rebuilds and reopens the object, point and note files.
     void RebuildUserDatabase();
     // A free id of the range, with any points, notes and marks left under it removed.
@@ -67,11 +84,3 @@ private:
 };
 
 extern TDbObj DbObj;
-
-// Working values of the track recorder besides the settings record.
-struct TrackRecorderState {
-    std::int32_t lastLon = 0; // last recorded point, engine units
-    std::int32_t lastLat = 0;
-    std::uint32_t trackStart = 0; // clock value when the current track started
-};
-extern TrackRecorderState TrackRecorder;

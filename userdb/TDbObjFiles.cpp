@@ -3,17 +3,12 @@
 
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
-#include "userdb/RouteIdBase.h"
-#include "userdb/TrackDialogState.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
 
 #include <cstdlib>
 #include <cstring>
 
-UserObjectRecord ObjectRecord;
-UserObjectRecord PickedObjectRecord;
-ObjectPointRecord PointRecord;
 TDbObj DbObj;
 
 namespace {
@@ -64,7 +59,7 @@ std::int32_t RangeBase(int range)
     case kObjTrack:
         return 1000;
     case kObjRoute:
-        return StationRouteIds.RouteIdBaseInUse ? StationRouteIds.RouteIdBase : 0;
+        return DbObj.StationRouteIds.RouteIdBaseInUse ? DbObj.StationRouteIds.RouteIdBase : 0;
     case kObjLine:
         return 10000;
     case kObjTargetTrack:
@@ -162,8 +157,8 @@ void TDbObj::DeleteUserObject(int kind, std::int32_t id)
         const bool recent = tickClock.TickTime - record.time < kTrackKeepSeconds;
         if (kind == kObjTrack && record.type != 3 && recent && record.length > 1) {
             // Recent tracks of some length are kept; the operator is told once.
-            if (TrackDlgWarnOnce && record.count > 1) {
-                TrackDlgWarnOnce = false;
+            if (DbObj.TrackDlgWarnOnce && record.count > 1) {
+                DbObj.TrackDlgWarnOnce = false;
                 ShowUserDbMessage("Info !", 22, kMessageWarning, "AuxText");
             }
             return;

@@ -14,8 +14,6 @@
 #include <climits>
 #include <cstring>
 
-TrackRecorderState TrackRecorder;
-
 namespace {
 
 bool OwnPositionKnown()

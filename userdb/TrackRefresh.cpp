@@ -26,7 +26,7 @@ void RecordTrackOnChartRefresh()
     const bool known = OwnShipState.latitude != 0.0 && OwnShipState.longitude != 0.0;
     if (due && OwnShipState.sog > 0.5f && known) {
         const GeoPoint own{deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)};
-        const GeoPoint last{TrackRecorder.lastLon, TrackRecorder.lastLat};
+        const GeoPoint last{DbObj.TrackRecorder.lastLon, DbObj.TrackRecorder.lastLat};
         double distance = 0.0;
         double bearing = 0.0;
         if (last.lat != 0 || last.lon != 0)

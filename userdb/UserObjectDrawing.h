@@ -75,6 +75,8 @@ struct UserObjectDrawingState {
     // The selection dialog's list: state 1, 2, 3 asks for tracks, routes, lines; 101 .. 103 = filled.
     int SelectionListState = 0;
     std::vector<std::string> SelectionListLines;
+    // Caption of the selection dialog's "Retour" button, added to the name of a route loaded reversed.
+    std::string RetourCaption = "Retour";
 
     // A redraw asked for by a pass (reason 2 or 3); the overlay painter clears it.
     int UserObjectRedrawReason = 0;

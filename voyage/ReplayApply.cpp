@@ -11,8 +11,6 @@
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
 
-std::int64_t ReplayVesselToCentre = -1;
-
 namespace {
 
 constexpr std::uint8_t kReplayFixQuality = 12;
@@ -59,10 +57,10 @@ void ApplyOwnShip(const ReplayRecord& r)
     mainWindowState.NewFixReceived = true;
 }
 
-void ApplyAis(const ReplayRecord& r, ReplayApplied& out)
+void ApplyAis(const ReplayRecord& r, ReplayApplied& out, std::int64_t& vesselToCentre)
 {
-    if (ReplayVesselToCentre >= 0 && static_cast<std::uint32_t>(ReplayVesselToCentre) == r.kind) {
-        ReplayVesselToCentre = -1;
+    if (vesselToCentre >= 0 && static_cast<std::uint32_t>(vesselToCentre) == r.kind) {
+        vesselToCentre = -1;
         out.centre = true;
         out.centreLon = r.lon;
         out.centreLat = r.lat;
@@ -82,21 +80,21 @@ void ApplyAis(const ReplayRecord& r, ReplayApplied& out)
         m.heading = kHeadingNotInReport;
         m.navStatus = r.c == 510 ? 'm' : 0;
     }
-    TargetReport = TargetReportRecord{};
-    TargetReport.number = r.kind;
+    TargetTable.TargetReport = TargetReportRecord{};
+    TargetTable.TargetReport.number = r.kind;
     UpdateAisTarget(kKindAisVessel, m);
 }
 
 void ApplyRadarTarget(const ReplayRecord& r)
 {
-    TargetReportRecord& t = TargetReport;
+    TargetReportRecord& t = TargetTable.TargetReport;
     t = TargetReportRecord{};
     t.number = r.kind;
     t.bearingRef = 'T';
     t.status = 'T';
     t.speed = r.a * 0.1f;
     t.course = r.b * 0.1f;
-    RhumbBearingDistance(t.distance, t.bearing, RadarOwnShip[0].antenna, GeoPoint{r.lon, r.lat});
+    RhumbBearingDistance(t.distance, t.bearing, TargetTable.RadarOwnShip[0].antenna, GeoPoint{r.lon, r.lat});
     t.referenceTarget = false;
     t.acquisitionType = 'N';
     UpdateAisTarget(kKindRadar, aisDecoder.AisMessage);
@@ -111,7 +109,7 @@ float ReplayedHeading(std::uint16_t cogTenths, std::uint16_t headingTenths)
     return cogTenths > 5 ? cogTenths * 0.1f : 0.0f;
 }
 
-ReplayApplied ApplyReplayRecord(const ReplayRecord& record)
+ReplayApplied ApplyReplayRecord(const ReplayRecord& record, std::int64_t& vesselToCentre)
 {
     const ReplayRecord r = record;
     ReplayApplied out;
@@ -127,7 +125,7 @@ ReplayApplied ApplyReplayRecord(const ReplayRecord& record)
         break;
     }
     if (r.kind >= kReplayFirstAisId)
-        ApplyAis(r, out);
+        ApplyAis(r, out, vesselToCentre);
     else
         ApplyRadarTarget(r);
     out.target = true;

@@ -6,9 +6,6 @@
 
 #include <cstdint>
 
-// The vessel the chart centres on when its first replayed record arrives; -1 none.
-extern std::int64_t ReplayVesselToCentre;
-
 // What applying a record asks of the main window.
 struct ReplayApplied {
     bool ownShip = false;
@@ -18,7 +15,9 @@ struct ReplayApplied {
     std::int32_t centreLat = 0;
 };
 
-ReplayApplied ApplyReplayRecord(const ReplayRecord& record);
+// vesselToCentre: the vessel the chart centres on when its first replayed record arrives (-1 none); that
+// record asks for the centring and sets it to -1.
+ReplayApplied ApplyReplayRecord(const ReplayRecord& record, std::int64_t& vesselToCentre);
 
 // The heading that orients the replayed own ship: the recorded one, or without one the COG above 0.5.
 float ReplayedHeading(std::uint16_t cogTenths, std::uint16_t headingTenths);

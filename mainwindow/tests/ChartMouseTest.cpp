@@ -616,7 +616,7 @@ TEST_F(ChartMouseTest, SymbolsArePlacedAndMovedAtTheCursor)
     cursorModes.SymbolDrawMode = false;
     cursorModes.SymbolEditMode = true;
     cursorModes.ChartTools.symbolBtnDown = true;
-    PickedObjectRecord.id = 20017;
+    DbObj.PickedObjectRecord.id = 20017;
     int hitTests = 0;
     cursorRows.CursorServiceHooks.drawObjects = [&](int code) {
         EXPECT_EQ(code, 405);

@@ -534,21 +534,21 @@ TEST_F(ChartQueryTest, ClickOutsideQueryModePicksTheTargetUnderIt)
     target.kind = kKindAisVessel;
     target.active = 1;
     target.screen = {centre.x(), centre.y()};
-    ShownTarget = -1;
+    TargetTable.ShownTarget = -1;
 
     const struct {
         int dx;
         bool picked;
     } cases[] = {{11, true}, {12, false}};
     for (const auto& c : cases) {
-        ShownTarget = -1;
+        TargetTable.ShownTarget = -1;
         const int step = StartupSteps.ScaleStepIndex;
         const QPoint at = centre + QPoint(c.dx, 0);
         QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
         QTest::mouseMove(f.MapBox, at);
         QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
         EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::LeftFallback) << c.dx;
-        EXPECT_EQ(ShownTarget, c.picked ? kSlot : -1) << c.dx;
+        EXPECT_EQ(TargetTable.ShownTarget, c.picked ? kSlot : -1) << c.dx;
         EXPECT_EQ(cursorRows.LastCursorTailRun, !c.picked)
             << "only a click that picks nothing zooms, " << c.dx;
         if (!c.picked)
@@ -557,14 +557,14 @@ TEST_F(ChartQueryTest, ClickOutsideQueryModePicksTheTargetUnderIt)
         target.screen = {centre.x(), centre.y()}; // the cycle placed it from its (empty) position
     }
     // The shown target clicked again stays shown.
-    ShownTarget = kSlot;
+    TargetTable.ShownTarget = kSlot;
     QTest::mouseMove(f.MapBox, centre + QPoint(40, 40));
     QTest::mouseMove(f.MapBox, centre);
     QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, centre);
-    EXPECT_EQ(ShownTarget, kSlot);
+    EXPECT_EQ(TargetTable.ShownTarget, kSlot);
     EXPECT_FALSE(cursorRows.LastCursorTailRun);
     ResetTargetTable();
-    ShownTarget = -1;
+    TargetTable.ShownTarget = -1;
 }
 
 } // namespace

@@ -31,8 +31,8 @@ protected:
         saved = SetupParameters;
         ResetTargetTable();
         ResetTargetTableCounters();
-        TargetSettings = TargetSettingsRecord{};
-        TargetClock = TargetClockRecord{};
+        TargetTable.TargetSettings = TargetSettingsRecord{};
+        TargetTable.TargetClock = TargetClockRecord{};
         SetupParameters.ais_btn_down = true;
         SetupParameters.arpa1_btn_down = false;
         SetupParameters.arpa2_btn_down = false;
@@ -148,13 +148,13 @@ TEST_F(LiveTargetRowsTest, SourcesFollowTheSavedButtonsAndTheAisDisplay)
 {
     SetupParameters.ais_btn_down = false;
     EXPECT_FALSE(CurrentTargetSources().ais);
-    TargetSettings.AisDisplayOn = true; // a received safety message switched it on
+    TargetTable.TargetSettings.AisDisplayOn = true; // a received safety message switched it on
     EXPECT_TRUE(CurrentTargetSources().ais);
     SetupParameters.arpa2_btn_down = true;
     EXPECT_FALSE(CurrentTargetSources().arpa1);
     EXPECT_TRUE(CurrentTargetSources().arpa2);
 
-    TargetSettings.AisDisplayOn = false;
+    TargetTable.TargetSettings.AisDisplayOn = false;
     Vessel(0, 244000001, 0, 2, 180);
     const QImage image = Paint();
     EXPECT_EQ(CountNear(image, kSize / 2, kSize / 2, kSize / 2, DrawingColours.ARPAT), 0) << "AIS not shown";
@@ -165,14 +165,14 @@ TEST_F(LiveTargetRowsTest, OwnShipReachesTheTargetTable)
     ship.now = 1700000000;
     ship.minute = 13;
     SyncTargetOwnShip(ship);
-    EXPECT_TRUE(TargetClock.ownPositionValid);
-    EXPECT_EQ(TargetClock.ownPosition.lat, ship.position.lat);
-    EXPECT_EQ(TargetClock.now, 1700000000);
-    EXPECT_EQ(TargetClock.minute, 13);
+    EXPECT_TRUE(TargetTable.TargetClock.ownPositionValid);
+    EXPECT_EQ(TargetTable.TargetClock.ownPosition.lat, ship.position.lat);
+    EXPECT_EQ(TargetTable.TargetClock.now, 1700000000);
+    EXPECT_EQ(TargetTable.TargetClock.minute, 13);
     OwnShipLayerInput lost;
     SyncTargetOwnShip(lost);
-    EXPECT_FALSE(TargetClock.ownPositionValid);
-    EXPECT_EQ(TargetClock.ownPosition.lat, ship.position.lat) << "the last position stays";
+    EXPECT_FALSE(TargetTable.TargetClock.ownPositionValid);
+    EXPECT_EQ(TargetTable.TargetClock.ownPosition.lat, ship.position.lat) << "the last position stays";
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
         PendingRedrawRect = {};
         ResetTargetTable();
         ResetTargetTableCounters();
-        TargetSettings = TargetSettingsRecord{};
+        TargetTable.TargetSettings = TargetSettingsRecord{};
         TargetHooks = TargetHooksRecord{};
         SetupParameters.shipoutline = false;
         SetupParameters.ais_show_cpa = false;

@@ -34,7 +34,7 @@ protected:
         SetTestColours();
         PendingRedrawRect = {};
         ResetTargetTable();
-        TargetSettings = TargetSettingsRecord{};
+        TargetTable.TargetSettings = TargetSettingsRecord{};
         TargetHooks = TargetHooksRecord{};
         SetupParameters.shipoutline = false;
         SetupParameters.ais_show_cpa = false;
@@ -434,7 +434,7 @@ TEST_F(TargetSymbolsTest, HiddenUnlessForced)
     Target(kKindAisVessel).heading = 0;
     TargetTable[kSlot].screen = {kC, kC};
     TargetTable[kSlot].distance = 20;
-    TargetSettings.SleepingHideRange = 10; // a sleeping target beyond it is hidden
+    TargetTable.TargetSettings.SleepingHideRange = 10; // a sleeping target beyond it is hidden
     EXPECT_EQ(CountInk(Draw()), 0);
     EXPECT_GT(CountIn(Draw(true), QRect(0, 0, kSizeTargetSymbolsTest, kSizeTargetSymbolsTest),
                       DrawingColours.DNGHL),

@@ -212,12 +212,12 @@ TEST_F(UserObjectDrawingTest, PickingWithinTenPixelsOnBothAxes)
         {{150, 200}, 0, 0, -1},           // before the leg's start
     };
     for (const Case& k : cases) {
-        PickedObjectRecord = UserObjectRecord{};
+        DbObj.PickedObjectRecord = UserObjectRecord{};
         EXPECT_EQ(PickUserObjectAt(k.cursor), k.kind) << k.cursor.x << "," << k.cursor.y;
         EXPECT_EQ(UserDrawing.UserPick.objectPicked, k.kind != 0);
         if (k.kind == 0)
             continue;
-        EXPECT_EQ(PickedObjectRecord.id, k.id);
+        EXPECT_EQ(DbObj.PickedObjectRecord.id, k.id);
         EXPECT_EQ(UserDrawing.UserPick.pickedPointIndex, k.pointIndex);
     }
 }

@@ -14,6 +14,7 @@
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
 #include "userdb/RouteReplication.h"
+#include "userdb/TDbObj.h"
 #include "userdb/UserPointStore.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ protected:
         ServiceMarkers.RouteReplicationActive = false;
         UserData.ArchiveOldFormat = false;
         UserData.UserDataImportError = 0;
-        ReplicationCountdown = 0;
+        DbObj.ReplicationCountdown = 0;
         ClearRoute(PrimaryRoute);
         ClearRoute(SecondaryRoute);
         CurrentRoute = &PrimaryRoute;
@@ -544,11 +545,11 @@ TEST_F(UserDataArchiveTest, TransferMarksEveryRouteThenPacksTheMarkedOnes)
     // The ten-second countdown sends them when it runs out while routes are replicated.
     QFile::remove(home.file(QStringLiteral("Temp/TransferData.zip")));
     ServiceMarkers.RouteReplicationActive = true;
-    ReplicationCountdown = 2;
+    DbObj.ReplicationCountdown = 2;
     RouteTransferTenSecondTick();
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("Temp/TransferData.zip"))));
     RouteTransferTenSecondTick();
-    EXPECT_EQ(ReplicationCountdown, 0);
+    EXPECT_EQ(DbObj.ReplicationCountdown, 0);
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Temp/TransferData.zip"))));
 }
 

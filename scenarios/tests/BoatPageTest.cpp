@@ -54,8 +54,8 @@ protected:
         CloseComPorts();
         StartupFixture::TearDown();
         // The vector time is shared with the targets: back to its start value.
-        CourseVectorMinutes = 6;
-        TargetSettings.VectorMinutes = 6;
+        TargetTable.TargetSettings.CourseVectorMinutes = 6;
+        TargetTable.TargetSettings.VectorMinutes = 6;
         entryTyping.EntryResyncCountdown = 0;
         entryTyping.LastEntryKeyTime = {};
     }
@@ -127,7 +127,7 @@ TEST_F(BoatPageTest, ControlsStartFromTheStoredSettings)
     EXPECT_EQ(Form1->tbBoatOff->value(), 3);
     EXPECT_EQ(Form1->tbBoatSens->value(), 7);
     EXPECT_EQ(Form1->cbBoatVector->currentText(), QStringLiteral(" 15 min."));
-    EXPECT_EQ(CourseVectorMinutes, 15);
+    EXPECT_EQ(TargetTable.TargetSettings.CourseVectorMinutes, 15);
     EXPECT_EQ(Form1->udWheelover->value(), 50);
     EXPECT_EQ(+SetupParameters.wol_dist, 50);
     EXPECT_EQ(Form1->edWheelover->text(), QStringLiteral("0.50 NM"));
@@ -200,8 +200,8 @@ TEST_F(BoatPageTest, CourseVectorChoiceSetsTheVectorTimeOfTheDrawnVector)
         QTest::keyClick(box, static_cast<Qt::Key>(c.key));
         ASSERT_EQ(box->currentIndex(), c.item);
         EXPECT_EQ(+SetupParameters.boat_vector, c.item);
-        EXPECT_EQ(CourseVectorMinutes, c.minutes);
-        EXPECT_EQ(TargetSettings.VectorMinutes, c.minutes);
+        EXPECT_EQ(TargetTable.TargetSettings.CourseVectorMinutes, c.minutes);
+        EXPECT_EQ(TargetTable.TargetSettings.VectorMinutes, c.minutes);
         const double length = vectorLength();
         if (c.minutes == 1) {
             lengthOfOneMinute = length;

@@ -89,7 +89,7 @@ protected:
             double nm = 1.0;
             GeoPoint ship = SharedTables.OwnShipPosition;
             InvPosComputation(&ship, &wanted, &nm, nullptr, 0);
-            return TargetClock.ownPositionValid && g_map->HasOwnShip() && nm < 0.03;
+            return TargetTable.TargetClock.ownPositionValid && g_map->HasOwnShip() && nm < 0.03;
         }));
         ASSERT_TRUE(WaitForSettledChart());
     }

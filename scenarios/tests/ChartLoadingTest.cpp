@@ -1,6 +1,7 @@
 // The Chart Loader opened from the running main window loads the ticked cells of a plain S-57 set into the
 // database named on its page; a database the chart shows is released for the load and taken back after it,
 // and the chart then shows the new cell.
+#include "chartloader/ChartLoadThread.h"
 #include "mainwindow/MessagePanel.h"
 #include "chartengine/MapManager.h"
 #include "chartlibrary/FormCC.h"
@@ -107,7 +108,7 @@ protected:
         ASSERT_TRUE(testsupport::WaitUntil(
             [] {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                return RunningLoaderJobs == 0;
+                return ChartLoadThread::RunningLoaderJobs == 0;
             },
             300000));
         QCoreApplication::processEvents();

@@ -129,8 +129,8 @@ TEST_F(ConsoleDevicesTest, CameraControlSwitchesTheControllerAndTellsItsTarget)
         Second();
         return !keypad.LinesStartingWith("TP ").empty();
     }));
-    EXPECT_NE(CameraController.targetLon, 0);
-    EXPECT_NEAR(CameraController.pan, 45.0f, 1e-4);
+    EXPECT_NE(Form1->CameraController.targetLon, 0);
+    EXPECT_NEAR(Form1->CameraController.pan, 45.0f, 1e-4);
     const std::string tp = keypad.LinesStartingWith("TP ").front();
     ASSERT_EQ(tp.size(), 3u + 13u) << tp;
     const int bearing = std::stoi(tp.substr(3 + 4, 4), nullptr, 16);

@@ -54,7 +54,7 @@ protected:
     {
         SetupParameters = saved;
         ServiceMarkers.RouteReplicationActive = false;
-        ReplicationCountdown = 0;
+        DbObj.ReplicationCountdown = 0;
         RouteChangeCountdown = 0;
         UserData.UserDataImportError = 0;
         ClearRoute(PrimaryRoute);
@@ -250,7 +250,7 @@ TEST_F(DataPageTest, TheTenSecondTimerWritesTheRouteFilesAndTheTransferArchive)
     ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &route), kIsamOk);
     std::strcpy(SetupParameters.tcp_adr[5], "192.168.10.2");
     ServiceMarkers.RouteReplicationActive = true;
-    ReplicationCountdown = 2;
+    DbObj.ReplicationCountdown = 2;
     const QString archive = home.file(QStringLiteral("Temp/TransferData.zip"));
     Form1->iTimers1Timer4(nullptr);
     EXPECT_FALSE(QFile::exists(archive));

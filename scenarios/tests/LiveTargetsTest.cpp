@@ -117,7 +117,7 @@ TEST_F(LiveTargetsTest, ClosingVesselRaisesShipCpaAndIsDrawnDangerous)
     const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 12.0, 0.0};
     const std::time_t t0 = std::time(nullptr);
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, t0)));
-    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
+    ASSERT_TRUE(TickUntil([] { return TargetTable.TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
     ASSERT_TRUE(WaitForSettledChart()); // the target places below are taken from the view
 
     // Targets some 150 pixels from the own ship, well inside the window.
@@ -179,12 +179,12 @@ TEST_F(LiveTargetsTest, TheOneSecondTickAgesTargetsUntilTheyAreLost)
     ASSERT_NE(g_map, nullptr);
     const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 12.0, 0.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid; }));
-    TargetClock.inputArrived = false;
+    ASSERT_TRUE(TickUntil([] { return TargetTable.TargetClock.ownPositionValid; }));
+    TargetTable.TargetClock.inputArrived = false;
 
     ASSERT_TRUE(pty.Write(shipsim::PositionReport(kPassedMmsi, Vessel(own, 90.0, 1.0, 90.0, 12.0))));
     ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kPassedMmsi) >= 0; }));
-    EXPECT_TRUE(TargetClock.inputArrived) << "AIS input marks the minute's track step";
+    EXPECT_TRUE(TargetTable.TargetClock.inputArrived) << "AIS input marks the minute's track step";
     Arpa_typ& t = TargetTable[FindAisVesselSlot(kPassedMmsi)];
     ASSERT_TRUE(TickUntil([&] {
         Picture(); // the live layer keeps range and CPA current

@@ -287,7 +287,8 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     EXPECT_TRUE(f.MainPanel->isHidden());
     EXPECT_FALSE(f.SlavePanel->isHidden());
     EXPECT_EQ(f.SlavePanel->y(), f.MapPanel->y());
-    EXPECT_TRUE(ChartAutoHide.hideX); // the pointer at the right edge brings the column back from now on
+    // The pointer at the right edge brings the column back from now on.
+    EXPECT_TRUE(Form1->ChartAutoHide.hideX);
     ASSERT_TRUE(QTest::qWaitFor(chartWidth(fullWidth), 5000));
     f.grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("main_window_side_panel_hidden.png")));

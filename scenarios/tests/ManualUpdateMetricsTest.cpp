@@ -389,7 +389,7 @@ TEST_F(ManualUpdateMetricsTargetTest, TheMetricsPageTakesAClickOnAnAisTarget)
     // The own ship lies still at the chart centre; a vessel lies still east of it, inside the window.
     const shipsim::ShipState own{kCentre.lon, kCentre.lat, 0.0, 0.0, 0.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid; }));
+    ASSERT_TRUE(TickUntil([] { return TargetTable.TargetClock.ownPositionValid; }));
     const shipsim::ShipState vessel{kEast.lon, kEast.lat, 0.0, 0.0, 0.0};
     ASSERT_TRUE(pty.Write(shipsim::PositionReport(kMmsi, vessel)));
     const TPoint expected = ScreenOf(kEast);
@@ -407,9 +407,9 @@ TEST_F(ManualUpdateMetricsTargetTest, TheMetricsPageTakesAClickOnAnAisTarget)
     // On the Metrics page the click places the buoy there; the target is not picked.
     ASSERT_NO_FATAL_FAILURE(AddNew("Lateral buoy"));
     AcknowledgeAlerts();
-    const int shownBefore = ShownTarget;
+    const int shownBefore = TargetTable.ShownTarget;
     ClickChartAt(target);
-    EXPECT_EQ(ShownTarget, shownBefore);
+    EXPECT_EQ(TargetTable.ShownTarget, shownBefore);
     ASSERT_EQ(ValidVertices(), 1);
     EXPECT_LE(std::abs(ScreenOfVertex(0).x - target.x), 1);
     EXPECT_LE(std::abs(ScreenOfVertex(0).y - target.y), 1);
@@ -419,7 +419,7 @@ TEST_F(ManualUpdateMetricsTargetTest, TheMetricsPageTakesAClickOnAnAisTarget)
     ASSERT_NE(FormMU->CurrentPage(), TFormMU::kPageMetrics);
     AcknowledgeAlerts();
     ClickChartAt(target);
-    EXPECT_EQ(ShownTarget, slot);
+    EXPECT_EQ(TargetTable.ShownTarget, slot);
 }
 
 } // namespace

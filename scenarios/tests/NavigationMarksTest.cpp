@@ -368,7 +368,7 @@ TEST_F(NavigationMarksTest, MarkKeysAndTheRightButtonStoreMarksAtTheShip)
         EXPECT_STREQ(added[0].name, c.name) << c.what;
         EXPECT_EQ(info->isVisible(), c.infoOpens) << c.what;
         if (c.infoOpens)
-            EXPECT_EQ(PickedObjectRecord.id, added[0].id) << c.what;
+            EXPECT_EQ(DbObj.PickedObjectRecord.id, added[0].id) << c.what;
         info->hide();
         DbObj.DeleteUserObject(kObjSymbol, added[0].id);
     }

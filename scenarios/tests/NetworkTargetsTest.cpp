@@ -20,7 +20,6 @@
 #include "targets/ArpaDlg.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetDisplay.h"
-#include "targets/TargetReport.h"
 #include "targets/TargetSlotIndex.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
@@ -80,7 +79,7 @@ protected:
     void TearDown() override
     {
         delete ArpaDlg;
-        ShownTarget = -1;
+        TargetTable.ShownTarget = -1;
         radar.reset();
         ResetTargetTable();
         TargetConnector.Clear();
@@ -132,7 +131,7 @@ TEST_P(NetworkTargetsTest, RadarAndAisTargetsArriveOverTheNetworkInputs)
 
     const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 0.0};
     ASSERT_TRUE(SendDatagram(shipsim::Sentences(own, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
+    ASSERT_TRUE(TickUntil([] { return TargetTable.TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
 
     // The vessel 1.5 NM east, by AIS and by the radar.
     const VesselEastScene scene = VesselEastOf(own);
@@ -155,7 +154,7 @@ TEST_P(NetworkTargetsTest, RadarAndAisTargetsArriveOverTheNetworkInputs)
         SendToRadarClient(shipsim::OwnPositionReport(257123450, own));
         ASSERT_TRUE(TickUntil([] { return DispatcherHandlers.AisTransponderSource == kSourceLan1 + 1; }));
         SendToRadarClient(shipsim::SafetyBroadcastReport(211999999, "TEST"));
-        ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ShownTarget == kOwnAisSlot; }));
+        ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && TargetTable.ShownTarget == kOwnAisSlot; }));
         QTest::mouseClick(ArpaDlg->btnOwn, Qt::LeftButton);
         ArpaDlg->cmbDestination->lineEdit()->selectAll();
         QTest::keyClicks(ArpaDlg->cmbDestination->lineEdit(), QStringLiteral("BERGEN"));

@@ -22,7 +22,6 @@
 #include "targets/ArpaDlg.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetDisplay.h"
-#include "targets/TargetReport.h"
 #include "targets/TargetSlotIndex.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
@@ -82,7 +81,7 @@ TEST_F(RadarTargetsInputTest, RadarTargetJoinsAndLeavesTheAisTargetOfTheSameShip
 
     const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 0.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
+    ASSERT_TRUE(TickUntil([] { return TargetTable.TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
     ASSERT_TRUE(mainWindowState.LivePositionReceived) << "radar target data are read once a live fix came";
 
     // The vessel 1.5 NM east of the own ship, by AIS and by the radar.
@@ -145,7 +144,7 @@ TEST_F(RadarTargetsInputTest, TargetListShowsTheTableOfARecordedAisLog)
     // The own ship amid the log's vessels; a last report of our own marks the end of the log.
     const shipsim::ShipState own{5.41, 53.18, 0.0, 0.0, 0.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
+    ASSERT_TRUE(TickUntil([] { return TargetTable.TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
     ASSERT_TRUE(WaitForSettledChart()); // the chart around the own ship: the targets' screen places follow it
     // A few lines at a time, as a receiver delivers them: the terminal holds only so much.
     const QList<QByteArray> lines = recorded.split('\n');
@@ -203,7 +202,7 @@ TEST_F(RadarTargetsInputTest, TargetListShowsTheTableOfARecordedAisLog)
     // A right click on a row makes its target the shown one without moving the chart.
     const QRect cell = grid->visualItemRect(grid->item(1, 0));
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cell.center());
-    EXPECT_EQ(ShownTarget, AisListDlg->Entries[1].slot);
+    EXPECT_EQ(TargetTable.ShownTarget, AisListDlg->Entries[1].slot);
 
     QTest::mouseClick(Form1->AisBtn, Qt::RightButton);
     EXPECT_FALSE(AisListDlg->isVisible());
@@ -219,7 +218,7 @@ TEST_F(RadarTargetsInputTest, TargetWindowCaptionNamesTheRadar)
     SetupParameters.arpa1_btn_down = true;
     const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 0.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
+    ASSERT_TRUE(TickUntil([] { return TargetTable.TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
     ASSERT_TRUE(WaitForSettledChart());
 
     shipsim::RadarTarget radar;
@@ -242,7 +241,7 @@ TEST_F(RadarTargetsInputTest, TargetWindowCaptionNamesTheRadar)
     QTest::mouseMove(Form1->MapBox, at);
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
     ASSERT_TRUE(ArpaDlg->isVisible());
-    EXPECT_EQ(ShownTarget, slot);
+    EXPECT_EQ(TargetTable.ShownTarget, slot);
     EXPECT_EQ(ArpaDlg->windowTitle(), QStringLiteral("X-band target"));
 }
 

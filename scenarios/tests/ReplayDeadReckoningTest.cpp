@@ -104,7 +104,7 @@ protected:
         ReplayDlg->dtTime->setTime(QTime(10, 0));
         QTest::mouseClick(ReplayDlg->btnStart, Qt::LeftButton);
         // Vessels are placed once the own ship is: the operator shows the first minute again.
-        ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid; }));
+        ASSERT_TRUE(TickUntil([] { return TargetTable.TargetClock.ownPositionValid; }));
         QTest::mouseClick(ReplayDlg->btnStart, Qt::LeftButton);
         ASSERT_TRUE(ReplayDlg->btnSpd->isEnabled());
         QTest::mouseClick(ReplayDlg->btnSpd, Qt::LeftButton);

@@ -4,7 +4,7 @@
 // none. Beside it the bar's smaller commands: closing with route 2 loaded, the swap question, the copy of
 // a reversed route, undo without a snapshot, the report title and the pick button's right click.
 #include "scenarios/fixture/RouteBarFixture.h"
-#include "userdb/RouteReplication.h"
+#include "userdb/TDbObj.h"
 
 namespace {
 
@@ -309,7 +309,7 @@ TEST_F(RouteCommandsTest, CopyTakesTheWaypointMarksAlongAndIsReplicatedWhenRoute
 
     // While routes are replicated the copy is a replicated route, sent to the peer station soon.
     ServiceMarkers.RouteReplicationActive = true;
-    ReplicationCountdown = 0;
+    DbObj.ReplicationCountdown = 0;
     Tick();
     Click(f.btnCopyRt);
     ServiceMarkers.RouteReplicationActive = false;
@@ -317,9 +317,9 @@ TEST_F(RouteCommandsTest, CopyTakesTheWaypointMarksAlongAndIsReplicatedWhenRoute
     ASSERT_NE(replicated, copy);
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, replicated, &object));
     EXPECT_EQ(ByValue(object.type), 27);
-    EXPECT_EQ(ReplicationCountdown, 30);
+    EXPECT_EQ(DbObj.ReplicationCountdown, 30);
     EXPECT_EQ(MarksOf(replicated).size(), 1u);
-    ReplicationCountdown = 0;
+    DbObj.ReplicationCountdown = 0;
 }
 
 // The printed route: the list the report window and the text window show, in the program's log folder.

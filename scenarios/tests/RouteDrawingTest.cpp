@@ -375,7 +375,7 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     UserObjectRecord object{};
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));
     EXPECT_EQ(static_cast<int>(object.type), 27);
-    EXPECT_EQ(ReplicationCountdown, 3600);
+    EXPECT_EQ(DbObj.ReplicationCountdown, 3600);
     std::vector<UserObjectRecord> moved;
     for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk;
          s = UserIsam.NextRecord(kObjectById, &r))
@@ -389,7 +389,7 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     EXPECT_NEAR(nrm2deg(placed.lat), nrm2deg(GeoAt({cx + 30, cy - 50}).lat), 1e-4) << "on the new place";
     Click(Form1->btnRtIndex);
     EXPECT_FALSE(cursorModes.EditModeActive);
-    EXPECT_EQ(ReplicationCountdown, 6) << "sent soon after the finish";
+    EXPECT_EQ(DbObj.ReplicationCountdown, 6) << "sent soon after the finish";
 }
 
 // An index line shows its distance across beside it while its route is shown; a line of a route that is

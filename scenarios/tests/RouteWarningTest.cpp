@@ -7,6 +7,7 @@
 #include "routes/CriticalPoints.h"
 #include "routes/UserDataState.h"
 #include "userdb/RouteReplication.h"
+#include "userdb/TDbObj.h"
 #include "common/OnScreenKeyboard.h"
 #include "state/ServiceMarkers.h"
 #include "windows/userdb/DbObjDlg.h"
@@ -259,17 +260,17 @@ TEST_F(RouteWarningTest, ARouteOfThePartnerStationEditedHereIsMarkedForReplicati
         r.type = c.type;
         ASSERT_EQ(UserIsam.ReWriteRecord(kObjectFile, &r), kIsamOk) << c.what;
         ServiceMarkers.RouteReplicationActive = c.replication;
-        ReplicationCountdown = 0;
+        DbObj.ReplicationCountdown = 0;
         ASSERT_NO_FATAL_FAILURE(QueryAt(w1));
         ASSERT_TRUE(q.isVisible()) << c.what;
         c.edit();
         Click(q.OKBtn);
         ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &r)) << c.what;
         EXPECT_EQ(r.type, c.storedType) << c.what;
-        EXPECT_EQ(ReplicationCountdown, c.countdown) << c.what;
+        EXPECT_EQ(DbObj.ReplicationCountdown, c.countdown) << c.what;
     }
     ServiceMarkers.RouteReplicationActive = replicationBefore;
-    ReplicationCountdown = 0;
+    DbObj.ReplicationCountdown = 0;
 }
 
 // On a route loaded reversed the window names the waypoint by its place in the slot and stores by its

@@ -2,6 +2,7 @@
 // and closes chart databases, and the Chart Loader opened from the page loads an exchange set that the
 // main view then draws, releasing and reloading a database in use without a restart.
 #include "chartengine/MapManager.h"
+#include "chartloader/ChartLoadThread.h"
 #include "windows/chartloader/TCIMainWin.h"
 #include "engine/store/DatabaseRegistry.h"
 #include "mainwindow/ApplicationHints.h"
@@ -142,7 +143,7 @@ protected:
         ASSERT_TRUE(testsupport::WaitUntil(
             [] {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                return RunningLoaderJobs == 0;
+                return ChartLoadThread::RunningLoaderJobs == 0;
             },
             300000));
         QCoreApplication::processEvents();

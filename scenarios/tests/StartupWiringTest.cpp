@@ -93,8 +93,8 @@ TEST_F(StartupWiringTest, ChartFollowingAndVectorTimeTakeTheStoredSettings)
     Start();
     EXPECT_EQ(ChartFollow.boatOffset, 3);
     EXPECT_EQ(ChartFollow.boatSensitivity, 10);
-    EXPECT_EQ(CourseVectorMinutes, 15);
-    EXPECT_EQ(TargetSettings.VectorMinutes, 15);
+    EXPECT_EQ(TargetTable.TargetSettings.CourseVectorMinutes, 15);
+    EXPECT_EQ(TargetTable.TargetSettings.VectorMinutes, 15);
 }
 
 TEST_F(StartupWiringTest, LostRadarSensorMarksItsTargetsLost)

@@ -63,7 +63,7 @@ protected:
         StartupFixture::TearDown();
         SetupParameters = saved;
         ServiceMarkers.RouteReplicationActive = false;
-        ReplicationCountdown = 0;
+        DbObj.ReplicationCountdown = 0;
         UserData.UserDataImportError = 0;
     }
     static int FreePort()
@@ -165,7 +165,7 @@ TEST_F(StationFileTransferTest, TheDataPageSendsToThePartnerWhoseImportTakesTheR
     EXPECT_EQ(acknowledged.toStdString(), "$PVRKZ,8," + std::to_string(kRouteId) + "\r\n");
     ASSERT_TRUE(QTest::qWaitFor([] { return FunctionItem(1)->isChecked(); }, kWaitMs));
     EXPECT_EQ(Form1->FtpUploadCountdown, 0);
-    EXPECT_EQ(ReplicationCountdown, 0);
+    EXPECT_EQ(DbObj.ReplicationCountdown, 0);
     // A second upload may start now that the first has ended.
     EXPECT_TRUE(QTest::qWaitFor([] { return Form1->FtpServer1->ClientCount() == 0; }, kWaitMs));
 }
@@ -191,17 +191,17 @@ TEST_F(StationFileTransferTest, UploadsFromTheThirdStationAndFromStrangers)
     ASSERT_NO_FATAL_FAILURE(StoreRoute(2));
     EXPECT_EQ(CurlFrom(kThirdAddress, archive, QStringLiteral("TransferData.zip")), 0);
     ASSERT_TRUE(QTest::qWaitFor([] { return RouteType() == 27; }, kWaitMs)) << RouteType();
-    EXPECT_EQ(ReplicationCountdown, 6);
+    EXPECT_EQ(DbObj.ReplicationCountdown, 6);
     EXPECT_TRUE(boxes.empty()) << "no message for a received archive";
 
     // The name in lower case is stored with "Received" in front and not imported.
-    ReplicationCountdown = 0;
+    DbObj.ReplicationCountdown = 0;
     DbObj.DeleteUserObject(kObjRoute, kRouteId);
     EXPECT_EQ(CurlFrom(kThirdAddress, archive, QStringLiteral("transferdata.zip")), 0);
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Data/Receivedtransferdata.zip"))));
     EXPECT_TRUE(QTest::qWaitFor([] { return Form1->FtpServer1->ClientCount() == 0; }, kWaitMs));
     EXPECT_EQ(RouteType(), -1);
-    EXPECT_EQ(ReplicationCountdown, 0);
+    EXPECT_EQ(DbObj.ReplicationCountdown, 0);
 
     // An address that is no station's is turned away.
     EXPECT_NE(CurlFrom("127.0.0.12", archive, QStringLiteral("Other.zip")), 0);

@@ -75,7 +75,8 @@ protected:
     {
         StartupFixture::SetUp();
         ResetOwnShip();
-        TargetSettings = TargetSettingsRecord{}; // no display ranges or filters left by another test
+        TargetTable.TargetSettings =
+            TargetSettingsRecord{}; // no display ranges or filters left by another test
         ASSERT_TRUE(pty.IsValid());
         PrepareDemoHomeWithSensor(pty.SlavePath());
         IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
@@ -90,7 +91,7 @@ protected:
         delete TrackDlg;
         CloseComPorts();
         ResetTargetTable();
-        ShownTarget = -1;
+        TargetTable.ShownTarget = -1;
         ExternalObjects = ExternalObjectRecord{};
         StartupFixture::TearDown();
     }
@@ -107,7 +108,8 @@ protected:
     {
         const shipsim::ShipState own{lon, lat, 0.0, 0.0, 0.0};
         ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
-        ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
+        ASSERT_TRUE(
+            TickUntil([] { return TargetTable.TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
         ASSERT_TRUE(WaitForSettledChart());
     }
     // Main cycles with the one-second tick between them, until `done` holds.
@@ -129,7 +131,7 @@ protected:
     static void ExpectShowsTable(int slot)
     {
         ASSERT_TRUE(ArpaDlg->isVisible());
-        ASSERT_EQ(ShownTarget, slot);
+        ASSERT_EQ(TargetTable.ShownTarget, slot);
         const Arpa_typ& t = TargetTable[slot];
         EXPECT_TRUE(ArpaDlg->windowTitle().startsWith(QStringLiteral("AIS ")))
             << ArpaDlg->windowTitle().toStdString();
@@ -169,7 +171,7 @@ protected:
             pty.Write(shipsim::OwnPositionReport(257123450, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0})));
         ASSERT_TRUE(TickUntil([] { return DispatcherHandlers.AisTransponderSource >= 0; }));
         ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(211999999, "TEST")));
-        ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ShownTarget == kOwnAisSlot; }));
+        ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && TargetTable.ShownTarget == kOwnAisSlot; }));
     }
     PseudoTerminal pty;
 };
@@ -217,7 +219,7 @@ TEST_F(TargetDialogsTest, TargetWindowShowsTheTableOfARecordedAisLog)
     QTest::mouseClick(ArpaDlg->btnAis, Qt::LeftButton);
     EXPECT_TRUE(ArpaDlg->pages->isVisible());
     EXPECT_EQ(ArpaDlg->pages->currentWidget(), ArpaDlg->pnAis);
-    const int shown = ShownTarget;
+    const int shown = TargetTable.ShownTarget;
     for (int i = 0; i < 3; ++i)
         f.iTimers1Timer1(nullptr);
     ExpectShowsTable(shown);
@@ -345,7 +347,7 @@ TEST_F(TargetDialogsTest, SimulatedTargetRunsOnItsCourseAndIsDeleted)
     QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
     QTest::mouseMove(f.MapBox, at);
     QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
-    ASSERT_EQ(ShownTarget, slot);
+    ASSERT_EQ(TargetTable.ShownTarget, slot);
     ASSERT_TRUE(ArpaDlg->isVisible());
     EXPECT_EQ(ArpaDlg->windowTitle(), QStringLiteral("Simulated target"));
     EXPECT_EQ(Value("vlId"), QString::asprintf("s%d", t.id));
@@ -552,7 +554,7 @@ TEST_F(TargetDialogsTest, StationWindowShowsItsStoredWeather)
     ASSERT_NO_FATAL_FAILURE(StartUp());
     TForm1& f = *Form1;
     ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
-    TargetSettings.ShowAtoN = true;
+    TargetTable.TargetSettings.ShowAtoN = true;
     if (!f.AisBtn->isChecked())
         QTest::mouseClick(f.AisBtn->isVisible() ? f.AisBtn : f.AisBtn2, Qt::LeftButton);
 
@@ -586,7 +588,7 @@ TEST_F(TargetDialogsTest, StationWindowShowsItsStoredWeather)
     QTest::mouseMove(f.MapBox, at);
     QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
     ASSERT_TRUE(ArpaDlg->isVisible());
-    ASSERT_EQ(ShownTarget, slot);
+    ASSERT_EQ(TargetTable.ShownTarget, slot);
     EXPECT_EQ(ArpaDlg->windowTitle(), QStringLiteral("AIS Aid to Navigation"));
     ASSERT_TRUE(ArpaDlg->btnAis->isVisible());
     if (!ArpaDlg->btnAis->isChecked())
@@ -639,7 +641,7 @@ TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
 
     ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(kVessel, "FOG BANK AHEAD")));
     ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ArpaDlg->btnMess->isChecked(); }));
-    EXPECT_EQ(ShownTarget, slot);
+    EXPECT_EQ(TargetTable.ShownTarget, slot);
     EXPECT_EQ(ArpaDlg->pages->currentWidget(), ArpaDlg->pnMess);
     EXPECT_TRUE(ArpaDlg->rbSafety->isChecked());
     EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QStringLiteral("FOG BANK AHEAD"));
@@ -673,7 +675,7 @@ TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
     // The AIS unit's alarm: shown for acknowledgement; "Ack." answers the unit and closes the window.
     ASSERT_TRUE(pty.Write(shipsim::WithChecksum("AIALR,120000.00,006,A,V,AIS:_ANTENNA_VSWR")));
     ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ArpaDlg->btnConfirm->isEnabled(); }));
-    EXPECT_EQ(ShownTarget, kOwnAisSlot);
+    EXPECT_EQ(TargetTable.ShownTarget, kOwnAisSlot);
     EXPECT_EQ(ArpaDlg->cmbMess->currentText(), QStringLiteral("ALARM -- ALARM -- ALARM -- ALARM"));
     EXPECT_TRUE(ArpaDlg->memMess->toPlainText().startsWith(QStringLiteral("AIS:_ANTENNA")));
     EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QString::fromLatin1(aisDecoder.AisAlarm.text));

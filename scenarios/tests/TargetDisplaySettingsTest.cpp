@@ -28,7 +28,7 @@ protected:
     {
         StartupFixture::TearDown();
         ResetTargetTable();
-        TargetSettings = TargetSettingsRecord{};
+        TargetTable.TargetSettings = TargetSettingsRecord{};
         MainIniValues.TargetsShowAton = MainIniValues.TargetsShowSart = MainIniValues.TargetsShowSarAir =
             MainIniValues.TargetsShowName = true;
         MainIniValues.TargetsShowRelCourse = MainIniValues.ChartOverlayRelativeCourse = false;
@@ -128,14 +128,14 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
         EXPECT_EQ(+s.ais_track, row.item);
         EXPECT_EQ(+s.ais_track_value, row.points);
         EXPECT_EQ(+s.ais_track_del, row.thinning);
-        EXPECT_EQ(TargetSettings.TrackLength, row.points);
-        EXPECT_EQ(TargetSettings.TrackInterval, row.thinning);
+        EXPECT_EQ(TargetTable.TargetSettings.TrackLength, row.points);
+        EXPECT_EQ(TargetTable.TargetSettings.TrackInterval, row.thinning);
     }
 
     ChooseByKeys(Form1->cmbAisLost, 4);
     const std::int16_t lost = SetupParameters.ais_lost;
     EXPECT_EQ(lost, 4);
-    EXPECT_EQ(TargetSettings.LostTargetRange, 5);
+    EXPECT_EQ(TargetTable.TargetSettings.LostTargetRange, 5);
 
     for (int item : {2, 0, 1}) {
         SCOPED_TRACE(item);
@@ -149,10 +149,12 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
         QCheckBox* box;
         std::function<bool()> stored;
     } boxes[] = {
-        {Form1->ckShowAtoN, [] { return MainIniValues.TargetsShowAton && TargetSettings.ShowAtoN; }},
-        {Form1->ckShowSART, [] { return MainIniValues.TargetsShowSart && TargetSettings.ShowSart; }},
+        {Form1->ckShowAtoN,
+         [] { return MainIniValues.TargetsShowAton && TargetTable.TargetSettings.ShowAtoN; }},
+        {Form1->ckShowSART,
+         [] { return MainIniValues.TargetsShowSart && TargetTable.TargetSettings.ShowSart; }},
         {Form1->ckShowAisSarAir,
-         [] { return MainIniValues.TargetsShowSarAir && TargetSettings.ShowAisSarAir; }},
+         [] { return MainIniValues.TargetsShowSarAir && TargetTable.TargetSettings.ShowAisSarAir; }},
         {Form1->ckTargetNames, [] { return MainIniValues.TargetsShowName; }},
         {Form1->ckAssRadarShow, [] { return MainIniValues.ShowAssociatedTargetAsAis; }},
         {Form1->ckAisRelCrs,
@@ -216,13 +218,13 @@ TEST_F(TargetDisplaySettingsTest, SettingsComeBackAtTheNextStart)
     EXPECT_TRUE(Form1->txAisClassBMore->isVisible());
     EXPECT_TRUE(Form1->ckAssRadarShow->isChecked());
     // The table's settings follow the controls from the start.
-    EXPECT_EQ(TargetSettings.SleepingHideRange, 12);
-    EXPECT_EQ(TargetSettings.ActivationRange, 6.0f);
-    EXPECT_EQ(TargetSettings.TrackLength, 120);
-    EXPECT_EQ(TargetSettings.TrackInterval, 2);
-    EXPECT_EQ(TargetSettings.LostTargetRange, 2);
-    EXPECT_EQ(TargetSettings.ShowAtoN, aton);
-    EXPECT_TRUE(TargetSettings.HideClassB);
+    EXPECT_EQ(TargetTable.TargetSettings.SleepingHideRange, 12);
+    EXPECT_EQ(TargetTable.TargetSettings.ActivationRange, 6.0f);
+    EXPECT_EQ(TargetTable.TargetSettings.TrackLength, 120);
+    EXPECT_EQ(TargetTable.TargetSettings.TrackInterval, 2);
+    EXPECT_EQ(TargetTable.TargetSettings.LostTargetRange, 2);
+    EXPECT_EQ(TargetTable.TargetSettings.ShowAtoN, aton);
+    EXPECT_TRUE(TargetTable.TargetSettings.HideClassB);
     EXPECT_TRUE(CautionActive(2028));
     EXPECT_TRUE(CautionActive(2029));
 }

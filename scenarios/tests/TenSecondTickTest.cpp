@@ -9,7 +9,7 @@
 #include "platform/vcl/Timers.h"
 #include "routes/UserDataState.h"
 #include "sensors/NavtexStore.h"
-#include "userdb/RouteReplication.h"
+#include "userdb/TDbObj.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 #include "state/StartupSteps.h"
@@ -56,7 +56,7 @@ class TenSecondTickTest : public StartupFixture {
 protected:
     void TearDown() override
     {
-        ReplicationCountdown = 0;
+        DbObj.ReplicationCountdown = 0;
         UserData.UserDataImportError = 0;
         CloseComPorts();
         StartupFixture::TearDown();
@@ -138,14 +138,14 @@ TEST_F(TenSecondTickTest, UserDataTransferWaitsWhileAnUploadRuns)
 {
     ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    ReplicationCountdown = 3;
+    DbObj.ReplicationCountdown = 3;
     Form1->FtpUploadCountdown = 60;
     for (int tick = 0; tick < 6; ++tick)
         Fire();
-    EXPECT_EQ(ReplicationCountdown, 3);
+    EXPECT_EQ(DbObj.ReplicationCountdown, 3);
     Form1->FtpUploadCountdown = 0;
     Fire();
-    EXPECT_EQ(ReplicationCountdown, 2);
+    EXPECT_EQ(DbObj.ReplicationCountdown, 2);
 }
 
 TEST_F(TenSecondTickTest, ImportErrorsAreReportedOnce)

@@ -117,8 +117,8 @@ TEST_F(TickClockTest, TheOneSecondTimerMovesTheClockThatStampsPastTrackAndAisTra
         EXPECT_EQ((t.trackTime[i] - kStart) % 60, 0) << i;
     }
     EXPECT_GT(t.trackTime[t.trackCount - 1], t.trackTime[0]);
-    EXPECT_EQ(TargetClock.now, tickClock.TickTime);
-    EXPECT_EQ(TargetClock.minute, tickClock.TickLocalTime.tm_min);
+    EXPECT_EQ(TargetTable.TargetClock.now, tickClock.TickTime);
+    EXPECT_EQ(TargetTable.TargetClock.minute, tickClock.TickLocalTime.tm_min);
 }
 
 } // namespace

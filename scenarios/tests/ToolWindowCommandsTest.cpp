@@ -60,11 +60,11 @@ protected:
         standIns.clear();
         cursorModes.ChartTools = ChartToolState{};
         ResetCursorModes();
-        TargetSettings.AisDisplayOn = false;
+        TargetTable.TargetSettings.AisDisplayOn = false;
         MainIniValues.AisVesselWatch = 0;
         radarSource = {};
         Radar1GeometryInUse = true;
-        ShownTarget = -1;
+        TargetTable.ShownTarget = -1;
         TargetTable[0] = Arpa_typ{};
         BlinkTick.DistanceOdometer = 0.0;
         mainWindowState.LivePositionReceived = false;
@@ -117,7 +117,7 @@ TEST_F(ToolWindowCommandsTest, TogglesKeepTheirPairEqualAndSwitchWhatTheyStandFo
         {"QueryBtn", [] { return cursorModes.ChartTools.queryMode; }},
         {"Arpa1Btn", [] { return SetupParameters.arpa1_btn_down != 0; }},
         {"Arpa2Btn", [] { return SetupParameters.arpa2_btn_down != 0; }},
-        {"AisBtn", [] { return SetupParameters.ais_btn_down && TargetSettings.AisDisplayOn; }},
+        {"AisBtn", [] { return SetupParameters.ais_btn_down && TargetTable.TargetSettings.AisDisplayOn; }},
         {"NavtexBtn", [navtex] { return Form1->NavtexWanted && navtex->isVisible(); }},
         {"CalcBtn", [calc] { return cursorModes.ChartTools.calcBtnDown && calc->isVisible(); }},
         {"ToolBtn", [] { return !Form1->ToolDlg->isHidden() && Form1->ToolBtnX->isChecked(); }},
@@ -175,7 +175,7 @@ TEST_F(ToolWindowCommandsTest, ButtonsStartAsTheyWereLeftAtExit)
         EXPECT_EQ(Child(QString::fromLatin1(c.name))->isChecked(), c.down);
         EXPECT_EQ(Child(QString::fromLatin1(c.name) + QLatin1Char('2'))->isChecked(), c.down);
     }
-    EXPECT_TRUE(TargetSettings.AisDisplayOn) << "the painter sees the AIS layer on";
+    EXPECT_TRUE(TargetTable.TargetSettings.AisDisplayOn) << "the painter sees the AIS layer on";
     EXPECT_TRUE(Child("ToolBtn")->isChecked()) << "the tool pages are open at start";
     EXPECT_FALSE(Form1->ToolBtnX->isVisible());
 }
@@ -230,7 +230,7 @@ TEST_F(ToolWindowCommandsTest, RightClickOnThePresentationButtonPutsEverythingAw
     EXPECT_FALSE(SetupParameters.ais_btn_down);
     EXPECT_FALSE(SetupParameters.arpa1_btn_down);
     EXPECT_FALSE(SetupParameters.arpa2_btn_down);
-    EXPECT_FALSE(TargetSettings.AisDisplayOn);
+    EXPECT_FALSE(TargetTable.TargetSettings.AisDisplayOn);
     EXPECT_FALSE(Form1->NavtexWanted);
     EXPECT_FALSE(Form1->pnScroll->isVisible());
     EXPECT_FALSE(Form1->ckHideX->isChecked());
@@ -383,7 +383,7 @@ TEST_F(ToolWindowCommandsTest, RadarButtonsRightClickSelectsTheRadarAndCloseItsT
 
     // The target window closes when its target belongs to the radar whose button was used.
     QWidget* window = StandIn("ArpaDlg");
-    ShownTarget = 0;
+    TargetTable.ShownTarget = 0;
     struct Case {
         int id;
         std::int8_t kind;

@@ -91,7 +91,7 @@ TEST_F(UserObjectWiringTest, AStoredLineIsDrawnOverTheChartAndPickedThere)
     EXPECT_GT(onLine, 80) << "the line in its colour along its length";
 
     EXPECT_EQ(PickUserObjectAt({cx + 20, cy + 6}), kObjLine);
-    EXPECT_EQ(PickedObjectRecord.id, line.id);
+    EXPECT_EQ(DbObj.PickedObjectRecord.id, line.id);
     EXPECT_EQ(PickUserObjectAt({cx, cy + 40}), 0);
 
     // The operator's click in line-delete mode reaches the same hit test through the cursor action.

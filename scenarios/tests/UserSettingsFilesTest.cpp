@@ -48,7 +48,7 @@ namespace {
 // Every value the window's commands may change, put back after each test.
 struct OperatorGlobals {
     TSetupParameters settings = SetupParameters;
-    TargetSettingsRecord targets = TargetSettings;
+    TargetSettingsRecord targets = TargetTable.TargetSettings;
     AlertSettingsRecord alerts = AlertSettings;
     MainWindowIniFields mainIni = MainIniValues.MainWindowIni;
     bool aton = MainIniValues.TargetsShowAton, sart = MainIniValues.TargetsShowSart,
@@ -64,18 +64,19 @@ struct OperatorGlobals {
     double trackDays = MainIniValues.TrackSelectDays;
     bool associated = MainIniValues.ShowAssociatedTargetAsAis;
     float activation = MainIniValues.AisActivationRange;
-    int shown = ShownTarget;
+    int shown = TargetTable.ShownTarget;
     std::uint8_t dayNight = DisplayModes.DayNightMode;
     double rotation = ChartRedraw.ChartRotation;
-    std::int32_t remembered = RememberedRoute;
+    std::int32_t remembered = Form1 ? Form1->RememberedRoute : 0;
 
     void Restore() const
     {
-        RememberedRoute = remembered;
+        if (Form1)
+            Form1->RememberedRoute = remembered;
         ClearRoute(PrimaryRoute);
         CurrentRoute = &PrimaryRoute;
         SetupParameters = settings;
-        TargetSettings = targets;
+        TargetTable.TargetSettings = targets;
         AlertSettings = alerts;
         MainIniValues.MainWindowIni = mainIni;
         MainIniValues.TargetsShowAton = aton;
@@ -95,7 +96,7 @@ struct OperatorGlobals {
         MainIniValues.TrackSelectDays = trackDays;
         MainIniValues.ShowAssociatedTargetAsAis = associated;
         MainIniValues.AisActivationRange = activation;
-        ShownTarget = shown;
+        TargetTable.ShownTarget = shown;
         DisplayModes.DayNightMode = dayNight;
         ChartRedraw.ChartRotation = rotation;
         ScaleState.AutoScaleRequest = ScaleState.AutoScaleMode = false;
@@ -302,7 +303,7 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     EXPECT_EQ(Form1->cmbAisRange->currentIndex(), 4);
     const std::int16_t aisRange = SetupParameters.ais_range;
     EXPECT_EQ(aisRange, 4);
-    EXPECT_EQ(TargetSettings.SleepingHideRange, 20) << "the list's handler ran";
+    EXPECT_EQ(TargetTable.TargetSettings.SleepingHideRange, 20) << "the list's handler ran";
     EXPECT_EQ(Form1->cbFwd->currentIndex(), 3);
     const std::int16_t fwd = SetupParameters.safe_fwd;
     EXPECT_EQ(fwd, 3);
@@ -441,7 +442,7 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     updateHighlightNotices();
     ASSERT_TRUE(VrlNoticeStates.HighlightsOff);
     MainIniValues.TrackSelectDays = 3.0;
-    ShownTarget = 5;
+    TargetTable.ShownTarget = 5;
     DisplayPresets.ViewingGroupPresets[DisplayPresets.CurrentDisplayPreset].SwitchOn(30000, true, false);
     MapConfigs.CurrentMapConfig->SetBool(kCfgPlainBoundaries, false);
     MapConfigs.CurrentMapConfig->SetBool(kCfgLightsActive, true);
@@ -459,7 +460,7 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     EXPECT_EQ(Form1->cmbAisActive->currentText(), QStringLiteral("6 NM"));
     EXPECT_EQ(Form1->cmbAisRange->currentText(), QStringLiteral("6 NM"));
     EXPECT_EQ(MainIniValues.AisActivationRange, 6.0f);
-    EXPECT_EQ(TargetSettings.SleepingHideRange, 6);
+    EXPECT_EQ(TargetTable.TargetSettings.SleepingHideRange, 6);
     EXPECT_EQ(Form1->cbBoatVector->currentText(), QStringLiteral(" 6 min."));
     EXPECT_EQ(Form1->cbFwd->currentText(), QStringLiteral(" 6 min."));
     const std::int16_t fwd = SetupParameters.safe_fwd;
@@ -498,7 +499,7 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     EXPECT_FALSE(VrlNoticeStates.HighlightsOff) << "every category highlighted: no notice";
     EXPECT_FALSE(VrlNoticeStates.RouteHighlightsOff);
     EXPECT_EQ(MainIniValues.TrackSelectDays, 0.5);
-    EXPECT_EQ(ShownTarget, -1);
+    EXPECT_EQ(TargetTable.ShownTarget, -1);
     EXPECT_EQ(Form1->DisplayApplyCountdown, 1);
     // Six miles across the shorter side of the chart, in whole thousands.
     const double scale = g_map->GetScale();
@@ -578,7 +579,7 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsShowTheRememberedRouteInAnEmptySlot
 {
     ClearRoute(PrimaryRoute);
     CurrentRoute = &PrimaryRoute;
-    RememberedRoute = 42;
+    Form1->RememberedRoute = 42;
     SetPair(Form1->RouteBtn, Form1->RouteBtn2, false);
     QTest::mouseClick(DefButton(), Qt::LeftButton);
     QTest::mouseClick(DefaultsWin->btnSetDefault, Qt::LeftButton);
@@ -588,7 +589,7 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsShowTheRememberedRouteInAnEmptySlot
 
     // A slot that holds a route keeps it.
     PrimaryRoute.loadRequest = false;
-    RememberedRoute = 7;
+    Form1->RememberedRoute = 7;
     QTest::mouseClick(DefButton(), Qt::LeftButton);
     QTest::mouseClick(DefaultsWin->btnSetDefault, Qt::LeftButton);
     EXPECT_EQ(PrimaryRoute.id, 42u);

@@ -107,7 +107,6 @@ protected:
         delete ReplayDlg;
         CloseComPorts();
         ReplayActive = false;
-        ReplayVesselToCentre = -1;
         TextWindow = TextWindowRequest{};
         StartupFixture::TearDown();
         SetTickClockSource({});
@@ -454,7 +453,7 @@ TEST_F(VoyageReplayTest, RegisterWindowFindsTheVesselsMetAndReplaysWhenOneWasLas
     ASSERT_TRUE(ReplayActive);
     ASSERT_TRUE(ReplayDlg->isVisible());
     EXPECT_EQ(ReplayDlg->dtTime->time(), QTime(10, 7));
-    EXPECT_EQ(ReplayVesselToCentre, -1);
+    EXPECT_EQ(ReplayDlg->ReplayVesselToCentre, -1);
     EXPECT_FALSE(Form1->AutoBtn->isChecked());
     double scale = 0, rotation = 0;
     std::int32_t lon = 0, lat = 0;

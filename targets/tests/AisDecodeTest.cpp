@@ -135,9 +135,9 @@ TEST(AisBitsTest, TextDropsTrailingBlanksAndAtSigns)
 
 TEST_F(AisDecodeTest, PositionReportCreatesAnActiveTarget)
 {
-    TargetSettings.ActivationRange = 20.0f;
+    TargetTable.TargetSettings.ActivationRange = 20.0f;
     EXPECT_EQ(Decode(PositionReport(244123456, 5.1, 52.05)), 2);
-    ASSERT_EQ(CurrentTargetSlot, 0);
+    ASSERT_EQ(TargetTable.CurrentTargetSlot, 0);
     const Arpa_typ& t = TargetTable[0];
     EXPECT_EQ(t.id, 244123456);
     EXPECT_EQ(t.mmsi, 244123456u);
@@ -162,7 +162,7 @@ TEST_F(AisDecodeTest, HeadingNotAvailableAndNegativeLongitude)
     Decode(PositionReport(244123456, 5.1, 52.05, 0, 120, 511));
     EXPECT_EQ(TargetTable[0].heading, kHeadingNotInReport);
     // -0.0001 minute of longitude: all 28 bits set.
-    TargetClock.ownPosition = GeoPoint{0, deg2nrm(52.0)};
+    TargetTable.TargetClock.ownPosition = GeoPoint{0, deg2nrm(52.0)};
     Decode(PositionReport(244123457, -1.0 / 600000.0, 52.0));
     EXPECT_EQ(aisDecoder.AisMessage.lonRaw, -1);
     EXPECT_EQ(TargetTable[1].pos.lon, deg2nrm(-1.0 / 600000.0));
@@ -174,15 +174,15 @@ TEST_F(AisDecodeTest, PositionsNotAvailableOffTheEarthOrOutOfRangeAreDropped)
         double lon, lat;
         const char* why;
     };
-    TargetSettings.SleepingHideRange = 20;
-    TargetSettings.ActivationRange = 10.0f;
+    TargetTable.TargetSettings.SleepingHideRange = 20;
+    TargetTable.TargetSettings.ActivationRange = 10.0f;
     for (const Case& c :
          {Case{181.0, 52.0, "longitude not available"}, Case{5.0, 91.0, "latitude not available"},
           Case{5.0, 100.0, "latitude off the earth"}, Case{8.0, 52.0, "beyond 50 NM"}}) {
         EXPECT_EQ(Decode(PositionReport(244000001, c.lon, c.lat)), 0) << c.why;
         EXPECT_EQ(TargetTable[0].id, -1) << c.why;
     }
-    TargetSettings.SleepingHideRange = 200;
+    TargetTable.TargetSettings.SleepingHideRange = 200;
     EXPECT_EQ(Decode(PositionReport(244000001, 8.0, 52.0)), 2) << "within a wider hide range";
 }
 
@@ -302,7 +302,7 @@ TEST_F(AisDecodeTest, AidToNavigationBecomesAStation)
 
 TEST_F(AisDecodeTest, SarAircraftIsAlwaysActiveWithSpeedInKnots)
 {
-    TargetSettings.ActivationRange = 0.0f;
+    TargetTable.TargetSettings.ActivationRange = 0.0f;
     const std::string sar = PayloadBuilder()
                                 .Add(9, 6)
                                 .Add(0, 2)
@@ -392,7 +392,7 @@ TEST_F(AisDecodeTest, SartTextNamesItsTargetAndIsShownOnlyWhenActive)
     };
     std::vector<std::string> stored;
     aisDecoder.AisDecoderHooks.messageStore = [&](std::int32_t key, const std::string& data) {
-        EXPECT_EQ(key, TargetClock.now);
+        EXPECT_EQ(key, TargetTable.TargetClock.now);
         stored.push_back(data);
     };
     Decode(PositionReport(970123456, 5.01, 52.0, 15));
@@ -406,8 +406,8 @@ TEST_F(AisDecodeTest, SartTextNamesItsTargetAndIsShownOnlyWhenActive)
     Decode(SafetyBroadcast(970123456, "SART ACTIVE"));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "SART ACTIVE");
-    EXPECT_EQ(ShownTarget, 0);
-    EXPECT_TRUE(TargetSettings.AisDisplayOn);
+    EXPECT_EQ(TargetTable.ShownTarget, 0);
+    EXPECT_TRUE(TargetTable.TargetSettings.AisDisplayOn);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_NE(stored[0].find("\nSART ACTIVE"), std::string::npos);
 }
@@ -420,7 +420,7 @@ TEST_F(AisDecodeTest, SafetyTextFromUnknownSendersAndAddressedMessages)
     };
     Decode(SafetyBroadcast(975000001, "MAYDAY TEST"));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(ShownTarget, kOwnAisSlot);
+    EXPECT_EQ(TargetTable.ShownTarget, kOwnAisSlot);
     EXPECT_EQ(TargetTable[kOwnAisSlot].kind, kKindTextSender);
 
     auto addressed = [](std::uint32_t to) {

@@ -25,9 +25,9 @@ class AisLogDecodeTest : public ::testing::Test {
 protected:
     AisLogDecodeTest()
     {
-        TargetClock.ownPositionValid = false;
+        TargetTable.TargetClock.ownPositionValid = false;
         // No range filter: every position counts.
-        TargetSettings.ActivationRange = 1e9f;
+        TargetTable.TargetSettings.ActivationRange = 1e9f;
     }
     TargetState state;
     std::map<int, int> compared; // messages compared, by type

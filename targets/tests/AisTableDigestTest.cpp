@@ -46,16 +46,16 @@ protected:
     {
         ConfigureSlot(kSlotAis, 1, 0);
         ResetTargetTable();
-        TargetClock = TargetClockRecord{};
-        TargetClock.ownPositionValid = true;
-        TargetClock.ownPosition = GeoPoint{deg2nrm(5.71), deg2nrm(52.84)};
-        TargetSettings = TargetSettingsRecord{};
+        TargetTable.TargetClock = TargetClockRecord{};
+        TargetTable.TargetClock.ownPositionValid = true;
+        TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.71), deg2nrm(52.84)};
+        TargetTable.TargetSettings = TargetSettingsRecord{};
         aisDecoder.AisMessagesTruncated = 0;
     }
     ~AisTableDigestTest() override
     {
         ResetTargetTable();
-        TargetClock = TargetClockRecord{};
+        TargetTable.TargetClock = TargetClockRecord{};
     }
     targettest::TargetInputState state;
 };

@@ -23,8 +23,8 @@ protected:
     {
         ExternalObjects = ExternalObjectRecord{};
         ResetTargetTable();
-        TargetClock.ownPositionValid = true;
-        TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(53.0)};
+        TargetTable.TargetClock.ownPositionValid = true;
+        TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(53.0)};
         mainWindowState.LivePositionReceived = true;
     }
     ~ExternalObjectSentencesTest() override

@@ -229,15 +229,15 @@ protected:
     {
         ConfigureSlot(kSlotAis, 1, 0);
         ResetTargetTable();
-        TargetClock = TargetClockRecord{};
-        TargetSettings = TargetSettingsRecord{};
-        TargetSettings.ActivationRange = 1e9f; // no range filter: every position is decoded
+        TargetTable.TargetClock = TargetClockRecord{};
+        TargetTable.TargetSettings = TargetSettingsRecord{};
+        TargetTable.TargetSettings.ActivationRange = 1e9f; // no range filter: every position is decoded
     }
     ~GpsdecodeComparisonTest() override
     {
         ResetTargetTable();
-        TargetSettings = TargetSettingsRecord{};
-        TargetClock = TargetClockRecord{};
+        TargetTable.TargetSettings = TargetSettingsRecord{};
+        TargetTable.TargetClock = TargetClockRecord{};
     }
     targettest::TargetInputState state;
 };
@@ -314,7 +314,7 @@ TEST_P(GpsdecodeComparisonTest, TargetTableNamesAgree)
     if (program.isEmpty())
         GTEST_SKIP() << "gpsdecode not installed";
     const std::map<std::uint32_t, std::string> names = ReferenceNames(RunGpsdecode(program, log));
-    TargetClock.ownPositionValid = true;
+    TargetTable.TargetClock.ownPositionValid = true;
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     while (!file.atEnd())

@@ -67,7 +67,7 @@ TEST(RadarOsdTest, FieldsAndUnits)
     for (const Case& c : cases) {
         TargetState state;
         EXPECT_EQ(ParseOsd(1, c.sentence), c.accepted) << c.sentence;
-        const RadarOwnShipRecord& own = RadarOwnShip[1];
+        const RadarOwnShipRecord& own = TargetTable.RadarOwnShip[1];
         EXPECT_EQ(own.osdFresh, c.accepted ? 5 : 0) << c.sentence;
         if (c.accepted) {
             EXPECT_NEAR(own.speed, c.speed, 1e-5) << c.sentence;
@@ -84,15 +84,15 @@ TEST(RadarOsdTest, AgeRunsOutAndClearsTheValidity)
 {
     TargetState state;
     ASSERT_TRUE(ParseOsd(0, "$RAOSD,35.0,A,10.0,W,10,W,90,1.5,N"));
-    EXPECT_TRUE(RadarOwnShip[0].setDriftValid);
-    EXPECT_FLOAT_EQ(RadarOwnShip[0].drift, 1.5f);
+    EXPECT_TRUE(TargetTable.RadarOwnShip[0].setDriftValid);
+    EXPECT_FLOAT_EQ(TargetTable.RadarOwnShip[0].drift, 1.5f);
     for (int i = 0; i < 5; ++i)
         CountDownRadarOwnShipAges();
-    EXPECT_EQ(RadarOwnShip[0].osdFresh, 0);
-    EXPECT_FALSE(RadarOwnShip[0].headingValid);
-    EXPECT_FALSE(RadarOwnShip[0].setDriftValid);
-    EXPECT_EQ(RadarOwnShip[0].courseRef, 'N');
-    EXPECT_EQ(RadarOwnShip[0].speedRef, 'N');
+    EXPECT_EQ(TargetTable.RadarOwnShip[0].osdFresh, 0);
+    EXPECT_FALSE(TargetTable.RadarOwnShip[0].headingValid);
+    EXPECT_FALSE(TargetTable.RadarOwnShip[0].setDriftValid);
+    EXPECT_EQ(TargetTable.RadarOwnShip[0].courseRef, 'N');
+    EXPECT_EQ(TargetTable.RadarOwnShip[0].speedRef, 'N');
 }
 
 TEST(RadarTtmTest, FieldChecksAndTheTargetEntered)
@@ -121,13 +121,13 @@ TEST(RadarTtmTest, FieldChecksAndTheTargetEntered)
         TargetState state;
         const int result = ParseTtm(0, 1000, c.sentence.c_str());
         EXPECT_EQ(result, c.id > 0 ? 2 : 0) << c.sentence;
-        EXPECT_EQ(RadarOwnShip[0].ttmFresh, c.id != 0 ? 10 : 0) << c.sentence;
+        EXPECT_EQ(TargetTable.RadarOwnShip[0].ttmFresh, c.id != 0 ? 10 : 0) << c.sentence;
         if (c.id > 0)
             EXPECT_GE(SlotOf(c.id), 0) << c.sentence;
         if (c.id == -1) {
-            EXPECT_EQ(TargetReport.distance, kNotAvailable);
-            EXPECT_EQ(TargetReport.bearing, kNotAvailable);
-            EXPECT_EQ(TargetReport.status, 'L');
+            EXPECT_EQ(TargetTable.TargetReport.distance, kNotAvailable);
+            EXPECT_EQ(TargetTable.TargetReport.bearing, kNotAvailable);
+            EXPECT_EQ(TargetTable.TargetReport.status, 'L');
         }
     }
 }
@@ -138,7 +138,7 @@ TEST(RadarTtmTest, ValuesUnitsAndName)
     const std::string name40 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789WXYZ";
     const std::string s = "$RATTM,3,10,45,T,20,90,T,2,,K," + name40 + ",T,R,,M"; // 76 characters
     ASSERT_EQ(ParseTtm(1, 3000, s.c_str()), 2);
-    const TargetReportRecord& r = TargetReport;
+    const TargetReportRecord& r = TargetTable.TargetReport;
     EXPECT_EQ(r.number, 3003u);
     EXPECT_NEAR(r.distance, 5.3995681f, 1e-5);
     EXPECT_NEAR(r.speed, 10.799136f, 1e-4);
@@ -159,7 +159,7 @@ TEST(RadarTtmTest, WithTheAssociationTheLabelNumberNamesTheTarget)
     TargetConnector.associationEnabled = true;
     const char* ttm = "$RATTM,07,2.5,90.0,T,7.0,20.0,T,0.5,3.0,N,,T,,,";
     EXPECT_EQ(ParseTtm(0, 1000, ttm), 0);
-    EXPECT_EQ(RadarOwnShip[0].ttmFresh, 10);
+    EXPECT_EQ(TargetTable.RadarOwnShip[0].ttmFresh, 10);
     EXPECT_EQ(ParseTlb(0, 2000, "$RATLB,12,07"), 0);
     EXPECT_EQ(ParseTtm(0, 1000, ttm), 2);
     EXPECT_GE(SlotOf(2012), 0);
@@ -187,12 +187,12 @@ TEST(RadarTtdTest, SentenceFrame)
         TargetState state;
         TargetConnector.associationEnabled = true;
         EXPECT_EQ(ParseTtd(0, 2000, c.sentence.c_str()), c.decoded ? 2 : 0) << c.sentence;
-        EXPECT_EQ(RadarOwnShip[0].ttdFresh, c.aged ? 10 : 0) << c.sentence;
+        EXPECT_EQ(TargetTable.RadarOwnShip[0].ttdFresh, c.aged ? 10 : 0) << c.sentence;
         EXPECT_EQ(SlotOf(2005) >= 0, c.decoded) << c.sentence;
     }
     TargetState state;
     EXPECT_EQ(ParseTtd(0, 2000, cases[0].sentence.c_str()), 0); // association off: TTD is not read
-    EXPECT_EQ(RadarOwnShip[0].ttdFresh, 0);
+    EXPECT_EQ(TargetTable.RadarOwnShip[0].ttdFresh, 0);
 }
 
 TEST(RadarTtdTest, RecordsAndTheirValues)

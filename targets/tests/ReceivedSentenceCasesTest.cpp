@@ -329,10 +329,10 @@ TEST(ReceivedSentenceCasesTest, AisMessagesAsReceiversSendThem)
         ConfigureSlot(kSlotAis, 1, 0);
         SensorInputSettings.ais_multiport_input = true;
         ResetTargetTable();
-        TargetClock = TargetClockRecord{};
-        TargetClock.ownPositionValid = true;
-        TargetClock.ownPosition = GeoPoint{deg2nrm(5.71), deg2nrm(52.84)};
-        TargetSettings = TargetSettingsRecord{};
+        TargetTable.TargetClock = TargetClockRecord{};
+        TargetTable.TargetClock.ownPositionValid = true;
+        TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.71), deg2nrm(52.84)};
+        TargetTable.TargetSettings = TargetSettingsRecord{};
         aisDecoder.AisMessageText[0] = '\0';
         // Both vessels have been seen, so static data have a slot to go to.
         Feed(0, Sentences(PositionReportBits(kShipA), 0, 'A')[0] +
@@ -359,7 +359,7 @@ TEST(ReceivedSentenceCasesTest, AisMessagesAsReceiversSendThem)
         ExpectRefusals(c.refusals, c.name);
         SensorInputSettings.ais_multiport_input = false;
         ResetTargetTable();
-        TargetClock = TargetClockRecord{};
+        TargetTable.TargetClock = TargetClockRecord{};
     }
 }
 
@@ -442,10 +442,10 @@ TEST(ReceivedSentenceCasesTest, StaticDataAndNamesReachTheTargetTable)
         targettest::TargetInputState state;
         ConfigureSlot(kSlotAis, 1, 0);
         ResetTargetTable();
-        TargetClock = TargetClockRecord{};
-        TargetClock.ownPositionValid = true;
-        TargetClock.ownPosition = GeoPoint{deg2nrm(5.71), deg2nrm(52.84)};
-        TargetSettings = TargetSettingsRecord{};
+        TargetTable.TargetClock = TargetClockRecord{};
+        TargetTable.TargetClock.ownPositionValid = true;
+        TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.71), deg2nrm(52.84)};
+        TargetTable.TargetSettings = TargetSettingsRecord{};
         for (const std::string& s : c.sentences)
             Feed(0, s);
         const int slot = SlotOfMmsi(c.target.mmsi);
@@ -459,7 +459,7 @@ TEST(ReceivedSentenceCasesTest, StaticDataAndNamesReachTheTargetTable)
             EXPECT_STREQ(t.staticData.destination, c.target.destination);
         }
         ResetTargetTable();
-        TargetClock = TargetClockRecord{};
+        TargetTable.TargetClock = TargetClockRecord{};
     }
 }
 

@@ -145,8 +145,8 @@ TEST_F(TargetDisplayTest, FiltersInOrder)
     };
     for (const Case& c : cases) {
         const Arpa_typ saved = t;
-        TargetSettings = TargetSettingsRecord{};
-        c.change(t, TargetSettings);
+        TargetTable.TargetSettings = TargetSettingsRecord{};
+        c.change(t, TargetTable.TargetSettings);
         EXPECT_EQ(IsTargetShown(0, c.ignoreHorizontal), c.shown) << c.what;
         t = saved;
     }
@@ -164,30 +164,30 @@ TEST_F(TargetDisplayTest, AssociatedTwinsAskTheAssociation)
 
 TEST_F(TargetDisplayTest, SleepingTargetCautionShowsTheLimit)
 {
-    TargetSettings.SleepingHideRange = 12;
+    TargetTable.TargetSettings.SleepingHideRange = 12;
     UpdateSleepingTargetAlert();
     ASSERT_TRUE(IsAlertActive(state.alarms, 2028));
     const auto& alerts = state.alarms.Alerts;
     EXPECT_EQ(alerts.back().Text, "Sleeping AIS targets hidden (DIST above 12 NM)");
-    TargetSettings.SleepingHideRange = 20;
+    TargetTable.TargetSettings.SleepingHideRange = 20;
     UpdateSleepingTargetAlert();
     EXPECT_EQ(state.alarms.Alerts.size(), 1u);
     EXPECT_EQ(state.alarms.Alerts.back().Text, "Sleeping AIS targets hidden (DIST above 20 NM)");
-    TargetSettings.SleepingHideRange = 9999;
+    TargetTable.TargetSettings.SleepingHideRange = 9999;
     UpdateSleepingTargetAlert();
     EXPECT_FALSE(IsAlertActive(state.alarms, 2028));
 }
 
 TEST_F(TargetDisplayTest, SleepingClassBCautionOnlyWhileHidden)
 {
-    TargetSettings.ActivationRange = 6.0f;
+    TargetTable.TargetSettings.ActivationRange = 6.0f;
     UpdateSleepingClassBAlert();
     EXPECT_FALSE(IsAlertActive(state.alarms, 2029));
-    TargetSettings.HideClassB = true;
+    TargetTable.TargetSettings.HideClassB = true;
     UpdateSleepingClassBAlert();
     ASSERT_TRUE(IsAlertActive(state.alarms, 2029));
     EXPECT_EQ(state.alarms.Alerts.back().Text, "Sleeping AIS class B hidden (DIST above 6 NM)");
-    TargetSettings.ActivationRange = 9999.0f;
+    TargetTable.TargetSettings.ActivationRange = 9999.0f;
     UpdateSleepingClassBAlert();
     EXPECT_FALSE(IsAlertActive(state.alarms, 2029));
 }
@@ -206,7 +206,7 @@ TEST_F(TargetDisplayTest, ReleaseFreesOnlyLostTargets)
         EXPECT_EQ(t.id, 244000001);
         EXPECT_EQ(t.alertState, state);
     }
-    ShownTarget = 0;
+    TargetTable.ShownTarget = 0;
     t.alertState = kAlertStateLost;
     ReleaseLostTarget(0);
     EXPECT_EQ(t.id, -1);

@@ -18,7 +18,7 @@ void ResetTargetInput()
 {
     aisDecoder.AisAlarm = AisAlarmDisplay{};
     std::fill(std::begin(aisDecoder.AisMessagesDecoded), std::end(aisDecoder.AisMessagesDecoded), 0);
-    for (RadarOwnShipRecord& r : RadarOwnShip)
+    for (RadarOwnShipRecord& r : TargetTable.RadarOwnShip)
         r = RadarOwnShipRecord{};
     TtdCollector[0].Clear();
     TtdCollector[1].Clear();

@@ -22,14 +22,14 @@ protected:
     TargetPageTest()
     {
         ResetTargetTable();
-        TargetSettings = TargetSettingsRecord{};
+        TargetTable.TargetSettings = TargetSettingsRecord{};
         AlarmMgr = &alarms;
     }
     ~TargetPageTest() override
     {
         AlarmMgr = nullptr;
         ResetTargetTable();
-        TargetSettings = TargetSettingsRecord{};
+        TargetTable.TargetSettings = TargetSettingsRecord{};
     }
     AlarmManager alarms;
 };
@@ -37,25 +37,25 @@ protected:
 TEST_F(TargetPageTest, RangesFollowTheListsAndIgnoreUnknownIndexes)
 {
     cmbAisRangeChange(3);
-    EXPECT_EQ(TargetSettings.SleepingHideRange, 12);
+    EXPECT_EQ(TargetTable.TargetSettings.SleepingHideRange, 12);
     EXPECT_TRUE(IsAlertActive(alarms, 2028));
     cmbAisRangeChange(8);
-    EXPECT_EQ(TargetSettings.SleepingHideRange, 9999);
+    EXPECT_EQ(TargetTable.TargetSettings.SleepingHideRange, 9999);
     EXPECT_FALSE(IsAlertActive(alarms, 2028));
     cmbAisRangeChange(9);
-    EXPECT_EQ(TargetSettings.SleepingHideRange, 9999);
+    EXPECT_EQ(TargetTable.TargetSettings.SleepingHideRange, 9999);
 
     cmbAisActiveChange(0);
-    EXPECT_EQ(TargetSettings.ActivationRange, 0.0f);
+    EXPECT_EQ(TargetTable.TargetSettings.ActivationRange, 0.0f);
     cmbAisActiveChange(5);
-    EXPECT_EQ(TargetSettings.ActivationRange, 10.0f);
+    EXPECT_EQ(TargetTable.TargetSettings.ActivationRange, 10.0f);
     cmbAisActiveChange(-1);
-    EXPECT_EQ(TargetSettings.ActivationRange, 10.0f);
+    EXPECT_EQ(TargetTable.TargetSettings.ActivationRange, 10.0f);
 
     cmbAisLostChange(4);
-    EXPECT_EQ(TargetSettings.LostTargetRange, 5);
+    EXPECT_EQ(TargetTable.TargetSettings.LostTargetRange, 5);
     cmbAisLostChange(6);
-    EXPECT_EQ(TargetSettings.LostTargetRange, 5);
+    EXPECT_EQ(TargetTable.TargetSettings.LostTargetRange, 5);
 }
 
 TEST_F(TargetPageTest, ClassBCautionFollowsTheCheckBoxAndTheActivationRange)

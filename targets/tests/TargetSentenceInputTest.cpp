@@ -9,7 +9,7 @@
 #include "state/MainWindowState.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetConnector.h"
-#include "targets/TargetReport.h"
+#include "targets/TargetTable.h"
 #include "targets/tests/TargetInputState.h"
 
 #include <gtest/gtest.h>
@@ -137,16 +137,16 @@ TEST(RadarTargetSentenceTest, TtdOnlyWithALivePosition)
     ConfigureSlot(kSlotRadarTargets1, 1, kIdTtdTlb);
     const std::string ttd = Sentence("RATTD,01,01,,05>41TL8wwP3r00,0", '!'); // target 5, 2.5 NM, 090
     Feed(0, ttd);
-    EXPECT_EQ(RadarOwnShip[0].ttdFresh, 0);
+    EXPECT_EQ(TargetTable.RadarOwnShip[0].ttdFresh, 0);
     EXPECT_EQ(SensorData.SensorDataAge[kAgeRadarTargets1], 10);
     mainWindowState.LivePositionReceived = true;
     Feed(0, ttd + Sentence("RATLB,1,07"));
-    EXPECT_EQ(RadarOwnShip[0].ttdFresh, 10);
+    EXPECT_EQ(TargetTable.RadarOwnShip[0].ttdFresh, 10);
     EXPECT_EQ(TargetConnector.TargetOfLabelNumber(0, 7), 1001); // base 1000 of radar 1's slot
-    RadarOwnShip[0].ttdFresh = 0;
+    TargetTable.RadarOwnShip[0].ttdFresh = 0;
     ConfigureSlot(kSlotRadarTargets1, 1, kIdTtm); // TTD needs the TTD choice
     Feed(0, ttd);
-    EXPECT_EQ(RadarOwnShip[0].ttdFresh, 0);
+    EXPECT_EQ(TargetTable.RadarOwnShip[0].ttdFresh, 0);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
 #include "targets/AisMessage.h"
-#include "targets/TargetReport.h"
 #include "targets/TargetSlotIndex.h"
 #include "targets/TargetTable.h"
 #include "targets/tests/TargetInputState.h"
@@ -50,12 +49,12 @@ TEST(SlotCheckTest, RadarSentencesFromSlotsAndTheHardWiredLanInputs)
         targettest::TargetInputState state;
         ConfigureSlot(kSlotRadarTargets1, 1, kIdTtm);
         ConfigureSlot(kSlotRadarTargets2, 2, kIdTtdTlb);
-        TargetClock.ownPositionValid = true;
+        TargetTable.TargetClock.ownPositionValid = true;
         Feed(c.source, ttm);
         // The target enters the table under the source's base plus its number, with its radar's age.
         EXPECT_EQ(IndexedSlotOfId(c.base + 11) >= 0, c.radar >= 0) << c.source;
-        EXPECT_EQ(RadarOwnShip[0].ttmFresh, c.radar == 0 ? 10 : 0) << c.source;
-        EXPECT_EQ(RadarOwnShip[1].ttmFresh, c.radar == 1 ? 10 : 0) << c.source;
+        EXPECT_EQ(TargetTable.RadarOwnShip[0].ttmFresh, c.radar == 0 ? 10 : 0) << c.source;
+        EXPECT_EQ(TargetTable.RadarOwnShip[1].ttmFresh, c.radar == 1 ? 10 : 0) << c.source;
         // Only radar 1 is configured for TTM, so only its target data age is marked.
         EXPECT_EQ(SensorData.SensorDataAge[kAgeRadarTargets1], c.radar == 0 ? 10 : 0) << c.source;
         EXPECT_EQ(SensorData.SensorDataAge[kAgeRadarTargets2], 0) << c.source;

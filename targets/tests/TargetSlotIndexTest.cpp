@@ -38,19 +38,19 @@ int AisReport(std::uint32_t mmsi)
     aisDecoder.AisMessage.repeat = 0;
     aisDecoder.AisMessage.navStatus = 0;
     aisDecoder.AisMessage.pos = GeoPoint{deg2nrm(5.01), deg2nrm(52.01)};
-    TargetReport = TargetReportRecord{};
-    TargetReport.number = mmsi;
-    TargetReport.status = 'T';
+    TargetTable.TargetReport = TargetReportRecord{};
+    TargetTable.TargetReport.number = mmsi;
+    TargetTable.TargetReport.status = 'T';
     return UpdateAisTarget(kKindAisVessel, aisDecoder.AisMessage);
 }
 
 int RadarReport(std::uint32_t number)
 {
-    TargetReport = TargetReportRecord{};
-    TargetReport.number = number;
-    TargetReport.distance = 1.0f;
-    TargetReport.status = 'T';
-    TargetReport.speed = TargetReport.course = 1023.0f;
+    TargetTable.TargetReport = TargetReportRecord{};
+    TargetTable.TargetReport.number = number;
+    TargetTable.TargetReport.distance = 1.0f;
+    TargetTable.TargetReport.status = 'T';
+    TargetTable.TargetReport.speed = TargetTable.TargetReport.course = 1023.0f;
     return UpdateAisTarget(kKindRadar, aisDecoder.AisMessage);
 }
 
@@ -70,12 +70,12 @@ TEST(TargetSlotIndexTest, EveryReportFindsTheSlotTheTableOrderGives)
             const std::uint32_t mmsi = vessels[static_cast<std::size_t>(pick(random))];
             const int expected = ExpectedSlot(kKindAisVessel, mmsi);
             AisReport(mmsi);
-            ASSERT_EQ(CurrentTargetSlot, expected) << "step " << step << " vessel " << mmsi;
+            ASSERT_EQ(TargetTable.CurrentTargetSlot, expected) << "step " << step << " vessel " << mmsi;
         } else if (o < 80) {
             const auto number = static_cast<std::uint32_t>(radarPick(random));
             const int expected = ExpectedSlot(kKindRadar, number);
             RadarReport(number);
-            ASSERT_EQ(CurrentTargetSlot, expected) << "step " << step << " radar " << number;
+            ASSERT_EQ(TargetTable.CurrentTargetSlot, expected) << "step " << step << " radar " << number;
         } else if (o < 97) {
             // A lost target is let go; an AIS slot keeps its MMSI and is taken up again by that vessel.
             FreeTargetSlot(slotPick(random));
@@ -94,15 +94,15 @@ TEST(TargetSlotIndexTest, ASlotOverwrittenBehindTheIndexIsNotTakenForItsOldTarge
 {
     TargetState state;
     AisReport(244000001);
-    ASSERT_EQ(CurrentTargetSlot, 0);
+    ASSERT_EQ(TargetTable.CurrentTargetSlot, 0);
     // The slot is given another target without the table's functions.
     TargetTable[0].id = 244000009;
     TargetTable[0].mmsi = 244000009;
     EXPECT_EQ(FindAisVesselSlot(244000001), -1);
     AisReport(244000001);
-    EXPECT_EQ(CurrentTargetSlot, 1);
+    EXPECT_EQ(TargetTable.CurrentTargetSlot, 1);
     AisReport(244000009);
-    EXPECT_EQ(CurrentTargetSlot, 0);
+    EXPECT_EQ(TargetTable.CurrentTargetSlot, 0);
 }
 
 } // namespace

@@ -54,8 +54,8 @@ protected:
 
 TEST_F(TargetTableFillTest, FillsLosesFreesAndAlertsOnTheWay)
 {
-    TargetSettings.ActivationRange = 10.0f;
-    TargetSettings.LostTargetRange = 5;
+    TargetTable.TargetSettings.ActivationRange = 10.0f;
+    TargetTable.TargetSettings.LostTargetRange = 5;
     constexpr std::uint32_t kFirst = 244000000;
     for (int i = 0; i < kTargetSlots; ++i) {
         ASSERT_EQ(Decode(Report(kFirst + i)), 2) << i;
@@ -67,7 +67,7 @@ TEST_F(TargetTableFillTest, FillsLosesFreesAndAlertsOnTheWay)
     // Full: the next vessel gets no slot, a known one is still updated.
     EXPECT_EQ(Decode(Report(kFirst + kTargetSlots)), 0);
     EXPECT_EQ(Decode(Report(kFirst + 7)), 2);
-    EXPECT_EQ(CurrentTargetSlot, 7);
+    EXPECT_EQ(TargetTable.CurrentTargetSlot, 7);
 
     // Two minutes without reports: lost, and alerted as lost.
     for (int second = 0; second <= 120; ++second)
@@ -90,14 +90,14 @@ TEST_F(TargetTableFillTest, FillsLosesFreesAndAlertsOnTheWay)
         AgeTargets();
     EXPECT_EQ(TargetTable[1500].status, 'X');
     EXPECT_EQ(Used(), 1000) << "active targets within the lost-target range stay";
-    TargetSettings.ActivationRange = 0.0f;
+    TargetTable.TargetSettings.ActivationRange = 0.0f;
     ApplyTargetRangeChange(true);
     AgeTargets();
     EXPECT_EQ(Used(), 0);
 
     // Freed slots are taken again from the first.
     EXPECT_EQ(Decode(Report(kFirst + 5000)), 2);
-    EXPECT_EQ(CurrentTargetSlot, 0);
+    EXPECT_EQ(TargetTable.CurrentTargetSlot, 0);
 }
 
 } // namespace

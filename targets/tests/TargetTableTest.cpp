@@ -54,16 +54,16 @@ std::string ReportAt(std::uint32_t mmsi, double miles, int navStatus = 0, int so
 
 int RadarReportTargetTableTest(std::uint32_t number, float distance, char status = 'T')
 {
-    TargetReport = TargetReportRecord{};
-    TargetReport.number = number;
-    TargetReport.distance = distance;
-    TargetReport.bearing = 0.0f;
-    TargetReport.speed = 10.0f;
-    TargetReport.course = 90.0f;
-    TargetReport.status = status;
-    TargetReport.cpa = 0.5f;
-    TargetReport.tcpa = 12.0f;
-    TargetReport.acquisitionType = 'A';
+    TargetTable.TargetReport = TargetReportRecord{};
+    TargetTable.TargetReport.number = number;
+    TargetTable.TargetReport.distance = distance;
+    TargetTable.TargetReport.bearing = 0.0f;
+    TargetTable.TargetReport.speed = 10.0f;
+    TargetTable.TargetReport.course = 90.0f;
+    TargetTable.TargetReport.status = status;
+    TargetTable.TargetReport.cpa = 0.5f;
+    TargetTable.TargetReport.tcpa = 12.0f;
+    TargetTable.TargetReport.acquisitionType = 'A';
     return UpdateAisTarget(kKindRadar, aisDecoder.AisMessage);
 }
 
@@ -71,8 +71,8 @@ class TargetTableTest : public ::testing::Test {
 protected:
     TargetTableTest()
     {
-        RadarOwnShip[0].antenna = TargetClock.ownPosition;
-        RadarOwnShip[1].antenna = TargetClock.ownPosition;
+        TargetTable.RadarOwnShip[0].antenna = TargetTable.TargetClock.ownPosition;
+        TargetTable.RadarOwnShip[1].antenna = TargetTable.TargetClock.ownPosition;
     }
     TargetState state;
 };
@@ -93,7 +93,7 @@ TEST_F(TargetTableTest, ReportsTakeTheFirstFreeSlotAndUpdateTheirOwn)
 
     TargetTable[1].age = 50;
     EXPECT_EQ(Decode(ReportAt(244000002, 2.5)), 2);
-    EXPECT_EQ(CurrentTargetSlot, 1);
+    EXPECT_EQ(TargetTable.CurrentTargetSlot, 1);
     EXPECT_EQ(TargetTable[1].age, 0);
     EXPECT_NEAR(TargetTable[1].distance, 2.5f, 0.01f);
     EXPECT_EQ(TargetTable[3].id, -1);
@@ -107,14 +107,14 @@ TEST_F(TargetTableTest, AFreedSlotStillHoldingTheMmsiIsRevived)
     TargetTable[0].mmsi = 0;
     FreeTargetSlot(1);
     EXPECT_EQ(Decode(ReportAt(244000002, 2.0)), 2);
-    EXPECT_EQ(CurrentTargetSlot, 1);
+    EXPECT_EQ(TargetTable.CurrentTargetSlot, 1);
     EXPECT_EQ(TargetTable[1].id, 244000002);
     EXPECT_EQ(TargetTable[0].id, -1);
 }
 
 TEST_F(TargetTableTest, ReportsAreIgnoredWithoutOwnPositionOrFromTheOwnMmsi)
 {
-    TargetClock.ownPositionValid = false;
+    TargetTable.TargetClock.ownPositionValid = false;
     EXPECT_EQ(Decode(ReportAt(244000001, 1.0)), 0);
     EXPECT_EQ(RadarReportTargetTableTest(1001, 1.0f), 0);
     EXPECT_EQ(TargetTable[0].id, -1);
@@ -124,8 +124,8 @@ TEST_F(TargetTableTest, FarAisTargetsGetNoSlotOnceTheFirst501AreTaken)
 {
     for (int slot = 0; slot <= 500; ++slot)
         TargetTable[slot].id = 100 + slot;
-    TargetSettings.SleepingHideRange = 20;
-    TargetSettings.ActivationRange = 10.0f;
+    TargetTable.TargetSettings.SleepingHideRange = 20;
+    TargetTable.TargetSettings.ActivationRange = 10.0f;
     EXPECT_EQ(Decode(ReportAt(244000001, 30.0)), 0);
     EXPECT_EQ(TargetTable[501].id, -1);
     EXPECT_EQ(Decode(ReportAt(244000001, 8.0)), 2);
@@ -139,18 +139,18 @@ TEST_F(TargetTableTest, AFullTableRefusesNewTargets)
     for (int slot = 0; slot < kTargetSlots; ++slot)
         TargetTable[slot].id = 100000 + slot;
     EXPECT_EQ(Decode(ReportAt(244000001, 1.0)), 0);
-    EXPECT_EQ(CurrentTargetSlot, -1);
+    EXPECT_EQ(TargetTable.CurrentTargetSlot, -1);
     EXPECT_EQ(RadarReportTargetTableTest(1001, 1.0f), 0);
 }
 
 TEST_F(TargetTableTest, LostReports)
 {
     EXPECT_EQ(RadarReportTargetTableTest(1001, 2.0f, 'L'), 0);
-    EXPECT_EQ(CurrentTargetSlot, 0);
+    EXPECT_EQ(TargetTable.CurrentTargetSlot, 0);
     EXPECT_EQ(TargetTable[0].id, -1) << "a lost report creates nothing";
 
-    TargetSettings.LostTargetRange = 5;
-    TargetSettings.ActivationRange = 10.0f;
+    TargetTable.TargetSettings.LostTargetRange = 5;
+    TargetTable.TargetSettings.ActivationRange = 10.0f;
     RadarReportTargetTableTest(1001, 2.0f);
     EXPECT_EQ(RadarReportTargetTableTest(1001, 2.0f, 'E'), 2);
     EXPECT_EQ(TargetTable[0].age, 61);
@@ -176,8 +176,8 @@ class TargetAgeingTest : public TargetTableTest, public ::testing::WithParamInte
 TEST_P(TargetAgeingTest, LostThenExpiredThenFreed)
 {
     const AgeCase& c = GetParam();
-    TargetSettings.LostTargetRange = 5;
-    TargetSettings.ActivationRange = 10.0f;
+    TargetTable.TargetSettings.LostTargetRange = 5;
+    TargetTable.TargetSettings.ActivationRange = 10.0f;
     Decode(ReportAt(244000001, 1.0, c.navStatus, c.sog));
     if (c.staticReceived)
         TargetTable[0].staticData.epfd = 1;
@@ -227,8 +227,8 @@ TEST_F(TargetTableTest, RadarAndStationTargetsAgeByTheirOwnLimits)
 
 TEST_F(TargetTableTest, LostTargetsBeyondTheLostRangeOrSleepingExpireAtOnce)
 {
-    TargetSettings.LostTargetRange = 2;
-    TargetSettings.ActivationRange = 10.0f;
+    TargetTable.TargetSettings.LostTargetRange = 2;
+    TargetTable.TargetSettings.ActivationRange = 10.0f;
     Decode(ReportAt(244000001, 1.0)); // near and active
     Decode(ReportAt(244000002, 3.0)); // beyond the lost range
     TargetTable[0].age = TargetTable[1].age = 120;
@@ -237,9 +237,9 @@ TEST_F(TargetTableTest, LostTargetsBeyondTheLostRangeOrSleepingExpireAtOnce)
     EXPECT_EQ(TargetTable[1].id, -1) << "expired and freed in one step";
 
     // "0 (off)": no distance limit, the far target is kept as lost.
-    TargetSettings.LostTargetRange = 0;
+    TargetTable.TargetSettings.LostTargetRange = 0;
     Decode(ReportAt(244000002, 3.0));
-    const int far = CurrentTargetSlot;
+    const int far = TargetTable.CurrentTargetSlot;
     TargetTable[far].age = 120;
     AgeTargets();
     EXPECT_EQ(TargetTable[far].status, 'L');
@@ -249,12 +249,12 @@ TEST_F(TargetTableTest, LostTargetsBeyondTheLostRangeOrSleepingExpireAtOnce)
 TEST_F(TargetTableTest, ReplayWithoutPlayingHoldsTheAge)
 {
     Decode(ReportAt(244000001, 1.0));
-    TargetClock.replayMode = true;
+    TargetTable.TargetClock.replayMode = true;
     for (int i = 0; i < 500; ++i)
         AgeTargets();
     EXPECT_EQ(TargetTable[0].age, 0);
     EXPECT_EQ(TargetTable[0].status, 'T');
-    TargetClock.replayPlaying = true;
+    TargetTable.TargetClock.replayPlaying = true;
     AgeTargets();
     EXPECT_EQ(TargetTable[0].age, 1);
 }
@@ -266,11 +266,11 @@ TEST_F(TargetTableTest, SimulatedTargetsMoveAndAreDroppedAfterTwoDays)
     t.kind = kKindSimulated;
     t.speed = 10.0f;
     t.course = 90.0f;
-    t.trackPos[kTrackPoints] = TargetClock.ownPosition;
-    t.trackTime[kTrackPoints] = TargetClock.now - 3600;
+    t.trackPos[kTrackPoints] = TargetTable.TargetClock.ownPosition;
+    t.trackTime[kTrackPoints] = TargetTable.TargetClock.now - 3600;
     AgeTargets();
     double distance = 0.0, azimuth = 0.0;
-    InvPosComputation(&TargetClock.ownPosition, &t.pos, &distance, &azimuth, 0);
+    InvPosComputation(&TargetTable.TargetClock.ownPosition, &t.pos, &distance, &azimuth, 0);
     EXPECT_NEAR(distance, 10.0, 0.01);
     EXPECT_NEAR(rad2deg(azimuth), 90.0, 0.2);
     EXPECT_EQ(t.status, 0) << "simulated targets are not aged to lost";
@@ -283,47 +283,47 @@ TEST_F(TargetTableTest, SimulatedTargetsMoveAndAreDroppedAfterTwoDays)
 TEST_F(TargetTableTest, TracksKeepTheNewest119Points)
 {
     Decode(ReportAt(244000001, 1.0));
-    TargetSettings.TrackInterval = 0;
+    TargetTable.TargetSettings.TrackInterval = 0;
     Arpa_typ& t = TargetTable[0];
     for (int i = 0; i < 120; ++i) {
-        TargetClock.minute = (i + 1) % 60;
-        TargetClock.now += 60;
-        TargetClock.inputArrived = true;
+        TargetTable.TargetClock.minute = (i + 1) % 60;
+        TargetTable.TargetClock.now += 60;
+        TargetTable.TargetClock.inputArrived = true;
         RecordTargetTracks();
     }
     EXPECT_EQ(t.trackCount, 119);
-    const std::int32_t last = TargetClock.now;
+    const std::int32_t last = TargetTable.TargetClock.now;
     EXPECT_EQ(t.trackTime[118], last);
     EXPECT_EQ(t.trackTime[0], last - 118 * 60) << "the first recording was dropped";
     EXPECT_EQ(t.trackCourse[0], 900);
     EXPECT_EQ(t.trackSpeed[0], 120);
 
     // No input since the last minute, or the same minute: nothing recorded.
-    TargetClock.minute = 5;
+    TargetTable.TargetClock.minute = 5;
     RecordTargetTracks();
     EXPECT_EQ(t.trackTime[118], last);
-    TargetClock.inputArrived = true;
-    TargetClock.now += 60;
+    TargetTable.TargetClock.inputArrived = true;
+    TargetTable.TargetClock.now += 60;
     RecordTargetTracks();
-    EXPECT_EQ(t.trackTime[118], TargetClock.now);
-    TargetClock.inputArrived = true;
-    TargetClock.now += 1;
+    EXPECT_EQ(t.trackTime[118], TargetTable.TargetClock.now);
+    TargetTable.TargetClock.inputArrived = true;
+    TargetTable.TargetClock.now += 1;
     RecordTargetTracks();
-    EXPECT_EQ(t.trackTime[118], TargetClock.now - 1);
+    EXPECT_EQ(t.trackTime[118], TargetTable.TargetClock.now - 1);
 }
 
 TEST_F(TargetTableTest, TrackPointsFollowTheInterval)
 {
     Decode(ReportAt(244000001, 1.0));
-    TargetSettings.TrackInterval = 3;
+    TargetTable.TargetSettings.TrackInterval = 3;
     struct Step {
         int minute;
         int count;
     };
     for (const Step& s :
          {Step{10, 1}, Step{12, 1}, Step{13, 1}, Step{14, 2}, Step{17, 2}, Step{18, 3}, Step{2, 4}}) {
-        TargetClock.minute = s.minute;
-        TargetClock.inputArrived = true;
+        TargetTable.TargetClock.minute = s.minute;
+        TargetTable.TargetClock.inputArrived = true;
         RecordTargetTracks();
         EXPECT_EQ(TargetTable[0].trackCount, s.count) << "minute " << s.minute;
     }
@@ -364,8 +364,8 @@ TEST_F(TargetTableTest, RangeChangesDropFarTargetsInTheCrowdedPart)
     Decode(ReportAt(244000001, 30.0)); // slot 0
     Decode(ReportAt(244000002, 30.0)); // slot 501
     Decode(ReportAt(244000003, 5.0));  // slot 502
-    TargetSettings.SleepingHideRange = 20;
-    TargetSettings.ActivationRange = 10.0f;
+    TargetTable.TargetSettings.SleepingHideRange = 20;
+    TargetTable.TargetSettings.ActivationRange = 10.0f;
     ApplyTargetRangeChange(true);
     EXPECT_EQ(TargetTable[0].age, 0);
     EXPECT_EQ(TargetTable[501].age, 600);
@@ -402,8 +402,8 @@ TEST_F(TargetTableTest, RepeatedReportsDoNotOverrideDirectOnes)
 
 TEST_F(TargetTableTest, VesselWatchAlertFollowsCrossings)
 {
-    TargetSettings.AisVesselWatch = 1;
-    TargetSettings.AisDisplayOn = true;
+    TargetTable.TargetSettings.AisVesselWatch = 1;
+    TargetTable.TargetSettings.AisDisplayOn = true;
     bool crossing = true;
     TargetHooks.findCrossedObject = [&](const GeoPoint&, const GeoPoint&) { return crossing ? 17 : 0; };
     Decode(ReportAt(244000001, 1.0));
@@ -415,11 +415,11 @@ TEST_F(TargetTableTest, VesselWatchAlertFollowsCrossings)
 
 TEST_F(TargetTableTest, ProprietaryTargetsArePlacedByTheirDegrees)
 {
-    TargetReport = TargetReportRecord{};
-    TargetReport.number = 9004;
-    TargetReport.longitude = 5.0;
-    TargetReport.latitude = 52.1;
-    std::snprintf(TargetReport.label, sizeof TargetReport.label, "STREAMER 4");
+    TargetTable.TargetReport = TargetReportRecord{};
+    TargetTable.TargetReport.number = 9004;
+    TargetTable.TargetReport.longitude = 5.0;
+    TargetTable.TargetReport.latitude = 52.1;
+    std::snprintf(TargetTable.TargetReport.label, sizeof TargetTable.TargetReport.label, "STREAMER 4");
     EXPECT_EQ(UpdateAisTarget(kKindProprietary, aisDecoder.AisMessage), 2);
     EXPECT_EQ(TargetTable[0].kind, kKindProprietary);
     EXPECT_STREQ(TargetTable[0].label, "STREAMER 4");
@@ -441,7 +441,7 @@ TEST_F(TargetTableTest, ChartRefreshComputesCpaAndMarksRadarCpaAlarms)
     EXPECT_NEAR(TargetTable[0].tcpa, 0.0f, 0.5f);
     EXPECT_EQ(TargetTable[1].alertState, kAlertStateRadarCpa);
     EXPECT_EQ(TargetTable[0].alertState, 0) << "only radar targets keep the radar CPA state";
-    TargetClock.ownPositionValid = false;
+    TargetTable.TargetClock.ownPositionValid = false;
     RefreshChartTargets(0.0f, 0.0f);
     EXPECT_EQ(TargetTable[0].cpa, kNotAvailable);
 }
@@ -452,15 +452,15 @@ namespace {
 
 TEST_F(TargetTableTest, TtmWhileTtdIsFreshOnlyTakesCpaReferenceAndAcquisition)
 {
-    TargetReport = TargetReportRecord{};
-    TargetReport.number = 2005;
-    TargetReport.distance = 2.0f;
-    TargetReport.bearing = 90.0f;
-    TargetReport.speed = 8.0f;
-    TargetReport.course = 180.0f;
-    TargetReport.fromTtd = true;
-    TargetReport.ttdStatusCode = 2;
-    TargetReport.ttdStabilised = true;
+    TargetTable.TargetReport = TargetReportRecord{};
+    TargetTable.TargetReport.number = 2005;
+    TargetTable.TargetReport.distance = 2.0f;
+    TargetTable.TargetReport.bearing = 90.0f;
+    TargetTable.TargetReport.speed = 8.0f;
+    TargetTable.TargetReport.course = 180.0f;
+    TargetTable.TargetReport.fromTtd = true;
+    TargetTable.TargetReport.ttdStatusCode = 2;
+    TargetTable.TargetReport.ttdStabilised = true;
     aisDecoder.AisMessage.heading = 1800;
     aisDecoder.AisMessage.aisFlags = 7; // correlation number
     ASSERT_EQ(UpdateAisTarget(kKindRadar, aisDecoder.AisMessage), 2);
@@ -472,17 +472,17 @@ TEST_F(TargetTableTest, TtmWhileTtdIsFreshOnlyTakesCpaReferenceAndAcquisition)
     EXPECT_EQ(t.sog, 80);
     EXPECT_EQ(t.cog, 1800);
 
-    RadarOwnShip[0].ttdFresh = 5;
+    TargetTable.RadarOwnShip[0].ttdFresh = 5;
     const GeoPoint before = t.pos;
-    TargetReport = TargetReportRecord{};
-    TargetReport.number = 2005;
-    TargetReport.distance = 5.0f;
-    TargetReport.speed = 20.0f;
-    TargetReport.course = 10.0f;
-    TargetReport.cpa = 0.3f;
-    TargetReport.tcpa = 4.0f;
-    TargetReport.referenceTarget = true;
-    TargetReport.acquisitionType = 'M';
+    TargetTable.TargetReport = TargetReportRecord{};
+    TargetTable.TargetReport.number = 2005;
+    TargetTable.TargetReport.distance = 5.0f;
+    TargetTable.TargetReport.speed = 20.0f;
+    TargetTable.TargetReport.course = 10.0f;
+    TargetTable.TargetReport.cpa = 0.3f;
+    TargetTable.TargetReport.tcpa = 4.0f;
+    TargetTable.TargetReport.referenceTarget = true;
+    TargetTable.TargetReport.acquisitionType = 'M';
     EXPECT_EQ(UpdateAisTarget(kKindRadar, aisDecoder.AisMessage), 2);
     EXPECT_EQ(t.pos, before);
     EXPECT_FLOAT_EQ(t.speed, 8.0f);
@@ -493,7 +493,7 @@ TEST_F(TargetTableTest, TtmWhileTtdIsFreshOnlyTakesCpaReferenceAndAcquisition)
     EXPECT_TRUE(t.flags & kFlagFromTtd);
 
     // Once the TTD data are stale the TTM report takes over.
-    RadarOwnShip[0].ttdFresh = 0;
+    TargetTable.RadarOwnShip[0].ttdFresh = 0;
     EXPECT_EQ(UpdateAisTarget(kKindRadar, aisDecoder.AisMessage), 2);
     EXPECT_FALSE(t.flags & kFlagFromTtd);
     EXPECT_EQ(t.aisFlags, 0);
@@ -506,14 +506,14 @@ TEST_F(TargetTableTest, RelativeBearingAndMotionBecomeTrue)
     OwnShipState.headingCopy = 90.0f;
     OwnShipState.cog = 90.0f;
     OwnShipState.sog = 10.0f;
-    TargetReport = TargetReportRecord{};
-    TargetReport.number = 1007;
-    TargetReport.distance = 1.0f;
-    TargetReport.bearing = 0.0f; // dead ahead
-    TargetReport.bearingRef = 'R';
-    TargetReport.courseRef = 'R';
-    TargetReport.speed = 10.0f; // closing on us at our own speed: stopped over ground
-    TargetReport.course = 270.0f;
+    TargetTable.TargetReport = TargetReportRecord{};
+    TargetTable.TargetReport.number = 1007;
+    TargetTable.TargetReport.distance = 1.0f;
+    TargetTable.TargetReport.bearing = 0.0f; // dead ahead
+    TargetTable.TargetReport.bearingRef = 'R';
+    TargetTable.TargetReport.courseRef = 'R';
+    TargetTable.TargetReport.speed = 10.0f; // closing on us at our own speed: stopped over ground
+    TargetTable.TargetReport.course = 270.0f;
     ASSERT_EQ(UpdateAisTarget(kKindRadar, aisDecoder.AisMessage), 2);
     const Arpa_typ& t = TargetTable[0];
     EXPECT_NEAR(t.bearing, 90.0f, 0.2f);
@@ -528,26 +528,26 @@ TEST(ToTrueMotionTest, AddsTheOwnVelocity)
     OwnShipState = OwnShipSensorState{};
     OwnShipState.cog = 0.0f;
     OwnShipState.sog = 10.0f;
-    RadarOwnShip[0] = RadarOwnShipRecord{};
-    TargetReport = TargetReportRecord{};
-    TargetReport.speed = 10.0f;
-    TargetReport.course = 90.0f;
+    TargetTable.RadarOwnShip[0] = RadarOwnShipRecord{};
+    TargetTable.TargetReport = TargetReportRecord{};
+    TargetTable.TargetReport.speed = 10.0f;
+    TargetTable.TargetReport.course = 90.0f;
     ToTrueMotion(0, false, false);
-    EXPECT_NEAR(TargetReport.speed, std::sqrt(200.0f), 1e-4f);
-    EXPECT_NEAR(TargetReport.course, 45.0f, 1e-4f);
+    EXPECT_NEAR(TargetTable.TargetReport.speed, std::sqrt(200.0f), 1e-4f);
+    EXPECT_NEAR(TargetTable.TargetReport.course, 45.0f, 1e-4f);
 
     // Fresh own-ship data of the radar replace the own course and speed.
-    RadarOwnShip[1].osdFresh = 3;
-    RadarOwnShip[1].course = 180.0f;
-    RadarOwnShip[1].speed = 5.0f;
-    RadarOwnShip[1].courseRef = 'B';
-    RadarOwnShip[1].speedRef = 'B';
-    TargetReport.speed = 5.0f;
-    TargetReport.course = 270.0f;
+    TargetTable.RadarOwnShip[1].osdFresh = 3;
+    TargetTable.RadarOwnShip[1].course = 180.0f;
+    TargetTable.RadarOwnShip[1].speed = 5.0f;
+    TargetTable.RadarOwnShip[1].courseRef = 'B';
+    TargetTable.RadarOwnShip[1].speedRef = 'B';
+    TargetTable.TargetReport.speed = 5.0f;
+    TargetTable.TargetReport.course = 270.0f;
     ToTrueMotion(1, false, false);
-    EXPECT_NEAR(TargetReport.speed, std::sqrt(50.0f), 1e-4f);
-    EXPECT_NEAR(TargetReport.course, 225.0f, 1e-4f);
-    RadarOwnShip[1] = RadarOwnShipRecord{};
+    EXPECT_NEAR(TargetTable.TargetReport.speed, std::sqrt(50.0f), 1e-4f);
+    EXPECT_NEAR(TargetTable.TargetReport.course, 225.0f, 1e-4f);
+    TargetTable.RadarOwnShip[1] = RadarOwnShipRecord{};
 }
 
 } // namespace

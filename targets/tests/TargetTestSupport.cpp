@@ -23,16 +23,16 @@ namespace {
 
 void ResetGlobals()
 {
-    std::memset(static_cast<void*>(TargetTable), 0, sizeof TargetTable);
+    std::memset(static_cast<void*>(TargetTable.entries), 0, sizeof TargetTable.entries);
     ResetTargetTable();
     ResetTargetTableCounters();
-    ShownTarget = -1;
-    CurrentTargetSlot = -1;
-    TargetSettings = TargetSettingsRecord{};
-    TargetClock = TargetClockRecord{};
+    TargetTable.ShownTarget = -1;
+    TargetTable.CurrentTargetSlot = -1;
+    TargetTable.TargetSettings = TargetSettingsRecord{};
+    TargetTable.TargetClock = TargetClockRecord{};
     TargetHooks = TargetHooksRecord{};
-    TargetReport = TargetReportRecord{};
-    RadarOwnShip[0] = RadarOwnShip[1] = RadarOwnShipRecord{};
+    TargetTable.TargetReport = TargetReportRecord{};
+    TargetTable.RadarOwnShip[0] = TargetTable.RadarOwnShip[1] = RadarOwnShipRecord{};
     aisDecoder.AisDecoderHooks = AisDecoderHooksRecord{};
     aisDecoder.AisMessage = AisMessageRecord{};
     aisDecoder.AisMessageText[0] = '\0';
@@ -54,9 +54,9 @@ TargetState::TargetState()
 {
     ResetGlobals();
     AlarmMgr = &alarms;
-    TargetClock.ownPositionValid = true;
-    TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
-    TargetClock.now = 1600000000;
+    TargetTable.TargetClock.ownPositionValid = true;
+    TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
+    TargetTable.TargetClock.now = 1600000000;
 }
 
 TargetState::~TargetState()

@@ -41,7 +41,7 @@ TEST_F(CrossingAlarmsTest, LinesAreAlarmsByTheirTypeLessAHundred)
         const std::int32_t id = Line(c.type, {At(54.1, 10.0), At(53.9, 10.0)});
         EXPECT_EQ(Cross(9.9, 10.1), c.alarm ? 1 : 0);
         if (c.alarm)
-            EXPECT_EQ(ObjectRecord.id, id) << "the crossed object is left in the shared record";
+            EXPECT_EQ(DbObj.ObjectRecord.id, id) << "the crossed object is left in the shared record";
         EXPECT_EQ(Cross(9.8, 9.9), 0) << "short of the line";
         DbObj.DeleteUserObject(kObjLine, id);
     }

@@ -2,7 +2,7 @@
 #include "userdb/tests/UserDbFixture.h"
 
 #include "userdb/RouteIdBase.h"
-#include "userdb/TrackDialogState.h"
+#include "userdb/TDbObj.h"
 
 #include <filesystem>
 #include <fstream>
@@ -168,10 +168,10 @@ TEST_F(UserDatabaseTest, NewIdsStartAtTheirRangeAndClearLeftovers)
         {kRangeReceived, false, 200001}, {kObjCircle, false, 1},
     };
     for (const Case& c : cases) {
-        StationRouteIds.RouteIdBaseInUse = c.routeBase;
+        DbObj.StationRouteIds.RouteIdBaseInUse = c.routeBase;
         EXPECT_EQ(DbObj.NewObjectId(c.range), c.expected) << c.range;
     }
-    StationRouteIds.RouteIdBaseInUse = false;
+    DbObj.StationRouteIds.RouteIdBaseInUse = false;
     const std::int32_t random = DbObj.NewObjectId(kRangeRandom);
     EXPECT_GT(random, 100000);
     EXPECT_LE(random, 100100);
@@ -255,14 +255,14 @@ TEST_F(UserDatabaseTest, RecentLongTracksAreKept)
     EXPECT_TRUE(messages.empty());
 
     // With the past-track dialog's warn-once flag set, a refused deletion warns once.
-    TrackDlgWarnOnce = true;
+    DbObj.TrackDlgWarnOnce = true;
     DbObj.DeleteUserObject(kObjTrack, 1003);
     DbObj.DeleteUserObject(kObjTrack, 1003);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Info !");
     EXPECT_EQ(messages[0].number, 22);
     EXPECT_EQ(messages[0].section, "AuxText");
-    EXPECT_FALSE(TrackDlgWarnOnce);
+    EXPECT_FALSE(DbObj.TrackDlgWarnOnce);
 
     // The track being recorded is never deleted.
     SetupParameters.user_track_id = 1001;

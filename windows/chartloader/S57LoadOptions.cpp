@@ -60,7 +60,7 @@ void TCIMainWin::ConnectS57Options()
     connect(ComboBoxS57SelDB, &QComboBox::currentTextChanged, this, [this] { ComboBoxS57SelDBChange(); });
     // Either monitoring box switches the 1-click update monitor at once; the settings file keeps it.
     for (QCheckBox* box : {cbUpdateMonitorDisable, cbUpdateMonitorDisable2})
-        connect(box, &QCheckBox::clicked, this, [box] {
+        connect(box, &QCheckBox::clicked, this, [this, box] {
             UpdateMonitorDisabled = box->isChecked();
             MainIniValues.DisableChartUpdateMonitor = UpdateMonitorDisabled;
         });

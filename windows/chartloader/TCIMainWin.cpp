@@ -52,7 +52,6 @@
 #include <cstdio>
 
 TCIMainWin* CIMainWin = nullptr;
-bool UpdateMonitorDisabled = false;
 
 namespace {
 
@@ -373,7 +372,7 @@ TCIMainWin::~TCIMainWin()
         g_s57Importer->Cancel();
     LoadAbortRequested = true;
     // The progress record and the objects must outlive the job that writes to them.
-    while (RunningLoaderJobs > 0) {
+    while (ChartLoadThread::RunningLoaderJobs > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }

@@ -311,6 +311,8 @@ public:
     int MinHeight = 399;
     int FixedHeight = 0;
     bool IncludeAioPending = false;
+    // The operator switched the 1-click chart update monitor off (setting "disable_chart_update_monitor").
+    bool UpdateMonitorDisabled = false;
     // Result colour pairs (background, text): light red, yellow and green by day, the window colour at dusk
     // and night; the text always the window-text colour.
     QColor ErrorColour, ErrorTextColour, WarningColour, WarningTextColour, GoodColour, GoodTextColour;
@@ -353,11 +355,5 @@ private:
     bool noticeHeld_ = false;
 };
 
-// The operator switched the 1-click chart update monitor off (setting "disable_chart_update_monitor").
-extern bool UpdateMonitorDisabled;
-
 // The one Chart Loader window; null until created.
 extern TCIMainWin* CIMainWin;
-// Loader jobs whose thread has not ended yet.
-#include <atomic>
-extern std::atomic<int> RunningLoaderJobs;

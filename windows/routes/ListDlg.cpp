@@ -366,24 +366,24 @@ void TListDlg::StorePosition()
     if (objectEntry.ObjectPointCount == 0 &&
         !(route && r.id != 0 && !ReadUserPoints(static_cast<std::int32_t>(r.id)).empty())) {
         // The first point: the object is created with it.
-        ObjectRecord = UserObjectRecord{};
+        DbObj.ObjectRecord = UserObjectRecord{};
         if (route) {
-            ObjectRecord.kind = kObjRoute;
-            ObjectRecord.type = 2;
-            ObjectRecord.id = DbObj.NewObjectId(kObjRoute);
-            r.id = static_cast<std::uint32_t>(ObjectRecord.id);
+            DbObj.ObjectRecord.kind = kObjRoute;
+            DbObj.ObjectRecord.type = 2;
+            DbObj.ObjectRecord.id = DbObj.NewObjectId(kObjRoute);
+            r.id = static_cast<std::uint32_t>(DbObj.ObjectRecord.id);
         } else {
-            ObjectRecord.kind = kObjLine;
-            ObjectRecord.type = static_cast<std::uint16_t>(cursorModes.LineChoice.colour);
-            ObjectRecord.id = DbObj.NewObjectId(kObjLine);
-            objectEntry.EditedLineId = ObjectRecord.id;
+            DbObj.ObjectRecord.kind = kObjLine;
+            DbObj.ObjectRecord.type = static_cast<std::uint16_t>(cursorModes.LineChoice.colour);
+            DbObj.ObjectRecord.id = DbObj.NewObjectId(kObjLine);
+            objectEntry.EditedLineId = DbObj.ObjectRecord.id;
         }
-        ObjectRecord.firstLat = lat;
-        ObjectRecord.firstLon = lon;
-        ObjectRecord.time = static_cast<std::uint32_t>(tickClock.TickTime);
-        while (UserIsam.AddRecord(kObjectFile, &ObjectRecord) == kIsamDuplicateKey)
-            ++ObjectRecord.firstLon;
-        PickedObjectRecord = ObjectRecord;
+        DbObj.ObjectRecord.firstLat = lat;
+        DbObj.ObjectRecord.firstLon = lon;
+        DbObj.ObjectRecord.time = static_cast<std::uint32_t>(tickClock.TickTime);
+        while (UserIsam.AddRecord(kObjectFile, &DbObj.ObjectRecord) == kIsamDuplicateKey)
+            ++DbObj.ObjectRecord.firstLon;
+        DbObj.PickedObjectRecord = DbObj.ObjectRecord;
         SetToolWindowVisible("QueryDlg", true);
     }
     ObjectPointRecord p{};

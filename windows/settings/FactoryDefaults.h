@@ -1,13 +1,7 @@
 // The operator's control settings of the main window back to their standard-specified defaults.
 #pragma once
 
-#include <cstdint>
-
 class TForm1;
-
-// The number of the route that the settings named at start for route slot 1 (0 none); the defaults show it
-// again while the slot is empty.
-extern std::int32_t RememberedRoute;
 
 // Every default in its order, through the main window's controls and handlers. The caller holds the main
 // view's drawing around it. A step that throws ends the defaults there; the steps done stay.

@@ -31,8 +31,9 @@ constexpr int kSimulatedIdCount = 999; // simulated targets are numbered 1..999,
 
 bool ShowsSimulatedTarget()
 {
-    return ArpaDlg && ArpaDlg->isVisible() && ShownTarget >= 0 && ShownTarget < kTargetSlots &&
-           TargetTable[ShownTarget].id != -1 && TargetTable[ShownTarget].kind == kKindSimulated;
+    return ArpaDlg && ArpaDlg->isVisible() && TargetTable.ShownTarget >= 0 &&
+           TargetTable.ShownTarget < kTargetSlots && TargetTable[TargetTable.ShownTarget].id != -1 &&
+           TargetTable[TargetTable.ShownTarget].kind == kKindSimulated;
 }
 
 QSpinBox* UpDown(QWidget* parent, const char* name, int maximum, bool wrap)
@@ -186,7 +187,7 @@ void TSimDlg::StartNew()
 void TSimDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    const int slot = editedSlot_ = !newRequested_ && ShowsSimulatedTarget() ? ShownTarget : -1;
+    const int slot = editedSlot_ = !newRequested_ && ShowsSimulatedTarget() ? TargetTable.ShownTarget : -1;
     int course = 0;
     Speed = 0.0f;
     if (slot >= 0) {

@@ -16,7 +16,7 @@
 #include "targets/TrackSoundingsExport.h"
 #include "userdb/SelectionDatePicker.h"
 #include "userdb/TDbObj.h"
-#include "userdb/TrackDialogState.h"
+#include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QCheckBox>
@@ -400,7 +400,7 @@ TTrackDlg::TTrackDlg(QWidget* owner)
     connect(pnColor, &QPushButton::clicked, this, colourMode);
     connect(btnDel, &QPushButton::clicked, this, [this] {
         cursorModes.CursorActionMode = 1;
-        TrackDlgWarnOnce = true;
+        DbObj.TrackDlgWarnOnce = true;
         EndWith(true);
     });
 }

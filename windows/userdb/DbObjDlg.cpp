@@ -388,7 +388,7 @@ void TDbObjDlg::btnSelectClick(bool reversed)
     if (line < 0)
         return;
     // A route appended reversed is named with the button's caption, in the language shown.
-    RetourCaption = ToCp1252(btnRetour->text());
+    UserDrawing.RetourCaption = ToCp1252(btnRetour->text());
     if (UserDrawing.SelectionListState == kStateRoutes + kFilled) {
         // The row listed on that line: a search lists only some rows, in their sorted order.
         const auto row = std::find_if(rows_.begin(), rows_.end(),

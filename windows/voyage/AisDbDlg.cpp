@@ -6,7 +6,6 @@
 #include "state/MainWindowLink.h"
 #include "state/TickClock.h"
 #include "voyage/AisRegister.h"
-#include "voyage/ReplayApply.h"
 #include "windows/voyage/ReplayDlg.h"
 
 #include <QDateEdit>
@@ -243,7 +242,8 @@ void TAisDbDlg::ShowRecord()
     edMmsi->setText(QString::number(r.mmsi));
     edImo->setText(QStringLiteral("%1").arg(r.imo, 9, 10, QLatin1Char('0')));
     edCall->setText(FromCp1252(FieldText(r.callSign, sizeof r.callSign)));
-    ReplayVesselToCentre = r.mmsi;
+    if (ReplayDlg)
+        ReplayDlg->ReplayVesselToCentre = r.mmsi;
     const std::int64_t ago =
         static_cast<std::int64_t>(tickClock.TickTime) - static_cast<std::int64_t>(r.lastUpdate);
     lastHeard = QDateTime::currentDateTime().addSecs(-ago);
@@ -257,11 +257,11 @@ void TAisDbDlg::btnShowClick()
     MainWindowLink* main = MainWindow();
     if (edMmsi->text().isEmpty() || !main || !ReplayDlg)
         return;
-    const std::int64_t vessel = ReplayVesselToCentre;
+    const std::int64_t vessel = ReplayDlg->ReplayVesselToCentre;
     QAbstractButton* replay = main->Control(MainControl::btnReplay).top;
     replay->setChecked(true);
     main->Run(MainCommand::btnReplayClick, replay);
-    ReplayVesselToCentre = vessel;
+    ReplayDlg->ReplayVesselToCentre = vessel;
     ReplayDlg->dtDate->setDate(lastHeard.date());
     ReplayDlg->dtTime->setTime(QTime(lastHeard.time().hour(), lastHeard.time().minute()));
     ReplayDlg->btnStartClick();

@@ -190,7 +190,7 @@ bool TReplayDlg::ReplayStep()
     const ReplayRead read = Reader.ReadMinute(&minute_);
     bool targets = false;
     for (const ReplayRecord& r : minute_) {
-        const ReplayApplied applied = ApplyReplayRecord(r);
+        const ReplayApplied applied = ApplyReplayRecord(r, ReplayVesselToCentre);
         targets = targets || applied.target;
         if (applied.centre && g_map && MainWindow()) {
             const MainControlPair autoPair = MainWindow()->Control(MainControl::AutoBtn);
@@ -252,7 +252,7 @@ void TReplayDlg::btnSpdClick()
     btnStart->setEnabled(!Running);
     dtDate->setEnabled(!Running);
     dtTime->setEnabled(!Running);
-    TargetClock.replayPlaying = Running;
+    TargetTable.TargetClock.replayPlaying = Running;
 }
 
 void TReplayDlg::dtTimeChange()
@@ -271,7 +271,7 @@ int TReplayDlg::TakeDeadReckoningFactor()
 
 void TReplayDlg::SecondTick()
 {
-    TargetClock.replayMode = Reader.IsOpen();
+    TargetTable.TargetClock.replayMode = Reader.IsOpen();
     ++ReplayTickCount;
     if (ReplayTickCount >= StepSeconds) {
         ReplayTickCount = 0;

@@ -53,6 +53,9 @@ public:
     int ReplayTickCount = 0;
     QDate ReplayDate;
     ReplayReader Reader;
+    // The vessel the chart centres on when its first replayed record arrives (the AIS register's choice);
+    // -1 none.
+    std::int64_t ReplayVesselToCentre = -1;
 
 protected:
     void showEvent(QShowEvent* event) override;

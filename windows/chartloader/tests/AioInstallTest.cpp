@@ -3,6 +3,7 @@
 // removed again with "Remove Installed"; a damaged set is refused without a half database.
 #include "windows/chartloader/TCIMainWin.h"
 
+#include "chartloader/ChartLoadThread.h"
 #include "chartloader/tests/OverlayTestSet.h"
 #include "devtools/overlayset/DemoSigning.h"
 #include "devtools/testsupport/TestSupport.h"
@@ -263,7 +264,7 @@ TEST_F(AioInstall, AStickCarryingTheOverlayLoadsItsChartsThenTheOverlay)
     window->ButtonOstrelLoadCharts->click();
     ASSERT_TRUE(testsupport::WaitUntil([] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return RunningLoaderJobs == 0;
+        return ChartLoadThread::RunningLoaderJobs == 0;
     }));
     QCoreApplication::processEvents();
     ASSERT_EQ(window->ButtonProcessingStop->text(), "Load AIO");

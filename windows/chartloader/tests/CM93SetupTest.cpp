@@ -4,6 +4,7 @@
 // edition.
 #include "windows/chartloader/TCIMainWin.h"
 
+#include "chartloader/ChartLoadThread.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/SetupManager.h"
 #include "devtools/cm93medium/CM93Medium.h"
@@ -175,7 +176,7 @@ protected:
     void Start()
     {
         window->btnDBExecute->click();
-        ASSERT_TRUE(testsupport::WaitUntil([] { return RunningLoaderJobs == 0; }));
+        ASSERT_TRUE(testsupport::WaitUntil([] { return ChartLoadThread::RunningLoaderJobs == 0; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(window->LabelProcessing->text(), "Finished");
         EXPECT_FALSE(LoadInProgress);
@@ -280,7 +281,7 @@ TEST_F(CM93Setup, MediumIsExaminedAgainstTheInstalledEdition)
     ASSERT_TRUE(window->radRemove->isChecked());
     EXPECT_FALSE(window->radRemove->isEnabled());
     window->btnDBExecute->click();
-    EXPECT_EQ(RunningLoaderJobs, 0);
+    EXPECT_EQ(ChartLoadThread::RunningLoaderJobs, 0);
     EXPECT_TRUE(questions.empty());
 }
 
@@ -439,7 +440,7 @@ TEST_F(CM93Setup, UpdateMonitorOffersANewerIssueAndOneClickLoadsIt)
     EXPECT_EQ(same.NoticeText, "");
 
     window->OneClickLoad(next, "");
-    ASSERT_TRUE(testsupport::WaitUntil([] { return RunningLoaderJobs == 0; }));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return ChartLoadThread::RunningLoaderJobs == 0; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(Installed("World")->edition, 4);
     EXPECT_EQ(window->ButtonProcessingStop->text(), "Close");

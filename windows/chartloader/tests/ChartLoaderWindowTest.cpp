@@ -5,6 +5,7 @@
 
 #include "chartengine/DatasetFields.h"
 #include "chartengine/tests/ViewHarness.h"
+#include "chartloader/ChartLoadThread.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "engine/ChartEngineClasses.h"
 #include "engine/ChartEngineIds.h"
@@ -84,11 +85,11 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
-        while (RunningLoaderJobs > 0 && clock.elapsed() < 300000) {
+        while (ChartLoadThread::RunningLoaderJobs > 0 && clock.elapsed() < 300000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(2);
         }
-        ASSERT_EQ(RunningLoaderJobs, 0);
+        ASSERT_EQ(ChartLoadThread::RunningLoaderJobs, 0);
         QCoreApplication::processEvents();
     }
     void Load()

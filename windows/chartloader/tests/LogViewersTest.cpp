@@ -163,7 +163,7 @@ TEST_F(LoaderViewers, MonitoringSwitchAndAVisibleLoaderKeepTheMonitorAndItsNotic
 
     // Hidden, with the switch ticked: still no monitor, and the settings file is told.
     window->cbUpdateMonitorDisable->click();
-    EXPECT_TRUE(UpdateMonitorDisabled);
+    EXPECT_TRUE(window->UpdateMonitorDisabled);
     EXPECT_TRUE(MainIniValues.DisableChartUpdateMonitor);
     window->hide();
     window->StartUpdateMonitor(folder, "");
@@ -174,6 +174,6 @@ TEST_F(LoaderViewers, MonitoringSwitchAndAVisibleLoaderKeepTheMonitorAndItsNotic
     EXPECT_EQ(window->TakeUpdateNotice().text, "2 new cells");
     EXPECT_FALSE(window->HasUpdateNotice());
     window->cbUpdateMonitorDisable->click();
-    EXPECT_FALSE(UpdateMonitorDisabled);
+    EXPECT_FALSE(window->UpdateMonitorDisabled);
     EXPECT_FALSE(MainIniValues.DisableChartUpdateMonitor);
 }

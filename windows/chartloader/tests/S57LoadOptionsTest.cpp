@@ -2,6 +2,7 @@
 // database whose loading session was interrupted is offered for finishing on the next start.
 #include "windows/chartloader/TCIMainWin.h"
 
+#include "chartloader/ChartLoadThread.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "engine/ChartEngineClasses.h"
 #include "engine/store/DatabaseRegistry.h"
@@ -100,7 +101,7 @@ protected:
         ASSERT_TRUE(testsupport::WaitUntil(
             [] {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                return RunningLoaderJobs == 0;
+                return ChartLoadThread::RunningLoaderJobs == 0;
             },
             300000));
         QCoreApplication::processEvents();

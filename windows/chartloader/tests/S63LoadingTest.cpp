@@ -2,6 +2,7 @@
 // cells load, and a wrong permit, a bad signature or a missing BASE medium stop only what they concern.
 #include "windows/chartloader/TCIMainWin.h"
 
+#include "chartloader/ChartLoadThread.h"
 #include "chartloader/tests/S63TestSet.h"
 #include "devtools/testsupport/OtherUser.h"
 #include "devtools/testsupport/TestSupport.h"
@@ -107,11 +108,11 @@ protected:
         window->ButtonLoadChartsS63->click();
         QElapsedTimer clock;
         clock.start();
-        while (RunningLoaderJobs > 0 && clock.elapsed() < 300000) {
+        while (ChartLoadThread::RunningLoaderJobs > 0 && clock.elapsed() < 300000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(2);
         }
-        ASSERT_EQ(RunningLoaderJobs, 0);
+        ASSERT_EQ(ChartLoadThread::RunningLoaderJobs, 0);
         QCoreApplication::processEvents();
         EXPECT_EQ(window->LabelProcessing->text(), "Finished");
     }
@@ -300,7 +301,7 @@ TEST_F(S63Loading, NautiskSetHasItsOwnPageAndDescription)
     window->ButtonOstrelLoadCharts->click();
     QElapsedTimer clock;
     clock.start();
-    while (RunningLoaderJobs > 0 && clock.elapsed() < 300000)
+    while (ChartLoadThread::RunningLoaderJobs > 0 && clock.elapsed() < 300000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
     EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));

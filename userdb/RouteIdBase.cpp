@@ -1,4 +1,0 @@
-// The station's route-id base.
-#include "userdb/RouteIdBase.h"
-
-RouteIdBaseState StationRouteIds;
