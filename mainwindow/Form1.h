@@ -2,10 +2,10 @@
 #pragma once
 
 #include "alerts/AlertRefresh.h"
+#include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/RouteBarController.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"
-#include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
 
 #include <QMainWindow>
@@ -572,8 +572,6 @@ public:
     bool PollOperatorPanel();
     void DispatchPanelKey(int code, int value);
     bool ExecutePanelKey(int n);
-    // The keyboards' lamps follow the window (200 ms timer).
-    void KeyboardLedStep();
     // One of the 21 actions of the programmable keys F1 and F2 (index outside 0..20 does nothing).
     void RunFunctionKeyAction(int index);
     // The function-key panel: shown left of the main panel with F1's action selected.
@@ -592,9 +590,7 @@ public:
     QWidget* F1Panel = nullptr; // keyboard help, texts from the language file
     QListWidget* F1Text = nullptr;
     QObject* KeyboardPreview = nullptr;
-    int LastKeyShift = 0;    // passed on by the operator panels to the cursor action
-    KeyboardFlags keyboard;  // what the keys switch
-    int EblVrmSelection = 0; // the line the panel's knobs act on: 0 none, 1/2 EBL, 3/4 VRM
+    OperatorPanelController operatorPanels{*this};
     // Service screen test (Ctrl+Alt+Shift+T): test patterns and test positions over the whole window.
     bool ScreenTestKey(int key, int shift); // while on: true when the key was the test's
     void ScreenTestT(int shift) override;

@@ -136,7 +136,7 @@ void TForm1::iTimers1Timer3(QObject*)
         AlarmDlg->SecondTick();
     SupervisionSecondTick();
     CameraSecondTick(*this);
-    KeyHookSecondTick(keyboard.HeartbeatStopped);
+    KeyHookSecondTick(operatorPanels.keyboard.HeartbeatStopped);
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.

@@ -275,10 +275,10 @@ TEST_F(KeyboardTest, WhileTheMonitorShowsAnExternalVideoTheFirstKeyOnlyBringsItB
 TEST_F(KeyboardTest, F9MarksOneTrackPointAMinute)
 {
     Key(Qt::Key_F9);
-    EXPECT_TRUE(Form1->keyboard.TrackMarkRequest);
-    Form1->keyboard.TrackMarkRequest = false; // taken by the track store
+    EXPECT_TRUE(Form1->operatorPanels.keyboard.TrackMarkRequest);
+    Form1->operatorPanels.keyboard.TrackMarkRequest = false; // taken by the track store
     Key(Qt::Key_F9);
-    EXPECT_FALSE(Form1->keyboard.TrackMarkRequest) << "within 60 s of the last mark";
+    EXPECT_FALSE(Form1->operatorPanels.keyboard.TrackMarkRequest) << "within 60 s of the last mark";
 }
 
 TEST_F(KeyboardTest, TheWheelOverTheChartZoomsAtTheCursor)
@@ -395,12 +395,12 @@ TEST_F(KeyboardTest, OneAndTwoOpenTheColourAndDisplayModeLists)
 TEST_F(KeyboardTest, CtrlAltShiftQStopsTheHeartbeatAndQAloneResumesIt)
 {
     Key(Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(Form1->keyboard.HeartbeatStopped);
+    EXPECT_TRUE(Form1->operatorPanels.keyboard.HeartbeatStopped);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("STOPPED !"));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Heartbeat"));
     Key(Qt::Key_Q);
-    EXPECT_FALSE(Form1->keyboard.HeartbeatStopped);
+    EXPECT_FALSE(Form1->operatorPanels.keyboard.HeartbeatStopped);
     EXPECT_EQ(boxes.size(), 1u);
 }
 
