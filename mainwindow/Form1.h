@@ -4,6 +4,7 @@
 #include "alerts/AlertRefresh.h"
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/RouteBarController.h"
+#include "mainwindow/ScreenTestController.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"
 #include "state/MainWindowLink.h"
@@ -592,11 +593,8 @@ public:
     QObject* KeyboardPreview = nullptr;
     OperatorPanelController operatorPanels{*this};
     // Service screen test (Ctrl+Alt+Shift+T): test patterns and test positions over the whole window.
-    bool ScreenTestKey(int key, int shift); // while on: true when the key was the test's
     void ScreenTestT(int shift) override;
-    void EndScreenTest();
-    bool ScreenTestMode = false;
-    bool ScreenTestWorldRemoved = false;
+    ScreenTestController screenTest{*this};
     QWidget* pnScrTst = nullptr;
     QLabel* pbScrTst = nullptr;
 

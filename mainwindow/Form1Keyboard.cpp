@@ -196,7 +196,7 @@ void TForm1::FormKeyDown(QObject* sender, int& key, int shift)
                        static_cast<int>(width * 0.7),
                        static_cast<int>(height * 0.7)};
     operatorPanels.LastKeyShift = shift;
-    if (ScreenTestKey(key, shift))
+    if (screenTest.Key(key, shift))
         return;
     if (const KeyCommand* row = FindKeyCommand(key); row && row->run(context) == KeyResult::Leave)
         return;

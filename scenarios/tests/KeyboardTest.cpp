@@ -407,9 +407,9 @@ TEST_F(KeyboardTest, CtrlAltShiftQStopsTheHeartbeatAndQAloneResumesIt)
 TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
 {
     Key(Qt::Key_T);
-    EXPECT_FALSE(Form1->ScreenTestMode) << "T alone does not start it";
+    EXPECT_FALSE(Form1->screenTest.ScreenTestMode) << "T alone does not start it";
     Key(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(Form1->ScreenTestMode);
+    ASSERT_TRUE(Form1->screenTest.ScreenTestMode);
     EXPECT_FALSE(ChartFollow.autoOn);
     EXPECT_TRUE((MainIniValues.UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
     EXPECT_TRUE(Form1->ckHideX->isChecked());
@@ -435,7 +435,7 @@ TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
     EXPECT_FALSE(Form1->pnScrTst->isVisible()) << "another key puts the pattern away";
 
     Key(Qt::Key_Escape);
-    EXPECT_FALSE(Form1->ScreenTestMode);
+    EXPECT_FALSE(Form1->screenTest.ScreenTestMode);
     EXPECT_FALSE((MainIniValues.UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
     EXPECT_FALSE(Form1->ckHideX->isChecked());
     EXPECT_TRUE(Form1->MainPanel->isVisible());
