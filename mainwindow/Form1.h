@@ -2,6 +2,7 @@
 #pragma once
 
 #include "alerts/AlertRefresh.h"
+#include "mainwindow/MessagePanelController.h"
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/RouteBarController.h"
 #include "mainwindow/ScreenTestController.h"
@@ -62,7 +63,7 @@ public:
     QWidget* Area(MainArea which) override;
     MainControlPair Control(MainControl which) override;
     void Run(MainCommand command, QObject* sender) override;
-    int MessagePanelShowing() const override { return MessagePanelKind; }
+    int MessagePanelShowing() const override { return messagePanel.MessagePanelKind; }
     void RequestDisplayApply() override { DisplayApplyCountdown = 2; }
     bool ExternalVideo() const override { return ExternalVideoSelected; }
     void UiColoursChanged() override;
@@ -1163,15 +1164,13 @@ public:
     bool IsMessagePanelVisible() const override;
     void MessagePanelCountdown(int secondsLeft);
     void MessagePanelTimeout();
-    void MessagePanelSecondTick(); // the one-second tick's countdown step
     void PanelMessageButton1Click(QObject* sender);
     void PanelMessageButton2Click(QObject* sender);
     std::int32_t Dispatch(const WindowMessage& message);
     std::int32_t OnCopyData(const WindowMessage& message);
     void RaiseVdrScreenshotAlert();
     void ClearVdrScreenshotAlert();
-    int MessagePanelKind = 0;
-    int MessagePanelLevel = 0;
+    MessagePanelController messagePanel{*this};
     QWidget* PanelMessage = nullptr;
     QLabel* PanelMessageLine1 = nullptr;
     QLabel* PanelMessageLine2 = nullptr;

@@ -103,7 +103,7 @@ void TForm1::iTimers1Timer3(QObject*)
     // The synchroniser link's step, then the message panel's countdown.
     if (DravnSync)
         DravnSync->Tick();
-    MessagePanelSecondTick();
+    messagePanel.SecondTick();
     SafetyPageSecondTick();
     EditRefreshSecondTick();
     CountDownEntryResync();
