@@ -6,6 +6,7 @@
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/RouteBarController.h"
 #include "mainwindow/ScreenTestController.h"
+#include "mainwindow/SupervisionController.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"
 #include "state/MainWindowLink.h"
@@ -100,10 +101,6 @@ public:
     // One-second tick: once the operator's typing has paused, the dead-reckoning, waypoint-check and chart
     // contour fields show the values they set and the keyboard goes back to the chart.
     void EditRefreshSecondTick();
-    // Ten-second tick: counts the tick; past an hour, on the first tick with no main-view redraw outstanding,
-    // re-applies the display settings to the views and saves the settings and the NAVTEX store.
-    void HourlyHousekeeping();
-    int HousekeepingTicks = 0; // ten-second ticks since the last hourly step
 
     // --- 200 ms and 5 s timers (app/): depth samples, the six-minute depth history (oldest first, a
     // five-second average each), tool windows kept in the chart area (overlays/).
@@ -1292,15 +1289,10 @@ public:
     void CreateWeatherRequestArea();
     void WeatherRequestAreaCycle();
 
-    // --- Sensor supervision of the one-second tick (mainwindow/Form1Tick2*.cpp): the minute step's display dates,
-    // ENC coverage and watchdog check, the own-ship update cadence, the bridge watch alarm line.
-    void LoadSupervisionInitials();
-    void SupervisionSecondTick();
-    void SupervisionMinuteStep();
-    void SignalBridgeWatchAlarm();
-    int LastTickMinute = -1;         // -1 forces a minute step; -999 one without the display dates
-    bool OwnShipOnEnc = false;       // an ENC dataset covers the own ship
-    bool ActivityBreakArmed = true;  // the alarm line is released and set again at the next operator input
+    // --- Sensor supervision of the one-second tick (mainwindow/SupervisionController.cpp): the minute step's
+    // display dates, ENC coverage and watchdog check, the own-ship update cadence, the bridge watch alarm
+    // line; and the hourly step of the ten-second tick.
+    SupervisionController supervision{*this};
 
 protected:
     void showEvent(QShowEvent* event) override;

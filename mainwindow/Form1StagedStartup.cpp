@@ -134,7 +134,7 @@ void TForm1::iTimers1Timer3(QObject*)
     RefreshOverlayNoticesWindow();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
-    SupervisionSecondTick();
+    supervision.SecondTick();
     CameraSecondTick(*this);
     KeyHookSecondTick(operatorPanels.keyboard.HeartbeatStopped);
 }
