@@ -263,8 +263,8 @@ void StandardTargetDisplay(TForm1& f)
 
 void RestoreFactoryDefaults(TForm1& f)
 {
-    if (f.ScreenTestMode)
-        f.EndScreenTest();
+    if (f.screenTest.ScreenTestMode)
+        f.screenTest.End();
     StandardDisplayCategory(f);
     StandardPresentation(f);
     // The supplementary data window, once built, is told here that the S-52 presentation is on.

@@ -6,9 +6,14 @@
 #include "mainwindow/AutopilotController.h"
 #include "mainwindow/BoatPagesController.h"
 #include "mainwindow/CameraControl.h"
+#include "mainwindow/MessagePanelController.h"
+#include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/OwnShipPanelsController.h"
 #include "mainwindow/RouteBarController.h"
+#include "mainwindow/ScreenTestController.h"
+#include "mainwindow/SupervisionController.h"
 #include "platform/sys/CriticalSection.h"
+#include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
 
@@ -65,7 +70,7 @@ public:
     QWidget* Area(MainArea which) override;
     MainControlPair Control(MainControl which) override;
     void Run(MainCommand command, QObject* sender) override;
-    int MessagePanelShowing() const override { return MessagePanelKind; }
+    int MessagePanelShowing() const override { return messagePanel.MessagePanelKind; }
     void RequestDisplayApply() override { DisplayApplyCountdown = 2; }
     bool ExternalVideo() const override { return ExternalVideoSelected; }
     void UiColoursChanged() override;
@@ -102,10 +107,6 @@ public:
     // One-second tick: once the operator's typing has paused, the dead-reckoning, waypoint-check and chart
     // contour fields show the values they set and the keyboard goes back to the chart.
     void EditRefreshSecondTick();
-    // Ten-second tick: counts the tick; past an hour, on the first tick with no main-view redraw outstanding,
-    // re-applies the display settings to the views and saves the settings and the NAVTEX store.
-    void HourlyHousekeeping();
-    int HousekeepingTicks = 0; // ten-second ticks since the last hourly step
 
     // --- 200 ms and 5 s timers (app/): depth samples and the six-minute depth history (the own-ship
     // panels' controller keeps them), tool windows kept in the chart area (overlays/).
@@ -567,8 +568,6 @@ public:
     bool PollOperatorPanel();
     void DispatchPanelKey(int code, int value);
     bool ExecutePanelKey(int n);
-    // The keyboards' lamps follow the window (200 ms timer).
-    void KeyboardLedStep();
     // One of the 21 actions of the programmable keys F1 and F2 (index outside 0..20 does nothing).
     void RunFunctionKeyAction(int index);
     // The function-key panel: shown left of the main panel with F1's action selected.
@@ -587,15 +586,10 @@ public:
     QWidget* F1Panel = nullptr; // keyboard help, texts from the language file
     QListWidget* F1Text = nullptr;
     QObject* KeyboardPreview = nullptr;
-    int LastKeyShift = 0;    // passed on by the operator panels to the cursor action
-    KeyboardFlags keyboard;  // what the keys switch
-    int EblVrmSelection = 0; // the line the panel's knobs act on: 0 none, 1/2 EBL, 3/4 VRM
+    OperatorPanelController operatorPanels{*this};
     // Service screen test (Ctrl+Alt+Shift+T): test patterns and test positions over the whole window.
-    bool ScreenTestKey(int key, int shift); // while on: true when the key was the test's
     void ScreenTestT(int shift) override;
-    void EndScreenTest();
-    bool ScreenTestMode = false;
-    bool ScreenTestWorldRemoved = false;
+    ScreenTestController screenTest{*this};
     QWidget* pnScrTst = nullptr;
     QLabel* pbScrTst = nullptr;
 
@@ -1162,15 +1156,13 @@ public:
     bool IsMessagePanelVisible() const override;
     void MessagePanelCountdown(int secondsLeft);
     void MessagePanelTimeout();
-    void MessagePanelSecondTick(); // the one-second tick's countdown step
     void PanelMessageButton1Click(QObject* sender);
     void PanelMessageButton2Click(QObject* sender);
     std::int32_t Dispatch(const WindowMessage& message);
     std::int32_t OnCopyData(const WindowMessage& message);
     void RaiseVdrScreenshotAlert();
     void ClearVdrScreenshotAlert();
-    int MessagePanelKind = 0;
-    int MessagePanelLevel = 0;
+    MessagePanelController messagePanel{*this};
     QWidget* PanelMessage = nullptr;
     QLabel* PanelMessageLine1 = nullptr;
     QLabel* PanelMessageLine2 = nullptr;
@@ -1292,15 +1284,10 @@ public:
     void CreateWeatherRequestArea();
     void WeatherRequestAreaCycle();
 
-    // --- Sensor supervision of the one-second tick (mainwindow/Form1Tick2*.cpp): the minute step's display dates,
-    // ENC coverage and watchdog check, the own-ship update cadence, the bridge watch alarm line.
-    void LoadSupervisionInitials();
-    void SupervisionSecondTick();
-    void SupervisionMinuteStep();
-    void SignalBridgeWatchAlarm();
-    int LastTickMinute = -1;         // -1 forces a minute step; -999 one without the display dates
-    bool OwnShipOnEnc = false;       // an ENC dataset covers the own ship
-    bool ActivityBreakArmed = true;  // the alarm line is released and set again at the next operator input
+    // --- Sensor supervision of the one-second tick (mainwindow/SupervisionController.cpp): the minute step's
+    // display dates, ENC coverage and watchdog check, the own-ship update cadence, the bridge watch alarm
+    // line; and the hourly step of the ten-second tick.
+    SupervisionController supervision{*this};
 
     std::int32_t RememberedRoute = 0;       // route slot 1 of the settings at start, reloaded by the defaults
     AutoHideState ChartAutoHide;            // tool bars and side panel hidden as the pointer moves

@@ -51,9 +51,9 @@ void TForm1::DaylightChange(QObject* sender)
     else
         Daylight2->setCurrentIndex(Daylight->currentIndex());
     // A colour mode change always brings the calibrated palette back.
-    if (keyboard.StandardPaletteSelected && g_MapManager) {
+    if (operatorPanels.keyboard.StandardPaletteSelected && g_MapManager) {
         g_MapManager->SetCalibratedPalette(true);
-        keyboard.StandardPaletteSelected = false;
+        operatorPanels.keyboard.StandardPaletteSelected = false;
     }
     const int scheme = std::clamp(Daylight->currentIndex(), 0, 2);
     UiColours.CurrentColourScheme = static_cast<std::int8_t>(scheme);

@@ -188,15 +188,15 @@ void TForm1::FormKeyDown(QObject* sender, int& key, int shift)
     const int width = MapPanel->width();
     const int height = MapPanel->height();
     KeyContext context{*this,
-                       keyboard,
+                       operatorPanels.keyboard,
                        sender,
                        key,
                        shift,
                        TPoint{width / 2, height / 2},
                        static_cast<int>(width * 0.7),
                        static_cast<int>(height * 0.7)};
-    LastKeyShift = shift;
-    if (ScreenTestKey(key, shift))
+    operatorPanels.LastKeyShift = shift;
+    if (screenTest.Key(key, shift))
         return;
     if (const KeyCommand* row = FindKeyCommand(key); row && row->run(context) == KeyResult::Leave)
         return;

@@ -133,7 +133,7 @@ void TForm1::ApplySettingsToControls()
     LoadVoyageReplayInitials();
     LoadReportsInitials();
     LoadWeatherRoutingInitials();
-    LoadSupervisionInitials();
+    supervision.LoadInitials();
 }
 
 namespace {

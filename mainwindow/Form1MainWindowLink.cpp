@@ -172,7 +172,7 @@ void TForm1::Run(MainCommand command, QObject* sender)
         DaylightChange(sender);
         break;
     case C::EndScreenTest:
-        EndScreenTest();
+        screenTest.End();
         break;
     case C::ExitExecute:
         ExitExecute(sender);

@@ -12,7 +12,7 @@ void TForm1::iTimers1Timer2(QObject*)
 {
     if (!startupState.FormsCreated)
         return;
-    KeyboardLedStep();
+    operatorPanels.KeyboardLedStep();
     ownShipPanels.AddDepthSample(OwnShipState.depth);
 }
 

@@ -245,7 +245,7 @@ void TForm1::PassLookAheadToMiniMap()
     const TSetupParameters& s = SetupParameters;
     // Over ENC data the overview leaves the other chart kinds out (the minute step keeps the flag).
     g_mini->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, SectorHalfWidthOfChoice(s.safe_sector),
-                                     0, kLookAheadMinimumSpeedKn, OwnShipOnEnc ? 1 : 0);
+                                     0, kLookAheadMinimumSpeedKn, supervision.OwnShipOnEnc ? 1 : 0);
 }
 
 void TForm1::cbFwdChange(QObject*)

@@ -103,7 +103,7 @@ void TForm1::iTimers1Timer3(QObject*)
     // The synchroniser link's step, then the message panel's countdown.
     if (DravnSync)
         DravnSync->Tick();
-    MessagePanelSecondTick();
+    messagePanel.SecondTick();
     SafetyPageSecondTick();
     EditRefreshSecondTick();
     CountDownEntryResync();
@@ -134,9 +134,9 @@ void TForm1::iTimers1Timer3(QObject*)
     RefreshOverlayNoticesWindow();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
-    SupervisionSecondTick();
+    supervision.SecondTick();
     CameraSecondTick(*this, CameraController);
-    KeyHookSecondTick(keyboard.HeartbeatStopped);
+    KeyHookSecondTick(operatorPanels.keyboard.HeartbeatStopped);
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.

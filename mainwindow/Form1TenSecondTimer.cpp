@@ -42,7 +42,7 @@ void TForm1::iTimers1Timer4(QObject*)
     CheckOwnNetworkAddress(PartnerNetworkReachable);
     WeatherRoutingTenSecondTick();
     EtaDisplayTenSecondTick();
-    HourlyHousekeeping();
+    supervision.HourlyHousekeeping();
     // Every day of the voyage gets a track of its own.
     RecordingTenSecondTick();
     CheckRouteCriticalPoints([this](int slot, bool isWaypoint) { CheckCriticalPoints(slot, isWaypoint); });

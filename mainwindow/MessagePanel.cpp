@@ -5,8 +5,6 @@
 
 #include <cstdio>
 
-int MessagePanelSeconds = -1;
-
 MessagePanelGeometry MessagePanelLayout(bool twoRows, int kind)
 {
     MessagePanelGeometry g = twoRows ? MessagePanelGeometry{73, 12, 38, 8, 40, 0, 0}

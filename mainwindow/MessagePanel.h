@@ -6,9 +6,6 @@
 
 #include <string>
 
-// Seconds left on the panel's countdown; -1 while none runs.
-extern int MessagePanelSeconds;
-
 constexpr int kMessagePanelWidth = 500;
 
 struct MessagePanelGeometry {

@@ -69,7 +69,7 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
     chartupdates::countdowns.NoticeSeconds = 1;
     f.ChartLoadingSecondTick();
     ASSERT_TRUE(f.IsMessagePanelVisible());
-    EXPECT_EQ(f.MessagePanelKind, kMessageChartUpdates);
+    EXPECT_EQ(f.messagePanel.MessagePanelKind, kMessageChartUpdates);
     EXPECT_EQ(f.PanelMessageLine1->text(), QStringLiteral("Updates found for AIO."));
     EXPECT_EQ(f.PanelMessageLine2->text(), QStringLiteral("Load charts to AIO now?"));
     f.grab().save(QDir(testsupport::TestOutputDir()).filePath("aio_update_offer.png"));

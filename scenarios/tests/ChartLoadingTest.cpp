@@ -388,7 +388,7 @@ TEST_F(ChartLoadingTest, TheMonitorNoticesNewCellsInTheLastFolderAndOneClickLoad
     s63set::WriteSet(stick, "BASE", {first, second}, key, server.get(), sa.get());
     monitor();
     ASSERT_TRUE(f.IsMessagePanelVisible());
-    EXPECT_EQ(f.MessagePanelKind, kMessageChartUpdates);
+    EXPECT_EQ(f.messagePanel.MessagePanelKind, kMessageChartUpdates);
     EXPECT_EQ(f.PanelMessageLine1->text(), QStringLiteral("1 new cells found for (S63-GB)."));
     EXPECT_EQ(f.PanelMessageLine2->text(), QStringLiteral("Load charts to (S63-GB) now?"));
     EXPECT_EQ(f.PanelMessageButton1->text(), QStringLiteral("Load Charts"));

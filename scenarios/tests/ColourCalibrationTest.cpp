@@ -144,7 +144,7 @@ TEST_F(ColourCalibrationTest, TheChartShowsTheCalibratedColoursUntilTheServiceKe
     ServiceMarkers.ServiceMode = true;
     QTest::keyClick(Form1->windowHandle(), Qt::Key_4, Qt::ShiftModifier);
     EXPECT_FALSE(g_MapManager->CalibratedPalette());
-    EXPECT_TRUE(Form1->keyboard.StandardPaletteSelected);
+    EXPECT_TRUE(Form1->operatorPanels.keyboard.StandardPaletteSelected);
     ASSERT_TRUE(WaitForWater(OwnPictureColour(0, token)));
     EXPECT_EQ(DrawingColours.CHRED, AsTColor(present::S52Colour(0, present::CHRED)));
     Screenshot("colour_calibration_standard_day.png");
@@ -155,7 +155,7 @@ TEST_F(ColourCalibrationTest, TheChartShowsTheCalibratedColoursUntilTheServiceKe
     QTest::keyClick(box, Qt::Key_Down);
     ASSERT_EQ(box->currentIndex(), 1);
     EXPECT_TRUE(g_MapManager->CalibratedPalette());
-    EXPECT_FALSE(Form1->keyboard.StandardPaletteSelected);
+    EXPECT_FALSE(Form1->operatorPanels.keyboard.StandardPaletteSelected);
     ASSERT_TRUE(WaitForWater(calibrated::PictureColour(3, token)));
     EXPECT_EQ(DrawingColours.CHRED, AsTColor(calibrated::TableColour(3, present::CHRED)));
     Screenshot("colour_calibration_calibrated_dusk.png");

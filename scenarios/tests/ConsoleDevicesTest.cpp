@@ -175,7 +175,7 @@ TEST_F(ConsoleDevicesTest, KeyHookTakesOneHeartbeatAPlacedShipSecond)
     ASSERT_GE(beats, 2);
     QTest::keyClick(Form1->windowHandle(), Qt::Key_Q,
                     Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(Form1->keyboard.HeartbeatStopped);
+    ASSERT_TRUE(Form1->operatorPanels.keyboard.HeartbeatStopped);
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
     ASSERT_TRUE(TickUntil([] { return keyHook.KeyHookPulsePending; }));
     Second();

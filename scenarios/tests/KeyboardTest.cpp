@@ -275,10 +275,10 @@ TEST_F(KeyboardTest, WhileTheMonitorShowsAnExternalVideoTheFirstKeyOnlyBringsItB
 TEST_F(KeyboardTest, F9MarksOneTrackPointAMinute)
 {
     Key(Qt::Key_F9);
-    EXPECT_TRUE(Form1->keyboard.TrackMarkRequest);
-    Form1->keyboard.TrackMarkRequest = false; // taken by the track store
+    EXPECT_TRUE(Form1->operatorPanels.keyboard.TrackMarkRequest);
+    Form1->operatorPanels.keyboard.TrackMarkRequest = false; // taken by the track store
     Key(Qt::Key_F9);
-    EXPECT_FALSE(Form1->keyboard.TrackMarkRequest) << "within 60 s of the last mark";
+    EXPECT_FALSE(Form1->operatorPanels.keyboard.TrackMarkRequest) << "within 60 s of the last mark";
 }
 
 TEST_F(KeyboardTest, TheWheelOverTheChartZoomsAtTheCursor)
@@ -395,21 +395,21 @@ TEST_F(KeyboardTest, OneAndTwoOpenTheColourAndDisplayModeLists)
 TEST_F(KeyboardTest, CtrlAltShiftQStopsTheHeartbeatAndQAloneResumesIt)
 {
     Key(Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(Form1->keyboard.HeartbeatStopped);
+    EXPECT_TRUE(Form1->operatorPanels.keyboard.HeartbeatStopped);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("STOPPED !"));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Heartbeat"));
     Key(Qt::Key_Q);
-    EXPECT_FALSE(Form1->keyboard.HeartbeatStopped);
+    EXPECT_FALSE(Form1->operatorPanels.keyboard.HeartbeatStopped);
     EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
 {
     Key(Qt::Key_T);
-    EXPECT_FALSE(Form1->ScreenTestMode) << "T alone does not start it";
+    EXPECT_FALSE(Form1->screenTest.ScreenTestMode) << "T alone does not start it";
     Key(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(Form1->ScreenTestMode);
+    ASSERT_TRUE(Form1->screenTest.ScreenTestMode);
     EXPECT_FALSE(ChartFollow.autoOn);
     EXPECT_TRUE((MainIniValues.UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
     EXPECT_TRUE(Form1->ckHideX->isChecked());
@@ -435,7 +435,7 @@ TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
     EXPECT_FALSE(Form1->pnScrTst->isVisible()) << "another key puts the pattern away";
 
     Key(Qt::Key_Escape);
-    EXPECT_FALSE(Form1->ScreenTestMode);
+    EXPECT_FALSE(Form1->screenTest.ScreenTestMode);
     EXPECT_FALSE((MainIniValues.UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
     EXPECT_FALSE(Form1->ckHideX->isChecked());
     EXPECT_TRUE(Form1->MainPanel->isVisible());

@@ -217,7 +217,7 @@ TEST_F(OneSecondTickTest, TheClockShowsTheTickTimeEachMinuteAndItsColonBlinks)
     std::time_t now = 1700000021; // 21 seconds past the minute in every whole-minute time zone
     SetTickClockSource([&now] { return now; });
     // The clock is written when the minute changes; the real tick before may have been in minute 13 too.
-    Form1->LastTickMinute = -1;
+    Form1->supervision.LastTickMinute = -1;
     for (int second = 21; second <= 24; ++second, ++now) {
         Form1->iTimers1Timer3(nullptr);
         EXPECT_EQ(colon->isVisible(), second % 2 == 1) << second;

@@ -150,8 +150,8 @@ TEST_F(ProgramMessagesTest, SynchroniserUpdateQuestionArrivesOnTheMessagePanel)
               QStringLiteral("Charts may be unavailable for several minutes."));
     EXPECT_EQ(Text(Form1->PanelMessageButton1), QStringLiteral("Update now"));
     EXPECT_EQ(Text(Form1->PanelMessageButton2), QStringLiteral("Wait 1 hour"));
-    EXPECT_EQ(Form1->MessagePanelKind, kMessageSyncRequest);
-    EXPECT_EQ(MessagePanelSeconds, 300);
+    EXPECT_EQ(Form1->messagePanel.MessagePanelKind, kMessageSyncRequest);
+    EXPECT_EQ(Form1->messagePanel.MessagePanelSeconds, 300);
     EXPECT_EQ(Form1->PanelMessage->height(), 73);
     EXPECT_EQ(Form1->PanelMessageButton1->width(), 123);
     EXPECT_EQ(Form1->PanelMessageButton1->x(), 368);
@@ -178,31 +178,31 @@ TEST_F(ProgramMessagesTest, UnansweredQuestionCountsDownAndAcceptsTheUpdate)
 {
     SynchronizerStandIn synchronizer;
     ASSERT_TRUE(Send(UpdateReceived()));
-    ASSERT_EQ(MessagePanelSeconds, 300);
+    ASSERT_EQ(Form1->messagePanel.MessagePanelSeconds, 300);
 
     Tick(239);
-    EXPECT_EQ(MessagePanelSeconds, 61);
+    EXPECT_EQ(Form1->messagePanel.MessagePanelSeconds, 61);
     EXPECT_EQ(Text(Form1->PanelMessageButton1), QStringLiteral("Update now"));
-    EXPECT_EQ(Form1->MessagePanelLevel, 0);
+    EXPECT_EQ(Form1->messagePanel.MessagePanelLevel, 0);
     Tick(1);
     EXPECT_EQ(Text(Form1->PanelMessageButton1), QStringLiteral("Update now (60)"));
-    EXPECT_EQ(Form1->MessagePanelLevel, 1);
+    EXPECT_EQ(Form1->messagePanel.MessagePanelLevel, 1);
 
     Tick(1);
     // The same question again keeps the running countdown and its colour.
     ASSERT_TRUE(Send(UpdateReceived()));
-    EXPECT_EQ(MessagePanelSeconds, 59);
+    EXPECT_EQ(Form1->messagePanel.MessagePanelSeconds, 59);
     EXPECT_EQ(Text(Form1->PanelMessageButton1), QStringLiteral("Update now (59)"));
-    EXPECT_EQ(Form1->MessagePanelLevel, 1);
+    EXPECT_EQ(Form1->messagePanel.MessagePanelLevel, 1);
 
     Tick(49);
-    EXPECT_EQ(Form1->MessagePanelLevel, 2);
+    EXPECT_EQ(Form1->messagePanel.MessagePanelLevel, 2);
     EXPECT_EQ(Text(Form1->PanelMessageButton1), QStringLiteral("Update now (10)"));
     const QImage picture = Form1->grab(Form1->PanelMessage->geometry()).toImage();
     picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("message_panel_countdown.png")));
 
     Tick(10);
-    EXPECT_EQ(MessagePanelSeconds, 60) << "the accepted notice counts its own minute";
+    EXPECT_EQ(Form1->messagePanel.MessagePanelSeconds, 60) << "the accepted notice counts its own minute";
     EXPECT_TRUE(DravnSync->UpdateAccepted);
     EXPECT_EQ(DravnSync->AcceptHold, 120);
     ASSERT_TRUE(Form1->IsMessagePanelVisible());
@@ -212,7 +212,7 @@ TEST_F(ProgramMessagesTest, UnansweredQuestionCountsDownAndAcceptsTheUpdate)
     EXPECT_FALSE(Form1->PanelMessageButton2->isVisible());
     Tick(60);
     EXPECT_FALSE(Form1->IsMessagePanelVisible());
-    EXPECT_EQ(MessagePanelSeconds, -1);
+    EXPECT_EQ(Form1->messagePanel.MessagePanelSeconds, -1);
 }
 
 TEST_F(ProgramMessagesTest, WaitOneHourPutsTheQuestionOff)
@@ -279,7 +279,7 @@ TEST_F(ProgramMessagesTest, FoundChartUpdatesWithACountdownArePutOffWhenItEnds)
     EXPECT_EQ(Form1->PanelMessageButton1->width(), 91);
     EXPECT_EQ(Form1->PanelMessageButton1->x(), 400);
     EXPECT_FALSE(Form1->PanelMessageLine2->isVisible());
-    EXPECT_EQ(Form1->MessagePanelLevel, 1);
+    EXPECT_EQ(Form1->messagePanel.MessagePanelLevel, 1);
     Tick(2);
     EXPECT_TRUE(Form1->IsMessagePanelVisible());
     EXPECT_EQ(Text(Form1->PanelMessageButton1), QStringLiteral("Load Charts")) << "only requests count aloud";

@@ -72,7 +72,7 @@ TEST_F(SecondTickPart2Test, MinuteStepHandsBothViewsThePcAndTheShipDate)
     SetupParameters.time_zone = 6; // an hour ahead of the computer
     for (const auto& c : cases) {
         ReceivedDateTime = c.received;
-        Form1->LastTickMinute = -1;
+        Form1->supervision.LastTickMinute = -1;
         const double before = DayCountNow();
         Tick();
         for (MapView* view : {g_map, g_mini}) {
@@ -80,17 +80,17 @@ TEST_F(SecondTickPart2Test, MinuteStepHandsBothViewsThePcAndTheShipDate)
             const double expected = c.fromSensor ? sensorDate : before + (c.zoneApplied ? 60 * kMinute : 0.0);
             EXPECT_NEAR(DisplayDate(view, 63), expected, kMinute) << c.what;
         }
-        EXPECT_EQ(Form1->LastTickMinute, tickClock.TickLocalTime.tm_min) << c.what;
+        EXPECT_EQ(Form1->supervision.LastTickMinute, tickClock.TickLocalTime.tm_min) << c.what;
     }
 
     // The time-zone control's forced minute step leaves the dates alone.
     g_map->PutDisplayParam(13, Variant::R8(1.0));
     g_map->PutDisplayParam(63, Variant::R8(2.0));
-    Form1->LastTickMinute = -999;
+    Form1->supervision.LastTickMinute = -999;
     Tick();
     EXPECT_EQ(DisplayDate(g_map, 13), 1.0);
     EXPECT_EQ(DisplayDate(g_map, 63), 2.0);
-    EXPECT_EQ(Form1->LastTickMinute, tickClock.TickLocalTime.tm_min);
+    EXPECT_EQ(Form1->supervision.LastTickMinute, tickClock.TickLocalTime.tm_min);
 }
 
 TEST_F(SecondTickPart2Test, WatchdogStartedHereIsMissedOnceAMinute)
@@ -102,12 +102,12 @@ TEST_F(SecondTickPart2Test, WatchdogStartedHereIsMissedOnceAMinute)
     ServiceMarkers.WatchdogStartedHere = true;
     // In service mode the watchdog is not expected.
     ServiceMarkers.ServiceMode = true;
-    Form1->LastTickMinute = -1;
+    Form1->supervision.LastTickMinute = -1;
     Tick();
     EXPECT_FALSE(AlertActive(556));
     // No watchdog runs in the test.
     ServiceMarkers.ServiceMode = false;
-    Form1->LastTickMinute = -1;
+    Form1->supervision.LastTickMinute = -1;
     Tick();
     EXPECT_TRUE(AlertActive(556));
     MainIniValues.MonitorAlarm = monitorAlarm;

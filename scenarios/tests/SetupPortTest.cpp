@@ -202,10 +202,10 @@ TEST_F(SetupPortTest, ThePrimaryPositionAndTheSecondPositionSwitch)
     }
 
     // Keys other than Esc go to the main window's shortcuts; OK closes.
-    Form1->keyboard.TrackMarkRequest = false;
-    Form1->keyboard.LastTrackMarkTime = -1000000;
+    Form1->operatorPanels.keyboard.TrackMarkRequest = false;
+    Form1->operatorPanels.keyboard.LastTrackMarkTime = -1000000;
     QTest::keyClick(inputs->SensorGrid, Qt::Key_F9);
-    EXPECT_TRUE(Form1->keyboard.TrackMarkRequest) << "F9 marks the track through the main window";
+    EXPECT_TRUE(Form1->operatorPanels.keyboard.TrackMarkRequest) << "F9 marks the track through the main window";
     EXPECT_TRUE(inputs->isVisible());
     QTest::mouseClick(inputs->Button1, Qt::LeftButton);
     EXPECT_FALSE(inputs->isVisible());

@@ -104,7 +104,7 @@ protected:
 TEST_F(SynchroniserLinkTest, ChartsAreDetachedWhileTheSynchroniserWritesThem)
 {
     Command("offer");
-    ASSERT_TRUE(testsupport::WaitUntil([] { return Form1->MessagePanelKind == kMessageSyncRequest; }));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return Form1->messagePanel.MessagePanelKind == kMessageSyncRequest; }));
     EXPECT_EQ(Form1->PanelMessageLine1->text(),
               QStringLiteral("A chart update has been received, apply it now?"));
 

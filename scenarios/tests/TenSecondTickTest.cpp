@@ -115,18 +115,18 @@ TEST_F(TenSecondTickTest, HourlyStepWaitsForTheChartRedrawThenSavesSettingsAndNa
     QFile::remove(NavtexFilePath());
 
     // An hour has passed, but the chart is still being drawn.
-    Form1->HousekeepingTicks = 360;
+    Form1->supervision.HousekeepingTicks = 360;
     StartupSteps.ChartRedrawSeconds = 0;
     Fire();
     Fire();
     EXPECT_FALSE(QFile::exists(settings)) << "saved while the chart was drawn";
-    EXPECT_EQ(Form1->HousekeepingTicks, 362);
+    EXPECT_EQ(Form1->supervision.HousekeepingTicks, 362);
 
     StartupSteps.ChartRedrawSeconds = -1;
     Fire();
     EXPECT_TRUE(QFile::exists(settings));
     EXPECT_TRUE(QFile::exists(NavtexFilePath()));
-    EXPECT_EQ(Form1->HousekeepingTicks, 0);
+    EXPECT_EQ(Form1->supervision.HousekeepingTicks, 0);
 
     // The next hour starts from there.
     ASSERT_TRUE(QFile::remove(settings));

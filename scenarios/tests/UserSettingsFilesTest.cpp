@@ -513,13 +513,13 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsEndTheScreenTest)
     const bool world = g_MapManager->IsDatabaseLoaded("World");
     QTest::keyClick(Form1->windowHandle(), Qt::Key_T,
                     Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(Form1->ScreenTestMode);
+    ASSERT_TRUE(Form1->screenTest.ScreenTestMode);
     // Ctrl+D of the screen test opens the defaults page.
     QTest::keyClick(Form1->windowHandle(), Qt::Key_D, Qt::ControlModifier);
     ASSERT_TRUE(DefaultsWin->isVisible());
     ASSERT_EQ(DefaultsWin->pcMain->currentWidget(), DefaultsWin->tsDefault);
     QTest::mouseClick(DefaultsWin->btnSetDefault, Qt::LeftButton);
-    EXPECT_FALSE(Form1->ScreenTestMode);
+    EXPECT_FALSE(Form1->screenTest.ScreenTestMode);
     EXPECT_TRUE(Form1->MainPanel->isVisible());
     EXPECT_FALSE(Form1->ckHideX->isChecked());
     EXPECT_EQ(g_MapManager->IsDatabaseLoaded("World"), world) << "the World charts are back";

@@ -182,7 +182,7 @@ protected:
                 SetTickClockSource([this] { return now; });
                 // The first recorded minute needs a minute step; the real ticks before may have been in the
                 // same minute of the hour.
-                Form1->LastTickMinute = -1;
+                Form1->supervision.LastTickMinute = -1;
             }
             recorded.push_back(m);
             now = FirstMinute() + i * 60;

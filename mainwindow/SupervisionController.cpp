@@ -1,11 +1,15 @@
 // Sensor supervision on the main window's one-second tick: the minute step's clock, display dates, ENC
 // coverage of the own ship, NAVTEX list and watchdog check; the own-ship update cadence while fixes are due;
-// the bridge watch alarm line held in break while the operator is active.
+// the bridge watch alarm line held in break while the operator is active. Also the hourly step of the
+// ten-second tick.
+#include "mainwindow/SupervisionController.h"
+
 #include "alerts/AlarmManager.h"
-#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ClockLabels.h"
 #include "common/DayCountDate.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/SaveSettings.h"
 #include "platform/com/Variant.h"
 #include "routes/WpDlg.h"
 #include "sensors/OutputSettings.h"
@@ -20,6 +24,7 @@
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/ShipClock.h"
+#include "state/StartupSteps.h"
 #include "state/TickClock.h"
 #include "tools/NavtexDlg.h"
 
@@ -31,6 +36,7 @@ constexpr int kFreshFixAge = 8;
 constexpr int kWatchdogKey = 1556;
 constexpr int kWatchdogAlert = 556;
 constexpr int kTrackRedrawReason = 26;
+constexpr int kTicksPerHour = 360;
 
 // The ship's date: the sensors' date and time when one was received, else the computer's clock with the
 // ship's time-zone offset; a date the sensors got wrong falls back to the computer's date.
@@ -101,14 +107,14 @@ void SetBridgeWatchAlarmBreak(bool on)
 
 } // namespace
 
-void TForm1::LoadSupervisionInitials()
+void SupervisionController::LoadInitials()
 {
     LastTickMinute = -1;
     OwnShipOnEnc = false;
     ActivityBreakArmed = true;
 }
 
-void TForm1::SupervisionSecondTick()
+void SupervisionController::SecondTick()
 {
     ForgetSensorDateWithoutPositions();
     ExpireRadarCursor();
@@ -121,25 +127,26 @@ void TForm1::SupervisionSecondTick()
         mainWindowState.NewFixReceived = true;
     SignalBridgeWatchAlarm();
     if (tickClock.TickLocalTime.tm_min != LastTickMinute)
-        SupervisionMinuteStep();
+        MinuteStep();
 }
 
-void TForm1::SupervisionMinuteStep()
+void SupervisionController::MinuteStep()
 {
+    TForm1& f = form_;
     // During a replay the clock shows the replayed minute instead.
     if (!ReplayActive) {
-        ShowClockTime(*this, tickClock.TickLocalTime.tm_mday, tickClock.TickLocalTime.tm_mon + 1,
+        ShowClockTime(f, tickClock.TickLocalTime.tm_mday, tickClock.TickLocalTime.tm_mon + 1,
                       tickClock.TickLocalTime.tm_year % 100, tickClock.TickLocalTime.tm_hour,
                       tickClock.TickLocalTime.tm_min);
         if (CurrentRoute && CurrentRoute->mode == kRouteReady && WpDlg && WpDlg->isVisible())
             WpDlg->UpdateRoute(true);
-        if (pnChkWp && pnChkWp->isVisible())
-            UpdateWaypointPanel(-1);
+        if (f.pnChkWp && f.pnChkWp->isVisible())
+            f.UpdateWaypointPanel(-1);
     }
     if (LastTickMinute != kNoDateRangeMinute)
         PassDisplayDates();
     // The wind read-out is written again in the next tick.
-    ownShipPanels.LastWindSum = -1.0f;
+    f.ownShipPanels.LastWindSum = -1.0f;
     // The targets' past-track dots stepped this minute.
     if (SetupParameters.ais_btn_down || SetupParameters.arpa1_btn_down || SetupParameters.arpa2_btn_down) {
         mainWindowState.ChartRedrawRequest = true;
@@ -150,10 +157,10 @@ void TForm1::SupervisionMinuteStep()
         const bool onEnc = g_map->IsEncDatasetAt(nullptr);
         if (onEnc != OwnShipOnEnc) {
             OwnShipOnEnc = onEnc;
-            PassLookAheadToMiniMap();
+            f.PassLookAheadToMiniMap();
         }
     }
-    if (NavtexWanted && NavtexDlg)
+    if (f.NavtexWanted && NavtexDlg)
         NavtexDlg->RefreshList();
     CheckWatchdog();
     LastTickMinute = tickClock.TickLocalTime.tm_min;
@@ -161,11 +168,29 @@ void TForm1::SupervisionMinuteStep()
 
 // The alarm line is held in break from the first tick after operator input until the activity period of
 // the VDR collector (which counts the activity counter up) has run out.
-void TForm1::SignalBridgeWatchAlarm()
+void SupervisionController::SignalBridgeWatchAlarm()
 {
     const bool active = SensorData.BnwasActivityCounter >= 0;
     if (active == ActivityBreakArmed) {
         ActivityBreakArmed = !active;
         SetBridgeWatchAlarmBreak(active);
     }
+}
+
+void SupervisionController::HourlyHousekeeping()
+{
+    ++HousekeepingTicks;
+    // A redraw still outstanding would be cut short by the re-applied settings: the step waits for it.
+    if (HousekeepingTicks <= kTicksPerHour || StartupSteps.ChartRedrawSeconds != -1)
+        return;
+    HousekeepingTicks = 0;
+    for (MapView* view : {g_map, g_mini})
+        if (view)
+            view->BeginUpdate();
+    form_.ApplyDisplaySettings();
+    for (MapView* view : {g_map, g_mini})
+        if (view)
+            view->EndUpdate(false);
+    SaveSettings(false);
+    form_.SaveNavtexStore();
 }

@@ -1,22 +1,24 @@
 // The operator panel and the two operator keyboards: the 20 ms drain of their input, the panel's keys and
 // knobs, the keyboards' keys and lamps. Keys run the same commands as the tool bars and the PC keyboard;
 // typed characters are injected as keys, so they reach the focused control and the key handler.
+#include "mainwindow/OperatorPanelController.h"
+
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertRefresh.h"
-#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
+#include "common/ButtonPairs.h"
 #include "common/KeyCodes.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/KeyboardLeds.h"
 #include "mainwindow/NamedWidgets.h"
-#include "sensors/OperatorKeypad.h"
 #include "mainwindow/PanelEntry.h"
-#include "common/ButtonPairs.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/NavigationTools.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/Instruments.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/SensorDataAge.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
@@ -95,99 +97,136 @@ void ToggleTargets(TForm1& f)
     }
 }
 
-// EBL or VRM lines on (key 11, 31) or off (key 10, 30): the first hidden line is shown and selected; off
-// hides the selected line and selects what is left.
-void LineOn(TForm1& f, bool vrm)
+} // namespace
+
+int EblVrmSelectionAfterLineOn(int selection, bool vrm, bool firstHidden, bool secondHidden)
 {
-    QWidget* first = vrm ? f.pnVRM1 : f.pnEBL1;
-    QWidget* second = vrm ? f.pnVRM2 : f.pnEBL2;
     const int base = vrm ? 3 : 1;
+    if (firstHidden)
+        return base;
+    if (secondHidden)
+        return base + 1;
+    return selection == base ? base + 1 : base;
+}
+
+int EblVrmSelectionAfterLineOff(bool vrm, const std::array<bool, 4>& shown)
+{
+    const int order[4] = {vrm ? 3 : 1, vrm ? 4 : 2, vrm ? 1 : 3, vrm ? 2 : 4};
+    for (int selection : order)
+        if (shown[selection - 1])
+            return selection;
+    return 0;
+}
+
+float SteppedEblBearing(float bearing, int knob)
+{
+    bearing += static_cast<float>(knob * std::abs(knob)) * 0.1f;
+    if (bearing >= 360.0f)
+        bearing -= 360.0f;
+    if (bearing < 0.0f)
+        bearing += 360.0f;
+    return bearing;
+}
+
+float SteppedVrmRange(float range, int knob, float pixelsPerMile)
+{
+    return std::max(0.0f, range + static_cast<float>(knob * std::abs(knob)) / pixelsPerMile);
+}
+
+void TForm1::iThreadTimers1Timer1(QObject*)
+{
+    operatorPanels.DrainInput();
+}
+
+bool TForm1::PollOperatorPanel()
+{
+    return operatorPanels.PollOperatorPanel();
+}
+
+void TForm1::DispatchPanelKey(int code, int value)
+{
+    operatorPanels.DispatchPanelKey(code, value);
+}
+
+bool TForm1::ExecutePanelKey(int n)
+{
+    return operatorPanels.ExecutePanelKey(n);
+}
+
+// EBL or VRM lines on (key 11, 31): the first hidden line is shown and selected.
+void OperatorPanelController::LineOn(bool vrm)
+{
+    QWidget* first = vrm ? form_.pnVRM1 : form_.pnEBL1;
+    QWidget* second = vrm ? form_.pnVRM2 : form_.pnEBL2;
     if (!first || !second)
         return;
-    if (first->isHidden()) {
+    const bool firstHidden = first->isHidden();
+    const bool secondHidden = second->isHidden();
+    EblVrmSelection = EblVrmSelectionAfterLineOn(EblVrmSelection, vrm, firstHidden, secondHidden);
+    if (firstHidden) {
         first->show();
         first->raise();
         (vrm ? NavTools.VrmRange1 : NavTools.EblBearing1) = 0.0f;
-        f.EblVrmSelection = base;
-    } else if (second->isHidden()) {
+    } else if (secondHidden) {
         second->show();
         second->raise();
         (vrm ? NavTools.VrmRange2 : NavTools.EblBearing2) = 0.0f;
-        f.EblVrmSelection = base + 1;
-    } else {
-        f.EblVrmSelection = f.EblVrmSelection == base ? base + 1 : base;
     }
-    f.ArrangeToolWindows();
+    form_.ArrangeToolWindows();
 }
 
-void LineOff(TForm1& f, bool vrm)
+// Off (key 10, 30) hides the selected line of its kind and selects what is left.
+void OperatorPanelController::LineOff(bool vrm)
 {
-    QWidget* lines[4] = {f.pnEBL1, f.pnEBL2, f.pnVRM1, f.pnVRM2};
+    QWidget* lines[4] = {form_.pnEBL1, form_.pnEBL2, form_.pnVRM1, form_.pnVRM2};
     const int base = vrm ? 3 : 1;
-    if (f.EblVrmSelection == base || f.EblVrmSelection == base + 1) {
-        if (QWidget* line = lines[f.EblVrmSelection - 1])
+    if (EblVrmSelection == base || EblVrmSelection == base + 1) {
+        if (QWidget* line = lines[EblVrmSelection - 1])
             line->hide();
     }
-    f.EblVrmSelection = 0;
-    // What is still shown is selected: the same kind first, then the other kind.
-    const int order[4] = {vrm ? 3 : 1, vrm ? 4 : 2, vrm ? 1 : 3, vrm ? 2 : 4};
-    for (int selection : order) {
-        if (lines[selection - 1] && lines[selection - 1]->isVisible()) {
-            f.EblVrmSelection = selection;
-            break;
-        }
-    }
-    f.ArrangeToolWindows();
+    std::array<bool, 4> shown{};
+    for (int i = 0; i < 4; ++i)
+        shown[i] = lines[i] && lines[i]->isVisible();
+    EblVrmSelection = EblVrmSelectionAfterLineOff(vrm, shown);
+    form_.ArrangeToolWindows();
 }
 
-void StepEbl(TForm1& f, int d)
+void OperatorPanelController::StepEbl(int knob)
 {
-    const float step = static_cast<float>(d * std::abs(d)) * 0.1f;
-    float* bearing = f.EblVrmSelection == 1   ? &NavTools.EblBearing1
-                     : f.EblVrmSelection == 2 ? &NavTools.EblBearing2
-                                              : nullptr;
-    QLabel* text = f.EblVrmSelection == 1 ? f.txEBL1 : f.txEBL2;
+    float* bearing = EblVrmSelection == 1   ? &NavTools.EblBearing1
+                     : EblVrmSelection == 2 ? &NavTools.EblBearing2
+                                            : nullptr;
+    QLabel* text = EblVrmSelection == 1 ? form_.txEBL1 : form_.txEBL2;
     if (!bearing)
         return;
-    *bearing += step;
-    if (*bearing >= 360.0f)
-        *bearing -= 360.0f;
-    if (*bearing < 0.0f)
-        *bearing += 360.0f;
+    *bearing = SteppedEblBearing(*bearing, knob);
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%.1f", *bearing);
     if (text)
         text->setText(QString::fromLatin1(buffer));
-    f.RefreshChartScreen(false);
+    form_.RefreshChartScreen(false);
 }
 
-void StepVrm(TForm1& f, int d)
+void OperatorPanelController::StepVrm(int knob)
 {
-    float* range = f.EblVrmSelection == 3   ? &NavTools.VrmRange1
-                   : f.EblVrmSelection == 4 ? &NavTools.VrmRange2
-                                            : nullptr;
-    QLabel* text = f.EblVrmSelection == 3 ? f.txVRM1 : f.txVRM2;
+    float* range = EblVrmSelection == 3   ? &NavTools.VrmRange1
+                   : EblVrmSelection == 4 ? &NavTools.VrmRange2
+                                          : nullptr;
+    QLabel* text = EblVrmSelection == 3 ? form_.txVRM1 : form_.txVRM2;
     if (!range || ChartRedraw.PixelsPerMile <= 0.0f)
         return;
-    *range = std::max(0.0f, *range + static_cast<float>(d * std::abs(d)) / ChartRedraw.PixelsPerMile);
+    *range = SteppedVrmRange(*range, knob, ChartRedraw.PixelsPerMile);
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%.2f", *range);
     if (text)
         text->setText(QString::fromLatin1(buffer));
-    f.RefreshChartScreen(false);
-}
-
-// Centring or the floating origin of the selected line (key 4 on the chart).
-void CentreAtCursor(TForm1& f)
-{
-    if (f.EblVrmSelection != 0)
-        return;
-    PanMainView(f, chartCursor.CursorPoint);
+    form_.RefreshChartScreen(false);
 }
 
 // Enter/Tab (key 29): the first rule that applies.
-void EnterOrTab(TForm1& f)
+void OperatorPanelController::EnterOrTab()
 {
+    TForm1& f = form_;
     if (NamedShown(&f, "LatLonDlg")) {
         InjectKeyDown(vk::Tab);
         return;
@@ -203,14 +242,15 @@ void EnterOrTab(TForm1& f)
     }
     if (PanelEntryMode == 0 && ChartCursorActive()) {
         PressCommand(f.QueryBtn, f.QueryBtn2);
-        f.CursorAction(nullptr, 0, ModifiersOf(f.LastKeyShift), chartCursor.CursorPoint.x,
+        f.CursorAction(nullptr, 0, ModifiersOf(LastKeyShift), chartCursor.CursorPoint.x,
                        chartCursor.CursorPoint.y);
     }
 }
 
 // Chart commands of the digit keys (entry mode 0), by digit.
-void ChartDigit(TForm1& f, int code)
+void OperatorPanelController::ChartDigit(int code)
 {
+    TForm1& f = form_;
     switch (code) {
     case 18:
         InjectKeyDown(NamedShown(&f, "SymbBar") || NamedShown(&f, "LineBar") ? vk::F1 + 7 : vk::F1 + 6);
@@ -231,7 +271,9 @@ void ChartDigit(TForm1& f, int code)
         break;
     }
     case 21:
-        CentreAtCursor(f);
+        // Centring at the cursor, only while no EBL/VRM line is selected.
+        if (EblVrmSelection == 0)
+            PanMainView(f, chartCursor.CursorPoint);
         break;
     case 22:
         if (NamedShown(&f, "pnScroll")) {
@@ -269,9 +311,7 @@ void ChartDigit(TForm1& f, int code)
     }
 }
 
-} // namespace
-
-void TForm1::iThreadTimers1Timer1(QObject*)
+void OperatorPanelController::DrainInput()
 {
     // Without a device nothing waits to be read.
     if (!OperatorDevicePresent())
@@ -285,7 +325,7 @@ void TForm1::iThreadTimers1Timer1(QObject*)
     }
 }
 
-bool TForm1::PollOperatorPanel()
+bool OperatorPanelController::PollOperatorPanel()
 {
     if (!OperatorKeypad.PanelPresent || !OperatorKeypad.Keypad.VFKBGetCmd)
         return false;
@@ -298,7 +338,7 @@ bool TForm1::PollOperatorPanel()
     const int d = static_cast<signed char>(value & 0xFF);
     switch (code) {
     case 40:
-        StepEbl(*this, d);
+        StepEbl(d);
         break;
     case 41:
     case 42:
@@ -315,7 +355,7 @@ bool TForm1::PollOperatorPanel()
         // The radar overlay's transparency slider comes with the radar window.
         break;
     case 45:
-        StepVrm(*this, d);
+        StepVrm(d);
         break;
     default:
         DispatchPanelKey(code, value);
@@ -324,16 +364,17 @@ bool TForm1::PollOperatorPanel()
     return true;
 }
 
-void TForm1::DispatchPanelKey(int code, int)
+void OperatorPanelController::DispatchPanelKey(int code, int)
 {
+    TForm1& f = form_;
     if (code == OperatorKeypad.LastPanelKey && OperatorKeypad.PanelKeyGuard > 0)
         return;
-    if (ExternalVideoSelected) {
-        RestoreMonitorInput();
-        if (code == 15 && !StdBtn->isChecked())
-            StdExecute(nullptr);
+    if (f.ExternalVideoSelected) {
+        f.RestoreMonitorInput();
+        if (code == 15 && !f.StdBtn->isChecked())
+            f.StdExecute(nullptr);
         if (code == 28 && mainWindowState.LivePositionReceived)
-            SetAutoButtons(*this, true);
+            SetAutoButtons(f, true);
         return;
     }
     if (code != OperatorKeypad.LastPanelKey)
@@ -342,9 +383,9 @@ void TForm1::DispatchPanelKey(int code, int)
     OperatorKeypad.PanelKeyGuard = kPanelKeyGuardTicks;
 
     const bool digitKey = PanelKeyDigit(code) != 0;
-    const bool scrollShown = NamedShown(this, "pnScroll");
+    const bool scrollShown = NamedShown(&f, "pnScroll");
     if (digitKey && code != 22 && code != 28 && scrollShown) {
-        Scroll(*this, code - 18);
+        Scroll(f, code - 18);
         return;
     }
     if ((digitKey || code == 27) && PanelEntryMode != 0) {
@@ -360,11 +401,11 @@ void TForm1::DispatchPanelKey(int code, int)
     switch (code) {
     case 10:
     case 30:
-        LineOff(*this, code == 30);
+        LineOff(code == 30);
         break;
     case 11:
     case 31:
-        LineOn(*this, code == 31);
+        LineOn(code == 31);
         break;
     case 12:
     case 13:
@@ -372,22 +413,22 @@ void TForm1::DispatchPanelKey(int code, int)
         if (APForm && APForm->isVisible())
             APForm->iKnob->SetPosition(APForm->iKnob->Position() + (code == 12 ? -1 : 1));
         else
-            RunFunctionKeyAction(code == 12 ? SetupParameters.f1_function : SetupParameters.f2_function);
+            f.RunFunctionKeyAction(code == 12 ? SetupParameters.f1_function : SetupParameters.f2_function);
         break;
     case 14:
         HandleAlertKey(false, false, 0);
         break;
     case 15:
-        PressStdOrUser(*this);
+        PressStdOrUser(f);
         break;
     case 17:
-        ToggleCommand(RadarBtn, RadarBtn2);
+        ToggleCommand(f.RadarBtn, f.RadarBtn2);
         break;
     case 29:
-        EnterOrTab(*this);
+        EnterOrTab();
         break;
     case 32:
-        ToggleCommand(ToolBtn, ToolBtn2);
+        ToggleCommand(f.ToolBtn, f.ToolBtn2);
         break;
     case 33:
         InjectKeyDown(vk::F1 + 9);
@@ -396,22 +437,23 @@ void TForm1::DispatchPanelKey(int code, int)
         InjectKeyDown(vk::F1 + 11);
         break;
     case 35:
-        ZoomAtCentre(*this, false);
+        ZoomAtCentre(f, false);
         break;
     case 36:
-        ZoomAtCentre(*this, true);
+        ZoomAtCentre(f, true);
         break;
     case 37:
-        ToggleTargets(*this);
+        ToggleTargets(f);
         break;
     default:
-        ChartDigit(*this, code);
+        ChartDigit(code);
         break;
     }
 }
 
-bool TForm1::ExecutePanelKey(int n)
+bool OperatorPanelController::ExecutePanelKey(int n)
 {
+    TForm1& f = form_;
     if ((n != 1 && n != 2) || !(n == 1 ? OperatorKeypad.Keyboard1Present : OperatorKeypad.Keyboard2Present))
         return false;
     const int status = n == 1 ? OperatorKeypad.Keypad.VKKBGetStat() : OperatorKeypad.Keypad.VKKB2GetStat();
@@ -420,12 +462,12 @@ bool TForm1::ExecutePanelKey(int n)
         return false;
     const unsigned key = static_cast<unsigned>(n == 1 ? OperatorKeypad.Keypad.VKKBGetKB()
                                                       : OperatorKeypad.Keypad.VKKB2GetKB());
-    if (ExternalVideoSelected) {
-        RestoreMonitorInput();
-        if (key == 0x8 && !StdBtn->isChecked())
-            StdExecute(nullptr);
+    if (f.ExternalVideoSelected) {
+        f.RestoreMonitorInput();
+        if (key == 0x8 && !f.StdBtn->isChecked())
+            f.StdExecute(nullptr);
         if (key == 0x10000 && mainWindowState.LivePositionReceived)
-            SetAutoButtons(*this, true);
+            SetAutoButtons(f, true);
         return true;
     }
     NoteOperatorActivity(0);
@@ -434,8 +476,8 @@ bool TForm1::ExecutePanelKey(int n)
     constexpr int kScrollDirection[7] = {0, 1, 2, 3, 5, 7, 8};
     for (int i = 0; i < 7; ++i) {
         if (key == kScrollBits[i]) {
-            SetAutoButtons(*this, false);
-            Scroll(*this, kScrollDirection[i]);
+            SetAutoButtons(f, false);
+            Scroll(f, kScrollDirection[i]);
             return true;
         }
     }
@@ -450,51 +492,51 @@ bool TForm1::ExecutePanelKey(int n)
     }
     switch (key) {
     case 0x4:
-        RunFunctionKeyAction(SetupParameters.f1_function);
+        f.RunFunctionKeyAction(SetupParameters.f1_function);
         break;
     case 0x8:
-        PressStdOrUser(*this);
+        PressStdOrUser(f);
         break;
     case 0x10:
-        ToggleNamedCommand(*this, "RouteBtn", "RouteBtn2");
+        ToggleNamedCommand(f, "RouteBtn", "RouteBtn2");
         break;
     case 0x20:
-        RunFunctionKeyAction(SetupParameters.f2_function);
+        f.RunFunctionKeyAction(SetupParameters.f2_function);
         break;
     case 0x40:
-        if (QueryBtn->isChecked()) {
-            SetPair(QueryBtn, QueryBtn2, false);
-            emit QueryBtn->clicked(false);
+        if (f.QueryBtn->isChecked()) {
+            SetPair(f.QueryBtn, f.QueryBtn2, false);
+            emit f.QueryBtn->clicked(false);
         }
         if (ChartCursorActive()) {
-            PressCommand(QueryBtn, QueryBtn2);
-            CursorAction(nullptr, 0, ModifiersOf(LastKeyShift), chartCursor.CursorPoint.x,
-                         chartCursor.CursorPoint.y);
+            PressCommand(f.QueryBtn, f.QueryBtn2);
+            f.CursorAction(nullptr, 0, ModifiersOf(LastKeyShift), chartCursor.CursorPoint.x,
+                           chartCursor.CursorPoint.y);
         }
         break;
     case 0x100:
-        ToggleTargets(*this);
+        ToggleTargets(f);
         break;
     case 0x200:
-        ZoomAtCentre(*this, true);
+        ZoomAtCentre(f, true);
         break;
     case 0x400:
-        SetPair(BearingBtn, BearingBtn2, !BearingBtn->isChecked());
-        BearingExecute(nullptr);
+        SetPair(f.BearingBtn, f.BearingBtn2, !f.BearingBtn->isChecked());
+        f.BearingExecute(nullptr);
         break;
     case 0x800:
-        ZoomAtCentre(*this, false);
+        ZoomAtCentre(f, false);
         break;
     case 0x40000:
     case 0x20040000:
         if (!HandleAlertKey(true, false, 0)) {
-            SetAutoButtons(*this, false);
-            Scroll(*this, 6);
+            SetAutoButtons(f, false);
+            Scroll(f, 6);
         }
         break;
     case 0x10000:
-        SetPair(AutoBtn, AutoBtn2, true);
-        AutoExecute();
+        SetPair(f.AutoBtn, f.AutoBtn2, true);
+        f.AutoExecute();
         break;
     case 0x40000040:
         InjectKeyDown(vk::Back);
@@ -509,11 +551,11 @@ bool TForm1::ExecutePanelKey(int n)
         InjectKeyDown(vk::Return);
         break;
     case 0x80000010:
-        if (auto* swap = FindNamed<QAbstractButton>(this, "btnRx"); swap && swap->isEnabled())
+        if (auto* swap = FindNamed<QAbstractButton>(&f, "btnRx"); swap && swap->isEnabled())
             swap->click();
         break;
     case 0x80000040:
-        ToggleNamedCommand(*this, "btnPosition", nullptr);
+        ToggleNamedCommand(f, "btnPosition", nullptr);
         break;
     default:
         break;
@@ -521,8 +563,9 @@ bool TForm1::ExecutePanelKey(int n)
     return true;
 }
 
-void TForm1::KeyboardLedStep()
+void OperatorPanelController::KeyboardLedStep()
 {
+    const TForm1& f = form_;
     const bool send1 = OperatorKeypad.Keyboard1Present && !OperatorKeypad.Keyboard1Busy;
     const bool send2 = OperatorKeypad.Keyboard2Present && !OperatorKeypad.Keyboard2Busy;
     if (!send1 && !send2)
@@ -530,12 +573,12 @@ void TForm1::KeyboardLedStep()
     KeyboardLedInputs in;
     in.bearingFixedOrigin = cursorModes.ChartTools.bearingFixedOrigin;
     in.dayScheme = UiColours.CurrentColourScheme == 0;
-    in.stdDown = StdBtn->isChecked() || StdBtn->isDown();
+    in.stdDown = f.StdBtn->isChecked() || f.StdBtn->isDown();
     in.userObjectWindowShown = cursorModes.ChartTools.userObjectWindowVisible;
-    in.queryDown = QueryBtn->isChecked();
-    in.targetsDown = AisBtn->isChecked() || Arpa1Btn->isChecked() || Arpa2Btn->isChecked();
-    in.bearingDown = BearingBtn->isChecked();
-    in.alertPanelLevel = alertRefresh.AlertPanelLevel;
+    in.queryDown = f.QueryBtn->isChecked();
+    in.targetsDown = f.AisBtn->isChecked() || f.Arpa1Btn->isChecked() || f.Arpa2Btn->isChecked();
+    in.bearingDown = f.BearingBtn->isChecked();
+    in.alertPanelLevel = f.alertRefresh.AlertPanelLevel;
     const int mask = KeyboardLedMaskOf(in);
     if (send1 && mask != OperatorKeypad.Keyboard1LedMask) {
         OperatorKeypad.Keyboard1LedMask = mask;

@@ -1,12 +1,14 @@
 // The service screen test: the chart at a fixed test place and scale with the bars hidden, and full-window
 // test patterns for checking the display.
-#include "mainwindow/Form1.h"
+#include "mainwindow/ScreenTestController.h"
+
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/ButtonPairs.h"
 #include "common/Colours.h"
 #include "common/KeyCodes.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
 #include "state/ChartCursor.h"
@@ -53,70 +55,78 @@ void SetChecked(QCheckBox* box, bool on, const std::function<void()>& clicked)
 
 void TForm1::ScreenTestT(int shift)
 {
+    screenTest.KeyT(shift);
+}
+
+void ScreenTestController::KeyT(int shift)
+{
+    TForm1& f = form_;
     constexpr int kAll = kShiftBit | kAltBit | kCtrlBit;
     if (!ScreenTestMode) {
         if ((shift & kAll) != kAll)
             return;
         ScreenTestMode = true;
-        SetAutoButtons(*this, false);
-        if (!pnScrTst) {
-            pnScrTst = new QWidget(this);
-            pnScrTst->setObjectName(QStringLiteral("pnScrTst"));
-            pbScrTst = new QLabel(pnScrTst);
-            pbScrTst->setObjectName(QStringLiteral("pbScrTst"));
-            pbScrTst->setCursor(Qt::BlankCursor);
+        SetAutoButtons(f, false);
+        if (!f.pnScrTst) {
+            f.pnScrTst = new QWidget(&f);
+            f.pnScrTst->setObjectName(QStringLiteral("pnScrTst"));
+            f.pbScrTst = new QLabel(f.pnScrTst);
+            f.pbScrTst->setObjectName(QStringLiteral("pbScrTst"));
+            f.pbScrTst->setCursor(Qt::BlankCursor);
         }
-        pnScrTst->setGeometry(rect());
-        pbScrTst->setGeometry(pnScrTst->rect());
+        f.pnScrTst->setGeometry(f.rect());
+        f.pbScrTst->setGeometry(f.pnScrTst->rect());
         if (g_MapManager) {
             g_MapManager->AddBase("ChartletsBase");
             ScreenTestWorldRemoved = g_MapManager->RemoveBase("World") == 0;
         }
     }
-    QCheckBox* hide = MainIniValues.UseToolBar2 ? ckHide2 : ckHide;
-    SetChecked(hide, true, [this] { ckHideClick(this); });
-    SetChecked(ckHideX, true, [this] { ckHideXClick(this); });
+    QCheckBox* hide = MainIniValues.UseToolBar2 ? f.ckHide2 : f.ckHide;
+    SetChecked(hide, true, [&f] { f.ckHideClick(&f); });
+    SetChecked(f.ckHideX, true, [&f] { f.ckHideXClick(&f); });
     CentreOn(kTestPlace);
     if (g_map)
         g_map->SetScale(kTestScale, 0);
-    if (auto* full1 = FindNamed<QAbstractButton>(this, "rbFull1"); full1 && !full1->isChecked())
+    if (auto* full1 = FindNamed<QAbstractButton>(&f, "rbFull1"); full1 && !full1->isChecked())
         full1->click();
-    PressNamedCommand(*this, "btnS52", nullptr);
+    PressNamedCommand(f, "btnS52", nullptr);
 }
 
-void TForm1::EndScreenTest()
+void ScreenTestController::End()
 {
+    TForm1& f = form_;
     if (!ScreenTestMode)
         return;
     ScreenTestMode = false;
-    QCheckBox* hide = MainIniValues.UseToolBar2 ? ckHide2 : ckHide;
-    SetChecked(hide, false, [this] { ckHideClick(this); });
-    (MainIniValues.UseToolBar2 ? ToolBar2 : ToolBar1)->show();
-    MainPanel->show();
-    SetChecked(ckHideX, false, [this] { ckHideXClick(this); });
-    if (pnScrTst)
-        pnScrTst->hide();
+    QCheckBox* hide = MainIniValues.UseToolBar2 ? f.ckHide2 : f.ckHide;
+    SetChecked(hide, false, [&f] { f.ckHideClick(&f); });
+    (MainIniValues.UseToolBar2 ? f.ToolBar2 : f.ToolBar1)->show();
+    f.MainPanel->show();
+    SetChecked(f.ckHideX, false, [&f] { f.ckHideXClick(&f); });
+    if (f.pnScrTst)
+        f.pnScrTst->hide();
     if (g_MapManager) {
         if (ScreenTestWorldRemoved)
             g_MapManager->AddBase("World");
         g_MapManager->RemoveBase("ChartletsBase");
     }
     // The next main cycle puts Auto back on.
-    SetAutoButtons(*this, true);
+    SetAutoButtons(f, true);
 }
 
-bool TForm1::ScreenTestKey(int key, int shift)
+bool ScreenTestController::Key(int key, int shift)
 {
+    TForm1& f = form_;
     if (!ScreenTestMode)
         return false;
     if (key == 'D' && (shift & kCtrlBit)) {
-        PressCommand(DefBtn, DefBtn2);
+        PressCommand(f.DefBtn, f.DefBtn2);
         if (QWidget* defaults = FindToolWindow("DefaultsWin"))
             QCursor::setPos(defaults->mapToGlobal(QPoint(420, 92)));
         return true;
     }
     if (key >= 'A' && key <= 'E') {
-        const QSize size = pnScrTst->size();
+        const QSize size = f.pnScrTst->size();
         QPixmap picture(size);
         picture.fill(Qt::black);
         const TColor colours[4] = {DrawingColours.CHWHT, DrawingColours.CHRED, DrawingColours.CHGRN,
@@ -128,10 +138,10 @@ bool TForm1::ScreenTestKey(int key, int shift)
                                kPatternSize, kPatternSize);
             canvas.fillRect(square, colour);
         }
-        pbScrTst->setGeometry(pnScrTst->rect());
-        pbScrTst->setPixmap(picture);
-        pnScrTst->show();
-        pnScrTst->raise();
+        f.pbScrTst->setGeometry(f.pnScrTst->rect());
+        f.pbScrTst->setPixmap(picture);
+        f.pnScrTst->show();
+        f.pnScrTst->raise();
         return true;
     }
     if (key >= '0' && key <= '9') {
@@ -141,7 +151,7 @@ bool TForm1::ScreenTestKey(int key, int shift)
         CentreOn(at);
         return true;
     }
-    if (key != vk::Control && pnScrTst)
-        pnScrTst->hide();
+    if (key != vk::Control && f.pnScrTst)
+        f.pnScrTst->hide();
     return false;
 }
