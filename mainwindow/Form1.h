@@ -3,6 +3,7 @@
 
 #include "alerts/AlertRefresh.h"
 #include "mainwindow/RouteBarController.h"
+#include "mainwindow/SafetyPageController.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
@@ -629,20 +630,11 @@ public:
     void AlarmOffPanelClick(QObject* sender);
     // The one-second tick's part: entries rewritten after typing, the delayed route check, standby limits.
     void SafetyPageSecondTick();
-    void ResyncSafetyEntries();
-    // Standby ends when the speed over ground passes its limit or its time runs out.
-    void CheckStandbyLimits();
     void PassLookAheadToMiniMap();
     // The main view is refreshed at the next one-second tick.
     void RefreshChartSoon();
-    int RouteRecheckCountdown = 0;
-    double StandbyStart = 0.0; // ship's time (days) standby began; kept only with a time limit
-    int StandbySavedLookAhead = -1;
-    int StandbySavedSector = -1;
-    int StandbySavedAllContours = -1; // "all depth contours": 1, 0, -1 none
-    int StandbySavedFourShades = -1;  // "four": 1, 0, -1 none
-    double StandbySavedShallowContour = -1.0;
-    double StandbySavedDeepContour = -1.0;
+    // The page's countdown and what standby keeps; the up-downs, lists and standby handlers forward to it.
+    SafetyPageController safetyPage{*this};
     QSpinBox *udDraught = nullptr, *udSafetyContour = nullptr, *udSafetyDepth = nullptr;
     QLineEdit *edDraught = nullptr, *edSafetyContour = nullptr, *edSafetyDepth = nullptr;
     QComboBox *cbFwd = nullptr, *cbSector = nullptr;
