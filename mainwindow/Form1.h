@@ -753,11 +753,11 @@ public:
     PressButton *btnDrawRt = nullptr, *btnDrawPlusRt = nullptr, *btnChangeRt = nullptr, *btnRtIndex = nullptr;
     PressButton *btnRtOk = nullptr, *btnActivate = nullptr, *btnSar = nullptr, *btnCRoutes = nullptr;
     PressButton* btnSWRouting = nullptr;
-    // The bar's requests to the main cycle and its countdown; the bar's handlers forward to it.
+    // The bar's commands, its requests to the main cycle and its countdown; the bar's handlers forward to it.
     RouteBarController routeBarController{*this};
 
     // --- Route commands, part one (mainwindow/): route slots, swap, print, check, delete, copy, undo,
-    // reverse, add, pick and activation (Act, monitoring start and the bar's ticks forward to the controller).
+    // reverse, add, pick and activation (all but print and undo forward to the bar's controller).
     void CreateRouteCommands();
     void LoadRouteCommandInitials();
     void RouteExecute(QObject* sender);
@@ -786,13 +786,12 @@ public:
     // The main cycle's refresh of the current route once it is loaded and not being edited; true while a
     // route change still waits.
     bool RouteRefreshStep();
-    // Picture of btnRtDng: 15 not yet checked, 4 results to show.
-    int RtDngGlyph = 15;
     // The notes and the extra points of a stored route follow a waypoint inserted or removed.
     void SetUserObjectInfoValue(std::int32_t id, std::int16_t part, int newPart);
     void StoreRoutePoints(std::int32_t id, int w, bool inserted);
 
-    // --- Route drawing and editing commands (mainwindow/): the entry states on the chart and their finish.
+    // --- Route drawing and editing commands (mainwindow/): the entry states on the chart and their finish
+    // (forwarded to the bar's controller).
     void CreateRouteDrawing();
     void LoadRouteDrawingInitials();
     void RtDrawExecute(QObject* sender);
