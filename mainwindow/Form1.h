@@ -757,7 +757,7 @@ public:
     RouteBarController routeBarController{*this};
 
     // --- Route commands, part one (mainwindow/): route slots, swap, print, check, delete, copy, undo,
-    // reverse, add, pick and activation (all but print and undo forward to the bar's controller).
+    // reverse, add, pick and activation (all but print forward to the bar's controller).
     void CreateRouteCommands();
     void LoadRouteCommandInitials();
     void RouteExecute(QObject* sender);
@@ -836,8 +836,6 @@ public:
     // --- Route sentence files and the import of routes and received objects (routes/, mainwindow/).
     void CreateRouteFiles();
     void LoadRouteFilesInitials();
-    // The undo command: the route snapshot replaces the stored route it was taken of.
-    void UndoRouteOperation();
 
     // --- Text and route list window, search-and-rescue patterns (routes/, mainwindow/).
     void CreateRouteListAndSar();

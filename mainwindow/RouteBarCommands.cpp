@@ -1,5 +1,5 @@
 // Route commands of the route bar: the two slots, swap, print, check, delete, copy, undo, reverse, add and
-// pick. The window's handlers forward to the bar's controller, which runs them (print and undo excepted).
+// pick. The window's handlers forward to the bar's controller, which runs them (print excepted).
 #include "chartengine/MapView.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
@@ -201,7 +201,7 @@ void TForm1::RtCopyExecute(QObject*)
 
 void TForm1::btnRtUndoClick(QObject*)
 {
-    UndoRouteOperation();
+    routeBarController.Undo();
 }
 
 void TForm1::btnRtBackExecute(QObject*)

@@ -48,6 +48,8 @@ public:
     void Reverse();
     void Add(QObject* sender);
     void Pick(QObject* sender);
+    // Undo: the route snapshot replaces the stored route it was taken of.
+    void Undo();
     // Drops route 1 from monitoring, asking while it is monitored; false when the operator refuses.
     bool ResetRouteMonitoring();
     // Drawing and editing on the chart, and the finish that ends every entry.
