@@ -10,6 +10,7 @@
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/OwnShipPanelsController.h"
 #include "mainwindow/RouteBarController.h"
+#include "mainwindow/SafetyPageController.h"
 #include "mainwindow/ScreenTestController.h"
 #include "mainwindow/SupervisionController.h"
 #include "platform/sys/CriticalSection.h"
@@ -618,20 +619,11 @@ public:
     void AlarmOffPanelClick(QObject* sender);
     // The one-second tick's part: entries rewritten after typing, the delayed route check, standby limits.
     void SafetyPageSecondTick();
-    void ResyncSafetyEntries();
-    // Standby ends when the speed over ground passes its limit or its time runs out.
-    void CheckStandbyLimits();
     void PassLookAheadToMiniMap();
     // The main view is refreshed at the next one-second tick.
     void RefreshChartSoon();
-    int RouteRecheckCountdown = 0;
-    double StandbyStart = 0.0; // ship's time (days) standby began; kept only with a time limit
-    int StandbySavedLookAhead = -1;
-    int StandbySavedSector = -1;
-    int StandbySavedAllContours = -1; // "all depth contours": 1, 0, -1 none
-    int StandbySavedFourShades = -1;  // "four": 1, 0, -1 none
-    double StandbySavedShallowContour = -1.0;
-    double StandbySavedDeepContour = -1.0;
+    // The page's countdown and what standby keeps; the up-downs, lists and standby handlers forward to it.
+    SafetyPageController safetyPage{*this};
     QSpinBox *udDraught = nullptr, *udSafetyContour = nullptr, *udSafetyDepth = nullptr;
     QLineEdit *edDraught = nullptr, *edSafetyContour = nullptr, *edSafetyDepth = nullptr;
     QComboBox *cbFwd = nullptr, *cbSector = nullptr;
@@ -751,11 +743,11 @@ public:
     PressButton *btnDrawRt = nullptr, *btnDrawPlusRt = nullptr, *btnChangeRt = nullptr, *btnRtIndex = nullptr;
     PressButton *btnRtOk = nullptr, *btnActivate = nullptr, *btnSar = nullptr, *btnCRoutes = nullptr;
     PressButton* btnSWRouting = nullptr;
-    // The bar's requests to the main cycle and its countdown; the bar's handlers forward to it.
+    // The bar's commands, its requests to the main cycle and its countdown; the bar's handlers forward to it.
     RouteBarController routeBarController{*this};
 
     // --- Route commands, part one (mainwindow/): route slots, swap, print, check, delete, copy, undo,
-    // reverse, add, pick and activation (Act, monitoring start and the bar's ticks forward to the controller).
+    // reverse, add, pick and activation (all but print forward to the bar's controller).
     void CreateRouteCommands();
     void LoadRouteCommandInitials();
     void RouteExecute(QObject* sender);
@@ -784,13 +776,12 @@ public:
     // The main cycle's refresh of the current route once it is loaded and not being edited; true while a
     // route change still waits.
     bool RouteRefreshStep();
-    // Picture of btnRtDng: 15 not yet checked, 4 results to show.
-    int RtDngGlyph = 15;
     // The notes and the extra points of a stored route follow a waypoint inserted or removed.
     void SetUserObjectInfoValue(std::int32_t id, std::int16_t part, int newPart);
     void StoreRoutePoints(std::int32_t id, int w, bool inserted);
 
-    // --- Route drawing and editing commands (mainwindow/): the entry states on the chart and their finish.
+    // --- Route drawing and editing commands (mainwindow/): the entry states on the chart and their finish
+    // (forwarded to the bar's controller).
     void CreateRouteDrawing();
     void LoadRouteDrawingInitials();
     void RtDrawExecute(QObject* sender);
@@ -835,8 +826,6 @@ public:
     // --- Route sentence files and the import of routes and received objects (routes/, mainwindow/).
     void CreateRouteFiles();
     void LoadRouteFilesInitials();
-    // The undo command: the route snapshot replaces the stored route it was taken of.
-    void UndoRouteOperation();
 
     // --- Text and route list window, search-and-rescue patterns (routes/, mainwindow/).
     void CreateRouteListAndSar();

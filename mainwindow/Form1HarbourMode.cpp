@@ -1,4 +1,5 @@
-// Standby (harbour) mode: the "Standby Mode" box, its banner over the chart, and its limits.
+// Standby (harbour) mode: the "Standby Mode" box, its banner over the chart, and its limits; what standby
+// keeps for its end is the "Safe" page controller's.
 #include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ReadoutPanelEvents.h"
@@ -60,103 +61,120 @@ void TForm1::CreateHarbourModeBanner()
         events->OnClick(w, [this] { AlarmOffPanelClick(AlarmOffPanel); });
 }
 
-void TForm1::AlarmOffPanelClick(QObject* sender)
+void TForm1::AlarmOffPanelClick(QObject*)
 {
-    if (!ckNoAlarm->isChecked())
-        return;
-    ckNoAlarm->setChecked(false);
-    ckNoAlarmClick(sender);
+    if (ckNoAlarm->isChecked())
+        safetyPage.LeaveStandby();
 }
 
 void TForm1::ckNoAlarmClick(QObject*)
 {
-    if (StandbySpeedExceeded(MainIniValues.HarbourModeMaxSpeed, OwnShipState.sog))
-        ckNoAlarm->setChecked(false);
-    RouteCommand.StandbyModeTicked = ckNoAlarm->isChecked();
-    TSetupParameters& s = SetupParameters;
-    TChartSettingsPanel* panel = pnCSMain;
-    if (RouteCommand.StandbyModeTicked) {
-        edSafetyContour->setText(QString::asprintf(" %d m", MainIniValues.HarbourModeSafetyContour));
-        AlarmOffTxt->setText(
-            QString::asprintf("Safety contour %d m", MainIniValues.HarbourModeSafetyContour));
-        AlarmOffPanel->adjustSize();
-        AlarmOffPanel->move(MainPanel->x() - AlarmOffPanel->width(), AlarmOffPanel->y());
-        AlarmOffPanel->show();
-        AlarmOffPanel->raise();
-        ArrangeToolWindows();
-        if (MainIniValues.HarbourModeMaxTime > 0)
-            StandbyStart = ShipTime();
-        StandbySavedLookAhead = cbFwd->currentIndex();
-        cbFwd->setCurrentIndex(0);
-        cbFwdChange(nullptr);
-        StandbySavedSector = cbSector->currentIndex();
-        cbSector->setCurrentIndex(0);
-        cbSectorChange(nullptr);
-        if (panel) {
-            StandbySavedAllContours = BoxState(panel->ckCSAllContours);
-            TickChartSetting(panel->ckCSAllContours, true);
-            StandbySavedFourShades = BoxState(panel->ckCSFourShades);
-            TickChartSetting(panel->ckCSFourShades, true);
-        }
-        if (MapConfigs.CurrentMapConfig) {
-            StandbySavedShallowContour = MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour);
-            StandbySavedDeepContour = MapConfigs.CurrentMapConfig->GetFloat(kCfgDeepContour);
-            MapConfigs.CurrentMapConfig->SetFloat(kCfgShallowContour, s.safety);
-            MapConfigs.CurrentMapConfig->SetFloat(kCfgDeepContour, s.safety);
-            ShowChartSettings();
-        }
-        if (g_map)
-            g_map->SetStandbyMode(true);
-    } else {
-        edSafetyContour->setText(QString::asprintf(" %d m", s.safety));
-        // Only what the operator has not changed meanwhile comes back; each kept value is used once.
-        if (cbFwd->currentIndex() == 0 && StandbySavedLookAhead >= 0) {
-            cbFwd->setCurrentIndex(StandbySavedLookAhead);
-            cbFwdChange(nullptr);
-        }
-        if (cbSector->currentIndex() == 0 && StandbySavedSector >= 0) {
-            cbSector->setCurrentIndex(StandbySavedSector);
-            cbSectorChange(nullptr);
-        }
-        StandbySavedLookAhead = StandbySavedSector = -1;
-        if (panel) {
-            if (StandbySavedAllContours >= 0)
-                TickChartSetting(panel->ckCSAllContours, StandbySavedAllContours == 1);
-            if (StandbySavedFourShades >= 0)
-                TickChartSetting(panel->ckCSFourShades, StandbySavedFourShades == 1);
-        }
-        StandbySavedAllContours = StandbySavedFourShades = -1;
-        if (MapConfigs.CurrentMapConfig) {
-            if (StandbySavedShallowContour >= 0.0)
-                MapConfigs.CurrentMapConfig->SetFloat(kCfgShallowContour, StandbySavedShallowContour);
-            if (StandbySavedDeepContour >= 0.0)
-                MapConfigs.CurrentMapConfig->SetFloat(kCfgDeepContour, StandbySavedDeepContour);
-            ShowChartSettings();
-        }
-        StandbySavedShallowContour = StandbySavedDeepContour = -1.0;
-        AlarmOffPanel->hide();
-        ArrangeToolWindows();
-        if (g_map)
-            g_map->SetStandbyMode(false);
-    }
-    RefreshChartSoon();
+    safetyPage.StandbyClick();
 }
 
-void TForm1::CheckStandbyLimits()
+void SafetyPageController::LeaveStandby()
 {
-    if (!ckNoAlarm)
+    form_.ckNoAlarm->setChecked(false);
+    StandbyClick();
+}
+
+void SafetyPageController::StandbyClick()
+{
+    QCheckBox* box = form_.ckNoAlarm;
+    if (StandbySpeedExceeded(MainIniValues.HarbourModeMaxSpeed, OwnShipState.sog))
+        box->setChecked(false);
+    RouteCommand.StandbyModeTicked = box->isChecked();
+    if (RouteCommand.StandbyModeTicked)
+        EnterStandby();
+    else
+        EndStandby();
+    form_.RefreshChartSoon();
+}
+
+void SafetyPageController::EnterStandby()
+{
+    TForm1& f = form_;
+    const TSetupParameters& s = SetupParameters;
+    TChartSettingsPanel* panel = f.pnCSMain;
+    f.edSafetyContour->setText(QString::asprintf(" %d m", MainIniValues.HarbourModeSafetyContour));
+    f.AlarmOffTxt->setText(QString::asprintf("Safety contour %d m", MainIniValues.HarbourModeSafetyContour));
+    f.AlarmOffPanel->adjustSize();
+    f.AlarmOffPanel->move(f.MainPanel->x() - f.AlarmOffPanel->width(), f.AlarmOffPanel->y());
+    f.AlarmOffPanel->show();
+    f.AlarmOffPanel->raise();
+    f.ArrangeToolWindows();
+    if (MainIniValues.HarbourModeMaxTime > 0)
+        StandbyStart = ShipTime();
+    StandbySavedLookAhead = f.cbFwd->currentIndex();
+    f.cbFwd->setCurrentIndex(0);
+    LookAheadChange();
+    StandbySavedSector = f.cbSector->currentIndex();
+    f.cbSector->setCurrentIndex(0);
+    SectorChange();
+    if (panel) {
+        StandbySavedAllContours = BoxState(panel->ckCSAllContours);
+        TickChartSetting(panel->ckCSAllContours, true);
+        StandbySavedFourShades = BoxState(panel->ckCSFourShades);
+        TickChartSetting(panel->ckCSFourShades, true);
+    }
+    if (MapConfigs.CurrentMapConfig) {
+        StandbySavedShallowContour = MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour);
+        StandbySavedDeepContour = MapConfigs.CurrentMapConfig->GetFloat(kCfgDeepContour);
+        MapConfigs.CurrentMapConfig->SetFloat(kCfgShallowContour, s.safety);
+        MapConfigs.CurrentMapConfig->SetFloat(kCfgDeepContour, s.safety);
+        f.ShowChartSettings();
+    }
+    if (g_map)
+        g_map->SetStandbyMode(true);
+}
+
+void SafetyPageController::EndStandby()
+{
+    TForm1& f = form_;
+    TChartSettingsPanel* panel = f.pnCSMain;
+    f.edSafetyContour->setText(QString::asprintf(" %d m", SetupParameters.safety));
+    // Only what the operator has not changed meanwhile comes back; each kept value is used once.
+    if (f.cbFwd->currentIndex() == 0 && StandbySavedLookAhead >= 0) {
+        f.cbFwd->setCurrentIndex(StandbySavedLookAhead);
+        LookAheadChange();
+    }
+    if (f.cbSector->currentIndex() == 0 && StandbySavedSector >= 0) {
+        f.cbSector->setCurrentIndex(StandbySavedSector);
+        SectorChange();
+    }
+    StandbySavedLookAhead = StandbySavedSector = -1;
+    if (panel) {
+        if (StandbySavedAllContours >= 0)
+            TickChartSetting(panel->ckCSAllContours, StandbySavedAllContours == 1);
+        if (StandbySavedFourShades >= 0)
+            TickChartSetting(panel->ckCSFourShades, StandbySavedFourShades == 1);
+    }
+    StandbySavedAllContours = StandbySavedFourShades = -1;
+    if (MapConfigs.CurrentMapConfig) {
+        if (StandbySavedShallowContour >= 0.0)
+            MapConfigs.CurrentMapConfig->SetFloat(kCfgShallowContour, StandbySavedShallowContour);
+        if (StandbySavedDeepContour >= 0.0)
+            MapConfigs.CurrentMapConfig->SetFloat(kCfgDeepContour, StandbySavedDeepContour);
+        f.ShowChartSettings();
+    }
+    StandbySavedShallowContour = StandbySavedDeepContour = -1.0;
+    f.AlarmOffPanel->hide();
+    f.ArrangeToolWindows();
+    if (g_map)
+        g_map->SetStandbyMode(false);
+}
+
+void SafetyPageController::CheckStandbyLimits()
+{
+    QCheckBox* box = form_.ckNoAlarm;
+    if (!box)
         return;
     if (SetupParameters.alarm_lane && MainIniValues.HarbourModeMaxSpeed > 0.0) {
         const bool tooFast = StandbySpeedExceeded(MainIniValues.HarbourModeMaxSpeed, OwnShipState.sog);
-        ckNoAlarm->setEnabled(!tooFast);
-        if (tooFast && ckNoAlarm->isChecked()) {
-            ckNoAlarm->setChecked(false);
-            ckNoAlarmClick(nullptr);
-        }
+        box->setEnabled(!tooFast);
+        if (tooFast && box->isChecked())
+            LeaveStandby();
     }
-    if (ckNoAlarm->isChecked() &&
-        StandbyTimeExpired(MainIniValues.HarbourModeMaxTime, StandbyStart, ShipTime())) {
-        ckNoAlarm->setChecked(false);
-        ckNoAlarmClick(nullptr);
-    }
+    if (box->isChecked() && StandbyTimeExpired(MainIniValues.HarbourModeMaxTime, StandbyStart, ShipTime()))
+        LeaveStandby();
 }

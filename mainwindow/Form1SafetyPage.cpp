@@ -1,13 +1,11 @@
 // The "Safe" tool page: draught, safety contour and depth, the look-ahead search of the overview view and
-// the danger alert options.
+// the danger alert options (the up-downs, the lists and the page's tick are its controller's).
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertSettings.h"
-#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/ReadoutPanelEvents.h"
-#include "mainwindow/SafetySettings.h"
-#include "overlays/ScaleSteps.h"
 #include "safety/LookAheadChoices.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/OutputSettings.h"
@@ -16,8 +14,6 @@
 #include "state/MainWindowState.h"
 #include "state/ManualEblVrm.h"
 #include "state/NumericEntry.h"
-#include "state/RouteCommandState.h"
-#include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 
 #include <QCheckBox>
@@ -25,7 +21,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -42,16 +37,6 @@ const char* const kSectorItems[kSectorChoiceCount] = {
     "\u00b1 150 m", "\u00b1 0.1 NM", "\u00b1 0.2 NM", "\u00b1 0.3 NM", "\u00b1 0.5 NM", "\u00b1 1.0 NM"};
 
 constexpr double kLookAheadMinimumSpeedKn = 0.2;
-
-QString MetresText(int metres)
-{
-    return QString::asprintf(" %d m", metres);
-}
-
-QString DraughtText(int draughtDm)
-{
-    return QString::asprintf(" %.1f m", draughtDm * 0.1);
-}
 
 QCheckBox* SafetyCheck(QWidget* page, const char* name, const char* caption)
 {
@@ -76,14 +61,6 @@ std::optional<int> TypedMetres(const QLineEdit* edit)
     if (!value)
         return std::nullopt;
     return std::max(0, static_cast<int>(std::floor(*value)));
-}
-
-// The route slots that hold a route are checked against the charts again.
-void MarkRoutesForRecheck()
-{
-    for (R_typ* route : {&PrimaryRoute, &SecondaryRoute})
-        if (route->id != 0)
-            route->recheck = true;
 }
 
 } // namespace
@@ -153,68 +130,6 @@ void TForm1::RefreshChartSoon()
     DisplayApplyCountdown = 1;
 }
 
-void TForm1::udDraughtChangingEx(QObject*, int position)
-{
-    TSetupParameters& s = SetupParameters;
-    s.draught = LimitDraught(position, s.draught_min, s.draught_max);
-    const int least = LeastSafetyContour(s.draught, s.safe_depth);
-    {
-        // A new minimum moves the up-down without it being a change of the contour.
-        const QSignalBlocker quiet(udSafetyContour);
-        udSafetyContour->setMinimum(least);
-    }
-    ShowEntryValue(edDraught, DraughtText(s.draught));
-    if (!RouteCommand.StandbyModeTicked && s.safety * 10 < s.draught) {
-        s.safety = static_cast<std::int16_t>(least);
-        s.safety_depth = static_cast<std::int16_t>(least);
-        edSafetyContour->setText(MetresText(least));
-        edSafetyDepth->setText(MetresText(least));
-        PlaceUpDown(udSafetyContour, least);
-        PlaceUpDown(udSafetyDepth, least);
-        RefreshChartSoon();
-    }
-}
-
-void TForm1::udSafetyContourChangingEx(QObject*, int position)
-{
-    if (!mainWindowState.InitialsLoaded)
-        return;
-    TSetupParameters& s = SetupParameters;
-    if (!RouteCommand.StandbyModeTicked || position != MainIniValues.HarbourModeSafetyContour) {
-        s.safety = static_cast<std::int16_t>(
-            SafetyContourOfEntry(position, s.draught, s.safe_depth, udSafetyContour->maximum()));
-        RouteCommand.StandbyModeTicked = false;
-        s.safety_depth = s.safety;
-        PlaceUpDown(udSafetyDepth, s.safety);
-    }
-    if (!EntryBeingTyped()) {
-        edSafetyContour->setText(
-            MetresText(RouteCommand.StandbyModeTicked ? MainIniValues.HarbourModeSafetyContour : s.safety));
-        if (!RouteCommand.StandbyModeTicked)
-            edSafetyDepth->setText(MetresText(s.safety));
-    }
-    if (!RouteCommand.StandbyModeTicked)
-        RouteRecheckCountdown = 3;
-    RefreshChartSoon();
-    if (position != MainIniValues.HarbourModeSafetyContour && ckNoAlarm->isChecked()) {
-        ckNoAlarm->setChecked(false);
-        ckNoAlarmClick(nullptr);
-    }
-}
-
-void TForm1::udSafetyDepthChangingEx(QObject*, int position)
-{
-    if (!mainWindowState.InitialsLoaded)
-        return;
-    TSetupParameters& s = SetupParameters;
-    s.safety_depth =
-        static_cast<std::int16_t>(std::clamp(position, udSafetyDepth->minimum(), udSafetyDepth->maximum()));
-    ShowEntryValue(edSafetyDepth, MetresText(s.safety_depth));
-    if (RouteCommand.StandbyModeTicked)
-        MarkRoutesForRecheck();
-    RefreshChartSoon();
-}
-
 void TForm1::edDraughtKeyUp(QObject*)
 {
     NoteEntryKeyRelease();
@@ -246,37 +161,6 @@ void TForm1::PassLookAheadToMiniMap()
     // Over ENC data the overview leaves the other chart kinds out (the minute step keeps the flag).
     g_mini->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, SectorHalfWidthOfChoice(s.safe_sector),
                                      0, kLookAheadMinimumSpeedKn, supervision.OwnShipOnEnc ? 1 : 0);
-}
-
-void TForm1::cbFwdChange(QObject*)
-{
-    const int choice = cbFwd->currentIndex();
-    if (choice < 0)
-        return;
-    TSetupParameters& s = SetupParameters;
-    s.safe_fwd = static_cast<std::int16_t>(choice);
-    s.safe_fwd_value = static_cast<std::int16_t>(LookAheadSecondsOfChoice(choice));
-    if (RouteCommand.StandbyModeTicked && choice != 0)
-        StandbySavedLookAhead = -1;
-    if (!g_mini)
-        return;
-    // The main view's search takes the stored look-ahead from the main cycle.
-    PassLookAheadToMiniMap();
-    if (!ScaleState.MiniMapLinked) {
-        ScaleState.MiniMapStepIndex = MiniMapStepOfLookAhead(choice);
-        ApplyMiniMapScaleStep();
-    }
-}
-
-void TForm1::cbSectorChange(QObject*)
-{
-    const int choice = cbSector->currentIndex();
-    if (choice < 0)
-        return;
-    SetupParameters.safe_sector = static_cast<std::int16_t>(choice);
-    if (RouteCommand.StandbyModeTicked && choice != 0)
-        StandbySavedSector = -1;
-    PassLookAheadToMiniMap();
 }
 
 void TForm1::ckWorldCheckClick(QObject*)
@@ -320,28 +204,4 @@ void TForm1::ckNavHazWarnClick(QObject*)
 void TForm1::ckShortWarnIntervalClick(QObject*)
 {
     OutputSettings.WarningRepeat60s = ckShortWarnInterval->isChecked();
-}
-
-void TForm1::ResyncSafetyEntries()
-{
-    const TSetupParameters& s = SetupParameters;
-    ResyncEntryText(edDraught, DraughtText(s.draught));
-    ResyncEntryText(edSafetyContour,
-                    MetresText(RouteCommand.StandbyModeTicked ? MainIniValues.HarbourModeSafetyContour : s.safety));
-    ResyncEntryText(edSafetyDepth, MetresText(s.safety_depth));
-    for (QLineEdit* edit : {edDraught, edSafetyContour, edSafetyDepth})
-        if (edit->hasFocus() && MapPanel) {
-            MapPanel->setFocus();
-            break;
-        }
-}
-
-void TForm1::SafetyPageSecondTick()
-{
-    // The countdown runs out at this tick.
-    if (entryTyping.EntryResyncCountdown == 1)
-        ResyncSafetyEntries();
-    if (RouteRecheckCountdown > 0 && --RouteRecheckCountdown == 0)
-        MarkRoutesForRecheck();
-    CheckStandbyLimits();
 }

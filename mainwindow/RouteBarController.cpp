@@ -84,7 +84,7 @@ void RouteBarController::StartRouteMonitoring()
     if (RouteMonitor.RouteMonitoringOn && PrimaryRoute.id != 0)
         RouteCommand.LastActiveRouteId = static_cast<std::int32_t>(PrimaryRoute.id);
     if (cursorModes.CursorActionMode == 2)
-        form_.RtDelExecute(nullptr);
+        Delete();
 }
 
 void RouteBarController::SecondTick()
@@ -100,7 +100,7 @@ void RouteBarController::SecondTick()
         ToolWindowVisible("CRoutesDlg")) {
         RouteBarIdleCountdown = kRouteBarIdleSeconds;
     } else if (RouteBarIdleCountdown > 0 && --RouteBarIdleCountdown == 0) {
-        f.RtOkExecute(nullptr);
+        Finish(nullptr);
     }
 
     if (PrimaryRoute.id == 0)
@@ -158,8 +158,8 @@ void RouteBarController::SecondTick()
 
     const bool results = (f.btnR1->isChecked() && RouteCheckRowCount(1) != 0) ||
                          (f.btnR2->isChecked() && RouteCheckRowCount(2) != 0);
-    f.RtDngGlyph = results ? kRtDngResults : kRtDngNotChecked;
-    f.btnRtDng->setProperty("glyph", f.RtDngGlyph);
+    RtDngGlyph = results ? kRtDngResults : kRtDngNotChecked;
+    f.btnRtDng->setProperty("glyph", RtDngGlyph);
     f.btnRtDng->setToolTip(results ? FromCp1252(LanguageText("RouteCommands", 4, "Show the route dangers"))
                                    : FromCp1252(LanguageText("RouteCommands", 5, "Check the route")));
 }

@@ -1,10 +1,12 @@
-// The route bar's controller: the requests its commands raise for the main cycle (activate route 1, apply
-// a route change), the idle countdown that finishes an open bar, what a pick or an add remembers and the
-// state of the route entry on the chart. The main window owns one; its route bar handlers forward here.
+// The route bar's controller: its commands, the requests they raise for the main cycle (activate route 1,
+// apply a route change), the idle countdown that finishes an open bar, what a pick or an add remembers, the
+// check button's picture and the state of the route entry on the chart. The main window owns one; its route
+// bar handlers forward here.
 #pragma once
 
 #include <cstdint>
 
+class QObject;
 class TForm1;
 
 // Seconds until an idle open route bar is finished; every route command starts it again.
@@ -33,6 +35,30 @@ public:
     // The refresh requests and the route entry state back to their start values.
     void ResetEntryState();
 
+    // The bar's commands; a sender is the operator's button, none a call from the program.
+    // "Route": opens the bar, or unloads route 2, or drops route 1 and closes the bar.
+    void OpenOrClose(QObject* sender);
+    // Slot 1 or 2 becomes the current route.
+    void ChooseSlot(int slot);
+    void Swap(QObject* sender);
+    // The check of the current route, or once checked the window of its dangers.
+    void CheckOrShowDangers();
+    void Delete();
+    void Copy();
+    void Reverse();
+    void Add(QObject* sender);
+    void Pick(QObject* sender);
+    // Undo: the route snapshot replaces the stored route it was taken of.
+    void Undo();
+    // Drops route 1 from monitoring, asking while it is monitored; false when the operator refuses.
+    bool ResetRouteMonitoring();
+    // Drawing and editing on the chart, and the finish that ends every entry.
+    void Draw(QObject* sender);
+    void DrawPlus(QObject* sender);
+    void Edit(QObject* sender);
+    void ParallelIndex(QObject* sender);
+    void Finish(QObject* sender);
+
     // One-shot request of Act to switch route monitoring on.
     bool ActivateRequested = false;
     // A route change waits to be applied by the main cycle; the route changed (output, monitoring and
@@ -56,7 +82,12 @@ public:
     bool ObjectInserted = false;
     // The edited route is the monitored one: the active waypoint and its neighbours stay where they are.
     bool EditingMonitoredRoute = false;
+    // Picture of btnRtDng: kRtDngNotChecked or kRtDngResults.
+    int RtDngGlyph = kRtDngNotChecked;
 
 private:
+    // The chart window's entry state back to nothing held and no previous point.
+    void ClearChartEditState();
+
     TForm1& form_;
 };

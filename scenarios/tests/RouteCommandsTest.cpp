@@ -57,7 +57,7 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
     EXPECT_TRUE(f.btnRtDng->isEnabled());
     EXPECT_TRUE(f.btnActivate->isEnabled());
-    EXPECT_EQ(f.RtDngGlyph, kRtDngNotChecked);
+    EXPECT_EQ(f.routeBarController.RtDngGlyph, kRtDngNotChecked);
 
     // The check button starts the check; its results come back and the button offers them.
     Click(f.btnRtDng);
@@ -66,7 +66,7 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     ASSERT_TRUE(WaitForCheckRows(1));
     EXPECT_EQ(PrimaryRoute.checkState, 0);
     Tick();
-    EXPECT_EQ(f.RtDngGlyph, kRtDngResults);
+    EXPECT_EQ(f.routeBarController.RtDngGlyph, kRtDngResults);
 
     // Activation: checked again and monitored from the next main cycle on.
     Click(f.btnActivate);
@@ -482,7 +482,7 @@ TEST_F(RouteCommandsTest, ReverseAddAndDeleteWorkOnTheStoredRoutes)
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lat), a2.lat, 1e-5);
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[2].lon), start.lon, 1e-5);
     EXPECT_NEAR(PrimaryRoute.wp[0].course, 180.0, 0.5);
-    EXPECT_EQ(f.RtDngGlyph, kRtDngNotChecked);
+    EXPECT_EQ(f.routeBarController.RtDngGlyph, kRtDngNotChecked);
     Tick();
     Click(f.btnRtBack);
     EXPECT_TRUE(cursorModes.RouteForward);
@@ -579,14 +579,14 @@ TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndN
     ASSERT_NO_FATAL_FAILURE(ShowChartAt(shoal[1]));
     ASSERT_NO_FATAL_FAILURE(PickRoute({shoal[0].lat, (shoal[0].lon + shoal[1].lon) / 2}, overShoal));
     Tick();
-    ASSERT_EQ(f.RtDngGlyph, kRtDngNotChecked);
+    ASSERT_EQ(f.routeBarController.RtDngGlyph, kRtDngNotChecked);
     Click(f.btnRtDng);
     ASSERT_TRUE(WaitForCheckRows(1));
     EXPECT_TRUE(HasRow(1, 42, 304079455, 9999)) << "the shoal's depth area";
     EXPECT_TRUE(HasRow(1, 159, 32545987, 50)) << "the wreck";
     EXPECT_TRUE(HasRow(1, 71, 22360216, 50)) << "the land";
     Tick();
-    EXPECT_EQ(f.RtDngGlyph, kRtDngResults);
+    EXPECT_EQ(f.routeBarController.RtDngGlyph, kRtDngResults);
     ASSERT_TRUE(WaitForSettledChart());
     SavePicture(&f, "route_check_dangers_on_chart.png");
 
@@ -663,7 +663,7 @@ TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndN
     ASSERT_NO_FATAL_FAILURE(ShowChartAt(deep[1]));
     ASSERT_NO_FATAL_FAILURE(PickRoute({deep[0].lat, (deep[0].lon + deep[1].lon) / 2}, inDeepWater));
     Tick();
-    EXPECT_EQ(f.RtDngGlyph, kRtDngNotChecked) << "route 2 is not checked yet";
+    EXPECT_EQ(f.routeBarController.RtDngGlyph, kRtDngNotChecked) << "route 2 is not checked yet";
     Click(f.btnRtDng);
     ASSERT_TRUE(WaitForCheckRows(2));
     ASSERT_EQ(RouteCheckRowCount(2), 1) << RowsText(2);

@@ -232,7 +232,7 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     EXPECT_EQ(ByValue(points[1].depth), 35) << "the typed turn radius is kept";
     // The bar offers the results; its button shows the alerts window with the results of route 1.
     Tick();
-    EXPECT_EQ(f.RtDngGlyph, kRtDngResults);
+    EXPECT_EQ(f.routeBarController.RtDngGlyph, kRtDngResults);
     Click(f.btnRtDng);
     ASSERT_TRUE(AlarmDlg->isVisible());
     EXPECT_EQ(AlarmDlg->resultSource, 1);

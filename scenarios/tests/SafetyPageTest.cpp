@@ -180,7 +180,7 @@ TEST_F(SafetyPageTest, UpDownStepsAndTheDepthAlone)
     EXPECT_EQ(contour, 14);
     EXPECT_EQ(Form1->edSafetyContour->text(), QStringLiteral(" 14 m")) << "written at once after a step";
     EXPECT_EQ(Form1->edSafetyDepth->text(), QStringLiteral(" 14 m"));
-    EXPECT_EQ(Form1->RouteRecheckCountdown, 3);
+    EXPECT_EQ(Form1->safetyPage.RouteRecheckCountdown, 3);
     for (int i = 0; i < 3; ++i)
         Tick();
     EXPECT_TRUE(PrimaryRoute.recheck) << "the route is checked again with the new contour";
@@ -448,7 +448,7 @@ TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)
     ASSERT_TRUE(RouteCommand.StandbyModeTicked);
     Tick();
     EXPECT_TRUE(RouteCommand.StandbyModeTicked);
-    Form1->StandbyStart -= 11.0 / 1440.0; // as if entered eleven minutes ago
+    Form1->safetyPage.StandbyStart -= 11.0 / 1440.0; // as if entered eleven minutes ago
     Tick();
     EXPECT_FALSE(RouteCommand.StandbyModeTicked);
     EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());

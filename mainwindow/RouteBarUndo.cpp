@@ -1,7 +1,7 @@
-// The undo command of the route bar: the route as it stood before the last route command comes back from
-// the route snapshot and is selected.
-#include "mainwindow/Form1.h"
+// The undo command of the route bar, run by its controller: the route as it stood before the last route
+// command comes back from the route snapshot and is selected.
 #include "chartengine/MapView.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/RouteCheckRows.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
@@ -39,26 +39,27 @@ QString UndoQuestion(const std::string& operation, const std::string& name, int 
 
 } // namespace
 
-void TForm1::UndoRouteOperation()
+void RouteBarController::Undo()
 {
+    TForm1& f = form_;
     const QString idFile = PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.id");
     const QString routeFile = PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.lst");
     if (!QFile::exists(idFile) || !QFile::exists(routeFile)) {
         ShowMessageBox(
-            this,
+            &f,
             FromCp1252(LanguageText("Messages", 3,
                                     "No route snapshots have been made yet, there is nothing to undo.")),
             QStringLiteral("Skarvon"), MB_OK);
         return;
     }
-    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
     IniFile ini(idFile);
     const int id = ini.ReadInteger(kSection, "route_num", 0);
     if (id == 0)
         return;
     const QString question = UndoQuestion(ini.ReadString(kSection, "route_operation", ""),
                                           ini.ReadString(kSection, "route_name", ""), id);
-    if (ShowMessageBox(this, question, FromCp1252(LanguageText("Messages", 4, "Undo route operation?")),
+    if (ShowMessageBox(&f, question, FromCp1252(LanguageText("Messages", 4, "Undo route operation?")),
                        MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL | MB_TOPMOST) != IDYES ||
         !ResetRouteMonitoring())
         return;
@@ -67,7 +68,7 @@ void TForm1::UndoRouteOperation()
     if (!RouteLstFileHasRoute(path)) {
         const QString text =
             FromCp1252(LanguageText("AuxText", 42, "No valid routes were found to import in "));
-        ShowMessageBox(this, QStringLiteral("%1 '%2'").arg(text, routeFile), QStringLiteral("Import"),
+        ShowMessageBox(&f, QStringLiteral("%1 '%2'").arg(text, routeFile), QStringLiteral("Import"),
                        MB_ICONINFORMATION);
         return;
     }
@@ -91,7 +92,7 @@ void TForm1::UndoRouteOperation()
     r.inUse = 1;
     RequestStoredRoute(r, restored, false, {});
     LoadStoredRoute(r, restored, nullptr);
-    routeBarController.RouteRefreshRequest = true;
+    RouteRefreshRequest = true;
     ChartRedrawPending = true;
     ini.WriteBool(kSection, "route_restored", true);
     RouteSnapshotAvailable = false;

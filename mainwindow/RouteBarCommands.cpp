@@ -1,33 +1,33 @@
-// Route commands of the route bar: the two slots, swap, print, check, delete, copy, undo, reverse, add,
-// pick and the waypoint window (Act is the bar controller's).
-#include "state/ChartViews.h"
-#include "mainwindow/Form1.h"
-#include "state/MainIniValues.h"
-#include "state/MainWindowState.h"
+// Route commands of the route bar: the two slots, swap, print, check, delete, copy, undo, reverse, add and
+// pick. The window's handlers forward to the bar's controller, which runs them (print excepted).
 #include "chartengine/MapView.h"
-#include "state/CursorModes.h"
-#include "state/CursorRows.h"
+#include "common/ButtonPairs.h"
+#include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/RouteCheckRows.h"
-#include "state/RouteCommandState.h"
 #include "mainwindow/RouteCopy.h"
 #include "mainwindow/RouteMonitorQuestions.h"
-#include "common/ScaleControls.h"
-#include "common/ButtonPairs.h"
-#include "state/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
-#include "routing/SWRoutingDlg.h"
-#include "routing/SWRoutingManager.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
-#include "state/RouteRecords.h"
 #include "routes/RouteSnapshotSave.h"
 #include "routes/RouteSnapshotState.h"
+#include "routing/SWRoutingDlg.h"
+#include "routing/SWRoutingManager.h"
 #include "safety/AlarmDlg.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/TrackControlState.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
+#include "state/RouteCommandState.h"
+#include "state/RouteRecords.h"
+#include "state/ToolWindowLookup.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "voyage/FormReport.h"
@@ -129,144 +129,32 @@ void TForm1::LoadRouteCommandInitials()
     CurrentRoute = &PrimaryRoute;
     btnR1->setChecked(true);
     btnR2->setChecked(false);
-    RtDngGlyph = kRtDngNotChecked;
+    routeBarController.RtDngGlyph = kRtDngNotChecked;
 }
 
 bool TForm1::ResetRouteMonitoring()
 {
-    if (!::ResetRouteMonitoring()) {
-        for (PressButton* b : {btnDrawRt, btnPickRt, btnAddRt})
-            b->setChecked(false);
-        return false;
-    }
-    if (pnChkWp)
-        pnChkWp->hide();
-    SetToolWindowVisible("EtaList", false);
-    if (g_map)
-        g_map->ClearRouteCheckResults(1);
-    ClearRouteCheckRows(1);
-    return true;
+    return routeBarController.ResetRouteMonitoring();
 }
 
 void TForm1::RouteExecute(QObject* sender)
 {
-    MirrorTwin(sender, RouteBtn, RouteBtn2);
-    SetToolWindowVisible("DbObj", false);
-    if (cursorModes.ChartTools.dataFunctionState == 3)
-        cursorModes.ChartTools.dataFunctionState = 1;
-
-    if (!RouteBar->isVisible()) {
-        SetPair(RouteBtn, RouteBtn2, true);
-        routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
-        RouteBar->show();
-        RouteBar->raise();
-        ArrangeToolWindows();
-        QCursor::setPos(mapToGlobal(QPoint(RouteBar->x() + 12, RouteBar->y() + btnPickRt->y() + 16)));
-        cursorModes.EditModeActive = false;
-        if (!RouteMonitor.RouteMonitoringOn && PrimaryRoute.id != 0)
-            routeBarController.RouteRefreshRequest = true;
-        SetPair(QueryBtn, QueryBtn2, false);
-        cursorModes.ChartTools.queryMode = false;
-        SetToolWindowVisible("CM93Inspector", false);
-        SetToolWindowVisible("OstrelAIOInspector", false);
-        SetUiPalette(4);
-        cursorModes.CursorActionMode = 0;
-        cursorModes.InfoPromptPending = false;
-        return;
-    }
-
-    cursorModes.EditModeActive = false;
-    CurrentRoute->inUse = 0;
-    if (btnR2->isChecked()) {
-        btnR1->setChecked(true);
-        Rt1Execute(nullptr);
-    }
-    if (SecondaryRoute.id != 0) {
-        // Route 2 goes first; a second press closes the bar.
-        SecondaryRoute.id = 0;
-        SecondaryRoute.mode = kRouteEmpty;
-        SecondaryRoute.inUse = 0;
-        ClearRouteCheckRows(2);
-        SetPair(RouteBtn, RouteBtn2, true);
-    } else if (PrimaryRoute.id == 0) {
-        RouteBar->hide();
-    } else if (ResetRouteMonitoring()) {
-        CurrentRoute->inUse = 0;
-        RouteBar->hide();
-        ArrangeToolWindows();
-    } else if (sender) {
-        SetPair(RouteBtn, RouteBtn2, true);
-    }
-    ChartRedrawPending = true;
-    cursorModes.EnteredPointCount = 0;
-    if (cursorModes.EditedObjectKind != 0) {
-        cursorModes.EditedObjectKind = 0;
-        for (PressButton* b : {btnDelRt, btnPickRt, btnAddRt})
-            b->setChecked(false);
-        cursorModes.ChartTools.pickRouteDown = cursorModes.ChartTools.addRouteDown = false;
-    }
-    SetToolWindowVisible("AlarmDlg", false);
+    routeBarController.OpenOrClose(sender);
 }
 
 void TForm1::Rt1Execute(QObject*)
 {
-    SetToolWindowVisible("WpDlg", false);
-    CurrentRoute = &PrimaryRoute;
-    btnR1->setChecked(true);
-    btnR2->setChecked(false);
-    SetToolWindowVisible("AlarmDlg", false);
-    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
-    if (g_map)
-        g_map->SetShownRouteCheck(1);
-    if (SWRoutingMgr && SWRoutingDlg)
-        SWRoutingDlg->SetActiveRoute(1);
+    routeBarController.ChooseSlot(1);
 }
 
 void TForm1::Rt2Execute(QObject*)
 {
-    SetToolWindowVisible("WpDlg", false);
-    CurrentRoute = &SecondaryRoute;
-    btnR2->setChecked(true);
-    btnR1->setChecked(false);
-    SetToolWindowVisible("AlarmDlg", false);
-    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
-    if (g_map)
-        g_map->SetShownRouteCheck(2);
-    if (SWRoutingMgr && SWRoutingDlg)
-        SWRoutingDlg->SetActiveRoute(2);
+    routeBarController.ChooseSlot(2);
 }
 
 void TForm1::RtSwapExecute(QObject* sender)
 {
-    SetToolWindowVisible("WpDlg", false);
-    if (RouteMonitor.RouteMonitoringOn && sender &&
-        Ask(this, RouteText(1, "Exchange route 1 and route 2?"), QStringLiteral("???"), MB_YESNO) != IDYES)
-        return;
-    TrackControl.TrackButtonHoldOff = 3;
-    SetToolWindowVisible("AlarmDlg", false);
-    if (g_map) {
-        g_map->BeginUpdate();
-        g_map->SwapRouteCheckResults();
-    }
-    if (btnR2->isChecked()) {
-        btnR1->setChecked(true);
-        Rt1Execute(nullptr);
-    }
-    if (g_map)
-        g_map->EndUpdate();
-    SwapRoutes(PrimaryRoute, SecondaryRoute);
-    if (AlarmDlg)
-        AlarmDlg->SwapRouteResults();
-    if (SWRoutingMgr && SWRoutingDlg)
-        SWRoutingDlg->SwapRoutes();
-    SetToolWindowVisible("WpPanel", false);
-    if (g_map)
-        g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags, MainIniValues.RouteHighlightFlags);
-    ChartRedrawPending = true;
-    RouteMonitor.RouteMonitoringOn = false;
-    StartRouteMonitoring();
-    ChartRedrawPending = true;
-    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    routeBarController.Swap(sender);
 }
 
 void TForm1::RtPrintExecute(QObject*)
@@ -298,24 +186,204 @@ void TForm1::RtPrintExecute(QObject*)
 
 void TForm1::btnRtDngClick(QObject*)
 {
+    routeBarController.CheckOrShowDangers();
+}
+
+void TForm1::RtDelExecute(QObject*)
+{
+    routeBarController.Delete();
+}
+
+void TForm1::RtCopyExecute(QObject*)
+{
+    routeBarController.Copy();
+}
+
+void TForm1::btnRtUndoClick(QObject*)
+{
+    routeBarController.Undo();
+}
+
+void TForm1::btnRtBackExecute(QObject*)
+{
+    routeBarController.Reverse();
+}
+
+void TForm1::RtAddExecute(QObject* sender)
+{
+    routeBarController.Add(sender);
+}
+
+void TForm1::RtSelectExecute(QObject* sender)
+{
+    routeBarController.Pick(sender);
+}
+
+void TForm1::btnPickRtMouseDown(int button)
+{
+    if (button == 1 && btnPickRt->isChecked()) {
+        cursorModes.show_all_routes_select = !cursorModes.show_all_routes_select;
+        ChartRedrawPending = true;
+    }
+}
+
+void TForm1::btnAddRtMouseDown(int button)
+{
+    if (button == 1 && btnAddRt->isChecked()) {
+        cursorModes.show_all_routes_select = !cursorModes.show_all_routes_select;
+        ChartRedrawPending = true;
+    }
+}
+
+bool RouteBarController::ResetRouteMonitoring()
+{
+    TForm1& f = form_;
+    if (!::ResetRouteMonitoring()) {
+        for (PressButton* b : {f.btnDrawRt, f.btnPickRt, f.btnAddRt})
+            b->setChecked(false);
+        return false;
+    }
+    if (f.pnChkWp)
+        f.pnChkWp->hide();
+    SetToolWindowVisible("EtaList", false);
+    if (g_map)
+        g_map->ClearRouteCheckResults(1);
+    ClearRouteCheckRows(1);
+    return true;
+}
+
+void RouteBarController::OpenOrClose(QObject* sender)
+{
+    TForm1& f = form_;
+    MirrorTwin(sender, f.RouteBtn, f.RouteBtn2);
+    SetToolWindowVisible("DbObj", false);
+    if (cursorModes.ChartTools.dataFunctionState == 3)
+        cursorModes.ChartTools.dataFunctionState = 1;
+
+    if (!f.RouteBar->isVisible()) {
+        SetPair(f.RouteBtn, f.RouteBtn2, true);
+        RouteBarIdleCountdown = kRouteBarIdleSeconds;
+        f.RouteBar->show();
+        f.RouteBar->raise();
+        f.ArrangeToolWindows();
+        QCursor::setPos(f.mapToGlobal(QPoint(f.RouteBar->x() + 12, f.RouteBar->y() + f.btnPickRt->y() + 16)));
+        cursorModes.EditModeActive = false;
+        if (!RouteMonitor.RouteMonitoringOn && PrimaryRoute.id != 0)
+            RouteRefreshRequest = true;
+        SetPair(f.QueryBtn, f.QueryBtn2, false);
+        cursorModes.ChartTools.queryMode = false;
+        SetToolWindowVisible("CM93Inspector", false);
+        SetToolWindowVisible("OstrelAIOInspector", false);
+        f.SetUiPalette(4);
+        cursorModes.CursorActionMode = 0;
+        cursorModes.InfoPromptPending = false;
+        return;
+    }
+
+    cursorModes.EditModeActive = false;
+    CurrentRoute->inUse = 0;
+    if (f.btnR2->isChecked()) {
+        f.btnR1->setChecked(true);
+        ChooseSlot(1);
+    }
+    if (SecondaryRoute.id != 0) {
+        // Route 2 goes first; a second press closes the bar.
+        SecondaryRoute.id = 0;
+        SecondaryRoute.mode = kRouteEmpty;
+        SecondaryRoute.inUse = 0;
+        ClearRouteCheckRows(2);
+        SetPair(f.RouteBtn, f.RouteBtn2, true);
+    } else if (PrimaryRoute.id == 0) {
+        f.RouteBar->hide();
+    } else if (ResetRouteMonitoring()) {
+        CurrentRoute->inUse = 0;
+        f.RouteBar->hide();
+        f.ArrangeToolWindows();
+    } else if (sender) {
+        SetPair(f.RouteBtn, f.RouteBtn2, true);
+    }
+    ChartRedrawPending = true;
+    cursorModes.EnteredPointCount = 0;
+    if (cursorModes.EditedObjectKind != 0) {
+        cursorModes.EditedObjectKind = 0;
+        for (PressButton* b : {f.btnDelRt, f.btnPickRt, f.btnAddRt})
+            b->setChecked(false);
+        cursorModes.ChartTools.pickRouteDown = cursorModes.ChartTools.addRouteDown = false;
+    }
+    SetToolWindowVisible("AlarmDlg", false);
+}
+
+void RouteBarController::ChooseSlot(int slot)
+{
+    TForm1& f = form_;
+    SetToolWindowVisible("WpDlg", false);
+    CurrentRoute = slot == 2 ? &SecondaryRoute : &PrimaryRoute;
+    (slot == 2 ? f.btnR2 : f.btnR1)->setChecked(true);
+    (slot == 2 ? f.btnR1 : f.btnR2)->setChecked(false);
+    SetToolWindowVisible("AlarmDlg", false);
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    if (g_map)
+        g_map->SetShownRouteCheck(slot);
+    if (SWRoutingMgr && SWRoutingDlg)
+        SWRoutingDlg->SetActiveRoute(slot);
+}
+
+void RouteBarController::Swap(QObject* sender)
+{
+    TForm1& f = form_;
+    SetToolWindowVisible("WpDlg", false);
+    if (RouteMonitor.RouteMonitoringOn && sender &&
+        Ask(&f, RouteText(1, "Exchange route 1 and route 2?"), QStringLiteral("???"), MB_YESNO) != IDYES)
+        return;
+    TrackControl.TrackButtonHoldOff = 3;
+    SetToolWindowVisible("AlarmDlg", false);
+    if (g_map) {
+        g_map->BeginUpdate();
+        g_map->SwapRouteCheckResults();
+    }
+    if (f.btnR2->isChecked()) {
+        f.btnR1->setChecked(true);
+        ChooseSlot(1);
+    }
+    if (g_map)
+        g_map->EndUpdate();
+    SwapRoutes(PrimaryRoute, SecondaryRoute);
+    if (AlarmDlg)
+        AlarmDlg->SwapRouteResults();
+    if (SWRoutingMgr && SWRoutingDlg)
+        SWRoutingDlg->SwapRoutes();
+    SetToolWindowVisible("WpPanel", false);
+    if (g_map)
+        g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags, MainIniValues.RouteHighlightFlags);
+    ChartRedrawPending = true;
+    RouteMonitor.RouteMonitoringOn = false;
+    StartRouteMonitoring();
+    ChartRedrawPending = true;
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+}
+
+void RouteBarController::CheckOrShowDangers()
+{
+    TForm1& f = form_;
     if (RtDngGlyph == kRtDngNotChecked) {
         CheckRoute(g_map);
-        btnRtDng->setChecked(false);
+        f.btnRtDng->setChecked(false);
         return;
     }
     if (AlarmDlg) {
         AlarmDlg->resultSource = CurrentRoute == &PrimaryRoute ? 1 : 2;
         AlarmDlg->setVisible(!AlarmDlg->isVisible());
     }
-    btnRtDng->setChecked(AlarmDlg && AlarmDlg->isVisible());
+    f.btnRtDng->setChecked(AlarmDlg && AlarmDlg->isVisible());
 }
 
-void TForm1::RtDelExecute(QObject*)
+void RouteBarController::Delete()
 {
+    TForm1& f = form_;
     cursorModes.EditModeActive = true;
     R_typ& r = *CurrentRoute;
     if (r.id != 0) {
-        const bool yes = Ask(this, RouteText(2, "Delete the route?"), RouteName(r), MB_YESNO) == IDYES;
+        const bool yes = Ask(&f, RouteText(2, "Delete the route?"), RouteName(r), MB_YESNO) == IDYES;
         if (yes) {
             SaveRouteSnapshot(3, "delete", ProgramFolderPath());
             const auto id = static_cast<std::int32_t>(r.id);
@@ -333,9 +401,9 @@ void TForm1::RtDelExecute(QObject*)
             if (&r == &PrimaryRoute)
                 TrackControl.TrackButtonHoldOff = 3;
             ClearShownRouteCheck(&r);
-            ApplyDisplaySettings();
+            f.ApplyDisplaySettings();
         }
-        btnDelRt->setChecked(false);
+        f.btnDelRt->setChecked(false);
         cursorModes.CursorActionMode = 0;
         cursorModes.EditModeActive = false;
     } else {
@@ -343,17 +411,18 @@ void TForm1::RtDelExecute(QObject*)
         cursorModes.CursorActionMode = 2;
     }
     if (cursorModes.CursorActionMode == 2) {
-        routeBarController.SelectionPurpose = 2;
-        RtSelectExecute(nullptr);
+        SelectionPurpose = 2;
+        Pick(nullptr);
         r.inUse = 0;
     }
-    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
 }
 
-void TForm1::RtCopyExecute(QObject*)
+void RouteBarController::Copy()
 {
-    if (Ask(this, RouteText(3, "Store a copy of the route?"), QStringLiteral("???"), MB_OKCANCEL) != IDOK) {
-        btnCopyRt->setChecked(false);
+    TForm1& f = form_;
+    if (Ask(&f, RouteText(3, "Store a copy of the route?"), QStringLiteral("???"), MB_OKCANCEL) != IDOK) {
+        f.btnCopyRt->setChecked(false);
         return;
     }
     const std::int32_t id = StoreRouteCopy(*CurrentRoute, cursorModes.RouteForward);
@@ -362,16 +431,11 @@ void TForm1::RtCopyExecute(QObject*)
         CurrentRoute->id = static_cast<std::uint32_t>(id);
         cursorModes.RouteForward = true;
     }
-    btnCopyRt->setChecked(false);
-    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    f.btnCopyRt->setChecked(false);
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
 }
 
-void TForm1::btnRtUndoClick(QObject*)
-{
-    UndoRouteOperation();
-}
-
-void TForm1::btnRtBackExecute(QObject*)
+void RouteBarController::Reverse()
 {
     R_typ& r = *CurrentRoute;
     const std::uint32_t id = r.id;
@@ -391,35 +455,37 @@ void TForm1::btnRtBackExecute(QObject*)
         RequestStoredRoute(r, static_cast<std::int32_t>(r.id), !cursorModes.RouteForward, {});
         LoadStoredRoute(r, static_cast<std::int32_t>(r.id), nullptr);
     }
-    routeBarController.RouteRefreshRequest = true;
+    RouteRefreshRequest = true;
     ChartRedrawPending = true;
-    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
 }
 
-void TForm1::RtAddExecute(QObject* sender)
+void RouteBarController::Add(QObject* sender)
 {
-    if (sender && btnAddRt->isChecked() && cursorModes.EditedObjectKind == 2) {
-        RtOkExecute(sender);
+    TForm1& f = form_;
+    if (sender && f.btnAddRt->isChecked() && cursorModes.EditedObjectKind == 2) {
+        Finish(sender);
         return;
     }
     R_typ& r = *CurrentRoute;
     cursorModes.EditModeActive = true;
-    routeBarController.PreviousRouteId = static_cast<std::int32_t>(r.id);
+    PreviousRouteId = static_cast<std::int32_t>(r.id);
     r.id = 0;
     r.mode = kRouteEmpty;
     ClearShownRouteCheck(&r);
     r.inUse = 1;
     cursorModes.EditedObjectKind = 2;
-    cursorModes.ChartTools.addRouteDown = btnAddRt->isChecked();
-    routeBarController.SelectionPurpose = 2;
+    cursorModes.ChartTools.addRouteDown = f.btnAddRt->isChecked();
+    SelectionPurpose = 2;
     RouteMonitor.EtaWaypoint = -1;
     SetToolWindowVisible("DbObj", true);
     ChartRedrawPending = true;
-    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
 }
 
-void TForm1::RtSelectExecute(QObject* sender)
+void RouteBarController::Pick(QObject* sender)
 {
+    TForm1& f = form_;
     R_typ& r = *CurrentRoute;
     if (&r == &PrimaryRoute && !ResetRouteMonitoring())
         return;
@@ -428,11 +494,11 @@ void TForm1::RtSelectExecute(QObject* sender)
         cursorModes.EditedObjectKind = 0;
         cursorModes.ChartTools.pickRouteDown = cursorModes.ChartTools.addRouteDown = false;
         cursorModes.EditModeActive = false;
-        routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
+        RouteBarIdleCountdown = kRouteBarIdleSeconds;
         return;
     }
     cursorModes.EditModeActive = true;
-    routeBarController.PreviousRouteId = 0;
+    PreviousRouteId = 0;
     r.id = 0;
     cursorModes.RouteForward = true;
     RouteMonitor.EtaWaypoint = -1;
@@ -443,28 +509,12 @@ void TForm1::RtSelectExecute(QObject* sender)
     r.inUse = 1;
     r.changed = 0;
     cursorModes.EditedObjectKind = 2;
-    cursorModes.ChartTools.pickRouteDown = btnPickRt->isChecked();
+    cursorModes.ChartTools.pickRouteDown = f.btnPickRt->isChecked();
     if (sender)
-        routeBarController.SelectionPurpose = 2;
+        SelectionPurpose = 2;
     SetToolWindowVisible("DbObj", true);
     ChartRedrawPending = true;
     for (WP_typ& w : r.wp)
         w = WP_typ{};
-    routeBarController.RouteBarIdleCountdown = kRouteBarIdleSeconds;
-}
-
-void TForm1::btnPickRtMouseDown(int button)
-{
-    if (button == 1 && btnPickRt->isChecked()) {
-        cursorModes.show_all_routes_select = !cursorModes.show_all_routes_select;
-        ChartRedrawPending = true;
-    }
-}
-
-void TForm1::btnAddRtMouseDown(int button)
-{
-    if (button == 1 && btnAddRt->isChecked()) {
-        cursorModes.show_all_routes_select = !cursorModes.show_all_routes_select;
-        ChartRedrawPending = true;
-    }
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
 }

@@ -1,4 +1,5 @@
-// Route drawing and editing commands: the entry states on the chart and the one command that ends them.
+// Route drawing and editing commands: the entry states on the chart and the one command that ends them,
+// run by the bar's controller; the window's handlers forward there.
 #include "chartengine/MapView.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
@@ -61,15 +62,6 @@ void ClearRouteCheckResults()
 {
     if (g_map)
         g_map->ClearRouteCheckResults(0);
-}
-
-// The chart window's entry state back to nothing held and no previous point.
-void ClearChartEditState(RouteBarController& bar)
-{
-    cursorModes.DraggedWaypoint = -1;
-    bar.InsertAt = -1;
-    bar.ObjectInserted = false;
-    cursorModes.StartPoint = {-100, -100};
 }
 
 // Every waypoint emptied: notes, positions and the rest of all slots.
@@ -184,256 +176,27 @@ void TForm1::btnChangeRtMouseDown(QObject* sender, int button)
 
 void TForm1::RtDrawExecute(QObject* sender)
 {
-    R_typ& route = *CurrentRoute;
-    if (sender && route.mode == kRouteDrawn) {
-        // The button again while a new route is drawn finishes it.
-        RtOkExecute(nullptr);
-        return;
-    }
-    if (CurrentRoute == &PrimaryRoute && !ResetRouteMonitoring()) {
-        for (PressButton* b : {btnDrawRt, btnPickRt, btnAddRt})
-            Press(b, false);
-        return;
-    }
-    Press(btnDrawRt, true);
-    cursorModes.EditModeActive = true;
-    SetAutoMode(false);
-    ClearChartEditState(routeBarController);
-    cursorModes.EnteredPointCount = 0;
-    route.mode = kRouteDrawn;
-    ClearRouteCheckResults();
-    ChartRedrawPending = true;
-
-    route.id = 0;
-    route.extraCount = 0;
-    if (CurrentRoute == &PrimaryRoute)
-        RouteMonitor.ToWaypoint = 0;
-    route.length = 0.0f;
-    cursorModes.RouteForward = true;
-    route.inUse = 1;
-    std::memset(route.name, 0, sizeof route.name);
-    std::memset(route.name2, 0, sizeof route.name2);
-    EmptyWaypoints(route);
-
-    CallHook(RouteCommand.WaypointEditor.setGridRow, 1);
-    StartChartEntryCursor(MapBox, true);
-    if (BearingBtn && BearingBtn->isChecked()) {
-        SetPair(BearingBtn, BearingBtn2, false);
-        BearingExecute(nullptr);
-    }
-    ApplyDisplaySettings();
+    routeBarController.Draw(sender);
 }
 
 void TForm1::RtDrawPlusExecute(QObject* sender)
 {
-    R_typ& route = *CurrentRoute;
-    if (sender && route.mode == kRouteDrawn) {
-        // Pressed again so that the finish stamps the continued route.
-        Press(btnDrawPlusRt, true);
-        RtOkExecute(nullptr);
-        return;
-    }
-    if (route.id == 0 || route.count < 1) {
-        Press(btnDrawPlusRt, false);
-        return;
-    }
-    SaveDrawingSnapshot("continue draw");
-    Press(btnDrawPlusRt, true);
-    cursorModes.EditModeActive = true;
-    SetAutoMode(false);
-    const WP_typ& last = route.wp[static_cast<std::size_t>(route.count - 1)];
-    if (g_map) {
-        const GeoPoint at = last.Position();
-        g_map->SetCentre(&at);
-        const int step = std::clamp<int>(route.drawScaleStep, 0, 20);
-        g_map->SetScale(ScaleSteps[step], 0);
-    }
-    ClearChartEditState(routeBarController);
-    route.mode = kRouteDrawn;
-    ClearRouteCheckResults();
-    route.inUse = 1;
-    ReloadFromStore(route);
-    cursorModes.EnteredPointCount = route.count;
-    if (route.count > 0) {
-        cursorModes.StartGeo = route.wp[static_cast<std::size_t>(route.count - 1)].Position();
-        TPoint p;
-        GeoPoint at = cursorModes.StartGeo;
-        if (g_map && g_map->GeoToPoint(&at, &p))
-            cursorModes.StartPoint = p;
-    }
-    RecomputeEditedRoute();
-    CallHook(RouteCommand.WaypointEditor.setEditTicked, true);
-    ChartRedrawPending = true;
-    StartChartEntryCursor(MapBox, true);
-    ApplyDisplaySettings();
-    if (RoutePanel)
-        RoutePanel->show();
-    ArrangeInfoPanels(0);
+    routeBarController.DrawPlus(sender);
 }
 
 void TForm1::RtEditExecute(QObject* sender)
 {
-    if (CurrentRoute->mode == kRouteEdited && (sender || IsPressed(btnChangeRt))) {
-        RtOkExecute(nullptr);
-        return;
-    }
-    if (CurrentRoute->id == 0 || CurrentRoute->count < 1) {
-        Press(btnChangeRt, false);
-        return;
-    }
-    SaveDrawingSnapshot("edit");
-    if (SetupParameters.tc_ap_type != 3) {
-        if (CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn && TrackControl.AutopilotSteeringMode == 'T') {
-            // The steered route stays as it is while its copy in slot 2 is edited.
-            routeBarController.TrackEditCopy = true;
-            SecondaryRoute = PrimaryRoute;
-            Rt2Execute(nullptr);
-            CurrentRoute = &SecondaryRoute;
-        }
-        if (QWidget* track = AutopilotTrackButton(this))
-            track->setEnabled(false);
-    }
-    R_typ& route = *CurrentRoute;
-    Press(btnChangeRt, true);
-    cursorModes.EditModeActive = true;
-    routeBarController.EditingMonitoredRoute =
-        CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn;
-    ClearRouteCheckResults();
-    ClearChartEditState(routeBarController);
-    route.mode = kRouteEdited;
-    route.inUse = 1;
-    cursorModes.EnteredPointCount = route.count;
-    if (route.id != kUnstoredRouteId) {
-        ReloadFromStore(route);
-        cursorModes.EnteredPointCount = route.count;
-    }
-    RecomputeEditedRoute();
-    CallHook(RouteCommand.WaypointEditor.setEditTicked, true);
-    StartChartEntryCursor(MapBox, true);
-    ChartRedrawPending = true;
+    routeBarController.Edit(sender);
 }
 
 void TForm1::btnRtIndexExecute(QObject* sender)
 {
-    if (sender && !IsPressed(btnRtIndex)) {
-        // The second click: pressed again so that the finish stamps the route.
-        Press(btnRtIndex, true);
-        RtOkExecute(nullptr);
-        return;
-    }
-    SaveDrawingSnapshot("parallel index line edit");
-    Press(btnRtIndex, true);
-    cursorModes.ChartTools.routeIndexTool = true;
-    cursorModes.EditModeActive = true;
-    if (BearingBtn && BearingBtn->isChecked()) {
-        SetPair(BearingBtn, BearingBtn2, false);
-        BearingExecute(nullptr);
-    }
-    for (QWidget* w : {EtaPanel, CpaPanel})
-        if (w)
-            w->hide();
-    for (const char* name : {"CrossPanel", "pnBrgHint"})
-        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name)))
-            w->hide();
-    ChartRedrawPending = true;
+    routeBarController.ParallelIndex(sender);
 }
 
 void TForm1::RtOkExecute(QObject* sender)
 {
-    // An edited copy of the steered route goes back to slot 1 unless one of its turns is invalid.
-    if (routeBarController.TrackEditCopy) {
-        routeBarController.TrackEditCopy = false;
-        bool invalid = false;
-        for (int i = 0; i < SecondaryRoute.count; ++i)
-            invalid = invalid || SecondaryRoute.wp[static_cast<std::size_t>(i)].geometryWarning != 0;
-        if (!invalid) {
-            PrimaryRoute = SecondaryRoute;
-            ClearRoute(SecondaryRoute);
-            Rt1Execute(nullptr);
-            CurrentRoute = &PrimaryRoute;
-        }
-    }
-    if (RoutePanel)
-        RoutePanel->hide();
-    cursorModes.ChartTools.routePanelVisible = false;
-    ArrangeInfoPanels(0);
-    if (DbObj.ReplicationCountdown > 30)
-        DbObj.ReplicationCountdown = 6;
-    ChartRedrawPending = true;
-
-    R_typ& route = *CurrentRoute;
-    const auto id = static_cast<std::int32_t>(route.id);
-    if (cursorModes.EditModeActive) {
-        cursorModes.EditModeActive = false;
-        Press(btnDelRt, false);
-        if (route.id != kUnstoredRouteId && (IsPressed(btnDrawPlusRt) || IsPressed(btnRtIndex)))
-            UpdateRouteRecord(id,
-                              IsPressed(btnDrawPlusRt) ? RouteRecordUpdate::ContinuedDrawing
-                                                       : RouteRecordUpdate::ChangeTime,
-                              static_cast<std::uint32_t>(tickClock.TickTime), route.count);
-        for (PressButton* b : {btnDrawPlusRt, btnDrawRt, btnChangeRt, btnRtIndex})
-            Press(b, false);
-        cursorModes.ChartTools.routeIndexTool = false;
-        cursorModes.ChartTools.routeIndexEntryActive = false;
-        RouteCommand.RouteIndexStep = 0;
-        ClearChartEditState(routeBarController);
-        StartChartEntryCursor(MapBox, false);
-        CallHook(RouteCommand.WaypointEditor.setEditTicked, false);
-        cursorModes.EditedObjectKind = 0;
-        route.inUse = 0;
-        route.recheck = true;
-    } else {
-        if (RouteBar)
-            RouteBar->hide();
-        ArrangeToolWindows();
-        if (sender)
-            QCursor::setPos(45, 420);
-        if (route.id == 0)
-            SetPair(RouteBtn, RouteBtn2, false);
-    }
-    routeBarController.EditingMonitoredRoute = false;
-    if (QWidget* track = AutopilotTrackButton(this))
-        track->setEnabled(true);
-
-    if (route.mode == kRouteDrawn && route.id != kUnstoredRouteId)
-        StoreRoutePointTypes(route);
-    if (route.mode == kRouteEdited) {
-        if (route.id == kUnstoredRouteId) {
-            // The bearing's temporary route lives in memory only.
-            route.mode = kRouteReady;
-            routeBarController.RouteRefreshRequest = true;
-            ChartRedrawPending = true;
-            cursorModes.EnteredPointCount = 0;
-            return;
-        }
-        UpdateRouteRecord(id, RouteRecordUpdate::Edited, static_cast<std::uint32_t>(tickClock.TickTime),
-                          route.count);
-        routeBarController.RouteRefreshRequest = true;
-    }
-    if (route.mode > kRouteReady) {
-        route.length = 0.0f;
-        if (cursorModes.EnteredPointCount > 1) {
-            routeBarController.RouteRefreshRequest = true;
-            route.mode = kRouteReady;
-            ReloadFromStore(route);
-            RecomputeEditedRoute();
-            routeBarController.WaypointDialogRefreshCountdown = 1;
-            DbObj.ReplicationCountdown = 1;
-            CheckRoute(g_map);
-        } else {
-            // A route of fewer than two waypoints is not kept.
-            if (id != 0)
-                DbObj.DeleteUserObject(kObjRoute, id);
-            route.id = 0;
-            route.mode = kRouteEmpty;
-            route.inUse = 0;
-            EmptyWaypoints(route);
-            // Nothing is left for monitoring to take up.
-            routeBarController.RouteRefreshRequest = false;
-        }
-    }
-    cursorModes.EnteredPointCount = 0;
-    ApplyDisplaySettings();
+    routeBarController.Finish(sender);
 }
 
 void TForm1::RtSarExecute(QObject*)
@@ -451,4 +214,271 @@ void TForm1::btnCRoutesClick(QObject* sender)
     cursorModes.ChartTools.cRoutesVisible = window && show;
     if (sender == btnCRoutes)
         Press(btnCRoutes, cursorModes.ChartTools.cRoutesVisible);
+}
+
+void RouteBarController::ClearChartEditState()
+{
+    cursorModes.DraggedWaypoint = -1;
+    InsertAt = -1;
+    ObjectInserted = false;
+    cursorModes.StartPoint = {-100, -100};
+}
+
+void RouteBarController::Draw(QObject* sender)
+{
+    TForm1& f = form_;
+    R_typ& route = *CurrentRoute;
+    if (sender && route.mode == kRouteDrawn) {
+        // The button again while a new route is drawn finishes it.
+        Finish(nullptr);
+        return;
+    }
+    if (CurrentRoute == &PrimaryRoute && !ResetRouteMonitoring()) {
+        for (PressButton* b : {f.btnDrawRt, f.btnPickRt, f.btnAddRt})
+            Press(b, false);
+        return;
+    }
+    Press(f.btnDrawRt, true);
+    cursorModes.EditModeActive = true;
+    SetAutoMode(false);
+    ClearChartEditState();
+    cursorModes.EnteredPointCount = 0;
+    route.mode = kRouteDrawn;
+    ClearRouteCheckResults();
+    ChartRedrawPending = true;
+
+    route.id = 0;
+    route.extraCount = 0;
+    if (CurrentRoute == &PrimaryRoute)
+        RouteMonitor.ToWaypoint = 0;
+    route.length = 0.0f;
+    cursorModes.RouteForward = true;
+    route.inUse = 1;
+    std::memset(route.name, 0, sizeof route.name);
+    std::memset(route.name2, 0, sizeof route.name2);
+    EmptyWaypoints(route);
+
+    CallHook(RouteCommand.WaypointEditor.setGridRow, 1);
+    StartChartEntryCursor(f.MapBox, true);
+    if (f.BearingBtn && f.BearingBtn->isChecked()) {
+        SetPair(f.BearingBtn, f.BearingBtn2, false);
+        f.BearingExecute(nullptr);
+    }
+    f.ApplyDisplaySettings();
+}
+
+void RouteBarController::DrawPlus(QObject* sender)
+{
+    TForm1& f = form_;
+    R_typ& route = *CurrentRoute;
+    if (sender && route.mode == kRouteDrawn) {
+        // Pressed again so that the finish stamps the continued route.
+        Press(f.btnDrawPlusRt, true);
+        Finish(nullptr);
+        return;
+    }
+    if (route.id == 0 || route.count < 1) {
+        Press(f.btnDrawPlusRt, false);
+        return;
+    }
+    SaveDrawingSnapshot("continue draw");
+    Press(f.btnDrawPlusRt, true);
+    cursorModes.EditModeActive = true;
+    SetAutoMode(false);
+    const WP_typ& last = route.wp[static_cast<std::size_t>(route.count - 1)];
+    if (g_map) {
+        const GeoPoint at = last.Position();
+        g_map->SetCentre(&at);
+        const int step = std::clamp<int>(route.drawScaleStep, 0, 20);
+        g_map->SetScale(ScaleSteps[step], 0);
+    }
+    ClearChartEditState();
+    route.mode = kRouteDrawn;
+    ClearRouteCheckResults();
+    route.inUse = 1;
+    ReloadFromStore(route);
+    cursorModes.EnteredPointCount = route.count;
+    if (route.count > 0) {
+        cursorModes.StartGeo = route.wp[static_cast<std::size_t>(route.count - 1)].Position();
+        TPoint p;
+        GeoPoint at = cursorModes.StartGeo;
+        if (g_map && g_map->GeoToPoint(&at, &p))
+            cursorModes.StartPoint = p;
+    }
+    RecomputeEditedRoute();
+    CallHook(RouteCommand.WaypointEditor.setEditTicked, true);
+    ChartRedrawPending = true;
+    StartChartEntryCursor(f.MapBox, true);
+    f.ApplyDisplaySettings();
+    if (f.RoutePanel)
+        f.RoutePanel->show();
+    f.ArrangeInfoPanels(0);
+}
+
+void RouteBarController::Edit(QObject* sender)
+{
+    TForm1& f = form_;
+    if (CurrentRoute->mode == kRouteEdited && (sender || IsPressed(f.btnChangeRt))) {
+        Finish(nullptr);
+        return;
+    }
+    if (CurrentRoute->id == 0 || CurrentRoute->count < 1) {
+        Press(f.btnChangeRt, false);
+        return;
+    }
+    SaveDrawingSnapshot("edit");
+    if (SetupParameters.tc_ap_type != 3) {
+        if (CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn &&
+            TrackControl.AutopilotSteeringMode == 'T') {
+            // The steered route stays as it is while its copy in slot 2 is edited.
+            TrackEditCopy = true;
+            SecondaryRoute = PrimaryRoute;
+            ChooseSlot(2);
+            CurrentRoute = &SecondaryRoute;
+        }
+        if (QWidget* track = AutopilotTrackButton(&f))
+            track->setEnabled(false);
+    }
+    R_typ& route = *CurrentRoute;
+    Press(f.btnChangeRt, true);
+    cursorModes.EditModeActive = true;
+    EditingMonitoredRoute = CurrentRoute == &PrimaryRoute && RouteMonitor.RouteMonitoringOn;
+    ClearRouteCheckResults();
+    ClearChartEditState();
+    route.mode = kRouteEdited;
+    route.inUse = 1;
+    cursorModes.EnteredPointCount = route.count;
+    if (route.id != kUnstoredRouteId) {
+        ReloadFromStore(route);
+        cursorModes.EnteredPointCount = route.count;
+    }
+    RecomputeEditedRoute();
+    CallHook(RouteCommand.WaypointEditor.setEditTicked, true);
+    StartChartEntryCursor(f.MapBox, true);
+    ChartRedrawPending = true;
+}
+
+void RouteBarController::ParallelIndex(QObject* sender)
+{
+    TForm1& f = form_;
+    if (sender && !IsPressed(f.btnRtIndex)) {
+        // The second click: pressed again so that the finish stamps the route.
+        Press(f.btnRtIndex, true);
+        Finish(nullptr);
+        return;
+    }
+    SaveDrawingSnapshot("parallel index line edit");
+    Press(f.btnRtIndex, true);
+    cursorModes.ChartTools.routeIndexTool = true;
+    cursorModes.EditModeActive = true;
+    if (f.BearingBtn && f.BearingBtn->isChecked()) {
+        SetPair(f.BearingBtn, f.BearingBtn2, false);
+        f.BearingExecute(nullptr);
+    }
+    for (QWidget* w : {f.EtaPanel, f.CpaPanel})
+        if (w)
+            w->hide();
+    for (const char* name : {"CrossPanel", "pnBrgHint"})
+        if (QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(name)))
+            w->hide();
+    ChartRedrawPending = true;
+}
+
+void RouteBarController::Finish(QObject* sender)
+{
+    TForm1& f = form_;
+    // An edited copy of the steered route goes back to slot 1 unless one of its turns is invalid.
+    if (TrackEditCopy) {
+        TrackEditCopy = false;
+        bool invalid = false;
+        for (int i = 0; i < SecondaryRoute.count; ++i)
+            invalid = invalid || SecondaryRoute.wp[static_cast<std::size_t>(i)].geometryWarning != 0;
+        if (!invalid) {
+            PrimaryRoute = SecondaryRoute;
+            ClearRoute(SecondaryRoute);
+            ChooseSlot(1);
+            CurrentRoute = &PrimaryRoute;
+        }
+    }
+    if (f.RoutePanel)
+        f.RoutePanel->hide();
+    cursorModes.ChartTools.routePanelVisible = false;
+    f.ArrangeInfoPanels(0);
+    if (DbObj.ReplicationCountdown > 30)
+        DbObj.ReplicationCountdown = 6;
+    ChartRedrawPending = true;
+
+    R_typ& route = *CurrentRoute;
+    const auto id = static_cast<std::int32_t>(route.id);
+    if (cursorModes.EditModeActive) {
+        cursorModes.EditModeActive = false;
+        Press(f.btnDelRt, false);
+        if (route.id != kUnstoredRouteId && (IsPressed(f.btnDrawPlusRt) || IsPressed(f.btnRtIndex)))
+            UpdateRouteRecord(id,
+                              IsPressed(f.btnDrawPlusRt) ? RouteRecordUpdate::ContinuedDrawing
+                                                         : RouteRecordUpdate::ChangeTime,
+                              static_cast<std::uint32_t>(tickClock.TickTime), route.count);
+        for (PressButton* b : {f.btnDrawPlusRt, f.btnDrawRt, f.btnChangeRt, f.btnRtIndex})
+            Press(b, false);
+        cursorModes.ChartTools.routeIndexTool = false;
+        cursorModes.ChartTools.routeIndexEntryActive = false;
+        RouteCommand.RouteIndexStep = 0;
+        ClearChartEditState();
+        StartChartEntryCursor(f.MapBox, false);
+        CallHook(RouteCommand.WaypointEditor.setEditTicked, false);
+        cursorModes.EditedObjectKind = 0;
+        route.inUse = 0;
+        route.recheck = true;
+    } else {
+        if (f.RouteBar)
+            f.RouteBar->hide();
+        f.ArrangeToolWindows();
+        if (sender)
+            QCursor::setPos(45, 420);
+        if (route.id == 0)
+            SetPair(f.RouteBtn, f.RouteBtn2, false);
+    }
+    EditingMonitoredRoute = false;
+    if (QWidget* track = AutopilotTrackButton(&f))
+        track->setEnabled(true);
+
+    if (route.mode == kRouteDrawn && route.id != kUnstoredRouteId)
+        StoreRoutePointTypes(route);
+    if (route.mode == kRouteEdited) {
+        if (route.id == kUnstoredRouteId) {
+            // The bearing's temporary route lives in memory only.
+            route.mode = kRouteReady;
+            RouteRefreshRequest = true;
+            ChartRedrawPending = true;
+            cursorModes.EnteredPointCount = 0;
+            return;
+        }
+        UpdateRouteRecord(id, RouteRecordUpdate::Edited, static_cast<std::uint32_t>(tickClock.TickTime),
+                          route.count);
+        RouteRefreshRequest = true;
+    }
+    if (route.mode > kRouteReady) {
+        route.length = 0.0f;
+        if (cursorModes.EnteredPointCount > 1) {
+            RouteRefreshRequest = true;
+            route.mode = kRouteReady;
+            ReloadFromStore(route);
+            RecomputeEditedRoute();
+            WaypointDialogRefreshCountdown = 1;
+            DbObj.ReplicationCountdown = 1;
+            CheckRoute(g_map);
+        } else {
+            // A route of fewer than two waypoints is not kept.
+            if (id != 0)
+                DbObj.DeleteUserObject(kObjRoute, id);
+            route.id = 0;
+            route.mode = kRouteEmpty;
+            route.inUse = 0;
+            EmptyWaypoints(route);
+            // Nothing is left for monitoring to take up.
+            RouteRefreshRequest = false;
+        }
+    }
+    cursorModes.EnteredPointCount = 0;
+    f.ApplyDisplaySettings();
 }
