@@ -38,7 +38,8 @@ void PlaceTargetFromPan()
 {
     double miles = kDefaultTargetMiles;
     if (ChartRedraw.PixelsPerMile != 0.0f)
-        miles = std::min(ScreenWidth, ScreenHeight) * 0.25 / ChartRedraw.PixelsPerMile;
+        miles =
+            std::min(SystemValues.ScreenWidth, SystemValues.ScreenHeight) * 0.25 / ChartRedraw.PixelsPerMile;
     GeoPoint target;
     RL_DirPosComputation(&SharedTables.OwnShipPosition, &target,
                          CameraController.pan * std::numbers::pi / 180.0, miles);

@@ -40,8 +40,8 @@ TMapViewInitialValues StartViewValues()
     values.monitorDiagonal = static_cast<double>(SetupParameters.ScreenSize) - 0.2;
     values.aspectWidth = static_cast<double>(SetupParameters.screen_aspect_x);
     values.aspectHeight = static_cast<double>(SetupParameters.screen_aspect_y);
-    values.screenWidth = ScreenWidth;
-    values.screenHeight = ScreenHeight;
+    values.screenWidth = SystemValues.ScreenWidth;
+    values.screenHeight = SystemValues.ScreenHeight;
     values.displayOptionA = 1;
     values.displayOptionB = 1;
     values.northArrow = 1;

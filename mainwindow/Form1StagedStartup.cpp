@@ -200,7 +200,8 @@ void TForm1::RunStage2()
         const double diagonal = static_cast<double>(SetupParameters.ScreenSize) - 0.2;
         for (MapView* view : {g_map, g_mini})
             view->SetScreenGeometry(diagonal, SetupParameters.screen_aspect_x,
-                                    SetupParameters.screen_aspect_y, ScreenWidth, ScreenHeight);
+                                    SetupParameters.screen_aspect_y, SystemValues.ScreenWidth,
+                                    SystemValues.ScreenHeight);
         g_mini->PutDisplay(0);
         ApplyMiniMapSettings();
     }

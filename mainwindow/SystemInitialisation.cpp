@@ -55,10 +55,10 @@ namespace {
 void CheckScreen()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        ScreenWidth = screen->geometry().width();
-        ScreenHeight = screen->geometry().height();
+        SystemValues.ScreenWidth = screen->geometry().width();
+        SystemValues.ScreenHeight = screen->geometry().height();
     }
-    const std::string caption = LowResolutionCaption(ScreenWidth, ScreenHeight);
+    const std::string caption = LowResolutionCaption(SystemValues.ScreenWidth, SystemValues.ScreenHeight);
     if (caption.empty())
         return;
     DestroySplash();
@@ -103,7 +103,7 @@ void InitialiseSystem()
 {
     const QString folder = ProgramFolderPath();
     QDir::setCurrent(folder);
-    ProgramFolder = ToCp1252(QDir::toNativeSeparators(folder));
+    SystemValues.ProgramFolder = ToCp1252(QDir::toNativeSeparators(folder));
     if (startupState.FatalStop)
         return;
     // The chart engine's components, created by class identifier from here on.
@@ -142,7 +142,8 @@ void InitialiseSystem()
         LoadAlertSettings(ProgramPath("Corvana.ini"));
         LoadNetworkConfig();
         try {
-            ReadMonitorCalibration(MonitorCalibrationFile(), ScreenWidth, ScreenHeight);
+            ReadMonitorCalibration(MonitorCalibrationFile(), SystemValues.ScreenWidth,
+                                   SystemValues.ScreenHeight);
         } catch (const std::exception&) {
             ShowMainIniMessage("Check Corvana.ini file !", ".ini file read Error !");
         }

@@ -29,7 +29,7 @@ bool PartnerAddressSet()
 
 QString ProgramFile(const char* relative)
 {
-    return QDir(QString::fromStdString(ProgramFolder)).filePath(QString::fromLatin1(relative));
+    return QDir(QString::fromStdString(SystemValues.ProgramFolder)).filePath(QString::fromLatin1(relative));
 }
 
 // The edited route into its replication route file, whose path the upload then sends.
@@ -37,7 +37,7 @@ void WriteReplicationRouteFile()
 {
     const bool primary = CurrentRoute == &PrimaryRoute;
     const R_typ& route = primary ? PrimaryRoute : SecondaryRoute;
-    QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Data"));
+    QDir(QString::fromStdString(SystemValues.ProgramFolder)).mkpath(QStringLiteral("Data"));
     const QString path = ProgramFile(primary ? "Data/PrimaryRoute.lst" : "Data/SecondaryRoute.lst");
     if (SaveRouteLstFile(route, path)) {
         UserData.RouteFilePath = path.toStdString();
@@ -52,7 +52,7 @@ void SaveTransferData(bool currentRouteOnly)
 {
     if (!PartnerAddressSet())
         return;
-    QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Temp"));
+    QDir(QString::fromStdString(SystemValues.ProgramFolder)).mkpath(QStringLiteral("Temp"));
     UserData.UserFilePath = ProgramFile("Temp/TransferData.zip").toStdString();
     UserData.RouteFilePath = UserData.UserFilePath;
     UserDataFlags flags;

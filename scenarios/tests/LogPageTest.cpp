@@ -105,7 +105,7 @@ TEST_F(LogPageTest, ADayOffersTheLogsOfItsFilesAndTheTextWindowShowsTheChosenOne
     replayRecording.ReplayLastMinute = -1;
     Form1->iTimers1Timer3(nullptr);
     const QDate recorded(2026, 3, 14);
-    ASSERT_FALSE(ReadReplayFile(ReplayFileName(ProgramFolder, tickClock.TickLocalTime)).empty());
+    ASSERT_FALSE(ReadReplayFile(ReplayFileName(SystemValues.ProgramFolder, tickClock.TickLocalTime)).empty());
     // The day before has a dead-reckoning fix log, as the calculation window writes it.
     const QDate dayBefore = recorded.addDays(-1);
     {

@@ -23,8 +23,8 @@ class RecordingTimersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ProgramFolder = home.path().toStdString();
-        std::filesystem::create_directories(ProgramFolder + "/Replay");
+        SystemValues.ProgramFolder = home.path().toStdString();
+        std::filesystem::create_directories(SystemValues.ProgramFolder + "/Replay");
         ResetTargetTable();
         SetTickClock(1'781'000'000); // the tick's clock step has run
         OwnShipState = OwnShipSensorState{};
@@ -45,7 +45,7 @@ protected:
     // The day's file as the clock of the last tick names it.
     std::vector<ReplayRecord> Written() const
     {
-        return ReadReplayFile(ReplayFileName(ProgramFolder, tickClock.TickLocalTime));
+        return ReadReplayFile(ReplayFileName(SystemValues.ProgramFolder, tickClock.TickLocalTime));
     }
 
     testsupport::TempProgramFolder home;
