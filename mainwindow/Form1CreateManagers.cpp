@@ -85,7 +85,7 @@ void TForm1::CreateAlarmManager()
     AlarmManagerLinks links{&MarkSensorTargetsLost, &ReleaseLostAisTargets, {}};
     FillRouteAlarmLinks(links);
     AlarmMgr->SetLinks(std::move(links));
-    AlertKeyHooks.releaseLostTargets = &ReleaseLostTargets;
+    AlertKey.links.releaseLostTargets = &ReleaseLostTargets;
     AlarmMgr->SetOutputMode(SetupParameters.alarm_com_type);
     AlarmMgr->SetSpecialAreaAsWarning(AlertSettings.warning_special);
     AlarmMgr->SetHazardAsWarning(AlertSettings.warning_navhazards);

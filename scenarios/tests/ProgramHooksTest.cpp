@@ -168,7 +168,7 @@ std::vector<HookEntry> DisplayProgramHooks()
     for (HookEntry e : {HOOK("AlarmManagerLinks", al, markTargetsLost),
                         HOOK("AlarmManagerLinks", al, releaseLostAisTargets),
                         HOOK("AlarmManagerLinks", al, routePointInfoSeen),
-                        HOOK("AlertKeyLinks", AlertKeyHooks, releaseLostTargets),
+                        HOOK("AlertKeyLinks", AlertKey.links, releaseLostTargets),
                         HOOK("AlarmListLinks", AlarmListHooks, showLookAheadDangers),
                         HOOK("AlarmListLinks", AlarmListHooks, hideDangers),
                         HOOK("AlarmDlgLinks", AlarmDlgHooks, refreshHighlightWindow)})
