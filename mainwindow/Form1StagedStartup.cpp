@@ -10,6 +10,7 @@
 #include "mainwindow/CameraControl.h"
 #include "mainwindow/KeyHook.h"
 #include "mainwindow/NavigationMarks.h"
+#include "net450/OwnIpAddress.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/MiniMapCourseUp.h"
@@ -168,6 +169,7 @@ void TForm1::RunStage1()
     InitialiseSystem();
     if (startupState.FatalStop)
         return;
+    OwnIpText = FindOwnIpAddress(OwnIpText);
     CreateManagers();
     if (g_map)
         g_map->BeginUpdate();

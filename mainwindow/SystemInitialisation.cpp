@@ -8,7 +8,6 @@
 #include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/KeyHook.h"
 #include "net450/NetworkConfig.h"
-#include "net450/OwnIpAddress.h"
 #include "overlays/CursorExchange.h"
 #include "overlays/UserObjectCursorHooks.h"
 #include "platform/vcl/MessageBox.h"
@@ -153,7 +152,6 @@ void InitialiseSystem()
         LoadDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
     RepairLoadedSettings();
     ClearAutopilotPortWithoutTrackControl();
-    FindOwnIpAddress();
     // The chart loader's objects, once, while the splash still shows its steps.
     if (CIMainWin)
         CIMainWin->Init();
