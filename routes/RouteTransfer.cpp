@@ -5,6 +5,7 @@
 #include "routes/RouteLstFile.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
+#include "routes/WpDlg.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowLink.h"
 #include "state/RouteRecords.h"
@@ -72,7 +73,8 @@ void RouteTransferTenSecondTick()
     if (ReplicationCountdown > 0 && !uploading && --ReplicationCountdown == 0 &&
         ServiceMarkers.RouteReplicationActive)
         SaveTransferData(false);
-    if (RouteChangeCountdown > 0 && --RouteChangeCountdown == 0 && !MainIniValues.Unit3Enabled) {
+    if (WpDlg && WpDlg->RouteChangeCountdown > 0 && --WpDlg->RouteChangeCountdown == 0 &&
+        !MainIniValues.Unit3Enabled) {
         WriteReplicationRouteFile();
         if (ServiceMarkers.RouteReplicationActive)
             SaveTransferData(true);

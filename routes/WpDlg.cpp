@@ -36,7 +36,6 @@
 #include <cstdio>
 
 TWpDlg* WpDlg = nullptr;
-int RouteChangeCountdown = 0;
 
 namespace {
 
