@@ -171,7 +171,7 @@ std::vector<HookEntry> DisplayProgramHooks()
                         HOOK("AlertKeyLinks", AlertKey.links, releaseLostTargets),
                         HOOK("AlarmListLinks", AlarmListHooks, showLookAheadDangers),
                         HOOK("AlarmListLinks", AlarmListHooks, hideDangers),
-                        HOOK("AlarmDlgLinks", AlarmDlgHooks, refreshHighlightWindow)})
+                        HOOK("AlarmDlgLinks", AlarmDlg->links, refreshHighlightWindow)})
         h.push_back(e);
     const CursorServices& cs = cursorRows.CursorServiceHooks;
     for (HookEntry e : {HOOK("CursorServices", cs, drawObjects),
@@ -321,6 +321,7 @@ TEST_F(ProgramHooksTest, TheStartedDisplayProgramLeavesNoHookEmpty)
     ASSERT_FALSE(startupState.FatalStop);
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_NE(AlarmMgr, nullptr);
+    ASSERT_NE(AlarmDlg, nullptr);
     ASSERT_NE(Form1->WeatherWindow, nullptr);
     ASSERT_NE(NavtexDlg, nullptr);
     ASSERT_NE(CIMainWin, nullptr);
