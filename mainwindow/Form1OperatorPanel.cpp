@@ -22,7 +22,6 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowState.h"
-#include "state/PanelEntryMode.h"
 #include "state/SetupParameters.h"
 #include "state/StartupState.h"
 #include "state/StartupSteps.h"
@@ -201,7 +200,7 @@ void EnterOrTab(TForm1& f)
         emit f.QueryBtn->clicked(false);
         return;
     }
-    if (PanelEntryMode == 0 && ChartCursorActive()) {
+    if (OperatorKeypad.PanelEntryMode == 0 && ChartCursorActive()) {
         PressCommand(f.QueryBtn, f.QueryBtn2);
         f.CursorAction(nullptr, 0, ModifiersOf(f.LastKeyShift), chartCursor.CursorPoint.x,
                        chartCursor.CursorPoint.y);
@@ -347,12 +346,13 @@ void TForm1::DispatchPanelKey(int code, int)
         Scroll(*this, code - 18);
         return;
     }
-    if ((digitKey || code == 27) && PanelEntryMode != 0) {
+    if ((digitKey || code == 27) && OperatorKeypad.PanelEntryMode != 0) {
         if (code == 27) {
             InjectKeyDown(vk::Back);
             return;
         }
-        for (int key : PanelEntryKeystrokes(code, PanelEntryMode, OperatorKeypad.PanelTapCount))
+        for (int key :
+             PanelEntryKeystrokes(code, OperatorKeypad.PanelEntryMode, OperatorKeypad.PanelTapCount))
             InjectKeyDown(key);
         return;
     }
