@@ -11,7 +11,6 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SensorStatusPanel.h"
 #include "state/MainWindowState.h"
-#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
 
@@ -82,7 +81,7 @@ bool Covered(int integritySource, int slot)
 void TForm1::ShowOwnShipReadouts()
 {
     const OwnShipSensorState& s = OwnShipState;
-    const OwnShipReadoutView v = OwnShipReadouts(s, SensorData.SensorDataAge, ReplayActive);
+    const OwnShipReadoutView v = OwnShipReadouts(s, SensorData.SensorDataAge, mainWindowState.ReplayActive);
     for (QLabel* l : {txLat, txLon})
         l->setEnabled(v.positionEnabled);
     for (QLabel* l : {txCOG, txCOGX, txSOG, txSOGX})
@@ -197,7 +196,8 @@ void TForm1::OwnShipSecondTick(unsigned expired)
     }
     if (reached(kAgePosition1) || reached(kAgePosition2)) {
         SetTexts({txLat, txLon}, kNoReadout);
-        if (mainWindowState.LivePositionReceived && !ReplayActive && !mainWindowState.DeadReckoningPanelShown)
+        if (mainWindowState.LivePositionReceived && !mainWindowState.ReplayActive &&
+            !mainWindowState.DeadReckoningPanelShown)
             ShowDeadReckoningPanel();
     }
     if (reached(kAgeCogSog1) || reached(kAgeCogSog2)) {

@@ -11,7 +11,6 @@
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "targets/TargetTable.h"
-#include "state/ReplayState.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +30,7 @@ protected:
         OwnShipState.latitude = 54.5;
         OwnShipState.longitude = 10.25;
         replayRecording.ReplayMainWindowSource = nullptr;
-        ReplayActive = false;
+        mainWindowState.ReplayActive = false;
         mainWindowState.PositioningRunning = false;
         ResetSelectedPositionSource();
     }
@@ -39,7 +38,7 @@ protected:
     void TearDown() override
     {
         replayRecording.ReplayMainWindowSource = nullptr;
-        ReplayActive = false;
+        mainWindowState.ReplayActive = false;
     }
 
     // The day's file as the clock of the last tick names it.
@@ -58,11 +57,11 @@ TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfRep
     EXPECT_TRUE(Written().empty()) << "no position source yet";
 
     OwnShipState.talkerIndex = 1; // a sensor delivers the position
-    ReplayActive = true;
+    mainWindowState.ReplayActive = true;
     RecordingSecondTick();
     EXPECT_TRUE(Written().empty()) << "replaying";
 
-    ReplayActive = false;
+    mainWindowState.ReplayActive = false;
     RecordingSecondTick();
     const std::vector<ReplayRecord> records = Written();
     ASSERT_EQ(records.size(), 2u);
