@@ -378,7 +378,7 @@ TCIMainWin::~TCIMainWin()
         QThread::msleep(5);
     }
     // Monitors still reading use the exchange-set manager's keys.
-    while (RunningUpdateMonitors > 0) {
+    while (ChartUpdateMonitorThread::RunningUpdateMonitors > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
