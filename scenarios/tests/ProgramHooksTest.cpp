@@ -271,8 +271,8 @@ std::vector<HookEntry> DisplayProgramHooks()
          {HOOK("TCIMainWin", loader, releaseChartDatabase), HOOK("TCIMainWin", loader, reattachChartDatabase),
           HOOK("TCIMainWin", loader, showMessage), HOOK("TCIMainWin", loader, askYesNo)})
         h.push_back(e);
-    for (HookEntry e : {HOOK("SyncLoaderDialogs", SyncDialogHooks, showChartLoader),
-                        HOOK("SyncLoaderDialogs", SyncDialogHooks, loadOfferedCharts),
+    for (HookEntry e : {HOOK("SyncLoaderDialogs", DravnSync->LoaderDialogs, showChartLoader),
+                        HOOK("SyncLoaderDialogs", DravnSync->LoaderDialogs, loadOfferedCharts),
                         HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, deleteCell),
                         HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, showLoader)})
         h.push_back(e);
