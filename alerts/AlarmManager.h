@@ -274,10 +274,14 @@ struct AlertKeyLinks {
     // Release every target whose loss is being alerted.
     std::function<void()> releaseLostTargets;
 };
-extern AlertKeyLinks AlertKeyHooks;
+
+// The operator alert key's links and its count of actions.
+struct AlertKeyState {
+    AlertKeyLinks links;
+    // Number of alert-key actions taken (the remote silence input counts here too).
+    int AlertKeyPressCount = 0;
+};
+extern AlertKeyState AlertKey;
 
 // True for the object classes that count as navigational hazards rather than areas.
 bool IsHazardObjectClass(std::int32_t classCode);
-
-// Number of alert-key actions taken (the remote silence input counts here too).
-extern int AlertKeyPressCount;

@@ -6,15 +6,14 @@
 #include "sensors/SerialPortTable.h"
 #include "state/SetupParameters.h"
 
-int AlertKeyPressCount = 0;
-AlertKeyLinks AlertKeyHooks;
+AlertKeyState AlertKey;
 
 namespace {
 
 bool ReleaseLostTargets(bool result)
 {
-    if (AlertKeyHooks.releaseLostTargets)
-        AlertKeyHooks.releaseLostTargets();
+    if (AlertKey.links.releaseLostTargets)
+        AlertKey.links.releaseLostTargets();
     return result;
 }
 
@@ -28,7 +27,7 @@ void RouteInfoSeen()
 
 bool HandleAlertKey(bool openList, bool external, int number)
 {
-    ++AlertKeyPressCount;
+    ++AlertKey.AlertKeyPressCount;
     if (AlarmMgr)
         RefreshAlertStep();
     TAlertStep& step = AlertStep;

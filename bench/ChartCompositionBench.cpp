@@ -60,8 +60,8 @@ void SetUp(ChartComposition& c, const OverlayContext& view)
         static char* argv[] = {arg0, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
-    ScreenWidth = kWidth;
-    ScreenHeight = kHeight;
+    SystemValues.ScreenWidth = kWidth;
+    SystemValues.ScreenHeight = kHeight;
     SetupParameters = TSetupParameters{};
     SetupParameters.track_dialog_options[2] = 1;
     ClearPastTrack();

@@ -23,17 +23,6 @@
 #include <cstring>
 #include <optional>
 
-const UsageBandBox kUsageBandBoxes[8] = {
-    {"CheckCCBOverview", "Overview", "40 000 000 - 5 000 000"},
-    {"CheckCCBWorld", "World", "5 000 000 - 1 500 000"},
-    {"CheckCCBGeneral", "General", "1 500 000 - 500 000"},
-    {"CheckCCBCoastal", "Coastal", "500 000 - 150 000"},
-    {"CheckCCBCoastAppr", "Coastal / Approach", "150 000 - 50 000"},
-    {"CheckCCBApproach", "Approach", "50 000 - 15 000"},
-    {"CheckCCBHarbor", "Harbor", "15 000 - 5 000"},
-    {"CheckCCBPlan", "Plan", "5000"},
-};
-
 namespace chartcatalog {
 namespace {
 

@@ -34,14 +34,6 @@ struct CatalogListing {
     std::vector<CatalogAgency> agencies; // in order of first appearance
 };
 
-// The eight usage-band boxes: captions and scale ranges in mask-bit order.
-struct UsageBandBox {
-    const char* object;
-    const char* caption;
-    const char* range;
-};
-extern const UsageBandBox kUsageBandBoxes[8];
-
 namespace chartcatalog {
 
 // Names of the loaded chart databases, sorted byte by byte.

@@ -40,6 +40,23 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;     // dataset key bytes of a dataset node
 constexpr int kIndexRole = Qt::UserRole + 1; // position in the listing, -1 for a group
 
+// The eight usage-band boxes: captions and scale ranges in mask-bit order.
+struct UsageBandBox {
+    const char* object;
+    const char* caption;
+    const char* range;
+};
+constexpr UsageBandBox kUsageBandBoxes[8] = {
+    {"CheckCCBOverview", "Overview", "40 000 000 - 5 000 000"},
+    {"CheckCCBWorld", "World", "5 000 000 - 1 500 000"},
+    {"CheckCCBGeneral", "General", "1 500 000 - 500 000"},
+    {"CheckCCBCoastal", "Coastal", "500 000 - 150 000"},
+    {"CheckCCBCoastAppr", "Coastal / Approach", "150 000 - 50 000"},
+    {"CheckCCBApproach", "Approach", "50 000 - 15 000"},
+    {"CheckCCBHarbor", "Harbor", "15 000 - 5 000"},
+    {"CheckCCBPlan", "Plan", "5000"},
+};
+
 template <class T> T* NamedFormCC(T* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));

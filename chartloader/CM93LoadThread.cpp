@@ -81,8 +81,8 @@ void CM93LoadThread::Execute()
 {
     try {
         if (g_setupManager) {
-            LoadInProgress = true;
-            LoadAbortRequested = false;
+            LoadProgress.LoadInProgress = true;
+            LoadProgress.LoadAbortRequested = false;
             SetupManager& setup = *g_setupManager;
             if (CheckSignature()) {
                 if (JobKind == Install) {
@@ -108,7 +108,7 @@ void CM93LoadThread::Execute()
     }
     BlankFileLines();
     Synchronize([this] { ShowFinished("Finished at %1"); });
-    LoadInProgress = false;
+    LoadProgress.LoadInProgress = false;
 }
 
 void CM93LoadThread::ShowCM93Initiating()
@@ -116,12 +116,12 @@ void CM93LoadThread::ShowCM93Initiating()
     if (!window_)
         return;
     window_->ShowJobInitiating(false);
-    if (g_s63ProgressData && g_setupManager) {
+    if (LoadProgress.g_s63ProgressData && g_setupManager) {
         std::string step;
         {
             std::lock_guard hold(g_setupManager->StepLock);
             step = g_setupManager->StepText;
         }
-        g_s63ProgressData->Set(0, 100, "Jeppesen database", step);
+        LoadProgress.g_s63ProgressData->Set(0, 100, "Jeppesen database", step);
     }
 }

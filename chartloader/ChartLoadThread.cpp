@@ -35,7 +35,7 @@ void ChartLoadThread::Launch(ChartLoadThread* job, const std::string& logFileNam
     job->window_ = window;
     // Taken here already, so that a second press of a load button cannot start a second job before this
     // one has begun.
-    LoadInProgress = true;
+    LoadProgress.LoadInProgress = true;
     ++RunningLoaderJobs;
     std::thread([job] {
         job->Execute();
@@ -55,14 +55,14 @@ void ChartLoadThread::Synchronize(const std::function<void()>& call)
 
 void ChartLoadThread::Log(const std::string& text, bool timeStamped, bool keep)
 {
-    if (g_s63ProgressData)
-        g_s63ProgressData->AddLog(text, timeStamped, false, keep);
+    if (LoadProgress.g_s63ProgressData)
+        LoadProgress.g_s63ProgressData->AddLog(text, timeStamped, false, keep);
 }
 
 void ChartLoadThread::LogReplaceLast(const std::string& text)
 {
-    if (g_s63ProgressData)
-        g_s63ProgressData->AddLog(text, false, true, false);
+    if (LoadProgress.g_s63ProgressData)
+        LoadProgress.g_s63ProgressData->AddLog(text, false, true, false);
 }
 
 void ChartLoadThread::Report(const std::string& text)
@@ -85,7 +85,7 @@ void ChartLoadThread::BlankFileLines()
 void ChartLoadThread::ReportCellProgress()
 {
     S63Manager* manager = g_s63Manager;
-    if (!manager || !g_s63ProgressData)
+    if (!manager || !LoadProgress.g_s63ProgressData)
         return;
     const int total = std::max(1, manager->CellsToLoad);
     const int position = std::clamp(manager->CellCounter - 1, 0, total);
@@ -93,7 +93,7 @@ void ChartLoadThread::ReportCellProgress()
     std::snprintf(caption, sizeof caption, "Loading chart cell %d of %d", manager->CellCounter,
                   manager->CellsToLoad);
     const std::string detail = manager->RemainingTime != 0 ? RemainingTimeText(manager->RemainingTime) : "";
-    g_s63ProgressData->Set(position, total, caption, detail);
+    LoadProgress.g_s63ProgressData->Set(position, total, caption, detail);
 }
 
 void ChartLoadThread::CellLoaded(const std::string& cell)
@@ -114,9 +114,9 @@ void ChartLoadThread::CellCheckFailed(std::int32_t check)
 
 void ChartLoadThread::ReportDatabaseStateProgress(int position, int total)
 {
-    if (position < 0 || total < 0 || position > total || !g_s63ProgressData)
+    if (position < 0 || total < 0 || position > total || !LoadProgress.g_s63ProgressData)
         return;
-    g_s63ProgressData->Set(position, total, "Updating chart database state...", "");
+    LoadProgress.g_s63ProgressData->Set(position, total, "Updating chart database state...", "");
 }
 
 int ChartLoadThread::PostImportMessage(const std::string& message, const std::string& cell)
@@ -169,10 +169,10 @@ void ChartLoadThread::Execute()
             S57Importer* importer = g_s57Importer;
             if (!manager || !importer)
                 return;
-            LoadInProgress = true;
+            LoadProgress.LoadInProgress = true;
             Attach(true);
             Synchronize([this] { ShowInitiating(); });
-            LoadAbortRequested = false;
+            LoadProgress.LoadAbortRequested = false;
             LoadedCount = 0;
             if (const int hr = importer->BeginSession(); hr < 0) {
                 Report("S-57 Components error while preparing for loading: " + Hex(hr));
@@ -197,7 +197,7 @@ void ChartLoadThread::Execute()
             }
             bool continuing = false, startFailed = false;
             for (const int source : sources) {
-                if (terminated_ || LoadAbortRequested || status == -40)
+                if (terminated_ || LoadProgress.LoadAbortRequested || status == -40)
                     break;
                 S63_CD* given = source < 0 ? nullptr : &listing.exchangeSets[static_cast<std::size_t>(source)].medium;
                 status = manager->StartExchangeSet(this, given, std::max(source, 0), continuing);
@@ -250,7 +250,7 @@ void ChartLoadThread::Execute()
             const bool registers = multiMedia ? listing.exchangeSetType != "UPDATE"
                                               : manager->medium.exchangeSetType != "UPDATE" &&
                                                     !manager->medium.isPlainS57;
-            if (!terminated_ && !LoadAbortRequested && status >= 0 && registers) {
+            if (!terminated_ && !LoadProgress.LoadAbortRequested && status >= 0 && registers) {
                 const S63_BaseEntry entry =
                     multiMedia ? listing.MakeBaseEntry() : manager->medium.MakeBaseEntry();
                 if (const int rc = manager->RegisterBase(entry); rc < 0 && window_) {
@@ -277,54 +277,53 @@ void ChartLoadThread::Execute()
         return;
     Synchronize([this] { ShowFinished(); });
     Attach(false);
-    LoadInProgress = false;
+    LoadProgress.LoadInProgress = false;
     if (g_s57Importer && g_s57Importer->IsImporting())
         g_s57Importer->Cancel();
-    LoadAbortRequested = true;
+    LoadProgress.LoadAbortRequested = true;
 }
 
 void ChartLoadThread::LoadCells(S63Manager& manager, S57Importer& importer, S63_CD* given, int& status)
 {
-    while (!terminated_ && !LoadAbortRequested && status != -40 && status != 3) {
-            ReportCellProgress();
-            status = manager.PrepareNextCell(given);
-            const std::string cell = manager.currentCell.fileName;
-            if (status < 0) {
-                LogReplaceLast("Error: " + S63Manager::ResultText(status));
-                File(cell + " ERROR: " + S63Manager::ResultText(status));
-                continue;
-            }
-            if (LoadAbortRequested || terminated_)
-                break;
-            if (status != 3 && manager.simpleVerifierActive) {
-                const int code = CellCheckResult;
-                if (code <= -2000) {
-                    LogReplaceLast(S58CheckText(code));
-                    File(cell + ": " + S58CheckText(code));
-                    LogReplaceLast("...skipped");
-                    File("(Import automatically skipped)");
-                    ++manager.medium.skippedCells;
-                    continue;
-                }
-                if (code < 0) {
-                    const bool s63 = !manager.medium.isPlainS57;
-                    const std::string text = s63 && (code == -1000 || code == -1001)
-                                                 ? S63Manager::ResultText(-60)
-                                                 : S58CheckText(code);
-                    LogReplaceLast(text);
-                    File(cell + " VERIFICATION ERROR: " + text);
-                    LogReplaceLast("...skipped");
-                    File("(Import automatically skipped)");
-                    FailedCells.push_back(cell);
-                    continue;
-                }
-            }
-            if (status != 0)
-                continue;
-            if (!importer.ImportExchangeSet(manager.WorkFolder, manager.DatabaseName, cell,
-                                             manager.DatabaseFolder, CellCheckResult))
-                break;
+    while (!terminated_ && !LoadProgress.LoadAbortRequested && status != -40 && status != 3) {
+        ReportCellProgress();
+        status = manager.PrepareNextCell(given);
+        const std::string cell = manager.currentCell.fileName;
+        if (status < 0) {
+            LogReplaceLast("Error: " + S63Manager::ResultText(status));
+            File(cell + " ERROR: " + S63Manager::ResultText(status));
+            continue;
         }
+        if (LoadProgress.LoadAbortRequested || terminated_)
+            break;
+        if (status != 3 && manager.simpleVerifierActive) {
+            const int code = CellCheckResult;
+            if (code <= -2000) {
+                LogReplaceLast(S58CheckText(code));
+                File(cell + ": " + S58CheckText(code));
+                LogReplaceLast("...skipped");
+                File("(Import automatically skipped)");
+                ++manager.medium.skippedCells;
+                continue;
+            }
+            if (code < 0) {
+                const bool s63 = !manager.medium.isPlainS57;
+                const std::string text = s63 && (code == -1000 || code == -1001) ? S63Manager::ResultText(-60)
+                                                                                 : S58CheckText(code);
+                LogReplaceLast(text);
+                File(cell + " VERIFICATION ERROR: " + text);
+                LogReplaceLast("...skipped");
+                File("(Import automatically skipped)");
+                FailedCells.push_back(cell);
+                continue;
+            }
+        }
+        if (status != 0)
+            continue;
+        if (!importer.ImportExchangeSet(manager.WorkFolder, manager.DatabaseName, cell,
+                                        manager.DatabaseFolder, CellCheckResult))
+            break;
+    }
 }
 
 bool ChartLoadThread::ReadSelectedMedia(S63_MediaListing& listing)
@@ -370,8 +369,8 @@ void ChartLoadThread::ShowInitiating()
 void ChartLoadThread::ShowFinalizing()
 {
     const int total = g_s63Manager ? g_s63Manager->CellsToLoad : 0;
-    if (g_s63ProgressData)
-        g_s63ProgressData->Set(total, total, "Finalizing...", "");
+    if (LoadProgress.g_s63ProgressData)
+        LoadProgress.g_s63ProgressData->Set(total, total, "Finalizing...", "");
     if (window_)
         window_->ShowJobStep("Finalizing...", total);
 }
@@ -380,24 +379,24 @@ void ChartLoadThread::ShowFinalizingImport()
 {
     const int total = g_s63Manager ? g_s63Manager->CellsToLoad : 0;
     const char* wait = "This may take up to an hour. Please wait.";
-    if (g_s63ProgressData)
-        g_s63ProgressData->Set(total, total, "Finalizing import...", wait);
+    if (LoadProgress.g_s63ProgressData)
+        LoadProgress.g_s63ProgressData->Set(total, total, "Finalizing import...", wait);
     if (window_)
-        window_->ShowJobWaiting("Finalizing import...", total, wait, LoadAbortRequested);
+        window_->ShowJobWaiting("Finalizing import...", total, wait, LoadProgress.LoadAbortRequested);
 }
 
 void ChartLoadThread::ShowUpdatingState()
 {
     const int total = g_s63Manager ? g_s63Manager->CellsToLoad : 0;
     const char* wait = "This may take up to an hour. Please wait.";
-    if (g_s63ProgressData)
-        g_s63ProgressData->Set(total, total, "Updating chart database state...", wait);
+    if (LoadProgress.g_s63ProgressData)
+        LoadProgress.g_s63ProgressData->Set(total, total, "Updating chart database state...", wait);
     if (window_)
-        window_->ShowJobWaiting("Updating chart database state...", 0, wait, LoadAbortRequested);
+        window_->ShowJobWaiting("Updating chart database state...", 0, wait, LoadProgress.LoadAbortRequested);
 }
 
 void ChartLoadThread::ShowFinished(const char* finished)
 {
     if (window_)
-        window_->ShowJobFinished(finished, LoadAbortRequested);
+        window_->ShowJobFinished(finished, LoadProgress.LoadAbortRequested);
 }

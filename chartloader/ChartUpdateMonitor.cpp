@@ -19,8 +19,6 @@
 #include <thread>
 #include <utility>
 
-std::atomic<int> RunningUpdateMonitors{0};
-
 namespace {
 
 std::pair<std::string, std::string> SplitFileName(const std::string& file)

@@ -32,6 +32,9 @@ public:
 
     std::string NoticeFolder, NoticeSecondFolder, NoticeText, NoticeDatabase;
 
+    // Monitors whose thread has not ended yet.
+    static inline std::atomic<int> RunningUpdateMonitors{0};
+
 private:
     // The overlay cells the main view had read when the monitor was made (none without a view).
     std::map<std::string, S57_VerifyData> loadedAio_;
@@ -62,6 +65,3 @@ extern std::function<CM93MediumState(const std::string& folder)> ExamineCM93Medi
 
 // A path naming an existing folder.
 bool IsExistingFolder(const std::string& path);
-
-// Monitors whose thread has not ended yet.
-extern std::atomic<int> RunningUpdateMonitors;

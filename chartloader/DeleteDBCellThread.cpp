@@ -22,11 +22,11 @@ void DeleteDBCellThread::Execute()
             S63Manager* manager = g_s63Manager;
             if (!manager)
                 return;
-            LoadInProgress = true;
+            LoadProgress.LoadInProgress = true;
             // Only the manager reports here; the importer has no part in a deletion.
             Attach(true, true, false);
             Synchronize([this] { ShowInitiating(); });
-            LoadAbortRequested = false;
+            LoadProgress.LoadAbortRequested = false;
             const std::string start = "Deleting chart cell " + CellName + " from database " + DatabaseName;
             Log(start, false, true);
             File(start);
@@ -54,8 +54,8 @@ void DeleteDBCellThread::Execute()
     BlankFileLines();
     Synchronize([this] { ShowCellDeleted(); });
     Attach(false, true, false);
-    LoadInProgress = false;
-    LoadAbortRequested = true;
+    LoadProgress.LoadInProgress = false;
+    LoadProgress.LoadAbortRequested = true;
 }
 
 void DeleteDBCellThread::ShowCellDeleted()

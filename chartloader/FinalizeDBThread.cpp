@@ -21,11 +21,11 @@ void FinalizeDBThread::Execute()
             S57Importer* importer = g_s57Importer;
             if (!importer)
                 return;
-            LoadInProgress = true;
+            LoadProgress.LoadInProgress = true;
             // Only the importer reports here; the exchange-set manager has no part in a finalisation.
             Attach(true, false, true);
             Synchronize([this] { ShowInitiating(); });
-            LoadAbortRequested = false;
+            LoadProgress.LoadAbortRequested = false;
             Log("Starting full finalization of database " + DatabaseName, false, true);
             File("Starting full finalization of database " + DatabaseName);
             if (const HRESULT hr = importer->ConfigureImport(DatabaseName); hr < 0) {
@@ -53,8 +53,8 @@ void FinalizeDBThread::Execute()
         return;
     Synchronize([this] { ShowFinished("Finalizing finished at %1"); });
     Attach(false, false, true);
-    LoadInProgress = false;
+    LoadProgress.LoadInProgress = false;
     if (g_s57Importer && g_s57Importer->IsImporting())
         g_s57Importer->Cancel();
-    LoadAbortRequested = true;
+    LoadProgress.LoadAbortRequested = true;
 }

@@ -155,7 +155,8 @@ void ChartLoadThread::WriteSummary(const std::map<std::string, S57_VerifyData>& 
 
 void ChartLoadThread::WriteSummaryCounts()
 {
-    const std::string completion = LoadAbortRequested ? "Import stopped by user" : "Import completed";
+    const std::string completion =
+        LoadProgress.LoadAbortRequested ? "Import stopped by user" : "Import completed";
     Log(completion, false, true);
     Log("", false, true);
     WriteLogFile(completion, true, false);

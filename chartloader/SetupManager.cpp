@@ -202,12 +202,12 @@ void SetupManager::ReportProgressAt(std::int32_t percent, int second)
         return;
     lastPercent = percent;
     lastSecond = second;
-    if (!g_s63ProgressData)
+    if (!LoadProgress.g_s63ProgressData)
         return;
     std::string step;
     {
         std::lock_guard hold(StepLock);
         step = StepText;
     }
-    g_s63ProgressData->Set(percent, 100, "Jeppesen database", step);
+    LoadProgress.g_s63ProgressData->Set(percent, 100, "Jeppesen database", step);
 }

@@ -17,8 +17,8 @@ void AddToInvalidRect(const TRect& r)
     }
     p.rect.left = std::max(std::min(p.rect.left, r.left), 0);
     p.rect.top = std::max(std::min(p.rect.top, r.top), 0);
-    p.rect.right = std::min(std::max(p.rect.right, r.right), ScreenWidth);
-    p.rect.bottom = std::min(std::max(p.rect.bottom, r.bottom), ScreenHeight);
+    p.rect.right = std::min(std::max(p.rect.right, r.right), SystemValues.ScreenWidth);
+    p.rect.bottom = std::min(std::max(p.rect.bottom, r.bottom), SystemValues.ScreenHeight);
 }
 
 std::uint32_t SwapRedBlue(std::uint32_t colour)

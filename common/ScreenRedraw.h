@@ -14,7 +14,7 @@ struct PendingRedraw {
 extern PendingRedraw PendingRedrawRect;
 
 // Adds r to the pending rectangle. The first rectangle after the flag was cleared is stored as it
-// is; later ones widen it, clamped to the screen (ScreenWidth x ScreenHeight).
+// is; later ones widen it, clamped to the screen (SystemValues.ScreenWidth x ScreenHeight).
 void AddToInvalidRect(const TRect& r);
 
 // Swaps bytes 0 and 2 and clears byte 3 (COLORREF order to RGB-quad order and back).

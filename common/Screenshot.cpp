@@ -26,7 +26,7 @@ QImage GrabWholeScreen()
         return {};
     // A picture of the program's screen size receives the copy of the whole screen.
     const QPixmap grab = screen->grabWindow(0);
-    QSize size(ScreenWidth, ScreenHeight);
+    QSize size(SystemValues.ScreenWidth, SystemValues.ScreenHeight);
     if (size.isEmpty())
         size = grab.isNull() ? screen->geometry().size() : grab.size();
     if (size.isEmpty())
@@ -42,7 +42,7 @@ QImage GrabWholeScreen()
 
 void SaveScreenshot()
 {
-    if (ProgramFolder.empty())
+    if (SystemValues.ProgramFolder.empty())
         throw std::runtime_error("SaveScreenshot: the program folder is not set");
 
     DateTimeParts now;
@@ -55,7 +55,7 @@ void SaveScreenshot()
     if (picture.isNull())
         throw std::runtime_error("SaveScreenshot: no screen to copy");
 
-    const QString folder = FromCp1252(ProgramFolder) + QStringLiteral("/Screens");
+    const QString folder = FromCp1252(SystemValues.ProgramFolder) + QStringLiteral("/Screens");
     if (!QDir().mkpath(folder))
         throw std::runtime_error("SaveScreenshot: cannot create the Screens folder");
     QSaveFile file(folder + QLatin1Char('/') + QString::fromLatin1(name));

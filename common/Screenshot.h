@@ -6,7 +6,7 @@
 // The whole screen at the program's screen size; a null image when there is no screen to copy.
 QImage GrabWholeScreen();
 
-// Saves the screen as JPEG to <ProgramFolder>/Screens/YYMMDDhhmmss.jpg (local time now; the folder
-// text is Windows-1252), creating the folder. Throws std::runtime_error, after releasing what it
-// made, when there is no screen to copy or the file cannot be written.
+// Saves the screen as JPEG to <SystemValues.ProgramFolder>/Screens/YYMMDDhhmmss.jpg (local time now; the
+// folder text is Windows-1252), creating the folder. Throws std::runtime_error, after releasing what it made,
+// when there is no screen to copy or the file cannot be written.
 void SaveScreenshot();

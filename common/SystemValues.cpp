@@ -1,6 +1,4 @@
 // Values the system initialisation fixes at start.
 #include "common/SystemValues.h"
 
-std::string ProgramFolder;
-int ScreenWidth = 0;
-int ScreenHeight = 0;
+SystemValueSet SystemValues;

@@ -3,9 +3,12 @@
 
 #include <string>
 
-// The program folder, without a trailing separator. Files of the program live under it.
-extern std::string ProgramFolder;
+struct SystemValueSet {
+    // The program folder, without a trailing separator. Files of the program live under it.
+    std::string ProgramFolder;
+    // The screen size in pixels, measured at start.
+    int ScreenWidth = 0;
+    int ScreenHeight = 0;
+};
 
-// The screen size in pixels, measured at start.
-extern int ScreenWidth;
-extern int ScreenHeight;
+extern SystemValueSet SystemValues;

@@ -3,9 +3,7 @@
 
 #include "common/DayCountDate.h"
 
-S63_ProgressData* g_s63ProgressData = nullptr;
-std::atomic<bool> LoadInProgress{false};
-std::atomic<bool> LoadAbortRequested{false};
+LoadProgressState LoadProgress;
 
 void S63_ProgressData::Set(int position, int total, const std::string& caption, const std::string& detail)
 {

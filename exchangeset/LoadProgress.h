@@ -33,10 +33,14 @@ struct S63_ProgressData {
     bool TakeLog(S63_LogMessage& message);
 };
 
-// Null until the chart loader's initialisation creates it.
-extern S63_ProgressData* g_s63ProgressData;
+// The chart loader's job state: worker threads and the loader window share it.
+struct LoadProgressState {
+    // Null until the chart loader's initialisation creates it.
+    S63_ProgressData* g_s63ProgressData = nullptr;
+    // A loader job is running; no second one starts meanwhile.
+    std::atomic<bool> LoadInProgress{false};
+    // The operator asked the running job to stop; polled between cells.
+    std::atomic<bool> LoadAbortRequested{false};
+};
 
-// A loader job is running; no second one starts meanwhile.
-extern std::atomic<bool> LoadInProgress;
-// The operator asked the running job to stop; polled between cells.
-extern std::atomic<bool> LoadAbortRequested;
+extern LoadProgressState LoadProgress;

@@ -422,8 +422,9 @@ void S57Importer::OnMessage(int type, const std::string& cell, const std::string
                 timeText = RemainingTimeText((now - progressStartTime) / (percent - progressStartPercent) *
                                              (101 - percent));
             }
-            if (g_s63ProgressData)
-                g_s63ProgressData->Set(static_cast<int>(percent), 100, "Finalizing import...", timeText);
+            if (LoadProgress.g_s63ProgressData)
+                LoadProgress.g_s63ProgressData->Set(static_cast<int>(percent), 100, "Finalizing import...",
+                                                    timeText);
         }
     } catch (...) {
         *answer = 0;

@@ -36,7 +36,8 @@ void PlaceTargetFromPan(CameraControllerState& camera)
 {
     double miles = kDefaultTargetMiles;
     if (ChartRedraw.PixelsPerMile != 0.0f)
-        miles = std::min(ScreenWidth, ScreenHeight) * 0.25 / ChartRedraw.PixelsPerMile;
+        miles =
+            std::min(SystemValues.ScreenWidth, SystemValues.ScreenHeight) * 0.25 / ChartRedraw.PixelsPerMile;
     GeoPoint target;
     RL_DirPosComputation(&SharedTables.OwnShipPosition, &target, camera.pan * std::numbers::pi / 180.0,
                          miles);

@@ -1028,6 +1028,8 @@ public:
     void OpenPartnerLink();
     bool SendRouteAcknowledgement(int routeId);
     std::string OwnAddress = "0.0.0.0"; // the station's own address: local end of every link
+    // The host's own address, found at start ("" until found); the FTP server listens on it.
+    std::string OwnIpText;
     class NetworkSentenceInput* WSocket1to4[4] = {};
     class PartnerLink* WSocket6 = nullptr;
     class SentenceServer* WSocketServer1 = nullptr;

@@ -35,7 +35,6 @@
 #include "state/ChartViews.h"
 #include "state/CursorRows.h"
 #include "state/MainWindowState.h"
-#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
 #include "state/StartupState.h"
 #include "state/StartupSteps.h"
@@ -176,7 +175,7 @@ void TForm1::CreateChartInformation()
         s.arpa1 = Arpa1Btn && Arpa1Btn->isChecked();
         s.arpa2 = Arpa2Btn && Arpa2Btn->isChecked();
         s.ais = AisBtn && AisBtn->isChecked();
-        s.replay = ReplayActive;
+        s.replay = mainWindowState.ReplayActive;
         s.length = TargetTable.TargetSettings.TrackLength;
         DrawTargetTrails(canvas, MakeOverlayContext(g_map, ChartRedraw.ChartRect), s);
     };

@@ -17,7 +17,7 @@ void TForm1::CreateChartLoading()
 {
     auto* drives = new chartupdates::DriveFolders(this);
     drives->setObjectName(QStringLiteral("DriveFolders"));
-    // The chart library and the synchroniser's link reach the loader window through these.
+    // The chart library reaches the loader window through these.
     const auto showLoader = [] {
         if (CIMainWin)
             CIMainWin->show();
@@ -29,8 +29,6 @@ void TForm1::CreateChartLoading()
         CIMainWin->DeleteCell(database, cell);
         return true;
     };
-    SyncDialogHooks.showChartLoader = showLoader;
-    SyncDialogHooks.loadOfferedCharts = [] { chartupdates::LoadOfferedCharts(); };
 }
 
 void TForm1::LoadChartLoadingInitials()

@@ -82,7 +82,7 @@ void TForm1::MapBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers 
 {
     // The chart may have moved under a still mouse (ship following, keys, a new start): the click counts
     // where it is on the chart now, not where the last move left the cursor.
-    if (g_map && mainWindowState.InitialsLoaded && x <= ScreenWidth) {
+    if (g_map && mainWindowState.InitialsLoaded && x <= SystemValues.ScreenWidth) {
         chartCursor.CursorPoint = {x, y};
         TPoint at = chartCursor.CursorPoint;
         g_map->PointToGeo(&at, &CursorGeo);
@@ -104,7 +104,7 @@ void TForm1::MapBoxMouseUp(QObject*, int, Qt::KeyboardModifiers, int, int)
 
 void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
 {
-    if ((x == chartCursor.CursorPoint.x && y == chartCursor.CursorPoint.y) || x > ScreenWidth ||
+    if ((x == chartCursor.CursorPoint.x && y == chartCursor.CursorPoint.y) || x > SystemValues.ScreenWidth ||
         !mainWindowState.InitialsLoaded)
         return;
     if (std::abs(x - chartCursor.CursorPoint.x) > 1 || std::abs(y - chartCursor.CursorPoint.y) > 1) {
@@ -196,7 +196,7 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
     UpdateBearingReadouts(true);
 
     // Tool bars and the side panel follow the pointer when their "Hide" boxes are ticked.
-    ChartAutoHide.screenWidth = ScreenWidth;
-    ChartAutoHide.screenHeight = ScreenHeight;
+    ChartAutoHide.screenWidth = SystemValues.ScreenWidth;
+    ChartAutoHide.screenHeight = SystemValues.ScreenHeight;
     ApplyAutoHide(ChartAutoHide, x, y);
 }

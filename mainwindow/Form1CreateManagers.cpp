@@ -5,6 +5,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewTypes.h"
+#include "chartlibrary/FormCC.h"
 #include "chartlibrary/GiveChartCatalogue.h"
 #include "chartlibrary/MissingFiles.h"
 #include "common/SystemValues.h"
@@ -22,6 +23,7 @@
 #include "state/SetupParameters.h"
 #include "targets/LostTargets.h"
 #include "targets/TargetDisplay.h"
+#include "windows/chartloader/ChartUpdateOffer.h"
 #include "weather/ChartWeather.h"
 #include "weather/WeatherManager2.h"
 
@@ -40,8 +42,8 @@ TMapViewInitialValues StartViewValues()
     values.monitorDiagonal = static_cast<double>(SetupParameters.ScreenSize) - 0.2;
     values.aspectWidth = static_cast<double>(SetupParameters.screen_aspect_x);
     values.aspectHeight = static_cast<double>(SetupParameters.screen_aspect_y);
-    values.screenWidth = ScreenWidth;
-    values.screenHeight = ScreenHeight;
+    values.screenWidth = SystemValues.ScreenWidth;
+    values.screenHeight = SystemValues.ScreenHeight;
     values.displayOptionA = 1;
     values.displayOptionB = 1;
     values.northArrow = 1;
@@ -85,7 +87,7 @@ void TForm1::CreateAlarmManager()
     AlarmManagerLinks links{&MarkSensorTargetsLost, &ReleaseLostAisTargets, {}};
     FillRouteAlarmLinks(links);
     AlarmMgr->SetLinks(std::move(links));
-    AlertKeyHooks.releaseLostTargets = &ReleaseLostTargets;
+    AlertKey.links.releaseLostTargets = &ReleaseLostTargets;
     AlarmMgr->SetOutputMode(SetupParameters.alarm_com_type);
     AlarmMgr->SetSpecialAreaAsWarning(AlertSettings.warning_special);
     AlarmMgr->SetHazardAsWarning(AlertSettings.warning_navhazards);
@@ -95,6 +97,9 @@ void TForm1::CreateManagers()
 {
     CreateAlarmManager();
     DravnSync = new DravnSyncManager(static_cast<std::uint64_t>(QCoreApplication::applicationPid()));
+    // The link opens the loader window the chart library opens, or loads the offered charts.
+    DravnSync->LoaderDialogs.showChartLoader = ChartLibraryLoader.showLoader;
+    DravnSync->LoaderDialogs.loadOfferedCharts = [] { chartupdates::LoadOfferedCharts(); };
     DravnSync->Register();
     // The radar overlay manager joins here once its subsystem exists.
     g_MapManager = new MapManager(&OnChartManagerEvent);

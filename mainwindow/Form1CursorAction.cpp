@@ -465,7 +465,7 @@ void TForm1::CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shi
     cursorRows.LastCursorRow = CursorRow::None;
     cursorRows.LastCursorTailRun = false;
     NoteOperatorActivity(0);
-    if (!mainWindowState.InitialsLoaded || x > ScreenWidth) {
+    if (!mainWindowState.InitialsLoaded || x > SystemValues.ScreenWidth) {
         cursorRows.LastCursorRow = CursorRow::NotReady;
         return;
     }

@@ -82,7 +82,7 @@ std::vector<QString> PeerItems()
 
 QString ProgramFile(const char* relative)
 {
-    return QDir(QString::fromStdString(ProgramFolder)).filePath(QString::fromLatin1(relative));
+    return QDir(QString::fromStdString(SystemValues.ProgramFolder)).filePath(QString::fromLatin1(relative));
 }
 
 bool ItemTicked(const QListWidget* list, int row)
@@ -348,7 +348,7 @@ void TForm1::btnDataExecuteClick(QObject* sender)
             return;
         UserData.UserFilePath = dialog.FileName.toStdString();
     } else if (function == kToPeer) {
-        QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Temp"));
+        QDir(QString::fromStdString(SystemValues.ProgramFolder)).mkpath(QStringLiteral("Temp"));
         UserData.UserFilePath = ProgramFile("Temp/TransferData.zip").toStdString();
         UserData.RouteFilePath = UserData.UserFilePath;
     }

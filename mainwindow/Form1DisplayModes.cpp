@@ -11,7 +11,6 @@
 #include "presentation/DisplayModes.h"
 #include "sensors/ShipGeometry.h"
 #include "state/CursorModes.h"
-#include "state/RadarSelection.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ScaleSteps.h"

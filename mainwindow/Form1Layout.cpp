@@ -362,7 +362,7 @@ void TForm1::ArrangeInfoPanels(int expand)
         widgets[i] = FindLayoutWidget(this, kInfoPanelNames[i], false);
         layout.boxes[i] = ReadWidgetBox(MainPanel, widgets[i]);
     }
-    layout.screenHeight = ScreenHeight;
+    layout.screenHeight = SystemValues.ScreenHeight;
     layout.windAvailable = WindAvailable(SensorData.SensorDataAge);
     layout.driftAvailable = DriftAvailable(SensorData.SensorDataAge);
     const InfoPanelLayout before = layout;
@@ -385,7 +385,7 @@ void TForm1::FitMiniPanel()
     fit.wpPanel = ReadWidgetBox(MainPanel, FindLayoutWidget(this, "WpPanel", false));
     fit.apPanel = ReadWidgetBox(MainPanel, FindLayoutWidget(this, "ApPanel", false));
     fit.notice = ReadWidgetBox(MainPanel, AlarmPanel);
-    fit.screenHeight = ScreenHeight;
+    fit.screenHeight = SystemValues.ScreenHeight;
     const LayoutBox toolDlg = fit.toolDlg;
     FitOverviewBox(fit);
     WriteWidgetBox(MainPanel, ToolDlg, toolDlg, fit.toolDlg);

@@ -27,6 +27,7 @@
 #include "settings/HighlightNotices.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
+#include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/SettingsRepairs.h"
 #include "state/SetupParameters.h"
@@ -250,7 +251,7 @@ void TForm1::StartRunning()
     Daylight->setCurrentIndex(scheme);
     Daylight2->setCurrentIndex(scheme);
 
-    RouteSnapshotAvailable = RouteSnapshotPending(ProgramFolderPath());
+    RouteCommand.RouteSnapshotAvailable = RouteSnapshotPending(ProgramFolderPath());
 }
 
 void TForm1::LoadInitials()

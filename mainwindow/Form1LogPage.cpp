@@ -8,7 +8,6 @@
 #include "state/MainWindowState.h"
 #include "state/ToolWindowLookup.h"
 #include "targets/TargetTable.h"
-#include "state/ReplayState.h"
 #include "voyage/VoyageLogWriting.h"
 
 #include <QComboBox>
@@ -182,7 +181,7 @@ void TForm1::btnReplayClick(QObject*)
     // Live input is ignored during a replay: without the replay window none may start.
     const bool down = btnReplay->isChecked() && replayWindow != nullptr;
     btnReplay->setChecked(down);
-    if (!down && !ReplayActive)
+    if (!down && !mainWindowState.ReplayActive)
         return;
 
     // The targets of the live picture do not belong to the replayed day, nor those of the replay to now.
@@ -199,7 +198,7 @@ void TForm1::btnReplayClick(QObject*)
         AlarmMgr->SetSuspended(false);
     }
     mainWindowState.ChartRedrawRequest = true;
-    ReplayActive = down;
+    mainWindowState.ReplayActive = down;
 }
 
 void TForm1::btnAisDbClick(QObject*)

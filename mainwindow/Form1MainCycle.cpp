@@ -22,7 +22,6 @@
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
-#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
 #include "state/StartupState.h"
@@ -61,7 +60,8 @@ void RefreshLegendRows()
 // The chart-data state of the picture; a change reaches the paper-chart alert at once.
 void UpdateChartDataState()
 {
-    const int state = ChartDataStateOf(shownCharts.NonEncChartShown, shownCharts.EncChartShown, ReplayActive);
+    const int state = ChartDataStateOf(shownCharts.NonEncChartShown, shownCharts.EncChartShown,
+                                       mainWindowState.ReplayActive);
     if (state == shownCharts.ChartDataState)
         return;
     shownCharts.ChartDataState = state;

@@ -219,7 +219,7 @@ void TForm1::cmbAuxChange(QObject*)
     ShowTitle(cmbAux);
     switch (entry) {
     case kAuxMonitor:
-        ReadMonitorCalibration(MonitorCalibrationFile(), ScreenWidth, ScreenHeight);
+        ReadMonitorCalibration(MonitorCalibrationFile(), SystemValues.ScreenWidth, SystemValues.ScreenHeight);
         if (SetupParameters.Screentype == 2) {
             QueueMonitorCommand(DisplayModes.DayNightMode + 2);
         } else {

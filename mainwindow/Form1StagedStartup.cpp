@@ -10,6 +10,7 @@
 #include "mainwindow/CameraControl.h"
 #include "mainwindow/KeyHook.h"
 #include "mainwindow/NavigationMarks.h"
+#include "net450/OwnIpAddress.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/MiniMapCourseUp.h"
@@ -168,6 +169,7 @@ void TForm1::RunStage1()
     InitialiseSystem();
     if (startupState.FatalStop)
         return;
+    OwnIpText = FindOwnIpAddress(OwnIpText);
     CreateManagers();
     if (g_map)
         g_map->BeginUpdate();
@@ -200,7 +202,8 @@ void TForm1::RunStage2()
         const double diagonal = static_cast<double>(SetupParameters.ScreenSize) - 0.2;
         for (MapView* view : {g_map, g_mini})
             view->SetScreenGeometry(diagonal, SetupParameters.screen_aspect_x,
-                                    SetupParameters.screen_aspect_y, ScreenWidth, ScreenHeight);
+                                    SetupParameters.screen_aspect_y, SystemValues.ScreenWidth,
+                                    SystemValues.ScreenHeight);
         g_mini->PutDisplay(0);
         ApplyMiniMapSettings();
     }

@@ -89,7 +89,7 @@ void TForm1::SetUiPalette(int group)
         return;
     const std::vector<TColor> from = GlyphSourceColours(group);
     const std::vector<TColor> to = GlyphTargetColours(group);
-    if (group == 1 && ScreenWidth < 1280)
+    if (group == 1 && SystemValues.ScreenWidth < 1280)
         if (QWidget* tools = findChild<QWidget*>(QStringLiteral("ToolBtn")))
             tools->show();
 

@@ -3,10 +3,10 @@
 #include "mainwindow/Form1.h"
 
 #include "chartlibrary/ChartDataState.h"
+#include "state/MainWindowState.h"
 #include "state/TickClock.h"
 #include "voyage/AisRegister.h"
 #include "voyage/EncUsage.h"
-#include "state/ReplayState.h"
 #include "windows/voyage/ReplayDlg.h"
 #include "voyage/VdrChartInfo.h"
 
@@ -32,7 +32,7 @@ void TForm1::LoadVoyageReplayInitials() {}
 
 void TForm1::VoyageReplaySecondTick()
 {
-    if (ReplayActive && ReplayDlg != nullptr)
+    if (mainWindowState.ReplayActive && ReplayDlg != nullptr)
         ReplayDlg->SecondTick();
     const int minute = tickClock.TickLocalTime.tm_min;
     if (minute != LastMinute) {

@@ -24,7 +24,6 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowState.h"
-#include "state/PanelEntryMode.h"
 #include "state/SetupParameters.h"
 #include "state/StartupState.h"
 #include "state/StartupSteps.h"
@@ -240,7 +239,7 @@ void OperatorPanelController::EnterOrTab()
         emit f.QueryBtn->clicked(false);
         return;
     }
-    if (PanelEntryMode == 0 && ChartCursorActive()) {
+    if (OperatorKeypad.PanelEntryMode == 0 && ChartCursorActive()) {
         PressCommand(f.QueryBtn, f.QueryBtn2);
         f.CursorAction(nullptr, 0, ModifiersOf(LastKeyShift), chartCursor.CursorPoint.x,
                        chartCursor.CursorPoint.y);
@@ -388,12 +387,13 @@ void OperatorPanelController::DispatchPanelKey(int code, int)
         Scroll(f, code - 18);
         return;
     }
-    if ((digitKey || code == 27) && PanelEntryMode != 0) {
+    if ((digitKey || code == 27) && OperatorKeypad.PanelEntryMode != 0) {
         if (code == 27) {
             InjectKeyDown(vk::Back);
             return;
         }
-        for (int key : PanelEntryKeystrokes(code, PanelEntryMode, OperatorKeypad.PanelTapCount))
+        for (int key :
+             PanelEntryKeystrokes(code, OperatorKeypad.PanelEntryMode, OperatorKeypad.PanelTapCount))
             InjectKeyDown(key);
         return;
     }

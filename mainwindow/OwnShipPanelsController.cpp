@@ -12,7 +12,6 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "state/MainWindowState.h"
-#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
 
@@ -128,7 +127,7 @@ void TForm1::btnDepthUpClick(QObject*)
 void OwnShipPanelsController::ShowReadouts(TForm1& form)
 {
     const OwnShipSensorState& s = OwnShipState;
-    const OwnShipReadoutView v = OwnShipReadouts(s, SensorData.SensorDataAge, ReplayActive);
+    const OwnShipReadoutView v = OwnShipReadouts(s, SensorData.SensorDataAge, mainWindowState.ReplayActive);
     for (QLabel* l : {form.txLat, form.txLon})
         l->setEnabled(v.positionEnabled);
     for (QLabel* l : {form.txCOG, form.txCOGX, form.txSOG, form.txSOGX})
@@ -237,7 +236,7 @@ void OwnShipPanelsController::SecondTick(TForm1& form, unsigned expired)
     }
     if (reached(kAgePosition1) || reached(kAgePosition2)) {
         SetTexts({form.txLat, form.txLon}, kNoReadout);
-        if (mainWindowState.LivePositionReceived && !ReplayActive && !mainWindowState.DeadReckoningPanelShown)
+        if (mainWindowState.LivePositionReceived && !mainWindowState.ReplayActive && !mainWindowState.DeadReckoningPanelShown)
             form.ShowDeadReckoningPanel();
     }
     if (reached(kAgeCogSog1) || reached(kAgeCogSog2)) {

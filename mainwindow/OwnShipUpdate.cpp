@@ -17,7 +17,6 @@
 #include "state/ShipClock.h"
 #include "targets/TargetDeadReckoning.h"
 #include "windows/voyage/ReplayDlg.h"
-#include "state/ReplayState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,7 +189,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     const double now = ShipTime();
     double hours = previousUpdateTime > 0.0 ? (now - previousUpdateTime) * 24.0 : 1.0 / kSecondsPerHour;
     previousUpdateTime = now;
-    if (ReplayActive) {
+    if (mainWindowState.ReplayActive) {
         hours = ReplayDlg ? ReplayDlg->TakeDeadReckoningFactor() / kSecondsPerHour : 0.0;
         if (AdvanceTargets(hours)) {
             mainWindowState.TargetsChanged = true;
@@ -209,7 +208,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
             r.latitude = p.lat;
         }
         // The replayed ship shows where it moved at once.
-        if (ReplayActive && SelectedPositionSource.SelectedPositionSensor >= 0 &&
+        if (mainWindowState.ReplayActive && SelectedPositionSource.SelectedPositionSensor >= 0 &&
             SelectedPositionSource.SelectedPositionSensor <= last) {
             const PositionSensorRecord& r =
                 PositionSensors.PositionSensorRecords[SelectedPositionSource.SelectedPositionSensor];

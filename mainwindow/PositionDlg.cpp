@@ -2,6 +2,7 @@
 #include "mainwindow/PositionDlg.h"
 
 #include "common/GeoTexts.h"
+#include "sensors/OperatorKeypad.h"
 #include "state/ChartViews.h"
 #include "chartengine/MapView.h"
 #include "overlays/AutoMode.h"
@@ -9,7 +10,6 @@
 #include "state/CursorModes.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
-#include "state/PanelEntryMode.h"
 #include "mainwindow/PositionEntryText.h"
 #include "common/ScaleControls.h"
 #include "state/MainWindowLink.h"
@@ -189,7 +189,7 @@ void TPositionDlg::FormShow()
 {
     EntryStep = 0;
     OKBtn->setText(QString());
-    PanelEntryMode = 1;
+    OperatorKeypad.PanelEntryMode = 1;
     if (MainWindowLink* main = MainWindow())
         main->ArrangeToolWindows();
     GeoPoint centre;
@@ -213,7 +213,7 @@ void TPositionDlg::FormHide()
             if (b)
                 b->setChecked(false);
     }
-    PanelEntryMode = 0;
+    OperatorKeypad.PanelEntryMode = 0;
     if (main)
         main->ArrangeToolWindows();
     ChartRedrawPending = true;

@@ -4,8 +4,8 @@
 #include "mainwindow/Form1.h"
 #include "common/GlyphImages.h"
 #include "common/ScaleControls.h"
+#include "sensors/OwnShipGeometry.h"
 #include "sensors/ShipGeometry.h"
-#include "state/RadarSelection.h"
 
 RadarSourceState radarSource;
 
@@ -28,8 +28,8 @@ void TForm1::SelectRadarSource(int radar)
         SetToolBarGlyph(b, first ? kGlyphRadarSelected : kGlyphRadar);
     for (PressButton* b : {Arpa2Btn, Arpa2Btn2})
         SetToolBarGlyph(b, first ? kGlyphRadar : kGlyphRadarSelected);
-    if (Radar1GeometryInUse != first) {
-        Radar1GeometryInUse = first;
+    if (OwnShipGeometry.Radar1GeometryInUse != first) {
+        OwnShipGeometry.Radar1GeometryInUse = first;
         ComputeShipGeometryOffsets();
     }
 }

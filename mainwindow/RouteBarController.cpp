@@ -135,7 +135,7 @@ void RouteBarController::SecondTick()
     f.btnPickRt->setEnabled(!(dbShown && !f.btnPickRt->isChecked()) && state < 2 && !clickTaken &&
                             !ManagerEvents.RouteCheckFinished && !cRoutesShown && !f.btnAddRt->isChecked());
     f.btnRtUndo->setEnabled(!dbShown && f.btnPickRt->isEnabled() && !f.btnPickRt->isChecked() &&
-                            RouteSnapshotAvailable);
+                            RouteCommand.RouteSnapshotAvailable);
     f.btnRtBack->setEnabled(!dbShown && number != 0 && state == 1);
     f.btnCalcRt->setEnabled(!dbShown && (number != 0 || state == 2));
     f.btnRtIndex->setEnabled(!dbShown && state == 1);

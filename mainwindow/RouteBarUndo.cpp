@@ -15,6 +15,7 @@
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
@@ -95,7 +96,7 @@ void RouteBarController::Undo()
     RouteRefreshRequest = true;
     ChartRedrawPending = true;
     ini.WriteBool(kSection, "route_restored", true);
-    RouteSnapshotAvailable = false;
+    RouteCommand.RouteSnapshotAvailable = false;
     if (g_map)
         g_map->ClearRouteCheckResults(0);
     ClearRouteCheckRows(&r == &SecondaryRoute ? 2 : 1);

@@ -19,7 +19,6 @@
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
-#include "state/ReplayState.h"
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
@@ -134,7 +133,7 @@ void SupervisionController::MinuteStep()
 {
     TForm1& f = form_;
     // During a replay the clock shows the replayed minute instead.
-    if (!ReplayActive) {
+    if (!mainWindowState.ReplayActive) {
         ShowClockTime(f, tickClock.TickLocalTime.tm_mday, tickClock.TickLocalTime.tm_mon + 1,
                       tickClock.TickLocalTime.tm_year % 100, tickClock.TickLocalTime.tm_hour,
                       tickClock.TickLocalTime.tm_min);

@@ -8,7 +8,6 @@
 #include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/KeyHook.h"
 #include "net450/NetworkConfig.h"
-#include "net450/OwnIpAddress.h"
 #include "overlays/CursorExchange.h"
 #include "overlays/UserObjectCursorHooks.h"
 #include "platform/vcl/MessageBox.h"
@@ -55,10 +54,10 @@ namespace {
 void CheckScreen()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        ScreenWidth = screen->geometry().width();
-        ScreenHeight = screen->geometry().height();
+        SystemValues.ScreenWidth = screen->geometry().width();
+        SystemValues.ScreenHeight = screen->geometry().height();
     }
-    const std::string caption = LowResolutionCaption(ScreenWidth, ScreenHeight);
+    const std::string caption = LowResolutionCaption(SystemValues.ScreenWidth, SystemValues.ScreenHeight);
     if (caption.empty())
         return;
     DestroySplash();
@@ -103,7 +102,7 @@ void InitialiseSystem()
 {
     const QString folder = ProgramFolderPath();
     QDir::setCurrent(folder);
-    ProgramFolder = ToCp1252(QDir::toNativeSeparators(folder));
+    SystemValues.ProgramFolder = ToCp1252(QDir::toNativeSeparators(folder));
     if (startupState.FatalStop)
         return;
     // The chart engine's components, created by class identifier from here on.
@@ -142,7 +141,8 @@ void InitialiseSystem()
         LoadAlertSettings(ProgramPath("Corvana.ini"));
         LoadNetworkConfig();
         try {
-            ReadMonitorCalibration(MonitorCalibrationFile(), ScreenWidth, ScreenHeight);
+            ReadMonitorCalibration(MonitorCalibrationFile(), SystemValues.ScreenWidth,
+                                   SystemValues.ScreenHeight);
         } catch (const std::exception&) {
             ShowMainIniMessage("Check Corvana.ini file !", ".ini file read Error !");
         }
@@ -152,7 +152,6 @@ void InitialiseSystem()
         LoadDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
     RepairLoadedSettings();
     ClearAutopilotPortWithoutTrackControl();
-    FindOwnIpAddress();
     // The chart loader's objects, once, while the splash still shows its steps.
     if (CIMainWin)
         CIMainWin->Init();

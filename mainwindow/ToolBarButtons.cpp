@@ -91,20 +91,20 @@ void TForm1::ArrangeForScreenSize()
         return;
     const auto shown = [](const QWidget* w) { return !w->isHidden(); };
     // A screen exactly 1280 wide with every optional button shown has no room for "World".
-    if (ScreenWidth == 1280 && shown(RadarBtn) && shown(WeatherBtn) && shown(Arpa1Btn) && shown(Arpa2Btn) &&
-        shown(NavtexBtn))
+    if (SystemValues.ScreenWidth == 1280 && shown(RadarBtn) && shown(WeatherBtn) && shown(Arpa1Btn) &&
+        shown(Arpa2Btn) && shown(NavtexBtn))
         BandBtn[1]->hide();
-    if (ScreenWidth < 1280)
+    if (SystemValues.ScreenWidth < 1280)
         for (QWidget* w : {UserBtn, RadarBtn, ConningBtn, WeatherBtn, Arpa2Btn, NavtexBtn})
             w->hide();
-    if (ScreenHeight < 1024)
+    if (SystemValues.ScreenHeight < 1024)
         for (QWidget* w : {UserBtn2, RadarBtn2, ConningBtn2, WeatherBtn2, Arpa2Btn2, NavtexBtn2})
             w->hide();
-    if (ScreenWidth < 1280 && MarkControls.EventMarkBtn)
+    if (SystemValues.ScreenWidth < 1280 && MarkControls.EventMarkBtn)
         MarkControls.EventMarkBtn->hide();
-    if (ScreenHeight < 1024 && MarkControls.EventMarkBtn2)
+    if (SystemValues.ScreenHeight < 1024 && MarkControls.EventMarkBtn2)
         MarkControls.EventMarkBtn2->hide();
-    if (ScreenHeight > 0 && ScreenHeight <= 600) {
+    if (SystemValues.ScreenHeight > 0 && SystemValues.ScreenHeight <= 600) {
         ckHide->setChecked(true);
         ckHide->setVisible(false);
         ckHideClick(ckHide);
@@ -141,7 +141,8 @@ void TForm1::PlaceToolBarButtons()
     int count = 0;
     for (QWidget* w : row)
         count += !w->isHidden();
-    const int designWidth = VisibleToolButtonCount > 0 ? (ScreenWidth - 202) / VisibleToolButtonCount : 53;
+    const int designWidth =
+        VisibleToolButtonCount > 0 ? (SystemValues.ScreenWidth - 202) / VisibleToolButtonCount : 53;
     const int width = std::max(20, std::min(designWidth, count > 0 ? (right - x) / count : designWidth));
     for (QWidget* w : row) {
         if (w->isHidden())

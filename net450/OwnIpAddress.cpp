@@ -4,8 +4,6 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 
-std::string OwnIpText;
-
 std::string ChooseOwnIp(const std::vector<std::string>& addresses, const std::string& current)
 {
     std::string chosen = current;
@@ -17,11 +15,11 @@ std::string ChooseOwnIp(const std::vector<std::string>& addresses, const std::st
     return chosen;
 }
 
-void FindOwnIpAddress()
+std::string FindOwnIpAddress(const std::string& current)
 {
     std::vector<std::string> addresses;
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
         if (a.protocol() == QAbstractSocket::IPv4Protocol)
             addresses.push_back(a.toString().toStdString());
-    OwnIpText = ChooseOwnIp(addresses, OwnIpText);
+    return ChooseOwnIp(addresses, current);
 }

@@ -12,7 +12,6 @@
 #include "targets/TargetCpaAlert.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
-#include "state/ReplayState.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -77,7 +76,7 @@ TargetLayerSources CurrentTargetSources()
 
 bool OwnShipUsableForCpa()
 {
-    if (ReplayActive)
+    if (mainWindowState.ReplayActive)
         return true;
     for (int age : {kAgePosition1, kAgePosition2, kAgeCogSog1, kAgeCogSog2})
         if (SensorData.SensorDataAge[age] >= 1)

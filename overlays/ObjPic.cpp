@@ -62,8 +62,8 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, cons
 
 int ScreenHeightNow()
 {
-    if (ScreenHeight > 0)
-        return ScreenHeight;
+    if (SystemValues.ScreenHeight > 0)
+        return SystemValues.ScreenHeight;
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;
 }

@@ -10,11 +10,11 @@
 #include "overlays/SpeedVector.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
-#include "state/ReplayState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +76,7 @@ TPoint Shifted(TPoint p, int dx, int dy)
 // Past positions of a selected target: dots, and with the INT-1 track line a line through them.
 void DrawPastPositions(QPainter& canvas, const Arpa_typ& t, bool selected, int x, int y, int dx, int dy)
 {
-    if (ReplayActive)
+    if (mainWindowState.ReplayActive)
         return;
     const int count = std::clamp<int>(t.trackCount, 0, kTrackPoints);
     const bool trackLine = SetupParameters.ais_track_line && SetupParameters.pres_mode == 1;

@@ -116,17 +116,20 @@ TDngHighlightDlg::TDngHighlightDlg(QWidget* parent) : QWidget(parent, Qt::Tool |
     for (QCheckBox* box : areaBoxes)
         connect(box, &QCheckBox::toggled, this, [this] { ckOptionClick(); });
     DngHighlightDlg = this;
-    AlarmDlgHooks.refreshHighlightWindow = [this] {
-        if (isVisible())
-            ShowFlags();
-    };
+    // The alerts window is created before this one.
+    if (AlarmDlg)
+        AlarmDlg->links.refreshHighlightWindow = [this] {
+            if (isVisible())
+                ShowFlags();
+        };
 }
 
 TDngHighlightDlg::~TDngHighlightDlg()
 {
     if (DngHighlightDlg == this) {
         DngHighlightDlg = nullptr;
-        AlarmDlgHooks = {};
+        if (AlarmDlg)
+            AlarmDlg->links = {};
     }
 }
 

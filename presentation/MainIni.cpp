@@ -564,7 +564,7 @@ void DeriveValues()
     else if (s.menu_toolbar == 1)
         MainIniValues.UseToolBar2 = true;
     else
-        MainIniValues.UseToolBar2 = ScreenHeight * 1.5 < ScreenWidth;
+        MainIniValues.UseToolBar2 = SystemValues.ScreenHeight * 1.5 < SystemValues.ScreenWidth;
     MainIniValues.AlarmVolumeStep = static_cast<int>(s.alarm_volume * 0.0001 + 2);
 
     s.wp_spd_std = Clamped(s.wp_spd_std, 5, 500);

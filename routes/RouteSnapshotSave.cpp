@@ -5,6 +5,7 @@
 #include "routes/RouteLstFile.h"
 #include "routes/RouteSnapshotState.h"
 #include "routes/UserDataImport.h"
+#include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 
 #include <QDir>
@@ -28,5 +29,5 @@ void SaveRouteSnapshot(int which, const char* operation, const QString& programF
     const QString file = PathUnder(programFolder, "Data/RouteSnapshot.lst");
     UserData.RouteFilePath = QFile::encodeName(file).toStdString();
     SaveRouteLstFile(*CurrentRoute, file);
-    RouteSnapshotAvailable = true;
+    RouteCommand.RouteSnapshotAvailable = true;
 }

@@ -6,8 +6,6 @@
 
 #include <QFileInfo>
 
-bool RouteSnapshotAvailable = false;
-
 bool RouteSnapshotPending(const QString& programFolder)
 {
     const QString id = PathUnder(programFolder, "Data/RouteSnapshot.id");

@@ -5,6 +5,7 @@
 #include "routes/RouteLstFile.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
+#include "routes/WpDlg.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowLink.h"
 #include "state/RouteRecords.h"
@@ -29,7 +30,7 @@ bool PartnerAddressSet()
 
 QString ProgramFile(const char* relative)
 {
-    return QDir(QString::fromStdString(ProgramFolder)).filePath(QString::fromLatin1(relative));
+    return QDir(QString::fromStdString(SystemValues.ProgramFolder)).filePath(QString::fromLatin1(relative));
 }
 
 // The edited route into its replication route file, whose path the upload then sends.
@@ -37,7 +38,7 @@ void WriteReplicationRouteFile()
 {
     const bool primary = CurrentRoute == &PrimaryRoute;
     const R_typ& route = primary ? PrimaryRoute : SecondaryRoute;
-    QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Data"));
+    QDir(QString::fromStdString(SystemValues.ProgramFolder)).mkpath(QStringLiteral("Data"));
     const QString path = ProgramFile(primary ? "Data/PrimaryRoute.lst" : "Data/SecondaryRoute.lst");
     if (SaveRouteLstFile(route, path)) {
         UserData.RouteFilePath = path.toStdString();
@@ -52,7 +53,7 @@ void SaveTransferData(bool currentRouteOnly)
 {
     if (!PartnerAddressSet())
         return;
-    QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Temp"));
+    QDir(QString::fromStdString(SystemValues.ProgramFolder)).mkpath(QStringLiteral("Temp"));
     UserData.UserFilePath = ProgramFile("Temp/TransferData.zip").toStdString();
     UserData.RouteFilePath = UserData.UserFilePath;
     UserDataFlags flags;
@@ -72,7 +73,8 @@ void RouteTransferTenSecondTick()
     if (DbObj.ReplicationCountdown > 0 && !uploading && --DbObj.ReplicationCountdown == 0 &&
         ServiceMarkers.RouteReplicationActive)
         SaveTransferData(false);
-    if (RouteChangeCountdown > 0 && --RouteChangeCountdown == 0 && !MainIniValues.Unit3Enabled) {
+    if (WpDlg && WpDlg->RouteChangeCountdown > 0 && --WpDlg->RouteChangeCountdown == 0 &&
+        !MainIniValues.Unit3Enabled) {
         WriteReplicationRouteFile();
         if (ServiceMarkers.RouteReplicationActive)
             SaveTransferData(true);

@@ -11,6 +11,6 @@
 void SaveTransferData(bool currentRouteOnly);
 
 // The ten-second step of both countdowns: the marked routes go when ReplicationCountdown runs out while
-// routes are replicated; when RouteChangeCountdown runs out the edited route is written to its replication
-// route file (not on the third unit), and with replication sent.
+// routes are replicated; when the route editor's RouteChangeCountdown runs out the edited route is written to
+// its replication route file (not on the third unit), and with replication sent.
 void RouteTransferTenSecondTick();

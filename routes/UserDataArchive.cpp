@@ -44,12 +44,12 @@ constexpr int kSecondsPerDay = 86400;
 
 QString ProgramFolderFile(const char* relative)
 {
-    return QDir(QString::fromStdString(ProgramFolder)).filePath(QString::fromLatin1(relative));
+    return QDir(QString::fromStdString(SystemValues.ProgramFolder)).filePath(QString::fromLatin1(relative));
 }
 
 QString TempPath(const char* name)
 {
-    QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Temp"));
+    QDir(QString::fromStdString(SystemValues.ProgramFolder)).mkpath(QStringLiteral("Temp"));
     return ProgramFolderFile("Temp/") + QString::fromLatin1(name);
 }
 
@@ -497,7 +497,7 @@ bool ExportUserDataArchive(const UserDataFlags& flags)
     if (!ZipOneFile(built, dataPath, QString::fromLatin1(kArchiveDataName)))
         return true;
     if (flags.deleteAfterExport)
-        QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Data"));
+        QDir(QString::fromStdString(SystemValues.ProgramFolder)).mkpath(QStringLiteral("Data"));
     if (!PlaceArchive(built, target))
         return true;
     WriteSummary(target, flags, routesWritten);

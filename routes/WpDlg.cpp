@@ -6,6 +6,7 @@
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
 #include "routes/WpGridDelegate.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
@@ -14,7 +15,6 @@
 #include "state/MainWindowLink.h"
 #include "state/ManualEblVrm.h"
 #include "state/NumericEntry.h"
-#include "state/PanelEntryMode.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
@@ -36,7 +36,6 @@
 #include <cstdio>
 
 TWpDlg* WpDlg = nullptr;
-int RouteChangeCountdown = 0;
 
 namespace {
 
@@ -357,7 +356,7 @@ void TWpDlg::FormShow()
     UpdateRoute(true);
     const int lastRow = Grid->rowCount();
     const int col = ckEditWp->isChecked() ? kColLat : kColEta;
-    PanelEntryMode = ckEditWp->isChecked() ? 3 : 0;
+    OperatorKeypad.PanelEntryMode = ckEditWp->isChecked() ? 3 : 0;
     if (lastRow > 0) {
         SelectCell(std::min(nearest + 5, lastRow), col);
         Grid->scrollToItem(Cell(std::min(nearest + 5, lastRow), col));
@@ -381,7 +380,7 @@ void TWpDlg::FormHide()
         calc->setChecked(false);
     if (auto* main = MainWindow())
         main->ArrangeToolWindows();
-    PanelEntryMode = 0;
+    OperatorKeypad.PanelEntryMode = 0;
 }
 
 void TWpDlg::UpdateCaption()

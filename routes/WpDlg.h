@@ -103,6 +103,9 @@ public:
     double lastKeyTime = 0.0; // TDateTime
     bool modified = false;
     int refreshPause = 0; // seconds the one-second refresh waits after an edit
+    // Set to 6 after a route change in the editor: the route is written to the partner station when it runs
+    // out (RouteTransferTenSecondTick).
+    int RouteChangeCountdown = 0;
 
     // Positions at time kept for the chart overlay.
     GeoPoint positionAtTime[2];
@@ -156,6 +159,3 @@ private:
 };
 
 extern TWpDlg* WpDlg;
-
-// Set to 6 after a route change in the editor: the route is written to the partner station when it runs out.
-extern int RouteChangeCountdown;

@@ -10,13 +10,13 @@
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/WpGridDelegate.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowLink.h"
-#include "state/PanelEntryMode.h"
 #include "state/RouteCommandState.h"
 #include "state/SetupParameters.h"
 #include "userdb/StoredWaypointWrite.h"
@@ -503,13 +503,13 @@ void TWpDlg::GridMousePress(QMouseEvent* mouse)
         if (mouseCol >= kColLat)
             CentreWhenOffChart(mouseRow - 1);
         if (mouseCol == kColLat || mouseCol == kColLon)
-            PanelEntryMode = 3;
+            OperatorKeypad.PanelEntryMode = 3;
         else if (mouseCol >= kColSpeed && mouseCol <= kColStay)
-            PanelEntryMode = 1;
+            OperatorKeypad.PanelEntryMode = 1;
         else if (mouseCol == kColNotes)
-            PanelEntryMode = 2;
+            OperatorKeypad.PanelEntryMode = 2;
         else
-            PanelEntryMode = 0;
+            OperatorKeypad.PanelEntryMode = 0;
     } else if (mouse->button() == Qt::RightButton && mouseRow <= r.count) {
         ToggleDefault(mouseRow, mouseCol);
     }

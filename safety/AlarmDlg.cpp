@@ -39,7 +39,6 @@
 #include <algorithm>
 
 TAlarmDlg* AlarmDlg = nullptr;
-AlarmDlgLinks AlarmDlgHooks;
 
 namespace {
 

@@ -16,6 +16,12 @@ class QPushButton;
 class QTableWidget;
 struct WP_typ;
 
+// What the alerts window needs of the danger highlight window; set while that window exists.
+struct AlarmDlgLinks {
+    // Shows the highlight words again when the window is shown.
+    std::function<void()> refreshHighlightWindow;
+};
+
 class TAlarmDlg : public QWidget {
 public:
     explicit TAlarmDlg(QWidget* owner = nullptr);
@@ -78,6 +84,8 @@ public:
     std::vector<TDangerObject> ownShipDangerList;
     std::vector<TDangerObject> shownList;
 
+    AlarmDlgLinks links;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -94,10 +102,3 @@ private:
 };
 
 extern TAlarmDlg* AlarmDlg;
-
-// What the alerts window needs of the danger highlight window; set while that window exists.
-struct AlarmDlgLinks {
-    // Shows the highlight words again when the window is shown.
-    std::function<void()> refreshHighlightWindow;
-};
-extern AlarmDlgLinks AlarmDlgHooks;

@@ -65,8 +65,8 @@ void TAlarmDlg::SetRouteCheckResults(bool take, const GUID* keptId, const bool* 
             if (g_map && MainIniValues.RouteHighlightFlags != 0 && TooManyRouteResults(c, d)) {
                 // Highlighting that many results would slow the chart down.
                 MainIniValues.RouteHighlightFlags = 0;
-                if (AlarmDlgHooks.refreshHighlightWindow)
-                    AlarmDlgHooks.refreshHighlightWindow();
+                if (links.refreshHighlightWindow)
+                    links.refreshHighlightWindow();
                 g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags, 0);
                 updateHighlightNotices();
                 if (MainWindow())

@@ -16,7 +16,6 @@
 #include <cstring>
 
 DravnSyncManager* DravnSync = nullptr;
-SyncLoaderDialogs SyncDialogHooks;
 
 namespace {
 
@@ -248,12 +247,12 @@ void DravnSyncManager::OpenRequestedDialog()
         return;
     RequestWait = -1;
     try {
-        if (RequestedDialog == 4 && SyncDialogHooks.showChartLoader)
-            SyncDialogHooks.showChartLoader();
+        if (RequestedDialog == 4 && LoaderDialogs.showChartLoader)
+            LoaderDialogs.showChartLoader();
         if (RequestedDialog == 3)
             SetToolWindowVisible("FormCC", true);
-        if (RequestedDialog == 5 && SyncDialogHooks.loadOfferedCharts)
-            SyncDialogHooks.loadOfferedCharts();
+        if (RequestedDialog == 5 && LoaderDialogs.loadOfferedCharts)
+            LoaderDialogs.loadOfferedCharts();
         if (RequestedDialog == 2)
             SetToolWindowVisible("FormMU", true);
         if (RequestedDialog == 1)

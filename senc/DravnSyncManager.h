@@ -15,6 +15,14 @@ struct WindowMessage;
 constexpr std::uint64_t kSyncDataId = 277;
 constexpr int kSyncMessageBytes = 15;
 
+// The chart loader's dialogs the link opens once the synchroniser grants them: 4 the Chart Loader window,
+// 5 one-click loading of the offered charts. Set by the main window when it makes the link; an empty one
+// is skipped.
+struct SyncLoaderDialogs {
+    std::function<void()> showChartLoader;
+    std::function<void()> loadOfferedCharts;
+};
+
 class DravnSyncManager {
 public:
     // `ownWindow`: what the display sends as the sender of each message.
@@ -58,6 +66,7 @@ public:
     bool LockWanted = false;
     int RequestedDialog = 0;
     bool EverActive = false;
+    SyncLoaderDialogs LoaderDialogs;
 
     // The synchroniser's local socket in the program folder.
     static QString SynchronizerServerName();
@@ -70,15 +79,6 @@ private:
     bool EchoMatches(const std::uint8_t* bytes) const;
     bool FindSynchronizerWindow();
 };
-
-// The chart loader's dialogs the link opens once the synchroniser grants them: 4 the Chart Loader window,
-// 5 one-click loading of the offered charts. Set by the main window's chart loading part; an empty one is
-// skipped.
-struct SyncLoaderDialogs {
-    std::function<void()> showChartLoader;
-    std::function<void()> loadOfferedCharts;
-};
-extern SyncLoaderDialogs SyncDialogHooks;
 
 // The one link of the process; null until the start-up creates it.
 extern DravnSyncManager* DravnSync;

@@ -9,7 +9,6 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/DockingMotion.h"
-#include "state/ReplayState.h"
 
 #include <cstring>
 #include <ctime>
@@ -20,7 +19,7 @@ static_assert(kOutputDataAgeCount == kSensorDataAgeCount);
 void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
 {
     // The records are written by the GUI thread without a lock; a pass may mix two ticks' values.
-    v.replayActive = ReplayActive;
+    v.replayActive = mainWindowState.ReplayActive;
     v.bnwasEvent = std::exchange(SensorData.BnwasActivityEvent, false);
     v.activityCounter = SensorData.BnwasActivityCounter;
 

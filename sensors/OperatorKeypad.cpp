@@ -1,7 +1,6 @@
 #include "sensors/OperatorKeypad.h"
 
 #include "platform/devices/KeypadDriver.h"
-#include "state/PanelEntryMode.h"
 
 #include <QDir>
 #include <QLibrary>
@@ -138,9 +137,9 @@ void PanelClickTiming()
         --OperatorKeypad.PanelKeyGuard;
         OperatorKeypad.PanelTapWindow = kPanelTapWindowTicks;
         if (OperatorKeypad.PanelKeyGuard == 0) {
-            if (PanelEntryMode == 2)
+            if (OperatorKeypad.PanelEntryMode == 2)
                 ++OperatorKeypad.PanelTapCount;
-            else if (PanelEntryMode == 3)
+            else if (OperatorKeypad.PanelEntryMode == 3)
                 OperatorKeypad.PanelTapCount = 2;
         }
     }

@@ -47,6 +47,9 @@ struct OperatorKeypadState {
     int PanelTapWindow = 0;
     // The panel's key backlight, 0..255.
     int KeypadBrilliance = 200;
+    // What the panel's digit keys do: 0 chart commands, 1 numeric entry, 2 text entry (multi-tap letters),
+    // 3 waypoint-table entry. Windows that take typed input set it when shown and reset it when hidden.
+    int PanelEntryMode = 0;
 };
 extern OperatorKeypadState OperatorKeypad;
 

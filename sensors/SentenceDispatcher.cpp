@@ -8,7 +8,7 @@
 #include "sensors/SentenceSource.h"
 #include "sensors/SentenceTable.h"
 #include "sensors/WordScan.h"
-#include "state/ReplayState.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 
 #include <algorithm>
@@ -97,7 +97,7 @@ int CheckAndDispatch(SentenceAssembler& a, int source, int queueIndex, bool cont
         NoteRefused(kRefusedNoChecksum);
         code = 0;
     }
-    if (code != 0 && ReplayActive) {
+    if (code != 0 && mainWindowState.ReplayActive) {
         NoteRefused(kRefusedReplay);
         code = 0;
     }

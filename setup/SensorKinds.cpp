@@ -1,23 +1,6 @@
 // Tables of the sensor grid.
 #include "setup/SensorKinds.h"
 
-const char* const SentenceNames[51] = {
-    "GNS", "GGA",  "GLL",  "RMC",   "VDO",   "2000",  "",      "DNCNx", "WPL", "TTM", "VTG",
-    "RMC", "OSD",  "VDO",  "2000",  "ALF",   "PRTNS", "Digi",  "ALR",   "RSD", "HDT", "OSD",
-    "VHW", "VDO",  "THS",  "2000",  "AP80",  "PRHO",  "POxxx", "AIxxx", "DPT", "DBT", "2000",
-    "",    "Curr", "Flir", "PVRKP", "NRX",   "2025",  "MWV",   "VHW",   "OSD", "VBW", "2000",
-    "",    "Emri", "5500", "Rcu18", "Hatte", "- - -", "TTD"};
-
-const char* const SourceNames[18] = {"- - -", "Com1", "Com2", "Com3", "Com4",  "Com5",
-                                     "Com6",  "Com7", "Com8", "Com9", "Com10", "Com11",
-                                     "Com12", "IP1",  "IP2",  "IP3",  "IP4",   "SF"};
-
-const char* const BaudItems[5] = {" - - - -", "4800", "9600", "38400", "19200"};
-
-const char* const GroupItems[17] = {" - - -", " MISC", " TGTD", " SATD", " NAVD", " VDRD",
-                                    " RCOM",  " TIME", " PROP", " USR1", " USR2", " USR3",
-                                    " USR4",  " USR5", " USR6", " USR7", " USR8 "};
-
 const SensorKindRow SensorKinds[kSensorKindRows] = {
     {"Position 1", 0, {0, 1, 2, 3}},
     {"Position 2", 1, {0, 1, 2, 3, 4, 5}},

@@ -20,7 +20,7 @@ constexpr int kSlotControlUnit = 27;
 constexpr int kSlotTrackControl = 28;
 constexpr int kSlotMonitorControl = 29;
 
-// Sentence option ids (indexes of SentenceNames) the rules name.
+// Sentence option ids (indexes of the set-up form's sentence names) the rules name.
 enum SetupSentenceId : int {
     kIdDncnx = 7,
     kIdWpl = 8,
@@ -54,10 +54,6 @@ struct SensorKindRow {
     int options[6]; // sentence ids; the list ends at the first 0 after the first entry
 };
 
-extern const char* const SentenceNames[51];
-extern const char* const SourceNames[18];
-extern const char* const BaudItems[5];
-extern const char* const GroupItems[17];
 // Rows 1..25 of the grid at index 0..24.
 extern const SensorKindRow SensorKinds[kSensorKindRows];
 

@@ -29,6 +29,8 @@ struct MainWindowFlags {
     int RedrawReason = 0;
     // The list of chart databases changed (chart manager, synchroniser); the main cycle takes it.
     bool ChartDatabaseListPending = false;
+    // Set while a recorded voyage is replayed: live sensor input is then ignored.
+    bool ReplayActive = false;
 };
 
 // One main window per process: its flags live as long as the program.

@@ -29,6 +29,8 @@ struct RouteCommandState {
     double RouteIndexCourse = 0.0;
     // Id of the route last made active; cleared when that route is deleted.
     std::int32_t LastActiveRouteId = 0;
+    // True while a saved route snapshot has not been restored yet: the undo command can restore it.
+    bool RouteSnapshotAvailable = false;
     // The waypoint editor's hooks, set by the main window when it makes the editor.
     WaypointEditorLinks WaypointEditor;
 };

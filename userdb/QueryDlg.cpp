@@ -7,6 +7,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/win/Cp1252.h"
+#include "sensors/OperatorKeypad.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartInspectorLink.h"
 #include "state/ChartQuery.h"
@@ -14,7 +15,6 @@
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
 #include "state/MainWindowLink.h"
-#include "state/PanelEntryMode.h"
 #include "state/RouteCommandState.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
@@ -333,8 +333,8 @@ void TQueryDlg::FormShow()
     if (layout())
         layout()->activate();
     QCursor::setPos(mapToGlobal(QPoint(90, OKBtn->y() + 38)));
-    keyContextBefore_ = PanelEntryMode;
-    PanelEntryMode = 2;
+    keyContextBefore_ = OperatorKeypad.PanelEntryMode;
+    OperatorKeypad.PanelEntryMode = 2;
     if (auto* main = MainWindow())
         main->ArrangeToolWindows();
     if (DbObj.PickedObjectRecord.kind == kObjTrack)
@@ -471,7 +471,7 @@ void TQueryDlg::FormHide()
     QCursor::setPos(cursorBefore_);
     if (QWidget* entry = FindToolWindow("PositionDlg"); entry && entry->isVisible())
         entry->setFocus();
-    PanelEntryMode = keyContextBefore_;
+    OperatorKeypad.PanelEntryMode = keyContextBefore_;
     // The route editor shows the waypoint's warning and notes as stored now.
     if (QWidget* editor = FindToolWindow("WpDlg"); editor && editor->isVisible())
         CallHook(RouteCommand.WaypointEditor.updateRoute, true);

@@ -21,6 +21,8 @@ struct TrackRecorderState {
     std::int32_t lastLon = 0; // last recorded point, engine units
     std::int32_t lastLat = 0;
     std::uint32_t trackStart = 0; // clock value when the current track started
+    // The operator's event mark: the next chart refresh records a point at once and clears it.
+    bool EventMarkFlag = false;
 };
 
 class TDbObj {

@@ -3,7 +3,6 @@
 
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
-#include "state/EventMarkFlag.h"
 #include "state/SetupParameters.h"
 #include "state/TargetRecord.h"
 #include "state/TickClock.h"
@@ -82,7 +81,7 @@ bool TDbObj::RecordTrackPoint()
     PointRecord.depthScale = PointRecord.depth;
     PointRecord.windSpeed = static_cast<std::int16_t>(Scaled(own.trueWindSpeed, 100));
     PointRecord.windDirection = static_cast<std::uint16_t>(Scaled(own.trueWindDirection, 10));
-    PointRecord.eventMark = EventMarkFlag ? 1 : 0;
+    PointRecord.eventMark = DbObj.TrackRecorder.EventMarkFlag ? 1 : 0;
     PointRecord.areaMark = 0;
     SavePoint();
     return true;

@@ -4,7 +4,6 @@
 #include "common/NavGeometry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
-#include "state/EventMarkFlag.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "userdb/TDbObj.h"
@@ -21,7 +20,7 @@ void ResetTrackRefreshMinute()
 void RecordTrackOnChartRefresh()
 {
     const int minute = tickClock.TickLocalTime.tm_min;
-    const bool due = minute != lastMinute || EventMarkFlag;
+    const bool due = minute != lastMinute || DbObj.TrackRecorder.EventMarkFlag;
     lastMinute = minute;
     const bool known = OwnShipState.latitude != 0.0 && OwnShipState.longitude != 0.0;
     if (due && OwnShipState.sog > 0.5f && known) {
@@ -36,5 +35,5 @@ void RecordTrackOnChartRefresh()
             SetupParameters.user_track_length += static_cast<float>(distance);
         DbObj.RecordTrackPoint();
     }
-    EventMarkFlag = false;
+    DbObj.TrackRecorder.EventMarkFlag = false;
 }

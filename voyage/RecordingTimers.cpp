@@ -9,7 +9,6 @@
 #include "state/SetupParameters.h"
 #include "state/StartupSteps.h"
 #include "userdb/TDbObj.h"
-#include "state/ReplayState.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ void RecordingSecondTick()
 {
     if (replayRecording.ReplayMainWindowSource == nullptr)
         replayRecording.ReplayMainWindowSource = &MainWindowReplayState;
-    if (!ReplayActive && OwnPositionEstablished())
+    if (!mainWindowState.ReplayActive && OwnPositionEstablished())
         RecordReplay();
 }
 

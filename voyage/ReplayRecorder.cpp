@@ -71,7 +71,7 @@ void RecordReplay()
     r.b = Tenths(OwnShipState.cog);
     r.c = Tenths(OwnShipState.heading);
 
-    std::FILE* file = std::fopen(ReplayFileName(ProgramFolder, local).c_str(), "ab");
+    std::FILE* file = std::fopen(ReplayFileName(SystemValues.ProgramFolder, local).c_str(), "ab");
     if (!file)
         return;
     std::fwrite(&r, sizeof r, 1, file);

@@ -32,7 +32,7 @@ QString ReplayRecordingPath(const QDate& date)
     local.tm_year = date.year() - 1900;
     local.tm_mon = date.month() - 1;
     local.tm_mday = date.day();
-    return QString::fromStdString(ReplayFileName(ProgramFolder, local));
+    return QString::fromStdString(ReplayFileName(SystemValues.ProgramFolder, local));
 }
 
 VoyageLogView VoyageLogViewOf(VoyageLog log, const QDate& date)

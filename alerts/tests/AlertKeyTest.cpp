@@ -13,14 +13,14 @@ class AlertKeyTest : public AlarmTest {
 protected:
     AlertKeyTest()
     {
-        AlertKeyHooks.releaseLostTargets = [this] { ++releases_; };
+        AlertKey.links.releaseLostTargets = [this] { ++releases_; };
         list_ = std::make_unique<TAlarmList>();
         AlarmList = list_.get();
     }
     ~AlertKeyTest() override
     {
         list_.reset();
-        AlertKeyHooks = {};
+        AlertKey.links = {};
     }
     void RaiseThree()
     {

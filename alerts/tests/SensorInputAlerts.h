@@ -31,7 +31,7 @@ private:
     static void ResetAlertState()
     {
         AlertSettings = AlertSettingsRecord{};
-        AlertKeyPressCount = 0;
+        AlertKey.AlertKeyPressCount = 0;
     }
 };
 

@@ -277,7 +277,7 @@ TEST_F(SensorInputTest, AlarmContactPortSilencesOnBytesOrLineErrors)
         {kCommParity, "$HEHDT", true, 1, 0},
     };
     for (const Case& c : cases) {
-        AlertKeyPressCount = 0;
+        AlertKey.AlertKeyPressCount = 0;
         state.alarms.Reset(true);
         state.alarms.Raise(1259, 259); // an alarm to silence
         SetupParameters.remote_silence = c.remoteSilence;
@@ -286,7 +286,7 @@ TEST_F(SensorInputTest, AlarmContactPortSilencesOnBytesOrLineErrors)
         ReadComPort(3);
         ASSERT_EQ(state.alarms.Alerts.size(), 1u);
         EXPECT_EQ(state.alarms.Alerts[0].SilenceCount, c.silences) << c.errors << " " << c.bytes;
-        EXPECT_EQ(AlertKeyPressCount, c.keyPresses) << c.errors << " " << c.bytes;
+        EXPECT_EQ(AlertKey.AlertKeyPressCount, c.keyPresses) << c.errors << " " << c.bytes;
         EXPECT_TRUE(port.pending.empty());
     }
     EXPECT_EQ(port.reads, 0);
@@ -308,7 +308,7 @@ TEST_F(SerialInputTest, AlarmContactInputPurgesOnlyWhatWasReceived)
     ASSERT_TRUE(contact.Write("\x01"));
     EXPECT_TRUE(testsupport::WaitUntil([&] {
         ReadSentenceInputs();
-        return line->InputPurgeCount() > 0 && AlertKeyPressCount > 0;
+        return line->InputPurgeCount() > 0 && AlertKey.AlertKeyPressCount > 0;
     }));
     EXPECT_EQ(line->PurgeCount(), 0); // the output side of the port is left alone
 }

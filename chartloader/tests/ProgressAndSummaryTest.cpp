@@ -46,7 +46,7 @@ TEST(ProgressRecord, CellProgressOfTheLoadingThread)
 {
     S63_ProgressData record;
     S63Manager manager;
-    g_s63ProgressData = &record;
+    LoadProgress.g_s63ProgressData = &record;
     g_s63Manager = &manager;
     manager.CellsToLoad = 4;
     manager.CellCounter = 2;
@@ -62,7 +62,7 @@ TEST(ProgressRecord, CellProgressOfTheLoadingThread)
     thread.ReportDatabaseStateProgress(10, 30);
     EXPECT_EQ(record.Caption, "Updating chart database state...");
     g_s63Manager = nullptr;
-    g_s63ProgressData = nullptr;
+    LoadProgress.g_s63ProgressData = nullptr;
 }
 
 TEST(SessionLog, StampedIndentedAndPlainLines)

@@ -9,8 +9,8 @@ namespace {
 
 TEST(AddToInvalidRect, FirstStoresLaterOnesWidenWithinTheScreen)
 {
-    ScreenWidth = 1280;
-    ScreenHeight = 1024;
+    SystemValues.ScreenWidth = 1280;
+    SystemValues.ScreenHeight = 1024;
     struct Case {
         const char* name;
         TRect first, second, result;

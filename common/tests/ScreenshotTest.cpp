@@ -32,16 +32,16 @@ protected:
 
     void SetUp() override
     {
-        savedFolder_ = ProgramFolder;
-        savedWidth_ = ScreenWidth;
-        savedHeight_ = ScreenHeight;
-        ProgramFolder = ToCp1252(home_.path());
+        savedFolder_ = SystemValues.ProgramFolder;
+        savedWidth_ = SystemValues.ScreenWidth;
+        savedHeight_ = SystemValues.ScreenHeight;
+        SystemValues.ProgramFolder = ToCp1252(home_.path());
     }
     void TearDown() override
     {
-        ProgramFolder = savedFolder_;
-        ScreenWidth = savedWidth_;
-        ScreenHeight = savedHeight_;
+        SystemValues.ProgramFolder = savedFolder_;
+        SystemValues.ScreenWidth = savedWidth_;
+        SystemValues.ScreenHeight = savedHeight_;
     }
 
     QStringList Shots() const { return QDir(home_.path() + "/Screens").entryList({"*.jpg"}, QDir::Files); }
@@ -55,8 +55,8 @@ private:
 
 TEST_F(ScreenshotTest, SavesAJpegOfTheScreenSize)
 {
-    ScreenWidth = 320;
-    ScreenHeight = 200;
+    SystemValues.ScreenWidth = 320;
+    SystemValues.ScreenHeight = 200;
     SaveScreenshot();
     const QStringList shots = Shots();
     ASSERT_EQ(shots.size(), 1);
@@ -68,8 +68,8 @@ TEST_F(ScreenshotTest, SavesAJpegOfTheScreenSize)
 
 TEST_F(ScreenshotTest, WithoutScreenSizeUsesTheScreen)
 {
-    ScreenWidth = 0;
-    ScreenHeight = 0;
+    SystemValues.ScreenWidth = 0;
+    SystemValues.ScreenHeight = 0;
     SaveScreenshot();
     const QStringList shots = Shots();
     ASSERT_EQ(shots.size(), 1);
@@ -79,15 +79,15 @@ TEST_F(ScreenshotTest, WithoutScreenSizeUsesTheScreen)
 
 TEST_F(ScreenshotTest, FailuresThrowAndLeaveNoFile)
 {
-    ScreenWidth = 64;
-    ScreenHeight = 64;
+    SystemValues.ScreenWidth = 64;
+    SystemValues.ScreenHeight = 64;
     // The Screens name is taken by a file, so the folder cannot be made.
     QFile blocker(home_.path() + "/Screens");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_THROW(SaveScreenshot(), std::runtime_error);
 
-    ProgramFolder.clear();
+    SystemValues.ProgramFolder.clear();
     EXPECT_THROW(SaveScreenshot(), std::runtime_error);
 }
 
@@ -97,7 +97,7 @@ TEST(ScreenshotWithoutScreen, Throws)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testsupport::TempProgramFolder home;
-    ProgramFolder = ToCp1252(home.path());
+    SystemValues.ProgramFolder = ToCp1252(home.path());
     EXPECT_EXIT(
         {
             if (QCoreApplication::instance())
@@ -110,7 +110,7 @@ TEST(ScreenshotWithoutScreen, Throws)
             std::_Exit(0);
         },
         testing::ExitedWithCode(3), "");
-    ProgramFolder.clear();
+    SystemValues.ProgramFolder.clear();
 }
 
 } // namespace

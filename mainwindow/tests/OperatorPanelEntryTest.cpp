@@ -5,7 +5,6 @@
 #include "mainwindow/KeyboardLeds.h"
 #include "mainwindow/PanelEntry.h"
 #include "sensors/OperatorKeypad.h"
-#include "state/PanelEntryMode.h"
 
 #include <QKeyEvent>
 
@@ -22,7 +21,7 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset()
     {
-        PanelEntryMode = 0;
+        OperatorKeypad.PanelEntryMode = 0;
         OperatorKeypad.LastPanelKey = 0;
         OperatorKeypad.PanelKeyGuard = 0;
         OperatorKeypad.PanelTapCount = 0;
@@ -37,7 +36,8 @@ protected:
                 OperatorKeypad.PanelTapCount = 0;
             OperatorKeypad.LastPanelKey = code;
             OperatorKeypad.PanelKeyGuard = kPanelKeyGuardTicks;
-            for (int key : PanelEntryKeystrokes(code, PanelEntryMode, OperatorKeypad.PanelTapCount)) {
+            for (int key :
+                 PanelEntryKeystrokes(code, OperatorKeypad.PanelEntryMode, OperatorKeypad.PanelTapCount)) {
                 if (key == vk::Back) {
                     if (!text.empty())
                         text.pop_back();
@@ -64,7 +64,7 @@ constexpr int k800ms = 40;
 
 TEST_F(PanelEntryTest, TextEntryCyclesThroughTheLettersOfARepeatedKey)
 {
-    PanelEntryMode = 2;
+    OperatorKeypad.PanelEntryMode = 2;
     const char* after[] = {"7", "P", "Q", "R", "S", "7"};
     for (const char* expected : after) {
         Press(kKey7, k400ms);
@@ -74,7 +74,7 @@ TEST_F(PanelEntryTest, TextEntryCyclesThroughTheLettersOfARepeatedKey)
 
 TEST_F(PanelEntryTest, TextEntryIgnoresARepeatWithinTheGuardAndStartsAfreshAfterThePause)
 {
-    PanelEntryMode = 2;
+    OperatorKeypad.PanelEntryMode = 2;
     Press(kKey2, 5);
     Press(kKey2, k800ms); // within 300 ms of the first press; then a pause
     EXPECT_EQ(text, "2");
@@ -84,7 +84,7 @@ TEST_F(PanelEntryTest, TextEntryIgnoresARepeatWithinTheGuardAndStartsAfreshAfter
 
 TEST_F(PanelEntryTest, ADifferentKeyAlwaysStartsANewCharacter)
 {
-    PanelEntryMode = 2;
+    OperatorKeypad.PanelEntryMode = 2;
     Press(kKey2, 3);
     Press(kKey3, 3);
     EXPECT_EQ(text, "23");
@@ -96,7 +96,7 @@ TEST_F(PanelEntryTest, ADifferentKeyAlwaysStartsANewCharacter)
 
 TEST_F(PanelEntryTest, WaypointTableAddsTheHemisphereLetterWithoutBackspace)
 {
-    PanelEntryMode = 3;
+    OperatorKeypad.PanelEntryMode = 3;
     Press(kKey6, k400ms);
     Press(kKey6, k400ms);
     EXPECT_EQ(text, "6N");
@@ -107,7 +107,7 @@ TEST_F(PanelEntryTest, WaypointTableAddsTheHemisphereLetterWithoutBackspace)
 
 TEST_F(PanelEntryTest, NumericEntryTypesTheDigitEveryPress)
 {
-    PanelEntryMode = 1;
+    OperatorKeypad.PanelEntryMode = 1;
     for (int i = 0; i < 3; ++i)
         Press(kKey7, k400ms);
     EXPECT_EQ(text, "777");
@@ -116,7 +116,7 @@ TEST_F(PanelEntryTest, NumericEntryTypesTheDigitEveryPress)
 
 TEST_F(PanelEntryTest, TheLetterWindowClosesTwentyFiveTicksAfterTheGuard)
 {
-    PanelEntryMode = 2;
+    OperatorKeypad.PanelEntryMode = 2;
     Press(kKey2, k300ms);
     EXPECT_EQ(OperatorKeypad.PanelTapCount, 1);
     Press(kKey2, 0); // no press waits: only the timer runs on

@@ -38,8 +38,8 @@ class ChartCompositionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ScreenWidth = 1000;
-        ScreenHeight = 1000;
+        SystemValues.ScreenWidth = 1000;
+        SystemValues.ScreenHeight = 1000;
         PendingRedrawRect = {};
         c.background = kBackground;
         // Counting stand-ins: the engine fills the picture, the static layer is a green square at
@@ -172,8 +172,8 @@ TEST(ChartCompositionPicture, TrackMarksLookAheadAndShips)
     setenv("TZ", "UTC", 1);
     tzset();
     SetTestColours();
-    ScreenWidth = 600;
-    ScreenHeight = 400;
+    SystemValues.ScreenWidth = 600;
+    SystemValues.ScreenHeight = 400;
     PendingRedrawRect = {};
     SetupParameters = TSetupParameters{};
     SetupParameters.shipsign = true;

@@ -11,7 +11,6 @@
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "targets/TargetTable.h"
-#include "state/ReplayState.h"
 
 #include <QPainter>
 
@@ -41,7 +40,7 @@ protected:
         SetupParameters.cpa_time = 12;
         SetupParameters.ais_show_cpa = false;
         MainIniValues.TargetsShowName = false;
-        ReplayActive = false;
+        mainWindowState.ReplayActive = false;
         std::fill(std::begin(SensorData.SensorDataAge), std::end(SensorData.SensorDataAge), 0);
         SensorData.SensorDataAge[kAgePosition1] = 10;
         mainWindowState.ChartScreenRefreshPending = false;

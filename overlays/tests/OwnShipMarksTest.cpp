@@ -53,8 +53,8 @@ protected:
         tzset();
         SetTestColours();
         SetupParameters = TSetupParameters{};
-        ScreenWidth = 600;
-        ScreenHeight = 600;
+        SystemValues.ScreenWidth = 600;
+        SystemValues.ScreenHeight = 600;
         PendingRedrawRect = {};
         OverlayMarks.LastTimeMark = {};
         for (int& age : SensorData.SensorDataAge)

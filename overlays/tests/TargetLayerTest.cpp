@@ -6,11 +6,11 @@
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
-#include "state/ReplayState.h"
 
 #include <QPainter>
 
@@ -40,7 +40,7 @@ protected:
         SetupParameters.pres_mode = 0;
         MainIniValues.TargetsShowName = false;
         MainIniValues.TargetsCpaPosAll = false;
-        ReplayActive = false;
+        mainWindowState.ReplayActive = false;
         view = MakeView(kSize, kSize, 20.0);
         in.cursor = {-100, -100};
         in.ownPosition = Deg(10.0, 0.0);

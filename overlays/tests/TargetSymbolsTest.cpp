@@ -5,11 +5,11 @@
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
-#include "state/ReplayState.h"
 
 #include <QPainter>
 
@@ -42,7 +42,7 @@ protected:
         SetupParameters.pres_mode = 0;
         MainIniValues.TargetsShowName = false;
         MainIniValues.TargetsCpaPosAll = false;
-        ReplayActive = false;
+        mainWindowState.ReplayActive = false;
         view = MakeView(kSizeTargetSymbolsTest, kSizeTargetSymbolsTest, 100.0);
         in.cursor = {-100, -100};
     }
@@ -373,7 +373,7 @@ TEST_F(TargetSymbolsTest, PastPositionsOfASelectedTarget)
     EXPECT_GT(CountNear(image, kC + 5, kC + 26, 1, DrawingColours.ARPAT), 0);
     EXPECT_GT(CountNear(image, kC + 5, kC + 56, 1, DrawingColours.ARPAT), 0);
     EXPECT_EQ(CountNear(image, kC + 5, kC + 86, 2, DrawingColours.ARPAT), 0) << "index 0 is not drawn";
-    ReplayActive = true;
+    mainWindowState.ReplayActive = true;
     EXPECT_EQ(CountNear(Draw(false, 5, -4), kC + 5, kC + 56, 2, DrawingColours.ARPAT), 0) << "replay";
 }
 

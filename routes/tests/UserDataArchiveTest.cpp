@@ -61,8 +61,8 @@ protected:
     {
         UserDbFixture::SetUp();
         savedSettings = SetupParameters;
-        savedFolder = ProgramFolder;
-        ProgramFolder = home.path().toStdString();
+        savedFolder = SystemValues.ProgramFolder;
+        SystemValues.ProgramFolder = home.path().toStdString();
         SetupParameters.copy_after = 0.0;
         ServiceMarkers.RouteReplicationActive = false;
         UserData.ArchiveOldFormat = false;
@@ -78,7 +78,7 @@ protected:
     {
         SetMessageBoxHandler({});
         SetupParameters = savedSettings;
-        ProgramFolder = savedFolder;
+        SystemValues.ProgramFolder = savedFolder;
         ServiceMarkers.RouteReplicationActive = false;
         UserData.ArchiveOldFormat = false;
         UserData.UserDataImportError = 0;

@@ -63,7 +63,7 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
     f.ChartLoadingSecondTick();
     ASSERT_TRUE(testsupport::WaitUntil([] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return RunningUpdateMonitors == 0;
+        return ChartUpdateMonitorThread::RunningUpdateMonitors == 0;
     }));
     QCoreApplication::processEvents();
     chartupdates::countdowns.NoticeSeconds = 1;
@@ -98,7 +98,7 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
     f.ChartLoadingSecondTick();
     ASSERT_TRUE(testsupport::WaitUntil([] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return RunningUpdateMonitors == 0;
+        return ChartUpdateMonitorThread::RunningUpdateMonitors == 0;
     }));
     QCoreApplication::processEvents();
     chartupdates::countdowns.NoticeSeconds = 1;

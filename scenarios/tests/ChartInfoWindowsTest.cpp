@@ -263,7 +263,7 @@ TEST_F(ChartInfoWindowsTest, ViewerZoomsInStepsWithinItsLimits)
     Click(ScreenDlg->ButtonShowScreen);
     ASSERT_TRUE(ObjPic->isVisible());
     EXPECT_EQ(ObjPic->OuterSize(), QSize(637, 537)) << "1.25 x 500 + 12 wide";
-    EXPECT_EQ(ObjPic->frameGeometry().top(), ScreenHeight - ObjPic->OuterSize().height())
+    EXPECT_EQ(ObjPic->frameGeometry().top(), SystemValues.ScreenHeight - ObjPic->OuterSize().height())
         << "at the screen's foot";
 
     // "+" until the window is taller than 900, then no more.

@@ -119,7 +119,7 @@ protected:
     {
         EXPECT_TRUE(testsupport::WaitUntil([] {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            return RunningUpdateMonitors == 0;
+            return ChartUpdateMonitorThread::RunningUpdateMonitors == 0;
         }));
         QCoreApplication::processEvents();
         chartupdates::countdowns.NoticeSeconds = 1;
@@ -663,7 +663,7 @@ TEST_F(MultiMediaLoadingTest, TheNextMediumArrivingInADriveIsOfferedAndLoadedWit
     chartupdates::countdowns.MonitorSeconds = 3600;
     fs::remove_all(driveE.toStdString());
     f.ChartLoadingSecondTick();
-    EXPECT_EQ(RunningUpdateMonitors, 0);
+    EXPECT_EQ(ChartUpdateMonitorThread::RunningUpdateMonitors, 0);
     const std::string disc2 = WriteBaseMedium(2);
     fs::create_directories(driveF.toStdString());
     fs::rename(disc2, driveF.toStdString() + "/SERVICE");

@@ -5,6 +5,7 @@
 #include "devtools/testsupport/FileDialogAnswer.h"
 #include "routes/RouteTransfer.h"
 #include "routes/UserDataState.h"
+#include "routes/WpDlg.h"
 #include "userdb/RouteReplication.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/CursorModes.h"
@@ -55,7 +56,8 @@ protected:
         SetupParameters = saved;
         ServiceMarkers.RouteReplicationActive = false;
         DbObj.ReplicationCountdown = 0;
-        RouteChangeCountdown = 0;
+        if (WpDlg)
+            WpDlg->RouteChangeCountdown = 0;
         UserData.UserDataImportError = 0;
         ClearRoute(PrimaryRoute);
         CurrentRoute = &PrimaryRoute;
@@ -265,7 +267,8 @@ TEST_F(DataPageTest, TheTenSecondTimerWritesTheRouteFilesAndTheTransferArchive)
     PrimaryRoute.count = 2;
     PrimaryRoute.wp[1].lat = 1000000;
     CurrentRoute = &PrimaryRoute;
-    RouteChangeCountdown = 1;
+    ASSERT_NE(WpDlg, nullptr);
+    WpDlg->RouteChangeCountdown = 1;
     Form1->iTimers1Timer4(nullptr);
     EXPECT_TRUE(QFile::exists(DataFile("PrimaryRoute.lst")));
     EXPECT_TRUE(QFile::exists(archive));

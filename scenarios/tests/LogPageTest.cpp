@@ -12,7 +12,6 @@
 #include "state/TickClock.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayRecorder.h"
-#include "state/ReplayState.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -48,7 +47,7 @@ protected:
     {
         StartupFixture::TearDown();
         SetTickClockSource({});
-        ReplayActive = false;
+        mainWindowState.ReplayActive = false;
         TextWindow = TextWindowRequest{};
         ResetTargetTable();
     }
@@ -105,7 +104,7 @@ TEST_F(LogPageTest, ADayOffersTheLogsOfItsFilesAndTheTextWindowShowsTheChosenOne
     replayRecording.ReplayLastMinute = -1;
     Form1->iTimers1Timer3(nullptr);
     const QDate recorded(2026, 3, 14);
-    ASSERT_FALSE(ReadReplayFile(ReplayFileName(ProgramFolder, tickClock.TickLocalTime)).empty());
+    ASSERT_FALSE(ReadReplayFile(ReplayFileName(SystemValues.ProgramFolder, tickClock.TickLocalTime)).empty());
     // The day before has a dead-reckoning fix log, as the calculation window writes it.
     const QDate dayBefore = recorded.addDays(-1);
     {
@@ -205,7 +204,7 @@ TEST_F(LogPageTest, ReplayStartsOnlyWithTheShipStoppedAndEmptiesTheTargetTable)
     // Without the replay window nothing starts: live input goes on being used.
     QTest::mouseClick(replay, Qt::LeftButton);
     EXPECT_FALSE(replay->isChecked());
-    EXPECT_FALSE(ReplayActive);
+    EXPECT_FALSE(mainWindowState.ReplayActive);
 
     auto window = StandIn("ReplayDlg");
     const auto fillTargets = [] {
@@ -220,7 +219,7 @@ TEST_F(LogPageTest, ReplayStartsOnlyWithTheShipStoppedAndEmptiesTheTargetTable)
     mainWindowState.ChartRedrawRequest = false;
     QTest::mouseClick(replay, Qt::LeftButton);
     EXPECT_TRUE(replay->isChecked());
-    EXPECT_TRUE(ReplayActive);
+    EXPECT_TRUE(mainWindowState.ReplayActive);
     EXPECT_TRUE(window->isVisible());
     ASSERT_NE(AlarmMgr, nullptr);
     EXPECT_TRUE(AlarmMgr->Suspended);
@@ -242,7 +241,7 @@ TEST_F(LogPageTest, ReplayStartsOnlyWithTheShipStoppedAndEmptiesTheTargetTable)
     fillTargets();
     QTest::mouseClick(replay, Qt::LeftButton);
     EXPECT_FALSE(replay->isChecked());
-    EXPECT_FALSE(ReplayActive);
+    EXPECT_FALSE(mainWindowState.ReplayActive);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(AlarmMgr->Suspended);
     EXPECT_EQ(TargetTable[3].id, -1);

@@ -2,8 +2,8 @@
 // waypoint, the track being recorded or a mariner's symbol shows the lengths, lanes and times the object has.
 #include "scenarios/fixture/RouteBarFixture.h"
 
+#include "sensors/OperatorKeypad.h"
 #include "state/ChartQuery.h"
-#include "state/PanelEntryMode.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/UserPointStore.h"
@@ -193,19 +193,20 @@ TEST_F(ObjectInfoDataTest, TheWindowBorrowsTheMouseAndTheKeysAndSitsAboveTheRout
     const LatLon mark = Along(start, 135.0, 0.6);
     ASSERT_NO_FATAL_FAILURE(StoreSymbol(mark, 51, 2));
     ASSERT_TRUE(WaitForSettledChart());
-    const int contextBefore = PanelEntryMode == 3 ? 1 : 3; // a value the window would not leave by itself
-    PanelEntryMode = contextBefore;
+    const int contextBefore =
+        OperatorKeypad.PanelEntryMode == 3 ? 1 : 3; // a value the window would not leave by itself
+    OperatorKeypad.PanelEntryMode = contextBefore;
     const QPoint mouseBefore(17, 23);
     QCursor::setPos(mouseBefore);
     ASSERT_NO_FATAL_FAILURE(QueryAt(mark));
     TQueryDlg& q = *QueryDlg;
     ASSERT_TRUE(q.isVisible());
-    EXPECT_EQ(PanelEntryMode, 2);
+    EXPECT_EQ(OperatorKeypad.PanelEntryMode, 2);
     EXPECT_EQ(QCursor::pos(), q.mapToGlobal(QPoint(90, q.OKBtn->y() + 38)));
     EXPECT_EQ(q.focusWidget(), q.Text) << "the name first";
     Click(q.OKBtn);
     ASSERT_FALSE(q.isVisible());
-    EXPECT_EQ(PanelEntryMode, contextBefore);
+    EXPECT_EQ(OperatorKeypad.PanelEntryMode, contextBefore);
     // Back where it was when the window came: before the click, or at the click if moving there moved it.
     const TPoint clicked = ScreenOf(mark);
     const QPoint back = QCursor::pos();

@@ -5,8 +5,8 @@
 
 #include "common/Colours.h"
 #include "common/ScaleControls.h"
+#include "sensors/OperatorKeypad.h"
 #include "state/CursorModes.h"
-#include "state/PanelEntryMode.h"
 #include "mainwindow/PositionDlg.h"
 #include "mainwindow/PositionEntryText.h"
 #include "mainwindow/RouteEntryState.h"
@@ -37,7 +37,7 @@ protected:
     {
         delete PositionDlg;
         ResetRoutes();
-        PanelEntryMode = 0;
+        OperatorKeypad.PanelEntryMode = 0;
         StartupFixture::TearDown();
     }
     static void ResetRoutes()
@@ -87,7 +87,7 @@ TEST_F(PositionDlgTest, OpensOnTheChartCentreAndCentresOnTheTypedPosition)
     EXPECT_EQ(PositionDlg->windowTitle(), "Enter position");
     for (QPushButton* b : {Form1->btnPosition, Form1->btnPosition2, Form1->btnPositionX})
         EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
-    EXPECT_EQ(PanelEntryMode, 1);
+    EXPECT_EQ(OperatorKeypad.PanelEntryMode, 1);
     EXPECT_EQ(PositionDlg->EntryStep, 0);
     EXPECT_EQ(PositionDlg->OKBtn->text(), "");
     EXPECT_EQ(PositionDlg->height(), TPositionDlg::kCollapsedHeight);
@@ -124,7 +124,7 @@ TEST_F(PositionDlgTest, OpensOnTheChartCentreAndCentresOnTheTypedPosition)
     QTest::keyClick(PositionDlg->edLon, Qt::Key_Insert);
     EXPECT_FALSE(PositionDlg->isVisible());
     EXPECT_FALSE(Form1->btnPosition->isChecked());
-    EXPECT_EQ(PanelEntryMode, 0);
+    EXPECT_EQ(OperatorKeypad.PanelEntryMode, 0);
     Form1->activateWindow();
     QTest::keyClick(Form1->windowHandle(), Qt::Key_Insert);
     EXPECT_TRUE(PositionDlg->isVisible());

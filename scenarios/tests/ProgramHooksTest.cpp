@@ -168,10 +168,10 @@ std::vector<HookEntry> DisplayProgramHooks()
     for (HookEntry e : {HOOK("AlarmManagerLinks", al, markTargetsLost),
                         HOOK("AlarmManagerLinks", al, releaseLostAisTargets),
                         HOOK("AlarmManagerLinks", al, routePointInfoSeen),
-                        HOOK("AlertKeyLinks", AlertKeyHooks, releaseLostTargets),
+                        HOOK("AlertKeyLinks", AlertKey.links, releaseLostTargets),
                         HOOK("AlarmListLinks", AlarmListHooks, showLookAheadDangers),
                         HOOK("AlarmListLinks", AlarmListHooks, hideDangers),
-                        HOOK("AlarmDlgLinks", AlarmDlgHooks, refreshHighlightWindow)})
+                        HOOK("AlarmDlgLinks", AlarmDlg->links, refreshHighlightWindow)})
         h.push_back(e);
     const CursorServices& cs = cursorRows.CursorServiceHooks;
     for (HookEntry e : {HOOK("CursorServices", cs, drawObjects),
@@ -271,8 +271,8 @@ std::vector<HookEntry> DisplayProgramHooks()
          {HOOK("TCIMainWin", loader, releaseChartDatabase), HOOK("TCIMainWin", loader, reattachChartDatabase),
           HOOK("TCIMainWin", loader, showMessage), HOOK("TCIMainWin", loader, askYesNo)})
         h.push_back(e);
-    for (HookEntry e : {HOOK("SyncLoaderDialogs", SyncDialogHooks, showChartLoader),
-                        HOOK("SyncLoaderDialogs", SyncDialogHooks, loadOfferedCharts),
+    for (HookEntry e : {HOOK("SyncLoaderDialogs", DravnSync->LoaderDialogs, showChartLoader),
+                        HOOK("SyncLoaderDialogs", DravnSync->LoaderDialogs, loadOfferedCharts),
                         HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, deleteCell),
                         HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, showLoader)})
         h.push_back(e);
@@ -321,6 +321,7 @@ TEST_F(ProgramHooksTest, TheStartedDisplayProgramLeavesNoHookEmpty)
     ASSERT_FALSE(startupState.FatalStop);
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_NE(AlarmMgr, nullptr);
+    ASSERT_NE(AlarmDlg, nullptr);
     ASSERT_NE(Form1->WeatherWindow, nullptr);
     ASSERT_NE(NavtexDlg, nullptr);
     ASSERT_NE(CIMainWin, nullptr);

@@ -7,8 +7,8 @@
 #include "devtools/testsupport/FileDialogAnswer.h"
 #include "overlays/ObjPic.h"
 #include "platform/vcl/MessageBox.h"
+#include "sensors/OperatorKeypad.h"
 #include "state/ChartViews.h"
-#include "state/PanelEntryMode.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -44,7 +44,7 @@ protected:
         SetMessageBoxHandler({});
         delete ObjPic;
         delete QueryDlg;
-        PanelEntryMode = 0;
+        OperatorKeypad.PanelEntryMode = 0;
         StartupFixture::TearDown();
     }
     // A symbol at the middle of the chart window, or `dx` pixels right of it.
@@ -104,7 +104,7 @@ TEST_F(QueryDlgTest, AQueriedSymbolIsShownRenamedAnnotatedAndStoredOnClose)
         << QueryDlg->windowTitle().toStdString();
     EXPECT_EQ(QueryDlg->Text->text(), QStringLiteral("Old name"));
     EXPECT_TRUE(QueryDlg->ObjData->toPlainText().contains(QStringLiteral("' N  ")));
-    EXPECT_EQ(PanelEntryMode, 2) << "text entry while the window shows";
+    EXPECT_EQ(OperatorKeypad.PanelEntryMode, 2) << "text entry while the window shows";
     EXPECT_EQ(QueryDlg->FileBtn->text(), QStringLiteral("Add Picture"));
     Save(QueryDlg, "object_information_window.png");
 
@@ -115,7 +115,7 @@ TEST_F(QueryDlgTest, AQueriedSymbolIsShownRenamedAnnotatedAndStoredOnClose)
     QTest::mouseClick(QueryDlg->OKBtn, Qt::LeftButton);
 
     EXPECT_FALSE(QueryDlg->isVisible());
-    EXPECT_EQ(PanelEntryMode, 0);
+    EXPECT_EQ(OperatorKeypad.PanelEntryMode, 0);
     UserObjectRecord stored{};
     ASSERT_TRUE(DbObj.ReadObject(kObjSymbol, symbol.id, &stored));
     EXPECT_STREQ(stored.name, "Wreck buoy");

@@ -4,13 +4,13 @@
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "devtools/demohome/DemoHome.h"
+#include "state/MainWindowState.h"
 #include "voyage/VoyageLogChoices.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
 #include "windows/voyage/AisDbDlg.h"
 #include "windows/voyage/ReplayDlg.h"
 #include "voyage/ReplayRecorder.h"
-#include "state/ReplayState.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -55,7 +55,7 @@ protected:
     {
         delete AisDbDlg;
         delete ReplayDlg;
-        ReplayActive = false;
+        mainWindowState.ReplayActive = false;
         mainWindowState.DeadReckoningActive = false;
         StartupFixture::TearDown();
         ResetTargetTable();
@@ -99,7 +99,7 @@ protected:
         ASSERT_GE(index, 0);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
         QTest::mouseClick(Form1->btnReplay, Qt::LeftButton);
-        ASSERT_TRUE(ReplayActive);
+        ASSERT_TRUE(mainWindowState.ReplayActive);
         ReplayDlg->dtDate->setDate(kDay);
         ReplayDlg->dtTime->setTime(QTime(10, 0));
         QTest::mouseClick(ReplayDlg->btnStart, Qt::LeftButton);

@@ -237,7 +237,7 @@ TEST_F(RouteDrawingTest, WaypointsAreMovedInsertedAndDeletedOnTheChart)
     EXPECT_TRUE(QFile::exists(PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.lst")));
     EXPECT_EQ(IniFile(snapshot).ReadString("RouteSnapshot", "route_operation", ""), "edit");
     EXPECT_EQ(IniFile(snapshot).ReadInteger("RouteSnapshot", "route_num", 0), id);
-    EXPECT_TRUE(RouteSnapshotAvailable);
+    EXPECT_TRUE(RouteCommand.RouteSnapshotAvailable);
 
     // Move: the first click picks up waypoint 2, the second puts it down.
     ClickChart(ScreenOfWaypoint(1));

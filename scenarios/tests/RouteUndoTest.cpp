@@ -11,6 +11,7 @@
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
@@ -40,7 +41,7 @@ protected:
     void TearDown() override
     {
         ResetRoutes();
-        RouteSnapshotAvailable = false;
+        RouteCommand.RouteSnapshotAvailable = false;
         StartupFixture::TearDown();
     }
     void Start()
@@ -61,7 +62,7 @@ protected:
         DestroySplash();
         ResetStartupState();
         ResetRoutes();
-        RouteSnapshotAvailable = false;
+        RouteCommand.RouteSnapshotAvailable = false;
         ASSERT_NO_FATAL_FAILURE(Start());
     }
     static void ResetRoutes()
@@ -146,7 +147,7 @@ TEST_F(RouteUndoTest, ADeletedRouteComesBack)
     UserObjectRecord object{};
     ASSERT_FALSE(DbObj.ReadObject(kObjRoute, id, &object));
     ASSERT_EQ(CurrentRoute->id, 0u);
-    EXPECT_TRUE(RouteSnapshotAvailable);
+    EXPECT_TRUE(RouteCommand.RouteSnapshotAvailable);
     EXPECT_EQ(SnapshotIni().ReadString("RouteSnapshot", "route_operation", ""), "delete");
     EXPECT_EQ(QString::fromStdString(UserData.RouteFilePath),
               PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.lst"));
@@ -172,7 +173,7 @@ TEST_F(RouteUndoTest, ADeletedRouteComesBack)
     ASSERT_TRUE(LoadStoredRoute(stored, restored, nullptr));
     ExpectSameWaypoints(Waypoints(stored), drawn);
     EXPECT_TRUE(SnapshotIni().ReadBool("RouteSnapshot", "route_restored", false));
-    EXPECT_FALSE(RouteSnapshotAvailable);
+    EXPECT_FALSE(RouteCommand.RouteSnapshotAvailable);
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(Form1->btnRtUndo->isEnabled());
 }
@@ -207,14 +208,14 @@ TEST_F(RouteUndoTest, TheSnapshotOutlivesARestart)
     const std::vector<GeoPoint> drawn = Waypoints(*CurrentRoute);
     Click(Form1->btnDelRt);
     ASSERT_NO_FATAL_FAILURE(Restart());
-    EXPECT_TRUE(RouteSnapshotAvailable) << "the start-up finds the snapshot not yet restored";
+    EXPECT_TRUE(RouteCommand.RouteSnapshotAvailable) << "the start-up finds the snapshot not yet restored";
     ASSERT_NO_FATAL_FAILURE(PressUndo());
     ASSERT_NE(CurrentRoute->id, 0u);
     ExpectSameWaypoints(Waypoints(*CurrentRoute), drawn);
 
     // Restored once: after the next restart there is nothing left to undo.
     ASSERT_NO_FATAL_FAILURE(Restart());
-    EXPECT_FALSE(RouteSnapshotAvailable);
+    EXPECT_FALSE(RouteCommand.RouteSnapshotAvailable);
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(Form1->btnRtUndo->isEnabled());
 }

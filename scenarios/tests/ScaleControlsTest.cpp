@@ -554,10 +554,10 @@ TEST_F(ScaleControlsTest, OverviewOnTheOwnShipZoomsWithinItsRangeAndAClickIsTheA
     ASSERT_NE(AlarmMgr, nullptr);
     AlarmMgr->Raise(1259, 259);
     Form1->UpdateAlarmState();
-    const int presses = AlertKeyPressCount;
+    const int presses = AlertKey.AlertKeyPressCount;
     ScaleState.MiniMapStepIndex = 6;
     QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(30, 30));
-    EXPECT_EQ(AlertKeyPressCount, presses + 1);
+    EXPECT_EQ(AlertKey.AlertKeyPressCount, presses + 1);
     EXPECT_EQ(ScaleState.MiniMapStepIndex, 6) << "the alert was handled instead";
     AlarmMgr->Clear(1259, 259);
 }
@@ -584,9 +584,9 @@ TEST_F(ScaleControlsTest, ShowButtonHoldsTheAlertListAndTheMessageAreaIsTheAlert
     EXPECT_FALSE(show->isChecked());
     EXPECT_FALSE(AlarmList->isVisible());
 
-    const int presses = AlertKeyPressCount;
+    const int presses = AlertKey.AlertKeyPressCount;
     QTest::mouseClick(Form1->AlarmPanel, Qt::LeftButton);
-    EXPECT_EQ(AlertKeyPressCount, presses + 1) << "a click on the message area";
+    EXPECT_EQ(AlertKey.AlertKeyPressCount, presses + 1) << "a click on the message area";
 }
 
 } // namespace

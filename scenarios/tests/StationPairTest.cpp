@@ -173,11 +173,11 @@ struct Station {
 // partner, made by the user data export in a folder of its own.
 void MakeThirdStationArchive(const QString& folder, const QString& archive)
 {
-    const std::string savedFolder = ProgramFolder;
+    const std::string savedFolder = SystemValues.ProgramFolder;
     const std::string savedFile = UserData.UserFilePath;
     const TSetupParameters savedSettings = SetupParameters;
-    ProgramFolder = folder.toStdString();
-    SetUserDatabaseFileNames(ProgramFolder);
+    SystemValues.ProgramFolder = folder.toStdString();
+    SetUserDatabaseFileNames(SystemValues.ProgramFolder);
     OpenUserDatabase();
     UserObjectRecord route{};
     route.kind = kObjRoute;
@@ -205,7 +205,7 @@ void MakeThirdStationArchive(const QString& folder, const QString& archive)
     UserData.UserFilePath = archive.toStdString();
     const bool exported = ExportUserDataArchive(flags);
     CloseUserDatabase();
-    ProgramFolder = savedFolder;
+    SystemValues.ProgramFolder = savedFolder;
     UserData.UserFilePath = savedFile;
     SetupParameters = savedSettings;
     ASSERT_TRUE(added && points && exported);

@@ -12,6 +12,7 @@
 #include "mainwindow/RadarSource.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/WidgetBoxes.h"
+#include "sensors/OwnShipGeometry.h"
 #include "state/ToolWindowLookup.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/RouteMonitoringState.h"
@@ -20,7 +21,6 @@
 #include "state/BlinkTick.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
-#include "state/RadarSelection.h"
 #include "state/SetupParametersFile.h"
 #include "targets/TargetTable.h"
 
@@ -63,7 +63,7 @@ protected:
         TargetTable.TargetSettings.AisDisplayOn = false;
         MainIniValues.AisVesselWatch = 0;
         radarSource = {};
-        Radar1GeometryInUse = true;
+        OwnShipGeometry.Radar1GeometryInUse = true;
         TargetTable.ShownTarget = -1;
         TargetTable[0] = Arpa_typ{};
         BlinkTick.DistanceOdometer = 0.0;
@@ -370,14 +370,14 @@ TEST_F(ToolWindowCommandsTest, RadarButtonsRightClickSelectsTheRadarAndCloseItsT
     };
     RightClick(Child("Arpa2Btn"));
     EXPECT_EQ(radarSource.SelectedRadar, 1);
-    EXPECT_FALSE(Radar1GeometryInUse);
+    EXPECT_FALSE(OwnShipGeometry.Radar1GeometryInUse);
     EXPECT_EQ(glyph("Arpa2Btn"), 36);
     EXPECT_EQ(glyph("Arpa2Btn2"), 36);
     EXPECT_EQ(glyph("Arpa1Btn"), 19);
     EXPECT_FALSE(Child("Arpa2Btn")->isChecked()) << "the right button does not toggle";
     RightClick(Child("Arpa1Btn2"));
     EXPECT_EQ(radarSource.SelectedRadar, 0);
-    EXPECT_TRUE(Radar1GeometryInUse);
+    EXPECT_TRUE(OwnShipGeometry.Radar1GeometryInUse);
     EXPECT_EQ(glyph("Arpa1Btn"), 36);
     EXPECT_EQ(glyph("Arpa2Btn"), 19);
 

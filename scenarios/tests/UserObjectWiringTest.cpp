@@ -119,7 +119,7 @@ TEST_F(UserObjectWiringTest, TimersRecordTheReplayMinuteAndStartTheDaysTrack)
 
     Form1->iTimers1Timer3(nullptr);
     const std::vector<ReplayRecord> records =
-        ReadReplayFile(ReplayFileName(ProgramFolder, tickClock.TickLocalTime));
+        ReadReplayFile(ReplayFileName(SystemValues.ProgramFolder, tickClock.TickLocalTime));
     ASSERT_GE(records.size(), 2u);
     EXPECT_EQ(testsupport::ByValue(records[0].kind), ReplayKindOwnShip);
     EXPECT_EQ(testsupport::ByValue(records[0].lat), deg2nrm(58.9));

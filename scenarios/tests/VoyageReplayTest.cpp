@@ -21,13 +21,13 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowState.h"
 #include "state/SharedTables.h"
 #include "state/TickClock.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
 #include "voyage/AisRegister.h"
 #include "voyage/ReplayApply.h"
-#include "state/ReplayState.h"
 #include "windows/voyage/ReplayDlg.h"
 #include "voyage/VdrChartInfo.h"
 #include "windows/voyage/AisDbDlg.h"
@@ -106,7 +106,7 @@ protected:
         delete AisDbDlg;
         delete ReplayDlg;
         CloseComPorts();
-        ReplayActive = false;
+        mainWindowState.ReplayActive = false;
         TextWindow = TextWindowRequest{};
         StartupFixture::TearDown();
         SetTickClockSource({});
@@ -145,9 +145,9 @@ protected:
         ASSERT_TRUE(testsupport::WaitUntil(taken, 30000))
             << "ship " << g_map->HasOwnShip() << " " << Nm(At(m.own), SharedTables.OwnShipAntennaPosition)
             << " vessels " << FindAisVesselSlot(kNordic) << " " << FindAisVesselSlot(kElbe) << " age "
-            << SensorData.SensorDataAge[kAgePosition1] << " replay " << ReplayActive << " lat "
-            << OwnShipState.latitude << " lon " << OwnShipState.longitude << " want " << m.own.latDeg << " "
-            << m.own.lonDeg;
+            << SensorData.SensorDataAge[kAgePosition1] << " replay " << mainWindowState.ReplayActive
+            << " lat " << OwnShipState.latitude << " lon " << OwnShipState.longitude << " want "
+            << m.own.latDeg << " " << m.own.lonDeg;
     }
     // The vessels' static data: the register takes them, with the time, from the first report after a
     // vessel's target is made; later reports leave the register as it is.
@@ -223,7 +223,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SelectLogPage());
         ASSERT_TRUE(Form1->btnReplay->isEnabled());
         QTest::mouseClick(Form1->btnReplay, Qt::LeftButton);
-        ASSERT_TRUE(ReplayActive);
+        ASSERT_TRUE(mainWindowState.ReplayActive);
         ASSERT_TRUE(ReplayDlg->isVisible());
         ReplayDlg->dtDate->setDate(day);
         ReplayDlg->dtTime->setTime(from);
@@ -323,7 +323,7 @@ TEST_F(VoyageReplayTest, RecordedVoyageReplaysFromTheLogPageAtTheChosenSpeed)
 
     // Closing the window leaves replay mode and lets live input in again.
     ReplayDlg->close();
-    EXPECT_FALSE(ReplayActive);
+    EXPECT_FALSE(mainWindowState.ReplayActive);
     EXPECT_FALSE(Form1->btnReplay->isChecked());
 }
 
@@ -450,7 +450,7 @@ TEST_F(VoyageReplayTest, RegisterWindowFindsTheVesselsMetAndReplaysWhenOneWasLas
     // Enter replays that minute and centres the chart on the vessel at its first record there.
     QTest::keyClick(AisDbDlg->edName, Qt::Key_Return);
     EXPECT_FALSE(AisDbDlg->isVisible());
-    ASSERT_TRUE(ReplayActive);
+    ASSERT_TRUE(mainWindowState.ReplayActive);
     ASSERT_TRUE(ReplayDlg->isVisible());
     EXPECT_EQ(ReplayDlg->dtTime->time(), QTime(10, 7));
     EXPECT_EQ(ReplayDlg->ReplayVesselToCentre, -1);

@@ -9,7 +9,6 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 #include "state/MainWindowState.h"
-#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
 
 #include <thread>
@@ -542,10 +541,10 @@ TEST_F(MainOutputTest, CollectTakesRequestsOnlyWhenThePassAnswersThem)
         OutputRequests.PendingAisQuery.lineNumber = 4;
         OutputRequests.PendingAisQuery.bearing = 33.0f;
         OutputRequests.PendingAisQuery.source = 6;
-        ReplayActive = c.replay;
+        mainWindowState.ReplayActive = c.replay;
         MainOutputValues v;
         CollectMainOutputValues(v, {});
-        ReplayActive = false;
+        mainWindowState.ReplayActive = false;
         EXPECT_EQ(v.navtexRequest, c.requestTaken);
         EXPECT_EQ(OutputRequests.NavtexRequestPending.load(), !c.requestTaken);
         EXPECT_EQ(v.aisQuerySource, c.queryTaken ? 6 : -1);

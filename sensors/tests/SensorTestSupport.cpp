@@ -21,7 +21,6 @@
 #include "sensors/TargetSentenceHandlers.h"
 #include "sensors/TrackControlState.h"
 #include "state/MainWindowState.h"
-#include "state/ReplayState.h"
 #include "state/SetupParameters.h"
 
 #include <algorithm>
@@ -91,7 +90,7 @@ void ResetGlobals()
     std::fill(std::begin(SentenceByteSources), std::end(SentenceByteSources), nullptr);
     for (LanTextInputRecord& in : LanTextInput)
         in = LanTextInputRecord{};
-    ReplayActive = false;
+    mainWindowState.ReplayActive = false;
     mainWindowState.InitialsLoaded = false;
     mainWindowState.LivePositionReceived = false;
     mainWindowState.DeadReckoningActive = false;

@@ -8,7 +8,7 @@
 #include "sensors/TargetSentenceHandlers.h"
 #include "sensors/TrackControlState.h"
 #include "sensors/tests/SensorTestSupport.h"
-#include "state/ReplayState.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
@@ -236,14 +236,14 @@ TEST_F(SentenceAssemblyTest, ReadSizesChangeNothingOfWhatIsTakenOrRefused)
 
 TEST_F(SentenceAssemblyTest, ReplayIgnoresLiveInputButKeepsAssemblyState)
 {
-    ReplayActive = true;
+    mainWindowState.ReplayActive = true;
     Feed(0, Sentence("HEHDT,111.0,T"));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 0.0f);
     EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedReplay], 1u);
 
     const std::string s = Sentence("HEHDT,222.0,T");
     Feed(0, s.substr(0, 9));
-    ReplayActive = false;
+    mainWindowState.ReplayActive = false;
     Feed(0, s.substr(9));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 222.0f);
 }

@@ -4,7 +4,6 @@
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/PositionSensorRecord.h"
 #include "state/MainIniValues.h"
-#include "state/RadarSelection.h"
 #include "state/SetupParameters.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +38,7 @@ protected:
         PositionSensors.ActivePositionSensor = 0;
         PositionSensors.PositionSourceSelectors[0] = 0;
         PositionSensors.PositionSourceSelectors[1] = 1;
-        SelectedArpaRadar = true;
+        OwnShipGeometry.Radar1GeometryInUse = true;
     }
 
     static void ExpectOffset(const ShipOffset& o, double x, double y)
@@ -117,11 +116,11 @@ TEST_F(ShipGeometryTest, ReferencePointBySelection)
 
 TEST_F(ShipGeometryTest, RadarOrderFollowsSelectedArpaRadar)
 {
-    SelectedArpaRadar = false;
+    OwnShipGeometry.Radar1GeometryInUse = false;
     ComputeShipGeometryOffsets();
     ExpectOffset(OwnShipGeometry.radar[0], 30 - 35, 2 - 5);
     ExpectOffset(OwnShipGeometry.radar[1], 30 - 25, 0 - 5);
-    EXPECT_FALSE(Radar1GeometryInUse); // one flag under two names
+    EXPECT_FALSE(OwnShipGeometry.Radar1GeometryInUse) << "the computation leaves the selection as it is";
 }
 
 TEST_F(ShipGeometryTest, CentreLineReferenceAndOddLength)

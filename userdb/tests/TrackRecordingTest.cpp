@@ -2,7 +2,6 @@
 #include "userdb/tests/UserDbFixture.h"
 
 #include "platform/geodesy/cmgbase.h"
-#include "state/EventMarkFlag.h"
 #include "state/TargetRecord.h"
 #include "userdb/TrackRefresh.h"
 
@@ -138,9 +137,9 @@ TEST_F(TrackRecordingTest, TheChartRefreshRecordsAPointEachNewMinuteWhileMakingW
     EXPECT_NEAR(SetupParameters.user_track_length, 0.216, 0.01);
 
     // An event mark records at once and is cleared.
-    EventMarkFlag = true;
+    DbObj.TrackRecorder.EventMarkFlag = true;
     RecordTrackOnChartRefresh();
-    EXPECT_FALSE(EventMarkFlag);
+    EXPECT_FALSE(DbObj.TrackRecorder.EventMarkFlag);
     EXPECT_EQ(PointNumbers(1001), Range(1, 6));
 
     // Too slow: no point, whatever the minute.
@@ -157,9 +156,9 @@ TEST_F(TrackRecordingTest, PointsCarryTheOwnShipsValues)
     OwnShipState.trueWindSpeed = 7.891f;
     OwnShipState.trueWindDirection = 271.26f;
     DbObj.CheckTrackDay();
-    EventMarkFlag = true;
+    DbObj.TrackRecorder.EventMarkFlag = true;
     NextMinute();
-    EventMarkFlag = false;
+    DbObj.TrackRecorder.EventMarkFlag = false;
     std::uint8_t key[6];
     const std::int32_t id = 1001;
     const std::uint16_t number = 2;

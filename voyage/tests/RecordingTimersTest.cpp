@@ -11,7 +11,6 @@
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "targets/TargetTable.h"
-#include "state/ReplayState.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +22,15 @@ class RecordingTimersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ProgramFolder = home.path().toStdString();
-        std::filesystem::create_directories(ProgramFolder + "/Replay");
+        SystemValues.ProgramFolder = home.path().toStdString();
+        std::filesystem::create_directories(SystemValues.ProgramFolder + "/Replay");
         ResetTargetTable();
         SetTickClock(1'781'000'000); // the tick's clock step has run
         OwnShipState = OwnShipSensorState{};
         OwnShipState.latitude = 54.5;
         OwnShipState.longitude = 10.25;
         replayRecording.ReplayMainWindowSource = nullptr;
-        ReplayActive = false;
+        mainWindowState.ReplayActive = false;
         mainWindowState.PositioningRunning = false;
         ResetSelectedPositionSource();
     }
@@ -39,13 +38,13 @@ protected:
     void TearDown() override
     {
         replayRecording.ReplayMainWindowSource = nullptr;
-        ReplayActive = false;
+        mainWindowState.ReplayActive = false;
     }
 
     // The day's file as the clock of the last tick names it.
     std::vector<ReplayRecord> Written() const
     {
-        return ReadReplayFile(ReplayFileName(ProgramFolder, tickClock.TickLocalTime));
+        return ReadReplayFile(ReplayFileName(SystemValues.ProgramFolder, tickClock.TickLocalTime));
     }
 
     testsupport::TempProgramFolder home;
@@ -58,11 +57,11 @@ TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfRep
     EXPECT_TRUE(Written().empty()) << "no position source yet";
 
     OwnShipState.talkerIndex = 1; // a sensor delivers the position
-    ReplayActive = true;
+    mainWindowState.ReplayActive = true;
     RecordingSecondTick();
     EXPECT_TRUE(Written().empty()) << "replaying";
 
-    ReplayActive = false;
+    mainWindowState.ReplayActive = false;
     RecordingSecondTick();
     const std::vector<ReplayRecord> records = Written();
     ASSERT_EQ(records.size(), 2u);

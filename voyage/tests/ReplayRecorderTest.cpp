@@ -35,8 +35,8 @@ protected:
     {
         setenv("TZ", "UTC0", 1);
         tzset();
-        ProgramFolder = home.path().toStdString();
-        std::filesystem::create_directories(ProgramFolder + "/Replay");
+        SystemValues.ProgramFolder = home.path().toStdString();
+        std::filesystem::create_directories(SystemValues.ProgramFolder + "/Replay");
         ResetTargetTable();
         OwnShipState = OwnShipSensorState{};
         OwnShipState.latitude = 54.5;
@@ -65,7 +65,7 @@ protected:
         std::tm local{};
         localtime_r(&t, &local);
         local.tm_year -= 100;
-        return ReplayFileName(ProgramFolder, local);
+        return ReplayFileName(SystemValues.ProgramFolder, local);
     }
 
     static void Target(int slot, std::int32_t id, float speed, float course, std::uint16_t heading,
@@ -200,11 +200,11 @@ TEST_F(ReplayRecorderTest, MidnightStartsTheNextDaysFileAtMinuteZero)
 
 TEST_F(ReplayRecorderTest, MissingFolderLosesTheMinuteSilently)
 {
-    std::filesystem::remove_all(ProgramFolder + "/Replay");
+    std::filesystem::remove_all(SystemValues.ProgramFolder + "/Replay");
     SetTickClock(At(11, 11));
     RecordReplay();
     EXPECT_EQ(replayRecording.ReplayLastMinute, 11);
-    std::filesystem::create_directories(ProgramFolder + "/Replay");
+    std::filesystem::create_directories(SystemValues.ProgramFolder + "/Replay");
     SetTickClock(At(11, 12));
     RecordReplay();
     EXPECT_EQ(ReadReplayFile(File()).size(), 2u);

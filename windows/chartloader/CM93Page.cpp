@@ -145,7 +145,7 @@ void TCIMainWin::ShowCM93Database()
 void TCIMainWin::btnDBExecuteClick()
 {
     SetupManager* setup = g_setupManager;
-    if (!setup || LoadInProgress)
+    if (!setup || LoadProgress.LoadInProgress)
         return;
     int kind = CM93LoadThread::Install;
     if (Offered(radInstall)) {

@@ -143,7 +143,7 @@ void TCIMainWin::ButtonReturnClick()
 void TCIMainWin::ButtonLoadChartsS63MediaClick()
 {
     S63Manager* manager = g_s63Manager;
-    if (LoadInProgress || !manager || !manager->mediaListing.listingRead)
+    if (LoadProgress.LoadInProgress || !manager || !manager->mediaListing.listingRead)
         return;
     const S63_MediaListing& listing = manager->mediaListing;
     const std::string name = "(S63-" + listing.dataServerCode + ")";

@@ -370,14 +370,14 @@ TCIMainWin::~TCIMainWin()
 {
     if (g_s57Importer && g_s57Importer->IsImporting())
         g_s57Importer->Cancel();
-    LoadAbortRequested = true;
+    LoadProgress.LoadAbortRequested = true;
     // The progress record and the objects must outlive the job that writes to them.
     while (ChartLoadThread::RunningLoaderJobs > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
     // Monitors still reading use the exchange-set manager's keys.
-    while (RunningUpdateMonitors > 0) {
+    while (ChartUpdateMonitorThread::RunningUpdateMonitors > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
@@ -393,8 +393,8 @@ TCIMainWin::~TCIMainWin()
     delete g_s63Manager;
     g_s63Manager = nullptr;
     FreeCM93Setup();
-    delete g_s63ProgressData;
-    g_s63ProgressData = nullptr;
+    delete LoadProgress.g_s63ProgressData;
+    LoadProgress.g_s63ProgressData = nullptr;
     if (noticeHeld_)
         NoticeLock.unlock();
     if (CIMainWin == this)
@@ -411,7 +411,7 @@ void TCIMainWin::Init()
             LabelMessage->setText(QTCIMainWin(message));
             InitFailed = true;
         };
-        g_s63ProgressData = new S63_ProgressData();
+        LoadProgress.g_s63ProgressData = new S63_ProgressData();
         g_s63Manager = new S63Manager();
         g_s57Importer = new S57Importer();
         g_ostrelInstallManager = new OstrelInstallManager();
@@ -477,8 +477,8 @@ void TCIMainWin::Init()
         }
         SplashStatus("Initializing CM93v3 tools...");
         InitCM93Setup();
-        LoadInProgress = false;
-        LoadAbortRequested = false;
+        LoadProgress.LoadInProgress = false;
+        LoadProgress.LoadAbortRequested = false;
     } catch (...) {
     }
 }
@@ -595,15 +595,15 @@ void TCIMainWin::TabProcessingShow()
 
 void TCIMainWin::TimerProgressTimer()
 {
-    if (!g_s63ProgressData) {
+    if (!LoadProgress.g_s63ProgressData) {
         TimerProgress->stop();
         return;
     }
     try {
         int position = 0, total = 100;
         std::string caption, detail;
-        if (g_s63ProgressData->Changed) {
-            g_s63ProgressData->Get(position, total, caption, detail);
+        if (LoadProgress.g_s63ProgressData->Changed) {
+            LoadProgress.g_s63ProgressData->Get(position, total, caption, detail);
             if (ProgressBarLoad->value() > total)
                 ProgressBarLoad->setValue(0);
             ProgressBarLoad->setMaximum(total);
@@ -620,11 +620,11 @@ void TCIMainWin::TimerProgressTimer()
 
 void TCIMainWin::FlushLog()
 {
-    if (!g_s63ProgressData)
+    if (!LoadProgress.g_s63ProgressData)
         return;
     try {
         S63_LogMessage message;
-        while (g_s63ProgressData->TakeLog(message)) {
+        while (LoadProgress.g_s63ProgressData->TakeLog(message)) {
             if (message.ContinuesLine)
                 AppendToLastLogLine(message.Text);
             else
@@ -732,7 +732,7 @@ bool AioLayerShown()
 void TCIMainWin::ButtonLoadChartsS63Click()
 {
     S63Manager* manager = g_s63Manager;
-    if (LoadInProgress || !manager)
+    if (LoadProgress.LoadInProgress || !manager)
         return;
     const S63_CD& m = manager->medium;
     const bool signedByCertificate = m.signedByIho || m.signedByKnownDs || m.signedByIncludedDs;
@@ -773,7 +773,7 @@ void TCIMainWin::ButtonLoadChartsS63Click()
 void TCIMainWin::ButtonLoadChartsS57Click()
 {
     S63Manager* manager = g_s63Manager;
-    if (LoadInProgress || !manager)
+    if (LoadProgress.LoadInProgress || !manager)
         return;
     const std::string& name = manager->TargetDatabase;
     if (!OneClickActive && g_MapManager && g_MapManager->IsDatabaseLoaded(name) &&
@@ -786,7 +786,7 @@ void TCIMainWin::ButtonLoadChartsS57Click()
 
 void TCIMainWin::ButtonFinalizeClick()
 {
-    if (LoadInProgress || InterruptedDatabase.empty())
+    if (LoadProgress.LoadInProgress || InterruptedDatabase.empty())
         return;
     LockDatabase(InterruptedDatabase);
     FinalizeDBThread::Start(SessionLogPath, this, InterruptedDatabaseFolder, InterruptedDatabase);
@@ -794,7 +794,7 @@ void TCIMainWin::ButtonFinalizeClick()
 
 void TCIMainWin::DeleteCell(const std::string& database, const std::string& cell)
 {
-    if (database.empty() || cell.empty() || LoadInProgress)
+    if (database.empty() || cell.empty() || LoadProgress.LoadInProgress)
         return;
     try {
         if (FormCC && FormCC->isVisible())
@@ -813,8 +813,8 @@ void TCIMainWin::ButtonProcessingStopClick()
         g_ostrelInstallManager->Abort();
         return;
     }
-    if (LoadInProgress) {
-        LoadAbortRequested = true;
+    if (LoadProgress.LoadInProgress) {
+        LoadProgress.LoadAbortRequested = true;
         if (g_s57Importer && g_s57Importer->IsImporting())
             g_s57Importer->Cancel();
         return;

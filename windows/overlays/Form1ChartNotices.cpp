@@ -22,7 +22,6 @@
 #include "presentation/MapConfig.h"
 #include "safety/AlarmDlg.h"
 #include "sensors/MonitorCommands.h"
-#include "state/ReplayState.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
 #include "state/SharedTables.h"
@@ -65,7 +64,7 @@ bool RefreshChartNoticeStates()
     } else {
         s.BetterEnc = false;
     }
-    s.ReplayMode = ReplayActive;
+    s.ReplayMode = mainWindowState.ReplayActive;
     s.ChartInfoNotUpToDate =
         ChartInfoOutdatedCount(
             shownCharts.LegendRows,

@@ -144,7 +144,7 @@ TScreenDlg::~TScreenDlg()
 
 QString TScreenDlg::ScreensFolder()
 {
-    return FromCp1252(ProgramFolder) + QStringLiteral("/Screens/");
+    return FromCp1252(SystemValues.ProgramFolder) + QStringLiteral("/Screens/");
 }
 
 QSize TScreenDlg::OuterSize() const

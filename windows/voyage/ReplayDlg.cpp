@@ -13,7 +13,6 @@
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
-#include "state/ReplayState.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayApply.h"
 #include "voyage/VoyageLogChoices.h"

@@ -159,7 +159,7 @@ TEST_F(LoaderViewers, MonitoringSwitchAndAVisibleLoaderKeepTheMonitorAndItsNotic
     EXPECT_FALSE(window->HasUpdateNotice());
     EXPECT_TRUE(window->NoticeText.empty());
     window->StartUpdateMonitor(folder, "");
-    EXPECT_EQ(RunningUpdateMonitors, 0);
+    EXPECT_EQ(ChartUpdateMonitorThread::RunningUpdateMonitors, 0);
 
     // Hidden, with the switch ticked: still no monitor, and the settings file is told.
     window->cbUpdateMonitorDisable->click();
@@ -167,7 +167,7 @@ TEST_F(LoaderViewers, MonitoringSwitchAndAVisibleLoaderKeepTheMonitorAndItsNotic
     EXPECT_TRUE(MainIniValues.DisableChartUpdateMonitor);
     window->hide();
     window->StartUpdateMonitor(folder, "");
-    EXPECT_EQ(RunningUpdateMonitors, 0);
+    EXPECT_EQ(ChartUpdateMonitorThread::RunningUpdateMonitors, 0);
     // A notice published before still reaches the main window.
     window->NoticeText = "2 new cells";
     EXPECT_TRUE(window->HasUpdateNotice());

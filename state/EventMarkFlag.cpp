@@ -1,4 +1,0 @@
-// The operator's event mark.
-#include "state/EventMarkFlag.h"
-
-bool EventMarkFlag = false;

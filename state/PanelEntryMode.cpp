@@ -1,4 +1,0 @@
-// What the operator panel's digit keys do.
-#include "state/PanelEntryMode.h"
-
-int PanelEntryMode = 0;
