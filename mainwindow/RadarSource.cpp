@@ -28,8 +28,8 @@ void TForm1::SelectRadarSource(int radar)
         SetToolBarGlyph(b, first ? kGlyphRadarSelected : kGlyphRadar);
     for (PressButton* b : {Arpa2Btn, Arpa2Btn2})
         SetToolBarGlyph(b, first ? kGlyphRadar : kGlyphRadarSelected);
-    if (OwnShipGeometry.Radar1GeometryInUse != first) {
-        OwnShipGeometry.Radar1GeometryInUse = first;
+    if (OwnShipGeometry.SelectedArpaRadar != first) {
+        OwnShipGeometry.SelectedArpaRadar = first;
         ComputeShipGeometryOffsets();
     }
 }

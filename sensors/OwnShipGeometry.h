@@ -32,7 +32,7 @@ struct OwnShipGeometryFields {
     ShipOutlinePoint outline[5]; // bow, starboard shoulder, starboard stern, port stern, port shoulder
     // True while radar 1 is the selected ARPA radar and its antenna is radar[0]; the radar 1 and radar 2
     // buttons switch it. Whoever changes it calls ComputeShipGeometryOffsets again.
-    bool Radar1GeometryInUse = true;
+    bool SelectedArpaRadar = true;
 };
 
 // The offsets are written by ComputeShipGeometryOffsets and read by the main cycle and the own-ship drawing.

@@ -75,8 +75,8 @@ void ComputeShipGeometryOffsets()
     OwnShipGeometry.anchor =
         PolarOffset(ref.bow - MainIniValues.AnchorBowOffset, MainIniValues.AnchorStbdOffset - ref.stbd);
     OwnShipGeometry.echoSounder = PolarOffset(ref.bow - sp.dpt_bow, -ref.stbd);
-    const HullPoint& firstRadar = OwnShipGeometry.Radar1GeometryInUse ? radar1 : radar2;
-    const HullPoint& secondRadar = OwnShipGeometry.Radar1GeometryInUse ? radar2 : radar1;
+    const HullPoint& firstRadar = OwnShipGeometry.SelectedArpaRadar ? radar1 : radar2;
+    const HullPoint& secondRadar = OwnShipGeometry.SelectedArpaRadar ? radar2 : radar1;
     OwnShipGeometry.radar[0] = PolarOffset(ref.bow - firstRadar.bow, firstRadar.stbd - ref.stbd);
     OwnShipGeometry.radar[1] = PolarOffset(ref.bow - secondRadar.bow, secondRadar.stbd - ref.stbd);
     OwnShipGeometry.shipCentre = PolarOffset(ref.bow - sp.boat_length / 2, ref.stbd);

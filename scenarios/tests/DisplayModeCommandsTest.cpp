@@ -51,7 +51,7 @@ protected:
         DisplayModes.RadarOrientation = 'H';
         DisplayModes.CourseUpReference = 0.0f;
         radarSource.SelectedRadar = 0;
-        OwnShipGeometry.Radar1GeometryInUse = true;
+        OwnShipGeometry.SelectedArpaRadar = true;
         ChartRedraw.ChartRotation = 0.0;
         ScaleState.AutoScaleRequest = ScaleState.AutoScaleMode = false;
         DisplayModes.BrillPanelCountdown = 0;
@@ -140,7 +140,7 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
         EXPECT_NEAR(ViewRotation(), c.rotation, 1e-6);
         if (c.radar >= 0) {
             EXPECT_EQ(radarSource.SelectedRadar, c.radar);
-            EXPECT_EQ(OwnShipGeometry.Radar1GeometryInUse, c.radar == 0);
+            EXPECT_EQ(OwnShipGeometry.SelectedArpaRadar, c.radar == 0);
             EXPECT_EQ(Glyph(Form1->Arpa1Btn), c.radar == 0 ? 36 : 19);
             EXPECT_EQ(Glyph(Form1->Arpa2Btn2), c.radar == 0 ? 19 : 36);
         }

@@ -63,7 +63,7 @@ protected:
         TargetTable.TargetSettings.AisDisplayOn = false;
         MainIniValues.AisVesselWatch = 0;
         radarSource = {};
-        OwnShipGeometry.Radar1GeometryInUse = true;
+        OwnShipGeometry.SelectedArpaRadar = true;
         TargetTable.ShownTarget = -1;
         TargetTable[0] = Arpa_typ{};
         BlinkTick.DistanceOdometer = 0.0;
@@ -370,14 +370,14 @@ TEST_F(ToolWindowCommandsTest, RadarButtonsRightClickSelectsTheRadarAndCloseItsT
     };
     RightClick(Child("Arpa2Btn"));
     EXPECT_EQ(radarSource.SelectedRadar, 1);
-    EXPECT_FALSE(OwnShipGeometry.Radar1GeometryInUse);
+    EXPECT_FALSE(OwnShipGeometry.SelectedArpaRadar);
     EXPECT_EQ(glyph("Arpa2Btn"), 36);
     EXPECT_EQ(glyph("Arpa2Btn2"), 36);
     EXPECT_EQ(glyph("Arpa1Btn"), 19);
     EXPECT_FALSE(Child("Arpa2Btn")->isChecked()) << "the right button does not toggle";
     RightClick(Child("Arpa1Btn2"));
     EXPECT_EQ(radarSource.SelectedRadar, 0);
-    EXPECT_TRUE(OwnShipGeometry.Radar1GeometryInUse);
+    EXPECT_TRUE(OwnShipGeometry.SelectedArpaRadar);
     EXPECT_EQ(glyph("Arpa1Btn"), 36);
     EXPECT_EQ(glyph("Arpa2Btn"), 19);
 

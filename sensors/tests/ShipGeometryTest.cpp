@@ -38,7 +38,7 @@ protected:
         PositionSensors.ActivePositionSensor = 0;
         PositionSensors.PositionSourceSelectors[0] = 0;
         PositionSensors.PositionSourceSelectors[1] = 1;
-        OwnShipGeometry.Radar1GeometryInUse = true;
+        OwnShipGeometry.SelectedArpaRadar = true;
     }
 
     static void ExpectOffset(const ShipOffset& o, double x, double y)
@@ -116,11 +116,11 @@ TEST_F(ShipGeometryTest, ReferencePointBySelection)
 
 TEST_F(ShipGeometryTest, RadarOrderFollowsSelectedArpaRadar)
 {
-    OwnShipGeometry.Radar1GeometryInUse = false;
+    OwnShipGeometry.SelectedArpaRadar = false;
     ComputeShipGeometryOffsets();
     ExpectOffset(OwnShipGeometry.radar[0], 30 - 35, 2 - 5);
     ExpectOffset(OwnShipGeometry.radar[1], 30 - 25, 0 - 5);
-    EXPECT_FALSE(OwnShipGeometry.Radar1GeometryInUse) << "the computation leaves the selection as it is";
+    EXPECT_FALSE(OwnShipGeometry.SelectedArpaRadar) << "the computation leaves the selection as it is";
 }
 
 TEST_F(ShipGeometryTest, CentreLineReferenceAndOddLength)
