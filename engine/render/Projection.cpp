@@ -4,6 +4,7 @@
 #include "engine/render/ProjectionMath.h"
 #include "engine/render/ViewportMath.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/QuerySelf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,11 +238,7 @@ public:
 protected:
     HRESULT QueryOtherInterface(REFIID iid, void** out) override
     {
-        if (iid != kImplementation)
-            return E_NOINTERFACE;
-        *out = this;
-        AddRef();
-        return S_OK;
+        return QuerySelf(this, iid, kImplementation, out);
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "engine/render/ViewportMath.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/QuerySelf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,11 +123,7 @@ public:
 protected:
     HRESULT QueryOtherInterface(REFIID iid, void** out) override
     {
-        if (iid != kImplementation)
-            return E_NOINTERFACE;
-        *out = this;
-        AddRef();
-        return S_OK;
+        return QuerySelf(this, iid, kImplementation, out);
     }
 
 private:
