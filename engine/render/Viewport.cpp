@@ -1,6 +1,7 @@
 // The engine's viewport object: rotation between map coordinates and the coordinates of the window.
 #include "engine/render/Viewport.h"
 
+#include "engine/render/ConversionArrays.h"
 #include "engine/render/ViewportMath.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/QuerySelf.h"
@@ -13,15 +14,6 @@ using namespace projmath;
 namespace {
 
 constexpr double kLimitViewport = kMapCoordinateLimit;
-
-HRESULT CheckArraysViewport(const void* in, const void* out, std::int32_t count)
-{
-    if (count < 0)
-        return E_INVALIDARG;
-    if (count > 0 && (!in || !out))
-        return E_POINTER;
-    return S_OK;
-}
 
 bool ValidDensityViewport(double d)
 {
@@ -67,7 +59,7 @@ public:
 
     HRESULT ProjToDev(const TMSPoint* points, TMSPoint* out, std::int32_t count) override
     {
-        if (const HRESULT hr = CheckArraysViewport(points, out, count); FAILED(hr))
+        if (const HRESULT hr = CheckConversionArrays(points, out, count); FAILED(hr))
             return hr;
         for (std::int32_t i = 0; i < count; ++i)
             out[i] = DevicePoint(rotation_, points[i]);
@@ -93,7 +85,7 @@ private:
     template <class Transform>
     static HRESULT Points(const TMSPoint* points, TMSPoint* out, std::int32_t count, Transform transform)
     {
-        if (const HRESULT hr = CheckArraysViewport(points, out, count); FAILED(hr))
+        if (const HRESULT hr = CheckConversionArrays(points, out, count); FAILED(hr))
             return hr;
         for (std::int32_t i = 0; i < count; ++i) {
             const XY p = transform(XY{static_cast<double>(points[i].x), static_cast<double>(points[i].y)});
@@ -105,7 +97,7 @@ private:
     template <class Transform>
     static HRESULT Rects(const TMSRect* rects, TMSRect* out, std::int32_t count, Transform transform)
     {
-        if (const HRESULT hr = CheckArraysViewport(rects, out, count); FAILED(hr))
+        if (const HRESULT hr = CheckConversionArrays(rects, out, count); FAILED(hr))
             return hr;
         for (std::int32_t i = 0; i < count; ++i)
             out[i] = transform(rects[i]);
