@@ -1,5 +1,6 @@
 // The chart manager: opening a chart database and attaching the main, mini and server views, and one full
 // 1920 x 1080 picture of the densest shared cell drawn through the manager's main view.
+#include "bench/OffscreenBenchMain.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 
@@ -10,7 +11,6 @@
 #include "platform/geodesy/cmgbase.h"
 #include "routes/LinkRouteGeneration.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -140,10 +140,5 @@ BENCHMARK(BM_FullPictureOfTheDensestCell)->Unit(benchmark::kMillisecond)->UseRea
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

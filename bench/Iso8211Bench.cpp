@@ -1,5 +1,6 @@
 // ISO 8211: reading a whole cell (every record and value, as the cell-header reader does) and writing
 // a one-cell catalogue. The cell is the largest shared cell when present, else a cell made here.
+#include "platform/iso8211/CatalogueDefns.h"
 #include "platform/iso8211/Iso8211Reader.h"
 #include "platform/iso8211/Iso8211Writer.h"
 
@@ -60,25 +61,7 @@ BENCHMARK(BM_ReadWholeCell)->Unit(benchmark::kMillisecond);
 void BM_WriteCatalogue(benchmark::State& state)
 {
     std::string error;
-    std::vector<iso8211::FieldDefn> defns = {
-        *iso8211::FieldDefn::makeElementary("0000", "", iso8211::DataType::CharacterString, "0001CATD", "",
-                                            &error),
-        *iso8211::FieldDefn::makeElementary("0001", "ISO 8211 Record Identifier",
-                                            iso8211::DataType::BitString, "", "(b12)", &error),
-        *iso8211::FieldDefn::make("CATD", "Catalog Directory field",
-                                  {{"RCNM", "A(2)"},
-                                   {"RCID", "I(10)"},
-                                   {"FILE", "A"},
-                                   {"LFIL", "A"},
-                                   {"VOLM", "A"},
-                                   {"IMPL", "A(3)"},
-                                   {"SLAT", "R"},
-                                   {"WLON", "R"},
-                                   {"NLAT", "R"},
-                                   {"ELON", "R"},
-                                   {"CRCS", "A"},
-                                   {"COMT", "A"}},
-                                  false, iso8211::DataType::Mixed, &error)};
+    std::vector<iso8211::FieldDefn> defns = iso8211::CatalogueFieldDefns(&error);
     for (auto _ : state) {
         iso8211::Writer w(defns);
         for (int i = 1; i <= 4; ++i) {

@@ -2,27 +2,21 @@
 // every area searched in the chart database, merged into the result lists, ordered) over the shared ENC
 // cells: a zigzag through Kachemak Bay (Alaska cells) and one down Chesapeake Bay (US4MD81M). The demo
 // cells stand in when the shared data is absent.
+#include "bench/BenchChartDatabase.h"
+#include "bench/OffscreenBenchMain.h"
 #include "chartengine/MapView.h"
-#include "engine/ChartEngineClasses.h"
 #include "engine/IGeoDatabase.h"
-#include "engine/import/Importer.h"
-#include "engine/store/ChartStore.h"
-#include "engine/store/DatabaseRegistry.h"
-#include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "safety/RouteCheckLegs.h"
 #include "safety/RouteCheckWorker.h"
 #include "safety/RouteResultMerge.h"
 #include "state/RouteRecords.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -37,30 +31,7 @@ struct Setting {
 
     Setting()
     {
-        qputenv("CORVI3_HOME", home.path().toLocal8Bit());
-        RegisterChartEngineClasses();
-        QString shared = qEnvironmentVariable("CORVI_SHARED_DATA");
-        if (shared.isEmpty())
-            shared = QStringLiteral(CORVI_SHARED_DATA_DIR);
-        QStringList sources;
-        const QDir enc(QDir(shared).filePath("enc"));
-        for (const QString& name : enc.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (name.startsWith("US"))
-                sources << enc.filePath(name);
-        real = !sources.isEmpty();
-        if (!real)
-            sources << QStringLiteral(CORVI_DEMO_CHARTS_DIR);
-        const QString folder = home.filePath("Charts/db");
-        {
-            std::unique_ptr<ce::ChartStore> store = ce::ChartStore::Open(folder, true);
-            if (store) {
-                ce::Importer importer(*store);
-                for (const QString& s : sources)
-                    importer.Import(s);
-            }
-        }
-        ce::DatabaseRegistry::Install("Charts", folder, 1);
-        if (FAILED(CoCreateInstance(CLSID_GeoDatabase, &db)) || FAILED(db->Open(u"Charts")))
+        if (!OpenBenchChartDatabase(home, &real, &db))
             return;
         window.resize(800, 600);
         if (view.Init(&window, 27) != 1)
@@ -149,10 +120,5 @@ BENCHMARK(BM_RouteCheckBatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

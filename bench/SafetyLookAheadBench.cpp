@@ -1,23 +1,18 @@
 // The anti-grounding look-ahead: one search cycle of the engine's safety navigation (area, query, reading
 // every result's identifier and class, the covered datasets) over the shared ENC cells, own ship in the
 // middle of each cell in turn. The demo cells stand in when the shared data is absent.
-#include "engine/ChartEngineClasses.h"
+#include "bench/BenchChartDatabase.h"
 #include "engine/IGeoDatabase.h"
 #include "engine/ISafetyNavigation.h"
-#include "engine/import/Importer.h"
-#include "engine/store/ChartStore.h"
-#include "engine/store/DatabaseRegistry.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "safety/AntiGroundingWorker.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -30,30 +25,7 @@ struct Setting {
 
     Setting()
     {
-        qputenv("CORVI3_HOME", home.path().toLocal8Bit());
-        RegisterChartEngineClasses();
-        QString shared = qEnvironmentVariable("CORVI_SHARED_DATA");
-        if (shared.isEmpty())
-            shared = QStringLiteral(CORVI_SHARED_DATA_DIR);
-        QStringList sources;
-        const QDir enc(QDir(shared).filePath("enc"));
-        for (const QString& name : enc.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (name.startsWith("US"))
-                sources << enc.filePath(name);
-        real = !sources.isEmpty();
-        if (!real)
-            sources << QStringLiteral(CORVI_DEMO_CHARTS_DIR);
-        const QString folder = home.filePath("Charts/db");
-        {
-            std::unique_ptr<ce::ChartStore> store = ce::ChartStore::Open(folder, true);
-            if (store) {
-                ce::Importer importer(*store);
-                for (const QString& s : sources)
-                    importer.Import(s);
-            }
-        }
-        ce::DatabaseRegistry::Install("Charts", folder, 1);
-        if (FAILED(CoCreateInstance(CLSID_GeoDatabase, &db)) || FAILED(db->Open(u"Charts")))
+        if (!OpenBenchChartDatabase(home, &real, &db))
             return;
         RefPtr<IGeoDataSetIterator> it;
         if (FAILED(db->EnumDataSets(it.Put())))

@@ -5,6 +5,7 @@
 #include "mainwindow/CreateMainWindow.h"
 #include "app/ProgramEntry.h"
 #include "devtools/demohome/DemoHome.h"
+#include "devtools/testsupport/StartupFlagsReset.h"
 #include "platform/vcl/MessageBox.h"
 #include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
@@ -25,16 +26,6 @@
 
 namespace {
 
-void ResetStartupFlags()
-{
-    startupState.FormsCreated = false;
-    startupState.InitialisationStarted = false;
-    startupState.SystemInitialised = false;
-    mainWindowState.InitialsLoaded = false;
-    startupState.FatalStop = false;
-    startupState.SettingsApplyGuard = -1;
-}
-
 // A fresh working folder like the one the run script prepares; it is the program folder while it lives.
 std::unique_ptr<QTemporaryDir> PrepareHome(benchmark::State& state)
 {
@@ -53,7 +44,7 @@ void BM_EntryToSystemReady(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<QTemporaryDir> home = PrepareHome(state);
-        ResetStartupFlags();
+        testsupport::ResetStartupFlags();
         std::vector<std::string> args = {"corvi3", "/NOSPLASH"};
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -92,7 +83,7 @@ void BM_FirstStartupTick(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<QTemporaryDir> home = PrepareHome(state);
-        ResetStartupFlags();
+        testsupport::ResetStartupFlags();
         QWidget* window = CreateMainWindow();
         startupState.FormsCreated = true;
         window->show();

@@ -1,5 +1,6 @@
 #include "chartengine/DangerClassification.h"
 
+#include "engine/core/SafetyNavigation.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
@@ -98,25 +99,10 @@ bool IsHazardClassCode(std::int32_t c)
     }
 }
 
+// The areas the engine's danger search reports as special areas.
 bool IsSpecialAreaClassCode(std::int32_t c)
 {
-    switch (c) {
-    case 4:
-    case 20: // cable areas: no anchoring or trawling over the cables
-    case 27:
-    case 68:
-    case 82:
-    case 83:
-    case 88:
-    case 112:
-    case 120:
-    case 133:
-    case 135:
-    case 150:
-        return true;
-    default:
-        return false;
-    }
+    return ce::IsSpecialAreaClass(c);
 }
 
 bool IsHazardObjectClass(IGeoObject* object)

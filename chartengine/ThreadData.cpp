@@ -14,32 +14,6 @@ CThreadData::~CThreadData()
     parameters[1].Clear();
 }
 
-HRESULT CThreadData::QueryInterface(REFIID iid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown) {
-        *out = static_cast<IUnknown*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CThreadData::AddRef()
-{
-    return refCount_.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-ULONG CThreadData::Release()
-{
-    const ULONG n = refCount_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 std::shared_ptr<Event> CThreadData::WakeEvent() const
 {
     std::lock_guard lock(mutex_);

@@ -2,7 +2,7 @@
 // look-ahead and the route check), with the start, stop and the message-serving wait of those threads.
 #pragma once
 
-#include "platform/com/Unknown.h"
+#include "platform/com/UnknownObject.h"
 #include "platform/com/Variant.h"
 #include "platform/sys/Event.h"
 
@@ -21,16 +21,12 @@ using WorkerThreadFunction = std::function<void(void* argument)>;
 
 // The worker loop relies on: while runFlag is 1, wait for the wake event up to waitInterval ms (-1: the
 // event only), then work; end when runFlag is 0.
-class CThreadData final : public IUnknown {
+class CThreadData final : public UnknownObject<> {
 public:
     // Reference count 0; the creator takes the first reference.
     CThreadData();
     CThreadData(const CThreadData&) = delete;
     CThreadData& operator=(const CThreadData&) = delete;
-
-    HRESULT QueryInterface(REFIID iid, void** out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // False when no thread is recorded. Otherwise asks the worker to end, wakes it, waits for it up to
     // timeoutMs while serving the calling thread's events, and forgets the thread (a worker that did not end
@@ -60,7 +56,6 @@ private:
     ~CThreadData() override;
     bool StopWorker(std::uint32_t timeoutMs, bool awaitEnd);
 
-    std::atomic<ULONG> refCount_{0};
     mutable std::mutex mutex_; // guards the members below
     std::shared_ptr<Event> wakeEvent_;
     std::thread thread_;

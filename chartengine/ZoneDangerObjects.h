@@ -5,7 +5,7 @@
 #include "engine/IGeoDataSetIterator.h"
 #include "engine/IGeoDatabase.h"
 #include "platform/com/Guid.h"
-#include "platform/com/Unknown.h"
+#include "platform/com/UnknownObject.h"
 #include "platform/geodesy/GeoPolygon.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/sys/CriticalSection.h"
@@ -35,16 +35,12 @@ using ZoneDatasetIterators = std::map<RefPtr<IGeoDatabase>, RefPtr<IGeoDataSetIt
 // One checked area (the look-ahead area of own ship, or one area of a route leg) and the objects found in it.
 // Non-area objects are listed first (newest first), then area objects in order of finding.
 // Reference-counted where the route-check maps hold it; the shared look-ahead record embeds one.
-class ZoneDangerObjects final : public IUnknown {
+class ZoneDangerObjects final : public UnknownObject<> {
 public:
     ZoneDangerObjects() = default;
     ~ZoneDangerObjects() override;
     ZoneDangerObjects(const ZoneDangerObjects&) = delete;
     ZoneDangerObjects& operator=(const ZoneDangerObjects&) = delete;
-
-    HRESULT QueryInterface(REFIID iid, void** out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     TGeoPolygone checkArea;                                  // closed outline, engine units
     GeoRect coverRect;                                       // starts as the whole world
@@ -62,9 +58,6 @@ public:
     void Clear();
     // Entries of the two reference vectors.
     std::size_t EntryCount() const { return contourObjects.size() + dangerClassObjects.size(); }
-
-private:
-    std::atomic<ULONG> refCount_{0};
 };
 
 // Replaces the destination's vertices with the source's, in stored order.

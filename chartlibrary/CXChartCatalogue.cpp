@@ -30,32 +30,6 @@ std::vector<QPolygonF> OutlineInView(const QPolygonF& ring, const QRectF& view)
 
 } // namespace
 
-HRESULT CXChartCatalogue::QueryInterface(REFIID iid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown) {
-        *out = static_cast<IUnknown*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CXChartCatalogue::AddRef()
-{
-    return ++refs_;
-}
-
-ULONG CXChartCatalogue::Release()
-{
-    const ULONG n = --refs_;
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 void CXChartCatalogue::ForgetBuild()
 {
     bandMask_ = 0;

@@ -4,7 +4,7 @@
 
 #include "chartengine/ViewOutlineCatalogue.h"
 #include "chartlibrary/ChartCatalogue.h"
-#include "platform/com/Unknown.h"
+#include "platform/com/UnknownObject.h"
 #include "platform/com/Variant.h"
 
 #include <QRgb>
@@ -18,12 +18,8 @@ class QPainter;
 struct IGeoProjection;
 struct IMapViewport;
 
-class CXChartCatalogue final : public ViewOutlineCatalogue {
+class CXChartCatalogue final : public UnknownObject<ViewOutlineCatalogue> {
 public:
-    HRESULT QueryInterface(REFIID iid, void** out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-
     // Draws the catalogue cells' outlines into the picture rectangle (device pixels of the painter); the
     // viewport (may be null) turns projected points into the rotated picture. E_FAIL without a projection.
     HRESULT Draw(QPainter* painter, IGeoProjection* projection, IMapViewport* viewport, std::int32_t left,
@@ -65,7 +61,6 @@ private:
     void ForgetBuild();
     // Keeps what a successful build used; the caller holds the lock.
     void KeepBuild(IGeoDatabase* database, std::int32_t bandMask);
-    std::atomic<ULONG> refs_{0};
     // Builds run on the GUI thread, drawing on the view's drawing thread.
     std::mutex lock_;
     cChartCatalogue catalogue_;

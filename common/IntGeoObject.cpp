@@ -387,25 +387,33 @@ Variant ReadValue(BlobReader& r, VARTYPE vt)
     Raise(E_FAIL);
 }
 
-void ReadAttributeList(BlobReader& r, CAttributeEntry::CList& list)
+// Empties the list, then appends the entries readEntry makes, as many as the count read first; a failure
+// empties the list again, so no half-read entry remains.
+template <class List, class ReadEntry> void ReadList(BlobReader& r, List& list, ReadEntry readEntry)
 {
     list.Clear();
     try {
         const std::int32_t n = r.Count();
-        for (std::int32_t i = 0; i < n; ++i) {
-            auto entry = std::make_unique<CAttributeEntry>();
-            const std::int32_t code = r.I32();
-            const VARTYPE vt = r.U16();
-            Variant value = ReadValue(r, vt);
-            entry->code = code;
-            if (code > 0)
-                entry->value = std::move(value);
-            list.Append(entry.release());
-        }
+        for (std::int32_t i = 0; i < n; ++i)
+            list.Append(readEntry().release());
     } catch (...) {
         list.Clear();
         throw;
     }
+}
+
+void ReadAttributeList(BlobReader& r, CAttributeEntry::CList& list)
+{
+    ReadList(r, list, [&] {
+        auto entry = std::make_unique<CAttributeEntry>();
+        const std::int32_t code = r.I32();
+        const VARTYPE vt = r.U16();
+        Variant value = ReadValue(r, vt);
+        entry->code = code;
+        if (code > 0)
+            entry->value = std::move(value);
+        return entry;
+    });
 }
 
 void WriteAttributeList(BlobWriter& w, const CAttributeEntry::CList& list)
@@ -484,71 +492,49 @@ void WriteNode(BlobWriter& w, const CNodeEntry& node)
     WriteAttributeList(w, node.attributes);
 }
 
-// Every list reader empties its list first and again on failure, so no half-read entry remains.
 void ReadEdgeList(BlobReader& r, CEdgeEntry::CList& list)
 {
-    list.Clear();
-    try {
-        const std::int32_t n = r.Count();
-        for (std::int32_t i = 0; i < n; ++i) {
-            const GUID id = r.Guid();
-            const std::int32_t word = r.I32();
-            const GeoRect bounds = r.Rect();
-            const std::int32_t count = r.I32();
-            if (count <= 0)
-                Raise(E_FAIL);
-            r.Need(std::uint64_t{static_cast<std::uint32_t>(count)} * 8);
-            auto edge = std::make_unique<CEdgeEntry>(word, count, nullptr, &id, &bounds, 0);
-            for (std::int32_t k = 0; k < count; ++k) {
-                edge->points[k].lon = r.I32();
-                edge->points[k].lat = r.I32();
-            }
-            edge->pointCount = count;
-            ReadAttributeList(r, edge->attributes);
-            list.Append(edge.release());
+    ReadList(r, list, [&] {
+        const GUID id = r.Guid();
+        const std::int32_t word = r.I32();
+        const GeoRect bounds = r.Rect();
+        const std::int32_t count = r.I32();
+        if (count <= 0)
+            Raise(E_FAIL);
+        r.Need(std::uint64_t{static_cast<std::uint32_t>(count)} * 8);
+        auto edge = std::make_unique<CEdgeEntry>(word, count, nullptr, &id, &bounds, 0);
+        for (std::int32_t k = 0; k < count; ++k) {
+            edge->points[k].lon = r.I32();
+            edge->points[k].lat = r.I32();
         }
-    } catch (...) {
-        list.Clear();
-        throw;
-    }
+        edge->pointCount = count;
+        ReadAttributeList(r, edge->attributes);
+        return edge;
+    });
 }
 
 void ReadRingList(BlobReader& r, CRingEntry::CList& list)
 {
-    list.Clear();
-    try {
-        const std::int32_t n = r.Count();
-        for (std::int32_t i = 0; i < n; ++i) {
-            auto ring = std::make_unique<CRingEntry>();
-            ring->id = r.Guid();
-            ring->ringWord = r.I32();
-            ring->bounds = r.Rect();
-            ReadEdgeList(r, ring->edges);
-            if (ring->edges.Empty())
-                Raise(E_FAIL);
-            list.Append(ring.release());
-        }
-    } catch (...) {
-        list.Clear();
-        throw;
-    }
+    ReadList(r, list, [&] {
+        auto ring = std::make_unique<CRingEntry>();
+        ring->id = r.Guid();
+        ring->ringWord = r.I32();
+        ring->bounds = r.Rect();
+        ReadEdgeList(r, ring->edges);
+        if (ring->edges.Empty())
+            Raise(E_FAIL);
+        return ring;
+    });
 }
 
 void ReadFaceList(BlobReader& r, CFaceEntry::CList& list)
 {
-    list.Clear();
-    try {
-        const std::int32_t n = r.Count();
-        for (std::int32_t i = 0; i < n; ++i) {
-            auto face = std::make_unique<CFaceEntry>();
-            face->id = r.Guid();
-            ReadRingList(r, face->rings);
-            list.Append(face.release());
-        }
-    } catch (...) {
-        list.Clear();
-        throw;
-    }
+    ReadList(r, list, [&] {
+        auto face = std::make_unique<CFaceEntry>();
+        face->id = r.Guid();
+        ReadRingList(r, face->rings);
+        return face;
+    });
 }
 
 void ReadNode(BlobReader& r, CNodeEntry& node)

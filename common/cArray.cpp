@@ -705,41 +705,73 @@ cArray& cStoreArray::Assign(const cArray& other)
     return *this;
 }
 
-// ---------------------------------------------------------------- cTextArray
+// ---------------------------------------------------------------- text arrays
 
-cTextArray::cTextArray() : cStoreArray(1) {}
-
-int cTextArray::CompareAt(int index, const void* text) const
+namespace {
+// The case-folding compares and the length, by character type.
+int FoldCompare(const char* a, const char* b)
 {
-    return CompareNoCase(static_cast<const char*>(GetAt(index)), static_cast<const char*>(text));
+    return CompareNoCase(a, b);
+}
+int FoldCompare(const char16_t* a, const char16_t* b)
+{
+    return CompareWideNoCase(a, b);
+}
+int FoldCompareN(const char* a, const char* b, int n)
+{
+    return CompareNoCaseN(a, b, n);
+}
+int FoldCompareN(const char16_t* a, const char16_t* b, int n)
+{
+    return CompareWideNoCaseN(a, b, n);
+}
+size_t TextLengthOf(const char* s)
+{
+    return std::strlen(s);
+}
+size_t TextLengthOf(const char16_t* s)
+{
+    return WideLength(s);
+}
+} // namespace
+
+template <class Char> int cTextArrayOf<Char>::CompareAt(int index, const void* text) const
+{
+    return FoldCompare(static_cast<const Char*>(GetAt(index)), static_cast<const Char*>(text));
 }
 
-int cTextArray::SearchSorted(const void* text, bool* notFound) const
+template <class Char> int cTextArrayOf<Char>::SearchSorted(const void* text, bool* notFound) const
 {
-    return Bisect(text, notFound);
+    return this->Bisect(text, notFound);
 }
 
-int cTextArray::Find(const void* text, int start) const
+template <class Char> int cTextArrayOf<Char>::Find(const void* text, int start) const
 {
     if (!text)
         return -1;
-    return FirstPosition(start, nullptr, [&](int i) {
-        const char* e = GetText(i);
-        return e && CompareNoCase(e, static_cast<const char*>(text)) == 0;
+    return this->FirstPosition(start, nullptr, [&](int i) {
+        const Char* e = GetText(i);
+        return e && FoldCompare(e, static_cast<const Char*>(text)) == 0;
     });
 }
 
-int cTextArray::FindInOrder(const void* text, int start, int length, const cArray* order) const
+template <class Char>
+int cTextArrayOf<Char>::FindInOrder(const void* text, int start, int length, const cArray* order) const
 {
     if (!text)
         return -1;
-    const char* t = static_cast<const char*>(text);
-    const int n = length < 0 ? static_cast<int>(std::strlen(t)) : length;
-    return FirstPosition(start, order, [&](int i) {
-        const char* e = GetText(i);
-        return e && CompareNoCaseN(t, e, n) == 0;
+    const auto* t = static_cast<const Char*>(text);
+    const int n = length < 0 ? static_cast<int>(TextLengthOf(t)) : length;
+    return this->FirstPosition(start, order, [&](int i) {
+        const Char* e = GetText(i);
+        return e && FoldCompareN(t, e, n) == 0;
     });
 }
+
+template class cTextArrayOf<char>;
+template class cTextArrayOf<char16_t>;
+
+cTextArray::cTextArray() = default;
 
 int cTextArray::FindWord(const char* text, int start, int length, char term, const cArray* order) const
 {
@@ -752,41 +784,7 @@ int cTextArray::FindWord(const char* text, int start, int length, char term, con
     });
 }
 
-// ---------------------------------------------------------------- cWTextArray
-
-cWTextArray::cWTextArray() : cStoreArray(2) {}
-
-int cWTextArray::CompareAt(int index, const void* text) const
-{
-    return CompareWideNoCase(static_cast<const char16_t*>(GetAt(index)), static_cast<const char16_t*>(text));
-}
-
-int cWTextArray::SearchSorted(const void* text, bool* notFound) const
-{
-    return Bisect(text, notFound);
-}
-
-int cWTextArray::Find(const void* text, int start) const
-{
-    if (!text)
-        return -1;
-    return FirstPosition(start, nullptr, [&](int i) {
-        const char16_t* e = GetText(i);
-        return e && CompareWideNoCase(e, static_cast<const char16_t*>(text)) == 0;
-    });
-}
-
-int cWTextArray::FindInOrder(const void* text, int start, int length, const cArray* order) const
-{
-    if (!text)
-        return -1;
-    const auto* t = static_cast<const char16_t*>(text);
-    const int n = length < 0 ? static_cast<int>(WideLength(t)) : length;
-    return FirstPosition(start, order, [&](int i) {
-        const char16_t* e = GetText(i);
-        return e && CompareWideNoCaseN(t, e, n) == 0;
-    });
-}
+cWTextArray::cWTextArray() = default;
 
 // ---------------------------------------------------------------- owning arrays
 

@@ -206,38 +206,41 @@ protected:
     std::int32_t storeCapacity_ = 0;
 };
 
-class cTextArray : public cStoreArray {
+// The text store searched without regard to case, for one character type; the narrow and the wide text
+// arrays differ only in it.
+template <class Char> class cTextArrayOf : public cStoreArray {
 public:
-    cTextArray();
     int SearchSorted(const void* text, bool* notFound = nullptr) const override;
     // Case-insensitive equality.
     int Find(const void* text, int start = 0) const override;
     // Element begins with the text over length characters (length < 0: the text's length).
     int FindInOrder(const void* text, int start, int length, const cArray* order = nullptr) const override;
+    const Char* GetText(int index) const { return static_cast<const Char*>(GetAt(index)); }
+
+protected:
+    cTextArrayOf() : cStoreArray(static_cast<int>(sizeof(Char))) {}
+    int CompareAt(int index, const void* text) const override;
+};
+
+extern template class cTextArrayOf<char>;
+extern template class cTextArrayOf<char16_t>;
+
+class cTextArray : public cTextArrayOf<char> {
+public:
+    cTextArray();
     // Element begins with the text followed by a blank or term.
     int FindWord(const char* text, int start, int length, char term,
                  const cArray* order = nullptr) const override;
     std::uint32_t TypeCode() const override { return 0; }
     cArray* NewOfSameKind() const override { return new cTextArray; }
-    const char* GetText(int index) const { return static_cast<const char*>(GetAt(index)); }
-
-protected:
-    int CompareAt(int index, const void* text) const override;
 };
 
 // Wide (UTF-16) texts; compares fold the Windows-1252 letters like the narrow array.
-class cWTextArray : public cStoreArray {
+class cWTextArray : public cTextArrayOf<char16_t> {
 public:
     cWTextArray();
-    int SearchSorted(const void* text, bool* notFound = nullptr) const override;
-    int Find(const void* text, int start = 0) const override;
-    int FindInOrder(const void* text, int start, int length, const cArray* order = nullptr) const override;
     std::uint32_t TypeCode() const override { return 7; }
     cArray* NewOfSameKind() const override { return new cWTextArray; }
-    const char16_t* GetText(int index) const { return static_cast<const char16_t*>(GetAt(index)); }
-
-protected:
-    int CompareAt(int index, const void* text) const override;
 };
 
 // Arrays of pointers that own what they point to (or hold one reference). A stored pointer is adopted.

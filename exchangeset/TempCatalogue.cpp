@@ -3,41 +3,12 @@
 #include "exchangeset/S63Manager.h"
 
 #include "exchangeset/S63Results.h"
+#include "platform/iso8211/CatalogueDefns.h"
 #include "platform/iso8211/Iso8211Writer.h"
 
 #include <QString>
 
 namespace {
-
-std::vector<iso8211::FieldDefn> CatalogueDefinitions(std::string& error)
-{
-    using iso8211::DataType;
-    using iso8211::FieldDefn;
-    std::vector<FieldDefn> defns;
-    auto control = FieldDefn::makeElementary("0000", "", DataType::CharacterString, "0001CATD", "", &error);
-    auto identifier = FieldDefn::makeElementary("0001", "ISO 8211 Record Identifier", DataType::BitString, "",
-                                                "(b12)", &error);
-    auto directory = FieldDefn::make("CATD", "Catalog Directory field",
-                                     {{"RCNM", "A(2)"},
-                                      {"RCID", "I(10)"},
-                                      {"FILE", "A"},
-                                      {"LFIL", "A"},
-                                      {"VOLM", "A"},
-                                      {"IMPL", "A(3)"},
-                                      {"SLAT", "R"},
-                                      {"WLON", "R"},
-                                      {"NLAT", "R"},
-                                      {"ELON", "R"},
-                                      {"CRCS", "A"},
-                                      {"COMT", "A"}},
-                                     false, DataType::Mixed, &error);
-    if (!control || !identifier || !directory)
-        return {};
-    defns.push_back(*control);
-    defns.push_back(*identifier);
-    defns.push_back(*directory);
-    return defns;
-}
 
 std::string FileNameOf(const std::string& path)
 {
@@ -51,7 +22,7 @@ int S63Manager::WriteCatalog()
 {
     try {
         std::string error;
-        std::vector<iso8211::FieldDefn> defns = CatalogueDefinitions(error);
+        std::vector<iso8211::FieldDefn> defns = iso8211::CatalogueFieldDefns(&error);
         if (defns.empty())
             return s63::kUnspecified;
         iso8211::Writer writer(std::move(defns));

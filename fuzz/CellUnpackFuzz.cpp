@@ -4,11 +4,11 @@
 // the unpacker take memory beyond what its data can inflate to.
 #include "engine/import/S63CellCipher.h"
 #include "engine/store/DatabaseRegistry.h"
+#include "fuzz/FuzzProgramFolder.h"
 #include "platform/win/Registry.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,17 +20,11 @@ namespace {
 const char* const kPermit = "NO4D061320000830BEB9BFE3C7C6CE68B16411FD09F96982795C77B204F54D48";
 const std::uint8_t kCellKey[5] = {0xC1, 0xCB, 0x51, 0x8E, 0x9C};
 
-QTemporaryDir* Home()
-{
-    static QTemporaryDir dir;
-    return &dir;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("CORVI3_HOME", Home()->path().toLocal8Bit());
+    UseFuzzProgramFolder();
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, ce::DatabaseRegistry::kEngineKey, 0, nullptr, 0, KEY_ALL_ACCESS,
                         nullptr, &key, nullptr) != ERROR_SUCCESS)
@@ -55,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     archive.append((8 - archive.size() % 8) % 8, '\0');
     if (!ce::BlowfishEcb(kCellKey, sizeof kCellKey, archive, true))
         std::abort();
-    const QDir dir(Home()->path());
+    const QDir dir(FuzzProgramFolder()->path());
     const QString cell = dir.filePath(QStringLiteral("NO4D0613.000"));
     const QString plain = dir.filePath(QStringLiteral("plain.000"));
     QFile file(cell);

@@ -4,11 +4,11 @@
 #include "exchangeset/S57Contents.h"
 #include "exchangeset/S63BaseListing.h"
 #include "exchangeset/S63Manager.h"
+#include "fuzz/FuzzProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstddef>
@@ -18,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-QTemporaryDir* Home()
-{
-    static QTemporaryDir dir;
-    return &dir;
-}
 
 bool WriteFile(const std::string& path, const std::string& bytes)
 {
@@ -81,7 +75,7 @@ void CheckBaseLines(const std::string& line)
 
 void CheckListFiles(const std::string& bytes)
 {
-    const std::string folder = Home()->path().toStdString();
+    const std::string folder = FuzzProgramFolder()->path().toStdString();
     const std::string path = folder + "/list.txt";
     if (!WriteFile(path, bytes))
         return;
@@ -111,7 +105,7 @@ void CheckListFiles(const std::string& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("CORVI3_HOME", Home()->path().toLocal8Bit());
+    UseFuzzProgramFolder();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // values of every key, registry.ini through the registry calls, MapConfig.ini with the viewing-group file,
 // a palette file and the monitor calibration file. Nothing may crash, hang or read out of bounds.
 #include "chartengine/PaletteFile.h"
+#include "fuzz/FuzzProgramFolder.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
@@ -13,7 +14,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,12 +22,6 @@
 #include <vector>
 
 namespace {
-
-QTemporaryDir* Home()
-{
-    static QTemporaryDir dir;
-    return &dir;
-}
 
 void WriteFile(const QString& path, const std::uint8_t* data, std::size_t size)
 {
@@ -111,8 +105,8 @@ void WalkRegistry(HKEY key, int depth)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The registry and the program's files live in the program folder.
-    qputenv("CORVI3_HOME", Home()->path().toLocal8Bit());
-    QDir(Home()->path()).mkpath(QStringLiteral("Color"));
+    UseFuzzProgramFolder();
+    QDir(FuzzProgramFolder()->path()).mkpath(QStringLiteral("Color"));
     return 0;
 }
 

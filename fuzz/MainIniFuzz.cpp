@@ -1,6 +1,7 @@
 // Fuzz target: the main ini file Corvana.ini on arbitrary text, read as at start over a fresh settings
 // record: every key with its default, clamp and conversion, the derived values, then the start's repairs
 // of the record. What the program writes back must read again.
+#include "fuzz/FuzzProgramFolder.h"
 #include "presentation/MainIni.h"
 #include "state/SettingsRepairs.h"
 #include "state/SetupParameters.h"
@@ -8,25 +9,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-QTemporaryDir* Home()
-{
-    static QTemporaryDir dir;
-    return &dir;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("CORVI3_HOME", Home()->path().toLocal8Bit());
+    UseFuzzProgramFolder();
     return 0;
 }
 
@@ -34,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > 64 * 1024)
         return 0;
-    const QString path = QDir(Home()->path()).filePath(QStringLiteral("Corvana.ini"));
+    const QString path = QDir(FuzzProgramFolder()->path()).filePath(QStringLiteral("Corvana.ini"));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -42,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
     // No dta4.res: the display program's new record.
-    LoadSettingsRecord(Home()->path(), SetupParameters);
+    LoadSettingsRecord(FuzzProgramFolder()->path(), SetupParameters);
     if (!ReadMainIni())
         return 0;
     RepairSettingsAtStart(SetupParameters);

@@ -1,7 +1,7 @@
 // The main ini file Corvana.ini: reading at start, writing back at every save.
 #include "presentation/MainIni.h"
 
-#include "common/DayCountDate.h"
+#include "common/IniSections.h"
 #include "common/NavGeometry.h"
 #include "common/SystemValues.h"
 #include "net450/SensorIecSlots.h"
@@ -11,14 +11,13 @@
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteMonitoring.h"
 #include "sensors/NavtexMask.h"
+#include "sensors/NmeaPortSection.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 
 std::function<void(const std::string& text, const std::string& caption)> ShowMainIniMessage;
@@ -63,123 +62,15 @@ void Show(const std::string& text, const std::string& caption)
         ShowMainIniMessage(text, caption);
 }
 
-std::string Numbered(const char* key, int n)
-{
-    return std::string(key) + std::to_string(n);
-}
-
-template <std::size_t N> void CopyText(char (&field)[N], const std::string& text)
-{
-    const std::size_t n = std::min(text.size(), N - 1);
-    std::memcpy(field, text.data(), n);
-    std::memset(field + n, 0, N - n);
-}
-
-template <std::size_t N> std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
-std::string FlagsText(const bool* flags, int count)
-{
-    std::string text(static_cast<std::size_t>(count), '0');
-    for (int i = 0; i < count; ++i)
-        text[static_cast<std::size_t>(i)] = flags[i] ? '1' : '0';
-    return text;
-}
-
-// "1" switches a flag on, any other character off; flags past the end of the text keep their state.
-void TextToFlags(const std::string& text, bool* flags, int count)
-{
-    for (int i = 0; i < count && i < static_cast<int>(text.size()); ++i)
-        flags[i] = text[static_cast<std::size_t>(i)] == '1';
-}
-
-std::string DateText(double date)
-{
-    DateTimeParts p;
-    if (!DecodeDayCountDate(date, p))
-        return IniFile::FloatToText(date);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour,
-                  p.minute, p.second);
-    return text;
-}
-
-// A date-time in the form DateText writes; any other text gives the default.
-double TextDate(const std::string& text, double def)
-{
-    DateTimeParts p;
-    char tail = 0;
-    const int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &p.year, &p.month, &p.day, &p.hour,
-                              &p.minute, &p.second, &tail);
-    double date = 0;
-    if ((n == 6 || (n == 3 && text.find(' ') == std::string::npos)) && EncodeDayCountDate(p, date))
-        return date;
-    return def;
-}
-
-// Reads the keys of one section with the file's value forms.
-class Section {
-public:
-    Section(const IniFile& ini, const char* name) : ini_(ini), name_(name) {}
-    bool Has(const std::string& key) const { return ini_.ValueExists(name_, key); }
-    int Int(const std::string& key, int def) const { return ini_.ReadInteger(name_, key, def); }
-    bool Bool(const std::string& key, bool def) const { return ini_.ReadBool(name_, key, def); }
-    double Float(const std::string& key, double def) const { return ini_.ReadFloat(name_, key, def); }
-    std::string Text(const std::string& key, const std::string& def) const
-    {
-        return ini_.ReadString(name_, key, def);
-    }
-    double Date(const std::string& key, double def) const
-    {
-        return Has(key) ? TextDate(Text(key, ""), def) : def;
-    }
-    // A value read with the current one as the default.
-    template <typename T> T Get(const std::string& key, T current) const
-    {
-        if constexpr (std::is_same_v<T, bool>)
-            return Bool(key, current);
-        else
-            return static_cast<T>(Int(key, static_cast<int>(current)));
-    }
-    void Flags(const std::string& key, bool* flags, int count) const
-    {
-        TextToFlags(Text(key, FlagsText(flags, count)), flags, count);
-    }
-
-private:
-    const IniFile& ini_;
-    const char* name_;
-};
+using inisection::CopyText;
+using inisection::FieldText;
+using inisection::FlagsText;
+using inisection::Numbered;
+using inisection::Section;
+using inisection::Writer;
 
 // A record field read under the key of its own name.
 #define SAME_NAMED(sec, field) SetupParameters.field = sec.Get(#field, SetupParameters.field)
-
-// Writes the keys of one section into the document of the file, in the value forms of IniFile.
-class Writer {
-public:
-    Writer(IniDocument& ini, const char* name) : ini_(ini), name_(name) {}
-    void Int(const std::string& key, int value) { ini_.SetValue(name_, key, std::to_string(value)); }
-    void Bool(const std::string& key, bool value) { ini_.SetValue(name_, key, value ? "1" : "0"); }
-    void Float(const std::string& key, double value)
-    {
-        ini_.SetValue(name_, key, IniFile::FloatToText(value));
-    }
-    void Text(const std::string& key, std::string value)
-    {
-        for (char& c : value) {
-            if (c == '\r' || c == '\n')
-                c = ' ';
-        }
-        ini_.SetValue(name_, key, value);
-    }
-    void Date(const std::string& key, double value) { ini_.SetValue(name_, key, DateText(value)); }
-
-private:
-    IniDocument& ini_;
-    const char* name_;
-};
 
 void MarkComPortActive(int port)
 {
@@ -195,33 +86,10 @@ void ReadNmeaPort(const IniFile& ini)
         const int i = n - 1;
         int port = sec.Int(Numbered("sensor_port_", n), s.sensor_port[i]);
         s.sensor_port[i] = static_cast<std::uint8_t>(port == kSetupNetworkSource ? kNetworkSource : port);
-        s.sensor_id[i] = sec.Get(Numbered("sensor_id_", n), s.sensor_id[i]);
-        CopyText(s.sensor_txt[i], sec.Text(Numbered("sensor_txt_", n), FieldText(s.sensor_txt[i])));
-        SensorIecSlots.SensorIecPort[i] =
-            sec.Int(Numbered("sensor_iec_port_", n), SensorIecSlots.SensorIecPort[i]);
-        const std::string sfi =
-            sec.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSlots.SensorIecSfi[i]));
-        if (sfi.size() == 6)
-            CopyText(SensorIecSlots.SensorIecSfi[i], sfi);
-        if (s.sensor_port[i] != kNetworkSource) {
-            SensorIecSlots.SensorIecPort[i] = 0;
-            SensorIecSlots.SensorIecSfi[i][0] = '\0';
-        }
     }
-    for (int n = 1; n <= 16; ++n)
-        s.port_active[n - 1] = sec.Bool(Numbered("port_active_", n), s.port_active[n - 1] != 0);
-    for (int n = 1; n <= 12; ++n) {
-        s.port_baud[n - 1] = sec.Get(Numbered("port_baud_", n), s.port_baud[n - 1]);
-        s.port_xmit[n - 1] = sec.Get(Numbered("port_xmit_", n), s.port_xmit[n - 1]);
-    }
-    for (int n = 1; n <= 6; ++n) {
-        CopyText(s.tcp_adr[n - 1], sec.Text(Numbered("tcp_adr_", n), FieldText(s.tcp_adr[n - 1])));
-        s.tcp_port[n - 1] = sec.Get(Numbered("tcp_port_", n), s.tcp_port[n - 1]);
-    }
+    ReadNmeaPortSlotsAndPorts(sec, s, kNetworkSource);
     MainIniValues.PeerStationName1 = sec.Text("export_id", "");
     MainIniValues.PeerStationName2 = sec.Text("export_id2", "");
-    s.conning_ip = sec.Get("conning_ip", s.conning_ip);
-    s.port_alarm = sec.Get("port_alarm", s.port_alarm);
     MainIniValues.RadarTargetsKind50 = s.sensor_id[7] == 50;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/win/IniDocument.h"
 #include "presentation/DisplayPresets.h"
+#include "presentation/WholeNumberText.h"
 #include "state/MainWindowLink.h"
 
 #include <QDebug>
@@ -258,23 +259,13 @@ constexpr std::int32_t kCreationOrder[kMapConfigCount] = {0,  1,  3,  2,  4,  18
 // A whole number in decimal, or in hexadecimal after "0x"; nothing for any other text.
 std::optional<std::int32_t> WholeNumber(std::string_view text)
 {
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    std::uint32_t value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
+    const std::optional<WholeNumberText> n = ReadWholeNumberText(text);
+    if (!n || n->magnitude > 0xFFFFFFFFu)
         return std::nullopt;
-    if (base == 10 && value > (negative ? 0x80000000u : 0x7FFFFFFFu))
+    const auto value = static_cast<std::uint32_t>(n->magnitude);
+    if (n->base == 10 && value > (n->negative ? 0x80000000u : 0x7FFFFFFFu))
         return std::nullopt;
-    const auto bits = negative ? 0u - value : value;
+    const auto bits = n->negative ? 0u - value : value;
     return static_cast<std::int32_t>(bits);
 }
 

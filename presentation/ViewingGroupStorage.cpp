@@ -5,8 +5,8 @@
 #include "engine/IGeoViewingGroups.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/IniDocument.h"
+#include "presentation/WholeNumberText.h"
 
-#include <charconv>
 #include <exception>
 #include <optional>
 
@@ -35,22 +35,11 @@ bool IsEngineGroup(std::int32_t number)
 // A whole number in decimal, or in hexadecimal after "0x"; nothing for any other text.
 std::optional<std::int64_t> DecimalOrHexNumber(std::string_view text)
 {
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    std::uint64_t value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
+    const std::optional<WholeNumberText> n = ReadWholeNumberText(text);
+    if (!n)
         return std::nullopt;
-    const auto signedValue = static_cast<std::int64_t>(value);
-    return negative ? -signedValue : signedValue;
+    const auto signedValue = static_cast<std::int64_t>(n->magnitude);
+    return n->negative ? -signedValue : signedValue;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The route's spreadsheet table.
 #include "routes/RouteCsvTable.h"
 
+#include "routes/NoteTagValue.h"
 #include "userdb/RouteListPosition.h"
 
 #include <QDateTime>
@@ -24,16 +25,6 @@ std::string Decimals(const char* format, auto... values)
         if (c == '.')
             c = ',';
     return s;
-}
-
-std::string Tag(const std::string& notes, const char* tag)
-{
-    const std::size_t at = notes.find(tag);
-    if (at == std::string::npos)
-        return {};
-    const std::size_t from = at + std::strlen(tag);
-    const std::size_t end = notes.find("\r\n", from);
-    return notes.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 std::string NoteField(const std::string& notes)
@@ -97,7 +88,7 @@ std::string RouteCsvText(R_typ& route, const std::string& routeNotes, CsvWaypoin
     out += std::string(route.name, strnlen(route.name, sizeof route.name));
     out += std::string(route.name2, strnlen(route.name2, sizeof route.name2)) + ";";
     for (const char* tag : {"{FR}", "{TO}", "{OW}", "{TG}"})
-        out += Tag(routeNotes, tag) + ";";
+        out += NoteTagValue(routeNotes, tag) + ";";
     out += DateText(route.date) + ";";
     char length[64];
     std::snprintf(length, sizeof length, "%.2f NM;", total);

@@ -1,6 +1,7 @@
 #include "routes/RouteLstFile.h"
 
 #include "platform/geodesy/cmgbase.h"
+#include "routes/NoteTagValue.h"
 #include "state/SetupParameters.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/TDbObj.h"
@@ -48,17 +49,6 @@ void Append(std::string& out, const char* format, auto... values)
     std::snprintf(line, sizeof line, format, values...);
     out += line;
     out += "\r\n";
-}
-
-// The value of a tag in a note: the text after it up to the next line end.
-std::string TagValue(const std::string& notes, const char* tag)
-{
-    const std::size_t at = notes.find(tag);
-    if (at == std::string::npos)
-        return {};
-    const std::size_t from = at + std::strlen(tag);
-    const std::size_t end = notes.find("\r\n", from);
-    return notes.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 void NoteSentences(std::string& out, const std::string& notes)
@@ -114,7 +104,7 @@ std::string RouteLstText(const R_typ& route)
             Append(out, "$PVRKP,13,%s,%d,%d,%d", at.c_str(), w.lane, w.turnRadius, w.speed);
         const std::string stored = DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), i + 1);
         for (const char* tag : {"{FR}", "{TO}", "{OW}", "{TG}", "{IM}"}) {
-            const std::string value = TagValue(stored, tag);
+            const std::string value = NoteTagValue(stored, tag);
             if (!value.empty())
                 Append(out, "$PVRKI,%s%s", tag, value.c_str());
         }

@@ -1,24 +1,12 @@
 #include "senc/OstrelInstallManager.h"
 
 #include "common/SessionLogLine.h"
+#include "engine/sdk/SdkGlue.h"
 #include "senc/ProcessSENCThread.h"
 #include "senc/SencJobView.h"
 #include "senc/SencResultText.h"
 
 OstrelInstallManager* g_ostrelInstallManager = nullptr;
-
-namespace {
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow;
-    narrow.reserve(text.size());
-    for (const wchar_t c : text)
-        narrow.push_back(static_cast<char>(c));
-    return narrow;
-}
-
-} // namespace
 
 OstrelInstallManager::OstrelInstallManager()
 {
@@ -108,7 +96,7 @@ double OstrelInstallManager::OverallProgress(const SENCProgress& p)
 std::string OstrelInstallManager::MessageLine(const SENCBuilderEventsListener::CompilationMessage& message, bool& problem)
 {
     problem = false;
-    const std::string text = Narrow(message.text);
+    const std::string text = sdk::NarrowString(message.text);
     switch (message.kind) {
     case 1: {
         std::string line = std::string("SENC Builder ") + (IsSseWarning(message.code) ? "warning: " : "error: ") +

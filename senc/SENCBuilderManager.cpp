@@ -5,6 +5,7 @@
 
 #include "engine/sdk/ComponentNames.h"
 #include "engine/sdk/SdkConfiguration.h"
+#include "engine/sdk/SdkGlue.h"
 #include "engine/sdk/SdkHolders.h"
 
 #include <array>
@@ -49,15 +50,6 @@ CachedRoot& GeodatabaseRoot()
 {
     static CachedRoot root;
     return root;
-}
-
-std::string NarrowSENCBuilderManager(const std::wstring& text)
-{
-    std::string narrow;
-    narrow.reserve(text.size());
-    for (const wchar_t c : text)
-        narrow.push_back(static_cast<char>(c));
-    return narrow;
 }
 
 } // namespace
@@ -107,7 +99,7 @@ std::wstring SENCBuilderManager::GetCertificateFolder()
 
 bool SENCBuilderManager::PathExists(const std::wstring& path)
 {
-    return !path.empty() && access(NarrowSENCBuilderManager(path).c_str(), F_OK) == 0;
+    return !path.empty() && access(sdk::NarrowString(path).c_str(), F_OK) == 0;
 }
 
 std::wstring SENCBuilderManager::ReadConfigString(const std::string& key)

@@ -1,16 +1,7 @@
 // NAVTEX area and message-type masks.
 #include "sensors/NavtexMask.h"
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+#include "platform/sys/Hex.h"
 
 void NavtexMaskFromHex(std::string_view text, bool flags[kNavtexMaskFlags], bool def)
 {
@@ -18,7 +9,7 @@ void NavtexMaskFromHex(std::string_view text, bool flags[kNavtexMaskFlags], bool
         flags[i] = def;
     int flag = 0;
     for (auto it = text.rbegin(); it != text.rend() && flag < kNavtexMaskFlags; ++it, flag += 4) {
-        const int value = HexValue(*it);
+        const int value = HexDigitValue(*it);
         if (value < 0)
             continue;
         for (int bit = 0; bit < 4 && flag + bit < kNavtexMaskFlags; ++bit)

@@ -6,9 +6,6 @@
 
 constexpr int kNavtexMaskFlags = 26;
 
-// A hex digit's value, -1 for any other character.
-int HexValue(char c);
-
 // Sets all 26 flags to `def`, then takes four flags per hex digit starting from the last digit (its lowest
 // bit is the first flag of the group). A character that is not a hex digit leaves its four flags at `def`.
 void NavtexMaskFromHex(std::string_view text, bool flags[kNavtexMaskFlags], bool def);

@@ -3,6 +3,7 @@
 
 #include "common/DayCountDate.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/sys/Hex.h"
 #include "platform/win/ProgramFolder.h"
 #include "sensors/NavtexMask.h"
 
@@ -112,8 +113,8 @@ void DecodeNavtexSentenceText(std::string& text)
             out.push_back('\n');
             continue;
         }
-        const int high = HexValue(a);
-        const int low = HexValue(b);
+        const int high = HexDigitValue(a);
+        const int low = HexDigitValue(b);
         out.push_back(high < 0 || low < 0 ? '*' : static_cast<char>(high * 16 + low));
     }
     text = std::move(out);

@@ -89,6 +89,27 @@ struct Fed {
     bool any() const { return record[0] || record[1]; }
 };
 
+// The position records the sentence feeds through their slots' sentence ids.
+Fed PositionRecordsFedBy(const SentenceContext& c, int id)
+{
+    Fed fed;
+    fed.record[0] = SlotTakes(kSlotPosition1, c.source, c.queueIndex, id);
+    fed.record[1] = SlotTakes(kSlotPosition2, c.source, c.queueIndex, id);
+    return fed;
+}
+
+// StoreScanned, then a position whose minutes are both zero is refused.
+bool StoreScannedFix(const ScannedPosition& p)
+{
+    if (!StoreScanned(p))
+        return false;
+    if (p.latMinutes == 0.0f && p.lonMinutes == 0.0f) {
+        NoteRefused(kRefusedPosition);
+        return false;
+    }
+    return true;
+}
+
 void StoreRecordDetails(const Fed& fed, const SentenceContext& c, int quality, bool withSatellites,
                         int satellites, float hdop, char status)
 {
@@ -282,9 +303,7 @@ int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int 
 
 int HandleGga(const SentenceContext& c)
 {
-    Fed fed;
-    fed.record[0] = SlotTakes(kSlotPosition1, c.source, c.queueIndex, kIdGga);
-    fed.record[1] = SlotTakes(kSlotPosition2, c.source, c.queueIndex, kIdGga);
+    const Fed fed = PositionRecordsFedBy(c, kIdGga);
     if (!fed.any())
         return 0;
     int hour = 0;
@@ -296,12 +315,8 @@ int HandleGga(const SentenceContext& c)
     float hdop = 0.0f;
     ScanFields(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f", &hour, &minute, &second, &p.latDegrees,
                &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, qualityText, &satellites, &hdop);
-    if (!StoreScanned(p))
+    if (!StoreScannedFix(p))
         return 0;
-    if (p.latMinutes == 0.0f && p.lonMinutes == 0.0f) {
-        NoteRefused(kRefusedPosition);
-        return 0;
-    }
     currentFix = ClampTime(hour, minute, second);
     char* end = nullptr;
     const long quality = std::strtol(qualityText, &end, 10);
@@ -319,9 +334,7 @@ int HandleGga(const SentenceContext& c)
 
 int HandleGns(const SentenceContext& c)
 {
-    Fed fed;
-    fed.record[0] = SlotTakes(kSlotPosition1, c.source, c.queueIndex, kIdGns);
-    fed.record[1] = SlotTakes(kSlotPosition2, c.source, c.queueIndex, kIdGns);
+    const Fed fed = PositionRecordsFedBy(c, kIdGns);
     if (!fed.any())
         return 0;
     int hour = 0;
@@ -335,12 +348,8 @@ int HandleGns(const SentenceContext& c)
     ScanFields(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f%*s%*s%*s%*s%1s", &hour, &minute, &second,
                &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, mode, &satellites,
                &hdop, navStatus);
-    if (!StoreScanned(p))
+    if (!StoreScannedFix(p))
         return 0;
-    if (p.latMinutes == 0.0f && p.lonMinutes == 0.0f) {
-        NoteRefused(kRefusedPosition);
-        return 0;
-    }
     currentFix = ClampTime(hour, minute, second);
     // One mode letter per satellite system: the fix is that of the first system that has one ('N' has none).
     const char* letter = mode;
@@ -358,9 +367,7 @@ int HandleGns(const SentenceContext& c)
 
 int HandleGll(const SentenceContext& c)
 {
-    Fed fed;
-    fed.record[0] = SlotTakes(kSlotPosition1, c.source, c.queueIndex, kIdGll);
-    fed.record[1] = SlotTakes(kSlotPosition2, c.source, c.queueIndex, kIdGll);
+    const Fed fed = PositionRecordsFedBy(c, kIdGll);
     if (!fed.any())
         return 0;
     ScannedPosition p;

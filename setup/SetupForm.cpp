@@ -1156,31 +1156,32 @@ void TSetupForm::cklClickCheck(int bit, int item)
     MarkChanged();
 }
 
+int TSetupForm::RefuseOutputPort(QComboBox* box, const char* caption)
+{
+    Refuse("Output on selected port is already in use!", caption);
+    filling_ = true;
+    box->setCurrentIndex(0);
+    filling_ = false;
+    return 0;
+}
+
+int TSetupForm::ChosenOutputPort(QComboBox* box, const char* caption)
+{
+    const int port = box->currentIndex();
+    if (port > 0 && !(cklAPB->item(port - 1)->flags() & Qt::ItemIsEnabled))
+        return RefuseOutputPort(box, caption);
+    return port;
+}
+
 void TSetupForm::cbVdrPortChange()
 {
-    int port = cbVdrPort->currentIndex();
-    if (port > 0 && !(cklAPB->item(port - 1)->flags() & Qt::ItemIsEnabled)) {
-        Refuse("Output on selected port is already in use!", "Not allowed as VDR output port !");
-        filling_ = true;
-        cbVdrPort->setCurrentIndex(0);
-        filling_ = false;
-        port = 0;
-    }
-    SetupValues.vdr_port = port;
+    SetupValues.vdr_port = ChosenOutputPort(cbVdrPort, "Not allowed as VDR output port !");
     PageControl2Change();
 }
 
 void TSetupForm::cbInsPortChange()
 {
-    int port = cbInsPort->currentIndex();
-    if (port > 0 && !(cklAPB->item(port - 1)->flags() & Qt::ItemIsEnabled)) {
-        Refuse("Output on selected port is already in use!", "Not allowed as INS output port !");
-        filling_ = true;
-        cbInsPort->setCurrentIndex(0);
-        filling_ = false;
-        port = 0;
-    }
-    SetupValues.ins_port = port;
+    SetupValues.ins_port = ChosenOutputPort(cbInsPort, "Not allowed as INS output port !");
     PageControl2Change();
 }
 
@@ -1223,13 +1224,8 @@ void TSetupForm::cbBnwasModeChange()
 void TSetupForm::cbGGAoutportChange()
 {
     int port = cbGGAoutport->currentIndex();
-    if (port > 0 && !OutputCapable(port)) {
-        Refuse("Output on selected port is already in use!", "Not allowed as NP5500 GGA output port !");
-        filling_ = true;
-        cbGGAoutport->setCurrentIndex(0);
-        filling_ = false;
-        port = 0;
-    }
+    if (port > 0 && !OutputCapable(port))
+        port = RefuseOutputPort(cbGGAoutport, "Not allowed as NP5500 GGA output port !");
     SetupParameters.sensor_port[kSlotNp5500GgaOutput] = static_cast<std::uint8_t>(port);
     MarkChanged();
 }

@@ -168,6 +168,10 @@ private:
     // Opens COM `port` (1..12) for testing at its stored rate; a port that does not open turns grey.
     void ReopenTestPort(int port);
     bool OutputCapable(int comPort) const;
+    // Refuses the output port chosen in the box and sets the box back to none; 0 (no port).
+    int RefuseOutputPort(QComboBox* box, const char* caption);
+    // The output port chosen in the box; one whose output list entry is disabled (taken) is refused.
+    int ChosenOutputPort(QComboBox* box, const char* caption);
     void MarkChanged() { SettingsChanged = true; }
     // The values of the controls that are not stored as they change, and the save's own fixes, into the
     // settings: what a save writes.

@@ -1,11 +1,13 @@
 // Loading and saving of the set-up program's settings: dta4.res and Corvana.ini.
 #include "setup/SetupSettings.h"
 
+#include "common/IniSections.h"
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
+#include "sensors/NmeaPortSection.h"
 #include "setup/SensorKinds.h"
 #include "state/SetupParametersFile.h"
 
@@ -14,7 +16,6 @@
 #include <cstddef>
 #include <cstring>
 #include <exception>
-#include <type_traits>
 
 SetupIniValues SetupValues;
 
@@ -27,66 +28,11 @@ void Warn(const char* text, const char* caption)
     ShowMessageBox(nullptr, QString::fromLatin1(text), QString::fromLatin1(caption), kWarningBox);
 }
 
-std::string Numbered(const char* key, int n)
-{
-    return std::string(key) + std::to_string(n);
-}
-
-template <std::size_t N> void CopyText(char (&field)[N], const std::string& text, std::size_t limit = N - 1)
-{
-    const std::size_t n = std::min({text.size(), N - 1, limit});
-    std::memcpy(field, text.data(), n);
-    std::memset(field + n, 0, N - n);
-}
-
-template <std::size_t N> std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
-// Reads one section; every value defaults to what is held unless a default is given.
-class Section {
-public:
-    Section(const IniFile& ini, const char* name) : ini_(ini), name_(name) {}
-    bool Has(const std::string& key) const { return ini_.ValueExists(name_, key); }
-    int Int(const std::string& key, int def) const { return ini_.ReadInteger(name_, key, def); }
-    bool Bool(const std::string& key, bool def) const { return ini_.ReadBool(name_, key, def); }
-    std::string Text(const std::string& key, const std::string& def) const
-    {
-        return ini_.ReadString(name_, key, def);
-    }
-    // Takes and gives the value by copy: the record is packed, and a reference to one of its fields would
-    // be misaligned.
-    template <typename T> T Held(const std::string& key, T value) const
-    {
-        if constexpr (std::is_same_v<T, bool>)
-            return Bool(key, value);
-        else
-            return static_cast<T>(Int(key, static_cast<int>(value)));
-    }
-
-private:
-    const IniFile& ini_;
-    const char* name_;
-};
-
-class Writer {
-public:
-    Writer(IniDocument& doc, const char* name) : doc_(doc), name_(name) {}
-    void Int(const std::string& key, int value) { doc_.SetValue(name_, key, std::to_string(value)); }
-    void Bool(const std::string& key, bool value) { doc_.SetValue(name_, key, value ? "1" : "0"); }
-    void Text(const std::string& key, std::string value)
-    {
-        for (char& c : value)
-            if (c == '\r' || c == '\n')
-                c = ' ';
-        doc_.SetValue(name_, key, value);
-    }
-
-private:
-    IniDocument& doc_;
-    const char* name_;
-};
+using inisection::CopyText;
+using inisection::FieldText;
+using inisection::Numbered;
+using inisection::Section;
+using inisection::Writer;
 
 void SetSlotSentenceForAutopilot(TSetupParameters& s)
 {
@@ -99,59 +45,36 @@ void ReadNmeaPort(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
     const Section sec(ini, "NmeaPort");
     for (int n = 1; n <= kSensorSlots; ++n) {
         const int i = n - 1;
-        s.sensor_port[i] = sec.Held(Numbered("sensor_port_", n), s.sensor_port[i]);
-        s.sensor_id[i] = sec.Held(Numbered("sensor_id_", n), s.sensor_id[i]);
-        CopyText(s.sensor_txt[i], sec.Text(Numbered("sensor_txt_", n), FieldText(s.sensor_txt[i])));
-        SensorIecSlots.SensorIecPort[i] =
-            sec.Int(Numbered("sensor_iec_port_", n), SensorIecSlots.SensorIecPort[i]);
-        const std::string sfi =
-            sec.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSlots.SensorIecSfi[i]));
-        if (sfi.size() == 6)
-            CopyText(SensorIecSlots.SensorIecSfi[i], sfi);
-        if (s.sensor_port[i] != kSfPort) {
-            SensorIecSlots.SensorIecPort[i] = 0;
-            SensorIecSlots.SensorIecSfi[i][0] = '\0';
-        }
+        s.sensor_port[i] = sec.Get(Numbered("sensor_port_", n), s.sensor_port[i]);
     }
-    for (int n = 1; n <= 16; ++n)
-        s.port_active[n - 1] = sec.Bool(Numbered("port_active_", n), s.port_active[n - 1] != 0);
-    for (int n = 1; n <= kLastComPort; ++n) {
-        s.port_baud[n - 1] = sec.Held(Numbered("port_baud_", n), s.port_baud[n - 1]);
-        s.port_xmit[n - 1] = sec.Held(Numbered("port_xmit_", n), s.port_xmit[n - 1]);
-    }
-    for (int n = 1; n <= 6; ++n) {
-        CopyText(s.tcp_adr[n - 1], sec.Text(Numbered("tcp_adr_", n), FieldText(s.tcp_adr[n - 1])));
-        s.tcp_port[n - 1] = sec.Held(Numbered("tcp_port_", n), s.tcp_port[n - 1]);
-    }
+    ReadNmeaPortSlotsAndPorts(sec, s, kSfPort);
     v.exportId = sec.Text("export_id", "Skarvon 2");
     v.exportId2 = sec.Text("export_id2", "Skarvon 3");
-    s.conning_ip = sec.Held("conning_ip", s.conning_ip);
-    s.port_alarm = sec.Held("port_alarm", s.port_alarm);
 }
 
 void ReadShipData(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
 {
     const Section sec(ini, "ShipData");
-    s.boat_length = sec.Held("boat_length", s.boat_length);
-    s.boat_width = sec.Held("boat_width", s.boat_width);
+    s.boat_length = sec.Get("boat_length", s.boat_length);
+    s.boat_width = sec.Get("boat_width", s.boat_width);
     const bool transducerInFile = sec.Has("boat_transducer");
-    s.boat_transducer = sec.Held("boat_transducer", s.boat_transducer);
-    s.boat_height = sec.Held("boat_height", s.boat_height);
-    s.conn_bow = sec.Held("conn_bow", s.conn_bow);
-    s.conn_stbd = sec.Held("conn_stbd", s.conn_stbd);
-    s.conn_height = sec.Held("conn_height", s.conn_height);
-    s.gps_bow1 = sec.Held("gps_bow1", s.gps_bow1);
-    s.gps_stbd1 = sec.Held("gps_stbd1", s.gps_stbd1);
-    s.gps_bow2 = sec.Held("gps_bow2", s.gps_bow2);
-    s.gps_stbd2 = sec.Held("gps_stbd2", s.gps_stbd2);
-    s.dpt_bow = sec.Held("dpt_bow", s.dpt_bow);
-    s.radar_bow1 = sec.Held("radar_bow1", s.radar_bow1);
-    s.radar_stbd1 = sec.Held("radar_stbd1", s.radar_stbd1);
-    s.radar_bow2 = sec.Held("radar_bow2", s.radar_bow2);
-    s.radar_stbd2 = sec.Held("radar_stbd2", s.radar_stbd2);
-    v.anchor_bow = sec.Held("anchor_bow", v.anchor_bow);
-    v.anchor_stbd = sec.Held("anchor_stbd", v.anchor_stbd);
-    s.screen_size = sec.Held("screen_size", s.screen_size);
+    s.boat_transducer = sec.Get("boat_transducer", s.boat_transducer);
+    s.boat_height = sec.Get("boat_height", s.boat_height);
+    s.conn_bow = sec.Get("conn_bow", s.conn_bow);
+    s.conn_stbd = sec.Get("conn_stbd", s.conn_stbd);
+    s.conn_height = sec.Get("conn_height", s.conn_height);
+    s.gps_bow1 = sec.Get("gps_bow1", s.gps_bow1);
+    s.gps_stbd1 = sec.Get("gps_stbd1", s.gps_stbd1);
+    s.gps_bow2 = sec.Get("gps_bow2", s.gps_bow2);
+    s.gps_stbd2 = sec.Get("gps_stbd2", s.gps_stbd2);
+    s.dpt_bow = sec.Get("dpt_bow", s.dpt_bow);
+    s.radar_bow1 = sec.Get("radar_bow1", s.radar_bow1);
+    s.radar_stbd1 = sec.Get("radar_stbd1", s.radar_stbd1);
+    s.radar_bow2 = sec.Get("radar_bow2", s.radar_bow2);
+    s.radar_stbd2 = sec.Get("radar_stbd2", s.radar_stbd2);
+    v.anchor_bow = sec.Get("anchor_bow", v.anchor_bow);
+    v.anchor_stbd = sec.Get("anchor_stbd", v.anchor_stbd);
+    s.screen_size = sec.Get("screen_size", s.screen_size);
     s.menu_toolbar = static_cast<std::int16_t>(sec.Int("menu_toolbar", 2));
     s.alarm_com_type = static_cast<std::int16_t>(sec.Int("alarm_com_type", -1));
     if (s.alarm_com_type == -1) {
@@ -159,7 +82,7 @@ void ReadShipData(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
         s.sensor_id[kSlotAlarmControl] = s.alr_ack_alarm ? kIdAlr : kIdDigi;
     }
     CopyText(s.name, sec.Text("name", FieldText(s.name)), 20);
-    s.mmsi = sec.Held("mmsi", s.mmsi);
+    s.mmsi = sec.Get("mmsi", s.mmsi);
     // Metres come only from the ini of an older version; the record holds tenths already. Either way the
     // value written back is in tenths and is marked so.
     if (!sec.Bool("sounder_set_to_desi", false)) {
@@ -174,9 +97,9 @@ void ReadSetup(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
     const Section sec(ini, "Setup");
     const bool minInFile = sec.Has("draught_min");
     const bool maxInFile = sec.Has("draught_max");
-    s.draught_min = sec.Held("draught_min", s.draught_min);
-    s.draught_max = sec.Held("draught_max", s.draught_max);
-    s.safe_depth = sec.Held("safe_depth", s.safe_depth);
+    s.draught_min = sec.Get("draught_min", s.draught_min);
+    s.draught_max = sec.Get("draught_max", s.draught_max);
+    s.safe_depth = sec.Get("safe_depth", s.safe_depth);
     // As for the transducer: only draughts the ini gives in metres are converted; those of the record
     // (written by the display program, e.g. on a station this program never saved) are tenths already.
     if (!sec.Bool("draught_set_to_desi", false)) {
@@ -188,29 +111,29 @@ void ReadSetup(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
             s.safe_depth = static_cast<std::int16_t>((s.draught_min + 9) / 10);
         v.draughtsConverted = true;
     }
-    s.conning_radar = sec.Held("conning_radar", s.conning_radar);
-    s.backward = sec.Held("backward", s.backward);
-    s.HDTalarm = sec.Held("HDTalarm", s.HDTalarm);
-    s.remote_silence = sec.Held("remote_silence", s.remote_silence);
-    s.alr_ack_alarm = sec.Held("alr_ack_alarm", s.alr_ack_alarm);
+    s.conning_radar = sec.Get("conning_radar", s.conning_radar);
+    s.backward = sec.Get("backward", s.backward);
+    s.HDTalarm = sec.Get("HDTalarm", s.HDTalarm);
+    s.remote_silence = sec.Get("remote_silence", s.remote_silence);
+    s.alr_ack_alarm = sec.Get("alr_ack_alarm", s.alr_ack_alarm);
     s.show_navtex = sec.Int("show_navtex", s.show_navtex) != 0;
-    s.tc_ap_type = sec.Held("tc_ap_type", s.tc_ap_type);
+    s.tc_ap_type = sec.Get("tc_ap_type", s.tc_ap_type);
     if (s.tc_ap_type > 3)
         s.tc_ap_type = 0;
     SetSlotSentenceForAutopilot(s);
-    s.tc_crs_delta = sec.Held("tc_crs_delta", s.tc_crs_delta);
-    s.tc_lane_delta = sec.Held("tc_lane_delta", s.tc_lane_delta);
-    s.tc_speed_min = sec.Held("tc_speed_min", s.tc_speed_min);
-    s.tc_spd_std = sec.Held("tc_spd_std", s.tc_spd_std);
-    s.tc_index_std = sec.Held("tc_index_std", s.tc_index_std);
-    s.tc_turn_std = sec.Held("tc_turn_std", s.tc_turn_std);
-    s.tc_radius_min = sec.Held("tc_radius_min", s.tc_radius_min);
-    s.tc_max_wol = sec.Held("tc_max_wol", s.tc_max_wol);
-    s.tc_rot_max = sec.Held("tc_rot_max", s.tc_rot_max);
-    s.tc_warning = sec.Held("tc_warning", s.tc_warning);
-    s.tc_heading_diff = sec.Held("tc_heading_diff", s.tc_heading_diff);
-    s.tc_position_diff = sec.Held("tc_position_diff", s.tc_position_diff);
-    v.tc_np5000_update_state = sec.Held("tc_np5000_update_state", v.tc_np5000_update_state);
+    s.tc_crs_delta = sec.Get("tc_crs_delta", s.tc_crs_delta);
+    s.tc_lane_delta = sec.Get("tc_lane_delta", s.tc_lane_delta);
+    s.tc_speed_min = sec.Get("tc_speed_min", s.tc_speed_min);
+    s.tc_spd_std = sec.Get("tc_spd_std", s.tc_spd_std);
+    s.tc_index_std = sec.Get("tc_index_std", s.tc_index_std);
+    s.tc_turn_std = sec.Get("tc_turn_std", s.tc_turn_std);
+    s.tc_radius_min = sec.Get("tc_radius_min", s.tc_radius_min);
+    s.tc_max_wol = sec.Get("tc_max_wol", s.tc_max_wol);
+    s.tc_rot_max = sec.Get("tc_rot_max", s.tc_rot_max);
+    s.tc_warning = sec.Get("tc_warning", s.tc_warning);
+    s.tc_heading_diff = sec.Get("tc_heading_diff", s.tc_heading_diff);
+    s.tc_position_diff = sec.Get("tc_position_diff", s.tc_position_diff);
+    v.tc_np5000_update_state = sec.Get("tc_np5000_update_state", v.tc_np5000_update_state);
     s.tc_class_AW = sec.Bool("tc_class_AW", true);
     s.select_wp_access = sec.Bool("select_wp_access", false);
     v.unit3 = sec.Bool("unit_3", false);
@@ -513,7 +436,7 @@ bool ReadSetupIni(const QString& folder)
         ReadNmeaPort(ini, s, v);
         ReadShipData(ini, s, v);
         s.alarm_lane = Section(ini, "MenuSetup").Bool("alarm_lane", true);
-        s.true_radar = Section(ini, "Dialogs").Held("true_radar", s.true_radar);
+        s.true_radar = Section(ini, "Dialogs").Get("true_radar", s.true_radar);
         ReadSetup(ini, s, v);
         if (v.releaseVer == -1)
             ConvertOlderSettings(s);

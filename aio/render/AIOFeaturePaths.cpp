@@ -59,6 +59,29 @@ SDKResult BuildPath(I2DGeometryPathFactory* paths, const sdk::PointF2DVec& point
     return sdkr::kOk;
 }
 
+// The points projected and mapped to the view, as a path of one figure per part.
+SDKResult ViewPath(I2DGeometryPathFactory* paths, const std::vector<sdk::GeoIntPoint>& points,
+                   const std::vector<std::uint32_t>& sizes, std::uint32_t type, IGeoProjection* projection,
+                   IMapViewport* viewport, SDKRefPtr<I2DGeometryPath>* out)
+{
+    sdk::PointF2DVec view;
+    if (!ToView(points, projection, viewport, &view))
+        return sdkr::kInternal;
+    return BuildPath(paths, view, sizes, type, out);
+}
+
+// The path calls' arguments: *out cleared first, then every other one present.
+SDKResult StartPathCall(const FeatureRef& feature, I2DGeometryPathFactory* paths, IGeoProjection* projection,
+                        IMapViewport* viewport, SDKRefPtr<I2DGeometryPath>* out)
+{
+    if (!out)
+        return sdkr::kNullPointer;
+    out->Reset();
+    if (!feature.Get() || !paths || !projection || !viewport)
+        return sdkr::kNullPointer;
+    return sdkr::kOk;
+}
+
 // The width or height of an envelope, across the 180-degree meridian when min > max.
 std::uint32_t Span(std::int32_t lo, std::int32_t hi, std::uint32_t wrapMax, std::uint32_t wrapBase)
 {
@@ -173,11 +196,8 @@ SDKResult OstrelAIOLayerRenderer::GetFeatureGeometryPath(const FeatureRef& featu
                                                          IGeoProjection* projection, IMapViewport* viewport,
                                                          SDKRefPtr<I2DGeometryPath>* out)
 {
-    if (!out)
-        return sdkr::kNullPointer;
-    out->Reset();
-    if (!feature.Get() || !paths || !projection || !viewport)
-        return sdkr::kNullPointer;
+    if (const SDKResult r = StartPathCall(feature, paths, projection, viewport, out); SDKFailed(r))
+        return r;
     try {
         SDKRefPtr<IGeometry> geometry;
         feature->GetGeometry(geometry.Address());
@@ -192,9 +212,8 @@ SDKResult OstrelAIOLayerRenderer::GetFeatureGeometryPath(const FeatureRef& featu
             return sdkr::kInternal;
         if (points.empty())
             return sdkr::kOk;
-        sdk::PointF2DVec view;
         SDKRefPtr<I2DGeometryPath> path;
-        if (!ToView(points, projection, viewport, &view) || SDKFailed(BuildPath(paths, view, sizes, type, &path)))
+        if (SDKFailed(ViewPath(paths, points, sizes, type, projection, viewport, &path)))
             return sdkr::kInternal;
         SDKRefPtr<I2DGeometryPath> dataset;
         if (SDKFailed(GetDatasetGeometryPath(feature, paths, projection, viewport, &dataset)) || !dataset.Get())
@@ -218,11 +237,8 @@ SDKResult OstrelAIOLayerRenderer::GetDatasetGeometryPath(const FeatureRef& featu
                                                          IGeoProjection* projection, IMapViewport* viewport,
                                                          SDKRefPtr<I2DGeometryPath>* out)
 {
-    if (!out)
-        return sdkr::kNullPointer;
-    out->Reset();
-    if (!feature.Get() || !paths || !projection || !viewport)
-        return sdkr::kNullPointer;
+    if (const SDKResult r = StartPathCall(feature, paths, projection, viewport, out); SDKFailed(r))
+        return r;
     try {
         SDKRefPtr<sdk::gdb::IFeatureDataset> dataset;
         if (SDKFailed(feature->GetDataset(dataset.Address())) || !dataset.Get())
@@ -257,8 +273,7 @@ SDKResult OstrelAIOLayerRenderer::GetDatasetGeometryPath(const FeatureRef& featu
             // Unlike a feature, a dataset without points is an error.
             if (SDKFailed(CrackGeometry(geometry, type, &points, &sizes)) || points.empty())
                 return sdkr::kInternal;
-            sdk::PointF2DVec view;
-            if (!ToView(points, projection, viewport, &view) || SDKFailed(BuildPath(paths, view, sizes, type, &path)))
+            if (SDKFailed(ViewPath(paths, points, sizes, type, projection, viewport, &path)))
                 return sdkr::kInternal;
         }
         datasetPaths_[id] = path;

@@ -5,6 +5,7 @@
 #include "devtools/demochart/S57CellWriter.h"
 #include "devtools/overlayset/NoticeFiles.h"
 #include "engine/import/S57Reader.h"
+#include "platform/iso8211/CatalogueDefns.h"
 #include "platform/iso8211/Iso8211Writer.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace overlayset {
@@ -148,22 +150,13 @@ struct Catalogued {
 
 bool WriteCatalogue(const QString& path, const std::vector<Catalogued>& entries, std::string* error)
 {
-    using iso8211::DataType;
-    using iso8211::FieldDefn;
     std::string why;
-    auto control = FieldDefn::makeElementary("0000", "", DataType::CharacterString, "0001CATD", "", &why);
-    auto identifier =
-        FieldDefn::makeElementary("0001", "ISO 8211 Record Identifier", DataType::BitString, "", "(b12)", &why);
-    auto directory = FieldDefn::make("CATD", "Catalog Directory field",
-                                     {{"RCNM", "A(2)"}, {"RCID", "I(10)"}, {"FILE", "A"}, {"LFIL", "A"},
-                                      {"VOLM", "A"}, {"IMPL", "A(3)"}, {"SLAT", "R"}, {"WLON", "R"},
-                                      {"NLAT", "R"}, {"ELON", "R"}, {"CRCS", "A"}, {"COMT", "A"}},
-                                     false, DataType::Mixed, &why);
-    if (!control || !identifier || !directory) {
+    std::vector<iso8211::FieldDefn> defns = iso8211::CatalogueFieldDefns(&why);
+    if (defns.empty()) {
         *error = "catalogue definitions: " + why;
         return false;
     }
-    iso8211::Writer writer({*control, *identifier, *directory});
+    iso8211::Writer writer(std::move(defns));
     int id = 0;
     for (const Catalogued& e : entries) {
         iso8211::RecordValues values;

@@ -10,6 +10,7 @@
 #include "engine/store/DatabaseRegistry.h"
 #include "engine/store/ObjectId.h"
 #include "platform/com/NewObjectOut.h"
+#include "platform/com/QuerySelf.h"
 
 #include <algorithm>
 #include <cstring>
@@ -251,11 +252,7 @@ HRESULT GeoDatabase::QueryOtherInterface(REFIID iid, void** out)
     // The manual updates of this database, on a tear-off of their own.
     if (iid == IID_IManualUpdate)
         return CreateManualUpdateFor(this, out);
-    if (iid != IID_GeoDatabaseImplementation)
-        return E_NOINTERFACE;
-    *out = this;
-    AddRef();
-    return S_OK;
+    return QuerySelf(this, iid, IID_GeoDatabaseImplementation, out);
 }
 
 HRESULT GeoDatabase::GetObject(const GUID& id, IGeoObject** object)

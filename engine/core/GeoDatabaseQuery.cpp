@@ -8,6 +8,7 @@
 #include "engine/present/TablePortrayal.h"
 #include "engine/store/ObjectId.h"
 #include "platform/com/NewObjectOut.h"
+#include "platform/com/QuerySelf.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,11 +81,7 @@ GeoDatabaseQuery::~GeoDatabaseQuery()
 
 HRESULT GeoDatabaseQuery::QueryOtherInterface(REFIID iid, void** out)
 {
-    if (iid != IID_GeoDatabaseQueryImplementation)
-        return E_NOINTERFACE;
-    *out = this;
-    AddRef();
-    return S_OK;
+    return QuerySelf(this, iid, IID_GeoDatabaseQueryImplementation, out);
 }
 
 void GeoDatabaseQuery::DropGroups()

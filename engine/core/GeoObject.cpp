@@ -10,6 +10,7 @@
 #include "engine/store/MetricsBlob.h"
 #include "engine/store/ObjectId.h"
 #include "platform/com/NewObjectOut.h"
+#include "platform/com/QuerySelf.h"
 #include "platform/geodesy/MapMetrics.h"
 
 #include <algorithm>
@@ -149,11 +150,7 @@ RefPtr<IGeoObject> GeoObject::Make(const RefPtr<GeoDatabase>& database,
 
 HRESULT GeoObject::QueryOtherInterface(REFIID iid, void** out)
 {
-    if (iid != IID_GeoObjectImplementation)
-        return E_NOINTERFACE;
-    *out = this;
-    AddRef();
-    return S_OK;
+    return QuerySelf(this, iid, IID_GeoObjectImplementation, out);
 }
 
 HRESULT GeoObject::GetGuid(GUID* guid)

@@ -3,6 +3,7 @@
 
 #include "engine/core/GeoObject.h"
 #include "engine/present/TablePortrayal.h"
+#include "platform/com/QuerySelf.h"
 
 #include <algorithm>
 
@@ -39,11 +40,7 @@ GeoViewingGroups::GeoViewingGroups()
 
 HRESULT GeoViewingGroups::QueryOtherInterface(REFIID iid, void** out)
 {
-    if (iid != IID_GeoViewingGroupsImplementation)
-        return E_NOINTERFACE;
-    *out = this;
-    AddRef();
-    return S_OK;
+    return QuerySelf(this, iid, IID_GeoViewingGroupsImplementation, out);
 }
 
 HRESULT GeoViewingGroups::Bind(IGeoDatabase* database)

@@ -105,7 +105,7 @@ bool IsSpecialAreaClass(std::int32_t c)
 {
     switch (c) {
     case 4:
-    case 20: // cable areas
+    case 20: // cable areas: no anchoring or trawling over the cables
     case 27:
     case 68:
     case 82:

@@ -4,6 +4,7 @@
 #include "engine/IGeoInfo.h"
 #include "engine/IGeoInfoRecorder.h"
 #include "engine/present/DatasetKey.h"
+#include "platform/com/QuerySelf.h"
 
 #include <QBrush>
 #include <QFont>
@@ -574,11 +575,7 @@ RefPtr<GeoDraw> GeoDraw::Of(IGeoDraw* drawer)
 
 HRESULT GeoDraw::QueryOtherInterface(REFIID iid, void** out)
 {
-    if (iid != IID_GeoDrawImplementation)
-        return E_NOINTERFACE;
-    *out = this;
-    AddRef();
-    return S_OK;
+    return QuerySelf(this, iid, IID_GeoDrawImplementation, out);
 }
 
 void GeoDraw::Add(std::vector<DrawItem> items)

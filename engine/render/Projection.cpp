@@ -1,9 +1,11 @@
 // The engine's map projection object: Mercator on WGS-84, true to scale at the centre latitude.
 #include "engine/render/Projection.h"
 
+#include "engine/render/ConversionArrays.h"
 #include "engine/render/ProjectionMath.h"
 #include "engine/render/ViewportMath.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/QuerySelf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,15 +18,6 @@ using namespace projmath;
 namespace {
 
 constexpr double kLimit = kMapCoordinateLimit;
-
-HRESULT CheckArrays(const void* in, const void* out, std::int32_t count)
-{
-    if (count < 0)
-        return E_INVALIDARG;
-    if (count > 0 && (!in || !out))
-        return E_POINTER;
-    return S_OK;
-}
 
 // A run of real map points held within the coordinate limit: the parts beyond it are moved onto the limit
 // lines (one side at a time) with the crossing points added, so that every segment keeps its direction
@@ -89,7 +82,7 @@ public:
 
     HRESULT GeoToProj(const GeoPoint* points, TMSPoint* out, std::int32_t count) override
     {
-        if (const HRESULT hr = CheckArrays(points, out, count); FAILED(hr))
+        if (const HRESULT hr = CheckConversionArrays(points, out, count); FAILED(hr))
             return hr;
         for (std::int32_t i = 0; i < count; ++i)
             out[i] = ProjectedPoint(frame_, points[i].lon, IsometricOfLat(points[i].lat));
@@ -98,7 +91,7 @@ public:
 
     HRESULT ProjToGeo(const TMSPoint* points, GeoPoint* out, std::int32_t count) override
     {
-        if (const HRESULT hr = CheckArrays(points, out, count); FAILED(hr))
+        if (const HRESULT hr = CheckConversionArrays(points, out, count); FAILED(hr))
             return hr;
         for (std::int32_t i = 0; i < count; ++i) {
             const TMSPoint p = points[i];
@@ -144,7 +137,7 @@ public:
 
     HRESULT ProjRectToGeo(const TMSRect* rects, GeoRect* out, std::int32_t count) override
     {
-        if (const HRESULT hr = CheckArrays(rects, out, count); FAILED(hr))
+        if (const HRESULT hr = CheckConversionArrays(rects, out, count); FAILED(hr))
             return hr;
         for (std::int32_t i = 0; i < count; ++i) {
             const TMSRect r = rects[i];
@@ -237,11 +230,7 @@ public:
 protected:
     HRESULT QueryOtherInterface(REFIID iid, void** out) override
     {
-        if (iid != kImplementation)
-            return E_NOINTERFACE;
-        *out = this;
-        AddRef();
-        return S_OK;
+        return QuerySelf(this, iid, kImplementation, out);
     }
 
 private:

@@ -1,8 +1,10 @@
 // The engine's viewport object: rotation between map coordinates and the coordinates of the window.
 #include "engine/render/Viewport.h"
 
+#include "engine/render/ConversionArrays.h"
 #include "engine/render/ViewportMath.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/QuerySelf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +14,6 @@ using namespace projmath;
 namespace {
 
 constexpr double kLimitViewport = kMapCoordinateLimit;
-
-HRESULT CheckArraysViewport(const void* in, const void* out, std::int32_t count)
-{
-    if (count < 0)
-        return E_INVALIDARG;
-    if (count > 0 && (!in || !out))
-        return E_POINTER;
-    return S_OK;
-}
 
 bool ValidDensityViewport(double d)
 {
@@ -66,7 +59,7 @@ public:
 
     HRESULT ProjToDev(const TMSPoint* points, TMSPoint* out, std::int32_t count) override
     {
-        if (const HRESULT hr = CheckArraysViewport(points, out, count); FAILED(hr))
+        if (const HRESULT hr = CheckConversionArrays(points, out, count); FAILED(hr))
             return hr;
         for (std::int32_t i = 0; i < count; ++i)
             out[i] = DevicePoint(rotation_, points[i]);
@@ -92,7 +85,7 @@ private:
     template <class Transform>
     static HRESULT Points(const TMSPoint* points, TMSPoint* out, std::int32_t count, Transform transform)
     {
-        if (const HRESULT hr = CheckArraysViewport(points, out, count); FAILED(hr))
+        if (const HRESULT hr = CheckConversionArrays(points, out, count); FAILED(hr))
             return hr;
         for (std::int32_t i = 0; i < count; ++i) {
             const XY p = transform(XY{static_cast<double>(points[i].x), static_cast<double>(points[i].y)});
@@ -104,7 +97,7 @@ private:
     template <class Transform>
     static HRESULT Rects(const TMSRect* rects, TMSRect* out, std::int32_t count, Transform transform)
     {
-        if (const HRESULT hr = CheckArraysViewport(rects, out, count); FAILED(hr))
+        if (const HRESULT hr = CheckConversionArrays(rects, out, count); FAILED(hr))
             return hr;
         for (std::int32_t i = 0; i < count; ++i)
             out[i] = transform(rects[i]);
@@ -122,11 +115,7 @@ public:
 protected:
     HRESULT QueryOtherInterface(REFIID iid, void** out) override
     {
-        if (iid != kImplementation)
-            return E_NOINTERFACE;
-        *out = this;
-        AddRef();
-        return S_OK;
+        return QuerySelf(this, iid, kImplementation, out);
     }
 
 private:

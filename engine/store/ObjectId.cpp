@@ -1,6 +1,8 @@
 // Identifiers of chart objects, datasets and dataset versions.
 #include "engine/store/ObjectId.h"
 
+#include "platform/sys/Hex.h"
+
 #include <cstring>
 
 namespace ce {
@@ -30,17 +32,6 @@ GUID WithCell(std::array<std::uint8_t, 16> bytes, std::string_view cell)
     const auto name = CellNameBytes(cell);
     std::memcpy(bytes.data() + 8, name.data(), 8);
     return GUID::FromBytes(bytes.data());
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 } // namespace
@@ -134,7 +125,7 @@ std::optional<FeatureObjectId> ParseLongName(std::string_view hex16)
         return std::nullopt;
     std::uint64_t v = 0;
     for (char c : hex16) {
-        const int d = HexValue(c);
+        const int d = HexDigitValue(c);
         if (d < 0)
             return std::nullopt;
         v = (v << 4) | static_cast<std::uint64_t>(d);

@@ -1,6 +1,7 @@
 // Small catalogues, cell files and serial files for the exchange-set tests, made with our ISO 8211 writer.
 #pragma once
 
+#include "platform/iso8211/CatalogueDefns.h"
 #include "platform/iso8211/Iso8211Writer.h"
 
 #include <QString>
@@ -28,28 +29,15 @@ struct CatalogueItem {
     double slat, wlon, nlat, elon;
 };
 
+// The catalogue's definitions with a five-digit ISO/IEC record identifier and another name for the directory
+// field.
 inline std::vector<iso8211::FieldDefn> CatalogueDefns()
 {
     std::string error;
-    std::vector<iso8211::FieldDefn> d;
-    d.push_back(*iso8211::FieldDefn::makeElementary("0000", "", iso8211::DataType::CharacterString,
-                                                    "0001CATD", "", &error));
-    d.push_back(*iso8211::FieldDefn::makeElementary("0001", "ISO/IEC 8211 Record Identifier",
-                                                    iso8211::DataType::Mixed, "", "(I(5))", &error));
-    d.push_back(*iso8211::FieldDefn::make("CATD", "Catalogue Directory Field",
-                                          {{"RCNM", "A(2)"},
-                                           {"RCID", "I(10)"},
-                                           {"FILE", "A"},
-                                           {"LFIL", "A"},
-                                           {"VOLM", "A"},
-                                           {"IMPL", "A(3)"},
-                                           {"SLAT", "R"},
-                                           {"WLON", "R"},
-                                           {"NLAT", "R"},
-                                           {"ELON", "R"},
-                                           {"CRCS", "A"},
-                                           {"COMT", "A"}},
-                                          false, iso8211::DataType::Mixed, &error));
+    std::vector<iso8211::FieldDefn> d = iso8211::CatalogueFieldDefns(&error);
+    d[1] = *iso8211::FieldDefn::makeElementary("0001", "ISO/IEC 8211 Record Identifier",
+                                               iso8211::DataType::Mixed, "", "(I(5))", &error);
+    d[2].name = "Catalogue Directory Field";
     return d;
 }
 

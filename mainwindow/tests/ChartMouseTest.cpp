@@ -7,6 +7,7 @@
 #include "common/NavGeometry.h"
 #include "common/cText.h"
 #include "devtools/demohome/DemoHome.h"
+#include "devtools/testsupport/StartupFlagsReset.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
@@ -91,7 +92,7 @@ class ChartMouseTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ResetStartupState();
+        testsupport::ResetStartupFlags();
         SetMessageBoxHandler([](const QString&, const QString&, unsigned) { return IDOK; });
         cell_ = testsupport::SharedDataFile(QString::fromLatin1(kCell));
         if (cell_.isEmpty())
@@ -144,16 +145,7 @@ protected:
         SetMessageBoxHandler({});
         delete Form1;
         DestroySplash();
-        ResetStartupState();
-    }
-    static void ResetStartupState()
-    {
-        startupState.FormsCreated = false;
-        startupState.InitialisationStarted = false;
-        startupState.SystemInitialised = false;
-        mainWindowState.InitialsLoaded = false;
-        startupState.FatalStop = false;
-        startupState.SettingsApplyGuard = -1;
+        testsupport::ResetStartupFlags();
     }
     // Until a newer picture is published that shows the view as it now stands and the window's conversions
     // follow it.

@@ -6,6 +6,7 @@
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "devtools/demohome/DemoHome.h"
+#include "devtools/testsupport/StartupFlagsReset.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "engine/controls/XObjectInspector.h"
 #include "engine/store/CellFiles.h"
@@ -102,20 +103,11 @@ protected:
         SetMessageBoxHandler({});
         delete Form1;
         DestroySplash();
-        ResetStartupState();
-    }
-    static void ResetStartupState()
-    {
-        startupState.FormsCreated = false;
-        startupState.InitialisationStarted = false;
-        startupState.SystemInitialised = false;
-        mainWindowState.InitialsLoaded = false;
-        startupState.FatalStop = false;
-        startupState.SettingsApplyGuard = -1;
+        testsupport::ResetStartupFlags();
     }
     void Start(const QString& charts)
     {
-        ResetStartupState();
+        testsupport::ResetStartupFlags();
         SetMessageBoxHandler([](const QString&, const QString&, unsigned) { return IDOK; });
         std::string error;
         ASSERT_TRUE(demohome::Prepare(home_.path(), charts, &error)) << error;

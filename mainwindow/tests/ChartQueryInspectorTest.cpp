@@ -7,6 +7,7 @@
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "devtools/demohome/DemoHome.h"
+#include "devtools/testsupport/StartupFlagsReset.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "engine/controls/XObjectInspector.h"
 #include "overlays/CM93Inspector.h"
@@ -203,23 +204,14 @@ protected:
         SetMessageBoxHandler({});
         delete Form1;
         DestroySplash();
-        ResetStartupState();
-    }
-    static void ResetStartupState()
-    {
-        startupState.FormsCreated = false;
-        startupState.InitialisationStarted = false;
-        startupState.SystemInitialised = false;
-        mainWindowState.InitialsLoaded = false;
-        startupState.FatalStop = false;
-        startupState.SettingsApplyGuard = -1;
+        testsupport::ResetStartupFlags();
     }
     // The program folder with the cell as its chart database and the ship away from the objects, so that
     // its past track is not what a click reports; then the started main window, the inspector created after
     // it as the program creates its windows.
     void Start(const QString& cell, double shipLon, double shipLat)
     {
-        ResetStartupState();
+        testsupport::ResetStartupFlags();
         SetMessageBoxHandler([](const QString&, const QString&, unsigned) { return IDOK; });
         std::string error;
         ASSERT_TRUE(demohome::Prepare(home_.path(), QFileInfo(cell).absolutePath(), &error)) << error;

@@ -1,6 +1,8 @@
 // VARIANT copying, clearing, comparison and type conversion.
 #include "platform/com/Variant.h"
 
+#include "platform/sys/TrimBlanks.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -240,17 +242,6 @@ template <class T> HRESULT StoreInteger(const Number& n, Variant& out)
     return S_OK;
 }
 
-std::string Trim(std::string_view s)
-{
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t'))
-        ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-        --e;
-    return std::string(s.substr(b, e - b));
-}
-
 // Number text: decimal integers, reals with '.', and "&H" (hexadecimal) or "&O" (octal) integers.
 std::optional<Number> ParseNumber(const std::u16string& text)
 {
@@ -260,7 +251,7 @@ std::optional<Number> ParseNumber(const std::u16string& text)
             return std::nullopt;
         narrow.push_back(static_cast<char>(c));
     }
-    std::string s = Trim(narrow);
+    std::string s(TrimBlanks(narrow));
     if (s.empty())
         return std::nullopt;
     Number n;

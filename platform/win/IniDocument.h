@@ -1,6 +1,8 @@
 // The text of a Windows ini file as sections of lines, edited in place so untouched lines keep their bytes.
 #pragma once
 
+#include "platform/sys/TrimBlanks.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -63,8 +65,6 @@ private:
 };
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
-// Without leading and trailing blanks (space, tab).
-std::string_view TrimBlanks(std::string_view s);
 
 // Bounds of what is read as an ini file: a larger file, or one with a longer line, is refused whole (it reads
 // as empty, is never rewritten, and the refusal is logged and given by IniRefusal).

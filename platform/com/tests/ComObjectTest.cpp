@@ -1,6 +1,7 @@
 // ComObject and ComOwnedObject: QueryInterface over the listed interfaces, counting and lifetime.
 #include "platform/com/ComObject.h"
 #include "TestInterfaces.h"
+#include "platform/com/QuerySelf.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,22 @@ protected:
 
 private:
     RefPtr<TestObject> inner_ = MakeComObject<TestObject>(nullptr, 5);
+};
+
+// Reachable behind its interface through a private identifier; the data base comes first, so the object's
+// own address differs from its COM base's.
+struct Payload {
+    int payload = 11;
+};
+class SelfAnswering : public Payload, public ComObject<SelfAnswering, ITestBase> {
+public:
+    int Value() override { return 2; }
+
+protected:
+    HRESULT QueryOtherInterface(REFIID iid, void** out) override
+    {
+        return QuerySelf(this, iid, IID_ITestAbsent, out);
+    }
 };
 
 // A window-like object: counts references but its owner decides when it goes.
@@ -144,6 +161,24 @@ TEST(ComObjectTest, OtherInterfacesComeFromTheHook)
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(outer->QueryInterface(IID_ITestDerived, &out), E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
+}
+
+TEST(ComObjectTest, PrivateIdentifierAnswersTheObjectItself)
+{
+    RefPtr<SelfAnswering> object = MakeComObject<SelfAnswering>();
+    RefPtr<ITestBase> base = object.As<ITestBase>();
+    ASSERT_TRUE(base);
+    const ULONG before = object->RefCount();
+    void* out = nullptr;
+    ASSERT_EQ(base->QueryInterface(IID_ITestAbsent, &out), S_OK);
+    EXPECT_EQ(out, static_cast<void*>(object.Get()));
+    EXPECT_EQ(static_cast<SelfAnswering*>(out)->payload, 11);
+    EXPECT_EQ(object->RefCount(), before + 1);
+    static_cast<SelfAnswering*>(out)->Release();
+    out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(base->QueryInterface(IID_ITestOther, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(object->RefCount(), before);
 }
 
 TEST(ComObjectTest, OwnedObjectCountsButIsNeverDeleted)

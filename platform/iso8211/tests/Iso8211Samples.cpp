@@ -1,6 +1,7 @@
 // Small files made by the writer for the tests.
 #include "platform/iso8211/tests/Iso8211Samples.h"
 
+#include "platform/iso8211/CatalogueDefns.h"
 #include "platform/iso8211/Iso8211Writer.h"
 
 #include <gtest/gtest.h>
@@ -10,25 +11,7 @@ namespace iso8211 {
 std::vector<FieldDefn> CatalogueDefns()
 {
     std::string error;
-    std::vector<FieldDefn> d;
-    d.push_back(*FieldDefn::makeElementary("0000", "", DataType::CharacterString, "0001CATD", "", &error));
-    d.push_back(*FieldDefn::makeElementary("0001", "ISO 8211 Record Identifier", DataType::BitString, "",
-                                           "(b12)", &error));
-    d.push_back(*FieldDefn::make("CATD", "Catalog Directory field",
-                                 {{"RCNM", "A(2)"},
-                                  {"RCID", "I(10)"},
-                                  {"FILE", "A"},
-                                  {"LFIL", "A"},
-                                  {"VOLM", "A"},
-                                  {"IMPL", "A(3)"},
-                                  {"SLAT", "R"},
-                                  {"WLON", "R"},
-                                  {"NLAT", "R"},
-                                  {"ELON", "R"},
-                                  {"CRCS", "A"},
-                                  {"COMT", "A"}},
-                                 false, DataType::Mixed, &error));
-    return d;
+    return CatalogueFieldDefns(&error);
 }
 
 // Two records: the catalogue's own entry and one cell with a bounding box.
