@@ -26,6 +26,7 @@
 #include "state/ShipClock.h"
 #include "state/StartupSteps.h"
 #include "state/UiColours.h"
+#include "userdb/TDbObj.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -407,7 +408,7 @@ KeyResult FunctionKey(KeyContext& c)
     case 9: {
         const int now = static_cast<int>(ShipTime());
         if (now >= c.flags.LastTrackMarkTime + 60) {
-            c.flags.TrackMarkRequest = true;
+            DbObj.TrackRecorder.EventMarkFlag = true; // the track recorder stores the next point now
             c.flags.LastTrackMarkTime = now;
         }
         break;

@@ -15,6 +15,7 @@
 #include "state/MainIniValues.h"
 #include "state/SetupParametersFile.h"
 #include "state/UiColours.h"
+#include "userdb/TDbObj.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -275,10 +276,10 @@ TEST_F(KeyboardTest, WhileTheMonitorShowsAnExternalVideoTheFirstKeyOnlyBringsItB
 TEST_F(KeyboardTest, F9MarksOneTrackPointAMinute)
 {
     Key(Qt::Key_F9);
-    EXPECT_TRUE(Form1->operatorPanels.keyboard.TrackMarkRequest);
-    Form1->operatorPanels.keyboard.TrackMarkRequest = false; // taken by the track store
+    EXPECT_TRUE(DbObj.TrackRecorder.EventMarkFlag);
+    DbObj.TrackRecorder.EventMarkFlag = false; // taken by the track store
     Key(Qt::Key_F9);
-    EXPECT_FALSE(Form1->operatorPanels.keyboard.TrackMarkRequest) << "within 60 s of the last mark";
+    EXPECT_FALSE(DbObj.TrackRecorder.EventMarkFlag) << "within 60 s of the last mark";
 }
 
 TEST_F(KeyboardTest, TheWheelOverTheChartZoomsAtTheCursor)

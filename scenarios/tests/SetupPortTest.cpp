@@ -10,6 +10,7 @@
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/PositionSensorRecord.h"
 #include "state/SetupParameters.h"
+#include "userdb/TDbObj.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -202,10 +203,11 @@ TEST_F(SetupPortTest, ThePrimaryPositionAndTheSecondPositionSwitch)
     }
 
     // Keys other than Esc go to the main window's shortcuts; OK closes.
-    Form1->operatorPanels.keyboard.TrackMarkRequest = false;
+    DbObj.TrackRecorder.EventMarkFlag = false;
     Form1->operatorPanels.keyboard.LastTrackMarkTime = -1000000;
     QTest::keyClick(inputs->SensorGrid, Qt::Key_F9);
-    EXPECT_TRUE(Form1->operatorPanels.keyboard.TrackMarkRequest) << "F9 marks the track through the main window";
+    EXPECT_TRUE(DbObj.TrackRecorder.EventMarkFlag) << "F9 marks the track through the main window";
+    DbObj.TrackRecorder.EventMarkFlag = false;
     EXPECT_TRUE(inputs->isVisible());
     QTest::mouseClick(inputs->Button1, Qt::LeftButton);
     EXPECT_FALSE(inputs->isVisible());
