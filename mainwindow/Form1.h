@@ -2,6 +2,7 @@
 #pragma once
 
 #include "alerts/AlertRefresh.h"
+#include "mainwindow/DisplayController.h"
 #include "mainwindow/RouteBarController.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"
@@ -62,11 +63,11 @@ public:
     MainControlPair Control(MainControl which) override;
     void Run(MainCommand command, QObject* sender) override;
     int MessagePanelShowing() const override { return MessagePanelKind; }
-    void RequestDisplayApply() override { DisplayApplyCountdown = 2; }
+    void RequestDisplayApply() override { displayController.DisplayApplyCountdown = 2; }
     bool ExternalVideo() const override { return ExternalVideoSelected; }
     void UiColoursChanged() override;
     // For the chart library, inspector, route, alert and start-up windows (the rest marked where declared).
-    void RequestChartRefresh() override { ChartRefreshCountdown = 2; }
+    void RequestChartRefresh() override { displayController.ChartRefreshCountdown = 2; }
     int WaypointCheckSpeed() const override;
     bool FtpUploadRunning() const override { return FtpUploadCountdown != 0; }
     // For the chart, route, tool and user-object windows.
@@ -415,9 +416,8 @@ public:
     void PaintLiveLayer(QPainter& canvas, bool newData);
     void RefreshChartScreen(bool newData) override;
 
-    // --- Display preset and chart settings panel (overlays/): the apply countdown, the push of the current
-    // preset to the chart views and the "Chart" tab's settings panel.
-    int DisplayApplyCountdown = 0;
+    // --- Display preset and chart settings panel (overlays/): the push of the current preset to the chart
+    // views (its apply countdown is the display controller's) and the "Chart" tab's settings panel.
     void ApplyDisplaySettings();
     void ApplyMiniMapSettings();
     void DisplaySettingsTick();
@@ -490,12 +490,9 @@ public:
     void btnLegendClick(QObject* sender);
     // The one-second tick's part: brilliance panel, chart timer, delayed refresh and delayed save.
     void DisplayModeSecondTick();
-    int CurrentPreset = 2;         // 0 Base, 1 Standard, 2 a user preset
-    bool PresetChangeBusy = false; // the Standard preset is being applied; the preset buttons wait
-    int ChartRefreshCountdown = 0; // seconds until the symbol size is applied and the view refreshed
-    int SettingsSaveCountdown = 0; // seconds until the settings are saved
-    int SymbolFactorS52 = 10;      // remembered size factor of each presentation
-    int SymbolFactorInt1 = 10;
+    // The preset in use, the display's countdowns and the remembered symbol sizes; the preset and
+    // presentation handlers and the display's one-second steps forward to it.
+    DisplayController displayController{*this};
     QWidget* pnBrill = nullptr; // brilliance panel over the chart
     QSlider* sBrillVal = nullptr;
     QPushButton* btnBrillCal = nullptr;
@@ -1327,9 +1324,6 @@ private:
     void ListenForProgramMessages();
     void WatchVolumes();
     void CreateTimeZoneControl();
-
-    // Ticks of the one-second timer until the hold left on the main and the mini view is released (0 idle).
-    int ViewReleaseCountdown = 0;
 };
 
 extern TForm1* Form1;
