@@ -4,6 +4,7 @@
 #include "alerts/AlertRefresh.h"
 #include "mainwindow/DisplayController.h"
 #include "mainwindow/RouteBarController.h"
+#include "mainwindow/ToolBarController.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
@@ -446,7 +447,6 @@ public:
     void CreateToolBarButtons();
     void ArrangeForScreenSize() override;
     void PlaceToolBarButtons();
-    int VisibleToolButtonCount = 30;
     PressButton *StdBtn = nullptr, *StdBtn2 = nullptr, *UserBtn = nullptr, *UserBtn2 = nullptr;
     PressButton *AutoBtn = nullptr, *AutoBtn2 = nullptr, *QueryBtn = nullptr, *QueryBtn2 = nullptr;
     PressButton *SymbolBtn = nullptr, *SymbolBtn2 = nullptr, *TrackBtn = nullptr, *TrackBtn2 = nullptr;
@@ -549,9 +549,9 @@ public:
     void TabSetupShow(QObject* sender);
     // Keeps a hint clear of the side panel and the viewing-group window: position and maximum width.
     void PlaceHint(QPoint& position, int& maxWidth) const;
-    bool NavtexWanted = false;        // the NAVTEX button is down
-    bool PanelRepaintRequest = false; // the side panels are repainted by the next main cycle
-    bool ToolsButtonWanted = false;   // ToolBtnX shows while the tool pages are closed
+    // The bars' visible pairs, the NAVTEX and tools buttons' wishes, the symbol bar's chosen button; the
+    // NAVTEX and tools handlers forward to it.
+    ToolBarController toolBarController{*this};
     PressButton* ToolBtnX = nullptr;  // small tools button at the overview's right edge
     QWidget* pnScroll = nullptr;
     QLabel* iOdometer1 = nullptr; // distance run, NM
@@ -1121,7 +1121,6 @@ public:
     void HideUserObjectBars();
     // The mariner's danger objects ahead of the own ship (alert 267).
     void CheckMarinersDangerObjects();
-    int SelectedSymbolButtonTag = 5;
 
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();

@@ -153,7 +153,7 @@ void TForm1::SupervisionMinuteStep()
             PassLookAheadToMiniMap();
         }
     }
-    if (NavtexWanted && NavtexDlg)
+    if (toolBarController.NavtexWanted && NavtexDlg)
         NavtexDlg->RefreshList();
     CheckWatchdog();
     LastTickMinute = tickClock.TickLocalTime.tm_min;
