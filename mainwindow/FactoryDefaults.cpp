@@ -64,7 +64,7 @@ void StandardPresentation(TForm1& f)
         f.udXfact->setValue(10);
     }
     f.edXfact->setText(QStringLiteral("x1.0"));
-    f.SymbolFactorS52 = 10;
+    f.displayController.SymbolFactorS52 = 10;
     f.btnS52->setChecked(true);
     f.btnS52Click(nullptr);
 }
@@ -294,5 +294,5 @@ void RestoreFactoryDefaults(TForm1& f)
     OutputSettings.WarningRepeat60s = true;
     Tick(f, f.ckShortWarnInterval, true, &TForm1::ckShortWarnIntervalClick);
     QueueMonitorCommand(2 + DisplayModes.DayNightMode);
-    f.DisplayApplyCountdown = 1;
+    f.displayController.DisplayApplyCountdown = 1;
 }

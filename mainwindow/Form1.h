@@ -6,6 +6,7 @@
 #include "mainwindow/AutopilotController.h"
 #include "mainwindow/BoatPagesController.h"
 #include "mainwindow/CameraControl.h"
+#include "mainwindow/DisplayController.h"
 #include "mainwindow/MessagePanelController.h"
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/OwnShipPanelsController.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/SafetyPageController.h"
 #include "mainwindow/ScreenTestController.h"
 #include "mainwindow/SupervisionController.h"
+#include "mainwindow/ToolBarController.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
@@ -72,11 +74,11 @@ public:
     MainControlPair Control(MainControl which) override;
     void Run(MainCommand command, QObject* sender) override;
     int MessagePanelShowing() const override { return messagePanel.MessagePanelKind; }
-    void RequestDisplayApply() override { DisplayApplyCountdown = 2; }
+    void RequestDisplayApply() override { displayController.DisplayApplyCountdown = 2; }
     bool ExternalVideo() const override { return ExternalVideoSelected; }
     void UiColoursChanged() override;
     // For the chart library, inspector, route, alert and start-up windows (the rest marked where declared).
-    void RequestChartRefresh() override { ChartRefreshCountdown = 2; }
+    void RequestChartRefresh() override { displayController.ChartRefreshCountdown = 2; }
     int WaypointCheckSpeed() const override;
     bool FtpUploadRunning() const override { return FtpUploadCountdown != 0; }
     // For the chart, route, tool and user-object windows.
@@ -412,9 +414,8 @@ public:
     void PaintLiveLayer(QPainter& canvas, bool newData);
     void RefreshChartScreen(bool newData) override;
 
-    // --- Display preset and chart settings panel (overlays/): the apply countdown, the push of the current
-    // preset to the chart views and the "Chart" tab's settings panel.
-    int DisplayApplyCountdown = 0;
+    // --- Display preset and chart settings panel (overlays/): the push of the current preset to the chart
+    // views (its apply countdown is the display controller's) and the "Chart" tab's settings panel.
     void ApplyDisplaySettings();
     void ApplyMiniMapSettings();
     void DisplaySettingsTick();
@@ -443,7 +444,6 @@ public:
     void CreateToolBarButtons();
     void ArrangeForScreenSize() override;
     void PlaceToolBarButtons();
-    int VisibleToolButtonCount = 30;
     PressButton *StdBtn = nullptr, *StdBtn2 = nullptr, *UserBtn = nullptr, *UserBtn2 = nullptr;
     PressButton *AutoBtn = nullptr, *AutoBtn2 = nullptr, *QueryBtn = nullptr, *QueryBtn2 = nullptr;
     PressButton *SymbolBtn = nullptr, *SymbolBtn2 = nullptr, *TrackBtn = nullptr, *TrackBtn2 = nullptr;
@@ -487,12 +487,9 @@ public:
     void btnLegendClick(QObject* sender);
     // The one-second tick's part: brilliance panel, chart timer, delayed refresh and delayed save.
     void DisplayModeSecondTick();
-    int CurrentPreset = 2;         // 0 Base, 1 Standard, 2 a user preset
-    bool PresetChangeBusy = false; // the Standard preset is being applied; the preset buttons wait
-    int ChartRefreshCountdown = 0; // seconds until the symbol size is applied and the view refreshed
-    int SettingsSaveCountdown = 0; // seconds until the settings are saved
-    int SymbolFactorS52 = 10;      // remembered size factor of each presentation
-    int SymbolFactorInt1 = 10;
+    // The preset in use, the display's countdowns and the remembered symbol sizes; the preset and
+    // presentation handlers and the display's one-second steps forward to it.
+    DisplayController displayController{*this};
     QWidget* pnBrill = nullptr; // brilliance panel over the chart
     QSlider* sBrillVal = nullptr;
     QPushButton* btnBrillCal = nullptr;
@@ -549,9 +546,9 @@ public:
     void TabSetupShow(QObject* sender);
     // Keeps a hint clear of the side panel and the viewing-group window: position and maximum width.
     void PlaceHint(QPoint& position, int& maxWidth) const;
-    bool NavtexWanted = false;        // the NAVTEX button is down
-    bool PanelRepaintRequest = false; // the side panels are repainted by the next main cycle
-    bool ToolsButtonWanted = false;   // ToolBtnX shows while the tool pages are closed
+    // The bars' visible pairs, the NAVTEX and tools buttons' wishes, the symbol bar's chosen button; the
+    // NAVTEX and tools handlers forward to it.
+    ToolBarController toolBarController{*this};
     PressButton* ToolBtnX = nullptr;  // small tools button at the overview's right edge
     QWidget* pnScroll = nullptr;
     QLabel* iOdometer1 = nullptr; // distance run, NM
@@ -1102,7 +1099,6 @@ public:
     void HideUserObjectBars();
     // The mariner's danger objects ahead of the own ship (alert 267).
     void CheckMarinersDangerObjects();
-    int SelectedSymbolButtonTag = 5;
 
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();
@@ -1302,9 +1298,6 @@ private:
     void ListenForProgramMessages();
     void WatchVolumes();
     void CreateTimeZoneControl();
-
-    // Ticks of the one-second timer until the hold left on the main and the mini view is released (0 idle).
-    int ViewReleaseCountdown = 0;
 };
 
 extern TForm1* Form1;

@@ -119,7 +119,7 @@ void TForm1::CreateAutopilotCommands()
     };
     AutopilotHooks.wheelOverChanged = [] {
         if (Form1)
-            Form1->ChartRefreshCountdown = 2;
+            Form1->displayController.ChartRefreshCountdown = 2;
     };
     AutopilotHooks.routeMonitored = [] { return RouteMonitor.RouteMonitoringOn; };
     AutopilotHooks.inTurn = [] { return RouteMonitor.InTurn; };

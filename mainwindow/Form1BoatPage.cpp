@@ -168,7 +168,7 @@ void TForm1::udWheeloverChangingEx(QObject*, int direction, int position)
     SetupParameters.wol_dist = static_cast<std::int16_t>(position);
     if (std::chrono::steady_clock::now() - entryTyping.LastEntryKeyTime > kTypingPause)
         edWheelover->setText(QString::fromStdString(WheelOverText(position)));
-    ChartRefreshCountdown = 2;
+    displayController.ChartRefreshCountdown = 2;
 }
 
 void TForm1::edWheeloverKeyUp(QObject*)

@@ -321,8 +321,9 @@ bool LeftFallback(const CursorClick& c)
     if (!Form1)
         return false;
     TForm1& form = *Form1;
-    return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint() || NavtexPick(form.NavtexWanted) ||
-           StationPick() || HandleAlertKey(true, false, 0) || LightPick(c);
+    return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint() ||
+           NavtexPick(form.toolBarController.NavtexWanted) || StationPick() ||
+           HandleAlertKey(true, false, 0) || LightPick(c);
 }
 
 // What a right click that no mode holds offers the active route's check range and the alerts before it

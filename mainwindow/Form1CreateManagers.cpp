@@ -149,7 +149,7 @@ void TForm1::CreateManagers()
 
     // The main and the mini view keep one hold, released by the countdown and by the staged start-up;
     // the server view none.
-    ViewReleaseCountdown = 2;
+    displayController.ViewReleaseCountdown = 2;
     g_map->BeginUpdate();
     g_mini->BeginUpdate();
     g_map->EndUpdate(false);

@@ -1,7 +1,7 @@
 // Display modes and presentation commands of the tool bars: chart orientation and motion mode, the radar the
-// radar modes follow, automatic follow, the weather and radar overlays, and their one-second countdowns.
+// radar modes follow, automatic follow, the weather and radar overlays; their one-second step is the display
+// controller's.
 #include "mainwindow/Form1.h"
-#include "mainwindow/SaveSettings.h"
 #include "chartengine/MapView.h"
 #include "common/ButtonPairs.h"
 #include "common/GlyphImages.h"
@@ -33,8 +33,6 @@
 namespace {
 
 constexpr int kLastDisplayMode = 4;
-// The chart timer shows a drawing the engine has not finished from this many seconds on.
-constexpr int kChartTimerShownAfter = 5;
 
 // A window that is not part of the main window, by its instance name.
 QWidget* FindWindow(const char* name)
@@ -96,10 +94,10 @@ void TForm1::LoadDisplayModeInitials()
 
     // The chart page as the last run left it; its handlers run when the presets are restored.
     const QSignalBlocker quiet(udXfact);
-    const int factor = s.user_res >= 5 && s.user_res <= 15 ? s.user_res : 10;
+    const int factor = DisplayController::StartFactor(s.user_res);
     udXfact->setValue(factor);
-    edXfact->setText(QString::asprintf("x%.1f", factor / 10.0));
-    SymbolFactorS52 = SymbolFactorInt1 = factor;
+    edXfact->setText(DisplayController::FactorText(factor));
+    displayController.SymbolFactorS52 = displayController.SymbolFactorInt1 = factor;
     QAbstractButton* const radios[5] = {rbBase, rbStd, rbFull1, rbFull2, rbFull3};
     radios[PresetOfUserChart(s.user_chart)]->setChecked(true);
     btnS52->setChecked(s.pres_mode == 0);
@@ -144,7 +142,7 @@ void TForm1::AutoExecute(QObject* sender)
             RefreshChartScreen(false);
     }
     UpdateScaleStatus(false);
-    SettingsSaveCountdown = 2;
+    displayController.SettingsSaveCountdown = 2;
 }
 
 void TForm1::AutoBtnMouseDown(QObject*, int button)
@@ -205,30 +203,5 @@ void TForm1::RadarExecute(QObject* sender)
 
 void TForm1::DisplayModeSecondTick()
 {
-    if (DisplayModes.BrillPanelCountdown > 0 && --DisplayModes.BrillPanelCountdown == 0 && pnBrill)
-        pnBrill->hide();
-    if (ChartRedrawAge >= 0) {
-        ++ChartRedrawAge;
-        if (ChartRedrawAge > kChartTimerShownAfter) {
-            pnChartTimer->setText(QString::number(ChartRedrawAge));
-            pnChartTimer->show();
-            pnChartTimer->raise();
-        }
-    }
-    if (ChartRedrawAge <= kChartTimerShownAfter && !pnChartTimer->isHidden())
-        pnChartTimer->hide();
-    if (ChartRefreshCountdown > 0 && --ChartRefreshCountdown == 0 && g_map) {
-        g_map->BeginUpdate();
-        const int factor = udXfact->value();
-        if (factor != SetupParameters.xfact_value) {
-            const int size = SymbolSizeOfFactor(factor, SetupParameters.ResFactMap);
-            g_map->SetSymbolSize(size, size);
-            SetupParameters.xfact_value = static_cast<std::int16_t>(factor);
-            (SetupParameters.pres_mode == 1 ? SymbolFactorInt1 : SymbolFactorS52) = factor;
-        }
-        g_map->EndUpdate(false);
-        SettingsSaveCountdown = 2;
-    }
-    if (SettingsSaveCountdown > 0 && --SettingsSaveCountdown == 0)
-        SaveSettings(false);
+    displayController.SecondTick();
 }

@@ -64,7 +64,5 @@ void TForm1::ApplyMiniMapSettings()
 // date periods.
 void TForm1::DisplaySettingsTick()
 {
-    if (DisplayApplyCountdown > 0 && --DisplayApplyCountdown == 0)
-        ApplyDisplaySettings();
-    ApplyDateDependentPeriod();
+    displayController.SettingsTick();
 }

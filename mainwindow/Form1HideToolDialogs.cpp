@@ -51,7 +51,7 @@ void TForm1::HideToolDialogs(QObject*)
         for (const char* name : {"pnChkWp", "F1Panel"})
             if (auto* panel = findChild<QWidget*>(QString::fromLatin1(name)))
                 panel->hide();
-        NavtexWanted = false;
+        toolBarController.NavtexWanted = false;
 
         if (ckHideX->isChecked()) {
             ckHideX->setChecked(false);

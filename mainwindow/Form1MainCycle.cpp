@@ -85,7 +85,7 @@ DangerStep::Hooks MainWindowDangerHooks()
     // applies them again.
     hooks.reapplyDisplaySettings = [] {
         if (Form1)
-            Form1->DisplayApplyCountdown = 1;
+            Form1->displayController.DisplayApplyCountdown = 1;
     };
     // The look-ahead area taken over is drawn by the next refresh of the chart window.
     hooks.redrawLookAheadArea = [] { mainWindowState.ChartScreenRefreshPending = true; };

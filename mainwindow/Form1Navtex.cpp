@@ -84,7 +84,7 @@ void TForm1::SaveNavtexStore()
 void TForm1::DrawNavtexMarks(QPainter* canvas)
 {
     const bool windowShown = NavtexDlg && NavtexDlg->isVisible();
-    if (!canvas || !SetupParameters.show_navtex || !NavtexWanted || !g_map ||
+    if (!canvas || !SetupParameters.show_navtex || !toolBarController.NavtexWanted || !g_map ||
         (StartupSteps.ScaleStepIndex >= kWideScaleStep && windowShown))
         return;
     const OverlayContext view = MakeOverlayContext(g_map, {0, 0, MapPanel->width(), MapPanel->height()});

@@ -127,7 +127,7 @@ void TForm1::CreateSafetyPage()
 
 void TForm1::RefreshChartSoon()
 {
-    DisplayApplyCountdown = 1;
+    displayController.DisplayApplyCountdown = 1;
 }
 
 void TForm1::edDraughtKeyUp(QObject*)

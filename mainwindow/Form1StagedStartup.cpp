@@ -152,14 +152,7 @@ bool TForm1::IsMaximised() const
 // The hold that the creation of the views left on the main and the mini view.
 void TForm1::ReleaseViewsWhenDue()
 {
-    if (ViewReleaseCountdown <= 0)
-        return;
-    if (--ViewReleaseCountdown > 0)
-        return;
-    if (g_map)
-        g_map->EndUpdate(false);
-    if (g_mini)
-        g_mini->EndUpdate(false);
+    displayController.ReleaseViewsWhenDue();
 }
 
 // Stage 1: initialisation and creation of the managers; the views stay held until stage 3.
@@ -280,7 +273,7 @@ void TForm1::RunStage3()
             SetupParameters.user_res = 10;
         RestoreDisplayPreset();
         // The symbols take the magnification two ticks later, once the window has its size.
-        ChartRefreshCountdown = 2;
+        displayController.ChartRefreshCountdown = 2;
     }
     if (frmSplash)
         frmSplash->btnOKClick();

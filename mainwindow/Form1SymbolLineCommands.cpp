@@ -148,7 +148,7 @@ void TForm1::SyExecute(QObject* sender)
     auto* b = qobject_cast<QAbstractButton*>(sender);
     if (!b)
         return;
-    SelectedSymbolButtonTag = b->property("Tag").toInt();
+    toolBarController.SelectedSymbolButtonTag = b->property("Tag").toInt();
     cursorModes.SymbolChoice.symbol = SymbolOfPicture(b->property("Picture").toInt());
     b->setChecked(true);
 }
@@ -169,7 +169,7 @@ void TForm1::SyChange(QObject*)
 void TForm1::SymbSelectionClick(int picture)
 {
     for (QAbstractButton* b : SymbBar->findChildren<QAbstractButton*>()) {
-        if (b->property("Tag").toInt() != SelectedSymbolButtonTag)
+        if (b->property("Tag").toInt() != toolBarController.SelectedSymbolButtonTag)
             continue;
         b->setProperty("Picture", picture);
         const auto* chosen =

@@ -56,7 +56,7 @@ void TForm1::ArrangeToolBarForInputs()
         --shown;
     if (!s.show_navtex && HidePair(NavtexBtn, NavtexBtn2))
         --shown;
-    VisibleToolButtonCount = shown;
+    toolBarController.VisibleToolButtonCount = shown;
     ArrangeForScreenSize();
     // The radar whose cursor the display uses carries the selected picture.
     const bool second = s.radar_cursor2;

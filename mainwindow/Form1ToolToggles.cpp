@@ -14,17 +14,10 @@
 #include "state/ToolWindowLookup.h"
 #include "targets/TargetTable.h"
 
-#include <QCursor>
-#include <QSignalBlocker>
-#include <QTabWidget>
-
 namespace {
 
-constexpr int kNavtexAlertKey = 2032;
-constexpr int kNavtexAlertId = 1032;
 constexpr int kVesselWatchSlots = 500;
 constexpr int kVesselWatchKeyBase = 1000;
-constexpr int kToolEditHeight = 25;
 
 // The target window closes when the target it shows belongs to `radar`.
 void CloseTargetWindowOfRadar(int radar)
@@ -138,13 +131,7 @@ void TForm1::CalcBtnClick(QObject* sender)
 
 void TForm1::NavtexBtnClick(QObject* sender)
 {
-    MirrorTwin(sender, NavtexBtn, NavtexBtn2);
-    NavtexWanted = NavtexBtn->isChecked();
-    // Closing the messages unread clears their alert; closing the open window leaves it.
-    if (!NavtexWanted && !ToolWindowVisible("NavtexDlg") && AlarmMgr)
-        AlarmMgr->Clear(kNavtexAlertKey, kNavtexAlertId);
-    SetToolWindowVisible("NavtexDlg", NavtexWanted);
-    ChartRedrawPending = true;
+    toolBarController.NavtexToggled(sender);
 }
 
 void TForm1::NavtexBtnMouseDown(QObject* sender, int button)
@@ -156,32 +143,7 @@ void TForm1::NavtexBtnMouseDown(QObject* sender, int button)
 
 void TForm1::ToolsExecute(QObject* sender)
 {
-    if (sender == ToolBtnX) {
-        SetPair(ToolBtn, ToolBtn2, ToolBtnX->isChecked());
-    } else {
-        MirrorTwin(sender, ToolBtn, ToolBtn2);
-        const QSignalBlocker quiet(ToolBtnX);
-        ToolBtnX->setChecked(ToolBtn->isChecked());
-    }
-    MoveDataDeleteToCopyIn();
-    const bool shown = ToolBtn->isChecked();
-    ToolDlg->setVisible(shown);
-    if (shown) {
-        for (const char* name :
-             {"edDraught", "edSafetyContour", "edSafetyDepth", "edTimeZone", "edXfact", "edWheelover"})
-            if (auto* edit = findChild<QWidget*>(QString::fromLatin1(name)))
-                edit->setFixedHeight(kToolEditHeight);
-        ToolDlg->raise();
-        if (sender != MainPanel && sender != ToolBtnX)
-            QCursor::setPos(MainPanel->mapToGlobal(QPoint(60, 0)).x(),
-                            ToolDlg->mapToGlobal(QPoint(0, 10)).y());
-        ToolBtnX->hide();
-    } else {
-        ToolBtnX->setVisible(ToolsButtonWanted);
-    }
-    // The overview takes the room the pages leave or gives it back.
-    ChartRedraw.MiniPanelResizePending = true;
-    PanelRepaintRequest = true;
+    toolBarController.ToolPagesToggled(sender);
 }
 
 void TForm1::AisExecute(QObject* sender)

@@ -220,7 +220,7 @@ void TForm1::LoadToolWindowInitials()
     SetPair(Arpa2Btn, Arpa2Btn2, s.arpa2_btn_down);
     SyncToolButtonSettings();
     SelectRadarSource(radarSource.SelectedRadar);
-    NavtexWanted = NavtexBtn->isChecked();
+    toolBarController.NavtexWanted = NavtexBtn->isChecked();
     // The tools buttons show whether the tool pages are open.
     const bool pages = !ToolDlg->isHidden();
     SetPair(ToolBtn, ToolBtn2, pages);

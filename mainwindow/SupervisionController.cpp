@@ -159,7 +159,7 @@ void SupervisionController::MinuteStep()
             f.PassLookAheadToMiniMap();
         }
     }
-    if (f.NavtexWanted && NavtexDlg)
+    if (f.toolBarController.NavtexWanted && NavtexDlg)
         NavtexDlg->RefreshList();
     CheckWatchdog();
     LastTickMinute = tickClock.TickLocalTime.tm_min;

@@ -109,7 +109,7 @@ void TForm1::ArrangeForScreenSize()
         ckHide->setVisible(false);
         ckHideClick(ckHide);
     }
-    ToolsButtonWanted = false;
+    toolBarController.ToolsButtonWanted = false;
     if (ToolBtnX) {
         ToolBtnX->hide();
         ToolBtnX->move(MiniPanel->width() - ToolBtnX->width(), 0);
@@ -141,9 +141,8 @@ void TForm1::PlaceToolBarButtons()
     int count = 0;
     for (QWidget* w : row)
         count += !w->isHidden();
-    const int designWidth =
-        VisibleToolButtonCount > 0 ? (SystemValues.ScreenWidth - 202) / VisibleToolButtonCount : 53;
-    const int width = std::max(20, std::min(designWidth, count > 0 ? (right - x) / count : designWidth));
+    const int width = ToolBarController::ButtonWidth(SystemValues.ScreenWidth, toolBarController.VisibleToolButtonCount,
+                                                     count, right - x);
     for (QWidget* w : row) {
         if (w->isHidden())
             continue;

@@ -236,7 +236,7 @@ const Key kKeys[] = {
     {"Dialogs", "wp_eta_curr", Kind::Bool, GET(S().wp_eta_curr), SET(S().wp_eta_curr = v != 0), nullptr},
     {"Dialogs", "pres_mode", Kind::Int, GET(S().pres_mode),
      SET(if (Fits<std::int8_t>(v)) l.presMode = static_cast<int>(v)),
-     APPLY(if (l.presMode == 1) f.SymbolFactorInt1 = S().user_res)},
+     APPLY(if (l.presMode == 1) f.displayController.SymbolFactorInt1 = S().user_res)},
 
     {"Setup", "info_lane", Kind::Bool, GET(S().info_lane), SET(S().info_lane = v != 0),
      APPLY(Hide("WpDlg"); Hide("TrackDlg"))},
@@ -357,5 +357,5 @@ void ApplyUserSettings(TForm1& form, const QString& path)
         else
             form.btnS52Click(nullptr);
     }
-    form.DisplayApplyCountdown = 1;
+    form.displayController.DisplayApplyCountdown = 1;
 }

@@ -192,14 +192,14 @@ protected:
     // commands apply at once.
     void RunCountdown()
     {
-        if (Form1->DisplayApplyCountdown > 0) {
+        if (Form1->displayController.DisplayApplyCountdown > 0) {
             Form1->DisplaySettingsTick();
-            EXPECT_EQ(Form1->DisplayApplyCountdown, 1);
+            EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 1);
             Form1->DisplaySettingsTick();
         } else {
             Form1->ApplyDisplaySettings();
         }
-        EXPECT_EQ(Form1->DisplayApplyCountdown, 0);
+        EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 0);
     }
 
     testsupport::TempProgramFolder home;
@@ -236,9 +236,9 @@ protected:
         const int before = h.Pictures();
         if (presetCommand)
             Form1->ApplyDisplaySettings();
-        for (int tick = 0; tick < 10 && Form1->DisplayApplyCountdown > 0; ++tick)
+        for (int tick = 0; tick < 10 && Form1->displayController.DisplayApplyCountdown > 0; ++tick)
             Form1->DisplaySettingsTick();
-        EXPECT_EQ(Form1->DisplayApplyCountdown, 0);
+        EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 0);
         EXPECT_TRUE(h.WaitForPictures(before + 1));
         h.WaitUntilIdle();
         QImage image(h.window.size(), QImage::Format_ARGB32_Premultiplied);
@@ -340,7 +340,7 @@ TEST_F(PresetPicture, EachSettingGroupOnThePanelChangesTheNextPicture)
         const bool was = MapConfigs.CurrentMapConfig->GetBool(id);
         box->click();
         ASSERT_EQ(MapConfigs.CurrentMapConfig->GetBool(id), !was);
-        ASSERT_EQ(Form1->DisplayApplyCountdown, 2);
+        ASSERT_EQ(Form1->displayController.DisplayApplyCountdown, 2);
         const QImage changed = Apply();
         const std::vector<Drawn> drawn = DrawnObjects();
         Save(changed, QStringLiteral("preset-user1-%1.png").arg(box->objectName()));
@@ -386,7 +386,7 @@ TEST_F(PresetPicture, ContoursChooseTheDepthAreaShades)
                            panel->ckCSPosReportNames, panel->ckCSLightChar, panel->ckCSAccuracy})
         if (box->isChecked())
             box->click();
-    Apply(Form1->DisplayApplyCountdown == 0);
+    Apply(Form1->displayController.DisplayApplyCountdown == 0);
     GeoRect window;
     ASSERT_TRUE(h.view.GetVisibleRect(&window));
     const std::vector<DepthArea> areas = DepthAreas(Homer->Get());
@@ -453,7 +453,7 @@ TEST_F(PresetPicture, ContoursChooseTheDepthAreaShades)
         EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour), c.shallow);
         EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDeepContour), c.deep);
         // The safety contour and harbour mode are no panel settings: their change alone starts no countdown.
-        const QImage image = Apply(Form1->DisplayApplyCountdown == 0);
+        const QImage image = Apply(Form1->displayController.DisplayApplyCountdown == 0);
         Save(image, QStringLiteral("preset-shades-%1.png").arg(&c - cases));
         const double safety = c.harbour ? MainIniValues.HarbourModeSafetyContour : c.safety;
         std::map<int, std::pair<int, int>> byToken; // token: matching, all
@@ -625,11 +625,11 @@ TEST_F(MainWindowView, EverySettingReachesTheMainView)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.id);
         ids.insert(r.id);
-        Form1->DisplayApplyCountdown = 0;
+        Form1->displayController.DisplayApplyCountdown = 0;
         MapConfigs.DisplayPresetsChanged = false;
         r.change();
         EXPECT_TRUE(MapConfigs.DisplayPresetsChanged);
-        EXPECT_EQ(Form1->DisplayApplyCountdown, 2);
+        EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 2);
         switch (r.kind) {
         case Bool: {
             const bool value = MapConfigs.CurrentMapConfig->GetBool(r.id);

@@ -376,7 +376,7 @@ TEST_F(AutopilotTrackControlTest, IecAutopilotInTrackModeSetsTheWheelOverDistanc
         {"heading control", 'C', own + 370, operatorSetting},
     };
     for (const auto& c : cases) {
-        f.ChartRefreshCountdown = 0;
+        f.displayController.ChartRefreshCountdown = 0;
         const int before = SetupParameters.wol_dist;
         SensorData.SensorDataAge[kAgeAutopilotStatus] = 0;
         ASSERT_TRUE(autopilotPty.Write(autopilotsim::WithChecksum(
@@ -387,7 +387,7 @@ TEST_F(AutopilotTrackControlTest, IecAutopilotInTrackModeSetsTheWheelOverDistanc
         })) << c.what;
         EXPECT_EQ(TrackControl.TrackControlMode, c.mode) << c.what;
         EXPECT_EQ(SetupParameters.wol_dist, c.wheelOver) << c.what;
-        EXPECT_EQ(f.ChartRefreshCountdown, c.wheelOver != before ? 2 : 0) << c.what;
+        EXPECT_EQ(f.displayController.ChartRefreshCountdown, c.wheelOver != before ? 2 : 0) << c.what;
     }
 }
 

@@ -257,12 +257,12 @@ TEST_F(BoatPageTest, WheelOverComesFromTheUpDownAndFromTypedText)
     QTest::keyClick(upDown, Qt::Key_Up);
     EXPECT_EQ(+SetupParameters.wol_dist, 31);
     EXPECT_EQ(edit->text(), QStringLiteral("0.31 NM"));
-    EXPECT_EQ(Form1->ChartRefreshCountdown, 2);
+    EXPECT_EQ(Form1->displayController.ChartRefreshCountdown, 2);
     const int published = g_map->PublishedCount();
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_EQ(Form1->ChartRefreshCountdown, 1);
+    EXPECT_EQ(Form1->displayController.ChartRefreshCountdown, 1);
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_EQ(Form1->ChartRefreshCountdown, 0);
+    EXPECT_EQ(Form1->displayController.ChartRefreshCountdown, 0);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return g_map->PublishedCount() > published; }))
         << "the main view drew again";
     for (int step = 0; step < 40; ++step)

@@ -89,10 +89,10 @@ TEST_F(ChartSettingsPanelTest, ClickingABoxStoresItsSettingAndStartsTheCountdown
         const int id = TChartSettingsPanel::Tag(box);
         const bool before = MapConfigs.CurrentMapConfig->GetBool(id);
         EXPECT_EQ(box->isChecked(), before) << id;
-        Form1->DisplayApplyCountdown = 0;
+        Form1->displayController.DisplayApplyCountdown = 0;
         box->click();
         EXPECT_EQ(MapConfigs.CurrentMapConfig->GetBool(id), !before) << id;
-        EXPECT_EQ(Form1->DisplayApplyCountdown, 2) << id;
+        EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 2) << id;
         EXPECT_EQ(box->isChecked(), !before) << id;
     }
     // Unticking four shades greys the contour depths.

@@ -98,7 +98,7 @@ TEST_F(ChartWindowServicesTest, LookAheadResultsAskForTheSettingsAndTheLookAhead
     Form1->iTimers1Timer1(nullptr);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer3(nullptr);
-        return Form1->DisplayApplyCountdown == 0;
+        return Form1->displayController.DisplayApplyCountdown == 0;
     }));
     // Quiet: the picture taken up, and the once-a-second own-ship step (which redraws the live layer) not
     // due in the two cycles below, however many cycles the waits above ran.
@@ -124,9 +124,9 @@ TEST_F(ChartWindowServicesTest, LookAheadResultsAskForTheSettingsAndTheLookAhead
     QCoreApplication::processEvents();
     Form1->iTimers1Timer1(nullptr);
     EXPECT_GT(refreshes, 0) << "the look-ahead area drawn again";
-    EXPECT_EQ(Form1->DisplayApplyCountdown, 1);
+    EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 1);
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_EQ(Form1->DisplayApplyCountdown, 0);
+    EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 0);
 }
 
 // The window going away first puts the overview's look-ahead to rest, before the views are released.

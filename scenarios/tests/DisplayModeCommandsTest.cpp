@@ -176,11 +176,11 @@ TEST_F(DisplayModeCommandsTest, PresetsOfTheToolBarAndTheChartPageChangeTheChart
     Click(Form1->rbFull2);
     EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 3);
     EXPECT_EQ(MapConfigs.CurrentMapConfig, &MapConfigs.MapConfigPresets[3]);
-    EXPECT_EQ(Form1->CurrentPreset, 2);
+    EXPECT_EQ(Form1->displayController.CurrentPreset, 2);
     EXPECT_TRUE(Form1->UserBtn->isChecked());
     EXPECT_TRUE(Form1->UserBtn2->isChecked());
     EXPECT_EQ(static_cast<int>(SetupParameters.user_chart), 0x04 | 2) << "INT 1 bit kept, user 2";
-    EXPECT_EQ(Form1->SettingsSaveCountdown, 2);
+    EXPECT_EQ(Form1->displayController.SettingsSaveCountdown, 2);
     ASSERT_TRUE(WaitForNewPicture(before));
 
     // Base: a different table; its simplified-symbol setting reaches the chart page's box.
@@ -198,9 +198,9 @@ TEST_F(DisplayModeCommandsTest, PresetsOfTheToolBarAndTheChartPageChangeTheChart
     before = g_map->PublishedCount();
     Click(InUse(Form1->StdBtn, Form1->StdBtn2));
     EXPECT_EQ(DisplayPresets.CurrentDisplayPreset, 1);
-    EXPECT_EQ(Form1->CurrentPreset, 1);
+    EXPECT_EQ(Form1->displayController.CurrentPreset, 1);
     EXPECT_TRUE(Form1->rbStd->isChecked());
-    EXPECT_FALSE(Form1->PresetChangeBusy);
+    EXPECT_FALSE(Form1->displayController.PresetChangeBusy);
     EXPECT_FALSE(Form1->UserBtn->isChecked());
     EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[1].IsOn(10000, false));
     EXPECT_TRUE(DisplayPresets.ViewingGroupPresets[1].IsAllOff(30000, true));
@@ -335,7 +335,7 @@ TEST_F(DisplayModeCommandsTest, AutoButtonsStayInStepWithTheChartFollowing)
     EXPECT_FALSE(ChartFollow.autoOn);
     EXPECT_FALSE(cursorModes.ChartTools.autoMode);
     EXPECT_FALSE(Form1->AutoBtn2->isChecked());
-    EXPECT_EQ(Form1->SettingsSaveCountdown, 2);
+    EXPECT_EQ(Form1->displayController.SettingsSaveCountdown, 2);
     Click(InUse(Form1->AutoBtn, Form1->AutoBtn2));
     EXPECT_TRUE(ChartFollow.autoOn);
     EXPECT_TRUE(cursorModes.ChartTools.autoMode);

@@ -314,7 +314,7 @@ TEST_F(InformationOverlayPickTest, OptionBoxesDecideWhatTheChartDraws)
     EXPECT_FALSE(notices->CheckBoxFill->isEnabled());
     EXPECT_FALSE(flags().areas);
     EXPECT_FALSE(flags().areaFill);
-    EXPECT_EQ(Form1->ChartRefreshCountdown, 2) << "the chart is drawn again shortly";
+    EXPECT_EQ(Form1->displayController.ChartRefreshCountdown, 2) << "the chart is drawn again shortly";
     // Texts cannot go as well while the areas are off.
     ClickMark(notices->CheckBoxText);
     EXPECT_TRUE(notices->CheckBoxText->isChecked());

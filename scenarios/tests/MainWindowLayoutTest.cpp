@@ -237,7 +237,7 @@ TEST_F(MainWindowLayoutTest, ChartTabShowsTheFirstPageAndAClickThereRedrawsTheCh
     Click(panel->ckCSSimpleSymb);
     EXPECT_EQ(panel->ckCSSimpleSymb->isChecked(), !was);
     EXPECT_EQ(MapConfigs.CurrentMapConfig->GetBool(kCfgSimplifiedSymbols), !was);
-    EXPECT_GT(f.DisplayApplyCountdown, 0);
+    EXPECT_GT(f.displayController.DisplayApplyCountdown, 0);
     const auto viewHasIt = [was] {
         Variant v;
         return g_map->GetDisplayParam(kSimplifiedSymbolsParam, &v) == S_OK && (v.ToDouble(-1) != 0.0) == !was;

@@ -34,10 +34,10 @@ TEST_F(MapConfigCountdownTest, ChangesRaiseTheFlagAndTheCountdownOnlyWhenTheValu
     };
     for (const auto& k : cases) {
         MapConfigs.DisplayPresetsChanged = false;
-        Form1->DisplayApplyCountdown = 0;
+        Form1->displayController.DisplayApplyCountdown = 0;
         k.set();
         EXPECT_EQ(MapConfigs.DisplayPresetsChanged, k.changes) << k.what;
-        EXPECT_EQ(Form1->DisplayApplyCountdown, k.changes ? 2 : 0) << k.what;
+        EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, k.changes ? 2 : 0) << k.what;
     }
     EXPECT_EQ(c.GetFloat(kCfgShallowContour), 12.5);
     EXPECT_EQ(c.GetInt(kCfgDateDepIndex), 2);
@@ -52,7 +52,7 @@ TEST_F(MapConfigCountdownTest, WhileTheDialogAppliesAClickOnlyTheValueAndFlagsCh
     EXPECT_TRUE(MapConfigs.CurrentMapConfig->GetBool(kCfgSoundingsAll));
     EXPECT_FALSE(Tree().IsOn(33010, false));
     EXPECT_TRUE(MapConfigs.DisplayPresetsChanged);
-    EXPECT_EQ(Form1->DisplayApplyCountdown, 2);
+    EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 2);
 }
 
 } // namespace

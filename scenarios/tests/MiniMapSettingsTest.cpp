@@ -101,9 +101,9 @@ protected:
     // The one-second ticks that bring a setting change to the views.
     void TickUntilApplied()
     {
-        for (int i = 0; i < 3 && Form1->DisplayApplyCountdown > 0; ++i)
+        for (int i = 0; i < 3 && Form1->displayController.DisplayApplyCountdown > 0; ++i)
             Tick();
-        ASSERT_EQ(Form1->DisplayApplyCountdown, 0);
+        ASSERT_EQ(Form1->displayController.DisplayApplyCountdown, 0);
     }
     void ExpectFixedParams(const char* when)
     {

@@ -338,7 +338,7 @@ TEST_F(OneSecondTickTest, TheToolBarOffersTargetAndNavtexButtonsOnlyWhereAnInput
         EXPECT_EQ(!f.Arpa2Btn2->isHidden(), c.arpa2);
         EXPECT_EQ(!f.NavtexBtn->isHidden(), c.navtexShown);
         EXPECT_EQ(!f.NavtexBtn2->isHidden(), c.navtexShown);
-        EXPECT_EQ(f.VisibleToolButtonCount, c.pairs);
+        EXPECT_EQ(f.toolBarController.VisibleToolButtonCount, c.pairs);
         // The radar whose cursor is used carries the selected picture (36).
         EXPECT_EQ(f.Arpa1Btn->property("toolBarGlyph").toInt(), c.radarCursor2 ? 19 : 36);
         EXPECT_EQ(f.Arpa2Btn2->property("toolBarGlyph").toInt(), c.radarCursor2 ? 36 : 19);

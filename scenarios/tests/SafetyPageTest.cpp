@@ -307,9 +307,9 @@ TEST_F(SafetyPageTest, AConfigurationThatAlwaysShowsHazardsLocksTheAutoDangerDis
     QTest::mouseClick(Form1->ckSafeHazards, Qt::LeftButton);
     EXPECT_TRUE(Form1->ckSafeHazards->isChecked());
     SetupParameters.auto_safe_haz = 0;
-    Form1->DisplayApplyCountdown = 1;
+    Form1->displayController.DisplayApplyCountdown = 1;
     Tick();
-    EXPECT_EQ(Form1->DisplayApplyCountdown, 0);
+    EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 0);
     EXPECT_EQ(+SetupParameters.auto_safe_haz, 1);
 }
 

@@ -97,10 +97,11 @@ TEST_F(StartupChartTest, PanelChangeWithEmptyPresetsKeepsTheChartDrawn)
     ASSERT_TRUE(WaitForSettledChart());
 
     Form1->pnCSMain->ckCSSoundings->click();
-    EXPECT_EQ(Form1->DisplayApplyCountdown, 2);
+    EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 2);
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_EQ(Form1->DisplayApplyCountdown, 0) << "applied once, not restarted by the apply";
+    EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 0)
+        << "applied once, not restarted by the apply";
 
     ASSERT_TRUE(WaitForSettledChart());
     const QImage picture = Form1->MapPanel->grab().toImage();

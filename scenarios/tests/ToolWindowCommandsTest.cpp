@@ -118,7 +118,7 @@ TEST_F(ToolWindowCommandsTest, TogglesKeepTheirPairEqualAndSwitchWhatTheyStandFo
         {"Arpa1Btn", [] { return SetupParameters.arpa1_btn_down != 0; }},
         {"Arpa2Btn", [] { return SetupParameters.arpa2_btn_down != 0; }},
         {"AisBtn", [] { return SetupParameters.ais_btn_down && TargetTable.TargetSettings.AisDisplayOn; }},
-        {"NavtexBtn", [navtex] { return Form1->NavtexWanted && navtex->isVisible(); }},
+        {"NavtexBtn", [navtex] { return Form1->toolBarController.NavtexWanted && navtex->isVisible(); }},
         {"CalcBtn", [calc] { return cursorModes.ChartTools.calcBtnDown && calc->isVisible(); }},
         {"ToolBtn", [] { return !Form1->ToolDlg->isHidden() && Form1->ToolBtnX->isChecked(); }},
     };
@@ -197,7 +197,7 @@ TEST_F(ToolWindowCommandsTest, RightClickOnThePresentationButtonPutsEverythingAw
         QTest::mouseClick(Child(QString::fromLatin1(name)), Qt::LeftButton);
     for (QWidget* w : windows)
         w->show();
-    EXPECT_TRUE(Form1->NavtexWanted);
+    EXPECT_TRUE(Form1->toolBarController.NavtexWanted);
     EXPECT_TRUE(SetupParameters.ais_btn_down);
     // The alert list held open by its button.
     TAlarmList* const previousList = AlarmList;
@@ -231,7 +231,7 @@ TEST_F(ToolWindowCommandsTest, RightClickOnThePresentationButtonPutsEverythingAw
     EXPECT_FALSE(SetupParameters.arpa1_btn_down);
     EXPECT_FALSE(SetupParameters.arpa2_btn_down);
     EXPECT_FALSE(TargetTable.TargetSettings.AisDisplayOn);
-    EXPECT_FALSE(Form1->NavtexWanted);
+    EXPECT_FALSE(Form1->toolBarController.NavtexWanted);
     EXPECT_FALSE(Form1->pnScroll->isVisible());
     EXPECT_FALSE(Form1->ckHideX->isChecked());
     EXPECT_TRUE(Form1->MainPanel->isVisible());
@@ -444,7 +444,7 @@ TEST_F(ToolWindowCommandsTest, ToolPagesOpenFromTheButtonsAndTheSidePanelEdge)
     EXPECT_FALSE(Form1->ToolBtnX->isVisible()) << "the small button is not wanted";
 
     // Wanted, the small button stands in for the closed pages and opens them.
-    Form1->ToolsButtonWanted = true;
+    Form1->toolBarController.ToolsButtonWanted = true;
     QTest::mouseClick(tools, Qt::LeftButton);
     QTest::mouseClick(tools, Qt::LeftButton);
     ASSERT_TRUE(Form1->ToolBtnX->isVisible());
@@ -455,7 +455,7 @@ TEST_F(ToolWindowCommandsTest, ToolPagesOpenFromTheButtonsAndTheSidePanelEdge)
     EXPECT_TRUE(tools->isChecked());
     EXPECT_TRUE(Child("ToolBtn2")->isChecked());
     EXPECT_FALSE(Form1->ToolBtnX->isVisible());
-    Form1->ToolsButtonWanted = false;
+    Form1->toolBarController.ToolsButtonWanted = false;
 
     // The pointer on the side panel's last column beside the overview's foot opens them.
     QTest::mouseClick(tools, Qt::LeftButton);

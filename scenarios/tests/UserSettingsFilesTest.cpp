@@ -320,7 +320,8 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     EXPECT_EQ(MainIniValues.TrackSelectDays, 3.0);
     EXPECT_FALSE(tree.IsOn(30000, true));
     EXPECT_TRUE(MapConfigs.CurrentMapConfig->GetBool(kCfgFourShades));
-    EXPECT_EQ(Form1->DisplayApplyCountdown, 1) << "the views take the preset at the next tick";
+    EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 1)
+        << "the views take the preset at the next tick";
 }
 
 TEST_F(UserSettingsFilesTest, AFileWithOnlySomeKeysChangesOnlyThose)
@@ -500,7 +501,7 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     EXPECT_FALSE(VrlNoticeStates.RouteHighlightsOff);
     EXPECT_EQ(MainIniValues.TrackSelectDays, 0.5);
     EXPECT_EQ(TargetTable.ShownTarget, -1);
-    EXPECT_EQ(Form1->DisplayApplyCountdown, 1);
+    EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 1);
     // Six miles across the shorter side of the chart, in whole thousands.
     const double scale = g_map->GetScale();
     EXPECT_NE(scale, 123456.0);

@@ -62,7 +62,7 @@ protected:
         EXPECT_TRUE(testsupport::WaitUntil([] {
             Form1->iTimers1Timer3(nullptr); // the one-second tick applies the settings
             Form1->iTimers1Timer1(nullptr);
-            return Form1->DisplayApplyCountdown == 0 && ChartSettled();
+            return Form1->displayController.DisplayApplyCountdown == 0 && ChartSettled();
         }));
         return Form1->MapPanel->grab().toImage();
     }

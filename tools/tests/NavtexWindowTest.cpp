@@ -168,7 +168,7 @@ TEST_F(NavtexWindowTest, ReceivedMessagesAreListedFilteredAndMarkedOnTheChart)
 
     // The open window lists them newest first, all three new.
     ASSERT_TRUE(NavtexDlg->isVisible());
-    EXPECT_TRUE(Form1->NavtexWanted);
+    EXPECT_TRUE(Form1->toolBarController.NavtexWanted);
     EXPECT_EQ(ListedCodes(), (QStringList{"IB00", "IE34", "IA12"}));
     EXPECT_EQ(NavtexDlg->windowTitle(), "Navtex (3 new messages)");
     EXPECT_EQ(NavtexDlg->Grid->item(3, 3)->text(), "A nav warning");
@@ -393,7 +393,7 @@ TEST_F(NavtexWindowTest, AClickOnAMarkOpensTheWindowAtItsMessage)
     // The window put away with the right button: the marks stay on the chart.
     QTest::mouseClick(Form1->NavtexBtn, Qt::RightButton);
     ASSERT_FALSE(NavtexDlg->isVisible());
-    ASSERT_TRUE(Form1->NavtexWanted);
+    ASSERT_TRUE(Form1->toolBarController.NavtexWanted);
     ChartPicture();
     const navtexmsgtyp& m = NavtexStore.NavtexMessages[warning];
     ASSERT_EQ(m.screenPoints.size(), 2u);
@@ -411,7 +411,7 @@ TEST_F(NavtexWindowTest, AClickOnAMarkOpensTheWindowAtItsMessage)
 
     // With the NAVTEX marks off the same click picks nothing.
     QTest::mouseClick(Form1->NavtexBtn, Qt::LeftButton);
-    ASSERT_FALSE(Form1->NavtexWanted);
+    ASSERT_FALSE(Form1->toolBarController.NavtexWanted);
     ASSERT_FALSE(NavtexDlg->isVisible());
     QTest::mouseMove(Form1->MapBox, at);
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);

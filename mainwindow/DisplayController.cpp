@@ -1,0 +1,240 @@
+// The display controller: the presets and presentations the chart page and the tool bars choose, and the
+// one-second steps that bring their changes to the chart views.
+#include "mainwindow/DisplayController.h"
+
+#include "chartengine/MapView.h"
+#include "chartengine/MapViewingGroup.h"
+#include "common/ButtonPairs.h"
+#include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/SaveSettings.h"
+#include "overlays/ChartRedrawSteps.h"
+#include "presentation/DisplayModes.h"
+#include "presentation/DisplayPresets.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/SetupParameters.h"
+#include "windows/presentation/ViewGroupsDlg.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace {
+
+// The chart timer shows a drawing the engine has not finished from this many seconds on.
+constexpr int kChartTimerShownAfter = 5;
+
+} // namespace
+
+bool DisplayController::CountDown(int& countdown)
+{
+    return countdown > 0 && --countdown == 0;
+}
+
+int DisplayController::StartFactor(int stored)
+{
+    return stored >= 5 && stored <= 15 ? stored : 10;
+}
+
+QString DisplayController::FactorText(int tenths)
+{
+    return QString::asprintf("x%.1f", tenths / 10.0);
+}
+
+void DisplayController::SettingsTick()
+{
+    if (CountDown(DisplayApplyCountdown))
+        form_.ApplyDisplaySettings();
+    form_.ApplyDateDependentPeriod();
+}
+
+void DisplayController::SecondTick()
+{
+    TForm1& f = form_;
+    if (CountDown(DisplayModes.BrillPanelCountdown) && f.pnBrill)
+        f.pnBrill->hide();
+    if (ChartRedrawAge >= 0) {
+        ++ChartRedrawAge;
+        if (ChartRedrawAge > kChartTimerShownAfter) {
+            f.pnChartTimer->setText(QString::number(ChartRedrawAge));
+            f.pnChartTimer->show();
+            f.pnChartTimer->raise();
+        }
+    }
+    if (ChartRedrawAge <= kChartTimerShownAfter && !f.pnChartTimer->isHidden())
+        f.pnChartTimer->hide();
+    if (CountDown(ChartRefreshCountdown) && g_map) {
+        g_map->BeginUpdate();
+        const int factor = f.udXfact->value();
+        if (factor != SetupParameters.xfact_value) {
+            const int size = SymbolSizeOfFactor(factor, SetupParameters.ResFactMap);
+            g_map->SetSymbolSize(size, size);
+            SetupParameters.xfact_value = static_cast<std::int16_t>(factor);
+            SymbolFactorOf(SetupParameters.pres_mode) = factor;
+        }
+        g_map->EndUpdate(false);
+        SettingsSaveCountdown = 2;
+    }
+    if (CountDown(SettingsSaveCountdown))
+        SaveSettings(false);
+}
+
+void DisplayController::ReleaseViewsWhenDue()
+{
+    if (!CountDown(ViewReleaseCountdown))
+        return;
+    if (g_map)
+        g_map->EndUpdate(false);
+    if (g_mini)
+        g_mini->EndUpdate(false);
+}
+
+void DisplayController::SelectStandard(QObject* sender)
+{
+    if (!g_map)
+        return;
+    g_map->BeginUpdate();
+    form_.SelectStandardPreset();
+    // The keyboard, the panels and the start-up also clear the screen.
+    if (!sender)
+        form_.HideToolDialogs(nullptr);
+    g_map->EndUpdate(false);
+}
+
+void DisplayController::SelectStandardPreset()
+{
+    TForm1& f = form_;
+    PresetChangeBusy = true;
+    g_map->BeginUpdate();
+    try {
+        // The operator's own display is left.
+        SetPair(f.UserBtn, f.UserBtn2, false);
+        f.rbStd->setChecked(true);
+        f.rbStdClick(f.rbStd);
+        CurrentPreset = 1;
+        SelectDisplayPreset(1);
+        TMapViewingGroup& tree = DisplayPresets.ViewingGroupPresets[1];
+        if (tree.number == 0 && !tree.children.empty()) {
+            tree.SwitchOn(10000, true, false);
+            tree.SwitchOn(20000, true, false);
+            tree.SwitchOff(30000, true, false);
+        }
+        g_map->PutDisplay(1);
+        f.ApplyDisplaySettings();
+        f.ShowChartSettings();
+    } catch (...) {
+        // The bracket below closes whatever failed inside.
+    }
+    g_map->EndUpdate(false);
+    PresetChangeBusy = false;
+}
+
+void DisplayController::SelectUserDisplay(QObject* sender)
+{
+    TForm1& f = form_;
+    MirrorTwin(sender, f.UserBtn, f.UserBtn2);
+    if (!g_map || !g_mini || !g_map->IsInitialized() || !g_mini->IsInitialized())
+        return;
+    {
+        const QSignalBlocker quiet(f.udXfact);
+        const int factor = StartFactor(SetupParameters.user_res);
+        f.udXfact->setValue(factor);
+        f.edXfact->setText(FactorText(factor));
+    }
+    const int preset = PresetOfUserChart(SetupParameters.user_chart);
+    QAbstractButton* const radios[5] = {f.rbBase, f.rbStd, f.rbFull1, f.rbFull2, f.rbFull3};
+    radios[preset]->setChecked(true);
+    if (preset == 0)
+        f.rbBaseClick(f.rbBase);
+    else if (preset == 1)
+        f.rbStdClick(f.rbStd);
+    else
+        f.rbFull1Click(radios[preset]);
+    if (ViewGroupsDlg && ViewGroupsDlg->isVisible())
+        ViewGroupsDlg->RefreshTreeStates(true);
+}
+
+// What every preset button does: the User buttons down, the chart-set panel laid out again, the preset in
+// use on the main view, the choice kept for the next start.
+void DisplayController::ChoosePreset(int preset)
+{
+    TForm1& f = form_;
+    SetPair(f.UserBtn, f.UserBtn2, true);
+    f.UpdateChartSetPanel();
+    if (!g_map)
+        return;
+    g_map->BeginUpdate();
+    CurrentPreset = preset < 2 ? preset : 2;
+    SelectDisplayPreset(preset);
+    f.ShowChartSettings();
+    g_map->PutDisplay(PresetDisplayCategory(preset));
+    f.ApplyDisplaySettings();
+    g_map->EndUpdate(false);
+    SetupParameters.user_chart =
+        static_cast<std::uint8_t>(UserChartAfterPresetClick(SetupParameters.user_chart, preset));
+    SettingsSaveCountdown = 2;
+    if (ViewGroupsDlg && ViewGroupsDlg->isVisible())
+        ViewGroupsDlg->RefreshTreeStates(false);
+}
+
+void DisplayController::StandardPresetClick()
+{
+    if (PresetChangeBusy) {
+        form_.UpdateChartSetPanel();
+        return;
+    }
+    ChoosePreset(1);
+}
+
+void DisplayController::UserPresetClick()
+{
+    TForm1& f = form_;
+    int user = 1;
+    if (f.rbFull3->isChecked())
+        user = 3;
+    else if (f.rbFull2->isChecked())
+        user = 2;
+    else if (!f.rbFull1->isChecked())
+        f.rbFull1->setChecked(true);
+    ChoosePreset(user + 1);
+}
+
+void DisplayController::ChoosePresentation(QObject* sender, bool int1)
+{
+    TForm1& f = form_;
+    TSetupParameters& s = SetupParameters;
+    {
+        const QSignalBlocker quiet(f.udXfact);
+        f.udXfact->setValue(SymbolFactorOf(int1 ? 1 : 0));
+        f.edXfact->setText(FactorText(f.udXfact->value()));
+    }
+    if (int1)
+        SetPair(f.UserBtn, f.UserBtn2, true);
+    s.pres_mode = int1 ? 1 : 0;
+    if (sender)
+        s.user_chart = static_cast<std::uint8_t>(UserChartAfterPresentationClick(s.user_chart, int1));
+    f.btnS52->setChecked(!int1);
+    f.btnInt1->setChecked(int1);
+    f.SupplementaryPresentationChanged(int1);
+    if (g_mini)
+        g_mini->SelectPresentation(!int1);
+    if (g_map) {
+        g_map->BeginUpdate();
+        g_map->SelectPresentation(!int1);
+        f.ApplyDisplaySettings();
+        g_map->EndUpdate(false);
+    }
+    ChartRedraw.PaletteChangePending = true;
+    SettingsSaveCountdown = 3;
+}
+
+void DisplayController::SymbolFactorChanging(int position)
+{
+    form_.edXfact->setText(FactorText(position));
+    if (form_.UserBtn->isChecked())
+        SetupParameters.user_res = static_cast<std::uint8_t>(position);
+    ChartRefreshCountdown = 2;
+}
