@@ -172,6 +172,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
 void TForm1::iTimers1Timer1(QObject*)
 {
     RunMainCycle(MainWindowCycleTargets(*this));
+    toolBarController.MainCycleStep();
     // The cursor shared with the other bridge equipment.
     if (startupState.FormsCreated && CursorExchangeCycle([](const GeoPoint& at) {
             TPoint p{-1, -1};

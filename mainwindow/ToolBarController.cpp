@@ -72,3 +72,13 @@ void ToolBarController::ToolPagesToggled(QObject* sender)
     ChartRedraw.MiniPanelResizePending = true;
     PanelRepaintRequest = true;
 }
+
+void ToolBarController::MainCycleStep()
+{
+    if (!PanelRepaintRequest)
+        return;
+    PanelRepaintRequest = false;
+    for (QWidget* panel : {form_.MainPanel, form_.ToolBar2})
+        if (panel)
+            panel->update();
+}

@@ -19,6 +19,8 @@ public:
     // The tools buttons (ToolBtnX, the small one at the overview, among them): the tool pages open or close,
     // the overview takes the room they leave.
     void ToolPagesToggled(QObject* sender);
+    // The main cycle's step: a repaint request is taken and the side panels are repainted.
+    void MainCycleStep();
 
     int VisibleToolButtonCount = 30;
     bool NavtexWanted = false;        // the NAVTEX button is down

@@ -460,11 +460,13 @@ TEST_F(ToolWindowCommandsTest, ToolPagesOpenFromTheButtonsAndTheSidePanelEdge)
     // The pointer on the side panel's last column beside the overview's foot opens them.
     QTest::mouseClick(tools, Qt::LeftButton);
     ASSERT_TRUE(Form1->ToolDlg->isHidden());
-    // The main cycle gives the overview the room the pages left.
+    EXPECT_TRUE(Form1->toolBarController.PanelRepaintRequest);
+    // The main cycle gives the overview the room the pages left and repaints the side panels.
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
         return !ChartRedraw.MiniPanelResizePending;
     }));
+    EXPECT_FALSE(Form1->toolBarController.PanelRepaintRequest);
     QWidget* panel = Form1->MainPanel;
     const int y = Form1->MiniPanel->geometry().bottom() - 4;
     QTest::mouseMove(panel, QPoint(panel->width() - 2, y));
