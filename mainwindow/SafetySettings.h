@@ -1,5 +1,5 @@
 // The rules of the "Safe" page's values: the draught's limits, the least safety contour, the overview scale
-// that goes with a look-ahead time, and what standby keeps for its end.
+// that goes with a look-ahead time, and standby's limits.
 #pragma once
 
 // A draught (decimetres) taken from the up-down: at most draught_max, at least draught_min, never above 50 m.
@@ -12,16 +12,6 @@ int LeastSafetyContour(int draughtDm, int safeDepth);
 int SafetyContourOfEntry(int position, int draughtDm, int safeDepth, int upDownMaximum);
 // The overview's scale step for a look-ahead item; an index outside the list gives its nearest end.
 int MiniMapStepOfLookAhead(int choice);
-
-// What entering standby changed and leaving it gives back; -1 where nothing was kept.
-struct StandbySavedValues {
-    int lookAhead = -1;
-    int sector = -1;
-    int allContours = -1; // state of "all depth contours": 1, 0
-    int fourShades = -1;  // state of "four": 1, 0
-    double shallowContour = -1.0;
-    double deepContour = -1.0;
-};
 
 // A standby limit of 0 is no limit.
 bool StandbySpeedExceeded(double maxSpeedKn, double sogKn);
