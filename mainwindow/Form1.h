@@ -7,12 +7,14 @@
 #include "mainwindow/BoatPagesController.h"
 #include "mainwindow/CameraControl.h"
 #include "mainwindow/DisplayController.h"
+#include "mainwindow/FileTransferController.h"
 #include "mainwindow/MessagePanelController.h"
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/OwnShipPanelsController.h"
 #include "mainwindow/RouteBarController.h"
 #include "mainwindow/SafetyPageController.h"
 #include "mainwindow/ScreenTestController.h"
+#include "mainwindow/StationLinksController.h"
 #include "mainwindow/SupervisionController.h"
 #include "mainwindow/ToolBarController.h"
 #include "platform/sys/CriticalSection.h"
@@ -49,8 +51,6 @@ class QWidget;
 class PressButton;
 class RouteToRadarLink;
 class TChartSettingsPanel;
-class TFtpClient;
-class TFtpServer;
 class TDriftCompass;
 class TImageList;
 class TiTimers;
@@ -80,7 +80,7 @@ public:
     // For the chart library, inspector, route, alert and start-up windows (the rest marked where declared).
     void RequestChartRefresh() override { displayController.ChartRefreshCountdown = 2; }
     int WaypointCheckSpeed() const override;
-    bool FtpUploadRunning() const override { return FtpUploadCountdown != 0; }
+    bool FtpUploadRunning() const override { return fileTransfer.FtpUploadCountdown != 0; }
     // For the chart, route, tool and user-object windows.
     void TakeStoredRoute(std::int32_t id, bool forward) override;
     int SelectionPurpose() const override { return routeBarController.SelectionPurpose; }
@@ -1012,29 +1012,13 @@ public:
     void MaintainSensorSockets();
     // The exit command's close of every link.
     void CloseNetworkLinks();
-    // One block received on the station link.
-    void StationLinkBlock(class QTcpSocket* client, const std::string& block);
-    void AcknowledgeRouteTakeOver(int routeId);
-    void ApplyServerViewRequest(const struct StationRequest& request);
     // The main cycle's answer to an owed chart picture, after the server view finished drawing.
     void SendServerPicture();
-    // The chart views back in the display's colour scheme after a picture in another one.
-    void RestoreLocalColourScheme();
-    // For the file transfer: opens the partner link to the partner station after a transfer archive came,
-    // and sends the acknowledgement of a route taken over while it is connected.
-    void OpenPartnerLink();
-    bool SendRouteAcknowledgement(int routeId);
     std::string OwnAddress = "0.0.0.0"; // the station's own address: local end of every link
     // The host's own address, found at start ("" until found); the FTP server listens on it.
     std::string OwnIpText;
-    class NetworkSentenceInput* WSocket1to4[4] = {};
-    class PartnerLink* WSocket6 = nullptr;
-    class SentenceServer* WSocketServer1 = nullptr;
-    class StationLinkServer* ServerSocket3 = nullptr;
-    QLabel* IpRqPanel = nullptr;        // "IP": shown while a chart picture is owed
-    int SocketPassMinute = -1;          // minute of the clock of the last upkeep pass
-    int RemoteScreenCountdown = 0;      // seconds a chart picture is still owed
-    int RemoteColourScheme = 0;         // the scheme the last view set-up asked for
+    QLabel* IpRqPanel = nullptr; // "IP": shown while a chart picture is owed
+    StationLinksController stationLinks;
 
     // --- File transfer between stations and the sensor input dialog (mainwindow/, sensors/).
     void CreateStationFileTransfer();
@@ -1050,13 +1034,7 @@ public:
     QString FtpServer1BuildFilePath(const QString& fileName);
     void FtpServer1StorSessionClosed(bool stored);
     void FtpServer1ClientDisconnect(const QHostAddress& peer);
-    void StartFtpServer();
-    TFtpServer* FtpServer1 = nullptr;
-    TFtpClient* FtpClient1 = nullptr;
-    int FtpUploadCountdown = 0;           // seconds; 60 while an upload runs
-    bool TransferArchiveReceived = false; // "TransferData.zip" is being received
-    bool FtpServerStartDone = false;
-    QString TransferImportPath;
+    FileTransferController fileTransfer;
 
     // --- The mariner's own objects: tools, entry, selection, information, import and export (mainwindow/, userdb/).
     void CreateUserObjectTools();

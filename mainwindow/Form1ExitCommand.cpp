@@ -126,7 +126,7 @@ void TForm1::ExitExecute(QObject* sender)
         if (mainWindowState.InitialsLoaded)
             Wait(500);
         CloseWatchdog();
-        FtpServer1->Stop();
+        fileTransfer.FtpServer1->Stop();
         CloseDevicesAndDatabase();
         close();
         return;
@@ -145,7 +145,7 @@ void TForm1::ExitExecute(QObject* sender)
     // The output threads get time to send the silenced alerts before the ports close.
     if (mainWindowState.InitialsLoaded)
         Wait(500);
-    FtpServer1->Stop();
+    fileTransfer.FtpServer1->Stop();
     CloseDevicesAndDatabase();
     SwitchComputerOff();
     close();

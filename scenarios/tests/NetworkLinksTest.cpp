@@ -76,7 +76,7 @@ protected:
     // The next run of the one-second tick makes the upkeep pass of a new minute.
     static void RunUpkeepPass()
     {
-        Form1->SocketPassMinute = -1;
+        Form1->stationLinks.SocketPassMinute = -1;
         Form1->iTimers1Timer3(nullptr);
     }
     static bool TickUntil(const std::function<bool()>& done)
@@ -128,7 +128,7 @@ TEST_F(NetworkLinksTest, UdpInputFeedsTheSensorsItIsConfiguredFor)
     }
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
 
-    NetworkSentenceInput* input = Form1->WSocket1to4[0];
+    NetworkSentenceInput* input = Form1->stationLinks.WSocket1to4[0];
     ASSERT_TRUE(input->DatagramMode());
     ASSERT_FALSE(input->IsClosed());
     EXPECT_EQ(input->Socket()->localAddress(), kLoopback) << "bound to the station's own address";
@@ -156,7 +156,7 @@ TEST_F(NetworkLinksTest, TcpInputReadsLinesSendsKeepAliveAndReopensAfterAnOverlo
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     ASSERT_TRUE(testsupport::WaitUntil([&] { return server.hasPendingConnections(); }));
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
-    EXPECT_FALSE(Form1->WSocket1to4[1]->DatagramMode());
+    EXPECT_FALSE(Form1->stationLinks.WSocket1to4[1]->DatagramMode());
 
     peer->write("xx$IIHDT,123.4,T*2A\r\nshort\r\n");
     ASSERT_TRUE(testsupport::WaitUntil([] { return !LanTextInput[1].text.empty(); }));
@@ -172,7 +172,7 @@ TEST_F(NetworkLinksTest, TcpInputReadsLinesSendsKeepAliveAndReopensAfterAnOverlo
     // A line beyond the line limit closes the input; the next pass connects again.
     peer->write(QByteArray(70000, 'x'));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_TRUE(Form1->WSocket1to4[1]->IsClosed());
+    EXPECT_TRUE(Form1->stationLinks.WSocket1to4[1]->IsClosed());
     RunUpkeepPass();
     EXPECT_TRUE(testsupport::WaitUntil([&] { return server.hasPendingConnections(); }));
 }
@@ -207,7 +207,8 @@ TEST_F(NetworkLinksTest, SentenceServerTakesTwoClientsAndSendsThemTheHeading)
 
     // The last client leaving clears the flag; one leaving while another stays does not.
     second.disconnectFromHost();
-    ASSERT_TRUE(testsupport::WaitUntil([] { return Form1->WSocketServer1->ClientCount() == 1; }));
+    ASSERT_TRUE(
+        testsupport::WaitUntil([] { return Form1->stationLinks.WSocketServer1->ClientCount() == 1; }));
     EXPECT_TRUE(SentenceClientsPresent());
     first.disconnectFromHost();
     EXPECT_TRUE(testsupport::WaitUntil([] { return !SentenceClientsPresent(); }));
@@ -221,7 +222,7 @@ TEST_F(NetworkLinksTest, SentenceServerClosesAClientThatDoesNotRead)
     Ini().WriteBool("NmeaPort", "conning_ip", true);
     Ini().WriteInteger("Setup", "sentence_server_port", port);
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    SentenceServer& server = *Form1->WSocketServer1;
+    SentenceServer& server = *Form1->stationLinks.WSocketServer1;
     const struct {
         const char* name;
         qint64 maxPending;
@@ -269,7 +270,7 @@ TEST_F(NetworkLinksTest, SentenceServerStaysClosedWhileNotActivated)
     Ini().WriteInteger("Setup", "sentence_server_port", port);
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     RunUpkeepPass();
-    EXPECT_FALSE(Form1->WSocketServer1->IsListening());
+    EXPECT_FALSE(Form1->stationLinks.WSocketServer1->IsListening());
     QTcpSocket client;
     client.connectToHost(kLoopback, static_cast<quint16>(port));
     EXPECT_FALSE(client.waitForConnected(1000));
@@ -291,7 +292,7 @@ protected:
     void Start()
     {
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-        ASSERT_TRUE(Form1->ServerSocket3->IsListening());
+        ASSERT_TRUE(Form1->stationLinks.ServerSocket3->IsListening());
     }
     // Sends the block on a new connection and returns all that comes back until the station closes it.
     QByteArray Ask(const QByteArray& block, bool tick = false, const QHostAddress& from = kPartner)
@@ -349,7 +350,8 @@ TEST_F(StationLinkTest, OnlyTheConfiguredStationsAreServed)
 {
     Ini().WriteString("NmeaPort", "tcp_adr_5", "127.0.0.11");
     ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_EQ(Form1->ServerSocket3->ListenAddress(), kLoopback) << "the station's own address only";
+    EXPECT_EQ(Form1->stationLinks.ServerSocket3->ListenAddress(), kLoopback)
+        << "the station's own address only";
     for (const char* from : {"127.0.0.10", "127.0.0.11"})
         EXPECT_TRUE(Ask("$PVRKQ,1\r\n", false, QHostAddress(QString::fromLatin1(from))).startsWith("$SCDMP,"))
             << from;
@@ -365,7 +367,7 @@ TEST_F(StationLinkTest, WithoutAnOwnAddressTheLinkNeverListensOnEveryInterface)
 {
     Ini().WriteString("Setup", "furuno_net_own_ip", "0.0.0.0");
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    const StationLinkServer& link = *Form1->ServerSocket3;
+    const StationLinkServer& link = *Form1->stationLinks.ServerSocket3;
     if (link.IsListening()) {
         EXPECT_NE(link.ListenAddress(), QHostAddress(QHostAddress::AnyIPv4));
         EXPECT_NE(link.ListenAddress(), QHostAddress(QHostAddress::Any));
@@ -375,11 +377,11 @@ TEST_F(StationLinkTest, WithoutAnOwnAddressTheLinkNeverListensOnEveryInterface)
 TEST_F(StationLinkTest, AConnectionThatStaysSilentIsClosed)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    Form1->ServerSocket3->IdleSeconds = 1;
+    Form1->stationLinks.ServerSocket3->IdleSeconds = 1;
     QTcpSocket silent;
     ASSERT_TRUE(Connect(silent, port, kPartner));
     EXPECT_TRUE(ReadToEnd(silent).isEmpty());
-    EXPECT_TRUE(testsupport::WaitUntil([] { return Form1->ServerSocket3->ClientCount() == 0; }));
+    EXPECT_TRUE(testsupport::WaitUntil([] { return Form1->stationLinks.ServerSocket3->ClientCount() == 0; }));
 }
 
 TEST_F(StationLinkTest, AcknowledgementsMarkRoutesTakenOverOnlyWhileReplicating)
@@ -421,9 +423,9 @@ TEST_F(StationLinkTest, ChartPictureFollowsTheRequestedViewAndIsSentWhenDrawn)
     ASSERT_TRUE(Connect(requester, port, kPartner));
     requester.write("$PVRKZ,1,1,2,0,800,600,50000,90\r\n");
     ASSERT_TRUE(testsupport::WaitUntil([] { return Form1->IpRqPanel->isVisible(); }));
-    EXPECT_EQ(Form1->RemoteScreenCountdown, 10);
+    EXPECT_EQ(Form1->stationLinks.RemoteScreenCountdown, 10);
     EXPECT_EQ(Form1->ServPanel->size(), QSize(800, 600));
-    EXPECT_EQ(Form1->RemoteColourScheme, 2);
+    EXPECT_EQ(Form1->stationLinks.RemoteColourScheme, 2);
     // The night picture is owed while the display is in day colours: the main chart waits for it.
     EXPECT_TRUE(ChartRedraw.RemoteSchemePictureOwed);
     double scale = 0.0, rotation = 0.0;
@@ -437,7 +439,7 @@ TEST_F(StationLinkTest, ChartPictureFollowsTheRequestedViewAndIsSentWhenDrawn)
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(800, 600));
     EXPECT_FALSE(Form1->IpRqPanel->isVisible());
-    EXPECT_EQ(Form1->RemoteScreenCountdown, 0);
+    EXPECT_EQ(Form1->stationLinks.RemoteScreenCountdown, 0);
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Screens/server.jpg"))));
     EXPECT_FALSE(ChartRedraw.RemoteSchemePictureOwed);
     EXPECT_EQ(g_MapManager->ColorScheme(), 0) << "the day scheme is back";
@@ -457,22 +459,23 @@ TEST_F(StationLinkTest, PartnerLinkCarriesAcknowledgementsAndClosesAMinuteAfterI
     Ini().WriteInteger("Setup", "partner_link_port", partner.serverPort());
     ASSERT_NO_FATAL_FAILURE(Start());
 
-    EXPECT_FALSE(Form1->SendRouteAcknowledgement(42)) << "nothing is sent while the link is closed";
-    Form1->OpenPartnerLink();
+    EXPECT_FALSE(Form1->stationLinks.SendRouteAcknowledgement(42))
+        << "nothing is sent while the link is closed";
+    Form1->stationLinks.OpenPartnerLink(*Form1);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return partner.hasPendingConnections(); }));
     std::unique_ptr<QTcpSocket> peer(partner.nextPendingConnection());
-    ASSERT_TRUE(testsupport::WaitUntil([] { return Form1->WSocket6->IsConnected(); }));
-    ASSERT_TRUE(Form1->SendRouteAcknowledgement(42));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return Form1->stationLinks.WSocket6->IsConnected(); }));
+    ASSERT_TRUE(Form1->stationLinks.SendRouteAcknowledgement(42));
     QByteArray received;
     ASSERT_TRUE(ReadUntil(*peer, received, "\r\n"));
     EXPECT_EQ(received, "$PVRKZ,8,42\r\n");
 
-    EXPECT_EQ(Form1->WSocket6->CloseCountdown(), 60);
+    EXPECT_EQ(Form1->stationLinks.WSocket6->CloseCountdown(), 60);
     for (int second = 0; second < 59; ++second)
         Form1->iTimers1Timer3(nullptr);
-    EXPECT_TRUE(Form1->WSocket6->IsConnected());
+    EXPECT_TRUE(Form1->stationLinks.WSocket6->IsConnected());
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_TRUE(Form1->WSocket6->IsClosed());
+    EXPECT_TRUE(Form1->stationLinks.WSocket6->IsClosed());
 }
 
 } // namespace

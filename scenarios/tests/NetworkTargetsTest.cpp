@@ -122,8 +122,8 @@ TEST_P(NetworkTargetsTest, RadarAndAisTargetsArriveOverTheNetworkInputs)
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     ASSERT_TRUE(testsupport::WaitUntil([&] { return radarServer.hasPendingConnections(); }));
     radar.reset(radarServer.nextPendingConnection());
-    ASSERT_TRUE(Form1->WSocket1to4[0]->DatagramMode());
-    ASSERT_FALSE(Form1->WSocket1to4[1]->DatagramMode());
+    ASSERT_TRUE(Form1->stationLinks.WSocket1to4[0]->DatagramMode());
+    ASSERT_FALSE(Form1->stationLinks.WSocket1to4[1]->DatagramMode());
     SetupParameters.ais_btn_down = true;
     SetupParameters.arpa1_btn_down = true;
     const bool ttd = GetParam() == kIdTtdTlb;

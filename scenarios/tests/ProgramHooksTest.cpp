@@ -260,7 +260,7 @@ std::vector<HookEntry> DisplayProgramHooks()
                         HOOK("TWeatherDlg2", w, routesShown), HOOK("TWeatherDlg2", w, chartArea),
                         HOOK("TWeatherDlg2", w, startAreaMarking), HOOK("TWeatherDlg2", w, stopAreaMarking)})
         h.push_back(e);
-    const StationLinkServer& station = *Form1->ServerSocket3;
+    const StationLinkServer& station = *Form1->stationLinks.ServerSocket3;
     for (HookEntry e :
          {HOOK("StationLinkServer", station, onClientError), HOOK("StationLinkServer", station, acceptPeer)})
         h.push_back(e);
@@ -326,7 +326,7 @@ TEST_F(ProgramHooksTest, TheStartedDisplayProgramLeavesNoHookEmpty)
     ASSERT_NE(NavtexDlg, nullptr);
     ASSERT_NE(CIMainWin, nullptr);
     ASSERT_NE(NetworkInputWindow(), nullptr);
-    ASSERT_NE(Form1->ServerSocket3, nullptr);
+    ASSERT_NE(Form1->stationLinks.ServerSocket3, nullptr);
 
     std::set<std::string> checked;
     for (const HookEntry& hook : DisplayProgramHooks()) {

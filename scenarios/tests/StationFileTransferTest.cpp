@@ -76,8 +76,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(WaitForSettledChart());
         Form1->iTimers1Timer3(nullptr); // the end of the start-up starts the server
-        ASSERT_TRUE(Form1->FtpServer1->Active());
-        ASSERT_EQ(Form1->FtpServer1->Port(), port);
+        ASSERT_TRUE(Form1->fileTransfer.FtpServer1->Active());
+        ASSERT_EQ(Form1->fileTransfer.FtpServer1->Port(), port);
     }
     // A route stored as waiting for the partner station.
     static void StoreRoute(std::uint16_t type)
@@ -164,10 +164,10 @@ TEST_F(StationFileTransferTest, TheDataPageSendsToThePartnerWhoseImportTakesTheR
     ASSERT_TRUE(QTest::qWaitFor([&] { return (acknowledged += ack->readAll()).endsWith("\r\n"); }, kWaitMs));
     EXPECT_EQ(acknowledged.toStdString(), "$PVRKZ,8," + std::to_string(kRouteId) + "\r\n");
     ASSERT_TRUE(QTest::qWaitFor([] { return FunctionItem(1)->isChecked(); }, kWaitMs));
-    EXPECT_EQ(Form1->FtpUploadCountdown, 0);
+    EXPECT_EQ(Form1->fileTransfer.FtpUploadCountdown, 0);
     EXPECT_EQ(DbObj.ReplicationCountdown, 0);
     // A second upload may start now that the first has ended.
-    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->FtpServer1->ClientCount() == 0; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->fileTransfer.FtpServer1->ClientCount() == 0; }, kWaitMs));
 }
 
 TEST_F(StationFileTransferTest, UploadsFromTheThirdStationAndFromStrangers)
@@ -199,7 +199,7 @@ TEST_F(StationFileTransferTest, UploadsFromTheThirdStationAndFromStrangers)
     DbObj.DeleteUserObject(kObjRoute, kRouteId);
     EXPECT_EQ(CurlFrom(kThirdAddress, archive, QStringLiteral("transferdata.zip")), 0);
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Data/Receivedtransferdata.zip"))));
-    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->FtpServer1->ClientCount() == 0; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->fileTransfer.FtpServer1->ClientCount() == 0; }, kWaitMs));
     EXPECT_EQ(RouteType(), -1);
     EXPECT_EQ(DbObj.ReplicationCountdown, 0);
 
@@ -213,10 +213,10 @@ TEST_F(StationFileTransferTest, WithoutALoginNothingListensAndNothingIsSent)
     QFile::remove(home.file(QStringLiteral("StationLink.ini")));
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_FALSE(Form1->FtpServer1->Active());
+    EXPECT_FALSE(Form1->fileTransfer.FtpServer1->Active());
     UserData.RouteFilePath = home.file(QStringLiteral("Temp/none.zip")).toStdString();
     EXPECT_FALSE(Form1->StartFtpUpload());
-    EXPECT_EQ(Form1->FtpUploadCountdown, 0);
+    EXPECT_EQ(Form1->fileTransfer.FtpUploadCountdown, 0);
 }
 
 TEST_F(StationFileTransferTest, ALoginFileOthersMayReadIsNotUsed)
@@ -225,7 +225,7 @@ TEST_F(StationFileTransferTest, ALoginFileOthersMayReadIsNotUsed)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_FALSE(Form1->FtpServer1->Active());
+    EXPECT_FALSE(Form1->fileTransfer.FtpServer1->Active());
 }
 
 } // namespace

@@ -139,11 +139,11 @@ TEST_F(TenSecondTickTest, UserDataTransferWaitsWhileAnUploadRuns)
     ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     DbObj.ReplicationCountdown = 3;
-    Form1->FtpUploadCountdown = 60;
+    Form1->fileTransfer.FtpUploadCountdown = 60;
     for (int tick = 0; tick < 6; ++tick)
         Fire();
     EXPECT_EQ(DbObj.ReplicationCountdown, 3);
-    Form1->FtpUploadCountdown = 0;
+    Form1->fileTransfer.FtpUploadCountdown = 0;
     Fire();
     EXPECT_EQ(DbObj.ReplicationCountdown, 2);
 }

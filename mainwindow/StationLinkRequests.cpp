@@ -1,17 +1,18 @@
 // The station link's requests: screen dumps, route acknowledgements and the chart pictures of the server
 // view, answered by the main cycle once the view has drawn.
-#include "mainwindow/Form1.h"
+#include "mainwindow/StationLinksController.h"
 
 #include "chartengine/MapObjectClassFilter.h"
 #include "chartengine/MapView.h"
 #include "common/Screenshot.h"
-#include "sensors/StationLink.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/StationRequest.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/ArchiveDataFile.h"
 #include "routes/UserDataState.h"
+#include "sensors/StationLink.h"
 #include "state/ChartViews.h"
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
@@ -31,9 +32,6 @@
 #include <QTcpSocket>
 
 namespace {
-
-// Seconds a chart picture stays owed after a request.
-constexpr int kPictureOwedSeconds = 10;
 
 // The cable and pipeline classes shown or hidden by the display-settings request, and the data-quality
 // class that is always hidden.
@@ -68,7 +66,8 @@ TMapDisplaySettings RequestedDisplaySettings(const StationRequest& r)
     // The on/off setting kept beside parameter 14 is the field after it, which feeds no parameter.
     if (int field = TMapDisplaySettings::FieldOfParam(14); field > 0) {
         TMapDisplaySettings::Kind kind;
-        if (auto* flag = static_cast<std::int32_t*>(s.Field(field + 1, &kind)); flag && kind == TMapDisplaySettings::Kind::Int)
+        if (auto* flag = static_cast<std::int32_t*>(s.Field(field + 1, &kind));
+            flag && kind == TMapDisplaySettings::Kind::Int)
             *flag = 0;
     }
     for (int i = 0; i < 4; ++i)
@@ -90,25 +89,8 @@ TMapObjectClassFilter RequestedClassFilter(const StationRequest& r)
     return filter;
 }
 
-} // namespace
-
-void TForm1::StationLinkBlock(QTcpSocket* client, const std::string& block)
-{
-    const StationRequest request = ParseStationBlock(block);
-    if (request.kind == StationRequestKind::ScreenDump) {
-        const QImage screen = GrabWholeScreen();
-        if (!screen.isNull())
-            SendScreenDump(client, JpegOf(screen));
-        return;
-    }
-    if (ServiceMarkers.RouteReplicationActive)
-        for (int id : request.acknowledgedRoutes)
-            AcknowledgeRouteTakeOver(id);
-    if (request.kind != StationRequestKind::None)
-        ApplyServerViewRequest(request);
-}
-
-void TForm1::AcknowledgeRouteTakeOver(int routeId)
+// The route acknowledged by the partner station is marked as taken over.
+void AcknowledgeRouteTakeOver(int routeId)
 {
     UserObjectRecord record{};
     if (!DbObj.ReadObject(kObjRoute, routeId, &record))
@@ -123,18 +105,47 @@ void TForm1::AcknowledgeRouteTakeOver(int routeId)
     UserIsam.ReWriteRecord(kObjectFile, &record);
 }
 
-void TForm1::ApplyServerViewRequest(const StationRequest& r)
+} // namespace
+
+void TForm1::SendServerPicture()
+{
+    stationLinks.SendServerPicture(*this);
+}
+
+void StationLinksController::StationLinkBlock(TForm1& form, QTcpSocket* client, const std::string& block)
+{
+    const StationRequest request = ParseStationBlock(block);
+    if (request.kind == StationRequestKind::ScreenDump) {
+        const QImage screen = GrabWholeScreen();
+        if (!screen.isNull())
+            SendScreenDump(client, JpegOf(screen));
+        return;
+    }
+    if (ServiceMarkers.RouteReplicationActive)
+        for (int id : request.acknowledgedRoutes)
+            AcknowledgeRouteTakeOver(id);
+    if (request.kind != StationRequestKind::None)
+        ApplyServerViewRequest(form, request);
+}
+
+bool StationLinksController::TakeViewRequest(const StationRequest& request, int localScheme)
+{
+    RemoteScreenCountdown = kPictureOwedSeconds;
+    if (request.kind == StationRequestKind::ViewSetup)
+        RemoteColourScheme = request.scheme;
+    return RemoteColourScheme != localScheme;
+}
+
+void StationLinksController::ApplyServerViewRequest(TForm1& form, const StationRequest& r)
 {
     MapView* view = g_serv;
     if (!view)
         return;
-    RemoteScreenCountdown = kPictureOwedSeconds;
-    IpRqPanel->show();
-    IpRqPanel->raise();
-    if (r.kind == StationRequestKind::ViewSetup)
-        RemoteColourScheme = r.scheme;
+    const bool otherScheme = TakeViewRequest(r, UiColours.CurrentColourScheme);
+    form.IpRqPanel->show();
+    form.IpRqPanel->raise();
     view->BeginUpdate();
-    if (RemoteColourScheme != UiColours.CurrentColourScheme) {
+    if (otherScheme) {
         view->SetColorScheme(RemoteColourScheme);
         ChartRedraw.RemoteSchemePictureOwed = true;
     }
@@ -151,7 +162,7 @@ void TForm1::ApplyServerViewRequest(const StationRequest& r)
         break;
     }
     case StationRequestKind::ViewSetup:
-        ServPanel->resize(r.width, r.height);
+        form.ServPanel->resize(r.width, r.height);
         view->SelectPresentation(r.s52);
         view->SetScale(r.scale, 0);
         view->SetRotation(r.rotation);
@@ -177,17 +188,17 @@ void TForm1::ApplyServerViewRequest(const StationRequest& r)
     view->EndUpdate();
 }
 
-void TForm1::SendServerPicture()
+void StationLinksController::SendServerPicture(TForm1& form)
 {
-    if (RemoteScreenCountdown < 1 || !g_serv || !ServPanel)
+    if (RemoteScreenCountdown < 1 || !g_serv || !form.ServPanel)
         return;
-    QImage bitmap(ServPanel->size(), QImage::Format_RGB32);
+    QImage bitmap(form.ServPanel->size(), QImage::Format_RGB32);
     bitmap.fill(Qt::black);
     {
         QPainter painter(&bitmap);
         g_serv->Paint(&painter);
     }
-    ServPanel->update();
+    form.ServPanel->update();
     RestoreLocalColourScheme();
     const QByteArray jpeg = JpegOf(bitmap);
     const QString file = ProgramPath("Screens/server.jpg");
@@ -199,10 +210,10 @@ void TForm1::SendServerPicture()
     }
     ServerSocket3->SendToAllAndClose(jpeg);
     RemoteScreenCountdown = 0;
-    IpRqPanel->hide();
+    form.IpRqPanel->hide();
 }
 
-void TForm1::RestoreLocalColourScheme()
+void StationLinksController::RestoreLocalColourScheme()
 {
     if (!ChartRedraw.RemoteSchemePictureOwed)
         return;

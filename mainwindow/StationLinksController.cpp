@@ -1,11 +1,12 @@
-// Network sentence inputs, the sentence server and the remote station.
-#include "mainwindow/Form1.h"
+// The network links' controller: the sentence inputs, the sentence server, the station link and the partner
+// link are made, opened, kept alive and closed here; the window's network steps forward here.
+#include "mainwindow/StationLinksController.h"
 
-#include "overlays/ChartRedrawSteps.h"
-#include "net450/OwnIpAddress.h"
-#include "sensors/StationLink.h"
-#include "sensors/StationLinkSettings.h"
+#include "mainwindow/DisplayController.h"
+#include "mainwindow/Form1.h"
 #include "net450/NetworkConfig.h"
+#include "net450/OwnIpAddress.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
@@ -15,6 +16,8 @@
 #include "sensors/SentenceServer.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/SocketErrorText.h"
+#include "sensors/StationLink.h"
+#include "sensors/StationLinkSettings.h"
 #include "state/MainIniValues.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
@@ -29,15 +32,6 @@
 
 namespace {
 
-// Ports and addresses of the links: settings of section Setup with these defaults.
-struct NetworkLinkSettings {
-    int sentenceServerPort = 2000;
-    int stationLinkPort = 2006;
-    int partnerLinkPort = 2006; // the partner station's station link
-};
-
-NetworkLinkSettings LinkSettings;
-
 std::string EndpointAddress(int entry)
 {
     char address[sizeof SetupParameters.tcp_adr[0] + 1] = {};
@@ -49,8 +43,36 @@ std::string EndpointAddress(int entry)
 
 void TForm1::CreateNetworkLinks()
 {
+    stationLinks.Create(*this);
+}
+
+void TForm1::LoadNetworkLinksInitials()
+{
+    OwnAddress = MainIniValues.MainWindowIni.radarNetOwnIp;
+    if (!NetConfig.skarvon_ip.empty())
+        OwnAddress = NetConfig.skarvon_ip;
+    stationLinks.LoadInitials();
+}
+
+void TForm1::NetworkLinksSecondTick()
+{
+    stationLinks.SecondTick(*this);
+}
+
+void TForm1::MaintainSensorSockets()
+{
+    stationLinks.MaintainSensorSockets(*this);
+}
+
+void TForm1::CloseNetworkLinks()
+{
+    stationLinks.Close();
+}
+
+void StationLinksController::Create(TForm1& form)
+{
     for (int n = 0; n < 4; ++n)
-        WSocket1to4[n] = new NetworkSentenceInput(n, this);
+        WSocket1to4[n] = new NetworkSentenceInput(n, &form);
     // Guarded: the inputs go with the window, the reply outlives it.
     std::array<QPointer<NetworkSentenceInput>, 4> inputs;
     for (int n = 0; n < 4; ++n)
@@ -67,15 +89,18 @@ void TForm1::CreateNetworkLinks()
         if (Form1)
             Form1->OwnAddress = address;
     };
-    WSocketServer1 = new SentenceServer(this);
-    WSocket6 = new PartnerLink(this);
+    WSocketServer1 = new SentenceServer(&form);
+    WSocket6 = new PartnerLink(&form);
     ServerSocket3 = new StationLinkServer(
-        [this](QTcpSocket* client, const std::string& block) { StationLinkBlock(client, block); }, this);
+        [this, &form](QTcpSocket* client, const std::string& block) {
+            StationLinkBlock(form, client, block);
+        },
+        &form);
     ServerSocket3->acceptPeer = IsPeerStation;
     // Errors of the station link's clients are shown only in service mode, and never raise.
-    ServerSocket3->onClientError = [this](int error) {
+    ServerSocket3->onClientError = [&form](int error) {
         if (ServiceMarkers.ServiceMode)
-            ShowMessageBox(this, QString::fromStdString(SocketErrorText(error)),
+            ShowMessageBox(&form, QString::fromStdString(SocketErrorText(error)),
                            QStringLiteral("TCP/IP error ServerSocket3!"),
                            MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
     };
@@ -86,19 +111,16 @@ void TForm1::CreateNetworkLinks()
     links.closeTcpServer = &CloseSentenceServer;
     SetMainOutputLinks(std::move(links));
 
-    IpRqPanel = new QLabel(QStringLiteral("IP"), this);
-    IpRqPanel->setObjectName(QStringLiteral("IpRqPanel"));
-    IpRqPanel->setAlignment(Qt::AlignCenter);
-    IpRqPanel->setFrameShape(QFrame::Panel);
-    IpRqPanel->setGeometry(4, 4, 28, 20);
-    IpRqPanel->hide();
+    QLabel* panel = form.IpRqPanel = new QLabel(QStringLiteral("IP"), &form);
+    panel->setObjectName(QStringLiteral("IpRqPanel"));
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setGeometry(4, 4, 28, 20);
+    panel->hide();
 }
 
-void TForm1::LoadNetworkLinksInitials()
+void StationLinksController::LoadInitials()
 {
-    OwnAddress = MainIniValues.MainWindowIni.radarNetOwnIp;
-    if (!NetConfig.skarvon_ip.empty())
-        OwnAddress = NetConfig.skarvon_ip;
     const IniFile ini(ProgramPath("Corvana.ini"));
     LinkSettings.sentenceServerPort = ini.ReadInteger("Setup", "sentence_server_port", 2000);
     LinkSettings.stationLinkPort = ini.ReadInteger("Setup", "station_link_port", 2006);
@@ -109,57 +131,64 @@ void TForm1::LoadNetworkLinksInitials()
     ChartRedraw.RemoteSchemePictureOwed = false;
 }
 
-void TForm1::NetworkLinksSecondTick()
+bool StationLinksController::UpkeepPassDue(int minute)
 {
-    if (tickClock.TickLocalTime.tm_min != SocketPassMinute) {
-        SocketPassMinute = tickClock.TickLocalTime.tm_min;
+    if (minute == SocketPassMinute)
+        return false;
+    SocketPassMinute = minute;
+    return true;
+}
+
+void StationLinksController::SecondTick(TForm1& form)
+{
+    if (UpkeepPassDue(tickClock.TickLocalTime.tm_min)) {
         // The station link answers from the end of the start-up on, on the station's own address only; a
         // closed one is opened again within a minute.
         if (!ServerSocket3->IsListening()) {
             const QString address = StationLocalAddress(ReadStationLinkSettings(StationLinkSettingsPath()),
-                                                        OwnAddress, OwnIpText);
+                                                        form.OwnAddress, form.OwnIpText);
             if (!address.isEmpty())
                 ServerSocket3->Listen(address.toStdString(), LinkSettings.stationLinkPort);
         }
-        MaintainSensorSockets();
+        MaintainSensorSockets(form);
     }
     WSocket6->SecondTick();
     // A picture not drawn in time is given up; the display gets its own colour scheme back.
-    if (RemoteScreenCountdown > 0 && --RemoteScreenCountdown == 0) {
-        IpRqPanel->hide();
+    if (DisplayController::CountDown(RemoteScreenCountdown)) {
+        form.IpRqPanel->hide();
         RestoreLocalColourScheme();
     }
 }
 
-void TForm1::MaintainSensorSockets()
+void StationLinksController::MaintainSensorSockets(const TForm1& form)
 {
     const TSetupParameters& s = SetupParameters;
     for (int n = 0; n < 4; ++n) {
         // An input that is switched off is never opened; an open one stays open.
         if (!s.port_active[12 + n])
             continue;
-        WSocket1to4[n]->Maintain(EndpointAddress(n), s.tcp_port[n], OwnAddress,
+        WSocket1to4[n]->Maintain(EndpointAddress(n), s.tcp_port[n], form.OwnAddress,
                                  MainIniValues.UdpFromRadarPort);
     }
     WSocketServer1->SetEnabled(s.conning_ip);
     if (s.conning_ip && !WSocketServer1->IsListening())
-        WSocketServer1->Listen(OwnAddress, LinkSettings.sentenceServerPort);
+        WSocketServer1->Listen(form.OwnAddress, LinkSettings.sentenceServerPort);
 }
 
-void TForm1::CloseNetworkLinks()
+void StationLinksController::Close()
 {
     ServerSocket3->Close();
     WSocketServer1->Close();
     WSocket6->Close();
 }
 
-void TForm1::OpenPartnerLink()
+void StationLinksController::OpenPartnerLink(const TForm1& form)
 {
     if (WSocket6->IsClosed())
-        WSocket6->Open(OwnAddress, EndpointAddress(5), LinkSettings.partnerLinkPort);
+        WSocket6->Open(form.OwnAddress, EndpointAddress(5), LinkSettings.partnerLinkPort);
 }
 
-bool TForm1::SendRouteAcknowledgement(int routeId)
+bool StationLinksController::SendRouteAcknowledgement(int routeId)
 {
     return WSocket6->SendRouteAcknowledgement(routeId);
 }

@@ -2,6 +2,9 @@
 // the other stations into the data folder (a received transfer archive is imported when its sender
 // disconnects), and the client that uploads the transfer archive or a replicated route file to the partner or
 // the third station.
+#include "mainwindow/FileTransferController.h"
+
+#include "mainwindow/DisplayController.h"
 #include "mainwindow/Form1.h"
 
 #include "alerts/AlarmManager.h"
@@ -15,13 +18,13 @@
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
 #include "sensors/StationLinkSettings.h"
-#include "windows/sensors/SetupPort.h"
 #include "settings/TranslatedMessage.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/ServiceMarkers.h"
 #include "state/ToolWindowLookup.h"
+#include "windows/sensors/SetupPort.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -60,35 +63,93 @@ QString AuxText28()
 
 void TForm1::CreateStationFileTransfer()
 {
-    FtpServer1 = new TFtpServer(this);
-    FtpServer1->Banner = QStringLiteral("220 ICS Skarvon FTP Server ready.");
-    FtpServer1->MaxClients = 2;
-    TFtpServer::Events& e = FtpServer1->events;
-    e.acceptPeer = [this](const QHostAddress& peer) { return FtpServer1AcceptPeer(peer); };
-    e.authenticate = [this](const QString& u, const QString& p) { return FtpServer1Authenticate(u, p); };
-    e.clientConnect = [this](const QHostAddress&) { FtpServer1ClientConnect(); };
-    e.clientDisconnect = [this](const QHostAddress& peer) { FtpServer1ClientDisconnect(peer); };
-    e.buildFilePath = [this](const QString& name) { return FtpServer1BuildFilePath(name); };
-    e.storSessionClosed = [this](const QString&, bool stored) { FtpServer1StorSessionClosed(stored); };
-
-    FtpClient1 = new TFtpClient(this);
-    FtpClient1->TimeoutSeconds = 15;
-    FtpClient1->requestDone = [this](TFtpClient::Request r, int error) { FtpClient1RequestDone(r, error); };
+    fileTransfer.Create(*this);
 }
 
 void TForm1::LoadStationFileTransferInitials()
+{
+    fileTransfer.LoadInitials();
+}
+
+void TForm1::StationFileTransferSecondTick()
+{
+    fileTransfer.SecondTick(*this);
+}
+
+bool TForm1::StartFtpUpload()
+{
+    return fileTransfer.StartUpload(*this);
+}
+
+void TForm1::FtpClient1RequestDone(int, int error)
+{
+    fileTransfer.ClientRequestDone(*this, error);
+}
+
+bool TForm1::FtpServer1AcceptPeer(const QHostAddress& peer) const
+{
+    return FileTransferController::AcceptPeer(peer);
+}
+
+bool TForm1::FtpServer1Authenticate(const QString& user, const QString& password) const
+{
+    return FileTransferController::Authenticate(user, password);
+}
+
+void TForm1::FtpServer1ClientConnect()
+{
+    fileTransfer.ClientConnect();
+}
+
+QString TForm1::FtpServer1BuildFilePath(const QString& fileName)
+{
+    return fileTransfer.BuildFilePath(*this, fileName);
+}
+
+void TForm1::FtpServer1StorSessionClosed(bool stored)
+{
+    fileTransfer.StorSessionClosed(stored);
+}
+
+void TForm1::FtpServer1ClientDisconnect(const QHostAddress& peer)
+{
+    fileTransfer.ClientDisconnect(*this, peer);
+}
+
+void FileTransferController::Create(TForm1& form)
+{
+    FtpServer1 = new TFtpServer(&form);
+    FtpServer1->Banner = QStringLiteral("220 ICS Skarvon FTP Server ready.");
+    FtpServer1->MaxClients = 2;
+    TFtpServer::Events& e = FtpServer1->events;
+    e.acceptPeer = [&form](const QHostAddress& peer) { return form.FtpServer1AcceptPeer(peer); };
+    e.authenticate = [&form](const QString& u, const QString& p) {
+        return form.FtpServer1Authenticate(u, p);
+    };
+    e.clientConnect = [&form](const QHostAddress&) { form.FtpServer1ClientConnect(); };
+    e.clientDisconnect = [&form](const QHostAddress& peer) { form.FtpServer1ClientDisconnect(peer); };
+    e.buildFilePath = [&form](const QString& name) { return form.FtpServer1BuildFilePath(name); };
+    e.storSessionClosed = [&form](const QString&, bool stored) { form.FtpServer1StorSessionClosed(stored); };
+
+    FtpClient1 = new TFtpClient(&form);
+    FtpClient1->TimeoutSeconds = 15;
+    FtpClient1->requestDone = [&form](TFtpClient::Request r, int error) {
+        form.FtpClient1RequestDone(r, error);
+    };
+}
+
+void FileTransferController::LoadInitials()
 {
     FtpUploadCountdown = 0;
     TransferArchiveReceived = false;
     FtpServerStartDone = false;
 }
 
-// The end of the staged start-up: the server listens on the station's own address.
-void TForm1::StartFtpServer()
+void FileTransferController::StartServer(const TForm1& form)
 {
     FtpServerStartDone = true;
     const StationLinkSettings settings = ReadStationLinkSettings(StationLinkSettingsPath());
-    const QHostAddress address(StationLocalAddress(settings, OwnAddress, OwnIpText));
+    const QHostAddress address(StationLocalAddress(settings, form.OwnAddress, form.OwnIpText));
     if (!settings.loginUsable()) {
         qInfo("<FtpServer> not started: no login is configured");
         return;
@@ -98,24 +159,24 @@ void TForm1::StartFtpServer()
                  unsigned(settings.serverPort));
 }
 
-void TForm1::StationFileTransferSecondTick()
+void FileTransferController::SecondTick(TForm1& form)
 {
     if (!FtpServerStartDone && mainWindowState.InitialsLoaded)
-        StartFtpServer();
+        StartServer(form);
     if (auto* inputs = dynamic_cast<TSetupPort*>(FindToolWindow("SetupPort")); inputs && inputs->isVisible())
         inputs->Update();
-    if (FtpUploadCountdown <= 0 || --FtpUploadCountdown > 0)
+    if (!DisplayController::CountDown(FtpUploadCountdown))
         return;
     FtpClient1->QuitAsync();
-    if (DataFunctionItem(*this) == kItemSecondStation)
-        ShowMessageBox(this, AuxText28(), QStringLiteral("Warning !"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    if (DataFunctionItem(form) == kItemSecondStation)
+        ShowMessageBox(&form, AuxText28(), QStringLiteral("Warning !"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
 
-bool TForm1::StartFtpUpload()
+bool FileTransferController::StartUpload(const TForm1& form)
 {
     if (FtpUploadCountdown > 0)
         return false;
-    const int entry = DataFunctionItem(*this) == kItemThirdStation ? kThirdEntry : kPartnerEntry;
+    const int entry = DataFunctionItem(form) == kItemThirdStation ? kThirdEntry : kPartnerEntry;
     const QString host = PeerStationAddress(entry);
     const StationLinkSettings settings = ReadStationLinkSettings(StationLinkSettingsPath());
     if (host.isEmpty())
@@ -124,21 +185,21 @@ bool TForm1::StartFtpUpload()
         qInfo("<FtpClient> no upload: no login is configured");
         return false;
     }
-    FtpClient1->LocalAddress = StationLocalAddress(settings, OwnAddress, OwnIpText);
+    FtpClient1->LocalAddress = StationLocalAddress(settings, form.OwnAddress, form.OwnIpText);
     FtpClient1->HostName = host;
     FtpClient1->Port = settings.peerPort;
     FtpClient1->OpenAsync();
     return true;
 }
 
-void TForm1::FtpClient1RequestDone(int, int error)
+void FileTransferController::ClientRequestDone(TForm1& form, int error)
 {
     if (error != 0) {
         if (FtpUploadCountdown == 0)
             return;
         FtpUploadCountdown = 0;
         if (ServiceMarkers.ServiceMode)
-            ShowMessageBox(this, FtpClient1->ErrorMessage(), AuxText28(),
+            ShowMessageBox(&form, FtpClient1->ErrorMessage(), AuxText28(),
                            MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
         FtpClient1->QuitAsync();
         return;
@@ -161,16 +222,16 @@ void TForm1::FtpClient1RequestDone(int, int error)
         FtpClient1->LocalFileName = QString::fromStdString(UserData.RouteFilePath);
         FtpClient1->HostFileName = QFileInfo(FtpClient1->LocalFileName).fileName();
         if (!FtpClient1->PutAsync())
-            FtpClient1RequestDone(TFtpClient::ftpPut, kFtpSocketError);
+            form.FtpClient1RequestDone(TFtpClient::ftpPut, kFtpSocketError);
         break;
     case 226:
         if (FtpUploadCountdown > 0) {
             FtpClient1->QuitAsync();
             FtpUploadCountdown = 0;
         }
-        if (QButtonGroup* group = DataFunctions(*this)) {
+        if (QButtonGroup* group = DataFunctions(form)) {
             group->button(kItemCopyIn)->setChecked(true);
-            rgDataDataClick(rgDataData);
+            form.rgDataDataClick(form.rgDataData);
         }
         break;
     default:
@@ -178,12 +239,12 @@ void TForm1::FtpClient1RequestDone(int, int error)
     }
 }
 
-bool TForm1::FtpServer1AcceptPeer(const QHostAddress& peer) const
+bool FileTransferController::AcceptPeer(const QHostAddress& peer)
 {
     return IsPeerStation(peer);
 }
 
-bool TForm1::FtpServer1Authenticate(const QString& user, const QString& password) const
+bool FileTransferController::Authenticate(const QString& user, const QString& password)
 {
     const StationLinkSettings settings = ReadStationLinkSettings(StationLinkSettingsPath());
     // Both compared, whatever the first gives.
@@ -192,12 +253,12 @@ bool TForm1::FtpServer1Authenticate(const QString& user, const QString& password
     return settings.loginUsable() && userOk && passwordOk;
 }
 
-void TForm1::FtpServer1ClientConnect()
+void FileTransferController::ClientConnect()
 {
     TransferArchiveReceived = false;
 }
 
-QString TForm1::FtpServer1BuildFilePath(const QString& fileName)
+QString FileTransferController::BuildFilePath(TForm1& form, const QString& fileName)
 {
     QDir(ProgramFolderPath()).mkpath(QStringLiteral("Data"));
     bool archive = false;
@@ -207,12 +268,12 @@ QString TForm1::FtpServer1BuildFilePath(const QString& fileName)
         TransferImportPath = path;
         // The acknowledgements of the routes taken over go back on the partner link.
         if (ServiceMarkers.RouteReplicationActive)
-            OpenPartnerLink();
+            form.stationLinks.OpenPartnerLink(form);
     }
     return path;
 }
 
-void TForm1::FtpServer1StorSessionClosed(bool stored)
+void FileTransferController::StorSessionClosed(bool stored)
 {
     if (AlarmMgr)
         AlarmMgr->Clear(kBackupLinkAlertKey, kBackupLinkAlertId);
@@ -221,7 +282,7 @@ void TForm1::FtpServer1StorSessionClosed(bool stored)
         TransferArchiveReceived = false;
 }
 
-void TForm1::FtpServer1ClientDisconnect(const QHostAddress& peer)
+void FileTransferController::ClientDisconnect(TForm1& form, const QHostAddress& peer)
 {
     if (!TransferArchiveReceived)
         return;
@@ -236,7 +297,7 @@ void TForm1::FtpServer1ClientDisconnect(const QHostAddress& peer)
     ImportUserDataFile(flags);
     UserData.TransferArchiveImporting = false;
     for (const std::int32_t id : UserData.TransferRoutesStored)
-        SendRouteAcknowledgement(id);
+        form.stationLinks.SendRouteAcknowledgement(id);
     UserData.TransferRoutesStored.clear();
     TransferArchiveReceived = false;
     ChartRedrawPending = true;
