@@ -9,6 +9,7 @@
 #include "mainwindow/DisplayController.h"
 #include "mainwindow/MessagePanelController.h"
 #include "mainwindow/OperatorPanelController.h"
+#include "mainwindow/OverviewMapController.h"
 #include "mainwindow/OwnShipPanelsController.h"
 #include "mainwindow/RouteBarController.h"
 #include "mainwindow/SafetyPageController.h"
@@ -368,11 +369,7 @@ public:
     void StepMiniMapZoom(QObject* sender, int button, int x, int y);
     void ConnectMiniBox();
     QWidget* MiniBox = nullptr; // the overview's paint box: MiniPanel itself
-    bool MiniDragActive = false;
-    bool MiniDragMoved = false;
-    QPoint MiniDragStart;
-    QPoint MiniDragOffset;
-    QPoint MiniOwnShipPoint; // the own ship on the overview at its last drawing
+    OverviewMapController overviewMap;
 
     // --- Alerts bar button and the message area (mainwindow/): "Show" holds the alert list open, a click
     // on the message area is the alert key.
