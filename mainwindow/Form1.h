@@ -1,7 +1,7 @@
 // The main window. One class whose members are defined in the folders of the subsystems that specify them.
 #pragma once
 
-#include "alerts/AlertRefresh.h"
+#include "mainwindow/AlertPanelController.h"
 #include "mainwindow/AutoHide.h"
 #include "mainwindow/AutopilotController.h"
 #include "mainwindow/BoatPagesController.h"
@@ -1103,8 +1103,7 @@ public:
     // The panel's colours for the blink phase (0 or 1) of the alert it shows.
     void SetAlarmPanelColours(int blinkPhase);
     QLabel* AlarmPanel = nullptr;
-    // The panel level, blink, alarm relay and alarm line as the last refresh left them.
-    AlertRefresh alertRefresh;
+    AlertPanelController alertPanel;
 
     // --- Main window commands (mainwindow/).
     void ExitExecute(QObject* sender);

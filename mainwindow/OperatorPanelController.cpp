@@ -578,7 +578,7 @@ void OperatorPanelController::KeyboardLedStep()
     in.queryDown = f.QueryBtn->isChecked();
     in.targetsDown = f.AisBtn->isChecked() || f.Arpa1Btn->isChecked() || f.Arpa2Btn->isChecked();
     in.bearingDown = f.BearingBtn->isChecked();
-    in.alertPanelLevel = f.alertRefresh.AlertPanelLevel;
+    in.alertPanelLevel = f.alertPanel.alertRefresh.AlertPanelLevel;
     const int mask = KeyboardLedMaskOf(in);
     if (send1 && mask != OperatorKeypad.Keyboard1LedMask) {
         OperatorKeypad.Keyboard1LedMask = mask;
