@@ -5,6 +5,7 @@
 #include "mainwindow/AutoHide.h"
 #include "mainwindow/AutopilotController.h"
 #include "mainwindow/BoatPagesController.h"
+#include "mainwindow/BridgeMonitorController.h"
 #include "mainwindow/CameraControl.h"
 #include "mainwindow/DisplayController.h"
 #include "mainwindow/MessagePanelController.h"
@@ -76,7 +77,7 @@ public:
     void Run(MainCommand command, QObject* sender) override;
     int MessagePanelShowing() const override { return messagePanel.MessagePanelKind; }
     void RequestDisplayApply() override { displayController.DisplayApplyCountdown = 2; }
-    bool ExternalVideo() const override { return ExternalVideoSelected; }
+    bool ExternalVideo() const override { return bridgeMonitor.ExternalVideoSelected; }
     void UiColoursChanged() override;
     // For the chart library, inspector, route, alert and start-up windows (the rest marked where declared).
     void RequestChartRefresh() override { displayController.ChartRefreshCountdown = 2; }
@@ -387,8 +388,6 @@ public:
     void RestoreMonitorInput() override;
     void CreateMiniSpeedControl();
     void udMiniSpeedChangingEx(QObject* sender, int position);
-    bool ExternalVideoSelected = false;
-    bool ScreenshotHotKeyRegistered = false; // Ctrl + Print Screen, from the loading of initials on
     QSpinBox* udMiniSpeed = nullptr;
     QLineEdit* edMiniSpeed = nullptr;
     QObject* ApplicationEventsHook = nullptr; // removed first when the window goes
@@ -862,8 +861,7 @@ public:
     void SelectMonitorVideoInput(int source);
     // The right mouse button on the radar overlay button asks for the first external source.
     void RadarBtnMouseDown(QObject* sender, int button);
-    // A partner station's network is among this station's own; external video needs it.
-    bool PartnerNetworkReachable = true;
+    BridgeMonitorController bridgeMonitor;
 
     // --- Colour calibration and calibrated palettes (presentation/, mainwindow/).
     void CreateColourCalibration();
