@@ -1,15 +1,17 @@
 // The main window. One class whose members are defined in the folders of the subsystems that specify them.
 #pragma once
 
-#include "alerts/AlertRefresh.h"
+#include "mainwindow/AlertPanelController.h"
 #include "mainwindow/AutoHide.h"
 #include "mainwindow/AutopilotController.h"
 #include "mainwindow/BoatPagesController.h"
+#include "mainwindow/BridgeMonitorController.h"
 #include "mainwindow/CameraControl.h"
 #include "mainwindow/DisplayController.h"
 #include "mainwindow/FileTransferController.h"
 #include "mainwindow/MessagePanelController.h"
 #include "mainwindow/OperatorPanelController.h"
+#include "mainwindow/OverviewMapController.h"
 #include "mainwindow/OwnShipPanelsController.h"
 #include "mainwindow/RouteBarController.h"
 #include "mainwindow/SafetyPageController.h"
@@ -75,7 +77,7 @@ public:
     void Run(MainCommand command, QObject* sender) override;
     int MessagePanelShowing() const override { return messagePanel.MessagePanelKind; }
     void RequestDisplayApply() override { displayController.DisplayApplyCountdown = 2; }
-    bool ExternalVideo() const override { return ExternalVideoSelected; }
+    bool ExternalVideo() const override { return bridgeMonitor.ExternalVideoSelected; }
     void UiColoursChanged() override;
     // For the chart library, inspector, route, alert and start-up windows (the rest marked where declared).
     void RequestChartRefresh() override { displayController.ChartRefreshCountdown = 2; }
@@ -368,11 +370,7 @@ public:
     void StepMiniMapZoom(QObject* sender, int button, int x, int y);
     void ConnectMiniBox();
     QWidget* MiniBox = nullptr; // the overview's paint box: MiniPanel itself
-    bool MiniDragActive = false;
-    bool MiniDragMoved = false;
-    QPoint MiniDragStart;
-    QPoint MiniDragOffset;
-    QPoint MiniOwnShipPoint; // the own ship on the overview at its last drawing
+    OverviewMapController overviewMap;
 
     // --- Alerts bar button and the message area (mainwindow/): "Show" holds the alert list open, a click
     // on the message area is the alert key.
@@ -390,8 +388,6 @@ public:
     void RestoreMonitorInput() override;
     void CreateMiniSpeedControl();
     void udMiniSpeedChangingEx(QObject* sender, int position);
-    bool ExternalVideoSelected = false;
-    bool ScreenshotHotKeyRegistered = false; // Ctrl + Print Screen, from the loading of initials on
     QSpinBox* udMiniSpeed = nullptr;
     QLineEdit* edMiniSpeed = nullptr;
     QObject* ApplicationEventsHook = nullptr; // removed first when the window goes
@@ -865,8 +861,7 @@ public:
     void SelectMonitorVideoInput(int source);
     // The right mouse button on the radar overlay button asks for the first external source.
     void RadarBtnMouseDown(QObject* sender, int button);
-    // A partner station's network is among this station's own; external video needs it.
-    bool PartnerNetworkReachable = true;
+    BridgeMonitorController bridgeMonitor;
 
     // --- Colour calibration and calibrated palettes (presentation/, mainwindow/).
     void CreateColourCalibration();
@@ -1084,8 +1079,7 @@ public:
     // The panel's colours for the blink phase (0 or 1) of the alert it shows.
     void SetAlarmPanelColours(int blinkPhase);
     QLabel* AlarmPanel = nullptr;
-    // The panel level, blink, alarm relay and alarm line as the last refresh left them.
-    AlertRefresh alertRefresh;
+    AlertPanelController alertPanel;
 
     // --- Main window commands (mainwindow/).
     void ExitExecute(QObject* sender);

@@ -52,13 +52,13 @@ void TForm1::InstallApplicationEvents()
 
 bool TForm1::ApplicationEvents1Message(QEvent* event)
 {
-    if (ExternalVideoSelected) {
+    if (bridgeMonitor.ExternalVideoSelected) {
         if (!IsMonitorReturnPress(event))
             return false;
         RestoreMonitorInput();
         return true;
     }
-    if (!ScreenshotHotKeyRegistered || !IsScreenshotHotKey(event))
+    if (!bridgeMonitor.ScreenshotHotKeyRegistered || !IsScreenshotHotKey(event))
         return false;
     try {
         SaveScreenshot();

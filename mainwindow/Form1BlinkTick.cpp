@@ -12,7 +12,7 @@ void TForm1::iThreadTimers1Timer2(QObject*)
     // Nothing moves before all windows exist or while the initials are loaded.
     if (!startupState.FormsCreated || !mainWindowState.InitialsLoaded)
         return;
-    const int phase = StepBlinkTick(alertRefresh.AlertBlinkStopped, OwnShipState.sog);
+    const int phase = StepBlinkTick(alertPanel.alertRefresh.AlertBlinkStopped, OwnShipState.sog);
     if (phase < 0)
         return;
     SetAlarmPanelColours(phase);

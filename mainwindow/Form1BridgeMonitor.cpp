@@ -1,11 +1,8 @@
-// Bridge monitor video input selection: the monitor shows an external source until the operator's next
-// key or mouse press brings this system's picture back.
-#include "mainwindow/Form1.h"
+// The bridge monitor's commands of the main window: the radar overlay button's right press asks for the
+// first external source; the selection itself is the monitor's controller's.
 #include "common/ScaleControls.h"
-#include "sensors/MonitorCommands.h"
-#include "sensors/OperatorKeypad.h"
+#include "mainwindow/Form1.h"
 #include "state/MainIniValues.h"
-#include "state/RouteCommandState.h"
 
 #include <QTimer>
 
@@ -18,8 +15,7 @@ void TForm1::CreateBridgeMonitor()
 
 void TForm1::LoadBridgeMonitorInitials()
 {
-    MonitorCommands.SelectedVideoSource = 0;
-    ExternalVideoSelected = false;
+    bridgeMonitor.LoadInitials();
 }
 
 void TForm1::RadarBtnMouseDown(QObject*, int button)
@@ -35,24 +31,10 @@ void TForm1::RadarBtnMouseDown(QObject*, int button)
 
 void TForm1::SelectMonitorVideoInput(int source)
 {
-    if (source < 0 || source > 3)
-        return;
-    MonitorCommands.SelectedVideoSource = source;
-    // In standby without an operator keyboard nobody could switch the picture back.
-    if (!OperatorKeypad.Keyboard1Present && !OperatorKeypad.Keyboard2Present && RouteCommand.StandbyModeTicked)
-        return;
-    const MainWindowIniFields& ini = MainIniValues.MainWindowIni;
-    if (!PartnerNetworkReachable || ini.otherVideoSource[source] < 0 || ini.ecdisVideoSource < 0)
-        return;
-    ExternalVideoSelected = true;
-    QueueMonitorCommand(ini.videoSourceAltProtocol ? 33 : 31);
+    bridgeMonitor.SelectVideoInput(source);
 }
 
 void TForm1::RestoreMonitorInput()
 {
-    // A monitor whose input is never switched keeps whatever it shows.
-    if (MainIniValues.MainWindowIni.ecdisVideoSource < 0)
-        return;
-    QueueMonitorCommand(MainIniValues.MainWindowIni.videoSourceAltProtocol ? 32 : 30);
-    ExternalVideoSelected = false;
+    bridgeMonitor.RestoreInput();
 }

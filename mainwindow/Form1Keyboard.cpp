@@ -178,7 +178,7 @@ void TForm1::FormKeyDown(QObject* sender, int& key, int shift)
     NoteOperatorActivity(0);
     if (EntryFieldFocused(this) || !mainWindowState.InitialsLoaded)
         return;
-    if (ExternalVideoSelected) {
+    if (bridgeMonitor.ExternalVideoSelected) {
         RestoreMonitorInput();
         if (key != vk::Home && key != vk::Delete && key != '3')
             return;

@@ -235,7 +235,7 @@ void TForm1::StartRunning()
     }
 
     // The screenshot hot key, Ctrl + Print Screen, answers from now on.
-    ScreenshotHotKeyRegistered = true;
+    bridgeMonitor.ScreenshotHotKeyRegistered = true;
 
     // A recorded track whose object is gone leaves nothing behind; a new track begins.
     DbObj.CheckRecordedTrack();

@@ -100,7 +100,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     targets.miniView = g_mini;
     targets.updateDangerObjects = TakeLookAheadResults;
     targets.updateAlarmState = [form] { form->UpdateAlarmState(); };
-    targets.stepAlarmRelayBreak = [form] { form->alertRefresh.StepAlarmRelayBreak(); };
+    targets.stepAlarmRelayBreak = [form] { form->alertPanel.alertRefresh.StepAlarmRelayBreak(); };
     // A database opened or closed: the chart-set list of the set-up page lists what is there now.
     targets.refreshChartDatabaseList = [form] {
         refreshChartDatabaseList(form->cklDataSet, form->ClosedChartDatabase, true);

@@ -152,13 +152,13 @@ void TForm1::DrawMiniMapOverlay()
     if (own.positionValid && !(own.position == GeoPoint{})) {
         TPoint ship;
         DrawOwnShip(canvas, own, MiniPanel->height(), &ship);
-        MiniOwnShipPoint = {ship.x, ship.y};
+        overviewMap.MiniOwnShipPoint = {ship.x, ship.y};
         if (!ScaleState.MiniMapLinked)
             DrawLookAheadOutline(canvas);
     }
     if (g_map && g_map->IsInitialized() && ScaleState.MiniMapLinked) {
         TPoint c[4];
-        ExtentCorners(MiniDragOffset, c);
+        ExtentCorners(overviewMap.MiniDragOffset, c);
         for (int i = 0; i < 4; ++i)
             DrawStyledLine(canvas, DrawingColours.ARPAT, kSolid, 2, c[i], c[(i + 1) % 4]);
     }

@@ -39,7 +39,7 @@ void TForm1::iTimers1Timer4(QObject*)
     RouteTransferTenSecondTick();
     ReportUserDataImportError();
     // External video on the bridge monitor needs the partner's network among this station's own.
-    CheckOwnNetworkAddress(PartnerNetworkReachable);
+    CheckOwnNetworkAddress(bridgeMonitor.PartnerNetworkReachable);
     WeatherRoutingTenSecondTick();
     EtaDisplayTenSecondTick();
     supervision.HourlyHousekeeping();

@@ -368,7 +368,7 @@ void OperatorPanelController::DispatchPanelKey(int code, int)
     TForm1& f = form_;
     if (code == OperatorKeypad.LastPanelKey && OperatorKeypad.PanelKeyGuard > 0)
         return;
-    if (f.ExternalVideoSelected) {
+    if (f.bridgeMonitor.ExternalVideoSelected) {
         f.RestoreMonitorInput();
         if (code == 15 && !f.StdBtn->isChecked())
             f.StdExecute(nullptr);
@@ -462,7 +462,7 @@ bool OperatorPanelController::ExecutePanelKey(int n)
         return false;
     const unsigned key = static_cast<unsigned>(n == 1 ? OperatorKeypad.Keypad.VKKBGetKB()
                                                       : OperatorKeypad.Keypad.VKKB2GetKB());
-    if (f.ExternalVideoSelected) {
+    if (f.bridgeMonitor.ExternalVideoSelected) {
         f.RestoreMonitorInput();
         if (key == 0x8 && !f.StdBtn->isChecked())
             f.StdExecute(nullptr);
@@ -578,7 +578,7 @@ void OperatorPanelController::KeyboardLedStep()
     in.queryDown = f.QueryBtn->isChecked();
     in.targetsDown = f.AisBtn->isChecked() || f.Arpa1Btn->isChecked() || f.Arpa2Btn->isChecked();
     in.bearingDown = f.BearingBtn->isChecked();
-    in.alertPanelLevel = f.alertRefresh.AlertPanelLevel;
+    in.alertPanelLevel = f.alertPanel.alertRefresh.AlertPanelLevel;
     const int mask = KeyboardLedMaskOf(in);
     if (send1 && mask != OperatorKeypad.Keyboard1LedMask) {
         OperatorKeypad.Keyboard1LedMask = mask;

@@ -52,9 +52,9 @@ TEST_F(ApplicationMessagesTest, APressWhileTheMonitorShowsAnExternalVideoOnlyBri
     ASSERT_NE(zoomIn, nullptr);
     StartupSteps.ScaleStepIndex = 10;
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton}) {
-        Form1->ExternalVideoSelected = true;
+        Form1->bridgeMonitor.ExternalVideoSelected = true;
         QTest::mouseClick(zoomIn, button);
-        EXPECT_FALSE(Form1->ExternalVideoSelected) << button;
+        EXPECT_FALSE(Form1->bridgeMonitor.ExternalVideoSelected) << button;
         EXPECT_EQ(StartupSteps.ScaleStepIndex, 10) << "the press did not reach the button: " << button;
     }
     // The next press is the operator's again.
@@ -64,11 +64,11 @@ TEST_F(ApplicationMessagesTest, APressWhileTheMonitorShowsAnExternalVideoOnlyBri
     // A monitor whose input is never switched stays as it is; presses are still held back while the flag
     // says the external video is up.
     MainIniValues.MainWindowIni.ecdisVideoSource = -1;
-    Form1->ExternalVideoSelected = true;
+    Form1->bridgeMonitor.ExternalVideoSelected = true;
     QTest::mouseClick(zoomIn, Qt::LeftButton);
-    EXPECT_TRUE(Form1->ExternalVideoSelected);
+    EXPECT_TRUE(Form1->bridgeMonitor.ExternalVideoSelected);
     EXPECT_EQ(StartupSteps.ScaleStepIndex, 9);
-    Form1->ExternalVideoSelected = false;
+    Form1->bridgeMonitor.ExternalVideoSelected = false;
 }
 
 TEST_F(ApplicationMessagesTest, CtrlPrintScreenTakesAScreenshotWhereverTheFocusIs)

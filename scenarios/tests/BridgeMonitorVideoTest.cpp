@@ -59,7 +59,8 @@ protected:
         ASSERT_TRUE(MonitorPortOpen());
         RouteCommand.StandbyModeTicked =
             false; // out of standby: without an operator keyboard standby holds the monitor
-        ASSERT_FALSE(Form1->ExternalVideoSelected) << "the start-up leaves the monitor on this system";
+        ASSERT_FALSE(Form1->bridgeMonitor.ExternalVideoSelected)
+            << "the start-up leaves the monitor on this system";
         radar = MainIniValues.UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn;
         ASSERT_TRUE(radar->isVisible());
     }
@@ -90,28 +91,28 @@ TEST_F(BridgeMonitorVideoTest, RightButtonOnTheOverlayButtonShowsTheExternalSour
 
     QTest::mouseClick(radar, Qt::RightButton);
     ASSERT_TRUE(Expect(external));
-    EXPECT_TRUE(Form1->ExternalVideoSelected);
+    EXPECT_TRUE(Form1->bridgeMonitor.ExternalVideoSelected);
     EXPECT_FALSE(radar->isChecked());
 
     // The next press anywhere only brings the picture back.
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(200, 200));
-    EXPECT_FALSE(Form1->ExternalVideoSelected);
+    EXPECT_FALSE(Form1->bridgeMonitor.ExternalVideoSelected);
     ASSERT_TRUE(Expect(own));
 
     // Without a radar overlay the overlay button itself asks for the external source; a key brings it back.
     QTest::mouseClick(radar, Qt::LeftButton);
     EXPECT_FALSE(radar->isChecked());
-    EXPECT_TRUE(Form1->ExternalVideoSelected);
+    EXPECT_TRUE(Form1->bridgeMonitor.ExternalVideoSelected);
     ASSERT_TRUE(Expect(external));
     QTest::keyClick(Form1->windowHandle(), Qt::Key_PageDown);
-    EXPECT_FALSE(Form1->ExternalVideoSelected);
+    EXPECT_FALSE(Form1->bridgeMonitor.ExternalVideoSelected);
     ASSERT_TRUE(Expect(own));
 
     // Monitors that name their inputs.
     MainIniValues.MainWindowIni.videoSourceAltProtocol = true;
     QTest::mouseClick(radar, Qt::RightButton);
     ASSERT_TRUE(Expect(InputFrame("C1")));
-    EXPECT_TRUE(Form1->ExternalVideoSelected);
+    EXPECT_TRUE(Form1->bridgeMonitor.ExternalVideoSelected);
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(200, 200));
     ASSERT_TRUE(Expect(InputFrame("F1")));
     MainIniValues.MainWindowIni.videoSourceAltProtocol = false;
@@ -126,8 +127,8 @@ TEST_F(BridgeMonitorVideoTest, NoSwitchingWhereTheMonitorCannotComeBack)
     } cases[] = {
         {"standby without an operator keyboard", [] { RouteCommand.StandbyModeTicked = true; },
          [] { RouteCommand.StandbyModeTicked = false; }},
-        {"outside the partner's network", [] { Form1->PartnerNetworkReachable = false; },
-         [] { Form1->PartnerNetworkReachable = true; }},
+        {"outside the partner's network", [] { Form1->bridgeMonitor.PartnerNetworkReachable = false; },
+         [] { Form1->bridgeMonitor.PartnerNetworkReachable = true; }},
         {"no external source", [] { MainIniValues.MainWindowIni.otherVideoSource[0] = -1; },
          [] { MainIniValues.MainWindowIni.otherVideoSource[0] = 2; }},
         {"the monitor's input is never switched", [] { MainIniValues.MainWindowIni.ecdisVideoSource = -1; },
@@ -137,14 +138,14 @@ TEST_F(BridgeMonitorVideoTest, NoSwitchingWhereTheMonitorCannotComeBack)
         c.set();
         QTest::mouseClick(radar, Qt::RightButton);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(Form1->ExternalVideoSelected) << c.what;
+        EXPECT_FALSE(Form1->bridgeMonitor.ExternalVideoSelected) << c.what;
         c.reset();
         // The next allowed selection is the first video command the monitor sees.
         QTest::mouseClick(radar, Qt::RightButton);
         std::string before;
         ASSERT_TRUE(Expect(InputFrame("2"), &before)) << c.what;
         EXPECT_EQ(before.find('\x98'), std::string::npos) << c.what;
-        EXPECT_TRUE(Form1->ExternalVideoSelected) << c.what;
+        EXPECT_TRUE(Form1->bridgeMonitor.ExternalVideoSelected) << c.what;
         QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(200, 200));
         ASSERT_TRUE(Expect(InputFrame("4"))) << c.what;
     }

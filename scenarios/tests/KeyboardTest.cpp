@@ -257,9 +257,9 @@ TEST_F(KeyboardTest, KeysInAFieldThatTakesTextGoToTheField)
 TEST_F(KeyboardTest, WhileTheMonitorShowsAnExternalVideoTheFirstKeyOnlyBringsItBack)
 {
     const int step = StartupSteps.ScaleStepIndex;
-    Form1->ExternalVideoSelected = true;
+    Form1->bridgeMonitor.ExternalVideoSelected = true;
     Key(Qt::Key_PageDown);
-    EXPECT_FALSE(Form1->ExternalVideoSelected);
+    EXPECT_FALSE(Form1->bridgeMonitor.ExternalVideoSelected);
     EXPECT_EQ(StartupSteps.ScaleStepIndex, step);
     Key(Qt::Key_PageDown);
     EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1);
@@ -267,9 +267,9 @@ TEST_F(KeyboardTest, WhileTheMonitorShowsAnExternalVideoTheFirstKeyOnlyBringsItB
     // Home, Delete and 3 do their work as well.
     Key(Qt::Key_Left);
     ASSERT_FALSE(ChartFollow.autoOn);
-    Form1->ExternalVideoSelected = true;
+    Form1->bridgeMonitor.ExternalVideoSelected = true;
     Key(Qt::Key_Home);
-    EXPECT_FALSE(Form1->ExternalVideoSelected);
+    EXPECT_FALSE(Form1->bridgeMonitor.ExternalVideoSelected);
     EXPECT_TRUE(ChartFollow.autoOn);
 }
 

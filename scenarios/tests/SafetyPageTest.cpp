@@ -367,7 +367,7 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
     Tick();
     EXPECT_EQ(MainViewParam(1), 1000);
     Form1->UpdateAlarmState();
-    EXPECT_FALSE(Form1->alertRefresh.AlarmRelayOn);
+    EXPECT_FALSE(Form1->alertPanel.alertRefresh.AlarmRelayOn);
     // A deeper draught does not move the contour in standby.
     Type(Form1->edDraught, "12.3");
     const int kept = SetupParameters.safety;
@@ -391,7 +391,7 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
     Tick();
     EXPECT_EQ(MainViewParam(1), 10);
     Form1->UpdateAlarmState();
-    EXPECT_TRUE(Form1->alertRefresh.AlarmRelayOn);
+    EXPECT_TRUE(Form1->alertPanel.alertRefresh.AlarmRelayOn);
 }
 
 TEST_F(SafetyPageTest, StandbyRestoresOnlyWhatTheOperatorLeft)

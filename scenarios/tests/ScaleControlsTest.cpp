@@ -279,7 +279,7 @@ TEST_F(ScaleControlsTest, OverviewDrawsTheOwnShipAndTheExtentFrame)
     TPoint ship;
     GeoPoint own = SharedTables.OwnShipPosition;
     ASSERT_TRUE(g_mini->GeoToPoint(&own, &ship));
-    EXPECT_EQ(Form1->MiniOwnShipPoint, QPoint(ship.x, ship.y));
+    EXPECT_EQ(Form1->overviewMap.MiniOwnShipPoint, QPoint(ship.x, ship.y));
     EXPECT_GT(changedNear(ship.x + 8, ship.y, 1), 0) << "the own ship's ring";
     EXPECT_GT(changedNear(0, drawn.height() / 2, 0), 0) << "the line along the left edge";
 

@@ -88,13 +88,13 @@ TEST_F(TenSecondTickTest, OwnAddressMissingFromTheComputerRaisesAlert547AndBarsE
     ConfigureOwnAddress("203.0.113.5");
     Fire();
     EXPECT_TRUE(AlertActive(547));
-    EXPECT_FALSE(Form1->PartnerNetworkReachable);
+    EXPECT_FALSE(Form1->bridgeMonitor.PartnerNetworkReachable);
 
     // An address without three dots is not checked: the result stands.
     ConfigureOwnAddress("203.0.113");
     Fire();
     EXPECT_TRUE(AlertActive(547));
-    EXPECT_FALSE(Form1->PartnerNetworkReachable);
+    EXPECT_FALSE(Form1->bridgeMonitor.PartnerNetworkReachable);
 
     const std::string own = OwnIpv4Address();
     if (own.empty())
@@ -102,7 +102,7 @@ TEST_F(TenSecondTickTest, OwnAddressMissingFromTheComputerRaisesAlert547AndBarsE
     ConfigureOwnAddress(own);
     Fire();
     EXPECT_FALSE(AlertActive(547)) << own;
-    EXPECT_TRUE(Form1->PartnerNetworkReachable);
+    EXPECT_TRUE(Form1->bridgeMonitor.PartnerNetworkReachable);
 }
 
 TEST_F(TenSecondTickTest, HourlyStepWaitsForTheChartRedrawThenSavesSettingsAndNavtex)
