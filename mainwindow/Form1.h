@@ -19,6 +19,7 @@
 #include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
+#include "windows/chartloader/ChartUpdateOffer.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -1212,6 +1213,7 @@ public:
     void ChartLoadingSecondTick();
     // Hands the Chart Loader the main window's release and re-attachment of a chart database.
     void AttachChartLoader();
+    chartupdates::OfferCountdowns chartUpdateCountdowns;
 
     // --- Weather display (weather/): forecast files, the weather layer, read-outs, the weather window.
     void CreateWeatherDisplay();
