@@ -8,6 +8,7 @@
 #include "mainwindow/CameraControl.h"
 #include "mainwindow/DisplayController.h"
 #include "mainwindow/MessagePanelController.h"
+#include "mainwindow/NavigationMarks.h"
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/OwnShipPanelsController.h"
 #include "mainwindow/RouteBarController.h"
@@ -964,6 +965,7 @@ public:
     // cross-bearing entry (a bearing above 360 empties that entry).
     BearingToolInput CurrentBearingTool();
     void PlaceOwnShipMark(char kind) override;
+    NavigationMarkControls MarkControls;
 
     // --- Position entry and the bearing and range list (mainwindow/, tools/).
     void CreatePositionEntry();
