@@ -10,6 +10,7 @@
 #include "mainwindow/DisplayController.h"
 #include "mainwindow/FileTransferController.h"
 #include "mainwindow/MessagePanelController.h"
+#include "mainwindow/NavigationMarks.h"
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/OverviewMapController.h"
 #include "mainwindow/OwnShipPanelsController.h"
@@ -23,6 +24,7 @@
 #include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
+#include "windows/chartloader/ChartUpdateOffer.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -958,6 +960,7 @@ public:
     // cross-bearing entry (a bearing above 360 empties that entry).
     BearingToolInput CurrentBearingTool();
     void PlaceOwnShipMark(char kind) override;
+    NavigationMarkControls MarkControls;
 
     // --- Position entry and the bearing and range list (mainwindow/, tools/).
     void CreatePositionEntry();
@@ -1184,6 +1187,7 @@ public:
     void ChartLoadingSecondTick();
     // Hands the Chart Loader the main window's release and re-attachment of a chart database.
     void AttachChartLoader();
+    chartupdates::OfferCountdowns chartUpdateCountdowns;
 
     // --- Weather display (weather/): forecast files, the weather layer, read-outs, the weather window.
     void CreateWeatherDisplay();

@@ -68,8 +68,6 @@ void TForm1::AttachChartLoader()
 
 namespace chartupdates {
 
-OfferCountdowns countdowns;
-
 namespace {
 
 std::string offeredFolder, offeredSecondFolder;
@@ -98,6 +96,7 @@ void SecondTick(TForm1& form)
 {
     if (!CIMainWin)
         return;
+    OfferCountdowns& countdowns = form.chartUpdateCountdowns;
     if (--countdowns.MonitorSeconds <= 0) {
         countdowns.MonitorSeconds = 3600;
         if (IsExistingFolder(MainIniValues.LatestChartLoadPath) ||

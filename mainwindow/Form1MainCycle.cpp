@@ -163,7 +163,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
         keyHook.KeyHookPulsePending = true;
         form->ShowOwnShipReadouts();
         form->AfterOwnShipUpdate();
-        EnableEventMarkButtons();
+        EnableEventMarkButtons(*form);
     };
     targets.switchRadarOverlayOff = [form] { form->ReleaseRadarOverlay(); };
     return targets;

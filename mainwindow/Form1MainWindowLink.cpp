@@ -44,6 +44,10 @@ QWidget* TForm1::Area(MainArea which)
         return DispMode2;
     case MainArea::F1Panel:
         return F1Panel;
+    case MainArea::CrossPanel:
+        return MarkControls.CrossPanel;
+    case MainArea::CrossEntry:
+        return MarkControls.edCross;
     }
     return nullptr;
 }

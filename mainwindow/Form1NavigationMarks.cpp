@@ -136,8 +136,6 @@ private:
 
 } // namespace
 
-NavigationMarkControls MarkControls;
-
 BearingToolInput TForm1::CurrentBearingTool()
 {
     const OwnShipLayerInput ship = CurrentOwnShip();
@@ -249,7 +247,7 @@ void BearingBtnMouseDown(QObject*, int button)
 
 void BearingToolSwitched(TForm1& f, bool on)
 {
-    NavigationMarkControls& c = MarkControls;
+    NavigationMarkControls& c = f.MarkControls;
     if (cursorModes.ChartTools.bearingFixedOrigin) {
         cursorModes.ChartTools.bearingFixedOrigin = false;
         if (c.EventMarkBtn)
@@ -279,11 +277,11 @@ void BearingLeftClick(TForm1& f)
     if (cursorModes.NearOwnShip) {
         bearingTool.BearingFromPoint = false;
         cursorModes.ChartTools.bearingEndFrozen = false;
-        MarkControls.edCross->clear();
+        f.MarkControls.edCross->clear();
         ShowEtaOrCpa(f);
-        MarkControls.CrossPanel->hide();
-        MarkControls.txBrgHintC->setText(QStringLiteral("Save"));
-        MarkControls.txBrgHintR->setText(QStringLiteral("Target"));
+        f.MarkControls.CrossPanel->hide();
+        f.MarkControls.txBrgHintC->setText(QStringLiteral("Save"));
+        f.MarkControls.txBrgHintR->setText(QStringLiteral("Target"));
     } else {
         bearingTool.BearingFromPoint = true;
         if (MainIniValues.ShowBearingCpa) {
@@ -296,15 +294,15 @@ void BearingLeftClick(TForm1& f)
         cursorModes.StartPoint = chartCursor.CursorPoint;
         Snap(cursorModes.StartPoint, cursorModes.StartGeo);
         const TPoint place = CrossPanelPlace(cursorModes.StartPoint, MainIniValues.UseToolBar2);
-        MarkControls.CrossPanel->move(place.x, place.y);
+        f.MarkControls.CrossPanel->move(place.x, place.y);
         if (BearingListShown()) {
-            MarkControls.edCross->clear();
-            ShowInFront(MarkControls.CrossPanel);
-            MarkControls.edCross->setFocus();
+            f.MarkControls.edCross->clear();
+            ShowInFront(f.MarkControls.CrossPanel);
+            f.MarkControls.edCross->setFocus();
         }
-        MarkControls.txBrgHintC->setText(QStringLiteral("Save"));
+        f.MarkControls.txBrgHintC->setText(QStringLiteral("Save"));
         if (!Shown(f.BrgPanelY))
-            MarkControls.txBrgHintR->setText(QStringLiteral("WP 2"));
+            f.MarkControls.txBrgHintR->setText(QStringLiteral("WP 2"));
         f.RefreshChartScreen(false);
     }
     f.ArrangeToolWindows();
@@ -346,8 +344,8 @@ bool BearingMiddleClick(TForm1& f)
         if (bearingTool.BearingFromPoint) {
             if (!LopPageShown())
                 AddBearing(2);
-            MarkControls.edCross->clear();
-            MarkControls.CrossPanel->hide();
+            f.MarkControls.edCross->clear();
+            f.MarkControls.CrossPanel->hide();
         } else if (RadarCursorNear()) {
             AddBearing(4);
             ChartRedrawPending = true;
@@ -408,9 +406,9 @@ bool RouteFromBearing(TForm1& f)
 
 void EventMarkExecute(TForm1& f, QObject* sender)
 {
-    MirrorTwin(sender, MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2);
+    MirrorTwin(sender, f.MarkControls.EventMarkBtn, f.MarkControls.EventMarkBtn2);
     PlaceOwnShipMark(f, 'y');
-    bearingTool.EventMarkCountdown = MarkControls.EventMarkBtn->isChecked() ? 20 : -1;
+    bearingTool.EventMarkCountdown = f.MarkControls.EventMarkBtn->isChecked() ? 20 : -1;
 }
 
 void EventMarkBtnMouseDown(TForm1& f, int button)
@@ -428,7 +426,7 @@ void PlaceOwnShipMark(TForm1& f, char kind)
     if (kind == 'y') {
         if (cursorModes.ChartTools.bearingFixedOrigin && bearingTool.EventMarkCountdown > 0) {
             // A second press soon after the mark takes the mark and the tool back.
-            SetPair(MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2, false);
+            SetPair(f.MarkControls.EventMarkBtn, f.MarkControls.EventMarkBtn2, false);
             if (f.BearingBtn->isChecked()) {
                 SetPair(f.BearingBtn, f.BearingBtn2, false);
                 f.BearingExecute(nullptr);
@@ -480,20 +478,20 @@ bool OwnShipMarksAllowed()
     return OwnShipState.sog >= kMinimumMarkSog;
 }
 
-void EnableEventMarkButtons()
+void EnableEventMarkButtons(TForm1& f)
 {
     const bool allowed = OwnShipMarksAllowed();
-    for (PressButton* b : {MarkControls.EventMarkBtn.data(), MarkControls.EventMarkBtn2.data()})
+    for (PressButton* b : {f.MarkControls.EventMarkBtn.data(), f.MarkControls.EventMarkBtn2.data()})
         if (b)
             b->setEnabled(allowed);
 }
 
-void NavigationMarksSecondTick()
+void NavigationMarksSecondTick(TForm1& f)
 {
     CountDownFinderBearing();
     if (bearingTool.EventMarkCountdown > 0 && --bearingTool.EventMarkCountdown == 0 &&
-        MarkControls.EventMarkBtn && MarkControls.EventMarkBtn->isChecked())
-        SetPair(MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2, false);
+        f.MarkControls.EventMarkBtn && f.MarkControls.EventMarkBtn->isChecked())
+        SetPair(f.MarkControls.EventMarkBtn, f.MarkControls.EventMarkBtn2, false);
 }
 
 void TForm1::PlaceOwnShipMark(char kind)

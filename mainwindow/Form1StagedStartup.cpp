@@ -114,7 +114,7 @@ void TForm1::iTimers1Timer3(QObject*)
     WaypointEditorSecondTick();
     ConningPanelsSecondTick();
     EtaDisplaySecondTick();
-    NavigationMarksSecondTick();
+    NavigationMarksSecondTick(*this);
     NavtexSecondTick();
     NetworkLinksSecondTick();
     StationFileTransferSecondTick();

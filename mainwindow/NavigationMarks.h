@@ -13,8 +13,7 @@ class QObject;
 class QWidget;
 class TForm1;
 
-// The controls of the main window these tools add; made by TForm1::CreateNavigationMarks, null again once
-// the window has gone.
+// The controls of the main window these tools add (its MarkControls); made by TForm1::CreateNavigationMarks.
 struct NavigationMarkControls {
     QPointer<PressButton> EventMarkBtn; // "EventMark" on ToolBar1, its twin on ToolBar2
     QPointer<PressButton> EventMarkBtn2;
@@ -24,7 +23,6 @@ struct NavigationMarkControls {
     QPointer<QLabel> txBrgHintC;
     QPointer<QLabel> txBrgHintR;
 };
-extern NavigationMarkControls MarkControls;
 
 // Clicks on the chart while the bearing tool runs; the middle click returns whether it took the click.
 void BearingLeftClick(TForm1& form);
@@ -43,11 +41,11 @@ void EventMarkBtnMouseDown(TForm1& form, int button);
 // mark without the bearing tool, other characters the current quick symbol.
 void PlaceOwnShipMark(TForm1& form, char kind);
 // The one-second step: the event mark button goes up when its countdown runs out.
-void NavigationMarksSecondTick();
+void NavigationMarksSecondTick(TForm1& form);
 // Marks at own ship's position need way on: a speed over ground of 0.2 kn or more.
 bool OwnShipMarksAllowed();
 // After each own-ship update: the event mark buttons are enabled while marks are allowed.
-void EnableEventMarkButtons();
+void EnableEventMarkButtons(TForm1& form);
 
 // What the bearing command does to these controls: the hint panel while the tool runs, the entry panel
 // and the hint gone when it stops; the event mark's fixed origin is released.

@@ -73,10 +73,11 @@ void NewObjectEntered(const UserObjectRecord& r, int colour)
 }
 
 // A position line's bearing may be typed beside its first point.
-void ShowBearingEntry(bool shown)
+void ShowBearingEntry(MainWindowLink& main, bool shown)
 {
-    QWidget* panel = MarkControls.CrossPanel;
-    if (!panel || !MarkControls.edCross)
+    QWidget* panel = main.Area(MainArea::CrossPanel);
+    auto* entry = qobject_cast<QLineEdit*>(main.Area(MainArea::CrossEntry));
+    if (!panel || !entry)
         return;
     if (!shown) {
         panel->hide();
@@ -84,21 +85,22 @@ void ShowBearingEntry(bool shown)
     }
     const TPoint place = CrossPanelPlace(cursorModes.StartPoint, MainIniValues.UseToolBar2);
     panel->move(place.x, place.y);
-    MarkControls.edCross->clear();
+    entry->clear();
     panel->show();
     panel->raise();
-    MarkControls.edCross->setFocus();
+    entry->setFocus();
 }
 
 // The far end of a position line: with a bearing typed beside the first point, the point on its reciprocal
 // from the first point, as far off as the cursor; otherwise the cursor.
-GeoPoint PositionLineEnd()
+GeoPoint PositionLineEnd(MainWindowLink& main)
 {
-    if (!MarkControls.edCross)
+    auto* entry = qobject_cast<QLineEdit*>(main.Area(MainArea::CrossEntry));
+    if (!entry)
         return CursorGeo;
-    const CrossBearingValue typed = ReadCrossBearing(MarkControls.edCross->text().toStdString());
+    const CrossBearingValue typed = ReadCrossBearing(entry->text().toStdString());
     if (typed.clearEntry)
-        MarkControls.edCross->clear();
+        entry->clear();
     if (typed.bearing <= 0)
         return CursorGeo;
     double distance = 0.0, azimuth = 0.0;
@@ -119,7 +121,7 @@ void ShapeEntry(MainWindowLink& main)
         cursorModes.StartPoint = chartCursor.CursorPoint;
         main.ShowRoutePanel();
         if (cursorModes.LineChoice.type == kPositionLineShape)
-            ShowBearingEntry(true);
+            ShowBearingEntry(main, true);
         FocusPositionDialog();
         return;
     }
@@ -129,8 +131,8 @@ void ShapeEntry(MainWindowLink& main)
     }
     GeoPoint end = CursorGeo;
     if (cursorModes.LineChoice.type == kPositionLineShape) {
-        end = PositionLineEnd();
-        ShowBearingEntry(false);
+        end = PositionLineEnd(main);
+        ShowBearingEntry(main, false);
     }
     const UserObjectRecord r = StoreUserShape(cursorModes.LineChoice.type, cursorModes.LineChoice.colour,
                                               cursorModes.StartGeo, end, Now());

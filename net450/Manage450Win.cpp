@@ -304,7 +304,6 @@ void TManage450Win::SetStatus(const std::string& text, bool log)
 {
     const QString shown = QStringLiteral(" ") + QString::fromStdString(text);
     PanelStatus->setText(shown);
-    Net450StatusText = shown.toStdString();
     PanelStatus->repaint();
     if (isVisible() && PageControl1->currentIndex() == kTabTools)
         PanelStatusTools->setText(shown);

@@ -1,19 +1,10 @@
-// Status texts of the network input and its log file.
+// The network input's log file of status reports.
 #include "net450/Net450Status.h"
 
 #include "platform/win/ProgramFolder.h"
 
 #include <QDateTime>
 #include <QFile>
-
-std::string Net450StatusText;
-
-void ReportNet450Status(const std::string& text, bool log)
-{
-    Net450StatusText = " " + text;
-    if (log)
-        AppendNet450Log(text);
-}
 
 bool AppendNet450Log(const std::string& text)
 {

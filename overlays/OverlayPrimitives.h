@@ -26,11 +26,22 @@ struct TimeMarkRecord {
     int hour = -1;
 };
 
-// The leg labels and the time mark of the last chart redraw: one record for the process.
+// Where own ship's last drawing ended its course vector, heading line and beam line.
+struct OwnShipDrawnPoints {
+    TPoint vectorEnd;
+    TPoint headingEnd;
+    TPoint beamEnds[2];
+};
+
+// What the last drawings left: the leg labels and time mark of the chart redraw, own ship's drawn points.
+// One record for the process.
 struct OverlayMarkState {
     // Emptied by the static layer at every chart redraw; drawn by the refresh and read by the mouse handling.
     std::vector<infolabeltyp> InfoLabels;
     TimeMarkRecord LastTimeMark;
+    OwnShipDrawnPoints OwnShipDrawn;
+    // Set by every curved drawing of own ship's vector, cleared by every straight vector.
+    bool CurvedVectorDrawn = false;
 };
 extern OverlayMarkState OverlayMarks;
 

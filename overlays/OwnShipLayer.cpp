@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 
-OwnShipDrawnPoints OwnShipDrawn;
-
 namespace {
 
 constexpr int kRingSize = 720;
@@ -288,7 +286,7 @@ void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLaye
     if (ship.sog > 0.0f)
         DirPosComputation(&ship.position, &end, deg2rad(ship.cog), view.courseVectorMinutes * ship.sog / 60.0,
                           0);
-    OwnShipDrawn.vectorEnd = view.Screen(end);
+    OverlayMarks.OwnShipDrawn.vectorEnd = view.Screen(end);
 
     if (ship.headingValid) {
         const double h = deg2rad(ship.heading - view.chartRotation);
@@ -305,8 +303,8 @@ void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLaye
         DrawStyledLine(canvas, ShipsColour(), 0, 1, at, head);
         for (const TPoint& e : {head, beamA, beamB})
             AddToInvalidRect(Around(e, 2));
-        OwnShipDrawn.headingEnd = head;
-        OwnShipDrawn.beamEnds[0] = beamA;
-        OwnShipDrawn.beamEnds[1] = beamB;
+        OverlayMarks.OwnShipDrawn.headingEnd = head;
+        OverlayMarks.OwnShipDrawn.beamEnds[0] = beamA;
+        OverlayMarks.OwnShipDrawn.beamEnds[1] = beamB;
     }
 }

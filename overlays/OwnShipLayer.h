@@ -34,14 +34,6 @@ struct PastTrackDisplay {
 };
 PastTrackDisplay CurrentPastTrackDisplay();
 
-// What the last drawing left for other overlays: the end of the course vector and of the heading line.
-struct OwnShipDrawnPoints {
-    TPoint vectorEnd;
-    TPoint headingEnd;
-    TPoint beamEnds[2];
-};
-extern OwnShipDrawnPoints OwnShipDrawn;
-
 // Stores a ring point when it is due (see the header comment; also on every new minute while time marks
 // are on, and whenever forced by the operator); the ring lives in the settings record so that it survives a
 // restart. Returns true when a point was stored.

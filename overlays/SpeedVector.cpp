@@ -16,8 +16,6 @@
 
 using namespace overlaydraw;
 
-bool CurvedVectorDrawn = false;
-
 namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
@@ -166,7 +164,7 @@ void DrawVector(QPainter& canvas, const OverlayContext& view, int kind, int dy, 
         if (!ownShipCurved)
             rateOfTurn *= 0.5;
         ownShipCurved = true;
-        CurvedVectorDrawn = true;
+        OverlayMarks.CurvedVectorDrawn = true;
         const double turn = std::clamp(minutes * rateOfTurn, -359.0, 359.0);
         const int radius = static_cast<int>(
             std::fabs((OwnShipState.sog / 60.0) * view.pixelsPerNm / (rateOfTurn * kRadiansPerDegree)));
@@ -190,7 +188,7 @@ void DrawVector(QPainter& canvas, const OverlayContext& view, int kind, int dy, 
     } else {
         if (kind < 0)
             ownShipCurved = false;
-        CurvedVectorDrawn = false;
+        OverlayMarks.CurvedVectorDrawn = false;
         DrawStyledLine(canvas, colour, 1, kind >= 20 ? kind - 18 : 3, p1, p0);
         AddToInvalidRect(TRect{p1.x - 10, p1.y - 10, p1.x + 10, p1.y + 10});
     }

@@ -9,9 +9,6 @@
 #include <QImage>
 #include <QPainter>
 
-// Set by every curved drawing of own ship's vector, cleared by every straight vector.
-extern bool CurvedVectorDrawn;
-
 // Kind: negative for own ship, else the target's kind (8, and 20 and above, have their own colours).
 // Offsets are the pan offset. The curved arc is written into the painter's image (nothing on another
 // device); the drawn area goes to the pending redraw rectangle.

@@ -2,6 +2,7 @@
 #include "sensors/ComputerClock.h"
 
 #include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSentences.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorLog.h"
 
@@ -63,12 +64,11 @@ long long SecondsOf(const ClockTimeUtc& t)
 
 std::function<ClockTimeUtc()> ReadComputerClockUtc = SystemClockUtc;
 std::function<void(const ClockTimeUtc&)> SetComputerClockUtc = RunClockCommand;
-bool ComputerClockDateApplied = false;
 
 void CheckComputerClock()
 {
     const ReceivedDateTimeRecord& r = ReceivedDateTime;
-    const bool datePending = r.day != 0 && !ComputerClockDateApplied;
+    const bool datePending = r.day != 0 && !PositionSentences.ComputerClockDateApplied;
     const bool wholeHour = r.minute == 0 && r.second == 0 && r.hour >= 2 && r.hour <= 22;
     if (!wholeHour && !datePending)
         return;
@@ -87,7 +87,7 @@ void CheckComputerClock()
         if (r.month >= 1 && r.month <= 12 && r.day >= 1 && r.day <= DaysInMonth(target.year, r.month)) {
             target.month = r.month;
             target.day = r.day;
-            ComputerClockDateApplied = true;
+            PositionSentences.ComputerClockDateApplied = true;
         } else {
             target.year = now.year;
         }

@@ -21,9 +21,6 @@ extern std::function<ClockTimeUtc()> ReadComputerClockUtc;
 // Sets the computer's clock (UTC). The default runs RunClockCommand. Replaceable for tests.
 extern std::function<void(const ClockTimeUtc&)> SetComputerClockUtc;
 
-// The received date has been applied to the computer's clock since start.
-extern bool ComputerClockDateApplied;
-
 // After a fix of the selected sensor: at whole hours from 02:00 to 22:00 of the received time, or once
 // while a received date is still to be applied, sets the computer's clock when it is more than 5 seconds
 // off or its date differs.

@@ -24,6 +24,8 @@ struct PositionSentenceState {
     PositionScratchEntry PositionScratch[10]{};
     // Datum-correct flag of position sensors 1 and 2 (initially set).
     bool DatumCorrect[2] = {true, true};
+    // The received date has been applied to the computer's clock since start.
+    bool ComputerClockDateApplied = false;
 };
 extern PositionSentenceState PositionSentences;
 

@@ -49,13 +49,16 @@ std::vector<std::string> ListCaptureAddresses()
     return out;
 }
 
-// Shown and logged in the network input window, or as the input's status while it does not exist.
-void ReportInNetworkWindow(const std::string& text)
+// Shown and logged in the network input window, or kept as the input's status and logged while it does
+// not exist.
+void ReportInNetworkWindow(const std::string& text, std::string& statusText)
 {
-    if (TManage450Win* window = NetworkInputWindow())
+    if (TManage450Win* window = NetworkInputWindow()) {
         window->SetStatus(text, true);
-    else
-        ReportNet450Status(text, true);
+        return;
+    }
+    statusText = " " + text;
+    AppendNet450Log(text);
 }
 
 } // namespace
@@ -344,11 +347,11 @@ void TNetConfigWin::RestartReceiver()
 
 void TNetConfigWin::ReportSaveResult()
 {
-    ReportInNetworkWindow(lastError_.empty() ? "Error NCF-614" : lastError_);
+    ReportInNetworkWindow(lastError_.empty() ? "Error NCF-614" : lastError_, Net450StatusText);
     RestartReceiver();
 }
 
 void TNetConfigWin::ReportLocked()
 {
-    ReportInNetworkWindow("Network configuration locked");
+    ReportInNetworkWindow("Network configuration locked", Net450StatusText);
 }

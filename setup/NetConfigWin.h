@@ -40,6 +40,9 @@ public:
     bool Valid() const { return valid_; }
     bool Changed() const { return changed_; }
 
+    // The network input's status (with its leading blank) reported while its window does not exist.
+    std::string Net450StatusText;
+
     QLineEdit* EditSFI;
     QLabel* lblErrorSFI;
     QComboBox* cmbIECIP;

@@ -62,7 +62,8 @@ enum class MainCommand {
 
 // The main window's panels tool windows place themselves against or fill, and the controls on them they
 // enable or look for (the chart set list, the waypoint check's ETA caption and speed entry, the route's turn
-// warning, the colour and display mode boxes of both tool bars, the keyboard help).
+// warning, the colour and display mode boxes of both tool bars, the keyboard help, the bearing entry beside
+// a clicked point and its edit).
 enum class MainArea {
     ToolBar1,
     ToolBar2,
@@ -79,7 +80,9 @@ enum class MainArea {
     Daylight2,
     DispMode,
     DispMode2,
-    F1Panel
+    F1Panel,
+    CrossPanel,
+    CrossEntry
 };
 
 // What a shown message is about; any other value is a plain notice.

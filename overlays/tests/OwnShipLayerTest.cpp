@@ -2,6 +2,7 @@
 #include "overlays/OwnShipLayer.h"
 
 #include "common/ScreenRedraw.h"
+#include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
 #include "sensors/OwnShipGeometry.h"
@@ -68,9 +69,9 @@ TEST_F(OwnShipLayerTest, ShipHeadingLineAndVectorAtThePixelOfThePosition)
     EXPECT_GT(CountNear(image, 300, 300 + 28, 1, ships), 0);
     EXPECT_GT(CountNear(image, 300, 300 - 28, 1, ships), 0);
     // Course 0 at 10 kn for 6 minutes: 1 NM = 20 pixels north. Vector dashed in SHIPS.
-    EXPECT_EQ(OwnShipDrawn.vectorEnd.x, 300);
-    EXPECT_NEAR(OwnShipDrawn.vectorEnd.y, 280, 1);
-    EXPECT_EQ(OwnShipDrawn.headingEnd.x, 560);
+    EXPECT_EQ(OverlayMarks.OwnShipDrawn.vectorEnd.x, 300);
+    EXPECT_NEAR(OverlayMarks.OwnShipDrawn.vectorEnd.y, 280, 1);
+    EXPECT_EQ(OverlayMarks.OwnShipDrawn.headingEnd.x, 560);
 }
 
 TEST_F(OwnShipLayerTest, WithoutHeadingNoLinesButTheMarkAndVector)
@@ -89,7 +90,7 @@ TEST_F(OwnShipLayerTest, WithoutHeadingNoLinesButTheMarkAndVector)
     const TColor ships = DrawingColours.SHIPS;
     EXPECT_GT(CountNear(image, 300 + 12, 300, 2, ships), 0) << "no heading: the circles are drawn";
     EXPECT_EQ(CountIn(image, QRect(330, 295, 200, 10), ships), 0) << "no heading line";
-    EXPECT_NEAR(OwnShipDrawn.vectorEnd.y, 360, 1);
+    EXPECT_NEAR(OverlayMarks.OwnShipDrawn.vectorEnd.y, 360, 1);
     EXPECT_GT(CountIn(image, QRect(297, 315, 7, 45), ships), 0) << "the vector runs south";
 }
 

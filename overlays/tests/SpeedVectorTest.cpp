@@ -2,6 +2,7 @@
 #include "overlays/SpeedVector.h"
 
 #include "common/ScreenRedraw.h"
+#include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/tests/OverlayTestSupport.h"
 #include "sensors/OwnShipSensorState.h"
@@ -86,7 +87,7 @@ TEST_F(SpeedVectorTest, StraightVectorLengthForSpeedAndTime)
         const TPoint beyond{static_cast<int>(p1.x + 6 * std::sin(c.course * kDeg)),
                             static_cast<int>(p1.y - 6 * std::cos(c.course * kDeg))};
         EXPECT_EQ(CountNear(image, beyond.x, beyond.y, 1, DrawingColours.SHIPS), 0) << "ends at the length";
-        EXPECT_FALSE(CurvedVectorDrawn);
+        EXPECT_FALSE(OverlayMarks.CurvedVectorDrawn);
         SavePicture(image, QString("vector_%1kn_%2min_%3").arg(c.speed).arg(c.minutes).arg(c.course));
     }
 }
@@ -170,7 +171,7 @@ TEST_F(SpeedVectorTest, CurvedVectorFollowsTheRateOfTurn)
             QPainter p(&image);
             DrawVector(p, view, -1, 0, 0, 12, 0, position);
             p.end();
-            EXPECT_TRUE(CurvedVectorDrawn);
+            EXPECT_TRUE(OverlayMarks.CurvedVectorDrawn);
             const double rate = c.rate;
             const int r = static_cast<int>(std::fabs(12.0 / 60 * 20 / (rate * kDeg)));
             const QPointF centre(300 + (c.starboard ? r : -r), 300);
@@ -213,7 +214,7 @@ TEST_F(SpeedVectorTest, CurvedEntryHalvesTheRateOnce)
     QPainter p(&scratch);
     DrawVector(p, view, 2, 0, 0, 10, 10, position);
     p.end();
-    EXPECT_FALSE(CurvedVectorDrawn);
+    EXPECT_FALSE(OverlayMarks.CurvedVectorDrawn);
     EXPECT_NEAR(diameter(), 2 * r, 4);
     EXPECT_FLOAT_EQ(OwnShipState.rateOfTurn, 20.0f) << "the shared value is not changed";
 }
@@ -232,7 +233,7 @@ TEST_F(SpeedVectorTest, SmallRateOrSettingOffDrawsStraight)
         QPainter p(&image);
         DrawVector(p, view, -1, 0, 0, 12, 0, position);
         p.end();
-        EXPECT_FALSE(CurvedVectorDrawn) << c.curved << " " << c.rate;
+        EXPECT_FALSE(OverlayMarks.CurvedVectorDrawn) << c.curved << " " << c.rate;
         const Pixels px = PixelsOf(image, DrawingColours.SHIPS);
         EXPECT_LE(px.box.width(), 3) << "a straight line north";
     }
@@ -243,7 +244,7 @@ TEST_F(SpeedVectorTest, SmallRateOrSettingOffDrawsStraight)
     QPainter p(&image);
     DrawVector(p, view, 1, 0, 0, 12, 0, position);
     p.end();
-    EXPECT_FALSE(CurvedVectorDrawn);
+    EXPECT_FALSE(OverlayMarks.CurvedVectorDrawn);
 }
 
 TEST(DashedArc, PixelFormatsAndBounds)

@@ -59,14 +59,14 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
     MainIniValues.LatestAioLoadPath = overlay;
 
     // The hourly monitor from the main window's second tick, then the ten-second look for its notice.
-    chartupdates::countdowns.MonitorSeconds = 1;
+    f.chartUpdateCountdowns.MonitorSeconds = 1;
     f.ChartLoadingSecondTick();
     ASSERT_TRUE(testsupport::WaitUntil([] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return ChartUpdateMonitorThread::RunningUpdateMonitors == 0;
     }));
     QCoreApplication::processEvents();
-    chartupdates::countdowns.NoticeSeconds = 1;
+    f.chartUpdateCountdowns.NoticeSeconds = 1;
     f.ChartLoadingSecondTick();
     ASSERT_TRUE(f.IsMessagePanelVisible());
     EXPECT_EQ(f.messagePanel.MessagePanelKind, kMessageChartUpdates);
@@ -94,14 +94,14 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
     // The chart took the new overlay back and knows its cells: the next hourly look finds nothing to offer.
     EXPECT_TRUE(g_map->AIOAvailable());
     EXPECT_FALSE(g_map->AIOVerifyData().empty());
-    chartupdates::countdowns.MonitorSeconds = 1;
+    f.chartUpdateCountdowns.MonitorSeconds = 1;
     f.ChartLoadingSecondTick();
     ASSERT_TRUE(testsupport::WaitUntil([] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return ChartUpdateMonitorThread::RunningUpdateMonitors == 0;
     }));
     QCoreApplication::processEvents();
-    chartupdates::countdowns.NoticeSeconds = 1;
+    f.chartUpdateCountdowns.NoticeSeconds = 1;
     f.ChartLoadingSecondTick();
     EXPECT_FALSE(f.IsMessagePanelVisible()) << f.PanelMessageLine1->text().toStdString();
 }

@@ -4,6 +4,7 @@
 #include "chartengine/MapView.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/OverlayPrimitives.h"
 #include "overlays/OwnShipLayer.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/win/IniDocument.h"
@@ -186,7 +187,8 @@ TEST_F(BoatPageTest, CourseVectorChoiceSetsTheVectorTimeOfTheDrawnVector)
     const auto vectorLength = [] {
         Picture();
         const TPoint at = ShipPixel();
-        return std::hypot(OwnShipDrawn.vectorEnd.x - at.x, OwnShipDrawn.vectorEnd.y - at.y);
+        return std::hypot(OverlayMarks.OwnShipDrawn.vectorEnd.x - at.x,
+                          OverlayMarks.OwnShipDrawn.vectorEnd.y - at.y);
     };
     struct Case {
         int key;

@@ -122,7 +122,7 @@ protected:
             return ChartUpdateMonitorThread::RunningUpdateMonitors == 0;
         }));
         QCoreApplication::processEvents();
-        chartupdates::countdowns.NoticeSeconds = 1;
+        f.chartUpdateCountdowns.NoticeSeconds = 1;
         f.ChartLoadingSecondTick();
     }
     // The cells of a database that the main view has at the place.
@@ -375,7 +375,7 @@ TEST_F(ChartLoadingTest, TheMonitorNoticesNewCellsInTheLastFolderAndOneClickLoad
 
     // Runs the hourly monitor from the main window's second tick, then the ten-second look for a notice.
     const auto monitor = [&f] {
-        chartupdates::countdowns.MonitorSeconds = 1;
+        f.chartUpdateCountdowns.MonitorSeconds = 1;
         f.ChartLoadingSecondTick();
         TakeMonitorNotice(f);
     };
@@ -660,7 +660,7 @@ TEST_F(MultiMediaLoadingTest, TheNextMediumArrivingInADriveIsOfferedAndLoadedWit
     CIMainWin->hide();
 
     // Medium 1 taken out of drive E; medium 2 put into drive F.
-    chartupdates::countdowns.MonitorSeconds = 3600;
+    f.chartUpdateCountdowns.MonitorSeconds = 3600;
     fs::remove_all(driveE.toStdString());
     f.ChartLoadingSecondTick();
     EXPECT_EQ(ChartUpdateMonitorThread::RunningUpdateMonitors, 0);

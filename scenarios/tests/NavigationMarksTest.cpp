@@ -162,8 +162,8 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     const QImage before = MapPanelPicture();
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     ASSERT_TRUE(cursorModes.ChartTools.bearingToolOn);
-    EXPECT_EQ(MarkControls.txBrgHintC->text(), QStringLiteral("Save"));
-    EXPECT_EQ(MarkControls.txBrgHintR->text(), QStringLiteral("Target"));
+    EXPECT_EQ(Form1->MarkControls.txBrgHintC->text(), QStringLiteral("Save"));
+    EXPECT_EQ(Form1->MarkControls.txBrgHintR->text(), QStringLiteral("Target"));
 
     // From own ship to the cursor.
     const QPoint cursorAt = PixelFromShip(120, 90);
@@ -179,7 +179,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     const GeoPoint origin = cursorModes.StartGeo;
     EXPECT_EQ(cursorModes.StartPoint.x, originAt.x());
     EXPECT_EQ(cursorModes.StartPoint.y, originAt.y());
-    EXPECT_EQ(MarkControls.txBrgHintR->text(), QStringLiteral("WP 2"));
+    EXPECT_EQ(Form1->MarkControls.txBrgHintR->text(), QStringLiteral("WP 2"));
     const QPoint farAt = PixelFromShip(60, 140);
     QTest::mouseMove(chart, farAt);
     const GeoPoint far = RouteCommand.CursorPosition;
@@ -202,7 +202,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     // A left click on the ship takes the origin back there.
     Click(Qt::LeftButton, PixelFromShip(0, 0));
     EXPECT_FALSE(bearingTool.BearingFromPoint);
-    EXPECT_EQ(MarkControls.txBrgHintR->text(), QStringLiteral("Target"));
+    EXPECT_EQ(Form1->MarkControls.txBrgHintR->text(), QStringLiteral("Target"));
     EXPECT_FALSE(Form1->EtaPanel->isHidden()) << "under way the ETA panel stands in front";
 
     // A right click elsewhere freezes the end; the cursor moves on, the read-out stays.
@@ -217,8 +217,8 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     // The tool off takes the line away.
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     EXPECT_FALSE(cursorModes.ChartTools.bearingToolOn);
-    EXPECT_TRUE(MarkControls.CrossPanel->isHidden());
-    EXPECT_TRUE(MarkControls.pnBrgHint->isHidden());
+    EXPECT_TRUE(Form1->MarkControls.CrossPanel->isHidden());
+    EXPECT_TRUE(Form1->MarkControls.pnBrgHint->isHidden());
     const QImage off = MapPanelPicture();
     EXPECT_EQ(CountNear(off, mid, 3, ninfo), CountNear(before, mid, 3, ninfo));
 }
@@ -276,7 +276,7 @@ TEST_F(NavigationMarksTest, MiddleClickHandsTheLineToTheBearingList)
 TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesItBack)
 {
     const GeoPoint atMark = SharedTables.OwnShipPosition;
-    QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton);
+    QTest::mouseClick(Form1->MarkControls.EventMarkBtn, Qt::LeftButton);
     ASSERT_NE(bearingTool.LastEventMarkId, 0);
     const std::int32_t id = bearingTool.LastEventMarkId;
     UserObjectRecord mark{};
@@ -288,7 +288,7 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
     EXPECT_EQ(lat, EngineToFileUnits(atMark.lat));
     EXPECT_TRUE(cursorModes.ChartTools.bearingToolOn);
     EXPECT_TRUE(cursorModes.ChartTools.bearingFixedOrigin);
-    EXPECT_TRUE(MarkControls.EventMarkBtn2->isChecked());
+    EXPECT_TRUE(Form1->MarkControls.EventMarkBtn2->isChecked());
     EXPECT_EQ(bearingTool.EventMarkCountdown, 20);
     EXPECT_TRUE(Form1->SymbolBtn->isChecked());
     Form1->RefreshChartScreen(false);
@@ -306,23 +306,23 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
     Form1->UpdateBearingReadouts(false);
     ExpectReadout(atMark, SharedTables.OwnShipPosition, "mark to ship");
 
-    QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton);
+    QTest::mouseClick(Form1->MarkControls.EventMarkBtn, Qt::LeftButton);
     EXPECT_FALSE(DbObj.ReadObject(kObjSymbol, id, &mark)) << "the quick second press removed the mark";
     EXPECT_EQ(bearingTool.LastEventMarkId, 0);
     EXPECT_FALSE(cursorModes.ChartTools.bearingToolOn);
-    EXPECT_FALSE(MarkControls.EventMarkBtn->isChecked());
+    EXPECT_FALSE(Form1->MarkControls.EventMarkBtn->isChecked());
 }
 
 TEST_F(NavigationMarksTest, EventMarkButtonGoesUpWhenItsCountdownRunsOut)
 {
-    QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton);
-    ASSERT_TRUE(MarkControls.EventMarkBtn->isChecked());
+    QTest::mouseClick(Form1->MarkControls.EventMarkBtn, Qt::LeftButton);
+    ASSERT_TRUE(Form1->MarkControls.EventMarkBtn->isChecked());
     for (int i = 0; i < 19; ++i)
         Form1->iTimers1Timer3(nullptr);
-    EXPECT_TRUE(MarkControls.EventMarkBtn->isChecked());
+    EXPECT_TRUE(Form1->MarkControls.EventMarkBtn->isChecked());
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_FALSE(MarkControls.EventMarkBtn->isChecked());
-    EXPECT_FALSE(MarkControls.EventMarkBtn2->isChecked());
+    EXPECT_FALSE(Form1->MarkControls.EventMarkBtn->isChecked());
+    EXPECT_FALSE(Form1->MarkControls.EventMarkBtn2->isChecked());
     DbObj.DeleteUserObject(kObjSymbol, bearingTool.LastEventMarkId);
 }
 
@@ -354,8 +354,8 @@ TEST_F(NavigationMarksTest, MarkKeysAndTheRightButtonStoreMarksAtTheShip)
     const Case cases[] = {
         {"F11", [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F11); }, 51, 4, false, "", true},
         {"F12", [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F12); }, 50, 4, false, "", true},
-        {"right button", [] { QTest::mouseClick(MarkControls.EventMarkBtn, Qt::RightButton); }, 50, 4, false,
-         "", true},
+        {"right button", [] { QTest::mouseClick(Form1->MarkControls.EventMarkBtn, Qt::RightButton); }, 50, 4,
+         false, "", true},
         {"F10", [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F10); }, 50, 1, true, "MOB", false},
     };
     for (const Case& c : cases) {
@@ -463,14 +463,14 @@ TEST_F(NavigationMarksTest, EventMarkButtonsAreEnabledFromAFifthOfAKnot)
         ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
         ASSERT_TRUE(TickUntil([&] { return std::fabs(OwnShipState.sog - c.sog) < 0.01; })) << c.sog;
         Form1->iTimers1Timer1(nullptr);
-        EXPECT_EQ(MarkControls.EventMarkBtn->isEnabled(), c.enabled) << c.sog;
-        EXPECT_EQ(MarkControls.EventMarkBtn2->isEnabled(), c.enabled) << c.sog;
+        EXPECT_EQ(Form1->MarkControls.EventMarkBtn->isEnabled(), c.enabled) << c.sog;
+        EXPECT_EQ(Form1->MarkControls.EventMarkBtn2->isEnabled(), c.enabled) << c.sog;
         const std::size_t marks = ObjectsOfKind(kObjSymbol).size();
-        QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton);
+        QTest::mouseClick(Form1->MarkControls.EventMarkBtn, Qt::LeftButton);
         QTest::keyClick(Form1->windowHandle(), Qt::Key_F11);
         EXPECT_EQ(ObjectsOfKind(kObjSymbol).size(), marks + (c.enabled ? 2u : 0u)) << c.sog;
-        if (c.enabled)
-            QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton); // the second press takes it back
+        if (c.enabled) // the second press takes it back
+            QTest::mouseClick(Form1->MarkControls.EventMarkBtn, Qt::LeftButton);
     }
 }
 

@@ -334,13 +334,13 @@ TEST_F(UserObjectToolsTest, CirclesRectanglesAndPositionLinesTakeTwoClicks)
         Click(In(bar, "btnLiDraw"));
         const TPoint a{cx - 40, cy + 10}, b{cx + 60, cy - 50};
         ClickChart(a);
-        QWidget* entry = MarkControls.CrossPanel;
+        QWidget* entry = Form1->MarkControls.CrossPanel;
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->isVisible(), c.bearingEntry);
         if (c.bearingEntry) {
             const TPoint place = CrossPanelPlace(cursorModes.StartPoint, MainIniValues.UseToolBar2);
             EXPECT_EQ(entry->pos(), QPoint(place.x, place.y));
-            EXPECT_TRUE(MarkControls.edCross->text().isEmpty());
+            EXPECT_TRUE(Form1->MarkControls.edCross->text().isEmpty());
             SaveScreen(Form1, "position_line_bearing_entry.png");
         }
         ClickChart({a.x + 2, a.y - 3}); // the first point again: ignored
@@ -378,8 +378,8 @@ TEST_F(UserObjectToolsTest, APositionLineTakesTheBearingTypedBesideItsStart)
         ++row;
         ClickChart(a);
         EXPECT_TRUE(Form1->RoutePanel->isVisible()) << "bearing and distance from the first point";
-        EXPECT_EQ(MarkControls.edCross->window()->focusWidget(), MarkControls.edCross.data());
-        QTest::keyClicks(MarkControls.edCross, QString::fromLatin1(c.typed));
+        EXPECT_EQ(Form1->MarkControls.edCross->window()->focusWidget(), Form1->MarkControls.edCross.data());
+        QTest::keyClicks(Form1->MarkControls.edCross, QString::fromLatin1(c.typed));
         ClickChart(b);
         const std::vector<UserObjectRecord> lines = ObjectsOfKind(8);
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(row));
@@ -388,7 +388,7 @@ TEST_F(UserObjectToolsTest, APositionLineTakesTheBearingTypedBesideItsStart)
         ExpectSamePlace(start, GeoAt(a), "start");
         if (c.bearing < 0) {
             ExpectSamePlace(end, GeoAt(b), "end at the click");
-            EXPECT_TRUE(MarkControls.edCross->text().isEmpty());
+            EXPECT_TRUE(Form1->MarkControls.edCross->text().isEmpty());
         } else {
             double distance = 0.0, bearing = 0.0, clicked = 0.0, ignored = 0.0;
             RhumbBearingDistance(distance, bearing, end, start);
@@ -404,9 +404,9 @@ TEST_F(UserObjectToolsTest, APositionLineTakesTheBearingTypedBesideItsStart)
     Click(In(bar, "btnPosLine"));
     Click(In(bar, "btnLiDraw"));
     ClickChart({cx, cy});
-    ASSERT_TRUE(MarkControls.CrossPanel->isVisible());
+    ASSERT_TRUE(Form1->MarkControls.CrossPanel->isVisible());
     Click(Form1->btnLiOk);
-    EXPECT_FALSE(MarkControls.CrossPanel->isVisible());
+    EXPECT_FALSE(Form1->MarkControls.CrossPanel->isVisible());
     EXPECT_FALSE(Form1->RoutePanel->isVisible());
     EXPECT_EQ(ObjectsOfKind(8).size(), std::size(cases));
     Click(Form1->btnLiOk);

@@ -98,7 +98,7 @@ void ResetGlobals()
     mainWindowState.NewFixReceived = false;
     mainWindowState.TargetsChanged = false;
     mainWindowState.ObjectRedrawCountdown = 0;
-    ComputerClockDateApplied = false;
+    PositionSentences.ComputerClockDateApplied = false;
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The network configuration window: validation, Network.ini, locking and the error codes.
 #include "SetupFixture.h"
 
-#include "net450/Net450Status.h"
 #include "net450/NetworkConfig.h"
 #include "platform/vcl/IniFile.h"
 #include "setup/NetConfigWin.h"
@@ -18,11 +17,6 @@ namespace {
 
 class NetConfigWinTest : public SetupFixture {
 protected:
-    void SetUp() override
-    {
-        SetupFixture::SetUp();
-        Net450StatusText.clear();
-    }
     void Open()
     {
         win = std::make_unique<TNetConfigWin>();
@@ -141,7 +135,7 @@ TEST_F(NetConfigWinTest, LockingNeedsTwoYesAnswersAndThenOnlyDisplays)
     answer = IDYES;
     win->ButtonLockClick();
     EXPECT_TRUE(win->Locked());
-    EXPECT_EQ(Net450StatusText, " Network configuration locked");
+    EXPECT_EQ(win->Net450StatusText, " Network configuration locked");
     EXPECT_EQ(Ini().ReadString("Network", "locked", ""), "1");
 
     win.reset();
@@ -166,7 +160,7 @@ TEST_F(NetConfigWinTest, UnreadableAndUnwritableFilesGiveTheirCodes)
     EXPECT_EQ(win->LastError(), "Error NCF-612: Failed to read network config file");
     Fill("EI0042", "10.0.0.2", "", "172.31.3.5");
     win->ButtonSave->click();
-    EXPECT_EQ(Net450StatusText, " Error QXE-609: Failed to write network config file");
+    EXPECT_EQ(win->Net450StatusText, " Error QXE-609: Failed to write network config file");
     EXPECT_NE(ReadFile(QStringLiteral("T450Receiver.log")).indexOf("Error QXE-609"), -1);
 }
 

@@ -6,13 +6,12 @@ class TForm1;
 
 namespace chartupdates {
 
-// Seconds until the next monitor run and until the next look for a notice; counted down each second.
-// One main window per process.
+// Seconds until the next monitor run and until the next look for a notice; counted down each second by
+// the main window that holds them.
 struct OfferCountdowns {
     int MonitorSeconds = 3600;
     int NoticeSeconds = 10;
 };
-extern OfferCountdowns countdowns;
 
 // One second of the main window: starts the monitor when due and offers a waiting notice.
 void SecondTick(TForm1& form);
