@@ -7,6 +7,7 @@
 #include "mainwindow/BoatPagesController.h"
 #include "mainwindow/CameraControl.h"
 #include "mainwindow/DisplayController.h"
+#include "mainwindow/EtaDisplayController.h"
 #include "mainwindow/MessagePanelController.h"
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/OwnShipPanelsController.h"
@@ -898,7 +899,8 @@ public:
     QLabel* txWpEta = nullptr;
     QLabel* txETA = nullptr;
     QPushButton* btnWpEta = nullptr;
-    int WaypointPanelMinute = -1; // minute of the clock the panel was last refreshed in
+    // The panel's refresh minute; the ETA handlers and ticks forward to it.
+    EtaDisplayController etaDisplay{*this};
 
     // --- Autopilot track and heading commands, track control (mainwindow/, sensors/).
     void CreateAutopilotCommands();
