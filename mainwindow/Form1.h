@@ -6,6 +6,7 @@
 #include "mainwindow/AutopilotController.h"
 #include "mainwindow/BoatPagesController.h"
 #include "mainwindow/CameraControl.h"
+#include "mainwindow/ColourSchemeController.h"
 #include "mainwindow/DisplayController.h"
 #include "mainwindow/EtaDisplayController.h"
 #include "mainwindow/MessagePanelController.h"
@@ -53,7 +54,6 @@ class TChartSettingsPanel;
 class TFtpClient;
 class TFtpServer;
 class TDriftCompass;
-class TImageList;
 class TiTimers;
 class WindowMessageServer;
 struct WindowMessage;
@@ -1164,19 +1164,17 @@ public:
     // cache per presentation, group and scheme.
     void DaylightChange(QObject* sender);
     void CreateDaylightControls();
-    void CreateGlyphLists();
-    void ApplyUiColoursToPanels();
-    void SetUiPalette(int group);
-    // A tool-bar button shows picture `picture` of ImageList1, redrawn with every scheme.
-    void SetToolBarGlyph(QAbstractButton* button, int picture) override;
-    void RefreshToolBarGlyphs();
-    QComboBox* Daylight = nullptr;     // on ToolBar1
-    QComboBox* Daylight2 = nullptr;    // on ToolBar2
-    TImageList* ImageList1x = nullptr; // tool-bar glyphs in the design colours
-    TImageList* ImageList1 = nullptr;  // the same in the scheme's colours
-    TImageList* UiPaletteCache[42] = {};
-    int UiPaletteScheme[7] = {-1, -1, -1, -1, -1, -1, -1};
-    bool SchemeCursorsMade[3] = {};
+    void CreateGlyphLists() { colourSchemes.CreateGlyphLists(); }
+    void SetUiPalette(int group) { colourSchemes.SetUiPalette(group); }
+    void SetToolBarGlyph(QAbstractButton* button, int picture) override
+    {
+        colourSchemes.SetToolBarGlyph(button, picture);
+    }
+    QComboBox* Daylight = nullptr;  // on ToolBar1
+    QComboBox* Daylight2 = nullptr; // on ToolBar2
+    // The glyph lists, their cache and the scheme each group shows; the daylight handler and the palette
+    // calls forward to it.
+    ColourSchemeController colourSchemes{*this};
 
     // --- Service markers and watchdog (app/): service mode, route replication, the watchdog's start.
     bool CheckServiceMarkers();
