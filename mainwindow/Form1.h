@@ -7,7 +7,9 @@
 #include "mainwindow/BoatPagesController.h"
 #include "mainwindow/BridgeMonitorController.h"
 #include "mainwindow/CameraControl.h"
+#include "mainwindow/ColourSchemeController.h"
 #include "mainwindow/DisplayController.h"
+#include "mainwindow/EtaDisplayController.h"
 #include "mainwindow/FileTransferController.h"
 #include "mainwindow/MessagePanelController.h"
 #include "mainwindow/NavigationMarks.h"
@@ -56,7 +58,6 @@ class PressButton;
 class RouteToRadarLink;
 class TChartSettingsPanel;
 class TDriftCompass;
-class TImageList;
 class TiTimers;
 class WindowMessageServer;
 struct WindowMessage;
@@ -895,7 +896,8 @@ public:
     QLabel* txWpEta = nullptr;
     QLabel* txETA = nullptr;
     QPushButton* btnWpEta = nullptr;
-    int WaypointPanelMinute = -1; // minute of the clock the panel was last refreshed in
+    // The panel's refresh minute; the ETA handlers and ticks forward to it.
+    EtaDisplayController etaDisplay{*this};
 
     // --- Autopilot track and heading commands, track control (mainwindow/, sensors/).
     void CreateAutopilotCommands();
@@ -1137,19 +1139,17 @@ public:
     // cache per presentation, group and scheme.
     void DaylightChange(QObject* sender);
     void CreateDaylightControls();
-    void CreateGlyphLists();
-    void ApplyUiColoursToPanels();
-    void SetUiPalette(int group);
-    // A tool-bar button shows picture `picture` of ImageList1, redrawn with every scheme.
-    void SetToolBarGlyph(QAbstractButton* button, int picture) override;
-    void RefreshToolBarGlyphs();
-    QComboBox* Daylight = nullptr;     // on ToolBar1
-    QComboBox* Daylight2 = nullptr;    // on ToolBar2
-    TImageList* ImageList1x = nullptr; // tool-bar glyphs in the design colours
-    TImageList* ImageList1 = nullptr;  // the same in the scheme's colours
-    TImageList* UiPaletteCache[42] = {};
-    int UiPaletteScheme[7] = {-1, -1, -1, -1, -1, -1, -1};
-    bool SchemeCursorsMade[3] = {};
+    void CreateGlyphLists() { colourSchemes.CreateGlyphLists(); }
+    void SetUiPalette(int group) { colourSchemes.SetUiPalette(group); }
+    void SetToolBarGlyph(QAbstractButton* button, int picture) override
+    {
+        colourSchemes.SetToolBarGlyph(button, picture);
+    }
+    QComboBox* Daylight = nullptr;  // on ToolBar1
+    QComboBox* Daylight2 = nullptr; // on ToolBar2
+    // The glyph lists, their cache and the scheme each group shows; the daylight handler and the palette
+    // calls forward to it.
+    ColourSchemeController colourSchemes{*this};
 
     // --- Service markers and watchdog (app/): service mode, route replication, the watchdog's start.
     bool CheckServiceMarkers();

@@ -1,19 +1,7 @@
 // The day/dusk/night command: the colour mode boxes of both tool bars.
 #include "mainwindow/Form1.h"
-#include "chartengine/MapManager.h"
-#include "chartengine/MapView.h"
-#include "overlays/ChartRedrawSteps.h"
-#include "presentation/DisplayModes.h"
-#include "sensors/MonitorCommands.h"
-#include "state/ChartViews.h"
-#include "state/MainWindowState.h"
-#include "state/SetupParameters.h"
-#include "state/StartupSteps.h"
-#include "state/UiColours.h"
 
 #include <QComboBox>
-
-#include <algorithm>
 
 namespace {
 
@@ -43,31 +31,5 @@ void TForm1::CreateDaylightControls()
 
 void TForm1::DaylightChange(QObject* sender)
 {
-    if (!mainWindowState.InitialsLoaded)
-        return;
-    // The twin that was used sets the other one.
-    if (sender == Daylight2)
-        Daylight->setCurrentIndex(Daylight2->currentIndex());
-    else
-        Daylight2->setCurrentIndex(Daylight->currentIndex());
-    // A colour mode change always brings the calibrated palette back.
-    if (operatorPanels.keyboard.StandardPaletteSelected && g_MapManager) {
-        g_MapManager->SetCalibratedPalette(true);
-        operatorPanels.keyboard.StandardPaletteSelected = false;
-    }
-    const int scheme = std::clamp(Daylight->currentIndex(), 0, 2);
-    UiColours.CurrentColourScheme = static_cast<std::int8_t>(scheme);
-    SetupParameters.colour_scheme = static_cast<std::uint8_t>(scheme);
-    DisplayModes.DayNightMode = static_cast<std::uint8_t>(scheme);
-    if (g_map && g_map->SetColorScheme(scheme))
-        StartupSteps.ChartRedrawSeconds = 0;
-    ChartRedraw.PaletteChangePending = true;
-    sBrillValPositionChange(nullptr);
-    const TSetupParameters& s = SetupParameters;
-    MonitorCommands.MonitorBacklight =
-        static_cast<std::uint8_t>(CalibratedBacklight(scheme, s.BackDay, s.BackDusk, s.BackNight));
-    QueueMonitorCommand(DisplayModes.DayNightMode + 2);
-    DisplayModes.BrillPanelCountdown = 10;
-    // The wind read-out is drawn again in the new colours at the next second.
-    ownShipPanels.LastWindSum = -1.0f;
+    colourSchemes.DaylightChange(sender);
 }

@@ -1,22 +1,14 @@
 // Waypoint check panel, ETA display and the ETA list.
 #include "mainwindow/Form1.h"
-#include "state/MainIniValues.h"
-#include "state/SetupParameters.h"
-#include "state/TickClock.h"
-#include "state/CursorModes.h"
-#include "state/ManualEblVrm.h"
-#include "state/NumericEntry.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "mainwindow/RoutePanelReadouts.h"
-#include "state/ToolWindowLookup.h"
 #include "mainwindow/WaypointCheck.h"
-#include "platform/win/Cp1252.h"
-#include "routes/CriticalPoints.h"
-#include "routes/EtaList.h"
-#include "routes/EtaListRows.h"
 #include "routes/RouteMonitoring.h"
+#include "state/ManualEblVrm.h"
+#include "state/NumericEntry.h"
 #include "state/RouteRecords.h"
-#include "settings/TranslatedMessage.h"
+#include "state/SetupParameters.h"
+#include "state/ToolWindowLookup.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/TDbObj.h"
 
@@ -27,7 +19,6 @@
 #include <QSpinBox>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -38,20 +29,9 @@ QLabel* Label(QWidget* parent, const char* name, const char* text)
     return label;
 }
 
-QString Latin(const std::string& s)
-{
-    return QString::fromLatin1(s.c_str());
-}
-
 bool EtaListShown()
 {
     return ToolWindowVisible("EtaList");
-}
-
-void RefreshEtaList()
-{
-    if (auto* list = dynamic_cast<TEtaList*>(FindToolWindow("EtaList")); list && list->isVisible())
-        list->Update();
 }
 
 } // namespace
@@ -113,7 +93,7 @@ void TForm1::CreateEtaDisplay()
     if (auto* speed = WpPanel->findChild<QPushButton*>(QStringLiteral("btnWpSpd")))
         connect(speed, &QPushButton::clicked, this, [this] {
             if (EtaSpeedButtonClick(WpPanel, true))
-                RefreshEtaList();
+                etaDisplay.RefreshEtaList();
         });
     WpPanel->adjustSize();
     if (MainPanel)
@@ -139,22 +119,13 @@ void TForm1::LoadEtaDisplayInitials()
 
 void TForm1::UpdateWaypointPanel(int speedTenths)
 {
-    const WaypointCheckView v = ComputeWaypointCheck(speedTenths >= 0 ? speedTenths : udChkWp->value(),
-                                                     tickClock.TickTime, RouteMonitorShared.EtaTimeMode);
-    txChkWp3->setText(Latin(v.from));
-    txChkWp4->setText(Latin(v.to));
-    txChkWp8->setText(Latin(v.distance));
-    ShowEntryValue(edChkWp, Latin(v.speedText));
-    txChkWp7->setText(Latin(v.timeToGo));
-    txChkWp5->setText(Latin(v.etaFrom));
-    txChkWp6->setText(Latin(v.etaTo));
-    WaypointPanelMinute = tickClock.TickLocalTime.tm_min;
+    etaDisplay.UpdateWaypointPanel(speedTenths);
 }
 
 void TForm1::udChkWpChangingEx(QObject*, int position)
 {
     UpdateWaypointPanel(position);
-    RefreshEtaList();
+    etaDisplay.RefreshEtaList();
 }
 
 void TForm1::edChkWpKeyUp(QObject*)
@@ -167,37 +138,17 @@ void TForm1::edChkWpKeyUp(QObject*)
 
 void TForm1::txWpEtaClick(QObject* sender)
 {
-    if (sender) {
-        RouteMonitorShared.EtaTimeMode = (RouteMonitorShared.EtaTimeMode + 1) % 3;
-        RefreshEtaList();
-        if (pnChkWp->isVisible())
-            UpdateWaypointPanel(-1);
-    }
-    txWpEta->setText(Latin(EtaLabelCaption(RouteMonitorShared.EtaTimeMode)));
+    etaDisplay.EtaCaptionClick(sender);
 }
 
 void TForm1::txEtaEtaClick(QObject*)
 {
-    // The panel shows the time to the cursor position: it stays.
-    if (cursorModes.ChartTools.bearingFixedOrigin)
-        return;
-    const bool wasCpa = MainIniValues.ShowBearingCpa;
-    MainIniValues.ShowBearingCpa = !MainIniValues.ShowBearingCpa;
-    QWidget* shown = wasCpa ? EtaPanel : CpaPanel;
-    (wasCpa ? CpaPanel : EtaPanel)->hide();
-    shown->show();
-    shown->raise();
+    etaDisplay.SwapBearingPanels(true);
 }
 
 void TForm1::txCpaCpaClick(QObject*)
 {
-    const bool wasCpa = MainIniValues.ShowBearingCpa;
-    MainIniValues.ShowBearingCpa = !MainIniValues.ShowBearingCpa;
-    const bool eta = wasCpa || cursorModes.ChartTools.bearingFixedOrigin;
-    QWidget* shown = eta ? EtaPanel : CpaPanel;
-    (eta ? CpaPanel : EtaPanel)->hide();
-    shown->show();
-    shown->raise();
+    etaDisplay.SwapBearingPanels(false);
 }
 
 void TForm1::btnWpEtaClick(QObject*)
@@ -227,41 +178,15 @@ void TForm1::pnRouteNameClick(QObject*)
 
 void TForm1::CheckCriticalPoints(int slot, bool isWaypoint)
 {
-    if (CheckCriticalPoint(slot, isWaypoint) >= 0)
-        SetToolWindowVisible("QueryDlg", true); // the point's information, where that window is built
+    etaDisplay.CheckCriticalPoints(slot, isWaypoint);
 }
 
 void TForm1::EtaDisplaySecondTick()
 {
-    BlinkCriticalPoint();
-    // The route monitoring panel stands while a route is monitored.
-    if (WpPanel->isHidden() == RouteMonitor.RouteMonitoringOn) {
-        WpPanel->setVisible(RouteMonitor.RouteMonitoringOn);
-        // Above the alert panel at the foot of the side panel, and above the autopilot panel when it shows.
-        if (MainPanel && WpPanel->parentWidget() == MainPanel) {
-            int bottom = MainPanel->height();
-            if (AlarmPanel && AlarmPanel->parentWidget() == MainPanel)
-                bottom = AlarmPanel->isHidden() ? AlarmPanel->geometry().bottom() + 1 : AlarmPanel->y();
-            const QWidget* ap = MainPanel->findChild<QWidget*>(QStringLiteral("ApPanel"));
-            if (ap && !ap->isHidden())
-                bottom = ap->y();
-            WpPanel->move(1, bottom - WpPanel->height() - 2);
-        }
-        ArrangeInfoPanels();
-    }
-    if (RouteMonitor.RouteMonitoringOn) {
-        ShowRoutePanelReadouts(WpPanel);
-        char text[32];
-        std::snprintf(text, sizeof text, "wp %d", RouteMonitor.EtaWaypoint + 1);
-        btnWpEta->setText(RouteMonitor.EtaWaypoint == PrimaryRoute.count - 1
-                              ? FromCp1252(LanguageText("AuxText", 33, "end"))
-                              : QString::fromLatin1(text));
-    }
-    if (pnChkWp->isVisible() && tickClock.TickLocalTime.tm_min != WaypointPanelMinute)
-        UpdateWaypointPanel(-1);
+    etaDisplay.SecondTick();
 }
 
 void TForm1::EtaDisplayTenSecondTick()
 {
-    RefreshEtaList();
+    etaDisplay.TenSecondTick();
 }

@@ -1,12 +1,13 @@
 // The main window's panels in the colours of the scheme.
+#include "mainwindow/ColourSchemeController.h"
 #include "mainwindow/DriftCompass.h"
 #include "mainwindow/Form1.h"
 #include "overlays/ManagerEvents.h"
-#include "windows/presentation/ViewGroupsDlg.h"
-#include "windows/routes/SarDlg.h"
 #include "sensors/SensorStatusPanel.h"
 #include "state/UiColours.h"
 #include "targets/ArpaDlg.h"
+#include "windows/presentation/ViewGroupsDlg.h"
+#include "windows/routes/SarDlg.h"
 #include "windows/targets/AisListDlg.h"
 
 #include <QLabel>
@@ -41,14 +42,15 @@ void SetFontColour(QWidget* widget, TColor text)
 
 void TForm1::UiColoursChanged()
 {
-    ApplyUiColoursToPanels();
+    colourSchemes.ApplyUiColoursToPanels();
     ManagerEvents.AlarmStatePending = true;
 }
 
-void TForm1::ApplyUiColoursToPanels()
+void ColourSchemeController::ApplyUiColoursToPanels()
 {
+    TForm1& f = form_;
     // Panels other parts of the window create are found by name; one not made yet is skipped.
-    auto child = [this](const char* name) { return findChild<QWidget*>(QString::fromLatin1(name)); };
+    auto child = [&f](const char* name) { return f.findChild<QWidget*>(QString::fromLatin1(name)); };
     SetPanelColours(child("txAlarms"), UiColours.AlarmPair.background, UiColours.AlarmPair.text);
     SetPanelColours(child("txCautions"), UiColours.WarningPair.background, UiColours.WarningPair.text);
     SetPanelColours(child("txMessages"), UiColours.CautionPair.background, UiColours.CautionPair.text);
@@ -56,17 +58,17 @@ void TForm1::ApplyUiColoursToPanels()
         SetFontColour(child(name), UiColours.CautionPair.text);
     for (const char* name : {"AlarmOffPanel", "WpErrPanel", "pnDR", "CheckPanel"})
         SetPanelColours(child(name), UiColours.CautionPair.background, UiColours.CautionPair.text);
-    SetPanelColours(ServiceModePanel, UiColours.CautionPair.background, UiColours.CautionPair.text);
+    SetPanelColours(f.ServiceModePanel, UiColours.CautionPair.background, UiColours.CautionPair.text);
     SetPanelColours(child("pnBrgHint"), SystemColours[kColorInfoBk], SystemColours[kColorInfoText]);
-    SetMessagePanelColour(-1);
-    if (sDrift) {
-        sDrift->InnerColor = ToQColor(UiColours.DriftBackground);
-        sDrift->Pointer1Color = ToQColor(UiColours.DriftForeground);
+    f.SetMessagePanelColour(-1);
+    if (f.sDrift) {
+        f.sDrift->InnerColor = ToQColor(UiColours.DriftBackground);
+        f.sDrift->Pointer1Color = ToQColor(UiColours.DriftForeground);
     }
     // The sensor panel is built anew in the new colours; the wind rose is drawn in them now.
-    ownShipPanels.sensorStatus.ResetSeen();
-    if (WindPanelX && WindPanelX->isVisible() && btnTR)
-        DrawWindIndicator(btnTR->text() == QLatin1String("R"));
+    f.ownShipPanels.sensorStatus.ResetSeen();
+    if (f.WindPanelX && f.WindPanelX->isVisible() && f.btnTR)
+        f.DrawWindIndicator(f.btnTR->text() == QLatin1String("R"));
     if (ViewGroupsDlg)
         ViewGroupsDlg->SetColours(ToQColor(SystemColours[kColorWindow]),
                                   ToQColor(SystemColours[kColorWindowText]));

@@ -50,7 +50,7 @@ protected:
         return box->currentIndex() == mode && testsupport::WaitUntil([mode] {
                    Form1->iTimers1Timer1(nullptr);
                    return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending &&
-                          Form1->UiPaletteScheme[1] == mode && ChartSettled();
+                          Form1->colourSchemes.UiPaletteScheme[1] == mode && ChartSettled();
                });
     }
 };

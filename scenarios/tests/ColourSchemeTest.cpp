@@ -121,7 +121,7 @@ protected:
         return testsupport::WaitUntil([scheme] {
             Form1->iTimers1Timer1(nullptr);
             return !ChartRedraw.PaletteChangePending && !ChartRedraw.UiPaletteRefreshPending &&
-                   Form1->UiPaletteScheme[1] == scheme && ChartSettled();
+                   Form1->colourSchemes.UiPaletteScheme[1] == scheme && ChartSettled();
         });
     }
     static QPoint ChartPixel(dc::GeoPoint p)
@@ -200,7 +200,7 @@ TEST_F(ColourSchemeTest, DayDuskNightSwitchTheWholeWindow)
         }
 
         // The tool-bar glyphs: the chart picture's blue sea became the glyph blue of the scheme.
-        const QImage glyph = Form1->ImageList1->Image(kGlyphStd);
+        const QImage glyph = Form1->colourSchemes.ImageList1->Image(kGlyphStd);
         EXPECT_EQ(Text(glyph.pixel(10, 24) | 0xFF000000u), Text(Opaque(UiColours.GlyphColours[10])));
         EXPECT_EQ(CursorOfSlot(11 + scheme).shape(), Qt::BitmapCursor) << "the scheme's chart cursor";
         EXPECT_EQ(CursorOfSlot(14 + scheme).shape(), Qt::BitmapCursor);
@@ -215,11 +215,11 @@ TEST_F(ColourSchemeTest, SwitchingBackTakesTheGlyphsFromTheCache)
 {
     StartUp();
     ASSERT_TRUE(WaitForScheme(0));
-    TImageList* const* cache = Form1->UiPaletteCache;
+    TImageList* const* cache = Form1->colourSchemes.UiPaletteCache;
     auto slot = [](int scheme) { return 0 * 21 + 1 * 3 + scheme; };
     TImageList* day = cache[slot(0)];
     ASSERT_NE(day, nullptr);
-    const QImage dayGlyph = Form1->ImageList1->Image(kGlyphAuto);
+    const QImage dayGlyph = Form1->colourSchemes.ImageList1->Image(kGlyphAuto);
 
     for (int index : {2, 0}) {
         SelectMode(index);
@@ -227,13 +227,13 @@ TEST_F(ColourSchemeTest, SwitchingBackTakesTheGlyphsFromTheCache)
     }
     ASSERT_NE(cache[slot(2)], nullptr);
     EXPECT_EQ(cache[slot(0)], day) << "day was recoloured once";
-    EXPECT_EQ(Form1->ImageList1->Image(kGlyphAuto), dayGlyph);
+    EXPECT_EQ(Form1->colourSchemes.ImageList1->Image(kGlyphAuto), dayGlyph);
     EXPECT_EQ(cache[slot(1)], nullptr) << "dusk never shown";
 
     // A second call for the same group and scheme changes nothing.
-    Form1->ImageList1->Replace(kGlyphAuto, QImage(32, 32, QImage::Format_RGB32), 0xFFFFFF);
+    Form1->colourSchemes.ImageList1->Replace(kGlyphAuto, QImage(32, 32, QImage::Format_RGB32), 0xFFFFFF);
     Form1->SetUiPalette(1);
-    EXPECT_NE(Form1->ImageList1->Image(kGlyphAuto), dayGlyph);
+    EXPECT_NE(Form1->colourSchemes.ImageList1->Image(kGlyphAuto), dayGlyph);
 }
 
 TEST_F(ColourSchemeTest, MessagePanelKeepsItsLevelInTheNewColours)

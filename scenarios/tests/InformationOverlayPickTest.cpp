@@ -222,8 +222,8 @@ TEST_F(InformationOverlayPickTest, LayersDialogSwitchesTheOverlayInDayDuskAndNig
             ASSERT_EQ(box->currentIndex(), scheme);
             ASSERT_TRUE(testsupport::WaitUntil([scheme] {
                 Form1->iTimers1Timer1(nullptr);
-                return !ChartRedraw.PaletteChangePending && Form1->UiPaletteScheme[1] == scheme &&
-                       ChartSettled();
+                return !ChartRedraw.PaletteChangePending &&
+                       Form1->colourSchemes.UiPaletteScheme[1] == scheme && ChartSettled();
             }));
         }
         // Each picture after a switch, so that each follows the display settings a switch applies.
@@ -433,7 +433,8 @@ TEST_F(InformationOverlayPickTest, NoticePagesShowTheNoticesTextsAndPictures)
     QTest::keyClick(box, Qt::Key_End);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
-        return !ChartRedraw.PaletteChangePending && Form1->UiPaletteScheme[1] == 2 && ChartSettled();
+        return !ChartRedraw.PaletteChangePending && Form1->colourSchemes.UiPaletteScheme[1] == 2 &&
+               ChartSettled();
     }));
     Form1->iTimers1Timer3(nullptr);
     EXPECT_EQ(notices->PictureView->Shading(), 90);

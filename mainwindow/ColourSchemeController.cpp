@@ -1,17 +1,31 @@
-// The main window's glyph groups in the scheme's colours: recoloured from the master lists once per
-// presentation, group and scheme, then taken from the cache.
-#include "mainwindow/Form1.h"
+// The colour schemes' controller: the main window's glyph groups in the scheme's colours, recoloured from the
+// master lists once per presentation, group and scheme, then taken from the cache; the day/dusk/night
+// command.
+#include "mainwindow/ColourSchemeController.h"
+
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
 #include "common/CustomCursors.h"
 #include "common/GlyphImages.h"
 #include "common/SystemValues.h"
+#include "mainwindow/Form1.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/UiPalette.h"
 #include "platform/vcl/ImageList.h"
+#include "presentation/DisplayModes.h"
+#include "sensors/MonitorCommands.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
+#include "state/StartupSteps.h"
 #include "state/UiColours.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,15 +51,20 @@ QImage Coloured(const QImage& picture, TColor colour)
 
 } // namespace
 
-void TForm1::CreateGlyphLists()
+int ColourSchemeController::CacheSlot(int presentation, int group, int scheme)
 {
-    ImageList1x = new TImageList(kToolBarGlyphSize, kToolBarGlyphSize, this);
+    return presentation * 21 + group * 3 + scheme;
+}
+
+void ColourSchemeController::CreateGlyphLists()
+{
+    ImageList1x = new TImageList(kToolBarGlyphSize, kToolBarGlyphSize, &form_);
     DrawToolBarMasters(ImageList1x);
-    ImageList1 = new TImageList(kToolBarGlyphSize, kToolBarGlyphSize, this);
+    ImageList1 = new TImageList(kToolBarGlyphSize, kToolBarGlyphSize, &form_);
     ImageList1->Assign(*ImageList1x);
 }
 
-void TForm1::SetToolBarGlyph(QAbstractButton* button, int picture)
+void ColourSchemeController::SetToolBarGlyph(QAbstractButton* button, int picture)
 {
     if (!button)
         return;
@@ -54,11 +73,11 @@ void TForm1::SetToolBarGlyph(QAbstractButton* button, int picture)
         button->setIcon(ImageList1->Icon(picture));
 }
 
-void TForm1::RefreshToolBarGlyphs()
+void ColourSchemeController::RefreshToolBarGlyphs()
 {
     if (!ImageList1)
         return;
-    for (QWidget* bar : {ToolBar1, ToolBar2}) {
+    for (QWidget* bar : {form_.ToolBar1, form_.ToolBar2}) {
         if (!bar)
             continue;
         for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
@@ -68,13 +87,13 @@ void TForm1::RefreshToolBarGlyphs()
         }
         bar->update();
     }
-    if (auto* std = findChild<QAbstractButton*>(QStringLiteral("StdBtnX"))) {
+    if (auto* std = form_.findChild<QAbstractButton*>(QStringLiteral("StdBtnX"))) {
         std->setIcon(QIcon());
         std->setIcon(ImageList1->Icon(kGlyphStd));
     }
 }
 
-void TForm1::SetUiPalette(int group)
+void ColourSchemeController::SetUiPalette(int group)
 {
     if (group < 1 || group > kGlyphGroupCount)
         return;
@@ -90,17 +109,17 @@ void TForm1::SetUiPalette(int group)
     const std::vector<TColor> from = GlyphSourceColours(group);
     const std::vector<TColor> to = GlyphTargetColours(group);
     if (group == 1 && SystemValues.ScreenWidth < 1280)
-        if (QWidget* tools = findChild<QWidget*>(QStringLiteral("ToolBtn")))
+        if (QWidget* tools = form_.findChild<QWidget*>(QStringLiteral("ToolBtn")))
             tools->show();
 
     const int presentation = SetupParameters.pres_mode != 0 ? 1 : 0;
-    TImageList*& cached = UiPaletteCache[presentation * 21 + group * 3 + scheme];
+    TImageList*& cached = UiPaletteCache[CacheSlot(presentation, group, scheme)];
     if (cached) {
         target->Assign(*cached);
     } else {
         for (int i = 0; i < master->Count(); ++i)
             RecolorImage(master, i, from, i, target, to);
-        cached = new TImageList(target->Width(), target->Height(), this);
+        cached = new TImageList(target->Width(), target->Height(), &form_);
         cached->Assign(*target);
     }
     if (group == 1)
@@ -118,4 +137,36 @@ void TForm1::SetUiPalette(int group)
         if (SetCursorOfSlot((which == 0 ? 11 : 14) + scheme, cursor) && which == 0)
             SchemeCursorsMade[scheme] = true;
     }
+}
+
+void ColourSchemeController::DaylightChange(QObject* sender)
+{
+    TForm1& f = form_;
+    if (!mainWindowState.InitialsLoaded)
+        return;
+    // The twin that was used sets the other one.
+    if (sender == f.Daylight2)
+        f.Daylight->setCurrentIndex(f.Daylight2->currentIndex());
+    else
+        f.Daylight2->setCurrentIndex(f.Daylight->currentIndex());
+    // A colour mode change always brings the calibrated palette back.
+    if (f.operatorPanels.keyboard.StandardPaletteSelected && g_MapManager) {
+        g_MapManager->SetCalibratedPalette(true);
+        f.operatorPanels.keyboard.StandardPaletteSelected = false;
+    }
+    const int scheme = std::clamp(f.Daylight->currentIndex(), 0, 2);
+    UiColours.CurrentColourScheme = static_cast<std::int8_t>(scheme);
+    SetupParameters.colour_scheme = static_cast<std::uint8_t>(scheme);
+    DisplayModes.DayNightMode = static_cast<std::uint8_t>(scheme);
+    if (g_map && g_map->SetColorScheme(scheme))
+        StartupSteps.ChartRedrawSeconds = 0;
+    ChartRedraw.PaletteChangePending = true;
+    f.sBrillValPositionChange(nullptr);
+    const TSetupParameters& s = SetupParameters;
+    MonitorCommands.MonitorBacklight =
+        static_cast<std::uint8_t>(CalibratedBacklight(scheme, s.BackDay, s.BackDusk, s.BackNight));
+    QueueMonitorCommand(DisplayModes.DayNightMode + 2);
+    DisplayModes.BrillPanelCountdown = 10;
+    // The wind read-out is drawn again in the new colours at the next second.
+    f.ownShipPanels.LastWindSum = -1.0f;
 }

@@ -1,0 +1,38 @@
+// The colour schemes' controller: the day/dusk/night command, the panels in the scheme's colours and the
+// tool-bar glyphs recoloured from master image lists with a cache per presentation, group and scheme, with
+// the scheme cursors made once. The main window owns one; its daylight handler and palette calls forward
+// here.
+#pragma once
+
+class QAbstractButton;
+class QObject;
+class TForm1;
+class TImageList;
+
+class ColourSchemeController {
+public:
+    explicit ColourSchemeController(TForm1& form) : form_(form) {}
+
+    // Place of a glyph group's recoloured list in the cache: presentation 0/1, group 1..6, scheme 0..2.
+    static int CacheSlot(int presentation, int group, int scheme);
+
+    // The master list of tool-bar glyphs and the list in the scheme's colours.
+    void CreateGlyphLists();
+    // A tool-bar button shows picture `picture` of ImageList1, redrawn with every scheme.
+    void SetToolBarGlyph(QAbstractButton* button, int picture);
+    void RefreshToolBarGlyphs();
+    // Glyph group `group` in the current scheme's colours, and the scheme's cursors once.
+    void SetUiPalette(int group);
+    void ApplyUiColoursToPanels();
+    // The day/dusk/night boxes' command; a sender is the box the operator used.
+    void DaylightChange(QObject* sender);
+
+    TImageList* ImageList1x = nullptr; // tool-bar glyphs in the design colours
+    TImageList* ImageList1 = nullptr;  // the same in the scheme's colours
+    TImageList* UiPaletteCache[42] = {};
+    int UiPaletteScheme[7] = {-1, -1, -1, -1, -1, -1, -1};
+    bool SchemeCursorsMade[3] = {};
+
+private:
+    TForm1& form_;
+};
