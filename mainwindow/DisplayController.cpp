@@ -5,6 +5,7 @@
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewingGroup.h"
 #include "common/ButtonPairs.h"
+#include "common/Countdown.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SaveSettings.h"
@@ -28,11 +29,6 @@ namespace {
 constexpr int kChartTimerShownAfter = 5;
 
 } // namespace
-
-bool DisplayController::CountDown(int& countdown)
-{
-    return countdown > 0 && --countdown == 0;
-}
 
 int DisplayController::StartFactor(int stored)
 {

@@ -13,8 +13,6 @@ class DisplayController {
 public:
     explicit DisplayController(TForm1& form) : form_(form) {}
 
-    // One second off a countdown that is running; true when it runs out with this second.
-    static bool CountDown(int& countdown);
     // The symbol size factor in tenths that the views start with: the stored one when it is 5..15, else 10.
     static int StartFactor(int stored);
     // A size factor in tenths as the chart page shows it ("x1.0").

@@ -4,7 +4,7 @@
 // the third station.
 #include "mainwindow/FileTransferController.h"
 
-#include "mainwindow/DisplayController.h"
+#include "common/Countdown.h"
 #include "mainwindow/Form1.h"
 
 #include "alerts/AlarmManager.h"
@@ -165,7 +165,7 @@ void FileTransferController::SecondTick(TForm1& form)
         StartServer(form);
     if (auto* inputs = dynamic_cast<TSetupPort*>(FindToolWindow("SetupPort")); inputs && inputs->isVisible())
         inputs->Update();
-    if (!DisplayController::CountDown(FtpUploadCountdown))
+    if (!CountDown(FtpUploadCountdown))
         return;
     FtpClient1->QuitAsync();
     if (DataFunctionItem(form) == kItemSecondStation)

@@ -3,11 +3,12 @@
 // handlers forward here.
 #include "mainwindow/RouteBarController.h"
 
-#include "mainwindow/Form1.h"
-#include "overlays/ManagerEvents.h"
+#include "common/Countdown.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "mainwindow/RouteCheckRows.h"
+#include "overlays/ManagerEvents.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
@@ -99,7 +100,7 @@ void RouteBarController::SecondTick()
     if (editing || f.btnRtIndex->isChecked() || ToolWindowVisible("WpDlg") || ToolWindowVisible("AlarmDlg") ||
         ToolWindowVisible("CRoutesDlg")) {
         RouteBarIdleCountdown = kRouteBarIdleSeconds;
-    } else if (RouteBarIdleCountdown > 0 && --RouteBarIdleCountdown == 0) {
+    } else if (CountDown(RouteBarIdleCountdown)) {
         Finish(nullptr);
     }
 

@@ -3,6 +3,7 @@
 // forward here.
 #include "mainwindow/SafetyPageController.h"
 
+#include "common/Countdown.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SafetySettings.h"
 #include "overlays/ScaleSteps.h"
@@ -192,7 +193,7 @@ void SafetyPageController::SecondTick()
     // The countdown runs out at this tick.
     if (entryTyping.EntryResyncCountdown == 1)
         ResyncEntries();
-    if (RouteRecheckCountdown > 0 && --RouteRecheckCountdown == 0)
+    if (CountDown(RouteRecheckCountdown))
         MarkRoutesForRecheck();
     CheckStandbyLimits();
 }

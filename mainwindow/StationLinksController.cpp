@@ -2,7 +2,7 @@
 // link are made, opened, kept alive and closed here; the window's network steps forward here.
 #include "mainwindow/StationLinksController.h"
 
-#include "mainwindow/DisplayController.h"
+#include "common/Countdown.h"
 #include "mainwindow/Form1.h"
 #include "net450/NetworkConfig.h"
 #include "net450/OwnIpAddress.h"
@@ -154,7 +154,7 @@ void StationLinksController::SecondTick(TForm1& form)
     }
     WSocket6->SecondTick();
     // A picture not drawn in time is given up; the display gets its own colour scheme back.
-    if (DisplayController::CountDown(RemoteScreenCountdown)) {
+    if (CountDown(RemoteScreenCountdown)) {
         form.IpRqPanel->hide();
         RestoreLocalColourScheme();
     }

@@ -1,29 +1,9 @@
-// The display controller's rules over values: its countdowns and the symbol size factor the views start with.
+// The display controller's rules over values: the symbol size factor the views start with.
 #include "mainwindow/DisplayController.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(DisplayControllerTest, ACountdownRunsOutOnceAtItsLastSecond)
-{
-    struct Case {
-        int start;
-        int runsOutAt; // second (1..) at which it runs out, 0 never
-    };
-    const Case cases[] = {{0, 0}, {-1, 0}, {1, 1}, {2, 2}, {3, 3}};
-    for (const Case& c : cases) {
-        int countdown = c.start;
-        int ranOut = 0;
-        for (int second = 1; second <= 5; ++second)
-            if (DisplayController::CountDown(countdown)) {
-                EXPECT_EQ(ranOut, 0) << "start " << c.start << " ran out twice";
-                ranOut = second;
-            }
-        EXPECT_EQ(ranOut, c.runsOutAt) << "start " << c.start;
-        EXPECT_EQ(countdown, c.start > 0 ? 0 : c.start) << "start " << c.start;
-    }
-}
 
 TEST(DisplayControllerTest, StoredFactorOutside5To15StartsAt10)
 {
