@@ -267,15 +267,20 @@ void AlarmManager::Raise(int key, int id, std::string_view text, const AlarmTarg
         a.Text = OneLine(a.Title);
 
     SendState(a);
-    if (a.Priority == kPriorityWarning && !soundingAlarmPassed)
+    Insert(std::move(a), soundingAlarmPassed);
+    Refresh();
+}
+
+void AlarmManager::Insert(TAlarm a, bool alarmSounding)
+{
+    // A warning raised while no alarm sounds repeats its sound at once; otherwise the repeat waits its turn.
+    if (a.Priority == kPriorityWarning && !alarmSounding)
         RepeatWarningSoundNow();
     else
         a.RepeatArmed = true;
-
     Alerts.push_back(std::move(a));
     std::stable_sort(Alerts.begin(), Alerts.end(),
                      [](const TAlarm& x, const TAlarm& y) { return x.RaiseTime < y.RaiseTime; });
-    Refresh();
 }
 
 bool AlarmManager::Clear(int key, int id, const AlarmTargetKey* targetKey, bool noRefresh)
@@ -385,11 +390,18 @@ void AlarmManager::AcknowledgeAll()
 
 void AlarmManager::AcknowledgeAll(double upTo)
 {
+    if (AcknowledgeWhere([upTo](const TAlarm& a) { return !(a.RaiseTime > upTo); }))
+        Refresh();
+}
+
+std::optional<int> AlarmManager::AcknowledgeWhere(const std::function<bool(const TAlarm&)>& matches)
+{
+    // The after-effects run once the walk is over, as they may change the list.
     std::vector<std::pair<int, int>> acknowledged;
-    bool local = false;
+    std::optional<int> lastLocalKey;
     for (std::size_t i = 0; i < Alerts.size();) {
         const TAlarm& a = Alerts[i];
-        if (a.Acknowledged || a.RaiseTime > upTo) {
+        if (a.Acknowledged || !matches(a)) {
             ++i;
             continue;
         }
@@ -398,8 +410,8 @@ void AlarmManager::AcknowledgeAll(double upTo)
             ++i;
             continue;
         }
-        local = true;
         const std::pair<int, int> keyId{a.Key, a.Id};
+        lastLocalKey = a.Key;
         bool removed = false;
         if (AcknowledgeAt(i, removed))
             acknowledged.push_back(keyId);
@@ -408,8 +420,7 @@ void AlarmManager::AcknowledgeAll(double upTo)
     }
     for (const auto& [key, id] : acknowledged)
         AfterAcknowledge(key, id);
-    if (local)
-        Refresh();
+    return lastLocalKey;
 }
 
 bool AlarmManager::AcknowledgeByKey(int key)
@@ -430,29 +441,8 @@ bool AlarmManager::AcknowledgeByKey(int key)
 
 int AlarmManager::AcknowledgeByNumber(int number)
 {
-    std::vector<std::pair<int, int>> acknowledged;
-    int lastKey = -1;
-    for (std::size_t i = 0; i < Alerts.size();) {
-        const TAlarm& a = Alerts[i];
-        if (a.Acknowledged || a.Number != number) {
-            ++i;
-            continue;
-        }
-        if (a.Remote && RemoteAlertSystem) {
-            CommandOwner(a, 'A');
-            ++i;
-            continue;
-        }
-        const std::pair<int, int> keyId{a.Key, a.Id};
-        lastKey = a.Key;
-        bool removed = false;
-        if (AcknowledgeAt(i, removed))
-            acknowledged.push_back(keyId);
-        if (!removed)
-            ++i;
-    }
-    for (const auto& [key, id] : acknowledged)
-        AfterAcknowledge(key, id);
+    const int lastKey =
+        AcknowledgeWhere([number](const TAlarm& a) { return a.Number == number; }).value_or(-1);
     if (lastKey != -1)
         Refresh();
     return lastKey;
@@ -460,20 +450,7 @@ int AlarmManager::AcknowledgeByNumber(int number)
 
 int AlarmManager::SilenceByNumber(int number)
 {
-    int lastKey = -1;
-    const double now = Now();
-    for (TAlarm& a : Alerts) {
-        if (a.Priority < kPriorityAlarm || a.Number != number)
-            continue;
-        if (a.Remote && RemoteAlertSystem) {
-            CommandOwner(a, 'S');
-            continue;
-        }
-        a.BumpRevision(now);
-        a.SilenceLocal(RemoteAlertSystem, now, SilencePeriod);
-        SendState(a);
-        lastKey = a.Key;
-    }
+    const int lastKey = SilenceWhere([number](const TAlarm& a) { return a.Number == number; }).value_or(-1);
     if (lastKey != -1)
         Refresh();
     return lastKey;
@@ -481,10 +458,16 @@ int AlarmManager::SilenceByNumber(int number)
 
 void AlarmManager::SilenceAll()
 {
-    bool local = false;
+    if (SilenceWhere([](const TAlarm& a) { return !a.Acknowledged; }))
+        Refresh();
+}
+
+std::optional<int> AlarmManager::SilenceWhere(const std::function<bool(const TAlarm&)>& matches)
+{
+    std::optional<int> lastLocalKey;
     const double now = Now();
     for (TAlarm& a : Alerts) {
-        if (a.Priority < kPriorityAlarm || a.Acknowledged)
+        if (a.Priority < kPriorityAlarm || !matches(a))
             continue;
         if (a.Remote && RemoteAlertSystem) {
             CommandOwner(a, 'S');
@@ -493,10 +476,9 @@ void AlarmManager::SilenceAll()
         a.BumpRevision(now);
         a.SilenceLocal(RemoteAlertSystem, now, SilencePeriod);
         SendState(a);
-        local = true;
+        lastLocalKey = a.Key;
     }
-    if (local)
-        Refresh();
+    return lastLocalKey;
 }
 
 void AlarmManager::Escalate(int key, int id, int newPriority, int newId, int newKey, std::string_view text)

@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,6 +238,14 @@ private:
     // The local acknowledge of the alert at `index` without its after-effects; the alert may leave the list.
     bool AcknowledgeAt(std::size_t index, bool& removed);
     void AcknowledgeLocalFull(std::size_t index);
+    // Acknowledges every unacknowledged alert that matches (remote ones through their owner) and runs the
+    // after-effects; gives the key of the last local one, none when no local alert matched.
+    std::optional<int> AcknowledgeWhere(const std::function<bool(const TAlarm&)>& matches);
+    // Silences every alarm-priority alert that matches (remote ones through their owner); gives the key of
+    // the last local one, none when no local alert matched.
+    std::optional<int> SilenceWhere(const std::function<bool(const TAlarm&)>& matches);
+    // Adds an alert in raise-time order, arming or sounding its warning repeat.
+    void Insert(TAlarm alert, bool alarmSounding);
     void NoteRelayChanged();
     void RemoveGivenUpAreas(int id);
     void EmptyQueue(Queue& queue);

@@ -328,13 +328,7 @@ bool AlarmManager::OnAlf(int total, int number, int sequence, const std::string&
             a.BackupRaised = a.EscalatedLocally = a.RepeatArmed = false;
             if (a.Priority > kPriorityCaution && a.Id == 1 && a.Active)
                 ResetTime = a.ChangeTime;
-            if (a.Priority == kPriorityWarning && !alarmSounding)
-                RepeatWarningSoundNow();
-            else
-                a.RepeatArmed = true;
-            Alerts.push_back(std::move(a));
-            std::stable_sort(Alerts.begin(), Alerts.end(),
-                             [](const TAlarm& x, const TAlarm& y) { return x.RaiseTime < y.RaiseTime; });
+            Insert(std::move(a), alarmSounding);
             changed = true;
         }
     }
