@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,33 @@ bool NumberOrAbsent(const Json::Value& v)
 bool StringOrAbsent(const Json::Value& v)
 {
     return v.isNull() || v.isString();
+}
+
+// The position fault of a point of the route (a waypoint or an event mark); empty when there is none.
+std::string PositionError(const Json::Value& v, const std::string& kind)
+{
+    if (!InRange(v["latitude"], -90, 90))
+        return "Missing or illegal " + kind + " latitude value";
+    if (!InRange(v["longitude"], -180, 180))
+        return "Missing or illegal " + kind + " longitude value";
+    return {};
+}
+
+// The document's format and first route's name, which naming a file needs as much as a full check.
+const char* HeaderError(const Json::Value& document)
+{
+    if (!(document["format_name"].isString() && document["format_name"].asString() == kFormatName))
+        return "Unknown or missing route format name";
+    const Json::Value& version = document["format_version"];
+    if (!(version.isNumeric() && version.asDouble() == 1.0))
+        return "Unknown or missing route format version";
+    const Json::Value& routes = document["routes"];
+    if (!routes.isArray() || routes.empty())
+        return "Empty or missing routes list";
+    const Json::Value& routeName = routes[0]["route_name"];
+    if (!routeName.isString() || routeName.asString().empty())
+        return "Empty or missing route name";
+    return nullptr;
 }
 
 bool BlankOrControl(char c)
@@ -87,6 +115,23 @@ bool VeskelManager::LibraryUsable()
     return !routeLibraryFolder.empty() && QFileInfo(QString::fromStdString(routeLibraryFolder)).isDir();
 }
 
+bool VeskelManager::RequireLibrary()
+{
+    if (LibraryUsable())
+        return true;
+    lastError = "Cannot find the Pelmora route library";
+    return false;
+}
+
+bool VeskelManager::RequireAppAndLibrary()
+{
+    if (!appPresent) {
+        lastError = "Pelmora is not present on the system";
+        return false;
+    }
+    return RequireLibrary();
+}
+
 bool VeskelManager::RouteFileNameForId(std::int32_t id, const std::string& name, bool withFolder,
                                        std::string& out)
 {
@@ -95,43 +140,24 @@ bool VeskelManager::RouteFileNameForId(std::int32_t id, const std::string& name,
         out = file;
         return true;
     }
-    if (!LibraryUsable()) {
-        lastError = "Cannot find the Pelmora route library";
+    if (!RequireLibrary())
         return false;
-    }
     out = routeLibraryFolder + "/" + file;
     return true;
 }
 
 bool VeskelManager::RouteFileNameFromDocument(const Json::Value& document, bool withFolder, std::string& out)
 {
-    if (withFolder && !LibraryUsable()) {
-        lastError = "Cannot find the Pelmora route library";
+    if (withFolder && !RequireLibrary())
         return false;
-    }
     try {
         if (!document.isObject())
             return false;
-        if (!(document["format_name"].isString() && document["format_name"].asString() == kFormatName)) {
-            lastError = "Unknown or missing route format name";
+        if (const char* error = HeaderError(document)) {
+            lastError = error;
             return false;
         }
-        const Json::Value& version = document["format_version"];
-        if (!(version.isNumeric() && version.asDouble() == 1.0)) {
-            lastError = "Unknown or missing route format version";
-            return false;
-        }
-        const Json::Value& routes = document["routes"];
-        if (!routes.isArray() || routes.empty()) {
-            lastError = "Empty or missing routes list";
-            return false;
-        }
-        const Json::Value& routeName = routes[0]["route_name"];
-        if (!routeName.isString() || routeName.asString().empty()) {
-            lastError = "Empty or missing route name";
-            return false;
-        }
-        const std::string file = MakeRouteFileName(routeName.asString());
+        const std::string file = MakeRouteFileName(document["routes"][0]["route_name"].asString());
         out = withFolder ? routeLibraryFolder + "/" + file : file;
         return true;
     } catch (const std::exception&) {
@@ -153,29 +179,19 @@ bool VeskelManager::ValidateRouteDocumentChecks(const Json::Value& document)
 {
     if (!document.isObject())
         return false;
-    const auto fail = [this](const char* text) {
-        lastError = text;
+    const auto fail = [this](std::string text) {
+        lastError = std::move(text);
         return false;
     };
-    if (!(document["format_name"].isString() && document["format_name"].asString() == kFormatName))
-        return fail("Unknown or missing route format name");
-    const Json::Value& version = document["format_version"];
-    if (!(version.isNumeric() && version.asDouble() == 1.0))
-        return fail("Unknown or missing route format version");
-    const Json::Value& routes = document["routes"];
-    if (!routes.isArray() || routes.empty())
-        return fail("Empty or missing routes list");
-    const Json::Value& route = routes[0];
-    if (!route["route_name"].isString() || route["route_name"].asString().empty())
-        return fail("Empty or missing route name");
+    if (const char* error = HeaderError(document))
+        return fail(error);
+    const Json::Value& route = document["routes"][0];
     const Json::Value& waypoints = route["waypoints"];
     if (!waypoints.isArray() || waypoints.empty())
         return fail("Empty or missing waypoints list");
     for (const Json::Value& w : waypoints) {
-        if (!InRange(w["latitude"], -90, 90))
-            return fail("Missing or illegal waypoint latitude value");
-        if (!InRange(w["longitude"], -180, 180))
-            return fail("Missing or illegal waypoint longitude value");
+        if (std::string error = PositionError(w, "waypoint"); !error.empty())
+            return fail(std::move(error));
         if (!StringOrAbsent(w["name"]))
             return fail("Illegal waypoint name value");
         if (!(w["rhumbline"].isNull() || w["rhumbline"].isBool()))
@@ -192,10 +208,8 @@ bool VeskelManager::ValidateRouteDocumentChecks(const Json::Value& document)
     const Json::Value& marks = route["event marks"];
     if (marks.isArray()) {
         for (const Json::Value& m : marks) {
-            if (!InRange(m["latitude"], -90, 90))
-                return fail("Missing or illegal event mark latitude value");
-            if (!InRange(m["longitude"], -180, 180))
-                return fail("Missing or illegal event mark longitude value");
+            if (std::string error = PositionError(m, "event mark"); !error.empty())
+                return fail(std::move(error));
             if (!StringOrAbsent(m["description"]))
                 return fail("Illegal event mark description value");
             if (!NumberOrAbsent(m["distance"]))
@@ -237,14 +251,8 @@ bool VeskelManager::ReadRouteFile(const std::string& path, Json::Value& document
 
 bool VeskelManager::WriteRouteFile(const Json::Value& document, const std::string& path, std::int64_t time)
 {
-    if (!appPresent) {
-        lastError = "Pelmora is not present on the system";
+    if (!RequireAppAndLibrary())
         return false;
-    }
-    if (!LibraryUsable()) {
-        lastError = "Cannot find the Pelmora route library";
-        return false;
-    }
     try {
         const std::string styled = Json::StyledWriter().write(document);
         std::string text;
@@ -269,14 +277,8 @@ bool VeskelManager::WriteRouteFile(const Json::Value& document, const std::strin
 
 bool VeskelManager::WriteRouteFileForId(std::int32_t id, std::int64_t time)
 {
-    if (!appPresent) {
-        lastError = "Pelmora is not present on the system";
+    if (!RequireAppAndLibrary())
         return false;
-    }
-    if (!LibraryUsable()) {
-        lastError = "Cannot find the Pelmora route library";
-        return false;
-    }
     Json::Value document;
     if (!RouteToDocument(id, document, false))
         return false;

@@ -90,6 +90,10 @@ public:
 
 private:
     bool LibraryUsable();
+    // LibraryUsable, or false with the error said.
+    bool RequireLibrary();
+    // The application and its library are there, or false with the error said.
+    bool RequireAppAndLibrary();
     bool ValidateRouteDocumentChecks(const Json::Value& document);
     // Writes the records of a checked route; throws on a value of the wrong type.
     void StoreRouteWaypoints(const Json::Value& route, std::int32_t id, std::uint32_t stamp, GeoPoint& southWest,

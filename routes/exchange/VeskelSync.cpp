@@ -41,14 +41,8 @@ std::map<std::string, std::int64_t> LibraryFiles(const std::string& folder)
 
 bool VeskelManager::SyncRouteLibrary()
 {
-    if (!appPresent) {
-        lastError = "Pelmora is not present on the system";
+    if (!RequireAppAndLibrary())
         return false;
-    }
-    if (!LibraryUsable()) {
-        lastError = "Cannot find the Pelmora route library";
-        return false;
-    }
     try {
         std::map<std::string, std::int64_t> files = LibraryFiles(routeLibraryFolder);
         std::vector<Veskel_RouteInfo> toWrite;
@@ -86,14 +80,8 @@ bool VeskelManager::SyncRouteLibrary()
 
 bool VeskelManager::UpdateRoutesFromApp(std::string& primary, std::string& secondary)
 {
-    if (!appPresent) {
-        lastError = "Pelmora is not present on the system";
+    if (!RequireAppAndLibrary())
         return false;
-    }
-    if (!LibraryUsable()) {
-        lastError = "Cannot find the Pelmora route library";
-        return false;
-    }
     bool ok = true;
     GeoPoint southWest, northEast;
     try {
