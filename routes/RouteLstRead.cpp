@@ -25,6 +25,23 @@ std::int32_t Convert(long degrees, float minutes, double add)
     return Units(static_cast<double>(degrees) * 600000.0 + static_cast<double>(minutes) * 10000.0 + add);
 }
 
+// A position's fields as a sentence gives them: degrees, minutes and hemisphere letters.
+struct SentencePosition {
+    long latDeg = 0, lonDeg = 0;
+    float latMin = 0.f, lonMin = 0.f;
+    char ns[2] = {}, ew[2] = {};
+
+    void Store(double add, std::int32_t& lat, std::int32_t& lon) const
+    {
+        lat = Convert(latDeg, latMin, add);
+        lon = Convert(lonDeg, lonMin, add);
+        if (ns[0] == 'S')
+            lat = -lat;
+        if (ew[0] == 'W')
+            lon = -lon;
+    }
+};
+
 // Two characters as a number; non-digits count as 0.
 int TwoDigits(const char* text)
 {
@@ -77,19 +94,13 @@ LstPoint ParsePointSentence(char* line)
 {
     BlankFirstCommas(6, line);
     LstPoint p;
-    char tag[8] = {}, ns[2] = {}, ew[2] = {};
-    long latDeg = 0, lonDeg = 0;
-    float latMin = 0.f, lonMin = 0.f;
-    std::sscanf(line, "%6s%d%2ld%f%1s%3ld%f%1s%f", tag, &p.kind, &latDeg, &latMin, ns, &lonDeg, &lonMin, ew,
-                &p.value);
+    char tag[8] = {};
+    SentencePosition at;
+    std::sscanf(line, "%6s%d%2ld%f%1s%3ld%f%1s%f", tag, &p.kind, &at.latDeg, &at.latMin, at.ns, &at.lonDeg,
+                &at.lonMin, at.ew, &p.value);
     if (!std::isfinite(p.value))
         p.value = 0.f;
-    p.lat = Convert(latDeg, latMin, 5.0);
-    p.lon = Convert(lonDeg, lonMin, 5.0);
-    if (ns[0] == 'S')
-        p.lat = -p.lat;
-    if (ew[0] == 'W')
-        p.lon = -p.lon;
+    at.Store(5.0, p.lat, p.lon);
     return p;
 }
 
@@ -109,23 +120,17 @@ LstRoutePointValues ReadRoutePointValues(char* line)
 
 bool ParseObjectSentence(const char* line, LstObjectHeader& out, int codeLimit)
 {
-    char tag[8] = {}, ns[2] = {}, ew[2] = {};
-    long latDeg = 0, lonDeg = 0;
-    float latMin = 0.f, lonMin = 0.f;
+    char tag[8] = {};
+    SentencePosition at;
     out = LstObjectHeader{};
     out.code = -1;
     out.colour = -1;
-    std::sscanf(line, "%6s%d%d%2ld%f%1s%3ld%f%1s", tag, &out.code, &out.colour, &latDeg, &latMin, ns, &lonDeg,
-                &lonMin, ew);
+    std::sscanf(line, "%6s%d%d%2ld%f%1s%3ld%f%1s", tag, &out.code, &out.colour, &at.latDeg, &at.latMin, at.ns,
+                &at.lonDeg, &at.lonMin, at.ew);
     if (out.code < 0 || out.code > codeLimit || out.colour < 0 || out.colour > 99 ||
-        (ew[0] != 'E' && ew[0] != 'W'))
+        (at.ew[0] != 'E' && at.ew[0] != 'W'))
         return false;
-    out.lat = Convert(latDeg, latMin, 0.0);
-    out.lon = Convert(lonDeg, lonMin, 0.0);
-    if (ns[0] == 'S')
-        out.lat = -out.lat;
-    if (ew[0] == 'W')
-        out.lon = -out.lon;
+    at.Store(0.0, out.lat, out.lon);
     return true;
 }
 
