@@ -9,6 +9,7 @@
 #include "routes/RouteCsvTable.h"
 #include "routes/RouteFileName.h"
 #include "routes/RouteLstFile.h"
+#include "routes/TextPagePrinting.h"
 #include "routes/TextWindowRequest.h"
 #include "settings/TranslatedMessage.h"
 #include "state/RouteRecords.h"
@@ -18,11 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -35,8 +32,6 @@ TextWindowReportLinks TextWindowReports;
 namespace {
 
 constexpr int kRowsPerPage = 67;
-constexpr int kPrintLeft = 200;
-constexpr int kPrintTop = 200;
 constexpr int kButtonHeight = 25;
 
 const char* const kRouteFilters[] = {"Dravn LST file (*.lst)", "Excel CSV file (*.csv)", "Text file (*.txt)",
@@ -302,28 +297,5 @@ void TDlgFileEdit::PrintBtnClick()
 
 void TDlgFileEdit::PrintMemo()
 {
-    // Without a printer the job ends at once, as a failing print does.
-    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-    if (printerInfo.isNull())
-        return;
-    QPrinter printer(printerInfo, QPrinter::HighResolution);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    QFont font(QStringLiteral("Courier New"), 10);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.setBrush(Qt::NoBrush);
-    const QStringList lines = Memo->toPlainText().split(u'\n');
-    const int lineHeight = QFontMetrics(font, &printer).height();
-    bool first = true;
-    for (const QStringList& page : PrintedPages(lines, headerLines)) {
-        if (!first && !printer.newPage())
-            break;
-        first = false;
-        for (int row = 0; row < page.size(); ++row)
-            painter.drawText(kPrintLeft, kPrintTop + row * lineHeight, page[row]);
-    }
-    painter.end();
+    PrintTextPages(PrintedPages(Memo->toPlainText().split(u'\n'), headerLines));
 }

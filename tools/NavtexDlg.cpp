@@ -6,6 +6,7 @@
 #include "common/DayCountDate.h"
 #include "common/ScaleControls.h"
 #include "overlays/AutoMode.h"
+#include "routes/TextPagePrinting.h"
 #include "sensors/NavtexMask.h"
 #include "sensors/NavtexSentences.h"
 #include "sensors/NavtexStore.h"
@@ -27,10 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -109,29 +107,6 @@ QString TimeText(double received)
     return QString::asprintf("%02d/%02d %02d:%02d", p.day, p.month, p.hour, p.minute);
 }
 
-void PrintToDefaultPrinter(const std::vector<QStringList>& pages)
-{
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull() || pages.empty())
-        return;
-    QPrinter printer(info, QPrinter::HighResolution);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    QFont font(QStringLiteral("Courier New"), 10);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const int lineHeight = QFontMetrics(font, &printer).height();
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        if (page > 0 && !printer.newPage())
-            break;
-        for (int k = 0; k < pages[page].size(); ++k)
-            painter.drawText(200, 200 + k * lineHeight, pages[page][k]);
-    }
-    painter.end();
-}
-
 } // namespace
 
 QString NavtexTypeText(char letter)
@@ -199,7 +174,7 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
         font.setPixelSize(15);
     }
     setFont(font);
-    printPages = PrintToDefaultPrinter;
+    printPages = PrintTextPages;
 
     PanelLeft = new QFrame(this);
     PanelLeft->setObjectName(QStringLiteral("PanelLeft"));
