@@ -6,6 +6,7 @@
 #include "common/ScaleControls.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
+#include "routes/GridPositionText.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
@@ -58,28 +59,12 @@ double CellValue(const QString& text)
     return ok ? v : 0.0;
 }
 
-// Characters from..to (1-based, inclusive) read as a whole number; 0 when unreadable.
-int Digits(const QString& text, int from, int to)
-{
-    bool ok = false;
-    const int v = text.mid(from - 1, to - from + 1).trimmed().toInt(&ok);
-    return ok ? v : 0;
-}
-
-QChar CharAt(const QString& text, int at)
-{
-    return at - 1 < text.size() ? text[at - 1].toUpper() : QChar();
-}
-
 // A position text of the grid (latitude " DD° MM.mmm' N", longitude "DDD° MM.mmm' E") in engine units.
 std::int32_t PositionOf(const QString& text, bool longitude)
 {
-    const int degrees = longitude ? Digits(text, 1, 3) : Digits(text, 2, 3);
-    const int minutes = Digits(text, 6, 7);
-    const int thousandths = Digits(text, 9, 11);
-    double value = degrees + minutes / 60.0 + thousandths / 60000.0 + 0.000008;
-    const QChar hemisphere = CharAt(text, 14);
-    if (hemisphere == (longitude ? u'W' : u'S'))
+    const GridPosition p = ReadGridPosition(text, longitude);
+    double value = p.degrees + p.minutes / 60.0 + p.thousandths / 60000.0 + 0.000008;
+    if (p.hemisphere == (longitude ? u'W' : u'S'))
         value = -value;
     return deg2nrm(value);
 }
@@ -420,7 +405,7 @@ void TWpDlg::ApplyCellEdit()
             break;
         }
         case kColEta: {
-            const int day = Digits(editText, 1, 2);
+            const int day = GridTextNumber(editText, 1, 2);
             if (day == 0) {
                 fixedEtaRow = -1;
                 break;
@@ -429,8 +414,8 @@ void TWpDlg::ApplyCellEdit()
             std::tm parts{};
             localtime_r(&now, &parts);
             parts.tm_mday = day;
-            parts.tm_hour = Digits(editText, 6, 7);
-            parts.tm_min = Digits(editText, 9, 10);
+            parts.tm_hour = GridTextNumber(editText, 6, 7);
+            parts.tm_min = GridTextNumber(editText, 9, 10);
             parts.tm_sec = 1;
             parts.tm_isdst = 0;
             const std::time_t fixed = std::mktime(&parts);

@@ -4,6 +4,7 @@
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "platform/geodesy/cmgbase.h"
+#include "routes/GridPositionText.h"
 #include "routes/WpGridDelegate.h"
 #include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
@@ -33,18 +34,6 @@ TListDlg* ListDlg = nullptr;
 namespace {
 
 constexpr int kRowHeight = 18;
-
-int Digits(const QString& text, int from, int to)
-{
-    bool ok = false;
-    const int v = text.mid(from - 1, to - from + 1).trimmed().toInt(&ok);
-    return ok ? v : 0;
-}
-
-QChar CharAt(const QString& text, int at)
-{
-    return at - 1 < text.size() ? text[at - 1].toUpper() : QChar();
-}
 
 } // namespace
 
@@ -339,15 +328,17 @@ void TListDlg::StorePosition()
     };
     const QString latText = EditCol == 1 && !editText_[1].isEmpty() ? editText_[1] : cellText(1);
     const QString lonText = EditCol == 2 && !editText_[2].isEmpty() ? editText_[2] : cellText(2);
-    int d = Digits(latText, 2, 3), m = Digits(latText, 6, 7), t = Digits(latText, 9, 11);
+    GridPosition typed = ReadGridPosition(latText, false);
+    int d = typed.degrees, m = typed.minutes, t = typed.thousandths;
     if (d == 0 && m == 0 && t == 0)
         return;
     std::int32_t lat = d * 600000 + m * 10000 + t * 10;
-    if (CharAt(latText, 14) == u'S')
+    if (typed.hemisphere == u'S')
         lat = -lat;
-    d = Digits(lonText, 1, 3);
-    m = Digits(lonText, 6, 7);
-    t = Digits(lonText, 9, 11);
+    typed = ReadGridPosition(lonText, true);
+    d = typed.degrees;
+    m = typed.minutes;
+    t = typed.thousandths;
     if (d > 180) {
         d = 179;
         if (m == 0 && t == 0) {
@@ -358,7 +349,7 @@ void TListDlg::StorePosition()
     if (d == 0 && m == 0 && t == 0)
         return;
     std::int32_t lon = d * 600000 + m * 10000 + t * 10;
-    if (CharAt(lonText, 14) == u'W')
+    if (typed.hemisphere == u'W')
         lon = -lon;
 
     R_typ& r = *CurrentRoute;
