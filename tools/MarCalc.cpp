@@ -14,6 +14,7 @@
 #include "state/MainWindowState.h"
 #include "state/SharedTables.h"
 #include "tools/LopTable.h"
+#include "tools/MainButtonPair.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -576,16 +577,8 @@ void TMarCalc::hideEvent(QHideEvent* event)
     MainWindowLink* main = MainWindow();
     if (!main)
         return;
-    const MainControlPair calc = main->Control(MainControl::CalcBtn);
-    for (QAbstractButton* b : {calc.top, calc.side})
-        if (b)
-            b->setChecked(false);
-    const MainControlPair bearing = main->Control(MainControl::BearingBtn);
-    for (QAbstractButton* b : {bearing.top, bearing.side})
-        if (b) {
-            b->setChecked(false);
-            b->setEnabled(true);
-        }
+    CheckButtonPair(main->Control(MainControl::CalcBtn), false);
+    HoldBearingButtons(*main, false);
     for (QWidget* w : {main->Area(MainArea::EtaPanel), main->Area(MainArea::CpaPanel)})
         if (w)
             w->hide();

@@ -17,6 +17,7 @@
 #include "tools/DrLog.h"
 #include "tools/EstimatedPosition.h"
 #include "tools/LopTable.h"
+#include "tools/MainButtonPair.h"
 #include "tools/MarCalc.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectRecords.h"
@@ -57,10 +58,7 @@ void PressSymbolButtons()
     MainWindowLink* main = MainWindow();
     if (!main)
         return;
-    const MainControlPair symbols = main->Control(MainControl::SymbolBtn);
-    for (QAbstractButton* b : {symbols.top, symbols.side})
-        if (b)
-            b->setChecked(true);
+    CheckButtonPair(main->Control(MainControl::SymbolBtn), true);
     cursorModes.ChartTools.symbolBtnDown = true;
 }
 
@@ -69,10 +67,7 @@ void SetQueryButtons(bool down)
     MainWindowLink* main = MainWindow();
     if (!main)
         return;
-    const MainControlPair query = main->Control(MainControl::QueryBtn);
-    for (QAbstractButton* b : {query.top, query.side})
-        if (b)
-            b->setChecked(down);
+    CheckButtonPair(main->Control(MainControl::QueryBtn), down);
     cursorModes.ChartTools.queryMode = down;
 }
 

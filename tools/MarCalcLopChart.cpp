@@ -15,6 +15,7 @@
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
 #include "tools/LopTable.h"
+#include "tools/MainButtonPair.h"
 #include "tools/MarCalc.h"
 
 #include <QCheckBox>
@@ -96,12 +97,7 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
         if (auto* main = MainWindow()) {
             // The bearing tool runs from the first point to the cursor while the LOP is completed.
             cursorModes.StartGeo = at;
-            const MainControlPair bearing = main->Control(MainControl::BearingBtn);
-            for (QAbstractButton* b : {bearing.top, bearing.side})
-                if (b) {
-                    b->setChecked(true);
-                    b->setEnabled(false);
-                }
+            HoldBearingButtons(*main, true);
             main->Run(MainCommand::BearingExecute);
             cursorModes.ChartTools.bearingFixedOrigin = true;
             if (auto* cross = main->Window()->findChild<QLineEdit*>(QStringLiteral("edCross"))) {

@@ -5,6 +5,7 @@
 #include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "tools/LopTable.h"
+#include "tools/MainButtonPair.h"
 #include "tools/MarCalc.h"
 
 #include <QCheckBox>
@@ -254,12 +255,7 @@ void TMarCalc::ReleaseBearingButtons()
     MainWindowLink* main = MainWindow();
     if (!main)
         return;
-    const MainControlPair bearing = main->Control(MainControl::BearingBtn);
-    for (QAbstractButton* b : {bearing.top, bearing.side})
-        if (b) {
-            b->setChecked(false);
-            b->setEnabled(true);
-        }
+    HoldBearingButtons(*main, false);
 }
 
 void TMarCalc::HideLopEntryPanels()
