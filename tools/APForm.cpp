@@ -10,6 +10,7 @@
 #include "state/MainWindowLink.h"
 #include "state/UiColours.h"
 #include "tools/PanelColours.h"
+#include "tools/PanelParts.h"
 #include "tools/SkinArchive.h"
 
 #include <QGuiApplication>
@@ -26,32 +27,6 @@ namespace {
 constexpr int kCountdownStart = 7; // 0.7 s of timer 1 after the last change
 constexpr int kCountdownEnd = -5;  // 0.5 s after the commit the edit is over
 
-QLabel* Caption(QWidget* parent, const char* name, const char* text, const QRect& at)
-{
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(at);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-TiAnalogDisplay* ReadOut(QWidget* parent, const char* name, const QRect& at, int precision, const char* units)
-{
-    auto* display = new TiAnalogDisplay(parent);
-    display->setObjectName(QString::fromLatin1(name));
-    display->setGeometry(at);
-    display->SetPrecision(precision);
-    display->SetUnits(QString::fromUtf8(units));
-    return display;
-}
-
-void SetFontColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
-
 } // namespace
 
 TAPForm::TAPForm(QWidget* owner) : TSkinnedPanel(QSize(137, 370), {}, owner)
@@ -60,10 +35,10 @@ TAPForm::TAPForm(QWidget* owner) : TSkinnedPanel(QSize(137, 370), {}, owner)
     face->setObjectName(QStringLiteral("imgAP"));
     ApplySkinShape(SkinArchivePath(), "skin3CM.bmp");
 
-    iLabel1 = Caption(this, "iLabel1", "Heading", QRect(8, 20, 121, 16));
-    iHdg = ReadOut(this, "iHdg", QRect(10, 40, 117, 30), 1, "°");
-    iLabel2 = Caption(this, "iLabel2", "Set Course", QRect(8, 76, 121, 16));
-    iSetCourse = ReadOut(this, "iSetCourse", QRect(10, 96, 117, 30), 0, "°");
+    iLabel1 = PanelCaption(this, "iLabel1", "Heading", QRect(8, 20, 121, 16));
+    iHdg = PanelReadOut(this, "iHdg", QRect(10, 40, 117, 30), 1, "°");
+    iLabel2 = PanelCaption(this, "iLabel2", "Set Course", QRect(8, 76, 121, 16));
+    iSetCourse = PanelReadOut(this, "iSetCourse", QRect(10, 96, 117, 30), 0, "°");
     iLedPort = new TiLedArrow(TiLedArrow::Direction::Left, this);
     iLedPort->setObjectName(QStringLiteral("iLedPort"));
     iLedPort->setGeometry(8, 150, 24, 24);
@@ -75,8 +50,8 @@ TAPForm::TAPForm(QWidget* owner) : TSkinnedPanel(QSize(137, 370), {}, owner)
     iLedStbd = new TiLedArrow(TiLedArrow::Direction::Right, this);
     iLedStbd->setObjectName(QStringLiteral("iLedStbd"));
     iLedStbd->setGeometry(105, 150, 24, 24);
-    iLabel3 = Caption(this, "iLabel3", "Set ROT", QRect(8, 206, 121, 16));
-    iSetRot = ReadOut(this, "iSetRot", QRect(10, 228, 117, 30), 0, "°/m");
+    iLabel3 = PanelCaption(this, "iLabel3", "Set ROT", QRect(8, 206, 121, 16));
+    iSetRot = PanelReadOut(this, "iSetRot", QRect(10, 228, 117, 30), 0, "°/m");
     iSlider1 = new TiSlider(Qt::Horizontal, this);
     iSlider1->setObjectName(QStringLiteral("iSlider1"));
     iSlider1->setGeometry(6, 268, 125, 40);
@@ -165,7 +140,7 @@ void TAPForm::SetBrightness(int brightness)
 void TAPForm::SetLabelColour(const QColor& colour)
 {
     for (QLabel* label : {iLabel1, iLabel2, iLabel3})
-        SetFontColour(label, colour);
+        SetPanelTextColour(label, colour);
     iSlider1->SetTickLabelColour(colour);
 }
 

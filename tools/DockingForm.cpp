@@ -12,6 +12,7 @@
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
 #include "tools/PanelColours.h"
+#include "tools/PanelParts.h"
 #include "tools/SkinArchive.h"
 
 #include <QApplication>
@@ -27,40 +28,12 @@ TDockingForm* DockingForm = nullptr;
 
 namespace {
 
-QLabel* Label(QWidget* parent, const char* name, const char* text, const QRect& at,
-              Qt::Alignment align = Qt::AlignCenter)
-{
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(at);
-    label->setAlignment(align);
-    return label;
-}
-
-TiAnalogDisplay* ReadOutDockingForm(QWidget* parent, const char* name, const QRect& at, int precision,
-                                    const char* units)
-{
-    auto* display = new TiAnalogDisplay(parent);
-    display->setObjectName(QString::fromLatin1(name));
-    display->setGeometry(at);
-    display->SetPrecision(precision);
-    display->SetUnits(QString::fromUtf8(units));
-    return display;
-}
-
 TiLedArrow* Lamp(QWidget* parent, const char* name, TiLedArrow::Direction direction, const QRect& at)
 {
     auto* lamp = new TiLedArrow(direction, parent);
     lamp->setObjectName(QString::fromLatin1(name));
     lamp->setGeometry(at);
     return lamp;
-}
-
-void SetTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
 }
 
 // A wind arrow of a strength class in the design colour of a scheme: a shaft with one barb per class.
@@ -100,8 +73,8 @@ TDockingForm::TDockingForm(QWidget* owner) : TSkinnedPanel(QSize(280, 553), {13,
             ImageList->Replace(ImageList->Add(QImage(23, 60, QImage::Format_ARGB32)),
                                WindArrow(std::min(i, 3), kDesign[scheme]), qRgb(255, 255, 255));
 
-    iLabel1 = Label(this, "iLabel1", "HDG", QRect(30, 30, 60, 20), Qt::AlignLeft | Qt::AlignVCenter);
-    iHdt = ReadOutDockingForm(this, "iHdt", QRect(60, 54, 160, 36), 1, "°");
+    iLabel1 = PanelCaption(this, "iLabel1", "HDG", QRect(30, 30, 60, 20), Qt::AlignLeft | Qt::AlignVCenter);
+    iHdt = PanelReadOut(this, "iHdt", QRect(60, 54, 160, 36), 1, "°");
     QFont big = iHdt->font();
     big.setPixelSize(30);
     iHdt->setFont(big);
@@ -110,10 +83,10 @@ TDockingForm::TDockingForm(QWidget* owner) : TSkinnedPanel(QSize(280, 553), {13,
     sArrow->setGeometry(108, 300, 64, 64);
     sArrow->setToolTip(QStringLiteral("Click to toggle True / Relative"));
     sArrow->onClick = [this] { sArrowClick(); };
-    iLabel2 = Label(this, "iLabel2", "T", QRect(70, 370, 24, 24));
+    iLabel2 = PanelCaption(this, "iLabel2", "T", QRect(70, 370, 24, 24));
     iLabel2->setToolTip(QStringLiteral("Click to toggle True / Relative"));
     iLabel2->installEventFilter(this);
-    iWind = ReadOutDockingForm(this, "iWind", QRect(110, 374, 120, 26), 1, " m/s");
+    iWind = PanelReadOut(this, "iWind", QRect(110, 374, 120, 26), 1, " m/s");
     iWind->setToolTip(QStringLiteral("Click to toggle m/s / knots / Beaufort"));
     iWind->onClick = [this] { iWindClick(); };
 
@@ -135,15 +108,15 @@ void TDockingForm::CreateDockingControls()
     sRot->setObjectName(QStringLiteral("sRot"));
     sRot->setGeometry(35, 100, 210, 110);
     sRot->SetCaption(QStringLiteral("ROT"));
-    iRot = ReadOutDockingForm(this, "iRot", QRect(100, 184, 80, 26), 0, "°");
+    iRot = PanelReadOut(this, "iRot", QRect(100, 184, 80, 26), 0, "°");
     iLedForward = Lamp(this, "iLedForward", TiLedArrow::Direction::Up, QRect(228, 214, 20, 18));
-    iSog = ReadOutDockingForm(this, "iSog", QRect(60, 212, 160, 30), 1, "");
+    iSog = PanelReadOut(this, "iSog", QRect(60, 212, 160, 30), 1, "");
     iLedBackward = Lamp(this, "iLedBackward", TiLedArrow::Direction::Down, QRect(228, 234, 20, 18));
     iLedPortBow = Lamp(this, "iLedPortBow", TiLedArrow::Direction::Left, QRect(30, 254, 22, 20));
-    iTransBow = ReadOutDockingForm(this, "iTransBow", QRect(60, 249, 160, 30), 1, "");
+    iTransBow = PanelReadOut(this, "iTransBow", QRect(60, 249, 160, 30), 1, "");
     iLedStbdBow = Lamp(this, "iLedStbdBow", TiLedArrow::Direction::Right, QRect(228, 254, 22, 20));
     iLedPortStern = Lamp(this, "iLedPortStern", TiLedArrow::Direction::Left, QRect(30, 444, 22, 20));
-    iTransStern = ReadOutDockingForm(this, "iTransStern", QRect(60, 439, 160, 30), 1, "");
+    iTransStern = PanelReadOut(this, "iTransStern", QRect(60, 439, 160, 30), 1, "");
     iLedStbdStern = Lamp(this, "iLedStbdStern", TiLedArrow::Direction::Right, QRect(228, 444, 22, 20));
 }
 
@@ -162,20 +135,22 @@ void TDockingForm::CreateAnchorControls()
     ReloadPlot();
     PlotBow2->setPixmap(PlotBow->pixmap());
 
-    iLabel3 = Label(this, "iLabel3", "Drag(m)       Wind     Circle(m)", QRect(20, 352, 240, 16),
-                    Qt::AlignLeft | Qt::AlignVCenter);
-    iDrift = ReadOutDockingForm(this, "iDrift", QRect(16, 372, 76, 26), 0, "");
+    iLabel3 = PanelCaption(this, "iLabel3", "Drag(m)       Wind     Circle(m)", QRect(20, 352, 240, 16),
+                           Qt::AlignLeft | Qt::AlignVCenter);
+    iDrift = PanelReadOut(this, "iDrift", QRect(16, 372, 76, 26), 0, "");
     iDrift->onClick = [this] { iWindClick(); };
-    iRange = ReadOutDockingForm(this, "iRange", QRect(188, 372, 76, 26), 0, "");
+    iRange = PanelReadOut(this, "iRange", QRect(188, 372, 76, 26), 0, "");
     iRange->SetValue(10);
     iRange->onClick = [this] { iWindClick(); };
-    iLabel4 = Label(this, "iLabel4", "-1000", QRect(226, 100, 40, 14), Qt::AlignRight | Qt::AlignVCenter);
+    iLabel4 =
+        PanelCaption(this, "iLabel4", "-1000", QRect(226, 100, 40, 14), Qt::AlignRight | Qt::AlignVCenter);
     ssRange = new TiSlider(Qt::Vertical, this);
     ssRange->setObjectName(QStringLiteral("ssRange"));
     ssRange->setGeometry(248, 116, 20, 231);
     ssRange->SetRange(1, 100);
     ssRange->SetTicks(2, 0);
-    iLabel5 = Label(this, "iLabel5", "-10", QRect(226, 346, 40, 14), Qt::AlignRight | Qt::AlignVCenter);
+    iLabel5 =
+        PanelCaption(this, "iLabel5", "-10", QRect(226, 346, 40, 14), Qt::AlignRight | Qt::AlignVCenter);
     udRange = new TiUpDown(this);
     udRange->setObjectName(QStringLiteral("udRange"));
     udRange->setGeometry(248, 404, 18, 32);
@@ -264,7 +239,7 @@ void TDockingForm::SetBrightness(int brightness)
 void TDockingForm::SetLabelColour(const QColor& colour)
 {
     for (QLabel* label : {iLabel1, iLabel2, iLabel3, iLabel4, iLabel5})
-        SetTextColour(label, colour);
+        SetPanelTextColour(label, colour);
     sRot->SetLabelColour(colour);
     ssRange->SetTickLabelColour(colour);
 }
