@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -74,6 +75,23 @@ void SetDown(QToolButton* b, bool down)
 {
     const QSignalBlocker quiet(b);
     b->setChecked(down);
+}
+
+// A list's selection enables its edit and delete buttons; a double click presses edit.
+void ConnectListButtons(QWidget* owner, QListWidget* list, QToolButton* edit, QPushButton* remove,
+                        const std::function<void()>& editClick)
+{
+    QObject::connect(list, &QListWidget::itemSelectionChanged, owner, [list, edit, remove] {
+        const bool any = list->currentRow() >= 0 && !list->selectedItems().isEmpty();
+        edit->setEnabled(any);
+        remove->setEnabled(any);
+    });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, owner, [edit, editClick] {
+        if (edit->isEnabled() && !edit->isChecked()) {
+            SetDown(edit, true);
+            editClick();
+        }
+    });
 }
 
 } // namespace
@@ -166,35 +184,15 @@ void TWeatherDlg2::BuildAlarmsPage()
     connect(WAsbtAddSet, &QToolButton::clicked, this, [this] { WAsbtAddSetClick(); });
     connect(WAsbtEditSet, &QToolButton::clicked, this, [this] { WAsbtEditSetClick(); });
     connect(WAbtnDeleteSet, &QPushButton::clicked, this, [this] { WAbtnDeleteSetClick(); });
-    connect(WAclbSets, &QListWidget::itemSelectionChanged, this, [this] {
-        const bool any = WAclbSets->currentRow() >= 0 && !WAclbSets->selectedItems().isEmpty();
-        WAsbtEditSet->setEnabled(any);
-        WAbtnDeleteSet->setEnabled(any);
-    });
+    ConnectListButtons(this, WAclbSets, WAsbtEditSet, WAbtnDeleteSet, [this] { WAsbtEditSetClick(); });
     connect(WAclbSets, &QListWidget::itemChanged, this, [this] {
         if (!FillingAlarmLists)
             WAclbSetsClickCheck();
     });
-    connect(WAclbSets, &QListWidget::itemDoubleClicked, this, [this] {
-        if (WAsbtEditSet->isEnabled() && !WAsbtEditSet->isChecked()) {
-            SetDown(WAsbtEditSet, true);
-            WAsbtEditSetClick();
-        }
-    });
     connect(WAsbtAddTerm, &QToolButton::clicked, this, [this] { WAsbtAddTermClick(); });
     connect(WAsbtEditTerm, &QToolButton::clicked, this, [this] { WAsbtEditTermClick(); });
     connect(WAbtnDeleteTerm, &QPushButton::clicked, this, [this] { WAbtnDeleteTermClick(); });
-    connect(WAlstTerms, &QListWidget::itemSelectionChanged, this, [this] {
-        const bool any = WAlstTerms->currentRow() >= 0 && !WAlstTerms->selectedItems().isEmpty();
-        WAsbtEditTerm->setEnabled(any);
-        WAbtnDeleteTerm->setEnabled(any);
-    });
-    connect(WAlstTerms, &QListWidget::itemDoubleClicked, this, [this] {
-        if (WAsbtEditTerm->isEnabled() && !WAsbtEditTerm->isChecked()) {
-            SetDown(WAsbtEditTerm, true);
-            WAsbtEditTermClick();
-        }
-    });
+    ConnectListButtons(this, WAlstTerms, WAsbtEditTerm, WAbtnDeleteTerm, [this] { WAsbtEditTermClick(); });
     connect(WAchbCondAllParams, &QCheckBox::clicked, this, [this] { WAchbCondAllParamsClick(); });
     connect(WAcmbCondParam, &QComboBox::currentIndexChanged, this, [this] { WAcmbCondParamChange(); });
     connect(WArbtCondAbove, &QRadioButton::clicked, this, [this] {
