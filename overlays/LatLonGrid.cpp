@@ -31,6 +31,18 @@ int SpacingIndex(double atLeast, int lastIndex)
     return lastIndex;
 }
 
+// Picks the axis' spacing (at least `atLeast`, at most the spacing at `lastIndex`) and its first line at or
+// below `from` degrees; gives the spacing.
+double StartAxis(GridAxis* axis, double atLeast, int lastIndex, double from)
+{
+    axis->spacingIndex = SpacingIndex(atLeast, lastIndex);
+    const double spacing = kSpacings[axis->spacingIndex];
+    axis->minor = spacing * 0.2;
+    axis->format = FormatOf(axis->spacingIndex);
+    axis->first = std::floor(from * kDeg / spacing) * spacing;
+    return spacing;
+}
+
 } // namespace
 
 QString FormatGridLabel(std::int32_t value, int format)
@@ -51,22 +63,14 @@ bool PlanGrid(double west, double south, double east, double north, GridAxis* la
     const double span = (north - south) * kDeg;
     if (!(span > 0) || span >= 180 * kDeg)
         return false;
-    lat->spacingIndex = SpacingIndex(span / 3, 24);
-    const double sl = kSpacings[lat->spacingIndex];
-    lat->minor = sl * 0.2;
-    lat->format = FormatOf(lat->spacingIndex);
-    lat->first = std::floor(south * kDeg / sl) * sl;
+    const double sl = StartAxis(lat, span / 3, 24, south);
     lat->last = std::ceil(north * kDeg / sl) * sl;
     while (lat->last >= 90 * kDeg)
         lat->last -= lat->minor;
     double width = (east - west) * kDeg;
     if (width < 0)
         width += 360 * kDeg;
-    lon->spacingIndex = SpacingIndex(width / 4, 25);
-    const double so = kSpacings[lon->spacingIndex];
-    lon->minor = so * 0.2;
-    lon->format = FormatOf(lon->spacingIndex);
-    lon->first = std::floor(west * kDeg / so) * so;
+    const double so = StartAxis(lon, width / 4, 25, west);
     lon->last = std::floor(east * kDeg / so) * so;
     if (lon->last != lon->first)
         lon->last += so;

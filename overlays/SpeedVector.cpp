@@ -62,30 +62,23 @@ void PutScanlinePixel(QImage::Format format, uchar* scanLine, int x, TColor colo
     const auto red = static_cast<uchar>(RedOf(colour));
     const auto green = static_cast<uchar>(GreenOf(colour));
     const auto blue = static_cast<uchar>(BlueOf(colour));
+    const auto put = [green](uchar* p, uchar first, uchar third) {
+        p[0] = first;
+        p[1] = green;
+        p[2] = third;
+    };
     switch (format) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied: {
-        uchar* p = scanLine + x * 4; // blue, green, red, (kept)
-        p[0] = blue;
-        p[1] = green;
-        p[2] = red;
+    case QImage::Format_ARGB32_Premultiplied:
+        put(scanLine + x * 4, blue, red); // blue, green, red, (kept)
         break;
-    }
-    case QImage::Format_BGR888: {
-        uchar* p = scanLine + x * 3;
-        p[0] = blue;
-        p[1] = green;
-        p[2] = red;
+    case QImage::Format_BGR888:
+        put(scanLine + x * 3, blue, red);
         break;
-    }
-    case QImage::Format_RGB888: {
-        uchar* p = scanLine + x * 3;
-        p[0] = red;
-        p[1] = green;
-        p[2] = blue;
+    case QImage::Format_RGB888:
+        put(scanLine + x * 3, red, blue);
         break;
-    }
     default:
         break;
     }
