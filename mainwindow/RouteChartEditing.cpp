@@ -332,6 +332,16 @@ void DeleteWaypointsAtCursor(MainWindowLink& main)
     main.RefreshChartScreen(false);
 }
 
+// The index line entry over, its ends kept for the tools.
+void EndIndexLineEntry(const GeoPoint& a, const GeoPoint& b)
+{
+    cursorModes.StartGeo = a;
+    cursorModes.SecondGeo = b;
+    RouteCommand.RouteIndexStep = 0;
+    cursorModes.ChartTools.routeIndexEntryActive = false;
+    ChartRedrawPending = true;
+}
+
 // While routes are replicated, a route that got an index line is marked replicated and goes to the peer
 // station when the route entry ends.
 void ReplicateIndexLineRoute(std::int32_t routeId)
@@ -394,11 +404,7 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
             if (picked.type < route.count)
                 Wp(route, picked.type).indexMark = 1;
         }
-        cursorModes.StartGeo = a;
-        cursorModes.SecondGeo = b;
-        RouteCommand.RouteIndexStep = 0;
-        cursorModes.ChartTools.routeIndexEntryActive = false;
-        ChartRedrawPending = true;
+        EndIndexLineEntry(a, b);
         return;
     }
     if (RouteCommand.RouteIndexLeg < 0 || RouteCommand.RouteIndexLeg + 1 >= route.count)
@@ -413,11 +419,7 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
         ReplicateIndexLineRoute(static_cast<std::int32_t>(route.id));
         Wp(route, RouteCommand.RouteIndexLeg).indexMark = 1;
     }
-    cursorModes.StartGeo = a;
-    cursorModes.SecondGeo = b;
-    RouteCommand.RouteIndexStep = 0;
-    cursorModes.ChartTools.routeIndexEntryActive = false;
-    ChartRedrawPending = true;
+    EndIndexLineEntry(a, b);
 }
 
 // A stored route picked on the chart while a route is selected or added.
