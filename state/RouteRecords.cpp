@@ -1,6 +1,7 @@
 // The route records and the two permanent routes.
 #include "state/RouteRecords.h"
 
+#include "state/SettingsRepairs.h"
 #include "state/SetupParameters.h"
 
 #include <utility>
@@ -49,12 +50,7 @@ int TurnRadiusHundredths(const R_typ& route, int i)
 
 void ApplyRouteSettingDefaults()
 {
-    if (SetupParameters.wp_spd_std < 1)
-        SetupParameters.wp_spd_std = 100;
-    if (SetupParameters.wp_index_std < 1)
-        SetupParameters.wp_index_std = 10;
-    if (SetupParameters.wp_turn_std < 1)
-        SetupParameters.wp_turn_std = 20;
+    RepairRouteDefaults(SetupParameters);
     for (R_typ* route : {&PrimaryRoute, &SecondaryRoute}) {
         route->defaultSpeed = SetupParameters.wp_spd_std;
         route->defaultLane = SetupParameters.wp_index_std;

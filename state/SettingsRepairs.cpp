@@ -15,6 +15,16 @@ void WaypointWarningTimes(int warning, int autopilotType, int* early, int* late)
     *late = table[row][1];
 }
 
+void RepairRouteDefaults(TSetupParameters& s)
+{
+    if (s.wp_spd_std < 1)
+        s.wp_spd_std = 100;
+    if (s.wp_index_std < 1)
+        s.wp_index_std = 10;
+    if (s.wp_turn_std < 1)
+        s.wp_turn_std = 20;
+}
+
 double RepairStoredDate(double date)
 {
     return (date > 52000.0 || date < 29221.0) ? 29221.0 : date;
@@ -83,12 +93,7 @@ void RepairSettingsAtStart(TSetupParameters& s)
     s.wp_index_std = static_cast<decltype(s.wp_index_std)>(s.tc_index_std);
     s.wp_turn_std = static_cast<decltype(s.wp_turn_std)>(s.tc_turn_std * 10);
     s.info_lane = true;
-    if (s.wp_spd_std < 1)
-        s.wp_spd_std = 100;
-    if (s.wp_index_std < 1)
-        s.wp_index_std = 10;
-    if (s.wp_turn_std < 1)
-        s.wp_turn_std = 20;
+    RepairRouteDefaults(s);
 
     double dates[6] = {s.trk_sel_from, s.trk_sel_to, s.trk_sel_after,
                        s.obj_sel_from, s.obj_sel_to, s.obj_sel_after};

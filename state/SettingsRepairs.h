@@ -34,5 +34,8 @@ double RepairStoredDate(double date);
 // local) when the two differ.
 void AlignTimeZone(TSetupParameters& s, int biasMinutes);
 
+// Route defaults (speed, lane, turn radius) below 1 take their factory values.
+void RepairRouteDefaults(TSetupParameters& s);
+
 // Out-of-range values repaired, the values forced at every start set, the working values derived.
 void RepairSettingsAtStart(TSetupParameters& s);
