@@ -1,6 +1,7 @@
 // The picture viewer.
 #include "overlays/ObjPic.h"
 
+#include "common/NarrowWindowFont.h"
 #include "common/SystemValues.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "platform/vcl/MessageBox.h"
@@ -99,8 +100,7 @@ TObjPic::TObjPic(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
 
     Image1 = new PictureBox(picture, this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    QFont text(QStringLiteral("Haettenschweiler"));
-    text.setPixelSize(20);
+    const QFont text = NarrowWindowFont();
     QFont sign(QStringLiteral("Impact"));
     sign.setPixelSize(24);
     ButtonClose = Button(this, "ButtonClose", "Close", text, {113, 25});

@@ -1,6 +1,7 @@
 // The ETA list window.
 #include "routes/EtaList.h"
 
+#include "common/NarrowWindowFont.h"
 #include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
@@ -62,9 +63,7 @@ TEtaList::TEtaList(QWidget* owner)
     setObjectName(QStringLiteral("EtaList"));
     EtaList = this;
     setWindowTitle(QStringLiteral("WP ETAs"));
-    QFont f(QStringLiteral("Haettenschweiler"));
-    f.setPixelSize(20);
-    setFont(f);
+    setFont(NarrowWindowFont());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

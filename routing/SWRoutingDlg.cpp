@@ -1,6 +1,7 @@
 // The weather-routing window: construction of its three pages, creation steps, show and hide.
 #include "routing/SWRoutingDlg.h"
 
+#include "common/NarrowWindowFont.h"
 #include "state/MainWindowLink.h"
 #include "platform/win/ProgramFolder.h"
 #include "routing/RoutingGraphView.h"
@@ -118,9 +119,7 @@ TSWRoutingDlg::TSWRoutingDlg(QWidget* owner)
     setObjectName(QStringLiteral("SWRoutingDlg"));
     SWRoutingDlg = this;
     setWindowTitle(QStringLiteral("SeaWare Routing"));
-    QFont f(QStringLiteral("Haettenschweiler"));
-    f.setPixelSize(20);
-    setFont(f);
+    setFont(NarrowWindowFont());
     resize(337, 430);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "tools/DBexport.h"
 
+#include "common/NarrowWindowFont.h"
 #include "engine/ICDAdmin.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/vcl/MessageBox.h"
@@ -16,9 +17,7 @@ TdlgDBexport::TdlgDBexport(QWidget* owner)
 {
     setObjectName(QStringLiteral("dlgDBexport"));
     setWindowTitle(QStringLiteral("Skarvon"));
-    QFont font(QStringLiteral("Haettenschweiler"));
-    font.setPixelSize(20);
-    setFont(font);
+    setFont(NarrowWindowFont());
     setFixedSize(254, 57);
     Label1 = new QLabel(QStringLiteral("Export of Database Status in Progress"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

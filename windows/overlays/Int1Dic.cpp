@@ -3,6 +3,7 @@
 
 #include "chartengine/ChartDictionary.h"
 #include "chartengine/MapManager.h"
+#include "common/NarrowWindowFont.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "state/MainWindowLink.h"
 
@@ -31,9 +32,7 @@ TInt1Dic::TInt1Dic(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStays
 {
     setObjectName(QStringLiteral("Int1Dic"));
     setWindowTitle(QStringLiteral("INT-1 Dictionary"));
-    QFont font(QStringLiteral("Haettenschweiler"));
-    font.setPixelSize(20);
-    setFont(font);
+    setFont(NarrowWindowFont());
     resize(319, 486);
     // The titles are the grid's fixed top row.
     Grid = new QTableWidget(1, 2, this);

@@ -4,6 +4,7 @@
 #include "chartengine/ChartDictionary.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "common/NarrowWindowFont.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "overlays/ViewOverlayContext.h"
@@ -108,9 +109,7 @@ TLegend::TLegend(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
 {
     setObjectName(QStringLiteral("Legend"));
     setWindowTitle(QStringLiteral("Chart legend"));
-    QFont font(QStringLiteral("Haettenschweiler"));
-    font.setPixelSize(20);
-    setFont(font);
+    setFont(NarrowWindowFont());
     resize(360, 487);
     tcDataSet = new QTabBar(this);
     tcDataSet->setObjectName(QStringLiteral("tcDataSet"));
@@ -127,7 +126,7 @@ TLegend::TLegend(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The rows fit their 24-pixel height and the labels their column.
-    QFont rows = font;
+    QFont rows = NarrowWindowFont();
     rows.setPixelSize(15);
     Grid->setFont(rows);
     for (int row = 0; row < kRows; ++row)

@@ -1,6 +1,7 @@
 // The screenshot window.
 #include "windows/overlays/ScreenDlg.h"
 
+#include "common/NarrowWindowFont.h"
 #include "common/Screenshot.h"
 #include "common/SystemValues.h"
 #include "overlays/ChartInfoWindowKeys.h"
@@ -107,9 +108,7 @@ TScreenDlg::TScreenDlg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     setObjectName(QStringLiteral("ScreenDlg"));
     setWindowTitle(QStringLiteral("Screenshots"));
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("Haettenschweiler"));
-    font.setPixelSize(20);
-    setFont(font);
+    setFont(NarrowWindowFont());
 
     ListBoxScreens = new ScreensList(this, [this] { ListBoxScreensClick(); });
     ListBoxScreens->setObjectName(QStringLiteral("ListBoxScreens"));

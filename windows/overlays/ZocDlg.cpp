@@ -1,6 +1,7 @@
 // The zone-of-confidence window: fixed table, notes on click, placed along the foot of the chart.
 #include "windows/overlays/ZocDlg.h"
 
+#include "common/NarrowWindowFont.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "overlays/ZocTable.h"
 #include "state/MainIniValues.h"
@@ -68,9 +69,7 @@ TZocDlg::TZocDlg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     setObjectName(QStringLiteral("ZocDlg"));
     setWindowTitle(QStringLiteral("Zones Of Confidence"));
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("Haettenschweiler"));
-    font.setPixelSize(20);
-    setFont(font);
+    setFont(NarrowWindowFont());
 
     sgZoc = new QTableWidget(kZocRows, kZocColumns, this);
     sgZoc->setObjectName(QStringLiteral("sgZoc"));

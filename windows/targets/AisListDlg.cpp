@@ -1,6 +1,7 @@
 #include "windows/targets/AisListDlg.h"
 
 #include "chartengine/MapView.h"
+#include "common/NarrowWindowFont.h"
 #include "overlays/AutoMode.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
@@ -128,9 +129,7 @@ TAisListDlg::TAisListDlg(QWidget* owner)
     setWindowTitle(QStringLiteral("AIS Target List"));
     // A condensed face fits the narrow columns; without it the default face keeps its own size.
     if (QFontDatabase::families().contains(QStringLiteral("Haettenschweiler"))) {
-        QFont font(QStringLiteral("Haettenschweiler"));
-        font.setPixelSize(20);
-        setFont(font);
+        setFont(NarrowWindowFont());
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "windows/userdb/DbObjDlg.h"
 
 #include "chartengine/MapView.h"
+#include "common/NarrowWindowFont.h"
 #include "common/ScaleControls.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/vcl/MessageBox.h"
@@ -113,9 +114,7 @@ TDbObjDlg::TDbObjDlg(QWidget* owner)
     setObjectName(QStringLiteral("DbObj"));
     setWindowTitle(QStringLiteral("Select by name/id"));
     DbObjDlg = this;
-    QFont font(QStringLiteral("Haettenschweiler"));
-    font.setPixelSize(20);
-    setFont(font);
+    setFont(NarrowWindowFont());
 
     auto* grid = new QGridLayout(this);
     rbSort = new QRadioButton(QStringLiteral("Sort"), this);
