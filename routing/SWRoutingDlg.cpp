@@ -75,15 +75,16 @@ QLabel* Label(QWidget* parent, const char* name, const char* caption)
 }
 
 // The bottom bar of the graph and table pages: the page switch, "Limits", "Save..." and the two limits with
-// their up-downs (whole knots 0 to 80, half metres 0 to 40; both wrap).
+// their up-downs (whole knots 0 to 80, half metres 0 to 40; both wrap). The bar's controls are the page's
+// members it is given.
 struct LimitBar {
-    QPushButton *pageSwitch, *limits, *save;
-    QLineEdit *wind, *wave;
-    QSpinBox *windUd, *waveUd;
+    QPushButton *&pageSwitch, *&limits, *&save;
+    QLineEdit *&wind, *&wave;
+    QSpinBox *&windUd, *&waveUd;
 };
 
 QHBoxLayout* BuildLimitBar(QWidget* page, const std::string& buttons, const std::string& alarms,
-                           const char* switchName, const char* switchCaption, LimitBar& bar)
+                           const char* switchName, const char* switchCaption, const LimitBar& bar)
 {
     bar.pageSwitch = Button(page, switchName, switchCaption);
     bar.limits = Button(page, ("btn" + buttons + "Limits").c_str(), "Limits");
@@ -174,15 +175,9 @@ void TSWRoutingDlg::BuildGraphPage()
     split->addLayout(left);
     split->addWidget(CMapWeatherGraph, 1);
     page->addLayout(split, 1);
-    LimitBar bar{};
-    page->addLayout(BuildLimitBar(TabSheetGraph, "G", "G", "btnGTables", "Tables", bar));
-    btnGTables = bar.pageSwitch;
-    btnGLimits = bar.limits;
-    btnGSave = bar.save;
-    edGWindAlarm = bar.wind;
-    udGWindAlarm = bar.windUd;
-    edGWaveAlarm = bar.wave;
-    udGWaveAlarm = bar.waveUd;
+    page->addLayout(BuildLimitBar(
+        TabSheetGraph, "G", "G", "btnGTables", "Tables",
+        {btnGTables, btnGLimits, btnGSave, edGWindAlarm, edGWaveAlarm, udGWindAlarm, udGWaveAlarm}));
 }
 
 void TSWRoutingDlg::BuildTablePage()
@@ -201,15 +196,9 @@ void TSWRoutingDlg::BuildTablePage()
     TableSplitter->addWidget(sgRouteSum);
     TableSplitter->addWidget(sgRouteTab);
     page->addWidget(TableSplitter, 1);
-    LimitBar bar{};
-    page->addLayout(BuildLimitBar(TabSheetTable, "T", "", "btnTGraph", "Graph", bar));
-    btnTGraph = bar.pageSwitch;
-    btnTLimits = bar.limits;
-    btnTSave = bar.save;
-    edWindAlarm = bar.wind;
-    udWindAlarm = bar.windUd;
-    edWaveAlarm = bar.wave;
-    udWaveAlarm = bar.waveUd;
+    page->addLayout(
+        BuildLimitBar(TabSheetTable, "T", "", "btnTGraph", "Graph",
+                      {btnTGraph, btnTLimits, btnTSave, edWindAlarm, edWaveAlarm, udWindAlarm, udWaveAlarm}));
 }
 
 void TSWRoutingDlg::BuildRequestPage()
