@@ -22,6 +22,7 @@
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
+#include "state/TrackDialogOptions.h"
 #include "targets/TargetTable.h"
 #include "userdb/StoredRouteLoad.h"
 
@@ -176,8 +177,7 @@ void StandardTracks(TForm1& f)
     o[2] = 1; // time marks
     o[6] = 0; // second track
     SetupParameters.track_to_route = 0;
-    const std::int16_t step = 3;
-    std::memcpy(o + 4, &step, sizeof step);
+    SetTrackDialogStep(4, 3);
     SetPair(f.TrackBtn, f.TrackBtn2, true);
 }
 

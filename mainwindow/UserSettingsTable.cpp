@@ -14,6 +14,7 @@
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
+#include "state/TrackDialogOptions.h"
 #include "targets/TargetPage.h"
 
 #include <QLineEdit>
@@ -70,25 +71,6 @@ bool InRange(const QSlider* bar, double v)
 bool InRange(const QSpinBox* upDown, double v)
 {
     return v == std::floor(v) && v >= upDown->minimum() && v <= upDown->maximum();
-}
-
-// Bytes of the past-track window's options: 0 span selection, 1 names, 2 marks, 6 second track, 7 its
-// 12 hours, 8 its marks; 16-bit time-mark steps at 4 and 10.
-std::uint8_t& TrackOption(int byte)
-{
-    return SetupParameters.track_dialog_options[byte];
-}
-
-std::int16_t TrackStep(int byte)
-{
-    std::int16_t step = 0;
-    std::memcpy(&step, SetupParameters.track_dialog_options + byte, sizeof step);
-    return step;
-}
-
-void SetTrackStep(int byte, std::int16_t step)
-{
-    std::memcpy(SetupParameters.track_dialog_options + byte, &step, sizeof step);
 }
 
 void Hide(const char* window)
@@ -251,20 +233,24 @@ const Key kKeys[] = {
     {"Options", "show_all_routes_select", Kind::Bool, GET(MainIniValues.MainWindowIni.showAllRoutesSelect),
      SET(MainIniValues.MainWindowIni.showAllRoutesSelect = v != 0), nullptr},
 
-    {"DtaExtras", "trk_sel_fixed", Kind::Bool, GET(TrackOption(0)), SET(TrackOption(0) = v != 0), nullptr},
-    {"DtaExtras", "trk_show_namedate", Kind::Bool, GET(TrackOption(1)), SET(TrackOption(1) = v != 0),
+    {"DtaExtras", "trk_sel_fixed", Kind::Bool, GET(TrackDialogOption(0)), SET(TrackDialogOption(0) = v != 0),
      nullptr},
-    {"DtaExtras", "trk_show_mark", Kind::Bool, GET(TrackOption(2)), SET(TrackOption(2) = v != 0), nullptr},
-    {"DtaExtras", "trk_show_visible2", Kind::Bool, GET(TrackOption(6)), SET(TrackOption(6) = v != 0),
+    {"DtaExtras", "trk_show_namedate", Kind::Bool, GET(TrackDialogOption(1)),
+     SET(TrackDialogOption(1) = v != 0), nullptr},
+    {"DtaExtras", "trk_show_mark", Kind::Bool, GET(TrackDialogOption(2)), SET(TrackDialogOption(2) = v != 0),
      nullptr},
-    {"DtaExtras", "trk_show_long2", Kind::Bool, GET(TrackOption(7)), SET(TrackOption(7) = v != 0), nullptr},
-    {"DtaExtras", "trk_show_mark2", Kind::Bool, GET(TrackOption(8)), SET(TrackOption(8) = v != 0), nullptr},
+    {"DtaExtras", "trk_show_visible2", Kind::Bool, GET(TrackDialogOption(6)),
+     SET(TrackDialogOption(6) = v != 0), nullptr},
+    {"DtaExtras", "trk_show_long2", Kind::Bool, GET(TrackDialogOption(7)), SET(TrackDialogOption(7) = v != 0),
+     nullptr},
+    {"DtaExtras", "trk_show_mark2", Kind::Bool, GET(TrackDialogOption(8)), SET(TrackDialogOption(8) = v != 0),
+     nullptr},
     {"DtaExtras", "track2route", Kind::Bool, GET(S().track_to_route), SET(S().track_to_route = v != 0),
      nullptr},
-    {"DtaExtras", "trk_show_timestep", Kind::Int, GET(TrackStep(4)),
-     SET(if (Fits<std::int16_t>(v)) SetTrackStep(4, static_cast<std::int16_t>(v))), nullptr},
-    {"DtaExtras", "trk_show_timestep2", Kind::Int, GET(TrackStep(10)),
-     SET(if (Fits<std::int16_t>(v)) SetTrackStep(10, static_cast<std::int16_t>(v))), nullptr},
+    {"DtaExtras", "trk_show_timestep", Kind::Int, GET(TrackDialogStep(4)),
+     SET(if (Fits<std::int16_t>(v)) SetTrackDialogStep(4, static_cast<std::int16_t>(v))), nullptr},
+    {"DtaExtras", "trk_show_timestep2", Kind::Int, GET(TrackDialogStep(10)),
+     SET(if (Fits<std::int16_t>(v)) SetTrackDialogStep(10, static_cast<std::int16_t>(v))), nullptr},
     {"DtaExtras", "t2r_ud", Kind::Int, GET(S().track_conv_value),
      SET(if (Fits<std::int16_t>(v)) S().track_conv_value = static_cast<std::int16_t>(v)),
      APPLY(Hide("NavtexDlg"))},

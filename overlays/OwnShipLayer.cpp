@@ -10,11 +10,11 @@
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/SensorDataAge.h"
 #include "state/SetupParameters.h"
+#include "state/TrackDialogOptions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -106,12 +106,10 @@ void DrawDoubleCircle(QPainter& canvas, TColor colour, const MarkSizes& m, TPoin
 
 PastTrackDisplay CurrentPastTrackDisplay()
 {
-    // Layout of the track window's bytes: 2 marks, 4 interval (int16), 10 secondary interval (int16).
-    const std::uint8_t* o = SetupParameters.track_dialog_options;
     PastTrackDisplay d;
-    d.timeMarks = o[2] != 0;
-    std::memcpy(&d.interval, o + 4, sizeof d.interval);
-    std::memcpy(&d.interval2, o + 10, sizeof d.interval2);
+    d.timeMarks = TrackDialogOption(2) != 0;
+    d.interval = TrackDialogStep(4);
+    d.interval2 = TrackDialogStep(10);
     return d;
 }
 

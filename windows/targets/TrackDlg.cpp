@@ -13,9 +13,9 @@
 #include "state/SetupParameters.h"
 #include "state/ShipClock.h"
 #include "state/ToolWindowLookup.h"
+#include "state/TrackDialogOptions.h"
 #include "targets/TrackSoundingsExport.h"
 #include "userdb/SelectionDatePicker.h"
-#include "userdb/TDbObj.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 
@@ -33,7 +33,6 @@
 #include <QSpinBox>
 
 #include <cmath>
-#include <cstring>
 
 TTrackDlg* TrackDlg = nullptr;
 
@@ -44,24 +43,6 @@ constexpr qint64 kTypingKeepsTextMs = 800;
 // Bytes of the settings record's track-window options.
 constexpr int kOptSpan = 0, kOptNames = 1, kOptMarks = 2, kOptStep1 = 4, kOptVisible2 = 6, kOptLong2 = 7,
               kOptMarks2 = 8, kOptStep2 = 10;
-
-std::uint8_t& Option(int byte)
-{
-    return SetupParameters.track_dialog_options[byte];
-}
-
-std::int16_t Step(int byte)
-{
-    std::int16_t step = 0;
-    std::memcpy(&step, SetupParameters.track_dialog_options + byte, sizeof step);
-    return step;
-}
-
-void SetStep(int byte, int step)
-{
-    const auto value = static_cast<std::int16_t>(step);
-    std::memcpy(SetupParameters.track_dialog_options + byte, &value, sizeof value);
-}
 
 // The user objects are drawn again with the settings as they stand.
 QString TotalText()
@@ -306,7 +287,7 @@ TTrackDlg::TTrackDlg(QWidget* owner)
     const auto stored = [this](int byte, bool on, bool recompose) {
         if (loading_)
             return;
-        Option(byte) = on ? 1 : 0;
+        TrackDialogOption(byte) = on ? 1 : 0;
         if (recompose)
             Recompose();
     };
@@ -316,16 +297,16 @@ TTrackDlg::TTrackDlg(QWidget* owner)
     connect(rb12h, &QRadioButton::toggled, this, [stored](bool on) { stored(kOptLong2, on, false); });
     connect(cbMark1, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!loading_ && i >= 0)
-            SetStep(kOptStep1, i);
+            SetTrackDialogStep(kOptStep1, static_cast<std::int16_t>(i));
     });
     connect(cbMark2, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!loading_ && i >= 0)
-            SetStep(kOptStep2, i);
+            SetTrackDialogStep(kOptStep2, static_cast<std::int16_t>(i));
     });
     connect(ckVisible2, &QCheckBox::toggled, this, [this](bool on) {
         if (loading_)
             return;
-        Option(kOptVisible2) = on ? 1 : 0;
+        TrackDialogOption(kOptVisible2) = on ? 1 : 0;
         if (SetupParameters.ship_pos2_show) {
             // The secondary past track starts anew.
             SetupParameters.secondary_track_count = 0;
@@ -421,7 +402,7 @@ void TTrackDlg::SetSpanMode(bool fixed)
     cbTimeLast->setEnabled(!fixed);
     if (loading_)
         return;
-    Option(kOptSpan) = fixed ? 1 : 0;
+    TrackDialogOption(kOptSpan) = fixed ? 1 : 0;
     Recompose();
 }
 
@@ -451,15 +432,15 @@ void TTrackDlg::showEvent(QShowEvent* event)
     TimeFrom->setDate(kSettingsDayZero.addDays(static_cast<qint64>(s.trk_sel_from)));
     TimeTo->setDate(kSettingsDayZero.addDays(static_cast<qint64>(s.trk_sel_to)));
     TimeAfter->setDate(kSettingsDayZero.addDays(static_cast<qint64>(s.trk_sel_after)));
-    ckShowName->setChecked(Option(kOptNames) != 0);
-    ckShowMark->setChecked(Option(kOptMarks) != 0);
-    cbMark1->setCurrentIndex(std::clamp<int>(Step(kOptStep1), 0, 6));
-    ckVisible2->setChecked(Option(kOptVisible2) != 0);
-    rb1h->setChecked(Option(kOptLong2) == 0);
-    rb12h->setChecked(Option(kOptLong2) != 0);
-    ckMark2->setChecked(Option(kOptMarks2) != 0);
-    cbMark2->setCurrentIndex(std::clamp<int>(Step(kOptStep2), 0, 6));
-    const bool fixed = Option(kOptSpan) != 0;
+    ckShowName->setChecked(TrackDialogOption(kOptNames) != 0);
+    ckShowMark->setChecked(TrackDialogOption(kOptMarks) != 0);
+    cbMark1->setCurrentIndex(std::clamp<int>(TrackDialogStep(kOptStep1), 0, 6));
+    ckVisible2->setChecked(TrackDialogOption(kOptVisible2) != 0);
+    rb1h->setChecked(TrackDialogOption(kOptLong2) == 0);
+    rb12h->setChecked(TrackDialogOption(kOptLong2) != 0);
+    ckMark2->setChecked(TrackDialogOption(kOptMarks2) != 0);
+    cbMark2->setCurrentIndex(std::clamp<int>(TrackDialogStep(kOptStep2), 0, 6));
+    const bool fixed = TrackDialogOption(kOptSpan) != 0;
     rbSpan->setChecked(fixed);
     rbLast->setChecked(!fixed);
     SetSpanMode(fixed);
