@@ -74,6 +74,26 @@ QLabel* Label(QWidget* parent, const char* name, const char* caption)
     return Named(new QLabel(QString::fromLatin1(caption), parent), name);
 }
 
+// A labelled edit of the request's settings pages and the member it is made into.
+struct EditField {
+    QLineEdit** edit;
+    const char* name;
+    const char* label;
+    const char* labelName;
+};
+
+// The fields one to a row from the grid's first row, label left; gives the next free row.
+int AddEditFields(QWidget* tab, QGridLayout* grid, std::initializer_list<EditField> fields)
+{
+    int row = 0;
+    for (const EditField& field : fields) {
+        grid->addWidget(Label(tab, field.labelName, field.label), row, 0);
+        *field.edit = Named(new QLineEdit(tab), field.name);
+        grid->addWidget(*field.edit, row++, 1);
+    }
+    return row;
+}
+
 // The bottom bar of the graph and table pages: the page switch, "Limits", "Save..." and the two limits with
 // their up-downs (whole knots 0 to 80, half metres 0 to 40; both wrap). The bar's controls are the page's
 // members it is given.
@@ -233,22 +253,12 @@ void TSWRoutingDlg::BuildRequestPage()
 
     TabReqLoading = Named(new QWidget(PageControlReqSet), "TabReqLoading");
     auto* loading = new QGridLayout(TabReqLoading);
-    const struct {
-        QLineEdit** edit;
-        const char* name;
-        const char* label;
-        const char* labelName;
-    } fields[] = {{&edtReqDraught, "edtReqDraught", "Mean draught (m)", "lblReqDraught"},
-                  {&edtReqTrim, "edtReqTrim", "Trim (m)", "lblReqTrim"},
-                  {&edtReqDispl, "edtReqDispl", "Displacement (m3)", "lblReqDispl"},
-                  {&edtReqLCG, "edtReqLCG", "LCG (m)", "lblReqLCG"},
-                  {&edtReqTPI, "edtReqTPI", "TPI (tonnes / cm3)", "lblReqTPI"}};
-    int row = 0;
-    for (const auto& field : fields) {
-        loading->addWidget(Label(TabReqLoading, field.labelName, field.label), row, 0);
-        *field.edit = Named(new QLineEdit(TabReqLoading), field.name);
-        loading->addWidget(*field.edit, row++, 1);
-    }
+    const int row = AddEditFields(TabReqLoading, loading,
+                                  {{&edtReqDraught, "edtReqDraught", "Mean draught (m)", "lblReqDraught"},
+                                   {&edtReqTrim, "edtReqTrim", "Trim (m)", "lblReqTrim"},
+                                   {&edtReqDispl, "edtReqDispl", "Displacement (m3)", "lblReqDispl"},
+                                   {&edtReqLCG, "edtReqLCG", "LCG (m)", "lblReqLCG"},
+                                   {&edtReqTPI, "edtReqTPI", "TPI (tonnes / cm3)", "lblReqTPI"}});
     lblReqContainers = Label(TabReqLoading, "lblReqContainers", "Containers in stack");
     edtReqContainers = Named(new QLineEdit(TabReqLoading), "edtReqContainers");
     loading->addWidget(lblReqContainers, row, 0);
@@ -294,21 +304,11 @@ void TSWRoutingDlg::BuildRequestPage()
 
     TabReqCosts = Named(new QWidget(PageControlReqSet), "TabReqCosts");
     auto* costs = new QGridLayout(TabReqCosts);
-    const struct {
-        QLineEdit** edit;
-        const char* name;
-        const char* label;
-        const char* labelName;
-    } costFields[] = {{&edtReqFuelCosts, "edtReqFuelCosts", "Fuel cost /tonne", "lblReqFuelCosts"},
-                      {&edtReqDayCosts, "edtReqDayCosts", "Day cost /24hrs", "lblReqDayCosts"},
-                      {&edtReqEarlyCosts, "edtReqEarlyCosts", "Early arr. cost /24hrs", "lblReqEarlyCosts"},
-                      {&edtReqLateCosts, "edtReqLateCosts", "Late arr. cost /24hrs", "lblReqLateCosts"}};
-    row = 0;
-    for (const auto& field : costFields) {
-        costs->addWidget(Label(TabReqCosts, field.labelName, field.label), row, 0);
-        *field.edit = Named(new QLineEdit(TabReqCosts), field.name);
-        costs->addWidget(*field.edit, row++, 1);
-    }
+    AddEditFields(TabReqCosts, costs,
+                  {{&edtReqFuelCosts, "edtReqFuelCosts", "Fuel cost /tonne", "lblReqFuelCosts"},
+                   {&edtReqDayCosts, "edtReqDayCosts", "Day cost /24hrs", "lblReqDayCosts"},
+                   {&edtReqEarlyCosts, "edtReqEarlyCosts", "Early arr. cost /24hrs", "lblReqEarlyCosts"},
+                   {&edtReqLateCosts, "edtReqLateCosts", "Late arr. cost /24hrs", "lblReqLateCosts"}});
     PageControlReqSet->addTab(TabReqCosts, QStringLiteral("Costs"));
 
     auto* buttons = new QHBoxLayout;
