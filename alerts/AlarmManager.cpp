@@ -333,6 +333,15 @@ void AlarmManager::AcknowledgeLocalFull(std::size_t index)
     Refresh();
 }
 
+void AlarmManager::AcknowledgeOne(std::size_t index)
+{
+    const TAlarm& a = Alerts[index];
+    if (a.Remote && RemoteAlertSystem)
+        CommandOwner(a, 'A');
+    else
+        AcknowledgeLocalFull(index);
+}
+
 void AlarmManager::Acknowledge(int key, int id, const AlarmTargetKey* targetKey)
 {
     if (Suspended)
@@ -340,11 +349,7 @@ void AlarmManager::Acknowledge(int key, int id, const AlarmTargetKey* targetKey)
     const int index = FindAlert(key, id, targetKey);
     if (index < 0)
         return;
-    const TAlarm& a = Alerts[static_cast<std::size_t>(index)];
-    if (a.Remote && RemoteAlertSystem)
-        CommandOwner(a, 'A');
-    else
-        AcknowledgeLocalFull(static_cast<std::size_t>(index));
+    AcknowledgeOne(static_cast<std::size_t>(index));
 }
 
 int AlarmManager::TopUnacknowledged() const
@@ -376,11 +381,7 @@ void AlarmManager::AcknowledgeTop()
     const int index = TopUnacknowledged();
     if (index < 0)
         return;
-    const TAlarm& a = Alerts[static_cast<std::size_t>(index)];
-    if (a.Remote && RemoteAlertSystem)
-        CommandOwner(a, 'A');
-    else
-        AcknowledgeLocalFull(static_cast<std::size_t>(index));
+    AcknowledgeOne(static_cast<std::size_t>(index));
 }
 
 void AlarmManager::AcknowledgeAll()

@@ -238,6 +238,8 @@ private:
     // The local acknowledge of the alert at `index` without its after-effects; the alert may leave the list.
     bool AcknowledgeAt(std::size_t index, bool& removed);
     void AcknowledgeLocalFull(std::size_t index);
+    // A remote alert's acknowledge goes to its owner; a local one is acknowledged here.
+    void AcknowledgeOne(std::size_t index);
     // Acknowledges every unacknowledged alert that matches (remote ones through their owner) and runs the
     // after-effects; gives the key of the last local one, none when no local alert matched.
     std::optional<int> AcknowledgeWhere(const std::function<bool(const TAlarm&)>& matches);
