@@ -18,6 +18,7 @@
 #include "state/SetupParametersFile.h"
 #include "state/TickGuard.h"
 #include "state/TickHeldState.h"
+#include "voyage/VdrChartInfo.h"
 #include "weather/WeatherManager2.h"
 #include "weatherdl/WeatherDLManager.h"
 

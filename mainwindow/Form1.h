@@ -32,6 +32,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class IniDocument;
@@ -59,6 +60,7 @@ class RouteToRadarLink;
 class TChartSettingsPanel;
 class TDriftCompass;
 class TiTimers;
+class VDRDataCollector;
 class WindowMessageServer;
 struct WindowMessage;
 struct BearingToolInput;
@@ -1231,6 +1233,11 @@ public:
     void CreateVoyageReplay();
     void LoadVoyageReplayInitials();
     void VoyageReplaySecondTick();
+    // The main cycle's send after each finished redraw of the main chart view.
+    void SendVdrChartInfoAfterRedraw();
+    // The VDR chart information collector, made with the window; the minute of its last pass (-1 before the first).
+    std::unique_ptr<VDRDataCollector> VdrCollector;
+    int VdrLastMinute = -1;
 
     // --- Reports (voyage/, tools/): report generators, route and charts reports, the report window, PDF.
     void CreateReports();

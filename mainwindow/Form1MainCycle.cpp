@@ -141,7 +141,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     };
     targets.chart.updateChartInformation = [form] {
         RefreshLegendRows();
-        SendVdrChartInfoAfterRedraw();
+        form->SendVdrChartInfoAfterRedraw();
         form->UpdateChartBandButtons();
         UpdateChartDataState();
         form->UpdateScaleStatus(false);

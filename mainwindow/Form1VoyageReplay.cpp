@@ -12,20 +12,11 @@
 
 #include <memory>
 
-namespace {
-
-std::unique_ptr<VDRDataCollector> Collector;
-// The minute of the last pass; -1 before the first.
-int LastMinute = -1;
-
-} // namespace
-
 void TForm1::CreateVoyageReplay()
 {
     ConnectAisRegister();
-    Collector = std::make_unique<VDRDataCollector>();
-    VdrCollector = Collector.get();
-    LastMinute = -1;
+    VdrCollector = std::make_unique<VDRDataCollector>();
+    VdrLastMinute = -1;
 }
 
 void TForm1::LoadVoyageReplayInitials() {}
@@ -35,19 +26,19 @@ void TForm1::VoyageReplaySecondTick()
     if (mainWindowState.ReplayActive && ReplayDlg != nullptr)
         ReplayDlg->SecondTick();
     const int minute = tickClock.TickLocalTime.tm_min;
-    if (minute != LastMinute) {
-        if (LastMinute >= 0) {
+    if (minute != VdrLastMinute) {
+        if (VdrLastMinute >= 0) {
             UpdateEncUsedFile(EncUsedFilePath(), tickClock.TickLocalTime, shownCharts.LegendRows);
             if (VdrCollector)
                 VdrCollector->FindScreenSender();
         }
-        LastMinute = minute;
+        VdrLastMinute = minute;
     }
     if (VdrCollector)
         VdrCollector->ActivitySecondTick(shownCharts.LegendRows);
 }
 
-void SendVdrChartInfoAfterRedraw()
+void TForm1::SendVdrChartInfoAfterRedraw()
 {
     if (VdrCollector)
         VdrCollector->SendChartInfo(shownCharts.LegendRows);

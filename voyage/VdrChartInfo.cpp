@@ -14,8 +14,6 @@
 
 #include <cstdio>
 
-VDRDataCollector* VdrCollector = nullptr;
-
 namespace {
 
 // The send waits for the screen sender; one that does not answer holds the display no longer than this.

@@ -51,11 +51,5 @@ private:
     bool periodOpen_ = false;
 };
 
-// The one collector, made with the main window.
-extern VDRDataCollector* VdrCollector;
-
-// The main cycle's send after each finished redraw of the main chart view.
-void SendVdrChartInfoAfterRedraw();
-
 // The screen sender's local socket in this program folder.
 QString ScreenSenderServerName();

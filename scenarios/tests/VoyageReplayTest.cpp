@@ -496,7 +496,7 @@ TEST_F(VoyageReplayTest, ChartInformationReachesTheScreenSender)
     sender.ready.acquire();
     ASSERT_TRUE(sender.listening);
     ASSERT_NO_FATAL_FAILURE(StartUp());
-    ASSERT_TRUE(VdrCollector && VdrCollector->HasScreenSender());
+    ASSERT_TRUE(Form1->VdrCollector && Form1->VdrCollector->HasScreenSender());
     // Each finished redraw sends the charts of the legend.
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_FALSE(shownCharts.LegendRows.empty());
