@@ -155,6 +155,32 @@ bool IsObjectType(const CatalogueRow& row)
     return row.table && !row.table->rows.empty() && EqualNoCase(row.table->rows.front().name, "acronim");
 }
 
+// An object type entry of the class with this acronym.
+bool IsEntryOfClass(const CatalogueRow& row, std::string_view acronym)
+{
+    return IsObjectType(row) && EqualNoCase(row.table->rows.front().Value(1), acronym);
+}
+
+// Depth first from `table`: the table holding the first row `match` takes, and that row's index in *row.
+template <typename Match>
+const CatalogueTable* FindRow(const CatalogueTable* table, int* row, const Match& match)
+{
+    if (!table)
+        return nullptr;
+    for (std::size_t i = 0; i < table->rows.size(); ++i) {
+        const CatalogueRow& r = table->rows[i];
+        if (match(r)) {
+            if (row)
+                *row = static_cast<int>(i);
+            return table;
+        }
+        if (r.child)
+            if (const CatalogueTable* found = FindRow(r.child.get(), row, match))
+                return found;
+    }
+    return nullptr;
+}
+
 Variant ArrayOfOne(VARTYPE element, std::int32_t value)
 {
     SAFEARRAY* a = SafeArrayCreateVector(element, 0, 1);
@@ -372,20 +398,7 @@ const CatalogueTable* cHtmlParser::FindByAcronym(std::string_view acronym, int* 
 {
     if (!table)
         table = root_.get();
-    if (!table)
-        return nullptr;
-    for (std::size_t i = 0; i < table->rows.size(); ++i) {
-        const CatalogueRow& r = table->rows[i];
-        if (IsObjectType(r) && EqualNoCase(r.table->rows.front().Value(1), acronym)) {
-            if (row)
-                *row = static_cast<int>(i);
-            return table;
-        }
-        if (r.child)
-            if (const CatalogueTable* found = FindByAcronym(acronym, row, r.child.get()))
-                return found;
-    }
-    return nullptr;
+    return FindRow(table, row, [&](const CatalogueRow& r) { return IsEntryOfClass(r, acronym); });
 }
 
 const CatalogueTable* cHtmlParser::FindByName(std::string_view name, int* row, const CatalogueTable* table) const
@@ -394,20 +407,7 @@ const CatalogueTable* cHtmlParser::FindByName(std::string_view name, int* row, c
         *row = -1;
     if (!table)
         table = root_.get();
-    if (!table)
-        return nullptr;
-    for (std::size_t i = 0; i < table->rows.size(); ++i) {
-        const CatalogueRow& r = table->rows[i];
-        if (EqualNoCase(Trimmed(r.name), name)) {
-            if (row)
-                *row = static_cast<int>(i);
-            return table;
-        }
-        if (r.child)
-            if (const CatalogueTable* found = FindByName(name, row, r.child.get()))
-                return found;
-    }
-    return nullptr;
+    return FindRow(table, row, [&](const CatalogueRow& r) { return EqualNoCase(Trimmed(r.name), name); });
 }
 
 const CatalogueTable* cHtmlParser::EntryTable(std::string_view name, std::string_view childName) const
@@ -460,7 +460,7 @@ const CatalogueTable* cHtmlParser::MatchEntries(std::string* text, const Catalog
                                                 const CatalogueTable* best) const
 {
     for (const CatalogueRow& r : table->rows) {
-        if (IsObjectType(r) && EqualNoCase(r.table->rows.front().Value(1), acronym)) {
+        if (IsEntryOfClass(r, acronym)) {
             int keys = 0, matched = 0;
             for (std::size_t k = 1; k < r.table->rows.size(); ++k) {
                 const CatalogueRow* attribute = &r.table->rows[k];
