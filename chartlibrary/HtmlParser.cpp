@@ -181,6 +181,19 @@ const CatalogueTable* FindRow(const CatalogueTable* table, int* row, const Match
     return nullptr;
 }
 
+// `each` with every attribute row of an entry's table (the rows after its acronym) when the dictionary
+// knows the entry's class; false when there is no table.
+template <typename Each> bool EachAttributeRow(const CatalogueTable* table, bool known, const Each& each)
+{
+    if (!table)
+        return false;
+    if (!known)
+        return true;
+    for (std::size_t i = 1; i < table->rows.size(); ++i)
+        each(table->rows[i]);
+    return true;
+}
+
 Variant ArrayOfOne(VARTYPE element, std::int32_t value)
 {
     SAFEARRAY* a = SafeArrayCreateVector(element, 0, 1);
@@ -544,16 +557,11 @@ bool cHtmlParser::LoadClassAttributes(std::string_view entryName, std::string_vi
         feature->attributes.clear();
     bool known = false;
     const CatalogueTable* table = EntryWithClass(entryName, childName, feature, dictionary, &known);
-    if (!table)
-        return false;
-    if (!known)
-        return true;
-    for (std::size_t i = 1; i < table->rows.size(); ++i) {
+    return EachAttributeRow(table, known, [&](const CatalogueRow& row) {
         std::int32_t code = 0;
-        if (dictionary->FindAttributeByAcronym(table->rows[i].Value(1).c_str(), &code) == S_OK)
+        if (dictionary->FindAttributeByAcronym(row.Value(1).c_str(), &code) == S_OK)
             feature->attributes.push_back({code, Variant()});
-    }
-    return true;
+    });
 }
 
 bool cHtmlParser::SetDefaultAttributes(std::string_view entryName, std::string_view childName,
@@ -561,24 +569,19 @@ bool cHtmlParser::SetDefaultAttributes(std::string_view entryName, std::string_v
 {
     bool known = false;
     const CatalogueTable* table = EntryWithClass(entryName, childName, feature, dictionary, &known);
-    if (!table)
-        return false;
-    if (!known)
-        return true;
-    for (std::size_t i = 1; i < table->rows.size(); ++i) {
-        const CatalogueRow* row = &table->rows[i];
+    return EachAttributeRow(table, known, [&](const CatalogueRow& attribute) {
+        const CatalogueRow* row = &attribute;
         std::int32_t d = 0;
         const bool hasDefault = GetDefaultValue(row, &d);
         if (!hasDefault && !AllowsNotDefined(row) && !IsKeyAttribute(row))
-            continue;
+            return;
         std::int32_t code = 0;
         VARTYPE type = VT_EMPTY;
         if (dictionary->FindAttributeByAcronym(row->Value(1).c_str(), &code) != S_OK || feature->Find(code) ||
             dictionary->GetAttributeType(code, &type) != S_OK)
-            continue;
+            return;
         feature->attributes.push_back({code, DefaultOfType(type, d, !hasDefault)});
-    }
-    return true;
+    });
 }
 
 bool cHtmlParser::FillValueList(std::string_view entryName, std::string_view childName, std::string_view acronym,
