@@ -1,40 +1,27 @@
 // The chart window on a 1920 x 1080 screen: a chart redraw (engine picture and a full past-track ring with
 // time marks as the static layer) against a refresh (a copy of that picture with the own ship over it).
+#include "bench/BenchOverlayView.h"
+#include "bench/OffscreenGuiApp.h"
 #include "common/SystemValues.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/OwnShipLayer.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/SetupParameters.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
 constexpr int kRingPoints = 720;
 
-std::unique_ptr<QGuiApplication> app;
-
-OverlayContext BenchView()
+// The bench view at 60 pixels a nautical mile.
+OverlayContext CompositionView()
 {
-    OverlayContext v;
-    v.chartRect = {0, 0, kWidth, kHeight};
-    v.scaleStepIndex = 8;
+    OverlayContext v = BenchView();
     v.pixelsPerNm = 60.0;
-    v.geoToPoint = [](const GeoPoint& g) {
-        return TPoint{static_cast<int>((nrm2deg(g.lon) - 10.0) * 2000),
-                      static_cast<int>((55.0 - nrm2deg(g.lat)) * 2000)};
-    };
-    v.pointToGeo = [](const TPoint& p) {
-        return GeoPoint{deg2nrm(10.0 + p.x / 2000.0), deg2nrm(55.0 - p.y / 2000.0)};
-    };
     return v;
 }
 
@@ -53,13 +40,7 @@ OwnShipLayerInput Ship()
 // A composition with the engine picture as a plain fill and a day's ring (a point a minute) with marks.
 void SetUp(ChartComposition& c, const OverlayContext& view)
 {
-    if (!app) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char arg0[] = "ChartCompositionBench";
-        static char* argv[] = {arg0, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    EnsureOffscreenGuiApp("ChartCompositionBench");
     SystemValues.ScreenWidth = kWidth;
     SystemValues.ScreenHeight = kHeight;
     SetupParameters = TSetupParameters{};
@@ -81,7 +62,7 @@ void SetUp(ChartComposition& c, const OverlayContext& view)
 void BM_ChartRedraw(benchmark::State& state)
 {
     ChartComposition c;
-    const OverlayContext view = BenchView();
+    const OverlayContext view = CompositionView();
     SetUp(c, view);
     for (auto _ : state)
         c.RedrawChart();
@@ -91,7 +72,7 @@ BENCHMARK(BM_ChartRedraw)->Unit(benchmark::kMillisecond);
 void BM_LiveRefresh(benchmark::State& state)
 {
     ChartComposition c;
-    const OverlayContext view = BenchView();
+    const OverlayContext view = CompositionView();
     SetUp(c, view);
     c.RedrawChart();
     for (auto _ : state)

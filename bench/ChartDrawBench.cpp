@@ -297,16 +297,24 @@ const Place kPlaces[] = {
     {"Homer approach 1:90,000, every cell", &AllCellsDatabase, 90000, -151.5, 59.55, 0.0, 38.0},
 };
 
+// The database folder of the place a run draws, with the place named in the run's label; empty, and the
+// run skipped, when its cells are not present.
+QString PlaceDatabase(benchmark::State& state, const Place& place)
+{
+    state.SetLabel(place.name);
+    const QString folder = place.database();
+    if (folder.isEmpty())
+        state.SkipWithError("chart cells not present");
+    return folder;
+}
+
 // Pictures with the cells already decoded (the steady state of a chart view).
 void BM_ChartPicture(benchmark::State& state)
 {
     const Place& place = kPlaces[state.range(0)];
-    state.SetLabel(place.name);
-    const QString folder = place.database();
-    if (folder.isEmpty()) {
-        state.SkipWithError("chart cells not present");
+    const QString folder = PlaceDatabase(state, place);
+    if (folder.isEmpty())
         return;
-    }
     RefPtr<ce::GeoDatabase> db = OpenDatabase(folder);
     if (!db) {
         state.SkipWithError("database does not open");
@@ -340,12 +348,9 @@ BENCHMARK(BM_ChartPicture)
 void BM_FirstChartPicture(benchmark::State& state)
 {
     const Place& place = kPlaces[state.range(0)];
-    state.SetLabel(place.name);
-    const QString folder = place.database();
-    if (folder.isEmpty()) {
-        state.SkipWithError("chart cells not present");
+    const QString folder = PlaceDatabase(state, place);
+    if (folder.isEmpty())
         return;
-    }
     for (auto _ : state) {
         RefPtr<ce::GeoDatabase> db = OpenDatabase(folder);
         View view(db.Get());

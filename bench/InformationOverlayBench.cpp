@@ -2,31 +2,16 @@
 // notice areas cut to their cells' coverage and drawn onto it, and the texture copied back.
 #include "aio/render/AIOGraphics.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
-
-#include <QGuiApplication>
+#include "bench/OffscreenGuiApp.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-std::unique_ptr<QGuiApplication> app;
-
-void EnsureApp()
-{
-    if (app)
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "InformationOverlayBench";
-    static char* argv[] = {arg0, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-}
 
 // A notice area of 40 corners around a centre, in view coordinates.
 sdk::SDKRefPtr<sdk::geometry::I2DGeometryPath> Notice(sdk::geometry::I2DGeometryPathFactory& paths, float cx, float cy)
@@ -48,7 +33,7 @@ sdk::SDKRefPtr<sdk::geometry::I2DGeometryPath> Notice(sdk::geometry::I2DGeometry
 // The overlay's pass over a picture with `notices` areas, each cut to a cell's coverage.
 void BM_OverlayPass(benchmark::State& state)
 {
-    EnsureApp();
+    EnsureOffscreenGuiApp("InformationOverlayBench");
     QImage picture(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     picture.fill(QColor(150, 190, 240));
     sdk::SDKRefPtr<sdk::vis::scene::IGraphicContext> context;

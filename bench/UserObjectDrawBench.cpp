@@ -1,5 +1,7 @@
 // The mariner's objects over the chart: one redraw of every pass with a day's track (a point a minute),
 // routes and lines, and a cursor pick over the same objects.
+#include "bench/BenchOverlayView.h"
+#include "bench/OffscreenGuiApp.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
@@ -8,7 +10,6 @@
 #include "overlays/UserObjectPasses.h"
 #include "userdb/UserObjectDrawing.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -16,29 +17,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <memory>
 
 namespace {
-
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-
-std::unique_ptr<QGuiApplication> app;
-
-OverlayContext BenchView()
-{
-    OverlayContext v;
-    v.chartRect = {0, 0, kWidth, kHeight};
-    v.scaleStepIndex = 8;
-    v.geoToPoint = [](const GeoPoint& g) {
-        return TPoint{static_cast<int>((nrm2deg(g.lon) - 10.0) * 2000),
-                      static_cast<int>((55.0 - nrm2deg(g.lat)) * 2000)};
-    };
-    v.pointToGeo = [](const TPoint& p) {
-        return GeoPoint{deg2nrm(10.0 + p.x / 2000.0), deg2nrm(55.0 - p.y / 2000.0)};
-    };
-    return v;
-}
 
 void Store(std::uint16_t kind, std::int32_t id, std::uint16_t type, int points, double lat0)
 {
@@ -63,13 +43,7 @@ void Store(std::uint16_t kind, std::int32_t id, std::uint16_t type, int points, 
 
 void SetUpObjects()
 {
-    if (!app) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char arg0[] = "UserObjectDrawBench";
-        static char* argv[] = {arg0, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    EnsureOffscreenGuiApp("UserObjectDrawBench");
     const std::filesystem::path home = std::filesystem::temp_directory_path() / "userobject-bench";
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);

@@ -1,16 +1,14 @@
 // Weather: loading the shared global forecast file, and drawing the weather layer (wind colours and barbs,
 // isobars, temperature colours, legend) over a 1920x1080 picture.
+#include "bench/OffscreenGuiApp.h"
 #include "weather/GribReader.h"
 #include "weather/WeatherManager2.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -19,18 +17,6 @@ QString GfsFile()
     const QString dir = qEnvironmentVariable("CORVI_SHARED_DATA", QStringLiteral(CORVI_SHARED_DATA_DIR));
     const QString file = dir + QStringLiteral("/grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2");
     return QFileInfo::exists(file) ? file : QString();
-}
-
-void EnsureGui()
-{
-    static std::unique_ptr<QGuiApplication> app;
-    if (!QGuiApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "WeatherBench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
 }
 
 void BM_LoadGlobalForecast(benchmark::State& state)
@@ -55,7 +41,7 @@ void BM_LayerFullHd(benchmark::State& state)
         state.SkipWithError("shared GFS file not present");
         return;
     }
-    EnsureGui();
+    EnsureOffscreenGuiApp("WeatherBench");
     WeatherManager2 m;
     m.SetInitialized(true);
     if (FAILED(m.LoadForecastFile(file))) {

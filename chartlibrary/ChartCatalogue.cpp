@@ -52,6 +52,30 @@ bool Wanted(const std::uint8_t* record, std::int32_t bandMask, std::int32_t agen
     return agency == -1 || agency == ReadInt(record, kAgencyOffset);
 }
 
+// Walks the data sets `it` yields: `unread` for each whose description does not read, `take` with the name
+// and description record of each the band mask and agency want, until `take` returns false.
+template <class Unread, class Take>
+void WalkWantedDataSets(IGeoDatabase* db, IGeoDataSetIterator* it, std::int32_t bandMask, std::int32_t agency,
+                        Unread unread, Take take)
+{
+    GUID key;
+    ULONG fetched = 0;
+    while (it->Next(1, &key, &fetched) == S_OK && fetched == 1) {
+        SAFEARRAY* raw = nullptr;
+        if (db->GetDataSetInfo(key, &raw) != S_OK) {
+            SafeArrayDestroy(raw);
+            unread();
+            continue;
+        }
+        SafeArrayHolder info(raw);
+        const std::uint8_t* record = RecordBytes(raw);
+        if (!record || !Wanted(record, bandMask, agency))
+            continue;
+        if (!take(reinterpret_cast<const char*>(&key) + 8, record))
+            return;
+    }
+}
+
 bool Overlaps(const GeoRect& q, const cCatalogueCell& e)
 {
     if (!(q.north >= e.south && q.south <= e.north))
@@ -109,24 +133,18 @@ bool cChartCatalogue::Build(IGeoDatabase* db, std::int32_t bandMask, std::int32_
     RefPtr<IGeoDataSetIterator> it;
     if (db->EnumDataSets(it.Put()) != S_OK || !it)
         return false;
-    GUID key;
-    ULONG fetched = 0;
-    while (it->Next(1, &key, &fetched) == S_OK && fetched == 1) {
-        SAFEARRAY* raw = nullptr;
-        if (db->GetDataSetInfo(key, &raw) != S_OK) {
-            SafeArrayDestroy(raw);
-            continue;
-        }
-        SafeArrayHolder info(raw);
-        const std::uint8_t* record = RecordBytes(raw);
-        if (!record || !Wanted(record, bandMask, agency))
-            continue;
-        const char* name = reinterpret_cast<const char*>(&key) + 8;
-        if (!AddCell(name, record, SourceName(record).c_str())) {
+    bool added = true;
+    WalkWantedDataSets(
+        db, it.Get(), bandMask, agency, [] {},
+        [&](const char* name, const std::uint8_t* record) {
+            if (AddCell(name, record, SourceName(record).c_str()))
+                return true;
             Clear();
+            added = false;
             return false;
-        }
-    }
+        });
+    if (!added)
+        return false;
     database = RefPtr<IGeoDatabase>(db);
     return true;
 }
@@ -163,28 +181,19 @@ bool cChartCatalogue::BuildForArea(IGeoDatabase* db, const SAFEARRAY* area, std:
         }
     }
     if (!failed) {
-        GUID key;
-        ULONG fetched = 0;
-        while (it->Next(1, &key, &fetched) == S_OK && fetched == 1) {
-            SAFEARRAY* raw = nullptr;
-            if (db->GetDataSetInfo(key, &raw) != S_OK) {
-                SafeArrayDestroy(raw);
-                failed = true;
-                continue;
-            }
-            SafeArrayHolder info(raw);
-            const std::uint8_t* record = RecordBytes(raw);
-            if (!record || !Wanted(record, bandMask, agency))
-                continue;
-            if (!points.empty()) {
-                const GeoRect box{ReadInt(record, 0), ReadInt(record, 4), ReadInt(record, 8),
-                                  ReadInt(record, 12)};
-                if (!PolylineTouchesRect(box, points.data(), static_cast<int>(points.size()), closed))
-                    continue;
-            }
-            if (AddCell(reinterpret_cast<const char*>(&key) + 8, record, SourceName(record).c_str()))
-                ++taken;
-        }
+        WalkWantedDataSets(
+            db, it.Get(), bandMask, agency, [&] { failed = true; },
+            [&](const char* name, const std::uint8_t* record) {
+                if (!points.empty()) {
+                    const GeoRect box{ReadInt(record, 0), ReadInt(record, 4), ReadInt(record, 8),
+                                      ReadInt(record, 12)};
+                    if (!PolylineTouchesRect(box, points.data(), static_cast<int>(points.size()), closed))
+                        return true;
+                }
+                if (AddCell(name, record, SourceName(record).c_str()))
+                    ++taken;
+                return true;
+            });
     }
     it = RefPtr<IGeoDataSetIterator>();
     database = RefPtr<IGeoDatabase>(db);

@@ -155,6 +155,45 @@ bool IsObjectType(const CatalogueRow& row)
     return row.table && !row.table->rows.empty() && EqualNoCase(row.table->rows.front().name, "acronim");
 }
 
+// An object type entry of the class with this acronym.
+bool IsEntryOfClass(const CatalogueRow& row, std::string_view acronym)
+{
+    return IsObjectType(row) && EqualNoCase(row.table->rows.front().Value(1), acronym);
+}
+
+// Depth first from `table`: the table holding the first row `match` takes, and that row's index in *row.
+template <typename Match>
+const CatalogueTable* FindRow(const CatalogueTable* table, int* row, const Match& match)
+{
+    if (!table)
+        return nullptr;
+    for (std::size_t i = 0; i < table->rows.size(); ++i) {
+        const CatalogueRow& r = table->rows[i];
+        if (match(r)) {
+            if (row)
+                *row = static_cast<int>(i);
+            return table;
+        }
+        if (r.child)
+            if (const CatalogueTable* found = FindRow(r.child.get(), row, match))
+                return found;
+    }
+    return nullptr;
+}
+
+// `each` with every attribute row of an entry's table (the rows after its acronym) when the dictionary
+// knows the entry's class; false when there is no table.
+template <typename Each> bool EachAttributeRow(const CatalogueTable* table, bool known, const Each& each)
+{
+    if (!table)
+        return false;
+    if (!known)
+        return true;
+    for (std::size_t i = 1; i < table->rows.size(); ++i)
+        each(table->rows[i]);
+    return true;
+}
+
 Variant ArrayOfOne(VARTYPE element, std::int32_t value)
 {
     SAFEARRAY* a = SafeArrayCreateVector(element, 0, 1);
@@ -372,20 +411,7 @@ const CatalogueTable* cHtmlParser::FindByAcronym(std::string_view acronym, int* 
 {
     if (!table)
         table = root_.get();
-    if (!table)
-        return nullptr;
-    for (std::size_t i = 0; i < table->rows.size(); ++i) {
-        const CatalogueRow& r = table->rows[i];
-        if (IsObjectType(r) && EqualNoCase(r.table->rows.front().Value(1), acronym)) {
-            if (row)
-                *row = static_cast<int>(i);
-            return table;
-        }
-        if (r.child)
-            if (const CatalogueTable* found = FindByAcronym(acronym, row, r.child.get()))
-                return found;
-    }
-    return nullptr;
+    return FindRow(table, row, [&](const CatalogueRow& r) { return IsEntryOfClass(r, acronym); });
 }
 
 const CatalogueTable* cHtmlParser::FindByName(std::string_view name, int* row, const CatalogueTable* table) const
@@ -394,20 +420,7 @@ const CatalogueTable* cHtmlParser::FindByName(std::string_view name, int* row, c
         *row = -1;
     if (!table)
         table = root_.get();
-    if (!table)
-        return nullptr;
-    for (std::size_t i = 0; i < table->rows.size(); ++i) {
-        const CatalogueRow& r = table->rows[i];
-        if (EqualNoCase(Trimmed(r.name), name)) {
-            if (row)
-                *row = static_cast<int>(i);
-            return table;
-        }
-        if (r.child)
-            if (const CatalogueTable* found = FindByName(name, row, r.child.get()))
-                return found;
-    }
-    return nullptr;
+    return FindRow(table, row, [&](const CatalogueRow& r) { return EqualNoCase(Trimmed(r.name), name); });
 }
 
 const CatalogueTable* cHtmlParser::EntryTable(std::string_view name, std::string_view childName) const
@@ -460,7 +473,7 @@ const CatalogueTable* cHtmlParser::MatchEntries(std::string* text, const Catalog
                                                 const CatalogueTable* best) const
 {
     for (const CatalogueRow& r : table->rows) {
-        if (IsObjectType(r) && EqualNoCase(r.table->rows.front().Value(1), acronym)) {
+        if (IsEntryOfClass(r, acronym)) {
             int keys = 0, matched = 0;
             for (std::size_t k = 1; k < r.table->rows.size(); ++k) {
                 const CatalogueRow* attribute = &r.table->rows[k];
@@ -544,16 +557,11 @@ bool cHtmlParser::LoadClassAttributes(std::string_view entryName, std::string_vi
         feature->attributes.clear();
     bool known = false;
     const CatalogueTable* table = EntryWithClass(entryName, childName, feature, dictionary, &known);
-    if (!table)
-        return false;
-    if (!known)
-        return true;
-    for (std::size_t i = 1; i < table->rows.size(); ++i) {
+    return EachAttributeRow(table, known, [&](const CatalogueRow& row) {
         std::int32_t code = 0;
-        if (dictionary->FindAttributeByAcronym(table->rows[i].Value(1).c_str(), &code) == S_OK)
+        if (dictionary->FindAttributeByAcronym(row.Value(1).c_str(), &code) == S_OK)
             feature->attributes.push_back({code, Variant()});
-    }
-    return true;
+    });
 }
 
 bool cHtmlParser::SetDefaultAttributes(std::string_view entryName, std::string_view childName,
@@ -561,24 +569,19 @@ bool cHtmlParser::SetDefaultAttributes(std::string_view entryName, std::string_v
 {
     bool known = false;
     const CatalogueTable* table = EntryWithClass(entryName, childName, feature, dictionary, &known);
-    if (!table)
-        return false;
-    if (!known)
-        return true;
-    for (std::size_t i = 1; i < table->rows.size(); ++i) {
-        const CatalogueRow* row = &table->rows[i];
+    return EachAttributeRow(table, known, [&](const CatalogueRow& attribute) {
+        const CatalogueRow* row = &attribute;
         std::int32_t d = 0;
         const bool hasDefault = GetDefaultValue(row, &d);
         if (!hasDefault && !AllowsNotDefined(row) && !IsKeyAttribute(row))
-            continue;
+            return;
         std::int32_t code = 0;
         VARTYPE type = VT_EMPTY;
         if (dictionary->FindAttributeByAcronym(row->Value(1).c_str(), &code) != S_OK || feature->Find(code) ||
             dictionary->GetAttributeType(code, &type) != S_OK)
-            continue;
+            return;
         feature->attributes.push_back({code, DefaultOfType(type, d, !hasDefault)});
-    }
-    return true;
+    });
 }
 
 bool cHtmlParser::FillValueList(std::string_view entryName, std::string_view childName, std::string_view acronym,

@@ -1,7 +1,7 @@
 // Fuzz target: the AIS decoder and the target table on arbitrary payloads. Byte 0 picks VDM or VDO and
 // whether the table ages, byte 1 is the channel, the rest the armoured payload. The table must stay
 // consistent whatever arrives.
-#include "platform/geodesy/cmgbase.h"
+#include "fuzz/FuzzOwnShip.h"
 #include "state/SetupParameters.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetDisplay.h"
@@ -17,11 +17,8 @@ namespace {
 
 bool Initialise()
 {
-    ResetTargetTable();
+    ResetTargetTableAroundOwnShip();
     SetupParameters.mmsi = 244000009;
-    TargetTable.TargetClock.ownPositionValid = true;
-    TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
-    TargetTable.TargetClock.now = 1600000000;
     TargetTable.TargetSettings.SleepingHideRange = 9999;
     TargetTable.TargetSettings.LostTargetRange = 10;
     return true;

@@ -1,6 +1,6 @@
 // Fuzz target: the $PRTNS, $DNCN, $DNPS and $DNPE handler on arbitrary blank-separated lines. Nothing may
 // crash, write outside the point arrays or leave a contour bearing outside 0..360.
-#include "platform/geodesy/cmgbase.h"
+#include "fuzz/FuzzOwnShip.h"
 #include "state/MainWindowState.h"
 #include "targets/ExternalObjectSentences.h"
 #include "targets/TargetTable.h"
@@ -15,10 +15,7 @@ namespace {
 
 bool Initialise()
 {
-    ResetTargetTable();
-    TargetTable.TargetClock.ownPositionValid = true;
-    TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
-    TargetTable.TargetClock.now = 1600000000;
+    ResetTargetTableAroundOwnShip();
     mainWindowState.LivePositionReceived = true;
     return true;
 }

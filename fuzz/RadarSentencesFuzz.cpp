@@ -1,7 +1,7 @@
 // Fuzz target: the radar's OSD, TTM, TTD and TLB parsers and the radar/AIS association behind them on
 // arbitrary sentences. Byte 0 picks the parser, the radar and the association settings; the rest is the
 // sentence. Every few inputs the table ages and the association is refreshed, as the one-second tick does.
-#include "platform/geodesy/cmgbase.h"
+#include "fuzz/FuzzOwnShip.h"
 #include "targets/RadarTargetSentences.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetTable.h"
@@ -14,10 +14,7 @@ namespace {
 
 bool Initialise()
 {
-    ResetTargetTable();
-    TargetTable.TargetClock.ownPositionValid = true;
-    TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
-    TargetTable.TargetClock.now = 1600000000;
+    ResetTargetTableAroundOwnShip();
     ConnectTargetConnector();
     return true;
 }

@@ -1,6 +1,7 @@
 // Fuzz target: the XML parser of the saved weather subscription on arbitrary text, and the catalogue
 // built from what it accepts.
 #include "XmlRootFuzz.h"
+#include "weather/WeatherXmlParse.h"
 #include "weatherdl/WeatherSub.h"
 #include "xmlbinding/WeatherSubscription.h"
 #include "xmlbinding/WeatherxmlAcceptor.h"
@@ -9,10 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzzXmlRoot(data, size, [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseWeather_Sub_Main(c); });
     const std::string text(reinterpret_cast<const char*>(data), size);
-    xmlBStringContext context;
-    context.reset();
-    context.appendText(text.c_str());
-    const std::unique_ptr<Weather_Sub_Main> root(WeatherxmlAcceptor_::instance().parseWeather_Sub_Main(context));
+    const std::unique_ptr<Weather_Sub_Main> root =
+        ParseWeatherXml(text, &WeatherxmlAcceptor_::parseWeather_Sub_Main);
     WeatherSub catalogue;
     if (root && catalogue.LoadFromDocument(*root) && catalogue.ProductOrder.size() != catalogue.Products.size())
         std::abort();

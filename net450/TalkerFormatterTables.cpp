@@ -1,7 +1,10 @@
 // The talker and formatter tables and the classifications built on their codes.
 #include "net450/TalkerFormatterTables.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 
 // '?' and two characters per talker; the order is the table's own and fixes the codes.
 const char TalkerTable[] = "?AG?AP?AI?BI?BN?CD?CR?CS?CT?CV?CX?DF?DU?EC?EI?EP?ER?FD?FE?FR"
@@ -56,131 +59,45 @@ int FormatterCode(char start, const char* formatter)
     return FindEntry(FormatterTable, key, 6);
 }
 
+namespace {
+
+// The codes of the replaceable formatters.
+constexpr int kReplaceableFormatters[] = {20, 23, 26, 31, 33, 34, 35, 36, 37, 38, 39, 41, 42, 43, 58, 59, 60,
+                                          64, 67, 68, 69, 70, 71, 73, 74, 79, 89, 92, 94, 95, 98, 99, 106};
+
+// The formatters of each category; the others are of category 0.
+struct FormatterCategoryCodes {
+    int category;
+    std::initializer_list<int> codes;
+};
+
+const FormatterCategoryCodes kFormatterCategories[] = {
+    {1, {26, 31, 33, 34, 35, 36, 37, 38, 39, 40, 69, 98, 106}},
+    {2, {42, 43, 71, 79}},
+    {3, {89, 92, 94}},
+    {4, {2, 3, 4, 6, 7, 12, 18, 50, 51, 52, 53, 54, 55, 77, 90, 91, 97}},
+    {5, {64, 74, 80, 81, 84, 85}},
+    {6, {19, 20, 23, 58, 59, 60, 95, 96}},
+    {7, {27, 32, 66, 70, 72, 73, 82, 83, 103}},
+    {8, {kProprietaryCode}},
+    {9, {62, 63, 67, 68, 75, 102, 114}},
+};
+
+} // namespace
+
 bool IsReplaceableFormatter(int code)
 {
-    switch (code) {
-    case 20:
-    case 23:
-    case 26:
-    case 31:
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 38:
-    case 39:
-    case 41:
-    case 42:
-    case 43:
-    case 58:
-    case 59:
-    case 60:
-    case 64:
-    case 67:
-    case 68:
-    case 69:
-    case 70:
-    case 71:
-    case 73:
-    case 74:
-    case 79:
-    case 89:
-    case 92:
-    case 94:
-    case 95:
-    case 98:
-    case 99:
-    case 106:
-        return true;
-    default:
-        return false;
-    }
+    return std::find(std::begin(kReplaceableFormatters), std::end(kReplaceableFormatters), code) !=
+           std::end(kReplaceableFormatters);
 }
 
 int FormatterCategory(int code)
 {
-    switch (code) {
-    case 26:
-    case 31:
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 38:
-    case 39:
-    case 40:
-    case 69:
-    case 98:
-    case 106:
-        return 1;
-    case 42:
-    case 43:
-    case 71:
-    case 79:
-        return 2;
-    case 89:
-    case 92:
-    case 94:
-        return 3;
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 7:
-    case 12:
-    case 18:
-    case 50:
-    case 51:
-    case 52:
-    case 53:
-    case 54:
-    case 55:
-    case 77:
-    case 90:
-    case 91:
-    case 97:
-        return 4;
-    case 64:
-    case 74:
-    case 80:
-    case 81:
-    case 84:
-    case 85:
-        return 5;
-    case 19:
-    case 20:
-    case 23:
-    case 58:
-    case 59:
-    case 60:
-    case 95:
-    case 96:
-        return 6;
-    case 27:
-    case 32:
-    case 66:
-    case 70:
-    case 72:
-    case 73:
-    case 82:
-    case 83:
-    case 103:
-        return 7;
-    case kProprietaryCode:
-        return 8;
-    case 62:
-    case 63:
-    case 67:
-    case 68:
-    case 75:
-    case 102:
-    case 114:
-        return 9;
-    default:
-        return 0;
+    for (const FormatterCategoryCodes& c : kFormatterCategories) {
+        if (std::find(c.codes.begin(), c.codes.end(), code) != c.codes.end())
+            return c.category;
     }
+    return 0;
 }
 
 const char* TransmissionGroupPortText(int port)

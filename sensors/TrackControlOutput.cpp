@@ -1,10 +1,10 @@
 // Steering and mode sentences for the autopilot.
 #include "sensors/TrackControlOutput.h"
 
-#include "state/SetupParameters.h"
 #include "common/NmeaChecksum.h"
 #include "sensors/SensorAlertHooks.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
 
 #include <cmath>
 #include <cstdio>
@@ -35,6 +35,27 @@ std::string Waypoint(char role, const TrackControlWaypoint& w)
     return text;
 }
 
+// The sentences that carry the one value alone, and its format.
+struct ValueSentence {
+    int type;
+    const char* format;
+};
+
+constexpr ValueSentence kValueSentences[] = {
+    {kTcHeadingToSteer, "$IIHSC,%05.1f,T"}, {kTcRateOfTurn, "$IIHTR,%.1f"},
+    {kTcTurnRate, "$PANZPSR,0.0,V,%.1f,A"}, {kTcLane, "$EIHTD,,,,,,,,,,,%.2f,,,,,,"},
+    {kTcTurnValue, "$PANZSAR,%.1f,N"},      {kTcWarningTime, "$PANZSAE,%09.2f,,N"},
+};
+
+const char* ValueSentenceFormat(int type)
+{
+    for (const ValueSentence& s : kValueSentences) {
+        if (s.type == type)
+            return s.format;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string FormatTrackControlSentence(int type, char letter, float value, const TrackControlWaypoint* waypoint)
@@ -44,18 +65,6 @@ std::string FormatTrackControlSentence(int type, char letter, float value, const
     case kTcModeRequest:
         std::snprintf(text, sizeof text, "$PANZCRQ,%c,,,", letter);
         break;
-    case kTcHeadingToSteer:
-        std::snprintf(text, sizeof text, "$IIHSC,%05.1f,T", value);
-        break;
-    case kTcRateOfTurn:
-        std::snprintf(text, sizeof text, "$IIHTR,%.1f", value);
-        break;
-    case kTcTurnRate:
-        std::snprintf(text, sizeof text, "$PANZPSR,0.0,V,%.1f,A", value);
-        break;
-    case kTcLane:
-        std::snprintf(text, sizeof text, "$EIHTD,,,,,,,,,,,%.2f,,,,,,", value);
-        break;
     case kTcEdition:
         std::snprintf(text, sizeof text, "%s",
                       SetupParameters.tc_ap_type == 2 ? "$PANZEST,A,62065ED2,," : "$PANZEST,A,,,");
@@ -64,19 +73,18 @@ std::string FormatTrackControlSentence(int type, char letter, float value, const
         std::snprintf(text, sizeof text, "$PANZXTD,%c,%.3f,%c,N", letter, std::fabs(value),
                       value > 0.0f ? 'R' : 'L');
         break;
-    case kTcTurnValue:
-        std::snprintf(text, sizeof text, "$PANZSAR,%.1f,N", value);
-        break;
-    case kTcWarningTime:
-        std::snprintf(text, sizeof text, "$PANZSAE,%09.2f,,N", value);
-        break;
     case kTcWaypoint:
         if (waypoint == nullptr)
             return {};
         std::snprintf(text, sizeof text, "%s", Waypoint(letter, *waypoint).c_str());
         break;
-    default:
-        return {};
+    default: {
+        const char* format = ValueSentenceFormat(type);
+        if (format == nullptr)
+            return {};
+        std::snprintf(text, sizeof text, format, static_cast<double>(value));
+        break;
+    }
     }
     std::string sentence(text);
     AppendNmeaChecksum(sentence);

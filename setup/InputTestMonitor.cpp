@@ -133,7 +133,7 @@ TestInputView TInputTestMonitor::View()
     const int slot = form_.SelectedSlot();
     v.testQueue = SetupParameters.sensor_port[slot] == kSfPort ? SensorIecSlots.iec_queue_data[slot] : -1;
     const int port = SetupParameters.sensor_port[slot];
-    v.showLines = port >= 1 && port <= kLastComPort && PortBaud(SetupParameters, port) != 0;
+    v.showLines = IsComPort(port) && PortBaud(SetupParameters, port) != 0;
     v.showLine = [this](const std::string& line) { ShowTestLine(QString::fromLatin1(line.c_str())); };
     v.markRow = [this](int row) { MarkRow(row); };
     v.logVisible = NmeaLog->isVisible();
@@ -227,7 +227,7 @@ void TInputTestMonitor::ReadNetworkTestInput()
 void TInputTestMonitor::SendMonitorCommand()
 {
     const int port = SetupParameters.sensor_port[kSlotMonitorControl];
-    if (port < 1 || port > kLastComPort || !form_.port_present[static_cast<std::size_t>(port)])
+    if (!IsComPort(port) || !form_.port_present[static_cast<std::size_t>(port)])
         return;
     if (SerialLine* line = lines_[static_cast<std::size_t>(port - 1)].get()) {
         static const char kTelegram[7] = {0x07, static_cast<char>(0xFF), 'M', 'A', 'N', 0x00, 0x1D};

@@ -180,7 +180,7 @@ TMonitorCalibration::~TMonitorCalibration()
 int TMonitorCalibration::MonitorComPort() const
 {
     const int port = SetupParameters.sensor_port[kSlotMonitorControl];
-    return port >= 1 && port <= kLastComPort ? port : 0;
+    return IsComPort(port) ? port : 0;
 }
 
 void TMonitorCalibration::ShowMonitorStatus()

@@ -11,6 +11,11 @@ constexpr int kFirstIpPort = 13;
 constexpr int kLastIpPort = 16;
 constexpr int kSfPort = 17;
 
+constexpr bool IsComPort(int port)
+{
+    return port >= 1 && port <= kLastComPort;
+}
+
 // Slots of the control kinds named by the rules.
 constexpr int kSlotNp5500GgaOutput = 19;
 constexpr int kSlotAlarmControl = 20;

@@ -1060,8 +1060,7 @@ void TSetupForm::TabSheet1Show()
 {
     // A monitor tool had the monitor's line. The tools are waited for, so none holds it any more.
     const int port = SetupParameters.sensor_port[kSlotMonitorControl];
-    if (port < 1 || port > kLastComPort || !port_present[static_cast<std::size_t>(port)] ||
-        monitor->TestPortOpen(port - 1))
+    if (!IsComPort(port) || !port_present[static_cast<std::size_t>(port)] || monitor->TestPortOpen(port - 1))
         return;
     ReopenTestPort(port);
 }

@@ -184,7 +184,7 @@ void ConvertOlderSettings(TSetupParameters& s)
 
     bool used[kLastComPort + 1] = {};
     for (int slot = 0; slot < kSensorSlots; ++slot)
-        if (s.sensor_port[slot] >= 1 && s.sensor_port[slot] <= kLastComPort)
+        if (IsComPort(s.sensor_port[slot]))
             used[s.sensor_port[slot]] = true;
     for (int slot = 21; slot <= 24; ++slot) {
         s.sensor_port[slot] = 0;
@@ -203,11 +203,6 @@ void ConvertOlderSettings(TSetupParameters& s)
         s.sensor_port[kSlotAlarmControl] = static_cast<std::uint8_t>(s.port_alarm + 1);
     }
     s.sensor_port[kSlotNavtex] = 0;
-}
-
-bool IsComPort(int p)
-{
-    return p >= 1 && p <= kLastComPort;
 }
 
 // The port tables as the sensor slots and outputs leave them.

@@ -2,29 +2,17 @@
 #include "userdb/TDbObj.h"
 
 #include "userdb/UserDatabase.h"
+#include "userdb/UserIsamKeys.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-namespace {
-
-std::uint8_t* NoteKey(std::uint8_t (&key)[6], std::int32_t id, int part)
-{
-    const auto p = static_cast<std::int16_t>(part);
-    std::memcpy(key, &id, 4);
-    std::memcpy(key + 4, &p, 2);
-    UserIsam.TransformKey(kNoteByObject, key);
-    return key;
-}
-
-} // namespace
-
 void TDbObj::SaveObjectNotes(std::int32_t id, int part, const std::string& text)
 {
-    std::uint8_t key[6];
+    const UserIsamKey key = MakeIdNumberKey(kNoteByObject, id, part);
     ObjectNoteHeader header{};
-    const bool present = UserIsam.GetRecord(kNoteByObject, NoteKey(key, id, part), &header) == kIsamOk;
+    const bool present = UserIsam.GetRecord(kNoteByObject, key.bytes, &header) == kIsamOk;
     if (text.empty()) {
         if (present)
             UserIsam.DeleteVRecord(kNoteFile);
@@ -45,16 +33,16 @@ void TDbObj::SaveObjectNotes(std::int32_t id, int part, const std::string& text)
 
 bool TDbObj::HasObjectNotes(std::int32_t id, int part)
 {
-    std::uint8_t key[6];
+    const UserIsamKey key = MakeIdNumberKey(kNoteByObject, id, part);
     ObjectNoteHeader header{};
-    return UserIsam.GetRecord(kNoteByObject, NoteKey(key, id, part), &header) == kIsamOk;
+    return UserIsam.GetRecord(kNoteByObject, key.bytes, &header) == kIsamOk;
 }
 
 std::string TDbObj::ReadObjectNotes(std::int32_t id, int part)
 {
-    std::uint8_t key[6];
+    const UserIsamKey key = MakeIdNumberKey(kNoteByObject, id, part);
     ObjectNoteHeader header{};
-    if (UserIsam.GetRecord(kNoteByObject, NoteKey(key, id, part), &header) != kIsamOk)
+    if (UserIsam.GetRecord(kNoteByObject, key.bytes, &header) != kIsamOk)
         return {};
     const int length = std::min(UserIsam.GetVRecordLength(kNoteFile), kNoteMaxBytes);
     if (length <= static_cast<int>(sizeof header))

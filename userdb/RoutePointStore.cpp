@@ -4,12 +4,12 @@
 #include "state/TickClock.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
+#include "userdb/UserIsamKeys.h"
 #include "userdb/UserPointStore.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -281,13 +281,9 @@ bool StoreRouteIndexLine(std::int32_t id, int leg, const GeoPoint& a, const GeoP
 std::vector<UserObjectRecord> ObjectsOfKind(int kind, std::int32_t fromId)
 {
     std::vector<UserObjectRecord> records;
-    std::uint8_t key[6];
-    const auto k = static_cast<std::int16_t>(kind);
-    std::memcpy(key, &k, 2);
-    std::memcpy(key + 2, &fromId, 4);
-    UserIsam.TransformKey(kObjectByKindId, key);
+    const UserIsamKey key = MakeKindIdKey(kind, fromId);
     UserObjectRecord r{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r); s == kIsamOk && r.kind == kind;
+    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key.bytes, &r); s == kIsamOk && r.kind == kind;
          s = UserIsam.NextRecord(kObjectByKindId, &r))
         records.push_back(r);
     return records;

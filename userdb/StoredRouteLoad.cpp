@@ -7,6 +7,7 @@
 #include "state/SetupParameters.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
+#include "userdb/UserIsamKeys.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <algorithm>
@@ -446,11 +447,9 @@ bool LoadStoredRoute(R_typ& route, std::int32_t id, std::function<TPoint(const G
         return false;
     StoredRouteLoader loader;
     loader.Begin(route, object, toScreen);
-    std::uint8_t key[6] = {};
-    std::memcpy(key, &id, 4);
-    UserIsam.TransformKey(kPointByObject, key);
+    const UserIsamKey key = MakeIdNumberKey(kPointByObject, id, 0);
     ObjectPointRecord p{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key, &p); s == kIsamOk && p.objectId == id;
+    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p); s == kIsamOk && p.objectId == id;
          s = UserIsam.NextRecord(kPointByObject, &p)) {
         const GeoPoint g{FileUnitsToEngine(p.lon), FileUnitsToEngine(p.lat)};
         loader.AddPoint(p, toScreen ? toScreen(g) : TPoint{});

@@ -5,6 +5,7 @@
 #include "state/TickClock.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
+#include "userdb/UserIsamKeys.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,36 +15,6 @@ TDbObj DbObj;
 namespace {
 
 constexpr std::uint32_t kTrackKeepSeconds = 8035200; // 93 days
-
-// A prepared key of index 1 (kind, id).
-struct KindIdKey {
-    std::uint8_t bytes[6];
-};
-
-KindIdKey MakeKindIdKey(int kind, std::int32_t id)
-{
-    KindIdKey key{};
-    const auto k = static_cast<std::int16_t>(kind);
-    std::memcpy(key.bytes, &k, 2);
-    std::memcpy(key.bytes + 2, &id, 4);
-    UserIsam.TransformKey(kObjectByKindId, key.bytes);
-    return key;
-}
-
-// A prepared key of an (object id, number) index: points and notes.
-struct IdNumberKeyTDbObjFiles {
-    std::uint8_t bytes[6];
-};
-
-IdNumberKeyTDbObjFiles MakeIdNumberKey(int index, std::int32_t id, int number)
-{
-    IdNumberKeyTDbObjFiles key{};
-    const auto n = static_cast<std::int16_t>(number);
-    std::memcpy(key.bytes, &id, 4);
-    std::memcpy(key.bytes + 4, &n, 2);
-    UserIsam.TransformKey(index, key.bytes);
-    return key;
-}
 
 bool IdInUse(std::int32_t id)
 {
@@ -81,7 +52,7 @@ void DeleteById(int dataFile, int index, std::int32_t id, int recordLength)
     std::uint8_t record[64] = {};
     if (recordLength > static_cast<int>(sizeof record))
         return;
-    const IdNumberKeyTDbObjFiles key = MakeIdNumberKey(index, id, 0);
+    const UserIsamKey key = MakeIdNumberKey(index, id, 0);
     for (std::int16_t s = UserIsam.GetGTERecord(index, key.bytes, record); s == kIsamOk;
          s = UserIsam.NextRecord(index, record)) {
         std::int32_t recordId;
@@ -96,7 +67,7 @@ void DeleteById(int dataFile, int index, std::int32_t id, int recordLength)
 
 bool TDbObj::ReadObject(int kind, std::int32_t id, UserObjectRecord* out)
 {
-    const KindIdKey key = MakeKindIdKey(kind, id);
+    const UserIsamKey key = MakeKindIdKey(kind, id);
     return UserIsam.GetRecord(kObjectByKindId, key.bytes, out) == kIsamOk;
 }
 
@@ -141,7 +112,7 @@ std::int32_t TDbObj::NewObjectId(int range)
 int TDbObj::NextExtraPointNumber(std::int32_t routeId)
 {
     for (int number = 501; number < 550; ++number) {
-        const IdNumberKeyTDbObjFiles key = MakeIdNumberKey(kPointByObject, routeId, number);
+        const UserIsamKey key = MakeIdNumberKey(kPointByObject, routeId, number);
         if (UserIsam.GetKey(kPointByObject, key.bytes) == 0)
             return number;
     }
@@ -170,7 +141,7 @@ void TDbObj::DeleteUserObject(int kind, std::int32_t id)
     if (kind != kObjRoute)
         return;
     // The route's waypoint marks carry its id in their time field.
-    const KindIdKey from = MakeKindIdKey(kObjWaypointMark, INT32_MIN);
+    const UserIsamKey from = MakeKindIdKey(kObjWaypointMark, INT32_MIN);
     for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, from.bytes, &record);
          s == kIsamOk && record.kind == kObjWaypointMark; s = UserIsam.NextRecord(kObjectByKindId, &record)) {
         if (record.time == static_cast<std::uint32_t>(id))

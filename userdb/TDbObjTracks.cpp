@@ -8,6 +8,7 @@
 #include "state/TickClock.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
+#include "userdb/UserIsamKeys.h"
 
 #include <algorithm>
 #include <climits>
@@ -89,12 +90,9 @@ bool TDbObj::RecordTrackPoint()
 
 bool TDbObj::SavePoint()
 {
-    std::uint8_t key[6];
-    std::memcpy(key, &PointRecord.objectId, 4);
-    std::memcpy(key + 4, &PointRecord.number, 2);
-    UserIsam.TransformKey(kPointByObject, key);
+    const UserIsamKey key = MakeIdNumberKey(kPointByObject, PointRecord.objectId, PointRecord.number);
     ObjectPointRecord stored{};
-    if (UserIsam.GetRecord(kPointByObject, key, &stored) == kIsamOk) {
+    if (UserIsam.GetRecord(kPointByObject, key.bytes, &stored) == kIsamOk) {
         UserIsam.ReWriteRecord(kPointFile, &PointRecord);
         return false;
     }
@@ -136,13 +134,9 @@ void TDbObj::CheckRecordedTrack()
     if (ReadObject(kObjTrack, id, &record)) {
         // The settings record is written at exit only: after a crash its point counter lags behind the
         // stored points, and going on from it would overwrite them.
-        std::uint8_t key[6];
-        const std::int16_t highest = INT16_MAX;
-        std::memcpy(key, &id, 4);
-        std::memcpy(key + 4, &highest, 2);
-        UserIsam.TransformKey(kPointByObject, key);
+        const UserIsamKey key = MakeIdNumberKey(kPointByObject, id, INT16_MAX);
         ObjectPointRecord last{};
-        if (UserIsam.GetLTERecord(kPointByObject, key, &last) == kIsamOk && last.objectId == id &&
+        if (UserIsam.GetLTERecord(kPointByObject, key.bytes, &last) == kIsamOk && last.objectId == id &&
             last.number > SetupParameters.user_track_points)
             SetupParameters.user_track_points = static_cast<std::int16_t>(last.number);
         return;

@@ -4,37 +4,18 @@
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
-
-#include <cstring>
-
-namespace {
-
-struct PointKey {
-    std::uint8_t bytes[6];
-};
-
-PointKey MakePointKey(std::int32_t id, int number)
-{
-    PointKey key{};
-    const auto n = static_cast<std::uint16_t>(number);
-    std::memcpy(key.bytes, &id, 4);
-    std::memcpy(key.bytes + 4, &n, 2);
-    UserIsam.TransformKey(kPointByObject, key.bytes);
-    return key;
-}
-
-} // namespace
+#include "userdb/UserIsamKeys.h"
 
 bool ReadUserPoint(std::int32_t id, int number, ObjectPointRecord* out)
 {
-    const PointKey key = MakePointKey(id, number);
+    const UserIsamKey key = MakeIdNumberKey(kPointByObject, id, number);
     return UserIsam.GetRecord(kPointByObject, key.bytes, out) == kIsamOk;
 }
 
 std::vector<ObjectPointRecord> ReadUserPoints(std::int32_t id)
 {
     std::vector<ObjectPointRecord> points;
-    const PointKey key = MakePointKey(id, 0);
+    const UserIsamKey key = MakeIdNumberKey(kPointByObject, id, 0);
     ObjectPointRecord p{};
     for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p);
          s == kIsamOk && p.objectId == id; s = UserIsam.NextRecord(kPointByObject, &p))

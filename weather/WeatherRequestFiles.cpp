@@ -3,6 +3,7 @@
 #include "senc/SdkVersions.h"
 #include "weather/WeatherFolder.h"
 #include "weather/WeatherTime.h"
+#include "weather/WeatherXmlParse.h"
 #include "xmlbinding/WeatherRequest.h"
 #include "xmlbinding/WeatherSubscription.h"
 #include "xmlbinding/WeatherxmlAcceptor.h"
@@ -157,10 +158,8 @@ bool WeatherRequest::LoadFromXml(const std::string& text)
     const std::string body = WithoutProlog(text);
     if (body.empty())
         return false;
-    xmlBStringContext context;
-    context.reset();
-    context.appendText(body.c_str());
-    std::unique_ptr<Weather_Req_Main> root(WeatherxmlAcceptor_::instance().parseWeather_Req_Main(context));
+    const std::unique_ptr<Weather_Req_Main> root =
+        ParseWeatherXml(body, &WeatherxmlAcceptor_::parseWeather_Req_Main);
     if (!root || !root->getSentRequest())
         return false;
     const Weather_Req_SentRequest* r = root->getSentRequest();
@@ -209,10 +208,7 @@ std::unique_ptr<Weather_Sub_Main> ParseWeatherSubscription(const std::string& te
 {
     if (text.empty())
         return nullptr;
-    xmlBStringContext context;
-    context.reset();
-    context.appendText(text.c_str());
-    std::unique_ptr<Weather_Sub_Main> root(WeatherxmlAcceptor_::instance().parseWeather_Sub_Main(context));
+    std::unique_ptr<Weather_Sub_Main> root = ParseWeatherXml(text, &WeatherxmlAcceptor_::parseWeather_Sub_Main);
     if (!root || !root->getWeatherSubscription())
         return nullptr;
     return root;

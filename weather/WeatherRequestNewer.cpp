@@ -5,6 +5,7 @@
 #include "common/DayCountDate.h"
 #include "senc/SdkVersions.h"
 #include "weather/WeatherTime.h"
+#include "weather/WeatherXmlParse.h"
 #include "xmlbinding/WeatherRequestNew.h"
 #include "xmlbinding/WeatherxmlAcceptor.h"
 
@@ -97,10 +98,8 @@ std::unique_ptr<Weather_Req_Main_New> ParseNewerDocument(const std::string& text
     ReplaceAll(body, "DCAM_Requests", "DataCenter_Requests");
     if (body.find_first_not_of(" \r\n\t") == std::string::npos)
         return nullptr;
-    xmlBStringContext context;
-    context.reset();
-    context.appendText(body.c_str());
-    std::unique_ptr<Weather_Req_Main_New> root(WeatherxmlAcceptor_::instance().parseWeather_Req_Main_New(context));
+    std::unique_ptr<Weather_Req_Main_New> root =
+        ParseWeatherXml(body, &WeatherxmlAcceptor_::parseWeather_Req_Main_New);
     if (!root || root->getSentRequestCount() < 1 || !root->getSentRequestAt(0))
         return nullptr;
     return root;

@@ -1,5 +1,6 @@
 #include "weatherdl/WeatherConfigForm.h"
 
+#include "weather/WeatherXmlParse.h"
 #include "xmlbinding/WeatherxmlAcceptor.h"
 
 #include <charconv>
@@ -211,10 +212,7 @@ int ConfigInteger(const std::string& text)
 
 std::unique_ptr<Weather_Cfg_Main> ParseConfigurationText(const std::string& text)
 {
-    xmlBStringContext context;
-    context.reset();
-    context.appendText(text.c_str());
-    return std::unique_ptr<Weather_Cfg_Main>(WeatherxmlAcceptor_::instance().parseWeather_Cfg_Main(context));
+    return ParseWeatherXml(text, &WeatherxmlAcceptor_::parseWeather_Cfg_Main);
 }
 
 bool LoadConfiguration(WeatherDLConfig& config, const std::string& text, const WeatherConfigForm& form)

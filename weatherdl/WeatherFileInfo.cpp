@@ -1,6 +1,7 @@
 #include "weatherdl/WeatherFileInfo.h"
 
 #include "platform/win/ProgramFolder.h"
+#include "weather/WeatherXmlParse.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDataFileName.h"
 #include "xmlbinding/WeatherxmlAcceptor.h"
@@ -53,11 +54,8 @@ bool WeatherFileInfo::LoadFromXml(const std::string& text)
     if (text.empty())
         return false;
     try {
-        xmlBStringContext context;
-        context.reset();
-        context.appendText(text.c_str());
-        std::unique_ptr<Weather_File_Info> root(
-            WeatherxmlAcceptor_::instance().parseWeather_File_Info(context));
+        const std::unique_ptr<Weather_File_Info> root =
+            ParseWeatherXml(text, &WeatherxmlAcceptor_::parseWeather_File_Info);
         if (!root || !root->getCoverage())
             return false;
         FileName = root->FileName.value_or(std::string());

@@ -3,6 +3,7 @@
 #include "senc/SdkVersions.h"
 #include "weatherdl/WeatherFileList.h"
 #include "weather/WeatherRequestFiles.h"
+#include "weather/WeatherXmlParse.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "xmlbinding/WeatherRequestNew.h"
 #include "xmlbinding/WeatherSubscriptionRequest.h"
@@ -70,10 +71,8 @@ bool WeatherSubRequest::LoadFromXml(const std::string& text)
         body.erase(0, prolog + 2);
     if (body.find_first_not_of(" \r\n\t") == std::string::npos)
         return false;
-    xmlBStringContext context;
-    context.reset();
-    context.appendText(body.c_str());
-    std::unique_ptr<Weather_Sub_Req_Main> root(WeatherxmlAcceptor_::instance().parseWeather_Sub_Req_Main(context));
+    const std::unique_ptr<Weather_Sub_Req_Main> root =
+        ParseWeatherXml(body, &WeatherxmlAcceptor_::parseWeather_Sub_Req_Main);
     if (!root)
         return false;
     if (root->DCAM_StatePresent)

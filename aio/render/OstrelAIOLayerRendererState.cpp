@@ -95,33 +95,38 @@ SDKResult OstrelAIOLayerRenderer::SetRenderedFeatures(const RenderedFeatureMap& 
     }
 }
 
-SDKResult OstrelAIOLayerRenderer::GetDrawnFeatures(std::vector<FeatureRef>* out) const
+namespace {
+
+// The features of the last complete pass that `keep` takes, in the order of the drawn map.
+template <class Keep>
+SDKResult KeptDrawnFeatures(const OstrelAIOLayerRenderer& renderer, std::vector<FeatureRef>* out, Keep keep)
 {
     if (!out)
         return sdkr::kNullPointer;
     out->clear();
     RenderedFeatureMap drawn;
-    if (SDKFailed(GetRenderedFeatures(&drawn)))
+    if (SDKFailed(renderer.GetRenderedFeatures(&drawn)))
         return sdkr::kInternal;
     for (const auto& entry : drawn)
-        out->push_back(entry.second.feature);
+        if (keep(entry.second))
+            out->push_back(entry.second.feature);
     return sdkr::kOk;
+}
+
+} // namespace
+
+SDKResult OstrelAIOLayerRenderer::GetDrawnFeatures(std::vector<FeatureRef>* out) const
+{
+    return KeptDrawnFeatures(*this, out, [](const auto&) { return true; });
 }
 
 SDKResult OstrelAIOLayerRenderer::FeaturesAt(const QPoint& point, std::vector<FeatureRef>* out) const
 {
-    if (!out)
-        return sdkr::kNullPointer;
-    out->clear();
-    RenderedFeatureMap drawn;
-    if (SDKFailed(GetRenderedFeatures(&drawn)))
-        return sdkr::kInternal;
     // Lines and points are picked within a few pixels of where they are drawn.
     constexpr double kReach = 5.0;
-    for (const auto& entry : drawn)
-        if (entry.second.path.Get() && entry.second.path->Contains(QPointF(point), kReach))
-            out->push_back(entry.second.feature);
-    return sdkr::kOk;
+    return KeptDrawnFeatures(*this, out, [&](const auto& drawn) {
+        return drawn.path.Get() && drawn.path->Contains(QPointF(point), kReach);
+    });
 }
 
 SDKResult OstrelAIOLayerRenderer::GetGraphicContext(sdk::SDKRefPtr<sdk::vis::scene::IGraphicContext>* out)

@@ -10,20 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <string>
-
-namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void Stop(int)
-{
-    stopRequested = 1;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,13 +23,12 @@ int main(int argc, char** argv)
     if (!simpty::Open("autopilotsim", argv[1], &pty))
         return 1;
     const std::string helm = argc > 2 ? argv[2] : "";
-    std::signal(SIGTERM, Stop);
-    std::signal(SIGINT, Stop);
+    simpty::StopOnSignals();
 
     autopilotsim::Autopilot autopilot;
     auto next = std::chrono::steady_clock::now();
     char mode = 0;
-    while (!stopRequested) {
+    while (!simpty::StopRequested()) {
         pollfd p{pty.master, POLLIN, 0};
         if (poll(&p, 1, 100) > 0 && (p.revents & POLLIN) != 0) {
             char buffer[512];

@@ -1,4 +1,5 @@
 #include "devtools/consoledevice/ConsoleDevice.h"
+#include "platform/devices/LoopbackAddress.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,15 +11,6 @@ namespace consoledevice {
 
 namespace {
 
-sockaddr_in Loopback(std::uint16_t port)
-{
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-}
-
 constexpr int kPollMs = 20;
 
 } // namespace
@@ -28,7 +20,7 @@ ConsoleDevice::ConsoleDevice(std::string state) : state_(std::move(state))
     const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0)
         return;
-    sockaddr_in own = Loopback(0);
+    sockaddr_in own = devices::LoopbackAddress(0);
     socklen_t size = sizeof own;
     if (::bind(s, reinterpret_cast<const sockaddr*>(&own), sizeof own) != 0 ||
         ::getsockname(s, reinterpret_cast<sockaddr*>(&own), &size) != 0) {
@@ -58,7 +50,7 @@ bool ConsoleDevice::Send(const std::string& line)
             return false;
         peer = peerPort_;
     }
-    const sockaddr_in to = Loopback(peer);
+    const sockaddr_in to = devices::LoopbackAddress(peer);
     return ::sendto(socket_, line.data(), line.size(), 0, reinterpret_cast<const sockaddr*>(&to),
                     sizeof to) == static_cast<ssize_t>(line.size());
 }

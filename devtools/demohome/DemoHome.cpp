@@ -1,5 +1,6 @@
 // A working folder for the display program with the demo chart database and default settings.
 #include "devtools/demohome/DemoHome.h"
+#include "devtools/demohome/DemoMainIni.h"
 
 #include "engine/import/Importer.h"
 #include "engine/store/ChartStore.h"
@@ -252,61 +253,35 @@ bool ConfigurePositionSensor(const QString& home, const std::string& device, std
 {
     // COM2 carries position (GGA), course and speed (VTG) and heading (HDT) for the first sensors; COM1
     // is the alert contact port of the default settings.
-    try {
-        IniFile ini(QDir(home).filePath(QStringLiteral("Corvana.ini")));
+    return EditMainIni(home, error, [&](IniFile& ini) {
         ini.WriteString("Ports", "COM2", device);
         ini.WriteBool("NmeaPort", "port_active_2", true);
-        const struct {
-            int number; // sensor slot + 1
-            int sentence;
-        } sensors[] = {{1, kIdGga}, {3, kIdVtg}, {5, kIdHdt}};
-        for (const auto& s : sensors) {
-            ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(s.number), 2);
-            ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(s.number), s.sentence);
-        }
-    } catch (const IniFileError& e) {
-        *error = e.what();
-        return false;
-    }
-    return true;
+        PutSensor(ini, kSlotPosition1, 2, kIdGga);
+        PutSensor(ini, kSlotCogSog1, 2, kIdVtg);
+        PutSensor(ini, kSlotHeading1, 2, kIdHdt);
+    });
 }
 
 bool ConfigureSurroundingSensors(const QString& home, const std::string& device, std::string* error)
 {
     if (!ConfigurePositionSensor(home, device, error))
         return false;
-    try {
-        IniFile ini(QDir(home).filePath(QStringLiteral("Corvana.ini")));
-        const struct {
-            int number; // sensor slot + 1
-            int sentence;
-        } sensors[] = {{kSlotSpeedLog + 1, kIdLogVhw}, {kSlotDepth + 1, kIdDpt}, {kSlotWind + 1, 0}};
-        for (const auto& s : sensors) {
-            ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(s.number), 2);
-            ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(s.number), s.sentence);
-        }
-    } catch (const IniFileError& e) {
-        *error = e.what();
-        return false;
-    }
-    return true;
+    return EditMainIni(home, error, [](IniFile& ini) {
+        PutSensor(ini, kSlotSpeedLog, 2, kIdLogVhw);
+        PutSensor(ini, kSlotDepth, 2, kIdDpt);
+        PutSensor(ini, kSlotWind, 2, 0);
+    });
 }
 
 bool ConfigureAutopilot(const QString& home, const std::string& device, std::string* error)
 {
-    try {
-        IniFile ini(QDir(home).filePath(QStringLiteral("Corvana.ini")));
+    return EditMainIni(home, error, [&](IniFile& ini) {
         ini.WriteString("Ports", "COM4", device);
         ini.WriteBool("NmeaPort", "port_active_4", true);
         ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotAutopilot + 1), 4);
-        ini.WriteInteger("NmeaPort", "sensor_port_2", 2);
-        ini.WriteInteger("NmeaPort", "sensor_id_2", kIdRmc);
+        PutSensor(ini, kSlotPosition2, 2, kIdRmc);
         ini.WriteInteger("Setup", "tc_ap_type", 0);
-    } catch (const IniFileError& e) {
-        *error = e.what();
-        return false;
-    }
-    return true;
+    });
 }
 
 } // namespace demohome

@@ -1,7 +1,9 @@
 #include "devtools/demohome/DemoOverlay.h"
 
 #include "devtools/demohome/DemoHome.h"
+#include "devtools/demohome/DemoMainIni.h"
 #include "devtools/overlayset/DemoSigning.h"
+#include "devtools/overlayset/WholeFile.h"
 #include "engine/sdk/ISENCBuilder.h"
 #include "engine/sdk/SdkConfiguration.h"
 #include "engine/sdk/SdkGlue.h"
@@ -37,13 +39,7 @@ bool CopyAside(const QString& from, const QString& to, std::string* error)
 // A mark file of the store: the certificate's CRC, eight digits.
 bool WriteMark(const QString& path, std::uint32_t crc, std::string* error)
 {
-    QSaveFile out(path);
-    const QByteArray text = QByteArray::fromStdString(CRC32ToText(crc));
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
-        *error = "cannot write " + path.toStdString();
-        return false;
-    }
-    return true;
+    return overlayset::WriteWholeFile(path, QByteArray::fromStdString(CRC32ToText(crc)), error);
 }
 
 } // namespace
@@ -159,15 +155,10 @@ bool ChartsAsOverlayDatabase(const QString& home, const QString& chartsDir, std:
         *error = "cannot register the overlay's chart database";
         return false;
     }
-    try {
-        IniFile corvana(dir.filePath(QStringLiteral("Corvana.ini")));
+    return EditMainIni(home, error, [](IniFile& corvana) {
         corvana.WriteBool("SelectedChartDBs", kDemoDatabase, false);
         corvana.WriteBool("SelectedChartDBs", kOverlayChartDatabase, true);
-    } catch (const IniFileError& e) {
-        *error = e.what();
-        return false;
-    }
-    return true;
+    });
 }
 
 } // namespace demohome

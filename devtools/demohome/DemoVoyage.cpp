@@ -1,4 +1,5 @@
 #include "devtools/demohome/DemoVoyage.h"
+#include "devtools/demohome/DemoMainIni.h"
 
 #include "mainwindow/RouteCopy.h"
 #include "platform/geodesy/cmgbase.h"
@@ -65,17 +66,14 @@ bool PrepareVoyage(const QString& home, double startLat, std::string* error)
         *error = "the voyage starts on the fairway between its southern end and the harbour";
         return false;
     }
-    try {
-        IniFile ini(QDir(home).filePath(QStringLiteral("Corvana.ini")));
-        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotAis + 1), 2);
-        ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotAis + 1), 0);
+    const bool edited = EditMainIni(home, error, [](IniFile& ini) {
+        PutSensor(ini, kSlotAis, 2, 0);
         ini.WriteBool("Setup", "radar_overlay", true);
         // The route held at the last exit is monitored again as soon as it is loaded.
         ini.WriteBool("MenuSetup", "rt_activate", true);
-    } catch (const IniFileError& e) {
-        *error = e.what();
+    });
+    if (!edited)
         return false;
-    }
     const QString file = QDir(home).filePath(QStringLiteral("dta4.res"));
     TSetupParameters record{};
     if (ReadSettingsFile(file, record) != SettingsFileState::Valid) {

@@ -1,10 +1,10 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "devtools/overlayset/DemoSigning.h"
+#include "devtools/overlayset/WholeFile.h"
 
 #include "exchangeset/S63FileNames.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <openssl/bn.h>
 #include <openssl/dsa.h>
@@ -62,16 +62,6 @@ QByteArray SignatureBlock(const QByteArray& data, DSA* key)
                              Hex(s, kQSize) + "\r\n";
     DSA_SIG_free(sig);
     return block;
-}
-
-bool Save(const QString& path, const QByteArray& bytes, std::string* error)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        *error = "cannot write " + path.toStdString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -154,8 +144,8 @@ bool DemoDataServer::WriteCertificate(const QString& folder, std::string* error)
     }
     const QDir dir(folder);
     const QString base = QString::fromLatin1(kDemoCertificateName);
-    return Save(dir.filePath(base + ".CRT"), der, error) &&
-           Save(dir.filePath(base + ".PUB"), KeyText(key_->dsa), error);
+    return WriteWholeFile(dir.filePath(base + ".CRT"), der, error) &&
+           WriteWholeFile(dir.filePath(base + ".PUB"), KeyText(key_->dsa), error);
 }
 
 bool GenerateSignedOverlaySet(const std::string& setFolder, const QString& certificateFolder,

@@ -4,6 +4,7 @@
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/demochart/S57CellWriter.h"
 #include "devtools/overlayset/NoticeFiles.h"
+#include "devtools/overlayset/WholeFile.h"
 #include "engine/import/S57Reader.h"
 #include "platform/iso8211/CatalogueDefns.h"
 #include "platform/iso8211/Iso8211Writer.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <zlib.h>
@@ -131,16 +131,6 @@ std::string Crc(const QByteArray& bytes)
     return text;
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes, std::string* error)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        *error = "cannot write " + path.toStdString();
-        return false;
-    }
-    return true;
-}
-
 struct Catalogued {
     std::string file; // relative, '\' separated
     std::string impl, crc;
@@ -229,7 +219,7 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error, const Set
         }
         const QByteArray bytes = written.readAll();
         if (!QDir().mkpath(dir.filePath("ENC_ROOT/" + name)) ||
-            !WriteFile(dir.filePath("ENC_ROOT/" + name + "/" + name + ".000"), bytes, error))
+            !WriteWholeFile(dir.filePath("ENC_ROOT/" + name + "/" + name + ".000"), bytes, error))
             return false;
         entries.push_back({cell.header.name + "\\" + cell.header.name + ".000", "BIN", Crc(bytes), boxes[index++],
                            std::string("VERSION=1.0,EDTN=1,UPDN=0,UADT=") + kIssueDate + ",ISDT=" + kIssueDate});
@@ -241,7 +231,7 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error, const Set
             }
             const QString path =
                 dir.filePath("ENC_ROOT/" + name + "/" + QString::fromStdString(signature.name));
-            if (!WriteFile(path, signature.bytes, error))
+            if (!WriteWholeFile(path, signature.bytes, error))
                 return false;
             entries.push_back(
                 {cell.header.name + "\\" + signature.name, "ASC", Crc(signature.bytes), nullptr});
@@ -249,7 +239,7 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error, const Set
     }
     for (const NoticeFile& file : NoticeFiles()) {
         const std::string relative = std::string(file.cell) + "\\" + file.name;
-        if (!WriteFile(dir.filePath(QString("ENC_ROOT/%1/%2").arg(file.cell, file.name)), file.bytes, error))
+        if (!WriteWholeFile(dir.filePath(QString("ENC_ROOT/%1/%2").arg(file.cell, file.name)), file.bytes, error))
             return false;
         const bool text = QString::fromLatin1(file.name).endsWith(QLatin1String(".TXT"));
         entries.push_back({relative, text ? "TXT" : "BIN", Crc(file.bytes), nullptr});
@@ -263,7 +253,8 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error, const Set
                               "\n\nAn invented information overlay for the demo harbour: temporary and preliminary "
                               "notices as\ncaution areas, a restricted area and new objects. Never use it for "
                               "navigation.\n";
-    return WriteFile(dir.filePath("SERIAL.AIO"), serial, error) && WriteFile(dir.filePath("README.txt"), readme, error);
+    return WriteWholeFile(dir.filePath("SERIAL.AIO"), serial, error) &&
+           WriteWholeFile(dir.filePath("README.txt"), readme, error);
 }
 
 } // namespace overlayset

@@ -11,7 +11,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,17 +18,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void Stop(int)
-{
-    stopRequested = 1;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -73,10 +61,9 @@ int main(int argc, char** argv)
     simpty::SimulatorPty pty;
     if (!simpty::Open("shipsim", argv[1], &pty))
         return 1;
-    std::signal(SIGTERM, Stop);
-    std::signal(SIGINT, Stop);
+    simpty::StopOnSignals();
 
-    while (!stopRequested) {
+    while (!simpty::StopRequested()) {
         // What the reader did not take in time is dropped, so it never gets a backlog.
         tcflush(pty.slave, TCIFLUSH);
         const std::time_t now = std::time(nullptr);

@@ -4,11 +4,34 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 namespace simpty {
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void Stop(int)
+{
+    stopRequested = 1;
+}
+
+} // namespace
+
+void StopOnSignals()
+{
+    std::signal(SIGTERM, Stop);
+    std::signal(SIGINT, Stop);
+}
+
+bool StopRequested()
+{
+    return stopRequested != 0;
+}
 
 bool WriteAside(const std::string& path, const std::string& text)
 {

@@ -19,4 +19,8 @@ void Close(SimulatorPty* pty);
 // Writes `text` beside `path`, then renames it over `path`, so readers never see half a file.
 bool WriteAside(const std::string& path, const std::string& text);
 
+// From here on SIGTERM and SIGINT ask the simulator to stop; StopRequested() says whether one came.
+void StopOnSignals();
+bool StopRequested();
+
 } // namespace simpty

@@ -1,4 +1,5 @@
 #include "platform/devices/DeviceLink.h"
+#include "platform/devices/LoopbackAddress.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,15 +10,6 @@
 namespace devices {
 
 namespace {
-
-sockaddr_in Loopback(std::uint16_t port)
-{
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-}
 
 constexpr std::size_t kMaxDatagram = 2048;
 
@@ -36,7 +28,7 @@ bool DeviceLink::Open(std::uint16_t devicePort)
     const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0)
         return false;
-    const sockaddr_in own = Loopback(0);
+    const sockaddr_in own = LoopbackAddress(0);
     if (::bind(s, reinterpret_cast<const sockaddr*>(&own), sizeof own) != 0) {
         ::close(s);
         return false;
@@ -67,7 +59,7 @@ void DeviceLink::Send(const std::string& line)
     const std::lock_guard<std::mutex> hold(lock_);
     if (socket_ < 0)
         return;
-    const sockaddr_in to = Loopback(devicePort_);
+    const sockaddr_in to = LoopbackAddress(devicePort_);
     ::sendto(socket_, line.data(), line.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&to),
              sizeof to);
 }
