@@ -1,6 +1,26 @@
 #include "xmlbinding/WeatherConfiguration.h"
 
 #include "xmlbinding/WeatherxmlFactory.h"
+#include "xmlbinding/XmlAttributeTable.h"
+
+namespace {
+
+using CfgItem = Weather_Cfg_Item;
+const xmlBAttribute<CfgItem> cfgItemAttributes[] = {
+    {"ID", &CfgItem::ID}, {"caption", &CfgItem::caption}, {"value", &CfgItem::value}};
+
+using CfgField = Weather_Cfg_Field;
+const xmlBAttribute<CfgField> cfgFieldAttributes[] = {{"ID", &CfgField::ID},
+                                                      {"caption", &CfgField::caption},
+                                                      {"type", &CfgField::type, xmlBUse::Optional},
+                                                      {"mask", &CfgField::mask, xmlBUse::Optional},
+                                                      {"value", &CfgField::value, xmlBUse::Optional}};
+
+using CfgGroup = Weather_Cfg_Group;
+const xmlBAttribute<CfgGroup> cfgGroupAttributes[] = {
+    {"ID", &CfgGroup::ID}, {"caption", &CfgGroup::caption}, {"filter", &CfgGroup::filter}};
+
+} // namespace
 
 template <typename Base>
 void Weather_Cfg_Container<Base>::parseFieldsAndGroups(xmlBContext& c, bool groupRequired)
@@ -20,47 +40,24 @@ template class Weather_Cfg_Container<WeatherxmlRoot>;
 
 void Weather_Cfg_Item::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putText("<item");
-    writeXmlAttribute(b, "ID", ID);
-    writeXmlAttribute(b, "caption", caption);
-    writeXmlAttribute(b, "value", value);
-    b.putText("/>");
+    xmlWriteEmptyElement(b, "item", *this, cfgItemAttributes);
 }
 
 xmlBBase* Weather_Cfg_Item::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_Cfg_Item>(target, "Weather_Cfg_Item");
-    if (t)
-        t->ID = ID, t->caption = caption, t->value = value;
-    return t;
+    return xmlCloneAttributes(target, "Weather_Cfg_Item", *this, cfgItemAttributes);
 }
 
 void Weather_Cfg_Item::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "item");
-    a.text("ID", ID, true);
-    a.text("caption", caption, true);
-    a.text("value", value, true);
-    if (a.finish())
-        c.requireEnd("item");
+    xmlParseEmptyElement(c, "item", "item", *this, cfgItemAttributes);
 }
 
 // ---- field
 
 void Weather_Cfg_Field::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putText("<field");
-    writeXmlAttribute(b, "ID", ID);
-    writeXmlAttribute(b, "caption", caption);
-    if (type)
-        writeXmlAttribute(b, "type", type);
-    if (mask)
-        writeXmlAttribute(b, "mask", mask);
-    if (value)
-        writeXmlAttribute(b, "value", value);
-    b.putChar('>');
-    writeContent(b);
-    b.putText("</field>");
+    xmlWriteElement(b, "field", *this, cfgFieldAttributes);
 }
 
 void Weather_Cfg_Field::writeContent(xmlBBuffer& b) const
@@ -70,26 +67,15 @@ void Weather_Cfg_Field::writeContent(xmlBBuffer& b) const
 
 xmlBBase* Weather_Cfg_Field::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_Cfg_Field>(target, "Weather_Cfg_Field");
-    if (!t)
-        return nullptr;
-    items_.cloneTo(t, t->items_);
-    t->ID = ID, t->caption = caption, t->type = type, t->mask = mask, t->value = value;
+    auto* t = xmlCloneAttributes(target, "Weather_Cfg_Field", *this, cfgFieldAttributes);
+    if (t)
+        items_.cloneTo(t, t->items_);
     return t;
 }
 
 void Weather_Cfg_Field::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "field");
-    a.text("ID", ID, true);
-    a.text("caption", caption, true);
-    a.text("type", type, false);
-    a.text("mask", mask, false);
-    a.text("value", value, false);
-    if (!a.finish())
-        return;
-    parseContent(c);
-    c.requireEnd("field");
+    xmlParseElementBody(c, "field", "field", *this, cfgFieldAttributes);
 }
 
 void Weather_Cfg_Field::parseContent(xmlBContext& c)
@@ -101,13 +87,7 @@ void Weather_Cfg_Field::parseContent(xmlBContext& c)
 
 void Weather_Cfg_Group::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putText("<group");
-    writeXmlAttribute(b, "ID", ID);
-    writeXmlAttribute(b, "caption", caption);
-    writeXmlAttribute(b, "filter", filter);
-    b.putChar('>');
-    writeContent(b);
-    b.putText("</group>");
+    xmlWriteElement(b, "group", *this, cfgGroupAttributes);
 }
 
 void Weather_Cfg_Group::writeContent(xmlBBuffer& b) const
@@ -117,24 +97,15 @@ void Weather_Cfg_Group::writeContent(xmlBBuffer& b) const
 
 xmlBBase* Weather_Cfg_Group::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_Cfg_Group>(target, "Weather_Cfg_Group");
-    if (!t)
-        return nullptr;
-    cloneFieldsAndGroups(*t);
-    t->ID = ID, t->caption = caption, t->filter = filter;
+    auto* t = xmlCloneAttributes(target, "Weather_Cfg_Group", *this, cfgGroupAttributes);
+    if (t)
+        cloneFieldsAndGroups(*t);
     return t;
 }
 
 void Weather_Cfg_Group::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "group");
-    a.text("ID", ID, true);
-    a.text("caption", caption, true);
-    a.text("filter", filter, true);
-    if (!a.finish())
-        return;
-    parseContent(c);
-    c.requireEnd("group");
+    xmlParseElementBody(c, "group", "group", *this, cfgGroupAttributes);
 }
 
 void Weather_Cfg_Group::parseContent(xmlBContext& c)
@@ -146,10 +117,7 @@ void Weather_Cfg_Group::parseContent(xmlBContext& c)
 
 void Weather_Cfg_Main::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    writeRootStart(b, "Saved_Configuration");
-    b.putChar('>');
-    writeContent(b);
-    b.putText("</Saved_Configuration>");
+    writeRoot(b, "Saved_Configuration");
 }
 
 void Weather_Cfg_Main::writeContent(xmlBBuffer& b) const
@@ -169,12 +137,7 @@ xmlBBase* Weather_Cfg_Main::deepClone(xmlBBase* target) const
 
 void Weather_Cfg_Main::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "Saved_Configuration");
-    readSchemaAttributes(a);
-    if (!a.finish())
-        return;
-    parseContent(c);
-    c.requireEnd("Saved_Configuration");
+    parseRoot(c, "Saved_Configuration");
 }
 
 void Weather_Cfg_Main::parseContent(xmlBContext& c)

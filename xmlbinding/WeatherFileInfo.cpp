@@ -1,17 +1,23 @@
 #include "xmlbinding/WeatherFileInfo.h"
 
 #include "xmlbinding/WeatherxmlFactory.h"
+#include "xmlbinding/XmlAttributeTable.h"
+
+namespace {
+
+using FileInfo = Weather_File_Info;
+const xmlBAttribute<FileInfo> fileInfoAttributes[] = {
+    {"FileName", &FileInfo::FileName},   {"SendTime", &FileInfo::SendTime},
+    {"StartDate", &FileInfo::StartDate}, {"Description", &FileInfo::Description},
+    {"Name", &FileInfo::Name},           {"Period", &FileInfo::Period},
+    {"TimeStep", &FileInfo::TimeStep}};
+
+} // namespace
 
 void Weather_File_Info::write(xmlBBuffer& b, const char*, const char*, int) const
 {
     writeRootStart(b, "Weather_File_Info");
-    writeXmlAttribute(b, "FileName", FileName);
-    writeXmlAttribute(b, "SendTime", SendTime);
-    writeXmlAttribute(b, "StartDate", StartDate);
-    writeXmlAttribute(b, "Description", Description);
-    writeXmlAttribute(b, "Name", Name);
-    writeXmlAttribute(b, "Period", Period);
-    writeXmlAttribute(b, "TimeStep", TimeStep);
+    xmlWriteAttributes(b, *this, fileInfoAttributes);
     b.putChar('>');
     writeContent(b);
     b.putText("</Weather_File_Info>");
@@ -25,19 +31,12 @@ void Weather_File_Info::writeContent(xmlBBuffer& b) const
 
 xmlBBase* Weather_File_Info::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_File_Info>(target, "Weather_File_Info");
+    auto* t = xmlCloneAttributes(target, "Weather_File_Info", *this, fileInfoAttributes);
     if (!t)
         return nullptr;
     coverage_.cloneTo([t](Weather_Req_Coverage* v) { t->setCoverage(v); });
     objects_.cloneTo(t, t->objects_);
     copyRootTo(*t);
-    t->FileName = FileName;
-    t->SendTime = SendTime;
-    t->StartDate = StartDate;
-    t->Description = Description;
-    t->Name = Name;
-    t->Period = Period;
-    t->TimeStep = TimeStep;
     return t;
 }
 
@@ -45,14 +44,7 @@ void Weather_File_Info::parseBody(xmlBContext& c)
 {
     xmlBAttributeReader a(c, "Weather_File_Info");
     readSchemaAttributes(a);
-    a.text("FileName", FileName, true);
-    a.real("SendTime", SendTime, true);
-    a.real("StartDate", StartDate, true);
-    a.text("Description", Description, true);
-    a.text("Name", Name, true);
-    a.integer("Period", Period, true);
-    a.integer("TimeStep", TimeStep, true);
-    if (!a.finish())
+    if (!xmlReadAttributes(a, *this, fileInfoAttributes))
         return;
     parseContent(c);
     c.requireEnd("Weather_File_Info");

@@ -1,77 +1,74 @@
 #include "xmlbinding/WeatherRequest.h"
 
 #include "xmlbinding/WeatherxmlFactory.h"
+#include "xmlbinding/XmlAttributeTable.h"
+
+namespace {
+
+using ReqCoverage = Weather_Req_Coverage;
+const xmlBAttribute<ReqCoverage> reqCoverageAttributes[] = {{"East", &ReqCoverage::East},
+                                                            {"North", &ReqCoverage::North},
+                                                            {"South", &ReqCoverage::South},
+                                                            {"West", &ReqCoverage::West}};
+
+const xmlBAttribute<Weather_Req_Object> reqObjectAttributes[] = {{"id", &Weather_Req_Object::id}};
+
+using ReqProduct = Weather_Req_ProductBase;
+const xmlBAttribute<ReqProduct> reqProductAttributes[] = {
+    {"Period", &ReqProduct::Period}, {"TimeStep", &ReqProduct::TimeStep}, {"id", &ReqProduct::id}};
+
+using SentRequest = Weather_Req_SentRequest;
+const xmlBAttribute<SentRequest> sentRequestAttributes[] = {
+    {"Percentage", &SentRequest::Percentage, xmlBUse::Optional, &SentRequest::PercentagePresent},
+    {"RequestID", &SentRequest::RequestID, xmlBUse::Optional, &SentRequest::RequestIDPresent},
+    {"Error", &SentRequest::Error, xmlBUse::Optional},
+    {"DCAM_State", &SentRequest::DCAM_State, xmlBUse::Optional, &SentRequest::DCAM_StatePresent},
+    {"SendTime", &SentRequest::SendTime},
+    {"StartDate", &SentRequest::StartDate, xmlBUse::Optional, &SentRequest::StartDatePresent},
+    {"ScheduledTime", &SentRequest::ScheduledTime, xmlBUse::Optional, &SentRequest::ScheduledTimePresent},
+    {"id", &SentRequest::id}};
+
+} // namespace
 
 // ---- Coverage
 
 void Weather_Req_Coverage::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putText("<Coverage");
-    writeXmlAttribute(b, "East", East);
-    writeXmlAttribute(b, "North", North);
-    writeXmlAttribute(b, "South", South);
-    writeXmlAttribute(b, "West", West);
-    b.putText("/>");
+    xmlWriteEmptyElement(b, "Coverage", *this, reqCoverageAttributes);
 }
 
 xmlBBase* Weather_Req_Coverage::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_Req_Coverage>(target, "Weather_Req_Coverage");
-    if (t)
-        t->East = East, t->North = North, t->South = South, t->West = West;
-    return t;
+    return xmlCloneAttributes(target, "Weather_Req_Coverage", *this, reqCoverageAttributes);
 }
 
 void Weather_Req_Coverage::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "Req_Coverage");
-    a.real("East", East, true);
-    a.real("North", North, true);
-    a.real("South", South, true);
-    a.real("West", West, true);
-    if (a.finish())
-        c.requireEnd("Coverage");
+    xmlParseEmptyElement(c, "Coverage", "Req_Coverage", *this, reqCoverageAttributes);
 }
 
 // ---- Object
 
 void Weather_Req_Object::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putText("<Object");
-    writeXmlAttribute(b, "id", id);
-    b.putText("/>");
+    xmlWriteEmptyElement(b, "Object", *this, reqObjectAttributes);
 }
 
 xmlBBase* Weather_Req_Object::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_Req_Object>(target, "Weather_Req_Object");
-    if (t)
-        t->id = id;
-    return t;
+    return xmlCloneAttributes(target, "Weather_Req_Object", *this, reqObjectAttributes);
 }
 
 void Weather_Req_Object::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "Req_Object");
-    a.integer("id", id, true);
-    if (a.finish())
-        c.requireEnd("Object");
+    xmlParseEmptyElement(c, "Object", "Req_Object", *this, reqObjectAttributes);
 }
 
 // ---- products
 
 void Weather_Req_ProductBase::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putChar('<');
-    b.putText(tag_);
-    writeXmlAttribute(b, "Period", Period);
-    writeXmlAttribute(b, "TimeStep", TimeStep);
-    writeXmlAttribute(b, "id", id);
-    b.putChar('>');
-    writeContent(b);
-    b.putText("</");
-    b.putText(tag_);
-    b.putChar('>');
+    xmlWriteElement(b, tag_, *this, reqProductAttributes);
 }
 
 void Weather_Req_ProductBase::writeContent(xmlBBuffer& b) const
@@ -85,23 +82,14 @@ Weather_Req_ProductBase* Weather_Req_ProductBase::cloneInto(Weather_Req_ProductB
     if (!t)
         return nullptr;
     objects_.cloneTo(t, t->objects_);
-    t->Period = Period;
-    t->TimeStep = TimeStep;
-    t->id = id;
+    xmlCopyAttributes(*this, *t, reqProductAttributes);
     coverage_.cloneTo([t](Weather_Req_Coverage* c) { t->setCoverage(c); });
     return t;
 }
 
 void Weather_Req_ProductBase::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, schema_);
-    a.integer("Period", Period, true);
-    a.integer("TimeStep", TimeStep, true);
-    a.integer("id", id, true);
-    if (!a.finish())
-        return;
-    parseContent(c);
-    c.requireEnd(tag_);
+    xmlParseElementBody(c, tag_, schema_, *this, reqProductAttributes);
 }
 
 void Weather_Req_ProductBase::parseContent(xmlBContext& c)
@@ -123,24 +111,7 @@ xmlBBase* Weather_Req_SentProduct::deepClone(xmlBBase* target) const
 
 void Weather_Req_SentRequest::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putText("<SentRequest");
-    if (PercentagePresent)
-        writeXmlAttribute(b, "Percentage", Percentage);
-    if (RequestIDPresent)
-        writeXmlAttribute(b, "RequestID", RequestID);
-    if (Error)
-        writeXmlAttribute(b, "Error", Error);
-    if (DCAM_StatePresent)
-        writeXmlAttribute(b, "DCAM_State", DCAM_State);
-    writeXmlAttribute(b, "SendTime", SendTime);
-    if (StartDatePresent)
-        writeXmlAttribute(b, "StartDate", StartDate);
-    if (ScheduledTimePresent)
-        writeXmlAttribute(b, "ScheduledTime", ScheduledTime);
-    writeXmlAttribute(b, "id", id);
-    b.putChar('>');
-    writeContent(b);
-    b.putText("</SentRequest>");
+    xmlWriteElement(b, "SentRequest", *this, sentRequestAttributes);
 }
 
 void Weather_Req_SentRequest::writeContent(xmlBBuffer& b) const
@@ -150,41 +121,15 @@ void Weather_Req_SentRequest::writeContent(xmlBBuffer& b) const
 
 xmlBBase* Weather_Req_SentRequest::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_Req_SentRequest>(target, "Weather_Req_SentRequest");
-    if (!t)
-        return nullptr;
-    products_.cloneTo(t, t->products_);
-    t->Percentage = Percentage;
-    t->RequestID = RequestID;
-    t->Error = Error;
-    t->DCAM_State = DCAM_State;
-    t->SendTime = SendTime;
-    t->StartDate = StartDate;
-    t->ScheduledTime = ScheduledTime;
-    t->id = id;
-    t->PercentagePresent = PercentagePresent;
-    t->RequestIDPresent = RequestIDPresent;
-    t->DCAM_StatePresent = DCAM_StatePresent;
-    t->StartDatePresent = StartDatePresent;
-    t->ScheduledTimePresent = ScheduledTimePresent;
+    auto* t = xmlCloneAttributes(target, "Weather_Req_SentRequest", *this, sentRequestAttributes);
+    if (t)
+        products_.cloneTo(t, t->products_);
     return t;
 }
 
 void Weather_Req_SentRequest::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "SentRequest");
-    a.real("SendTime", SendTime, true);
-    a.text("id", id, true);
-    a.integer("Percentage", Percentage, false, &PercentagePresent);
-    a.integer("RequestID", RequestID, false, &RequestIDPresent);
-    a.text("Error", Error, false);
-    a.integer("DCAM_State", DCAM_State, false, &DCAM_StatePresent);
-    a.real("StartDate", StartDate, false, &StartDatePresent);
-    a.real("ScheduledTime", ScheduledTime, false, &ScheduledTimePresent);
-    if (!a.finish())
-        return;
-    parseContent(c);
-    c.requireEnd("SentRequest");
+    xmlParseElementBody(c, "SentRequest", "SentRequest", *this, sentRequestAttributes);
 }
 
 void Weather_Req_SentRequest::parseContent(xmlBContext& c)
@@ -198,10 +143,7 @@ void Weather_Req_SentRequest::parseContent(xmlBContext& c)
 
 void Weather_Req_Main::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    writeRootStart(b, "DCAM_Requests");
-    b.putChar('>');
-    writeContent(b);
-    b.putText("</DCAM_Requests>");
+    writeRoot(b, "DCAM_Requests");
 }
 
 void Weather_Req_Main::writeContent(xmlBBuffer& b) const
@@ -221,12 +163,7 @@ xmlBBase* Weather_Req_Main::deepClone(xmlBBase* target) const
 
 void Weather_Req_Main::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "DCAM_Requests");
-    readSchemaAttributes(a);
-    if (!a.finish())
-        return;
-    parseContent(c);
-    c.requireEnd("DCAM_Requests");
+    parseRoot(c, "DCAM_Requests");
 }
 
 void Weather_Req_Main::parseContent(xmlBContext& c)

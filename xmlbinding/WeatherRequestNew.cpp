@@ -1,6 +1,25 @@
 #include "xmlbinding/WeatherRequestNew.h"
 
 #include "xmlbinding/WeatherxmlFactory.h"
+#include "xmlbinding/XmlAttributeTable.h"
+
+namespace {
+
+using NewRequest = Weather_Req_SentRequest_New;
+const xmlBAttribute<NewRequest> newRequestAttributes[] = {
+    {"Type", &NewRequest::Type},
+    {"SendTime", &NewRequest::SendTime},
+    {"id", &NewRequest::id},
+    {"Percentage", &NewRequest::Percentage, xmlBUse::Optional, &NewRequest::PercentagePresent},
+    {"Error", &NewRequest::Error, xmlBUse::Optional},
+    {"State", &NewRequest::State, xmlBUse::Optional, &NewRequest::StatePresent},
+    {"ScheduledTime", &NewRequest::ScheduledTime, xmlBUse::Optional, &NewRequest::ScheduledTimePresent},
+    {"StartDate", &NewRequest::StartDate, xmlBUse::Optional, &NewRequest::StartDatePresent},
+    {"RequestID", &NewRequest::RequestID, xmlBUse::Optional, &NewRequest::RequestIDPresent},
+    {"HistoricalDate", &NewRequest::HistoricalDate, xmlBUse::Optional, &NewRequest::HistoricalDatePresent},
+    {"Format", &NewRequest::Format, xmlBUse::Optional, &NewRequest::FormatPresent}};
+
+} // namespace
 
 // ---- Product
 
@@ -13,29 +32,7 @@ xmlBBase* Weather_Req_Product::deepClone(xmlBBase* target) const
 
 void Weather_Req_SentRequest_New::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putText("<SentRequest");
-    writeXmlAttribute(b, "Type", Type);
-    writeXmlAttribute(b, "SendTime", SendTime);
-    writeXmlAttribute(b, "id", id);
-    if (PercentagePresent)
-        writeXmlAttribute(b, "Percentage", Percentage);
-    if (Error)
-        writeXmlAttribute(b, "Error", Error);
-    if (StatePresent)
-        writeXmlAttribute(b, "State", State);
-    if (ScheduledTimePresent)
-        writeXmlAttribute(b, "ScheduledTime", ScheduledTime);
-    if (StartDatePresent)
-        writeXmlAttribute(b, "StartDate", StartDate);
-    if (RequestIDPresent)
-        writeXmlAttribute(b, "RequestID", RequestID);
-    if (HistoricalDatePresent)
-        writeXmlAttribute(b, "HistoricalDate", HistoricalDate);
-    if (FormatPresent)
-        writeXmlAttribute(b, "Format", Format);
-    b.putChar('>');
-    writeContent(b);
-    b.putText("</SentRequest>");
+    xmlWriteElement(b, "SentRequest", *this, newRequestAttributes);
 }
 
 void Weather_Req_SentRequest_New::writeContent(xmlBBuffer& b) const
@@ -45,49 +42,15 @@ void Weather_Req_SentRequest_New::writeContent(xmlBBuffer& b) const
 
 xmlBBase* Weather_Req_SentRequest_New::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_Req_SentRequest_New>(target, "Weather_Req_SentRequest_New");
-    if (!t)
-        return nullptr;
-    products_.cloneTo(t, t->products_);
-    t->Type = Type;
-    t->id = id;
-    t->SendTime = SendTime;
-    t->Percentage = Percentage;
-    t->Error = Error;
-    t->State = State;
-    t->ScheduledTime = ScheduledTime;
-    t->StartDate = StartDate;
-    t->RequestID = RequestID;
-    t->HistoricalDate = HistoricalDate;
-    t->Format = Format;
-    t->PercentagePresent = PercentagePresent;
-    t->StatePresent = StatePresent;
-    t->StartDatePresent = StartDatePresent;
-    t->ScheduledTimePresent = ScheduledTimePresent;
-    t->RequestIDPresent = RequestIDPresent;
-    t->HistoricalDatePresent = HistoricalDatePresent;
-    t->FormatPresent = FormatPresent;
+    auto* t = xmlCloneAttributes(target, "Weather_Req_SentRequest_New", *this, newRequestAttributes);
+    if (t)
+        products_.cloneTo(t, t->products_);
     return t;
 }
 
 void Weather_Req_SentRequest_New::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "SentRequest_New");
-    a.text("Type", Type, true);
-    a.text("SendTime", SendTime, true);
-    a.text("id", id, true);
-    a.integer("Percentage", Percentage, false, &PercentagePresent);
-    a.text("Error", Error, false);
-    a.integer("State", State, false, &StatePresent);
-    a.text("ScheduledTime", ScheduledTime, false, &ScheduledTimePresent);
-    a.text("StartDate", StartDate, false, &StartDatePresent);
-    a.integer("RequestID", RequestID, false, &RequestIDPresent);
-    a.text("HistoricalDate", HistoricalDate, false, &HistoricalDatePresent);
-    a.text("Format", Format, false, &FormatPresent);
-    if (!a.finish())
-        return;
-    parseContent(c);
-    c.requireEnd("SentRequest");
+    xmlParseElementBody(c, "SentRequest", "SentRequest_New", *this, newRequestAttributes);
 }
 
 void Weather_Req_SentRequest_New::parseContent(xmlBContext& c)
@@ -153,10 +116,7 @@ void Weather_Req_Admin::parseContent(xmlBContext& c)
 
 void Weather_Req_Main_New::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    writeRootStart(b, "DataCenter_Requests");
-    b.putChar('>');
-    writeContent(b);
-    b.putText("</DataCenter_Requests>");
+    writeRoot(b, "DataCenter_Requests");
 }
 
 void Weather_Req_Main_New::writeContent(xmlBBuffer& b) const
@@ -180,12 +140,7 @@ xmlBBase* Weather_Req_Main_New::deepClone(xmlBBase* target) const
 
 void Weather_Req_Main_New::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "DataCenter_Requests");
-    readSchemaAttributes(a);
-    if (!a.finish())
-        return;
-    parseContent(c);
-    c.requireEnd("DataCenter_Requests");
+    parseRoot(c, "DataCenter_Requests");
 }
 
 void Weather_Req_Main_New::parseContent(xmlBContext& c)

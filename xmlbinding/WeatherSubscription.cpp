@@ -1,113 +1,94 @@
 #include "xmlbinding/WeatherSubscription.h"
 
 #include "xmlbinding/WeatherxmlFactory.h"
+#include "xmlbinding/XmlAttributeTable.h"
+
+namespace {
+
+using SubCoverage = Weather_Sub_Coverage;
+const xmlBAttribute<SubCoverage> subCoverageAttributes[] = {
+    {"Area", &SubCoverage::Area},
+    {"Name", &SubCoverage::Name},
+    {"GUID", &SubCoverage::GUID, xmlBUse::Optional},
+    {"East", &SubCoverage::East, xmlBUse::Optional},
+    {"North", &SubCoverage::North, xmlBUse::Optional},
+    {"South", &SubCoverage::South, xmlBUse::Optional},
+    {"West", &SubCoverage::West, xmlBUse::Optional},
+    {"width", &SubCoverage::width, xmlBUse::Optional},
+    {"height", &SubCoverage::height, xmlBUse::Optional}};
+
+using SubObject = Weather_Sub_Object;
+const xmlBAttribute<SubObject> subObjectAttributes[] = {{"Description", &SubObject::Description},
+                                                        {"HeaderWeight", &SubObject::HeaderWeight},
+                                                        {"Name", &SubObject::Name},
+                                                        {"Weight", &SubObject::Weight},
+                                                        {"id", &SubObject::id}};
+
+const xmlBAttribute<Weather_Sub_ValueElement> subValueAttributes[] = {
+    {"Value", &Weather_Sub_ValueElement::Value}};
+
+using SubProduct = Weather_Sub_Product;
+const xmlBAttribute<SubProduct> subProductAttributes[] = {
+    {"Description", &SubProduct::Description},
+    {"Name", &SubProduct::Name},
+    {"Scheduled", '1'},
+    {"Valid", &SubProduct::Valid},
+    {"id", &SubProduct::id},
+    {"history_days", &SubProduct::history_days, xmlBUse::Optional}};
+
+} // namespace
 
 // ---- Coverage
 
 void Weather_Sub_Coverage::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putText("<Coverage");
-    writeXmlAttribute(b, "Area", Area);
-    writeXmlAttribute(b, "Name", Name);
-    if (GUID)
-        writeXmlAttribute(b, "GUID", GUID);
-    const std::pair<const char*, double> optional[] = {{"East", East}, {"North", North}, {"South", South},
-                                                       {"West", West}, {"width", width}, {"height", height}};
-    for (const auto& [name, value] : optional)
-        if (value != 0)
-            writeXmlAttribute(b, name, value);
-    b.putText("/>");
+    xmlWriteEmptyElement(b, "Coverage", *this, subCoverageAttributes);
 }
 
 xmlBBase* Weather_Sub_Coverage::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_Sub_Coverage>(target, "Weather_Sub_Coverage");
-    if (!t)
-        return nullptr;
-    t->Area = Area;
-    t->Name = Name;
-    t->GUID = GUID;
-    t->East = East, t->North = North, t->South = South, t->West = West, t->width = width, t->height = height;
-    return t;
+    return xmlCloneAttributes(target, "Weather_Sub_Coverage", *this, subCoverageAttributes);
 }
 
 void Weather_Sub_Coverage::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "Sub_Coverage");
-    a.real("Area", Area, true);
-    a.text("Name", Name, true);
-    a.text("GUID", GUID, false);
-    a.real("East", East, false);
-    a.real("North", North, false);
-    a.real("South", South, false);
-    a.real("West", West, false);
-    a.real("width", width, false);
-    a.real("height", height, false);
-    if (a.finish())
-        c.requireEnd("Coverage");
+    xmlParseEmptyElement(c, "Coverage", "Sub_Coverage", *this, subCoverageAttributes);
 }
 
 // ---- Object
 
 void Weather_Sub_Object::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putText("<Object");
-    writeXmlAttribute(b, "Description", Description);
-    writeXmlAttribute(b, "HeaderWeight", HeaderWeight);
-    writeXmlAttribute(b, "Name", Name);
-    writeXmlAttribute(b, "Weight", Weight);
-    writeXmlAttribute(b, "id", id);
-    b.putText("/>");
+    xmlWriteEmptyElement(b, "Object", *this, subObjectAttributes);
 }
 
 xmlBBase* Weather_Sub_Object::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_Sub_Object>(target, "Weather_Sub_Object");
-    if (!t)
-        return nullptr;
-    t->Description = Description;
-    t->HeaderWeight = HeaderWeight;
-    t->Name = Name;
-    t->Weight = Weight;
-    t->id = id;
-    return t;
+    return xmlCloneAttributes(target, "Weather_Sub_Object", *this, subObjectAttributes);
 }
 
 void Weather_Sub_Object::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "Sub_Object");
-    a.text("Description", Description, true);
-    a.real("HeaderWeight", HeaderWeight, true);
-    a.text("Name", Name, true);
-    a.real("Weight", Weight, true);
-    a.integer("id", id, true);
-    if (a.finish())
-        c.requireEnd("Object");
+    xmlParseEmptyElement(c, "Object", "Sub_Object", *this, subObjectAttributes);
 }
 
 // ---- Period and TimeStep
 
 void Weather_Sub_ValueElement::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putChar('<');
-    b.putText(tag_);
-    writeXmlAttribute(b, "Value", Value);
-    b.putText("/>");
+    xmlWriteEmptyElement(b, tag_, *this, subValueAttributes);
 }
 
 xmlBBase* Weather_Sub_ValueElement::cloneInto(Weather_Sub_ValueElement* t) const
 {
     if (t)
-        t->Value = Value;
+        xmlCopyAttributes(*this, *t, subValueAttributes);
     return t;
 }
 
 void Weather_Sub_ValueElement::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, tag_);
-    a.integer("Value", Value, true);
-    if (a.finish())
-        c.requireEnd(tag_);
+    xmlParseEmptyElement(c, tag_, tag_, *this, subValueAttributes);
 }
 
 xmlBBase* Weather_Sub_Period::deepClone(xmlBBase* target) const
@@ -124,17 +105,7 @@ xmlBBase* Weather_Sub_TimeStep::deepClone(xmlBBase* target) const
 
 void Weather_Sub_Product::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putText("<Product");
-    writeXmlAttribute(b, "Description", Description);
-    writeXmlAttribute(b, "Name", Name);
-    writeXmlAttribute(b, "Scheduled", std::string("1"));
-    writeXmlAttribute(b, "Valid", Valid);
-    writeXmlAttribute(b, "id", id);
-    if (history_days != 0)
-        writeXmlAttribute(b, "history_days", history_days);
-    b.putChar('>');
-    writeContent(b);
-    b.putText("</Product>");
+    xmlWriteElement(b, "Product", *this, subProductAttributes);
 }
 
 void Weather_Sub_Product::writeContent(xmlBBuffer& b) const
@@ -147,34 +118,19 @@ void Weather_Sub_Product::writeContent(xmlBBuffer& b) const
 
 xmlBBase* Weather_Sub_Product::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_Sub_Product>(target, "Weather_Sub_Product");
+    auto* t = xmlCloneAttributes(target, "Weather_Sub_Product", *this, subProductAttributes);
     if (!t)
         return nullptr;
     objects_.cloneTo(t, t->objects_);
     timeSteps_.cloneTo(t, t->timeSteps_);
     periods_.cloneTo(t, t->periods_);
-    t->Description = Description;
-    t->Name = Name;
-    t->Valid = Valid;
-    t->id = id;
     coverage_.cloneTo([t](Weather_Sub_Coverage* v) { t->setCoverage(v); });
-    t->history_days = history_days;
     return t;
 }
 
 void Weather_Sub_Product::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "Product");
-    a.text("Description", Description, true);
-    a.text("Name", Name, true);
-    a.fixed("Scheduled", '1');
-    a.real("Valid", Valid, true);
-    a.integer("id", id, true);
-    a.integer("history_days", history_days, false);
-    if (!a.finish())
-        return;
-    parseContent(c);
-    c.requireEnd("Product");
+    xmlParseElementBody(c, "Product", "Product", *this, subProductAttributes);
 }
 
 void Weather_Sub_Product::parseContent(xmlBContext& c)
@@ -230,10 +186,7 @@ void Weather_Sub::parseContent(xmlBContext& c)
 
 void Weather_Sub_Main::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    writeRootStart(b, "Saved_Weather_Download_Subscription");
-    b.putChar('>');
-    writeContent(b);
-    b.putText("</Saved_Weather_Download_Subscription>");
+    writeRoot(b, "Saved_Weather_Download_Subscription");
 }
 
 void Weather_Sub_Main::writeContent(xmlBBuffer& b) const
@@ -253,12 +206,7 @@ xmlBBase* Weather_Sub_Main::deepClone(xmlBBase* target) const
 
 void Weather_Sub_Main::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "Saved_Weather_Download_Subscription");
-    readSchemaAttributes(a);
-    if (!a.finish())
-        return;
-    parseContent(c);
-    c.requireEnd("Saved_Weather_Download_Subscription");
+    parseRoot(c, "Saved_Weather_Download_Subscription");
 }
 
 void Weather_Sub_Main::parseContent(xmlBContext& c)

@@ -8,6 +8,26 @@ void WeatherxmlRoot::writeRootStart(xmlBBuffer& b, const char* name) const
     writeSchemaAttributes(b);
 }
 
+void WeatherxmlRoot::writeRoot(xmlBBuffer& b, const char* name) const
+{
+    writeRootStart(b, name);
+    b.putChar('>');
+    writeContent(b);
+    b.putText("</");
+    b.putText(name);
+    b.putChar('>');
+}
+
+void WeatherxmlRoot::parseRoot(xmlBContext& c, const char* name)
+{
+    xmlBAttributeReader a(c, name);
+    readSchemaAttributes(a);
+    if (!a.finish())
+        return;
+    parseContent(c);
+    c.requireEnd(name);
+}
+
 void WeatherxmlRoot::writeProlog(xmlBBuffer& b) const
 {
     if (xmlHeader)

@@ -22,6 +22,9 @@ public:
 protected:
     // The prolog, then "<name" and the schema attributes; the caller adds its own and closes the tag.
     void writeRootStart(xmlBBuffer& buffer, const char* name) const;
+    // The root element with the schema attributes alone: prolog, start tag, content, end tag.
+    void writeRoot(xmlBBuffer& buffer, const char* name) const;
+    void parseRoot(xmlBContext& context, const char* name);
     void writeProlog(xmlBBuffer& buffer) const;
     void writeSchemaAttributes(xmlBBuffer& buffer) const;
     void readSchemaAttributes(xmlBAttributeReader& reader);
