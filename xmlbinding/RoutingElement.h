@@ -1,4 +1,4 @@
-// The shape the response-side routing classes share: an element written and read under its own name,
+// The shape the routing classes share: an element written and read under its own name,
 // or, when its parent names it, under the tags the parent passes (its default name when none are).
 #pragma once
 

@@ -34,13 +34,6 @@ void writeIfSet(xmlBBuffer& b, const char* tag, double v)
 
 // ---- basicLoadingCondition
 
-void BasicLoadingCondition::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    b.putText("<basicLoadingCondition>");
-    writeContent(b);
-    b.putText("</basicLoadingCondition>");
-}
-
 void BasicLoadingCondition::writeContent(xmlBBuffer& b) const
 {
     xmlWriteNumberValue(b, "Displacement", Displacement);
@@ -61,12 +54,6 @@ xmlBBase* BasicLoadingCondition::deepClone(xmlBBase* target) const
     t->NoOfContainersInStack = NoOfContainersInStack, t->TPI = TPI, t->Trim = Trim;
     t->NoOfContainersInStackPresent = NoOfContainersInStackPresent;
     return t;
-}
-
-void BasicLoadingCondition::parseBody(xmlBContext& c)
-{
-    parseContent(c);
-    c.requireEnd("basicLoadingCondition");
 }
 
 void BasicLoadingCondition::parseContent(xmlBContext& c)
@@ -92,13 +79,6 @@ void BasicLoadingCondition::parseContent(xmlBContext& c)
 
 // ---- LngTankFill
 
-void LngTankFill::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    b.putText("<LngTankFill>");
-    writeContent(b);
-    b.putText("</LngTankFill>");
-}
-
 void LngTankFill::writeContent(xmlBBuffer& b) const
 {
     xmlWriteNumberValue(b, "LngFillLevel", LngFillLevel);
@@ -114,12 +94,6 @@ xmlBBase* LngTankFill::deepClone(xmlBBase* target) const
     return t;
 }
 
-void LngTankFill::parseBody(xmlBContext& c)
-{
-    parseContent(c);
-    c.requireEnd("LngTankFill");
-}
-
 void LngTankFill::parseContent(xmlBContext& c)
 {
     requiredNumber(c, "LngFillLevel", LngFillLevel);
@@ -128,13 +102,6 @@ void LngTankFill::parseContent(xmlBContext& c)
 }
 
 // ---- SectionWeight
-
-void SectionWeight::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    b.putText("<SectionWeight>");
-    writeContent(b);
-    b.putText("</SectionWeight>");
-}
 
 void SectionWeight::writeContent(xmlBBuffer& b) const
 {
@@ -152,12 +119,6 @@ xmlBBase* SectionWeight::deepClone(xmlBBase* target) const
     return t;
 }
 
-void SectionWeight::parseBody(xmlBContext& c)
-{
-    parseContent(c);
-    c.requireEnd("SectionWeight");
-}
-
 void SectionWeight::parseContent(xmlBContext& c)
 {
     requiredNumber(c, "R", R);
@@ -167,13 +128,6 @@ void SectionWeight::parseContent(xmlBContext& c)
 }
 
 // ---- extendedLoadingCondition
-
-void ExtendedLoadingCondition::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    b.putText("<extendedLoadingCondition>");
-    writeContent(b);
-    b.putText("</extendedLoadingCondition>");
-}
 
 void ExtendedLoadingCondition::writeContent(xmlBBuffer& b) const
 {
@@ -198,12 +152,6 @@ xmlBBase* ExtendedLoadingCondition::deepClone(xmlBBase* target) const
     t->GM = GM, t->GMFreeSurfaceCorr = GMFreeSurfaceCorr, t->List = List, t->MeanDraught = MeanDraught;
     t->NoOfContainersInStack = NoOfContainersInStack, t->Trim = Trim, t->VCG = VCG;
     return t;
-}
-
-void ExtendedLoadingCondition::parseBody(xmlBContext& c)
-{
-    parseContent(c);
-    c.requireEnd("extendedLoadingCondition");
 }
 
 void ExtendedLoadingCondition::parseContent(xmlBContext& c)

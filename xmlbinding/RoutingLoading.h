@@ -2,16 +2,14 @@
 // extended one with the weight distribution over hull sections and the LNG tank fill levels.
 #pragma once
 
-#include "xmlbinding/XmlBindingRuntime.h"
+#include "xmlbinding/RoutingElement.h"
 
 namespace SWRouting {
 
-class BasicLoadingCondition : public xmlBBase {
+class BasicLoadingCondition : public Element {
 public:
-    BasicLoadingCondition() : xmlBBase(7804) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    BasicLoadingCondition() : Element(7804, "basicLoadingCondition") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
@@ -24,12 +22,10 @@ public:
     int NoOfContainersInStackPresent = 0;
 };
 
-class LngTankFill : public xmlBBase {
+class LngTankFill : public Element {
 public:
-    LngTankFill() : xmlBBase(7810) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    LngTankFill() : Element(7810, "LngTankFill") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
     void setTankId(std::optional<std::string> v) { TankId = std::move(v); }
@@ -38,24 +34,20 @@ public:
     std::optional<std::string> TankId;
 };
 
-class SectionWeight : public xmlBBase {
+class SectionWeight : public Element {
 public:
-    SectionWeight() : xmlBBase(7811) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    SectionWeight() : Element(7811, "SectionWeight") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
     double R = 0, RelWeight = 0, VCG = 0, X = 0;
 };
 
-class ExtendedLoadingCondition : public xmlBBase {
+class ExtendedLoadingCondition : public Element {
 public:
-    ExtendedLoadingCondition() : xmlBBase(7809) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    ExtendedLoadingCondition() : Element(7809, "extendedLoadingCondition") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 

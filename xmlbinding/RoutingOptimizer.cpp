@@ -31,13 +31,6 @@ bool isGivenNumber(double v)
 
 // ---- Costs
 
-void OptimizerExplicitCosts::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    b.putText("<Costs>");
-    writeContent(b);
-    b.putText("</Costs>");
-}
-
 void OptimizerExplicitCosts::writeContent(xmlBBuffer& b) const
 {
     for (const CostMember& m : costMembers)
@@ -53,12 +46,6 @@ xmlBBase* OptimizerExplicitCosts::deepClone(xmlBBase* target) const
     return t;
 }
 
-void OptimizerExplicitCosts::parseBody(xmlBContext& c)
-{
-    parseContent(c);
-    c.requireEnd("Costs");
-}
-
 void OptimizerExplicitCosts::parseContent(xmlBContext& c)
 {
     for (const CostMember& m : costMembers)
@@ -67,13 +54,6 @@ void OptimizerExplicitCosts::parseContent(xmlBContext& c)
 }
 
 // ---- optSettings
-
-void OptimizerSettings::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    b.putText("<optSettings>");
-    writeContent(b);
-    b.putText("</optSettings>");
-}
 
 void OptimizerSettings::writeContent(xmlBBuffer& b) const
 {
@@ -114,12 +94,6 @@ xmlBBase* OptimizerSettings::deepClone(xmlBBase* target) const
     t->MinSpeed = MinSpeed, t->Priority = Priority;
     t->TargetArrivalTime = TargetArrivalTime;
     return t;
-}
-
-void OptimizerSettings::parseBody(xmlBContext& c)
-{
-    parseContent(c);
-    c.requireEnd("optSettings");
 }
 
 void OptimizerSettings::parseContent(xmlBContext& c)

@@ -1,16 +1,14 @@
 // Optimizer settings of a weather-routing request, with the explicit costs the optimizer weighs.
 #pragma once
 
-#include "xmlbinding/XmlBindingRuntime.h"
+#include "xmlbinding/RoutingElement.h"
 
 namespace SWRouting {
 
-class OptimizerExplicitCosts : public xmlBBase {
+class OptimizerExplicitCosts : public Element {
 public:
-    OptimizerExplicitCosts() : xmlBBase(7808) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    OptimizerExplicitCosts() : Element(7808, "Costs") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
@@ -18,12 +16,10 @@ public:
            LSFOCost = 0, LateArrivalCost = 0;
 };
 
-class OptimizerSettings : public xmlBBase {
+class OptimizerSettings : public Element {
 public:
-    OptimizerSettings() : xmlBBase(7807) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    OptimizerSettings() : Element(7807, "optSettings") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 

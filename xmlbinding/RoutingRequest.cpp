@@ -15,13 +15,6 @@ bool isSetRoutingRequest(double v)
 
 // ---- VesselPosition
 
-void VesselPosition::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    b.putText("<VesselPosition>");
-    writeContent(b);
-    b.putText("</VesselPosition>");
-}
-
 void VesselPosition::writeContent(xmlBBuffer& b) const
 {
     xmlWriteNumberValue(b, "X", X);
@@ -37,12 +30,6 @@ xmlBBase* VesselPosition::deepClone(xmlBBase* target) const
     return t;
 }
 
-void VesselPosition::parseBody(xmlBContext& c)
-{
-    parseContent(c);
-    c.requireEnd("VesselPosition");
-}
-
 void VesselPosition::parseContent(xmlBContext& c)
 {
     for (auto [tag, v] : {std::pair{"X", &X}, std::pair{"Y", &Y}, std::pair{"Z", &Z}})
@@ -51,16 +38,6 @@ void VesselPosition::parseContent(xmlBContext& c)
 }
 
 // ---- criteria
-
-void DynStabCriteria::write(xmlBBuffer& b, const char* startTag, const char* endTag, int) const
-{
-    if (!startTag || !endTag)
-        startTag = "<DynStabCriteria", endTag = "</DynStabCriteria>";
-    b.putText(startTag);
-    b.putChar('>');
-    writeContent(b);
-    b.putText(endTag);
-}
 
 void DynStabCriteria::writeContent(xmlBBuffer& b) const
 {
@@ -76,12 +53,6 @@ xmlBBase* DynStabCriteria::deepClone(xmlBBase* target) const
     if (t)
         t->WaveHeight = WaveHeight, t->WaveLength = WaveLength;
     return t;
-}
-
-void DynStabCriteria::parseBody(xmlBContext& c)
-{
-    parseContent(c);
-    c.requireEnd(closingTag_.empty() ? "DynStabCriteria" : closingTag_.c_str());
 }
 
 void DynStabCriteria::parseContent(xmlBContext& c)

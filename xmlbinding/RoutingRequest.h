@@ -8,12 +8,10 @@
 
 namespace SWRouting {
 
-class VesselPosition : public xmlBBase {
+class VesselPosition : public Element {
 public:
-    VesselPosition() : xmlBBase(7812) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    VesselPosition() : Element(7812, "VesselPosition") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
@@ -21,20 +19,14 @@ public:
 };
 
 // Written and read under the tag its parent gives (broachCrit, syncRollCrit); DynStabCriteria by default.
-class DynStabCriteria : public xmlBBase {
+class DynStabCriteria : public Element {
 public:
-    DynStabCriteria() : xmlBBase(7813) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    DynStabCriteria() : Element(7813, "DynStabCriteria", true) {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
-    void setClosingTag(std::string tag) { closingTag_ = std::move(tag); }
 
     double WaveHeight = 0, WaveLength = 0;
-
-private:
-    std::string closingTag_;
 };
 
 class Request : public xmlBBase {

@@ -43,13 +43,6 @@ void Nillable_Value::parseBody(xmlBContext& c)
 
 // ---- Waypoint
 
-void Waypoint::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    b.putText("<Waypoint>");
-    writeContent(b);
-    b.putText("</Waypoint>");
-}
-
 void Waypoint::writeContent(xmlBBuffer& b) const
 {
     xmlWriteNumberValue(b, "Lat", Lat);
@@ -84,12 +77,6 @@ xmlBBase* Waypoint::deepClone(xmlBBase* target) const
     return t;
 }
 
-void Waypoint::parseBody(xmlBContext& c)
-{
-    parseContent(c);
-    c.requireEnd("Waypoint");
-}
-
 void Waypoint::parseContent(xmlBContext& c)
 {
     auto number = [](const char* tag, double& v) {
@@ -122,13 +109,6 @@ void Waypoint::parseContent(xmlBContext& c)
 
 // ---- Route
 
-void Route::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    b.putText("<route>");
-    writeContent(b);
-    b.putText("</route>");
-}
-
 void Route::writeContent(xmlBBuffer& b) const
 {
     xmlWriteTextValue(b, "ETD", ETD);
@@ -147,12 +127,6 @@ xmlBBase* Route::deepClone(xmlBBase* target) const
     t->RouteId = RouteId;
     t->RouteSpeedSetting = RouteSpeedSetting;
     return t;
-}
-
-void Route::parseBody(xmlBContext& c)
-{
-    parseContent(c);
-    c.requireEnd("route");
 }
 
 void Route::parseContent(xmlBContext& c)

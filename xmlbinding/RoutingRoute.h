@@ -2,7 +2,7 @@
 // order, and the waypoint's time as a value that may be marked nil.
 #pragma once
 
-#include "xmlbinding/XmlBindingRuntime.h"
+#include "xmlbinding/RoutingElement.h"
 
 namespace SWRouting {
 
@@ -24,12 +24,10 @@ private:
     std::string closingTag_;
 };
 
-class Waypoint : public xmlBBase {
+class Waypoint : public Element {
 public:
-    Waypoint() : xmlBBase(7802) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Waypoint() : Element(7802, "Waypoint") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
     void setName(std::optional<std::string> v) { Name = std::move(v); }
@@ -53,12 +51,10 @@ private:
     xmlBChild<Nillable_Value> time_;
 };
 
-class Route : public xmlBBase {
+class Route : public Element {
 public:
-    Route() : xmlBBase(7801) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Route() : Element(7801, "route") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 

@@ -6,13 +6,6 @@ namespace SWRouting {
 
 // ---- ticket status
 
-void TicketStatus::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    b.putText("<Status>");
-    writeContent(b);
-    b.putText("</Status>");
-}
-
 void TicketStatus::writeContent(xmlBBuffer& b) const
 {
     xmlWriteIntValue(b, "EstimatedSecsRemaining", EstimatedSecsRemaining);
@@ -27,12 +20,6 @@ xmlBBase* TicketStatus::deepClone(xmlBBase* target) const
     return t;
 }
 
-void TicketStatus::parseBody(xmlBContext& c)
-{
-    parseContent(c);
-    c.requireEnd("Status");
-}
-
 void TicketStatus::parseContent(xmlBContext& c)
 {
     if (c.requireTag("EstimatedSecsRemaining"))
@@ -42,13 +29,6 @@ void TicketStatus::parseContent(xmlBContext& c)
 }
 
 // ---- ticket
-
-void Ticket::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    b.putText("<Ticket>");
-    writeContent(b);
-    b.putText("</Ticket>");
-}
 
 void Ticket::writeContent(xmlBBuffer& b) const
 {
@@ -65,12 +45,6 @@ xmlBBase* Ticket::deepClone(xmlBBase* target) const
     status_.cloneTo(t->status_);
     t->Id = Id;
     return t;
-}
-
-void Ticket::parseBody(xmlBContext& c)
-{
-    parseContent(c);
-    c.requireEnd("Ticket");
 }
 
 void Ticket::parseContent(xmlBContext& c)

@@ -1,16 +1,14 @@
 // The ticket the routing service hands out for a calculation, with the calculation's status.
 #pragma once
 
-#include "xmlbinding/XmlBindingRuntime.h"
+#include "xmlbinding/RoutingElement.h"
 
 namespace SWRouting {
 
-class TicketStatus : public xmlBBase {
+class TicketStatus : public Element {
 public:
-    TicketStatus() : xmlBBase(7806) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    TicketStatus() : Element(7806, "Status") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
@@ -18,12 +16,10 @@ public:
     int Status = 0; // calculation status keyword code, 0 not set
 };
 
-class Ticket : public xmlBBase {
+class Ticket : public Element {
 public:
-    Ticket() : xmlBBase(7805) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Ticket() : Element(7805, "Ticket") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
