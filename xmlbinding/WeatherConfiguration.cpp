@@ -1,7 +1,6 @@
 #include "xmlbinding/WeatherConfiguration.h"
 
 #include "xmlbinding/WeatherxmlFactory.h"
-#include "xmlbinding/XmlAttributeTable.h"
 
 namespace {
 
@@ -33,14 +32,14 @@ void Weather_Cfg_Container<Base>::parseFieldsAndGroups(xmlBContext& c, bool grou
         xmlRequireRepetition(c, getGroupCount());
 }
 
-template class Weather_Cfg_Container<xmlBBase>;
+template class Weather_Cfg_Container<xmlBAttributeElement<Weather_Cfg_Group>>;
 template class Weather_Cfg_Container<WeatherxmlRoot>;
 
 // ---- item
 
-void Weather_Cfg_Item::write(xmlBBuffer& b, const char*, const char*, int) const
+xmlBAttributes<Weather_Cfg_Item> Weather_Cfg_Item::attributes()
 {
-    xmlWriteEmptyElement(b, "item", *this, cfgItemAttributes);
+    return cfgItemAttributes;
 }
 
 xmlBBase* Weather_Cfg_Item::deepClone(xmlBBase* target) const
@@ -48,16 +47,11 @@ xmlBBase* Weather_Cfg_Item::deepClone(xmlBBase* target) const
     return xmlCloneAttributes(target, "Weather_Cfg_Item", *this, cfgItemAttributes);
 }
 
-void Weather_Cfg_Item::parseBody(xmlBContext& c)
-{
-    xmlParseEmptyElement(c, "item", "item", *this, cfgItemAttributes);
-}
-
 // ---- field
 
-void Weather_Cfg_Field::write(xmlBBuffer& b, const char*, const char*, int) const
+xmlBAttributes<Weather_Cfg_Field> Weather_Cfg_Field::attributes()
 {
-    xmlWriteElement(b, "field", *this, cfgFieldAttributes);
+    return cfgFieldAttributes;
 }
 
 void Weather_Cfg_Field::writeContent(xmlBBuffer& b) const
@@ -73,11 +67,6 @@ xmlBBase* Weather_Cfg_Field::deepClone(xmlBBase* target) const
     return t;
 }
 
-void Weather_Cfg_Field::parseBody(xmlBContext& c)
-{
-    xmlParseElementBody(c, "field", "field", *this, cfgFieldAttributes);
-}
-
 void Weather_Cfg_Field::parseContent(xmlBContext& c)
 {
     items_.readEach(this, c, "item", [] { return weatherFactory().createWeather_Cfg_Item(); });
@@ -85,9 +74,9 @@ void Weather_Cfg_Field::parseContent(xmlBContext& c)
 
 // ---- group
 
-void Weather_Cfg_Group::write(xmlBBuffer& b, const char*, const char*, int) const
+xmlBAttributes<Weather_Cfg_Group> Weather_Cfg_Group::attributes()
 {
-    xmlWriteElement(b, "group", *this, cfgGroupAttributes);
+    return cfgGroupAttributes;
 }
 
 void Weather_Cfg_Group::writeContent(xmlBBuffer& b) const
@@ -103,22 +92,12 @@ xmlBBase* Weather_Cfg_Group::deepClone(xmlBBase* target) const
     return t;
 }
 
-void Weather_Cfg_Group::parseBody(xmlBContext& c)
-{
-    xmlParseElementBody(c, "group", "group", *this, cfgGroupAttributes);
-}
-
 void Weather_Cfg_Group::parseContent(xmlBContext& c)
 {
     parseFieldsAndGroups(c, false);
 }
 
 // ---- root
-
-void Weather_Cfg_Main::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    writeRoot(b, "Saved_Configuration");
-}
 
 void Weather_Cfg_Main::writeContent(xmlBBuffer& b) const
 {
@@ -133,11 +112,6 @@ xmlBBase* Weather_Cfg_Main::deepClone(xmlBBase* target) const
     cloneFieldsAndGroups(*t);
     copyRootTo(*t);
     return t;
-}
-
-void Weather_Cfg_Main::parseBody(xmlBContext& c)
-{
-    parseRoot(c, "Saved_Configuration");
 }
 
 void Weather_Cfg_Main::parseContent(xmlBContext& c)

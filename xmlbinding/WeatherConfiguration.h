@@ -3,13 +3,13 @@
 #pragma once
 
 #include "xmlbinding/WeatherxmlRoot.h"
+#include "xmlbinding/XmlAttributeTable.h"
 
-class Weather_Cfg_Item : public xmlBBase {
+class Weather_Cfg_Item : public xmlBAttributeElement<Weather_Cfg_Item> {
 public:
-    Weather_Cfg_Item() : xmlBBase(7820) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Cfg_Item() : xmlBAttributeElement(7820, "item", "item", true) {}
+    static xmlBAttributes<Weather_Cfg_Item> attributes();
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void setID(std::optional<std::string> v) { ID = std::move(v); }
     void setCaption(std::optional<std::string> v) { caption = std::move(v); }
     void setValue(std::optional<std::string> v) { value = std::move(v); }
@@ -17,12 +17,11 @@ public:
     std::optional<std::string> ID, caption, value;
 };
 
-class Weather_Cfg_Field : public xmlBBase {
+class Weather_Cfg_Field : public xmlBAttributeElement<Weather_Cfg_Field> {
 public:
-    Weather_Cfg_Field() : xmlBBase(7821) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Cfg_Field() : xmlBAttributeElement(7821, "field", "field", false) {}
+    static xmlBAttributes<Weather_Cfg_Field> attributes();
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
@@ -73,12 +72,11 @@ private:
     xmlBList<Weather_Cfg_Group> groups_;
 };
 
-class Weather_Cfg_Group : public Weather_Cfg_Container<xmlBBase> {
+class Weather_Cfg_Group : public Weather_Cfg_Container<xmlBAttributeElement<Weather_Cfg_Group>> {
 public:
-    Weather_Cfg_Group() : Weather_Cfg_Container(7819) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Cfg_Group() : Weather_Cfg_Container(7819, "group", "group", false) {}
+    static xmlBAttributes<Weather_Cfg_Group> attributes();
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
@@ -91,10 +89,8 @@ public:
 
 class Weather_Cfg_Main : public Weather_Cfg_Container<WeatherxmlRoot> {
 public:
-    Weather_Cfg_Main() : Weather_Cfg_Container(7822) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Cfg_Main() : Weather_Cfg_Container(7822, "Saved_Configuration") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 };

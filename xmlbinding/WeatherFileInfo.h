@@ -7,7 +7,7 @@
 
 class Weather_File_Info : public WeatherxmlRoot {
 public:
-    Weather_File_Info() : WeatherxmlRoot(7808) {}
+    Weather_File_Info() : WeatherxmlRoot(7808, "Weather_File_Info") {}
     void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
     xmlBBase* deepClone(xmlBBase* target) const override;
     void parseBody(xmlBContext& context) override;

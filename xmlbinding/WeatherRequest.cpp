@@ -1,7 +1,6 @@
 #include "xmlbinding/WeatherRequest.h"
 
 #include "xmlbinding/WeatherxmlFactory.h"
-#include "xmlbinding/XmlAttributeTable.h"
 
 namespace {
 
@@ -32,9 +31,9 @@ const xmlBAttribute<SentRequest> sentRequestAttributes[] = {
 
 // ---- Coverage
 
-void Weather_Req_Coverage::write(xmlBBuffer& b, const char*, const char*, int) const
+xmlBAttributes<Weather_Req_Coverage> Weather_Req_Coverage::attributes()
 {
-    xmlWriteEmptyElement(b, "Coverage", *this, reqCoverageAttributes);
+    return reqCoverageAttributes;
 }
 
 xmlBBase* Weather_Req_Coverage::deepClone(xmlBBase* target) const
@@ -42,16 +41,11 @@ xmlBBase* Weather_Req_Coverage::deepClone(xmlBBase* target) const
     return xmlCloneAttributes(target, "Weather_Req_Coverage", *this, reqCoverageAttributes);
 }
 
-void Weather_Req_Coverage::parseBody(xmlBContext& c)
-{
-    xmlParseEmptyElement(c, "Coverage", "Req_Coverage", *this, reqCoverageAttributes);
-}
-
 // ---- Object
 
-void Weather_Req_Object::write(xmlBBuffer& b, const char*, const char*, int) const
+xmlBAttributes<Weather_Req_Object> Weather_Req_Object::attributes()
 {
-    xmlWriteEmptyElement(b, "Object", *this, reqObjectAttributes);
+    return reqObjectAttributes;
 }
 
 xmlBBase* Weather_Req_Object::deepClone(xmlBBase* target) const
@@ -59,16 +53,11 @@ xmlBBase* Weather_Req_Object::deepClone(xmlBBase* target) const
     return xmlCloneAttributes(target, "Weather_Req_Object", *this, reqObjectAttributes);
 }
 
-void Weather_Req_Object::parseBody(xmlBContext& c)
-{
-    xmlParseEmptyElement(c, "Object", "Req_Object", *this, reqObjectAttributes);
-}
-
 // ---- products
 
-void Weather_Req_ProductBase::write(xmlBBuffer& b, const char*, const char*, int) const
+xmlBAttributes<Weather_Req_ProductBase> Weather_Req_ProductBase::attributes()
 {
-    xmlWriteElement(b, tag_, *this, reqProductAttributes);
+    return reqProductAttributes;
 }
 
 void Weather_Req_ProductBase::writeContent(xmlBBuffer& b) const
@@ -85,11 +74,6 @@ Weather_Req_ProductBase* Weather_Req_ProductBase::cloneInto(Weather_Req_ProductB
     xmlCopyAttributes(*this, *t, reqProductAttributes);
     coverage_.cloneTo([t](Weather_Req_Coverage* c) { t->setCoverage(c); });
     return t;
-}
-
-void Weather_Req_ProductBase::parseBody(xmlBContext& c)
-{
-    xmlParseElementBody(c, tag_, schema_, *this, reqProductAttributes);
 }
 
 void Weather_Req_ProductBase::parseContent(xmlBContext& c)
@@ -109,9 +93,9 @@ xmlBBase* Weather_Req_SentProduct::deepClone(xmlBBase* target) const
 
 // ---- SentRequest
 
-void Weather_Req_SentRequest::write(xmlBBuffer& b, const char*, const char*, int) const
+xmlBAttributes<Weather_Req_SentRequest> Weather_Req_SentRequest::attributes()
 {
-    xmlWriteElement(b, "SentRequest", *this, sentRequestAttributes);
+    return sentRequestAttributes;
 }
 
 void Weather_Req_SentRequest::writeContent(xmlBBuffer& b) const
@@ -127,11 +111,6 @@ xmlBBase* Weather_Req_SentRequest::deepClone(xmlBBase* target) const
     return t;
 }
 
-void Weather_Req_SentRequest::parseBody(xmlBContext& c)
-{
-    xmlParseElementBody(c, "SentRequest", "SentRequest", *this, sentRequestAttributes);
-}
-
 void Weather_Req_SentRequest::parseContent(xmlBContext& c)
 {
     products_.readEach(this, c, "SentProduct",
@@ -140,11 +119,6 @@ void Weather_Req_SentRequest::parseContent(xmlBContext& c)
 }
 
 // ---- root
-
-void Weather_Req_Main::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    writeRoot(b, "DCAM_Requests");
-}
 
 void Weather_Req_Main::writeContent(xmlBBuffer& b) const
 {
@@ -159,11 +133,6 @@ xmlBBase* Weather_Req_Main::deepClone(xmlBBase* target) const
     request_.cloneTo([t](Weather_Req_SentRequest* r) { t->setSentRequest(r); });
     copyRootTo(*t);
     return t;
-}
-
-void Weather_Req_Main::parseBody(xmlBContext& c)
-{
-    parseRoot(c, "DCAM_Requests");
 }
 
 void Weather_Req_Main::parseContent(xmlBContext& c)

@@ -4,33 +4,31 @@
 #pragma once
 
 #include "xmlbinding/WeatherxmlRoot.h"
+#include "xmlbinding/XmlAttributeTable.h"
 
-class Weather_Req_Coverage : public xmlBBase {
+class Weather_Req_Coverage : public xmlBAttributeElement<Weather_Req_Coverage> {
 public:
-    Weather_Req_Coverage() : xmlBBase(7809) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Req_Coverage() : xmlBAttributeElement(7809, "Coverage", "Req_Coverage", true) {}
+    static xmlBAttributes<Weather_Req_Coverage> attributes();
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
 
     double East = 0, North = 0, South = 0, West = 0;
 };
 
-class Weather_Req_Object : public xmlBBase {
+class Weather_Req_Object : public xmlBAttributeElement<Weather_Req_Object> {
 public:
-    Weather_Req_Object() : xmlBBase(7810) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Req_Object() : xmlBAttributeElement(7810, "Object", "Req_Object", true) {}
+    static xmlBAttributes<Weather_Req_Object> attributes();
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
 
     int id = 0;
 };
 
 // A requested product: its period and time step, its area and its weather objects. The older request
 // names the element SentProduct, the newer one Product.
-class Weather_Req_ProductBase : public xmlBBase {
+class Weather_Req_ProductBase : public xmlBAttributeElement<Weather_Req_ProductBase> {
 public:
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
-    void parseBody(xmlBContext& context) override;
+    static xmlBAttributes<Weather_Req_ProductBase> attributes();
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
@@ -45,17 +43,14 @@ public:
     int id = 0;
 
 protected:
-    // schemaName names the element in the message about a missing attribute.
     Weather_Req_ProductBase(int typeId, const char* tag, const char* schemaName)
-        : xmlBBase(typeId), tag_(tag), schema_(schemaName)
+        : xmlBAttributeElement(typeId, tag, schemaName, false)
     {
     }
     // The deep copy of everything but the links, into a target of the same class.
     Weather_Req_ProductBase* cloneInto(Weather_Req_ProductBase* target) const;
 
 private:
-    const char* tag_;
-    const char* schema_;
     xmlBList<Weather_Req_Object> objects_;
     xmlBChild<Weather_Req_Coverage> coverage_;
 };
@@ -66,12 +61,11 @@ public:
     xmlBBase* deepClone(xmlBBase* target) const override;
 };
 
-class Weather_Req_SentRequest : public xmlBBase {
+class Weather_Req_SentRequest : public xmlBAttributeElement<Weather_Req_SentRequest> {
 public:
-    Weather_Req_SentRequest() : xmlBBase(7812) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Req_SentRequest() : xmlBAttributeElement(7812, "SentRequest", "SentRequest", false) {}
+    static xmlBAttributes<Weather_Req_SentRequest> attributes();
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
@@ -99,10 +93,8 @@ private:
 
 class Weather_Req_Main : public WeatherxmlRoot {
 public:
-    Weather_Req_Main() : WeatherxmlRoot(7813) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Req_Main() : WeatherxmlRoot(7813, "DCAM_Requests") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 

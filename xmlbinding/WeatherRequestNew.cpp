@@ -1,7 +1,6 @@
 #include "xmlbinding/WeatherRequestNew.h"
 
 #include "xmlbinding/WeatherxmlFactory.h"
-#include "xmlbinding/XmlAttributeTable.h"
 
 namespace {
 
@@ -30,9 +29,9 @@ xmlBBase* Weather_Req_Product::deepClone(xmlBBase* target) const
 
 // ---- SentRequest
 
-void Weather_Req_SentRequest_New::write(xmlBBuffer& b, const char*, const char*, int) const
+xmlBAttributes<Weather_Req_SentRequest_New> Weather_Req_SentRequest_New::attributes()
 {
-    xmlWriteElement(b, "SentRequest", *this, newRequestAttributes);
+    return newRequestAttributes;
 }
 
 void Weather_Req_SentRequest_New::writeContent(xmlBBuffer& b) const
@@ -46,11 +45,6 @@ xmlBBase* Weather_Req_SentRequest_New::deepClone(xmlBBase* target) const
     if (t)
         products_.cloneTo(t, t->products_);
     return t;
-}
-
-void Weather_Req_SentRequest_New::parseBody(xmlBContext& c)
-{
-    xmlParseElementBody(c, "SentRequest", "SentRequest_New", *this, newRequestAttributes);
 }
 
 void Weather_Req_SentRequest_New::parseContent(xmlBContext& c)
@@ -114,11 +108,6 @@ void Weather_Req_Admin::parseContent(xmlBContext& c)
 
 // ---- root
 
-void Weather_Req_Main_New::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    writeRoot(b, "DataCenter_Requests");
-}
-
 void Weather_Req_Main_New::writeContent(xmlBBuffer& b) const
 {
     if (AdminPresent)
@@ -136,11 +125,6 @@ xmlBBase* Weather_Req_Main_New::deepClone(xmlBBase* target) const
     copyRootTo(*t);
     t->AdminPresent = AdminPresent;
     return t;
-}
-
-void Weather_Req_Main_New::parseBody(xmlBContext& c)
-{
-    parseRoot(c, "DataCenter_Requests");
 }
 
 void Weather_Req_Main_New::parseContent(xmlBContext& c)

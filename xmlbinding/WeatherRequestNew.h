@@ -10,12 +10,11 @@ public:
     xmlBBase* deepClone(xmlBBase* target) const override;
 };
 
-class Weather_Req_SentRequest_New : public xmlBBase {
+class Weather_Req_SentRequest_New : public xmlBAttributeElement<Weather_Req_SentRequest_New> {
 public:
-    Weather_Req_SentRequest_New() : xmlBBase(7815) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Req_SentRequest_New() : xmlBAttributeElement(7815, "SentRequest", "SentRequest_New", false) {}
+    static xmlBAttributes<Weather_Req_SentRequest_New> attributes();
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
@@ -76,10 +75,8 @@ public:
 
 class Weather_Req_Main_New : public WeatherxmlRoot {
 public:
-    Weather_Req_Main_New() : WeatherxmlRoot(7817) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Req_Main_New() : WeatherxmlRoot(7817, "DataCenter_Requests") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 

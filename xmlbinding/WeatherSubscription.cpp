@@ -1,7 +1,6 @@
 #include "xmlbinding/WeatherSubscription.h"
 
 #include "xmlbinding/WeatherxmlFactory.h"
-#include "xmlbinding/XmlAttributeTable.h"
 
 namespace {
 
@@ -40,9 +39,9 @@ const xmlBAttribute<SubProduct> subProductAttributes[] = {
 
 // ---- Coverage
 
-void Weather_Sub_Coverage::write(xmlBBuffer& b, const char*, const char*, int) const
+xmlBAttributes<Weather_Sub_Coverage> Weather_Sub_Coverage::attributes()
 {
-    xmlWriteEmptyElement(b, "Coverage", *this, subCoverageAttributes);
+    return subCoverageAttributes;
 }
 
 xmlBBase* Weather_Sub_Coverage::deepClone(xmlBBase* target) const
@@ -50,16 +49,11 @@ xmlBBase* Weather_Sub_Coverage::deepClone(xmlBBase* target) const
     return xmlCloneAttributes(target, "Weather_Sub_Coverage", *this, subCoverageAttributes);
 }
 
-void Weather_Sub_Coverage::parseBody(xmlBContext& c)
-{
-    xmlParseEmptyElement(c, "Coverage", "Sub_Coverage", *this, subCoverageAttributes);
-}
-
 // ---- Object
 
-void Weather_Sub_Object::write(xmlBBuffer& b, const char*, const char*, int) const
+xmlBAttributes<Weather_Sub_Object> Weather_Sub_Object::attributes()
 {
-    xmlWriteEmptyElement(b, "Object", *this, subObjectAttributes);
+    return subObjectAttributes;
 }
 
 xmlBBase* Weather_Sub_Object::deepClone(xmlBBase* target) const
@@ -67,16 +61,11 @@ xmlBBase* Weather_Sub_Object::deepClone(xmlBBase* target) const
     return xmlCloneAttributes(target, "Weather_Sub_Object", *this, subObjectAttributes);
 }
 
-void Weather_Sub_Object::parseBody(xmlBContext& c)
-{
-    xmlParseEmptyElement(c, "Object", "Sub_Object", *this, subObjectAttributes);
-}
-
 // ---- Period and TimeStep
 
-void Weather_Sub_ValueElement::write(xmlBBuffer& b, const char*, const char*, int) const
+xmlBAttributes<Weather_Sub_ValueElement> Weather_Sub_ValueElement::attributes()
 {
-    xmlWriteEmptyElement(b, tag_, *this, subValueAttributes);
+    return subValueAttributes;
 }
 
 xmlBBase* Weather_Sub_ValueElement::cloneInto(Weather_Sub_ValueElement* t) const
@@ -84,11 +73,6 @@ xmlBBase* Weather_Sub_ValueElement::cloneInto(Weather_Sub_ValueElement* t) const
     if (t)
         xmlCopyAttributes(*this, *t, subValueAttributes);
     return t;
-}
-
-void Weather_Sub_ValueElement::parseBody(xmlBContext& c)
-{
-    xmlParseEmptyElement(c, tag_, tag_, *this, subValueAttributes);
 }
 
 xmlBBase* Weather_Sub_Period::deepClone(xmlBBase* target) const
@@ -103,9 +87,9 @@ xmlBBase* Weather_Sub_TimeStep::deepClone(xmlBBase* target) const
 
 // ---- Product
 
-void Weather_Sub_Product::write(xmlBBuffer& b, const char*, const char*, int) const
+xmlBAttributes<Weather_Sub_Product> Weather_Sub_Product::attributes()
 {
-    xmlWriteElement(b, "Product", *this, subProductAttributes);
+    return subProductAttributes;
 }
 
 void Weather_Sub_Product::writeContent(xmlBBuffer& b) const
@@ -126,11 +110,6 @@ xmlBBase* Weather_Sub_Product::deepClone(xmlBBase* target) const
     periods_.cloneTo(t, t->periods_);
     coverage_.cloneTo([t](Weather_Sub_Coverage* v) { t->setCoverage(v); });
     return t;
-}
-
-void Weather_Sub_Product::parseBody(xmlBContext& c)
-{
-    xmlParseElementBody(c, "Product", "Product", *this, subProductAttributes);
 }
 
 void Weather_Sub_Product::parseContent(xmlBContext& c)
@@ -184,11 +163,6 @@ void Weather_Sub::parseContent(xmlBContext& c)
 
 // ---- root
 
-void Weather_Sub_Main::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    writeRoot(b, "Saved_Weather_Download_Subscription");
-}
-
 void Weather_Sub_Main::writeContent(xmlBBuffer& b) const
 {
     subscription_.write(b);
@@ -202,11 +176,6 @@ xmlBBase* Weather_Sub_Main::deepClone(xmlBBase* target) const
     subscription_.cloneTo([t](Weather_Sub* s) { t->setWeatherSubscription(s); });
     copyRootTo(*t);
     return t;
-}
-
-void Weather_Sub_Main::parseBody(xmlBContext& c)
-{
-    parseRoot(c, "Saved_Weather_Download_Subscription");
 }
 
 void Weather_Sub_Main::parseContent(xmlBContext& c)

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "xmlbinding/WeatherxmlRoot.h"
+#include "xmlbinding/XmlAttributeTable.h"
 
-class Weather_Sub_Coverage : public xmlBBase {
+class Weather_Sub_Coverage : public xmlBAttributeElement<Weather_Sub_Coverage> {
 public:
-    Weather_Sub_Coverage() : xmlBBase(7801) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Sub_Coverage() : xmlBAttributeElement(7801, "Coverage", "Sub_Coverage", true) {}
+    static xmlBAttributes<Weather_Sub_Coverage> attributes();
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void setName(std::optional<std::string> v) { Name = std::move(v); }
     void setGUID(std::optional<std::string> v) { GUID = std::move(v); }
 
@@ -20,12 +20,11 @@ public:
     double East = 0, North = 0, South = 0, West = 0, width = 0, height = 0;
 };
 
-class Weather_Sub_Object : public xmlBBase {
+class Weather_Sub_Object : public xmlBAttributeElement<Weather_Sub_Object> {
 public:
-    Weather_Sub_Object() : xmlBBase(7802) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Sub_Object() : xmlBAttributeElement(7802, "Object", "Sub_Object", true) {}
+    static xmlBAttributes<Weather_Sub_Object> attributes();
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void setDescription(std::optional<std::string> v) { Description = std::move(v); }
     void setName(std::optional<std::string> v) { Name = std::move(v); }
 
@@ -37,18 +36,14 @@ public:
 };
 
 // Period and TimeStep: one required Value each.
-class Weather_Sub_ValueElement : public xmlBBase {
+class Weather_Sub_ValueElement : public xmlBAttributeElement<Weather_Sub_ValueElement> {
 public:
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
-    void parseBody(xmlBContext& context) override;
+    static xmlBAttributes<Weather_Sub_ValueElement> attributes();
     int Value = 0;
 
 protected:
-    Weather_Sub_ValueElement(int typeId, const char* tag) : xmlBBase(typeId), tag_(tag) {}
+    Weather_Sub_ValueElement(int typeId, const char* tag) : xmlBAttributeElement(typeId, tag, tag, true) {}
     xmlBBase* cloneInto(Weather_Sub_ValueElement* target) const;
-
-private:
-    const char* tag_;
 };
 
 class Weather_Sub_Period : public Weather_Sub_ValueElement {
@@ -63,12 +58,11 @@ public:
     xmlBBase* deepClone(xmlBBase* target) const override;
 };
 
-class Weather_Sub_Product : public xmlBBase {
+class Weather_Sub_Product : public xmlBAttributeElement<Weather_Sub_Product> {
 public:
-    Weather_Sub_Product() : xmlBBase(7805) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Sub_Product() : xmlBAttributeElement(7805, "Product", "Product", false) {}
+    static xmlBAttributes<Weather_Sub_Product> attributes();
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
@@ -118,10 +112,8 @@ private:
 
 class Weather_Sub_Main : public WeatherxmlRoot {
 public:
-    Weather_Sub_Main() : WeatherxmlRoot(7807) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Sub_Main() : WeatherxmlRoot(7807, "Saved_Weather_Download_Subscription") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 

@@ -5,7 +5,7 @@
 
 class Weather_Sub_Req_Main : public WeatherxmlRoot {
 public:
-    Weather_Sub_Req_Main() : WeatherxmlRoot(7818) {}
+    Weather_Sub_Req_Main() : WeatherxmlRoot(7818, "Subscription") {}
     void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
     xmlBBase* deepClone(xmlBBase* target) const override;
     void parseBody(xmlBContext& context) override;

@@ -8,24 +8,24 @@ void WeatherxmlRoot::writeRootStart(xmlBBuffer& b, const char* name) const
     writeSchemaAttributes(b);
 }
 
-void WeatherxmlRoot::writeRoot(xmlBBuffer& b, const char* name) const
+void WeatherxmlRoot::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    writeRootStart(b, name);
+    writeRootStart(b, name_);
     b.putChar('>');
     writeContent(b);
     b.putText("</");
-    b.putText(name);
+    b.putText(name_);
     b.putChar('>');
 }
 
-void WeatherxmlRoot::parseRoot(xmlBContext& c, const char* name)
+void WeatherxmlRoot::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, name);
+    xmlBAttributeReader a(c, name_);
     readSchemaAttributes(a);
     if (!a.finish())
         return;
     parseContent(c);
-    c.requireEnd(name);
+    c.requireEnd(name_);
 }
 
 void WeatherxmlRoot::writeProlog(xmlBBuffer& b) const

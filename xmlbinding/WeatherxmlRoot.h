@@ -6,7 +6,10 @@
 
 class WeatherxmlRoot : public xmlBBase {
 public:
-    using xmlBBase::xmlBBase;
+    WeatherxmlRoot(int typeId, const char* name) : xmlBBase(typeId), name_(name) {}
+    // The root element with the schema attributes alone: prolog, start tag, content, end tag.
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    void parseBody(xmlBContext& context) override;
 
     void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
     void setNoNamespaceSchemaLocation(std::optional<std::string> v)
@@ -22,11 +25,11 @@ public:
 protected:
     // The prolog, then "<name" and the schema attributes; the caller adds its own and closes the tag.
     void writeRootStart(xmlBBuffer& buffer, const char* name) const;
-    // The root element with the schema attributes alone: prolog, start tag, content, end tag.
-    void writeRoot(xmlBBuffer& buffer, const char* name) const;
-    void parseRoot(xmlBContext& context, const char* name);
     void writeProlog(xmlBBuffer& buffer) const;
     void writeSchemaAttributes(xmlBBuffer& buffer) const;
     void readSchemaAttributes(xmlBAttributeReader& reader);
     void copyRootTo(WeatherxmlRoot& target) const;
+
+private:
+    const char* name_;
 };

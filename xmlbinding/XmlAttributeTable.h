@@ -117,22 +117,6 @@ T* xmlCloneAttributes(xmlBBase* target, const char* className, const T& from, xm
     return t;
 }
 
-// An element of attributes only: <tag .../>.
-template <typename T>
-void xmlWriteEmptyElement(xmlBBuffer& buffer, const char* tag, const T& element, xmlBAttributes<T> rows)
-{
-    xmlWriteStartTag(buffer, tag, element, rows);
-    buffer.putText("/>");
-}
-
-template <typename T>
-void xmlParseEmptyElement(xmlBContext& context, const char* tag, const char* schemaName, T& element,
-                          xmlBAttributes<T> rows)
-{
-    if (xmlReadAttributes(context, schemaName, element, rows))
-        context.requireEnd(tag);
-}
-
 // <tag ...>content</tag>.
 template <typename T>
 void xmlWriteElement(xmlBBuffer& buffer, const char* tag, const T& element, xmlBAttributes<T> rows)
@@ -155,3 +139,34 @@ void xmlParseElementBody(xmlBContext& context, const char* tag, const char* sche
     element.parseContent(context);
     context.requireEnd(tag);
 }
+
+// An element described by T's attribute rows, T::attributes(): <tag .../> when it holds only them, else
+// <tag ...>content</tag>. schemaName names it in the message about a missing attribute.
+template <typename T> class xmlBAttributeElement : public xmlBBase {
+public:
+    void write(xmlBBuffer& buffer, const char*, const char*, int) const override
+    {
+        if (!empty_)
+            return xmlWriteElement(buffer, tag_, self(), T::attributes());
+        xmlWriteStartTag(buffer, tag_, self(), T::attributes());
+        buffer.putText("/>");
+    }
+    // An element of attributes only reads no content: its parseContent does nothing.
+    void parseBody(xmlBContext& context) override
+    {
+        xmlParseElementBody(context, tag_, schema_, static_cast<T&>(*this), T::attributes());
+    }
+
+protected:
+    xmlBAttributeElement(int typeId, const char* tag, const char* schemaName, bool empty)
+        : xmlBBase(typeId), tag_(tag), schema_(schemaName), empty_(empty)
+    {
+    }
+
+private:
+    const T& self() const { return static_cast<const T&>(*this); }
+
+    const char* tag_;
+    const char* schema_;
+    bool empty_;
+};
