@@ -450,6 +450,18 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
     }
 }
 
+// Required attributes are read before optional ones: of two bad numbers the required one is reported,
+// wherever it stands in the tag.
+TEST(WeatherDocuments, BadRequiredNumberReportedBeforeBadOptionalOne)
+{
+    std::string error;
+    EXPECT_FALSE(parseWeatherDocumentsTest(requestWeatherDocumentsTest,
+                                           "<DCAM_Requests><SentRequest Percentage=\"5%\" id=\"r\" "
+                                           "SendTime=\"1x\"></SentRequest></DCAM_Requests>",
+                                           &error));
+    EXPECT_NE(error.find("SendTime=\"1^x"), std::string::npos) << error;
+}
+
 TEST(WeatherDocuments, NewerRequestKeepsAdminTextsAndFlags)
 {
     auto root = parseWeatherDocumentsTest(requestNew, fullRequestNew);
