@@ -346,6 +346,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The window's messages in the operator's language.
+    static QString Tr(const char* key, const char* english);
     void BuildLeft();
     void BuildRight();
     void PlaceAtBottom(int width, int height);
