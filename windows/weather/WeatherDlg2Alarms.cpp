@@ -527,24 +527,31 @@ void TWeatherDlg2::ShowAlarmTermEditor(const TWAlarmTerm* term)
     }
     (term->comparison == 1 ? WArbtCondAbove : WArbtCondBelow)->setChecked(true);
     WAedtCondValue->setText(QString::number(term->value, 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
+    WAbtnCondOk->setText(QStringLiteral("Set"));
+    WAbtnCondOk->setEnabled(ShowAlarmUnits(TWAttribute{term->type, term->metric, {}}, term->unit) != 0);
+}
+
+std::size_t TWeatherDlg2::ShowAlarmUnits(const TWAttribute& p, std::optional<std::int32_t> unit)
+{
     std::vector<QString> names;
-    TWAlarmCondition::GetUnits(TWAttribute{term->type, term->metric, {}}, &names, &AlarmUnitCodes);
+    AlarmUnitCodes.clear();
+    TWAlarmCondition::GetUnits(p, &names, &AlarmUnitCodes);
     {
         const QSignalBlocker quiet(WAcmbCondUnit);
+        WAcmbCondUnit->clear();
         for (const QString& n : names)
             WAcmbCondUnit->addItem(n);
         for (std::size_t i = 0; i < AlarmUnitCodes.size(); ++i)
-            if (AlarmUnitCodes[i] == term->unit)
+            if (unit && AlarmUnitCodes[i] == *unit)
                 WAcmbCondUnit->setCurrentIndex(static_cast<int>(i));
     }
-    WAbtnCondOk->setText(QStringLiteral("Set"));
     for (QWidget* w : std::initializer_list<QWidget*>{WArbtCondAbove, WArbtCondBelow, WAedtCondValue})
         w->show();
     WAcmbCondUnit->setVisible(names.size() > 1);
     WAlblCondUnit->setVisible(names.size() == 1);
     if (names.size() == 1)
         WAlblCondUnit->setText(names.front());
-    WAbtnCondOk->setEnabled(!names.empty());
+    return names.size();
 }
 
 void TWeatherDlg2::WAchbCondAllParamsClick()
@@ -596,26 +603,10 @@ void TWeatherDlg2::WAcmbCondParamChange()
     if (at >= static_cast<int>(list.size()))
         return;
     const TWAttribute& p = list[at];
-    std::vector<QString> names;
-    AlarmUnitCodes.clear();
-    TWAlarmCondition::GetUnits(p, &names, &AlarmUnitCodes);
-    {
-        const QSignalBlocker quiet(WAcmbCondUnit);
-        WAcmbCondUnit->clear();
-        for (const QString& n : names)
-            WAcmbCondUnit->addItem(n);
-        std::int32_t shown = 0;
-        if (names.size() > 1 && SUCCEEDED(WeatherManager->GetParamUnits(p.type, &shown)))
-            for (std::size_t i = 0; i < AlarmUnitCodes.size(); ++i)
-                if (AlarmUnitCodes[i] == shown)
-                    WAcmbCondUnit->setCurrentIndex(static_cast<int>(i));
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{WArbtCondAbove, WArbtCondBelow, WAedtCondValue})
-        w->show();
-    WAcmbCondUnit->setVisible(names.size() > 1);
-    WAlblCondUnit->setVisible(names.size() == 1);
-    if (names.size() == 1)
-        WAlblCondUnit->setText(names.front());
+    // The unit the chart shows the parameter in is the one chosen.
+    std::int32_t shown = 0;
+    const bool known = SUCCEEDED(WeatherManager->GetParamUnits(p.type, &shown));
+    ShowAlarmUnits(p, known ? std::optional(shown) : std::nullopt);
     UpdateAlarmSetButton();
 }
 
