@@ -343,6 +343,8 @@ private:
     void ShowConfidence(const S63_CD& m);
     bool Ask(const std::string& text) const;
     void ApplyVerifierRule(QCheckBox* box) const;
+    // Checks or clears every listed S-57 cell, and the cells to load with them.
+    void SelectS57Cells(bool on);
     // The page of a stick, Nautisk or ChartCo set; without the layout the plain S-63 page.
     void ShowDistributorSet(const char* reading, const char* title, bool S63_CD::*layout,
                             bool showsMonitorSwitch);
