@@ -3,6 +3,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ChartDock.h"
+#include "common/NamedControl.h"
 #include "common/SystemUtils.h"
 #include "engine/core/ManualUpdate.h"
 #include "engine/import/Importer.h"
@@ -36,12 +37,6 @@ namespace {
 constexpr char kDefaultOrderAddress[] = "updates@chart-service.example";
 constexpr int kGuidRole = Qt::UserRole;
 
-template <class T> T* WithObjectName(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 RefPtr<IGeoDatabase> DatabaseNamed(const QString& name)
 {
     // The manager lends its database without a reference of ours.
@@ -63,15 +58,13 @@ void ReloadDatabase(const std::string& name)
 TUpdatesPanel::TUpdatesPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("UpdatesPanelAX1"));
-    ComboUpdDatabase = WithObjectName(new QComboBox(this), "ComboUpdDatabase");
-    LabelUpdFolder =
-        WithObjectName(new QLabel(QStringLiteral("S-57 update files in:"), this), "LabelUpdFolder");
-    EditUpdFolder = WithObjectName(new QLineEdit(this), "EditUpdFolder");
-    BtnUpdApply = WithObjectName(new QPushButton(QStringLiteral("Apply Updates"), this), "BtnUpdApply");
-    LabelUpdObjects =
-        WithObjectName(new QLabel(QStringLiteral("Manually updated objects"), this), "LabelUpdObjects");
-    ListUpdObjects = WithObjectName(new QListWidget(this), "ListUpdObjects");
-    BtnUpdGoTo = WithObjectName(new QPushButton(QStringLiteral("Show on Chart"), this), "BtnUpdGoTo");
+    ComboUpdDatabase = Named(new QComboBox(this), "ComboUpdDatabase");
+    LabelUpdFolder = Named(new QLabel(QStringLiteral("S-57 update files in:"), this), "LabelUpdFolder");
+    EditUpdFolder = Named(new QLineEdit(this), "EditUpdFolder");
+    BtnUpdApply = Named(new QPushButton(QStringLiteral("Apply Updates"), this), "BtnUpdApply");
+    LabelUpdObjects = Named(new QLabel(QStringLiteral("Manually updated objects"), this), "LabelUpdObjects");
+    ListUpdObjects = Named(new QListWidget(this), "ListUpdObjects");
+    BtnUpdGoTo = Named(new QPushButton(QStringLiteral("Show on Chart"), this), "BtnUpdGoTo");
     auto* folder = new QHBoxLayout();
     folder->addWidget(LabelUpdFolder);
     folder->addWidget(EditUpdFolder, 1);
@@ -182,7 +175,7 @@ TCm93Update::TCm93Update(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
     setObjectName(QStringLiteral("Cm93Update"));
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(748, 450);
-    Panel1 = WithObjectName(new QWidget(this), "Panel1");
+    Panel1 = Named(new QWidget(this), "Panel1");
     UpdatesPanelAX1 = new TUpdatesPanel(Panel1);
     auto* inner = new QVBoxLayout(Panel1);
     inner->setContentsMargins(0, 0, 0, 0);
@@ -290,10 +283,10 @@ TUpdateMsgDlg::TUpdateMsgDlg(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::W
 {
     setObjectName(QStringLiteral("UpdateMsgDlg"));
     setWindowTitle(QStringLiteral("Update Message"));
-    txInfo = WithObjectName(new QLabel(QStringLiteral("This is info"), this), "txInfo");
-    Button1 = WithObjectName(new QPushButton(QStringLiteral("Continue"), this), "Button1");
-    Button2 = WithObjectName(new QPushButton(QStringLiteral("Skip"), this), "Button2");
-    Button3 = WithObjectName(new QPushButton(QStringLiteral("Stop"), this), "Button3");
+    txInfo = Named(new QLabel(QStringLiteral("This is info"), this), "txInfo");
+    Button1 = Named(new QPushButton(QStringLiteral("Continue"), this), "Button1");
+    Button2 = Named(new QPushButton(QStringLiteral("Skip"), this), "Button2");
+    Button3 = Named(new QPushButton(QStringLiteral("Stop"), this), "Button3");
     Button1->setDefault(true);
     auto* buttons = new QHBoxLayout();
     for (QPushButton* b : {Button1, Button2, Button3}) {

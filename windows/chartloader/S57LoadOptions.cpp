@@ -128,35 +128,28 @@ void TCIMainWin::CheckBoxS57LoadAllClick()
     ButtonS57SelNone->setVisible(pick);
 }
 
-namespace {
-
-void CheckAll(QListWidget* list, bool on)
+void TCIMainWin::SelectS57Cells(bool on)
 {
-    const QSignalBlocker quiet(list);
-    for (int row = 0; row < list->count(); ++row)
-        list->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    {
+        const QSignalBlocker quiet(CheckListBoxS57Cells);
+        for (int row = 0; row < CheckListBoxS57Cells->count(); ++row)
+            CheckListBoxS57Cells->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+    if (S63Manager* manager = g_s63Manager) {
+        for (auto& [name, cell] : manager->medium.cells)
+            cell.deselected = !on;
+        ButtonLoadChartsS57->setEnabled(on);
+    }
 }
-
-} // namespace
 
 void TCIMainWin::ButtonS57SelAllClick()
 {
-    CheckAll(CheckListBoxS57Cells, true);
-    if (S63Manager* manager = g_s63Manager) {
-        for (auto& [name, cell] : manager->medium.cells)
-            cell.deselected = false;
-        ButtonLoadChartsS57->setEnabled(true);
-    }
+    SelectS57Cells(true);
 }
 
 void TCIMainWin::ButtonS57SelNoneClick()
 {
-    CheckAll(CheckListBoxS57Cells, false);
-    if (S63Manager* manager = g_s63Manager) {
-        for (auto& [name, cell] : manager->medium.cells)
-            cell.deselected = true;
-        ButtonLoadChartsS57->setEnabled(false);
-    }
+    SelectS57Cells(false);
 }
 
 void TCIMainWin::CheckListBoxS57CellsClickCheck(QListWidgetItem* item)

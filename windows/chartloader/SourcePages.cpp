@@ -90,6 +90,30 @@ void TCIMainWin::NoSource(const std::string& text)
     PageControlChartRight->setCurrentWidget(TabChartNoSource);
 }
 
+S63_CD* TCIMainWin::ReadMedium(const char* reading, bool s57, bool aio)
+{
+    S63Manager* manager = g_s63Manager;
+    if (!manager)
+        return nullptr;
+    ReadingText(reading);
+    S63_CD& m = manager->medium;
+    if (const int rc = m.Read(SourceFolder, s57, aio, false); rc < 0) {
+        NoSource(S63Manager::ResultText(rc));
+        return nullptr;
+    }
+    return &m;
+}
+
+void TCIMainWin::ShowConfidence(const S63_CD& m)
+{
+    LabelConfidence->setText(Q("Confidence of authenticity is " + m.ConfidenceText()));
+    MemoConfDetails->clear();
+    std::vector<std::string> details;
+    m.ConfidenceDetails(&details);
+    for (const std::string& line : details)
+        MemoConfDetails->appendPlainText(Q(line));
+}
+
 void TCIMainWin::ApplyVerifierRule(QCheckBox* box) const
 {
     const bool checked = !IsSimpleVerifierActive(g_s63Manager);
@@ -129,30 +153,23 @@ void TCIMainWin::DetectSource()
 
 void TCIMainWin::ShowAIOSource()
 {
-    S63Manager* manager = g_s63Manager;
-    if (!manager)
-        return;
     try {
-        ReadingText("Valid AIO data source found. Reading...");
-        S63_CD& m = manager->medium;
-        if (const int rc = m.Read(SourceFolder, false, true, false); rc < 0)
-            return NoSource(S63Manager::ResultText(rc));
+        S63_CD* read = ReadMedium("Valid AIO data source found. Reading...", false, true);
+        if (!read)
+            return;
+        S63_CD& m = *read;
         if (!m.isAIO || (m.signaturesMissing && m.confidence < 1))
             return NoSource("No valid AIO data found in selected location");
         if (!g_ostrelS63Manager || !g_ostrelS63Manager->m_BuilderAvailable)
             return NoSource("The system must be updated to enable AIO loading. (Skarvon AIO Update is required)");
         ButtonReadme->setEnabled(FileExists(m.readmePath));
-        MemoConfDetails->clear();
         if (m.serialRead) {
-            LabelConfidence->setText(Q("Confidence of authenticity is " + m.ConfidenceText()));
-            std::vector<std::string> details;
-            m.ConfidenceDetails(&details);
-            for (const std::string& line : details)
-                MemoConfDetails->appendPlainText(Q(line));
+            ShowConfidence(m);
             LabelS63Name->setText(Q("UKHO Admiralty Information Overlay (AIO), Issue: " + m.week));
             LabelPubDate->setText(ShortDate(m.publicationDate));
         } else {
             LabelConfidence->clear();
+            MemoConfDetails->clear();
             LabelS63Name->setText(QStringLiteral("UKHO Admiralty Information Overlay (AIO), Unencrypted"));
             LabelPubDate->clear();
         }
@@ -192,14 +209,11 @@ void TCIMainWin::ShowChartCoSet()
 void TCIMainWin::ShowDistributorSet(const char* reading, const char* title, bool S63_CD::*layout,
                                     bool showsMonitorSwitch)
 {
-    S63Manager* manager = g_s63Manager;
-    if (!manager)
-        return;
     try {
-        ReadingText(reading);
-        S63_CD& m = manager->medium;
-        if (const int rc = m.Read(SourceFolder, false, false, false); rc < 0)
-            return NoSource(S63Manager::ResultText(rc));
+        S63_CD* read = ReadMedium(reading, false, false);
+        if (!read)
+            return;
+        S63_CD& m = *read;
         if (m.signaturesMissing && m.confidence < 1)
             return NoSource(S63Manager::ResultText(-35));
         if (!(m.*layout))
@@ -218,7 +232,7 @@ void TCIMainWin::ShowDistributorSet(const char* reading, const char* title, bool
             !m.aioFolder.empty()) {
             // The stick's own overlay set, read aside: the medium in hand stays the stick.
             S63_CD overlay;
-            overlay.owner = manager;
+            overlay.owner = g_s63Manager;
             if (overlay.Read(m.aioFolder, false, true, false) >= 0 && overlay.isAIO) {
                 CheckBoxKelvaskLoadAIO->show();
                 CheckBoxKelvaskLoadAIO->setChecked(!overlay.cells.empty());
@@ -292,12 +306,7 @@ void TCIMainWin::ShowS63Source(bool read, S63_CD* given)
         if (m.signaturesMissing && m.confidence < 1)
             return NoSource(S63Manager::ResultText(-35));
         ButtonReadme->setEnabled(FileExists(m.readmePath));
-        LabelConfidence->setText(Q("Confidence of authenticity is " + m.ConfidenceText()));
-        MemoConfDetails->clear();
-        std::vector<std::string> details;
-        m.ConfidenceDetails(&details);
-        for (const std::string& line : details)
-            MemoConfDetails->appendPlainText(Q(line));
+        ShowConfidence(m);
         LabelS63Name->setText(Q(m.DataServerName() + " " + m.exchangeSetType + " CD, Issue: " + m.week));
         LabelNumCells->setText(CellCounts(m));
         LabelPubDate->setText(ShortDate(m.publicationDate));
@@ -320,14 +329,11 @@ void TCIMainWin::ShowS63Source(bool read, S63_CD* given)
 
 void TCIMainWin::ShowS57Source()
 {
-    S63Manager* manager = g_s63Manager;
-    if (!manager)
-        return;
     try {
-        ReadingText("Potential S-57 source found. Reading...");
-        S63_CD& m = manager->medium;
-        if (const int rc = m.Read(SourceFolder, true, false, false); rc < 0)
-            return NoSource(S63Manager::ResultText(rc));
+        S63_CD* read = ReadMedium("Potential S-57 source found. Reading...", true, false);
+        if (!read)
+            return;
+        S63_CD& m = *read;
         const bool catalogue = !m.catalogPath.empty();
         const char* word = catalogue ? "containing" : "including";
         LabelS57Line1->setText(catalogue ? QStringLiteral("Valid S-57 exchange set found,")

@@ -336,8 +336,15 @@ private:
     // Writes a reading text on the no-source page and shows it.
     void ReadingText(const char* text);
     void NoSource(const std::string& text);
+    // After the reading text, the medium read from the source folder; null when there is no manager or the
+    // read fails (its reason shown).
+    S63_CD* ReadMedium(const char* reading, bool s57, bool aio);
+    // The medium's confidence of authenticity and its details.
+    void ShowConfidence(const S63_CD& m);
     bool Ask(const std::string& text) const;
     void ApplyVerifierRule(QCheckBox* box) const;
+    // Checks or clears every listed S-57 cell, and the cells to load with them.
+    void SelectS57Cells(bool on);
     // The page of a stick, Nautisk or ChartCo set; without the layout the plain S-63 page.
     void ShowDistributorSet(const char* reading, const char* title, bool S63_CD::*layout,
                             bool showsMonitorSwitch);

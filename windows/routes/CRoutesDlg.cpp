@@ -519,17 +519,25 @@ void TCRoutesDlg::SetPositionFields(GeoPoint position)
     UpdateStopButtons();
 }
 
+bool TCRoutesDlg::OpenPage(QPushButton* button, QWidget* page)
+{
+    if (!button->isChecked()) {
+        SetHeight(kShortHeight);
+        return false;
+    }
+    for (QPushButton* other : {SpeedButtonMore, SpeedButtonKey, SpeedButtonToPortInfo, SpdBtnSelInfo})
+        if (other != button)
+            other->setChecked(false);
+    PageControl->setCurrentWidget(page);
+    return true;
+}
+
 void TCRoutesDlg::SpeedButtonMoreClick()
 {
-    if (SpeedButtonMore->isChecked()) {
-        SpeedButtonToPortInfo->setChecked(false);
-        SpdBtnSelInfo->setChecked(false);
-        SpeedButtonKey->setChecked(false);
-        PageControl->setCurrentWidget(TabSheetMore);
+    if (OpenPage(SpeedButtonMore, TabSheetMore)) {
         SetHeight(kTallHeight);
         return;
     }
-    SetHeight(kShortHeight);
     if (CRoutesManager* m = RoutesManager) {
         m->passageOutline.clear();
         m->passageOutlineShown = false;
@@ -539,11 +547,7 @@ void TCRoutesDlg::SpeedButtonMoreClick()
 
 void TCRoutesDlg::SpeedButtonKeyClick()
 {
-    if (SpeedButtonKey->isChecked()) {
-        SpeedButtonToPortInfo->setChecked(false);
-        SpdBtnSelInfo->setChecked(false);
-        SpeedButtonMore->setChecked(false);
-        PageControl->setCurrentWidget(TabSheetKey);
+    if (OpenPage(SpeedButtonKey, TabSheetKey)) {
         SetHeight(kTallHeight);
         // The Norwegian keyboard for the Norwegian language, the British one otherwise.
         const bool norwegian =
@@ -551,21 +555,13 @@ void TCRoutesDlg::SpeedButtonKeyClick()
             FromCp1252(CurrentLanguageName).compare(QLatin1String("norsk"), Qt::CaseInsensitive) == 0;
         iKeyBoard2->setVisible(norwegian);
         iKeyBoard1->setVisible(!norwegian);
-    } else {
-        SetHeight(kShortHeight);
     }
 }
 
 void TCRoutesDlg::SpeedButtonToPortInfoClick()
 {
-    if (!SpeedButtonToPortInfo->isChecked()) {
-        SetHeight(kShortHeight);
+    if (!OpenPage(SpeedButtonToPortInfo, TabSheetInfo))
         return;
-    }
-    SpdBtnSelInfo->setChecked(false);
-    SpeedButtonMore->setChecked(false);
-    SpeedButtonKey->setChecked(false);
-    PageControl->setCurrentWidget(TabSheetInfo);
     TCRoutesPortDetails details;
     const QString name = ComboBoxToPort->currentText();
     if (RoutesManager && !name.isEmpty() && RoutesManager->GetPortDetails(ToCp1252(name), &details) == S_OK) {
@@ -576,14 +572,8 @@ void TCRoutesDlg::SpeedButtonToPortInfoClick()
 
 void TCRoutesDlg::SpdBtnSelInfoClick()
 {
-    if (!SpdBtnSelInfo->isChecked()) {
-        SetHeight(kShortHeight);
+    if (!OpenPage(SpdBtnSelInfo, TabSheetInfo))
         return;
-    }
-    SpeedButtonToPortInfo->setChecked(false);
-    SpeedButtonMore->setChecked(false);
-    SpeedButtonKey->setChecked(false);
-    PageControl->setCurrentWidget(TabSheetInfo);
     const int row = SelectedRow();
     TCRoutesPortDetails details;
     if (RoutesManager && row >= 0 && stops[static_cast<std::size_t>(row)].kind == 2 &&

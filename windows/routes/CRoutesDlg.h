@@ -130,6 +130,9 @@ private:
     bool TooShallow(const TCRoutesStop& stop) const;
     void SelectRow(int row);
     void SetHeight(int height);
+    // A checked page button shows its page alone (the other page buttons up); an unchecked one folds the
+    // window short. True when the page is shown.
+    bool OpenPage(QPushButton* button, QWidget* page);
     void OptionClicked(QCheckBox* box, bool (CRoutesManager::*set)(bool), bool inverted);
     void ShowGenerating(bool on);
     void CreateGeneratedRoute(const std::vector<TCRoutesWaypoint>& waypoints, const std::string& defaultName);

@@ -70,6 +70,24 @@ QString CountText(int v)
     return QStringLiteral(" %1").arg(v);
 }
 
+// A group box's radio buttons one under another, named after the box with their index, the first checked;
+// their button group (on the dialog) tells which one is clicked.
+template <std::size_t N>
+QButtonGroup* FillRadioGroup(QWidget* dialog, QGroupBox* box, const char* const (&texts)[N],
+                             std::array<QRadioButton*, N>& items)
+{
+    auto* column = new QVBoxLayout(box);
+    auto* group = new QButtonGroup(dialog);
+    for (std::size_t i = 0; i < N; ++i) {
+        const QByteArray name = box->objectName().toLatin1() + QByteArray::number(static_cast<int>(i));
+        items[i] = Named(new QRadioButton(QString::fromLatin1(texts[i]), box), name.constData());
+        group->addButton(items[i], static_cast<int>(i));
+        column->addWidget(items[i]);
+    }
+    items[0]->setChecked(true);
+    return group;
+}
+
 } // namespace
 
 TSarDlg::TSarDlg(QWidget* owner)
@@ -83,30 +101,11 @@ TSarDlg::TSarDlg(QWidget* owner)
     grid->setContentsMargins(4, 4, 4, 4);
 
     rgType = Named(new QGroupBox(QStringLiteral(" Type "), this), "rgType");
-    auto* typeColumn = new QVBoxLayout(rgType);
-    auto* types = new QButtonGroup(this);
-    const char* typeNames[] = {"Sector", "Extended square", "Parallell", "QRS"};
-    for (int i = 0; i < 4; ++i) {
-        const QByteArray name = "rgType" + QByteArray::number(i);
-        rgTypeItems[static_cast<std::size_t>(i)] =
-            Named(new QRadioButton(QString::fromLatin1(typeNames[i]), rgType), name.constData());
-        types->addButton(rgTypeItems[static_cast<std::size_t>(i)], i);
-        typeColumn->addWidget(rgTypeItems[static_cast<std::size_t>(i)]);
-    }
-    rgTypeItems[0]->setChecked(true);
-
+    const char* const typeNames[] = {"Sector", "Extended square", "Parallell", "QRS"};
+    auto* types = FillRadioGroup(this, rgType, typeNames, rgTypeItems);
     rgStart = Named(new QGroupBox(QStringLiteral(" Start from "), this), "rgStart");
-    auto* startColumn = new QVBoxLayout(rgStart);
-    auto* starts = new QButtonGroup(this);
-    const char* startNames[] = {"Own position", "Chart centre"};
-    for (int i = 0; i < 2; ++i) {
-        const QByteArray name = "rgStart" + QByteArray::number(i);
-        rgStartItems[static_cast<std::size_t>(i)] =
-            Named(new QRadioButton(QString::fromLatin1(startNames[i]), rgStart), name.constData());
-        starts->addButton(rgStartItems[static_cast<std::size_t>(i)], i);
-        startColumn->addWidget(rgStartItems[static_cast<std::size_t>(i)]);
-    }
-    rgStartItems[0]->setChecked(true);
+    const char* const startNames[] = {"Own position", "Chart centre"};
+    auto* starts = FillRadioGroup(this, rgStart, startNames, rgStartItems);
     grid->addWidget(rgType, 0, 0, 1, 3);
     grid->addWidget(rgStart, 1, 0, 1, 3);
 

@@ -1,6 +1,7 @@
 #include "windows/targets/TrackDlg.h"
 
 #include "common/ButtonPairs.h"
+#include "common/NamedControl.h"
 #include "common/ScaleControls.h"
 #include "overlays/UserObjectLayer.h"
 #include "settings/TranslatedMessage.h"
@@ -83,13 +84,6 @@ struct Swatch {
 constexpr Swatch kSwatches[6] = {{"pnRed", 6, Qt::red},         {"pnBlue", 2, Qt::blue},
                                  {"pnGreen", 3, Qt::green},     {"pnYellow", 4, Qt::yellow},
                                  {"pnMagenta", 5, Qt::magenta}, {"pnBlack", 1, Qt::black}};
-
-template <typename W> W* Named(QWidget* parent, const char* name, const char* text)
-{
-    auto* w = new W(QString::fromLatin1(text), parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QComboBox* MarkList(QWidget* parent, const char* name)
 {

@@ -2,6 +2,7 @@
 #include "windows/userdb/SymbDlg.h"
 
 #include "common/ButtonPairs.h"
+#include "common/NamedControl.h"
 #include "common/ScaleControls.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/win/ProgramFolder.h"
@@ -50,13 +51,6 @@ void Recompose()
 {
     InvalidateUserObjectLayer();
     mainWindowState.ChartRedrawRequest = true;
-}
-
-template <typename W> W* Named(QWidget* parent, const char* name, const char* text)
-{
-    auto* w = new W(QString::fromLatin1(text), parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // arrows of wind and waves, alarm zones and cyclones, each set on its own.
 #include "windows/weather/WeatherDlg2.h"
 
+#include "common/NamedControl.h"
 #include "settings/TranslatedMessage.h"
 #include "weather/WeatherManager2.h"
 
@@ -21,13 +22,6 @@ QComboBox* CustomList(QWidget* parent, const char* name)
     list->setObjectName(QString::fromLatin1(name));
     list->setEditable(false);
     return list;
-}
-
-QCheckBox* CustomBox(QWidget* parent, const char* caption, const char* name)
-{
-    auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
 }
 
 // The class a list shows; 0 for "Off" or nothing.
@@ -72,11 +66,11 @@ void TWeatherDlg2::BuildCustomView()
     }
     auto* arrows = new QLabel(QStringLiteral("Arrows:"), TabSheetVisCustom);
     arrows->setObjectName(QStringLiteral("lblCustomArrows"));
-    chbCustomWind = CustomBox(TabSheetVisCustom, "Wind", "chbCustomWind");
-    chbCustomTotalWaves = CustomBox(TabSheetVisCustom, "Waves", "chbCustomTotalWaves");
-    chbCustomSwell = CustomBox(TabSheetVisCustom, "Swell", "chbCustomSwell");
-    chbCustomAlarms = CustomBox(TabSheetVisCustom, "Alarms", "chbCustomAlarms");
-    chbCustomCyclones = CustomBox(TabSheetVisCustom, "Cyclones", "chbCustomCyclones");
+    chbCustomWind = Named<QCheckBox>(TabSheetVisCustom, "chbCustomWind", "Wind");
+    chbCustomTotalWaves = Named<QCheckBox>(TabSheetVisCustom, "chbCustomTotalWaves", "Waves");
+    chbCustomSwell = Named<QCheckBox>(TabSheetVisCustom, "chbCustomSwell", "Swell");
+    chbCustomAlarms = Named<QCheckBox>(TabSheetVisCustom, "chbCustomAlarms", "Alarms");
+    chbCustomCyclones = Named<QCheckBox>(TabSheetVisCustom, "chbCustomCyclones", "Cyclones");
     grid->addWidget(arrows, 0, 2);
     grid->addWidget(chbCustomWind, 1, 2);
     grid->addWidget(chbCustomTotalWaves, 2, 2);

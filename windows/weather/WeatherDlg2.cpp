@@ -33,13 +33,12 @@ namespace {
 
 constexpr int kCompactWidth = 481, kCompactHeight = 255, kLeftWidth = 465;
 
-// The window's messages in the operator's language.
-QString Tr(const char* key, const char* english)
+} // namespace
+
+QString TWeatherDlg2::Tr(const char* key, const char* english)
 {
     return FromCp1252(LanguageText("WeatherDlg2", key, english));
 }
-
-} // namespace
 
 TWeatherDlg2::TWeatherDlg2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
 {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -196,6 +197,9 @@ public:
     void FillAlarmTermList();
     void ShowAlarmTermEditor(const struct TWAlarmTerm* term);
     void UpdateAlarmSetButton();
+    // The units of a parameter, the given one chosen, shown after the value editors (a lone unit as a
+    // label); how many there are.
+    std::size_t ShowAlarmUnits(const struct TWAttribute& p, std::optional<std::int32_t> unit);
 
     // --- Download request set-up page: a request for the download client from the subscription ---
     QPushButton* WDLbtnDownload = nullptr;
@@ -346,6 +350,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The window's messages in the operator's language.
+    static QString Tr(const char* key, const char* english);
     void BuildLeft();
     void BuildRight();
     void PlaceAtBottom(int width, int height);

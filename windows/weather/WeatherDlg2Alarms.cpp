@@ -2,6 +2,7 @@
 // the terms of the set opened, and the term editor at the bottom.
 #include "windows/weather/WeatherDlg2.h"
 
+#include "common/NamedControl.h"
 #include "weather/WeatherAlarmCondition.h"
 #include "weather/WeatherManager2.h"
 
@@ -32,12 +33,6 @@ const QString kOr = QStringLiteral("OR: ");
 const QString kAnd = QStringLiteral(" AND");
 constexpr int kTermPanelWidth = 244;
 
-template <class T> T* NamedWeatherDlg2Alarms(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 // The conditions when they may be changed: not while a forecast load re-checks them.
 TWAlarmCondition* Conditions()
 {
@@ -47,7 +42,7 @@ TWAlarmCondition* Conditions()
 
 QToolButton* Toggle(const QString& text, const char* name)
 {
-    auto* b = NamedWeatherDlg2Alarms(new QToolButton, name);
+    auto* b = Named(new QToolButton, name);
     b->setText(text);
     b->setCheckable(true);
     return b;
@@ -102,22 +97,21 @@ void TWeatherDlg2::BuildAlarmsPage()
     if (QLayout* bar = sbtUnits->parentWidget()->layout())
         bar->addWidget(sbtAlarms);
 
-    TabSheetAlarms = NamedWeatherDlg2Alarms(new QWidget, "TabSheetAlarms");
+    TabSheetAlarms = Named(new QWidget, "TabSheetAlarms");
     auto* page = new QVBoxLayout(TabSheetAlarms);
     page->setContentsMargins(2, 2, 2, 2);
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     auto* setBar = new QHBoxLayout;
-    LabelAlarmsTitle =
-        NamedWeatherDlg2Alarms(new QLabel(QStringLiteral("Alarm Conditions")), "LabelAlarmsTitle");
+    LabelAlarmsTitle = Named(new QLabel(QStringLiteral("Alarm Conditions")), "LabelAlarmsTitle");
     WAsbtAddSet = Toggle(QStringLiteral("Add"), "WAsbtAddSet");
     WAsbtEditSet = Toggle(QStringLiteral("Edit"), "WAsbtEditSet");
-    WAbtnDeleteSet = NamedWeatherDlg2Alarms(new QPushButton(QStringLiteral("Delete")), "WAbtnDeleteSet");
+    WAbtnDeleteSet = Named(new QPushButton(QStringLiteral("Delete")), "WAbtnDeleteSet");
     setBar->addWidget(LabelAlarmsTitle, 1);
     for (QWidget* w : {static_cast<QWidget*>(WAsbtAddSet), static_cast<QWidget*>(WAsbtEditSet),
                        static_cast<QWidget*>(WAbtnDeleteSet)})
         setBar->addWidget(w);
-    WAclbSets = NamedWeatherDlg2Alarms(new QListWidget, "WAclbSets");
+    WAclbSets = Named(new QListWidget, "WAclbSets");
     QFont setFont(QStringLiteral("Haettenschweiler"));
     setFont.setPixelSize(19);
     WAclbSets->setFont(setFont);
@@ -125,40 +119,39 @@ void TWeatherDlg2::BuildAlarmsPage()
     left->addWidget(WAclbSets, 1);
     top->addLayout(left, 1);
 
-    WApnlRight = NamedWeatherDlg2Alarms(new QWidget, "WApnlRight");
+    WApnlRight = Named(new QWidget, "WApnlRight");
     WApnlRight->setFixedWidth(kTermPanelWidth);
     auto* right = new QVBoxLayout(WApnlRight);
     right->setContentsMargins(0, 0, 0, 0);
     auto* termBar = new QHBoxLayout;
     WAsbtAddTerm = Toggle(QStringLiteral("Add"), "WAsbtAddTerm");
     WAsbtEditTerm = Toggle(QStringLiteral("Edit"), "WAsbtEditTerm");
-    WAbtnDeleteTerm = NamedWeatherDlg2Alarms(new QPushButton(QStringLiteral("Delete")), "WAbtnDeleteTerm");
+    WAbtnDeleteTerm = Named(new QPushButton(QStringLiteral("Delete")), "WAbtnDeleteTerm");
     termBar->addStretch(1);
     for (QWidget* w : {static_cast<QWidget*>(WAsbtAddTerm), static_cast<QWidget*>(WAsbtEditTerm),
                        static_cast<QWidget*>(WAbtnDeleteTerm)})
         termBar->addWidget(w);
-    WAlstTerms = NamedWeatherDlg2Alarms(new QListWidget, "WAlstTerms");
+    WAlstTerms = Named(new QListWidget, "WAlstTerms");
     right->addLayout(termBar);
     right->addWidget(WAlstTerms, 1);
     top->addWidget(WApnlRight);
     page->addLayout(top, 1);
 
-    WApnlBottom = NamedWeatherDlg2Alarms(new QWidget, "WApnlBottom");
+    WApnlBottom = Named(new QWidget, "WApnlBottom");
     WApnlBottom->setFixedHeight(36);
     auto* editor = new QHBoxLayout(WApnlBottom);
     editor->setContentsMargins(0, 0, 0, 0);
-    WAchbCondAllParams =
-        NamedWeatherDlg2Alarms(new QCheckBox(QStringLiteral("Allow Missing")), "WAchbCondAllParams");
-    WAcmbCondParam = NamedWeatherDlg2Alarms(new QComboBox, "WAcmbCondParam");
-    WArbtCondAbove = NamedWeatherDlg2Alarms(new QRadioButton(QStringLiteral("Above")), "WArbtCondAbove");
-    WArbtCondBelow = NamedWeatherDlg2Alarms(new QRadioButton(QStringLiteral("Below")), "WArbtCondBelow");
+    WAchbCondAllParams = Named(new QCheckBox(QStringLiteral("Allow Missing")), "WAchbCondAllParams");
+    WAcmbCondParam = Named(new QComboBox, "WAcmbCondParam");
+    WArbtCondAbove = Named(new QRadioButton(QStringLiteral("Above")), "WArbtCondAbove");
+    WArbtCondBelow = Named(new QRadioButton(QStringLiteral("Below")), "WArbtCondBelow");
     // Both may be unchecked for a new term, so they are kept apart by hand.
     WArbtCondAbove->setAutoExclusive(false);
     WArbtCondBelow->setAutoExclusive(false);
-    WAedtCondValue = NamedWeatherDlg2Alarms(new QLineEdit, "WAedtCondValue");
-    WAcmbCondUnit = NamedWeatherDlg2Alarms(new QComboBox, "WAcmbCondUnit");
-    WAlblCondUnit = NamedWeatherDlg2Alarms(new QLabel, "WAlblCondUnit");
-    WAbtnCondOk = NamedWeatherDlg2Alarms(new QPushButton(QStringLiteral("Set")), "WAbtnCondOk");
+    WAedtCondValue = Named(new QLineEdit, "WAedtCondValue");
+    WAcmbCondUnit = Named(new QComboBox, "WAcmbCondUnit");
+    WAlblCondUnit = Named(new QLabel, "WAlblCondUnit");
+    WAbtnCondOk = Named(new QPushButton(QStringLiteral("Set")), "WAbtnCondOk");
     for (QWidget* w : std::initializer_list<QWidget*>{WAchbCondAllParams, WAcmbCondParam, WArbtCondAbove, WArbtCondBelow,
                                                       WAedtCondValue, WAcmbCondUnit, WAlblCondUnit, WAbtnCondOk})
         editor->addWidget(w);
@@ -534,24 +527,31 @@ void TWeatherDlg2::ShowAlarmTermEditor(const TWAlarmTerm* term)
     }
     (term->comparison == 1 ? WArbtCondAbove : WArbtCondBelow)->setChecked(true);
     WAedtCondValue->setText(QString::number(term->value, 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
+    WAbtnCondOk->setText(QStringLiteral("Set"));
+    WAbtnCondOk->setEnabled(ShowAlarmUnits(TWAttribute{term->type, term->metric, {}}, term->unit) != 0);
+}
+
+std::size_t TWeatherDlg2::ShowAlarmUnits(const TWAttribute& p, std::optional<std::int32_t> unit)
+{
     std::vector<QString> names;
-    TWAlarmCondition::GetUnits(TWAttribute{term->type, term->metric, {}}, &names, &AlarmUnitCodes);
+    AlarmUnitCodes.clear();
+    TWAlarmCondition::GetUnits(p, &names, &AlarmUnitCodes);
     {
         const QSignalBlocker quiet(WAcmbCondUnit);
+        WAcmbCondUnit->clear();
         for (const QString& n : names)
             WAcmbCondUnit->addItem(n);
         for (std::size_t i = 0; i < AlarmUnitCodes.size(); ++i)
-            if (AlarmUnitCodes[i] == term->unit)
+            if (unit && AlarmUnitCodes[i] == *unit)
                 WAcmbCondUnit->setCurrentIndex(static_cast<int>(i));
     }
-    WAbtnCondOk->setText(QStringLiteral("Set"));
     for (QWidget* w : std::initializer_list<QWidget*>{WArbtCondAbove, WArbtCondBelow, WAedtCondValue})
         w->show();
     WAcmbCondUnit->setVisible(names.size() > 1);
     WAlblCondUnit->setVisible(names.size() == 1);
     if (names.size() == 1)
         WAlblCondUnit->setText(names.front());
-    WAbtnCondOk->setEnabled(!names.empty());
+    return names.size();
 }
 
 void TWeatherDlg2::WAchbCondAllParamsClick()
@@ -603,26 +603,10 @@ void TWeatherDlg2::WAcmbCondParamChange()
     if (at >= static_cast<int>(list.size()))
         return;
     const TWAttribute& p = list[at];
-    std::vector<QString> names;
-    AlarmUnitCodes.clear();
-    TWAlarmCondition::GetUnits(p, &names, &AlarmUnitCodes);
-    {
-        const QSignalBlocker quiet(WAcmbCondUnit);
-        WAcmbCondUnit->clear();
-        for (const QString& n : names)
-            WAcmbCondUnit->addItem(n);
-        std::int32_t shown = 0;
-        if (names.size() > 1 && SUCCEEDED(WeatherManager->GetParamUnits(p.type, &shown)))
-            for (std::size_t i = 0; i < AlarmUnitCodes.size(); ++i)
-                if (AlarmUnitCodes[i] == shown)
-                    WAcmbCondUnit->setCurrentIndex(static_cast<int>(i));
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{WArbtCondAbove, WArbtCondBelow, WAedtCondValue})
-        w->show();
-    WAcmbCondUnit->setVisible(names.size() > 1);
-    WAlblCondUnit->setVisible(names.size() == 1);
-    if (names.size() == 1)
-        WAlblCondUnit->setText(names.front());
+    // The unit the chart shows the parameter in is the one chosen.
+    std::int32_t shown = 0;
+    const bool known = SUCCEEDED(WeatherManager->GetParamUnits(p.type, &shown));
+    ShowAlarmUnits(p, known ? std::optional(shown) : std::nullopt);
     UpdateAlarmSetButton();
 }
 

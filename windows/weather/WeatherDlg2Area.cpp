@@ -4,9 +4,10 @@
 #include "windows/weather/WeatherDlg2.h"
 
 #include "common/GeoTexts.h"
-#include "weather/WeatherCoordinateText.h"
+#include "common/NamedControl.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
+#include "weather/WeatherCoordinateText.h"
 #include "weatherdl/WeatherSub.h"
 
 #include <QComboBox>
@@ -19,12 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-template <class T> T* NamedWeatherDlg2Area(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 constexpr int kCycloneProduct = 10;
 
@@ -39,13 +34,12 @@ QString WeatherCoordinateText(double degrees, bool longitude)
 
 void TWeatherDlg2::BuildAreaPanel()
 {
-    WDSbtnMapCoverage =
-        NamedWeatherDlg2Area(new QPushButton(QStringLiteral("Select on Map")), "WDSbtnMapCoverage");
-    WDSlblAreaNorth = NamedWeatherDlg2Area(new QLabel, "WDSlblAreaNorth");
-    WDSlblAreaSouth = NamedWeatherDlg2Area(new QLabel, "WDSlblAreaSouth");
-    WDSlblAreaWest = NamedWeatherDlg2Area(new QLabel, "WDSlblAreaWest");
-    WDSlblAreaEast = NamedWeatherDlg2Area(new QLabel, "WDSlblAreaEast");
-    WDSlblAreaDegrees = NamedWeatherDlg2Area(new QLabel, "WDSlblAreaDegrees");
+    WDSbtnMapCoverage = Named(new QPushButton(QStringLiteral("Select on Map")), "WDSbtnMapCoverage");
+    WDSlblAreaNorth = Named(new QLabel, "WDSlblAreaNorth");
+    WDSlblAreaSouth = Named(new QLabel, "WDSlblAreaSouth");
+    WDSlblAreaWest = Named(new QLabel, "WDSlblAreaWest");
+    WDSlblAreaEast = Named(new QLabel, "WDSlblAreaEast");
+    WDSlblAreaDegrees = Named(new QLabel, "WDSlblAreaDegrees");
     if (auto* grid = qobject_cast<QGridLayout*>(TabDataSetupReq->layout())) {
         const int row = grid->rowCount();
         grid->addWidget(WDSbtnMapCoverage, row, 0);

@@ -4,9 +4,10 @@
 #include "windows/weather/WeatherDlg2.h"
 
 #include "common/GeoTexts.h"
-#include "weather/WeatherCoordinateText.h"
+#include "common/NamedControl.h"
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
+#include "weather/WeatherCoordinateText.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/WeatherDLManager.h"
 #include "weatherdl/WeatherSub.h"
@@ -35,12 +36,6 @@ namespace {
 
 constexpr const char* kWorldWide = "{00000000-0000-0000-0000-000000000001}";
 
-template <class T> T* NamedWeatherDlg2Config(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 // A whole number from an edit field, or the fallback.
 int WholeNumber(const QLineEdit* edit, int fallback)
 {
@@ -64,43 +59,41 @@ void TWeatherDlg2::AddRadioItems(QGroupBox* box, QButtonGroup* group, const QStr
 void TWeatherDlg2::BuildConfigPages()
 {
     // Two more buttons on the request set-up page.
-    WDSbtnShowSub =
-        NamedWeatherDlg2Config(new QPushButton(QStringLiteral("Show Subscription")), "WDSbtnShowSub");
-    WDSbtnConfig =
-        NamedWeatherDlg2Config(new QPushButton(QStringLiteral("Configure Connection")), "WDSbtnConfig");
+    WDSbtnShowSub = Named(new QPushButton(QStringLiteral("Show Subscription")), "WDSbtnShowSub");
+    WDSbtnConfig = Named(new QPushButton(QStringLiteral("Configure Connection")), "WDSbtnConfig");
     if (auto* grid = qobject_cast<QGridLayout*>(TabDataSetupReq->layout())) {
         const int row = grid->rowCount();
         grid->addWidget(WDSbtnShowSub, row, 0);
         grid->addWidget(WDSbtnConfig, row, 1);
     }
 
-    TabDataSubscription = NamedWeatherDlg2Config(new QWidget, "TabDataSubscription");
+    TabDataSubscription = Named(new QWidget, "TabDataSubscription");
     auto* sub = new QVBoxLayout(TabDataSubscription);
-    WDSSmemSub = NamedWeatherDlg2Config(new QPlainTextEdit, "WDSSmemSub");
+    WDSSmemSub = Named(new QPlainTextEdit, "WDSSmemSub");
     WDSSmemSub->setReadOnly(true);
-    WDSSbtnBack = NamedWeatherDlg2Config(new QPushButton(QStringLiteral("Back")), "WDSSbtnBack");
+    WDSSbtnBack = Named(new QPushButton(QStringLiteral("Back")), "WDSSbtnBack");
     sub->addWidget(WDSSmemSub, 1);
     sub->addWidget(WDSSbtnBack, 0, Qt::AlignRight);
     PageControlClient->addWidget(TabDataSubscription);
 
-    TabDataConfig = NamedWeatherDlg2Config(new QWidget, "TabDataConfig");
+    TabDataConfig = Named(new QWidget, "TabDataConfig");
     auto* config = new QGridLayout(TabDataConfig);
     const auto radioGroup = [](const char* caption, const char* name, QButtonGroup*& group, QWidget* owner) {
-        auto* box = NamedWeatherDlg2Config(new QGroupBox(QString::fromLatin1(caption)), name);
+        auto* box = Named(new QGroupBox(QString::fromLatin1(caption)), name);
         box->setLayout(new QHBoxLayout);
         group = new QButtonGroup(owner);
         return box;
     };
     const auto label = [](const char* text, const char* name) {
-        return NamedWeatherDlg2Config(new QLabel(QString::fromLatin1(text)), name);
+        return Named(new QLabel(QString::fromLatin1(text)), name);
     };
-    WDCpnlCommon = NamedWeatherDlg2Config(new QWidget, "WDCpnlCommon");
+    WDCpnlCommon = Named(new QWidget, "WDCpnlCommon");
     auto* common = new QFormLayout(WDCpnlCommon);
     WDCrgpHost = radioGroup("Connect To Server", "WDCrgpHost", WDCrgpHostItems, this);
     AddRadioItems(WDCrgpHost, WDCrgpHostItems,
                   {QStringLiteral("Europe"), QStringLiteral("Americas"), QStringLiteral("Asia")});
-    WDCledTimeout = NamedWeatherDlg2Config(new QLineEdit, "WDCledTimeout");
-    WDCledAttSize = NamedWeatherDlg2Config(new QLineEdit, "WDCledAttSize");
+    WDCledTimeout = Named(new QLineEdit, "WDCledTimeout");
+    WDCledAttSize = Named(new QLineEdit, "WDCledAttSize");
     WDCrgpProtocol = radioGroup("Communication Type", "WDCrgpProtocol", WDCrgpProtocolItems, this);
     AddRadioItems(WDCrgpProtocol, WDCrgpProtocolItems,
                   {QStringLiteral("Internet"), QStringLiteral("E-Mail")});
@@ -109,38 +102,37 @@ void TWeatherDlg2::BuildConfigPages()
     common->addRow(label("Max Attachment Size (kb)", "WDClblAttSize"), WDCledAttSize);
     common->addRow(WDCrgpProtocol);
 
-    WDCpnlHTTP = NamedWeatherDlg2Config(new QWidget, "WDCpnlHTTP");
+    WDCpnlHTTP = Named(new QWidget, "WDCpnlHTTP");
     auto* http = new QVBoxLayout(WDCpnlHTTP);
     WDCrgpProxyType = radioGroup("HTTP Proxy Server", "WDCrgpProxyType", WDCrgpProxyTypeItems, this);
     AddRadioItems(WDCrgpProxyType, WDCrgpProxyTypeItems,
                   {QStringLiteral("Auto"), QStringLiteral("Direct"), QStringLiteral("Manual")});
     http->addWidget(WDCrgpProxyType);
-    WDCpnlHTTPManual = NamedWeatherDlg2Config(new QWidget, "WDCpnlHTTPManual");
+    WDCpnlHTTPManual = Named(new QWidget, "WDCpnlHTTPManual");
     auto* manual = new QFormLayout(WDCpnlHTTPManual);
-    WDCledProxyServer = NamedWeatherDlg2Config(new QLineEdit, "WDCledProxyServer");
-    WDCledProxyPort = NamedWeatherDlg2Config(new QLineEdit, "WDCledProxyPort");
-    WDCchbProxyManual =
-        NamedWeatherDlg2Config(new QCheckBox(QStringLiteral("Manual Login")), "WDCchbProxyManual");
+    WDCledProxyServer = Named(new QLineEdit, "WDCledProxyServer");
+    WDCledProxyPort = Named(new QLineEdit, "WDCledProxyPort");
+    WDCchbProxyManual = Named(new QCheckBox(QStringLiteral("Manual Login")), "WDCchbProxyManual");
     manual->addRow(label("Proxy Server", "WDClblProxyServer"), WDCledProxyServer);
     manual->addRow(label("Proxy Port", "WDClblProxyPort"), WDCledProxyPort);
     manual->addRow(WDCchbProxyManual);
-    WDCpnlHTTPManualBasic = NamedWeatherDlg2Config(new QWidget, "WDCpnlHTTPManualBasic");
+    WDCpnlHTTPManualBasic = Named(new QWidget, "WDCpnlHTTPManualBasic");
     auto* basic = new QFormLayout(WDCpnlHTTPManualBasic);
-    WDCledProxyUser = NamedWeatherDlg2Config(new QLineEdit, "WDCledProxyUser");
-    WDCledProxyPassword = NamedWeatherDlg2Config(new QLineEdit, "WDCledProxyPassword");
+    WDCledProxyUser = Named(new QLineEdit, "WDCledProxyUser");
+    WDCledProxyPassword = Named(new QLineEdit, "WDCledProxyPassword");
     WDCledProxyPassword->setEchoMode(QLineEdit::Password);
     basic->addRow(label("Proxy User", "WDClblProxyUser"), WDCledProxyUser);
     basic->addRow(label("Password", "WDClblProxyPassword"), WDCledProxyPassword);
     manual->addRow(WDCpnlHTTPManualBasic);
     http->addWidget(WDCpnlHTTPManual);
 
-    WDClblNotSupported = NamedWeatherDlg2Config(
-        new QLabel(QStringLiteral("Current Configuration is not supported by this interface. "
-                                  "Edit Configuration.xml manually.")),
-        "WDClblNotSupported");
+    WDClblNotSupported =
+        Named(new QLabel(QStringLiteral("Current Configuration is not supported by this interface. "
+                                        "Edit Configuration.xml manually.")),
+              "WDClblNotSupported");
     WDClblNotSupported->setWordWrap(true);
-    WDCbtnSave = NamedWeatherDlg2Config(new QPushButton(QStringLiteral("Save Config")), "WDCbtnSave");
-    WDCbtnBack = NamedWeatherDlg2Config(new QPushButton(QStringLiteral("Back")), "WDCbtnBack");
+    WDCbtnSave = Named(new QPushButton(QStringLiteral("Save Config")), "WDCbtnSave");
+    WDCbtnBack = Named(new QPushButton(QStringLiteral("Back")), "WDCbtnBack");
     // The label lies under the panels: it shows wherever they are hidden.
     config->addWidget(WDClblNotSupported, 0, 0, 2, 2);
     config->addWidget(WDCpnlCommon, 0, 0);

@@ -2,6 +2,8 @@
 // their age, the coverage of the selected one on the chart, and loading, importing and deleting files.
 #include "windows/weather/WeatherDlg2.h"
 
+#include "common/NamedControl.h"
+
 #include "state/UiColours.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
@@ -36,12 +38,6 @@ namespace {
 
 constexpr int kAgeRole = Qt::UserRole + 1;
 constexpr double kOldFileDays = 14.0;
-
-template <class T> T* NamedWeatherDlg2Files(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The first colour of the drawing palette: near white by day, dark grey at dusk and night.
 QColor PaletteWhite()
@@ -101,10 +97,10 @@ void TWeatherDlg2::BuildFilePages()
     // The label lies under the grid and shows when the grid is hidden.
     auto* under = new QStackedWidget;
     under->setObjectName(QStringLiteral("WDLpnlFiles"));
-    WDLlblNoFiles = NamedWeatherDlg2Files(
-        new QLabel(QStringLiteral("No Weather Forecast Files have been downloaded")), "WDLlblNoFiles");
+    WDLlblNoFiles =
+        Named(new QLabel(QStringLiteral("No Weather Forecast Files have been downloaded")), "WDLlblNoFiles");
     WDLlblNoFiles->setAlignment(Qt::AlignCenter);
-    WDLsgrFiles = NamedWeatherDlg2Files(new QTableWidget(0, 3), "WDLsgrFiles");
+    WDLsgrFiles = Named(new QTableWidget(0, 3), "WDLsgrFiles");
     WDLsgrFiles->setHorizontalHeaderLabels(
         {QStringLiteral("Start Date"), QStringLiteral("Days"), QStringLiteral("Forecast Model")});
     WDLsgrFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -118,38 +114,36 @@ void TWeatherDlg2::BuildFilePages()
     under->addWidget(WDLsgrFiles);
     top->addWidget(under, 1);
 
-    WDLgrpSelected = NamedWeatherDlg2Files(new QGroupBox(QStringLiteral("Selected")), "WDLgrpSelected");
+    WDLgrpSelected = Named(new QGroupBox(QStringLiteral("Selected")), "WDLgrpSelected");
     auto* selected = new QVBoxLayout(WDLgrpSelected);
-    btnLoad = NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Load")), "btnLoad");
-    WDLbtnDelete = NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Delete")), "WDLbtnDelete");
-    WDLbtnSelInfo = NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Details")), "WDLbtnSelInfo");
+    btnLoad = Named(new QPushButton(QStringLiteral("Load")), "btnLoad");
+    WDLbtnDelete = Named(new QPushButton(QStringLiteral("Delete")), "WDLbtnDelete");
+    WDLbtnSelInfo = Named(new QPushButton(QStringLiteral("Details")), "WDLbtnSelInfo");
     for (QPushButton* b : {btnLoad, WDLbtnDelete, WDLbtnSelInfo})
         selected->addWidget(b);
     auto* side = new QVBoxLayout;
     side->addWidget(WDLgrpSelected);
-    WDLbtnCurInfo =
-        NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Current Details")), "WDLbtnCurInfo");
-    WDLbtnDelOld = NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Delete Old Files")), "WDLbtnDelOld");
-    WDLbtnImport = NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Import")), "WDLbtnImport");
+    WDLbtnCurInfo = Named(new QPushButton(QStringLiteral("Current Details")), "WDLbtnCurInfo");
+    WDLbtnDelOld = Named(new QPushButton(QStringLiteral("Delete Old Files")), "WDLbtnDelOld");
+    WDLbtnImport = Named(new QPushButton(QStringLiteral("Import")), "WDLbtnImport");
     for (QPushButton* b : {WDLbtnCurInfo, WDLbtnDelOld, WDLbtnImport})
         side->addWidget(b);
     side->addStretch(1);
     top->addLayout(side);
     data->addLayout(top, 1);
 
-    TabDataDetails = NamedWeatherDlg2Files(new QWidget, "TabDataDetails");
+    TabDataDetails = Named(new QWidget, "TabDataDetails");
     auto* details = new QVBoxLayout(TabDataDetails);
-    WDDgrpDetails = NamedWeatherDlg2Files(new QGroupBox(QStringLiteral("Details for Selected Forecast")),
-                                          "WDDgrpDetails");
+    WDDgrpDetails = Named(new QGroupBox(QStringLiteral("Details for Selected Forecast")), "WDDgrpDetails");
     auto* grid = new QGridLayout(WDDgrpDetails);
     const auto caption = [this, grid](const char* name, const char* text, int row, int column) {
-        auto* label = NamedWeatherDlg2Files(new QLabel(QString::fromLatin1(text)), name);
+        auto* label = Named(new QLabel(QString::fromLatin1(text)), name);
         grid->addWidget(label, row, column);
         DetailCaptions.push_back(label);
         return label;
     };
     const auto value = [grid](const char* name, int row, int column, int span) {
-        auto* label = NamedWeatherDlg2Files(new QLabel, name);
+        auto* label = Named(new QLabel, name);
         label->setWordWrap(true);
         grid->addWidget(label, row, column, 1, span);
         return label;
@@ -160,7 +154,7 @@ void TWeatherDlg2::BuildFilePages()
     WDDlblDescription = value("WDDlblDescription", 1, 1, 3);
     caption("WDDcapPeriod", "Forecast Period:", 2, 0);
     WDDlblPeriod = value("WDDlblPeriod", 2, 1, 3);
-    WDDcapCyclone = NamedWeatherDlg2Files(new QLabel(QStringLiteral("Cyclone Period:")), "WDDcapCyclone");
+    WDDcapCyclone = Named(new QLabel(QStringLiteral("Cyclone Period:")), "WDDcapCyclone");
     grid->addWidget(WDDcapCyclone, 3, 0);
     WDDlblCyclone = value("WDDlblCyclone", 3, 1, 3);
     caption("WDDcapParams", "Parameters:", 4, 0);
@@ -175,7 +169,7 @@ void TWeatherDlg2::BuildFilePages()
     caption("WDDcapEast", "East:", 6, 3);
     WDDlblEast = value("WDDlblEast", 6, 4, 1);
     details->addWidget(WDDgrpDetails, 1);
-    WDDbtnBack = NamedWeatherDlg2Files(new QPushButton(QStringLiteral("Back")), "WDDbtnBack");
+    WDDbtnBack = Named(new QPushButton(QStringLiteral("Back")), "WDDbtnBack");
     details->addWidget(WDDbtnBack, 0, Qt::AlignRight);
     PageControlClient->addWidget(TabDataDetails);
 

@@ -3,8 +3,8 @@
 // previous one, which fills the page next time, and sends it through the download manager.
 #include "windows/weather/WeatherDlg2.h"
 
-#include "platform/win/Cp1252.h"
-#include "settings/TranslatedMessage.h"
+#include "common/NamedControl.h"
+
 #include "weather/WeatherRequestFiles.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/WeatherDLManager.h"
@@ -31,43 +31,29 @@ namespace {
 
 constexpr int kSubscriptionEntry = -99;
 
-// The window's messages in the operator's language.
-QString TrWeatherDlg2Request(const char* key, const char* english)
-{
-    return FromCp1252(LanguageText("WeatherDlg2", key, english));
-}
-
-template <class T> T* NamedWeatherDlg2Request(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 } // namespace
 
 void TWeatherDlg2::BuildRequestPage()
 {
-    WDLbtnDownload =
-        NamedWeatherDlg2Request(new QPushButton(QStringLiteral("Download New")), "WDLbtnDownload");
+    WDLbtnDownload = Named(new QPushButton(QStringLiteral("Download New")), "WDLbtnDownload");
     if (auto* data = qobject_cast<QVBoxLayout*>(TabSheetData->layout()))
         data->addWidget(WDLbtnDownload, 0, Qt::AlignLeft);
 
-    TabDataSetupReq = NamedWeatherDlg2Request(new QWidget, "TabDataSetupReq");
+    TabDataSetupReq = Named(new QWidget, "TabDataSetupReq");
     auto* grid = new QGridLayout(TabDataSetupReq);
-    WDScmbModel = NamedWeatherDlg2Request(new QComboBox, "WDScmbModel");
-    WDSlblModelDesc = NamedWeatherDlg2Request(new QLabel, "WDSlblModelDesc");
-    WDSlblPeriod = NamedWeatherDlg2Request(new QLabel(QStringLiteral("Period:")), "WDSlblPeriod");
-    WDScmbPeriod = NamedWeatherDlg2Request(new QComboBox, "WDScmbPeriod");
-    WDSlblTimeStep = NamedWeatherDlg2Request(new QLabel(QStringLiteral("Resolution:")), "WDSlblTimeStep");
-    WDScmbTimeStep = NamedWeatherDlg2Request(new QComboBox, "WDScmbTimeStep");
-    WDSlblParams = NamedWeatherDlg2Request(new QLabel(QStringLiteral("Select Parameters")), "WDSlblParams");
-    WDSclbParams = NamedWeatherDlg2Request(new QListWidget, "WDSclbParams");
-    WDSchbCyclones =
-        NamedWeatherDlg2Request(new QCheckBox(QStringLiteral("Include Cyclones")), "WDSchbCyclones");
-    WDSlblArea = NamedWeatherDlg2Request(new QLabel(QStringLiteral("Area (Screen)")), "WDSlblArea");
-    WDSlblEstimatedSize = NamedWeatherDlg2Request(new QLabel, "WDSlblEstimatedSize");
-    WDSbtnStart = NamedWeatherDlg2Request(new QPushButton(QStringLiteral("Start Download")), "WDSbtnStart");
-    WDSbtnBack = NamedWeatherDlg2Request(new QPushButton(QStringLiteral("Back")), "WDSbtnBack");
+    WDScmbModel = Named(new QComboBox, "WDScmbModel");
+    WDSlblModelDesc = Named(new QLabel, "WDSlblModelDesc");
+    WDSlblPeriod = Named(new QLabel(QStringLiteral("Period:")), "WDSlblPeriod");
+    WDScmbPeriod = Named(new QComboBox, "WDScmbPeriod");
+    WDSlblTimeStep = Named(new QLabel(QStringLiteral("Resolution:")), "WDSlblTimeStep");
+    WDScmbTimeStep = Named(new QComboBox, "WDScmbTimeStep");
+    WDSlblParams = Named(new QLabel(QStringLiteral("Select Parameters")), "WDSlblParams");
+    WDSclbParams = Named(new QListWidget, "WDSclbParams");
+    WDSchbCyclones = Named(new QCheckBox(QStringLiteral("Include Cyclones")), "WDSchbCyclones");
+    WDSlblArea = Named(new QLabel(QStringLiteral("Area (Screen)")), "WDSlblArea");
+    WDSlblEstimatedSize = Named(new QLabel, "WDSlblEstimatedSize");
+    WDSbtnStart = Named(new QPushButton(QStringLiteral("Start Download")), "WDSbtnStart");
+    WDSbtnBack = Named(new QPushButton(QStringLiteral("Back")), "WDSbtnBack");
     grid->addWidget(WDScmbModel, 0, 0);
     grid->addWidget(WDSlblModelDesc, 0, 1, 1, 3);
     grid->addWidget(WDSlblPeriod, 1, 0);
@@ -311,7 +297,7 @@ void TWeatherDlg2::UpdateEstimatedSize()
 void TWeatherDlg2::WDSbtnStartClick()
 {
     if (!WeatherDL) {
-        ShowMessagePage(TrWeatherDlg2Request("t12", "Weather download components not initialized!"));
+        ShowMessagePage(Tr("t12", "Weather download components not initialized!"));
         return;
     }
     RequestFileName.clear();
@@ -332,18 +318,17 @@ void TWeatherDlg2::WDSbtnStartClick()
         return;
     }
     if (WDScmbPeriod->currentIndex() < 0 || WDScmbTimeStep->currentIndex() < 0) {
-        ShowMessagePage(
-            TrWeatherDlg2Request("t13", "Invalid values selected for model, period or timestep!"));
+        ShowMessagePage(Tr("t13", "Invalid values selected for model, period or timestep!"));
         return;
     }
     if (entry != kCycloneProductId && !RequestArea[0] && !RequestArea[1] && !RequestArea[2] && !RequestArea[3]) {
-        ShowMessagePage(TrWeatherDlg2Request("t14", "No area is selected for download!"));
+        ShowMessagePage(Tr("t14", "No area is selected for download!"));
         return;
     }
     const WeatherSub_Product* p = SelectedProduct();
     if (!p || WDScmbPeriod->currentIndex() >= static_cast<int>(p->Periods.size()) ||
         WDScmbTimeStep->currentIndex() >= static_cast<int>(p->TimeSteps.size())) {
-        ShowMessagePage(TrWeatherDlg2Request("t15", "The selected model was not found!"));
+        ShowMessagePage(Tr("t15", "The selected model was not found!"));
         return;
     }
     WeatherRequestProduct product;
@@ -361,7 +346,7 @@ void TWeatherDlg2::WDSbtnStartClick()
         if (WDSclbParams->item(k)->checkState() == Qt::Checked)
             product.objects.push_back(WDSclbParams->item(k)->data(Qt::UserRole).toInt());
     if (product.objects.empty()) {
-        ShowMessagePage(TrWeatherDlg2Request("t16", "No parameters were selected!"));
+        ShowMessagePage(Tr("t16", "No parameters were selected!"));
         return;
     }
     WeatherRequest request;
@@ -369,7 +354,7 @@ void TWeatherDlg2::WDSbtnStartClick()
     if (WDSchbCyclones->isChecked())
         request.products.push_back(CycloneProduct());
     if (!request.SaveToFile(PreviousRequestFile())) {
-        ShowMessagePage(TrWeatherDlg2Request("t17", "Could not save selections to file!"));
+        ShowMessagePage(Tr("t17", "Could not save selections to file!"));
         return;
     }
     if (mail) {
