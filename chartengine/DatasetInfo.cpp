@@ -8,6 +8,7 @@
 #include "platform/geodesy/GeoCover.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -133,6 +134,25 @@ bool IsDatasetInfoChart(IGeoDatabase* database, const GUID& key)
     return fields.auxiliaryMarker == 0 && fields.productType != 0xFFFF && fields.productType != -1;
 }
 
+namespace {
+
+// The information record of the first dataset of `datasets` that reads and `counts`; nothing when none.
+template <class Counts>
+std::optional<DatasetInfoFields> FirstDatasetInfo(IGeoDatabase* database, IGeoDataSetIterator* datasets,
+                                                  Counts counts)
+{
+    GUID key{};
+    ULONG fetched = 0;
+    while (datasets->Next(1, &key, &fetched) == S_OK && fetched == 1) {
+        DatasetInfoFields fields;
+        if (SUCCEEDED(ReadDatasetInfo(database, key, &fields)) && counts(fields))
+            return fields;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::int32_t GetDatasetAreaFlag(IUnknown* object, const GeoRect& rect)
 {
     RefPtr<IGeoDatabase> database;
@@ -144,14 +164,9 @@ std::int32_t GetDatasetAreaFlag(IUnknown* object, const GeoRect& rect)
     RefPtr<IGeoDataSetIterator> datasets;
     if (FAILED(database->SelectDataSets(&cover, 0, kAnyScale, datasets.Put())) || !datasets)
         return 0;
-    GUID key{};
-    ULONG fetched = 0;
-    while (datasets->Next(1, &key, &fetched) == S_OK && fetched == 1) {
-        DatasetInfoFields fields;
-        if (SUCCEEDED(ReadDatasetInfo(database.Get(), key, &fields)))
-            return fields.auxiliaryMarker == 0 ? 16 : 0;
-    }
-    return 0;
+    const auto first =
+        FirstDatasetInfo(database.Get(), datasets.Get(), [](const DatasetInfoFields&) { return true; });
+    return first && first->auxiliaryMarker == 0 ? 16 : 0;
 }
 
 bool HasChartDatasets(IUnknown* object)
@@ -162,12 +177,8 @@ bool HasChartDatasets(IUnknown* object)
     RefPtr<IGeoDataSetIterator> datasets;
     if (FAILED(database->EnumDataSets(datasets.Put())) || !datasets)
         return false;
-    GUID key{};
-    ULONG fetched = 0;
-    while (datasets->Next(1, &key, &fetched) == S_OK && fetched == 1) {
-        DatasetInfoFields fields;
-        if (SUCCEEDED(ReadDatasetInfo(database.Get(), key, &fields)) && fields.stateCode == 0)
-            return IsEncDataset(fields);
-    }
-    return false;
+    const auto first = FirstDatasetInfo(database.Get(), datasets.Get(), [](const DatasetInfoFields& fields) {
+        return fields.stateCode == 0;
+    });
+    return first && IsEncDataset(*first);
 }

@@ -16,6 +16,7 @@
 #include "platform/win/Cp1252.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -31,6 +32,28 @@ std::string Narrow(const std::u16string& text)
 }
 
 constexpr int kMainViewId = 27;
+
+// Runs `work` with every initialised view held in one update, so the views redraw once at the end;
+// E_UNEXPECTED when it throws.
+HRESULT InViewUpdate(const std::vector<MapView*>& views, const std::function<HRESULT()>& work)
+{
+    std::vector<MapView*> held;
+    HRESULT result = S_OK;
+    try {
+        for (MapView* view : views) {
+            if (view->IsInitialized()) {
+                view->BeginUpdate();
+                held.push_back(view);
+            }
+        }
+        result = work();
+    } catch (...) {
+        result = E_UNEXPECTED;
+    }
+    for (MapView* view : held)
+        view->EndUpdate();
+    return result;
+}
 
 // Lets go of everything an entry holds: the cache, the manual-update wrapper's hold on the database, and
 // the interfaces.
@@ -364,54 +387,32 @@ HRESULT MapManager::DetachDatabases(int& mode)
     updateState_ = mode;
     if (databases_.empty())
         return S_OK;
-    std::vector<MapView*> bracketed;
-    HRESULT result = S_OK;
-    try {
-        for (MapView* view : views_) {
-            if (view->IsInitialized()) {
-                view->BeginUpdate();
-                bracketed.push_back(view);
-            }
-        }
+    return InViewUpdate(views_, [&] {
         for (const TMapGeoDatabase& entry : databases_) {
             if (std::find(detachedNames_.begin(), detachedNames_.end(), entry.name) == detachedNames_.end())
                 detachedNames_.push_back(entry.name);
         }
+        HRESULT result = S_OK;
         for (const std::string& name : std::vector<std::string>(detachedNames_)) {
             if (RemoveBase(name) == 0)
                 result = 1;
         }
-    } catch (...) {
-        result = E_UNEXPECTED;
-    }
-    for (MapView* view : bracketed)
-        view->EndUpdate();
-    return result;
+        return result;
+    });
 }
 
 HRESULT MapManager::ReattachDatabases()
 {
-    std::vector<MapView*> bracketed;
-    HRESULT result = S_OK;
-    try {
-        for (MapView* view : views_) {
-            if (view->IsInitialized()) {
-                view->BeginUpdate();
-                bracketed.push_back(view);
-            }
-        }
+    return InViewUpdate(views_, [&] {
         updateState_ = 0;
+        HRESULT result = S_OK;
         for (const std::string& name : std::vector<std::string>(detachedNames_)) {
             if (AddBase(name) == 0)
                 result = 1;
         }
         detachedNames_.clear();
-    } catch (...) {
-        result = E_UNEXPECTED;
-    }
-    for (MapView* view : bracketed)
-        view->EndUpdate();
-    return result;
+        return result;
+    });
 }
 
 std::shared_ptr<TMapUpdateListCache> MapManager::GetUpdateListCache(const std::string& name)

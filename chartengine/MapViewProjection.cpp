@@ -12,19 +12,30 @@ namespace {
 
 constexpr double kMaxScale = 500000000.0;
 
+// The client area's half width and height, where projection units (from the centre, up) meet screen
+// pixels (from the top left, down); E_NOINTERFACE without a projection, S_FALSE without a client area.
+HRESULT ScreenCentre(const MapView& view, bool projected, int& hw, int& hh)
+{
+    if (!projected)
+        return E_NOINTERFACE;
+    TRect client;
+    if (!view.ClientRect(&client))
+        return S_FALSE;
+    hw = (client.right - client.left) >> 1;
+    hh = (client.bottom - client.top) >> 1;
+    return S_OK;
+}
+
 } // namespace
 
 HRESULT MapView::ScreenToGeo(int x, int y, std::int32_t* lat, std::int32_t* lon)
 {
     if (!lat || !lon)
         return E_POINTER;
-    if (!pictureProjection_)
-        return E_NOINTERFACE;
-    TRect client;
-    if (!ClientRect(&client))
-        return S_FALSE;
-    const int hw = (client.right - client.left) >> 1;
-    const int hh = (client.bottom - client.top) >> 1;
+    int hw = 0;
+    int hh = 0;
+    if (const HRESULT hr = ScreenCentre(*this, pictureProjection_ != nullptr, hw, hh); hr != S_OK)
+        return hr;
     TMSPoint p{x - hw, hh - y};
     if (pictureViewport_)
         pictureViewport_->DevToProj(&p, &p, 1);
@@ -41,13 +52,10 @@ HRESULT MapView::GeoToScreen(std::int32_t lat, std::int32_t lon, int* x, int* y)
         return E_POINTER;
     *x = 0;
     *y = 0;
-    if (!pictureProjection_)
-        return E_NOINTERFACE;
-    TRect client;
-    if (!ClientRect(&client))
-        return S_FALSE;
-    const int hw = (client.right - client.left) >> 1;
-    const int hh = (client.bottom - client.top) >> 1;
+    int hw = 0;
+    int hh = 0;
+    if (const HRESULT hr = ScreenCentre(*this, pictureProjection_ != nullptr, hw, hh); hr != S_OK)
+        return hr;
     const GeoPoint g{lon, lat};
     TMSPoint p{};
     pictureProjection_->GeoToProj(&g, &p, 1);

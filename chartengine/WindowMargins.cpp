@@ -22,6 +22,20 @@ private:
     const QWidget* window_;
 };
 
+// The first value of [lo, hi) for which `reached` holds (hi when none), `reached` turning from false to
+// true once over the span: a binary search.
+template <class Reached> int FirstReached(int lo, int hi, Reached reached)
+{
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (reached(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
 } // namespace
 
 TRect GetUncoveredMargins(const QWidget* window)
@@ -59,48 +73,11 @@ TRect GetUncoveredMargins(const QWidget* window)
         }
     }
 
-    // Left edge of the visible run of row y0: the first column where the window is on top.
-    int lo = left;
-    int hi = x0;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (probe.OnTop(mid, y0))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    const int l = lo;
-    // First column right of the visible run.
-    lo = x0;
-    hi = right;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (probe.OnTop(mid, y0))
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    const int r = lo;
+    // The visible run of row y0 (columns l to r - 1), then that of its last column (rows t to b - 1).
+    const int l = FirstReached(left, x0, [&](int x) { return probe.OnTop(x, y0); });
+    const int r = FirstReached(x0, right, [&](int x) { return !probe.OnTop(x, y0); });
     const int column = r - 1;
-    lo = top;
-    hi = y0;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (probe.OnTop(column, mid))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    const int t = lo;
-    lo = y0;
-    hi = bottom;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (probe.OnTop(column, mid))
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    const int b = lo;
+    const int t = FirstReached(top, y0, [&](int y) { return probe.OnTop(column, y); });
+    const int b = FirstReached(y0, bottom, [&](int y) { return !probe.OnTop(column, y); });
     return {l - left, t - top, right - r, bottom - b};
 }

@@ -5,24 +5,31 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-void MirrorTwin(QObject* sender, QAbstractButton* top, QAbstractButton* side)
+namespace {
+
+// Copies the state `copy(from, to)` from the side twin when it sent, else from the top control.
+template <class Control, class Copy> void MirrorState(QObject* sender, Control* top, Control* side, Copy copy)
 {
     const QSignalBlocker quietTop(top);
     const QSignalBlocker quietSide(side);
     if (sender == side)
-        top->setChecked(side->isChecked());
+        copy(side, top);
     else
-        side->setChecked(top->isChecked());
+        copy(top, side);
+}
+
+} // namespace
+
+void MirrorTwin(QObject* sender, QAbstractButton* top, QAbstractButton* side)
+{
+    MirrorState(sender, top, side,
+                [](QAbstractButton* from, QAbstractButton* to) { to->setChecked(from->isChecked()); });
 }
 
 void MirrorTwin(QObject* sender, QComboBox* top, QComboBox* side)
 {
-    const QSignalBlocker quietTop(top);
-    const QSignalBlocker quietSide(side);
-    if (sender == side)
-        top->setCurrentIndex(side->currentIndex());
-    else
-        side->setCurrentIndex(top->currentIndex());
+    MirrorState(sender, top, side,
+                [](QComboBox* from, QComboBox* to) { to->setCurrentIndex(from->currentIndex()); });
 }
 
 void SetPair(QAbstractButton* top, QAbstractButton* side, bool down)

@@ -29,6 +29,17 @@ bool IsLower(char c)
     return c >= 'a' && c <= 'z';
 }
 
+// True for a null text or a character of text[from, to) outside the class `in`.
+template <class In> bool AnyOutside(const char* text, int from, int to, In in)
+{
+    if (text == nullptr)
+        return true;
+    for (int i = from; i < to; ++i)
+        if (!in(text[i]))
+            return true;
+    return false;
+}
+
 // Digits only, a lone sign or a sign and a point read as 0.
 long long SaturatedInt(const std::string& s)
 {
@@ -108,42 +119,22 @@ bool FieldDecimalOutOfRange(const char* text, int from, int to, double lo, doubl
 
 bool FieldNotHex(const char* text, int from, int to)
 {
-    if (text == nullptr)
-        return true;
-    for (int i = from; i < to; ++i)
-        if (!IsUpperHex(text[i]))
-            return true;
-    return false;
+    return AnyOutside(text, from, to, IsUpperHex);
 }
 
 bool FieldNotUpper(const char* text, int from, int to)
 {
-    if (text == nullptr)
-        return true;
-    for (int i = from; i < to; ++i)
-        if (!IsUpper(text[i]))
-            return true;
-    return false;
+    return AnyOutside(text, from, to, IsUpper);
 }
 
 bool FieldNotUpperAlnum(const char* text, int from, int to)
 {
-    if (text == nullptr)
-        return true;
-    for (int i = from; i < to; ++i)
-        if (!IsUpper(text[i]) && !IsDigit(text[i]))
-            return true;
-    return false;
+    return AnyOutside(text, from, to, [](char c) { return IsUpper(c) || IsDigit(c); });
 }
 
 bool FieldNotAlnum(const char* text, int from, int to)
 {
-    if (text == nullptr)
-        return true;
-    for (int i = from; i < to; ++i)
-        if (!IsUpper(text[i]) && !IsLower(text[i]) && !IsDigit(text[i]))
-            return true;
-    return false;
+    return AnyOutside(text, from, to, [](char c) { return IsUpper(c) || IsLower(c) || IsDigit(c); });
 }
 
 bool FieldHasReservedChars(const char* text, int from, int to)

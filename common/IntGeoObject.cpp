@@ -716,6 +716,26 @@ template <class T, class Out> HRESULT NextInList(T*& cursor, Out** out)
     return cursor ? S_OK : S_FALSE;
 }
 
+// The out-parameter convention of the getters: E_POINTER for a null out, else the value and S_OK.
+template <class T, class V> HRESULT CopyOut(T* out, const V& value)
+{
+    if (!out)
+        return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+
+// An edge's first or last point; E_FAIL for an edge without points.
+HRESULT EdgeEnd(const CEdgeEntry& e, bool last, GeoPoint* out)
+{
+    if (!out)
+        return E_POINTER;
+    if (!e.points || e.pointCount <= 0)
+        return E_FAIL;
+    *out = e.points[last ? e.pointCount - 1 : 0];
+    return S_OK;
+}
+
 // A cursor step over entries the geometry may not have: E_NOTIMPL without them, the out pointer cleared.
 template <class Out, class Step> HRESULT StepIfPresent(bool present, Out** out, Step step)
 {
@@ -946,18 +966,12 @@ HRESULT ComputeEdgeBounds(const GeoPoint* points, std::int32_t count, GeoRect* b
 
 HRESULT CNodeEntry::GetPosition(GeoPoint* out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = position;
-    return S_OK;
+    return CopyOut(out, position);
 }
 
 HRESULT CNodeEntry::GetGuid(GUID* out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = id;
-    return S_OK;
+    return CopyOut(out, id);
 }
 
 HRESULT CNodeEntry::GetData(std::uint8_t*)
@@ -1000,46 +1014,27 @@ void CEdgeEntry::FreePoints()
 
 HRESULT CEdgeEntry::GetBounds(GeoRect* out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = bounds;
-    return S_OK;
+    return CopyOut(out, bounds);
 }
 
 HRESULT CEdgeEntry::GetEdgeWord(std::int32_t* out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = edgeWord;
-    return S_OK;
+    return CopyOut(out, edgeWord);
 }
 
 HRESULT CEdgeEntry::GetPointCount(std::int32_t* out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = points ? pointCount : 0;
-    return S_OK;
+    return CopyOut(out, points ? pointCount : 0);
 }
 
 HRESULT CEdgeEntry::GetFirstPoint(GeoPoint* out)
 {
-    if (!out)
-        return E_POINTER;
-    if (!points || pointCount <= 0)
-        return E_FAIL;
-    *out = points[0];
-    return S_OK;
+    return EdgeEnd(*this, false, out);
 }
 
 HRESULT CEdgeEntry::GetLastPoint(GeoPoint* out)
 {
-    if (!out)
-        return E_POINTER;
-    if (!points || pointCount <= 0)
-        return E_FAIL;
-    *out = points[pointCount - 1];
-    return S_OK;
+    return EdgeEnd(*this, true, out);
 }
 
 HRESULT CEdgeEntry::GetInteriorPoints(const GeoPoint** out, std::int32_t* count)
@@ -1058,10 +1053,7 @@ HRESULT CEdgeEntry::GetInteriorPoints(const GeoPoint** out, std::int32_t* count)
 
 HRESULT CEdgeEntry::GetGuid(GUID* out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = id;
-    return S_OK;
+    return CopyOut(out, id);
 }
 
 HRESULT CEdgeEntry::GetData(std::uint8_t*)
@@ -1108,10 +1100,7 @@ void CRingEntry::ClearEdges()
 
 HRESULT CRingEntry::GetBounds(GeoRect* out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = bounds;
-    return S_OK;
+    return CopyOut(out, bounds);
 }
 
 bool CRingEntry::IsExterior()
@@ -1132,10 +1121,7 @@ HRESULT CRingEntry::NextEdge(IGeoMetricsEdge** out)
 
 HRESULT CRingEntry::GetGuid(GUID* out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = id;
-    return S_OK;
+    return CopyOut(out, id);
 }
 
 // ---- face ----
@@ -1163,10 +1149,7 @@ HRESULT CFaceEntry::NextRing(IGeoMetricsRing** out)
 
 HRESULT CFaceEntry::GetGuid(GUID* out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = id;
-    return S_OK;
+    return CopyOut(out, id);
 }
 
 void ClearEdges(CEdgeEntry::CList& list)
@@ -1260,10 +1243,7 @@ std::size_t CMetricsEntry::Read(const std::uint8_t* source, std::size_t size)
 
 HRESULT CMetricsEntry::GetType(std::int32_t* out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = type_;
-    return S_OK;
+    return CopyOut(out, type_);
 }
 
 HRESULT CMetricsEntry::GetNode(IGeoMetricsNode** out)

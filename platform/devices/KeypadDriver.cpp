@@ -88,6 +88,24 @@ void Update()
     LinkKeypadDriver.Poll(TakeDatagram);
 }
 
+// Reads the state after taking in what the driver sent.
+template <class Read> int Polled(Read read)
+{
+    Update();
+    const std::lock_guard<std::mutex> hold(State.lock);
+    return read(State);
+}
+
+// The oldest queued word, taken off the queue; 0 when there is none.
+int TakeFirst(std::deque<int>& queue)
+{
+    if (queue.empty())
+        return 0;
+    const int word = queue.front();
+    queue.pop_front();
+    return word;
+}
+
 void PutKeypadDriver(const std::string& line)
 {
     LinkKeypadDriver.Send(line);
@@ -95,20 +113,12 @@ void PutKeypadDriver(const std::string& line)
 
 int PanelStat()
 {
-    Update();
-    const std::lock_guard<std::mutex> hold(State.lock);
-    return State.panelStatus;
+    return Polled([](DriverState& s) { return s.panelStatus; });
 }
 
 int PanelCmd()
 {
-    Update();
-    const std::lock_guard<std::mutex> hold(State.lock);
-    if (State.commands.empty())
-        return 0;
-    const int word = State.commands.front();
-    State.commands.pop_front();
-    return word;
+    return Polled([](DriverState& s) { return TakeFirst(s.commands); });
 }
 
 void PanelPut(const char* text)
@@ -118,22 +128,15 @@ void PanelPut(const char* text)
 
 int KeyboardStat(int n)
 {
-    Update();
-    const std::lock_guard<std::mutex> hold(State.lock);
-    const Keyboard& k = State.keyboards[n];
-    return (k.status & 0xFF) | (k.keys.empty() ? 0 : kKeyWaiting) | (k.busy ? kKeyboardBusy : 0);
+    return Polled([n](DriverState& s) {
+        const Keyboard& k = s.keyboards[n];
+        return (k.status & 0xFF) | (k.keys.empty() ? 0 : kKeyWaiting) | (k.busy ? kKeyboardBusy : 0);
+    });
 }
 
 int KeyboardKey(int n)
 {
-    Update();
-    const std::lock_guard<std::mutex> hold(State.lock);
-    Keyboard& k = State.keyboards[n];
-    if (k.keys.empty())
-        return 0;
-    const int key = k.keys.front();
-    k.keys.pop_front();
-    return key;
+    return Polled([n](DriverState& s) { return TakeFirst(s.keyboards[n].keys); });
 }
 
 void KeyboardLed(int n, int mask)
@@ -153,27 +156,23 @@ int KeyboardLedOf(int n)
 
 int CameraStat()
 {
-    Update();
-    const std::lock_guard<std::mutex> hold(State.lock);
-    return State.cameraStatus;
+    return Polled([](DriverState& s) { return s.cameraStatus; });
 }
 
 int CameraError()
 {
-    Update();
-    const std::lock_guard<std::mutex> hold(State.lock);
-    return State.cameraError;
+    return Polled([](DriverState& s) { return s.cameraError; });
 }
 
 int CameraFovPt(char* buffer)
 {
-    Update();
-    const std::lock_guard<std::mutex> hold(State.lock);
-    if (!buffer || !State.fovptFresh)
-        return 0;
-    State.fovptFresh = false;
-    std::memcpy(buffer, State.fovpt.c_str(), State.fovpt.size() + 1);
-    return 1;
+    return Polled([buffer](DriverState& s) {
+        if (!buffer || !s.fovptFresh)
+            return 0;
+        s.fovptFresh = false;
+        std::memcpy(buffer, s.fovpt.c_str(), s.fovpt.size() + 1);
+        return 1;
+    });
 }
 
 } // namespace

@@ -112,16 +112,25 @@ private:
     {
         if (!at('('))
             return true;
-        ++i_;
         long w = 0;
-        if (!number(w))
+        if (!count(w, "a width is not closed in the format controls",
+                   "a width of zero in the format controls"))
+            return false;
+        f.width = static_cast<int>(w);
+        return true;
+    }
+
+    // A non-zero count in parentheses, the parser at the opening one.
+    bool count(long& n, const char* unclosed, const char* zero)
+    {
+        ++i_;
+        if (!number(n))
             return false;
         if (!at(')'))
-            return fail("a width is not closed in the format controls");
+            return fail(unclosed);
         ++i_;
-        if (w == 0)
-            return fail("a width of zero in the format controls");
-        f.width = static_cast<int>(w);
+        if (n == 0)
+            return fail(zero);
         return true;
     }
 
@@ -177,15 +186,10 @@ private:
         case 'B':
             if (at('(')) {
                 f.kind = FormatKind::Bits;
-                ++i_;
                 long n = 0;
-                if (!number(n))
+                if (!count(n, "a bit count is not closed in the format controls",
+                           "a bit string of zero bits"))
                     return false;
-                if (!at(')'))
-                    return fail("a bit count is not closed in the format controls");
-                ++i_;
-                if (n == 0)
-                    return fail("a bit string of zero bits");
                 f.bits = static_cast<int>(n);
                 f.width = static_cast<int>((n + 7) / 8);
                 return true;

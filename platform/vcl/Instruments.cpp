@@ -20,6 +20,28 @@ QPointF OnCircle(const QPointF& centre, double radius, double degrees)
     return {centre.x() + radius * std::sin(a), centre.y() - radius * std::cos(a)};
 }
 
+// A property set from outside repaints the control.
+template <class T> void Restyle(QWidget* control, T& field, const T& value)
+{
+    field = value;
+    control->update();
+}
+
+// As Restyle, for a new value only; true when the value changed.
+template <class T> bool Change(QWidget* control, T& field, const T& value)
+{
+    if (value == field)
+        return false;
+    Restyle(control, field, value);
+    return true;
+}
+
+// A click: the left button let go over the control.
+bool IsClick(const QWidget& control, const QMouseEvent& event)
+{
+    return event.button() == Qt::LeftButton && control.rect().contains(event.pos());
+}
+
 } // namespace
 
 // --- TiAnalogDisplay
@@ -35,28 +57,22 @@ TiAnalogDisplay::TiAnalogDisplay(QWidget* parent) : QWidget(parent)
 
 void TiAnalogDisplay::SetValue(double value)
 {
-    if (value == value_)
-        return;
-    value_ = value;
-    update();
+    Change(this, value_, value);
 }
 
 void TiAnalogDisplay::SetPrecision(int decimals)
 {
-    precision_ = std::clamp(decimals, 0, 6);
-    update();
+    Restyle(this, precision_, std::clamp(decimals, 0, 6));
 }
 
 void TiAnalogDisplay::SetUnits(const QString& units)
 {
-    units_ = units;
-    update();
+    Restyle(this, units_, units);
 }
 
 void TiAnalogDisplay::SetFontColour(const QColor& colour)
 {
-    colour_ = colour;
-    update();
+    Restyle(this, colour_, colour);
 }
 
 QString TiAnalogDisplay::Text() const
@@ -78,7 +94,7 @@ void TiAnalogDisplay::paintEvent(QPaintEvent*)
 
 void TiAnalogDisplay::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && onClick)
+    if (IsClick(*this, *event) && onClick)
         onClick();
 }
 
@@ -91,22 +107,17 @@ TiLedArrow::TiLedArrow(Direction direction, QWidget* parent) : QWidget(parent), 
 
 void TiLedArrow::SetActive(bool active)
 {
-    if (active == active_)
-        return;
-    active_ = active;
-    update();
+    Change(this, active_, active);
 }
 
 void TiLedArrow::SetActiveColour(const QColor& colour)
 {
-    activeColour_ = colour;
-    update();
+    Restyle(this, activeColour_, colour);
 }
 
 void TiLedArrow::SetInactiveColour(const QColor& colour)
 {
-    inactiveColour_ = colour;
-    update();
+    Restyle(this, inactiveColour_, colour);
 }
 
 void TiLedArrow::paintEvent(QPaintEvent*)
@@ -176,30 +187,23 @@ double TiKnob::DegreesPerUnit() const
 void TiKnob::SetPosition(double position)
 {
     const double p = std::clamp(position, minimum_, maximum_);
-    if (p == position_)
-        return;
-    position_ = p;
-    update();
-    if (onPositionChange)
+    if (Change(this, position_, p) && onPositionChange)
         onPositionChange();
 }
 
 void TiKnob::SetStyle(Style style)
 {
-    style_ = style;
-    update();
+    Restyle(this, style_, style);
 }
 
 void TiKnob::SetIndicatorActiveColour(const QColor& colour)
 {
-    active_ = colour;
-    update();
+    Restyle(this, active_, colour);
 }
 
 void TiKnob::SetIndicatorInactiveColour(const QColor& colour)
 {
-    inactive_ = colour;
-    update();
+    Restyle(this, inactive_, colour);
 }
 
 double TiKnob::AngleAt(const QPointF& point) const
@@ -297,11 +301,7 @@ void TiSlider::SetRange(int minimum, int maximum)
 void TiSlider::SetPosition(double position)
 {
     const double p = std::clamp(position, static_cast<double>(minimum_), static_cast<double>(maximum_));
-    if (p == position_)
-        return;
-    position_ = p;
-    update();
-    if (onPositionChange)
+    if (Change(this, position_, p) && onPositionChange)
         onPositionChange();
 }
 
@@ -314,14 +314,12 @@ void TiSlider::SetTicks(int major, int minor)
 
 void TiSlider::SetPointerColour(const QColor& colour)
 {
-    pointer_ = colour;
-    update();
+    Restyle(this, pointer_, colour);
 }
 
 void TiSlider::SetTickLabelColour(const QColor& colour)
 {
-    labelColour_ = colour;
-    update();
+    Restyle(this, labelColour_, colour);
 }
 
 QRect TiSlider::Track() const
@@ -433,8 +431,7 @@ void TiAngularGauge::SetRange(double minimum, double maximum)
 
 void TiAngularGauge::SetMajorTicks(int count)
 {
-    major_ = std::max(2, count);
-    update();
+    Restyle(this, major_, std::max(2, count));
 }
 
 void TiAngularGauge::SetSector(double from, double to, const QColor& colour)
@@ -447,20 +444,17 @@ void TiAngularGauge::SetSector(double from, double to, const QColor& colour)
 
 void TiAngularGauge::SetCaption(const QString& caption)
 {
-    caption_ = caption;
-    update();
+    Restyle(this, caption_, caption);
 }
 
 void TiAngularGauge::SetTickColour(const QColor& colour)
 {
-    ticks_ = colour;
-    update();
+    Restyle(this, ticks_, colour);
 }
 
 void TiAngularGauge::SetLabelColour(const QColor& colour)
 {
-    labels_ = colour;
-    update();
+    Restyle(this, labels_, colour);
 }
 
 void TiAngularGauge::paintEvent(QPaintEvent*)
@@ -514,16 +508,12 @@ TiRotationDisplay::TiRotationDisplay(QWidget* parent) : QWidget(parent)
 
 void TiRotationDisplay::SetPicture(const QImage& picture)
 {
-    picture_ = picture;
-    update();
+    Restyle(this, picture_, picture);
 }
 
 void TiRotationDisplay::SetAngle(double degrees)
 {
-    if (degrees == angle_)
-        return;
-    angle_ = degrees;
-    update();
+    Change(this, angle_, degrees);
 }
 
 void TiRotationDisplay::paintEvent(QPaintEvent*)
@@ -539,7 +529,7 @@ void TiRotationDisplay::paintEvent(QPaintEvent*)
 
 void TiRotationDisplay::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && onClick)
+    if (IsClick(*this, *event) && onClick)
         onClick();
 }
 
@@ -557,20 +547,17 @@ TiSwitchLed::TiSwitchLed(const QString& caption, QWidget* parent) : QAbstractBut
 
 void TiSwitchLed::SetActiveColour(const QColor& colour)
 {
-    activeColour_ = colour;
-    update();
+    Restyle(this, activeColour_, colour);
 }
 
 void TiSwitchLed::SetCaptionColour(const QColor& colour)
 {
-    captionColour_ = colour;
-    update();
+    Restyle(this, captionColour_, colour);
 }
 
 void TiSwitchLed::SetBackground(const QColor& colour)
 {
-    background_ = colour;
-    update();
+    Restyle(this, background_, colour);
 }
 
 void TiSwitchLed::paintEvent(QPaintEvent*)

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <sstream>
 #include <utility>
 
@@ -41,6 +42,45 @@ std::string PositionError(const Json::Value& v, const std::string& kind)
         return "Missing or illegal " + kind + " latitude value";
     if (!InRange(v["longitude"], -180, 180))
         return "Missing or illegal " + kind + " longitude value";
+    return {};
+}
+
+bool BoolOrAbsent(const Json::Value& v)
+{
+    return v.isNull() || v.isBool();
+}
+
+// A member a route point may leave out, and the fault when it holds the wrong kind of value.
+struct OptionalMember {
+    const char* key;
+    bool (*fits)(const Json::Value&);
+    const char* error;
+};
+
+constexpr OptionalMember kWaypointFields[] = {
+    {"name", StringOrAbsent, "Illegal waypoint name value"},
+    {"rhumbline", BoolOrAbsent, "Illegal waypoint rhumbline value"},
+    {"planned_speed", NumberOrAbsent, "Illegal waypoint speed value"},
+    {"radius_of_turn", NumberOrAbsent, "Illegal waypoint turn radius value"},
+    {"starboard_deviation", NumberOrAbsent, "Illegal waypoint starboard deviation value"},
+    {"port_deviation", NumberOrAbsent, "Illegal waypoint port deviation value"},
+};
+
+constexpr OptionalMember kEventMarkFields[] = {
+    {"description", StringOrAbsent, "Illegal event mark description value"},
+    {"distance", NumberOrAbsent, "Illegal event mark distance value"},
+    {"time", NumberOrAbsent, "Illegal event mark time value"},
+};
+
+// The first fault of a route point: its position, then the members it may leave out.
+std::string PointError(const Json::Value& v, const std::string& kind, std::span<const OptionalMember> members)
+{
+    if (std::string error = PositionError(v, kind); !error.empty())
+        return error;
+    for (const OptionalMember& m : members) {
+        if (!m.fits(v[m.key]))
+            return m.error;
+    }
     return {};
 }
 
@@ -190,32 +230,14 @@ bool VeskelManager::ValidateRouteDocumentChecks(const Json::Value& document)
     if (!waypoints.isArray() || waypoints.empty())
         return fail("Empty or missing waypoints list");
     for (const Json::Value& w : waypoints) {
-        if (std::string error = PositionError(w, "waypoint"); !error.empty())
+        if (std::string error = PointError(w, "waypoint", kWaypointFields); !error.empty())
             return fail(std::move(error));
-        if (!StringOrAbsent(w["name"]))
-            return fail("Illegal waypoint name value");
-        if (!(w["rhumbline"].isNull() || w["rhumbline"].isBool()))
-            return fail("Illegal waypoint rhumbline value");
-        if (!NumberOrAbsent(w["planned_speed"]))
-            return fail("Illegal waypoint speed value");
-        if (!NumberOrAbsent(w["radius_of_turn"]))
-            return fail("Illegal waypoint turn radius value");
-        if (!NumberOrAbsent(w["starboard_deviation"]))
-            return fail("Illegal waypoint starboard deviation value");
-        if (!NumberOrAbsent(w["port_deviation"]))
-            return fail("Illegal waypoint port deviation value");
     }
     const Json::Value& marks = route["event marks"];
     if (marks.isArray()) {
         for (const Json::Value& m : marks) {
-            if (std::string error = PositionError(m, "event mark"); !error.empty())
+            if (std::string error = PointError(m, "event mark", kEventMarkFields); !error.empty())
                 return fail(std::move(error));
-            if (!StringOrAbsent(m["description"]))
-                return fail("Illegal event mark description value");
-            if (!NumberOrAbsent(m["distance"]))
-                return fail("Illegal event mark distance value");
-            if (!NumberOrAbsent(m["time"]))
-                return fail("Illegal event mark time value");
         }
     }
     return true;
