@@ -3,6 +3,7 @@
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
+#include "mainwindow/Form1Handlers.h"
 #include "mainwindow/NavigationMarks.h"
 
 #include <QAbstractButton>
@@ -81,8 +82,8 @@ void TForm1::CreateToolBarButtons()
         combo->setFocusPolicy(Qt::NoFocus);
         (side ? DispMode2 : DispMode) = combo;
     }
-    connect(ExitBtn, &QAbstractButton::clicked, this, [this] { ExitExecute(ExitBtn); });
-    connect(ExitBtn2, &QAbstractButton::clicked, this, [this] { ExitExecute(ExitBtn2); });
+    OnClick(this, ExitBtn, &TForm1::ExitExecute);
+    OnClick(this, ExitBtn2, &TForm1::ExitExecute);
 }
 
 void TForm1::ArrangeForScreenSize()
