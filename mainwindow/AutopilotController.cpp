@@ -61,6 +61,18 @@ const char* MissingSensorText()
     return "10 min. missing sensor data timeout";
 }
 
+// A compared sensor pair's alert: the count restarts when either sensor's data runs out; five seconds in a
+// row apart raise the alert, a count back at 0 clears it.
+void ReportPairDifference(int& count, int firstAge, int secondAge, int alert)
+{
+    if (SensorData.SensorDataAge[firstAge] == 0 || SensorData.SensorDataAge[secondAge] == 0)
+        count = 0;
+    if (count == 5)
+        RaiseAlert(alert + 1000, alert);
+    else if (count == 0)
+        ClearAlert(alert + 1000, alert);
+}
+
 bool AnyTrackSensorMissing()
 {
     for (int slot :
@@ -156,12 +168,7 @@ void AutopilotController::SecondTick(TForm1& form, unsigned expired)
                 d = 360.0 - d;
             CountDifference(HeadingDiffCount, d, limit);
         }
-        if (SensorData.SensorDataAge[kAgeHeading1] == 0 || SensorData.SensorDataAge[kAgeHeading2] == 0)
-            HeadingDiffCount = 0;
-        if (HeadingDiffCount == 5)
-            RaiseAlert(1268, 268);
-        else if (HeadingDiffCount == 0)
-            ClearAlert(1268, 268);
+        ReportPairDifference(HeadingDiffCount, kAgeHeading1, kAgeHeading2, 268);
     }
     if (!OutputSettings.TrackControlAvailable)
         return;
@@ -175,12 +182,7 @@ void AutopilotController::SecondTick(TForm1& form, unsigned expired)
         RhumbBearingDistance(distance, bearing, own, GeoPoint{second.longitude, second.latitude});
         CountDifference(PositionDiffCount, distance, SetupParameters.tc_position_diff * 0.01);
     }
-    if (SensorData.SensorDataAge[kAgePosition1] == 0 || SensorData.SensorDataAge[kAgePosition2] == 0)
-        PositionDiffCount = 0;
-    if (PositionDiffCount == 5)
-        RaiseAlert(1272, 272);
-    else if (PositionDiffCount == 0)
-        ClearAlert(1272, 272);
+    ReportPairDifference(PositionDiffCount, kAgePosition1, kAgePosition2, 272);
     // Low speed in track mode.
     if (AlarmMgr && (type != 2 || MainIniValues.TcNp5000UpdateState > 1)) {
         const int id = type < 2 ? 277 : 564;

@@ -2,13 +2,11 @@
 // handler when its state changes; a list's choice and an up-down's position run nothing.
 #pragma once
 
-#include "mainwindow/Form1.h"
+#include "mainwindow/Form1Handlers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
-
-using Form1Handler = void (TForm1::*)(QObject*);
 
 // The box to `on`; its click handler runs when that changed its state.
 inline void Tick(TForm1& form, QCheckBox* box, bool on, Form1Handler click)

@@ -9,6 +9,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/CustomCursors.h"
+#include "mainwindow/Form1Handlers.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/ManagerEvents.h"
 #include "platform/vcl/Timers.h"
@@ -73,7 +74,7 @@ TForm1::TForm1()
     tbAlarmVolume->setPageStep(1);
     tbAlarmVolume->setTickPosition(QSlider::TicksBelow);
     tbAlarmVolume->setValue(2);
-    connect(tbAlarmVolume, &QSlider::valueChanged, this, [this] { tbAlarmVolumeChange(tbAlarmVolume); });
+    OnSignal(this, tbAlarmVolume, &QSlider::valueChanged, &TForm1::tbAlarmVolumeChange);
     // The "Chart" tab's settings panel; placed with the side panel by the window layout.
     pnCSMain = new TChartSettingsPanel(this);
     TagChartSettingControls();

@@ -6,6 +6,7 @@
 #include "chartengine/ChartPanel.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/AlertButtonFit.h"
+#include "mainwindow/Form1Handlers.h"
 #include "sensors/SensorDataAge.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ void TForm1::CreateAlertButton()
     btnAlert->show();
     new AlertButtonWatcher(btnAlert, [this] { FitChartPanel(); });
     FitChartPanel();
-    connect(btnAlert, &QPushButton::clicked, this, [this] { btnAlertClick(btnAlert); });
+    OnClick(this, btnAlert, &TForm1::btnAlertClick);
     if (AlarmPanel)
         AlarmPanel->installEventFilter(new ClickWatcher(AlarmPanel, [this] { NoticeClick(AlarmPanel); }));
 }

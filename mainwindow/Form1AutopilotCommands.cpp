@@ -1,6 +1,7 @@
 // Autopilot track and heading commands and track control.
 #include "alerts/AlarmManager.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1Handlers.h"
 #include "mainwindow/TrackHandoverCheck.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "platform/geodesy/cmgbase.h"
@@ -93,8 +94,8 @@ void TForm1::CreateAutopilotCommands()
     btnApTrack->setEnabled(false);
     btnApHdg->setEnabled(false);
     ApPanel->hide();
-    connect(btnApTrack, &QPushButton::clicked, this, [this] { btnApTrackClick(btnApTrack); });
-    connect(btnApHdg, &QPushButton::clicked, this, [this] { btnApHdgClick(btnApHdg); });
+    OnClick(this, btnApTrack, &TForm1::btnApTrackClick);
+    OnClick(this, btnApHdg, &TForm1::btnApHdgClick);
 
     // The hooks outlive no window: they go through the main window's global, null once it is gone.
     AutopilotHooks.showMode = [](const char* caption) {

@@ -2,7 +2,8 @@
 // "Tide" button.
 #include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/NamedWidgets.h"
+#include "common/NamedControl.h"
+#include "mainwindow/Form1Handlers.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "mainwindow/WheelOverEntry.h"
 #include "overlays/ChartFollowing.h"
@@ -64,10 +65,10 @@ void TForm1::CreateBoatPage()
     page->setContentsMargins(4, 4, 4, 4);
     page->setSpacing(2);
 
-    page->addWidget(WithName(Caption(TabBoat, "Boat symbol offcenter"), "txBoatOff"));
+    page->addWidget(Named(Caption(TabBoat, "Boat symbol offcenter"), "txBoatOff"));
     tbBoatOff = TrackBar(TabBoat, "tbBoatOff");
     page->addWidget(tbBoatOff);
-    page->addWidget(WithName(Caption(TabBoat, "Auto sensitivity"), "txBoatSens"));
+    page->addWidget(Named(Caption(TabBoat, "Auto sensitivity"), "txBoatSens"));
     tbBoatSens = TrackBar(TabBoat, "tbBoatSens");
     page->addWidget(tbBoatSens);
 
@@ -75,7 +76,7 @@ void TForm1::CreateBoatPage()
     vector->setObjectName(QStringLiteral("gbBoatVector"));
     auto* vectorRow = new QHBoxLayout(vector);
     vectorRow->setContentsMargins(4, 2, 4, 2);
-    vectorRow->addWidget(WithName(Caption(vector, "Length"), "txBoatVector"));
+    vectorRow->addWidget(Named(Caption(vector, "Length"), "txBoatVector"));
     cbBoatVector = new QComboBox(vector);
     cbBoatVector->setObjectName(QStringLiteral("cbBoatVector"));
     for (int item = 0; CourseVectorMinutesOfItem(item) > 0; ++item)
@@ -91,7 +92,7 @@ void TForm1::CreateBoatPage()
         page->addWidget(box);
 
     auto* wheelOver = new QHBoxLayout();
-    wheelOver->addWidget(WithName(Caption(TabBoat, "Wheel over"), "txWheelover"));
+    wheelOver->addWidget(Named(Caption(TabBoat, "Wheel over"), "txWheelover"));
     edWheelover = new QLineEdit(TabBoat);
     edWheelover->setObjectName(QStringLiteral("edWheelover"));
     wheelOver->addWidget(edWheelover, 1);
@@ -103,13 +104,13 @@ void TForm1::CreateBoatPage()
     page->addLayout(wheelOver);
     page->addStretch(1);
 
-    connect(tbBoatOff, &QSlider::valueChanged, this, [this] { tbBoatOffChange(tbBoatOff); });
-    connect(tbBoatSens, &QSlider::valueChanged, this, [this] { tbBoatSensChange(tbBoatSens); });
-    connect(cbBoatVector, &QComboBox::activated, this, [this] { cbBoatVectorChange(cbBoatVector); });
-    connect(ckShipsign, &QCheckBox::toggled, this, [this] { ckShipsignClick(ckShipsign); });
-    connect(ckShipoutline, &QCheckBox::toggled, this, [this] { ckShipoutlineClick(ckShipoutline); });
-    connect(ckCurvedVector, &QCheckBox::toggled, this, [this] { ckCurvedVectorClick(ckCurvedVector); });
-    connect(ckRouteActivate, &QCheckBox::toggled, this, [this] { ckRouteActivateClick(ckRouteActivate); });
+    OnSignal(this, tbBoatOff, &QSlider::valueChanged, &TForm1::tbBoatOffChange);
+    OnSignal(this, tbBoatSens, &QSlider::valueChanged, &TForm1::tbBoatSensChange);
+    OnSignal(this, cbBoatVector, &QComboBox::activated, &TForm1::cbBoatVectorChange);
+    OnSignal(this, ckShipsign, &QCheckBox::toggled, &TForm1::ckShipsignClick);
+    OnSignal(this, ckShipoutline, &QCheckBox::toggled, &TForm1::ckShipoutlineClick);
+    OnSignal(this, ckCurvedVector, &QCheckBox::toggled, &TForm1::ckCurvedVectorClick);
+    OnSignal(this, ckRouteActivate, &QCheckBox::toggled, &TForm1::ckRouteActivateClick);
     connect(udWheelover, &QSpinBox::valueChanged, this, [this](int position) {
         udWheeloverChangingEx(udWheelover, boatPages.WheeloverStep(position), position);
     });
@@ -121,7 +122,7 @@ void TForm1::CreateBoatPage()
     });
 
     btnTide->setCheckable(true);
-    connect(btnTide, &QPushButton::clicked, this, [this] { btnTideClick(btnTide); });
+    OnClick(this, btnTide, &TForm1::btnTideClick);
 }
 
 void TForm1::tbBoatOffChange(QObject*)

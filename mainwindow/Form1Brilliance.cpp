@@ -1,6 +1,7 @@
 // The bridge monitor's brilliance: the panel that the colour-mode boxes open, its slider and its
 // calibration button.
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1Handlers.h"
 #include "presentation/DisplayModes.h"
 #include "sensors/MonitorCommands.h"
 #include "state/SetupParameters.h"
@@ -82,7 +83,7 @@ void TForm1::CreateBrilliancePanel()
         sBrillValPositionChange(sBrillVal);
         sBrillValPositionChangeUser(sBrillVal);
     });
-    connect(btnBrillCal, &QPushButton::clicked, this, [this] { btnBrillCalClick(btnBrillCal); });
+    OnClick(this, btnBrillCal, &TForm1::btnBrillCalClick);
     for (QComboBox* box : {Daylight, Daylight2}) {
         QWidget* list = box->view()->parentWidget();
         list->installEventFilter(new ShowWatcher(box, [this, box] { DaylightDropDown(box); }));

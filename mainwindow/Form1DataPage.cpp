@@ -4,6 +4,7 @@
 
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
+#include "mainwindow/Form1Handlers.h"
 #include "routes/TextWindowRequest.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
@@ -192,13 +193,13 @@ void TForm1::CreateDataPage()
 
     for (QAbstractButton* b : {rbDataAll, rbDataShown, static_cast<QAbstractButton*>(ckDataArea)})
         connect(b, &QAbstractButton::clicked, this, [this, b] { rbDataAllClick(b); });
-    connect(cklDataCopy, &QListWidget::itemChanged, this, [this] { cklDataCopyClick(cklDataCopy); });
+    OnSignal(this, cklDataCopy, &QListWidget::itemChanged, &TForm1::cklDataCopyClick);
     connect(ckOldFormat, &QCheckBox::toggled, this, [](bool ticked) { UserData.ArchiveOldFormat = ticked; });
     connect(dtCopyFrom, &QDateEdit::dateChanged, this, [](const QDate& date) {
         SetupParameters.copy_after = static_cast<double>(kDayZero.daysTo(date));
     });
-    connect(btnDataExecute, &QPushButton::clicked, this, [this] { btnDataExecuteClick(btnDataExecute); });
-    connect(btnDataInfo, &QPushButton::clicked, this, [this] { btnDataInfoClick(btnDataInfo); });
+    OnClick(this, btnDataExecute, &TForm1::btnDataExecuteClick);
+    OnClick(this, btnDataInfo, &TForm1::btnDataInfoClick);
     // The chart window runs the command again once the limited area is drawn.
     cursorRows.CursorServiceHooks.dataExecute = [form = QPointer<TForm1>(this)] {
         if (form)

@@ -2,6 +2,8 @@
 // offset panel, both at the right edge of the chart.
 #include "mainwindow/Form1.h"
 #include "mainwindow/DeadReckoningCorrections.h"
+#include "mainwindow/FilledPanel.h"
+#include "mainwindow/Form1Handlers.h"
 #include "mainwindow/OwnShipUpdate.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OwnShipSensorState.h"
@@ -57,9 +59,7 @@ void Place(QSpinBox* ud, int position)
 
 void TForm1::CreateDeadReckoningPanels()
 {
-    pnDR = new QWidget(this);
-    pnDR->setObjectName(QStringLiteral("pnDR"));
-    pnDR->setAutoFillBackground(true);
+    pnDR = FilledPanel(this, "pnDR");
     {
         auto* g = new QGridLayout(pnDR);
         g->setContentsMargins(4, 2, 4, 4);
@@ -86,8 +86,8 @@ void TForm1::CreateDeadReckoningPanels()
     pnDR->adjustSize();
     pnDR->hide();
     // A value keyed into an edit becomes its up-down's position.
-    connect(edDRcrs, &QLineEdit::editingFinished, this, [this] { edDRcrsKeyUp(edDRcrs); });
-    connect(edDRspd, &QLineEdit::editingFinished, this, [this] { edDRspdKeyUp(edDRspd); });
+    OnSignal(this, edDRcrs, &QLineEdit::editingFinished, &TForm1::edDRcrsKeyUp);
+    OnSignal(this, edDRspd, &QLineEdit::editingFinished, &TForm1::edDRspdKeyUp);
     connect(udDRcrs, &QSpinBox::valueChanged, this, [this](int p) { udDRcrsChangingEx(udDRcrs, p); });
     connect(udDRspd, &QSpinBox::valueChanged, this, [this](int p) { udDRspdChangingEx(udDRspd, p); });
     // The hook outlives a window that tests delete; it goes through the global.
@@ -98,9 +98,7 @@ void TForm1::CreateDeadReckoningPanels()
         }
     };
 
-    OffsetPanel = new QWidget(this);
-    OffsetPanel->setObjectName(QStringLiteral("OffsetPanel"));
-    OffsetPanel->setAutoFillBackground(true);
+    OffsetPanel = FilledPanel(this, "OffsetPanel");
     {
         auto* g = new QGridLayout(OffsetPanel);
         g->setContentsMargins(4, 2, 4, 4);
@@ -140,7 +138,7 @@ void TForm1::CreateDeadReckoningPanels()
     btnPosOffset->setCheckable(true);
     if (TabSetup && TabSetup->layout())
         TabSetup->layout()->addWidget(btnPosOffset);
-    connect(btnPosOffset, &QPushButton::clicked, this, [this] { btnPosOffsetClick(btnPosOffset); });
+    OnClick(this, btnPosOffset, &TForm1::btnPosOffsetClick);
 
     // Until the tool windows are placed, both sit at the right edge of the chart.
     const int right = MainPanel ? MainPanel->x() : width();

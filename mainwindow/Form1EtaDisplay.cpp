@@ -1,5 +1,7 @@
 // Waypoint check panel, ETA display and the ETA list.
+#include "mainwindow/FilledPanel.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1Handlers.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "mainwindow/RoutePanelReadouts.h"
 #include "mainwindow/WaypointCheck.h"
@@ -40,9 +42,7 @@ void TForm1::CreateEtaDisplay()
 {
     // The waypoint check panel: two waypoints of the route, the way between them at a chosen speed, and
     // the arrival at each.
-    pnChkWp = new QWidget(this);
-    pnChkWp->setObjectName(QStringLiteral("pnChkWp"));
-    pnChkWp->setAutoFillBackground(true);
+    pnChkWp = FilledPanel(this, "pnChkWp");
     {
         auto* g = new QGridLayout(pnChkWp);
         g->setContentsMargins(4, 2, 4, 4);
@@ -71,9 +71,7 @@ void TForm1::CreateEtaDisplay()
     connect(udChkWp, &QSpinBox::valueChanged, this, [this](int p) { udChkWpChangingEx(udChkWp, p); });
 
     // The route monitoring panel's ETA caption and the ETA-waypoint button that opens the ETA list.
-    WpPanel = new QWidget(MainPanel ? MainPanel : this);
-    WpPanel->setObjectName(QStringLiteral("WpPanel"));
-    WpPanel->setAutoFillBackground(true);
+    WpPanel = FilledPanel(MainPanel ? MainPanel : this, "WpPanel");
     WpPanel->setToolTip(QStringLiteral("Course deviation"));
     {
         auto* g = new QGridLayout(WpPanel);
@@ -99,7 +97,7 @@ void TForm1::CreateEtaDisplay()
     if (MainPanel)
         WpPanel->setFixedWidth(MainPanel->width() - 2);
     WpPanel->hide();
-    connect(btnWpEta, &QPushButton::clicked, this, [this] { btnWpEtaClick(btnWpEta); });
+    OnClick(this, btnWpEta, &TForm1::btnWpEtaClick);
 
     auto* events = new ReadoutPanelEvents(this);
     events->OnKeyUp(edChkWp, [this] { edChkWpKeyUp(edChkWp); });

@@ -3,6 +3,8 @@
 #include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/KeyCodes.h"
+#include "mainwindow/FilledPanel.h"
+#include "mainwindow/Form1Handlers.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
 #include "overlays/ScaleSteps.h"
@@ -92,9 +94,7 @@ constexpr int kActionCount = static_cast<int>(std::size(kActions));
 
 void TForm1::CreateFunctionKeyPanel()
 {
-    pnF1F2 = new QWidget(this);
-    pnF1F2->setObjectName(QStringLiteral("pnF1F2"));
-    pnF1F2->setAutoFillBackground(true);
+    pnF1F2 = FilledPanel(this, "pnF1F2");
     auto* f1 = new QRadioButton(QStringLiteral("F1"), pnF1F2);
     f1->setObjectName(QStringLiteral("rbF1"));
     f1->setChecked(true);
@@ -117,11 +117,11 @@ void TForm1::CreateFunctionKeyPanel()
     row->addWidget(btnX);
     pnF1F2->resize(330, 34);
     pnF1F2->hide();
-    connect(rbF1, &QAbstractButton::clicked, this, [this] { rbF1Click(rbF1); });
-    connect(rbF2, &QAbstractButton::clicked, this, [this] { rbF2Click(rbF2); });
+    OnClick(this, rbF1, &TForm1::rbF1Click);
+    OnClick(this, rbF2, &TForm1::rbF2Click);
     // Only the operator's choice is an assignment; the list following the key chosen is not.
-    connect(cbF1F2, &QComboBox::activated, this, [this] { cbF1F2Change(cbF1F2); });
-    connect(btnX, &QAbstractButton::clicked, this, [this] { btnXClick(btnX); });
+    OnSignal(this, cbF1F2, &QComboBox::activated, &TForm1::cbF1F2Change);
+    OnClick(this, btnX, &TForm1::btnXClick);
 }
 
 void TForm1::ShowFunctionKeyChoice()

@@ -2,6 +2,7 @@
 // keeps for its end is the "Safe" page controller's.
 #include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/FilledPanel.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "mainwindow/SafetySettings.h"
 #include "overlays/ChartSettingsPanel.h"
@@ -37,9 +38,7 @@ int BoxState(const QCheckBox* box)
 
 void TForm1::CreateHarbourModeBanner()
 {
-    AlarmOffPanel = new QWidget(this);
-    AlarmOffPanel->setObjectName(QStringLiteral("AlarmOffPanel"));
-    AlarmOffPanel->setAutoFillBackground(true);
+    AlarmOffPanel = FilledPanel(this, "AlarmOffPanel");
     AlarmOffPanel->setToolTip(QStringLiteral("Click to turn harbour mode Off"));
     AlarmOffPanel->setCursor(Qt::PointingHandCursor);
     auto* layout = new QVBoxLayout(AlarmOffPanel);

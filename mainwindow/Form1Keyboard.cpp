@@ -6,6 +6,7 @@
 #include "common/KeyCodes.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/ConsoleDevices.h"
+#include "mainwindow/FilledPanel.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
 #include "sensors/OperatorKeypad.h"
@@ -138,9 +139,7 @@ bool FocusedPair(const TForm1& form, const char* edit, const char* upDown)
 void TForm1::CreateKeyboardHandling()
 {
     // The keyboard help panel over the chart; its lines come with the language.
-    F1Panel = new QWidget(this);
-    F1Panel->setObjectName(QStringLiteral("F1Panel"));
-    F1Panel->setAutoFillBackground(true);
+    F1Panel = FilledPanel(this, "F1Panel");
     auto* frame = new QGroupBox(F1Panel);
     frame->setObjectName(QStringLiteral("gbF1"));
     F1Text = new QListWidget(frame);

@@ -10,6 +10,8 @@
 #include "common/SystemValues.h"
 #include "mainwindow/AlertButtonFit.h"
 #include "mainwindow/AutoHide.h"
+#include "mainwindow/FilledPanel.h"
+#include "mainwindow/Form1Handlers.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/MiniMapOverlay.h"
@@ -54,14 +56,6 @@ constexpr int kToolDlgHeight = 300;
 constexpr int kNoticeHeight = 60;
 constexpr int kChartButtonTop = 2;
 constexpr int kChartButtonHeight = 24;
-
-QWidget* Bar(QWidget* parent, const char* name)
-{
-    auto* bar = new QWidget(parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setAutoFillBackground(true);
-    return bar;
-}
 
 QWidget* Bevel(QWidget* parent, const char* name)
 {
@@ -143,9 +137,9 @@ private:
 
 void TForm1::CreateMainWindowLayout()
 {
-    ToolBar1 = Bar(this, "ToolBar1");
-    ToolBar2 = Bar(this, "ToolBar2");
-    MainPanel = Bar(this, "MainPanel");
+    ToolBar1 = FilledPanel(this, "ToolBar1");
+    ToolBar2 = FilledPanel(this, "ToolBar2");
+    MainPanel = FilledPanel(this, "MainPanel");
     MainPanel->resize(kMainPanelWidth, height());
 
     // The information column's separators; the panels between them are stacked by ArrangeInfoPanels.
@@ -225,9 +219,9 @@ void TForm1::CreateMainWindowLayout()
     ckHide2 = HideBox(this, "ckHide2");
     ckHide->hide();
     ckHide2->hide();
-    connect(ckHide, &QCheckBox::clicked, this, [this] { ckHideClick(ckHide); });
-    connect(ckHide2, &QCheckBox::clicked, this, [this] { ckHideXClick(ckHide2); });
-    connect(ckHideX, &QCheckBox::clicked, this, [this] { ckHideXClick(ckHideX); });
+    OnClick(this, ckHide, &TForm1::ckHideClick);
+    OnClick(this, ckHide2, &TForm1::ckHideXClick);
+    OnClick(this, ckHideX, &TForm1::ckHideXClick);
 
     FitChartPanel();
 }

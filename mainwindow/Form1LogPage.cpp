@@ -2,6 +2,7 @@
 // replay, the AIS vessel register and the screenshot list.
 #include "alerts/AlarmManager.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1Handlers.h"
 #include "routes/TextWindowRequest.h"
 #include "voyage/VoyageLogChoices.h"
 #include "overlays/OwnShipLayer.h"
@@ -128,18 +129,15 @@ void TForm1::CreateLogPage()
     page->addWidget(btnScreenshots);
     page->addStretch(1);
 
-    connect(dtLogDate, &QDateEdit::dateChanged, this, [this] { dtLogDateChange(dtLogDate); });
-    const auto click = [this](QPushButton* b, void (TForm1::*handler)(QObject*)) {
-        connect(b, &QPushButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
-    };
-    click(btnLogLog, &TForm1::btnLogLogClick);
-    click(btnLogNoon, &TForm1::btnLogNoonClick);
-    click(btnLogDetail, &TForm1::btnLogDetailClick);
-    click(btn12hENC, &TForm1::btn12hENCClick);
-    click(btnDRfix, &TForm1::btnDRfixClick);
-    click(btnReplay, &TForm1::btnReplayClick);
-    click(btnAisDb, &TForm1::btnAisDbClick);
-    click(btnScreenshots, &TForm1::btnScreenshotsClick);
+    OnSignal(this, dtLogDate, &QDateEdit::dateChanged, &TForm1::dtLogDateChange);
+    OnClick(this, btnLogLog, &TForm1::btnLogLogClick);
+    OnClick(this, btnLogNoon, &TForm1::btnLogNoonClick);
+    OnClick(this, btnLogDetail, &TForm1::btnLogDetailClick);
+    OnClick(this, btn12hENC, &TForm1::btn12hENCClick);
+    OnClick(this, btnDRfix, &TForm1::btnDRfixClick);
+    OnClick(this, btnReplay, &TForm1::btnReplayClick);
+    OnClick(this, btnAisDb, &TForm1::btnAisDbClick);
+    OnClick(this, btnScreenshots, &TForm1::btnScreenshotsClick);
 }
 
 void TForm1::dtLogDateChange(QObject*)

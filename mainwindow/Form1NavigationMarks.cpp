@@ -6,6 +6,7 @@
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/EventMarkEntry.h"
+#include "mainwindow/FilledPanel.h"
 #include "mainwindow/NavigationMarks.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/ViewOverlayContext.h"
@@ -168,9 +169,7 @@ void TForm1::CreateNavigationMarks()
 {
     NavigationMarkControls& c = MarkControls;
     // The entry beside a clicked bearing origin: a bearing (or a range) typed there sets the line's end.
-    c.CrossPanel = new QWidget(MapPanel);
-    c.CrossPanel->setObjectName(QStringLiteral("CrossPanel"));
-    c.CrossPanel->setAutoFillBackground(true);
+    c.CrossPanel = FilledPanel(MapPanel, "CrossPanel");
     auto* crossLayout = new QHBoxLayout(c.CrossPanel);
     crossLayout->setContentsMargins(1, 1, 1, 1);
     c.edCross = new QLineEdit(c.CrossPanel);
@@ -182,9 +181,7 @@ void TForm1::CreateNavigationMarks()
     connect(c.edCross, &QLineEdit::textChanged, this, [this] { RefreshChartScreen(false); });
 
     // What the mouse buttons do while the bearing tool runs.
-    c.pnBrgHint = new QWidget(this);
-    c.pnBrgHint->setObjectName(QStringLiteral("pnBrgHint"));
-    c.pnBrgHint->setAutoFillBackground(true);
+    c.pnBrgHint = FilledPanel(this, "pnBrgHint");
     auto* hintLayout = new QHBoxLayout(c.pnBrgHint);
     hintLayout->setContentsMargins(4, 1, 4, 1);
     HintLabel(c.pnBrgHint, "lbBrgHintL", QStringLiteral("Left:"));

@@ -2,7 +2,9 @@
 // depth, wind and drift, each compact or expanded), their buttons and the wind rose's picture.
 #include "common/ClockLabels.h"
 #include "mainwindow/DriftCompass.h"
+#include "mainwindow/FilledPanel.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1Handlers.h"
 #include "mainwindow/WindIndicator.h"
 #include "sensors/OwnShipReadouts.h"
 #include "sensors/OwnShipSensorState.h"
@@ -54,9 +56,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, i
 
 QWidget* Panel(QWidget* parent, const char* name, int height)
 {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setAutoFillBackground(true);
+    QWidget* panel = FilledPanel(parent, name);
     panel->resize(kColumnWidth, height);
     return panel;
 }
@@ -275,11 +275,11 @@ void TForm1::CreateOwnShipPanels()
     for (QWidget* panel : {DepthPanelX, WindPanelX, DriftPanelX})
         panel->move(0, kGpsPanelHeight + 150);
 
-    connect(btnTR, &QPushButton::clicked, this, [this] { btnTRClick(btnTR); });
-    connect(btnWindKnot, &QPushButton::clicked, this, [this] { btnWindKnotClick(btnWindKnot); });
-    connect(btnWindDn, &QPushButton::clicked, this, [this] { btnWindDnClick(btnWindDn); });
-    connect(btnDepthDn, &QPushButton::clicked, this, [this] { btnDepthDnClick(btnDepthDn); });
-    connect(btnDriftDn, &QPushButton::clicked, this, [this] { btnDriftDnClick(btnDriftDn); });
+    OnClick(this, btnTR, &TForm1::btnTRClick);
+    OnClick(this, btnWindKnot, &TForm1::btnWindKnotClick);
+    OnClick(this, btnWindDn, &TForm1::btnWindDnClick);
+    OnClick(this, btnDepthDn, &TForm1::btnDepthDnClick);
+    OnClick(this, btnDriftDn, &TForm1::btnDriftDnClick);
     for (QPushButton* up : {btnDepthUp, btnWindUp, btnDriftUp})
         connect(up, &QPushButton::clicked, this, [this, up] { btnDepthUpClick(up); });
 

@@ -3,6 +3,8 @@
 // What the preset and presentation commands change is the display controller's.
 #include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/FilledPanel.h"
+#include "mainwindow/Form1Handlers.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,9 +33,7 @@ QToolButton* PageButton(QWidget* parent, const char* name, const char* caption, 
 
 void TForm1::CreateChartPresetPage()
 {
-    pnPresets = new QWidget(TabChart);
-    pnPresets->setObjectName(QStringLiteral("pnPresets"));
-    pnPresets->setAutoFillBackground(true);
+    pnPresets = FilledPanel(TabChart, "pnPresets");
     QFont font = pnPresets->font();
     font.setPointSizeF(font.pointSizeF() * 0.9);
     pnPresets->setFont(font);
@@ -84,13 +84,13 @@ void TForm1::CreateChartPresetPage()
     TabChart->installEventFilter(new ResizeWatcher(pnPresets, place));
     place();
 
-    connect(rbBase, &QAbstractButton::clicked, this, [this] { rbBaseClick(rbBase); });
-    connect(rbStd, &QAbstractButton::clicked, this, [this] { rbStdClick(rbStd); });
+    OnClick(this, rbBase, &TForm1::rbBaseClick);
+    OnClick(this, rbStd, &TForm1::rbStdClick);
     for (QAbstractButton* rb : {rbFull1, rbFull2, rbFull3})
         connect(rb, &QAbstractButton::clicked, this, [this, rb] { rbFull1Click(rb); });
-    connect(btnS52, &QAbstractButton::clicked, this, [this] { btnS52Click(btnS52); });
-    connect(btnInt1, &QAbstractButton::clicked, this, [this] { btnInt1Click(btnInt1); });
-    connect(btnLegend, &QAbstractButton::clicked, this, [this] { btnLegendClick(btnLegend); });
+    OnClick(this, btnS52, &TForm1::btnS52Click);
+    OnClick(this, btnInt1, &TForm1::btnInt1Click);
+    OnClick(this, btnLegend, &TForm1::btnLegendClick);
     connect(udXfact, &QSpinBox::valueChanged, this,
             [this](int position) { udXfactChangingEx(udXfact, position); });
 
@@ -103,7 +103,7 @@ void TForm1::CreateChartPresetPage()
     StdBtnX->setToolTip(StdBtn->toolTip());
     StdBtnX->setFocusPolicy(Qt::NoFocus);
     pnStdBtnX->hide();
-    connect(StdBtnX, &QAbstractButton::clicked, this, [this] { StdExecute(StdBtnX); });
+    OnClick(this, StdBtnX, &TForm1::StdExecute);
 }
 
 void TForm1::PlaceStdBtnX(bool shown, bool side)

@@ -5,6 +5,7 @@
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "common/ButtonPairs.h"
+#include "mainwindow/Form1Handlers.h"
 #include "overlays/ManagerEvents.h"
 #include "platform/radar/RadarLibrary.h"
 #include "platform/vcl/IniFile.h"
@@ -85,14 +86,12 @@ void TForm1::CreateRadarOverlay()
         QMetaObject::invokeMethod(
             this, [this] { slRadarHiLiPositionChangeUser(slRadarHiLi); }, Qt::QueuedConnection);
     });
-    connect(slRadarHiLi, &QSlider::sliderReleased, this,
-            [this] { slRadarHiLiPositionChangeUser(slRadarHiLi); });
+    OnSignal(this, slRadarHiLi, &QSlider::sliderReleased, &TForm1::slRadarHiLiPositionChangeUser);
     connect(slRadarTrans, &QSlider::actionTriggered, this, [this] {
         QMetaObject::invokeMethod(
             this, [this] { slRadarTransPositionChangeFinished(slRadarTrans); }, Qt::QueuedConnection);
     });
-    connect(slRadarTrans, &QSlider::sliderReleased, this,
-            [this] { slRadarTransPositionChangeFinished(slRadarTrans); });
+    OnSignal(this, slRadarTrans, &QSlider::sliderReleased, &TForm1::slRadarTransPositionChangeFinished);
 
     pnRadarMsg = PanelLabel(this, "pnRadarMsg", QString());
     pnRadarMsg->setFrameShape(QFrame::Panel);

@@ -1,6 +1,8 @@
 // The cursor, bearing, route and VRM read-out panels of the information column, the ETA and CPA panels at
 // the chart's right edge, the radar-style EBL and VRM panels over the chart, and the bearing tool buttons.
+#include "mainwindow/FilledPanel.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Form1Handlers.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "settings/ReadoutHints.h"
 
@@ -26,9 +28,7 @@ constexpr int kFirstPanelTop = 183;
 
 QWidget* Panel(QWidget* parent, const char* name, int width, int height)
 {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setAutoFillBackground(true);
+    QWidget* panel = FilledPanel(parent, name);
     panel->resize(width, height);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 2, 4, 2);
@@ -197,22 +197,19 @@ void TForm1::CreateReadoutPanels()
         b->setToolTip(BearingHint(false));
 
     // Clicks.
-    const auto click = [this](QPushButton* b, void (TForm1::*handler)(QObject*)) {
-        connect(b, &QPushButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
-    };
     for (QPushButton* b : {btnBrgNm, btnBrgNmB, btnBrgNmX, btnBrgNmY, btnBearNm2})
-        click(b, &TForm1::btnBrgNmXClick);
+        OnClick(this, b, &TForm1::btnBrgNmXClick);
     for (QPushButton* b : {btnBrgTrue, btnBrgTrueX, btnBrgTrueY})
-        click(b, &TForm1::btnBearTRClick);
+        OnClick(this, b, &TForm1::btnBearTRClick);
     for (QPushButton* b : {btnEblNm, btnEblNmX, btnEblNmY})
-        click(b, &TForm1::btnEblNmXClick);
+        OnClick(this, b, &TForm1::btnEblNmXClick);
     for (QPushButton* b : {btnEblTrue, btnEblTrueX, btnEblTrueY})
-        click(b, &TForm1::btnEblTrueXClick);
-    click(btnRouteNm, &TForm1::btnRouteNmClick);
-    click(btnVRM1, &TForm1::btnVRM1Click);
-    click(btnVRM2, &TForm1::btnVRM2Click);
-    click(BearingBtn, &TForm1::BearingExecute);
-    click(BearingBtn2, &TForm1::BearingExecute);
+        OnClick(this, b, &TForm1::btnEblTrueXClick);
+    OnClick(this, btnRouteNm, &TForm1::btnRouteNmClick);
+    OnClick(this, btnVRM1, &TForm1::btnVRM1Click);
+    OnClick(this, btnVRM2, &TForm1::btnVRM2Click);
+    OnClick(this, BearingBtn, &TForm1::BearingExecute);
+    OnClick(this, BearingBtn2, &TForm1::BearingExecute);
     for (QWidget* panel : {CursPanel, CursPanelB, CursPanelX, CursPanelY})
         for (QLabel* label : panel->findChildren<QLabel*>())
             events->OnClick(label, [this, label] { CursPanelXClick(label); });
@@ -226,7 +223,7 @@ void TForm1::CreateReadoutPanels()
     events->OnMouseDown(edEBL, [this] { edEBLMouseDown(edEBL); });
     events->OnKeyUp(edEBL, [this] { edEBLKeyUp(edEBL); });
     events->OnKeyUp(edVRM, [this] { edVRMKeyUp(edVRM); });
-    connect(iKnobEBL, &QDial::valueChanged, this, [this] { iKnobEBLPositionChange(iKnobEBL); });
+    OnSignal(this, iKnobEBL, &QDial::valueChanged, &TForm1::iKnobEBLPositionChange);
     connect(udEBL, &QSpinBox::valueChanged, this, [this](int p) { udEBLChangingEx(udEBL, p); });
     connect(udVRM, &QSpinBox::valueChanged, this, [this](int p) {
         // Only the direction counts; the position goes back to the middle for the next step.

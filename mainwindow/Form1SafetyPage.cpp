@@ -3,8 +3,9 @@
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertSettings.h"
 #include "chartengine/MapView.h"
+#include "common/NamedControl.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/NamedWidgets.h"
+#include "mainwindow/Form1Handlers.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "safety/LookAheadChoices.h"
 #include "safety/RouteCheckStart.h"
@@ -71,7 +72,7 @@ void TForm1::CreateSafetyPage()
     grid->setContentsMargins(4, 4, 4, 4);
     int row = 0;
     const auto entry = [&](const char* caption, const char* name, QLineEdit* edit, QSpinBox* upDown) {
-        grid->addWidget(WithName(new QLabel(QString::fromLatin1(caption), TabSafety), name), row, 0);
+        grid->addWidget(Named(new QLabel(QString::fromLatin1(caption), TabSafety), name), row, 0);
         grid->addWidget(edit, row, 1);
         grid->addWidget(upDown, row, 2);
         ++row;
@@ -88,9 +89,9 @@ void TForm1::CreateSafetyPage()
 
     cbFwd = SafetyList(TabSafety, "cbFwd", kLookAheadItems, kLookAheadChoiceCount);
     cbSector = SafetyList(TabSafety, "cbSector", kSectorItems, kSectorChoiceCount);
-    grid->addWidget(WithName(new QLabel(QStringLiteral("Look ahead"), TabSafety), "txFwd"), row, 0);
+    grid->addWidget(Named(new QLabel(QStringLiteral("Look ahead"), TabSafety), "txFwd"), row, 0);
     grid->addWidget(cbFwd, row++, 1, 1, 2);
-    grid->addWidget(WithName(new QLabel(QStringLiteral("Sector"), TabSafety), "txSector"), row, 0);
+    grid->addWidget(Named(new QLabel(QStringLiteral("Sector"), TabSafety), "txSector"), row, 0);
     grid->addWidget(cbSector, row++, 1, 1, 2);
 
     ckSafeHazards = SafetyCheck(TabSafety, "ckSafeHazards", "Auto danger display");
@@ -113,16 +114,15 @@ void TForm1::CreateSafetyPage()
     events->OnKeyUp(edDraught, [this] { edDraughtKeyUp(edDraught); });
     events->OnKeyUp(edSafetyContour, [this] { edSafetyContourKeyUp(edSafetyContour); });
     events->OnKeyUp(edSafetyDepth, [this] { edSafetyDepthKeyUp(edSafetyDepth); });
-    connect(cbFwd, &QComboBox::activated, this, [this] { cbFwdChange(cbFwd); });
-    connect(cbSector, &QComboBox::activated, this, [this] { cbSectorChange(cbSector); });
-    connect(ckSafeHazards, &QCheckBox::clicked, this, [this] { ckSafeHazardsClick(ckSafeHazards); });
-    connect(ckAlarmWp, &QCheckBox::clicked, this, [this] { ckAlarmWpClick(ckAlarmWp); });
-    connect(ckWorldCheck, &QCheckBox::clicked, this, [this] { ckWorldCheckClick(ckWorldCheck); });
-    connect(ckSpesAreWarn, &QCheckBox::clicked, this, [this] { ckSpesAreWarnClick(ckSpesAreWarn); });
-    connect(ckNavHazWarn, &QCheckBox::clicked, this, [this] { ckNavHazWarnClick(ckNavHazWarn); });
-    connect(ckShortWarnInterval, &QCheckBox::clicked, this,
-            [this] { ckShortWarnIntervalClick(ckShortWarnInterval); });
-    connect(ckNoAlarm, &QCheckBox::clicked, this, [this] { ckNoAlarmClick(ckNoAlarm); });
+    OnSignal(this, cbFwd, &QComboBox::activated, &TForm1::cbFwdChange);
+    OnSignal(this, cbSector, &QComboBox::activated, &TForm1::cbSectorChange);
+    OnClick(this, ckSafeHazards, &TForm1::ckSafeHazardsClick);
+    OnClick(this, ckAlarmWp, &TForm1::ckAlarmWpClick);
+    OnClick(this, ckWorldCheck, &TForm1::ckWorldCheckClick);
+    OnClick(this, ckSpesAreWarn, &TForm1::ckSpesAreWarnClick);
+    OnClick(this, ckNavHazWarn, &TForm1::ckNavHazWarnClick);
+    OnClick(this, ckShortWarnInterval, &TForm1::ckShortWarnIntervalClick);
+    OnClick(this, ckNoAlarm, &TForm1::ckNoAlarmClick);
 }
 
 void TForm1::RefreshChartSoon()

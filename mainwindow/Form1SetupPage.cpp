@@ -10,6 +10,7 @@
 #include "windows/chartloader/TCIMainWin.h"
 #include "mainwindow/ApplicationHints.h"
 #include "mainwindow/CameraControl.h"
+#include "mainwindow/Form1Handlers.h"
 #include "presentation/DisplayModes.h"
 #include "sensors/CameraAim.h"
 #include "state/ChartCursor.h"
@@ -125,19 +126,19 @@ void TForm1::CreateSetupPageCommands()
     place(edTimeZone, 8, 1);
     grid->setRowStretch(9, 1);
 
-    connect(cmbSetup, &QComboBox::currentIndexChanged, this, [this] { cmbSetupChange(cmbSetup); });
-    connect(cmbAux, &QComboBox::currentIndexChanged, this, [this] { cmbAuxChange(cmbAux); });
+    OnSignal(this, cmbSetup, &QComboBox::currentIndexChanged, &TForm1::cmbSetupChange);
+    OnSignal(this, cmbAux, &QComboBox::currentIndexChanged, &TForm1::cmbAuxChange);
     connect(cklDataSet, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { cklDataSetClickCheck(cklDataSet, cklDataSet->row(item)); });
-    connect(ckHints, &QCheckBox::clicked, this, [this] { ckHintsClick(ckHints); });
-    connect(ckScrollWheel, &QCheckBox::clicked, this, [this] { ckScrollWheelClick(ckScrollWheel); });
-    connect(ckCamera, &QCheckBox::clicked, this, [this] { ckCameraClick(ckCamera); });
-    connect(btnNmeaData, &QPushButton::clicked, this, [this] { btnNmeaDataClick(btnNmeaData); });
-    connect(btnSupData, &QPushButton::clicked, this, [this] { btnSupDataClick(btnSupData); });
-    connect(btnChartMore, &QPushButton::clicked, this, [this] { btnChartMoreClick(btnChartMore); });
+    OnClick(this, ckHints, &TForm1::ckHintsClick);
+    OnClick(this, ckScrollWheel, &TForm1::ckScrollWheelClick);
+    OnClick(this, ckCamera, &TForm1::ckCameraClick);
+    OnClick(this, btnNmeaData, &TForm1::btnNmeaDataClick);
+    OnClick(this, btnSupData, &TForm1::btnSupDataClick);
+    OnClick(this, btnChartMore, &TForm1::btnChartMoreClick);
     connect(pnCSMain->btnDangerHighlight, &QPushButton::clicked, this,
             [this] { btnDangerHighlightClick(pnCSMain->btnDangerHighlight); });
-    connect(ToolDlg, &QTabWidget::currentChanged, this, [this] { ToolDlgChange(ToolDlg); });
+    OnSignal(this, ToolDlg, &QTabWidget::currentChanged, &TForm1::ToolDlgChange);
 }
 
 void TForm1::LoadSetupPageInitials()

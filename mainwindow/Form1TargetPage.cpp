@@ -1,7 +1,8 @@
 // The "TGT" tool page: how AIS and radar-tracked targets are shown. Each control keeps its setting for the
 // next start; the ranges act on the target table at once.
+#include "common/NamedControl.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/NamedWidgets.h"
+#include "mainwindow/Form1Handlers.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
@@ -74,7 +75,7 @@ void TForm1::CreateTargetPage()
     txAisClassBMore = Label(hidden, "(DIST above active range)");
     txAisClassBMore->setObjectName(QStringLiteral("txAisClassBMore"));
     txAisClassBMore->hide();
-    hiddenGrid->addWidget(WithName(Label(hidden, "DIST above"), "txAisRange"), 0, 0);
+    hiddenGrid->addWidget(Named(Label(hidden, "DIST above"), "txAisRange"), 0, 0);
     hiddenGrid->addWidget(cmbAisRange, 0, 1);
     hiddenGrid->addWidget(ckAisClassB, 1, 0, 1, 2);
     hiddenGrid->addWidget(txAisClassBMore, 2, 0, 1, 2);
@@ -82,12 +83,12 @@ void TForm1::CreateTargetPage()
 
     cmbAisActive = List(page, "cmbAisActive",
                         {"off", "1 NM", "2 NM", "3 NM", "6 NM", "10 NM", "15 NM", "20 NM", "no limit"});
-    grid->addWidget(WithName(Label(page, "Active range"), "txAisActive"), row, 0);
+    grid->addWidget(Named(Label(page, "Active range"), "txAisActive"), row, 0);
     grid->addWidget(cmbAisActive, row++, 1);
     cmbAisTrack = List(page, "cmbAisTrack",
                        {"off", "3 min.", "6 min.", "12 min.", "20 min.", "30 min.", "45 min.", "1 h.  (1m)",
                         "1.5 h.(1m)", "2 h.  (1m)", "4 h.  (2m)", "6 h.  (3m)", "12 h.(6m)", "24 h.(12m)"});
-    grid->addWidget(WithName(Label(page, "Track"), "txAisTrack"), row, 0);
+    grid->addWidget(Named(Label(page, "Track"), "txAisTrack"), row, 0);
     grid->addWidget(cmbAisTrack, row++, 1);
 
     auto* lost = new QGroupBox(QStringLiteral(" Lost active target "), page);
@@ -95,13 +96,13 @@ void TForm1::CreateTargetPage()
     auto* lostGrid = new QGridLayout(lost);
     cmbAisLost = List(lost, "cmbAisLost", {"0 (off)", "1 NM", "2 NM", "3 NM", "5 NM", "10 NM"});
     ckLostAlarm = Check(lost, "ckLostAlarm", "Alert when lost");
-    lostGrid->addWidget(WithName(Label(lost, "Dist. limit"), "txAisDist"), 0, 0);
+    lostGrid->addWidget(Named(Label(lost, "Dist. limit"), "txAisDist"), 0, 0);
     lostGrid->addWidget(cmbAisLost, 0, 1);
     lostGrid->addWidget(ckLostAlarm, 1, 0, 1, 2);
     grid->addWidget(lost, row++, 0, 1, 2);
 
     cmbCpaPos = List(page, "cmbCpaPos", {"Manual", "Dangers", "All active"});
-    grid->addWidget(WithName(Label(page, "CPA pos."), "txCpaPos"), row, 0);
+    grid->addWidget(Named(Label(page, "CPA pos."), "txCpaPos"), row, 0);
     grid->addWidget(cmbCpaPos, row++, 1);
 
     ckAssRadarShow = Check(page, "ckAssRadarShow", "Show associated as AIS");
@@ -117,25 +118,22 @@ void TForm1::CreateTargetPage()
 
     scroll->setWidget(page);
 
-    const auto onChoice = [this](QComboBox* list, void (TForm1::*handler)(QObject*)) {
-        connect(list, &QComboBox::activated, this, [this, list, handler] { (this->*handler)(list); });
+    const auto onChoice = [this](QComboBox* list, Form1Handler handler) {
+        OnSignal(this, list, &QComboBox::activated, handler);
     };
     onChoice(cmbAisRange, &TForm1::cmbAisRangeChange);
     onChoice(cmbAisActive, &TForm1::cmbAisActiveChange);
     onChoice(cmbAisTrack, &TForm1::cmbAisTrackChange);
     onChoice(cmbAisLost, &TForm1::cmbAisLostChange);
     onChoice(cmbCpaPos, &TForm1::cmbCpaPosChange);
-    const auto onClick = [this](QCheckBox* box, void (TForm1::*handler)(QObject*)) {
-        connect(box, &QCheckBox::clicked, this, [this, box, handler] { (this->*handler)(box); });
-    };
-    onClick(ckAisClassB, &TForm1::ckAisClassBClick);
-    onClick(ckLostAlarm, &TForm1::ckLostAlarmClick);
-    onClick(ckAssRadarShow, &TForm1::ckAssRadarShowClick);
-    onClick(ckTargetNames, &TForm1::ckTargetNamesClick);
-    onClick(ckShowAtoN, &TForm1::ckShowAtoNClick);
-    onClick(ckShowSART, &TForm1::ckShowSARTClick);
-    onClick(ckShowAisSarAir, &TForm1::ckShowAisSarAirClick);
-    onClick(ckAisRelCrs, &TForm1::ckAisRelCrsClick);
+    OnClick(this, ckAisClassB, &TForm1::ckAisClassBClick);
+    OnClick(this, ckLostAlarm, &TForm1::ckLostAlarmClick);
+    OnClick(this, ckAssRadarShow, &TForm1::ckAssRadarShowClick);
+    OnClick(this, ckTargetNames, &TForm1::ckTargetNamesClick);
+    OnClick(this, ckShowAtoN, &TForm1::ckShowAtoNClick);
+    OnClick(this, ckShowSART, &TForm1::ckShowSARTClick);
+    OnClick(this, ckShowAisSarAir, &TForm1::ckShowAisSarAirClick);
+    OnClick(this, ckAisRelCrs, &TForm1::ckAisRelCrsClick);
 }
 
 void TForm1::cmbAisRangeChange(QObject*)

@@ -36,6 +36,33 @@ void HideInspectors()
     SetToolWindowVisible("OstrelAIOInspector", false);
 }
 
+// Opening a tool window ends query mode on both tool bars.
+void EndQueryMode(TForm1& f)
+{
+    if (!f.QueryBtn->isChecked())
+        return;
+    SetPair(f.QueryBtn, f.QueryBtn2, false);
+    HideInspectors();
+}
+
+// A radar's target layer switched on either tool bar; the target window of that radar closes.
+void RadarLayerToggled(TForm1& f, QObject* sender, PressButton* top, PressButton* side, int radar)
+{
+    MirrorTwin(sender, top, side);
+    f.SyncToolButtonSettings();
+    CloseTargetWindowOfRadar(radar);
+    radarSource.RadarCursorRange = 0;
+    ChartRedrawPending = true;
+}
+
+// A right press on a radar's button makes that radar the source of the radar data shown.
+void RadarButtonPressed(TForm1& f, int button, int radar)
+{
+    NoteOperatorActivity(0);
+    if (button == 1)
+        f.SelectRadarSource(radar);
+}
+
 } // namespace
 
 void TForm1::QueryExecute(QObject* sender)
@@ -55,42 +82,27 @@ void TForm1::QueryExecute(QObject* sender)
 
 void TForm1::Arpa1Execute(QObject* sender)
 {
-    MirrorTwin(sender, Arpa1Btn, Arpa1Btn2);
-    SyncToolButtonSettings();
-    CloseTargetWindowOfRadar(0);
-    radarSource.RadarCursorRange = 0;
-    ChartRedrawPending = true;
+    RadarLayerToggled(*this, sender, Arpa1Btn, Arpa1Btn2, 0);
 }
 
 void TForm1::Arpa2Execute(QObject* sender)
 {
-    MirrorTwin(sender, Arpa2Btn, Arpa2Btn2);
-    SyncToolButtonSettings();
-    CloseTargetWindowOfRadar(1);
-    radarSource.RadarCursorRange = 0;
-    ChartRedrawPending = true;
+    RadarLayerToggled(*this, sender, Arpa2Btn, Arpa2Btn2, 1);
 }
 
 void TForm1::Arpa1BtnMouseDown(QObject*, int button)
 {
-    NoteOperatorActivity(0);
-    if (button == 1)
-        SelectRadarSource(0);
+    RadarButtonPressed(*this, button, 0);
 }
 
 void TForm1::Arpa2BtnMouseDown(QObject*, int button)
 {
-    NoteOperatorActivity(0);
-    if (button == 1)
-        SelectRadarSource(1);
+    RadarButtonPressed(*this, button, 1);
 }
 
 void TForm1::TrackExecute(QObject*)
 {
-    if (QueryBtn->isChecked()) {
-        SetPair(QueryBtn, QueryBtn2, false);
-        HideInspectors();
-    }
+    EndQueryMode(*this);
     if (cursorModes.CursorActionMode == 1 || cursorModes.TrackCutPending || cursorModes.TrackColourMode) {
         cursorModes.CursorActionMode = 0;
         cursorModes.TrackCutPending = false;
@@ -113,10 +125,7 @@ void TForm1::SymbolExecute(QObject*)
         cursorModes.ObjectFound = false;
         cursorModes.EditModeActive = false;
     }
-    if (QueryBtn->isChecked()) {
-        SetPair(QueryBtn, QueryBtn2, false);
-        HideInspectors();
-    }
+    EndQueryMode(*this);
     SetPair(SymbolBtn, SymbolBtn2, true);
     SyncToolButtonSettings();
     SetToolWindowVisible("SymbDlg", true);

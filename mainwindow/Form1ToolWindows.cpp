@@ -3,6 +3,7 @@
 #include "mainwindow/Form1.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1Handlers.h"
 #include "mainwindow/RadarSource.h"
 #include "mainwindow/ToolWindowCommands.h"
 #include "state/SetupParameters.h"
@@ -102,11 +103,8 @@ void TForm1::CreateToolWindowCommands()
         {ConningBtn, &TForm1::ConningBtnClick}, {ConningBtn2, &TForm1::ConningBtnClick},
         {DefBtn, &TForm1::DefBtnClick},         {DefBtn2, &TForm1::DefBtnClick},
     };
-    for (const auto& [button, handler] : clicks) {
-        PressButton* b = button;
-        const Handler h = handler;
-        connect(b, &QAbstractButton::clicked, this, [this, b, h] { (this->*h)(b); });
-    }
+    for (const auto& [button, handler] : clicks)
+        OnClick(this, button, handler);
     using PressHandler = void (TForm1::*)(QObject*, int);
     const std::pair<PressButton*, PressHandler> presses[] = {
         {Arpa1Btn, &TForm1::Arpa1BtnMouseDown},     {Arpa1Btn2, &TForm1::Arpa1BtnMouseDown},
@@ -143,7 +141,7 @@ void TForm1::CreateToolWindowCommands()
     ToolBtnX->setFocusPolicy(Qt::NoFocus);
     ToolBtnX->resize(kToolBtnXWidth, kToolBtnXHeight);
     ToolBtnX->hide();
-    connect(ToolBtnX, &QAbstractButton::clicked, this, [this] { ToolsExecute(ToolBtnX); });
+    OnClick(this, ToolBtnX, &TForm1::ToolsExecute);
     MiniPanel->installEventFilter(
         new ResizeWatcher(ToolBtnX, [this] { ToolBtnX->move(MiniPanel->width() - ToolBtnX->width(), 0); }));
 
@@ -180,8 +178,7 @@ void TForm1::CreateToolWindowCommands()
         b->setFocusPolicy(Qt::NoFocus);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         grid->addWidget(b, i / 3, i % 3);
-        const ScrollHandler h = arrows[i].handler;
-        connect(b, &QAbstractButton::clicked, this, [this, b, h] { (this->*h)(b); });
+        OnClick(this, b, arrows[i].handler);
     }
     pad->hide();
     pnScroll = pad;

@@ -132,6 +132,18 @@ bool FinishBar(KeyContext& c, const char* bar, const char* ok, int times = 1)
     return true;
 }
 
+// F7/F8: an open symbol or line bar finishes; else the symbol window's edit page opens and drawing starts.
+void ToggleObjectDrawing(KeyContext& c, const char* bar, const char* ok, const char* editPage,
+                         const char* draw)
+{
+    if (FinishBar(c, bar, ok, 2))
+        return;
+    if (QWidget* symbols = FindNamedWidget(&Window(c), "SymbDlg"))
+        if (auto* edit = symbols->findChild<QAbstractButton*>(QString::fromLatin1(editPage)))
+            edit->click();
+    PressNamedCommand(Window(c), draw, nullptr);
+}
+
 KeyResult Enter(KeyContext& c)
 {
     CursorActionAt(c, nullptr, 0, chartCursor.CursorPoint);
@@ -390,20 +402,10 @@ KeyResult FunctionKey(KeyContext& c)
             ToggleNamedCommand(f, "RouteBtn", "RouteBtn2");
         break;
     case 7:
-        if (!FinishBar(c, "SymbBar", "btnSyOk", 2)) {
-            if (QWidget* symbols = FindNamedWidget(&f, "SymbDlg"))
-                if (auto* edit = symbols->findChild<QAbstractButton*>(QStringLiteral("btnEditSymb")))
-                    edit->click();
-            PressNamedCommand(f, "btnSyDraw", nullptr);
-        }
+        ToggleObjectDrawing(c, "SymbBar", "btnSyOk", "btnEditSymb", "btnSyDraw");
         break;
     case 8:
-        if (!FinishBar(c, "LineBar", "btnLiOk", 2)) {
-            if (QWidget* symbols = FindNamedWidget(&f, "SymbDlg"))
-                if (auto* edit = symbols->findChild<QAbstractButton*>(QStringLiteral("btnEditLine")))
-                    edit->click();
-            PressNamedCommand(f, "btnLiDraw", nullptr);
-        }
+        ToggleObjectDrawing(c, "LineBar", "btnLiOk", "btnEditLine", "btnLiDraw");
         break;
     case 9: {
         const int now = static_cast<int>(ShipTime());

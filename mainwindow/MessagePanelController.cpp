@@ -2,6 +2,7 @@
 // chart, with up to two buttons and an optional countdown.
 #include "mainwindow/MessagePanelController.h"
 
+#include "mainwindow/FilledPanel.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MessagePanel.h"
 #include "platform/win/Cp1252.h"
@@ -19,9 +20,7 @@
 
 void TForm1::CreateMessagePanel()
 {
-    PanelMessage = new QWidget(this);
-    PanelMessage->setObjectName(QStringLiteral("PanelMessage"));
-    PanelMessage->setAutoFillBackground(true);
+    PanelMessage = FilledPanel(this, "PanelMessage");
     PanelMessage->resize(kMessagePanelWidth, 73);
     PanelMessageLine1 = new QLabel(PanelMessage);
     PanelMessageLine1->setObjectName(QStringLiteral("PanelMessageLine1"));

@@ -16,10 +16,3 @@ template <class T> T* FindNamed(const QWidget* form, const char* name)
 bool NamedShown(const QWidget* form, const char* name);
 // The named widget has the keyboard focus of the main window.
 bool NamedFocused(const QWidget* form, const char* name);
-
-// The control with its instance name set, for building it in place.
-template <class T> T* WithName(T* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}

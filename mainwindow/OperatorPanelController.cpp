@@ -96,6 +96,16 @@ void ToggleTargets(TForm1& f)
     }
 }
 
+// A line's value the knob stepped, on its panel.
+void ShowSteppedValue(QLabel* text, float value, int decimals)
+{
+    if (!text)
+        return;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    text->setText(QString::fromLatin1(buffer));
+}
+
 } // namespace
 
 int EblVrmSelectionAfterLineOn(int selection, bool vrm, bool firstHidden, bool secondHidden)
@@ -199,10 +209,7 @@ void OperatorPanelController::StepEbl(int knob)
     if (!bearing)
         return;
     *bearing = SteppedEblBearing(*bearing, knob);
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%.1f", *bearing);
-    if (text)
-        text->setText(QString::fromLatin1(buffer));
+    ShowSteppedValue(text, *bearing, 1);
     form_.RefreshChartScreen(false);
 }
 
@@ -215,10 +222,7 @@ void OperatorPanelController::StepVrm(int knob)
     if (!range || ChartRedraw.PixelsPerMile <= 0.0f)
         return;
     *range = SteppedVrmRange(*range, knob, ChartRedraw.PixelsPerMile);
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%.2f", *range);
-    if (text)
-        text->setText(QString::fromLatin1(buffer));
+    ShowSteppedValue(text, *range, 2);
     form_.RefreshChartScreen(false);
 }
 

@@ -2,6 +2,7 @@
 // "Route" buttons open it.
 #include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1Handlers.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -100,9 +101,7 @@ void TForm1::CreateRouteBar()
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         this->*b.member = button;
-        const auto command = b.command;
-        connect(button, &QAbstractButton::clicked, this,
-                [this, button, command] { (this->*command)(button); });
+        OnClick(this, button, b.command);
         grid->addWidget(button, i / 2, i % 2);
         ++i;
     }

@@ -3,6 +3,7 @@
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
+#include "mainwindow/Form1Handlers.h"
 #include "mainwindow/NavigationMarks.h"
 
 #include <QAbstractButton>
@@ -51,6 +52,22 @@ const ToolBarCommand ToolBarCommands[] = {
     {&TForm1::ExitBtn, &TForm1::ExitBtn2, "ExitBtn", "ExitBtn2", "Exit", "Exit Skarvon ?", false},
 };
 
+// One bar's shown command buttons in bar order; the bearing and event-mark buttons stand before "Symbol".
+std::vector<QWidget*> ShownCommands(const TForm1& f, bool side)
+{
+    std::vector<QWidget*> buttons;
+    for (const ToolBarCommand& c : ToolBarCommands) {
+        if (c.top == &TForm1::SymbolBtn) {
+            buttons.push_back(side ? f.BearingBtn2 : f.BearingBtn);
+            if (QWidget* mark = side ? f.MarkControls.EventMarkBtn2 : f.MarkControls.EventMarkBtn)
+                buttons.push_back(mark);
+        }
+        buttons.push_back(f.*(side ? c.side : c.top));
+    }
+    std::erase_if(buttons, [](const QWidget* w) { return w->isHidden(); });
+    return buttons;
+}
+
 constexpr int kBarItem = 36;
 constexpr int kComboWidth1 = 96;
 constexpr int kBar2ItemWidth = 60;
@@ -81,8 +98,8 @@ void TForm1::CreateToolBarButtons()
         combo->setFocusPolicy(Qt::NoFocus);
         (side ? DispMode2 : DispMode) = combo;
     }
-    connect(ExitBtn, &QAbstractButton::clicked, this, [this] { ExitExecute(ExitBtn); });
-    connect(ExitBtn2, &QAbstractButton::clicked, this, [this] { ExitExecute(ExitBtn2); });
+    OnClick(this, ExitBtn, &TForm1::ExitExecute);
+    OnClick(this, ExitBtn2, &TForm1::ExitExecute);
 }
 
 void TForm1::ArrangeForScreenSize()
@@ -128,24 +145,12 @@ void TForm1::PlaceToolBarButtons()
     x += 72 + 4;
     DispMode->setGeometry(x, top + 6, kComboWidth1, 24);
     x += kComboWidth1 + 4;
-    std::vector<QWidget*> row;
-    for (const ToolBarCommand& c : ToolBarCommands) {
-        if (c.top == &TForm1::SymbolBtn) {
-            row.push_back(BearingBtn);
-            if (MarkControls.EventMarkBtn)
-                row.push_back(MarkControls.EventMarkBtn);
-        }
-        row.push_back(this->*c.top);
-    }
+    const std::vector<QWidget*> row = ShownCommands(*this, false);
     const int right = ZoomInBtn ? ZoomInBtn->x() - 4 : ToolBar1->width();
-    int count = 0;
-    for (QWidget* w : row)
-        count += !w->isHidden();
-    const int width = ToolBarController::ButtonWidth(SystemValues.ScreenWidth, toolBarController.VisibleToolButtonCount,
-                                                     count, right - x);
+    const int width =
+        ToolBarController::ButtonWidth(SystemValues.ScreenWidth, toolBarController.VisibleToolButtonCount,
+                                       static_cast<int>(row.size()), right - x);
     for (QWidget* w : row) {
-        if (w->isHidden())
-            continue;
         w->setGeometry(x, top, width - 2, kBarItem);
         x += width;
     }
@@ -157,24 +162,12 @@ void TForm1::PlaceToolBarButtons()
     y += 28;
     DispMode2->setGeometry(left, y, kBar2ItemWidth, 24);
     y += 28;
-    std::vector<QWidget*> column;
-    for (const ToolBarCommand& c : ToolBarCommands) {
-        if (c.side == &TForm1::SymbolBtn2) {
-            column.push_back(BearingBtn2);
-            if (MarkControls.EventMarkBtn2)
-                column.push_back(MarkControls.EventMarkBtn2);
-        }
-        column.push_back(this->*c.side);
-    }
+    const std::vector<QWidget*> column = ShownCommands(*this, true);
     const int bottom = ZoomInBtn2 ? ZoomInBtn2->y() - 4 : ToolBar2->height();
-    int shownCount = 0;
-    for (QWidget* w : column)
-        shownCount += !w->isHidden();
+    const int shownCount = static_cast<int>(column.size());
     const int height =
         std::max(16, std::min(kBarItem, shownCount > 0 ? (bottom - y) / shownCount : kBarItem));
     for (QWidget* w : column) {
-        if (w->isHidden())
-            continue;
         w->setGeometry(left, y, kBar2ItemWidth, height - 2);
         y += height;
     }

@@ -3,6 +3,7 @@
 #include "mainwindow/Form1.h"
 #include "common/Colours.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1Handlers.h"
 #include "mainwindow/UserObjectBarGlyphs.h"
 #include "mainwindow/UserObjectSymbols.h"
 #include "overlays/OverlayPrimitives.h"
@@ -143,13 +144,11 @@ void TForm1::CreateSymbolBar()
     SymbBar = NewBar(this, "SymbBar", "Select symbol and colour");
     QGridLayout* grid = GridUserObjectBars(SymbBar);
     int cell = 0;
-    auto command = [this](PressButton* b, void (TForm1::*handler)(QObject*)) {
-        connect(b, &QAbstractButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
-    };
-    command(NewButton(SymbBar, grid, cell, "btnSyDel", "sy_del", "Delete", true), &TForm1::sy_delExecute);
-    command(NewButton(SymbBar, grid, cell, "btnSyEdit", "sy_edit", "Change / Move symbol", true),
+    OnClick(this, NewButton(SymbBar, grid, cell, "btnSyDel", "sy_del", "Delete", true),
+            &TForm1::sy_delExecute);
+    OnClick(this, NewButton(SymbBar, grid, cell, "btnSyEdit", "sy_edit", "Change / Move symbol", true),
             &TForm1::sy_editExecute);
-    command(NewButton(SymbBar, grid, cell, "btnSyDraw", "sy_draw", "New symbol", true),
+    OnClick(this, NewButton(SymbBar, grid, cell, "btnSyDraw", "sy_draw", "New symbol", true),
             &TForm1::sy_drawExecute);
     for (int i = 1; i <= 4; ++i) {
         const QByteArray name = "SyBtn" + QByteArray::number(i);
@@ -169,7 +168,7 @@ void TForm1::CreateSymbolBar()
         b->setProperty("Picture", i - 5);
         SetSymbolIcon(b, SymbolOfPicture(i - 5), 1);
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        command(b, &TForm1::SyExecute);
+        OnClick(this, b, &TForm1::SyExecute);
     }
     // Symbol buttons are chosen one at a time.
     auto* symbols = new QButtonGroup(SymbBar);
@@ -177,10 +176,10 @@ void TForm1::CreateSymbolBar()
         if (b->objectName().startsWith(QLatin1String("SyBtn")) || b->objectName() == QLatin1String("SYBtn13"))
             symbols->addButton(b);
     SymbSelBtn = NewButton(SymbBar, grid, cell, "SymbSelBtn", "sy_18", "Open symbol selection", true);
-    command(SymbSelBtn, &TForm1::SyChange);
+    OnClick(this, SymbSelBtn, &TForm1::SyChange);
     AddColourButtons(this, SymbBar, grid, cell, "btnSy", "sy_", &TForm1::SyColourExecute);
     btnSyOk = NewButton(SymbBar, grid, cell, "btnSyOk", "sy_ok", "Finish", true);
-    command(btnSyOk, &TForm1::SyOkExecute);
+    OnClick(this, btnSyOk, &TForm1::SyOkExecute);
     SymbBar->setFixedSize(kBarWidth, (cell + 1) / 2 * 23 + 2);
 
     SymbSelection = NewBar(this, "SymbSelection", "Select new symbol for button");
@@ -204,14 +203,14 @@ void TForm1::CreateLineBar()
     LineBar = NewBar(this, "LineBar", "Select type and colour");
     QGridLayout* grid = GridUserObjectBars(LineBar);
     int cell = 0;
-    auto command = [this](PressButton* b, void (TForm1::*handler)(QObject*)) {
-        connect(b, &QAbstractButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
-    };
     btnLiList = NewButton(LineBar, grid, cell, "btnLiList", "li_list", nullptr, true);
-    command(btnLiList, &TForm1::btnLiListClick);
-    command(NewButton(LineBar, grid, cell, "btnLiDel", "li_del", "Delete", true), &TForm1::LiDdelExecute);
-    command(NewButton(LineBar, grid, cell, "btnLiEdit", "li_edit", "Edit", true), &TForm1::LiEditExecute);
-    command(NewButton(LineBar, grid, cell, "btnLiDraw", "li_draw", "Draw new", true), &TForm1::LiDrawExecute);
+    OnClick(this, btnLiList, &TForm1::btnLiListClick);
+    OnClick(this, NewButton(LineBar, grid, cell, "btnLiDel", "li_del", "Delete", true),
+            &TForm1::LiDdelExecute);
+    OnClick(this, NewButton(LineBar, grid, cell, "btnLiEdit", "li_edit", "Edit", true),
+            &TForm1::LiEditExecute);
+    OnClick(this, NewButton(LineBar, grid, cell, "btnLiDraw", "li_draw", "Draw new", true),
+            &TForm1::LiDrawExecute);
     auto* types = new QButtonGroup(LineBar);
     const struct {
         const char* name;
@@ -236,7 +235,7 @@ void TForm1::CreateLineBar()
     }
     AddColourButtons(this, LineBar, grid, cell, "btnLi", "li_", &TForm1::LiColourExecute);
     btnLiOk = NewButton(LineBar, grid, cell, "btnLiOk", "li_ok", "Finish", true);
-    command(btnLiOk, &TForm1::LiOkExecute);
+    OnClick(this, btnLiOk, &TForm1::LiOkExecute);
     LineBar->setFixedSize(kBarWidth, (cell + 1) / 2 * 23 + 2);
     new IconRedrawWatcher(LineBar);
 }

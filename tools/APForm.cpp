@@ -66,29 +66,23 @@ TAPForm::TAPForm(QWidget* owner) : TSkinnedPanel(QSize(137, 370), {}, owner)
     iTimers1->SetHandler(3, [this] { iTimers1Timer3(); });
     iTimers1->SetEnabled(1, true);
 
-    iKnob->onPositionChange = [this] { iKnobPositionChange(); };
-    iKnob->onMouseDown = [this] {
+    // The knob and the slider are held while pressed; the timers wait for their release.
+    const auto press = [this] {
         NoteOperatorActivity(0);
         HoldControl(true);
     };
-    iKnob->onMouseUp = [this] { HoldControl(false); };
+    const auto release = [this] { HoldControl(false); };
+    iKnob->onPositionChange = [this] { iKnobPositionChange(); };
+    iKnob->onMouseDown = press;
+    iKnob->onMouseUp = release;
     iSlider1->onPositionChange = [this] { iSlider1PositionChange(); };
     iSlider1->onPositionChangeFinished = [this] { iSlider1PositionChangeFinished(); };
-    iSlider1->onMouseDown = [this] {
-        NoteOperatorActivity(0);
-        HoldControl(true);
-    };
-    iSlider1->onMouseUp = [this] { HoldControl(false); };
+    iSlider1->onMouseDown = press;
+    iSlider1->onMouseUp = release;
     iLedStbd->onMouseDown = [this] { iLedStbdMouseDown(); };
-    iLedStbd->onMouseUp = [this] {
-        iTimers1->SetEnabled(2, false);
-        HoldControl(false);
-    };
+    iLedStbd->onMouseUp = [this] { EndCourseStep(2); };
     iLedPort->onMouseDown = [this] { iLedPortMouseDown(); };
-    iLedPort->onMouseUp = [this] {
-        iTimers1->SetEnabled(3, false);
-        HoldControl(false);
-    };
+    iLedPort->onMouseUp = [this] { EndCourseStep(3); };
     SetBrightness(10);
 }
 
@@ -234,22 +228,28 @@ void TAPForm::CommitRate()
 
 void TAPForm::iLedStbdMouseDown()
 {
-    NoteOperatorActivity(0);
-    iTimers1->SetEnabled(2, true);
-    countdown = kCountdownStart;
-    iKnob->SetPosition(iKnob->Position() + 1);
-    iKnob->SetIndicatorInactiveColour(Qt::green);
-    HoldControl(true);
+    StartCourseStep(2, +1);
 }
 
 void TAPForm::iLedPortMouseDown()
 {
+    StartCourseStep(3, -1);
+}
+
+void TAPForm::StartCourseStep(int timer, int step)
+{
     NoteOperatorActivity(0);
-    iTimers1->SetEnabled(3, true);
+    iTimers1->SetEnabled(timer, true);
     countdown = kCountdownStart;
-    iKnob->SetPosition(iKnob->Position() - 1);
+    iKnob->SetPosition(iKnob->Position() + step);
     iKnob->SetIndicatorInactiveColour(Qt::green);
     HoldControl(true);
+}
+
+void TAPForm::EndCourseStep(int timer)
+{
+    iTimers1->SetEnabled(timer, false);
+    HoldControl(false);
 }
 
 void TAPForm::iTimers1Timer1()

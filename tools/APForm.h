@@ -70,6 +70,9 @@ protected:
 private:
     void CommitRate();
     void HoldControl(bool held);
+    // A press on a course arrow steps the set course once and starts its repeat timer; the release stops it.
+    void StartCourseStep(int timer, int step);
+    void EndCourseStep(int timer);
 
     bool noControlHeld = true;
     bool courseEditPending = false;

@@ -15,6 +15,7 @@
 #include "state/SharedTables.h"
 #include "tools/LopTable.h"
 #include "tools/MainButtonPair.h"
+#include "tools/MarCalcParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,13 +45,6 @@ const char* const kLatitudeMask = " 00\xC2\xB0"
 const char* const kLongitudeMask = "000\xC2\xB0"
                                    "00.000' >a;_";
 const char* const kBearingMask = "000.0;_";
-
-QString NumberText(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return QString::fromLatin1(text);
-}
 
 // The number a box holds, 0 when it holds none.
 double Number(QString text)
@@ -89,13 +83,6 @@ QLineEdit* Box(QWidget* parent, const char* name)
     return box;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text)
-{
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 QLabel* MarLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* l = new QLabel(text, parent);
@@ -125,22 +112,18 @@ double BearingDegrees(double azimuth)
     return degrees + 0.0;
 }
 
-bool ViewReady()
-{
-    return g_map != nullptr && g_map->IsInitialized();
-}
-
 bool ViewCentre(GeoPoint& centre)
 {
     double scale = 0.0, rotation = 0.0;
     std::uint32_t selScale = 0;
-    return ViewReady() && SUCCEEDED(g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, &selScale));
+    return MarCalcViewReady() &&
+           SUCCEEDED(g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, &selScale));
 }
 
 // The pan marker: a cross of +-20 pixels and a circle of radius 10.
 void DrawPanMarker(QPainter& canvas)
 {
-    if (!MarCalc || !MarCalc->isVisible() || !ViewReady())
+    if (!MarCalc || !MarCalc->isVisible() || !MarCalcViewReady())
         return;
     TPoint p;
     if (!g_map->GeoToPoint(&MarCalc->PanMarkerPosition, &p))
@@ -240,8 +223,8 @@ void TMarCalc::BuildCalculationsPage()
     auto* from = new QGridLayout(gbFrom);
     edFromLat = MaskedBox(gbFrom, "edFromLat", kLatitudeMask);
     edFromLon = MaskedBox(gbFrom, "edFromLon", kLongitudeMask);
-    btnShowFrom = Button(gbFrom, "btnShowFrom", "Pan to pos.");
-    btnCenterFrom = Button(gbFrom, "btnCenterFrom", "Chart center");
+    btnShowFrom = CalcButton(gbFrom, "btnShowFrom", "Pan to pos.");
+    btnCenterFrom = CalcButton(gbFrom, "btnCenterFrom", "Chart center");
     from->addWidget(edFromLat, 0, 0);
     from->addWidget(edFromLon, 1, 0);
     from->addWidget(btnShowFrom, 2, 0);
@@ -264,7 +247,7 @@ void TMarCalc::BuildCalculationsPage()
     edRetBrg = MaskedBox(gbDist, "edRetBrg", kBearingMask);
     ckMeter = new QCheckBox(QStringLiteral("meter"), gbDist);
     ckMeter->setObjectName(QStringLiteral("ckMeter"));
-    btnCalcDist = Button(gbDist, "btnCalcDist", "Calculate");
+    btnCalcDist = CalcButton(gbDist, "btnCalcDist", "Calculate");
     const QString degree(QChar(0xB0));
     dist->addWidget(rbRL, 0, 0);
     dist->addWidget(edLoxDst, 0, 1);
@@ -287,9 +270,9 @@ void TMarCalc::BuildCalculationsPage()
     auto* to = new QGridLayout(gbTo);
     edToLat = MaskedBox(gbTo, "edToLat", kLatitudeMask);
     edToLon = MaskedBox(gbTo, "edToLon", kLongitudeMask);
-    btnShowTo = Button(gbTo, "btnShowTo", "Pan");
-    btnCenterTo = Button(gbTo, "btnCenterTo", "Center");
-    btnCalcTo = Button(gbTo, "btnCalcTo", "Calculate");
+    btnShowTo = CalcButton(gbTo, "btnShowTo", "Pan");
+    btnCenterTo = CalcButton(gbTo, "btnCenterTo", "Center");
+    btnCalcTo = CalcButton(gbTo, "btnCalcTo", "Calculate");
     to->addWidget(edToLat, 0, 0, 1, 2);
     to->addWidget(edToLon, 1, 0, 1, 2);
     to->addWidget(btnShowTo, 2, 0);
@@ -342,7 +325,7 @@ void TMarCalc::BuildCalculationsPage()
         datum->addWidget(list);
     }
     page->addWidget(gbDatum, 1, 1);
-    SpeedButton1 = Button(TabSheet1, "SpeedButton1", "Fullsize");
+    SpeedButton1 = CalcButton(TabSheet1, "SpeedButton1", "Fullsize");
     page->addWidget(SpeedButton1, 2, 1, Qt::AlignRight);
 
     rbRL->setChecked(true);
@@ -502,7 +485,7 @@ bool TMarCalc::PanTo(const GeoPoint& p)
 {
     SetAutoMode(false);
     PanMarkerPosition = p;
-    if (!ViewReady())
+    if (!MarCalcViewReady())
         return false;
     const bool moved = g_map->SetCentre(&p);
     if (moved)

@@ -19,6 +19,7 @@
 #include "tools/LopTable.h"
 #include "tools/MainButtonPair.h"
 #include "tools/MarCalc.h"
+#include "tools/MarCalcParts.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectRecords.h"
 
@@ -32,11 +33,6 @@ namespace {
 
 constexpr int kEpSymbol = 54;
 constexpr int kEpColour = 4; // yellow
-
-bool ViewReadyMarCalcDeadReckoning()
-{
-    return g_map != nullptr && g_map->IsInitialized();
-}
 
 // The position as the user-object database keeps it: whole 1/600000 degrees.
 GeoPoint StoredPosition(const GeoPoint& p)
@@ -84,7 +80,7 @@ void TMarCalc::StartDeadReckoning(const GeoPoint& origin)
 
 void TMarCalc::btnAutoDRClick(bool program)
 {
-    if (!ViewReadyMarCalcDeadReckoning())
+    if (!MarCalcViewReady())
         return;
     if (program)
         for (int slot = 0; slot < 2; ++slot) {

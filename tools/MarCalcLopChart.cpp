@@ -17,6 +17,7 @@
 #include "tools/LopTable.h"
 #include "tools/MainButtonPair.h"
 #include "tools/MarCalc.h"
+#include "tools/MarCalcParts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,21 +32,14 @@
 
 namespace {
 
-QString PrintfMarCalcLopChart(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return QString::fromLatin1(text);
-}
-
 QString BearingValue(double degrees)
 {
-    return PrintfMarCalcLopChart(" %05.1f ", degrees) + QChar(0xB0);
+    return NumberText(" %05.1f ", degrees) + QChar(0xB0);
 }
 
 QString RangeValue(double nm)
 {
-    return PrintfMarCalcLopChart(" %.1f NM", nm);
+    return NumberText(" %.1f NM", nm);
 }
 
 // The radar's name as the settings give it (the radar target sources, sensor slots 8 and 9).
@@ -57,16 +51,11 @@ QString RadarNameOf(int radar)
         .trimmed();
 }
 
-bool ViewReadyMarCalcLopChart()
-{
-    return g_map != nullptr && g_map->IsInitialized();
-}
-
 TPoint Screen(const GeoPoint& g)
 {
     TPoint p;
     GeoPoint at = g;
-    if (ViewReadyMarCalcLopChart())
+    if (MarCalcViewReady())
         g_map->GeoToPoint(&at, &p);
     return p;
 }
@@ -109,8 +98,7 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
                 cross->setFocus();
             }
             QWidget* drPanel = main->Area(MainArea::DeadReckoning);
-            if (drPanel && !drPanel->isVisible() && !mainWindowState.NewFixReceived &&
-                ViewReadyMarCalcLopChart()) {
+            if (drPanel && !drPanel->isVisible() && !mainWindowState.NewFixReceived && MarCalcViewReady()) {
                 double scale = 0.0, rotation = 0.0;
                 GeoPoint centre;
                 g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, nullptr);
@@ -210,7 +198,7 @@ void TMarCalc::AddBearingLop(int number, double timeOfDay, float bearingDeg)
     DirPosComputation_f(&ship, &b, static_cast<float>(deg2rad(OwnShipState.headingCopy + 180.0f)), run, 0);
     double halfWidthNm = 0.0;
     const QWidget* chart = MainWindow() ? MainWindow()->ChartArea() : nullptr;
-    if (chart && ViewReadyMarCalcLopChart()) {
+    if (chart && MarCalcViewReady()) {
         const OverlayContext view = MakeOverlayContext(g_map, {0, 0, chart->width(), chart->height()});
         if (view.pixelsPerNm > 0)
             halfWidthNm = chart->width() * 0.5 / view.pixelsPerNm;

@@ -7,6 +7,7 @@
 #include "tools/LopTable.h"
 #include "tools/MainButtonPair.h"
 #include "tools/MarCalc.h"
+#include "tools/MarCalcParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -35,13 +36,6 @@ QPushButton* SpeedButton(QWidget* parent, const QString& name, const QString& te
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setCheckable(true);
-    return b;
-}
-
-QPushButton* ButtonMarCalcLopPage(QWidget* parent, const char* name, const char* text)
-{
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
     return b;
 }
 
@@ -120,10 +114,10 @@ void TMarCalc::BuildLopPage()
     auto* bottom = new QHBoxLayout;
     btnMarkEP = SpeedButton(TabSheet2, QStringLiteral("btnMarkEP"), QStringLiteral("Mark EP"));
     btnSetDR = SpeedButton(TabSheet2, QStringLiteral("btnSetDR"), QStringLiteral("Select EP for DR"));
-    btnAutoDR = ButtonMarCalcLopPage(TabSheet2, "btnAutoDR", "Auto DR");
-    btnDrOff = ButtonMarCalcLopPage(TabSheet2, "btnDrOff", "DR off");
-    btnClearLop = ButtonMarCalcLopPage(TabSheet2, "btnClearLop", "Clear");
-    btnMini = ButtonMarCalcLopPage(TabSheet2, "btnMini", "Minisize");
+    btnAutoDR = CalcButton(TabSheet2, "btnAutoDR", "Auto DR");
+    btnDrOff = CalcButton(TabSheet2, "btnDrOff", "DR off");
+    btnClearLop = CalcButton(TabSheet2, "btnClearLop", "Clear");
+    btnMini = CalcButton(TabSheet2, "btnMini", "Minisize");
     for (QWidget* w :
          std::initializer_list<QWidget*>{btnMarkEP, btnSetDR, btnAutoDR, btnDrOff, btnClearLop, btnMini})
         bottom->addWidget(w);
@@ -137,10 +131,10 @@ void TMarCalc::BuildLopPage()
     strip->setContentsMargins(2, 2, 2, 2);
     btnAutoLop2 = SpeedButton(pnMini, QStringLiteral("btnAutoLop2"), QStringLiteral("Auto 2xLOP"));
     btnReAnchor2 = SpeedButton(pnMini, QStringLiteral("btnReAnchor2"), QStringLiteral("ReAnchor"));
-    btnAutoDR2 = ButtonMarCalcLopPage(pnMini, "btnAutoDR2", "Auto DR");
-    btnDrOff2 = ButtonMarCalcLopPage(pnMini, "btnDrOff2", "DR off");
-    btnClearLop2 = ButtonMarCalcLopPage(pnMini, "btnClearLop2", "Clear");
-    btnMaxi = ButtonMarCalcLopPage(pnMini, "btnMaxi", "Maxisize");
+    btnAutoDR2 = CalcButton(pnMini, "btnAutoDR2", "Auto DR");
+    btnDrOff2 = CalcButton(pnMini, "btnDrOff2", "DR off");
+    btnClearLop2 = CalcButton(pnMini, "btnClearLop2", "Clear");
+    btnMaxi = CalcButton(pnMini, "btnMaxi", "Maxisize");
     for (QWidget* w : std::initializer_list<QWidget*>{btnAutoLop2, btnReAnchor2, btnAutoDR2, btnDrOff2,
                                                       btnClearLop2, btnMaxi})
         strip->addWidget(w);

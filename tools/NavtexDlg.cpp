@@ -547,6 +547,15 @@ void TNavtexDlg::SetAllCaption(QPushButton* button, const QListWidget* list)
     button->setText(CheckedCount(list) * 2 > list->count() ? QStringLiteral("none") : QStringLiteral("all"));
 }
 
+void TNavtexDlg::CheckAll(const QPushButton* button, QListWidget* list)
+{
+    const Qt::CheckState state = button->text() == QLatin1String("all") ? Qt::Checked : Qt::Unchecked;
+    busy = true;
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(state);
+    busy = false;
+}
+
 void TNavtexDlg::SelectFirstRow()
 {
     busy = true;
@@ -588,21 +597,13 @@ void TNavtexDlg::cklTypeClickCheck()
 
 void TNavtexDlg::btnAllAreasClick()
 {
-    const Qt::CheckState state = btnAllAreas->text() == QLatin1String("all") ? Qt::Checked : Qt::Unchecked;
-    busy = true;
-    for (int i = 0; i < cklArea->count(); ++i)
-        cklArea->item(i)->setCheckState(state);
-    busy = false;
+    CheckAll(btnAllAreas, cklArea);
     cklAreaClickCheck();
 }
 
 void TNavtexDlg::btnAllTypesClick()
 {
-    const Qt::CheckState state = btnAllTypes->text() == QLatin1String("all") ? Qt::Checked : Qt::Unchecked;
-    busy = true;
-    for (int i = 0; i < cklType->count(); ++i)
-        cklType->item(i)->setCheckState(state);
-    busy = false;
+    CheckAll(btnAllTypes, cklType);
     cklTypeClickCheck();
 }
 

@@ -101,6 +101,8 @@ private:
     void AfterFilterChange();
     void SelectFirstRow();
     void SetAllCaption(QPushButton* button, const QListWidget* list);
+    // Every entry of the list ticked when the button offers "all", else cleared.
+    void CheckAll(const QPushButton* button, QListWidget* list);
     void RequestOverlayRedraw();
     int CurrentSlot() const;
     bool busy = false;

@@ -1,0 +1,28 @@
+#include "tools/MarCalcParts.h"
+
+#include "chartengine/MapView.h"
+#include "state/ChartViews.h"
+
+#include <QPushButton>
+#include <QString>
+
+#include <cstdio>
+
+bool MarCalcViewReady()
+{
+    return g_map != nullptr && g_map->IsInitialized();
+}
+
+QString NumberText(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return QString::fromLatin1(text);
+}
+
+QPushButton* CalcButton(QWidget* parent, const char* name, const char* text)
+{
+    auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
