@@ -72,7 +72,7 @@ void ResetGlobals()
     PositionSensors.SecondaryPositionRecord = -1;
     PositionSensors.PositionSourceChoice = kChoicePosition1;
     OwnShipState = OwnShipSensorState{};
-    ReceivedDateTime = ReceivedDateTimeRecord{};
+    SensorDateTime = SensorDateTimeRecord{};
     for (PositionScratchEntry& e : PositionSentences.PositionScratch)
         e = PositionScratchEntry{};
     PositionSentences.DatumCorrect[0] = PositionSentences.DatumCorrect[1] = true;
