@@ -1,7 +1,7 @@
 // Shared set-up of the sensor input tests.
 #include "sensors/tests/SensorTestSupport.h"
 
-#include "net450/Iec450Queues.h"
+#include "net450/Manage450Win.h"
 #include "net450/SensorIecSlots.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
