@@ -41,7 +41,7 @@ constexpr int kTicksPerHour = 360;
 // ship's time-zone offset; a date the sensors got wrong falls back to the computer's date.
 double ShipDate(double pcDate)
 {
-    const ReceivedDateTimeRecord& r = ReceivedDateTime;
+    const SensorDateTimeRecord& r = SensorDateTime;
     if (r.year == 0)
         return ShipTime();
     double date = 0.0;
@@ -93,7 +93,7 @@ void ForgetSensorDateWithoutPositions()
         SensorData.SensorDataAge[kAgePosition1] == 0 || SensorData.SensorDataAge[kAgePosition2] == 0;
     if (expired && OutputSettings.TrackControlAvailable && SetupParameters.tc_ap_type > 1 &&
         SensorData.SensorDataAge[kAgePosition1] < 1 && SensorData.SensorDataAge[kAgePosition2] < 1)
-        ReceivedDateTime.year = 0;
+        SensorDateTime.year = 0;
 }
 
 // Break on the bridge watch alarm's port, when it is set up for line signals and open.

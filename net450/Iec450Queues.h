@@ -9,6 +9,3 @@ struct Iec450Reception {
     int queueCount = 0; // queues of the last complete configuration
     bool ready = false; // set once reception is ready; the queues are read only then
 };
-
-// The network-input window; null until it is created.
-extern Iec450Reception* Manage450Win;

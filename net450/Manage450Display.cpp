@@ -27,7 +27,7 @@ void ShowNetworkWindowForSensorRow(int row)
 {
     if (row < 1 || row > 29 || !MainWindow())
         return;
-    TManage450Win* window = NetworkInputWindow();
+    TManage450Win* window = Manage450Win;
     if (window && SetupParameters.sensor_port[row - 1] == kNetworkSensorSource && !window->isVisible())
         window->show();
 }

@@ -77,14 +77,14 @@ QLabel* StatusPanel(QWidget* parent, const char* name)
     return panel;
 }
 
-TManage450Win* ProgramWindow = nullptr;
-
 double Average(const std::deque<double>& values)
 {
     return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
 } // namespace
+
+TManage450Win* Manage450Win = nullptr;
 
 TManage450Win::TManage450Win(Manage450Host host, QWidget* parent) : QWidget(parent), host_(std::move(host))
 {
@@ -98,7 +98,6 @@ TManage450Win::TManage450Win(Manage450Host host, QWidget* parent) : QWidget(pare
     setFont(text);
 
     receiver = &Receiver;
-    ProgramWindow = this;
     Manage450Win = this;
     LogPath = ProgramPath("T450Receiver.log");
 
@@ -145,16 +144,9 @@ TManage450Win::~TManage450Win()
 {
     if (Manage450Win == this)
         Manage450Win = nullptr;
-    if (ProgramWindow == this)
-        ProgramWindow = nullptr;
     Thread.reset();
     if (WinPcapPresent)
         UnloadWinPcap();
-}
-
-TManage450Win* NetworkInputWindow()
-{
-    return ProgramWindow;
 }
 
 void TManage450Win::CreateStatusTab()

@@ -211,8 +211,9 @@ QString RecordingFileName(const QString& chosen);
 // The rejected list's file name: ".txt" added to a name without extension.
 QString RejectedListFileName(const QString& chosen);
 
-// The network input window of the program (its reception is Manage450Win); null before it is created.
-TManage450Win* NetworkInputWindow();
+// The network input window the program creates at start (the sensor input reads its reception); null
+// before it is created.
+extern TManage450Win* Manage450Win;
 
 // Built into the display program only: its lendings (the main window's corner, the start-up flag).
 Manage450Host DisplayManage450Host();

@@ -67,7 +67,7 @@ std::function<void(const ClockTimeUtc&)> SetComputerClockUtc = RunClockCommand;
 
 void CheckComputerClock()
 {
-    const ReceivedDateTimeRecord& r = ReceivedDateTime;
+    const SensorDateTimeRecord& r = SensorDateTime;
     const bool datePending = r.day != 0 && !PositionSentences.ComputerClockDateApplied;
     const bool wholeHour = r.minute == 0 && r.second == 0 && r.hour >= 2 && r.hour <= 22;
     if (!wholeHour && !datePending)

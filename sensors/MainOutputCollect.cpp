@@ -23,12 +23,12 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
     v.bnwasEvent = std::exchange(SensorData.BnwasActivityEvent, false);
     v.activityCounter = SensorData.BnwasActivityCounter;
 
-    v.utcHour = ReceivedDateTime.hour;
-    v.utcMinute = ReceivedDateTime.minute;
-    v.utcSecond = ReceivedDateTime.second;
-    v.sensorDay = ReceivedDateTime.day;
-    v.sensorMonth = ReceivedDateTime.month;
-    v.sensorYear = ReceivedDateTime.year;
+    v.utcHour = SensorDateTime.hour;
+    v.utcMinute = SensorDateTime.minute;
+    v.utcSecond = SensorDateTime.second;
+    v.sensorDay = SensorDateTime.day;
+    v.sensorMonth = SensorDateTime.month;
+    v.sensorYear = SensorDateTime.year;
     DecodeDayCountDate(ShipTime(), v.shipClock);
     const std::time_t now = std::time(nullptr);
     std::tm local{};

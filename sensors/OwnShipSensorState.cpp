@@ -2,4 +2,4 @@
 #include "sensors/OwnShipSensorState.h"
 
 OwnShipSensorState OwnShipState;
-ReceivedDateTimeRecord ReceivedDateTime;
+SensorDateTimeRecord SensorDateTime;

@@ -65,7 +65,7 @@ struct OwnShipSensorState {
 extern OwnShipSensorState OwnShipState;
 
 // The date and time the sensors report (UTC), not the computer's clock.
-struct ReceivedDateTimeRecord {
+struct SensorDateTimeRecord {
     std::int32_t year = 0;
     std::int32_t month = 0;
     std::int32_t day = 0;
@@ -74,4 +74,4 @@ struct ReceivedDateTimeRecord {
     std::int32_t second = 0;
 };
 
-extern ReceivedDateTimeRecord ReceivedDateTime;
+extern SensorDateTimeRecord SensorDateTime;

@@ -293,9 +293,9 @@ int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int 
     OwnShipState.fixUtc = utcDayFraction;
     FormatPositionText(PositionSentences.PositionScratch[0]);
     if (SensorData.SensorDataAge[kAgeTime] < 0) {
-        ReceivedDateTime.hour = currentFix.hour;
-        ReceivedDateTime.minute = currentFix.minute;
-        ReceivedDateTime.second = currentFix.second;
+        SensorDateTime.hour = currentFix.hour;
+        SensorDateTime.minute = currentFix.minute;
+        SensorDateTime.second = currentFix.second;
     }
     CheckComputerClock();
     return 1;
@@ -449,9 +449,9 @@ int HandleRmc(const SentenceContext& c)
             NoteRefused(kRefusedPosition);
             return 0;
         }
-        ReceivedDateTime.day = day;
-        ReceivedDateTime.month = month;
-        ReceivedDateTime.year = year + 2000;
+        SensorDateTime.day = day;
+        SensorDateTime.month = month;
+        SensorDateTime.year = year + 2000;
         const int id =
             (fed.record[1] && SlotSentenceId(kSlotPosition2) == kIdPosition2000) ? kIdPosition2000 : kIdRmc;
         const int r = UpdatePositionSensor(c.source, id, currentFix.utc, quality, c.queueIndex);
@@ -486,12 +486,12 @@ int HandleZda(const SentenceContext& c)
     ScanFields(c.line, "%*6s%2d%2d%f%d%d%d", &hour, &minute, &second, &day, &month, &year);
     MarkSensorData(kAgeTime, 10);
     const FixTime t = ClampTime(hour, minute, second);
-    ReceivedDateTime.hour = t.hour;
-    ReceivedDateTime.minute = t.minute;
-    ReceivedDateTime.second = t.second;
-    ReceivedDateTime.day = day;
-    ReceivedDateTime.month = month;
-    ReceivedDateTime.year = year;
+    SensorDateTime.hour = t.hour;
+    SensorDateTime.minute = t.minute;
+    SensorDateTime.second = t.second;
+    SensorDateTime.day = day;
+    SensorDateTime.month = month;
+    SensorDateTime.year = year;
     return 0;
 }
 

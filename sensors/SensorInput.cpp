@@ -1,7 +1,7 @@
 // Reading the sentence sources once per main cycle.
 #include "sensors/SensorInput.h"
 
-#include "net450/Iec450Queues.h"
+#include "net450/Manage450Win.h"
 #include "net450/T450Receiver.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"

@@ -53,7 +53,7 @@ std::vector<std::string> ListCaptureAddresses()
 // not exist.
 void ReportInNetworkWindow(const std::string& text, std::string& statusText)
 {
-    if (TManage450Win* window = NetworkInputWindow()) {
+    if (TManage450Win* window = Manage450Win) {
         window->SetStatus(text, true);
         return;
     }
@@ -339,7 +339,7 @@ void TNetConfigWin::ButtonCloseClick()
 void TNetConfigWin::RestartReceiver()
 {
     // The input starts again two seconds later and loads the new file.
-    if (TManage450Win* window = NetworkInputWindow()) {
+    if (TManage450Win* window = Manage450Win) {
         window->Reconfigure();
         window->Receiver.ClearCounters();
     }

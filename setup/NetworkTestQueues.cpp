@@ -1,7 +1,7 @@
 // The network input's receive queues for the input test.
 #include "setup/NetworkTestQueues.h"
 
-#include "net450/Iec450Queues.h"
+#include "net450/Manage450Win.h"
 #include "net450/T450Receiver.h"
 
 int ReadableNetworkQueues()

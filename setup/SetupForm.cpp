@@ -1,7 +1,7 @@
 // The set-up program's main form: shell, sensor grid and outputs.
 #include "setup/SetupForm.h"
 
-#include "net450/Iec450Queues.h"
+#include "net450/Manage450Win.h"
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"

@@ -17,8 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 
-encaps_collector TtdCollector[2];
-
 namespace {
 
 using Fields = std::vector<std::string>;
@@ -353,7 +351,7 @@ int ParseTtd(int radar, int base, const char* sentence)
         TargetTable.RadarOwnShip[radar].ttdFresh = 10;
         if (total == 1)
             return DecodeTtdPayload(base, f[3]);
-        encaps_collector& collector = TtdCollector[radar];
+        encaps_collector& collector = TargetTable.RadarOwnShip[radar].ttdParts;
         collector.AddPart(f[3], f[4][0] - '0', total, number, f[2][0] - '0');
         return collector.IsComplete() ? DecodeTtdPayload(base, collector.Payload()) : 0;
     } catch (...) {
@@ -380,42 +378,6 @@ int ParseTlb(int radar, int base, const char* sentence)
     } catch (...) {
     }
     return 0;
-}
-
-void encaps_collector::AddPart(const std::string& payload, int fillBits, int total, int number, int sequence)
-{
-    if (sequence != sequence_ || total != total_) {
-        parts_.clear();
-        sequence_ = sequence;
-        total_ = total;
-    }
-    parts_.push_back(encaps_data{payload, fillBits, total, number, sequence});
-}
-
-bool encaps_collector::IsComplete()
-{
-    if (static_cast<int>(parts_.size()) < total_)
-        return false;
-    std::stable_sort(parts_.begin(), parts_.end(),
-                     [](const encaps_data& a, const encaps_data& b) { return a.number < b.number; });
-    parts_.erase(std::unique(parts_.begin(), parts_.end(),
-                             [](const encaps_data& a, const encaps_data& b) { return a.number == b.number; }),
-                 parts_.end());
-    return static_cast<int>(parts_.size()) >= total_;
-}
-
-std::string encaps_collector::Payload() const
-{
-    std::string joined;
-    for (const encaps_data& part : parts_)
-        joined += part.payload;
-    return joined;
-}
-
-void encaps_collector::Clear()
-{
-    sequence_ = total_ = -1;
-    parts_.clear();
 }
 
 void CountDownRadarOwnShipAges()

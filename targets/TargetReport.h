@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/geodesy/GeoTypes.h"
+#include "targets/EncapsCollector.h"
 
 #include <cstdint>
 
@@ -45,4 +46,5 @@ struct RadarOwnShipRecord {
     float drift = 0.0f; // knots
     bool setDriftValid = false;
     GeoPoint antenna; // antenna position, engine units
+    encaps_collector ttdParts; // the TTD message being collected; kept for the whole run
 };

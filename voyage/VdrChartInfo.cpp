@@ -89,7 +89,7 @@ QByteArray VdrChartBlock(const std::vector<TMapLegendData>& rows, bool operatorA
 
 VdrHeaderTime VdrTimeNow(const std::tm& computerUtc)
 {
-    const ReceivedDateTimeRecord& s = ReceivedDateTime;
+    const SensorDateTimeRecord& s = SensorDateTime;
     if (s.year != 0 && s.month != 0 && s.day != 0)
         return {s.year, s.month, s.day, s.hour, s.minute, s.second};
     const int year = computerUtc.tm_year + 1900;

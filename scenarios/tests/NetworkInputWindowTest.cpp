@@ -110,10 +110,8 @@ protected:
         ASSERT_NE(entry, std::end(FormCreationOrder));
         ASSERT_NE(entry->create, nullptr);
         QWidget* created = entry->create();
-        window = NetworkInputWindow();
-        ASSERT_EQ(created, window);
-        ASSERT_EQ(Manage450Win, static_cast<Iec450Reception*>(window))
-            << "the sensor input reads this window";
+        window = Manage450Win;
+        ASSERT_EQ(created, window) << "the sensor input reads this window";
         window->Timer1Sec->stop();
     }
 

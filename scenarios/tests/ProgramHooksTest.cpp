@@ -276,7 +276,7 @@ std::vector<HookEntry> DisplayProgramHooks()
                         HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, deleteCell),
                         HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, showLoader)})
         h.push_back(e);
-    const Manage450Host& net = NetworkInputWindow()->Host();
+    const Manage450Host& net = Manage450Win->Host();
     for (HookEntry e :
          {HOOK("Manage450Host", net, mainWindow), HOOK("Manage450Host", net, startUpDone),
           HOOK("Manage450Host", net, reloadNetworkConfig), HOOK("Manage450Host", net, configureNetworks),
@@ -325,7 +325,7 @@ TEST_F(ProgramHooksTest, TheStartedDisplayProgramLeavesNoHookEmpty)
     ASSERT_NE(Form1->WeatherWindow, nullptr);
     ASSERT_NE(NavtexDlg, nullptr);
     ASSERT_NE(CIMainWin, nullptr);
-    ASSERT_NE(NetworkInputWindow(), nullptr);
+    ASSERT_NE(Manage450Win, nullptr);
     ASSERT_NE(Form1->stationLinks.ServerSocket3, nullptr);
 
     std::set<std::string> checked;

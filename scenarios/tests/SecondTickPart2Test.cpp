@@ -35,7 +35,7 @@ class SecondTickPart2Test : public StartupFixture {
 protected:
     void TearDown() override
     {
-        ReceivedDateTime = {};
+        SensorDateTime = {};
         ServiceMarkers.ServiceMode = false;
         ServiceMarkers.WatchdogStartedHere = false;
         CloseComPorts();
@@ -61,7 +61,7 @@ TEST_F(SecondTickPart2Test, MinuteStepHandsBothViewsThePcAndTheShipDate)
 
     const struct {
         const char* what;
-        ReceivedDateTimeRecord received;
+        SensorDateTimeRecord received;
         bool fromSensor; // else from the computer's clock with the ship's zone, or its date alone
         bool zoneApplied;
     } cases[] = {
@@ -71,7 +71,7 @@ TEST_F(SecondTickPart2Test, MinuteStepHandsBothViewsThePcAndTheShipDate)
     };
     SetupParameters.time_zone = 6; // an hour ahead of the computer
     for (const auto& c : cases) {
-        ReceivedDateTime = c.received;
+        SensorDateTime = c.received;
         Form1->supervision.LastTickMinute = -1;
         const double before = DayCountNow();
         Tick();

@@ -76,9 +76,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         inputs = dynamic_cast<TSetupPort*>(Create("SetupPort"));
         ASSERT_NE(inputs, nullptr);
-        network = NetworkInputWindow() ? nullptr : Create("Manage450Win");
-        ASSERT_NE(NetworkInputWindow(), nullptr);
-        NetworkInputWindow()->Timer1Sec->stop();
+        network = Manage450Win ? nullptr : Create("Manage450Win");
+        ASSERT_NE(Manage450Win, nullptr);
+        Manage450Win->Timer1Sec->stop();
         Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
     }
     QString Cell(int row, int column) const { return inputs->SensorGrid->item(row - 1, column)->text(); }
@@ -149,10 +149,10 @@ TEST_F(SetupPortTest, ShowsEverySlotAndItsDataStateFromTheSetupPageButton)
 
     // A network-fed row opens the network window, a serial one does not.
     ClickRow(2);
-    EXPECT_FALSE(NetworkInputWindow()->isVisible());
+    EXPECT_FALSE(Manage450Win->isVisible());
     ClickRow(1);
-    EXPECT_TRUE(NetworkInputWindow()->isVisible());
-    NetworkInputWindow()->hide();
+    EXPECT_TRUE(Manage450Win->isVisible());
+    Manage450Win->hide();
 
     // Esc puts the window away and releases the button.
     inputs->activateWindow();

@@ -561,15 +561,15 @@ TEST(VdrChartBlock, HeaderAndTextOfTheLegend)
         EXPECT_EQ(b[7], 5);
     }
     // Without a sensor date the computer's clock gives the year.
-    ReceivedDateTime = ReceivedDateTimeRecord{};
+    SensorDateTime = SensorDateTimeRecord{};
     std::tm utc{};
     utc.tm_year = 109;
     EXPECT_EQ(VdrTimeNow(utc).year, 9);
-    ReceivedDateTime.year = 99;
-    ReceivedDateTime.month = 4;
-    ReceivedDateTime.day = 1;
+    SensorDateTime.year = 99;
+    SensorDateTime.month = 4;
+    SensorDateTime.day = 1;
     EXPECT_EQ(VdrTimeNow(utc).year, 99);
-    ReceivedDateTime = ReceivedDateTimeRecord{};
+    SensorDateTime = SensorDateTimeRecord{};
 }
 
 } // namespace

@@ -117,8 +117,8 @@ TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
              for (const ClockTimeUtc& t : in.clockSet)
                  ADD_FAILURE() << "clock set to " << FormatClockTime(t);
              EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], -1);
-             EXPECT_EQ(ReceivedDateTime.hour, 12);
-             EXPECT_EQ(ReceivedDateTime.minute, 34);
+             EXPECT_EQ(SensorDateTime.hour, 12);
+             EXPECT_EQ(SensorDateTime.minute, 34);
          }, kRefusedField},
         {"a ZDA of a receiver without time is no time", TimeFromZda, {Sentence("GPZDA,,,,,00,00")},
          [&](const InputState&) { EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], -1); }, kRefusedField},
@@ -127,9 +127,9 @@ TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
         {"a sound ZDA is taken", TimeFromZda, {Sentence("GPZDA,123456.00,15,06,2020,00,00")},
          [&](const InputState&) {
              EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], 10);
-             EXPECT_EQ(ReceivedDateTime.hour, 12);
-             EXPECT_EQ(ReceivedDateTime.second, 56);
-             EXPECT_EQ(ReceivedDateTime.year, 2020);
+             EXPECT_EQ(SensorDateTime.hour, 12);
+             EXPECT_EQ(SensorDateTime.second, 56);
+             EXPECT_EQ(SensorDateTime.year, 2020);
          }},
         {"an empty RMC speed is no speed", PositionAndCourseFromRmc,
          {Sentence("GPRMC,213950.00,A,5250.53669,N,00542.34920,E,,251.34,070420,,,A")},

@@ -497,7 +497,7 @@ TEST_F(MainOutputTest, CollectTakesTheOwnShipRecordsAndTheBnwasEvent)
     OwnShipState.portRudder = -7.0f;
     OwnShipState.depth = 20.0f;
     OwnShipState.latitude = 54.5;
-    ReceivedDateTime = ReceivedDateTimeRecord{2024, 3, 5, 10, 11, 12};
+    SensorDateTime = SensorDateTimeRecord{2024, 3, 5, 10, 11, 12};
     SensorData.SensorDataAge[15] = 7;
     SensorData.BnwasActivityEvent = true;
     SensorData.BnwasActivityCounter = 4;
@@ -521,7 +521,7 @@ TEST_F(MainOutputTest, CollectTakesTheOwnShipRecordsAndTheBnwasEvent)
     EXPECT_EQ(v.activityCounter, 4);
     EXPECT_EQ(v.colourScheme, 2);
     OwnShipState = OwnShipSensorState{};
-    ReceivedDateTime = ReceivedDateTimeRecord{};
+    SensorDateTime = SensorDateTimeRecord{};
     SensorData.SensorDataAge[15] = 0;
     SensorData.BnwasActivityCounter = -1;
     mainWindowState.DeadReckoningActive = false;

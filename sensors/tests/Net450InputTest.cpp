@@ -1,7 +1,7 @@
 // The network input end to end: captured datagrams through the receiver, its queues read by the sensor
 // input of the main cycle, into the own-ship state.
 #include "devtools/testsupport/TestSupport.h"
-#include "net450/Iec450Queues.h"
+#include "net450/Manage450Win.h"
 #include "net450/SensorIecSlots.h"
 #include "net450/tests/Net450TestSupport.h"
 #include "sensors/OwnShipSensorState.h"
@@ -9,6 +9,8 @@
 #include "sensors/SensorInput.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/tests/SensorTestSupport.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,14 +35,15 @@ protected:
             ConfigureSlot(slot, kNetworkSource, id);
             SensorIecSlots.iec_queue_data[slot] = 0;
         }
-        window = Iec450Reception{receiver.get(), 1, true};
-        Manage450Win = &window;
+        window.Timer1Sec->stop();
+        window.receiver = receiver.get();
+        window.queueCount = 1;
+        window.ready = true;
     }
-    ~Net450InputTest() override { Manage450Win = nullptr; }
 
     InputState state;
     std::unique_ptr<T450Receiver> receiver = std::make_unique<T450Receiver>();
-    Iec450Reception window;
+    TManage450Win window; // the sensor input's Manage450Win while the test runs
 };
 
 TEST_F(Net450InputTest, CapturedNavigationDataReachesTheOwnShip)

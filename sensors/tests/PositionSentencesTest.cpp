@@ -262,14 +262,14 @@ TEST_F(PositionRecordTest, TimeIsClampedAndCopiedWhileNoZdaArrives)
 {
     SensorData.SensorDataAge[kAgeTime] = -1;
     Feed(0, Sentence("GPGGA,256199.5,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
-    EXPECT_EQ(ReceivedDateTime.hour, 23);
-    EXPECT_EQ(ReceivedDateTime.minute, 59);
-    EXPECT_EQ(ReceivedDateTime.second, 59);
+    EXPECT_EQ(SensorDateTime.hour, 23);
+    EXPECT_EQ(SensorDateTime.minute, 59);
+    EXPECT_EQ(SensorDateTime.second, 59);
     EXPECT_NEAR(OwnShipState.fixUtc, 23 / 24.0 + 59 / 1440.0 + 59 / 86400.0, 1e-12);
 
     SensorData.SensorDataAge[kAgeTime] = 5; // ZDA is being received: the fix leaves the time alone
     Feed(0, Sentence("GPGGA,101010,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
-    EXPECT_EQ(ReceivedDateTime.hour, 23);
+    EXPECT_EQ(SensorDateTime.hour, 23);
 }
 
 TEST_F(PositionRecordTest, RmcStatusVChangesNothingAlsoNotCourse)
@@ -285,9 +285,9 @@ TEST_F(PositionRecordTest, RmcStatusVChangesNothingAlsoNotCourse)
     EXPECT_FLOAT_EQ(PositionSensors.PositionSensorRecords[0].sog, 22.4f);
     EXPECT_EQ(PositionSensors.PositionSensorRecords[0].cogSource, 'P');
     EXPECT_EQ(SensorData.SensorDataAge[kAgeCogSog1], 10);
-    EXPECT_EQ(ReceivedDateTime.day, 23);
-    EXPECT_EQ(ReceivedDateTime.month, 3);
-    EXPECT_EQ(ReceivedDateTime.year, 2094);
+    EXPECT_EQ(SensorDateTime.day, 23);
+    EXPECT_EQ(SensorDateTime.month, 3);
+    EXPECT_EQ(SensorDateTime.year, 2094);
 }
 
 TEST_F(PositionRecordTest, RmcFeedsCourseWithoutAPositionSlotButNotForSlotThreeOnId2000)
@@ -308,15 +308,15 @@ TEST_F(PositionRecordTest, ZdaFromSensorOneOrFromSensorTwoWhileOneIsLost)
 {
     const std::string zda = Sentence("GPZDA,201530.00,04,07,2024,00,00");
     Feed(1, zda);
-    EXPECT_EQ(ReceivedDateTime.year, 0);
+    EXPECT_EQ(SensorDateTime.year, 0);
     SensorData.SensorDataAge[kAgePosition1] = -1;
     Feed(1, zda);
-    EXPECT_EQ(ReceivedDateTime.year, 2024);
-    EXPECT_EQ(ReceivedDateTime.month, 7);
-    EXPECT_EQ(ReceivedDateTime.day, 4);
-    EXPECT_EQ(ReceivedDateTime.hour, 20);
-    EXPECT_EQ(ReceivedDateTime.minute, 15);
-    EXPECT_EQ(ReceivedDateTime.second, 30);
+    EXPECT_EQ(SensorDateTime.year, 2024);
+    EXPECT_EQ(SensorDateTime.month, 7);
+    EXPECT_EQ(SensorDateTime.day, 4);
+    EXPECT_EQ(SensorDateTime.hour, 20);
+    EXPECT_EQ(SensorDateTime.minute, 15);
+    EXPECT_EQ(SensorDateTime.second, 30);
     EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], 10);
 }
 

@@ -2,7 +2,7 @@
 // network receive queues, and what the result flags change.
 #include "sensors/SensorInput.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "net450/Iec450Queues.h"
+#include "net450/Manage450Win.h"
 #include "net450/SensorIecSlots.h"
 #include "net450/T450Receiver.h"
 #include "platform/vcl/IniFile.h"
@@ -20,6 +20,8 @@
 #include "sensors/tests/SensorTestSupport.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -109,7 +111,6 @@ TEST_F(SensorInputTest, NetworkQueuesAreReadOnlyWhenReceptionIsReady)
     T450Receiver receiver;
     ASSERT_TRUE(receiver.AddQueue(60002, "HE0001"));
     ASSERT_TRUE(receiver.AddQueue(60002, "HE0002"));
-    Iec450Reception window{&receiver, 2, false};
     // One datagram per source; the tag block names the source.
     const auto send = [&](const char* source, const std::string& sentence) {
         const std::string block = std::string("s:") + source + ",n:1";
@@ -125,7 +126,10 @@ TEST_F(SensorInputTest, NetworkQueuesAreReadOnlyWhenReceptionIsReady)
     send("HE0001", Sentence("HEHDT,50.0,T")); // the queue of another slot
     send("HE0002", Sentence("HEHDT,60.0,T"));
     EXPECT_FALSE(ReadIec450Queues()); // no window yet
-    Manage450Win = &window;
+    TManage450Win window;
+    window.Timer1Sec->stop();
+    window.receiver = &receiver;
+    window.queueCount = 2;
     EXPECT_FALSE(ReadIec450Queues()); // not ready
     EXPECT_TRUE(receiver.QueueHasData(1));
     window.ready = true;

@@ -1,7 +1,7 @@
 // Shared set-up of the sensor input tests.
 #include "sensors/tests/SensorTestSupport.h"
 
-#include "net450/Iec450Queues.h"
+#include "net450/Manage450Win.h"
 #include "net450/SensorIecSlots.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
@@ -72,7 +72,7 @@ void ResetGlobals()
     PositionSensors.SecondaryPositionRecord = -1;
     PositionSensors.PositionSourceChoice = kChoicePosition1;
     OwnShipState = OwnShipSensorState{};
-    ReceivedDateTime = ReceivedDateTimeRecord{};
+    SensorDateTime = SensorDateTimeRecord{};
     for (PositionScratchEntry& e : PositionSentences.PositionScratch)
         e = PositionScratchEntry{};
     PositionSentences.DatumCorrect[0] = PositionSentences.DatumCorrect[1] = true;

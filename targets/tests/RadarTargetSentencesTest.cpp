@@ -254,15 +254,16 @@ TEST(RadarTtdTest, PartsAreJoinedInTheirNumberOrder)
     EXPECT_LT(SlotOf(2005), 0);
     EXPECT_EQ(ParseTtd(0, 2000, first.c_str()), 2);
     EXPECT_GE(SlotOf(2005), 0);
-    EXPECT_EQ(TtdCollector[0].Payload(), record);
+    encaps_collector& parts = TargetTable.RadarOwnShip[0].ttdParts;
+    EXPECT_EQ(parts.Payload(), record);
 
     // A new message under the same identifier and total completes the held set again (kept duplicates).
-    TtdCollector[0].AddPart("zz", 0, 2, 1, 4);
-    EXPECT_TRUE(TtdCollector[0].IsComplete());
-    EXPECT_EQ(TtdCollector[0].Payload(), record);
-    TtdCollector[0].AddPart("zz", 3, 2, 1, 5); // another identifier starts afresh
-    EXPECT_FALSE(TtdCollector[0].IsComplete());
-    EXPECT_EQ(TtdCollector[0].LastFillBits(), 3);
+    parts.AddPart("zz", 0, 2, 1, 4);
+    EXPECT_TRUE(parts.IsComplete());
+    EXPECT_EQ(parts.Payload(), record);
+    parts.AddPart("zz", 3, 2, 1, 5); // another identifier starts afresh
+    EXPECT_FALSE(parts.IsComplete());
+    EXPECT_EQ(parts.LastFillBits(), 3);
 }
 
 TEST(RadarTlbTest, LabelsAreAppliedOnlyFromAWholeSentence)

@@ -20,8 +20,6 @@ void ResetTargetInput()
     std::fill(std::begin(aisDecoder.AisMessagesDecoded), std::end(aisDecoder.AisMessagesDecoded), 0);
     for (RadarOwnShipRecord& r : TargetTable.RadarOwnShip)
         r = RadarOwnShipRecord{};
-    TtdCollector[0].Clear();
-    TtdCollector[1].Clear();
     TargetConnector.Clear();
     TargetConnector.associationEnabled = false;
     ResetTargetTable();

@@ -44,8 +44,6 @@ void ResetGlobals()
     TargetConnector.show_ass_tgt_as_ais = true;
     TargetConnector.ttd_corr_is_target_num = true;
     TargetConnector.buttons = TargetSourceButtons{};
-    TtdCollector[0].Clear();
-    TtdCollector[1].Clear();
 }
 
 } // namespace
