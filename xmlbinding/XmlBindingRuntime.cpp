@@ -1,11 +1,14 @@
 #include "xmlbinding/XmlBindingRuntime.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 // ---- xmlBBase
 
@@ -570,37 +573,17 @@ std::string xmlBreakLinesAfterTags(const std::string& written)
 
 void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text)
 {
+    // Tabs and line breaks too: a reader turns raw ones in attribute values into blanks.
+    static const std::pair<char, const char*> references[] = {
+        {'&', "&amp;"},   {'<', "&lt;"},  {'>', "&gt;"},   {'"', "&quot;"},
+        {'\'', "&apos;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"}};
     for (char c : text) {
-        switch (c) {
-        case '&':
-            buffer.putText("&amp;");
-            break;
-        case '<':
-            buffer.putText("&lt;");
-            break;
-        case '>':
-            buffer.putText("&gt;");
-            break;
-        case '"':
-            buffer.putText("&quot;");
-            break;
-        case '\'':
-            buffer.putText("&apos;");
-            break;
-        // Kept as references: a reader turns raw line breaks and tabs in attribute values into blanks.
-        case '\t':
-            buffer.putText("&#9;");
-            break;
-        case '\n':
-            buffer.putText("&#10;");
-            break;
-        case '\r':
-            buffer.putText("&#13;");
-            break;
-        default:
+        const auto* r = std::find_if(std::begin(references), std::end(references),
+                                     [c](const auto& reference) { return reference.first == c; });
+        if (r != std::end(references))
+            buffer.putText(r->second);
+        else
             buffer.putChar(c);
-            break;
-        }
     }
 }
 

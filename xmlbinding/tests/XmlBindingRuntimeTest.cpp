@@ -74,6 +74,13 @@ TEST(XmlBindingNumbers, WrittenDoublesKeepOneDecimalAndReadBackExactly)
     }
 }
 
+TEST(XmlBindingText, EscapedTextHasReferencesForMarkupQuotesTabsAndLineBreaks)
+{
+    xmlBStringBuffer b;
+    writeXmlEscaped(b, "a&b<c>d\"e'f\tg\nh\ri");
+    EXPECT_STREQ(b.data(), "a&amp;b&lt;c&gt;d&quot;e&apos;f&#9;g&#10;h&#13;i");
+}
+
 TEST(XmlBindingBuffer, GrowsBy2048ThenDoubles)
 {
     xmlBStringBuffer buffer;
