@@ -68,33 +68,31 @@ std::vector<GeoPoint> TargetPositions(std::int64_t close)
     return targets;
 }
 
-// Range and bearing of each target from the own ship: the full evaluation in double.
-void BM_TargetRangeBearingFull(benchmark::State& state)
+// Range and bearing of each target from the own ship, in the precision Real.
+template <typename Real> void TargetRangeBearing(benchmark::State& state)
 {
     const GeoPoint own = Pt(5.71, 52.84);
     const std::vector<GeoPoint> targets = TargetPositions(state.range(0));
     std::size_t i = 0;
     for (auto _ : state) {
-        double distance = 0.0, bearing = 0.0;
+        Real distance = 0, bearing = 0;
         RhumbBearingDistance(distance, bearing, own, targets[i++ & 4095]);
         benchmark::DoNotOptimize(distance);
         benchmark::DoNotOptimize(bearing);
     }
+}
+
+// The full evaluation in double.
+void BM_TargetRangeBearingFull(benchmark::State& state)
+{
+    TargetRangeBearing<double>(state);
 }
 BENCHMARK(BM_TargetRangeBearingFull)->Arg(0)->Arg(1);
 
 // The same rounded to float as the table keeps them, mostly from the quick estimate.
 void BM_TargetRangeBearingRounded(benchmark::State& state)
 {
-    const GeoPoint own = Pt(5.71, 52.84);
-    const std::vector<GeoPoint> targets = TargetPositions(state.range(0));
-    std::size_t i = 0;
-    for (auto _ : state) {
-        float distance = 0.0f, bearing = 0.0f;
-        RhumbBearingDistance(distance, bearing, own, targets[i++ & 4095]);
-        benchmark::DoNotOptimize(distance);
-        benchmark::DoNotOptimize(bearing);
-    }
+    TargetRangeBearing<float>(state);
 }
 BENCHMARK(BM_TargetRangeBearingRounded)->Arg(0)->Arg(1);
 

@@ -166,11 +166,8 @@ int S63Manager::FinishPreparation(int result, int check)
     return result;
 }
 
-int S63Manager::PrepareNextCell(S63_CD* given)
+int S63Manager::PrepareQueuedCell(S63_CD& m, const std::function<int(S63_Cell& queued, int& check)>& prepare)
 {
-    if (medium.isPlainS57)
-        return PrepareNextS57Cell();
-    S63_CD& m = given ? *given : medium;
     int result = 0;
     int check = -1;
     try {
@@ -179,56 +176,8 @@ int S63Manager::PrepareNextCell(S63_CD* given)
             S63_Cell* queued = nullptr;
             if (const int rc = TakeQueuedCell(queued); rc != 0)
                 return rc;
-            // A window line of its own, which the checks and the import continue.
-            Log(currentCell.fileName + " ", 0, 0);
-
-            // Authentication by the medium's scheme.
-            const S63_PublicKey* key = keys.empty() ? nullptr : &keys.front();
-            if (!m.signedByIho && m.signedByKnownDs && m.dsKeyIndex >= 0 &&
-                m.dsKeyIndex < static_cast<int>(keys.size()))
-                key = &keys[static_cast<std::size_t>(m.dsKeyIndex)];
-            else if (!m.signedByIho && !m.signedByKnownDs && m.signedByIncludedDs)
-                key = &m.dsCertificate;
-            if (key == &m.dsCertificate && !IncludedCertificateAnswered) {
-                const double asked = DayCountNow();
-                IncludedCertificateAnswered = true;
-                const bool yes = AskYesNo(
-                    "WARNING: One or more of the charts on this media have been signed with\n certificate "
-                    "included on the same media.\nAuthenticity of the data can therefore not be "
-                    "independently confirmed.\nDo you want to continue loading charts?");
-                LastCellTime += DayCountNow() - asked;
-                if (!yes)
-                    return static_cast<int>(s63::kFinished);
-            }
-            if (const int rc = currentCell.VerifySignature(key); rc < 0)
+            if (const int rc = prepare(*queued, check); rc != 0)
                 return rc;
-
-            const std::string cellCopy = WorkFolder + currentCell.fileName;
-            if (!CopyOver(currentCell.path, cellCopy))
-                return -30;
-            if (CrcText(cellCopy) != currentCell.crc)
-                return -46;
-            // The header of an encrypted cell is read from a decrypted view of it, kept inside the private
-            // work folder; the importer decrypts the cell again with the permits it holds.
-            QTemporaryDir plainFolder(QString::fromStdString(WorkFolder + ".plain-XXXXXX"));
-            std::string headerFile = cellCopy;
-            if (ce::IsEncryptedCellFile(QString::fromStdString(cellCopy))) {
-                const QString plain = plainFolder.filePath(QString::fromStdString(currentCell.fileName));
-                headerFile = plainFolder.isValid() &&
-                                     ce::DecryptCellFile(QString::fromStdString(cellCopy), plain, nullptr)
-                                 ? plain.toStdString()
-                                 : std::string();
-            }
-            S57_VerifyData header;
-            std::vector<std::string> names;
-            // Without a readable header no check is made and the importer's own checks decide.
-            check = 0;
-            if (!headerFile.empty() &&
-                m.ReadCellHeader(headerFile, &header, m.hasStructuredPaths ? nullptr : &names) == 0) {
-                TakeNamedSupportFiles(m, names);
-                if (simpleVerifierActive)
-                    check = CheckCellSequence(header, false);
-            }
             if (const int rc = CopySupportFiles(m); rc < 0)
                 return rc;
             const int written = WriteCatalog();
@@ -240,81 +189,127 @@ int S63Manager::PrepareNextCell(S63_CD* given)
     return FinishPreparation(result, check);
 }
 
+int S63Manager::PrepareNextCell(S63_CD* given)
+{
+    if (medium.isPlainS57)
+        return PrepareNextS57Cell();
+    S63_CD& m = given ? *given : medium;
+    return PrepareQueuedCell(m, [&](S63_Cell&, int& check) {
+        // A window line of its own, which the checks and the import continue.
+        Log(currentCell.fileName + " ", 0, 0);
+
+        // Authentication by the medium's scheme.
+        const S63_PublicKey* key = keys.empty() ? nullptr : &keys.front();
+        if (!m.signedByIho && m.signedByKnownDs && m.dsKeyIndex >= 0 &&
+            m.dsKeyIndex < static_cast<int>(keys.size()))
+            key = &keys[static_cast<std::size_t>(m.dsKeyIndex)];
+        else if (!m.signedByIho && !m.signedByKnownDs && m.signedByIncludedDs)
+            key = &m.dsCertificate;
+        if (key == &m.dsCertificate && !IncludedCertificateAnswered) {
+            const double asked = DayCountNow();
+            IncludedCertificateAnswered = true;
+            const bool yes = AskYesNo(
+                "WARNING: One or more of the charts on this media have been signed with\n certificate "
+                "included on the same media.\nAuthenticity of the data can therefore not be "
+                "independently confirmed.\nDo you want to continue loading charts?");
+            LastCellTime += DayCountNow() - asked;
+            if (!yes)
+                return static_cast<int>(s63::kFinished);
+        }
+        if (const int rc = currentCell.VerifySignature(key); rc < 0)
+            return rc;
+
+        const std::string cellCopy = WorkFolder + currentCell.fileName;
+        if (!CopyOver(currentCell.path, cellCopy))
+            return -30;
+        if (CrcText(cellCopy) != currentCell.crc)
+            return -46;
+        // The header of an encrypted cell is read from a decrypted view of it, kept inside the private
+        // work folder; the importer decrypts the cell again with the permits it holds.
+        QTemporaryDir plainFolder(QString::fromStdString(WorkFolder + ".plain-XXXXXX"));
+        std::string headerFile = cellCopy;
+        if (ce::IsEncryptedCellFile(QString::fromStdString(cellCopy))) {
+            const QString plain = plainFolder.filePath(QString::fromStdString(currentCell.fileName));
+            headerFile =
+                plainFolder.isValid() && ce::DecryptCellFile(QString::fromStdString(cellCopy), plain, nullptr)
+                    ? plain.toStdString()
+                    : std::string();
+        }
+        S57_VerifyData header;
+        std::vector<std::string> names;
+        // Without a readable header no check is made and the importer's own checks decide.
+        check = 0;
+        if (!headerFile.empty() &&
+            m.ReadCellHeader(headerFile, &header, m.hasStructuredPaths ? nullptr : &names) == 0) {
+            TakeNamedSupportFiles(m, names);
+            if (simpleVerifierActive)
+                check = CheckCellSequence(header, false);
+        }
+        return 0;
+    });
+}
+
 int S63Manager::PrepareNextS57Cell()
 {
     S63_CD& m = medium;
-    int result = 0;
-    int check = -1;
-    try {
-        AdvanceTiming();
-        result = [&] {
-            S63_Cell* queued = nullptr;
-            if (const int rc = TakeQueuedCell(queued); rc != 0)
-                return rc;
-            Log(currentCell.fileName + " Preparing...", 0, 0);
-            LogFile(currentCell.fileName + " Preparation", true);
-            std::error_code ec;
-            if (currentCell.fileName.empty() || !fs::is_regular_file(currentCell.path, ec))
-                return -30;
-            const std::string cellCopy = WorkFolder + currentCell.fileName;
-            if (!CopyOver(currentCell.path, cellCopy))
-                return -56;
-            if (!currentCell.crc.empty() && currentCell.crc != "0" && CrcText(cellCopy) != currentCell.crc)
-                return -46;
-            S57_VerifyData header;
-            std::vector<std::string> names;
-            check = 0;
-            if (m.ReadCellHeader(cellCopy, &header, m.hasStructuredPaths ? nullptr : &names) == 0) {
-                if (currentCell.updateDateUnknown && header.updateDate != 1.0) {
-                    currentCell.updateDate = header.updateDate;
-                    currentCell.updateDateUnknown = false;
-                }
-                if (currentCell.issueDateUnknown) {
-                    if (header.issueDate != 1.0) {
-                        currentCell.issueDate = header.issueDate;
-                        currentCell.issueDateUnknown = false;
-                    } else if (!currentCell.updateDateUnknown) {
-                        currentCell.issueDate = header.issueDate = currentCell.updateDate;
-                        currentCell.issueDateUnknown = false;
-                    }
-                }
-                if (currentCell.comment.empty()) {
-                    if (header.edition != -1 && currentCell.edition == -1)
-                        currentCell.edition = header.edition;
-                    if (header.updateNumber > 0 && currentCell.updateNumber == 0)
-                        currentCell.updateNumber = header.updateNumber;
-                    queued->edition = currentCell.edition;
-                    queued->updateNumber = currentCell.updateNumber;
-                }
-                // The highest edition and update seen of the cell, for the list of outdated cells.
-                const std::string key = DatabaseName + header.cellName;
-                int seenEdition = currentCell.edition, seenUpdate = currentCell.updateNumber;
-                if (const auto it = outdated.find(key); it != outdated.end()) {
-                    if (it->second.seenEdition > seenEdition) {
-                        seenEdition = it->second.seenEdition;
-                        seenUpdate = it->second.seenUpdate;
-                    } else if (it->second.seenEdition == seenEdition && it->second.seenUpdate > seenUpdate) {
-                        seenUpdate = it->second.seenUpdate;
-                    }
-                }
-                S57_OutdatedEntry& seen = SeenCells[key];
-                seen.dbName = DatabaseName;
-                seen.cellName = header.cellName;
-                seen.edition = seen.updateNumber = -1;
-                seen.seenEdition = seenEdition;
-                seen.seenUpdate = seenUpdate;
-
-                TakeNamedSupportFiles(m, names);
-                if (simpleVerifierActive)
-                    check = CheckCellSequence(header, true);
+    return PrepareQueuedCell(m, [&](S63_Cell& queued, int& check) {
+        Log(currentCell.fileName + " Preparing...", 0, 0);
+        LogFile(currentCell.fileName + " Preparation", true);
+        std::error_code ec;
+        if (currentCell.fileName.empty() || !fs::is_regular_file(currentCell.path, ec))
+            return -30;
+        const std::string cellCopy = WorkFolder + currentCell.fileName;
+        if (!CopyOver(currentCell.path, cellCopy))
+            return -56;
+        if (!currentCell.crc.empty() && currentCell.crc != "0" && CrcText(cellCopy) != currentCell.crc)
+            return -46;
+        S57_VerifyData header;
+        std::vector<std::string> names;
+        check = 0;
+        if (m.ReadCellHeader(cellCopy, &header, m.hasStructuredPaths ? nullptr : &names) == 0) {
+            if (currentCell.updateDateUnknown && header.updateDate != 1.0) {
+                currentCell.updateDate = header.updateDate;
+                currentCell.updateDateUnknown = false;
             }
-            if (const int rc = CopySupportFiles(m); rc < 0)
-                return rc;
-            const int written = WriteCatalog();
-            return written < 0 ? written : 0;
-        }();
-    } catch (...) {
-        result = s63::kException;
-    }
-    return FinishPreparation(result, check);
+            if (currentCell.issueDateUnknown) {
+                if (header.issueDate != 1.0) {
+                    currentCell.issueDate = header.issueDate;
+                    currentCell.issueDateUnknown = false;
+                } else if (!currentCell.updateDateUnknown) {
+                    currentCell.issueDate = header.issueDate = currentCell.updateDate;
+                    currentCell.issueDateUnknown = false;
+                }
+            }
+            if (currentCell.comment.empty()) {
+                if (header.edition != -1 && currentCell.edition == -1)
+                    currentCell.edition = header.edition;
+                if (header.updateNumber > 0 && currentCell.updateNumber == 0)
+                    currentCell.updateNumber = header.updateNumber;
+                queued.edition = currentCell.edition;
+                queued.updateNumber = currentCell.updateNumber;
+            }
+            // The highest edition and update seen of the cell, for the list of outdated cells.
+            const std::string key = DatabaseName + header.cellName;
+            int seenEdition = currentCell.edition, seenUpdate = currentCell.updateNumber;
+            if (const auto it = outdated.find(key); it != outdated.end()) {
+                if (it->second.seenEdition > seenEdition) {
+                    seenEdition = it->second.seenEdition;
+                    seenUpdate = it->second.seenUpdate;
+                } else if (it->second.seenEdition == seenEdition && it->second.seenUpdate > seenUpdate) {
+                    seenUpdate = it->second.seenUpdate;
+                }
+            }
+            S57_OutdatedEntry& seen = SeenCells[key];
+            seen.dbName = DatabaseName;
+            seen.cellName = header.cellName;
+            seen.edition = seen.updateNumber = -1;
+            seen.seenEdition = seenEdition;
+            seen.seenUpdate = seenUpdate;
+
+            TakeNamedSupportFiles(m, names);
+            if (simpleVerifierActive)
+                check = CheckCellSequence(header, true);
+        }
+        return 0;
+    });
 }

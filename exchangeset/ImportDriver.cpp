@@ -40,14 +40,22 @@ bool InstalledIsSameOrNewer(const S63_Cell& cell, const S57_VerifyData& installe
     return true;
 }
 
-std::string Counted(const char* format, int count)
+} // namespace
+
+void S63Manager::ResetTiming()
+{
+    CellCounter = 1;
+    RemainingTime = AverageCellTime = 0;
+    TimedCells = 0;
+}
+
+void S63Manager::LogSkipped(const char* format, int count) const
 {
     char text[160];
     std::snprintf(text, sizeof text, format, count);
-    return text;
+    LogFile(text, true);
+    Log(text, 0, 0);
 }
-
-} // namespace
 
 int S63Manager::StartExchangeSet(ImportReporter* thread, S63_CD* given, int mediaIndex, bool continuation)
 {
@@ -205,12 +213,8 @@ int S63Manager::StartExchangeSet(ImportReporter* thread, S63_CD* given, int medi
             }
         }
         NextCell = 0;
-        if (m.skippedCells != 0) {
-            const std::string text =
-                Counted("(%d cells have already been installed and have been skipped)", m.skippedCells);
-            LogFile(text, true);
-            Log(text, 0, 0);
-        }
+        if (m.skippedCells != 0)
+            LogSkipped("(%d cells have already been installed and have been skipped)", m.skippedCells);
         if (!continuation) {
             CellsToLoad = static_cast<std::int32_t>(CellQueue.size());
             // A multi-media load counts the cells of every selected medium still to come.
@@ -225,9 +229,7 @@ int S63Manager::StartExchangeSet(ImportReporter* thread, S63_CD* given, int medi
                             ++CellsToLoad;
                     }
                 }
-            CellCounter = 1;
-            RemainingTime = AverageCellTime = 0;
-            TimedCells = 0;
+            ResetTiming();
         }
         simpleVerifierActive = IsSimpleVerifierActive(this);
         return 0;
@@ -295,23 +297,13 @@ int S63Manager::StartS57Set(ImportReporter* thread)
         NextCell = 0;
         if (m.skippedCells != 0) {
             const int installed = m.skippedCells - m.deselectedCells;
-            if (installed > 0) {
-                const std::string text =
-                    Counted("(%d cells have already been installed and have been skipped)", installed);
-                LogFile(text, true);
-                Log(text, 0, 0);
-            }
-            if (m.deselectedCells > 0) {
-                const std::string text = Counted(
-                    "(%d cells were deselected by the user and have been skipped)", m.deselectedCells);
-                LogFile(text, true);
-                Log(text, 0, 0);
-            }
+            if (installed > 0)
+                LogSkipped("(%d cells have already been installed and have been skipped)", installed);
+            if (m.deselectedCells > 0)
+                LogSkipped("(%d cells were deselected by the user and have been skipped)", m.deselectedCells);
         }
         CellsToLoad = static_cast<std::int32_t>(m.cells.size()) - m.skippedCells;
-        CellCounter = 1;
-        RemainingTime = AverageCellTime = 0;
-        TimedCells = 0;
+        ResetTiming();
         simpleVerifierActive = IsSimpleVerifierActive(this);
         return 0;
     } catch (...) {
@@ -325,7 +317,8 @@ int S63Manager::CleanupImport()
         // A folder that stays behind is emptied again by the next load.
         RemoveWorkFolder();
         // The converter and the verifier leave their logs beside themselves.
-        for (const auto& [value, log] : {std::pair{"Converter", "cm933cmp.log"}, {"Verifier", "s573ver.log"}}) {
+        for (const auto& [value, log] :
+             {std::pair{"Converter", "cm933cmp.log"}, {"Verifier", "s573ver.log"}}) {
             const std::string program = RegisteredEngineProgram(value);
             if (program.empty())
                 continue;

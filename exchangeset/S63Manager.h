@@ -163,6 +163,10 @@ private:
     void LogConfidence(const S63_CD& m) const;
     // Steps shared by the preparation of S-63 and plain cells.
     void AdvanceTiming();
+    // The timing of a source being started, from its first cell.
+    void ResetTiming();
+    // A count of skipped cells, in the load log and the window.
+    void LogSkipped(const char* format, int count) const;
     // Empties WorkFolder and takes the next queued cell into currentCell: 0, 3 at the end of the queue, -40.
     int TakeQueuedCell(S63_Cell*& queued);
     void TakeNamedSupportFiles(S63_CD& m, const std::vector<std::string>& names);
@@ -172,6 +176,9 @@ private:
     int CopySupportFiles(S63_CD& m);
     int CopyCellSupportFile(const S63_SupportFile& file);
     int FinishPreparation(int result, int check);
+    // The steps around a cell's own preparation (`prepare` gives 0 to go on, or the result): the timing, the
+    // queue, the support files, the catalogue and the count.
+    int PrepareQueuedCell(S63_CD& m, const std::function<int(S63_Cell& queued, int& check)>& prepare);
     FolderHold workFolderHold_;
     // Taken by the window's readers of the outdated list and by the loading thread when it replaces it.
     mutable std::mutex outdatedLock_;

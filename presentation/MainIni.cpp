@@ -15,6 +15,7 @@
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
 #include "state/MainIniValues.h"
+#include "state/SetupIniKeys.h"
 #include "state/SetupParameters.h"
 
 #include <cmath>
@@ -97,23 +98,8 @@ void ReadShipData(const IniFile& ini)
 {
     TSetupParameters& s = SetupParameters;
     const Section sec(ini, "ShipData");
-    s.boat_length = sec.Get("boat_length", s.boat_length);
-    s.boat_width = sec.Get("boat_width", s.boat_width);
-    const bool transducerInFile = sec.Has("boat_transducer");
-    s.boat_transducer = sec.Get("boat_transducer", s.boat_transducer);
-    s.boat_height = sec.Get("boat_height", s.boat_height);
-    SAME_NAMED(sec, conn_bow);
-    SAME_NAMED(sec, conn_stbd);
-    SAME_NAMED(sec, conn_height);
-    SAME_NAMED(sec, gps_bow1);
-    SAME_NAMED(sec, gps_stbd1);
-    SAME_NAMED(sec, gps_bow2);
-    SAME_NAMED(sec, gps_stbd2);
-    SAME_NAMED(sec, dpt_bow);
-    SAME_NAMED(sec, radar_bow1);
-    SAME_NAMED(sec, radar_stbd1);
-    SAME_NAMED(sec, radar_bow2);
-    SAME_NAMED(sec, radar_stbd2);
+    // The set-up program may give the transducer depth in metres; the record holds decimetres.
+    ReadShipDimensions(sec, s);
     MainIniValues.AnchorBowOffset = sec.Int("anchor_bow", MainIniValues.AnchorBowOffset);
     MainIniValues.AnchorStbdOffset = sec.Int("anchor_stbd", MainIniValues.AnchorStbdOffset);
     s.screen_size = sec.Get("screen_size", s.screen_size);
@@ -129,9 +115,6 @@ void ReadShipData(const IniFile& ini)
     s.language = sec.Get("language", s.language);
     s.ais_persons = sec.Get("ais_persons", s.ais_persons);
     OdometerDistance = sec.Float("distance_odometer", 0.0);
-    // The set-up program may give the transducer depth in metres; the record holds decimetres.
-    if (!sec.Bool("sounder_set_to_desi", false) && transducerInFile)
-        s.boat_transducer *= 10;
 }
 
 void ReadMenuSetup(const IniFile& ini)
@@ -241,26 +224,11 @@ void ReadSetup(const IniFile& ini)
     TSetupParameters& s = SetupParameters;
     const Section sec(ini, "Setup");
     s.draught = sec.Get("draught", s.draught);
-    const bool minInFile = sec.Has("draught_min");
-    const bool maxInFile = sec.Has("draught_max");
-    s.draught_min = sec.Get("draught_min", s.draught_min);
-    s.draught_max = sec.Get("draught_max", s.draught_max);
-    s.safe_depth = sec.Get("safe_depth", s.safe_depth);
     // The set-up program may give the draughts in metres; the record holds decimetres.
-    if (!sec.Bool("draught_set_to_desi", false)) {
-        if (minInFile)
-            s.draught_min = static_cast<std::int16_t>(s.draught_min * 10);
-        if (maxInFile) {
-            s.draught_max = static_cast<std::int16_t>(s.draught_max * 10);
-            s.safe_depth = static_cast<std::int16_t>((s.draught_max + 9) / 10);
-        }
-    }
+    if (const DraughtsRead draughts = ReadDraughts(sec, s); draughts.inMetres && draughts.maxInFile)
+        s.safe_depth = static_cast<std::int16_t>((s.draught_max + 9) / 10);
     s.alarm_volume = sec.Get("alarm_volume", s.alarm_volume);
-    SAME_NAMED(sec, conning_radar);
-    SAME_NAMED(sec, backward);
-    SAME_NAMED(sec, HDTalarm);
-    SAME_NAMED(sec, remote_silence);
-    SAME_NAMED(sec, alr_ack_alarm);
+    ReadSetupSwitches(sec, s);
     SAME_NAMED(sec, alarm_ag);
     SAME_NAMED(sec, info_lane);
     SAME_NAMED(sec, radar_hicol);
@@ -295,18 +263,7 @@ void ReadSetup(const IniFile& ini)
     // (no link for autopilot type 3) belong to the output side.
     LoadOutputSettings(MainIniPath());
     LoadRouteMonitorSettings(MainIniPath());
-    SAME_NAMED(sec, tc_crs_delta);
-    SAME_NAMED(sec, tc_lane_delta);
-    SAME_NAMED(sec, tc_speed_min);
-    SAME_NAMED(sec, tc_spd_std);
-    SAME_NAMED(sec, tc_index_std);
-    SAME_NAMED(sec, tc_turn_std);
-    SAME_NAMED(sec, tc_radius_min);
-    SAME_NAMED(sec, tc_max_wol);
-    SAME_NAMED(sec, tc_rot_max);
-    SAME_NAMED(sec, tc_warning);
-    SAME_NAMED(sec, tc_heading_diff);
-    SAME_NAMED(sec, tc_position_diff);
+    ReadTrackControlLimits(sec, s);
     MainIniValues.TcNp5000UpdateState = sec.Int("tc_np5000_update_state", 0);
     s.tc_class_AW = sec.Bool("tc_class_AW", true);
     s.select_wp_access = sec.Bool("select_wp_access", false);

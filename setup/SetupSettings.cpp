@@ -9,6 +9,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "sensors/NmeaPortSection.h"
 #include "setup/SensorKinds.h"
+#include "state/SetupIniKeys.h"
 #include "state/SetupParametersFile.h"
 
 #include <QFileInfo>
@@ -55,23 +56,10 @@ void ReadNmeaPort(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
 void ReadShipData(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
 {
     const Section sec(ini, "ShipData");
-    s.boat_length = sec.Get("boat_length", s.boat_length);
-    s.boat_width = sec.Get("boat_width", s.boat_width);
-    const bool transducerInFile = sec.Has("boat_transducer");
-    s.boat_transducer = sec.Get("boat_transducer", s.boat_transducer);
-    s.boat_height = sec.Get("boat_height", s.boat_height);
-    s.conn_bow = sec.Get("conn_bow", s.conn_bow);
-    s.conn_stbd = sec.Get("conn_stbd", s.conn_stbd);
-    s.conn_height = sec.Get("conn_height", s.conn_height);
-    s.gps_bow1 = sec.Get("gps_bow1", s.gps_bow1);
-    s.gps_stbd1 = sec.Get("gps_stbd1", s.gps_stbd1);
-    s.gps_bow2 = sec.Get("gps_bow2", s.gps_bow2);
-    s.gps_stbd2 = sec.Get("gps_stbd2", s.gps_stbd2);
-    s.dpt_bow = sec.Get("dpt_bow", s.dpt_bow);
-    s.radar_bow1 = sec.Get("radar_bow1", s.radar_bow1);
-    s.radar_stbd1 = sec.Get("radar_stbd1", s.radar_stbd1);
-    s.radar_bow2 = sec.Get("radar_bow2", s.radar_bow2);
-    s.radar_stbd2 = sec.Get("radar_stbd2", s.radar_stbd2);
+    // Metres come only from the ini of an older version; the record holds tenths already. Either way the
+    // value written back is in tenths and is marked so.
+    if (ReadShipDimensions(sec, s))
+        v.transducerConverted = true;
     v.anchor_bow = sec.Get("anchor_bow", v.anchor_bow);
     v.anchor_stbd = sec.Get("anchor_stbd", v.anchor_stbd);
     s.screen_size = sec.Get("screen_size", s.screen_size);
@@ -83,56 +71,26 @@ void ReadShipData(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
     }
     CopyText(s.name, sec.Text("name", FieldText(s.name)), 20);
     s.mmsi = sec.Get("mmsi", s.mmsi);
-    // Metres come only from the ini of an older version; the record holds tenths already. Either way the
-    // value written back is in tenths and is marked so.
-    if (!sec.Bool("sounder_set_to_desi", false)) {
-        if (transducerInFile)
-            s.boat_transducer *= 10;
-        v.transducerConverted = true;
-    }
 }
 
 void ReadSetup(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
 {
     const Section sec(ini, "Setup");
-    const bool minInFile = sec.Has("draught_min");
-    const bool maxInFile = sec.Has("draught_max");
-    s.draught_min = sec.Get("draught_min", s.draught_min);
-    s.draught_max = sec.Get("draught_max", s.draught_max);
-    s.safe_depth = sec.Get("safe_depth", s.safe_depth);
     // As for the transducer: only draughts the ini gives in metres are converted; those of the record
     // (written by the display program, e.g. on a station this program never saved) are tenths already.
-    if (!sec.Bool("draught_set_to_desi", false)) {
-        if (minInFile)
-            s.draught_min = static_cast<std::int16_t>(s.draught_min * 10);
-        if (maxInFile)
-            s.draught_max = static_cast<std::int16_t>(s.draught_max * 10);
-        if (minInFile || maxInFile)
+    const DraughtsRead draughts = ReadDraughts(sec, s);
+    if (draughts.inMetres) {
+        if (draughts.minInFile || draughts.maxInFile)
             s.safe_depth = static_cast<std::int16_t>((s.draught_min + 9) / 10);
         v.draughtsConverted = true;
     }
-    s.conning_radar = sec.Get("conning_radar", s.conning_radar);
-    s.backward = sec.Get("backward", s.backward);
-    s.HDTalarm = sec.Get("HDTalarm", s.HDTalarm);
-    s.remote_silence = sec.Get("remote_silence", s.remote_silence);
-    s.alr_ack_alarm = sec.Get("alr_ack_alarm", s.alr_ack_alarm);
+    ReadSetupSwitches(sec, s);
     s.show_navtex = sec.Int("show_navtex", s.show_navtex) != 0;
     s.tc_ap_type = sec.Get("tc_ap_type", s.tc_ap_type);
     if (s.tc_ap_type > 3)
         s.tc_ap_type = 0;
     SetSlotSentenceForAutopilot(s);
-    s.tc_crs_delta = sec.Get("tc_crs_delta", s.tc_crs_delta);
-    s.tc_lane_delta = sec.Get("tc_lane_delta", s.tc_lane_delta);
-    s.tc_speed_min = sec.Get("tc_speed_min", s.tc_speed_min);
-    s.tc_spd_std = sec.Get("tc_spd_std", s.tc_spd_std);
-    s.tc_index_std = sec.Get("tc_index_std", s.tc_index_std);
-    s.tc_turn_std = sec.Get("tc_turn_std", s.tc_turn_std);
-    s.tc_radius_min = sec.Get("tc_radius_min", s.tc_radius_min);
-    s.tc_max_wol = sec.Get("tc_max_wol", s.tc_max_wol);
-    s.tc_rot_max = sec.Get("tc_rot_max", s.tc_rot_max);
-    s.tc_warning = sec.Get("tc_warning", s.tc_warning);
-    s.tc_heading_diff = sec.Get("tc_heading_diff", s.tc_heading_diff);
-    s.tc_position_diff = sec.Get("tc_position_diff", s.tc_position_diff);
+    ReadTrackControlLimits(sec, s);
     v.tc_np5000_update_state = sec.Get("tc_np5000_update_state", v.tc_np5000_update_state);
     s.tc_class_AW = sec.Bool("tc_class_AW", true);
     s.select_wp_access = sec.Bool("select_wp_access", false);
