@@ -57,6 +57,40 @@ void Message(const char* reader, std::string_view text)
     CalibratorMessage(std::string("<ColorCalibrator ") + reader + "> " + std::string(text));
 }
 
+// The header line of a palette file's table: it starts with `prefix`, names the table at `column` and has
+// at least `following` lines after it.
+struct TableHeader {
+    std::string_view prefix;
+    std::size_t column;
+    std::size_t following;
+};
+
+struct TableLines {
+    std::vector<std::string> lines;
+    std::size_t header;
+};
+
+// The file's lines and the index of the table's header; nothing, with the reader's message, when the file
+// cannot be opened or holds no such table.
+std::optional<TableLines> FindPaletteTable(const char* reader, const QString& file, const TableHeader& header,
+                                           std::string_view tableName)
+{
+    std::optional<std::vector<std::string>> lines = ReadLines(file);
+    if (!lines) {
+        Message(reader, "failed to open file");
+        return std::nullopt;
+    }
+    std::size_t i = 0;
+    while (i < lines->size() &&
+           !(StartsWith((*lines)[i], header.prefix) && HeaderNames((*lines)[i], header.column, tableName)))
+        ++i;
+    if (i + header.following >= lines->size()) {
+        Message(reader, "can't find table");
+        return std::nullopt;
+    }
+    return TableLines{std::move(*lines), i};
+}
+
 std::string_view SkipBlanks(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -198,21 +232,14 @@ std::optional<LuminanceTable> ReadLuminanceTable(int entries, const QString& mon
 std::optional<ColourDefinitions> read_color_table(const QString& file, std::string_view tableName)
 {
     static constexpr char kReader[] = "read_color_table";
-    const std::optional<std::vector<std::string>> lines = ReadLines(file);
-    if (!lines) {
-        Message(kReader, "failed to open file");
+    const std::optional<TableLines> found = FindPaletteTable(kReader, file, {"COLS", 19, 0}, tableName);
+    if (!found)
         return std::nullopt;
-    }
-    std::size_t i = 0;
-    while (i < lines->size() && !(StartsWith((*lines)[i], "COLS") && HeaderNames((*lines)[i], 19, tableName)))
-        ++i;
-    if (i == lines->size()) {
-        Message(kReader, "can't find table");
-        return std::nullopt;
-    }
+    const std::vector<std::string>& lines = found->lines;
+    std::size_t i = found->header;
     ColourDefinitions result;
-    for (++i; i < lines->size(); ++i) {
-        const std::string_view line = (*lines)[i];
+    for (++i; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
         if (StartsWith(line, "****"))
             return result;
         tagCOLOURTABLE e;
@@ -234,23 +261,15 @@ std::optional<ColourDefinitions> read_color_table(const QString& file, std::stri
 std::optional<ColourTable> ReadPalFile(const QString& file, std::string_view tableName)
 {
     static constexpr char kReader[] = "ReadPalFile";
-    const std::optional<std::vector<std::string>> lines = ReadLines(file);
-    if (!lines) {
-        Message(kReader, "failed to open file");
-        return std::nullopt;
-    }
-    std::size_t i = 0;
-    while (i < lines->size() &&
-           !(StartsWith((*lines)[i], "Table:") && HeaderNames((*lines)[i], 7, tableName)))
-        ++i;
     // The line after the header is never a colour.
-    if (i + 1 >= lines->size()) {
-        Message(kReader, "can't find table");
+    const std::optional<TableLines> found = FindPaletteTable(kReader, file, {"Table:", 7, 1}, tableName);
+    if (!found)
         return std::nullopt;
-    }
+    const std::vector<std::string>& lines = found->lines;
+    std::size_t i = found->header;
     ColourTable table;
-    for (i += 2; i < lines->size(); ++i) {
-        const std::string_view line = (*lines)[i];
+    for (i += 2; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
         std::size_t pos = 0;
         tagCOLOURTABLE e;
         e.token = ReadField(line, pos, kTextField, ';');

@@ -400,35 +400,31 @@ void TWpDlg::DefaultChanged(int which, int value)
 {
     R_typ& r = *CurrentRoute;
     const bool quiet = (NowDate() - lastKeyTime) * 86400000.0 <= kDefaultTypingMs;
-    switch (which) {
-    case 0:
-        r.defaultSpeed = static_cast<std::int16_t>(value);
-        if (CurrentRoute == &PrimaryRoute)
-            SetupParameters.wp_spd_std = r.defaultSpeed;
-        if (!quiet)
-            edSpd->setText(TenthsField(value));
-        break;
-    case 1:
-        r.defaultLane = static_cast<std::int16_t>(value);
-        if (CurrentRoute == &PrimaryRoute)
-            SetupParameters.wp_index_std = r.defaultLane;
-        if (!quiet)
-            edIdx->setText(HundredthsField(value));
-        break;
-    case 2:
-        r.defaultTurnRadius = static_cast<std::int16_t>(value);
-        if (CurrentRoute == &PrimaryRoute)
-            SetupParameters.wp_turn_std = r.defaultTurnRadius;
-        if (!quiet)
-            edTurn->setText(HundredthsField(value));
-        break;
-    default:
+    if (which < 0 || which > 2) {
         SetupParameters.wp_t_eta = static_cast<std::int8_t>(value);
         if (!quiet)
             edEta->setText(EtaOffsetField(value));
         refreshPause = 2;
         return;
     }
+    // A route's default, its copy in the settings for the primary route, its entry field and text.
+    struct RouteDefault {
+        std::int16_t R_typ::*route;
+        std::int16_t TSetupParameters::*setting;
+        QLineEdit* edit;
+        QString (*text)(int);
+    };
+    const RouteDefault defaults[] = {
+        {&R_typ::defaultSpeed, &TSetupParameters::wp_spd_std, edSpd, TenthsField},
+        {&R_typ::defaultLane, &TSetupParameters::wp_index_std, edIdx, HundredthsField},
+        {&R_typ::defaultTurnRadius, &TSetupParameters::wp_turn_std, edTurn, HundredthsField},
+    };
+    const RouteDefault& d = defaults[which];
+    r.*d.route = static_cast<std::int16_t>(value);
+    if (CurrentRoute == &PrimaryRoute)
+        SetupParameters.*d.setting = r.*d.route;
+    if (!quiet)
+        d.edit->setText(d.text(value));
     if (!shown)
         return;
     defaultsChanged = true;
