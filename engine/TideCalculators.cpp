@@ -114,25 +114,30 @@ public:
         return S_OK;
     }
 
-    // Checks the station's class and reads its harmonic constants; a station without them is refused.
-    HRESULT SetStation(IGeoObject* station, bool (*isStationClass)(std::int32_t))
+    // Checks the station's class and reads its harmonic constants; a station without them is refused, and
+    // nothing thrown while reading leaves the call.
+    HRESULT SetStation(IGeoObject* station, bool (*isStationClass)(std::int32_t)) noexcept
     {
-        {
+        try {
+            {
+                std::lock_guard lock(mutex_);
+                station_.reset();
+            }
+            std::int32_t code = -1;
+            const HRESULT hr = StationClass(station, &code);
+            if (FAILED(hr))
+                return hr;
+            if (!isStationClass(code))
+                return E_INVALIDARG;
+            std::unique_ptr<Station> read = ReadStation(station);
+            if (!read)
+                return E_FAIL;
             std::lock_guard lock(mutex_);
-            station_.reset();
+            station_ = std::move(read);
+            return S_OK;
+        } catch (...) {
+            return E_UNEXPECTED;
         }
-        std::int32_t code = -1;
-        const HRESULT hr = StationClass(station, &code);
-        if (FAILED(hr))
-            return hr;
-        if (!isStationClass(code))
-            return E_INVALIDARG;
-        std::unique_ptr<Station> read = ReadStation(station);
-        if (!read)
-            return E_FAIL;
-        std::lock_guard lock(mutex_);
-        station_ = std::move(read);
-        return S_OK;
     }
 
     // Runs `work` with the station and the set instant (seconds since 1970 UTC) under the lock; E_UNEXPECTED
@@ -182,14 +187,7 @@ public:
     {
         return state_.SetDateTime(year, month, day, hours);
     }
-    HRESULT SetStation(IGeoObject* station) override
-    {
-        try {
-            return state_.SetStation(station, &IsTideStation);
-        } catch (...) {
-            return E_UNEXPECTED;
-        }
-    }
+    HRESULT SetStation(IGeoObject* station) override { return state_.SetStation(station, &IsTideStation); }
     HRESULT GetHeight(double* metres) override
     {
         if (!metres)
@@ -245,14 +243,7 @@ public:
     {
         return state_.SetDateTime(year, month, day, hours);
     }
-    HRESULT SetStation(IGeoObject* station) override
-    {
-        try {
-            return state_.SetStation(station, &IsStreamStation);
-        } catch (...) {
-            return E_UNEXPECTED;
-        }
-    }
+    HRESULT SetStation(IGeoObject* station) override { return state_.SetStation(station, &IsStreamStation); }
     HRESULT GetStream(double* knots, double* degrees, std::uint8_t* kind) override
     {
         if (!knots || !degrees || !kind)

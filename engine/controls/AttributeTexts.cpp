@@ -137,32 +137,43 @@ std::string AttributeValueMeaning(IGeoDatabaseDictionary* dictionary, std::int32
     return meaning;
 }
 
-std::string AttributeName(IGeoDatabaseDictionary* d, std::int32_t code)
+namespace {
+
+using CodeLength = HRESULT (IGeoDatabaseDictionary::*)(std::int32_t, std::int32_t*);
+using CodeText = HRESULT (IGeoDatabaseDictionary::*)(std::int32_t, std::int32_t, char*);
+
+// A dictionary text of a class or an attribute code, asked for by its length and then itself.
+std::string TextOfCode(IGeoDatabaseDictionary* d, std::int32_t code, CodeLength length, CodeText text)
 {
     return DictionaryText(
-        d, [&](std::int32_t* n) { return d->GetAttributeNameLength(code, n); },
-        [&](std::int32_t size, char* b) { return d->GetAttributeName(code, size, b); });
+        d, [&](std::int32_t* n) { return (d->*length)(code, n); },
+        [&](std::int32_t size, char* b) { return (d->*text)(code, size, b); });
+}
+
+} // namespace
+
+std::string AttributeName(IGeoDatabaseDictionary* d, std::int32_t code)
+{
+    return TextOfCode(d, code, &IGeoDatabaseDictionary::GetAttributeNameLength,
+                      &IGeoDatabaseDictionary::GetAttributeName);
 }
 
 std::string AttributeAcronym(IGeoDatabaseDictionary* d, std::int32_t code)
 {
-    return DictionaryText(
-        d, [&](std::int32_t* n) { return d->GetAttributeAcronymLength(code, n); },
-        [&](std::int32_t size, char* b) { return d->GetAttributeAcronym(code, size, b); });
+    return TextOfCode(d, code, &IGeoDatabaseDictionary::GetAttributeAcronymLength,
+                      &IGeoDatabaseDictionary::GetAttributeAcronym);
 }
 
 std::string ClassName(IGeoDatabaseDictionary* d, std::int32_t code)
 {
-    return DictionaryText(
-        d, [&](std::int32_t* n) { return d->GetClassNameLength(code, n); },
-        [&](std::int32_t size, char* b) { return d->GetClassName(code, size, b); });
+    return TextOfCode(d, code, &IGeoDatabaseDictionary::GetClassNameLength,
+                      &IGeoDatabaseDictionary::GetClassName);
 }
 
 std::string ClassAcronym(IGeoDatabaseDictionary* d, std::int32_t code)
 {
-    return DictionaryText(
-        d, [&](std::int32_t* n) { return d->GetClassAcronymLength(code, n); },
-        [&](std::int32_t size, char* b) { return d->GetClassAcronym(code, size, b); });
+    return TextOfCode(d, code, &IGeoDatabaseDictionary::GetClassAcronymLength,
+                      &IGeoDatabaseDictionary::GetClassAcronym);
 }
 
 std::string FormatMeaning(const std::string& format, const std::string& meaning)

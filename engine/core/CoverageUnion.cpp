@@ -1,5 +1,7 @@
 #include "engine/core/CoverageUnion.h"
 
+#include "engine/core/GeosPolygon.h"
+
 #include <geos_c.h>
 
 #include <cmath>
@@ -51,30 +53,8 @@ GEOSGeometry* Ring(GEOSContextHandle_t ctx, const std::vector<GeoPoint>& ring, s
 
 GEOSGeometry* Polygon(GEOSContextHandle_t ctx, const CoveragePolygon& polygon, std::int32_t ref)
 {
-    std::vector<GEOSGeometry*> rings;
-    for (const auto& ring : polygon) {
-        if (ring.size() < 3)
-            continue;
-        GEOSGeometry* r = Ring(ctx, ring, ref);
-        if (!r)
-            break;
-        rings.push_back(r);
-    }
-    if (rings.empty())
-        return nullptr;
-    GEOSGeometry* g =
-        GEOSGeom_createPolygon_r(ctx, rings[0], rings.data() + 1, static_cast<unsigned>(rings.size() - 1));
-    if (!g) {
-        for (GEOSGeometry* r : rings)
-            GEOSGeom_destroy_r(ctx, r);
-        return nullptr;
-    }
-    if (GEOSisValid_r(ctx, g) != 1) {
-        GEOSGeometry* valid = GEOSMakeValid_r(ctx, g);
-        GEOSGeom_destroy_r(ctx, g);
-        g = valid;
-    }
-    return g;
+    return GeosPolygon(
+        ctx, polygon, [&](const std::vector<GeoPoint>& ring) { return Ring(ctx, ring, ref); }, true);
 }
 
 std::vector<GeoPoint> RingPoints(GEOSContextHandle_t ctx, const GEOSGeometry* ring)

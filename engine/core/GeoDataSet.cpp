@@ -1,6 +1,7 @@
 // A dataset of an open database.
 #include "engine/core/GeoDataSet.h"
 
+#include "engine/HandOut.h"
 #include "engine/core/GeoDatabase.h"
 #include "engine/core/GeoObject.h"
 #include "engine/core/Iterators.h"
@@ -152,10 +153,7 @@ HRESULT GeoDataSet::GetProperty(std::int32_t n, Variant* value)
 HRESULT GeoDataSet::IterateFeatures(const std::function<bool(const RenderFeature&)>& wanted,
                                     IGeoObjectIterator** iterator)
 {
-    if (!iterator)
-        return E_POINTER;
-    *iterator = nullptr;
-    try {
+    return HandOut(iterator, [&] {
         std::vector<ObjectRef> objects;
         if (const auto cell = Cell())
             for (std::uint32_t i = 0; i < cell->features.size(); ++i)
@@ -163,9 +161,7 @@ HRESULT GeoDataSet::IterateFeatures(const std::function<bool(const RenderFeature
                     objects.push_back({cell, i});
         RefPtr<IGeoObjectIterator> it = ObjectIterator::Make(database_, state_, std::move(objects));
         return DetachInto(it, iterator);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoDataSet::GetObjectIterator(std::int32_t classCode, std::int32_t, IGeoObjectIterator** iterator)
@@ -176,19 +172,14 @@ HRESULT GeoDataSet::GetObjectIterator(std::int32_t classCode, std::int32_t, IGeo
 
 HRESULT GeoDataSet::GetObject(const GUID& id, IGeoObject** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    try {
+    return HandOut(object, [&] {
         const auto cell = Cell();
         const std::int64_t index = cell ? cell->IndexOf(id) : -1;
         if (index < 0)
             return E_INVALIDARG;
         RefPtr<IGeoObject> o = GeoObject::Make(database_, state_, cell, static_cast<std::uint32_t>(index));
         return DetachInto(o, object);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoDataSet::GetCoverageObjects(IGeoObjectIterator** iterator)

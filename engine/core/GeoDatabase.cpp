@@ -1,6 +1,7 @@
 // The chart database object over a store.
 #include "engine/core/GeoDatabase.h"
 
+#include "engine/HandOut.h"
 #include "engine/core/GeoDataSet.h"
 #include "engine/core/GeoDatabaseQuery.h"
 #include "engine/core/GeoObject.h"
@@ -98,6 +99,61 @@ std::u16string ToU16(const std::string& s)
     return QString::fromStdString(s).toStdU16String();
 }
 
+using StatePtr = std::shared_ptr<const DatabaseState>;
+
+// Runs `work` with what the open database reads from; E_UNEXPECTED while none is open or when it throws.
+template <class Work> HRESULT WithState(const GeoDatabase& database, Work work)
+{
+    const StatePtr state = database.State();
+    if (!state)
+        return E_UNEXPECTED;
+    try {
+        return work(state);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+// The catalogue entry of a current dataset key, or of a version key together with its version row.
+const CatalogueEntry* EntryOfKey(const DatabaseState& state, const GUID& key,
+                                 std::optional<DatasetVersionRow>* version)
+{
+    if (IsCurrentDatasetKey(key))
+        return state.catalogue->Find(key);
+    *version = state.store->VersionByKey(key);
+    return *version ? state.catalogue->Find(MakeDatasetKey((*version)->cell)) : nullptr;
+}
+
+// `WithState` for a call that hands out an interface or an array into `out`.
+template <class T, class Work> HRESULT WithStateInto(const GeoDatabase& database, T** out, Work work)
+{
+    return HandOut(out, [&] {
+        const StatePtr state = database.State();
+        return state ? work(state) : E_UNEXPECTED;
+    });
+}
+
+// An iterator over the datasets whose keys `keysOf` lists for the open database.
+template <class Keys>
+HRESULT IterateDataSets(GeoDatabase* database, IGeoDataSetIterator** iterator, Keys keysOf)
+{
+    return WithStateInto(*database, iterator, [&](const StatePtr& state) {
+        RefPtr<IGeoDataSetIterator> it =
+            DataSetIterator::Make(RefPtr<GeoDatabase>(database), state, keysOf(*state));
+        return DetachInto(it, iterator);
+    });
+}
+
+// The listed supplementary layer of `type`; null when there is none or no database is open.
+const LayerRow* LayerOfType(const DatabaseState* state, std::int32_t type)
+{
+    if (state)
+        for (const LayerRow& layer : state->layers)
+            if (layer.type == type)
+                return &layer;
+    return nullptr;
+}
+
 } // namespace
 
 HRESULT CreateGeoDatabase(REFIID iid, void** out)
@@ -174,74 +230,38 @@ HRESULT GeoDatabase::GetTopic(GUID* topic)
 {
     if (!topic)
         return E_POINTER;
-    const auto state = State();
-    if (!state)
-        return E_UNEXPECTED;
-    try {
+    return WithState(*this, [&](const StatePtr& state) {
         *topic = DatabaseRegistry::kChartTopic;
         if (const auto text = state->store->Meta("topic"))
             if (const auto parsed = GUID::Parse(*text))
                 *topic = parsed->IsNull() ? DatabaseRegistry::kChartTopic : *parsed;
         return S_OK;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoDatabase::OpenDataSet(const GUID& key, IGeoDataSet** dataset)
 {
-    if (!dataset)
-        return E_POINTER;
-    *dataset = nullptr;
-    const auto state = State();
-    if (!state)
-        return E_UNEXPECTED;
-    try {
+    return WithStateInto(*this, dataset, [&](const StatePtr& state) {
         std::optional<DatasetVersionRow> version;
-        GUID current = key;
-        if (!IsCurrentDatasetKey(key)) {
-            version = state->store->VersionByKey(key);
-            if (!version)
-                return E_INVALIDARG;
-            current = MakeDatasetKey(version->cell);
-        }
-        const CatalogueEntry* entry = state->catalogue->Find(current);
+        const CatalogueEntry* entry = EntryOfKey(*state, key, &version);
         if (!entry)
             return E_INVALIDARG;
         RefPtr<GeoDataSet> ds =
             MakeComObject<GeoDataSet>(RefPtr<GeoDatabase>(this), state, entry, key, version);
         return DetachInto(ds, dataset);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoDatabase::GetDataSetInfo(const GUID& key, SAFEARRAY** info)
 {
-    if (!info)
-        return E_POINTER;
-    *info = nullptr;
-    const auto state = State();
-    if (!state)
-        return E_UNEXPECTED;
-    try {
-        if (IsCurrentDatasetKey(key)) {
-            const CatalogueEntry* entry = state->catalogue->Find(key);
-            if (!entry)
-                return E_INVALIDARG;
-            *info = MakeDatasetInfo(*entry, nullptr);
-        } else {
-            const auto version = state->store->VersionByKey(key);
-            const CatalogueEntry* entry =
-                version ? state->catalogue->Find(MakeDatasetKey(version->cell)) : nullptr;
-            if (!entry)
-                return E_INVALIDARG;
-            *info = MakeDatasetInfo(*entry, &*version);
-        }
+    return WithStateInto(*this, info, [&](const StatePtr& state) {
+        std::optional<DatasetVersionRow> version;
+        const CatalogueEntry* entry = EntryOfKey(*state, key, &version);
+        if (!entry)
+            return E_INVALIDARG;
+        *info = MakeDatasetInfo(*entry, version ? &*version : nullptr);
         return *info ? S_OK : E_OUTOFMEMORY;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 extern const IID IID_GeoDatabaseImplementation =
@@ -257,13 +277,7 @@ HRESULT GeoDatabase::QueryOtherInterface(REFIID iid, void** out)
 
 HRESULT GeoDatabase::GetObject(const GUID& id, IGeoObject** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    const auto state = State();
-    if (!state)
-        return E_UNEXPECTED;
-    try {
+    return WithStateInto(*this, object, [&](const StatePtr& state) {
         const std::shared_ptr<const CellData> cell = state->Cell(DatasetKeyOf(id));
         if (!cell)
             return E_INVALIDARG;
@@ -273,23 +287,15 @@ HRESULT GeoDatabase::GetObject(const GUID& id, IGeoObject** object)
         RefPtr<IGeoObject> o =
             GeoObject::Make(RefPtr<GeoDatabase>(this), state, cell, static_cast<std::uint32_t>(index));
         return DetachInto(o, object);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoDatabase::SelectDataSets(const GeoCover* cover, std::uint32_t minScale, std::uint32_t maxScale,
                                     IGeoDataSetIterator** iterator)
 {
-    if (!iterator)
-        return E_POINTER;
-    *iterator = nullptr;
-    const auto state = State();
-    if (!state)
-        return E_UNEXPECTED;
-    try {
+    return IterateDataSets(this, iterator, [&](const DatabaseState& state) {
         std::vector<GUID> keys;
-        for (const CatalogueEntry& e : state->catalogue->entries) {
+        for (const CatalogueEntry& e : state.catalogue->entries) {
             // Chart data only: supplementary layers (the tide stations) are reached through their layer.
             if (e.row.layer != 0)
                 continue;
@@ -300,12 +306,8 @@ HRESULT GeoDatabase::SelectDataSets(const GeoCover* cover, std::uint32_t minScal
                 continue;
             keys.push_back(e.row.key);
         }
-        RefPtr<IGeoDataSetIterator> it =
-            DataSetIterator::Make(RefPtr<GeoDatabase>(this), state, std::move(keys));
-        return DetachInto(it, iterator);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+        return keys;
+    });
 }
 
 HRESULT GeoDatabase::CreateQuery(IGeoDatabaseQuery** query)
@@ -319,64 +321,39 @@ HRESULT GeoDatabase::CreateQuery(IGeoDatabaseQuery** query)
 
 HRESULT GeoDatabase::EnumDataSets(IGeoDataSetIterator** iterator)
 {
-    if (!iterator)
-        return E_POINTER;
-    *iterator = nullptr;
-    const auto state = State();
-    if (!state)
-        return E_UNEXPECTED;
-    try {
+    return IterateDataSets(this, iterator, [](const DatabaseState& state) {
         std::vector<GUID> keys;
-        keys.reserve(state->catalogue->entries.size());
-        for (const CatalogueEntry& e : state->catalogue->entries)
+        keys.reserve(state.catalogue->entries.size());
+        for (const CatalogueEntry& e : state.catalogue->entries)
             keys.push_back(e.row.key);
-        RefPtr<IGeoDataSetIterator> it =
-            DataSetIterator::Make(RefPtr<GeoDatabase>(this), state, std::move(keys));
-        return DetachInto(it, iterator);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+        return keys;
+    });
 }
 
 HRESULT GeoDatabase::EnumDataSetVersions(IGeoDataSetIterator** iterator)
 {
-    if (!iterator)
-        return E_POINTER;
-    *iterator = nullptr;
-    const auto state = State();
-    if (!state)
-        return E_UNEXPECTED;
-    try {
+    return IterateDataSets(this, iterator, [](const DatabaseState& state) {
         // Per cell: the stored versions of an updated cell in ascending update order, then its current key.
         std::vector<GUID> keys;
-        for (const CatalogueEntry& e : state->catalogue->entries) {
-            const std::vector<DatasetVersionRow> versions = state->store->VersionsOfCell(e.row.cell);
+        for (const CatalogueEntry& e : state.catalogue->entries) {
+            const std::vector<DatasetVersionRow> versions = state.store->VersionsOfCell(e.row.cell);
             if (versions.size() > 1)
                 for (const DatasetVersionRow& v : versions)
                     keys.push_back(v.key);
             keys.push_back(e.row.key);
         }
-        RefPtr<IGeoDataSetIterator> it =
-            DataSetIterator::Make(RefPtr<GeoDatabase>(this), state, std::move(keys));
-        return DetachInto(it, iterator);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+        return keys;
+    });
 }
 
 HRESULT GeoDatabase::GetName(std::u16string* name)
 {
     if (!name)
         return E_POINTER;
-    const auto state = State();
-    if (!state)
-        return E_UNEXPECTED;
-    try {
+    return WithState(*this, [&](const StatePtr& state) {
         *name = ToU16(state->name);
         return S_OK;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoDatabase::Refresh()
@@ -390,22 +367,15 @@ HRESULT GeoDatabase::GetDataSetProperty(const GUID& key, std::int32_t n, Variant
     if (!value)
         return E_POINTER;
     value->Clear();
-    const auto state = State();
-    if (!state)
-        return E_UNEXPECTED;
-    try {
-        if (IsCurrentDatasetKey(key)) {
-            const CatalogueEntry* entry = state->catalogue->Find(key);
-            return entry ? DatasetPropertyOf(*entry, nullptr, n, value) : E_INVALIDARG;
-        }
-        const auto version = state->store->VersionByKey(key);
-        const CatalogueEntry* entry =
-            version ? state->catalogue->Find(MakeDatasetKey(version->cell)) : nullptr;
-        return entry ? DatasetPropertyOf(*entry, &*version, n, value) : E_INVALIDARG;
-    } catch (...) {
+    const HRESULT hr = WithState(*this, [&](const StatePtr& state) {
+        std::optional<DatasetVersionRow> version;
+        const CatalogueEntry* entry = EntryOfKey(*state, key, &version);
+        return entry ? DatasetPropertyOf(*entry, version ? &*version : nullptr, n, value) : E_INVALIDARG;
+    });
+    // A failure half way leaves no value behind.
+    if (hr == E_UNEXPECTED)
         value->Clear();
-        return E_UNEXPECTED;
-    }
+    return hr;
 }
 
 HRESULT GeoDatabase::GetProperty(std::int32_t n, Variant* value)
@@ -597,33 +567,25 @@ HRESULT GeoDatabase::ListTypes(std::int32_t* types, std::int32_t capacity, std::
 
 HRESULT GeoDatabase::GetTitle(std::int32_t type, std::u16string* title)
 {
-    if (!title)
-        return E_POINTER;
-    try {
-        if (const auto state = State())
-            for (const LayerRow& layer : state->layers)
-                if (layer.type == type) {
-                    *title = ToU16(layer.title);
-                    return S_OK;
-                }
-        return E_INVALIDARG;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    return LayerText(type, &LayerRow::title, title);
 }
 
 HRESULT GeoDatabase::GetDescription(std::int32_t type, std::u16string* description)
 {
-    if (!description)
+    return LayerText(type, &LayerRow::description, description);
+}
+
+HRESULT GeoDatabase::LayerText(std::int32_t type, std::string LayerRow::*field, std::u16string* text) const
+{
+    if (!text)
         return E_POINTER;
     try {
-        if (const auto state = State())
-            for (const LayerRow& layer : state->layers)
-                if (layer.type == type) {
-                    *description = ToU16(layer.description);
-                    return S_OK;
-                }
-        return E_INVALIDARG;
+        const auto state = State();
+        const LayerRow* layer = LayerOfType(state.get(), type);
+        if (!layer)
+            return E_INVALIDARG;
+        *text = ToU16(layer->*field);
+        return S_OK;
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -632,15 +594,11 @@ HRESULT GeoDatabase::GetDescription(std::int32_t type, std::u16string* descripti
 HRESULT GeoDatabase::SetState(std::int32_t type, std::int32_t on, std::int32_t)
 {
     const auto state = State();
-    if (!state)
+    if (!LayerOfType(state.get(), type))
         return E_INVALIDARG;
-    for (const LayerRow& layer : state->layers)
-        if (layer.type == type) {
-            std::lock_guard lock(mutex_);
-            layerOn_[type] = on != 0;
-            return S_OK;
-        }
-    return E_INVALIDARG;
+    std::lock_guard lock(mutex_);
+    layerOn_[type] = on != 0;
+    return S_OK;
 }
 
 bool GeoDatabase::LayerOn(std::int32_t type) const
@@ -654,17 +612,14 @@ HRESULT GeoDatabase::GetStateFlags(std::int32_t type, std::uint32_t* flags)
     if (!flags)
         return E_POINTER;
     const auto state = State();
-    if (!state)
+    const LayerRow* layer = LayerOfType(state.get(), type);
+    if (!layer)
         return E_INVALIDARG;
-    for (const LayerRow& layer : state->layers)
-        if (layer.type == type) {
-            std::lock_guard lock(mutex_);
-            const auto it = layerOn_.find(type);
-            const bool on = it != layerOn_.end() ? it->second : (layer.state != 0);
-            *flags = on ? static_cast<std::uint32_t>(kLayerOn) : 0u;
-            return S_OK;
-        }
-    return E_INVALIDARG;
+    std::lock_guard lock(mutex_);
+    const auto it = layerOn_.find(type);
+    const bool on = it != layerOn_.end() ? it->second : (layer->state != 0);
+    *flags = on ? static_cast<std::uint32_t>(kLayerOn) : 0u;
+    return S_OK;
 }
 
 } // namespace ce

@@ -90,6 +90,8 @@ private:
     HRESULT Adopt(std::unique_ptr<ChartStore> store, const std::string& name);
     // Leaves no database open; returns `result`.
     HRESULT Unopened(HRESULT result);
+    // A text of the supplementary layer of `type`.
+    HRESULT LayerText(std::int32_t type, std::string LayerRow::*field, std::u16string* text) const;
 
     mutable std::mutex mutex_;
     std::shared_ptr<const DatabaseState> state_;

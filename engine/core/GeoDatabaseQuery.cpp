@@ -1,6 +1,7 @@
 // Dataset queries: selection by scales or levels, coarse-to-fine order, object walks through the filter.
 #include "engine/core/GeoDatabaseQuery.h"
 
+#include "engine/HandOut.h"
 #include "engine/core/CoverageUnion.h"
 #include "engine/core/GeoDatabase.h"
 #include "engine/core/GeoViewingGroups.h"
@@ -306,10 +307,7 @@ HRESULT GeoDatabaseQuery::Reset(std::int32_t, std::int32_t)
 
 HRESULT GeoDatabaseQuery::GetDataSetIterator(IGeoDataSetIterator** iterator)
 {
-    if (!iterator)
-        return E_POINTER;
-    *iterator = nullptr;
-    try {
+    return HandOut(iterator, [&] {
         std::shared_ptr<const QuerySelection> selection;
         {
             std::lock_guard lock(mutex_);
@@ -324,17 +322,12 @@ HRESULT GeoDatabaseQuery::GetDataSetIterator(IGeoDataSetIterator** iterator)
                 keys.push_back(d.entry->row.key);
         RefPtr<IGeoDataSetIterator> it = DataSetIterator::Make(database_, state, std::move(keys));
         return DetachInto(it, iterator);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoDatabaseQuery::GetObjectIterator(IGeoObjectIterator** iterator)
 {
-    if (!iterator)
-        return E_POINTER;
-    *iterator = nullptr;
-    try {
+    return HandOut(iterator, [&] {
         const std::shared_ptr<const QuerySelection> selection = Selection();
         if (!selection)
             return E_UNEXPECTED;
@@ -366,9 +359,7 @@ HRESULT GeoDatabaseQuery::GetObjectIterator(IGeoObjectIterator** iterator)
         RefPtr<IGeoObjectIterator> it =
             ObjectIterator::Make(database_, selection->state, std::move(objects), Filter(), stop_);
         return DetachInto(it, iterator);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoDatabaseQuery::GetViewingGroups(IGeoViewingGroups** groups)

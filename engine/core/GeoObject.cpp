@@ -1,6 +1,7 @@
 // A chart object of an open database.
 #include "engine/core/GeoObject.h"
 
+#include "engine/HandOut.h"
 #include "engine/IGeoDataSet.h"
 #include "engine/IGeoProjection.h"
 #include "engine/core/GeoDataSet.h"
@@ -163,10 +164,7 @@ HRESULT GeoObject::GetGuid(GUID* guid)
 
 HRESULT GeoObject::GetMaster(IGeoObject** master)
 {
-    if (!master)
-        return E_POINTER;
-    *master = nullptr;
-    try {
+    return HandOut(master, [&] {
         const GUID& me = Feature().guid;
         for (const RelationRow& r : cell_->relations) {
             if (r.kind != 2 || !(r.child == me))
@@ -178,9 +176,7 @@ HRESULT GeoObject::GetMaster(IGeoObject** master)
             return DetachInto(o, master);
         }
         return S_FALSE;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoObject::GetClassCode(std::int32_t* code)
@@ -201,19 +197,14 @@ HRESULT GeoObject::GetGeometryType(std::int32_t* type)
 
 HRESULT GeoObject::GetAttribute(std::int32_t code, IGeoAttribute** attribute)
 {
-    if (!attribute)
-        return E_POINTER;
-    *attribute = nullptr;
-    try {
+    return HandOut(attribute, [&] {
         const auto& attributes = Feature().attributes;
         const auto it = attributes.find(code);
         if (it == attributes.end())
             return E_FAIL;
         RefPtr<GeoAttribute> a = MakeComObject<GeoAttribute>(code, it->second);
         return DetachInto(a, attribute);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoObject::EnumAttributes(IEnumGeoAttributes** enumerator)
@@ -229,10 +220,7 @@ HRESULT GeoObject::EnumAttributes(IEnumGeoAttributes** enumerator)
 
 HRESULT GeoObject::EnumRelations(IEnumGeoObjectRelations** relations)
 {
-    if (!relations)
-        return E_POINTER;
-    *relations = nullptr;
-    try {
+    return HandOut(relations, [&] {
         // Parts and members (this object as parent), and peers.
         const GUID& me = Feature().guid;
         std::vector<RefPtr<IGeoObject>> related;
@@ -251,9 +239,7 @@ HRESULT GeoObject::EnumRelations(IEnumGeoObjectRelations** relations)
         }
         RefPtr<ObjectRelations> e = MakeComObject<ObjectRelations>(std::move(related));
         return DetachInto(e, relations);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoObject::GetProperty(std::int32_t n, Variant* value)
@@ -283,18 +269,13 @@ HRESULT GeoObject::GetProperty(std::int32_t n, Variant* value)
 
 HRESULT GeoObject::GetDataSet(IGeoDataSet** dataset)
 {
-    if (!dataset)
-        return E_POINTER;
-    *dataset = nullptr;
-    try {
+    return HandOut(dataset, [&] {
         const CatalogueEntry* entry = state_->catalogue->Find(cell_->key);
         if (!entry)
             return S_FALSE;
         RefPtr<GeoDataSet> ds = MakeComObject<GeoDataSet>(database_, state_, entry, cell_->key, std::nullopt);
         return DetachInto(ds, dataset);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoObject::GetMetricsBlob(SAFEARRAY** blob)

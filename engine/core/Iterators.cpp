@@ -1,6 +1,7 @@
 // Walks over dataset keys and chart objects.
 #include "engine/core/Iterators.h"
 
+#include "engine/HandOut.h"
 #include "engine/core/GeoDatabase.h"
 #include "engine/core/GeoObject.h"
 
@@ -130,10 +131,7 @@ HRESULT DataSetIterator::Reset()
 
 HRESULT DataSetIterator::Clone(IGeoDataSetIterator** clone)
 {
-    if (!clone)
-        return E_POINTER;
-    *clone = nullptr;
-    try {
+    return HandOut(clone, [&] {
         RefPtr<DataSetIterator> c = MakeComObject<DataSetIterator>(database_, state_, all_);
         if (!c)
             return E_OUTOFMEMORY;
@@ -143,9 +141,7 @@ HRESULT DataSetIterator::Clone(IGeoDataSetIterator** clone)
         c->layer_ = layer_;
         *clone = c.Detach();
         return S_OK;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT DataSetIterator::GetCount(ULONG* count)

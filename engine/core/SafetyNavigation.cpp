@@ -2,6 +2,7 @@
 
 #include "engine/core/GeoDatabase.h"
 #include "engine/core/GeoObject.h"
+#include "engine/core/GeosPolygon.h"
 #include "engine/core/Iterators.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/SafeArray.h"
@@ -330,31 +331,13 @@ private:
     {
         if (rings.empty() || rings[0].size() < 3)
             return nullptr;
-        std::vector<GEOSGeometry*> made;
-        for (const auto& ring : rings) {
-            if (ring.size() < 3)
-                continue;
-            GEOSCoordSequence* s = Sequence(ring, u, true);
-            GEOSGeometry* r = s ? GEOSGeom_createLinearRing_r(ctx_, s) : nullptr;
-            if (!r)
-                break;
-            made.push_back(r);
-        }
-        if (made.empty())
-            return nullptr;
-        GEOSGeometry* polygon =
-            GEOSGeom_createPolygon_r(ctx_, made[0], made.data() + 1, static_cast<unsigned>(made.size() - 1));
-        if (!polygon) {
-            for (GEOSGeometry* r : made)
-                GEOSGeom_destroy_r(ctx_, r);
-            return nullptr;
-        }
-        if (rings.size() > 1 && GEOSisValid_r(ctx_, polygon) != 1) {
-            GEOSGeometry* valid = GEOSMakeValid_r(ctx_, polygon);
-            GEOSGeom_destroy_r(ctx_, polygon);
-            polygon = valid;
-        }
-        return polygon;
+        return GeosPolygon(
+            ctx_, rings,
+            [&](const std::vector<GeoPoint>& ring) {
+                GEOSCoordSequence* s = Sequence(ring, u, true);
+                return s ? GEOSGeom_createLinearRing_r(ctx_, s) : nullptr;
+            },
+            rings.size() > 1);
     }
 
     GEOSContextHandle_t ctx_;

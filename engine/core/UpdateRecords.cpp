@@ -1,6 +1,7 @@
 // Committed manual updates handed out as datasets and update-record objects.
 #include "engine/core/UpdateRecords.h"
 
+#include "engine/HandOut.h"
 #include "engine/IGeoDataSet.h"
 #include "engine/IGeoDatabase.h"
 #include "engine/IGeoObject.h"
@@ -113,18 +114,12 @@ public:
 
     HRESULT EnumAttributes(IEnumGeoAttributes** enumerator) override
     {
-        if (!enumerator)
-            return E_POINTER;
-        *enumerator = nullptr;
-        return E_NOINTERFACE;
+        return HandOutNothing(enumerator, E_NOINTERFACE);
     }
 
     HRESULT EnumRelations(IEnumGeoObjectRelations** relations) override
     {
-        if (!relations)
-            return E_POINTER;
-        *relations = nullptr;
-        return E_NOINTERFACE;
+        return HandOutNothing(relations, E_NOINTERFACE);
     }
 
     HRESULT GetProperty(std::int32_t n, Variant* value) override

@@ -411,16 +411,8 @@ void Ingest(const QString& path, Dataset& d)
             d.dspm = true;
             d.comf = std::max(1, l.Int(l.Index("COMF")));
             d.somf = std::max(1, l.Int(l.Index("SOMF")));
-            S57DatasetInfo& i = d.dspmInfo;
-            i.compilationScale = l.Int(l.Index("CSCL"));
-            i.coordinateFactor = l.Int(l.Index("COMF"));
-            i.soundingFactor = l.Int(l.Index("SOMF"));
-            i.horizontalDatum = l.Int(l.Index("HDAT"));
-            i.verticalDatum = l.Int(l.Index("VDAT"));
-            i.soundingDatum = l.Int(l.Index("SDAT"));
-            i.depthUnits = l.Int(l.Index("DUNI"));
-            i.heightUnits = l.Int(l.Index("HUNI"));
-            i.positionUnits = l.Int(l.Index("PUNI"));
+            for (const S57InfoNumber& n : kS57DspmNumbers)
+                d.dspmInfo.*n.member = l.Int(l.Index(n.subfield));
         }
     }
     if (!module->error().empty())
@@ -739,14 +731,13 @@ S57DatasetInfo DatasetInfo(const Dataset& d)
     S57DatasetInfo info = d.dspmInfo;
     auto opt = [&](const char* name) { return f->definition()->indexOf(name); };
     info.datasetName = l.Text(l.Index("DSNM"));
-    info.exchangePurpose = l.Int(l.Index("EXPP"));
-    info.intendedUsage = l.Int(l.Index("INTU"));
+    for (const S57InfoNumber& n : kS57DsidNumbers)
+        info.*n.member = l.Int(l.Index(n.subfield));
     info.edition = d.edtn;
     info.update = d.updn;
     info.applicationDate = l.Text(l.Index("UADT"));
     info.issueDate = d.isdt;
     info.s57Edition = CPLAtof(l.Text(l.Index("STED")).c_str());
-    info.agency = l.Int(l.Index("AGEN"));
     info.comment = opt("COMT") >= 0 ? l.Text(opt("COMT")) : std::string();
     return info;
 }

@@ -417,8 +417,6 @@ S57DatasetInfo ReadDatasetInfo(GDALDataset* ds)
         return i >= 0 && f->IsFieldSetAndNotNull(i) ? f->GetFieldAsInteger(i) : 0;
     };
     info.datasetName = text("DSID_DSNM");
-    info.exchangePurpose = integer("DSID_EXPP");
-    info.intendedUsage = integer("DSID_INTU");
     info.edition = text("DSID_EDTN");
     info.update = text("DSID_UPDN");
     info.applicationDate = text("DSID_UADT");
@@ -427,17 +425,11 @@ S57DatasetInfo ReadDatasetInfo(GDALDataset* ds)
         const int i = f->GetFieldIndex("DSID_STED");
         info.s57Edition = i >= 0 ? f->GetFieldAsDouble(i) : 0.0;
     }
-    info.agency = integer("DSID_AGEN");
     info.comment = text("DSID_COMT");
-    info.compilationScale = integer("DSPM_CSCL");
-    info.coordinateFactor = integer("DSPM_COMF");
-    info.soundingFactor = integer("DSPM_SOMF");
-    info.horizontalDatum = integer("DSPM_HDAT");
-    info.verticalDatum = integer("DSPM_VDAT");
-    info.soundingDatum = integer("DSPM_SDAT");
-    info.depthUnits = integer("DSPM_DUNI");
-    info.heightUnits = integer("DSPM_HUNI");
-    info.positionUnits = integer("DSPM_PUNI");
+    for (const S57InfoNumber& n : kS57DsidNumbers)
+        info.*n.member = integer(("DSID_" + std::string(n.subfield)).c_str());
+    for (const S57InfoNumber& n : kS57DspmNumbers)
+        info.*n.member = integer(("DSPM_" + std::string(n.subfield)).c_str());
     return info;
 }
 

@@ -38,6 +38,24 @@ struct S57DatasetInfo {
     std::int32_t positionUnits = 0;
 };
 
+// The whole-number subfields of the DSID and DSPM fields and the members they fill, for every reader.
+struct S57InfoNumber {
+    const char* subfield;
+    std::int32_t S57DatasetInfo::*member;
+};
+inline constexpr S57InfoNumber kS57DsidNumbers[] = {
+    {"EXPP", &S57DatasetInfo::exchangePurpose},
+    {"INTU", &S57DatasetInfo::intendedUsage},
+    {"AGEN", &S57DatasetInfo::agency},
+};
+inline constexpr S57InfoNumber kS57DspmNumbers[] = {
+    {"CSCL", &S57DatasetInfo::compilationScale}, {"COMF", &S57DatasetInfo::coordinateFactor},
+    {"SOMF", &S57DatasetInfo::soundingFactor},   {"HDAT", &S57DatasetInfo::horizontalDatum},
+    {"VDAT", &S57DatasetInfo::verticalDatum},    {"SDAT", &S57DatasetInfo::soundingDatum},
+    {"DUNI", &S57DatasetInfo::depthUnits},       {"HUNI", &S57DatasetInfo::heightUnits},
+    {"PUNI", &S57DatasetInfo::positionUnits},
+};
+
 struct S57Relation {
     GUID target;
     std::int32_t indicator = 0; // FFPT relationship indicator: 1 master, 2 slave, 3 peer

@@ -169,44 +169,40 @@ HRESULT GeoInfo::GetOverlap(std::int32_t* overlapping)
     return S_OK;
 }
 
-HRESULT GeoInfo::RecordDrawn(IUnknown* database, const GUID& dataset, const QRegion& area)
+template <class Change> HRESULT GeoInfo::ChangeEntry(IUnknown* database, const GUID& dataset, Change change)
 {
     try {
         std::lock_guard lock(lock_);
-        Dataset& ds = Entry(database, dataset);
-        ds.drawnAtAll = true;
-        ds.drawn = ds.drawn.united(area);
+        change(Entry(database, dataset));
         return S_OK;
     } catch (...) {
         return E_UNEXPECTED;
     }
+}
+
+HRESULT GeoInfo::RecordDrawn(IUnknown* database, const GUID& dataset, const QRegion& area)
+{
+    return ChangeEntry(database, dataset, [&](Dataset& ds) {
+        ds.drawnAtAll = true;
+        ds.drawn = ds.drawn.united(area);
+    });
 }
 
 HRESULT GeoInfo::RecordCoverage(IUnknown* database, const GUID& dataset, const QRegion& coverage)
 {
-    try {
-        std::lock_guard lock(lock_);
-        Dataset& ds = Entry(database, dataset);
+    return ChangeEntry(database, dataset, [&](Dataset& ds) {
         ds.drawnAtAll = true;
         ds.hasCoverage = true;
         ds.coverage = ds.coverage.united(coverage);
-        return S_OK;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoInfo::RecordSafetyContour(IUnknown* database, const GUID& dataset, double depth)
 {
-    try {
-        std::lock_guard lock(lock_);
-        Dataset& ds = Entry(database, dataset);
+    return ChangeEntry(database, dataset, [&](Dataset& ds) {
         ds.safetyContour = depth;
         ds.hasSafetyContour = true;
-        return S_OK;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT GeoInfo::RecordOverlap()

@@ -53,6 +53,8 @@ private:
     Database* FindDatabase(IUnknown* database);
     Dataset* FindDataset(IUnknown* database, const GUID& id);
     Dataset& Entry(IUnknown* database, const GUID& id);
+    // Runs `change` on the dataset's entry (made when new) under the lock.
+    template <class Change> HRESULT ChangeEntry(IUnknown* database, const GUID& dataset, Change change);
 
     std::mutex lock_;
     std::vector<Database> databases_;

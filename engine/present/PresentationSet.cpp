@@ -1,6 +1,7 @@
 // The presentation set: "S52" and "C-Map" of the chart topic, and a new drawer per caller.
 #include "engine/present/PresentationSet.h"
 
+#include "engine/HandOut.h"
 #include "engine/present/GeoDraw.h"
 #include "engine/present/GeoInfo.h"
 #include "engine/present/PresentationFactory.h"
@@ -13,10 +14,9 @@ namespace present {
 HRESULT PresentationSet::LoadLibrary(const GUID* topic, const char* name, const std::int32_t* symbolSize,
                                      IGeoPresentationLibrary** library)
 {
-    if (!library || !name)
+    if (!name)
         return E_POINTER;
-    *library = nullptr;
-    try {
+    return HandOut(library, [&] {
         if (topic && !topic->IsNull() && !(*topic == GUID_ChartTopic))
             return E_INVALIDARG;
         const QByteArray requested(name);
@@ -32,24 +32,17 @@ HRESULT PresentationSet::LoadLibrary(const GUID* topic, const char* name, const 
         if (!created)
             return E_OUTOFMEMORY;
         return created->QueryInterface(IID_IGeoPresentationLibrary, reinterpret_cast<void**>(library));
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT PresentationSet::GetDrawer(IGeoDraw** drawer)
 {
-    if (!drawer)
-        return E_POINTER;
-    *drawer = nullptr;
-    try {
+    return HandOut(drawer, [&] {
         const RefPtr<GeoDraw> created = GeoDraw::Create();
         if (!created)
             return E_OUTOFMEMORY;
         return created->QueryInterface(IID_IGeoDraw, reinterpret_cast<void**>(drawer));
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 } // namespace present

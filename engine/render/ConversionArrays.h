@@ -14,3 +14,14 @@ inline HRESULT CheckConversionArrays(const void* in, const void* out, std::int32
         return E_POINTER;
     return S_OK;
 }
+
+// Each of the `count` items of `in` converted by `convert` into `out`, once the arrays pass the checks.
+template <class In, class Out, class Convert>
+HRESULT ConvertEach(const In* in, Out* out, std::int32_t count, Convert convert)
+{
+    if (const HRESULT hr = CheckConversionArrays(in, out, count); FAILED(hr))
+        return hr;
+    for (std::int32_t i = 0; i < count; ++i)
+        out[i] = convert(in[i]);
+    return S_OK;
+}

@@ -82,26 +82,20 @@ public:
 
     HRESULT GeoToProj(const GeoPoint* points, TMSPoint* out, std::int32_t count) override
     {
-        if (const HRESULT hr = CheckConversionArrays(points, out, count); FAILED(hr))
-            return hr;
-        for (std::int32_t i = 0; i < count; ++i)
-            out[i] = ProjectedPoint(frame_, points[i].lon, IsometricOfLat(points[i].lat));
-        return S_OK;
+        return ConvertEach(points, out, count, [this](const GeoPoint& g) {
+            return ProjectedPoint(frame_, g.lon, IsometricOfLat(g.lat));
+        });
     }
 
     HRESULT ProjToGeo(const TMSPoint* points, GeoPoint* out, std::int32_t count) override
     {
-        if (const HRESULT hr = CheckConversionArrays(points, out, count); FAILED(hr))
-            return hr;
-        for (std::int32_t i = 0; i < count; ++i) {
-            const TMSPoint p = points[i];
+        return ConvertEach(points, out, count, [this](const TMSPoint& p) {
             GeoPoint g;
             g.lon = WrapLon(frame_.CentreLon() + std::round(frame_.LonOffsetUnits(p.x)));
             g.lat = RoundClamp(frame_.LatitudeRadians(p.y) * (kTwo31 / std::numbers::pi),
                                kEngineUnitsPer90Degrees);
-            out[i] = g;
-        }
-        return S_OK;
+            return g;
+        });
     }
 
     HRESULT GeoRectToProj(const GeoRect* rect, GeoRect* out) override
@@ -137,15 +131,11 @@ public:
 
     HRESULT ProjRectToGeo(const TMSRect* rects, GeoRect* out, std::int32_t count) override
     {
-        if (const HRESULT hr = CheckConversionArrays(rects, out, count); FAILED(hr))
-            return hr;
-        for (std::int32_t i = 0; i < count; ++i) {
-            const TMSRect r = rects[i];
+        return ConvertEach(rects, out, count, [this](const TMSRect& r) {
             const XY corners[2] = {{static_cast<double>(r.left), static_cast<double>(r.top)},
                                    {static_cast<double>(r.right), static_cast<double>(r.bottom)}};
-            out[i] = frame_.Extent(corners, 2);
-        }
-        return S_OK;
+            return frame_.Extent(corners, 2);
+        });
     }
 
     HRESULT GetVisibleDeviceRect(TMSRect* rect) override

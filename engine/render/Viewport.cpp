@@ -59,25 +59,22 @@ public:
 
     HRESULT ProjToDev(const TMSPoint* points, TMSPoint* out, std::int32_t count) override
     {
-        if (const HRESULT hr = CheckConversionArrays(points, out, count); FAILED(hr))
-            return hr;
-        for (std::int32_t i = 0; i < count; ++i)
-            out[i] = DevicePoint(rotation_, points[i]);
-        return S_OK;
+        return ConvertEach(points, out, count,
+                           [this](const TMSPoint& p) { return DevicePoint(rotation_, p); });
     }
 
     HRESULT DevRectToProj(const TMSRect* rects, TMSRect* out, std::int32_t count) override
     {
-        return Rects(rects, out, count, [this](const TMSRect& r) { return rotation_.ToMap(r); });
+        return ConvertEach(rects, out, count, [this](const TMSRect& r) { return rotation_.ToMap(r); });
     }
 
     HRESULT LogicalRectTransform(const TMSRect* rects, TMSRect* out, std::int32_t count,
                                  std::int32_t direction) override
     {
         if (direction == kLogicalToProj)
-            return Rects(rects, out, count, [this](const TMSRect& r) { return rotation_.ToMap(r); });
+            return ConvertEach(rects, out, count, [this](const TMSRect& r) { return rotation_.ToMap(r); });
         if (direction == kProjToLogical)
-            return Rects(rects, out, count, [this](const TMSRect& r) { return rotation_.ToDevice(r); });
+            return ConvertEach(rects, out, count, [this](const TMSRect& r) { return rotation_.ToDevice(r); });
         return E_INVALIDARG;
     }
 
@@ -85,23 +82,10 @@ private:
     template <class Transform>
     static HRESULT Points(const TMSPoint* points, TMSPoint* out, std::int32_t count, Transform transform)
     {
-        if (const HRESULT hr = CheckConversionArrays(points, out, count); FAILED(hr))
-            return hr;
-        for (std::int32_t i = 0; i < count; ++i) {
-            const XY p = transform(XY{static_cast<double>(points[i].x), static_cast<double>(points[i].y)});
-            out[i] = {RoundClamp(p.x, kLimitViewport), RoundClamp(p.y, kLimitViewport)};
-        }
-        return S_OK;
-    }
-
-    template <class Transform>
-    static HRESULT Rects(const TMSRect* rects, TMSRect* out, std::int32_t count, Transform transform)
-    {
-        if (const HRESULT hr = CheckConversionArrays(rects, out, count); FAILED(hr))
-            return hr;
-        for (std::int32_t i = 0; i < count; ++i)
-            out[i] = transform(rects[i]);
-        return S_OK;
+        return ConvertEach(points, out, count, [&](const TMSPoint& in) {
+            const XY p = transform(XY{static_cast<double>(in.x), static_cast<double>(in.y)});
+            return TMSPoint{RoundClamp(p.x, kLimitViewport), RoundClamp(p.y, kLimitViewport)};
+        });
     }
 
     double degrees_ = 0.0;

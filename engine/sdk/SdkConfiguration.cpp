@@ -88,10 +88,7 @@ QString GeodatabaseRoot() { return FolderValue(sdk::kConfigGeodatabaseRoot); }
 
 SDKResult OpenDefaultConfiguration(sdk::base::ISDKConfiguration** config)
 {
-    auto* made = new Configuration;
-    made->AddRef();
-    *config = made;
-    return sdkr::kOk;
+    return sdk::HandOver(new Configuration, config);
 }
 
 } // namespace chartsdk

@@ -8,9 +8,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <cwchar>
 #include <new>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -30,12 +30,22 @@ SDKResult Fill(SDKString* s, const char16_t* chars, std::int32_t length)
     return sdkr::kOk;
 }
 
-std::u16string Narrow16(const char* text, std::size_t length)
+// `length` characters of `text` (up to its end when 0) into `s`, each code unit widened to 16 bits.
+template <class Char> SDKResult Create(SDKString* s, const Char* text, std::int32_t length)
 {
-    std::u16string out(length, u'\0');
-    for (std::size_t i = 0; i < length; ++i)
-        out[i] = static_cast<unsigned char>(text[i]);
-    return out;
+    if (!s)
+        return sdkr::kNullPointer;
+    if (length < 0)
+        return sdkr::kWrongArgument;
+    const std::size_t n = !text         ? 0
+                          : length == 0 ? std::char_traits<Char>::length(text)
+                                        : static_cast<std::size_t>(length);
+    if (n > 0x7FFFFFF)
+        return sdkr::kOutOfRange;
+    std::u16string wide(n, u'\0');
+    for (std::size_t i = 0; i < n; ++i)
+        wide[i] = static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(text[i]));
+    return Fill(s, wide.data(), static_cast<std::int32_t>(n));
 }
 
 } // namespace
@@ -53,30 +63,12 @@ SDKResult SDKStringInit(SDKString* s)
 
 SDKResult SDKStringCreateA(SDKString* s, const char* text, std::int32_t length)
 {
-    if (!s)
-        return sdkr::kNullPointer;
-    if (length < 0)
-        return sdkr::kWrongArgument;
-    const std::size_t n = !text ? 0 : length == 0 ? std::strlen(text) : static_cast<std::size_t>(length);
-    if (n > 0x7FFFFFF)
-        return sdkr::kOutOfRange;
-    const std::u16string wide = Narrow16(text, n);
-    return Fill(s, wide.data(), static_cast<std::int32_t>(n));
+    return Create(s, text, length);
 }
 
 SDKResult SDKStringCreateW(SDKString* s, const wchar_t* text, std::int32_t length)
 {
-    if (!s)
-        return sdkr::kNullPointer;
-    if (length < 0)
-        return sdkr::kWrongArgument;
-    const std::size_t n = !text ? 0 : length == 0 ? std::wcslen(text) : static_cast<std::size_t>(length);
-    if (n > 0x7FFFFFF)
-        return sdkr::kOutOfRange;
-    std::u16string wide(n, u'\0');
-    for (std::size_t i = 0; i < n; ++i)
-        wide[i] = static_cast<char16_t>(text[i]);
-    return Fill(s, wide.data(), static_cast<std::int32_t>(n));
+    return Create(s, text, length);
 }
 
 SDKResult SDKStringDuplicate(SDKString* to, const SDKString* from)

@@ -170,24 +170,29 @@ std::uint16_t GetAnyValue<std::uint16_t>(const SDKAny& a)
     return static_cast<std::uint16_t>(GetAnyValue<std::uint32_t>(a) & 0xFFFFu);
 }
 
-template <>
-std::string GetAnyValue<std::string>(const SDKAny& a)
+namespace {
+// A text held by `a`, empty for an empty or null value; anything else is not a text.
+template <class Text, class Convert> Text TextOfAny(const SDKAny& a, Convert convert, const char* call)
 {
     if (a.type == kSDKAnyEmpty || a.type == kSDKAnyNull)
         return {};
     if (a.type == kSDKAnyString)
-        return a.value.str ? SDKStringToString(*a.value.str) : std::string();
-    throw std::runtime_error("Unsupported any type in GetAnyValue<std::string>()");
+        return a.value.str ? convert(*a.value.str) : Text();
+    throw std::runtime_error(std::string("Unsupported any type in ") + call);
+}
+} // namespace
+
+template <> std::string GetAnyValue<std::string>(const SDKAny& a)
+{
+    return TextOfAny<std::string>(
+        a, [](const SDKString& s) { return SDKStringToString(s); }, "GetAnyValue<std::string>()");
 }
 
 template <>
 std::wstring GetAnyValue<std::wstring>(const SDKAny& a)
 {
-    if (a.type == kSDKAnyEmpty || a.type == kSDKAnyNull)
-        return {};
-    if (a.type == kSDKAnyString)
-        return a.value.str ? SDKStringToWString(*a.value.str) : std::wstring();
-    throw std::runtime_error("Unsupported any type in GetAnyValue<std::wstring>()");
+    return TextOfAny<std::wstring>(
+        a, [](const SDKString& s) { return SDKStringToWString(s); }, "GetAnyValue<std::wstring>()");
 }
 
 } // namespace sdk

@@ -65,6 +65,14 @@ SDKResult QueryInto(U* from, SDKRefPtr<T>& to)
     return from->QueryInterface(SDKInterfaceID::Of(T::kInterfaceName), to.VoidAddress());
 }
 
+// Hands a component just made to the caller through `out`, counted once for it.
+template <class I, class T> SDKResult HandOver(T* made, I** out)
+{
+    made->AddRef();
+    *out = made;
+    return sdkr::kOk;
+}
+
 // A component answering "ISDKComponent" and each interface of the list by its kInterfaceName. Starts with
 // count 0: the first holder's reference is its only one, and the last Release destroys it.
 template <class First, class... Rest>

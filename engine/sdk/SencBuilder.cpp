@@ -52,32 +52,20 @@ public:
 
     SDKResult IsExchangeSet(const SDKAny* folder, bool* recognised, std::int64_t* flags) override
     {
-        if (!recognised || !flags)
-            return sdkr::kNullPointer;
-        *recognised = false;
-        *flags = 0;
-        const QString path = FolderOfAny(folder);
-        if (path.isEmpty())
-            return sdkr::kWrongArgument;
-        *recognised = !ExchangeSetFolder(path).isEmpty();
-        return sdkr::kOk;
+        return Recognise(folder, recognised, flags, [](const QString& path, std::int64_t&) {
+            return !ExchangeSetFolder(path).isEmpty();
+        });
     }
 
     SDKResult IsStick(const SDKAny* folder, bool* recognised, std::int64_t* flags) override
     {
-        if (!recognised || !flags)
-            return sdkr::kNullPointer;
-        *recognised = false;
-        *flags = 0;
-        const QString path = FolderOfAny(folder);
-        if (path.isEmpty())
-            return sdkr::kWrongArgument;
-        if (!StickEncRoot(path).isEmpty())
-            *flags |= kStickHasEncRoot;
-        if (!StickSencFolder(path).isEmpty())
-            *flags |= kStickHasSencDatabase;
-        *recognised = *flags != 0;
-        return sdkr::kOk;
+        return Recognise(folder, recognised, flags, [](const QString& path, std::int64_t& found) {
+            if (!StickEncRoot(path).isEmpty())
+                found |= kStickHasEncRoot;
+            if (!StickSencFolder(path).isEmpty())
+                found |= kStickHasSencDatabase;
+            return found != 0;
+        });
     }
 
     SDKResult GetDataServerCode(const SDKAny* folder, char code[2]) override
@@ -172,6 +160,21 @@ public:
     }
 
 private:
+    // The folder checks' frame: no answer before the folder is read, and a refusal of what is not one.
+    template <class Examine>
+    static SDKResult Recognise(const SDKAny* folder, bool* recognised, std::int64_t* flags, Examine examine)
+    {
+        if (!recognised || !flags)
+            return sdkr::kNullPointer;
+        *recognised = false;
+        *flags = 0;
+        const QString path = FolderOfAny(folder);
+        if (path.isEmpty())
+            return sdkr::kWrongArgument;
+        *recognised = examine(path, *flags);
+        return sdkr::kOk;
+    }
+
     SDKResult Build(Reporter& report, const std::string& name, const QString& source, const QString& target,
                     const QString& encStorage)
     {

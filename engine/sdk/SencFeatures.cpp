@@ -175,10 +175,7 @@ public:
 private:
     static SDKResult Hand(const ce::BlobAttribute& a, IAttribute** attribute)
     {
-        auto* made = new Attribute(a);
-        made->AddRef();
-        *attribute = made;
-        return sdkr::kOk;
+        return sdk::HandOver(new Attribute(a), attribute);
     }
     ce::BlobAttributes list_;
 };
@@ -212,10 +209,7 @@ public:
         if (!row_.attributes.empty() &&
             !ce::DecodeAttributeList(row_.attributes.data(), row_.attributes.size(), &list))
             return sdkr::kWrongFormat;
-        auto* made = new Attributes(std::move(list));
-        made->AddRef();
-        *attributes = made;
-        return sdkr::kOk;
+        return sdk::HandOver(new Attributes(std::move(list)), attributes);
     }
     SDKResult GetGeometry(sdk::geometry::IGeometry** geometry) override
     {
@@ -358,10 +352,7 @@ public:
         }
         if (found.empty())
             return sdkr::kNotFound;
-        auto* made = new FeatureList(std::move(found));
-        made->AddRef();
-        *features = made;
-        return sdkr::kOk;
+        return sdk::HandOver(new FeatureList(std::move(found)), features);
     }
 
 private:
@@ -389,10 +380,7 @@ public:
         *entry = nullptr;
         if (at_ >= rows_.size())
             return sdkr::kEndOfFile;
-        auto* made = new Entry(rows_[at_++]);
-        made->AddRef();
-        *entry = made;
-        return sdkr::kOk;
+        return sdk::HandOver(new Entry(rows_[at_++]), entry);
     }
 
 private:
@@ -420,10 +408,7 @@ public:
         *entries = nullptr;
         if (option != 1)
             return sdkr::kNotSupported;
-        auto* made = new EntryList(DatasetRows(*store_, store_->CurrentDatasetKeys()));
-        made->AddRef();
-        *entries = made;
-        return sdkr::kOk;
+        return sdk::HandOver(new EntryList(DatasetRows(*store_, store_->CurrentDatasetKeys())), entries);
     }
 
 private:
@@ -553,10 +538,7 @@ SDKResult EnumSencDatasets(const StoreSP& store, IWorkspace* owner, sdk::geometr
         datasets.emplace_back(static_cast<IDataset*>(new Dataset(store, ownerRef, std::move(row))));
     if (datasets.empty())
         return sdkr::kNotFound;
-    auto* made = new DatasetList(std::move(datasets));
-    made->AddRef();
-    *out = made;
-    return sdkr::kOk;
+    return sdk::HandOver(new DatasetList(std::move(datasets)), out);
 }
 
 SDKResult NewSencDatasetCatalog(const StoreSP& store, ICatalog** out)
@@ -566,30 +548,21 @@ SDKResult NewSencDatasetCatalog(const StoreSP& store, ICatalog** out)
     *out = nullptr;
     if (!store)
         return sdkr::kNotInitialized;
-    auto* made = new DatasetCatalog(store);
-    made->AddRef();
-    *out = made;
-    return sdkr::kOk;
+    return sdk::HandOver(new DatasetCatalog(store), out);
 }
 
 SDKResult NewS57ClassCatalog(IClassCatalog** out)
 {
     if (!out)
         return sdkr::kNullPointer;
-    auto* made = new ClassCatalog;
-    made->AddRef();
-    *out = made;
-    return sdkr::kOk;
+    return sdk::HandOver(new ClassCatalog, out);
 }
 
 SDKResult NewQueryParameters(IQueryParameters** out)
 {
     if (!out)
         return sdkr::kNullPointer;
-    auto* made = new QueryParameters;
-    made->AddRef();
-    *out = made;
-    return sdkr::kOk;
+    return sdk::HandOver(new QueryParameters, out);
 }
 
 } // namespace chartsdk

@@ -257,6 +257,26 @@ private:
     bool active_ = false;
 };
 
+// A whole-number column of the dataset rows and the member holding it.
+struct DatasetNumber {
+    int column;
+    std::int32_t DatasetRow::*member;
+};
+
+// Numbered as in CE_DATASET_COLUMNS, which is also the dataset insert's parameter number.
+constexpr DatasetNumber kDatasetNumbers[] = {
+    {5, &DatasetRow::usageBand},    {6, &DatasetRow::layer},   {7, &DatasetRow::edition},
+    {8, &DatasetRow::updateNumber}, {11, &DatasetRow::agency}, {12, &DatasetRow::intendedUsage},
+    {13, &DatasetRow::status},      {14, &DatasetRow::state},  {16, &DatasetRow::missingUpdate},
+    {17, &DatasetRow::kind},
+};
+
+// The dataset parameters in their column order (after the dataset); the comment follows them.
+constexpr std::int32_t DatasetParameters::*kParameterNumbers[] = {
+    &DatasetParameters::horizontalDatum, &DatasetParameters::verticalDatum, &DatasetParameters::soundingDatum,
+    &DatasetParameters::depthUnits,      &DatasetParameters::heightUnits,   &DatasetParameters::positionUnits,
+};
+
 DatasetRow ReadDataset(const Statement& s)
 {
     DatasetRow d;
@@ -266,19 +286,11 @@ DatasetRow ReadDataset(const Statement& s)
     const Bytes record = s.Blob(3);
     std::memcpy(d.record.data(), record.data(), std::min(record.size(), d.record.size()));
     d.compilationScale = static_cast<std::uint32_t>(s.Int(4));
-    d.usageBand = static_cast<std::int32_t>(s.Int(5));
-    d.layer = static_cast<std::int32_t>(s.Int(6));
-    d.edition = static_cast<std::int32_t>(s.Int(7));
-    d.updateNumber = static_cast<std::int32_t>(s.Int(8));
+    for (const DatasetNumber& n : kDatasetNumbers)
+        d.*n.member = static_cast<std::int32_t>(s.Int(n.column));
     d.issueDate = s.Text(9);
     d.applicationDate = s.Text(10);
-    d.agency = static_cast<std::int32_t>(s.Int(11));
-    d.intendedUsage = static_cast<std::int32_t>(s.Int(12));
-    d.status = static_cast<std::int32_t>(s.Int(13));
-    d.state = static_cast<std::int32_t>(s.Int(14));
     d.latestUpdate = s.Double(15);
-    d.missingUpdate = static_cast<std::int32_t>(s.Int(16));
-    d.kind = static_cast<std::int32_t>(s.Int(17));
     const Bytes coverage = s.Blob(18);
     d.coverage.resize(coverage.size() / 4);
     for (std::size_t i = 0; i < d.coverage.size(); ++i) {
@@ -381,7 +393,92 @@ bool RunForEach(ChartStore::Connection& c, const char* sql, const Rows& rows, Bi
     return true;
 }
 
+// `write` inside an immediate transaction, committed when it succeeds and rolled back when not.
+template <class Write> bool InTransaction(ChartStore::Connection& c, std::string* error, Write write)
+{
+    if (!c.Exec("BEGIN IMMEDIATE", error))
+        return false;
+    if (write() && c.Exec("COMMIT", error))
+        return true;
+    c.Exec("ROLLBACK");
+    return false;
+}
+
+const auto kNoBinding = [](Statement&) {};
+
+// The rows of `sql` whose R*Tree boxes meet `rect` (?1 to ?4, the rest bound by `bind`), each once
+// however many parts of a rectangle crossing 180 degrees it meets; the row's id is its first column.
+template <class Bind, class Read>
+auto RowsInRect(ChartStore::Connection& c, std::string_view sql, const GeoRect& rect, Bind bind, Read read)
+{
+    std::vector<decltype(read(std::declval<const Statement&>()))> out;
+    ReadSnapshot snapshot(c);
+    std::set<std::int64_t> seen;
+    for (const GeoRect& part : SplitAtAntimeridian(rect)) {
+        Statement s(c, sql);
+        if (!s)
+            return out;
+        s.Bind(1, part.west);
+        s.Bind(2, part.east);
+        s.Bind(3, std::min(rect.south, rect.north));
+        s.Bind(4, std::max(rect.south, rect.north));
+        bind(s);
+        while (s.Step() == SQLITE_ROW)
+            if (seen.insert(s.Int(0)).second)
+                out.push_back(read(s));
+    }
+    return out;
+}
+
 } // namespace
+
+template <class Bind, class Each>
+bool ChartStore::ForEachRow(std::string_view sql, Bind bind, Each each) const
+{
+    auto c = Acquire();
+    if (!c)
+        return false;
+    Statement s(*c, sql);
+    if (!s)
+        return false;
+    bind(s);
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW)
+        if (!each(s))
+            return true;
+    return rc == SQLITE_DONE;
+}
+
+template <class Bind, class Read> auto ChartStore::FirstRow(std::string_view sql, Bind bind, Read read) const
+{
+    std::optional<decltype(read(std::declval<const Statement&>()))> out;
+    ForEachRow(sql, bind, [&](const Statement& s) {
+        out = read(s);
+        return false;
+    });
+    return out;
+}
+
+template <class Bind, class Read> auto ChartStore::Rows(std::string_view sql, Bind bind, Read read) const
+{
+    std::vector<decltype(read(std::declval<const Statement&>()))> out;
+    ForEachRow(sql, bind, [&](const Statement& s) {
+        out.push_back(read(s));
+        return true;
+    });
+    return out;
+}
+
+template <class Write> bool ChartStore::WithWriter(std::string* error, Write write)
+{
+    std::lock_guard lock(writeMutex_);
+    auto c = Acquire();
+    if (!c) {
+        SetError(error, "cannot open the chart database");
+        return false;
+    }
+    return write(*c);
+}
 
 std::vector<GeoRect> SplitAtAntimeridian(const GeoRect& r)
 {
@@ -479,18 +576,15 @@ std::unique_ptr<ChartStore> ChartStore::Open(const QString& folder, bool create,
     if (version < kSchemaVersion) {
         // Every statement of the schema is idempotent, so an older database gets only what it lacks.
         std::string upgradeError;
-        bool upgraded = c->Exec("PRAGMA journal_mode=WAL", &upgradeError) && c->Exec("BEGIN IMMEDIATE", &upgradeError);
-        if (upgraded) {
-            for (const char* sql : kSchema)
-                if (!(upgraded = c->Exec(sql, &upgradeError)))
-                    break;
-            const std::string setVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-            upgraded = upgraded && c->Exec(setVersion.c_str(), &upgradeError) &&
-                       c->Exec("INSERT OR IGNORE INTO meta(key, value) VALUES('format', '1')", &upgradeError) &&
-                       c->Exec("COMMIT", &upgradeError);
-            if (!upgraded)
-                c->Exec("ROLLBACK");
-        }
+        const std::string setVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        const bool upgraded =
+            c->Exec("PRAGMA journal_mode=WAL", &upgradeError) && InTransaction(*c, &upgradeError, [&] {
+                for (const char* sql : kSchema)
+                    if (!c->Exec(sql, &upgradeError))
+                        return false;
+                return c->Exec(setVersion.c_str(), &upgradeError) &&
+                       c->Exec("INSERT OR IGNORE INTO meta(key, value) VALUES('format', '1')", &upgradeError);
+            });
         // A database of an earlier format that cannot be written (read-only medium) is still read: what it
         // lacks (the dataset parameters) is simply not there. A new database must get its schema.
         if (!upgraded && version == 0) {
@@ -526,187 +620,111 @@ void ChartStore::Release(std::unique_ptr<Connection> c) const
 
 std::optional<std::string> ChartStore::Meta(const std::string& key) const
 {
-    auto c = Acquire();
-    if (!c)
-        return std::nullopt;
-    Statement s(*c, "SELECT value FROM meta WHERE key = ?1");
-    if (!s)
-        return std::nullopt;
-    s.BindText(1, key);
-    if (s.Step() != SQLITE_ROW)
-        return std::nullopt;
-    return s.Text(0);
+    return FirstRow(
+        "SELECT value FROM meta WHERE key = ?1", [&](Statement& s) { s.BindText(1, key); },
+        [](const Statement& s) { return s.Text(0); });
 }
 
 bool ChartStore::SetMeta(const std::string& key, const std::string& value, std::string* error)
 {
-    std::lock_guard write(writeMutex_);
-    auto c = Acquire();
-    if (!c) {
-        SetError(error, "cannot open the chart database");
-        return false;
-    }
-    return Run(
-        *c, "INSERT INTO meta(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2",
-        [&](Statement& s) {
-            s.BindText(1, key);
-            s.BindText(2, value);
-        },
-        error);
+    return WithWriter(error, [&](Connection& c) {
+        return Run(
+            c, "INSERT INTO meta(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2",
+            [&](Statement& s) {
+                s.BindText(1, key);
+                s.BindText(2, value);
+            },
+            error);
+    });
 }
 
 bool ChartStore::Finalize(bool full, std::string* error)
 {
-    std::lock_guard write(writeMutex_);
-    auto c = Acquire();
-    if (!c) {
-        SetError(error, "cannot open the chart database");
-        return false;
-    }
-    if (!c->Exec("ANALYZE", error) || (full && !c->Exec("VACUUM", error)))
-        return false;
-    return true;
+    return WithWriter(
+        error, [&](Connection& c) { return c.Exec("ANALYZE", error) && (!full || c.Exec("VACUUM", error)); });
 }
 
 // ---- datasets ----
 
 std::optional<DatasetRow> ChartStore::DatasetByKey(const GUID& key) const
 {
-    auto c = Acquire();
-    if (!c)
-        return std::nullopt;
     static constexpr std::string_view sql = "SELECT " CE_DATASET_COLUMNS " FROM datasets d WHERE d.key = ?1";
-    Statement s(*c, sql);
-    if (!s)
-        return std::nullopt;
-    s.BindGuid(1, key);
-    if (s.Step() != SQLITE_ROW)
-        return std::nullopt;
-    return ReadDataset(s);
+    return FirstRow(
+        sql, [&](Statement& s) { s.BindGuid(1, key); }, ReadDataset);
 }
 
 std::optional<DatasetRow> ChartStore::DatasetByCell(const std::string& cell) const
 {
-    auto c = Acquire();
-    if (!c)
-        return std::nullopt;
     static constexpr std::string_view sql = "SELECT " CE_DATASET_COLUMNS " FROM datasets d WHERE d.cell = ?1";
-    Statement s(*c, sql);
-    if (!s)
-        return std::nullopt;
-    s.BindText(1, cell);
-    if (s.Step() != SQLITE_ROW)
-        return std::nullopt;
-    return ReadDataset(s);
+    return FirstRow(
+        sql, [&](Statement& s) { s.BindText(1, cell); }, ReadDataset);
 }
+
+namespace {
+GUID FirstGuid(const Statement& s)
+{
+    return s.Guid(0);
+}
+} // namespace
 
 std::vector<GUID> ChartStore::CurrentDatasetKeys() const
 {
-    std::vector<GUID> out;
-    auto c = Acquire();
-    if (!c)
-        return out;
-    Statement s(*c, "SELECT key FROM datasets ORDER BY cell");
-    if (!s)
-        return out;
-    while (s.Step() == SQLITE_ROW)
-        out.push_back(s.Guid(0));
-    return out;
+    return Rows("SELECT key FROM datasets ORDER BY cell", kNoBinding, FirstGuid);
 }
 
 std::vector<GUID> ChartStore::VersionKeys() const
 {
-    std::vector<GUID> out;
-    auto c = Acquire();
-    if (!c)
-        return out;
-    Statement s(*c, "SELECT key FROM dataset_versions ORDER BY cell, updn");
-    if (!s)
-        return out;
-    while (s.Step() == SQLITE_ROW)
-        out.push_back(s.Guid(0));
-    return out;
+    return Rows("SELECT key FROM dataset_versions ORDER BY cell, updn", kNoBinding, FirstGuid);
 }
 
 std::optional<DatasetVersionRow> ChartStore::VersionByKey(const GUID& key) const
 {
-    auto c = Acquire();
-    if (!c)
-        return std::nullopt;
-    Statement s(
-        *c, "SELECT cell, updn, key, file, edition, isdt, issue_date FROM dataset_versions WHERE key = ?1");
-    if (!s)
-        return std::nullopt;
-    s.BindGuid(1, key);
-    if (s.Step() != SQLITE_ROW)
-        return std::nullopt;
-    return ReadVersion(s);
+    return FirstRow(
+        "SELECT cell, updn, key, file, edition, isdt, issue_date FROM dataset_versions WHERE key = ?1",
+        [&](Statement& s) { s.BindGuid(1, key); }, ReadVersion);
 }
 
 std::vector<DatasetVersionRow> ChartStore::VersionsOfCell(const std::string& cell) const
 {
-    std::vector<DatasetVersionRow> out;
-    auto c = Acquire();
-    if (!c)
-        return out;
-    Statement s(*c, "SELECT cell, updn, key, file, edition, isdt, issue_date FROM dataset_versions"
-                    " WHERE cell = ?1 ORDER BY updn");
-    if (!s)
-        return out;
-    s.BindText(1, cell);
-    while (s.Step() == SQLITE_ROW)
-        out.push_back(ReadVersion(s));
-    return out;
+    return Rows(
+        "SELECT cell, updn, key, file, edition, isdt, issue_date FROM dataset_versions"
+        " WHERE cell = ?1 ORDER BY updn",
+        [&](Statement& s) { s.BindText(1, cell); }, ReadVersion);
 }
 
 std::vector<FeatureVersionRow> ChartStore::FeatureVersionsOfCell(const std::string& cell) const
 {
-    std::vector<FeatureVersionRow> out;
-    auto c = Acquire();
-    if (!c)
-        return out;
-    Statement s(*c, "SELECT updn, guid, op, objl FROM feature_versions WHERE cell = ?1 ORDER BY updn, rowid");
-    if (!s)
-        return out;
-    s.BindText(1, cell);
-    while (s.Step() == SQLITE_ROW) {
-        FeatureVersionRow v;
-        v.updateNumber = static_cast<std::int32_t>(s.Int(0));
-        v.guid = s.Guid(1);
-        v.operation = static_cast<std::int32_t>(s.Int(2));
-        v.objl = static_cast<std::int32_t>(s.Int(3));
-        out.push_back(v);
-    }
-    return out;
+    return Rows(
+        "SELECT updn, guid, op, objl FROM feature_versions WHERE cell = ?1 ORDER BY updn, rowid",
+        [&](Statement& s) { s.BindText(1, cell); },
+        [](const Statement& s) {
+            FeatureVersionRow v;
+            v.updateNumber = static_cast<std::int32_t>(s.Int(0));
+            v.guid = s.Guid(1);
+            v.operation = static_cast<std::int32_t>(s.Int(2));
+            v.objl = static_cast<std::int32_t>(s.Int(3));
+            return v;
+        });
 }
 
 std::vector<GUID> ChartStore::DatasetsInRect(const GeoRect& rect, std::uint32_t minScale,
                                              std::uint32_t maxScale) const
 {
-    std::vector<GUID> out;
     auto c = Acquire();
     if (!c)
-        return out;
-    ReadSnapshot snapshot(*c);
-    std::set<std::int64_t> seen;
+        return {};
     // Chart data only: supplementary layers (the tide stations) are reached through their layer.
-    for (const GeoRect& part : SplitAtAntimeridian(rect)) {
-        Statement s(*c, "SELECT d.id, d.key FROM datasets_rtree r JOIN datasets d ON d.id = (r.id >> 1)"
-                        " WHERE r.maxlon >= ?1 AND r.minlon <= ?2 AND r.maxlat >= ?3 AND r.minlat <= ?4"
-                        " AND d.cscale BETWEEN ?5 AND ?6 AND d.layer = 0 ORDER BY d.cell");
-        if (!s)
-            return out;
-        s.Bind(1, part.west);
-        s.Bind(2, part.east);
-        s.Bind(3, std::min(rect.south, rect.north));
-        s.Bind(4, std::max(rect.south, rect.north));
-        s.Bind(5, minScale);
-        s.Bind(6, maxScale);
-        while (s.Step() == SQLITE_ROW)
-            if (seen.insert(s.Int(0)).second)
-                out.push_back(s.Guid(1));
-    }
-    return out;
+    return RowsInRect(
+        *c,
+        "SELECT d.id, d.key FROM datasets_rtree r JOIN datasets d ON d.id = (r.id >> 1)"
+        " WHERE r.maxlon >= ?1 AND r.minlon <= ?2 AND r.maxlat >= ?3 AND r.minlat <= ?4"
+        " AND d.cscale BETWEEN ?5 AND ?6 AND d.layer = 0 ORDER BY d.cell",
+        rect,
+        [&](Statement& s) {
+            s.Bind(5, minScale);
+            s.Bind(6, maxScale);
+        },
+        [](const Statement& s) { return s.Guid(1); });
 }
 
 HRESULT ChartStore::DatasetProperty(const GUID& key, std::int32_t n, Variant* value) const
@@ -763,24 +781,16 @@ HRESULT ChartStore::DatasetProperty(const GUID& key, std::int32_t n, Variant* va
 bool ChartStore::ForEachFeatureOfDataset(const GUID& key,
                                          const std::function<bool(const FeatureRow&)>& visit) const
 {
-    auto c = Acquire();
-    if (!c)
-        return false;
     static constexpr std::string_view sql =
         "SELECT " CE_FEATURE_COLUMNS " FROM datasets d JOIN features f ON f.dataset = d.id WHERE d.key = ?1"
         " ORDER BY f.fid";
-    Statement s(*c, sql);
-    if (!s)
-        return false;
-    s.BindGuid(1, key);
-    int rc;
     FeatureRow row;
-    while ((rc = s.Step()) == SQLITE_ROW) {
-        ReadFeatureInto(s, row);
-        if (!visit(row))
-            return true;
-    }
-    return rc == SQLITE_DONE;
+    return ForEachRow(
+        sql, [&](Statement& s) { s.BindGuid(1, key); },
+        [&](const Statement& s) {
+            ReadFeatureInto(s, row);
+            return visit(row);
+        });
 }
 
 std::vector<FeatureRow> ChartStore::FeaturesOfDataset(const GUID& key) const
@@ -795,161 +805,109 @@ std::vector<FeatureRow> ChartStore::FeaturesOfDataset(const GUID& key) const
 
 std::int64_t ChartStore::FeatureCount(const GUID& key) const
 {
-    auto c = Acquire();
-    if (!c)
-        return 0;
-    Statement s(*c, "SELECT count(*) FROM datasets d JOIN features f ON f.dataset = d.id WHERE d.key = ?1");
-    if (!s)
-        return 0;
-    s.BindGuid(1, key);
-    return s.Step() == SQLITE_ROW ? s.Int(0) : 0;
+    return FirstRow(
+               "SELECT count(*) FROM datasets d JOIN features f ON f.dataset = d.id WHERE d.key = ?1",
+               [&](Statement& s) { s.BindGuid(1, key); }, [](const Statement& s) { return s.Int(0); })
+        .value_or(0);
 }
 
 std::vector<FeatureRow> ChartStore::FeaturesInRect(const GeoRect& rect, const GUID* datasetKey) const
 {
-    std::vector<FeatureRow> out;
     auto c = Acquire();
     if (!c)
-        return out;
-    ReadSnapshot snapshot(*c);
-    std::set<std::int64_t> seen;
+        return {};
     static constexpr std::string_view all = CE_FEATURES_IN_RECT;
     static constexpr std::string_view one =
         CE_FEATURES_IN_RECT " AND f.dataset = (SELECT id FROM datasets WHERE key = ?5)";
-    for (const GeoRect& part : SplitAtAntimeridian(rect)) {
-        Statement s(*c, datasetKey ? one : all);
-        if (!s)
-            return out;
-        s.Bind(1, part.west);
-        s.Bind(2, part.east);
-        s.Bind(3, std::min(rect.south, rect.north));
-        s.Bind(4, std::max(rect.south, rect.north));
-        if (datasetKey)
-            s.BindGuid(5, *datasetKey);
-        while (s.Step() == SQLITE_ROW)
-            if (seen.insert(s.Int(0)).second)
-                out.push_back(ReadFeature(s));
-    }
+    std::vector<FeatureRow> out = RowsInRect(
+        *c, datasetKey ? one : all, rect,
+        [&](Statement& s) {
+            if (datasetKey)
+                s.BindGuid(5, *datasetKey);
+        },
+        ReadFeature);
     std::sort(out.begin(), out.end(), [](const FeatureRow& a, const FeatureRow& b) { return a.fid < b.fid; });
     return out;
 }
 
 std::optional<FeatureRow> ChartStore::FeatureByGuid(const GUID& guid) const
 {
-    auto c = Acquire();
-    if (!c)
-        return std::nullopt;
     static constexpr std::string_view sql =
         "SELECT " CE_FEATURE_COLUMNS " FROM features f WHERE f.guid = ?1 ORDER BY f.fid LIMIT 1";
-    Statement s(*c, sql);
-    if (!s)
-        return std::nullopt;
-    s.BindGuid(1, guid);
-    if (s.Step() != SQLITE_ROW)
-        return std::nullopt;
-    return ReadFeature(s);
+    return FirstRow(
+        sql, [&](Statement& s) { s.BindGuid(1, guid); }, ReadFeature);
 }
 
 // ---- relations and layers ----
 
+namespace {
+RelationRow ReadRelation(const Statement& s)
+{
+    return {s.Guid(0), s.Guid(1), static_cast<std::int32_t>(s.Int(2))};
+}
+} // namespace
+
 std::vector<RelationRow> ChartStore::RelationsOf(const GUID& object) const
 {
-    std::vector<RelationRow> out;
-    auto c = Acquire();
-    if (!c)
-        return out;
-    Statement s(*c, "SELECT parent, child, kind FROM relations WHERE parent = ?1"
-                    " UNION ALL SELECT parent, child, kind FROM relations WHERE child = ?1 AND parent <> ?1");
-    if (!s)
-        return out;
-    s.BindGuid(1, object);
-    while (s.Step() == SQLITE_ROW)
-        out.push_back({s.Guid(0), s.Guid(1), static_cast<std::int32_t>(s.Int(2))});
-    return out;
+    return Rows(
+        "SELECT parent, child, kind FROM relations WHERE parent = ?1"
+        " UNION ALL SELECT parent, child, kind FROM relations WHERE child = ?1 AND parent <> ?1",
+        [&](Statement& s) { s.BindGuid(1, object); }, ReadRelation);
 }
 
 std::vector<RelationRow> ChartStore::RelationsOfDataset(const GUID& key) const
 {
-    std::vector<RelationRow> out;
-    auto c = Acquire();
-    if (!c)
-        return out;
-    Statement s(*c, "SELECT r.parent, r.child, r.kind FROM datasets d JOIN relations r ON r.dataset = d.id"
-                    " WHERE d.key = ?1 ORDER BY r.seq");
-    if (!s)
-        return out;
-    s.BindGuid(1, key);
-    while (s.Step() == SQLITE_ROW)
-        out.push_back({s.Guid(0), s.Guid(1), static_cast<std::int32_t>(s.Int(2))});
-    return out;
+    return Rows(
+        "SELECT r.parent, r.child, r.kind FROM datasets d JOIN relations r ON r.dataset = d.id"
+        " WHERE d.key = ?1 ORDER BY r.seq",
+        [&](Statement& s) { s.BindGuid(1, key); }, ReadRelation);
 }
 
 std::optional<DatasetParameters> ChartStore::ParametersOf(std::int64_t datasetId) const
 {
-    auto c = Acquire();
-    if (!c)
-        return std::nullopt;
-    Statement s(*c, "SELECT hdat, vdat, sdat, duni, huni, puni, comment FROM dataset_params WHERE dataset = ?1");
-    if (!s)
-        return std::nullopt;
-    s.Bind(1, datasetId);
-    if (s.Step() != SQLITE_ROW)
-        return std::nullopt;
-    DatasetParameters p;
-    p.horizontalDatum = static_cast<std::int32_t>(s.Int(0));
-    p.verticalDatum = static_cast<std::int32_t>(s.Int(1));
-    p.soundingDatum = static_cast<std::int32_t>(s.Int(2));
-    p.depthUnits = static_cast<std::int32_t>(s.Int(3));
-    p.heightUnits = static_cast<std::int32_t>(s.Int(4));
-    p.positionUnits = static_cast<std::int32_t>(s.Int(5));
-    p.comment = s.Text(6);
-    return p;
+    return FirstRow(
+        "SELECT hdat, vdat, sdat, duni, huni, puni, comment FROM dataset_params WHERE dataset = ?1",
+        [&](Statement& s) { s.Bind(1, datasetId); },
+        [](const Statement& s) {
+            DatasetParameters p;
+            int column = 0;
+            for (const auto member : kParameterNumbers)
+                p.*member = static_cast<std::int32_t>(s.Int(column++));
+            p.comment = s.Text(column);
+            return p;
+        });
 }
 
 std::vector<LayerRow> ChartStore::Layers() const
 {
-    std::vector<LayerRow> out;
-    auto c = Acquire();
-    if (!c)
-        return out;
-    Statement s(*c, "SELECT type, title, description, state FROM layers ORDER BY type");
-    if (!s)
-        return out;
-    while (s.Step() == SQLITE_ROW)
-        out.push_back(
-            {static_cast<std::int32_t>(s.Int(0)), s.Text(1), s.Text(2), static_cast<std::int32_t>(s.Int(3))});
-    return out;
+    return Rows("SELECT type, title, description, state FROM layers ORDER BY type", kNoBinding,
+                [](const Statement& s) {
+                    return LayerRow{static_cast<std::int32_t>(s.Int(0)), s.Text(1), s.Text(2),
+                                    static_cast<std::int32_t>(s.Int(3))};
+                });
 }
 
 bool ChartStore::PutLayer(const LayerRow& layer, std::string* error)
 {
-    std::lock_guard write(writeMutex_);
-    auto c = Acquire();
-    if (!c) {
-        SetError(error, "cannot open the chart database");
-        return false;
-    }
-    return Run(
-        *c, "INSERT OR REPLACE INTO layers(type, title, description, state) VALUES(?1, ?2, ?3, ?4)",
-        [&](Statement& s) {
-            s.Bind(1, layer.type);
-            s.BindText(2, layer.title);
-            s.BindText(3, layer.description);
-            s.Bind(4, layer.state);
-        },
-        error);
+    return WithWriter(error, [&](Connection& c) {
+        return Run(
+            c, "INSERT OR REPLACE INTO layers(type, title, description, state) VALUES(?1, ?2, ?3, ?4)",
+            [&](Statement& s) {
+                s.Bind(1, layer.type);
+                s.BindText(2, layer.title);
+                s.BindText(3, layer.description);
+                s.Bind(4, layer.state);
+            },
+            error);
+    });
 }
 
 bool ChartStore::RemoveLayer(std::int32_t type, std::string* error)
 {
-    std::lock_guard write(writeMutex_);
-    auto c = Acquire();
-    if (!c) {
-        SetError(error, "cannot open the chart database");
-        return false;
-    }
-    return Run(
-        *c, "DELETE FROM layers WHERE type = ?1", [type](Statement& s) { s.Bind(1, type); }, error);
+    return WithWriter(error, [&](Connection& c) {
+        return Run(
+            c, "DELETE FROM layers WHERE type = ?1", [type](Statement& s) { s.Bind(1, type); }, error);
+    });
 }
 
 // ---- writing ----
@@ -1028,19 +986,11 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
         s.BindText(2, d.cell);
         s.BindBlob(3, d.record.data(), d.record.size());
         s.Bind(4, d.compilationScale);
-        s.Bind(5, d.usageBand);
-        s.Bind(6, d.layer);
-        s.Bind(7, d.edition);
-        s.Bind(8, d.updateNumber);
+        for (const DatasetNumber& n : kDatasetNumbers)
+            s.Bind(n.column, d.*n.member);
         s.BindText(9, d.issueDate);
         s.BindText(10, d.applicationDate);
-        s.Bind(11, d.agency);
-        s.Bind(12, d.intendedUsage);
-        s.Bind(13, d.status);
-        s.Bind(14, d.state);
         s.BindDouble(15, d.latestUpdate);
-        s.Bind(16, d.missingUpdate);
-        s.Bind(17, d.kind);
         Bytes coverage(d.coverage.size() * 4);
         for (std::size_t i = 0; i < d.coverage.size(); ++i)
             for (int b = 0; b < 4; ++b)
@@ -1070,13 +1020,11 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
             "INSERT OR REPLACE INTO dataset_params(dataset, hdat, vdat, sdat, duni, huni, puni, comment)"
             " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
             [&](Statement& s) {
-                const std::int64_t numbers[] = {
-                    id,           p.horizontalDatum, p.verticalDatum, p.soundingDatum,
-                    p.depthUnits, p.heightUnits,     p.positionUnits};
-                int column = 0;
-                for (std::int64_t n : numbers)
-                    s.Bind(++column, n);
-                s.BindText(8, p.comment);
+                int column = 1;
+                s.Bind(column, id);
+                for (const auto member : kParameterNumbers)
+                    s.Bind(++column, p.*member);
+                s.BindText(++column, p.comment);
             },
             error);
         if (!done)
@@ -1123,51 +1071,41 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
         for (const auto& [rowid, bounds] : boxes)
             InsertRtree(r, rowid, *bounds);
     }
-    {
-        std::int64_t seq = 0;
-        const auto bind = [&](Statement& s, const RelationRow& rel) {
-            s.Bind(1, id);
-            s.BindGuid(2, rel.parent);
-            s.BindGuid(3, rel.child);
-            s.Bind(4, rel.kind);
-            s.Bind(5, seq++);
-        };
-        if (!RunForEach(c,
-                        "INSERT OR IGNORE INTO relations(dataset, parent, child, kind, seq) VALUES(?1, ?2, "
-                        "?3, ?4, ?5)",
-                        w.relations, bind, error))
-            return false;
-    }
-    {
-        const auto bind = [&](Statement& s, const DatasetVersionRow& v) {
-            s.BindText(1, d.cell);
-            s.Bind(2, v.updateNumber);
-            s.BindGuid(3, v.key);
-            s.BindText(4, v.file);
-            s.Bind(5, v.edition);
-            s.BindText(6, v.issueDate);
-            s.BindDouble(7, v.issueOleDate);
-        };
-        if (!RunForEach(c,
-                        "INSERT INTO dataset_versions(cell, updn, key, file, edition, isdt, issue_date)"
-                        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-                        w.versions, bind, error))
-            return false;
-    }
-    {
-        const auto bind = [&](Statement& s, const FeatureVersionRow& v) {
-            s.BindText(1, d.cell);
-            s.Bind(2, v.updateNumber);
-            s.BindGuid(3, v.guid);
-            s.Bind(4, v.operation);
-            s.Bind(5, v.objl);
-        };
-        if (!RunForEach(c,
-                        "INSERT INTO feature_versions(cell, updn, guid, op, objl) VALUES(?1, ?2, ?3, ?4, ?5)",
-                        w.featureVersions, bind, error))
-            return false;
-    }
-    return true;
+    std::int64_t seq = 0;
+    const auto bindRelation = [&](Statement& s, const RelationRow& rel) {
+        s.Bind(1, id);
+        s.BindGuid(2, rel.parent);
+        s.BindGuid(3, rel.child);
+        s.Bind(4, rel.kind);
+        s.Bind(5, seq++);
+    };
+    const auto bindVersion = [&](Statement& s, const DatasetVersionRow& v) {
+        s.BindText(1, d.cell);
+        s.Bind(2, v.updateNumber);
+        s.BindGuid(3, v.key);
+        s.BindText(4, v.file);
+        s.Bind(5, v.edition);
+        s.BindText(6, v.issueDate);
+        s.BindDouble(7, v.issueOleDate);
+    };
+    const auto bindFeatureVersion = [&](Statement& s, const FeatureVersionRow& v) {
+        s.BindText(1, d.cell);
+        s.Bind(2, v.updateNumber);
+        s.BindGuid(3, v.guid);
+        s.Bind(4, v.operation);
+        s.Bind(5, v.objl);
+    };
+    return RunForEach(c,
+                      "INSERT OR IGNORE INTO relations(dataset, parent, child, kind, seq) VALUES(?1, ?2, ?3, "
+                      "?4, ?5)",
+                      w.relations, bindRelation, error) &&
+           RunForEach(c,
+                      "INSERT INTO dataset_versions(cell, updn, key, file, edition, isdt, issue_date)"
+                      " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                      w.versions, bindVersion, error) &&
+           RunForEach(c,
+                      "INSERT INTO feature_versions(cell, updn, guid, op, objl) VALUES(?1, ?2, ?3, ?4, ?5)",
+                      w.featureVersions, bindFeatureVersion, error);
 }
 
 } // namespace
@@ -1178,37 +1116,18 @@ bool ChartStore::ReplaceDataset(const DatasetWrite& data, std::string* error)
         SetError(error, "the dataset has no cell name");
         return false;
     }
-    std::lock_guard write(writeMutex_);
-    auto c = Acquire();
-    if (!c) {
-        SetError(error, "cannot open the chart database");
-        return false;
-    }
-    if (!c->Exec("BEGIN IMMEDIATE", error))
-        return false;
-    if (!DeleteCellRows(*c, data.dataset.cell, error) || !InsertCell(*c, data, error) ||
-        !c->Exec("COMMIT", error)) {
-        c->Exec("ROLLBACK");
-        return false;
-    }
-    return true;
+    return WithWriter(error, [&](Connection& c) {
+        return InTransaction(c, error, [&] {
+            return DeleteCellRows(c, data.dataset.cell, error) && InsertCell(c, data, error);
+        });
+    });
 }
 
 bool ChartStore::RemoveDataset(const std::string& cell, std::string* error)
 {
-    std::lock_guard write(writeMutex_);
-    auto c = Acquire();
-    if (!c) {
-        SetError(error, "cannot open the chart database");
-        return false;
-    }
-    if (!c->Exec("BEGIN IMMEDIATE", error))
-        return false;
-    if (!DeleteCellRows(*c, cell, error) || !c->Exec("COMMIT", error)) {
-        c->Exec("ROLLBACK");
-        return false;
-    }
-    return true;
+    return WithWriter(error, [&](Connection& c) {
+        return InTransaction(c, error, [&] { return DeleteCellRows(c, cell, error); });
+    });
 }
 
 } // namespace ce

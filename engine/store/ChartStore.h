@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -237,6 +238,15 @@ private:
     std::optional<std::string> ReadOnlyReason(Connection& c) const;
     Lease Acquire() const;
     void Release(std::unique_ptr<Connection> c) const;
+    // Steps a statement bound by `bind`, handing each row to `each` until it returns false; false when the
+    // statement cannot run or fails on the way.
+    template <class Bind, class Each> bool ForEachRow(std::string_view sql, Bind bind, Each each) const;
+    // The first row of a statement bound by `bind`, read by `read`; nothing when there is none.
+    template <class Bind, class Read> auto FirstRow(std::string_view sql, Bind bind, Read read) const;
+    // Every row of a statement bound by `bind`, read by `read`, in order.
+    template <class Bind, class Read> auto Rows(std::string_view sql, Bind bind, Read read) const;
+    // Runs `write` on a connection under the write lock; false when none opens or `write` fails.
+    template <class Write> bool WithWriter(std::string* error, Write write);
 
     QString folder_;
     mutable std::mutex poolMutex_;

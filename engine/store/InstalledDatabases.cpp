@@ -30,23 +30,13 @@ public:
     }
     HRESULT GetName(std::int32_t index, std::u16string* name) override
     {
-        ce::InstalledDatabase entry;
-        if (!name)
-            return E_POINTER;
-        if (!At(index, &entry))
-            return E_INVALIDARG;
-        *name = QString::fromStdString(entry.name).toStdU16String();
-        return S_OK;
+        return EntryField(index, name, [](const ce::InstalledDatabase& e) {
+            return QString::fromStdString(e.name).toStdU16String();
+        });
     }
     HRESULT GetEdition(std::int32_t index, std::int32_t* edition) override
     {
-        ce::InstalledDatabase entry;
-        if (!edition)
-            return E_POINTER;
-        if (!At(index, &entry))
-            return E_INVALIDARG;
-        *edition = entry.edition;
-        return S_OK;
+        return EntryField(index, edition, [](const ce::InstalledDatabase& e) { return e.edition; });
     }
     HRESULT GetCurrent(std::int32_t* index) override
     {
@@ -68,13 +58,8 @@ public:
     }
     HRESULT GetFolder(std::int32_t index, std::u16string* folder) override
     {
-        ce::InstalledDatabase entry;
-        if (!folder)
-            return E_POINTER;
-        if (!At(index, &entry))
-            return E_INVALIDARG;
-        *folder = entry.folder.toStdU16String();
-        return S_OK;
+        return EntryField(index, folder,
+                          [](const ce::InstalledDatabase& e) { return e.folder.toStdU16String(); });
     }
     // Unregisters the database and deletes its folder when it lies in the databases root.
     HRESULT RemoveDatabase(std::int32_t index) override
@@ -194,6 +179,17 @@ private:
             return false;
         *entry = list[static_cast<std::size_t>(index)];
         return true;
+    }
+    // What `field` reads of the entry at `index`, into `out`.
+    template <class T, class Field> static HRESULT EntryField(std::int32_t index, T* out, Field field)
+    {
+        ce::InstalledDatabase entry;
+        if (!out)
+            return E_POINTER;
+        if (!At(index, &entry))
+            return E_INVALIDARG;
+        *out = field(entry);
+        return S_OK;
     }
 };
 

@@ -277,48 +277,33 @@ bool ReadValue(Reader& r, VARTYPE vt, Variant& v)
         v = Variant::Array(a);
         return true;
     }
+    // A value held in the variant's `field`, read as bytes of the field's type.
+    const auto scalar = [&](auto& field) {
+        std::remove_reference_t<decltype(field)> x;
+        if (!r.Scalar(x))
+            return false;
+        v.vt = vt;
+        field = x;
+        return true;
+    };
     switch (vt) {
     case VT_EMPTY:
         return true;
     case VT_I2:
     case VT_UI2:
-    case VT_BOOL: {
-        std::uint16_t x;
-        if (!r.Scalar(x))
-            return false;
-        v.vt = vt;
-        v.uiVal = x;
-        return true;
-    }
+    case VT_BOOL:
+        return scalar(v.uiVal);
     case VT_I4:
     case VT_UI4:
     case VT_R4:
-    case VT_INT: {
-        std::uint32_t x;
-        if (!r.Scalar(x))
-            return false;
-        v.vt = vt;
-        v.ulVal = x;
-        return true;
-    }
+    case VT_INT:
+        return scalar(v.ulVal);
     case VT_R8:
-    case VT_DATE: {
-        double x;
-        if (!r.Scalar(x))
-            return false;
-        v.vt = vt;
-        v.dblVal = x;
-        return true;
-    }
+    case VT_DATE:
+        return scalar(v.dblVal);
     case VT_I1:
-    case VT_UI1: {
-        std::uint8_t x;
-        if (!r.Raw(&x, 1))
-            return false;
-        v.vt = vt;
-        v.bVal = x;
-        return true;
-    }
+    case VT_UI1:
+        return scalar(v.bVal);
     case VT_BSTR: {
         std::int32_t n = 0;
         if (!r.Count(n, 2))

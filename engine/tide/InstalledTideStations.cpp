@@ -1,5 +1,6 @@
 #include "engine/tide/InstalledTideStations.h"
 
+#include "engine/HandOut.h"
 #include "engine/core/GeoObject.h"
 #include "engine/store/ObjectId.h"
 #include "engine/tide/TideLayer.h"
@@ -64,13 +65,7 @@ public:
         *guid = station_.port.id;
         return S_OK;
     }
-    HRESULT GetMaster(IGeoObject** master) override
-    {
-        if (!master)
-            return E_POINTER;
-        *master = nullptr;
-        return S_FALSE;
-    }
+    HRESULT GetMaster(IGeoObject** master) override { return HandOutNothing(master, S_FALSE); }
     HRESULT GetClassCode(std::int32_t* code) override
     {
         if (!code)
@@ -108,26 +103,11 @@ public:
             value->Clear();
         return E_INVALIDARG;
     }
-    HRESULT GetDataSet(IGeoDataSet** dataset) override
-    {
-        if (!dataset)
-            return E_POINTER;
-        *dataset = nullptr;
-        return S_FALSE;
-    }
-    HRESULT GetMetricsBlob(SAFEARRAY** blob) override
-    {
-        if (!blob)
-            return E_POINTER;
-        *blob = nullptr;
-        return S_FALSE;
-    }
+    HRESULT GetDataSet(IGeoDataSet** dataset) override { return HandOutNothing(dataset, S_FALSE); }
+    HRESULT GetMetricsBlob(SAFEARRAY** blob) override { return HandOutNothing(blob, S_FALSE); }
     HRESULT GetGeometryDescription(SAFEARRAY** description) override
     {
-        if (!description)
-            return E_POINTER;
-        *description = nullptr;
-        return S_FALSE;
+        return HandOutNothing(description, S_FALSE);
     }
     HRESULT GetScreenMetrics(IGeoProjection*, const GeoRect*, TMapMetrics*) override { return S_FALSE; }
 
