@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-ExchangedCursorState ExchangedCursor;
-
 namespace {
 
 CursorExchangeLink Link;
@@ -18,7 +16,7 @@ constexpr double kUnitsPerDegree = 600000.0;
 
 } // namespace
 
-const CursorExchangeLink& CursorExchange()
+CursorExchangeLink& CursorExchange()
 {
     return Link;
 }
@@ -26,7 +24,6 @@ const CursorExchangeLink& CursorExchange()
 void LoadCursorExchange(std::uint16_t devicePort)
 {
     Link = {};
-    ExchangedCursor = {};
     devices::CloseCursorExchange();
     devices::CursorExchangeEntries e;
     if (devicePort == 0 || !devices::OpenCursorExchange(devicePort, &e))
@@ -44,7 +41,7 @@ void SendCursorExchangeLimits(std::int32_t west, std::int32_t south, std::int32_
         return;
     const int range = std::max(static_cast<int>(currentScale * 2.5), kMinimumRange);
     Link.entries.putLimits(west, south, east, north, range);
-    ExchangedCursor.blink = kBlinkRestart;
+    Link.cursor.blink = kBlinkRestart;
 }
 
 bool CursorExchangeCycle(const std::function<TPoint(const GeoPoint&)>& screen)
@@ -52,7 +49,7 @@ bool CursorExchangeCycle(const std::function<TPoint(const GeoPoint&)>& screen)
     if (!Link.enabled)
         return false;
     bool refresh = false;
-    ExchangedCursorState& c = ExchangedCursor;
+    ExchangedCursorState& c = Link.cursor;
     if (Link.entries.getActive() != 0) {
         if (c.blink++ >= kBlinkPeriod) {
             c.blink = 0;
@@ -92,9 +89,9 @@ void SendCursorExchangeActivity(int code)
 void UpdateExchangedCursor(const OverlayContext& view)
 {
     if (!Link.enabled) {
-        ExchangedCursor.shown = false;
+        Link.cursor.shown = false;
         return;
     }
-    if (ExchangedCursor.havePair)
-        ExchangedCursor.at = view.Screen(ExchangedCursor.position);
+    if (Link.cursor.havePair)
+        Link.cursor.at = view.Screen(Link.cursor.position);
 }

@@ -11,18 +11,6 @@
 #include <cstdint>
 #include <functional>
 
-struct CursorExchangeLink {
-    devices::CursorExchangeEntries entries;
-    // Set only when the link is bound with every entry the chart calls.
-    bool enabled = false;
-    bool Active() const { return enabled; }
-};
-
-// The link as bound at start.
-const CursorExchangeLink& CursorExchange();
-// Binds the link to the device on `devicePort` (off when 0) and announces the route positions (0, 18).
-void LoadCursorExchange(std::uint16_t devicePort);
-
 // The shared cursor: its blink flag (on for 7 ticks of the main cycle, off for 4), its chart position and
 // its chart-window point.
 struct ExchangedCursorState {
@@ -33,7 +21,20 @@ struct ExchangedCursorState {
     bool havePair = false;
     std::int32_t lastLat = 0, lastLon = 0;
 };
-extern ExchangedCursorState ExchangedCursor;
+
+struct CursorExchangeLink {
+    devices::CursorExchangeEntries entries;
+    // Set only when the link is bound with every entry the chart calls.
+    bool enabled = false;
+    bool Active() const { return enabled; }
+    // The peer's cursor as the chart shows it.
+    ExchangedCursorState cursor;
+};
+
+// The link as bound at start.
+CursorExchangeLink& CursorExchange();
+// Binds the link to the device on `devicePort` (off when 0) and announces the route positions (0, 18).
+void LoadCursorExchange(std::uint16_t devicePort);
 
 // After a new chart picture: the shown area (west, south, east, north, in 1/600000 degree) and the range
 // around it that the peer may point into; the mark's blink starts over.

@@ -8,11 +8,11 @@ namespace {
 TEST(CursorExchangeTest, WithoutTheLibraryTheLinkIsOffAndNoCursorIsShown)
 {
     EXPECT_FALSE(CursorExchange().Active());
-    ExchangedCursor = {true, {5, 5}};
+    CursorExchange().cursor = {true, {5, 5}};
     OverlayContext view;
     view.geoToPoint = [](const GeoPoint&) { return TPoint{100, 100}; };
     UpdateExchangedCursor(view);
-    EXPECT_FALSE(ExchangedCursor.shown);
+    EXPECT_FALSE(CursorExchange().cursor.shown);
 }
 
 } // namespace

@@ -217,10 +217,10 @@ TEST_F(ConsoleDevicesTest, CursorIsExchangedWithTheOtherEquipmentBothWays)
     // The other equipment's cursor shows on the chart as a blinking cross.
     ASSERT_TRUE(exchange.Send("ACTIVE 1"));
     ASSERT_TRUE(exchange.Send("MARK " + std::to_string(lat) + " " + std::to_string(lon)));
-    ASSERT_TRUE(TickUntil([] { return ExchangedCursor.shown; }));
+    ASSERT_TRUE(TickUntil([] { return CursorExchange().cursor.shown; }));
     const QImage picture = ChartPicture();
     picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("exchanged_cursor.png")));
-    EXPECT_GT(CountNear(picture, ExchangedCursor.at, 10, UiColours.UserColours[1]), 10);
+    EXPECT_GT(CountNear(picture, CursorExchange().cursor.at, 10, UiColours.UserColours[1]), 10);
 
     // While the cursor is shared, the exit command leaves the display running without asking.
     Form1->ExitExecute(Form1);

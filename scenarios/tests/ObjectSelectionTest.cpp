@@ -5,6 +5,7 @@
 #include "overlays/PaletteColours.h"
 #include "scenarios/fixture/RouteBarFixture.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ToolWindowLookup.h"
 #include "windows/userdb/DbObjDlg.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/RoutePointStore.h"
@@ -23,6 +24,12 @@
 
 namespace {
 
+// The "Select by name/id" window, found by its form name as the program finds it.
+TDbObjDlg* DbObjWindow()
+{
+    return static_cast<TDbObjDlg*>(FindToolWindow("DbObj"));
+}
+
 class ObjectSelectionTest : public RouteBarFixture {
 protected:
     void SetUp() override
@@ -34,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        delete DbObjDlg;
+        delete DbObjWindow();
         RouteBarFixture::TearDown();
     }
     // Opens the route bar and presses its pick button: the window opens with the route list.
@@ -44,19 +51,19 @@ protected:
         if (!f.RouteBar->isVisible())
             Click(f.RouteBtn);
         Click(f.btnPickRt);
-        ASSERT_TRUE(DbObjDlg->isVisible());
+        ASSERT_TRUE(DbObjWindow()->isVisible());
     }
     static QStringList ListLines()
     {
         QStringList lines;
-        for (int i = 0; i < DbObjDlg->lbListObj->count(); ++i)
-            lines << DbObjDlg->lbListObj->itemText(i);
+        for (int i = 0; i < DbObjWindow()->lbListObj->count(); ++i)
+            lines << DbObjWindow()->lbListObj->itemText(i);
         return lines;
     }
     // The operator steps down the list to line `line` and presses a key there (Enter selects, Left reverses).
     static void ChooseLine(int line, Qt::Key key)
     {
-        QComboBox* list = DbObjDlg->lbListObj;
+        QComboBox* list = DbObjWindow()->lbListObj;
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Home);
         for (int i = 0; i < line; ++i)
@@ -90,29 +97,29 @@ TEST_F(ObjectSelectionTest, RoutesAreListedSortedSearchedAndLoadedForwardOrRever
     ASSERT_TRUE(StampUserObject(kObjRoute, bravo, r.time + 600));
 
     ASSERT_NO_FATAL_FAILURE(PickFromList());
-    SavePicture(DbObjDlg, "ObjectSelection.png");
-    EXPECT_EQ(DbObjDlg->windowTitle(), QStringLiteral("Select by name/id"));
+    SavePicture(DbObjWindow(), "ObjectSelection.png");
+    EXPECT_EQ(DbObjWindow()->windowTitle(), QStringLiteral("Select by name/id"));
     QStringList lines = ListLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Alpha    "))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Bravo    ")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("#%1").arg(unnamed, 9))) << lines[2].toStdString();
     EXPECT_TRUE(lines[1].mid(30).startsWith(QStringLiteral("    2.0NM   3wp "))) << lines[1].toStdString();
-    EXPECT_FALSE(DbObjDlg->btnSelect->isEnabled());
-    EXPECT_TRUE(DbObjDlg->btnImport->isEnabled());
+    EXPECT_FALSE(DbObjWindow()->btnSelect->isEnabled());
+    EXPECT_TRUE(DbObjWindow()->btnImport->isEnabled());
 
     // Sorted by age: the newest first, and the label says what the order is.
-    DbObjDlg->cmbSort->setCurrentIndex(4);
-    emit DbObjDlg->cmbSort->activated(4);
+    DbObjWindow()->cmbSort->setCurrentIndex(4);
+    emit DbObjWindow()->cmbSort->activated(4);
     EXPECT_TRUE(ListLines()[0].startsWith(QStringLiteral("Bravo")));
-    EXPECT_EQ(DbObjDlg->txTxt->text(), QStringLiteral("modified"));
+    EXPECT_EQ(DbObjWindow()->txTxt->text(), QStringLiteral("modified"));
 
     // A search by owner, in any case, lists the name and the owner.
-    QTest::mouseClick(DbObjDlg->rbSearch, Qt::LeftButton);
-    EXPECT_TRUE(DbObjDlg->edTxt->isVisible());
-    DbObjDlg->cmbSearch->setCurrentIndex(3);
-    emit DbObjDlg->cmbSearch->activated(3);
-    QTest::keyClicks(DbObjDlg->edTxt, QStringLiteral("aB"));
+    QTest::mouseClick(DbObjWindow()->rbSearch, Qt::LeftButton);
+    EXPECT_TRUE(DbObjWindow()->edTxt->isVisible());
+    DbObjWindow()->cmbSearch->setCurrentIndex(3);
+    emit DbObjWindow()->cmbSearch->activated(3);
+    QTest::keyClicks(DbObjWindow()->edTxt, QStringLiteral("aB"));
     lines = ListLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0], QStringLiteral("%1 Mr. Abbot").arg(QStringLiteral("Bravo"), -30));
@@ -126,9 +133,9 @@ TEST_F(ObjectSelectionTest, RoutesAreListedSortedSearchedAndLoadedForwardOrRever
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
     ASSERT_EQ(PrimaryRoute.count, 3);
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lat), start.lat, 1e-5);
-    EXPECT_TRUE(DbObjDlg->btnExport->isEnabled());
-    QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
-    EXPECT_FALSE(DbObjDlg->isVisible());
+    EXPECT_TRUE(DbObjWindow()->btnExport->isEnabled());
+    QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
+    EXPECT_FALSE(DbObjWindow()->isVisible());
     EXPECT_EQ(cursorModes.EditedObjectKind, 0);
     EXPECT_FALSE(Form1->btnPickRt->isChecked());
 
@@ -139,7 +146,7 @@ TEST_F(ObjectSelectionTest, RoutesAreListedSortedSearchedAndLoadedForwardOrRever
     ASSERT_EQ(PrimaryRoute.count, 3);
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lon), Along(start, 90.0, 2.0).lon, 1e-5);
     EXPECT_FALSE(cursorModes.RouteForward);
-    QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
+    QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
 }
 
 TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChosenType)
@@ -152,7 +159,7 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
     boxes.clear();
     {
         testsupport::FileDialogAnswer answer(QString::fromStdString(damaged));
-        QTest::mouseClick(DbObjDlg->btnImport, Qt::LeftButton);
+        QTest::mouseClick(DbObjWindow()->btnImport, Qt::LeftButton);
         EXPECT_EQ(answer.shown().nameFilters, QStringList{QStringLiteral("Dravn LST file (*.lst)")});
     }
     ASSERT_EQ(boxes.size(), 1u);
@@ -162,7 +169,7 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
     for (const UserObjectRecord& r : ObjectsOfKind(kObjRoute))
         ids.push_back(r.id);
     EXPECT_EQ(ids, std::vector<std::int32_t>{stored}) << "the store is untouched";
-    EXPECT_TRUE(DbObjDlg->isVisible());
+    EXPECT_TRUE(DbObjWindow()->isVisible());
 
     // A sound file: its route is stored and loaded, and the window closes.
     const std::string sound = DataFile("Sound.lst");
@@ -171,9 +178,9 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
                                               "$PVRKP,9,5910.000,N,01030.000,E,0,0,0,0,L,N,0\n";
     {
         testsupport::FileDialogAnswer answer(QString::fromStdString(sound));
-        QTest::mouseClick(DbObjDlg->btnImport, Qt::LeftButton);
+        QTest::mouseClick(DbObjWindow()->btnImport, Qt::LeftButton);
     }
-    EXPECT_FALSE(DbObjDlg->isVisible());
+    EXPECT_FALSE(DbObjWindow()->isVisible());
     ASSERT_NE(PrimaryRoute.id, 0u);
     EXPECT_STREQ(PrimaryRoute.name, "Imported");
     EXPECT_EQ(PrimaryRoute.count, 2);
@@ -196,12 +203,12 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
         SCOPED_TRACE(c.typed);
         ASSERT_NO_FATAL_FAILURE(PickFromList());
         ASSERT_NO_FATAL_FAILURE(ChooseLine(0, Qt::Key_Return)); // Imported
-        ASSERT_TRUE(DbObjDlg->btnExport->isEnabled());
+        ASSERT_TRUE(DbObjWindow()->btnExport->isEnabled());
         yesNoAnswer = c.answer;
         boxes.clear();
         {
             testsupport::FileDialogAnswer answer(QString::fromStdString(DataFile(c.typed)), c.filter);
-            QTest::mouseClick(DbObjDlg->btnExport, Qt::LeftButton);
+            QTest::mouseClick(DbObjWindow()->btnExport, Qt::LeftButton);
             EXPECT_EQ(answer.shown().nameFilters, (QStringList{QStringLiteral("Dravn LST file (*.lst)"),
                                                                QStringLiteral("Excel CSV file (*.csv)"),
                                                                QStringLiteral("PDF file (*.pdf)")}));
@@ -215,7 +222,7 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
         EXPECT_EQ(boxes.back().text,
                   QStringLiteral("The route has been saved as %1")
                       .arg(QDir::toNativeSeparators(QString::fromStdString(DataFile(c.written)))));
-        QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
+        QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
     }
     // The table's summary names the route and its length; its "WPs" column stays empty here.
     const QStringList rows = QString::fromLatin1(Slurp(DataFile("Out.csv"))).split(QStringLiteral("\r\n"));
@@ -240,10 +247,10 @@ TEST_F(ObjectSelectionTest, AnOlderImportedTwinIsReplacedOnlyWhenTheOperatorSays
     std::ofstream(older, std::ios::binary) << "$PVRKR,0,0,010323 1230 Fjord\n"
                                               "$PVRKP,9,5901.954,N,01029.192,E,0,0,0,0,L,N,0\n";
     auto importThrough = [&](const std::string& path) {
-        if (!DbObjDlg->isVisible())
+        if (!DbObjWindow()->isVisible())
             PickFromList();
         testsupport::FileDialogAnswer answer(QString::fromStdString(path));
-        QTest::mouseClick(DbObjDlg->btnImport, Qt::LeftButton);
+        QTest::mouseClick(DbObjWindow()->btnImport, Qt::LeftButton);
     };
     importThrough(newer);
     std::vector<UserObjectRecord> stored = ObjectsOfKind(kObjRoute);
@@ -268,8 +275,8 @@ TEST_F(ObjectSelectionTest, AnOlderImportedTwinIsReplacedOnlyWhenTheOperatorSays
             dialog.findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
         });
         replace.start(10);
-        if (DbObjDlg->isVisible())
-            QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
+        if (DbObjWindow()->isVisible())
+            QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
         ClearRoute(PrimaryRoute);
         importThrough(older);
         EXPECT_EQ(caption, QStringLiteral("Replace route %1").arg(stored[0].id));
@@ -312,7 +319,7 @@ TEST_F(ObjectSelectionTest, TheRouteOnTheChosenLineIsHighlightedUntilItIsTaken)
     const int before = ColourCount(ChartPicture(), highlight);
 
     ASSERT_NO_FATAL_FAILURE(PickFromList());
-    QComboBox* list = DbObjDlg->lbListObj;
+    QComboBox* list = DbObjWindow()->lbListObj;
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Home);
     QTest::keyClick(list, Qt::Key_Down);
@@ -328,7 +335,7 @@ TEST_F(ObjectSelectionTest, TheRouteOnTheChosenLineIsHighlightedUntilItIsTaken)
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
     EXPECT_EQ(UserDrawing.UserDrawSettings.highlightedRouteId, 0);
-    QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
+    QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
 }
 
 // Choosing a stored route on the chart: while the route bar's pick button waits for the choice, the route
@@ -406,7 +413,7 @@ TEST_F(ObjectSelectionTest, OpeningTheListAgainGivesUpTheTakenRouteForANewChoice
 {
     StoreRoute("Alpha", {start, Along(start, 90.0, 1.0)});
     const std::int32_t bravo = StoreRoute("Bravo", {Along(start, 0.0, 1.0), Along(start, 0.0, 2.0)});
-    QComboBox* list = DbObjDlg->lbListObj;
+    QComboBox* list = DbObjWindow()->lbListObj;
     auto dropDown = [list] {
         QTest::mouseClick(list, Qt::LeftButton);
         return testsupport::WaitUntil([list] { return list->view()->isVisible(); });
@@ -419,24 +426,24 @@ TEST_F(ObjectSelectionTest, OpeningTheListAgainGivesUpTheTakenRouteForANewChoice
     ASSERT_NO_FATAL_FAILURE(ChooseLine(0, Qt::Key_Return)); // Alpha
     ASSERT_NE(PrimaryRoute.id, 0u);
     ASSERT_EQ(cursorModes.EditedObjectKind, 0);
-    ASSERT_TRUE(DbObjDlg->btnExport->isEnabled());
+    ASSERT_TRUE(DbObjWindow()->btnExport->isEnabled());
 
     ASSERT_TRUE(dropDown());
-    SavePicture(DbObjDlg, "ObjectSelectionDropped.png");
+    SavePicture(DbObjWindow(), "ObjectSelectionDropped.png");
     EXPECT_EQ(PrimaryRoute.id, 0u);
     EXPECT_EQ(PrimaryRoute.count, 0);
     EXPECT_EQ(cursorModes.EditedObjectKind, 2) << "waiting for the next choice";
-    EXPECT_FALSE(DbObjDlg->btnSelect->isEnabled());
-    EXPECT_FALSE(DbObjDlg->btnRetour->isEnabled());
-    EXPECT_FALSE(DbObjDlg->btnExport->isEnabled());
-    EXPECT_TRUE(DbObjDlg->isVisible());
+    EXPECT_FALSE(DbObjWindow()->btnSelect->isEnabled());
+    EXPECT_FALSE(DbObjWindow()->btnRetour->isEnabled());
+    EXPECT_FALSE(DbObjWindow()->btnExport->isEnabled());
+    EXPECT_TRUE(DbObjWindow()->isVisible());
     EXPECT_EQ(list->count(), 2) << "the list stays";
 
     list->hidePopup();
     ASSERT_NO_FATAL_FAILURE(ChooseLine(1, Qt::Key_Return)); // Bravo
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
     EXPECT_EQ(PrimaryRoute.count, 2);
-    QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
+    QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
 }
 
 } // namespace

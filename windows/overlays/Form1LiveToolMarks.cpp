@@ -45,8 +45,9 @@ void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnS
                         placed ? chartCursor.CameraAimPoint : panned(chartCursor.CameraAimPoint), own,
                         panned(chartCursor.CursorPoint));
     }
-    if (ExchangedCursor.shown && ExchangedCursor.havePair)
-        DrawExchangedCursorMark(canvas, view.Screen(ExchangedCursor.position));
+    const ExchangedCursorState& exchanged = CursorExchange().cursor;
+    if (exchanged.shown && exchanged.havePair)
+        DrawExchangedCursorMark(canvas, view.Screen(exchanged.position));
     if (cursorModes.CRoutesPointStep == 2)
         DrawTwoPointPick(canvas, panned(cursorModes.StartPoint), panned(chartCursor.CursorPoint));
     const QWidget* inspector = FindToolWindow("CM93Inspector");

@@ -45,8 +45,6 @@
 #include <cstdlib>
 #include <cstring>
 
-TDbObjDlg* DbObjDlg = nullptr;
-
 namespace {
 
 constexpr int kStateTracks = 1;
@@ -113,7 +111,6 @@ TDbObjDlg::TDbObjDlg(QWidget* owner)
 {
     setObjectName(QStringLiteral("DbObj"));
     setWindowTitle(QStringLiteral("Select by name/id"));
-    DbObjDlg = this;
     setFont(NarrowWindowFont());
 
     auto* grid = new QGridLayout(this);
@@ -173,11 +170,7 @@ TDbObjDlg::TDbObjDlg(QWidget* owner)
     UpdateFilterControls();
 }
 
-TDbObjDlg::~TDbObjDlg()
-{
-    if (DbObjDlg == this)
-        DbObjDlg = nullptr;
-}
+TDbObjDlg::~TDbObjDlg() = default;
 
 void TDbObjDlg::showEvent(QShowEvent* event)
 {

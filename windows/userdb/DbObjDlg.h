@@ -67,5 +67,3 @@ private:
     bool listDirty_ = false;
     int sortMode_ = kSortName;
 };
-
-extern TDbObjDlg* DbObjDlg;
