@@ -15,7 +15,6 @@
 #include "setup/SensorKinds.h"
 #include "setup/SettingsBackup.h"
 #include "setup/SetupManager.h"
-#include "setup/SetupNetworkWindow.h"
 #include "setup/SetupSettings.h"
 #include "setup/ShipSpecTab.h"
 
@@ -475,8 +474,8 @@ void TSetupForm::FormShow(bool withSender)
     SettingsChanged = false;
     Timer1->start();
     // The network input reads the sensor slots just loaded.
-    if (manage450Win)
-        StartSetupNetworkInput(*manage450Win);
+    if (manage450Win && manage450Win->WinPcapPresent)
+        manage450Win->Timer1Sec->start();
 }
 
 void TSetupForm::SaveSettings()
@@ -586,7 +585,7 @@ void TSetupForm::FormClose()
     if (netConfigWin)
         netConfigWin->hide();
     if (manage450Win)
-        NetworkWindowWidget(*manage450Win).hide();
+        manage450Win->hide();
 }
 
 std::array<bool, 26> TSetupForm::RowConflicts() const
@@ -1003,7 +1002,7 @@ void TSetupForm::RebuildReceiverQueues()
 {
     // Without a network input window there are no queues to rebuild; the slots keep no queue.
     if (manage450Win)
-        RebuildSetupReceiverQueues(*manage450Win);
+        manage450Win->LoadReceiverQueues();
 }
 
 void TSetupForm::cbSfPortSelect()
@@ -1036,7 +1035,7 @@ void TSetupForm::btnSfMoreClick()
 {
     if (!manage450Win)
         return;
-    QWidget& window = NetworkWindowWidget(*manage450Win);
+    QWidget& window = *manage450Win;
     const QRect screen = this->screen()->availableGeometry();
     if (btnSfMore->isChecked()) {
         window.show();
@@ -1075,7 +1074,7 @@ void TSetupForm::ReopenTestPort(int port)
 void TSetupForm::TabSheet1Hide()
 {
     if (manage450Win)
-        NetworkWindowWidget(*manage450Win).hide();
+        manage450Win->hide();
     CentreVertically();
 }
 

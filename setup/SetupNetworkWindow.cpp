@@ -7,7 +7,6 @@
 #include "setup/SetupForm.h"
 
 #include <QPushButton>
-#include <QTimer>
 
 std::unique_ptr<TManage450Win> CreateSetupNetworkWindow(TSetupForm& form, TNetConfigWin& netConfig)
 {
@@ -33,18 +32,3 @@ std::unique_ptr<TManage450Win> CreateSetupNetworkWindow(TSetupForm& form, TNetCo
     return window;
 }
 
-void StartSetupNetworkInput(TManage450Win& window)
-{
-    if (window.WinPcapPresent)
-        window.Timer1Sec->start();
-}
-
-void RebuildSetupReceiverQueues(TManage450Win& window)
-{
-    window.LoadReceiverQueues();
-}
-
-QWidget& NetworkWindowWidget(TManage450Win& window)
-{
-    return window;
-}

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-class QWidget;
 class TManage450Win;
 class TNetConfigWin;
 class TSetupForm;
@@ -13,10 +12,3 @@ class TSetupForm;
 // it.
 std::unique_ptr<TManage450Win> CreateSetupNetworkWindow(TSetupForm& form, TNetConfigWin& netConfig);
 
-// The set-up form's uses of the window; the form's sources cannot include the window's header, whose
-// sentence types share names with the sensor tables.
-// The one-second timer on once the form has loaded the sensor slots, when the capture library is there.
-void StartSetupNetworkInput(TManage450Win& window);
-// The receive queues rebuilt from the sensor slots.
-void RebuildSetupReceiverQueues(TManage450Win& window);
-QWidget& NetworkWindowWidget(TManage450Win& window);
