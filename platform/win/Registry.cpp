@@ -263,6 +263,20 @@ std::optional<std::string> DecodeHexBytes(std::string_view text)
     }
 }
 
+// One to eight hexadecimal digits.
+std::optional<DWORD> HexNumber(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > 8)
+        return std::nullopt;
+    DWORD n = 0;
+    for (char c : digits) {
+        if (HexDigitValue(c) < 0)
+            return std::nullopt;
+        n = n * 16 + static_cast<DWORD>(HexDigitValue(c));
+    }
+    return n;
+}
+
 std::optional<Value> DecodeValue(std::string_view raw)
 {
     std::string_view t = raw;
@@ -276,18 +290,12 @@ std::optional<Value> DecodeValue(std::string_view raw)
         return v;
     }
     if (StartsWithNoCase(t, "dword:")) {
-        const std::string_view digits = TrimBlanks(t.substr(6));
-        if (digits.empty() || digits.size() > 8)
+        const std::optional<DWORD> n = HexNumber(TrimBlanks(t.substr(6)));
+        if (!n)
             return std::nullopt;
-        DWORD n = 0;
-        for (char c : digits) {
-            if (HexDigitValue(c) < 0)
-                return std::nullopt;
-            n = n * 16 + static_cast<DWORD>(HexDigitValue(c));
-        }
         v.type = REG_DWORD;
         for (int i = 0; i < 4; ++i)
-            v.data += static_cast<char>((n >> (8 * i)) & 0xFF);
+            v.data += static_cast<char>((*n >> (8 * i)) & 0xFF);
         return v;
     }
     if (StartsWithNoCase(t, "hex:")) {
@@ -300,18 +308,15 @@ std::optional<Value> DecodeValue(std::string_view raw)
     }
     if (StartsWithNoCase(t, "hex(")) {
         const std::size_t close = t.find("):");
-        if (close == std::string_view::npos || close == 4 || close > 12)
+        if (close == std::string_view::npos)
             return std::nullopt;
-        DWORD type = 0;
-        for (char c : t.substr(4, close - 4)) {
-            if (HexDigitValue(c) < 0)
-                return std::nullopt;
-            type = type * 16 + static_cast<DWORD>(HexDigitValue(c));
-        }
+        const std::optional<DWORD> type = HexNumber(t.substr(4, close - 4));
+        if (!type)
+            return std::nullopt;
         auto bytes = DecodeHexBytes(t.substr(close + 2));
         if (!bytes)
             return std::nullopt;
-        v.type = type;
+        v.type = *type;
         v.data = std::move(*bytes);
         return v;
     }
@@ -444,23 +449,50 @@ LONG ResolveFor(HKEY key, REGSAM right, OpenKey& k)
     return k.access & right ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
-// The open key behind `key` and the path of its `subKey`.
-LONG ResolveSubKey(HKEY key, const char* subKey, OpenKey& parent, std::string& path)
+// Under the lock, `step` given the open key behind `key` and the path of its `subKey`.
+LONG WithSubKey(HKEY key, const char* subKey,
+                const std::function<LONG(const OpenKey& parent, std::string& path)>& step)
 {
+    std::lock_guard lock(RegistryMutex());
+    OpenKey parent;
     if (!Resolve(key, parent))
         return ERROR_INVALID_HANDLE;
-    return JoinPath(parent.path, subKey, path) ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
+    std::string path;
+    if (!JoinPath(parent.path, subKey, path))
+        return ERROR_INVALID_PARAMETER;
+    return step(parent, path);
 }
 
-// Applies `read` to the file's key at `path`; ERROR_ACCESS_DENIED when the file cannot be read.
-LONG ReadRegistryKey(const std::string& path, const std::function<LONG(const IniDocument&)>& read)
+// Under the lock, `read` applied to the file's key behind `key` when it was opened with `right`;
+// ERROR_ACCESS_DENIED when the file cannot be read.
+LONG ReadKey(HKEY key, REGSAM right,
+             const std::function<LONG(const IniDocument&, const std::string& path)>& read)
 {
+    std::lock_guard lock(RegistryMutex());
+    OpenKey k;
+    if (const LONG rc = ResolveFor(key, right, k); rc != ERROR_SUCCESS)
+        return rc;
     const auto loaded = LoadRegistry();
     if (!loaded)
         return ERROR_ACCESS_DENIED;
-    if (!KeyExists(*loaded, path))
+    if (!KeyExists(*loaded, k.path))
         return ERROR_KEY_DELETED;
-    return read(*loaded);
+    return read(*loaded, k.path);
+}
+
+// Under the lock, `edit` applied to the values of the key behind `key`, which must allow setting them.
+LONG EditValues(HKEY key,
+                const std::function<LONG(IniDocument&, const std::string& path, bool& changed)>& edit)
+{
+    std::lock_guard lock(RegistryMutex());
+    OpenKey k;
+    if (const LONG rc = ResolveFor(key, KEY_SET_VALUE, k); rc != ERROR_SUCCESS)
+        return rc;
+    return EditRegistry([&](IniDocument& doc, bool& changed) -> LONG {
+        if (!KeyExists(doc, k.path))
+            return ERROR_KEY_DELETED;
+        return edit(doc, k.path, changed);
+    });
 }
 
 // Copies `text` and its NUL into a character buffer of `*size` characters.
@@ -506,19 +538,15 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD, REGSAM access, PHKEY res
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    std::lock_guard lock(RegistryMutex());
-    OpenKey parent;
-    std::string path;
-    if (const LONG rc = ResolveSubKey(key, subKey, parent, path); rc != ERROR_SUCCESS)
-        return rc;
-    const auto loaded = LoadRegistry();
-    if (!loaded)
-        return ERROR_ACCESS_DENIED;
-    const IniDocument& doc = *loaded;
-    if (!KeyExists(doc, path))
-        return path == parent.path ? ERROR_KEY_DELETED : ERROR_FILE_NOT_FOUND;
-    *result = NewHandle(std::move(path), access);
-    return ERROR_SUCCESS;
+    return WithSubKey(key, subKey, [&](const OpenKey& parent, std::string& path) -> LONG {
+        const auto loaded = LoadRegistry();
+        if (!loaded)
+            return ERROR_ACCESS_DENIED;
+        if (!KeyExists(*loaded, path))
+            return path == parent.path ? ERROR_KEY_DELETED : ERROR_FILE_NOT_FOUND;
+        *result = NewHandle(std::move(path), access);
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM access,
@@ -527,29 +555,26 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM a
     if (!result || !subKey)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    std::lock_guard lock(RegistryMutex());
-    OpenKey parent;
-    std::string path;
-    if (const LONG rc = ResolveSubKey(key, subKey, parent, path); rc != ERROR_SUCCESS)
-        return rc;
-    bool created = false;
-    const LONG rc = EditRegistry([&](IniDocument& doc, bool& changed) -> LONG {
-        if (!KeyExists(doc, parent.path))
-            return ERROR_KEY_DELETED;
-        if (KeyExists(doc, path))
+    return WithSubKey(key, subKey, [&](const OpenKey& parent, std::string& path) -> LONG {
+        bool created = false;
+        const LONG rc = EditRegistry([&](IniDocument& doc, bool& changed) -> LONG {
+            if (!KeyExists(doc, parent.path))
+                return ERROR_KEY_DELETED;
+            if (KeyExists(doc, path))
+                return ERROR_SUCCESS;
+            if (!(parent.access & KEY_CREATE_SUB_KEY))
+                return ERROR_ACCESS_DENIED;
+            doc.AddSection(path);
+            changed = created = true;
             return ERROR_SUCCESS;
-        if (!(parent.access & KEY_CREATE_SUB_KEY))
-            return ERROR_ACCESS_DENIED;
-        doc.AddSection(path);
-        changed = created = true;
+        });
+        if (rc != ERROR_SUCCESS)
+            return rc;
+        if (disposition)
+            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        *result = NewHandle(std::move(path), access);
         return ERROR_SUCCESS;
     });
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    if (disposition)
-        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = NewHandle(std::move(path), access);
-    return ERROR_SUCCESS;
 }
 
 LONG RegCloseKey(HKEY key)
@@ -564,13 +589,9 @@ LONG RegQueryValueExA(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* dat
 {
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard lock(RegistryMutex());
-    OpenKey k;
-    if (const LONG rc = ResolveFor(key, KEY_QUERY_VALUE, k); rc != ERROR_SUCCESS)
-        return rc;
-    return ReadRegistryKey(k.path, [&](const IniDocument& doc) -> LONG {
+    return ReadKey(key, KEY_QUERY_VALUE, [&](const IniDocument& doc, const std::string& path) -> LONG {
         const std::string_view wanted = name ? name : "";
-        for (const NamedValue& v : Values(doc, k.path)) {
+        for (const NamedValue& v : Values(doc, path)) {
             if (EqualsNoCase(v.name, wanted))
                 return PutData(v.value, type, data, size);
         }
@@ -585,17 +606,11 @@ LONG RegSetValueExA(HKEY key, const char* name, DWORD, DWORD type, const BYTE* d
     const std::string valueName = name ? name : "";
     if (valueName.size() > kMaxValueName)
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard lock(RegistryMutex());
-    OpenKey k;
-    if (const LONG rc = ResolveFor(key, KEY_SET_VALUE, k); rc != ERROR_SUCCESS)
-        return rc;
     const std::string encoded = EncodeValue(type, data, size);
-    return EditRegistry([&](IniDocument& doc, bool& changed) -> LONG {
-        if (!KeyExists(doc, k.path))
-            return ERROR_KEY_DELETED;
-        IniDocument::Section* s = doc.FindSection(k.path);
+    return EditValues(key, [&](IniDocument& doc, const std::string& path, bool& changed) -> LONG {
+        IniDocument::Section* s = doc.FindSection(path);
         if (!s)
-            s = &doc.AddSection(k.path);
+            s = &doc.AddSection(path);
         std::size_t insertAt = 0;
         for (std::size_t i = 0; i < s->lines.size(); ++i) {
             IniDocument::Line& line = s->lines[i];
@@ -617,14 +632,8 @@ LONG RegSetValueExA(HKEY key, const char* name, DWORD, DWORD type, const BYTE* d
 LONG RegDeleteValueA(HKEY key, const char* name)
 {
     const std::string valueName = name ? name : "";
-    std::lock_guard lock(RegistryMutex());
-    OpenKey k;
-    if (const LONG rc = ResolveFor(key, KEY_SET_VALUE, k); rc != ERROR_SUCCESS)
-        return rc;
-    return EditRegistry([&](IniDocument& doc, bool& changed) -> LONG {
-        if (!KeyExists(doc, k.path))
-            return ERROR_KEY_DELETED;
-        IniDocument::Section* s = doc.FindSection(k.path);
+    return EditValues(key, [&](IniDocument& doc, const std::string& path, bool& changed) -> LONG {
+        IniDocument::Section* s = doc.FindSection(path);
         if (!s)
             return ERROR_FILE_NOT_FOUND;
         const auto before = s->lines.size();
@@ -638,20 +647,17 @@ LONG RegDeleteKeyA(HKEY key, const char* subKey)
 {
     if (!subKey)
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard lock(RegistryMutex());
-    OpenKey parent;
-    std::string path;
-    if (const LONG rc = ResolveSubKey(key, subKey, parent, path); rc != ERROR_SUCCESS)
-        return rc;
-    if (IsRootPath(path))
-        return ERROR_ACCESS_DENIED;
-    return EditRegistry([&](IniDocument& doc, bool& changed) -> LONG {
-        if (!KeyExists(doc, path))
-            return ERROR_FILE_NOT_FOUND;
-        if (!SubKeys(doc, path).empty())
+    return WithSubKey(key, subKey, [&](const OpenKey&, std::string& path) -> LONG {
+        if (IsRootPath(path))
             return ERROR_ACCESS_DENIED;
-        changed = doc.EraseSection(path);
-        return ERROR_SUCCESS;
+        return EditRegistry([&](IniDocument& doc, bool& changed) -> LONG {
+            if (!KeyExists(doc, path))
+                return ERROR_FILE_NOT_FOUND;
+            if (!SubKeys(doc, path).empty())
+                return ERROR_ACCESS_DENIED;
+            changed = doc.EraseSection(path);
+            return ERROR_SUCCESS;
+        });
     });
 }
 
@@ -660,12 +666,8 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD*, c
 {
     if (!name || !nameSize)
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard lock(RegistryMutex());
-    OpenKey k;
-    if (const LONG rc = ResolveFor(key, KEY_ENUMERATE_SUB_KEYS, k); rc != ERROR_SUCCESS)
-        return rc;
-    return ReadRegistryKey(k.path, [&](const IniDocument& doc) -> LONG {
-        const std::vector<std::string> children = SubKeys(doc, k.path);
+    return ReadKey(key, KEY_ENUMERATE_SUB_KEYS, [&](const IniDocument& doc, const std::string& path) -> LONG {
+        const std::vector<std::string> children = SubKeys(doc, path);
         if (index >= children.size())
             return ERROR_NO_MORE_ITEMS;
         const LONG rc = PutName(children[index], name, nameSize);
@@ -686,12 +688,8 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD*, D
 {
     if (!name || !nameSize || (data && !size))
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard lock(RegistryMutex());
-    OpenKey k;
-    if (const LONG rc = ResolveFor(key, KEY_QUERY_VALUE, k); rc != ERROR_SUCCESS)
-        return rc;
-    return ReadRegistryKey(k.path, [&](const IniDocument& doc) -> LONG {
-        const std::vector<NamedValue> values = Values(doc, k.path);
+    return ReadKey(key, KEY_QUERY_VALUE, [&](const IniDocument& doc, const std::string& path) -> LONG {
+        const std::vector<NamedValue> values = Values(doc, path);
         if (index >= values.size())
             return ERROR_NO_MORE_ITEMS;
         const NamedValue& v = values[index];
