@@ -3,21 +3,11 @@
 
 #include "platform/win/PrivateFolder.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 
 namespace {
-
-// Letters and digits of the title; anything else becomes '_', so a title cannot leave the folder.
-QString SafeTitle(const QString& title)
-{
-    QString out;
-    for (QChar c : title)
-        out += (c.isLetterOrNumber() && c.unicode() < 128) ? c : QChar('_');
-    return out;
-}
 
 // A lock is stale only when its process is gone, never by age: the program runs for months.
 std::unique_ptr<QLockFile> MakeLock(const QString& folder, const QString& title)
@@ -38,17 +28,12 @@ AppInstance::~AppInstance()
 
 QString AppInstance::LockPath(const QString& folder, const QString& title)
 {
-    return QDir(folder).filePath(SafeTitle(title) + QStringLiteral(".lck"));
+    return QDir(folder).filePath(SafeNamePart(title) + QStringLiteral(".lck"));
 }
 
 QString AppInstance::ServerName(const QString& folder, const QString& title)
 {
-    const QString runtime = UserRuntimeFolder();
-    if (runtime.isEmpty())
-        return {};
-    const QByteArray key =
-        QCryptographicHash::hash(QDir(folder).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QDir(runtime).filePath(SafeTitle(title) + QLatin1Char('-') + QString::fromLatin1(key.left(12)));
+    return RuntimeServerPath(SafeNamePart(title), folder);
 }
 
 bool AppInstance::Claim(const QString& folder, const QString& title)

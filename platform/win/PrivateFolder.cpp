@@ -1,6 +1,7 @@
 // Private folders: owner-only creation, checks without following links and link-safe removal.
 #include "platform/win/PrivateFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -98,6 +99,25 @@ QString UserRuntimeFolder()
         return QDir::cleanPath(runtime);
     const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("corvi3-%1").arg(geteuid()));
     return EnsurePrivateFolder(own) ? own : QString();
+}
+
+QString SafeNamePart(const QString& text)
+{
+    QString out;
+    for (QChar c : text)
+        out += (c.isLetterOrNumber() && c.unicode() < 128) ? c : QChar('_');
+    return out;
+}
+
+QString RuntimeServerPath(const QString& name, const QString& folder)
+{
+    // In the user's own folder: in the shared temporary folder any local user could take the name first.
+    const QString runtime = UserRuntimeFolder();
+    if (runtime.isEmpty())
+        return {};
+    const QByteArray key =
+        QCryptographicHash::hash(QDir(folder).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QDir(runtime).filePath(name + QLatin1Char('-') + QString::fromLatin1(key.left(12)));
 }
 
 QString MakePrivateFolder(const QString& parent, const QString& prefix)

@@ -15,6 +15,13 @@ bool EnsurePrivateFolder(const QString& path);
 // folder made private. Empty when neither can be had safely.
 QString UserRuntimeFolder();
 
+// The ASCII letters and digits of `text`, anything else as '_': a name made of it cannot leave its folder.
+QString SafeNamePart(const QString& text);
+
+// A local socket path in the user's runtime folder: `name`, '-' and a key of the program folder `folder`, so
+// that copies of the program in other folders never meet. Empty without a runtime folder.
+QString RuntimeServerPath(const QString& name, const QString& folder);
+
 // A new folder below `parent`, created exclusively under a random name that starts with `prefix`,
 // owner-only. Empty when it cannot be made.
 QString MakePrivateFolder(const QString& parent, const QString& prefix);

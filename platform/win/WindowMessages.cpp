@@ -3,7 +3,6 @@
 
 #include "platform/win/PrivateFolder.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -32,29 +31,14 @@ template <typename T> T Take(const char* at)
     return qFromLittleEndian<T>(at);
 }
 
-// Letters and digits stay; anything else becomes '_', so a class or title cannot make an odd name.
-QString SafePart(const QString& text)
-{
-    QString out;
-    for (QChar c : text)
-        out += (c.isLetterOrNumber() && c.unicode() < 128) ? c : QChar('_');
-    return out;
-}
-
 } // namespace
 
 QString WindowServerName(const QString& folder, const QString& windowClass, const QString& title)
 {
-    // In the user's own folder: in the shared temporary folder any local user could take the name first.
-    const QString runtime = UserRuntimeFolder();
-    if (runtime.isEmpty())
-        return {};
-    const QByteArray key =
-        QCryptographicHash::hash(QDir(folder).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex();
-    QString name = QStringLiteral("wnd-") + SafePart(windowClass);
+    QString name = QStringLiteral("wnd-") + SafeNamePart(windowClass);
     if (!title.isEmpty())
-        name += QLatin1Char('-') + SafePart(title);
-    return QDir(runtime).filePath(name + QLatin1Char('-') + QString::fromLatin1(key.left(12)));
+        name += QLatin1Char('-') + SafeNamePart(title);
+    return RuntimeServerPath(name, folder);
 }
 
 bool EncodeWindowMessage(const WindowMessage& message, QByteArray& frame)
