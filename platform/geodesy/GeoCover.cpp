@@ -31,19 +31,15 @@ GeoRect Make(int32_t west, int32_t south, int32_t east, int32_t north)
 }
 
 // The stored pieces of a rect: none when south > north, two when it runs across 180 degrees.
-int Pieces(const GeoRect& r, GeoRect out[2])
+std::vector<GeoRect> Pieces(const GeoRect& r)
 {
     const int32_t s = ClampLat(r.south);
     const int32_t n = ClampLat(r.north);
     if (s > n)
-        return 0;
-    if (r.west <= r.east) {
-        out[0] = Make(r.west, s, r.east, n);
-        return 1;
-    }
-    out[0] = Make(r.west, s, kMaxLon, n);
-    out[1] = Make(kMinLon, s, r.east, n);
-    return 2;
+        return {};
+    if (r.west <= r.east)
+        return {Make(r.west, s, r.east, n)};
+    return {Make(r.west, s, kMaxLon, n), Make(kMinLon, s, r.east, n)};
 }
 
 // Both rects stored form (west <= east, south <= north).
@@ -146,9 +142,7 @@ int GeoCover__add_GeoRect(GeoCover* cover, const GeoRect* rect)
         return -1;
     if (!rect)
         return cover->count();
-    GeoRect pieces[2];
-    const int n = Pieces(*rect, pieces);
-    std::vector<GeoRect> work(pieces, pieces + n);
+    std::vector<GeoRect> work = Pieces(*rect);
     std::vector<GeoRect> next;
     for (const GeoRect& e : cover->rects) {
         next.clear();
@@ -169,12 +163,10 @@ int GeoCover__mul_GeoRect(GeoCover* cover, const GeoRect* rect)
         return -1;
     if (!rect)
         return cover->count();
-    GeoRect pieces[2];
-    const int n = Pieces(*rect, pieces);
+    const std::vector<GeoRect> pieces = Pieces(*rect);
     std::vector<GeoRect> result;
     for (const GeoRect& e : cover->rects) {
-        for (int i = 0; i < n; ++i) {
-            const GeoRect& p = pieces[i];
+        for (const GeoRect& p : pieces) {
             if (Meet(p, e))
                 result.push_back(Make(std::max(p.west, e.west), std::max(p.south, e.south),
                                       std::min(p.east, e.east), std::min(p.north, e.north)));
