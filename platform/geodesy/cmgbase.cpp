@@ -61,6 +61,26 @@ int DirectPosition(const Line& line, const GeoPoint* from, GeoPoint* to, double 
     return StorePoint(lat2, lon2, to) ? 0 : 1;
 }
 
+// The distance (nautical miles) and azimuth (radians) from `from` to `to`, by `solve` when the two points
+// differ, zero when they are one; 0, or 1 for a missing point.
+template <class Solve>
+int InversePosition(const GeoPoint* from, const GeoPoint* to, double* distance, double* azimuth, Solve solve)
+{
+    if (!from || !to)
+        return 1;
+    double dist = 0.0;
+    double az = 0.0;
+    const GeoPoint a = *from;
+    const GeoPoint b = *to;
+    if (!(a.lon == b.lon && ClampLatcmgbase(a.lat) == ClampLatcmgbase(b.lat)))
+        solve(a, b, dist, az);
+    if (distance)
+        *distance = dist;
+    if (azimuth)
+        *azimuth = az;
+    return 0;
+}
+
 } // namespace
 
 double nrm2deg(std::int32_t units)
@@ -106,24 +126,14 @@ double round(double value, int digits)
 
 int InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* distance, double* azimuth, int mode)
 {
-    if (!from || !to)
-        return 1;
-    double dist = 0.0;
-    double az = 0.0;
-    const GeoPoint a = *from;
-    const GeoPoint b = *to;
-    if (!(a.lon == b.lon && ClampLatcmgbase(a.lat) == ClampLatcmgbase(b.lat))) {
-        double s12 = 0.0, azi1 = 0.0, azi2 = 0.0;
-        GeographicLib::Geodesic::WGS84().Inverse(LatDegcmgbase(a), LonDeg(a), LatDegcmgbase(b), LonDeg(b),
-                                                 s12, azi1, azi2);
-        dist = s12 / kMetresPerNmcmgbase;
-        az = AzimuthRad(azi1);
-    }
-    if (distance)
-        *distance = dist;
-    if (azimuth)
-        *azimuth = az;
-    return 0;
+    return InversePosition(from, to, distance, azimuth,
+                           [](const GeoPoint& a, const GeoPoint& b, double& dist, double& az) {
+                               double s12 = 0.0, azi1 = 0.0, azi2 = 0.0;
+                               GeographicLib::Geodesic::WGS84().Inverse(
+                                   LatDegcmgbase(a), LonDeg(a), LatDegcmgbase(b), LonDeg(b), s12, azi1, azi2);
+                               dist = s12 / kMetresPerNmcmgbase;
+                               az = AzimuthRad(azi1);
+                           });
 }
 
 int InvPosComputation_f(const GeoPoint* from, const GeoPoint* to, float* distance, float* azimuth, int mode)
@@ -307,42 +317,32 @@ int RL_InvPosEstimate(const GeoPoint& from, const GeoPoint& to, double& distance
 // east-west line).
 int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* distance, double* azimuth)
 {
-    if (!from || !to)
-        return 1;
-    double dist = 0.0;
-    double az = 0.0;
-    const GeoPoint a = *from;
-    const GeoPoint b = *to;
-    const std::int32_t latA = ClampLatcmgbase(a.lat), latB = ClampLatcmgbase(b.lat);
-    if (!(a.lon == b.lon && latA == latB)) {
-        // The wrapped unit difference is the shorter way round.
-        const auto dUnits = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lon) -
-                                                      static_cast<std::uint32_t>(a.lon));
-        const double dLon = dUnits / kUnitsPerRadian;
-        const RhumbLatitude p1 = StartLatitude(latA);
-        const RhumbLatitude p2 = MakeRhumbLatitude(latB / kUnitsPerRadian);
-        double dPsi = p2.psi - p1.psi;
-        // A pole has no finite isometric latitude: the line to it is a meridian.
-        const bool pole = !std::isfinite(dPsi);
-        double scale = 0.0;
-        if (pole)
-            ;
-        else if (std::fabs(p2.phi - p1.phi) < 1e-3)
-            NearParallelDifferences(p1.phi, p2.phi, dPsi, scale);
-        else
-            scale = (p2.arc - p1.arc) / dPsi;
-        const double s12 = pole ? std::fabs(p2.arc - p1.arc) : scale * std::hypot(dLon, dPsi);
-        const double azi = pole ? (p2.phi > p1.phi ? 0.0 : std::numbers::pi) : std::atan2(dLon, dPsi);
-        if (std::isfinite(s12) && std::isfinite(azi)) {
-            dist = s12 / kMetresPerNmcmgbase;
-            az = azi <= -std::numbers::pi ? azi + 2.0 * std::numbers::pi : azi;
-        }
-    }
-    if (distance)
-        *distance = dist;
-    if (azimuth)
-        *azimuth = az;
-    return 0;
+    return InversePosition(
+        from, to, distance, azimuth, [](const GeoPoint& a, const GeoPoint& b, double& dist, double& az) {
+            const std::int32_t latA = ClampLatcmgbase(a.lat), latB = ClampLatcmgbase(b.lat);
+            // The wrapped unit difference is the shorter way round.
+            const auto dUnits = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lon) -
+                                                          static_cast<std::uint32_t>(a.lon));
+            const double dLon = dUnits / kUnitsPerRadian;
+            const RhumbLatitude p1 = StartLatitude(latA);
+            const RhumbLatitude p2 = MakeRhumbLatitude(latB / kUnitsPerRadian);
+            double dPsi = p2.psi - p1.psi;
+            // A pole has no finite isometric latitude: the line to it is a meridian.
+            const bool pole = !std::isfinite(dPsi);
+            double scale = 0.0;
+            if (pole)
+                ;
+            else if (std::fabs(p2.phi - p1.phi) < 1e-3)
+                NearParallelDifferences(p1.phi, p2.phi, dPsi, scale);
+            else
+                scale = (p2.arc - p1.arc) / dPsi;
+            const double s12 = pole ? std::fabs(p2.arc - p1.arc) : scale * std::hypot(dLon, dPsi);
+            const double azi = pole ? (p2.phi > p1.phi ? 0.0 : std::numbers::pi) : std::atan2(dLon, dPsi);
+            if (std::isfinite(s12) && std::isfinite(azi)) {
+                dist = s12 / kMetresPerNmcmgbase;
+                az = azi <= -std::numbers::pi ? azi + 2.0 * std::numbers::pi : azi;
+            }
+        });
 }
 
 int RL_DirPosComputation(const GeoPoint* from, GeoPoint* to, double azimuth, double distance)
