@@ -52,37 +52,9 @@ long long SaturatedInt(const std::string& s)
     return v;
 }
 
-} // namespace
-
-bool FieldNotInt(const char* text, int from, int to, bool allowMinus)
-{
-    if (text == nullptr)
-        return true;
-    for (int i = from; i < to; ++i) {
-        const char c = text[i];
-        if (IsDigit(c))
-            continue;
-        if (c == '-' && i == from && allowMinus)
-            continue;
-        return true;
-    }
-    return false;
-}
-
-bool FieldIntOutOfRange(const char* text, int from, int to, int min, int max)
-{
-    if (FieldNotInt(text, from, to, true))
-        return true;
-    try {
-        const std::string work(text + from, text + (to > from ? to : from));
-        const long long v = SaturatedInt(work);
-        return v < min || v > max;
-    } catch (...) {
-        return true;
-    }
-}
-
-bool FieldNotDecimal(const char* text, int from, int to, bool allowMinus)
+// True for a null text or a character of text[from, to) other than a digit, a '-' at `from` (with
+// allowMinus) and, with allowPoint, one '.'.
+bool NotNumber(const char* text, int from, int to, bool allowMinus, bool allowPoint)
 {
     if (text == nullptr)
         return true;
@@ -91,7 +63,7 @@ bool FieldNotDecimal(const char* text, int from, int to, bool allowMinus)
         const char c = text[i];
         if (IsDigit(c))
             continue;
-        if (c == '.') {
+        if (c == '.' && allowPoint) {
             if (point)
                 return true;
             point = true;
@@ -104,17 +76,45 @@ bool FieldNotDecimal(const char* text, int from, int to, bool allowMinus)
     return false;
 }
 
-bool FieldDecimalOutOfRange(const char* text, int from, int to, double lo, double hi)
+// NotNumber (sign allowed) fails, or `outside` finds the field's text out of range.
+template <class Outside>
+bool NumberOutside(const char* text, int from, int to, bool allowPoint, Outside outside)
 {
-    if (FieldNotDecimal(text, from, to, true))
+    if (NotNumber(text, from, to, true, allowPoint))
         return true;
     try {
-        const std::string work(text + from, text + (to > from ? to : from));
-        const double v = std::strtod(work.c_str(), nullptr);
-        return v < lo || v >= hi;
+        return outside(std::string(text + from, text + (to > from ? to : from)));
     } catch (...) {
         return true;
     }
+}
+
+} // namespace
+
+bool FieldNotInt(const char* text, int from, int to, bool allowMinus)
+{
+    return NotNumber(text, from, to, allowMinus, false);
+}
+
+bool FieldIntOutOfRange(const char* text, int from, int to, int min, int max)
+{
+    return NumberOutside(text, from, to, false, [&](const std::string& work) {
+        const long long v = SaturatedInt(work);
+        return v < min || v > max;
+    });
+}
+
+bool FieldNotDecimal(const char* text, int from, int to, bool allowMinus)
+{
+    return NotNumber(text, from, to, allowMinus, true);
+}
+
+bool FieldDecimalOutOfRange(const char* text, int from, int to, double lo, double hi)
+{
+    return NumberOutside(text, from, to, true, [&](const std::string& work) {
+        const double v = std::strtod(work.c_str(), nullptr);
+        return v < lo || v >= hi;
+    });
 }
 
 bool FieldNotHex(const char* text, int from, int to)
