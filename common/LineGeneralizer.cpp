@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -85,7 +86,7 @@ class Reducer {
 public:
     Reducer(const DPPoint* points, std::int32_t count, double tolerance)
         : count_(count), tolerance_(tolerance), work_(static_cast<std::size_t>(count) + 1),
-          ranges_(static_cast<std::size_t>(count) + 1)
+          ranges_(static_cast<std::size_t>(count))
     {
         double low = std::numeric_limits<double>::max();
         double high = -std::numeric_limits<double>::max();
@@ -146,15 +147,21 @@ private:
         return Farthest(ranges_[range].start, ranges_[range].end, distance);
     }
 
-    // Both halves of the range split at m fit within the tolerance (measured through the scratch range).
-    bool Fits(std::int32_t s, std::int32_t m, std::int32_t e)
+    // Both halves of the range split at m fit within the tolerance.
+    bool Fits(std::int32_t s, std::int32_t m, std::int32_t e) const
     {
-        Range& scratch = ranges_[count_];
-        scratch = {s, m};
-        if (Farthest(count_, nullptr) >= 0)
-            return false;
-        scratch = {m, e};
-        return Farthest(count_, nullptr) < 0;
+        return Farthest(s, m, nullptr) < 0 && Farthest(m, e, nullptr) < 0;
+    }
+
+    // The distance of the farthest point between a and b beyond the tolerance, negative when it lies on
+    // the side of the line a-b where `other` lies; none when all of them fit.
+    std::optional<double> SidedFarthest(std::int32_t a, std::int32_t b, std::int32_t other) const
+    {
+        double distance = 0.0;
+        const std::int32_t q = Farthest(a, b, &distance);
+        if (q < 0)
+            return std::nullopt;
+        return distance * SideSign(work_[a], work_[b], work_[other], work_[q]);
     }
 
     // Moves split point m of the range sideways when both halves then fit without further points.
@@ -166,19 +173,14 @@ private:
         const WorkPoint p = work_[m];
         const WorkPoint p1 = work_[e];
 
-        Range& scratch = ranges_[count_];
-        double left = 0.0;
-        scratch = {s, m};
-        const std::int32_t q = Farthest(count_, &left);
-        if (q < 0)
+        const std::optional<double> left = SidedFarthest(s, m, e);
+        if (!left)
             return;
-        const double dL = left * SideSign(p0, p, p1, work_[q]);
-        double right = 0.0;
-        scratch = {m, e};
-        const std::int32_t q2 = Farthest(count_, &right);
-        if (q2 < 0)
+        const std::optional<double> right = SidedFarthest(m, e, s);
+        if (!right)
             return;
-        const double dR = right * SideSign(p, p1, p0, work_[q2]);
+        const double dL = *left;
+        const double dR = *right;
         if (dL == 0.0 && dR == 0.0)
             return;
 
@@ -291,7 +293,7 @@ private:
     std::int32_t count_;
     double tolerance_;
     std::vector<WorkPoint> work_;
-    std::vector<Range> ranges_; // ranges_[count_] is the scratch range
+    std::vector<Range> ranges_;
     std::int32_t top_ = 0;
     std::int32_t depth_ = 0;
     std::int32_t lowest_ = 0;
