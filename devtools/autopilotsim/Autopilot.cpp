@@ -33,16 +33,6 @@ double Number(const std::vector<std::string>& f, std::size_t i, double fallback)
 
 } // namespace
 
-std::string WithChecksum(const std::string& body)
-{
-    unsigned char sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
-
 void Autopilot::Take(const std::string& bytes)
 {
     pending_ += bytes;

@@ -2,6 +2,8 @@
 // its status once a second, in the ANZ dialect (its IEC 62065 edition 2 identification included).
 #pragma once
 
+#include "devtools/simpty/SimulatorSentence.h"
+
 #include <string>
 
 namespace autopilotsim {
@@ -30,6 +32,6 @@ private:
 };
 
 // "$<body>*hh\r\n".
-std::string WithChecksum(const std::string& body);
+using simpty::WithChecksum;
 
 } // namespace autopilotsim

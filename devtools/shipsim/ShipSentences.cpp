@@ -33,16 +33,6 @@ std::string Fmt(const char* format, double value)
 
 } // namespace
 
-std::string WithChecksum(const std::string& body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
-
 std::string Sentences(const ShipState& ship, std::time_t t)
 {
     std::tm utc{};

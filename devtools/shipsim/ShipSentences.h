@@ -2,6 +2,8 @@
 // RMC, GGA, VTG and HDT lines with checksums.
 #pragma once
 
+#include "devtools/simpty/SimulatorSentence.h"
+
 #include <ctime>
 #include <string>
 
@@ -25,7 +27,7 @@ struct Surroundings {
 };
 
 // "$<body>*hh\r\n".
-std::string WithChecksum(const std::string& body);
+using simpty::WithChecksum;
 
 // The four sentences for the state at time t (UTC), one after another.
 std::string Sentences(const ShipState& ship, std::time_t t);
