@@ -4,6 +4,7 @@
 #include "devtools/demochart/Geos.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace demochart {
@@ -28,6 +29,19 @@ struct ChartObject {
     // Objects this one is the master of (a light on a buoy), as indices into CellContent::objects.
     std::vector<int> slaves;
 };
+
+// An object of class `cls` with the defaults for the rest: group 2, area edges on the cell border as data
+// limits, no slaves.
+inline ChartObject MakeObject(const char* cls, Primitive primitive, std::vector<ChartAttribute> attributes,
+                              Geom geometry)
+{
+    ChartObject o;
+    o.objectClass = cls;
+    o.primitive = primitive;
+    o.attributes = std::move(attributes);
+    o.geometry = std::move(geometry);
+    return o;
+}
 
 struct CellSpec {
     std::string name;         // 8 characters, "XX5DEMO1"

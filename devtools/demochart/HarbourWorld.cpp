@@ -227,12 +227,8 @@ CellContent HarbourWorld::BuildCell(const CellSpec& header) const
         Geom clipped = Intersection(deg, rect.get());
         if (IsEmpty(clipped.get()) || Area(clipped.get()) <= 0)
             return;
-        ChartObject o;
-        o.objectClass = cls;
-        o.primitive = Primitive::Area;
+        ChartObject o = MakeObject(cls, Primitive::Area, std::move(attrs), std::move(clipped));
         o.group = group;
-        o.attributes = std::move(attrs);
-        o.geometry = std::move(clipped);
         o.truncatedAtLimit = truncated;
         objects.push_back(std::move(o));
     };
@@ -244,12 +240,7 @@ CellContent HarbourWorld::BuildCell(const CellSpec& header) const
         for (const GEOSGeometry* part : Parts(merged.get())) {
             if (GEOSGeomTypeId_r(GeosHandle(), part) != GEOS_LINESTRING)
                 continue;
-            ChartObject o;
-            o.objectClass = cls;
-            o.primitive = Primitive::Line;
-            o.attributes = attrs;
-            o.geometry = Clone(part);
-            objects.push_back(std::move(o));
+            objects.push_back(MakeObject(cls, Primitive::Line, attrs, Clone(part)));
         }
     };
     auto inside = [&](GeoPoint p) {
@@ -258,12 +249,7 @@ CellContent HarbourWorld::BuildCell(const CellSpec& header) const
     auto addPoint = [&](const char* cls, GeoPoint p, std::vector<ChartAttribute> attrs) {
         if (!inside(p))
             return -1;
-        ChartObject o;
-        o.objectClass = cls;
-        o.primitive = Primitive::Point;
-        o.attributes = std::move(attrs);
-        o.geometry = MakePoint(p.lon, p.lat);
-        objects.push_back(std::move(o));
+        objects.push_back(MakeObject(cls, Primitive::Point, std::move(attrs), MakePoint(p.lon, p.lat)));
         return static_cast<int>(objects.size()) - 1;
     };
 
@@ -446,11 +432,8 @@ void HarbourWorld::AddSoundings(CellContent& cell) const
     }
     if (points.empty())
         return;
-    ChartObject o;
-    o.objectClass = "SOUNDG";
-    o.primitive = Primitive::Point;
-    o.geometry = MakeCollection(GEOS_MULTIPOINT, std::move(points));
-    cell.objects.push_back(std::move(o));
+    cell.objects.push_back(
+        MakeObject("SOUNDG", Primitive::Point, {}, MakeCollection(GEOS_MULTIPOINT, std::move(points))));
 }
 
 } // namespace demochart

@@ -31,33 +31,20 @@ constexpr const char* kIssueDate = "20261201";
 
 ChartObject Area(const char* cls, const GeoBox& b, std::vector<ChartAttribute> attrs)
 {
-    ChartObject o;
-    o.objectClass = cls;
-    o.primitive = Primitive::Area;
-    o.attributes = std::move(attrs);
-    o.geometry = MakeRectangle(b.west, b.south, b.east, b.north);
+    ChartObject o =
+        MakeObject(cls, Primitive::Area, std::move(attrs), MakeRectangle(b.west, b.south, b.east, b.north));
     o.truncatedAtLimit = false;
     return o;
 }
 
 ChartObject Point(const char* cls, demochart::GeoPoint p, std::vector<ChartAttribute> attrs)
 {
-    ChartObject o;
-    o.objectClass = cls;
-    o.primitive = Primitive::Point;
-    o.attributes = std::move(attrs);
-    o.geometry = MakePoint(p.lon, p.lat);
-    return o;
+    return MakeObject(cls, Primitive::Point, std::move(attrs), MakePoint(p.lon, p.lat));
 }
 
 ChartObject Line(const char* cls, std::vector<XY> points, std::vector<ChartAttribute> attrs)
 {
-    ChartObject o;
-    o.objectClass = cls;
-    o.primitive = Primitive::Line;
-    o.attributes = std::move(attrs);
-    o.geometry = MakeLine(points);
-    return o;
+    return MakeObject(cls, Primitive::Line, std::move(attrs), MakeLine(points));
 }
 
 CellContent Cell(const char* name, const GeoBox& box)
