@@ -1,11 +1,11 @@
 // Reading the main ini file at start: ReadMainIni over a Corvana.ini that holds every key it reads and is
 // padded with other sections to 200 KB and 2 MB (argument: kilobytes), and many single-key reads of one
 // file through the ini-file object.
+#include "bench/CoreApp.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/AtomicFile.h"
 #include "presentation/MainIni.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,16 +16,6 @@
 #include <string>
 
 namespace {
-
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char arg0[] = "IniReadBench";
-    static char* argv[] = {arg0, nullptr};
-    static QCoreApplication app(argc, argv);
-}
 
 // A Corvana.ini of about `kilobytes`: a few real keys first, then filler sections of twenty keys each.
 std::string IniText(std::size_t kilobytes)
@@ -52,7 +42,7 @@ void WriteOldFile(const QString& path, const std::string& text)
 // The program folder of the run: a temporary folder holding the padded Corvana.ini.
 std::unique_ptr<QTemporaryDir> PrepareHome(std::size_t kilobytes)
 {
-    EnsureApplication();
+    EnsureCoreApp("IniReadBench");
     auto home = std::make_unique<QTemporaryDir>();
     qputenv("CORVI3_HOME", home->path().toLocal8Bit());
     WriteOldFile(home->filePath(QStringLiteral("Corvana.ini")), IniText(kilobytes));

@@ -1,9 +1,10 @@
 // The 100 ms main cycle without a window: the steady tick with nothing to do, the tick with a configured
 // port that stalls mid-sentence, the tick that takes a fresh position, course and heading from its port,
 // the own-ship update alone and the chart-following decision.
+#include "bench/CoreApp.h"
+#include "common/NmeaChecksum.h"
 #include "mainwindow/MainCycle.h"
 #include "mainwindow/OwnShipUpdate.h"
-#include "common/NmeaChecksum.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
@@ -26,19 +27,9 @@
 
 namespace {
 
-void EnsureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char arg0[] = "MainCycleBench";
-    static char* argv[] = {arg0, nullptr};
-    static QCoreApplication app(argc, argv);
-}
-
 void StartState()
 {
-    EnsureApplication();
+    EnsureCoreApp("MainCycleBench");
     SetupParameters = TSetupParameters{};
     SetupParameters.port_alarm = 255;
     OwnShipState = OwnShipSensorState{};
