@@ -2,6 +2,7 @@
 // the shared data is absent, imported into a fresh "Charts" database in the benchmark's program folder.
 #pragma once
 
+#include "bench/SharedDataFolder.h"
 #include "engine/ChartEngineClasses.h"
 #include "engine/IGeoDatabase.h"
 #include "engine/import/Importer.h"
@@ -21,11 +22,8 @@ inline bool OpenBenchChartDatabase(const QTemporaryDir& home, bool* real, RefPtr
 {
     qputenv("CORVI3_HOME", home.path().toLocal8Bit());
     RegisterChartEngineClasses();
-    QString shared = qEnvironmentVariable("CORVI_SHARED_DATA");
-    if (shared.isEmpty())
-        shared = QStringLiteral(CORVI_SHARED_DATA_DIR);
     QStringList sources;
-    const QDir enc(QDir(shared).filePath("enc"));
+    const QDir enc(QDir(SharedDataFolder()).filePath("enc"));
     for (const QString& name : enc.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (name.startsWith("US"))
             sources << enc.filePath(name);

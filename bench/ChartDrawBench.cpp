@@ -5,6 +5,8 @@
 // BM_ChartCase gives, per case of the shared cells (one harbour cell, one approach cell, two harbour cells,
 // a harbour cell with overlapping cells, every cell at 1:90,000), the median picture, the first picture of a
 // newly opened database and a bare QPainter drawing of the same cells' geometry at the same size, in one run.
+#include "bench/RunTimes.h"
+#include "bench/SharedDataFolder.h"
 #include "engine/ChartEngineClasses.h"
 #include "engine/GeoDispParams.h"
 #include "engine/GeoDrawContext.h"
@@ -50,10 +52,7 @@ namespace {
 
 QString SharedEnc()
 {
-    QString dir = qEnvironmentVariable("CORVI_SHARED_DATA");
-    if (dir.isEmpty())
-        dir = QStringLiteral(CORVI_SHARED_DATA_DIR);
-    dir = QDir(dir).filePath(QStringLiteral("enc"));
+    const QString dir = QDir(SharedDataFolder()).filePath(QStringLiteral("enc"));
     return QFileInfo(dir).isDir() ? dir : QString();
 }
 
@@ -400,20 +399,6 @@ void BM_AllSharedCellsResident(benchmark::State& state)
 BENCHMARK(BM_AllSharedCellsResident)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The goals' cases: picture, first picture and a bare drawing of the same geometry in one run ----
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-double WallMsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The features of the cells a picture drew, drawn with QPainter alone: areas filled, lines stroked, points
 // dotted, each projected through the same projection, without symbology, culled to the view by their bounds.

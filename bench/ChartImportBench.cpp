@@ -2,6 +2,8 @@
 // beside GDAL's bare read of the same files (the S-57 driver applying the updates, every feature of every
 // layer fetched): the importer reads through the same driver and adds the geometry from the primitives,
 // the blobs and the database, so the pair shows what that costs.
+#include "bench/RunTimes.h"
+#include "bench/SharedDataFolder.h"
 #include "engine/import/Importer.h"
 #include "engine/import/S57Reader.h"
 #include "engine/store/ChartStore.h"
@@ -25,9 +27,7 @@ namespace {
 // The base file of the Chesapeake cell with its updates beside it; empty when the shared data is absent.
 QString ChesapeakeBase()
 {
-    QString dir = qEnvironmentVariable("CORVI_SHARED_DATA");
-    if (dir.isEmpty())
-        dir = QStringLiteral(CORVI_SHARED_DATA_DIR);
+    const QString dir = SharedDataFolder();
     const QString base = QDir(dir).filePath(QStringLiteral("enc/US4MD81M/US4MD81M.000"));
     const QString last = QDir(dir).filePath(QStringLiteral("enc/US4MD81M/US4MD81M.003"));
     return QFileInfo::exists(base) && QFileInfo::exists(last) ? base : QString();
@@ -118,17 +118,9 @@ BENCHMARK(BM_GdalReadCellWithUpdates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 // import is timed into a newly made database, and with the making and closing of that database.
 QString SharedCell(const char* relative)
 {
-    QString dir = qEnvironmentVariable("CORVI_SHARED_DATA");
-    if (dir.isEmpty())
-        dir = QStringLiteral(CORVI_SHARED_DATA_DIR);
+    const QString dir = SharedDataFolder();
     const QString file = QDir(dir).filePath(QString::fromLatin1(relative));
     return QFileInfo::exists(file) ? file : QString();
-}
-
-double MedianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
 }
 
 const char* const kImportCells[] = {
@@ -152,9 +144,6 @@ void BM_ImportAgainstGdalRead(benchmark::State& state)
     static const char* const kDrivers[] = {"S57", nullptr};
     for (auto _ : state) {
         std::vector<double> imports, withDatabase, reads;
-        const auto msSince = [](std::chrono::steady_clock::time_point t) {
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
-        };
         for (int i = 0; i < 8; ++i) {
             QTemporaryDir dir;
             const auto start = std::chrono::steady_clock::now();
@@ -169,7 +158,7 @@ void BM_ImportAgainstGdalRead(benchmark::State& state)
                 ce::Importer importer(*store);
                 const auto importStart = std::chrono::steady_clock::now();
                 const ce::ImportResult r = importer.ImportCell(base);
-                importMs = msSince(importStart);
+                importMs = WallMsSince(importStart);
                 if (r.status != ce::ImportResult::Status::Imported) {
                     state.SkipWithError(r.Summary().c_str());
                     return;
@@ -177,7 +166,7 @@ void BM_ImportAgainstGdalRead(benchmark::State& state)
             }
             if (i > 0) {
                 imports.push_back(importMs);
-                withDatabase.push_back(msSince(start));
+                withDatabase.push_back(WallMsSince(start));
             }
         }
         for (int i = 0; i < 8; ++i) {
@@ -198,14 +187,12 @@ void BM_ImportAgainstGdalRead(benchmark::State& state)
             }
             ds.reset();
             if (i > 0)
-                reads.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                        .count());
+                reads.push_back(WallMsSince(start));
         }
-        state.counters["import_ms"] = MedianOf(imports); // the cell into a database made for it
-        state.counters["with_new_database_ms"] = MedianOf(withDatabase); // its making and closing included
-        state.counters["gdal_read_ms"] = MedianOf(reads);
-        state.counters["ratio"] = MedianOf(imports) / std::max(MedianOf(reads), 1e-6);
+        state.counters["import_ms"] = Median(imports);                 // the cell into a database made for it
+        state.counters["with_new_database_ms"] = Median(withDatabase); // its making and closing included
+        state.counters["gdal_read_ms"] = Median(reads);
+        state.counters["ratio"] = Median(imports) / std::max(Median(reads), 1e-6);
     }
 }
 BENCHMARK(BM_ImportAgainstGdalRead)

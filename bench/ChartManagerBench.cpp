@@ -1,6 +1,7 @@
 // The chart manager: opening a chart database and attaching the main, mini and server views, and one full
 // 1920 x 1080 picture of the densest shared cell drawn through the manager's main view.
 #include "bench/OffscreenBenchMain.h"
+#include "bench/SharedDataFolder.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 
@@ -36,10 +37,7 @@ struct Setting {
         RegisterChartEngineClasses();
         ce::DatabaseRegistry::RegisterPresentationLibrary(ce::DatabaseRegistry::kChartTopic, "S52",
                                                           home.filePath("Color"));
-        QString shared = qEnvironmentVariable("CORVI_SHARED_DATA");
-        if (shared.isEmpty())
-            shared = QStringLiteral(CORVI_SHARED_DATA_DIR);
-        const QString dense = QDir(shared).filePath("enc/US4MD81M/US4MD81M.000");
+        const QString dense = QDir(SharedDataFolder()).filePath("enc/US4MD81M/US4MD81M.000");
         real = QFileInfo::exists(dense);
         if (real) {
             lon = -76.31, lat = 38.70, scale = 80000.0;
