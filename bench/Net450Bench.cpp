@@ -1,12 +1,12 @@
 // Network input throughput: sentences per second through the validator and datagrams per second through
 // the receiver (tag blocks, validation, acceptance, queues), with one and with eight sentences per
 // datagram. The sentences are a typical bridge mix; the shared NMEA log adds real ones when present.
+#include "common/NmeaChecksum.h"
 #include "net450/SentenceValidator.h"
 #include "net450/T450Receiver.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,14 +16,13 @@
 
 namespace {
 
+// `start`, the body and its checksum, without the line end.
 std::string Checksummed(const std::string& body, char start = '$')
 {
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", sum);
-    return start + body + tail;
+    std::string sentence = start + body;
+    AppendNmeaChecksum(sentence);
+    sentence.resize(sentence.size() - 2);
+    return sentence;
 }
 
 std::vector<std::string> MixedSentences()
@@ -63,7 +62,7 @@ std::vector<std::string> MixedSentences()
 std::string TagBlock(int line)
 {
     const std::string params = "s:GP0001,n:" + std::to_string(line % 999 + 1);
-    return "\\" + Checksummed(params, '\0').substr(1) + "\\";
+    return Checksummed(params, '\\') + "\\";
 }
 
 // Datagrams of `perDatagram` tagged sentences each.
