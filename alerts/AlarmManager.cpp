@@ -292,11 +292,7 @@ bool AlarmManager::Clear(int key, int id, const AlarmTargetKey* targetKey, bool 
         return false;
     TAlarm& a = Alerts[static_cast<std::size_t>(index)];
     if (a.Acknowledged) {
-        a.BumpRevision(Now());
-        a.Active = false;
-        SendRemovalNotice(a);
-        SendState(a);
-        Alerts.erase(Alerts.begin() + index);
+        RemoveAt(static_cast<std::size_t>(index), Now());
     } else if (!a.Active) {
         return false;
     } else {
@@ -307,6 +303,17 @@ bool AlarmManager::Clear(int key, int id, const AlarmTargetKey* targetKey, bool 
     if (!noRefresh)
         Refresh();
     return true;
+}
+
+void AlarmManager::RemoveAt(std::size_t index, double now)
+{
+    TAlarm& a = Alerts[index];
+    a.BumpRevision(now);
+    a.Active = false;
+    a.Acknowledged = true;
+    SendRemovalNotice(a);
+    SendState(a);
+    Alerts.erase(Alerts.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 bool AlarmManager::AcknowledgeAt(std::size_t index, bool& removed)
