@@ -3,6 +3,7 @@
 
 #include "common/DayCountDate.h"
 #include "common/NmeaChecksum.h"
+#include "common/Trimmed.h"
 
 #include <cstdio>
 
@@ -39,14 +40,6 @@ const char* FixedAlrText(int id)
     default:
         return nullptr;
     }
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The first n characters of a text, fewer when the cut would split a "^hh" escape.
@@ -184,7 +177,7 @@ std::string TAlarm::AlfCommonFields(int sequence) const
 
 std::string TAlarm::FormatAlfFirst(int sequence)
 {
-    const std::string text = Trimmed(SentenceText());
+    const std::string text = TrimmedBlanks(SentenceText());
     std::string sentence;
     if (text.size() <= 16) {
         SecondSentencePending = false;
@@ -206,7 +199,7 @@ std::string TAlarm::FormatAlfSecond(int sequence)
                                std::to_string(BamId) + "," + InstanceField(Instance) + "," +
                                std::to_string(Revision) + "," + std::to_string(Escalation);
     const std::size_t room = fields.size() < 66 ? 66 - fields.size() : 0;
-    const std::string text = Head(Trimmed(SentenceText()), room);
+    const std::string text = Head(TrimmedBlanks(SentenceText()), room);
     std::string sentence = "$EIALF,2,2," + fields + "," + text;
     AppendAlertChecksum(sentence);
     return sentence;
