@@ -5,6 +5,7 @@
 #include "common/NmeaChecksum.h"
 #include "common/Trimmed.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -53,12 +54,18 @@ std::string Head(const std::string& text, std::size_t n)
     return text.substr(0, n);
 }
 
+} // namespace
+
 std::string InstanceField(int instance)
 {
     return instance == 0 ? std::string() : std::to_string(instance);
 }
 
-} // namespace
+std::string OneLineText(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
 
 void AppendAlertChecksum(std::string& sentence)
 {

@@ -20,13 +20,6 @@ bool SameTarget(const TAlarm& alert, const AlarmTargetKey* targetKey)
     return !targetKey || alert.TargetKey == *targetKey;
 }
 
-// The text of an alert without its line break.
-std::string OneLine(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
 } // namespace
 
 AlarmManager::AlarmManager(bool legacyMode, EventCallback callback)
@@ -264,7 +257,7 @@ void AlarmManager::Raise(int key, int id, std::string_view text, const AlarmTarg
             a.Instance = fixedInstance;
     }
     if (a.Text.empty())
-        a.Text = OneLine(a.Title);
+        a.Text = OneLineText(a.Title);
 
     SendState(a);
     Insert(std::move(a), soundingAlarmPassed);
@@ -520,7 +513,7 @@ void AlarmManager::Escalate(int key, int id, int newPriority, int newId, int new
                 a.Title = row->Text;
                 a.FontSize = row->FontSize;
             }
-            a.Text = text.empty() ? OneLine(a.Title) : std::string(text);
+            a.Text = text.empty() ? OneLineText(a.Title) : std::string(text);
             a.Key = newKey != 0 ? newKey : newId + 1000;
         }
         SendState(a);
