@@ -9,7 +9,6 @@
 #include "senc/SdkVersions.h"
 #include "state/ChartViews.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
@@ -49,15 +48,6 @@ bool ReadConfig(const SymbolisationHost& host, const std::string& key, QString* 
     if (a->type != kSDKAnyString || !a->value.str)
         return false;
     *out = QString::fromStdWString(sdk::SDKStringToWString(*a->value.str));
-    return true;
-}
-
-bool ReadFile(const QString& path, QByteArray* bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *bytes = file.readAll();
     return true;
 }
 
@@ -256,7 +246,7 @@ SDKResult AIOSymbolSets::CreateSymbolSetCatalog(std::shared_ptr<sdl::SymbolSetCa
                 return fail("Failed to obtain SDK Portrayal catalog path from config");
             const QString pctPath = portrayalRoot + pctName;
             QByteArray pct;
-            if (!ReadFile(pctPath, &pct))
+            if (!sdl::ReadSymbolSetFile(pctPath, &pct))
                 return fail("Failed to open PCT file resource");
             if (FolderOf(pctPath).isEmpty())
                 return fail("Failed to get PCT file folder path");
@@ -265,7 +255,7 @@ SDKResult AIOSymbolSets::CreateSymbolSetCatalog(std::shared_ptr<sdl::SymbolSetCa
                 return fail("Invalid format of PCT file");
             const QString pscPath = FolderOf(pctPath) + "/" + pscName;
             QByteArray psc;
-            if (!ReadFile(pscPath, &psc))
+            if (!sdl::ReadSymbolSetFile(pscPath, &psc))
                 return fail("Failed to open PSC file resource");
             std::string id;
             if (SDKFailed(catalogue->RegisterSymbolSet(FolderOf(pscPath) + "/", psc, &id)))

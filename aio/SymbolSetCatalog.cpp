@@ -50,7 +50,9 @@ bool ParsePsc(const QByteArray& bytes, PscFile* psc)
     return idOk && PlainFileName(psc->lookups) && PlainFileName(psc->colours) && PlainFileName(psc->symbols);
 }
 
-bool ReadTable(const QString& path, QByteArray* bytes)
+} // namespace
+
+bool ReadSymbolSetFile(const QString& path, QByteArray* bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -58,8 +60,6 @@ bool ReadTable(const QString& path, QByteArray* bytes)
     *bytes = file.readAll();
     return true;
 }
-
-} // namespace
 
 void PaletteManager::AddSet(const std::string& setId, const present::PortrayalLibrary& library)
 {
@@ -129,8 +129,9 @@ SDKResult SymbolSetCatalog::RegisterSymbolSet(const QString& folder, const QByte
     if (Library(id))
         return sdkr::kExistsAlready;
     QByteArray lookups, colours, symbols;
-    if (!ReadTable(folder + file.lookups, &lookups) || !ReadTable(folder + file.colours, &colours) ||
-        !ReadTable(folder + file.symbols, &symbols))
+    if (!ReadSymbolSetFile(folder + file.lookups, &lookups) ||
+        !ReadSymbolSetFile(folder + file.colours, &colours) ||
+        !ReadSymbolSetFile(folder + file.symbols, &symbols))
         return sdkr::kNotFound;
     std::unique_ptr<present::PortrayalLibrary> library =
         present::PortrayalLibrary::Parse(lookups, colours, symbols);

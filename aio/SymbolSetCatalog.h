@@ -23,6 +23,9 @@ namespace sdl {
 
 class Symbolizer;
 
+// The whole of a symbol-set file (a PCT, PSC or table file); false when it cannot be opened.
+bool ReadSymbolSetFile(const QString& path, QByteArray* bytes);
+
 // What a command identifier stands for: a drawing of a registered set.
 struct SymbolReference {
     enum class Kind {

@@ -3,7 +3,9 @@
 
 #include "common/DayCountDate.h"
 #include "common/NmeaChecksum.h"
+#include "common/Trimmed.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -41,14 +43,6 @@ const char* FixedAlrText(int id)
     }
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The first n characters of a text, fewer when the cut would split a "^hh" escape.
 std::string Head(const std::string& text, std::size_t n)
 {
@@ -60,12 +54,18 @@ std::string Head(const std::string& text, std::size_t n)
     return text.substr(0, n);
 }
 
+} // namespace
+
 std::string InstanceField(int instance)
 {
     return instance == 0 ? std::string() : std::to_string(instance);
 }
 
-} // namespace
+std::string OneLineText(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
 
 void AppendAlertChecksum(std::string& sentence)
 {
@@ -184,7 +184,7 @@ std::string TAlarm::AlfCommonFields(int sequence) const
 
 std::string TAlarm::FormatAlfFirst(int sequence)
 {
-    const std::string text = Trimmed(SentenceText());
+    const std::string text = TrimmedBlanks(SentenceText());
     std::string sentence;
     if (text.size() <= 16) {
         SecondSentencePending = false;
@@ -206,7 +206,7 @@ std::string TAlarm::FormatAlfSecond(int sequence)
                                std::to_string(BamId) + "," + InstanceField(Instance) + "," +
                                std::to_string(Revision) + "," + std::to_string(Escalation);
     const std::size_t room = fields.size() < 66 ? 66 - fields.size() : 0;
-    const std::string text = Head(Trimmed(SentenceText()), room);
+    const std::string text = Head(TrimmedBlanks(SentenceText()), room);
     std::string sentence = "$EIALF,2,2," + fields + "," + text;
     AppendAlertChecksum(sentence);
     return sentence;

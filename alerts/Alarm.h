@@ -105,3 +105,9 @@ void AppendAlertChecksum(std::string& sentence);
 
 // "hhnnss" or, with milliseconds, "hhnnss.zzz" of a day-count date.
 std::string FormatAlertTime(double time, bool milliseconds);
+
+// The instance field of an alert sentence: empty for instance 0.
+std::string InstanceField(int instance);
+
+// An alert text with its line breaks as blanks.
+std::string OneLineText(std::string text);

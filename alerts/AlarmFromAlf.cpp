@@ -1,20 +1,14 @@
 // A remote alert read from the ALF sentences of another alert system.
 #include "alerts/Alarm.h"
 
+#include "common/Trimmed.h"
+
 #include <algorithm>
 #include <string_view>
 
 namespace {
 
 constexpr char kDegree = '\xB0';
-
-std::string Trim(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The sentence carries blanks as "_" and the degree sign as "^B0".
 std::string ReceivedText(const std::string& text)
@@ -132,7 +126,7 @@ bool TAlarm::LoadFromAlf(int total, int number, int sequence, const std::string&
 
 void TAlarm::WrapTitle()
 {
-    const std::string t = Trim(Text.substr(0, 40));
+    const std::string t = TrimmedBlanks(Text.substr(0, 40));
     if (t.size() <= 20) {
         Title = t;
         return;
@@ -152,6 +146,6 @@ void TAlarm::WrapTitle()
         if (found)
             break;
     }
-    Title =
-        Trim(t.substr(0, static_cast<std::size_t>(k))) + "\n" + Trim(t.substr(static_cast<std::size_t>(k)));
+    Title = TrimmedBlanks(t.substr(0, static_cast<std::size_t>(k))) + "\n" +
+            TrimmedBlanks(t.substr(static_cast<std::size_t>(k)));
 }

@@ -20,13 +20,6 @@ bool SameTarget(const TAlarm& alert, const AlarmTargetKey* targetKey)
     return !targetKey || alert.TargetKey == *targetKey;
 }
 
-// The text of an alert without its line break.
-std::string OneLine(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
 } // namespace
 
 AlarmManager::AlarmManager(bool legacyMode, EventCallback callback)
@@ -264,7 +257,7 @@ void AlarmManager::Raise(int key, int id, std::string_view text, const AlarmTarg
             a.Instance = fixedInstance;
     }
     if (a.Text.empty())
-        a.Text = OneLine(a.Title);
+        a.Text = OneLineText(a.Title);
 
     SendState(a);
     Insert(std::move(a), soundingAlarmPassed);
@@ -292,11 +285,7 @@ bool AlarmManager::Clear(int key, int id, const AlarmTargetKey* targetKey, bool 
         return false;
     TAlarm& a = Alerts[static_cast<std::size_t>(index)];
     if (a.Acknowledged) {
-        a.BumpRevision(Now());
-        a.Active = false;
-        SendRemovalNotice(a);
-        SendState(a);
-        Alerts.erase(Alerts.begin() + index);
+        RemoveAt(static_cast<std::size_t>(index), Now());
     } else if (!a.Active) {
         return false;
     } else {
@@ -307,6 +296,17 @@ bool AlarmManager::Clear(int key, int id, const AlarmTargetKey* targetKey, bool 
     if (!noRefresh)
         Refresh();
     return true;
+}
+
+void AlarmManager::RemoveAt(std::size_t index, double now)
+{
+    TAlarm& a = Alerts[index];
+    a.BumpRevision(now);
+    a.Active = false;
+    a.Acknowledged = true;
+    SendRemovalNotice(a);
+    SendState(a);
+    Alerts.erase(Alerts.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 bool AlarmManager::AcknowledgeAt(std::size_t index, bool& removed)
@@ -513,7 +513,7 @@ void AlarmManager::Escalate(int key, int id, int newPriority, int newId, int new
                 a.Title = row->Text;
                 a.FontSize = row->FontSize;
             }
-            a.Text = text.empty() ? OneLine(a.Title) : std::string(text);
+            a.Text = text.empty() ? OneLineText(a.Title) : std::string(text);
             a.Key = newKey != 0 ? newKey : newId + 1000;
         }
         SendState(a);

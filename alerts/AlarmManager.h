@@ -234,6 +234,8 @@ private:
     const TAlarmBoxMsg* Definition(int id) const;
     void SendState(TAlarm& alert);
     void SendRemovalNotice(const TAlarm& alert);
+    // Ends the alert at `index` as inactive and acknowledged, tells the others, and takes it off the list.
+    void RemoveAt(std::size_t index, double now);
     void CommandOwner(const TAlarm& alert, char command);
     // The local acknowledge of the alert at `index` without its after-effects; the alert may leave the list.
     bool AcknowledgeAt(std::size_t index, bool& removed);

@@ -462,12 +462,7 @@ void AlarmManager::CompleteAlcList()
             continue;
         }
         // The remote system no longer has it.
-        a.BumpRevision(now);
-        a.Active = false;
-        a.Acknowledged = true;
-        SendRemovalNotice(a);
-        SendState(a);
-        Alerts.erase(Alerts.begin() + static_cast<std::ptrdiff_t>(i));
+        RemoveAt(i, now);
         changed = true;
     }
     if (!entries.empty()) {

@@ -8,11 +8,6 @@
 
 namespace {
 
-std::string InstanceText(int instance)
-{
-    return instance == 0 ? std::string() : std::to_string(instance);
-}
-
 std::string EmptyAlr()
 {
     std::string sentence = "$EIALR,,,V,V,";
@@ -99,7 +94,7 @@ void AlarmManager::SendHbt()
 void AlarmManager::SendArc(const std::string& manufacturer, int alertId, int instance, char command)
 {
     std::string sentence = "$EIARC," + FormatAlertTime(Now(), true) + "," + manufacturer + "," +
-                           std::to_string(alertId) + "," + InstanceText(instance) + "," + command;
+                           std::to_string(alertId) + "," + InstanceField(instance) + "," + command;
     AppendAlertChecksum(sentence);
     QueueAlarmPortSentence(sentence, true);
     QueueInsSentence(sentence, true);

@@ -197,17 +197,11 @@ void AlarmManager::RemoveGivenUpAreas(int id)
     bool removed = false;
     const double now = Now();
     for (std::size_t i = 0; i < Alerts.size();) {
-        TAlarm& a = Alerts[i];
-        if (a.Id != id) {
+        if (Alerts[i].Id != id) {
             ++i;
             continue;
         }
-        a.BumpRevision(now);
-        a.Acknowledged = true;
-        a.Active = false;
-        SendRemovalNotice(a);
-        SendState(a);
-        Alerts.erase(Alerts.begin() + static_cast<std::ptrdiff_t>(i));
+        RemoveAt(i, now);
         removed = true;
     }
     if (removed)

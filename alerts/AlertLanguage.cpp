@@ -1,6 +1,7 @@
 // Alert texts from the current language file, read once per language.
 #include "alerts/AlertLanguage.h"
 
+#include "alerts/Alarm.h"
 #include "alerts/AlarmDefinitions.h"
 #include "alerts/AlertDisplayText.h"
 #include "platform/win/IniDocument.h"
@@ -12,12 +13,6 @@
 #include <map>
 
 namespace {
-
-std::string NewlinesAsSpaces(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
 
 // The language file as last read, and the definitions' texts it translates (both line forms).
 struct AlertTexts {
@@ -42,8 +37,7 @@ const AlertTexts& Current()
             continue;
         value.replace(QLatin1Char('|'), QLatin1Char('\n'));
         texts.byEnglish[row.Text] = value;
-        texts.byEnglish[NewlinesAsSpaces(row.Text)] =
-            QString(value).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        texts.byEnglish[OneLineText(row.Text)] = QString(value).replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
     return texts;
 }

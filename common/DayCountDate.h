@@ -32,5 +32,10 @@ bool EncodeDayCountDate(const DateTimeParts& parts, double& date);
 // The date of year, month and day at midnight; false when invalid.
 bool EncodeDayCountDate(int year, int month, int day, double& date);
 
+// Days since 1970-01-01 of a proleptic Gregorian date.
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d);
+// Days of month m (1..12) of year y.
+int DaysInMonth(int y, int m);
+
 // The computer's local date and time now.
 double DayCountNow();

@@ -2,6 +2,7 @@
 #include "mainwindow/WaypointCheck.h"
 
 #include "common/GeoTexts.h"
+#include "common/Trimmed.h"
 #include "routes/EtaListRows.h"
 #include "routes/RouteMonitoringState.h"
 #include "state/ManualEblVrm.h"
@@ -19,12 +20,6 @@ double LegLength(const R_typ& r, int i)
 {
     const WP_typ& w = r.wp[static_cast<std::size_t>(std::clamp(i, 0, kRouteSlotCount - 1))];
     return static_cast<double>(w.turnLength) + w.legStraight;
-}
-
-std::string Trimmed(const std::string& s)
-{
-    const auto first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 // "hh:mm" of the clock time `seconds` in the time mode.
@@ -71,7 +66,8 @@ WaypointCheckView ComputeWaypointCheck(int speedTenths, long long now, int timeM
             d += LegLength(*CurrentRoute, i);
     std::snprintf(text, sizeof text, "%.1f NM", d);
     v.distance = text;
-    v.timeToGo = Trimmed(FormatTimeToGo(static_cast<float>(d), static_cast<float>(v.speed), text, false));
+    v.timeToGo =
+        TrimmedBlanks(FormatTimeToGo(static_cast<float>(d), static_cast<float>(v.speed), text, false));
 
     v.etaFrom = v.etaTo = "---";
     if (!RouteMonitor.RouteMonitoringOn)

@@ -18,6 +18,7 @@
 #include "state/MainWindowState.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
+#include "state/SettingsRepairs.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 
@@ -421,17 +422,8 @@ void ApplyRouteMonitorStartup()
     const int type = SetupParameters.tc_ap_type;
     SetupParameters.tc_warning =
         static_cast<std::uint8_t>(std::min<int>(SetupParameters.tc_warning, type >= 2 ? 3 : 4));
-    const int w = SetupParameters.tc_warning;
-    if (type < 2) {
-        static constexpr int early[] = {60, 120, 180, 240, 300};
-        static constexpr int lastWarning[] = {30, 30, 40, 50, 60};
-        RouteMonitor.EarlyWarningSeconds = early[w];
-        RouteMonitor.LastWarningSeconds = lastWarning[w];
-    } else {
-        static constexpr int early[] = {180, 240, 300, 360};
-        RouteMonitor.EarlyWarningSeconds = early[w];
-        RouteMonitor.LastWarningSeconds = 30;
-    }
+    WaypointWarningTimes(SetupParameters.tc_warning, type, &RouteMonitor.EarlyWarningSeconds,
+                         &RouteMonitor.LastWarningSeconds);
     if (OutputSettings.TrackControlAvailable && type == 2)
         SetupParameters.alarm_wp = false;
     if (type >= 2)

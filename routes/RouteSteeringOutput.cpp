@@ -33,11 +33,6 @@ std::string Checked(const std::string& body)
     return s;
 }
 
-const RouteLegOutput* Leg(const RouteOutputValues& r, int k)
-{
-    return k >= 0 && k < static_cast<int>(r.legs.size()) ? &r.legs[static_cast<std::size_t>(k)] : nullptr;
-}
-
 // Whole degrees and minutes of an angle's size, the minutes rounded to thousandths first so that they
 // never print as 60.000.
 struct DegreesMinutes {
@@ -140,7 +135,7 @@ void SteeringData(const MainOutputValues& v, const std::string& apb, const std::
     if (!OutputSettings.TrackControlAvailable || !TrackControlPortReady(port))
         return;
     const RouteOutputValues& r = v.route;
-    const RouteLegOutput* current = Leg(r, r.toIndex - 1);
+    const RouteLegOutput* current = r.LegAt(r.toIndex - 1);
     const double radius = LegValue(current ? current->turnRadius : 0, r.defaultRadius) * 0.01;
     const double rot = radius > 0.0 ? v.sog * 57.2957795130823209 / radius / 60.0 : 0.0;
     char text[160];
@@ -163,7 +158,7 @@ void SteeringData(const MainOutputValues& v, const std::string& apb, const std::
         else
             std::snprintf(text, sizeof text, "$PESSD,,,%.2f,N,,,,,,R,%c,I,%c,2000,,%c000", radius, 'G', l2, l3);
         out += Checked(text);
-        const RouteLegOutput* leg = Leg(r, r.inTurn ? r.toIndex - 1 : r.toIndex);
+        const RouteLegOutput* leg = r.LegAt(r.inTurn ? r.toIndex - 1 : r.toIndex);
         char metres[32];
         std::snprintf(metres, sizeof metres, "%.1f,%s", std::fabs(r.crossTrackError) * 1852.0,
                       r.crossTrackError >= 0.0f ? "R" : "L");
@@ -205,8 +200,8 @@ void RouteCleared()
 std::string FormatRmb(const MainOutputValues& v, float bearing)
 {
     const RouteOutputValues& r = v.route;
-    const RouteLegOutput* to = Leg(r, r.toIndex);
-    const RouteLegOutput* current = Leg(r, r.toIndex - 1);
+    const RouteLegOutput* to = r.LegAt(r.toIndex);
+    const RouteLegOutput* current = r.LegAt(r.toIndex - 1);
     if (!to)
         return {};
     const double speed = LegValue(current ? current->plannedSpeed : 0, r.defaultSpeed) * 0.1;
@@ -220,7 +215,7 @@ std::string FormatRmb(const MainOutputValues& v, float bearing)
 std::string FormatApb(const MainOutputValues& v)
 {
     const RouteOutputValues& r = v.route;
-    const RouteLegOutput* current = Leg(r, r.toIndex - 1);
+    const RouteLegOutput* current = r.LegAt(r.toIndex - 1);
     float course = current ? current->legCourse : 0.0f;
     if (course > 359.9f)
         course = 0.0f;
@@ -249,8 +244,8 @@ std::string FormatWaypointsAndRoute(const MainOutputValues& v)
 std::string FormatRouteCentre(const MainOutputValues& v)
 {
     const RouteOutputValues& r = v.route;
-    const RouteLegOutput* first = Leg(r, 0);
-    const RouteLegOutput* second = Leg(r, 1);
+    const RouteLegOutput* first = r.LegAt(0);
+    const RouteLegOutput* second = r.LegAt(1);
     if (!first || !second)
         return {};
     char text[200];
@@ -271,7 +266,7 @@ std::vector<std::string> FormatRouteTransfer(const MainOutputValues& v)
             continue;
         }
         const RouteLegOutput& w = r.legs[static_cast<std::size_t>(k)];
-        const RouteLegOutput* before = Leg(r, k - 1);
+        const RouteLegOutput* before = r.LegAt(k - 1);
         const double radius = LegValue(w.turnRadius, r.defaultRadius) * 0.01;
         const double lane = (k > 0 && before ? LegValue(before->laneHalfWidth, r.defaultLane) : r.defaultLane) * 0.01;
         char text[200];

@@ -7,12 +7,11 @@
 #include "chartengine/MapView.h"
 #include "chartengine/ThreadData.h"
 #include "common/DayCountDate.h"
-#include "engine/ChartEngineClasses.h"
 #include "engine/IGeoDataSet.h"
 #include "engine/IGeoProperties.h"
 #include "engine/ISafetyNavigation.h"
-#include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
+#include "safety/RouteCheckWorker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,12 +20,6 @@
 #include <string>
 
 namespace {
-
-struct EngineObjects {
-    RefPtr<ISafetyNavigation2> navigation;
-    RefPtr<ISafetyContourCM93v3> contour;
-    RefPtr<IGeoDatabaseQueryFilter> filter;
-};
 
 bool SameId(const GUID& a, const GUID& b)
 {
@@ -46,7 +39,7 @@ void AgeList(std::vector<TDangerObject>& list, int holdSeconds, double now)
 }
 
 // Engine set-up of one search; false when a step failed (the others are still made).
-bool SetUpEngine(MapView* view, const EngineObjects& engine, int shipHeight, ZoneDangerObjects& zone)
+bool SetUpEngine(MapView* view, const RouteCheckEngine& engine, int shipHeight, ZoneDangerObjects& zone)
 {
     bool ok = true;
     try {
@@ -117,11 +110,8 @@ void AntiGroundingWorker(void* argument)
     RefPtr<CThreadData> data(view->AntiGroundingRecord());
     if (!data)
         return;
-    RegisterChartEngineClasses();
-    EngineObjects engine;
-    if (FAILED(CoCreateInstance(CLSID_SafetyNavigation, &engine.navigation)) ||
-        FAILED(CoCreateInstance(CLSID_SafetyContour, &engine.contour)) ||
-        !(engine.filter = engine.contour.As<IGeoDatabaseQueryFilter>()))
+    RouteCheckEngine engine;
+    if (!CreateRouteCheckEngine(&engine))
         return;
     const std::shared_ptr<Event> wake = data->WakeEvent();
     GeoPoint lastPosition = view->LookAheadState().position;

@@ -1,6 +1,7 @@
 // Keeping the computer's clock in step with the position sensor, through a configured command only.
 #include "sensors/ComputerClock.h"
 
+#include "common/DayCountDate.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSentences.h"
 #include "sensors/SensorInputSettings.h"
@@ -34,29 +35,11 @@ ClockTimeUtc SystemClockUtc()
     return t;
 }
 
-bool IsLeapYear(int y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int DaysInMonth(int year, int month)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
-}
-
 // Seconds since 1970 of a UTC time (proleptic Gregorian).
 long long SecondsOf(const ClockTimeUtc& t)
 {
-    // Days from civil, after the well-known era algorithm.
-    int y = t.year;
-    const int m = t.month;
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + t.day - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const long long days = era * 146097 + static_cast<long long>(doe) - 719468;
+    const long long days =
+        DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day));
     return days * 86400 + t.hour * 3600LL + t.minute * 60LL + t.second;
 }
 

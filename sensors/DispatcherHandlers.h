@@ -3,6 +3,8 @@
 #pragma once
 
 #include "sensors/AisSentenceAssembly.h"
+#include "sensors/SentenceAssembler.h"
+#include "sensors/SentenceByteSource.h"
 #include "sensors/SentenceContext.h"
 
 // Each returns result flags. The sentence table checks the slot a handler's row names before it runs.
@@ -24,6 +26,12 @@ struct DispatcherHandlerState {
     int NavtexMaskQueryCountdown = 0;
     // The joining of multi-sentence VDM and VDO messages before they go to the decoder.
     AisSentenceAssembly AisSentences;
+    // One per sentence source 0-18.
+    SentenceAssembler SentenceAssemblers[19];
+    // One entry per serial port COM1-COM12 (index 0-11); null while the port is not open for input.
+    // The port table sets and clears the entries; the sentence input only reads through them.
+    ISentenceByteSource* SentenceByteSources[12] = {};
+    SentenceCountState SentenceCounts;
 };
 extern DispatcherHandlerState DispatcherHandlers;
 

@@ -34,12 +34,6 @@ bool PortNumberValid(int port)
     return port >= 1 && port <= kComPortCount;
 }
 
-const RouteLegOutput* Leg(const RouteOutputValues& route, int k)
-{
-    return k >= 0 && k < static_cast<int>(route.legs.size()) ? &route.legs[static_cast<std::size_t>(k)]
-                                                             : nullptr;
-}
-
 // Step 1: operator activity and emergency call to the BNWAS.
 void BnwasStep(const MainOutputValues& v, const MainOutputLinks& links)
 {
@@ -117,8 +111,8 @@ PvrkwFields PvrkwOf(const MainOutputValues& v)
     const RouteOutputValues& r = v.route;
     const int n = r.toIndex;
     const bool lastLeg = n >= r.waypointCount - 1;
-    const RouteLegOutput* current = Leg(r, n - 1);
-    const RouteLegOutput* next = Leg(r, n);
+    const RouteLegOutput* current = r.LegAt(n - 1);
+    const RouteLegOutput* next = r.LegAt(n);
     PvrkwFields f;
     f.courseToSteer = r.courseToSteer;
     f.nextLegCourse = lastLeg || !next ? -1.0f : next->legCourse;
@@ -146,8 +140,8 @@ ZazevFields ZazevOf(const MainOutputValues& v)
     f.setHeading = v.autopilotSetHeading;
     f.orderedRateOfTurn = v.autopilotOrderedRateOfTurn;
     if (r.monitoringActive) {
-        const RouteLegOutput* current = Leg(r, r.toIndex - 1);
-        const RouteLegOutput* next = Leg(r, r.toIndex);
+        const RouteLegOutput* current = r.LegAt(r.toIndex - 1);
+        const RouteLegOutput* next = r.LegAt(r.toIndex);
         const int speed = current && current->plannedSpeed != 0 ? current->plannedSpeed : r.defaultSpeed;
         f.plannedSpeed = static_cast<float>(speed * 0.1);
         int radius;

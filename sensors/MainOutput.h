@@ -44,6 +44,12 @@ struct RouteOutputValues {
     bool arrivalEntered = false;      // the wheel-over (arrival) of the To waypoint is reached
     bool perpendicularPassed = false; // the perpendicular at the To waypoint is passed
     std::vector<RouteLegOutput> legs; // one per waypoint, while monitored or for the temporary route
+
+    // Leg k, or null when there is none.
+    const RouteLegOutput* LegAt(int k) const
+    {
+        return k >= 0 && k < static_cast<int>(legs.size()) ? &legs[static_cast<std::size_t>(k)] : nullptr;
+    }
 };
 
 // One target of the target table for the AIS query reply.

@@ -184,18 +184,8 @@ int HandleVtg(const SentenceContext& c)
         NoteRefused(kRefusedStatus);
         return 0;
     }
-    // The line shows an empty field as 0: an empty course is no course, not north, and an empty speed no
-    // speed, not a ship at rest.
-    const bool noCourse = RawFieldEmpty(c.raw, 1);
-    const bool noSpeed = RawFieldEmpty(c.raw, 5);
-    if ((!noCourse && IsInvalidAngle(course)) || (!noSpeed && IsInvalidAngle(speed))) {
-        NoteRefused(kRefusedField);
+    if (!CheckCourseSpeed(c, 1, 5, course, speed))
         return 0;
-    }
-    if (noCourse)
-        course = kCourseNotAvailable;
-    if (noSpeed)
-        speed = kSpeedNotAvailable;
     StoreCourseSpeed(to0, to1, course, speed, 'P', 'P');
     return 0;
 }

@@ -176,6 +176,21 @@ int MinutesLength(const Framed& f, long p, char letter)
     return 0;
 }
 
+// Degrees in the degreeDigits characters before the separator at p and minutes in the minutesLength
+// characters after it, negative for the south or west; false when either is not a number.
+bool ReadDegreesMinutes(const Framed& f, long p, int degreeDigits, int minutesLength, bool positive,
+                        double& value)
+{
+    double degrees = 0.0, minutes = 0.0;
+    if (!StrictNumber(f.Sub(p - degreeDigits, degreeDigits), degrees) ||
+        !StrictNumber(f.Sub(p + 1, minutesLength), minutes))
+        return false;
+    value = degrees + minutes / 60.0;
+    if (!positive)
+        value = -value;
+    return true;
+}
+
 // 'DD-MM.mN DDD-MM.mE' and the forms with blanks or without decimals.
 void DegreesMinutesPass(const Framed& f, std::vector<GeoPoint>& points)
 {
@@ -202,31 +217,17 @@ void DegreesMinutesPass(const Framed& f, std::vector<GeoPoint>& points)
                     c = MinutesLength(f, p, 'W');
                     east = c == 0;
                 }
-                if (c != 0 && lon == 0.0) {
-                    double degrees = 0.0, minutes = 0.0;
-                    if (StrictNumber(f.Sub(p - 3, 3), degrees) && StrictNumber(f.Sub(p + 1, c), minutes)) {
-                        lon = degrees + minutes / 60.0;
-                        if (!east)
-                            lon = -lon;
-                    } else {
-                        c = 0;
-                        lon = 0.0;
-                        east = true;
-                    }
+                if (c != 0 && lon == 0.0 && !ReadDegreesMinutes(f, p, 3, c, east, lon)) {
+                    c = 0;
+                    lon = 0.0;
+                    east = true;
                 }
             }
         }
-        if (d != 0 && lat == 0.0 && p == latAt) {
-            double degrees = 0.0, minutes = 0.0;
-            if (StrictNumber(f.Sub(p - 2, 2), degrees) && StrictNumber(f.Sub(p + 1, d), minutes)) {
-                lat = degrees + minutes / 60.0;
-                if (!north)
-                    lat = -lat;
-            } else {
-                d = 0;
-                lat = 0.0;
-                north = true;
-            }
+        if (d != 0 && lat == 0.0 && p == latAt && !ReadDegreesMinutes(f, p, 2, d, north, lat)) {
+            d = 0;
+            lat = 0.0;
+            north = true;
         }
         if (lat != 0.0 && lon != 0.0) {
             Append(points, lon, lat);

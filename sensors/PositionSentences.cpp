@@ -230,6 +230,21 @@ bool IsInvalidAngle(float value)
     return !std::isfinite(value) || value < 0.0f || value > 360.0f;
 }
 
+bool CheckCourseSpeed(const SentenceContext& c, int courseField, int speedField, float& course, float& speed)
+{
+    const bool noCourse = RawFieldEmpty(c.raw, courseField);
+    const bool noSpeed = RawFieldEmpty(c.raw, speedField);
+    if ((!noCourse && IsInvalidAngle(course)) || (!noSpeed && IsInvalidAngle(speed))) {
+        NoteRefused(kRefusedField);
+        return false;
+    }
+    if (noCourse)
+        course = kCourseNotAvailable;
+    if (noSpeed)
+        speed = kSpeedNotAvailable;
+    return true;
+}
+
 bool ParsePositionFix(int index, double& longitude, double& latitude)
 {
     if (index < 0 || index >= 10)
@@ -424,18 +439,8 @@ int HandleRmc(const SentenceContext& c)
         NoteRefused(kRefusedStatus);
         return 0;
     }
-    // The line shows an empty field as 0: an empty course is no course, not north, and an empty speed no
-    // speed, not a ship at rest.
-    const bool noSpeed = RawFieldEmpty(c.raw, 7);
-    const bool noCourse = RawFieldEmpty(c.raw, 8);
-    if ((!noSpeed && IsInvalidAngle(sog)) || (!noCourse && IsInvalidAngle(cog))) {
-        NoteRefused(kRefusedField);
+    if (!CheckCourseSpeed(c, 8, 7, cog, sog))
         return 0;
-    }
-    if (noSpeed)
-        sog = kSpeedNotAvailable;
-    if (noCourse)
-        cog = kCourseNotAvailable;
     if (!StoreScanned(p))
         return 0;
     currentFix = ClampTime(hour, minute, second);

@@ -32,6 +32,11 @@ extern PositionSentenceState PositionSentences;
 // True when a value is below 0 or above 360, or not a number at all.
 bool IsInvalidAngle(float value);
 
+// Course and speed read from raw fields courseField and speedField. The line shows an empty field as 0:
+// an empty course is no course, not north, and an empty speed no speed, not a ship at rest; those become
+// the not-available values. False (counted as a field refusal) when a given value is not a valid angle.
+bool CheckCourseSpeed(const SentenceContext& c, int courseField, int speedField, float& course, float& speed);
+
 // Signed degrees of scratch entry index; false when the entry is not a valid position (minutes out of
 // range, degrees beyond 180 / 90, 0/0, or more than 85 degrees of latitude). Entries 1-9 also keep the
 // point in engine units.

@@ -3,6 +3,7 @@
 
 #include "net450/Manage450Win.h"
 #include "net450/T450Receiver.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"
@@ -20,13 +21,12 @@
 
 #include <cstring>
 
-ISentenceByteSource* SentenceByteSources[12] = {};
 SensorInputHooks InputHooks;
 
 void SetSentenceByteSource(int port, ISentenceByteSource* source)
 {
     if (port >= 0 && port < kComPortCount)
-        SentenceByteSources[port] = source;
+        DispatcherHandlers.SentenceByteSources[port] = source;
 }
 
 namespace {
@@ -64,7 +64,7 @@ void ReadComPort(int port)
 {
     if (port < 0 || port >= kComPortCount)
         return;
-    ISentenceByteSource* device = SentenceByteSources[port];
+    ISentenceByteSource* device = DispatcherHandlers.SentenceByteSources[port];
     if (device == nullptr)
         return;
     const CommStatus status = device->GetCommStatus();
@@ -89,7 +89,7 @@ void ReadComPort(int port)
     if (n <= 0)
         return;
 
-    SentenceAssembler& a = SentenceAssemblers[port];
+    SentenceAssembler& a = DispatcherHandlers.SentenceAssemblers[port];
     int count = 0;
     {
         std::mutex* lock = device->WriteLock();
@@ -133,7 +133,7 @@ bool ReadLanInput(int input)
     if (n > static_cast<std::size_t>(kMaxReadCount))
         n = kMaxReadCount;
     const int source = kSourceLan1 + input;
-    SentenceAssembler& a = SentenceAssemblers[source];
+    SentenceAssembler& a = DispatcherHandlers.SentenceAssemblers[source];
     std::memcpy(a.receiveBuffer, in.text.data() + in.readPosition, n);
     a.receiveBuffer[n] = '\0';
     a.receiveCount = static_cast<int>(n);
@@ -148,7 +148,7 @@ bool ReadIec450Queues()
     if (window == nullptr || window->receiver == nullptr || window->queueCount <= 0 || !window->ready)
         return false;
     bool full = false;
-    SentenceAssembler& a = SentenceAssemblers[kSourceNetwork];
+    SentenceAssembler& a = DispatcherHandlers.SentenceAssemblers[kSourceNetwork];
     for (int i = 0; i < window->queueCount; ++i) {
         if (!window->receiver->QueueHasData(i))
             continue;
@@ -168,7 +168,7 @@ bool ReadIec450Queues()
 void ReadSentenceInputs()
 {
     for (int port = 0; port < kComPortCount; ++port)
-        if (SentenceByteSources[port] != nullptr)
+        if (DispatcherHandlers.SentenceByteSources[port] != nullptr)
             ReadComPort(port);
     int repeats = 0;
     for (int input = 0; input < kLanInputCount; ++input) {

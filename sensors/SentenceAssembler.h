@@ -43,6 +43,3 @@ struct SentenceAssembler {
     bool tagFailed = false;       // a block since the last sentence or line end failed its checksum
     bool tagAllowed = true;       // a backslash here opens a block: at a line's start or right after a block
 };
-
-// One per sentence source 0-18.
-extern SentenceAssembler SentenceAssemblers[19];

@@ -33,9 +33,5 @@ public:
     virtual std::mutex* WriteLock() = 0;
 };
 
-// One entry per serial port COM1-COM12 (index 0-11); null while the port is not open for input.
-// The port table sets and clears the entries; the sentence input only reads through them.
-extern ISentenceByteSource* SentenceByteSources[12];
-
 // Sets or clears (null) the byte source of a port; ports outside 0-11 are ignored.
 void SetSentenceByteSource(int port, ISentenceByteSource* source);

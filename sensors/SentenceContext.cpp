@@ -1,16 +1,15 @@
 // Helpers every sentence handler uses, and the refusal counters.
 #include "sensors/SentenceContext.h"
 
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 #include "state/SetupParameters.h"
 
-SentenceCountState SentenceCounts;
-
 void NoteRefused(SentenceRefusal reason)
 {
     if (reason >= 0 && reason < kRefusalKinds)
-        ++SentenceCounts.SentenceRefusals[reason];
+        ++DispatcherHandlers.SentenceCounts.SentenceRefusals[reason];
 }
 
 bool RawFieldRange(const char* raw, int field, int& from, int& to)

@@ -61,6 +61,5 @@ struct SentenceCountState {
     // Complete sentences that reached the sentence stage with a known code.
     unsigned long SentencesDispatched = 0;
 };
-extern SentenceCountState SentenceCounts;
 
 void NoteRefused(SentenceRefusal reason);

@@ -1,6 +1,7 @@
 // The sentence dispatcher: framing of the reads into sentences, their lines, checksum test and dispatch.
 #include "sensors/SentenceDispatcher.h"
 
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-
-SentenceAssembler SentenceAssemblers[19];
 
 namespace {
 
@@ -111,7 +110,7 @@ int CheckAndDispatch(SentenceAssembler& a, int source, int queueIndex, bool cont
     ctx.talkerLetter2 = a.talkerLetter2;
     ctx.line = a.line;
     ctx.raw = a.raw;
-    ++SentenceCounts.SentencesDispatched;
+    ++DispatcherHandlers.SentenceCounts.SentencesDispatched;
     return DispatchSentence(ctx);
 }
 
@@ -569,7 +568,7 @@ int GoOnWithSentence(SentenceAssembler& a, const char* b, int count, int source,
 
 void ResetSentenceAssemblers()
 {
-    for (SentenceAssembler& a : SentenceAssemblers)
+    for (SentenceAssembler& a : DispatcherHandlers.SentenceAssemblers)
         a = SentenceAssembler{};
 }
 
@@ -577,7 +576,7 @@ int ParseSentenceStream(int source, int queueIndex)
 {
     if (!IsValidSentenceSource(source))
         return 0;
-    SentenceAssembler& a = SentenceAssemblers[source];
+    SentenceAssembler& a = DispatcherHandlers.SentenceAssemblers[source];
     int count = a.receiveCount;
     if (count < 0)
         count = 0;
@@ -623,7 +622,7 @@ int FeedSentenceSource(int source, int queueIndex, const char* data, int count)
 {
     if (!IsValidSentenceSource(source) || count < 0 || (data == nullptr && count > 0))
         return 0;
-    SentenceAssembler& a = SentenceAssemblers[source];
+    SentenceAssembler& a = DispatcherHandlers.SentenceAssemblers[source];
     if (count > kMaxReadCount)
         count = kMaxReadCount;
     if (count > 0)

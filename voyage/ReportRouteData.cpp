@@ -22,11 +22,6 @@ std::string Format(const char* format, auto... values)
     return text;
 }
 
-std::string Field(const char* text, std::size_t size)
-{
-    return {text, strnlen(text, size)};
-}
-
 std::string Position(std::int32_t engineUnits, bool longitude)
 {
     char text[kGeoTextSize];
@@ -81,6 +76,25 @@ std::string UnescapeReportNote(const std::string& field)
     return out;
 }
 
+std::string ReportCreatedText()
+{
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    return (locale.toString(now.date(), QLocale::LongFormat) + QStringLiteral("  ") +
+            locale.toString(now.time(), QLocale::ShortFormat))
+        .toLatin1()
+        .toStdString();
+}
+
+std::string ReportRouteTitle(const R_typ& route)
+{
+    std::string title(route.name, strnlen(route.name, sizeof route.name));
+    const std::string remark(route.name2, strnlen(route.name2, sizeof route.name2));
+    if (!remark.empty())
+        title += " /--/ " + remark;
+    return title;
+}
+
 void TReportRouteData::Fill()
 {
     Title.clear();
@@ -93,18 +107,8 @@ void TReportRouteData::Fill()
     R_typ& route = *CurrentRoute;
     if (route.id == 0 || route.mode != kRouteReady)
         return;
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    Created = (locale.toString(now.date(), QLocale::LongFormat) + QStringLiteral("  ") +
-               locale.toString(now.time(), QLocale::ShortFormat))
-                  .toLatin1()
-                  .toStdString();
-    const std::string name = Field(route.name, sizeof route.name);
-    const std::string remark = Field(route.name2, sizeof route.name2);
-    if (!name.empty() || !remark.empty())
-        Title = name;
-    if (!remark.empty())
-        Title += " /--/ " + remark;
+    Created = ReportCreatedText();
+    Title = ReportRouteTitle(route);
     FillRouteDefaults(route);
     float distance = 0.0f, hours = 0.0f;
     const int count = std::clamp(route.count, 0, static_cast<int>(route.wp.size()));

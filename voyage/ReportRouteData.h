@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct R_typ;
+
 struct TReportRouteWP {
     std::string Number, Lat, Lon, Dist, Brg, Spd, Lane, Turn, Delay, LegTime, Notes;
 };
@@ -21,6 +23,11 @@ struct TReportRouteData {
     // Creates or truncates the file; false when it cannot be written.
     bool SaveToFile(const QString& path) const;
 };
+
+// When a report was made: now as "<long date>  <short time>" of the system locale, in 8 bits.
+std::string ReportCreatedText();
+// A route's name, followed by " /--/ <remark>" when it has a remark.
+std::string ReportRouteTitle(const R_typ& route);
 
 // A duration in hours as the report shows it: the time-to-go text, its day form ending in "min".
 std::string ReportTimeText(double hours);

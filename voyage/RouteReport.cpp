@@ -4,11 +4,10 @@
 #include "common/GeoTexts.h"
 #include "state/RouteRecords.h"
 #include "userdb/RouteListPosition.h"
+#include "voyage/ReportRouteData.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -66,11 +65,6 @@ void NoteLines(std::string& out, const std::string& notes)
     }
 }
 
-std::string RouteFieldText(const char* field, std::size_t size)
-{
-    return {field, strnlen(field, size)};
-}
-
 } // namespace
 
 void WriteRouteReport(const QString& path)
@@ -78,18 +72,10 @@ void WriteRouteReport(const QString& path)
     R_typ& route = *CurrentRoute;
     if (route.id == 0 || route.mode != kRouteReady)
         return;
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    std::string out = (locale.toString(now.date(), QLocale::LongFormat) + QStringLiteral("  ") +
-                       locale.toString(now.time(), QLocale::ShortFormat))
-                          .toLatin1()
-                          .toStdString();
-    const std::string name = RouteFieldText(route.name, sizeof route.name);
-    const std::string remark = RouteFieldText(route.name2, sizeof route.name2);
-    if (!name.empty() || !remark.empty())
-        Add(out, "\n\n%s", name.c_str());
-    if (!remark.empty())
-        Add(out, " /--/ %s", remark.c_str());
+    std::string out = ReportCreatedText();
+    const std::string title = ReportRouteTitle(route);
+    if (!title.empty())
+        out += "\n\n" + title;
     out += "\n\nWP    Lat.          Lon.          Dist.   Brg.    Spd.   Lane   Turn  Delay  Leg time\n";
     FillRouteDefaults(route);
     double total = 0.0, hours = 0.0;

@@ -52,14 +52,9 @@ SDKResult GetAIODatasetVersions(OstrelAIOManager* manager, std::map<std::string,
             failure = "Instance of AIO manager is NULL";
             return sdkr::kNotInitialized;
         }
-        OstrelAIOWorkspaceProviderSP provider;
-        if (SDKFailed(manager->GetWorkspaceProvider(&provider)) || !provider.Get()) {
-            failure = "Failed to obtain AIO workspace provider from AIO manager";
-            return result;
-        }
         sdk::SDKRefPtr<IWorkspace> workspace;
-        if (SDKFailed(provider->GetWorkspace(&workspace))) {
-            failure = "Failed to obtain AIO workspace from AIO workspace provider";
+        if (SDKFailed(GetAIOWorkspace(manager, &workspace))) {
+            failure = "Failed to obtain AIO workspace from AIO manager";
             return result;
         }
         if (!workspace.Get())

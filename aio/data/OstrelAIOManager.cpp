@@ -178,15 +178,22 @@ SDKResult OstrelAIOManager::LoadInstalledAVCS()
     return sdkr::kOk;
 }
 
+SDKResult GetAIOWorkspace(OstrelAIOManager* manager, sdk::SDKRefPtr<sdk::gdb::IWorkspace>* out)
+{
+    out->Reset();
+    OstrelAIOWorkspaceProviderSP provider;
+    if (!manager || SDKFailed(manager->GetWorkspaceProvider(&provider)) || !provider.Get() ||
+        SDKFailed(provider->GetWorkspace(out)))
+        return sdkr::kInternal;
+    return sdkr::kOk;
+}
+
 bool AIOWorkspaceOpen()
 {
     const sdk::SDKRefPtr<OstrelAIOManager> manager = OstrelAIOManager::Instance();
-    if (manager.IsNull())
-        return false;
-    OstrelAIOWorkspaceProviderSP provider;
     sdk::SDKRefPtr<sdk::gdb::IWorkspace> workspace;
-    return !SDKFailed(manager->GetWorkspaceProvider(&provider)) && !provider.IsNull() &&
-           provider->GetWorkspace(&workspace) == sdkr::kOk && !workspace.IsNull();
+    return !manager.IsNull() && GetAIOWorkspace(manager.Get(), &workspace) == sdkr::kOk &&
+           !workspace.IsNull();
 }
 
 } // namespace ostrel

@@ -91,6 +91,10 @@ using OstrelAIOManagerSP = sdk::SDKRefPtr<OstrelAIOManager>;
 
 namespace ostrel {
 
+// The overlay's workspace from the manager's provider: kInternal when the manager gives no provider or the
+// provider fails, else kOk with *out null while the database is missing or switched off.
+SDKResult GetAIOWorkspace(OstrelAIOManager* manager, sdk::SDKRefPtr<sdk::gdb::IWorkspace>* out);
+
 // Whether the overlay's database can be drawn: the manager exists and its provider gives a workspace.
 bool AIOWorkspaceOpen();
 

@@ -32,12 +32,9 @@ SDKResult OstrelAIOLayerManager::CreateRenderers(sdk::SDKRefPtr<OstrelAIOLayerRe
         *layer = sdk::SDKRefPtr<OstrelAIOLayerRenderer>(new OstrelAIOLayerRenderer(aioManager_));
         *texts = sdk::SDKRefPtr<OstrelAIOTextLayerRenderer>(new OstrelAIOTextLayerRenderer(aioManager_, *layer));
         // A switched-off database (2) or a missing one (no workspace) is not open.
-        bool open = false;
-        OstrelAIOWorkspaceProviderSP provider;
-        if (aioManager_.Get() && SDKSucceeded(aioManager_->GetWorkspaceProvider(&provider)) && provider.Get()) {
-            sdk::SDKRefPtr<sdk::gdb::IWorkspace> workspace;
-            open = provider->GetWorkspace(&workspace) == sdkr::kOk && workspace.Get();
-        }
+        sdk::SDKRefPtr<sdk::gdb::IWorkspace> workspace;
+        const bool open = aioManager_.Get() && GetAIOWorkspace(aioManager_.Get(), &workspace) == sdkr::kOk &&
+                          workspace.Get();
         return open ? sdkr::kOk : sdkr::kNotFound;
     } catch (...) {
         return sdkr::kInternal;

@@ -118,11 +118,8 @@ SDKResult OstrelAIOLayerRenderer::Render(const DrawingParameters* parameters, QP
             return sdkr::kInternal;
         if (!aioManager_.Get())
             return sdkr::kOk;
-        OstrelAIOWorkspaceProviderSP provider;
-        if (SDKFailed(aioManager_->GetWorkspaceProvider(&provider)) || !provider.Get())
-            return sdkr::kInternal;
         sdk::SDKRefPtr<sdk::gdb::IWorkspace> workspace;
-        if (SDKFailed(provider->GetWorkspace(&workspace)))
+        if (SDKFailed(GetAIOWorkspace(aioManager_.Get(), &workspace)))
             return sdkr::kInternal;
         // A missing or switched-off database draws nothing.
         if (!workspace.Get())

@@ -19,14 +19,9 @@ SDKResult OstrelAIOLayerRenderer::OverviewFeature(const ObjectID& id, MapView* v
             failure = "Instance of AIO manager is NULL";
             return sdkr::kNotInitialized;
         }
-        OstrelAIOWorkspaceProviderSP provider;
-        if (SDKFailed(aioManager_->GetWorkspaceProvider(&provider)) || !provider.Get()) {
-            failure = "Failed to obtain AIO workspace provider from AIO manager";
-            return sdkr::kInternal;
-        }
         sdk::SDKRefPtr<sdk::gdb::IWorkspace> workspace;
-        if (SDKFailed(provider->GetWorkspace(&workspace))) {
-            failure = "Failed to obtain AIO workspace from AIO workspace provider";
+        if (SDKFailed(GetAIOWorkspace(aioManager_.Get(), &workspace))) {
+            failure = "Failed to obtain AIO workspace from AIO manager";
             return sdkr::kInternal;
         }
         if (!workspace.Get())

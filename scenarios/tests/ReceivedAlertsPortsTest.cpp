@@ -6,6 +6,7 @@
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SentenceContext.h"
 #include "sensors/SerialPortTable.h"
@@ -108,13 +109,13 @@ TEST_F(ReceivedAlertsPortsTest, RemoteAlertIsListedAndAcknowledgedThroughItsOwne
     ASSERT_NO_FATAL_FAILURE(Start());
 
     // Two damaged announcements are counted and dropped; the good one joins the list.
-    const unsigned long refusedBefore = SentenceCounts.SentenceRefusals[kRefusedField];
+    const unsigned long refusedBefore = DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedField];
     ASSERT_TRUE(
         trackControl.Write(WithChecksum("$APALF,1,1,0,120000.00,B,W,V,ANZ,18011,1,1,0,Far too long a text")));
     ASSERT_TRUE(trackControl.Write(WithChecksum("$APALF,1,1,0,120000.00,B,W,V,ANZ,18012,1,0,0,Revision 0")));
     ASSERT_TRUE(trackControl.Write(WithChecksum("$APALF,1,1,0,120000.00,B,W,V,ANZ,18010,1,1,0,Off heading")));
     ASSERT_TRUE(CycleUntil([] { return RemoteAlert(18010) != nullptr; }));
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedField], refusedBefore + 2);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedField], refusedBefore + 2);
     EXPECT_EQ(RemoteAlert(18011), nullptr);
     EXPECT_EQ(RemoteAlert(18012), nullptr);
     EXPECT_TRUE(AlarmMgr->RemoteAlertSystem);
@@ -191,9 +192,10 @@ TEST_F(ReceivedAlertsPortsTest, HeartbeatThatStopsMovingRaisesTheLinkAlert)
         EXPECT_FALSE(lost()) << second;
         if (second == 5) {
             // The same sequence number again, then a marker: the repeat keeps nothing alive.
-            const unsigned long before = SentenceCounts.SentencesDispatched;
+            const unsigned long before = DispatcherHandlers.SentenceCounts.SentencesDispatched;
             ASSERT_TRUE(alarmPort.Write(WithChecksum("$ALHBT,1,A,1") + WithChecksum("$ALHBT,1,V,2")));
-            ASSERT_TRUE(CycleUntil([before] { return SentenceCounts.SentencesDispatched >= before + 2; }));
+            ASSERT_TRUE(CycleUntil(
+                [before] { return DispatcherHandlers.SentenceCounts.SentencesDispatched >= before + 2; }));
         }
     }
     Form1->iTimers1Timer3(nullptr);

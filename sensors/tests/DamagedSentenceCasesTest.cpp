@@ -2,6 +2,7 @@
 // a sentence (a NUL leaves the checksum as it is), a line cut short without its checksum, ZDA without its
 // time, empty speed and wind fields, noise with backslashes in front of a sentence. Each case goes through
 // the sentence input's entry as a port delivers it; one goes through a serial port on a pseudo-terminal.
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "sensors/tests/SerialTestSupport.h"
 
@@ -172,7 +173,8 @@ TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
             Feed(0, read);
         c.check(state);
         for (int k = 0; k < kRefusalKinds; ++k)
-            EXPECT_EQ(SentenceCounts.SentenceRefusals[k], k == c.refusal ? 1u : 0u) << "refusal kind " << k;
+            EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[k], k == c.refusal ? 1u : 0u)
+                << "refusal kind " << k;
     }
 }
 
@@ -199,7 +201,7 @@ TEST_F(DamagedSerialInputTest, NulInsideASentenceFromAPortIsRefused)
     ConfigureSlot(kSlotHeading1, 4, kIdHeadingVhw);
     PseudoTerminal& com4 = Attach(4);
     OpenConfiguredComPorts({}, {});
-    ASSERT_NE(SentenceByteSources[3], nullptr);
+    ASSERT_NE(DispatcherHandlers.SentenceByteSources[3], nullptr);
 
     ASSERT_TRUE(com4.Write(Sentence("VWVHW,182.4,T,,M,12.5,N,,")));
     ASSERT_TRUE(CycleUntil([] { return OwnShipState.heading == 182.4f; }));
@@ -207,7 +209,7 @@ TEST_F(DamagedSerialInputTest, NulInsideASentenceFromAPortIsRefused)
     ASSERT_TRUE(com4.Write(Sentence(WithNul("VWVHW,1|83.4,T,,M,12.5,N,,")) + Sentence("YXMTW,9.5,C")));
     ASSERT_TRUE(CycleUntil([] { return OwnShipState.waterTemperature == 9.5f; }));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 182.4f);
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedControl], 1u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedControl], 1u);
     CloseComPorts();
 }
 

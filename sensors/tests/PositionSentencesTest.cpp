@@ -1,6 +1,7 @@
 // Position, time and datum sentences: what each stores in the position records and what it refuses.
 #include "sensors/PositionSentences.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
@@ -56,7 +57,7 @@ void RunFixCases(const FixCase* cases, std::size_t count)
             EXPECT_EQ(r.longitude, 0) << c.name;
         }
         for (int k = 0; k < kRefusalKinds; ++k)
-            EXPECT_EQ(SentenceCounts.SentenceRefusals[k], k == c.refusal ? 1u : 0u)
+            EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[k], k == c.refusal ? 1u : 0u)
                 << c.name << " refusal kind " << k;
     }
 }

@@ -4,6 +4,7 @@
 // from the log lines by splitting their fields, and every faulty sentence must be refused and counted.
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInput.h"
@@ -461,8 +462,8 @@ using Refusals = std::array<unsigned long, kRefusalKinds>;
 Refusals RefusalCounts()
 {
     Refusals counts;
-    std::copy(std::begin(SentenceCounts.SentenceRefusals), std::end(SentenceCounts.SentenceRefusals),
-              counts.begin());
+    std::copy(std::begin(DispatcherHandlers.SentenceCounts.SentenceRefusals),
+              std::end(DispatcherHandlers.SentenceCounts.SentenceRefusals), counts.begin());
     return counts;
 }
 
@@ -542,7 +543,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                     ++faults[fault];
                 }
                 refusedLineByLine = RefusalCounts();
-                dispatchedLineByLine = SentenceCounts.SentencesDispatched;
+                dispatchedLineByLine = DispatcherHandlers.SentenceCounts.SentencesDispatched;
                 finalRecord = r;
                 SetSentenceByteSource(0, nullptr);
             }
@@ -559,7 +560,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                 EXPECT_EQ(r.longitude, finalRecord.longitude);
                 EXPECT_EQ(r.cog, finalRecord.cog);
                 EXPECT_EQ(RefusalCounts(), refusedLineByLine);
-                EXPECT_EQ(SentenceCounts.SentencesDispatched, dispatchedLineByLine);
+                EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentencesDispatched, dispatchedLineByLine);
                 SetSentenceByteSource(0, nullptr);
             }
 
@@ -571,8 +572,8 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                 ConfigurePositionRun(kind);
                 PseudoTerminal& pty = OpenPort(1);
                 SetComPortInput(0, true);
-                ASSERT_NE(SentenceByteSources[0], nullptr);
-                CountingSource counting(SentenceByteSources[0]);
+                ASSERT_NE(DispatcherHandlers.SentenceByteSources[0], nullptr);
+                CountingSource counting(DispatcherHandlers.SentenceByteSources[0]);
                 SetSentenceByteSource(0, &counting);
                 std::vector<std::size_t> ends; // [k]: bytes up to the end of line k
                 std::size_t at = 0;
@@ -614,7 +615,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                 EXPECT_EQ(r.sog, finalRecord.sog);
                 EXPECT_EQ(r.fixQuality, finalRecord.fixQuality);
                 EXPECT_EQ(RefusalCounts(), refusedLineByLine);
-                EXPECT_EQ(SentenceCounts.SentencesDispatched, dispatchedLineByLine);
+                EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentencesDispatched, dispatchedLineByLine);
                 SetSentenceByteSource(0, nullptr);
                 CloseComPorts();
             }

@@ -78,8 +78,9 @@ void ResetGlobals()
     PositionSentences.DatumCorrect[0] = PositionSentences.DatumCorrect[1] = true;
     ResetSentenceAssemblers();
     ResetDispatcherState();
-    std::fill(std::begin(SentenceCounts.SentenceRefusals), std::end(SentenceCounts.SentenceRefusals), 0UL);
-    SentenceCounts.SentencesDispatched = 0;
+    std::fill(std::begin(DispatcherHandlers.SentenceCounts.SentenceRefusals),
+              std::end(DispatcherHandlers.SentenceCounts.SentenceRefusals), 0UL);
+    DispatcherHandlers.SentenceCounts.SentencesDispatched = 0;
     SensorInputSettings = SensorInputSettingsRecord{};
     SerialPorts.NavtexReceiverPortIndex = -1;
     SetMainOutputLinks(MainOutputLinks{});
@@ -87,7 +88,8 @@ void ResetGlobals()
     TargetSentences = TargetSentenceHandlers{};
     RouteSentences = RouteSentenceHandlers{};
     NavigationStatus = NavigationStatusRecord{};
-    std::fill(std::begin(SentenceByteSources), std::end(SentenceByteSources), nullptr);
+    std::fill(std::begin(DispatcherHandlers.SentenceByteSources),
+              std::end(DispatcherHandlers.SentenceByteSources), nullptr);
     for (LanTextInputRecord& in : LanTextInput)
         in = LanTextInputRecord{};
     mainWindowState.ReplayActive = false;

@@ -1,5 +1,6 @@
 // Assembly of received characters into sentences: reads split anywhere, dropped fragments, empty fields,
 // checksums, line length and replay.
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/SensorSlot.h"
@@ -36,7 +37,7 @@ TEST_F(SentenceAssemblyTest, HeadingSplitOverTwoReadsAtAnyPlaceIsOneSentence)
         EXPECT_FLOAT_EQ(OwnShipState.heading, 274.07f) << "split at " << split;
         EXPECT_EQ(flags, kResultHeadingStored) << "split at " << split;
     }
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
 }
 
 TEST_F(SentenceAssemblyTest, StartCharacterDropsTheUnfinishedSentence)
@@ -44,30 +45,30 @@ TEST_F(SentenceAssemblyTest, StartCharacterDropsTheUnfinishedSentence)
     Feed(0, "$HEHDT,100.0");
     Feed(0, Sentence("HEHDT,200.0,T"));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 200.0f);
-    EXPECT_EQ(SentenceCounts.SentencesDispatched, 1u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentencesDispatched, 1u);
 
     // Inside an open sentence a start character starts the next sentence: the one it cut is never taken.
     Feed(0, "xx$HEHDT,100.0,T" + Sentence("HEHDT,300.0,T"));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 300.0f);
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedCut], 2u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedCut], 2u);
 }
 
 TEST_F(SentenceAssemblyTest, EmptyFieldsBecomeZeroExceptTheLastBeforeTheChecksum)
 {
     ConfigureSlot(kSlotSpeedLog, 1, kIdLogVhw);
     Feed(0, Sentence("VWVHW,,,,,12.5,N,,"));
-    EXPECT_STREQ(SentenceAssemblers[0].line, "$VWVHW 0 0 0 0 12.5 N 0 ");
-    EXPECT_STREQ(SentenceAssemblers[0].raw, "$VWVHW,,,,,12.5,N,,");
+    EXPECT_STREQ(DispatcherHandlers.SentenceAssemblers[0].line, "$VWVHW 0 0 0 0 12.5 N 0 ");
+    EXPECT_STREQ(DispatcherHandlers.SentenceAssemblers[0].raw, "$VWVHW,,,,,12.5,N,,");
     EXPECT_FLOAT_EQ(OwnShipState.speedThroughWater, 12.5f);
 }
 
 TEST_F(SentenceAssemblyTest, BlanksInsideFieldsBecomeUnderscoresExceptInRateOfTurn)
 {
     Feed(0, Sentence("AIALR,120000.00,006,A,V,AIS: antenna VSWR"));
-    EXPECT_STREQ(SentenceAssemblers[0].line, "$AIALR 120000.00 006 A V AIS:_antenna_VSWR");
+    EXPECT_STREQ(DispatcherHandlers.SentenceAssemblers[0].line, "$AIALR 120000.00 006 A V AIS:_antenna_VSWR");
     Feed(0, Sentence("HEROT, -1.5,A"));
-    EXPECT_STREQ(SentenceAssemblers[0].line, "$HEROT  -1.5 A");
+    EXPECT_STREQ(DispatcherHandlers.SentenceAssemblers[0].line, "$HEROT  -1.5 A");
     EXPECT_FLOAT_EQ(OwnShipState.rateOfTurn, -1.5f);
 }
 
@@ -89,11 +90,11 @@ TEST_F(SentenceAssemblyTest, SentencesWithoutChecksumAreRefusedWhateverTheTrackC
         Feed(0, c.text);
         EXPECT_EQ(OwnShipState.heading == 123.0f, c.headingTaken) << c.text << " type " << c.apType;
     }
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedNoChecksum], 2u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedNoChecksum], 2u);
     // The sentence as received keeps its last field when it carries no checksum.
     SetupParameters.tc_ap_type = 3;
     Feed(0, "$HEHDT,99.5,T\r\n");
-    EXPECT_STREQ(SentenceAssemblers[0].raw, "$HEHDT,99.5,T");
+    EXPECT_STREQ(DispatcherHandlers.SentenceAssemblers[0].raw, "$HEHDT,99.5,T");
 }
 
 TEST_F(SentenceAssemblyTest, LinkActiveStillAcceptsTheNamedProprietarySentencesWithoutChecksum)
@@ -140,12 +141,12 @@ TEST_F(SentenceAssemblyTest, LineOf159CharactersIsTakenAndOf160Dropped)
     };
     Feed(0, withLength(159));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 123.4f);
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedTooLong], 0u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedTooLong], 0u);
 
     OwnShipState.heading = 0.0f;
     Feed(0, withLength(160));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 0.0f);
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedTooLong], 1u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedTooLong], 1u);
 }
 
 TEST_F(SentenceAssemblyTest, ChecksumMustMatchInEitherCase)
@@ -163,7 +164,7 @@ TEST_F(SentenceAssemblyTest, ChecksumMustMatchInEitherCase)
         Feed(0, c.text);
         EXPECT_EQ(OwnShipState.heading == 274.10f, c.taken) << c.text;
     }
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedChecksum], 3u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedChecksum], 3u);
 }
 
 TEST_F(SentenceAssemblyTest, SentenceEndsTwoCharactersAfterTheStar)
@@ -174,9 +175,9 @@ TEST_F(SentenceAssemblyTest, SentenceEndsTwoCharactersAfterTheStar)
     a.resize(a.size() - 2);
     b.resize(b.size() - 1);
     Feed(0, a + b + "\n" + Sentence("HEHDT,300.0,T"));
-    EXPECT_EQ(SentenceCounts.SentencesDispatched, 3u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentencesDispatched, 3u);
     EXPECT_FLOAT_EQ(OwnShipState.heading, 300.0f);
-    EXPECT_STREQ(SentenceAssemblers[0].raw, "$HEHDT,300.0,T");
+    EXPECT_STREQ(DispatcherHandlers.SentenceAssemblers[0].raw, "$HEHDT,300.0,T");
 }
 
 // What a feed left behind: the counts of taken and refused sentences and the copies of the last one.
@@ -195,11 +196,12 @@ FeedOutcome FeedInReads(const std::string& text, std::size_t readSize)
         const std::size_t n = std::min(readSize, text.size() - at);
         FeedSentenceSource(0, -1, text.data() + at, static_cast<int>(n));
     }
-    return {SentenceCounts.SentencesDispatched,
-            {SentenceCounts.SentenceRefusals, SentenceCounts.SentenceRefusals + kRefusalKinds},
+    return {DispatcherHandlers.SentenceCounts.SentencesDispatched,
+            {DispatcherHandlers.SentenceCounts.SentenceRefusals,
+             DispatcherHandlers.SentenceCounts.SentenceRefusals + kRefusalKinds},
             OwnShipState.heading,
-            SentenceAssemblers[0].line,
-            SentenceAssemblers[0].raw};
+            DispatcherHandlers.SentenceAssemblers[0].line,
+            DispatcherHandlers.SentenceAssemblers[0].raw};
 }
 
 TEST_F(SentenceAssemblyTest, ReadSizesChangeNothingOfWhatIsTakenOrRefused)
@@ -239,7 +241,7 @@ TEST_F(SentenceAssemblyTest, ReplayIgnoresLiveInputButKeepsAssemblyState)
     mainWindowState.ReplayActive = true;
     Feed(0, Sentence("HEHDT,111.0,T"));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 0.0f);
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedReplay], 1u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedReplay], 1u);
 
     const std::string s = Sentence("HEHDT,222.0,T");
     Feed(0, s.substr(0, 9));
@@ -257,7 +259,7 @@ TEST_F(SentenceAssemblyTest, SourcesOutsideTheRangeAndOddReadsAreRefusedQuietly)
     // A read longer than 1024 bytes is cut to 1024.
     const std::string big(5000, '$');
     EXPECT_EQ(FeedSentenceSource(0, -1, big.data(), static_cast<int>(big.size())), 0);
-    EXPECT_EQ(SentenceAssemblers[0].receiveCount, 1024);
+    EXPECT_EQ(DispatcherHandlers.SentenceAssemblers[0].receiveCount, 1024);
 }
 
 } // namespace

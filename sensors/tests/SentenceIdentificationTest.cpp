@@ -1,4 +1,5 @@
 // Talker and sentence identification, proprietary names by source and autopilot type.
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceDispatcher.h"
 #include "sensors/SentenceTable.h"
@@ -60,7 +61,8 @@ TEST(SentenceIdentificationTest, ProprietaryNamesByPortAndAutopilotType)
         ConfigureSlot(kSlotAutopilot, 2, 0); // COM2
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
         Feed(c.source, Sentence(c.body));
-        EXPECT_EQ(SentenceAssemblers[c.source].sentenceCode, c.code) << c.body << " type " << c.apType;
+        EXPECT_EQ(DispatcherHandlers.SentenceAssemblers[c.source].sentenceCode, c.code)
+            << c.body << " type " << c.apType;
     }
 }
 

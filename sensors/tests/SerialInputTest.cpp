@@ -1,4 +1,5 @@
 // Ports opened by the port table feed the input cycle through their byte sources.
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "sensors/tests/SerialTestSupport.h"
 
@@ -40,14 +41,15 @@ TEST_F(SerialInputTest, PortsOpenForInputAreReadByTheInputCycle)
     PseudoTerminal& com4 = Attach(4);
     Attach(5);
     OpenConfiguredComPorts({}, {});
-    EXPECT_NE(SentenceByteSources[3], nullptr);
-    EXPECT_NE(SentenceByteSources[4], nullptr); // every opened port is read, as its open flag says
+    EXPECT_NE(DispatcherHandlers.SentenceByteSources[3], nullptr);
+    EXPECT_NE(DispatcherHandlers.SentenceByteSources[4],
+              nullptr); // every opened port is read, as its open flag says
 
     ASSERT_TRUE(com4.Write(sensortest::Sentence("HEHDT,123.4,T")));
     EXPECT_TRUE(CycleUntil([] { return OwnShipState.heading == 123.4f; })) << OwnShipState.heading;
 
     CloseComPorts();
-    for (ISentenceByteSource* source : SentenceByteSources)
+    for (ISentenceByteSource* source : DispatcherHandlers.SentenceByteSources)
         EXPECT_EQ(source, nullptr);
 }
 
@@ -57,7 +59,7 @@ TEST_F(SerialInputTest, DigitalBnwasPortIsNotRead)
     Attach(6);
     OpenConfiguredComPorts({}, {});
     EXPECT_TRUE(ComPortHasHandle(5));
-    EXPECT_EQ(SentenceByteSources[5], nullptr);
+    EXPECT_EQ(DispatcherHandlers.SentenceByteSources[5], nullptr);
 }
 
 } // namespace

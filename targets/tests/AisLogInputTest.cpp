@@ -2,6 +2,7 @@
 // damaged sentences refused.
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
 #include "targets/AisMessage.h"
@@ -90,7 +91,7 @@ TEST_F(AisLogInputTest, EveryMessageOfTheLogReachesTheTable)
     for (const std::string& s : r.sentences)
         complete += s.find(",1,1,") == 6 || s.find(",2,2,") == 6;
     EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], complete);
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
     EXPECT_EQ(aisDecoder.AisMessagesTruncated, 0);
 
     std::map<std::uint32_t, const Arpa_typ*> bySlot;
@@ -169,10 +170,11 @@ TEST_F(AisLogInputTest, DamagedSentencesAreRefusedWithTheirMessage)
                           Case{"fill bits beyond 5", Checksummed(badFill), kRefusedField, 1},
                           Case{"fill bits missing", Checksummed(noFill), kRefusedField}}) {
         const int decodedBefore = aisDecoder.AisMessagesDecoded[1];
-        const unsigned long refusedBefore = SentenceCounts.SentenceRefusals[c.refusal];
+        const unsigned long refusedBefore = DispatcherHandlers.SentenceCounts.SentenceRefusals[c.refusal];
         Feed(0, message[0] + c.second);
         EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], decodedBefore) << c.what;
-        EXPECT_EQ(SentenceCounts.SentenceRefusals[c.refusal], refusedBefore + 1 + c.unfinishedBefore)
+        EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[c.refusal],
+                  refusedBefore + 1 + c.unfinishedBefore)
             << c.what;
     }
     // The sound message after them still decodes.
@@ -211,7 +213,7 @@ TEST_F(AisLogInputTest, GatehouseLogWithProprietaryLinesAndComments)
         text += file.readLine().trimmed().toStdString() + "\r\n";
     Feed(0, text);
     EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], 4);
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedChecksum], 0u);
     struct Expected {
         std::uint32_t mmsi;
         double lon, lat;

@@ -3,6 +3,7 @@
 // quicker path anywhere from framing to range and bearing must leave every bit of the table as it was.
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
 #include "targets/AisMessage.h"
@@ -102,7 +103,7 @@ std::string TableSummary()
     }
     Add(s, "decoded=%d,%d truncated=%d refusals", aisDecoder.AisMessagesDecoded[1],
         aisDecoder.AisMessagesDecoded[2], aisDecoder.AisMessagesTruncated);
-    for (unsigned long refusals : SentenceCounts.SentenceRefusals)
+    for (unsigned long refusals : DispatcherHandlers.SentenceCounts.SentenceRefusals)
         Add(s, " %lu", refusals);
     return s + "\n";
 }

@@ -3,6 +3,7 @@
 // AIS messages (parts interleaved by channel and source, message 24 part numbers, fill bits, '@' in texts).
 // Each case goes through the serial input as a port delivers it.
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
@@ -31,7 +32,8 @@ void ExpectRefusals(const RefusalsReceivedSentenceCasesTest& expected, const std
 {
     for (int k = 0; k < kRefusalKinds; ++k) {
         const auto it = expected.find(k);
-        EXPECT_EQ(SentenceCounts.SentenceRefusals[k], it == expected.end() ? 0u : it->second)
+        EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[k],
+                  it == expected.end() ? 0u : it->second)
             << where << ", refusal kind " << k;
     }
 }

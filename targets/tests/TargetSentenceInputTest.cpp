@@ -47,7 +47,7 @@ TEST_F(AisTest, MultiSentenceMessagesAreJoinedInOrderOnly)
     Feed(0, Vdm(2, 1, "5", "55P5TL01VIaAL@7WKO@mBplU@<PDhh") + Vdm(2, 2, "6", "000000000000"));
     Feed(0, Vdm(3, 1, "7", "AAAA") + Vdm(3, 3, "7", "BBBB"));
     EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], 1);
-    EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedField], 3u);
+    EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedField], 3u);
 
     Feed(0, Vdm(1, 1, "", "13aGhtw0R<OJf=6LgQ?Ad1FF05`L"));
     EXPECT_EQ(aisDecoder.AisMessagesDecoded[1], 2);
@@ -75,10 +75,11 @@ TEST_F(AisTest, UnfinishedAndEmptyMessagesAreDroppedAndCounted)
     };
     for (const Case& c : cases) {
         const int decoded = aisDecoder.AisMessagesDecoded[1];
-        const unsigned long refused = SentenceCounts.SentenceRefusals[kRefusedField];
+        const unsigned long refused = DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedField];
         Feed(0, c.lines);
         EXPECT_EQ(aisDecoder.AisMessagesDecoded[1] - decoded, c.decoded) << c.what;
-        EXPECT_EQ(SentenceCounts.SentenceRefusals[kRefusedField] - refused, c.refused) << c.what;
+        EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedField] - refused, c.refused)
+            << c.what;
     }
     // Nothing of them is left over: the next message decodes on its own.
     Feed(0, whole);
