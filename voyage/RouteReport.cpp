@@ -2,6 +2,7 @@
 #include "voyage/RouteReport.h"
 
 #include "common/GeoTexts.h"
+#include "common/PrintfText.h"
 #include "state/RouteRecords.h"
 #include "userdb/RouteListPosition.h"
 
@@ -20,13 +21,6 @@ namespace {
 
 constexpr std::size_t kNoteLineChars = 86;
 constexpr int kMaxNoteLines = 11;
-
-void Add(std::string& out, const char* format, auto... values)
-{
-    char text[512];
-    std::snprintf(text, sizeof text, format, values...);
-    out += text;
-}
 
 // The time text of a number of hours, without blanks.
 std::string HoursText(double hours)
@@ -87,30 +81,30 @@ void WriteRouteReport(const QString& path)
     const std::string name = RouteFieldText(route.name, sizeof route.name);
     const std::string remark = RouteFieldText(route.name2, sizeof route.name2);
     if (!name.empty() || !remark.empty())
-        Add(out, "\n\n%s", name.c_str());
+        out += PrintfText("\n\n%s", name.c_str());
     if (!remark.empty())
-        Add(out, " /--/ %s", remark.c_str());
+        out += PrintfText(" /--/ %s", remark.c_str());
     out += "\n\nWP    Lat.          Lon.          Dist.   Brg.    Spd.   Lane   Turn  Delay  Leg time\n";
     FillRouteDefaults(route);
     double total = 0.0, hours = 0.0;
     for (int i = 0; i < route.count; ++i) {
         const WP_typ& w = route.wp[static_cast<std::size_t>(i)];
         NoteLines(out, w.notes);
-        Add(out, "%03d: %s  %s", i + 1, RouteListPosition(w.lat, false).c_str(),
-            RouteListPosition(w.lon, true).c_str());
+        out += PrintfText("%03d: %s  %s", i + 1, RouteListPosition(w.lat, false).c_str(),
+                          RouteListPosition(w.lon, true).c_str());
         if (i + 1 >= route.count)
             break;
         const double d = static_cast<double>(w.turnLength) + static_cast<double>(w.legStraight);
         const double s = (w.speed ? w.speed : route.defaultSpeed) * 0.1;
         const double lane = (w.lane ? w.lane : route.defaultLane) * 0.01;
         const double turn = (w.turnRadius ? w.turnRadius : route.defaultTurnRadius) * 0.01;
-        Add(out, "%8.1f   %05.1f\xB0", d, static_cast<double>(w.course));
-        Add(out, "%6.1f %6.2f %6.2f%6d", s, lane, turn, static_cast<int>(w.delay));
-        Add(out, "   %s\n", HoursText(d / s).c_str());
+        out += PrintfText("%8.1f   %05.1f\xB0", d, static_cast<double>(w.course));
+        out += PrintfText("%6.1f %6.2f %6.2f%6d", s, lane, turn, static_cast<int>(w.delay));
+        out += PrintfText("   %s\n", HoursText(d / s).c_str());
         total += d;
         hours += d / s + w.delay / 60.0;
     }
-    Add(out, "\n\nTotal:%33.1f Nm%35s%s\n", total, "", HoursText(hours).c_str());
+    out += PrintfText("\n\nTotal:%33.1f Nm%35s%s\n", total, "", HoursText(hours).c_str());
 
     std::string bytes;
     for (char c : out) {
