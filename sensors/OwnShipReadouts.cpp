@@ -2,6 +2,7 @@
 #include "sensors/OwnShipReadouts.h"
 
 #include "common/GeoTexts.h"
+#include "common/NavGeometry.h"
 #include "common/PrintfText.h"
 #include "sensors/SensorDataAge.h"
 
@@ -171,11 +172,8 @@ void StepSetAndDrift(SetDriftState& state, double stw, double sog, double headin
         d += 360.0;
     if (a > -1.0 && a < 1.0) {
         const double angle = std::acos(a) / rad;
-        double set = d >= 0.0 ? cog + angle : cog - angle;
-        set = std::fmod(set, 360.0);
-        if (set < 0.0)
-            set += 360.0;
-        state.set = set;
+        const double set = d >= 0.0 ? cog + angle : cog - angle;
+        state.set = Norm360(set);
     }
     for (int i = SetDriftState::kHistory - 1; i > 0; --i)
         state.history[i] = state.history[i - 1];
