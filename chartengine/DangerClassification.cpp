@@ -1,10 +1,10 @@
 #include "chartengine/DangerClassification.h"
 
+#include "common/PrintfText.h"
 #include "engine/core/SafetyNavigation.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,13 +48,6 @@ bool Date(IGeoObject* object, std::int32_t code, double* out)
         return false;
     *out = v.date;
     return true;
-}
-
-std::string Format(const char* format, double a)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, a);
-    return buffer;
 }
 
 } // namespace
@@ -140,15 +133,15 @@ std::string DangerDepthText(IGeoObject* object)
 {
     double a = 0.0, b = 0.0;
     if (NumberDangerClassification(object, kValsou, &a) || NumberDangerClassification(object, kValdco, &a))
-        return Format("%.3g", a);
+        return PrintfText("%.3g", a);
     if (NumberDangerClassification(object, kDrval1, &a)) {
         if (NumberDangerClassification(object, kDrval2, &b))
-            return Format("%.3g", a) + " to " + Format("%.3g", b);
-        return Format("%.3g", a);
+            return PrintfText("%.3g", a) + " to " + PrintfText("%.3g", b);
+        return PrintfText("%.3g", a);
     }
     for (std::int32_t code : {kVercsa, kVerclr, kVerccl, kVercop})
         if (NumberDangerClassification(object, code, &a))
-            return Format("-%.3g", a);
+            return PrintfText("-%.3g", a);
     return {};
 }
 

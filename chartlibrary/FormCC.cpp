@@ -4,6 +4,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/CXChartCatalogue.h"
+#include "common/NamedControl.h"
 #include "common/ScaleControls.h"
 #include "engine/IGeoDatabase.h"
 #include "exchangeset/S57Importer.h"
@@ -57,12 +58,6 @@ constexpr UsageBandBox kUsageBandBoxes[8] = {
     {"CheckCCBPlan", "Plan", "5000"},
 };
 
-template <class T> T* NamedFormCC(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 bool ImporterBusy()
 {
     return g_s57Importer && g_s57Importer->IsImporting();
@@ -107,21 +102,21 @@ TFormCC::TFormCC(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     setMinimumHeight(290);
     resize(1307, 290);
 
-    PanelCCLeft = NamedFormCC(new QWidget(this), "PanelCCLeft");
+    PanelCCLeft = Named(new QWidget(this), "PanelCCLeft");
     PanelCCLeft->setFixedWidth(369);
-    ComboCCDatabase = NamedFormCC(new QComboBox(PanelCCLeft), "ComboCCDatabase");
+    ComboCCDatabase = Named(new QComboBox(PanelCCLeft), "ComboCCDatabase");
     ComboCCDatabase->setEnabled(false);
     auto* treeStack = new QStackedWidget(PanelCCLeft);
-    VirtualTreeDatasets = NamedFormCC(new QTreeWidget(), "VirtualTreeDatasets");
+    VirtualTreeDatasets = Named(new QTreeWidget(), "VirtualTreeDatasets");
     VirtualTreeDatasets->setHeaderHidden(true);
     VirtualTreeDatasets->setColumnCount(1);
     VirtualTreeDatasets->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VirtualTreeDatasets->setSelectionMode(QAbstractItemView::SingleSelection);
     VirtualTreeDatasets->setExpandsOnDoubleClick(false);
     auto* initPage = new QWidget();
-    LblCCInit = NamedFormCC(new QLabel(QStringLiteral("Loading list of charts"), initPage), "LblCCInit");
+    LblCCInit = Named(new QLabel(QStringLiteral("Loading list of charts"), initPage), "LblCCInit");
     LblCCInit->setAlignment(Qt::AlignCenter);
-    ProgressCCInit = NamedFormCC(new QProgressBar(initPage), "ProgressCCInit");
+    ProgressCCInit = Named(new QProgressBar(initPage), "ProgressCCInit");
     auto* initLayout = new QVBoxLayout(initPage);
     initLayout->addStretch();
     initLayout->addWidget(LblCCInit);
@@ -129,12 +124,11 @@ TFormCC::TFormCC(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     initLayout->addStretch();
     treeStack->addWidget(VirtualTreeDatasets);
     treeStack->addWidget(initPage);
-    LblCCFind = NamedFormCC(new QLabel(QStringLiteral("Find"), PanelCCLeft), "LblCCFind");
-    EditCCFind = NamedFormCC(new QLineEdit(PanelCCLeft), "EditCCFind");
-    BtnCCLoadCharts =
-        NamedFormCC(new QPushButton(QStringLiteral("Load Charts"), PanelCCLeft), "BtnCCLoadCharts");
+    LblCCFind = Named(new QLabel(QStringLiteral("Find"), PanelCCLeft), "LblCCFind");
+    EditCCFind = Named(new QLineEdit(PanelCCLeft), "EditCCFind");
+    BtnCCLoadCharts = Named(new QPushButton(QStringLiteral("Load Charts"), PanelCCLeft), "BtnCCLoadCharts");
     BtnCCRemoveDataset =
-        NamedFormCC(new QPushButton(QStringLiteral("Remove Dataset"), PanelCCLeft), "BtnCCRemoveDataset");
+        Named(new QPushButton(QStringLiteral("Remove Dataset"), PanelCCLeft), "BtnCCRemoveDataset");
     auto* findRow = new QHBoxLayout();
     findRow->addWidget(LblCCFind);
     findRow->addWidget(EditCCFind, 1);
@@ -148,15 +142,13 @@ TFormCC::TFormCC(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     left->addLayout(findRow);
     left->addLayout(buttonRow);
 
-    MemoCCDatasetInfo = NamedFormCC(new QPlainTextEdit(this), "MemoCCDatasetInfo");
+    MemoCCDatasetInfo = Named(new QPlainTextEdit(this), "MemoCCDatasetInfo");
     MemoCCDatasetInfo->setReadOnly(true);
-    GroupCCBoundaries =
-        NamedFormCC(new QGroupBox(QStringLiteral("Chart Boundaries"), this), "GroupCCBoundaries");
+    GroupCCBoundaries = Named(new QGroupBox(QStringLiteral("Chart Boundaries"), this), "GroupCCBoundaries");
     auto* bands = new QGridLayout(GroupCCBoundaries);
     for (int i = 0; i < 8; ++i) {
         const UsageBandBox& box = kUsageBandBoxes[i];
-        CheckCCB[i] =
-            NamedFormCC(new QCheckBox(QString::fromLatin1(box.caption), GroupCCBoundaries), box.object);
+        CheckCCB[i] = Named(new QCheckBox(QString::fromLatin1(box.caption), GroupCCBoundaries), box.object);
         const QByteArray rangeName = QByteArray(box.object) + "Range";
         LabelCCBRange[i] = new QLabel(QString::fromLatin1(box.range), GroupCCBoundaries);
         LabelCCBRange[i]->setObjectName(QString::fromLatin1(rangeName));
@@ -164,10 +156,8 @@ TFormCC::TFormCC(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
         bands->addWidget(LabelCCBRange[i], i % 4, (i / 4) * 2 + 1);
         connect(CheckCCB[i], &QCheckBox::clicked, this, [this] { CheckCCBClick(); });
     }
-    BtnCCBMarkAll =
-        NamedFormCC(new QPushButton(QStringLiteral("Mark All"), GroupCCBoundaries), "BtnCCBMarkAll");
-    BtnCCBClearAll =
-        NamedFormCC(new QPushButton(QStringLiteral("Clear All"), GroupCCBoundaries), "BtnCCBClearAll");
+    BtnCCBMarkAll = Named(new QPushButton(QStringLiteral("Mark All"), GroupCCBoundaries), "BtnCCBMarkAll");
+    BtnCCBClearAll = Named(new QPushButton(QStringLiteral("Clear All"), GroupCCBoundaries), "BtnCCBClearAll");
     bands->addWidget(BtnCCBMarkAll, 4, 0, 1, 2);
     bands->addWidget(BtnCCBClearAll, 4, 2, 1, 2);
 

@@ -482,6 +482,12 @@ double NormalizeAngleDiff(const double& a, const double& b)
     return x - std::floor(x * (1.0 / 360.0)) * 360.0 - 180.0;
 }
 
+double Norm360(double degrees)
+{
+    degrees = std::fmod(degrees, 360.0);
+    return degrees < 0.0 ? degrees + 360.0 : degrees;
+}
+
 int ClampInt(int value, int minimum, int maximum)
 {
     if (value > maximum)

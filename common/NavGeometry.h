@@ -106,5 +106,8 @@ int ClipGeoLineToQuad(const GeoPoint& p1, const GeoPoint& p2, const GeoPoint& q1
 // a - b in degrees, normalised to [-180, 180).
 double NormalizeAngleDiff(const double& a, const double& b);
 
+// An angle in degrees folded into 0..360 by the remainder of a division by 360.
+double Norm360(double degrees);
+
 // value limited to [minimum, maximum]; maximum wins when the bounds are crossed.
 int ClampInt(int value, int minimum, int maximum);

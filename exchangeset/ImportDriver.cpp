@@ -2,6 +2,7 @@
 // target database and the queue of cells to prepare.
 #include "exchangeset/S63Manager.h"
 
+#include "common/PrintfText.h"
 #include "engine/store/DatabaseRegistry.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Results.h"
@@ -51,8 +52,7 @@ void S63Manager::ResetTiming()
 
 void S63Manager::LogSkipped(const char* format, int count) const
 {
-    char text[160];
-    std::snprintf(text, sizeof text, format, count);
+    const std::string text = PrintfText(format, count);
     LogFile(text, true);
     Log(text, 0, 0);
 }

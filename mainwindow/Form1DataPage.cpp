@@ -2,14 +2,14 @@
 // deleting them inside an area drawn on the chart with a safety copy first.
 #include "mainwindow/Form1.h"
 
+#include "common/ProgramFolderFile.h"
 #include "common/ScaleControls.h"
-#include "common/SystemValues.h"
 #include "mainwindow/Form1Handlers.h"
-#include "routes/TextWindowRequest.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
 #include "platform/win/Cp1252.h"
+#include "routes/TextWindowRequest.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
 #include "settings/TranslatedMessage.h"
@@ -79,11 +79,6 @@ std::vector<QString> PeerItems()
                                              : QStringLiteral("to ") + FromCp1252(station.name));
     }
     return items;
-}
-
-QString ProgramFile(const char* relative)
-{
-    return QDir(QString::fromStdString(SystemValues.ProgramFolder)).filePath(QString::fromLatin1(relative));
 }
 
 bool ItemTicked(const QListWidget* list, int row)
@@ -291,7 +286,7 @@ void TForm1::UpdateDataPage()
 void TForm1::btnDataInfoClick(QObject*)
 {
     TOpenDialog dialog;
-    dialog.InitialDir = ProgramFile("Data");
+    dialog.InitialDir = ProgramFolderFile("Data");
     dialog.Filter = QStringLiteral("Data info files|*.txt");
     if (!dialog.Execute(this))
         return;
@@ -334,7 +329,7 @@ void TForm1::btnDataExecuteClick(QObject* sender)
     if (function == kCopyOut) {
         TSaveDialog dialog;
         dialog.Filter = QStringLiteral("Corvana data|*.zip");
-        dialog.FileName = ProgramFile("Data") + QLatin1Char('/');
+        dialog.FileName = ProgramFolderFile("Data") + QLatin1Char('/');
         if (!dialog.Execute(this))
             return;
         QString name = dialog.FileName;
@@ -343,14 +338,14 @@ void TForm1::btnDataExecuteClick(QObject* sender)
         UserData.UserFilePath = name.toStdString();
     } else if (function == kCopyIn) {
         TOpenDialog dialog;
-        dialog.InitialDir = ProgramFile("Data");
+        dialog.InitialDir = ProgramFolderFile("Data");
         dialog.Filter = QStringLiteral("Corvana data|*.zip|ZAZEv text data|*.lst");
         if (!dialog.Execute(this))
             return;
         UserData.UserFilePath = dialog.FileName.toStdString();
     } else if (function == kToPeer) {
-        QDir(QString::fromStdString(SystemValues.ProgramFolder)).mkpath(QStringLiteral("Temp"));
-        UserData.UserFilePath = ProgramFile("Temp/TransferData.zip").toStdString();
+        MakeProgramSubfolder("Temp");
+        UserData.UserFilePath = ProgramFolderFile("Temp/TransferData.zip").toStdString();
         UserData.RouteFilePath = UserData.UserFilePath;
     }
     const std::int32_t selection = SetupParameters.data_select_bits;

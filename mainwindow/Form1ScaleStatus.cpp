@@ -1,9 +1,10 @@
 // The scale controls of the tool bars: the scale status panels, the zoom buttons and the usage-band buttons,
 // each on ToolBar1 with its twin on ToolBar2. A command first makes the pair equal, then reads the top-bar
 // control only.
-#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
+#include "common/PrintfText.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/ScaleStatus.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -98,13 +98,6 @@ GeoPoint ViewCentreOf(MapView* view)
     GeoPoint c;
     view->GetState(&scale, &c.lon, &c.lat, &rotation, nullptr);
     return c;
-}
-
-std::string FormatWith(const std::string& format, const std::string& where)
-{
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, format.c_str(), where.c_str());
-    return buffer;
 }
 
 // The twin of the sender's pair: the side-bar control's state goes to the top bar when it is the sender,
@@ -261,7 +254,7 @@ void TForm1::UpdateScaleStatus(bool withHints)
             }
         }
         if (withHints && look.look != ScaleLook::Unchanged)
-            ZoomPanel->setToolTip(QString::fromStdString(FormatWith(look.hintFormat, where)));
+            ZoomPanel->setToolTip(QString::fromStdString(PrintfText(look.hintFormat.c_str(), where.c_str())));
     }
     ZoomPanel2->setToolTip(ZoomPanel->toolTip());
     const QString caption = QString::fromStdString(ScaleCaption(shown));

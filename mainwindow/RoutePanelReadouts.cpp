@@ -1,6 +1,7 @@
 // Read-outs of the route monitoring panel.
 #include "mainwindow/RoutePanelReadouts.h"
 
+#include "common/NamedControl.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "mainwindow/RoutePanelPaint.h"
 #include "platform/win/Cp1252.h"
@@ -17,13 +18,6 @@
 #include <initializer_list>
 
 namespace {
-
-QLabel* Label(QWidget* parent, const char* name, const char* text)
-{
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 QWidget* Row(QWidget* panel, const char* name, std::initializer_list<QLabel*> labels)
 {
@@ -65,30 +59,34 @@ void AddRoutePanelReadouts(QWidget* panel)
         return;
     g->setVerticalSpacing(1);
     QWidget* full = Row(panel, "pnWpCts",
-                        {Label(panel, "boxCTS", ""), Label(panel, "txCTS", "---"),
-                         Label(panel, "lbCTS2", "Next"), Label(panel, "txCTS2", "---")});
-    QWidget* compact =
-        Row(panel, "pnWpCtsX",
-            {Label(panel, "boxCTSX", ""), Label(panel, "txCTSX", "---"), Label(panel, "txCTS2X", "---"),
-             Label(panel, "txROT", "0"), Label(panel, "lbROTUnit", "\xB0/min")});
+                        {Named<QLabel>(panel, "boxCTS", ""), Named<QLabel>(panel, "txCTS", "---"),
+                         Named<QLabel>(panel, "lbCTS2", "Next"), Named<QLabel>(panel, "txCTS2", "---")});
+    QWidget* compact = Row(panel, "pnWpCtsX",
+                           {Named<QLabel>(panel, "boxCTSX", ""), Named<QLabel>(panel, "txCTSX", "---"),
+                            Named<QLabel>(panel, "txCTS2X", "---"), Named<QLabel>(panel, "txROT", "0"),
+                            Named<QLabel>(panel, "lbROTUnit", "\xB0/min")});
     compact->hide();
     g->addWidget(full, 1, 0, 1, 3);
     g->addWidget(compact, 1, 0, 1, 3);
-    g->addWidget(Label(panel, "lbDTGwp", "To WOL"), 2, 0);
-    g->addWidget(Label(panel, "lbDTGend", "To ETA wp"), 2, 1);
-    g->addWidget(Label(panel, "lbTTG", "TTG"), 2, 2);
-    g->addWidget(Row(panel, "pnDTGwp", {Label(panel, "txDTGwp", "---"), Label(panel, "lbDTGwpNm", "NM")}), 3,
-                 0);
-    g->addWidget(Row(panel, "pnDTGend", {Label(panel, "txDTGend", "---"), Label(panel, "lbDTGendNm", "NM")}),
+    g->addWidget(Named<QLabel>(panel, "lbDTGwp", "To WOL"), 2, 0);
+    g->addWidget(Named<QLabel>(panel, "lbDTGend", "To ETA wp"), 2, 1);
+    g->addWidget(Named<QLabel>(panel, "lbTTG", "TTG"), 2, 2);
+    g->addWidget(Row(panel, "pnDTGwp",
+                     {Named<QLabel>(panel, "txDTGwp", "---"), Named<QLabel>(panel, "lbDTGwpNm", "NM")}),
+                 3, 0);
+    g->addWidget(Row(panel, "pnDTGend",
+                     {Named<QLabel>(panel, "txDTGend", "---"), Named<QLabel>(panel, "lbDTGendNm", "NM")}),
                  3, 1);
-    g->addWidget(Label(panel, "txTTG", "---"), 3, 2);
-    g->addWidget(Label(panel, "lbXTE", "XTE"), 4, 0);
-    g->addWidget(Label(panel, "lbDev", "Dev."), 4, 1);
-    g->addWidget(Row(panel, "pnXTE", {Label(panel, "txXTE", "0"), Label(panel, "txXTEXnm", "")}), 5, 0);
-    g->addWidget(Label(panel, "txDev", "0.0 \xB0"), 5, 1);
+    g->addWidget(Named<QLabel>(panel, "txTTG", "---"), 3, 2);
+    g->addWidget(Named<QLabel>(panel, "lbXTE", "XTE"), 4, 0);
+    g->addWidget(Named<QLabel>(panel, "lbDev", "Dev."), 4, 1);
+    g->addWidget(
+        Row(panel, "pnXTE", {Named<QLabel>(panel, "txXTE", "0"), Named<QLabel>(panel, "txXTEXnm", "")}), 5,
+        0);
+    g->addWidget(Named<QLabel>(panel, "txDev", "0.0 \xB0"), 5, 1);
     g->addWidget(new CourseDeviationBox(panel), 6, 0, Qt::AlignLeft);
     g->addWidget(new XteBarBox(panel), 6, 1, 1, 2, Qt::AlignVCenter);
-    auto* routeName = Label(panel, "pnRouteName", "");
+    auto* routeName = Named<QLabel>(panel, "pnRouteName", "");
     routeName->setAutoFillBackground(true);
     routeName->setWordWrap(true);
     g->addWidget(routeName, 7, 0, 1, 3);

@@ -1,30 +1,23 @@
 // The scale status texts and colours.
 #include "mainwindow/ScaleStatus.h"
 
+#include "common/PrintfText.h"
 #include "state/UiColours.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
 constexpr int kMillion = 1000000;
 constexpr double kOneDecimalFrom = 1.1;
 
-std::string Format(const char* format, auto... args)
-{
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
-}
-
 } // namespace
 
 std::string ScaleCaption(int scale)
 {
     if (scale >= kMillion)
-        return Format("1:%dM", static_cast<int>(scale * 1e-6));
-    return Format("1:%d", scale);
+        return PrintfText("1:%dM", static_cast<int>(scale * 1e-6));
+    return PrintfText("1:%d", scale);
 }
 
 std::string ScaleButtonHint(int current, int reference, const std::string& where)
@@ -36,9 +29,9 @@ std::string ScaleButtonHint(int current, int reference, const std::string& where
         const char* format = ratio >= kOneDecimalFrom
                                  ? "Overscale x%.1f %s. Click to set to compilation scale 1:%d"
                                  : "Overscale x%.2f %s. Click to set to compilation scale 1:%d";
-        return Format(format, ratio, where.c_str(), reference);
+        return PrintfText(format, ratio, where.c_str(), reference);
     }
-    return Format("Click to set to compilation scale %s 1:%d", where.c_str(), reference);
+    return PrintfText("Click to set to compilation scale %s 1:%d", where.c_str(), reference);
 }
 
 ScaleStatusLook ScaleStatusOf(bool chartKnown, int state)

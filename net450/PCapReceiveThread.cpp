@@ -1,6 +1,7 @@
 // The capture thread of the IEC 61162-450 input.
 #include "net450/PCapReceiveThread.h"
 
+#include "common/PrintfText.h"
 #include "net450/ExceptionName.h"
 #include "net450/PcapBinding.h"
 #include "platform/sys/Thread.h"
@@ -24,9 +25,7 @@ constexpr int kEthernetLinkType = 1;
 
 std::string Format(const char* format, const std::string& a, const std::string& b = {})
 {
-    char text[1024];
-    std::snprintf(text, sizeof text, format, a.c_str(), b.c_str());
-    return text;
+    return PrintfText(format, a.c_str(), b.c_str());
 }
 
 // A capture run's early end: the report's text and flags.

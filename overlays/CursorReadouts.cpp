@@ -4,6 +4,7 @@
 #include "common/DayCountDate.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
+#include "common/PrintfText.h"
 #include "platform/geodesy/cmgbase.h"
 
 #include <cmath>
@@ -11,17 +12,6 @@
 #include <cstdlib>
 
 ReadoutUnits readoutUnits;
-
-namespace {
-
-std::string Printf(const char* format, double value)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-} // namespace
 
 CursorPositionTexts MakeCursorPositionTexts(std::int32_t lon, std::int32_t lat)
 {
@@ -87,7 +77,7 @@ std::string EtaText(double distance, double speed, bool fromFixedOrigin, double 
     const double hours = distance / speed;
     if (fromFixedOrigin) {
         if (hours >= 1.0)
-            return Printf("%.1f  h.", hours);
+            return PrintfText("%.1f  h.", hours);
         char text[32];
         std::snprintf(text, sizeof text, "%d min.", static_cast<int>(std::trunc(hours * 60.0)));
         return text;
@@ -107,7 +97,7 @@ std::string CpaText(double cpa)
         return "-.-- NM";
     if (cpa >= 1000.0)
         return ">1000 NM";
-    return Printf("%.2f NM", cpa);
+    return PrintfText("%.2f NM", cpa);
 }
 
 std::string TcpaText(double tcpa)
@@ -116,8 +106,8 @@ std::string TcpaText(double tcpa)
         return "-.- min";
     const double n = std::fabs(std::trunc(tcpa));
     if (n < 120.0)
-        return Printf("%.1f min", tcpa);
+        return PrintfText("%.1f min", tcpa);
     if (n >= 30000.0)
         return tcpa > 0.0 ? ">500 h." : "<-500 h.";
-    return Printf("%.1f h.", tcpa / 60.0);
+    return PrintfText("%.1f h.", tcpa / 60.0);
 }

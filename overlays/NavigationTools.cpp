@@ -20,12 +20,6 @@ using namespace overlaydraw;
 
 constexpr int kLineDash = 1, kLineDot = 2, kLineDashDot = 3;
 
-double Normalised(double degrees)
-{
-    degrees = std::fmod(degrees, 360.0);
-    return degrees < 0.0 ? degrees + 360.0 : degrees;
-}
-
 void SquareNavigationTools(TPoint p, int half)
 {
     AddToInvalidRect({p.x - half, p.y - half, p.x + half, p.y + half});
@@ -51,7 +45,7 @@ GeoPoint BearingToolFar(const BearingToolInput& in)
     GeoPoint far;
     if (in.entered) {
         const double bearing = in.enteredBearing + (in.enteredRelative ? in.heading : 0.0);
-        DirPosComputation(&origin, &far, Normalised(bearing) * kDegToRad, in.enteredRange, 0);
+        DirPosComputation(&origin, &far, Norm360(bearing) * kDegToRad, in.enteredRange, 0);
         return far;
     }
     if (!in.originFixed)
@@ -95,7 +89,7 @@ void DrawBearingTool(QPainter& canvas, const OverlayContext& view, const Bearing
     if (!in.entered) {
         double azimuth = 0.0;
         InvPosComputation(&at.originPosition, &at.farPosition, &range, &azimuth, 0);
-        bearing = Normalised(rad2deg(azimuth));
+        bearing = Norm360(rad2deg(azimuth));
     }
     canvas.setPen(QPen(ToQColor(DrawingColours.NINFO), 3, Qt::DashDotLine));
     DrawGeoCircle(canvas, view, at.originPosition, bearing, range);

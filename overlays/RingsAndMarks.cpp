@@ -1,6 +1,7 @@
 // Range rings, the anchor mark, the search grid and the vertex marks.
 #include "overlays/RingsAndMarks.h"
 
+#include "common/NavGeometry.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/PaletteColours.h"
@@ -35,12 +36,6 @@ private:
     QPainter& canvas_;
     QPen saved_;
 };
-
-double NormalisedDegrees(double d)
-{
-    d = std::fmod(d, 360.0);
-    return d < 0 ? d + 360.0 : d;
-}
 
 void AddPointWithMargin(const TPoint& p, int margin)
 {
@@ -78,7 +73,7 @@ std::vector<TPoint> GeoCirclePoints(const OverlayContext& view, const GeoPoint& 
             const GeoPoint g = view.Geo(corners[i]);
             double azimuth = 0;
             InvPosComputation(&centre, &g, nullptr, &azimuth, 0);
-            b[i] = NormalisedDegrees(rad2deg(azimuth));
+            b[i] = Norm360(rad2deg(azimuth));
         }
         const double lo = *std::min_element(b, b + 4);
         const double hi = *std::max_element(b, b + 4);
@@ -112,8 +107,7 @@ std::vector<TPoint> GeoCirclePoints(const OverlayContext& view, const GeoPoint& 
             break;
         }
         GeoPoint g;
-        DirPosComputation(&centre, &g, NormalisedDegrees(start + travelled) * kDegToRadRingsAndMarks, radius,
-                          0);
+        DirPosComputation(&centre, &g, Norm360(start + travelled) * kDegToRadRingsAndMarks, radius, 0);
         points.push_back(view.Screen(g));
     }
     return points;

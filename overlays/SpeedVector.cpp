@@ -1,6 +1,7 @@
 // Straight and curved speed vectors.
 #include "overlays/SpeedVector.h"
 
+#include "common/NavGeometry.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
@@ -31,12 +32,6 @@ TColor VectorColour(int kind)
     if (kind < 20)
         return DrawingColours.ARPAT;
     return DrawingColours.DNGHL;
-}
-
-double Degrees0To360(double d)
-{
-    d = std::fmod(d, 360.0);
-    return d < 0 ? d + 360.0 : d;
 }
 
 void PutBlock(QImage& bitmap, int px, int py, int width, TColor colour)
@@ -171,8 +166,8 @@ void DrawVector(QPainter& canvas, const OverlayContext& view, int kind, int dy, 
             f = heading + turn + 90;
         }
         if (auto* image = dynamic_cast<QImage*>(canvas.device()))
-            DrawDashedArcOnBitmap(*image, p0.x, p0.y, rateOfTurn < 0, 2, colour, Degrees0To360(e),
-                                  Degrees0To360(f), radius);
+            DrawDashedArcOnBitmap(*image, p0.x, p0.y, rateOfTurn < 0, 2, colour, Norm360(e), Norm360(f),
+                                  radius);
         QPen pen = canvas.pen();
         pen.setStyle(Qt::SolidLine);
         canvas.setPen(pen);

@@ -2,6 +2,7 @@
 #include "presentation/DngHighlightDlg.h"
 
 #include "chartengine/MapView.h"
+#include "common/NamedControl.h"
 #include "safety/AlarmDlg.h"
 #include "settings/HighlightNotices.h"
 #include "state/ChartViews.h"
@@ -44,13 +45,6 @@ const AreaBox kAreaBoxes[12] = {
     {"ckPSSA", "particularly sensitive sea", 0x1000},
 };
 
-QCheckBox* Box(QWidget* parent, const char* name, const char* caption)
-{
-    auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 void SetQuietly(QCheckBox* box, bool on)
 {
     if (box->isChecked() != on)
@@ -79,9 +73,9 @@ TDngHighlightDlg::TDngHighlightDlg(QWidget* parent) : QWidget(parent, Qt::Tool |
     tabMain->setCurrentIndex(0);
     tabMain->setUsesScrollButtons(false);
     tabMain->setExpanding(true);
-    ckSfCnt = Box(this, "ckSfCnt", "Crossing safety contour");
-    ckNavHaz = Box(this, "ckNavHaz", "Navigational hazards");
-    ckSpecialCondAll = Box(this, "ckSpecialCondAll", "All special condition areas");
+    ckSfCnt = Named<QCheckBox>(this, "ckSfCnt", "Crossing safety contour");
+    ckNavHaz = Named<QCheckBox>(this, "ckNavHaz", "Navigational hazards");
+    ckSpecialCondAll = Named<QCheckBox>(this, "ckSpecialCondAll", "All special condition areas");
     pnSpecialCond = new QFrame(this);
     pnSpecialCond->setObjectName(QStringLiteral("pnSpecialCond"));
     static_cast<QFrame*>(pnSpecialCond)->setFrameShape(QFrame::Panel);
@@ -90,7 +84,7 @@ TDngHighlightDlg::TDngHighlightDlg(QWidget* parent) : QWidget(parent, Qt::Tool |
     areas->setContentsMargins(4, 2, 2, 2);
     areas->setSpacing(0);
     for (int i = 0; i < 12; ++i) {
-        areaBoxes[i] = Box(pnSpecialCond, kAreaBoxes[i].name, kAreaBoxes[i].caption);
+        areaBoxes[i] = Named<QCheckBox>(pnSpecialCond, kAreaBoxes[i].name, kAreaBoxes[i].caption);
         areas->addWidget(areaBoxes[i]);
     }
     auto* pssaLine2 = new QLabel(QStringLiteral("area (PSSA)"), pnSpecialCond);

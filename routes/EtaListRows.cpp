@@ -1,15 +1,15 @@
 // The rows of the ETA list and the ETA-tool marks.
 #include "routes/EtaListRows.h"
 
+#include "common/PrintfText.h"
 #include "common/Trimmed.h"
-#include "state/SetupParameters.h"
 #include "routes/RouteMonitoring.h"
-#include "state/RouteRecords.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -17,19 +17,12 @@ EtaToolMarks EtaTool;
 
 namespace {
 
-std::string Printed(const char* format, auto... values)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 // The note of waypoint j without its scale remark, up to the first line end.
 std::string RowText(const WP_typ& w)
 {
     std::string text = w.notes;
     if (w.scale != 0) {
-        const std::string remark = Printed("Scale 1:%d", static_cast<int>(w.scale));
+        const std::string remark = PrintfText("Scale 1:%d", static_cast<int>(w.scale));
         if (const auto at = text.find(remark); at != std::string::npos)
             text.erase(at, remark.size());
         text = Trimmed(text);
@@ -44,7 +37,7 @@ std::string ClockText(double seconds)
     std::tm parts{};
     if (seconds < 0.0 || !localtime_r(&t, &parts))
         return "--. --:--";
-    return Printed("%02d. %02d:%02d", parts.tm_mday, parts.tm_hour, parts.tm_min);
+    return PrintfText("%02d. %02d:%02d", parts.tm_mday, parts.tm_hour, parts.tm_min);
 }
 
 } // namespace
@@ -55,15 +48,15 @@ std::string EtaListTimeToGo(double days)
     const double minutes = std::floor(days * 1440.0 + 1e-6);
     if (days > 1.0) {
         const int d = static_cast<int>(minutes / 1440.0);
-        return Printed("%d d %d hr", d, static_cast<int>((minutes - d * 1440.0) / 60.0));
+        return PrintfText("%d d %d hr", d, static_cast<int>((minutes - d * 1440.0) / 60.0));
     }
     const int h = static_cast<int>(minutes / 60.0);
     const int m = static_cast<int>(minutes - h * 60.0);
     if (h >= 1)
-        return Printed("%d hr %02d min", h, m);
+        return PrintfText("%d hr %02d min", h, m);
     if (m < 1)
         return "< 1 min";
-    return Printed("%d min", m);
+    return PrintfText("%d min", m);
 }
 
 std::string EtaColumnTitle(int timeMode)
@@ -72,7 +65,7 @@ std::string EtaColumnTitle(int timeMode)
         return "ETA (UTC)";
     if (timeMode == 2) {
         const int zone = SetupParameters.wp_t_eta;
-        return Printed(zone < 0 ? "ETA (%d)" : "ETA (+%d)", zone);
+        return PrintfText(zone < 0 ? "ETA (%d)" : "ETA (+%d)", zone);
     }
     return "ETA";
 }
@@ -135,13 +128,15 @@ EtaListView BuildEtaList(const EtaListChoices& c, long long now)
             row.index = j;
             row.marked = marked;
             if (j == last)
-                row.waypoint = text.empty() ? Printed("%d(end)", j + 1) : Printed("%d:%s(end)", j + 1, text.c_str());
+                row.waypoint = text.empty() ? PrintfText("%d(end)", j + 1)
+                                            : PrintfText("%d:%s(end)", j + 1, text.c_str());
             else
-                row.waypoint = text.empty() ? Printed("%d", j + 1) : Printed("%d:%s", j + 1, text.c_str());
+                row.waypoint =
+                    text.empty() ? PrintfText("%d", j + 1) : PrintfText("%d:%s", j + 1, text.c_str());
             if (c.columnKind == 1)
                 row.value = EtaListTimeToGo(togo);
             else if (c.columnKind == 2)
-                row.value = Printed("%0.2f NM", dtg);
+                row.value = PrintfText("%0.2f NM", dtg);
             else
                 row.value = noSpeed ? "--. --:--" : ClockText(t);
             if (j == RouteMonitor.EtaWaypoint)

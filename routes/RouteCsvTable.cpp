@@ -1,6 +1,7 @@
 // The route's spreadsheet table.
 #include "routes/RouteCsvTable.h"
 
+#include "common/PrintfText.h"
 #include "routes/NoteTagValue.h"
 #include "userdb/RouteListPosition.h"
 
@@ -8,7 +9,6 @@
 #include <QLocale>
 #include <QTimeZone>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -18,9 +18,7 @@ constexpr double kDateTimeEpochDays = 25569.0; // days from 30 Dec 1899 to 1 Jan
 
 std::string Decimals(const char* format, auto... values)
 {
-    char text[128];
-    std::snprintf(text, sizeof text, format, values...);
-    std::string s = text;
+    std::string s = PrintfText(format, values...);
     for (char& c : s)
         if (c == '.')
             c = ',';
@@ -90,9 +88,7 @@ std::string RouteCsvText(R_typ& route, const std::string& routeNotes, CsvWaypoin
     for (const char* tag : {"{FR}", "{TO}", "{OW}", "{TG}"})
         out += NoteTagValue(routeNotes, tag) + ";";
     out += DateText(route.date) + ";";
-    char length[64];
-    std::snprintf(length, sizeof length, "%.2f NM;", total);
-    out += length;
+    out += PrintfText("%.2f NM;", total);
     if (count == CsvWaypointCount::Written)
         out += std::to_string(route.count) + ";";
     out += "\r\n";

@@ -1,5 +1,6 @@
 #include "routes/RouteLstFile.h"
 
+#include "common/PrintfText.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/NoteTagValue.h"
 #include "state/SetupParameters.h"
@@ -12,11 +13,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+constexpr std::size_t kLineChars = 255;
 
 // Latitude and longitude as "DDMM.mmm,N,DDDMM.mmm,E": whole degrees and float minutes, no carry.
 std::string PositionFields(std::int32_t lon, std::int32_t lat)
@@ -32,10 +34,8 @@ std::string PositionFields(std::int32_t lon, std::int32_t lat)
     const double la = nrm2deg(lat), lo = nrm2deg(lon);
     part(la, latDeg, latMin);
     part(lo, lonDeg, lonMin);
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d%06.3f,%1s,%03d%06.3f,%1s", latDeg, latMin, la > 0 ? "N" : "S",
-                  lonDeg, lonMin, lo > 0 ? "E" : "W");
-    return text;
+    return PrintfText("%02d%06.3f,%1s,%03d%06.3f,%1s", latDeg, latMin, la > 0 ? "N" : "S", lonDeg, lonMin,
+                      lo > 0 ? "E" : "W");
 }
 
 const char* WarningLetter(const WP_typ& w)
@@ -43,11 +43,10 @@ const char* WarningLetter(const WP_typ& w)
     return w.warnKind == 1 ? "T" : w.warnKind == 2 ? "D" : "N";
 }
 
+// A line of the file holds at most kLineChars characters before its line end.
 void Append(std::string& out, const char* format, auto... values)
 {
-    char line[256];
-    std::snprintf(line, sizeof line, format, values...);
-    out += line;
+    out += PrintfText(format, values...).substr(0, kLineChars);
     out += "\r\n";
 }
 

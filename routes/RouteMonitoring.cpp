@@ -75,12 +75,6 @@ DistBearing To(const GeoPoint& from, const GeoPoint& to)
     return r;
 }
 
-double Norm360(double a)
-{
-    a = std::fmod(a, 360.0);
-    return a < 0.0 ? a + 360.0 : a;
-}
-
 // Folds an absolute angle difference into 0..180.
 double Fold(double a)
 {

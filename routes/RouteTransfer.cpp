@@ -1,7 +1,7 @@
 // The transfer archive for the partner station and the countdowns that write it.
 #include "routes/RouteTransfer.h"
 
-#include "common/SystemValues.h"
+#include "common/ProgramFolderFile.h"
 #include "routes/RouteLstFile.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
@@ -28,18 +28,13 @@ bool PartnerAddressSet()
     return strnlen(address, sizeof address) >= kMinAddressLength;
 }
 
-QString ProgramFile(const char* relative)
-{
-    return QDir(QString::fromStdString(SystemValues.ProgramFolder)).filePath(QString::fromLatin1(relative));
-}
-
 // The edited route into its replication route file, whose path the upload then sends.
 void WriteReplicationRouteFile()
 {
     const bool primary = CurrentRoute == &PrimaryRoute;
     const R_typ& route = primary ? PrimaryRoute : SecondaryRoute;
-    QDir(QString::fromStdString(SystemValues.ProgramFolder)).mkpath(QStringLiteral("Data"));
-    const QString path = ProgramFile(primary ? "Data/PrimaryRoute.lst" : "Data/SecondaryRoute.lst");
+    MakeProgramSubfolder("Data");
+    const QString path = ProgramFolderFile(primary ? "Data/PrimaryRoute.lst" : "Data/SecondaryRoute.lst");
     if (SaveRouteLstFile(route, path)) {
         UserData.RouteFilePath = path.toStdString();
         if (auto* main = MainWindow())
@@ -53,8 +48,8 @@ void SaveTransferData(bool currentRouteOnly)
 {
     if (!PartnerAddressSet())
         return;
-    QDir(QString::fromStdString(SystemValues.ProgramFolder)).mkpath(QStringLiteral("Temp"));
-    UserData.UserFilePath = ProgramFile("Temp/TransferData.zip").toStdString();
+    MakeProgramSubfolder("Temp");
+    UserData.UserFilePath = ProgramFolderFile("Temp/TransferData.zip").toStdString();
     UserData.RouteFilePath = UserData.UserFilePath;
     UserDataFlags flags;
     flags.exportData = true;

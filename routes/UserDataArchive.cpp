@@ -4,7 +4,7 @@
 #include "routes/UserDataArchive.h"
 
 #include "common/GeoTexts.h"
-#include "common/SystemValues.h"
+#include "common/ProgramFolderFile.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "routes/ArchiveDataFile.h"
@@ -42,14 +42,9 @@ namespace {
 
 constexpr int kSecondsPerDay = 86400;
 
-QString ProgramFolderFile(const char* relative)
-{
-    return QDir(QString::fromStdString(SystemValues.ProgramFolder)).filePath(QString::fromLatin1(relative));
-}
-
 QString TempPath(const char* name)
 {
-    QDir(QString::fromStdString(SystemValues.ProgramFolder)).mkpath(QStringLiteral("Temp"));
+    MakeProgramSubfolder("Temp");
     return ProgramFolderFile("Temp/") + QString::fromLatin1(name);
 }
 
@@ -497,7 +492,7 @@ bool ExportUserDataArchive(const UserDataFlags& flags)
     if (!ZipOneFile(built, dataPath, QString::fromLatin1(kArchiveDataName)))
         return true;
     if (flags.deleteAfterExport)
-        QDir(QString::fromStdString(SystemValues.ProgramFolder)).mkpath(QStringLiteral("Data"));
+        MakeProgramSubfolder("Data");
     if (!PlaceArchive(built, target))
         return true;
     WriteSummary(target, flags, routesWritten);

@@ -2,6 +2,7 @@
 // exchange folder into such a file.
 #include "routing/SWRoutingManager.h"
 
+#include "common/PrintfText.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routing/RoutingDocuments.h"
 #include "weatherdl/WeatherDLFiles.h"
@@ -15,19 +16,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t kRouteNameLength = 30;
-
-std::string Printf(const char* pattern, auto... values)
-{
-    char text[512];
-    std::snprintf(text, sizeof text, pattern, values...);
-    return text;
-}
 
 // Tenths (or minutes) from a value: rounded halves to even, kept within what the route record holds.
 int RoundEven(double value)
@@ -97,8 +90,8 @@ std::string FormatRoutePosition(double lon, double lat)
     double latMinutes = 0.0, lonMinutes = 0.0;
     const int latDegrees = part(lat, latMinutes);
     const int lonDegrees = part(lon, lonMinutes);
-    return Printf("%02d%06.3f,%1s,%03d%06.3f,%1s", latDegrees, latMinutes, lat > 0 ? "N" : "S", lonDegrees,
-                  lonMinutes, lon > 0 ? "E" : "W");
+    return PrintfText("%02d%06.3f,%1s,%03d%06.3f,%1s", latDegrees, latMinutes, lat > 0 ? "N" : "S",
+                      lonDegrees, lonMinutes, lon > 0 ? "E" : "W");
 }
 
 bool SWRoutingManager::ResponseToRouteFile(const QString& path, int laneDefault,
@@ -135,7 +128,7 @@ bool SWRoutingManager::ResponseToRouteFile(const QString& path, int laneDefault,
             total += d;
         }
         lines.push_back(
-            Printf("$PVRKR,%.01f,%d,%s", total, count, RouteNameRoutingRouteFile(*route).c_str()));
+            PrintfText("$PVRKR,%.01f,%d,%s", total, count, RouteNameRoutingRouteFile(*route).c_str()));
 
         const SWRouting::PerformanceWaypoint& first = *route->getWaypointAt(0);
         const SWRouting::Route* requested = request ? request->getRoute() : nullptr;
@@ -146,9 +139,9 @@ bool SWRoutingManager::ResponseToRouteFile(const QString& path, int laneDefault,
         (void)speedDefault;
         if (routeSpeed == 0)
             routeSpeed = 10;
-        lines.push_back(Printf("$PVRKP,8,%s,%d,%d,%d,0,L,N,0",
-                               FormatRoutePosition(first.Lon, first.Lat).c_str(), laneDefault, turnDefault,
-                               routeSpeed));
+        lines.push_back(PrintfText("$PVRKP,8,%s,%d,%d,%d,0,L,N,0",
+                                   FormatRoutePosition(first.Lon, first.Lat).c_str(), laneDefault,
+                                   turnDefault, routeSpeed));
 
         std::string letter = " ";
         double lastPerformanceSpeed = 0.0;
@@ -184,9 +177,9 @@ bool SWRoutingManager::ResponseToRouteFile(const QString& path, int laneDefault,
                 stoppage = RoundEven(w->StoppageDuration * 60.0);
             else if (w->hasStoppageDurationHours)
                 stoppage = RoundEven(w->StoppageDurationHours * 60.0);
-            lines.push_back(Printf("$PVRKP,9,%s,%d,%d,%d,%d,%1s,N,0",
-                                   FormatRoutePosition(w->Lon, w->Lat).c_str(), lane, 0, speed, stoppage,
-                                   letter.c_str()));
+            lines.push_back(PrintfText("$PVRKP,9,%s,%d,%d,%d,%d,%1s,N,0",
+                                       FormatRoutePosition(w->Lon, w->Lat).c_str(), lane, 0, speed, stoppage,
+                                       letter.c_str()));
             if (i == 0) {
                 lines.emplace_back("$PVRKI,{FR}");
                 lines.emplace_back("$PVRKI,{TO}");
@@ -196,11 +189,11 @@ bool SWRoutingManager::ResponseToRouteFile(const QString& path, int laneDefault,
                 continue;
             }
             if (w->LegSpeedSetting != 0.0 && w->LegSpeedSetting != lastPerformanceSpeed)
-                lines.push_back(Printf("$PVRKI,Speed setting: %.2f kn", w->LegSpeedSetting));
+                lines.push_back(PrintfText("$PVRKI,Speed setting: %.2f kn", w->LegSpeedSetting));
             if (w->LegPowerSetting != 0.0)
-                lines.push_back(Printf("$PVRKI,Power setting: %.2f", w->LegPowerSetting));
+                lines.push_back(PrintfText("$PVRKI,Power setting: %.2f", w->LegPowerSetting));
             if (w->LegRpmSetting != 0.0)
-                lines.push_back(Printf("$PVRKI,RPM setting: %.2f", w->LegRpmSetting));
+                lines.push_back(PrintfText("$PVRKI,RPM setting: %.2f", w->LegRpmSetting));
         }
 
         // A link planted at the name would have the route written where it points: refused.

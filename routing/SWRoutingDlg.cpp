@@ -1,12 +1,13 @@
 // The weather-routing window: construction of its three pages, creation steps, show and hide.
 #include "routing/SWRoutingDlg.h"
 
+#include "common/NamedControl.h"
 #include "common/NarrowWindowFont.h"
-#include "state/MainWindowLink.h"
 #include "platform/win/ProgramFolder.h"
 #include "routing/RoutingGraphView.h"
 #include "routing/RoutingTablesView.h"
 #include "routing/SWRoutingManager.h"
+#include "state/MainWindowLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,12 +39,6 @@ TSWRoutingDlg* SWRoutingDlg = nullptr;
 
 namespace {
 
-template <typename W> W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name)
 {
     auto* edit = Named(new QLineEdit(parent), name);
@@ -64,16 +59,6 @@ QSpinBox* UpDown(QWidget* parent, const char* name, int minimum, int maximum, in
     return spin;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption)
-{
-    return Named(new QPushButton(QString::fromLatin1(caption), parent), name);
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* caption)
-{
-    return Named(new QLabel(QString::fromLatin1(caption), parent), name);
-}
-
 // A labelled edit of the request's settings pages and the member it is made into.
 struct EditField {
     QLineEdit** edit;
@@ -87,7 +72,7 @@ int AddEditFields(QWidget* tab, QGridLayout* grid, std::initializer_list<EditFie
 {
     int row = 0;
     for (const EditField& field : fields) {
-        grid->addWidget(Label(tab, field.labelName, field.label), row, 0);
+        grid->addWidget(Named<QLabel>(tab, field.labelName, field.label), row, 0);
         *field.edit = Named(new QLineEdit(tab), field.name);
         grid->addWidget(*field.edit, row++, 1);
     }
@@ -106,9 +91,9 @@ struct LimitBar {
 QHBoxLayout* BuildLimitBar(QWidget* page, const std::string& buttons, const std::string& alarms,
                            const char* switchName, const char* switchCaption, const LimitBar& bar)
 {
-    bar.pageSwitch = Button(page, switchName, switchCaption);
-    bar.limits = Button(page, ("btn" + buttons + "Limits").c_str(), "Limits");
-    bar.save = Button(page, ("btn" + buttons + "Save").c_str(), "Save...");
+    bar.pageSwitch = Named<QPushButton>(page, switchName, switchCaption);
+    bar.limits = Named<QPushButton>(page, ("btn" + buttons + "Limits").c_str(), "Limits");
+    bar.save = Named<QPushButton>(page, ("btn" + buttons + "Save").c_str(), "Save...");
     bar.wind = ReadOnlyEdit(page, ("ed" + alarms + "WindAlarm").c_str());
     bar.windUd = UpDown(page, ("ud" + alarms + "WindAlarm").c_str(), 0, 80, 40, true);
     bar.wave = ReadOnlyEdit(page, ("ed" + alarms + "WaveAlarm").c_str());
@@ -228,18 +213,18 @@ void TSWRoutingDlg::BuildRequestPage()
     QWidget* p = TabSheetRequest;
     auto* page = new QVBoxLayout(p);
     auto* head = new QGridLayout;
-    head->addWidget(Label(p, "lblReqRtName", "Route name"), 0, 0);
+    head->addWidget(Named<QLabel>(p, "lblReqRtName", "Route name"), 0, 0);
     edtReqRtName = Named(new QLineEdit(p), "edtReqRtName");
     edtReqRtName->setMaxLength(39);
     head->addWidget(edtReqRtName, 0, 1, 1, 2);
-    head->addWidget(Label(p, "lblReqDepart", "Departure"), 1, 0);
+    head->addWidget(Named<QLabel>(p, "lblReqDepart", "Departure"), 1, 0);
     dtpReqDepartDate = Named(new QDateEdit(p), "dtpReqDepartDate");
     dtpReqDepartDate->setDisplayFormat(QStringLiteral("d. MMM yyyy"));
     dtpReqDepartTime = Named(new QTimeEdit(p), "dtpReqDepartTime");
     dtpReqDepartTime->setDisplayFormat(QStringLiteral("HH:mm"));
     head->addWidget(dtpReqDepartDate, 1, 1);
     head->addWidget(dtpReqDepartTime, 1, 2);
-    head->addWidget(Label(p, "lblReqPriority", "Optimize for"), 2, 0);
+    head->addWidget(Named<QLabel>(p, "lblReqPriority", "Optimize for"), 2, 0);
     cmbReqPriority = Named(new QComboBox(p), "cmbReqPriority");
     cmbReqPriority->addItems({QStringLiteral("Evaluate existing route"),
                               QStringLiteral("Target arrival time"), QStringLiteral("Shortest sailing time"),
@@ -259,7 +244,7 @@ void TSWRoutingDlg::BuildRequestPage()
                                    {&edtReqDispl, "edtReqDispl", "Displacement (m3)", "lblReqDispl"},
                                    {&edtReqLCG, "edtReqLCG", "LCG (m)", "lblReqLCG"},
                                    {&edtReqTPI, "edtReqTPI", "TPI (tonnes / cm3)", "lblReqTPI"}});
-    lblReqContainers = Label(TabReqLoading, "lblReqContainers", "Containers in stack");
+    lblReqContainers = Named<QLabel>(TabReqLoading, "lblReqContainers", "Containers in stack");
     edtReqContainers = Named(new QLineEdit(TabReqLoading), "edtReqContainers");
     loading->addWidget(lblReqContainers, row, 0);
     loading->addWidget(edtReqContainers, row, 1);
@@ -267,7 +252,7 @@ void TSWRoutingDlg::BuildRequestPage()
 
     TabReqOptimizer = Named(new QWidget(PageControlReqSet), "TabReqOptimizer");
     auto* opt = new QGridLayout(TabReqOptimizer);
-    lblReqArrival = Label(TabReqOptimizer, "lblReqArrival", "Target arrival");
+    lblReqArrival = Named<QLabel>(TabReqOptimizer, "lblReqArrival", "Target arrival");
     dtpReqArriveDate = Named(new QDateEdit(TabReqOptimizer), "dtpReqArriveDate");
     dtpReqArriveDate->setDisplayFormat(QStringLiteral("d. MMM yyyy"));
     dtpReqArriveTime = Named(new QTimeEdit(TabReqOptimizer), "dtpReqArriveTime");
@@ -282,21 +267,21 @@ void TSWRoutingDlg::BuildRequestPage()
     opt->addWidget(chbReqMaxWaves, 1, 0);
     opt->addWidget(edtReqMaxWaves, 1, 1);
     opt->addWidget(udReqMaxWaves, 1, 2);
-    opt->addWidget(Label(TabReqOptimizer, "lblReqSpeedMin", "Minimum speed"), 2, 0);
+    opt->addWidget(Named<QLabel>(TabReqOptimizer, "lblReqSpeedMin", "Minimum speed"), 2, 0);
     edtReqSpeedMin = ReadOnlyEdit(TabReqOptimizer, "edtReqSpeedMin");
     udReqSpeedMin = UpDown(TabReqOptimizer, "udReqSpeedMin", 0, 400, 160, false);
     opt->addWidget(edtReqSpeedMin, 2, 1);
     opt->addWidget(udReqSpeedMin, 2, 2);
-    opt->addWidget(Label(TabReqOptimizer, "lblReqSpeedMax", "Maximum speed"), 3, 0);
+    opt->addWidget(Named<QLabel>(TabReqOptimizer, "lblReqSpeedMax", "Maximum speed"), 3, 0);
     edtReqSpeedMax = ReadOnlyEdit(TabReqOptimizer, "edtReqSpeedMax");
     udReqSpeedMax = UpDown(TabReqOptimizer, "udReqSpeedMax", 0, 400, 190, false);
     opt->addWidget(edtReqSpeedMax, 3, 1);
     opt->addWidget(udReqSpeedMax, 3, 2);
-    opt->addWidget(Label(TabReqOptimizer, "lblReqAccuracy", "Accuracy"), 4, 0);
+    opt->addWidget(Named<QLabel>(TabReqOptimizer, "lblReqAccuracy", "Accuracy"), 4, 0);
     cmbReqAccuracy = Named(new QComboBox(TabReqOptimizer), "cmbReqAccuracy");
     cmbReqAccuracy->addItems({QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")});
     opt->addWidget(cmbReqAccuracy, 4, 1, 1, 2);
-    opt->addWidget(Label(TabReqOptimizer, "lblReqGeoSpread", "Geographic spread"), 5, 0);
+    opt->addWidget(Named<QLabel>(TabReqOptimizer, "lblReqGeoSpread", "Geographic spread"), 5, 0);
     cmbReqGeoSpread = Named(new QComboBox(TabReqOptimizer), "cmbReqGeoSpread");
     cmbReqGeoSpread->addItems({QStringLiteral("Narrow"), QStringLiteral("Normal"), QStringLiteral("Wide")});
     opt->addWidget(cmbReqGeoSpread, 5, 1, 1, 2);
@@ -312,8 +297,8 @@ void TSWRoutingDlg::BuildRequestPage()
     PageControlReqSet->addTab(TabReqCosts, QStringLiteral("Costs"));
 
     auto* buttons = new QHBoxLayout;
-    btnReqSend = Button(p, "btnReqSend", "Send Request");
-    btnReqCancel = Button(p, "btnReqCancel", "Cancel");
+    btnReqSend = Named<QPushButton>(p, "btnReqSend", "Send Request");
+    btnReqCancel = Named<QPushButton>(p, "btnReqCancel", "Cancel");
     buttons->addStretch(1);
     buttons->addWidget(btnReqSend);
     buttons->addWidget(btnReqCancel);

@@ -1,6 +1,7 @@
 // Course, heading, speed, rate of turn, rudder, depth, temperature, wind and set-and-drift sentences.
 #include "sensors/MotionSentences.h"
 
+#include "common/NavGeometry.h"
 #include "sensors/FieldScan.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -99,14 +100,6 @@ int TakeSecondaryStyleHeading(bool sensor1, bool sensor2, float value, bool mark
     return flags;
 }
 
-double WrapDegrees(double a)
-{
-    a = std::fmod(a, 360.0);
-    if (a < 0.0)
-        a += 360.0;
-    return a;
-}
-
 } // namespace
 
 void StoreCourseSpeed(bool toRecord0, bool toRecord1, float cog, float sog, char cogSource, char sogSource)
@@ -145,7 +138,7 @@ void ConvertWind(bool relative)
         const double length = std::hypot(east, north);
         s.trueWindSpeed = static_cast<float>(length == 0.0 ? speed : length);
         const double direction = length == 0.0 ? b - 180.0 : std::atan2(east, north) / rad;
-        s.trueWindDirection = static_cast<float>(WrapDegrees(direction));
+        s.trueWindDirection = static_cast<float>(Norm360(direction));
     } else {
         s.trueWindDirection = static_cast<float>(a);
         s.trueWindSpeed = static_cast<float>(speed);

@@ -2,31 +2,21 @@
 #include "sensors/OwnShipReadouts.h"
 
 #include "common/GeoTexts.h"
+#include "common/NavGeometry.h"
+#include "common/PrintfText.h"
 #include "sensors/SensorDataAge.h"
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
-
-namespace {
-
-std::string Format(const char* format, double value)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-} // namespace
 
 std::string CourseText(double degrees)
 {
-    return Format("%05.1f \xB0", degrees);
+    return PrintfText("%05.1f \xB0", degrees);
 }
 
 std::string SpeedText(double knots)
 {
-    return Format("%.1f", knots);
+    return PrintfText("%.1f", knots);
 }
 
 ReferenceTexts ReferenceTextsFor(char cogReference, char sogReference, int ageCogSog1, int ageCogSog2)
@@ -115,28 +105,28 @@ std::string DepthText(bool valid, double metres)
 {
     if (!valid)
         return "---";
-    return Format(metres >= 100.0 ? "%.0f" : "%.1f", metres);
+    return PrintfText(metres >= 100.0 ? "%.0f" : "%.1f", metres);
 }
 
 std::string WindSpeedText(double metresPerSecond, bool knots)
 {
     const double v = knots ? metresPerSecond * 1.9438 : metresPerSecond;
-    return Format(v >= 20.0 ? "%.0f" : "%.1f", v);
+    return PrintfText(v >= 20.0 ? "%.0f" : "%.1f", v);
 }
 
 std::string WindDirectionText(double degrees)
 {
-    return Format("%03.0f\xB0", degrees);
+    return PrintfText("%03.0f\xB0", degrees);
 }
 
 std::string DriftSpeedText(double knots)
 {
-    return Format("%.1f", knots);
+    return PrintfText("%.1f", knots);
 }
 
 std::string SetDirectionText(double degrees)
 {
-    return Format("%03.0f\xB0", degrees);
+    return PrintfText("%03.0f\xB0", degrees);
 }
 
 OwnShipReadoutView OwnShipReadouts(const OwnShipSensorState& s, const int* ages, bool replaying)
@@ -182,11 +172,8 @@ void StepSetAndDrift(SetDriftState& state, double stw, double sog, double headin
         d += 360.0;
     if (a > -1.0 && a < 1.0) {
         const double angle = std::acos(a) / rad;
-        double set = d >= 0.0 ? cog + angle : cog - angle;
-        set = std::fmod(set, 360.0);
-        if (set < 0.0)
-            set += 360.0;
-        state.set = set;
+        const double set = d >= 0.0 ? cog + angle : cog - angle;
+        state.set = Norm360(set);
     }
     for (int i = SetDriftState::kHistory - 1; i > 0; --i)
         state.history[i] = state.history[i - 1];

@@ -1,5 +1,6 @@
 #include "targets/ArpaDlg.h"
 
+#include "common/NamedControl.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
 #include "state/SetupParameters.h"
@@ -75,18 +76,11 @@ void RequestRedraw()
         TargetHooks.requestOverlayRedraw(kTrackRedrawReason);
 }
 
-QLabel* Named(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 // A line of the grid: a label word in column 0 and its value in column 1.
 TargetLineLabels AddLine(QWidget* parent, QGridLayout* grid, const char* labelName, const char* valueName)
 {
     const int row = grid->rowCount();
-    TargetLineLabels line{Named(parent, labelName), Named(parent, valueName)};
+    TargetLineLabels line{Named(new QLabel(parent), labelName), Named(new QLabel(parent), valueName)};
     grid->addWidget(line.label, row, 0);
     grid->addWidget(line.value, row, 1);
     return line;
@@ -96,8 +90,8 @@ QLabel* AddField(QWidget* page, QGridLayout* grid, const char* labelName, const 
                  const char* valueName)
 {
     const int row = grid->rowCount();
-    grid->addWidget(Named(page, labelName, QString::fromLatin1(caption)), row, 0);
-    QLabel* value = Named(page, valueName);
+    grid->addWidget(Named<QLabel>(page, labelName, caption), row, 0);
+    QLabel* value = Named(new QLabel(page), valueName);
     grid->addWidget(value, row, 1);
     return value;
 }

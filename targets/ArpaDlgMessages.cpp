@@ -2,6 +2,7 @@
 // a new message written and sent to the AIS unit, and the acknowledgement of the AIS unit's alarm.
 #include "targets/ArpaDlg.h"
 
+#include "common/NamedControl.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/SerialPortTable.h"
@@ -61,18 +62,11 @@ bool WriteToAisUnit(const std::string& sentences)
     return IsComSource(source) && WriteComPort(source, sentences);
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 } // namespace
 
 void TArpaDlg::CreateMessagePage(QHBoxLayout* buttons)
 {
-    btnMess = Button(this, "btnMess", "Message");
+    btnMess = Named<QPushButton>(this, "btnMess", "Message");
     btnMess->setCheckable(true);
     buttons->insertWidget(1, btnMess);
     connect(btnMess, &QPushButton::clicked, this, [this](bool down) {
@@ -103,9 +97,9 @@ void TArpaDlg::CreateMessagePage(QHBoxLayout* buttons)
     rbNormal->setObjectName(QStringLiteral("rbNormal"));
     rbSafety = new QRadioButton(QStringLiteral("Safety"), pnMess);
     rbSafety->setObjectName(QStringLiteral("rbSafety"));
-    btnNew = Button(pnMess, "btnNew", "New");
-    btnSend = Button(pnMess, "btnSend", "Send");
-    btnConfirm = Button(pnMess, "btnConfirm", "Ack.");
+    btnNew = Named<QPushButton>(pnMess, "btnNew", "New");
+    btnSend = Named<QPushButton>(pnMess, "btnSend", "Send");
+    btnConfirm = Named<QPushButton>(pnMess, "btnConfirm", "Ack.");
     for (QWidget* w : std::initializer_list<QWidget*>{ckChannelA, ckChannelB, rbNormal, rbSafety, btnNew,
                                                       btnSend, btnConfirm})
         row->addWidget(w);

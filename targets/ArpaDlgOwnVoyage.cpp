@@ -2,6 +2,7 @@
 // destination with the ten last ones, ETA and draught of the own ship, sent to the AIS unit as voyage data.
 #include "targets/ArpaDlg.h"
 
+#include "common/NamedControl.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/SentenceSource.h"
@@ -37,13 +38,6 @@ const char* const kCargoEntries[] = {"---",
                                      "Hazard or pollutant cat. OS",
                                      "None",
                                      "---"};
-
-QLabel* FieldLabel(QWidget* parent, const char* name, const char* caption)
-{
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 // The type entry of a ship type (the last entry, "---", when it has none).
 int TypeIndexOf(int shipType, const std::vector<ShipTypeListEntry>& entries)
@@ -105,7 +99,7 @@ void TArpaDlg::CreateOwnPage(QHBoxLayout* buttons)
     };
     int row = 0;
     for (const auto& r : rows) {
-        grid->addWidget(FieldLabel(pnOwn, r.name, r.caption), row, 0);
+        grid->addWidget(Named<QLabel>(pnOwn, r.name, r.caption), row, 0);
         grid->addWidget(r.field, row++, 1);
     }
     btnSet = new QPushButton(QStringLiteral("Set"), pnOwn);

@@ -4,6 +4,7 @@
 #include "common/DayCountDate.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
+#include "common/PrintfText.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/ProgramFolder.h"
 
@@ -12,18 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 BearingListState bearingListState;
 
 namespace {
-
-template <class... A> std::string Printf(const char* format, A... args)
-{
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
-}
 
 GeoPoint Along(const GeoPoint& from, double azimuthDeg, double distanceNm)
 {
@@ -36,12 +29,14 @@ std::string CsvLine(const TBearings& b)
 {
     DateTimeParts t;
     DecodeDayCountDate(b.time, t);
-    std::string line = Printf("%09.6f;", nrm2deg(b.from.lat)) + Printf("%010.6f;", nrm2deg(b.from.lon)) +
-                       Printf("%09.6f;", nrm2deg(b.to.lat)) + Printf("%010.6f;", nrm2deg(b.to.lon));
-    line += Printf("%04d-%02d-%02d;", t.year, t.month, t.day) + Printf("%02d:%02d:%02d;", t.hour, t.minute, t.second);
+    std::string line = PrintfText("%09.6f;", nrm2deg(b.from.lat)) +
+                       PrintfText("%010.6f;", nrm2deg(b.from.lon)) +
+                       PrintfText("%09.6f;", nrm2deg(b.to.lat)) + PrintfText("%010.6f;", nrm2deg(b.to.lon));
+    line += PrintfText("%04d-%02d-%02d;", t.year, t.month, t.day) +
+            PrintfText("%02d:%02d:%02d;", t.hour, t.minute, t.second);
     line += b.anchored ? "1;" : "0;";
-    line += Printf("%d;", b.type) + Printf("%05.1f;", b.bearing);
-    line += Printf("%d;", static_cast<int>(std::trunc(b.distance * 1852.0)));
+    line += PrintfText("%d;", b.type) + PrintfText("%05.1f;", b.bearing);
+    line += PrintfText("%d;", static_cast<int>(std::trunc(b.distance * 1852.0)));
     return line + "\"" + b.note + "\"\r\n";
 }
 
@@ -71,7 +66,7 @@ std::string DayMonthTime(double time)
 {
     DateTimeParts t;
     DecodeDayCountDate(time, t);
-    return Printf("%02d/%02d %02d:%02d", t.day, t.month, t.hour, t.minute);
+    return PrintfText("%02d/%02d %02d:%02d", t.day, t.month, t.hour, t.minute);
 }
 
 } // namespace
@@ -86,7 +81,7 @@ void MeasureBearing(TBearings& line)
 
 std::string RangeNote(double distance)
 {
-    return Printf("Range %.02f NM", distance);
+    return PrintfText("Range %.02f NM", distance);
 }
 
 TBearings MakeBearing(int type, double observedTimeOfDay, const BearingSources& s, double now)
@@ -107,7 +102,7 @@ TBearings MakeBearing(int type, double observedTimeOfDay, const BearingSources& 
         b.time = now - elapsed;
         b.from = Along(s.ownShip, s.ownCourse + 180.0, elapsed * 24.0 * s.ownSog);
         b.to = Along(b.from, s.observedBearing, s.halfScreenNm);
-        b.note = Printf("OBD %02d", s.observedNumber);
+        b.note = PrintfText("OBD %02d", s.observedNumber);
         break;
     }
     case 4:
@@ -240,8 +235,8 @@ bool WriteBearingListing(const QString& path, const std::vector<TBearings>& line
     DecodeDayCountDate(now, t);
     static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                           "July",    "August",   "September", "October", "November", "December"};
-    std::string text = Printf("Bearing list, %d %s %d  %02d:%02d", t.day, kMonths[(t.month + 11) % 12], t.year,
-                              t.hour, t.minute);
+    std::string text = PrintfText("Bearing list, %d %s %d  %02d:%02d", t.day, kMonths[(t.month + 11) % 12],
+                                  t.year, t.hour, t.minute);
     text += "\r\n\r\nTime         Lat.         Lon.          Brg.    Rng.(NM)  LOP  Note\r\n";
     for (const TBearings& b : lines) {
         if (!b.selected)
@@ -250,12 +245,12 @@ bool WriteBearingListing(const QString& path, const std::vector<TBearings>& line
                            ListingPosition(b.from.lon, true) + "  ";
         std::string note = b.note;
         if (b.type == 4) {
-            line += Printf("%05.1f\xB0 %7.02f", b.bearing, b.distance);
+            line += PrintfText("%05.1f\xB0 %7.02f", b.bearing, b.distance);
             const std::string range = RangeNote(b.distance);
             for (auto at = note.find(range); at != std::string::npos; at = note.find(range))
                 note.erase(at, range.size());
         } else {
-            line += Printf("%05.1f\xB0", b.bearing) + std::string(8, ' ');
+            line += PrintfText("%05.1f\xB0", b.bearing) + std::string(8, ' ');
         }
         line += b.anchored ? "     X" : std::string(6, ' ');
         text += line + "   " + note + "\r\n";

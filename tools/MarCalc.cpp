@@ -2,6 +2,7 @@
 
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
+#include "common/NamedControl.h"
 #include "common/ScaleControls.h"
 #include "overlays/AutoMode.h"
 #include "overlays/StaticOverlays.h"
@@ -89,13 +90,6 @@ QLabel* MarLabel(QWidget* parent, const char* name, const QString& text)
     if (name)
         l->setObjectName(QString::fromLatin1(name));
     return l;
-}
-
-QGroupBox* Group(QWidget* parent, const char* name, const char* title)
-{
-    auto* g = new QGroupBox(QString::fromLatin1(title), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
 }
 
 double Degrees(std::int32_t units)
@@ -215,11 +209,11 @@ TMarCalc::~TMarCalc()
 void TMarCalc::BuildCalculationsPage()
 {
     auto* page = new QGridLayout(TabSheet1);
-    gbCalc = Group(TabSheet1, "gbCalc", "Calculate");
+    gbCalc = Named<QGroupBox>(TabSheet1, "gbCalc", "Calculate");
     page->addWidget(gbCalc, 0, 0, 1, 2);
     auto* calc = new QGridLayout(gbCalc);
 
-    gbFrom = Group(gbCalc, "gbFrom", "From");
+    gbFrom = Named<QGroupBox>(gbCalc, "gbFrom", "From");
     auto* from = new QGridLayout(gbFrom);
     edFromLat = MaskedBox(gbFrom, "edFromLat", kLatitudeMask);
     edFromLon = MaskedBox(gbFrom, "edFromLon", kLongitudeMask);
@@ -231,7 +225,7 @@ void TMarCalc::BuildCalculationsPage()
     from->addWidget(btnCenterFrom, 3, 0);
     calc->addWidget(gbFrom, 0, 0);
 
-    gbDist = Group(gbCalc, "gbDist", "Dist / brg.");
+    gbDist = Named<QGroupBox>(gbCalc, "gbDist", "Dist / brg.");
     auto* dist = new QGridLayout(gbDist);
     rbRL = new QRadioButton(QStringLiteral("RL"), gbDist);
     rbRL->setObjectName(QStringLiteral("rbRL"));
@@ -266,7 +260,7 @@ void TMarCalc::BuildCalculationsPage()
     dist->addWidget(btnCalcDist, 3, 3, 1, 2);
     calc->addWidget(gbDist, 0, 1);
 
-    gbTo = Group(gbCalc, "gbTo", "To");
+    gbTo = Named<QGroupBox>(gbCalc, "gbTo", "To");
     auto* to = new QGridLayout(gbTo);
     edToLat = MaskedBox(gbTo, "edToLat", kLatitudeMask);
     edToLon = MaskedBox(gbTo, "edToLon", kLongitudeMask);
@@ -280,7 +274,7 @@ void TMarCalc::BuildCalculationsPage()
     to->addWidget(btnCalcTo, 3, 0, 1, 2);
     calc->addWidget(gbTo, 0, 2);
 
-    gbTime = Group(TabSheet1, "gbTime", "Time");
+    gbTime = Named<QGroupBox>(TabSheet1, "gbTime", "Time");
     auto* time = new QGridLayout(gbTime);
     dtFromD = new QDateEdit(gbTime);
     dtFromD->setObjectName(QStringLiteral("dtFromD"));
@@ -311,7 +305,7 @@ void TMarCalc::BuildCalculationsPage()
     time->addWidget(edDistTime, 1, 2, 1, 3);
     page->addWidget(gbTime, 1, 0);
 
-    gbDatum = Group(TabSheet1, "gbDatum", "Datum");
+    gbDatum = Named<QGroupBox>(TabSheet1, "gbDatum", "Datum");
     auto* datum = new QVBoxLayout(gbDatum);
     cbFromDatum = new QComboBox(gbDatum);
     cbFromDatum->setObjectName(QStringLiteral("cbFromDatum"));

@@ -1,12 +1,11 @@
 #include "tools/MarCalcParts.h"
 
 #include "chartengine/MapView.h"
+#include "common/PrintfText.h"
 #include "state/ChartViews.h"
 
 #include <QPushButton>
 #include <QString>
-
-#include <cstdio>
 
 bool MarCalcViewReady()
 {
@@ -15,9 +14,7 @@ bool MarCalcViewReady()
 
 QString NumberText(const char* format, double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return QString::fromLatin1(text);
+    return PrintfLatin1(format, value);
 }
 
 QPushButton* CalcButton(QWidget* parent, const char* name, const char* text)

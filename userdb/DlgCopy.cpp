@@ -1,5 +1,6 @@
 // The "Replace ?" window.
 #include "userdb/DlgCopy.h"
+#include "common/NamedControl.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -45,13 +46,6 @@ QString Dated(std::uint32_t time)
     return QString::fromLatin1(text);
 }
 
-QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption)
 {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
@@ -68,11 +62,11 @@ TDlgCopy::TDlgCopy(QWidget* parent)
     setObjectName(QStringLiteral("DlgCopy"));
     setWindowTitle(QStringLiteral("Replace ?"));
     setModal(true);
-    Text = NamedLabel(this, "Text", {});
-    Label2 = NamedLabel(this, "Label2", QStringLiteral("dated"));
-    TxtDated = NamedLabel(this, "TxtDated", {});
-    Label3 = NamedLabel(this, "Label3", QStringLiteral("with older"));
-    TxtOlder = NamedLabel(this, "TxtOlder", {});
+    Text = Named(new QLabel(this), "Text");
+    Label2 = Named<QLabel>(this, "Label2", "dated");
+    TxtDated = Named(new QLabel(this), "TxtDated");
+    Label3 = Named<QLabel>(this, "Label3", "with older");
+    TxtOlder = Named(new QLabel(this), "TxtOlder");
     btnYes = NamedButton(this, "btnYes", "Yes");
     btnYesAll = NamedButton(this, "btnYesAll", "Yes to all");
     btnNo = NamedButton(this, "btnNo", "No");

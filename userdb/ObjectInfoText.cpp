@@ -2,6 +2,7 @@
 #include "userdb/ObjectInfoText.h"
 
 #include "common/GeoTexts.h"
+#include "common/PrintfText.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/SetupParameters.h"
 #include "userdb/StoredRouteLoad.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -23,13 +23,6 @@ constexpr int kWholeMileRoute = 30; // a route too long for tenths keeps its len
 QDateTime Local(std::uint32_t time)
 {
     return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(time)).toLocalTime();
-}
-
-template <typename... Args> std::string Format(const char* format, Args... args)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
 }
 
 double Reciprocal(double course)
@@ -45,40 +38,40 @@ GeoPoint Engine(std::int32_t lat, std::int32_t lon)
 
 std::string TrackPoint(const UserObjectRecord& object, int index)
 {
-    std::string data = Format(" Point: %d", index + 1);
+    std::string data = PrintfText(" Point: %d", index + 1);
     ObjectPointRecord p{};
     if (!ReadUserPoint(object.id, index + 1, &p))
         return data;
     data += ObjectDateLine(p.time, "        ");
     if (p.windSpeed == 0 && p.windDirection == 0)
         data += ObjectPositionText(p.lat, p.lon) + "\r\n";
-    data += Format(" Course:  %05.1f \xB0   Speed:  %.1f kn\r\n", p.cog * 0.1, p.sog * 0.1);
+    data += PrintfText(" Course:  %05.1f \xB0   Speed:  %.1f kn\r\n", p.cog * 0.1, p.sog * 0.1);
     if (p.depth != 0)
-        data += Format(" Depth:  %.1f m  ", p.depth * (p.depthScale != 0 ? 0.1 : 0.01));
+        data += PrintfText(" Depth:  %.1f m  ", p.depth * (p.depthScale != 0 ? 0.1 : 0.01));
     return data + ObjectWeatherText(p.waterTemp, p.windSpeed, p.windDirection);
 }
 
 std::string Lane(std::int32_t routeId, const ObjectPointRecord& point)
 {
     if (point.sog != 0)
-        return Format(" Lane: %.2f Nm.", point.sog * 0.01);
+        return PrintfText(" Lane: %.2f Nm.", point.sog * 0.01);
     ObjectPointRecord first{};
     const int lane =
         ReadUserPoint(routeId, 1, &first) ? StoredDefaultLane(first) : SetupParameters.wp_index_std;
-    return Format(" Lane: %.2f Nm. (std)", lane * 0.01);
+    return PrintfText(" Lane: %.2f Nm. (std)", lane * 0.01);
 }
 
 std::string LengthLine(const UserObjectRecord& object, const ObjectPickDetail& pick)
 {
     if (object.kind == kObjRoute && pick.extended)
-        return Format("Length: %.1f Nm.  %d points\r\n", pick.heldLength, pick.heldCount);
+        return PrintfText("Length: %.1f Nm.  %d points\r\n", pick.heldLength, pick.heldCount);
     if (object.kind == kObjTrack && object.id == SetupParameters.user_track_id)
-        return Format(" Length: %.1f NM  %d points\r\n",
-                      static_cast<double>(SetupParameters.user_track_length),
-                      static_cast<int>(SetupParameters.user_track_points));
+        return PrintfText(" Length: %.1f NM  %d points\r\n",
+                          static_cast<double>(SetupParameters.user_track_length),
+                          static_cast<int>(SetupParameters.user_track_points));
     if (object.kind == kObjRoute && object.type == kWholeMileRoute)
-        return Format(" Length: %d NM  %d points\r\n", static_cast<int>(object.length), object.count);
-    return Format(" Length: %.1f NM  %d points\r\n", object.length * 0.1, object.count);
+        return PrintfText(" Length: %d NM  %d points\r\n", static_cast<int>(object.length), object.count);
+    return PrintfText(" Length: %.1f NM  %d points\r\n", object.length * 0.1, object.count);
 }
 
 std::string RoutePoint(const UserObjectRecord& object, const ObjectPickDetail& pick)
@@ -87,7 +80,7 @@ std::string RoutePoint(const UserObjectRecord& object, const ObjectPickDetail& p
     const bool critical = index >= kFirstCriticalPoint;
     const int number = pick.storedNumber >= 0 ? pick.storedNumber : critical ? index : index + 1;
     std::string data =
-        critical ? Format(" Cp %d: ", number - kFirstCriticalPoint) : Format(" Wp %d: ", index + 1);
+        critical ? PrintfText(" Cp %d: ", number - kFirstCriticalPoint) : PrintfText(" Wp %d: ", index + 1);
     ObjectPointRecord p{};
     if (!ReadUserPoint(object.id, number, &p))
         return data;
@@ -103,8 +96,8 @@ std::string RoutePoint(const UserObjectRecord& object, const ObjectPickDetail& p
         if (course < 0.0)
             course += 360.0;
         if (distance > 0.0)
-            data += Format("\r\n Course: %05.1f \xB0  (%05.1f \xB0)", course, Reciprocal(course)) +
-                    Format("   Dist.: %.1f Nm.\r\n", distance) + Lane(object.id, p);
+            data += PrintfText("\r\n Course: %05.1f \xB0  (%05.1f \xB0)", course, Reciprocal(course)) +
+                    PrintfText("   Dist.: %.1f Nm.\r\n", distance) + Lane(object.id, p);
     }
     return data;
 }
@@ -117,18 +110,18 @@ std::string Shape(const UserObjectRecord& object)
     InvPosComputation(&first, &last, &d, &b, 0);
     if (object.kind == kObjCircle) {
         const double area = d * d * 3.1416;
-        return Format(" Rad.: %.2f Nm (%.2f km.)\r\n", d, d * kKmPerNm) +
-               Format(" Area: %.2f Nm (%.2f km.)", area, area * kKmPerNm * kKmPerNm);
+        return PrintfText(" Rad.: %.2f Nm (%.2f km.)\r\n", d, d * kKmPerNm) +
+               PrintfText(" Area: %.2f Nm (%.2f km.)", area, area * kKmPerNm * kKmPerNm);
     }
     if (object.kind == kObjRectangle) {
         const double we = std::fabs(std::sin(b) * d);
         const double ns = std::fabs(std::cos(b) * d);
-        return Format(" W-E: %.2f Nm (%.2f km.)\r\n", we, we * kKmPerNm) +
-               Format(" N-S:  %.2f Nm (%.2f km.)\r\n", ns, ns * kKmPerNm) +
-               Format(" Area: %.2f Nm (%.2f km.)\r\n", we * ns, we * ns * kKmPerNm * kKmPerNm);
+        return PrintfText(" W-E: %.2f Nm (%.2f km.)\r\n", we, we * kKmPerNm) +
+               PrintfText(" N-S:  %.2f Nm (%.2f km.)\r\n", ns, ns * kKmPerNm) +
+               PrintfText(" Area: %.2f Nm (%.2f km.)\r\n", we * ns, we * ns * kKmPerNm * kKmPerNm);
     }
     const double bearing = object.length * 0.1;
-    return Format(" Bearing: %05.1f \xB0  (%05.1f \xB0)\r\n Time:", bearing, Reciprocal(bearing));
+    return PrintfText(" Bearing: %05.1f \xB0  (%05.1f \xB0)\r\n Time:", bearing, Reciprocal(bearing));
 }
 
 std::string Symbol(const UserObjectRecord& object)
@@ -140,8 +133,8 @@ std::string Symbol(const UserObjectRecord& object)
         data += ObjectDateLine(object.time, " ");
     data += ObjectPositionText(object.firstLat, object.firstLon) + "\r\n";
     if (object.length != 0)
-        data +=
-            Format(" Depth: %.1f m\r\n", object.length * (object.firstLat == object.lastLat ? 0.01 : 0.1));
+        data += PrintfText(" Depth: %.1f m\r\n",
+                           object.length * (object.firstLat == object.lastLat ? 0.01 : 0.1));
     return data;
 }
 
@@ -150,19 +143,19 @@ std::string Symbol(const UserObjectRecord& object)
 std::string ObjectDateLine(std::uint32_t time, const char* lead)
 {
     const QDateTime t = Local(time);
-    return Format("%sDate: %02d/%02d-%4d    Time: %02d:%02d\r\n", lead, t.date().day(), t.date().month(),
-                  t.date().year(), t.time().hour(), t.time().minute());
+    return PrintfText("%sDate: %02d/%02d-%4d    Time: %02d:%02d\r\n", lead, t.date().day(), t.date().month(),
+                      t.date().year(), t.time().hour(), t.time().minute());
 }
 
 std::string ObjectWeatherText(std::int16_t waterTemp, std::int16_t windSpeed, std::uint16_t windDirection)
 {
     std::string text;
     if (waterTemp != 0)
-        text += Format(" Temp:  %.1f \xB0"
-                       "C ",
-                       waterTemp * 0.01);
+        text += PrintfText(" Temp:  %.1f \xB0"
+                           "C ",
+                           waterTemp * 0.01);
     if (windSpeed != 0 || windDirection != 0)
-        text += Format("\r\n Wind:  %.1f m/s   %03.0f \xB0 ", windSpeed * 0.01, windDirection * 0.1);
+        text += PrintfText("\r\n Wind:  %.1f m/s   %03.0f \xB0 ", windSpeed * 0.01, windDirection * 0.1);
     return text;
 }
 
@@ -194,9 +187,9 @@ std::string ObjectInfoTitle(const UserObjectRecord& object, const ObjectPickDeta
     }
     }
     const QDateTime t = Local(object.time);
-    return title + Format("  (id: %ld)", static_cast<long>(object.id)) +
-           Format("  %02d / %02d - %d  %02d:%02d", t.date().day(), t.date().month(), t.date().year(),
-                  t.time().hour(), t.time().minute());
+    return title + PrintfText("  (id: %ld)", static_cast<long>(object.id)) +
+           PrintfText("  %02d / %02d - %d  %02d:%02d", t.date().day(), t.date().month(), t.date().year(),
+                      t.time().hour(), t.time().minute());
 }
 
 std::string ObjectDataBlock(const UserObjectRecord& object, const ObjectPickDetail& pick)

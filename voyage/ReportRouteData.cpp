@@ -1,6 +1,7 @@
 #include "voyage/ReportRouteData.h"
 
 #include "common/GeoTexts.h"
+#include "common/PrintfText.h"
 #include "state/RouteRecords.h"
 #include "userdb/UserObjectRecords.h"
 
@@ -10,17 +11,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 namespace {
-
-std::string Format(const char* format, auto... values)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
 
 std::string Position(std::int32_t engineUnits, bool longitude)
 {
@@ -122,11 +115,11 @@ void TReportRouteData::Fill()
         if (i + 1 < count) {
             const float leg = w.turnLength + w.legStraight;
             const float speed = static_cast<float>(LegSpeedTenths(route, i)) * 0.1f;
-            row.Dist = Format("%.1f", static_cast<double>(leg));
-            row.Brg = Format("%05.1f\xB0", static_cast<double>(w.course));
-            row.Spd = Format("%.1f", static_cast<double>(speed));
-            row.Lane = Format("%.2f", LegLaneHundredths(route, i) * 0.01);
-            row.Turn = Format("%.2f", TurnRadiusHundredths(route, i) * 0.01);
+            row.Dist = PrintfText("%.1f", static_cast<double>(leg));
+            row.Brg = PrintfText("%05.1f\xB0", static_cast<double>(w.course));
+            row.Spd = PrintfText("%.1f", static_cast<double>(speed));
+            row.Lane = PrintfText("%.2f", LegLaneHundredths(route, i) * 0.01);
+            row.Turn = PrintfText("%.2f", TurnRadiusHundredths(route, i) * 0.01);
             if (w.delay > 0)
                 row.Delay = std::to_string(w.delay);
             row.LegTime = ReportTimeText(static_cast<double>(leg / speed));
@@ -136,7 +129,7 @@ void TReportRouteData::Fill()
         Waypoints.push_back(std::move(row));
     }
     TotalTime = ReportTimeText(static_cast<double>(hours));
-    TotalDistance = Format("%.1f", static_cast<double>(distance));
+    TotalDistance = PrintfText("%.1f", static_cast<double>(distance));
 }
 
 bool TReportRouteData::SaveToFile(const QString& path) const

@@ -2,6 +2,7 @@
 #include "voyage/RouteReport.h"
 
 #include "common/GeoTexts.h"
+#include "common/PrintfText.h"
 #include "state/RouteRecords.h"
 #include "userdb/RouteListPosition.h"
 #include "voyage/ReportRouteData.h"
@@ -19,13 +20,6 @@ namespace {
 
 constexpr std::size_t kNoteLineChars = 86;
 constexpr int kMaxNoteLines = 11;
-
-void Add(std::string& out, const char* format, auto... values)
-{
-    char text[512];
-    std::snprintf(text, sizeof text, format, values...);
-    out += text;
-}
 
 // The time text of a number of hours, without blanks.
 std::string HoursText(double hours)
@@ -82,21 +76,21 @@ void WriteRouteReport(const QString& path)
     for (int i = 0; i < route.count; ++i) {
         const WP_typ& w = route.wp[static_cast<std::size_t>(i)];
         NoteLines(out, w.notes);
-        Add(out, "%03d: %s  %s", i + 1, RouteListPosition(w.lat, false).c_str(),
-            RouteListPosition(w.lon, true).c_str());
+        out += PrintfText("%03d: %s  %s", i + 1, RouteListPosition(w.lat, false).c_str(),
+                          RouteListPosition(w.lon, true).c_str());
         if (i + 1 >= route.count)
             break;
         const double d = static_cast<double>(w.turnLength) + static_cast<double>(w.legStraight);
         const double s = (w.speed ? w.speed : route.defaultSpeed) * 0.1;
         const double lane = (w.lane ? w.lane : route.defaultLane) * 0.01;
         const double turn = (w.turnRadius ? w.turnRadius : route.defaultTurnRadius) * 0.01;
-        Add(out, "%8.1f   %05.1f\xB0", d, static_cast<double>(w.course));
-        Add(out, "%6.1f %6.2f %6.2f%6d", s, lane, turn, static_cast<int>(w.delay));
-        Add(out, "   %s\n", HoursText(d / s).c_str());
+        out += PrintfText("%8.1f   %05.1f\xB0", d, static_cast<double>(w.course));
+        out += PrintfText("%6.1f %6.2f %6.2f%6d", s, lane, turn, static_cast<int>(w.delay));
+        out += PrintfText("   %s\n", HoursText(d / s).c_str());
         total += d;
         hours += d / s + w.delay / 60.0;
     }
-    Add(out, "\n\nTotal:%33.1f Nm%35s%s\n", total, "", HoursText(hours).c_str());
+    out += PrintfText("\n\nTotal:%33.1f Nm%35s%s\n", total, "", HoursText(hours).c_str());
 
     std::string bytes;
     for (char c : out) {

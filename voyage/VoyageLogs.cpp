@@ -2,6 +2,7 @@
 #include "voyage/VoyageLogs.h"
 
 #include "common/GeoTexts.h"
+#include "common/PrintfText.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/Cp1252.h"
 #include "voyage/EncUsage.h"
@@ -25,12 +26,11 @@ class LogText {
 public:
     void Put(const char* format, ...) __attribute__((format(printf, 2, 3)))
     {
-        char line[512];
         va_list args;
         va_start(args, format);
-        std::vsnprintf(line, sizeof line, format, args);
+        const std::string line = PrintfTextV(format, args);
         va_end(args);
-        for (const char* c = line; *c; ++c) {
+        for (const char* c = line.c_str(); *c; ++c) {
             if (*c == '\n')
                 text_ += '\r';
             text_ += *c;

@@ -2,9 +2,9 @@
 // followed by direction and wave period where the parameter has them.
 #include "weather/WeatherManager2.h"
 
+#include "common/PrintfText.h"
 #include "weather/WeatherUnits.h"
 
-#include <cstdio>
 #include <new>
 
 namespace {
@@ -51,45 +51,36 @@ constexpr BeaufortBand kBeaufortWeatherValueText[] = {
     {32.65, "%2d Bft (Hurricane)"},
 };
 
-QString Printf(const char* format, double v)
-{
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, format, v);
-    return QString::fromLatin1(buffer);
-}
-
 // The Beaufort text of a wind speed in m/s; empty for a negative one.
 QString BeaufortText(double v)
 {
     for (int n = 12; n >= 0; --n)
-        if (v >= kBeaufortWeatherValueText[n].from) {
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, kBeaufortWeatherValueText[n].format, n);
-            return QString::fromLatin1(buffer);
-        }
+        if (v >= kBeaufortWeatherValueText[n].from)
+            return PrintfLatin1(kBeaufortWeatherValueText[n].format, n);
     return {};
 }
 
 QString HeightText(double v, std::int32_t units)
 {
-    return units == wunit::Feet ? Printf("%3.1f ft", v * 3.280839895013123) : Printf("%3.1f m", v);
+    return units == wunit::Feet ? PrintfLatin1("%3.1f ft", v * 3.280839895013123)
+                                : PrintfLatin1("%3.1f m", v);
 }
 
 QString TemperatureText(double v, std::int32_t units)
 {
     switch (units) {
     case wunit::Celsius:
-        return Printf("%3.1f \xB0"
-                      "C",
-                      v - 273.15);
+        return PrintfLatin1("%3.1f \xB0"
+                            "C",
+                            v - 273.15);
     case wunit::Fahrenheit:
-        return Printf("%3.1f \xB0"
-                      "F",
-                      v * 1.8 - 459.67);
+        return PrintfLatin1("%3.1f \xB0"
+                            "F",
+                            v * 1.8 - 459.67);
     default:
-        return Printf("%3.1f \xB0"
-                      "K",
-                      v);
+        return PrintfLatin1("%3.1f \xB0"
+                            "K",
+                            v);
     }
 }
 
@@ -98,7 +89,7 @@ QString SpeedText(double v, std::int32_t units, bool wind)
     switch (units) {
     case wunit::Mph:
         if (wind)
-            return Printf("%3.1f mph", v * 2.23694);
+            return PrintfLatin1("%3.1f mph", v * 2.23694);
         break;
     case wunit::Beaufort:
         if (wind)
@@ -106,23 +97,23 @@ QString SpeedText(double v, std::int32_t units, bool wind)
         break;
     case wunit::CmPerSecond:
         if (!wind)
-            return Printf("%3.1f cm/s", v * 100);
+            return PrintfLatin1("%3.1f cm/s", v * 100);
         break;
     case wunit::Knots:
-        return Printf("%3.1f kn", v * kKnotsWeatherValueText);
+        return PrintfLatin1("%3.1f kn", v * kKnotsWeatherValueText);
     default:
         break;
     }
-    return Printf("%3.1f m/s", v);
+    return PrintfLatin1("%3.1f m/s", v);
 }
 
 QString MagnitudeText(std::int32_t c, double v, std::int32_t units)
 {
     switch (c) {
     case 1:
-        return units == wunit::hPa    ? Printf("%3.1f hPa", v * 0.01)
-               : units == wunit::mmHg ? Printf("%3.1f mmHg", v * 0.00750062)
-                                      : Printf("%3.1f Pa", v);
+        return units == wunit::hPa    ? PrintfLatin1("%3.1f hPa", v * 0.01)
+               : units == wunit::mmHg ? PrintfLatin1("%3.1f mmHg", v * 0.00750062)
+                                      : PrintfLatin1("%3.1f Pa", v);
     case 3:
     case 11:
     case 13:
@@ -132,10 +123,11 @@ QString MagnitudeText(std::int32_t c, double v, std::int32_t units)
     case 5:
         return SpeedText(v, units, false);
     case 6:
-        return units == wunit::Inches ? Printf("%3.1f in", v * 0.03937007874015748) : Printf("%3.1f mm", v);
+        return units == wunit::Inches ? PrintfLatin1("%3.1f in", v * 0.03937007874015748)
+                                      : PrintfLatin1("%3.1f mm", v);
     case 7:
     case 12:
-        return Printf("%3.1f %%", v);
+        return PrintfLatin1("%3.1f %%", v);
     default:
         return HeightText(v, units);
     }
@@ -176,11 +168,11 @@ HRESULT WeatherManager2::FormatValue(std::int32_t metric, const Variant& value, 
             entry->text = entry->valueText;
             break;
         case Kind::Directed:
-            entry->text = entry->valueText + Printf(" %3.0f\xB0", entry->direction);
+            entry->text = entry->valueText + PrintfLatin1(" %3.0f\xB0", entry->direction);
             break;
         case Kind::Waves:
-            entry->text =
-                entry->valueText + Printf(" %3.0f\xB0", entry->direction) + Printf(" %3.1fs", entry->period);
+            entry->text = entry->valueText + PrintfLatin1(" %3.0f\xB0", entry->direction) +
+                          PrintfLatin1(" %3.1fs", entry->period);
             break;
         }
     } catch (const std::bad_alloc&) {

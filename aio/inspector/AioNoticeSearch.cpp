@@ -4,13 +4,13 @@
 #include "aio/data/AIOFeatureQuery.h"
 #include "aio/data/OstrelAIOManager.h"
 #include "aio/inspector/AioInfoRecords.h"
+#include "common/PrintfText.h"
 #include "engine/sdk/ISdkGeometry.h"
 #include "engine/sdk/SdkGlue.h"
 #include "engine/sdk/SdkHolders.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <exception>
 #include <functional>
 
@@ -23,13 +23,6 @@ namespace {
 
 // The preliminary notices' marker in a name; the ENC one is kEPMarker.
 constexpr const wchar_t* kPMarker = L"(P)";
-
-std::string Format(const char* format, auto... args)
-{
-    char line[512];
-    std::snprintf(line, sizeof line, format, args...);
-    return line;
-}
 
 // The open overlay workspace; a reason line when there is none to report.
 bool OpenWorkspace(SDKRefPtr<IWorkspace>* workspace, std::vector<std::string>* lines)
@@ -44,8 +37,8 @@ bool OpenWorkspace(SDKRefPtr<IWorkspace>* workspace, std::vector<std::string>* l
     const SDKResult r = manager->GetWorkspaceProvider(&provider);
     if (SDKFailed(r) || !provider.Get()) {
         if (lines)
-            lines->push_back(Format("Failed to obtain AIO workspace provider from AIO manager (%#08x)",
-                                    static_cast<unsigned>(r)));
+            lines->push_back(PrintfText("Failed to obtain AIO workspace provider from AIO manager (%#08x)",
+                                        static_cast<unsigned>(r)));
         return false;
     }
     try {
@@ -97,16 +90,16 @@ std::string DatePart(IFeatureDataset* dataset, std::int32_t property, const char
     SDKTimeStruct t{};
     if (ReadDatasetTime(dataset, property, &time) != sdkr::kOk ||
         SDKTimeToSDKTimeStruct(&time, &t) != sdkr::kOk)
-        return Format("%s: ?", label);
-    return Format("%s: %d.%d.%d", label, int{t.day}, int{t.month}, int{t.year});
+        return PrintfText("%s: ?", label);
+    return PrintfText("%s: %d.%d.%d", label, int{t.day}, int{t.month}, int{t.year});
 }
 
 std::string NumberPart(IFeatureDataset* dataset, std::int32_t property, const char* label)
 {
     std::uint16_t n = 0;
     if (ReadDatasetWord(dataset, property, &n) != sdkr::kOk)
-        return Format("%s: ?", label);
-    return Format("%s: %d", label, int{n});
+        return PrintfText("%s: ?", label);
+    return PrintfText("%s: %d", label, int{n});
 }
 
 std::string DatasetStatusLine(IFeatureDataset* dataset)
@@ -124,11 +117,11 @@ std::string DatasetStatusLine(IFeatureDataset* dataset)
         if (workspace->GetClassCatalog(nullptr, catalog.Address()) != sdkr::kOk || !catalog.Get())
             return "Failed to get a feature catalog.";
         const std::string cell = sdk::NarrowString(sdk::AnyToWString(*name.GetConst()));
-        return Format("%s (%s, %s, %s, %s)", cell.c_str(),
-                      NumberPart(dataset, kDatasetEdition, "Edition").c_str(),
-                      NumberPart(dataset, kDatasetUpdate, "Update").c_str(),
-                      DatePart(dataset, kDatasetIssueDate, "Issued").c_str(),
-                      DatePart(dataset, kDatasetUpdateDate, "Updated").c_str());
+        return PrintfText("%s (%s, %s, %s, %s)", cell.c_str(),
+                          NumberPart(dataset, kDatasetEdition, "Edition").c_str(),
+                          NumberPart(dataset, kDatasetUpdate, "Update").c_str(),
+                          DatePart(dataset, kDatasetIssueDate, "Issued").c_str(),
+                          DatePart(dataset, kDatasetUpdateDate, "Updated").c_str());
     } catch (...) {
         return "Unhandled exception occurred";
     }

@@ -6,12 +6,13 @@
 #include "aio/inspector/PicrepView.h"
 #include "aio/render/MapViewAIOCells.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
-#include "state/ChartViews.h"
-#include "state/MainWindowLink.h"
 #include "chartengine/MapView.h"
+#include "common/NamedControl.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/ChartInspectorLink.h"
+#include "state/ChartViews.h"
+#include "state/MainWindowLink.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/ChartPick.h"
 
@@ -30,12 +31,6 @@
 #include <QToolButton>
 
 namespace {
-
-template <class W> W* Named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QToolButton* SpeedButton(QWidget* parent, const char* name, const char* caption, int x)
 {

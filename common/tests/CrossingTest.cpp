@@ -217,6 +217,15 @@ TEST(NormalizeAngleDiff, Table)
     }
 }
 
+TEST(Norm360, Table)
+{
+    struct Case {
+        double degrees, result;
+    } cases[] = {{0, 0}, {359.5, 359.5}, {360, 0}, {725, 5}, {-90, 270}, {-720, 0}, {-1e-20, 360}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Norm360(c.degrees), c.result) << c.degrees;
+}
+
 TEST(ClampInt, Table)
 {
     struct Case {

@@ -2,6 +2,7 @@
 // the poll of the SENC job that the install starts.
 #include "windows/chartloader/TCIMainWin.h"
 
+#include "common/PrintfText.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/vcl/MessageBox.h"
 #include "senc/OstrelInstallManager.h"
@@ -66,9 +67,7 @@ void TCIMainWin::StartSencImport()
         if (isSenc) {
             const char* format = stick ? "Starting %s of Ostrel Kelvask SENC (%s)"
                                        : "Starting %s of Ostrel SENC database (%s)";
-            char line[160];
-            std::snprintf(line, sizeof line, format, installed ? "update" : "install", kAioDatabase);
-            lines.emplace_back(line);
+            lines.push_back(PrintfText(format, installed ? "update" : "install", kAioDatabase));
         } else {
             manager->DescribeImportJob(lines);
         }

@@ -56,6 +56,16 @@ void LayOut(QWidget* page, QLabel* line1, QLabel* line2, std::initializer_list<Q
     column->addLayout(row);
 }
 
+// The main window while there is one and a user settings folder (left in `folder`); null otherwise.
+MainWindowLink* MainWithSettingsFolder(QString& folder)
+{
+    MainWindowLink* main = MainWindow();
+    if (!main)
+        return nullptr;
+    folder = UserSettingsFolder();
+    return folder.isEmpty() ? nullptr : main;
+}
+
 } // namespace
 
 TDefaultsWin::TDefaultsWin(QWidget* parent)
@@ -169,11 +179,9 @@ void TDefaultsWin::btnSetDefaultClick()
 
 void TDefaultsWin::ButtonUserSaveClick()
 {
-    MainWindowLink* main = MainWindow();
+    QString folder;
+    MainWindowLink* main = MainWithSettingsFolder(folder);
     if (!main)
-        return;
-    const QString folder = UserSettingsFolder();
-    if (folder.isEmpty())
         return;
     SaveDialog1.Title = QStringLiteral("Save user settings file");
     SaveDialog1.Filter = kFilter;
@@ -195,11 +203,9 @@ void TDefaultsWin::ButtonUserSaveClick()
 
 void TDefaultsWin::ButtonUserLoadClick()
 {
-    MainWindowLink* main = MainWindow();
+    QString folder;
+    MainWindowLink* main = MainWithSettingsFolder(folder);
     if (!main)
-        return;
-    const QString folder = UserSettingsFolder();
-    if (folder.isEmpty())
         return;
     OpenDialog1.Title = QStringLiteral("Load user settings file");
     OpenDialog1.InitialDir = folder;

@@ -1,5 +1,6 @@
 #include "windows/targets/RadarDlg.h"
 
+#include "common/NamedControl.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "targets/RadarManager3.h"
@@ -13,13 +14,6 @@
 #include <QToolButton>
 
 namespace {
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 QSlider* Track(QWidget* parent, const char* name, int lo, int hi, int tick)
 {
@@ -39,13 +33,13 @@ TRadarDlg::TRadarDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStays
 {
     setObjectName(QStringLiteral("RadarDlg"));
     setWindowTitle(QStringLiteral("Radar overlay correction"));
-    Label1 = Label(this, "Label1", QStringLiteral("Heading"));
-    txHead = Label(this, "txHead", QStringLiteral(" 0.0 °"));
+    Label1 = Named<QLabel>(this, "Label1", "Heading");
+    txHead = Named<QLabel>(this, "txHead", " 0.0 \xB0");
     tbHead = Track(this, "tbHead", -100, 100, 10);
-    Label2 = Label(this, "Label2", QStringLiteral("Range"));
-    txRange = Label(this, "txRange", QStringLiteral(" 0 m."));
+    Label2 = Named<QLabel>(this, "Label2", "Range");
+    txRange = Named<QLabel>(this, "txRange", " 0 m.");
     tbRange = Track(this, "tbRange", -200, 200, 20);
-    Label3 = Label(this, "Label3", QStringLiteral("Radar"));
+    Label3 = Named<QLabel>(this, "Label3", "Radar");
     csSelect = new QSpinBox(this);
     csSelect->setObjectName(QStringLiteral("csSelect"));
     csSelect->setRange(1, 8);
@@ -63,9 +57,9 @@ TRadarDlg::TRadarDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStays
         b->setVisible(false);
     }
     btnRadar1->setChecked(true);
-    txTime = Label(this, "txTime", QStringLiteral("--- ms."));
+    txTime = Named<QLabel>(this, "txTime", "--- ms.");
     txTime->setVisible(false);
-    txSkip = Label(this, "txSkip", QStringLiteral("skip: --"));
+    txSkip = Named<QLabel>(this, "txSkip", "skip: --");
     txSkip->setVisible(false);
 
     auto* grid = new QGridLayout(this);

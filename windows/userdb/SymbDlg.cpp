@@ -53,6 +53,18 @@ void Recompose()
     mainWindowState.ChartRedrawRequest = true;
 }
 
+// Symbols or lines stay shown: the one clicked off turns the other on; the filter is stored and drawn.
+void ShowOneAtLeast(const QCheckBox* clicked, bool& shown, QCheckBox* other, bool& otherShown)
+{
+    shown = clicked->isChecked();
+    if (!shown && !other->isChecked()) {
+        other->setChecked(true);
+        otherShown = true;
+    }
+    StoreObjectFilterInSettings();
+    Recompose();
+}
+
 } // namespace
 
 void LoadObjectFilterFromSettings()
@@ -205,24 +217,14 @@ void TSymbDlg::FormShow()
 
 void TSymbDlg::ckSymbolsClick()
 {
-    UserDrawing.UserObjectFilter.ShowSymbols = ckSymbols->isChecked();
-    if (!UserDrawing.UserObjectFilter.ShowSymbols && !ckLines->isChecked()) {
-        ckLines->setChecked(true);
-        UserDrawing.UserObjectFilter.ShowLines = true;
-    }
-    StoreObjectFilterInSettings();
-    Recompose();
+    ShowOneAtLeast(ckSymbols, UserDrawing.UserObjectFilter.ShowSymbols, ckLines,
+                   UserDrawing.UserObjectFilter.ShowLines);
 }
 
 void TSymbDlg::ckLinesClick()
 {
-    UserDrawing.UserObjectFilter.ShowLines = ckLines->isChecked();
-    if (!UserDrawing.UserObjectFilter.ShowLines && !ckSymbols->isChecked()) {
-        ckSymbols->setChecked(true);
-        UserDrawing.UserObjectFilter.ShowSymbols = true;
-    }
-    StoreObjectFilterInSettings();
-    Recompose();
+    ShowOneAtLeast(ckLines, UserDrawing.UserObjectFilter.ShowLines, ckSymbols,
+                   UserDrawing.UserObjectFilter.ShowSymbols);
 }
 
 void TSymbDlg::TimeChange(QDateEdit* picker)
