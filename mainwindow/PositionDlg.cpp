@@ -16,7 +16,7 @@
 #include "state/ToolWindowLookup.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/RouteRecords.h"
-#include "sensors/SensorDataAge.h"
+#include "sensors/OperatorKey.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -316,14 +316,10 @@ void TPositionDlg::ToggleHemisphere(QLineEdit* field)
 
 bool TPositionDlg::FormKeyDown(QLineEdit* field, int key)
 {
-    NoteOperatorActivity(0);
-    MainWindowLink* main = MainWindow();
-    if (main && main->ExternalVideo()) {
-        main->RestoreMonitorInput();
+    if (NoteOperatorKey())
         return true;
-    }
     if (key == Qt::Key_Escape || key == Qt::Key_Insert) {
-        if (main)
+        if (MainWindowLink* main = MainWindow())
             main->Run(MainCommand::btnPositionClick);
         return true;
     }

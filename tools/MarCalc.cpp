@@ -7,7 +7,7 @@
 #include "overlays/StaticOverlays.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
-#include "sensors/SensorDataAge.h"
+#include "sensors/OperatorKey.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowLink.h"
@@ -583,11 +583,8 @@ void TMarCalc::hideEvent(QHideEvent* event)
 
 void TMarCalc::keyPressEvent(QKeyEvent* event)
 {
-    NoteOperatorActivity(0);
-    if (auto* main = MainWindow(); main && main->ExternalVideo()) {
-        main->RestoreMonitorInput();
+    if (NoteOperatorKey())
         return;
-    }
     if (event->key() == Qt::Key_Escape) {
         close();
         return;

@@ -15,7 +15,7 @@
 #include "routes/RouteLstFile.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
-#include "sensors/SensorDataAge.h"
+#include "sensors/OperatorKey.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
@@ -189,12 +189,8 @@ bool TDbObjDlg::eventFilter(QObject* watched, QEvent* event)
     if (watched == lbListPopup_ && event->type() == QEvent::Show)
         lbListObjDropDown();
     if (watched == lbListObj && event->type() == QEvent::KeyPress) {
-        NoteOperatorActivity(0);
-        // A key that brings this system back on the monitor does nothing more.
-        if (auto* main = MainWindow(); main && main->ExternalVideo()) {
-            main->RestoreMonitorInput();
+        if (NoteOperatorKey())
             return true;
-        }
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right) &&
             btnSelect->isEnabled()) {
