@@ -6,8 +6,8 @@
 #include "overlays/AutoMode.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/geodesy/cmgbase.h"
-#include "sensors/OwnShipSensorState.h"
 #include "sensors/OperatorKey.h"
+#include "sensors/OwnShipSensorState.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowLink.h"
@@ -116,14 +116,14 @@ bool ViewCentre(GeoPoint& centre)
 {
     double scale = 0.0, rotation = 0.0;
     std::uint32_t selScale = 0;
-    return MarCalcViewReady() &&
+    return MainViewReady() &&
            SUCCEEDED(g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, &selScale));
 }
 
 // The pan marker: a cross of +-20 pixels and a circle of radius 10.
 void DrawPanMarker(QPainter& canvas)
 {
-    if (!MarCalc || !MarCalc->isVisible() || !MarCalcViewReady())
+    if (!MarCalc || !MarCalc->isVisible() || !MainViewReady())
         return;
     TPoint p;
     if (!g_map->GeoToPoint(&MarCalc->PanMarkerPosition, &p))
@@ -485,7 +485,7 @@ bool TMarCalc::PanTo(const GeoPoint& p)
 {
     SetAutoMode(false);
     PanMarkerPosition = p;
-    if (!MarCalcViewReady())
+    if (!MainViewReady())
         return false;
     const bool moved = g_map->SetCentre(&p);
     if (moved)

@@ -80,7 +80,7 @@ void TMarCalc::StartDeadReckoning(const GeoPoint& origin)
 
 void TMarCalc::btnAutoDRClick(bool program)
 {
-    if (!MarCalcViewReady())
+    if (!MainViewReady())
         return;
     if (program)
         for (int slot = 0; slot < 2; ++slot) {

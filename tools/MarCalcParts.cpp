@@ -1,17 +1,9 @@
 #include "tools/MarCalcParts.h"
 
-#include "chartengine/MapView.h"
-#include "state/ChartViews.h"
-
 #include <QPushButton>
 #include <QString>
 
 #include <cstdio>
-
-bool MarCalcViewReady()
-{
-    return g_map != nullptr && g_map->IsInitialized();
-}
 
 QString NumberText(const char* format, double value)
 {

@@ -1,12 +1,9 @@
-// What the calculations window's pages share: the chart view check, number texts and command buttons.
+// What the calculations window's pages share: number texts and command buttons.
 #pragma once
 
 class QPushButton;
 class QString;
 class QWidget;
-
-// The main chart view exists and shows a chart.
-bool MarCalcViewReady();
 
 // A number as printf writes it with `format`.
 QString NumberText(const char* format, double value);
