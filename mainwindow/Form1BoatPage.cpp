@@ -50,13 +50,6 @@ QSlider* TrackBar(QWidget* parent, const char* name)
     return bar;
 }
 
-QCheckBox* Box(QWidget* parent, const char* name, const char* caption)
-{
-    auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 } // namespace
 
 void TForm1::CreateBoatPage()
@@ -84,10 +77,10 @@ void TForm1::CreateBoatPage()
     vectorRow->addWidget(cbBoatVector, 1);
     page->addWidget(vector);
 
-    ckShipsign = Box(TabBoat, "ckShipsign", "Show double circle");
-    ckShipoutline = Box(TabBoat, "ckShipoutline", "Show ship outline");
-    ckCurvedVector = Box(TabBoat, "ckCurvedVector", "ROT Curved ");
-    ckRouteActivate = Box(TabBoat, "ckRouteActivate", "Auto route activate");
+    ckShipsign = Named<QCheckBox>(TabBoat, "ckShipsign", "Show double circle");
+    ckShipoutline = Named<QCheckBox>(TabBoat, "ckShipoutline", "Show ship outline");
+    ckCurvedVector = Named<QCheckBox>(TabBoat, "ckCurvedVector", "ROT Curved ");
+    ckRouteActivate = Named<QCheckBox>(TabBoat, "ckRouteActivate", "Auto route activate");
     for (QCheckBox* box : {ckShipsign, ckShipoutline, ckCurvedVector, ckRouteActivate})
         page->addWidget(box);
 

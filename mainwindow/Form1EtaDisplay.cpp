@@ -1,4 +1,5 @@
 // Waypoint check panel, ETA display and the ETA list.
+#include "common/NamedControl.h"
 #include "mainwindow/FilledPanel.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1Handlers.h"
@@ -24,13 +25,6 @@
 
 namespace {
 
-QLabel* Label(QWidget* parent, const char* name, const char* text)
-{
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 bool EtaListShown()
 {
     return ToolWindowVisible("EtaList");
@@ -46,12 +40,12 @@ void TForm1::CreateEtaDisplay()
     {
         auto* g = new QGridLayout(pnChkWp);
         g->setContentsMargins(4, 2, 4, 4);
-        txChkWp3 = Label(pnChkWp, "txChkWp3", "WP1");
-        txChkWp4 = Label(pnChkWp, "txChkWp4", "WP2");
-        txChkWp5 = Label(pnChkWp, "txChkWp5", "---");
-        txChkWp6 = Label(pnChkWp, "txChkWp6", "---");
-        txChkWp7 = Label(pnChkWp, "txChkWp7", "---");
-        txChkWp8 = Label(pnChkWp, "txChkWp8", "0.0 NM");
+        txChkWp3 = Named<QLabel>(pnChkWp, "txChkWp3", "WP1");
+        txChkWp4 = Named<QLabel>(pnChkWp, "txChkWp4", "WP2");
+        txChkWp5 = Named<QLabel>(pnChkWp, "txChkWp5", "---");
+        txChkWp6 = Named<QLabel>(pnChkWp, "txChkWp6", "---");
+        txChkWp7 = Named<QLabel>(pnChkWp, "txChkWp7", "---");
+        txChkWp8 = Named<QLabel>(pnChkWp, "txChkWp8", "0.0 NM");
         edChkWp = MakeEntryEdit(pnChkWp, "edChkWp");
         edChkWp->setText(QStringLiteral("24.3 kn"));
         edChkWp->setFixedHeight(25);
@@ -76,8 +70,8 @@ void TForm1::CreateEtaDisplay()
     {
         auto* g = new QGridLayout(WpPanel);
         g->setContentsMargins(4, 2, 4, 2);
-        txWpEta = Label(WpPanel, "txWpEta", "ETA:");
-        txETA = Label(WpPanel, "txETA", "---");
+        txWpEta = Named<QLabel>(WpPanel, "txWpEta", "ETA:");
+        txETA = Named<QLabel>(WpPanel, "txETA", "---");
         btnWpEta = new QPushButton(QStringLiteral("wp 1"), WpPanel);
         btnWpEta->setObjectName(QStringLiteral("btnWpEta"));
         btnWpEta->setCheckable(true);

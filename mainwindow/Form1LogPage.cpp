@@ -1,6 +1,7 @@
 // The "Log" tool page: the voyage logs of a date in the text window, the start and stop of the visual
 // replay, the AIS vessel register and the screenshot list.
 #include "alerts/AlarmManager.h"
+#include "common/NamedControl.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1Handlers.h"
 #include "routes/TextWindowRequest.h"
@@ -26,13 +27,6 @@ QPushButton* LogButton(QWidget* parent, const char* name, const char* caption, b
     button->setObjectName(QString::fromLatin1(name));
     button->setCheckable(holdsState);
     return button;
-}
-
-QGroupBox* Group(QWidget* parent, const char* name, const char* caption)
-{
-    auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
-    group->setObjectName(QString::fromLatin1(name));
-    return group;
 }
 
 QVBoxLayout* Stack(QWidget* group)
@@ -85,10 +79,10 @@ void TForm1::CreateLogPage()
     page->setContentsMargins(2, 2, 2, 2);
     page->setSpacing(2);
 
-    QGroupBox* logText = Group(TabLog, "gbLogText", " Log text ");
+    QGroupBox* logText = Named<QGroupBox>(TabLog, "gbLogText", " Log text ");
     auto* logColumn = new QVBoxLayout(logText);
     logColumn->setContentsMargins(2, 0, 2, 2);
-    QGroupBox* date = Group(logText, "gbLogDate", " Date ");
+    QGroupBox* date = Named<QGroupBox>(logText, "gbLogDate", " Date ");
     auto* grid = new QGridLayout(date);
     grid->setContentsMargins(2, 0, 2, 2);
     grid->setVerticalSpacing(2);
@@ -115,12 +109,12 @@ void TForm1::CreateLogPage()
     logColumn->addWidget(date);
     page->addWidget(logText);
 
-    QGroupBox* replay = Group(TabLog, "gbVisualReplay", " Visual replay ");
+    QGroupBox* replay = Named<QGroupBox>(TabLog, "gbVisualReplay", " Visual replay ");
     btnReplay = LogButton(replay, "btnReplay", "Replay situation", true);
     Stack(replay)->addWidget(btnReplay);
     page->addWidget(replay);
 
-    QGroupBox* ais = Group(TabLog, "gbAisShipData", " Ais ship data ");
+    QGroupBox* ais = Named<QGroupBox>(TabLog, "gbAisShipData", " Ais ship data ");
     btnAisDb = LogButton(ais, "btnAisDb", "Query ais database", true);
     Stack(ais)->addWidget(btnAisDb);
     page->addWidget(ais);

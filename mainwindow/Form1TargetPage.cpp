@@ -28,13 +28,6 @@ QComboBox* List(QWidget* parent, const char* name, std::initializer_list<const c
     return list;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption)
-{
-    auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 QLabel* Label(QWidget* parent, const char* caption)
 {
     return new QLabel(QString::fromLatin1(caption), parent);
@@ -71,7 +64,7 @@ void TForm1::CreateTargetPage()
     auto* hiddenGrid = new QGridLayout(hidden);
     cmbAisRange = List(hidden, "cmbAisRange",
                        {"1 NM", "3 NM", "6 NM", "12 NM", "20 NM", "30 NM", "40 NM", "50 NM", "no limit"});
-    ckAisClassB = Check(hidden, "ckAisClassB", "Hide class B");
+    ckAisClassB = Named<QCheckBox>(hidden, "ckAisClassB", "Hide class B");
     txAisClassBMore = Label(hidden, "(DIST above active range)");
     txAisClassBMore->setObjectName(QStringLiteral("txAisClassBMore"));
     txAisClassBMore->hide();
@@ -95,7 +88,7 @@ void TForm1::CreateTargetPage()
     lost->setObjectName(QStringLiteral("gbAisLost"));
     auto* lostGrid = new QGridLayout(lost);
     cmbAisLost = List(lost, "cmbAisLost", {"0 (off)", "1 NM", "2 NM", "3 NM", "5 NM", "10 NM"});
-    ckLostAlarm = Check(lost, "ckLostAlarm", "Alert when lost");
+    ckLostAlarm = Named<QCheckBox>(lost, "ckLostAlarm", "Alert when lost");
     lostGrid->addWidget(Named(Label(lost, "Dist. limit"), "txAisDist"), 0, 0);
     lostGrid->addWidget(cmbAisLost, 0, 1);
     lostGrid->addWidget(ckLostAlarm, 1, 0, 1, 2);
@@ -105,12 +98,12 @@ void TForm1::CreateTargetPage()
     grid->addWidget(Named(Label(page, "CPA pos."), "txCpaPos"), row, 0);
     grid->addWidget(cmbCpaPos, row++, 1);
 
-    ckAssRadarShow = Check(page, "ckAssRadarShow", "Show associated as AIS");
-    ckTargetNames = Check(page, "ckTargetNames", "Active target names");
-    ckShowAtoN = Check(page, "ckShowAtoN", "AIS AtoN");
-    ckShowSART = Check(page, "ckShowSART", "AIS-SART");
-    ckShowAisSarAir = Check(page, "ckShowAisSarAir", "AIS SAR Aircraft");
-    ckAisRelCrs = Check(page, "ckAisRelCrs", "Relative COG vectors");
+    ckAssRadarShow = Named<QCheckBox>(page, "ckAssRadarShow", "Show associated as AIS");
+    ckTargetNames = Named<QCheckBox>(page, "ckTargetNames", "Active target names");
+    ckShowAtoN = Named<QCheckBox>(page, "ckShowAtoN", "AIS AtoN");
+    ckShowSART = Named<QCheckBox>(page, "ckShowSART", "AIS-SART");
+    ckShowAisSarAir = Named<QCheckBox>(page, "ckShowAisSarAir", "AIS SAR Aircraft");
+    ckAisRelCrs = Named<QCheckBox>(page, "ckAisRelCrs", "Relative COG vectors");
     for (QCheckBox* box :
          {ckAssRadarShow, ckTargetNames, ckShowAtoN, ckShowSART, ckShowAisSarAir, ckAisRelCrs})
         grid->addWidget(box, row++, 0, 1, 2);

@@ -2,6 +2,7 @@
 
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
+#include "common/NamedControl.h"
 #include "common/ScaleControls.h"
 #include "overlays/AutoMode.h"
 #include "overlays/StaticOverlays.h"
@@ -91,12 +92,6 @@ QLabel* MarLabel(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
-QGroupBox* Group(QWidget* parent, const char* name, const char* title)
-{
-    auto* g = new QGroupBox(QString::fromLatin1(title), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
 
 double Degrees(std::int32_t units)
 {
@@ -215,23 +210,23 @@ TMarCalc::~TMarCalc()
 void TMarCalc::BuildCalculationsPage()
 {
     auto* page = new QGridLayout(TabSheet1);
-    gbCalc = Group(TabSheet1, "gbCalc", "Calculate");
+    gbCalc = Named<QGroupBox>(TabSheet1, "gbCalc", "Calculate");
     page->addWidget(gbCalc, 0, 0, 1, 2);
     auto* calc = new QGridLayout(gbCalc);
 
-    gbFrom = Group(gbCalc, "gbFrom", "From");
+    gbFrom = Named<QGroupBox>(gbCalc, "gbFrom", "From");
     auto* from = new QGridLayout(gbFrom);
     edFromLat = MaskedBox(gbFrom, "edFromLat", kLatitudeMask);
     edFromLon = MaskedBox(gbFrom, "edFromLon", kLongitudeMask);
-    btnShowFrom = CalcButton(gbFrom, "btnShowFrom", "Pan to pos.");
-    btnCenterFrom = CalcButton(gbFrom, "btnCenterFrom", "Chart center");
+    btnShowFrom = Named<QPushButton>(gbFrom, "btnShowFrom", "Pan to pos.");
+    btnCenterFrom = Named<QPushButton>(gbFrom, "btnCenterFrom", "Chart center");
     from->addWidget(edFromLat, 0, 0);
     from->addWidget(edFromLon, 1, 0);
     from->addWidget(btnShowFrom, 2, 0);
     from->addWidget(btnCenterFrom, 3, 0);
     calc->addWidget(gbFrom, 0, 0);
 
-    gbDist = Group(gbCalc, "gbDist", "Dist / brg.");
+    gbDist = Named<QGroupBox>(gbCalc, "gbDist", "Dist / brg.");
     auto* dist = new QGridLayout(gbDist);
     rbRL = new QRadioButton(QStringLiteral("RL"), gbDist);
     rbRL->setObjectName(QStringLiteral("rbRL"));
@@ -247,7 +242,7 @@ void TMarCalc::BuildCalculationsPage()
     edRetBrg = MaskedBox(gbDist, "edRetBrg", kBearingMask);
     ckMeter = new QCheckBox(QStringLiteral("meter"), gbDist);
     ckMeter->setObjectName(QStringLiteral("ckMeter"));
-    btnCalcDist = CalcButton(gbDist, "btnCalcDist", "Calculate");
+    btnCalcDist = Named<QPushButton>(gbDist, "btnCalcDist", "Calculate");
     const QString degree(QChar(0xB0));
     dist->addWidget(rbRL, 0, 0);
     dist->addWidget(edLoxDst, 0, 1);
@@ -266,13 +261,13 @@ void TMarCalc::BuildCalculationsPage()
     dist->addWidget(btnCalcDist, 3, 3, 1, 2);
     calc->addWidget(gbDist, 0, 1);
 
-    gbTo = Group(gbCalc, "gbTo", "To");
+    gbTo = Named<QGroupBox>(gbCalc, "gbTo", "To");
     auto* to = new QGridLayout(gbTo);
     edToLat = MaskedBox(gbTo, "edToLat", kLatitudeMask);
     edToLon = MaskedBox(gbTo, "edToLon", kLongitudeMask);
-    btnShowTo = CalcButton(gbTo, "btnShowTo", "Pan");
-    btnCenterTo = CalcButton(gbTo, "btnCenterTo", "Center");
-    btnCalcTo = CalcButton(gbTo, "btnCalcTo", "Calculate");
+    btnShowTo = Named<QPushButton>(gbTo, "btnShowTo", "Pan");
+    btnCenterTo = Named<QPushButton>(gbTo, "btnCenterTo", "Center");
+    btnCalcTo = Named<QPushButton>(gbTo, "btnCalcTo", "Calculate");
     to->addWidget(edToLat, 0, 0, 1, 2);
     to->addWidget(edToLon, 1, 0, 1, 2);
     to->addWidget(btnShowTo, 2, 0);
@@ -280,7 +275,7 @@ void TMarCalc::BuildCalculationsPage()
     to->addWidget(btnCalcTo, 3, 0, 1, 2);
     calc->addWidget(gbTo, 0, 2);
 
-    gbTime = Group(TabSheet1, "gbTime", "Time");
+    gbTime = Named<QGroupBox>(TabSheet1, "gbTime", "Time");
     auto* time = new QGridLayout(gbTime);
     dtFromD = new QDateEdit(gbTime);
     dtFromD->setObjectName(QStringLiteral("dtFromD"));
@@ -311,7 +306,7 @@ void TMarCalc::BuildCalculationsPage()
     time->addWidget(edDistTime, 1, 2, 1, 3);
     page->addWidget(gbTime, 1, 0);
 
-    gbDatum = Group(TabSheet1, "gbDatum", "Datum");
+    gbDatum = Named<QGroupBox>(TabSheet1, "gbDatum", "Datum");
     auto* datum = new QVBoxLayout(gbDatum);
     cbFromDatum = new QComboBox(gbDatum);
     cbFromDatum->setObjectName(QStringLiteral("cbFromDatum"));
@@ -325,7 +320,7 @@ void TMarCalc::BuildCalculationsPage()
         datum->addWidget(list);
     }
     page->addWidget(gbDatum, 1, 1);
-    SpeedButton1 = CalcButton(TabSheet1, "SpeedButton1", "Fullsize");
+    SpeedButton1 = Named<QPushButton>(TabSheet1, "SpeedButton1", "Fullsize");
     page->addWidget(SpeedButton1, 2, 1, Qt::AlignRight);
 
     rbRL->setChecked(true);

@@ -4,6 +4,7 @@
 #include "alerts/AlarmManager.h"
 #include "chartengine/MapView.h"
 #include "common/DayCountDate.h"
+#include "common/NamedControl.h"
 #include "common/ScaleControls.h"
 #include "overlays/AutoMode.h"
 #include "routes/TextPagePrinting.h"
@@ -51,13 +52,6 @@ const char* const kTitles[5] = {"Code", "Time", "Freq.", "Type", "Message"};
 const int kColumnWidths[5] = {45, 87, 39, 98, 521};
 // The letters of the type list; every item carries its letter's index.
 const char kTypeLetters[] = "ABCDEFGHJKLVWXYZ";
-
-QPushButton* ButtonNavtexDlg(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 QString Latin1(const std::string& text)
 {
@@ -183,7 +177,7 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
     PanelLeft->setFont(small);
     lblArea = new QLabel(QStringLiteral("Areas"), PanelLeft);
     lblArea->setObjectName(QStringLiteral("lblArea"));
-    btnAllAreas = ButtonNavtexDlg(PanelLeft, "btnAllAreas", "all");
+    btnAllAreas = Named<QPushButton>(PanelLeft, "btnAllAreas", "all");
     cklArea = new QListWidget(PanelLeft);
     cklArea->setObjectName(QStringLiteral("cklArea"));
     for (int i = 0; i < kNavtexMaskFlags; ++i) {
@@ -193,7 +187,7 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
     }
     lblType = new QLabel(QStringLiteral("Types"), PanelLeft);
     lblType->setObjectName(QStringLiteral("lblType"));
-    btnAllTypes = ButtonNavtexDlg(PanelLeft, "btnAllTypes", "all");
+    btnAllTypes = Named<QPushButton>(PanelLeft, "btnAllTypes", "all");
     cklType = new QListWidget(PanelLeft);
     cklType->setObjectName(QStringLiteral("cklType"));
     for (const char* l = kTypeLetters; *l; ++l) {
@@ -246,10 +240,10 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
     courier.setBold(true);
     Memo1->setFont(courier);
     Memo1->resize(713, 203);
-    btnPrint = ButtonNavtexDlg(this, "btnPrint", "Print");
-    btnKeep = ButtonNavtexDlg(this, "btnKeep", "Keep");
-    btnChart = ButtonNavtexDlg(this, "btnChart", "Chart");
-    btnNote = ButtonNavtexDlg(this, "btnNote", "Add Note");
+    btnPrint = Named<QPushButton>(this, "btnPrint", "Print");
+    btnKeep = Named<QPushButton>(this, "btnKeep", "Keep");
+    btnChart = Named<QPushButton>(this, "btnChart", "Chart");
+    btnNote = Named<QPushButton>(this, "btnNote", "Add Note");
     PanelNote = new QFrame(this);
     PanelNote->setObjectName(QStringLiteral("PanelNote"));
     PanelNote->setFrameShape(QFrame::Panel);
@@ -258,8 +252,8 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
     noteCaption->setObjectName(QStringLiteral("lblNote"));
     EditNote = new QLineEdit(PanelNote);
     EditNote->setObjectName(QStringLiteral("EditNote"));
-    ButtonAddNote = ButtonNavtexDlg(PanelNote, "ButtonAddNote", "Add");
-    ButtonCancelNote = ButtonNavtexDlg(PanelNote, "ButtonCancelNote", "Cancel");
+    ButtonAddNote = Named<QPushButton>(PanelNote, "ButtonAddNote", "Add");
+    ButtonCancelNote = Named<QPushButton>(PanelNote, "ButtonCancelNote", "Cancel");
     PanelNote->resize(420, 64);
     noteCaption->setGeometry(4, 4, 60, 24);
     EditNote->setGeometry(4, 32, 260, 28);
