@@ -19,7 +19,6 @@
 #include "tools/LopTable.h"
 #include "tools/MainButtonPair.h"
 #include "tools/MarCalc.h"
-#include "tools/MarCalcParts.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectRecords.h"
 

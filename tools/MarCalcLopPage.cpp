@@ -8,7 +8,6 @@
 #include "tools/LopTable.h"
 #include "tools/MainButtonPair.h"
 #include "tools/MarCalc.h"
-#include "tools/MarCalcParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
