@@ -63,7 +63,7 @@ bool EntryUnderWay()
 } // namespace
 
 TPositionDlg::TPositionDlg(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : ShowHideSteps(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("PositionDlg"));
@@ -171,18 +171,6 @@ void TPositionDlg::SetMasks()
     edLat->setInputMask(InputMaskOf(PositionEditMask(false, SecondsMode)));
     edLon->setInputMask(InputMaskOf(PositionEditMask(true, SecondsMode)));
     SecBtn->setText(FormatButtonCaption(SecondsMode));
-}
-
-void TPositionDlg::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
-void TPositionDlg::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    FormHide();
 }
 
 void TPositionDlg::FormShow()

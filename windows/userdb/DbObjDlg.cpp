@@ -107,7 +107,7 @@ std::int32_t ListedId(const std::string& line)
 } // namespace
 
 TDbObjDlg::TDbObjDlg(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ShowHideSteps(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("DbObj"));
     setWindowTitle(QStringLiteral("Select by name/id"));
@@ -171,18 +171,6 @@ TDbObjDlg::TDbObjDlg(QWidget* owner)
 }
 
 TDbObjDlg::~TDbObjDlg() = default;
-
-void TDbObjDlg::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
-void TDbObjDlg::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    FormHide();
-}
 
 bool TDbObjDlg::eventFilter(QObject* watched, QEvent* event)
 {
