@@ -105,7 +105,7 @@ int AlertListHeight(int rows)
     return rows < kDesignRows ? 212 : 25 * rows + 37;
 }
 
-TAlarmList::TAlarmList(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TAlarmList::TAlarmList(QWidget* parent) : ShowHideSteps(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("AlarmList"));
     setWindowTitle("Alert list");
@@ -241,18 +241,6 @@ void TAlarmList::FormShow()
 void TAlarmList::FormHide()
 {
     ButtonHeld = false;
-}
-
-void TAlarmList::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TAlarmList::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    FormHide();
 }
 
 bool TAlarmList::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "alerts/Alarm.h"
+#include "common/ShowHideSteps.h"
 
 #include <QWidget>
 
@@ -21,7 +22,7 @@ std::string AlertListStatus(const TAlarm& alert);
 // The window's height for a grid of `rows` rows, the header included.
 int AlertListHeight(int rows);
 
-class TAlarmList : public QWidget {
+class TAlarmList : public ShowHideSteps<QWidget> {
 public:
     explicit TAlarmList(QWidget* parent = nullptr);
     ~TAlarmList() override;
@@ -34,8 +35,8 @@ public:
     // The copy shown: grid row r (from 1) shows element r - 1.
     const std::vector<TAlarm>& Shown() const { return alerts_; }
 
-    void FormShow();
-    void FormHide();
+    void FormShow() override;
+    void FormHide() override;
     void GridDrawCell(QPainter* painter, int row, int column, const QRect& rect);
     void GridMouseDown(const QPoint& position);
 
@@ -44,8 +45,6 @@ public:
     bool ButtonHeld = false;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

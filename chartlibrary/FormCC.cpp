@@ -10,6 +10,7 @@
 #include "exchangeset/S57Importer.h"
 #include "platform/vcl/MessageBox.h"
 #include "senc/DravnSyncManager.h"
+#include "sensors/OperatorKey.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
@@ -423,10 +424,8 @@ void TFormCC::FindDataset(const QString& text)
 
 void TFormCC::EditCCFindKeyUp(int key)
 {
-    if (auto* main = MainWindow(); main && main->ExternalVideo()) {
-        main->RestoreMonitorInput();
+    if (KeyRestoresMonitor())
         return;
-    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         CentreOnItem(VirtualTreeDatasets->currentItem());
     else if (!EditCCFind->text().isEmpty())

@@ -5,6 +5,7 @@
 #include "chartlibrary/ManualUpdateManager.h"
 #include "common/NavGeometry.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/OperatorKey.h"
 #include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
@@ -511,11 +512,8 @@ int TFormMU::MetricsSelectionRow(int* column) const
 
 bool TFormMU::GridMUMetricsKeyDown(int key)
 {
-    NoteOperatorActivity(0);
-    if (auto* main = MainWindow(); main && main->ExternalVideo()) {
-        main->RestoreMonitorInput();
+    if (NoteOperatorKey())
         return true;
-    }
     int c = 0;
     const int r = MetricsSelectionRow(&c);
     const int n = static_cast<int>(Vertices.size());

@@ -132,7 +132,7 @@ void DisplayController::SelectUserDisplay(QObject* sender)
 {
     TForm1& f = form_;
     MirrorTwin(sender, f.UserBtn, f.UserBtn2);
-    if (!g_map || !g_mini || !g_map->IsInitialized() || !g_mini->IsInitialized())
+    if (!ChartViewsReady())
         return;
     {
         const QSignalBlocker quiet(f.udXfact);

@@ -43,11 +43,6 @@ TRect ClientOf(const QWidget* panel)
     return {0, 0, panel->width(), panel->height()};
 }
 
-bool MainViewReady()
-{
-    return g_map != nullptr && g_map->IsInitialized();
-}
-
 // The live rows from the past-track legs on wait for the first own-ship position.
 bool ownShipLayerReady = false;
 // Minute of the ship's clock when the static layer was last drawn: the mariner's tracks grow by the minute.

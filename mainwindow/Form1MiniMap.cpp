@@ -156,7 +156,7 @@ void TForm1::DrawMiniMapOverlay()
         if (!ScaleState.MiniMapLinked)
             DrawLookAheadOutline(canvas);
     }
-    if (g_map && g_map->IsInitialized() && ScaleState.MiniMapLinked) {
+    if (MainViewReady() && ScaleState.MiniMapLinked) {
         TPoint c[4];
         ExtentCorners(overviewMap.MiniDragOffset, c);
         for (int i = 0; i < 4; ++i)

@@ -39,13 +39,6 @@ const char* const kSectorItems[kSectorChoiceCount] = {
 
 constexpr double kLookAheadMinimumSpeedKn = 0.2;
 
-QCheckBox* SafetyCheck(QWidget* page, const char* name, const char* caption)
-{
-    auto* box = new QCheckBox(QString::fromUtf8(caption), page);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 QComboBox* SafetyList(QWidget* page, const char* name, const char* const* items, int count)
 {
     auto* list = new QComboBox(page);
@@ -94,12 +87,12 @@ void TForm1::CreateSafetyPage()
     grid->addWidget(Named(new QLabel(QStringLiteral("Sector"), TabSafety), "txSector"), row, 0);
     grid->addWidget(cbSector, row++, 1, 1, 2);
 
-    ckSafeHazards = SafetyCheck(TabSafety, "ckSafeHazards", "Auto danger display");
-    ckAlarmWp = SafetyCheck(TabSafety, "ckAlarmWp", "New WP / CTS alarm");
-    ckSpesAreWarn = SafetyCheck(TabSafety, "ckSpesAreWarn", "Special cond. warning");
-    ckNavHazWarn = SafetyCheck(TabSafety, "ckNavHazWarn", "Nav. hazard warning");
-    ckShortWarnInterval = SafetyCheck(TabSafety, "ckShortWarnInterval", "60s warning interval");
-    ckNoAlarm = SafetyCheck(TabSafety, "ckNoAlarm", "Standby Mode");
+    ckSafeHazards = Named<QCheckBox>(TabSafety, "ckSafeHazards", "Auto danger display");
+    ckAlarmWp = Named<QCheckBox>(TabSafety, "ckAlarmWp", "New WP / CTS alarm");
+    ckSpesAreWarn = Named<QCheckBox>(TabSafety, "ckSpesAreWarn", "Special cond. warning");
+    ckNavHazWarn = Named<QCheckBox>(TabSafety, "ckNavHazWarn", "Nav. hazard warning");
+    ckShortWarnInterval = Named<QCheckBox>(TabSafety, "ckShortWarnInterval", "60s warning interval");
+    ckNoAlarm = Named<QCheckBox>(TabSafety, "ckNoAlarm", "Standby Mode");
     for (QCheckBox* box :
          {ckSafeHazards, ckAlarmWp, ckSpesAreWarn, ckNavHazWarn, ckShortWarnInterval, ckNoAlarm})
         grid->addWidget(box, row++, 0, 1, 3);

@@ -30,8 +30,7 @@ constexpr int kInt1StepBoundary = 13;
 
 bool ViewsReady()
 {
-    return mainWindowState.InitialsLoaded && g_map && g_mini && g_map->IsInitialized() &&
-           g_mini->IsInitialized();
+    return mainWindowState.InitialsLoaded && ChartViewsReady();
 }
 
 // The scale at which half the chart height shows the automatic range.

@@ -190,7 +190,7 @@ void TForm1::RunStage2()
     // The monitor tells its type; the answer chooses between back-light values and colour-scheme commands.
     QueueMonitorCommand(kMonitorTypeQuery);
 
-    const bool views = g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized();
+    const bool views = ChartViewsReady();
     if (views) {
         const double diagonal = static_cast<double>(SetupParameters.ScreenSize) - 0.2;
         for (MapView* view : {g_map, g_mini})
@@ -268,7 +268,7 @@ void TForm1::RunStage3()
     if (const QScreen* screen = this->screen(); screen && !isMaximized())
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
-    if (g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized()) {
+    if (ChartViewsReady()) {
         if (SetupParameters.user_res < 5 || SetupParameters.user_res > 15)
             SetupParameters.user_res = 10;
         RestoreDisplayPreset();

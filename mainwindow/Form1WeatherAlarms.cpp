@@ -61,7 +61,7 @@ void TForm1::CreateWeatherAlarms()
         WeatherWindow->chartArea = [](double& north, double& south, double& west, double& east,
                                       double& scale) {
             GeoRect r;
-            if (!g_map || !g_map->IsInitialized() || !g_map->GetVisibleRect(&r))
+            if (!MainViewReady() || !g_map->GetVisibleRect(&r))
                 return false;
             north = EngineToDegrees(r.north), south = EngineToDegrees(r.south);
             west = EngineToDegrees(r.west), east = EngineToDegrees(r.east);

@@ -250,6 +250,16 @@ void OperatorPanelController::EnterOrTab()
     }
 }
 
+void OperatorPanelController::ReturnFromVideo(bool standardKey, bool autoKey)
+{
+    TForm1& f = form_;
+    f.RestoreMonitorInput();
+    if (standardKey && !f.StdBtn->isChecked())
+        f.StdExecute(nullptr);
+    if (autoKey && mainWindowState.LivePositionReceived)
+        SetAutoButtons(f, true);
+}
+
 // Chart commands of the digit keys (entry mode 0), by digit.
 void OperatorPanelController::ChartDigit(int code)
 {
@@ -373,11 +383,7 @@ void OperatorPanelController::DispatchPanelKey(int code, int)
     if (code == OperatorKeypad.LastPanelKey && OperatorKeypad.PanelKeyGuard > 0)
         return;
     if (f.bridgeMonitor.ExternalVideoSelected) {
-        f.RestoreMonitorInput();
-        if (code == 15 && !f.StdBtn->isChecked())
-            f.StdExecute(nullptr);
-        if (code == 28 && mainWindowState.LivePositionReceived)
-            SetAutoButtons(f, true);
+        ReturnFromVideo(code == 15, code == 28);
         return;
     }
     if (code != OperatorKeypad.LastPanelKey)
@@ -467,11 +473,7 @@ bool OperatorPanelController::ExecutePanelKey(int n)
     const unsigned key = static_cast<unsigned>(n == 1 ? OperatorKeypad.Keypad.VKKBGetKB()
                                                       : OperatorKeypad.Keypad.VKKB2GetKB());
     if (f.bridgeMonitor.ExternalVideoSelected) {
-        f.RestoreMonitorInput();
-        if (key == 0x8 && !f.StdBtn->isChecked())
-            f.StdExecute(nullptr);
-        if (key == 0x10000 && mainWindowState.LivePositionReceived)
-            SetAutoButtons(f, true);
+        ReturnFromVideo(key == 0x8, key == 0x10000);
         return true;
     }
     NoteOperatorActivity(0);

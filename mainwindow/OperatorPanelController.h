@@ -47,6 +47,9 @@ private:
     void StepVrm(int knob);
     void EnterOrTab();
     void ChartDigit(int code);
+    // A key while the external video shows brings the chart back; the standard-display key also selects
+    // that display and the automatic key, once a live position came, the automatic chart moving.
+    void ReturnFromVideo(bool standardKey, bool autoKey);
 
     TForm1& form_;
 };

@@ -16,7 +16,7 @@
 #include "state/ToolWindowLookup.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/RouteRecords.h"
-#include "sensors/SensorDataAge.h"
+#include "sensors/OperatorKey.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,7 +63,7 @@ bool EntryUnderWay()
 } // namespace
 
 TPositionDlg::TPositionDlg(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : ShowHideSteps(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("PositionDlg"));
@@ -171,18 +171,6 @@ void TPositionDlg::SetMasks()
     edLat->setInputMask(InputMaskOf(PositionEditMask(false, SecondsMode)));
     edLon->setInputMask(InputMaskOf(PositionEditMask(true, SecondsMode)));
     SecBtn->setText(FormatButtonCaption(SecondsMode));
-}
-
-void TPositionDlg::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
-void TPositionDlg::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    FormHide();
 }
 
 void TPositionDlg::FormShow()
@@ -316,14 +304,10 @@ void TPositionDlg::ToggleHemisphere(QLineEdit* field)
 
 bool TPositionDlg::FormKeyDown(QLineEdit* field, int key)
 {
-    NoteOperatorActivity(0);
-    MainWindowLink* main = MainWindow();
-    if (main && main->ExternalVideo()) {
-        main->RestoreMonitorInput();
+    if (NoteOperatorKey())
         return true;
-    }
     if (key == Qt::Key_Escape || key == Qt::Key_Insert) {
-        if (main)
+        if (MainWindowLink* main = MainWindow())
             main->Run(MainCommand::btnPositionClick);
         return true;
     }

@@ -2,6 +2,7 @@
 // entered as the next point of the symbol, line or route being drawn, as a click on the chart would.
 #pragma once
 
+#include "common/ShowHideSteps.h"
 #include "platform/geodesy/GeoTypes.h"
 
 #include <QDialog>
@@ -10,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-class TPositionDlg : public QDialog {
+class TPositionDlg : public ShowHideSteps<QDialog> {
 public:
     explicit TPositionDlg(QWidget* owner = nullptr);
     ~TPositionDlg() override;
@@ -25,8 +26,8 @@ public:
     bool SecondsMode = false; // degrees, minutes and seconds instead of decimal minutes
     int EntryStep = 0;        // 0 nothing, 1 centre the chart, 2 enter the point, 3 finish the entry
 
-    void FormShow();
-    void FormHide();
+    void FormShow() override;
+    void FormHide() override;
     void OKBtnClick();
     void SecBtnClick();
     void btnKbdClick();
@@ -38,8 +39,6 @@ public:
     static constexpr int kKeypadHeight = 300;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -12,7 +12,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/Cp1252.h"
 #include "safety/AlarmDlg.h"
-#include "sensors/SensorDataAge.h"
+#include "sensors/OperatorKey.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
@@ -227,11 +227,8 @@ void TCM93Inspector::keyPressEvent(QKeyEvent* event)
 
 void TCM93Inspector::FormKeyDown(int key, int shift)
 {
-    NoteOperatorActivity(0);
-    if (auto* main = MainWindow(); main && main->ExternalVideo()) {
-        main->RestoreMonitorInput();
+    if (NoteOperatorKey())
         return;
-    }
     if (key == vk::Escape) {
         hide();
         return;

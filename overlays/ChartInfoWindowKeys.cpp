@@ -2,7 +2,7 @@
 #include "overlays/ChartInfoWindowKeys.h"
 
 #include "common/KeyCodes.h"
-#include "sensors/SensorDataAge.h"
+#include "sensors/OperatorKey.h"
 #include "state/MainWindowLink.h"
 
 #include <QKeyEvent>
@@ -10,11 +10,8 @@
 
 bool ChartInfoWindowKey(QWidget* window, QKeyEvent* event)
 {
-    NoteOperatorActivity(0);
-    if (MainWindowLink* main = MainWindow(); main != nullptr && main->ExternalVideo()) {
-        main->RestoreMonitorInput();
+    if (NoteOperatorKey())
         return true;
-    }
     if (event->key() == Qt::Key_Escape) {
         window->hide();
         return true;

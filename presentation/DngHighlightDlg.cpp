@@ -59,7 +59,7 @@ std::int32_t HighlightWord(std::int32_t base, std::int32_t checkedBits)
     return (w & kHighlightEverything) == kHighlightEverything ? -1 : w;
 }
 
-TDngHighlightDlg::TDngHighlightDlg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TDngHighlightDlg::TDngHighlightDlg(QWidget* parent) : ShowHideSteps(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("DngHighlightDlg"));
     setWindowTitle(QStringLiteral("Danger Highlights"));
@@ -233,16 +233,4 @@ void TDngHighlightDlg::FormHide()
     if (QAbstractButton* button = main ? main->Control(MainControl::btnDangerHighlight).top : nullptr;
         button && button->isChecked())
         button->setChecked(false);
-}
-
-void TDngHighlightDlg::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TDngHighlightDlg::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    FormHide();
 }

@@ -2,6 +2,8 @@
 // look-ahead highlight on the chart, one 32-bit word each, edited through check boxes per tab.
 #pragma once
 
+#include "common/ShowHideSteps.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -19,15 +21,15 @@ constexpr std::int32_t kHighlightEverything = 0x31ffe; // stored as -1 when all 
 // checked bits, -1 when every shown bit is set.
 std::int32_t HighlightWord(std::int32_t base, std::int32_t checkedBits);
 
-class TDngHighlightDlg : public QWidget {
+class TDngHighlightDlg : public ShowHideSteps<QWidget> {
 public:
     explicit TDngHighlightDlg(QWidget* parent = nullptr);
     ~TDngHighlightDlg() override;
 
     void ShowFlags();
     void StoreFlags();
-    void FormShow();
-    void FormHide();
+    void FormShow() override;
+    void FormHide() override;
     void tabMainChange();
     void ckSpecialCondAllClick(QObject* sender);
     void ckOptionClick();
@@ -40,10 +42,6 @@ public:
     // The twelve area boxes in panel order.
     QCheckBox* areaBoxes[12] = {};
     bool updating = false;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     bool AntiGroundingTab() const;

@@ -90,7 +90,7 @@ std::vector<QStringList> PrintedPages(const QStringList& lines, int headerLines)
     return pages;
 }
 
-TDlgFileEdit::TDlgFileEdit(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
+TDlgFileEdit::TDlgFileEdit(QWidget* owner) : ShowHideSteps(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     DlgFileEdit = this;
     setObjectName(QStringLiteral("DlgFileEdit"));
@@ -121,18 +121,6 @@ TDlgFileEdit::~TDlgFileEdit()
 {
     if (DlgFileEdit == this)
         DlgFileEdit = nullptr;
-}
-
-void TDlgFileEdit::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TDlgFileEdit::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    FormHide();
 }
 
 void TDlgFileEdit::resizeEvent(QResizeEvent* event)

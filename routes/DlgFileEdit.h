@@ -3,6 +3,8 @@
 // sentence file, a spreadsheet table or a text file.
 #pragma once
 
+#include "common/ShowHideSteps.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -30,14 +32,14 @@ int RouteListFileTypeOf(const QString& fileName);
 // a page holds 67 rows.
 std::vector<QStringList> PrintedPages(const QStringList& lines, int headerLines);
 
-class TDlgFileEdit : public QWidget {
+class TDlgFileEdit : public ShowHideSteps<QWidget> {
 public:
     explicit TDlgFileEdit(QWidget* owner = nullptr);
     ~TDlgFileEdit() override;
 
-    void FormShow();
+    void FormShow() override;
     void FormResize();
-    void FormHide();
+    void FormHide() override;
     void OKBtnClick();
     void CancelBtnClick();
     void PrintBtnClick();
@@ -53,8 +55,6 @@ public:
     int headerLines = 0;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -97,7 +97,7 @@ void ClearChartHighlight()
 
 } // namespace
 
-TAlarmDlg::TAlarmDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
+TAlarmDlg::TAlarmDlg(QWidget* owner) : ShowHideSteps(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     AlarmDlg = this;
     setObjectName(QStringLiteral("AlarmDlg"));
@@ -528,18 +528,6 @@ void TAlarmDlg::SecondTick()
     const bool dangersGone = !ShowsRouteResults() && ownShipContourList.empty() && ownShipDangerList.empty();
     if (routeGone || dangersGone)
         hide();
-}
-
-void TAlarmDlg::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TAlarmDlg::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    FormHide();
 }
 
 bool TAlarmDlg::eventFilter(QObject* watched, QEvent* event)

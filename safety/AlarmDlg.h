@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chartengine/DangerObject.h"
+#include "common/ShowHideSteps.h"
 
 #include <QWidget>
 
@@ -22,13 +23,13 @@ struct AlarmDlgLinks {
     std::function<void()> refreshHighlightWindow;
 };
 
-class TAlarmDlg : public QWidget {
+class TAlarmDlg : public ShowHideSteps<QWidget> {
 public:
     explicit TAlarmDlg(QWidget* owner = nullptr);
     ~TAlarmDlg() override;
 
-    void FormShow();
-    void FormHide();
+    void FormShow() override;
+    void FormHide() override;
     // Highlights the object of grid row `row` (from 1), shows it in the inspector, centres the chart when
     // asked.
     void SelectRow(int row, bool centre);
@@ -87,8 +88,6 @@ public:
     AlarmDlgLinks links;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

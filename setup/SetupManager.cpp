@@ -151,10 +151,7 @@ int TSetupManager::InstallDatabase()
     if (!admin_)
         return 1;
     const HRESULT hr = InstallMediumDatabase(*admin_, Wide(MediumPath), Installed.empty());
-    if (hr != S_OK)
-        return ResultOf(hr);
-    ReadInstalledDatabases();
-    return 0;
+    return AfterChange(hr, ResultOf(hr));
 }
 
 int TSetupManager::UpdateDatabase()
@@ -162,10 +159,7 @@ int TSetupManager::UpdateDatabase()
     if (!admin_ || InstalledIndex < 0)
         return 1;
     const HRESULT hr = UpdateMediumDatabase(*admin_, Wide(MediumPath));
-    if (hr != S_OK)
-        return ResultOf(hr);
-    ReadInstalledDatabases();
-    return 0;
+    return AfterChange(hr, ResultOf(hr));
 }
 
 int TSetupManager::SetDefaultDatabase()
@@ -175,10 +169,7 @@ int TSetupManager::SetDefaultDatabase()
     const HRESULT hr = admin_->SetCurrent(InstalledIndex);
     // Setting the default never fails on the file system.
     const int result = DatabaseRemoveResult(static_cast<std::uint32_t>(hr));
-    if (hr != S_OK)
-        return result == 6 ? 1 : result;
-    ReadInstalledDatabases();
-    return 0;
+    return AfterChange(hr, result == 6 ? 1 : result);
 }
 
 int TSetupManager::RemoveDatabase()
@@ -187,8 +178,13 @@ int TSetupManager::RemoveDatabase()
         return 1;
     // The administration removes only folders inside the databases root.
     const HRESULT hr = admin_->RemoveDatabase(InstalledIndex);
+    return AfterChange(hr, DatabaseRemoveResult(static_cast<std::uint32_t>(hr)));
+}
+
+int TSetupManager::AfterChange(HRESULT hr, int failed)
+{
     if (hr != S_OK)
-        return DatabaseRemoveResult(static_cast<std::uint32_t>(hr));
+        return failed;
     ReadInstalledDatabases();
     return 0;
 }

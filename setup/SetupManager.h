@@ -66,6 +66,9 @@ public:
     std::int32_t DefaultIndex = -1;
 
 private:
+    // A change of the databases: 0 with the installed list read again when it went through, else `failed`.
+    int AfterChange(HRESULT hr, int failed);
+
     QString workingFolder_;
     QString chartSystemFolder_;
     QString systemId_;

@@ -5,6 +5,7 @@
 #include "common/KeyCodes.h"
 #include "common/ScaleControls.h"
 #include "platform/vcl/Instruments.h"
+#include "sensors/OperatorKey.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "state/CursorModes.h"
@@ -444,11 +445,8 @@ bool TDockingForm::eventFilter(QObject* watched, QEvent* event)
 
 void TDockingForm::keyPressEvent(QKeyEvent* event)
 {
-    NoteOperatorActivity(0);
-    if (auto* main = MainWindow(); main && main->ExternalVideo()) {
-        main->RestoreMonitorInput();
+    if (NoteOperatorKey())
         return;
-    }
     if (event->key() == Qt::Key_F4) {
         hide();
         return;

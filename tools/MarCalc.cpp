@@ -7,8 +7,8 @@
 #include "overlays/AutoMode.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/OperatorKey.h"
 #include "sensors/OwnShipSensorState.h"
-#include "sensors/SensorDataAge.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowLink.h"
@@ -110,14 +110,14 @@ bool ViewCentre(GeoPoint& centre)
 {
     double scale = 0.0, rotation = 0.0;
     std::uint32_t selScale = 0;
-    return MarCalcViewReady() &&
+    return MainViewReady() &&
            SUCCEEDED(g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, &selScale));
 }
 
 // The pan marker: a cross of +-20 pixels and a circle of radius 10.
 void DrawPanMarker(QPainter& canvas)
 {
-    if (!MarCalc || !MarCalc->isVisible() || !MarCalcViewReady())
+    if (!MarCalc || !MarCalc->isVisible() || !MainViewReady())
         return;
     TPoint p;
     if (!g_map->GeoToPoint(&MarCalc->PanMarkerPosition, &p))
@@ -217,8 +217,8 @@ void TMarCalc::BuildCalculationsPage()
     auto* from = new QGridLayout(gbFrom);
     edFromLat = MaskedBox(gbFrom, "edFromLat", kLatitudeMask);
     edFromLon = MaskedBox(gbFrom, "edFromLon", kLongitudeMask);
-    btnShowFrom = CalcButton(gbFrom, "btnShowFrom", "Pan to pos.");
-    btnCenterFrom = CalcButton(gbFrom, "btnCenterFrom", "Chart center");
+    btnShowFrom = Named<QPushButton>(gbFrom, "btnShowFrom", "Pan to pos.");
+    btnCenterFrom = Named<QPushButton>(gbFrom, "btnCenterFrom", "Chart center");
     from->addWidget(edFromLat, 0, 0);
     from->addWidget(edFromLon, 1, 0);
     from->addWidget(btnShowFrom, 2, 0);
@@ -241,7 +241,7 @@ void TMarCalc::BuildCalculationsPage()
     edRetBrg = MaskedBox(gbDist, "edRetBrg", kBearingMask);
     ckMeter = new QCheckBox(QStringLiteral("meter"), gbDist);
     ckMeter->setObjectName(QStringLiteral("ckMeter"));
-    btnCalcDist = CalcButton(gbDist, "btnCalcDist", "Calculate");
+    btnCalcDist = Named<QPushButton>(gbDist, "btnCalcDist", "Calculate");
     const QString degree(QChar(0xB0));
     dist->addWidget(rbRL, 0, 0);
     dist->addWidget(edLoxDst, 0, 1);
@@ -264,9 +264,9 @@ void TMarCalc::BuildCalculationsPage()
     auto* to = new QGridLayout(gbTo);
     edToLat = MaskedBox(gbTo, "edToLat", kLatitudeMask);
     edToLon = MaskedBox(gbTo, "edToLon", kLongitudeMask);
-    btnShowTo = CalcButton(gbTo, "btnShowTo", "Pan");
-    btnCenterTo = CalcButton(gbTo, "btnCenterTo", "Center");
-    btnCalcTo = CalcButton(gbTo, "btnCalcTo", "Calculate");
+    btnShowTo = Named<QPushButton>(gbTo, "btnShowTo", "Pan");
+    btnCenterTo = Named<QPushButton>(gbTo, "btnCenterTo", "Center");
+    btnCalcTo = Named<QPushButton>(gbTo, "btnCalcTo", "Calculate");
     to->addWidget(edToLat, 0, 0, 1, 2);
     to->addWidget(edToLon, 1, 0, 1, 2);
     to->addWidget(btnShowTo, 2, 0);
@@ -319,7 +319,7 @@ void TMarCalc::BuildCalculationsPage()
         datum->addWidget(list);
     }
     page->addWidget(gbDatum, 1, 1);
-    SpeedButton1 = CalcButton(TabSheet1, "SpeedButton1", "Fullsize");
+    SpeedButton1 = Named<QPushButton>(TabSheet1, "SpeedButton1", "Fullsize");
     page->addWidget(SpeedButton1, 2, 1, Qt::AlignRight);
 
     rbRL->setChecked(true);
@@ -479,7 +479,7 @@ bool TMarCalc::PanTo(const GeoPoint& p)
 {
     SetAutoMode(false);
     PanMarkerPosition = p;
-    if (!MarCalcViewReady())
+    if (!MainViewReady())
         return false;
     const bool moved = g_map->SetCentre(&p);
     if (moved)
@@ -577,11 +577,8 @@ void TMarCalc::hideEvent(QHideEvent* event)
 
 void TMarCalc::keyPressEvent(QKeyEvent* event)
 {
-    NoteOperatorActivity(0);
-    if (auto* main = MainWindow(); main && main->ExternalVideo()) {
-        main->RestoreMonitorInput();
+    if (NoteOperatorKey())
         return;
-    }
     if (event->key() == Qt::Key_Escape) {
         close();
         return;

@@ -19,7 +19,6 @@
 #include "tools/LopTable.h"
 #include "tools/MainButtonPair.h"
 #include "tools/MarCalc.h"
-#include "tools/MarCalcParts.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectRecords.h"
 
@@ -80,7 +79,7 @@ void TMarCalc::StartDeadReckoning(const GeoPoint& origin)
 
 void TMarCalc::btnAutoDRClick(bool program)
 {
-    if (!MarCalcViewReady())
+    if (!MainViewReady())
         return;
     if (program)
         for (int slot = 0; slot < 2; ++slot) {

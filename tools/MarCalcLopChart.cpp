@@ -55,7 +55,7 @@ TPoint Screen(const GeoPoint& g)
 {
     TPoint p;
     GeoPoint at = g;
-    if (MarCalcViewReady())
+    if (MainViewReady())
         g_map->GeoToPoint(&at, &p);
     return p;
 }
@@ -98,7 +98,7 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
                 cross->setFocus();
             }
             QWidget* drPanel = main->Area(MainArea::DeadReckoning);
-            if (drPanel && !drPanel->isVisible() && !mainWindowState.NewFixReceived && MarCalcViewReady()) {
+            if (drPanel && !drPanel->isVisible() && !mainWindowState.NewFixReceived && MainViewReady()) {
                 double scale = 0.0, rotation = 0.0;
                 GeoPoint centre;
                 g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, nullptr);
@@ -198,7 +198,7 @@ void TMarCalc::AddBearingLop(int number, double timeOfDay, float bearingDeg)
     DirPosComputation_f(&ship, &b, static_cast<float>(deg2rad(OwnShipState.headingCopy + 180.0f)), run, 0);
     double halfWidthNm = 0.0;
     const QWidget* chart = MainWindow() ? MainWindow()->ChartArea() : nullptr;
-    if (chart && MarCalcViewReady()) {
+    if (chart && MainViewReady()) {
         const OverlayContext view = MakeOverlayContext(g_map, {0, 0, chart->width(), chart->height()});
         if (view.pixelsPerNm > 0)
             halfWidthNm = chart->width() * 0.5 / view.pixelsPerNm;

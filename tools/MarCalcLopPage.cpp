@@ -1,5 +1,6 @@
 // The "  LOP" page of the calculations window: its rows, buttons and the handlers that arm, stamp, clear
 // and age the lines of position.
+#include "common/NamedControl.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowLink.h"
@@ -7,7 +8,6 @@
 #include "tools/LopTable.h"
 #include "tools/MainButtonPair.h"
 #include "tools/MarCalc.h"
-#include "tools/MarCalcParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -114,10 +114,10 @@ void TMarCalc::BuildLopPage()
     auto* bottom = new QHBoxLayout;
     btnMarkEP = SpeedButton(TabSheet2, QStringLiteral("btnMarkEP"), QStringLiteral("Mark EP"));
     btnSetDR = SpeedButton(TabSheet2, QStringLiteral("btnSetDR"), QStringLiteral("Select EP for DR"));
-    btnAutoDR = CalcButton(TabSheet2, "btnAutoDR", "Auto DR");
-    btnDrOff = CalcButton(TabSheet2, "btnDrOff", "DR off");
-    btnClearLop = CalcButton(TabSheet2, "btnClearLop", "Clear");
-    btnMini = CalcButton(TabSheet2, "btnMini", "Minisize");
+    btnAutoDR = Named<QPushButton>(TabSheet2, "btnAutoDR", "Auto DR");
+    btnDrOff = Named<QPushButton>(TabSheet2, "btnDrOff", "DR off");
+    btnClearLop = Named<QPushButton>(TabSheet2, "btnClearLop", "Clear");
+    btnMini = Named<QPushButton>(TabSheet2, "btnMini", "Minisize");
     for (QWidget* w :
          std::initializer_list<QWidget*>{btnMarkEP, btnSetDR, btnAutoDR, btnDrOff, btnClearLop, btnMini})
         bottom->addWidget(w);
@@ -131,10 +131,10 @@ void TMarCalc::BuildLopPage()
     strip->setContentsMargins(2, 2, 2, 2);
     btnAutoLop2 = SpeedButton(pnMini, QStringLiteral("btnAutoLop2"), QStringLiteral("Auto 2xLOP"));
     btnReAnchor2 = SpeedButton(pnMini, QStringLiteral("btnReAnchor2"), QStringLiteral("ReAnchor"));
-    btnAutoDR2 = CalcButton(pnMini, "btnAutoDR2", "Auto DR");
-    btnDrOff2 = CalcButton(pnMini, "btnDrOff2", "DR off");
-    btnClearLop2 = CalcButton(pnMini, "btnClearLop2", "Clear");
-    btnMaxi = CalcButton(pnMini, "btnMaxi", "Maxisize");
+    btnAutoDR2 = Named<QPushButton>(pnMini, "btnAutoDR2", "Auto DR");
+    btnDrOff2 = Named<QPushButton>(pnMini, "btnDrOff2", "DR off");
+    btnClearLop2 = Named<QPushButton>(pnMini, "btnClearLop2", "Clear");
+    btnMaxi = Named<QPushButton>(pnMini, "btnMaxi", "Maxisize");
     for (QWidget* w : std::initializer_list<QWidget*>{btnAutoLop2, btnReAnchor2, btnAutoDR2, btnDrOff2,
                                                       btnClearLop2, btnMaxi})
         strip->addWidget(w);

@@ -1,15 +1,7 @@
-// What the calculations window's pages share: the chart view check, number texts and command buttons.
+// What the calculations window's pages share: number texts.
 #pragma once
 
-class QPushButton;
 class QString;
-class QWidget;
-
-// The main chart view exists and shows a chart.
-bool MarCalcViewReady();
 
 // A number as printf writes it with `format`.
 QString NumberText(const char* format, double value);
-
-// A named push button.
-QPushButton* CalcButton(QWidget* parent, const char* name, const char* text);

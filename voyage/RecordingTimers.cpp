@@ -30,7 +30,7 @@ ReplayMainWindowState MainWindowReplayState()
         s.flags |= kReplayGps;
     if (SelectedPositionSource.SelectedPositionSensor == 0)
         s.flags |= kReplayPrimary;
-    if (g_map != nullptr && g_map->IsInitialized()) {
+    if (MainViewReady()) {
         double scale = 0.0, rotation = 0.0;
         std::uint32_t selected = 0;
         g_map->GetState(&scale, &s.chartCentreLon, &s.chartCentreLat, &rotation, &selected);

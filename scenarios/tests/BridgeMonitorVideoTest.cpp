@@ -1,7 +1,9 @@
 // The bridge monitor's video input in the running program: the right mouse button on the radar overlay
 // button (and the overlay button itself while no radar overlay exists) shows the external source, the next
-// press anywhere brings this system's picture back, each through the monitor port.
+// press anywhere brings this system's picture back, each through the monitor port; a key in a tool window
+// does only that while the external source shows.
 #include "common/ScaleControls.h"
+#include "overlays/CM93Inspector.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "scenarios/fixture/StartupFixture.h"
@@ -10,6 +12,9 @@
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/RouteCommandState.h"
+#include "tools/DockingForm.h"
+#include "tools/MarCalc.h"
+#include "windows/overlays/ZocDlg.h"
 
 #include <QApplication>
 
@@ -50,6 +55,10 @@ protected:
     void TearDown() override
     {
         RouteCommand.StandbyModeTicked = false;
+        delete MarCalc;
+        delete DockingForm;
+        delete CM93Inspector;
+        delete ZocDlg;
         CloseComPorts();
         StartupFixture::TearDown();
     }
@@ -116,6 +125,37 @@ TEST_F(BridgeMonitorVideoTest, RightButtonOnTheOverlayButtonShowsTheExternalSour
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(200, 200));
     ASSERT_TRUE(Expect(InputFrame("F1")));
     MainIniValues.MainWindowIni.videoSourceAltProtocol = false;
+}
+
+// Each tool window's key handler: the key that would put the window away only brings the picture back
+// while the external source shows, and puts it away once the picture is back.
+TEST_F(BridgeMonitorVideoTest, AKeyInAToolWindowOnlyBringsThePictureBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // After the main window, in the program's creation order.
+    new TMarCalc();
+    DockingForm = new TDockingForm();
+    new TCM93Inspector();
+    new TZocDlg();
+    const struct {
+        QWidget* window;
+        Qt::Key key;
+    } cases[] = {{MarCalc, Qt::Key_Escape},
+                 {DockingForm, Qt::Key_F4},
+                 {CM93Inspector, Qt::Key_Escape},
+                 {ZocDlg, Qt::Key_Escape}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        c.window->show();
+        QTest::mouseClick(radar, Qt::RightButton);
+        ASSERT_TRUE(Expect(InputFrame("2")));
+        QTest::keyClick(c.window, c.key);
+        EXPECT_FALSE(Form1->bridgeMonitor.ExternalVideoSelected);
+        ASSERT_TRUE(Expect(InputFrame("4")));
+        EXPECT_TRUE(c.window->isVisible()) << "the key went no further";
+        QTest::keyClick(c.window, c.key);
+        EXPECT_FALSE(c.window->isVisible());
+    }
 }
 
 TEST_F(BridgeMonitorVideoTest, NoSwitchingWhereTheMonitorCannotComeBack)

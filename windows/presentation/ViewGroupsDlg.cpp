@@ -101,7 +101,7 @@ private:
 
 } // namespace
 
-TViewGroupsDlg::TViewGroupsDlg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TViewGroupsDlg::TViewGroupsDlg(QWidget* parent) : ShowHideSteps(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("ViewGroupsDlg"));
     setWindowTitle(QStringLiteral("Chart viewing groups"));
@@ -333,18 +333,6 @@ void TViewGroupsDlg::GroupTreeMouseMove(const QPoint& position)
     const QString hint = FromCp1252(FindDescription(workingTree, NodeNumber(node)));
     setToolTip(hint);
     GroupTree->viewport()->setToolTip(hint);
-}
-
-void TViewGroupsDlg::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TViewGroupsDlg::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    FormHide();
 }
 
 bool TViewGroupsDlg::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chartengine/MapViewingGroup.h"
+#include "common/ShowHideSteps.h"
 
 #include <QColor>
 #include <QImage>
@@ -12,7 +13,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class TViewGroupsDlg : public QWidget {
+class TViewGroupsDlg : public ShowHideSteps<QWidget> {
 public:
     explicit TViewGroupsDlg(QWidget* parent = nullptr);
     ~TViewGroupsDlg() override;
@@ -25,8 +26,8 @@ public:
     void StorePreset();
     void SetColours(const QColor& background, const QColor& font);
 
-    void FormShow();
-    void FormHide();
+    void FormShow() override;
+    void FormHide() override;
     void ButtonCloseClick();
     void ButtonResetClick();
     // Button 0 left, 1 right; the position in the tree's viewport.
@@ -47,8 +48,6 @@ public:
     bool updating = false;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -91,7 +91,7 @@ QButtonGroup* FillRadioGroup(QWidget* dialog, QGroupBox* box, const char* const 
 } // namespace
 
 TSarDlg::TSarDlg(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ShowHideSteps(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     SarDlg = this;
     setObjectName(QStringLiteral("SarDlg"));
@@ -350,18 +350,6 @@ void TSarDlg::FormHide()
     if (auto* main = MainWindow(); main && main->Control(MainControl::btnSar).top)
         main->Control(MainControl::btnSar).top->setChecked(false);
     RequestRedraw();
-}
-
-void TSarDlg::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TSarDlg::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    FormHide();
 }
 
 void TSarDlg::rgTypeClick()

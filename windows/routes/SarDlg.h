@@ -3,6 +3,7 @@
 // mariner's line; its QRS frames are drawn by the chart overlay.
 #pragma once
 
+#include "common/ShowHideSteps.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "routes/SarPattern.h"
 
@@ -30,7 +31,7 @@ struct SarQrsFrame {
     double course = 0.0;
 };
 
-class TSarDlg : public QWidget {
+class TSarDlg : public ShowHideSteps<QWidget> {
 public:
     explicit TSarDlg(QWidget* owner = nullptr);
     ~TSarDlg() override;
@@ -41,10 +42,10 @@ public:
     // The points BuildPattern lays out for the present settings.
     std::vector<GeoPoint> PatternPoints();
 
-    void FormShow();
+    void FormShow() override;
     // The four fields show their up-downs' values again (after typing has paused).
     void ResyncFields();
-    void FormHide();
+    void FormHide() override;
     void rgTypeClick();
     void rgStartClick();
     void btnRouteClick();
@@ -88,8 +89,6 @@ public:
     void ApplyColours();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

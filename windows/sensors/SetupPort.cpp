@@ -112,7 +112,7 @@ QString SensorSourceText(std::uint8_t source, const char* sfi)
     return QStringLiteral("IP %1").arg(source - kLastComSource);
 }
 
-TSetupPort::TSetupPort(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TSetupPort::TSetupPort(QWidget* parent) : ShowHideSteps(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("SetupPort"));
     setWindowTitle(QStringLiteral("Nmea data inputs"));
@@ -264,18 +264,6 @@ bool TSetupPort::FormKeyDown(QKeyEvent* event)
 void TSetupPort::SensorGridMouseDown(int row)
 {
     ShowNetworkWindowForSensorRow(row);
-}
-
-void TSetupPort::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TSetupPort::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    FormHide();
 }
 
 bool TSetupPort::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,8 @@
 // position sensor and whether both positions are drawn. The configuration itself is the set-up program's.
 #pragma once
 
+#include "common/ShowHideSteps.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -23,15 +25,15 @@ QString SensorSentenceText(int row, std::uint8_t choice, std::uint8_t depthChoic
 // The source column's text of a slot's source value; `sfi` is the slot's network identity.
 QString SensorSourceText(std::uint8_t source, const char* sfi);
 
-class TSetupPort : public QWidget {
+class TSetupPort : public ShowHideSteps<QWidget> {
 public:
     explicit TSetupPort(QWidget* parent = nullptr);
 
     // The data column and the primary position list's state; the main window's second tick calls it while
     // the window is shown.
     void Update();
-    void FormShow();
-    void FormHide();
+    void FormShow() override;
+    void FormHide() override;
     bool FormKeyDown(QKeyEvent* event);
     void SensorGridMouseDown(int row);
     void cbPosChange();
@@ -46,8 +48,6 @@ public:
     QPushButton* Button1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -15,7 +15,7 @@
 #include "routes/RouteLstFile.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
-#include "sensors/SensorDataAge.h"
+#include "sensors/OperatorKey.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
@@ -107,7 +107,7 @@ std::int32_t ListedId(const std::string& line)
 } // namespace
 
 TDbObjDlg::TDbObjDlg(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ShowHideSteps(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("DbObj"));
     setWindowTitle(QStringLiteral("Select by name/id"));
@@ -172,29 +172,13 @@ TDbObjDlg::TDbObjDlg(QWidget* owner)
 
 TDbObjDlg::~TDbObjDlg() = default;
 
-void TDbObjDlg::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
-void TDbObjDlg::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    FormHide();
-}
-
 bool TDbObjDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lbListPopup_ && event->type() == QEvent::Show)
         lbListObjDropDown();
     if (watched == lbListObj && event->type() == QEvent::KeyPress) {
-        NoteOperatorActivity(0);
-        // A key that brings this system back on the monitor does nothing more.
-        if (auto* main = MainWindow(); main && main->ExternalVideo()) {
-            main->RestoreMonitorInput();
+        if (NoteOperatorKey())
             return true;
-        }
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right) &&
             btnSelect->isEnabled()) {

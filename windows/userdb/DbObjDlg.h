@@ -2,6 +2,7 @@
 // route slot, the track selection or the important line; routes are imported and exported from here.
 #pragma once
 
+#include "common/ShowHideSteps.h"
 #include "userdb/RouteSelectRows.h"
 
 #include <QDialog>
@@ -16,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TDbObjDlg : public QDialog {
+class TDbObjDlg : public ShowHideSteps<QDialog> {
 public:
     explicit TDbObjDlg(QWidget* owner = nullptr);
     ~TDbObjDlg() override;
@@ -34,8 +35,8 @@ public:
     QRadioButton* rbSort;
     QRadioButton* rbSearch;
 
-    void FormShow();
-    void FormHide();
+    void FormShow() override;
+    void FormHide() override;
     void FillObjectList();
     void UpdateFilterControls();
     void rbSortClick();
@@ -55,8 +56,6 @@ public:
     const std::vector<RouteSelectRow>& Rows() const { return rows_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
