@@ -182,6 +182,13 @@ private:
     std::size_t position_ = 0;
 };
 
+// The state of one of this engine's databases with its manual updates; null for any other.
+std::shared_ptr<const DatabaseState> UpdatedState(const RefPtr<GeoDatabase>& db)
+{
+    std::shared_ptr<const DatabaseState> state = db ? db->State() : nullptr;
+    return state && state->manualUpdates ? state : nullptr;
+}
+
 } // namespace
 
 std::uint32_t UpdateRecordStatus(std::int32_t operation)
@@ -204,14 +211,11 @@ std::uint32_t UpdateRecordStatus(std::int32_t operation)
 
 HRESULT EnumUpdatedDataSetsOf(IGeoDatabase* database, IGeoDataSetIterator** iterator)
 {
-    if (!iterator)
-        return E_POINTER;
-    *iterator = nullptr;
-    RefPtr<GeoDatabase> db = EngineDatabaseOf(database);
-    const auto state = db ? db->State() : nullptr;
-    if (!state || !state->manualUpdates)
-        return E_UNEXPECTED;
-    try {
+    return HandOut(iterator, [&] {
+        const RefPtr<GeoDatabase> db = EngineDatabaseOf(database);
+        const auto state = UpdatedState(db);
+        if (!state)
+            return E_UNEXPECTED;
         std::vector<GUID> keys;
         for (const std::string& cell : state->manualUpdates->Cells()) {
             const GUID key = MakeDatasetKey(cell);
@@ -221,21 +225,15 @@ HRESULT EnumUpdatedDataSetsOf(IGeoDatabase* database, IGeoDataSetIterator** iter
         }
         RefPtr<IGeoDataSetIterator> it = DataSetIterator::Make(db, state, std::move(keys));
         return DetachInto(it, iterator);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT EnumUpdateObjectsOf(IGeoDatabase* database, const GUID& datasetKey, IGeoObjectIterator** iterator)
 {
-    if (!iterator)
-        return E_POINTER;
-    *iterator = nullptr;
-    RefPtr<GeoDatabase> db = EngineDatabaseOf(database);
-    const auto state = db ? db->State() : nullptr;
-    if (!state || !state->manualUpdates)
-        return E_UNEXPECTED;
-    try {
+    return HandOut(iterator, [&] {
+        const auto state = UpdatedState(EngineDatabaseOf(database));
+        if (!state)
+            return E_UNEXPECTED;
         auto objects = std::make_shared<std::vector<RefPtr<IGeoObject>>>();
         for (ManualUpdateRecord& r : state->manualUpdates->Records(CellNameOf(datasetKey)))
             if (RefPtr<UpdateRecordObject> o =
@@ -243,9 +241,7 @@ HRESULT EnumUpdateObjectsOf(IGeoDatabase* database, const GUID& datasetKey, IGeo
                 objects->push_back(RefPtr<IGeoObject>(o.Get()));
         RefPtr<ObjectListIterator> it = MakeComObject<ObjectListIterator>(std::move(objects));
         return DetachInto(it, iterator);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 } // namespace ce
