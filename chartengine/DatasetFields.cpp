@@ -44,26 +44,14 @@ bool DatasetFields::Read(const SAFEARRAY* record)
 
 bool DatasetFields::Read(IGeoDatabase* database, const GUID& dataset)
 {
-    if (!database)
-        return false;
-    SAFEARRAY* record = nullptr;
-    if (FAILED(database->GetDataSetInfo(dataset, &record)) || !record)
-        return false;
-    const bool ok = Read(record);
-    SafeArrayDestroy(record);
-    return ok;
+    SafeArrayHolder record;
+    return database && SUCCEEDED(database->GetDataSetInfo(dataset, record.Put())) && Read(record.Get());
 }
 
 bool DatasetFields::Read(IGeoDataSet* dataset)
 {
-    if (!dataset)
-        return false;
-    SAFEARRAY* record = nullptr;
-    if (FAILED(dataset->GetInfo(&record)) || !record)
-        return false;
-    const bool ok = Read(record);
-    SafeArrayDestroy(record);
-    return ok;
+    SafeArrayHolder record;
+    return dataset && SUCCEEDED(dataset->GetInfo(record.Put())) && Read(record.Get());
 }
 
 bool DatasetFields::IsEnc() const

@@ -6,24 +6,23 @@
 
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kGeoIds = {0xD0, 0xD3, 0xD1, 0xC8, 0x2D, 0xCC, 0xDD, 0xCF};
 constexpr std::array<std::uint8_t, 8> kAdminIds = {0x8D, 0x67, 0x00, 0x80, 0x48, 0xC2, 0x19, 0xD3};
 
 } // namespace
 
 // Databases.
-extern const CLSID CLSID_GeoDatabase = MakeGuid(0x253F1352, 0x4BA6, 0x11D1, kGeoIds);
-extern const IID IID_IGeoDatabase = MakeGuid(0x253F1301, 0x4BA6, 0x11D1, kGeoIds);
-extern const IID IID_IGeoDatabase2 = MakeGuid(0x253F1314, 0x4BA6, 0x11D1, kGeoIds);
-extern const IID IID_IGeoDatabaseProperties = MakeGuid(0x253F1355, 0x4BA6, 0x11D1, kGeoIds);
-extern const IID IID_IGeoDatabaseDictionary = MakeGuid(0x253F1303, 0x4BA6, 0x11D1, kGeoIds);
-extern const IID IID_IGeoSupplementaryLayers = MakeGuid(0x253F135B, 0x4BA6, 0x11D1, kGeoIds);
+extern const CLSID CLSID_GeoDatabase = MakeGuid(0x253F1352, 0x4BA6, 0x11D1, kGeoFamily);
+extern const IID IID_IGeoDatabase = MakeGuid(0x253F1301, 0x4BA6, 0x11D1, kGeoFamily);
+extern const IID IID_IGeoDatabase2 = MakeGuid(0x253F1314, 0x4BA6, 0x11D1, kGeoFamily);
+extern const IID IID_IGeoDatabaseProperties = MakeGuid(0x253F1355, 0x4BA6, 0x11D1, kGeoFamily);
+extern const IID IID_IGeoDatabaseDictionary = MakeGuid(0x253F1303, 0x4BA6, 0x11D1, kGeoFamily);
+extern const IID IID_IGeoSupplementaryLayers = MakeGuid(0x253F135B, 0x4BA6, 0x11D1, kGeoFamily);
 extern const IID IID_IGeoDatabaseQuery =
     MakeGuid(0x4B4FECAC, 0x431B, 0x40AC, {0x81, 0x3B, 0x09, 0x35, 0xD8, 0x2C, 0xBD, 0x52});
-extern const IID IID_IGeoDatabaseQueryFilter = MakeGuid(0x253F1311, 0x4BA6, 0x11D1, kGeoIds);
+extern const IID IID_IGeoDatabaseQueryFilter = MakeGuid(0x253F1311, 0x4BA6, 0x11D1, kGeoFamily);
 
 // Datasets and objects (IID_IGeoObject and the attribute interfaces are in InterfaceIds.cpp).
-extern const IID IID_IGeoDataSetIterator = MakeGuid(0x253F1309, 0x4BA6, 0x11D1, kGeoIds);
+extern const IID IID_IGeoDataSetIterator = MakeGuid(0x253F1309, 0x4BA6, 0x11D1, kGeoFamily);
 extern const IID IID_IGeoDataSet =
     MakeGuid(0xD5FA2884, 0x8D51, 0x455A, {0x8C, 0xA2, 0x21, 0xCA, 0x0F, 0xF3, 0x29, 0x6E});
 extern const IID IID_IGeoObjectIterator =

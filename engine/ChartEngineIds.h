@@ -8,6 +8,12 @@
 
 #include "platform/com/Guid.h"
 
+#include <array>
+#include <cstdint>
+
+// The last eight bytes of the engine's first identifiers (databases, objects, projection, viewport).
+inline constexpr std::array<std::uint8_t, 8> kGeoFamily = {0xD0, 0xD3, 0xD1, 0xC8, 0x2D, 0xCC, 0xDD, 0xCF};
+
 // Databases.
 extern const CLSID CLSID_GeoDatabase;
 extern const IID IID_IGeoDatabase;

@@ -2,6 +2,10 @@
 #pragma once
 
 #include "platform/com/HResult.h"
+#include "platform/com/SafeArray.h"
+
+#include <cstddef>
+#include <cstdint>
 
 // E_POINTER without a place for the result; otherwise the place is cleared, `make` fills it and says how
 // that went, and anything it throws is E_UNEXPECTED.
@@ -23,3 +27,7 @@ template <class T> HRESULT HandOutNothing(T** out, HRESULT result) noexcept
 {
     return HandOut(out, [result] { return result; });
 }
+
+// The bytes as a new VT_UI1 vector in *out: E_POINTER without a place, S_FALSE (nothing made) for none,
+// E_OUTOFMEMORY when the vector cannot be made.
+HRESULT HandOutBytes(SAFEARRAY** out, const std::uint8_t* bytes, std::size_t size) noexcept;

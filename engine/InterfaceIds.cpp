@@ -1,4 +1,5 @@
 // Interface identifiers of the chart engine.
+#include "engine/ChartEngineIds.h"
 #include "engine/IGeoAttribute.h"
 #include "engine/IGeoColorTable.h"
 #include "engine/IGeoDraw.h"
@@ -15,8 +16,6 @@
 #include "engine/IMapViewport.h"
 #include "engine/render/Projection.h"
 #include "engine/render/Viewport.h"
-
-constexpr std::array<std::uint8_t, 8> kGeoFamily = {0xD0, 0xD3, 0xD1, 0xC8, 0x2D, 0xCC, 0xDD, 0xCF};
 
 extern const IID IID_IGeoObject = MakeGuid(0x253F1305, 0x4BA6, 0x11D1, kGeoFamily);
 extern const IID IID_IGeoProjection = MakeGuid(0x253F130B, 0x4BA6, 0x11D1, kGeoFamily);

@@ -101,4 +101,7 @@ private:
 
 HRESULT CreateGeoDatabase(REFIID iid, void** out);
 
+// The GeoDatabase behind one of this engine's databases; null for none or another engine's.
+RefPtr<GeoDatabase> EngineDatabaseOf(IUnknown* database);
+
 } // namespace ce

@@ -25,18 +25,16 @@ extern const IID IID_GeoObjectImplementation =
 
 namespace {
 
-// The stored row of an object, with the geometry a manual update gave it.
-std::optional<FeatureRow> StoredRow(const DatabaseState& state, const GUID& guid)
+// The geometry stored for a feature, as a manual update left it; empty for a feature without geometry.
+Bytes StoredMetrics(const DatabaseState& state, const RenderFeature& feature)
 {
-    std::optional<FeatureRow> row = state.store->FeatureByGuid(guid);
+    if (feature.geometry == kGeoMetricsNone)
+        return {};
+    std::optional<FeatureRow> row = state.store->FeatureByGuid(feature.guid);
     if (state.manualUpdates)
-        if (std::optional<Bytes> metrics = state.manualUpdates->LatestMetrics(guid)) {
-            if (!row)
-                row.emplace();
-            row->guid = guid;
-            row->metrics = std::move(*metrics);
-        }
-    return row;
+        if (std::optional<Bytes> metrics = state.manualUpdates->LatestMetrics(feature.guid))
+            return std::move(*metrics);
+    return row ? std::move(row->metrics) : Bytes{};
 }
 
 class AttributeEnum final : public ComObject<AttributeEnum, IEnumGeoAttributes> {
@@ -197,14 +195,9 @@ HRESULT GeoObject::GetGeometryType(std::int32_t* type)
 
 HRESULT GeoObject::GetAttribute(std::int32_t code, IGeoAttribute** attribute)
 {
-    return HandOut(attribute, [&] {
-        const auto& attributes = Feature().attributes;
-        const auto it = attributes.find(code);
-        if (it == attributes.end())
-            return E_FAIL;
-        RefPtr<GeoAttribute> a = MakeComObject<GeoAttribute>(code, it->second);
-        return DetachInto(a, attribute);
-    });
+    const auto& attributes = Feature().attributes;
+    const auto it = attributes.find(code);
+    return HandOutAttribute(attribute, code, it == attributes.end() ? nullptr : &it->second);
 }
 
 HRESULT GeoObject::EnumAttributes(IEnumGeoAttributes** enumerator)
@@ -280,50 +273,19 @@ HRESULT GeoObject::GetDataSet(IGeoDataSet** dataset)
 
 HRESULT GeoObject::GetMetricsBlob(SAFEARRAY** blob)
 {
-    if (!blob)
-        return E_POINTER;
-    *blob = nullptr;
-    if (Feature().geometry == kGeoMetricsNone)
-        return S_FALSE;
-    try {
-        const std::optional<FeatureRow> row = StoredRow(*state_, Feature().guid);
-        if (!row || row->metrics.empty())
-            return S_FALSE;
-        SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(row->metrics.size()));
-        if (!a)
-            return E_OUTOFMEMORY;
-        std::memcpy(a->data.data(), row->metrics.data(), row->metrics.size());
-        *blob = a;
-        return S_OK;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    return HandOut(blob, [&] {
+        const Bytes metrics = StoredMetrics(*state_, Feature());
+        return HandOutBytes(blob, metrics.data(), metrics.size());
+    });
 }
 
 HRESULT GeoObject::GetGeometryDescription(SAFEARRAY** description)
 {
-    if (!description)
-        return E_POINTER;
-    *description = nullptr;
-    if (Feature().geometry == kGeoMetricsNone)
-        return S_FALSE;
-    try {
-        const std::optional<FeatureRow> row = StoredRow(*state_, Feature().guid);
-        if (!row)
-            return S_FALSE;
-        const std::vector<std::uint8_t> bytes =
-            GeometryDescriptionOf(row->metrics.data(), row->metrics.size());
-        if (bytes.empty())
-            return S_FALSE;
-        SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(bytes.size()));
-        if (!a)
-            return E_OUTOFMEMORY;
-        std::memcpy(a->data.data(), bytes.data(), bytes.size());
-        *description = a;
-        return S_OK;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    return HandOut(description, [&] {
+        const Bytes metrics = StoredMetrics(*state_, Feature());
+        const std::vector<std::uint8_t> bytes = GeometryDescriptionOf(metrics.data(), metrics.size());
+        return HandOutBytes(description, bytes.data(), bytes.size());
+    });
 }
 
 HRESULT GeoObject::GetScreenMetrics(IGeoProjection* projection, const GeoRect* clip, TMapMetrics* out)
@@ -400,6 +362,16 @@ HRESULT GeoObject::GetScreenMetrics(IGeoProjection* projection, const GeoRect* c
         TMapMetrics__clear(out);
         return E_UNEXPECTED;
     }
+}
+
+HRESULT HandOutAttribute(IGeoAttribute** out, std::int32_t code, const Variant* value)
+{
+    return HandOut(out, [&] {
+        if (!value)
+            return E_FAIL;
+        RefPtr<GeoAttribute> a = MakeComObject<GeoAttribute>(code, *value);
+        return DetachInto(a, out);
+    });
 }
 
 HRESULT GeoAttribute::GetCode(std::int32_t* code)

@@ -64,6 +64,10 @@ private:
     const Variant value_;
 };
 
+// `value` as a new attribute `code` in *out: E_POINTER without a place, E_FAIL (nothing made) without a
+// value.
+HRESULT HandOutAttribute(IGeoAttribute** out, std::int32_t code, const Variant* value);
+
 // The geometry description of a stored metrics blob (offsets of IGeoObject.h); empty when the blob is
 // damaged or has no geometry.
 std::vector<std::uint8_t> GeometryDescriptionOf(const std::uint8_t* metrics, std::size_t size);

@@ -1,6 +1,7 @@
 // Walks over dataset keys and chart objects.
 #include "engine/core/Iterators.h"
 
+#include "engine/EnumSkip.h"
 #include "engine/HandOut.h"
 #include "engine/core/GeoDatabase.h"
 #include "engine/core/GeoObject.h"
@@ -110,13 +111,7 @@ HRESULT DataSetIterator::NextDataSets(ULONG count, IGeoDataSet** datasets, ULONG
 
 HRESULT DataSetIterator::Skip(ULONG count)
 {
-    const std::size_t left = keys_.size() - position_;
-    if (count > left) {
-        position_ = keys_.size();
-        return S_FALSE;
-    }
-    position_ += count;
-    return S_OK;
+    return SkipWithin(keys_.size(), position_, count);
 }
 
 HRESULT DataSetIterator::Reset()
@@ -252,13 +247,7 @@ HRESULT ObjectIterator::Next(ULONG count, IGeoObject** objects, ULONG* fetched)
 
 HRESULT ObjectIterator::Skip(ULONG count)
 {
-    const std::size_t left = objects_->size() - position_;
-    if (count > left) {
-        position_ = objects_->size();
-        return S_FALSE;
-    }
-    position_ += count;
-    return S_OK;
+    return SkipWithin(objects_->size(), position_, count);
 }
 
 HRESULT ObjectIterator::Clone(IGeoObjectIterator** clone)

@@ -68,12 +68,8 @@ HRESULT CreateManualUpdateFor(IGeoDatabase* database, void** out)
 
 std::shared_ptr<const DatabaseState> EngineStateOf(IUnknown* database)
 {
-    if (!database)
-        return nullptr;
-    RefPtr<GeoDatabase> db;
-    if (FAILED(database->QueryInterface(IID_GeoDatabaseImplementation, db.PutVoid())) || !db)
-        return nullptr;
-    return db->State();
+    const RefPtr<GeoDatabase> db = EngineDatabaseOf(database);
+    return db ? db->State() : nullptr;
 }
 
 std::shared_ptr<const DatabaseState> ManualUpdate::State() const

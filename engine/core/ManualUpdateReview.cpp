@@ -47,8 +47,8 @@ std::shared_ptr<const CellData> FeatureAlone(const CellData& cell, std::size_t i
 ManualUpdateReview ReviewManualUpdates(IGeoDatabase* database, double from, std::optional<double> end)
 {
     ManualUpdateReview out;
-    RefPtr<GeoDatabase> db;
-    if (!database || FAILED(database->QueryInterface(IID_GeoDatabaseImplementation, db.PutVoid())) || !db)
+    const RefPtr<GeoDatabase> db = EngineDatabaseOf(database);
+    if (!db)
         return out;
     const auto state = db->State();
     if (!state || !state->manualUpdates || !state->store || !state->catalogue)

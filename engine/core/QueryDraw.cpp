@@ -496,12 +496,7 @@ HRESULT DrawObject(present::PresentationLibrary& library, IGeoObject* object, Ge
             batch.neighbours = around.data();
             batch.neighbourCount = static_cast<std::int32_t>(around.size());
         }
-        std::vector<present::DrawItem> items;
-        const HRESULT hr = library.BuildItems(batch, local, params, &items);
-        if (FAILED(hr))
-            return hr;
-        draw->Add(std::move(items));
-        return S_OK;
+        return library.DrawBatch(batch, local, params, *draw);
     } catch (...) {
         return E_UNEXPECTED;
     }

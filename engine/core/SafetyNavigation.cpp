@@ -570,8 +570,8 @@ HRESULT SafetyNavigation::GetDangerResults(IEnumSafetyResults** results)
     *results = nullptr;
     if (!database_ || area_.size() < 2 || !filter_)
         return E_UNEXPECTED;
-    RefPtr<GeoDatabase> db;
-    if (FAILED(database_->QueryInterface(IID_GeoDatabaseImplementation, db.PutVoid())) || !db)
+    const RefPtr<GeoDatabase> db = EngineDatabaseOf(database_.Get());
+    if (!db)
         return E_NOINTERFACE;
     try {
         const std::shared_ptr<const DatabaseState> state = db->State();

@@ -1,6 +1,7 @@
 // Committed manual updates handed out as datasets and update-record objects.
 #include "engine/core/UpdateRecords.h"
 
+#include "engine/EnumSkip.h"
 #include "engine/HandOut.h"
 #include "engine/IGeoDataSet.h"
 #include "engine/IGeoDatabase.h"
@@ -15,36 +16,11 @@
 
 #include <QString>
 
-#include <cstring>
 #include <map>
 
 namespace ce {
 
 namespace {
-
-// The bytes as a new VT_UI1 vector in *out; S_FALSE (nothing made) for none.
-HRESULT ByteVector(const std::uint8_t* bytes, std::size_t size, SAFEARRAY** out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (size == 0)
-        return S_FALSE;
-    SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(size));
-    if (!a)
-        return E_OUTOFMEMORY;
-    std::memcpy(a->data.data(), bytes, size);
-    *out = a;
-    return S_OK;
-}
-
-RefPtr<GeoDatabase> EngineDatabase(IGeoDatabase* database)
-{
-    RefPtr<GeoDatabase> db;
-    if (database)
-        database->QueryInterface(IID_GeoDatabaseImplementation, db.PutVoid());
-    return db;
-}
 
 // One update as an object. Holds the record it was made from; the object it updated is looked up anew.
 class UpdateRecordObject final : public ComObject<UpdateRecordObject, IGeoObject> {
@@ -102,14 +78,8 @@ public:
 
     HRESULT GetAttribute(std::int32_t code, IGeoAttribute** attribute) override
     {
-        if (!attribute)
-            return E_POINTER;
-        *attribute = nullptr;
         const auto it = attributes_.find(code);
-        if (it == attributes_.end())
-            return E_FAIL;
-        RefPtr<GeoAttribute> a = MakeComObject<GeoAttribute>(code, it->second);
-        return DetachInto(a, attribute);
+        return HandOutAttribute(attribute, code, it == attributes_.end() ? nullptr : &it->second);
     }
 
     HRESULT EnumAttributes(IEnumGeoAttributes** enumerator) override
@@ -149,13 +119,13 @@ public:
 
     HRESULT GetMetricsBlob(SAFEARRAY** blob) override
     {
-        return ByteVector(record_.metrics.data(), record_.metrics.size(), blob);
+        return HandOutBytes(blob, record_.metrics.data(), record_.metrics.size());
     }
 
     HRESULT GetGeometryDescription(SAFEARRAY** description) override
     {
         const std::vector<std::uint8_t> d = GeometryDescriptionOf(record_.metrics.data(), record_.metrics.size());
-        return ByteVector(d.data(), d.size(), description);
+        return HandOutBytes(description, d.data(), d.size());
     }
 
     // Update records are listed, never drawn.
@@ -193,12 +163,7 @@ public:
         return n == count ? S_OK : S_FALSE;
     }
 
-    HRESULT Skip(ULONG count) override
-    {
-        const std::size_t left = objects_->size() - position_;
-        position_ += std::min<std::size_t>(left, count);
-        return count <= left ? S_OK : S_FALSE;
-    }
+    HRESULT Skip(ULONG count) override { return SkipWithin(objects_->size(), position_, count); }
 
     HRESULT Clone(IGeoObjectIterator** clone) override
     {
@@ -216,6 +181,13 @@ private:
     const std::shared_ptr<const std::vector<RefPtr<IGeoObject>>> objects_;
     std::size_t position_ = 0;
 };
+
+// The state of one of this engine's databases with its manual updates; null for any other.
+std::shared_ptr<const DatabaseState> UpdatedState(const RefPtr<GeoDatabase>& db)
+{
+    std::shared_ptr<const DatabaseState> state = db ? db->State() : nullptr;
+    return state && state->manualUpdates ? state : nullptr;
+}
 
 } // namespace
 
@@ -239,14 +211,11 @@ std::uint32_t UpdateRecordStatus(std::int32_t operation)
 
 HRESULT EnumUpdatedDataSetsOf(IGeoDatabase* database, IGeoDataSetIterator** iterator)
 {
-    if (!iterator)
-        return E_POINTER;
-    *iterator = nullptr;
-    RefPtr<GeoDatabase> db = EngineDatabase(database);
-    const auto state = db ? db->State() : nullptr;
-    if (!state || !state->manualUpdates)
-        return E_UNEXPECTED;
-    try {
+    return HandOut(iterator, [&] {
+        const RefPtr<GeoDatabase> db = EngineDatabaseOf(database);
+        const auto state = UpdatedState(db);
+        if (!state)
+            return E_UNEXPECTED;
         std::vector<GUID> keys;
         for (const std::string& cell : state->manualUpdates->Cells()) {
             const GUID key = MakeDatasetKey(cell);
@@ -256,21 +225,15 @@ HRESULT EnumUpdatedDataSetsOf(IGeoDatabase* database, IGeoDataSetIterator** iter
         }
         RefPtr<IGeoDataSetIterator> it = DataSetIterator::Make(db, state, std::move(keys));
         return DetachInto(it, iterator);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 HRESULT EnumUpdateObjectsOf(IGeoDatabase* database, const GUID& datasetKey, IGeoObjectIterator** iterator)
 {
-    if (!iterator)
-        return E_POINTER;
-    *iterator = nullptr;
-    RefPtr<GeoDatabase> db = EngineDatabase(database);
-    const auto state = db ? db->State() : nullptr;
-    if (!state || !state->manualUpdates)
-        return E_UNEXPECTED;
-    try {
+    return HandOut(iterator, [&] {
+        const auto state = UpdatedState(EngineDatabaseOf(database));
+        if (!state)
+            return E_UNEXPECTED;
         auto objects = std::make_shared<std::vector<RefPtr<IGeoObject>>>();
         for (ManualUpdateRecord& r : state->manualUpdates->Records(CellNameOf(datasetKey)))
             if (RefPtr<UpdateRecordObject> o =
@@ -278,9 +241,7 @@ HRESULT EnumUpdateObjectsOf(IGeoDatabase* database, const GUID& datasetKey, IGeo
                 objects->push_back(RefPtr<IGeoObject>(o.Get()));
         RefPtr<ObjectListIterator> it = MakeComObject<ObjectListIterator>(std::move(objects));
         return DetachInto(it, iterator);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 } // namespace ce

@@ -340,6 +340,22 @@ bool FromDataset(const RenderFeature& f)
     return f.database != nullptr || !f.dataset.IsNull();
 }
 
+// The features as one batch for `use`; E_POINTER or E_INVALIDARG for an array that is none.
+template <class Use> HRESULT AsBatch(const RenderFeature* features, std::int32_t count, Use use)
+{
+    if (!features && count > 0)
+        return E_POINTER;
+    if (count < 0)
+        return E_INVALIDARG;
+    std::vector<const RenderFeature*> pointers(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        pointers[static_cast<std::size_t>(i)] = &features[i];
+    FeatureBatch batch;
+    batch.features = pointers.data();
+    batch.count = count;
+    return use(batch);
+}
+
 } // namespace
 
 PresentationLibrary::PresentationLibrary(Style style, std::int32_t pixelsPerMetre)
@@ -386,17 +402,10 @@ HRESULT PresentationLibrary::BuildItems(const RenderFeature* features, std::int3
                                         const GeoDrawContext& context, const GeoDispParams* params,
                                         std::vector<DrawItem>* items)
 {
-    if (!items || (!features && count > 0))
+    if (!items)
         return E_POINTER;
-    if (count < 0)
-        return E_INVALIDARG;
-    std::vector<const RenderFeature*> pointers(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i)
-        pointers[static_cast<std::size_t>(i)] = &features[i];
-    FeatureBatch batch;
-    batch.features = pointers.data();
-    batch.count = count;
-    return BuildItems(batch, context, params, items);
+    return AsBatch(features, count,
+                   [&](const FeatureBatch& batch) { return BuildItems(batch, context, params, items); });
 }
 
 HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDrawContext& context,
@@ -618,20 +627,25 @@ HRESULT PresentationLibrary::DrawFeatures(const RenderFeature* features, std::in
     if (!context)
         return E_POINTER;
     try {
-        if (!context->drawer)
-            return E_INVALIDARG;
         const RefPtr<GeoDraw> draw = GeoDraw::Of(context->drawer);
         if (!draw)
             return E_INVALIDARG;
-        std::vector<DrawItem> items;
-        const HRESULT hr = BuildItems(features, count, *context, params, &items);
-        if (FAILED(hr))
-            return hr;
-        draw->Add(std::move(items));
-        return S_OK;
+        return AsBatch(features, count,
+                       [&](const FeatureBatch& batch) { return DrawBatch(batch, *context, params, *draw); });
     } catch (...) {
         return E_UNEXPECTED;
     }
+}
+
+HRESULT PresentationLibrary::DrawBatch(const FeatureBatch& batch, const GeoDrawContext& context,
+                                       const GeoDispParams* params, GeoDraw& draw)
+{
+    std::vector<DrawItem> items;
+    const HRESULT hr = BuildItems(batch, context, params, &items);
+    if (FAILED(hr))
+        return hr;
+    draw.Add(std::move(items));
+    return S_OK;
 }
 
 HRESULT PresentationLibrary::FillArea(QPainter* painter, const QPoint* points, std::int32_t count,

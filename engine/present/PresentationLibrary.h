@@ -92,6 +92,9 @@ public:
                        const GeoDispParams* params, std::vector<DrawItem>* items);
     HRESULT BuildItems(const FeatureBatch& batch, const GeoDrawContext& context, const GeoDispParams* params,
                        std::vector<DrawItem>* items);
+    // Queues the batch's items on `draw`.
+    HRESULT DrawBatch(const FeatureBatch& batch, const GeoDrawContext& context, const GeoDispParams* params,
+                      GeoDraw& draw);
 
     double PixelsPerMm() const { return pxPerMm_; }
 

@@ -19,6 +19,10 @@ namespace {
 
 constexpr double kLimit = kMapCoordinateLimit;
 
+// The projection object's own identifier, asked for by ProjectionFrame only.
+constexpr GUID kProjectionImplementation =
+    MakeGuid(0x7C1D3B52, 0x94E0, 0x4F6A, {0x9B, 0x21, 0x3E, 0x5A, 0xC8, 0x04, 0x6D, 0x17});
+
 // A run of real map points held within the coordinate limit: the parts beyond it are moved onto the limit
 // lines (one side at a time) with the crossing points added, so that every segment keeps its direction
 // inside the limit and the run stays connected.
@@ -215,19 +219,14 @@ public:
     }
 
     const MercatorFrame& Frame() const { return frame_; }
-    static const GUID& Implementation() { return kImplementation; }
 
 protected:
     HRESULT QueryOtherInterface(REFIID iid, void** out) override
     {
-        return QuerySelf(this, iid, kImplementation, out);
+        return QuerySelf(this, iid, kProjectionImplementation, out);
     }
 
 private:
-    // Asked for by ProjectionFrame only.
-    static constexpr GUID kImplementation =
-        MakeGuid(0x7C1D3B52, 0x94E0, 0x4F6A, {0x9B, 0x21, 0x3E, 0x5A, 0xC8, 0x04, 0x6D, 0x17});
-
     TGeoProjectionInit init_;
     MercatorFrame frame_;
     std::optional<TMSRect> visible_;
@@ -247,15 +246,11 @@ TGeoProjectionInit DefaultProjectionInit()
 
 std::optional<MercatorFrame> ProjectionFrame(IGeoProjection* projection)
 {
-    if (!projection)
+    const RefPtr<GeoProjection> own =
+        RefPtr<IGeoProjection>(projection).As<GeoProjection>(kProjectionImplementation);
+    if (!own)
         return std::nullopt;
-    GeoProjection* own = nullptr;
-    if (FAILED(projection->QueryInterface(GeoProjection::Implementation(), reinterpret_cast<void**>(&own))) ||
-        !own)
-        return std::nullopt;
-    const MercatorFrame frame = own->Frame();
-    own->Release();
-    return frame;
+    return own->Frame();
 }
 
 HRESULT CreateGeoProjection(REFIID iid, void** out)

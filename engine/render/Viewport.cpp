@@ -15,6 +15,10 @@ namespace {
 
 constexpr double kLimitViewport = kMapCoordinateLimit;
 
+// The viewport object's own identifier, asked for by ViewportRotation only.
+constexpr GUID kViewportImplementation =
+    MakeGuid(0x3B8E6F20, 0x1D47, 0x4C9A, {0xA5, 0x62, 0x0F, 0x7B, 0x94, 0xE1, 0x2C, 0x58});
+
 bool ValidDensityViewport(double d)
 {
     return std::isfinite(d) && d >= 1.0 && d <= kMaxPixelsPerMetre;
@@ -94,33 +98,22 @@ private:
 
 public:
     const Rotation& Turn() const { return rotation_; }
-    static const GUID& Implementation() { return kImplementation; }
 
 protected:
     HRESULT QueryOtherInterface(REFIID iid, void** out) override
     {
-        return QuerySelf(this, iid, kImplementation, out);
+        return QuerySelf(this, iid, kViewportImplementation, out);
     }
-
-private:
-    // Asked for by ViewportRotation only.
-    static constexpr GUID kImplementation =
-        MakeGuid(0x3B8E6F20, 0x1D47, 0x4C9A, {0xA5, 0x62, 0x0F, 0x7B, 0x94, 0xE1, 0x2C, 0x58});
 };
 
 } // namespace
 
 std::optional<Rotation> ViewportRotation(IMapViewport* viewport)
 {
-    if (!viewport)
+    const RefPtr<MapViewport> own = RefPtr<IMapViewport>(viewport).As<MapViewport>(kViewportImplementation);
+    if (!own)
         return std::nullopt;
-    MapViewport* own = nullptr;
-    if (FAILED(viewport->QueryInterface(MapViewport::Implementation(), reinterpret_cast<void**>(&own))) ||
-        !own)
-        return std::nullopt;
-    const Rotation rotation = own->Turn();
-    own->Release();
-    return rotation;
+    return own->Turn();
 }
 
 TMSPoint DevicePoint(const Rotation& rotation, TMSPoint map)

@@ -45,9 +45,7 @@ public:
         *point = nullptr;
         if (!(id == SDKInterfaceID::Of(ISENCBuilderCallback::kInterfaceName)))
             return sdkr::kNotFound;
-        point_->AddRef();
-        *point = point_.Get();
-        return sdkr::kOk;
+        return sdk::HandOver(point_.Get(), point);
     }
 
     SDKResult IsExchangeSet(const SDKAny* folder, bool* recognised, std::int64_t* flags) override

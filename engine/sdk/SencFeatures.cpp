@@ -228,9 +228,7 @@ public:
     {
         if (!dataset)
             return sdkr::kNullPointer;
-        dataset_->AddRef();
-        *dataset = dataset_.Get();
-        return sdkr::kOk;
+        return sdk::HandOver(dataset_.Get(), dataset);
     }
     SDKResult GetEnvelope(sdk::geometry::IEnvelope** envelope) override
     {
@@ -271,9 +269,7 @@ public:
         *item = nullptr;
         if (at_ >= items_.size())
             return End;
-        *item = items_[at_++].Get();
-        (*item)->AddRef();
-        return sdkr::kOk;
+        return sdk::HandOver(items_[at_++].Get(), item);
     }
 
 private:
@@ -465,9 +461,7 @@ public:
         }
         if (!made)
             return sdkr::kNotFound;
-        *cls = static_cast<IClass*>(made);
-        (*cls)->AddRef();
-        return sdkr::kOk;
+        return sdk::HandOver(static_cast<IClass*>(made), cls);
     }
 };
 

@@ -62,9 +62,7 @@ public:
     {
         if (!points)
             return sdkr::kNullPointer;
-        points_->AddRef();
-        *points = points_.Get();
-        return sdkr::kOk;
+        return sdk::HandOver(points_.Get(), points);
     }
 
 private:
@@ -128,9 +126,7 @@ public:
         *member = nullptr;
         if (index >= members_.size())
             return sdkr::kOutOfRange;
-        members_[index]->AddRef();
-        *member = members_[index].Get();
-        return sdkr::kOk;
+        return sdk::HandOver(members_[index].Get(), member);
     }
 
 private:

@@ -224,19 +224,14 @@ public:
             return sdkr::kNullPointer;
         if (session_.IsNull())
             session_ = sdk::ISDKComponentSP(new Session);
-        session_->AddRef();
-        *companion = session_.Get();
-        return sdkr::kOk;
+        return sdk::HandOver(session_.Get(), companion);
     }
 
     SDKResult CreateConfiguration(IWorkspaceConfiguration** configuration) override
     {
         if (!configuration)
             return sdkr::kNullPointer;
-        auto* made = new WorkspaceConfiguration;
-        made->AddRef();
-        *configuration = made;
-        return sdkr::kOk;
+        return sdk::HandOver(new WorkspaceConfiguration, configuration);
     }
 
     SDKResult OpenFromConfiguration(IWorkspaceConfiguration* configuration, IWorkspace** workspace) override
@@ -266,10 +261,8 @@ public:
         SencCatalogue c;
         if (const SDKResult r = ReadDatabase(folderOrName, folder, c); r != sdkr::kOk)
             return r;
-        auto* made = new Workspace(folder, std::move(c), sdk::SDKRefPtr<IWorkspaceFactory>(this));
-        made->AddRef();
-        *workspace = made;
-        return sdkr::kOk;
+        return sdk::HandOver(new Workspace(folder, std::move(c), sdk::SDKRefPtr<IWorkspaceFactory>(this)),
+                             workspace);
     }
 
     SDKResult GetRootCatalog(const SDKString* folderOrName, IRootCatalog** catalog) override
@@ -281,10 +274,7 @@ public:
         SencCatalogue c;
         if (const SDKResult r = ReadDatabase(folderOrName, folder, c); r != sdkr::kOk)
             return r;
-        auto* made = new RootCatalog(std::move(c));
-        made->AddRef();
-        *catalog = made;
-        return sdkr::kOk;
+        return sdk::HandOver(new RootCatalog(std::move(c)), catalog);
     }
 
     SDKResult EnumInstalled(std::int32_t option, sdk::IEnumString** folders) override
@@ -302,10 +292,7 @@ public:
         for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
             if (ReadSencDatabase(entry.filePath()))
                 found.push_back(entry.filePath().toStdString());
-        auto* made = new FolderList(std::move(found));
-        made->AddRef();
-        *folders = made;
-        return sdkr::kOk;
+        return sdk::HandOver(new FolderList(std::move(found)), folders);
     }
 
     SDKResult IsWorkspace(const SDKString* folder) override

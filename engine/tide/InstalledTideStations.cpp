@@ -6,6 +6,7 @@
 #include "engine/tide/TideLayer.h"
 #include "platform/com/ComObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -82,18 +83,9 @@ public:
     }
     HRESULT GetAttribute(std::int32_t code, IGeoAttribute** attribute) override
     {
-        if (!attribute)
-            return E_POINTER;
-        *attribute = nullptr;
-        for (const BlobAttribute& a : station_.attributes)
-            if (a.code == code) {
-                RefPtr<GeoAttribute> made = MakeComObject<GeoAttribute>(a.code, a.value);
-                if (!made)
-                    return E_OUTOFMEMORY;
-                *attribute = RefPtr<IGeoAttribute>(made).Detach();
-                return S_OK;
-            }
-        return E_FAIL;
+        const auto it = std::find_if(station_.attributes.begin(), station_.attributes.end(),
+                                     [code](const BlobAttribute& a) { return a.code == code; });
+        return HandOutAttribute(attribute, code, it == station_.attributes.end() ? nullptr : &it->value);
     }
     HRESULT EnumAttributes(IEnumGeoAttributes**) override { return E_NOINTERFACE; }
     HRESULT EnumRelations(IEnumGeoObjectRelations**) override { return E_NOTIMPL; }
