@@ -2,11 +2,11 @@
 #include "routing/SWRoutingDlg.h"
 
 #include "common/NarrowWindowFont.h"
-#include "state/MainWindowLink.h"
 #include "platform/win/ProgramFolder.h"
 #include "routing/RoutingGraphView.h"
 #include "routing/RoutingTablesView.h"
 #include "routing/SWRoutingManager.h"
+#include "state/MainWindowLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,13 +15,13 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -373,14 +373,7 @@ void TSWRoutingDlg::SetActiveRoute(int slot)
     if (!SWRoutingMgr)
         return;
     SWRoutingMgr->SetActiveSlot(slot);
-    if (isVisible() && SWRoutingMgr->HasRoute(slot)) {
-        if (PageControlMain->currentWidget() == TabSheetGraph)
-            ShowGraph();
-        else
-            ShowTables();
-    } else {
-        hide();
-    }
+    RefreshOrHide(slot);
     shownSlot = SWRoutingMgr->GetActiveSlot();
 }
 
@@ -389,7 +382,12 @@ void TSWRoutingDlg::SwapRoutes()
     if (!SWRoutingMgr)
         return;
     SWRoutingMgr->SwapSlots();
-    if (isVisible() && SWRoutingMgr->HasRoute(shownSlot)) {
+    RefreshOrHide(shownSlot);
+}
+
+void TSWRoutingDlg::RefreshOrHide(int slot)
+{
+    if (isVisible() && SWRoutingMgr->HasRoute(slot)) {
         if (PageControlMain->currentWidget() == TabSheetGraph)
             ShowGraph();
         else
