@@ -16,13 +16,13 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -358,14 +358,7 @@ void TSWRoutingDlg::SetActiveRoute(int slot)
     if (!SWRoutingMgr)
         return;
     SWRoutingMgr->SetActiveSlot(slot);
-    if (isVisible() && SWRoutingMgr->HasRoute(slot)) {
-        if (PageControlMain->currentWidget() == TabSheetGraph)
-            ShowGraph();
-        else
-            ShowTables();
-    } else {
-        hide();
-    }
+    RefreshOrHide(slot);
     shownSlot = SWRoutingMgr->GetActiveSlot();
 }
 
@@ -374,7 +367,12 @@ void TSWRoutingDlg::SwapRoutes()
     if (!SWRoutingMgr)
         return;
     SWRoutingMgr->SwapSlots();
-    if (isVisible() && SWRoutingMgr->HasRoute(shownSlot)) {
+    RefreshOrHide(shownSlot);
+}
+
+void TSWRoutingDlg::RefreshOrHide(int slot)
+{
+    if (isVisible() && SWRoutingMgr->HasRoute(slot)) {
         if (PageControlMain->currentWidget() == TabSheetGraph)
             ShowGraph();
         else

@@ -155,6 +155,8 @@ private:
     void BuildTablePage();
     void BuildRequestPage();
     void DecideExchangeFolder();
+    // The shown page again while the window is visible and the slot holds a route; else the window hides.
+    void RefreshOrHide(int slot);
 
     bool closing_ = false; // being destroyed: no hide handling any more
 };

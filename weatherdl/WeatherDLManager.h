@@ -90,6 +90,8 @@ private:
     // Why a new request cannot be made now (not bound, one pending); 0 when it can.
     int32_t RefuseNewRequest();
     void ResetForNewRequest();
+    // Sends a request's text once it was made (else notMade is the last error) and marks it pending.
+    int32_t SendRequestText(bool made, const std::string& text, const char* notMade, bool subscription);
     void DisconnectSink();
     int32_t ControlError(int32_t code);
     void FetchSubscriptionWithData();

@@ -38,14 +38,8 @@ int32_t WeatherDLManager::RequestSubscription()
     ResetForNewRequest();
     PurgeProductFiles(WeatherSubscriptionFolder());
     std::string text;
-    if (!SubRequest.SaveToXml(text)) {
-        LastError = "Could not generate subscription request xml data.";
-        return dcam::kFail;
-    }
-    if (const int32_t r = Control->SendRequest(text); r < 0)
-        return ControlError(r);
-    RequestPending = PendingIsSubscription = true;
-    return dcam::kOk;
+    const bool made = SubRequest.SaveToXml(text);
+    return SendRequestText(made, text, "Could not generate subscription request xml data.", true);
 }
 
 int32_t WeatherDLManager::RequestData(const WeatherRequest& request)
@@ -55,14 +49,21 @@ int32_t WeatherDLManager::RequestData(const WeatherRequest& request)
     ResetForNewRequest();
     SentRequest = request;
     std::string text;
-    if (!SentRequest.SaveToXml(text)) {
-        LastError = "Could not generate data request xml data.";
+    const bool made = SentRequest.SaveToXml(text);
+    return SendRequestText(made, text, "Could not generate data request xml data.", false);
+}
+
+int32_t WeatherDLManager::SendRequestText(bool made, const std::string& text, const char* notMade,
+                                          bool subscription)
+{
+    if (!made) {
+        LastError = notMade;
         return dcam::kFail;
     }
     if (const int32_t r = Control->SendRequest(text); r < 0)
         return ControlError(r);
     RequestPending = true;
-    PendingIsSubscription = false;
+    PendingIsSubscription = subscription;
     return dcam::kOk;
 }
 

@@ -6,62 +6,31 @@ namespace SWRouting {
 
 // ---- Acceleration
 
-xmlBBase* Acceleration::deepClone(xmlBBase* target) const
+ChildRows<Acceleration> Acceleration::children()
 {
-    auto* t = xmlCloneTarget<Acceleration>(target, "Acceleration");
-    if (!t)
-        return nullptr;
-    Longitudinal_.cloneTo(t->Longitudinal_);
-    Transverse_.cloneTo(t->Transverse_);
-    Vertical_.cloneTo(t->Vertical_);
-    t->Position = Position;
-    return t;
-}
-
-void Acceleration::parseContent(xmlBContext& c)
-{
-    readNamedChild(Longitudinal_, this, c, "Longitudinal");
-    xmlReadRequiredNumber(c, "Position", Position);
-    readNamedChild(Transverse_, this, c, "Transverse");
-    readNamedChild(Vertical_, this, c, "Vertical");
-}
-
-void Acceleration::writeContent(xmlBBuffer& b) const
-{
-    writeNamedChild(b, Longitudinal_, "Longitudinal");
-    xmlWriteNumberValue(b, "Position", Position);
-    writeNamedChild(b, Transverse_, "Transverse");
-    writeNamedChild(b, Vertical_, "Vertical");
+    using A = Acceleration;
+    static constexpr ChildRow<A> rows[] = {
+        {"Longitudinal", namedElement<&A::Longitudinal_>(), xmlBOccurs::Optional},
+        {"Position", &A::Position},
+        {"Transverse", namedElement<&A::Transverse_>(), xmlBOccurs::Optional},
+        {"Vertical", namedElement<&A::Vertical_>(), xmlBOccurs::Optional},
+    };
+    return rows;
 }
 
 // ---- DynamicStabilities
 
-xmlBBase* DynamicStability::deepClone(xmlBBase* target) const
+ChildRows<DynamicStability> DynamicStability::children()
 {
-    auto* t = xmlCloneTarget<DynamicStability>(target, "DynamicStability");
-    if (!t)
-        return nullptr;
-    LossOfStabIndex_.cloneTo(t->LossOfStabIndex_);
-    ParamRollIndex_.cloneTo(t->ParamRollIndex_);
-    SurfAndBroach_.cloneTo(t->SurfAndBroach_);
-    SyncRolling_.cloneTo(t->SyncRolling_);
-    return t;
-}
-
-void DynamicStability::parseContent(xmlBContext& c)
-{
-    readNamedChild(LossOfStabIndex_, this, c, "LossOfStabIndex");
-    readNamedChild(ParamRollIndex_, this, c, "ParamRollIndex");
-    readNamedChild(SurfAndBroach_, this, c, "SurfAndBroach");
-    readNamedChild(SyncRolling_, this, c, "SyncRolling");
-}
-
-void DynamicStability::writeContent(xmlBBuffer& b) const
-{
-    writeNamedChild(b, LossOfStabIndex_, "LossOfStabIndex");
-    writeNamedChild(b, ParamRollIndex_, "ParamRollIndex");
-    writeNamedChild(b, SurfAndBroach_, "SurfAndBroach");
-    writeNamedChild(b, SyncRolling_, "SyncRolling");
+    using D = DynamicStability;
+    constexpr xmlBOccurs optional = xmlBOccurs::Optional;
+    static constexpr ChildRow<D> rows[] = {
+        {"LossOfStabIndex", namedElement<&D::LossOfStabIndex_>(), optional},
+        {"ParamRollIndex", namedElement<&D::ParamRollIndex_>(), optional},
+        {"SurfAndBroach", namedElement<&D::SurfAndBroach_>(), optional},
+        {"SyncRolling", namedElement<&D::SyncRolling_>(), optional},
+    };
+    return rows;
 }
 
 // ---- EffectiveHeelAngle and BendingMoment
@@ -99,54 +68,28 @@ xmlBBase* BendingMoment::deepClone(xmlBBase* target) const
 
 // ---- GirderVerticalBendingMoments
 
-xmlBBase* GirderBendingMoment::deepClone(xmlBBase* target) const
+ChildRows<GirderBendingMoment> GirderBendingMoment::children()
 {
-    auto* t = xmlCloneTarget<GirderBendingMoment>(target, "GirderBendingMoment");
-    if (!t)
-        return nullptr;
-    MaxMoment_.cloneTo(t->MaxMoment_);
-    Moments_.cloneTo(t, t->Moments_);
-    return t;
-}
-
-void GirderBendingMoment::parseContent(xmlBContext& c)
-{
-    readNamedChild(MaxMoment_, this, c, "MaxMoment");
-    readWrappedList(Moments_, this, c, "Moments", "BendingMoment");
-}
-
-void GirderBendingMoment::writeContent(xmlBBuffer& b) const
-{
-    writeNamedChild(b, MaxMoment_, "MaxMoment");
-    writeWrappedList(b, Moments_, "Moments");
+    using G = GirderBendingMoment;
+    static constexpr ChildRow<G> rows[] = {
+        {"MaxMoment", namedElement<&G::MaxMoment_>(), xmlBOccurs::Optional},
+        {"Moments", wrappedList<&G::Moments_>("BendingMoment"), xmlBOccurs::Optional},
+    };
+    return rows;
 }
 
 // ---- LngTankSloshing
 
-xmlBBase* LngTankSloshing::deepClone(xmlBBase* target) const
+ChildRows<LngTankSloshing> LngTankSloshing::children()
 {
-    auto* t = xmlCloneTarget<LngTankSloshing>(target, "LngTankSloshing");
-    if (!t)
-        return nullptr;
-    LongitudinalIndex_.cloneTo(t->LongitudinalIndex_);
-    TransverseIndex_.cloneTo(t->TransverseIndex_);
-    if (TankId)
-        t->TankId = TankId;
-    return t;
-}
-
-void LngTankSloshing::parseContent(xmlBContext& c)
-{
-    readNamedChild(LongitudinalIndex_, this, c, "LongitudinalIndex");
-    xmlReadOptionalText(c, "TankId", TankId);
-    readNamedChild(TransverseIndex_, this, c, "TransverseIndex");
-}
-
-void LngTankSloshing::writeContent(xmlBBuffer& b) const
-{
-    writeNamedChild(b, LongitudinalIndex_, "LongitudinalIndex");
-    xmlWriteOptionalText(b, "TankId", TankId);
-    writeNamedChild(b, TransverseIndex_, "TransverseIndex");
+    using L = LngTankSloshing;
+    constexpr xmlBOccurs optional = xmlBOccurs::Optional;
+    static constexpr ChildRow<L> rows[] = {
+        {"LongitudinalIndex", namedElement<&L::LongitudinalIndex_>(), optional},
+        {"TankId", &L::TankId, optional},
+        {"TransverseIndex", namedElement<&L::TransverseIndex_>(), optional},
+    };
+    return rows;
 }
 
 // ---- RelativeMotions and RigidBodyMotions
@@ -194,47 +137,22 @@ xmlBBase* BodyMotion::deepClone(xmlBBase* target) const
 
 // ---- LegDynamics
 
-xmlBBase* Dynamics::deepClone(xmlBBase* target) const
+ChildRows<Dynamics> Dynamics::children()
 {
-    auto* t = xmlCloneTarget<Dynamics>(target, "Dynamics");
-    if (!t)
-        return nullptr;
-    DynamicStabilities_.cloneTo(t->DynamicStabilities_);
-    GirderVerticalBendingMoments_.cloneTo(t->GirderVerticalBendingMoments_);
-    RelativeMotions_.cloneTo(t->RelativeMotions_);
-    RigidBodyMotions_.cloneTo(t->RigidBodyMotions_);
-    Accelerations_.cloneTo(t, t->Accelerations_);
-    AdviceCourses_.cloneTo(t, t->AdviceCourses_);
-    AdviceSpeeds_.cloneTo(t, t->AdviceSpeeds_);
-    EffectiveHeelAngles_.cloneTo(t, t->EffectiveHeelAngles_);
-    LngTankSloshings_.cloneTo(t, t->LngTankSloshings_);
-    return t;
-}
-
-void Dynamics::parseContent(xmlBContext& c)
-{
-    readWrappedList(Accelerations_, this, c, "Accelerations", "Acceleration");
-    readWrappedList(AdviceCourses_, this, c, "AdviceCourses", "double");
-    readWrappedList(AdviceSpeeds_, this, c, "AdviceSpeeds", "double");
-    readChild(DynamicStabilities_, this, c, "DynamicStabilities");
-    readWrappedList(EffectiveHeelAngles_, this, c, "EffectiveHeelAngles", "EffectiveHeelAngle");
-    readChild(GirderVerticalBendingMoments_, this, c, "GirderVerticalBendingMoments");
-    readWrappedList(LngTankSloshings_, this, c, "LngTankSloshings", "LngTankSloshing");
-    readChild(RelativeMotions_, this, c, "RelativeMotions");
-    readChild(RigidBodyMotions_, this, c, "RigidBodyMotions");
-}
-
-void Dynamics::writeContent(xmlBBuffer& b) const
-{
-    writeWrappedList(b, Accelerations_, "Accelerations");
-    writeWrappedList(b, AdviceCourses_, "AdviceCourses");
-    writeWrappedList(b, AdviceSpeeds_, "AdviceSpeeds");
-    DynamicStabilities_.write(b);
-    writeWrappedList(b, EffectiveHeelAngles_, "EffectiveHeelAngles");
-    GirderVerticalBendingMoments_.write(b);
-    writeWrappedList(b, LngTankSloshings_, "LngTankSloshings");
-    RelativeMotions_.write(b);
-    RigidBodyMotions_.write(b);
+    using D = Dynamics;
+    constexpr xmlBOccurs optional = xmlBOccurs::Optional;
+    static constexpr ChildRow<D> rows[] = {
+        {"Accelerations", wrappedList<&D::Accelerations_>("Acceleration"), optional},
+        {"AdviceCourses", wrappedList<&D::AdviceCourses_>("double"), optional},
+        {"AdviceSpeeds", wrappedList<&D::AdviceSpeeds_>("double"), optional},
+        {"DynamicStabilities", element<&D::DynamicStabilities_>(), optional},
+        {"EffectiveHeelAngles", wrappedList<&D::EffectiveHeelAngles_>("EffectiveHeelAngle"), optional},
+        {"GirderVerticalBendingMoments", element<&D::GirderVerticalBendingMoments_>(), optional},
+        {"LngTankSloshings", wrappedList<&D::LngTankSloshings_>("LngTankSloshing"), optional},
+        {"RelativeMotions", element<&D::RelativeMotions_>(), optional},
+        {"RigidBodyMotions", element<&D::RigidBodyMotions_>(), optional},
+    };
+    return rows;
 }
 
 } // namespace SWRouting

@@ -10,12 +10,10 @@
 
 namespace SWRouting {
 
-class Acceleration : public Element {
+class Acceleration : public TableElement<Acceleration> {
 public:
-    Acceleration() : Element(7817, "Acceleration") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    Acceleration() : TableElement(7817, "Acceleration", "Acceleration") {}
+    static ChildRows<Acceleration> children();
 
     // The setters take the metric and do not link it into the child list.
     void setLongitudinal(DoubleMetric* m) { Longitudinal_.reset(m); }
@@ -31,12 +29,10 @@ private:
     xmlBChild<DoubleMetric> Longitudinal_, Transverse_, Vertical_;
 };
 
-class DynamicStability : public Element {
+class DynamicStability : public TableElement<DynamicStability> {
 public:
-    DynamicStability() : Element(7820, "DynamicStabilities") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    DynamicStability() : TableElement(7820, "DynamicStabilities", "DynamicStability") {}
+    static ChildRows<DynamicStability> children();
 
     void setLossOfStabIndex(DoubleMetric* m) { LossOfStabIndex_.reset(m); }
     DoubleMetric* getLossOfStabIndex() const { return LossOfStabIndex_.get(); }
@@ -93,12 +89,10 @@ public:
     double Coordinate = 0;
 };
 
-class GirderBendingMoment : public Element {
+class GirderBendingMoment : public TableElement<GirderBendingMoment> {
 public:
-    GirderBendingMoment() : Element(7824, "GirderVerticalBendingMoments") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    GirderBendingMoment() : TableElement(7824, "GirderVerticalBendingMoments", "GirderBendingMoment") {}
+    static ChildRows<GirderBendingMoment> children();
 
     void setMaxMoment(BendingMoment* m) { MaxMoment_.reset(m); }
     BendingMoment* getMaxMoment() const { return MaxMoment_.get(); }
@@ -111,12 +105,10 @@ private:
     xmlBList<BendingMoment> Moments_;
 };
 
-class LngTankSloshing : public Element {
+class LngTankSloshing : public TableElement<LngTankSloshing> {
 public:
-    LngTankSloshing() : Element(7826, "LngTankSloshing") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    LngTankSloshing() : TableElement(7826, "LngTankSloshing", "LngTankSloshing") {}
+    static ChildRows<LngTankSloshing> children();
 
     void setLongitudinalIndex(DoubleMetric* m) { LongitudinalIndex_.reset(m); }
     DoubleMetric* getLongitudinalIndex() const { return LongitudinalIndex_.get(); }
@@ -182,12 +174,10 @@ public:
     void setYaw(DoubleMetric* m) { setMetric(5, m); }
 };
 
-class Dynamics : public Element {
+class Dynamics : public TableElement<Dynamics> {
 public:
-    Dynamics() : Element(7816, "LegDynamics") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    Dynamics() : TableElement(7816, "LegDynamics", "Dynamics") {}
+    static ChildRows<Dynamics> children();
 
     void setDynamicStabilities(DynamicStability* e) { DynamicStabilities_.reset(e); }
     DynamicStability* getDynamicStabilities() const { return DynamicStabilities_.get(); }

@@ -7,12 +7,13 @@
 
 namespace SWRouting {
 
-class PerformanceWaypoint : public Element {
+class PerformanceWaypoint : public TableElement<PerformanceWaypoint> {
 public:
-    PerformanceWaypoint() : Element(7815, "PerformanceWaypoint") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    PerformanceWaypoint()
+        : TableElement(7815, "PerformanceWaypoint", "PerformanceWaypoint", false, ChildOrder::Any)
+    {
+    }
+    static ChildRows<PerformanceWaypoint> children();
 
     // The setters take the child and do not link it into the child list.
     void setLegDynamics(Dynamics* e) { LegDynamics_.reset(e); }
@@ -51,12 +52,10 @@ private:
     xmlBChild<Weather> LegWeather_;
 };
 
-class EvaluatedRoute : public Element {
+class EvaluatedRoute : public TableElement<EvaluatedRoute> {
 public:
-    EvaluatedRoute() : Element(7814, "evaluatedRoute") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    EvaluatedRoute() : TableElement(7814, "evaluatedRoute", "EvaluatedRoute") {}
+    static ChildRows<EvaluatedRoute> children();
 
     void addWaypoint(PerformanceWaypoint* w) { Waypoints_.add(this, w); }
     int getWaypointCount() const { return Waypoints_.count(); }

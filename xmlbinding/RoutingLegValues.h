@@ -6,12 +6,10 @@
 
 namespace SWRouting {
 
-class Performance : public Element {
+class Performance : public TableElement<Performance> {
 public:
-    Performance() : Element(7829, "LegPerformance") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    Performance() : TableElement(7829, "LegPerformance", "Performance", false, ChildOrder::Any) {}
+    static ChildRows<Performance> children();
 
     double DORate = 0;
     double EnergyConsumption = 0;
@@ -22,12 +20,10 @@ public:
     double Speed = 0;
 };
 
-class Weather : public Element {
+class Weather : public TableElement<Weather> {
 public:
-    Weather() : Element(7830, "LegWeather") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    Weather() : TableElement(7830, "LegWeather", "Weather", false, ChildOrder::Any) {}
+    static ChildRows<Weather> children();
 
     double AirPressure = 0;
     double OceanCurrentDir = 0;

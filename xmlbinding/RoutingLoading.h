@@ -6,12 +6,13 @@
 
 namespace SWRouting {
 
-class BasicLoadingCondition : public Element {
+class BasicLoadingCondition : public TableElement<BasicLoadingCondition> {
 public:
-    BasicLoadingCondition() : Element(7804, "basicLoadingCondition") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    BasicLoadingCondition()
+        : TableElement(7804, "basicLoadingCondition", "BasicLoadingCondition", false, ChildOrder::Any)
+    {
+    }
+    static ChildRows<BasicLoadingCondition> children();
 
     double Displacement = 0;
     double Lcg = 0;
@@ -22,34 +23,28 @@ public:
     int NoOfContainersInStackPresent = 0;
 };
 
-class LngTankFill : public Element {
+class LngTankFill : public TableElement<LngTankFill> {
 public:
-    LngTankFill() : Element(7810, "LngTankFill") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    LngTankFill() : TableElement(7810, "LngTankFill", "LngTankFill") {}
+    static ChildRows<LngTankFill> children();
     void setTankId(std::optional<std::string> v) { TankId = std::move(v); }
 
     double LngFillLevel = 0;
     std::optional<std::string> TankId;
 };
 
-class SectionWeight : public Element {
+class SectionWeight : public TableElement<SectionWeight> {
 public:
-    SectionWeight() : Element(7811, "SectionWeight") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    SectionWeight() : TableElement(7811, "SectionWeight", "SectionWeight") {}
+    static ChildRows<SectionWeight> children();
 
     double R = 0, RelWeight = 0, VCG = 0, X = 0;
 };
 
-class ExtendedLoadingCondition : public Element {
+class ExtendedLoadingCondition : public TableElement<ExtendedLoadingCondition> {
 public:
-    ExtendedLoadingCondition() : Element(7809, "extendedLoadingCondition") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    ExtendedLoadingCondition() : TableElement(7809, "extendedLoadingCondition", "ExtendedLoadingCondition") {}
+    static ChildRows<ExtendedLoadingCondition> children();
 
     void addLngTankFill(LngTankFill* e) { fills_.add(this, e); }
     int getLngTankFillCount() const { return fills_.count(); }

@@ -83,49 +83,21 @@ void ArrayOfBooleanType::writeContent(xmlBBuffer& b) const
 
 // ---- metrics
 
-xmlBBase* DoubleMetric::deepClone(xmlBBase* target) const
+ChildRows<DoubleMetric> DoubleMetric::children()
 {
-    auto* t = xmlCloneTarget<DoubleMetric>(target, "DoubleMetric");
-    if (!t)
-        return nullptr;
-    Advice_.cloneTo(t, t->Advice_);
-    t->Value = Value;
-    return t;
+    using M = DoubleMetric;
+    static constexpr ChildRow<M> rows[] = {
+        {"Advice", wrappedList<&M::Advice_>("ArrayOfDouble"), xmlBOccurs::Optional}, {"Value", &M::Value}};
+    return rows;
 }
 
-void DoubleMetric::parseContent(xmlBContext& c)
+ChildRows<BoolMetric> BoolMetric::children()
 {
-    readWrappedList(Advice_, this, c, "Advice", "ArrayOfDouble");
-    xmlReadRequiredNumber(c, "Value", Value);
-}
-
-void DoubleMetric::writeContent(xmlBBuffer& b) const
-{
-    writeWrappedList(b, Advice_, "Advice");
-    xmlWriteNumberValue(b, "Value", Value);
-}
-
-xmlBBase* BoolMetric::deepClone(xmlBBase* target) const
-{
-    auto* t = xmlCloneTarget<BoolMetric>(target, "BoolMetric");
-    if (!t)
-        return nullptr;
-    Advice_.cloneTo(t, t->Advice_);
-    t->Value = Value;
-    return t;
-}
-
-void BoolMetric::parseContent(xmlBContext& c)
-{
-    readWrappedList(Advice_, this, c, "Advice", "ArrayOfBoolean");
-    if (c.requireTag("Value"))
-        readBooleanValue(c, "Value", Value);
-}
-
-void BoolMetric::writeContent(xmlBBuffer& b) const
-{
-    writeWrappedList(b, Advice_, "Advice");
-    writeBooleanValue(b, "Value", Value);
+    using M = BoolMetric;
+    static constexpr ChildRow<M> rows[] = {
+        {"Advice", wrappedList<&M::Advice_>("ArrayOfBoolean"), xmlBOccurs::Optional},
+        {"Value", boolean(&M::Value)}};
+    return rows;
 }
 
 } // namespace SWRouting

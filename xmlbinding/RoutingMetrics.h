@@ -57,12 +57,10 @@ private:
 };
 
 // Named by its parent (Longitudinal, LossOfStabIndex, Amplitude, ...); DoubleMetric by default.
-class DoubleMetric : public Element {
+class DoubleMetric : public TableElement<DoubleMetric> {
 public:
-    DoubleMetric() : Element(7818, "DoubleMetric", true) {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    DoubleMetric() : TableElement(7818, "DoubleMetric", "DoubleMetric", true) {}
+    static ChildRows<DoubleMetric> children();
 
     void addAdvice(ArrayOfDoubleType* a) { Advice_.add(this, a); }
     int getAdviceCount() const { return Advice_.count(); }
@@ -75,12 +73,10 @@ private:
 };
 
 // Named by its parent (SurfAndBroach, SyncRolling); BoolMetric by default.
-class BoolMetric : public Element {
+class BoolMetric : public TableElement<BoolMetric> {
 public:
-    BoolMetric() : Element(7821, "BoolMetric", true) {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    BoolMetric() : TableElement(7821, "BoolMetric", "BoolMetric", true) {}
+    static ChildRows<BoolMetric> children();
 
     void addAdvice(ArrayOfBooleanType* a) { Advice_.add(this, a); }
     int getAdviceCount() const { return Advice_.count(); }

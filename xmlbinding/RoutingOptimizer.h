@@ -5,23 +5,19 @@
 
 namespace SWRouting {
 
-class OptimizerExplicitCosts : public Element {
+class OptimizerExplicitCosts : public TableElement<OptimizerExplicitCosts> {
 public:
-    OptimizerExplicitCosts() : Element(7808, "Costs") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    OptimizerExplicitCosts() : TableElement(7808, "Costs", "OptimizerExplicitCosts") {}
+    static ChildRows<OptimizerExplicitCosts> children();
 
     double DayCost = 0, EarlyArrivalCost = 0, GasCost = 0, HSDOCost = 0, HSFOCost = 0, LSDOCost = 0,
            LSFOCost = 0, LateArrivalCost = 0;
 };
 
-class OptimizerSettings : public Element {
+class OptimizerSettings : public TableElement<OptimizerSettings> {
 public:
-    OptimizerSettings() : Element(7807, "optSettings") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    OptimizerSettings() : TableElement(7807, "optSettings", "OptimizerSettings") {}
+    static ChildRows<OptimizerSettings> children();
 
     void setCosts(OptimizerExplicitCosts* c) { costs_.reset(c); }
     OptimizerExplicitCosts* getCosts() const { return costs_.get(); }

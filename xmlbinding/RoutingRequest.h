@@ -8,23 +8,19 @@
 
 namespace SWRouting {
 
-class VesselPosition : public Element {
+class VesselPosition : public TableElement<VesselPosition> {
 public:
-    VesselPosition() : Element(7812, "VesselPosition") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    VesselPosition() : TableElement(7812, "VesselPosition", "VesselPosition") {}
+    static ChildRows<VesselPosition> children();
 
     double X = 0, Y = 0, Z = 0;
 };
 
 // Written and read under the tag its parent gives (broachCrit, syncRollCrit); DynStabCriteria by default.
-class DynStabCriteria : public Element {
+class DynStabCriteria : public TableElement<DynStabCriteria> {
 public:
-    DynStabCriteria() : Element(7813, "DynStabCriteria", true) {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    DynStabCriteria() : TableElement(7813, "DynStabCriteria", "DynStabCriteria", true) {}
+    static ChildRows<DynStabCriteria> children();
 
     double WaveHeight = 0, WaveLength = 0;
 };
@@ -37,6 +33,8 @@ public:
     void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
+    // The identification comes first and must be there, though either may be empty.
+    static ChildRows<Request> children();
 
     void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
     void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }

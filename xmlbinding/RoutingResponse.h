@@ -6,12 +6,11 @@
 
 namespace SWRouting {
 
-class Response : public Element {
+class Response : public TableElement<Response> {
 public:
-    Response() : Element(7832, "Response") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    Response() : TableElement(7832, "Response", "Response") {}
+    // The identification and state come first and must be there, though each may be empty.
+    static ChildRows<Response> children();
 
     // Takes the route and does not link it into the child list.
     void setEvaluatedRoute(EvaluatedRoute* r) { evaluatedRoute_.reset(r); }

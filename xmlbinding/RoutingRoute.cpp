@@ -43,103 +43,39 @@ void Nillable_Value::parseBody(xmlBContext& c)
 
 // ---- Waypoint
 
-void Waypoint::writeContent(xmlBBuffer& b) const
+ChildRows<Waypoint> Waypoint::children()
 {
-    xmlWriteNumberValue(b, "Lat", Lat);
-    xmlWriteNumberValue(b, "LegCourse", LegCourse);
-    xmlWriteNumberValue(b, "LegDistance", LegDistance);
+    using W = Waypoint;
     // Mandatory members that are unset are written empty, never left out: a reader refuses a waypoint
     // without them, and the empty element reads back as unset.
-    writeKeywordValue(b, "LegIsSpeedOptimizable", Keywords::Boolean, LegIsSpeedOptimizable);
-    writeKeywordValue(b, "LegIsTrackOptimizable", Keywords::Boolean, LegIsTrackOptimizable);
-    if (LegSpeedSetting != 0 && LegSpeedSetting == LegSpeedSetting)
-        xmlWriteNumberValue(b, "LegSpeedSetting", LegSpeedSetting);
-    writeKeywordValue(b, "LegType", Keywords::LegType, LegType);
-    xmlWriteNumberValue(b, "Lon", Lon);
-    xmlWriteTextValue(b, "Name", Name);
-    xmlWriteNumberValue(b, "StoppageDuration", StoppageDuration);
-    time_.write(b, "<Time", "</Time>");
-    writeKeywordValue(b, "WaypointType", Keywords::WaypointType, WaypointType);
-}
-
-xmlBBase* Waypoint::deepClone(xmlBBase* target) const
-{
-    auto* t = xmlCloneTarget<Waypoint>(target, "Waypoint");
-    if (!t)
-        return nullptr;
-    t->WaypointType = WaypointType;
-    t->Lat = Lat, t->LegCourse = LegCourse, t->LegDistance = LegDistance;
-    t->LegIsSpeedOptimizable = LegIsSpeedOptimizable, t->LegIsTrackOptimizable = LegIsTrackOptimizable;
-    t->LegSpeedSetting = LegSpeedSetting, t->LegType = LegType, t->Lon = Lon;
-    t->StoppageDuration = StoppageDuration;
-    t->Name = Name;
-    time_.cloneTo(t->time_);
-    return t;
-}
-
-void Waypoint::parseContent(xmlBContext& c)
-{
-    auto number = [](const char* tag, double& v) {
-        return [tag, &v](xmlBContext& c) { xmlReadNumberValue(c, tag, v); };
+    static constexpr ChildRow<W> rows[] = {
+        {"Lat", &W::Lat},
+        {"LegCourse", &W::LegCourse},
+        {"LegDistance", &W::LegDistance},
+        {"LegIsSpeedOptimizable", keyword(&W::LegIsSpeedOptimizable, Keywords::Boolean)},
+        {"LegIsTrackOptimizable", keyword(&W::LegIsTrackOptimizable, Keywords::Boolean)},
+        {"LegSpeedSetting", &W::LegSpeedSetting, xmlBOccurs::Optional},
+        {"LegType", keyword(&W::LegType, Keywords::LegType)},
+        {"Lon", &W::Lon},
+        {"Name", &W::Name},
+        {"StoppageDuration", &W::StoppageDuration},
+        {"Time", namedElement<&W::time_>()},
+        {"WaypointType", keyword(&W::WaypointType, Keywords::WaypointType)},
     };
-    auto keyword = [](const char* tag, Keywords k, int& v) {
-        return [tag, k, &v](xmlBContext& c) { readKeywordValue(c, tag, k, v); };
-    };
-    const PermutationMember members[] = {
-        {"Lat", true, number("Lat", Lat)},
-        {"LegCourse", true, number("LegCourse", LegCourse)},
-        {"LegDistance", true, number("LegDistance", LegDistance)},
-        {"LegIsSpeedOptimizable", true,
-         keyword("LegIsSpeedOptimizable", Keywords::Boolean, LegIsSpeedOptimizable)},
-        {"LegIsTrackOptimizable", true,
-         keyword("LegIsTrackOptimizable", Keywords::Boolean, LegIsTrackOptimizable)},
-        {"LegSpeedSetting", false, number("LegSpeedSetting", LegSpeedSetting)},
-        {"LegType", true, keyword("LegType", Keywords::LegType, LegType)},
-        {"Lon", true, number("Lon", Lon)},
-        {"Name", true, [this](xmlBContext& c) { xmlReadTextValue(c, "Name", Name); }},
-        {"StoppageDuration", true, number("StoppageDuration", StoppageDuration)},
-        {"Time", true,
-         [this](xmlBContext& c) {
-             time_.parse(this, c, [] { return withClosingTag(createElement<Nillable_Value>(), "Time"); });
-         }},
-        {"WaypointType", true, keyword("WaypointType", Keywords::WaypointType, WaypointType)},
-    };
-    parsePermutation(c, members);
+    return rows;
 }
 
 // ---- Route
 
-void Route::writeContent(xmlBBuffer& b) const
+ChildRows<Route> Route::children()
 {
-    xmlWriteTextValue(b, "ETD", ETD);
-    xmlWriteOptionalText(b, "RouteId", RouteId);
-    xmlWriteNumberValue(b, "RouteSpeedSetting", RouteSpeedSetting);
-    writeWrappedList(b, waypoints_, "Waypoints");
-}
-
-xmlBBase* Route::deepClone(xmlBBase* target) const
-{
-    auto* t = xmlCloneTarget<Route>(target, "Route");
-    if (!t)
-        return nullptr;
-    waypoints_.cloneTo(t, t->waypoints_);
-    t->ETD = ETD;
-    t->RouteId = RouteId;
-    t->RouteSpeedSetting = RouteSpeedSetting;
-    return t;
-}
-
-void Route::parseContent(xmlBContext& c)
-{
-    if (!c.requireTag("ETD"))
-        return;
-    xmlReadTextValue(c, "ETD", ETD);
-    if (c.matchTag("RouteId"))
-        xmlReadTextValue(c, "RouteId", RouteId);
-    if (!c.requireTag("RouteSpeedSetting"))
-        return;
-    xmlReadNumberValue(c, "RouteSpeedSetting", RouteSpeedSetting);
-    readWrappedList(waypoints_, this, c, "Waypoints", "Waypoint");
+    static constexpr ChildRow<Route> rows[] = {
+        {"ETD", &Route::ETD},
+        {"RouteId", &Route::RouteId, xmlBOccurs::Optional},
+        {"RouteSpeedSetting", &Route::RouteSpeedSetting},
+        {"Waypoints", wrappedList<&Route::waypoints_>("Waypoint"), xmlBOccurs::Optional},
+    };
+    return rows;
 }
 
 } // namespace SWRouting

@@ -24,12 +24,11 @@ private:
     std::string closingTag_;
 };
 
-class Waypoint : public Element {
+// Its members may come in any order.
+class Waypoint : public TableElement<Waypoint> {
 public:
-    Waypoint() : Element(7802, "Waypoint") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    Waypoint() : TableElement(7802, "Waypoint", "Waypoint", false, ChildOrder::Any) {}
+    static ChildRows<Waypoint> children();
     void setName(std::optional<std::string> v) { Name = std::move(v); }
     // Not linked into the child list.
     void setTime(Nillable_Value* t) { time_.reset(t); }
@@ -51,12 +50,10 @@ private:
     xmlBChild<Nillable_Value> time_;
 };
 
-class Route : public Element {
+class Route : public TableElement<Route> {
 public:
-    Route() : Element(7801, "route") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    Route() : TableElement(7801, "route", "Route") {}
+    static ChildRows<Route> children();
 
     void addWaypoint(Waypoint* w) { waypoints_.add(this, w); }
     int getWaypointCount() const { return waypoints_.count(); }

@@ -5,23 +5,19 @@
 
 namespace SWRouting {
 
-class TicketStatus : public Element {
+class TicketStatus : public TableElement<TicketStatus> {
 public:
-    TicketStatus() : Element(7806, "Status") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    TicketStatus() : TableElement(7806, "Status", "TicketStatus") {}
+    static ChildRows<TicketStatus> children();
 
     int EstimatedSecsRemaining = 0;
     int Status = 0; // calculation status keyword code, 0 not set
 };
 
-class Ticket : public Element {
+class Ticket : public TableElement<Ticket> {
 public:
-    Ticket() : Element(7805, "Ticket") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    Ticket() : TableElement(7805, "Ticket", "Ticket") {}
+    static ChildRows<Ticket> children();
 
     void setStatus(TicketStatus* s) { status_.reset(s); }
     TicketStatus* getStatus() const { return status_.get(); }
