@@ -7,6 +7,7 @@
 // it writes to presentation/Color/.
 #include "chartengine/ColorCalibrator.h"
 #include "chartengine/ReportFormat.h"
+#include "common/PrintfText.h"
 #include "engine/present/CsvRows.h"
 
 #include <QCoreApplication>
@@ -43,13 +44,6 @@ bool Save(const QString& path, const std::string& text)
            file.commit();
 }
 
-std::string Format(const char* format, double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
 std::string Monitor(const Table& t)
 {
     std::string text =
@@ -59,14 +53,14 @@ std::string Monitor(const Table& t)
     const char* keys[3][2] = {{"xr", "yr"}, {"xg", "yg"}, {"xb", "yb"}};
     for (int c = 0; c < 3; ++c)
         for (int k = 0; k < 2; ++k)
-            text += std::string(keys[c][k]) + "=" + Format("%.4f", kPrimaries[c][k]) + "\n";
+            text += std::string(keys[c][k]) + "=" + PrintfText("%.4f", kPrimaries[c][k]) + "\n";
     const char* sections[3] = {"red luminance", "green luminance", "blue luminance"};
     for (int c = 0; c < 3; ++c) {
         text += std::string("\n[") + sections[c] + "]\n";
         for (int i = 0; i <= kSteps; ++i) {
             const int level = std::min(255, i * 256 / kSteps);
             const double lum = t.white * kShares[c] * std::pow(level / 255.0, kGamma);
-            text += std::to_string(level) + "=" + Format("%.5f", lum) + "\n";
+            text += std::to_string(level) + "=" + PrintfText("%.5f", lum) + "\n";
         }
     }
     return text;
