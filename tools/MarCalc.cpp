@@ -92,7 +92,6 @@ QLabel* MarLabel(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
-
 double Degrees(std::int32_t units)
 {
     return nrm2deg(units);
