@@ -63,8 +63,8 @@ bool EntryUnderWay()
 } // namespace
 
 TPositionDlg::TPositionDlg(QWidget* owner)
-    : ShowHideSteps(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : ShowHideSteps(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                               Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("PositionDlg"));
     PositionDlg = this;

@@ -59,7 +59,8 @@ std::int32_t HighlightWord(std::int32_t base, std::int32_t checkedBits)
     return (w & kHighlightEverything) == kHighlightEverything ? -1 : w;
 }
 
-TDngHighlightDlg::TDngHighlightDlg(QWidget* parent) : ShowHideSteps(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TDngHighlightDlg::TDngHighlightDlg(QWidget* parent)
+    : ShowHideSteps(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("DngHighlightDlg"));
     setWindowTitle(QStringLiteral("Danger Highlights"));

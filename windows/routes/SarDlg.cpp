@@ -91,7 +91,8 @@ QButtonGroup* FillRadioGroup(QWidget* dialog, QGroupBox* box, const char* const 
 } // namespace
 
 TSarDlg::TSarDlg(QWidget* owner)
-    : ShowHideSteps(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ShowHideSteps(owner,
+                    Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     SarDlg = this;
     setObjectName(QStringLiteral("SarDlg"));

@@ -107,7 +107,8 @@ std::int32_t ListedId(const std::string& line)
 } // namespace
 
 TDbObjDlg::TDbObjDlg(QWidget* owner)
-    : ShowHideSteps(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ShowHideSteps(owner,
+                    Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("DbObj"));
     setWindowTitle(QStringLiteral("Select by name/id"));
