@@ -212,7 +212,7 @@ TEST(WeatherDocuments, RequestFlagsTellWhichOptionalNumbersExist)
         "</SentProduct></SentRequest></DCAM_Requests>");
 }
 
-struct Written {
+struct WrittenForm {
     const char* name;
     std::string input;
     std::string output;
@@ -225,7 +225,7 @@ TEST(WeatherDocuments, WriterDropsAbsentOptionalsAndUsesOneForm)
     const std::string rest =
         "<Object Description=\"d\" HeaderWeight=\"1.0\" Name=\"n\" Weight=\"1.0\" id=\"1\"/>"
         "<TimeStep Value=\"1\"/><Period Value=\"1\"/></Product>";
-    const Written cases[] = {
+    const WrittenForm cases[] = {
         {"zero optionals and history days are not written",
          head +
              "<Product Description=\"d\" Name=\"n\" Scheduled=\"1\" Valid=\"2\" id=\"1\" history_days=\"0\">"
@@ -245,7 +245,7 @@ TEST(WeatherDocuments, WriterDropsAbsentOptionalsAndUsesOneForm)
              "<Coverage Area=\"1.0\" Name=\"c\"/>" +
              rest + tail},
     };
-    for (const Written& c : cases) {
+    for (const WrittenForm& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
         auto root = parseWeatherDocumentsTest(subscription, c.input, &error);
@@ -505,13 +505,13 @@ TEST(WeatherDocuments, NewerRequestKeepsAdminTextsAndFlags)
 
 TEST(WeatherDocuments, SubscriptionRequestAndConfigurationWrittenForms)
 {
-    const Written subscriptionCases[] = {
+    const WrittenForm subscriptionCases[] = {
         {"no attributes", "<Subscription/>", "<Subscription/>"},
         {"state kept while its flag is set",
          "<Subscription Error='e' DCAM_State='-2'> <!--x--> </Subscription>",
          "<Subscription DCAM_State=\"-2\" Error=\"e\"/>"},
     };
-    for (const Written& c : subscriptionCases) {
+    for (const WrittenForm& c : subscriptionCases) {
         SCOPED_TRACE(c.name);
         auto root = parseWeatherDocumentsTest(subscriptionRequest, c.input);
         ASSERT_TRUE(root);
