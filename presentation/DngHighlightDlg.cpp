@@ -59,15 +59,15 @@ std::int32_t HighlightWord(std::int32_t base, std::int32_t checkedBits)
     return (w & kHighlightEverything) == kHighlightEverything ? -1 : w;
 }
 
-TDngHighlightDlg::TDngHighlightDlg(QWidget* parent) : ShowHideSteps(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TDngHighlightDlg::TDngHighlightDlg(QWidget* parent)
+    : ShowHideSteps(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("DngHighlightDlg"));
     setWindowTitle(QStringLiteral("Danger Highlights"));
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(199, 344);
 
-    tabMain = new QTabBar(this);
-    tabMain->setObjectName(QStringLiteral("tabMain"));
+    tabMain = Named(new QTabBar(this), "tabMain");
     tabMain->addTab(QStringLiteral("Route check"));
     tabMain->addTab(QStringLiteral("Anti grounding"));
     tabMain->setCurrentIndex(0);
@@ -76,8 +76,7 @@ TDngHighlightDlg::TDngHighlightDlg(QWidget* parent) : ShowHideSteps(parent, Qt::
     ckSfCnt = Named<QCheckBox>(this, "ckSfCnt", "Crossing safety contour");
     ckNavHaz = Named<QCheckBox>(this, "ckNavHaz", "Navigational hazards");
     ckSpecialCondAll = Named<QCheckBox>(this, "ckSpecialCondAll", "All special condition areas");
-    pnSpecialCond = new QFrame(this);
-    pnSpecialCond->setObjectName(QStringLiteral("pnSpecialCond"));
+    pnSpecialCond = Named(new QFrame(this), "pnSpecialCond");
     static_cast<QFrame*>(pnSpecialCond)->setFrameShape(QFrame::Panel);
     static_cast<QFrame*>(pnSpecialCond)->setFrameShadow(QFrame::Sunken);
     auto* areas = new QVBoxLayout(pnSpecialCond);
@@ -87,8 +86,7 @@ TDngHighlightDlg::TDngHighlightDlg(QWidget* parent) : ShowHideSteps(parent, Qt::
         areaBoxes[i] = Named<QCheckBox>(pnSpecialCond, kAreaBoxes[i].name, kAreaBoxes[i].caption);
         areas->addWidget(areaBoxes[i]);
     }
-    auto* pssaLine2 = new QLabel(QStringLiteral("area (PSSA)"), pnSpecialCond);
-    pssaLine2->setObjectName(QStringLiteral("lblPSSA"));
+    auto* pssaLine2 = Named<QLabel>(pnSpecialCond, "lblPSSA", "area (PSSA)");
     pssaLine2->setIndent(20);
     areas->addWidget(pssaLine2);
 
