@@ -7,6 +7,7 @@
 #include "chartengine/DangerObject.h"
 #include "chartengine/DataSetRegions.h"
 #include "chartengine/DecodedGeometry.h"
+#include "chartengine/DotPattern.h"
 #include "chartengine/IntersectObject.h"
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
@@ -93,14 +94,7 @@ int CategoryBitOfClass(std::int32_t classCode)
 // The dotted pattern: pixels 1, 3, 5 and 7 of rows 0, 2, 4 and 6.
 QBitmap DottedPattern()
 {
-    QBitmap pattern(8, 8);
-    pattern.clear();
-    QPainter bits(&pattern);
-    bits.setPen(Qt::color1);
-    for (int row = 0; row < 8; row += 2)
-        for (int x = 1; x < 8; x += 2)
-            bits.drawPoint(x, row);
-    return pattern;
+    return DotPattern(1, 0);
 }
 
 bool IsSolid(const QBrush* brush)

@@ -1,5 +1,6 @@
 // Front decorations of the published picture: the selected object's highlight and the scale bar.
 #include "chartengine/DecodedGeometry.h"
+#include "chartengine/DotPattern.h"
 #include "chartengine/MapView.h"
 #include "chartengine/ObjectScreenMetrics.h"
 #include "chartengine/Scene.h"
@@ -288,16 +289,7 @@ void MapView::DrawSelectedObject(QPainter* painter, const TRect& rect, GeoDrawCo
         }
         const QColor colour(PaletteColour(36));
         QPen pen(colour, std::max(1, static_cast<int>(pixelsPerMetreY * 0.001 * 1.2)));
-        QBitmap pattern(8, 8);
-        pattern.clear();
-        {
-            QPainter bits(&pattern);
-            bits.setPen(Qt::color1);
-            for (int row = 1; row < 8; row += 2)
-                for (int x = 0; x < 8; x += 2)
-                    bits.drawPoint(x, row);
-        }
-        QBrush brush(colour, pattern);
+        QBrush brush(colour, DotPattern(0, 1));
         painter->setPen(pen);
         painter->setBackgroundMode(Qt::TransparentMode);
         double depthLimit = 999.0;

@@ -34,6 +34,18 @@ bool JoinWhenEnded(MapBGDrawThread& thread, std::uint32_t timeoutMs)
     return true;
 }
 
+// The stop drops the event under the lock: it is taken under the lock and set outside it.
+void SetHeldEvent(std::mutex& mutex, const std::shared_ptr<Event>& held)
+{
+    std::shared_ptr<Event> e;
+    {
+        std::lock_guard lock(mutex);
+        e = held;
+    }
+    if (e)
+        e->Set();
+}
+
 } // namespace
 
 void MapBGDrawThread::Execute(const std::shared_ptr<MapBGDrawThread>& self)
@@ -146,24 +158,12 @@ bool MapView::DrawPending()
 
 void MapView::SignalDraw()
 {
-    std::shared_ptr<Event> e;
-    {
-        std::lock_guard lock(eventsMutex_);
-        e = drawEvent_;
-    }
-    if (e)
-        e->Set();
+    SetHeldEvent(eventsMutex_, drawEvent_);
 }
 
 void MapView::SignalStart()
 {
-    std::shared_ptr<Event> e;
-    {
-        std::lock_guard lock(eventsMutex_);
-        e = startEvent_;
-    }
-    if (e)
-        e->Set();
+    SetHeldEvent(eventsMutex_, startEvent_);
 }
 
 void MapView::BK_Execute(MapView* view, MapBGDrawThread& self)

@@ -30,22 +30,6 @@ bool PathExists(const std::string& path)
     return fs::is_regular_file(path, ec);
 }
 
-// Code of the first failing state of a store key.
-int KeyState(const S63_PublicKey& key, bool isIho)
-{
-    if (key.expired)
-        return isIho ? -48 : -47;
-    if (key.keyTextBad)
-        return isIho ? -51 : -22;
-    if (!key.loaded)
-        return isIho ? -25 : -23;
-    if (!key.accepted)
-        return isIho ? -24 : -21;
-    if (!key.trusted)
-        return isIho ? -42 : -43;
-    return 0;
-}
-
 } // namespace
 
 std::string S63Manager::CertificateFolder()
@@ -89,7 +73,7 @@ int S63Manager::LoadCertificate(const std::string& name)
             keys.insert(keys.begin(), key);
         else
             keys.push_back(key);
-        return KeyState(key, name == "IHO");
+        return key.StateCode(key.loaded);
     } catch (...) {
         return s63::kException;
     }

@@ -14,22 +14,6 @@ bool Exists(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-int KeyCheck(const S63_PublicKey& key)
-{
-    const bool iho = key.name == "IHO";
-    if (key.expired)
-        return iho ? -48 : -47;
-    if (key.keyTextBad)
-        return iho ? -51 : -22;
-    if (!key.IsUsable())
-        return iho ? -25 : -23;
-    if (!key.accepted)
-        return iho ? -24 : -21;
-    if (!key.trusted)
-        return iho ? -42 : -43;
-    return 0;
-}
-
 bool Trustworthy(const S63_PublicKey& key)
 {
     return key.IsUsable() && key.accepted && key.trusted && !key.expired && !key.keyTextBad;
@@ -41,7 +25,7 @@ int S63_Cell::VerifySignature(const S63_PublicKey* key)
 {
     if (!key)
         return -23;
-    if (const int rc = KeyCheck(*key); rc != 0)
+    if (const int rc = key->StateCode(key->IsUsable()); rc != 0)
         return rc;
     fileChecked = false;
     authenticated = false;

@@ -100,6 +100,22 @@ bool S63_PublicKey::SameValues(const S63_PublicKey& other) const
     return p == other.p && q == other.q && g == other.g && y == other.y;
 }
 
+int S63_PublicKey::StateCode(bool present) const
+{
+    const bool iho = name == "IHO";
+    if (expired)
+        return iho ? -48 : -47;
+    if (keyTextBad)
+        return iho ? -51 : -22;
+    if (!present)
+        return iho ? -25 : -23;
+    if (!accepted)
+        return iho ? -24 : -21;
+    if (!trusted)
+        return iho ? -42 : -43;
+    return 0;
+}
+
 int S63_PublicKey::ReadTextFile(const std::string& path, int skip)
 {
     try {

@@ -23,6 +23,9 @@ public:
     bool IsUsable() const;
     // Same four values.
     bool SameValues(const S63_PublicKey& other) const;
+    // Code of the first failing state, the IHO key's own codes for it; 0 when none fails. `present` is what
+    // the caller counts as loaded.
+    int StateCode(bool present) const;
 
     // Eight lines "// BIG p", p, ..., "// BIG y", y after `skip` lines. 0, -1 format, -23 missing, -3.
     int ReadTextFile(const std::string& path, int skip);

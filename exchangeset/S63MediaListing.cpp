@@ -22,7 +22,8 @@ constexpr int kNoChartData = -35;
 
 int Decimal(const std::string& text, int fallback)
 {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
         return fallback;
     try {
         return std::stoi(text);
@@ -59,6 +60,35 @@ std::string Token(char* token)
     return token ? std::string(token) : std::string();
 }
 
+// The next field, trimmed or as it stands; false at the end of the line.
+bool NextField(CStrTok& tok, const char* delimiters, bool trim, std::string& field)
+{
+    const char* t = tok.NextToken(delimiters);
+    if (!t)
+        return false;
+    field = trim ? s63names::Trimmed(t) : std::string(t);
+    return true;
+}
+
+// Two quoted fields 'first','second'; a token that is only the separator between quotes is passed over.
+// False when the line ends before them.
+bool QuotedPair(CStrTok& tok, bool trim, std::string& first, std::string& second)
+{
+    if (!NextField(tok, "'", trim, first))
+        return false;
+    if ((first.empty() || first == ",") && !NextField(tok, "'", trim, first))
+        return false;
+    if (!NextField(tok, ",'", trim, second))
+        return false;
+    if (second.empty() || second == "'") {
+        if (!NextField(tok, "'", trim, second))
+            return false;
+        if ((second.empty() || second == ",") && !NextField(tok, "'", trim, second))
+            return false;
+    }
+    return true;
+}
+
 // One exchange-set line; false when a rule is broken.
 bool ParseSetLine(const std::string& line, S63_MediaListingEntry& entry)
 {
@@ -69,34 +99,13 @@ bool ParseSetLine(const std::string& line, S63_MediaListingEntry& entry)
     char* t = tok.SetText(buffer.data(), ";");
     if (!t || !IsMediumId(entry.mediumId = s63names::Trimmed(t), "MU"))
         return false;
-    if (!(t = tok.NextToken(";,")) || !IsMediumId(entry.setId = s63names::Trimmed(t), "BU"))
+    if (!NextField(tok, ";,", true, entry.setId) || !IsMediumId(entry.setId, "BU"))
         return false;
-    if (!(t = tok.NextToken(",")))
+    std::string date;
+    if (!NextField(tok, ",", true, date) || date.size() < 8 || !ParseDateS63MediaListing(date, entry.setDate))
         return false;
-    const std::string date = s63names::Trimmed(t);
-    if (date.size() < 8 || !ParseDateS63MediaListing(date, entry.setDate))
+    if (!QuotedPair(tok, true, entry.title, entry.subtitle))
         return false;
-    if (!(t = tok.NextToken("'")))
-        return false;
-    entry.title = s63names::Trimmed(t);
-    if (entry.title.empty() || entry.title == ",") {
-        if (!(t = tok.NextToken("'")))
-            return false;
-        entry.title = s63names::Trimmed(t);
-    }
-    if (!(t = tok.NextToken(",'")))
-        return false;
-    entry.subtitle = s63names::Trimmed(t);
-    if (entry.subtitle.empty() || entry.subtitle == "'") {
-        if (!(t = tok.NextToken("'")))
-            return false;
-        entry.subtitle = s63names::Trimmed(t);
-        if (entry.subtitle.empty() || entry.subtitle == ",") {
-            if (!(t = tok.NextToken("'")))
-                return false;
-            entry.subtitle = s63names::Trimmed(t);
-        }
-    }
     // Two more fields must follow; they are not used.
     return tok.NextToken(",") && tok.NextToken(",");
 }
@@ -170,30 +179,7 @@ int S63_MediaListing::ParseMediaFile(const std::string& path)
             mediumId = s63names::Trimmed(Token(tok.SetText(buffer.data(), ",")));
             if (!IsMediumId(mediumId, "MU"))
                 return kNoChartData;
-            [&] {
-                char* t = tok.NextToken("'");
-                if (!t)
-                    return;
-                mediaName = t;
-                if (mediaName.empty() || mediaName == ",") {
-                    if (!(t = tok.NextToken("'")))
-                        return;
-                    mediaName = t;
-                }
-                if (!(t = tok.NextToken(",'")))
-                    return;
-                serviceName = t;
-                if (serviceName.empty() || serviceName == "'") {
-                    if (!(t = tok.NextToken("'")))
-                        return;
-                    serviceName = t;
-                    if (serviceName.empty() || serviceName == ",") {
-                        if (!(t = tok.NextToken("'")))
-                            return;
-                        serviceName = t;
-                    }
-                }
-            }();
+            QuotedPair(tok, false, mediaName, serviceName);
         }
 
         while (next()) {
@@ -248,8 +234,8 @@ int S63_MediaListing::Read(const std::string& root, bool quick, bool keepSelecti
             if (!(e.mediumId == mediumId || (exchangeSetType != "BASE" && e.setId == mediumId)))
                 continue;
             const bool chosenBefore = sameMedium && rememberedTitles.count(e.title) > 0;
-            const bool skipCatalogue = keepSelection ? (!chosenBefore && sameMedium) || (!sameMedium && quick)
-                                                     : quick;
+            const bool skipCatalogue =
+                keepSelection ? (!chosenBefore && sameMedium) || (!sameMedium && quick) : quick;
             const std::string setFolder = s63paths::Under(folder, e.setId);
             result = setFolder.empty() ? s63::kInvalidArgument
                                        : e.medium.Read(setFolder, false, false, skipCatalogue);
@@ -291,8 +277,8 @@ int S63_MediaListing::ReadProducts()
             e.medium.listedCells = 0;
         S63_ProductListing products;
         const std::string path = s63paths::Under(folder, "INFO/PRODUCTS.TXT");
-        if (const int rc = products.Read(path.empty() ? folder + "/INFO/PRODUCTS.TXT" : path, dataServerCode,
-                                         false);
+        if (const int rc =
+                products.Read(path.empty() ? folder + "/INFO/PRODUCTS.TXT" : path, dataServerCode, false);
             rc < 0)
             return rc;
         for (const auto& [key, product] : products.products) {
@@ -384,7 +370,7 @@ bool CountNewProducts(const S63_MediaListing& listing, int& newCells, int& updat
 }
 
 bool S63Manager::CountNewProducts(int& newCells, int& updatedCells, int& cancelledCells,
-                                 std::map<std::string, S57_VerifyData> installed)
+                                  std::map<std::string, S57_VerifyData> installed)
 {
     return ::CountNewProducts(mediaListing, newCells, updatedCells, cancelledCells, installed);
 }

@@ -6,6 +6,7 @@
 #include "chartlibrary/ManualUpdateManager.h"
 #include "common/GeoTexts.h"
 #include "common/KeyCodes.h"
+#include "common/NamedControl.h"
 #include "engine/IGeoDatabase.h"
 #include "engine/controls/XObjectInspector.h"
 #include "overlays/ObjPic.h"
@@ -50,8 +51,7 @@ std::int32_t TenThousandthMinutesOfDegrees(double degrees)
 
 QToolButton* SpeedButton(QWidget* parent, const char* name, const char* caption)
 {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = Named(new QToolButton(parent), name);
     b->setText(QString::fromLatin1(caption));
     b->setFixedSize(kButtonWidth, kPanelHeight);
     b->setFocusPolicy(Qt::NoFocus);
@@ -73,8 +73,7 @@ TCM93Inspector::TCM93Inspector(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
     setFont(face);
     resize(1107, 212);
 
-    XObjectInspector1 = new TXObjectInspector(this);
-    XObjectInspector1->setObjectName(QStringLiteral("XObjectInspector1"));
+    XObjectInspector1 = Named(new TXObjectInspector(this), "XObjectInspector1");
     // The listing in the chart manager's narrow font.
     XObjectInspector1->setFont(QFont(QStringLiteral("Arial Narrow"), 12));
     XObjectInspector1->OnSelectObject = [this](const std::string& id) { XObjectInspector1SelectObject(id); };
@@ -84,8 +83,7 @@ TCM93Inspector::TCM93Inspector(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
             viewer->ShowPictureFile(path, name, false);
     };
 
-    PanelOptions = new QWidget(this);
-    PanelOptions->setObjectName(QStringLiteral("PanelOptions"));
+    PanelOptions = Named(new QWidget(this), "PanelOptions");
     PanelOptions->setFixedHeight(kPanelHeight);
     sbValDescript = SpeedButton(PanelOptions, "sbValDescript", "Value descriptions");
     sbValDescript->setCheckable(true);

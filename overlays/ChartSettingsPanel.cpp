@@ -1,16 +1,17 @@
 // The chart settings panel's controls and what a change of one stores in the current table.
 #include "overlays/ChartSettingsPanel.h"
 
-#include "state/MainWindowLink.h"
+#include "common/NamedControl.h"
 #include "presentation/MapConfig.h"
+#include "state/MainWindowLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -24,9 +25,7 @@ const QDate kDayZero(1899, 12, 30);
 
 template <class T> T* Make(QWidget* parent, const char* name)
 {
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
+    return Named(new T(parent), name);
 }
 
 QCheckBox* Check(QWidget* page, const char* name, const char* caption)

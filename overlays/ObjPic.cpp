@@ -1,6 +1,7 @@
 // The picture viewer.
 #include "overlays/ObjPic.h"
 
+#include "common/NamedControl.h"
 #include "common/NarrowWindowFont.h"
 #include "common/SystemValues.h"
 #include "overlays/ChartInfoWindowKeys.h"
@@ -54,8 +55,7 @@ private:
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, const QFont& font, QSize size)
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = Named(new QPushButton(QString::fromUtf8(caption), parent), name);
     button->setFont(font);
     button->setFixedSize(size);
     return button;
@@ -98,8 +98,7 @@ TObjPic::TObjPic(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    Image1 = new PictureBox(picture, this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = Named(new PictureBox(picture, this), "Image1");
     const QFont text = NarrowWindowFont();
     QFont sign(QStringLiteral("Impact"));
     sign.setPixelSize(24);

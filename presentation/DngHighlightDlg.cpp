@@ -67,8 +67,7 @@ TDngHighlightDlg::TDngHighlightDlg(QWidget* parent)
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(199, 344);
 
-    tabMain = new QTabBar(this);
-    tabMain->setObjectName(QStringLiteral("tabMain"));
+    tabMain = Named(new QTabBar(this), "tabMain");
     tabMain->addTab(QStringLiteral("Route check"));
     tabMain->addTab(QStringLiteral("Anti grounding"));
     tabMain->setCurrentIndex(0);
@@ -77,8 +76,7 @@ TDngHighlightDlg::TDngHighlightDlg(QWidget* parent)
     ckSfCnt = Named<QCheckBox>(this, "ckSfCnt", "Crossing safety contour");
     ckNavHaz = Named<QCheckBox>(this, "ckNavHaz", "Navigational hazards");
     ckSpecialCondAll = Named<QCheckBox>(this, "ckSpecialCondAll", "All special condition areas");
-    pnSpecialCond = new QFrame(this);
-    pnSpecialCond->setObjectName(QStringLiteral("pnSpecialCond"));
+    pnSpecialCond = Named(new QFrame(this), "pnSpecialCond");
     static_cast<QFrame*>(pnSpecialCond)->setFrameShape(QFrame::Panel);
     static_cast<QFrame*>(pnSpecialCond)->setFrameShadow(QFrame::Sunken);
     auto* areas = new QVBoxLayout(pnSpecialCond);
@@ -88,8 +86,7 @@ TDngHighlightDlg::TDngHighlightDlg(QWidget* parent)
         areaBoxes[i] = Named<QCheckBox>(pnSpecialCond, kAreaBoxes[i].name, kAreaBoxes[i].caption);
         areas->addWidget(areaBoxes[i]);
     }
-    auto* pssaLine2 = new QLabel(QStringLiteral("area (PSSA)"), pnSpecialCond);
-    pssaLine2->setObjectName(QStringLiteral("lblPSSA"));
+    auto* pssaLine2 = Named<QLabel>(pnSpecialCond, "lblPSSA", "area (PSSA)");
     pssaLine2->setIndent(20);
     areas->addWidget(pssaLine2);
 

@@ -1,6 +1,7 @@
 // Edits paired with an up-down.
 #include "state/NumericEntry.h"
 
+#include "common/NamedControl.h"
 #include "state/ManualEblVrm.h"
 
 #include <QAbstractSpinBox>
@@ -12,8 +13,7 @@
 
 QSpinBox* MakeUpDown(QWidget* parent, const char* name, int minimum, int maximum)
 {
-    auto* upDown = new QSpinBox(parent);
-    upDown->setObjectName(QString::fromLatin1(name));
+    auto* upDown = Named(new QSpinBox(parent), name);
     upDown->setRange(minimum, maximum);
     upDown->setFixedWidth(18);
     upDown->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -22,8 +22,7 @@ QSpinBox* MakeUpDown(QWidget* parent, const char* name, int minimum, int maximum
 
 QLineEdit* MakeEntryEdit(QWidget* parent, const char* name)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
+    auto* edit = Named(new QLineEdit(parent), name);
     edit->setFixedWidth(70);
     return edit;
 }

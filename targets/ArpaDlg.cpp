@@ -115,8 +115,7 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     setWindowTitle(QStringLiteral("Target"));
     auto* layout = new QVBoxLayout(this);
 
-    edArpaId = new QLineEdit(this);
-    edArpaId->setObjectName(QStringLiteral("edArpaId"));
+    edArpaId = Named(new QLineEdit(this), "edArpaId");
     edArpaId->setMaxLength(32);
     layout->addWidget(edArpaId);
     connect(edArpaId, &QLineEdit::textEdited, this, [](const QString& text) {
@@ -143,8 +142,7 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     status = AddLine(this, grid, "txStatus", "vlStatus");
     quality = AddLine(this, grid, "txQuality", "vlQuality");
 
-    pnAtoN = new QWidget(this);
-    pnAtoN->setObjectName(QStringLiteral("pnAtoN"));
+    pnAtoN = Named(new QWidget(this), "pnAtoN");
     auto* atonGrid = new QGridLayout(pnAtoN);
     vlAtonMmsi = AddField(pnAtoN, atonGrid, "txAtonMmsi", "Mmsi:", "vlAtonMmsi");
     vlAtonType = AddField(pnAtoN, atonGrid, "txAtonType", "Type:", "vlAtonType");
@@ -152,22 +150,17 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     vlAtonSize = AddField(pnAtoN, atonGrid, "txAtonSize", "Size:", "vlAtonSize");
     layout->addWidget(pnAtoN);
 
-    gbTrack = new QGroupBox(QStringLiteral("Track"), this);
-    gbTrack->setObjectName(QStringLiteral("gbTrack"));
+    gbTrack = Named<QGroupBox>(this, "gbTrack", "Track");
     auto* trackRow = new QHBoxLayout(gbTrack);
-    Save = new QPushButton(QStringLiteral("Save"), gbTrack);
-    Save->setObjectName(QStringLiteral("Save"));
+    Save = Named<QPushButton>(gbTrack, "Save", "Save");
     Save->setToolTip(QStringLiteral("Save target track"));
-    Delete = new QPushButton(QStringLiteral("Clear"), gbTrack);
-    Delete->setObjectName(QStringLiteral("Delete"));
-    ckActive = new QCheckBox(QStringLiteral("Activate"), gbTrack);
-    ckActive->setObjectName(QStringLiteral("ckActive"));
+    Delete = Named<QPushButton>(gbTrack, "Delete", "Clear");
+    ckActive = Named<QCheckBox>(gbTrack, "ckActive", "Activate");
     trackRow->addWidget(Save);
     trackRow->addWidget(Delete);
     trackRow->addWidget(ckActive);
     for (std::size_t i = 0; i < std::size(kColourPanels); ++i) {
-        auto* panel = new QPushButton(gbTrack);
-        panel->setObjectName(QString::fromLatin1(kColourPanels[i].name));
+        auto* panel = Named(new QPushButton(gbTrack), kColourPanels[i].name);
         panel->setFixedSize(16, 16);
         panel->setFlat(true);
         panel->setAutoFillBackground(true);
@@ -183,8 +176,7 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     }
     SetColors(true);
     layout->addWidget(gbTrack);
-    ckCPA = new QCheckBox(QStringLiteral("CPA"), this);
-    ckCPA->setObjectName(QStringLiteral("ckCPA"));
+    ckCPA = Named<QCheckBox>(this, "ckCPA", "CPA");
     layout->addWidget(ckCPA);
     connect(ckCPA, &QCheckBox::clicked, this, [] { RequestRedraw(); });
     connect(Save, &QPushButton::clicked, this, [this] {
@@ -208,15 +200,11 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     });
 
     auto* buttons = new QHBoxLayout;
-    btnAis = new QPushButton(QStringLiteral("I N F O"), this);
-    btnAis->setObjectName(QStringLiteral("btnAis"));
+    btnAis = Named<QPushButton>(this, "btnAis", "I N F O");
     btnAis->setCheckable(true);
-    btnNextAssociated = new QPushButton(QStringLiteral("Associated"), this);
-    btnNextAssociated->setObjectName(QStringLiteral("btnNextAssociated"));
-    btnNextPage = new QPushButton(QStringLiteral("Next page"), this);
-    btnNextPage->setObjectName(QStringLiteral("btnNextPage"));
-    btnOK = new QPushButton(QStringLiteral("Close"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnNextAssociated = Named<QPushButton>(this, "btnNextAssociated", "Associated");
+    btnNextPage = Named<QPushButton>(this, "btnNextPage", "Next page");
+    btnOK = Named<QPushButton>(this, "btnOK", "Close");
     for (QPushButton* b : {btnAis, btnNextAssociated, btnNextPage, btnOK})
         buttons->addWidget(b);
     layout->addLayout(buttons);
@@ -239,18 +227,15 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     });
     connect(btnOK, &QPushButton::clicked, this, [this] { CloseClick(); });
 
-    pages = new QStackedWidget(this);
-    pages->setObjectName(QStringLiteral("pages"));
-    pnRadar = new QWidget(pages);
-    pnRadar->setObjectName(QStringLiteral("pnRadar"));
+    pages = Named(new QStackedWidget(this), "pages");
+    pnRadar = Named(new QWidget(pages), "pnRadar");
     auto* radarGrid = new QGridLayout(pnRadar);
     vlRadarStatus = AddField(pnRadar, radarGrid, "txRadarStatus", "Status:", "vlRadarStatus");
     vlRadarType = AddField(pnRadar, radarGrid, "txRadarType", "Type:", "vlRadarType");
     vlRadarAlert = AddField(pnRadar, radarGrid, "txRadarAlert", "Alert:", "vlRadarAlert");
     vlRadarAcquisition = AddField(pnRadar, radarGrid, "txRadarAcq", "Acquisition:", "vlRadarAcq");
     vlRadarMmsi = AddField(pnRadar, radarGrid, "txRadarMmsi", "MMSI:", "vlRadarMmsi");
-    pnAis = new QWidget(pages);
-    pnAis->setObjectName(QStringLiteral("pnAis"));
+    pnAis = Named(new QWidget(pages), "pnAis");
     auto* aisGrid = new QGridLayout(pnAis);
     vlCallSign = AddField(pnAis, aisGrid, "txCallSign", "Call sign:", "vlCallSign");
     vlImo = AddField(pnAis, aisGrid, "txImo", "IMO:", "vlImo");
@@ -261,12 +246,10 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     vlDestination = AddField(pnAis, aisGrid, "txDestination", "Destination:", "vlDestination");
     vlEta = AddField(pnAis, aisGrid, "txEta", "ETA:", "vlEta");
     vlSize = AddField(pnAis, aisGrid, "txSize", "Size:", "vlSize");
-    pnMeto = new QWidget(pages);
-    pnMeto->setObjectName(QStringLiteral("pnMeto"));
+    pnMeto = Named(new QWidget(pages), "pnMeto");
     auto* metoColumn = new QVBoxLayout(pnMeto);
     metoColumn->setContentsMargins(0, 0, 0, 0);
-    gdAtoN = new QTableWidget(0, 2, pnMeto);
-    gdAtoN->setObjectName(QStringLiteral("gdAtoN"));
+    gdAtoN = Named(new QTableWidget(0, 2, pnMeto), "gdAtoN");
     gdAtoN->horizontalHeader()->hide();
     gdAtoN->verticalHeader()->hide();
     gdAtoN->horizontalHeader()->setStretchLastSection(true);

@@ -1,5 +1,6 @@
 // The target window's on-screen keyboard: below the pages while a message is written or the own voyage
 // data are edited, typing into the field the operator entered.
+#include "common/NamedControl.h"
 #include "common/OnScreenKeyboard.h"
 #include "targets/ArpaDlg.h"
 
@@ -11,8 +12,8 @@
 
 void TArpaDlg::CreateKeyboard(QVBoxLayout* layout)
 {
-    iKeyBoard1 = new OnScreenKeyboard(QString::fromLatin1(OnScreenKeyboard::kBritish), this);
-    iKeyBoard1->setObjectName(QStringLiteral("iKeyBoard1"));
+    iKeyBoard1 =
+        Named(new OnScreenKeyboard(QString::fromLatin1(OnScreenKeyboard::kBritish), this), "iKeyBoard1");
     iKeyBoard1->setFixedHeight(110);
     iKeyBoard1->hide();
     layout->addWidget(iKeyBoard1);

@@ -78,25 +78,18 @@ void TArpaDlg::CreateMessagePage(QHBoxLayout* buttons)
         }
     });
 
-    pnMess = new QWidget(pages);
-    pnMess->setObjectName(QStringLiteral("pnMess"));
+    pnMess = Named(new QWidget(pages), "pnMess");
     auto* column = new QVBoxLayout(pnMess);
-    cmbMess = new QComboBox(pnMess);
-    cmbMess->setObjectName(QStringLiteral("cmbMess"));
+    cmbMess = Named(new QComboBox(pnMess), "cmbMess");
     column->addWidget(cmbMess);
-    memMess = new QPlainTextEdit(pnMess);
-    memMess->setObjectName(QStringLiteral("memMess"));
+    memMess = Named(new QPlainTextEdit(pnMess), "memMess");
     memMess->setMinimumHeight(90);
     column->addWidget(memMess);
     auto* row = new QHBoxLayout;
-    ckChannelA = new QCheckBox(QStringLiteral("A"), pnMess);
-    ckChannelA->setObjectName(QStringLiteral("ckChannelA"));
-    ckChannelB = new QCheckBox(QStringLiteral("B"), pnMess);
-    ckChannelB->setObjectName(QStringLiteral("ckChannelB"));
-    rbNormal = new QRadioButton(QStringLiteral("Normal"), pnMess);
-    rbNormal->setObjectName(QStringLiteral("rbNormal"));
-    rbSafety = new QRadioButton(QStringLiteral("Safety"), pnMess);
-    rbSafety->setObjectName(QStringLiteral("rbSafety"));
+    ckChannelA = Named<QCheckBox>(pnMess, "ckChannelA", "A");
+    ckChannelB = Named<QCheckBox>(pnMess, "ckChannelB", "B");
+    rbNormal = Named<QRadioButton>(pnMess, "rbNormal", "Normal");
+    rbSafety = Named<QRadioButton>(pnMess, "rbSafety", "Safety");
     btnNew = Named<QPushButton>(pnMess, "btnNew", "New");
     btnSend = Named<QPushButton>(pnMess, "btnSend", "Send");
     btnConfirm = Named<QPushButton>(pnMess, "btnConfirm", "Ack.");

@@ -53,40 +53,31 @@ int TypeIndexOf(int shipType, const std::vector<ShipTypeListEntry>& entries)
 
 void TArpaDlg::CreateOwnPage(QHBoxLayout* buttons)
 {
-    btnOwn = new QPushButton(QStringLiteral("Change"), this);
-    btnOwn->setObjectName(QStringLiteral("btnOwn"));
+    btnOwn = Named<QPushButton>(this, "btnOwn", "Change");
     btnOwn->hide();
     buttons->insertWidget(2, btnOwn);
     connect(btnOwn, &QPushButton::clicked, this, [this] { OpenOwnPage(); });
 
-    pnOwn = new QWidget(pages);
-    pnOwn->setObjectName(QStringLiteral("pnOwn"));
+    pnOwn = Named(new QWidget(pages), "pnOwn");
     auto* grid = new QGridLayout(pnOwn);
-    edPersons = new QLineEdit(pnOwn);
-    edPersons->setObjectName(QStringLiteral("edPersons"));
+    edPersons = Named(new QLineEdit(pnOwn), "edPersons");
     edPersons->setMaxLength(5);
-    cmbType = new QComboBox(pnOwn);
-    cmbType->setObjectName(QStringLiteral("cmbType"));
+    cmbType = Named(new QComboBox(pnOwn), "cmbType");
     for (const ShipTypeListEntry& e : ShipTypeEntries())
         cmbType->addItem(e.text);
     cmbType->addItem(QStringLiteral("---"));
-    cmbCargo = new QComboBox(pnOwn);
-    cmbCargo->setObjectName(QStringLiteral("cmbCargo"));
+    cmbCargo = Named(new QComboBox(pnOwn), "cmbCargo");
     for (const char* c : kCargoEntries)
         cmbCargo->addItem(QString::fromLatin1(c));
-    cmbStatus = new QComboBox(pnOwn);
-    cmbStatus->setObjectName(QStringLiteral("cmbStatus"));
+    cmbStatus = Named(new QComboBox(pnOwn), "cmbStatus");
     for (int i = 0; i <= 9; ++i)
         cmbStatus->addItem(NavStatusText(i, ""));
-    cmbDestination = new QComboBox(pnOwn);
-    cmbDestination->setObjectName(QStringLiteral("cmbDestination"));
+    cmbDestination = Named(new QComboBox(pnOwn), "cmbDestination");
     cmbDestination->setEditable(true);
     cmbDestination->lineEdit()->setMaxLength(kDestinationChars);
-    edEta = new QLineEdit(pnOwn);
-    edEta->setObjectName(QStringLiteral("edEta"));
+    edEta = Named(new QLineEdit(pnOwn), "edEta");
     edEta->setInputMask(QStringLiteral("00/00  00:00"));
-    edDraught = new QLineEdit(pnOwn);
-    edDraught->setObjectName(QStringLiteral("edDraught"));
+    edDraught = Named(new QLineEdit(pnOwn), "edDraught");
     edDraught->setMaxLength(5);
     const struct {
         const char *name, *caption;
@@ -102,10 +93,8 @@ void TArpaDlg::CreateOwnPage(QHBoxLayout* buttons)
         grid->addWidget(Named<QLabel>(pnOwn, r.name, r.caption), row, 0);
         grid->addWidget(r.field, row++, 1);
     }
-    btnSet = new QPushButton(QStringLiteral("Set"), pnOwn);
-    btnSet->setObjectName(QStringLiteral("btnSet"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), pnOwn);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnSet = Named<QPushButton>(pnOwn, "btnSet", "Set");
+    btnCancel = Named<QPushButton>(pnOwn, "btnCancel", "Cancel");
     grid->addWidget(btnSet, row, 0);
     grid->addWidget(btnCancel, row, 1);
     pages->addWidget(pnOwn);
