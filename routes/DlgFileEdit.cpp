@@ -5,6 +5,7 @@
 #include "state/MainWindowLink.h"
 #include "state/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteCsvTable.h"
 #include "routes/RouteFileName.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 
 #include <cstring>
@@ -37,15 +37,6 @@ constexpr int kButtonHeight = 25;
 const char* const kRouteFilters[] = {"Dravn LST file (*.lst)", "Excel CSV file (*.csv)", "Text file (*.txt)",
                                      "PDF file (*.pdf)"};
 const char* const kRouteExtensions[] = {".lst", ".csv", ".txt", ".pdf"};
-
-bool WriteBytes(const QString& path, const std::string& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return file.commit();
-}
 
 // The save dialog lives while it is open: it prompts before overwriting and leaves the current folder.
 struct OpenSaveDialog {
@@ -190,7 +181,7 @@ bool TDlgFileEdit::WriteMemo(const QString& path)
     if (!text.isEmpty() && !text.endsWith(u'\n'))
         text += u'\n';
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return WriteBytes(path, ToCp1252(text));
+    return WriteFileAtomically(path, ToCp1252(text));
 }
 
 void TDlgFileEdit::ShowSaved(const QString& path)
@@ -259,8 +250,8 @@ void TDlgFileEdit::SaveRouteList()
     if (kind == kListFileCsv) {
         fileType = kListFileCsv;
         R_typ& route = *CurrentRoute;
-        WriteBytes(chosen,
-                   RouteCsvText(route, DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1)));
+        WriteFileAtomically(
+            chosen, RouteCsvText(route, DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1)));
         hide();
     } else if (kind == kListFileLst) {
         fileType = kListFileLst;

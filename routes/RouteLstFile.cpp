@@ -2,13 +2,12 @@
 
 #include "common/PrintfText.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/win/AtomicFile.h"
 #include "routes/NoteTagValue.h"
 #include "state/SetupParameters.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -127,10 +126,5 @@ std::string RouteLstText(const R_typ& route)
 
 bool SaveRouteLstFile(const R_typ& route, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const std::string text = RouteLstText(route);
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    return file.commit();
+    return WriteFileAtomically(path, RouteLstText(route));
 }

@@ -6,6 +6,7 @@
 #include "common/GeoTexts.h"
 #include "common/ProgramFolderFile.h"
 #include "platform/vcl/MessageBox.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/Cp1252.h"
 #include "routes/ArchiveDataFile.h"
 #include "routes/ArchiveObjectInsert.h"
@@ -29,7 +30,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdio>
@@ -298,10 +298,7 @@ void WriteSummary(const QString& target, const UserDataFlags& flags, int routesW
                                            objectColours);
     }
     text.push_back('\0');
-    QSaveFile file(summary);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()))
-        file.commit();
+    WriteFileAtomically(summary, text);
     UserData.UserFilePath = summary.toStdString();
 }
 
@@ -481,10 +478,7 @@ bool ExportUserDataArchive(const UserDataFlags& flags)
     }
 
     const QString dataPath = TempPath(kArchiveDataName);
-    QSaveFile dataFile(dataPath);
-    if (!dataFile.open(QIODevice::WriteOnly) ||
-        dataFile.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
-        !dataFile.commit()) {
+    if (!WriteFileAtomically(dataPath, data)) {
         BeginUserDataImport();
         return true;
     }

@@ -60,6 +60,13 @@ QSpinBox* UpDown(QWidget* parent, const char* name, int low, int high)
     return ud;
 }
 
+QLabel* Label(QWidget* parent, const char* name, const char* text)
+{
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
 QLineEdit* Edit(QWidget* parent, const char* name, const char* text)
 {
     auto* ed = new QLineEdit(QString::fromLatin1(text), parent);
@@ -134,20 +141,16 @@ void TWpDlg::CreateControls()
 
     gbDefault = new QGroupBox(QStringLiteral("Default"), this);
     gbDefault->setObjectName(QStringLiteral("gbDefault"));
-    txSpd = new QLabel(QStringLiteral("Spd."), gbDefault);
-    txSpd->setObjectName(QStringLiteral("txSpd"));
+    txSpd = Label(gbDefault, "txSpd", "Spd.");
     edSpd = Edit(gbDefault, "edSpd", "23.5");
     udSpd = UpDown(gbDefault, "udSpd", 1, 500);
-    txLane = new QLabel(QStringLiteral("Lane"), gbDefault);
-    txLane->setObjectName(QStringLiteral("txLane"));
+    txLane = Label(gbDefault, "txLane", "Lane");
     edIdx = Edit(gbDefault, "edIdx", "0.15");
     udIdx = UpDown(gbDefault, "udIdx", 1, 9999);
-    txTurn = new QLabel(QStringLiteral("Turn"), gbDefault);
-    txTurn->setObjectName(QStringLiteral("txTurn"));
+    txTurn = Label(gbDefault, "txTurn", "Turn");
     edTurn = Edit(gbDefault, "edTurn", "0.85");
     udTurn = UpDown(gbDefault, "udTurn", 1, 9999);
-    txZone = new QLabel(QStringLiteral("Zone"), gbDefault);
-    txZone->setObjectName(QStringLiteral("txZone"));
+    txZone = Label(gbDefault, "txZone", "Zone");
     edEta = Edit(gbDefault, "edEta", " +0");
     udEta = UpDown(gbDefault, "udEta", -12, 12);
     const struct {

@@ -18,6 +18,16 @@ bool IsRecord(int r)
     return r >= 0 && r <= 2;
 }
 
+// Dead reckoning goes on a measured input ('D', its correction reset) or else on the ground value ('X').
+void ChooseSource(bool measured, const char* measuredLabel, const char* groundLabel, const char*& label,
+                  char& source, bool& resetCorrection)
+{
+    label = measured ? measuredLabel : groundLabel;
+    source = measured ? 'D' : 'X';
+    if (measured)
+        resetCorrection = true;
+}
+
 } // namespace
 
 void ClearSensorFixes()
@@ -128,22 +138,9 @@ DeadReckoningPanelView ShowDeadReckoningPanel()
     dr.status = ' ';
 
     DeadReckoningPanelView view;
-    if (s.headingAge > 0) {
-        view.courseLabel = "HDT";
-        s.courseSource = 'D';
-        view.resetCourseCorrection = true;
-    } else {
-        view.courseLabel = "COG";
-        s.courseSource = 'X';
-    }
-    if (s.speedLogAge > 0) {
-        view.speedLabel = "STW";
-        s.speedSource = 'D';
-        view.resetSpeedCorrection = true;
-    } else {
-        view.speedLabel = "SOG";
-        s.speedSource = 'X';
-    }
+    ChooseSource(s.headingAge > 0, "HDT", "COG", view.courseLabel, s.courseSource,
+                 view.resetCourseCorrection);
+    ChooseSource(s.speedLogAge > 0, "STW", "SOG", view.speedLabel, s.speedSource, view.resetSpeedCorrection);
     mainWindowState.DeadReckoningPanelShown = true;
     if (TrackControlLinkActive() && SetupParameters.tc_ap_type < 2 &&
         SensorData.SensorDataAge[kAgePosition1] == 0)

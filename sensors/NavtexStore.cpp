@@ -4,11 +4,11 @@
 #include "common/DayCountDate.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/sys/Hex.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "sensors/NavtexMask.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -334,9 +334,6 @@ QString NavtexFilePath()
 
 void SaveNavtexMessages(const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     std::string out;
     int slot = NavtexStore.NavtexLatest;
     for (int n = 0; n < kNavtexRingSize; ++n, slot = NavtexOlderSlot(slot)) {
@@ -356,8 +353,7 @@ void SaveNavtexMessages(const QString& path)
                 out.push_back(c);
         }
     }
-    file.write(out.data(), static_cast<qint64>(out.size()));
-    file.commit();
+    WriteFileAtomically(path, out);
 }
 
 void LoadNavtexMessages(const QString& path)

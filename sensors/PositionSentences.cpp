@@ -110,21 +110,30 @@ bool StoreScannedFix(const ScannedPosition& p)
     return true;
 }
 
-void StoreRecordDetails(const Fed& fed, const SentenceContext& c, int quality, bool withSatellites,
-                        int satellites, float hdop, char status)
+// What a fix sentence tells of its fix besides the position.
+struct FixDetails {
+    int quality = 0;
+    bool withSatellites = false;
+    int satellites = 0;
+    float hdop = 0.0f;
+    char status = ' ';
+};
+
+void StoreRecordDetails(const Fed& fed, const SentenceContext& c, const FixDetails& d)
 {
+    const int quality = d.quality;
     for (int r = 0; r < 2; ++r) {
         if (!fed.record[r])
             continue;
         PositionSensorRecord& rec = PositionSensors.PositionSensorRecords[r];
         rec.fixQuality = static_cast<std::uint8_t>(quality);
-        if (withSatellites) {
+        if (d.withSatellites) {
             rec.satellites =
-                static_cast<std::uint8_t>(satellites < 0 ? 0 : (satellites > 255 ? 255 : satellites));
-            rec.hdop = std::isfinite(hdop) ? hdop : 0.0;
+                static_cast<std::uint8_t>(d.satellites < 0 ? 0 : (d.satellites > 255 ? 255 : d.satellites));
+            rec.hdop = std::isfinite(d.hdop) ? d.hdop : 0.0;
         }
         rec.talkerIndex = static_cast<std::int16_t>(c.talkerIndex);
-        rec.status = status;
+        rec.status = d.status;
     }
     if (quality != 0) {
         if (fed.record[0])
@@ -316,6 +325,15 @@ int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int 
     return 1;
 }
 
+// UpdatePositionSensor, then the fed records' details unless the position was refused (-2).
+int StoreFix(const Fed& fed, const SentenceContext& c, int id, const FixDetails& d)
+{
+    const int r = UpdatePositionSensor(c.source, id, currentFix.utc, d.quality, c.queueIndex);
+    if (r != -2)
+        StoreRecordDetails(fed, c, d);
+    return r;
+}
+
 int HandleGga(const SentenceContext& c)
 {
     const Fed fed = PositionRecordsFedBy(c, kIdGga);
@@ -339,11 +357,7 @@ int HandleGga(const SentenceContext& c)
         NoteRefused(kRefusedStatus);
         return 0;
     }
-    const int r =
-        UpdatePositionSensor(c.source, kIdGga, currentFix.utc, static_cast<int>(quality), c.queueIndex);
-    if (r == -2)
-        return 0;
-    StoreRecordDetails(fed, c, static_cast<int>(quality), true, satellites, hdop, ' ');
+    const int r = StoreFix(fed, c, kIdGga, {static_cast<int>(quality), true, satellites, hdop, ' '});
     return r > 0 ? kResultPositionFix : 0;
 }
 
@@ -371,12 +385,9 @@ int HandleGns(const SentenceContext& c)
     while (*letter == 'N')
         ++letter;
     const int quality = QualityFromMode(*letter);
-    const int r = UpdatePositionSensor(c.source, kIdGns, currentFix.utc, quality, c.queueIndex);
-    if (r == -2)
-        return 0;
     const char s = navStatus[0];
     const char status = (s == 'S' || s == 'C' || s == 'U' || s == 'V') ? s : ' ';
-    StoreRecordDetails(fed, c, quality, true, satellites, hdop, status);
+    const int r = StoreFix(fed, c, kIdGns, {quality, true, satellites, hdop, status});
     return r > 0 ? kResultPositionFix : 0;
 }
 
@@ -401,10 +412,7 @@ int HandleGll(const SentenceContext& c)
     }
     currentFix = ClampTime(hour, minute, second);
     const int quality = status[0] == 'A' ? (mode[0] == 'D' ? 2 : 1) : 0;
-    const int r = UpdatePositionSensor(c.source, kIdGll, currentFix.utc, quality, c.queueIndex);
-    if (r == -2)
-        return 0;
-    StoreRecordDetails(fed, c, quality, false, 0, 0.0f, ' ');
+    const int r = StoreFix(fed, c, kIdGll, {quality, false, 0, 0.0f, ' '});
     return r > 0 ? kResultPositionFix : 0;
 }
 
@@ -459,12 +467,11 @@ int HandleRmc(const SentenceContext& c)
         SensorDateTime.year = year + 2000;
         const int id =
             (fed.record[1] && SlotSentenceId(kSlotPosition2) == kIdPosition2000) ? kIdPosition2000 : kIdRmc;
-        const int r = UpdatePositionSensor(c.source, id, currentFix.utc, quality, c.queueIndex);
+        const int r = StoreFix(fed, c, id, {quality, false, 0, 0.0f, navStatus[0]});
         if (r == -2)
             return 0;
         if (r > 0)
             flags |= kResultPositionFix;
-        StoreRecordDetails(fed, c, quality, false, 0, 0.0f, navStatus[0]);
     }
     if (quality != 0)
         StoreCourseSpeed(course0, course1, cog, sog, 'P', 'P');

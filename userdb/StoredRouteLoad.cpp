@@ -6,9 +6,8 @@
 #include "platform/geodesy/cmgbase.h"
 #include "state/SetupParameters.h"
 #include "userdb/TDbObj.h"
-#include "userdb/UserDatabase.h"
-#include "userdb/UserIsamKeys.h"
 #include "userdb/UserObjectDrawing.h"
+#include "userdb/UserPointStore.h"
 
 #include <algorithm>
 #include <cctype>
@@ -447,10 +446,7 @@ bool LoadStoredRoute(R_typ& route, std::int32_t id, std::function<TPoint(const G
         return false;
     StoredRouteLoader loader;
     loader.Begin(route, object, toScreen);
-    const UserIsamKey key = MakeIdNumberKey(kPointByObject, id, 0);
-    ObjectPointRecord p{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p); s == kIsamOk && p.objectId == id;
-         s = UserIsam.NextRecord(kPointByObject, &p)) {
+    for (const ObjectPointRecord& p : ReadUserPoints(id)) {
         const GeoPoint g{FileUnitsToEngine(p.lon), FileUnitsToEngine(p.lat)};
         loader.AddPoint(p, toScreen ? toScreen(g) : TPoint{});
     }

@@ -2,12 +2,12 @@
 #include "voyage/EncUsage.h"
 
 #include "common/Crc32.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +28,7 @@ std::uint16_t DayNumber(double oleDate)
 bool WriteAside(const QString& path, const char* data, qint64 size)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data, size) != size)
-        return false;
-    return out.commit();
+    return WriteFileAtomically(path, std::string_view(data, static_cast<std::size_t>(size)));
 }
 
 } // namespace

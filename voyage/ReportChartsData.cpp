@@ -1,5 +1,6 @@
 #include "voyage/ReportChartsData.h"
 
+#include "platform/win/AtomicFile.h"
 #include "state/SetupParameters.h"
 #include "platform/win/Cp1252.h"
 #include "voyage/ReportInputFiles.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,14 +44,6 @@ std::string EndText(const std::string& own, const std::string& note)
     if (lf != std::string::npos)
         return note.substr(0, lf);
     return note.substr(0, kNoteTextChars);
-}
-
-bool Write(const QString& path, const std::string& out)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size()) &&
-           file.commit();
 }
 
 } // namespace
@@ -151,7 +143,7 @@ bool TReportChartsData::SaveConfigFile(const QString& path) const
                                     std::string(OfficialOnly ? "official" : "all"),
                                     std::string(AllScales ? "pyramid" : "coverage")})
         out += line + "\r\n";
-    return Write(path, out);
+    return WriteFileAtomically(path, out);
 }
 
 bool TReportChartsData::SaveRouteFile(const QString& path) const
@@ -165,5 +157,5 @@ bool TReportChartsData::SaveRouteFile(const QString& path) const
     std::string out = RouteTitle + "\r\n" + RouteFrom + "\r\n" + RouteTo + "\r\n" + laneText + "\r\n";
     for (const auto& [lon, lat] : RoutePoints)
         out += std::to_string(lat) + "|" + std::to_string(lon) + "|\r\n";
-    return Write(path, out);
+    return WriteFileAtomically(path, out);
 }

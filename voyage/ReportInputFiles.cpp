@@ -52,11 +52,7 @@ bool ReadFirstLine(const QString& path, std::string& line)
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         return false;
-    const qsizetype end = bytes.indexOf('\n');
-    QByteArray first = end < 0 ? bytes : bytes.left(end);
-    if (first.endsWith('\r'))
-        first.chop(1);
-    line = first.toStdString();
+    line = LineAt(Lines(bytes), 0);
     return true;
 }
 

@@ -2,12 +2,12 @@
 
 #include "common/GeoTexts.h"
 #include "common/PrintfText.h"
+#include "platform/win/AtomicFile.h"
 #include "state/RouteRecords.h"
 #include "userdb/UserObjectRecords.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
@@ -143,8 +143,5 @@ bool TReportRouteData::SaveToFile(const QString& path) const
             out += *f + "|";
         out += EscapeReportNote(w.Notes) + "|\r\n";
     }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size()) &&
-           file.commit();
+    return WriteFileAtomically(path, out);
 }

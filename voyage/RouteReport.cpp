@@ -3,13 +3,13 @@
 
 #include "common/GeoTexts.h"
 #include "common/PrintfText.h"
+#include "platform/win/AtomicFile.h"
 #include "state/RouteRecords.h"
 #include "userdb/RouteListPosition.h"
 #include "voyage/ReportRouteData.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -99,9 +99,5 @@ void WriteRouteReport(const QString& path)
         bytes += c;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    file.commit();
+    WriteFileAtomically(path, bytes);
 }

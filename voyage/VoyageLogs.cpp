@@ -4,6 +4,7 @@
 #include "common/GeoTexts.h"
 #include "common/PrintfText.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/Cp1252.h"
 #include "voyage/EncUsage.h"
 #include "voyage/ReplayRecorder.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdarg>
@@ -39,10 +39,7 @@ public:
     void Save(const QString& path) const
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly) && out.write(text_.data(), static_cast<qint64>(text_.size())) ==
-                                                   static_cast<qint64>(text_.size()))
-            out.commit();
+        WriteFileAtomically(path, text_);
     }
 
 private:

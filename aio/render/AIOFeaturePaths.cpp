@@ -192,6 +192,28 @@ SDKResult OstrelAIOLayerRenderer::CrackGeometry(const SDKRefPtr<IGeometry>& geom
     }
 }
 
+namespace {
+
+// A geometry's points put on the view; *noPoints when it has none (and then no path).
+SDKResult GeometryViewPath(const SDKRefPtr<IGeometry>& geometry, I2DGeometryPathFactory* paths,
+                           IGeoProjection* projection, IMapViewport* viewport,
+                           SDKRefPtr<I2DGeometryPath>* out, bool* noPoints)
+{
+    std::uint32_t type = 0;
+    if (SDKFailed(geometry->GetGeometryType(&type)))
+        return sdkr::kInternal;
+    std::vector<sdk::GeoIntPoint> points;
+    std::vector<std::uint32_t> sizes;
+    if (SDKFailed(OstrelAIOLayerRenderer::CrackGeometry(geometry, type, &points, &sizes)))
+        return sdkr::kInternal;
+    *noPoints = points.empty();
+    if (*noPoints)
+        return sdkr::kOk;
+    return ViewPath(paths, points, sizes, type, projection, viewport, out);
+}
+
+} // namespace
+
 SDKResult OstrelAIOLayerRenderer::GetFeatureGeometryPath(const FeatureRef& feature, I2DGeometryPathFactory* paths,
                                                          IGeoProjection* projection, IMapViewport* viewport,
                                                          SDKRefPtr<I2DGeometryPath>* out)
@@ -203,18 +225,12 @@ SDKResult OstrelAIOLayerRenderer::GetFeatureGeometryPath(const FeatureRef& featu
         feature->GetGeometry(geometry.Address());
         if (!geometry.Get())
             return sdkr::kOk;
-        std::uint32_t type = 0;
-        if (SDKFailed(geometry->GetGeometryType(&type)))
-            return sdkr::kInternal;
-        std::vector<sdk::GeoIntPoint> points;
-        std::vector<std::uint32_t> sizes;
-        if (SDKFailed(CrackGeometry(geometry, type, &points, &sizes)))
-            return sdkr::kInternal;
-        if (points.empty())
-            return sdkr::kOk;
         SDKRefPtr<I2DGeometryPath> path;
-        if (SDKFailed(ViewPath(paths, points, sizes, type, projection, viewport, &path)))
+        bool noPoints = false;
+        if (SDKFailed(GeometryViewPath(geometry, paths, projection, viewport, &path, &noPoints)))
             return sdkr::kInternal;
+        if (noPoints)
+            return sdkr::kOk;
         SDKRefPtr<I2DGeometryPath> dataset;
         if (SDKFailed(GetDatasetGeometryPath(feature, paths, projection, viewport, &dataset)) || !dataset.Get())
             return sdkr::kInternal;
@@ -264,16 +280,11 @@ SDKResult OstrelAIOLayerRenderer::GetDatasetGeometryPath(const FeatureRef& featu
                 return sdkr::kInternal;
         } else {
             SDKRefPtr<IGeometry> geometry;
-            std::uint32_t type = 0;
-            if (SDKFailed(dataset->GetGeometry(geometry.Address())) || !geometry.Get() ||
-                SDKFailed(geometry->GetGeometryType(&type)))
-                return sdkr::kInternal;
-            std::vector<sdk::GeoIntPoint> points;
-            std::vector<std::uint32_t> sizes;
+            bool noPoints = false;
             // Unlike a feature, a dataset without points is an error.
-            if (SDKFailed(CrackGeometry(geometry, type, &points, &sizes)) || points.empty())
-                return sdkr::kInternal;
-            if (SDKFailed(ViewPath(paths, points, sizes, type, projection, viewport, &path)))
+            if (SDKFailed(dataset->GetGeometry(geometry.Address())) || !geometry.Get() ||
+                SDKFailed(GeometryViewPath(geometry, paths, projection, viewport, &path, &noPoints)) ||
+                noPoints)
                 return sdkr::kInternal;
         }
         datasetPaths_[id] = path;

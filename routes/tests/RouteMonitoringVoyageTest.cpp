@@ -213,6 +213,16 @@ protected:
         MonitorRoute(false);
     }
 
+    // Own ship at the start of the planned track, route monitoring asked for.
+    std::vector<Fix> StartOnPlannedTrack(double beyondEndNm)
+    {
+        const std::vector<Fix> track = PlannedTrack(PrimaryRoute, beyondEndNm);
+        Sail(track.front());
+        bool activate = true;
+        StartRouteMonitoring(activate);
+        return track;
+    }
+
     alerttest::AlertInputState input_;
     PseudoTerminal* gps_ = nullptr;
     int second_ = 0;
@@ -220,10 +230,7 @@ protected:
 
 TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTrack)
 {
-    bool activate = true;
-    const std::vector<Fix> track = PlannedTrack(PrimaryRoute, 0.3);
-    Sail(track.front());
-    StartRouteMonitoring(activate);
+    const std::vector<Fix> track = StartOnPlannedTrack(0.3);
     ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
     EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
     EXPECT_EQ(RouteMonitor.EtaWaypoint, 3);
@@ -287,10 +294,7 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
 
 TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
 {
-    bool activate = true;
-    const std::vector<Fix> track = PlannedTrack(PrimaryRoute, 0.0);
-    Sail(track.front());
-    StartRouteMonitoring(activate);
+    const std::vector<Fix> track = StartOnPlannedTrack(0.0);
     ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
     std::size_t n = 1;
     for (; n < 20; ++n)
@@ -348,10 +352,7 @@ TEST_F(RouteVoyageTest, RouteSentencesLeaveThroughTheOutputThreadAndTrackDataGoe
     OutputSettings.TrackControlAvailable = true;
     InstallRouteOutput();
 
-    bool activate = true;
-    const std::vector<Fix> track = PlannedTrack(PrimaryRoute, 0.0);
-    Sail(track.front());
-    StartRouteMonitoring(activate);
+    const std::vector<Fix> track = StartOnPlannedTrack(0.0);
     ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
     EXPECT_EQ(ReadAllBeforeMarker(6), WithChecksum("$EIHTD,,,,,,,,,,,0.10,,,,,,"));
     for (std::size_t n = 1; n < 30; ++n)
@@ -435,10 +436,7 @@ TEST_F(RouteVoyageTest, ARouteIsNotStartedWhileTheDeleteToolWaitsForItsPick)
 
 TEST_F(RouteVoyageTest, OnTheTurnArcTheCrossTrackErrorKeepsItsSideOfTheLegs)
 {
-    bool activate = true;
-    const std::vector<Fix> track = PlannedTrack(PrimaryRoute, 0.0);
-    Sail(track.front());
-    StartRouteMonitoring(activate);
+    const std::vector<Fix> track = StartOnPlannedTrack(0.0);
     ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
     std::size_t n = 1;
     int onArc = 0;

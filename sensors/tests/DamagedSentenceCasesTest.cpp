@@ -183,18 +183,6 @@ protected:
     InputState input_;
 };
 
-// Runs the input cycle until `done` holds (the bytes cross the pseudo-terminal on their own time).
-bool CycleUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 500; ++i) {
-        ReadSentenceInputs();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 TEST_F(DamagedSerialInputTest, NulInsideASentenceFromAPortIsRefused)
 {
     SetupParameters.port_active[3] = 1; // COM4 read
@@ -204,10 +192,10 @@ TEST_F(DamagedSerialInputTest, NulInsideASentenceFromAPortIsRefused)
     ASSERT_NE(DispatcherHandlers.SentenceByteSources[3], nullptr);
 
     ASSERT_TRUE(com4.Write(Sentence("VWVHW,182.4,T,,M,12.5,N,,")));
-    ASSERT_TRUE(CycleUntil([] { return OwnShipState.heading == 182.4f; }));
+    ASSERT_TRUE(CycleInputsUntil([] { return OwnShipState.heading == 182.4f; }));
     // The damaged VHW, then a water temperature that shows it has been read.
     ASSERT_TRUE(com4.Write(Sentence(WithNul("VWVHW,1|83.4,T,,M,12.5,N,,")) + Sentence("YXMTW,9.5,C")));
-    ASSERT_TRUE(CycleUntil([] { return OwnShipState.waterTemperature == 9.5f; }));
+    ASSERT_TRUE(CycleInputsUntil([] { return OwnShipState.waterTemperature == 9.5f; }));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 182.4f);
     EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[kRefusedControl], 1u);
     CloseComPorts();

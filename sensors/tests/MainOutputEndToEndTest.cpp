@@ -166,18 +166,6 @@ protected:
     sensortest::InputState input_;
 };
 
-// Runs the input cycle until `done` holds (the bytes cross the pseudo-terminal on their own time).
-bool CycleInputsUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 500; ++i) {
-        ReadSentenceInputs();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 TEST_F(MainOutputEndToEndTest, PositionFedInGoesToThePortsAndTheTcpClient)
 {
     SetupParameters.tc_ap_type = 2; // an IEC 62065 autopilot that takes track control
@@ -210,7 +198,7 @@ TEST_F(MainOutputEndToEndTest, PositionFedInGoesToThePortsAndTheTcpClient)
     ASSERT_TRUE(gps.Write(Sentence("GPRMC,101112,A,5430.123,N,01020.456,E,10.0,45.3,050324,,,A") +
                           Sentence("GPZDA,101112.00,05,03,2024,00,00") + Sentence("HEHDT,123.4,T") +
                           Sentence("SDDBT,65.6,f,20.0,M,10.9,F")));
-    ASSERT_TRUE(CycleInputsUntil([] { return OwnShipState.depthAge > 0; }));
+    ASSERT_TRUE(sensortest::CycleInputsUntil([] { return OwnShipState.depthAge > 0; }));
     ASSERT_EQ(PositionSensors.PositionSensorRecords[0].fixQuality, 1);
     // The main cycle's selection of the position and course.
     TakeSensorPositions(0, -1);

@@ -20,18 +20,6 @@ protected:
     sensortest::InputState input_;
 };
 
-// Runs the input cycle until `done` holds (the bytes cross the pseudo-terminal on their own time).
-bool CycleUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 500; ++i) {
-        ReadSentenceInputs();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 TEST_F(SerialInputTest, PortsOpenForInputAreReadByTheInputCycle)
 {
     SetupParameters.tc_ap_type = 3;
@@ -46,7 +34,7 @@ TEST_F(SerialInputTest, PortsOpenForInputAreReadByTheInputCycle)
               nullptr); // every opened port is read, as its open flag says
 
     ASSERT_TRUE(com4.Write(sensortest::Sentence("HEHDT,123.4,T")));
-    EXPECT_TRUE(CycleUntil([] { return OwnShipState.heading == 123.4f; })) << OwnShipState.heading;
+    EXPECT_TRUE(sensortest::CycleInputsUntil([] { return OwnShipState.heading == 123.4f; })) << OwnShipState.heading;
 
     CloseComPorts();
     for (ISentenceByteSource* source : DispatcherHandlers.SentenceByteSources)

@@ -7,13 +7,16 @@
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
+#include "sensors/SensorInput.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
 #include "state/SetupParameters.h"
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <numeric>
+#include <thread>
 
 namespace sensortest {
 
@@ -25,6 +28,17 @@ std::string WithChecksum(const std::string& body)
     char tail[8];
     std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
     return body + tail;
+}
+
+bool CycleInputsUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500; ++i) {
+        ReadSentenceInputs();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@ namespace sensortest {
 
 // A sentence body with its checksum and line end, computed independently of the code under test.
 std::string WithChecksum(const std::string& body);
+
+// Runs the input cycle until `done` holds (the bytes cross the pseudo-terminal on their own time).
+bool CycleInputsUntil(const std::function<bool()>& done);
 
 class SerialPortFixture : public ::testing::Test {
 protected:

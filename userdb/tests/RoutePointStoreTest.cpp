@@ -54,18 +54,6 @@ protected:
                 return p.cog;
         return -1;
     }
-    static std::vector<ObjectPointRecord> Points(std::int32_t id)
-    {
-        std::vector<ObjectPointRecord> points;
-        std::uint8_t key[6] = {};
-        std::memcpy(key, &id, 4);
-        UserIsam.TransformKey(kPointByObject, key);
-        ObjectPointRecord p{};
-        for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key, &p);
-             s == kIsamOk && p.objectId == id; s = UserIsam.NextRecord(kPointByObject, &p))
-            points.push_back(p);
-        return points;
-    }
 };
 
 TEST_F(RoutePointStoreTest, AnInsertMovesTheLaterPointsTheirNotesIndexLinesAndExtraPoints)

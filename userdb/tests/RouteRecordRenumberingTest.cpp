@@ -33,13 +33,7 @@ protected:
     static std::map<int, int> StoredReferences()
     {
         std::map<int, int> refs;
-        std::uint8_t key[6] = {};
-        const std::int32_t id = 7;
-        std::memcpy(key, &id, 4);
-        UserIsam.TransformKey(kPointByObject, key);
-        ObjectPointRecord p{};
-        for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key, &p); s == kIsamOk && p.objectId == 7;
-             s = UserIsam.NextRecord(kPointByObject, &p))
+        for (const ObjectPointRecord& p : Points(7))
             refs[p.number] = p.cog;
         return refs;
     }

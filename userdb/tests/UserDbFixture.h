@@ -73,16 +73,25 @@ protected:
         return p;
     }
 
-    // Point numbers stored for an object, in key order.
-    static std::vector<int> PointNumbers(std::int32_t id)
+    // Point records stored for an object, in key order.
+    static std::vector<ObjectPointRecord> Points(std::int32_t id)
     {
-        std::vector<int> numbers;
+        std::vector<ObjectPointRecord> points;
         std::uint8_t key[6] = {};
         std::memcpy(key, &id, 4);
         UserIsam.TransformKey(kPointByObject, key);
         ObjectPointRecord p{};
         for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key, &p);
              s == kIsamOk && p.objectId == id; s = UserIsam.NextRecord(kPointByObject, &p))
+            points.push_back(p);
+        return points;
+    }
+
+    // Point numbers stored for an object, in key order.
+    static std::vector<int> PointNumbers(std::int32_t id)
+    {
+        std::vector<int> numbers;
+        for (const ObjectPointRecord& p : Points(id))
             numbers.push_back(p.number);
         return numbers;
     }
