@@ -30,7 +30,7 @@ radarsim::EchoScene RadarEchoScene(const MapView* view, GeoPoint antenna, double
     around.north = units((scene.antenna.lat + dLat) * kUnitsPerDeg);
     if (view)
         for (const TMapViewDatabase& entry : view->Databases()) {
-            RefPtr<ce::GeoDatabase> db = entry.database.As<ce::GeoDatabase>(ce::IID_GeoDatabaseImplementation);
+            RefPtr<ce::GeoDatabase> db = ce::EngineDatabaseOf(entry.database.Get());
             if (!db)
                 continue;
             const std::shared_ptr<const ce::DatabaseState> state = db->State();
