@@ -1,5 +1,6 @@
 #include "chartengine/PackedDataSetIterator.h"
 
+#include "engine/EnumSkip.h"
 #include "engine/IGeoDataSet.h"
 
 #include <algorithm>
@@ -60,13 +61,7 @@ HRESULT PackedGeoDataSetIterator::NextDataSets(ULONG count, IGeoDataSet** datase
 
 HRESULT PackedGeoDataSetIterator::Skip(ULONG count)
 {
-    const std::size_t left = keys_.size() - position_;
-    if (count > left) {
-        position_ = keys_.size();
-        return S_FALSE;
-    }
-    position_ += count;
-    return S_OK;
+    return SkipWithin(keys_.size(), position_, count);
 }
 
 HRESULT PackedGeoDataSetIterator::Reset()

@@ -3,6 +3,7 @@
 
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
+#include "common/NamedControl.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
 #include "routes/WpGridDelegate.h"
@@ -58,13 +59,6 @@ QSpinBox* UpDown(QWidget* parent, const char* name, int low, int high)
     // Only the arrows: the value is shown in the edit beside it.
     ud->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; }"));
     return ud;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* text)
-{
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
 }
 
 QLineEdit* Edit(QWidget* parent, const char* name, const char* text)
@@ -141,16 +135,16 @@ void TWpDlg::CreateControls()
 
     gbDefault = new QGroupBox(QStringLiteral("Default"), this);
     gbDefault->setObjectName(QStringLiteral("gbDefault"));
-    txSpd = Label(gbDefault, "txSpd", "Spd.");
+    txSpd = Named<QLabel>(gbDefault, "txSpd", "Spd.");
     edSpd = Edit(gbDefault, "edSpd", "23.5");
     udSpd = UpDown(gbDefault, "udSpd", 1, 500);
-    txLane = Label(gbDefault, "txLane", "Lane");
+    txLane = Named<QLabel>(gbDefault, "txLane", "Lane");
     edIdx = Edit(gbDefault, "edIdx", "0.15");
     udIdx = UpDown(gbDefault, "udIdx", 1, 9999);
-    txTurn = Label(gbDefault, "txTurn", "Turn");
+    txTurn = Named<QLabel>(gbDefault, "txTurn", "Turn");
     edTurn = Edit(gbDefault, "edTurn", "0.85");
     udTurn = UpDown(gbDefault, "udTurn", 1, 9999);
-    txZone = Label(gbDefault, "txZone", "Zone");
+    txZone = Named<QLabel>(gbDefault, "txZone", "Zone");
     edEta = Edit(gbDefault, "edEta", " +0");
     udEta = UpDown(gbDefault, "udEta", -12, 12);
     const struct {

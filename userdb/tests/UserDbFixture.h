@@ -73,7 +73,8 @@ protected:
         return p;
     }
 
-    // Point records stored for an object, in key order.
+    // Point records stored for an object, in key order, read from the index itself rather than through
+    // ReadUserPoints, which the tests check.
     static std::vector<ObjectPointRecord> Points(std::int32_t id)
     {
         std::vector<ObjectPointRecord> points;
