@@ -129,7 +129,7 @@ void OstrelInstallManager::Poll()
     ++m_PollCount;
     const SENCProgress progress = m_BuildListener->GetProgress();
     if (view)
-        view->ShowSencProgress(m_Finished ? 100 : static_cast<int>(OverallProgress(progress)));
+        view->ShowSencProgress(static_cast<int>(OverallProgress(progress)));
     std::vector<SENCBuilderEventsListener::CompilationMessage> messages;
     m_BuildListener->TakeMessages(messages);
     for (const SENCBuilderEventsListener::CompilationMessage& message : messages) {
@@ -156,8 +156,11 @@ void OstrelInstallManager::Poll()
 void OstrelInstallManager::EndJob()
 {
     m_Finished = true;
-    if (view)
+    // The last poll may have read the worker's progress just before it ended.
+    if (view) {
+        view->ShowSencProgress(100);
         view->StopSencPolling();
+    }
     const std::int32_t code = m_Worker->IsAlive() ? m_Worker->GetResult() : sdkr::kInternal;
     if (view) {
         view->ShowSencStage("Reloading database");
