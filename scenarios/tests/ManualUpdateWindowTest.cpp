@@ -123,9 +123,13 @@ protected:
     static void Inspect(LatLon at, const char* acronym)
     {
         ASSERT_FALSE(Form1->QueryBtn->isChecked());
+        // A change just made is drawn first: the click lands where the operator sees the object.
+        ASSERT_TRUE(WaitForSettledChart());
         Click(Form1->QueryBtn);
         ClickChart(ScreenOf(at));
         ASSERT_TRUE(CM93Inspector->isVisible());
+        // The list is clicked once its window is laid out on the screen.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(CM93Inspector));
         TXObjectInspector* list = CM93Inspector->XObjectInspector1;
         QTreeWidgetItem* found = nullptr;
         for (int i = 0; i < list->topLevelItemCount() && !found; ++i)
