@@ -4,6 +4,8 @@
 // presentation handlers and its one-second steps of the display forward here.
 #pragma once
 
+#include "overlays/DisplayPresetApply.h"
+
 #include <QString>
 
 class QObject;
@@ -56,6 +58,8 @@ public:
     int SymbolFactorInt1 = 10;
     // Ticks of the one-second timer until the hold left on the main and the mini view is released (0 idle).
     int ViewReleaseCountdown = 0;
+    // What the last preset application left.
+    DisplayPresetApplyState presetApply;
 
 private:
     TForm1& form_;

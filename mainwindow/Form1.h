@@ -22,6 +22,13 @@
 #include "mainwindow/StationLinksController.h"
 #include "mainwindow/SupervisionController.h"
 #include "mainwindow/ToolBarController.h"
+#include "overlays/ChartLightPicks.h"
+#include "overlays/ChartNotices.h"
+#include "overlays/CursorReadouts.h"
+#include "overlays/LiveOverlaySteps.h"
+#include "overlays/NavigationTools.h"
+#include "overlays/ScaleSteps.h"
+#include "overlays/StaticOverlays.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
@@ -269,6 +276,8 @@ public:
     void BearingExecute(QObject* sender);
     // Range and bearing text of kind 1 cursor, 2 bearing tool, 3 route panel.
     void UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to, int kind);
+    ReadoutUnits readoutUnits;
+    NavigationToolState navTools; // EBLs, VRMs and the bearing tool's far end
     QWidget* CursPanel = nullptr; // the four cursor panel styles
     QWidget* CursPanelB = nullptr;
     QWidget* CursPanelX = nullptr;
@@ -341,6 +350,7 @@ public:
     void ApplyMiniMapScaleStep();
     // Band buttons from the engine's band levels; selects the band of the displayed scale.
     void UpdateChartBandButtons();
+    ScaleStepState scaleState;
     void UpdateScaleStatus(bool withHints);
     void ZoomPanelMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
     void ZoomPanelClick(QObject* sender);
@@ -1167,6 +1177,11 @@ public:
     void CreateChartInformation();
     void LoadChartInformationInitials();
     void ChartInformationSecondTick();
+    StaticOverlayHooks staticOverlaySteps; // what the subsystems draw on the chart picture
+    LiveOverlayHooks liveOverlaySteps;     // and on every refresh of the chart window
+    ChartLightState chartLights;           // the lights of the last chart drawing
+    ChartLightPickState lightPicks;        // the lights picked on the chart, the camera's captions
+    NoticeManager chartNotices;
 
     // --- Targets and radar (targets/): radar targets, association, target windows, past tracks, simulated targets, radar overlay.
     void CreateTargetsRadar();

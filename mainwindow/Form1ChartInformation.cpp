@@ -54,9 +54,9 @@ namespace {
 constexpr int kLightsActive = 13, kGridLines = 10, kLightsCursor = 12;
 constexpr int kFlashTickMs = 200;
 
-bool LightStepsOn()
+bool LightStepsOn(const TForm1& form)
 {
-    return PresetApply.LightFeaturesOn && StartupSteps.ScaleStepIndex < 14;
+    return form.displayController.presetApply.LightFeaturesOn && StartupSteps.ScaleStepIndex < 14;
 }
 
 bool ConfigOn(int id)
@@ -81,33 +81,35 @@ TPoint LightObserverPoint()
 void FindCameraLight(TForm1& form)
 {
     const bool control = form.ckCamera && form.ckCamera->isChecked() && form.ckCamera->isEnabled();
-    if (!control || ScaleState.BandStep > 13 || ChartLights.Lights.empty()) {
-        LightPicks.CameraLight = {};
+    const ChartLightState& lights = form.chartLights;
+    if (!control || form.scaleState.BandStep > 13 || lights.Lights.empty()) {
+        form.lightPicks.CameraLight = {};
         return;
     }
     // The aim keeps its chart position as the chart moves under it.
     if ((chartCursor.CameraAimGeo.lon != 0 || chartCursor.CameraAimGeo.lat != 0) && g_map)
         chartCursor.CameraAimPoint = MakeOverlayContext(g_map, ChartRedraw.ChartRect).Screen(chartCursor.CameraAimGeo);
-    LightPicks.CameraLight = CameraLightAt(ChartLights.Lights, chartCursor.CameraAimPoint, [](int i) {
-        return LightDescriptionAt(ChartLights.Lights[static_cast<std::size_t>(i)],
-                                  ChartLights.LightDescriptionTexts, ChartLights.LightDescriptionPositions);
+    form.lightPicks.CameraLight = CameraLightAt(lights.Lights, chartCursor.CameraAimPoint, [&lights](int i) {
+        return LightDescriptionAt(lights.Lights[static_cast<std::size_t>(i)], lights.LightDescriptionTexts,
+                                  lights.LightDescriptionPositions);
     });
 }
 
 // The two caption lines beside the camera's aim.
 void DrawCameraCaption(TForm1& form, QPainter& canvas, const OverlayContext& view)
 {
+    const CameraLightCaption& caption = form.lightPicks.CameraLight;
     if (!form.ckCamera || !form.ckCamera->isChecked() || StartupSteps.ScaleStepIndex >= 14 ||
-        LightPicks.CameraLight.index < 0)
+        caption.index < 0)
         return;
     const TPoint at = chartCursor.CameraAimPoint;
     int width = 0;
-    if (!LightPicks.CameraLight.line1.empty())
-        width = DrawTextLabel(canvas, view, at.x + 15, at.y + 8, UiColours.UserColours[6], LightPicks.CameraLight.line1,
+    if (!caption.line1.empty())
+        width = DrawTextLabel(canvas, view, at.x + 15, at.y + 8, UiColours.UserColours[6], caption.line1,
                               clWindow);
-    if (!LightPicks.CameraLight.line2.empty())
+    if (!caption.line2.empty())
         width = std::max(width, DrawTextLabel(canvas, view, at.x + 15, at.y + 28, UiColours.UserColours[6],
-                                              LightPicks.CameraLight.line2, clWindow));
+                                              caption.line2, clWindow));
     if (width > 0)
         AddToInvalidRect({at.x + 10, at.y + 4, at.x + width + 25, at.y + 52});
 }
@@ -116,11 +118,11 @@ void DrawCameraCaption(TForm1& form, QPainter& canvas, const OverlayContext& vie
 // information is on.
 bool PickLightUnderClick(const CursorClick& c)
 {
-    if (!ConfigOn(kLightsCursor) || ScaleState.BandStep > 13 || ChartLights.Lights.empty() || !Form1 ||
-        (Form1->BearingBtn && Form1->BearingBtn->isChecked()))
+    if (!Form1 || !ConfigOn(kLightsCursor) || Form1->scaleState.BandStep > 13 ||
+        Form1->chartLights.Lights.empty() || (Form1->BearingBtn && Form1->BearingBtn->isChecked()))
         return false;
     const std::uint8_t mode = c.shift.testFlag(Qt::ShiftModifier) ? 1 : 0;
-    if (!PickLightAt(LightPicks.PickedLightSlots, ChartLights.Lights, mode, c.x, c.y))
+    if (!PickLightAt(Form1->lightPicks.PickedLightSlots, Form1->chartLights.Lights, mode, c.x, c.y))
         return false;
     mainWindowState.ChartRedrawRequest = true;
     mainWindowState.RedrawReason = 31;
@@ -128,45 +130,46 @@ bool PickLightUnderClick(const CursorClick& c)
 }
 
 // The lights of the view in the chart picture: picked lights' legs and range circles, steady rings, labels.
-void DrawLightsOfTheView(QPainter& canvas)
+void DrawLightsOfTheView(TForm1& form, QPainter& canvas)
 {
-    ChartLights.FlashRingsPainted = false;
-    if (!LightStepsOn() || !g_map) {
-        ChartLights.Lights.clear();
+    ChartLightState& lights = form.chartLights;
+    lights.FlashRingsPainted = false;
+    if (!LightStepsOn(form) || !g_map) {
+        lights.Lights.clear();
         return;
     }
     const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
     const TPoint observer = LightObserverPoint();
-    UpdateLightVisibility(observer, view.chartRotation, ConfigOn(14),
+    UpdateLightVisibility(lights, observer, view.chartRotation, ConfigOn(14),
                           view.InChartRect(observer.x, observer.y));
     // Another usage band shows other charts: the picks belong to the old ones.
-    static int pickedBandStep = ScaleState.BandStep;
-    if (pickedBandStep != ScaleState.BandStep) {
-        pickedBandStep = ScaleState.BandStep;
-        ClearPickedLights(LightPicks.PickedLightSlots);
+    static int pickedBandStep = form.scaleState.BandStep;
+    if (pickedBandStep != form.scaleState.BandStep) {
+        pickedBandStep = form.scaleState.BandStep;
+        ClearPickedLights(form.lightPicks.PickedLightSlots);
     }
-    DrawPickedLightSectors(canvas, view, LightPicks.PickedLightSlots, SetupParameters.conn_height);
-    DrawStaticLights(canvas, view, observer);
-    FindCameraLight(*Form1);
+    DrawPickedLightSectors(canvas, view, form.lightPicks.PickedLightSlots, SetupParameters.conn_height);
+    DrawStaticLights(canvas, view, lights, observer);
+    FindCameraLight(form);
 }
 
 } // namespace
 
 void TForm1::CreateChartInformation()
 {
-    StaticOverlaySteps.lights = [this](QPainter& canvas) {
-        DrawLightsOfTheView(canvas);
+    staticOverlaySteps.lights = [this](QPainter& canvas) {
+        DrawLightsOfTheView(*this, canvas);
         // The keyboard's dead reckoning moves a simulated ship: the picture says so.
         if (mainWindowState.DeadReckoningActive)
             DrawSimulationMark(canvas, SimulationMarkLeft(this, pnDR, MainPanel, ToolBar2));
     };
-    StaticOverlaySteps.latLonGrid = [](QPainter& canvas) {
+    staticOverlaySteps.latLonGrid = [](QPainter& canvas) {
         if (!g_map)
             return;
         const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
         DrawLatLonGrid(canvas, view, ChartRedraw.ViewExtent, ConfigOn(kGridLines), g_map);
     };
-    StaticOverlaySteps.targetTrails = [this](QPainter& canvas) {
+    staticOverlaySteps.targetTrails = [this](QPainter& canvas) {
         if (!g_map)
             return;
         TargetTrailSwitches s;
@@ -192,49 +195,49 @@ void TForm1::CreateChartInformation()
         DrawTargetTrackDot(canvas, at, colour, SetupParameters.pres_mode == 0);
         mainWindowState.ChartScreenRefreshPending = true;
     };
-    StaticOverlaySteps.northArrow = [](QPainter& canvas) {
+    staticOverlaySteps.northArrow = [](QPainter& canvas) {
         if (SetupParameters.pres_mode == 1 && g_map)
             DrawNorthArrow(canvas, MakeOverlayContext(g_map, ChartRedraw.ChartRect).chartRotation);
     };
-    StaticOverlaySteps.depthUnitLabel = [](QPainter& canvas) {
+    staticOverlaySteps.depthUnitLabel = [](QPainter& canvas) {
         if (!g_map)
             return;
         const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
         DrawDepthUnitLabel(canvas, view, ChartRedraw.ChartRect.right - ChartRedraw.ChartRect.left,
                            ChartRedraw.ChartRect.bottom - ChartRedraw.ChartRect.top);
     };
-    StaticOverlaySteps.notices = [](QPainter& canvas, bool panning) {
-        ChartNotices.HideAll();
+    staticOverlaySteps.notices = [this](QPainter& canvas, bool panning) {
+        chartNotices.HideAll();
         if (panning || !g_map)
             return;
         const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
-        ShowChartNotices(view);
-        ChartNotices.Draw(canvas, 0, 0, ChartRedraw.ChartRect.right - ChartRedraw.ChartRect.left,
+        ShowChartNotices(chartNotices, view, scaleState.SelectedBand);
+        chartNotices.Draw(canvas, 0, 0, ChartRedraw.ChartRect.right - ChartRedraw.ChartRect.left,
                           ChartRedraw.ChartRect.bottom - ChartRedraw.ChartRect.top);
     };
-    ChartNotices.action = [this](int key) { return NoticeAction(*this, key); };
+    chartNotices.action = [this](int key) { return NoticeAction(*this, key); };
     // A left click on a notice is its action before any cursor mode sees the click.
-    cursorRows.CursorServiceHooks.noticeClick = [](int x, int y, int button) {
-        return button == 0 && ChartNotices.Click(x, y);
+    cursorRows.CursorServiceHooks.noticeClick = [this](int x, int y, int button) {
+        return button == 0 && chartNotices.Click(x, y);
     };
     // The notice under the mouse gives the chart its tooltip.
     cursorRows.CursorServiceHooks.noticeHint = [this](int x, int y) {
-        if (MapBox && ChartNotices.Bounds().contains(x, y))
-            MapBox->setToolTip(ChartNotices.HintAt(x, y));
-        else if (MapBox && !ChartNotices.Bounds().contains(x, y))
+        if (MapBox && chartNotices.Bounds().contains(x, y))
+            MapBox->setToolTip(chartNotices.HintAt(x, y));
+        else if (MapBox && !chartNotices.Bounds().contains(x, y))
             MapBox->setToolTip(QString());
     };
     // The rings the flashing lit survive every refresh of the live layer.
-    LiveOverlaySteps.lights = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+    liveOverlaySteps.lights = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
         DrawCameraCaption(*this, canvas, view);
-        if (!LightStepsOn() || !ChartLights.FlashRingsPainted)
+        if (!LightStepsOn(*this) || !chartLights.FlashRingsPainted)
             return;
-        for (const LightEntry& l : ChartLights.Lights)
+        for (const LightEntry& l : chartLights.Lights)
             if (l.drawnOn)
                 DrawLightFlash(canvas, l, true, offset, view.chartRect, nullptr);
     };
 
-    LiveOverlaySteps.cursorReadouts = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+    liveOverlaySteps.cursorReadouts = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
         DrawRoutePositionMarks(canvas, view, offset);
         if (PrimaryRoute.mode == kRouteReady)
             DrawWaypointNote(canvas, view, PrimaryRoute, chartCursor.HoverActiveWaypoint, offset);
@@ -280,31 +283,35 @@ void TForm1::LoadChartInformationInitials() {}
 
 void TForm1::ChartInformationSecondTick()
 {
-    if (RefreshChartNoticeStates())
+    if (RefreshChartNoticeStates(scaleState.SelectedBand))
         mainWindowState.ChartRedrawRequest = true;
 }
 
 void FetchChartLights()
 {
-    ChartLights.Lights.clear();
-    ChartLights.LightDescriptionTexts.clear();
-    ChartLights.LightDescriptionPositions.clear();
-    if (!LightStepsOn() || !g_map)
+    if (!Form1)
+        return;
+    ChartLightState& lights = Form1->chartLights;
+    lights.Lights.clear();
+    lights.LightDescriptionTexts.clear();
+    lights.LightDescriptionPositions.clear();
+    if (!LightStepsOn(*Form1) || !g_map)
         return;
     std::vector<TMapLightDisplay> display;
-    if (!GetViewLights(g_map, &display, &ChartLights.LightDescriptionTexts,
-                       &ChartLights.LightDescriptionPositions, 2.0f))
+    if (!GetViewLights(g_map, &display, &lights.LightDescriptionTexts, &lights.LightDescriptionPositions,
+                       2.0f))
         return;
-    ChartLights.Lights.reserve(display.size());
+    lights.Lights.reserve(display.size());
     for (const TMapLightDisplay& d : display)
-        ChartLights.Lights.push_back(LightEntryOf(d));
+        lights.Lights.push_back(LightEntryOf(d));
 }
 
 void RefreshFlashingLights()
 {
-    if (!startupState.FormsCreated || !mainWindowState.InitialsLoaded || !LightStepsOn() || ChartLights.Lights.empty())
+    if (!Form1 || !startupState.FormsCreated || !mainWindowState.InitialsLoaded || !LightStepsOn(*Form1) ||
+        Form1->chartLights.Lights.empty())
         return;
-    if (StepFlashingLights(ConfigOn(kLightsActive)) && Form1)
+    if (StepFlashingLights(Form1->chartLights, ConfigOn(kLightsActive)))
         Form1->RefreshChartScreen(false);
 }
 

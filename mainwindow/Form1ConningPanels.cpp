@@ -59,7 +59,7 @@ void TForm1::CreateConningPanels()
 {
     ConnectHeadingDisplays();
     // The chart refresh runs the anchor watch while it is on, except while the anchor is being moved.
-    StaticOverlaySteps.anchorWatch = [](QPainter& canvas) {
+    staticOverlaySteps.anchorWatch = [](QPainter& canvas) {
         if (!DockingForm)
             return;
         if (DockingForm->btnMove->isChecked() && cursorModes.ChartTools.anchorMoveActive) {

@@ -145,13 +145,14 @@ void TForm1::UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to,
     } else if (kind == 2) {
         SetTexts({txEbl, txEblX}, bearing);
         if (manualShown)
-            edEBL->setText(FromAnsi(BearingText(NavTools.ManualEblBearing)));
+            edEBL->setText(FromAnsi(BearingText(navTools.ManualEblBearing)));
         if (btnEblNmX && btnEblNmX->text() != unit)
             SetCaptions({btnEblNm, btnEblNmX}, unit);
         if (mainShown) {
             SetTexts({txVrm, txVrmX}, distance);
             if (manualShown) {
-                const DistanceTexts range = MakeDistanceTexts(NavTools.ManualVrmRange, readoutUnits.EblVrmMetric);
+                const DistanceTexts range =
+                    MakeDistanceTexts(navTools.ManualVrmRange, readoutUnits.EblVrmMetric);
                 SetCaptions({btnEblNmY}, FromAnsi(range.unit));
                 edVRM->setText(FromAnsi(range.distance));
             }

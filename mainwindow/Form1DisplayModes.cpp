@@ -109,8 +109,8 @@ void TForm1::DispModeChange(QObject* sender)
     MirrorTwin(sender, DispMode, DispMode2);
     const int index = DispMode->currentIndex();
     const bool relative = IsRelativeMotionMode(index);
-    ScaleState.AutoScaleRequest = relative;
-    ScaleState.AutoScaleMode = relative;
+    scaleState.AutoScaleRequest = relative;
+    scaleState.AutoScaleMode = relative;
     ChartFollow.relativeMotion = relative;
     ChartFollow.dispMode = index;
     ChartFollow.relativeReference = DisplayModes.RadarOrientation;
@@ -137,7 +137,7 @@ void TForm1::AutoExecute(QObject* sender)
     const bool on = AutoBtn->isChecked();
     SetAutoMode(on);
     if (on) {
-        ScaleState.AutoScaleRequest = true;
+        scaleState.AutoScaleRequest = true;
         if (!AutoFollowShip(FollowHeadUp(ChartFollow)))
             RefreshChartScreen(false);
     }

@@ -43,7 +43,8 @@ void TForm1::ApplyDisplaySettings()
     // The mini map follows inside the main view's bracket; the highlight words go in the same redraw.
     g_map->BeginUpdate();
     EnforceAutoDangerDisplay(ckSafeHazards);
-    const bool synced = ApplyDisplayPreset(g_map, g_mini, CurrentDisplayPresetInputs());
+    const bool synced =
+        ApplyDisplayPreset(g_map, g_mini, CurrentDisplayPresetInputs(), displayController.presetApply);
     ShowDisplayCategory(*this);
     g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags,
                               RouteHighlightsShown() ? MainIniValues.RouteHighlightFlags : 0);

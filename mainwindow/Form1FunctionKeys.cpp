@@ -27,7 +27,7 @@ void WholeWorld(TForm1& f)
     if (!g_map)
         return;
     StartupSteps.ScaleStepIndex = 19;
-    ScaleState.SelectedBand = 0;
+    f.scaleState.SelectedBand = 0;
     g_map->BeginUpdate();
     f.ApplyScaleStep(false);
     g_map->EndUpdate(false);

@@ -100,7 +100,7 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     for (const NoticeKey& k : kNoticeKeys) {
         const QString text = LanguageValue(language, "Notice", k.key);
         if (!text.isNull())
-            ChartNotices.SetText(k.notice, text, QString());
+            chartNotices.SetText(k.notice, text, QString());
     }
     mainWindowState.ChartRedrawRequest = true;
 

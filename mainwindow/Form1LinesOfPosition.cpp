@@ -66,7 +66,9 @@ void TForm1::CreateLinesOfPosition()
             BrgList->AddBearing(3, b.timeOfDay);
         }
     };
-    InstallLopDrawing();
+    InstallLopDrawing(staticOverlaySteps, liveOverlaySteps);
+    staticOverlaySteps.panMarker = DrawPanMarker;
+    staticOverlaySteps.bearingLines = DrawBearingListLines;
 }
 
 void TForm1::LoadLinesOfPositionInitials()

@@ -100,20 +100,21 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
     BearingToolPoints at;
     if (cursorModes.ChartTools.bearingToolOn) {
         tool = form.CurrentBearingTool();
-        at = PlaceBearingTool(view, tool);
+        at = PlaceBearingTool(view, tool, form.navTools);
     }
     form.UpdateBearingReadouts(false);
     if (cursorModes.ChartTools.bearingToolOn)
         DrawBearingTool(canvas, view, tool, at);
     const TPoint own = view.Screen(ship.position);
+    const NavigationToolState& tools = form.navTools;
     if (ShownForm1LiveLayer(form.pnEBL1))
-        DrawEbl(canvas, view, 0, NavTools.EblBearing1, own);
+        DrawEbl(canvas, view, tools, 0, tools.EblBearing1, own);
     if (ShownForm1LiveLayer(form.pnEBL2))
-        DrawEbl(canvas, view, 1, NavTools.EblBearing2, own);
+        DrawEbl(canvas, view, tools, 1, tools.EblBearing2, own);
     if (ShownForm1LiveLayer(form.pnVRM1))
-        DrawVrm(canvas, view, 0, NavTools.VrmRange1, NavTools.EblBearing1, ship.position);
+        DrawVrm(canvas, view, tools, 0, tools.VrmRange1, tools.EblBearing1, ship.position);
     if (ShownForm1LiveLayer(form.pnVRM2))
-        DrawVrm(canvas, view, 1, NavTools.VrmRange2, NavTools.EblBearing2, ship.position);
+        DrawVrm(canvas, view, tools, 1, tools.VrmRange2, tools.EblBearing2, ship.position);
 }
 
 } // namespace
@@ -130,8 +131,8 @@ void TForm1::ConnectChartComposition()
     c.steps.drawStatic = [this](QPainter& chart, bool panning) {
         const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
         const OwnShipLayerInput ship = CurrentOwnShip();
-        DrawStaticOverlays(chart, view, g_map->GetScale(), ship.positionValid ? &ship.position : nullptr,
-                           panning);
+        DrawStaticOverlays(chart, view, staticOverlaySteps, g_map->GetScale(),
+                           ship.positionValid ? &ship.position : nullptr, panning);
         staticLayerMinute = tickClock.TickTime / 60;
         EndZoomFrameWithChartRedraw();
     };
@@ -167,27 +168,27 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     PaintLiveToolMarks(canvas, view, ship, newData, ckCamera && ckCamera->isChecked());
     PaintRouteEditingAids(*this, canvas, view);
     const TPoint pan = MainChartComposition().panOffset;
-    if (LiveOverlaySteps.linesOfPosition) {
+    if (liveOverlaySteps.linesOfPosition) {
         canvas.save();
-        LiveOverlaySteps.linesOfPosition(canvas, view, pan);
+        liveOverlaySteps.linesOfPosition(canvas, view, pan);
         canvas.restore();
     }
-    if (LiveOverlaySteps.lights) {
+    if (liveOverlaySteps.lights) {
         canvas.save();
-        LiveOverlaySteps.lights(canvas, view, pan);
+        liveOverlaySteps.lights(canvas, view, pan);
         canvas.restore();
     }
     PaintSarPreview(canvas, pan.x, pan.y);
-    if (LiveOverlaySteps.manualUpdateVertices) {
+    if (liveOverlaySteps.manualUpdateVertices) {
         canvas.save();
-        LiveOverlaySteps.manualUpdateVertices(canvas, view, pan);
+        liveOverlaySteps.manualUpdateVertices(canvas, view, pan);
         canvas.restore();
     }
     PaintCRoutesPreview(canvas, pan.x, pan.y);
     // The markers of the rows between join here.
-    if (LiveOverlaySteps.cursorReadouts) {
+    if (liveOverlaySteps.cursorReadouts) {
         canvas.save();
-        LiveOverlaySteps.cursorReadouts(canvas, view, pan);
+        liveOverlaySteps.cursorReadouts(canvas, view, pan);
         canvas.restore();
     }
     {
@@ -207,8 +208,8 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     ownShipLayerReady = ownShipLayerReady || ship.positionValid;
     if (ownShipLayerReady) {
         // What other equipment reports joins the picture with the own ship's marks.
-        if (LiveOverlaySteps.externalObjects)
-            LiveOverlaySteps.externalObjects(canvas, view, pan);
+        if (liveOverlaySteps.externalObjects)
+            liveOverlaySteps.externalObjects(canvas, view, pan);
         DrawLiveTrackLeg(canvas, &chart, view, ship, newData);
         PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
         if (ship.positionValid)

@@ -19,7 +19,7 @@ void TForm1::CreateManualUpdates()
     new TFormMUModifiedBy(this);
     new TFormMUMessage(this);
     // The Metrics page works on the chart: its vertices drawn, the picked one following the mouse.
-    LiveOverlaySteps.manualUpdateVertices = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+    liveOverlaySteps.manualUpdateVertices = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
         if (!FormMU || !FormMU->MetricsTabActive())
             return;
         const ManualUpdateVertexList edit{FormMU->Vertices, FormMU->GeometryKind, FormMU->SelectedVertex};

@@ -153,10 +153,10 @@ void TForm1::DrawMiniMapOverlay()
         TPoint ship;
         DrawOwnShip(canvas, own, MiniPanel->height(), &ship);
         overviewMap.MiniOwnShipPoint = {ship.x, ship.y};
-        if (!ScaleState.MiniMapLinked)
+        if (!scaleState.MiniMapLinked)
             DrawLookAheadOutline(canvas);
     }
-    if (MainViewReady() && ScaleState.MiniMapLinked) {
+    if (MainViewReady() && scaleState.MiniMapLinked) {
         TPoint c[4];
         ExtentCorners(overviewMap.MiniDragOffset, c);
         for (int i = 0; i < 4; ++i)

@@ -146,8 +146,8 @@ BearingToolInput TForm1::CurrentBearingTool()
     in.farFixed = cursorModes.ChartTools.bearingEndFrozen;
     in.farPosition = cursorModes.SecondGeo;
     in.entered = Shown(BrgPanelY);
-    in.enteredBearing = NavTools.ManualEblBearing;
-    in.enteredRange = NavTools.ManualVrmRange;
+    in.enteredBearing = navTools.ManualEblBearing;
+    in.enteredRange = navTools.ManualVrmRange;
     in.enteredRelative = readoutUnits.EblRelative;
     in.heading = ship.heading;
     in.ownShip = ship.position;
@@ -285,7 +285,7 @@ void BearingLeftClick(TForm1& f)
             f.CpaPanel->hide();
             ShowInFront(f.EtaPanel);
         }
-        if (readoutUnits.CursorBearingRelative)
+        if (f.readoutUnits.CursorBearingRelative)
             f.btnBearTRClick(nullptr);
         cursorModes.StartGeo = CursorGeo;
         cursorModes.StartPoint = chartCursor.CursorPoint;
@@ -312,8 +312,8 @@ void BearingRightClick(TForm1& f)
         const GeoPoint origin = bearingTool.BearingFromPoint ? cursorModes.StartGeo : SharedTables.OwnShipPosition;
         double distance = 0.0, bearing = 0.0;
         RhumbBearingDistance(distance, bearing, CursorGeo, origin);
-        NavTools.ManualEblBearing = static_cast<float>(bearing);
-        NavTools.ManualVrmRange = static_cast<float>(distance);
+        f.navTools.ManualEblBearing = static_cast<float>(bearing);
+        f.navTools.ManualVrmRange = static_cast<float>(distance);
         f.udEBL->setValue(static_cast<int>(std::trunc(bearing * 10.0)));
         f.RefreshChartScreen(false);
         return;

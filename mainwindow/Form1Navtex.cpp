@@ -36,7 +36,7 @@ bool ReceiverOnSerialPort()
 
 void TForm1::CreateNavtex()
 {
-    StaticOverlaySteps.navtexMarks = [](QPainter& canvas) {
+    staticOverlaySteps.navtexMarks = [](QPainter& canvas) {
         if (Form1)
             Form1->DrawNavtexMarks(&canvas);
     };

@@ -155,14 +155,14 @@ void TForm1::btnEblTrueXClick(QObject*)
 void TForm1::btnVRM1Click(QObject*)
 {
     readoutUnits.Vrm1Metric = !readoutUnits.Vrm1Metric;
-    ShowVrmPanel(txVRM1, btnVRM1, NavTools.VrmRange1, readoutUnits.Vrm1Metric);
+    ShowVrmPanel(txVRM1, btnVRM1, navTools.VrmRange1, readoutUnits.Vrm1Metric);
     ReturnFocusToChartKeys(this);
 }
 
 void TForm1::btnVRM2Click(QObject*)
 {
     readoutUnits.Vrm2Metric = !readoutUnits.Vrm2Metric;
-    ShowVrmPanel(txVRM2, btnVRM2, NavTools.VrmRange2, readoutUnits.Vrm2Metric);
+    ShowVrmPanel(txVRM2, btnVRM2, navTools.VrmRange2, readoutUnits.Vrm2Metric);
     ReturnFocusToChartKeys(this);
 }
 
@@ -178,8 +178,8 @@ void TForm1::BrgPanelXClick(QObject*)
     CyclePanels({BrgPanel, BrgPanelX, BrgPanelY}, &entered);
     if (entered == BrgPanelY) {
         // The manual entry starts at bearing 0 and 1 NM from own ship, set by the up-down.
-        NavTools.ManualEblBearing = 0.0f;
-        NavTools.ManualVrmRange = 1.0f;
+        navTools.ManualEblBearing = 0.0f;
+        navTools.ManualVrmRange = 1.0f;
         EblInputSource = 2;
         udEBL->setValue(0);
         cursorModes.ChartTools.bearingFixedOrigin = false;
@@ -215,17 +215,18 @@ void TForm1::iKnobEBLPositionChange(QObject*)
 
 void TForm1::udEBLChangingEx(QObject*, int position)
 {
-    NavTools.ManualEblBearing = EblOfUpDown(position);
+    navTools.ManualEblBearing = EblOfUpDown(position);
     {
         const QSignalBlocker quiet(iKnobEBL);
-        iKnobEBL->setValue(static_cast<int>(std::lround(NavTools.ManualEblBearing * 10.0f)));
+        iKnobEBL->setValue(static_cast<int>(std::lround(navTools.ManualEblBearing * 10.0f)));
     }
     mainWindowState.ChartScreenRefreshPending = true;
 }
 
 void TForm1::udVRMChangingEx(QObject*, int direction)
 {
-    NavTools.ManualVrmRange = static_cast<float>(VrmStep(NavTools.ManualVrmRange, readoutUnits.EblVrmMetric, direction));
+    navTools.ManualVrmRange =
+        static_cast<float>(VrmStep(navTools.ManualVrmRange, readoutUnits.EblVrmMetric, direction));
     RefreshChartScreen(false);
 }
 
@@ -235,12 +236,12 @@ void TForm1::edEBLKeyUp(QObject*)
     const std::optional<double> value = ParseNumericEntry(edEBL->text().toStdString(), kDegree);
     if (!value)
         return;
-    NavTools.ManualEblBearing = EblOfEntry(*value);
+    navTools.ManualEblBearing = EblOfEntry(*value);
     {
         const QSignalBlocker quiet(iKnobEBL);
-        iKnobEBL->setValue(static_cast<int>(NavTools.ManualEblBearing) * 10);
+        iKnobEBL->setValue(static_cast<int>(navTools.ManualEblBearing) * 10);
     }
-    udEBL->setValue(UpDownOfEbl(NavTools.ManualEblBearing));
+    udEBL->setValue(UpDownOfEbl(navTools.ManualEblBearing));
     mainWindowState.ChartScreenRefreshPending = true;
 }
 
@@ -250,7 +251,7 @@ void TForm1::edVRMKeyUp(QObject*)
     const std::optional<double> value = ParseNumericEntry(edVRM->text().toStdString(), kDegree);
     if (!value)
         return;
-    NavTools.ManualVrmRange = static_cast<float>(
+    navTools.ManualVrmRange = static_cast<float>(
         VrmOfEntry(*value, readoutUnits.EblVrmMetric, btnEblNmY->text() == QStringLiteral("km")));
     mainWindowState.ChartScreenRefreshPending = true;
 }

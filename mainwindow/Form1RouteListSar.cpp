@@ -10,7 +10,7 @@
 
 void TForm1::CreateRouteListAndSar()
 {
-    StaticOverlaySteps.searchAreas = [](QPainter& canvas) { PaintSearchAreas(canvas); };
+    staticOverlaySteps.searchAreas = [](QPainter& canvas) { PaintSearchAreas(canvas); };
 }
 
 void TForm1::LoadRouteListAndSarInitials() {}

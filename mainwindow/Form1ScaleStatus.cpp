@@ -219,8 +219,8 @@ void TForm1::UpdateScaleStatus(bool withHints)
     GeoPoint ship = SharedTables.OwnShipPosition;
     int reference = static_cast<int>(g_map->GetChartScaleAt(autoOn ? &ship : nullptr));
     const bool chartKnown = ChartAt(autoOn ? ship : ViewCentreOf(g_map));
-    if (reference == 0 && ScaleState.SelectedBand >= 0 && ScaleState.SelectedBand < kBandCount)
-        reference = ScaleState.BandScale[ScaleState.SelectedBand];
+    if (reference == 0 && scaleState.SelectedBand >= 0 && scaleState.SelectedBand < kBandCount)
+        reference = scaleState.BandScale[scaleState.SelectedBand];
     const std::string where = autoOn ? "at own ship" : "at centre";
     const int displayed = ChartRedraw.CurrentScale;
     const ScaleStatusColours colours = CurrentScaleStatusColours();
@@ -291,7 +291,7 @@ void TForm1::ZoomInBtnMouseDown(QObject*, int button)
     --StartupSteps.ScaleStepIndex;
     if (button == 0 || button == 2)
         ApplyScaleStep(false);
-    else if (button == 1 && ScaleState.ChartScaleHint)
+    else if (button == 1 && scaleState.ChartScaleHint)
         ApplyScaleStep(true);
     g_map->EndUpdate(false);
 }
@@ -307,7 +307,7 @@ void TForm1::ZoomOutBtnMouseDown(QObject*, int button)
         ++StartupSteps.ScaleStepIndex;
     if (button == 0 || button == 2) {
         ApplyScaleStep(false);
-    } else if (button == 1 && ScaleState.ChartScaleHint) {
+    } else if (button == 1 && scaleState.ChartScaleHint) {
         if (StartupSteps.ScaleStepIndex == kLastScaleStep) {
             const double lon = std::trunc(std::fabs(nrm2deg(SharedTables.OwnShipPosition.lon)));
             const GeoPoint world{deg2nrm(lon), deg2nrm(kWorldViewLatitude)};
@@ -328,8 +328,8 @@ void TForm1::UsageBandExecute(QObject* sender, int band)
     if (!g_map)
         return;
     g_map->BeginUpdate();
-    StartupSteps.ScaleStepIndex = ScaleState.BandStep = BandClickStep(band);
-    ScaleState.SelectedBand = band;
+    StartupSteps.ScaleStepIndex = scaleState.BandStep = BandClickStep(band);
+    scaleState.SelectedBand = band;
     ApplyScaleStep(false);
     if (band >= kFirstRecentringBand && ChartFollow.autoOn && CurrentOwnShip().positionValid) {
         GeoPoint ship = SharedTables.OwnShipPosition;

@@ -34,16 +34,16 @@ bool ViewsReady()
 }
 
 // The scale at which half the chart height shows the automatic range.
-double AutoScale()
+double AutoScale(ScaleStepState& state)
 {
-    ScaleState.AutoScaleRequest = false;
-    if (ScaleState.AutoScaleRange <= 0.0f)
-        ScaleState.AutoScaleRange = 1.0f;
+    state.AutoScaleRequest = false;
+    if (state.AutoScaleRange <= 0.0f)
+        state.AutoScaleRange = 1.0f;
     const GeoPoint corner{ChartRedraw.ViewExtent.west, ChartRedraw.ViewExtent.south};
     const GeoPoint above{ChartRedraw.ViewExtent.west, ChartRedraw.ViewExtent.north};
     float miles = 0.0f;
     InvPosComputation_f(&corner, &above, &miles, nullptr, 0);
-    return AutoScaleOf(ChartRedraw.CurrentScale, ScaleState.AutoScaleRange, miles);
+    return AutoScaleOf(ChartRedraw.CurrentScale, state.AutoScaleRange, miles);
 }
 
 std::vector<BandLevel> BandLevelsOf(const std::vector<TMapViewScaleLevel>& levels)
@@ -80,16 +80,16 @@ void TForm1::ApplyScaleStep(bool withBandScale)
         return;
     }
     double scale = ScaleSteps[StartupSteps.ScaleStepIndex];
-    if (ScaleState.AutoScaleRequest && ScaleState.AutoScaleMode && ChartFollow.autoOn) {
-        scale = AutoScale();
+    if (scaleState.AutoScaleRequest && scaleState.AutoScaleMode && ChartFollow.autoOn) {
+        scale = AutoScale(scaleState);
         StartupSteps.ScaleStepIndex = ScaleStepIndexFor(scale);
     }
-    if (ScaleState.MiniMapLinked) {
-        ScaleState.MiniMapStepIndex = MiniMapStepOfMainStep(StartupSteps.ScaleStepIndex);
+    if (scaleState.MiniMapLinked) {
+        scaleState.MiniMapStepIndex = MiniMapStepOfMainStep(StartupSteps.ScaleStepIndex);
         ApplyMiniMapScaleStep();
     }
     const std::uint32_t second =
-        SecondScaleValue(withBandScale, StartupSteps.ScaleStepIndex, scale, ScaleState.BandStep);
+        SecondScaleValue(withBandScale, StartupSteps.ScaleStepIndex, scale, scaleState.BandStep);
     if (g_map->SetScale(scale, second))
         StartupSteps.ChartRedrawSeconds = 0;
     else
@@ -97,7 +97,7 @@ void TForm1::ApplyScaleStep(bool withBandScale)
     const bool int1 = SetupParameters.pres_mode == 1;
     // Compared with the step of the last application, whichever command made it.
     if (int1 && (StartupSteps.ScaleStepIndex < kInt1StepBoundary) !=
-                    (PresetApply.DisplayStepAtLastApply < kInt1StepBoundary))
+                    (displayController.presetApply.DisplayStepAtLastApply < kInt1StepBoundary))
         ApplyDisplaySettings();
     // A step before the main cycle took up the last one shows where the new view lies.
     ZoomFrame frame;
@@ -118,9 +118,9 @@ void TForm1::ApplyMiniMapScaleStep()
 {
     if (!mainWindowState.InitialsLoaded || !g_mini)
         return;
-    ScaleState.MiniMapStepIndex = ClampMiniMapStep(ScaleState.MiniMapStepIndex, ScaleState.MiniMapLinked);
+    scaleState.MiniMapStepIndex = ClampMiniMapStep(scaleState.MiniMapStepIndex, scaleState.MiniMapLinked);
     // The view's own scale tells whether the step is applied already.
-    const double scale = ScaleSteps[ScaleState.MiniMapStepIndex];
+    const double scale = ScaleSteps[scaleState.MiniMapStepIndex];
     if (g_mini->GetScale() == scale)
         return;
     if (!g_mini->SetScale(scale, 0))
@@ -130,7 +130,7 @@ void TForm1::ApplyMiniMapScaleStep()
 void TForm1::UpdateChartBandButtons()
 {
     for (int b = 0; b < kBandCount; ++b)
-        ScaleState.BandAvailable[b] = ScaleState.BandHasCharts[b] = false;
+        scaleState.BandAvailable[b] = scaleState.BandHasCharts[b] = false;
     std::vector<TMapViewScaleLevel> levels;
     const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
     GeoPoint ship = SharedTables.OwnShipPosition;
@@ -140,29 +140,29 @@ void TForm1::UpdateChartBandButtons()
     if (ok) {
         const BandEvaluation e = EvaluateBandLevels(BandLevelsOf(levels));
         for (int b = 0; b < kBandCount; ++b) {
-            ScaleState.BandAvailable[b] = e.available[b];
-            ScaleState.BandHasCharts[b] = e.hasCharts[b];
+            scaleState.BandAvailable[b] = e.available[b];
+            scaleState.BandHasCharts[b] = e.hasCharts[b];
             if (e.scale[b] != 0 || e.available[b])
-                ScaleState.BandScale[b] = e.scale[b];
+                scaleState.BandScale[b] = e.scale[b];
         }
         if (e.lastAvailable >= 0)
-            ScaleState.LastAvailableBand = e.lastAvailable;
+            scaleState.LastAvailableBand = e.lastAvailable;
         startBand = e.first;
         for (int b = 1; b < kBandCount; ++b) {
-            ShowBandImage(BandBtn[b], b, ScaleState.BandHasCharts[b] && ScaleState.BandAvailable[b]);
-            ShowBandImage(BandBtn2[b], b, ScaleState.BandHasCharts[b] && ScaleState.BandAvailable[b]);
+            ShowBandImage(BandBtn[b], b, scaleState.BandHasCharts[b] && scaleState.BandAvailable[b]);
+            ShowBandImage(BandBtn2[b], b, scaleState.BandHasCharts[b] && scaleState.BandAvailable[b]);
         }
     }
     for (int b = 0; b < kBandCount; ++b)
         for (QToolButton* button : {BandBtn[b], BandBtn2[b]})
             if (button)
-                button->setEnabled(ScaleState.BandAvailable[b]);
+                button->setEnabled(scaleState.BandAvailable[b]);
     if (!g_map)
         return;
     const int band =
-        SelectBandForScale(startBand, ScaleState.BandAvailable, ScaleState.BandScale, g_map->GetScale());
-    ScaleState.BandStep = band == 0 ? kDefaultBandStep : BandSelectionStep(band);
-    ScaleState.SelectedBand = band;
+        SelectBandForScale(startBand, scaleState.BandAvailable, scaleState.BandScale, g_map->GetScale());
+    scaleState.BandStep = band == 0 ? kDefaultBandStep : BandSelectionStep(band);
+    scaleState.SelectedBand = band;
     for (QToolButton* button : {BandBtn[band], BandBtn2[band]})
         if (button)
             button->setChecked(true);

@@ -77,9 +77,9 @@ void TForm1::iTimers1Timer3(QObject*)
     TideSecondTick();
     // The right-button zoom passes band scales only while the step stays near the band's chart scale.
     const int step = std::clamp(StartupSteps.ScaleStepIndex, 0, kLastScaleStep);
-    const int band = std::clamp(ScaleState.SelectedBand, 0, kBandCount - 1);
-    ScaleState.ChartScaleHint =
-        ChartScaleHintOf(ScaleSteps[step], ScaleState.BandScale[band], band == ScaleState.LastAvailableBand,
+    const int band = std::clamp(scaleState.SelectedBand, 0, kBandCount - 1);
+    scaleState.ChartScaleHint =
+        ChartScaleHintOf(ScaleSteps[step], scaleState.BandScale[band], band == scaleState.LastAvailableBand,
                          ChartRedraw.CurrentScale);
     ReleaseViewsWhenDue();
     RouteCheckSecondTick();
@@ -98,7 +98,7 @@ void TForm1::iTimers1Timer3(QObject*)
     TargetsSecondTick(MapPanel);
     // The overview centred on the own ship follows it course-up; the one following the main chart keeps
     // the main chart's extent.
-    if (MiniPanel && MiniPanel->height() > 10 && !ScaleState.MiniMapLinked && CurrentOwnShip().positionValid)
+    if (MiniPanel && MiniPanel->height() > 10 && !scaleState.MiniMapLinked && CurrentOwnShip().positionValid)
         FollowMiniMapCourseUp(g_mini, MiniPanel->height(), true);
     DrawMiniMapOverlay();
     // The synchroniser link's step, then the message panel's countdown.
@@ -216,8 +216,8 @@ void TForm1::RunStage2()
         cbFwdChange(nullptr);
         g_map->SetCentre(&SharedTables.OwnShipPosition);
         g_mini->SetCentre(&SharedTables.OwnShipPosition);
-        if (ScaleState.MiniMapLinked) {
-            ScaleState.MiniMapStepIndex = MiniMapStepOfMainStep(StartupSteps.ScaleStepIndex);
+        if (scaleState.MiniMapLinked) {
+            scaleState.MiniMapStepIndex = MiniMapStepOfMainStep(StartupSteps.ScaleStepIndex);
             ApplyMiniMapScaleStep();
         }
     }

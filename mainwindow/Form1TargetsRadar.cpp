@@ -44,7 +44,7 @@ void TForm1::CreateTargetsRadar()
 {
     ConnectTargetConnector();
     ConnectAisInfoStore();
-    LiveOverlaySteps.externalObjects = DrawExternalObjects;
+    liveOverlaySteps.externalObjects = DrawExternalObjects;
     ExternalUserLineAdded = InvalidateUserObjectLayer;
     ConnectAisUnitMessages();
     ConnectTargetSentences();

@@ -48,7 +48,7 @@ void RaiseOrClear(AlarmManager& alarms, int id, const char* text, bool on)
 void TForm1::CreateWeatherAlarms()
 {
     // While the weather window is shown, the chart marks the alarm state along the routes it has timed.
-    StaticOverlaySteps.routeWeather = [](QPainter& canvas, const OverlayContext& view) {
+    staticOverlaySteps.routeWeather = [](QPainter& canvas, const OverlayContext& view) {
         const TWeatherDlg2* w = Form1 ? Form1->WeatherWindow : nullptr;
         if (!w || !w->isVisible())
             return;

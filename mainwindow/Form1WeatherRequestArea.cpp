@@ -66,7 +66,7 @@ void PaintWeatherAreas(QPainter& canvas, const TWeatherDlg2* window)
 
 void TForm1::CreateWeatherRequestArea()
 {
-    StaticOverlaySteps.weatherAreas = [this](QPainter& canvas) { PaintWeatherAreas(canvas, WeatherWindow); };
+    staticOverlaySteps.weatherAreas = [this](QPainter& canvas) { PaintWeatherAreas(canvas, WeatherWindow); };
     if (!WeatherWindow)
         return;
     WeatherWindow->startAreaMarking = [this](double maxArea) {

@@ -175,11 +175,11 @@ void OperatorPanelController::LineOn(bool vrm)
     if (firstHidden) {
         first->show();
         first->raise();
-        (vrm ? NavTools.VrmRange1 : NavTools.EblBearing1) = 0.0f;
+        (vrm ? form_.navTools.VrmRange1 : form_.navTools.EblBearing1) = 0.0f;
     } else if (secondHidden) {
         second->show();
         second->raise();
-        (vrm ? NavTools.VrmRange2 : NavTools.EblBearing2) = 0.0f;
+        (vrm ? form_.navTools.VrmRange2 : form_.navTools.EblBearing2) = 0.0f;
     }
     form_.ArrangeToolWindows();
 }
@@ -202,8 +202,8 @@ void OperatorPanelController::LineOff(bool vrm)
 
 void OperatorPanelController::StepEbl(int knob)
 {
-    float* bearing = EblVrmSelection == 1   ? &NavTools.EblBearing1
-                     : EblVrmSelection == 2 ? &NavTools.EblBearing2
+    float* bearing = EblVrmSelection == 1   ? &form_.navTools.EblBearing1
+                     : EblVrmSelection == 2 ? &form_.navTools.EblBearing2
                                             : nullptr;
     QLabel* text = EblVrmSelection == 1 ? form_.txEBL1 : form_.txEBL2;
     if (!bearing)
@@ -215,8 +215,8 @@ void OperatorPanelController::StepEbl(int knob)
 
 void OperatorPanelController::StepVrm(int knob)
 {
-    float* range = EblVrmSelection == 3   ? &NavTools.VrmRange1
-                   : EblVrmSelection == 4 ? &NavTools.VrmRange2
+    float* range = EblVrmSelection == 3   ? &form_.navTools.VrmRange1
+                   : EblVrmSelection == 4 ? &form_.navTools.VrmRange2
                                           : nullptr;
     QLabel* text = EblVrmSelection == 3 ? form_.txVRM1 : form_.txVRM2;
     if (!range || ChartRedraw.PixelsPerMile <= 0.0f)

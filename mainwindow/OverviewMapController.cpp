@@ -62,7 +62,7 @@ bool OverviewMapController::ShipModeZoomAllowed(int stepIndex, int button)
 
 void OverviewMapController::MouseDown(TForm1& form, QObject* sender, int button, int x, int y)
 {
-    if (!ScaleState.MiniMapLinked || button != 0) {
+    if (!form.scaleState.MiniMapLinked || button != 0) {
         form.StepMiniMapZoom(sender, button, x, y);
         return;
     }
@@ -72,7 +72,7 @@ void OverviewMapController::MouseDown(TForm1& form, QObject* sender, int button,
 
 void OverviewMapController::MouseMove(TForm1& form, int x, int y)
 {
-    if (!mainWindowState.InitialsLoaded || !MiniDragActive || !ScaleState.MiniMapLinked)
+    if (!mainWindowState.InitialsLoaded || !MiniDragActive || !form.scaleState.MiniMapLinked)
         return;
     if (DragTo({x, y}))
         form.DrawMiniMapOverlay();
@@ -84,7 +84,7 @@ void OverviewMapController::MouseUp(TForm1& form, QObject* sender, int button, i
     if (button != 0)
         return;
     const PressEnd end = EndPress();
-    if (!form.MiniBox || !ScaleState.MiniMapLinked || !mainWindowState.InitialsLoaded || !end.pressed)
+    if (!form.MiniBox || !form.scaleState.MiniMapLinked || !mainWindowState.InitialsLoaded || !end.pressed)
         return;
     if (!end.moved) {
         MiniDragOffset = {};
@@ -123,16 +123,16 @@ void OverviewMapController::StepZoom(TForm1& form, int button)
     if (!g_mini || HandleAlertKey(true, false, 0) || !form.MiniPanel ||
         form.MiniPanel->height() < kMiniMouseMinHeight)
         return;
-    if (!ScaleState.MiniMapLinked) {
-        if (!ShipModeZoomAllowed(ScaleState.MiniMapStepIndex, button))
+    if (!form.scaleState.MiniMapLinked) {
+        if (!ShipModeZoomAllowed(form.scaleState.MiniMapStepIndex, button))
             return;
         GeoPoint ship = SharedTables.OwnShipPosition;
         g_mini->SetCentre(&ship);
     }
     if (button == 0)
-        --ScaleState.MiniMapStepIndex;
+        --form.scaleState.MiniMapStepIndex;
     else if (button == 1)
-        ++ScaleState.MiniMapStepIndex;
+        ++form.scaleState.MiniMapStepIndex;
     else
         return;
     form.ApplyMiniMapScaleStep();

@@ -155,8 +155,8 @@ void SafetyPageController::LookAheadChange()
         return;
     // The main view's search takes the stored look-ahead from the main cycle.
     f.PassLookAheadToMiniMap();
-    if (!ScaleState.MiniMapLinked) {
-        ScaleState.MiniMapStepIndex = MiniMapStepOfLookAhead(choice);
+    if (!form_.scaleState.MiniMapLinked) {
+        form_.scaleState.MiniMapStepIndex = MiniMapStepOfLookAhead(choice);
         f.ApplyMiniMapScaleStep();
     }
 }

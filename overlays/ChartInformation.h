@@ -11,10 +11,12 @@ struct CursorClick;
 bool LightPick(const CursorClick& c);
 
 class MainWindowLink;
+class NoticeManager;
 struct OverlayContext;
-// The notice states as they stand: true when one changed since the last look.
-bool RefreshChartNoticeStates();
+// The notice states as they stand, with the usage band the main window selected: true when one changed
+// since the last look.
+bool RefreshChartNoticeStates(int selectedBand);
 // Shows the notices of the present states (in replay only the replay notice) and sets their font.
-void ShowChartNotices(const OverlayContext& view);
+void ShowChartNotices(NoticeManager& notices, const OverlayContext& view, int selectedBand);
 // The action of a clicked notice; false when it has none or could not act.
 bool NoticeAction(MainWindowLink& main, int key);

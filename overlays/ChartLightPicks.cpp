@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 
-ChartLightPickState LightPicks;
-
 namespace {
 
 bool Near(const LightEntry& l, int x, int y, int tolerance)

@@ -48,13 +48,12 @@ struct CameraLightCaption {
 CameraLightCaption CameraLightAt(const std::vector<LightEntry>& lights, TPoint aim,
                                  const std::function<std::string(int index)>& descriptionOf);
 
-// The lights picked on the chart and the camera's captions: one record for the process.
+// The lights picked on the chart and the camera's captions (the main window keeps them).
 struct ChartLightPickState {
     PickedLights PickedLightSlots;
     // The captions as the static layer last found them.
     CameraLightCaption CameraLight;
 };
-extern ChartLightPickState LightPicks;
 
 // The first light description placed at the light, empty when none.
 std::string LightDescriptionAt(const LightEntry& light, const std::vector<std::string>& texts,

@@ -13,8 +13,6 @@
 #include <cmath>
 #include <cstring>
 
-ChartLightState ChartLights;
-
 namespace {
 
 // One byte per 200 ms phase of each period class; a light is lit when the byte has a bit of its mask.
@@ -123,10 +121,11 @@ bool ObserverInSector(const LightEntry& light, TPoint p, double rotation)
     return s1 <= b && b < s2;
 }
 
-bool UpdateLightVisibility(TPoint observer, double rotation, bool leadSectors, bool observerInChart)
+bool UpdateLightVisibility(ChartLightState& lights, TPoint observer, double rotation, bool leadSectors,
+                           bool observerInChart)
 {
     bool redraw = false;
-    for (LightEntry& l : ChartLights.Lights) {
+    for (LightEntry& l : lights.Lights) {
         if (!l.HasSector()) {
             l.inSector = false;
             continue;
@@ -154,10 +153,10 @@ bool LightLitNow(const LightEntry& light, bool lightsActive)
     return phase >= 0 && phase < static_cast<int>(pattern.size()) && (pattern[phase] & light.characterMask) != 0;
 }
 
-bool StepFlashingLights(bool lightsActive)
+bool StepFlashingLights(ChartLightState& lights, bool lightsActive)
 {
     bool changed = false;
-    for (LightEntry& l : ChartLights.Lights) {
+    for (LightEntry& l : lights.Lights) {
         if (l.periodIndex > 8)
             continue;
         const bool lit = LightLitNow(l, lightsActive) && (l.inSector || !l.HasSector());
@@ -166,7 +165,7 @@ bool StepFlashingLights(bool lightsActive)
             changed = true;
         }
     }
-    ChartLights.FlashRingsPainted = true;
+    lights.FlashRingsPainted = true;
     return changed;
 }
 
@@ -213,13 +212,14 @@ void DrawSectorLeg(QPainter& canvas, const OverlayContext& view, int bearingTent
     canvas.restore();
 }
 
-void DrawStaticLights(QPainter& canvas, const OverlayContext& view, TPoint observer)
+void DrawStaticLights(QPainter& canvas, const OverlayContext& view, const ChartLightState& lights,
+                      TPoint observer)
 {
     const bool fullLines = Setting(kFullLightLines), lead = Setting(kLightsLeadSectors);
     const bool active = Setting(kLightsActive), character = Setting(kLightsCharacter);
     canvas.save();
     canvas.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    for (const LightEntry& l : ChartLights.Lights) {
+    for (const LightEntry& l : lights.Lights) {
         if (!l.HasSector())
             continue;
         const TPoint at{l.screenX, l.screenY};
@@ -233,7 +233,7 @@ void DrawStaticLights(QPainter& canvas, const OverlayContext& view, TPoint obser
         }
     }
     canvas.restore();
-    for (const LightEntry& l : ChartLights.Lights) {
+    for (const LightEntry& l : lights.Lights) {
         if (!l.inSector && l.HasSector())
             continue;
         if (l.characterCode == 1 && (active || lead))

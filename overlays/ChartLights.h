@@ -31,7 +31,7 @@ struct LightEntry {
 
 LightEntry LightEntryOf(const TMapLightDisplay& d);
 
-// The lights of the last chart drawing: one record for the process.
+// The lights of the last chart drawing (the main window keeps them).
 struct ChartLightState {
     // The lights on screen, rebuilt after each chart drawing; the light names with their positions.
     std::vector<LightEntry> Lights;
@@ -40,19 +40,19 @@ struct ChartLightState {
     // Flash rings were painted since the last chart redraw.
     bool FlashRingsPainted = false;
 };
-extern ChartLightState ChartLights;
 
 // Whether the observer's screen point lies in the light's sector (bearings from the light, the chart turned
 // by `rotation` degrees). Lights without sector are never "in".
 bool ObserverInSector(const LightEntry& light, TPoint observer, double rotation);
 // Recomputes inSector of every light for the observer; true when a narrow white lead sector was entered or
 // left (the chart is then redrawn for the lead-sector legs).
-bool UpdateLightVisibility(TPoint observer, double rotation, bool leadSectors, bool observerInChart);
+bool UpdateLightVisibility(ChartLightState& lights, TPoint observer, double rotation, bool leadSectors,
+                           bool observerInChart);
 
 // Whether the light is lit in the current phase of its period class.
 bool LightLitNow(const LightEntry& light, bool lightsActive);
 // The flash states for the present phases: true when a ring changed.
-bool StepFlashingLights(bool lightsActive);
+bool StepFlashingLights(ChartLightState& lights, bool lightsActive);
 
 // The ring of one light, lit (coloured) or put back from the chart picture.
 void DrawLightFlash(QPainter& canvas, const LightEntry& light, bool on, TPoint offset, const TRect& clip,
@@ -63,4 +63,5 @@ void DrawSectorLeg(QPainter& canvas, const OverlayContext& view, int bearingTent
                    int rangeTenths, TPoint at, const GeoPoint& position);
 // The light step of the static layer: sector legs (all sector lights with full light lines, the lead
 // sectors the observer is in), steady rings and labels of the lights that do not flash.
-void DrawStaticLights(QPainter& canvas, const OverlayContext& view, TPoint observer);
+void DrawStaticLights(QPainter& canvas, const OverlayContext& view, const ChartLightState& lights,
+                      TPoint observer);

@@ -4,8 +4,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-NoticeManager ChartNotices;
-
 NoticeManager::NoticeManager()
 {
     const auto add = [this](int key, const char* text, const char* hint) {

@@ -57,5 +57,3 @@ private:
     QRect bounds_;
     int placed_ = 0;
 };
-
-extern NoticeManager ChartNotices;

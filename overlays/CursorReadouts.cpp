@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-ReadoutUnits readoutUnits;
-
 CursorPositionTexts MakeCursorPositionTexts(std::int32_t lon, std::int32_t lat)
 {
     char text[kGeoTextSize];

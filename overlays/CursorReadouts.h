@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-// The units the read-out panels' buttons chose.
+// The units the read-out panels' buttons chose (the main window keeps them).
 struct ReadoutUnits {
     // Cursor distance in metres or kilometres instead of nautical miles (the cursor "NM" buttons).
     bool CursorDistanceMetric = false;
@@ -23,7 +23,6 @@ struct ReadoutUnits {
     bool Vrm1Metric = false;
     bool Vrm2Metric = false;
 };
-extern ReadoutUnits readoutUnits;
 
 // The position texts of an engine position (Windows-1252): latitude " DD° MM.mmm' N", longitude
 // "DDD° MM.mmm' E".

@@ -6,8 +6,6 @@
 #include "chartengine/MapViewingGroup.h"
 #include "presentation/MapConfig.h"
 
-DisplayPresetApplyState PresetApply;
-
 namespace {
 
 bool GroupOn(const TMapViewingGroup& tree, std::int32_t number)
@@ -115,7 +113,8 @@ void ApplyMiniMapDisplaySettings(MapView* mini, const DisplayPresetInputs& in)
     mini->EndUpdate();
 }
 
-bool ApplyDisplayPreset(MapView* main, MapView* mini, const DisplayPresetInputs& in)
+bool ApplyDisplayPreset(MapView* main, MapView* mini, const DisplayPresetInputs& in,
+                        DisplayPresetApplyState& applied)
 {
     if (!main || !in.config || !in.tree)
         return false;
@@ -151,9 +150,9 @@ bool ApplyDisplayPreset(MapView* main, MapView* mini, const DisplayPresetInputs&
     main->PutDisplayOptions(options);
     main->EndUpdate(false);
 
-    PresetApply.LightFeaturesOn =
-        in.config->GetBool(kCfgLightsCursor) || in.config->GetBool(kCfgLightsActive) ||
-        in.config->GetBool(kCfgLightsLeadSectors) || in.config->GetBool(kCfgFullLightLines);
-    PresetApply.DisplayStepAtLastApply = in.scaleStep;
+    applied.LightFeaturesOn = in.config->GetBool(kCfgLightsCursor) || in.config->GetBool(kCfgLightsActive) ||
+                              in.config->GetBool(kCfgLightsLeadSectors) ||
+                              in.config->GetBool(kCfgFullLightLines);
+    applied.DisplayStepAtLastApply = in.scaleStep;
     return synced;
 }

@@ -45,15 +45,16 @@ void FillMiniMapDisplaySettings(const DisplayPresetInputs& in, TMapDisplaySettin
 // its own viewing groups, in one update bracket. Nothing without a mini view or a table.
 void ApplyMiniMapDisplaySettings(MapView* mini, const DisplayPresetInputs& in);
 
-// Pushes the preset into the main view inside one update bracket (the mini map follows the table inside
-// it); true when the table's synchronisation with the tree changed a setting. Nothing without a main view.
-bool ApplyDisplayPreset(MapView* main, MapView* mini, const DisplayPresetInputs& in);
-
-// What the last preset application left: one record for the process.
+// What the last preset application left (the main window's display controller keeps it).
 struct DisplayPresetApplyState {
     // Whether any of the light tools is on; read by the light display and the static layer.
     bool LightFeaturesOn = false;
     // The scale step at the last application.
     int DisplayStepAtLastApply = 17;
 };
-extern DisplayPresetApplyState PresetApply;
+
+// Pushes the preset into the main view inside one update bracket (the mini map follows the table inside
+// it) and notes it in `applied`; true when the table's synchronisation with the tree changed a setting.
+// Nothing without a main view.
+bool ApplyDisplayPreset(MapView* main, MapView* mini, const DisplayPresetInputs& in,
+                        DisplayPresetApplyState& applied);

@@ -1,5 +1,6 @@
 // Steps of the live layer whose subsystems draw them over every refresh of the chart window; an empty step
-// draws nothing. They get the layer's drawing offset (the chart dragged by the mouse).
+// draws nothing. They get the layer's drawing offset (the chart dragged by the mouse). The main window keeps
+// them.
 #pragma once
 
 #include "common/ScreenTypes.h"
@@ -21,4 +22,3 @@ struct LiveOverlayHooks {
     // The vertices of the object being edited on the manual update window's Metrics page.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> manualUpdateVertices;
 };
-extern LiveOverlayHooks LiveOverlaySteps;

@@ -12,8 +12,6 @@
 #include <cmath>
 #include <numbers>
 
-NavigationToolState NavTools;
-
 namespace {
 
 using namespace overlaydraw;
@@ -64,12 +62,13 @@ GeoPoint BearingToolFar(const BearingToolInput& in)
     return far;
 }
 
-BearingToolPoints PlaceBearingTool(const OverlayContext& view, const BearingToolInput& in)
+BearingToolPoints PlaceBearingTool(const OverlayContext& view, const BearingToolInput& in,
+                                   NavigationToolState& tools)
 {
     BearingToolPoints at;
     at.originPosition = BearingToolOrigin(in);
     at.farPosition = BearingToolFar(in);
-    NavTools.BearingFarPosition = at.farPosition;
+    tools.BearingFarPosition = at.farPosition;
     at.origin = view.Screen(at.originPosition);
     at.far = view.Screen(at.farPosition);
     const double r = std::hypot(double(at.far.x - at.origin.x), double(at.far.y - at.origin.y));
@@ -103,11 +102,12 @@ TPoint RayEnd(TPoint from, double bearing, double rotation)
             from.y - static_cast<int>(std::trunc(1600.0 * std::sin(h)))};
 }
 
-void DrawEbl(QPainter& canvas, const OverlayContext& view, int index, double bearing, TPoint ownShipPoint)
+void DrawEbl(QPainter& canvas, const OverlayContext& view, const NavigationToolState& tools, int index,
+             double bearing, TPoint ownShipPoint)
 {
     SetPenWidth(canvas, 1);
     TPoint origin = ownShipPoint;
-    const FloatingOrigin& floating = NavTools.EblOrigin[index];
+    const FloatingOrigin& floating = tools.EblOrigin[index];
     if (floating.on) {
         origin = floating.point;
         OriginDot(canvas, origin);
@@ -118,13 +118,13 @@ void DrawEbl(QPainter& canvas, const OverlayContext& view, int index, double bea
     DrawStyledLine(canvas, DrawingColours.NINFO, index == 0 ? kLineDot : kLineDash, 2, end, origin);
 }
 
-void DrawVrm(QPainter& canvas, const OverlayContext& view, int index, double range, double eblBearing,
-             const GeoPoint& ownShip)
+void DrawVrm(QPainter& canvas, const OverlayContext& view, const NavigationToolState& tools, int index,
+             double range, double eblBearing, const GeoPoint& ownShip)
 {
     if (view.scaleStepIndex >= 18)
         return;
     GeoPoint centre = ownShip;
-    const FloatingOrigin& floating = NavTools.VrmOrigin[index];
+    const FloatingOrigin& floating = tools.VrmOrigin[index];
     if (floating.on) {
         OriginDot(canvas, floating.point);
         centre = floating.position;

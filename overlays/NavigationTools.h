@@ -15,7 +15,7 @@ struct FloatingOrigin {
     GeoPoint position;
 };
 
-// The values the EBLs, VRMs and the bearing tool are drawn from: one record for the process.
+// The values the EBLs, VRMs and the bearing tool are drawn from (the main window keeps them).
 struct NavigationToolState {
     // The bearing and range entered on the manual EBL/VRM panel: degrees 0..359.9 (true, or relative to the
     // heading while the EBL is shown relative) and NM.
@@ -32,7 +32,6 @@ struct NavigationToolState {
     // The far end of the bearing tool as the last refresh placed it.
     GeoPoint BearingFarPosition;
 };
-extern NavigationToolState NavTools;
 
 // What the bearing tool is drawn from.
 struct BearingToolInput {
@@ -62,8 +61,10 @@ struct BearingToolPoints {
 // The origin's and far end's positions of the bearing tool.
 GeoPoint BearingToolOrigin(const BearingToolInput& in);
 GeoPoint BearingToolFar(const BearingToolInput& in);
-// The origin and far end of the bearing tool; adds the square around the origin that holds the tool.
-BearingToolPoints PlaceBearingTool(const OverlayContext& view, const BearingToolInput& in);
+// The origin and far end of the bearing tool, the far end's position kept in `tools`; adds the square
+// around the origin that holds the tool.
+BearingToolPoints PlaceBearingTool(const OverlayContext& view, const BearingToolInput& in,
+                                   NavigationToolState& tools);
 // The line from the far end to the origin and the range ring around the origin (at the entered range while
 // the manual panel is shown, else through the far end).
 void DrawBearingTool(QPainter& canvas, const OverlayContext& view, const BearingToolInput& in,
@@ -72,8 +73,9 @@ void DrawBearingTool(QPainter& canvas, const OverlayContext& view, const Bearing
 // The end of a 1600-pixel ray from a point along a bearing (degrees true) on a chart turned by rotation.
 TPoint RayEnd(TPoint from, double bearing, double rotation);
 // EBL 1 (index 0, dotted) or 2 (index 1, dashed) from own ship or its floating origin.
-void DrawEbl(QPainter& canvas, const OverlayContext& view, int index, double bearing, TPoint ownShipPoint);
+void DrawEbl(QPainter& canvas, const OverlayContext& view, const NavigationToolState& tools, int index,
+             double bearing, TPoint ownShipPoint);
 // VRM 1 (index 0, dotted) or 2 (index 1, dashed) around own ship or its floating origin; nothing from scale
 // step 18 on.
-void DrawVrm(QPainter& canvas, const OverlayContext& view, int index, double range, double eblBearing,
-             const GeoPoint& ownShip);
+void DrawVrm(QPainter& canvas, const OverlayContext& view, const NavigationToolState& tools, int index,
+             double range, double eblBearing, const GeoPoint& ownShip);

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-ScaleStepState ScaleState;
-
 namespace {
 
 constexpr int kMiniStepOfMainStep[kLastScaleStep + 1] = {8,  9,  10, 11, 12, 13, 14, 14, 15, 16, 16,

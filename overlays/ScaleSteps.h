@@ -11,7 +11,7 @@ constexpr int kBandCount = 8;
 // The step given to the main view at start and by the band selection's default ("Global").
 constexpr int kDefaultBandStep = 17;
 
-// The main window's scale-step and usage-band state: one record for the process.
+// The main window's scale-step and usage-band state (the window keeps it).
 struct ScaleStepState {
     // The overview follows the main view's step and extent (false: it is centred on the own ship).
     bool MiniMapLinked = true;
@@ -35,7 +35,6 @@ struct ScaleStepState {
     // right-button zoom passes the band scale only while it is set.
     bool ChartScaleHint = false;
 };
-extern ScaleStepState ScaleState;
 
 // The chart-scale hint of the one-second tick: the step's scale is less than five times finer than the
 // selected band's chart scale (0: unknown, counts as equal), or the band is the best one found, and the

@@ -12,8 +12,6 @@
 
 #include <QPainter>
 
-StaticOverlayHooks StaticOverlaySteps;
-
 namespace {
 
 void Run(const std::function<void(QPainter&)>& step, QPainter& canvas)
@@ -27,13 +25,13 @@ void Run(const std::function<void(QPainter&)>& step, QPainter& canvas)
 
 } // namespace
 
-void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, double chartScale,
-                        const GeoPoint* shipNow, bool panning)
+void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, const StaticOverlayHooks& steps,
+                        double chartScale, const GeoPoint* shipNow, bool panning)
 {
     mainWindowState.ChartRedrawRequest = false;
     mainWindowState.RedrawReason = 0;
     OverlayMarks.InfoLabels.clear();
-    const StaticOverlayHooks& s = StaticOverlaySteps;
+    const StaticOverlayHooks& s = steps;
     Run(s.lights, canvas);
     // Objects are drawn again with the chart: the redraw is what brings their changes on screen.
     InvalidateUserObjectLayer();

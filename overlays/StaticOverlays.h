@@ -11,7 +11,7 @@ class QPainter;
 
 // Steps of the layer whose subsystems draw them; an empty step draws nothing. They run at their place in
 // the layer's order; while the chart is dragged the grid, north arrow and depth-unit label are left out and
-// the notices step is told so (it hides them).
+// the notices step is told so (it hides them). The main window keeps them.
 struct StaticOverlayHooks {
     std::function<void(QPainter&)> lights;         // sector legs, steady rings, light labels
     std::function<void(QPainter&)> targetTrails;   // past positions of the targets
@@ -30,11 +30,10 @@ struct StaticOverlayHooks {
     // Weather along the routes, beneath the routes' lines.
     std::function<void(QPainter&, const OverlayContext&)> routeWeather;
 };
-extern StaticOverlayHooks StaticOverlaySteps;
 
 // The layer in its order: the request that asked for the redraw and the info labels are cleared, then the
 // lights, the mariner's objects (chartScale 0: none), the routes, the own ship's past track with its time
 // marks (running on to shipNow when given, where the live legs start again), the target trails, search
 // areas, anchor watch, NAVTEX marks, north arrow, weather areas, grid, notices and depth-unit label.
-void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, double chartScale,
-                        const GeoPoint* shipNow, bool panning);
+void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, const StaticOverlayHooks& steps,
+                        double chartScale, const GeoPoint* shipNow, bool panning);

@@ -1,7 +1,6 @@
 // The bearing list in the main window: the bearing tool's middle clicks add lines through its hooks, left
 // clicks re-anchor, and the chart draws the lines.
 #include "chartengine/MapView.h"
-#include "overlays/StaticOverlays.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
@@ -32,15 +31,17 @@ bool RadarCursorOnChart(TPoint& at)
 
 } // namespace
 
+void DrawBearingListLines(QPainter& canvas)
+{
+    if (!BrgList || !BrgList->isVisible() || !g_map || !MainWindow() || !MainWindow()->ChartArea())
+        return;
+    const OverlayContext view = MakeOverlayContext(
+        g_map, TRect{0, 0, MainWindow()->ChartArea()->width(), MainWindow()->ChartArea()->height()});
+    BrgList->DrawBearings(canvas, view);
+}
+
 void InstallBearingListCommands()
 {
-    StaticOverlaySteps.bearingLines = [](QPainter& canvas) {
-        if (!BrgList || !BrgList->isVisible() || !g_map || !MainWindow() || !MainWindow()->ChartArea())
-            return;
-        const OverlayContext view = MakeOverlayContext(
-            g_map, TRect{0, 0, MainWindow()->ChartArea()->width(), MainWindow()->ChartArea()->height()});
-        BrgList->DrawBearings(canvas, view);
-    };
     // The bearing tool's middle clicks add their lines here.
     bearingTool.BearingToolHooks.addBearing = [](int kind) {
         if (BrgList)

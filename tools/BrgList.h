@@ -68,6 +68,8 @@ private:
 
 extern TBrgList* BrgList;
 
-// The middle click of the bearing tool, the right click on its buttons, the list's drawing and the
-// re-anchoring clicks, wired into the main window.
+// The middle click of the bearing tool, the right click on its buttons and the re-anchoring clicks, wired
+// into the main window.
 void InstallBearingListCommands();
+// The list's lines on the chart while it shows (a step of the chart's static layer).
+void DrawBearingListLines(QPainter& canvas);

@@ -130,13 +130,13 @@ void DrawMovingLop(QPainter& canvas, const OverlayContext& view, TPoint offset)
     }
 }
 
-void InstallLopDrawing()
+void InstallLopDrawing(StaticOverlayHooks& steps, LiveOverlayHooks& live)
 {
-    StaticOverlaySteps.linesOfPosition = [](QPainter& canvas, const OverlayContext& view) {
+    steps.linesOfPosition = [](QPainter& canvas, const OverlayContext& view) {
         SetFont(canvas, "Arial", 10, false);
         DrawLops(canvas, view, 0, {0, 0});
     };
-    LiveOverlaySteps.linesOfPosition = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+    live.linesOfPosition = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
         if (MarCalc)
             MarCalc->ShowRangeBearingReadout();
         DrawMovingLop(canvas, view, offset);

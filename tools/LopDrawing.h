@@ -6,6 +6,8 @@
 #include "overlays/OverlayContext.h"
 
 class QPainter;
+struct LiveOverlayHooks;
+struct StaticOverlayHooks;
 
 // The ticked LOPs of slots firstSlot .. firstSlot + 5 (0 observed, 6 transferred), each point moved by
 // offset; records where they were drawn (without the offset) in the table's screen points.
@@ -13,4 +15,4 @@ void DrawLops(QPainter& canvas, const OverlayContext& view, int firstSlot, TPoin
 // The LOP being moved, its point A at the cursor, dotted.
 void DrawMovingLop(QPainter& canvas, const OverlayContext& view, TPoint offset);
 // Hooks both into the chart's overlay layers.
-void InstallLopDrawing();
+void InstallLopDrawing(StaticOverlayHooks& steps, LiveOverlayHooks& live);

@@ -5,7 +5,6 @@
 #include "common/NamedControl.h"
 #include "common/ScaleControls.h"
 #include "overlays/AutoMode.h"
-#include "overlays/StaticOverlays.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OperatorKey.h"
 #include "sensors/OwnShipSensorState.h"
@@ -114,7 +113,8 @@ bool ViewCentre(GeoPoint& centre)
            SUCCEEDED(g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, &selScale));
 }
 
-// The pan marker: a cross of +-20 pixels and a circle of radius 10.
+} // namespace
+
 void DrawPanMarker(QPainter& canvas)
 {
     if (!MarCalc || !MarCalc->isVisible() || !MainViewReady())
@@ -128,8 +128,6 @@ void DrawPanMarker(QPainter& canvas)
     canvas.drawLine(p.x, p.y - 20, p.x, p.y + 20);
     canvas.drawEllipse(QPoint(p.x, p.y), 10, 10);
 }
-
-} // namespace
 
 QString CalcLatitudeText(double degrees)
 {
@@ -197,7 +195,6 @@ TMarCalc::TMarCalc(QWidget* owner)
     PageControl1->addTab(TabSheet2, QStringLiteral("  LOP"));
     BuildCalculationsPage();
     BuildLopPage();
-    StaticOverlaySteps.panMarker = DrawPanMarker;
 }
 
 TMarCalc::~TMarCalc()

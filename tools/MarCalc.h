@@ -18,6 +18,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -165,6 +166,9 @@ extern TMarCalc* MarCalc;
 // The calculations window is shown on its position-line page: bearing clicks and observed bearings go there,
 // and the bearing list gives way to it.
 bool LopPageShown();
+// The pan marker where the window panned the chart while it shows: a cross of +-20 pixels and a circle of
+// radius 10 (a step of the chart's static layer).
+void DrawPanMarker(QPainter& canvas);
 
 // The position box texts: " DD°MM.mmm' N" and "DDD°MM.mmm' E" (degree sign in UTF-8).
 QString CalcLatitudeText(double degrees);

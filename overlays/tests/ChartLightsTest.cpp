@@ -60,9 +60,10 @@ TEST(ChartLightsTest, NarrowWhiteLeadSectorEnteredAsksForRedraw)
         {100, 3500, 4, true},         // width 3400
         {1000, 1200, 1, false},       // red
     };
+    ChartLightState lights;
     for (const auto& c : cases) {
-        ChartLights.Lights.assign(1, LightEntry{});
-        LightEntry& l = ChartLights.Lights.front();
+        lights.Lights.assign(1, LightEntry{});
+        LightEntry& l = lights.Lights.front();
         l.screenX = 500;
         l.screenY = 500;
         l.sectorFrom = c.from;
@@ -71,11 +72,11 @@ TEST(ChartLightsTest, NarrowWhiteLeadSectorEnteredAsksForRedraw)
         // Inside when looking from the middle of the sector.
         const int mid = (c.from + (c.to < c.from ? c.to + 3600 : c.to)) / 2;
         const double bearing = mid / 10.0;
-        EXPECT_EQ(UpdateLightVisibility(At(bearing), 0.0, true, true), c.redraw) << c.from << ".." << c.to;
-        EXPECT_TRUE(ChartLights.Lights.front().inSector);
-        EXPECT_FALSE(UpdateLightVisibility(At(bearing), 0.0, true, true)) << "no change, no redraw";
+        EXPECT_EQ(UpdateLightVisibility(lights, At(bearing), 0.0, true, true), c.redraw)
+            << c.from << ".." << c.to;
+        EXPECT_TRUE(lights.Lights.front().inSector);
+        EXPECT_FALSE(UpdateLightVisibility(lights, At(bearing), 0.0, true, true)) << "no change, no redraw";
     }
-    ChartLights.Lights.clear();
 }
 
 TEST(ChartLightsTest, FlashPatternsFollowThePhaseAndTheCharacterMask)

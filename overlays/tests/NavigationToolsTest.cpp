@@ -22,16 +22,8 @@ protected:
     {
         SetTestColours();
         PendingRedrawRect = {};
-        for (FloatingOrigin& o : NavTools.EblOrigin)
-            o = {};
-        for (FloatingOrigin& o : NavTools.VrmOrigin)
-            o = {};
     }
-    void TearDown() override
-    {
-        for (FloatingOrigin& o : NavTools.EblOrigin)
-            o = {};
-    }
+    NavigationToolState tools;
 };
 
 TEST_F(NavigationToolsTest, RayEndsAre1600PixelsAlongTheBearingOnTheTurnedChart)
@@ -60,15 +52,15 @@ TEST_F(NavigationToolsTest, EnteredBearingIsTurnedByTheHeadingWhenRelative)
     in.enteredRange = 1.0;
     in.enteredRelative = true;
     in.heading = 30.0;
-    const BearingToolPoints at = PlaceBearingTool(view, in);
+    const BearingToolPoints at = PlaceBearingTool(view, in, tools);
     double distance = 0.0, bearing = 0.0;
     RhumbBearingDistance(distance, bearing, in.ownShip, at.farPosition);
     EXPECT_NEAR(bearing, 120.0, 0.1);
     EXPECT_NEAR(distance, 1.0, 0.01);
-    EXPECT_EQ(NavTools.BearingFarPosition, at.farPosition);
+    EXPECT_EQ(tools.BearingFarPosition, at.farPosition);
 
     in.enteredRelative = false;
-    RhumbBearingDistance(distance, bearing, in.ownShip, PlaceBearingTool(view, in).farPosition);
+    RhumbBearingDistance(distance, bearing, in.ownShip, PlaceBearingTool(view, in, tools).farPosition);
     EXPECT_NEAR(bearing, 90.0, 0.1);
 }
 
@@ -92,7 +84,7 @@ TEST_F(NavigationToolsTest, FarEndFollowsTheCursorUnlessFixed)
     for (const Case& c : cases) {
         in.originFixed = c.originFixed;
         in.farFixed = c.farFixed;
-        const BearingToolPoints at = PlaceBearingTool(view, in);
+        const BearingToolPoints at = PlaceBearingTool(view, in, tools);
         EXPECT_EQ(at.originPosition, c.origin) << c.originFixed << c.farFixed;
         EXPECT_EQ(at.farPosition, c.far) << c.originFixed << c.farFixed;
     }
@@ -111,7 +103,7 @@ TEST_F(NavigationToolsTest, ToolLineRingEblAndVrmAreDrawnInTheInformationColour)
         in.entered = true;
         in.enteredBearing = 90.0;
         in.enteredRange = 2.0;
-        DrawBearingTool(canvas, view, in, PlaceBearingTool(view, in));
+        DrawBearingTool(canvas, view, in, PlaceBearingTool(view, in, tools));
     }
     SavePicture(picture, QStringLiteral("bearing_tool_entered.png"));
     // 2 NM at 60 pixels a mile: the far end 120 pixels east, the ring through it and north of the ship.
@@ -124,10 +116,10 @@ TEST_F(NavigationToolsTest, ToolLineRingEblAndVrmAreDrawnInTheInformationColour)
     {
         QPainter canvas(&lines);
         OverlayContext far = view;
-        DrawEbl(canvas, view, 0, 180.0, view.Screen(own));
-        DrawVrm(canvas, view, 1, 1.0, 0.0, own);
+        DrawEbl(canvas, view, tools, 0, 180.0, view.Screen(own));
+        DrawVrm(canvas, view, tools, 1, 1.0, 0.0, own);
         far.scaleStepIndex = 18;
-        DrawVrm(canvas, far, 0, 2.5, 0.0, own);
+        DrawVrm(canvas, far, tools, 0, 2.5, 0.0, own);
     }
     SavePicture(lines, QStringLiteral("ebl_vrm.png"));
     EXPECT_GT(CountIn(lines, QRect(198, 210, 5, 180), ninfo), 20) << "EBL south to the edge";

@@ -236,7 +236,6 @@ protected:
         }
         MainIniValues.EcsMode = savedEcs_;
         mainWindowState.DeadReckoningActive = false;
-        ClearPickedLights(LightPicks.PickedLightSlots);
         delete Int1Dic;
         delete Legend;
         StartupFixture::TearDown();
@@ -305,10 +304,10 @@ TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
 {
     MapConfigs.CurrentMapConfig->SetBool(13, true); // lights_active
     MapConfigs.CurrentMapConfig->SetBool(21, true); // full_light_lines
-    PresetApply.LightFeaturesOn = true;
+    Form1->displayController.presetApply.LightFeaturesOn = true;
     // A view wide enough for all the harbour's lights.
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
-    ASSERT_FALSE(ChartLights.Lights.empty()) << "the main cycle fetched the lights of the view";
+    ASSERT_FALSE(Form1->chartLights.Lights.empty()) << "the main cycle fetched the lights of the view";
 
     // Every light on screen is a light of the cell, with the cell's character, period, range, sectors
     // and colour; flood lights aside, every light of the cell inside the window is there.
@@ -322,7 +321,7 @@ TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
             continue;
         ++onScreen;
         const LightEntry* match = nullptr;
-        for (const LightEntry& l : ChartLights.Lights)
+        for (const LightEntry& l : Form1->chartLights.Lights)
             if (l.position == c.position && l.text == c.description && l.sectorFrom == c.sectorFrom &&
                 l.sectorTo == c.sectorTo)
                 match = &l;
@@ -334,8 +333,8 @@ TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
         EXPECT_EQ(match->screenY, at.y);
     }
     EXPECT_GE(onScreen, 2);
-    EXPECT_EQ(static_cast<int>(ChartLights.Lights.size()), onScreen);
-    const bool sectorLight = std::any_of(ChartLights.Lights.begin(), ChartLights.Lights.end(),
+    EXPECT_EQ(static_cast<int>(Form1->chartLights.Lights.size()), onScreen);
+    const bool sectorLight = std::any_of(Form1->chartLights.Lights.begin(), Form1->chartLights.Lights.end(),
                                          [](const LightEntry& l) { return l.HasSector(); });
     EXPECT_TRUE(sectorLight) << "the harbour has a sector light";
 
@@ -344,7 +343,7 @@ TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
     for (int tick = 0; tick < 75 && !lit; ++tick) {
         Form1->iThreadTimers1Timer2(nullptr); // the blink tick advances the phases
         RefreshFlashingLights();
-        lit = std::any_of(ChartLights.Lights.begin(), ChartLights.Lights.end(),
+        lit = std::any_of(Form1->chartLights.Lights.begin(), Form1->chartLights.Lights.end(),
                           [](const LightEntry& l) { return l.drawnOn; });
     }
     EXPECT_TRUE(lit);
@@ -353,9 +352,9 @@ TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
 
 TEST_F(ChartInformationTest, LightsGroupOffGivesNoLights)
 {
-    PresetApply.LightFeaturesOn = false;
+    Form1->displayController.presetApply.LightFeaturesOn = false;
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
-    EXPECT_TRUE(ChartLights.Lights.empty());
+    EXPECT_TRUE(Form1->chartLights.Lights.empty());
 }
 
 TEST_F(ChartInformationTest, LegendOfTheCellAtTheCentreMatchesItsHeader)
@@ -452,7 +451,7 @@ TEST_F(ChartInformationTest, NoticeOfTheInt1PresentationFollowsTheViewAndClicksB
     for (const GeoPoint& centre : {LightsMiddle(), moved}) {
         ASSERT_TRUE(ShowChart(centre, 4));
         const ChartNotice* notice = nullptr;
-        for (const ChartNotice& n : ChartNotices.Notices())
+        for (const ChartNotice& n : Form1->chartNotices.Notices())
             if (n.key == 2 && n.visible)
                 notice = &n;
         ASSERT_NE(notice, nullptr) << "ENC data in the INT-1 presentation";
@@ -466,7 +465,7 @@ TEST_F(ChartInformationTest, NoticeOfTheInt1PresentationFollowsTheViewAndClicksB
     }
     Save(Form1->MapPanel->grab().toImage(), "chart_notice.png");
     const QPoint at = [] {
-        for (const ChartNotice& n : ChartNotices.Notices())
+        for (const ChartNotice& n : Form1->chartNotices.Notices())
             if (n.key == 2)
                 return n.rect.center();
         return QPoint();
@@ -530,7 +529,7 @@ namespace {
 
 const ChartNotice* VisibleNotice(int key)
 {
-    for (const ChartNotice& n : ChartNotices.Notices())
+    for (const ChartNotice& n : Form1->chartNotices.Notices())
         if (n.key == key && n.visible)
             return &n;
     return nullptr;
@@ -629,10 +628,10 @@ TEST_F(ChartInformationTest, PickedLightShowsItsLegsAndRangeCircleUntilPickedAga
     // The chart stays where the test puts it, so the second click hits the light again.
     SetAutoMode(false);
     MapConfigs.CurrentMapConfig->SetBool(12, true); // lights_cursor
-    PresetApply.LightFeaturesOn = true;
+    Form1->displayController.presetApply.LightFeaturesOn = true;
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     const LightEntry* target = nullptr;
-    for (const LightEntry& l : ChartLights.Lights)
+    for (const LightEntry& l : Form1->chartLights.Lights)
         if (l.HasSector() && l.height > 0 && ChartRedraw.ChartRect.left + 60 < l.screenX &&
             l.screenX < ChartRedraw.ChartRect.right - 60 && ChartRedraw.ChartRect.top + 60 < l.screenY &&
             l.screenY < ChartRedraw.ChartRect.bottom - 60)
@@ -641,20 +640,20 @@ TEST_F(ChartInformationTest, PickedLightShowsItsLegsAndRangeCircleUntilPickedAga
     const GeoPoint position = target->position;
     const QPoint at(target->screenX + 5, target->screenY - 5);
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
-    ASSERT_TRUE(LightPicks.PickedLightSlots[2].inUse);
-    EXPECT_EQ(LightPicks.PickedLightSlots[2].position, position);
+    ASSERT_TRUE(Form1->lightPicks.PickedLightSlots[2].inUse);
+    EXPECT_EQ(Form1->lightPicks.PickedLightSlots[2].position, position);
     EXPECT_EQ(mainWindowState.RedrawReason, 31);
     ASSERT_TRUE(TakeRedrawUp());
 
     // The range at which the light shows from the bridge, for the circle drawn round it.
     const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
     const int r = LightHorizonRadius(view.pixelsPerNm, SetupParameters.conn_height,
-                                     LightPicks.PickedLightSlots[2].height);
+                                     Form1->lightPicks.PickedLightSlots[2].height);
     ASSERT_GT(r, 10);
     const QImage picked = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
     Save(picked, "chart_picked_light.png");
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
-    EXPECT_FALSE(LightPicks.PickedLightSlots[2].inUse);
+    EXPECT_FALSE(Form1->lightPicks.PickedLightSlots[2].inUse);
     ASSERT_TRUE(TakeRedrawUp());
 }
 
@@ -684,14 +683,14 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
     // The chart stays where the test puts it (pictures compared pixel by pixel, clicks aimed).
     SetAutoMode(false);
     MapConfigs.CurrentMapConfig->SetBool(12, true); // lights_cursor
-    PresetApply.LightFeaturesOn = true;
+    Form1->displayController.presetApply.LightFeaturesOn = true;
     constexpr int kStep = 6;
     ASSERT_TRUE(ShowChart(LightsMiddle(), kStep));
     // Lights that a click on their point picks: no light listed before them is as close.
     const auto picksFirst = [](std::size_t i) {
-        const LightEntry& l = ChartLights.Lights[i];
-        return std::none_of(ChartLights.Lights.begin(),
-                            ChartLights.Lights.begin() + static_cast<std::ptrdiff_t>(i),
+        const LightEntry& l = Form1->chartLights.Lights[i];
+        return std::none_of(Form1->chartLights.Lights.begin(),
+                            Form1->chartLights.Lights.begin() + static_cast<std::ptrdiff_t>(i),
                             [&l](const LightEntry& o) {
                                 return std::abs(o.screenX - l.screenX) < kLightPickTolerance &&
                                        std::abs(o.screenY - l.screenY) < kLightPickTolerance;
@@ -706,8 +705,8 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
         }
         sector.reset();
         allRound.reset();
-        for (std::size_t i = 0; i < ChartLights.Lights.size(); ++i) {
-            const LightEntry& l = ChartLights.Lights[i];
+        for (std::size_t i = 0; i < Form1->chartLights.Lights.size(); ++i) {
+            const LightEntry& l = Form1->chartLights.Lights[i];
             if (!picksFirst(i) || l.height <= 0)
                 continue;
             if (l.HasSector() && !sector)
@@ -719,7 +718,7 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
     ASSERT_TRUE(sector && allRound) << "a sector light and an all-round light with heights";
     // The legs run to the shortest range of the lights at the sector light's point.
     int legRange = sector->range;
-    for (const LightEntry& l : ChartLights.Lights)
+    for (const LightEntry& l : Form1->chartLights.Lights)
         if (l.screenX == sector->screenX && l.screenY == sector->screenY && l.HasSector())
             legRange = std::min<int>(legRange, l.range);
 
@@ -771,15 +770,14 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
         ASSERT_TRUE(TakeRedrawUp());
     };
     ASSERT_NO_FATAL_FAILURE(pickBoth());
-    ASSERT_TRUE(LightPicks.PickedLightSlots[1].inUse && LightPicks.PickedLightSlots[2].inUse)
-        << LightPicks.PickedLightSlots[1].inUse << LightPicks.PickedLightSlots[2].inUse << " row "
-        << static_cast<int>(cursorRows.LastCursorRow) << " at " << round.x() << "," << round.y() << " and "
-        << light.x()
-        << "," << light.y();
-    EXPECT_EQ(LightPicks.PickedLightSlots[1].position, allRound->position);
-    EXPECT_EQ(LightPicks.PickedLightSlots[1].mode, 0);
-    EXPECT_EQ(LightPicks.PickedLightSlots[2].position, sector->position);
-    EXPECT_EQ(LightPicks.PickedLightSlots[2].mode, 1);
+    ASSERT_TRUE(Form1->lightPicks.PickedLightSlots[1].inUse && Form1->lightPicks.PickedLightSlots[2].inUse)
+        << Form1->lightPicks.PickedLightSlots[1].inUse << Form1->lightPicks.PickedLightSlots[2].inUse
+        << " row " << static_cast<int>(cursorRows.LastCursorRow) << " at " << round.x() << "," << round.y()
+        << " and " << light.x() << "," << light.y();
+    EXPECT_EQ(Form1->lightPicks.PickedLightSlots[1].position, allRound->position);
+    EXPECT_EQ(Form1->lightPicks.PickedLightSlots[1].mode, 0);
+    EXPECT_EQ(Form1->lightPicks.PickedLightSlots[2].position, sector->position);
+    EXPECT_EQ(Form1->lightPicks.PickedLightSlots[2].mode, 1);
     const QImage picked = chart();
     const QImage shown = ChartPicture();
     Save(shown, "chart_picked_lights.png");
@@ -791,7 +789,7 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
 
     // Picked again: taken off, the view is as before.
     ASSERT_NO_FATAL_FAILURE(pickBoth());
-    EXPECT_FALSE(LightPicks.PickedLightSlots[1].inUse || LightPicks.PickedLightSlots[2].inUse);
+    EXPECT_FALSE(Form1->lightPicks.PickedLightSlots[1].inUse || Form1->lightPicks.PickedLightSlots[2].inUse);
     // A loaded machine may compose the picture without the picks a few cycles later.
     QImage after = chart();
     testsupport::WaitUntil([&] {
@@ -806,15 +804,15 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
 TEST_F(ChartInformationTest, CameraAimedAtALightCaptionsItsCharacter)
 {
     MapConfigs.CurrentMapConfig->SetBool(13, true); // lights_active
-    PresetApply.LightFeaturesOn = true;
+    Form1->displayController.presetApply.LightFeaturesOn = true;
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     // An all-round light with no other light close by.
     const LightEntry* target = nullptr;
-    for (const LightEntry& l : ChartLights.Lights) {
+    for (const LightEntry& l : Form1->chartLights.Lights) {
         if (l.HasSector() || l.text.empty())
             continue;
-        const bool alone =
-            std::none_of(ChartLights.Lights.begin(), ChartLights.Lights.end(), [&l](const LightEntry& o) {
+        const bool alone = std::none_of(
+            Form1->chartLights.Lights.begin(), Form1->chartLights.Lights.end(), [&l](const LightEntry& o) {
                 return &o != &l && std::abs(o.screenX - l.screenX) < 40 &&
                        std::abs(o.screenY - l.screenY) < 40;
             });
@@ -827,8 +825,8 @@ TEST_F(ChartInformationTest, CameraAimedAtALightCaptionsItsCharacter)
     ASSERT_NE(target, nullptr);
     const QPoint light(target->screenX, target->screenY);
     const std::string character = target->text;
-    const std::string name =
-        LightDescriptionAt(*target, ChartLights.LightDescriptionTexts, ChartLights.LightDescriptionPositions);
+    const std::string name = LightDescriptionAt(*target, Form1->chartLights.LightDescriptionTexts,
+                                                Form1->chartLights.LightDescriptionPositions);
 
     // Camera control on: the aim waits in the corner, a click there lets it follow the cursor, the next
     // click fixes it.
@@ -843,19 +841,19 @@ TEST_F(ChartInformationTest, CameraAimedAtALightCaptionsItsCharacter)
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, light);
     ASSERT_FALSE(chartCursor.CameraAimFollows);
     Form1->RedrawChart();
-    ASSERT_GE(LightPicks.CameraLight.index, 0);
+    ASSERT_GE(Form1->lightPicks.CameraLight.index, 0);
     if (name.empty()) {
-        EXPECT_EQ(LightPicks.CameraLight.line1, character);
-        EXPECT_EQ(LightPicks.CameraLight.line2, "");
+        EXPECT_EQ(Form1->lightPicks.CameraLight.line1, character);
+        EXPECT_EQ(Form1->lightPicks.CameraLight.line2, "");
     } else {
-        EXPECT_EQ(LightPicks.CameraLight.line1, name);
-        EXPECT_EQ(LightPicks.CameraLight.line2, character);
+        EXPECT_EQ(Form1->lightPicks.CameraLight.line1, name);
+        EXPECT_EQ(Form1->lightPicks.CameraLight.line2, character);
     }
     Form1->RefreshChartScreen(false);
     Save(Form1->MapPanel->grab().toImage(), "chart_camera_light.png");
     Form1->ckCamera->click();
     Form1->RedrawChart();
-    EXPECT_LT(LightPicks.CameraLight.index, 0) << "camera control off: no captions";
+    EXPECT_LT(Form1->lightPicks.CameraLight.index, 0) << "camera control off: no captions";
 }
 
 TEST_F(ChartInformationTest, NorthArrowOfThePaperChartPresentationAndDepthUnitLabel)

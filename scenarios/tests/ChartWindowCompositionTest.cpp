@@ -25,11 +25,7 @@ protected:
         ResetOwnShipUpdate();
         PrepareDemoHome();
     }
-    void TearDown() override
-    {
-        StaticOverlaySteps = {};
-        StartupFixture::TearDown();
-    }
+    void TearDown() override { StartupFixture::TearDown(); }
 };
 
 TEST_F(ChartWindowCompositionTest, RefreshesReuseTheStaticLayerUntilTheChartIsRedrawn)
@@ -48,7 +44,7 @@ TEST_F(ChartWindowCompositionTest, RefreshesReuseTheStaticLayerUntilTheChartIsRe
 
     // The static layer's first step counts its passes and leaves a mark in the chart picture.
     int staticPasses = 0;
-    StaticOverlaySteps.lights = [&](QPainter& p) {
+    Form1->staticOverlaySteps.lights = [&](QPainter& p) {
         ++staticPasses;
         // Clear of the scale bar along the left edge, which the grid step draws later.
         p.fillRect(304, 304, 6, 6, QColor(1, 250, 3));

@@ -53,7 +53,6 @@ protected:
         radarSource.SelectedRadar = 0;
         OwnShipGeometry.SelectedArpaRadar = true;
         ChartRedraw.ChartRotation = 0.0;
-        ScaleState.AutoScaleRequest = ScaleState.AutoScaleMode = false;
         DisplayModes.BrillPanelCountdown = 0;
         MonitorCommands.UserBrilliance = 255;
         DisplayModes.DayNightMode = 0;
@@ -133,7 +132,8 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
         EXPECT_EQ(Form1->DispMode2->currentIndex(), c.entry) << "the twins agree";
         EXPECT_DOUBLE_EQ(ChartRedraw.ChartRotation, c.rotation);
         EXPECT_EQ(ChartFollow.relativeMotion, c.relative);
-        EXPECT_EQ(ScaleState.AutoScaleMode, c.relative) << "the radar modes fit the scale to the range";
+        EXPECT_EQ(Form1->scaleState.AutoScaleMode, c.relative)
+            << "the radar modes fit the scale to the range";
         EXPECT_EQ(ChartFollow.dispMode, c.entry);
         EXPECT_FLOAT_EQ(ChartFollow.orientation, static_cast<float>(c.rotation));
         EXPECT_EQ(static_cast<int>(SetupParameters.disp_mode), c.entry) << "kept for the next start";
@@ -340,7 +340,7 @@ TEST_F(DisplayModeCommandsTest, AutoButtonsStayInStepWithTheChartFollowing)
     EXPECT_TRUE(ChartFollow.autoOn);
     EXPECT_TRUE(cursorModes.ChartTools.autoMode);
     EXPECT_TRUE(Form1->AutoBtn2->isChecked());
-    EXPECT_TRUE(ScaleState.AutoScaleRequest);
+    EXPECT_TRUE(Form1->scaleState.AutoScaleRequest);
 
     // A middle click on the chart recentres it and releases the following: the buttons go up.
     ASSERT_TRUE(WaitForSettledChart());

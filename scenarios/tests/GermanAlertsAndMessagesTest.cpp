@@ -52,7 +52,7 @@ protected:
     }
     static QString NoticeText(int key)
     {
-        for (const ChartNotice& n : ChartNotices.Notices())
+        for (const ChartNotice& n : Form1->chartNotices.Notices())
             if (n.key == key)
                 return n.text;
         return {};

@@ -166,7 +166,7 @@ TEST_F(KeyboardTest, KeysRunTheCommandsOfTheToolBars)
          {std::pair{Qt::Key_B, 2}, std::pair{Qt::Key_E, 5}, std::pair{Qt::Key_W, 0}}) {
         const int expected = band;
         Key(key);
-        EXPECT_EQ(ScaleState.SelectedBand, expected);
+        EXPECT_EQ(Form1->scaleState.SelectedBand, expected);
         EXPECT_EQ(StartupSteps.ScaleStepIndex, BandClickStep(expected));
         EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[BandClickStep(expected)]);
     }

@@ -28,7 +28,6 @@ protected:
     }
     void TearDown() override
     {
-        ScaleState.MiniMapLinked = true;
         CloseComPorts();
         StartupFixture::TearDown();
     }
@@ -55,7 +54,7 @@ TEST_F(MiniMapCourseUpTest, OverviewOnTheShipTurnsToTheCourseWithTheShipBehindIt
     ASSERT_NO_FATAL_FAILURE(PlaceShip(dc::kStartCentre.lon, dc::kStartCentre.lat));
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     // The overview centred on the ship, not following the main chart.
-    ScaleState.MiniMapLinked = false;
+    Form1->scaleState.MiniMapLinked = false;
     const shipsim::ShipState ship{dc::kStartCentre.lon, dc::kStartCentre.lat, 60.0, 12.0, 58.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
     ASSERT_TRUE(TickUntil([] { return g_mini->HasOwnShip() && OwnShipState.sog > 1.0f; }));

@@ -92,7 +92,6 @@ protected:
     }
     static void Reset()
     {
-        readoutUnits = {};
         cursorModes.ChartTools = ChartToolState{};
         bearingTool.BearingFromPoint = false;
         bearingTool.EventMarkCountdown = -1;

@@ -82,7 +82,7 @@ const std::set<std::string> kLeftOnPurpose = {
 std::vector<HookEntry> DisplayProgramHooks()
 {
     std::vector<HookEntry> h;
-    const StaticOverlayHooks& so = StaticOverlaySteps;
+    const StaticOverlayHooks& so = Form1->staticOverlaySteps;
     for (HookEntry e :
          {HOOK("StaticOverlayHooks", so, lights), HOOK("StaticOverlayHooks", so, targetTrails),
           HOOK("StaticOverlayHooks", so, searchAreas), HOOK("StaticOverlayHooks", so, anchorWatch),
@@ -92,7 +92,7 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("StaticOverlayHooks", so, notices), HOOK("StaticOverlayHooks", so, depthUnitLabel),
           HOOK("StaticOverlayHooks", so, linesOfPosition), HOOK("StaticOverlayHooks", so, routeWeather)})
         h.push_back(e);
-    const LiveOverlayHooks& lo = LiveOverlaySteps;
+    const LiveOverlayHooks& lo = Form1->liveOverlaySteps;
     for (HookEntry e :
          {HOOK("LiveOverlayHooks", lo, linesOfPosition), HOOK("LiveOverlayHooks", lo, lights),
           HOOK("LiveOverlayHooks", lo, externalObjects), HOOK("LiveOverlayHooks", lo, cursorReadouts),

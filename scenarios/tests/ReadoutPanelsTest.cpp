@@ -61,11 +61,8 @@ protected:
     }
     static void ResetReadouts()
     {
-        readoutUnits = {};
         cursorModes.ChartTools = ChartToolState{};
         entryTyping.EntryResyncCountdown = 0;
-        NavTools.ManualEblBearing = 0.0f;
-        NavTools.ManualVrmRange = 1.0f;
         MainIniValues.ShowBearingCpa = false;
     }
     static bool TickUntil(const std::function<bool()>& done)
@@ -133,7 +130,7 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
     const QString nmHint = Form1->btnBrgNmX->toolTip();
     EXPECT_FALSE(nmHint.isEmpty());
     QTest::mouseClick(Form1->btnBrgNm, Qt::LeftButton);
-    EXPECT_TRUE(readoutUnits.CursorDistanceMetric);
+    EXPECT_TRUE(Form1->readoutUnits.CursorDistanceMetric);
     EXPECT_NE(Form1->btnBrgNmX->toolTip(), nmHint) << "the hint offers the other unit";
     for (QPushButton* b : {Form1->btnBrgNm, Form1->btnBrgNmB, Form1->btnBrgNmX, Form1->btnBrgNmY})
         EXPECT_EQ(b->text(), QStringLiteral("m")) << b->objectName().toStdString();
@@ -145,7 +142,7 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
     EXPECT_EQ(Form1->btnBrgNmX->text(), Text(metric.unit));
     EXPECT_NEAR(Form1->txCursDst->text().toDouble(), distance * 1852.0, 1.0) << "in metres";
     QTest::mouseClick(Form1->btnBrgNmX, Qt::LeftButton);
-    EXPECT_FALSE(readoutUnits.CursorDistanceMetric);
+    EXPECT_FALSE(Form1->readoutUnits.CursorDistanceMetric);
     EXPECT_EQ(Form1->btnBrgNm->text(), QStringLiteral("NM"));
 
     // Relative bearings while the heading arrives; without a fresh heading the button stays "T".
@@ -159,7 +156,7 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
     EXPECT_EQ(Form1->btnBrgTrue->text(), QStringLiteral("T"));
     QTest::mouseClick(Form1->btnBrgTrue, Qt::LeftButton);
     EXPECT_EQ(Form1->btnBrgTrueY->text(), QStringLiteral("T"));
-    EXPECT_FALSE(readoutUnits.CursorBearingRelative);
+    EXPECT_FALSE(Form1->readoutUnits.CursorBearingRelative);
 
     // A click on a read-out label cycles the four cursor styles.
     QWidget* const styles[] = {Form1->CursPanel, Form1->CursPanelB, Form1->CursPanelX, Form1->CursPanelY,
@@ -208,8 +205,8 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     ASSERT_FALSE(Form1->BrgPanelX->isHidden());
     QTest::mouseClick(Form1->txEblX, Qt::LeftButton);
     ASSERT_FALSE(Form1->BrgPanelY->isHidden());
-    EXPECT_FLOAT_EQ(NavTools.ManualEblBearing, 0.0f);
-    EXPECT_FLOAT_EQ(NavTools.ManualVrmRange, 1.0f);
+    EXPECT_FLOAT_EQ(Form1->navTools.ManualEblBearing, 0.0f);
+    EXPECT_FLOAT_EQ(Form1->navTools.ManualVrmRange, 1.0f);
     EXPECT_EQ(Form1->edEBL->height(), 25);
     Form1->iTimers1Timer1(nullptr);
     QTest::mouseMove(chart, cursorAt + QPoint(2, 0));
@@ -226,9 +223,9 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     QTest::keyClicks(Form1->edEBL, QStringLiteral("90"));
     Form1->edVRM->clear();
     QTest::keyClicks(Form1->edVRM, QString::fromLatin1(typed).replace(QLatin1Char('.'), QLatin1Char(',')));
-    EXPECT_FLOAT_EQ(NavTools.ManualEblBearing, 90.0f);
+    EXPECT_FLOAT_EQ(Form1->navTools.ManualEblBearing, 90.0f);
     EXPECT_EQ(Form1->udEBL->value(), 900);
-    EXPECT_NEAR(NavTools.ManualVrmRange, range, 1e-6);
+    EXPECT_NEAR(Form1->navTools.ManualVrmRange, range, 1e-6);
     EXPECT_EQ(Form1->edEBL->text(), QStringLiteral("90")) << "the typed text stays while it is typed";
     ASSERT_TRUE(mainWindowState.ChartScreenRefreshPending) << "the main cycle draws the new values";
     Form1->iTimers1Timer1(nullptr);
@@ -253,7 +250,7 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
 
     // The VRM up-down steps 0.01 NM, drawn at once; the tool off takes it all away.
     Form1->udVRM->stepUp();
-    EXPECT_NEAR(NavTools.ManualVrmRange, range + 0.01, 1e-6);
+    EXPECT_NEAR(Form1->navTools.ManualVrmRange, range + 0.01, 1e-6);
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     EXPECT_FALSE(cursorModes.ChartTools.bearingToolOn);
     EXPECT_TRUE(Form1->BrgPanelY->isHidden());
@@ -273,7 +270,7 @@ TEST_F(ReadoutPanelsTest, ManualRangeTypedInMetresOrKilometresAsTheUnitButtonSho
     ASSERT_FALSE(Form1->BrgPanelY->isHidden());
 
     QTest::mouseClick(Form1->btnEblNmY, Qt::LeftButton);
-    EXPECT_TRUE(readoutUnits.EblVrmMetric);
+    EXPECT_TRUE(Form1->readoutUnits.EblVrmMetric);
     EXPECT_EQ(Form1->btnEblNm->text(), QStringLiteral("m"));
     EXPECT_EQ(Form1->edVRM->text(), QStringLiteral("---"));
     QTest::mouseMove(chart, PixelFromShip(30, 30));
@@ -283,7 +280,7 @@ TEST_F(ReadoutPanelsTest, ManualRangeTypedInMetresOrKilometresAsTheUnitButtonSho
     // Metres while the button shows "m"; once the entry has settled the range shows in kilometres.
     Form1->edVRM->clear();
     QTest::keyClicks(Form1->edVRM, QStringLiteral("3000"));
-    EXPECT_NEAR(NavTools.ManualVrmRange, 3000.0 / 1852.0, 1e-5);
+    EXPECT_NEAR(Form1->navTools.ManualVrmRange, 3000.0 / 1852.0, 1e-5);
     QTest::mouseMove(chart, PixelFromShip(31, 30));
     EXPECT_EQ(Form1->edVRM->text(), QStringLiteral("3000")) << "not rewritten while typed";
     Form1->iTimers1Timer3(nullptr);
@@ -293,16 +290,17 @@ TEST_F(ReadoutPanelsTest, ManualRangeTypedInMetresOrKilometresAsTheUnitButtonSho
     EXPECT_EQ(Form1->btnEblNmY->text(), QStringLiteral("km"));
     Form1->edVRM->clear();
     QTest::keyClicks(Form1->edVRM, QStringLiteral("1,5"));
-    EXPECT_NEAR(NavTools.ManualVrmRange, 0.80993520518, 1e-6) << "kilometres while the button shows km";
+    EXPECT_NEAR(Form1->navTools.ManualVrmRange, 0.80993520518, 1e-6)
+        << "kilometres while the button shows km";
 
     // The knob sets the bearing only once it is the source.
     Form1->iKnobEBL->setValue(1200);
-    EXPECT_NE(NavTools.ManualEblBearing, 120.0f);
+    EXPECT_NE(Form1->navTools.ManualEblBearing, 120.0f);
     QTest::mousePress(Form1->iKnobEBL, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseRelease(Form1->iKnobEBL, Qt::LeftButton, {}, QPoint(2, 2));
     Form1->iKnobEBL->setValue(1205);
     EXPECT_EQ(Form1->udEBL->value(), 1205);
-    EXPECT_FLOAT_EQ(NavTools.ManualEblBearing, 120.5f);
+    EXPECT_FLOAT_EQ(Form1->navTools.ManualEblBearing, 120.5f);
 
     // Back to the first style: the tool measures to the cursor again.
     QTest::mouseClick(Form1->BrgPanelY->findChild<QLabel*>(QStringLiteral("lbEBL")), Qt::LeftButton);

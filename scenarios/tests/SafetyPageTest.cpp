@@ -37,7 +37,6 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        miniMapLinked_ = ScaleState.MiniMapLinked;
         ASSERT_NO_FATAL_FAILURE(PrepareDemoShip());
         // A ship of 12.3 m draught at most, 1 m at least, whose set-up asks for a 10 m contour at least.
         SetIni("Setup", "draught_set_to_desi", "1");
@@ -48,7 +47,6 @@ protected:
     void TearDown() override
     {
         StartupFixture::TearDown();
-        ScaleState.MiniMapLinked = miniMapLinked_;
         RouteCommand.StandbyModeTicked = false;
         MainIniValues.HarbourModeMaxSpeed = 0.0;
         MainIniValues.HarbourModeMaxTime = 0;
@@ -112,7 +110,6 @@ protected:
     {
         w->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
     }
-    bool miniMapLinked_ = false;
 };
 
 TEST_F(SafetyPageTest, StartShowsTheRepairedSettings)
@@ -236,17 +233,17 @@ TEST_F(SafetyPageTest, TypedDraughtsAreLimitedAndRaiseTheContour)
 TEST_F(SafetyPageTest, LookAheadAndSectorReachTheOverviewSearch)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ScaleState.MiniMapLinked = false;
+    Form1->scaleState.MiniMapLinked = false;
     ChooseByKeys(Form1->cbFwd, 12);
     int choice = SetupParameters.safe_fwd;
     int seconds = SetupParameters.safe_fwd_value;
     EXPECT_EQ(choice, 12);
     EXPECT_EQ(seconds, 1800);
     EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 1800.0);
-    EXPECT_EQ(ScaleState.MiniMapStepIndex, 12) << "the overview shows the look-ahead's reach";
+    EXPECT_EQ(Form1->scaleState.MiniMapStepIndex, 12) << "the overview shows the look-ahead's reach";
     ChooseByKeys(Form1->cbFwd, 0);
     EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 10.0);
-    EXPECT_EQ(ScaleState.MiniMapStepIndex, 3);
+    EXPECT_EQ(Form1->scaleState.MiniMapStepIndex, 3);
 
     ChooseByKeys(Form1->cbSector, 4);
     choice = SetupParameters.safe_sector;

@@ -51,7 +51,6 @@ protected:
     void TearDown() override
     {
         CloseComPorts();
-        ScaleState.MiniMapLinked = true;
         StartupFixture::TearDown();
     }
     static bool TickUntil(const std::function<bool()>& done)
@@ -123,7 +122,8 @@ TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
     QTest::mouseClick(zoomIn, Qt::LeftButton);
     EXPECT_EQ(StartupSteps.ScaleStepIndex, before - 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[before - 1]);
-    EXPECT_EQ(ScaleState.MiniMapStepIndex, MiniMapStepOfMainStep(before - 1)) << "the overview follows";
+    EXPECT_EQ(Form1->scaleState.MiniMapStepIndex, MiniMapStepOfMainStep(before - 1))
+        << "the overview follows";
     ASSERT_TRUE(WaitForSettledChart());
     EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(ScaleSteps[before - 1])));
     Save(Form1, "scale_zoomed_in.png");
@@ -174,10 +174,10 @@ TEST_F(ScaleControlsTest, UsageBandButtonsGiveTheBandScaleAndMarkTheBandShown)
         auto* top = Child<QToolButton>(names[b]);
         auto* side = Child<QToolButton>((std::string(names[b]) + "2").c_str());
         ASSERT_TRUE(top && side);
-        EXPECT_EQ(top->isEnabled(), ScaleState.BandAvailable[b]) << names[b];
+        EXPECT_EQ(top->isEnabled(), Form1->scaleState.BandAvailable[b]) << names[b];
         EXPECT_EQ(side->isEnabled(), top->isEnabled()) << names[b];
         EXPECT_EQ(side->isChecked(), top->isChecked()) << names[b];
-        EXPECT_EQ(top->isChecked(), b == ScaleState.SelectedBand) << names[b];
+        EXPECT_EQ(top->isChecked(), b == Form1->scaleState.SelectedBand) << names[b];
         if (top->isEnabled() && BandClickStep(b) != StartupSteps.ScaleStepIndex)
             offered = b;
     }
@@ -187,7 +187,7 @@ TEST_F(ScaleControlsTest, UsageBandButtonsGiveTheBandScaleAndMarkTheBandShown)
     QTest::mouseClick(Shown<QToolButton>(names[offered]), Qt::LeftButton);
     EXPECT_EQ(StartupSteps.ScaleStepIndex, BandClickStep(offered));
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[BandClickStep(offered)]);
-    EXPECT_EQ(ScaleState.SelectedBand, offered);
+    EXPECT_EQ(Form1->scaleState.SelectedBand, offered);
     EXPECT_TRUE(Child<QToolButton>(names[offered])->isChecked()) << "the pair is pressed together";
     EXPECT_TRUE(Child<QToolButton>((std::string(names[offered]) + "2").c_str())->isChecked());
     ASSERT_TRUE(WaitForSettledChart());
@@ -213,7 +213,7 @@ TEST_F(ScaleControlsTest, OverviewShowsTheExtentAndItsDragMovesTheMainView)
     ASSERT_TRUE(QRect(0, 0, mini->width(), mini->height()).contains(onMini.x, onMini.y));
 
     // A drag of 40 pixels east moves the main view's centre to what lay 40 overview pixels east of it.
-    const int stepBefore = ScaleState.MiniMapStepIndex;
+    const int stepBefore = Form1->scaleState.MiniMapStepIndex;
     TPoint target{onMini.x + 40, onMini.y};
     GeoPoint expected;
     ASSERT_TRUE(g_mini->PointToGeo(&target, &expected));
@@ -227,7 +227,7 @@ TEST_F(ScaleControlsTest, OverviewShowsTheExtentAndItsDragMovesTheMainView)
     EXPECT_NEAR(nrm2deg(after.lat), nrm2deg(expected.lat), 1e-4);
     EXPECT_GT(after.lon, mainCentre.lon) << "east of where it was";
     EXPECT_FALSE(ChartFollow.autoOn) << "the chart no longer follows the ship";
-    EXPECT_EQ(ScaleState.MiniMapStepIndex, stepBefore) << "a drag does not zoom";
+    EXPECT_EQ(Form1->scaleState.MiniMapStepIndex, stepBefore) << "a drag does not zoom";
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_TRUE(TickUntil([] { return g_mini->PictureIsCurrent(); }));
     Save(mini, "overview_after_drag.png");
@@ -243,15 +243,15 @@ TEST_F(ScaleControlsTest, OverviewShowsTheExtentAndItsDragMovesTheMainView)
     QTest::mousePress(mini, Qt::LeftButton, {}, QPoint(50, 50));
     QTest::mouseMove(mini, QPoint(58, 50));
     QTest::mouseRelease(mini, Qt::LeftButton, {}, QPoint(58, 50));
-    EXPECT_EQ(ScaleState.MiniMapStepIndex, stepBefore - 1);
+    EXPECT_EQ(Form1->scaleState.MiniMapStepIndex, stepBefore - 1);
     EXPECT_DOUBLE_EQ(g_mini->GetScale(), ScaleSteps[stepBefore - 1]);
     EXPECT_EQ(ViewCentre(g_map), still);
 
     // A right press zooms out at once.
     QTest::mousePress(mini, Qt::RightButton, {}, QPoint(50, 50));
-    EXPECT_EQ(ScaleState.MiniMapStepIndex, stepBefore);
+    EXPECT_EQ(Form1->scaleState.MiniMapStepIndex, stepBefore);
     QTest::mouseRelease(mini, Qt::RightButton, {}, QPoint(50, 50));
-    EXPECT_EQ(ScaleState.MiniMapStepIndex, stepBefore) << "its release is ignored";
+    EXPECT_EQ(Form1->scaleState.MiniMapStepIndex, stepBefore) << "its release is ignored";
 }
 
 TEST_F(ScaleControlsTest, OverviewDrawsTheOwnShipAndTheExtentFrame)
@@ -360,19 +360,16 @@ TEST_F(ScaleControlsTest, Int1PresentationFollowsTheZoomAcrossItsStep)
 // step without applying it. Reaching the last step that way centres the world view on latitude 6 N.
 TEST_F(ScaleControlsTest, RightButtonZoomFollowsTheChartScaleHint)
 {
-    struct HintReset {
-        ~HintReset() { ScaleState.ChartScaleHint = false; }
-    } reset;
     auto* zoomIn = Shown<QToolButton>("ZoomInBtn");
     auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
-    ScaleState.ChartScaleHint = false;
+    Form1->scaleState.ChartScaleHint = false;
     const int step = StartupSteps.ScaleStepIndex;
     const double scale = g_map->GetScale();
     QTest::mouseClick(zoomIn, Qt::RightButton);
     EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), scale) << "the step moved without being applied";
 
-    ScaleState.ChartScaleHint = true;
+    Form1->scaleState.ChartScaleHint = true;
     QTest::mouseClick(zoomIn, Qt::RightButton);
     EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 2);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[step - 2]);
@@ -490,9 +487,6 @@ TEST_F(ScaleControlsTest, RapidStepsDrawTheZoomFrameOverTheChart)
 // scale, on at a scale near the selected band's charts.
 TEST_F(ScaleControlsTest, TheSecondTickSetsTheChartScaleHint)
 {
-    struct HintReset {
-        ~HintReset() { ScaleState.ChartScaleHint = false; }
-    } reset;
     auto* zoomIn = Shown<QToolButton>("ZoomInBtn");
     auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
     // The tick also ends the start-up, which lays out the window once more.
@@ -501,9 +495,9 @@ TEST_F(ScaleControlsTest, TheSecondTickSetsTheChartScaleHint)
     Form1->ApplyScaleStep(false);
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_EQ(ChartRedraw.CurrentScale, ScaleSteps[0]);
-    ScaleState.ChartScaleHint = true;
+    Form1->scaleState.ChartScaleHint = true;
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_FALSE(ScaleState.ChartScaleHint) << "at the finest scale";
+    EXPECT_FALSE(Form1->scaleState.ChartScaleHint) << "at the finest scale";
     QTest::mouseClick(zoomOut, Qt::RightButton);
     EXPECT_EQ(StartupSteps.ScaleStepIndex, 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[0]) << "the step moved without being applied";
@@ -512,8 +506,9 @@ TEST_F(ScaleControlsTest, TheSecondTickSetsTheChartScaleHint)
     Form1->ApplyScaleStep(false);
     ASSERT_TRUE(WaitForSettledChart());
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_TRUE(ScaleState.ChartScaleHint)
-        << "band " << ScaleState.SelectedBand << " at 1:" << ScaleState.BandScale[ScaleState.SelectedBand];
+    EXPECT_TRUE(Form1->scaleState.ChartScaleHint)
+        << "band " << Form1->scaleState.SelectedBand
+        << " at 1:" << Form1->scaleState.BandScale[Form1->scaleState.SelectedBand];
     QTest::mouseClick(zoomIn, Qt::RightButton);
     EXPECT_EQ(StartupSteps.ScaleStepIndex, 9);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[9]);
@@ -525,7 +520,7 @@ TEST_F(ScaleControlsTest, OverviewOnTheOwnShipZoomsWithinItsRangeAndAClickIsTheA
 {
     ShowOverview();
     QWidget* mini = Form1->MiniBox;
-    ScaleState.MiniMapLinked = false;
+    Form1->scaleState.MiniMapLinked = false;
     struct Case {
         int step;
         Qt::MouseButton button;
@@ -537,11 +532,11 @@ TEST_F(ScaleControlsTest, OverviewOnTheOwnShipZoomsWithinItsRangeAndAClickIsTheA
                           {12, Qt::RightButton, 13},
                           {3, Qt::LeftButton, 2}};
     for (const Case& c : cases) {
-        ScaleState.MiniMapStepIndex = c.step;
+        Form1->scaleState.MiniMapStepIndex = c.step;
         const GeoPoint away{SharedTables.OwnShipPosition.lon + 0x100000, SharedTables.OwnShipPosition.lat};
         g_mini->SetCentre(&away);
         QTest::mouseClick(mini, c.button, {}, QPoint(30, 30));
-        EXPECT_EQ(ScaleState.MiniMapStepIndex, c.expected) << c.step;
+        EXPECT_EQ(Form1->scaleState.MiniMapStepIndex, c.expected) << c.step;
         if (c.expected == c.step) {
             EXPECT_EQ(ViewCentre(g_mini), away) << c.step << ": nothing moves";
         } else {
@@ -555,10 +550,10 @@ TEST_F(ScaleControlsTest, OverviewOnTheOwnShipZoomsWithinItsRangeAndAClickIsTheA
     AlarmMgr->Raise(1259, 259);
     Form1->UpdateAlarmState();
     const int presses = AlertKey.AlertKeyPressCount;
-    ScaleState.MiniMapStepIndex = 6;
+    Form1->scaleState.MiniMapStepIndex = 6;
     QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(30, 30));
     EXPECT_EQ(AlertKey.AlertKeyPressCount, presses + 1);
-    EXPECT_EQ(ScaleState.MiniMapStepIndex, 6) << "the alert was handled instead";
+    EXPECT_EQ(Form1->scaleState.MiniMapStepIndex, 6) << "the alert was handled instead";
     AlarmMgr->Clear(1259, 259);
 }
 

@@ -120,11 +120,11 @@ TEST_F(SecondTickPart2Test, SilentSensorsTakeTheirReadoutsAndRelativeBearingsAwa
 
     // The heading's validity runs out: bearings and EBLs go back to true.
     OwnShipState.headingAge = 1;
-    readoutUnits.CursorBearingRelative = true;
-    readoutUnits.EblRelative = true;
+    Form1->readoutUnits.CursorBearingRelative = true;
+    Form1->readoutUnits.EblRelative = true;
     Tick();
-    EXPECT_FALSE(readoutUnits.CursorBearingRelative);
-    EXPECT_FALSE(readoutUnits.EblRelative);
+    EXPECT_FALSE(Form1->readoutUnits.CursorBearingRelative);
+    EXPECT_FALSE(Form1->readoutUnits.EblRelative);
     EXPECT_EQ(Form1->btnBrgTrue->text(), QStringLiteral("T"));
 
     // The radar cursor leaves the chart when its own validity runs out, or at once when its radar falls

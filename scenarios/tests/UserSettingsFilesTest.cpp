@@ -99,7 +99,6 @@ struct OperatorGlobals {
         TargetTable.ShownTarget = shown;
         DisplayModes.DayNightMode = dayNight;
         ChartRedraw.ChartRotation = rotation;
-        ScaleState.AutoScaleRequest = ScaleState.AutoScaleMode = false;
     }
 };
 

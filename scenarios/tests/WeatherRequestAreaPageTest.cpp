@@ -80,8 +80,8 @@ protected:
         QImage image(Form1->MapBox->size(), QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter p(&image);
-        if (StaticOverlaySteps.weatherAreas)
-            StaticOverlaySteps.weatherAreas(p);
+        if (Form1->staticOverlaySteps.weatherAreas)
+            Form1->staticOverlaySteps.weatherAreas(p);
         return image;
     }
     static int Pixels(const QImage& image, QRgb colour)

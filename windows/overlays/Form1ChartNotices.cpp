@@ -1,30 +1,29 @@
 // The chart notices' states, what the static layer shows of them and what a click on one does.
-#include "state/MainIniValues.h"
-#include "state/MainWindowState.h"
-#include "state/SetupParameters.h"
-#include "state/UiColours.h"
 #include "chartengine/MapView.h"
-#include "common/DayCountDate.h"
-#include "exchangeset/S63Manager.h"
-#include "presentation/DisplayModes.h"
-#include "common/ScaleControls.h"
 #include "chartlibrary/ChartDataState.h"
+#include "common/DayCountDate.h"
+#include "common/ScaleControls.h"
+#include "exchangeset/S63Manager.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartInformation.h"
 #include "overlays/ChartNoticeStates.h"
 #include "overlays/ChartNotices.h"
 #include "overlays/ChartSettingsPanel.h"
-#include "settings/HighlightNotices.h"
 #include "overlays/PaletteColours.h"
-#include "overlays/ScaleSteps.h"
 #include "overlays/ViewOverlayContext.h"
+#include "presentation/DisplayModes.h"
 #include "presentation/DngHighlightDlg.h"
 #include "presentation/MapConfig.h"
 #include "safety/AlarmDlg.h"
 #include "sensors/MonitorCommands.h"
+#include "settings/HighlightNotices.h"
 #include "state/ChartViews.h"
+#include "state/MainIniValues.h"
 #include "state/MainWindowLink.h"
+#include "state/MainWindowState.h"
+#include "state/SetupParameters.h"
 #include "state/SharedTables.h"
+#include "state/UiColours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +43,7 @@ TChartSettingsPanel* ChartSettingsOf(MainWindowLink& main)
 } // namespace
 
 // The notice states as they stand: true when one changed since the last look.
-bool RefreshChartNoticeStates()
+bool RefreshChartNoticeStates(int selectedBand)
 {
     const TVrlNoticeStates before = VrlNoticeStates;
     TVrlNoticeStates& s = VrlNoticeStates;
@@ -57,7 +56,7 @@ bool RefreshChartNoticeStates()
     GeoPoint shipAt = SharedTables.OwnShipPosition;
     const bool atShip = s.AtOwnShip && ship.positionValid;
     if (g_map && g_map->GetScaleLevels(&levels, false, atShip ? &shipAt : nullptr)) {
-        const std::uint32_t better = BetterEncScale(levels, ScaleState.SelectedBand);
+        const std::uint32_t better = BetterEncScale(levels, selectedBand);
         s.BetterEnc = better != kNoBetterScale;
         if (s.BetterEnc)
             s.BetterScale = better;
@@ -100,40 +99,40 @@ bool RefreshChartNoticeStates()
 }
 
 // The notices the chart shows now; in replay only the replay notice.
-void ShowChartNotices(const OverlayContext& view)
+void ShowChartNotices(NoticeManager& notices, const OverlayContext& view, int selectedBand)
 {
-    RefreshChartNoticeStates();
+    RefreshChartNoticeStates(selectedBand);
     const TVrlNoticeStates& s = VrlNoticeStates;
-    ChartNotices.HideAll();
+    notices.HideAll();
     if (s.ReplayMode) {
-        ChartNotices.Show(4);
+        notices.Show(4);
         return;
     }
-    ChartNotices.SetVisible(1, s.NoEnc);
+    notices.SetVisible(1, s.NoEnc);
     const bool int1 = SetupParameters.pres_mode == 1;
-    ChartNotices.SetVisible(2, s.NonEcdisPresentation);
-    ChartNotices.SetHint(2, int1 ? QStringLiteral("Click to change to S52 presentation")
-                                 : QStringLiteral("Refer to paper charts or S52 presentation"));
-    ChartNotices.SetVisible(3, s.BetterEnc);
+    notices.SetVisible(2, s.NonEcdisPresentation);
+    notices.SetHint(2, int1 ? QStringLiteral("Click to change to S52 presentation")
+                            : QStringLiteral("Refer to paper charts or S52 presentation"));
+    notices.SetVisible(3, s.BetterEnc);
     if (s.BetterEnc && s.BetterScale < kNoBetterScale)
-        ChartNotices.SetHint(3, BetterEncHint(s.AtOwnShip, s.BetterScale));
-    ChartNotices.SetVisible(7, s.NonEncData);
-    ChartNotices.SetVisible(8, s.Overlap);
-    ChartNotices.SetVisible(10, s.ChartInfoNotUpToDate);
-    ChartNotices.SetVisible(9, s.NotRealTime);
+        notices.SetHint(3, BetterEncHint(s.AtOwnShip, s.BetterScale));
+    notices.SetVisible(7, s.NonEncData);
+    notices.SetVisible(8, s.Overlap);
+    notices.SetVisible(10, s.ChartInfoNotUpToDate);
+    notices.SetVisible(9, s.NotRealTime);
     if (s.NotRealTime && MapConfigs.CurrentMapConfig)
-        ChartNotices.SetHint(9, NotRealTimeHint(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStart),
-                                                MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStop)));
-    ChartNotices.SetVisible(12, s.HighlightsOff);
-    ChartNotices.SetHint(12, QString::fromStdString(s.HighlightsHint));
-    ChartNotices.SetVisible(11, s.RouteHighlightsOff);
-    ChartNotices.SetHint(11, QString::fromStdString(s.RouteHighlightsHint));
-    ChartNotices.SetVisible(14, s.RelativeVectors);
-    ChartNotices.SetVisible(15, s.EcsMode);
-    ChartNotices.SetVisible(16, s.BrightnessAbove);
-    ChartNotices.SetVisible(17, s.BrightnessBelow && !s.BrightnessAbove);
-    ChartNotices.SetFont(QStringLiteral("Arial Narrow"), static_cast<int>(3.1 * view.screenPixelsPerMm),
-                         ToQColor(DrawingColours.CHBLK), ToQColor(DrawingColours.CHWHT));
+        notices.SetHint(9, NotRealTimeHint(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStart),
+                                           MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStop)));
+    notices.SetVisible(12, s.HighlightsOff);
+    notices.SetHint(12, QString::fromStdString(s.HighlightsHint));
+    notices.SetVisible(11, s.RouteHighlightsOff);
+    notices.SetHint(11, QString::fromStdString(s.RouteHighlightsHint));
+    notices.SetVisible(14, s.RelativeVectors);
+    notices.SetVisible(15, s.EcsMode);
+    notices.SetVisible(16, s.BrightnessAbove);
+    notices.SetVisible(17, s.BrightnessBelow && !s.BrightnessAbove);
+    notices.SetFont(QStringLiteral("Arial Narrow"), static_cast<int>(3.1 * view.screenPixelsPerMm),
+                    ToQColor(DrawingColours.CHBLK), ToQColor(DrawingColours.CHWHT));
 }
 
 namespace {

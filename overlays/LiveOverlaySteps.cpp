@@ -1,3 +1,0 @@
-#include "overlays/LiveOverlaySteps.h"
-
-LiveOverlayHooks LiveOverlaySteps;
