@@ -3,9 +3,11 @@
 #pragma once
 
 #include "sensors/AisSentenceAssembly.h"
+#include "sensors/RouteSentenceHandlers.h"
 #include "sensors/SentenceAssembler.h"
 #include "sensors/SentenceByteSource.h"
 #include "sensors/SentenceContext.h"
+#include "sensors/TargetSentenceHandlers.h"
 
 // Each returns result flags. The sentence table checks the slot a handler's row names before it runs.
 int HandleRsd(const SentenceContext& c);
@@ -32,6 +34,9 @@ struct DispatcherHandlerState {
     // The port table sets and clears the entries; the sentence input only reads through them.
     ISentenceByteSource* SentenceByteSources[12] = {};
     SentenceCountState SentenceCounts;
+    // The handlers the target table and the routes set at start-up.
+    TargetSentenceHandlers TargetSentences;
+    RouteSentenceHandlers RouteSentences;
 };
 extern DispatcherHandlerState DispatcherHandlers;
 

@@ -229,10 +229,10 @@ int HandleVdmVdo(const SentenceContext& c)
 
 void ConnectTargetSentences()
 {
-    TargetSentences.ttm = HandleTtm;
-    TargetSentences.radarOsd = HandleRadarOsd;
-    TargetSentences.ttdTlb = HandleTtdTlb;
-    TargetSentences.aisAlarm = HandleAlr;
-    TargetSentences.aisMessage = HandleVdmVdo;
-    TargetSentences.externalObject = HandleExternalObjectSentence;
+    DispatcherHandlers.TargetSentences.ttm = HandleTtm;
+    DispatcherHandlers.TargetSentences.radarOsd = HandleRadarOsd;
+    DispatcherHandlers.TargetSentences.ttdTlb = HandleTtdTlb;
+    DispatcherHandlers.TargetSentences.aisAlarm = HandleAlr;
+    DispatcherHandlers.TargetSentences.aisMessage = HandleVdmVdo;
+    DispatcherHandlers.TargetSentences.externalObject = HandleExternalObjectSentence;
 }

@@ -27,6 +27,7 @@
 #include "senc/DravnSyncManager.h"
 #include "sensors/AutopilotStatus.h"
 #include "sensors/ComputerClock.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
 #include "sensors/RouteSentenceHandlers.h"
@@ -140,13 +141,13 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("SensorAlertHooks", sa, alc), HOOK("SensorAlertHooks", sa, arc),
           HOOK("SensorAlertHooks", sa, queueAutopilotSentence)})
         h.push_back(e);
-    const TargetSentenceHandlers& ts = TargetSentences;
+    const TargetSentenceHandlers& ts = DispatcherHandlers.TargetSentences;
     for (HookEntry e :
          {HOOK("TargetSentenceHandlers", ts, ttm), HOOK("TargetSentenceHandlers", ts, radarOsd),
           HOOK("TargetSentenceHandlers", ts, ttdTlb), HOOK("TargetSentenceHandlers", ts, aisAlarm),
           HOOK("TargetSentenceHandlers", ts, aisMessage), HOOK("TargetSentenceHandlers", ts, externalObject)})
         h.push_back(e);
-    const RouteSentenceHandlers& rs = RouteSentences;
+    const RouteSentenceHandlers& rs = DispatcherHandlers.RouteSentences;
     for (HookEntry e :
          {HOOK("RouteSentenceHandlers", rs, receivedRoute), HOOK("RouteSentenceHandlers", rs, objectSentence),
           HOOK("ReceivedRouteAssembly", ReceivedRoutes, routeChanged)})

@@ -85,8 +85,8 @@ void ResetGlobals()
     SerialPorts.NavtexReceiverPortIndex = -1;
     SetMainOutputLinks(MainOutputLinks{});
     InputHooks = SensorInputHooks{};
-    TargetSentences = TargetSentenceHandlers{};
-    RouteSentences = RouteSentenceHandlers{};
+    DispatcherHandlers.TargetSentences = TargetSentenceHandlers{};
+    DispatcherHandlers.RouteSentences = RouteSentenceHandlers{};
     NavigationStatus = NavigationStatusRecord{};
     std::fill(std::begin(DispatcherHandlers.SentenceByteSources),
               std::end(DispatcherHandlers.SentenceByteSources), nullptr);
