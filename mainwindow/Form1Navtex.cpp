@@ -40,7 +40,7 @@ void TForm1::CreateNavtex()
         if (Form1)
             Form1->DrawNavtexMarks(&canvas);
     };
-    InputHooks.refreshNavtexWindow = [] {
+    DispatcherHandlers.InputHooks.refreshNavtexWindow = [] {
         if (NavtexDlg)
             NavtexDlg->RefreshList();
     };

@@ -2,6 +2,7 @@
 // and the RSD radar cursor, and handing them on.
 #include "sensors/BearingSentences.h"
 
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/FieldScan.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"
@@ -51,8 +52,8 @@ int HandlePolopSentence(const SentenceContext& c)
         OutputRequests.PendingAisQuery.source = c.source;
         return 0;
     }
-    if (InputHooks.observedBearing)
-        InputHooks.observedBearing(*b);
+    if (DispatcherHandlers.InputHooks.observedBearing)
+        DispatcherHandlers.InputHooks.observedBearing(*b);
     return 0;
 }
 

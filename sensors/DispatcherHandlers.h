@@ -3,10 +3,15 @@
 #pragma once
 
 #include "sensors/AisSentenceAssembly.h"
+#include "sensors/AutopilotStatus.h"
+#include "sensors/PositionSentences.h"
 #include "sensors/RouteSentenceHandlers.h"
+#include "sensors/SensorAlertHooks.h"
+#include "sensors/SensorInputHooks.h"
 #include "sensors/SentenceAssembler.h"
 #include "sensors/SentenceByteSource.h"
 #include "sensors/SentenceContext.h"
+#include "sensors/StatusSentences.h"
 #include "sensors/TargetSentenceHandlers.h"
 
 // Each returns result flags. The sentence table checks the slot a handler's row names before it runs.
@@ -37,6 +42,15 @@ struct DispatcherHandlerState {
     // The handlers the target table and the routes set at start-up.
     TargetSentenceHandlers TargetSentences;
     RouteSentenceHandlers RouteSentences;
+    // The position sentences' working state.
+    PositionSentenceState PositionSentences;
+    // The INS navigation status from NSR and HBT.
+    NavigationStatusRecord NavigationStatus;
+    // What the handlers ask of the alert manager, of the windows and of the main window's autopilot panel;
+    // their owners fill them when they are made.
+    SensorAlertHooks SensorAlerts;
+    SensorInputHooks InputHooks;
+    AutopilotStatusHooks AutopilotHooks;
 };
 extern DispatcherHandlerState DispatcherHandlers;
 

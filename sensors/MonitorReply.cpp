@@ -1,6 +1,7 @@
 // Bytes received from the bridge monitor and from a second monitor controller.
 #include "sensors/MonitorReply.h"
 
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SensorDataAge.h"
@@ -152,7 +153,8 @@ void ResetMonitorReplies()
 
 void InstallMonitorReplyHandling()
 {
-    InputHooks.handleMonitorReply = [](int port, bool fromForward, const char* bytes, int count) {
+    DispatcherHandlers.InputHooks.handleMonitorReply = [](int port, bool fromForward, const char* bytes,
+                                                          int count) {
         HandleMonitorReply(port, fromForward, bytes, count);
     };
 }

@@ -1,6 +1,7 @@
 #include "targets/ExternalObjectSentences.h"
 
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/FieldScan.h"
 #include "sensors/PositionSentences.h"
 #include "sensors/SensorDataAge.h"
@@ -139,7 +140,7 @@ struct FieldPosition {
 // The position into point `index` through scratch entry 1; a refused position leaves the point.
 void StorePoint(const FieldPosition& f, int index)
 {
-    PositionScratchEntry& e = PositionSentences.PositionScratch[1];
+    PositionScratchEntry& e = DispatcherHandlers.PositionSentences.PositionScratch[1];
     e = PositionScratchEntry{};
     if (std::labs(f.latDeg) > 90 || std::labs(f.lonDeg) > 180)
         return;

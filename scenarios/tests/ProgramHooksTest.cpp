@@ -114,7 +114,7 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("AisDecoderHooksRecord", ais, messageStore),
           HOOK("AisDecoderHooksRecord", ais, showTextMessage), HOOK("AisDecoderHooksRecord", ais, showAlarm)})
         h.push_back(e);
-    const SensorInputHooks& in = InputHooks;
+    const SensorInputHooks& in = DispatcherHandlers.InputHooks;
     for (HookEntry e :
          {HOOK("SensorInputHooks", in, hideDeadReckoningPanel),
           HOOK("SensorInputHooks", in, handleMonitorReply), HOOK("SensorInputHooks", in, beep),
@@ -122,7 +122,7 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("SensorInputHooks", in, observedBearing), HOOK("SensorInputHooks", in, dockingHeading),
           HOOK("SensorInputHooks", in, autopilotHeading)})
         h.push_back(e);
-    const AutopilotStatusHooks& ap = AutopilotHooks;
+    const AutopilotStatusHooks& ap = DispatcherHandlers.AutopilotHooks;
     for (HookEntry e :
          {HOOK("AutopilotStatusHooks", ap, showMode), HOOK("AutopilotStatusHooks", ap, enableTrack),
           HOOK("AutopilotStatusHooks", ap, enableHeading), HOOK("AutopilotStatusHooks", ap, headingCommand),
@@ -131,7 +131,7 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("AutopilotStatusHooks", ap, wheelOverChanged),
           HOOK("AutopilotStatusHooks", ap, routeMonitored), HOOK("AutopilotStatusHooks", ap, inTurn)})
         h.push_back(e);
-    const SensorAlertHooks& sa = SensorAlerts;
+    const SensorAlertHooks& sa = DispatcherHandlers.SensorAlerts;
     for (HookEntry e :
          {HOOK("SensorAlertHooks", sa, raise), HOOK("SensorAlertHooks", sa, clear),
           HOOK("SensorAlertHooks", sa, sensorPresent), HOOK("SensorAlertHooks", sa, silenceAll),

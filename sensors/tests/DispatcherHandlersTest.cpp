@@ -31,7 +31,7 @@ protected:
 TEST_F(AisTest, FailedAddressedMessageWarns)
 {
     std::vector<std::string> boxes;
-    InputHooks.warningBox = [&](const char* caption, const char* text) {
+    DispatcherHandlers.InputHooks.warningBox = [&](const char* caption, const char* text) {
         boxes.push_back(std::string(caption) + "|" + text);
     };
     Feed(0, Sentence("AIABK,211234560,A,6,1,0") + Sentence("AIABK,211234560,A,6,1,1") +
@@ -45,9 +45,9 @@ TEST(AlertSentenceTest, InsSourceDefaultsToPositionSensorOne)
     InputState state;
     ConfigureSlot(kSlotPosition1, 6, kIdGga);
     Feed(5, Sentence("INNSR,A,A,A")); // too short: dropped
-    EXPECT_EQ(NavigationStatus.integrityCountdown, -1);
+    EXPECT_EQ(DispatcherHandlers.NavigationStatus.integrityCountdown, -1);
     Feed(5, Sentence("INNSR,N,N,N,N,N,N,N,N,N,N,N,N,N"));
-    EXPECT_EQ(NavigationStatus.integrityCountdown, 70);
+    EXPECT_EQ(DispatcherHandlers.NavigationStatus.integrityCountdown, 70);
 }
 
 TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)
@@ -57,7 +57,7 @@ TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)
     ClearNavtexMessages();
     NavtexReceiverMasks.clear();
     int refreshed = 0;
-    InputHooks.refreshNavtexWindow = [&] { ++refreshed; };
+    DispatcherHandlers.InputHooks.refreshNavtexWindow = [&] { ++refreshed; };
     // NAVTEX display off: the message is not taken; a mask command is valid but changes no mask.
     Feed(1, Sentence("CRNRX,001,001,00,IE69,1,135600,27,06,2001,241,3,A,TEST") +
                 Sentence("CRNRM,2,1,00001E1F,7FFFFFFF,C"));
@@ -79,7 +79,7 @@ TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)
     ClearNavtexMessages();
     NavtexReceiverMasks.clear();
     SetupParameters.show_navtex = false;
-    InputHooks.refreshNavtexWindow = nullptr;
+    DispatcherHandlers.InputHooks.refreshNavtexWindow = nullptr;
 }
 
 } // namespace
