@@ -10,6 +10,7 @@
 #include "sensors/OwnShipReadouts.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
+#include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "state/MainWindowState.h"
@@ -176,7 +177,7 @@ void OwnShipPanelsController::UpdateSensorPanel(TForm1& form)
     now.continuous = ContinuousSourceShown;
     if (sensorStatus.NeedsRebuild(now, DispatcherHandlers.NavigationStatus.letters)) {
         SensorCoverage c;
-        c.selectedSensor = SelectedPositionSource.SelectedPositionSensor;
+        c.selectedSensor = PositionSensors.SelectedPositionSource.SelectedPositionSensor;
         c.position1 = Covered(sensorStatus.IntegritySource, kSlotPosition1);
         c.position2 = Covered(sensorStatus.IntegritySource, kSlotPosition2);
         c.cogSog1 = Covered(sensorStatus.IntegritySource, kSlotCogSog1);

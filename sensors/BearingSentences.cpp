@@ -47,9 +47,9 @@ int HandlePolopSentence(const SentenceContext& c)
         return 0;
     if (b->marker == '?') {
         // The output pass answers with the AIS target nearest the bearing on this port.
-        OutputRequests.PendingAisQuery.lineNumber = b->lineNumber;
-        OutputRequests.PendingAisQuery.bearing = b->bearing;
-        OutputRequests.PendingAisQuery.source = c.source;
+        DispatcherHandlers.OutputRequests.PendingAisQuery.lineNumber = b->lineNumber;
+        DispatcherHandlers.OutputRequests.PendingAisQuery.bearing = b->bearing;
+        DispatcherHandlers.OutputRequests.PendingAisQuery.source = c.source;
         return 0;
     }
     if (DispatcherHandlers.InputHooks.observedBearing)

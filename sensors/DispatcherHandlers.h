@@ -4,6 +4,8 @@
 
 #include "sensors/AisSentenceAssembly.h"
 #include "sensors/AutopilotStatus.h"
+#include "sensors/MainOutput.h"
+#include "sensors/NavtexStore.h"
 #include "sensors/PositionSentences.h"
 #include "sensors/RouteSentenceHandlers.h"
 #include "sensors/SensorAlertHooks.h"
@@ -51,6 +53,10 @@ struct DispatcherHandlerState {
     SensorAlertHooks SensorAlerts;
     SensorInputHooks InputHooks;
     AutopilotStatusHooks AutopilotHooks;
+    // The received NAVTEX messages, read by the NAVTEX window and the chart.
+    NavtexStoreState NavtexStore;
+    // What the handlers and the main window's tick ask of the next main output pass.
+    MainOutputRequests OutputRequests;
 };
 extern DispatcherHandlerState DispatcherHandlers;
 

@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <cstring>
 
-MonitorReplyState MonitorReply;
-
 namespace {
 
 constexpr std::uint8_t kCommandStart = 0x07;
@@ -59,11 +57,12 @@ void RelayCommand(const std::uint8_t* frame, int length)
 void TakeReply(const std::uint8_t* frame, int length)
 {
     const int n = frame[5];
-    if (MonitorReply.MonitorModel.empty() && frame[0] == kAcknowledge && CodeIs(frame, "TYP")) {
-        MonitorReply.MonitorModel.assign(reinterpret_cast<const char*>(frame + 7),
-                                         static_cast<std::size_t>(n));
-        MonitorReply.MonitorIsHD24T21MEC = MonitorReply.MonitorModel.size() > 9 &&
-                                           MonitorReply.MonitorModel.compare(0, 10, "HD24T21MEC") == 0;
+    if (MonitorCommands.reply.MonitorModel.empty() && frame[0] == kAcknowledge && CodeIs(frame, "TYP")) {
+        MonitorCommands.reply.MonitorModel.assign(reinterpret_cast<const char*>(frame + 7),
+                                                  static_cast<std::size_t>(n));
+        MonitorCommands.reply.MonitorIsHD24T21MEC =
+            MonitorCommands.reply.MonitorModel.size() > 9 &&
+            MonitorCommands.reply.MonitorModel.compare(0, 10, "HD24T21MEC") == 0;
     }
     MonitorComOutThread* monitor = MonitorComOutThreadInstance();
     MonFwdComOutThread* forward = MonFwdComOutThreadInstance();
@@ -147,8 +146,8 @@ int HandleMonitorReply(int port, bool fromForward, const char* bytes, int count)
 void ResetMonitorReplies()
 {
     receptions = {};
-    MonitorReply.MonitorModel.clear();
-    MonitorReply.MonitorIsHD24T21MEC = false;
+    MonitorCommands.reply.MonitorModel.clear();
+    MonitorCommands.reply.MonitorIsHD24T21MEC = false;
 }
 
 void InstallMonitorReplyHandling()

@@ -61,7 +61,7 @@ TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)
     // NAVTEX display off: the message is not taken; a mask command is valid but changes no mask.
     Feed(1, Sentence("CRNRX,001,001,00,IE69,1,135600,27,06,2001,241,3,A,TEST") +
                 Sentence("CRNRM,2,1,00001E1F,7FFFFFFF,C"));
-    EXPECT_TRUE(NavtexStore.NavtexMessages[0].text.empty());
+    EXPECT_TRUE(DispatcherHandlers.NavtexStore.NavtexMessages[0].text.empty());
     EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(NavtexReceiverMasks.empty());
     EXPECT_EQ(SerialPorts.NavtexReceiverPortIndex, 1);
@@ -69,13 +69,13 @@ TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)
     SetupParameters.show_navtex = true;
     Feed(1, Sentence("CRNRX,001,001,00,IE69,1,135600,27,06,2001,241,3,A,TEST") +
                 Sentence("CRNRM,2,1,00001E1F,7FFFFFFF,R"));
-    EXPECT_EQ(NavtexStore.NavtexMessages[0].text, "TEST");
-    EXPECT_STREQ(NavtexStore.NavtexMessages[0].code, "IE69");
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[0].text, "TEST");
+    EXPECT_STREQ(DispatcherHandlers.NavtexStore.NavtexMessages[0].code, "IE69");
     ASSERT_EQ(NavtexReceiverMasks.count("21"), 1u);
     EXPECT_EQ(NavtexReceiverMasks["21"].typeMask, "7FFFFFFF");
     // Only from the NAVTEX slot's source.
     Feed(2, Sentence("CRNRX,001,001,01,IA01,1,135600,27,06,2001,241,3,A,OTHER"));
-    EXPECT_TRUE(NavtexStore.NavtexMessages[1].text.empty());
+    EXPECT_TRUE(DispatcherHandlers.NavtexStore.NavtexMessages[1].text.empty());
     ClearNavtexMessages();
     NavtexReceiverMasks.clear();
     SetupParameters.show_navtex = false;
