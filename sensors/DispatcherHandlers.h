@@ -27,7 +27,8 @@ int HandleNrm(const SentenceContext& c); // NRM of the NAVTEX slot
 // ALF, ALC and ARC of the autopilot slot.
 int HandleAutopilotAlert(const SentenceContext& c);
 
-// What the handlers learn and keep between sentences; one per process.
+// The sentence input's state: what the handlers learn and keep between sentences, and the records the
+// layers above fill or read; one per process.
 struct DispatcherHandlerState {
     // The first source that delivered VDO on the AIS slot (the AIS transponder's), -1 none.
     int AisTransponderSource = -1;
