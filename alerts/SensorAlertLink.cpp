@@ -1,13 +1,14 @@
 #include "alerts/SensorAlertLink.h"
 
 #include "alerts/AlarmManager.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorAlertHooks.h"
 
 namespace {
 
 void Fill()
 {
-    SensorAlertHooks& h = SensorAlerts;
+    SensorAlertHooks& h = DispatcherHandlers.SensorAlerts;
     h.raise = [](int key, int id, std::string_view text) {
         if (AlarmMgr)
             AlarmMgr->Raise(key, id, text);

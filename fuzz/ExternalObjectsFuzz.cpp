@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.raw = line.c_str();
     HandleExternalObjectSentence(c);
     for (int i = 0; i < kExternalContourPoints; ++i) {
-        const double b = ExternalObjects.contourBearing[i];
-        if (!(b >= 0.0 && b < 360.0) || !std::isfinite(ExternalObjects.contourRange[i]))
+        const double b = TargetTable.ExternalObjects.contourBearing[i];
+        if (!(b >= 0.0 && b < 360.0) || !std::isfinite(TargetTable.ExternalObjects.contourRange[i]))
             std::abort();
     }
     return 0;

@@ -12,6 +12,7 @@
 #include "routes/RouteSteeringOutput.h"
 #include "routes/RouteToRadar.h"
 #include "sensors/AutopilotStatus.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -98,32 +99,34 @@ void TForm1::CreateAutopilotCommands()
     OnClick(this, btnApHdg, &TForm1::btnApHdgClick);
 
     // The hooks outlive no window: they go through the main window's global, null once it is gone.
-    AutopilotHooks.showMode = [](const char* caption) {
+    DispatcherHandlers.AutopilotHooks.showMode = [](const char* caption) {
         if (Form1)
             Form1->ShowAutopilotMode(caption);
     };
-    AutopilotHooks.enableTrack = [](bool on) {
+    DispatcherHandlers.AutopilotHooks.enableTrack = [](bool on) {
         if (Form1)
             Form1->btnApTrack->setEnabled(on);
     };
-    AutopilotHooks.enableHeading = [](bool on) {
+    DispatcherHandlers.AutopilotHooks.enableHeading = [](bool on) {
         if (Form1)
             Form1->btnApHdg->setEnabled(on);
     };
-    AutopilotHooks.headingCommand = [] {
+    DispatcherHandlers.AutopilotHooks.headingCommand = [] {
         if (Form1)
             Form1->btnApHdgClick(nullptr);
     };
-    AutopilotHooks.showAutopilotWindow = [](bool shown) { SetToolWindowVisible("APForm", shown); };
-    AutopilotHooks.wheelOverSetting = [] {
+    DispatcherHandlers.AutopilotHooks.showAutopilotWindow = [](bool shown) {
+        SetToolWindowVisible("APForm", shown);
+    };
+    DispatcherHandlers.AutopilotHooks.wheelOverSetting = [] {
         return Form1 && Form1->udWheelover ? Form1->udWheelover->value() : int{SetupParameters.wol_dist};
     };
-    AutopilotHooks.wheelOverChanged = [] {
+    DispatcherHandlers.AutopilotHooks.wheelOverChanged = [] {
         if (Form1)
             Form1->displayController.ChartRefreshCountdown = 2;
     };
-    AutopilotHooks.routeMonitored = [] { return RouteMonitor.RouteMonitoringOn; };
-    AutopilotHooks.inTurn = [] { return RouteMonitor.InTurn; };
+    DispatcherHandlers.AutopilotHooks.routeMonitored = [] { return RouteMonitor.RouteMonitoringOn; };
+    DispatcherHandlers.AutopilotHooks.inTurn = [] { return RouteMonitor.InTurn; };
     TrackControlWarningBox = [](const char* text) {
         if (Form1)
             Form1->TrackControlWarning(QString::fromLatin1(text), QStringLiteral("Track Control"));

@@ -6,6 +6,7 @@
 #include "mainwindow/Form1Handlers.h"
 #include "mainwindow/OwnShipUpdate.h"
 #include "sensors/DeadReckoning.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInputHooks.h"
@@ -91,7 +92,7 @@ void TForm1::CreateDeadReckoningPanels()
     connect(udDRcrs, &QSpinBox::valueChanged, this, [this](int p) { udDRcrsChangingEx(udDRcrs, p); });
     connect(udDRspd, &QSpinBox::valueChanged, this, [this](int p) { udDRspdChangingEx(udDRspd, p); });
     // The hook outlives a window that tests delete; it goes through the global.
-    InputHooks.hideDeadReckoningPanel = [] {
+    DispatcherHandlers.InputHooks.hideDeadReckoningPanel = [] {
         if (Form1 && Form1->pnDR) {
             Form1->pnDR->hide();
             Form1->ArrangeToolWindows();

@@ -2,6 +2,7 @@
 // and overlay steps the main window hands to the calculations window's LOP page.
 #include "mainwindow/Form1.h"
 #include "sensors/BearingSentences.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorInputHooks.h"
 #include "state/BearingToolState.h"
 #include "state/ChartCursor.h"
@@ -57,7 +58,7 @@ void TForm1::CreateLinesOfPosition()
         return MarCalc->SelectEpForDr(at);
     };
     // An observed bearing line: a LOP while the LOP page shows, else a line of the bearing list.
-    InputHooks.observedBearing = [](const ObservedBearing& b) {
+    DispatcherHandlers.InputHooks.observedBearing = [](const ObservedBearing& b) {
         if (LopPageShown()) {
             MarCalc->AddBearingLop(b.lineNumber, b.timeOfDay, b.bearing);
         } else if (BrgList) {

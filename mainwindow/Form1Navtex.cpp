@@ -40,7 +40,7 @@ void TForm1::CreateNavtex()
         if (Form1)
             Form1->DrawNavtexMarks(&canvas);
     };
-    InputHooks.refreshNavtexWindow = [] {
+    DispatcherHandlers.InputHooks.refreshNavtexWindow = [] {
         if (NavtexDlg)
             NavtexDlg->RefreshList();
     };
@@ -61,8 +61,8 @@ void TForm1::LoadNavtexInitials()
 
 void TForm1::NavtexSecondTick()
 {
-    if (NavtexStore.NavtexNewMessage) {
-        NavtexStore.NavtexNewMessage = false;
+    if (DispatcherHandlers.NavtexStore.NavtexNewMessage) {
+        DispatcherHandlers.NavtexStore.NavtexNewMessage = false;
         if (NavtexDlg)
             NavtexDlg->RefreshList();
         mainWindowState.ChartRedrawRequest = true;
@@ -71,7 +71,7 @@ void TForm1::NavtexSecondTick()
         --DispatcherHandlers.NavtexMaskQueryCountdown == 0) {
         DispatcherHandlers.NavtexMaskQueryCountdown =
             NavtexReceiverMasks.empty() ? kMaskQueryRetry : kMaskQueryInterval;
-        OutputRequests.NavtexRequestPending = true;
+        DispatcherHandlers.OutputRequests.NavtexRequestPending = true;
     }
 }
 

@@ -1,6 +1,7 @@
 // A click on a NAVTEX mark on the chart opens the NAVTEX window at that message.
 #include "mainwindow/NavtexPick.h"
 
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/NavtexStore.h"
 #include "state/ChartCursor.h"
 #include "state/SetupParameters.h"
@@ -51,7 +52,7 @@ bool NavtexPick(bool navtexWanted)
     for (const bool firstPass : {true, false})
         for (int step = 1; step <= kNavtexRingSize; ++step) {
             const int slot = (LastNavtexPick + step) % kNavtexRingSize;
-            const navtexmsgtyp& m = NavtexStore.NavtexMessages[slot];
+            const navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[slot];
             if (!InPass(m, firstPass) || !Hit(m))
                 continue;
             LastNavtexPick = slot;

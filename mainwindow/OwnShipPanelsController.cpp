@@ -6,9 +6,11 @@
 #include "mainwindow/DriftCompass.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/OwnShipUpdate.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OwnShipReadouts.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
+#include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "state/MainWindowState.h"
@@ -173,9 +175,9 @@ void OwnShipPanelsController::UpdateSensorPanel(TForm1& form)
     now.sensor2Lost = SensorData.SensorDataAge[kAgePosition2] < 0;
     now.navigationStatus = s.status;
     now.continuous = ContinuousSourceShown;
-    if (sensorStatus.NeedsRebuild(now, NavigationStatus.letters)) {
+    if (sensorStatus.NeedsRebuild(now, DispatcherHandlers.NavigationStatus.letters)) {
         SensorCoverage c;
-        c.selectedSensor = SelectedPositionSource.SelectedPositionSensor;
+        c.selectedSensor = PositionSensors.SelectedPositionSource.SelectedPositionSensor;
         c.position1 = Covered(sensorStatus.IntegritySource, kSlotPosition1);
         c.position2 = Covered(sensorStatus.IntegritySource, kSlotPosition2);
         c.cogSog1 = Covered(sensorStatus.IntegritySource, kSlotCogSog1);
@@ -190,7 +192,7 @@ void OwnShipPanelsController::UpdateSensorPanel(TForm1& form)
         c.ageHeading2 = SensorData.SensorDataAge[kAgeHeading2];
         c.ageDepth = SensorData.SensorDataAge[kAgeDepth];
         const SensorPanelView v =
-            BuildSensorPanel(now, NavigationStatus.letters, c, sensorStatus.PositionSensor1Present);
+            BuildSensorPanel(now, DispatcherHandlers.NavigationStatus.letters, c, sensorStatus.PositionSensor1Present);
         SetText(form.txSats, v.satellites);
         form.txSats->setToolTip(Latin1(v.satellitesHint));
         sensorStatus.SensorStateBits = (sensorStatus.SensorStateBits & ~v.bitsToClear) | v.bitsToSet;

@@ -118,12 +118,12 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     TakeSensorCourseSpeed(course.primary, course.secondary);
     const SourcePair position =
         ChooseSources(mode, SensorData.SensorDataAge[kAgePosition1], SensorData.SensorDataAge[kAgePosition2]);
-    if (position.primary != 2 && position.primary != SelectedPositionSource.SelectedPositionSensor) {
+    if (position.primary != 2 && position.primary != PositionSensors.SelectedPositionSource.SelectedPositionSensor) {
         // Dead reckoning carries on from the last fix of the sensor in use once both sensors fail.
         SetDeadReckoningOrigin(RecordPoint(position.primary), position.primary);
     }
-    SelectedPositionSource.SelectedPositionSensor = position.primary;
-    SelectedPositionSource.SecondaryPositionSensor = position.secondary;
+    PositionSensors.SelectedPositionSource.SelectedPositionSensor = position.primary;
+    PositionSensors.SelectedPositionSource.SecondaryPositionSensor = position.secondary;
     // From the first sensor fix on, route monitoring trusts the ship's position for its checks.
     if (position.primary == 0 || position.primary == 1)
         mainWindowState.PositioningRunning = true;
@@ -158,11 +158,11 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     }
     if (s.latitude != 0.0) {
         SharedTables.OwnShipPosition =
-            ReferencePoint(SharedTables.OwnShipAntennaPosition, SelectedPositionSource.SelectedPositionSensor,
+            ReferencePoint(SharedTables.OwnShipAntennaPosition, PositionSensors.SelectedPositionSource.SelectedPositionSensor,
                            geometryHeading);
         SharedTables.SecondaryShipPosition =
             ReferencePoint(SharedTables.SecondaryAntennaPosition,
-                           SelectedPositionSource.SecondaryPositionSensor, geometryHeading);
+                           PositionSensors.SelectedPositionSource.SecondaryPositionSensor, geometryHeading);
     } else {
         SharedTables.OwnShipAntennaPosition = SharedTables.OwnShipPosition;
     }
@@ -197,7 +197,7 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
         }
     }
     if (hours > 0.0) {
-        const int last = SelectedPositionSource.SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
+        const int last = PositionSensors.SelectedPositionSource.SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
         for (int i = 0; i <= last; ++i) {
             PositionSensorRecord& r = PositionSensors.PositionSensorRecords[i];
             if ((r.latitude == 0 && r.longitude == 0) || r.cog >= 360.0f || r.sog >= kSpeedNotAvailable)
@@ -208,10 +208,10 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
             r.latitude = p.lat;
         }
         // The replayed ship shows where it moved at once.
-        if (mainWindowState.ReplayActive && SelectedPositionSource.SelectedPositionSensor >= 0 &&
-            SelectedPositionSource.SelectedPositionSensor <= last) {
+        if (mainWindowState.ReplayActive && PositionSensors.SelectedPositionSource.SelectedPositionSensor >= 0 &&
+            PositionSensors.SelectedPositionSource.SelectedPositionSensor <= last) {
             const PositionSensorRecord& r =
-                PositionSensors.PositionSensorRecords[SelectedPositionSource.SelectedPositionSensor];
+                PositionSensors.PositionSensorRecords[PositionSensors.SelectedPositionSource.SelectedPositionSensor];
             s.longitude = nrm2deg(r.longitude);
             s.latitude = nrm2deg(r.latitude);
         }

@@ -9,6 +9,7 @@
 #include "sensors/SensorDataAge.h"
 #include "state/UiColours.h"
 #include "targets/ExternalObjectSentences.h"
+#include "targets/TargetTable.h"
 
 #include <QPainter>
 
@@ -50,7 +51,7 @@ private:
 // without range is left out.
 void DrawGrid(QPainter& canvas, const OverlayContext& view, TPoint offset)
 {
-    const ExternalObjectRecord& e = ExternalObjects;
+    const ExternalObjectRecord& e = TargetTable.ExternalObjects;
     PenPath pen(canvas);
     for (int r = 0; r < kReceivedGridSize; ++r)
         for (int c = 0; c < kReceivedGridSize; ++c) {
@@ -77,7 +78,7 @@ bool Set(const GeoPoint& g)
 // Polygons of five points, open, numbered at their last point; then the further line of single points.
 void DrawPolygons(QPainter& canvas, const OverlayContext& view, TPoint offset)
 {
-    const ExternalObjectRecord& e = ExternalObjects;
+    const ExternalObjectRecord& e = TargetTable.ExternalObjects;
     for (int n = 0; n < kReceivedPolygons; ++n) {
         const GeoPoint* points = &e.points[kReceivedPolygonPoints * n];
         if (!Set(points[0]))

@@ -2,6 +2,7 @@
 #include "overlays/NavtexMarks.h"
 
 #include "overlays/OverlayPrimitives.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/NavtexStore.h"
 #include "state/SystemColours.h"
 #include "state/UiColours.h"
@@ -50,7 +51,7 @@ void DrawNavtexMark(QPainter* canvas, const OverlayContext& view, int row, bool 
 {
     if (row < 0 || row >= kNavtexRingSize || !canvas)
         return;
-    navtexmsgtyp& m = NavtexStore.NavtexMessages[row];
+    navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[row];
     TColor colour = UiColours.UserColours[6];
     if (m.kept)
         colour = UiColours.UserColours[2];
@@ -90,12 +91,13 @@ void DrawNavtexMarks(QPainter* canvas, const OverlayContext& view, int shownSlot
     for (int step = 0; step < 2 * kNavtexRingSize; ++step) {
         const bool firstPass = step < kNavtexRingSize;
         const int row = firstPass ? step : step - kNavtexRingSize;
-        const navtexmsgtyp& m = NavtexStore.NavtexMessages[row];
+        const navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[row];
         if (!Drawable(m) || Old(m) != firstPass || row == shownSlot)
             continue;
         DrawNavtexMark(canvas, view, row, false, dy, dx);
     }
-    if (shownSlot >= 0 && shownSlot < kNavtexRingSize && Drawable(NavtexStore.NavtexMessages[shownSlot]))
+    if (shownSlot >= 0 && shownSlot < kNavtexRingSize &&
+        Drawable(DispatcherHandlers.NavtexStore.NavtexMessages[shownSlot]))
         DrawNavtexMark(canvas, view, shownSlot, true, dy, dx);
     canvas->restore();
 }

@@ -3,6 +3,7 @@
 
 #include "routes/ObjectSentences.h"
 #include "routes/ReceivedRoute.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/RouteSentenceHandlers.h"
 #include "state/MainWindowState.h"
 
@@ -23,6 +24,8 @@ int HandleObjectSentence(const SentenceContext& c)
 
 void ConnectRouteSentences()
 {
-    RouteSentences.receivedRoute = [](const SentenceContext& c) { return ReceivedRoutes.HandleSentence(c); };
-    RouteSentences.objectSentence = HandleObjectSentence;
+    DispatcherHandlers.RouteSentences.receivedRoute = [](const SentenceContext& c) {
+        return ReceivedRoutes.HandleSentence(c);
+    };
+    DispatcherHandlers.RouteSentences.objectSentence = HandleObjectSentence;
 }

@@ -1,6 +1,7 @@
 // The autopilot's status sentences.
 #include "sensors/AutopilotStatus.h"
 
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/FieldScan.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorAlertHooks.h"
@@ -14,8 +15,6 @@
 #include <cstring>
 #include <string>
 
-AutopilotStatusHooks AutopilotHooks;
-
 namespace {
 
 constexpr int kAutopilotDataSeconds = 20;
@@ -23,42 +22,43 @@ constexpr int kAutopilotDataSeconds = 20;
 void ShowMode(const char* caption, int highlight)
 {
     TrackControl.AutopilotPanelHighlight = highlight;
-    if (AutopilotHooks.showMode)
-        AutopilotHooks.showMode(caption);
+    if (DispatcherHandlers.AutopilotHooks.showMode)
+        DispatcherHandlers.AutopilotHooks.showMode(caption);
 }
 
 void EnableTrack(bool on)
 {
-    if (AutopilotHooks.enableTrack)
-        AutopilotHooks.enableTrack(on);
+    if (DispatcherHandlers.AutopilotHooks.enableTrack)
+        DispatcherHandlers.AutopilotHooks.enableTrack(on);
 }
 
 bool RouteMonitored()
 {
-    return AutopilotHooks.routeMonitored && AutopilotHooks.routeMonitored();
+    return DispatcherHandlers.AutopilotHooks.routeMonitored &&
+           DispatcherHandlers.AutopilotHooks.routeMonitored();
 }
 
 bool InRouteTurn()
 {
-    return AutopilotHooks.inTurn && AutopilotHooks.inTurn();
+    return DispatcherHandlers.AutopilotHooks.inTurn && DispatcherHandlers.AutopilotHooks.inTurn();
 }
 
 void EnableHeading(bool on)
 {
-    if (AutopilotHooks.enableHeading)
-        AutopilotHooks.enableHeading(on);
+    if (DispatcherHandlers.AutopilotHooks.enableHeading)
+        DispatcherHandlers.AutopilotHooks.enableHeading(on);
 }
 
 void HeadingCommand()
 {
-    if (AutopilotHooks.headingCommand)
-        AutopilotHooks.headingCommand();
+    if (DispatcherHandlers.AutopilotHooks.headingCommand)
+        DispatcherHandlers.AutopilotHooks.headingCommand();
 }
 
 void ShowWindow(bool shown)
 {
-    if (AutopilotHooks.showAutopilotWindow)
-        AutopilotHooks.showAutopilotWindow(shown);
+    if (DispatcherHandlers.AutopilotHooks.showAutopilotWindow)
+        DispatcherHandlers.AutopilotHooks.showAutopilotWindow(shown);
 }
 
 // Field n (0 = the address) of a blank-separated line; empty when missing.
@@ -134,9 +134,9 @@ void RecomputeWheelOver(int reportedMetres, bool trackMode)
 {
     int value = 0;
     if (!trackMode) {
-        if (!AutopilotHooks.wheelOverSetting)
+        if (!DispatcherHandlers.AutopilotHooks.wheelOverSetting)
             return;
-        value = AutopilotHooks.wheelOverSetting();
+        value = DispatcherHandlers.AutopilotHooks.wheelOverSetting();
     } else if (reportedMetres < 1 || reportedMetres <= TrackControl.WolDistanceMetres || InRouteTurn()) {
         value = -1;
     } else {
@@ -147,8 +147,8 @@ void RecomputeWheelOver(int reportedMetres, bool trackMode)
     if (value == SetupParameters.wol_dist)
         return;
     SetupParameters.wol_dist = static_cast<std::int16_t>(value);
-    if (AutopilotHooks.wheelOverChanged)
-        AutopilotHooks.wheelOverChanged();
+    if (DispatcherHandlers.AutopilotHooks.wheelOverChanged)
+        DispatcherHandlers.AutopilotHooks.wheelOverChanged();
 }
 
 const char* ModeText(char m)

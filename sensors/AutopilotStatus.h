@@ -24,7 +24,6 @@ struct AutopilotStatusHooks {
     std::function<bool()> routeMonitored;
     std::function<bool()> inTurn;
 };
-extern AutopilotStatusHooks AutopilotHooks;
 
 // $PESSD (88), $PANZR (96), $IICTS (97), $PADRT (98), $PANZS (99) from the autopilot port.
 int HandleAutopilotSentence(const SentenceContext& c);

@@ -2,6 +2,7 @@
 // and the RSD radar cursor, and handing them on.
 #include "sensors/BearingSentences.h"
 
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/FieldScan.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"
@@ -46,13 +47,13 @@ int HandlePolopSentence(const SentenceContext& c)
         return 0;
     if (b->marker == '?') {
         // The output pass answers with the AIS target nearest the bearing on this port.
-        OutputRequests.PendingAisQuery.lineNumber = b->lineNumber;
-        OutputRequests.PendingAisQuery.bearing = b->bearing;
-        OutputRequests.PendingAisQuery.source = c.source;
+        DispatcherHandlers.OutputRequests.PendingAisQuery.lineNumber = b->lineNumber;
+        DispatcherHandlers.OutputRequests.PendingAisQuery.bearing = b->bearing;
+        DispatcherHandlers.OutputRequests.PendingAisQuery.source = c.source;
         return 0;
     }
-    if (InputHooks.observedBearing)
-        InputHooks.observedBearing(*b);
+    if (DispatcherHandlers.InputHooks.observedBearing)
+        DispatcherHandlers.InputHooks.observedBearing(*b);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "sensors/ComputerClock.h"
 
 #include "common/DayCountDate.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSentences.h"
 #include "sensors/SensorInputSettings.h"
@@ -51,7 +52,7 @@ std::function<void(const ClockTimeUtc&)> SetComputerClockUtc = RunClockCommand;
 void CheckComputerClock()
 {
     const SensorDateTimeRecord& r = SensorDateTime;
-    const bool datePending = r.day != 0 && !PositionSentences.ComputerClockDateApplied;
+    const bool datePending = r.day != 0 && !DispatcherHandlers.PositionSentences.ComputerClockDateApplied;
     const bool wholeHour = r.minute == 0 && r.second == 0 && r.hour >= 2 && r.hour <= 22;
     if (!wholeHour && !datePending)
         return;
@@ -70,7 +71,7 @@ void CheckComputerClock()
         if (r.month >= 1 && r.month <= 12 && r.day >= 1 && r.day <= DaysInMonth(target.year, r.month)) {
             target.month = r.month;
             target.day = r.day;
-            PositionSentences.ComputerClockDateApplied = true;
+            DispatcherHandlers.PositionSentences.ComputerClockDateApplied = true;
         } else {
             target.year = now.year;
         }

@@ -47,10 +47,10 @@ int HandleAbk(const SentenceContext& c)
     MarkSensorData(kAgeAis, 180);
     int mmsi = 0, type = 0;
     ScanFields(c.line, "%*6s%d%*s%*s%*s%d", &mmsi, &type);
-    if ((type == 1 || type == 2) && InputHooks.warningBox) {
+    if ((type == 1 || type == 2) && DispatcherHandlers.InputHooks.warningBox) {
         char text[64];
         std::snprintf(text, sizeof text, "to MMSI %d unsuccessful", mmsi);
-        InputHooks.warningBox("Send AIS message", text);
+        DispatcherHandlers.InputHooks.warningBox("Send AIS message", text);
     }
     return 0;
 }
@@ -63,7 +63,7 @@ int HandleAck(const SentenceContext& c)
     ScanFields(c.line, "%*s%d", &number);
     if (number == -1 && !SensorInputSettings.alarm_receive_ack_silence)
         MarkSensorData(kAgeAlarmKeepAlive, 59);
-    else if (SensorAlerts.ack && !SensorAlerts.ack(number))
+    else if (DispatcherHandlers.SensorAlerts.ack && !DispatcherHandlers.SensorAlerts.ack(number))
         NoteRefused(kRefusedField);
     return 0;
 }
@@ -74,7 +74,7 @@ int HandleHbt(const SentenceContext& c)
         char status = 0;
         int interval = 0;
         if (ParseHbt(c.raw, status, interval)) {
-            NavigationStatusRecord& n = NavigationStatus;
+            NavigationStatusRecord& n = DispatcherHandlers.NavigationStatus;
             if (n.heartbeatCountdown < 1 && n.integrityCountdown >= 1)
                 ClearSensorAlert(2038, 1038);
             n.heartbeatCountdown = interval + 10;
@@ -85,7 +85,8 @@ int HandleHbt(const SentenceContext& c)
         char status[2] = {};
         int sequence = 0;
         ScanFields(c.line, "%*6s%f%1s%d", &interval, status, &sequence);
-        if (SensorAlerts.hbt && !SensorAlerts.hbt(interval, status[0], sequence))
+        if (DispatcherHandlers.SensorAlerts.hbt &&
+            !DispatcherHandlers.SensorAlerts.hbt(interval, status[0], sequence))
             NoteRefused(kRefusedField);
     }
     return 0;
@@ -95,8 +96,8 @@ int HandleNsr(const SentenceContext& c)
 {
     if (!FromInsSource(c))
         return 0;
-    const bool integrityRanOut = NavigationStatus.integrityCountdown <= 0;
-    if (ParseNsr(c.raw, NavigationStatus) && integrityRanOut)
+    const bool integrityRanOut = DispatcherHandlers.NavigationStatus.integrityCountdown <= 0;
+    if (ParseNsr(c.raw, DispatcherHandlers.NavigationStatus) && integrityRanOut)
         ClearSensorAlert(2038, 1038);
     return 0;
 }
@@ -108,8 +109,8 @@ int HandleNrm(const SentenceContext& c)
     if (IsComSource(c.source))
         SerialPorts.NavtexReceiverPortIndex = c.source;
     DispatcherHandlers.NavtexMaskQueryCountdown = 3600;
-    if (InputHooks.refreshNavtexWindow)
-        InputHooks.refreshNavtexWindow();
+    if (DispatcherHandlers.InputHooks.refreshNavtexWindow)
+        DispatcherHandlers.InputHooks.refreshNavtexWindow();
     return 0;
 }
 
@@ -117,9 +118,9 @@ int HandleAutopilotAlert(const SentenceContext& c)
 {
     if (c.code == 31 || c.code == 34)
         MarkSensorData(kAgeAutopilotAlerts, 35);
-    bool (*passOn)(std::string_view) = c.code == 31   ? SensorAlerts.alf
-                                       : c.code == 34 ? SensorAlerts.alc
-                                       : c.code == 35 ? SensorAlerts.arc
+    bool (*passOn)(std::string_view) = c.code == 31   ? DispatcherHandlers.SensorAlerts.alf
+                                       : c.code == 34 ? DispatcherHandlers.SensorAlerts.alc
+                                       : c.code == 35 ? DispatcherHandlers.SensorAlerts.arc
                                                       : nullptr;
     if (passOn && !passOn(c.raw))
         NoteRefused(kRefusedField);
@@ -128,7 +129,8 @@ int HandleAutopilotAlert(const SentenceContext& c)
 
 int HandleAcn(const SentenceContext& c)
 {
-    if (FromAlarmPort(c) && SensorAlerts.acn && !SensorAlerts.acn(c.raw))
+    if (FromAlarmPort(c) && DispatcherHandlers.SensorAlerts.acn &&
+        !DispatcherHandlers.SensorAlerts.acn(c.raw))
         NoteRefused(kRefusedField);
     return 0;
 }

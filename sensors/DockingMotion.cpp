@@ -6,8 +6,6 @@
 #include <cmath>
 #include <numeric>
 
-DockingMotionState DockingMotion;
-
 double HeadingChange(double to, double from)
 {
     double d = to - from;

@@ -12,7 +12,6 @@ struct DockingMotionState {
     // The rate of turn smoothed over the last 21 seconds (degrees per minute).
     float SmoothedRateOfTurn = 0.0f;
 };
-extern DockingMotionState DockingMotion;
 
 struct DockingSpeeds {
     double longitudinal = 0.0;  // knots, ahead positive

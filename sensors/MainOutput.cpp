@@ -14,8 +14,6 @@
 #include <memory>
 #include <mutex>
 
-MainOutputRequests OutputRequests;
-
 namespace {
 
 std::mutex linksMutex;

@@ -137,14 +137,13 @@ struct PendingAisQueryRecord {
     float bearing = 0.0f;
 };
 
-// What other threads ask of the next pass; one per process.
+// What other threads ask of the next pass.
 struct MainOutputRequests {
     // Set by the one-second tick to ask the NAVTEX receiver for new messages; cleared by the pass.
     std::atomic<bool> NavtexRequestPending{false};
     // Set by the sentence input; taken by the pass.
     PendingAisQueryRecord PendingAisQuery;
 };
-extern MainOutputRequests OutputRequests;
 
 // The settings value the camera slot names for the TTM bearing output.
 constexpr int kCameraTtmSentence = 35;

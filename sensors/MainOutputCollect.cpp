@@ -1,4 +1,5 @@
 // Taking the values of a main output pass from the shared records.
+#include "sensors/DispatcherHandlers.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/ShipClock.h"
@@ -58,7 +59,7 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
     v.relativeWindAngle = own.relativeWindAngle;
     v.relativeWindSpeed = own.relativeWindSpeed;
     v.depth = own.depth;
-    v.statusWord = DockingMotion.ConningFlags;
+    v.statusWord = OwnShipState.DockingMotion.ConningFlags;
     v.ownLon = deg2nrm(own.longitude);
     v.ownLat = deg2nrm(own.latitude);
     for (int i = 0; i < kOutputDataAgeCount; ++i)
@@ -72,9 +73,9 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
     // Requests this pass answers are taken now; while replaying they wait.
     if (!v.replayActive) {
         if (ComPortOfSlot(kNavtexPortSlot) != 0)
-            v.navtexRequest = OutputRequests.NavtexRequestPending.exchange(false);
-        v.aisQueryLine = OutputRequests.PendingAisQuery.lineNumber;
-        v.aisQueryBearing = OutputRequests.PendingAisQuery.bearing;
-        v.aisQuerySource = OutputRequests.PendingAisQuery.source.exchange(-1);
+            v.navtexRequest = DispatcherHandlers.OutputRequests.NavtexRequestPending.exchange(false);
+        v.aisQueryLine = DispatcherHandlers.OutputRequests.PendingAisQuery.lineNumber;
+        v.aisQueryBearing = DispatcherHandlers.OutputRequests.PendingAisQuery.bearing;
+        v.aisQuerySource = DispatcherHandlers.OutputRequests.PendingAisQuery.source.exchange(-1);
     }
 }

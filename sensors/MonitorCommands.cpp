@@ -148,7 +148,7 @@ MonitorCommandValues CurrentMonitorCommandValues()
     v.blueLevel = s.BlueLevel;
     v.userBrilliance = MonitorCommands.UserBrilliance;
     v.backMin = MonitorCommands.BackMin;
-    v.statusPollSwi = MonitorReply.MonitorIsHD24T21MEC;
+    v.statusPollSwi = MonitorCommands.reply.MonitorIsHD24T21MEC;
     v.videoInput = MainIniValues.MainWindowIni.ecdisVideoSource;
     if (MonitorCommands.SelectedVideoSource >= 0 && MonitorCommands.SelectedVideoSource < 4)
         v.externalVideoInput = MainIniValues.MainWindowIni.otherVideoSource[MonitorCommands.SelectedVideoSource];

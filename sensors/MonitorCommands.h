@@ -2,6 +2,8 @@
 // picture settings, model query and back-light floor, built as monitor frames and queued for its port.
 #pragma once
 
+#include "sensors/MonitorReply.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +20,9 @@ struct MonitorCommandState {
 
     // The external video source (0..3) the operator last selected for the bridge monitor.
     int SelectedVideoSource = 0;
+
+    // What the monitor's answers told.
+    MonitorReplyState reply;
 };
 extern MonitorCommandState MonitorCommands;
 

@@ -1,6 +1,7 @@
 // Bytes received from the bridge monitor and from a second monitor controller.
 #include "sensors/MonitorReply.h"
 
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SensorDataAge.h"
@@ -11,8 +12,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-
-MonitorReplyState MonitorReply;
 
 namespace {
 
@@ -58,11 +57,12 @@ void RelayCommand(const std::uint8_t* frame, int length)
 void TakeReply(const std::uint8_t* frame, int length)
 {
     const int n = frame[5];
-    if (MonitorReply.MonitorModel.empty() && frame[0] == kAcknowledge && CodeIs(frame, "TYP")) {
-        MonitorReply.MonitorModel.assign(reinterpret_cast<const char*>(frame + 7),
-                                         static_cast<std::size_t>(n));
-        MonitorReply.MonitorIsHD24T21MEC = MonitorReply.MonitorModel.size() > 9 &&
-                                           MonitorReply.MonitorModel.compare(0, 10, "HD24T21MEC") == 0;
+    if (MonitorCommands.reply.MonitorModel.empty() && frame[0] == kAcknowledge && CodeIs(frame, "TYP")) {
+        MonitorCommands.reply.MonitorModel.assign(reinterpret_cast<const char*>(frame + 7),
+                                                  static_cast<std::size_t>(n));
+        MonitorCommands.reply.MonitorIsHD24T21MEC =
+            MonitorCommands.reply.MonitorModel.size() > 9 &&
+            MonitorCommands.reply.MonitorModel.compare(0, 10, "HD24T21MEC") == 0;
     }
     MonitorComOutThread* monitor = MonitorComOutThreadInstance();
     MonFwdComOutThread* forward = MonFwdComOutThreadInstance();
@@ -146,13 +146,14 @@ int HandleMonitorReply(int port, bool fromForward, const char* bytes, int count)
 void ResetMonitorReplies()
 {
     receptions = {};
-    MonitorReply.MonitorModel.clear();
-    MonitorReply.MonitorIsHD24T21MEC = false;
+    MonitorCommands.reply.MonitorModel.clear();
+    MonitorCommands.reply.MonitorIsHD24T21MEC = false;
 }
 
 void InstallMonitorReplyHandling()
 {
-    InputHooks.handleMonitorReply = [](int port, bool fromForward, const char* bytes, int count) {
+    DispatcherHandlers.InputHooks.handleMonitorReply = [](int port, bool fromForward, const char* bytes,
+                                                          int count) {
         HandleMonitorReply(port, fromForward, bytes, count);
     };
 }

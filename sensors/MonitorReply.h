@@ -5,14 +5,13 @@
 
 #include <string>
 
-// What the monitor's answers told; one per process.
+// What the monitor's answers told.
 struct MonitorReplyState {
     // The monitor's model as its answer to the model query named it; empty until then (learned once a run).
     std::string MonitorModel;
     // The monitor named itself an "HD24T21MEC": its status poll is the SWI command.
     bool MonitorIsHD24T21MEC = false;
 };
-extern MonitorReplyState MonitorReply;
 
 // Takes `count` bytes just read from serial port index `port`: from the monitor-forward port (`fromForward`)
 // or from the bridge monitor's port. Returns 0.

@@ -2,6 +2,7 @@
 #include "sensors/MotionSentences.h"
 
 #include "common/NavGeometry.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/FieldScan.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -54,8 +55,8 @@ void StoreHeading(float value, int ageIndex, bool updateCopyAndDocking)
     MarkSensorData(ageIndex, 10);
     if (updateCopyAndDocking) {
         OwnShipState.headingCopy = h;
-        if (InputHooks.dockingHeading)
-            InputHooks.dockingHeading(h);
+        if (DispatcherHandlers.InputHooks.dockingHeading)
+            DispatcherHandlers.InputHooks.dockingHeading(h);
     }
 }
 
@@ -203,8 +204,9 @@ int HandleHdt(const SentenceContext& c)
     float value = 0.0f;
     char letter[2] = {};
     ScanFields(c.line, "%*6s%f%1s", &value, letter);
-    if (InputHooks.autopilotHeading && SlotTakes(kSlotAutopilot, c.source, c.queueIndex) && Finite(value))
-        InputHooks.autopilotHeading(value);
+    if (DispatcherHandlers.InputHooks.autopilotHeading && SlotTakes(kSlotAutopilot, c.source, c.queueIndex) &&
+        Finite(value))
+        DispatcherHandlers.InputHooks.autopilotHeading(value);
     if (IsInvalidAngle(value)) {
         NoteRefused(kRefusedField);
         return 0;

@@ -3,6 +3,7 @@
 
 #include "common/DayCountDate.h"
 #include "common/FieldValidators.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/FieldScan.h"
 #include "sensors/NavtexStore.h"
 #include "sensors/SentenceFieldList.h"
@@ -104,7 +105,7 @@ void StartCollection(int total, int id)
     collection.header = false;
     collection.present.assign(static_cast<std::size_t>(total), false);
     collection.parts.assign(static_cast<std::size_t>(total), std::string());
-    navtexmsgtyp& s = NavtexStore.NavtexMessages[kNavtexStaging];
+    navtexmsgtyp& s = DispatcherHandlers.NavtexStore.NavtexMessages[kNavtexStaging];
     s.seqId = id;
     s.kept = false;
     s.read = false;
@@ -122,7 +123,7 @@ bool FillHeader(const SentenceContext& c, const char* code, int frequency, const
         return false;
     if (IsComSource(c.source))
         SerialPorts.NavtexReceiverPortIndex = c.source;
-    navtexmsgtyp& s = NavtexStore.NavtexMessages[kNavtexStaging];
+    navtexmsgtyp& s = DispatcherHandlers.NavtexStore.NavtexMessages[kNavtexStaging];
     std::snprintf(s.code, sizeof s.code, "%s", code);
     s.frequency = static_cast<std::uint8_t>(frequency);
     double date = 0.0;
@@ -142,7 +143,7 @@ bool FillHeader(const SentenceContext& c, const char* code, int frequency, const
 
 void CompleteMessage()
 {
-    navtexmsgtyp& s = NavtexStore.NavtexMessages[kNavtexStaging];
+    navtexmsgtyp& s = DispatcherHandlers.NavtexStore.NavtexMessages[kNavtexStaging];
     s.text.clear();
     for (const std::string& part : collection.parts)
         s.text += part;

@@ -6,6 +6,7 @@
 #include "platform/sys/Hex.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/ProgramFolder.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/NavtexMask.h"
 
 #include <QFile>
@@ -14,8 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-NavtexStoreState NavtexStore;
 
 namespace {
 
@@ -27,10 +26,10 @@ constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
 void ClearNavtexMessages()
 {
-    for (navtexmsgtyp& m : NavtexStore.NavtexMessages)
+    for (navtexmsgtyp& m : DispatcherHandlers.NavtexStore.NavtexMessages)
         m = navtexmsgtyp{};
-    NavtexStore.NavtexLatest = kNavtexRingSize - 1;
-    NavtexStore.NavtexNewMessage = false;
+    DispatcherHandlers.NavtexStore.NavtexLatest = kNavtexRingSize - 1;
+    DispatcherHandlers.NavtexStore.NavtexNewMessage = false;
 }
 
 std::size_t NavtexNotesStart(const std::string& text)
@@ -44,9 +43,9 @@ std::size_t NavtexNotesStart(const std::string& text)
 
 int FindNavtexMessage(double now)
 {
-    const navtexmsgtyp& s = NavtexStore.NavtexMessages[kNavtexStaging];
+    const navtexmsgtyp& s = DispatcherHandlers.NavtexStore.NavtexMessages[kNavtexStaging];
     for (int i = 0; i < kNavtexRingSize; ++i) {
-        const navtexmsgtyp& m = NavtexStore.NavtexMessages[i];
+        const navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[i];
         if (m.frequency == s.frequency && !m.kept && m.received > now - kNavtexRepeatDays &&
             std::strncmp(m.code, s.code, sizeof m.code) == 0)
             return i;
@@ -61,23 +60,24 @@ int FindNavtexMessage()
 
 void StoreNavtexMessage()
 {
-    navtexmsgtyp& s = NavtexStore.NavtexMessages[kNavtexStaging];
+    navtexmsgtyp& s = DispatcherHandlers.NavtexStore.NavtexMessages[kNavtexStaging];
     const int k = FindNavtexMessage();
     if (k < 0) {
         // The oldest unkept slot; should every slot be kept (a file can say so), the oldest one.
-        int slot = (NavtexStore.NavtexLatest + 1) % kNavtexRingSize;
-        for (int tries = 0; tries < kNavtexRingSize && NavtexStore.NavtexMessages[slot].kept; ++tries)
+        int slot = (DispatcherHandlers.NavtexStore.NavtexLatest + 1) % kNavtexRingSize;
+        for (int tries = 0;
+             tries < kNavtexRingSize && DispatcherHandlers.NavtexStore.NavtexMessages[slot].kept; ++tries)
             slot = (slot + 1) % kNavtexRingSize;
-        if (NavtexStore.NavtexMessages[slot].kept)
-            slot = (NavtexStore.NavtexLatest + 1) % kNavtexRingSize;
-        NavtexStore.NavtexLatest = slot;
-        NavtexStore.NavtexMessages[slot] = s;
+        if (DispatcherHandlers.NavtexStore.NavtexMessages[slot].kept)
+            slot = (DispatcherHandlers.NavtexStore.NavtexLatest + 1) % kNavtexRingSize;
+        DispatcherHandlers.NavtexStore.NavtexLatest = slot;
+        DispatcherHandlers.NavtexStore.NavtexMessages[slot] = s;
         std::strcpy(s.code, "---");
         s.position = {};
-        NavtexStore.NavtexNewMessage = true;
+        DispatcherHandlers.NavtexStore.NavtexNewMessage = true;
         return;
     }
-    navtexmsgtyp& stored = NavtexStore.NavtexMessages[k];
+    navtexmsgtyp& stored = DispatcherHandlers.NavtexStore.NavtexMessages[k];
     if (s.badChars >= stored.badChars)
         return;
     stored.badChars = s.badChars;
@@ -335,9 +335,9 @@ QString NavtexFilePath()
 void SaveNavtexMessages(const QString& path)
 {
     std::string out;
-    int slot = NavtexStore.NavtexLatest;
+    int slot = DispatcherHandlers.NavtexStore.NavtexLatest;
     for (int n = 0; n < kNavtexRingSize; ++n, slot = NavtexOlderSlot(slot)) {
-        const navtexmsgtyp& m = NavtexStore.NavtexMessages[slot];
+        const navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[slot];
         if (m.text.empty())
             continue;
         char header[160];
@@ -390,7 +390,7 @@ void LoadNavtexMessages(const QString& path)
             continue;
         if (std::strcmp(tag, "##") != 0)
             break;
-        navtexmsgtyp& m = NavtexStore.NavtexMessages[slot];
+        navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[slot];
         m.seqId = seqId;
         m.badChars = badChars;
         std::memcpy(m.code, code, sizeof m.code);

@@ -39,7 +39,7 @@ struct navtexmsgtyp {
     std::string text; // line breaks as LF; operator notes appended
 };
 
-// The store; one per process, filled by the sentence input and read by the NAVTEX window and the chart.
+// The store, filled by the sentence input and read by the NAVTEX window and the chart.
 struct NavtexStoreState {
     // Slots 0..299 the ring (a slot is in use when its text is not empty), 300 the staging record.
     navtexmsgtyp NavtexMessages[kNavtexRingSize + 1];
@@ -48,7 +48,6 @@ struct NavtexStoreState {
     // Raised when a new message was stored; the main window's second tick refreshes the list and clears it.
     bool NavtexNewMessage = false;
 };
-extern NavtexStoreState NavtexStore;
 
 // The next slot down from `slot`, 0 followed by 299.
 inline int NavtexOlderSlot(int slot)

@@ -5,6 +5,7 @@
 #include "platform/sys/NamedEvent.h"
 #include "platform/sys/Thread.h"
 #include "sensors/AlertSoundOutput.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorAlertHooks.h"
@@ -290,8 +291,8 @@ void MonitorComOutThread::RunPass(std::uint32_t now)
             }
             panel("TW,%d");
             sounds->NoteWarningRepeat();
-            if (SensorAlerts.noteWarningRepeat)
-                SensorAlerts.noteWarningRepeat();
+            if (DispatcherHandlers.SensorAlerts.noteWarningRepeat)
+                DispatcherHandlers.SensorAlerts.noteWarningRepeat();
         }
     }
     if (terminated_)

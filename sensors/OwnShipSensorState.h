@@ -1,6 +1,8 @@
 // The own ship's current values as the sensor sentences and the source selection leave them.
 #pragma once
 
+#include "sensors/DockingMotion.h"
+
 #include <cstdint>
 
 // Angles in degrees (true), speeds in knots unless stated. Each age is set when data arrives and counted
@@ -60,6 +62,8 @@ struct OwnShipSensorState {
     std::int8_t radarCursorAge = 0;
     std::int16_t finderBearing = 0; // direction-finder bearing, degrees
     std::int8_t finderBearingAge = 0;
+    // The docking display's figures kept from one second to the next.
+    DockingMotionState DockingMotion;
 };
 
 extern OwnShipSensorState OwnShipState;

@@ -2,6 +2,8 @@
 // COG/SOG sensor 2, and dead reckoning; and the choice of the sensor in use.
 #pragma once
 
+#include "sensors/SelectedPositionSource.h"
+
 #include <cstdint>
 
 struct PositionSensorRecord {
@@ -62,5 +64,8 @@ struct PositionSensorState {
 
     // A PositionSourceChoiceValue.
     std::int32_t PositionSourceChoice = kChoicePosition1;
+
+    // The records the own-ship update chose last.
+    SelectedPositionState SelectedPositionSource;
 };
 extern PositionSensorState PositionSensors;

@@ -4,6 +4,7 @@
 #include "common/FieldValidators.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/ComputerClock.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/FieldScan.h"
 #include "sensors/MotionSentences.h"
 #include "sensors/OwnShipSensorState.h"
@@ -16,8 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-PositionSentenceState PositionSentences;
 
 namespace {
 
@@ -64,7 +63,7 @@ bool LongFitsInt32(long v)
 // Step 2 of every position sentence: hemisphere letters, then the scratch entry.
 bool StoreScanned(const ScannedPosition& p)
 {
-    PositionScratchEntry& e = PositionSentences.PositionScratch[0];
+    PositionScratchEntry& e = DispatcherHandlers.PositionSentences.PositionScratch[0];
     e = PositionScratchEntry{};
     if ((p.ns[0] != 'N' && p.ns[0] != 'S') || (p.ew[0] != 'E' && p.ew[0] != 'W')) {
         NoteRefused(kRefusedHemisphere);
@@ -258,7 +257,7 @@ bool ParsePositionFix(int index, double& longitude, double& latitude)
 {
     if (index < 0 || index >= 10)
         return false;
-    PositionScratchEntry& e = PositionSentences.PositionScratch[index];
+    PositionScratchEntry& e = DispatcherHandlers.PositionSentences.PositionScratch[index];
     // Minutes run from 0 up to, not including, 60.
     auto validMinutes = [](float m) { return std::isfinite(m) && m >= 0.0f && m < 60.0f; };
     if (!validMinutes(e.longitudeMinutes) || !validMinutes(e.latitudeMinutes))
@@ -315,7 +314,7 @@ int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int 
         return 0;
 
     OwnShipState.fixUtc = utcDayFraction;
-    FormatPositionText(PositionSentences.PositionScratch[0]);
+    FormatPositionText(DispatcherHandlers.PositionSentences.PositionScratch[0]);
     if (SensorData.SensorDataAge[kAgeTime] < 0) {
         SensorDateTime.hour = currentFix.hour;
         SensorDateTime.minute = currentFix.minute;
@@ -518,11 +517,12 @@ int HandleDtm(const SentenceContext& c)
             continue;
         const int id = 265 + slot;
         const bool wgs84 = std::strcmp(datum, "W84") == 0;
-        if (wgs84 && !PositionSentences.DatumCorrect[slot]) {
-            PositionSentences.DatumCorrect[slot] = true;
+        if (wgs84 && !DispatcherHandlers.PositionSentences.DatumCorrect[slot]) {
+            DispatcherHandlers.PositionSentences.DatumCorrect[slot] = true;
             ClearSensorAlert(id + 1000, id);
-        } else if (!wgs84 && PositionSentences.DatumCorrect[slot] && SensorData.SensorDataAge[slot] >= 1) {
-            PositionSentences.DatumCorrect[slot] = false;
+        } else if (!wgs84 && DispatcherHandlers.PositionSentences.DatumCorrect[slot] &&
+                   SensorData.SensorDataAge[slot] >= 1) {
+            DispatcherHandlers.PositionSentences.DatumCorrect[slot] = false;
             RaiseSensorAlert(id + 1000, id, kTexts[slot]);
         }
     }

@@ -18,7 +18,7 @@ struct PositionScratchEntry {
     GeoPoint point{};    // entries 1-9: the position in engine units
 };
 
-// The position sentences' working state; one per process.
+// The position sentences' working state, kept by the sentence input's handler state.
 struct PositionSentenceState {
     // The scratch entries.
     PositionScratchEntry PositionScratch[10]{};
@@ -27,7 +27,6 @@ struct PositionSentenceState {
     // The received date has been applied to the computer's clock since start.
     bool ComputerClockDateApplied = false;
 };
-extern PositionSentenceState PositionSentences;
 
 // True when a value is below 0 or above 360, or not a number at all.
 bool IsInvalidAngle(float value);

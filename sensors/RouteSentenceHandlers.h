@@ -8,5 +8,3 @@ struct RouteSentenceHandlers {
     SentenceHandler receivedRoute = nullptr;  // WPL, RTE of the route slot
     SentenceHandler objectSentence = nullptr; // $PVRKP, $PVRKS
 };
-
-extern RouteSentenceHandlers RouteSentences;

@@ -2,8 +2,7 @@
 #include "sensors/SelectedPositionSource.h"
 
 #include "sensors/OwnShipSensorState.h"
-
-SelectedPositionState SelectedPositionSource;
+#include "sensors/PositionSensorRecord.h"
 
 bool OwnShipSourceKnown()
 {
@@ -12,5 +11,5 @@ bool OwnShipSourceKnown()
 
 void ResetSelectedPositionSource()
 {
-    SelectedPositionSource = {};
+    PositionSensors.SelectedPositionSource = {};
 }

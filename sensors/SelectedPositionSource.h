@@ -1,13 +1,12 @@
 // The position records the own-ship update chose last, and whether the ship's position has a source.
 #pragma once
 
-// One per process.
+// Kept with the position sensors' records.
 struct SelectedPositionState {
     // Records chosen by the last update: 0 sensor 1, 1 sensor 2, 2 dead reckoning; -1 none (secondary only).
     int SelectedPositionSensor = 2;
     int SecondaryPositionSensor = -1;
 };
-extern SelectedPositionState SelectedPositionSource;
 
 // True while the selected position has a source type (a sensor's talker or dead reckoning).
 bool OwnShipSourceKnown();

@@ -1,15 +1,14 @@
 #include "sensors/SensorAlertHooks.h"
-
-SensorAlertHooks SensorAlerts;
+#include "sensors/DispatcherHandlers.h"
 
 void RaiseSensorAlert(int key, int id, std::string_view text)
 {
-    if (SensorAlerts.raise)
-        SensorAlerts.raise(key, id, text);
+    if (DispatcherHandlers.SensorAlerts.raise)
+        DispatcherHandlers.SensorAlerts.raise(key, id, text);
 }
 
 void ClearSensorAlert(int key, int id)
 {
-    if (SensorAlerts.clear)
-        SensorAlerts.clear(key, id);
+    if (DispatcherHandlers.SensorAlerts.clear)
+        DispatcherHandlers.SensorAlerts.clear(key, id);
 }

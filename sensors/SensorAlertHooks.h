@@ -29,8 +29,6 @@ struct SensorAlertHooks {
     bool (*queueAutopilotSentence)(const std::string& sentence) = nullptr;
 };
 
-extern SensorAlertHooks SensorAlerts;
-
 // The requests the handlers make most; nothing happens while the hook is empty.
 void RaiseSensorAlert(int key, int id, std::string_view text = {});
 void ClearSensorAlert(int key, int id);

@@ -1,6 +1,7 @@
 // Data ages of the received sensor data and the BNWAS operator-activity counter.
 #include "sensors/SensorDataAge.h"
 
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorAlertHooks.h"
 
 SensorDataAges SensorData;
@@ -11,8 +12,8 @@ void MarkSensorData(int index, int seconds)
         return;
     if (seconds > 0 && index == kAgeAis)
         SensorData.AisReceived = true;
-    if (seconds > 0 && SensorAlerts.sensorPresent)
-        SensorAlerts.sensorPresent(index, true);
+    if (seconds > 0 && DispatcherHandlers.SensorAlerts.sensorPresent)
+        DispatcherHandlers.SensorAlerts.sensorPresent(index, true);
     SensorData.SensorDataAge[index] = seconds;
 }
 
@@ -26,8 +27,8 @@ unsigned CountDownSensorDataAges()
         --age;
         if (age == 0)
             reachedZero |= 1u << i;
-        if (age < 1 && SensorAlerts.sensorPresent)
-            SensorAlerts.sensorPresent(i, false);
+        if (age < 1 && DispatcherHandlers.SensorAlerts.sensorPresent)
+            DispatcherHandlers.SensorAlerts.sensorPresent(i, false);
     }
     return reachedZero;
 }

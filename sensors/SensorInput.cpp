@@ -21,8 +21,6 @@
 
 #include <cstring>
 
-SensorInputHooks InputHooks;
-
 void SetSentenceByteSource(int port, ISentenceByteSource* source)
 {
     if (port >= 0 && port < kComPortCount)
@@ -44,8 +42,8 @@ void ApplyInputResultFlags(int flags)
         if (mainWindowState.DeadReckoningPanelShown) {
             mainWindowState.DeadReckoningActive = false;
             mainWindowState.DeadReckoningPanelShown = false;
-            if (InputHooks.hideDeadReckoningPanel)
-                InputHooks.hideDeadReckoningPanel();
+            if (DispatcherHandlers.InputHooks.hideDeadReckoningPanel)
+                DispatcherHandlers.InputHooks.hideDeadReckoningPanel();
         }
     }
     if (flags & kResultTargetChanged) {
@@ -77,10 +75,10 @@ void ReadComPort(int port)
     if (SetupParameters.port_alarm == port && SetupParameters.alarm_com_type == 0) {
         if ((status.errors & kContactErrors) != 0 || n > 0) {
             if (SetupParameters.remote_silence) {
-                if (SensorAlerts.silenceAll)
-                    SensorAlerts.silenceAll();
-            } else if (SensorAlerts.alertKey) {
-                SensorAlerts.alertKey(true, true, 0);
+                if (DispatcherHandlers.SensorAlerts.silenceAll)
+                    DispatcherHandlers.SensorAlerts.silenceAll();
+            } else if (DispatcherHandlers.SensorAlerts.alertKey) {
+                DispatcherHandlers.SensorAlerts.alertKey(true, true, 0);
             }
         }
         device->PurgeInput();
@@ -109,13 +107,13 @@ void ReadComPort(int port)
         return;
 
     if (SensorInputSettings.monitor_forward_port == port + 1) {
-        if (InputHooks.handleMonitorReply)
-            InputHooks.handleMonitorReply(port, true, a.receiveBuffer, count);
+        if (DispatcherHandlers.InputHooks.handleMonitorReply)
+            DispatcherHandlers.InputHooks.handleMonitorReply(port, true, a.receiveBuffer, count);
         return;
     }
     if (SlotSourceIs(kSlotBridgeMonitor, port)) {
-        if (InputHooks.handleMonitorReply)
-            InputHooks.handleMonitorReply(port, false, a.receiveBuffer, count);
+        if (DispatcherHandlers.InputHooks.handleMonitorReply)
+            DispatcherHandlers.InputHooks.handleMonitorReply(port, false, a.receiveBuffer, count);
         return;
     }
     ApplyInputResultFlags(ParseSentenceStream(port, kNoQueue));

@@ -25,4 +25,3 @@ struct SensorInputHooks {
     std::function<void(float heading)> autopilotHeading;
 };
 
-extern SensorInputHooks InputHooks;

@@ -26,44 +26,44 @@ int Run(SentenceHandler handler, const SentenceContext& c)
 
 int TargetTtm(const SentenceContext& c)
 {
-    return Run(TargetSentences.ttm, c);
+    return Run(DispatcherHandlers.TargetSentences.ttm, c);
 }
 
 // The radars' part of OSD goes to the target table, the own ship's stays here.
 int TargetAndOwnShipOsd(const SentenceContext& c)
 {
-    Run(TargetSentences.radarOsd, c);
+    Run(DispatcherHandlers.TargetSentences.radarOsd, c);
     return HandleOsdOwnShip(c);
 }
 
 int TargetTtdTlb(const SentenceContext& c)
 {
-    return Run(TargetSentences.ttdTlb, c);
+    return Run(DispatcherHandlers.TargetSentences.ttdTlb, c);
 }
 
 int TargetAisAlarm(const SentenceContext& c)
 {
-    return Run(TargetSentences.aisAlarm, c);
+    return Run(DispatcherHandlers.TargetSentences.aisAlarm, c);
 }
 
 int TargetAisMessage(const SentenceContext& c)
 {
-    return Run(TargetSentences.aisMessage, c);
+    return Run(DispatcherHandlers.TargetSentences.aisMessage, c);
 }
 
 int TargetExternalObject(const SentenceContext& c)
 {
-    return Run(TargetSentences.externalObject, c);
+    return Run(DispatcherHandlers.TargetSentences.externalObject, c);
 }
 
 int RouteReceived(const SentenceContext& c)
 {
-    return Run(RouteSentences.receivedRoute, c);
+    return Run(DispatcherHandlers.RouteSentences.receivedRoute, c);
 }
 
 int RouteObject(const SentenceContext& c)
 {
-    return Run(RouteSentences.objectSentence, c);
+    return Run(DispatcherHandlers.RouteSentences.objectSentence, c);
 }
 
 int NavtexMessage(const SentenceContext& c)

@@ -2,6 +2,7 @@
 #include "sensors/StatusSentences.h"
 
 #include "common/FieldValidators.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorAlertHooks.h"
 #include "sensors/SentenceFieldList.h"
 
@@ -14,8 +15,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-NavigationStatusRecord NavigationStatus;
 
 namespace {
 
@@ -97,7 +96,7 @@ bool ParseHbt(const char* sentence, char& status, int& interval)
 
 void CountDownNavigationStatus()
 {
-    NavigationStatusRecord& n = NavigationStatus;
+    NavigationStatusRecord& n = DispatcherHandlers.NavigationStatus;
     bool ranOut = false;
     for (int* countdown : {&n.integrityCountdown, &n.heartbeatCountdown}) {
         if (*countdown > 0 && --*countdown == 0)

@@ -8,7 +8,6 @@ struct NavigationStatusRecord {
     int integrityCountdown = -1;
     int heartbeatCountdown = -1;
 };
-extern NavigationStatusRecord NavigationStatus;
 
 // The sentences run from the start character to the last field, without the checksum. An invalid
 // sentence changes nothing and gives false.

@@ -12,5 +12,3 @@ struct TargetSentenceHandlers {
     SentenceHandler aisMessage = nullptr;     // VDM, VDO
     SentenceHandler externalObject = nullptr; // $PRTNS, $DNCN, $DNPS, $DNPE
 };
-
-extern TargetSentenceHandlers TargetSentences;

@@ -2,6 +2,7 @@
 #include "sensors/TrackControlOutput.h"
 
 #include "common/NmeaChecksum.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorAlertHooks.h"
 #include "sensors/SerialPortTable.h"
 #include "state/SetupParameters.h"
@@ -96,8 +97,8 @@ bool SendTrackControlText(const std::string& sentence)
     const int port = ComPortOfSlot(kTrackControlPortSlot);
     if (sentence.empty() || port == 0 || !SerialPorts.open[port - 1] || !ComPortNumberHasHandle(port))
         return false;
-    if (SetupParameters.tc_ap_type == 2 && SensorAlerts.queueAutopilotSentence &&
-        SensorAlerts.queueAutopilotSentence(sentence))
+    if (SetupParameters.tc_ap_type == 2 && DispatcherHandlers.SensorAlerts.queueAutopilotSentence &&
+        DispatcherHandlers.SensorAlerts.queueAutopilotSentence(sentence))
         return true;
     return WriteComPort(port - 1, sentence);
 }

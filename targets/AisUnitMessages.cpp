@@ -2,6 +2,7 @@
 
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorInputHooks.h"
 #include "state/MainWindowLink.h"
 
@@ -10,8 +11,8 @@
 void ConnectAisUnitMessages()
 {
     // The computer's bell: the alert sounds keep the sound device to themselves.
-    InputHooks.beep = [](int, int) { QApplication::beep(); };
-    InputHooks.warningBox = [](const char* caption, const char* text) {
+    DispatcherHandlers.InputHooks.beep = [](int, int) { QApplication::beep(); };
+    DispatcherHandlers.InputHooks.warningBox = [](const char* caption, const char* text) {
         ShowMessageBox(MainWindow() ? MainWindow()->Window() : nullptr, FromCp1252(text), FromCp1252(caption),
                        MB_ICONWARNING | MB_OK);
     };

@@ -1,6 +1,7 @@
 #include "targets/ExternalObjectSentences.h"
 
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/FieldScan.h"
 #include "sensors/PositionSentences.h"
 #include "sensors/SensorDataAge.h"
@@ -17,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 
-ExternalObjectRecord ExternalObjects;
 std::function<void()> ExternalUserLineAdded;
 
 namespace {
@@ -46,8 +46,8 @@ void ReadPosition(const char* line)
     if (ScanFields(line, "%*6s%*s%f%f%f", &lat, &lon, &direction) != 3 || !ValidDegrees(lat, lon) ||
         !std::isfinite(direction))
         return;
-    ExternalObjects.position = GeoPoint{deg2nrm(lon), deg2nrm(lat)};
-    ExternalObjects.direction = direction;
+    TargetTable.ExternalObjects.position = GeoPoint{deg2nrm(lon), deg2nrm(lat)};
+    TargetTable.ExternalObjects.direction = direction;
 }
 
 // 'T' 'T': a tracked object enters the target table as target 9000 + its number.
@@ -90,13 +90,13 @@ void ReadContour(const char* line)
         return;
     for (int i = 0; i < kContourBlockPoints && first + i < kExternalContourPoints; ++i) {
         const int x = v[2 * i], y = v[2 * i + 1];
-        double& bearing = ExternalObjects.contourBearing[first + i];
-        double& range = ExternalObjects.contourRange[first + i];
+        double& bearing = TargetTable.ExternalObjects.contourBearing[first + i];
+        double& range = TargetTable.ExternalObjects.contourRange[first + i];
         if (x == 0 || y == 0 || std::abs(x) > kMaxOffsetMetres || std::abs(y) > kMaxOffsetMetres) {
             bearing = range = 0.0;
             continue;
         }
-        bearing = std::fmod(rad2deg(std::atan2(x, y)) + ExternalObjects.direction, 360.0);
+        bearing = std::fmod(rad2deg(std::atan2(x, y)) + TargetTable.ExternalObjects.direction, 360.0);
         if (bearing < 0.0)
             bearing += 360.0;
         if (bearing >= 360.0)
@@ -139,7 +139,7 @@ struct FieldPosition {
 // The position into point `index` through scratch entry 1; a refused position leaves the point.
 void StorePoint(const FieldPosition& f, int index)
 {
-    PositionScratchEntry& e = PositionSentences.PositionScratch[1];
+    PositionScratchEntry& e = DispatcherHandlers.PositionSentences.PositionScratch[1];
     e = PositionScratchEntry{};
     if (std::labs(f.latDeg) > 90 || std::labs(f.lonDeg) > 180)
         return;
@@ -151,7 +151,7 @@ void StorePoint(const FieldPosition& f, int index)
     e.eastWest = f.ew[0];
     double lon = 0.0, lat = 0.0;
     if (index >= 0 && index < kExternalPoints && ParsePositionFix(1, lon, lat))
-        ExternalObjects.points[index] = e.point;
+        TargetTable.ExternalObjects.points[index] = e.point;
 }
 
 // $DNCN: block n (1-24) of five positions.

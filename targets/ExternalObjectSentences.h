@@ -22,7 +22,6 @@ struct ExternalObjectRecord {
     double contourRange[kExternalContourPoints] = {};   // NM; 0 no point
     GeoPoint points[kExternalPoints] = {};              // {0, 0}: no point
 };
-extern ExternalObjectRecord ExternalObjects;
 
 // The user objects' layer draws again after a received line became a user line (set with the chart's
 // layers).

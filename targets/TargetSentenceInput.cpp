@@ -101,8 +101,8 @@ int HandleAlr(const SentenceContext& c)
                acknowledged, text);
     if (condition[0] != 'A' || acknowledged[0] != 'V' || aisDecoder.AisAlarm.shown)
         return 0;
-    if (InputHooks.beep)
-        InputHooks.beep(880, 50);
+    if (DispatcherHandlers.InputHooks.beep)
+        DispatcherHandlers.InputHooks.beep(880, 50);
     const std::size_t length = std::strlen(text);
     text[length > 3 ? length - 3 : 0] = '\0';
     ShowAisAlarm(number, text);
@@ -229,10 +229,10 @@ int HandleVdmVdo(const SentenceContext& c)
 
 void ConnectTargetSentences()
 {
-    TargetSentences.ttm = HandleTtm;
-    TargetSentences.radarOsd = HandleRadarOsd;
-    TargetSentences.ttdTlb = HandleTtdTlb;
-    TargetSentences.aisAlarm = HandleAlr;
-    TargetSentences.aisMessage = HandleVdmVdo;
-    TargetSentences.externalObject = HandleExternalObjectSentence;
+    DispatcherHandlers.TargetSentences.ttm = HandleTtm;
+    DispatcherHandlers.TargetSentences.radarOsd = HandleRadarOsd;
+    DispatcherHandlers.TargetSentences.ttdTlb = HandleTtdTlb;
+    DispatcherHandlers.TargetSentences.aisAlarm = HandleAlr;
+    DispatcherHandlers.TargetSentences.aisMessage = HandleVdmVdo;
+    DispatcherHandlers.TargetSentences.externalObject = HandleExternalObjectSentence;
 }

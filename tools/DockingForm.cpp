@@ -299,12 +299,13 @@ void TDockingForm::Update()
     stern = DirectionOf(speeds[2]);
     const bool heading1Lost =
         SensorData.SensorDataAge[kAgeHeading1] == -1 && SensorData.SensorDataAge[kAgeHeading2] >= 0;
-    DockingMotion.ConningFlags = ConningStatusBits(DockingMotion.ConningFlags, along, bow, stern,
-                                                   (DockingMotion.ConningFlags & 0x100) != 0, heading1Lost);
+    own.DockingMotion.ConningFlags =
+        ConningStatusBits(own.DockingMotion.ConningFlags, along, bow, stern,
+                          (own.DockingMotion.ConningFlags & 0x100) != 0, heading1Lost);
 
     if (own.rotAge == 0)
         own.rateOfTurn = static_cast<float>(history.RotFallback(heading));
-    DockingMotion.SmoothedRateOfTurn = static_cast<float>(history.Smoothed(heading));
+    own.DockingMotion.SmoothedRateOfTurn = static_cast<float>(history.Smoothed(heading));
 
     if (!isVisible())
         return;

@@ -1,16 +1,17 @@
 #include "tools/HeadingDisplays.h"
 
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorInputHooks.h"
 #include "tools/APForm.h"
 #include "tools/DockingForm.h"
 
 void ConnectHeadingDisplays()
 {
-    InputHooks.dockingHeading = [](float heading) {
+    DispatcherHandlers.InputHooks.dockingHeading = [](float heading) {
         if (DockingForm && DockingForm->isVisible())
             DockingForm->ShowHeading(heading);
     };
-    InputHooks.autopilotHeading = [](float heading) {
+    DispatcherHandlers.InputHooks.autopilotHeading = [](float heading) {
         if (APForm && APForm->isVisible())
             APForm->ShowHeading(heading);
     };

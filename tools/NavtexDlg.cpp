@@ -8,6 +8,7 @@
 #include "common/ScaleControls.h"
 #include "overlays/AutoMode.h"
 #include "routes/TextPagePrinting.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/NavtexMask.h"
 #include "sensors/NavtexSentences.h"
 #include "sensors/NavtexStore.h"
@@ -328,9 +329,9 @@ void TNavtexDlg::RefreshList()
     int kept = 0, fresh = 0, row = 1;
     const QColor grey = SystemColours[kColorGrayText] ? ToQColor(SystemColours[kColorGrayText])
                                                       : palette().color(QPalette::Disabled, QPalette::Text);
-    int slot = NavtexStore.NavtexLatest;
+    int slot = DispatcherHandlers.NavtexStore.NavtexLatest;
     for (int n = 0; n < kNavtexRingSize; ++n, slot = NavtexOlderSlot(slot)) {
-        navtexmsgtyp& m = NavtexStore.NavtexMessages[slot];
+        navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[slot];
         if (m.kept)
             ++kept;
         m.listed = false;
@@ -416,14 +417,14 @@ void TNavtexDlg::GridSelectCell(int row)
     // In the list of new messages the one read before drops out at the next refresh: moving down takes
     // the message that will then stand in the new row.
     if (!SetupParameters.navtex_66 && !SetupParameters.navtex_all && row > m_lastRow && m_selectedSlot >= 0 &&
-        NavtexStore.NavtexMessages[m_selectedSlot].read && !NavtexStore.NavtexMessages[m_selectedSlot].kept &&
-        row < kRows - 2)
+        DispatcherHandlers.NavtexStore.NavtexMessages[m_selectedSlot].read &&
+        !DispatcherHandlers.NavtexStore.NavtexMessages[m_selectedSlot].kept && row < kRows - 2)
         slot = RowSlot(row + 1);
     m_lastRow = row;
     if (slot < 0 || slot == m_selectedSlot)
         return;
     m_selectedSlot = slot;
-    navtexmsgtyp& m = NavtexStore.NavtexMessages[slot];
+    navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[slot];
     Memo1->setPlainText(Latin1(m.text));
     if (m.kept) {
         btnKeep->setText(QStringLiteral("Hide"));
@@ -461,7 +462,7 @@ void TNavtexDlg::btnKeepClick()
     const int slot = CurrentSlot();
     if (slot < 0)
         return;
-    navtexmsgtyp& m = NavtexStore.NavtexMessages[slot];
+    navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[slot];
     m.kept = !m.kept;
     m_modified = true;
     if (m.kept) {
@@ -485,7 +486,7 @@ void TNavtexDlg::btnChartClick()
     if (slot < 0)
         return;
     SetAutoMode(false);
-    const GeoPoint p = NavtexStore.NavtexMessages[slot].position;
+    const GeoPoint p = DispatcherHandlers.NavtexStore.NavtexMessages[slot].position;
     if (g_map && g_map->SetCentre(&p))
         mainWindowState.ChartRedrawRequest = true;
 }
@@ -513,7 +514,7 @@ void TNavtexDlg::ButtonAddNoteClick()
 {
     if (EditNote->text().isEmpty() || m_selectedSlot < 0)
         return;
-    navtexmsgtyp& m = NavtexStore.NavtexMessages[m_selectedSlot];
+    navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[m_selectedSlot];
     if (m.text.size() <= 18 || NavtexNotesStart(m.text) == std::string::npos)
         m.text += "\n------------------------------\nOperator Notes:\n";
     const QLocale locale;

@@ -3,6 +3,7 @@
 
 #include "chartengine/MapView.h"
 #include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSensorRecord.h"
 #include "sensors/SelectedPositionSource.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowState.h"
@@ -25,10 +26,10 @@ ReplayMainWindowState MainWindowReplayState()
     s.scaleStepIndex = StartupSteps.ScaleStepIndex;
     if (SetupParameters.pres_mode == 0)
         s.flags |= kReplayS52;
-    if (SelectedPositionSource.SelectedPositionSensor == 0 ||
-        SelectedPositionSource.SelectedPositionSensor == 1)
+    if (PositionSensors.SelectedPositionSource.SelectedPositionSensor == 0 ||
+        PositionSensors.SelectedPositionSource.SelectedPositionSensor == 1)
         s.flags |= kReplayGps;
-    if (SelectedPositionSource.SelectedPositionSensor == 0)
+    if (PositionSensors.SelectedPositionSource.SelectedPositionSensor == 0)
         s.flags |= kReplayPrimary;
     if (MainViewReady()) {
         double scale = 0.0, rotation = 0.0;

@@ -3,6 +3,7 @@
 #include "alerts/tests/SensorInputAlerts.h"
 
 #include "devtools/testsupport/TestSupport.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInput.h"
@@ -75,21 +76,21 @@ TEST(StatusSentencesTest, StatusRunsOutWhenBothCountsHaveRunOut)
         return false;
     };
 
-    NavigationStatus = NavigationStatusRecord{};
-    ASSERT_TRUE(ParseNsr("$INNSR,P,A,P,A,P,A,P,A,P,A,W,P,A", NavigationStatus));
-    NavigationStatus.heartbeatCountdown = 80; // the heartbeat outlives the status report
+    DispatcherHandlers.NavigationStatus = NavigationStatusRecord{};
+    ASSERT_TRUE(ParseNsr("$INNSR,P,A,P,A,P,A,P,A,P,A,W,P,A", DispatcherHandlers.NavigationStatus));
+    DispatcherHandlers.NavigationStatus.heartbeatCountdown = 80; // the heartbeat outlives the status report
     for (int second = 0; second < 70; ++second)
         CountDownNavigationStatus();
-    EXPECT_EQ(NavigationStatus.integrityCountdown, 0);
-    EXPECT_EQ(NavigationStatus.letters[0], 'P') << "the heartbeat still runs";
+    EXPECT_EQ(DispatcherHandlers.NavigationStatus.integrityCountdown, 0);
+    EXPECT_EQ(DispatcherHandlers.NavigationStatus.letters[0], 'P') << "the heartbeat still runs";
     EXPECT_FALSE(raised());
     for (int second = 0; second < 10; ++second)
         CountDownNavigationStatus();
-    EXPECT_EQ(NavigationStatus.heartbeatCountdown, 0);
-    EXPECT_EQ(std::string(NavigationStatus.letters, 13), std::string(13, 'N'));
+    EXPECT_EQ(DispatcherHandlers.NavigationStatus.heartbeatCountdown, 0);
+    EXPECT_EQ(std::string(DispatcherHandlers.NavigationStatus.letters, 13), std::string(13, 'N'));
     EXPECT_TRUE(raised());
 
-    NavigationStatus = NavigationStatusRecord{};
+    DispatcherHandlers.NavigationStatus = NavigationStatusRecord{};
     AlarmMgr = nullptr;
 }
 
@@ -131,14 +132,15 @@ TEST(AlertSentenceTest, HeartbeatFromTheAlarmPortAndTheIns)
     ASSERT_EQ(state.alarms.ReceivedSentences().size(), 1u);
     EXPECT_EQ(state.alarms.ReceivedSentences()[0], "HBT 60 A 3");
     EXPECT_EQ(SensorData.SensorDataAge[kAgeHeartbeatWatchdog], 70);
-    EXPECT_EQ(NavigationStatus.heartbeatCountdown, -1); // the alarm port's heartbeat is not the INS's
+    EXPECT_EQ(DispatcherHandlers.NavigationStatus.heartbeatCountdown,
+              -1); // the alarm port's heartbeat is not the INS's
     Feed(3, Sentence("INHBT,10.5,A,1") + Sentence("INNSR,P,A,F,V,D,N,N,A,P,A,W,P,A"));
-    EXPECT_EQ(NavigationStatus.heartbeatCountdown, 21);
-    EXPECT_EQ(NavigationStatus.integrityCountdown, 70);
-    EXPECT_EQ(std::string(NavigationStatus.letters, 13), "FVNAPAPADNWPA");
-    NavigationStatus.heartbeatCountdown = 3;
+    EXPECT_EQ(DispatcherHandlers.NavigationStatus.heartbeatCountdown, 21);
+    EXPECT_EQ(DispatcherHandlers.NavigationStatus.integrityCountdown, 70);
+    EXPECT_EQ(std::string(DispatcherHandlers.NavigationStatus.letters, 13), "FVNAPAPADNWPA");
+    DispatcherHandlers.NavigationStatus.heartbeatCountdown = 3;
     Feed(1, Sentence("INHBT,10,A,1")); // not the INS source
-    EXPECT_EQ(NavigationStatus.heartbeatCountdown, 3);
+    EXPECT_EQ(DispatcherHandlers.NavigationStatus.heartbeatCountdown, 3);
 }
 
 TEST(SlotCheckTest, AlertSentencesOnlyFromTheirPorts)

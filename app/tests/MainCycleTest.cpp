@@ -108,7 +108,7 @@ TEST_F(MainCycleTest, PositionSentencesMoveTheOwnShip)
     ASSERT_TRUE(TickUntil([] {
         return PositionSensors.PositionSensorRecords[0].latitude != 0 && OwnShipState.talkerIndex != 0;
     }));
-    EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 0);
+    EXPECT_EQ(PositionSensors.SelectedPositionSource.SelectedPositionSensor, 0);
     EXPECT_NEAR(OwnShipState.latitude, 58.9001333, 1e-5);
     EXPECT_NEAR(OwnShipState.longitude, 10.6617167, 1e-5);
     EXPECT_NEAR(nrm2deg(SharedTables.OwnShipPosition.lat), 58.9001333, 1e-3);
@@ -154,16 +154,16 @@ TEST_F(MainCycleTest, StaleSensorFallsBackToDeadReckoningFromItsLastFix)
     PositionSensors.PositionSensorRecords[0].talkerIndex = 1;
     // Dead reckoning alone is no running positioning; the first sensor chosen is, for the rest of the run.
     RunOwnShipUpdate(nullptr, nullptr, false);
-    EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 2);
+    EXPECT_EQ(PositionSensors.SelectedPositionSource.SelectedPositionSensor, 2);
     EXPECT_FALSE(mainWindowState.PositioningRunning);
     SensorData.SensorDataAge[kAgePosition1] = 5;
     RunOwnShipUpdate(nullptr, nullptr, false);
-    EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 0);
+    EXPECT_EQ(PositionSensors.SelectedPositionSource.SelectedPositionSensor, 0);
     EXPECT_TRUE(mainWindowState.PositioningRunning);
 
     SensorData.SensorDataAge[kAgePosition1] = 0;
     RunOwnShipUpdate(nullptr, nullptr, false);
-    EXPECT_EQ(SelectedPositionSource.SelectedPositionSensor, 2);
+    EXPECT_EQ(PositionSensors.SelectedPositionSource.SelectedPositionSensor, 2);
     EXPECT_NEAR(nrm2deg(PositionSensors.PositionSensorRecords[2].latitude), 58.9, 1e-4)
         << "dead reckoning starts at the fix";
     EXPECT_TRUE(mainWindowState.PositioningRunning);

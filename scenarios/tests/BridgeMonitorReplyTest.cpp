@@ -94,7 +94,7 @@ TEST_F(BridgeMonitorReplyTest, AnswersKeepTheMonitorPresentAndNameItsModel)
     ASSERT_TRUE(TickUntil([] { return SensorData.SensorDataAge[kAgeBridgeMonitor] == 30; }));
     Form1->iTimers1Timer3(nullptr); // a second passes
     EXPECT_FALSE(AlertActive(273));
-    EXPECT_EQ(MonitorReply.MonitorModel, "HD24T21MEC-DEMO");
+    EXPECT_EQ(MonitorCommands.reply.MonitorModel, "HD24T21MEC-DEMO");
 
     // That model polls its status with SWI.
     Form1->iTimers1Timer4(nullptr);
@@ -103,7 +103,7 @@ TEST_F(BridgeMonitorReplyTest, AnswersKeepTheMonitorPresentAndNameItsModel)
     // A later model answer changes nothing; a silent monitor is lost when its presence runs out.
     ASSERT_TRUE(monitor.Write(MonitorFrame(kAck, "TYP", "OTHER-MODEL")));
     ASSERT_TRUE(TickUntil([] { return SensorData.SensorDataAge[kAgeBridgeMonitor] == 30; }));
-    EXPECT_EQ(MonitorReply.MonitorModel, "HD24T21MEC-DEMO");
+    EXPECT_EQ(MonitorCommands.reply.MonitorModel, "HD24T21MEC-DEMO");
     SensorData.SensorDataAge[kAgeBridgeMonitor] = 1;
     Form1->iTimers1Timer3(nullptr);
     EXPECT_TRUE(AlertActive(273));

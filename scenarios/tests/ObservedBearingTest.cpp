@@ -9,6 +9,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorSlot.h"
@@ -57,7 +58,7 @@ protected:
         delete MarCalc;
         MarCalc = nullptr;
         ResetLopTable();
-        OutputRequests.PendingAisQuery.source = -1;
+        DispatcherHandlers.OutputRequests.PendingAisQuery.source = -1;
         StartupFixture::TearDown();
         bearingListState.bearingList.clear();
     }
@@ -126,8 +127,9 @@ TEST_F(ObservedBearingTest, QueriesAndRefusedPolopsAddNoLine)
         EXPECT_FALSE(MarCalc->ckLop[0]->isChecked()) << body;
         EXPECT_TRUE(bearingListState.bearingList.empty()) << body;
     }
-    EXPECT_EQ(OutputRequests.PendingAisQuery.lineNumber, 4) << "the query waits for the output pass";
-    EXPECT_FLOAT_EQ(OutputRequests.PendingAisQuery.bearing, 45.0f);
+    EXPECT_EQ(DispatcherHandlers.OutputRequests.PendingAisQuery.lineNumber, 4)
+        << "the query waits for the output pass";
+    EXPECT_FLOAT_EQ(DispatcherHandlers.OutputRequests.PendingAisQuery.bearing, 45.0f);
 }
 
 // VRM 1 at 0.2 NM on EBL 1 at 045 (the cursor unset): the radar's point, where a middle click of the bearing

@@ -16,6 +16,7 @@
 #include "platform/vcl/Timers.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 #include "state/ChartViews.h"
@@ -99,7 +100,7 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
         ADD_FAILURE() << box.text.toStdString();
     ASSERT_TRUE(TickUntil([] { return g_map->HasOwnShip(); }))
         << "talker " << OwnShipState.talkerIndex << " age " << SensorData.SensorDataAge[kAgePosition1]
-        << " lat " << OwnShipState.latitude << " selected " << SelectedPositionSource.SelectedPositionSensor
+        << " lat " << OwnShipState.latitude << " selected " << PositionSensors.SelectedPositionSource.SelectedPositionSensor
         << " port " << SetupParameters.sensor_port[0] << " id " << int(SetupParameters.sensor_id[0]);
     EXPECT_NEAR(nrm2deg(g_map->OwnShipPosition().lat), 58.9001333, 1e-3);
     EXPECT_NEAR(nrm2deg(g_map->OwnShipPosition().lon), 10.6617167, 1e-3);

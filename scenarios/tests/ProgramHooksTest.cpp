@@ -27,6 +27,7 @@
 #include "senc/DravnSyncManager.h"
 #include "sensors/AutopilotStatus.h"
 #include "sensors/ComputerClock.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
 #include "sensors/RouteSentenceHandlers.h"
@@ -113,7 +114,7 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("AisDecoderHooksRecord", ais, messageStore),
           HOOK("AisDecoderHooksRecord", ais, showTextMessage), HOOK("AisDecoderHooksRecord", ais, showAlarm)})
         h.push_back(e);
-    const SensorInputHooks& in = InputHooks;
+    const SensorInputHooks& in = DispatcherHandlers.InputHooks;
     for (HookEntry e :
          {HOOK("SensorInputHooks", in, hideDeadReckoningPanel),
           HOOK("SensorInputHooks", in, handleMonitorReply), HOOK("SensorInputHooks", in, beep),
@@ -121,7 +122,7 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("SensorInputHooks", in, observedBearing), HOOK("SensorInputHooks", in, dockingHeading),
           HOOK("SensorInputHooks", in, autopilotHeading)})
         h.push_back(e);
-    const AutopilotStatusHooks& ap = AutopilotHooks;
+    const AutopilotStatusHooks& ap = DispatcherHandlers.AutopilotHooks;
     for (HookEntry e :
          {HOOK("AutopilotStatusHooks", ap, showMode), HOOK("AutopilotStatusHooks", ap, enableTrack),
           HOOK("AutopilotStatusHooks", ap, enableHeading), HOOK("AutopilotStatusHooks", ap, headingCommand),
@@ -130,7 +131,7 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("AutopilotStatusHooks", ap, wheelOverChanged),
           HOOK("AutopilotStatusHooks", ap, routeMonitored), HOOK("AutopilotStatusHooks", ap, inTurn)})
         h.push_back(e);
-    const SensorAlertHooks& sa = SensorAlerts;
+    const SensorAlertHooks& sa = DispatcherHandlers.SensorAlerts;
     for (HookEntry e :
          {HOOK("SensorAlertHooks", sa, raise), HOOK("SensorAlertHooks", sa, clear),
           HOOK("SensorAlertHooks", sa, sensorPresent), HOOK("SensorAlertHooks", sa, silenceAll),
@@ -140,13 +141,13 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("SensorAlertHooks", sa, alc), HOOK("SensorAlertHooks", sa, arc),
           HOOK("SensorAlertHooks", sa, queueAutopilotSentence)})
         h.push_back(e);
-    const TargetSentenceHandlers& ts = TargetSentences;
+    const TargetSentenceHandlers& ts = DispatcherHandlers.TargetSentences;
     for (HookEntry e :
          {HOOK("TargetSentenceHandlers", ts, ttm), HOOK("TargetSentenceHandlers", ts, radarOsd),
           HOOK("TargetSentenceHandlers", ts, ttdTlb), HOOK("TargetSentenceHandlers", ts, aisAlarm),
           HOOK("TargetSentenceHandlers", ts, aisMessage), HOOK("TargetSentenceHandlers", ts, externalObject)})
         h.push_back(e);
-    const RouteSentenceHandlers& rs = RouteSentences;
+    const RouteSentenceHandlers& rs = DispatcherHandlers.RouteSentences;
     for (HookEntry e :
          {HOOK("RouteSentenceHandlers", rs, receivedRoute), HOOK("RouteSentenceHandlers", rs, objectSentence),
           HOOK("ReceivedRouteAssembly", ReceivedRoutes, routeChanged)})

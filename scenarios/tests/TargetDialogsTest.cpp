@@ -92,7 +92,7 @@ protected:
         CloseComPorts();
         ResetTargetTable();
         TargetTable.ShownTarget = -1;
-        ExternalObjects = ExternalObjectRecord{};
+        TargetTable.ExternalObjects = ExternalObjectRecord{};
         StartupFixture::TearDown();
     }
     // The main window and the target windows, as the program creates them.
@@ -443,8 +443,8 @@ TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
         shipsim::WithChecksum("PRTNS,C,1,0,300,300,300,-300,-300,-300,-300,300,300,300,0,0,0,0,0,0,0,0");
     ASSERT_TRUE(pty.Write(sentences));
     ASSERT_TRUE(TickUntil([] {
-        return ExternalObjects.points[kExternalPointER] != GeoPoint{} &&
-               ExternalObjects.contourRange[4] > 0.0;
+        return TargetTable.ExternalObjects.points[kExternalPointER] != GeoPoint{} &&
+               TargetTable.ExternalObjects.contourRange[4] > 0.0;
     }));
     EXPECT_EQ(SensorData.SensorDataAge[kExternalPointAge], 60);
     EXPECT_EQ(SensorData.SensorDataAge[kExternalContourAge], 120);
@@ -460,11 +460,11 @@ TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
                 n += picture.rect().contains(x, y) && picture.pixel(x, y) == colour;
         return n;
     };
-    const GeoPoint middle = ExternalObjects.points[2];
-    const GeoPoint end = ExternalObjects.points[kExternalPointER];
+    const GeoPoint middle = TargetTable.ExternalObjects.points[2];
+    const GeoPoint end = TargetTable.ExternalObjects.points[kExternalPointER];
     GeoPoint corner;
-    DirPosComputation(&ExternalObjects.position, &corner, deg2rad(ExternalObjects.contourBearing[0]),
-                      ExternalObjects.contourRange[0], 0);
+    const ExternalObjectRecord& objects = TargetTable.ExternalObjects;
+    DirPosComputation(&objects.position, &corner, deg2rad(objects.contourBearing[0]), objects.contourRange[0], 0);
     QImage picture = ChartPicture();
     picture.save(QDir(testsupport::TestOutputDir()).filePath("ExternalObjectsOnChart.png"));
     EXPECT_GT(countNear(picture, middle), 3) << "the towed line";
@@ -472,7 +472,7 @@ TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
     EXPECT_GT(countNear(picture, corner), 3) << "the contour";
     // The five points are polygon 1: its number stands beside its last point.
     TPoint last;
-    ASSERT_TRUE(g_map->GeoToPoint(&ExternalObjects.points[4], &last));
+    ASSERT_TRUE(g_map->GeoToPoint(&TargetTable.ExternalObjects.points[4], &last));
     int number = 0;
     for (int y = last.y - 6; y < last.y + 8; ++y)
         for (int x = last.x + 4; x < last.x + 14; ++x)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sensors/AutopilotStatus.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/TrackControlState.h"
 #include "sensors/tests/SensorTestSupport.h"
@@ -32,18 +33,18 @@ protected:
         SetupParameters.tc_ap_type = 0;
         ConfigureSlot(kSlotAutopilot, 1, 0);
         mainWindowState.InitialsLoaded = true;
-        AutopilotHooks.showMode = [this](const char* caption) {
+        DispatcherHandlers.AutopilotHooks.showMode = [this](const char* caption) {
             if (caption)
                 seen.caption = caption;
         };
-        AutopilotHooks.enableTrack = [this](bool on) { seen.track = on; };
-        AutopilotHooks.enableHeading = [this](bool on) { seen.heading = on; };
-        AutopilotHooks.headingCommand = [this] { ++seen.headingCommands; };
-        AutopilotHooks.routeMonitored = [this] { return routeMonitored; };
+        DispatcherHandlers.AutopilotHooks.enableTrack = [this](bool on) { seen.track = on; };
+        DispatcherHandlers.AutopilotHooks.enableHeading = [this](bool on) { seen.heading = on; };
+        DispatcherHandlers.AutopilotHooks.headingCommand = [this] { ++seen.headingCommands; };
+        DispatcherHandlers.AutopilotHooks.routeMonitored = [this] { return routeMonitored; };
     }
     void TearDown() override
     {
-        AutopilotHooks = {};
+        DispatcherHandlers.AutopilotHooks = {};
         mainWindowState.InitialsLoaded = false;
         ResetTrackControlState();
     }

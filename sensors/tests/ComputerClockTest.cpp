@@ -1,6 +1,7 @@
 // The computer clock follows the selected position sensor only through the configured command; the
 // tests read and set a recorded clock, never the machine's.
 #include "sensors/ComputerClock.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSentences.h"
 #include "sensors/SensorDataAge.h"
@@ -88,7 +89,7 @@ TEST_F(ComputerClockTest, ReceivedDateIsAppliedOnce)
     EXPECT_EQ(state.clockSet[0].year, 2024);
     EXPECT_EQ(state.clockSet[0].month, 1);
     EXPECT_EQ(state.clockSet[0].day, 1);
-    EXPECT_TRUE(PositionSentences.ComputerClockDateApplied);
+    EXPECT_TRUE(DispatcherHandlers.PositionSentences.ComputerClockDateApplied);
 
     Feed(0, Rmc("123457", "020124"));
     EXPECT_EQ(state.clockSet.size(), 1u);
@@ -100,7 +101,7 @@ TEST_F(ComputerClockTest, DateOfTheSameDayAndTimeWithinFiveSecondsSetsNothing)
     state.clockNow = {2024, 1, 1, 12, 34, 58, 0};
     Feed(0, Rmc("123456", "010124"));
     EXPECT_TRUE(state.clockSet.empty());
-    EXPECT_TRUE(PositionSentences.ComputerClockDateApplied);
+    EXPECT_TRUE(DispatcherHandlers.PositionSentences.ComputerClockDateApplied);
 }
 
 TEST_F(ComputerClockTest, ImpossibleDateIsNotAppliedAndAValidOneStillIs)
@@ -109,7 +110,7 @@ TEST_F(ComputerClockTest, ImpossibleDateIsNotAppliedAndAValidOneStillIs)
     state.clockNow = {2020, 6, 15, 12, 34, 56, 0};
     Feed(0, Rmc("123456", "310224")); // 31 February
     EXPECT_TRUE(state.clockSet.empty());
-    EXPECT_FALSE(PositionSentences.ComputerClockDateApplied);
+    EXPECT_FALSE(DispatcherHandlers.PositionSentences.ComputerClockDateApplied);
     Feed(0, Rmc("123456", "290224")); // a leap day
     ASSERT_EQ(state.clockSet.size(), 1u);
     EXPECT_EQ(state.clockSet[0].month, 2);

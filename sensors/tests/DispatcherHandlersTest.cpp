@@ -31,7 +31,7 @@ protected:
 TEST_F(AisTest, FailedAddressedMessageWarns)
 {
     std::vector<std::string> boxes;
-    InputHooks.warningBox = [&](const char* caption, const char* text) {
+    DispatcherHandlers.InputHooks.warningBox = [&](const char* caption, const char* text) {
         boxes.push_back(std::string(caption) + "|" + text);
     };
     Feed(0, Sentence("AIABK,211234560,A,6,1,0") + Sentence("AIABK,211234560,A,6,1,1") +
@@ -45,9 +45,9 @@ TEST(AlertSentenceTest, InsSourceDefaultsToPositionSensorOne)
     InputState state;
     ConfigureSlot(kSlotPosition1, 6, kIdGga);
     Feed(5, Sentence("INNSR,A,A,A")); // too short: dropped
-    EXPECT_EQ(NavigationStatus.integrityCountdown, -1);
+    EXPECT_EQ(DispatcherHandlers.NavigationStatus.integrityCountdown, -1);
     Feed(5, Sentence("INNSR,N,N,N,N,N,N,N,N,N,N,N,N,N"));
-    EXPECT_EQ(NavigationStatus.integrityCountdown, 70);
+    EXPECT_EQ(DispatcherHandlers.NavigationStatus.integrityCountdown, 70);
 }
 
 TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)
@@ -57,11 +57,11 @@ TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)
     ClearNavtexMessages();
     NavtexReceiverMasks.clear();
     int refreshed = 0;
-    InputHooks.refreshNavtexWindow = [&] { ++refreshed; };
+    DispatcherHandlers.InputHooks.refreshNavtexWindow = [&] { ++refreshed; };
     // NAVTEX display off: the message is not taken; a mask command is valid but changes no mask.
     Feed(1, Sentence("CRNRX,001,001,00,IE69,1,135600,27,06,2001,241,3,A,TEST") +
                 Sentence("CRNRM,2,1,00001E1F,7FFFFFFF,C"));
-    EXPECT_TRUE(NavtexStore.NavtexMessages[0].text.empty());
+    EXPECT_TRUE(DispatcherHandlers.NavtexStore.NavtexMessages[0].text.empty());
     EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(NavtexReceiverMasks.empty());
     EXPECT_EQ(SerialPorts.NavtexReceiverPortIndex, 1);
@@ -69,17 +69,17 @@ TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)
     SetupParameters.show_navtex = true;
     Feed(1, Sentence("CRNRX,001,001,00,IE69,1,135600,27,06,2001,241,3,A,TEST") +
                 Sentence("CRNRM,2,1,00001E1F,7FFFFFFF,R"));
-    EXPECT_EQ(NavtexStore.NavtexMessages[0].text, "TEST");
-    EXPECT_STREQ(NavtexStore.NavtexMessages[0].code, "IE69");
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[0].text, "TEST");
+    EXPECT_STREQ(DispatcherHandlers.NavtexStore.NavtexMessages[0].code, "IE69");
     ASSERT_EQ(NavtexReceiverMasks.count("21"), 1u);
     EXPECT_EQ(NavtexReceiverMasks["21"].typeMask, "7FFFFFFF");
     // Only from the NAVTEX slot's source.
     Feed(2, Sentence("CRNRX,001,001,01,IA01,1,135600,27,06,2001,241,3,A,OTHER"));
-    EXPECT_TRUE(NavtexStore.NavtexMessages[1].text.empty());
+    EXPECT_TRUE(DispatcherHandlers.NavtexStore.NavtexMessages[1].text.empty());
     ClearNavtexMessages();
     NavtexReceiverMasks.clear();
     SetupParameters.show_navtex = false;
-    InputHooks.refreshNavtexWindow = nullptr;
+    DispatcherHandlers.InputHooks.refreshNavtexWindow = nullptr;
 }
 
 } // namespace

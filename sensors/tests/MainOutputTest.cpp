@@ -3,6 +3,7 @@
 
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
@@ -537,18 +538,18 @@ TEST_F(MainOutputTest, CollectTakesRequestsOnlyWhenThePassAnswersThem)
     } cases[] = {{true, false, true, true}, {false, false, false, true}, {true, true, false, false}};
     for (const Case& c : cases) {
         SetupParameters.sensor_port[kNavtexPortSlot] = c.navtexPort ? 5 : 0;
-        OutputRequests.NavtexRequestPending = true;
-        OutputRequests.PendingAisQuery.lineNumber = 4;
-        OutputRequests.PendingAisQuery.bearing = 33.0f;
-        OutputRequests.PendingAisQuery.source = 6;
+        DispatcherHandlers.OutputRequests.NavtexRequestPending = true;
+        DispatcherHandlers.OutputRequests.PendingAisQuery.lineNumber = 4;
+        DispatcherHandlers.OutputRequests.PendingAisQuery.bearing = 33.0f;
+        DispatcherHandlers.OutputRequests.PendingAisQuery.source = 6;
         mainWindowState.ReplayActive = c.replay;
         MainOutputValues v;
         CollectMainOutputValues(v, {});
         mainWindowState.ReplayActive = false;
         EXPECT_EQ(v.navtexRequest, c.requestTaken);
-        EXPECT_EQ(OutputRequests.NavtexRequestPending.load(), !c.requestTaken);
+        EXPECT_EQ(DispatcherHandlers.OutputRequests.NavtexRequestPending.load(), !c.requestTaken);
         EXPECT_EQ(v.aisQuerySource, c.queryTaken ? 6 : -1);
-        EXPECT_EQ(OutputRequests.PendingAisQuery.source.load(), c.queryTaken ? -1 : 6);
+        EXPECT_EQ(DispatcherHandlers.OutputRequests.PendingAisQuery.source.load(), c.queryTaken ? -1 : 6);
         if (c.queryTaken) {
             EXPECT_EQ(v.aisQueryLine, 4);
             EXPECT_EQ(v.aisQueryBearing, 33.0f);

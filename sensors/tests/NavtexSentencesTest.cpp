@@ -2,6 +2,7 @@
 // from their NRX parts into the store through the dispatcher.
 #include "sensors/NavtexSentences.h"
 #include "common/DayCountDate.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/NavtexStore.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/tests/SensorTestSupport.h"
@@ -117,7 +118,7 @@ protected:
     {
         int n = 0;
         for (int i = 0; i < kNavtexRingSize; ++i)
-            n += !NavtexStore.NavtexMessages[i].text.empty();
+            n += !DispatcherHandlers.NavtexStore.NavtexMessages[i].text.empty();
         return n;
     }
     sensortest::InputState state;
@@ -131,10 +132,10 @@ TEST_F(NavtexCollectionTest, PartsInAnyOrderMakeOneMessageAfterTheLast)
     Feed(1, Part(3, 1, 5, "WZ_1234^0D^0AGALE"));
     Feed(1, Part(3, 3, 5, "_END"));
     EXPECT_EQ(StoredCount(), 0);
-    EXPECT_FALSE(NavtexStore.NavtexNewMessage);
+    EXPECT_FALSE(DispatcherHandlers.NavtexStore.NavtexNewMessage);
     Feed(1, Part(3, 2, 5, "_58-54.4N_010-39.5E^2C_AND_59-00N_011-00E"));
     ASSERT_EQ(StoredCount(), 1);
-    const navtexmsgtyp& m = NavtexStore.NavtexMessages[0];
+    const navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[0];
     EXPECT_EQ(m.text, "WZ 1234\nGALE 58-54.4N 010-39.5E, AND 59-00N 011-00E END");
     EXPECT_STREQ(m.code, "IA12");
     EXPECT_EQ(m.frequency, 2);
@@ -143,32 +144,35 @@ TEST_F(NavtexCollectionTest, PartsInAnyOrderMakeOneMessageAfterTheLast)
     EXPECT_EQ(m.positions.size(), 2u);
     EXPECT_EQ(m.position, m.positions[0]);
     EXPECT_EQ(m.screenPoint.x, -100);
-    EXPECT_EQ(NavtexStore.NavtexLatest, 0);
-    EXPECT_TRUE(NavtexStore.NavtexNewMessage);
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexLatest, 0);
+    EXPECT_TRUE(DispatcherHandlers.NavtexStore.NavtexNewMessage);
     // The received time: today 10:15.
     DateTimeParts parts;
     ASSERT_TRUE(DecodeDayCountDate(m.received, parts));
     EXPECT_EQ(parts.hour * 100 + parts.minute, 1015);
-    EXPECT_STREQ(NavtexStore.NavtexMessages[kNavtexStaging].code, "---");
+    EXPECT_STREQ(DispatcherHandlers.NavtexStore.NavtexMessages[kNavtexStaging].code, "---");
 }
 
 TEST_F(NavtexCollectionTest, ABetterRepeatReplacesTheTextAndKeepsTheNotes)
 {
     Feed(1, Part(1, 1, 1, "FIRST_COPY", "IA12", 9));
     ASSERT_EQ(StoredCount(), 1);
-    NavtexStore.NavtexMessages[0].text += "\n------------------------------\nOperator Notes:\nseen (today)\n";
-    NavtexStore.NavtexMessages[0].read = true;
+    DispatcherHandlers.NavtexStore.NavtexMessages[0].text +=
+        "\n------------------------------\nOperator Notes:\nseen (today)\n";
+    DispatcherHandlers.NavtexStore.NavtexMessages[0].read = true;
     Feed(1, Part(1, 1, 2, "WORSE_COPY", "IA12", 9)); // as many bad characters: dropped
     EXPECT_EQ(StoredCount(), 1);
-    EXPECT_EQ(NavtexStore.NavtexMessages[0].text.rfind("FIRST_COPY", 0), std::string::npos);
-    EXPECT_EQ(NavtexStore.NavtexMessages[0].text.rfind("FIRST COPY", 0), 0u);
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[0].text.rfind("FIRST_COPY", 0),
+              std::string::npos);
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[0].text.rfind("FIRST COPY", 0), 0u);
     Feed(1, Part(1, 1, 3, "BETTER_COPY", "IA12", 2));
     EXPECT_EQ(StoredCount(), 1);
-    EXPECT_EQ(NavtexStore.NavtexMessages[0].text, "BETTER COPY\nOperator Notes:\nseen (today)\n");
-    EXPECT_EQ(NavtexStore.NavtexMessages[0].badChars, 2);
-    EXPECT_TRUE(NavtexStore.NavtexMessages[0].read);
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[0].text,
+              "BETTER COPY\nOperator Notes:\nseen (today)\n");
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[0].badChars, 2);
+    EXPECT_TRUE(DispatcherHandlers.NavtexStore.NavtexMessages[0].read);
     // The same code from another frequency, or a kept copy, makes a new message.
-    NavtexStore.NavtexMessages[0].kept = true;
+    DispatcherHandlers.NavtexStore.NavtexMessages[0].kept = true;
     Feed(1, Part(1, 1, 4, "KEPT_COPY_REPEATED", "IA12", 1));
     EXPECT_EQ(StoredCount(), 2);
 }
@@ -179,7 +183,7 @@ TEST_F(NavtexCollectionTest, AnInterruptedMessageIsLostAndBadPartsAreIgnored)
     Feed(1, Part(1, 1, 8, "INTERRUPTING", "IB01"));
     Feed(1, Part(2, 2, 7, "LOST_SECOND_PART")); // starts a new collection: part 1 is gone
     ASSERT_EQ(StoredCount(), 1);
-    EXPECT_EQ(NavtexStore.NavtexMessages[0].text, "INTERRUPTING");
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[0].text, "INTERRUPTING");
     // A station letter outside A-Z ignores the first part, so its message never completes.
     Feed(1, Part(2, 1, 9, "BAD_STATION", "1A01"));
     Feed(1, Part(2, 2, 9, "REST"));

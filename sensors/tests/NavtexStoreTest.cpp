@@ -4,6 +4,7 @@
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/NavtexMask.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ protected:
     // The staging record filled as the sentence input leaves it, then stored.
     static void Store(const char* code, int frequency, double received, int badChars, const std::string& text)
     {
-        navtexmsgtyp& s = NavtexStore.NavtexMessages[kNavtexStaging];
+        navtexmsgtyp& s = DispatcherHandlers.NavtexStore.NavtexMessages[kNavtexStaging];
         s = navtexmsgtyp{};
         std::strcpy(s.code, code);
         s.frequency = static_cast<std::uint8_t>(frequency);
@@ -40,7 +41,7 @@ protected:
     {
         int n = 0;
         for (int i = 0; i < kNavtexRingSize; ++i)
-            n += !NavtexStore.NavtexMessages[i].text.empty();
+            n += !DispatcherHandlers.NavtexStore.NavtexMessages[i].text.empty();
         return n;
     }
 };
@@ -99,24 +100,24 @@ TEST_F(NavtexStoreTest, RepeatsAreRecognisedByFrequencyCodeAndAge)
     const double now = DayCountNow();
     Store("IA12", 2, now - 0.5, 5, "FIRST\n------------------------------\nOperator Notes:\nnote (x)\n");
     ASSERT_EQ(StoredCount(), 1);
-    NavtexStore.NavtexNewMessage = false;
+    DispatcherHandlers.NavtexStore.NavtexNewMessage = false;
     Store("IA12", 2, now, 6, "WORSE"); // not better: dropped
     Store("IA12", 2, now, 1, "BETTER");
     EXPECT_EQ(StoredCount(), 1);
-    EXPECT_EQ(NavtexStore.NavtexMessages[0].text, "BETTER\nOperator Notes:\nnote (x)\n");
-    EXPECT_EQ(NavtexStore.NavtexMessages[0].badChars, 1);
-    EXPECT_DOUBLE_EQ(NavtexStore.NavtexMessages[0].received, now - 0.5); // the time stays
-    EXPECT_FALSE(NavtexStore.NavtexNewMessage);
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[0].text, "BETTER\nOperator Notes:\nnote (x)\n");
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[0].badChars, 1);
+    EXPECT_DOUBLE_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[0].received, now - 0.5); // the time stays
+    EXPECT_FALSE(DispatcherHandlers.NavtexStore.NavtexNewMessage);
     Store("IA12", 1, now, 0, "OTHER FREQUENCY");
     EXPECT_EQ(StoredCount(), 2);
-    NavtexStore.NavtexMessages[0].received = now - 2.76; // older than 66 hours
+    DispatcherHandlers.NavtexStore.NavtexMessages[0].received = now - 2.76; // older than 66 hours
     Store("IA12", 2, now, 0, "LATE REPEAT");
     EXPECT_EQ(StoredCount(), 3);
-    EXPECT_TRUE(NavtexStore.NavtexNewMessage);
+    EXPECT_TRUE(DispatcherHandlers.NavtexStore.NavtexNewMessage);
     // The staging record is done with; the same message again finds the late repeat.
-    EXPECT_STREQ(NavtexStore.NavtexMessages[kNavtexStaging].code, "---");
+    EXPECT_STREQ(DispatcherHandlers.NavtexStore.NavtexMessages[kNavtexStaging].code, "---");
     EXPECT_EQ(FindNavtexMessage(now), -1);
-    std::strcpy(NavtexStore.NavtexMessages[kNavtexStaging].code, "IA12");
+    std::strcpy(DispatcherHandlers.NavtexStore.NavtexMessages[kNavtexStaging].code, "IA12");
     EXPECT_EQ(FindNavtexMessage(now), 2);
     EXPECT_EQ(FindNavtexMessage(now + 3.0), -1);
 }
@@ -128,7 +129,8 @@ TEST_F(NavtexStoreTest, KeptMessagesAreNeverOverwritten)
         char code[5];
         std::snprintf(code, sizeof code, "K%c%02d", 'A' + i / 100, i % 100);
         Store(code, 2, now, 0, "KEPT");
-        NavtexStore.NavtexMessages[NavtexStore.NavtexLatest].kept = true;
+        DispatcherHandlers.NavtexStore.NavtexMessages[DispatcherHandlers.NavtexStore.NavtexLatest].kept =
+            true;
     }
     for (int i = 0; i < kNavtexRingSize + 1; ++i) {
         char code[5];
@@ -137,10 +139,13 @@ TEST_F(NavtexStoreTest, KeptMessagesAreNeverOverwritten)
     }
     int kept = 0;
     for (int i = 0; i < kNavtexRingSize; ++i)
-        kept += NavtexStore.NavtexMessages[i].kept && NavtexStore.NavtexMessages[i].text == "KEPT";
+        kept += DispatcherHandlers.NavtexStore.NavtexMessages[i].kept &&
+                DispatcherHandlers.NavtexStore.NavtexMessages[i].text == "KEPT";
     EXPECT_EQ(kept, kNavtexMaxKept);
     EXPECT_EQ(StoredCount(), kNavtexRingSize);
-    EXPECT_STREQ(NavtexStore.NavtexMessages[NavtexStore.NavtexLatest].code, "ND00");
+    EXPECT_STREQ(
+        DispatcherHandlers.NavtexStore.NavtexMessages[DispatcherHandlers.NavtexStore.NavtexLatest].code,
+        "ND00");
 }
 
 TEST_F(NavtexStoreTest, TheFileKeepsMessagesNewestFirstAndReadsThemBack)
@@ -149,7 +154,7 @@ TEST_F(NavtexStoreTest, TheFileKeepsMessagesNewestFirstAndReadsThemBack)
     const QString path = QDir(home.path()).filePath(QStringLiteral("Navtex.txt"));
     Store("IA12", 2, 46000.25, 3, "GALE WARNING\nAREA 58-54.4N 010-39.5E");
     Store("IB01", 1, 46001.5, 0, "second");
-    NavtexStore.NavtexMessages[NavtexStore.NavtexLatest].kept = true;
+    DispatcherHandlers.NavtexStore.NavtexMessages[DispatcherHandlers.NavtexStore.NavtexLatest].kept = true;
     SaveNavtexMessages(path);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -163,16 +168,17 @@ TEST_F(NavtexStoreTest, TheFileKeepsMessagesNewestFirstAndReadsThemBack)
 
     ClearNavtexMessages();
     LoadNavtexMessages(path);
-    EXPECT_EQ(NavtexStore.NavtexMessages[299].text, "second");
-    EXPECT_TRUE(NavtexStore.NavtexMessages[299].kept);
-    EXPECT_EQ(NavtexStore.NavtexMessages[298].text, "GALE WARNING\nAREA 58-54.4N 010-39.5E");
-    EXPECT_STREQ(NavtexStore.NavtexMessages[298].code, "IA12");
-    EXPECT_EQ(NavtexStore.NavtexMessages[298].frequency, 2);
-    EXPECT_EQ(NavtexStore.NavtexMessages[298].badChars, 3);
-    EXPECT_DOUBLE_EQ(NavtexStore.NavtexMessages[298].received, 46000.25);
-    EXPECT_EQ(NavtexStore.NavtexMessages[298].position.lat, deg2nrm(58 + 54.4 / 60));
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[299].text, "second");
+    EXPECT_TRUE(DispatcherHandlers.NavtexStore.NavtexMessages[299].kept);
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[298].text,
+              "GALE WARNING\nAREA 58-54.4N 010-39.5E");
+    EXPECT_STREQ(DispatcherHandlers.NavtexStore.NavtexMessages[298].code, "IA12");
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[298].frequency, 2);
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[298].badChars, 3);
+    EXPECT_DOUBLE_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[298].received, 46000.25);
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[298].position.lat, deg2nrm(58 + 54.4 / 60));
     // Saving what was loaded writes the same file.
-    NavtexStore.NavtexLatest = 299;
+    DispatcherHandlers.NavtexStore.NavtexLatest = 299;
     SaveNavtexMessages(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
@@ -203,8 +209,10 @@ TEST_F(NavtexStoreTest, DamagedFilesLoadWhatCameBeforeTheDamage)
         file.close();
         LoadNavtexMessages(path);
         for (std::size_t i = 0; i < c.texts.size(); ++i)
-            EXPECT_EQ(NavtexStore.NavtexMessages[299 - i].text, c.texts[i]) << c.content.constData();
-        EXPECT_TRUE(NavtexStore.NavtexMessages[299 - c.texts.size()].text.empty()) << c.content.constData();
+            EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[299 - i].text, c.texts[i])
+                << c.content.constData();
+        EXPECT_TRUE(DispatcherHandlers.NavtexStore.NavtexMessages[299 - c.texts.size()].text.empty())
+            << c.content.constData();
     }
     ClearNavtexMessages();
     LoadNavtexMessages(QDir(home.path()).filePath(QStringLiteral("missing.txt")));

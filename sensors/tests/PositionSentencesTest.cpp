@@ -324,7 +324,7 @@ TEST_F(PositionRecordTest, ZdaFromSensorOneOrFromSensorTwoWhileOneIsLost)
 TEST(ParsePositionFixTest, PointEntriesKeepEngineUnits)
 {
     InputState state;
-    PositionScratchEntry& e = PositionSentences.PositionScratch[3];
+    PositionScratchEntry& e = DispatcherHandlers.PositionSentences.PositionScratch[3];
     e.latitudeDegrees = 59;
     e.latitudeMinutes = 30.0f;
     e.northSouth = 'N';

@@ -6,6 +6,7 @@
 #include "net450/SensorIecSlots.h"
 #include "net450/T450Receiver.h"
 #include "platform/vcl/IniFile.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"
@@ -66,7 +67,8 @@ TEST_F(SensorInputTest, MonitorPortsGoToTheMonitorHandling)
     ConfigureSlot(kSlotBridgeMonitor, 6, 0);
     SensorInputSettings.monitor_forward_port = 7;
     std::vector<std::pair<int, bool>> calls;
-    InputHooks.handleMonitorReply = [&](int port, bool fromForward, const char* bytes, int count) {
+    DispatcherHandlers.InputHooks.handleMonitorReply = [&](int port, bool fromForward, const char* bytes,
+                                                           int count) {
         calls.emplace_back(port, fromForward);
         EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(count)), Sentence("HEHDT,1.0,T"));
     };
@@ -144,7 +146,7 @@ TEST_F(SensorInputTest, ResultFlagsEndDeadReckoningAndRepeatTheHeading)
     int hidden = 0;
     bool clients = false;
     std::vector<std::string> sent;
-    InputHooks.hideDeadReckoningPanel = [&] { ++hidden; };
+    DispatcherHandlers.InputHooks.hideDeadReckoningPanel = [&] { ++hidden; };
     MainOutputLinks links;
     links.tcpClientsPresent = [&] { return clients; };
     links.sendToTcpClients = [&](const std::string& text) { sent.push_back(text); };

@@ -73,9 +73,10 @@ void ResetGlobals()
     PositionSensors.PositionSourceChoice = kChoicePosition1;
     OwnShipState = OwnShipSensorState{};
     SensorDateTime = SensorDateTimeRecord{};
-    for (PositionScratchEntry& e : PositionSentences.PositionScratch)
+    for (PositionScratchEntry& e : DispatcherHandlers.PositionSentences.PositionScratch)
         e = PositionScratchEntry{};
-    PositionSentences.DatumCorrect[0] = PositionSentences.DatumCorrect[1] = true;
+    DispatcherHandlers.PositionSentences.DatumCorrect[0] =
+        DispatcherHandlers.PositionSentences.DatumCorrect[1] = true;
     ResetSentenceAssemblers();
     ResetDispatcherState();
     std::fill(std::begin(DispatcherHandlers.SentenceCounts.SentenceRefusals),
@@ -84,10 +85,10 @@ void ResetGlobals()
     SensorInputSettings = SensorInputSettingsRecord{};
     SerialPorts.NavtexReceiverPortIndex = -1;
     SetMainOutputLinks(MainOutputLinks{});
-    InputHooks = SensorInputHooks{};
-    TargetSentences = TargetSentenceHandlers{};
-    RouteSentences = RouteSentenceHandlers{};
-    NavigationStatus = NavigationStatusRecord{};
+    DispatcherHandlers.InputHooks = SensorInputHooks{};
+    DispatcherHandlers.TargetSentences = TargetSentenceHandlers{};
+    DispatcherHandlers.RouteSentences = RouteSentenceHandlers{};
+    DispatcherHandlers.NavigationStatus = NavigationStatusRecord{};
     std::fill(std::begin(DispatcherHandlers.SentenceByteSources),
               std::end(DispatcherHandlers.SentenceByteSources), nullptr);
     for (LanTextInputRecord& in : LanTextInput)
@@ -100,7 +101,7 @@ void ResetGlobals()
     mainWindowState.NewFixReceived = false;
     mainWindowState.TargetsChanged = false;
     mainWindowState.ObjectRedrawCountdown = 0;
-    PositionSentences.ComputerClockDateApplied = false;
+    DispatcherHandlers.PositionSentences.ComputerClockDateApplied = false;
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(SentenceAssemblyTest, LinkActiveStillAcceptsTheNamedProprietarySentencesW
     };
     // What reaches the external objects' handler.
     static int externalObjects = 0;
-    TargetSentences.externalObject = [](const SentenceContext&) {
+    DispatcherHandlers.TargetSentences.externalObject = [](const SentenceContext&) {
         ++externalObjects;
         return 0;
     };

@@ -4,6 +4,7 @@
 #include "platform/serial/QtSerialLine.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/AlertSoundOutput.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
@@ -50,8 +51,8 @@ void ResetOutputState()
     OutputSettings = {};
     SensorInputSettings = SensorInputSettingsRecord{};
     SerialPorts.AlarmLinePulseCountdown = -1;
-    OutputRequests.NavtexRequestPending = false;
-    OutputRequests.PendingAisQuery.source = -1;
+    DispatcherHandlers.OutputRequests.NavtexRequestPending = false;
+    DispatcherHandlers.OutputRequests.PendingAisQuery.source = -1;
     SetMainOutputLinks({});
     SetAlertSoundOutput(nullptr);
 }

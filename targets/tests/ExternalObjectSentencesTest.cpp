@@ -21,7 +21,7 @@ class ExternalObjectSentencesTest : public ::testing::Test {
 protected:
     ExternalObjectSentencesTest()
     {
-        ExternalObjects = ExternalObjectRecord{};
+        TargetTable.ExternalObjects = ExternalObjectRecord{};
         ResetTargetTable();
         TargetTable.TargetClock.ownPositionValid = true;
         TargetTable.TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(53.0)};
@@ -29,7 +29,7 @@ protected:
     }
     ~ExternalObjectSentencesTest() override
     {
-        ExternalObjects = ExternalObjectRecord{};
+        TargetTable.ExternalObjects = ExternalObjectRecord{};
         ResetTargetTable();
         mainWindowState.LivePositionReceived = false;
     }
@@ -39,7 +39,7 @@ protected:
 TEST_F(ExternalObjectSentencesTest, ContourBlocksAroundTheReferencePosition)
 {
     Feed(0, Sentence("PRTNS,P,53.1,5.4,45.0"));
-    EXPECT_EQ(ExternalObjects.position, (GeoPoint{deg2nrm(5.4f), deg2nrm(53.1f)}));
+    EXPECT_EQ(TargetTable.ExternalObjects.position, (GeoPoint{deg2nrm(5.4f), deg2nrm(53.1f)}));
     EXPECT_EQ(SensorData.SensorDataAge[kExternalContourAge], 0) << "the position alone marks no contour data";
 
     // Block 13 fills points 108..116; a pair with a zero or a far value gives no point.
@@ -54,15 +54,15 @@ TEST_F(ExternalObjectSentencesTest, ContourBlocksAroundTheReferencePosition)
                  {111, 0.0, 0.0},
                  {116, 90.0, std::hypot(5, 5) / 1852}};
     for (const auto& c : cases) {
-        EXPECT_NEAR(ExternalObjects.contourBearing[c.index], c.bearing, 1e-6) << c.index;
-        EXPECT_NEAR(ExternalObjects.contourRange[c.index], c.range, 1e-9) << c.index;
+        EXPECT_NEAR(TargetTable.ExternalObjects.contourBearing[c.index], c.bearing, 1e-6) << c.index;
+        EXPECT_NEAR(TargetTable.ExternalObjects.contourRange[c.index], c.range, 1e-9) << c.index;
     }
-    EXPECT_EQ(ExternalObjects.contourRange[107], 0.0);
+    EXPECT_EQ(TargetTable.ExternalObjects.contourRange[107], 0.0);
 
     // Block 14 would start at point 117: ignored, though its data are fresh.
-    ExternalObjectRecord before = ExternalObjects;
+    ExternalObjectRecord before = TargetTable.ExternalObjects;
     Feed(0, Sentence("PRTNS,C,14,0,100,100,100,100,100,100,100,100,100,100,100,100,100,100,100,100,100,100"));
-    EXPECT_EQ(std::memcmp(&before, &ExternalObjects, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&before, &TargetTable.ExternalObjects, sizeof before), 0);
 }
 
 TEST_F(ExternalObjectSentencesTest, PointListAndSinglePoints)
@@ -70,10 +70,10 @@ TEST_F(ExternalObjectSentencesTest, PointListAndSinglePoints)
     Feed(0, Sentence("DNCN,2,5310.500,N,00524.000,E,5311.000,N,00525.000,E,5311.500,N,00526.000,E,"
                      "5312.000,N,00527.000,W,9912.500,N,00528.000,E,7"));
     EXPECT_EQ(SensorData.SensorDataAge[kExternalPointAge], 60);
-    EXPECT_EQ(ExternalObjects.points[5], (GeoPoint{deg2nrm(5.4), deg2nrm(53.175)}));
-    EXPECT_EQ(ExternalObjects.points[8], (GeoPoint{deg2nrm(-5.45), deg2nrm(53.2)}));
-    EXPECT_EQ(ExternalObjects.points[9], GeoPoint{}) << "a refused position leaves its point";
-    EXPECT_EQ(ExternalObjects.points[4], GeoPoint{});
+    EXPECT_EQ(TargetTable.ExternalObjects.points[5], (GeoPoint{deg2nrm(5.4), deg2nrm(53.175)}));
+    EXPECT_EQ(TargetTable.ExternalObjects.points[8], (GeoPoint{deg2nrm(-5.45), deg2nrm(53.2)}));
+    EXPECT_EQ(TargetTable.ExternalObjects.points[9], GeoPoint{}) << "a refused position leaves its point";
+    EXPECT_EQ(TargetTable.ExternalObjects.points[4], GeoPoint{});
 
     const struct {
         const char* address;
@@ -84,15 +84,16 @@ TEST_F(ExternalObjectSentencesTest, PointListAndSinglePoints)
                    {"DNPER", kExternalPointER}};
     for (const auto& s : singles) {
         Feed(0, Sentence(std::string(s.address) + ",1,5310.500,N,00524.000,E"));
-        EXPECT_EQ(ExternalObjects.points[s.index], (GeoPoint{deg2nrm(5.4), deg2nrm(53.175)})) << s.address;
+        EXPECT_EQ(TargetTable.ExternalObjects.points[s.index], (GeoPoint{deg2nrm(5.4), deg2nrm(53.175)}))
+            << s.address;
     }
     // Blocks outside 1..24 are ignored.
-    const ExternalObjectRecord before = ExternalObjects;
+    const ExternalObjectRecord before = TargetTable.ExternalObjects;
     Feed(0, Sentence("DNCN,25,5310.500,N,00524.000,E,5311.000,N,00525.000,E,5311.500,N,00526.000,E,"
                      "5312.000,N,00527.000,E,5312.500,N,00528.000,E,7"));
     Feed(0, Sentence("DNCN,0,5310.500,N,00524.000,E,5311.000,N,00525.000,E,5311.500,N,00526.000,E,"
                      "5312.000,N,00527.000,E,5312.500,N,00528.000,E,7"));
-    EXPECT_EQ(std::memcmp(&before, &ExternalObjects, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&before, &TargetTable.ExternalObjects, sizeof before), 0);
 }
 
 TEST_F(ExternalObjectSentencesTest, TrackedObjectsEnterTheTargetTable)

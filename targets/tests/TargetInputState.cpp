@@ -1,5 +1,6 @@
 #include "targets/tests/TargetInputState.h"
 
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/TargetSentenceHandlers.h"
 #include "targets/AisMessage.h"
 #include "targets/RadarTargetSentences.h"
@@ -35,7 +36,7 @@ TargetInputState::TargetInputState()
 
 TargetInputState::~TargetInputState()
 {
-    TargetSentences = TargetSentenceHandlers{};
+    DispatcherHandlers.TargetSentences = TargetSentenceHandlers{};
     ResetTargetInput();
 }
 

@@ -103,7 +103,7 @@ TEST_F(AisTest, VdoOnlyFromTheAisTalkerAndDecodedOnlyFromTheAisSlot)
 TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
 {
     int beeps = 0;
-    InputHooks.beep = [&](int hz, int ms) {
+    DispatcherHandlers.InputHooks.beep = [&](int hz, int ms) {
         EXPECT_EQ(hz, 880);
         EXPECT_EQ(ms, 50);
         ++beeps;

@@ -7,6 +7,7 @@
 #include "overlays/ChartRedrawSteps.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/OwnShipGeometry.h"
+#include "sensors/OwnShipSensorState.h"
 #include "sensors/TrackControlState.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
@@ -34,8 +35,8 @@ protected:
         cursorModes.AnchorPosition = {};
         TrackControl.AutopilotSetCourse = TrackControl.AutopilotSetRot = -1.0f;
         TrackControl.AutopilotReportedCourse = TrackControl.AutopilotReportedRot = 0.0f;
-        DockingMotion.ConningFlags = 0;
-        DockingMotion.SmoothedRateOfTurn = 0.0f;
+        OwnShipState.DockingMotion.ConningFlags = 0;
+        OwnShipState.DockingMotion.SmoothedRateOfTurn = 0.0f;
         StartupFixture::TearDown();
         UiColours.CurrentColourScheme = 0;
         SetupParameters = savedSettings;

@@ -8,6 +8,7 @@
 #include "platform/vcl/Instruments.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipGeometry.h"
+#include "sensors/OwnShipSensorState.h"
 #include "state/ChartCursor.h"
 #include "tools/SkinArchive.h"
 
@@ -104,7 +105,7 @@ TEST_F(DockingPanelTest, TheTickShowsTheMotionAndTheWind)
     EXPECT_TRUE(d->iLedStbdBow->Active());
     EXPECT_FALSE(d->iLedPortBow->Active());
     EXPECT_TRUE(d->iLedStbdStern->Active());
-    EXPECT_EQ(DockingMotion.ConningFlags & 0xFC, 0x4 | 0x10 | 0x40);
+    EXPECT_EQ(OwnShipState.DockingMotion.ConningFlags & 0xFC, 0x4 | 0x10 | 0x40);
     // The output side sends the bits in the conning sentence.
     MainOutputValues values;
     CollectMainOutputValues(values, MainOutputLinks{});
@@ -119,7 +120,7 @@ TEST_F(DockingPanelTest, TheTickShowsTheMotionAndTheWind)
     for (const TiLedArrow* lamp : {d->iLedForward, d->iLedBackward, d->iLedStbdBow, d->iLedPortBow,
                                    d->iLedStbdStern, d->iLedPortStern})
         EXPECT_FALSE(lamp->Active()) << lamp->objectName().toStdString();
-    EXPECT_EQ(DockingMotion.ConningFlags & 0xFC, 0);
+    EXPECT_EQ(OwnShipState.DockingMotion.ConningFlags & 0xFC, 0);
 
     // The wind display's clicks: unit, then true and relative.
     QTest::mouseClick(d->iWind, Qt::LeftButton);

@@ -93,7 +93,7 @@ protected:
     {
         int n = 0;
         for (int i = 0; i < kNavtexRingSize; ++i)
-            n += !NavtexStore.NavtexMessages[i].text.empty();
+            n += !DispatcherHandlers.NavtexStore.NavtexMessages[i].text.empty();
         return n;
     }
     // Runs the main cycle until `n` messages are stored, then the second tick that lists them.
@@ -109,8 +109,8 @@ protected:
     static int SlotOf(const char* code)
     {
         for (int i = 0; i < kNavtexRingSize; ++i)
-            if (std::strcmp(NavtexStore.NavtexMessages[i].code, code) == 0 &&
-                !NavtexStore.NavtexMessages[i].text.empty())
+            if (std::strcmp(DispatcherHandlers.NavtexStore.NavtexMessages[i].code, code) == 0 &&
+                !DispatcherHandlers.NavtexStore.NavtexMessages[i].text.empty())
                 return i;
         return -1;
     }
@@ -162,9 +162,9 @@ TEST_F(NavtexWindowTest, ReceivedMessagesAreListedFilteredAndMarkedOnTheChart)
     ASSERT_TRUE(CycleUntilStored(3));
     const int warning = SlotOf("IA12");
     ASSERT_GE(warning, 0);
-    EXPECT_EQ(NavtexStore.NavtexMessages[warning].text,
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[warning].text,
               "GALE WARNING NEAR 58-54.4N 010-39.5E AND 58-55.0N 010-37.0E");
-    ASSERT_EQ(NavtexStore.NavtexMessages[warning].positions.size(), 2u);
+    ASSERT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[warning].positions.size(), 2u);
 
     // The open window lists them newest first, all three new.
     ASSERT_TRUE(NavtexDlg->isVisible());
@@ -177,7 +177,7 @@ TEST_F(NavtexWindowTest, ReceivedMessagesAreListedFilteredAndMarkedOnTheChart)
 
     // Both positions of the warning are marked on the chart: the marks change the picture there.
     const QImage marked = ChartPicture();
-    const navtexmsgtyp& m = NavtexStore.NavtexMessages[warning];
+    const navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[warning];
     ASSERT_EQ(m.screenPoints.size(), 2u);
     for (const NavtexScreenPoint& p : m.screenPoints) {
         EXPECT_TRUE(QRect(0, 0, marked.width(), marked.height()).contains(p.x, p.y));
@@ -197,7 +197,7 @@ TEST_F(NavtexWindowTest, ReceivedMessagesAreListedFilteredAndMarkedOnTheChart)
     ClickRow(3);
     EXPECT_EQ(NavtexDlg->m_selectedSlot, warning);
     EXPECT_TRUE(NavtexDlg->Memo1->isVisible());
-    EXPECT_TRUE(NavtexStore.NavtexMessages[warning].read);
+    EXPECT_TRUE(DispatcherHandlers.NavtexStore.NavtexMessages[warning].read);
     EXPECT_TRUE(NavtexDlg->btnChart->isEnabled());
     EXPECT_EQ(NavtexDlg->windowTitle(), "Navtex (2 new messages)");
     QDir(testsupport::TestOutputDir()).mkpath(QStringLiteral("."));
@@ -208,7 +208,8 @@ TEST_F(NavtexWindowTest, ReceivedMessagesAreListedFilteredAndMarkedOnTheChart)
     QTest::mouseClick(NavtexDlg->btnAllTypes, Qt::LeftButton);
     EXPECT_EQ(NavtexDlg->btnAllTypes->text(), "all");
     EXPECT_EQ(ListedCodes(), QStringList{"IB00"});
-    EXPECT_FALSE(NavtexStore.NavtexMessages[warning].listed); // so its marks go from the chart
+    EXPECT_FALSE(
+        DispatcherHandlers.NavtexStore.NavtexMessages[warning].listed); // so its marks go from the chart
     QTest::mouseClick(NavtexDlg->btnAllTypes, Qt::LeftButton);
     // Mode "New" leaves the read warning out once another message is selected; "All" lists it again.
     QTest::mouseClick(NavtexDlg->rbNew, Qt::LeftButton);
@@ -232,7 +233,7 @@ TEST_F(NavtexWindowTest, ReceivedMessagesAreListedFilteredAndMarkedOnTheChart)
     EXPECT_FALSE(Form1->AutoBtn->isChecked());
     ASSERT_TRUE(WaitForSettledChart());
     TPoint centre;
-    ASSERT_TRUE(g_map->GeoToPoint(&NavtexStore.NavtexMessages[warning].position, &centre));
+    ASSERT_TRUE(g_map->GeoToPoint(&DispatcherHandlers.NavtexStore.NavtexMessages[warning].position, &centre));
     EXPECT_NEAR(centre.x, Form1->MapPanel->width() / 2, 2);
     EXPECT_NEAR(centre.y, Form1->MapPanel->height() / 2, 2);
 
@@ -247,7 +248,7 @@ TEST_F(NavtexWindowTest, ReceivedMessagesAreListedFilteredAndMarkedOnTheChart)
         QTest::keyClick(NavtexDlg->EditNote, Qt::Key_Return);
         EXPECT_FALSE(NavtexDlg->PanelNote->isVisible());
     }
-    const std::string& noted = NavtexStore.NavtexMessages[warning].text;
+    const std::string& noted = DispatcherHandlers.NavtexStore.NavtexMessages[warning].text;
     const std::size_t notes =
         noted.find("\n------------------------------\nOperator Notes:\nchecked with chart (");
     ASSERT_NE(notes, std::string::npos) << noted;
@@ -263,7 +264,7 @@ TEST_F(NavtexWindowTest, ReceivedMessagesAreListedFilteredAndMarkedOnTheChart)
 
     // A kept message; closing the window saves the store, which the next start reads.
     QTest::mouseClick(NavtexDlg->btnKeep, Qt::LeftButton);
-    EXPECT_TRUE(NavtexStore.NavtexMessages[warning].kept);
+    EXPECT_TRUE(DispatcherHandlers.NavtexStore.NavtexMessages[warning].kept);
     QTest::mouseClick(Form1->NavtexBtn, Qt::LeftButton);
     EXPECT_FALSE(NavtexDlg->isVisible());
     QFile file(home.file(QStringLiteral("Navtex.txt")));
@@ -327,7 +328,7 @@ TEST_F(NavtexWindowTest, MalformedAndOversizedInputChangesNothing)
     receiver.Write(Nrx(1, 1, 4, "IA04", "STILL_HEARD"));
     ASSERT_TRUE(CycleUntilStored(1));
     EXPECT_EQ(Stored(), 1);
-    EXPECT_STREQ(NavtexStore.NavtexMessages[SlotOf("IA04")].code, "IA04");
+    EXPECT_STREQ(DispatcherHandlers.NavtexStore.NavtexMessages[SlotOf("IA04")].code, "IA04");
     EXPECT_TRUE(NavtexReceiverMasks.empty());
 }
 
@@ -339,9 +340,9 @@ TEST_F(NavtexWindowTest, TheStoredMessagesAreReadAtStart)
                "## 6 0 IL06 46000.250000 0 1 1 0 0 4\r\r\nold.");
     file.close();
     ASSERT_NO_FATAL_FAILURE(Start());
-    EXPECT_EQ(NavtexStore.NavtexMessages[299].text, "WRECK 58-54.4N 010-39.5E\nOK");
-    EXPECT_NE(NavtexStore.NavtexMessages[299].position.lat, 0); // found again in the text
-    EXPECT_EQ(NavtexStore.NavtexMessages[298].text, "old.");
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[299].text, "WRECK 58-54.4N 010-39.5E\nOK");
+    EXPECT_NE(DispatcherHandlers.NavtexStore.NavtexMessages[299].position.lat, 0); // found again in the text
+    EXPECT_EQ(DispatcherHandlers.NavtexStore.NavtexMessages[298].text, "old.");
     QTest::mouseClick(NavtexDlg->rbAll, Qt::LeftButton);
     QTest::mouseClick(Form1->NavtexBtn, Qt::LeftButton);
     EXPECT_EQ(ListedCodes(), (QStringList{"IA07", "IL06"}));
@@ -395,7 +396,7 @@ TEST_F(NavtexWindowTest, AClickOnAMarkOpensTheWindowAtItsMessage)
     ASSERT_FALSE(NavtexDlg->isVisible());
     ASSERT_TRUE(Form1->toolBarController.NavtexWanted);
     ChartPicture();
-    const navtexmsgtyp& m = NavtexStore.NavtexMessages[warning];
+    const navtexmsgtyp& m = DispatcherHandlers.NavtexStore.NavtexMessages[warning];
     ASSERT_EQ(m.screenPoints.size(), 2u);
 
     // A click within a few pixels of the second position opens the window with the warning shown.

@@ -2,6 +2,7 @@
 // an own position is established and never while replaying.
 #include "voyage/RecordingTimers.h"
 #include "devtools/testsupport/ByValue.h"
+#include "sensors/PositionSensorRecord.h"
 
 #include "common/SystemValues.h"
 #include "devtools/testsupport/TestSupport.h"
@@ -92,7 +93,7 @@ TEST_F(RecordingTimersTest, MainWindowFlagsFollowPresentationAndPositionSource)
     };
     for (const Case& c : cases) {
         SetupParameters.pres_mode = static_cast<std::uint8_t>(c.presMode);
-        SelectedPositionSource.SelectedPositionSensor = c.sensor;
+        PositionSensors.SelectedPositionSource.SelectedPositionSensor = c.sensor;
         EXPECT_EQ(MainWindowReplayState().flags, c.flags) << c.presMode << " " << c.sensor;
     }
 }

@@ -1,3 +1,0 @@
-#include "sensors/RouteSentenceHandlers.h"
-
-RouteSentenceHandlers RouteSentences;

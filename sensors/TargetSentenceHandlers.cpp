@@ -1,3 +1,0 @@
-#include "sensors/TargetSentenceHandlers.h"
-
-TargetSentenceHandlers TargetSentences;
