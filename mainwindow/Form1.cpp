@@ -100,7 +100,7 @@ TForm1::TForm1()
     iThreadTimers1->SetHandler(1, [this] { RunTimerHandler([this] { iThreadTimers1Timer1(nullptr); }); });
     iThreadTimers1->SetHandler(2, [this] { RunTimerHandler([this] { iThreadTimers1Timer2(nullptr); }); });
     CreateAlarmPanel();
-    VolumeMgr = new VolumeManager();
+    alertPanel.volume = new VolumeManager();
     CreateMessagePanel();
     CreateTimeZoneControl();
     CreateMainWindowLayout();
@@ -216,8 +216,8 @@ TForm1::~TForm1()
     AlarmManager* alarms = AlarmMgr;
     AlarmMgr = nullptr;
     delete alarms;
-    delete VolumeMgr;
-    VolumeMgr = nullptr;
+    delete alertPanel.volume;
+    alertPanel.volume = nullptr;
     CloseDevicesAndDatabase();
     delete ServPanel;
     if (Form1 == this)
