@@ -4,15 +4,16 @@
 
 #include "alerts/AlarmManager.h"
 #include "alerts/VolumeManager.h"
-#include "mainwindow/SystemInitialisation.h"
 #include "chartengine/ChartPanel.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/CustomCursors.h"
 #include "mainwindow/Form1Handlers.h"
+#include "mainwindow/SystemInitialisation.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/ManagerEvents.h"
 #include "platform/vcl/Timers.h"
+#include "routes/exchange/VeskelManager.h"
 #include "senc/DravnSyncManager.h"
 #include "senc/Splash.h"
 #include "state/ChartViews.h"
@@ -220,6 +221,8 @@ TForm1::~TForm1()
     alertPanel.volume = nullptr;
     CloseDevicesAndDatabase();
     delete ServPanel;
+    delete routeExchange;
+    routeExchange = nullptr;
     if (Form1 == this)
         Form1 = nullptr;
 }

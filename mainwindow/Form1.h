@@ -61,6 +61,7 @@ class TChartSettingsPanel;
 class TDriftCompass;
 class TiTimers;
 class VDRDataCollector;
+class VeskelManager;
 class WindowMessageServer;
 struct WindowMessage;
 struct BearingToolInput;
@@ -942,6 +943,8 @@ public:
     // The one-second step: the status message once the started application's window is up.
     void RouteExchangeSecondTick();
     QAbstractButton* sbPelmora = nullptr;
+    // The link to the application; made with the window and deleted last when it goes.
+    VeskelManager* routeExchange = nullptr;
 
     // --- Chart query and picks, chart object inspector (mainwindow/, overlays/).
     void CreateChartQuery();
