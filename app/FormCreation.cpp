@@ -106,6 +106,9 @@ QWidget* CreateAPForm()
 QWidget* CreateAlarmList()
 {
     AlarmList = new TAlarmList();
+    // The anti-grounding alerts window is made before the list.
+    if (AlarmDlg)
+        AlarmDlg->LinkAlertList(*AlarmList);
     return AlarmList;
 }
 

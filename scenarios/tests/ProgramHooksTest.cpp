@@ -169,8 +169,8 @@ std::vector<HookEntry> DisplayProgramHooks()
                         HOOK("AlarmManagerLinks", al, releaseLostAisTargets),
                         HOOK("AlarmManagerLinks", al, routePointInfoSeen),
                         HOOK("AlertKeyLinks", AlertKey.links, releaseLostTargets),
-                        HOOK("AlarmListLinks", AlarmListHooks, showLookAheadDangers),
-                        HOOK("AlarmListLinks", AlarmListHooks, hideDangers),
+                        HOOK("AlarmListLinks", AlarmList->Links, showLookAheadDangers),
+                        HOOK("AlarmListLinks", AlarmList->Links, hideDangers),
                         HOOK("AlarmDlgLinks", AlarmDlg->links, refreshHighlightWindow)})
         h.push_back(e);
     const CursorServices& cs = cursorRows.CursorServiceHooks;
@@ -322,6 +322,7 @@ TEST_F(ProgramHooksTest, TheStartedDisplayProgramLeavesNoHookEmpty)
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_NE(AlarmMgr, nullptr);
     ASSERT_NE(AlarmDlg, nullptr);
+    ASSERT_NE(AlarmList, nullptr);
     ASSERT_NE(Form1->WeatherWindow, nullptr);
     ASSERT_NE(NavtexDlg, nullptr);
     ASSERT_NE(CIMainWin, nullptr);
