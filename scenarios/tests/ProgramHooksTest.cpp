@@ -210,7 +210,7 @@ std::vector<HookEntry> DisplayProgramHooks()
                         HOOK("TextWindowReportLinks", text, saveRoutePdf),
                         HOOK("TextWindowReportLinks", text, writeEncUsageLog)})
         h.push_back(e);
-    const ObjectPictureViewerLinks& pictures = ObjectPictureViewer;
+    const ObjectPictureViewerLinks& pictures = QueryDlg->ObjectPictureViewer;
     for (HookEntry e :
          {HOOK("ObjectPictureViewerLinks", pictures, show), HOOK("ObjectPictureViewerLinks", pictures, hide)})
         h.push_back(e);
@@ -323,6 +323,7 @@ TEST_F(ProgramHooksTest, TheStartedDisplayProgramLeavesNoHookEmpty)
     ASSERT_NE(AlarmMgr, nullptr);
     ASSERT_NE(AlarmDlg, nullptr);
     ASSERT_NE(AlarmList, nullptr);
+    ASSERT_NE(QueryDlg, nullptr);
     ASSERT_NE(Form1->WeatherWindow, nullptr);
     ASSERT_NE(NavtexDlg, nullptr);
     ASSERT_NE(CIMainWin, nullptr);
