@@ -24,6 +24,7 @@ class QTableWidget;
 class QTimeEdit;
 class RoutingGraphView;
 class RoutingTablesView;
+class SWRoutingManager;
 
 class TSWRoutingDlg : public QWidget {
 public:
@@ -159,9 +160,14 @@ private:
     void RefreshOrHide(int slot);
 
     bool closing_ = false; // being destroyed: no hide handling any more
+    // The routes, their answers and limits; made and deleted with the window.
+    SWRoutingManager* routingManager = nullptr;
 };
 
 extern TSWRoutingDlg* SWRoutingDlg;
+
+// The routing manager of the window; none while the window does not exist.
+SWRoutingManager* RoutingManager();
 
 // SWRouting.ini in the program folder.
 QString SWRoutingIniPath();
