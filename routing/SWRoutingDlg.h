@@ -31,6 +31,9 @@ public:
     explicit TSWRoutingDlg(QWidget* owner = nullptr);
     ~TSWRoutingDlg() override;
 
+    // The routes, their answers and limits; made and deleted with the window.
+    SWRoutingManager* routingManager = nullptr;
+
     // --- The window and its settings (SWRouting.ini in the program folder).
     void LoadSettings();
     void SaveSettings();
@@ -160,8 +163,6 @@ private:
     void RefreshOrHide(int slot);
 
     bool closing_ = false; // being destroyed: no hide handling any more
-    // The routes, their answers and limits; made and deleted with the window.
-    SWRoutingManager* routingManager = nullptr;
 };
 
 extern TSWRoutingDlg* SWRoutingDlg;
