@@ -26,7 +26,6 @@
 #include <cstring>
 
 TAlarmList* AlarmList = nullptr;
-AlarmListLinks AlarmListHooks;
 
 namespace {
 
@@ -214,8 +213,8 @@ void TAlarmList::GridMouseDown(const QPoint& position)
     if (row < 0 || static_cast<std::size_t>(row) >= alerts_.size())
         return;
     const TAlarm& a = alerts_[static_cast<std::size_t>(row)];
-    if ((a.Id == 257 || a.Id == 538 || a.Id == 1034) && AlarmListHooks.showLookAheadDangers) {
-        AlarmListHooks.showLookAheadDangers();
+    if ((a.Id == 257 || a.Id == 538 || a.Id == 1034) && Links.showLookAheadDangers) {
+        Links.showLookAheadDangers();
         return;
     }
     if ((a.Id == 524 || a.Id == 1033) && g_map) {
@@ -230,8 +229,8 @@ void TAlarmList::GridMouseDown(const QPoint& position)
 
 void TAlarmList::FormShow()
 {
-    if (AlarmListHooks.hideDangers)
-        AlarmListHooks.hideDangers();
+    if (Links.hideDangers)
+        Links.hideDangers();
     UpdateList();
     // The main window places the list at its foot, left of the information column and its alert button.
     if (MainWindow())

@@ -22,6 +22,14 @@ std::string AlertListStatus(const TAlarm& alert);
 // The window's height for a grid of `rows` rows, the header included.
 int AlertListHeight(int rows);
 
+// What the list needs of the anti-grounding alerts window; set while that window exists.
+struct AlarmListLinks {
+    // Show the look-ahead's dangers behind a chart alert.
+    std::function<void()> showLookAheadDangers;
+    // Hide the window when it is shown: the list takes its place.
+    std::function<void()> hideDangers;
+};
+
 class TAlarmList : public ShowHideSteps<QWidget> {
 public:
     explicit TAlarmList(QWidget* parent = nullptr);
@@ -43,6 +51,8 @@ public:
     QTableWidget* Grid = nullptr;
     // The main window's alert button holds the list open.
     bool ButtonHeld = false;
+    // Given by the anti-grounding alerts window (TAlarmDlg::LinkAlertList).
+    AlarmListLinks Links;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,12 +63,3 @@ private:
 };
 
 extern TAlarmList* AlarmList;
-
-// What the list needs of the anti-grounding alerts window; set while that window exists.
-struct AlarmListLinks {
-    // Show the look-ahead's dangers behind a chart alert.
-    std::function<void()> showLookAheadDangers;
-    // Hide the window when it is shown: the list takes its place.
-    std::function<void()> hideDangers;
-};
-extern AlarmListLinks AlarmListHooks;

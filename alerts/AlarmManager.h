@@ -44,6 +44,15 @@ struct AlarmPanelResult {
     int fontSize = 0;
 };
 
+// The counts and panel flags that the main window's alert step keeps between changes of the alerts.
+struct TAlertStep {
+    int alarms = 0;
+    int warnings = 0;
+    int cautions = 0;
+    int unacknowledged = 0;
+    AlarmPanelResult panel;
+};
+
 class AlarmManager {
 public:
     static constexpr int kMaxAlerts = 100;
@@ -221,6 +230,8 @@ public:
     std::atomic<bool> WarningRepeated{false}; // set by the monitor output thread
     bool RecentNonAlarm = false;
     bool SensorPresent[kSensorSlots] = {};
+    // The last counts of the alerts and the panel's decision (RefreshAlertStep).
+    TAlertStep AlertStep;
 
 private:
     struct Queue {

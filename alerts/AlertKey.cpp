@@ -28,9 +28,9 @@ void RouteInfoSeen()
 bool HandleAlertKey(bool openList, bool external, int number)
 {
     ++AlertKey.AlertKeyPressCount;
-    if (AlarmMgr)
-        RefreshAlertStep();
-    TAlertStep& step = AlertStep;
+    RefreshAlertStep();
+    TAlertStep none;
+    TAlertStep& step = AlarmMgr ? AlarmMgr->AlertStep : none;
     const bool remoteSilence = SetupParameters.remote_silence;
     if (step.alarms == 0 && step.warnings == 0)
         step.panel.ShownAcknowledged = true;

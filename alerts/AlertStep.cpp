@@ -1,14 +1,17 @@
 // The counts and panel flags of the main window's alert step.
 #include "alerts/AlertStep.h"
 
-TAlertStep AlertStep;
-
 void RefreshAlertStep()
 {
-    AlertStep = TAlertStep{};
     if (!AlarmMgr)
         return;
-    AlarmMgr->CountAlerts(&AlertStep.alarms, &AlertStep.warnings, &AlertStep.cautions,
-                          &AlertStep.unacknowledged);
-    AlertStep.panel = AlarmMgr->GetAlarmPanelState();
+    TAlertStep& step = AlarmMgr->AlertStep;
+    step = TAlertStep{};
+    AlarmMgr->CountAlerts(&step.alarms, &step.warnings, &step.cautions, &step.unacknowledged);
+    step.panel = AlarmMgr->GetAlarmPanelState();
+}
+
+TAlertStep CurrentAlertStep()
+{
+    return AlarmMgr ? AlarmMgr->AlertStep : TAlertStep{};
 }

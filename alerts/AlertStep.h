@@ -1,17 +1,9 @@
-// The counts and panel flags that the main window's alert step keeps between changes of the alerts.
+// The main window's alert step: the counts and panel flags it keeps in the alert manager (AlertStep).
 #pragma once
 
 #include "alerts/AlarmManager.h"
 
-struct TAlertStep {
-    int alarms = 0;
-    int warnings = 0;
-    int cautions = 0;
-    int unacknowledged = 0;
-    AlarmPanelResult panel;
-};
-
-extern TAlertStep AlertStep;
-
-// Counts the alerts of AlarmMgr and decides the panel; with no manager everything is cleared.
+// Counts the alerts of AlarmMgr and decides the panel; nothing without a manager.
 void RefreshAlertStep();
+// The alert manager's last step; an empty one without a manager.
+TAlertStep CurrentAlertStep();

@@ -7,8 +7,6 @@
 
 #include <cstdio>
 
-VolumeManager* VolumeMgr = nullptr;
-
 namespace {
 
 VolumeLineManager* liveMaster = nullptr;

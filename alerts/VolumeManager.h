@@ -80,6 +80,3 @@ public:
     int GetMinVolume() const;
     int GetMaxVolume() const;
 };
-
-// The main window's master volume manager; null while there is no main window.
-extern VolumeManager* VolumeMgr;

@@ -65,7 +65,7 @@ void AlertPanelController::SetPanelColours(TForm1& form, int blinkPhase)
     QLabel* const panel = form.AlarmPanel;
     if (!panel)
         return;
-    const AlertColourPair pair = PanelColours(AlertStep.panel, blinkPhase);
+    const AlertColourPair pair = PanelColours(CurrentAlertStep().panel, blinkPhase);
     const QString style = QString("color: %1; background-color: %2")
                               .arg(ToQColor(pair.text).name(), ToQColor(pair.background).name());
     // Only a change restyles the label.
@@ -76,8 +76,9 @@ void AlertPanelController::SetPanelColours(TForm1& form, int blinkPhase)
 void AlertPanelController::UpdateAlarmState(TForm1& form)
 {
     RefreshAlertStep();
-    const AlarmPanelResult& panel = AlertStep.panel;
-    alertRefresh.RefreshAlertOutputs(AlertStep, RouteCommand.StandbyModeTicked);
+    const TAlertStep step = CurrentAlertStep();
+    const AlarmPanelResult& panel = step.panel;
+    alertRefresh.RefreshAlertOutputs(step, RouteCommand.StandbyModeTicked);
     if (QLabel* const label = form.AlarmPanel) {
         SetPanelColours(form, 0);
         // The alert's own size is the start of the fit; without one the last alert's size holds.
@@ -94,6 +95,6 @@ void AlertPanelController::UpdateAlarmState(TForm1& form)
     if (!AlarmList)
         return;
     AlarmList->UpdateList();
-    if (AlertStep.alarms + AlertStep.warnings + AlertStep.cautions == 0)
+    if (step.alarms + step.warnings + step.cautions == 0)
         AlarmList->hide();
 }

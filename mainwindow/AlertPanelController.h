@@ -8,6 +8,7 @@
 
 struct AlarmPanelResult;
 class TForm1;
+class VolumeManager;
 
 class AlertPanelController {
 public:
@@ -21,4 +22,6 @@ public:
 
     // The panel level, blink, alarm relay and alarm line as the last refresh left them.
     AlertRefresh alertRefresh;
+    // The master volume of the alert sounds; made and deleted with the main window.
+    VolumeManager* volume = nullptr;
 };

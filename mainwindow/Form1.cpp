@@ -4,15 +4,16 @@
 
 #include "alerts/AlarmManager.h"
 #include "alerts/VolumeManager.h"
-#include "mainwindow/SystemInitialisation.h"
 #include "chartengine/ChartPanel.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/CustomCursors.h"
 #include "mainwindow/Form1Handlers.h"
+#include "mainwindow/SystemInitialisation.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/ManagerEvents.h"
 #include "platform/vcl/Timers.h"
+#include "routes/exchange/VeskelManager.h"
 #include "senc/DravnSyncManager.h"
 #include "senc/Splash.h"
 #include "state/ChartViews.h"
@@ -100,7 +101,7 @@ TForm1::TForm1()
     iThreadTimers1->SetHandler(1, [this] { RunTimerHandler([this] { iThreadTimers1Timer1(nullptr); }); });
     iThreadTimers1->SetHandler(2, [this] { RunTimerHandler([this] { iThreadTimers1Timer2(nullptr); }); });
     CreateAlarmPanel();
-    VolumeMgr = new VolumeManager();
+    alertPanel.volume = new VolumeManager();
     CreateMessagePanel();
     CreateTimeZoneControl();
     CreateMainWindowLayout();
@@ -216,10 +217,12 @@ TForm1::~TForm1()
     AlarmManager* alarms = AlarmMgr;
     AlarmMgr = nullptr;
     delete alarms;
-    delete VolumeMgr;
-    VolumeMgr = nullptr;
+    delete alertPanel.volume;
+    alertPanel.volume = nullptr;
     CloseDevicesAndDatabase();
     delete ServPanel;
+    delete routeExchange;
+    routeExchange = nullptr;
     if (Form1 == this)
         Form1 = nullptr;
 }

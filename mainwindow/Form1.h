@@ -33,6 +33,7 @@
 #include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
+#include "voyage/ReplayRecorder.h"
 #include "windows/chartloader/ChartUpdateOffer.h"
 
 #include <QMainWindow>
@@ -68,6 +69,7 @@ class TChartSettingsPanel;
 class TDriftCompass;
 class TiTimers;
 class VDRDataCollector;
+class VeskelManager;
 class WindowMessageServer;
 struct WindowMessage;
 struct BearingToolInput;
@@ -952,6 +954,8 @@ public:
     // The one-second step: the status message once the started application's window is up.
     void RouteExchangeSecondTick();
     QAbstractButton* sbPelmora = nullptr;
+    // The link to the application; made with the window and deleted last when it goes.
+    VeskelManager* routeExchange = nullptr;
 
     // --- Chart query and picks, chart object inspector (mainwindow/, overlays/).
     void CreateChartQuery();
@@ -1253,6 +1257,8 @@ public:
     // The VDR chart information collector, made with the window; the minute of its last pass (-1 before the first).
     std::unique_ptr<VDRDataCollector> VdrCollector;
     int VdrLastMinute = -1;
+    // The daily replay file's recording: the last minute written and the window's part of the records.
+    ReplayRecording replayRecording;
 
     // --- Reports (voyage/, tools/): report generators, route and charts reports, the report window, PDF.
     void CreateReports();

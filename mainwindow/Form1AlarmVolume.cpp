@@ -16,8 +16,8 @@ void TForm1::tbAlarmVolumeChange(QObject*)
         s.MinValue + static_cast<std::int32_t>(std::lround(position * (s.MaxValue - s.MinValue) * 0.25));
     // This system has no operator keyboard, so only the computer's loudspeaker takes the volume.
     if (s.alarm_sound_pc) {
-        if (VolumeMgr && s.alarm_volume >= 0)
-            VolumeMgr->SetVolume(static_cast<unsigned>(s.alarm_volume));
+        if (alertPanel.volume && s.alarm_volume >= 0)
+            alertPanel.volume->SetVolume(static_cast<unsigned>(s.alarm_volume));
         QApplication::beep();
     }
 }

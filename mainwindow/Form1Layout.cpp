@@ -308,7 +308,8 @@ void TForm1::ckHideClick(QObject*)
 void TForm1::ckHideXClick(QObject* sender)
 {
     // An active alert or a monitored route keeps the side panel up.
-    const bool alertActive = AlertStep.alarms + AlertStep.warnings + AlertStep.cautions > 0;
+    const TAlertStep step = CurrentAlertStep();
+    const bool alertActive = step.alarms + step.warnings + step.cautions > 0;
     const bool keepPanel = !ckHideX->isChecked() || alertActive || RouteMonitor.RouteMonitoringOn;
     MainPanel->setVisible(keepPanel);
     if (SlavePanel)

@@ -45,8 +45,8 @@ std::int32_t TForm1::Dispatch(const WindowMessage& message)
 // Each receiver recognises its own messages by their identifier; the window does not look into the data.
 std::int32_t TForm1::OnCopyData(const WindowMessage& message)
 {
-    if (RouteExchange)
-        RouteExchange->OnCopyData(message);
+    if (routeExchange)
+        routeExchange->OnCopyData(message);
     if (DravnSync)
         DravnSync->OnCopyData(message);
     return 0;

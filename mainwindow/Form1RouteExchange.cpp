@@ -23,17 +23,6 @@
 
 namespace {
 
-// Deletes the one manager with the main window and clears its pointer.
-class RouteExchangeOwner : public QObject {
-public:
-    using QObject::QObject;
-    ~RouteExchangeOwner() override
-    {
-        delete RouteExchange;
-        RouteExchange = nullptr;
-    }
-};
-
 void ShowExchangeError(QWidget* owner, const std::string& text)
 {
     ShowMessageBox(owner, QString::fromStdString(text), QStringLiteral("Error"), MB_OK);
@@ -43,14 +32,13 @@ void ShowExchangeError(QWidget* owner, const std::string& text)
 
 void TForm1::CreateRouteExchange()
 {
-    delete RouteExchange;
-    RouteExchange = new VeskelManager;
-    RouteExchange->ownWindow = static_cast<std::uint64_t>(QCoreApplication::applicationPid());
-    RouteExchange->receiveRoutes = [this](const std::string& primary, const std::string& secondary,
+    delete routeExchange;
+    routeExchange = new VeskelManager;
+    routeExchange->ownWindow = static_cast<std::uint64_t>(QCoreApplication::applicationPid());
+    routeExchange->receiveRoutes = [this](const std::string& primary, const std::string& secondary,
                                           const GeoPoint& northEast, const GeoPoint& southWest) {
         ReceiveExchangeRoute(primary, secondary, northEast, southWest);
     };
-    new RouteExchangeOwner(this);
 
     auto* button = new QToolButton(PelmoraPanel);
     button->setObjectName(QStringLiteral("sbPelmora"));
@@ -65,10 +53,10 @@ void TForm1::LoadRouteExchangeInitials() {}
 
 void TForm1::RouteExchangeSecondTick()
 {
-    if (!RouteExchange || RouteExchange->statusCountdown <= 0 || !RouteExchange->IsAppRunning())
+    if (!routeExchange || routeExchange->statusCountdown <= 0 || !routeExchange->IsAppRunning())
         return;
-    if (--RouteExchange->statusCountdown == 0)
-        RouteExchange->SendStatus();
+    if (--routeExchange->statusCountdown == 0)
+        routeExchange->SendStatus();
 }
 
 namespace {
@@ -90,7 +78,7 @@ void HideQueryAndWaypointDialogs()
 
 void TForm1::sbPelmoraClick(QObject*)
 {
-    if (!RouteExchange || !RouteExchange->appPresent)
+    if (!routeExchange || !routeExchange->appPresent)
         return;
     if (CurrentRoute && CurrentRoute->mode == kRouteEdited && cursorModes.DraggedWaypoint != 0) {
         ShowExchangeError(this, "Place the waypoint being edited before switching to Pelmora.");
@@ -99,16 +87,16 @@ void TForm1::sbPelmoraClick(QObject*)
     if (RouteEntryInProgress())
         RtOkExecute(nullptr);
     HideQueryAndWaypointDialogs();
-    if (!RouteExchange->SyncRouteLibrary())
-        ShowExchangeError(this, RouteExchange->TakeLastError());
-    if (!RouteExchange->ShowApp())
-        ShowExchangeError(this, RouteExchange->TakeLastError());
+    if (!routeExchange->SyncRouteLibrary())
+        ShowExchangeError(this, routeExchange->TakeLastError());
+    if (!routeExchange->ShowApp())
+        ShowExchangeError(this, routeExchange->TakeLastError());
 }
 
 void TForm1::ReceiveExchangeRoute(const std::string& primaryName, const std::string& secondaryName,
                                   const GeoPoint& legStart, const GeoPoint& legEnd)
 {
-    if (!RouteExchange || !RouteExchange->appPresent)
+    if (!routeExchange || !routeExchange->appPresent)
         return;
     try {
         if (RouteEntryInProgress())
@@ -126,7 +114,7 @@ void TForm1::ReceiveExchangeRoute(const std::string& primaryName, const std::str
 
         for (const UserObjectRecord& record : ObjectsOfKind(kObjRoute)) {
             std::string shown;
-            if (!RouteExchange->GetRouteDisplayName(record.id, shown))
+            if (!routeExchange->GetRouteDisplayName(record.id, shown))
                 continue;
             R_typ* slot = nullptr;
             if (!primaryName.empty() && shown == primaryName && PrimaryRoute.id == 0)
@@ -136,7 +124,7 @@ void TForm1::ReceiveExchangeRoute(const std::string& primaryName, const std::str
             if (slot)
                 RequestStoredRoute(*slot, record.id, false, shown);
         }
-        RouteExchange->TakeLastError();
+        routeExchange->TakeLastError();
 
         if (PrimaryRoute.id != 0 && PrimaryRoute.id != 65535) {
             Rt1Execute(nullptr);

@@ -56,13 +56,13 @@ WaypointCheckView ComputeWaypointCheck(int speedTenths, long long now, int timeM
     char text[kGeoTextSize];
     std::snprintf(text, sizeof text, "%.1f kn", v.speed);
     v.speedText = text;
-    v.from = Waypoint(EtaTool.EtaToolStart);
-    v.to = Waypoint(EtaTool.EtaToolEnd);
+    v.from = Waypoint(RouteMonitor.EtaTool.EtaToolStart);
+    v.to = Waypoint(RouteMonitor.EtaTool.EtaToolEnd);
 
     double d = 0.05;
     if (CurrentRoute)
-        for (int i = std::max(EtaTool.EtaToolStart, 0); i < std::min(EtaTool.EtaToolEnd, kMaxRouteWaypoints);
-             ++i)
+        for (int i = std::max(RouteMonitor.EtaTool.EtaToolStart, 0);
+             i < std::min(RouteMonitor.EtaTool.EtaToolEnd, kMaxRouteWaypoints); ++i)
             d += LegLength(*CurrentRoute, i);
     std::snprintf(text, sizeof text, "%.1f NM", d);
     v.distance = text;
@@ -81,8 +81,8 @@ WaypointCheckView ComputeWaypointCheck(int speedTenths, long long now, int timeM
             distance += LegLength(PrimaryRoute, i);
         return ClockText(static_cast<double>(now) + distance / v.speed * 3600.0, timeMode);
     };
-    v.etaFrom = eta(EtaTool.EtaToolStart);
-    v.etaTo = eta(EtaTool.EtaToolEnd);
+    v.etaFrom = eta(RouteMonitor.EtaTool.EtaToolStart);
+    v.etaTo = eta(RouteMonitor.EtaTool.EtaToolEnd);
     return v;
 }
 

@@ -51,7 +51,8 @@ bool PickCheckRangeWaypoint()
     if (RouteMonitor.EtaWaypoint == -1)
         RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
     MoveEtaToolMarks(i);
-    main->Area(MainArea::WaypointCheck)->setVisible(EtaTool.EtaToolStart >= 0 && EtaTool.EtaToolEnd >= 0);
+    main->Area(MainArea::WaypointCheck)
+        ->setVisible(RouteMonitor.EtaTool.EtaToolStart >= 0 && RouteMonitor.EtaTool.EtaToolEnd >= 0);
     if (QWidget* entry = main->Area(MainArea::WaypointCheckEntry); entry->height() != 25)
         entry->setFixedHeight(25);
     main->UpdateWaypointPanel(-1);

@@ -115,18 +115,24 @@ TObjPic::TObjPic(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     setMinimumWidth(kMinimumOuterWidth - kFrameWidth);
     resize(247, 215);
     ObjPic = this;
-    ObjectPictureViewer.show = [this](const QString& path) { return ShowPictureFile(path, path, true); };
-    ObjectPictureViewer.hide = [this] {
-        if (isVisible())
-            hide();
-    };
+    // The information window is made before this one.
+    if (QueryDlg) {
+        QueryDlg->ObjectPictureViewer.show = [this](const QString& path) {
+            return ShowPictureFile(path, path, true);
+        };
+        QueryDlg->ObjectPictureViewer.hide = [this] {
+            if (isVisible())
+                hide();
+        };
+    }
 }
 
 TObjPic::~TObjPic()
 {
     if (ObjPic == this) {
         ObjPic = nullptr;
-        ObjectPictureViewer = {};
+        if (QueryDlg)
+            QueryDlg->ObjectPictureViewer = {};
     }
 }
 

@@ -282,7 +282,7 @@ void TEtaList::EtaGridMouseDown(Qt::MouseButton button, int row, int column)
     MoveEtaToolMarks(a);
     MainWindowLink* main = MainWindow();
     if (QWidget* panel = main ? main->Area(MainArea::WaypointCheck) : nullptr) {
-        panel->setVisible(EtaTool.EtaToolStart >= 0 && EtaTool.EtaToolEnd >= 0);
+        panel->setVisible(RouteMonitor.EtaTool.EtaToolStart >= 0 && RouteMonitor.EtaTool.EtaToolEnd >= 0);
         main->UpdateWaypointPanel(-1);
         main->ArrangeToolWindows();
     }

@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <ctime>
 
-EtaToolMarks EtaTool;
-
 namespace {
 
 // The note of waypoint j without its scale remark, up to the first line end.
@@ -120,7 +118,7 @@ EtaListView BuildEtaList(const EtaListChoices& c, long long now)
         if (r.wp[j].delay > 0)
             stay = r.wp[j].delay / 1440.0;
         const std::string text = RowText(r.wp[j]);
-        const bool marked = j == EtaTool.EtaToolStart || j == EtaTool.EtaToolEnd;
+        const bool marked = j == RouteMonitor.EtaTool.EtaToolStart || j == RouteMonitor.EtaTool.EtaToolEnd;
         const bool alwaysShown = j == RouteMonitor.EtaWaypoint || j == last || (c.toolShown && marked);
         const bool hidden = !alwaysShown && ((c.rowFilter == 1 && text.empty()) || (c.rowFilter == 2 && stay == 0.0));
         if (!hidden) {
@@ -152,8 +150,8 @@ EtaListView BuildEtaList(const EtaListChoices& c, long long now)
 
 void MoveEtaToolMarks(int a)
 {
-    int& A = EtaTool.EtaToolStart;
-    int& B = EtaTool.EtaToolEnd;
+    int& A = RouteMonitor.EtaTool.EtaToolStart;
+    int& B = RouteMonitor.EtaTool.EtaToolEnd;
     if (A == -1) {
         A = a;
         B = RouteMonitor.EtaWaypoint;

@@ -1,16 +1,12 @@
 // The rows of the ETA list: for each waypoint of the monitored route from the to-waypoint on, its ETA, time
-// to go or distance to go, and the two ETA-tool marks chosen in the list. Main (GUI) thread only.
+// to go or distance to go, and the two ETA-tool marks chosen in the list (RouteMonitor.EtaTool). Main (GUI)
+// thread only.
 #pragma once
+
+#include "routes/RouteMonitoringState.h"
 
 #include <string>
 #include <vector>
-
-// Ends of the ETA tool (waypoint indices, -1 none); both set: the waypoint check panel is shown.
-struct EtaToolMarks {
-    int EtaToolStart = -1;
-    int EtaToolEnd = -1;
-};
-extern EtaToolMarks EtaTool;
 
 struct EtaListRow {
     std::string waypoint; // column 0

@@ -761,7 +761,7 @@ bool ResetRouteMonitoring()
     PrimaryRoute.inUse = 0;
     RouteMonitor.RejoinRequested = false;
     RouteMonitor.EtaWaypoint = RouteMonitor.NextWaypointShown = -1;
-    EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
+    RouteMonitor.EtaTool = EtaToolMarks{};
     TrackControl.TrackButtonHoldOff = 3;
     ClearAlert(1261, 261);
     RouteMonitor.OffTrackRaised = false;

@@ -14,10 +14,18 @@ struct MonitorOutputRecord {
     float deviation = 0.0f;
 };
 
+// Ends of the ETA tool (waypoint indices, -1 none); both set: the waypoint check panel is shown.
+struct EtaToolMarks {
+    int EtaToolStart = -1;
+    int EtaToolEnd = -1;
+};
+
 struct RouteMonitoringState {
     bool RouteMonitoringOn = false;
     int ToWaypoint = 0;   // to-waypoint index in PrimaryRoute
     int EtaWaypoint = -1; // -1 none
+    // The ETA list's two marks on the monitored route; dropped with the route.
+    EtaToolMarks EtaTool;
     // The route window's shown copy of the next waypoint a click on the chart chose; -1 none.
     int NextWaypointShown = -1;
     bool InTurn = false;

@@ -150,14 +150,20 @@ TAlarmDlg::TAlarmDlg(QWidget* owner) : ShowHideSteps(owner, Qt::Tool | Qt::Windo
     layout->addWidget(Grid);
     layout->addWidget(PanelRouteWalk);
     FillGrid(nullptr, nullptr, nullptr, nullptr);
-    AlarmListHooks.showLookAheadDangers = [this] {
+    if (AlarmList)
+        LinkAlertList(*AlarmList);
+}
+
+void TAlarmDlg::LinkAlertList(TAlarmList& list)
+{
+    list.Links.showLookAheadDangers = [this] {
         // The look-ahead's dangers behind the chart alert.
         hide();
         resultSource = 0;
         show();
         raise();
     };
-    AlarmListHooks.hideDangers = [this] {
+    list.Links.hideDangers = [this] {
         if (isVisible())
             hide();
     };
@@ -167,7 +173,8 @@ TAlarmDlg::~TAlarmDlg()
 {
     if (AlarmDlg == this) {
         AlarmDlg = nullptr;
-        AlarmListHooks = {};
+        if (AlarmList)
+            AlarmList->Links = {};
     }
 }
 

@@ -15,6 +15,7 @@
 class QPainter;
 class QPushButton;
 class QTableWidget;
+class TAlarmList;
 struct WP_typ;
 
 // What the alerts window needs of the danger highlight window; set while that window exists.
@@ -30,6 +31,8 @@ public:
 
     void FormShow() override;
     void FormHide() override;
+    // Gives the alert list what it needs of this window; undone when this window goes.
+    void LinkAlertList(TAlarmList& list);
     // Highlights the object of grid row `row` (from 1), shows it in the inspector, centres the chart when
     // asked.
     void SelectRow(int row, bool centre);

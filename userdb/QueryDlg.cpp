@@ -53,7 +53,6 @@
 #include <cstring>
 
 TQueryDlg* QueryDlg = nullptr;
-ObjectPictureViewerLinks ObjectPictureViewer;
 
 namespace {
 

@@ -26,6 +26,13 @@ class QTimeEdit;
 class QWidget;
 struct R_typ;
 
+// The picture viewer the window shows an object's linked picture in; the viewer fills it when it is made.
+// show: false when the file is not a picture.
+struct ObjectPictureViewerLinks {
+    std::function<bool(const QString& path)> show;
+    std::function<void()> hide;
+};
+
 class TQueryDlg : public QDialog {
 public:
     explicit TQueryDlg(QWidget* owner = nullptr);
@@ -79,6 +86,8 @@ public:
     static void SelectWaypoint(int index, int number);
     // The picture window's removal: the link goes, the object is stored and shown again.
     void RemovePictureLink();
+    // Given by the picture window (TObjPic) while it exists.
+    ObjectPictureViewerLinks ObjectPictureViewer;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,11 +119,3 @@ private:
 };
 
 extern TQueryDlg* QueryDlg;
-
-// The picture viewer the window shows an object's linked picture in; the viewer fills it when it is made.
-// show: false when the file is not a picture.
-struct ObjectPictureViewerLinks {
-    std::function<bool(const QString& path)> show;
-    std::function<void()> hide;
-};
-extern ObjectPictureViewerLinks ObjectPictureViewer;

@@ -227,7 +227,7 @@ protected:
     void Refresh(bool standby = false)
     {
         RefreshAlertStep();
-        refresh_.RefreshAlertOutputs(AlertStep, standby);
+        refresh_.RefreshAlertOutputs(manager_.AlertStep, standby);
     }
     std::vector<LineSignalCall> Signals(LineSignal which)
     {
@@ -291,7 +291,7 @@ TEST_F(AlertRefreshTest, StandbyKeepsTheRelayOffAndTheCounts)
     Refresh(true);
     EXPECT_FALSE(refresh_.AlarmRelayOn);
     EXPECT_FALSE(LineOf(4)->BreakOn());
-    EXPECT_EQ(AlertStep.alarms, 1);
+    EXPECT_EQ(manager_.AlertStep.alarms, 1);
     Refresh(false);
     EXPECT_TRUE(refresh_.AlarmRelayOn);
 }

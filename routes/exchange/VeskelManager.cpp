@@ -12,8 +12,6 @@
 #include <QLocalSocket>
 #include <QProcess>
 
-VeskelManager* RouteExchange = nullptr;
-
 namespace {
 
 // What the shell folders and the application's window stand for here: registry values and the

@@ -101,7 +101,6 @@ private:
 };
 
 // The one manager, made and deleted by the main window.
-extern VeskelManager* RouteExchange;
 
 // Files larger than this are not taken for route documents.
 constexpr std::int64_t kMaxRouteFileBytes = 8 << 20;

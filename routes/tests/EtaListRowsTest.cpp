@@ -33,7 +33,7 @@ protected:
         RouteMonitor.ToWaypoint = 1;
         RouteMonitor.DistToWol = 1.0f;
         RouteMonitor.EtaWaypoint = 5;
-        EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
+        RouteMonitor.EtaTool.EtaToolStart = RouteMonitor.EtaTool.EtaToolEnd = -1;
         savedEtaCurr = SetupParameters.wp_eta_curr;
         SetupParameters.wp_eta_curr = false;
     }
@@ -44,7 +44,7 @@ protected:
         RouteMonitor.ToWaypoint = 0;
         RouteMonitor.DistToWol = 0.0f;
         RouteMonitor.EtaWaypoint = -1;
-        EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
+        RouteMonitor.EtaTool.EtaToolStart = RouteMonitor.EtaTool.EtaToolEnd = -1;
         SetupParameters.wp_eta_curr = savedEtaCurr;
         OwnShipState.sog = 0.0f;
     }
@@ -150,12 +150,12 @@ TEST_F(EtaListRowsTest, RightClicksMoveTheToolMarks)
     };
     for (const auto& s : steps) {
         MoveEtaToolMarks(s.row);
-        EXPECT_EQ(EtaTool.EtaToolStart, s.start) << "row " << s.row;
-        EXPECT_EQ(EtaTool.EtaToolEnd, s.end) << "row " << s.row;
+        EXPECT_EQ(RouteMonitor.EtaTool.EtaToolStart, s.start) << "row " << s.row;
+        EXPECT_EQ(RouteMonitor.EtaTool.EtaToolEnd, s.end) << "row " << s.row;
     }
     MoveEtaToolMarks(5); // the ETA waypoint itself: equal marks clear
-    EXPECT_EQ(EtaTool.EtaToolStart, -1);
-    EXPECT_EQ(EtaTool.EtaToolEnd, -1);
+    EXPECT_EQ(RouteMonitor.EtaTool.EtaToolStart, -1);
+    EXPECT_EQ(RouteMonitor.EtaTool.EtaToolEnd, -1);
 }
 
 TEST_F(EtaListRowsTest, CriticalPointDistancesAndTexts)

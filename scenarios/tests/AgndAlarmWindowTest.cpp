@@ -101,8 +101,10 @@ TEST_F(AgndAlarmWindowTest, RockAheadIsListedAlertedAndHighlighted)
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     new TAlarmDlg(); // after the main window, as the program creates its windows
     new TCM93Inspector();
-    if (!AlarmList)
+    if (!AlarmList) {
         AlarmList = new TAlarmList(); // as the program creates it
+        AlarmDlg->LinkAlertList(*AlarmList);
+    }
     ASSERT_TRUE(g_MapManager->IsDatabaseLoaded("Noaa"));
     TForm1& f = *Form1;
 

@@ -90,8 +90,8 @@ TEST_F(AlertSoundTest, AlarmSoundsAtTheVolumeOfTheVolumeBar)
 {
     ASSERT_TRUE(soundtest::WriteSquareWav(home.file("new_alarm.wav"), kToneAmplitude, 0.25));
     Start();
-    ASSERT_NE(VolumeMgr, nullptr);
-    EXPECT_TRUE(VolumeMgr->IsAdopted());
+    ASSERT_NE(Form1->alertPanel.volume, nullptr);
+    EXPECT_TRUE(Form1->alertPanel.volume->IsAdopted());
     EXPECT_FALSE(Form1->tbAlarmVolume->isHidden()) << "alert sounds go through the computer";
 
     struct Case {
@@ -106,7 +106,7 @@ TEST_F(AlertSoundTest, AlarmSoundsAtTheVolumeOfTheVolumeBar)
             s.MinValue + static_cast<int>(std::lround(c.position * (s.MaxValue - s.MinValue) * 0.25));
         const int stored = s.alarm_volume; // a copy: the record is packed
         EXPECT_EQ(stored, volume);
-        EXPECT_EQ(VolumeMgr->GetVolume(), volume);
+        EXPECT_EQ(Form1->alertPanel.volume->GetVolume(), volume);
 
         const std::vector<std::int16_t> out = RaiseAndListen(c.alarm);
         EXPECT_EQ(out.size(), 2000u) << "the whole sound";
@@ -156,8 +156,8 @@ TEST_F(AlertSoundTest, WithoutASoundDeviceTheProgramRunsOnSilently)
     qputenv("CORVI3_SOUND_DEVICE", "corvi_no_such_device");
     ASSERT_TRUE(soundtest::WriteSquareWav(home.file("new_alarm.wav"), kToneAmplitude, 0.25));
     Start();
-    EXPECT_FALSE(VolumeMgr->IsOpen());
-    EXPECT_EQ(VolumeMgr->GetVolume(), -1);
+    EXPECT_FALSE(Form1->alertPanel.volume->IsOpen());
+    EXPECT_EQ(Form1->alertPanel.volume->GetVolume(), -1);
     MoveVolumeBar(3);
     const TSetupParameters& s = SetupParameters;
     const int stored = s.alarm_volume; // a copy: the record is packed

@@ -92,7 +92,7 @@ protected:
         RouteMonitor.LastCriticalPoint = 0;
         mainWindowState.PositioningRunning = false;
         RouteMonitorShared.EtaTimeMode = 0;
-        EtaTool.EtaToolStart = EtaTool.EtaToolEnd = -1;
+        RouteMonitor.EtaTool.EtaToolStart = RouteMonitor.EtaTool.EtaToolEnd = -1;
         MainIniValues.ShowBearingCpa = savedShowCpa;
         if (Form1 && Form1->pnChkWp)
             Form1->pnChkWp->hide();
@@ -225,8 +225,8 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
 
     // A right click on waypoint 2 pairs it with the ETA waypoint: the waypoint check panel shows.
     ClickCell(1, 0, Qt::RightButton);
-    EXPECT_EQ(EtaTool.EtaToolStart, 1);
-    EXPECT_EQ(EtaTool.EtaToolEnd, 3);
+    EXPECT_EQ(RouteMonitor.EtaTool.EtaToolStart, 1);
+    EXPECT_EQ(RouteMonitor.EtaTool.EtaToolEnd, 3);
     ASSERT_TRUE(f.pnChkWp->isVisible());
     EXPECT_EQ(EtaList->PanelEtaType->text(), QStringLiteral("Eta tool speed"));
     // The speed typed with a comma, cut to tenths.
@@ -301,7 +301,7 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
 
     // Right-clicking the start mark again clears both marks and the panel.
     ClickCell(1, 0, Qt::RightButton);
-    EXPECT_EQ(EtaTool.EtaToolStart, -1);
+    EXPECT_EQ(RouteMonitor.EtaTool.EtaToolStart, -1);
     EXPECT_FALSE(f.pnChkWp->isVisible());
     // The button closes the list again.
     Click(f.btnWpEta);
@@ -336,15 +336,15 @@ TEST_F(EtaDisplayTest, RightClicksOnRouteWaypointsChooseTheWaypointCheckRange)
 
     // The first pick pairs the waypoint with the ETA waypoint.
     ASSERT_NO_FATAL_FAILURE(rightClick(w2));
-    EXPECT_EQ(EtaTool.EtaToolStart, 2);
-    EXPECT_EQ(EtaTool.EtaToolEnd, 3);
+    EXPECT_EQ(RouteMonitor.EtaTool.EtaToolStart, 2);
+    EXPECT_EQ(RouteMonitor.EtaTool.EtaToolEnd, 3);
     ASSERT_TRUE(f.pnChkWp->isVisible());
     EXPECT_EQ(waypointNumbers(), "WP3 WP4");
     EXPECT_EQ(f.edChkWp->height(), 25);
     // The second moves the end that still is the ETA waypoint; the ends come in order.
     ASSERT_NO_FATAL_FAILURE(rightClick(w1));
-    EXPECT_EQ(EtaTool.EtaToolStart, 1);
-    EXPECT_EQ(EtaTool.EtaToolEnd, 2);
+    EXPECT_EQ(RouteMonitor.EtaTool.EtaToolStart, 1);
+    EXPECT_EQ(RouteMonitor.EtaTool.EtaToolEnd, 2);
     EXPECT_EQ(waypointNumbers(), "WP2 WP3");
     // One leg of 0.3 NM, shortened by the turn at its end, and the 0.05 NM allowance.
     const double between = f.txChkWp8->text().section(' ', 0, 0).toDouble();
@@ -354,8 +354,8 @@ TEST_F(EtaDisplayTest, RightClicksOnRouteWaypointsChooseTheWaypointCheckRange)
     SavePicture(f.pnChkWp, "waypoint_check_panel_chart_pick.png");
     // A click on a chosen end clears the range and the panel.
     ASSERT_NO_FATAL_FAILURE(rightClick(w1));
-    EXPECT_EQ(EtaTool.EtaToolStart, -1);
-    EXPECT_EQ(EtaTool.EtaToolEnd, -1);
+    EXPECT_EQ(RouteMonitor.EtaTool.EtaToolStart, -1);
+    EXPECT_EQ(RouteMonitor.EtaTool.EtaToolEnd, -1);
     EXPECT_FALSE(f.pnChkWp->isVisible());
     EXPECT_EQ(StartupSteps.ScaleStepIndex, step) << "a pick is no zoom";
 }

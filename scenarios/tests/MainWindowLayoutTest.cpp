@@ -267,7 +267,7 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     ASSERT_NE(AlarmMgr, nullptr);
     AlarmMgr->Raise(kPaperChartAlert + 1000, kPaperChartAlert);
     RefreshAlertStep();
-    ASSERT_GT(AlertStep.alarms + AlertStep.warnings + AlertStep.cautions, 0);
+    ASSERT_GT(AlarmMgr->AlertStep.alarms + AlarmMgr->AlertStep.warnings + AlarmMgr->AlertStep.cautions, 0);
     Click(f.ckHideX);
     ASSERT_TRUE(f.ckHideX->isChecked());
     EXPECT_FALSE(f.MainPanel->isHidden());

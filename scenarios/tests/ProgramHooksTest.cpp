@@ -170,8 +170,8 @@ std::vector<HookEntry> DisplayProgramHooks()
                         HOOK("AlarmManagerLinks", al, releaseLostAisTargets),
                         HOOK("AlarmManagerLinks", al, routePointInfoSeen),
                         HOOK("AlertKeyLinks", AlertKey.links, releaseLostTargets),
-                        HOOK("AlarmListLinks", AlarmListHooks, showLookAheadDangers),
-                        HOOK("AlarmListLinks", AlarmListHooks, hideDangers),
+                        HOOK("AlarmListLinks", AlarmList->Links, showLookAheadDangers),
+                        HOOK("AlarmListLinks", AlarmList->Links, hideDangers),
                         HOOK("AlarmDlgLinks", AlarmDlg->links, refreshHighlightWindow)})
         h.push_back(e);
     const CursorServices& cs = cursorRows.CursorServiceHooks;
@@ -206,12 +206,12 @@ std::vector<HookEntry> DisplayProgramHooks()
          {HOOK("WaypointEditorLinks", wp, updateRoute), HOOK("WaypointEditorLinks", wp, setEditTicked),
           HOOK("WaypointEditorLinks", wp, setGridRow), HOOK("WaypointEditorLinks", wp, shown)})
         h.push_back(e);
-    const TextWindowReportLinks& text = TextWindowReports;
+    const TextWindowReportLinks& text = DlgFileEdit->Reports;
     for (HookEntry e : {HOOK("TextWindowReportLinks", text, printRouteReport),
                         HOOK("TextWindowReportLinks", text, saveRoutePdf),
                         HOOK("TextWindowReportLinks", text, writeEncUsageLog)})
         h.push_back(e);
-    const ObjectPictureViewerLinks& pictures = ObjectPictureViewer;
+    const ObjectPictureViewerLinks& pictures = QueryDlg->ObjectPictureViewer;
     for (HookEntry e :
          {HOOK("ObjectPictureViewerLinks", pictures, show), HOOK("ObjectPictureViewerLinks", pictures, hide)})
         h.push_back(e);
@@ -323,6 +323,9 @@ TEST_F(ProgramHooksTest, TheStartedDisplayProgramLeavesNoHookEmpty)
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_NE(AlarmMgr, nullptr);
     ASSERT_NE(AlarmDlg, nullptr);
+    ASSERT_NE(AlarmList, nullptr);
+    ASSERT_NE(QueryDlg, nullptr);
+    ASSERT_NE(DlgFileEdit, nullptr);
     ASSERT_NE(Form1->WeatherWindow, nullptr);
     ASSERT_NE(NavtexDlg, nullptr);
     ASSERT_NE(CIMainWin, nullptr);

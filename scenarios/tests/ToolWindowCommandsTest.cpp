@@ -208,7 +208,7 @@ TEST_F(ToolWindowCommandsTest, RightClickOnThePresentationButtonPutsEverythingAw
     Form1->pnScroll->show();
     SetPair(Child("RadarBtn"), Child("RadarBtn2"), true); // the radar overlay on
     // No alert or monitored route holds the side panel up.
-    AlertStep = TAlertStep{};
+    AlarmMgr->AlertStep = TAlertStep{};
     RouteMonitor.RouteMonitoringOn = false;
     Form1->ckHideX->setEnabled(true);
     Form1->ckHideX->click();

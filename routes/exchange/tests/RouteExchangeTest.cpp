@@ -23,9 +23,9 @@ protected:
     void TearDown() override
     {
         // The stand-in ends on the close message; wait until its window is gone.
-        if (RouteExchange && RouteExchange->IsAppRunning()) {
+        if (Form1 && Form1->routeExchange && Form1->routeExchange->IsAppRunning()) {
             SendWindowMessage(VeskelManager::AppWindowName(), WindowMessage{16, 0, 0, {}}, false);
-            EXPECT_TRUE(testsupport::WaitUntil([] { return !RouteExchange->IsAppRunning(); }));
+            EXPECT_TRUE(testsupport::WaitUntil([] { return !Form1->routeExchange->IsAppRunning(); }));
         }
         RouteBarFixture::TearDown();
     }
@@ -50,8 +50,8 @@ TEST_F(RouteExchangeTest, RouteGoesOutToTheApplicationAndItsPlanComesBack)
     const PelmoraInstall install(home.path(), QStringLiteral(CORVI_PELMORA_STANDIN));
     ASSERT_NO_FATAL_FAILURE(StartUp());
     TForm1& f = *Form1;
-    ASSERT_NE(RouteExchange, nullptr);
-    ASSERT_TRUE(RouteExchange->appPresent);
+    ASSERT_NE(Form1->routeExchange, nullptr);
+    ASSERT_TRUE(Form1->routeExchange->appPresent);
     EXPECT_EQ(f.sbPelmora->toolTip(), QStringLiteral("Switch to Pelmora"));
 
     // Route 1 is a stored route an hour old, picked on the chart.
@@ -72,7 +72,7 @@ TEST_F(RouteExchangeTest, RouteGoesOutToTheApplicationAndItsPlanComesBack)
     const QString written = install.LibraryFile(QString::fromStdString(VeskelManager::MakeRouteFileName(approach)));
     ASSERT_TRUE(QFileInfo::exists(written));
     EXPECT_EQ(QFileInfo(written).lastModified().toSecsSinceEpoch(), routeTime);
-    EXPECT_EQ(RouteExchange->statusCountdown, 1);
+    EXPECT_EQ(Form1->routeExchange->statusCountdown, 1);
 
     // The one-second tick that finds its window sends the status once.
     const QString statusFile = home.file(QStringLiteral("pelmora-status.json"));
@@ -80,7 +80,7 @@ TEST_F(RouteExchangeTest, RouteGoesOutToTheApplicationAndItsPlanComesBack)
         Form1->iTimers1Timer3(nullptr);
         return QFileInfo::exists(statusFile);
     }));
-    EXPECT_EQ(RouteExchange->statusCountdown, 0);
+    EXPECT_EQ(Form1->routeExchange->statusCountdown, 0);
     QFile status(statusFile);
     ASSERT_TRUE(status.open(QIODevice::ReadOnly));
     const QByteArray sent = status.readAll();
@@ -129,27 +129,27 @@ TEST_F(RouteExchangeTest, RouteGoesOutToTheApplicationAndItsPlanComesBack)
 TEST_F(RouteExchangeTest, WithoutTheProgramTheButtonDoesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());
-    EXPECT_FALSE(RouteExchange->appPresent);
+    EXPECT_FALSE(Form1->routeExchange->appPresent);
     const std::size_t shown = boxes.size();
     Form1->sbPelmora->click();
     EXPECT_EQ(boxes.size(), shown);
-    EXPECT_EQ(RouteExchange->statusCountdown, 0);
-    EXPECT_FALSE(RouteExchange->ShowApp());
-    EXPECT_EQ(RouteExchange->TakeLastError(), "Pelmora is not present on the system");
+    EXPECT_EQ(Form1->routeExchange->statusCountdown, 0);
+    EXPECT_FALSE(Form1->routeExchange->ShowApp());
+    EXPECT_EQ(Form1->routeExchange->TakeLastError(), "Pelmora is not present on the system");
 }
 
 TEST_F(RouteExchangeTest, WithoutTheLibraryTheSwitchStillHappens)
 {
     const PelmoraInstall install(home.path(), QStringLiteral(CORVI_PELMORA_STANDIN), false);
     ASSERT_NO_FATAL_FAILURE(StartUp());
-    ASSERT_TRUE(RouteExchange->appPresent);
+    ASSERT_TRUE(Form1->routeExchange->appPresent);
     boxes.clear();
     Form1->sbPelmora->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Error"));
     EXPECT_EQ(boxes[0].text, QStringLiteral("Cannot find the Pelmora route library"));
-    EXPECT_EQ(RouteExchange->statusCountdown, 1);
-    EXPECT_TRUE(testsupport::WaitUntil([] { return RouteExchange->IsAppRunning(); }));
+    EXPECT_EQ(Form1->routeExchange->statusCountdown, 1);
+    EXPECT_TRUE(testsupport::WaitUntil([] { return Form1->routeExchange->IsAppRunning(); }));
 }
 
 } // namespace
