@@ -16,6 +16,7 @@
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/OverviewMapController.h"
 #include "mainwindow/OwnShipPanelsController.h"
+#include "mainwindow/RadarSource.h"
 #include "mainwindow/RouteBarController.h"
 #include "mainwindow/SafetyPageController.h"
 #include "mainwindow/ScreenTestController.h"
@@ -517,6 +518,7 @@ public:
     void Arpa2BtnMouseDown(QObject* sender, int button);
     // Radar 0 or 1 becomes the source of the radar data shown (also the radar modes of DispMode).
     void SelectRadarSource(int radar);
+    RadarSourceState radarSource;
     void TrackExecute(QObject* sender);
     void SymbolExecute(QObject* sender);
     void CalcBtnClick(QObject* sender);
