@@ -11,6 +11,7 @@
 #include "mainwindow/DisplayController.h"
 #include "mainwindow/EtaDisplayController.h"
 #include "mainwindow/FileTransferController.h"
+#include "mainwindow/KeyHook.h"
 #include "mainwindow/MessagePanelController.h"
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/OperatorPanelController.h"
@@ -1264,6 +1265,7 @@ public:
     std::int32_t RememberedRoute = 0;       // route slot 1 of the settings at start, reloaded by the defaults
     AutoHideState ChartAutoHide;            // tool bars and side panel hidden as the pointer moves
     CameraControllerState CameraController; // the pan/tilt camera of "Camera control"
+    KeyHookState keyHook;                   // the console's key hook and its heartbeat count
 
 protected:
     void showEvent(QShowEvent* event) override;
