@@ -28,6 +28,7 @@
 #include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
+#include "state/SettingsRepairs.h"
 #include "windows/chartloader/ChartUpdateOffer.h"
 
 #include <QMainWindow>
@@ -135,6 +136,8 @@ public:
     // --- Loading of initials (app/): settings into the controls, then what starts running.
     void LoadInitials();
     void ApplySettingsToControls();
+    // The working values the repairs of the settings derived at start.
+    SettingsWorkingValues workingValues;
     void StartRunning();
 
     // --- Chart panels (app/): where the main, the overview and the server chart views draw.
