@@ -17,6 +17,7 @@
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
 #include "state/ManualEblVrm.h"
+#include "state/MainWindowState.h"
 #include "state/SharedTables.h"
 
 #include <QDial>
@@ -63,7 +64,7 @@ protected:
     {
         readoutUnits = {};
         cursorModes.ChartTools = ChartToolState{};
-        entryTyping.EntryResyncCountdown = 0;
+        mainWindowState.entryTyping.EntryResyncCountdown = 0;
         NavTools.ManualEblBearing = 0.0f;
         NavTools.ManualVrmRange = 1.0f;
         MainIniValues.ShowBearingCpa = false;
