@@ -4,6 +4,7 @@
 
 #include "platform/geodesy/GeoTypes.h"
 #include "state/TargetRecord.h"
+#include "targets/TargetConnector.h"
 #include "targets/TargetReport.h"
 
 #include <cstdint>
@@ -51,6 +52,8 @@ struct TargetTableRecord {
     TargetReportRecord TargetReport;
     // Index 0 radar 1, 1 radar 2.
     RadarOwnShipRecord RadarOwnShip[2];
+    // Radar and AIS targets that are the same ship.
+    target_connector TargetConnector;
 
     Arpa_typ& operator[](int slot) { return entries[slot]; }
     const Arpa_typ& operator[](int slot) const { return entries[slot]; }
