@@ -49,7 +49,7 @@
 
 #include <QWidget>
 
-namespace {
+namespace formcreation {
 
 QWidget* CreateChartLoader()
 {
@@ -277,66 +277,7 @@ QWidget* CreateSimDlg()
     return new TSimDlg();
 }
 
-} // namespace
-
-// A window's constructor may use the windows above it and none below it. Windows of subsystems that are
-// not built yet have no constructor here and are not created.
-const FormCreationEntry FormCreationOrder[kFormCount] = {
-    {"Form1", "TForm1", CreateMainWindow},                  // main window: chart, tool bars, timers, sockets
-    {"SymbDlg", "TSymbDlg", CreateSymbDlg},                 // display filter of user symbols and lines
-    {"ArpaDlg", "TArpaDlg", CreateArpaDlg},                 // target data and AIS messages
-    {"TrackDlg", "TTrackDlg", CreateTrackDlg},              // past track
-    {"DbObj", "TDbObj", CreateDbObjDlg},                    // selection of user objects by name or number
-    {"QueryDlg", "TQueryDlg", CreateQueryDlg},              // information on a picked object
-    {"PositionDlg", "TPositionDlg", CreatePositionDlg},     // position entry
-    {"SimDlg", "TSimDlg", CreateSimDlg},                    // simulated targets
-    {"SarDlg", "TSarDlg", CreateSarDlg},                    // search patterns
-    {"WpDlg", "TWpDlg", nullptr},                           // route waypoint table
-    {"TideWin", "TTideWin", CreateTideWin},                 // tides and tidal streams
-    {"CM93Inspector", "TCM93Inspector", CreateCM93Inspector}, // chart object inspector
-    {"AisDbDlg", "TAisDbDlg", CreateAisDbDlg},              // AIS vessel register search
-    {"ReplayDlg", "TReplayDlg", CreateReplayDlg},           // replay
-    {"DlgFileEdit", "TDlgFileEdit", CreateDlgFileEdit},     // text editor for route lists
-    {"SetupPort", "TSetupPort", CreateSetupPort},           // sensor inputs
-    {"AlarmDlg", "TAlarmDlg", CreateAlarmDlg},              // anti-grounding alerts
-    {"DockingForm", "TDockingForm", CreateDockingForm},     // docking conning
-    {"Legend", "TLegend", CreateLegend},                    // chart legend
-    {"MarCalc", "TMarCalc", CreateMarCalc},                  // maritime calculations
-    {"ListDlg", "TListDlg", nullptr},                       // positions of a route or line
-    {"FormMUModifiedBy", "TFormMUModifiedBy", nullptr},     // manual update respondent
-    {"FormMUMessage", "TFormMUMessage", nullptr},           // manual update message
-    {"Int1Dic", "TInt1Dic", CreateInt1Dic},                 // INT-1 dictionary
-    {"AlarmList", "TAlarmList", CreateAlarmList},           // alert list
-    {"APForm", "TAPForm", CreateAPForm},                    // autopilot panel
-    {"RadarDlg", "TRadarDlg", nullptr},                     // radar overlay correction
-    {"SupplementaryDlg", "TSupplementaryDlg", CreateSupplementaryDlg}, // supplementary data layers
-    {"dlgDBexport", "TdlgDBexport", CreateDlgDBexport},     // chart database status export
-    {"CRoutesDlg", "TCRoutesDlg", CreateCRoutesDlg},        // automatic route generation
-    {"ObjPic", "TObjPic", CreateObjPic},                    // object pictures
-    {"WeatherDlg2", "TWeatherDlg2", nullptr},               // weather
-    {"DlgCopy", "TDlgCopy", CreateDlgCopy},                 // replace confirmation
-    {"NavtexDlg", "TNavtexDlg", CreateNavtexDlg},           // NAVTEX messages
-    {"AisListDlg", "TAisListDlg", CreateAisListDlg},        // target list
-    {"PiracyInfo", "TPiracyInfo", CreatePiracyInfo},        // piracy incidents
-    {"BrgList", "TBrgList", CreateBrgList},                 // bearing and range list
-    {"SWRoutingDlg", "TSWRoutingDlg", CreateSWRoutingDlg},  // weather routing
-    {"FormMU", "TFormMU", nullptr},                         // manual updates
-    {"UpdateMsgDlg", "TUpdateMsgDlg", nullptr},             // update progress message
-    {"FormCCNewDBName", "TFormCCNewDBName", nullptr},       // new chart database name
-    {"FormCCErrorReport", "TFormCCErrorReport", CreateFormCCErrorReport}, // import error report
-    {"FormCC", "TFormCC", CreateFormCC},                    // chart library
-    {"OstrelAIOInspector", "TOstrelAIOInspector", CreateOstrelAIOInspector}, // information overlay notices
-    {"ZocDlg", "TZocDlg", CreateZocDlg},                    // zone-of-confidence table
-    {"ScreenDlg", "TScreenDlg", CreateScreenDlg},           // screenshots
-    {"EtaList", "TEtaList", CreateEtaList},                 // waypoint ETA list
-    {"FormReadme", "TFormReadme", nullptr},                 // readme viewer
-    {"CIMainWin", "TCIMainWin", CreateChartLoader},         // chart loader
-    {"ViewGroupsDlg", "TViewGroupsDlg", CreateViewGroupsDlg}, // chart viewing groups
-    {"Manage450Win", "TManage450Win", CreateManage450Win},  // IEC 61162-450 network utilities
-    {"DngHighlightDlg", "TDngHighlightDlg", CreateDngHighlightDlg},       // danger highlights
-    {"FormReport", "TFormReport", CreateFormReport},        // route and chart report viewer
-    {"DefaultsWin", "TDefaultsWin", CreateDefaultsWin},     // factory defaults and user settings files
-};
+} // namespace formcreation
 
 std::vector<QWidget*> CreateForms()
 {

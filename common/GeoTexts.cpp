@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-char DistanceText[kDistanceTextSize];
-
 char* FormatLatLon(std::int32_t angle, char* text, bool isLongitude)
 {
     std::int64_t a = angle; // 64-bit so that the most negative angle can be negated
@@ -74,20 +72,20 @@ char* FormatTimeToGo(float distance, float speed, char* text, bool shortForm)
     return text;
 }
 
-bool FormatDistance(bool metric, bool& isKilometres, double distance)
+bool FormatDistance(bool metric, bool& isKilometres, double distance, char* text)
 {
     if (!metric && distance >= 0.1) {
         const char* format = distance > 240.0 ? "%0.f" : distance > 24.0 ? "%0.1f" : "%0.2f";
-        std::snprintf(DistanceText, sizeof DistanceText, format, distance);
+        std::snprintf(text, kDistanceTextSize, format, distance);
         return false;
     }
     const double m = distance * 1852.0;
     if (m > 2400.0) {
         const char* format = m > 240000.0 ? "%.f" : m > 24000.0 ? "%.1f" : "%.2f";
-        std::snprintf(DistanceText, sizeof DistanceText, format, m * 0.001);
+        std::snprintf(text, kDistanceTextSize, format, m * 0.001);
         isKilometres = true;
     } else {
-        std::snprintf(DistanceText, sizeof DistanceText, "%.f", m);
+        std::snprintf(text, kDistanceTextSize, "%.f", m);
         isKilometres = false;
     }
     return true;

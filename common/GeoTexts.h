@@ -28,15 +28,13 @@ char* FormatNmeaPosition(const std::int32_t& longitude, const std::int32_t& lati
 // gives a row of dots. Writes into text (kGeoTextSize) and returns it.
 char* FormatTimeToGo(float distance, float speed, char* text, bool shortForm);
 
-// The shared distance text written by FormatDistance. Every call overwrites it: copy the text
-// before the next call. Used from the GUI thread only.
+// Size of the distance text buffer FormatDistance writes into.
 constexpr std::size_t kDistanceTextSize = 64;
-extern char DistanceText[kDistanceTextSize];
 
-// Writes a distance given in NM into DistanceText: in NM when not metric and at least 0.1 NM
+// Writes a distance given in NM into text (kDistanceTextSize): in NM when not metric and at least 0.1 NM
 // (result false, isKilometres untouched); otherwise in metres or kilometres (result true,
 // isKilometres says which).
-bool FormatDistance(bool metric, bool& isKilometres, double distance);
+bool FormatDistance(bool metric, bool& isKilometres, double distance, char* text);
 
 // A chart database list entry "Name [suffix]" without the blank and the bracketed suffix; a text
 // whose bracket comes at its first or second character is returned unchanged.

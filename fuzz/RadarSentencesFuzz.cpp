@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string sentence(reinterpret_cast<const char*>(data + 1), size - 1);
     const int radar = (pick >> 2) & 1;
     const int base = 1000 * (1 + ((pick >> 2) & 3));
-    TargetConnector.associationEnabled = (pick & 0x10) != 0;
-    TargetConnector.ttd_corr_is_target_num = (pick & 0x20) != 0;
-    TargetConnector.show_ass_tgt_as_ais = (pick & 0x40) != 0;
+    TargetTable.TargetConnector.associationEnabled = (pick & 0x10) != 0;
+    TargetTable.TargetConnector.ttd_corr_is_target_num = (pick & 0x20) != 0;
+    TargetTable.TargetConnector.show_ass_tgt_as_ais = (pick & 0x40) != 0;
     switch (pick & 3) {
     case 0:
         ParseOsd(radar, sentence.c_str());
@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int slot = 0; slot < kTargetSlots; ++slot)
         if (TargetTable[slot].id != -1) {
             IsAssociatedTargetShown(slot);
-            TargetConnector.NextAssociated(slot);
-            TargetConnector.AisTargetOf(slot);
+            TargetTable.TargetConnector.NextAssociated(slot);
+            TargetTable.TargetConnector.AisTargetOf(slot);
         }
     return 0;
 }

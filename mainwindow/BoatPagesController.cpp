@@ -6,6 +6,7 @@
 #include "mainwindow/WheelOverEntry.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ManualEblVrm.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 
 #include <QLineEdit>
@@ -28,7 +29,7 @@ void BoatPagesController::SecondTick(TForm1& form)
 {
     // Once the typing has paused, the wheel-over edit shows the distance taken from it.
     const QString stored = QString::fromStdString(WheelOverText(SetupParameters.wol_dist));
-    if (entryTyping.EntryResyncCountdown == 0 && form.edWheelover->text() != stored) {
+    if (mainWindowState.entryTyping.EntryResyncCountdown == 0 && form.edWheelover->text() != stored) {
         form.edWheelover->setText(stored);
         if (form.edWheelover->hasFocus())
             form.MapPanel->setFocus();

@@ -11,11 +11,13 @@
 #include "mainwindow/DisplayController.h"
 #include "mainwindow/EtaDisplayController.h"
 #include "mainwindow/FileTransferController.h"
+#include "mainwindow/KeyHook.h"
 #include "mainwindow/MessagePanelController.h"
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/OverviewMapController.h"
 #include "mainwindow/OwnShipPanelsController.h"
+#include "mainwindow/RadarSource.h"
 #include "mainwindow/RouteBarController.h"
 #include "mainwindow/SafetyPageController.h"
 #include "mainwindow/ScreenTestController.h"
@@ -33,6 +35,7 @@
 #include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
+#include "state/SettingsRepairs.h"
 #include "voyage/ReplayRecorder.h"
 #include "windows/chartloader/ChartUpdateOffer.h"
 
@@ -142,6 +145,8 @@ public:
     // --- Loading of initials (app/): settings into the controls, then what starts running.
     void LoadInitials();
     void ApplySettingsToControls();
+    // The working values the repairs of the settings derived at start.
+    SettingsWorkingValues workingValues;
     void StartRunning();
 
     // --- Chart panels (app/): where the main, the overview and the server chart views draw.
@@ -529,6 +534,7 @@ public:
     void Arpa2BtnMouseDown(QObject* sender, int button);
     // Radar 0 or 1 becomes the source of the radar data shown (also the radar modes of DispMode).
     void SelectRadarSource(int radar);
+    RadarSourceState radarSource;
     void TrackExecute(QObject* sender);
     void SymbolExecute(QObject* sender);
     void CalcBtnClick(QObject* sender);
@@ -1283,6 +1289,7 @@ public:
     std::int32_t RememberedRoute = 0;       // route slot 1 of the settings at start, reloaded by the defaults
     AutoHideState ChartAutoHide;            // tool bars and side panel hidden as the pointer moves
     CameraControllerState CameraController; // the pan/tilt camera of "Camera control"
+    KeyHookState keyHook;                   // the console's key hook and its heartbeat count
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -9,6 +9,7 @@
 #include "overlays/ChartFollowing.h"
 #include "state/ChartViews.h"
 #include "state/ManualEblVrm.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
 #include "targets/CourseVector.h"
@@ -160,7 +161,7 @@ void TForm1::udWheeloverChangingEx(QObject*, int direction, int position)
     if (direction == 0)
         return;
     SetupParameters.wol_dist = static_cast<std::int16_t>(position);
-    if (std::chrono::steady_clock::now() - entryTyping.LastEntryKeyTime > kTypingPause)
+    if (std::chrono::steady_clock::now() - mainWindowState.entryTyping.LastEntryKeyTime > kTypingPause)
         edWheelover->setText(QString::fromStdString(WheelOverText(position)));
     displayController.ChartRefreshCountdown = 2;
 }

@@ -9,7 +9,6 @@
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/NavtexPick.h"
-#include "state/ObjectEntryState.h"
 #include "mainwindow/WaypointCheckPick.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartInformation.h"
@@ -17,7 +16,6 @@
 #include "userdb/StoredWaypointWrite.h"
 #include "sensors/CameraAim.h"
 #include "state/ChartCursor.h"
-#include "state/ChartQuery.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
@@ -45,7 +43,7 @@ constexpr int kTrackTolerance = 10;
 void HitTest(int code)
 {
     CallHook(cursorRows.CursorServiceHooks.drawObjects, code);
-    if (cursorModes.ObjectFound && DbObj.PickedObjectRecord.id == chartQuery.LastReportedId)
+    if (cursorModes.ObjectFound && DbObj.PickedObjectRecord.id == cursorModes.chartQuery.LastReportedId)
         cursorModes.ObjectFound = false;
 }
 
@@ -82,13 +80,15 @@ void UserObjectHitTests(TForm1& form)
         if (cursorModes.ObjectFound || slot->count <= 0)
             continue;
         CurrentRoute = slot;
-        chartQuery.ExtraPointPicked = false;
+        cursorModes.chartQuery.ExtraPointPicked = false;
         HitTest(402);
         if (cursorModes.ObjectFound)
-            chartQuery.PickedWaypointNumber = PickedStoredNumber(*slot, UserDrawing.UserPick.pickedPointIndex);
+            cursorModes.chartQuery.PickedWaypointNumber =
+                PickedStoredNumber(*slot, UserDrawing.UserPick.pickedPointIndex);
     }
     CurrentRoute = current;
-    if (!cursorModes.ObjectFound && (cursorModes.ChartTools.symbolBtnDown || objectEntry.EditedLineId != 0))
+    if (!cursorModes.ObjectFound &&
+        (cursorModes.ChartTools.symbolBtnDown || cursorModes.objectEntry.EditedLineId != 0))
         HitTest(403);
     if (!cursorModes.ObjectFound && form.TrackBtn && form.TrackBtn->isChecked())
         HitTest(401);
@@ -97,7 +97,7 @@ void UserObjectHitTests(TForm1& form)
 // The first point of the secondary past track near the cursor, unless it was reported last.
 bool PastTrackPick()
 {
-    if (chartQuery.LastReportedId == kPastTrackReported || !g_map)
+    if (cursorModes.chartQuery.LastReportedId == kPastTrackReported || !g_map)
         return false;
     for (int i = 0; i < kPastTrackPoints; ++i) {
         GeoPoint at{SetupParameters.secondary_track[i].lon, SetupParameters.secondary_track[i].lat};
@@ -106,8 +106,8 @@ bool PastTrackPick()
         TPoint screen;
         if (!g_map->GeoToPoint(&at, &screen) || !Near(screen, kTrackTolerance))
             continue;
-        chartQuery.LastReportedId = kPastTrackReported;
-        chartQuery.PickedPastTrackIndex = i;
+        cursorModes.chartQuery.LastReportedId = kPastTrackReported;
+        cursorModes.chartQuery.PickedPastTrackIndex = i;
         DbObj.PickedObjectRecord.id = 0;
         DbObj.PickedObjectRecord.kind = 0;
         SetToolWindowVisible("QueryDlg", true);
@@ -184,28 +184,29 @@ bool QueryClick(const CursorClick&)
     SetToolWindowVisible("QueryDlg", false);
     for (;;) {
         UserObjectHitTests(form);
-        if (!chartQuery.ExtraPointPicked)
+        if (!cursorModes.chartQuery.ExtraPointPicked)
             cursorModes.SecondGeo = CursorGeo;
         if (cursorModes.ObjectFound)
             break;
         if (PastTrackPick())
             return true;
-        if (DbObj.PickedObjectRecord.id != chartQuery.LastReportedId || DbObj.PickedObjectRecord.id == 0) {
-            chartQuery.LastReportedId = 0;
+        if (DbObj.PickedObjectRecord.id != cursorModes.chartQuery.LastReportedId ||
+            DbObj.PickedObjectRecord.id == 0) {
+            cursorModes.chartQuery.LastReportedId = 0;
             if (!(form.AisBtn && form.AisBtn->isChecked() && AisTrackPick()) && !OverlayNoticesPick())
                 ChartPickReport(form);
             cursorModes.ObjectFound = false;
             return true;
         }
         // The object reported last was the only one here: report it again.
-        chartQuery.LastReportedId = 0;
+        cursorModes.chartQuery.LastReportedId = 0;
     }
     const auto& taken = cursorRows.CursorServiceHooks.queryPickTaken;
     if (taken && taken()) {
         cursorModes.ObjectFound = false;
         return true;
     }
-    chartQuery.LastReportedId = DbObj.PickedObjectRecord.id;
+    cursorModes.chartQuery.LastReportedId = DbObj.PickedObjectRecord.id;
     SetToolWindowVisible("QueryDlg", true);
     cursorModes.ObjectFound = false;
     return true;
@@ -345,7 +346,7 @@ void TForm1::CreateChartQuery()
 
 void TForm1::LoadChartQueryInitials()
 {
-    chartQuery.LastReportedId = 0;
-    chartQuery.ExtraPointPicked = false;
-    chartQuery.PickedWaypointNumber = 0;
+    cursorModes.chartQuery.LastReportedId = 0;
+    cursorModes.chartQuery.ExtraPointPicked = false;
+    cursorModes.chartQuery.PickedWaypointNumber = 0;
 }

@@ -12,6 +12,7 @@
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "state/ManualEblVrm.h"
+#include "state/MainWindowState.h"
 #include "state/SharedTables.h"
 #include "state/ShipClock.h"
 
@@ -129,7 +130,7 @@ void TForm1::UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to,
     const QString bearing = FromAnsi(t.bearing), distance = FromAnsi(t.distance), unit = FromAnsi(t.unit);
     const bool mainShown = MainPanelShown(MainPanel);
     // A value being typed on the manual panel is not overwritten.
-    const bool manualShown = Shown(BrgPanelY) && entryTyping.EntryResyncCountdown < 1;
+    const bool manualShown = Shown(BrgPanelY) && mainWindowState.entryTyping.EntryResyncCountdown < 1;
 
     if (kind == 1) {
         if (mainShown)

@@ -112,7 +112,7 @@ void TForm1::ExitExecute(QObject* sender)
     // The operator devices go quiet and are read no more.
     iThreadTimers1->SetEnabled(1, false);
     StopOperatorDevices();
-    ReleaseKeyHook();
+    ReleaseKeyHook(keyHook);
     Wait(100);
     ReleaseMonitoredRoute();
     if (mainWindowState.InitialsLoaded)

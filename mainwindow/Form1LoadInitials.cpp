@@ -51,7 +51,7 @@
 void TForm1::ApplySettingsToControls()
 {
     TSetupParameters& s = SetupParameters;
-    RepairSettingsAtStart(s);
+    workingValues = RepairSettingsAtStart(s);
     // The computer's bias: minutes from local time to UTC.
     AlignTimeZone(s, -QDateTime::currentDateTime().offsetFromUtc() / 60);
     ShowTimeZonePosition();

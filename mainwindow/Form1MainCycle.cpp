@@ -160,7 +160,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     targets.refreshLiveLayer = [form] { form->RefreshChartScreen(false); };
     targets.afterOwnShipUpdate = [form] {
         // The key hook's heartbeat advances once a second while the ship is being placed.
-        keyHook.KeyHookPulsePending = true;
+        form->keyHook.KeyHookPulsePending = true;
         form->ShowOwnShipReadouts();
         form->AfterOwnShipUpdate();
         EnableEventMarkButtons(*form);

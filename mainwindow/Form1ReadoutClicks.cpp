@@ -146,7 +146,7 @@ void TForm1::btnEblTrueXClick(QObject*)
     SetButtons({btnEblTrue, btnEblTrueX, btnEblTrueY},
                readoutUnits.EblRelative ? QStringLiteral("R") : QStringLiteral("T"), &hint);
     // A bearing being typed stays.
-    if (entryTyping.EntryResyncCountdown <= 0)
+    if (mainWindowState.entryTyping.EntryResyncCountdown <= 0)
         edEBL->setText(kDashes);
     SetReadoutTexts({txEbl, txEblX}, kDashes);
     ReturnFocusToChartKeys(this);

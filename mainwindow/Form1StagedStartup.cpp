@@ -137,7 +137,7 @@ void TForm1::iTimers1Timer3(QObject*)
         AlarmDlg->SecondTick();
     supervision.SecondTick();
     CameraSecondTick(*this, CameraController);
-    KeyHookSecondTick(operatorPanels.keyboard.HeartbeatStopped);
+    KeyHookSecondTick(keyHook, operatorPanels.keyboard.HeartbeatStopped);
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.
@@ -159,7 +159,7 @@ void TForm1::ReleaseViewsWhenDue()
 void TForm1::RunStage1()
 {
     startupState.InitialisationStarted = true;
-    InitialiseSystem();
+    InitialiseSystem(keyHook);
     if (startupState.FatalStop)
         return;
     OwnIpText = FindOwnIpAddress(OwnIpText);

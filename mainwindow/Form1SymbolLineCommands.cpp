@@ -6,7 +6,6 @@
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/UserObjectSymbols.h"
 #include "state/CursorModes.h"
-#include "state/ObjectEntryState.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/TDbObj.h"
@@ -203,7 +202,7 @@ void TForm1::LiEditExecute(QObject*)
     cursorModes.InfoPromptPending = false;
     cursorModes.LineEditMode = 3;
     cursorModes.EditedObjectKind = 3;
-    objectEntry.EditedLineId = 0; // the line is chosen on the chart next
+    cursorModes.objectEntry.EditedLineId = 0; // the line is chosen on the chart next
     cursorModes.DraggedWaypoint = -1;
     SyncLineEntry();
 }
@@ -215,7 +214,7 @@ void TForm1::LiDrawExecute(QObject*)
     cursorModes.CursorActionMode = 0;
     cursorModes.InfoPromptPending = false;
     cursorModes.EnteredPointCount = 0;
-    objectEntry.EditedLineId = 0;
+    cursorModes.objectEntry.EditedLineId = 0;
     cursorModes.LineEditMode = 2;
     ShowObjectsOfNow();
     SyncLineEntry();
@@ -225,11 +224,11 @@ void TForm1::LiOkExecute(QObject*)
 {
     const bool area = cursorModes.LineChoice.type == 1;
     if (cursorModes.LineEditMode == 3 && cursorModes.LineChoice.type <= 1 &&
-        cursorModes.CursorActionMode == 0 && objectEntry.EditedLineId != 0)
-        RecolourUserLine(objectEntry.EditedLineId, cursorModes.LineChoice.colour,
+        cursorModes.CursorActionMode == 0 && cursorModes.objectEntry.EditedLineId != 0)
+        RecolourUserLine(cursorModes.objectEntry.EditedLineId, cursorModes.LineChoice.colour,
                          static_cast<std::uint32_t>(tickClock.TickTime));
     if (cursorModes.LineEditMode == 2) {
-        if (FinishUserLineDrawing(objectEntry.EditedLineId, cursorModes.EnteredPointCount, area) >
+        if (FinishUserLineDrawing(cursorModes.objectEntry.EditedLineId, cursorModes.EnteredPointCount, area) >
             cursorModes.EnteredPointCount)
             ++cursorModes.EnteredPointCount;
     }
@@ -243,7 +242,7 @@ void TForm1::LiOkExecute(QObject*)
         cursorModes.ObjectFound = false;
         // The search pattern lines keep their object while the pattern window is open.
         if (!ToolWindowVisible("SarDlg"))
-            objectEntry.EditedLineId = 0;
+            cursorModes.objectEntry.EditedLineId = 0;
         cursorModes.EnteredPointCount = 0;
         cursorModes.DraggedWaypoint = -1;
         if (cursorModes.LineEditMode > 1) {

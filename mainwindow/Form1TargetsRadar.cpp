@@ -60,12 +60,12 @@ void TForm1::LoadTargetsRadarInitials()
 {
     // TTD and TLB are read, and TTM targets found through their label numbers, only when radar 1's target
     // input is TTD.
-    TargetConnector.associationEnabled = SlotSentenceId(kSlotRadarTargets1) == kIdTtdTlb;
+    TargetTable.TargetConnector.associationEnabled = SlotSentenceId(kSlotRadarTargets1) == kIdTtdTlb;
     const IniFile ini(ProgramPath("Corvana.ini"));
-    TargetConnector.ttd_corr_is_target_num =
-        ini.ReadBool("Setup", "ttd_corr_is_target_num", TargetConnector.ttd_corr_is_target_num);
-    TargetConnector.show_ass_tgt_as_ais =
-        ini.ReadBool("Setup", "show_ass_tgt_as_ais", TargetConnector.show_ass_tgt_as_ais);
+    TargetTable.TargetConnector.ttd_corr_is_target_num =
+        ini.ReadBool("Setup", "ttd_corr_is_target_num", TargetTable.TargetConnector.ttd_corr_is_target_num);
+    TargetTable.TargetConnector.show_ass_tgt_as_ais =
+        ini.ReadBool("Setup", "show_ass_tgt_as_ais", TargetTable.TargetConnector.show_ass_tgt_as_ais);
     for (RadarOwnShipRecord& own : TargetTable.RadarOwnShip)
         own.osdFresh = own.ttdFresh = own.ttmFresh = -1;
     SyncTargetSourceButtons();

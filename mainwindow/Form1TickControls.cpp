@@ -5,7 +5,6 @@
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
 #include "state/CursorModes.h"
-#include "state/ObjectEntryState.h"
 #include "state/TickClock.h"
 #include "state/RouteRecords.h"
 
@@ -78,7 +77,7 @@ void TForm1::ControlStatesSecondTick()
         EnableNamed(LineBar, {"btnLiDel", "btnLiDraw", "btnLine", "btnPoly", "btnCircle", "btnRect"},
                     !editing);
         // The point list needs a line to list: one being drawn or chosen for editing.
-        btnLiList->setEnabled(cursorModes.LineEditMode >= 2 && objectEntry.EditedLineId != 0);
+        btnLiList->setEnabled(cursorModes.LineEditMode >= 2 && cursorModes.objectEntry.EditedLineId != 0);
         EnableNamed(LineBar, {"btnLiEdit"}, !editing && AnyDown(LineBar, {"btnLine", "btnPoly"}));
         // Position lines and currents are always drawn yellow.
         EnableColours(LineBar, "btnLi", !AnyDown(LineBar, {"btnPosLine", "btnCurrent1", "btnCurrent2"}));

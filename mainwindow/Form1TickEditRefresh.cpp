@@ -7,6 +7,7 @@
 #include "windows/routes/SarDlg.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ManualEblVrm.h"
+#include "state/MainWindowState.h"
 #include "state/NumericEntry.h"
 #include "windows/targets/TrackDlg.h"
 
@@ -38,7 +39,7 @@ void LeaveFields(QWidget* chart, std::initializer_list<QLineEdit*> fields)
 void TForm1::EditRefreshSecondTick()
 {
     // The countdown runs out at this tick (it is counted down later in the tick).
-    if (entryTyping.EntryResyncCountdown != 1)
+    if (mainWindowState.entryTyping.EntryResyncCountdown != 1)
         return;
     ShowChartSettings();
     if (pnDR && pnDR->isVisible()) {

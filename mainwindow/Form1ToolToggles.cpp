@@ -51,7 +51,7 @@ void RadarLayerToggled(TForm1& f, QObject* sender, PressButton* top, PressButton
     MirrorTwin(sender, top, side);
     f.SyncToolButtonSettings();
     CloseTargetWindowOfRadar(radar);
-    radarSource.RadarCursorRange = 0;
+    f.radarSource.RadarCursorRange = 0;
     ChartRedrawPending = true;
 }
 

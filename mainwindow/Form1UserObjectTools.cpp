@@ -2,7 +2,6 @@
 #include "alerts/AlarmManager.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/EventMarkEntry.h"
-#include "state/ObjectEntryState.h"
 #include "mainwindow/UserLineEditing.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/UserObjectLayer.h"

@@ -4,7 +4,6 @@
 #include "common/NavGeometry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/CursorModes.h"
-#include "state/ObjectEntryState.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "userdb/RoutePointStore.h"
@@ -56,7 +55,7 @@ void TForm1::RenumberRouteWaypoints(int index, bool insert)
 {
     R_typ& route = *CurrentRoute;
     const bool line = cursorModes.LineEditMode == 2 || cursorModes.LineEditMode == 3;
-    const std::int32_t id = line ? objectEntry.EditedLineId : static_cast<std::int32_t>(route.id);
+    const std::int32_t id = line ? cursorModes.objectEntry.EditedLineId : static_cast<std::int32_t>(route.id);
     const bool edited = route.mode == kRouteEdited;
     const bool routeSlots = !line && edited;
     if (!line) {

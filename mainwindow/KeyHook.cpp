@@ -2,14 +2,13 @@
 
 #include "platform/devices/KeyHook.h"
 
-KeyHookState keyHook;
 namespace {
 constexpr int kLastCount = 31999;
 }
 
-void LoadKeyHook(std::uint16_t devicePort)
+void LoadKeyHook(KeyHookState& keyHook, std::uint16_t devicePort)
 {
-    ReleaseKeyHook();
+    ReleaseKeyHook(keyHook);
     keyHook.KeyHookCount = 0;
     if (devicePort == 0 || !devices::OpenKeyHook(devicePort))
         return;
@@ -19,7 +18,7 @@ void LoadKeyHook(std::uint16_t devicePort)
     keyHook.KeyHookActive = true;
 }
 
-void KeyHookSecondTick(bool heartbeatStopped)
+void KeyHookSecondTick(KeyHookState& keyHook, bool heartbeatStopped)
 {
     if (keyHook.KeyHookActive && keyHook.KeyHookPulsePending && !heartbeatStopped)
         keyHook.KeyHookLibrary.update(++keyHook.KeyHookCount);
@@ -28,7 +27,7 @@ void KeyHookSecondTick(bool heartbeatStopped)
         keyHook.KeyHookCount = 0;
 }
 
-void ReleaseKeyHook()
+void ReleaseKeyHook(KeyHookState& keyHook)
 {
     if (keyHook.KeyHookActive && keyHook.KeyHookLibrary.update)
         keyHook.KeyHookLibrary.update(0);

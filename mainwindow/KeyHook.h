@@ -10,7 +10,7 @@ struct KeyHookEntries {
     void (*setWindow)() = nullptr;
 };
 
-// The hook is loaded once per process.
+// The main window's hook (TForm1::keyHook), loaded once per process.
 struct KeyHookState {
     KeyHookEntries KeyHookLibrary;
     bool KeyHookActive = false;
@@ -19,13 +19,12 @@ struct KeyHookState {
     // The running count, 1..32000, then from 0 again.
     int KeyHookCount = 0;
 };
-extern KeyHookState keyHook;
 
 // Binds our hook to the device on `devicePort` (nothing when 0), registers the window and sets
 // KeyHookActive.
-void LoadKeyHook(std::uint16_t devicePort);
+void LoadKeyHook(KeyHookState& keyHook, std::uint16_t devicePort);
 // The one-second tick's step: one count per pulse of the main cycle, none while the main window's test
 // key combination has stopped the heartbeat.
-void KeyHookSecondTick(bool heartbeatStopped);
+void KeyHookSecondTick(KeyHookState& keyHook, bool heartbeatStopped);
 // At exit: the count 0, then the hook is released.
-void ReleaseKeyHook();
+void ReleaseKeyHook(KeyHookState& keyHook);

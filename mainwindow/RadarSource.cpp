@@ -7,8 +7,6 @@
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/ShipGeometry.h"
 
-RadarSourceState radarSource;
-
 int RadarOfTargetId(int id)
 {
     if (id >= 1000 && id < 3000)

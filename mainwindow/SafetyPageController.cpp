@@ -191,7 +191,7 @@ void SafetyPageController::ResyncEntries()
 void SafetyPageController::SecondTick()
 {
     // The countdown runs out at this tick.
-    if (entryTyping.EntryResyncCountdown == 1)
+    if (mainWindowState.entryTyping.EntryResyncCountdown == 1)
         ResyncEntries();
     if (CountDown(RouteRecheckCountdown))
         MarkRoutesForRecheck();

@@ -98,7 +98,7 @@ void RepairLoadedSettings()
 
 } // namespace
 
-void InitialiseSystem()
+void InitialiseSystem(KeyHookState& keyHook)
 {
     const QString folder = ProgramFolderPath();
     QDir::setCurrent(folder);
@@ -120,7 +120,7 @@ void InitialiseSystem()
     // The console's devices: the key hook and the cursor exchange here, the operator keypad with the
     // keyboard initials. Each stays off without its port. No electronic log is connected.
     SplashStatus("Load libraries");
-    LoadKeyHook(ConsoleDevicePort(kKeyHookDeviceKey));
+    LoadKeyHook(keyHook, ConsoleDevicePort(kKeyHookDeviceKey));
     LoadCursorExchange(ConsoleDevicePort(kCursorExchangeDeviceKey));
     SaveSystemColours();
     SetUserDatabaseFileNames(QFile::encodeName(folder).toStdString());

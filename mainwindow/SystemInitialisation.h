@@ -2,12 +2,13 @@
 #pragma once
 
 #include "common/SystemValues.h"
+#include "mainwindow/KeyHook.h"
 
 #include <string>
 
 // Prepares the program folder and its data folders, checks the screen and marks the system initialised.
-// Stops early, without marking, after a stopping message.
-void InitialiseSystem();
+// Stops early, without marking, after a stopping message. The console's key hook is loaded into `keyHook`.
+void InitialiseSystem(KeyHookState& keyHook);
 
 // Releases what the initialisation bound: the serial ports and the user-object database.
 void CloseDevicesAndDatabase();

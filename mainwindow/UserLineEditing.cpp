@@ -17,7 +17,6 @@
 #include "state/CursorRows.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowLink.h"
-#include "state/ObjectEntryState.h"
 #include "state/RouteRecords.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
@@ -158,10 +157,10 @@ void DrawLinePoint(MainWindowLink& main)
         const UserObjectRecord r = StartUserLine(CursorGeo, cursorModes.LineChoice.colour, area, Now());
         if (r.id == 0)
             return;
-        objectEntry.EditedLineId = r.id;
+        cursorModes.objectEntry.EditedLineId = r.id;
         UserDrawing.UserDrawSettings.importantLineId = r.id;
         NewObjectEntered(r, cursorModes.LineChoice.colour);
-    } else if (!AddUserLinePoint(objectEntry.EditedLineId, number, CursorGeo, area, Now())) {
+    } else if (!AddUserLinePoint(cursorModes.objectEntry.EditedLineId, number, CursorGeo, area, Now())) {
         return;
     }
     cursorModes.EnteredPointCount = number;
@@ -219,9 +218,9 @@ int LegAtCursor(const std::vector<ObjectPointRecord>& points)
 // The line the editing works on: the one chosen on the chart.
 bool TakeEditedLine()
 {
-    if (objectEntry.EditedLineId == 0)
-        objectEntry.EditedLineId = UserDrawing.UserDrawSettings.importantLineId;
-    return objectEntry.EditedLineId != 0;
+    if (cursorModes.objectEntry.EditedLineId == 0)
+        cursorModes.objectEntry.EditedLineId = UserDrawing.UserDrawSettings.importantLineId;
+    return cursorModes.objectEntry.EditedLineId != 0;
 }
 
 void EditLinePoint(MainWindowLink& main)
@@ -230,11 +229,11 @@ void EditLinePoint(MainWindowLink& main)
         return;
     if (cursorModes.DraggedWaypoint >= 1) {
         ObjectPointRecord p{};
-        if (ReadUserPoint(objectEntry.EditedLineId, cursorModes.DraggedWaypoint, &p)) {
+        if (ReadUserPoint(cursorModes.objectEntry.EditedLineId, cursorModes.DraggedWaypoint, &p)) {
             p.lat = EngineToFileUnits(CursorGeo.lat);
             p.lon = EngineToFileUnits(CursorGeo.lon);
             SaveUserPointRecord(p);
-            StampUserObject(kObjLine, objectEntry.EditedLineId, Now());
+            StampUserObject(kObjLine, cursorModes.objectEntry.EditedLineId, Now());
         }
         if (cursorModes.DraggedWaypoint < kMaxLinePoints)
             cursorModes.LineScreenPoints[cursorModes.DraggedWaypoint] = chartCursor.CursorPoint;
@@ -243,7 +242,7 @@ void EditLinePoint(MainWindowLink& main)
         Changed();
         return;
     }
-    const std::vector<ObjectPointRecord> points = ReadUserPoints(objectEntry.EditedLineId);
+    const std::vector<ObjectPointRecord> points = ReadUserPoints(cursorModes.objectEntry.EditedLineId);
     if (const int number = PointAtCursor(points)) {
         cursorModes.DraggedWaypoint = number;
         cursorModes.StartGeo = CursorGeo;
@@ -264,7 +263,7 @@ void DeleteLinePoint(MainWindowLink& main)
 {
     if (!TakeEditedLine())
         return;
-    if (const int number = PointAtCursor(ReadUserPoints(objectEntry.EditedLineId))) {
+    if (const int number = PointAtCursor(ReadUserPoints(cursorModes.objectEntry.EditedLineId))) {
         main.RenumberRouteWaypoints(number, false);
         RefreshPositionList();
         Changed();

@@ -51,8 +51,9 @@ double RelativeBearing(double bearing, double heading)
 DistanceTexts MakeDistanceTexts(double distance, bool metric)
 {
     bool kilometres = false;
-    const bool isMetric = FormatDistance(metric, kilometres, distance);
-    return {DistanceText, !isMetric ? "NM" : kilometres ? "km" : "m"};
+    char text[kDistanceTextSize];
+    const bool isMetric = FormatDistance(metric, kilometres, distance, text);
+    return {text, !isMetric ? "NM" : kilometres ? "km" : "m"};
 }
 
 RangeBearingTexts MakeRangeBearingTexts(const GeoPoint& from, const GeoPoint& to, bool metric, bool relative,

@@ -10,7 +10,6 @@
 #include "overlays/UserLineShape.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
-#include "state/ChartQuery.h"
 #include "state/CursorModes.h"
 #include "state/DrawingColours.h"
 #include "state/RouteCommandState.h"
@@ -468,7 +467,7 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
             PickedObjectRecord = r;
             UserDrawing.UserPick.pickedPointIndex = pointHit.slot;
             UserDrawing.UserPick.objectPicked = true;
-            chartQuery.ExtraPointPicked = true;
+            cursorModes.chartQuery.ExtraPointPicked = true;
             return;
         }
     }

@@ -16,4 +16,3 @@ struct ChartQueryState {
     // Index of the secondary past-track point the query click picked last.
     int PickedPastTrackIndex = -1;
 };
-extern ChartQueryState chartQuery;

@@ -3,7 +3,9 @@
 
 #include "common/ScreenTypes.h"
 #include "platform/geodesy/GeoTypes.h"
+#include "state/ChartQuery.h"
 #include "state/MainWindowState.h"
+#include "state/ObjectEntryState.h"
 #include "state/StartupSteps.h"
 
 #include <cstdint>
@@ -99,6 +101,10 @@ struct CursorModeState {
     bool NearOwnShip = false;
     // The custom cursor the chart window shows (the main cycle chooses it); 18 to 25 are the edge cursors.
     int ChartCursorSlot = -1;
+    // The stored object the line entry works on.
+    ObjectEntry objectEntry;
+    // What the previous query click reported.
+    ChartQueryState chartQuery;
 };
 extern CursorModeState cursorModes;
 

@@ -1,6 +1,8 @@
 // Main-window flags that the sensor input, the keyboard and the main cycle share.
 #pragma once
 
+#include "state/ManualEblVrm.h"
+
 struct MainWindowFlags {
     // The start-up has loaded its initial settings (set once by the staged start-up).
     bool InitialsLoaded = false;
@@ -31,6 +33,8 @@ struct MainWindowFlags {
     bool ChartDatabaseListPending = false;
     // Set while a recorded voyage is replayed: live sensor input is then ignored.
     bool ReplayActive = false;
+    // Typing in the numeric entries of the window and its dialogs.
+    EntryTypingState entryTyping;
 };
 
 // One main window per process: its flags live as long as the program.

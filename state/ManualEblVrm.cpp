@@ -1,12 +1,12 @@
 // The manual EBL/VRM entry of the bearing panel.
 #include "state/ManualEblVrm.h"
 
+#include "state/MainWindowState.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
-
-EntryTypingState entryTyping;
 
 namespace {
 
@@ -37,14 +37,14 @@ float ClampEbl(double ebl)
 
 void NoteEntryKeyRelease()
 {
-    entryTyping.LastEntryKeyTime = std::chrono::steady_clock::now();
-    entryTyping.EntryResyncCountdown = 2;
+    mainWindowState.entryTyping.LastEntryKeyTime = std::chrono::steady_clock::now();
+    mainWindowState.entryTyping.EntryResyncCountdown = 2;
 }
 
 void CountDownEntryResync()
 {
-    if (entryTyping.EntryResyncCountdown > 0)
-        --entryTyping.EntryResyncCountdown;
+    if (mainWindowState.entryTyping.EntryResyncCountdown > 0)
+        --mainWindowState.entryTyping.EntryResyncCountdown;
 }
 
 std::optional<double> ParseNumericEntry(std::string text, const std::string& unit)

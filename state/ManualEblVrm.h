@@ -8,11 +8,11 @@
 
 // Numeric entry in an edit paired with an up-down: the time of the last key release, and the seconds
 // during which the edit is not rewritten from the stored value (counted down by the one-second tick).
+// One for the main window and its dialogs (mainWindowState.entryTyping).
 struct EntryTypingState {
     std::chrono::steady_clock::time_point LastEntryKeyTime;
     int EntryResyncCountdown = 0;
 };
-extern EntryTypingState entryTyping;
 void NoteEntryKeyRelease();
 void CountDownEntryResync();
 

@@ -2,7 +2,7 @@
 #include "state/NumericEntry.h"
 
 #include "common/NamedControl.h"
-#include "state/ManualEblVrm.h"
+#include "state/MainWindowState.h"
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>
@@ -30,7 +30,7 @@ QLineEdit* MakeEntryEdit(QWidget* parent, const char* name)
 bool EntryBeingTyped()
 {
     using namespace std::chrono;
-    return steady_clock::now() - entryTyping.LastEntryKeyTime <= milliseconds(800);
+    return steady_clock::now() - mainWindowState.entryTyping.LastEntryKeyTime <= milliseconds(800);
 }
 
 void ShowEntryValue(QLineEdit* edit, const QString& text)

@@ -3,8 +3,6 @@
 
 #include "state/ShipClock.h"
 
-SettingsWorkingValues workingValues;
-
 void WaypointWarningTimes(int warning, int autopilotType, int* early, int* late)
 {
     static const int kBelow2[5][2] = {{60, 30}, {120, 30}, {180, 40}, {240, 50}, {300, 60}};
@@ -48,8 +46,9 @@ void AlignTimeZone(TSetupParameters& s, int biasMinutes)
         s.time_zone = static_cast<std::int16_t>(biasMinutes / 10);
 }
 
-void RepairSettingsAtStart(TSetupParameters& s)
+SettingsWorkingValues RepairSettingsAtStart(TSetupParameters& s)
 {
+    SettingsWorkingValues workingValues;
     WaypointWarningTimes(s.tc_warning, s.tc_ap_type, &workingValues.WaypointWarningEarly,
                          &workingValues.WaypointWarningLate);
     if (s.screen_size < 15 || s.screen_size > 32)
@@ -112,4 +111,5 @@ void RepairSettingsAtStart(TSetupParameters& s)
     s.pres_mode = 0; // S-52 presentation
     workingValues.MaxRateOfTurn = static_cast<float>(s.tc_rot_max);
     workingValues.ConningValue = s.conning;
+    return workingValues;
 }

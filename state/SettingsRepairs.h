@@ -12,7 +12,7 @@ struct SelectionTimes {
     std::time_t objectFrom = 0, objectTo = 0, objectAfter = 0;
 };
 
-// The working values derived from the settings record at start; one settings record per process.
+// The working values derived from the settings record at start (TForm1::workingValues).
 struct SettingsWorkingValues {
     // Seconds before the waypoint of route monitoring's early and late warnings.
     int WaypointWarningEarly = 60;
@@ -22,7 +22,6 @@ struct SettingsWorkingValues {
     int ConningValue = 0;
     SelectionTimes SelectionTimeValues;
 };
-extern SettingsWorkingValues workingValues;
 
 // Early and late warning seconds for a warning choice and autopilot type.
 void WaypointWarningTimes(int warning, int autopilotType, int* early, int* late);
@@ -37,5 +36,5 @@ void AlignTimeZone(TSetupParameters& s, int biasMinutes);
 // Route defaults (speed, lane, turn radius) below 1 take their factory values.
 void RepairRouteDefaults(TSetupParameters& s);
 
-// Out-of-range values repaired, the values forced at every start set, the working values derived.
-void RepairSettingsAtStart(TSetupParameters& s);
+// Out-of-range values repaired, the values forced at every start set; returns the working values derived.
+SettingsWorkingValues RepairSettingsAtStart(TSetupParameters& s);

@@ -8,7 +8,7 @@
 #include "state/UiColours.h"
 #include "targets/AisMessage.h"
 #include "targets/StationWeatherText.h"
-#include "targets/TargetConnector.h"
+#include "targets/TargetTable.h"
 #include "targets/TargetHooks.h"
 #include "userdb/AisInfoStore.h"
 #include "userdb/TDbObj.h"
@@ -213,8 +213,9 @@ TArpaDlg::TArpaDlg(QWidget* owner)
         InfoClick(false);
     });
     connect(btnNextAssociated, &QPushButton::clicked, this, [this] {
-        const int next =
-            ValidSlot(TargetTable.ShownTarget) ? TargetConnector.NextAssociated(TargetTable.ShownTarget) : -1;
+        const int next = ValidSlot(TargetTable.ShownTarget)
+                             ? TargetTable.TargetConnector.NextAssociated(TargetTable.ShownTarget)
+                             : -1;
         if (next != -1) {
             TargetTable.ShownTarget = next;
             ShowTarget();
@@ -343,7 +344,7 @@ void TArpaDlg::Update()
         t.id = static_cast<std::int32_t>(t.mmsi);
     }
     const int twin = t.kind == kKindRadar && t.assocFlags > 0 && TargetTable.ShownTarget < kTargetSlots
-                         ? TargetConnector.AisTargetOf(TargetTable.ShownTarget)
+                         ? TargetTable.TargetConnector.AisTargetOf(TargetTable.ShownTarget)
                          : -1;
     ShownAisTwin =
         twin >= 0 && twin < kTargetSlots && TargetTable[twin].heading < kHeadingNoAisData ? twin : -1;

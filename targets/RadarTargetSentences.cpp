@@ -194,11 +194,11 @@ void ClearAssociatedAis(Arpa_typ& t)
 void ApplyLabel(int radar, const TlbLabel& l)
 {
     if (l.number >= 0 || l.number < -2) {
-        TargetConnector.SetLabelNumber(radar, l.id, l.number);
+        TargetTable.TargetConnector.SetLabelNumber(radar, l.id, l.number);
         return;
     }
     if (l.number == -2)
-        TargetConnector.SetLabelNumber(radar, l.id, -2);
+        TargetTable.TargetConnector.SetLabelNumber(radar, l.id, -2);
     const int slot = RadarSlotOf(l.id);
     if (slot < 0)
         return;
@@ -209,14 +209,14 @@ void ApplyLabel(int radar, const TlbLabel& l)
         t.flags &= static_cast<std::uint8_t>(~kFlagReference);
         if (t.heading == kHeadingNoAisData)
             t.cpa = t.tcpa = kNotAvailable;
-        TargetConnector.UpdateTarget(slot);
+        TargetTable.TargetConnector.UpdateTarget(slot);
     } else if (l.isText) {
         CopyTargetText(t.label, sizeof t.label, l.text.c_str());
     } else if (t.staticData.mmsi != l.mmsi) {
         if (l.mmsi == 0)
             ClearAssociatedAis(t);
         t.staticData.mmsi = l.mmsi;
-        TargetConnector.UpdateTarget(slot);
+        TargetTable.TargetConnector.UpdateTarget(slot);
     }
 }
 
@@ -283,8 +283,8 @@ int ParseTtm(int radar, int base, const char* sentence)
         TargetTable.RadarOwnShip[radar].ttmFresh = 10;
         const int number = std::atoi(f[0].c_str());
         int id = base + number;
-        if (TargetConnector.associationEnabled) {
-            id = TargetConnector.TargetOfLabelNumber(radar, number);
+        if (TargetTable.TargetConnector.associationEnabled) {
+            id = TargetTable.TargetConnector.TargetOfLabelNumber(radar, number);
             if (id < 0)
                 return 0;
         }
@@ -335,7 +335,7 @@ int DecodeTtdPayload(int base, const std::string& payload)
 
 int ParseTtd(int radar, int base, const char* sentence)
 {
-    if (radar < 0 || radar > 1 || sentence == nullptr || !TargetConnector.associationEnabled)
+    if (radar < 0 || radar > 1 || sentence == nullptr || !TargetTable.TargetConnector.associationEnabled)
         return 0;
     try {
         Fields f;
@@ -361,7 +361,7 @@ int ParseTtd(int radar, int base, const char* sentence)
 
 int ParseTlb(int radar, int base, const char* sentence)
 {
-    if (radar < 0 || radar > 1 || sentence == nullptr || !TargetConnector.associationEnabled)
+    if (radar < 0 || radar > 1 || sentence == nullptr || !TargetTable.TargetConnector.associationEnabled)
         return 0;
     try {
         Fields f;

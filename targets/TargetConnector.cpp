@@ -5,8 +5,6 @@
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
 
-target_connector TargetConnector;
-
 namespace {
 
 bool InUse(int slot)
@@ -421,8 +419,8 @@ bool IsAssociatedTargetShown(int n)
     const std::uint8_t f = t.assocFlags;
     if (f == 0)
         return true;
-    const TargetSourceButtons& b = TargetConnector.buttons;
-    const bool asAis = TargetConnector.show_ass_tgt_as_ais;
+    const TargetSourceButtons& b = TargetTable.TargetConnector.buttons;
+    const bool asAis = TargetTable.TargetConnector.show_ass_tgt_as_ais;
     const bool r1 = b.radar1, r2 = b.radar2, a = b.ais;
     auto any = [f](std::uint8_t bits) { return (f & bits) != 0; };
     bool hidden = false;
@@ -445,14 +443,14 @@ bool IsAssociatedTargetShown(int n)
 
 void SyncTargetSourceButtons()
 {
-    TargetConnector.buttons = TargetSourceButtons{SetupParameters.arpa1_btn_down, SetupParameters.arpa2_btn_down,
-                                                  SetupParameters.ais_btn_down};
+    TargetTable.TargetConnector.buttons = TargetSourceButtons{
+        SetupParameters.arpa1_btn_down, SetupParameters.arpa2_btn_down, SetupParameters.ais_btn_down};
 }
 
 void ConnectTargetConnector()
 {
-    TargetHooks.connectorUpdate = [](int slot, bool) { TargetConnector.UpdateTarget(slot); };
-    TargetHooks.connectorRefresh = [] { TargetConnector.Refresh(); };
+    TargetHooks.connectorUpdate = [](int slot, bool) { TargetTable.TargetConnector.UpdateTarget(slot); };
+    TargetHooks.connectorRefresh = [] { TargetTable.TargetConnector.Refresh(); };
     TargetHooks.isAssociatedShown = [](int slot) {
         SyncTargetSourceButtons();
         return IsAssociatedTargetShown(slot);

@@ -29,6 +29,7 @@ struct TargetSourceButtons {
     bool ais = false;
 };
 
+// The table's one association (TargetTable.TargetConnector).
 class target_connector {
 public:
     target_connector() { Clear(); }
@@ -60,8 +61,6 @@ private:
     std::map<int, int> correlationIndex_[2];
     std::map<int, int> labelNumberIndex_[2]; // radar's label number -> target id
 };
-
-extern target_connector TargetConnector;
 
 // Whether the slot may be drawn as far as the association is concerned.
 bool IsAssociatedTargetShown(int slot);

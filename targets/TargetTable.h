@@ -5,6 +5,7 @@
 #include "platform/geodesy/GeoTypes.h"
 #include "state/TargetRecord.h"
 #include "targets/ExternalObjectSentences.h"
+#include "targets/TargetConnector.h"
 #include "targets/TargetReport.h"
 
 #include <cstdint>
@@ -54,6 +55,8 @@ struct TargetTableRecord {
     RadarOwnShipRecord RadarOwnShip[2];
     // What other equipment's object sentences reported last.
     ExternalObjectRecord ExternalObjects;
+    // Radar and AIS targets that are the same ship.
+    target_connector TargetConnector;
 
     Arpa_typ& operator[](int slot) { return entries[slot]; }
     const Arpa_typ& operator[](int slot) const { return entries[slot]; }

@@ -10,7 +10,6 @@
 #include "sensors/OperatorKeypad.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartInspectorLink.h"
-#include "state/ChartQuery.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
@@ -273,7 +272,7 @@ void TQueryDlg::SelectWaypoint(int index, int number)
 {
     UserDrawing.UserPick.pickedPointIndex = index;
     UserDrawing.UserPick.legPicked = false;
-    chartQuery.PickedWaypointNumber = number;
+    cursorModes.chartQuery.PickedWaypointNumber = number;
 }
 
 bool TQueryDlg::RouteTagsShown() const
@@ -288,17 +287,18 @@ int TQueryDlg::NotePart() const
         return 0;
     if (UserDrawing.UserPick.pickedPointIndex > kFirstCriticalPointIndex)
         return UserDrawing.UserPick.pickedPointIndex;
-    return chartQuery.PickedWaypointNumber;
+    return cursorModes.chartQuery.PickedWaypointNumber;
 }
 
 void TQueryDlg::FormShow()
 {
     ShownKey = -1;
     PastTrackPointIndex =
-        DbObj.PickedObjectRecord.kind == 0 && chartQuery.LastReportedId == kPastTrackReported
-            ? chartQuery.PickedPastTrackIndex
+        DbObj.PickedObjectRecord.kind == 0 && cursorModes.chartQuery.LastReportedId == kPastTrackReported
+            ? cursorModes.chartQuery.PickedPastTrackIndex
             : -1;
-    RouteInfoHidden = !(DbObj.PickedObjectRecord.kind == kObjRoute && chartQuery.PickedWaypointNumber < 2);
+    RouteInfoHidden =
+        !(DbObj.PickedObjectRecord.kind == kObjRoute && cursorModes.chartQuery.PickedWaypointNumber < 2);
     for (const char* inspector : {"CM93Inspector", "OstrelAIOInspector"})
         if (ToolWindowVisible(inspector))
             SetToolWindowVisible(inspector, false);
@@ -624,11 +624,11 @@ void TQueryDlg::WpBtnClick()
     RouteInfoHidden = !RouteInfoHidden;
     if (DbObj.PickedObjectRecord.kind != kObjRoute)
         return;
-    if (!RouteInfoHidden && chartQuery.PickedWaypointNumber >= 2) {
+    if (!RouteInfoHidden && cursorModes.chartQuery.PickedWaypointNumber >= 2) {
         // The route's own tags are kept with its first waypoint.
         StoreInfo();
         UserDrawing.UserPick.pickedPointIndex = 0;
-        chartQuery.PickedWaypointNumber = 1;
+        cursorModes.chartQuery.PickedWaypointNumber = 1;
         FormActivate();
         return;
     }

@@ -1,6 +1,5 @@
 // The information window's "Warning before wp." of a route's waypoint or critical point, and the critical
 // point made from a picked leg: shown from the store, written to the store and to the route in memory.
-#include "state/ChartQuery.h"
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"
 #include "userdb/QueryDlg.h"
@@ -145,7 +144,7 @@ void TQueryDlg::StoreWarning()
         const int number = AddCriticalPoint(id, legStart, pickedAt_, end.Position(), warning_);
         if (number < 0)
             return;
-        chartQuery.PickedWaypointNumber = number;
+        cursorModes.chartQuery.PickedWaypointNumber = number;
         ReloadBufferedRoute(*route);
         ChartRedrawPending = true;
         return;

@@ -108,9 +108,10 @@ TEST(FormatDistance, Table)
         SCOPED_TRACE(testing::Message() << c.nm << (c.metric ? " metric" : ""));
         bool km = true;
         bool untouched = true;
-        const bool result = FormatDistance(c.metric, c.kilometres == -1 ? untouched : km, c.nm);
+        char text[kDistanceTextSize];
+        const bool result = FormatDistance(c.metric, c.kilometres == -1 ? untouched : km, c.nm, text);
         EXPECT_EQ(result, c.result);
-        EXPECT_STREQ(DistanceText, c.text);
+        EXPECT_STREQ(text, c.text);
         if (c.kilometres == -1)
             EXPECT_TRUE(untouched);
         else
@@ -121,10 +122,11 @@ TEST(FormatDistance, Table)
 TEST(FormatDistance, HugeDistanceStaysInTheBuffer)
 {
     bool km = false;
-    EXPECT_FALSE(FormatDistance(false, km, 1e300));
-    EXPECT_LT(std::strlen(DistanceText), kDistanceTextSize);
-    EXPECT_TRUE(FormatDistance(true, km, 1e300));
-    EXPECT_LT(std::strlen(DistanceText), kDistanceTextSize);
+    char text[kDistanceTextSize];
+    EXPECT_FALSE(FormatDistance(false, km, 1e300, text));
+    EXPECT_LT(std::strlen(text), kDistanceTextSize);
+    EXPECT_TRUE(FormatDistance(true, km, 1e300, text));
+    EXPECT_LT(std::strlen(text), kDistanceTextSize);
 }
 
 TEST(StripBracketSuffix, Table)

@@ -198,8 +198,9 @@ TEST_F(ChartMouseTest, CursorReadoutsFollowTheMouseWithThePositionTexts)
         std::snprintf(text, sizeof text, "%05.1f%c", bearing, kDegreeSign);
         EXPECT_EQ(Form1->txCursBrg->text(), Text(text));
         bool kilometres = false;
-        const bool metric = FormatDistance(false, kilometres, distance);
-        EXPECT_EQ(Form1->txCursDst->text(), Text(DistanceText));
+        char distanceText[kDistanceTextSize];
+        const bool metric = FormatDistance(false, kilometres, distance, distanceText);
+        EXPECT_EQ(Form1->txCursDst->text(), Text(distanceText));
         EXPECT_EQ(Form1->btnBearNm2->text(), metric ? (kilometres ? "km" : "m") : "NM");
     }
     // The buoy's own position reads as the cell gives it, to the read-out's last digit.

@@ -17,7 +17,6 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "senc/Splash.h"
-#include "state/ChartQuery.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowState.h"

@@ -16,7 +16,6 @@
 #include "platform/vcl/MessageBox.h"
 #include "senc/Splash.h"
 #include "state/ChartCursor.h"
-#include "state/ChartQuery.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
@@ -496,7 +495,7 @@ TEST_F(ChartQueryTest, ClicksOnAPastTrackPointAlternateWithThePickReport)
         QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
         EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::QueryPick);
         EXPECT_EQ(CM93Inspector->isVisible(), reportsPick);
-        EXPECT_EQ(chartQuery.LastReportedId, reportsPick ? 0 : kPastTrackReported);
+        EXPECT_EQ(cursorModes.chartQuery.LastReportedId, reportsPick ? 0 : kPastTrackReported);
     }
 }
 

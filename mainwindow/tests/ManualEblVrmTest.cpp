@@ -1,5 +1,6 @@
 // The manual EBL/VRM conversions of the bearing panel's knob, up-downs and edits.
 #include "state/ManualEblVrm.h"
+#include "state/MainWindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -86,13 +87,13 @@ TEST(ManualEblVrmTest, VrmFromTheTypedValue)
 
 TEST(ManualEblVrmTest, EntryPendsForTwoTicksAfterAKey)
 {
-    entryTyping.EntryResyncCountdown = 0;
+    mainWindowState.entryTyping.EntryResyncCountdown = 0;
     NoteEntryKeyRelease();
-    EXPECT_EQ(entryTyping.EntryResyncCountdown, 2);
+    EXPECT_EQ(mainWindowState.entryTyping.EntryResyncCountdown, 2);
     CountDownEntryResync();
     CountDownEntryResync();
     CountDownEntryResync();
-    EXPECT_EQ(entryTyping.EntryResyncCountdown, 0);
+    EXPECT_EQ(mainWindowState.entryTyping.EntryResyncCountdown, 0);
 }
 
 } // namespace

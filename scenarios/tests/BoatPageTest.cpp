@@ -13,6 +13,7 @@
 #include "sensors/SerialPortTable.h"
 #include "state/ChartViews.h"
 #include "state/ManualEblVrm.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "targets/CourseVector.h"
 #include "targets/TargetTable.h"
@@ -57,8 +58,8 @@ protected:
         // The vector time is shared with the targets: back to its start value.
         TargetTable.TargetSettings.CourseVectorMinutes = 6;
         TargetTable.TargetSettings.VectorMinutes = 6;
-        entryTyping.EntryResyncCountdown = 0;
-        entryTyping.LastEntryKeyTime = {};
+        mainWindowState.entryTyping.EntryResyncCountdown = 0;
+        mainWindowState.entryTyping.LastEntryKeyTime = {};
     }
     // The program with own ship under way at 12 knots, heading known, the chart settled around it.
     void StartWithShip()
@@ -255,7 +256,7 @@ TEST_F(BoatPageTest, WheelOverComesFromTheUpDownAndFromTypedText)
     EXPECT_EQ(edit->text(), QStringLiteral("0.30 NM"));
 
     // Steps of the up-down, long after any typing: stored and shown at once, the chart refreshed later.
-    entryTyping.LastEntryKeyTime = {};
+    mainWindowState.entryTyping.LastEntryKeyTime = {};
     QTest::keyClick(upDown, Qt::Key_Up);
     EXPECT_EQ(+SetupParameters.wol_dist, 31);
     EXPECT_EQ(edit->text(), QStringLiteral("0.31 NM"));
@@ -290,7 +291,7 @@ TEST_F(BoatPageTest, WheelOverComesFromTheUpDownAndFromTypedText)
         EXPECT_EQ(upDown->value(), c.hundredths);
         EXPECT_EQ(+SetupParameters.wol_dist, c.hundredths);
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
-        EXPECT_EQ(entryTyping.EntryResyncCountdown, 2);
+        EXPECT_EQ(mainWindowState.entryTyping.EntryResyncCountdown, 2);
     }
 
     // One to two seconds after the last key the edit shows the distance taken, and gives up the focus.

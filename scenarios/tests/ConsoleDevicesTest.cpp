@@ -11,6 +11,7 @@
 #include "mainwindow/KeyHook.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/CursorExchange.h"
+#include "platform/devices/KeyHook.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/Timers.h"
 #include "sensors/OperatorKeypad.h"
@@ -36,7 +37,7 @@ protected:
         StartupFixture::TearDown();
         // The next start finds no device.
         UnloadOperatorKeypad();
-        ReleaseKeyHook();
+        devices::CloseKeyHook();
         LoadCursorExchange(0);
     }
     void UseDevice(const char* key, const ConsoleDevice& device)
@@ -159,34 +160,34 @@ TEST_F(ConsoleDevicesTest, KeyHookTakesOneHeartbeatAPlacedShipSecond)
     ASSERT_NO_FATAL_FAILURE(PrepareDemoHomeWithSensor(pty.SlavePath()));
     UseDevice(kKeyHookDeviceKey, hook);
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    ASSERT_TRUE(keyHook.KeyHookActive);
+    ASSERT_TRUE(Form1->keyHook.KeyHookActive);
     ASSERT_TRUE(Received(hook, "WINDOW"));
 
     const shipsim::ShipState ship{dc::kStartCentre.lon, dc::kStartCentre.lat, 0.0, 0.0, 0.0};
     for (const char* beat : {"HOOK 1", "HOOK 2"}) {
         ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
-        ASSERT_TRUE(TickUntil([] { return keyHook.KeyHookPulsePending; }));
+        ASSERT_TRUE(TickUntil([] { return Form1->keyHook.KeyHookPulsePending; }));
         Second();
         ASSERT_TRUE(Received(hook, beat));
     }
     // The test key combination stops the heartbeat. (A loaded machine may have placed the ship once more
     // meanwhile: the count at the stop is what must hold.)
-    const int beats = keyHook.KeyHookCount;
+    const int beats = Form1->keyHook.KeyHookCount;
     ASSERT_GE(beats, 2);
     QTest::keyClick(Form1->windowHandle(), Qt::Key_Q,
                     Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     ASSERT_TRUE(Form1->operatorPanels.keyboard.HeartbeatStopped);
     ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([] { return keyHook.KeyHookPulsePending; }));
+    ASSERT_TRUE(TickUntil([] { return Form1->keyHook.KeyHookPulsePending; }));
     Second();
-    EXPECT_EQ(keyHook.KeyHookCount, beats) << "no beat after the stop";
-    EXPECT_FALSE(keyHook.KeyHookPulsePending) << "the pulse is taken all the same";
+    EXPECT_EQ(Form1->keyHook.KeyHookCount, beats) << "no beat after the stop";
+    EXPECT_FALSE(Form1->keyHook.KeyHookPulsePending) << "the pulse is taken all the same";
 
     // The display's end releases the hook with 0.
     Form1->close();
     ASSERT_TRUE(mainWindowState.ExitInProgress);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return !hook.LinesStartingWith("HOOK 0").empty(); }));
-    EXPECT_FALSE(keyHook.KeyHookActive);
+    EXPECT_FALSE(Form1->keyHook.KeyHookActive);
 }
 
 TEST_F(ConsoleDevicesTest, CursorIsExchangedWithTheOtherEquipmentBothWays)

@@ -50,7 +50,6 @@ protected:
         RestoreDisplayPresets();
         DisplayModes.RadarOrientation = 'H';
         DisplayModes.CourseUpReference = 0.0f;
-        radarSource.SelectedRadar = 0;
         OwnShipGeometry.SelectedArpaRadar = true;
         ChartRedraw.ChartRotation = 0.0;
         DisplayModes.BrillPanelCountdown = 0;
@@ -139,7 +138,7 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
         EXPECT_EQ(static_cast<int>(SetupParameters.disp_mode), c.entry) << "kept for the next start";
         EXPECT_NEAR(ViewRotation(), c.rotation, 1e-6);
         if (c.radar >= 0) {
-            EXPECT_EQ(radarSource.SelectedRadar, c.radar);
+            EXPECT_EQ(Form1->radarSource.SelectedRadar, c.radar);
             EXPECT_EQ(OwnShipGeometry.SelectedArpaRadar, c.radar == 0);
             EXPECT_EQ(Glyph(Form1->Arpa1Btn), c.radar == 0 ? 36 : 19);
             EXPECT_EQ(Glyph(Form1->Arpa2Btn2), c.radar == 0 ? 19 : 36);
@@ -540,7 +539,7 @@ TEST_F(DisplayModeCommandsTest, TheLastRunsOrientationAndPresetChoiceAreTakenAtS
     EXPECT_EQ(Form1->DispMode->currentIndex(), 3);
     EXPECT_EQ(Form1->DispMode2->currentIndex(), 3);
     EXPECT_TRUE(ChartFollow.relativeMotion);
-    EXPECT_EQ(radarSource.SelectedRadar, 0);
+    EXPECT_EQ(Form1->radarSource.SelectedRadar, 0);
     EXPECT_TRUE(Form1->rbFull3->isChecked());
     EXPECT_EQ(Form1->udXfact->value(), 12);
     EXPECT_EQ(Form1->edXfact->text(), QStringLiteral("x1.2"));

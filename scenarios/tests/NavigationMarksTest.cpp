@@ -25,6 +25,7 @@
 #include "state/CursorRows.h"
 #include "state/MainIniValues.h"
 #include "state/ManualEblVrm.h"
+#include "state/MainWindowState.h"
 #include "state/RouteRecords.h"
 #include "state/SharedTables.h"
 #include "userdb/QueryDlg.h"
@@ -97,7 +98,7 @@ protected:
         bearingTool.EventMarkCountdown = -1;
         bearingTool.LastEventMarkId = 0;
         bearingTool.BearingToolHooks = BearingToolServices{};
-        entryTyping.EntryResyncCountdown = 0;
+        mainWindowState.entryTyping.EntryResyncCountdown = 0;
         MainIniValues.ShowBearingCpa = false;
         cursorModes.StartGeo = cursorModes.SecondGeo = GeoPoint{};
     }

@@ -82,7 +82,7 @@ protected:
         TargetTable.ShownTarget = -1;
         radar.reset();
         ResetTargetTable();
-        TargetConnector.Clear();
+        TargetTable.TargetConnector.Clear();
         StartupFixture::TearDown();
         for (LanTextInputRecord& in : LanTextInput)
             in = LanTextInputRecord{};
@@ -127,7 +127,7 @@ TEST_P(NetworkTargetsTest, RadarAndAisTargetsArriveOverTheNetworkInputs)
     SetupParameters.ais_btn_down = true;
     SetupParameters.arpa1_btn_down = true;
     const bool ttd = GetParam() == kIdTtdTlb;
-    EXPECT_EQ(TargetConnector.associationEnabled, ttd);
+    EXPECT_EQ(TargetTable.TargetConnector.associationEnabled, ttd);
 
     const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 0.0};
     ASSERT_TRUE(SendDatagram(shipsim::Sentences(own, std::time(nullptr))));

@@ -3,7 +3,7 @@
 #include "scenarios/fixture/RouteBarFixture.h"
 
 #include "sensors/OperatorKeypad.h"
-#include "state/ChartQuery.h"
+#include "state/CursorModes.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/UserPointStore.h"
@@ -254,7 +254,7 @@ TEST_F(ObjectInfoDataTest, APastTrackPointShowsItsTemperatureAndWind)
     x.waterTemp = 1450;
     x.windSpeed = 830;
     x.windDirection = 2704;
-    chartQuery.LastReportedId = 0;
+    cursorModes.chartQuery.LastReportedId = 0;
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_NO_FATAL_FAILURE(QueryAt(at));
     TQueryDlg& q = *QueryDlg;
@@ -268,7 +268,7 @@ TEST_F(ObjectInfoDataTest, APastTrackPointShowsItsTemperatureAndWind)
     EXPECT_FALSE(q.Text->isEnabled());
     Click(q.OKBtn);
     Click(QueryButton());
-    chartQuery.LastReportedId = 0;
+    cursorModes.chartQuery.LastReportedId = 0;
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "presentation/DisplayModes.h"
 #include "scenarios/fixture/RouteBarFixture.h"
 #include "sensors/SensorSlot.h"
-#include "state/ObjectEntryState.h"
+#include "state/CursorModes.h"
 #include "userdb/UserPointStore.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@ protected:
         delete symbDlg;
         // A line being drawn is no tool mode of the next program.
         ResetCursorModes();
-        objectEntry.EditedLineId = 0;
+        cursorModes.objectEntry.EditedLineId = 0;
         RouteBarFixture::TearDown();
     }
     // Ends the program without saving, ready for the next start in the same test.
@@ -295,7 +295,7 @@ TEST_F(OneSecondTickTest, TheLineBarsEditAndColourButtonsFollowTheChosenLineType
     EXPECT_FALSE(Form1->btnLiList->isEnabled());
     Click(In(bar, "btnLiDraw"));
     ClickChart({Form1->MapBox->width() / 2, Form1->MapBox->height() / 2});
-    ASSERT_NE(objectEntry.EditedLineId, 0);
+    ASSERT_NE(cursorModes.objectEntry.EditedLineId, 0);
     Tick();
     EXPECT_TRUE(Form1->btnLiList->isEnabled());
     Click(Form1->btnLiOk);

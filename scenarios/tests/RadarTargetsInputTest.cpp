@@ -59,7 +59,7 @@ protected:
         delete ArpaDlg;
         CloseComPorts();
         ResetTargetTable();
-        TargetConnector.Clear();
+        TargetTable.TargetConnector.Clear();
         StartupFixture::TearDown();
     }
     static bool TickUntil(const std::function<bool()>& done)
@@ -75,7 +75,7 @@ protected:
 TEST_F(RadarTargetsInputTest, RadarTargetJoinsAndLeavesTheAisTargetOfTheSameShip)
 {
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    ASSERT_TRUE(TargetConnector.associationEnabled) << "radar 1 reports TTD";
+    ASSERT_TRUE(TargetTable.TargetConnector.associationEnabled) << "radar 1 reports TTD";
     SetupParameters.ais_btn_down = true;
     SetupParameters.arpa1_btn_down = true;
 

@@ -17,6 +17,7 @@
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
 #include "state/ManualEblVrm.h"
+#include "state/MainWindowState.h"
 #include "state/SharedTables.h"
 
 #include <QDial>
@@ -62,7 +63,7 @@ protected:
     static void ResetReadouts()
     {
         cursorModes.ChartTools = ChartToolState{};
-        entryTyping.EntryResyncCountdown = 0;
+        mainWindowState.entryTyping.EntryResyncCountdown = 0;
         MainIniValues.ShowBearingCpa = false;
     }
     static bool TickUntil(const std::function<bool()>& done)

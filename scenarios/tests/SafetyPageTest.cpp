@@ -13,6 +13,7 @@
 #include "sensors/OutputSettings.h"
 #include "state/MainIniValues.h"
 #include "state/ManualEblVrm.h"
+#include "state/MainWindowState.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
@@ -56,8 +57,8 @@ protected:
         MainIniValues.WarningNavHazards = false;
         OutputSettings.WarningRepeat60s = true;
         AlertSettings = AlertSettingsRecord{};
-        entryTyping.EntryResyncCountdown = 0;
-        entryTyping.LastEntryKeyTime = {};
+        mainWindowState.entryTyping.EntryResyncCountdown = 0;
+        mainWindowState.entryTyping.LastEntryKeyTime = {};
         PrimaryRoute.id = SecondaryRoute.id = 0;
         PrimaryRoute.recheck = SecondaryRoute.recheck = false;
         SetupParameters.always_show_safe_hazards = false;

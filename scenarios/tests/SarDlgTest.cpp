@@ -4,7 +4,6 @@
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "common/ScaleControls.h"
-#include "state/ObjectEntryState.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/PaletteColours.h"
@@ -316,13 +315,13 @@ TEST_F(SarDlgTest, LineStoresThePatternAsAMarinersLineInTheChosenColour)
     QTest::mouseClick(SarDlg->btnLine, Qt::LeftButton);
     EXPECT_FALSE(SarDlg->isVisible());
     EXPECT_EQ(CurrentRoute->id, 0u) << "no route";
-    ASSERT_NE(objectEntry.EditedLineId, 0);
+    ASSERT_NE(cursorModes.objectEntry.EditedLineId, 0);
     UserObjectRecord line{};
-    ASSERT_TRUE(DbObj.ReadObject(kObjLine, objectEntry.EditedLineId, &line));
+    ASSERT_TRUE(DbObj.ReadObject(kObjLine, cursorModes.objectEntry.EditedLineId, &line));
     const std::uint16_t colour = line.type;
     EXPECT_EQ(colour, 3);
     EXPECT_STREQ(line.name, "S.A.R.");
-    const std::vector<ObjectPointRecord> points = ReadUserPoints(objectEntry.EditedLineId);
+    const std::vector<ObjectPointRecord> points = ReadUserPoints(cursorModes.objectEntry.EditedLineId);
     const std::vector<LatLon> want = sartest::Square(Of(SarDlg->start), 0, 0.5, 3);
     ASSERT_EQ(points.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {

@@ -194,17 +194,17 @@ TEST_F(SetupPageTest, MenusRunOnceAndShowTheirTitleAgain)
     EXPECT_EQ(boxes.size(), 1u);
 
     // The conning options toggle their bit and are kept for saving.
-    const int conning = workingValues.ConningValue;
+    const int conning = Form1->workingValues.ConningValue;
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbAux, 2));
-    EXPECT_EQ(workingValues.ConningValue, conning ^ 1);
+    EXPECT_EQ(Form1->workingValues.ConningValue, conning ^ 1);
     const std::int32_t stored = SetupParameters.conning;
-    EXPECT_EQ(stored, workingValues.ConningValue);
+    EXPECT_EQ(stored, Form1->workingValues.ConningValue);
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbAux, 3));
-    EXPECT_EQ(workingValues.ConningValue, conning ^ 3);
+    EXPECT_EQ(Form1->workingValues.ConningValue, conning ^ 3);
     EXPECT_EQ(f.cmbAux->currentIndex(), 0);
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbAux, 2));
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbAux, 3));
-    EXPECT_EQ(workingValues.ConningValue, conning);
+    EXPECT_EQ(Form1->workingValues.ConningValue, conning);
 
     // While the loader shows, the report waits; the INT-1 dictionary does not.
     QWidget* report = StandIn("FormReport");

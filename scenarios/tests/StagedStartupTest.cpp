@@ -198,7 +198,7 @@ TEST_F(StagedStartupTest, CreationOfTheManagersRepairsRadarTransparencyAndRouteI
         record.radar_transp = c.transparency;
         record.wp_index_std = 0;
         ASSERT_TRUE(WriteSettingsFile(file, record));
-        InitialiseSystem();
+        InitialiseSystem(Form1->keyHook);
         Form1->CreateManagers();
         EXPECT_EQ(SetupParameters.radar_transp, c.repaired) << c.transparency;
         EXPECT_EQ(SetupParameters.wp_index_std, 10);

@@ -62,7 +62,6 @@ protected:
         ResetCursorModes();
         TargetTable.TargetSettings.AisDisplayOn = false;
         MainIniValues.AisVesselWatch = 0;
-        radarSource = {};
         OwnShipGeometry.SelectedArpaRadar = true;
         TargetTable.ShownTarget = -1;
         TargetTable[0] = Arpa_typ{};
@@ -369,14 +368,14 @@ TEST_F(ToolWindowCommandsTest, RadarButtonsRightClickSelectsTheRadarAndCloseItsT
         return Child(QString::fromLatin1(name))->property("toolBarGlyph").toInt();
     };
     RightClick(Child("Arpa2Btn"));
-    EXPECT_EQ(radarSource.SelectedRadar, 1);
+    EXPECT_EQ(Form1->radarSource.SelectedRadar, 1);
     EXPECT_FALSE(OwnShipGeometry.SelectedArpaRadar);
     EXPECT_EQ(glyph("Arpa2Btn"), 36);
     EXPECT_EQ(glyph("Arpa2Btn2"), 36);
     EXPECT_EQ(glyph("Arpa1Btn"), 19);
     EXPECT_FALSE(Child("Arpa2Btn")->isChecked()) << "the right button does not toggle";
     RightClick(Child("Arpa1Btn2"));
-    EXPECT_EQ(radarSource.SelectedRadar, 0);
+    EXPECT_EQ(Form1->radarSource.SelectedRadar, 0);
     EXPECT_TRUE(OwnShipGeometry.SelectedArpaRadar);
     EXPECT_EQ(glyph("Arpa1Btn"), 36);
     EXPECT_EQ(glyph("Arpa2Btn"), 19);
@@ -397,11 +396,11 @@ TEST_F(ToolWindowCommandsTest, RadarButtonsRightClickSelectsTheRadarAndCloseItsT
         TargetTable[0].id = c.id;
         TargetTable[0].kind = c.kind;
         window->show();
-        radarSource.RadarCursorRange = 250;
+        Form1->radarSource.RadarCursorRange = 250;
         QTest::mouseClick(Child(QString::fromLatin1(c.button)), Qt::LeftButton);
         EXPECT_EQ(window->isVisible(), !c.closes);
         if (c.button[0] == 'A' && c.button[1] == 'r') {
-            EXPECT_EQ(radarSource.RadarCursorRange, 0);
+            EXPECT_EQ(Form1->radarSource.RadarCursorRange, 0);
         }
     }
 }

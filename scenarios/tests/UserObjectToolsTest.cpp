@@ -10,7 +10,6 @@
 #include "devtools/shipsim/ShipSentences.h"
 #include "overlays/AutoMode.h"
 #include "mainwindow/NavigationMarks.h"
-#include "state/ObjectEntryState.h"
 #include "mainwindow/UserObjectSymbols.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/OwnShipLayer.h"
@@ -79,7 +78,7 @@ protected:
         ResetCursorModes();
         UserDrawing.UserObjectFilter = {};
         UserDrawing.UserDrawSettings = {};
-        objectEntry.EditedLineId = 0;
+        cursorModes.objectEntry.EditedLineId = 0;
     }
     void Start()
     {
@@ -276,7 +275,7 @@ TEST_F(UserObjectToolsTest, LinesAndAreasAreStoredPointByPoint)
         for (const TPoint& p : points)
             ClickChart(p);
         EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::RouteOrLineDrawing);
-        const std::int32_t id = objectEntry.EditedLineId;
+        const std::int32_t id = cursorModes.objectEntry.EditedLineId;
         ASSERT_NE(id, 0);
         if (c.finish == Qt::RightButton) {
             ClickChart(points.back(), Qt::RightButton);
@@ -422,7 +421,7 @@ TEST_F(UserObjectToolsTest, ThePositionListFollowsTheLineBeingDrawn)
     Click(In(bar, "btnLine"));
     Click(In(bar, "btnLiDraw"));
     ClickChart({cx - 150, cy});
-    ASSERT_NE(objectEntry.EditedLineId, 0);
+    ASSERT_NE(cursorModes.objectEntry.EditedLineId, 0);
     Form1->iTimers1Timer3(nullptr); // the list button is enabled by the one-second tick
     ASSERT_TRUE(Form1->btnLiList->isEnabled());
     Click(Form1->btnLiList);
@@ -433,7 +432,7 @@ TEST_F(UserObjectToolsTest, ThePositionListFollowsTheLineBeingDrawn)
     ClickChart({cx + 150, cy});
     EXPECT_TRUE(Form1->RoutePanel->isVisible()) << "bearing and distance from the last point";
     ASSERT_EQ(grid->rowCount(), 4);
-    const std::vector<ObjectPointRecord> points = ReadUserPoints(objectEntry.EditedLineId);
+    const std::vector<ObjectPointRecord> points = ReadUserPoints(cursorModes.objectEntry.EditedLineId);
     ASSERT_EQ(points.size(), 3u);
     char lat[kGeoTextSize];
     FormatLatLon(points[2].lat, lat, false);
@@ -457,7 +456,7 @@ TEST_F(UserObjectToolsTest, AStoredLineIsEditedOnTheChart)
     Click(In(bar, "btnLiDraw"));
     for (TPoint p : {a, b, c})
         ClickChart(p);
-    const std::int32_t id = objectEntry.EditedLineId;
+    const std::int32_t id = cursorModes.objectEntry.EditedLineId;
     Click(Form1->btnLiOk);
     ASSERT_EQ(ReadUserPoints(id).size(), 3u);
     ASSERT_TRUE(WaitForSettledChart());
@@ -511,7 +510,7 @@ TEST_F(UserObjectToolsTest, PlacedObjectsAreThereAfterARestart)
     Click(In(Form1->LineBar, "btnLiDraw"));
     for (TPoint p : {TPoint{cx - 100, cy - 60}, TPoint{cx - 20, cy - 90}})
         ClickChart(p);
-    const std::int32_t lineId = objectEntry.EditedLineId;
+    const std::int32_t lineId = cursorModes.objectEntry.EditedLineId;
     Click(Form1->btnLiOk);
     const GeoPoint symbolPlace = GeoAt(at);
 
@@ -830,7 +829,7 @@ TEST_F(UserObjectToolsTest, TheLineUnderTheCursorIsNamedWhileALineIsChosen)
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("line_pick_hover.png")));
     EXPECT_EQ(cursorModes.EditedObjectKind, 3) << "hovering chooses nothing";
     EXPECT_EQ(UserDrawing.UserDrawSettings.importantLineId, important);
-    EXPECT_EQ(objectEntry.EditedLineId, 0);
+    EXPECT_EQ(cursorModes.objectEntry.EditedLineId, 0);
     ClickChart(onLine);
     EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::ObjectSelection);
     EXPECT_EQ(cursorModes.EditedObjectKind, 0);

@@ -5,7 +5,6 @@
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
 #include "devtools/testsupport/ByValue.h"
-#include "state/ObjectEntryState.h"
 #include "platform/geodesy/cmgbase.h"
 #include "windows/routes/ListDlg.h"
 #include "routes/RouteComputation.h"
@@ -79,7 +78,7 @@ protected:
         CurrentRoute = &PrimaryRoute;
         ResetCursorModes();
         cursorModes.LineEditMode = 0;
-        objectEntry = {};
+        cursorModes.objectEntry = {};
         StartupFixture::TearDown();
     }
 

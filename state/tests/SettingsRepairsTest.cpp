@@ -75,7 +75,7 @@ TEST(SettingsRepairsTest, StoredDatesOutsideTheirRangeBecomeNineteenEighty)
     EXPECT_EQ(RepairStoredDate(29221.0), 29221.0);
     TSetupParameters s = Record();
     s.trk_sel_after = 45000.0;
-    RepairSettingsAtStart(s);
+    const SettingsWorkingValues workingValues = RepairSettingsAtStart(s);
     EXPECT_EQ(testsupport::ByValue(s.copy_after), 29221.0);
     EXPECT_EQ(testsupport::ByValue(s.obj_sel_from), 29221.0);
     EXPECT_EQ(testsupport::ByValue(s.trk_sel_after), 45000.0);
@@ -124,7 +124,7 @@ TEST(SettingsRepairsTest, ValuesForcedAtEveryStart)
     s.tc_max_wol = 4;
     s.tc_rot_max = 7;
     s.conning = 3;
-    RepairSettingsAtStart(s);
+    const SettingsWorkingValues workingValues = RepairSettingsAtStart(s);
     EXPECT_EQ(s.pres_mode, 0);
     EXPECT_EQ(testsupport::ByValue(s.user_track_id), 0);
     EXPECT_EQ(s.auto_safe_haz, 1);

@@ -156,7 +156,7 @@ TEST(RadarTtmTest, ValuesUnitsAndName)
 TEST(RadarTtmTest, WithTheAssociationTheLabelNumberNamesTheTarget)
 {
     TargetState state;
-    TargetConnector.associationEnabled = true;
+    TargetTable.TargetConnector.associationEnabled = true;
     const char* ttm = "$RATTM,07,2.5,90.0,T,7.0,20.0,T,0.5,3.0,N,,T,,,";
     EXPECT_EQ(ParseTtm(0, 1000, ttm), 0);
     EXPECT_EQ(TargetTable.RadarOwnShip[0].ttmFresh, 10);
@@ -185,7 +185,7 @@ TEST(RadarTtdTest, SentenceFrame)
     };
     for (const Case& c : cases) {
         TargetState state;
-        TargetConnector.associationEnabled = true;
+        TargetTable.TargetConnector.associationEnabled = true;
         EXPECT_EQ(ParseTtd(0, 2000, c.sentence.c_str()), c.decoded ? 2 : 0) << c.sentence;
         EXPECT_EQ(TargetTable.RadarOwnShip[0].ttdFresh, c.aged ? 10 : 0) << c.sentence;
         EXPECT_EQ(SlotOf(2005) >= 0, c.decoded) << c.sentence;
@@ -198,7 +198,7 @@ TEST(RadarTtdTest, SentenceFrame)
 TEST(RadarTtdTest, RecordsAndTheirValues)
 {
     TargetState state;
-    TargetConnector.associationEnabled = true;
+    TargetTable.TargetConnector.associationEnabled = true;
     TtdRecord a;
     a.heading = 1234;
     a.correlation = 9;
@@ -233,7 +233,7 @@ TEST(RadarTtdTest, RecordsAndTheirValues)
     };
     for (const Case& c : rejected) {
         TargetState fresh;
-        TargetConnector.associationEnabled = true;
+        TargetTable.TargetConnector.associationEnabled = true;
         // A rejected record does not stop the next one.
         TtdRecord next;
         next.number = 6;
@@ -246,7 +246,7 @@ TEST(RadarTtdTest, RecordsAndTheirValues)
 TEST(RadarTtdTest, PartsAreJoinedInTheirNumberOrder)
 {
     TargetState state;
-    TargetConnector.associationEnabled = true;
+    TargetTable.TargetConnector.associationEnabled = true;
     const std::string record = TtdRecord{}.Armoured();
     const std::string second = "!RATTD,02,02,4," + record.substr(8) + ",0";
     const std::string first = "!RATTD,02,01,4," + record.substr(0, 8) + ",0";
@@ -269,7 +269,7 @@ TEST(RadarTtdTest, PartsAreJoinedInTheirNumberOrder)
 TEST(RadarTlbTest, LabelsAreAppliedOnlyFromAWholeSentence)
 {
     TargetState state;
-    TargetConnector.associationEnabled = true;
+    TargetTable.TargetConnector.associationEnabled = true;
     ASSERT_EQ(DecodeTtdPayload(2000, TtdRecord{}.Armoured()), 2);
     const int slot = SlotOf(2005);
     ASSERT_GE(slot, 0);
@@ -281,8 +281,8 @@ TEST(RadarTlbTest, LabelsAreAppliedOnlyFromAWholeSentence)
     }
     ParseTlb(0, 2000, "$RATLB,5,FERRY,6,07");
     EXPECT_STREQ(t.label, "FERRY");
-    EXPECT_EQ(TargetConnector.TargetOfLabelNumber(0, 7), 2006);
-    EXPECT_EQ(TargetConnector.TargetOfLabelNumber(1, 7), -1);
+    EXPECT_EQ(TargetTable.TargetConnector.TargetOfLabelNumber(0, 7), 2006);
+    EXPECT_EQ(TargetTable.TargetConnector.TargetOfLabelNumber(1, 7), -1);
 
     struct Case {
         const char* label;
@@ -298,7 +298,7 @@ TEST(RadarTlbTest, LabelsAreAppliedOnlyFromAWholeSentence)
 
     // '-2' acts as an empty label: the label number goes and the target's AIS block is cleared.
     ParseTlb(0, 2000, "$RATLB,5,244123456,6,-2");
-    EXPECT_EQ(TargetConnector.TargetOfLabelNumber(0, 7), -1);
+    EXPECT_EQ(TargetTable.TargetConnector.TargetOfLabelNumber(0, 7), -1);
     EXPECT_EQ(t.staticData.mmsi, 244123456);
     ParseTlb(0, 2000, "$RATLB,5,");
     EXPECT_EQ(t.staticData.mmsi, 0);

@@ -40,7 +40,7 @@ struct Pair : TargetState {
     {
         Put(0, 1005, kKindRadar, 900, kMmsi); // TTD target 5 of radar 1
         Put(1, kMmsi, kKindAisVessel);
-        TargetConnector.UpdateTarget(0);
+        TargetTable.TargetConnector.UpdateTarget(0);
     }
 };
 
@@ -63,54 +63,54 @@ TEST(TargetConnectorTest, RadarTargetWithHeadingAndLabelJoinsItsAisTarget)
         {false, false, true, true, true},
     };
     for (const Case& c : cases) {
-        TargetConnector.show_ass_tgt_as_ais = c.asAis;
-        TargetConnector.buttons = TargetSourceButtons{c.radar1, false, c.ais};
+        TargetTable.TargetConnector.show_ass_tgt_as_ais = c.asAis;
+        TargetTable.TargetConnector.buttons = TargetSourceButtons{c.radar1, false, c.ais};
         EXPECT_EQ(IsAssociatedTargetShown(0), c.radarShown) << c.asAis << c.radar1;
         EXPECT_EQ(IsAssociatedTargetShown(1), c.aisShown) << c.asAis << c.radar1;
     }
-    EXPECT_EQ(TargetConnector.AisTargetOf(0), 1);
-    EXPECT_EQ(TargetConnector.AisTargetOf(1), 1);
+    EXPECT_EQ(TargetTable.TargetConnector.AisTargetOf(0), 1);
+    EXPECT_EQ(TargetTable.TargetConnector.AisTargetOf(1), 1);
 
-    TargetConnector.buttons = TargetSourceButtons{false, false, true};
-    EXPECT_EQ(TargetConnector.NextAssociated(1), 1);
-    TargetConnector.buttons = TargetSourceButtons{true, false, true};
-    EXPECT_EQ(TargetConnector.NextAssociated(1), 0);
-    EXPECT_EQ(TargetConnector.NextAssociated(0), 1);
+    TargetTable.TargetConnector.buttons = TargetSourceButtons{false, false, true};
+    EXPECT_EQ(TargetTable.TargetConnector.NextAssociated(1), 1);
+    TargetTable.TargetConnector.buttons = TargetSourceButtons{true, false, true};
+    EXPECT_EQ(TargetTable.TargetConnector.NextAssociated(1), 0);
+    EXPECT_EQ(TargetTable.TargetConnector.NextAssociated(0), 1);
 }
 
 TEST(TargetConnectorTest, LostRadarTargetSplitsTheAssociation)
 {
     Pair p;
     TargetTable[0].status = 'L';
-    TargetConnector.UpdateTarget(0);
+    TargetTable.TargetConnector.UpdateTarget(0);
     // The record keeps only its AIS member, which it loses too.
     EXPECT_EQ(TargetTable[0].assocFlags, 0);
     EXPECT_EQ(TargetTable[1].assocFlags, 0);
-    ASSERT_FALSE(TargetConnector.Records().empty());
-    TargetConnector.Refresh();
-    EXPECT_TRUE(TargetConnector.Records().empty());
-    EXPECT_EQ(TargetConnector.AisTargetOf(0), -1);
+    ASSERT_FALSE(TargetTable.TargetConnector.Records().empty());
+    TargetTable.TargetConnector.Refresh();
+    EXPECT_TRUE(TargetTable.TargetConnector.Records().empty());
+    EXPECT_EQ(TargetTable.TargetConnector.AisTargetOf(0), -1);
 }
 
 TEST(TargetConnectorTest, PlainTargetJoinsThroughItsCorrelationNumber)
 {
     Pair p;
     Put(2, 1007, kKindRadar, kHeadingNoAisData, 0, 5); // TTM 7 of radar 1, correlated with TTD 5
-    TargetConnector.UpdateTarget(2);
+    TargetTable.TargetConnector.UpdateTarget(2);
     const std::uint8_t all = kAssocRadar1Heading | kAssocRadar1Plain | kAssocAis;
     EXPECT_EQ(TargetTable[2].assocFlags, all);
     EXPECT_EQ(TargetTable[0].assocFlags, all);
 
     // A second plain target of the same radar replaces the first.
     Put(3, 1008, kKindRadar, kHeadingNoAisData, 0, 5);
-    TargetConnector.UpdateTarget(3);
+    TargetTable.TargetConnector.UpdateTarget(3);
     EXPECT_EQ(TargetTable[3].assocFlags, all);
     EXPECT_EQ(TargetTable[2].assocFlags, 0);
 
     // Without the heading member the plain target has nothing to join.
     TargetTable[0].status = 'L';
-    TargetConnector.UpdateTarget(0);
-    TargetConnector.Refresh();
+    TargetTable.TargetConnector.UpdateTarget(0);
+    TargetTable.TargetConnector.Refresh();
     EXPECT_EQ(TargetTable[3].assocFlags, 0);
     EXPECT_EQ(TargetTable[1].assocFlags, 0);
 }
@@ -119,14 +119,14 @@ TEST(TargetConnectorTest, RadarTwoMemberAndSourceButtons)
 {
     Pair p;
     Put(4, 4003, kKindRadar, 450, kMmsi); // radar 2's TTD report of the same ship
-    TargetConnector.UpdateTarget(4);
+    TargetTable.TargetConnector.UpdateTarget(4);
     EXPECT_EQ(TargetTable[4].assocFlags, kAssocRadar1Heading | kAssocRadar2Heading | kAssocAis);
-    TargetConnector.show_ass_tgt_as_ais = true;
-    TargetConnector.buttons = TargetSourceButtons{true, true, true};
+    TargetTable.TargetConnector.show_ass_tgt_as_ais = true;
+    TargetTable.TargetConnector.buttons = TargetSourceButtons{true, true, true};
     EXPECT_TRUE(IsAssociatedTargetShown(0));
     EXPECT_FALSE(IsAssociatedTargetShown(4));
     EXPECT_FALSE(IsAssociatedTargetShown(1));
-    TargetConnector.buttons = TargetSourceButtons{false, true, true};
+    TargetTable.TargetConnector.buttons = TargetSourceButtons{false, true, true};
     EXPECT_TRUE(IsAssociatedTargetShown(4));
     EXPECT_FALSE(IsAssociatedTargetShown(1));
 }
@@ -134,14 +134,14 @@ TEST(TargetConnectorTest, RadarTwoMemberAndSourceButtons)
 TEST(TargetConnectorTest, LabelNumberIndex)
 {
     TargetState state;
-    TargetConnector.SetLabelNumber(0, 1005, 7);
-    TargetConnector.SetLabelNumber(1, 3005, 7);
-    EXPECT_EQ(TargetConnector.TargetOfLabelNumber(0, 7), 1005);
-    TargetConnector.SetLabelNumber(0, 1005, -2);
-    EXPECT_EQ(TargetConnector.TargetOfLabelNumber(0, 7), -1);
-    EXPECT_EQ(TargetConnector.TargetOfLabelNumber(1, 7), 3005);
-    TargetConnector.SetLabelNumber(2, 1005, 7);
-    EXPECT_EQ(TargetConnector.TargetOfLabelNumber(2, 7), -1);
+    TargetTable.TargetConnector.SetLabelNumber(0, 1005, 7);
+    TargetTable.TargetConnector.SetLabelNumber(1, 3005, 7);
+    EXPECT_EQ(TargetTable.TargetConnector.TargetOfLabelNumber(0, 7), 1005);
+    TargetTable.TargetConnector.SetLabelNumber(0, 1005, -2);
+    EXPECT_EQ(TargetTable.TargetConnector.TargetOfLabelNumber(0, 7), -1);
+    EXPECT_EQ(TargetTable.TargetConnector.TargetOfLabelNumber(1, 7), 3005);
+    TargetTable.TargetConnector.SetLabelNumber(2, 1005, 7);
+    EXPECT_EQ(TargetTable.TargetConnector.TargetOfLabelNumber(2, 7), -1);
     Put(5, 1009, kKindRadar);
-    EXPECT_EQ(TargetConnector.AisTargetOf(5), -1);
+    EXPECT_EQ(TargetTable.TargetConnector.AisTargetOf(5), -1);
 }

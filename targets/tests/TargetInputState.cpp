@@ -21,8 +21,8 @@ void ResetTargetInput()
     std::fill(std::begin(aisDecoder.AisMessagesDecoded), std::end(aisDecoder.AisMessagesDecoded), 0);
     for (RadarOwnShipRecord& r : TargetTable.RadarOwnShip)
         r = RadarOwnShipRecord{};
-    TargetConnector.Clear();
-    TargetConnector.associationEnabled = false;
+    TargetTable.TargetConnector.Clear();
+    TargetTable.TargetConnector.associationEnabled = false;
     ResetTargetTable();
 }
 

@@ -134,7 +134,7 @@ TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
 TEST(RadarTargetSentenceTest, TtdOnlyWithALivePosition)
 {
     targettest::TargetInputState state;
-    TargetConnector.associationEnabled = true;
+    TargetTable.TargetConnector.associationEnabled = true;
     ConfigureSlot(kSlotRadarTargets1, 1, kIdTtdTlb);
     const std::string ttd = Sentence("RATTD,01,01,,05>41TL8wwP3r00,0", '!'); // target 5, 2.5 NM, 090
     Feed(0, ttd);
@@ -143,7 +143,7 @@ TEST(RadarTargetSentenceTest, TtdOnlyWithALivePosition)
     mainWindowState.LivePositionReceived = true;
     Feed(0, ttd + Sentence("RATLB,1,07"));
     EXPECT_EQ(TargetTable.RadarOwnShip[0].ttdFresh, 10);
-    EXPECT_EQ(TargetConnector.TargetOfLabelNumber(0, 7), 1001); // base 1000 of radar 1's slot
+    EXPECT_EQ(TargetTable.TargetConnector.TargetOfLabelNumber(0, 7), 1001); // base 1000 of radar 1's slot
     TargetTable.RadarOwnShip[0].ttdFresh = 0;
     ConfigureSlot(kSlotRadarTargets1, 1, kIdTtm); // TTD needs the TTD choice
     Feed(0, ttd);

@@ -39,11 +39,11 @@ void ResetGlobals()
     aisDecoder.AisMessagesTruncated = 0;
     SetupParameters.mmsi = 1;
     SetupParameters.conning_radar = false;
-    TargetConnector.Clear();
-    TargetConnector.associationEnabled = false;
-    TargetConnector.show_ass_tgt_as_ais = true;
-    TargetConnector.ttd_corr_is_target_num = true;
-    TargetConnector.buttons = TargetSourceButtons{};
+    TargetTable.TargetConnector.Clear();
+    TargetTable.TargetConnector.associationEnabled = false;
+    TargetTable.TargetConnector.show_ass_tgt_as_ais = true;
+    TargetTable.TargetConnector.ttd_corr_is_target_num = true;
+    TargetTable.TargetConnector.buttons = TargetSourceButtons{};
 }
 
 } // namespace

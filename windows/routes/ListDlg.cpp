@@ -10,7 +10,6 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowLink.h"
-#include "state/ObjectEntryState.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/TickClock.h"
@@ -150,8 +149,8 @@ void TListDlg::FormShow()
 void TListDlg::Fill()
 {
     std::int32_t id = 0;
-    if (cursorModes.LineEditMode >= 2 && objectEntry.EditedLineId != 0)
-        id = objectEntry.EditedLineId;
+    if (cursorModes.LineEditMode >= 2 && cursorModes.objectEntry.EditedLineId != 0)
+        id = cursorModes.objectEntry.EditedLineId;
     else if (CurrentRoute->mode > kRouteReady && CurrentRoute->id != 0)
         id = static_cast<std::int32_t>(CurrentRoute->id);
     std::vector<ObjectPointRecord> points;
@@ -354,7 +353,7 @@ void TListDlg::StorePosition()
 
     R_typ& r = *CurrentRoute;
     const bool route = r.mode > kRouteReady;
-    if (objectEntry.ObjectPointCount == 0 &&
+    if (cursorModes.objectEntry.ObjectPointCount == 0 &&
         !(route && r.id != 0 && !ReadUserPoints(static_cast<std::int32_t>(r.id)).empty())) {
         // The first point: the object is created with it.
         DbObj.ObjectRecord = UserObjectRecord{};
@@ -367,7 +366,7 @@ void TListDlg::StorePosition()
             DbObj.ObjectRecord.kind = kObjLine;
             DbObj.ObjectRecord.type = static_cast<std::uint16_t>(cursorModes.LineChoice.colour);
             DbObj.ObjectRecord.id = DbObj.NewObjectId(kObjLine);
-            objectEntry.EditedLineId = DbObj.ObjectRecord.id;
+            cursorModes.objectEntry.EditedLineId = DbObj.ObjectRecord.id;
         }
         DbObj.ObjectRecord.firstLat = lat;
         DbObj.ObjectRecord.firstLon = lon;
@@ -378,13 +377,13 @@ void TListDlg::StorePosition()
         SetToolWindowVisible("QueryDlg", true);
     }
     ObjectPointRecord p{};
-    p.objectId = route ? static_cast<std::int32_t>(r.id) : objectEntry.EditedLineId;
+    p.objectId = route ? static_cast<std::int32_t>(r.id) : cursorModes.objectEntry.EditedLineId;
     p.number = static_cast<std::uint16_t>(row);
     ReadUserPoint(p.objectId, row, &p);
     p.lat = lat;
     p.lon = lon;
     if (SaveUserPointRecord(p))
-        ++objectEntry.ObjectPointCount;
+        ++cursorModes.objectEntry.ObjectPointCount;
     if (route) {
         // The route is read again from its stored points.
         const bool reversed = !cursorModes.RouteForward;

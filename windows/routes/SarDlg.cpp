@@ -15,7 +15,6 @@
 #include "state/MainWindowLink.h"
 #include "state/ManualEblVrm.h"
 #include "state/NumericEntry.h"
-#include "state/ObjectEntryState.h"
 #include "state/RouteRecords.h"
 #include "state/TickClock.h"
 #include "state/UiColours.h"
@@ -302,7 +301,7 @@ void TSarDlg::StoreAsLine(const std::vector<GeoPoint>& points)
     std::snprintf(line.name, sizeof line.name, "%s", kSarObjectName);
     while (UserIsam.AddRecord(kObjectFile, &line) == kIsamDuplicateKey)
         ++line.firstLon;
-    objectEntry.EditedLineId = line.id;
+    cursorModes.objectEntry.EditedLineId = line.id;
     int number = 0;
     for (const GeoPoint& g : points) {
         ObjectPointRecord p{};

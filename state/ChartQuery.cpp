@@ -1,4 +1,0 @@
-// What a query click reported last.
-#include "state/ChartQuery.h"
-
-ChartQueryState chartQuery;

@@ -1,4 +1,0 @@
-// The stored object a line entry works on.
-#include "state/ObjectEntryState.h"
-
-ObjectEntry objectEntry;
