@@ -1,6 +1,7 @@
 // The route's waypoint list: title, heading, note lines above each waypoint's row, and the totals.
 #include "voyage/RouteReport.h"
 
+#include "common/CrLfText.h"
 #include "common/GeoTexts.h"
 #include "common/PrintfText.h"
 #include "platform/win/AtomicFile.h"
@@ -92,12 +93,6 @@ void WriteRouteReport(const QString& path)
     }
     out += PrintfText("\n\nTotal:%33.1f Nm%35s%s\n", total, "", HoursText(hours).c_str());
 
-    std::string bytes;
-    for (char c : out) {
-        if (c == '\n')
-            bytes += '\r';
-        bytes += c;
-    }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    WriteFileAtomically(path, bytes);
+    WriteFileAtomically(path, WithCrLf(out));
 }
