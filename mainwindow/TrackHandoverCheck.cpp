@@ -47,7 +47,7 @@ TrackHandoverCheck CheckTrackHandover()
     const int to = RouteMonitor.ToWaypoint;
     if (r.count >= 2 && to >= 1 && to < r.count) {
         const WP_typ& from = r.wp[static_cast<std::size_t>(to - 1)];
-        const int lane = from.lane != 0 ? from.lane : r.defaultLane;
+        const int lane = LegLaneHundredths(r, to - 1);
         const double factor = LaneFactor(SetupParameters.tc_lane_delta);
         const GeoPoint own{deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)};
         double distance = 0.0, bearing = 0.0;

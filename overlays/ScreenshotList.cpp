@@ -1,10 +1,11 @@
 // The screenshots kept in the Screens folder.
 #include "overlays/ScreenshotList.h"
 
+#include "platform/win/AtomicFile.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTime>
 
 namespace {
@@ -59,19 +60,11 @@ bool CopyScreenshot(const QString& source, const QString& destination, QString* 
         *error = in.errorString();
         return false;
     }
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = out.errorString();
-        return false;
-    }
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) {
         *error = in.errorString();
         return false;
     }
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
-        *error = out.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(
+        destination, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
 }

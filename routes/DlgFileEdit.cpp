@@ -1,6 +1,7 @@
 // The text window.
 #include "routes/DlgFileEdit.h"
 
+#include "common/CrLfText.h"
 #include "common/ScaleControls.h"
 #include "state/MainWindowLink.h"
 #include "state/ToolWindowLookup.h"
@@ -179,8 +180,7 @@ bool TDlgFileEdit::WriteMemo(const QString& path)
     QString text = Memo->toPlainText();
     if (!text.isEmpty() && !text.endsWith(u'\n'))
         text += u'\n';
-    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return WriteFileAtomically(path, ToCp1252(text));
+    return WriteFileAtomically(path, WithCrLf(ToCp1252(text)));
 }
 
 void TDlgFileEdit::ShowSaved(const QString& path)

@@ -106,7 +106,7 @@ EtaListView BuildEtaList(const EtaListChoices& c, long long now)
             if (c.toolShown)
                 v = c.toolSpeedTenths * 0.1;
             else if (!etaFromSog || r.wp[prev].speed != 0)
-                v = (r.wp[prev].speed != 0 ? r.wp[prev].speed : r.defaultSpeed) * 0.1;
+                v = LegSpeedTenths(r, prev) * 0.1;
             else
                 v = sog;
             if (v <= 0.0)

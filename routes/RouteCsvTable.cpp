@@ -3,6 +3,7 @@
 
 #include "common/PrintfText.h"
 #include "routes/NoteTagValue.h"
+#include "state/RouteRecords.h"
 #include "userdb/RouteListPosition.h"
 
 #include <QDateTime>
@@ -71,9 +72,9 @@ std::string RouteCsvText(R_typ& route, const std::string& routeNotes, CsvWaypoin
         if (i + 1 < route.count) {
             const double length = static_cast<double>(w.turnLength) + static_cast<double>(w.legStraight);
             total += length;
-            const double speed = (w.speed ? w.speed : route.defaultSpeed) * 0.1;
-            const double lane = (w.lane ? w.lane : route.defaultLane) * 0.01;
-            const double turn = (w.turnRadius ? w.turnRadius : route.defaultTurnRadius) * 0.01;
+            const double speed = LegSpeedTenths(route, i) * 0.1;
+            const double lane = LegLaneHundredths(route, i) * 0.01;
+            const double turn = TurnRadiusHundredths(route, i) * 0.01;
             out += Decimals("%.1f;%.1f\xB0;", length, static_cast<double>(w.course));
             out += Decimals("%.1f;%.2f;%.2f;%d;%.0f;", speed, lane, turn, static_cast<int>(w.delay),
                             speed > 0 ? length / speed * 60.0 : 0.0);

@@ -20,9 +20,7 @@ float ActiveLaneNm()
 {
     const R_typ& r = PrimaryRoute;
     const int from = RouteMonitor.ToWaypoint - 1;
-    const int lane = from >= 0 && from < r.count && r.wp[static_cast<std::size_t>(from)].lane != 0
-                         ? r.wp[static_cast<std::size_t>(from)].lane
-                         : r.defaultLane;
+    const int lane = from >= 0 && from < r.count ? LegLaneHundredths(r, from) : r.defaultLane;
     return static_cast<float>(lane * 0.01);
 }
 
@@ -35,7 +33,7 @@ bool WaypointOf(int i, TrackControlWaypoint& w)
     w.latDeg = nrm2deg(p.lat);
     w.lonDeg = nrm2deg(p.lon);
     w.last = i + 1 == r.count;
-    w.radiusNm = (p.turnRadius != 0 ? p.turnRadius : r.defaultTurnRadius) * 0.01;
+    w.radiusNm = TurnRadiusHundredths(r, i) * 0.01;
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "state/CursorModes.h"
 #include "state/MainWindowLink.h"
 #include "state/RouteCommandState.h"
+#include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 #include "userdb/StoredWaypointWrite.h"
 #include "userdb/TDbObj.h"
@@ -397,7 +398,7 @@ void TWpDlg::ApplyCellEdit()
         }
         case kColRot: {
             wp.rot = static_cast<std::int32_t>(std::floor(value * 10.0 + 0.5));
-            const int s = wp.speed != 0 ? wp.speed : r.defaultSpeed;
+            const int s = LegSpeedTenths(r, w);
             if (wp.rot > 0)
                 wp.turnRadius = static_cast<std::uint16_t>(std::clamp(
                     std::trunc(s / (wp.rot * std::numbers::pi / 180.0 * 0.6) + 0.5), 0.0, 65535.0));

@@ -6,6 +6,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/CursorModes.h"
+#include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 
@@ -49,7 +50,7 @@ private:
 GeoPoint PositionAfter(const R_typ& r, int i, double dt, double& distance, double& speedKnots)
 {
     const WP_typ& w = r.wp[static_cast<std::size_t>(i)];
-    speedKnots = (w.speed != 0 ? w.speed : r.defaultSpeed) / 10.0;
+    speedKnots = LegSpeedTenths(r, i) / 10.0;
     distance = std::max(0.0, dt * speedKnots * 10.0 / 36000.0);
     double course = w.course;
     if (i + 1 < r.count) {

@@ -271,9 +271,7 @@ bool TWpDlg::UpdateRoute(bool refresh)
     std::vector<QString> texts(static_cast<std::size_t>(std::max(rows, 0)), QStringLiteral("---"));
     for (int i = 0; i < rows; ++i) {
         WP_typ& w = r.wp[static_cast<std::size_t>(i)];
-        const int inbound = i > 0 && WpWpDlgUpdateRoute(r, i - 1).speed != 0
-                                ? WpWpDlgUpdateRoute(r, i - 1).speed
-                                : r.defaultSpeed;
+        const int inbound = i > 0 ? LegSpeedTenths(r, i - 1) : r.defaultSpeed;
         const double v = inbound / 10.0;
         const bool waypoint = i < r.count;
         const double sailed = waypoint && i < r.count - 1 ? SailedLength(r, i) : 0.0;

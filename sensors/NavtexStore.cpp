@@ -1,6 +1,7 @@
 // The NAVTEX message store and its file.
 #include "sensors/NavtexStore.h"
 
+#include "common/CrLfText.h"
 #include "common/DayCountDate.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/sys/Hex.h"
@@ -346,12 +347,7 @@ void SaveNavtexMessages(const QString& path)
                       static_cast<int>(m.frequency), static_cast<long>(m.position.lat),
                       static_cast<long>(m.position.lon), static_cast<int>(m.text.size()));
         out += header;
-        for (char c : m.text) {
-            if (c == '\n')
-                out += "\r\n";
-            else
-                out.push_back(c);
-        }
+        out += WithCrLf(m.text);
     }
     WriteFileAtomically(path, out);
 }

@@ -6,10 +6,10 @@
 #include "common/NavGeometry.h"
 #include "common/PrintfText.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -38,15 +38,6 @@ std::string CsvLine(const TBearings& b)
     line += PrintfText("%d;", b.type) + PrintfText("%05.1f;", b.bearing);
     line += PrintfText("%d;", static_cast<int>(std::trunc(b.distance * 1852.0)));
     return line + "\"" + b.note + "\"\r\n";
-}
-
-bool WriteAside(const QString& path, const std::string& text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    return file.commit();
 }
 
 // A position text of the listing: FormatLatLon without its inner blanks.
@@ -174,7 +165,7 @@ bool WriteBearingCsv(const QString& path, const std::vector<TBearings>& lines, b
     for (const TBearings& b : lines)
         if (!onlySelected || b.selected)
             text += CsvLine(b);
-    return WriteAside(path, text);
+    return WriteFileAtomically(path, text);
 }
 
 BearingCsvRead ReadBearingCsv(const QString& path, bool checkHeading, std::vector<TBearings>& out)
@@ -255,7 +246,7 @@ bool WriteBearingListing(const QString& path, const std::vector<TBearings>& line
         line += b.anchored ? "     X" : std::string(6, ' ');
         text += line + "   " + note + "\r\n";
     }
-    return WriteAside(path, text);
+    return WriteFileAtomically(path, text);
 }
 
 QString BearingListFile()

@@ -536,11 +536,7 @@ void TMarCalc::showEvent(QShowEvent* event)
     btnClearLopClick(false);
     ckAutoDr->setChecked(false);
     ckAutoDr->setEnabled(false);
-    if (LopPageActive())
-        if (QWidget* list = MainWindow()
-                                ? MainWindow()->Window()->findChild<QWidget*>(QStringLiteral("BrgList"))
-                                : nullptr)
-            list->hide();
+    HideBearingListOnLopPage();
     for (QPushButton* b : {btnReAnchor, btnReAnchor2})
         b->setChecked(false);
 }

@@ -151,6 +151,8 @@ private:
     int ShiftLopGroup(int first);
     void ReleaseBearingButtons();
     void HideLopEntryPanels();
+    // The bearing list and the position-line page take the same observations: only one of them is shown.
+    void HideBearingListOnLopPage();
     void StartDeadReckoning(const GeoPoint& origin);
     // Group 1: a pressed button releases the others.
     void ReleaseGroupOne(QPushButton* pressed);

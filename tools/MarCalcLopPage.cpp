@@ -205,14 +205,7 @@ void TMarCalc::ConnectLopPage()
     });
     connect(btnMini, &QPushButton::clicked, this, [this] { btnMiniClick(); });
     connect(btnMaxi, &QPushButton::clicked, this, [this] { btnMaxiClick(); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        // The bearing list and this page take the same observations: only one of them is shown.
-        if (LopPageActive())
-            if (QWidget* list = MainWindow()
-                                    ? MainWindow()->Window()->findChild<QWidget*>(QStringLiteral("BrgList"))
-                                    : nullptr)
-                list->hide();
-    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { HideBearingListOnLopPage(); });
 }
 
 void TMarCalc::ReleaseGroupOne(QPushButton* pressed)
@@ -237,6 +230,14 @@ void TMarCalc::ReleaseGroupOne(QPushButton* pressed)
 bool TMarCalc::LopPageActive() const
 {
     return PageControl1->currentWidget() == TabSheet2;
+}
+
+void TMarCalc::HideBearingListOnLopPage()
+{
+    if (!LopPageActive() || !MainWindow())
+        return;
+    if (QWidget* list = MainWindow()->Window()->findChild<QWidget*>(QStringLiteral("BrgList")))
+        list->hide();
 }
 
 bool LopPageShown()

@@ -1,13 +1,13 @@
 // Reading and writing the skin archive, and cutting a window shape from an outline picture.
 #include "tools/SkinArchive.h"
 
+#include "platform/win/AtomicFile.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
-#include <QSaveFile>
 
 #include <new>
 
@@ -151,8 +151,7 @@ bool WriteSkinArchive(const QString& path, const std::vector<std::pair<std::stri
         out.append(QByteArray::fromStdString(ScrambleSkinName(name)));
         out.append(data);
     }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size() && file.commit();
+    return WriteFileAtomically(path, std::string_view(out.constData(), static_cast<std::size_t>(out.size())));
 }
 
 QString SkinArchivePath()

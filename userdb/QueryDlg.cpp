@@ -3,6 +3,7 @@
 #include "userdb/QueryDlg.h"
 
 #include "chartengine/MapView.h"
+#include "common/CrLfText.h"
 #include "common/OnScreenKeyboard.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
@@ -84,8 +85,7 @@ QString Crlf(const std::string& text)
 
 std::string ToCrlf(const QString& text)
 {
-    QString t = text;
-    return ToCp1252(t.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    return WithCrLf(ToCp1252(text));
 }
 
 bool FileExists(const std::string& path)

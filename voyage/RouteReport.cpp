@@ -1,6 +1,7 @@
 // The route's waypoint list: title, heading, note lines above each waypoint's row, and the totals.
 #include "voyage/RouteReport.h"
 
+#include "common/CrLfText.h"
 #include "common/GeoTexts.h"
 #include "common/PrintfText.h"
 #include "platform/win/AtomicFile.h"
@@ -81,9 +82,9 @@ void WriteRouteReport(const QString& path)
         if (i + 1 >= route.count)
             break;
         const double d = static_cast<double>(w.turnLength) + static_cast<double>(w.legStraight);
-        const double s = (w.speed ? w.speed : route.defaultSpeed) * 0.1;
-        const double lane = (w.lane ? w.lane : route.defaultLane) * 0.01;
-        const double turn = (w.turnRadius ? w.turnRadius : route.defaultTurnRadius) * 0.01;
+        const double s = LegSpeedTenths(route, i) * 0.1;
+        const double lane = LegLaneHundredths(route, i) * 0.01;
+        const double turn = TurnRadiusHundredths(route, i) * 0.01;
         out += PrintfText("%8.1f   %05.1f\xB0", d, static_cast<double>(w.course));
         out += PrintfText("%6.1f %6.2f %6.2f%6d", s, lane, turn, static_cast<int>(w.delay));
         out += PrintfText("   %s\n", HoursText(d / s).c_str());
@@ -92,12 +93,6 @@ void WriteRouteReport(const QString& path)
     }
     out += PrintfText("\n\nTotal:%33.1f Nm%35s%s\n", total, "", HoursText(hours).c_str());
 
-    std::string bytes;
-    for (char c : out) {
-        if (c == '\n')
-            bytes += '\r';
-        bytes += c;
-    }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    WriteFileAtomically(path, bytes);
+    WriteFileAtomically(path, WithCrLf(out));
 }

@@ -1,6 +1,7 @@
 // The voyage log texts.
 #include "voyage/VoyageLogs.h"
 
+#include "common/CrLfText.h"
 #include "common/GeoTexts.h"
 #include "common/PrintfText.h"
 #include "platform/geodesy/cmgbase.h"
@@ -30,11 +31,7 @@ public:
         va_start(args, format);
         const std::string line = PrintfTextV(format, args);
         va_end(args);
-        for (const char* c = line.c_str(); *c; ++c) {
-            if (*c == '\n')
-                text_ += '\r';
-            text_ += *c;
-        }
+        text_ += WithCrLf(line.c_str());
     }
     void Save(const QString& path) const
     {

@@ -18,14 +18,14 @@ FileReadStatus ReadFileBytes(const QString& path, std::string& bytes)
     return FileReadStatus::Ok;
 }
 
-bool WriteFileAtomically(const QString& path, std::string_view bytes)
+bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error)
 {
+    // Left uncommitted, the file removes what it wrote aside when it goes.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), size) == size && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }

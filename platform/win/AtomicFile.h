@@ -13,5 +13,6 @@ enum class FileReadStatus { Ok, Missing, Failed };
 FileReadStatus ReadFileBytes(const QString& path, std::string& bytes);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`; the old file stays intact
-// and no temporary file remains when anything fails. The folder must exist.
-bool WriteFileAtomically(const QString& path, std::string_view bytes);
+// and no temporary file remains when anything fails. The folder must exist. On failure `error`, when given,
+// holds the reason the file system gave.
+bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error = nullptr);

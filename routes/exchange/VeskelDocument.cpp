@@ -1,6 +1,7 @@
 // Route documents of the application's library: names, checks, reading and writing the files.
 #include "routes/exchange/VeskelManager.h"
 
+#include "common/CrLfText.h"
 #include "platform/win/AtomicFile.h"
 #include "userdb/TDbObj.h"
 
@@ -276,14 +277,7 @@ bool VeskelManager::WriteRouteFile(const Json::Value& document, const std::strin
     if (!RequireAppAndLibrary())
         return false;
     try {
-        const std::string styled = Json::StyledWriter().write(document);
-        std::string text;
-        text.reserve(styled.size() + styled.size() / 16);
-        for (char c : styled) {
-            if (c == '\n')
-                text += '\r';
-            text += c;
-        }
+        const std::string text = WithCrLf(Json::StyledWriter().write(document));
         const QString file = QString::fromStdString(path);
         if (!WriteFileAtomically(file, text))
             return false;

@@ -1,10 +1,9 @@
 #include "GeneratorMain.h"
 
+#include "platform/win/AtomicFile.h"
 #include "platform/win/ProgramFolder.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -12,11 +11,8 @@ namespace {
 
 int Fail(const char* program, const QString& reason)
 {
-    QSaveFile file(PathUnder(ProgramFolderPath(), std::string(program) + "_error.txt"));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(reason.toLatin1() + "\r\n");
-        file.commit();
-    }
+    WriteFileAtomically(PathUnder(ProgramFolderPath(), std::string(program) + "_error.txt"),
+                        reason.toLatin1().toStdString() + "\r\n");
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
+#include "platform/win/AtomicFile.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/DlgFileEdit.h"
@@ -39,7 +40,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -447,13 +447,9 @@ void TDbObjDlg::btnExportClick()
     }
     bool written = false;
     if (type == kListFileCsv) {
-        QSaveFile file(path);
-        const std::string table = RouteCsvText(
-            route, DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1), CsvWaypointCount::Empty);
-        written = file.open(QIODevice::WriteOnly) &&
-                  file.write(table.data(), static_cast<qint64>(table.size())) ==
-                      static_cast<qint64>(table.size()) &&
-                  file.commit();
+        written = WriteFileAtomically(
+            path, RouteCsvText(route, DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1),
+                               CsvWaypointCount::Empty));
         if (DlgFileEdit)
             DlgFileEdit->fileType = kListFileCsv;
     } else if (type == kListFileLst) {
@@ -462,8 +458,7 @@ void TDbObjDlg::btnExportClick()
             DlgFileEdit->fileType = kListFileLst;
     } else {
         // Another extension kept against the filter: an empty file, as the save promised.
-        QSaveFile file(path);
-        written = file.open(QIODevice::WriteOnly) && file.commit();
+        written = WriteFileAtomically(path, {});
     }
     if (!written)
         return;

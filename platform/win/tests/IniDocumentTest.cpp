@@ -134,8 +134,11 @@ TEST(AtomicFile, FailedWriteLeavesOldFileIntact)
     EXPECT_EQ(bytes, "old");
     EXPECT_EQ(FilesIn(home.path()).size(), 1);
 
-    // A missing folder is not created.
+    // A missing folder is not created; the reason is told when asked for.
     EXPECT_FALSE(WriteFileAtomically(home.file(QStringLiteral("no/such/file.ini")), "x"));
+    QString reason;
+    EXPECT_FALSE(WriteFileAtomically(home.file(QStringLiteral("no/such/file.ini")), "x", &reason));
+    EXPECT_FALSE(reason.isEmpty());
 
     if (geteuid() != 0) { // a read-only folder stops everybody but the superuser
         const QString dir = home.file(QStringLiteral("ro"));
