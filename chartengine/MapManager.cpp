@@ -112,7 +112,8 @@ int MapManager::InitializeView(MapView* view, const TMapViewInitialValues* start
         view->Command(MapView::kBackgroundDraw, 1);
 
         step = "putstate";
-        view->PutInitialValues(start ? start : &DefaultMapViewInitialValues);
+        const TMapViewInitialValues defaults; // for views given no start values
+        view->PutInitialValues(start ? start : &defaults);
 
         if (start) {
             step = "PutDisplay";

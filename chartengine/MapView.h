@@ -850,8 +850,6 @@ bool IsNullGuid(const void* bytes16);
 // The view limit: 85 degrees latitude in engine units.
 inline constexpr std::int32_t kMapViewLatitudeLimit =
     static_cast<std::int32_t>(static_cast<std::int64_t>(85) * 0x40000000 / 90);
-// Start values with the constructor's defaults, for views given none.
-extern const TMapViewInitialValues DefaultMapViewInitialValues;
 
 // The main chart view exists and is initialised.
 bool MainViewReady();

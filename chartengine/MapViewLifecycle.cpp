@@ -27,8 +27,6 @@
 #include <cmath>
 #include <numeric>
 
-const TMapViewInitialValues DefaultMapViewInitialValues;
-
 namespace {
 
 // Today at midnight as an OLE date.
@@ -43,13 +41,13 @@ double Today()
 int MapView::ScreenWidthPixels() const
 {
     const QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->size().width() : DefaultMapViewInitialValues.screenWidth;
+    return screen ? screen->size().width() : TMapViewInitialValues().screenWidth;
 }
 
 int MapView::ScreenHeightPixels() const
 {
     const QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->size().height() : DefaultMapViewInitialValues.screenHeight;
+    return screen ? screen->size().height() : TMapViewInitialValues().screenHeight;
 }
 
 MapView::MapView(MapViewEventCallback callback)
@@ -185,8 +183,9 @@ int MapView::Init(QWidget* window, int viewId, const TMapViewInitialValues* valu
     drawContext_.projection = pictureProjection_.Get();
     drawContext_.viewport = pictureViewport_.Get();
     try {
-        PutInitialState(DefaultMapViewInitialValues);
-        ApplyDisplaySettingsRecord(DefaultMapViewInitialValues.displaySettings);
+        const TMapViewInitialValues defaults;
+        PutInitialState(defaults);
+        ApplyDisplaySettingsRecord(defaults.displaySettings);
         pictureProjection_->GetInit(this);
         // A screen 0.3238 m wide.
         const std::int32_t density = static_cast<std::int32_t>(

@@ -477,3 +477,8 @@ void TFormMU::RefreshInspector()
     if (ChartInspectorLink* inspector = ChartInspector(); inspector && inspector->Window()->isVisible())
         inspector->RefreshPickReport();
 }
+
+void TFormMU::SelectInspectedObject(IGeoObject* object)
+{
+    manager_->SelectInspectedObject(object);
+}

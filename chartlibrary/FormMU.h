@@ -15,6 +15,7 @@
 #include <vector>
 
 class ManualUpdateManager;
+struct IGeoObject;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -65,6 +66,8 @@ public:
     void SetMetrics(const std::vector<GeoPoint>& vertices);
     // The object inspector shows the objects at its pick again (after an update changed them).
     void RefreshInspector();
+    // The object picked with the object inspector, for the manager to choose its database.
+    void SelectInspectedObject(IGeoObject* object);
 
     // Chart clicks (button 0 left, 1 right) while the Metrics page is shown: place, pick, drop, insert on an
     // edge or remove a vertex. False when the form had no use for the click.

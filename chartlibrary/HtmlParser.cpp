@@ -11,8 +11,6 @@
 #include <cstring>
 #include <tuple>
 
-cHtmlParser* HtmlParser = nullptr;
-
 namespace {
 
 // Longest piece read at once, as a line buffer of 1024 bytes holds.

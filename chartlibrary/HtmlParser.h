@@ -136,6 +136,3 @@ private:
     int cell_ = 0;                                    // cell counter of the table row
     std::vector<std::pair<CatalogueTable*, int>> stack_; // enclosing lists and their rows
 };
-
-// The one catalogue of the process, made with the manual update window.
-extern cHtmlParser* HtmlParser;

@@ -52,7 +52,6 @@
 #include <cstring>
 #include <optional>
 
-ManualUpdateManager* MUManager = nullptr;
 
 namespace {
 
@@ -337,19 +336,9 @@ QList<QTreeWidgetItem*> AllNodes(QTreeWidget* tree)
 
 } // namespace
 
-ManualUpdateManager::ManualUpdateManager() : catalogue_(std::make_unique<cHtmlParser>())
-{
-    MUManager = this;
-    HtmlParser = catalogue_.get();
-}
+ManualUpdateManager::ManualUpdateManager() : catalogue_(std::make_unique<cHtmlParser>()) {}
 
-ManualUpdateManager::~ManualUpdateManager()
-{
-    if (MUManager == this)
-        MUManager = nullptr;
-    if (HtmlParser == catalogue_.get())
-        HtmlParser = nullptr;
-}
+ManualUpdateManager::~ManualUpdateManager() = default;
 
 void ManualUpdateManager::AttachControls(TFormMU* form)
 {

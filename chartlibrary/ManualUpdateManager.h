@@ -186,5 +186,3 @@ private:
     GUID TargetDataset{};
     std::vector<NoticeAgency> agencies_;
 };
-
-extern ManualUpdateManager* MUManager;

@@ -6,10 +6,11 @@
 #include "chartloader/SetupManager.h"
 #include "exchangeset/LoadProgress.h"
 
-void CM93LoadThread::Start(const std::string& logFileName, LoaderJobView* window, int kind)
+void CM93LoadThread::Start(const std::string& logFileName, LoaderJobView* window, int kind, SetupManager& setup)
 {
     auto* job = new CM93LoadThread();
     job->JobKind = kind;
+    job->setup_ = &setup;
     Launch(job, logFileName, window);
 }
 
@@ -21,7 +22,7 @@ void CM93LoadThread::Tell(const std::string& text)
 
 void CM93LoadThread::Step(const std::string& text)
 {
-    if (SetupManager* setup = g_setupManager) {
+    if (SetupManager* setup = setup_) {
         std::lock_guard hold(setup->StepLock);
         setup->StepText = text;
     }
@@ -32,7 +33,7 @@ void CM93LoadThread::Step(const std::string& text)
 
 bool CM93LoadThread::CheckSignature()
 {
-    SetupManager& setup = *g_setupManager;
+    SetupManager& setup = *setup_;
     Step("Checking " + setup.MediumDatabase + "(" + std::to_string(setup.MediumEdition) + ") signature");
     Log("The signature of the new chart database is being checked. This operation may take a few minutes, "
         "please wait.",
@@ -80,10 +81,10 @@ bool CM93LoadThread::CheckSignature()
 void CM93LoadThread::Execute()
 {
     try {
-        if (g_setupManager) {
+        if (setup_) {
             LoadProgress.LoadInProgress = true;
             LoadProgress.LoadAbortRequested = false;
-            SetupManager& setup = *g_setupManager;
+            SetupManager& setup = *setup_;
             if (CheckSignature()) {
                 if (JobKind == Install) {
                     Step("Installing " + setup.MediumDatabase + "(" + std::to_string(setup.MediumEdition) +
@@ -116,11 +117,11 @@ void CM93LoadThread::ShowCM93Initiating()
     if (!window_)
         return;
     window_->ShowJobInitiating(false);
-    if (LoadProgress.g_s63ProgressData && g_setupManager) {
+    if (LoadProgress.g_s63ProgressData && setup_) {
         std::string step;
         {
-            std::lock_guard hold(g_setupManager->StepLock);
-            step = g_setupManager->StepText;
+            std::lock_guard hold(setup_->StepLock);
+            step = setup_->StepText;
         }
         LoadProgress.g_s63ProgressData->Set(0, 100, "Jeppesen database", step);
     }

@@ -4,11 +4,14 @@
 
 #include "chartloader/ChartLoadThread.h"
 
+class SetupManager;
+
 class CM93LoadThread : public ChartLoadThread {
 public:
     enum Kind { Install = 0, Update = 1 };
 
-    static void Start(const std::string& logFileName, LoaderJobView* window, int kind);
+    // `setup` is the loader window's, which outlives its jobs.
+    static void Start(const std::string& logFileName, LoaderJobView* window, int kind, SetupManager& setup);
     void Execute() override;
 
     int JobKind = Install;
@@ -24,4 +27,6 @@ private:
     void Step(const std::string& text);
     // The signature check with its report; true when the copy may go on.
     bool CheckSignature();
+
+    SetupManager* setup_ = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "chartloader/LoaderJobView.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"
-#include "senc/OstrelS63Manager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,9 +98,10 @@ ChartUpdateMonitorThread::ChartUpdateMonitorThread(std::string folder, std::stri
 }
 
 void ChartUpdateMonitorThread::Start(LoaderJobView* window, const std::string& folder,
-                                     const std::string& secondFolder)
+                                     const std::string& secondFolder, bool sencBuilder)
 {
     auto* monitor = new ChartUpdateMonitorThread(folder, secondFolder);
+    monitor->sencBuilder_ = sencBuilder;
     // The window's widget tells whether the window is still there when the notice comes.
     QPointer<QWidget> target(window ? window->JobWidget() : nullptr);
     ++RunningUpdateMonitors;
@@ -179,7 +179,7 @@ void ChartUpdateMonitorThread::CheckMedia()
 
 bool ChartUpdateMonitorThread::CheckAIO(const std::string& folder)
 {
-    if (!g_map || !g_ostrelS63Manager || !g_ostrelS63Manager->m_BuilderAvailable)
+    if (!g_map || !sencBuilder_)
         return false;
     S63_CD medium;
     medium.owner = g_s63Manager;

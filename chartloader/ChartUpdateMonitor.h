@@ -16,7 +16,9 @@ public:
     ChartUpdateMonitorThread(std::string folder, std::string secondFolder);
 
     // Runs a monitor on a detached thread of its own; its notice reaches `window` on the GUI thread.
-    static void Start(LoaderJobView* window, const std::string& folder, const std::string& secondFolder);
+    // `sencBuilder`: the loader's chart-service tools can build the overlay.
+    static void Start(LoaderJobView* window, const std::string& folder, const std::string& secondFolder,
+                      bool sencBuilder);
     // The checks, on the calling thread.
     void Execute();
     // An S-63 exchange set (or a stick) in NoticeFolder against the installed contents of its database.
@@ -38,6 +40,8 @@ public:
 private:
     // The overlay cells the main view had read when the monitor was made (none without a view).
     std::map<std::string, S57_VerifyData> loadedAio_;
+    // Overlay updates are looked for only when the loader can build them.
+    bool sencBuilder_ = false;
 };
 
 // The notice text for counts of new and updated entries: "%d new, %d updated cells", "%d new cells",

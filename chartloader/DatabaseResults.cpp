@@ -31,33 +31,6 @@ int DatabaseRemoveResult(std::uint32_t code)
     return result == 0 || result == 4 || result == 6 || result == 7 ? result : 1;
 }
 
-const char* const kInstallResultTexts[8] = {
-    "The chart database has been successfully installed.",
-    "An unknown error occurred during the installation of the chart database.",
-    "There is not enough free disk space on the harddisk to install this chart Database.",
-    "The directory name the chart database was to be installed from is invalid (Path error).",
-    "An error in the registry information for the chart database prevented the database from being installed "
-    "(Registry error).",
-    "An error in the chart database on cd-rom prevented the database from being installed (DB file missing "
-    "or "
-    "corrupted).",
-    "A windows file system error occurred during the chart database installation process (Filesystem error).",
-    "An unknown Windows error occurred during the chart database installation process (Windows error).",
-};
-
-const char* const kUpdateResultTexts[8] = {
-    "The chart database has been successfully updated.",
-    "An unknown error occurred while updating the chart database.",
-    "There is not enough free disk space on the harddisk to update this chart database.",
-    "The directory name the chart database was to be updated from is invalid (Path error).",
-    "An error in the registry information for the chart database prevented the database from being updated "
-    "(Registry error).",
-    "An error in the chart database on cd-rom prevented the database from being updated (DB file missing or "
-    "corrupted).",
-    "A windows file system error occurred during the chart database update process (Filesystem error).",
-    "An unknown Windows error occurred during the chart database update process (Windows error).",
-};
-
 const char* DatabaseResultText(const char* const (&texts)[8], int result)
 {
     return result >= 1 && result <= 7 ? texts[result] : texts[0];

@@ -14,8 +14,6 @@
 
 #include <atomic>
 
-SetupManager* g_setupManager = nullptr;
-
 namespace {
 
 std::u16string Wide(const std::string& text)

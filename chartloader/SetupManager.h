@@ -73,6 +73,3 @@ private:
     RefPtr<ICDAdmin> admin_;
     std::unique_ptr<CDAdminProgressLink> progress_;
 };
-
-// Null until the Chart Loader's initialisation creates it.
-extern SetupManager* g_setupManager;

@@ -3,7 +3,7 @@
 
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "chartlibrary/ManualUpdateManager.h"
+#include "chartlibrary/FormMU.h"
 #include "common/GeoTexts.h"
 #include "common/KeyCodes.h"
 #include "common/NamedControl.h"
@@ -257,8 +257,8 @@ void TCM93Inspector::XObjectInspector1SelectObject(const std::string& id)
                            QString::fromLatin1(lon));
         }
         // The manual update window works on the object picked and says so.
-        if (MUManager && selectedObject)
-            MUManager->SelectInspectedObject(selectedObject.Get());
+        if (FormMU && selectedObject)
+            FormMU->SelectInspectedObject(selectedObject.Get());
         if (!KeepHighlight) {
             // Every view shows the object; the main view also brings it into sight.
             if (g_MapManager)

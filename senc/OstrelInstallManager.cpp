@@ -6,8 +6,6 @@
 #include "senc/SencJobView.h"
 #include "senc/SencResultText.h"
 
-OstrelInstallManager* g_ostrelInstallManager = nullptr;
-
 OstrelInstallManager::OstrelInstallManager()
 {
     try {

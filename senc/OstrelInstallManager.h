@@ -55,6 +55,3 @@ private:
     std::vector<std::string> m_Problems;
     bool m_AbortRequested = false;
 };
-
-// The one install manager, made by the Chart Loader's start.
-extern OstrelInstallManager* g_ostrelInstallManager;

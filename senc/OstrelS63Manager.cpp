@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <mutex>
 
-OstrelS63Manager* g_ostrelS63Manager = nullptr;
-
 namespace {
 
 // The builder manager the processing thread borrows; set while an OstrelS63Manager holds one.

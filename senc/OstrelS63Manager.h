@@ -31,8 +31,5 @@ public:
     bool m_BuilderAvailable = false;
 };
 
-// The one manager while the Chart Loader lives; null without the chart-service tools.
-extern OstrelS63Manager* g_ostrelS63Manager;
-
 // A reference to the program's builder manager for one job; empty without one. Safe from any thread.
 dravn::ISENCBuilderManagerSP BorrowSencBuilderManager();

@@ -318,8 +318,8 @@ TEST_F(ManagerViewsTest, AViewWithoutStartValuesTakesTheDefaults)
     double rotation = 0.0;
     std::uint32_t sel = 0;
     ASSERT_EQ(v.view->GetState(&scale, &lon, &lat, &rotation, &sel), S_OK);
-    EXPECT_EQ(lon, DefaultMapViewInitialValues.centreLon);
-    EXPECT_EQ(lat, DefaultMapViewInitialValues.centreLat);
+    EXPECT_EQ(lon, TMapViewInitialValues().centreLon);
+    EXPECT_EQ(lat, TMapViewInitialValues().centreLat);
     RefPtr<IUnknown> main;
     ASSERT_EQ(v.view->GetInterface(MapView::kPresentationLibrary, main.Put()), S_OK);
     IGeoPresentationLibrary* s52 = nullptr;

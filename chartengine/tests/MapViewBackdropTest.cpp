@@ -45,7 +45,7 @@ TEST_F(MapViewBackdrop, HalfOnTheChartsSamePictureAsTheWholeBackdrop)
 
     viewtest::ViewHarness h(800, 600);
     ASSERT_TRUE(h.InitAndAttach());
-    TMapViewInitialValues v = DefaultMapViewInitialValues;
+    TMapViewInitialValues v;
     v.centreLon = bounds[0];
     v.centreLat = static_cast<std::int32_t>((static_cast<std::int64_t>(bounds[1]) + bounds[3]) / 2);
     v.scale = fields.scale;

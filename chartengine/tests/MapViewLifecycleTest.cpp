@@ -80,7 +80,7 @@ TEST(MapViewLifecycle, QueryInterfaceAndReleaseNeverDeleteTheView)
 
 TEST(MapViewLifecycle, DefaultStartValues)
 {
-    const TMapViewInitialValues& v = DefaultMapViewInitialValues;
+    const TMapViewInitialValues v;
     EXPECT_EQ(v.scale, 35000.0);
     EXPECT_EQ(v.rotation, 0.0);
     EXPECT_EQ(v.presentation, "S52");

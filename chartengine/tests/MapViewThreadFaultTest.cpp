@@ -48,7 +48,8 @@ TEST(MapViewThreadFault, ACrashedPassRestartsTheLoop)
     RefPtr<FaultySet> set = MakeComObject<FaultySet>();
     ASSERT_EQ(h.view.PutInterface(MapView::kPresentationSet, set.Get()), S_OK);
     ASSERT_EQ(h.view.Command(MapView::kBackgroundDraw, 1), S_OK);
-    h.view.PutInitialValues(&DefaultMapViewInitialValues);
+    const TMapViewInitialValues defaults;
+    h.view.PutInitialValues(&defaults);
     h.view.SetAttached(true);
     h.view.EndUpdate();
     h.view.EndUpdate();

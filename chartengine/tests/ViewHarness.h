@@ -104,7 +104,7 @@ public:
 
     // Presentation set and S-52 library, the database (may be null), the drawing thread and start values;
     // then the two closing brackets of the manager and of start-up.
-    void Bind(IGeoDatabase* database, const TMapViewInitialValues& values = DefaultMapViewInitialValues)
+    void Bind(IGeoDatabase* database, const TMapViewInitialValues& values = TMapViewInitialValues())
     {
         RegisterChartEngineClasses();
         RefPtr<IGeoPresentationSet> set;

@@ -53,7 +53,7 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
     DetectSdkVersions();
     CIMainWin = new TCIMainWin();
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    ASSERT_TRUE(g_ostrelS63Manager && g_ostrelS63Manager->m_BuilderAvailable);
+    ASSERT_TRUE(CIMainWin->ostrelS63Manager && CIMainWin->ostrelS63Manager->m_BuilderAvailable);
     TForm1& f = *Form1;
     // Where the overlay was loaded from last time.
     MainIniValues.LatestAioLoadPath = overlay;
@@ -86,7 +86,7 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
     EXPECT_EQ(CIMainWin->LabelETA->text(), QStringLiteral("Completed successfully"))
         << CIMainWin->MemoProcessing->toPlainText().toStdString();
     EXPECT_EQ(CIMainWin->ButtonProcessingStop->text(), QStringLiteral("Close"));
-    EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_TRUE(CIMainWin->ostrelS63Manager->IsDatabaseInstalled("AIO"));
     CIMainWin->grab().save(QDir(testsupport::TestOutputDir()).filePath("aio_one_click_built.png"));
     QTest::mouseClick(CIMainWin->ButtonProcessingStop, Qt::LeftButton);
     EXPECT_FALSE(CIMainWin->isVisible());

@@ -17,9 +17,9 @@ namespace {
 // The overlay always goes to this SENC database, whatever the source calls itself.
 constexpr char kAioDatabase[] = "AIO";
 
-bool BuilderReady()
+bool BuilderReady(const OstrelS63Manager* senc)
 {
-    return g_ostrelS63Manager && g_ostrelS63Manager->m_BuilderAvailable;
+    return senc && senc->m_BuilderAvailable;
 }
 
 void Notice(const char* text, const char* caption)
@@ -32,11 +32,11 @@ void Notice(const char* text, const char* caption)
 void TCIMainWin::StartSencImport()
 {
     S63Manager* manager = g_s63Manager;
-    OstrelInstallManager* installer = g_ostrelInstallManager;
+    OstrelInstallManager* installer = ostrelInstallManager;
     // One SENC job at a time: the worker's single slot would take a second one for the first one's end.
-    if (!BuilderReady() || !manager || !installer || installer->Running())
+    if (!BuilderReady(ostrelS63Manager) || !manager || !installer || installer->Running())
         return;
-    OstrelS63Manager& senc = *g_ostrelS63Manager;
+    OstrelS63Manager& senc = *ostrelS63Manager;
     try {
         std::string name, folder, picture, readme;
         bool isSenc = false, installed = false, stick = false;
@@ -88,7 +88,7 @@ void TCIMainWin::StartSencImport()
 void TCIMainWin::ButtonResetDbClick()
 {
     S63Manager* manager = g_s63Manager;
-    if (!manager || !BuilderReady() || !manager->medium.isAIO)
+    if (!manager || !BuilderReady(ostrelS63Manager) || !manager->medium.isAIO)
         return;
     if (ShowMessageBox(nullptr,
                        QStringLiteral("All previously installed AIO data will be erased from the harddisk! "
@@ -99,7 +99,7 @@ void TCIMainWin::ButtonResetDbClick()
     PageControlChartRight->setCurrentWidget(TabChartNoSource);
     repaint();
     LockDatabase(kAioDatabase);
-    if (g_ostrelS63Manager->DeleteDatabaseFolder(kAioDatabase)) {
+    if (ostrelS63Manager->DeleteDatabaseFolder(kAioDatabase)) {
         // The database is gone: nothing to attach again.
         LockedDatabase.clear();
         Notice("The AIO data has been successfully removed.", "Completed");
@@ -112,6 +112,6 @@ void TCIMainWin::ButtonResetDbClick()
 
 void TCIMainWin::TimerOstrelLoadTimer()
 {
-    if (g_ostrelInstallManager)
-        g_ostrelInstallManager->Poll();
+    if (ostrelInstallManager)
+        ostrelInstallManager->Poll();
 }

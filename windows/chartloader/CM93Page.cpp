@@ -50,8 +50,8 @@ bool Offered(const QRadioButton* choice)
 
 void TCIMainWin::InitCM93Setup()
 {
-    g_setupManager = new SetupManager();
-    g_setupManager->Advise();
+    setupManager = new SetupManager();
+    setupManager->Advise();
     // The update monitor examines with a set-up of its own: the window's medium fields stay the window's.
     ExamineCM93Medium = [](const std::string& folder) {
         SetupManager setup;
@@ -68,17 +68,17 @@ void TCIMainWin::InitCM93Setup()
 void TCIMainWin::FreeCM93Setup()
 {
     ExamineCM93Medium = nullptr;
-    delete g_setupManager;
-    g_setupManager = nullptr;
+    delete setupManager;
+    setupManager = nullptr;
 }
 
 bool TCIMainWin::ProbeCM93Source()
 {
-    if (!g_setupManager)
+    if (!setupManager)
         return false;
-    ExamineWithEntries(*g_setupManager, SourceFolder);
+    ExamineWithEntries(*setupManager, SourceFolder);
     ShowCM93Database();
-    if (g_setupManager->State <= 0)
+    if (setupManager->State <= 0)
         return false;
     PageControlChartRight->setCurrentWidget(TabChartCM93v3);
     return true;
@@ -95,9 +95,9 @@ void TCIMainWin::ShowCM93Database()
         w->hide();
         w->setEnabled(false);
     }
-    if (!g_setupManager)
+    if (!setupManager)
         return;
-    const SetupManager& setup = *g_setupManager;
+    const SetupManager& setup = *setupManager;
     const auto offer = [](QRadioButton* choice, QLabel* label, bool check) {
         choice->setEnabled(true);
         label->setEnabled(true);
@@ -144,7 +144,7 @@ void TCIMainWin::ShowCM93Database()
 
 void TCIMainWin::btnDBExecuteClick()
 {
-    SetupManager* setup = g_setupManager;
+    SetupManager* setup = setupManager;
     if (!setup || LoadProgress.LoadInProgress)
         return;
     int kind = CM93LoadThread::Install;
@@ -196,7 +196,7 @@ void TCIMainWin::btnDBExecuteClick()
     }
     MainIniValues.LatestChartLoadPath = SourceFolder;
     LockDatabase(setup->MediumDatabase);
-    CM93LoadThread::Start(SessionLogPath, this, kind);
+    CM93LoadThread::Start(SessionLogPath, this, kind, *setup);
 }
 
 bool TCIMainWin::AskCaption(const std::string& text, const char* caption) const

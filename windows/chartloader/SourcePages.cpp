@@ -160,7 +160,7 @@ void TCIMainWin::ShowAIOSource()
         S63_CD& m = *read;
         if (!m.isAIO || (m.signaturesMissing && m.confidence < 1))
             return NoSource("No valid AIO data found in selected location");
-        if (!g_ostrelS63Manager || !g_ostrelS63Manager->m_BuilderAvailable)
+        if (!ostrelS63Manager || !ostrelS63Manager->m_BuilderAvailable)
             return NoSource("The system must be updated to enable AIO loading. (Skarvon AIO Update is required)");
         ButtonReadme->setEnabled(FileExists(m.readmePath));
         if (m.serialRead) {
@@ -182,7 +182,7 @@ void TCIMainWin::ShowAIOSource()
         CheckBoxFullVerify->hide();
         CheckBoxIgnoreErrors->hide();
         ButtonReadme->move(198, ButtonReadme->y());
-        ButtonResetDb->setVisible(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+        ButtonResetDb->setVisible(ostrelS63Manager->IsDatabaseInstalled("AIO"));
         PageControlChartRight->setCurrentWidget(TabChartS63);
     } catch (...) {
     }
@@ -228,7 +228,7 @@ void TCIMainWin::ShowDistributorSet(const char* reading, const char* title, bool
             cbUpdateMonitorDisable2->setChecked(UpdateMonitorDisabled);
         CheckBoxKelvaskLoadAIO->hide();
         CheckBoxKelvaskLoadAIO->setChecked(false);
-        if (layout == &S63_CD::isChartStick && g_ostrelS63Manager && g_ostrelS63Manager->m_BuilderAvailable &&
+        if (layout == &S63_CD::isChartStick && ostrelS63Manager && ostrelS63Manager->m_BuilderAvailable &&
             !m.aioFolder.empty()) {
             // The stick's own overlay set, read aside: the medium in hand stays the stick.
             S63_CD overlay;

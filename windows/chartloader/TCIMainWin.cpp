@@ -386,10 +386,10 @@ TCIMainWin::~TCIMainWin()
         delete g_s57Importer;
         g_s57Importer = nullptr;
     }
-    delete g_ostrelS63Manager;
-    g_ostrelS63Manager = nullptr;
-    delete g_ostrelInstallManager;
-    g_ostrelInstallManager = nullptr;
+    delete ostrelS63Manager;
+    ostrelS63Manager = nullptr;
+    delete ostrelInstallManager;
+    ostrelInstallManager = nullptr;
     delete g_s63Manager;
     g_s63Manager = nullptr;
     FreeCM93Setup();
@@ -414,12 +414,12 @@ void TCIMainWin::Init()
         LoadProgress.g_s63ProgressData = new S63_ProgressData();
         g_s63Manager = new S63Manager();
         g_s57Importer = new S57Importer();
-        g_ostrelInstallManager = new OstrelInstallManager();
-        g_ostrelInstallManager->view = this;
+        ostrelInstallManager = new OstrelInstallManager();
+        ostrelInstallManager->view = this;
         if (sdkVersions.SdkVersionCode > 0) {
             SplashStatus("Initializing Ostrel components...");
             try {
-                g_ostrelS63Manager =
+                ostrelS63Manager =
                     new OstrelS63Manager(QString::fromStdString(S63Manager::CertificateFolder()).toStdWString());
             } catch (...) {
             }
@@ -809,8 +809,8 @@ void TCIMainWin::DeleteCell(const std::string& database, const std::string& cell
 
 void TCIMainWin::ButtonProcessingStopClick()
 {
-    if (g_ostrelInstallManager && TimerOstrelLoad->isActive()) {
-        g_ostrelInstallManager->Abort();
+    if (ostrelInstallManager && TimerOstrelLoad->isActive()) {
+        ostrelInstallManager->Abort();
         return;
     }
     if (LoadProgress.LoadInProgress) {

@@ -30,7 +30,10 @@ class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
+class OstrelInstallManager;
+class OstrelS63Manager;
 class QTreeView;
+class SetupManager;
 class TFormReadme;
 
 class TCIMainWin : public QWidget, public LoaderJobView, public SencJobView {
@@ -40,6 +43,12 @@ public:
 
     // Creates the loader's objects once, at start; problems go to LabelMessage.
     void Init();
+
+    // Made by Init, deleted with the window after its jobs ended: the SENC jobs' manager, the chart-service
+    // tools' manager (null without them) and the CM-93 v3 set-up.
+    OstrelInstallManager* ostrelInstallManager = nullptr;
+    OstrelS63Manager* ostrelS63Manager = nullptr;
+    SetupManager* setupManager = nullptr;
 
     // Folder tree and source detection.
     void DirListCDChange();

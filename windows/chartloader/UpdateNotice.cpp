@@ -5,6 +5,7 @@
 
 #include "chartloader/ChartUpdateMonitor.h"
 #include "exchangeset/S63Manager.h"
+#include "senc/OstrelS63Manager.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,7 +18,8 @@ void TCIMainWin::StartUpdateMonitor(const std::string& folder, const std::string
     if (isVisible() || UpdateMonitorDisabled)
         return;
     try {
-        ChartUpdateMonitorThread::Start(this, folder, secondFolder);
+        ChartUpdateMonitorThread::Start(this, folder, secondFolder,
+                                        ostrelS63Manager && ostrelS63Manager->m_BuilderAvailable);
     } catch (...) {
     }
 }
@@ -81,9 +83,9 @@ void TCIMainWin::OneClickLoad(const std::string& folder, const std::string& seco
             } else if (page == TabChartTrummel && ButtonOstrelLoadCharts->isEnabled()) {
                 CloseWhenFinished = true;
                 ButtonLoadChartsS63Click();
-            } else if (page == TabChartCM93v3 && g_setupManager) {
-                QRadioButton* choice = g_setupManager->State == 1 ? radInstall
-                                       : g_setupManager->State == 3 ? radUpdate
+            } else if (page == TabChartCM93v3 && setupManager) {
+                QRadioButton* choice = setupManager->State == 1 ? radInstall
+                                       : setupManager->State == 3 ? radUpdate
                                                                     : nullptr;
                 if (choice && !choice->isHidden() && choice->isEnabled()) {
                     CloseWhenFinished = true;

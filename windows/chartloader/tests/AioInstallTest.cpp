@@ -69,7 +69,7 @@ protected:
         CIMainWin = window;
         window->Init();
         ASSERT_EQ(window->LabelMessage->text(), "");
-        ASSERT_TRUE(g_ostrelS63Manager && g_ostrelS63Manager->m_BuilderAvailable);
+        ASSERT_TRUE(window->ostrelS63Manager && window->ostrelS63Manager->m_BuilderAvailable);
         window->show();
     }
     void TearDown() override
@@ -153,7 +153,7 @@ TEST_F(AioInstall, TheOverlaySetIsBuiltIntoTheAioDatabaseWithProgressAndRemovedA
     EXPECT_EQ(MainIniValues.LatestAioLoadPath, set);
     window->grab().save(QDir(testsupport::TestOutputDir()).filePath("aio_install_processing.png"));
 
-    EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_TRUE(window->ostrelS63Manager->IsDatabaseInstalled("AIO"));
     EXPECT_EQ(GeodatabaseEntries(), QStringList{"AIO"});
 
     // Return: the page is detected again and now offers the removal.
@@ -168,7 +168,7 @@ TEST_F(AioInstall, TheOverlaySetIsBuiltIntoTheAioDatabaseWithProgressAndRemovedA
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "All previously installed AIO data will be erased from the harddisk! Proceed?");
     EXPECT_EQ(boxes[0].caption, "WARNING");
-    EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_TRUE(window->ostrelS63Manager->IsDatabaseInstalled("AIO"));
     EXPECT_EQ(window->PageControlChartRight->currentWidget(), window->TabChartS63);
 
     answer = IDYES;
@@ -176,8 +176,8 @@ TEST_F(AioInstall, TheOverlaySetIsBuiltIntoTheAioDatabaseWithProgressAndRemovedA
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[2].text, "The AIO data has been successfully removed.");
     EXPECT_EQ(boxes[2].caption, "Completed");
-    EXPECT_FALSE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
-    EXPECT_FALSE(g_ostrelS63Manager->DeleteDatabaseFolder("AIO"));
+    EXPECT_FALSE(window->ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_FALSE(window->ostrelS63Manager->DeleteDatabaseFolder("AIO"));
     EXPECT_TRUE(GeodatabaseEntries().isEmpty());
     EXPECT_EQ(window->PageControlChartRight->currentWidget(), window->TabChartS63);
     EXPECT_FALSE(window->ButtonResetDb->isVisible());
@@ -207,7 +207,7 @@ TEST_F(AioInstall, ADamagedSetEndsWithItsErrorsAndLeavesNoHalfDatabase)
     ASSERT_NE(listed, std::string::npos) << memo;
     EXPECT_NE(memo.find(problem, listed), std::string::npos) << memo;
     EXPECT_NE(SessionLog().find(problem), std::string::npos);
-    EXPECT_FALSE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_FALSE(window->ostrelS63Manager->IsDatabaseInstalled("AIO"));
     EXPECT_TRUE(GeodatabaseEntries().isEmpty()) << GeodatabaseEntries().join(",").toStdString();
     EXPECT_TRUE(window->LockedDatabase.empty());
 }
@@ -231,7 +231,7 @@ TEST_F(AioInstall, AReadySencDatabaseOnTheMediumIsInstalledOnlyWhenNewerThanTheI
     EXPECT_TRUE(boxes.empty());
 
     // Without an installed database it is installed as it is, not built.
-    ASSERT_TRUE(g_ostrelS63Manager->DeleteDatabaseFolder("AIO"));
+    ASSERT_TRUE(window->ostrelS63Manager->DeleteDatabaseFolder("AIO"));
     ASSERT_NO_FATAL_FAILURE(Detect(set));
     ASSERT_NO_FATAL_FAILURE(LoadAndWait());
     EXPECT_EQ(window->LabelETA->text(), "Completed successfully");
@@ -239,7 +239,7 @@ TEST_F(AioInstall, AReadySencDatabaseOnTheMediumIsInstalledOnlyWhenNewerThanTheI
     EXPECT_EQ(memo.rfind("Starting install of Ostrel Kelvask SENC (AIO)\n", 0), 0u) << memo;
     EXPECT_NE(memo.find("Copying SENC database"), std::string::npos);
     EXPECT_EQ(memo.find("Running S-57 to SENC converter tool"), std::string::npos);
-    EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_TRUE(window->ostrelS63Manager->IsDatabaseInstalled("AIO"));
 }
 
 TEST_F(AioInstall, AStickCarryingTheOverlayLoadsItsChartsThenTheOverlay)
@@ -274,7 +274,7 @@ TEST_F(AioInstall, AStickCarryingTheOverlayLoadsItsChartsThenTheOverlay)
     ASSERT_TRUE(window->TimerOstrelLoad->isActive());
     ASSERT_NO_FATAL_FAILURE(WaitForJobEnd());
     EXPECT_EQ(window->LabelETA->text(), "Completed successfully") << Memo();
-    EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_TRUE(window->ostrelS63Manager->IsDatabaseInstalled("AIO"));
     EXPECT_EQ(MainIniValues.LatestAioLoadPath, stick + "/INFO/AIO");
 }
 
@@ -293,7 +293,7 @@ TEST_F(AioInstall, AbortDuringTheBuildEndsItAsAbortedByUserWithoutAHalfDatabase)
     // However far the build had come, no work folder or half database is left behind.
     const QStringList entries = GeodatabaseEntries();
     EXPECT_TRUE(entries.isEmpty() || entries == QStringList{"AIO"}) << entries.join(",").toStdString();
-    EXPECT_EQ(g_ostrelS63Manager->IsDatabaseInstalled("AIO"), entries == QStringList{"AIO"});
+    EXPECT_EQ(window->ostrelS63Manager->IsDatabaseInstalled("AIO"), entries == QStringList{"AIO"});
 }
 
 // Sets no certificate of the store confirms: the demo data server's set (its certificate left out of the
@@ -319,7 +319,7 @@ TEST_F(AioInstall, ASetNoTrustedCertificateConfirmsIsNotBuilt)
                 ASSERT_NO_FATAL_FAILURE(WaitForJobEnd());
             EXPECT_EQ(messages, std::vector<std::string>{S63Manager::ResultText(-25)});
         }
-        EXPECT_FALSE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+        EXPECT_FALSE(window->ostrelS63Manager->IsDatabaseInstalled("AIO"));
         EXPECT_TRUE(GeodatabaseEntries().isEmpty());
     }
 
@@ -340,5 +340,5 @@ TEST_F(AioInstall, ASetNoTrustedCertificateConfirmsIsNotBuilt)
     ASSERT_NO_FATAL_FAILURE(LoadAndWait()) << (messages.empty() ? "" : messages.front());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window->LabelETA->text(), "Completed successfully");
-    EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_TRUE(window->ostrelS63Manager->IsDatabaseInstalled("AIO"));
 }

@@ -138,7 +138,7 @@ protected:
         window = new TCIMainWin();
         CIMainWin = window;
         window->Init();
-        ASSERT_NE(g_setupManager, nullptr);
+        ASSERT_NE(window->setupManager, nullptr);
         window->askYesNo = [this](const std::string& text) {
             questions.push_back(text);
             return answer;
@@ -236,7 +236,7 @@ TEST_F(CM93Setup, NewDatabaseIsInstalledFromItsPageWithEveryStepLogged)
     EXPECT_EQ(installed->edition, 3);
     EXPECT_TRUE(installed->current) << "the first database installed becomes the current one";
     EXPECT_TRUE(QFileInfo::exists(installed->folder + "chart.sqlite"));
-    EXPECT_EQ(g_setupManager->Installed.size(), 1u) << "the list is read again";
+    EXPECT_EQ(window->setupManager->Installed.size(), 1u) << "the list is read again";
 
     // Every line the job wrote is stamped, and the job ends with three empty lines.
     ASSERT_GE(log.size(), 3u);
@@ -396,7 +396,7 @@ TEST_F(CM93Setup, SecondDatabaseKeepsTheCurrentOneAndSubfoldersAreSearched)
     ASSERT_TRUE(Installed("Baltic"));
     EXPECT_FALSE(Installed("Baltic")->current);
     EXPECT_TRUE(Installed("World")->current);
-    EXPECT_TRUE(g_setupManager->WorldInstalled);
+    EXPECT_TRUE(window->setupManager->WorldInstalled);
 }
 
 TEST_F(CM93Setup, FolderWithoutAMediumShowsNoSource)
@@ -404,25 +404,25 @@ TEST_F(CM93Setup, FolderWithoutAMediumShowsNoSource)
     fs::create_directories(home.file("empty/a/b").toStdString());
     Select(home.file("empty").toStdString());
     EXPECT_EQ(window->PageControlChartRight->currentWidget(), window->TabChartNoSource);
-    EXPECT_EQ(g_setupManager->State, -1);
+    EXPECT_EQ(window->setupManager->State, -1);
     EXPECT_EQ(window->FoundHeader->text(), "No Chart Database Found");
 }
 
 TEST_F(CM93Setup, ProgressIsReportedOncePerPercentAndSecond)
 {
-    g_setupManager->StepText = "Installing World(3)";
+    window->setupManager->StepText = "Installing World(3)";
     int position = 0, total = 0;
     std::string caption, detail;
-    g_setupManager->ReportProgressAt(40, 10);
+    window->setupManager->ReportProgressAt(40, 10);
     ASSERT_TRUE(LoadProgress.g_s63ProgressData->Changed);
     LoadProgress.g_s63ProgressData->Get(position, total, caption, detail);
     EXPECT_EQ(position, 40);
     EXPECT_EQ(total, 100);
     EXPECT_EQ(caption, "Jeppesen database");
     EXPECT_EQ(detail, "Installing World(3)");
-    g_setupManager->ReportProgressAt(40, 10);
+    window->setupManager->ReportProgressAt(40, 10);
     EXPECT_FALSE(LoadProgress.g_s63ProgressData->Changed) << "the same percent in the same second";
-    g_setupManager->ReportProgressAt(40, 11);
+    window->setupManager->ReportProgressAt(40, 11);
     EXPECT_TRUE(LoadProgress.g_s63ProgressData->Changed);
 }
 
