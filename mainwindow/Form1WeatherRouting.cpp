@@ -40,10 +40,10 @@ void LoadWeatherRoutingInitials()
 // The image tells whether the active route has an answer.
 void ShowWeatherRoutingButton(QAbstractButton* button, bool allowed)
 {
-    const bool shown = SWRoutingMgr && SWRoutingDlg && SWRoutingDlg->IsEnabled();
+    const bool shown = RoutingManager() && SWRoutingDlg && SWRoutingDlg->IsEnabled();
     button->setVisible(shown);
     button->setEnabled(shown && allowed);
-    button->setProperty("glyph", SWRoutingMgr && SWRoutingMgr->HasRoute(0) ? 19 : 20);
+    button->setProperty("glyph", RoutingManager() && RoutingManager()->HasRoute(0) ? 19 : 20);
 }
 
 void WeatherRoutingSecondTick()
@@ -59,26 +59,26 @@ void WeatherRoutingTenSecondTick()
 {
     if (!startupState.SystemInitialised || (frmSplash && frmSplash->isVisible()))
         return;
-    if (SWRoutingMgr && SWRoutingDlg)
+    if (RoutingManager() && SWRoutingDlg)
         SWRoutingDlg->PollExchangeFolder();
 }
 
 void UpdateWeatherRoutingRoutes()
 {
-    if (!SWRoutingMgr || !Form1)
+    if (!RoutingManager() || !Form1)
         return;
     const R_typ* routes[2] = {&PrimaryRoute, &SecondaryRoute};
     for (int slot = 1; slot <= 2; ++slot) {
         const R_typ& route = *routes[slot - 1];
         if (route.id == 0) {
-            if (SWRoutingMgr->HasRoute(slot)) {
-                SWRoutingMgr->LoadRoutingFiles(QString(), slot);
+            if (RoutingManager()->HasRoute(slot)) {
+                RoutingManager()->LoadRoutingFiles(QString(), slot);
                 if (SWRoutingDlg)
                     SWRoutingDlg->hide();
             }
             continue;
         }
-        if (SWRoutingMgr->HasRoute(slot) || route.id == kUnstoredRouteId)
+        if (RoutingManager()->HasRoute(slot) || route.id == kUnstoredRouteId)
             continue;
         const std::string notes = DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1);
         const std::string answer = ParseObjectNote(notes, true).sw;
@@ -88,10 +88,10 @@ void UpdateWeatherRoutingRoutes()
             SafeAnswerName(answer)
                 ? ReceivedAnswersFolder() + QString::fromLocal8Bit(answer.c_str()) + QStringLiteral(".rsp")
                 : QString(); // never outside the received answers
-        if (path.isEmpty() || !SWRoutingMgr->LoadRoutingFiles(path, slot))
+        if (path.isEmpty() || !RoutingManager()->LoadRoutingFiles(path, slot))
             Form1->ShowMessagePanel("Failed to load routing data. Reason:",
                                     path.isEmpty() ? "The route names an invalid routing answer."
-                                                   : SWRoutingMgr->GetLastError(),
+                                                   : RoutingManager()->GetLastError(),
                                     "OK", "", 0, false, 0, 0);
     }
     mainWindowState.ChartRedrawRequest = true;
@@ -99,14 +99,14 @@ void UpdateWeatherRoutingRoutes()
 
 void TForm1::btnSWRoutingClick(QObject* sender)
 {
-    if (!SWRoutingMgr || !SWRoutingDlg) {
+    if (!RoutingManager() || !SWRoutingDlg) {
         if (sender == btnSWRouting)
             btnSWRouting->setChecked(false);
         return;
     }
     if (SWRoutingDlg->isVisible())
         SWRoutingDlg->hide();
-    else if (SWRoutingMgr->HasRoute(0))
+    else if (RoutingManager()->HasRoute(0))
         SWRoutingDlg->ShowTables();
     else
         SWRoutingDlg->ShowNewRequest();

@@ -324,7 +324,7 @@ void RouteBarController::ChooseSlot(int slot)
     RouteBarIdleCountdown = kRouteBarIdleSeconds;
     if (g_map)
         g_map->SetShownRouteCheck(slot);
-    if (SWRoutingMgr && SWRoutingDlg)
+    if (RoutingManager() && SWRoutingDlg)
         SWRoutingDlg->SetActiveRoute(slot);
 }
 
@@ -350,7 +350,7 @@ void RouteBarController::Swap(QObject* sender)
     SwapRoutes(PrimaryRoute, SecondaryRoute);
     if (AlarmDlg)
         AlarmDlg->SwapRouteResults();
-    if (SWRoutingMgr && SWRoutingDlg)
+    if (RoutingManager() && SWRoutingDlg)
         SWRoutingDlg->SwapRoutes();
     SetToolWindowVisible("WpPanel", false);
     if (g_map)

@@ -37,7 +37,7 @@ void DrawRoutingLegsOverLimits(QPainter& canvas, const OverlayContext& view, con
 
 void DrawRoutingServiceLegs(QPainter& canvas, const OverlayContext& view)
 {
-    const SWRoutingManager* m = SWRoutingMgr;
+    const SWRoutingManager* m = RoutingManager();
     if (!m || !RoutingWindowShown() || !SWRoutingDlg->IsEnabled())
         return;
     const R_typ* routes[2] = {&PrimaryRoute, &SecondaryRoute};
@@ -59,7 +59,7 @@ void DrawRoutePositionMarks(QPainter& canvas, const OverlayContext& view, TPoint
         return;
     const R_typ* routes[2] = {&PrimaryRoute, &SecondaryRoute};
     const bool shown = RoutingWindowShown();
-    const int active = SWRoutingMgr ? SWRoutingMgr->GetActiveSlot() : 0;
+    const int active = RoutingManager() ? RoutingManager()->GetActiveSlot() : 0;
     for (int k = 1; k >= 0; --k) {
         bool& valid = WpDlg->positionAtTimeValid[k];
         if (routes[k]->id == 0)

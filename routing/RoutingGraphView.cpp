@@ -128,7 +128,7 @@ RoutingGraphView::RoutingGraphView(TSWRoutingDlg* dlg) : QObject(dlg), dlg_(dlg)
     connect(space, &QShortcut::activated, this, [this] { ParamKey(); });
     connect(dlg->WGudDays, &QSpinBox::valueChanged, this, [this](int days) {
         dlg_->WGedtDays->setText(QString::number(days));
-        if (SWRoutingMgr && HasActiveRoute())
+        if (RoutingManager() && HasActiveRoute())
             SetGraphDays(days);
     });
     connect(dlg->btnGSave, &QPushButton::clicked, this, [this] { btnGraphSaveClick(); });
@@ -137,7 +137,7 @@ RoutingGraphView::RoutingGraphView(TSWRoutingDlg* dlg) : QObject(dlg), dlg_(dlg)
 
 bool RoutingGraphView::HasActiveRoute() const
 {
-    return SWRoutingMgr && SWRoutingMgr->HasRoute(0);
+    return RoutingManager() && RoutingManager()->HasRoute(0);
 }
 
 bool RoutingGraphView::PeriodsShown() const
@@ -157,7 +157,7 @@ void RoutingGraphView::Refresh()
 
 void RoutingGraphView::BuildGraphParams()
 {
-    const std::vector<TWParam>* params = SWRoutingMgr ? SWRoutingMgr->GetWeatherParams() : nullptr;
+    const std::vector<TWParam>* params = RoutingManager() ? RoutingManager()->GetWeatherParams() : nullptr;
     if (!params)
         return;
     std::vector<std::int32_t> kept;
@@ -247,7 +247,7 @@ void RoutingGraphView::SetGraphDepartureTime()
 {
     if (!HasActiveRoute())
         return;
-    const SWRouting::Response* r = SWRoutingMgr->GetResponse(0);
+    const SWRouting::Response* r = RoutingManager()->GetResponse(0);
     const double departure = RouteWaypointTime(r ? r->getEvaluatedRoute() : nullptr, 0);
     double ole = 0.0;
     if (departure > 0.0 && RoutingTimeToOleDate(departure, &ole))
@@ -258,7 +258,7 @@ void RoutingGraphView::LoadGraphSeries()
 {
     if (!HasActiveRoute())
         return;
-    SWRoutingManager* m = SWRoutingMgr;
+    SWRoutingManager* m = RoutingManager();
     const SWRouting::Response* r = m->GetResponse(0);
     std::vector<TWAttribute> attributes;
     std::vector<std::vector<s_TimeSeriesPoint>> series;
@@ -332,7 +332,7 @@ void RoutingGraphView::SyncGraphDays()
 
 void RoutingGraphView::MouseAction(double t)
 {
-    SWRoutingManager* m = SWRoutingMgr;
+    SWRoutingManager* m = RoutingManager();
     if (!m)
         return;
     QTableWidget* grid = dlg_->sgParams;
@@ -454,9 +454,9 @@ void RoutingGraphView::btnGraphSaveClick()
     TSaveDialog dialog;
     dialog.Title = QString::fromStdString(LanguageText("SWRoutingView", "t1", "Save weather graph image"));
     dialog.Filter = QStringLiteral("JPEG Image (*.jpg)|*.jpg");
-    const QString name = QString::fromStdString(SWRoutingMgr->GetRouteName()) +
-                         QStringLiteral(" weather graph %1.jpg").arg(QLocale().toString(QDate::currentDate(),
-                                                                                        QStringLiteral("d.MMM")));
+    const QString name = QString::fromStdString(RoutingManager()->GetRouteName()) +
+                         QStringLiteral(" weather graph %1.jpg")
+                             .arg(QLocale().toString(QDate::currentDate(), QStringLiteral("d.MMM")));
     dialog.FileName = ProgramPath("Screens") + QLatin1Char('/') + name;
     if (!dialog.Execute(dlg_))
         return;

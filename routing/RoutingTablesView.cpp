@@ -106,7 +106,7 @@ bool RoutingTablesView::TablePageShown() const
 
 void RoutingTablesView::UpdateSummaryTable()
 {
-    SWRoutingManager* m = SWRoutingMgr;
+    SWRoutingManager* m = RoutingManager();
     if (!m || !m->HasRoute(0))
         return;
     // Route 1 is slot 1 when it holds an answer, else slot 2; route 2 only beside a first slot 1.
@@ -177,7 +177,7 @@ void RoutingTablesView::ColourSummaryCells()
 
 void RoutingTablesView::UpdateLegTable()
 {
-    SWRoutingManager* m = SWRoutingMgr;
+    SWRoutingManager* m = RoutingManager();
     if (!m || !m->HasRoute(0))
         return;
     const SWRouting::Response* response = m->GetResponse(0);
@@ -223,7 +223,7 @@ void RoutingTablesView::UpdateLegTable()
 
 void RoutingTablesView::MarkSelectedRow()
 {
-    SWRoutingManager* m = SWRoutingMgr;
+    SWRoutingManager* m = RoutingManager();
     const int row = dlg_->sgRouteTab->currentRow();
     if (!m || row < 1)
         return;
@@ -260,7 +260,7 @@ void RoutingTablesView::LimitStep(int p, bool fromGraph, bool wind)
     const QString text = wind ? LimitKnots(p) : LimitMetres(limit);
     (wind ? dlg_->edWindAlarm : dlg_->edWaveAlarm)->setText(text);
     (wind ? dlg_->edGWindAlarm : dlg_->edGWaveAlarm)->setText(text);
-    if (SWRoutingManager* m = SWRoutingMgr)
+    if (SWRoutingManager* m = RoutingManager())
         wind ? m->SetWindLimit(p == 0 ? 99.0 : limit) : m->SetWaveLimit(p == 0 ? 99.0 : limit);
     if (fromGraph) {
         graph_->LoadGraphSeries();
@@ -273,7 +273,7 @@ void RoutingTablesView::LimitStep(int p, bool fromGraph, bool wind)
 
 bool RoutingTablesView::SaveTablesToCsv(const QString& fileName)
 {
-    SWRoutingManager* m = SWRoutingMgr;
+    SWRoutingManager* m = RoutingManager();
     const QTableWidget* legs = dlg_->sgRouteTab;
     const QTableWidget* sum = dlg_->sgRouteSum;
     if (!dlg_->isVisible() || !m || !m->HasRoute(0) || !TablePageShown() || legs->rowCount() < 2 ||
@@ -319,12 +319,13 @@ bool RoutingTablesView::SaveTablesToCsv(const QString& fileName)
 
 void RoutingTablesView::btnTabSaveClick()
 {
-    if (!dlg_->isVisible() || !SWRoutingMgr || !SWRoutingMgr->HasRoute(0) || !TablePageShown())
+    if (!dlg_->isVisible() || !RoutingManager() || !RoutingManager()->HasRoute(0) || !TablePageShown())
         return;
     TSaveDialog dialog;
     dialog.Title = QString::fromStdString(LanguageText("SWRoutingView", "t4", "Save routing table data"));
     dialog.Filter = QStringLiteral("CSV File (*.csv)|*.csv");
-    dialog.FileName = ProgramPath("Screens") + QLatin1Char('/') + QString::fromStdString(SWRoutingMgr->GetRouteName()) +
+    dialog.FileName = ProgramPath("Screens") + QLatin1Char('/') +
+                      QString::fromStdString(RoutingManager()->GetRouteName()) +
                       QStringLiteral(" routing data %1.csv")
                           .arg(QLocale().toString(QDate::currentDate(), QStringLiteral("d.MMM")));
     if (!dialog.Execute(dlg_))

@@ -1,9 +1,10 @@
 #include "routing/RoutingTimeMarkers.h"
 
+#include "routes/WpDlg.h"
+#include "routing/SWRoutingDlg.h"
+#include "routing/SWRoutingManager.h"
 #include "state/MainWindowLink.h"
 #include "state/RouteRecords.h"
-#include "routes/WpDlg.h"
-#include "routing/SWRoutingManager.h"
 #include "xmlbinding/RoutingResponse.h"
 
 #include <QWidget>
@@ -16,7 +17,7 @@ RoutingLimits LimitsOf(const SWRoutingManager& manager)
 
 bool MarkRoutesAtTime(double dateTime)
 {
-    SWRoutingManager* m = SWRoutingMgr;
+    SWRoutingManager* m = RoutingManager();
     if (!m || !WpDlg)
         return false;
     const R_typ* routes[2] = {&PrimaryRoute, &SecondaryRoute};

@@ -37,6 +37,11 @@
 
 TSWRoutingDlg* SWRoutingDlg = nullptr;
 
+SWRoutingManager* RoutingManager()
+{
+    return SWRoutingDlg ? SWRoutingDlg->routingManager : nullptr;
+}
+
 namespace {
 
 QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name)
@@ -137,8 +142,7 @@ TSWRoutingDlg::TSWRoutingDlg(QWidget* owner)
     BuildRequestPage();
     PageControlMain->setCurrentWidget(TabSheetRequest);
 
-    if (!SWRoutingMgr)
-        SWRoutingMgr = new SWRoutingManager();
+    routingManager = new SWRoutingManager();
     LoadSettings();
     QDir().mkpath(ReceivedAnswersFolder());
     DecideExchangeFolder();
@@ -149,8 +153,8 @@ TSWRoutingDlg::TSWRoutingDlg(QWidget* owner)
 TSWRoutingDlg::~TSWRoutingDlg()
 {
     closing_ = true;
-    delete SWRoutingMgr;
-    SWRoutingMgr = nullptr;
+    delete routingManager;
+    routingManager = nullptr;
     if (SWRoutingDlg == this)
         SWRoutingDlg = nullptr;
 }
@@ -355,24 +359,24 @@ void TSWRoutingDlg::hideEvent(QHideEvent* event)
 
 void TSWRoutingDlg::SetActiveRoute(int slot)
 {
-    if (!SWRoutingMgr)
+    if (!RoutingManager())
         return;
-    SWRoutingMgr->SetActiveSlot(slot);
+    RoutingManager()->SetActiveSlot(slot);
     RefreshOrHide(slot);
-    shownSlot = SWRoutingMgr->GetActiveSlot();
+    shownSlot = RoutingManager()->GetActiveSlot();
 }
 
 void TSWRoutingDlg::SwapRoutes()
 {
-    if (!SWRoutingMgr)
+    if (!RoutingManager())
         return;
-    SWRoutingMgr->SwapSlots();
+    RoutingManager()->SwapSlots();
     RefreshOrHide(shownSlot);
 }
 
 void TSWRoutingDlg::RefreshOrHide(int slot)
 {
-    if (isVisible() && SWRoutingMgr->HasRoute(slot)) {
+    if (isVisible() && RoutingManager()->HasRoute(slot)) {
         if (PageControlMain->currentWidget() == TabSheetGraph)
             ShowGraph();
         else

@@ -24,11 +24,15 @@ class QTableWidget;
 class QTimeEdit;
 class RoutingGraphView;
 class RoutingTablesView;
+class SWRoutingManager;
 
 class TSWRoutingDlg : public QWidget {
 public:
     explicit TSWRoutingDlg(QWidget* owner = nullptr);
     ~TSWRoutingDlg() override;
+
+    // The routes, their answers and limits; made and deleted with the window.
+    SWRoutingManager* routingManager = nullptr;
 
     // --- The window and its settings (SWRouting.ini in the program folder).
     void LoadSettings();
@@ -162,6 +166,9 @@ private:
 };
 
 extern TSWRoutingDlg* SWRoutingDlg;
+
+// The routing manager of the window; none while the window does not exist.
+SWRoutingManager* RoutingManager();
 
 // SWRouting.ini in the program folder.
 QString SWRoutingIniPath();

@@ -25,7 +25,7 @@ void TSWRoutingDlg::ShowGraph()
 
 void TSWRoutingDlg::ShowTables()
 {
-    if (!SWRoutingMgr || !SWRoutingMgr->HasRoute(0))
+    if (!RoutingManager() || !RoutingManager()->HasRoute(0))
         return;
     resize(760, 300);
     PageControlMain->setCurrentWidget(TabSheetTable);

@@ -12,8 +12,6 @@
 #include <cmath>
 #include <stdexcept>
 
-SWRoutingManager* SWRoutingMgr = nullptr;
-
 RouteSlot::RouteSlot() = default;
 RouteSlot::~RouteSlot() = default;
 RouteSlot::RouteSlot(RouteSlot&&) noexcept = default;

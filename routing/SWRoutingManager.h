@@ -98,8 +98,6 @@ private:
     std::string lastError;
 };
 
-extern SWRoutingManager* SWRoutingMgr;
-
 // "YYYY-MM-DDThh:mm:ss" read by position, without zone: days since 30 December 1899. Fewer than 19
 // characters give 0; throws std::runtime_error for an impossible date or time.
 double ParseRoutingTime(const std::string& text);

@@ -73,7 +73,7 @@ void TSWRoutingDlg::SetReceivedRoute(int number, const std::string& name)
 
 void TSWRoutingDlg::PollExchangeFolder()
 {
-    if (!enabled || !SWRoutingMgr)
+    if (!enabled || !RoutingManager())
         return;
     MainWindowLink* main = MainWindow();
     if (!QFileInfo(exchangeFolder).isDir() || !main || main->IsMessagePanelVisible())
@@ -115,9 +115,10 @@ void TSWRoutingDlg::PollExchangeFolder()
                 QFile::remove(localRsp);
                 QFile::remove(localPrc);
             };
-            if (!SWRoutingMgr->LoadExchangeFiles(localRsp, SetupParameters.wp_index_std,
-                                                 SetupParameters.wp_spd_std, SetupParameters.wp_turn_std)) {
-                ShowInfoMessage(SWRoutingMgr->GetLastError(), "", 60);
+            if (!RoutingManager()->LoadExchangeFiles(localRsp, SetupParameters.wp_index_std,
+                                                     SetupParameters.wp_spd_std,
+                                                     SetupParameters.wp_turn_std)) {
+                ShowInfoMessage(RoutingManager()->GetLastError(), "", 60);
                 removePair();
                 return;
             }
@@ -166,7 +167,7 @@ void TSWRoutingDlg::PollExchangeFolder()
 void TSWRoutingDlg::SelectReceivedRoute()
 {
     MainWindowLink* main = MainWindow();
-    if (!SWRoutingMgr || receivedRouteNumber == 0 || !main)
+    if (!RoutingManager() || receivedRouteNumber == 0 || !main)
         return;
     try {
         int slot = 0;

@@ -67,10 +67,11 @@ void TSWRoutingDlg::LoadSettings()
         ShowNumber(edtReqDayCosts, ini.ReadFloat("Costs", "DayCosts", 0.0));
         ShowNumber(edtReqEarlyCosts, ini.ReadFloat("Costs", "EarlyCosts", 0.0));
         ShowNumber(edtReqLateCosts, ini.ReadFloat("Costs", "LateCosts", 0.0));
-        if (SWRoutingMgr) {
-            SWRoutingMgr->SetRelativeDirectionMode(ini.ReadInteger("Settings", "RelativeDirectionMode", 0));
-            SWRoutingMgr->SetWindLimit(ini.ReadFloat("Limits", "WindLimitKn", 40.0));
-            SWRoutingMgr->SetWaveLimit(ini.ReadFloat("Limits", "WaveLimitM", 8.0));
+        if (RoutingManager()) {
+            RoutingManager()->SetRelativeDirectionMode(
+                ini.ReadInteger("Settings", "RelativeDirectionMode", 0));
+            RoutingManager()->SetWindLimit(ini.ReadFloat("Limits", "WindLimitKn", 40.0));
+            RoutingManager()->SetWaveLimit(ini.ReadFloat("Limits", "WaveLimitM", 8.0));
         }
         ShowLimits();
     } catch (...) {
@@ -81,10 +82,10 @@ void TSWRoutingDlg::LoadSettings()
 // The manager's limits on both pages: the spinners at the whole knots and half metres below the limit.
 void TSWRoutingDlg::ShowLimits()
 {
-    if (!SWRoutingMgr)
+    if (!RoutingManager())
         return;
-    const double wind = SWRoutingMgr->GetWindLimit();
-    const double wave = SWRoutingMgr->GetWaveLimit();
+    const double wind = RoutingManager()->GetWindLimit();
+    const double wave = RoutingManager()->GetWaveLimit();
     for (QSpinBox* ud : {udWindAlarm, udGWindAlarm}) {
         const QSignalBlocker block(ud);
         ud->setValue(Truncated(std::floor(wind)));
@@ -128,10 +129,11 @@ void TSWRoutingDlg::SaveSettings()
         ini.WriteFloat("Costs", "DayCosts", FieldNumber(edtReqDayCosts->text()));
         ini.WriteFloat("Costs", "EarlyCosts", FieldNumber(edtReqEarlyCosts->text()));
         ini.WriteFloat("Costs", "LateCosts", FieldNumber(edtReqLateCosts->text()));
-        if (SWRoutingMgr) {
-            ini.WriteInteger("Settings", "RelativeDirectionMode", SWRoutingMgr->GetRelativeDirectionMode());
-            ini.WriteFloat("Limits", "WindLimitKn", SWRoutingMgr->GetWindLimit());
-            ini.WriteFloat("Limits", "WaveLimitM", SWRoutingMgr->GetWaveLimit());
+        if (RoutingManager()) {
+            ini.WriteInteger("Settings", "RelativeDirectionMode",
+                             RoutingManager()->GetRelativeDirectionMode());
+            ini.WriteFloat("Limits", "WindLimitKn", RoutingManager()->GetWindLimit());
+            ini.WriteFloat("Limits", "WaveLimitM", RoutingManager()->GetWaveLimit());
         }
     } catch (...) {
         // A file that cannot be written keeps what it had.

@@ -50,7 +50,7 @@ protected:
         ini.WriteString("Settings", "BrenvikDir", home.file(QStringLiteral("exchange")).toStdString());
         ASSERT_NO_FATAL_FAILURE(StartUp());
         new TSWRoutingDlg(); // after the main window, as the program creates its windows
-        ASSERT_TRUE(SWRoutingDlg && SWRoutingMgr);
+        ASSERT_TRUE(SWRoutingDlg && RoutingManager());
         ASSERT_TRUE(SWRoutingDlg->IsEnabled());
     }
     void TearDown() override
@@ -73,8 +73,8 @@ protected:
         const QString base = ReceivedAnswersFolder() + QString::fromStdString(id);
         Write(base + QStringLiteral(".rsp"), routing_test::AnswerDocument(id, "EvaluateRoute", "Passage", legs));
         Write(base + QStringLiteral(".prc"), routing_test::RequestDocument(id, "EvaluateRoute"));
-        ASSERT_TRUE(SWRoutingMgr->LoadRoutingFiles(base + QStringLiteral(".rsp"), slot))
-            << SWRoutingMgr->GetLastError();
+        ASSERT_TRUE(RoutingManager()->LoadRoutingFiles(base + QStringLiteral(".rsp"), slot))
+            << RoutingManager()->GetLastError();
     }
     static void Write(const QString& path, const std::string& text)
     {
@@ -141,7 +141,7 @@ TEST_F(RoutingServiceMarksTest, LegsOverTheLimitsAndPositionsAtTheSelectedTimeOn
     ASSERT_EQ(CurrentRoute, &PrimaryRoute);
     ASSERT_NO_FATAL_FAILURE(ReceiveAnswer("71", 1, Passage(north)));
     ASSERT_NO_FATAL_FAILURE(ReceiveAnswer("72", 2, Passage(south)));
-    ASSERT_TRUE(SWRoutingMgr->SetActiveSlot(1));
+    ASSERT_TRUE(RoutingManager()->SetActiveSlot(1));
     ASSERT_NO_FATAL_FAILURE(ShowChartAt({58.88, 10.62}));
     const TColor over = UiColours.UserColours[1];
     const QImage before = Settled();

@@ -86,7 +86,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         new TSWRoutingDlg(); // after the main window, as the program creates its windows
         ASSERT_TRUE(SWRoutingDlg);
-        ASSERT_TRUE(SWRoutingMgr);
+        ASSERT_TRUE(RoutingManager());
         dlg = SWRoutingDlg;
     }
     void TearDown() override
@@ -104,8 +104,9 @@ protected:
                                                "<TotalDistance>160.5</TotalDistance><TotalFuelConsumptionFO>62.5"
                                                "</TotalFuelConsumptionFO>"));
         WriteText(base + QStringLiteral(".prc"), routing_test::RequestDocument(id, "EvaluateRoute"));
-        ASSERT_TRUE(SWRoutingMgr->LoadRoutingFiles(base + QStringLiteral(".rsp"), 1)) << SWRoutingMgr->GetLastError();
-        ASSERT_TRUE(SWRoutingMgr->HasRoute(1));
+        ASSERT_TRUE(RoutingManager()->LoadRoutingFiles(base + QStringLiteral(".rsp"), 1))
+            << RoutingManager()->GetLastError();
+        ASSERT_TRUE(RoutingManager()->HasRoute(1));
     }
     static void WriteText(const QString& path, const std::string& text)
     {
@@ -201,12 +202,12 @@ TEST_F(RoutingWeatherViewTest, TablesReadBackTheAnswerAndMarkTheLimits)
         dlg->udWindAlarm->stepDown();
     EXPECT_EQ(dlg->edWindAlarm->text(), QStringLiteral("35 kn"));
     EXPECT_EQ(dlg->udGWindAlarm->value(), 35) << "the graph page's twin follows";
-    EXPECT_DOUBLE_EQ(SWRoutingMgr->GetWindLimit(), 35.0);
+    EXPECT_DOUBLE_EQ(RoutingManager()->GetWindLimit(), 35.0);
     EXPECT_EQ(RoutingCellMark(dlg->sgRouteTab, 3, wind), 1);
     // Position 0 stands for no limit.
     dlg->udWaveAlarm->setValue(0);
     EXPECT_EQ(dlg->edWaveAlarm->text(), QStringLiteral("0.0 m"));
-    EXPECT_DOUBLE_EQ(SWRoutingMgr->GetWaveLimit(), 99.0);
+    EXPECT_DOUBLE_EQ(RoutingManager()->GetWaveLimit(), 99.0);
     EXPECT_EQ(RoutingCellMark(dlg->sgRouteTab, 3, waves), 0);
     Save(dlg, "routing_tables_limits.png");
 }

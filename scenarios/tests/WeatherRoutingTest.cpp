@@ -43,7 +43,7 @@ protected:
         ini.WriteString("Settings", "BrenvikDir", exchange.toStdString());
         ASSERT_NO_FATAL_FAILURE(StartUp());
         new TSWRoutingDlg(); // after the main window, as the program creates its windows
-        ASSERT_TRUE(SWRoutingDlg && SWRoutingMgr);
+        ASSERT_TRUE(SWRoutingDlg && RoutingManager());
         EXPECT_TRUE(SWRoutingDlg->IsEnabled());
         EXPECT_FALSE(SWRoutingDlg->demoMode);
         EXPECT_EQ(SWRoutingDlg->exchangeFolder, exchange + QLatin1Char('/'));
@@ -176,12 +176,12 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     EXPECT_TRUE(f.btnR2->isChecked());
     ASSERT_TRUE(TickUntil([] {
         Form1->iTimers1Timer3(nullptr);
-        return SecondaryRoute.count == 3 && SWRoutingMgr->HasRoute(2);
-    })) << SWRoutingMgr->GetLastError();
+        return SecondaryRoute.count == 3 && RoutingManager()->HasRoute(2);
+    })) << RoutingManager()->GetLastError();
     EXPECT_FALSE(f.IsMessagePanelVisible()) << qPrintable(PanelLine(2));
-    EXPECT_EQ(SWRoutingMgr->GetActiveSlot(), 2);
-    EXPECT_EQ(SWRoutingMgr->GetRouteName(), "Approach (evaluated)");
-    EXPECT_EQ(SWRoutingMgr->GetRoutePoints(2)->size(), 2u);
+    EXPECT_EQ(RoutingManager()->GetActiveSlot(), 2);
+    EXPECT_EQ(RoutingManager()->GetRouteName(), "Approach (evaluated)");
+    EXPECT_EQ(RoutingManager()->GetRoutePoints(2)->size(), 2u);
     Tick();
     EXPECT_EQ(f.btnSWRouting->property("glyph").toInt(), 19);
 
@@ -192,13 +192,13 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     SavePicture(&dlg, "weather-routing-tables.png");
     // The primary route has no answer: choosing it hides the window.
     Click(f.btnR1);
-    EXPECT_EQ(SWRoutingMgr->GetActiveSlot(), 1);
+    EXPECT_EQ(RoutingManager()->GetActiveSlot(), 1);
     EXPECT_FALSE(dlg.isVisible());
 
     // The secondary route goes: its answer goes with it.
     SecondaryRoute.id = 0;
     Tick();
-    EXPECT_FALSE(SWRoutingMgr->HasRoute(2));
+    EXPECT_FALSE(RoutingManager()->HasRoute(2));
 }
 
 TEST_F(WeatherRoutingTest, RefusedAnswersChangeNoRoute)
