@@ -22,10 +22,10 @@ void TForm1::CreateWeatherDownload()
     if (id.isEmpty())
         id = QSysInfo::machineHostName().toUtf8();
     manager->SystemId = id.toStdString();
-    if (TWeatherDlg2* window = WeatherWindow)
-        manager->onRequestFileSaved = [window](const QString& path) { window->RequestFileSaved(path); };
-    WeatherDL = manager;
-    WeatherDL->Init();
+    TWeatherDlg2* window = WeatherWindow;
+    manager->onRequestFileSaved = [window](const QString& path) { window->RequestFileSaved(path); };
+    window->WeatherDL = manager;
+    manager->Init();
 }
 
 void TForm1::LoadWeatherDownloadInitials() {}
@@ -34,9 +34,10 @@ void TForm1::WeatherDownloadSecondTick() {}
 
 void TForm1::EndWeatherDownload()
 {
-    if (WeatherWindow)
-        WeatherWindow->StopDownloadTimer();
-    WeatherDLManager* manager = WeatherDL;
-    WeatherDL = nullptr;
+    if (!WeatherWindow)
+        return;
+    WeatherWindow->StopDownloadTimer();
+    WeatherDLManager* manager = WeatherWindow->WeatherDL;
+    WeatherWindow->WeatherDL = nullptr;
     delete manager;
 }

@@ -16,8 +16,6 @@
 
 #include <algorithm>
 
-WeatherDLManager* WeatherDL = nullptr;
-
 WeatherDLManager::WeatherDLManager()
 {
     Config.SetDefaults();

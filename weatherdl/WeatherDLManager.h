@@ -1,8 +1,8 @@
 // The weather download client: binds the data-centre client with the system's identifier and the DCAM
 // working folder, keeps the transport configuration, the subscription, the one pending subscription or data
 // request and the list of downloaded weather files. The weather window drives it on the GUI thread and
-// polls it with TimerMethod; the main window makes the one instance at start-up (WeatherDL) and has it
-// store a pending request at exit.
+// polls it with TimerMethod; the main window makes the one instance at start-up (the weather window's
+// WeatherDL) and has it store a pending request at exit.
 #pragma once
 
 #include "weather/WeatherRequestFiles.h"
@@ -104,6 +104,3 @@ private:
     // WriteInfoFile, with anything thrown taken as a failed write.
     bool WriteInfoFileGuarded(const WeatherFileInfo& info);
 };
-
-// The one download manager, null while there is none.
-extern WeatherDLManager* WeatherDL;

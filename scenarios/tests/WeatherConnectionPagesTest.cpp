@@ -63,8 +63,9 @@ protected:
         ASSERT_TRUE(WaitForSettledChart());
         window = Form1->WeatherWindow;
         ASSERT_NE(window, nullptr);
-        ASSERT_NE(WeatherDL, nullptr);
-        ASSERT_TRUE(WeatherDL->Initialized) << WeatherDL->LastError;
+        ASSERT_NE(Form1->WeatherWindow->WeatherDL, nullptr);
+        ASSERT_TRUE(Form1->WeatherWindow->WeatherDL->Initialized)
+            << Form1->WeatherWindow->WeatherDL->LastError;
         QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
         ASSERT_TRUE(window->isVisible());
         QTest::mouseClick(window->sbtData, Qt::LeftButton);
@@ -181,8 +182,8 @@ TEST_F(WeatherConnectionPagesTest, ConnectionPageEditsTheTransportSettings)
     EXPECT_EQ(saved.HTTPProxyAuthType, 1);
     EXPECT_EQ(saved.HTTPProxyUser, "bridge");
     EXPECT_EQ(saved.HTTPProxyPassword, "harbour-secret");
-    EXPECT_EQ(WeatherDL->Config.SmtpTimeout, 30);
-    EXPECT_EQ(WeatherDL->Config.FileAttachmentSize, 500);
+    EXPECT_EQ(Form1->WeatherWindow->WeatherDL->Config.SmtpTimeout, 30);
+    EXPECT_EQ(Form1->WeatherWindow->WeatherDL->Config.FileAttachmentSize, 500);
     EXPECT_EQ(QFileInfo(WeatherConfigurationFile()).permissions() &
                   (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions())
@@ -231,7 +232,7 @@ TEST_F(WeatherConnectionPagesTest, GroupedFormAndUnsupportedSettings)
     Shot(window, "weather-connection-unsupported.png");
     Click(window->WDCbtnBack);
 
-    WeatherDL->Config.HTTPProxyType = 1;
+    Form1->WeatherWindow->WeatherDL->Config.HTTPProxyType = 1;
     ASSERT_NO_FATAL_FAILURE(OpenConfig());
     EXPECT_TRUE(window->WDCpnlCommon->isVisible());
     EXPECT_TRUE(window->WDCrgpHostItems->button(0)->isChecked());
@@ -243,7 +244,7 @@ TEST_F(WeatherConnectionPagesTest, GroupedFormAndUnsupportedSettings)
     ASSERT_TRUE(saved.LoadFromFile(WeatherConfigurationFile()));
     EXPECT_EQ(saved.HTTPProxyType, 1);
     EXPECT_EQ(saved.FileAttachmentSize, 700);
-    EXPECT_EQ(WeatherDL->Config.Host, 1);
+    EXPECT_EQ(Form1->WeatherWindow->WeatherDL->Config.Host, 1);
 }
 
 } // namespace

@@ -37,10 +37,13 @@ protected:
     void Start()
     {
         ASSERT_NO_FATAL_FAILURE(StartUp());
-        ASSERT_NE(WeatherDL, nullptr);
-        ASSERT_TRUE(WeatherDL->Initialized) << WeatherDL->LastError;
-        WeatherDL->Config.HttpHost = QStringLiteral("http://127.0.0.1:%1").arg(centre.port()).toStdString();
-        ASSERT_EQ(WeatherDL->SetConfig(), 0) << WeatherDL->LastError;
+        ASSERT_NE(Form1->WeatherWindow->WeatherDL, nullptr);
+        ASSERT_TRUE(Form1->WeatherWindow->WeatherDL->Initialized)
+            << Form1->WeatherWindow->WeatherDL->LastError;
+        Form1->WeatherWindow->WeatherDL->Config.HttpHost =
+            QStringLiteral("http://127.0.0.1:%1").arg(centre.port()).toStdString();
+        ASSERT_EQ(Form1->WeatherWindow->WeatherDL->SetConfig(), 0)
+            << Form1->WeatherWindow->WeatherDL->LastError;
         window->chartArea = [](double& n, double& s, double& w, double& e, double& scale) {
             n = 60, s = 50, w = -30, e = -10, scale = 3000000;
             return true;
@@ -93,10 +96,10 @@ TEST_F(WeatherDownloadTest, StartDownloadsTheForecastAndOffersItForLoading)
     Shot(window, "weather-download-progress.png");
 
     ASSERT_TRUE(testsupport::WaitUntil([this] { return Page() == window->TabDataReqComplete; }))
-        << WeatherDL->LastError;
+        << Form1->WeatherWindow->WeatherDL->LastError;
     EXPECT_FALSE(Message()) << qPrintable(window->StaticTextMessage->text());
     EXPECT_FALSE(window->DLTimer->isActive());
-    EXPECT_FALSE(WeatherDL->RequestPending);
+    EXPECT_FALSE(Form1->WeatherWindow->WeatherDL->RequestPending);
     EXPECT_TRUE(window->WDRClblFile1->text().startsWith(QLatin1String("GFS  (Start Date "))) << qPrintable(window->WDRClblFile1->text());
     EXPECT_TRUE(window->WDRClblFile1->text().endsWith(QLatin1String(", 5 days)")));
     EXPECT_FALSE(window->WDRClblFile2->isVisible());
@@ -122,9 +125,10 @@ TEST_F(WeatherDownloadTest, LoadAndReturnLoadsTheDeliveredForecast)
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(StartDownload());
     ASSERT_TRUE(testsupport::WaitUntil([this] { return Page() == window->TabDataReqComplete; }))
-        << WeatherDL->LastError;
-    ASSERT_EQ(WeatherDL->DownloadedInfoFiles.size(), 1u);
-    const QString delivered = QString::fromStdString(WeatherDL->DownloadedInfoFiles[0].FileName);
+        << Form1->WeatherWindow->WeatherDL->LastError;
+    ASSERT_EQ(Form1->WeatherWindow->WeatherDL->DownloadedInfoFiles.size(), 1u);
+    const QString delivered =
+        QString::fromStdString(Form1->WeatherWindow->WeatherDL->DownloadedInfoFiles[0].FileName);
     QTest::mouseClick(window->WDRCbtnLoadReturn, Qt::LeftButton);
     EXPECT_FALSE(window->sbtData->isChecked()) << "the data tab closes";
     ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));
@@ -142,9 +146,9 @@ TEST_F(WeatherDownloadTest, FailureIsShownAndLeavesNoFile)
     ASSERT_TRUE(testsupport::WaitUntil([this] { return Message(); }));
     EXPECT_TRUE(window->StaticTextMessage->text().contains(QLatin1String("was cut short")))
         << qPrintable(window->StaticTextMessage->text());
-    EXPECT_TRUE(WeatherDL->LastError.empty()) << "emptied once shown";
+    EXPECT_TRUE(Form1->WeatherWindow->WeatherDL->LastError.empty()) << "emptied once shown";
     EXPECT_FALSE(window->DLTimer->isActive());
-    EXPECT_FALSE(WeatherDL->RequestPending);
+    EXPECT_FALSE(Form1->WeatherWindow->WeatherDL->RequestPending);
     EXPECT_TRUE(Forecasts().isEmpty());
     EXPECT_TRUE(QDir(WeatherReceivedFolder()).isEmpty());
     Shot(window, "weather-download-failed.png");
@@ -165,7 +169,7 @@ TEST_F(WeatherDownloadTest, CancelledDownloadStoresNothing)
     QTest::mouseClick(window->WDAbtnCancel, Qt::LeftButton);
     EXPECT_EQ(Page(), window->TabSheetData);
     EXPECT_FALSE(window->DLTimer->isActive());
-    EXPECT_FALSE(WeatherDL->RequestPending);
+    EXPECT_FALSE(Form1->WeatherWindow->WeatherDL->RequestPending);
     EXPECT_TRUE(testsupport::WaitUntil([this] { return centre.cancelled == 1; }));
     EXPECT_TRUE(Forecasts().isEmpty());
 }
@@ -180,11 +184,11 @@ TEST_F(WeatherDownloadTest, PendingRequestIsContinuedAfterRestart)
     ASSERT_TRUE(testsupport::WaitUntil([this] { return window->WDAprbProgress->value() > 0; }));
     delete Form1;
     ResetStartupState();
-    EXPECT_EQ(WeatherDL, nullptr);
+    EXPECT_EQ(Form1, nullptr) << "the download manager goes with the main window";
     ASSERT_TRUE(QFileInfo::exists(WeatherDCAMFolder() + QStringLiteral("/Stored_Req.xml")));
 
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(WeatherDL->RequestPending);
+    ASSERT_TRUE(Form1->WeatherWindow->WeatherDL->RequestPending);
     EXPECT_FALSE(QFileInfo::exists(WeatherDCAMFolder() + QStringLiteral("/Stored_Req.xml")));
     ASSERT_EQ(Page(), window->TabDataReqActive) << "the data tab opens on the pending request";
     EXPECT_EQ(window->WDAlblCaption->text(), QStringLiteral("Weather forecast request is pending, continue or cancel download..."));
@@ -192,7 +196,7 @@ TEST_F(WeatherDownloadTest, PendingRequestIsContinuedAfterRestart)
     Shot(window, "weather-download-pending.png");
     QTest::mouseClick(window->WDAbtnLoadContinue, Qt::LeftButton);
     ASSERT_TRUE(testsupport::WaitUntil([this] { return Page() == window->TabDataReqComplete; }))
-        << WeatherDL->LastError;
+        << Form1->WeatherWindow->WeatherDL->LastError;
     EXPECT_EQ(Forecasts().size(), 1);
 }
 
@@ -201,8 +205,8 @@ TEST_F(WeatherDownloadTest, EMailRequestFileAndReplyFile)
     CORVI_REQUIRE_SHARED(grib, kSmallGrib);
     centre.options.gribFile = grib;
     ASSERT_NO_FATAL_FAILURE(Start());
-    WeatherDL->Config.ProtocolType = 5;
-    ASSERT_EQ(WeatherDL->SetConfig(), 0);
+    Form1->WeatherWindow->WeatherDL->Config.ProtocolType = 5;
+    ASSERT_EQ(Form1->WeatherWindow->WeatherDL->SetConfig(), 0);
     QTemporaryDir requests, replies;
     ASSERT_NO_FATAL_FAILURE(StartDownload());
     ASSERT_EQ(Page(), window->TabDataSaveReq) << "the operator chooses where the request file goes";
@@ -234,7 +238,7 @@ TEST_F(WeatherDownloadTest, EMailRequestFileAndReplyFile)
     Shot(window, "weather-download-reply-files.png");
     QTest::mouseClick(window->WDLRbtnSelect, Qt::LeftButton);
     ASSERT_EQ(Page(), window->TabDataReqComplete) << qPrintable(window->StaticTextMessage->text());
-    EXPECT_FALSE(WeatherDL->RequestPending);
+    EXPECT_FALSE(Form1->WeatherWindow->WeatherDL->RequestPending);
     EXPECT_EQ(Forecasts().size(), 1) << qPrintable(window->WDRClblFilesCaption->text());
 }
 
@@ -255,13 +259,15 @@ TEST_P(WeatherDownloadFormsTest, TheDownloadIsDescribedInTheFormOfTheChartKitAnd
     ASSERT_TRUE(QFile::remove(savedSubscription));
     ASSERT_NO_FATAL_FAILURE(StartDownload());
     ASSERT_TRUE(testsupport::WaitUntil([this] { return Page() == window->TabDataReqComplete || Message(); }))
-        << WeatherDL->LastError;
+        << Form1->WeatherWindow->WeatherDL->LastError;
     ASSERT_FALSE(Message()) << qPrintable(window->StaticTextMessage->text());
     const bool comesWithData = GetParam() < kNewerDocumentVersion || GetParam() >= kDatabaseChartKitVersion;
-    EXPECT_EQ(QFileInfo::exists(savedSubscription), comesWithData) << WeatherDL->LastError;
+    EXPECT_EQ(QFileInfo::exists(savedSubscription), comesWithData)
+        << Form1->WeatherWindow->WeatherDL->LastError;
     EXPECT_FALSE(QFileInfo::exists(QDir(WeatherFolder()).filePath(QStringLiteral("Subscription.xml"))));
-    ASSERT_EQ(WeatherDL->DownloadedInfoFiles.size(), 1u);
-    const WeatherFileInfo info = WeatherDL->DownloadedInfoFiles[0]; // a copy: the manager goes at the restart
+    ASSERT_EQ(Form1->WeatherWindow->WeatherDL->DownloadedInfoFiles.size(), 1u);
+    const WeatherFileInfo info =
+        Form1->WeatherWindow->WeatherDL->DownloadedInfoFiles[0]; // a copy: the manager goes at the restart
     const QString data = QDir::fromNativeSeparators(QString::fromStdString(info.FileName));
     QString written;
     if (GetParam() < kDatabaseChartKitVersion) {
@@ -273,7 +279,7 @@ TEST_P(WeatherDownloadFormsTest, TheDownloadIsDescribedInTheFormOfTheChartKitAnd
         EXPECT_GE(*name->stamp, info.SendTime - 1.0 / 86400.0) << "made after the request was sent";
         written = QDir(WeatherInfoFolder()).filePath(name->baseName + QStringLiteral(".winfo"));
     } else {
-        const QString id = QString::fromStdString(WeatherDL->SentRequest.id);
+        const QString id = QString::fromStdString(Form1->WeatherWindow->WeatherDL->SentRequest.id);
         EXPECT_EQ(data, QDir(WeatherGeoDBsFolder()).filePath(id));
         written = QDir(WeatherInfoFolder()).filePath(id + QStringLiteral(".winfo"));
     }
@@ -297,8 +303,8 @@ TEST_P(WeatherDownloadFormsTest, TheDownloadIsDescribedInTheFormOfTheChartKitAnd
     ResetStartupState();
     sdkVersions.ChartKitVersion = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_EQ(WeatherDL->InfoFiles.size(), 1u);
-    EXPECT_EQ(WeatherDL->InfoFiles[0].FileName, info.FileName);
+    ASSERT_EQ(Form1->WeatherWindow->WeatherDL->InfoFiles.size(), 1u);
+    EXPECT_EQ(Form1->WeatherWindow->WeatherDL->InfoFiles[0].FileName, info.FileName);
 }
 
 INSTANTIATE_TEST_SUITE_P(ChartKits, WeatherDownloadFormsTest,

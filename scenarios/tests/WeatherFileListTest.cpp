@@ -52,8 +52,9 @@ protected:
     void OpenList()
     {
         ASSERT_NO_FATAL_FAILURE(StartUp());
-        ASSERT_NE(WeatherDL, nullptr);
-        ASSERT_TRUE(WeatherDL->Initialized) << WeatherDL->LastError;
+        ASSERT_NE(Form1->WeatherWindow->WeatherDL, nullptr);
+        ASSERT_TRUE(Form1->WeatherWindow->WeatherDL->Initialized)
+            << Form1->WeatherWindow->WeatherDL->LastError;
         ASSERT_NO_FATAL_FAILURE(OpenWindow());
         QTest::mouseClick(window->sbtData, Qt::LeftButton);
         ASSERT_EQ(window->PageControlClient->currentWidget(), window->TabSheetData);
@@ -209,7 +210,7 @@ TEST_F(WeatherFileListTest, DeletingRemovesFilesWithTheirInformationAndNothingOu
     ASSERT_EQ(window->WDLsgrFiles->item(1, 2)->text(), QStringLiteral("Elsewhere"));
     QTest::mouseClick(window->WDLbtnDelete, Qt::LeftButton);
     EXPECT_TRUE(Message(QStringLiteral("Failed to erase weather data file!")));
-    EXPECT_TRUE(WeatherDL->LastError.empty()) << "shown once";
+    EXPECT_TRUE(Form1->WeatherWindow->WeatherDL->LastError.empty()) << "shown once";
     EXPECT_TRUE(QFile::exists(outside));
     ASSERT_EQ(window->WDLsgrFiles->rowCount(), 3) << "the rows name what they delete";
     QTest::mouseClick(window->btnMessageOk, Qt::LeftButton);

@@ -90,8 +90,8 @@ TEST_F(WeatherRefreshTest, ADownloadClientThatFailedToStartIsReportedOnceAndItsP
     ASSERT_TRUE(QDir().mkpath(WeatherFolder()));
     ASSERT_NO_FATAL_FAILURE(Put(QDir(WeatherFolder()).filePath(QStringLiteral("DCAM")), "not a folder"));
     ASSERT_NO_FATAL_FAILURE(StartUp());
-    ASSERT_NE(WeatherDL, nullptr);
-    ASSERT_FALSE(WeatherDL->Initialized);
+    ASSERT_NE(Form1->WeatherWindow->WeatherDL, nullptr);
+    ASSERT_FALSE(Form1->WeatherWindow->WeatherDL->Initialized);
 
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     EXPECT_EQ(window->PageControlLeft->currentWidget(), window->TabSheetMessage);

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QCheckBox;
+class WeatherDLManager;
 struct WeatherSub_Product;
 class QLineEdit;
 class QListWidget;
@@ -50,6 +51,10 @@ class TWeatherDlg2 : public QWidget {
 public:
     explicit TWeatherDlg2(QWidget* owner = nullptr);
     ~TWeatherDlg2() override;
+
+    // The download manager the window drives; the main window makes it after the window and deletes it
+    // before it.
+    WeatherDLManager* WeatherDL = nullptr;
 
     // Refreshes the whole window from the weather manager.
     void ResetView();

@@ -47,9 +47,9 @@ Status PendingStatus(const WeatherDLManager& m)
     return {m.CurrentRequest.State, m.CurrentRequest.Percentage, m.CurrentRequest.Error};
 }
 
-bool EMail()
+bool EMail(const WeatherDLManager* downloads)
 {
-    return WeatherDL && WeatherDL->Config.ProtocolType == 5;
+    return downloads && downloads->Config.ProtocolType == 5;
 }
 
 QString MailClosing()
@@ -263,7 +263,7 @@ void TWeatherDlg2::ShowRequestState(bool newRequest)
     const QString kind = m->PendingIsSubscription ? DownloadTr("t16", "Subscription") : DownloadTr("t17", "Weather forecast");
     const QString mail = QString::fromStdString(m->Config.SmtpMailAddress.empty() ? kDataCentreMailAddress
                                                                                  : m->Config.SmtpMailAddress);
-    if (EMail()) {
+    if (EMail(WeatherDL)) {
         WDAbtnLoadContinue->setText(DownloadTr("t2", "Load Reply Files"));
         WDAbtnLoadContinue->setEnabled(true);
         if (newRequest) {
@@ -308,7 +308,7 @@ void TWeatherDlg2::WDAbtnLoadContinueClick()
 {
     if (!WeatherDL || !WeatherDL->Initialized)
         return;
-    if (EMail()) {
+    if (EMail(WeatherDL)) {
         ShowDataPage(TabDataLoadResponse);
         PrepareLoadResponsePage();
         return;
@@ -357,11 +357,11 @@ void TWeatherDlg2::DLTimerTimer()
         const auto [state, percent, error] = PendingStatus(*m);
         WDAprbProgress->setValue(std::clamp(percent, 0, 100));
         if (state == 2)
-            WDAlblCaption->setText(EMail() ? DownloadTr("t11", "Response file(s) loaded, wating for more...")
+            WDAlblCaption->setText(EMail(WeatherDL) ? DownloadTr("t11", "Response file(s) loaded, wating for more...")
                                            : DownloadTr("t12", "Response received from server, downloading..."));
         if (!error.empty())
             ShowMessagePage(QString::fromStdString(error));
-        if (state == 1 && EMail() && percent < 90) {
+        if (state == 1 && EMail(WeatherDL) && percent < 90) {
             SetActivityVisible(false);
             return;
         }

@@ -78,9 +78,9 @@ QString TrWeatherDlg2Files(const char* key, const char* english)
     return FromCp1252(LanguageText("WeatherFiles", key, english));
 }
 
-bool ManagersReady()
+bool ManagersReady(const WeatherDLManager* downloads)
 {
-    return WeatherManager && WeatherManager->IsInitialized() && WeatherDL && WeatherDL->Initialized;
+    return WeatherManager && WeatherManager->IsInitialized() && downloads && downloads->Initialized;
 }
 
 QString PathOf(const WeatherFileInfo& info)
@@ -180,7 +180,7 @@ void TWeatherDlg2::BuildFilePages()
     connect(WDLbtnDelete, &QPushButton::clicked, this, [this] { WDLbtnDeleteClick(); });
     connect(WDLbtnDelOld, &QPushButton::clicked, this, [this] { WDLbtnDelOldClick(); });
     const auto showDetails = [this](bool current) {
-        if (!ManagersReady() || (!current && SelectedFileIndex() < 0))
+        if (!ManagersReady(WeatherDL) || (!current && SelectedFileIndex() < 0))
             return;
         ShowFileDetails(current);
         PageControlClient->setCurrentWidget(TabDataDetails);
@@ -320,7 +320,7 @@ void TWeatherDlg2::WDDbtnBackClick()
 {
     ShowModelCoverage = false;
     ShowAreaOnChart(WeatherAreaShown, false);
-    if (ManagersReady())
+    if (ManagersReady(WeatherDL))
         PageControlClient->setCurrentWidget(TabSheetData);
 }
 
@@ -335,7 +335,7 @@ void TWeatherDlg2::HideDataView()
 void TWeatherDlg2::WDLbtnLoadClick()
 {
     const int index = SelectedFileIndex();
-    if (!ManagersReady() || index < 0 || IsLoadingFile())
+    if (!ManagersReady(WeatherDL) || index < 0 || IsLoadingFile())
         return;
     const QString file = PathOf(WeatherDL->InfoFiles[static_cast<std::size_t>(index)]);
     if (file.isEmpty())
@@ -392,7 +392,7 @@ void TWeatherDlg2::WDLbtnImportClick()
 void TWeatherDlg2::WDLbtnDeleteClick()
 {
     const int index = SelectedFileIndex();
-    if (!ManagersReady() || index < 0 || IsLoadingFile())
+    if (!ManagersReady(WeatherDL) || index < 0 || IsLoadingFile())
         return;
     if (ShowMessageBox(
             this, TrWeatherDlg2Files("t8", "Are you sure you want to delete the selected weather forecast?"),
@@ -409,7 +409,7 @@ void TWeatherDlg2::WDLbtnDeleteClick()
 
 void TWeatherDlg2::WDLbtnDelOldClick()
 {
-    if (!ManagersReady() || IsLoadingFile())
+    if (!ManagersReady(WeatherDL) || IsLoadingFile())
         return;
     if (ShowMessageBox(
             this,
