@@ -5,8 +5,8 @@
 
 bool InsertArchiveObject(UserObjectRecord& record, int allocationClass)
 {
-    UserImport.ImportedObject = record;
-    const bool stored = InsertImportedObject(allocationClass, UserImport.ImportState.addMode);
-    record = UserImport.ImportedObject;
+    UserData.UserImport.ImportedObject = record;
+    const bool stored = InsertImportedObject(allocationClass, UserData.UserImport.ImportState.addMode);
+    record = UserData.UserImport.ImportedObject;
     return stored;
 }

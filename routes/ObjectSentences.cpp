@@ -60,26 +60,27 @@ void ObjectHeader(char* line)
     if (received)
         header.code -= 100;
     const ImportedObjectCode mapped = MapObjectCode(header.code);
-    UserImport.ImportedObject = UserObjectRecord{};
-    UserImport.ImportedObject.kind = static_cast<std::uint16_t>(mapped.kind);
-    UserImport.ImportedObject.count = static_cast<std::uint16_t>(mapped.stored);
-    UserImport.ImportedObject.type = static_cast<std::uint16_t>(ReceivedObjectColour(header.colour));
+    UserData.UserImport.ImportedObject = UserObjectRecord{};
+    UserData.UserImport.ImportedObject.kind = static_cast<std::uint16_t>(mapped.kind);
+    UserData.UserImport.ImportedObject.count = static_cast<std::uint16_t>(mapped.stored);
+    UserData.UserImport.ImportedObject.type = static_cast<std::uint16_t>(ReceivedObjectColour(header.colour));
     if (header.code == 30)
-        UserImport.ImportedObject.type = static_cast<std::uint16_t>(UserImport.ImportedObject.type + 10);
-    UserImport.ImportedObject.firstLat = header.lat;
-    UserImport.ImportedObject.firstLon = header.lon;
-    UserImport.ImportedObject.time = static_cast<std::uint32_t>(tickClock.TickTime);
+        UserData.UserImport.ImportedObject.type =
+            static_cast<std::uint16_t>(UserData.UserImport.ImportedObject.type + 10);
+    UserData.UserImport.ImportedObject.firstLat = header.lat;
+    UserData.UserImport.ImportedObject.firstLon = header.lon;
+    UserData.UserImport.ImportedObject.time = static_cast<std::uint32_t>(tickClock.TickTime);
     if (std::strlen(line) > 40)
-        std::snprintf(UserImport.ImportedObject.name, sizeof UserImport.ImportedObject.name, "%.29s",
-                      line + 40);
+        std::snprintf(UserData.UserImport.ImportedObject.name, sizeof UserData.UserImport.ImportedObject.name,
+                      "%.29s", line + 40);
     const int allocationClass = received ? kRangeReceived : kObjSymbol;
     bool stored = InsertImportedObject(allocationClass, false);
-    for (int i = 0; !stored && i < 19 && UserImport.ImportedObject.firstLat < INT32_MAX; ++i) {
-        ++UserImport.ImportedObject.firstLat;
+    for (int i = 0; !stored && i < 19 && UserData.UserImport.ImportedObject.firstLat < INT32_MAX; ++i) {
+        ++UserData.UserImport.ImportedObject.firstLat;
         stored = InsertImportedObject(allocationClass, false);
     }
     if (stored && (header.code == 20 || header.code == 30)) {
-        collectingId = UserImport.CurrentImportObject;
+        collectingId = UserData.UserImport.CurrentImportObject;
         collectedPoints = 0;
         collectingArea = header.code == 30;
     }

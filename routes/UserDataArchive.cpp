@@ -99,13 +99,13 @@ bool KindTaken(int kind, const UserDataFlags& flags)
 void CountObject(int kind)
 {
     if (kind == kObjTrack)
-        ++UserImport.ImportState.tracks;
+        ++UserData.UserImport.ImportState.tracks;
     else if (kind == kObjRoute)
-        ++UserImport.ImportState.routes;
+        ++UserData.UserImport.ImportState.routes;
     else if (kind == kObjSymbol)
-        ++UserImport.ImportState.symbols;
+        ++UserData.UserImport.ImportState.symbols;
     else
-        ++UserImport.ImportState.lines;
+        ++UserData.UserImport.ImportState.lines;
 }
 
 // ---- Export -------------------------------------------------------------------------------------------
@@ -278,22 +278,22 @@ void WriteSummary(const QString& target, const UserDataFlags& flags, int routesW
         if (flags.byDisplay && routesWritten == 1 && CurrentRoute != nullptr)
             std::snprintf(line, sizeof line, "1 route %.30s\n", CurrentRoute->name);
         else
-            std::snprintf(line, sizeof line, "%d routes\n", UserImport.ImportState.routes);
+            std::snprintf(line, sizeof line, "%d routes\n", UserData.UserImport.ImportState.routes);
         text += line;
     }
     const unsigned objectColours = UserDrawing.UserObjectFilter.ColourMask & 63u;
     if (flags.tracks) {
-        std::snprintf(line, sizeof line, "%d tracks, ", UserImport.ImportState.tracks);
+        std::snprintf(line, sizeof line, "%d tracks, ", UserData.UserImport.ImportState.tracks);
         text +=
             line + WriteSelectionRange(flags.byDisplay, s.trk_sel_from, s.trk_sel_to, s.trk_sel_after, 63u);
     }
     if (flags.symbols) {
-        std::snprintf(line, sizeof line, "%d symbols, ", UserImport.ImportState.symbols);
+        std::snprintf(line, sizeof line, "%d symbols, ", UserData.UserImport.ImportState.symbols);
         text += line + WriteSelectionRange(flags.byDisplay, s.obj_sel_from, s.obj_sel_to, s.obj_sel_after,
                                            objectColours);
     }
     if (flags.lines) {
-        std::snprintf(line, sizeof line, "%d lines, ", UserImport.ImportState.lines);
+        std::snprintf(line, sizeof line, "%d lines, ", UserData.UserImport.ImportState.lines);
         text += line + WriteSelectionRange(flags.byDisplay, s.obj_sel_from, s.obj_sel_to, s.obj_sel_after,
                                            objectColours);
     }
@@ -420,7 +420,7 @@ bool Imported(const ArchiveBlock& block, const UserDataFlags& flags)
     if (OutsideDataArea(r, flags) || r.type == 0)
         return false;
     if (r.kind == kObjTargetTrack) {
-        ++UserImport.ImportState.errors;
+        ++UserData.UserImport.ImportState.errors;
         return false;
     }
     return KindTaken(r.kind, flags);
@@ -451,12 +451,12 @@ bool ExportUserDataArchive(const UserDataFlags& flags)
         if (r.kind == 0 || r.kind > kObjWaypointMark) {
             // Records of no kind are damage: they go.
             DbObj.DeleteUserObject(r.kind, r.id);
-            ++UserImport.ImportState.errors;
+            ++UserData.UserImport.ImportState.errors;
             continue;
         }
         if (r.kind == kObjTargetTrack) {
             // Target tracks are not user data of the archive; they stay in the store.
-            ++UserImport.ImportState.errors;
+            ++UserData.UserImport.ImportState.errors;
             continue;
         }
         if (!KindTaken(r.kind, flags))
@@ -510,7 +510,7 @@ bool ImportUserDataArchive(const UserDataFlags& flags)
     }
     QFile dataFile(dataPath);
     if (!dataFile.open(QIODevice::ReadOnly)) {
-        UserImport.ImportState.failedOpens = 2; // the archive's content could not be opened
+        UserData.UserImport.ImportState.failedOpens = 2; // the archive's content could not be opened
         return true;
     }
     const QByteArray bytes = dataFile.readAll();

@@ -71,7 +71,7 @@ public:
     LstImport(std::FILE* file, const UserDataFlags& flags, std::uint32_t fileTime)
         : file_(file), flags_(flags), fileTime_(fileTime)
     {
-        UserImport.ImportState.addMode = flags.interactive;
+        UserData.UserImport.ImportState.addMode = flags.interactive;
     }
 
     void Run()
@@ -79,7 +79,7 @@ public:
         while (Next()) {
             ConvertNordicLetters(line_);
             if (Contains(line_, "$PVRKAD"))
-                UserImport.ImportState.addMode = true;
+                UserData.UserImport.ImportState.addMode = true;
             if (Contains(line_, "$PVRKS"))
                 ObjectHeader();
             else if (Contains(line_, "$PVRKR"))
@@ -105,10 +105,10 @@ private:
     bool InsertWithRetries(int allocationClass, bool addModeArgument, int retries)
     {
         bool stored = InsertImportedObject(allocationClass, addModeArgument);
-        for (int i = 0; !stored && UserImport.ImportState.addMode && i < retries &&
-                        UserImport.ImportedObject.firstLat < INT32_MAX;
+        for (int i = 0; !stored && UserData.UserImport.ImportState.addMode && i < retries &&
+                        UserData.UserImport.ImportedObject.firstLat < INT32_MAX;
              ++i) {
-            ++UserImport.ImportedObject.firstLat;
+            ++UserData.UserImport.ImportedObject.firstLat;
             stored = InsertImportedObject(allocationClass, addModeArgument);
         }
         return stored;
@@ -119,14 +119,14 @@ private:
         lastStored_ = false;
         const int at = BlankFirstCommas(7, line_);
         const char* text = line_ + at;
-        UserImport.ImportedObject = UserObjectRecord{};
+        UserData.UserImport.ImportedObject = UserObjectRecord{};
         std::string name;
         std::uint32_t time = fileTime_;
         if (std::strcmp(text, " ") == 0) {
             name.clear();
         } else if (text[0] == '@') {
             name = "@";
-            UserImport.ImportedObject.length = Clamp16(std::trunc(std::atof(text + 1) * 10.0));
+            UserData.UserImport.ImportedObject.length = Clamp16(std::trunc(std::atof(text + 1) * 10.0));
         } else {
             const LstHeaderName h = ReadHeaderName(text, fileTime_);
             name = h.name;
@@ -136,13 +136,13 @@ private:
         if (!ParseObjectSentence(line_, header))
             return;
         const ImportedObjectCode code = MapObjectCode(header.code);
-        UserImport.ImportedObject.kind = static_cast<std::uint16_t>(code.kind);
-        UserImport.ImportedObject.count = static_cast<std::uint16_t>(code.stored);
-        UserImport.ImportedObject.type = static_cast<std::uint16_t>(FileImportColour(header.colour));
-        UserImport.ImportedObject.firstLat = header.lat;
-        UserImport.ImportedObject.firstLon = header.lon;
-        UserImport.ImportedObject.time = time;
-        SetName(UserImport.ImportedObject, name);
+        UserData.UserImport.ImportedObject.kind = static_cast<std::uint16_t>(code.kind);
+        UserData.UserImport.ImportedObject.count = static_cast<std::uint16_t>(code.stored);
+        UserData.UserImport.ImportedObject.type = static_cast<std::uint16_t>(FileImportColour(header.colour));
+        UserData.UserImport.ImportedObject.firstLat = header.lat;
+        UserData.UserImport.ImportedObject.firstLon = header.lon;
+        UserData.UserImport.ImportedObject.time = time;
+        SetName(UserData.UserImport.ImportedObject, name);
         if (header.code >= 21 && header.code <= 25) {
             // Two corners or centre and rim: both must follow.
             for (int i = 0; i < 2; ++i) {
@@ -153,19 +153,19 @@ private:
                     return;
                 }
                 const LstPoint second = ParsePointSentence(line_);
-                UserImport.ImportedObject.lastLat = second.lat;
-                UserImport.ImportedObject.lastLon = second.lon;
+                UserData.UserImport.ImportedObject.lastLat = second.lat;
+                UserData.UserImport.ImportedObject.lastLon = second.lon;
             }
         }
         const bool isLine = code.mapped >= 20 && code.mapped <= 30;
         bool stored = false;
         if (isLine ? flags_.lines : flags_.symbols) {
             if (header.code == 30)
-                UserImport.ImportedObject.type =
-                    static_cast<std::uint16_t>(UserImport.ImportedObject.type + 10);
+                UserData.UserImport.ImportedObject.type =
+                    static_cast<std::uint16_t>(UserData.UserImport.ImportedObject.type + 10);
             stored = InsertWithRetries(9, false, 19);
             if (stored)
-                ++(isLine ? UserImport.ImportState.lines : UserImport.ImportState.symbols);
+                ++(isLine ? UserData.UserImport.ImportState.lines : UserData.UserImport.ImportState.symbols);
         }
         lastStored_ = stored;
         if (header.code != 20 && header.code != 30)
@@ -180,11 +180,11 @@ private:
             if (!stored || !flags_.lines)
                 continue;
             DbObj.PointRecord = ObjectPointRecord{};
-            DbObj.PointRecord.objectId = UserImport.CurrentImportObject;
+            DbObj.PointRecord.objectId = UserData.UserImport.CurrentImportObject;
             DbObj.PointRecord.number = static_cast<std::uint16_t>(++number);
             DbObj.PointRecord.lat = p.lat;
             DbObj.PointRecord.lon = p.lon;
-            DbObj.PointRecord.time = UserImport.ImportedObject.time;
+            DbObj.PointRecord.time = UserData.UserImport.ImportedObject.time;
             if (header.code == 30)
                 DbObj.PointRecord.areaMark = kAreaPointMark;
             SaveUserPointRecord(DbObj.PointRecord);
@@ -193,13 +193,14 @@ private:
 
     void RouteOrTrack(bool route)
     {
-        if (flags_.interactive && (route ? UserImport.ImportState.routes : UserImport.ImportState.tracks) > 0)
+        if (flags_.interactive &&
+            (route ? UserData.UserImport.ImportState.routes : UserData.UserImport.ImportState.tracks) > 0)
             return;
         lastStored_ = false;
         const int at = BlankFirstCommas(3, line_);
         LstHeaderName header = ReadHeaderName(line_ + at, fileTime_);
         if (flags_.interactive) {
-            UserImport.ImportState.addMode = true;
+            UserData.UserImport.ImportState.addMode = true;
             if (header.name.find("id: ") != std::string::npos)
                 header.name.clear();
             if (header.name.empty()) {
@@ -211,12 +212,13 @@ private:
         float length = 0.f;
         int count = 0;
         std::sscanf(line_, "%*6s%f%d", &length, &count);
-        UserImport.ImportedObject = UserObjectRecord{};
-        UserImport.ImportedObject.kind = route ? kObjRoute : kObjTrack;
-        UserImport.ImportedObject.length = std::isfinite(length) ? Clamp16(std::trunc(length * 10.0)) : 0;
-        UserImport.ImportedObject.count = static_cast<std::uint16_t>(count);
-        UserImport.ImportedObject.time = header.time;
-        SetName(UserImport.ImportedObject, header.name);
+        UserData.UserImport.ImportedObject = UserObjectRecord{};
+        UserData.UserImport.ImportedObject.kind = route ? kObjRoute : kObjTrack;
+        UserData.UserImport.ImportedObject.length =
+            std::isfinite(length) ? Clamp16(std::trunc(length * 10.0)) : 0;
+        UserData.UserImport.ImportedObject.count = static_cast<std::uint16_t>(count);
+        UserData.UserImport.ImportedObject.time = header.time;
+        SetName(UserData.UserImport.ImportedObject, header.name);
         Points(route);
     }
 
@@ -245,21 +247,24 @@ private:
                 continue;
             }
             if (j == 0 && taken && !stored) {
-                UserImport.ImportedObject.firstLat = p.lat;
-                UserImport.ImportedObject.firstLon = p.lon;
-                UserImport.ImportedObject.type =
+                UserData.UserImport.ImportedObject.firstLat = p.lat;
+                UserData.UserImport.ImportedObject.firstLon = p.lon;
+                UserData.UserImport.ImportedObject.type =
                     static_cast<std::uint16_t>(route ? 2 : FileImportColour(p.kind));
                 if (p.lat != 0 && p.lon != 0 && p.lat < kNorthLimit && !defaultsSeen) {
-                    stored = InsertWithRetries(route ? kRouteClass : 9, UserImport.ImportState.addMode, 99);
+                    stored = InsertWithRetries(route ? kRouteClass : 9,
+                                               UserData.UserImport.ImportState.addMode, 99);
                     lastStored_ = stored;
                     if (stored && route) {
-                        ++UserImport.ImportState.routes;
-                        if (UserImport.ImportState.firstRouteId == 0)
-                            UserImport.ImportState.firstRouteId = UserImport.CurrentImportObject;
+                        ++UserData.UserImport.ImportState.routes;
+                        if (UserData.UserImport.ImportState.firstRouteId == 0)
+                            UserData.UserImport.ImportState.firstRouteId =
+                                UserData.UserImport.CurrentImportObject;
                         if (CurrentRoute && CurrentRoute->id == 0 && !flags_.routingAnswer)
-                            CurrentRoute->id = static_cast<std::uint32_t>(UserImport.CurrentImportObject);
+                            CurrentRoute->id =
+                                static_cast<std::uint32_t>(UserData.UserImport.CurrentImportObject);
                     } else if (stored) {
-                        ++UserImport.ImportState.tracks;
+                        ++UserData.UserImport.ImportState.tracks;
                     }
                 }
             }
@@ -267,9 +272,9 @@ private:
             if (stored && (p.lat != 0 || p.lon != 0) && p.lat < kNorthLimit) {
                 ObjectPointRecord& pt = DbObj.PointRecord;
                 pt = ObjectPointRecord{};
-                pt.objectId = UserImport.CurrentImportObject;
+                pt.objectId = UserData.UserImport.CurrentImportObject;
                 pt.number = static_cast<std::uint16_t>(j + 1);
-                pt.time = UserImport.ImportedObject.time;
+                pt.time = UserData.UserImport.ImportedObject.time;
                 pt.lat = p.lat;
                 pt.lon = p.lon;
                 if (!route) {
@@ -334,7 +339,7 @@ private:
         line.lastLon = end.lon;
         line.type = static_cast<std::uint16_t>(v.third);
         line.count = Clamp16(round(static_cast<double>(end.value), 0));
-        line.time = static_cast<std::uint32_t>(UserImport.CurrentImportObject);
+        line.time = static_cast<std::uint32_t>(UserData.UserImport.CurrentImportObject);
         UserIsam.AddRecord(kObjectFile, &line);
     }
 
@@ -355,7 +360,7 @@ bool ImportLstFile(const UserDataFlags& flags)
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(UserData.UserFilePath.c_str(), "r"),
                                                          std::fclose);
     if (!file) {
-        ++UserImport.ImportState.failedOpens;
+        ++UserData.UserImport.ImportState.failedOpens;
         return true;
     }
     const QFileInfo info(QString::fromLocal8Bit(UserData.UserFilePath.c_str()));
@@ -376,11 +381,11 @@ QString RouteName(std::int32_t id)
 void TellResult(const UserDataFlags& flags)
 {
     QWidget* owner = MainWindow() ? MainWindow()->Window() : nullptr;
-    if (UserImport.ImportState.failedOpens == 2) {
+    if (UserData.UserImport.ImportState.failedOpens == 2) {
         ShowMessageBox(owner, FromCp1252(LanguageText("Messages", 8, "No data available !")),
                        QStringLiteral("Corvana backup"), MB_ICONERROR);
     } else if (!flags.deleteAfterExport && !flags.transfer) {
-        const UserDataImportState& s = UserImport.ImportState;
+        const UserDataImportState& s = UserData.UserImport.ImportState;
         char counts[128];
         std::snprintf(counts, sizeof counts, "routes:%d tracks:%d symbols:%d lines:%d error:%d", s.routes,
                       s.tracks, s.symbols, s.lines, s.errors);
@@ -434,10 +439,10 @@ bool ImportUserDataFile(const UserDataFlags& flags)
             return false;
         }
         if (flags.routingAnswer)
-            return UserImport.ImportState.routes > 0;
+            return UserData.UserImport.ImportState.routes > 0;
     } else {
         const bool done = exporting ? ExportUserDataArchive(flags) : ImportUserDataArchive(flags);
-        if (!done && UserImport.ImportState.failedOpens != 2)
+        if (!done && UserData.UserImport.ImportState.failedOpens != 2)
             return false;
     }
     TellResult(flags);

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <string>
 
-UserDataImportCall UserImport;
-
 namespace {
 
 // Answer of the "Replace ?" question for the call: 0 none, 1 Yes, 2 No, 3 Yes to all, 4 No to all.
@@ -41,19 +39,19 @@ int Colour(const int (&table)[14], int index)
 
 void BeginUserDataImport()
 {
-    UserImport.ImportState = UserDataImportState{};
+    UserData.UserImport.ImportState = UserDataImportState{};
     ReplaceAnswer = 0;
 }
 
 bool InsertImportedObject(int allocationClass, bool addMode)
 {
     UserObjectRecord stored{};
-    if (FindTwin(UserImport.ImportedObject, stored)) {
-        if (stored.time == UserImport.ImportedObject.time || addMode)
+    if (FindTwin(UserData.UserImport.ImportedObject, stored)) {
+        if (stored.time == UserData.UserImport.ImportedObject.time || addMode)
             return false;
-        if (UserImport.ImportedObject.time < stored.time) {
+        if (UserData.UserImport.ImportedObject.time < stored.time) {
             if (ReplaceAnswer < 3)
-                ReplaceAnswer = AskReplaceObject(stored, UserImport.ImportedObject);
+                ReplaceAnswer = AskReplaceObject(stored, UserData.UserImport.ImportedObject);
             // A window closed without an answer keeps the stored object too.
             if (ReplaceAnswer != 1 && ReplaceAnswer != 3)
                 return false;
@@ -61,13 +59,13 @@ bool InsertImportedObject(int allocationClass, bool addMode)
         DbObj.DeleteUserObject(stored.kind, stored.id);
     }
     if (allocationClass > 0)
-        UserImport.ImportedObject.id = DbObj.NewObjectId(allocationClass);
-    UserImport.CurrentImportObject = UserImport.ImportedObject.id;
+        UserData.UserImport.ImportedObject.id = DbObj.NewObjectId(allocationClass);
+    UserData.UserImport.CurrentImportObject = UserData.UserImport.ImportedObject.id;
     if ((allocationClass == 0 || allocationClass == kObjRoute) && ServiceMarkers.RouteReplicationActive) {
-        UserImport.ImportedObject.type = kReplicatedRouteType;
+        UserData.UserImport.ImportedObject.type = kReplicatedRouteType;
         DbObj.ReplicationCountdown = kReplicationTicks;
     }
-    return UserIsam.AddRecord(kObjectFile, &UserImport.ImportedObject) == kIsamOk;
+    return UserIsam.AddRecord(kObjectFile, &UserData.UserImport.ImportedObject) == kIsamOk;
 }
 
 void AppendObjectNote(int part, const char* sentence)
@@ -76,12 +74,12 @@ void AppendObjectNote(int part, const char* sentence)
     std::string text = comma ? comma + 1 : "";
     for (std::size_t at; (at = text.find("{}")) != std::string::npos;)
         text.replace(at, 2, "\r\n");
-    const std::string before = DbObj.ReadObjectNotes(UserImport.CurrentImportObject, part);
+    const std::string before = DbObj.ReadObjectNotes(UserData.UserImport.CurrentImportObject, part);
     if (!before.empty())
         text = before + "\r\n" + text;
     if (text.size() >= static_cast<std::size_t>(kNoteMaxBytes))
         text.resize(kNoteMaxBytes - 1);
-    DbObj.SaveObjectNotes(UserImport.CurrentImportObject, part, text);
+    DbObj.SaveObjectNotes(UserData.UserImport.CurrentImportObject, part, text);
 }
 
 int FileImportColour(int index)

@@ -1,34 +1,12 @@
-// Rules every import of user objects shares (route sentence files, backup archives, received objects): the
-// object being filled, how it is inserted beside or over a stored twin, notes, colours, object codes and the
-// counts of one import.
+// Rules every import of user objects shares (route sentence files, backup archives, received objects): how
+// the object being filled (UserData.UserImport) is inserted beside or over a stored twin, notes, colours and
+// object codes.
 #pragma once
 
 #include "routes/UserDataState.h"
 #include "userdb/UserObjectRecords.h"
 
 #include <cstdint>
-
-// Counts and modes of one import call.
-struct UserDataImportState {
-    int routes = 0;
-    int tracks = 0;
-    int symbols = 0;
-    int lines = 0;       // lines and areas
-    int errors = 0;      // objects of an unknown kind
-    int failedOpens = 0; // 2: a backup archive whose content could not be opened
-    bool addMode = false;
-    std::int32_t firstRouteId = 0; // the first route stored by the call
-};
-
-// The import call under way.
-struct UserDataImportCall {
-    UserDataImportState ImportState;
-    // The id record the import fills before InsertImportedObject, and the object that points and notes of
-    // the following sentences belong to.
-    UserObjectRecord ImportedObject;
-    std::int32_t CurrentImportObject = 0;
-};
-extern UserDataImportCall UserImport;
 
 // Starts an import call: counts, add mode and the replace answer cleared.
 void BeginUserDataImport();

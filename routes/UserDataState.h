@@ -1,10 +1,33 @@
-// State the user data file functions share with their callers: the paths, the counters of one call, the
-// import's pending status and the data page choices the archive reads.
+// State the user data file functions share with their callers: the paths, the import call under way with its
+// counters, the import's pending status and the data page choices the archive reads.
 #pragma once
+
+#include "userdb/UserObjectRecords.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Counts and modes of one import call.
+struct UserDataImportState {
+    int routes = 0;
+    int tracks = 0;
+    int symbols = 0;
+    int lines = 0;       // lines and areas
+    int errors = 0;      // objects of an unknown kind
+    int failedOpens = 0; // 2: a backup archive whose content could not be opened
+    bool addMode = false;
+    std::int32_t firstRouteId = 0; // the first route stored by the call
+};
+
+// The import call under way.
+struct UserDataImportCall {
+    UserDataImportState ImportState;
+    // The id record the import fills before InsertImportedObject, and the object that points and notes of
+    // the following sentences belong to.
+    UserObjectRecord ImportedObject;
+    std::int32_t CurrentImportObject = 0;
+};
 
 struct UserDataState {
     // The file to import, export or show; an export leaves its summary file's path here.
@@ -27,6 +50,9 @@ struct UserDataState {
     // The routes a transfer archive's import stored whole (their checksums matched), for the acknowledgements
     // to the partner station.
     std::vector<std::int32_t> TransferRoutesStored;
+
+    // The import call under way (BeginUserDataImport).
+    UserDataImportCall UserImport;
 };
 extern UserDataState UserData;
 

@@ -135,9 +135,9 @@ void TSWRoutingDlg::PollExchangeFolder()
             flags.interactive = true;
             flags.routingAnswer = true;
             const bool stored = ImportUserDataFile(flags);
-            if (stored && UserImport.ImportState.firstRouteId != 0)
-                SetReceivedRoute(UserImport.ImportState.firstRouteId,
-                                 StoredRouteName(UserImport.ImportState.firstRouteId));
+            if (stored && UserData.UserImport.ImportState.firstRouteId != 0)
+                SetReceivedRoute(UserData.UserImport.ImportState.firstRouteId,
+                                 StoredRouteName(UserData.UserImport.ImportState.firstRouteId));
             if (!stored) {
                 ShowInfoMessage("Failed to import the generated LST file", "", 60);
                 removePair();

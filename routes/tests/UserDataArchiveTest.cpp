@@ -238,10 +238,10 @@ TEST_F(UserDataArchiveTest, ObjectsComeBackWithTheirPointsNotesAndIndexLines)
     const std::map<std::string, Stored> before = Snapshot();
     ASSERT_EQ(before.size(), 5u);
     ASSERT_TRUE(Export(QStringLiteral("backup.zip")));
-    EXPECT_EQ(UserImport.ImportState.routes, 1);
-    EXPECT_EQ(UserImport.ImportState.tracks, 1);
-    EXPECT_EQ(UserImport.ImportState.symbols, 1);
-    EXPECT_EQ(UserImport.ImportState.lines, 4); // the line, the circle and the two index lines
+    EXPECT_EQ(UserData.UserImport.ImportState.routes, 1);
+    EXPECT_EQ(UserData.UserImport.ImportState.tracks, 1);
+    EXPECT_EQ(UserData.UserImport.ImportState.symbols, 1);
+    EXPECT_EQ(UserData.UserImport.ImportState.lines, 4); // the line, the circle and the two index lines
     // The summary lies beside the archive and the path names it.
     EXPECT_EQ(UserData.UserFilePath, home.file(QStringLiteral("backup.txt")).toStdString());
     QFile summary(home.file(QStringLiteral("backup.txt")));
@@ -254,9 +254,9 @@ TEST_F(UserDataArchiveTest, ObjectsComeBackWithTheirPointsNotesAndIndexLines)
     ASSERT_NO_FATAL_FAILURE(SwitchToEmptyStore());
     ASSERT_TRUE(Import(home.file(QStringLiteral("backup.zip"))));
     EXPECT_EQ(UserData.UserDataImportError, 0);
-    EXPECT_EQ(UserImport.ImportState.routes, 1);
-    EXPECT_EQ(UserImport.ImportState.tracks, 1);
-    EXPECT_EQ(UserImport.ImportState.symbols, 1);
+    EXPECT_EQ(UserData.UserImport.ImportState.routes, 1);
+    EXPECT_EQ(UserData.UserImport.ImportState.tracks, 1);
+    EXPECT_EQ(UserData.UserImport.ImportState.symbols, 1);
     const std::map<std::string, Stored> after = Snapshot();
     ASSERT_EQ(after.size(), before.size());
     for (const auto& [key, was] : before) {
@@ -276,9 +276,9 @@ TEST_F(UserDataArchiveTest, ObjectsComeBackWithTheirPointsNotesAndIndexLines)
 
     // A second import meets every object with the same time: nothing is added.
     ASSERT_TRUE(Import(home.file(QStringLiteral("backup.zip"))));
-    EXPECT_EQ(UserImport.ImportState.routes, 0);
-    EXPECT_EQ(UserImport.ImportState.tracks, 0);
-    EXPECT_EQ(UserImport.ImportState.symbols, 0);
+    EXPECT_EQ(UserData.UserImport.ImportState.routes, 0);
+    EXPECT_EQ(UserData.UserImport.ImportState.tracks, 0);
+    EXPECT_EQ(UserData.UserImport.ImportState.symbols, 0);
     EXPECT_EQ(Objects().size(), 7u);
 }
 
@@ -295,7 +295,7 @@ TEST_F(UserDataArchiveTest, TheDataFileHoldsRecordImagesAndTheRouteChecksum)
     Add(single);
     AddPoints(1001, {1}, 36'000'000);
     ASSERT_TRUE(Export(QStringLiteral("layout.zip")));
-    EXPECT_EQ(UserImport.ImportState.tracks, 0) << "a track of one point is not written";
+    EXPECT_EQ(UserData.UserImport.ImportState.tracks, 0) << "a track of one point is not written";
     const std::string data = DataFileOf(home.file(QStringLiteral("layout.zip")), home.path());
 
     // id record, 2 x (point + note length + note), index counts, checksum
@@ -319,7 +319,7 @@ TEST_F(UserDataArchiveTest, TheDataFileHoldsRecordImagesAndTheRouteChecksum)
     // Imported with "Old format" clear, the 2010 route is of the new format: its note comes back.
     ASSERT_NO_FATAL_FAILURE(SwitchToEmptyStore());
     ASSERT_TRUE(Import(home.file(QStringLiteral("layout.zip"))));
-    EXPECT_EQ(UserImport.ImportState.routes, 1);
+    EXPECT_EQ(UserData.UserImport.ImportState.routes, 1);
     EXPECT_EQ(DbObj.ReadObjectNotes(7, 2), "note two");
     EXPECT_EQ(ReadUserPoints(7).size(), 2u);
 }
@@ -502,7 +502,7 @@ TEST_F(UserDataArchiveTest, DeleteWithSafetyCopyWritesDeletedZipAndEmptiesTheAre
     flags.deleteAfterExport = true;
     flags.area = true;
     ASSERT_TRUE(Export(QStringLiteral("ignored"), flags));
-    EXPECT_EQ(UserImport.ImportState.routes, 1);
+    EXPECT_EQ(UserData.UserImport.ImportState.routes, 1);
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Data/deleted.zip"))));
     std::map<std::string, Stored> left = Snapshot();
     EXPECT_EQ(left.count("2:Skerries"), 0u);
@@ -510,7 +510,7 @@ TEST_F(UserDataArchiveTest, DeleteWithSafetyCopyWritesDeletedZipAndEmptiesTheAre
     EXPECT_EQ(left.count("3:fence"), 1u);
     // The safety copy brings the route back.
     ASSERT_TRUE(Import(home.file(QStringLiteral("Data/deleted.zip"))));
-    EXPECT_EQ(UserImport.ImportState.routes, 1);
+    EXPECT_EQ(UserData.UserImport.ImportState.routes, 1);
     EXPECT_EQ(Snapshot().at("2:Skerries").indexLines.size(), 2u);
 }
 
@@ -534,11 +534,11 @@ TEST_F(UserDataArchiveTest, TransferMarksEveryRouteThenPacksTheMarkedOnes)
     std::strcpy(SetupParameters.tcp_adr[5], "192.168.10.2");
     SaveTransferData(true);
     EXPECT_EQ(UserData.RouteFilePath, home.file(QStringLiteral("Temp/TransferData.zip")).toStdString());
-    EXPECT_EQ(UserImport.ImportState.routes, 1) << "only the current route";
+    EXPECT_EQ(UserData.UserImport.ImportState.routes, 1) << "only the current route";
     for (const UserObjectRecord& r : Objects())
         EXPECT_EQ(r.type, kReplicatedRouteType) << r.id;
     SaveTransferData(false);
-    EXPECT_EQ(UserImport.ImportState.routes, 3);
+    EXPECT_EQ(UserData.UserImport.ImportState.routes, 3);
     const std::string data = DataFileOf(home.file(QStringLiteral("Temp/TransferData.zip")), home.path());
     EXPECT_EQ(ReadArchiveData(data, false).blocks.size(), 3u);
 
