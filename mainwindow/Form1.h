@@ -26,6 +26,7 @@
 #include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
+#include "voyage/ReplayRecorder.h"
 #include "windows/chartloader/ChartUpdateOffer.h"
 
 #include <QMainWindow>
@@ -1241,6 +1242,8 @@ public:
     // The VDR chart information collector, made with the window; the minute of its last pass (-1 before the first).
     std::unique_ptr<VDRDataCollector> VdrCollector;
     int VdrLastMinute = -1;
+    // The daily replay file's recording: the last minute written and the window's part of the records.
+    ReplayRecording replayRecording;
 
     // --- Reports (voyage/, tools/): report generators, route and charts reports, the report window, PDF.
     void CreateReports();

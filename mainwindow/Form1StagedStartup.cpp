@@ -94,7 +94,7 @@ void TForm1::iTimers1Timer3(QObject*)
     RouteExchangeSecondTick();
     if (AlarmMgr)
         AlarmMgr->Tick();
-    RecordingSecondTick();
+    RecordingSecondTick(replayRecording);
     TargetsSecondTick(MapPanel);
     // The overview centred on the own ship follows it course-up; the one following the main chart keeps
     // the main chart's extent.

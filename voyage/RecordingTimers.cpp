@@ -40,12 +40,12 @@ ReplayMainWindowState MainWindowReplayState()
     return s;
 }
 
-void RecordingSecondTick()
+void RecordingSecondTick(ReplayRecording& replayRecording)
 {
     if (replayRecording.ReplayMainWindowSource == nullptr)
         replayRecording.ReplayMainWindowSource = &MainWindowReplayState;
     if (!mainWindowState.ReplayActive && OwnPositionEstablished())
-        RecordReplay();
+        RecordReplay(replayRecording);
 }
 
 void RecordingTenSecondTick()

@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <fstream>
 
-ReplayRecording replayRecording;
-
 namespace {
 
 std::uint16_t Tenths(float value)
@@ -49,7 +47,7 @@ std::string ReplayFileName(const std::string& programFolder, const std::tm& loca
     return programFolder + name;
 }
 
-void RecordReplay()
+void RecordReplay(ReplayRecording& replayRecording)
 {
     const std::tm local = tickClock.TickLocalTime;
     const std::int32_t ownLat = deg2nrm(OwnShipState.latitude);

@@ -47,20 +47,19 @@ struct ReplayMainWindowState {
 // The main window fills its part of the records.
 using ReplayStateSource = ReplayMainWindowState (*)();
 
-// The one replay recording of the process.
+// The replay recording the main window keeps.
 struct ReplayRecording {
     // Set at start-up (and by tests).
     ReplayStateSource ReplayMainWindowSource = nullptr;
     // The minute of the hour of the last recording; 0 at program start.
     int ReplayLastMinute = 0;
 };
-extern ReplayRecording replayRecording;
 
 // Replay/YYMMDD.rpl of a local date under the program folder.
 std::string ReplayFileName(const std::string& programFolder, const std::tm& local);
 
 // Appends one minute to the day's file when the minute of the clock changed; called every second.
-void RecordReplay();
+void RecordReplay(ReplayRecording& replayRecording);
 
 // The whole records of a replay file in the order written; a partial record at the end is dropped.
 std::vector<ReplayRecord> ReadReplayFile(const std::string& path);

@@ -101,7 +101,7 @@ TEST_F(LogPageTest, ADayOffersTheLogsOfItsFilesAndTheTextWindowShowsTheChosenOne
     OwnShipState.latitude = 58.9;
     OwnShipState.longitude = 10.66;
     OwnShipState.talkerIndex = 1;
-    replayRecording.ReplayLastMinute = -1;
+    Form1->replayRecording.ReplayLastMinute = -1;
     Form1->iTimers1Timer3(nullptr);
     const QDate recorded(2026, 3, 14);
     ASSERT_FALSE(ReadReplayFile(ReplayFileName(SystemValues.ProgramFolder, tickClock.TickLocalTime)).empty());

@@ -114,7 +114,7 @@ TEST_F(UserObjectWiringTest, TimersRecordTheReplayMinuteAndStartTheDaysTrack)
     OwnShipState.longitude = 10.66;
     OwnShipState.sog = 8.0f;
     OwnShipState.talkerIndex = 1; // a position sensor delivers
-    replayRecording.ReplayLastMinute = -1;
+    Form1->replayRecording.ReplayLastMinute = -1;
     SetupParameters.user_track_day = -1;
 
     Form1->iTimers1Timer3(nullptr);

@@ -99,7 +99,6 @@ protected:
         ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotAis + 1), 2);
         ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotAis + 1), 0);
         now = FirstMinute();
-        replayRecording.ReplayLastMinute = -1;
     }
     void TearDown() override
     {
@@ -116,6 +115,7 @@ protected:
     static void StartUp()
     {
         Form1 = new TForm1();
+        Form1->replayRecording.ReplayLastMinute = -1;
         new TReplayDlg();
         new TAisDbDlg();
         startupState.FormsCreated = true;

@@ -48,21 +48,22 @@ protected:
     }
 
     testsupport::TempProgramFolder home;
+    ReplayRecording replayRecording; // as the main window keeps it
 };
 
 TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfReplay)
 {
     replayRecording.ReplayLastMinute = -1; // any minute is a new one
-    RecordingSecondTick();
+    RecordingSecondTick(replayRecording);
     EXPECT_TRUE(Written().empty()) << "no position source yet";
 
     OwnShipState.talkerIndex = 1; // a sensor delivers the position
     mainWindowState.ReplayActive = true;
-    RecordingSecondTick();
+    RecordingSecondTick(replayRecording);
     EXPECT_TRUE(Written().empty()) << "replaying";
 
     mainWindowState.ReplayActive = false;
-    RecordingSecondTick();
+    RecordingSecondTick(replayRecording);
     const std::vector<ReplayRecord> records = Written();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(testsupport::ByValue(records[0].kind), ReplayKindOwnShip);
@@ -72,10 +73,10 @@ TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfRep
     EXPECT_EQ(replayRecording.ReplayMainWindowSource, &MainWindowReplayState);
 
     // The same minute again writes nothing more; the next minute writes its records.
-    RecordingSecondTick();
+    RecordingSecondTick(replayRecording);
     EXPECT_EQ(Written().size(), 2u);
     SetTickClock(1'781'000'000 + 60);
-    RecordingSecondTick();
+    RecordingSecondTick(replayRecording);
     EXPECT_EQ(Written().size(), 4u);
 }
 

@@ -81,6 +81,7 @@ protected:
     }
 
     testsupport::TempProgramFolder home;
+    ReplayRecording replayRecording; // as the main window keeps it
 };
 
 TEST_F(ReplayRecorderTest, FileIsNamedAfterTheLocalDate)
@@ -93,17 +94,17 @@ TEST_F(ReplayRecorderTest, FileIsNamedAfterTheLocalDate)
 TEST_F(ReplayRecorderTest, AMinuteWithoutTargetsIsTwoRecordsOrThreeWithTheOffset)
 {
     SetTickClock(At(14, 7));
-    RecordReplay();
+    RecordReplay(replayRecording);
     EXPECT_EQ(std::filesystem::file_size(File()), 40u);
     SetTickClock(At(14, 7) + 30); // same minute: nothing more
-    RecordReplay();
+    RecordReplay(replayRecording);
     EXPECT_EQ(std::filesystem::file_size(File()), 40u);
 
     WindowState.flags |= kReplayOffsetShown;
     WindowState.offsetLatDegrees = 0.01f;
     WindowState.offsetLonDegrees = -0.02f;
     SetTickClock(At(14, 8));
-    RecordReplay();
+    RecordReplay(replayRecording);
     EXPECT_EQ(std::filesystem::file_size(File()), 100u);
 
     const std::vector<ReplayRecord> records = ReadReplayFile(File());
@@ -141,7 +142,7 @@ TEST_F(ReplayRecorderTest, EveryTargetFollowsInSlotOrderWithItsValues)
     Target(7, 99999999, 5.0f, 10.0f, 100, 'm');  // carries no heading
     Target(1999, 12, 0.0f, 359.99f, 3599);
     SetTickClock(At(9, 15));
-    RecordReplay();
+    RecordReplay(replayRecording);
     const std::vector<ReplayRecord> records = ReadReplayFile(File());
     ASSERT_EQ(records.size(), 6u);
     struct Expect {
@@ -169,7 +170,7 @@ TEST_F(ReplayRecorderTest, NoPositionWritesNothingAndKeepsTheMinute)
 {
     OwnShipState.latitude = 0.0;
     SetTickClock(At(10, 20));
-    RecordReplay();
+    RecordReplay(replayRecording);
     EXPECT_FALSE(std::filesystem::exists(File()));
     EXPECT_EQ(replayRecording.ReplayLastMinute, 0);
 }
@@ -177,19 +178,19 @@ TEST_F(ReplayRecorderTest, NoPositionWritesNothingAndKeepsTheMinute)
 TEST_F(ReplayRecorderTest, NothingDuringTheFirstMinuteZeroAfterStart)
 {
     SetTickClock(At(10, 0));
-    RecordReplay();
+    RecordReplay(replayRecording);
     EXPECT_FALSE(std::filesystem::exists(File()));
     SetTickClock(At(10, 1));
-    RecordReplay();
+    RecordReplay(replayRecording);
     EXPECT_TRUE(std::filesystem::exists(File()));
 }
 
 TEST_F(ReplayRecorderTest, MidnightStartsTheNextDaysFileAtMinuteZero)
 {
     SetTickClock(At(23, 59));
-    RecordReplay();
+    RecordReplay(replayRecording);
     SetTickClock(At(0, 0, 1));
-    RecordReplay();
+    RecordReplay(replayRecording);
     const std::vector<ReplayRecord> today = ReadReplayFile(File());
     const std::vector<ReplayRecord> tomorrow = ReadReplayFile(File(1));
     ASSERT_EQ(today.size(), 2u);
@@ -202,18 +203,18 @@ TEST_F(ReplayRecorderTest, MissingFolderLosesTheMinuteSilently)
 {
     std::filesystem::remove_all(SystemValues.ProgramFolder + "/Replay");
     SetTickClock(At(11, 11));
-    RecordReplay();
+    RecordReplay(replayRecording);
     EXPECT_EQ(replayRecording.ReplayLastMinute, 11);
     std::filesystem::create_directories(SystemValues.ProgramFolder + "/Replay");
     SetTickClock(At(11, 12));
-    RecordReplay();
+    RecordReplay(replayRecording);
     EXPECT_EQ(ReadReplayFile(File()).size(), 2u);
 }
 
 TEST_F(ReplayRecorderTest, APartialRecordAtTheEndIsDropped)
 {
     SetTickClock(At(11, 30));
-    RecordReplay();
+    RecordReplay(replayRecording);
     {
         std::FILE* f = std::fopen(File().c_str(), "ab");
         std::fwrite("short", 1, 5, f);
