@@ -4,25 +4,18 @@
 
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "alerts/AlarmList.h"
-#include "windows/chartloader/TCIMainWin.h"
 #include "chartlibrary/FormCC.h"
 #include "chartlibrary/FormCCErrorReport.h"
 #include "mainwindow/PositionDlg.h"
 #include "net450/Manage450Win.h"
-#include "windows/sensors/SetupPort.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ObjPic.h"
-#include "windows/overlays/ScreenDlg.h"
-#include "windows/overlays/ZocDlg.h"
 #include "presentation/DngHighlightDlg.h"
-#include "windows/presentation/ViewGroupsDlg.h"
 #include "routes/DlgFileEdit.h"
 #include "routes/EtaList.h"
-#include "windows/routes/SarDlg.h"
-#include "windows/routes/CRoutesDlg.h"
 #include "routing/SWRoutingDlg.h"
 #include "safety/AlarmDlg.h"
-#include "windows/settings/DefaultsWin.h"
+#include "targets/ArpaDlg.h"
 #include "tools/APForm.h"
 #include "tools/BrgList.h"
 #include "tools/DBexport.h"
@@ -30,19 +23,27 @@
 #include "tools/MarCalc.h"
 #include "tools/NavtexDlg.h"
 #include "tools/PiracyInfo.h"
-#include "voyage/FormReport.h"
 #include "tools/SupplementaryDlg.h"
 #include "tools/TideWin.h"
-#include "windows/userdb/DbObjDlg.h"
 #include "userdb/DlgCopy.h"
-#include "windows/userdb/SymbDlg.h"
 #include "userdb/QueryDlg.h"
-#include "windows/targets/AisListDlg.h"
+#include "voyage/EncUsage.h"
+#include "voyage/FormReport.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "windows/overlays/Int1Dic.h"
 #include "windows/overlays/LegendWindow.h"
-#include "targets/ArpaDlg.h"
+#include "windows/overlays/ScreenDlg.h"
+#include "windows/overlays/ZocDlg.h"
+#include "windows/presentation/ViewGroupsDlg.h"
+#include "windows/routes/CRoutesDlg.h"
+#include "windows/routes/SarDlg.h"
+#include "windows/sensors/SetupPort.h"
+#include "windows/settings/DefaultsWin.h"
+#include "windows/targets/AisListDlg.h"
 #include "windows/targets/SimDlg.h"
 #include "windows/targets/TrackDlg.h"
+#include "windows/userdb/DbObjDlg.h"
+#include "windows/userdb/SymbDlg.h"
 #include "windows/voyage/AisDbDlg.h"
 #include "windows/voyage/ReplayDlg.h"
 
@@ -88,7 +89,11 @@ QWidget* CreateCRoutesDlg()
 
 QWidget* CreateDlgFileEdit()
 {
-    return new TDlgFileEdit();
+    auto* window = new TDlgFileEdit();
+    window->Reports.printRouteReport = PrintRouteReport;
+    window->Reports.saveRoutePdf = SaveRoutePdf;
+    window->Reports.writeEncUsageLog = WriteEncUsageLog;
+    return window;
 }
 
 QWidget* CreateDockingForm()

@@ -1,10 +1,7 @@
-// Reports: the report window's options and colours at start, the text window's links to it and to the
-// ENC-usage log, and its once-a-second poll of the workers.
-#include "mainwindow/Form1.h"
+// Reports: the report window's options and colours at start and its once-a-second poll of the workers.
 #include "common/Colours.h"
-#include "routes/DlgFileEdit.h"
+#include "mainwindow/Form1.h"
 #include "state/MainIniValues.h"
-#include "voyage/EncUsage.h"
 #include "voyage/FormReport.h"
 
 namespace {
@@ -28,9 +25,6 @@ void TForm1::CreateReports()
     MainIniValues.MainWindowIni.chartsReportLastDbName = "ENC";
     MainIniValues.MainWindowIni.chartsReportOfficialOnly = true;
     MainIniValues.MainWindowIni.chartsReportAllScales = true;
-    TextWindowReports.printRouteReport = PrintRouteReport;
-    TextWindowReports.saveRoutePdf = SaveRoutePdf;
-    TextWindowReports.writeEncUsageLog = WriteEncUsageLog;
 }
 
 void TForm1::LoadReportsInitials()

@@ -27,7 +27,6 @@
 #include <cstring>
 
 TDlgFileEdit* DlgFileEdit = nullptr;
-TextWindowReportLinks TextWindowReports;
 
 namespace {
 
@@ -206,8 +205,8 @@ void TDlgFileEdit::OKBtnClick()
         return;
     // The text goes where the operator chose to save it.
     WriteMemo(SaveDialog->selectedFiles().front());
-    if (logMode && TextWindowReports.writeEncUsageLog)
-        TextWindowReports.writeEncUsageLog(tickClock.TickLocalTime);
+    if (logMode && Reports.writeEncUsageLog)
+        Reports.writeEncUsageLog(tickClock.TickLocalTime);
 }
 
 void TDlgFileEdit::SaveRouteList()
@@ -243,8 +242,8 @@ void TDlgFileEdit::SaveRouteList()
         if (FindToolWindow("FormReport") == nullptr)
             return;
         fileType = kListFilePdf;
-        if (TextWindowReports.saveRoutePdf)
-            TextWindowReports.saveRoutePdf(this, chosen);
+        if (Reports.saveRoutePdf)
+            Reports.saveRoutePdf(this, chosen);
         return;
     }
     if (kind == kListFileCsv) {
@@ -267,11 +266,11 @@ void TDlgFileEdit::SaveRouteList()
 void TDlgFileEdit::PrintBtnClick()
 {
     // The route list prints as the route report.
-    if (routeMode && TextWindowReports.printRouteReport && TextWindowReports.printRouteReport())
+    if (routeMode && Reports.printRouteReport && Reports.printRouteReport())
         return;
     PrintMemo();
-    if (logMode && TextWindowReports.writeEncUsageLog)
-        TextWindowReports.writeEncUsageLog(tickClock.TickLocalTime);
+    if (logMode && Reports.writeEncUsageLog)
+        Reports.writeEncUsageLog(tickClock.TickLocalTime);
 }
 
 void TDlgFileEdit::PrintMemo()

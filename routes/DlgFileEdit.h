@@ -32,10 +32,24 @@ int RouteListFileTypeOf(const QString& fileName);
 // a page holds 67 rows.
 std::vector<QStringList> PrintedPages(const QStringList& lines, int headerLines);
 
+// What the text window asks of the route report window and the voyage records; the form table fills it
+// when it makes the window. Empty members do nothing.
+struct TextWindowReportLinks {
+    // The route list prints as the route report; false (the memo prints) without the report window.
+    std::function<bool()> printRouteReport;
+    // The route list saved as a PDF report.
+    std::function<bool(QWidget* owner, const QString& path)> saveRoutePdf;
+    // The ENC-usage log written anew after the log was saved or printed.
+    std::function<void(const std::tm& local)> writeEncUsageLog;
+};
+
 class TDlgFileEdit : public ShowHideSteps<QWidget> {
 public:
     explicit TDlgFileEdit(QWidget* owner = nullptr);
     ~TDlgFileEdit() override;
+
+    // Given by the form table when it makes the window.
+    TextWindowReportLinks Reports;
 
     void FormShow() override;
     void FormResize();
@@ -65,15 +79,3 @@ private:
 };
 
 extern TDlgFileEdit* DlgFileEdit;
-
-// What the text window asks of the route report window and the voyage records; the main window fills it
-// when it is made. Empty members do nothing.
-struct TextWindowReportLinks {
-    // The route list prints as the route report; false (the memo prints) without the report window.
-    std::function<bool()> printRouteReport;
-    // The route list saved as a PDF report.
-    std::function<bool(QWidget* owner, const QString& path)> saveRoutePdf;
-    // The ENC-usage log written anew after the log was saved or printed.
-    std::function<void(const std::tm& local)> writeEncUsageLog;
-};
-extern TextWindowReportLinks TextWindowReports;

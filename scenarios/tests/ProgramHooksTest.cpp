@@ -205,7 +205,7 @@ std::vector<HookEntry> DisplayProgramHooks()
          {HOOK("WaypointEditorLinks", wp, updateRoute), HOOK("WaypointEditorLinks", wp, setEditTicked),
           HOOK("WaypointEditorLinks", wp, setGridRow), HOOK("WaypointEditorLinks", wp, shown)})
         h.push_back(e);
-    const TextWindowReportLinks& text = TextWindowReports;
+    const TextWindowReportLinks& text = DlgFileEdit->Reports;
     for (HookEntry e : {HOOK("TextWindowReportLinks", text, printRouteReport),
                         HOOK("TextWindowReportLinks", text, saveRoutePdf),
                         HOOK("TextWindowReportLinks", text, writeEncUsageLog)})
@@ -324,6 +324,7 @@ TEST_F(ProgramHooksTest, TheStartedDisplayProgramLeavesNoHookEmpty)
     ASSERT_NE(AlarmDlg, nullptr);
     ASSERT_NE(AlarmList, nullptr);
     ASSERT_NE(QueryDlg, nullptr);
+    ASSERT_NE(DlgFileEdit, nullptr);
     ASSERT_NE(Form1->WeatherWindow, nullptr);
     ASSERT_NE(NavtexDlg, nullptr);
     ASSERT_NE(CIMainWin, nullptr);

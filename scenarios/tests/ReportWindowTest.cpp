@@ -3,6 +3,7 @@
 // and read back as text and pictures.
 #include "scenarios/fixture/StartupFixture.h"
 
+#include "app/FormCreation.h"
 #include "chartengine/MapManager.h"
 #include "common/GeoTexts.h"
 #include "common/ScaleControls.h"
@@ -11,11 +12,11 @@
 #include "engine/store/ChartStore.h"
 #include "engine/store/DatabaseRegistry.h"
 #include "mainwindow/RouteEntryState.h"
-#include "routes/TextWindowRequest.h"
-#include "settings/SetupMenus.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"
 #include "routes/DlgFileEdit.h"
+#include "routes/TextWindowRequest.h"
+#include "settings/SetupMenus.h"
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"
 #include "userdb/UserObjectRecords.h"
@@ -55,8 +56,10 @@ protected:
         IniFile(home.file(QStringLiteral("Corvana.ini")))
             .WriteString("Reports", "GeneratorFolder", CORVI_REPORT_GENERATORS);
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-        // Created after the main window, as the program creates its windows.
-        new TDlgFileEdit();
+        // Created after the main window, as the program's form table creates its windows.
+        for (const FormCreationEntry& e : FormCreationOrder)
+            if (std::strcmp(e.instance, "DlgFileEdit") == 0)
+                e.create();
         new TFormReport();
         ASSERT_TRUE(WaitForSettledChart());
         out = QDir(home.path());

@@ -2,10 +2,11 @@
 // list and saves the route as a route sentence file, a spreadsheet table or the text shown.
 #include "scenarios/fixture/StartupFixture.h"
 
+#include "app/FormCreation.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/RouteEntryState.h"
-#include "routes/TextWindowRequest.h"
 #include "routes/DlgFileEdit.h"
+#include "routes/TextWindowRequest.h"
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"
 
@@ -37,8 +38,10 @@ protected:
         ResetRoutes();
         PrepareDemoHome();
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-        // Created after the main window, as the program creates its windows.
-        new TDlgFileEdit();
+        // Created after the main window, as the program's form table creates its windows.
+        for (const FormCreationEntry& e : FormCreationOrder)
+            if (std::strcmp(e.instance, "DlgFileEdit") == 0)
+                e.create();
         ASSERT_TRUE(WaitForSettledChart());
         QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
         ASSERT_TRUE(Form1->RouteBar->isVisible());
