@@ -5,6 +5,7 @@
 #include "routes/ObjectSentences.h"
 #include "routes/RouteLstFile.h"
 #include "routes/UserDataImport.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OutputSettings.h"
 #include "userdb/UserDatabase.h"
 
@@ -52,8 +53,8 @@ void ReadFields(char* line)
     if (ReadHeaderName(line, 0).name.size() > 30)
         std::abort();
     ConvertNordicLetters(line);
-    std::snprintf(ObjectSentences.ObjectSentenceBuffer, sizeof ObjectSentences.ObjectSentenceBuffer, "%s",
-                  line);
+    ObjectSentenceInput& in = DispatcherHandlers.ObjectSentences;
+    std::snprintf(in.ObjectSentenceBuffer, sizeof in.ObjectSentenceBuffer, "%s", line);
     ReceiveObjectSentence();
 }
 

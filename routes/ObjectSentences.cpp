@@ -3,6 +3,7 @@
 
 #include "routes/RouteLstFile.h"
 #include "routes/UserDataImportRules.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OutputSettings.h"
 #include "state/TickClock.h"
 #include "userdb/TDbObj.h"
@@ -13,8 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-ObjectSentenceInput ObjectSentences;
 
 namespace {
 
@@ -106,13 +105,14 @@ void ObjectPoint(char* line)
 
 void ReceiveObjectSentence()
 {
-    ++ObjectSentences.ObjectSentencesReceived;
+    ObjectSentenceInput& in = DispatcherHandlers.ObjectSentences;
+    ++in.ObjectSentencesReceived;
     // Taken only while the object input is switched on.
     if (OutputSettings.SerialPvrkPort < 0)
         return;
-    ObjectSentences.ObjectSentenceBuffer[kObjectSentenceSize - 1] = '\0';
+    in.ObjectSentenceBuffer[kObjectSentenceSize - 1] = '\0';
     char line[kObjectSentenceSize];
-    std::memcpy(line, ObjectSentences.ObjectSentenceBuffer, sizeof line);
+    std::memcpy(line, in.ObjectSentenceBuffer, sizeof line);
     if (std::strstr(line, "$PVRKS"))
         ObjectHeader(line);
     else if (std::strstr(line, "$PVRKP"))

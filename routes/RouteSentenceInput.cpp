@@ -13,8 +13,8 @@ namespace {
 
 int HandleObjectSentence(const SentenceContext& c)
 {
-    std::snprintf(ObjectSentences.ObjectSentenceBuffer, sizeof ObjectSentences.ObjectSentenceBuffer, "%s",
-                  c.raw);
+    ObjectSentenceInput& in = DispatcherHandlers.ObjectSentences;
+    std::snprintf(in.ObjectSentenceBuffer, sizeof in.ObjectSentenceBuffer, "%s", c.raw);
     ReceiveObjectSentence();
     mainWindowState.ObjectRedrawCountdown = 2;
     return 0;

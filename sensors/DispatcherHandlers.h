@@ -45,6 +45,8 @@ struct DispatcherHandlerState {
     // The handlers the target table and the routes set at start-up.
     TargetSentenceHandlers TargetSentences;
     RouteSentenceHandlers RouteSentences;
+    // The object sentence the routes' handler takes, and the count of those taken.
+    ObjectSentenceInput ObjectSentences;
     // The position sentences' working state.
     PositionSentenceState PositionSentences;
     // The INS navigation status from NSR and HBT.

@@ -2,10 +2,10 @@
 // objects become user objects while the object input is on; WPL and RTE sentences build the current route
 // five seconds after the last RTE.
 #include "alerts/tests/SensorInputAlerts.h"
-#include "routes/ObjectSentences.h"
 #include "routes/ReceivedRoute.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteSentenceInput.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInput.h"
@@ -67,8 +67,8 @@ protected:
     }
     void SendObject(const std::string& body)
     {
-        const int before = ObjectSentences.ObjectSentencesReceived;
-        Send(body, [before] { return ObjectSentences.ObjectSentencesReceived > before; });
+        const int before = DispatcherHandlers.ObjectSentences.ObjectSentencesReceived;
+        Send(body, [before] { return DispatcherHandlers.ObjectSentences.ObjectSentencesReceived > before; });
     }
     static std::vector<UserObjectRecord> Objects()
     {

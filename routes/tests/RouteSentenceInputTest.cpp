@@ -1,7 +1,7 @@
 // The routes' handlers behind the sentence input.
 #include "routes/RouteSentenceInput.h"
 #include "alerts/tests/SensorInputAlerts.h"
-#include "routes/ObjectSentences.h"
+#include "sensors/DispatcherHandlers.h"
 #include "state/MainWindowState.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +14,10 @@ TEST(ObjectSentenceTest, ReceivedObjectsAreHandedOnAndRedrawn)
 {
     alerttest::AlertInputState state;
     ConnectRouteSentences();
-    const int before = ObjectSentences.ObjectSentencesReceived;
+    const int before = DispatcherHandlers.ObjectSentences.ObjectSentencesReceived;
     Feed(7, Sentence("PVRKS,1,2,Wreck"));
-    EXPECT_EQ(ObjectSentences.ObjectSentencesReceived, before + 1);
-    EXPECT_STREQ(ObjectSentences.ObjectSentenceBuffer, "$PVRKS,1,2,Wreck");
+    EXPECT_EQ(DispatcherHandlers.ObjectSentences.ObjectSentencesReceived, before + 1);
+    EXPECT_STREQ(DispatcherHandlers.ObjectSentences.ObjectSentenceBuffer, "$PVRKS,1,2,Wreck");
     EXPECT_EQ(mainWindowState.ObjectRedrawCountdown, 2);
 }
 
