@@ -322,7 +322,7 @@ void TInputTestMonitor::btnTestIpClick()
         return;
     }
     const QString address = form_.edTcpIp->text().trimmed();
-    const QHostAddress local(QString::fromStdString(SetupValues.localAddress));
+    const QHostAddress local(QString::fromStdString(form_.SetupValues.localAddress));
     if (form_.rbTCP->isChecked()) {
         SetColour(pnIp, ButtonFace());
         Tx[15]->setText(QStringLiteral("wsConnecting"));

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -249,7 +250,7 @@ void TOptionsTab::Connect()
     QObject::connect(form_.rbCMapCharts, &QRadioButton::clicked, ctx, [this] { Changed(); });
     QObject::connect(form_.rbOstrelCharts, &QRadioButton::clicked, ctx, [this] { Changed(); });
 
-    auto limit = [this, ctx](QSpinBox* spin, void (*store)(int)) {
+    auto limit = [this, ctx](QSpinBox* spin, const std::function<void(int)>& store) {
         QObject::connect(spin, &QSpinBox::valueChanged, ctx, [this, store](int v) {
             store(v);
             Changed();
@@ -265,7 +266,7 @@ void TOptionsTab::Connect()
     limit(seHDTdifference, STORE_BYTE(tc_heading_diff));
     limit(sePosDifference, STORE_BYTE(tc_position_diff));
 #undef STORE_BYTE
-    limit(form_.seCourseDiffAlertLimit, [](int v) { SetupValues.off_course_alarm_limit = v; });
+    limit(form_.seCourseDiffAlertLimit, [this](int v) { form_.SetupValues.off_course_alarm_limit = v; });
     QObject::connect(seRadiusMin, &QSpinBox::valueChanged, ctx, [this](int v) { seRadiusMinChange(v); });
     QObject::connect(cbLaneDelta, &QComboBox::currentIndexChanged, ctx, [this](int i) {
         if (i < 0)
@@ -280,7 +281,7 @@ void TOptionsTab::Connect()
         Changed();
     });
     QObject::connect(form_.cbNP5500Version, &QComboBox::currentIndexChanged, ctx, [this](int i) {
-        SetupValues.tc_np5000_update_state = std::max(i, 0);
+        form_.SetupValues.tc_np5000_update_state = std::max(i, 0);
         Changed();
     });
     pageShown_ = QObject::connect(form_.PageControl1, &QTabWidget::currentChanged, ctx,
@@ -324,7 +325,7 @@ void TOptionsTab::Fill()
     form_.ckHDTalarm->setChecked(s.HDTalarm);
     ckRemoteSilence->setChecked(s.remote_silence);
     ckSelectWpAccess->setChecked(s.select_wp_access);
-    form_.ckCTSTrackCourse->setChecked(SetupValues.track_course_as_cts);
+    form_.ckCTSTrackCourse->setChecked(form_.SetupValues.track_course_as_cts);
     ckConningServer->setChecked(s.conning_ip);
     cmbMenu->setCurrentIndex(s.menu_toolbar >= 0 && s.menu_toolbar <= 2 ? s.menu_toolbar : -1);
     seCrsDelta->setValue(s.tc_crs_delta);

@@ -400,7 +400,7 @@ void TSetupForm::closeEvent(QCloseEvent* event)
 void TSetupForm::FormShow(bool withSender)
 {
     LoadSetupRecord(workingFolder_);
-    ReadSetupIni(workingFolder_);
+    ReadSetupIni(workingFolder_, SetupValues);
     const SetupIniValues& v = SetupValues;
     {
         filling_ = true;
@@ -440,10 +440,10 @@ void TSetupForm::FormShow(bool withSender)
     optionsTab->Fill();
     {
         // What the files give, in the form a save would write it; the settings in memory stay as loaded.
-        const SetupSettingsState loaded = SetupSettingsState::Current();
+        const SetupSettingsState loaded = SetupSettingsState::Current(SetupValues);
         CollectSettings();
-        filesState_ = SetupSettingsState::Current();
-        loaded.Restore();
+        filesState_ = SetupSettingsState::Current(SetupValues);
+        loaded.Restore(SetupValues);
     }
     if (!withSender)
         return;
@@ -486,8 +486,8 @@ void TSetupForm::SaveSettings()
 
 void TSetupForm::WriteCollectedSettings()
 {
-    if (WriteSetupSettings(workingFolder_, windowTitle().toLatin1().toStdString()))
-        filesState_ = SetupSettingsState::Current();
+    if (WriteSetupSettings(workingFolder_, windowTitle().toLatin1().toStdString(), SetupValues))
+        filesState_ = SetupSettingsState::Current(SetupValues);
 }
 
 void TSetupForm::CollectSettings()
@@ -572,7 +572,7 @@ void TSetupForm::FormClose()
         CollectSettings();
         const bool filesPresent = QFileInfo::exists(PathUnder(workingFolder_, "dta4.res")) &&
                                   QFileInfo::exists(PathUnder(workingFolder_, "Corvana.ini"));
-        if (!filesPresent || !(SetupSettingsState::Current() == *filesState_))
+        if (!filesPresent || !(SetupSettingsState::Current(SetupValues) == *filesState_))
             WriteCollectedSettings();
     }
     if (SetupManager)

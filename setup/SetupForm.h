@@ -77,6 +77,8 @@ public:
     int SelectedRow() const { return selectedRow_; }
 
     bool SettingsChanged = false;
+    // The values of Corvana.ini beside the shared record: as loaded, changed on the tabs, written by a save.
+    SetupIniValues SetupValues;
     std::array<bool, 13> port_present{};   // index 1..12
     TNetConfigWin* netConfigWin = nullptr; // the network configuration window beside the form
     TManage450Win* manage450Win = nullptr; // the network input window the ". . ." button shows

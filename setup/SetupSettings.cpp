@@ -18,8 +18,6 @@
 #include <cstring>
 #include <exception>
 
-SetupIniValues SetupValues;
-
 namespace {
 
 constexpr unsigned kWarningBox = MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL;
@@ -322,20 +320,20 @@ void WriteIni(IniDocument& doc, const TSetupParameters& s, const SetupIniValues&
 
 } // namespace
 
-SetupSettingsState SetupSettingsState::Current()
+SetupSettingsState SetupSettingsState::Current(const SetupIniValues& values)
 {
     SetupSettingsState state;
     std::memcpy(&state.record, &SetupParameters, sizeof state.record);
-    state.values = SetupValues;
+    state.values = values;
     std::memcpy(state.iecPort, SensorIecSlots.SensorIecPort, sizeof state.iecPort);
     std::memcpy(state.iecSfi, SensorIecSlots.SensorIecSfi, sizeof state.iecSfi);
     return state;
 }
 
-void SetupSettingsState::Restore() const
+void SetupSettingsState::Restore(SetupIniValues& values) const
 {
     std::memcpy(&SetupParameters, &record, sizeof record);
-    SetupValues = values;
+    values = this->values;
     std::memcpy(SensorIecSlots.SensorIecPort, iecPort, sizeof iecPort);
     std::memcpy(SensorIecSlots.SensorIecSfi, iecSfi, sizeof iecSfi);
 }
@@ -376,10 +374,9 @@ void LoadSetupRecord(const QString& folder)
              "Data file validation error!");
 }
 
-bool ReadSetupIni(const QString& folder)
+bool ReadSetupIni(const QString& folder, SetupIniValues& v)
 {
     TSetupParameters& s = SetupParameters;
-    SetupIniValues& v = SetupValues;
     try {
         const IniFile ini(PathUnder(folder, "Corvana.ini"));
         if (const std::string refusal = IniRefusal(ini.FileName()); !refusal.empty())
@@ -423,7 +420,7 @@ void PrepareSetupSave()
     CollectPortTables(s);
 }
 
-bool WriteSetupSettings(const QString& folder, const std::string& caption)
+bool WriteSetupSettings(const QString& folder, const std::string& caption, const SetupIniValues& values)
 {
     // An unwritable record file is passed over in silence; the ini file is written all the same.
     WriteSettingsFile(PathUnder(folder, "dta4.res"), SetupParameters);
@@ -431,7 +428,7 @@ bool WriteSetupSettings(const QString& folder, const std::string& caption)
     bool ok = false;
     try {
         ok = EditIniFile(PathUnder(folder, "Corvana.ini"), [&](IniDocument& doc) {
-            WriteIni(doc, SetupParameters, SetupValues, caption, replication);
+            WriteIni(doc, SetupParameters, values, caption, replication);
             return true;
         });
     } catch (const std::exception&) {

@@ -49,12 +49,10 @@ struct SetupSettingsState {
     std::int32_t iecPort[30];
     char iecSfi[30][7];
 
-    static SetupSettingsState Current();
-    void Restore() const;
+    static SetupSettingsState Current(const SetupIniValues& values);
+    void Restore(SetupIniValues& values) const;
     bool operator==(const SetupSettingsState& other) const;
 };
-
-extern SetupIniValues SetupValues;
 
 // The version text written to [Info] Setup; release_ver is the number of its last two characters.
 inline constexpr const char* kSetupVersionText = "ver. 2.8.3.0";
@@ -65,10 +63,10 @@ inline constexpr const char* kSetupVersionText = "ver. 2.8.3.0";
 // program.
 void LoadSetupRecord(const QString& folder);
 
-// Step 3: Corvana.ini of `folder` over the record and SetupValues, with the read rules and the conversion
+// Step 3: Corvana.ini of `folder` over the record and `values`, with the read rules and the conversion
 // of settings of older versions. A failure shows "Check Corvana.ini file !"; false then. A file refused for
 // its size is named in a box and read as empty.
-bool ReadSetupIni(const QString& folder);
+bool ReadSetupIni(const QString& folder, SetupIniValues& values);
 
 // The fixes of the save that come before the files: alarm output type from the alarm-control sentence,
 // endpoints of port 2222 on "0.0.0.0" to port 0.
@@ -77,7 +75,7 @@ void PrepareSetupSave();
 // Writes dta4.res (record and CRC) and then every key of Corvana.ini in one rewrite. `caption` is the
 // form caption for [Info] Caption. An unwritable record file is silent; an ini failure shows ".ini file write
 // Error !". True when both were written.
-bool WriteSetupSettings(const QString& folder, const std::string& caption);
+bool WriteSetupSettings(const QString& folder, const std::string& caption, const SetupIniValues& values);
 
 // Port baud code of port p (1..17); 13..17 live in the bytes after the twelve stored codes. Any other port
 // has code 0.

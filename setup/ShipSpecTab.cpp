@@ -61,8 +61,8 @@ void TShipSpecTab::Changed()
     form_.SettingsChanged = true;
 }
 
-TUpDown* TShipSpecTab::Value(QWidget* parent, const char* name, int minimum, int maximum, void (*store)(int),
-                             bool redraws)
+TUpDown* TShipSpecTab::Value(QWidget* parent, const char* name, int minimum, int maximum,
+                             std::function<void(int)> store, bool redraws)
 {
     auto* ud = new TUpDown(parent, name, minimum, maximum, [this, store, redraws](int v) {
         store(v);
@@ -105,8 +105,9 @@ void TShipSpecTab::Build(QWidget* page)
     AddRow(size, Latin("Safe dpt. min."), edSafeDepth, udSafeDepth);
     AddRow(size, Latin("Height"), udHeight);
 
-    auto place = [this, page](const char* caption, TUpDown*& bow, const char* bowName, void (*storeBow)(int),
-                              TUpDown*& stbd, const char* stbdName, void (*storeStbd)(int)) {
+    auto place = [this, page](const char* caption, TUpDown*& bow, const char* bowName,
+                              const std::function<void(int)>& storeBow, TUpDown*& stbd, const char* stbdName,
+                              const std::function<void(int)>& storeStbd) {
         QGroupBox* box = Group(page, caption);
         bow = Value(box, bowName, 1, 500, storeBow, true);
         stbd = Value(box, stbdName, -50, 50, storeStbd, true);
@@ -123,8 +124,8 @@ void TShipSpecTab::Build(QWidget* page)
     QGroupBox* radar2 = place(" Radar antenna 2 ", udRadarBow2, "udRadarBow2", STORE(radar_bow2),
                               udRadarStbd2, "udRadarStbd2", STORE(radar_stbd2));
     QGroupBox* anchor = place(
-        " Anchor ", udAchBow, "udAchBow", [](int v) { SetupValues.anchor_bow = v; }, udAchStbd, "udAchStbd",
-        [](int v) { SetupValues.anchor_stbd = v; });
+        " Anchor ", udAchBow, "udAchBow", [this](int v) { form_.SetupValues.anchor_bow = v; }, udAchStbd,
+        "udAchStbd", [this](int v) { form_.SetupValues.anchor_stbd = v; });
     QGroupBox* conning = place(" Conning position ", udConningBow, "udConningBow", STORE(conn_bow),
                                udConningStbd, "udConningStbd", STORE(conn_stbd));
     udConningHeight = Value(conning, "udConningHeight", 1, 50, STORE(conn_height), false);
@@ -301,8 +302,8 @@ void TShipSpecTab::Fill()
     udRadarStbd1->SetPosition(s.radar_stbd1);
     udRadarBow2->SetPosition(s.radar_bow2);
     udRadarStbd2->SetPosition(s.radar_stbd2);
-    udAchBow->SetPosition(SetupValues.anchor_bow);
-    udAchStbd->SetPosition(SetupValues.anchor_stbd);
+    udAchBow->SetPosition(form_.SetupValues.anchor_bow);
+    udAchStbd->SetPosition(form_.SetupValues.anchor_stbd);
     udDptBow->SetPosition(s.dpt_bow);
     udDptDpt->SetPosition(s.boat_transducer);
     udScreen->SetPosition(s.screen_size);
@@ -346,7 +347,7 @@ void TShipSpecTab::ReadSpecificationControls()
 void TShipSpecTab::DrawShipDiagram()
 {
     const std::optional<ShipMarkers> places =
-        ShipMarkerPlaces(SetupParameters, SetupValues.anchor_bow, SetupValues.anchor_stbd);
+        ShipMarkerPlaces(SetupParameters, form_.SetupValues.anchor_bow, form_.SetupValues.anchor_stbd);
     if (!places)
         return;
     markers_ = *places;

@@ -9,6 +9,7 @@
 #include <QPoint>
 
 #include <chrono>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -66,8 +67,8 @@ public:
 
 private:
     void Build(QWidget* page);
-    TUpDown* Value(QWidget* parent, const char* name, int minimum, int maximum, void (*store)(int),
-                   bool redraws);
+    TUpDown* Value(QWidget* parent, const char* name, int minimum, int maximum,
+                   std::function<void(int)> store, bool redraws);
     void Changed();
     bool udDepthMinChangingEx(int position);
     bool udDepthMaxChangingEx(int position);

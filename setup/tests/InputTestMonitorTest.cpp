@@ -309,7 +309,7 @@ TEST_F(InputTestMonitorTest, TcpTestConnectsAndShowsWhyAConnectFailed)
     probe.close();
     Choose(3, kFirstIpPort, "VTG");
     QTest::mouseClick(form->rbTCP, Qt::LeftButton, {}, QPoint(6, form->rbTCP->height() / 2));
-    const std::string ownAddress = SetupValues.localAddress;
+    const std::string ownAddress = form->SetupValues.localAddress;
     struct Case {
         const char* host;
         quint16 port;
@@ -322,7 +322,7 @@ TEST_F(InputTestMonitorTest, TcpTestConnectsAndShowsWhyAConnectFailed)
         {"no-such-host.invalid", open, "0.0.0.0", "Error 11001"},
     };
     for (const Case& c : cases) {
-        SetupValues.localAddress = c.local;
+        form->SetupValues.localAddress = c.local;
         form->edTcpIp->setText(QString::fromLatin1(c.host));
         form->edIpPort->setText(QString::number(c.port));
         QTest::mouseClick(form->btnIpTest, Qt::LeftButton);
@@ -333,7 +333,7 @@ TEST_F(InputTestMonitorTest, TcpTestConnectsAndShowsWhyAConnectFailed)
         EXPECT_EQ(form->monitor->Tx[15]->text(), QStringLiteral("wsClosed")) << c.shown;
         EXPECT_EQ(Lamp(form->monitor->pnIp), QColor(Qt::red)) << c.shown;
     }
-    SetupValues.localAddress = ownAddress;
+    form->SetupValues.localAddress = ownAddress;
 
     // A listening peer: connected, and its sentences mark the row.
     form->edTcpIp->setText(QStringLiteral("127.0.0.1"));

@@ -75,7 +75,7 @@ TEST_F(SensorGridTest, RadarTargetsShareTheirSentence)
 TEST_F(SensorGridTest, BnwasPortIsRefusedByMode)
 {
     SetupParameters.fitness_alarm_port = 5;
-    SetupValues.fitness_alarm_mode = 1; // EVE
+    form->SetupValues.fitness_alarm_mode = 1; // EVE
     ChoosePort(1, 5);
     EXPECT_EQ(SetupParameters.sensor_port[0], 5) << "an input may share the EVE port";
     ChoosePort(20, 5); // Navtex
@@ -85,7 +85,7 @@ TEST_F(SensorGridTest, BnwasPortIsRefusedByMode)
     EXPECT_EQ(boxes.back().caption, QStringLiteral("Not allowed selection !"));
     EXPECT_EQ(form->cbPort->currentIndex(), 0);
 
-    SetupValues.fitness_alarm_mode = 0; // digital
+    form->SetupValues.fitness_alarm_mode = 0; // digital
     boxes.clear();
     ChoosePort(2, 5);
     EXPECT_EQ(SetupParameters.sensor_port[1], 0);
@@ -206,9 +206,9 @@ TEST_F(SensorGridTest, VdrOutputOnAControlPortIsRefused)
     EXPECT_EQ(boxes.back().text, QStringLiteral("Output on selected port is already in use!"));
     EXPECT_EQ(boxes.back().caption, QStringLiteral("Not allowed as VDR output port !"));
     EXPECT_EQ(form->cbVdrPort->currentIndex(), 0);
-    EXPECT_EQ(SetupValues.vdr_port, 0);
+    EXPECT_EQ(form->SetupValues.vdr_port, 0);
     form->cbVdrPort->setCurrentIndex(9);
-    EXPECT_EQ(SetupValues.vdr_port, 9);
+    EXPECT_EQ(form->SetupValues.vdr_port, 9);
     EXPECT_FALSE(form->cklAPB->item(8)->flags() & Qt::ItemIsEnabled)
         << "the VDR port carries no route output";
 }

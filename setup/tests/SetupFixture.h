@@ -41,7 +41,6 @@ protected:
     static void ResetSettings()
     {
         std::memset(&SetupParameters, 0, sizeof SetupParameters);
-        SetupValues = SetupIniValues{};
         std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
         std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
         for (int& q : SensorIecSlots.iec_queue_data)

@@ -14,14 +14,17 @@ protected:
     void Load()
     {
         LoadSetupRecord(home.path());
-        ASSERT_TRUE(ReadSetupIni(home.path()));
+        ASSERT_TRUE(ReadSetupIni(home.path(), values));
     }
     void Save()
     {
         PrepareSetupSave();
-        ASSERT_TRUE(WriteSetupSettings(home.path(), "Setup [10.0.0.1]"));
+        ASSERT_TRUE(WriteSetupSettings(home.path(), "Setup [10.0.0.1]", values));
     }
     IniFile Ini() const { return IniFile(home.file(QStringLiteral("Corvana.ini"))); }
+
+    // The values the form would hold beside the record.
+    SetupIniValues values;
 };
 
 TEST_F(SetupSettingsTest, OlderSettingsAreConvertedOnceAndMarkedWithReleaseZero)
@@ -74,7 +77,7 @@ TEST_F(SetupSettingsTest, SfiRulesAndOffCourseLimitRoundTrip)
     EXPECT_EQ(SensorIecSlots.SensorIecPort[0], 60004);
     EXPECT_EQ(SensorIecSlots.SensorIecPort[1], 0) << "slot not on the network";
     EXPECT_STREQ(SensorIecSlots.SensorIecSfi[1], "");
-    EXPECT_EQ(SetupValues.off_course_alarm_limit, 4);
+    EXPECT_EQ(values.off_course_alarm_limit, 4);
     Save();
     EXPECT_EQ(Ini().ReadInteger("Setup", "off_course_alarm_limit", -1), 40);
 }
@@ -135,7 +138,7 @@ TEST_F(SetupSettingsTest, OversizedIniIsNamedAndNeverReplaced)
                               "take their default values.")));
     EXPECT_EQ(testsupport::ByValue(SetupParameters.mmsi), 257000777) << "the record's value stands";
     PrepareSetupSave();
-    EXPECT_FALSE(WriteSetupSettings(home.path(), "Setup"));
+    EXPECT_FALSE(WriteSetupSettings(home.path(), "Setup", values));
     EXPECT_EQ(ReadFile(QStringLiteral("Corvana.ini")), QByteArray::fromStdString(huge));
 }
 
@@ -148,7 +151,7 @@ TEST_F(SetupSettingsTest, UnwritableIniIsReportedAndTheRecordStillWritten)
     ASSERT_TRUE(QDir(home.path()).rename(QStringLiteral("Corvana.ini.dir"), QStringLiteral("Corvana.ini")));
     QFile::remove(home.file(QStringLiteral("dta4.res")));
     PrepareSetupSave();
-    EXPECT_FALSE(WriteSetupSettings(home.path(), "x"));
+    EXPECT_FALSE(WriteSetupSettings(home.path(), "x", values));
     EXPECT_TRUE(HasBox(QStringLiteral("Restart Setup and reset values (change up/down) and try again!\r\nIf "
                                       "message persist call Support!")));
     EXPECT_EQ(ReadFile(QStringLiteral("dta4.res")).size(), 20032);

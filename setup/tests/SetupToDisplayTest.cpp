@@ -39,7 +39,6 @@ protected:
     }
     static void ResetSetupProgram()
     {
-        SetupValues = SetupIniValues{};
         std::memset(SensorIecSlots.SensorIecPort, 0, sizeof SensorIecSlots.SensorIecPort);
         std::memset(SensorIecSlots.SensorIecSfi, 0, sizeof SensorIecSlots.SensorIecSfi);
         for (int& q : SensorIecSlots.iec_queue_data)
