@@ -8,7 +8,6 @@
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
-#include "tools/BearingList.h"
 #include "tools/BrgList.h"
 #include "tools/LopDrawing.h"
 #include "tools/LopTable.h"
@@ -62,8 +61,8 @@ void TForm1::CreateLinesOfPosition()
         if (LopPageShown()) {
             MarCalc->AddBearingLop(b.lineNumber, b.timeOfDay, b.bearing);
         } else if (BrgList) {
-            bearingListState.observedBearingNumber = b.lineNumber;
-            bearingListState.observedBearing = b.bearing;
+            BrgList->bearingListState.observedBearingNumber = b.lineNumber;
+            BrgList->bearingListState.observedBearing = b.bearing;
             BrgList->AddBearing(3, b.timeOfDay);
         }
     };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "overlays/OverlayContext.h"
+#include "tools/BearingList.h"
 
 #include <QWidget>
 
@@ -27,6 +28,8 @@ public:
     QPushButton* btnPrint = nullptr;
     QPushButton* btnReAnchor = nullptr;
 
+    // The lines, kept while the window is hidden; read from the list file at start, written at exit.
+    BearingListState bearingListState;
     int selectedRow = -1;  // grid row last selected (0 the newest line)
     int selectedLine = -1; // list index of that row's line
     int anchorLine = -1;   // list index of the line picked for re-anchoring
