@@ -33,6 +33,7 @@
 #include "overlays/StaticOverlays.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"
+#include "state/BearingToolState.h"
 #include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
 #include "state/SettingsRepairs.h"
@@ -985,6 +986,9 @@ public:
     BearingToolInput CurrentBearingTool();
     void PlaceOwnShipMark(char kind) override;
     NavigationMarkControls MarkControls;
+    // The bearing tool's origin, the event mark's countdown, the quick symbol and the services of the bearing
+    // list and the calculations window the tool calls.
+    BearingToolState bearingTool;
 
     // --- Position entry and the bearing and range list (mainwindow/, tools/).
     void CreatePositionEntry();

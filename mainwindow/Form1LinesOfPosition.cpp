@@ -23,6 +23,12 @@ void TForm1::CreateLinesOfPosition()
         if (MarCalc)
             MarCalc->SetLopFromChart();
     };
+    // The bearing tool's middle clicks add their lines to the bearing list.
+    bearingTool.BearingToolHooks.addBearing = [](int kind) {
+        if (BrgList)
+            BrgList->AddBearing(kind, 0.0);
+    };
+    bearingTool.BearingToolHooks.radarCursorPoint = RadarCursorOnChart;
     SetCursorRowHandler(CursorRow::PositionLineEntry, [](const CursorClick&) {
         if (!MarCalc)
             return false;

@@ -71,8 +71,9 @@ private:
 
 extern TBrgList* BrgList;
 
-// The middle click of the bearing tool, the right click on its buttons and the re-anchoring clicks, wired
-// into the main window.
+// The re-anchoring clicks on the chart, wired into the main window's cursor rows.
 void InstallBearingListCommands();
+// The radar's cursor on the chart: its bearing and range from own ship; false while the radar reports none.
+bool RadarCursorOnChart(TPoint& at);
 // The list's lines on the chart while it shows (a step of the chart's static layer).
 void DrawBearingListLines(QPainter& canvas);
