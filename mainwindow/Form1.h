@@ -29,6 +29,7 @@
 #include "overlays/CursorReadouts.h"
 #include "overlays/LiveOverlaySteps.h"
 #include "overlays/NavigationTools.h"
+#include "overlays/OverlayPrimitives.h"
 #include "overlays/ScaleSteps.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/sys/CriticalSection.h"
@@ -1193,6 +1194,7 @@ public:
     void ChartInformationSecondTick();
     StaticOverlayHooks staticOverlaySteps; // what the subsystems draw on the chart picture
     LiveOverlayHooks liveOverlaySteps;     // and on every refresh of the chart window
+    OverlayMarkState overlayMarks;         // what those drawings left: leg labels, the last time mark
     ChartLightState chartLights;           // the lights of the last chart drawing
     ChartLightPickState lightPicks;        // the lights picked on the chart, the camera's captions
     NoticeManager chartNotices;
