@@ -4,6 +4,7 @@
 #include "bench/OffscreenGuiApp.h"
 #include "common/SystemValues.h"
 #include "overlays/ChartComposition.h"
+#include "overlays/OverlayPrimitives.h"
 #include "overlays/OwnShipLayer.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/SetupParameters.h"
@@ -17,11 +18,12 @@ namespace {
 
 constexpr int kRingPoints = 720;
 
-// The bench view at 60 pixels a nautical mile.
-OverlayContext CompositionView()
+// The bench view at 60 pixels a nautical mile, its marks left in `marks`.
+OverlayContext CompositionView(OverlayMarkState& marks)
 {
     OverlayContext v = BenchView();
     v.pixelsPerNm = 60.0;
+    v.marks = &marks;
     return v;
 }
 
@@ -61,8 +63,10 @@ void SetUp(ChartComposition& c, const OverlayContext& view)
 
 void BM_ChartRedraw(benchmark::State& state)
 {
+    OverlayMarkState marks;
     ChartComposition c;
-    const OverlayContext view = CompositionView();
+    c.marks = &marks;
+    const OverlayContext view = CompositionView(marks);
     SetUp(c, view);
     for (auto _ : state)
         c.RedrawChart();
@@ -71,8 +75,10 @@ BENCHMARK(BM_ChartRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_LiveRefresh(benchmark::State& state)
 {
+    OverlayMarkState marks;
     ChartComposition c;
-    const OverlayContext view = CompositionView();
+    c.marks = &marks;
+    const OverlayContext view = CompositionView(marks);
     SetUp(c, view);
     c.RedrawChart();
     for (auto _ : state)

@@ -2,12 +2,13 @@
 // routes and lines, and a cursor pick over the same objects.
 #include "bench/BenchOverlayView.h"
 #include "bench/OffscreenGuiApp.h"
+#include "overlays/OverlayPrimitives.h"
+#include "overlays/UserObjectPasses.h"
 #include "platform/geodesy/cmgbase.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
-#include "overlays/UserObjectPasses.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QImage>
@@ -41,7 +42,7 @@ void Store(std::uint16_t kind, std::int32_t id, std::uint16_t type, int points, 
     }
 }
 
-void SetUpObjects()
+void SetUpObjects(OverlayMarkState& marks)
 {
     EnsureOffscreenGuiApp("UserObjectDrawBench");
     const std::filesystem::path home = std::filesystem::temp_directory_path() / "userobject-bench";
@@ -55,12 +56,15 @@ void SetUpObjects()
         Store(kObjRoute, i + 1, 2, 30, 54.6 - i * 0.01);
     for (int i = 0; i < 20; ++i)
         Store(kObjLine, 10001 + i, 2, 20, 54.7 - i * 0.005);
-    SetUserObjectView({BenchView(), 50000.0});
+    OverlayContext view = BenchView();
+    view.marks = &marks;
+    SetUserObjectView({view, 50000.0});
 }
 
 void BM_RedrawAllPasses(benchmark::State& state)
 {
-    SetUpObjects();
+    OverlayMarkState marks;
+    SetUpObjects(marks);
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::transparent);
@@ -73,7 +77,8 @@ BENCHMARK(BM_RedrawAllPasses)->Unit(benchmark::kMillisecond);
 
 void BM_PickAtCursor(benchmark::State& state)
 {
-    SetUpObjects();
+    OverlayMarkState marks;
+    SetUpObjects(marks);
     for (auto _ : state)
         benchmark::DoNotOptimize(PickUserObjectAt({kWidth / 2, kHeight / 2}));
     CloseUserDatabase();

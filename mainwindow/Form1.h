@@ -29,10 +29,12 @@
 #include "overlays/CursorReadouts.h"
 #include "overlays/LiveOverlaySteps.h"
 #include "overlays/NavigationTools.h"
+#include "overlays/OverlayPrimitives.h"
 #include "overlays/ScaleSteps.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/sys/CriticalSection.h"
 #include "sensors/SensorStatusPanel.h"
+#include "state/BearingToolState.h"
 #include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
 #include "state/SettingsRepairs.h"
@@ -985,6 +987,9 @@ public:
     BearingToolInput CurrentBearingTool();
     void PlaceOwnShipMark(char kind) override;
     NavigationMarkControls MarkControls;
+    // The bearing tool's origin, the event mark's countdown, the quick symbol and the services of the bearing
+    // list and the calculations window the tool calls.
+    BearingToolState bearingTool;
 
     // --- Position entry and the bearing and range list (mainwindow/, tools/).
     void CreatePositionEntry();
@@ -1189,6 +1194,7 @@ public:
     void ChartInformationSecondTick();
     StaticOverlayHooks staticOverlaySteps; // what the subsystems draw on the chart picture
     LiveOverlayHooks liveOverlaySteps;     // and on every refresh of the chart window
+    OverlayMarkState overlayMarks;         // what those drawings left: leg labels, the last time mark
     ChartLightState chartLights;           // the lights of the last chart drawing
     ChartLightPickState lightPicks;        // the lights picked on the chart, the camera's captions
     NoticeManager chartNotices;

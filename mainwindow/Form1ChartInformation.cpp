@@ -237,11 +237,11 @@ void TForm1::CreateChartInformation()
                 DrawLightFlash(canvas, l, true, offset, view.chartRect, nullptr);
     };
 
-    liveOverlaySteps.cursorReadouts = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+    liveOverlaySteps.cursorReadouts = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
         DrawRoutePositionMarks(canvas, view, offset);
         if (PrimaryRoute.mode == kRouteReady)
             DrawWaypointNote(canvas, view, PrimaryRoute, chartCursor.HoverActiveWaypoint, offset);
-        DrawHoveredInfoLabel(canvas, view, OverlayMarks.InfoLabels, chartCursor.HoverInfoLabel, offset);
+        DrawHoveredInfoLabel(canvas, view, overlayMarks.InfoLabels, chartCursor.HoverInfoLabel, offset);
         DrawWeatherAtCursor(canvas);
     };
 

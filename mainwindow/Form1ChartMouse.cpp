@@ -21,10 +21,11 @@
 #include <QMouseEvent>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
-HoverInputs CurrentHoverInputs()
+HoverInputs CurrentHoverInputs(const std::vector<infolabeltyp>& infoLabels)
 {
     HoverInputs in;
     in.scaleStepIndex = StartupSteps.ScaleStepIndex;
@@ -36,7 +37,7 @@ HoverInputs CurrentHoverInputs()
             const WP_typ& wp = PrimaryRoute.wp[static_cast<std::size_t>(i)];
             in.activeRouteWaypoints.push_back({wp.screenPos[0], wp.screenPos[1]});
         }
-    for (const infolabeltyp& label : OverlayMarks.InfoLabels)
+    for (const infolabeltyp& label : infoLabels)
         in.infoLabels.push_back({label.x, label.y});
     return in;
 }
@@ -144,7 +145,8 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
     CallHook(hooks.tideCurrentValues);
     ShowCursorLongitude(CursorGeo.lon, CursorGeo.lat);
 
-    const HoverResult hover = FindHovered(CurrentHoverInputs(), chartCursor.CursorPoint);
+    const HoverResult hover =
+        FindHovered(CurrentHoverInputs(overlayMarks.InfoLabels), chartCursor.CursorPoint);
     chartCursor.HoverDangerList = hover.dangerList;
     chartCursor.HoverDanger = hover.danger;
     chartCursor.HoverActiveWaypoint = hover.activeWaypoint;

@@ -8,7 +8,6 @@
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
-#include "tools/BearingList.h"
 #include "tools/BrgList.h"
 #include "tools/LopDrawing.h"
 #include "tools/LopTable.h"
@@ -24,6 +23,12 @@ void TForm1::CreateLinesOfPosition()
         if (MarCalc)
             MarCalc->SetLopFromChart();
     };
+    // The bearing tool's middle clicks add their lines to the bearing list.
+    bearingTool.BearingToolHooks.addBearing = [](int kind) {
+        if (BrgList)
+            BrgList->AddBearing(kind, 0.0);
+    };
+    bearingTool.BearingToolHooks.radarCursorPoint = RadarCursorOnChart;
     SetCursorRowHandler(CursorRow::PositionLineEntry, [](const CursorClick&) {
         if (!MarCalc)
             return false;
@@ -62,8 +67,8 @@ void TForm1::CreateLinesOfPosition()
         if (LopPageShown()) {
             MarCalc->AddBearingLop(b.lineNumber, b.timeOfDay, b.bearing);
         } else if (BrgList) {
-            bearingListState.observedBearingNumber = b.lineNumber;
-            bearingListState.observedBearing = b.bearing;
+            BrgList->bearingListState.observedBearingNumber = b.lineNumber;
+            BrgList->bearingListState.observedBearing = b.bearing;
             BrgList->AddBearing(3, b.timeOfDay);
         }
     };

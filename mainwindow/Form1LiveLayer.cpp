@@ -122,6 +122,7 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
 void TForm1::ConnectChartComposition()
 {
     ChartComposition& c = MainChartComposition();
+    c.marks = &overlayMarks;
     c.steps.paintChart = [](QPainter& chart) {
         if (MainViewReady()) {
             composedPicture = g_map->PublishedCount();
@@ -129,7 +130,8 @@ void TForm1::ConnectChartComposition()
         }
     };
     c.steps.drawStatic = [this](QPainter& chart, bool panning) {
-        const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
+        OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
+        view.marks = &overlayMarks;
         const OwnShipLayerInput ship = CurrentOwnShip();
         DrawStaticOverlays(chart, view, staticOverlaySteps, g_map->GetScale(),
                            ship.positionValid ? &ship.position : nullptr, panning);
@@ -158,7 +160,8 @@ void TForm1::RedrawChart()
 
 void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
 {
-    const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
+    OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
+    view.marks = &overlayMarks;
     const OwnShipLayerInput ship = CurrentOwnShip();
     QPainter chart(&MainChartComposition().ChartBitmap());
     // A new track point and its time mark go into the chart picture, where they stay until the next redraw.

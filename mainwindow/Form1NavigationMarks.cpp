@@ -87,22 +87,16 @@ bool BearingListShown()
     return Shown(FindToolWindow("BrgList"));
 }
 
-bool LopPageShown()
+bool LopPageShown(const BearingToolServices& hooks)
 {
-    return bearingTool.BearingToolHooks.lopPageShown && bearingTool.BearingToolHooks.lopPageShown();
+    return hooks.lopPageShown && hooks.lopPageShown();
 }
 
-bool RadarCursorNear()
+bool RadarCursorNear(const BearingToolServices& hooks)
 {
     TPoint at;
-    return bearingTool.BearingToolHooks.radarCursorPoint &&
-           bearingTool.BearingToolHooks.radarCursorPoint(at) &&
+    return hooks.radarCursorPoint && hooks.radarCursorPoint(at) &&
            WithinBoth(at, chartCursor.CursorPoint, kHoverTolerance);
-}
-
-void AddBearing(int kind)
-{
-    CallHook(bearingTool.BearingToolHooks.addBearing, kind);
 }
 
 // A label of the bearing hint panel.
@@ -249,10 +243,10 @@ void BearingToolSwitched(TForm1& f, bool on)
         cursorModes.ChartTools.bearingFixedOrigin = false;
         if (c.EventMarkBtn)
             SetPair(c.EventMarkBtn, c.EventMarkBtn2, false);
-        bearingTool.EventMarkCountdown = -1;
+        f.bearingTool.EventMarkCountdown = -1;
     }
     // The origin goes back to the own ship.
-    bearingTool.BearingFromPoint = false;
+    f.bearingTool.BearingFromPoint = false;
     if (!c.pnBrgHint)
         return;
     if (on) {
@@ -272,7 +266,7 @@ void BearingLeftClick(TForm1& f)
     if (HandleAlertKey(true, false, 0))
         return;
     if (cursorModes.NearOwnShip) {
-        bearingTool.BearingFromPoint = false;
+        f.bearingTool.BearingFromPoint = false;
         cursorModes.ChartTools.bearingEndFrozen = false;
         f.MarkControls.edCross->clear();
         ShowEtaOrCpa(f);
@@ -280,7 +274,7 @@ void BearingLeftClick(TForm1& f)
         f.MarkControls.txBrgHintC->setText(QStringLiteral("Save"));
         f.MarkControls.txBrgHintR->setText(QStringLiteral("Target"));
     } else {
-        bearingTool.BearingFromPoint = true;
+        f.bearingTool.BearingFromPoint = true;
         if (MainIniValues.ShowBearingCpa) {
             f.CpaPanel->hide();
             ShowInFront(f.EtaPanel);
@@ -309,7 +303,8 @@ void BearingRightClick(TForm1& f)
 {
     if (Shown(f.BrgPanelY)) {
         // The line from the cursor to the origin becomes the manual EBL and VRM.
-        const GeoPoint origin = bearingTool.BearingFromPoint ? cursorModes.StartGeo : SharedTables.OwnShipPosition;
+        const GeoPoint origin =
+            f.bearingTool.BearingFromPoint ? cursorModes.StartGeo : SharedTables.OwnShipPosition;
         double distance = 0.0, bearing = 0.0;
         RhumbBearingDistance(distance, bearing, CursorGeo, origin);
         f.navTools.ManualEblBearing = static_cast<float>(bearing);
@@ -321,8 +316,8 @@ void BearingRightClick(TForm1& f)
     if (HandleAlertKey(true, false, 0))
         return;
     if (cursorModes.NearOwnShip)
-        cursorModes.ChartTools.bearingEndFrozen = bearingTool.BearingFromPoint;
-    else if (!bearingTool.BearingFromPoint)
+        cursorModes.ChartTools.bearingEndFrozen = f.bearingTool.BearingFromPoint;
+    else if (!f.bearingTool.BearingFromPoint)
         cursorModes.ChartTools.bearingEndFrozen = true;
     else if (!RouteFromBearing(f))
         return;
@@ -337,24 +332,25 @@ void BearingRightClick(TForm1& f)
 
 bool BearingMiddleClick(TForm1& f)
 {
+    const BearingToolServices& hooks = f.bearingTool.BearingToolHooks;
     if (cursorModes.ChartTools.bearingToolOn && !cursorModes.ChartTools.bearingFixedOrigin) {
-        if (bearingTool.BearingFromPoint) {
-            if (!LopPageShown())
-                AddBearing(2);
+        if (f.bearingTool.BearingFromPoint) {
+            if (!LopPageShown(hooks))
+                CallHook(hooks.addBearing, 2);
             f.MarkControls.edCross->clear();
             f.MarkControls.CrossPanel->hide();
-        } else if (RadarCursorNear()) {
-            AddBearing(4);
+        } else if (RadarCursorNear(hooks)) {
+            CallHook(hooks.addBearing, 4);
             ChartRedrawPending = true;
             return true;
-        } else if (!LopPageShown()) {
-            AddBearing(1);
+        } else if (!LopPageShown(hooks)) {
+            CallHook(hooks.addBearing, 1);
         }
         ChartRedrawPending = true;
         return true;
     }
-    if (LopPageShown() && RadarCursorNear()) {
-        CallHook(bearingTool.BearingToolHooks.setLopFromChart);
+    if (LopPageShown(hooks) && RadarCursorNear(hooks)) {
+        CallHook(hooks.setLopFromChart);
         ChartRedrawPending = true;
         return true;
     }
@@ -405,7 +401,7 @@ void EventMarkExecute(TForm1& f, QObject* sender)
 {
     MirrorTwin(sender, f.MarkControls.EventMarkBtn, f.MarkControls.EventMarkBtn2);
     PlaceOwnShipMark(f, 'y');
-    bearingTool.EventMarkCountdown = f.MarkControls.EventMarkBtn->isChecked() ? 20 : -1;
+    f.bearingTool.EventMarkCountdown = f.MarkControls.EventMarkBtn->isChecked() ? 20 : -1;
 }
 
 void EventMarkBtnMouseDown(TForm1& f, int button)
@@ -421,21 +417,21 @@ void PlaceOwnShipMark(TForm1& f, char kind)
     if (!ship.positionValid)
         return;
     if (kind == 'y') {
-        if (cursorModes.ChartTools.bearingFixedOrigin && bearingTool.EventMarkCountdown > 0) {
+        if (cursorModes.ChartTools.bearingFixedOrigin && f.bearingTool.EventMarkCountdown > 0) {
             // A second press soon after the mark takes the mark and the tool back.
             SetPair(f.MarkControls.EventMarkBtn, f.MarkControls.EventMarkBtn2, false);
             if (f.BearingBtn->isChecked()) {
                 SetPair(f.BearingBtn, f.BearingBtn2, false);
                 f.BearingExecute(nullptr);
             }
-            if (bearingTool.LastEventMarkId != 0) {
-                RemoveEventMark(bearingTool.LastEventMarkId);
-                bearingTool.LastEventMarkId = 0;
+            if (f.bearingTool.LastEventMarkId != 0) {
+                RemoveEventMark(f.bearingTool.LastEventMarkId);
+                f.bearingTool.LastEventMarkId = 0;
                 ChartRedrawPending = true;
             }
             return;
         }
-        bearingTool.LastEventMarkId = AddEventMark(ship.position, kEventMarkCode, 1);
+        f.bearingTool.LastEventMarkId = AddEventMark(ship.position, kEventMarkCode, 1);
         if (f.AutoBtn->isChecked()) {
             SetPair(f.AutoBtn, f.AutoBtn2, false);
             f.AutoExecute(nullptr);
@@ -459,7 +455,7 @@ void PlaceOwnShipMark(TForm1& f, char kind)
     } else if (kind == '{') {
         AddEventMark(ship.position, kEventMarkCode, 4);
     } else {
-        AddEventMark(ship.position, bearingTool.QuickSymbolCode, 4);
+        AddEventMark(ship.position, f.bearingTool.QuickSymbolCode, 4);
     }
     SetPair(f.SymbolBtn, f.SymbolBtn2, true);
     if (QWidget* symbols = FindToolWindow("SymbDlg"))
@@ -486,7 +482,7 @@ void EnableEventMarkButtons(TForm1& f)
 void NavigationMarksSecondTick(TForm1& f)
 {
     CountDownFinderBearing();
-    if (bearingTool.EventMarkCountdown > 0 && --bearingTool.EventMarkCountdown == 0 &&
+    if (f.bearingTool.EventMarkCountdown > 0 && --f.bearingTool.EventMarkCountdown == 0 &&
         f.MarkControls.EventMarkBtn && f.MarkControls.EventMarkBtn->isChecked())
         SetPair(f.MarkControls.EventMarkBtn, f.MarkControls.EventMarkBtn2, false);
 }

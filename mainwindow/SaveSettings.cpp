@@ -8,7 +8,7 @@
 #include "state/MainWindowState.h"
 #include "state/SetupParametersFile.h"
 #include "state/SystemColours.h"
-#include "tools/BearingList.h"
+#include "tools/BrgList.h"
 
 void SaveSettings(bool restoreSystemColours)
 {
@@ -21,7 +21,8 @@ void SaveSettings(bool restoreSystemColours)
     WriteMainIni();
     if (sdkVersions.ChartKitVersion >= 502)
         SaveDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
-    SaveBearingListAtExit();
+    if (BrgList)
+        BrgList->SaveToCsv(true);
     if (restoreSystemColours)
         RestoreSystemColours();
 }

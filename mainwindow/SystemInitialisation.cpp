@@ -27,7 +27,6 @@
 #include "state/SystemColours.h"
 #include "state/TickClock.h"
 #include "targets/TargetTable.h"
-#include "tools/BearingList.h"
 #include "tools/BrgList.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
@@ -114,8 +113,6 @@ void InitialiseSystem(KeyHookState& keyHook)
     // The bearing list kept in the Log folder since the last run.
     if (BrgList)
         BrgList->LoadFromCsv(true);
-    else
-        LoadBearingListAtStart();
     ResetTargetTable();
     // The console's devices: the key hook and the cursor exchange here, the operator keypad with the
     // keyboard initials. Each stays off without its port. No electronic log is connected.

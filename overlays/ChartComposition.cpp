@@ -47,7 +47,8 @@ void ChartComposition::RedrawChart()
     chartValid_ = true;
     PendingRedrawRect.rect = {0, 0, chartBitmap_.width(), chartBitmap_.height()};
     // The first time mark after a redraw is always drawn.
-    OverlayMarks.LastTimeMark = {};
+    if (marks)
+        marks->LastTimeMark = {};
 }
 
 TRect ChartComposition::RefreshChartScreen(bool newData, const TRect* start)

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QPainter;
+struct OverlayMarkState;
 
 class ChartComposition {
 public:
@@ -22,6 +23,8 @@ public:
         std::function<void(QPainter&, bool newData)> drawLive;   // live layer, on every refresh
     };
     Steps steps;
+    // What the drawing left (the main window's record); a redraw forgets its last time mark.
+    OverlayMarkState* marks = nullptr;
 
     // Colour of the strip uncovered while the chart picture is dragged.
     TColor background = 0;

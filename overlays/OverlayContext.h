@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+struct OverlayMarkState;
+
 struct OverlayContext {
     TRect chartRect;           // client rectangle of the chart window, pixels
     float chartRotation = 0.f; // view rotation, degrees (0 north up)
@@ -24,6 +26,9 @@ struct OverlayContext {
     bool showRelativeCourse = false;           // targets_show_relcrs: "R" at target vectors
     std::int16_t primaryTrackMarkInterval = 0; // time-mark interval codes of the past tracks
     std::int16_t secondaryTrackMarkInterval = 0;
+    // Where the drawing leaves what the window reads back (the main window's record); none: nothing is kept
+    // and every due time mark is drawn.
+    OverlayMarkState* marks = nullptr;
 
     TPoint Screen(const GeoPoint& g) const { return geoToPoint ? geoToPoint(g) : TPoint{}; }
     GeoPoint Geo(const TPoint& p) const { return pointToGeo ? pointToGeo(p) : GeoPoint{}; }

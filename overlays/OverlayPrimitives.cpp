@@ -17,8 +17,6 @@
 
 using namespace overlaydraw;
 
-OverlayMarkState OverlayMarks;
-
 namespace {
 
 int LabelPoints(const OverlayContext& view)
@@ -277,7 +275,8 @@ void DrawTimeLabel(QPainter& canvas, const OverlayContext& view, int courseTenth
     int hour = 0, minute = 0;
     if (!LocalHourMinute(time, &hour, &minute))
         return;
-    if (minute == OverlayMarks.LastTimeMark.minute && hour == OverlayMarks.LastTimeMark.hour)
+    TimeMarkRecord* last = view.marks ? &view.marks->LastTimeMark : nullptr;
+    if (last && minute == last->minute && hour == last->hour)
         return;
     int code = 0;
     TColor colour = 0;
@@ -303,7 +302,8 @@ void DrawTimeLabel(QPainter& canvas, const OverlayContext& view, int courseTenth
     }
     if (!TimeMarkDue(code, hour, minute))
         return;
-    OverlayMarks.LastTimeMark = {minute, hour};
+    if (last)
+        *last = {minute, hour};
     double a = courseTenths * 0.1 * kDegToRad;
     if (view.chartRotation != 0)
         a -= view.chartRotation * kDegToRad;
@@ -371,8 +371,9 @@ bool DrawInfoLabel(QPainter& canvas, const OverlayContext& view, const std::stri
     if (hh > 15)
         c.y -= hh - 15;
     GdiTextOut(canvas, c.x - hw, c.y - hh, s1, DrawingColours.NINFO);
-    if (record)
-        OverlayMarks.InfoLabels.push_back({first, c.x, c.y});
+    std::vector<infolabeltyp>* labels = record && view.marks ? &view.marks->InfoLabels : nullptr;
+    if (labels)
+        labels->push_back({first, c.x, c.y});
 
     if (!second.empty()) {
         const QString s2 = OverlayText(second);
@@ -383,8 +384,8 @@ bool DrawInfoLabel(QPainter& canvas, const OverlayContext& view, const std::stri
         if (hh > 15)
             c.y += hh - 15;
         GdiTextOut(canvas, c.x - hw, c.y - hh, s2, DrawingColours.NINFO);
-        if (record)
-            OverlayMarks.InfoLabels.push_back({second, c.x, c.y});
+        if (labels)
+            labels->push_back({second, c.x, c.y});
     }
     return true;
 }

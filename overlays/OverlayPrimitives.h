@@ -34,7 +34,7 @@ struct OwnShipDrawnPoints {
 };
 
 // What the last drawings left: the leg labels and time mark of the chart redraw, own ship's drawn points.
-// One record for the process.
+// The main window keeps it; the drawing reaches it through its context's marks.
 struct OverlayMarkState {
     // Emptied by the static layer at every chart redraw; drawn by the refresh and read by the mouse handling.
     std::vector<infolabeltyp> InfoLabels;
@@ -43,7 +43,6 @@ struct OverlayMarkState {
     // Set by every curved drawing of own ship's vector, cleared by every straight vector.
     bool CurvedVectorDrawn = false;
 };
-extern OverlayMarkState OverlayMarks;
 
 // Pen styles: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot (another value keeps the pen's style).
 // A broken line wider than one pixel is drawn as one-pixel strokes shifted by these offsets.

@@ -284,7 +284,8 @@ void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLaye
     if (ship.sog > 0.0f)
         DirPosComputation(&ship.position, &end, deg2rad(ship.cog), view.courseVectorMinutes * ship.sog / 60.0,
                           0);
-    OverlayMarks.OwnShipDrawn.vectorEnd = view.Screen(end);
+    if (view.marks)
+        view.marks->OwnShipDrawn.vectorEnd = view.Screen(end);
 
     if (ship.headingValid) {
         const double h = deg2rad(ship.heading - view.chartRotation);
@@ -301,8 +302,10 @@ void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLaye
         DrawStyledLine(canvas, ShipsColour(), 0, 1, at, head);
         for (const TPoint& e : {head, beamA, beamB})
             AddToInvalidRect(Around(e, 2));
-        OverlayMarks.OwnShipDrawn.headingEnd = head;
-        OverlayMarks.OwnShipDrawn.beamEnds[0] = beamA;
-        OverlayMarks.OwnShipDrawn.beamEnds[1] = beamB;
+        if (view.marks) {
+            view.marks->OwnShipDrawn.headingEnd = head;
+            view.marks->OwnShipDrawn.beamEnds[0] = beamA;
+            view.marks->OwnShipDrawn.beamEnds[1] = beamB;
+        }
     }
 }

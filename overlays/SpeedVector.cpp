@@ -152,7 +152,8 @@ void DrawVector(QPainter& canvas, const OverlayContext& view, int kind, int dy, 
         if (!ownShipCurved)
             rateOfTurn *= 0.5;
         ownShipCurved = true;
-        OverlayMarks.CurvedVectorDrawn = true;
+        if (view.marks)
+            view.marks->CurvedVectorDrawn = true;
         const double turn = std::clamp(minutes * rateOfTurn, -359.0, 359.0);
         const int radius = static_cast<int>(
             std::fabs((OwnShipState.sog / 60.0) * view.pixelsPerNm / (rateOfTurn * kRadiansPerDegree)));
@@ -176,7 +177,8 @@ void DrawVector(QPainter& canvas, const OverlayContext& view, int kind, int dy, 
     } else {
         if (kind < 0)
             ownShipCurved = false;
-        OverlayMarks.CurvedVectorDrawn = false;
+        if (view.marks)
+            view.marks->CurvedVectorDrawn = false;
         DrawStyledLine(canvas, colour, 1, kind >= 20 ? kind - 18 : 3, p1, p0);
         AddToInvalidRect(TRect{p1.x - 10, p1.y - 10, p1.x + 10, p1.y + 10});
     }

@@ -30,7 +30,8 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, const Stat
 {
     mainWindowState.ChartRedrawRequest = false;
     mainWindowState.RedrawReason = 0;
-    OverlayMarks.InfoLabels.clear();
+    if (view.marks)
+        view.marks->InfoLabels.clear();
     const StaticOverlayHooks& s = steps;
     Run(s.lights, canvas);
     // Objects are drawn again with the chart: the redraw is what brings their changes on screen.

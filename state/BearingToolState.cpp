@@ -4,8 +4,6 @@
 #include <charconv>
 #include <iterator>
 
-BearingToolState bearingTool;
-
 CrossBearingValue ReadCrossBearing(const std::string& text)
 {
     CrossBearingValue v;

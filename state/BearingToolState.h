@@ -32,7 +32,6 @@ struct BearingToolState {
     int QuickSymbolCode = 0;
     BearingToolServices BearingToolHooks;
 };
-extern BearingToolState bearingTool;
 
 // The number typed into the cross-bearing entry: read as an integer (a bearing) and as a decimal (a range).
 // A bearing above 360 empties the entry and counts as 0.

@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-BearingListState bearingListState;
-
 namespace {
 
 GeoPoint Along(const GeoPoint& from, double azimuthDeg, double distanceNm)
@@ -254,15 +252,15 @@ QString BearingListFile()
     return ProgramPath("Log/bearings.csv");
 }
 
-void LoadBearingListAtStart()
+void LoadBearingListAtStart(BearingListState& list)
 {
     std::vector<TBearings> lines;
     ReadBearingCsv(BearingListFile(), false, lines);
-    bearingListState.bearingList = std::move(lines);
-    bearingListState.bearingNextId = static_cast<std::int32_t>(bearingListState.bearingList.size());
+    list.bearingList = std::move(lines);
+    list.bearingNextId = static_cast<std::int32_t>(list.bearingList.size());
 }
 
-void SaveBearingListAtExit()
+void SaveBearingListAtExit(const BearingListState& list)
 {
-    WriteBearingCsv(BearingListFile(), bearingListState.bearingList, false);
+    WriteBearingCsv(BearingListFile(), list.bearingList, false);
 }

@@ -1,5 +1,5 @@
 // The bearing and range list: lines of position taken on the chart or observed by bridge equipment, kept
-// in list order (oldest first) for the whole program, and the file they are kept in.
+// in list order (oldest first) by the bearing list window, and the file they are kept in.
 #pragma once
 
 #include "common/ScreenTypes.h"
@@ -24,7 +24,7 @@ struct TBearings {
     std::string note;          // Windows-1252
 };
 
-// The list as the program keeps it.
+// The list as the bearing list window keeps it.
 struct BearingListState {
     std::vector<TBearings> bearingList;
     // The last observed bearing the sentence input accepted: its number and true bearing in degrees.
@@ -32,7 +32,6 @@ struct BearingListState {
     float observedBearing = 0.0f;
     std::int32_t bearingNextId = 0; // id of the next line; 0 again when the list is loaded
 };
-extern BearingListState bearingListState;
 
 // What a new line is taken from.
 struct BearingSources {
@@ -75,5 +74,5 @@ bool WriteBearingListing(const QString& path, const std::vector<TBearings>& line
 
 // The list's own file in the program folder's Log folder, read at start and written at exit.
 QString BearingListFile();
-void LoadBearingListAtStart();
-void SaveBearingListAtExit();
+void LoadBearingListAtStart(BearingListState& list);
+void SaveBearingListAtExit(const BearingListState& list);

@@ -1,10 +1,9 @@
-// The bearing list in the main window: the bearing tool's middle clicks add lines through its hooks, left
-// clicks re-anchor, and the chart draws the lines.
+// The bearing list in the main window: the radar's cursor the bearing tool takes range lines from, left
+// clicks that re-anchor, and the lines on the chart.
 #include "chartengine/MapView.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
-#include "state/BearingToolState.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
@@ -16,9 +15,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-namespace {
-
-// The radar's cursor on the chart: its bearing and range from own ship.
 bool RadarCursorOnChart(TPoint& at)
 {
     if (OwnShipState.radarCursorRange == 0 || !g_map)
@@ -28,8 +24,6 @@ bool RadarCursorOnChart(TPoint& at)
                       OwnShipState.radarCursorRange * 0.01, 0);
     return g_map->GeoToPoint(&end, &at);
 }
-
-} // namespace
 
 void DrawBearingListLines(QPainter& canvas)
 {
@@ -42,12 +36,6 @@ void DrawBearingListLines(QPainter& canvas)
 
 void InstallBearingListCommands()
 {
-    // The bearing tool's middle clicks add their lines here.
-    bearingTool.BearingToolHooks.addBearing = [](int kind) {
-        if (BrgList)
-            BrgList->AddBearing(kind, 0.0);
-    };
-    bearingTool.BearingToolHooks.radarCursorPoint = RadarCursorOnChart;
     SetCursorRowHandler(CursorRow::BearingListMove, [](const CursorClick&) {
         if (BrgList && BrgList->isVisible() && BrgList->btnReAnchor->isChecked())
             BrgList->MoveSelected();

@@ -88,8 +88,6 @@ TBrgList::TBrgList(QWidget* owner)
 {
     setObjectName(QStringLiteral("BrgList"));
     BrgList = this;
-    bearingListState.bearingList.clear();
-    bearingListState.bearingNextId = 0;
     setWindowTitle(QStringLiteral("Bearing list"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -408,7 +406,7 @@ void TBrgList::btnSaveEPClick()
 void TBrgList::SaveToCsv(bool atExit)
 {
     if (atExit) {
-        SaveBearingListAtExit();
+        SaveBearingListAtExit(bearingListState);
         return;
     }
     TSaveDialog dialog;
@@ -424,7 +422,7 @@ void TBrgList::LoadFromCsv(bool atStart)
     bearingListState.bearingNextId = 0;
     selectedLine = -1;
     if (atStart) {
-        LoadBearingListAtStart();
+        LoadBearingListAtStart(bearingListState);
     } else {
         TOpenDialog dialog;
         dialog.InitialDir = ProgramPath("Log");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "overlays/OverlayContext.h"
+#include "tools/BearingList.h"
 
 #include <QWidget>
 
@@ -27,6 +28,8 @@ public:
     QPushButton* btnPrint = nullptr;
     QPushButton* btnReAnchor = nullptr;
 
+    // The lines, kept while the window is hidden; read from the list file at start, written at exit.
+    BearingListState bearingListState;
     int selectedRow = -1;  // grid row last selected (0 the newest line)
     int selectedLine = -1; // list index of that row's line
     int anchorLine = -1;   // list index of the line picked for re-anchoring
@@ -68,8 +71,9 @@ private:
 
 extern TBrgList* BrgList;
 
-// The middle click of the bearing tool, the right click on its buttons and the re-anchoring clicks, wired
-// into the main window.
+// The re-anchoring clicks on the chart, wired into the main window's cursor rows.
 void InstallBearingListCommands();
+// The radar's cursor on the chart: its bearing and range from own ship; false while the radar reports none.
+bool RadarCursorOnChart(TPoint& at);
 // The list's lines on the chart while it shows (a step of the chart's static layer).
 void DrawBearingListLines(QPainter& canvas);

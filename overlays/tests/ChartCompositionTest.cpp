@@ -42,6 +42,7 @@ protected:
         SystemValues.ScreenHeight = 1000;
         PendingRedrawRect = {};
         c.background = kBackground;
+        c.marks = &marks;
         // Counting stand-ins: the engine fills the picture, the static layer is a green square at
         // (10, 10)-(30, 30), the live layer a red 10-pixel square at `live` (none when drawLive is off).
         c.steps.paintChart = [this](QPainter& p) {
@@ -64,6 +65,7 @@ protected:
     }
     const QImage& Screen() const { return c.ScreenBitmap(); }
 
+    OverlayMarkState marks;
     ChartComposition c;
     int engineDraws = 0, staticDraws = 0, liveDraws = 0;
     bool lastNewData = false;
@@ -159,10 +161,10 @@ TEST_F(ChartCompositionTest, DraggedPictureShowsTheBackgroundAndWaitsWithTheRedr
 
 TEST_F(ChartCompositionTest, RedrawResetsTheLastTimeMark)
 {
-    OverlayMarks.LastTimeMark = {7, 12};
+    marks.LastTimeMark = {7, 12};
     c.RedrawChart();
-    EXPECT_EQ(OverlayMarks.LastTimeMark.minute, -1);
-    EXPECT_EQ(OverlayMarks.LastTimeMark.hour, -1);
+    EXPECT_EQ(marks.LastTimeMark.minute, -1);
+    EXPECT_EQ(marks.LastTimeMark.hour, -1);
 }
 
 // A picture for a person to look at: a track with time marks in the static layer; the look-ahead area,
@@ -183,7 +185,9 @@ TEST(ChartCompositionPicture, TrackMarksLookAheadAndShips)
         age = 0;
     ClearPastTrack();
     const double lon = 10.66, lat = 58.9, ppn = 20.0;
-    const OverlayContext view = MakeView(600, 400, ppn, lon, lat);
+    OverlayMarkState marks;
+    OverlayContext view = MakeView(600, 400, ppn, lon, lat);
+    view.marks = &marks;
     const auto at = [&](int dx, int dy) {
         const double cosLat = std::cos(lat * M_PI / 180);
         return Deg(lon + dx / (60 * ppn * cosLat), lat - dy / (60 * ppn));
@@ -207,6 +211,7 @@ TEST(ChartCompositionPicture, TrackMarksLookAheadAndShips)
     const GeoPoint area[5] = {at(20, 20), at(-20, -20), at(80, -120), at(120, -80), at(20, 20)};
 
     ChartComposition c;
+    c.marks = &marks;
     c.steps.paintChart = [](QPainter& p) { p.fillRect(0, 0, 600, 400, QColor(235, 240, 245)); };
     c.steps.drawStatic = [&](QPainter& p, bool) { DrawPastTrack(p, view, nullptr); };
     c.steps.drawLive = [&](QPainter& p, bool) {

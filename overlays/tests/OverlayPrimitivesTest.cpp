@@ -25,10 +25,10 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         SetTestColours();
-        OverlayMarks.InfoLabels.clear();
-        OverlayMarks.LastTimeMark = {};
         view = MakeView(400, 300, 10.0);
+        view.marks = &marks;
     }
+    OverlayMarkState marks;
     OverlayContext view;
 };
 
@@ -105,7 +105,7 @@ TEST_F(OverlayPrimitivesTest, TimeLabelSideTickAndRepeats)
     } sides[] = {{1800, true}, {1799, false}, {1801, true},  {900, true},
                  {901, false}, {2700, true},  {2701, false}, {0, true}};
     for (const Case& c : sides) {
-        OverlayMarks.LastTimeMark = {};
+        marks.LastTimeMark = {};
         QImage image = WhiteImage(200, 200);
         QPainter p(&image);
         DrawTimeLabel(p, view, c.course, 4, Utc(12, 0), 100, 100);
@@ -118,7 +118,7 @@ TEST_F(OverlayPrimitivesTest, TimeLabelSideTickAndRepeats)
 
     // The tick lies across the track: course 0 gives a horizontal tick, course 90 a vertical one.
     for (int course : {0, 900}) {
-        OverlayMarks.LastTimeMark = {};
+        marks.LastTimeMark = {};
         QImage image = WhiteImage(200, 200);
         QPainter p(&image);
         p.setPen(ToQColor(DrawingColours.PSTRK));
@@ -140,7 +140,7 @@ TEST_F(OverlayPrimitivesTest, TimeLabelSideTickAndRepeats)
         bool drawn;
     } due[] = {{6, 12, true}, {6, 14, false}, {5, 14, true}};
     for (const Due& d : due) {
-        OverlayMarks.LastTimeMark = {};
+        marks.LastTimeMark = {};
         view.primaryTrackMarkInterval = static_cast<std::int16_t>(d.code);
         QImage image = WhiteImage(200, 200);
         QPainter p(&image);
@@ -150,7 +150,7 @@ TEST_F(OverlayPrimitivesTest, TimeLabelSideTickAndRepeats)
     }
 
     // The same hour and minute twice: only the first, whatever track; a redraw resets.
-    OverlayMarks.LastTimeMark = {};
+    marks.LastTimeMark = {};
     QImage image = WhiteImage(200, 200);
     QPainter p(&image);
     DrawTimeLabel(p, view, 0, 4, Utc(9, 30), 50, 50);
@@ -158,11 +158,11 @@ TEST_F(OverlayPrimitivesTest, TimeLabelSideTickAndRepeats)
     p.end();
     EXPECT_GT(CountIn(image, QRect(54, 52, 60, 30), DrawingColours.NINFO), 0);
     EXPECT_EQ(CountIn(image, QRect(40, 110, 100, 40), DrawingColours.SYTRK), 0);
-    EXPECT_EQ(OverlayMarks.LastTimeMark.hour, 9);
-    EXPECT_EQ(OverlayMarks.LastTimeMark.minute, 30);
+    EXPECT_EQ(marks.LastTimeMark.hour, 9);
+    EXPECT_EQ(marks.LastTimeMark.minute, 30);
 
     // Small scales and points outside the chart get no mark.
-    OverlayMarks.LastTimeMark = {};
+    marks.LastTimeMark = {};
     view.scaleStepIndex = 17;
     QImage none = WhiteImage(200, 200);
     QPainter q(&none);
@@ -171,7 +171,7 @@ TEST_F(OverlayPrimitivesTest, TimeLabelSideTickAndRepeats)
     DrawTimeLabel(q, view, 0, 4, Utc(8, 0), 400, 100);
     q.end();
     EXPECT_EQ(CountInk(none), 0);
-    EXPECT_EQ(OverlayMarks.LastTimeMark.hour, -1);
+    EXPECT_EQ(marks.LastTimeMark.hour, -1);
 }
 
 TEST_F(OverlayPrimitivesTest, InfoLabelsBesideTheMiddleOfTheVisibleLeg)
@@ -193,7 +193,7 @@ TEST_F(OverlayPrimitivesTest, InfoLabelsBesideTheMiddleOfTheVisibleLeg)
         {{300, 500}, {300, 0}, 0, false, true, {300, 150}},      // ends on the top edge
     };
     for (const Case& c : cases) {
-        OverlayMarks.InfoLabels.clear();
+        marks.InfoLabels.clear();
         QImage image = WhiteImage(400, 300);
         QPainter p(&image);
         const bool drawn =
@@ -201,29 +201,25 @@ TEST_F(OverlayPrimitivesTest, InfoLabelsBesideTheMiddleOfTheVisibleLeg)
         p.end();
         EXPECT_EQ(drawn, c.drawn) << c.from.x << "," << c.from.y;
         if (!c.drawn) {
-            EXPECT_TRUE(OverlayMarks.InfoLabels.empty());
+            EXPECT_TRUE(marks.InfoLabels.empty());
             EXPECT_EQ(CountInk(image), 0);
             continue;
         }
         const int h = (c.direction > 90 && c.direction < 180) || c.direction > 270 ? -15 : 15;
-        ASSERT_EQ(OverlayMarks.InfoLabels.size(), 2u);
-        EXPECT_EQ(OverlayMarks.InfoLabels[0].text, "12.5");
-        EXPECT_EQ(OverlayMarks.InfoLabels[0].x, c.mid.x - 25);
-        EXPECT_EQ(OverlayMarks.InfoLabels[0].y, c.mid.y - h);
-        EXPECT_EQ(OverlayMarks.InfoLabels[1].text, "045");
-        EXPECT_EQ(OverlayMarks.InfoLabels[1].x, c.mid.x + 25);
-        EXPECT_EQ(OverlayMarks.InfoLabels[1].y, c.mid.y + h);
-        EXPECT_GT(CountNear(image, OverlayMarks.InfoLabels[0].x, OverlayMarks.InfoLabels[0].y, 6,
-                            DrawingColours.NINFO),
-                  0);
-        EXPECT_GT(CountNear(image, OverlayMarks.InfoLabels[1].x, OverlayMarks.InfoLabels[1].y, 6,
-                            DrawingColours.NINFO),
-                  0);
+        ASSERT_EQ(marks.InfoLabels.size(), 2u);
+        EXPECT_EQ(marks.InfoLabels[0].text, "12.5");
+        EXPECT_EQ(marks.InfoLabels[0].x, c.mid.x - 25);
+        EXPECT_EQ(marks.InfoLabels[0].y, c.mid.y - h);
+        EXPECT_EQ(marks.InfoLabels[1].text, "045");
+        EXPECT_EQ(marks.InfoLabels[1].x, c.mid.x + 25);
+        EXPECT_EQ(marks.InfoLabels[1].y, c.mid.y + h);
+        EXPECT_GT(CountNear(image, marks.InfoLabels[0].x, marks.InfoLabels[0].y, 6, DrawingColours.NINFO), 0);
+        EXPECT_GT(CountNear(image, marks.InfoLabels[1].x, marks.InfoLabels[1].y, 6, DrawingColours.NINFO), 0);
     }
 
     // A wide first text ends at the midpoint; without the record flag nothing is listed; an empty second
     // text is not drawn.
-    OverlayMarks.InfoLabels.clear();
+    marks.InfoLabels.clear();
     QImage image = WhiteImage(400, 300);
     QPainter p(&image);
     const std::string wide = "a rather long label text";
@@ -231,8 +227,8 @@ TEST_F(OverlayPrimitivesTest, InfoLabelsBesideTheMiddleOfTheVisibleLeg)
     const int hw = QFontMetrics(p.font(), p.device()).horizontalAdvance(QString::fromStdString(wide)) / 2;
     EXPECT_TRUE(DrawInfoLabel(p, view, "x", false, false, "y", 45, {-10, 200}, {410, 200}));
     p.end();
-    ASSERT_EQ(OverlayMarks.InfoLabels.size(), 1u);
-    EXPECT_EQ(OverlayMarks.InfoLabels[0].x, 200 - hw);
+    ASSERT_EQ(marks.InfoLabels.size(), 1u);
+    EXPECT_EQ(marks.InfoLabels[0].x, 200 - hw);
     SavePicture(image, "info_labels");
 }
 

@@ -37,6 +37,7 @@ protected:
         SensorData.SensorDataAge[kAgeHeading1] = 5;
         ClearPastTrack();
         view = MakeView(600, 600, 20.0, kLon, kLat);
+        view.marks = &marks;
         ship.position = Deg(kLon, kLat);
         ship.positionValid = true;
         ship.heading = 90.0f;
@@ -44,6 +45,7 @@ protected:
         ship.cog = 0.0f;
         ship.sog = 10.0f;
     }
+    OverlayMarkState marks;
     OverlayContext view;
     OwnShipLayerInput ship;
 };
@@ -69,9 +71,9 @@ TEST_F(OwnShipLayerTest, ShipHeadingLineAndVectorAtThePixelOfThePosition)
     EXPECT_GT(CountNear(image, 300, 300 + 28, 1, ships), 0);
     EXPECT_GT(CountNear(image, 300, 300 - 28, 1, ships), 0);
     // Course 0 at 10 kn for 6 minutes: 1 NM = 20 pixels north. Vector dashed in SHIPS.
-    EXPECT_EQ(OverlayMarks.OwnShipDrawn.vectorEnd.x, 300);
-    EXPECT_NEAR(OverlayMarks.OwnShipDrawn.vectorEnd.y, 280, 1);
-    EXPECT_EQ(OverlayMarks.OwnShipDrawn.headingEnd.x, 560);
+    EXPECT_EQ(marks.OwnShipDrawn.vectorEnd.x, 300);
+    EXPECT_NEAR(marks.OwnShipDrawn.vectorEnd.y, 280, 1);
+    EXPECT_EQ(marks.OwnShipDrawn.headingEnd.x, 560);
 }
 
 TEST_F(OwnShipLayerTest, WithoutHeadingNoLinesButTheMarkAndVector)
@@ -90,7 +92,7 @@ TEST_F(OwnShipLayerTest, WithoutHeadingNoLinesButTheMarkAndVector)
     const TColor ships = DrawingColours.SHIPS;
     EXPECT_GT(CountNear(image, 300 + 12, 300, 2, ships), 0) << "no heading: the circles are drawn";
     EXPECT_EQ(CountIn(image, QRect(330, 295, 200, 10), ships), 0) << "no heading line";
-    EXPECT_NEAR(OverlayMarks.OwnShipDrawn.vectorEnd.y, 360, 1);
+    EXPECT_NEAR(marks.OwnShipDrawn.vectorEnd.y, 360, 1);
     EXPECT_GT(CountIn(image, QRect(297, 315, 7, 45), ships), 0) << "the vector runs south";
 }
 
@@ -99,6 +101,7 @@ TEST_F(OwnShipLayerTest, HullOutlineWhenLargeEnoughOnScreen)
     SetupParameters.shipoutline = true;
     SetupParameters.shipsign = false;
     view = MakeView(600, 600, 2000.0, kLon, kLat); // a 20 m beam is 21 pixels, 3 mm are 11
+    view.marks = &marks;
     OwnShipGeometry.outline[0] = {0.03, 0.0};
     OwnShipGeometry.outline[1] = {0.02, 0.5};
     OwnShipGeometry.outline[2] = {0.03, 2.8};

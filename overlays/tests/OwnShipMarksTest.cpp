@@ -56,11 +56,11 @@ protected:
         SystemValues.ScreenWidth = 600;
         SystemValues.ScreenHeight = 600;
         PendingRedrawRect = {};
-        OverlayMarks.LastTimeMark = {};
         for (int& age : SensorData.SensorDataAge)
             age = 0;
         ClearPastTrack();
         view = MakeView(600, 600, kPixelsPerNm, kLonOwnShipMarksTest, kLatOwnShipMarksTest);
+        view.marks = &marks;
         ship.position = Deg(kLonOwnShipMarksTest, kLatOwnShipMarksTest);
         ship.positionValid = true;
         ship.sog = 10.0f;
@@ -71,6 +71,7 @@ protected:
     {
         return CountIn(image, QRect(x + 4, y + 2, 40, 20), c);
     }
+    OverlayMarkState marks;
     OverlayContext view;
     OwnShipLayerInput ship;
 };
@@ -97,7 +98,7 @@ TEST_F(OwnShipMarksTest, StoredPointTimeMarkByChoiceAndInterval)
     for (const Case& c : cases) {
         SetTrackMarks(c.marksOn, c.interval);
         view.primaryTrackMarkInterval = c.interval;
-        OverlayMarks.LastTimeMark = {};
+        marks.LastTimeMark = {};
         ship.now = UtcOwnShipMarksTest(c.hour, c.minute);
         ship.cog = 0.0f;
         QImage image = WhiteImage(600, 600);
@@ -143,7 +144,7 @@ TEST_F(OwnShipMarksTest, PastTrackTimeMarksAtRingPoints)
             ASSERT_TRUE(RecordPastTrackPoint(view, ship, i == 0));
         }
         const GeoPoint now = Offset(150, 0);
-        OverlayMarks.LastTimeMark = {};
+        marks.LastTimeMark = {};
         QImage image = WhiteImage(600, 600);
         {
             QPainter p(&image);

@@ -30,6 +30,7 @@ protected:
         SetupParameters.curved_vector = false;
         OwnShipState = {};
         view = MakeView(600, 600, 20.0);
+        view.marks = &marks;
         // A straight own-ship vector first, so that the next curved one counts as entering the turn.
         QImage scratch = WhiteImage(10, 10);
         QPainter p(&scratch);
@@ -41,6 +42,7 @@ protected:
         SetupParameters.curved_vector = false;
         OwnShipState = {};
     }
+    OverlayMarkState marks;
     OverlayContext view;
     const GeoPoint position = Deg(10.0, 0.0);
 };
@@ -87,7 +89,7 @@ TEST_F(SpeedVectorTest, StraightVectorLengthForSpeedAndTime)
         const TPoint beyond{static_cast<int>(p1.x + 6 * std::sin(c.course * kDeg)),
                             static_cast<int>(p1.y - 6 * std::cos(c.course * kDeg))};
         EXPECT_EQ(CountNear(image, beyond.x, beyond.y, 1, DrawingColours.SHIPS), 0) << "ends at the length";
-        EXPECT_FALSE(OverlayMarks.CurvedVectorDrawn);
+        EXPECT_FALSE(marks.CurvedVectorDrawn);
         SavePicture(image, QString("vector_%1kn_%2min_%3").arg(c.speed).arg(c.minutes).arg(c.course));
     }
 }
@@ -171,7 +173,7 @@ TEST_F(SpeedVectorTest, CurvedVectorFollowsTheRateOfTurn)
             QPainter p(&image);
             DrawVector(p, view, -1, 0, 0, 12, 0, position);
             p.end();
-            EXPECT_TRUE(OverlayMarks.CurvedVectorDrawn);
+            EXPECT_TRUE(marks.CurvedVectorDrawn);
             const double rate = c.rate;
             const int r = static_cast<int>(std::fabs(12.0 / 60 * 20 / (rate * kDeg)));
             const QPointF centre(300 + (c.starboard ? r : -r), 300);
@@ -214,7 +216,7 @@ TEST_F(SpeedVectorTest, CurvedEntryHalvesTheRateOnce)
     QPainter p(&scratch);
     DrawVector(p, view, 2, 0, 0, 10, 10, position);
     p.end();
-    EXPECT_FALSE(OverlayMarks.CurvedVectorDrawn);
+    EXPECT_FALSE(marks.CurvedVectorDrawn);
     EXPECT_NEAR(diameter(), 2 * r, 4);
     EXPECT_FLOAT_EQ(OwnShipState.rateOfTurn, 20.0f) << "the shared value is not changed";
 }
@@ -233,7 +235,7 @@ TEST_F(SpeedVectorTest, SmallRateOrSettingOffDrawsStraight)
         QPainter p(&image);
         DrawVector(p, view, -1, 0, 0, 12, 0, position);
         p.end();
-        EXPECT_FALSE(OverlayMarks.CurvedVectorDrawn) << c.curved << " " << c.rate;
+        EXPECT_FALSE(marks.CurvedVectorDrawn) << c.curved << " " << c.rate;
         const Pixels px = PixelsOf(image, DrawingColours.SHIPS);
         EXPECT_LE(px.box.width(), 3) << "a straight line north";
     }
@@ -244,7 +246,7 @@ TEST_F(SpeedVectorTest, SmallRateOrSettingOffDrawsStraight)
     QPainter p(&image);
     DrawVector(p, view, 1, 0, 0, 12, 0, position);
     p.end();
-    EXPECT_FALSE(OverlayMarks.CurvedVectorDrawn);
+    EXPECT_FALSE(marks.CurvedVectorDrawn);
 }
 
 TEST(DashedArc, PixelFormatsAndBounds)

@@ -188,8 +188,8 @@ TEST_F(BoatPageTest, CourseVectorChoiceSetsTheVectorTimeOfTheDrawnVector)
     const auto vectorLength = [] {
         Picture();
         const TPoint at = ShipPixel();
-        return std::hypot(OverlayMarks.OwnShipDrawn.vectorEnd.x - at.x,
-                          OverlayMarks.OwnShipDrawn.vectorEnd.y - at.y);
+        return std::hypot(Form1->overlayMarks.OwnShipDrawn.vectorEnd.x - at.x,
+                          Form1->overlayMarks.OwnShipDrawn.vectorEnd.y - at.y);
     };
     struct Case {
         int key;

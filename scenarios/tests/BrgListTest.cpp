@@ -48,7 +48,6 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        bearingListState.bearingList.clear();
         ASSERT_TRUE(pty.IsValid());
         PrepareDemoHomeWithSensor(pty.SlavePath());
         IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
@@ -63,8 +62,6 @@ protected:
         ResetTargetTable();
         ResetCursorModes();
         StartupFixture::TearDown();
-        bearingListState.bearingList.clear();
-        bearingListState.bearingNextId = 0;
     }
     // The main window, then the list as the program creates its windows, then the start-up.
     static void StartUp()
@@ -96,8 +93,8 @@ protected:
     // A middle click on a chart point; the first may only acknowledge waiting alerts.
     static void MiddleClick(TPoint at)
     {
-        const std::size_t before = bearingListState.bearingList.size();
-        for (int i = 0; i < 5 && bearingListState.bearingList.size() == before; ++i) {
+        const std::size_t before = BrgList->bearingListState.bearingList.size();
+        for (int i = 0; i < 5 && BrgList->bearingListState.bearingList.size() == before; ++i) {
             QTest::mouseMove(Form1->MapBox, QPoint(at.x, at.y));
             QTest::mouseClick(Form1->MapBox, Qt::MiddleButton, {}, QPoint(at.x, at.y));
         }
@@ -164,9 +161,9 @@ TEST_F(BrgListTest, LinesToAVesselFollowTheShipAndAgreeWithGeographicLib)
             ASSERT_NO_FATAL_FAILURE(SailTo(own));
         }
         MiddleClick(ScreenOf(vesselAt));
-        ASSERT_EQ(bearingListState.bearingList.size(), static_cast<std::size_t>(leg + 1));
+        ASSERT_EQ(BrgList->bearingListState.bearingList.size(), static_cast<std::size_t>(leg + 1));
         EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::MiddleBearing);
-        const TBearings& line = bearingListState.bearingList.back();
+        const TBearings& line = BrgList->bearingListState.bearingList.back();
         EXPECT_EQ(line.type, 1);
         EXPECT_EQ(line.from, SharedTables.OwnShipPosition) << "from the ship at the click";
         EXPECT_EQ(line.to, CursorGeo);
@@ -183,7 +180,8 @@ TEST_F(BrgListTest, LinesToAVesselFollowTheShipAndAgreeWithGeographicLib)
         EXPECT_EQ(Cell(0, 3), QString::asprintf("%05.1f", line.bearing) + QChar(0xB0));
         EXPECT_EQ(BrgList->Grid->item(0, 0)->data(Qt::UserRole).toInt(), line.id);
     }
-    EXPECT_GT(std::fabs(bearingListState.bearingList[1].bearing - bearingListState.bearingList[0].bearing),
+    EXPECT_GT(std::fabs(BrgList->bearingListState.bearingList[1].bearing -
+                        BrgList->bearingListState.bearingList[0].bearing),
               5.0)
         << "the bearing changed with the ship";
     EXPECT_EQ(BrgList->height(), 122 + 25);
@@ -205,8 +203,8 @@ TEST_F(BrgListTest, LinesToAVesselFollowTheShipAndAgreeWithGeographicLib)
     QImage picture;
     EXPECT_TRUE(TickUntil([&] {
         picture = ChartPicture();
-        return ChartSettled() && drawn(picture, bearingListState.bearingList[0]) &&
-               drawn(picture, bearingListState.bearingList[1]);
+        return ChartSettled() && drawn(picture, BrgList->bearingListState.bearingList[0]) &&
+               drawn(picture, BrgList->bearingListState.bearingList[1]);
     }));
     picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("bearing_list_chart.png")));
     BrgList->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("bearing_list.png")));
@@ -238,13 +236,14 @@ TEST_F(BrgListTest, ButtonsNotesEstimatedPositionAndFiles)
     const TPoint ends[] = {{cx + 120, cy}, {cx, cy - 120}, {cx - 90, cy + 90}};
     for (const TPoint& at : ends)
         MiddleClick(at);
-    ASSERT_EQ(bearingListState.bearingList.size(), 3u);
+    ASSERT_EQ(BrgList->bearingListState.bearingList.size(), 3u);
     // The lines run from the own ship; give them starts across the centre so that they cross there.
     const TPoint starts[] = {{cx - 120, cy}, {cx, cy + 120}, {cx + 90, cy - 90}};
     for (int i = 0; i < 3; ++i) {
         TPoint s = starts[i];
-        ASSERT_TRUE(g_map->PointToGeo(&s, &bearingListState.bearingList[static_cast<std::size_t>(i)].from));
-        MeasureBearing(bearingListState.bearingList[static_cast<std::size_t>(i)]);
+        ASSERT_TRUE(
+            g_map->PointToGeo(&s, &BrgList->bearingListState.bearingList[static_cast<std::size_t>(i)].from));
+        MeasureBearing(BrgList->bearingListState.bearingList[static_cast<std::size_t>(i)]);
     }
     BrgList->RefreshGrid();
 
@@ -290,7 +289,7 @@ TEST_F(BrgListTest, ButtonsNotesEstimatedPositionAndFiles)
     auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("NoteEditor"));
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("range "));
-    const TBearings& newest = bearingListState.bearingList.back();
+    const TBearings& newest = BrgList->bearingListState.bearingList.back();
     EXPECT_EQ(newest.type, 4);
     EXPECT_EQ(newest.note, RangeNote(newest.distance));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Cell(0, 1) == QString::fromStdString(newest.note); }));
@@ -313,14 +312,14 @@ TEST_F(BrgListTest, ButtonsNotesEstimatedPositionAndFiles)
     }
     ASSERT_TRUE(QFile::exists(exported));
     QTest::mouseClick(BrgList->btnDelete, Qt::LeftButton);
-    EXPECT_TRUE(bearingListState.bearingList.empty());
+    EXPECT_TRUE(BrgList->bearingListState.bearingList.empty());
     EXPECT_EQ(BrgList->btnExport->text(), "Import");
     {
         testsupport::FileDialogAnswer answer(exported);
         QTest::mouseClick(BrgList->btnExport, Qt::LeftButton);
         EXPECT_EQ(QDir(answer.shown().folder), QDir(home.file(QStringLiteral("Log"))));
     }
-    ASSERT_EQ(bearingListState.bearingList.size(), 3u);
+    ASSERT_EQ(BrgList->bearingListState.bearingList.size(), 3u);
     EXPECT_EQ(BrgList->btnExport->text(), "Export");
     EXPECT_EQ(BrgList->Grid->rowCount(), 3);
     EXPECT_EQ(BrgList->height(), 122 + 2 * 25);
@@ -338,7 +337,7 @@ TEST_F(BrgListTest, ButtonsNotesEstimatedPositionAndFiles)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Error in bearing list file format, unable to load the file");
     EXPECT_EQ(boxes[0].caption, "Skarvon");
-    EXPECT_TRUE(bearingListState.bearingList.empty());
+    EXPECT_TRUE(BrgList->bearingListState.bearingList.empty());
 }
 
 TEST_F(BrgListTest, ReAnchoringMovesALineOntoAChartPoint)
@@ -348,8 +347,8 @@ TEST_F(BrgListTest, ReAnchoringMovesALineOntoAChartPoint)
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     const int cx = Form1->MapBox->width() / 2, cy = Form1->MapBox->height() / 2;
     MiddleClick(TPoint{cx + 100, cy - 60});
-    ASSERT_EQ(bearingListState.bearingList.size(), 1u);
-    const TBearings before = bearingListState.bearingList[0];
+    ASSERT_EQ(BrgList->bearingListState.bearingList.size(), 1u);
+    const TBearings before = BrgList->bearingListState.bearingList[0];
 
     // "ReAnchor" switches the bearing tool off; a click on the line's end picks it, the next places it.
     QTest::mouseClick(BrgList->btnReAnchor, Qt::LeftButton);
@@ -367,7 +366,7 @@ TEST_F(BrgListTest, ReAnchoringMovesALineOntoAChartPoint)
     const TPoint target{cx - 80, cy + 40};
     click(target);
     EXPECT_EQ(BrgList->anchorLine, -1);
-    const TBearings& after = bearingListState.bearingList[0];
+    const TBearings& after = BrgList->bearingListState.bearingList[0];
     EXPECT_TRUE(after.anchored);
     EXPECT_EQ(after.to, CursorGeo);
     EXPECT_EQ(after.bearing, before.bearing);
@@ -390,8 +389,8 @@ TEST_F(BrgListTest, TheListIsKeptOverARestart)
                "58.900000;010.640000;58.880000;010.600000;2026-05-06;07:18:09;1;4;222.0;2500;\"Range 1.35 NM\"\r\n");
     file.close();
     ASSERT_NO_FATAL_FAILURE(StartUp());
-    ASSERT_EQ(bearingListState.bearingList.size(), 2u);
-    EXPECT_EQ(bearingListState.bearingList[0].note, "first");
+    ASSERT_EQ(BrgList->bearingListState.bearingList.size(), 2u);
+    EXPECT_EQ(BrgList->bearingListState.bearingList[0].note, "first");
     EXPECT_FALSE(BrgList->isVisible()) << "lines are loaded, the window stays hidden";
     QTest::mouseClick(Form1->BearingBtn, Qt::RightButton);
     ASSERT_TRUE(BrgList->isVisible());
@@ -401,7 +400,7 @@ TEST_F(BrgListTest, TheListIsKeptOverARestart)
     EXPECT_EQ(Cell(0, 4), "  X");
 
     // The program's exit writes the list back as it then stands.
-    bearingListState.bearingList[0].note = "changed";
+    BrgList->bearingListState.bearingList[0].note = "changed";
     Form1->close(); // as the window's close button does
     std::vector<TBearings> back;
     ASSERT_EQ(ReadBearingCsv(home.file(QStringLiteral("Log/bearings.csv")), true, back), BearingCsvRead::Read);

@@ -94,10 +94,6 @@ protected:
     static void Reset()
     {
         cursorModes.ChartTools = ChartToolState{};
-        bearingTool.BearingFromPoint = false;
-        bearingTool.EventMarkCountdown = -1;
-        bearingTool.LastEventMarkId = 0;
-        bearingTool.BearingToolHooks = BearingToolServices{};
         mainWindowState.entryTyping.EntryResyncCountdown = 0;
         MainIniValues.ShowBearingCpa = false;
         cursorModes.StartGeo = cursorModes.SecondGeo = GeoPoint{};
@@ -175,7 +171,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     const QPoint originAt = PixelFromShip(-150, -60);
     Click(Qt::LeftButton, originAt);
     EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::BearingClick);
-    EXPECT_TRUE(bearingTool.BearingFromPoint);
+    EXPECT_TRUE(Form1->bearingTool.BearingFromPoint);
     const GeoPoint origin = cursorModes.StartGeo;
     EXPECT_EQ(cursorModes.StartPoint.x, originAt.x());
     EXPECT_EQ(cursorModes.StartPoint.y, originAt.y());
@@ -201,7 +197,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
 
     // A left click on the ship takes the origin back there.
     Click(Qt::LeftButton, PixelFromShip(0, 0));
-    EXPECT_FALSE(bearingTool.BearingFromPoint);
+    EXPECT_FALSE(Form1->bearingTool.BearingFromPoint);
     EXPECT_EQ(Form1->MarkControls.txBrgHintR->text(), QStringLiteral("Target"));
     EXPECT_FALSE(Form1->EtaPanel->isHidden()) << "under way the ETA panel stands in front";
 
@@ -234,7 +230,7 @@ TEST_F(NavigationMarksTest, RightClickWithAClickedOriginAsksBeforeMakingARoute)
     const R_typ saved = *CurrentRoute;
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     Click(Qt::LeftButton, PixelFromShip(-120, -80));
-    ASSERT_TRUE(bearingTool.BearingFromPoint);
+    ASSERT_TRUE(Form1->bearingTool.BearingFromPoint);
     const std::int32_t countBefore = CurrentRoute->count;
     Click(Qt::RightButton, PixelFromShip(100, -150));
     ASSERT_EQ(captions.size(), 1u);
@@ -260,7 +256,7 @@ TEST_F(NavigationMarksTest, RightClickWithAClickedOriginAsksBeforeMakingARoute)
 TEST_F(NavigationMarksTest, MiddleClickHandsTheLineToTheBearingList)
 {
     std::vector<int> kinds;
-    bearingTool.BearingToolHooks.addBearing = [&kinds](int kind) { kinds.push_back(kind); };
+    Form1->bearingTool.BearingToolHooks.addBearing = [&kinds](int kind) { kinds.push_back(kind); };
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     Click(Qt::MiddleButton, PixelFromShip(80, 80));
     Click(Qt::LeftButton, PixelFromShip(-80, 40));
@@ -268,7 +264,7 @@ TEST_F(NavigationMarksTest, MiddleClickHandsTheLineToTheBearingList)
     EXPECT_EQ(kinds, (std::vector<int>{1, 2}));
     EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::MiddleBearing);
     // On the position-line page of the calculations window the list takes nothing.
-    bearingTool.BearingToolHooks.lopPageShown = [] { return true; };
+    Form1->bearingTool.BearingToolHooks.lopPageShown = [] { return true; };
     Click(Qt::MiddleButton, PixelFromShip(80, 80));
     EXPECT_EQ(kinds.size(), 2u);
 }
@@ -277,8 +273,8 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
 {
     const GeoPoint atMark = SharedTables.OwnShipPosition;
     QTest::mouseClick(Form1->MarkControls.EventMarkBtn, Qt::LeftButton);
-    ASSERT_NE(bearingTool.LastEventMarkId, 0);
-    const std::int32_t id = bearingTool.LastEventMarkId;
+    ASSERT_NE(Form1->bearingTool.LastEventMarkId, 0);
+    const std::int32_t id = Form1->bearingTool.LastEventMarkId;
     UserObjectRecord mark{};
     ASSERT_TRUE(DbObj.ReadObject(kObjSymbol, id, &mark));
     const std::uint16_t code = mark.count, subtype = mark.type;
@@ -289,7 +285,7 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
     EXPECT_TRUE(cursorModes.ChartTools.bearingToolOn);
     EXPECT_TRUE(cursorModes.ChartTools.bearingFixedOrigin);
     EXPECT_TRUE(Form1->MarkControls.EventMarkBtn2->isChecked());
-    EXPECT_EQ(bearingTool.EventMarkCountdown, 20);
+    EXPECT_EQ(Form1->bearingTool.EventMarkCountdown, 20);
     EXPECT_TRUE(Form1->SymbolBtn->isChecked());
     Form1->RefreshChartScreen(false);
     Save(Form1->grab().toImage(), "event_mark_window.png");
@@ -308,7 +304,7 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
 
     QTest::mouseClick(Form1->MarkControls.EventMarkBtn, Qt::LeftButton);
     EXPECT_FALSE(DbObj.ReadObject(kObjSymbol, id, &mark)) << "the quick second press removed the mark";
-    EXPECT_EQ(bearingTool.LastEventMarkId, 0);
+    EXPECT_EQ(Form1->bearingTool.LastEventMarkId, 0);
     EXPECT_FALSE(cursorModes.ChartTools.bearingToolOn);
     EXPECT_FALSE(Form1->MarkControls.EventMarkBtn->isChecked());
 }
@@ -323,7 +319,7 @@ TEST_F(NavigationMarksTest, EventMarkButtonGoesUpWhenItsCountdownRunsOut)
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(Form1->MarkControls.EventMarkBtn->isChecked());
     EXPECT_FALSE(Form1->MarkControls.EventMarkBtn2->isChecked());
-    DbObj.DeleteUserObject(kObjSymbol, bearingTool.LastEventMarkId);
+    DbObj.DeleteUserObject(kObjSymbol, Form1->bearingTool.LastEventMarkId);
 }
 
 TEST_F(NavigationMarksTest, MarkKeysAndTheRightButtonStoreMarksAtTheShip)

@@ -37,7 +37,6 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        bearingListState.bearingList.clear();
         ResetLopTable();
         ASSERT_TRUE(pty.IsValid());
         PrepareDemoHomeWithSensor(pty.SlavePath());
@@ -60,7 +59,6 @@ protected:
         ResetLopTable();
         DispatcherHandlers.OutputRequests.PendingAisQuery.source = -1;
         StartupFixture::TearDown();
-        bearingListState.bearingList.clear();
     }
     static bool TickUntil(const std::function<bool()>& done)
     {
@@ -98,18 +96,18 @@ TEST_F(ObservedBearingTest, APolopBecomesALineOfPositionWhileTheLopPageShows)
     EXPECT_EQ(MarCalc->edText[0]->text(), QStringLiteral("OBD 07"));
     EXPECT_TRUE(MarCalc->ckLop[0]->isChecked());
     EXPECT_NEAR(LopTable.bearingRad[0], deg2rad(358.0), 1e-4);
-    EXPECT_TRUE(bearingListState.bearingList.empty())
+    EXPECT_TRUE(BrgList->bearingListState.bearingList.empty())
         << "the bearing list gets nothing while the LOP page shows";
 }
 
 TEST_F(ObservedBearingTest, APolopGoesToTheBearingListWhenTheLopPageIsClosed)
 {
     ASSERT_NO_FATAL_FAILURE(Receive("POLOP,3,A,B,OBS,0,0,0,X,123.4,T,0,101500,L"));
-    ASSERT_EQ(bearingListState.bearingList.size(), 1u);
-    EXPECT_EQ(bearingListState.bearingList[0].type, 3);
-    EXPECT_NEAR(bearingListState.bearingList[0].bearing, 123.4, 0.05);
+    ASSERT_EQ(BrgList->bearingListState.bearingList.size(), 1u);
+    EXPECT_EQ(BrgList->bearingListState.bearingList[0].type, 3);
+    EXPECT_NEAR(BrgList->bearingListState.bearingList[0].bearing, 123.4, 0.05);
     EXPECT_TRUE(BrgList->isVisible());
-    EXPECT_EQ(bearingListState.observedBearingNumber, 3);
+    EXPECT_EQ(BrgList->bearingListState.observedBearingNumber, 3);
 }
 
 // A query for the AIS target on a bearing, a bearing in another reference and one in the time base that is
@@ -125,7 +123,7 @@ TEST_F(ObservedBearingTest, QueriesAndRefusedPolopsAddNoLine)
         ASSERT_NO_FATAL_FAILURE(Receive(body));
         EXPECT_EQ(MarCalc->edText[0]->text(), unused) << body;
         EXPECT_FALSE(MarCalc->ckLop[0]->isChecked()) << body;
-        EXPECT_TRUE(bearingListState.bearingList.empty()) << body;
+        EXPECT_TRUE(BrgList->bearingListState.bearingList.empty()) << body;
     }
     EXPECT_EQ(DispatcherHandlers.OutputRequests.PendingAisQuery.lineNumber, 4)
         << "the query waits for the output pass";
@@ -148,14 +146,14 @@ TEST_F(ObservedBearingTest, TheRadarsVrmOnItsEblIsTakenAsARangeLine)
     DirPosComputation(&SharedTables.OwnShipPosition, &end, deg2rad(45.0), 0.2, 0);
     TPoint at;
     ASSERT_TRUE(g_map->GeoToPoint(&end, &at));
-    for (int i = 0; i < 5 && bearingListState.bearingList.empty();
+    for (int i = 0; i < 5 && BrgList->bearingListState.bearingList.empty();
          ++i) { // the first may only acknowledge waiting alerts
         QTest::mouseMove(Form1->MapBox, QPoint(at.x + 5, at.y - 5));
         QTest::mouseClick(Form1->MapBox, Qt::MiddleButton, {}, QPoint(at.x + 5, at.y - 5));
     }
-    ASSERT_EQ(bearingListState.bearingList.size(), 1u);
-    EXPECT_EQ(bearingListState.bearingList[0].type, 4);
-    EXPECT_EQ(bearingListState.bearingList[0].note, "Range 0.20 NM");
+    ASSERT_EQ(BrgList->bearingListState.bearingList.size(), 1u);
+    EXPECT_EQ(BrgList->bearingListState.bearingList[0].type, 4);
+    EXPECT_EQ(BrgList->bearingListState.bearingList[0].note, "Range 0.20 NM");
 }
 
 // The same point while the LOP page shows and the bearing tool is off: a middle click on it takes a bearing
@@ -180,7 +178,7 @@ TEST_F(ObservedBearingTest, TheRadarsPointGivesABearingAndARangeLopOnTheLopPage)
     EXPECT_NEAR(LopTable.bearingRad[0], deg2rad(45.0), 0.01);
     EXPECT_EQ(MarCalc->pnVal[3]->text(), QStringLiteral(" 0.2 NM"));
     EXPECT_EQ(MarCalc->edText[0]->text(), MarCalc->edText[3]->text());
-    EXPECT_TRUE(bearingListState.bearingList.empty())
+    EXPECT_TRUE(BrgList->bearingListState.bearingList.empty())
         << "the bearing list gets nothing while the LOP page shows";
     MarCalc->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("lop_from_radar_point.png")));

@@ -215,7 +215,7 @@ std::vector<HookEntry> DisplayProgramHooks()
     for (HookEntry e :
          {HOOK("ObjectPictureViewerLinks", pictures, show), HOOK("ObjectPictureViewerLinks", pictures, hide)})
         h.push_back(e);
-    const BearingToolServices& brg = bearingTool.BearingToolHooks;
+    const BearingToolServices& brg = Form1->bearingTool.BearingToolHooks;
     for (HookEntry e :
          {HOOK("BearingToolServices", brg, addBearing), HOOK("BearingToolServices", brg, setLopFromChart),
           HOOK("BearingToolServices", brg, lopPageShown), HOOK("BearingToolServices", brg, radarCursorPoint)})

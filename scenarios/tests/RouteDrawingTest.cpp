@@ -421,7 +421,7 @@ TEST_F(RouteDrawingTest, AnIndexLineCarriesItsDistanceOnlyWhileItsRouteIsShown)
     char across[32];
     std::snprintf(across, sizeof across, "%.2f NM", line.count * 0.01);
     const auto labelled = [](const std::string& text) {
-        return std::any_of(OverlayMarks.InfoLabels.begin(), OverlayMarks.InfoLabels.end(),
+        return std::any_of(Form1->overlayMarks.InfoLabels.begin(), Form1->overlayMarks.InfoLabels.end(),
                            [&text](const infolabeltyp& l) { return l.text == text; });
     };
     ChartRedrawPending = true;
