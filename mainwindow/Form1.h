@@ -32,6 +32,7 @@
 #include "overlays/ScaleSteps.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/sys/CriticalSection.h"
+#include "presentation/DisplayModes.h"
 #include "sensors/SensorStatusPanel.h"
 #include "state/KeyboardFlags.h"
 #include "state/MainWindowLink.h"
@@ -508,6 +509,7 @@ public:
     // The preset in use, the display's countdowns and the remembered symbol sizes; the preset and
     // presentation handlers and the display's one-second steps forward to it.
     DisplayController displayController{*this};
+    DisplayModeState displayModes; // colour mode, brilliance panel countdown, radar orientation
     QWidget* pnBrill = nullptr; // brilliance panel over the chart
     QSlider* sBrillVal = nullptr;
     QPushButton* btnBrillCal = nullptr;
