@@ -17,6 +17,7 @@
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/OverviewMapController.h"
 #include "mainwindow/OwnShipPanelsController.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "mainwindow/RadarSource.h"
 #include "mainwindow/RouteBarController.h"
 #include "mainwindow/SafetyPageController.h"
@@ -417,6 +418,8 @@ public:
 
     // --- Main cycle (app/): the 100 ms tick and what it hands the own ship to.
     void iTimers1Timer1(QObject* sender);
+    // Sources, countdown, set and drift and the position offset of the cycle's own-ship update.
+    OwnShipUpdateState ownShipUpdate;
     // Past track and chart following after each own-ship update.
     void AfterOwnShipUpdate();
     // 200 ms thread timer: alert panel blink, light phases, distance run (overlays/).
