@@ -1195,6 +1195,7 @@ public:
     StaticOverlayHooks staticOverlaySteps; // what the subsystems draw on the chart picture
     LiveOverlayHooks liveOverlaySteps;     // and on every refresh of the chart window
     ChartLightState chartLights;           // the lights of the last chart drawing
+    BlinkTickState blinkTick;              // the lights' flash phases, the alert panel's blink cycle
     ChartLightPickState lightPicks;        // the lights picked on the chart, the camera's captions
     NoticeManager chartNotices;
 
