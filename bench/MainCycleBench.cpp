@@ -27,7 +27,7 @@
 
 namespace {
 
-void StartState()
+void StartState(OwnShipUpdateState& ownShipUpdate)
 {
     EnsureCoreApp("MainCycleBench");
     SetupParameters = TSetupParameters{};
@@ -35,7 +35,7 @@ void StartState()
     OwnShipState = OwnShipSensorState{};
     for (int& age : SensorData.SensorDataAge)
         age = 0;
-    ResetOwnShipUpdate();
+    ResetOwnShipUpdate(ownShipUpdate);
     startupState.FormsCreated = true;
     mainWindowState.InitialsLoaded = true;
 }
@@ -73,18 +73,20 @@ std::string Sentence(std::string body)
 
 void BM_TickNothingToDo(benchmark::State& state)
 {
-    StartState();
+    OwnShipUpdateState ownShipUpdate;
+    StartState(ownShipUpdate);
     ownShipUpdate.OwnShipUpdateCountdown = 1000000; // the own-ship update is measured on its own
     const MainCycleTargets targets;
     for (auto _ : state)
-        RunMainCycle(targets);
+        RunMainCycle(targets, ownShipUpdate);
     startupState.FormsCreated = false;
 }
 BENCHMARK(BM_TickNothingToDo);
 
 void BM_TickWithStalledPort(benchmark::State& state)
 {
-    StartState();
+    OwnShipUpdateState ownShipUpdate;
+    StartState(ownShipUpdate);
     PortOnPty port;
     if (!port.ok) {
         state.SkipWithError("no pseudo-terminal");
@@ -94,7 +96,7 @@ void BM_TickWithStalledPort(benchmark::State& state)
     ownShipUpdate.OwnShipUpdateCountdown = 1000000;
     const MainCycleTargets targets;
     for (auto _ : state)
-        RunMainCycle(targets);
+        RunMainCycle(targets, ownShipUpdate);
     startupState.FormsCreated = false;
 }
 BENCHMARK(BM_TickWithStalledPort);
@@ -102,7 +104,8 @@ BENCHMARK(BM_TickWithStalledPort);
 // Every tick reads a position, a course and a heading sentence; the own-ship update runs when due.
 void BM_TickWithSentences(benchmark::State& state)
 {
-    StartState();
+    OwnShipUpdateState ownShipUpdate;
+    StartState(ownShipUpdate);
     PortOnPty port;
     if (!port.ok) {
         state.SkipWithError("no pseudo-terminal");
@@ -117,7 +120,7 @@ void BM_TickWithSentences(benchmark::State& state)
         port.pty.Write(burst);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        RunMainCycle(targets);
+        RunMainCycle(targets, ownShipUpdate);
         bytes += static_cast<std::int64_t>(burst.size());
     }
     state.SetBytesProcessed(bytes);
@@ -127,7 +130,8 @@ BENCHMARK(BM_TickWithSentences);
 
 void BM_OwnShipUpdate(benchmark::State& state)
 {
-    StartState();
+    OwnShipUpdateState ownShipUpdate;
+    StartState(ownShipUpdate);
     OwnShipState.latitude = 58.9;
     OwnShipState.longitude = 10.66;
     OwnShipState.talkerIndex = 1;
@@ -135,7 +139,7 @@ void BM_OwnShipUpdate(benchmark::State& state)
     OwnShipState.cog = 45.0f;
     SensorData.SensorDataAge[kAgePosition1] = 5;
     for (auto _ : state)
-        RunOwnShipUpdate(nullptr, nullptr, false);
+        RunOwnShipUpdate(ownShipUpdate, nullptr, nullptr, false);
     startupState.FormsCreated = false;
 }
 BENCHMARK(BM_OwnShipUpdate);

@@ -157,7 +157,7 @@ void ColourSchemeController::DaylightChange(QObject* sender)
     const int scheme = std::clamp(f.Daylight->currentIndex(), 0, 2);
     UiColours.CurrentColourScheme = static_cast<std::int8_t>(scheme);
     SetupParameters.colour_scheme = static_cast<std::uint8_t>(scheme);
-    DisplayModes.DayNightMode = static_cast<std::uint8_t>(scheme);
+    f.displayModes.DayNightMode = static_cast<std::uint8_t>(scheme);
     if (g_map && g_map->SetColorScheme(scheme))
         StartupSteps.ChartRedrawSeconds = 0;
     ChartRedraw.PaletteChangePending = true;
@@ -165,8 +165,8 @@ void ColourSchemeController::DaylightChange(QObject* sender)
     const TSetupParameters& s = SetupParameters;
     MonitorCommands.MonitorBacklight =
         static_cast<std::uint8_t>(CalibratedBacklight(scheme, s.BackDay, s.BackDusk, s.BackNight));
-    QueueMonitorCommand(DisplayModes.DayNightMode + 2);
-    DisplayModes.BrillPanelCountdown = 10;
+    QueueMonitorCommand(f.displayModes.DayNightMode + 2);
+    f.displayModes.BrillPanelCountdown = 10;
     // The wind read-out is drawn again in the new colours at the next second.
     f.ownShipPanels.LastWindSum = -1.0f;
 }

@@ -50,7 +50,7 @@ void DisplayController::SettingsTick()
 void DisplayController::SecondTick()
 {
     TForm1& f = form_;
-    if (CountDown(DisplayModes.BrillPanelCountdown) && f.pnBrill)
+    if (CountDown(f.displayModes.BrillPanelCountdown) && f.pnBrill)
         f.pnBrill->hide();
     if (ChartRedrawAge >= 0) {
         ++ChartRedrawAge;

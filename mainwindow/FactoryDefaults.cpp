@@ -293,6 +293,6 @@ void RestoreFactoryDefaults(TForm1& f)
     Tick(f, f.ckShipoutline, false, &TForm1::ckShipoutlineClick);
     OutputSettings.WarningRepeat60s = true;
     Tick(f, f.ckShortWarnInterval, true, &TForm1::ckShortWarnIntervalClick);
-    QueueMonitorCommand(2 + DisplayModes.DayNightMode);
+    QueueMonitorCommand(2 + f.displayModes.DayNightMode);
     f.displayController.DisplayApplyCountdown = 1;
 }

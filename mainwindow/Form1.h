@@ -17,6 +17,7 @@
 #include "mainwindow/OperatorPanelController.h"
 #include "mainwindow/OverviewMapController.h"
 #include "mainwindow/OwnShipPanelsController.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "mainwindow/RadarSource.h"
 #include "mainwindow/RouteBarController.h"
 #include "mainwindow/SafetyPageController.h"
@@ -33,6 +34,7 @@
 #include "overlays/ScaleSteps.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/sys/CriticalSection.h"
+#include "presentation/DisplayModes.h"
 #include "sensors/SensorStatusPanel.h"
 #include "state/BearingToolState.h"
 #include "state/KeyboardFlags.h"
@@ -418,6 +420,8 @@ public:
 
     // --- Main cycle (app/): the 100 ms tick and what it hands the own ship to.
     void iTimers1Timer1(QObject* sender);
+    // Sources, countdown, set and drift and the position offset of the cycle's own-ship update.
+    OwnShipUpdateState ownShipUpdate;
     // Past track and chart following after each own-ship update.
     void AfterOwnShipUpdate();
     // 200 ms thread timer: alert panel blink, light phases, distance run (overlays/).
@@ -510,6 +514,7 @@ public:
     // The preset in use, the display's countdowns and the remembered symbol sizes; the preset and
     // presentation handlers and the display's one-second steps forward to it.
     DisplayController displayController{*this};
+    DisplayModeState displayModes; // colour mode, brilliance panel countdown, radar orientation
     QWidget* pnBrill = nullptr; // brilliance panel over the chart
     QSlider* sBrillVal = nullptr;
     QPushButton* btnBrillCal = nullptr;
@@ -1196,6 +1201,7 @@ public:
     LiveOverlayHooks liveOverlaySteps;     // and on every refresh of the chart window
     OverlayMarkState overlayMarks;         // what those drawings left: leg labels, the last time mark
     ChartLightState chartLights;           // the lights of the last chart drawing
+    BlinkTickState blinkTick;              // the lights' flash phases, the alert panel's blink cycle
     ChartLightPickState lightPicks;        // the lights picked on the chart, the camera's captions
     NoticeManager chartNotices;
 

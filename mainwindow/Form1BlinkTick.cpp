@@ -4,6 +4,7 @@
 #include "mainwindow/Form1.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/BlinkTick.h"
+#include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/StartupState.h"
 
@@ -12,7 +13,8 @@ void TForm1::iThreadTimers1Timer2(QObject*)
     // Nothing moves before all windows exist or while the initials are loaded.
     if (!startupState.FormsCreated || !mainWindowState.InitialsLoaded)
         return;
-    const int phase = StepBlinkTick(alertPanel.alertRefresh.AlertBlinkStopped, OwnShipState.sog);
+    const int phase = StepBlinkTick(blinkTick, MainIniValues.DistanceOdometer,
+                                    alertPanel.alertRefresh.AlertBlinkStopped, OwnShipState.sog);
     if (phase < 0)
         return;
     SetAlarmPanelColours(phase);

@@ -96,7 +96,7 @@ void TForm1::DaylightDropDown(QObject*)
         return;
     pnBrill->show();
     pnBrill->raise();
-    DisplayModes.BrillPanelCountdown = kBrillPanelSeconds;
+    displayModes.BrillPanelCountdown = kBrillPanelSeconds;
 }
 
 void TForm1::sBrillValPositionChange(QObject* sender)
@@ -118,7 +118,7 @@ void TForm1::sBrillValPositionChange(QObject* sender)
         sBrillVal->setProperty("warning", warning);
         sBrillVal->setStyleSheet(PointerStyle(warning));
     }
-    DisplayModes.BrillPanelCountdown = kBrillPanelSeconds;
+    displayModes.BrillPanelCountdown = kBrillPanelSeconds;
 }
 
 void TForm1::sBrillValPositionChangeUser(QObject*)
@@ -129,6 +129,6 @@ void TForm1::sBrillValPositionChangeUser(QObject*)
 void TForm1::btnBrillCalClick(QObject*)
 {
     sBrillValPositionChange(nullptr);
-    QueueMonitorCommand(DisplayModes.DayNightMode + 2);
-    DisplayModes.BrillPanelCountdown = kBrillPanelSeconds;
+    QueueMonitorCommand(displayModes.DayNightMode + 2);
+    displayModes.BrillPanelCountdown = kBrillPanelSeconds;
 }

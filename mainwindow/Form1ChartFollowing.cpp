@@ -47,7 +47,7 @@ bool TForm1::AutoFollowShip(bool headUp)
     if (ChartFollow.dispMode == 2 || ChartFollow.relativeMotion)
         ChartFollow.orientation = static_cast<float>(
             DisplayModeRotation(ChartFollow.dispMode, ChartFollow.relativeReference, s.heading,
-                                DisplayModes.CourseUpReference, ChartRedraw.ChartRotation));
+                                displayModes.CourseUpReference, ChartRedraw.ChartRotation));
     g_map->EndUpdate(false);
     // Only a view that changed draws again, and only its drawing may release the next move.
     ChartFollow.recentrePending = moved || turned;

@@ -311,7 +311,7 @@ void RefreshFlashingLights()
     if (!Form1 || !startupState.FormsCreated || !mainWindowState.InitialsLoaded || !LightStepsOn(*Form1) ||
         Form1->chartLights.Lights.empty())
         return;
-    if (StepFlashingLights(Form1->chartLights, ConfigOn(kLightsActive)))
+    if (StepFlashingLights(Form1->chartLights, Form1->blinkTick, ConfigOn(kLightsActive)))
         Form1->RefreshChartScreen(false);
 }
 

@@ -90,7 +90,7 @@ void TForm1::LoadDisplayModeInitials()
         s.disp_mode = 0;
     DispMode->setCurrentIndex(s.disp_mode);
     DispModeChange(nullptr);
-    DisplayModes.DayNightMode = s.colour_scheme <= 2 ? s.colour_scheme : 0;
+    displayModes.DayNightMode = s.colour_scheme <= 2 ? s.colour_scheme : 0;
 
     // The chart page as the last run left it; its handlers run when the presets are restored.
     const QSignalBlocker quiet(udXfact);
@@ -113,10 +113,10 @@ void TForm1::DispModeChange(QObject* sender)
     scaleState.AutoScaleMode = relative;
     ChartFollow.relativeMotion = relative;
     ChartFollow.dispMode = index;
-    ChartFollow.relativeReference = DisplayModes.RadarOrientation;
+    ChartFollow.relativeReference = displayModes.RadarOrientation;
     ChartRedraw.ChartRotation =
-        DisplayModeRotation(index, DisplayModes.RadarOrientation, OwnShipState.heading,
-                            DisplayModes.CourseUpReference, ChartRedraw.ChartRotation);
+        DisplayModeRotation(index, displayModes.RadarOrientation, OwnShipState.heading,
+                            displayModes.CourseUpReference, ChartRedraw.ChartRotation);
     // The following gives the view this angle at its next move; the heading modes refresh it there.
     ChartFollow.orientation = static_cast<float>(ChartRedraw.ChartRotation);
     if (index == 3)

@@ -171,7 +171,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
 
 void TForm1::iTimers1Timer1(QObject*)
 {
-    RunMainCycle(MainWindowCycleTargets(*this));
+    RunMainCycle(MainWindowCycleTargets(*this), ownShipUpdate);
     toolBarController.MainCycleStep();
     // The cursor shared with the other bridge equipment.
     if (startupState.FormsCreated && CursorExchangeCycle([](const GeoPoint& at) {

@@ -9,9 +9,9 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"
-#include "state/BlinkTick.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/ToolWindowLookup.h"
 #include "tools/DockingForm.h"
@@ -149,7 +149,7 @@ void TForm1::iOdometer1Click(QObject*)
                        FromCp1252(LanguageText("Messages", 2, "Distance total")),
                        MB_YESNO | MB_ICONQUESTION | MB_TOPMOST | MB_TASKMODAL) != IDYES)
         return;
-    BlinkTick.DistanceOdometer = 0.0;
+    MainIniValues.DistanceOdometer = 0.0;
     ShowOdometer();
 }
 
@@ -158,7 +158,7 @@ void TForm1::ShowOdometer()
     if (!iOdometer1)
         return;
     char text[24];
-    std::snprintf(text, sizeof text, "%.1f", BlinkTick.DistanceOdometer);
+    std::snprintf(text, sizeof text, "%.1f", MainIniValues.DistanceOdometer);
     iOdometer1->setText(QString::fromLatin1(text));
 }
 

@@ -222,7 +222,7 @@ void TForm1::cmbAuxChange(QObject*)
     case kAuxMonitor:
         ReadMonitorCalibration(MonitorCalibrationFile(), SystemValues.ScreenWidth, SystemValues.ScreenHeight);
         if (SetupParameters.Screentype == 2) {
-            QueueMonitorCommand(DisplayModes.DayNightMode + 2);
+            QueueMonitorCommand(displayModes.DayNightMode + 2);
         } else {
             // The monitor takes one setting at a time.
             for (int command = 12; command <= 18; ++command)

@@ -30,7 +30,7 @@ void TForm1::ShowTimeZonePosition()
 void TForm1::udTimeZoneChangingEx(QObject*, int position)
 {
     SetupParameters.time_zone = static_cast<std::int16_t>(position);
-    ForgetOwnShipUpdateTime();
+    ForgetOwnShipUpdateTime(ownShipUpdate);
     // A zone that cannot be set keeps the setting but shows the old text.
     if (!SetTimeZoneBias(position * 10))
         return;

@@ -32,7 +32,7 @@ void Take(bool& flag, const std::function<void()>& f)
 
 } // namespace
 
-void RunMainCycle(const MainCycleTargets& targets)
+void RunMainCycle(const MainCycleTargets& targets, OwnShipUpdateState& ownShipUpdate)
 {
     if (!startupState.FormsCreated)
         return;
@@ -49,8 +49,8 @@ void RunMainCycle(const MainCycleTargets& targets)
 
     ReadSentenceInputs();
 
-    if (OwnShipUpdateDue(mainWindowState.NewFixReceived, OwnShipState.latitude)) {
-        RunOwnShipUpdate(targets.mainView, targets.miniView, mainWindowState.InitialsLoaded);
+    if (OwnShipUpdateDue(ownShipUpdate, mainWindowState.NewFixReceived, OwnShipState.latitude)) {
+        RunOwnShipUpdate(ownShipUpdate, targets.mainView, targets.miniView, mainWindowState.InitialsLoaded);
         Call(targets.afterOwnShipUpdate);
     }
 

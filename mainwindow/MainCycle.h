@@ -1,6 +1,7 @@
 // The 100 ms main cycle of the main window: request flags set by callbacks and handlers, the chart redraw
 // steps, the sentence inputs, the own-ship update when due and the small countdowns. The window hands in
-// its views and what repaints; tests call RunMainCycle without a window.
+// its views and what repaints, and keeps the own-ship update's state; tests call RunMainCycle without a
+// window and keep that state themselves.
 #pragma once
 
 #include "overlays/ChartRedrawSteps.h"
@@ -9,6 +10,7 @@
 #include <functional>
 
 class MapView;
+struct OwnShipUpdateState;
 
 struct MainCycleTargets {
     MapView* mainView = nullptr;
@@ -28,4 +30,4 @@ struct MainCycleTargets {
 };
 
 // One tick. Does nothing before all forms exist.
-void RunMainCycle(const MainCycleTargets& targets);
+void RunMainCycle(const MainCycleTargets& targets, OwnShipUpdateState& ownShipUpdate);

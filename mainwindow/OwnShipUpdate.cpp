@@ -21,15 +21,10 @@
 #include <algorithm>
 #include <cmath>
 
-OwnShipUpdateState ownShipUpdate;
-
 namespace {
 
 constexpr int kCountdownAfterUpdate = 8;
 constexpr double kSecondsPerHour = 3600.0;
-
-SourcePair previousPair{-2, -2};
-double previousUpdateTime = 0.0; // ship's clock (days) of the last update, 0 before the first
 
 // Moves p along azimuth (degrees) by distance (NM) on the rhumb line; left alone when that fails.
 void Advance(GeoPoint& p, double azimuthDegrees, double distanceNm)
@@ -81,34 +76,33 @@ SourcePair ChooseSources(int mode, int age1, int age2)
     return {1, fresh1 ? 0 : -1};
 }
 
-bool OwnShipUpdateDue(bool fixReceived, double selectedLatitude)
+bool OwnShipUpdateDue(OwnShipUpdateState& state, bool fixReceived, double selectedLatitude)
 {
-    if (ownShipUpdate.OwnShipUpdateCountdown > -5)
-        --ownShipUpdate.OwnShipUpdateCountdown;
+    if (state.OwnShipUpdateCountdown > -5)
+        --state.OwnShipUpdateCountdown;
     if (std::fabs(selectedLatitude) >= 90.0)
         return false;
-    return (fixReceived && ownShipUpdate.OwnShipUpdateCountdown <= 0) ||
-           ownShipUpdate.OwnShipUpdateCountdown <= -3;
+    return (fixReceived && state.OwnShipUpdateCountdown <= 0) || state.OwnShipUpdateCountdown <= -3;
 }
 
-void ForgetOwnShipUpdateTime()
+void ForgetOwnShipUpdateTime(OwnShipUpdateState& state)
 {
-    previousUpdateTime = 0.0;
+    state.PreviousUpdateTime = 0.0;
 }
 
-void ResetOwnShipUpdate()
+void ResetOwnShipUpdate(OwnShipUpdateState& state)
 {
-    previousPair = {-2, -2};
-    previousUpdateTime = 0.0;
-    ownShipUpdate.SetAndDrift = SetDriftState{};
-    ownShipUpdate.OwnShipUpdateCountdown = 20;
+    state.PreviousSources = {-2, -2};
+    state.PreviousUpdateTime = 0.0;
+    state.SetAndDrift = SetDriftState{};
+    state.OwnShipUpdateCountdown = 20;
     ResetSelectedPositionSource();
     mainWindowState.PositioningRunning = false;
 }
 
-void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
+void RunOwnShipUpdate(OwnShipUpdateState& state, MapView* mainView, MapView* miniView, bool wakeOutputs)
 {
-    ownShipUpdate.OwnShipUpdateCountdown = kCountdownAfterUpdate;
+    state.OwnShipUpdateCountdown = kCountdownAfterUpdate;
     mainWindowState.NewFixReceived = false;
 
     // Course and speed source, then position source.
@@ -130,16 +124,16 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     PositionSensors.PrimaryPositionRecord = position.primary;
     PositionSensors.SecondaryPositionRecord = position.secondary;
     TakeSensorPositions(position.primary, position.secondary);
-    if (!(position == previousPair)) {
+    if (!(position == state.PreviousSources)) {
         ComputeShipGeometryOffsets();
-        previousPair = position;
+        state.PreviousSources = position;
     }
 
     OwnShipSensorState& s = OwnShipState;
     // The navigation position offset the operator keys in while its panel is shown.
-    if (ownShipUpdate.PositionOffset.shown) {
-        s.longitude += ownShipUpdate.PositionOffset.longitude;
-        s.latitude += ownShipUpdate.PositionOffset.latitude;
+    if (state.PositionOffset.shown) {
+        s.longitude += state.PositionOffset.longitude;
+        s.latitude += state.PositionOffset.latitude;
     }
     if (!(s.cog >= 0.0f && s.cog <= 360.0f))
         s.cog = 0.0f;
@@ -187,8 +181,9 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     // Every record moves on with its own course and speed until its next fix replaces it. A replay moves
     // the replayed ship and targets between its steps by the replay's speed factor instead.
     const double now = ShipTime();
-    double hours = previousUpdateTime > 0.0 ? (now - previousUpdateTime) * 24.0 : 1.0 / kSecondsPerHour;
-    previousUpdateTime = now;
+    double hours =
+        state.PreviousUpdateTime > 0.0 ? (now - state.PreviousUpdateTime) * 24.0 : 1.0 / kSecondsPerHour;
+    state.PreviousUpdateTime = now;
     if (mainWindowState.ReplayActive) {
         hours = ReplayDlg ? ReplayDlg->TakeDeadReckoningFactor() / kSecondsPerHour : 0.0;
         if (AdvanceTargets(hours)) {
@@ -222,8 +217,8 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
 
     // Set and drift from the ship's motion, unless a sensor reports them.
     if (SensorData.SensorDataAge[kAgeSetDrift] < 1) {
-        StepSetAndDrift(ownShipUpdate.SetAndDrift, s.speedThroughWater, s.sog, s.heading, s.cog);
-        s.driftSpeed = ownShipUpdate.SetAndDrift.driftSpeed;
-        s.setDirection = ownShipUpdate.SetAndDrift.set;
+        StepSetAndDrift(state.SetAndDrift, s.speedThroughWater, s.sog, s.heading, s.cog);
+        s.driftSpeed = state.SetAndDrift.driftSpeed;
+        s.setDirection = state.SetAndDrift.set;
     }
 }

@@ -142,24 +142,24 @@ bool UpdateLightVisibility(ChartLightState& lights, TPoint observer, double rota
     return redraw;
 }
 
-bool LightLitNow(const LightEntry& light, bool lightsActive)
+bool LightLitNow(const LightEntry& light, const BlinkTickState& tick, bool lightsActive)
 {
     if (light.periodIndex >= kLightPhaseClasses)
         return false;
     if (!lightsActive)
         return true;
     const std::vector<std::uint8_t>& pattern = kLightPatterns[light.periodIndex];
-    const int phase = BlinkTick.LightPhase[light.periodIndex];
+    const int phase = tick.LightPhase[light.periodIndex];
     return phase >= 0 && phase < static_cast<int>(pattern.size()) && (pattern[phase] & light.characterMask) != 0;
 }
 
-bool StepFlashingLights(ChartLightState& lights, bool lightsActive)
+bool StepFlashingLights(ChartLightState& lights, const BlinkTickState& tick, bool lightsActive)
 {
     bool changed = false;
     for (LightEntry& l : lights.Lights) {
         if (l.periodIndex > 8)
             continue;
-        const bool lit = LightLitNow(l, lightsActive) && (l.inSector || !l.HasSector());
+        const bool lit = LightLitNow(l, tick, lightsActive) && (l.inSector || !l.HasSector());
         if (lit != l.drawnOn) {
             l.drawnOn = lit;
             changed = true;

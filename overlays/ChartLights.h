@@ -5,6 +5,7 @@
 #include "chartengine/LightDescription.h"
 #include "common/ScreenTypes.h"
 #include "overlays/OverlayContext.h"
+#include "state/BlinkTick.h"
 
 #include <string>
 #include <vector>
@@ -49,10 +50,10 @@ bool ObserverInSector(const LightEntry& light, TPoint observer, double rotation)
 bool UpdateLightVisibility(ChartLightState& lights, TPoint observer, double rotation, bool leadSectors,
                            bool observerInChart);
 
-// Whether the light is lit in the current phase of its period class.
-bool LightLitNow(const LightEntry& light, bool lightsActive);
-// The flash states for the present phases: true when a ring changed.
-bool StepFlashingLights(ChartLightState& lights, bool lightsActive);
+// Whether the light is lit in the blink tick's current phase of its period class.
+bool LightLitNow(const LightEntry& light, const BlinkTickState& tick, bool lightsActive);
+// The flash states for the blink tick's present phases: true when a ring changed.
+bool StepFlashingLights(ChartLightState& lights, const BlinkTickState& tick, bool lightsActive);
 
 // The ring of one light, lit (coloured) or put back from the chart picture.
 void DrawLightFlash(QPainter& canvas, const LightEntry& light, bool on, TPoint offset, const TRect& clip,

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-DisplayModeState DisplayModes;
-
 int CalibratedBacklight(int mode, int backDay, int backDusk, int backNight)
 {
     if (mode == 2)

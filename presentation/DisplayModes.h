@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-// The main window's colour, brilliance and radar orientation modes: one record for the process.
+// The main window's colour, brilliance and radar orientation modes; the main window keeps them.
 struct DisplayModeState {
     // 0 day, 1 dusk, 2 night: the item index of the colour-mode boxes.
     std::uint8_t DayNightMode = 0;
@@ -18,7 +18,6 @@ struct DisplayModeState {
     // The heading the selected radar reported when it turned to course up, degrees.
     float CourseUpReference = 0.0f;
 };
-extern DisplayModeState DisplayModes;
 
 // Back-light values of the brilliance slider: position p (0..10) covers entry p to entry p + 1.
 constexpr int kBrillianceSteps = 12;

@@ -114,7 +114,7 @@ void ReadShipData(const IniFile& ini)
     s.mmsi = sec.Get("mmsi", s.mmsi);
     s.language = sec.Get("language", s.language);
     s.ais_persons = sec.Get("ais_persons", s.ais_persons);
-    OdometerDistance = sec.Float("distance_odometer", 0.0);
+    MainIniValues.DistanceOdometer = sec.Float("distance_odometer", 0.0);
 }
 
 void ReadMenuSetup(const IniFile& ini)
@@ -608,7 +608,7 @@ void WriteAll(IniDocument& ini)
     ship.Int("ais_active", SetupParameters.ais_active);
     ship.Int("language", SetupParameters.language);
     ship.Int("ais_persons", SetupParameters.ais_persons);
-    ship.Float("distance_odometer", OdometerDistance);
+    ship.Float("distance_odometer", MainIniValues.DistanceOdometer);
 
     Writer charts(ini, "SelectedChartDBs");
     for (const auto& [item, checked] : MainIniValues.MainWindowIni.chartDatabaseChecks) {

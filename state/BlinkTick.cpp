@@ -1,8 +1,6 @@
 // The 200 ms blink tick.
 #include "state/BlinkTick.h"
 
-BlinkTickState BlinkTick;
-
 namespace {
 
 constexpr int kLightCycle[kLightPhaseClasses] = {10, 15, 20, 25, 30, 40, 50, 60, 75};
@@ -13,33 +11,32 @@ constexpr double kOdometerMinimumSpeed = 0.5;
 
 } // namespace
 
-int StepBlinkTick(bool blinkStopped, double sog)
+int StepBlinkTick(BlinkTickState& tick, double& distanceOdometer, bool blinkStopped, double sog)
 {
     for (int k = 0; k < kLightPhaseClasses; ++k)
-        BlinkTick.LightPhase[k] =
-            BlinkTick.LightPhase[k] >= kLightCycle[k] - 1 ? 0 : BlinkTick.LightPhase[k] + 1;
+        tick.LightPhase[k] = tick.LightPhase[k] >= kLightCycle[k] - 1 ? 0 : tick.LightPhase[k] + 1;
 
-    if (!blinkStopped && BlinkTick.AlertBlinkCounter == -1)
-        BlinkTick.AlertBlinkCounter = 0;
+    if (!blinkStopped && tick.AlertBlinkCounter == -1)
+        tick.AlertBlinkCounter = 0;
     int phase = -1;
-    const int a = BlinkTick.AlertBlinkCounter;
+    const int a = tick.AlertBlinkCounter;
     if (a == 0)
         phase = 0;
     else if (a == kPhaseB && !blinkStopped)
         phase = 1;
     else if (a > kLastTick)
-        BlinkTick.AlertBlinkCounter = -1;
-    if (BlinkTick.AlertBlinkCounter >= 0)
-        ++BlinkTick.AlertBlinkCounter;
+        tick.AlertBlinkCounter = -1;
+    if (tick.AlertBlinkCounter >= 0)
+        ++tick.AlertBlinkCounter;
 
     if (sog > kOdometerMinimumSpeed)
-        BlinkTick.DistanceOdometer += sog * kMilesPerKnotTick;
+        distanceOdometer += sog * kMilesPerKnotTick;
     return phase;
 }
 
-void ResetBlinkTick()
+void ResetBlinkTick(BlinkTickState& tick)
 {
-    for (int& p : BlinkTick.LightPhase)
+    for (int& p : tick.LightPhase)
         p = 0;
-    BlinkTick.AlertBlinkCounter = -1;
+    tick.AlertBlinkCounter = -1;
 }

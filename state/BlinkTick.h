@@ -4,20 +4,18 @@
 
 // Flash phase per cycle class; class k counts 0..N-1 with N = 10, 15, 20, 25, 30, 40, 50, 60, 75 ticks.
 constexpr int kLightPhaseClasses = 9;
-// What the blink tick counts: one record for the process.
+// What the blink tick counts; the main window keeps it, its chart lights read the phases.
 struct BlinkTickState {
     // Flash phase per cycle class.
     int LightPhase[kLightPhaseClasses] = {};
     // -1 while no blink cycle runs, else 0..11: phase A for ticks 0..4, phase B for 5..11.
     int AlertBlinkCounter = -1;
-    // Nautical miles run, counted while the ship makes more than half a knot.
-    double DistanceOdometer = 0.0;
 };
-extern BlinkTickState BlinkTick;
 
-// One tick. blinkStopped: no unacknowledged warning or alarm is left. Returns the blink phase whose
-// colours the panel takes now (0 phase A, 1 phase B), or -1 when its colours stay.
-int StepBlinkTick(bool blinkStopped, double speedOverGround);
+// One tick. blinkStopped: no unacknowledged warning or alarm is left. distanceOdometer: the nautical miles
+// run, counted while the ship makes more than half a knot. Returns the blink phase whose colours the panel
+// takes now (0 phase A, 1 phase B), or -1 when its colours stay.
+int StepBlinkTick(BlinkTickState& tick, double& distanceOdometer, bool blinkStopped, double speedOverGround);
 
-// Back to the state at program start (the distance run is kept).
-void ResetBlinkTick();
+// Back to the state at program start.
+void ResetBlinkTick(BlinkTickState& tick);

@@ -3,8 +3,6 @@
 // the per-slot network sources in net450/SensorIecSlots.h.)
 #pragma once
 
-#include "state/BlinkTick.h"
-
 #include <string>
 #include <vector>
 
@@ -40,6 +38,7 @@ struct MainIniValueSet {
 
     // [ShipData]
     float AisActivationRange = 9999.0f; // nautical miles, from ais_active
+    double DistanceOdometer = 0.0;      // distance_odometer: the distance run the blink tick counts
 
     // [MenuSetup]
     bool TargetsShowAton = true;
@@ -106,5 +105,3 @@ struct MainIniValueSet {
     MainWindowIniFields MainWindowIni;
 };
 extern MainIniValueSet MainIniValues;
-
-inline double& OdometerDistance = BlinkTick.DistanceOdometer; // the distance run the blink tick counts

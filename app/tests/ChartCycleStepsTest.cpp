@@ -6,6 +6,7 @@
 #include "alerts/AlertRefresh.h"
 #include "alerts/AlertStep.h"
 #include "mainwindow/MainCycle.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartRedrawSteps.h"
@@ -175,6 +176,7 @@ protected:
     }
     void TearDown() override { startupState.FormsCreated = false; }
     MainCycleTargets targets_;
+    OwnShipUpdateState ownShipUpdate_;
     std::vector<std::string> calls_;
 };
 
@@ -182,17 +184,17 @@ TEST_F(ChartRedrawStepsTest, PicturesWaitForTheInitialsAndAreComposedOnce)
 {
     ChartRedraw.MainChartImageReady = ChartRedraw.MiniChartImageReady = ChartRedraw.MainChartRepaintPending =
         true;
-    RunMainCycle(targets_);
+    RunMainCycle(targets_, ownShipUpdate_);
     EXPECT_TRUE(calls_.empty());
     EXPECT_TRUE(ChartRedraw.MainChartImageReady && ChartRedraw.MiniChartImageReady &&
                 ChartRedraw.MainChartRepaintPending)
         << "left flagged";
 
     mainWindowState.InitialsLoaded = true;
-    RunMainCycle(targets_);
+    RunMainCycle(targets_, ownShipUpdate_);
     EXPECT_EQ(calls_, (std::vector<std::string>{"redraw", "refresh", "redraw", "refresh", "mini"}));
     calls_.clear();
-    RunMainCycle(targets_);
+    RunMainCycle(targets_, ownShipUpdate_);
     EXPECT_TRUE(calls_.empty()) << "nothing is redrawn on a timer";
 }
 
@@ -200,7 +202,7 @@ TEST_F(ChartRedrawStepsTest, OverlayRedrawRequestIsTakenWithItsReason)
 {
     mainWindowState.InitialsLoaded = true;
     mainWindowState.ChartRedrawRequest = true;
-    RunMainCycle(targets_);
+    RunMainCycle(targets_, ownShipUpdate_);
     EXPECT_EQ(calls_, (std::vector<std::string>{"redraw", "refresh"}));
     EXPECT_FALSE(mainWindowState.ChartRedrawRequest);
     EXPECT_EQ(mainWindowState.RedrawReason, 90) << "a request without a reason";

@@ -40,24 +40,25 @@ TEST(ChooseSources, TableOfModesAndAges)
             << "mode " << c.mode << " ages " << c.age1 << "," << c.age2;
 }
 
-int TicksUntilDue(bool fix, double latitude, int limit = 40)
+int TicksUntilDue(OwnShipUpdateState& state, bool fix, double latitude, int limit = 40)
 {
     for (int tick = 1; tick <= limit; ++tick)
-        if (OwnShipUpdateDue(fix, latitude))
+        if (OwnShipUpdateDue(state, fix, latitude))
             return tick;
     return -1;
 }
 
 TEST(OwnShipUpdateRule, WaitsForTheCountdownOrAFix)
 {
-    ResetOwnShipUpdate();
-    EXPECT_EQ(TicksUntilDue(false, 58.9), 23) << "the first update without fixes";
+    OwnShipUpdateState ownShipUpdate;
+    ResetOwnShipUpdate(ownShipUpdate);
+    EXPECT_EQ(TicksUntilDue(ownShipUpdate, false, 58.9), 23) << "the first update without fixes";
     ownShipUpdate.OwnShipUpdateCountdown = 8;
-    EXPECT_EQ(TicksUntilDue(false, 58.9), 11) << "every 1.1 s without fixes";
+    EXPECT_EQ(TicksUntilDue(ownShipUpdate, false, 58.9), 11) << "every 1.1 s without fixes";
     ownShipUpdate.OwnShipUpdateCountdown = 8;
-    EXPECT_EQ(TicksUntilDue(true, 58.9), 8) << "a fix lets it run on the 8th tick";
+    EXPECT_EQ(TicksUntilDue(ownShipUpdate, true, 58.9), 8) << "a fix lets it run on the 8th tick";
     ownShipUpdate.OwnShipUpdateCountdown = 8;
-    EXPECT_EQ(TicksUntilDue(true, 90.0), -1) << "a latitude of 90 degrees holds it back";
+    EXPECT_EQ(TicksUntilDue(ownShipUpdate, true, 90.0), -1) << "a latitude of 90 degrees holds it back";
     EXPECT_EQ(ownShipUpdate.OwnShipUpdateCountdown, -5) << "the countdown stops at -5";
 }
 
@@ -66,7 +67,7 @@ protected:
     void SetUp() override
     {
         SerialPortFixture::SetUp();
-        ResetOwnShipUpdate();
+        ResetOwnShipUpdate(ownShipUpdate_);
         ClearSensorFixes();
         OwnShipState = OwnShipSensorState{};
         SharedTables.OwnShipPosition = {};
@@ -82,14 +83,15 @@ protected:
         SerialPortFixture::TearDown();
     }
     // Runs ticks until done holds (the bytes cross the pseudo-terminal on their own time).
-    static bool TickUntil(const std::function<bool()>& done)
+    bool TickUntil(const std::function<bool()>& done)
     {
         return testsupport::WaitUntil([&] {
-            RunMainCycle({});
+            RunMainCycle({}, ownShipUpdate_);
             return done();
         });
     }
     alerttest::AlertInputState input_;
+    OwnShipUpdateState ownShipUpdate_;
 };
 
 TEST_F(MainCycleTest, PositionSentencesMoveTheOwnShip)
@@ -153,21 +155,21 @@ TEST_F(MainCycleTest, StaleSensorFallsBackToDeadReckoningFromItsLastFix)
     PositionSensors.PositionSensorRecords[0].longitude = deg2nrm(10.66);
     PositionSensors.PositionSensorRecords[0].talkerIndex = 1;
     // Dead reckoning alone is no running positioning; the first sensor chosen is, for the rest of the run.
-    RunOwnShipUpdate(nullptr, nullptr, false);
+    RunOwnShipUpdate(ownShipUpdate_, nullptr, nullptr, false);
     EXPECT_EQ(PositionSensors.SelectedPositionSource.SelectedPositionSensor, 2);
     EXPECT_FALSE(mainWindowState.PositioningRunning);
     SensorData.SensorDataAge[kAgePosition1] = 5;
-    RunOwnShipUpdate(nullptr, nullptr, false);
+    RunOwnShipUpdate(ownShipUpdate_, nullptr, nullptr, false);
     EXPECT_EQ(PositionSensors.SelectedPositionSource.SelectedPositionSensor, 0);
     EXPECT_TRUE(mainWindowState.PositioningRunning);
 
     SensorData.SensorDataAge[kAgePosition1] = 0;
-    RunOwnShipUpdate(nullptr, nullptr, false);
+    RunOwnShipUpdate(ownShipUpdate_, nullptr, nullptr, false);
     EXPECT_EQ(PositionSensors.SelectedPositionSource.SelectedPositionSensor, 2);
     EXPECT_NEAR(nrm2deg(PositionSensors.PositionSensorRecords[2].latitude), 58.9, 1e-4)
         << "dead reckoning starts at the fix";
     EXPECT_TRUE(mainWindowState.PositioningRunning);
-    ResetOwnShipUpdate();
+    ResetOwnShipUpdate(ownShipUpdate_);
     EXPECT_FALSE(mainWindowState.PositioningRunning);
 }
 

@@ -11,34 +11,37 @@ class BlinkTickTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetBlinkTick();
-        BlinkTick.DistanceOdometer = 0.0;
+        ResetBlinkTick(blink);
+        odometer = 0.0;
     }
+    // One tick of the state under test.
+    int Step(bool blinkStopped, double sog) { return StepBlinkTick(blink, odometer, blinkStopped, sog); }
+    std::vector<int> PhaseChanges(int ticks, int ackAt = -1)
+    {
+        std::vector<int> changes;
+        for (int tick = 0; tick < ticks; ++tick) {
+            const int phase = Step(ackAt >= 0 && tick >= ackAt, 0.0);
+            if (phase >= 0)
+                changes.push_back(tick * 10 + phase);
+        }
+        return changes;
+    }
+    BlinkTickState blink;
+    double odometer = 0.0;
 };
 
 TEST_F(BlinkTickTest, LightPhasesWrapAtTheirCycleLength)
 {
     for (int tick = 0; tick < 9; ++tick)
-        StepBlinkTick(true, 0.0);
-    EXPECT_EQ(BlinkTick.LightPhase[0], 9);
-    StepBlinkTick(true, 0.0);
-    EXPECT_EQ(BlinkTick.LightPhase[0], 0);
+        Step(true, 0.0);
+    EXPECT_EQ(blink.LightPhase[0], 9);
+    Step(true, 0.0);
+    EXPECT_EQ(blink.LightPhase[0], 0);
     for (int tick = 10; tick < 74; ++tick)
-        StepBlinkTick(true, 0.0);
-    EXPECT_EQ(BlinkTick.LightPhase[8], 74);
-    StepBlinkTick(true, 0.0);
-    EXPECT_EQ(BlinkTick.LightPhase[8], 0);
-}
-
-std::vector<int> PhaseChanges(int ticks, int ackAt = -1)
-{
-    std::vector<int> changes;
-    for (int tick = 0; tick < ticks; ++tick) {
-        const int phase = StepBlinkTick(ackAt >= 0 && tick >= ackAt, 0.0);
-        if (phase >= 0)
-            changes.push_back(tick * 10 + phase);
-    }
-    return changes;
+        Step(true, 0.0);
+    EXPECT_EQ(blink.LightPhase[8], 74);
+    Step(true, 0.0);
+    EXPECT_EQ(blink.LightPhase[8], 0);
 }
 
 TEST_F(BlinkTickTest, UnacknowledgedAlertBlinksOneSecondAndOnePointFour)
@@ -50,16 +53,16 @@ TEST_F(BlinkTickTest, UnacknowledgedAlertBlinksOneSecondAndOnePointFour)
 TEST_F(BlinkTickTest, AcknowledgeDuringPhaseBKeepsItAndStartsNoNewCycle)
 {
     EXPECT_EQ(PhaseChanges(40, 7), (std::vector<int>{0, 51}));
-    EXPECT_EQ(BlinkTick.AlertBlinkCounter, -1);
+    EXPECT_EQ(blink.AlertBlinkCounter, -1);
 }
 
 TEST_F(BlinkTickTest, DistanceRunAboveHalfAKnot)
 {
-    StepBlinkTick(true, 0.5);
-    EXPECT_EQ(BlinkTick.DistanceOdometer, 0.0);
+    Step(true, 0.5);
+    EXPECT_EQ(odometer, 0.0);
     for (int tick = 0; tick < 18000; ++tick)
-        StepBlinkTick(true, 12.0);
-    EXPECT_NEAR(BlinkTick.DistanceOdometer, 12.0, 1e-6);
+        Step(true, 12.0);
+    EXPECT_NEAR(odometer, 12.0, 1e-6);
 }
 
 } // namespace

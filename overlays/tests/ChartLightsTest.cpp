@@ -81,20 +81,20 @@ TEST(ChartLightsTest, NarrowWhiteLeadSectorEnteredAsksForRedraw)
 
 TEST(ChartLightsTest, FlashPatternsFollowThePhaseAndTheCharacterMask)
 {
-    ResetBlinkTick();
+    BlinkTickState blink;
+    ResetBlinkTick(blink);
     LightEntry light;
     light.periodIndex = 0; // 2 s
     light.characterMask = 16; // Fl
     // Class 0 bytes: 00 08 04 8E 02 CB 0F EF 1F FF; Fl (16) is lit in phases 8 (1F) and 9 (FF).
     const bool expected[10] = {false, false, false, false, false, false, false, false, true, true};
     for (int phase = 0; phase < 10; ++phase) {
-        BlinkTick.LightPhase[0] = phase;
-        EXPECT_EQ(LightLitNow(light, true), expected[phase]) << phase;
-        EXPECT_TRUE(LightLitNow(light, false)) << "steady when the flashing is off";
+        blink.LightPhase[0] = phase;
+        EXPECT_EQ(LightLitNow(light, blink, true), expected[phase]) << phase;
+        EXPECT_TRUE(LightLitNow(light, blink, false)) << "steady when the flashing is off";
     }
     light.periodIndex = 9;
-    EXPECT_FALSE(LightLitNow(light, true));
-    ResetBlinkTick();
+    EXPECT_FALSE(LightLitNow(light, blink, true));
 }
 
 TEST(ChartLightsTest, GridSpacingsAndLabels)

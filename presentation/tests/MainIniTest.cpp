@@ -434,7 +434,7 @@ TEST_F(MainIniTest, WrittenKeysAreStoredBackAndReadTheSame)
     s.wol_dist = 250;
     s.true_radar = true;
     s.sensor_port[0] = 7;
-    OdometerDistance = 1234.5;
+    MainIniValues.DistanceOdometer = 1234.5;
     std::fill(std::begin(MainIniValues.NavtexAreaMask), std::end(MainIniValues.NavtexAreaMask), true);
     std::fill(std::begin(MainIniValues.NavtexTypeMask), std::end(MainIniValues.NavtexTypeMask), true);
     MainIniValues.NavtexAreaMask[25] = false;
@@ -495,7 +495,7 @@ TEST_F(MainIniTest, WrittenKeysAreStoredBackAndReadTheSame)
     EXPECT_EQ(testsupport::ByValue(s.anchor_N), testsupport::ByValue(before.anchor_N));
     EXPECT_EQ(testsupport::ByValue(s.anchor_E), testsupport::ByValue(before.anchor_E));
     EXPECT_EQ(std::memcmp(s.navtex_stations, before.navtex_stations, sizeof s.navtex_stations), 0);
-    EXPECT_DOUBLE_EQ(OdometerDistance, 1234.5);
+    EXPECT_DOUBLE_EQ(MainIniValues.DistanceOdometer, 1234.5);
     EXPECT_FALSE(MainIniValues.NavtexAreaMask[25]);
     EXPECT_TRUE(MainIniValues.NavtexAreaMask[24]);
 }

@@ -1,6 +1,5 @@
 // A started program's chart window: refreshes reuse the static layer of the chart picture until the view
 // publishes a new picture or a redraw is asked for, and the window shows the composed picture.
-#include "mainwindow/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "overlays/ChartComposition.h"
@@ -22,7 +21,6 @@ protected:
     {
         StartupFixture::SetUp();
         OwnShipState = OwnShipSensorState{};
-        ResetOwnShipUpdate();
         PrepareDemoHome();
     }
     void TearDown() override { StartupFixture::TearDown(); }

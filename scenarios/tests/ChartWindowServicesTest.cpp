@@ -103,7 +103,7 @@ TEST_F(ChartWindowServicesTest, LookAheadResultsAskForTheSettingsAndTheLookAhead
     // Quiet: the picture taken up, and the once-a-second own-ship step (which redraws the live layer) not
     // due in the two cycles below, however many cycles the waits above ran.
     ASSERT_TRUE(WaitForSettledChart());
-    ownShipUpdate.OwnShipUpdateCountdown = 5;
+    Form1->ownShipUpdate.OwnShipUpdateCountdown = 5;
     ChartComposition::Steps& steps = MainChartComposition().steps;
     const auto drawLive = steps.drawLive;
     int refreshes = 0;

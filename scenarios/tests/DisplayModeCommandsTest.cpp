@@ -48,13 +48,9 @@ protected:
         CloseComPorts();
         StartupFixture::TearDown();
         RestoreDisplayPresets();
-        DisplayModes.RadarOrientation = 'H';
-        DisplayModes.CourseUpReference = 0.0f;
         OwnShipGeometry.SelectedArpaRadar = true;
         ChartRedraw.ChartRotation = 0.0;
-        DisplayModes.BrillPanelCountdown = 0;
         MonitorCommands.UserBrilliance = 255;
-        DisplayModes.DayNightMode = 0;
         MonitorCommands.MonitorBacklight = 255;
         cursorModes.ChartTools = ChartToolState{};
         UiColours.CurrentColourScheme = 0;
@@ -109,7 +105,7 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
     ASSERT_FALSE(ChartFollow.autoOn);
     ASSERT_TRUE(WaitForSettledChart());
     OwnShipState.heading = 30.0f;
-    DisplayModes.CourseUpReference = 75.0f;
+    Form1->displayModes.CourseUpReference = 75.0f;
     const struct {
         int entry;
         char radarOrientation;
@@ -124,7 +120,7 @@ TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotio
     double shown = ChartRedraw.ChartRotation;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "entry " << c.entry << " orientation " << c.radarOrientation);
-        DisplayModes.RadarOrientation = c.radarOrientation;
+        Form1->displayModes.RadarOrientation = c.radarOrientation;
         const int before = g_map->PublishedCount();
         ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), c.entry);
         EXPECT_EQ(Form1->DispMode->currentIndex(), c.entry);
@@ -431,11 +427,11 @@ TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
         const int before = g_map->PublishedCount();
         QTest::keyClick(box, m.mode == 0 ? Qt::Key_Home : Qt::Key_Down);
         ASSERT_EQ(box->currentIndex(), m.mode);
-        EXPECT_EQ(DisplayModes.DayNightMode, m.mode);
+        EXPECT_EQ(Form1->displayModes.DayNightMode, m.mode);
         EXPECT_EQ(MonitorCommands.MonitorBacklight, m.backlight);
         EXPECT_EQ(Form1->sBrillVal->value(), m.position);
         EXPECT_EQ(PointerColour(), "green");
-        EXPECT_EQ(DisplayModes.BrillPanelCountdown, 10);
+        EXPECT_EQ(Form1->displayModes.BrillPanelCountdown, 10);
         ASSERT_TRUE(Expect(Brt(m.backlight)));
         // The chart is drawn in the mode's colours and the palette change is taken up.
         ASSERT_TRUE(WaitForNewPicture(before));
@@ -534,7 +530,6 @@ TEST_F(DisplayModeCommandsTest, TheLastRunsOrientationAndPresetChoiceAreTakenAtS
     IniFile ini(home.file(QStringLiteral("Corvana.ini")));
     ini.WriteInteger("MenuSetup", "user_chart", 0x03);
     ini.WriteInteger("MenuSetup", "user_res", 12);
-    DisplayModes.RadarOrientation = 'N';
     StartUp();
     EXPECT_EQ(Form1->DispMode->currentIndex(), 3);
     EXPECT_EQ(Form1->DispMode2->currentIndex(), 3);

@@ -48,7 +48,6 @@ protected:
         mainWindowState.LivePositionReceived = false;
         mainWindowState.DeadReckoningActive = false;
         mainWindowState.DeadReckoningPanelShown = false;
-        ownShipUpdate.PositionOffset = PositionOffsetState{};
     }
     void StartUp() { ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow()); }
     static bool TickUntil(const std::function<bool()>& done)
@@ -153,7 +152,7 @@ TEST_F(OwnShipPanelsTest, PositionOffsetMovesTheShownPosition)
     Form1->mePosOffsN->selectAll();
     QTest::keyClicks(Form1->mePosOffsN, QStringLiteral("1000N"));
     EXPECT_EQ(Form1->mePosOffsN->text(), QStringLiteral("1.000' N"));
-    EXPECT_NEAR(ownShipUpdate.PositionOffset.latitude * 60.0, 1.0, 1e-5);
+    EXPECT_NEAR(Form1->ownShipUpdate.PositionOffset.latitude * 60.0, 1.0, 1e-5);
     // A step down of the longitude offset: 0.001 minute west.
     Form1->udLonOffs->stepBy(-1);
     EXPECT_EQ(Form1->mePosOffsE->text(), QStringLiteral("0.001' W"));
@@ -162,7 +161,7 @@ TEST_F(OwnShipPanelsTest, PositionOffsetMovesTheShownPosition)
     EXPECT_TRUE(TickUntil([] { return Text(Form1->txLat) == " 58\xB0 55.008' N"; })) << Text(Form1->txLat);
     Form1->btnPosOffset->click();
     EXPECT_FALSE(Form1->OffsetPanel->isVisible());
-    EXPECT_FALSE(ownShipUpdate.PositionOffset.shown);
+    EXPECT_FALSE(Form1->ownShipUpdate.PositionOffset.shown);
 }
 
 TEST_F(OwnShipPanelsTest, SilentPositionSensorEndsInDeadReckoning)

@@ -2,6 +2,7 @@
 // the main ini, the change-course warning times, the route values in the main output, and the monitoring
 // step of the main cycle.
 #include "mainwindow/MainCycle.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "devtools/demohome/DemoHome.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/geodesy/cmgbase.h"
@@ -113,13 +114,14 @@ TEST_F(RouteStartupTest, TheMainCycleStepsTheMonitoredRoute)
     RouteMonitor.Xte = 0.0;
     RouteMonitor.RouteMonitoringOn = true;
     MainCycleTargets targets;
-    RunMainCycle(targets);
+    OwnShipUpdateState ownShipUpdate;
+    RunMainCycle(targets, ownShipUpdate);
     EXPECT_NEAR(RouteMonitor.Xte, 0.1, 0.002);
     EXPECT_EQ(RouteMonitor.ToWaypoint, 1);
     // Not monitored: the cycle leaves the values alone.
     RouteMonitor.RouteMonitoringOn = false;
     RouteMonitor.Xte = 0.0;
-    RunMainCycle(targets);
+    RunMainCycle(targets, ownShipUpdate);
     EXPECT_EQ(RouteMonitor.Xte, 0.0);
     ClearRoute(r);
 }

@@ -18,7 +18,6 @@
 #include "routes/RouteMonitoringState.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/SensorSlot.h"
-#include "state/BlinkTick.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParametersFile.h"
@@ -65,7 +64,7 @@ protected:
         OwnShipGeometry.SelectedArpaRadar = true;
         TargetTable.ShownTarget = -1;
         TargetTable[0] = Arpa_typ{};
-        BlinkTick.DistanceOdometer = 0.0;
+        MainIniValues.DistanceOdometer = 0.0;
         mainWindowState.LivePositionReceived = false;
         StartupFixture::TearDown();
         SetupParameters = savedSettings;
@@ -569,7 +568,7 @@ TEST_F(ToolWindowCommandsTest, OdometerShowsTheDistanceRunAndIsZeroedOnlyWhenCon
     });
     for (int a : {IDNO, IDYES}) {
         SCOPED_TRACE(a);
-        BlinkTick.DistanceOdometer = 12.34;
+        MainIniValues.DistanceOdometer = 12.34;
         Form1->iTimers1Timer3(nullptr); // the one-second tick shows it
         EXPECT_EQ(odometer->text(), QStringLiteral("12.3"));
         answer = a;
@@ -579,7 +578,7 @@ TEST_F(ToolWindowCommandsTest, OdometerShowsTheDistanceRunAndIsZeroedOnlyWhenCon
         EXPECT_EQ(boxes[0].text, QStringLiteral("Zero"));
         EXPECT_EQ(boxes[0].caption, QStringLiteral("Distance total"));
         EXPECT_EQ(boxes[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION | MB_TOPMOST | MB_TASKMODAL));
-        EXPECT_EQ(BlinkTick.DistanceOdometer, a == IDYES ? 0.0 : 12.34);
+        EXPECT_EQ(MainIniValues.DistanceOdometer, a == IDYES ? 0.0 : 12.34);
         EXPECT_EQ(odometer->text(), a == IDYES ? QStringLiteral("0.0") : QStringLiteral("12.3"));
     }
     Save(Form1->DepthPanelX, "odometer.png");

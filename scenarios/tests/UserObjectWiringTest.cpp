@@ -1,6 +1,5 @@
 // A started program: the mariner's objects appear over the chart of the main window and are picked there;
 // its timers record the replay minute and start the day's track once an own position is known.
-#include "mainwindow/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
 #include "common/SystemValues.h"
 #include "devtools/demohome/DemoHome.h"
@@ -37,7 +36,6 @@ protected:
     {
         StartupFixture::SetUp();
         OwnShipState = OwnShipSensorState{};
-        ResetOwnShipUpdate();
         PrepareDemoHome();
     }
     void StartUp()

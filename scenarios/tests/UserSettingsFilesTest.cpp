@@ -10,7 +10,6 @@
 #include "common/ScaleControls.h"
 #include "devtools/testsupport/FileDialogAnswer.h"
 #include "overlays/ChartRedrawSteps.h"
-#include "presentation/DisplayModes.h"
 #include "settings/HighlightNotices.h"
 #include "state/ToolWindowLookup.h"
 #include "overlays/ScaleSteps.h"
@@ -65,7 +64,6 @@ struct OperatorGlobals {
     bool associated = MainIniValues.ShowAssociatedTargetAsAis;
     float activation = MainIniValues.AisActivationRange;
     int shown = TargetTable.ShownTarget;
-    std::uint8_t dayNight = DisplayModes.DayNightMode;
     double rotation = ChartRedraw.ChartRotation;
     std::int32_t remembered = Form1 ? Form1->RememberedRoute : 0;
 
@@ -97,7 +95,6 @@ struct OperatorGlobals {
         MainIniValues.ShowAssociatedTargetAsAis = associated;
         MainIniValues.AisActivationRange = activation;
         TargetTable.ShownTarget = shown;
-        DisplayModes.DayNightMode = dayNight;
         ChartRedraw.ChartRotation = rotation;
     }
 };
