@@ -59,9 +59,15 @@ constexpr UsageBandBox kUsageBandBoxes[8] = {
     {"CheckCCBPlan", "Plan", "5000"},
 };
 
+S57Importer* LoaderImporter()
+{
+    return ChartLibraryLoader.importer ? ChartLibraryLoader.importer() : nullptr;
+}
+
 bool ImporterBusy()
 {
-    return g_s57Importer && g_s57Importer->IsImporting();
+    S57Importer* importer = LoaderImporter();
+    return importer && importer->IsImporting();
 }
 
 bool ViewReady()
@@ -377,7 +383,7 @@ void TFormCC::OnSelectionChanged()
             chartcatalog::DatasetInfo(DatabaseName(), chartcatalog::KeyOfDisplayText(item->text(0)))
                 .join(QLatin1Char('\n')));
         const QString name = ComboCCDatabase->currentText();
-        removeAllowed_ = datasetTexts_.size() > 1 && g_s57Importer && name.size() > 3 &&
+        removeAllowed_ = datasetTexts_.size() > 1 && LoaderImporter() && name.size() > 3 &&
                          (name.startsWith(QLatin1String("(S57")) || name.startsWith(QLatin1String("(S63"))) &&
                          name.endsWith(QLatin1Char(')'));
     }

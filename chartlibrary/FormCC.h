@@ -24,6 +24,7 @@ class QPushButton;
 class QThread;
 class QTreeWidget;
 class QTreeWidgetItem;
+class S57Importer;
 
 class TFormCC : public QWidget {
 public:
@@ -95,5 +96,7 @@ struct ChartLibraryLoaderHooks {
     std::function<bool(const std::string& database, const std::string& cell)> deleteCell;
     // Shows the Chart Loader window when there is one.
     std::function<void()> showLoader;
+    // The loader's S-57 importer; null without a loader or before its start.
+    std::function<S57Importer*()> importer;
 };
 extern ChartLibraryLoaderHooks ChartLibraryLoader;

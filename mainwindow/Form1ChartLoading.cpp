@@ -29,6 +29,7 @@ void TForm1::CreateChartLoading()
         CIMainWin->DeleteCell(database, cell);
         return true;
     };
+    ChartLibraryLoader.importer = [] { return CIMainWin ? CIMainWin->LoadProgress.g_s57Importer : nullptr; };
 }
 
 void TForm1::LoadChartLoadingInitials()

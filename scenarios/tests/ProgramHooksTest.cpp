@@ -275,7 +275,8 @@ std::vector<HookEntry> DisplayProgramHooks()
     for (HookEntry e : {HOOK("SyncLoaderDialogs", DravnSync->LoaderDialogs, showChartLoader),
                         HOOK("SyncLoaderDialogs", DravnSync->LoaderDialogs, loadOfferedCharts),
                         HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, deleteCell),
-                        HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, showLoader)})
+                        HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, showLoader),
+                        HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, importer)})
         h.push_back(e);
     const Manage450Host& net = Manage450Win->Host();
     for (HookEntry e :
