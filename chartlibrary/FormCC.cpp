@@ -35,7 +35,6 @@
 #include <QVBoxLayout>
 
 TFormCC* FormCC = nullptr;
-ChartLibraryLoaderHooks ChartLibraryLoader;
 
 namespace {
 
@@ -59,14 +58,14 @@ constexpr UsageBandBox kUsageBandBoxes[8] = {
     {"CheckCCBPlan", "Plan", "5000"},
 };
 
-S57Importer* LoaderImporter()
+S57Importer* LoaderImporter(const ChartLibraryLoaderHooks& loader)
 {
-    return ChartLibraryLoader.importer ? ChartLibraryLoader.importer() : nullptr;
+    return loader.importer ? loader.importer() : nullptr;
 }
 
-bool ImporterBusy()
+bool ImporterBusy(const ChartLibraryLoaderHooks& loader)
 {
-    S57Importer* importer = LoaderImporter();
+    S57Importer* importer = LoaderImporter(loader);
     return importer && importer->IsImporting();
 }
 
@@ -214,14 +213,14 @@ void TFormCC::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     Place();
     BtnCCRemoveDataset->setEnabled(removeAllowed_);
-    if (!ImporterBusy())
+    if (!ImporterBusy(ChartLibraryLoader))
         StartLoading();
 }
 
 void TFormCC::closeEvent(QCloseEvent* event)
 {
     // The importer writes the database the tree shows: the window stays until it is done.
-    if (ImporterBusy()) {
+    if (ImporterBusy(ChartLibraryLoader)) {
         event->ignore();
     } else {
         if (!QApplication::closingDown())
@@ -383,7 +382,7 @@ void TFormCC::OnSelectionChanged()
             chartcatalog::DatasetInfo(DatabaseName(), chartcatalog::KeyOfDisplayText(item->text(0)))
                 .join(QLatin1Char('\n')));
         const QString name = ComboCCDatabase->currentText();
-        removeAllowed_ = datasetTexts_.size() > 1 && LoaderImporter() && name.size() > 3 &&
+        removeAllowed_ = datasetTexts_.size() > 1 && LoaderImporter(ChartLibraryLoader) && name.size() > 3 &&
                          (name.startsWith(QLatin1String("(S57")) || name.startsWith(QLatin1String("(S63"))) &&
                          name.endsWith(QLatin1Char(')'));
     }

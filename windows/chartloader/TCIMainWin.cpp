@@ -53,6 +53,12 @@
 
 TCIMainWin* CIMainWin = nullptr;
 
+void ShowChartLoader()
+{
+    if (CIMainWin)
+        CIMainWin->show();
+}
+
 namespace {
 
 QString QTCIMainWin(const std::string& text)

@@ -377,3 +377,5 @@ private:
 
 // The one Chart Loader window; null until created.
 extern TCIMainWin* CIMainWin;
+// Shows the Chart Loader window when there is one.
+void ShowChartLoader();
