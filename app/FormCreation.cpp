@@ -64,7 +64,19 @@ QWidget* CreateFormCCErrorReport()
 
 QWidget* CreateFormCC()
 {
-    return new TFormCC();
+    auto* window = new TFormCC();
+    // The chart library reaches the loader window through these.
+    window->ChartLibraryLoader.showLoader = ShowChartLoader;
+    window->ChartLibraryLoader.deleteCell = [](const std::string& database, const std::string& cell) {
+        if (!CIMainWin)
+            return false;
+        CIMainWin->DeleteCell(database, cell);
+        return true;
+    };
+    window->ChartLibraryLoader.importer = [] {
+        return CIMainWin ? CIMainWin->LoadProgress.g_s57Importer : nullptr;
+    };
+    return window;
 }
 
 QWidget* CreateAlarmDlg()

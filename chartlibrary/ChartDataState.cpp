@@ -2,8 +2,6 @@
 
 #include "alerts/AlarmManager.h"
 
-ShownCharts shownCharts;
-
 namespace {
 
 constexpr int kPaperChartAlert = 1026;
@@ -11,11 +9,11 @@ constexpr int kPaperChartAlertKey = 2026;
 
 } // namespace
 
-void TakeLegendChartKinds(const std::vector<TMapLegendData>& rows)
+void TakeLegendChartKinds(ShownCharts& shown)
 {
-    shownCharts.NonEncChartShown = shownCharts.EncChartShown = false;
-    for (const TMapLegendData& row : rows)
-        (row.isEnc ? shownCharts.EncChartShown : shownCharts.NonEncChartShown) = true;
+    shown.NonEncChartShown = shown.EncChartShown = false;
+    for (const TMapLegendData& row : shown.LegendRows)
+        (row.isEnc ? shown.EncChartShown : shown.NonEncChartShown) = true;
 }
 
 int ChartDataStateOf(bool nonEncShown, bool encShown, bool replay)

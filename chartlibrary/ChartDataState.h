@@ -15,7 +15,7 @@ enum : int {
     kChartDataReplay = 4,
 };
 
-// What the main view's last picture shows; one main view per process.
+// What the main view's last picture shows: the main window's, refreshed by its main cycle.
 struct ShownCharts {
     // The legend rows of the main view's last picture, refreshed by the main cycle.
     std::vector<TMapLegendData> LegendRows;
@@ -25,10 +25,9 @@ struct ShownCharts {
     // The main cycle's chart-data state (kChartData...).
     int ChartDataState = kChartDataNone;
 };
-extern ShownCharts shownCharts;
 
-// Sets NonEncChartShown and EncChartShown from the rows.
-void TakeLegendChartKinds(const std::vector<TMapLegendData>& rows);
+// Sets NonEncChartShown and EncChartShown from the legend rows.
+void TakeLegendChartKinds(ShownCharts& shown);
 // Non-ENC wins over ENC; replay over both.
 int ChartDataStateOf(bool nonEncShown, bool encShown, bool replay);
 // "Refer to paper charts" raised while the state is non-ENC, cleared otherwise.

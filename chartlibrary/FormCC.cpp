@@ -35,7 +35,6 @@
 #include <QVBoxLayout>
 
 TFormCC* FormCC = nullptr;
-ChartLibraryLoaderHooks ChartLibraryLoader;
 
 namespace {
 
@@ -59,9 +58,15 @@ constexpr UsageBandBox kUsageBandBoxes[8] = {
     {"CheckCCBPlan", "Plan", "5000"},
 };
 
-bool ImporterBusy()
+S57Importer* LoaderImporter(const ChartLibraryLoaderHooks& loader)
 {
-    return g_s57Importer && g_s57Importer->IsImporting();
+    return loader.importer ? loader.importer() : nullptr;
+}
+
+bool ImporterBusy(const ChartLibraryLoaderHooks& loader)
+{
+    S57Importer* importer = LoaderImporter(loader);
+    return importer && importer->IsImporting();
 }
 
 bool ViewReady()
@@ -208,14 +213,14 @@ void TFormCC::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     Place();
     BtnCCRemoveDataset->setEnabled(removeAllowed_);
-    if (!ImporterBusy())
+    if (!ImporterBusy(ChartLibraryLoader))
         StartLoading();
 }
 
 void TFormCC::closeEvent(QCloseEvent* event)
 {
     // The importer writes the database the tree shows: the window stays until it is done.
-    if (ImporterBusy()) {
+    if (ImporterBusy(ChartLibraryLoader)) {
         event->ignore();
     } else {
         if (!QApplication::closingDown())
@@ -377,7 +382,7 @@ void TFormCC::OnSelectionChanged()
             chartcatalog::DatasetInfo(DatabaseName(), chartcatalog::KeyOfDisplayText(item->text(0)))
                 .join(QLatin1Char('\n')));
         const QString name = ComboCCDatabase->currentText();
-        removeAllowed_ = datasetTexts_.size() > 1 && g_s57Importer && name.size() > 3 &&
+        removeAllowed_ = datasetTexts_.size() > 1 && LoaderImporter(ChartLibraryLoader) && name.size() > 3 &&
                          (name.startsWith(QLatin1String("(S57")) || name.startsWith(QLatin1String("(S63"))) &&
                          name.endsWith(QLatin1Char(')'));
     }

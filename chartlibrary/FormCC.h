@@ -24,6 +24,18 @@ class QPushButton;
 class QThread;
 class QTreeWidget;
 class QTreeWidgetItem;
+class S57Importer;
+
+// What the chart library window asks of the Chart Loader; given by the window's creator.
+struct ChartLibraryLoaderHooks {
+    // Deletes the cell on the loader's worker thread, which brings the library back after; false when there
+    // is no loader (the window then deletes it itself).
+    std::function<bool(const std::string& database, const std::string& cell)> deleteCell;
+    // Shows the Chart Loader window when there is one.
+    std::function<void()> showLoader;
+    // The loader's S-57 importer; null without a loader or before its start.
+    std::function<S57Importer*()> importer;
+};
 
 class TFormCC : public QWidget {
 public:
@@ -58,6 +70,8 @@ public:
     QPushButton* BtnCCBClearAll = nullptr;
     QPlainTextEdit* MemoCCDatasetInfo = nullptr;
 
+    ChartLibraryLoaderHooks ChartLibraryLoader;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -87,13 +101,3 @@ private:
 };
 
 extern TFormCC* FormCC;
-
-// What the chart library window asks of the Chart Loader; set by the main window's chart loading part.
-struct ChartLibraryLoaderHooks {
-    // Deletes the cell on the loader's worker thread, which brings the library back after; false when there
-    // is no loader (the window then deletes it itself).
-    std::function<bool(const std::string& database, const std::string& cell)> deleteCell;
-    // Shows the Chart Loader window when there is one.
-    std::function<void()> showLoader;
-};
-extern ChartLibraryLoaderHooks ChartLibraryLoader;

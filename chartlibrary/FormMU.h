@@ -15,6 +15,7 @@
 #include <vector>
 
 class ManualUpdateManager;
+struct ShownCharts;
 struct IGeoObject;
 class QCheckBox;
 class QComboBox;
@@ -104,6 +105,8 @@ public:
     void SetCaption(const QString& caption);
 
     bool ServiceMode = false;
+    // What the main view shows, from the main window that made this window; nothing when null.
+    const ShownCharts* shownCharts = nullptr;
     // Set while the value editor takes numbers.
     bool NumericValue = false;
     QString BaseCaption;

@@ -1576,11 +1576,12 @@ bool ManualUpdateManager::PrepareNoticeObject()
     ChartGuid = GUID{};
     form_->EditMUMarinerNotice->clear();
     const TMapLegendData* current = nullptr;
-    for (const TMapLegendData& row : shownCharts.LegendRows)
-        if (row.atPosition) {
-            current = &row;
-            break;
-        }
+    if (form_->shownCharts)
+        for (const TMapLegendData& row : form_->shownCharts->LegendRows)
+            if (row.atPosition) {
+                current = &row;
+                break;
+            }
     FillNoticeDatabaseList();
     QComboBox* databases = form_->ComboMUMarinerDatabase;
     if (current) {
@@ -1657,8 +1658,10 @@ void ManualUpdateManager::AddNoticeObject()
             TextManualUpdateManager(31, "Do you want to add an object to the Chart '%1'?").arg(ChartText)))
         return;
     // Shown already when the legend marks it as the chart at the position.
-    const bool shown = std::any_of(
-        shownCharts.LegendRows.begin(), shownCharts.LegendRows.end(), [&](const TMapLegendData& row) {
+    const ShownCharts* onChart = form_->shownCharts;
+    const bool shown =
+        onChart &&
+        std::any_of(onChart->LegendRows.begin(), onChart->LegendRows.end(), [&](const TMapLegendData& row) {
             return row.atPosition && QString::fromStdString(row.databaseName) == database &&
                    row.agency == code && QString::fromStdString(row.cellName) == ChartText;
         });

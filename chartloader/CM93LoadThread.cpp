@@ -6,9 +6,10 @@
 #include "chartloader/SetupManager.h"
 #include "exchangeset/LoadProgress.h"
 
-void CM93LoadThread::Start(const std::string& logFileName, LoaderJobView* window, int kind, SetupManager& setup)
+void CM93LoadThread::Start(const std::string& logFileName, LoaderJobView* window, LoadProgressState& progress,
+                           int kind, SetupManager& setup)
 {
-    auto* job = new CM93LoadThread();
+    auto* job = new CM93LoadThread(progress);
     job->JobKind = kind;
     job->setup_ = &setup;
     Launch(job, logFileName, window);

@@ -10,8 +10,10 @@ class CM93LoadThread : public ChartLoadThread {
 public:
     enum Kind { Install = 0, Update = 1 };
 
+    using ChartLoadThread::ChartLoadThread;
     // `setup` is the loader window's, which outlives its jobs.
-    static void Start(const std::string& logFileName, LoaderJobView* window, int kind, SetupManager& setup);
+    static void Start(const std::string& logFileName, LoaderJobView* window, LoadProgressState& progress,
+                      int kind, SetupManager& setup);
     void Execute() override;
 
     int JobKind = Install;

@@ -24,9 +24,10 @@ std::string Hex(long value)
     return text;
 }
 
-void ChartLoadThread::Start(const std::string& logFileName, LoaderJobView* window)
+void ChartLoadThread::Start(const std::string& logFileName, LoaderJobView* window,
+                            LoadProgressState& progress)
 {
-    Launch(new ChartLoadThread(), logFileName, window);
+    Launch(new ChartLoadThread(progress), logFileName, window);
 }
 
 void ChartLoadThread::Launch(ChartLoadThread* job, const std::string& logFileName, LoaderJobView* window)
@@ -35,7 +36,7 @@ void ChartLoadThread::Launch(ChartLoadThread* job, const std::string& logFileNam
     job->window_ = window;
     // Taken here already, so that a second press of a load button cannot start a second job before this
     // one has begun.
-    LoadProgress.LoadInProgress = true;
+    job->LoadProgress.LoadInProgress = true;
     ++RunningLoaderJobs;
     std::thread([job] {
         job->Execute();
@@ -149,7 +150,7 @@ void ChartLoadThread::Attach(bool on, bool manager, bool importer)
         m->OnReplaceLastLog = on ? [this](const std::string& t) { LogReplaceLast(t); }
                                  : std::function<void(const std::string&)>();
     }
-    if (S57Importer* i = g_s57Importer; i && importer) {
+    if (S57Importer* i = LoadProgress.g_s57Importer; i && importer) {
         i->ownerThread = on ? this : nullptr;
         i->OnLogFile = on ? [this](const std::string& t, bool s, bool d) { WriteLogFile(t, s, d); }
                           : std::function<void(const std::string&, bool, bool)>();
@@ -166,7 +167,7 @@ void ChartLoadThread::Execute()
     try {
         [&] {
             S63Manager* manager = g_s63Manager;
-            S57Importer* importer = g_s57Importer;
+            S57Importer* importer = LoadProgress.g_s57Importer;
             if (!manager || !importer)
                 return;
             LoadProgress.LoadInProgress = true;
@@ -278,8 +279,8 @@ void ChartLoadThread::Execute()
     Synchronize([this] { ShowFinished(); });
     Attach(false);
     LoadProgress.LoadInProgress = false;
-    if (g_s57Importer && g_s57Importer->IsImporting())
-        g_s57Importer->Cancel();
+    if (LoadProgress.g_s57Importer && LoadProgress.g_s57Importer->IsImporting())
+        LoadProgress.g_s57Importer->Cancel();
     LoadProgress.LoadAbortRequested = true;
 }
 
@@ -360,8 +361,8 @@ void ChartLoadThread::Finalize(S57Importer& importer, const std::string& databas
 
 void ChartLoadThread::ShowInitiating()
 {
-    if (g_s57Importer)
-        g_s57Importer->automaticAnswers = true;
+    if (LoadProgress.g_s57Importer)
+        LoadProgress.g_s57Importer->automaticAnswers = true;
     if (window_)
         window_->ShowJobInitiating(true);
 }

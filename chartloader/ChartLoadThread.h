@@ -17,14 +17,17 @@ class S63Manager;
 class S63_CD;
 class S63_MediaListing;
 class LoaderJobView;
+struct LoadProgressState;
 
 // Loads the source that the exchange-set manager holds into its chart database, cell by cell, on a worker
-// thread of its own. A default-constructed object is a passive holder of the lists and the log writers.
+// thread of its own. An object that is not started is a passive holder of the lists and the log writers.
 class ChartLoadThread : public ImportReporter {
 public:
-    ChartLoadThread()
+    // `progress` is the loader window's job state, which outlives its jobs.
+    explicit ChartLoadThread(LoadProgressState& progress)
         : importMessageHandler(
-              [this](const std::string& m, const std::string& c) { return AskImportReport(m, c); })
+              [this](const std::string& m, const std::string& c) { return AskImportReport(m, c); }),
+          LoadProgress(progress)
     {
     }
     virtual ~ChartLoadThread() = default;
@@ -33,7 +36,7 @@ public:
 
     // Starts a job on a new detached thread that deletes the object when it ends. `window` receives the
     // synchronised calls on the GUI thread (none when null).
-    static void Start(const std::string& logFileName, LoaderJobView* window);
+    static void Start(const std::string& logFileName, LoaderJobView* window, LoadProgressState& progress);
     // Jobs whose thread has not ended yet (the threads are detached, so the count is the process's).
     static inline std::atomic<int> RunningLoaderJobs{0};
 
@@ -94,6 +97,7 @@ protected:
     void Attach(bool on, bool manager = true, bool importer = true);
 
     LoaderJobView* window_ = nullptr;
+    LoadProgressState& LoadProgress;
     bool terminated_ = false;
 
 private:
@@ -104,7 +108,8 @@ private:
 // Finalises a chart database whose last loading session was interrupted ("Finalize now").
 class FinalizeDBThread : public ChartLoadThread {
 public:
-    static void Start(const std::string& logFileName, LoaderJobView* window,
+    using ChartLoadThread::ChartLoadThread;
+    static void Start(const std::string& logFileName, LoaderJobView* window, LoadProgressState& progress,
                       const std::string& databaseFolder, const std::string& databaseName);
     void Execute() override;
 
@@ -115,8 +120,9 @@ public:
 // Deletes one cell from a chart database, asked for by the chart library; ends on the chart library.
 class DeleteDBCellThread : public ChartLoadThread {
 public:
-    static void Start(const std::string& logFileName, LoaderJobView* window, const std::string& cellName,
-                      const std::string& databaseName);
+    using ChartLoadThread::ChartLoadThread;
+    static void Start(const std::string& logFileName, LoaderJobView* window, LoadProgressState& progress,
+                      const std::string& cellName, const std::string& databaseName);
     void Execute() override;
 
     std::string DatabaseName;

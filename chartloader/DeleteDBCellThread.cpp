@@ -6,10 +6,11 @@
 #include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Manager.h"
 
-void DeleteDBCellThread::Start(const std::string& logFileName, LoaderJobView* window, const std::string& cellName,
+void DeleteDBCellThread::Start(const std::string& logFileName, LoaderJobView* window,
+                               LoadProgressState& progress, const std::string& cellName,
                                const std::string& databaseName)
 {
-    auto* job = new DeleteDBCellThread();
+    auto* job = new DeleteDBCellThread(progress);
     job->CellName = cellName;
     job->DatabaseName = databaseName;
     Launch(job, logFileName, window);

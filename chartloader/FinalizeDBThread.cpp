@@ -6,9 +6,10 @@
 #include "exchangeset/S57Importer.h"
 
 void FinalizeDBThread::Start(const std::string& logFileName, LoaderJobView* window,
-                             const std::string& databaseFolder, const std::string& databaseName)
+                             LoadProgressState& progress, const std::string& databaseFolder,
+                             const std::string& databaseName)
 {
-    auto* job = new FinalizeDBThread();
+    auto* job = new FinalizeDBThread(progress);
     job->DatabaseFolder = databaseFolder;
     job->DatabaseName = databaseName;
     Launch(job, logFileName, window);
@@ -18,7 +19,7 @@ void FinalizeDBThread::Execute()
 {
     try {
         [&] {
-            S57Importer* importer = g_s57Importer;
+            S57Importer* importer = LoadProgress.g_s57Importer;
             if (!importer)
                 return;
             LoadProgress.LoadInProgress = true;
@@ -54,7 +55,7 @@ void FinalizeDBThread::Execute()
     Synchronize([this] { ShowFinished("Finalizing finished at %1"); });
     Attach(false, false, true);
     LoadProgress.LoadInProgress = false;
-    if (g_s57Importer && g_s57Importer->IsImporting())
-        g_s57Importer->Cancel();
+    if (LoadProgress.g_s57Importer && LoadProgress.g_s57Importer->IsImporting())
+        LoadProgress.g_s57Importer->Cancel();
     LoadProgress.LoadAbortRequested = true;
 }

@@ -101,7 +101,9 @@ void ChartLoadThread::WriteSummary(const std::map<std::string, S57_VerifyData>& 
         }
         for (const auto& [agency, lines] : authorities) {
             SummaryLines.push_back("Issuing authority: " +
-                                   (g_s57Importer ? g_s57Importer->AgencyName(agency) : std::string()));
+                                   (LoadProgress.g_s57Importer
+                                        ? LoadProgress.g_s57Importer->AgencyName(agency)
+                                        : std::string()));
             SummaryLines.insert(SummaryLines.end(), lines.begin(), lines.end());
             SummaryLines.push_back("");
         }

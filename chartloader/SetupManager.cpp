@@ -200,12 +200,12 @@ void SetupManager::ReportProgressAt(std::int32_t percent, int second)
         return;
     lastPercent = percent;
     lastSecond = second;
-    if (!LoadProgress.g_s63ProgressData)
+    if (!progressData)
         return;
     std::string step;
     {
         std::lock_guard hold(StepLock);
         step = StepText;
     }
-    LoadProgress.g_s63ProgressData->Set(percent, 100, "Jeppesen database", step);
+    progressData->Set(percent, 100, "Jeppesen database", step);
 }

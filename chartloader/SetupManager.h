@@ -13,6 +13,7 @@
 #include <vector>
 
 class CDAdminProgressLink;
+struct S63_ProgressData;
 struct ICDAdmin;
 
 struct TSetupDatabase {
@@ -68,6 +69,8 @@ public:
     std::int32_t CurrentIndex = -1;
     std::string StepText; // written by the load thread, shown with the progress
     std::mutex StepLock;  // StepText is read on the copying thread
+    // The chart loader's progress record the copy reports to; none when null.
+    S63_ProgressData* progressData = nullptr;
 
 private:
     RefPtr<ICDAdmin> admin_;

@@ -3,8 +3,6 @@
 
 #include "common/DayCountDate.h"
 
-LoadProgressState LoadProgress;
-
 void S63_ProgressData::Set(int position, int total, const std::string& caption, const std::string& detail)
 {
     std::lock_guard guard(Lock);

@@ -1,4 +1,4 @@
-// The one progress record of the chart loader's jobs with its queue of log lines: worker threads write, the
+// The progress record of the chart loader's jobs with its queue of log lines: worker threads write, the
 // loader window's timer reads on the GUI thread.
 #pragma once
 
@@ -6,6 +6,8 @@
 #include <deque>
 #include <mutex>
 #include <string>
+
+class S57Importer;
 
 struct S63_LogMessage {
     std::string Text;
@@ -33,14 +35,14 @@ struct S63_ProgressData {
     bool TakeLog(S63_LogMessage& message);
 };
 
-// The chart loader's job state: worker threads and the loader window share it.
+// The chart loader's job state: the loader window owns it and gives it to the jobs it starts on worker
+// threads.
 struct LoadProgressState {
-    // Null until the chart loader's initialisation creates it.
+    // Null until the chart loader's initialisation creates them; deleted with the window.
     S63_ProgressData* g_s63ProgressData = nullptr;
+    S57Importer* g_s57Importer = nullptr;
     // A loader job is running; no second one starts meanwhile.
     std::atomic<bool> LoadInProgress{false};
     // The operator asked the running job to stop; polled between cells.
     std::atomic<bool> LoadAbortRequested{false};
 };
-
-extern LoadProgressState LoadProgress;

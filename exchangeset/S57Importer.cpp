@@ -24,8 +24,6 @@
 
 namespace fs = std::filesystem;
 
-S57Importer* g_s57Importer = nullptr;
-
 namespace {
 
 constexpr char kMarkerFile[] = "dravn-updating.dat";
@@ -422,9 +420,8 @@ void S57Importer::OnMessage(int type, const std::string& cell, const std::string
                 timeText = RemainingTimeText((now - progressStartTime) / (percent - progressStartPercent) *
                                              (101 - percent));
             }
-            if (LoadProgress.g_s63ProgressData)
-                LoadProgress.g_s63ProgressData->Set(static_cast<int>(percent), 100, "Finalizing import...",
-                                                    timeText);
+            if (progressData)
+                progressData->Set(static_cast<int>(percent), 100, "Finalizing import...", timeText);
         }
     } catch (...) {
         *answer = 0;

@@ -13,6 +13,7 @@
 #include <string>
 
 class ImportReporter;
+struct S63_ProgressData;
 
 class S57Importer {
 public:
@@ -70,6 +71,8 @@ public:
     std::function<void(const std::string& text)> messageHandler;
     // The error report of the chart library, when it exists: answers 1 continue, 2 skip, 3 stop.
     std::function<int(const std::string& message, const std::string& cell)> reportWindow;
+    // The chart loader's progress record the finalisation reports to; none when null.
+    S63_ProgressData* progressData = nullptr;
 
 private:
     void LogFile(const std::string& text, bool stamped, bool indented = false) const;
@@ -104,6 +107,3 @@ std::string ImportReportText(const std::string& message, const std::string& cell
 
 // "Estimated time remaining: ..." of a remaining time in days; "Unknown" when negative.
 std::string RemainingTimeText(double days);
-
-// The program's one importer; null until the chart loader creates it.
-extern S57Importer* g_s57Importer;

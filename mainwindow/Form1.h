@@ -1,6 +1,7 @@
 // The main window. One class whose members are defined in the folders of the subsystems that specify them.
 #pragma once
 
+#include "chartlibrary/ChartDataState.h"
 #include "mainwindow/AlertPanelController.h"
 #include "mainwindow/AutoHide.h"
 #include "mainwindow/AutopilotController.h"
@@ -422,6 +423,8 @@ public:
     void iTimers1Timer1(QObject* sender);
     // Sources, countdown, set and drift and the position offset of the cycle's own-ship update.
     OwnShipUpdateState ownShipUpdate;
+    // What the main view's last picture shows, refreshed after each redraw.
+    ShownCharts shownCharts;
     // Past track and chart following after each own-ship update.
     void AfterOwnShipUpdate();
     // 200 ms thread timer: alert panel blink, light phases, distance run (overlays/).

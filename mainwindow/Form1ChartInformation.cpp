@@ -211,7 +211,7 @@ void TForm1::CreateChartInformation()
         if (panning || !g_map)
             return;
         const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
-        ShowChartNotices(chartNotices, view, scaleState.SelectedBand);
+        ShowChartNotices(chartNotices, view, scaleState.SelectedBand, shownCharts);
         chartNotices.Draw(canvas, 0, 0, ChartRedraw.ChartRect.right - ChartRedraw.ChartRect.left,
                           ChartRedraw.ChartRect.bottom - ChartRedraw.ChartRect.top);
     };
@@ -283,7 +283,7 @@ void TForm1::LoadChartInformationInitials() {}
 
 void TForm1::ChartInformationSecondTick()
 {
-    if (RefreshChartNoticeStates(scaleState.SelectedBand))
+    if (RefreshChartNoticeStates(scaleState.SelectedBand, shownCharts))
         mainWindowState.ChartRedrawRequest = true;
 }
 

@@ -18,8 +18,9 @@ void TForm1::CreateChartLibrary()
 void TForm1::LoadChartLibraryInitials()
 {
     // The importer asks the operator through the error report, placed over the chart loader.
-    if (g_s57Importer && FormCCErrorReport)
-        g_s57Importer->reportWindow = [](const std::string& message, const std::string&) {
+    S57Importer* importer = CIMainWin ? CIMainWin->LoadProgress.g_s57Importer : nullptr;
+    if (importer && FormCCErrorReport)
+        importer->reportWindow = [](const std::string& message, const std::string&) {
             return FormCCErrorReport ? FormCCErrorReport->Ask(QString::fromStdString(message), CIMainWin) : 1;
         };
 }

@@ -4,7 +4,6 @@
 #include "mainwindow/Form1.h"
 
 #include "chartengine/MapManager.h"
-#include "chartlibrary/FormCC.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/DriveArrival.h"
 #include "windows/chartloader/ChartUpdateOffer.h"
@@ -17,18 +16,6 @@ void TForm1::CreateChartLoading()
 {
     auto* drives = new chartupdates::DriveFolders(this);
     drives->setObjectName(QStringLiteral("DriveFolders"));
-    // The chart library reaches the loader window through these.
-    const auto showLoader = [] {
-        if (CIMainWin)
-            CIMainWin->show();
-    };
-    ChartLibraryLoader.showLoader = showLoader;
-    ChartLibraryLoader.deleteCell = [](const std::string& database, const std::string& cell) {
-        if (!CIMainWin)
-            return false;
-        CIMainWin->DeleteCell(database, cell);
-        return true;
-    };
 }
 
 void TForm1::LoadChartLoadingInitials()

@@ -5,7 +5,6 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewTypes.h"
-#include "chartlibrary/FormCC.h"
 #include "chartlibrary/GiveChartCatalogue.h"
 #include "chartlibrary/MissingFiles.h"
 #include "common/SystemValues.h"
@@ -24,6 +23,7 @@
 #include "targets/LostTargets.h"
 #include "targets/TargetDisplay.h"
 #include "windows/chartloader/ChartUpdateOffer.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "weather/ChartWeather.h"
 #include "weather/WeatherManager2.h"
 
@@ -98,7 +98,7 @@ void TForm1::CreateManagers()
     CreateAlarmManager();
     DravnSync = new DravnSyncManager(static_cast<std::uint64_t>(QCoreApplication::applicationPid()));
     // The link opens the loader window the chart library opens, or loads the offered charts.
-    DravnSync->LoaderDialogs.showChartLoader = ChartLibraryLoader.showLoader;
+    DravnSync->LoaderDialogs.showChartLoader = ShowChartLoader;
     DravnSync->LoaderDialogs.loadOfferedCharts = [] { chartupdates::LoadOfferedCharts(); };
     DravnSync->Register();
     // The radar overlay manager joins here once its subsystem exists.

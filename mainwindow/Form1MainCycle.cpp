@@ -47,24 +47,24 @@ void TakeLookAheadResults()
 }
 
 // The datasets of the main view's new picture, at own ship while the chart follows it.
-void RefreshLegendRows()
+void RefreshLegendRows(ShownCharts& shown)
 {
     const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
     GeoPoint ship = SharedTables.OwnShipPosition;
     // Full rows (the legend component's texts) only while the legend shows them.
     const bool full = Legend && Legend->isVisible();
-    if (!g_map || !g_map->GetLegendData(&shownCharts.LegendRows, atShip ? &ship : nullptr, full, false))
-        shownCharts.LegendRows.clear();
+    if (!g_map || !g_map->GetLegendData(&shown.LegendRows, atShip ? &ship : nullptr, full, false))
+        shown.LegendRows.clear();
 }
 
 // The chart-data state of the picture; a change reaches the paper-chart alert at once.
-void UpdateChartDataState()
+void UpdateChartDataState(ShownCharts& shown)
 {
-    const int state = ChartDataStateOf(shownCharts.NonEncChartShown, shownCharts.EncChartShown,
-                                       mainWindowState.ReplayActive);
-    if (state == shownCharts.ChartDataState)
+    const int state =
+        ChartDataStateOf(shown.NonEncChartShown, shown.EncChartShown, mainWindowState.ReplayActive);
+    if (state == shown.ChartDataState)
         return;
-    shownCharts.ChartDataState = state;
+    shown.ChartDataState = state;
     UpdatePaperChartAlert(AlarmMgr, state);
 }
 
@@ -140,10 +140,10 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
             QCursor::setPos(form->MapPanel->mapToGlobal(form->MapPanel->rect().center()));
     };
     targets.chart.updateChartInformation = [form] {
-        RefreshLegendRows();
+        RefreshLegendRows(form->shownCharts);
         form->SendVdrChartInfoAfterRedraw();
         form->UpdateChartBandButtons();
-        UpdateChartDataState();
+        UpdateChartDataState(form->shownCharts);
         form->UpdateScaleStatus(false);
         form->DrawMiniMapOverlay();
         // A chart database change is over once the view has drawn again.

@@ -14,7 +14,9 @@
 void TForm1::CreateManualUpdates()
 {
     // Tool windows owned by the main window; the set-up menu finds them by their names.
-    new TFormMU(this);
+    auto* manualUpdate = new TFormMU(this);
+    // The notice page starts from the chart the main view shows at the position.
+    manualUpdate->shownCharts = &shownCharts;
     new TCm93Update(this);
     new TFormMUModifiedBy(this);
     new TFormMUMessage(this);

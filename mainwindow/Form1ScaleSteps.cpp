@@ -136,7 +136,7 @@ void TForm1::UpdateChartBandButtons()
     GeoPoint ship = SharedTables.OwnShipPosition;
     const bool ok = g_map && g_map->GetScaleLevels(&levels, false, atShip ? &ship : nullptr);
     int startBand = 0;
-    TakeLegendChartKinds(shownCharts.LegendRows);
+    TakeLegendChartKinds(shownCharts);
     if (ok) {
         const BandEvaluation e = EvaluateBandLevels(BandLevelsOf(levels));
         for (int b = 0; b < kBandCount; ++b) {

@@ -13,10 +13,12 @@ bool LightPick(const CursorClick& c);
 class MainWindowLink;
 class NoticeManager;
 struct OverlayContext;
-// The notice states as they stand, with the usage band the main window selected: true when one changed
-// since the last look.
-bool RefreshChartNoticeStates(int selectedBand);
+struct ShownCharts;
+// The notice states as they stand, with the usage band the main window selected and what its main view
+// shows: true when one changed since the last look.
+bool RefreshChartNoticeStates(int selectedBand, const ShownCharts& shown);
 // Shows the notices of the present states (in replay only the replay notice) and sets their font.
-void ShowChartNotices(NoticeManager& notices, const OverlayContext& view, int selectedBand);
+void ShowChartNotices(NoticeManager& notices, const OverlayContext& view, int selectedBand,
+                      const ShownCharts& shown);
 // The action of a clicked notice; false when it has none or could not act.
 bool NoticeAction(MainWindowLink& main, int key);

@@ -3,6 +3,7 @@
 #include "chartlibrary/FormCCErrorReport.h"
 #include "chartloader/ChartLoadThread.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "exchangeset/LoadProgress.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -15,7 +16,8 @@ namespace {
 
 TEST(ImportQuestion, LoaderAsksThroughTheErrorReport)
 {
-    ChartLoadThread thread;
+    LoadProgressState loader;
+    ChartLoadThread thread(loader);
     thread.importMessageHandler = nullptr;
     // No report window: nobody can answer, the load goes on with the cell.
     EXPECT_EQ(thread.PostImportMessage("bad cell", "GB100001.000"), 1);

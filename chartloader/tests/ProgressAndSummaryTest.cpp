@@ -46,12 +46,13 @@ TEST(ProgressRecord, CellProgressOfTheLoadingThread)
 {
     S63_ProgressData record;
     S63Manager manager;
-    LoadProgress.g_s63ProgressData = &record;
+    LoadProgressState loader;
+    loader.g_s63ProgressData = &record;
     g_s63Manager = &manager;
     manager.CellsToLoad = 4;
     manager.CellCounter = 2;
     manager.RemainingTime = 2.0 / 24;
-    ChartLoadThread thread;
+    ChartLoadThread thread(loader);
     thread.ReportCellProgress();
     EXPECT_EQ(record.Position, 1);
     EXPECT_EQ(record.Total, 4);
@@ -62,13 +63,13 @@ TEST(ProgressRecord, CellProgressOfTheLoadingThread)
     thread.ReportDatabaseStateProgress(10, 30);
     EXPECT_EQ(record.Caption, "Updating chart database state...");
     g_s63Manager = nullptr;
-    LoadProgress.g_s63ProgressData = nullptr;
 }
 
 TEST(SessionLog, StampedIndentedAndPlainLines)
 {
     testsupport::TempProgramFolder home;
-    ChartLoadThread thread;
+    LoadProgressState loader;
+    ChartLoadThread thread(loader);
     thread.LogFileName = home.file("session.log").toStdString();
     thread.WriteLogFile("stamped", true, true);
     thread.WriteLogFile("indented", false, true);
@@ -101,7 +102,8 @@ S57_VerifyData VerifyRecord(const std::string& name, int edition, int update, do
 
 TEST(Summary, BlockOfALoad)
 {
-    ChartLoadThread thread;
+    LoadProgressState loader;
+    ChartLoadThread thread(loader);
     thread.WriteSummary({}, {}, {});
     EXPECT_EQ(thread.SummaryLines,
               (std::vector<std::string>{std::string(73, '-'), "SUMMARY", "", "No changes to SENC.", ""}));

@@ -106,9 +106,9 @@ TEST_F(Importing, CellsAreImportedWithTheirLogsAndTheMarker)
     EXPECT_FALSE(fs::exists(folder + "dravn-updating.dat"));
     std::ofstream(folder + "dravn-updating.dat") << "(S57)\r\n";
     S63_ProgressData progress;
-    LoadProgress.g_s63ProgressData = &progress;
+    importer.progressData = &progress;
     EXPECT_EQ(importer.Finalize("(S57)", folder, true), S_OK);
-    LoadProgress.g_s63ProgressData = nullptr;
+    importer.progressData = nullptr;
     EXPECT_FALSE(fs::exists(folder + "dravn-updating.dat"));
     EXPECT_EQ(progress.Position, 100);
     EXPECT_EQ(progress.Detail, "Please wait...");
@@ -287,7 +287,7 @@ TEST_F(Importing, CellResultFlags)
 TEST_F(Importing, FinalisationProgressAndRemainingTime)
 {
     S63_ProgressData progress;
-    LoadProgress.g_s63ProgressData = &progress;
+    importer.progressData = &progress;
     importer.Connect();
     int answer = 1;
     importer.OnMessage(32, "", "40", &answer);
@@ -299,7 +299,7 @@ TEST_F(Importing, FinalisationProgressAndRemainingTime)
     importer.OnMessage(32, "", "x", &answer);
     EXPECT_EQ(progress.Position, 100);
     EXPECT_EQ(progress.Detail, "Please wait...");
-    LoadProgress.g_s63ProgressData = nullptr;
+    importer.progressData = nullptr;
 
     // Ten minutes from 40 to 50 percent leave 51 minutes.
     EXPECT_EQ(RemainingTimeText(10.0 / 1440 / 10 * 51), "Estimated time remaining: 51 minutes");

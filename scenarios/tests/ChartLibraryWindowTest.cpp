@@ -256,7 +256,7 @@ TEST_F(ChartLibraryWindowTest, TheImportAsksThroughTheErrorReportAndEnterOrEscSk
     CIMainWin = new TCIMainWin();
     new TFormCCErrorReport();
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    ASSERT_NE(g_s57Importer, nullptr);
+    ASSERT_NE(CIMainWin->LoadProgress.g_s57Importer, nullptr);
     struct Case {
         const char* name;
         std::function<void()> answer;
@@ -280,7 +280,8 @@ TEST_F(ChartLibraryWindowTest, TheImportAsksThroughTheErrorReportAndEnterOrEscSk
                 Save(report, "chart_import_error_report.png");
             c.answer();
         });
-        EXPECT_EQ(g_s57Importer->AskImportMessage("Chart: US5AK5SI\nError: edge without nodes", "US5AK5SI"),
+        EXPECT_EQ(CIMainWin->LoadProgress.g_s57Importer->AskImportMessage(
+                      "Chart: US5AK5SI\nError: edge without nodes", "US5AK5SI"),
                   c.expected);
         EXPECT_EQ(shown, QStringLiteral("Chart: US5AK5SI\nError: edge without nodes"));
         EXPECT_FALSE(report->isVisible());

@@ -4,6 +4,7 @@
 #include "chartloader/ChartLoadThread.h"
 #include "mainwindow/MessagePanel.h"
 #include "chartengine/MapManager.h"
+#include "app/FormCreation.h"
 #include "chartlibrary/FormCC.h"
 #include "chartlibrary/FormCCErrorReport.h"
 #include "chartloader/ChartUpdateMonitor.h"
@@ -153,7 +154,7 @@ protected:
         CIMainWin = new TCIMainWin();
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         if (library)
-            new TFormCC();
+            formcreation::CreateFormCC();
         Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
         ASSERT_TRUE(WaitForSettledChart());
     }

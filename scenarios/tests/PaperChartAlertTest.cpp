@@ -25,8 +25,6 @@ protected:
     {
         StartupFixture::SetUp();
         PrepareDemoHome();
-        shownCharts.LegendRows.clear();
-        shownCharts.ChartDataState = kChartDataNone;
     }
 
     // Rewrites the cell of the demo database as one of no official producer (agency 65535).
@@ -66,10 +64,10 @@ TEST_F(PaperChartAlertTest, OnlyEncsOnScreenGiveNoAlert)
 {
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     ASSERT_TRUE(WaitForSettledChart());
-    ASSERT_FALSE(shownCharts.LegendRows.empty());
-    for (const TMapLegendData& row : shownCharts.LegendRows)
+    ASSERT_FALSE(Form1->shownCharts.LegendRows.empty());
+    for (const TMapLegendData& row : Form1->shownCharts.LegendRows)
         EXPECT_TRUE(row.isEnc) << row.cellName;
-    EXPECT_EQ(shownCharts.ChartDataState, kChartDataEnc);
+    EXPECT_EQ(Form1->shownCharts.ChartDataState, kChartDataEnc);
     EXPECT_FALSE(PaperChartAlertActive());
     Form1->ApplyDisplaySettings();
     EXPECT_FALSE(PaperChartAlertActive());
@@ -81,12 +79,12 @@ TEST_F(PaperChartAlertTest, NonEncChartOnScreenRaisesTheAlertUntilTheChartMovesO
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     ASSERT_TRUE(WaitForSettledChart());
     const auto approach = std::find_if(
-        shownCharts.LegendRows.begin(), shownCharts.LegendRows.end(),
+        Form1->shownCharts.LegendRows.begin(), Form1->shownCharts.LegendRows.end(),
         [](const TMapLegendData& r) { return r.cellName.find(kApproachCell) != std::string::npos; });
-    ASSERT_NE(approach, shownCharts.LegendRows.end());
+    ASSERT_NE(approach, Form1->shownCharts.LegendRows.end());
     EXPECT_FALSE(approach->isEnc);
     EXPECT_EQ(approach->databaseName, demohome::kDemoDatabase);
-    EXPECT_EQ(shownCharts.ChartDataState, kChartDataNonEnc);
+    EXPECT_EQ(Form1->shownCharts.ChartDataState, kChartDataNonEnc);
     EXPECT_TRUE(PaperChartAlertActive());
     Form1->ApplyDisplaySettings();
     EXPECT_TRUE(PaperChartAlertActive());
@@ -100,8 +98,8 @@ TEST_F(PaperChartAlertTest, NonEncChartOnScreenRaisesTheAlertUntilTheChartMovesO
     const GeoPoint far{deg2nrm(-30.0), deg2nrm(40.0)};
     ASSERT_TRUE(g_map->SetCentre(&far));
     ASSERT_TRUE(WaitForSettledChart());
-    EXPECT_TRUE(shownCharts.LegendRows.empty());
-    EXPECT_EQ(shownCharts.ChartDataState, kChartDataNone);
+    EXPECT_TRUE(Form1->shownCharts.LegendRows.empty());
+    EXPECT_EQ(Form1->shownCharts.ChartDataState, kChartDataNone);
     EXPECT_FALSE(PaperChartAlertActive());
 }
 

@@ -274,8 +274,9 @@ std::vector<HookEntry> DisplayProgramHooks()
         h.push_back(e);
     for (HookEntry e : {HOOK("SyncLoaderDialogs", DravnSync->LoaderDialogs, showChartLoader),
                         HOOK("SyncLoaderDialogs", DravnSync->LoaderDialogs, loadOfferedCharts),
-                        HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, deleteCell),
-                        HOOK("ChartLibraryLoaderHooks", ChartLibraryLoader, showLoader)})
+                        HOOK("ChartLibraryLoaderHooks", FormCC->ChartLibraryLoader, deleteCell),
+                        HOOK("ChartLibraryLoaderHooks", FormCC->ChartLibraryLoader, showLoader),
+                        HOOK("ChartLibraryLoaderHooks", FormCC->ChartLibraryLoader, importer)})
         h.push_back(e);
     const Manage450Host& net = Manage450Win->Host();
     for (HookEntry e :
@@ -329,6 +330,7 @@ TEST_F(ProgramHooksTest, TheStartedDisplayProgramLeavesNoHookEmpty)
     ASSERT_NE(Form1->WeatherWindow, nullptr);
     ASSERT_NE(NavtexDlg, nullptr);
     ASSERT_NE(CIMainWin, nullptr);
+    ASSERT_NE(FormCC, nullptr);
     ASSERT_NE(Manage450Win, nullptr);
     ASSERT_NE(Form1->stationLinks.ServerSocket3, nullptr);
 

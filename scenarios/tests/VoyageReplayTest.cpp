@@ -499,7 +499,7 @@ TEST_F(VoyageReplayTest, ChartInformationReachesTheScreenSender)
     ASSERT_TRUE(Form1->VdrCollector && Form1->VdrCollector->HasScreenSender());
     // Each finished redraw sends the charts of the legend.
     ASSERT_TRUE(WaitForSettledChart());
-    ASSERT_FALSE(shownCharts.LegendRows.empty());
+    ASSERT_FALSE(Form1->shownCharts.LegendRows.empty());
     std::vector<WindowMessage> got = sender.Received();
     ASSERT_FALSE(got.empty());
     const WindowMessage& m = got.back();
@@ -510,7 +510,7 @@ TEST_F(VoyageReplayTest, ChartInformationReachesTheScreenSender)
     const QString text = QString::fromLatin1(m.data.mid(9, m.data.size() - 10));
     EXPECT_TRUE(
         text.startsWith(QStringLiteral("identifier=VDRI\r\nidentifier.version=1.0\r\nchart.chart1=")));
-    QString name = QString::fromStdString(shownCharts.LegendRows.front().cellName);
+    QString name = QString::fromStdString(Form1->shownCharts.LegendRows.front().cellName);
     name.remove(QStringLiteral(".000"));
     EXPECT_TRUE(text.contains(QStringLiteral("chart.chart1=%1\r\n").arg(name))) << text.toStdString();
 

@@ -51,6 +51,7 @@ bool Offered(const QRadioButton* choice)
 void TCIMainWin::InitCM93Setup()
 {
     setupManager = new SetupManager();
+    setupManager->progressData = LoadProgress.g_s63ProgressData;
     setupManager->Advise();
     // The update monitor examines with a set-up of its own: the window's medium fields stay the window's.
     ExamineCM93Medium = [](const std::string& folder) {
@@ -196,7 +197,7 @@ void TCIMainWin::btnDBExecuteClick()
     }
     MainIniValues.LatestChartLoadPath = SourceFolder;
     LockDatabase(setup->MediumDatabase);
-    CM93LoadThread::Start(SessionLogPath, this, kind, *setup);
+    CM93LoadThread::Start(SessionLogPath, this, LoadProgress, kind, *setup);
 }
 
 bool TCIMainWin::AskCaption(const std::string& text, const char* caption) const

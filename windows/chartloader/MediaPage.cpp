@@ -165,5 +165,5 @@ void TCIMainWin::ButtonLoadChartsS63MediaClick()
     }
     MainIniValues.LatestChartLoadPath = listing.folder;
     LockDatabase(name);
-    ChartLoadThread::Start(SessionLogPath, this);
+    ChartLoadThread::Start(SessionLogPath, this, LoadProgress);
 }

@@ -53,6 +53,12 @@
 
 TCIMainWin* CIMainWin = nullptr;
 
+void ShowChartLoader()
+{
+    if (CIMainWin)
+        CIMainWin->show();
+}
+
 namespace {
 
 QString QTCIMainWin(const std::string& text)
@@ -368,8 +374,8 @@ void TCIMainWin::BuildControls()
 
 TCIMainWin::~TCIMainWin()
 {
-    if (g_s57Importer && g_s57Importer->IsImporting())
-        g_s57Importer->Cancel();
+    if (LoadProgress.g_s57Importer && LoadProgress.g_s57Importer->IsImporting())
+        LoadProgress.g_s57Importer->Cancel();
     LoadProgress.LoadAbortRequested = true;
     // The progress record and the objects must outlive the job that writes to them.
     while (ChartLoadThread::RunningLoaderJobs > 0) {
@@ -381,10 +387,10 @@ TCIMainWin::~TCIMainWin()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
-    if (g_s57Importer) {
-        g_s57Importer->Disconnect();
-        delete g_s57Importer;
-        g_s57Importer = nullptr;
+    if (LoadProgress.g_s57Importer) {
+        LoadProgress.g_s57Importer->Disconnect();
+        delete LoadProgress.g_s57Importer;
+        LoadProgress.g_s57Importer = nullptr;
     }
     delete ostrelS63Manager;
     ostrelS63Manager = nullptr;
@@ -413,7 +419,8 @@ void TCIMainWin::Init()
         };
         LoadProgress.g_s63ProgressData = new S63_ProgressData();
         g_s63Manager = new S63Manager();
-        g_s57Importer = new S57Importer();
+        LoadProgress.g_s57Importer = new S57Importer();
+        LoadProgress.g_s57Importer->progressData = LoadProgress.g_s63ProgressData;
         ostrelInstallManager = new OstrelInstallManager();
         ostrelInstallManager->view = this;
         if (sdkVersions.SdkVersionCode > 0) {
@@ -469,7 +476,7 @@ void TCIMainWin::Init()
                         S63Manager::ResultText(rc) + "\n");
 
         SplashStatus("Initializing S-57 Importer...");
-        if (const HRESULT hr = g_s57Importer->Connect(); hr != 0) {
+        if (const HRESULT hr = LoadProgress.g_s57Importer->Connect(); hr != 0) {
             char text[96];
             std::snprintf(text, sizeof text, "S-57 importer initialization error: %#08x\n",
                           static_cast<unsigned>(hr));
@@ -767,7 +774,7 @@ void TCIMainWin::ButtonLoadChartsS63Click()
     LockDatabase("(S63-" + m.dataServerCode + ")");
     // The update monitor watches the folder charts were last loaded from.
     MainIniValues.LatestChartLoadPath = SourceFolder;
-    ChartLoadThread::Start(SessionLogPath, this);
+    ChartLoadThread::Start(SessionLogPath, this, LoadProgress);
 }
 
 void TCIMainWin::ButtonLoadChartsS57Click()
@@ -781,7 +788,7 @@ void TCIMainWin::ButtonLoadChartsS57Click()
              " will be unavailable while loading.\nAre you sure you want to load charts now?"))
         return;
     LockDatabase(name);
-    ChartLoadThread::Start(SessionLogPath, this);
+    ChartLoadThread::Start(SessionLogPath, this, LoadProgress);
 }
 
 void TCIMainWin::ButtonFinalizeClick()
@@ -789,7 +796,8 @@ void TCIMainWin::ButtonFinalizeClick()
     if (LoadProgress.LoadInProgress || InterruptedDatabase.empty())
         return;
     LockDatabase(InterruptedDatabase);
-    FinalizeDBThread::Start(SessionLogPath, this, InterruptedDatabaseFolder, InterruptedDatabase);
+    FinalizeDBThread::Start(SessionLogPath, this, LoadProgress, InterruptedDatabaseFolder,
+                            InterruptedDatabase);
 }
 
 void TCIMainWin::DeleteCell(const std::string& database, const std::string& cell)
@@ -802,7 +810,7 @@ void TCIMainWin::DeleteCell(const std::string& database, const std::string& cell
         if (!isVisible())
             show();
         LockDatabase(database);
-        DeleteDBCellThread::Start(SessionLogPath, this, cell, database);
+        DeleteDBCellThread::Start(SessionLogPath, this, LoadProgress, cell, database);
     } catch (...) {
     }
 }
@@ -815,8 +823,8 @@ void TCIMainWin::ButtonProcessingStopClick()
     }
     if (LoadProgress.LoadInProgress) {
         LoadProgress.LoadAbortRequested = true;
-        if (g_s57Importer && g_s57Importer->IsImporting())
-            g_s57Importer->Cancel();
+        if (LoadProgress.g_s57Importer && LoadProgress.g_s57Importer->IsImporting())
+            LoadProgress.g_s57Importer->Cancel();
         return;
     }
     PageControlMain->setCurrentWidget(TabMain);

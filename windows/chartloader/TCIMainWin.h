@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chartloader/LoaderJobView.h"
+#include "exchangeset/LoadProgress.h"
 #include "exchangeset/S63Records.h"
 #include "senc/SencJobView.h"
 
@@ -44,6 +45,9 @@ public:
     // Creates the loader's objects once, at start; problems go to LabelMessage.
     void Init();
 
+    // The jobs' progress record, the S-57 importer and the job flags, shared with the jobs this window
+    // starts.
+    LoadProgressState LoadProgress;
     // Made by Init, deleted with the window after its jobs ended: the SENC jobs' manager, the chart-service
     // tools' manager (null without them) and the CM-93 v3 set-up.
     OstrelInstallManager* ostrelInstallManager = nullptr;
@@ -373,3 +377,5 @@ private:
 
 // The one Chart Loader window; null until created.
 extern TCIMainWin* CIMainWin;
+// Shows the Chart Loader window when there is one.
+void ShowChartLoader();

@@ -43,7 +43,7 @@ TChartSettingsPanel* ChartSettingsOf(MainWindowLink& main)
 } // namespace
 
 // The notice states as they stand: true when one changed since the last look.
-bool RefreshChartNoticeStates(int selectedBand)
+bool RefreshChartNoticeStates(int selectedBand, const ShownCharts& shown)
 {
     const TVrlNoticeStates before = VrlNoticeStates;
     TVrlNoticeStates& s = VrlNoticeStates;
@@ -51,7 +51,7 @@ bool RefreshChartNoticeStates(int selectedBand)
     s.AtOwnShip = ChartFollow.autoOn;
     GeoPoint at = ship.position;
     s.NoEnc = ship.positionValid && g_map && !g_map->HasEncAt(&at);
-    s.NonEcdisPresentation = shownCharts.EncChartShown && SetupParameters.pres_mode == 1;
+    s.NonEcdisPresentation = shown.EncChartShown && SetupParameters.pres_mode == 1;
     std::vector<TMapViewScaleLevel> levels;
     GeoPoint shipAt = SharedTables.OwnShipPosition;
     const bool atShip = s.AtOwnShip && ship.positionValid;
@@ -66,13 +66,13 @@ bool RefreshChartNoticeStates(int selectedBand)
     s.ReplayMode = mainWindowState.ReplayActive;
     s.ChartInfoNotUpToDate =
         ChartInfoOutdatedCount(
-            shownCharts.LegendRows,
+            shown.LegendRows,
             g_s63Manager
                 ? [](const std::string& database,
                      const std::string& cell) { return g_s63Manager->IsCellOutdated(database, cell); }
                 : std::function<bool(const std::string&, const std::string&)>(),
             AlarmDlg && AlarmDlg->HasOutdatedCellResults()) > 0;
-    s.NonEncData = shownCharts.NonEncChartShown;
+    s.NonEncData = shown.NonEncChartShown;
     s.NotRealTime = false;
     MainWindowLink* main = MainWindow();
     const TChartSettingsPanel* settings = main ? ChartSettingsOf(*main) : nullptr;
@@ -99,9 +99,10 @@ bool RefreshChartNoticeStates(int selectedBand)
 }
 
 // The notices the chart shows now; in replay only the replay notice.
-void ShowChartNotices(NoticeManager& notices, const OverlayContext& view, int selectedBand)
+void ShowChartNotices(NoticeManager& notices, const OverlayContext& view, int selectedBand,
+                      const ShownCharts& shown)
 {
-    RefreshChartNoticeStates(selectedBand);
+    RefreshChartNoticeStates(selectedBand, shown);
     const TVrlNoticeStates& s = VrlNoticeStates;
     notices.HideAll();
     if (s.ReplayMode) {

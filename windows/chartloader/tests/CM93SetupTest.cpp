@@ -179,7 +179,7 @@ protected:
         ASSERT_TRUE(testsupport::WaitUntil([] { return ChartLoadThread::RunningLoaderJobs == 0; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(window->LabelProcessing->text(), "Finished");
-        EXPECT_FALSE(LoadProgress.LoadInProgress);
+        EXPECT_FALSE(window->LoadProgress.LoadInProgress);
     }
     // Installs the medium in `folder` through its page.
     void Install(const std::string& folder)
@@ -414,16 +414,16 @@ TEST_F(CM93Setup, ProgressIsReportedOncePerPercentAndSecond)
     int position = 0, total = 0;
     std::string caption, detail;
     window->setupManager->ReportProgressAt(40, 10);
-    ASSERT_TRUE(LoadProgress.g_s63ProgressData->Changed);
-    LoadProgress.g_s63ProgressData->Get(position, total, caption, detail);
+    ASSERT_TRUE(window->LoadProgress.g_s63ProgressData->Changed);
+    window->LoadProgress.g_s63ProgressData->Get(position, total, caption, detail);
     EXPECT_EQ(position, 40);
     EXPECT_EQ(total, 100);
     EXPECT_EQ(caption, "Jeppesen database");
     EXPECT_EQ(detail, "Installing World(3)");
     window->setupManager->ReportProgressAt(40, 10);
-    EXPECT_FALSE(LoadProgress.g_s63ProgressData->Changed) << "the same percent in the same second";
+    EXPECT_FALSE(window->LoadProgress.g_s63ProgressData->Changed) << "the same percent in the same second";
     window->setupManager->ReportProgressAt(40, 11);
-    EXPECT_TRUE(LoadProgress.g_s63ProgressData->Changed);
+    EXPECT_TRUE(window->LoadProgress.g_s63ProgressData->Changed);
 }
 
 TEST_F(CM93Setup, UpdateMonitorOffersANewerIssueAndOneClickLoadsIt)

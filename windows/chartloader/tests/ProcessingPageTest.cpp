@@ -39,7 +39,7 @@ TEST(ProcessingPage, TimerShowsTheRecordAndDrainsTheQueue)
     testsupport::TempProgramFolder home;
     TCIMainWin window;
     S63_ProgressData record;
-    LoadProgress.g_s63ProgressData = &record;
+    window.LoadProgress.g_s63ProgressData = &record;
     window.ProgressBarLoad->setMaximum(100);
     window.ProgressBarLoad->setValue(50);
     record.Set(3, 10, "Loading chart cell 4 of 10", "Estimated time remaining: 5 minutes");
@@ -58,7 +58,7 @@ TEST(ProcessingPage, TimerShowsTheRecordAndDrainsTheQueue)
     window.TimerProgressTimer();
     EXPECT_EQ(window.LabelProcessing->text(), "kept");
     EXPECT_EQ(window.MemoProcessing->toPlainText(), "queued...more\nnext");
-    LoadProgress.g_s63ProgressData = nullptr;
+    window.LoadProgress.g_s63ProgressData = nullptr;
     window.TimerProgress->start();
     window.TimerProgressTimer();
     EXPECT_FALSE(window.TimerProgress->isActive());

@@ -265,7 +265,7 @@ TEST_F(S63Loading, AbortDuringACellLeavesTheDatabaseAsItWas)
     window->askYesNo = [](const std::string&) { return true; };
     g_s63Manager->askYesNo = [this](const std::string& text) {
         questions.push_back(text);
-        LoadProgress.LoadAbortRequested = true;
+        window->LoadProgress.LoadAbortRequested = true;
         return true;
     };
     Load(second);

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(Lifecycle, MissingCertificatesAreReportedOnTheMessagePage)
 {
-    ASSERT_NE(LoadProgress.g_s63ProgressData, nullptr);
+    ASSERT_NE(window->LoadProgress.g_s63ProgressData, nullptr);
     ASSERT_NE(g_s63Manager, nullptr);
     EXPECT_FALSE(window->InitFailed);
     EXPECT_EQ(window->LabelMessage->text().toStdString(), S63Manager::ResultText(-25) + "\n");
