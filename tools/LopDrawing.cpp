@@ -51,21 +51,20 @@ void Circle(QPainter& canvas, TPoint c, int radius)
 
 } // namespace
 
-void DrawLops(QPainter& canvas, const OverlayContext& view, int firstSlot, TPoint offset)
+void DrawLops(QPainter& canvas, const OverlayContext& view, TMarCalc& calc, int firstSlot, TPoint offset)
 {
-    if (!MarCalc)
-        return;
+    LopTableRecord& lops = calc.LopTable;
     const int width = firstSlot == 0 ? 2 : 3;
     const TColor colour = DrawingColours.NINFO;
-    const bool extend = MarCalc->ckExtendLop->isChecked();
+    const bool extend = calc.ckExtendLop->isChecked();
     for (int i = 0; i < kLopCount; ++i) {
         const int slot = firstSlot + i;
-        if (LopSlotEmpty(i) || LopSlotEmpty(slot) || !MarCalc->ckLop[i]->isChecked())
+        if (LopSlotEmpty(lops, i) || LopSlotEmpty(lops, slot) || !calc.ckLop[i]->isChecked())
             continue;
-        const TPoint a = view.Screen(LopTable.pointA[slot]);
-        const TPoint b = view.Screen(LopTable.pointB[slot]);
-        LopTable.screenA[slot] = a;
-        LopTable.screenB[slot] = b;
+        const TPoint a = view.Screen(lops.pointA[slot]);
+        const TPoint b = view.Screen(lops.pointB[slot]);
+        lops.screenA[slot] = a;
+        lops.screenB[slot] = b;
         const TPoint sa = Shifted(a, offset), sb = Shifted(b, offset);
         SetPenColour(canvas, colour);
         SetPenWidth(canvas, width);
@@ -73,24 +72,24 @@ void DrawLops(QPainter& canvas, const OverlayContext& view, int firstSlot, TPoin
         if (i < 3) {
             TPoint la = sa, lb = sb;
             if (extend) {
-                ExtendToEdges(view, LopTable.pointA[slot], LopTable.pointB[slot], la, lb);
+                ExtendToEdges(view, lops.pointA[slot], lops.pointB[slot], la, lb);
                 la = Shifted(la, offset);
                 lb = Shifted(lb, offset);
                 if (la == Shifted(a, offset) && lb == Shifted(b, offset))
                     la = sa, lb = sb;
             }
             DrawStyledLine(canvas, colour, 0, width, lb, la);
-            if (LopTable.plainMark[i])
+            if (lops.plainMark[i])
                 Circle(canvas, sa, 4);
             else
-                DrawDirectionArrows(canvas, view, 1, LopTable.bearingRad[i], sa.x, sa.y);
+                DrawDirectionArrows(canvas, view, 1, lops.bearingRad[i], sa.x, sa.y);
         } else {
             Circle(canvas, sa, ScreenDistance(sa, sb));
         }
-        const std::string text = MarCalc->edText[i]->text().toLatin1().toStdString();
+        const std::string text = calc.edText[i]->text().toLatin1().toStdString();
         std::string time;
         if (firstSlot == 0) {
-            const QString t = MarCalc->edTime[i]->text();
+            const QString t = calc.edTime[i]->text();
             time = (QStringLiteral(" ") + t.mid(1, 2) + t.mid(4, 2)).toLatin1().toStdString();
         }
         const double direction =
@@ -99,13 +98,14 @@ void DrawLops(QPainter& canvas, const OverlayContext& view, int firstSlot, TPoin
     }
 }
 
-void DrawMovingLop(QPainter& canvas, const OverlayContext& view, TPoint offset)
+void DrawMovingLop(QPainter& canvas, const OverlayContext& view, const TMarCalc& calc, TPoint offset)
 {
-    if (!MarCalc || MarCalc->movingLop < 0)
+    if (calc.movingLop < 0)
         return;
-    const int i = MarCalc->movingLop;
-    const TPoint a = Shifted(view.Screen(LopTable.pointA[i]), offset);
-    const TPoint b = Shifted(view.Screen(LopTable.pointB[i]), offset);
+    const int i = calc.movingLop;
+    const LopTableRecord& lops = calc.LopTable;
+    const TPoint a = Shifted(view.Screen(lops.pointA[i]), offset);
+    const TPoint b = Shifted(view.Screen(lops.pointB[i]), offset);
     const TPoint cursor = chartCursor.CursorPoint;
     const TPoint by{cursor.x - a.x, cursor.y - a.y};
     const TPoint sa = Shifted(a, by), sb = Shifted(b, by);
@@ -116,7 +116,7 @@ void DrawMovingLop(QPainter& canvas, const OverlayContext& view, TPoint offset)
     Circle(canvas, cursor, 4);
     if (i < 3) {
         TPoint la = sa, lb = sb;
-        if (MarCalc->ckExtendLop->isChecked()) {
+        if (calc.ckExtendLop->isChecked()) {
             const GeoPoint ga = view.Geo(sa), gb = view.Geo(sb);
             ExtendToEdges(view, ga, gb, la, lb);
         }
@@ -134,13 +134,16 @@ void InstallLopDrawing(StaticOverlayHooks& steps, LiveOverlayHooks& live)
 {
     steps.linesOfPosition = [](QPainter& canvas, const OverlayContext& view) {
         SetFont(canvas, "Arial", 10, false);
-        DrawLops(canvas, view, 0, {0, 0});
+        if (MarCalc)
+            DrawLops(canvas, view, *MarCalc, 0, {0, 0});
     };
     live.linesOfPosition = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
-        if (MarCalc)
+        if (MarCalc) {
             MarCalc->ShowRangeBearingReadout();
-        DrawMovingLop(canvas, view, offset);
+            DrawMovingLop(canvas, view, *MarCalc, offset);
+        }
         SetFont(canvas, "Arial", 10, true);
-        DrawLops(canvas, view, 6, offset);
+        if (MarCalc)
+            DrawLops(canvas, view, *MarCalc, 6, offset);
     };
 }

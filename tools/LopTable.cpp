@@ -4,22 +4,20 @@
 
 #include <cstdio>
 
-LopTableRecord LopTable;
-
-bool LopSlotEmpty(int slot)
+bool LopSlotEmpty(const LopTableRecord& lops, int slot)
 {
-    return LopTable.pointA[slot].lat == 0 || LopTable.pointB[slot].lat == 0;
+    return lops.pointA[slot].lat == 0 || lops.pointB[slot].lat == 0;
 }
 
-void EraseLopSlot(int slot)
+void EraseLopSlot(LopTableRecord& lops, int slot)
 {
-    LopTable.pointA[slot].lat = 0;
-    LopTable.pointB[slot].lat = 0;
+    lops.pointA[slot].lat = 0;
+    lops.pointB[slot].lat = 0;
 }
 
-void ResetLopTable()
+void ResetLopTable(LopTableRecord& lops)
 {
-    LopTable = LopTableRecord{};
+    lops = LopTableRecord{};
 }
 
 std::string LopAgeText(std::int32_t seconds)
@@ -45,22 +43,22 @@ std::int32_t LopAgeFromTimeText(const std::string& text, int hour, int minute, i
     return age;
 }
 
-unsigned AgeLopTable(float sogKnots, float cogDeg)
+unsigned AgeLopTable(LopTableRecord& lops, float sogKnots, float cogDeg)
 {
     unsigned changed = 0;
     for (int n = 1; n <= kLopCount; ++n) {
         const int slot = n - 1;
-        if (LopSlotEmpty(slot) || LopTable.LopCaptureState == n + 6)
+        if (LopSlotEmpty(lops, slot) || lops.LopCaptureState == n + 6)
             continue;
-        std::int32_t& age = LopTable.ageSeconds[slot];
+        std::int32_t& age = lops.ageSeconds[slot];
         ++age;
         changed |= 1u << slot;
         const float run = sogKnots * static_cast<float>(age) / 3600.0f;
         const float course = static_cast<float>(deg2rad(cogDeg));
-        DirPosComputation_f(&LopTable.pointA[slot], &LopTable.pointA[slot + 6], course, run, 0);
-        DirPosComputation_f(&LopTable.pointB[slot], &LopTable.pointB[slot + 6], course, run, 0);
+        DirPosComputation_f(&lops.pointA[slot], &lops.pointA[slot + 6], course, run, 0);
+        DirPosComputation_f(&lops.pointB[slot], &lops.pointB[slot + 6], course, run, 0);
         if (age >= kLopLifeSeconds)
-            EraseLopSlot(slot);
+            EraseLopSlot(lops, slot);
     }
     return changed;
 }

@@ -1,7 +1,7 @@
 // The six lines of position of the own ship (three bearing lines, three range circles), each as observed
 // (slots 0-5) and carried on with the ship's course and speed to the present time (slots 6-11), and the
-// state of taking one. The main window's chart handlers, painters and main cycle share them with the
-// calculations window's LOP page.
+// state of taking one. The calculations window keeps them for its LOP page; the main window's chart
+// handlers and painters reach them through it.
 #pragma once
 
 #include "common/ScreenTypes.h"
@@ -29,13 +29,12 @@ struct LopTableRecord {
     // 0 off, 2 dead reckoning from an operator's estimated position.
     std::int32_t DeadReckoningMode = 0;
 };
-extern LopTableRecord LopTable;
 
 // Latitude 0 at either point marks an empty slot (a point on the equator counts as empty).
-bool LopSlotEmpty(int slot);
-void EraseLopSlot(int slot);
+bool LopSlotEmpty(const LopTableRecord& lops, int slot);
+void EraseLopSlot(LopTableRecord& lops, int slot);
 // Everything back to empty and idle (tests and a new session).
-void ResetLopTable();
+void ResetLopTable(LopTableRecord& lops);
 
 // "%d:%02d" of whole minutes and the remaining seconds.
 std::string LopAgeText(std::int32_t seconds);
@@ -47,4 +46,4 @@ std::int32_t LopAgeFromTimeText(const std::string& text, int hour, int minute, i
 // One ageing step of every living LOP except the one being completed: one second older, the transferred
 // slots carried from the observed ones on cogDeg for sog x age; LOPs reaching kLopLifeSeconds are erased.
 // Returns the LOP numbers (bit n-1) whose age changed.
-unsigned AgeLopTable(float sogKnots, float cogDeg);
+unsigned AgeLopTable(LopTableRecord& lops, float sogKnots, float cogDeg);

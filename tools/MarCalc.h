@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/geodesy/GeoTypes.h"
+#include "tools/LopTable.h"
 
 #include <QWidget>
 
@@ -110,6 +111,8 @@ public:
                 *btnMini = nullptr, *btnMaxi = nullptr;
     QWidget* pnMini = nullptr;
     QTimer* lopTimer = nullptr;
+    // The page's lines of position; they live as long as the window, that is the whole run.
+    LopTableRecord LopTable;
     int movingLop = -1;
     GeoPoint moveStartA, moveStartB;
 

@@ -91,7 +91,7 @@ void TMarCalc::btnAutoDRClick(bool program)
     for (int i = 0; i < kLopCount; ++i) {
         lops.a[i] = LopTable.screenA[i + 6];
         lops.b[i] = LopTable.screenB[i + 6];
-        lops.ticked[i] = ckLop[i]->isChecked() && !LopSlotEmpty(i);
+        lops.ticked[i] = ckLop[i]->isChecked() && !LopSlotEmpty(LopTable, i);
     }
     const EpResult ep = ComputeEstimatedPosition(lops, SharedTables.OwnShipScreenPoint);
     for (int i = 3; i < kLopCount; ++i)

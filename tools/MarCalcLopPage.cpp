@@ -380,7 +380,7 @@ void TMarCalc::btnClearLopClick(bool byOperator)
 {
     if (byOperator)
         for (int slot = 0; slot < kLopSlots; ++slot)
-            EraseLopSlot(slot);
+            EraseLopSlot(LopTable, slot);
     ResetEmptyLopRows();
     for (QLineEdit* box : edText)
         box->setFixedHeight(25);
@@ -411,7 +411,7 @@ void TMarCalc::btnAutoLopClick(QPushButton* sender)
 
 void TMarCalc::AgeLops()
 {
-    const unsigned changed = AgeLopTable(OwnShipState.sog, OwnShipState.cog);
+    const unsigned changed = AgeLopTable(LopTable, OwnShipState.sog, OwnShipState.cog);
     for (int i = 0; i < kLopCount; ++i)
         if (changed & (1u << i))
             pnAge[i]->setText(QString::fromStdString(LopAgeText(LopTable.ageSeconds[i])));

@@ -37,7 +37,6 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        ResetLopTable();
         ASSERT_TRUE(pty.IsValid());
         PrepareDemoHomeWithSensor(pty.SlavePath());
         IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
@@ -56,7 +55,6 @@ protected:
         delete BrgList;
         delete MarCalc;
         MarCalc = nullptr;
-        ResetLopTable();
         DispatcherHandlers.OutputRequests.PendingAisQuery.source = -1;
         StartupFixture::TearDown();
     }
@@ -95,7 +93,7 @@ TEST_F(ObservedBearingTest, APolopBecomesALineOfPositionWhileTheLopPageShows)
     ASSERT_NO_FATAL_FAILURE(Receive("POLOP,7,A,B,OBS,0,0,0,X,358.0,T,0,101500,L"));
     EXPECT_EQ(MarCalc->edText[0]->text(), QStringLiteral("OBD 07"));
     EXPECT_TRUE(MarCalc->ckLop[0]->isChecked());
-    EXPECT_NEAR(LopTable.bearingRad[0], deg2rad(358.0), 1e-4);
+    EXPECT_NEAR(MarCalc->LopTable.bearingRad[0], deg2rad(358.0), 1e-4);
     EXPECT_TRUE(BrgList->bearingListState.bearingList.empty())
         << "the bearing list gets nothing while the LOP page shows";
 }
@@ -175,7 +173,7 @@ TEST_F(ObservedBearingTest, TheRadarsPointGivesABearingAndARangeLopOnTheLopPage)
     }
     ASSERT_TRUE(MarCalc->ckLop[0]->isChecked()) << "the bearing line";
     ASSERT_TRUE(MarCalc->ckLop[3]->isChecked()) << "the range line";
-    EXPECT_NEAR(LopTable.bearingRad[0], deg2rad(45.0), 0.01);
+    EXPECT_NEAR(MarCalc->LopTable.bearingRad[0], deg2rad(45.0), 0.01);
     EXPECT_EQ(MarCalc->pnVal[3]->text(), QStringLiteral(" 0.2 NM"));
     EXPECT_EQ(MarCalc->edText[0]->text(), MarCalc->edText[3]->text());
     EXPECT_TRUE(BrgList->bearingListState.bearingList.empty())

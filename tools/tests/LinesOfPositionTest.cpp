@@ -5,7 +5,6 @@
 
 #include "common/GeoTexts.h"
 #include "common/ScaleControls.h"
-#include "voyage/VoyageLogChoices.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "tools/LopTable.h"
@@ -14,6 +13,7 @@
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectRecords.h"
+#include "voyage/VoyageLogChoices.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/Rhumb.hpp>
@@ -68,7 +68,6 @@ protected:
         savedRecords[1] = PositionSensors.PositionSensorRecords[1];
         savedRecords[2] = PositionSensors.PositionSensorRecords[2];
         savedFilter = UserDrawing.UserObjectFilter;
-        ResetLopTable();
         PrepareDemoHome();
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         new TMarCalc(); // created after the main window, as the program creates its windows
@@ -90,7 +89,6 @@ protected:
     {
         delete MarCalc;
         MarCalc = nullptr;
-        ResetLopTable();
         cursorModes.ChartTools = ChartToolState{};
         cursorModes.SymbolDrawMode = false;
         cursorModes.SymbolChoice = SymbolChoiceRecord{};
@@ -119,13 +117,13 @@ protected:
     static void TakeLop(int n, LatLon first, LatLon second)
     {
         QTest::mouseClick(MarCalc->btnLop[n - 1], Qt::LeftButton);
-        ASSERT_EQ(LopTable.LopCaptureState, n);
+        ASSERT_EQ(MarCalc->LopTable.LopCaptureState, n);
         ASSERT_TRUE(WaitForSettledChart());
         ClickChart(Pixel(first));
-        ASSERT_EQ(LopTable.LopCaptureState, n + 6);
+        ASSERT_EQ(MarCalc->LopTable.LopCaptureState, n + 6);
         ASSERT_TRUE(WaitForSettledChart());
         ClickChart(Pixel(second));
-        ASSERT_EQ(LopTable.LopCaptureState, 0);
+        ASSERT_EQ(MarCalc->LopTable.LopCaptureState, 0);
     }
     LatLon At(int dx, int dy) const
     {
@@ -148,10 +146,11 @@ protected:
             for (int i = 0; i < kLopCount; ++i) {
                 if (!MarCalc->ckLop[i]->isChecked())
                     continue;
-                GeoPoint a = LopTable.pointA[i + 6], b = LopTable.pointB[i + 6];
+                GeoPoint a = MarCalc->LopTable.pointA[i + 6], b = MarCalc->LopTable.pointB[i + 6];
                 TPoint sa, sb;
-                if (LopSlotEmpty(i + 6) || !g_map->GeoToPoint(&a, &sa) || !g_map->GeoToPoint(&b, &sb) ||
-                    LopTable.screenA[i + 6] != sa || LopTable.screenB[i + 6] != sb)
+                if (LopSlotEmpty(MarCalc->LopTable, i + 6) || !g_map->GeoToPoint(&a, &sa) ||
+                    !g_map->GeoToPoint(&b, &sb) || MarCalc->LopTable.screenA[i + 6] != sa ||
+                    MarCalc->LopTable.screenB[i + 6] != sb)
                     return false;
             }
             return MarCalc->btnAutoDR->isEnabled();
@@ -193,7 +192,7 @@ TEST_F(LinesOfPositionTest, FixFromTwoAndThreeBearingLinesLandsWhereTheLinesCros
     // The value is the bearing from the ship's side of the line to the object, as clicked.
     for (int i = 0; i < 2; ++i) {
         double s12 = 0, azimuth = 0;
-        const LatLon a = Degrees(LopTable.pointA[i]), b = Degrees(LopTable.pointB[i]);
+        const LatLon a = Degrees(MarCalc->LopTable.pointA[i]), b = Degrees(MarCalc->LopTable.pointB[i]);
         GeographicLib::Rhumb::WGS84().Inverse(b.lat, b.lon, a.lat, a.lon, s12, azimuth);
         const QString shown = MarCalc->pnVal[i]->text();
         EXPECT_TRUE(shown.endsWith(QChar(0xB0))) << shown.toStdString();
@@ -207,7 +206,7 @@ TEST_F(LinesOfPositionTest, FixFromTwoAndThreeBearingLinesLandsWhereTheLinesCros
     SaveScreenshots("lop_two_lines");
 
     QTest::mouseClick(MarCalc->btnAutoDR, Qt::LeftButton);
-    ASSERT_EQ(LopTable.DeadReckoningMode, 2);
+    ASSERT_EQ(MarCalc->LopTable.DeadReckoningMode, 2);
     EXPECT_TRUE(Form1->pnDR->isVisible());
     const PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     const LatLon ep{nrm2deg(dr.latitude), nrm2deg(dr.longitude)};
@@ -254,7 +253,7 @@ TEST_F(LinesOfPositionTest, TriangleOfThreeLinesGivesTheMeanOfItsCorners)
     }
     ASSERT_TRUE(WaitForLiveLops());
     QTest::mouseClick(MarCalc->btnAutoDR, Qt::LeftButton);
-    ASSERT_EQ(LopTable.DeadReckoningMode, 2);
+    ASSERT_EQ(MarCalc->LopTable.DeadReckoningMode, 2);
     const PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     const LatLon ep{nrm2deg(dr.latitude), nrm2deg(dr.longitude)};
     EXPECT_LT(GeodesicMetres(ep, fix), 3.0 * px);
@@ -268,9 +267,9 @@ TEST_F(LinesOfPositionTest, LopsAgeAndClearButHideAndShowKeepsThem)
     EXPECT_TRUE(MarCalc->pnVal[3]->text().endsWith(" NM"));
     EXPECT_EQ(MarCalc->pnAge[3]->text(), "0");
     // The main cycle's second ages it.
-    ASSERT_TRUE(testsupport::WaitUntil([] { return LopTable.ageSeconds[3] >= 1; }));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return MarCalc->LopTable.ageSeconds[3] >= 1; }));
     ASSERT_TRUE(testsupport::WaitUntil([] { return MarCalc->pnAge[3]->text().startsWith("0:0"); }));
-    EXPECT_FALSE(LopSlotEmpty(9)) << "carried on to the present";
+    EXPECT_FALSE(LopSlotEmpty(MarCalc->LopTable, 9)) << "carried on to the present";
 
     QTest::mouseClick(Form1->CalcBtn, Qt::LeftButton);
     EXPECT_FALSE(MarCalc->isVisible());
@@ -280,7 +279,7 @@ TEST_F(LinesOfPositionTest, LopsAgeAndClearButHideAndShowKeepsThem)
     EXPECT_EQ(MarCalc->edText[0]->text(), "Brg.1");
 
     QTest::mouseClick(MarCalc->btnClearLop, Qt::LeftButton);
-    EXPECT_TRUE(LopSlotEmpty(3));
+    EXPECT_TRUE(LopSlotEmpty(MarCalc->LopTable, 3));
     EXPECT_FALSE(MarCalc->ckLop[3]->isChecked());
     EXPECT_EQ(MarCalc->edText[3]->text(), "Rng.1");
     EXPECT_TRUE(MarCalc->pnAge[3]->text().isEmpty());
@@ -291,12 +290,12 @@ TEST_F(LinesOfPositionTest, ReleasingTheRowButtonCancelsAHalfTakenLop)
     const TPoint c = Pixel(Degrees(centre));
     QTest::mouseClick(MarCalc->btnLop[0], Qt::LeftButton);
     ClickChart({c.x - 40, c.y - 40});
-    ASSERT_EQ(LopTable.LopCaptureState, 7);
+    ASSERT_EQ(MarCalc->LopTable.LopCaptureState, 7);
     EXPECT_FALSE(Form1->BearingBtn->isEnabled()) << "the bearing tool serves the LOP";
     EXPECT_TRUE(Form1->BearingBtn->isChecked());
     QTest::mouseClick(MarCalc->btnLop[0], Qt::LeftButton);
-    EXPECT_EQ(LopTable.LopCaptureState, 0);
-    EXPECT_TRUE(LopSlotEmpty(0));
+    EXPECT_EQ(MarCalc->LopTable.LopCaptureState, 0);
+    EXPECT_TRUE(LopSlotEmpty(MarCalc->LopTable, 0));
     EXPECT_FALSE(MarCalc->ckLop[0]->isChecked());
     EXPECT_TRUE(Form1->BearingBtn->isEnabled());
     EXPECT_FALSE(Form1->BearingBtn->isChecked());
@@ -314,7 +313,7 @@ TEST_F(LinesOfPositionTest, MarkEpPlacesTheSymbolAndLogsTheClickedPosition)
     ClickChart(at);
     EXPECT_FALSE(MarCalc->btnMarkEP->isChecked());
     EXPECT_FALSE(cursorModes.SymbolDrawMode);
-    EXPECT_EQ(LopTable.DeadReckoningMode, 0) << "no dead reckoning from a marked EP";
+    EXPECT_EQ(MarCalc->LopTable.DeadReckoningMode, 0) << "no dead reckoning from a marked EP";
     const QByteArray log = TodaysLog();
     EXPECT_TRUE(log.startsWith("Manual positioned EP symbol ")) << log.constData();
     char lat[kGeoTextSize];
@@ -345,7 +344,7 @@ TEST_F(LinesOfPositionTest, SelectEpForDrStartsFromAPickedEpSymbolAndDrOffEndsIt
     ClickChart(Pixel(symbolAt));
     EXPECT_FALSE(MarCalc->btnSetDR->isChecked());
     EXPECT_FALSE(Form1->QueryBtn->isChecked());
-    ASSERT_EQ(LopTable.DeadReckoningMode, 2);
+    ASSERT_EQ(MarCalc->LopTable.DeadReckoningMode, 2);
     const PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];
     const std::int32_t lat = dr.latitude, lon = dr.longitude;
     EXPECT_EQ(lat, FileUnitsToEngine(symbol.firstLat));
@@ -361,7 +360,7 @@ TEST_F(LinesOfPositionTest, SelectEpForDrStartsFromAPickedEpSymbolAndDrOffEndsIt
     ASSERT_TRUE(testsupport::WaitUntil([] { return MarCalc->btnDrOff->isEnabled(); }));
     SaveScreenshots("lop_dr");
     QTest::mouseClick(MarCalc->btnDrOff, Qt::LeftButton);
-    EXPECT_EQ(LopTable.DeadReckoningMode, 0);
+    EXPECT_EQ(MarCalc->LopTable.DeadReckoningMode, 0);
     EXPECT_FALSE(Form1->pnDR->isVisible());
     const QByteArray log = TodaysLog();
     const int cancelled = log.indexOf("DR cancelled ");
@@ -377,8 +376,9 @@ TEST_F(LinesOfPositionTest, MoveButtonsCarryTheLinesToTheClicksOneAfterTheOther)
     ASSERT_NO_FATAL_FAILURE(TakeLop(3, At(0, -120), At(0, 100)));
     ClickBox(MarCalc->ckLop[1]); // LOP 2 not shown: the move passes it by
     ASSERT_FALSE(MarCalc->ckLop[1]->isChecked());
-    LopTable.plainMark[0] = false;
-    const GeoPoint a1 = LopTable.pointA[0], b1 = LopTable.pointB[0], a3 = LopTable.pointA[2];
+    MarCalc->LopTable.plainMark[0] = false;
+    const GeoPoint a1 = MarCalc->LopTable.pointA[0], b1 = MarCalc->LopTable.pointB[0],
+                   a3 = MarCalc->LopTable.pointA[2];
 
     // A "Move" button of an unshown LOP pops up again.
     QTest::mouseClick(MarCalc->btnMove[1], Qt::LeftButton);
@@ -391,18 +391,18 @@ TEST_F(LinesOfPositionTest, MoveButtonsCarryTheLinesToTheClicksOneAfterTheOther)
     ASSERT_TRUE(WaitForSettledChart());
     ClickChart(Pixel(At(-150, 0)));
     // LOP 1 is carried so that A lies at the click, B by the same amount.
-    EXPECT_EQ(LopTable.pointA[0], CursorGeo);
-    EXPECT_EQ(LopTable.pointB[0].lon - b1.lon, CursorGeo.lon - a1.lon);
-    EXPECT_EQ(LopTable.pointB[0].lat - b1.lat, CursorGeo.lat - a1.lat);
-    EXPECT_TRUE(LopTable.plainMark[0]) << "a moved line shows the small circle at A";
+    EXPECT_EQ(MarCalc->LopTable.pointA[0], CursorGeo);
+    EXPECT_EQ(MarCalc->LopTable.pointB[0].lon - b1.lon, CursorGeo.lon - a1.lon);
+    EXPECT_EQ(MarCalc->LopTable.pointB[0].lat - b1.lat, CursorGeo.lat - a1.lat);
+    EXPECT_TRUE(MarCalc->LopTable.plainMark[0]) << "a moved line shows the small circle at A";
     // The next shown LOP is next.
     EXPECT_FALSE(MarCalc->btnMove[0]->isChecked());
     EXPECT_TRUE(MarCalc->btnMove[2]->isChecked());
     EXPECT_EQ(MarCalc->movingLop, 2);
 
     ClickChart(Pixel(At(20, -140)));
-    EXPECT_EQ(LopTable.pointA[2], CursorGeo);
-    EXPECT_NE(LopTable.pointA[2], a3);
+    EXPECT_EQ(MarCalc->LopTable.pointA[2], CursorGeo);
+    EXPECT_NE(MarCalc->LopTable.pointA[2], a3);
     // No shown LOP after it: the move ends.
     EXPECT_EQ(MarCalc->movingLop, -1);
     EXPECT_FALSE(MarCalc->IsMoveActive());
@@ -418,17 +418,17 @@ TEST_F(LinesOfPositionTest, ReAnchorSelectsALineWithinTenPixelsOfItsPointA)
     QTest::mouseClick(MarCalc->btnReAnchor2, Qt::LeftButton);
     ASSERT_TRUE(MarCalc->IsMoveActive());
     ASSERT_TRUE(WaitForSettledChart());
-    GeoPoint a = LopTable.pointA[0];
+    GeoPoint a = MarCalc->LopTable.pointA[0];
     TPoint sa;
     ASSERT_TRUE(g_map->GeoToPoint(&a, &sa));
     // 11 pixels off in one direction: nothing is selected.
     ClickChart({sa.x + 11, sa.y});
     EXPECT_EQ(MarCalc->movingLop, -1);
-    EXPECT_EQ(LopTable.pointA[0], a);
+    EXPECT_EQ(MarCalc->LopTable.pointA[0], a);
     ClickChart({sa.x + 10, sa.y - 10});
     EXPECT_EQ(MarCalc->movingLop, 0);
     ClickChart({sa.x - 50, sa.y + 30});
-    EXPECT_EQ(LopTable.pointA[0], CursorGeo);
+    EXPECT_EQ(MarCalc->LopTable.pointA[0], CursorGeo);
     EXPECT_EQ(MarCalc->movingLop, -1);
     EXPECT_TRUE(MarCalc->btnReAnchor2->isChecked()) << "re-anchoring goes on with another line";
     // A right click ends it.
@@ -451,7 +451,7 @@ TEST_F(LinesOfPositionTest, AutoTwoLopsWithAutoDrStartsDeadReckoningAtTheSecondL
     ASSERT_TRUE(MarCalc->ckAutoDr->isEnabled());
     ClickBox(MarCalc->ckAutoDr);
     ASSERT_TRUE(MarCalc->ckAutoDr->isChecked());
-    ASSERT_EQ(LopTable.LopCaptureState, 1) << "LOP 1 armed by the button";
+    ASSERT_EQ(MarCalc->LopTable.LopCaptureState, 1) << "LOP 1 armed by the button";
     for (const auto& [object, beyond] : {std::pair{object1, beyond1}, std::pair{object2, beyond2}}) {
         ASSERT_TRUE(WaitForSettledChart());
         ClickChart(Pixel(object));
@@ -459,8 +459,8 @@ TEST_F(LinesOfPositionTest, AutoTwoLopsWithAutoDrStartsDeadReckoningAtTheSecondL
         ClickChart(Pixel(beyond));
     }
     // The second line's stamp made the estimate and started dead reckoning; the buttons came up.
-    ASSERT_EQ(LopTable.DeadReckoningMode, 2);
-    EXPECT_EQ(LopTable.LopCaptureState, 0);
+    ASSERT_EQ(MarCalc->LopTable.DeadReckoningMode, 2);
+    EXPECT_EQ(MarCalc->LopTable.LopCaptureState, 0);
     EXPECT_FALSE(MarCalc->btnAutoLop->isChecked());
     EXPECT_FALSE(MarCalc->ckAutoDr->isEnabled());
     const PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[kRecordDeadReckoning];

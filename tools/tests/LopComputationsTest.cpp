@@ -2,11 +2,11 @@
 // pixels and the DR log's entries.
 #include "common/Crc32.h"
 #include "devtools/testsupport/TestSupport.h"
-#include "voyage/VoyageLogChoices.h"
 #include "platform/geodesy/cmgbase.h"
 #include "tools/DrLog.h"
 #include "tools/EstimatedPosition.h"
 #include "tools/LopTable.h"
+#include "voyage/VoyageLogChoices.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -40,31 +40,30 @@ TEST(LopComputationsTest, AgeTextsAndTypedTimes)
 
 TEST(LopComputationsTest, AgeingCarriesLopsOnAndErasesThemAfterADay)
 {
-    ResetLopTable();
+    LopTableRecord lops;
     const GeoPoint a{deg2nrm(10.0), deg2nrm(54.0)}, b{deg2nrm(10.1), deg2nrm(54.05)};
-    LopTable.pointA[0] = a;
-    LopTable.pointB[0] = b;
-    LopTable.ageSeconds[0] = 89;
-    LopTable.pointA[1] = a; // half taken: not aged
-    LopTable.pointB[1] = b;
-    LopTable.LopCaptureState = 8;
-    EXPECT_EQ(AgeLopTable(12.0f, 90.0f), 1u);
-    EXPECT_EQ(LopTable.ageSeconds[0], 90);
-    EXPECT_EQ(LopTable.ageSeconds[1], 0);
+    lops.pointA[0] = a;
+    lops.pointB[0] = b;
+    lops.ageSeconds[0] = 89;
+    lops.pointA[1] = a; // half taken: not aged
+    lops.pointB[1] = b;
+    lops.LopCaptureState = 8;
+    EXPECT_EQ(AgeLopTable(lops, 12.0f, 90.0f), 1u);
+    EXPECT_EQ(lops.ageSeconds[0], 90);
+    EXPECT_EQ(lops.ageSeconds[1], 0);
     // 90 s at 12 kn: 0.3 NM on the course over ground.
     double s12 = 0, azi1 = 0, azi2 = 0;
-    GeographicLib::Geodesic::WGS84().Inverse(54.0, 10.0, nrm2deg(LopTable.pointA[6].lat),
-                                             nrm2deg(LopTable.pointA[6].lon), s12, azi1, azi2);
+    GeographicLib::Geodesic::WGS84().Inverse(54.0, 10.0, nrm2deg(lops.pointA[6].lat),
+                                             nrm2deg(lops.pointA[6].lon), s12, azi1, azi2);
     EXPECT_NEAR(s12, 0.3 * 1852.0, 0.5);
     EXPECT_NEAR(azi1, 90.0, 0.01);
-    EXPECT_TRUE(LopSlotEmpty(7)) << "never carried on";
+    EXPECT_TRUE(LopSlotEmpty(lops, 7)) << "never carried on";
 
-    LopTable.ageSeconds[0] = 86399;
-    AgeLopTable(0.0f, 0.0f);
-    EXPECT_FALSE(LopSlotEmpty(0)) << "shown at 86400 s";
-    AgeLopTable(0.0f, 0.0f);
-    EXPECT_TRUE(LopSlotEmpty(0)) << "gone at the next step";
-    ResetLopTable();
+    lops.ageSeconds[0] = 86399;
+    AgeLopTable(lops, 0.0f, 0.0f);
+    EXPECT_FALSE(LopSlotEmpty(lops, 0)) << "shown at 86400 s";
+    AgeLopTable(lops, 0.0f, 0.0f);
+    EXPECT_TRUE(LopSlotEmpty(lops, 0)) << "gone at the next step";
 }
 
 TEST(LopComputationsTest, EstimatedPositionFromTheTickedLops)
