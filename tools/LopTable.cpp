@@ -15,11 +15,6 @@ void EraseLopSlot(LopTableRecord& lops, int slot)
     lops.pointB[slot].lat = 0;
 }
 
-void ResetLopTable(LopTableRecord& lops)
-{
-    lops = LopTableRecord{};
-}
-
 std::string LopAgeText(std::int32_t seconds)
 {
     char text[32];

@@ -33,8 +33,6 @@ struct LopTableRecord {
 // Latitude 0 at either point marks an empty slot (a point on the equator counts as empty).
 bool LopSlotEmpty(const LopTableRecord& lops, int slot);
 void EraseLopSlot(LopTableRecord& lops, int slot);
-// Everything back to empty and idle (tests and a new session).
-void ResetLopTable(LopTableRecord& lops);
 
 // "%d:%02d" of whole minutes and the remaining seconds.
 std::string LopAgeText(std::int32_t seconds);
