@@ -1,9 +1,8 @@
 // Class and interface identifiers of the chart engine's database side, tide and helper components.
 //
-// Identifiers are defined once, in ChartEngineIds.cpp (those of the first engine interfaces in
-// InterfaceIds.cpp). The drawing and projection interfaces declare theirs in their own headers. The values
-// callers create objects with or store are fixed; identifiers nobody outside the engine sees were made
-// afresh.
+// Identifiers are constants in the headers that declare them: here, and for the drawing, projection and
+// first engine interfaces in their own headers. The values callers create objects with or store are fixed;
+// identifiers nobody outside the engine sees were made afresh.
 #pragma once
 
 #include "platform/com/Guid.h"
@@ -13,59 +12,87 @@
 
 // The last eight bytes of the engine's first identifiers (databases, objects, projection, viewport).
 inline constexpr std::array<std::uint8_t, 8> kGeoFamily = {0xD0, 0xD3, 0xD1, 0xC8, 0x2D, 0xCC, 0xDD, 0xCF};
+// The last eight bytes of the presentation and drawing identifiers.
+inline constexpr std::array<std::uint8_t, 8> kPresentationFamily = {0x8E, 0x21, 0x00, 0xA0,
+                                                                    0x24, 0x13, 0x3A, 0x16};
+// The last eight bytes of the installed-database administration identifiers.
+inline constexpr std::array<std::uint8_t, 8> kAdminIds = {0x8D, 0x67, 0x00, 0x80, 0x48, 0xC2, 0x19, 0xD3};
 
 // Databases.
-extern const CLSID CLSID_GeoDatabase;
-extern const IID IID_IGeoDatabase;
-extern const IID IID_IGeoDatabase2;
-extern const IID IID_IGeoDatabaseProperties;
-extern const IID IID_IGeoDatabaseDictionary;
-extern const IID IID_IGeoSupplementaryLayers;
-extern const IID IID_IGeoDatabaseQuery;
-extern const IID IID_IGeoDatabaseQueryFilter;
+inline constexpr CLSID CLSID_GeoDatabase = MakeGuid(0x253F1352, 0x4BA6, 0x11D1, kGeoFamily);
+inline constexpr IID IID_IGeoDatabase = MakeGuid(0x253F1301, 0x4BA6, 0x11D1, kGeoFamily);
+inline constexpr IID IID_IGeoDatabase2 = MakeGuid(0x253F1314, 0x4BA6, 0x11D1, kGeoFamily);
+inline constexpr IID IID_IGeoDatabaseProperties = MakeGuid(0x253F1355, 0x4BA6, 0x11D1, kGeoFamily);
+inline constexpr IID IID_IGeoDatabaseDictionary = MakeGuid(0x253F1303, 0x4BA6, 0x11D1, kGeoFamily);
+inline constexpr IID IID_IGeoSupplementaryLayers = MakeGuid(0x253F135B, 0x4BA6, 0x11D1, kGeoFamily);
+inline constexpr IID IID_IGeoDatabaseQuery =
+    MakeGuid(0x4B4FECAC, 0x431B, 0x40AC, {0x81, 0x3B, 0x09, 0x35, 0xD8, 0x2C, 0xBD, 0x52});
+inline constexpr IID IID_IGeoDatabaseQueryFilter = MakeGuid(0x253F1311, 0x4BA6, 0x11D1, kGeoFamily);
 
 // Datasets and objects.
-extern const IID IID_IGeoDataSetIterator;
-extern const IID IID_IGeoDataSet;
-extern const IID IID_IGeoObject;
-extern const IID IID_IGeoObjectIterator;
-extern const IID IID_IEnumGeoObjectRelations;
-extern const IID IID_IGeoAttribute;
-extern const IID IID_IEnumGeoAttributes;
+inline constexpr IID IID_IGeoDataSetIterator = MakeGuid(0x253F1309, 0x4BA6, 0x11D1, kGeoFamily);
+inline constexpr IID IID_IGeoDataSet =
+    MakeGuid(0xD5FA2884, 0x8D51, 0x455A, {0x8C, 0xA2, 0x21, 0xCA, 0x0F, 0xF3, 0x29, 0x6E});
+inline constexpr IID IID_IGeoObject = MakeGuid(0x253F1305, 0x4BA6, 0x11D1, kGeoFamily);
+inline constexpr IID IID_IGeoObjectIterator =
+    MakeGuid(0xF2398A36, 0x219C, 0x489E, {0x94, 0x96, 0x48, 0x8E, 0x41, 0x99, 0xD9, 0x0A});
+inline constexpr IID IID_IEnumGeoObjectRelations =
+    MakeGuid(0x9BF1021C, 0x84A7, 0x4307, {0x90, 0xDB, 0x72, 0x23, 0x4D, 0xC6, 0x9E, 0x56});
 
 // Viewing groups of a query.
-extern const CLSID CLSID_GeoViewingGroups;
-extern const IID IID_IGeoViewingGroups;
+inline constexpr CLSID CLSID_GeoViewingGroups =
+    MakeGuid(0x7490F5CB, 0x81C1, 0x4A75, {0x89, 0xB1, 0x6A, 0x65, 0x29, 0x41, 0xA1, 0x42});
+inline constexpr IID IID_IGeoViewingGroups =
+    MakeGuid(0x58789AB6, 0x85C0, 0x4040, {0xAB, 0xE9, 0xE5, 0x1D, 0x8F, 0x11, 0xF5, 0x45});
 
 // Manual updates.
-extern const CLSID CLSID_ManualUpdate;
-extern const IID IID_IManualUpdate;
+inline constexpr CLSID CLSID_ManualUpdate =
+    MakeGuid(0x1EA02006, 0xE5E0, 0x11D3, {0xB2, 0x5F, 0x00, 0x10, 0x5A, 0x1F, 0xEB, 0xD3});
+inline constexpr IID IID_IManualUpdate =
+    MakeGuid(0x1EA02005, 0xE5E0, 0x11D3, {0xB2, 0x5F, 0x00, 0x10, 0x5A, 0x1F, 0xEB, 0xD3});
 
 // Legend texts of a dataset at a position.
-extern const CLSID CLSID_ChartLegend;
-extern const IID IID_IChartLegend;
+inline constexpr CLSID CLSID_ChartLegend =
+    MakeGuid(0x3C1F7A20, 0x5B2E, 0x4D81, {0x9A, 0x44, 0x1E, 0x6B, 0x70, 0x2C, 0xD5, 0x91});
+inline constexpr IID IID_IChartLegend =
+    MakeGuid(0x3C1F7A21, 0x5B2E, 0x4D81, {0x9A, 0x44, 0x1E, 0x6B, 0x70, 0x2C, 0xD5, 0x91});
 
 // Installed databases and the per-database holder.
-extern const CLSID CLSID_CDAdmin;
-extern const IID IID_ICDAdmin;
-extern const IID IID_ICDAdminEvents;
-extern const CLSID CLSID_GeoDatabaseHolder;
-extern const IID IID_IGeoDatabaseHolder;
+inline constexpr CLSID CLSID_CDAdmin = MakeGuid(0x2FA8291E, 0xBAAB, 0x11D2, kAdminIds);
+inline constexpr IID IID_ICDAdmin = MakeGuid(0x2FA8291D, 0xBAAB, 0x11D2, kAdminIds);
+inline constexpr IID IID_ICDAdminEvents =
+    MakeGuid(0xB2C68CDF, 0xE2E3, 0x44CA, {0x94, 0x7D, 0xA8, 0xD1, 0x01, 0x6A, 0x7D, 0x5B});
+inline constexpr CLSID CLSID_GeoDatabaseHolder =
+    MakeGuid(0xC828876E, 0xC1C2, 0x11D2, {0x8D, 0x7B, 0x00, 0x80, 0x48, 0xC2, 0x19, 0xD3});
+inline constexpr IID IID_IGeoDatabaseHolder =
+    MakeGuid(0xC828876D, 0xC1C2, 0x11D2, {0x8D, 0x7B, 0x00, 0x80, 0x48, 0xC2, 0x19, 0xD3});
 
 // Update list and notifications.
-extern const CLSID CLSID_GeoUpdateList;
-extern const IID IID_IGeoUpdateList;
-extern const CLSID CLSID_NotifyManager;
-extern const IID IID_INotifyManager;
-extern const IID IID_INotify;
+inline constexpr CLSID CLSID_GeoUpdateList =
+    MakeGuid(0xF038525D, 0x9A64, 0x11D2, {0xBC, 0xC9, 0x00, 0x80, 0x48, 0xC3, 0x6A, 0x02});
+inline constexpr IID IID_IGeoUpdateList =
+    MakeGuid(0xF038525C, 0x9A64, 0x11D2, {0xBC, 0xC9, 0x00, 0x80, 0x48, 0xC3, 0x6A, 0x02});
+inline constexpr CLSID CLSID_NotifyManager =
+    MakeGuid(0x0BC0E7A6, 0x9A40, 0x11D2, {0xBD, 0xD5, 0x00, 0x80, 0x48, 0xC4, 0x09, 0x61});
+inline constexpr IID IID_INotifyManager =
+    MakeGuid(0x547A9691, 0x9A60, 0x11D2, {0xBD, 0xD5, 0x00, 0x80, 0x48, 0xC4, 0x09, 0x61});
+inline constexpr IID IID_INotify =
+    MakeGuid(0xB6724E80, 0x98EC, 0x11D2, {0xBD, 0xD3, 0x00, 0x80, 0x48, 0xC4, 0x09, 0x61});
 
 // Dataset regions of a picture.
-extern const CLSID CLSID_DatasetRegionsCalculator;
-extern const IID IID_IDatasetRegionsCalculator;
-extern const IID IID_IEnumDatasetRegions;
-extern const IID IID_IDatasetRegion;
+inline constexpr CLSID CLSID_DatasetRegionsCalculator =
+    MakeGuid(0xBD13D32C, 0x6EED, 0x4F9D, {0xAA, 0xED, 0xE6, 0x0B, 0x1C, 0x43, 0x2F, 0x74});
+inline constexpr IID IID_IDatasetRegionsCalculator =
+    MakeGuid(0xF86B87B8, 0x54F3, 0x40E1, {0xAB, 0xF8, 0x49, 0x3F, 0xBA, 0x98, 0x6B, 0x17});
+inline constexpr IID IID_IEnumDatasetRegions =
+    MakeGuid(0xE104030D, 0x8A8C, 0x437C, {0x92, 0x79, 0x8B, 0x6C, 0x92, 0xAF, 0xD3, 0xE5});
+inline constexpr IID IID_IDatasetRegion =
+    MakeGuid(0x97CEB3E0, 0x6C4F, 0x4F06, {0xA9, 0xA8, 0x1C, 0x8C, 0x16, 0x4C, 0x69, 0x75});
 
 // Tides.
-extern const CLSID CLSID_CMCLTides2;
-extern const IID IID_ICMCLTidalHLW;
-extern const IID IID_ICMCLStreamCalculator;
+inline constexpr CLSID CLSID_CMCLTides2 =
+    MakeGuid(0xA63385A5, 0x0E9C, 0x4F4B, {0xA2, 0x1C, 0x04, 0xE7, 0xEF, 0x13, 0xAA, 0x6D});
+inline constexpr IID IID_ICMCLTidalHLW =
+    MakeGuid(0x7F36BC13, 0x7C86, 0x436B, {0x86, 0x2A, 0x2A, 0x4F, 0xE4, 0xD4, 0x08, 0x31});
+inline constexpr IID IID_ICMCLStreamCalculator =
+    MakeGuid(0x85AF1DFB, 0x3A8F, 0x47B9, {0xBA, 0xDA, 0x37, 0x50, 0x81, 0x31, 0x36, 0x8F});

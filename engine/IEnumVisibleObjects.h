@@ -3,7 +3,8 @@
 
 #include "platform/com/Unknown.h"
 
-extern const IID IID_IEnumVisibleObjects;
+inline constexpr IID IID_IEnumVisibleObjects =
+    MakeGuid(0x2D4B7E31, 0x5C08, 0x4A9F, {0x8E, 0x13, 0x6B, 0x27, 0xD0, 0x94, 0xC5, 0x3A});
 
 struct IGeoObject;
 

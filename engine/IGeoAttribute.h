@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
-extern const IID IID_IGeoAttribute;
-extern const IID IID_IEnumGeoAttributes;
+inline constexpr IID IID_IGeoAttribute =
+    MakeGuid(0xA9079A27, 0x9742, 0x427E, {0x87, 0x14, 0xF4, 0xB3, 0x31, 0x5D, 0x1B, 0x28});
+inline constexpr IID IID_IEnumGeoAttributes =
+    MakeGuid(0xB17D3237, 0xC867, 0x4387, {0x82, 0x3E, 0x77, 0x96, 0xC3, 0x95, 0x20, 0xD4});
 
 struct IGeoAttribute : IUnknown {
     static constexpr const IID& iid = IID_IGeoAttribute;

@@ -1,11 +1,12 @@
 // The colours of a presentation library per colour scheme, and the view's palette index map.
 #pragma once
 
+#include "engine/ChartEngineIds.h"
 #include "platform/com/Unknown.h"
 
 #include <cstdint>
 
-extern const IID IID_IGeoColorTable;
+inline constexpr IID IID_IGeoColorTable = MakeGuid(0x3FC20122, 0xB784, 0x11D1, kPresentationFamily);
 
 // One colour: 0x00BBGGRR and a second word (0 for this engine).
 struct tagCMColorEntry {

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-extern const IID IID_IGeoDraw;
+inline constexpr IID IID_IGeoDraw =
+    MakeGuid(0x776DB628, 0x49D9, 0x408E, {0x97, 0x78, 0x67, 0xAD, 0xCC, 0x4B, 0xBA, 0x66});
 
 // Layer events come at every hundred from 0 to 9900, in ascending order, in every picture.
 constexpr std::int32_t kGeoDrawLayerStep = 100;

@@ -1,13 +1,14 @@
 // Events of a drawer while it plays a picture: one per layer, so callers can draw between chart layers.
 #pragma once
 
+#include "engine/ChartEngineIds.h"
 #include "platform/com/Unknown.h"
 
 #include <cstdint>
 
 class QPainter;
 
-extern const IID IID_IGeoDrawEvents;
+inline constexpr IID IID_IGeoDrawEvents = MakeGuid(0x3FC20127, 0xB784, 0x11D1, kPresentationFamily);
 
 struct IGeoDrawEvents : IUnknown {
     static constexpr const IID& iid = IID_IGeoDrawEvents;

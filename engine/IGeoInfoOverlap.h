@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-extern const IID IID_IGeoInfoOverlap;
+inline constexpr IID IID_IGeoInfoOverlap =
+    MakeGuid(0xF7C18CDD, 0xFDB8, 0x460A, {0xAA, 0x00, 0x0E, 0x90, 0xD3, 0xAC, 0x06, 0xFD});
 
 struct IGeoInfoOverlap : IUnknown {
     static constexpr const IID& iid = IID_IGeoInfoOverlap;

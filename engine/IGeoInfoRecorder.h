@@ -8,7 +8,8 @@
 
 class QRegion;
 
-extern const IID IID_IGeoInfoRecorder;
+inline constexpr IID IID_IGeoInfoRecorder =
+    MakeGuid(0x11EFD063, 0x6E7B, 0x4D36, {0xB1, 0x37, 0x99, 0x98, 0x69, 0xF5, 0xFE, 0x1C});
 
 struct IGeoInfoRecorder : IUnknown {
     static constexpr const IID& iid = IID_IGeoInfoRecorder;

@@ -1,6 +1,7 @@
 // A presentation library: symbolises chart features into a drawer and fills the no-data backdrop.
 #pragma once
 
+#include "engine/ChartEngineIds.h"
 #include "engine/GeoDispParams.h"
 #include "engine/GeoDrawContext.h"
 #include "engine/RenderFeature.h"
@@ -15,7 +16,7 @@ struct IEnumVisibleObjects;
 struct IGeoDatabaseQuery;
 struct IGeoObject;
 
-extern const IID IID_IGeoPresentationLibrary;
+inline constexpr IID IID_IGeoPresentationLibrary = MakeGuid(0x3FC20121, 0xB784, 0x11D1, kPresentationFamily);
 
 // Area fills of FillArea.
 enum : std::int32_t {

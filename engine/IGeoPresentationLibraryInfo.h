@@ -5,7 +5,8 @@
 
 #include <string>
 
-extern const IID IID_IGeoPresentationLibraryInfo;
+inline constexpr IID IID_IGeoPresentationLibraryInfo =
+    MakeGuid(0xE9B0A510, 0x3D42, 0x4D35, {0xAA, 0xBE, 0xA8, 0x76, 0xE7, 0xA1, 0x71, 0x81});
 
 struct IGeoPresentationLibraryInfo : IUnknown {
     static constexpr const IID& iid = IID_IGeoPresentationLibraryInfo;

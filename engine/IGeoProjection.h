@@ -2,6 +2,7 @@
 // back.
 #pragma once
 
+#include "engine/ChartEngineIds.h"
 #include "engine/TGeoProjectionInit.h"
 #include "platform/com/Unknown.h"
 #include "platform/geodesy/GeoTypes.h"
@@ -9,8 +10,8 @@
 
 #include <cstdint>
 
-extern const IID IID_IGeoProjection;
-extern const IID IID_IGeoProjection2;
+inline constexpr IID IID_IGeoProjection = MakeGuid(0x253F130B, 0x4BA6, 0x11D1, kGeoFamily);
+inline constexpr IID IID_IGeoProjection2 = MakeGuid(0x253F131B, 0x4BA6, 0x11D1, kGeoFamily);
 
 // A rectangle of map, device or logical coordinates (x right, y up) given by two opposite corners,
 // (left, top) and (right, bottom). Callers fill the corners in either order; a transform that writes a

@@ -2,12 +2,13 @@
 // VARIANTs.
 #pragma once
 
+#include "engine/ChartEngineIds.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 
 #include <cstdint>
 
-extern const IID IID_IGeoProperties;
+inline constexpr IID IID_IGeoProperties = MakeGuid(0x253F130F, 0x4BA6, 0x11D1, kGeoFamily);
 
 struct IGeoProperties : IUnknown {
     static constexpr const IID& iid = IID_IGeoProperties;

@@ -2,13 +2,14 @@
 // coordinates of the window and back.
 #pragma once
 
+#include "engine/ChartEngineIds.h"
 #include "engine/IGeoProjection.h"
 #include "platform/com/Unknown.h"
 #include "platform/geodesy/MapMetrics.h"
 
 #include <cstdint>
 
-extern const IID IID_IMapViewport;
+inline constexpr IID IID_IMapViewport = MakeGuid(0x253F130C, 0x4BA6, 0x11D1, kGeoFamily);
 
 // Device and logical coordinates are the same here: pixels from the middle of the window, x right, y up
 // (a centred drawing surface with y flipped). Map coordinates are those of IGeoProjection. A rotation of r

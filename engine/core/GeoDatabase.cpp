@@ -264,9 +264,6 @@ HRESULT GeoDatabase::GetDataSetInfo(const GUID& key, SAFEARRAY** info)
     });
 }
 
-extern const IID IID_GeoDatabaseImplementation =
-    MakeGuid(0x6B0B7A1F, 0x3C52, 0x4F0C, {0x9D, 0x1E, 0x4A, 0x77, 0x2B, 0x8C, 0x51, 0x0D});
-
 RefPtr<GeoDatabase> EngineDatabaseOf(IUnknown* database)
 {
     return RefPtr<IUnknown>(database).As<GeoDatabase>(IID_GeoDatabaseImplementation);

@@ -18,7 +18,8 @@
 namespace ce {
 
 // Gives the GeoDatabase behind an IGeoDatabase of this engine (one reference).
-extern const IID IID_GeoDatabaseImplementation;
+inline constexpr IID IID_GeoDatabaseImplementation =
+    MakeGuid(0x6B0B7A1F, 0x3C52, 0x4F0C, {0x9D, 0x1E, 0x4A, 0x77, 0x2B, 0x8C, 0x51, 0x0D});
 
 class GeoDatabase final : public ComObject<GeoDatabase, IGeoDatabase2, IGeoDatabase, IGeoDatabaseProperties,
                                            IGeoDatabaseDictionary, IGeoSupplementaryLayers> {

@@ -16,9 +16,6 @@
 
 namespace ce {
 
-extern const IID IID_GeoDatabaseQueryImplementation =
-    MakeGuid(0x0E7C5D93, 0x6A1F, 0x4B8E, {0xA2, 0x5C, 0x3D, 0x91, 0x7E, 0x40, 0xB6, 0x28});
-
 namespace {
 
 GeoCover WholeWorld()

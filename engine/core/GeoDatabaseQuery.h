@@ -24,7 +24,8 @@ namespace ce {
 class GeoDatabase;
 
 // Gives the GeoDatabaseQuery behind an IGeoDatabaseQuery of this engine (one reference).
-extern const IID IID_GeoDatabaseQueryImplementation;
+inline constexpr IID IID_GeoDatabaseQueryImplementation =
+    MakeGuid(0x0E7C5D93, 0x6A1F, 0x4B8E, {0xA2, 0x5C, 0x3D, 0x91, 0x7E, 0x40, 0xB6, 0x28});
 
 // One selected dataset.
 struct QueryDataset {

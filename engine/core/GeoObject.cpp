@@ -20,9 +20,6 @@
 
 namespace ce {
 
-extern const IID IID_GeoObjectImplementation =
-    MakeGuid(0x6B0B7A1E, 0x3C52, 0x4F0C, {0x9D, 0x1E, 0x4A, 0x77, 0x2B, 0x8C, 0x51, 0x0D});
-
 namespace {
 
 // The geometry stored for a feature, as a manual update left it; empty for a feature without geometry.

@@ -15,7 +15,8 @@ namespace ce {
 class GeoDatabase;
 
 // Gives the GeoObject behind an IGeoObject of this engine (one reference).
-extern const IID IID_GeoObjectImplementation;
+inline constexpr IID IID_GeoObjectImplementation =
+    MakeGuid(0x6B0B7A1E, 0x3C52, 0x4F0C, {0x9D, 0x1E, 0x4A, 0x77, 0x2B, 0x8C, 0x51, 0x0D});
 
 class GeoObject final : public ComObject<GeoObject, IGeoObject> {
 public:

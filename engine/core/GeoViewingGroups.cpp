@@ -9,9 +9,6 @@
 
 namespace ce {
 
-extern const IID IID_GeoViewingGroupsImplementation =
-    MakeGuid(0x5F2A8C14, 0x0B7D, 0x4E3A, {0x8F, 0x61, 0xC2, 0x3E, 0x95, 0x07, 0x1A, 0xD4});
-
 namespace {
 
 // Viewing groups and text groups are numbered 1 .. 99999.

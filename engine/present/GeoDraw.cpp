@@ -25,9 +25,6 @@
 
 namespace present {
 
-extern const IID IID_GeoDrawImplementation =
-    MakeGuid(0x2E5EF68A, 0x707E, 0x47AA, {0xAD, 0x4B, 0x05, 0xE6, 0x6F, 0x4E, 0x0D, 0x4A});
-
 namespace {
 
 constexpr double kLineUnitMm = 0.32; // S-52 line width unit

@@ -69,7 +69,8 @@ QTransform LogicalToDevice(QSize size);
 void PrepareTextFaces();
 
 // Gives the GeoDraw object behind an IGeoDraw made by this library (one reference).
-extern const IID IID_GeoDrawImplementation;
+inline constexpr IID IID_GeoDrawImplementation =
+    MakeGuid(0x2E5EF68A, 0x707E, 0x47AA, {0xAD, 0x4B, 0x05, 0xE6, 0x6F, 0x4E, 0x0D, 0x4A});
 
 struct TextFaces;
 

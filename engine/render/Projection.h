@@ -1,12 +1,13 @@
 // The engine's map projection object: Mercator on WGS-84, true to scale at the centre latitude.
 #pragma once
 
+#include "engine/ChartEngineIds.h"
 #include "engine/IGeoProjection.h"
 #include "engine/render/ProjectionMath.h"
 
 #include <optional>
 
-extern const CLSID CLSID_GeoProjection;
+inline constexpr CLSID CLSID_GeoProjection = MakeGuid(0x253F1342, 0x4BA6, 0x11D1, kGeoFamily);
 
 // A new projection (IGeoProjection, IGeoProjection2, IUnknown) with the default state; the reference goes
 // to *out. E_POINTER for a null out, E_NOINTERFACE (out null) for another interface.

@@ -1,12 +1,13 @@
 // The engine's viewport object: rotation between map coordinates and the coordinates of the window.
 #pragma once
 
+#include "engine/ChartEngineIds.h"
 #include "engine/IMapViewport.h"
 #include "engine/render/ViewportMath.h"
 
 #include <optional>
 
-extern const CLSID CLSID_MapViewport;
+inline constexpr CLSID CLSID_MapViewport = MakeGuid(0x253F1341, 0x4BA6, 0x11D1, kGeoFamily);
 
 // A new viewport (IMapViewport, IUnknown): not rotated, square pixels; the reference goes to *out.
 // E_POINTER for a null out, E_NOINTERFACE (out null) for another interface.

@@ -10,10 +10,10 @@
 
 using ULONG = std::uint32_t;
 
-constexpr IID IID_IUnknown = MakeGuid(0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46});
+inline constexpr IID IID_IUnknown = MakeGuid(0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46});
 
-// Every interface names its identifier as `static constexpr const IID& iid = IID_<Name>;` (a reference to
-// the identifier object, so identifiers may stay defined in one source file). Templates such as
+// Every interface names its identifier as `static constexpr const IID& iid = IID_<Name>;`, a reference to
+// the identifier constant declared with the interface. Templates such as
 // RefPtr::As<U>(), ComObject and ConnectionList read it; an interface derived from another declares its own.
 struct IUnknown {
     static constexpr const IID& iid = IID_IUnknown;
