@@ -45,8 +45,8 @@ void AlertRefresh::RefreshAlertOutputs(const TAlertStep& step, bool standby)
         SetAlarmLineDtr(true);
     UnacknowledgedAlarmShown = unacknowledgedAlarm;
 
-    // The chart settings follow the wish at the next one-second tick; switching "show all dangers" with
-    // auto_safe_haz joins here once the chart display settings table exists.
+    // The chart settings follow the wish at the next one-second tick (the main window's alert panel
+    // switches "show all dangers" with auto_safe_haz).
     const bool highlight = p.ChartAlertActive;
     if (highlight != DangerHighlightActive) {
         DangerHighlightActive = highlight;

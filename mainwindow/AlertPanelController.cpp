@@ -6,12 +6,18 @@
 #include "alerts/AlertLanguage.h"
 #include "alerts/AlertStep.h"
 #include "mainwindow/Form1.h"
+#include "presentation/MapConfig.h"
 #include "state/RouteCommandState.h"
+#include "state/SetupParameters.h"
 #include "state/SystemColours.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
@@ -43,6 +49,21 @@ QFont FittedPanelFont(const QLabel& panel, QFont font, const QString& text)
     }
     font.setPointSize(6);
     return font;
+}
+
+// With "auto_safe_haz" the chart shows all dangers while an alert asks for them (1), and stops when none
+// does (2).
+void FollowDangerHighlight(TForm1& form, bool wanted)
+{
+    TMapConfig* config = MapConfigs.CurrentMapConfig;
+    const int mode = SetupParameters.auto_safe_haz;
+    if (!config)
+        return;
+    const bool all = config->GetBool(kCfgDangersAll);
+    if ((mode >= 1 && wanted && !all) || (mode == 2 && !wanted && all)) {
+        config->SetBool(kCfgDangersAll, wanted);
+        form.ShowChartSettings();
+    }
 }
 
 } // namespace
@@ -78,7 +99,20 @@ void AlertPanelController::UpdateAlarmState(TForm1& form)
     RefreshAlertStep();
     const TAlertStep step = CurrentAlertStep();
     const AlarmPanelResult& panel = step.panel;
+    const bool highlightBefore = alertRefresh.DangerHighlightActive;
     alertRefresh.RefreshAlertOutputs(step, RouteCommand.StandbyModeTicked);
+    if (alertRefresh.DangerHighlightActive != highlightBefore)
+        FollowDangerHighlight(form, alertRefresh.DangerHighlightActive);
+    for (auto [label, count] :
+         {std::pair{form.txAlarms, step.alarms}, std::pair{form.txCautions, step.warnings},
+          std::pair{form.txMessages, step.cautions}})
+        if (label)
+            label->setText(QString::number(count));
+    if (form.btnAlert)
+        form.btnAlert->setEnabled(step.alarms + step.warnings + step.cautions > 0);
+    // An alarm brings the side panel back when the operator has hidden it.
+    if (panel.shown && panel.AlarmShown && form.ckHideX && form.ckHideX->isChecked() && form.MainPanel)
+        form.MainPanel->show();
     if (QLabel* const label = form.AlarmPanel) {
         SetPanelColours(form, 0);
         // The alert's own size is the start of the fit; without one the last alert's size holds.

@@ -45,6 +45,7 @@ QWidget* CreateMainWindow()
 
 TForm1::TForm1()
 {
+    SplashStatus("Main form");
     setWindowTitle(QStringLiteral("Skarvon"));
     resize(1024, 768);
 
@@ -102,6 +103,7 @@ TForm1::TForm1()
     iThreadTimers1->SetHandler(2, [this] { RunTimerHandler([this] { iThreadTimers1Timer2(nullptr); }); });
     CreateAlarmPanel();
     alertPanel.volume = new VolumeManager();
+    SplashStatus("Aux. forms");
     CreateMessagePanel();
     CreateTimeZoneControl();
     CreateMainWindowLayout();

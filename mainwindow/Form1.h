@@ -224,6 +224,8 @@ public:
     void edDRcrsKeyUp(QObject* sender);
     void edDRspdKeyUp(QObject* sender);
     void mePosOffsNChange(QObject* sender); // either offset edit
+    void mePosOffsNClick(QObject* sender);
+    void mePosOffsEClick(QObject* sender);
     void udLatOffsChangingEx(QObject* sender, int direction);
     void udLonOffsChangingEx(QObject* sender, int direction);
     void btnPosOffsetClick(QObject* sender);
@@ -438,6 +440,7 @@ public:
     // live layer (own ship, past track, targets) over a copy of it on every refresh.
     void ConnectChartComposition();
     void RedrawChart();
+    void PlacePointerAheadOfDrawnRoute();
     void PaintLiveLayer(QPainter& canvas, bool newData);
     void RefreshChartScreen(bool newData) override;
 
@@ -451,6 +454,7 @@ public:
     void LoadChartSettingsTexts(const IniDocument* language);
     void ShowChartSettings() override;
     bool ApplyDateDependentPeriod();
+    bool RefreshDateHighlight() override;
     TChartSettingsPanel* pnCSMain = nullptr;
 
     // --- Language (settings/): the language list and its change handler.
@@ -572,6 +576,8 @@ public:
     void ShowOdometer(); // the distance run, once a second
     // The pointer at the panel's right edge beside the overview opens the tool pages.
     void MainPanelMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void ToolBar2MouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void FormMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
     void TabSetupShow(QObject* sender);
     // Keeps a hint clear of the side panel and the viewing-group window: position and maximum width.
     void PlaceHint(QPoint& position, int& maxWidth) const;
@@ -685,6 +691,8 @@ public:
     void cmbSetupChange(QObject* sender);
     void cmbAuxChange(QObject* sender);
     void cklDataSetClickCheck(QObject* sender, int row);
+    // A database the chart-update service is still replacing is refused with the operator told.
+    bool RefusedWhileUpdating(const std::string& name);
     void ckScrollWheelClick(QObject* sender);
     void ckHintsClick(QObject* sender);
     void btnNmeaDataClick(QObject* sender);
@@ -1119,6 +1127,8 @@ public:
     // The panel's colours for the blink phase (0 or 1) of the alert it shows.
     void SetAlarmPanelColours(int blinkPhase);
     QLabel* AlarmPanel = nullptr;
+    // The counts of active alarms, warnings and cautions beside it.
+    QLabel *txAlarms = nullptr, *txCautions = nullptr, *txMessages = nullptr;
     AlertPanelController alertPanel;
 
     // --- Main window commands (mainwindow/).

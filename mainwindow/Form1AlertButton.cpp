@@ -2,14 +2,15 @@
 // down; a click on the message area is the operator's alert key.
 #include "alerts/AlarmList.h"
 #include "alerts/AlarmManager.h"
-#include "mainwindow/Form1.h"
 #include "chartengine/ChartPanel.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/AlertButtonFit.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/Form1Handlers.h"
 #include "sensors/SensorDataAge.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 
 void TForm1::CreateAlertButton()
@@ -22,6 +23,17 @@ void TForm1::CreateAlertButton()
     btnAlert->setCheckable(true);
     btnAlert->setFocusPolicy(Qt::NoFocus);
     btnAlert->show();
+    QWidget* foot = btnAlert->parentWidget();
+    for (QLabel** counter : {&txAlarms, &txCautions, &txMessages}) {
+        auto* label = new QLabel(QStringLiteral("0"), foot);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAutoFillBackground(true);
+        label->show();
+        *counter = label;
+    }
+    txAlarms->setObjectName(QStringLiteral("txAlarms"));
+    txCautions->setObjectName(QStringLiteral("txCautions"));
+    txMessages->setObjectName(QStringLiteral("txMessages"));
     new AlertButtonWatcher(btnAlert, [this] { FitChartPanel(); });
     FitChartPanel();
     OnClick(this, btnAlert, &TForm1::btnAlertClick);

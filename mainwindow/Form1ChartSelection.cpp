@@ -1,8 +1,8 @@
 // Which installed chart databases are opened at start, and the chart-set list that shows them.
-#include "mainwindow/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartlibrary/MissingFiles.h"
 #include "common/GeoTexts.h"
+#include "mainwindow/Form1.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
@@ -74,6 +74,9 @@ void TForm1::SelectChartDatabases(int count)
             continue;
         SplashStatus(label);
         bool selected = ini && ini->ReadBool("SelectedChartDBs", name, false);
+        // A database still being replaced is listed unticked, not opened.
+        if (selected && RefusedWhileUpdating(name))
+            selected = false;
         if (selected && !g_MapManager->AddBase(name)) {
             ShowTranslatedMessage("C-Map", 113, kMessageWarning, ChartDatabaseFailureDetail(name));
             continue;

@@ -1,10 +1,10 @@
 // The chart-set list of the "Setup" page: a tick opens that chart database, an untick closes it.
-#include "mainwindow/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/TideData.h"
 #include "common/GeoTexts.h"
 #include "mainwindow/ChartSetRules.h"
+#include "mainwindow/Form1.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "state/ChartViews.h"
@@ -44,6 +44,20 @@ void StoreChartSetFlag(int row, bool on)
 
 } // namespace
 
+bool TForm1::RefusedWhileUpdating(const std::string& name)
+{
+    if (!g_MapManager || !g_MapManager->IsDatabaseUpdating(name))
+        return false;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "The database %s can not be used until loading is completed in S63 Loader.\nReturn "
+                  "to S63 Loader to complete loading.",
+                  name.c_str());
+    ShowMessageBox(nullptr, FromCp1252(text), QStringLiteral("Cannot load database"),
+                   MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST);
+    return true;
+}
+
 void TForm1::cklDataSetClickCheck(QObject*, int row)
 {
     if (!mainWindowState.InitialsLoaded || !g_MapManager || row < 0 || row >= cklDataSet->count())
@@ -63,14 +77,7 @@ void TForm1::cklDataSetClickCheck(QObject*, int row)
     QListWidgetItem* item = cklDataSet->item(row);
     const std::string name = LineName(item);
     if (item->checkState() == Qt::Checked) {
-        if (g_MapManager->IsDatabaseUpdating(name)) {
-            char text[512];
-            std::snprintf(text, sizeof text,
-                          "The database %s can not be used until loading is completed in S63 Loader.\nReturn "
-                          "to S63 Loader to complete loading.",
-                          name.c_str());
-            ShowMessageBox(nullptr, FromCp1252(text), QStringLiteral("Cannot load database"),
-                           MB_ICONWARNING | MB_TOPMOST);
+        if (RefusedWhileUpdating(name)) {
             item->setCheckState(Qt::Unchecked);
         } else if (!g_MapManager->AddBase(name) && !g_MapManager->IsDatabaseLoaded(name)) {
             // A database that could not be opened is not shown as in use.

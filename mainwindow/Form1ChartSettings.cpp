@@ -1,13 +1,14 @@
 // The main window's chart settings panel: binding of the controls to the settings, the pages, the texts,
 // showing the current table and the periods of the date-dependent display and the update review.
-#include "mainwindow/Form1.h"
 #include "common/DayCountDate.h"
+#include "mainwindow/Form1.h"
 #include "overlays/AutoDangerDisplay.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/IniDocument.h"
 #include "presentation/MapConfig.h"
+#include "routes/WpDlg.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 
@@ -295,6 +296,37 @@ void TForm1::ShowChartSettings()
     if (ApplyDateDependentPeriod() || changed)
         p->update();
     EnforceAutoDangerDisplay(ckSafeHazards);
+}
+
+bool TForm1::RefreshDateHighlight()
+{
+    if (!MapConfigs.CurrentMapConfig)
+        return false;
+    TMapConfig& c = *MapConfigs.CurrentMapConfig;
+    const int routeItem = kPeriodItems - 2, customItem = kPeriodItems - 1;
+    const int selector = c.GetInt(kCfgDateDepIndex);
+    if (selector != routeItem && selector != customItem)
+        return false;
+    double start = c.GetFloat(kCfgDateDepStart), stop = c.GetFloat(kCfgDateDepStop);
+    const double today = Today();
+    if (selector == routeItem) {
+        c.SetInt(kCfgDateDepIndex, customItem);
+        double first = 0.0, last = 0.0;
+        if (WpDlg && WpDlg->GetRouteDateRange(first, last)) {
+            start = std::floor(first);
+            stop = std::floor(last);
+        }
+    }
+    if (today < start)
+        start = today;
+    else if (today > stop)
+        stop = today;
+    c.SetFloat(kCfgDateDepStart, start);
+    c.SetFloat(kCfgDateDepStop, stop);
+    ShowChartSettings();
+    RequestDisplayApply();
+    RequestChartRefresh();
+    return true;
 }
 
 bool TForm1::ApplyDateDependentPeriod()

@@ -1,12 +1,14 @@
 // The dead-reckoning panel (course and speed that dead reckoning runs on) and the navigation position
 // offset panel, both at the right edge of the chart.
-#include "mainwindow/Form1.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/DeadReckoningCorrections.h"
 #include "mainwindow/FilledPanel.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/Form1Handlers.h"
 #include "mainwindow/OwnShipUpdate.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/DispatcherHandlers.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInputHooks.h"
@@ -123,6 +125,8 @@ void TForm1::CreateDeadReckoningPanels()
     OffsetPanel->hide();
     for (QLineEdit* me : {mePosOffsN, mePosOffsE})
         connect(me, &QLineEdit::textEdited, this, [this, me] { mePosOffsNChange(me); });
+    mePosOffsN->installEventFilter(new ClickWatcher(mePosOffsN, [this] { mePosOffsNClick(mePosOffsN); }));
+    mePosOffsE->installEventFilter(new ClickWatcher(mePosOffsE, [this] { mePosOffsEClick(mePosOffsE); }));
     // The up-downs only say the direction of a step.
     auto direction = [](QSpinBox* ud, int value) {
         const int d = value > ud->property("last").toInt() ? 1 : -1;
@@ -251,6 +255,18 @@ void TForm1::mePosOffsNChange(QObject* sender)
     auto* edit = qobject_cast<QLineEdit*>(sender);
     if (edit)
         ReadPositionOffsetEdit(edit->text().toStdString(), ownShipUpdate.PositionOffset);
+    OperatorKeypad.PanelEntryMode = 0;
+}
+
+// A click on an offset edit: the operator panel's digit keys now type the offset.
+void TForm1::mePosOffsNClick(QObject*)
+{
+    OperatorKeypad.PanelEntryMode = 1;
+}
+
+void TForm1::mePosOffsEClick(QObject*)
+{
+    OperatorKeypad.PanelEntryMode = 1;
 }
 
 void TForm1::udLatOffsChangingEx(QObject*, int direction)

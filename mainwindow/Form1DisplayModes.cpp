@@ -1,22 +1,25 @@
 // Display modes and presentation commands of the tool bars: chart orientation and motion mode, the radar the
 // radar modes follow, automatic follow, the weather and radar overlays; their one-second step is the display
 // controller's.
-#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ButtonPairs.h"
 #include "common/GlyphImages.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/RadarSource.h"
 #include "overlays/AutoMode.h"
-#include "presentation/DisplayModes.h"
-#include "sensors/ShipGeometry.h"
-#include "state/CursorModes.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ScaleSteps.h"
+#include "presentation/DisplayModes.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
+#include "sensors/SensorInputHooks.h"
+#include "sensors/SensorInputSettings.h"
+#include "sensors/ShipGeometry.h"
 #include "state/ChartViews.h"
+#include "state/CursorModes.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
 #include "targets/RadarManager3.h"
@@ -50,6 +53,16 @@ void TForm1::CreateDisplayModeCommands()
 {
     for (QComboBox* box : {DispMode, DispMode2})
         connect(box, &QComboBox::activated, this, [this, box](int) { DispModeChange(box); });
+    // The radar whose picture the display mode follows reports its rotation: the radar modes turn with it.
+    DispatcherHandlers.InputHooks.radarViewChanged = [this](float, char rotation, float heading) {
+        if (rotation != 'C' && rotation != 'H' && rotation != 'N')
+            return;
+        displayModes.RadarOrientation = rotation;
+        if (rotation == 'C')
+            displayModes.CourseUpReference = heading;
+        if (DispMode->currentIndex() >= 3)
+            DispModeChange(DispMode);
+    };
     for (PressButton* b : {StdBtn, StdBtn2})
         connect(b, &QAbstractButton::clicked, this, [this, b] { StdExecute(b); });
     for (PressButton* b : {UserBtn, UserBtn2}) {
@@ -123,6 +136,7 @@ void TForm1::DispModeChange(QObject* sender)
         SelectRadarSource(0);
     else if (index == 4)
         SelectRadarSource(1);
+    SensorInputSettings.displayedRadar = index == 4 ? 2 : 1;
     if (index >= 0 && index <= kLastDisplayMode)
         SetupParameters.disp_mode = static_cast<std::uint8_t>(index);
     if (g_map && g_map->SetRotation(ChartRedraw.ChartRotation))

@@ -54,6 +54,7 @@ constexpr int kToolBar2Width = 64;
 constexpr int kMainPanelWidth = 236;
 constexpr int kToolDlgHeight = 300;
 constexpr int kNoticeHeight = 60;
+constexpr int kAlertCounterWidth = 26;
 constexpr int kChartButtonTop = 2;
 constexpr int kChartButtonHeight = 24;
 
@@ -263,9 +264,21 @@ void TForm1::FitChartPanel()
     if (buttonWidth > 0)
         btnAlert->setGeometry(kMainPanelWidth - 1 - buttonWidth, MainPanel->height() - kNoticeHeight,
                               buttonWidth, kNoticeHeight);
+    // The alarm, warning and caution counts stand one above the other left of the button.
+    const int countersWidth = buttonWidth > 0 && txAlarms ? kAlertCounterWidth + 1 : 0;
+    if (countersWidth > 0) {
+        const int rowHeight = kNoticeHeight / 3;
+        int y = MainPanel->height() - kNoticeHeight;
+        for (QLabel* counter : {txAlarms, txCautions, txMessages}) {
+            counter->setGeometry(kMainPanelWidth - 1 - buttonWidth - countersWidth, y, kAlertCounterWidth,
+                                 rowHeight);
+            y += rowHeight;
+        }
+    }
     if (AlarmPanel)
         AlarmPanel->setGeometry(1, MainPanel->height() - kNoticeHeight,
-                                kMainPanelWidth - 2 - (buttonWidth > 0 ? buttonWidth + 1 : 0), kNoticeHeight);
+                                kMainPanelWidth - 2 - (buttonWidth > 0 ? buttonWidth + 1 : 0) - countersWidth,
+                                kNoticeHeight);
     ToolDlg->setGeometry(0, MainPanel->height() - kNoticeHeight - 2 - kToolDlgHeight, kMainPanelWidth,
                          kToolDlgHeight);
     if (SlavePanel)

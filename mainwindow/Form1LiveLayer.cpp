@@ -1,9 +1,9 @@
 // The main window's chart window: the engine picture with the static layer, made once per chart redraw, and
 // the live layer (past track, bearing tool, EBLs and VRMs, targets, look-ahead area, own ship) over a copy
 // of it on every refresh.
-#include "mainwindow/Form1.h"
 #include "chartengine/ChartPanel.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/Form1.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
@@ -21,20 +21,28 @@
 #include "overlays/StaticOverlays.h"
 #include "overlays/UserObjectLayer.h"
 #include "overlays/ViewOverlayContext.h"
-#include "state/SharedTables.h"
 #include "overlays/ZoomFrame.h"
-#include "windows/routes/CRoutesDlg.h"
-#include "windows/routes/SarDlg.h"
+#include "platform/geodesy/cmgbase.h"
 #include "safety/DangerStep.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/RouteRecords.h"
+#include "state/SharedTables.h"
+#include "state/StartupSteps.h"
 #include "state/TickClock.h"
 #include "userdb/TrackRefresh.h"
 #include "userdb/UserObjectDrawing.h"
+#include "windows/chartlibrary/Cm93Update.h"
+#include "windows/routes/CRoutesDlg.h"
+#include "windows/routes/SarDlg.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -156,6 +164,46 @@ void TForm1::RedrawChart()
     ChartComposition& c = MainChartComposition();
     c.Resize(MapPanel->width(), MapPanel->height());
     c.RedrawChart();
+    // A linked overview shows the main view's place and orientation.
+    if (g_mini && scaleState.MiniMapLinked) {
+        TPoint at = ChartRedraw.ChartCentre;
+        GeoPoint centre;
+        if (g_map->PointToGeo(&at, &centre)) {
+            g_mini->BeginUpdate();
+            g_mini->SetCentre(&centre);
+            g_mini->SetRotation(ChartRedraw.ChartRotation);
+            g_mini->EndUpdate();
+        }
+    }
+    if (ChartFollow.routeCursorPending) {
+        ChartFollow.routeCursorPending = false;
+        PlacePointerAheadOfDrawnRoute();
+    }
+    // After a chart update the scale step is found again from the scale the view shows.
+    if (Cm93Update && Cm93Update->goToDone) {
+        Cm93Update->goToDone = false;
+        StartupSteps.ScaleStepIndex = ScaleStepIndexOfScale(static_cast<int>(g_map->GetScale()), 18);
+    }
+}
+
+// The route being drawn moved the chart: the pointer goes one tenth of the last leg (at least 0.01 NM)
+// past the last waypoint, along that leg, where the next one will likely be placed.
+void TForm1::PlacePointerAheadOfDrawnRoute()
+{
+    const R_typ& route = PrimaryRoute;
+    const int placed = cursorModes.EnteredPointCount;
+    if (route.mode != kRouteDrawn || placed <= 2 || placed > route.count || placed >= kMaxRouteWaypoints)
+        return;
+    const WP_typ& before = route.wp[placed - 2];
+    const WP_typ& last = route.wp[placed - 1];
+    const GeoPoint from{last.lon, last.lat};
+    GeoPoint ahead;
+    const double distance = std::max(before.legDist / 10.0, 0.01);
+    if (DirPosComputation(&from, &ahead, before.course * M_PI / 180.0, distance, 0) != 0)
+        return;
+    TPoint at;
+    if (g_map->GeoToPoint(&ahead, &at))
+        QCursor::setPos(MapPanel->mapToGlobal(QPoint(at.x, at.y)));
 }
 
 void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)

@@ -1,11 +1,9 @@
 // Loading of initials: the settings into working values, then the output threads, serial ports and timers.
 #include "alerts/AlertQueueOutput.h"
 #include "alerts/VolumeManager.h"
+#include "chartengine/MapView.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/LoadInitials.h"
-#include "chartengine/MapView.h"
-#include "sensors/OperatorKeypad.h"
-#include "sensors/ShipGeometry.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
@@ -18,11 +16,13 @@
 #include "senc/Splash.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/MonitorReply.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
+#include "sensors/ShipGeometry.h"
 #include "sensors/WaveAlertSoundOutput.h"
 #include "settings/HighlightNotices.h"
 #include "state/ChartViews.h"
@@ -44,6 +44,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 // The controls of the main window and its tool windows take their values here as their subsystems are
@@ -74,7 +75,9 @@ void TForm1::ApplySettingsToControls()
     // The alert volume bar: the stored volume as a quarter of the monitor's sound range.
     const float step = static_cast<float>(s.MaxValue - s.MinValue) * 0.25f;
     if (step > 0.0f)
-        tbAlarmVolume->setValue(std::clamp(static_cast<int>((s.alarm_volume - s.MinValue) / step), 0, 4));
+        // Rounded: the stored volume was truncated from the bar's position.
+        tbAlarmVolume->setValue(
+            std::clamp(static_cast<int>(std::lround((s.alarm_volume - s.MinValue) / step)), 0, 4));
     const bool volumeShown = s.alarm_sound_pc || s.alarm_sound_keyboard;
     tbAlarmVolume->setVisible(volumeShown);
     txAlarmVolume->setVisible(volumeShown);

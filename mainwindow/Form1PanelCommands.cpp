@@ -1,9 +1,9 @@
 // Small commands of the main window's panels: the conning and "Default" buttons, the scroll pad, the
 // odometer, the tool pages opened from the side panel's edge, the Setup page's focus and hint placement.
-#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "platform/vcl/MessageBox.h"
@@ -196,4 +196,23 @@ void TForm1::PlaceHint(QPoint& position, int& maxWidth) const
         position.setX(groups->frameGeometry().left());
         maxWidth = groups->frameGeometry().width();
     }
+}
+
+void TForm1::ToolBar2MouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
+{
+    if (x > 4 || y >= 390 || !RouteBtn->isChecked() || !(ToolBar1->isVisible() || ToolBar2->isVisible()))
+        return;
+    if ((SymbBar && SymbBar->isVisible()) || (LineBar && LineBar->isVisible()) || !RouteBar ||
+        RouteBar->isVisible())
+        return;
+    routeBarController.RouteBarIdleCountdown = 20;
+    RouteBar->show();
+    RouteBar->raise();
+    ArrangeToolWindows();
+}
+
+void TForm1::FormMouseMove(QObject*, Qt::KeyboardModifiers shift, int x, int y)
+{
+    const QPoint chart = MapBox->mapTo(this, QPoint(0, 0));
+    MapBoxMouseMove(this, shift, x - chart.x(), y - chart.y());
 }

@@ -1,8 +1,8 @@
 // The main window's scale steps: the main view and the overview take their step indexes, and the usage-band
 // buttons show which bands have charts at the place shown and which band the displayed scale belongs to.
-#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ChartDataState.h"
+#include "mainwindow/Form1.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/DisplayPresetApply.h"
@@ -101,8 +101,8 @@ void TForm1::ApplyScaleStep(bool withBandScale)
         ApplyDisplaySettings();
     // A step before the main cycle took up the last one shows where the new view lies.
     ZoomFrame frame;
-    const TPoint centre =
-        ChartFollow.autoOn || scale > ChartRedraw.CurrentScale ? ChartRedraw.ChartCentre : chartCursor.CursorPoint;
+    const TPoint centre = ChartFollow.autoOn || scale > ChartRedraw.CurrentScale ? ChartRedraw.ChartCentre
+                                                                                 : chartCursor.CursorPoint;
     if (ChartRedraw.ZoomFrameArmed && MapPanel &&
         MakeZoomFrame(scale, ChartRedraw.CurrentScale, MapPanel->width(), MapPanel->height(), centre,
                       &frame)) {
@@ -137,8 +137,14 @@ void TForm1::UpdateChartBandButtons()
     const bool ok = g_map && g_map->GetScaleLevels(&levels, false, atShip ? &ship : nullptr);
     int startBand = 0;
     TakeLegendChartKinds(shownCharts);
+    const BandEvaluation e = ok ? EvaluateBandLevels(BandLevelsOf(levels)) : BandEvaluation{};
+    for (int b = 0; b < kBandCount; ++b) {
+        const QString hint = QString::fromStdString(BandHint(e, b));
+        for (QToolButton* button : {BandBtn[b], BandBtn2[b]})
+            if (button)
+                button->setToolTip(hint);
+    }
     if (ok) {
-        const BandEvaluation e = EvaluateBandLevels(BandLevelsOf(levels));
         for (int b = 0; b < kBandCount; ++b) {
             scaleState.BandAvailable[b] = e.available[b];
             scaleState.BandHasCharts[b] = e.hasCharts[b];

@@ -1,8 +1,8 @@
 // Tool windows and the tool-bar toggles: the buttons wired to their commands, the small tools button on the
 // overview, the scroll pad and the odometer, and the buttons' states at start.
-#include "mainwindow/Form1.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/Form1Handlers.h"
 #include "mainwindow/RadarSource.h"
 #include "mainwindow/ToolWindowCommands.h"
@@ -199,6 +199,18 @@ void TForm1::CreateToolWindowCommands()
     MainPanel->installEventFilter(new MoveWatcher(MainPanel, [this](QMouseEvent* e) {
         const QPoint p = e->position().toPoint();
         MainPanelMouseMove(MainPanel, e->modifiers(), p.x(), p.y());
+    }));
+    // The pointer at the side tool bar's left edge brings the route bar back while routes are worked on.
+    ToolBar2->setMouseTracking(true);
+    ToolBar2->installEventFilter(new MoveWatcher(ToolBar2, [this](QMouseEvent* e) {
+        const QPoint p = e->position().toPoint();
+        ToolBar2MouseMove(ToolBar2, e->modifiers(), p.x(), p.y());
+    }));
+    // Moves over the window outside the chart reach the chart's handler, which hides and shows the bars.
+    setMouseTracking(true);
+    installEventFilter(new MoveWatcher(this, [this](QMouseEvent* e) {
+        const QPoint p = e->position().toPoint();
+        FormMouseMove(this, e->modifiers(), p.x(), p.y());
     }));
     connect(ToolDlg, &QTabWidget::currentChanged, this, [this](int index) {
         if (ToolDlg->widget(index) == TabSetup)

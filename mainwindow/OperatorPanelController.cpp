@@ -24,6 +24,7 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowState.h"
+#include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
 #include "state/StartupState.h"
 #include "state/StartupSteps.h"
@@ -32,6 +33,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 
@@ -94,6 +96,18 @@ void ToggleTargets(TForm1& f)
         ToggleCommand(f.Arpa1Btn, f.Arpa1Btn2);
         ToggleCommand(f.AisBtn, f.AisBtn2);
     }
+}
+
+// Key 21 on a selected line: it floats from the cursor's position, or, floating, returns to own ship.
+void ToggleFloatingOrigin(NavigationToolState& tools, int selection)
+{
+    FloatingOrigin& origin = selection <= 2 ? tools.EblOrigin[selection - 1] : tools.VrmOrigin[selection - 3];
+    origin.on = !origin.on;
+    if (!origin.on)
+        return;
+    origin.position = CursorGeo;
+    if (g_map)
+        g_map->GeoToPoint(&origin.position, &origin.point);
 }
 
 // A line's value the knob stepped, on its panel.
@@ -284,9 +298,15 @@ void OperatorPanelController::ChartDigit(int code)
         break;
     }
     case 21:
-        // Centring at the cursor, only while no EBL/VRM line is selected.
-        if (EblVrmSelection == 0)
+        // The selected EBL/VRM line floats from the cursor or returns to own ship; with none selected the
+        // chart centres at the cursor.
+        if (EblVrmSelection >= 1 && EblVrmSelection <= 4) {
+            ToggleFloatingOrigin(f.navTools, EblVrmSelection);
+            f.RefreshChartScreen(false);
+        } else {
             PanMainView(f, chartCursor.CursorPoint);
+            cursorModes.CentrePointerPending = true;
+        }
         break;
     case 22:
         if (NamedShown(&f, "pnScroll")) {
@@ -294,13 +314,17 @@ void OperatorPanelController::ChartDigit(int code)
         } else if (QWidget* scroll = FindNamedWidget(&f, "pnScroll")) {
             scroll->show();
             SetAutoButtons(f, false);
+            if (QWidget* off = FindNamedWidget(&f, kScrollButtons[4]))
+                QCursor::setPos(off->mapToGlobal(QPoint(20, 20)));
         }
         break;
     case 23:
         InjectKeyDown(vk::F1 + 8);
         break;
     case 24:
-        if (NamedShown(&f, "RouteBar"))
+        if (NamedShown(&f, "RouteBar") && CurrentRoute && CurrentRoute->mode == kRouteReady)
+            f.RtCalcExecute(nullptr);
+        else if (NamedShown(&f, "RouteBar"))
             PressNamedCommand(f, "btnRtOk", nullptr);
         else
             ToggleNamedCommand(f, "RouteBtn", "RouteBtn2");

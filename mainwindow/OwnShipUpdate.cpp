@@ -1,9 +1,9 @@
 // The own-ship update of the main cycle.
 #include "mainwindow/OwnShipUpdate.h"
 
-#include "mainwindow/MainCycle.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/DeadReckoningCorrections.h"
+#include "mainwindow/MainCycle.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/DeadReckoning.h"
@@ -112,7 +112,8 @@ void RunOwnShipUpdate(OwnShipUpdateState& state, MapView* mainView, MapView* min
     TakeSensorCourseSpeed(course.primary, course.secondary);
     const SourcePair position =
         ChooseSources(mode, SensorData.SensorDataAge[kAgePosition1], SensorData.SensorDataAge[kAgePosition2]);
-    if (position.primary != 2 && position.primary != PositionSensors.SelectedPositionSource.SelectedPositionSensor) {
+    if (position.primary != 2 &&
+        position.primary != PositionSensors.SelectedPositionSource.SelectedPositionSensor) {
         // Dead reckoning carries on from the last fix of the sensor in use once both sensors fail.
         SetDeadReckoningOrigin(RecordPoint(position.primary), position.primary);
     }
@@ -152,8 +153,8 @@ void RunOwnShipUpdate(OwnShipUpdateState& state, MapView* mainView, MapView* min
     }
     if (s.latitude != 0.0) {
         SharedTables.OwnShipPosition =
-            ReferencePoint(SharedTables.OwnShipAntennaPosition, PositionSensors.SelectedPositionSource.SelectedPositionSensor,
-                           geometryHeading);
+            ReferencePoint(SharedTables.OwnShipAntennaPosition,
+                           PositionSensors.SelectedPositionSource.SelectedPositionSensor, geometryHeading);
         SharedTables.SecondaryShipPosition =
             ReferencePoint(SharedTables.SecondaryAntennaPosition,
                            PositionSensors.SelectedPositionSource.SecondaryPositionSensor, geometryHeading);
@@ -166,14 +167,19 @@ void RunOwnShipUpdate(OwnShipUpdateState& state, MapView* mainView, MapView* min
         mainView->GeoToPoint(&SharedTables.SecondaryShipPosition, &SharedTables.SecondaryShipScreenPoint);
     }
 
-    // The own ship for the chart views; no position source means no own ship.
+    // The own ship for the chart views; no position source means no own ship. With curved vectors the
+    // views look ahead along the heading, turning with the rate of turn over the vector time.
     const bool haveSource = OwnShipSourceKnown();
+    const double vectorMinutes = std::min<double>(SetupParameters.safe_fwd_value, 60.0);
+    const bool turning = SetupParameters.curved_vector;
+    const double turnAngle = turning ? std::clamp(s.rateOfTurn * vectorMinutes / 120.0, -45.0, 45.0) : 0.0;
+    const double shipCourse = turning ? geometryHeading : s.cog;
     for (MapView* view : {mainView, miniView}) {
         if (view == nullptr)
             continue;
         if (haveSource)
-            view->SetOwnShip(SharedTables.OwnShipPosition.lon, SharedTables.OwnShipPosition.lat, s.cog, s.sog,
-                             ChartFollow.autoOn ? 1 : 0, 0.0);
+            view->SetOwnShip(SharedTables.OwnShipPosition.lon, SharedTables.OwnShipPosition.lat, shipCourse,
+                             s.sog, ChartFollow.autoOn ? 1 : 0, turnAngle);
         else
             view->ClearOwnShip();
     }
@@ -184,15 +190,21 @@ void RunOwnShipUpdate(OwnShipUpdateState& state, MapView* mainView, MapView* min
     double hours =
         state.PreviousUpdateTime > 0.0 ? (now - state.PreviousUpdateTime) * 24.0 : 1.0 / kSecondsPerHour;
     state.PreviousUpdateTime = now;
+    bool targetsMoved = false;
     if (mainWindowState.ReplayActive) {
         hours = ReplayDlg ? ReplayDlg->TakeDeadReckoningFactor() / kSecondsPerHour : 0.0;
-        if (AdvanceTargets(hours)) {
-            mainWindowState.TargetsChanged = true;
-            mainWindowState.ChartScreenRefreshPending = true;
-        }
+        targetsMoved = AdvanceTargets(hours);
+    } else {
+        // Between their reports the targets move on from where they were last reported.
+        targetsMoved = AdvanceTargetsSinceReport();
+    }
+    if (targetsMoved) {
+        mainWindowState.TargetsChanged = true;
+        mainWindowState.ChartScreenRefreshPending = true;
     }
     if (hours > 0.0) {
-        const int last = PositionSensors.SelectedPositionSource.SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
+        const int last =
+            PositionSensors.SelectedPositionSource.SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
         for (int i = 0; i <= last; ++i) {
             PositionSensorRecord& r = PositionSensors.PositionSensorRecords[i];
             if ((r.latitude == 0 && r.longitude == 0) || r.cog >= 360.0f || r.sog >= kSpeedNotAvailable)
@@ -203,10 +215,12 @@ void RunOwnShipUpdate(OwnShipUpdateState& state, MapView* mainView, MapView* min
             r.latitude = p.lat;
         }
         // The replayed ship shows where it moved at once.
-        if (mainWindowState.ReplayActive && PositionSensors.SelectedPositionSource.SelectedPositionSensor >= 0 &&
+        if (mainWindowState.ReplayActive &&
+            PositionSensors.SelectedPositionSource.SelectedPositionSensor >= 0 &&
             PositionSensors.SelectedPositionSource.SelectedPositionSensor <= last) {
             const PositionSensorRecord& r =
-                PositionSensors.PositionSensorRecords[PositionSensors.SelectedPositionSource.SelectedPositionSensor];
+                PositionSensors
+                    .PositionSensorRecords[PositionSensors.SelectedPositionSource.SelectedPositionSensor];
             s.longitude = nrm2deg(r.longitude);
             s.latitude = nrm2deg(r.latitude);
         }

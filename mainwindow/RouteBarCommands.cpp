@@ -257,11 +257,27 @@ void RouteBarController::OpenOrClose(QObject* sender)
     TForm1& f = form_;
     MirrorTwin(sender, f.RouteBtn, f.RouteBtn2);
     SetToolWindowVisible("DbObj", false);
-    if (cursorModes.ChartTools.dataFunctionState == 3)
+    if (cursorModes.ChartTools.dataFunctionState == 3) {
         cursorModes.ChartTools.dataFunctionState = 1;
+        f.UpdateDataPage();
+    }
 
     if (!f.RouteBar->isVisible()) {
         SetPair(f.RouteBtn, f.RouteBtn2, true);
+        // An open symbol or line bar is finished before the route bar takes its place.
+        if (f.SymbBar && f.SymbBar->isVisible()) {
+            f.btnSyOk->setChecked(true);
+            f.SyOkExecute(nullptr);
+            f.SymbBar->hide();
+            if (f.SymbSelection)
+                f.SymbSelection->hide();
+            f.SymbSelBtn->setChecked(false);
+        }
+        if (f.LineBar && f.LineBar->isVisible()) {
+            f.btnLiOk->setChecked(true);
+            f.LiOkExecute(nullptr);
+            f.LineBar->hide();
+        }
         RouteBarIdleCountdown = kRouteBarIdleSeconds;
         f.RouteBar->show();
         f.RouteBar->raise();

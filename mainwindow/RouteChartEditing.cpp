@@ -3,12 +3,12 @@
 // puts it down, and a right click deletes the waypoints under the cursor.
 #include "mainwindow/RouteChartEditing.h"
 
-#include "mainwindow/RouteBarController.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
-#include "overlays/AutoMode.h"
+#include "mainwindow/RouteBarController.h"
 #include "mainwindow/RouteEntryState.h"
+#include "overlays/AutoMode.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/EditingAids.h"
@@ -147,6 +147,7 @@ void RecentreWhileDrawing(MainWindowLink& main, double legCourse)
     StartupSteps.ChartRedrawSeconds = 0;
     SetAutoMode(false);
     ChartRedrawPending = true;
+    ChartFollow.routeCursorPending = true;
 }
 
 void PlaceWaypoint(MainWindowLink& main)

@@ -14,8 +14,10 @@ struct ChartFollowState {
     bool relativeMotion = false;  // relative motion is on
     char relativeReference = 'N'; // its reference: N, C or H
     bool recentrePending = false; // a move waits for its drawing; cleared by the main chart update
-    int edgeMargin = 1;           // pixels, at least 1; refreshed by look-ahead decisions
-    float orientation = 0.0f;     // the angle the view is given at the next move, degrees
+    // The route drawing moved the chart: once drawn, the pointer goes ahead of the last waypoint placed.
+    bool routeCursorPending = false;
+    int edgeMargin = 1;       // pixels, at least 1; refreshed by look-ahead decisions
+    float orientation = 0.0f; // the angle the view is given at the next move, degrees
 };
 extern ChartFollowState ChartFollow;
 

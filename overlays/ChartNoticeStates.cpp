@@ -1,6 +1,8 @@
 // Notice states from the chart view, the settings and the monitor.
 #include "overlays/ChartNoticeStates.h"
 
+#include <algorithm>
+
 #include "common/DayCountDate.h"
 
 #include <QDate>
@@ -49,8 +51,65 @@ QString NotRealTimeHint(double start, double stop)
     if (start == stop)
         return QStringLiteral("Display is based on date %1. Click to extend range to current date.")
             .arg(DayText(start));
-    return QStringLiteral("Display is based on viewing date range from %1 to %2.\nClick to extend range to current date.")
+    return QStringLiteral("Display is based on viewing date range from %1 to %2.\nClick to extend range to "
+                          "current date.")
         .arg(DayText(start), DayText(stop));
+}
+
+namespace {
+
+// A legend row's cell as the exchange-set records name it: without the base cell's extension.
+std::string RecordCellName(std::string cell)
+{
+    for (std::size_t at; (at = cell.find(".000")) != std::string::npos;)
+        cell.erase(at, 4);
+    return cell;
+}
+
+bool PlainS57Database(const std::string& name)
+{
+    return name.size() >= 5 && name.rfind("(S57", 0) == 0;
+}
+
+} // namespace
+
+std::vector<std::string>
+OutdatedCellNames(const std::vector<TMapLegendData>& rows,
+                  const std::function<bool(const std::string&, const std::string&)>& outdated)
+{
+    std::vector<std::string> names;
+    if (!outdated)
+        return names;
+    for (const TMapLegendData& r : rows) {
+        if (!PlainS57Database(r.databaseName))
+            continue;
+        const std::string cell = RecordCellName(r.cellName);
+        if (std::find(names.begin(), names.end(), cell) == names.end() && outdated(r.databaseName, cell))
+            names.push_back(cell);
+    }
+    return names;
+}
+
+void ChartCurrencyTexts(const std::vector<std::string>& names, std::string& text1, std::string& text2)
+{
+    if (names.empty()) {
+        text1.clear();
+        return;
+    }
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    if (names.size() == 1) {
+        text1 = "SSE 27 - ENC " + list + " is not up to date. MUST NOT be used for Primary NAVIGATION";
+        text2 = "SSE 27 - ENC " + list +
+                " is not up to date.\nA New Edition, Re-issue or Update for this cell is missing and "
+                "therefore\nMUST NOT be used for Primary NAVIGATION";
+    } else {
+        text1 = "SSE 27 - ENCs " + list + " are not up to date. MUST NOT be used for Primary NAVIGATION";
+        text2 = "SSE 27 - ENCs " + list +
+                " are not up to date.\nNew Editions, Re-issues or Updates for these cells are missing and "
+                "therefore\nMUST NOT be used for Primary NAVIGATION";
+    }
 }
 
 int ChartInfoOutdatedCount(const std::vector<TMapLegendData>& rows,
@@ -60,12 +119,9 @@ int ChartInfoOutdatedCount(const std::vector<TMapLegendData>& rows,
     int count = 0;
     if (outdated)
         for (const TMapLegendData& r : rows) {
-            if (r.databaseName.size() < 5 || r.databaseName.rfind("(S57", 0) != 0)
+            if (!PlainS57Database(r.databaseName))
                 continue;
-            std::string cell = r.cellName;
-            for (std::size_t at; (at = cell.find(".000")) != std::string::npos;)
-                cell.erase(at, 4);
-            if (outdated(r.databaseName, cell)) {
+            if (outdated(r.databaseName, RecordCellName(r.cellName))) {
                 ++count;
                 break;
             }

@@ -28,9 +28,18 @@ QString NotRealTimeHint(double start, double stop);
 
 // Reasons why the chart information at hand is not up to date: the first dataset of a plain S-57 database
 // that the exchange-set records call outdated, else danger results of outdated cells.
-int ChartInfoOutdatedCount(const std::vector<TMapLegendData>& rows,
-                           const std::function<bool(const std::string& database, const std::string& cell)>& outdated,
-                           bool outdatedDangerResults);
+int ChartInfoOutdatedCount(
+    const std::vector<TMapLegendData>& rows,
+    const std::function<bool(const std::string& database, const std::string& cell)>& outdated,
+    bool outdatedDangerResults);
+
+// The names of the cells of plain S-57 databases among `rows` that the exchange-set records call outdated,
+// each once, in the rows' order.
+std::vector<std::string>
+OutdatedCellNames(const std::vector<TMapLegendData>& rows,
+                  const std::function<bool(const std::string& database, const std::string& cell)>& outdated);
+// The two chart-currency texts naming the outdated cells; with none, text 1 is empty and text 2 stays.
+void ChartCurrencyTexts(const std::vector<std::string>& names, std::string& text1, std::string& text2);
 
 // The monitor is set above (+1) or below (-1) the calibrated back light of the colour scheme, 0 when it is
 // at it or the monitor takes no back-light values.

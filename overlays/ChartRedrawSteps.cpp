@@ -5,6 +5,7 @@
 #include "overlays/ChartFollowing.h"
 #include "overlays/CursorExchange.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/CursorModes.h"
 #include "state/MainWindowState.h"
 #include "state/SharedTables.h"
 #include "state/StartupSteps.h"
@@ -13,7 +14,6 @@ ChartRedrawState ChartRedraw;
 
 namespace {
 
-constexpr int kScaleStepCount = 21;
 constexpr int kMarginUnitsPerDegree = 600000;
 constexpr int kMarginLatitude = 8 * kMarginUnitsPerDegree;
 constexpr int kMarginLongitude = 16 * kMarginUnitsPerDegree;
@@ -32,10 +32,10 @@ std::int32_t MarginUnits(std::int32_t engineUnits)
 
 } // namespace
 
-int ScaleStepIndexOfScale(int scale)
+int ScaleStepIndexOfScale(int scale, int lastStep)
 {
     int below = 0;
-    while (below < kScaleStepCount - 1 && ScaleSteps[below] < scale)
+    while (below < lastStep && ScaleSteps[below] < scale)
         ++below;
     return below;
 }
@@ -97,8 +97,9 @@ void RunMainChartUpdate(const ChartRedrawTargets& t, MapView* mainView)
     Call(t.fetchLights);
     Call(t.redrawChart, true);
     Call(t.refreshChartScreen, true);
-    if (ChartRedraw.CursorRecentrePending) {
-        ChartRedraw.CursorRecentrePending = false;
+    // Whoever moved the view asked for the pointer on the chart centre once the new picture is up.
+    if (cursorModes.CentrePointerPending) {
+        cursorModes.CentrePointerPending = false;
         Call(t.moveCursorToCentre);
     }
     StartupSteps.ScaleStepIndex = ScaleStepIndexOfScale(ChartRedraw.CurrentScale);
@@ -107,7 +108,8 @@ void RunMainChartUpdate(const ChartRedrawTargets& t, MapView* mainView)
 
 void RunChartRedrawSteps(const ChartRedrawTargets& t, MapView* mainView)
 {
-    if (ChartRedraw.MainChartImageReady && mainWindowState.InitialsLoaded && !ChartRedraw.RemoteSchemePictureOwed) {
+    if (ChartRedraw.MainChartImageReady && mainWindowState.InitialsLoaded &&
+        !ChartRedraw.RemoteSchemePictureOwed) {
         ChartRedraw.MainChartImageReady = false;
         RunMainChartUpdate(t, mainView);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/ScreenTypes.h"
+#include "overlays/ScaleSteps.h"
 #include "platform/geodesy/GeoTypes.h"
 
 #include <functional>
@@ -20,7 +21,6 @@ struct ChartRedrawState {
     bool ServerChartImageReady = false;   // the server view finished a drawing
     bool PaletteChangePending = false;    // the colour scheme changed; taken up after the next drawing
     bool UiPaletteRefreshPending = false; // the tool-bar glyphs follow the new colour scheme
-    bool CursorRecentrePending = false;   // the mouse cursor goes to the chart centre after the next drawing
     bool MiniPanelResizePending = false;  // the overview panel is fitted again
     // A chart picture in another colour scheme than the display's is owed to the station link: the chart
     // views draw in that scheme meanwhile, so the main chart is not composed again until it has gone out.
@@ -41,8 +41,8 @@ struct ChartRedrawState {
 };
 extern ChartRedrawState ChartRedraw;
 
-// Number of scale-step entries below the scale, at most 20: below 14 means 1:300000 or larger.
-int ScaleStepIndexOfScale(int scale);
+// Number of scale-step entries below the scale, at most `lastStep`: below 14 means 1:300000 or larger.
+int ScaleStepIndexOfScale(int scale, int lastStep = kLastScaleStep);
 
 // Takes the view geometry above from the main view and its client rectangle; false (nothing changed)
 // without a view.

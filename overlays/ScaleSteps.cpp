@@ -91,7 +91,8 @@ BandEvaluation EvaluateBandLevels(const std::vector<BandLevel>& levels)
             e.lastAvailable = b;
         e.scale[b] = l.scale;
         e.hasCharts[b] = l.hasCharts && !l.isWorldBase;
-        enc[b] = l.isEnc;
+        enc[b] = e.enc[b] = l.isEnc;
+        e.present[b] = true;
     }
     int last = -1;
     for (int b = 0; b < kBandCount; ++b)
@@ -103,6 +104,16 @@ BandEvaluation EvaluateBandLevels(const std::vector<BandLevel>& levels)
         if (!e.hasCharts[b] && !enc[b])
             e.available[b] = false;
     return e;
+}
+
+std::string BandHint(const BandEvaluation& e, int band)
+{
+    if (!ValidBand(band) || !e.present[band])
+        return "---";
+    std::string hint = (e.enc[band] ? "ENC 1:" : "CM93 1:") + std::to_string(e.scale[band]);
+    if (band >= 4 && !e.enc[band] && e.enc[band - 1] && 2LL * e.scale[band] >= e.scale[band - 1])
+        hint += " supressed by ENC!";
+    return hint;
 }
 
 int SelectBandForScale(int startBand, const bool enabled[kBandCount], const int scale[kBandCount],

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int kLastScaleStep = 20;
@@ -69,13 +70,19 @@ struct BandEvaluation {
     bool available[kBandCount] = {};
     bool hasCharts[kBandCount] = {};
     int scale[kBandCount] = {};
-    int lastAvailable = -1; // -1: none reported
-    int first = 9;          // lowest band with charts other than the world base, 9 none
+    int lastAvailable = -1;        // -1: none reported
+    int first = 9;                 // lowest band with charts other than the world base, 9 none
+    bool present[kBandCount] = {}; // the engine reported the band
+    bool enc[kBandCount] = {};     // its charts are ENCs
 };
 
 // The bands' state from the engine's levels. A band between the lowest and the highest band with charts
 // that holds nothing but the world base (and no ENC) is not offered.
 BandEvaluation EvaluateBandLevels(const std::vector<BandLevel>& levels);
+
+// The hint of band 0..7's buttons: its chart kind and compilation scale, "---" when absent; a CM93 band of
+// the larger scales that an ENC band just above it covers at least half as well says it gives way.
+std::string BandHint(const BandEvaluation& e, int band);
 
 // The band the displayed scale belongs to: from `startBand` down to 1, the first enabled band whose scale
 // the view shows at less than 2.5 times; 0 ("Global") when none is.

@@ -38,7 +38,6 @@ bool AlarmSendAddedActiveAlr = false;
 bool AlarmSendWarnings = false;
 bool AlarmSendCautions = false;
 bool AlarmStdAlfIds = false;
-bool ForceRsdRelativeCursor = false;
 bool TtdCorrIsTargetNum = false;
 bool RouteCheckRemoveDuplicates = false;
 std::string RouteExchangeFolder; // pelmora_route_folder; empty: the route-exchange manager's own
@@ -287,7 +286,7 @@ void ReadSetup(const IniFile& ini)
     MainIniValues.RouteToRadarLocalIp = sec.Text("route_to_radar_local_ip", "0.0.0.0");
     MainIniValues.RouteToRadarAddress = sec.Text("route_to_radar_address", "255.255.255.255");
     MainIniValues.UdpFromRadarPort = sec.Int("udp_from_radar_port", 10028);
-    ForceRsdRelativeCursor = sec.Bool("force_rsd_relative_cursor", false);
+    SensorInputSettings.force_rsd_relative_cursor = sec.Bool("force_rsd_relative_cursor", false);
     MainIniValues.TrackCourseAsCts = sec.Bool("track_course_as_cts", true);
     MainIniValues.EmriCtsSmoothDistance = sec.Int("emri_cts_smooth_distance", 0) * 0.01;
     MainIniValues.EmriSendPessdSog = sec.Bool("emri_send_pessd_sog", false);

@@ -9,6 +9,7 @@
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputHooks.h"
+#include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 #include "state/SetupParameters.h"
 
@@ -67,7 +68,12 @@ RadarCursorReading ParseRsd(const char* line)
     return r;
 }
 
-RadarCursorPoint RadarPointOf(const RadarCursorReading& r, bool targetsShown, bool trueRadar, float heading)
+bool RsdBearingRelative(bool forced, bool trueRadar, char rotation)
+{
+    return forced || (!trueRadar && rotation == 'H');
+}
+
+RadarCursorPoint RadarPointOf(const RadarCursorReading& r, bool targetsShown, bool relative, float heading)
 {
     constexpr float kMaxRangeNm = 10000.0f; // keeps hundredths of a mile well inside 32 bits
     const bool cursor = r.cursorRange != 0.0f || r.cursorBearing != 0.0f;
@@ -77,7 +83,7 @@ RadarCursorPoint RadarPointOf(const RadarCursorReading& r, bool targetsShown, bo
         range = 0.0f;
     if (!std::isfinite(bearing))
         bearing = 0.0f;
-    if (!trueRadar && r.rotation == 'H') {
+    if (relative) {
         bearing += heading + 0.0001f;
         if (bearing > 360.0f)
             bearing -= 360.0f;
@@ -102,12 +108,24 @@ int HandleRsdSentence(const SentenceContext& c)
     if (second ? !radar2 : !radar1)
         return 0;
     const bool targetsShown = second ? SetupParameters.arpa2_btn_down : SetupParameters.arpa1_btn_down;
-    const RadarCursorPoint p =
-        RadarPointOf(ParseRsd(c.line), targetsShown, SetupParameters.true_radar, OwnShipState.headingCopy);
+    const RadarCursorReading reading = ParseRsd(c.line);
+    const bool relative = RsdBearingRelative(SensorInputSettings.force_rsd_relative_cursor,
+                                             SetupParameters.true_radar, reading.rotation);
+    const RadarCursorPoint p = RadarPointOf(reading, targetsShown, relative, OwnShipState.headingCopy);
     constexpr std::int8_t kCursorAge = 20;
     OwnShipState.radarCursorBearing = p.bearing;
     OwnShipState.radarCursorRange = p.range;
     OwnShipState.radarCursorAge = kCursorAge;
+    // The radar whose picture the chart shows tells the chart its range scale and rotation.
+    if (SensorInputSettings.displayedRadar == (second ? 2 : 1) &&
+        (reading.rangeScale != OwnShipState.radarRangeScale ||
+         reading.rotation != OwnShipState.radarDisplayRotation)) {
+        OwnShipState.radarRangeScale = reading.rangeScale;
+        OwnShipState.radarDisplayRotation = reading.rotation;
+        if (DispatcherHandlers.InputHooks.radarViewChanged)
+            DispatcherHandlers.InputHooks.radarViewChanged(reading.rangeScale, reading.rotation,
+                                                           OwnShipState.headingCopy);
+    }
     return 0;
 }
 

@@ -44,13 +44,17 @@ struct RadarCursorReading {
 };
 RadarCursorReading ParseRsd(const char* line);
 
+// Whether the radar's cursor bearing is relative to the heading: always when forced, else on a head-up
+// picture of a radar that sends relative bearings.
+bool RsdBearingRelative(bool forced, bool trueRadar, char rotation);
+
 // The radar's point from a reading: the cursor when it is set, else VRM 1 on EBL 1; the range in hundredths
-// of a mile, 0 while the radar's target button is up; a head-up picture's relative bearing made true.
+// of a mile, 0 while the radar's target button is up; a relative bearing made true.
 struct RadarCursorPoint {
     float bearing = 0.0f;
     std::int32_t range = 0;
 };
-RadarCursorPoint RadarPointOf(const RadarCursorReading& r, bool targetsShown, bool trueRadar, float heading);
+RadarCursorPoint RadarPointOf(const RadarCursorReading& r, bool targetsShown, bool relative, float heading);
 
 // The dispatcher's RSD handler for the radar whose cursor is in use (radar 2 with radar_cursor2).
 int HandleRsdSentence(const SentenceContext& c);

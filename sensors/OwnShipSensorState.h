@@ -60,6 +60,9 @@ struct OwnShipSensorState {
     float radarCursorBearing = 0.0f;
     std::int32_t radarCursorRange = 0; // hundredths of a mile
     std::int8_t radarCursorAge = 0;
+    // The range scale and display rotation the radar whose picture the chart shows last reported.
+    float radarRangeScale = 0.0f;
+    char radarDisplayRotation = 0;
     std::int16_t finderBearing = 0; // direction-finder bearing, degrees
     std::int8_t finderBearingAge = 0;
     // The docking display's figures kept from one second to the next.

@@ -23,5 +23,7 @@ struct SensorInputHooks {
     // sentence reports (each while it is shown).
     std::function<void(float heading)> dockingHeading;
     std::function<void(float heading)> autopilotHeading;
+    // The radar whose picture the chart shows reported a new range scale or display rotation ('C' course
+    // up, 'H' head up, 'N' north up); with course up, `heading` is the course-up reference.
+    std::function<void(float rangeScale, char rotation, float heading)> radarViewChanged;
 };
-

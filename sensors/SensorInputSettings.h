@@ -12,6 +12,9 @@ struct SensorInputSettingsRecord {
     bool ais_alarm_watch = true;            // ALR from the AIS transponder is shown
     bool ais_multiport_input = false;       // VDM is taken from any source
     bool alarm_receive_ack_silence = false; // an ACK without alert number is passed on too
+    bool force_rsd_relative_cursor = false; // the radar's cursor bearing is always relative to the heading
+    // The radar whose picture the chart shows: 1 or 2 (the main window's display mode sets it).
+    int displayedRadar = 1;
     // Program and arguments that set the computer's clock; "%1" in an argument becomes the UTC time
     // "YYYY-MM-DD hh:mm:ss". Empty: the clock is never set (the request is only logged).
     std::vector<std::string> clock_command;

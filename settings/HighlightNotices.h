@@ -18,6 +18,9 @@ struct TVrlNoticeStates {
     std::uint32_t BetterScale = 20000000;
     bool ReplayMode = false;
     bool ChartInfoNotUpToDate = false;
+    // The outdated ENC cells by name: one line, and three lines for the notice's hint.
+    std::string ChartCurrencyText1;
+    std::string ChartCurrencyText2;
     bool NonEncData = false;
     bool NotRealTime = false;
     bool Overlap = false;

@@ -12,7 +12,7 @@ struct MainWindowIniFields {
     std::string radarNetOwnIp = "0.0.0.0"; // furuno_net_own_ip
     int ecdisVideoSource = 4;
     int otherVideoSource[4] = {-1, -1, -1, -1};
-    std::string otherVideoSourceName[4];
+    std::string otherVideoSourceName[4] = {"Video", "Video 2", "Video 3", "Video 4"};
     bool videoSourceAltProtocol = false;
     bool showAllRoutesEdit = false;
     bool showAllRoutesSelect = false;

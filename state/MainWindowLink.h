@@ -16,12 +16,57 @@ class QWidget;
 // The main window's command controls that tool windows keep in step with what they show; named after the
 // control on the top tool bar (or the window's own panel), whose twin on the side bar comes with it.
 enum class MainControl {
-    AisBtn, Arpa1Btn, Arpa2Btn, AutoBtn, BearingBtn, CalcBtn, ConningBtn, DefBtn, NavtexBtn, QueryBtn, RadarBtn,
-    RouteBtn, StdBtn, SymbolBtn, ToolBtn, TrackBtn, UserBtn, WeatherBtn,
-    btnAddRt, btnAisDb, btnAlert, btnCalcRt, btnChangeRt, btnChartMore, btnCRoutes, btnDangerHighlight, btnDelRt,
-    btnDrawPlusRt, btnDrawRt, btnLegend, btnNmeaData, btnPickRt, btnPosition, btnPositionX, btnPrintRt, btnR1,
-    btnR2, btnReplay, btnRtDng, btnRtOk, btnS52, btnSar, btnScreenshots, btnSupData, btnSWRouting, btnTide,
-    btnWpEta, ckAisRelCrs, ckCamera, ckHide2, rbStd,
+    AisBtn,
+    Arpa1Btn,
+    Arpa2Btn,
+    AutoBtn,
+    BearingBtn,
+    CalcBtn,
+    ConningBtn,
+    DefBtn,
+    NavtexBtn,
+    QueryBtn,
+    RadarBtn,
+    RouteBtn,
+    StdBtn,
+    SymbolBtn,
+    ToolBtn,
+    TrackBtn,
+    UserBtn,
+    WeatherBtn,
+    btnAddRt,
+    btnAisDb,
+    btnAlert,
+    btnCalcRt,
+    btnChangeRt,
+    btnChartMore,
+    btnCRoutes,
+    btnDangerHighlight,
+    btnDelRt,
+    btnDrawPlusRt,
+    btnDrawRt,
+    btnLegend,
+    btnNmeaData,
+    btnPickRt,
+    btnPosition,
+    btnPositionX,
+    btnPrintRt,
+    btnR1,
+    btnR2,
+    btnReplay,
+    btnRtDng,
+    btnRtOk,
+    btnS52,
+    btnSar,
+    btnScreenshots,
+    btnSupData,
+    btnSWRouting,
+    btnTide,
+    btnWpEta,
+    ckAisRelCrs,
+    ckCamera,
+    ckHide2,
+    rbStd,
 };
 // A control and its side-bar twin (null when it has none).
 struct MainControlPair {
@@ -122,6 +167,9 @@ public:
     // The chart settings page of the "Chart" tab.
     virtual void ShowChartSettings() = 0;
     virtual void ShowChartSettingsPage(int page) = 0;
+    // The date-dependent period moved to hold today (a route's range becomes the custom range first);
+    // false when the period is not a route or custom one.
+    virtual bool RefreshDateHighlight() = 0;
 
     // Keys pressed in a tool window that the main window's keyboard handles.
     virtual void FormKeyDown(QObject* sender, int& key, int shift) = 0;

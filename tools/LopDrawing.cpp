@@ -1,6 +1,7 @@
 #include "tools/LopDrawing.h"
 
 #include "common/NavGeometry.h"
+#include "common/ScreenRedraw.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/LiveOverlaySteps.h"
 #include "overlays/OverlayPrimitives.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace overlaydraw;
@@ -92,9 +94,25 @@ void DrawLops(QPainter& canvas, const OverlayContext& view, TMarCalc& calc, int 
             const QString t = calc.edTime[i]->text();
             time = (QStringLiteral(" ") + t.mid(1, 2) + t.mid(4, 2)).toLatin1().toStdString();
         }
-        const double direction =
-            std::fmod(std::atan2(double(sa.x - sb.x), double(sb.y - sa.y)) * 180.0 / M_PI + 360.0, 360.0);
-        DrawInfoLabel(canvas, view, text, false, false, time, direction, sb, sa);
+        // The time before the line's text, from A towards B.
+        const double direction = std::atan2(double(sb.x - sa.x), double(sb.y - sa.y)) * 180.0 / M_PI;
+        DrawInfoLabel(canvas, view, time, false, false, text, direction, sa, sb);
+        // The live copy tells the refresh where it drew.
+        if (firstSlot != 0) {
+            if (i < 3) {
+                AddToInvalidRect({sa.x - 6, sa.y - 20, sa.x + 20, sa.y + 6});
+                AddToInvalidRect({sb.x - 2, sb.y - 20, sb.x + 20, sb.y + 2});
+                if (!text.empty()) {
+                    const int width =
+                        canvas.fontMetrics().horizontalAdvance(QString::fromLatin1(text.c_str()));
+                    AddToInvalidRect({std::min(sa.x - 6, sb.x - 2), sa.y - 20,
+                                      width + std::max(sa.x + 20, sb.x + 20), sa.y + 6});
+                }
+            } else {
+                const int r = ScreenDistance(sa, sb);
+                AddToInvalidRect({sa.x - r, sa.y - r, sa.x + r, sa.y + r});
+            }
+        }
     }
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 LightEntry Light(int x, int y, int lon, int from = 1800, int to = 1800, bool inSector = false,
@@ -71,8 +74,8 @@ TEST(ChartLightPicksTest, SlotsPushOutTheOldestAndTheSameModeTakesALightOff)
 
 TEST(ChartLightPicksTest, APickKeepsEveryLightDrawnAtThePoint)
 {
-    std::vector<LightEntry> lights{Light(50, 50, 9), Light(100, 100, 1, 100, 900), Light(100, 100, 1, 900, 2000),
-                                   Light(101, 100, 5)};
+    std::vector<LightEntry> lights{Light(50, 50, 9), Light(100, 100, 1, 100, 900),
+                                   Light(100, 100, 1, 900, 2000), Light(101, 100, 5)};
     PickedLights picks;
     ASSERT_TRUE(PickLightAt(picks, lights, 0, 105, 100));
     ASSERT_EQ(picks[2].entries.size(), 2u) << "the two sectors of the light, not its neighbour";
@@ -87,7 +90,8 @@ TEST(ChartLightPicksTest, HorizonRadiusOfBridgeAndLightHeights)
     // 2.08 * (sqrt(16) + sqrt(25)) = 18.72 miles at 10 pixels a mile.
     EXPECT_EQ(LightHorizonRadius(10.0, 16.0, 250), 187);
     EXPECT_EQ(LightHorizonRadius(10.0, 0.0, 0), 0);
-    EXPECT_EQ(LightHorizonRadius(1e300, 16.0, 250), 0) << "an absurd scale draws nothing rather than overflow";
+    EXPECT_EQ(LightHorizonRadius(1e300, 16.0, 250), 0)
+        << "an absurd scale draws nothing rather than overflow";
 }
 
 TEST(ChartLightPicksTest, CameraCaptionsFromTheLightsUnderTheAim)
@@ -105,22 +109,39 @@ TEST(ChartLightPicksTest, CameraCaptionsFromTheLightsUnderTheAim)
     };
     const Case cases[] = {
         {"none near", {Light(330, 300, 1, 1800, 1800, false, "Fl 5s")}, {"A"}, -1, "", ""},
-        {"all-round with a name", {Light(310, 300, 1, 1800, 1800, false, "Fl 5s")}, {"Pier"}, 0, "Pier", "Fl 5s"},
+        {"all-round with a name",
+         {Light(310, 300, 1, 1800, 1800, false, "Fl 5s")},
+         {"Pier"},
+         0,
+         "Pier",
+         "Fl 5s"},
         {"all-round without a name", {Light(310, 300, 1, 1800, 1800, false, "Fl 5s")}, {""}, 0, "Fl 5s", ""},
         {"sector out of sight", {Light(310, 300, 1, 100, 200, false, "Iso WRG")}, {"X"}, -1, "", ""},
         // The narrower sector wins; the wider is the second, whichever comes first.
         {"wide first",
          {Light(310, 300, 1, 0, 1800, true, "Wide"), Light(310, 300, 1, 100, 200, true, "Narrow")},
-         {"W", "N"}, 1, "Narrow", "Wide"},
+         {"W", "N"},
+         1,
+         "Narrow",
+         "Wide"},
         {"narrow first",
          {Light(310, 300, 1, 100, 200, true, "Narrow"), Light(310, 300, 1, 0, 1800, true, "Wide")},
-         {"N", "W"}, 0, "N", "Narrow"}, // the wider one is never taken after it
+         {"N", "W"},
+         0,
+         "N",
+         "Narrow"}, // the wider one is never taken after it
         {"best without text",
          {Light(310, 300, 1, 0, 1800, true, "Wide"), Light(310, 300, 1, 100, 200, true, "")},
-         {"Harbour", "N"}, 1, "Harbour", "Wide"},
+         {"Harbour", "N"},
+         1,
+         "Harbour",
+         "Wide"},
         {"second without text",
          {Light(310, 300, 1, 0, 1800, true, ""), Light(310, 300, 1, 100, 200, true, "Narrow")},
-         {"Harbour", "N"}, 1, "Harbour", "Narrow"},
+         {"Harbour", "N"},
+         1,
+         "Harbour",
+         "Narrow"},
     };
     for (const Case& c : cases) {
         const CameraLightCaption got = CameraLightAt(c.lights, aim, describe(c.descriptions));
@@ -171,9 +192,10 @@ TEST(ChartNoticeStatesTest, OnlyAFixedPeriodWithoutTodayIsNotRealTime)
     // 45658 is 1 January 2025.
     EXPECT_EQ(NotRealTimeHint(45658, 45658),
               QStringLiteral("Display is based on date 01 Jan 2025. Click to extend range to current date."));
-    EXPECT_EQ(NotRealTimeHint(45658, 45689), QStringLiteral("Display is based on viewing date range from 01 Jan "
-                                                            "2025 to 01 Feb 2025.\nClick to extend range to "
-                                                            "current date."));
+    EXPECT_EQ(NotRealTimeHint(45658, 45689),
+              QStringLiteral("Display is based on viewing date range from 01 Jan "
+                             "2025 to 01 Feb 2025.\nClick to extend range to "
+                             "current date."));
 }
 
 TEST(ChartNoticeStatesTest, OutdatedChartInformation)
@@ -195,6 +217,39 @@ TEST(ChartNoticeStatesTest, OutdatedChartInformation)
     EXPECT_EQ(ChartInfoOutdatedCount({plain}, outdated, false), 0);
     EXPECT_EQ(ChartInfoOutdatedCount({plain}, outdated, true), 1) << "danger results of outdated cells";
     EXPECT_EQ(ChartInfoOutdatedCount({plain}, nullptr, false), 0) << "without exchange-set records";
+}
+
+TEST(ChartNoticeStatesTest, CurrencyTextsNameEachOutdatedCellOnce)
+{
+    const auto row = [](const char* database, const char* cell) {
+        TMapLegendData r;
+        r.databaseName = database;
+        r.cellName = cell;
+        return r;
+    };
+    const std::vector<TMapLegendData> rows = {
+        row("(S57) Harbour", "XX5DEMO1.000"), row("(S63-01)", "GB5X01NE"),
+        row("(S57) Harbour", "XX5DEMO1.000"), row("(S57) Harbour", "XX4DEMO1.000")};
+    std::set<std::string> old = {"XX5DEMO1"};
+    const auto outdated = [&](const std::string&, const std::string& cell) { return old.count(cell) > 0; };
+    std::string text1, text2 = "kept";
+    ChartCurrencyTexts(OutdatedCellNames(rows, outdated), text1, text2);
+    EXPECT_EQ(text1, "SSE 27 - ENC XX5DEMO1 is not up to date. MUST NOT be used for Primary NAVIGATION");
+    EXPECT_EQ(text2,
+              "SSE 27 - ENC XX5DEMO1 is not up to date.\nA New Edition, Re-issue or Update for this cell "
+              "is missing and therefore\nMUST NOT be used for Primary NAVIGATION");
+    old.insert("XX4DEMO1");
+    old.insert("GB5X01NE"); // not a plain S-57 database: not asked
+    ChartCurrencyTexts(OutdatedCellNames(rows, outdated), text1, text2);
+    EXPECT_EQ(text1,
+              "SSE 27 - ENCs XX5DEMO1, XX4DEMO1 are not up to date. MUST NOT be used for Primary NAVIGATION");
+    EXPECT_EQ(text2,
+              "SSE 27 - ENCs XX5DEMO1, XX4DEMO1 are not up to date.\nNew Editions, Re-issues or Updates for "
+              "these cells are missing and therefore\nMUST NOT be used for Primary NAVIGATION");
+    old.clear();
+    ChartCurrencyTexts(OutdatedCellNames(rows, outdated), text1, text2);
+    EXPECT_TRUE(text1.empty());
+    EXPECT_NE(text2.find("XX4DEMO1"), std::string::npos) << "text 2 stays";
 }
 
 TEST(ChartNoticeStatesTest, BrightnessOffTheCalibratedBackLight)
@@ -231,9 +286,9 @@ TEST(TargetTrailsTest, TheButtonOfTheTargetsKindShowsItsTrail)
         const TargetTrailSwitches& s;
         bool shown;
     } cases[] = {
-        {0, 1001, true, only1, true},    {0, 1001, true, only2, false}, {0, 3001, true, only2, true},
-        {2, 2999, true, only1, true},    {0, 3000, true, only1, false}, {4, 5, true, onlyAis, true},
-        {4, 5, true, only1, false},      {4, 5, false, onlyAis, false}, {0, 1001, false, only1, false},
+        {0, 1001, true, only1, true}, {0, 1001, true, only2, false}, {0, 3001, true, only2, true},
+        {2, 2999, true, only1, true}, {0, 3000, true, only1, false}, {4, 5, true, onlyAis, true},
+        {4, 5, true, only1, false},   {4, 5, false, onlyAis, false}, {0, 1001, false, only1, false},
         {5, 5, true, onlyAis, false},
     };
     for (const auto& c : cases)
@@ -248,8 +303,8 @@ TEST(LiveMarkersTest, WaypointNoteShowsItsFirstLineUpToEightyCharacters)
         {"Buoy\r\nSecond line", "Buoy"},
         {std::string(100, 'x'), std::string(80, 'x')},
         {"", ""},
-        {"\nA", "\nA"},          // a line feed in the first two characters does not end it
-        {"AB\nC", "A"},           // the character before the line feed ends it
+        {"\nA", "\nA"}, // a line feed in the first two characters does not end it
+        {"AB\nC", "A"}, // the character before the line feed ends it
         {std::string(85, 'y') + "\r\nz", std::string(80, 'y')},
     };
     for (const auto& c : cases)

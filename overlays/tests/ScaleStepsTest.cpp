@@ -158,6 +158,29 @@ TEST(BandEvaluation, BandsWithOnlyTheWorldBaseBetweenChartedBandsAreNotOffered)
     EXPECT_EQ(e.scale[3], 350000);
 }
 
+TEST(BandEvaluation, HintsNameTheChartKindAndScaleAndAGivingWayBand)
+{
+    const BandLevel enc4{4, 90000, true, false, true};
+    const BandEvaluation e = EvaluateBandLevels(
+        {Charts(1, 3000000), {3, 350000, true, false, true}, enc4, Charts(5, 45000), Charts(6, 10000)});
+    struct Case {
+        int band;
+        const char* hint;
+    } cases[] = {
+        {0, "---"},
+        {1, "CM93 1:3000000"},
+        {3, "ENC 1:350000"},
+        {4, "ENC 1:90000"},
+        {5, "CM93 1:45000 supressed by ENC!"}, // at least half the scale of the ENC band before it
+        {6, "CM93 1:10000"},                   // the band before is no ENC
+        {7, "---"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BandHint(e, c.band), c.hint) << c.band;
+    // Below half the ENC band's scale the band shows more and keeps its hint.
+    EXPECT_EQ(BandHint(EvaluateBandLevels({enc4, Charts(5, 22000)}), 5), "CM93 1:22000");
+}
+
 TEST(BandSelection, TheDisplayedScaleBelongsToTheFirstBandShownBelowTwoAndAHalfTimes)
 {
     const bool enabled[8] = {true, true, true, true, true, false, true, true};

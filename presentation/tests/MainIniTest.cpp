@@ -75,6 +75,9 @@ TEST_F(MainIniTest, MissingFileGivesTheDefaults)
     EXPECT_EQ(MainIniValues.RouteToRadarLocalIp, "0.0.0.0");
     EXPECT_EQ(MainIniValues.RouteToRadarAddress, "255.255.255.255");
     EXPECT_EQ(MainIniValues.UdpFromRadarPort, 10028);
+    const std::string* videoNames = MainIniValues.MainWindowIni.otherVideoSourceName;
+    EXPECT_EQ(videoNames[0], "Video");
+    EXPECT_EQ(videoNames[3], "Video 4");
     EXPECT_FLOAT_EQ(MainIniValues.OffCourseAlarmLimit, 90.0f);
     EXPECT_TRUE(MainIniValues.MonitorAlarm);
     EXPECT_TRUE(MainIniValues.AlarmLegacyMode);

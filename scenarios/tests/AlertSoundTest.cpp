@@ -103,7 +103,7 @@ TEST_F(AlertSoundTest, AlarmSoundsAtTheVolumeOfTheVolumeBar)
         MoveVolumeBar(c.position);
         const TSetupParameters& s = SetupParameters;
         const int volume =
-            s.MinValue + static_cast<int>(std::lround(c.position * (s.MaxValue - s.MinValue) * 0.25));
+            s.MinValue + static_cast<int>(c.position * (s.MaxValue - s.MinValue) * 0.25);
         const int stored = s.alarm_volume; // a copy: the record is packed
         EXPECT_EQ(stored, volume);
         EXPECT_EQ(Form1->alertPanel.volume->GetVolume(), volume);
@@ -161,7 +161,7 @@ TEST_F(AlertSoundTest, WithoutASoundDeviceTheProgramRunsOnSilently)
     MoveVolumeBar(3);
     const TSetupParameters& s = SetupParameters;
     const int stored = s.alarm_volume; // a copy: the record is packed
-    EXPECT_EQ(stored, s.MinValue + static_cast<int>(std::lround(3 * (s.MaxValue - s.MinValue) * 0.25)));
+    EXPECT_EQ(stored, s.MinValue + static_cast<int>(3 * (s.MaxValue - s.MinValue) * 0.25));
 
     AlarmMgr->Raise(1259, 259);
     ASSERT_TRUE(testsupport::WaitUntil([&] {

@@ -2,44 +2,45 @@
 // reads the cell, the legend of the cell at the centre, the grid following the view and the INT-1
 // dictionary opened from the chart page.
 #include "overlays/ChartInformation.h"
-#include "mainwindow/Form1.h"
 #include "chartengine/LightDescription.h"
 #include "chartengine/MapView.h"
 #include "common/DayCountDate.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "engine/import/S57Dictionary.h"
+#include "mainwindow/Form1.h"
 #include "overlays/AutoMode.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartLightPicks.h"
 #include "overlays/ChartLights.h"
 #include "overlays/ChartNoticeStates.h"
 #include "overlays/ChartNotices.h"
+#include "platform/vcl/Timers.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/LatLonGrid.h"
 #include "overlays/PaletteColours.h"
-#include "settings/HighlightNotices.h"
-#include "state/ChartCursor.h"
-#include "state/CursorRows.h"
-#include "state/MainIniValues.h"
-#include "state/UiColours.h"
 #include "overlays/ScaleSteps.h"
 #include "overlays/SimulationMark.h"
 #include "overlays/ViewOverlayContext.h"
-#include "windows/overlays/Int1Dic.h"
-#include "windows/overlays/LegendWindow.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "presentation/MapConfig.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "senc/Splash.h"
+#include "settings/HighlightNotices.h"
+#include "state/ChartCursor.h"
 #include "state/ChartViews.h"
+#include "state/CursorRows.h"
+#include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/StartupState.h"
 #include "state/StartupSteps.h"
+#include "state/UiColours.h"
+#include "windows/overlays/Int1Dic.h"
+#include "windows/overlays/LegendWindow.h"
 
 #include <cpl_conv.h>
 #include <gdal.h>
@@ -47,17 +48,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QMouseEvent>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
-#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableWidget>
@@ -100,7 +101,8 @@ std::vector<int> Codes(OGRFeatureH f, int field)
 
 double Real(OGRFeatureH f, int field)
 {
-    return field >= 0 && OGR_F_IsFieldSetAndNotNull(f, field) ? OGR_F_GetFieldAsDouble(f, field) : kLightMissing;
+    return field >= 0 && OGR_F_IsFieldSetAndNotNull(f, field) ? OGR_F_GetFieldAsDouble(f, field)
+                                                              : kLightMissing;
 }
 
 // The cell's lights and its header values, read by GDAL; the description built from its attribute values.
@@ -131,16 +133,22 @@ bool ReadCell(const QString& cell, std::vector<CellLight>* lights, std::map<std:
             for (int c : Codes(f, at("CATLIT")))
                 flags |= c == 1 ? kLightDirectional : c == 5 ? kLightAero : c == 7 ? kLightFogDetector : 0;
             for (int s : Codes(f, at("STATUS")))
-                flags |= s == 2 ? kLightOccasional : s == 7 ? kLightTemporary : s == 8 ? kLightPrivate
-                       : s == 11 ? kLightExtinguished : s == 17 ? kLightUnwatched : 0;
+                flags |= s == 2    ? kLightOccasional
+                         : s == 7  ? kLightTemporary
+                         : s == 8  ? kLightPrivate
+                         : s == 11 ? kLightExtinguished
+                         : s == 17 ? kLightUnwatched
+                                   : 0;
             const int litchr = at("LITCHR");
-            const std::int32_t character =
-                litchr >= 0 && OGR_F_IsFieldSetAndNotNull(f, litchr) ? OGR_F_GetFieldAsInteger(f, litchr) : 9999;
+            const std::int32_t character = litchr >= 0 && OGR_F_IsFieldSetAndNotNull(f, litchr)
+                                               ? OGR_F_GetFieldAsInteger(f, litchr)
+                                               : 9999;
             const int siggrp = at("SIGGRP");
             const std::string group =
                 siggrp >= 0 && OGR_F_IsFieldSetAndNotNull(f, siggrp) ? OGR_F_GetFieldAsString(f, siggrp) : "";
             const double period = Real(f, at("SIGPER")), range = Real(f, at("VALNMR"));
-            l.description = BuildLightDescription(character, group, period, Real(f, at("HEIGHT")), range, flags);
+            l.description =
+                BuildLightDescription(character, group, period, Real(f, at("HEIGHT")), range, flags);
             l.sectorFrom = LightSectorTenths(Real(f, at("SECTR1")));
             l.sectorTo = LightSectorTenths(Real(f, at("SECTR2")));
             l.range = range == kLightMissing ? 90 : static_cast<std::int16_t>(range * 10.0);
@@ -153,8 +161,8 @@ bool ReadCell(const QString& cell, std::vector<CellLight>* lights, std::map<std:
         OGR_L_ResetReading(layer);
         if (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
             const OGRFeatureDefnH d = OGR_F_GetDefnRef(f);
-            for (const char* name : {"DSID_DSNM", "DSID_EDTN", "DSID_UPDN", "DSID_ISDT", "DSPM_CSCL", "DSPM_HDAT",
-                                     "DSPM_VDAT", "DSPM_SDAT", "DSPM_DUNI", "DSPM_HUNI"})
+            for (const char* name : {"DSID_DSNM", "DSID_EDTN", "DSID_UPDN", "DSID_ISDT", "DSPM_CSCL",
+                                     "DSPM_HDAT", "DSPM_VDAT", "DSPM_SDAT", "DSPM_DUNI", "DSPM_HUNI"})
                 (*header)[name] = OGR_F_GetFieldAsString(f, OGR_FD_GetFieldIndex(d, name));
             OGR_F_Destroy(f);
         }
@@ -163,7 +171,8 @@ bool ReadCell(const QString& cell, std::vector<CellLight>* lights, std::map<std:
     return !lights->empty();
 }
 
-// The zone of confidence (CATZOC) of the cell's quality area holding the position, as GDAL reads it; 0 for none.
+// The zone of confidence (CATZOC) of the cell's quality area holding the position, as GDAL reads it; 0 for
+// none.
 int ZocAt(const QString& cell, double lon, double lat)
 {
     GDALDatasetH ds = GDALOpenEx(cell.toLocal8Bit().constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
@@ -364,23 +373,27 @@ TEST_F(ChartInformationTest, LegendOfTheCellAtTheCentreMatchesItsHeader)
     ASSERT_NE(Legend, nullptr);
     ASSERT_TRUE(Legend->isVisible());
     ASSERT_FALSE(Legend->records.empty());
-    const auto cellOf = [](const std::string& file) { return QFileInfo(QString::fromStdString(file)).completeBaseName(); };
+    const auto cellOf = [](const std::string& file) {
+        return QFileInfo(QString::fromStdString(file)).completeBaseName();
+    };
     EXPECT_EQ(Legend->Grid->item(0, 1)->text(), cellOf(header_["DSID_DSNM"]));
     EXPECT_EQ(Legend->Grid->item(1, 1)->text(), QStringLiteral("Edition %1, Update %2")
                                                     .arg(QString::fromStdString(header_["DSID_EDTN"]))
                                                     .arg(QString::fromStdString(header_["DSID_UPDN"])));
-    EXPECT_EQ(Legend->Grid->item(3, 1)->text(), QStringLiteral("1:") + QString::fromStdString(header_["DSPM_CSCL"]));
+    EXPECT_EQ(Legend->Grid->item(3, 1)->text(),
+              QStringLiteral("1:") + QString::fromStdString(header_["DSPM_CSCL"]));
     EXPECT_TRUE(Legend->Grid->item(4, 1)->text().startsWith(QStringLiteral("1:%1").arg(ScaleSteps[4])));
     // The safety contour set, and the contour the engine drew for the cell where that differs.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9.]+m( \\(displayed [0-9.]+m\\))?$"))
                     .match(Legend->Grid->item(9, 1)->text())
                     .hasMatch())
         << Legend->Grid->item(9, 1)->text().toStdString();
-    // Units, datums and the quality at the centre: the cell's own parameter record and quality areas, named by
-    // the object catalogue's value texts.
+    // Units, datums and the quality at the centre: the cell's own parameter record and quality areas, named
+    // by the object catalogue's value texts.
     const ce::S57Dictionary& names = ce::S57Dictionary::Instance();
     const auto named = [&](const char* attribute, const char* field) {
-        const std::string text = names.ValueText(names.AttributeByAcronym(attribute)->code, std::stoi(header_[field]));
+        const std::string text =
+            names.ValueText(names.AttributeByAcronym(attribute)->code, std::stoi(header_[field]));
         return QString::fromStdString(text).replace(QStringLiteral("Meters"), QStringLiteral("metres"));
     };
     if (!ce::S57Dictionary::GdalCatalogueFolder().isEmpty()) {
@@ -537,11 +550,10 @@ const ChartNotice* VisibleNotice(int key)
 
 void MoveMouse(QWidget* box, QPoint at)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(box, &move);
 }
-
 
 TEST_F(ChartInformationTest, NoticesOfVectorsAndEcsModeShowHintsAndAct)
 {
@@ -602,8 +614,31 @@ TEST_F(ChartInformationTest, NotRealTimeNoticeExtendsTheDateRangeToToday)
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, notice->rect.center());
     EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStop), std::floor(DayCountNow()));
     EXPECT_EQ(panel->dtpCSDateDepStop->date(), today) << "the panel shows the extended range";
-    ASSERT_TRUE(TakeRedrawUp());
-    EXPECT_EQ(VisibleNotice(9), nullptr);
+    EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 2);
+    EXPECT_EQ(Form1->displayController.ChartRefreshCountdown, 2);
+    // The seconds that follow apply the period; the chart drawn for it is real time again.
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1->Fire(3);
+        Form1->iTimers1Timer1(nullptr);
+        Form1->ChartInformationSecondTick();
+        return ChartSettled() && VisibleNotice(9) == nullptr;
+    }));
+
+    // A route's date range becomes the custom range before it is stretched; without a route editor to
+    // ask, the stored period is stretched.
+    const int routeItem = custom - 1;
+    MapConfigs.CurrentMapConfig->SetInt(kCfgDateDepIndex, routeItem);
+    const double day = std::floor(DayCountNow());
+    MapConfigs.CurrentMapConfig->SetFloat(kCfgDateDepStart, day + 3);
+    MapConfigs.CurrentMapConfig->SetFloat(kCfgDateDepStop, day + 6);
+    EXPECT_TRUE(Form1->RefreshDateHighlight());
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetInt(kCfgDateDepIndex), custom);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStart), day);
+    EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStop), day + 6);
+    EXPECT_EQ(panel->cbCSDateDep->currentIndex(), custom);
+    // Any other period is left alone.
+    MapConfigs.CurrentMapConfig->SetInt(kCfgDateDepIndex, 0);
+    EXPECT_FALSE(Form1->RefreshDateHighlight());
 }
 
 TEST_F(ChartInformationTest, BetterEncNoticeSetsTheScaleOfTheBetterChart)
@@ -671,7 +706,6 @@ int ChangedAround(const QImage& before, const QImage& after, const std::vector<Q
     return changed;
 }
 
-
 // The picked lights' legs and range circles are in the chart picture and in what the chart window shows.
 // The circle is the range at which a light shows above the horizon from the bridge: at the harbour scales
 // where the cell's lights are listed it is wider than the window (zooming out selects another usage band,
@@ -726,7 +760,8 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
     OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
     const int w = ChartRedraw.ChartRect.right - ChartRedraw.ChartRect.left,
               h = ChartRedraw.ChartRect.bottom - ChartRedraw.ChartRect.top;
-    ASSERT_TRUE(ShowChart(view.Geo({allRound->screenX - 200 + w / 2, allRound->screenY - 200 + h / 2}), kStep));
+    ASSERT_TRUE(
+        ShowChart(view.Geo({allRound->screenX - 200 + w / 2, allRound->screenY - 200 + h / 2}), kStep));
     view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
     const auto screen = [&view](const GeoPoint& g) {
         const TPoint p = view.Screen(g);
@@ -760,7 +795,9 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
     }
     ASSERT_GT(leg.size(), 5u);
 
-    const auto chart = [] { return MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32); };
+    const auto chart = [] {
+        return MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
+    };
     const QImage before = chart();
     const QImage shownBefore = ChartPicture();
     const auto pickBoth = [&] {
@@ -811,11 +848,11 @@ TEST_F(ChartInformationTest, CameraAimedAtALightCaptionsItsCharacter)
     for (const LightEntry& l : Form1->chartLights.Lights) {
         if (l.HasSector() || l.text.empty())
             continue;
-        const bool alone = std::none_of(
-            Form1->chartLights.Lights.begin(), Form1->chartLights.Lights.end(), [&l](const LightEntry& o) {
-                return &o != &l && std::abs(o.screenX - l.screenX) < 40 &&
-                       std::abs(o.screenY - l.screenY) < 40;
-            });
+        const bool alone = std::none_of(Form1->chartLights.Lights.begin(), Form1->chartLights.Lights.end(),
+                                        [&l](const LightEntry& o) {
+                                            return &o != &l && std::abs(o.screenX - l.screenX) < 40 &&
+                                                   std::abs(o.screenY - l.screenY) < 40;
+                                        });
         const bool inside = l.screenX > 60 && l.screenY > 60 &&
                             l.screenX < ChartRedraw.ChartRect.right - 200 &&
                             l.screenY < ChartRedraw.ChartRect.bottom - 80;

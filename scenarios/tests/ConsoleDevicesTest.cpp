@@ -12,14 +12,18 @@
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/CursorExchange.h"
 #include "platform/devices/KeyHook.h"
+#include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/Timers.h"
 #include "sensors/OperatorKeypad.h"
 #include "sensors/SerialPortTable.h"
+#include "state/ChartCursor.h"
 #include "state/UiColours.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QPushButton>
+#include <QSlider>
 
 #include <ctime>
 #include <string>
@@ -104,6 +108,43 @@ TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBa
         const auto lamps = keypad.LinesStartingWith("LED1 ");
         return (std::stoi(lamps.back().substr(5)) & 0x400) != 0;
     }));
+
+    // Key 21 with EBL 2 selected: the line floats from the cursor's position; again, it returns to own ship.
+    Form1->operatorPanels.EblVrmSelection = 2;
+    CursorGeo = GeoPoint{deg2nrm(dc::kStartCentre.lon), deg2nrm(dc::kStartCentre.lat)};
+    ASSERT_TRUE(keypad.Send("CMD " + std::to_string(21 << 16)));
+    ASSERT_TRUE(TickUntil([&] {
+        Panel();
+        return Form1->navTools.EblOrigin[1].on;
+    }));
+    EXPECT_EQ(Form1->navTools.EblOrigin[1].position, CursorGeo);
+    EXPECT_FALSE(Form1->navTools.EblOrigin[0].on);
+    ASSERT_TRUE(keypad.Send("CMD " + std::to_string(21 << 16)));
+    ASSERT_TRUE(TickUntil([&] {
+        Panel();
+        return !Form1->navTools.EblOrigin[1].on;
+    }));
+    Form1->operatorPanels.EblVrmSelection = 0;
+
+    // Key 22 shows the scroll pad with the pointer on its middle button.
+    ASSERT_TRUE(keypad.Send("CMD " + std::to_string(22 << 16)));
+    QWidget* pad = Form1->findChild<QWidget*>(QStringLiteral("pnScroll"));
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(TickUntil([&] {
+        Panel();
+        return pad->isVisible();
+    }));
+    QWidget* off = Form1->findChild<QWidget*>(QStringLiteral("btnScrollOff"));
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(QCursor::pos(), off->mapToGlobal(QPoint(20, 20)));
+    pad->hide();
+
+    // The alert volume bar: the keyboard takes the bar's level (position + 3) while no alarm sounds.
+    QSlider* volume = Form1->tbAlarmVolume;
+    volume->setValue(volume->value() == 3 ? 2 : 3);
+    volume->setValue(3);
+    ASSERT_TRUE(TickUntil([&] { return !keypad.LinesStartingWith("PUT A02,").empty(); }));
+    EXPECT_EQ(keypad.LinesStartingWith("PUT A02,").back(), "PUT A02,6,6");
     Form1->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("operator_panel_keys.png")));
 }

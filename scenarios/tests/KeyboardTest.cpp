@@ -20,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -303,6 +304,13 @@ TEST_F(KeyboardTest, TheWheelOverTheChartZoomsAtTheCursor)
     EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[step - 1]);
     EXPECT_TRUE(cursorModes.CentrePointerPending);
+    // Once the zoomed picture is up the main cycle puts the pointer on the chart centre.
+    QCursor::setPos(0, 0);
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return !cursorModes.CentrePointerPending;
+    }));
+    EXPECT_EQ(QCursor::pos(), Form1->MapPanel->mapToGlobal(Form1->MapPanel->rect().center()));
     const GeoPoint centre = ViewCentre();
     EXPECT_NEAR(centre.lon, expected.lon, 2000);
     EXPECT_NEAR(centre.lat, expected.lat, 2000);

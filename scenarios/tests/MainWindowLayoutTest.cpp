@@ -18,6 +18,7 @@
 #include "senc/SdkVersions.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -299,6 +300,41 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     ASSERT_TRUE(QTest::qWaitFor(chartWidth(besideColumn), 5000));
     EXPECT_FALSE(f.MainPanel->isHidden());
     EXPECT_TRUE(f.SlavePanel->isHidden());
+}
+
+// Every refresh of the alerts writes their counts beside the alert button, which is offered only while
+// there is an alert; an alarm brings the hidden side panel back, and with "auto_safe_haz" a chart alarm
+// shows all dangers while it lasts.
+TEST_F(MainWindowLayoutTest, AlertCountsButtonSidePanelAndDangersFollowTheAlerts)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    ASSERT_NE(AlarmMgr, nullptr);
+    ASSERT_NE(MapConfigs.CurrentMapConfig, nullptr);
+    TMapConfig& config = *MapConfigs.CurrentMapConfig;
+    config.SetBool(kCfgDangersAll, false);
+    SetupParameters.auto_safe_haz = 2;
+    f.UpdateAlarmState();
+    EXPECT_EQ(f.txAlarms->text(), QStringLiteral("0"));
+    EXPECT_FALSE(f.btnAlert->isEnabled()) << "nothing to list";
+
+    Click(f.ckHideX);
+    ASSERT_TRUE(f.ckHideX->isChecked());
+    ASSERT_TRUE(f.MainPanel->isHidden());
+    AlarmMgr->Raise(1257, 257); // crossing the safety contour: an alarm from the chart
+    f.UpdateAlarmState();
+    EXPECT_EQ(f.txAlarms->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.txCautions->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.txMessages->text(), QStringLiteral("0"));
+    EXPECT_TRUE(f.btnAlert->isEnabled());
+    EXPECT_FALSE(f.MainPanel->isHidden()) << "the alarm is shown";
+    EXPECT_TRUE(config.GetBool(kCfgDangersAll)) << "all dangers while the chart alarm lasts";
+
+    AlarmMgr->Clear(1257, 257);
+    f.UpdateAlarmState();
+    EXPECT_FALSE(config.GetBool(kCfgDangersAll)) << "auto_safe_haz 2 switches them off again";
+    EXPECT_FALSE(f.btnAlert->isEnabled());
+    SetupParameters.auto_safe_haz = 0;
 }
 
 TEST_F(MainWindowLayoutTest, AToolWindowDraggedOverTheColumnComesBackIntoTheChartArea)

@@ -1,9 +1,11 @@
-// The overview map centred on the own ship turns course-up on the one-second tick: it takes the course over
+// The overview map: following the main chart it takes its centre and rotation; centred on the own ship it
+// turns course-up on the one-second tick: it takes the course over
 // ground as its rotation and keeps the ship a little behind its centre, looking along the course.
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/Timers.h"
@@ -76,6 +78,25 @@ TEST_F(MiniMapCourseUpTest, OverviewOnTheShipTurnsToTheCourseWithTheShipBehindIt
     Form1->iTimers1Timer1(nullptr);
     Form1->MiniPanel->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("mini_map_course_up.png")));
+}
+
+// Following the main chart, the overview takes the main view's centre and rotation at every redraw.
+TEST_F(MiniMapCourseUpTest, ALinkedOverviewTakesTheMainViewsCentreAndRotation)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(Form1->scaleState.MiniMapLinked);
+    ASSERT_TRUE(WaitForSettledChart());
+    TPoint moved{ChartRedraw.ChartCentre.x + 150, ChartRedraw.ChartCentre.y + 80};
+    ASSERT_TRUE(g_map->SetCentreAtPoint(&moved));
+    ASSERT_TRUE(WaitForSettledChart());
+    TPoint centre = ChartRedraw.ChartCentre;
+    GeoPoint mainCentre;
+    ASSERT_TRUE(g_map->PointToGeo(&centre, &mainCentre));
+    TPoint inOverview;
+    ASSERT_TRUE(g_mini->GeoToPoint(&mainCentre, &inOverview));
+    EXPECT_LE(std::abs(inOverview.x - Form1->MiniBox->width() / 2), 2);
+    EXPECT_LE(std::abs(inOverview.y - Form1->MiniBox->height() / 2), 2);
+    EXPECT_NEAR(MiniRotation(), ChartRedraw.ChartRotation, 0.01);
 }
 
 } // namespace

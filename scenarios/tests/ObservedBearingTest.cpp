@@ -3,6 +3,7 @@
 // radar's RSD point is taken into the bearing list as a range line with the bearing tool's middle click, and
 // onto the LOP page as a bearing and a range line with a middle click while that page shows.
 #include "scenarios/fixture/StartupFixture.h"
+#include "sensors/SensorInputSettings.h"
 
 #include "common/ScaleControls.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -152,6 +153,23 @@ TEST_F(ObservedBearingTest, TheRadarsVrmOnItsEblIsTakenAsARangeLine)
     ASSERT_EQ(BrgList->bearingListState.bearingList.size(), 1u);
     EXPECT_EQ(BrgList->bearingListState.bearingList[0].type, 4);
     EXPECT_EQ(BrgList->bearingListState.bearingList[0].note, "Range 0.20 NM");
+}
+
+// In the radar picture's display mode the chart turns with the radar's reported rotation; course up takes
+// the heading of that moment as its reference.
+TEST_F(ObservedBearingTest, TheRadarsRotationTurnsTheRadarDisplayMode)
+{
+    Form1->DispMode->setCurrentIndex(3);
+    emit Form1->DispMode->activated(3);
+    ASSERT_EQ(SensorInputSettings.displayedRadar, 1);
+    ASSERT_NO_FATAL_FAILURE(Receive("RARSD,0,0,0.2,45.0,0,0,0,0,0,0,6,N,C"));
+    EXPECT_EQ(Form1->displayModes.RadarOrientation, 'C');
+    EXPECT_FLOAT_EQ(Form1->displayModes.CourseUpReference, OwnShipState.headingCopy);
+    EXPECT_FLOAT_EQ(OwnShipState.radarRangeScale, 6.0f);
+    ASSERT_NO_FATAL_FAILURE(Receive("RARSD,0,0,0.2,45.0,0,0,0,0,0,0,6,N,N"));
+    EXPECT_EQ(Form1->displayModes.RadarOrientation, 'N');
+    Form1->DispMode->setCurrentIndex(0);
+    emit Form1->DispMode->activated(0);
 }
 
 // The same point while the LOP page shows and the bearing tool is off: a middle click on it takes a bearing

@@ -1,12 +1,13 @@
 // The own-ship panels of the started program with the simulated ship's sensors on a pseudo-terminal:
 // sentences fill position, course, speed, heading, depth, wind, set and drift in the units chosen; a
 // sensor that falls silent shows on the sensor status once its data age runs out.
-#include "mainwindow/DriftCompass.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/DeadReckoningCorrections.h"
+#include "mainwindow/DriftCompass.h"
 #include "mainwindow/OwnShipUpdate.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/OwnShipReadouts.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
@@ -148,10 +149,17 @@ TEST_F(OwnShipPanelsTest, PositionOffsetMovesTheShownPosition)
     ASSERT_TRUE(Form1->OffsetPanel->isVisible());
     Form1->OffsetPanel->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("position_offset_panel.png")));
+    // A click on an offset edit gives the operator panel's digit keys to it; an entry takes them back.
+    OperatorKeypad.PanelEntryMode = 0;
+    QTest::mouseClick(Form1->mePosOffsE, Qt::LeftButton);
+    EXPECT_EQ(OperatorKeypad.PanelEntryMode, 1);
+    QTest::mouseClick(Form1->mePosOffsN, Qt::LeftButton);
+    EXPECT_EQ(OperatorKeypad.PanelEntryMode, 1);
     // One minute north, keyed in.
     Form1->mePosOffsN->selectAll();
     QTest::keyClicks(Form1->mePosOffsN, QStringLiteral("1000N"));
     EXPECT_EQ(Form1->mePosOffsN->text(), QStringLiteral("1.000' N"));
+    EXPECT_EQ(OperatorKeypad.PanelEntryMode, 0);
     EXPECT_NEAR(Form1->ownShipUpdate.PositionOffset.latitude * 60.0, 1.0, 1e-5);
     // A step down of the longitude offset: 0.001 minute west.
     Form1->udLonOffs->stepBy(-1);

@@ -6,6 +6,9 @@
 #include "scenarios/fixture/RouteBarFixture.h"
 #include "userdb/TDbObj.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 namespace {
 
 using testsupport::ByValue;
@@ -399,6 +402,53 @@ TEST_F(RouteCommandsTest, PrintWritesTheWaypointListOfTheRoute)
         "\r\n";
     EXPECT_EQ(body, expected);
     Click(f.btnPrintRt);
+}
+
+// The route bar takes the place of an open symbol or line bar: each is finished and put away first.
+TEST_F(RouteCommandsTest, OpeningTheRouteBarFinishesAnOpenSymbolOrLineBar)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    for (const bool symbols : {true, false}) {
+        if (symbols)
+            f.OpenSymbolBar();
+        else
+            f.OpenLineBar();
+        QWidget* bar = symbols ? static_cast<QWidget*>(f.SymbBar) : f.LineBar;
+        ASSERT_TRUE(bar->isVisible()) << symbols;
+        Click(f.RouteBtn);
+        EXPECT_TRUE(f.RouteBar->isVisible()) << symbols;
+        EXPECT_FALSE(bar->isVisible()) << symbols;
+        EXPECT_FALSE(f.SymbSelection->isVisible());
+        EXPECT_FALSE(f.SymbSelBtn->isChecked());
+        Click(f.RouteBtn);
+        ASSERT_FALSE(f.RouteBar->isVisible());
+    }
+}
+
+// With routes worked on and the bar gone, the pointer at the side tool bar's left edge brings it back for a
+// short while; lower down, or with the Route button up, it stays away.
+TEST_F(RouteCommandsTest, PointerAtTheSideBarsEdgeBringsTheRouteBarBack)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    Click(f.RouteBtn);
+    ASSERT_TRUE(f.RouteBar->isVisible());
+    f.RouteBar->hide();
+    const auto moveTo = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, f.ToolBar2->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(f.ToolBar2, &move);
+    };
+    moveTo({2, 400});
+    EXPECT_FALSE(f.RouteBar->isVisible()) << "below the bar's reach";
+    moveTo({10, 100});
+    EXPECT_FALSE(f.RouteBar->isVisible()) << "off the edge";
+    moveTo({2, 100});
+    EXPECT_TRUE(f.RouteBar->isVisible());
+    EXPECT_EQ(f.routeBarController.RouteBarIdleCountdown, 20);
 }
 
 TEST_F(RouteCommandsTest, UndoPrintAndPickButtonsOfTheBar)

@@ -25,6 +25,7 @@
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -464,6 +465,32 @@ TEST_F(RouteDrawingTest, TheChartMovesAheadOfAWaypointPlacedNearItsEdgeWhenRecen
         }
         Click(Form1->btnRtOk);
     }
+}
+
+// Once the chart has moved ahead of the route being drawn, the pointer stands a tenth of the last leg past
+// the last waypoint, along that leg, where the next one is likely to go.
+TEST_F(RouteDrawingTest, AfterTheChartMovesAheadThePointerStandsATenthOfTheLastLegOn)
+{
+    MainIniValues.RouteDrawRecenterEnabled = true;
+    ASSERT_TRUE(WaitForSettledChart());
+    Click(Form1->btnDrawRt);
+    const TPoint nearEdge{Form1->MapBox->width() - 15, cy};
+    const GeoPoint second = GeoAt({cx - 100, cy});
+    const GeoPoint third = GeoAt(nearEdge);
+    ClickChart({cx - 250, cy});
+    ClickChart({cx - 100, cy});
+    ClickChart(nearEdge);
+    ASSERT_EQ(CurrentRoute->count, 3);
+    ASSERT_TRUE(WaitForSettledChart());
+    GeoPoint g2 = second, g3 = third;
+    TPoint p2, p3;
+    ASSERT_TRUE(g_map->GeoToPoint(&g2, &p2));
+    ASSERT_TRUE(g_map->GeoToPoint(&g3, &p3));
+    ASSERT_LT(p3.x, nearEdge.x) << "the chart moved";
+    const QPoint pointer = Form1->MapPanel->mapFromGlobal(QCursor::pos());
+    EXPECT_NEAR(pointer.x(), p3.x + (p3.x - p2.x) / 10.0, 2);
+    EXPECT_NEAR(pointer.y(), p3.y + (p3.y - p2.y) / 10.0, 2);
+    Click(Form1->btnRtOk);
 }
 
 // A stored route whose point numbers have gaps is repaired when it is picked on the chart.

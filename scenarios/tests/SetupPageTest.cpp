@@ -3,7 +3,6 @@
 // main view then draws, releasing and reloading a database in use without a restart.
 #include "chartengine/MapManager.h"
 #include "chartloader/ChartLoadThread.h"
-#include "windows/chartloader/TCIMainWin.h"
 #include "engine/store/DatabaseRegistry.h"
 #include "mainwindow/ApplicationHints.h"
 #include "platform/geodesy/cmgbase.h"
@@ -12,6 +11,7 @@
 #include "state/SettingsRepairs.h"
 #include "state/SetupParameters.h"
 #include "state/SetupParametersFile.h"
+#include "windows/chartloader/TCIMainWin.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -22,15 +22,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -305,6 +305,31 @@ TEST_F(SetupPageTest, ChartSetTickOpensAndUntickClosesItsDatabase)
     EXPECT_TRUE(bool(SetupParameters.chartset[0]));
     EXPECT_TRUE(f.btnTide->isEnabled());
     ASSERT_TRUE(WaitForChartSetList());
+}
+
+TEST_F(SetupPageTest, ADatabaseBeingReplacedAtStartIsListedUntickedAndNotOpened)
+{
+    const auto installed = ce::DatabaseRegistry::Find(demohome::kDemoDatabase);
+    ASSERT_TRUE(installed.has_value());
+    {
+        QFile file(installed->folder + QStringLiteral("dravn-updating.dat"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Demo\r\n");
+    }
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    TForm1& f = *Form1;
+    std::vector<RecordedBox> refused;
+    for (const RecordedBox& box : boxes)
+        if (box.caption == QStringLiteral("Cannot load database"))
+            refused.push_back(box);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].text,
+              QStringLiteral("The database Demo can not be used until loading is completed in S63 "
+                             "Loader.\nReturn to S63 Loader to complete loading."));
+    const int row = Row(f.cklDataSet, QStringLiteral("Demo"));
+    ASSERT_GE(row, 0) << "listed all the same";
+    EXPECT_EQ(f.cklDataSet->item(row)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(g_MapManager->IsDatabaseLoaded(demohome::kDemoDatabase));
 }
 
 TEST_F(SetupPageTest, WorldBasesExcludeEachOtherAndAloneLockTheNonEncCheck)

@@ -1,7 +1,7 @@
 // The staged start-up on the one-second tick: stages in order, with their splash texts.
-#include "mainwindow/SystemInitialisation.h"
 #include "common/CustomCursors.h"
 #include "devtools/demohome/DemoHome.h"
+#include "mainwindow/SystemInitialisation.h"
 #include "platform/vcl/Timers.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "settings/TranslatedMessage.h"
@@ -42,11 +42,12 @@ protected:
     {
         StartupFixture::SetUp();
         PrepareDemoHome();
-        Form1 = new TForm1();
+        // As the program starts: the splash first, then the main window.
         frmSplash = new TfrmSplash(nullptr);
         frmSplash->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frmSplash));
         recorder = std::make_unique<StatusRecorder>(frmSplash->txInfo);
+        Form1 = new TForm1();
     }
     void TearDown() override
     {
@@ -92,10 +93,12 @@ TEST_F(StagedStartupTest, StagesRunInOrderWithTheirSplashTexts)
     ASSERT_NE(frmSplash, nullptr) << "no message box took the splash away";
     EXPECT_TRUE(frmSplash->isVisible()) << "the splash stays until the window is maximised";
 
-    const char* order[] = {"Load libraries",    "Init Db",          "C-Map manager init", "Demo",
-                           "C-Map init g_map",  "C-Map add g_map",  "C-Map init g_mini",  "C-Map add g_mini",
-                           "C-Map init g_serv", "C-Map add g_serv", "Loading Weather",    "Load initials",
-                           "Daylight",          "System Ready",     "Charts Ready",       "All Created"};
+    const char* order[] = {"Main form",        "Aux. forms",         "Load libraries",
+                           "Init Db",          "C-Map manager init", "Demo",
+                           "C-Map init g_map", "C-Map add g_map",    "C-Map init g_mini",
+                           "C-Map add g_mini", "C-Map init g_serv",  "C-Map add g_serv",
+                           "Loading Weather",  "Load initials",      "Daylight",
+                           "System Ready",     "Charts Ready",       "All Created"};
     int last = -1;
     for (const char* text : order) {
         const int at = At(text);

@@ -76,10 +76,20 @@ TEST(BearingSentencesTest, RsdGivesTheCursorOrTheFirstVrmOnTheFirstEbl)
         {"$RARSD", true, false, 0.0f, 0},
     };
     for (const Case& c : cases) {
-        const RadarCursorPoint p = RadarPointOf(ParseRsd(c.line), c.targetsShown, c.trueRadar, 100.0f);
+        const RadarCursorReading r = ParseRsd(c.line);
+        const RadarCursorPoint p =
+            RadarPointOf(r, c.targetsShown, RsdBearingRelative(false, c.trueRadar, r.rotation), 100.0f);
         EXPECT_NEAR(p.bearing, c.bearing, 1e-3) << c.line;
         EXPECT_EQ(p.range, c.range) << c.line;
     }
+}
+
+TEST(BearingSentencesTest, RsdBearingIsRelativeWhenForcedOrHeadUpFromARelativeRadar)
+{
+    EXPECT_TRUE(RsdBearingRelative(true, true, 'N'));
+    EXPECT_TRUE(RsdBearingRelative(false, false, 'H'));
+    EXPECT_FALSE(RsdBearingRelative(false, true, 'H'));
+    EXPECT_FALSE(RsdBearingRelative(false, false, 'C'));
 }
 
 // Direction-finder bearings: true as sent, relative ones with the heading added, others refused.

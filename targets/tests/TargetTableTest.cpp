@@ -3,6 +3,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "targets/AisMessage.h"
+#include "targets/TargetDeadReckoning.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
 #include "targets/UpdateAisTarget.h"
@@ -257,6 +258,33 @@ TEST_F(TargetTableTest, ReplayWithoutPlayingHoldsTheAge)
     TargetTable.TargetClock.replayPlaying = true;
     AgeTargets();
     EXPECT_EQ(TargetTable[0].age, 1);
+}
+
+// Between reports a target stands where its last report put it, moved on by its speed over the report's
+// age; from 13 s on it is left where it is.
+TEST_F(TargetTableTest, TargetsMoveOnFromTheirLastReportUntilItIsThirteenSecondsOld)
+{
+    Decode(ReportAt(244000001, 1.0)); // 12 kn, course 090
+    const Arpa_typ& t = TargetTable[0];
+    const GeoPoint reported = t.reportPos;
+    ASSERT_EQ(t.pos, reported);
+    struct Case {
+        int age;
+        double miles;
+    } cases[] = {{0, 0.0}, {6, 12.0 * 6 / 3600}, {12, 12.0 * 12 / 3600}};
+    for (const Case& c : cases) {
+        TargetTable[0].age = c.age;
+        AdvanceTargetsSinceReport();
+        double distance = 0.0, azimuth = 0.0;
+        ASSERT_EQ(RL_InvPosComputation(&reported, &t.pos, &distance, &azimuth), 0);
+        EXPECT_NEAR(distance, c.miles, 1e-4) << c.age;
+        if (c.miles > 0)
+            EXPECT_NEAR(rad2deg(azimuth), 90.0, 0.5) << c.age;
+    }
+    const GeoPoint held = t.pos;
+    TargetTable[0].age = 13;
+    EXPECT_FALSE(AdvanceTargetsSinceReport());
+    EXPECT_EQ(t.pos, held);
 }
 
 TEST_F(TargetTableTest, SimulatedTargetsMoveAndAreDroppedAfterTwoDays)

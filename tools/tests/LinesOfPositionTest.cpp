@@ -5,8 +5,11 @@
 
 #include "common/GeoTexts.h"
 #include "common/ScaleControls.h"
+#include "overlays/GdiShapes.h"
+#include "overlays/ViewOverlayContext.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
+#include "tools/LopDrawing.h"
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
 #include "userdb/TDbObj.h"
@@ -21,13 +24,18 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -233,6 +241,42 @@ TEST_F(LinesOfPositionTest, FixFromTwoAndThreeBearingLinesLandsWhereTheLinesCros
     EXPECT_EQ(log.count("Auto DR start from LOP's"), 2);
     EXPECT_TRUE(log.contains("\nEBL 3   "));
     SaveScreenshots("lop_three_lines");
+}
+
+// A line's label: its time above and before the middle of the line, its text below and after it, reading
+// from its first point to its second.
+TEST_F(LinesOfPositionTest, TheLabelPutsTheTimeBeforeTheTextAlongTheLine)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeLop(1, At(-160, 0), At(160, 0)));
+    ASSERT_FALSE(MarCalc->edText[0]->text().isEmpty());
+    QImage picture(Form1->MapBox->size(), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter canvas(&picture);
+        overlaydraw::SetFont(canvas, "Arial", 10, false);
+        const OverlayContext view =
+            MakeOverlayContext(g_map, TRect{0, 0, Form1->MapBox->width(), Form1->MapBox->height()});
+        DrawLops(canvas, view, *MarCalc, 0, {0, 0});
+    }
+    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("lop_label.png")));
+    const TPoint a = MarCalc->LopTable.screenA[0], b = MarCalc->LopTable.screenB[0];
+    const int mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    // The drawn columns of the bands above and below the line, near its middle.
+    const auto columns = [&](int top, int bottom) {
+        std::pair<int, int> range{INT_MAX, INT_MIN};
+        for (int y = top; y < bottom; ++y)
+            for (int x = mx - 100; x < mx + 100; ++x)
+                if (qAlpha(picture.pixel(x, y)) != 0) {
+                    range.first = std::min(range.first, x);
+                    range.second = std::max(range.second, x);
+                }
+        return range;
+    };
+    const auto above = columns(my - 30, my - 4), below = columns(my + 4, my + 30);
+    ASSERT_NE(above.first, INT_MAX) << "the time above the line";
+    ASSERT_NE(below.first, INT_MAX) << "the text below the line";
+    EXPECT_LT(above.second, mx) << "the time before the middle";
+    EXPECT_GT(below.first, mx) << "the text after the middle";
 }
 
 TEST_F(LinesOfPositionTest, TriangleOfThreeLinesGivesTheMeanOfItsCorners)

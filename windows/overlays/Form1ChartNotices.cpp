@@ -64,14 +64,14 @@ bool RefreshChartNoticeStates(int selectedBand, const ShownCharts& shown)
         s.BetterEnc = false;
     }
     s.ReplayMode = mainWindowState.ReplayActive;
-    s.ChartInfoNotUpToDate =
-        ChartInfoOutdatedCount(
-            shown.LegendRows,
-            g_s63Manager
-                ? [](const std::string& database,
-                     const std::string& cell) { return g_s63Manager->IsCellOutdated(database, cell); }
-                : std::function<bool(const std::string&, const std::string&)>(),
-            AlarmDlg && AlarmDlg->HasOutdatedCellResults()) > 0;
+    const std::function<bool(const std::string&, const std::string&)> outdated =
+        g_s63Manager ? [](const std::string& database,
+                          const std::string& cell) { return g_s63Manager->IsCellOutdated(database, cell); }
+                     : std::function<bool(const std::string&, const std::string&)>();
+    s.ChartInfoNotUpToDate = ChartInfoOutdatedCount(shown.LegendRows, outdated,
+                                                    AlarmDlg && AlarmDlg->HasOutdatedCellResults()) > 0;
+    ChartCurrencyTexts(OutdatedCellNames(shown.LegendRows, outdated), s.ChartCurrencyText1,
+                       s.ChartCurrencyText2);
     s.NonEncData = shown.NonEncChartShown;
     s.NotRealTime = false;
     MainWindowLink* main = MainWindow();
@@ -120,6 +120,9 @@ void ShowChartNotices(NoticeManager& notices, const OverlayContext& view, int se
     notices.SetVisible(7, s.NonEncData);
     notices.SetVisible(8, s.Overlap);
     notices.SetVisible(10, s.ChartInfoNotUpToDate);
+    // The notice's hint names the cells that are not up to date.
+    notices.SetHint(
+        10, QString::fromStdString(s.ChartCurrencyText1.empty() ? std::string() : s.ChartCurrencyText2));
     notices.SetVisible(9, s.NotRealTime);
     if (s.NotRealTime && MapConfigs.CurrentMapConfig)
         notices.SetHint(9, NotRealTimeHint(MapConfigs.CurrentMapConfig->GetFloat(kCfgDateDepStart),
@@ -135,26 +138,6 @@ void ShowChartNotices(NoticeManager& notices, const OverlayContext& view, int se
     notices.SetFont(QStringLiteral("Arial Narrow"), static_cast<int>(3.1 * view.screenPixelsPerMm),
                     ToQColor(DrawingColours.CHBLK), ToQColor(DrawingColours.CHWHT));
 }
-
-namespace {
-
-// Brings the date-dependent display up to today: the fixed period is stretched to hold it.
-bool ExtendDateRangeToToday(MainWindowLink& main)
-{
-    if (!MapConfigs.CurrentMapConfig)
-        return false;
-    TMapConfig& c = *MapConfigs.CurrentMapConfig;
-    const double today = std::floor(DayCountNow());
-    if (today < c.GetFloat(kCfgDateDepStart))
-        c.SetFloat(kCfgDateDepStart, today);
-    if (today > c.GetFloat(kCfgDateDepStop))
-        c.SetFloat(kCfgDateDepStop, today);
-    main.ShowChartSettings();
-    mainWindowState.ChartRedrawRequest = true;
-    return true;
-}
-
-} // namespace
 
 bool NoticeAction(MainWindowLink& main, int key)
 {
@@ -173,7 +156,7 @@ bool NoticeAction(MainWindowLink& main, int key)
         mainWindowState.ChartRedrawRequest = true;
         return true;
     case 9:
-        return ExtendDateRangeToToday(main);
+        return main.RefreshDateHighlight();
     case 11:
     case 12: { // the danger highlights on "Route check" or "Anti grounding"
         TChartSettingsPanel* settings = ChartSettingsOf(main);
@@ -218,4 +201,3 @@ bool NoticeAction(MainWindowLink& main, int key)
         return false;
     }
 }
-
