@@ -125,13 +125,28 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
-            FitTabs(*pages_);
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
+            // Each font tried raises another layout request: fit again only when the room, the captions or
+            // the pages' own font changed.
+            QString captions;
+            for (int i = 0; i < pages_->count(); ++i)
+                captions += pages_->tabText(i) + QLatin1Char('\n');
+            const QFont font = pages_->font();
+            if (pages_->width() != fittedWidth_ || captions != fittedCaptions_ || font != fittedFont_) {
+                fittedWidth_ = pages_->width();
+                fittedCaptions_ = captions;
+                fittedFont_ = font;
+                FitTabs(*pages_);
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QTabWidget* pages_;
+    int fittedWidth_ = -1;
+    QString fittedCaptions_;
+    QFont fittedFont_;
 };
 
 } // namespace

@@ -426,3 +426,28 @@ TEST_F(MainWindowLayoutTest, TheOverviewKeepsItsOldPictureCentredUntilItsViewDra
 }
 
 } // namespace
+
+// Fitting the tool pages' tabs to the column settles: an idle window lays them out no more.
+TEST_F(MainWindowLayoutTest, AnIdleWindowLaysOutTheToolPagesTabsNoMore)
+{
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor(Settled, 20000)) << State();
+    QTest::qWait(1000);
+
+    struct LayoutCounter : QObject {
+        int passes = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::LayoutRequest)
+                ++passes;
+            return false;
+        }
+    } counter;
+    Form1->ToolDlg->installEventFilter(&counter);
+    Form1->ToolDlg->tabBar()->installEventFilter(&counter);
+    for (int i = 0; i < 50; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(counter.passes, 0);
+    // The row still fits the column.
+    EXPECT_LE(Form1->ToolDlg->tabBar()->sizeHint().width(), Form1->ToolDlg->width());
+}
