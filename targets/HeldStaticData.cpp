@@ -2,6 +2,7 @@
 #include "targets/HeldStaticData.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace {
 
@@ -13,13 +14,13 @@ std::array<HeldStaticData, kHeldVessels> held;
 // When each vessel was first held, counted in vessels held.
 std::array<std::uint64_t, kHeldVessels> heldSince;
 std::uint64_t vesselsHeld = 0;
+// The entry of each MMSI held: every new target slot asks, so the entries are not searched one by one.
+std::unordered_map<std::uint32_t, std::size_t> entryOf;
 
 HeldStaticData* Find(std::uint32_t mmsi)
 {
-    for (HeldStaticData& h : held)
-        if (h.mmsi == mmsi)
-            return &h;
-    return nullptr;
+    const auto it = entryOf.find(mmsi);
+    return it != entryOf.end() ? &held[it->second] : nullptr;
 }
 
 // A free entry, else the one held longest.
@@ -45,9 +46,12 @@ void HoldStaticData(std::uint32_t mmsi, int type, const AisStaticData& data)
     if (h == nullptr) {
         const std::size_t i = EntryForNewVessel();
         h = &held[i];
+        if (h->mmsi != 0)
+            entryOf.erase(h->mmsi);
         heldSince[i] = ++vesselsHeld;
         *h = HeldStaticData{};
         h->mmsi = mmsi;
+        entryOf[mmsi] = i;
     }
     if (type == 5) {
         h->voyage = data;
@@ -67,6 +71,7 @@ bool TakeHeldStaticData(std::uint32_t mmsi, HeldStaticData& out)
     if (h == nullptr)
         return false;
     out = *h;
+    entryOf.erase(mmsi);
     *h = HeldStaticData{};
     return true;
 }
@@ -76,4 +81,5 @@ void ClearHeldStaticData()
     held.fill(HeldStaticData{});
     heldSince.fill(0);
     vesselsHeld = 0;
+    entryOf.clear();
 }
