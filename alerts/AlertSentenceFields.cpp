@@ -53,7 +53,7 @@ std::string BlankSeparatedSentence(std::string_view line)
     std::string out;
     for (std::string field : SplitSentenceFields(line)) {
         if (field.empty())
-            field = "0";
+            field.assign(1, '0');
         std::replace(field.begin(), field.end(), ' ', '_');
         if (!out.empty())
             out += ' ';

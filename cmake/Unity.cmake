@@ -5,6 +5,11 @@
 # finds file-local names that two files of one batch share.
 option(CORVI_UNITY "Compile sources in unity batches" ON)
 set(CORVI_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
+# A batch includes its sources into one file, so g++ takes the types of a source's anonymous namespace for a
+# header's and warns about every class of that source that uses them.
+if(CORVI_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 
 # Call once, after every target is defined.
 function(corvi_unity_batches)

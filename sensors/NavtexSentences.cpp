@@ -175,8 +175,7 @@ bool ParseNrm(const char* sentence)
         const int function = f[0][0] - '0';
         const int frequency = f[1][0] - '0';
         if (f[4] == "R" && function > 0) {
-            char key[3];
-            std::snprintf(key, sizeof key, "%01d%01d", function, frequency);
+            const char key[3] = {static_cast<char>('0' + function), static_cast<char>('0' + frequency), 0};
             navtexmask& m = NavtexReceiverMasks[key];
             m.function = function;
             m.frequency = frequency;

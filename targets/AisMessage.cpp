@@ -490,7 +490,7 @@ namespace {
 
 int DecodeAndApply(const AisArmouredPayload& payload, int source, char channel, AisMessageRecord& message)
 {
-    Decoding in{.fillBits = payload.fillBits, .source = source, .m = message};
+    Decoding in{.bits = {}, .fillBits = payload.fillBits, .source = source, .m = message};
     in.bits.Unpack(payload.text);
     const int length = in.bits.Chars();
     if (length == 0)

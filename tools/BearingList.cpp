@@ -159,7 +159,8 @@ bool EstimatedPoint(const std::vector<TPoint>& from, const std::vector<TPoint>& 
 
 bool WriteBearingCsv(const QString& path, const std::vector<TBearings>& lines, bool onlySelected)
 {
-    std::string text = std::string(kBearingCsvHeading) + "\r\n";
+    std::string text = kBearingCsvHeading;
+    text += "\r\n";
     for (const TBearings& b : lines)
         if (!onlySelected || b.selected)
             text += CsvLine(b);

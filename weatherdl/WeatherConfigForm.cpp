@@ -174,17 +174,6 @@ void WalkDocument(const Weather_Cfg_Main& doc, const WeatherConfigForm& form, Vi
     }
 }
 
-void Replace(std::string& text, std::string_view from, std::string_view to)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    std::size_t at = 0;
-    for (std::size_t hit; (hit = text.find(from, at)) != std::string::npos; at = hit + from.size())
-        out.append(text, at, hit - at).append(to);
-    out.append(text, at, std::string::npos);
-    text.swap(out);
-}
-
 } // namespace
 
 const WeatherConfigForm& FlatConfigForm()

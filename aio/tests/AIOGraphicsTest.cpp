@@ -30,8 +30,9 @@ SDKRefPtr<I2DGeometryPath> Figure(std::initializer_list<sdk::PointF2D> points, b
     EXPECT_NE(editor, nullptr);
     const std::vector<sdk::PointF2D> v(points);
     EXPECT_EQ(editor->BeginFigure(v.front()), 0);
-    if (v.size() > 1)
+    if (v.size() > 1) {
         EXPECT_EQ(editor->AddLines(v.data() + 1, static_cast<std::uint32_t>(v.size() - 1)), 0);
+    }
     EXPECT_EQ(editor->EndFigure(closed), 0);
     return path;
 }

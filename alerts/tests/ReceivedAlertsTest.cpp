@@ -108,8 +108,9 @@ TEST(AlfLoadingTest, StateAndPriorityLetters)
         EXPECT_EQ(a.Active, c.active) << c.priority << c.state;
         EXPECT_EQ(a.Acknowledged, c.acknowledged) << c.priority << c.state;
         EXPECT_EQ(a.Silenced, c.silenced) << c.priority << c.state;
-        if (c.silenced)
+        if (c.silenced) {
             EXPECT_EQ(a.SilenceTime, 7.0);
+        }
     }
 }
 
@@ -356,8 +357,9 @@ TEST_F(ReceivedAlertsTest, HeartbeatThatDoesNotMoveOnLetsTheLinkGo)
     EXPECT_TRUE(manager_.IsSensorPresent(kAgeHeartbeatWatchdog));
     for (int second = 0; second < 37; ++second) {
         CountDownSensorDataAges();
-        if (second % 10 == 0)
+        if (second % 10 == 0) {
             EXPECT_TRUE(manager_.OnHbt(28.0, 'A', 3)); // the same sequence number again
+        }
     }
     EXPECT_EQ(Find(557), nullptr);
     CountDownSensorDataAges();

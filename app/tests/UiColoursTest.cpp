@@ -181,8 +181,9 @@ TEST_F(UiColoursTest, DuskAndNightShareColourPairsAndSignalColours)
     EXPECT_EQ(duskGrey, ScaleColor(c.NODTA, 0.65f));
     EXPECT_EQ(UiColours.GlyphColours[7], ScaleColor(c.NODTA, 0.8f));
     for (int i = 0; i < kGlyphColourCount; ++i)
-        if (i != 7)
+        if (i != 7) {
             EXPECT_EQ(UiColours.GlyphColours[i], duskGlyphs[static_cast<std::size_t>(i)]) << "glyph " << i;
+        }
 }
 
 TEST_F(UiColoursTest, DriftTealSwapsMagentaChannels)

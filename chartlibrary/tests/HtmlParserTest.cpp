@@ -152,12 +152,14 @@ TEST(HtmlParser, ValueSpecifications)
         EXPECT_EQ(cHtmlParser::AllowsNotDefined(&row), c.notDefined);
         std::int32_t d = -5;
         EXPECT_EQ(cHtmlParser::GetDefaultValue(&row, &d), c.byDefault.has_value());
-        if (c.byDefault)
+        if (c.byDefault) {
             EXPECT_EQ(d, *c.byDefault);
+        }
         std::int32_t min = 0, max = 0;
         EXPECT_EQ(cHtmlParser::GetValueRange(&row, &min, &max), c.range.has_value());
-        if (c.range)
+        if (c.range) {
             EXPECT_EQ(std::pair(min, max), *c.range);
+        }
         std::vector<std::int32_t> list{42};
         EXPECT_EQ(cHtmlParser::GetValueList(&row, &list), !c.list.empty());
         EXPECT_EQ(list, c.list);

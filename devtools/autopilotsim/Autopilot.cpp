@@ -71,7 +71,10 @@ void Autopilot::Line(const std::string& line)
 
 std::string Autopilot::Status() const
 {
-    std::string out = WithChecksum(std::string("PANZSTA,") + mode_ + ",A,,,,A,,62065ED2,1");
+    std::string status = "PANZSTA,";
+    status += mode_;
+    status += ",A,,,,A,,62065ED2,1";
+    std::string out = WithChecksum(status);
     if (orderedHeading_ >= 0.0) {
         char body[40];
         std::snprintf(body, sizeof body, "IICTS,%.1f", orderedHeading_);

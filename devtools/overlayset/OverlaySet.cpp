@@ -96,13 +96,16 @@ CellContent NoticesCell()
 CellContent PreliminaryCell()
 {
     CellContent c = Cell(kOverlayCells[1], kHarbourCellBox);
+    std::string affected = kHarbourCellName;
+    affected += ';';
+    affected += kApproachCellName;
     c.objects.push_back(Area("aiopre", {10.670, 58.904, 10.685, 58.912},
                              {{"OBJNAM", "P 7/26 New survey"},
                               {"INFORM", "P-notice 7/26: new survey shows less water than charted"},
                               {"SORIND", "XX,XX,reprt,P7/26"},
                               {"TXTDSC", "P0726.TXT"},
                               {"PICREP", "P0726.TIF"},
-                              {"ENCAFF", std::string(kHarbourCellName) + ";" + kApproachCellName}}));
+                              {"ENCAFF", affected}}));
     c.objects.push_back(Point("aiopre", kWreck,
                               {{"OBJNAM", "P 8/26 (EP) Wreck reported"},
                                {"INFORM", "P-notice 8/26: wreck reported, position approximate"}}));
@@ -182,7 +185,7 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error, const Set
         *error = "cannot create " + dir.filePath("ENC_ROOT").toStdString();
         return false;
     }
-    std::vector<Catalogued> entries{{"CATALOG.031", "ASC", "", nullptr}};
+    std::vector<Catalogued> entries{{"CATALOG.031", "ASC", "", nullptr, {}}};
     const GeoBox* boxes[] = {&kApproachCellBox, &kHarbourCellBox};
     int index = 0;
     CellContent notices = NoticesCell(), preliminary = PreliminaryCell();
@@ -221,7 +224,7 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error, const Set
             if (!WriteWholeFile(path, signature.bytes, error))
                 return false;
             entries.push_back(
-                {cell.header.name + "\\" + signature.name, "ASC", Crc(signature.bytes), nullptr});
+                {cell.header.name + "\\" + signature.name, "ASC", Crc(signature.bytes), nullptr, {}});
         }
     }
     for (const NoticeFile& file : NoticeFiles()) {
@@ -229,7 +232,7 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error, const Set
         if (!WriteWholeFile(dir.filePath(QString("ENC_ROOT/%1/%2").arg(file.cell, file.name)), file.bytes, error))
             return false;
         const bool text = QString::fromLatin1(file.name).endsWith(QLatin1String(".TXT"));
-        entries.push_back({relative, text ? "TXT" : "BIN", Crc(file.bytes), nullptr});
+        entries.push_back({relative, text ? "TXT" : "BIN", Crc(file.bytes), nullptr, {}});
     }
     if (!WriteCatalogue(dir.filePath("ENC_ROOT/CATALOG.031"), entries, error))
         return false;

@@ -199,7 +199,7 @@ void FindWater(const std::vector<DepthArea>& depths, CRoutesPortRow* port)
     std::vector<Nearby> nearby;
     for (const DepthArea& area : depths)
         if (Near(area.bounds, place, margin)) {
-            Nearby n{area.depth, {}};
+            Nearby n{area.depth, {}, {INFINITY, INFINITY}, {-INFINITY, -INFINITY}, std::nullopt};
             for (const auto& ring : area.rings) {
                 std::vector<XY> chain;
                 for (const GeoPoint& p : ring) {

@@ -195,7 +195,7 @@ HRESULT GeoDatabaseQuery::Open(const GeoCover* cover, std::uint32_t queryScale,
             continue;
         if (e.row.layer != 0) {
             if (database_->LayerOn(e.row.layer) && e.CoverageMeets(selection->cover))
-                layers.push_back(QueryDataset{&e});
+                layers.push_back(QueryDataset{&e, nullptr, {}, {}});
             continue;
         }
         if (!restriction.empty() && !restriction.count(e.row.cell))

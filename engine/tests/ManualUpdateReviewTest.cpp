@@ -162,8 +162,9 @@ TEST(ManualUpdateReview, TheUpdatesOfThePeriodGiveTheObjectsNowAndAsTheyWereBefo
         for (std::size_t i = 0; i < c.updated.size(); ++i) {
             EXPECT_EQ(IdOf(review.updated[i].object.Get()), c.updated[i].id) << i;
             EXPECT_EQ(review.updated[i].superseded, c.updated[i].superseded) << i;
-            if (!(c.updated[i].id == buoy))
+            if (!(c.updated[i].id == buoy)) {
                 EXPECT_EQ(DrawnAt(review.updated[i].object.Get()), c.updated[i].at) << i;
+            }
         }
         ASSERT_EQ(review.previous.size(), c.previous.size());
         for (std::size_t i = 0; i < c.previous.size(); ++i) {

@@ -404,8 +404,9 @@ TEST(ManualUpdates, ChangesTheKeptUpdatesRuleOutAreRefused)
                                         &id),
                   step.expected)
             << step.what;
-        if (step.expected == S_OK)
+        if (step.expected == S_OK) {
             EXPECT_EQ(updates->CommitUpdates(nullptr), S_OK) << step.what;
+        }
     }
     EXPECT_EQ(ce::ManualUpdateStore::ForFolder(demo.Folder())->Records().size(), 5u);
 }

@@ -45,8 +45,9 @@ TEST(S58UpdateRefusal, FaultyUpdateLeavesTheCellAndItsHistoryAlone)
         QFile source(update);
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         QByteArray bytes = source.readAll();
-        if (c.spoil)
+        if (c.spoil) {
             ASSERT_TRUE(c.spoil(bytes, summary)) << c.name;
+        }
         QFile copy(QDir(cells).filePath("US4MD81M.001"));
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
         copy.write(bytes);
@@ -70,8 +71,9 @@ TEST(S58UpdateRefusal, FaultyUpdateLeavesTheCellAndItsHistoryAlone)
             EXPECT_FALSE(changes.empty());
             for (const FeatureVersionRow& v : changes) {
                 const auto b = v.guid.Bytes();
-                if (v.operation != 2)
+                if (v.operation != 2) {
                     EXPECT_TRUE(held.count(std::string(b.begin(), b.end()))) << c.name;
+                }
             }
             continue;
         }

@@ -374,10 +374,12 @@ TEST_F(ChartQueryTest, QueryClicksOpenTheInspectorWithTheCellsAttributesAndHighl
             EXPECT_EQ(row->second, expected) << acronym;
         }
 
-        if (o.layer == "LIGHTS")
+        if (o.layer == "LIGHTS") {
             EXPECT_EQ(shown["COLOUR"], "1 (white)") << "the cell's first light is white";
-        if (o.layer == "BOYLAT")
+        }
+        if (o.layer == "BOYLAT") {
             EXPECT_EQ(shown["COLOUR"], "4 (green)") << "the cell's buoy is green";
+        }
 
         // Selecting the object highlights it in the main and the overview chart.
         ASSERT_TRUE(WaitForSettledChart());
@@ -542,8 +544,9 @@ TEST_F(ChartQueryTest, ClickOutsideQueryModePicksTheTargetUnderIt)
         EXPECT_EQ(TargetTable.ShownTarget, c.picked ? kSlot : -1) << c.dx;
         EXPECT_EQ(cursorRows.LastCursorTailRun, !c.picked)
             << "only a click that picks nothing zooms, " << c.dx;
-        if (!c.picked)
+        if (!c.picked) {
             EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1);
+        }
         ASSERT_TRUE(WaitForSettledChart());
         target.screen = {centre.x(), centre.y()}; // the cycle placed it from its (empty) position
     }

@@ -55,8 +55,9 @@ TEST(OwnShipPanelsController, WindReadoutFollowsWindAndForARelativeWindTheOwnSpe
         EXPECT_EQ(c.WindReadoutDue(k.windSum, k.speedSum, k.relative), k.due)
             << k.windSum << " " << k.speedSum << " " << k.relative;
         // What was shown is remembered: the same sums again are not due.
-        if (k.due)
+        if (k.due) {
             EXPECT_FALSE(c.WindReadoutDue(k.windSum, k.speedSum, k.relative));
+        }
     }
 }
 

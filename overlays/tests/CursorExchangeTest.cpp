@@ -8,7 +8,9 @@ namespace {
 TEST(CursorExchangeTest, WithoutTheLibraryTheLinkIsOffAndNoCursorIsShown)
 {
     EXPECT_FALSE(CursorExchange().Active());
-    CursorExchange().cursor = {true, {5, 5}};
+    CursorExchange().cursor = ExchangedCursorState{};
+    CursorExchange().cursor.shown = true;
+    CursorExchange().cursor.at = {5, 5};
     OverlayContext view;
     view.geoToPoint = [](const GeoPoint&) { return TPoint{100, 100}; };
     UpdateExchangedCursor(view);

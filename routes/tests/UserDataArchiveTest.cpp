@@ -404,8 +404,9 @@ TEST(ArchiveDataFileTest, DamagedDataFilesAreRefusedWithTheirFault)
     // A cut between blocks leaves a shorter data file; every cut inside a block is refused.
     const std::size_t routeSize = good.size() - (64 + 2 + 1);
     for (std::size_t cut = 1; cut < good.size(); ++cut)
-        if (cut != routeSize)
+        if (cut != routeSize) {
             EXPECT_NE(ReadArchiveData(good.substr(0, cut), false).fault, ArchiveFault::None) << cut;
+        }
 
     const auto patched = [&](std::size_t offset, std::uint16_t value) {
         std::string bytes = good;

@@ -367,8 +367,9 @@ TEST_F(PresetPicture, EachSettingGroupOnThePanelChangesTheNextPicture)
         }
         // (the few pixels of a pipeline this view shows lie under the library's isolated-danger symbol: the
         // cables and pipes are checked by what the engine draws)
-        if (g.box != &TChartSettingsPanel::ckCSCablesPipes)
+        if (g.box != &TChartSettingsPanel::ckCSCablesPipes) {
             EXPECT_GT(Differences(start, changed), 0);
+        }
         // And back: the preset's picture again.
         box->click();
         const QImage back = Apply();

@@ -440,9 +440,10 @@ TEST_F(AIONoticesWindowTest, OptionsAndZoomShareTheOptionsSideByTheWindowsHeight
         EXPECT_EQ(window->BevelZoom->isVisible(), c.options && c.picture);
         if (c.picture) {
             EXPECT_EQ(window->PanelZoom->geometry().bottom(), panel.height() - 1);
-            if (c.options)
+            if (c.options) {
                 EXPECT_GE(window->PanelZoom->y(), window->EditFind->geometry().bottom())
                     << "the zoom below the notice search";
+            }
         }
         if (c.height == 245 && c.options && c.picture)
             Save("aio_notices_options_zoom.png");

@@ -116,8 +116,9 @@ TEST_F(AgndAlarmWindowTest, RockAheadIsListedAlertedAndHighlighted)
     int cycles = 0;
     ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
-            if (++cycles % 20 == 0)
+            if (++cycles % 20 == 0) {
                 EXPECT_TRUE(pty.Write(shipsim::Sentences(cycles % 40 == 0 ? start : ahead, ++t)));
+            }
             f.iTimers1Timer1(nullptr);
             return ChartAlertActive() && !AlarmDlg->ownShipDangerList.empty();
         },

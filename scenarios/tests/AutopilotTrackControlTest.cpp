@@ -59,8 +59,9 @@ protected:
         ++seconds;
         ASSERT_TRUE(shipPty.Write(shipsim::Sentences(ship, t0 + seconds) +
                                   shipsim::SurroundingSentences(ship, shipsim::Surroundings{})));
-        if (autopilotTalks)
+        if (autopilotTalks) {
             ASSERT_TRUE(autopilotPty.Write(autopilot.Status()));
+        }
         ASSERT_TRUE(testsupport::WaitUntil([this] {
             Form1->iTimers1Timer1(nullptr);
             Listen();

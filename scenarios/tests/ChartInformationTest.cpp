@@ -408,11 +408,12 @@ TEST_F(ChartInformationTest, LegendOfTheCellAtTheCentreMatchesItsHeader)
                   zoc ? QString::fromStdString(names.ValueText(names.AttributeByAcronym("CATZOC")->code, zoc))
                       : QString());
     }
-    if (header_["DSID_UPDN"] == "0")
+    if (header_["DSID_UPDN"] == "0") {
         EXPECT_EQ(Legend->Grid->item(2, 1)->text(),
                   QLocale::c().toString(QDate::fromString(QString::fromStdString(header_["DSID_ISDT"]),
                                                           QStringLiteral("yyyyMMdd")),
                                         QStringLiteral("dd. MMM yyyy")));
+    }
     EXPECT_TRUE(Legend->Grid->item(16, 1)->text().startsWith(QStringLiteral("Preslib ")));
     EXPECT_TRUE(Legend->windowTitle().startsWith(QStringLiteral("Legend")));
     Save(Legend->grab().toImage(), "legend_window.png");

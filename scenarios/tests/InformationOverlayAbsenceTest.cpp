@@ -26,8 +26,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
         savedSdkVersion = sdkVersions.SdkVersionCode;
         sdkVersions.SdkVersionCode = 154; // the chart-service SDK is present
-        if (GetParam())
+        if (GetParam()) {
             ASSERT_NO_FATAL_FAILURE(testsupport::InstallDemoOverlay(home.path()));
+        }
         ASSERT_NO_FATAL_FAILURE(testsupport::UseDemoChartsAsOverlayDatabase(home.path()));
     }
     void TearDown() override

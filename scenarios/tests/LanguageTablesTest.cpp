@@ -233,9 +233,10 @@ TEST(LanguageFiles, EveryLanguageHasEveryKeyOfEnglish)
         EXPECT_TRUE(missing.empty()) << name.toStdString() << " lacks " << missing.size()
                                      << " keys, the first "
                                      << (missing.empty() ? std::string() : missing.front());
-        if (name !=
-            QLatin1String("english.lng")) // names, numbers and standard abbreviations stay as they are
+        // Names, numbers and standard abbreviations stay as they are in English.
+        if (name != QLatin1String("english.lng")) {
             EXPECT_GT(different, keys * 2 / 3) << name.toStdString() << " is not a translation";
+        }
     }
 }
 

@@ -192,8 +192,9 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     DirPosComputation(&origin, &opposite, (RhumbOf(origin, far).bearing + 180.0) * M_PI / 180.0,
                       RhumbOf(origin, far).nm, 0);
     const TPoint ring = ScreenOf(opposite);
-    if (chart->rect().contains(ring.x, ring.y))
+    if (chart->rect().contains(ring.x, ring.y)) {
         EXPECT_GT(CountNear(drawn, ring, 4, ninfo), CountNear(before, ring, 4, ninfo)) << "the ring";
+    }
 
     // A left click on the ship takes the origin back there.
     Click(Qt::LeftButton, PixelFromShip(0, 0));
@@ -363,8 +364,9 @@ TEST_F(NavigationMarksTest, MarkKeysAndTheRightButtonStoreMarksAtTheShip)
         EXPECT_EQ(cursorModes.ChartTools.bearingToolOn, c.bearingTool) << c.what;
         EXPECT_STREQ(added[0].name, c.name) << c.what;
         EXPECT_EQ(info->isVisible(), c.infoOpens) << c.what;
-        if (c.infoOpens)
+        if (c.infoOpens) {
             EXPECT_EQ(DbObj.PickedObjectRecord.id, added[0].id) << c.what;
+        }
         info->hide();
         DbObj.DeleteUserObject(kObjSymbol, added[0].id);
     }

@@ -182,9 +182,10 @@ TEST_F(QueryDlgTest, PictureLinksFromTheNotesAreCheckedWhenTheWindowOpens)
         EXPECT_EQ(QueryDlg->ObjInfo->toPlainText(), QStringLiteral("Notes")) << c.note;
         EXPECT_EQ(DbObj.ReadObjectNotes(symbol.id, 0), c.stored) << c.note;
         ASSERT_EQ(boxes.size(), c.message ? 1u : 0u) << c.note;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(boxes[0],
                       QStringLiteral("Removing invalid Picture link: Link to missing picture file removed."));
+        }
         QueryDlg->hide();
     }
 }

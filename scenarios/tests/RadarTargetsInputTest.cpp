@@ -183,8 +183,9 @@ TEST_F(RadarTargetsInputTest, TargetListShowsTheTableOfARecordedAisLog)
                                                 : QStringLiteral("(MMSI: %1)").arg(t.mmsi);
         EXPECT_EQ(grid->item(row, 0)->text(), name);
         EXPECT_EQ(grid->item(row, 1)->text(), QString::asprintf("%.2f Nm", static_cast<double>(t.distance)));
-        if (t.cpa < kNotAvailable && t.tcpa < kNotAvailable)
+        if (t.cpa < kNotAvailable && t.tcpa < kNotAvailable) {
             EXPECT_EQ(grid->item(row, 2)->text(), QString::asprintf("%.2f Nm", static_cast<double>(t.cpa)));
+        }
     }
     AisListDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetList.png"));
 

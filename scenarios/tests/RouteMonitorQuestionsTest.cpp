@@ -144,8 +144,9 @@ TEST_F(RouteMonitorQuestionsTest, RouteMonitoredFarOffItsTrackAsksToRejoinIt)
         EXPECT_EQ(text, QStringLiteral("Pick the point of the route to rejoin it from."));
         EXPECT_EQ(RouteMonitor.RejoinRequested, c.rejoin);
         // Without rejoining, monitoring ends a few seconds later, as the refused start has it.
-        if (!c.rejoin)
+        if (!c.rejoin) {
             ASSERT_TRUE(SecondsUntil([] { return !RouteMonitor.RouteMonitoringOn; }, 10));
+        }
     }
 }
 

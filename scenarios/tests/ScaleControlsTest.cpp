@@ -179,8 +179,9 @@ TEST_F(ScaleControlsTest, UsageBandButtonsGiveTheBandScaleAndMarkTheBandShown)
         EXPECT_EQ(side->isChecked(), top->isChecked()) << names[b];
         EXPECT_EQ(top->isChecked(), b == Form1->scaleState.SelectedBand) << names[b];
         // The hint names the band's charts and scale: the demo database holds ENCs.
-        if (Form1->scaleState.BandHasCharts[b])
+        if (Form1->scaleState.BandHasCharts[b]) {
             EXPECT_TRUE(top->toolTip().startsWith(QStringLiteral("ENC 1:"))) << names[b];
+        }
         EXPECT_EQ(side->toolTip(), top->toolTip()) << names[b];
         if (top->isEnabled() && BandClickStep(b) != StartupSteps.ScaleStepIndex)
             offered = b;

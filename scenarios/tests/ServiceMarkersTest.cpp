@@ -124,8 +124,9 @@ TEST_F(ServiceMarkersTest, AMediumPutInOrTakenOutIsCheckedForTheMarkerOnTheNextS
         if (step.present) {
             ASSERT_TRUE(QDir().mkpath(driveE));
             QFile marker(QDir(driveE).filePath(QStringLiteral("dravn.xxx")));
-            if (step.marker)
+            if (step.marker) {
                 ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+            }
         } else {
             ASSERT_TRUE(QDir(driveE).removeRecursively());
         }

@@ -137,17 +137,21 @@ protected:
             << ArpaDlg->windowTitle().toStdString();
         EXPECT_EQ(Value("vlBrg"), Degrees(t.bearing));
         EXPECT_EQ(Value("vlDist"), QString::asprintf("%.1f", static_cast<double>(t.distance)));
-        if (t.course < kNotAvailable)
+        if (t.course < kNotAvailable) {
             EXPECT_EQ(Value("vlCourse"), Degrees(t.course));
-        if (t.speed < kNotAvailable && t.sog != 1022 && t.navStatus != kNavSarAircraft)
+        }
+        if (t.speed < kNotAvailable && t.sog != 1022 && t.navStatus != kNavSarAircraft) {
             EXPECT_EQ(Value("vlSpeed"), QString::asprintf("%.1f", static_cast<double>(t.speed)));
+        }
         EXPECT_EQ(Value("vlMmsi"), QString::asprintf("%09d", t.id));
         EXPECT_EQ(ArpaDlg->ckCPA->isVisible(), t.cpa < kNotAvailable && t.tcpa < kNotAvailable);
         EXPECT_EQ(Value("vlQuality"), t.posAccuracy == 1 ? QStringLiteral("HQ") : QStringLiteral("LQ"));
-        if (t.staticData.imo > 9)
+        if (t.staticData.imo > 9) {
             EXPECT_EQ(Value("vlImo"), QString::asprintf("%09d", t.staticData.imo));
-        if (t.staticData.destination[0] != '\0')
+        }
+        if (t.staticData.destination[0] != '\0') {
             EXPECT_EQ(Value("vlDestination"), QString::fromLatin1(t.staticData.destination).trimmed());
+        }
     }
     // The first sentence the program wrote to the port that starts with `start`, up to its line end; empty
     // when none came.

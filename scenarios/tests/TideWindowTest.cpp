@@ -301,8 +301,9 @@ TEST_P(InstalledTideStationsTest, TideButtonOpensTheNearestInstalledStation)
             shown = std::min(shown, d);
     }
     EXPECT_LE(shown, nearest * 1.001 + 1e-6) << window->m_stationName;
-    if (const char* station = GetParam().placeAt)
+    if (const char* station = GetParam().placeAt) {
         EXPECT_EQ(window->m_stationName, station);
+    }
     window->grab().save(
         QDir(testsupport::TestOutputDir())
             .filePath(QStringLiteral("tide_window_%1.png").arg(QString::fromLatin1(GetParam().name))));

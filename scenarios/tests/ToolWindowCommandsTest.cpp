@@ -269,8 +269,9 @@ TEST_F(ToolWindowCommandsTest, TheResetFinishesTheFirstOpenEditingBar)
             int* count = &presses[i];
             QAbstractButton* ok = oks[i];
             counters.push_back(QObject::connect(ok, &QAbstractButton::clicked, [count, ok, i] {
-                if (i == 0)
+                if (i == 0) {
                     EXPECT_TRUE(ok->isChecked()) << "the finish button is pressed down";
+                }
                 ++*count;
             }));
         }

@@ -132,10 +132,11 @@ protected:
         // Sent again now and then: vessel reports that come before the ship's first fix are not placed.
         int cycles = 0;
         const auto taken = [&] {
-            if (cycles++ % 20 == 0)
+            if (cycles++ % 20 == 0) {
                 EXPECT_TRUE(pty.Write(shipsim::Sentences(m.own, std::time(nullptr)) +
                                       shipsim::PositionReport(kNordic, m.nordic) +
                                       shipsim::PositionReport(kElbe, m.elbe)));
+            }
             Form1->iTimers1Timer1(nullptr);
             const int a = FindAisVesselSlot(kNordic), b = FindAisVesselSlot(kElbe);
             return g_map->HasOwnShip() && Nm(At(m.own), SharedTables.OwnShipAntennaPosition) < 0.02 &&

@@ -123,8 +123,9 @@ protected:
         int cycles = 0;
         // A far jump is believed only when the fixes keep coming.
         ASSERT_TRUE(testsupport::WaitUntil([&] {
-            if (cycles++ % 20 == 0)
+            if (cycles++ % 20 == 0) {
                 EXPECT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
+            }
             Form1->iTimers1Timer1(nullptr);
             return std::abs(OwnShipState.latitude - lat) < 0.05 && std::abs(OwnShipState.longitude - lon) < 0.05;
         }));

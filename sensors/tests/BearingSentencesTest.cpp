@@ -117,8 +117,9 @@ TEST(BearingSentencesTest, FinderBearingsOfTheThreeSentences)
     for (const Case& c : cases) {
         const std::optional<float> b = ParseFinderBearing(c.code, c.line, kHeading);
         ASSERT_EQ(b.has_value(), c.bearing.has_value()) << c.line;
-        if (b)
+        if (b) {
             EXPECT_NEAR(*b, *c.bearing, 1e-3) << c.line;
+        }
     }
 }
 

@@ -30,8 +30,9 @@ TEST(StatusSentencesTest, NavigationStatusIsCheckedFieldByField)
         EXPECT_EQ(ParseNsr(c.sentence, r), c.accepted) << (c.sentence ? c.sentence : "null");
         EXPECT_EQ(r.integrityCountdown, c.accepted ? 70 : -1) << (c.sentence ? c.sentence : "null");
         EXPECT_EQ(r.heartbeatCountdown, 17);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(std::string(r.letters, 13), std::string(13, 'N'));
+        }
     }
     NavigationStatusRecord r;
     ASSERT_TRUE(ParseNsr("$INNSR,P,A,F,V,D,N,N,A,P,A,W,P,A", r));

@@ -442,8 +442,9 @@ TEST(TestInputDecoderTest, SentencesMarkTheRowsOfSensorsThatReadThem)
         decoder.Decode(c.source, -1, c.sentence.data(), static_cast<int>(c.sentence.size()), view);
         const bool marked = std::find(rows.begin(), rows.end(), RowOfSlot(c.slot)) != rows.end();
         EXPECT_EQ(marked, c.marked) << c.what;
-        if (c.testPort == c.source && !shown.empty())
+        if (c.testPort == c.source && !shown.empty()) {
             EXPECT_EQ(shown.back().substr(0, 2), "(*") << c.what;
+        }
     }
     std::memset(&SetupParameters, 0, sizeof SetupParameters);
 }

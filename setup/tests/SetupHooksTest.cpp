@@ -73,8 +73,9 @@ TEST_F(SetupHooksTest, TheStartedSetupProgramLeavesNoHookEmpty)
     std::set<std::string> checked;
     for (const HookEntry& hook : hooks) {
         checked.insert(hook.name);
-        if (!kLeftOnPurpose.count(hook.name))
+        if (!kLeftOnPurpose.count(hook.name)) {
             EXPECT_TRUE(hook.set) << hook.name << " is empty in the running set-up program";
+        }
     }
     for (const std::string& name : kLeftOnPurpose)
         EXPECT_TRUE(checked.count(name)) << name << " is listed but not checked";

@@ -15,14 +15,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> Samples(std::initializer_list<int> levels)
-{
-    std::vector<std::uint8_t> out;
-    for (int l : levels)
-        out.push_back(static_cast<std::uint8_t>(l));
-    return out;
-}
-
 TEST(RadarManagerTest, SweepsCompleteAtTheSecondBoundaryAfterConstruction)
 {
     RadarManager3 m;

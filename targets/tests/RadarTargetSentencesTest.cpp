@@ -122,8 +122,9 @@ TEST(RadarTtmTest, FieldChecksAndTheTargetEntered)
         const int result = ParseTtm(0, 1000, c.sentence.c_str());
         EXPECT_EQ(result, c.id > 0 ? 2 : 0) << c.sentence;
         EXPECT_EQ(TargetTable.RadarOwnShip[0].ttmFresh, c.id != 0 ? 10 : 0) << c.sentence;
-        if (c.id > 0)
+        if (c.id > 0) {
             EXPECT_GE(SlotOf(c.id), 0) << c.sentence;
+        }
         if (c.id == -1) {
             EXPECT_EQ(TargetTable.TargetReport.distance, kNotAvailable);
             EXPECT_EQ(TargetTable.TargetReport.bearing, kNotAvailable);

@@ -278,8 +278,9 @@ TEST_F(TargetTableTest, TargetsMoveOnFromTheirLastReportUntilItIsThirteenSeconds
         double distance = 0.0, azimuth = 0.0;
         ASSERT_EQ(RL_InvPosComputation(&reported, &t.pos, &distance, &azimuth), 0);
         EXPECT_NEAR(distance, c.miles, 1e-4) << c.age;
-        if (c.miles > 0)
+        if (c.miles > 0) {
             EXPECT_NEAR(rad2deg(azimuth), 90.0, 0.5) << c.age;
+        }
     }
     const GeoPoint held = t.pos;
     TargetTable[0].age = 13;

@@ -64,8 +64,9 @@ TEST_F(AutopilotPanelTest, KnobSetsTheCourseFromTheReportedOne)
         EXPECT_EQ(ap->iSetCourse->FontColour(), ap->IndicatorColour());
         for (int i = 1; i < std::abs(c.notches); ++i)
             Wheel(c.notches > 0 ? 1 : -1);
-        if (std::abs(c.notches) > 1)
+        if (std::abs(c.notches) > 1) {
             EXPECT_EQ(TrackControl.AutopilotSetCourse, c.course) << c.reported;
+        }
         // Sent and done: the commit puts the knob back, the pending mark clears after 0.5 s.
         Tick(7);
         EXPECT_EQ(ap->iKnob->Position(), 0.0);
@@ -206,8 +207,9 @@ TEST_F(AutopilotPanelTest, OneSecondRepeatLeavesTheSetCourse)
 TEST_F(AutopilotPanelTest, SliderScaleFromTheAutopilotsGreatestRate)
 {
     // Without track control the start-up takes 8 degrees a minute.
-    if (SetupParameters.tc_ap_type == 3)
+    if (SetupParameters.tc_ap_type == 3) {
         EXPECT_EQ(ap->iSlider1->Maximum(), 80);
+    }
     struct Case {
         int rotMax, maximum, major, minor;
     };

@@ -40,8 +40,9 @@ TEST_F(CrossingAlarmsTest, LinesAreAlarmsByTheirTypeLessAHundred)
         SCOPED_TRACE(c.type);
         const std::int32_t id = Line(c.type, {At(54.1, 10.0), At(53.9, 10.0)});
         EXPECT_EQ(Cross(9.9, 10.1), c.alarm ? 1 : 0);
-        if (c.alarm)
+        if (c.alarm) {
             EXPECT_EQ(DbObj.ObjectRecord.id, id) << "the crossed object is left in the shared record";
+        }
         EXPECT_EQ(Cross(9.8, 9.9), 0) << "short of the line";
         DbObj.DeleteUserObject(kObjLine, id);
     }

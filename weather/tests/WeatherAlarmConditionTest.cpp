@@ -54,8 +54,9 @@ TEST(WeatherAlarmCondition, StoredSetTextsReadAndWriteBack)
         EXPECT_EQ(set.enabled, k.enabled);
         ASSERT_EQ(set.terms.size(), k.terms);
         EXPECT_EQ(set.Format(), k.written ? std::string(k.written) : std::string(k.stored));
-        if (k.terms)
+        if (k.terms) {
             EXPECT_EQ(set.terms[0].name, "Wind Speed");
+        }
     }
     TWAlarmSet orphan;
     EXPECT_FALSE(orphan.Parse("1;4,15,1,25.000000,32;"));

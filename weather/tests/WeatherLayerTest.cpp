@@ -230,13 +230,15 @@ TEST(WeatherLayer, AlarmZoneDrawnInTheFormsOfItsDisplaySettings)
         p.end();
         image.save(QDir(testsupport::TestOutputDir())
                        .filePath(QStringLiteral("weather_alarm_zone_%1.png").arg(c.metrics + 8 * c.active)));
-        if (!c.points)
+        if (!c.points) {
             for (const Place& place : places)
                 EXPECT_EQ(qAlpha(image.pixel(place.at)) > 0, c.area && place.inside)
                     << place.at.x() << "," << place.at.y();
-        if (!c.area)
+        }
+        if (!c.area) {
             for (const Place& s : symbols)
                 EXPECT_EQ(InkNear(image, s.at, 9) > 20, c.points && s.inside) << s.at.x() << "," << s.at.y();
+        }
     }
 }
 

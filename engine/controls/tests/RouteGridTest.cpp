@@ -176,7 +176,8 @@ TEST(RouteGridTest, BandedAreaAnswersAsInsideArea)
             ASSERT_EQ(banded.Inside(p), plain) << p.x << "," << p.y;
             inside += plain;
         }
-        if (&chains == &areas.front())
+        if (&chains == &areas.front()) {
             EXPECT_GT(inside, 100); // the case asks about points inside as well
+        }
     }
 }

@@ -122,8 +122,9 @@ TEST_F(RouteExchangeTest, RouteGoesOutToTheApplicationAndItsPlanComesBack)
     f.sbPelmora->click();
     const std::string changed = "Approach (" + std::to_string(SecondaryRoute.id) + ")";
     EXPECT_TRUE(QFileInfo::exists(install.LibraryFile(QString::fromStdString(VeskelManager::MakeRouteFileName(changed)))));
-    if (changed != approach)
+    if (changed != approach) {
         EXPECT_FALSE(QFileInfo::exists(written));
+    }
 }
 
 TEST_F(RouteExchangeTest, WithoutTheProgramTheButtonDoesNothing)

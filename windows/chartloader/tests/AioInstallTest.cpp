@@ -315,8 +315,9 @@ TEST_F(AioInstall, ASetNoTrustedCertificateConfirmsIsNotBuilt)
         window->SelectFolder(QString::fromStdString(set));
         if (window->PageControlChartRight->currentWidget() == window->TabChartS63) {
             window->ButtonLoadChartsS63->click();
-            if (window->TimerOstrelLoad->isActive())
+            if (window->TimerOstrelLoad->isActive()) {
                 ASSERT_NO_FATAL_FAILURE(WaitForJobEnd());
+            }
             EXPECT_EQ(messages, std::vector<std::string>{S63Manager::ResultText(-25)});
         }
         EXPECT_FALSE(window->ostrelS63Manager->IsDatabaseInstalled("AIO"));

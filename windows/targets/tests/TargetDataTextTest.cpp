@@ -233,8 +233,9 @@ TEST(PastTrackSettingsTest, PeriodLinesAndDays)
                                             {1000, 10}, {2000, -1}, {5000, -1}};
     for (const auto& [days, line] : lines) {
         EXPECT_EQ(TrackPeriodLine(days, 11), line) << days;
-        if (line > 0)
+        if (line > 0) {
             EXPECT_EQ(TrackPeriodDays(line, 1.0), days) << line;
+        }
     }
     EXPECT_EQ(TrackPeriodLine(2500, 12), 11);
     EXPECT_DOUBLE_EQ(TrackPeriodDays(0, 6.0), 0.25);
@@ -251,8 +252,9 @@ TEST(PastTrackSettingsTest, TypedDeviation)
     for (const auto& c : cases) {
         int h = 0;
         EXPECT_EQ(ParseTrackDeviation(QString::fromLatin1(c.text), h), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(h, c.hundredths) << c.text;
+        }
     }
 }
 
