@@ -486,7 +486,11 @@ void TSetupForm::SaveSettings()
 
 void TSetupForm::WriteCollectedSettings()
 {
-    if (WriteSetupSettings(workingFolder_, windowTitle().toLatin1().toStdString(), SetupValues))
+    // With both files there only what changed since they were read is written; a missing file is written whole.
+    const bool filesPresent = QFileInfo::exists(PathUnder(workingFolder_, "dta4.res")) &&
+                              QFileInfo::exists(PathUnder(workingFolder_, "Corvana.ini"));
+    const SetupSettingsState* loaded = filesPresent && filesState_ ? &*filesState_ : nullptr;
+    if (WriteSetupSettings(workingFolder_, windowTitle().toLatin1().toStdString(), SetupValues, loaded))
         filesState_ = SetupSettingsState::Current(SetupValues);
 }
 

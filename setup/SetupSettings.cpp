@@ -420,15 +420,39 @@ void PrepareSetupSave()
     CollectPortTables(s);
 }
 
-bool WriteSetupSettings(const QString& folder, const std::string& caption, const SetupIniValues& values)
+bool WriteSetupSettings(const QString& folder, const std::string& caption, const SetupIniValues& values,
+                        const SetupSettingsState* loaded)
 {
     // An unwritable record file is passed over in silence; the ini file is written all the same.
     WriteSettingsFile(PathUnder(folder, "dta4.res"), SetupParameters);
     const bool replication = QFileInfo::exists(PathUnder(folder, "SetRtReplicateActive.txt"));
     bool ok = false;
     try {
+        // Settings converted from an older version's files are written whole, in this version's form.
+        if (loaded && (loaded->values.releaseVer == -1 || loaded->values.transducerConverted ||
+                       loaded->values.draughtsConverted))
+            loaded = nullptr;
         ok = EditIniFile(PathUnder(folder, "Corvana.ini"), [&](IniDocument& doc) {
-            WriteIni(doc, SetupParameters, values, caption, replication);
+            if (!loaded) {
+                WriteIni(doc, SetupParameters, values, caption, replication);
+                return true;
+            }
+            // The keys as the files gave them and as they stand now, each in the form a save writes it:
+            // only those that differ go into the file, so a key nobody changed keeps what the file holds.
+            IniDocument now, before;
+            WriteIni(now, SetupParameters, values, caption, replication);
+            const SetupSettingsState current = SetupSettingsState::Current(values);
+            SetupIniValues loadedValues;
+            loaded->Restore(loadedValues);
+            WriteIni(before, SetupParameters, loadedValues, caption, replication);
+            SetupIniValues restored;
+            current.Restore(restored);
+            for (const std::string& section : now.SectionNames())
+                for (const IniDocument::Line* line : now.Entries(section)) {
+                    const std::string* old = before.FindValue(section, line->key);
+                    if (!old || *old != line->value)
+                        doc.SetValue(section, line->key, line->value);
+                }
             return true;
         });
     } catch (const std::exception&) {

@@ -72,10 +72,12 @@ bool ReadSetupIni(const QString& folder, SetupIniValues& values);
 // endpoints of port 2222 on "0.0.0.0" to port 0.
 void PrepareSetupSave();
 
-// Writes dta4.res (record and CRC) and then every key of Corvana.ini in one rewrite. `caption` is the
+// Writes dta4.res (record and CRC) and then Corvana.ini in one rewrite: every key, or with `loaded` (the
+// state the files gave) only the keys whose value differs from it. `caption` is the
 // form caption for [Info] Caption. An unwritable record file is silent; an ini failure shows ".ini file write
 // Error !". True when both were written.
-bool WriteSetupSettings(const QString& folder, const std::string& caption, const SetupIniValues& values);
+bool WriteSetupSettings(const QString& folder, const std::string& caption, const SetupIniValues& values,
+                        const SetupSettingsState* loaded = nullptr);
 
 // Port baud code of port p (1..17); 13..17 live in the bytes after the twelve stored codes. Any other port
 // has code 0.

@@ -116,3 +116,24 @@ TEST_F(ShipSettingsCloseTest, AnEditSavesTheShipsValuesInTheFormTheDisplayProgra
 }
 
 } // namespace
+
+namespace {
+
+// One value changed on a ship whose files hold only some of the keys: that key alone changes in the ini,
+// and no key the operator did not touch is added.
+TEST_F(ShipSettingsCloseTest, AnEditWritesOnlyTheKeyItChanged)
+{
+    const std::string ini = "[ShipData]\r\nboat_length=86\r\nmmsi=257123450\r\nsounder_set_to_desi=1\r\n"
+                            "[Setup]\r\ndraught_min=38\r\ndraught_max=50\r\ndraught_set_to_desi=1\r\n"
+                            "release_ver=0\r\n";
+    ASSERT_NO_FATAL_FAILURE(Open(ShipRecord, ini));
+    Page(form->TabSheet2);
+    Type(form->shipSpecTab->udLength, 88);
+    form->close();
+    form.reset();
+    std::string expected = ini;
+    expected.replace(expected.find("boat_length=86"), 14, "boat_length=88");
+    EXPECT_EQ(ReadFile(QStringLiteral("Corvana.ini")).toStdString(), expected);
+}
+
+} // namespace
