@@ -486,7 +486,8 @@ void TSetupForm::SaveSettings()
 
 void TSetupForm::WriteCollectedSettings()
 {
-    // With both files there only what changed since they were read is written; a missing file is written whole.
+    // With both files there only what changed since they were read is written; a missing file is written
+    // whole.
     const bool filesPresent = QFileInfo::exists(PathUnder(workingFolder_, "dta4.res")) &&
                               QFileInfo::exists(PathUnder(workingFolder_, "Corvana.ini"));
     const SetupSettingsState* loaded = filesPresent && filesState_ ? &*filesState_ : nullptr;
