@@ -178,7 +178,8 @@ public:
     HRESULT LoadTidePorts(IGeoDatabase* own);
     // The tide at the port nearest to `position` now: 1 with the port's id, its name (new[]; the caller
     // deletes it) and the calculator's height; 0 otherwise.
-    int GetTideAtNearestPort(const GeoPoint& position, GUID* portId, char** portName, double* value);
+    int GetTideAtNearestPort(const GeoPoint& position, GUID* portId, char** portName, double* value,
+                             GeoPoint* portPosition = nullptr);
     // The tide station with that id (one reference for the caller): 1, else 0.
     int FindTideObject(const GUID& id, IGeoObject** object);
     // The chart object with that id in the first database that has it, of any class: 1, else 0.

@@ -138,7 +138,8 @@ int MapManager::FindChartObject(const GUID& id, IGeoObject** object)
     return 0;
 }
 
-int MapManager::GetTideAtNearestPort(const GeoPoint& position, GUID* portId, char** portName, double* value)
+int MapManager::GetTideAtNearestPort(const GeoPoint& position, GUID* portId, char** portName, double* value,
+                                     GeoPoint* portPosition)
 {
     if (!portId || !portName || !value || !tideCalculator_ || databases_.empty())
         return 0;
@@ -180,5 +181,7 @@ int MapManager::GetTideAtNearestPort(const GeoPoint& position, GUID* portId, cha
     std::memcpy(*portName, text.c_str(), text.size() + 1);
     *portId = nearest->id;
     *value = height;
+    if (portPosition)
+        *portPosition = GeoPoint{nearest->position[0], nearest->position[1]};
     return 1;
 }

@@ -4,14 +4,21 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "engine/IGeoObject.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/MessageBox.h"
+#include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorRows.h"
 #include "state/ToolWindowLookup.h"
 #include "tools/TideWin.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
+
+// Farthest a station of the installed harmonics set may lie from the chart's centre, nautical miles.
+constexpr int kTideStationReachNm = 50;
 
 TTideWin* TideWindow()
 {
@@ -45,12 +52,29 @@ bool TForm1::ShowTideAtChartCentre()
     char* name = nullptr;
     double value = 0.0;
     const GeoPoint centre{lon, lat};
-    if (!g_MapManager->GetTideAtNearestPort(centre, &port, &name, &value))
+    GeoPoint at{};
+    if (!g_MapManager->GetTideAtNearestPort(centre, &port, &name, &value, &at))
         return true;
     delete[] name;
+    // The installed harmonics cover the world's coasts: a station beyond this reach tells nothing of the
+    // waters shown.
+    double miles = 0.0, azimuth = 0.0;
+    InvPosComputation(&centre, &at, &miles, &azimuth, 0);
+    if (miles > kTideStationReachNm) {
+        const std::string text =
+            LanguageText("TideDlg", "11", "No tide station within %d NM of the chart centre.");
+        ShowMessageBox(nullptr, QString::asprintf(text.c_str(), kTideStationReachNm), QStringLiteral("Tide"),
+                       MB_ICONINFORMATION | MB_TASKMODAL | MB_TOPMOST);
+        return true;
+    }
     RefPtr<IGeoObject> station;
-    if (g_MapManager->FindTideObject(port, station.Put()))
+    if (g_MapManager->FindTideObject(port, station.Put())) {
         window->ShowAtPosition(station.Get());
+        double bearing = azimuth * 180.0 / M_PI;
+        if (bearing < 0.0)
+            bearing += 360.0;
+        window->SetStationRange(QString::asprintf("%.1f NM %03.0f\u00b0", miles, bearing));
+    }
     return true;
 }
 

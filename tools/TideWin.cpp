@@ -195,6 +195,8 @@ QDate TTideWin::DiagramDate() const
 void TTideWin::SetCaption()
 {
     QString caption = QString::asprintf(" %s  ", m_stationName.c_str());
+    if (!m_stationRange.isEmpty())
+        caption += m_stationRange + QStringLiteral("  ");
     caption += m_rbTimeGMT->isChecked() ? QStringLiteral("(GMT)") : QString();
     setWindowTitle(caption);
 }
@@ -208,10 +210,17 @@ void TTideWin::SetPanelColour(const QColor& colour)
     }
 }
 
+void TTideWin::SetStationRange(const QString& range)
+{
+    m_stationRange = range;
+    SetCaption();
+}
+
 void TTideWin::ShowAtPosition(IGeoObject* object)
 {
     if (!object || !m_axTide || !m_axStream)
         return;
+    m_stationRange.clear();
     m_busy = false;
     TakeCalculators();
     m_lastTime = QDateTime();

@@ -31,6 +31,9 @@ public:
 
     // Opens or re-targets the window for a tide or tidal-stream station; ignores any other object.
     void ShowAtPosition(IGeoObject* object);
+    // Where the station shown lies from the place it was asked for, in the caption ("12.3 NM 045°"); an
+    // empty text for a station picked on the chart.
+    void SetStationRange(const QString& range);
     // Refreshes the diagrams and values for the present time (while the window is shown).
     void UpdateCurves();
     // Puts the present values back when the panels show values under the diagram cursor.
@@ -80,6 +83,7 @@ public:
     double m_timeZone = 0.0;
     bool m_currentShown = true;
     std::string m_stationName;
+    QString m_stationRange;
     QColor m_cursorColor{0, 128, 0};
     bool HoldsCalculators() const { return m_heightCalculator && m_streamCalculator; }
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimeZone>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include <memory>
 
 namespace {
@@ -102,7 +104,11 @@ TEST_F(TideWindowTest, TideButtonOpensTheNearestPortWithItsCurveAndWaters)
     EXPECT_TRUE(tide->isChecked());
     EXPECT_EQ(window->PageControlTide->currentWidget(), window->TabSheetTide);
     EXPECT_EQ(window->m_stationName, "Demo Harbour");
-    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Demo Harbour  (GMT)"));
+    // The caption names the station, how far off and where it lies from the chart's centre.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ Demo Harbour  \\d+\\.\\d NM \\d{3}\u00b0  \\(GMT\\)$"))
+                    .match(window->windowTitle())
+                    .hasMatch())
+        << window->windowTitle().toStdString();
     EXPECT_EQ(window->m_dtpDate->date(), QDate(2024, 3, 10));
     EXPECT_EQ(window->m_pnlCurTime->text(), QStringLiteral("12:30"));
     EXPECT_TRUE(window->m_pnlCurTide->text().endsWith(QStringLiteral(" m.")));
@@ -131,7 +137,7 @@ TEST_F(TideWindowTest, TideButtonOpensTheNearestPortWithItsCurveAndWaters)
     EXPECT_FALSE(window->m_gmtMode);
     EXPECT_TRUE(window->m_rbTimeLocal2->isChecked());
     EXPECT_EQ(window->m_pnlCurTime->text(), QStringLiteral("03:30"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Demo Harbour  "));
+    EXPECT_FALSE(window->windowTitle().contains(QStringLiteral("(GMT)")));
     EXPECT_NEAR(window->m_pnlCurTide->text().section(QLatin1Char(' '), 0, 0).toDouble(), shown, 0.005)
         << "the same instant";
     QTest::mouseClick(window->m_rbTimeGMT, Qt::LeftButton);
@@ -228,7 +234,7 @@ TEST_F(TideWindowTest, PickedStreamStationShowsTheStream)
 }
 
 // Charts without a tide layer (the demo harbour, cells loaded through the chart loader): the "Tide"
-// button takes the station of the installed harmonics set nearest to the chart's centre.
+// button takes the station of the installed harmonics set nearest to the chart's centre, when one is near.
 struct InstalledTideCase {
     const char* name;
     const char* placeAt; // the ship (and so the chart's centre) at this station; null: where the demo starts
@@ -278,8 +284,21 @@ TEST_P(InstalledTideStationsTest, TideButtonOpensTheNearestInstalledStation)
     QPushButton* tide = Form1->btnTide;
     ASSERT_TRUE(tide->isEnabled());
     QTest::mouseClick(tide, Qt::LeftButton);
+    if (!GetParam().placeAt) {
+        // The nearest station of the set lies on another ocean: the operator is told, nothing opens.
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(tide->isChecked());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("No tide station within 50 NM of the chart centre."));
+        return;
+    }
     ASSERT_TRUE(window->isVisible());
     EXPECT_TRUE(tide->isChecked());
+    // The caption says how far off and where the station lies: the chart's centre is by the ship on it.
+    const QRegularExpressionMatch range =
+        QRegularExpression(QStringLiteral(" (\\d+\\.\\d) NM \\d{3}\u00b0 ")).match(window->windowTitle());
+    ASSERT_TRUE(range.hasMatch()) << window->windowTitle().toStdString();
+    EXPECT_LT(range.captured(1).toDouble(), 2.0);
     EXPECT_EQ(window->PageControlTide->currentWidget(), window->TabSheetTide);
     EXPECT_TRUE(window->m_pnlCurTide->text().endsWith(QStringLiteral(" m.")));
     EXPECT_TRUE(window->m_pnlMaxTide->text().contains(QStringLiteral(" m.")));
