@@ -224,6 +224,7 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
     if (!QFileInfo::exists(record)) {
         LoadSetupParameters(); // the defaults of a new record
         TSetupParameters& s = SetupParameters;
+        s.mmsi = kDemoShipMmsi;
         s.secondary_track[0].lon = deg2nrm(kShipLon);
         s.secondary_track[0].lat = deg2nrm(kShipLat);
         s.secondary_track_count = 1;

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <string>
 
 namespace demohome {
@@ -13,7 +15,10 @@ inline constexpr const char* kDemoDatabase = "Demo";
 inline constexpr double kShipLon = 10.6477881;
 inline constexpr double kShipLat = 58.9064286;
 
-// Settings of a new demo folder. Draught in decimetres, contours and depths in metres.
+// Settings of a new demo folder. The demo ship's MMSI (no country has the first three digits) makes the
+// display keep the folder's settings at exit, as a ship's. Draught in decimetres, contours and depths in
+// metres.
+inline constexpr std::int32_t kDemoShipMmsi = 123456789;
 inline constexpr int kDraughtDecimetres = 50;
 inline constexpr int kSafetyContour = 10;
 inline constexpr int kShallowContour = 5;

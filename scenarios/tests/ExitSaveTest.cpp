@@ -131,6 +131,21 @@ TEST_F(ExitSaveTest, AnExitWithoutAShipsMmsiWritesNothing)
     EXPECT_EQ(Bytes("Corvana.ini"), ini);
 }
 
+// A new demo folder is a ship with an MMSI of its own: what the operator changes stays for the next start.
+TEST_F(ExitSaveTest, ANewDemoFolderKeepsItsSettingsAtExit)
+{
+    QDir(home.path()).remove(QStringLiteral("dta4.res"));
+    PrepareDemoHome();
+    StartOnTimers();
+    ASSERT_EQ(SetupParameters.mmsi, demohome::kDemoShipMmsi);
+    SetupParameters.draught = SetupParameters.draught + 1;
+    const int draught = SetupParameters.draught;
+    Form1->close();
+    TSetupParameters record{};
+    ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid);
+    EXPECT_EQ(record.draught, draught);
+}
+
 // A save process killed by the file-size limit while it writes (SIGXFSZ ends it in the write, before any
 // rename): first in the record, then, with room for the record, in the ini file. Each file afterwards is
 // either the old one or the whole new one.
