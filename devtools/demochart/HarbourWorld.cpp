@@ -253,9 +253,10 @@ CellContent HarbourWorld::BuildCell(const CellSpec& header) const
         return static_cast<int>(objects.size()) - 1;
     };
 
-    // Meta objects: the whole cell is covered, quality not assessed (the data is invented).
+    // Meta objects: the whole cell is covered, with the quality a surveyed harbour carries (zone of
+    // confidence A2), so that the first picture shows the chart, not the unassessed-data pattern over it.
     addArea("M_COVR", 2, rect.get(), {{"CATCOV", "1"}}, false);
-    addArea("M_QUAL", 2, rect.get(), {{"CATZOC", "6"}}, false);
+    addArea("M_QUAL", 2, rect.get(), {{"CATZOC", "2"}}, false);
 
     // Skin of the earth.
     for (const Land& land : lands_) {

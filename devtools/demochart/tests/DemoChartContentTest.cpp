@@ -128,6 +128,19 @@ TEST(DemoChartContent, DataSetHeaderNamesTheCellAndCountsItsRecords)
     }
 }
 
+// The cells carry the quality of a surveyed harbour (zone of confidence A2): the first picture shows the chart,
+// not the unassessed-data pattern over all of it.
+TEST(DemoChartContent, TheCellsQualityIsThatOfASurveyedHarbour)
+{
+    for (const CellCase& cell : kCells) {
+        Dataset ds = OpenCell(cell.cell, {});
+        ASSERT_TRUE(ds) << cell.cell;
+        std::vector<Feature> quality = Features(ds.get(), "M_QUAL");
+        ASSERT_EQ(quality.size(), 1u) << cell.cell;
+        EXPECT_EQ(quality[0]->GetFieldAsInteger("CATZOC"), 2) << cell.cell;
+    }
+}
+
 TEST(DemoChartContent, DepthAreasAndLandCoverTheCellOnce)
 {
     for (const CellCase& cell : kCells) {
