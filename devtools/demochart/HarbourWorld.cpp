@@ -254,7 +254,7 @@ CellContent HarbourWorld::BuildCell(const CellSpec& header) const
     };
 
     // Meta objects: the whole cell is covered, with the quality a surveyed harbour carries (zone of
-    // confidence A2), so that the first picture shows the chart, not the unassessed-data pattern over it.
+    // confidence A2).
     addArea("M_COVR", 2, rect.get(), {{"CATCOV", "1"}}, false);
     addArea("M_QUAL", 2, rect.get(), {{"CATZOC", "2"}}, false);
 

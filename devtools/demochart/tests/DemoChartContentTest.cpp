@@ -128,8 +128,7 @@ TEST(DemoChartContent, DataSetHeaderNamesTheCellAndCountsItsRecords)
     }
 }
 
-// The cells carry the quality of a surveyed harbour (zone of confidence A2): the first picture shows the chart,
-// not the unassessed-data pattern over all of it.
+// The cells carry the quality of a surveyed harbour (zone of confidence A2), not that of unassessed data.
 TEST(DemoChartContent, TheCellsQualityIsThatOfASurveyedHarbour)
 {
     for (const CellCase& cell : kCells) {
