@@ -78,6 +78,17 @@ TEST_F(RenderTool, DrawsTheViewAndReportsWhatItHolds)
     EXPECT_TRUE(r.out.contains("fell back (tables):")) << qPrintable(r.out);
 }
 
+// A place without charts gives a picture of the backdrop only: the tool says so and fails.
+TEST_F(RenderTool, APlaceWithoutChartsIsNotReportedAsDrawn)
+{
+    const QString picture = QDir(testsupport::TestOutputDir()).filePath("ce-render-no-charts.png");
+    const ToolRun r = RunRenderTool({database_, picture, "--centre", "-30.0,-20.0", "--scale", "20000"});
+    EXPECT_EQ(r.exitCode, 2) << qPrintable(r.out) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(": no chart objects at this place and scale\n")) << qPrintable(r.out);
+    EXPECT_FALSE(r.out.contains(": drawn")) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("objects 0\n")) << qPrintable(r.out);
+}
+
 // With full-length sectors the sector light's legs run on past the 25 mm they have otherwise.
 // The tool takes the cells a chart view takes at the scale: zoomed out past the approach cell's scale the
 // view still draws it, and near the harbour cell's scale the harbour cell is drawn over the approach.

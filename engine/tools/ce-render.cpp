@@ -363,9 +363,13 @@ int main(int argc, char** argv)
     query->Close();
 
     const bool saved = image.save(o.picture, "PNG");
+    // A picture of no chart object holds only the backdrop: not a drawing of the charts.
+    const char* outcome = !saved || FAILED(drawn) || FAILED(played) ? "failed"
+                          : objects == 0 ? "no chart objects at this place and scale"
+                                         : "drawn";
     std::printf("picture %s %dx%d, scale 1:%d, centre %.6f %.6f, rotation %g, scheme %d, category %d: %s\n",
                 qPrintable(o.picture), o.width, o.height, o.scale, o.lon, o.lat, o.rotation, o.scheme,
-                o.category, saved && SUCCEEDED(drawn) && SUCCEEDED(played) ? "drawn" : "failed");
+                o.category, outcome);
     std::printf("drawing time %.1f ms\n", ms);
     std::printf("objects %d\n", objects);
     std::string cellList;
@@ -383,5 +387,5 @@ int main(int argc, char** argv)
         for (const auto& [reason, n] : what)
             std::printf("  %-8s %-28s %d\n", name.c_str(), reason.c_str(), n);
     std::fflush(stdout);
-    return saved ? 0 : 1;
+    return !saved ? 1 : objects == 0 ? 2 : 0;
 }
