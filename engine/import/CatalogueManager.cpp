@@ -136,6 +136,10 @@ HRESULT CatalogueManager::ImportFolder(const QString& folder)
                     reply = kCatAnswerSkip;
                 sink_->OnMessage(kCatMessageErrors, cell,
                                  Lines(critical ? "Critical Errors" : "Non critical errors", lines), &reply);
+            } else if (!pending.errors.empty()) {
+                std::vector<std::string> lines = pending.errors;
+                lines.insert(lines.end(), pending.warnings.begin(), pending.warnings.end());
+                sink_->OnMessage(kCatMessageErrors, cell, Lines("Non critical errors", lines), &reply);
             } else if (!pending.warnings.empty()) {
                 sink_->OnMessage(kCatMessageWarnings, cell, Lines("Warnings", pending.warnings), &reply);
             }
@@ -177,7 +181,7 @@ HRESULT CatalogueManager::ImportFolder(const QString& folder)
                 stop = reply == kCatAnswerStop;
             }
             flags = kCatCellNotLoaded;
-        } else if (result.status == ImportResult::Status::ImportedWithoutUpdates) {
+        } else if (result.status == ImportResult::Status::ImportedWithoutUpdates || !result.errors.empty()) {
             flags = kCatCellLoaded | kCatCellErrors;
         } else if (!result.warnings.empty()) {
             flags = kCatCellLoaded | kCatCellWarnings;

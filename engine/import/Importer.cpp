@@ -442,7 +442,7 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
     const S57Cell& cell = run.cell;
     for (const auto& m : cell.messages)
         result.warnings.push_back(m.text);
-    result.warnings.insert(result.warnings.end(), repeatedAttributes.begin(), repeatedAttributes.end());
+    result.errors.insert(result.errors.end(), repeatedAttributes.begin(), repeatedAttributes.end());
     if (cell.missingPrimitives > 0)
         result.warnings.push_back(std::to_string(cell.missingPrimitives) +
                                   " references to nodes or edges that the cell does not hold");

@@ -31,6 +31,9 @@ struct ImportResult {
     std::string error;                 // why the cell or some updates were refused
     std::vector<std::string> refusals; // each reason of `error` on its own, for a reader of the updates
     std::vector<std::string> warnings;
+    // Findings the S-58 checks class as errors that still let the cell load (an attribute repeated on an
+    // object): the cell is "loaded with errors".
+    std::vector<std::string> errors;
     std::int32_t edition = 0;
     std::int32_t update = 0;
     std::vector<std::int32_t> refusedUpdates;

@@ -248,6 +248,8 @@ private:
                 return sdkr::kStopped;
             const ce::ImportResult result = importer.ImportCell(file);
             report.Converter(result.Refused(), result.Summary());
+            for (const std::string& error : result.errors)
+                report.Converter(false, FileName(file) + ": error: " + error);
             for (const std::string& warning : result.warnings)
                 report.Converter(false, FileName(file) + ": warning: " + warning);
             if (result.Refused()) {

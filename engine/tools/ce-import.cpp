@@ -33,6 +33,8 @@ int main(int argc, char** argv)
         }
         for (const ce::ImportResult& r : results) {
             std::printf("%s\n", r.Summary().c_str());
+            for (const std::string& e : r.errors)
+                std::printf("  error: %s\n", e.c_str());
             for (const std::string& w : r.warnings)
                 std::printf("  warning: %s\n", w.c_str());
             if (r.status != ce::ImportResult::Status::Imported)

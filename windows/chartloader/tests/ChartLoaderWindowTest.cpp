@@ -313,7 +313,7 @@ TEST_F(ChartLoaderWindow, UpdateFailingS58ChecksIsNotLoadedAndEveryFailureIsTold
     EXPECT_EQ(DatabaseCells("(S57)")["US4MD81M"], std::make_pair(31, 0));
 }
 
-// An object giving one attribute code twice is told as S-58 check 8; the cell loads with warnings.
+// An object giving one attribute code twice is told as S-58 check 8, an error: the cell loads with errors.
 TEST_F(ChartLoaderWindow, AttributeGivenTwiceOnAnObjectIsTold)
 {
     CORVI_REQUIRE_SHARED(base, "enc/US4MD81M/US4MD81M.000");
@@ -331,7 +331,7 @@ TEST_F(ChartLoaderWindow, AttributeGivenTwiceOnAnObjectIsTold)
     EXPECT_NE(log.find("[S58-8] US4MD81M.000: attribute " + attribute->acronym + " is given more than once"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find(" US4MD81M.000 loaded with Warnings\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" US4MD81M.000 loaded with Errors\n"), std::string::npos) << log;
     EXPECT_NE(Memo().find("Cell files successfully loaded from this exchange set:     1"), std::string::npos)
         << Memo();
 }
