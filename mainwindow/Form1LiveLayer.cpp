@@ -175,7 +175,9 @@ void TForm1::RedrawChart()
             g_mini->EndUpdate();
         }
     }
-    if (ChartFollow.routeCursorPending) {
+    // The pointer's place is taken from the moved picture, so a redraw asked for before the view has drawn
+    // it leaves the request to the next.
+    if (ChartFollow.routeCursorPending && g_map->PictureIsCurrent()) {
         ChartFollow.routeCursorPending = false;
         PlacePointerAheadOfDrawnRoute();
     }
