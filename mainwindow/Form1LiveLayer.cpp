@@ -23,6 +23,7 @@
 #include "overlays/ViewOverlayContext.h"
 #include "overlays/ZoomFrame.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/OperatorKeypad.h"
 #include "safety/DangerStep.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
@@ -31,6 +32,8 @@
 #include "state/SharedTables.h"
 #include "state/StartupSteps.h"
 #include "state/TickClock.h"
+#include "state/MainWindowState.h"
+#include "userdb/TDbObj.h"
 #include "userdb/TrackRefresh.h"
 #include "userdb/UserObjectDrawing.h"
 #include "windows/chartlibrary/Cm93Update.h"
@@ -57,6 +60,8 @@ bool ownShipLayerReady = false;
 std::int32_t staticLayerMinute = 0;
 // The main view's published picture the chart picture was made from.
 int composedPicture = -1;
+// The operator's forced track mark, kept for the next recording pass of the ring.
+bool forcedRingMark = false;
 
 // The chart picture is made again when there is none of the window's size, when the view has published a
 // picture since (also one the main cycle does not take up, as the first after start), when the mariner's
@@ -212,13 +217,25 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
 {
     OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
     view.marks = &overlayMarks;
-    const OwnShipLayerInput ship = CurrentOwnShip();
+    OwnShipLayerInput ship = CurrentOwnShip();
+    ship.trackShown = TrackBtn && TrackBtn->isChecked();
+    ship.radarMarked = ShownForm1LiveLayer(pnRadar);
     QPainter chart(&MainChartComposition().ChartBitmap());
+    ownShipLayerReady = ownShipLayerReady || ship.positionValid;
     // A new track point and its time mark go into the chart picture, where they stay until the next redraw.
-    if (newData && ship.positionValid && RecordPastTrackPoint(view, ship))
-        DrawStoredPointTimeMark(chart, view, ship, false);
+    if (newData && !ship.replay) {
+        if (ownShipLayerReady)
+            RecordPastTrackPoint(view, ship, forcedRingMark, &chart);
+        forcedRingMark = false;
+    }
     PaintNavigationTools(*this, canvas, view, ship);
-    PaintLiveToolMarks(canvas, view, ship, newData, ckCamera && ckCamera->isChecked());
+    CameraMarks camera;
+    camera.on = ckCamera && ckCamera->isChecked();
+    camera.controllerReady = OperatorKeypad.Vnn3Enabled && OperatorKeypad.Keypad.VNN3GetStat;
+    camera.state = CameraController.status;
+    camera.bearing = CameraController.pan;
+    camera.fieldOfView = CameraController.fieldOfView;
+    PaintLiveToolMarks(canvas, view, ship, newData, camera);
     PaintRouteEditingAids(*this, canvas, view);
     const TPoint pan = MainChartComposition().panOffset;
     if (liveOverlaySteps.linesOfPosition) {
@@ -258,7 +275,6 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         DrawObjectsBeingPicked(canvas, view, pick);
         canvas.restore();
     }
-    ownShipLayerReady = ownShipLayerReady || ship.positionValid;
     if (ownShipLayerReady) {
         // What other equipment reports joins the picture with the own ship's marks.
         if (liveOverlaySteps.externalObjects)
@@ -275,7 +291,10 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
 
 void TForm1::RefreshChartScreen(bool newData)
 {
-    RecordTrackOnChartRefresh();
+    forcedRingMark = forcedRingMark || DbObj.TrackRecorder.EventMarkFlag;
+    // The track is recorded when own-ship data may have changed, never from a replayed voyage.
+    if (newData && !mainWindowState.ReplayActive)
+        RecordTrackOnChartRefresh();
     if (!MainViewReady() || MapPanel == nullptr || g_map->GetScale() == 0.0)
         return;
     const TRect copy = ComposeChartScreen(MapPanel, newData);
