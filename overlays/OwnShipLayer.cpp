@@ -132,8 +132,8 @@ bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& s
     const TPoint last = lastRingSet ? view.Screen(lastRingPosition) : TPoint{-100000, -100000};
     const bool moved = std::abs(at.x - last.x) >= threshold || std::abs(at.y - last.y) >= threshold;
     // Without a position yet a point is still stored by the distance rule.
-    const bool due = forced || moved || (minuteChanged && timeMarks) ||
-                     (minuteChanged && ship.sog > 0.5f && hasPosition);
+    const bool due =
+        forced || moved || (minuteChanged && timeMarks) || (minuteChanged && ship.sog > 0.5f && hasPosition);
     p.secondary_track_minute = static_cast<std::int16_t>(ship.minute);
     if (!due)
         return false;
@@ -325,7 +325,8 @@ void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLaye
             // The selected radar's antenna as a small cross inside the hull.
             const ShipOffset& antenna = OwnShipGeometry.radar[0];
             GeoPoint g = ship.position;
-            DirPosComputation(&ship.position, &g, deg2rad(ship.heading) + antenna.direction, antenna.distance, 0);
+            DirPosComputation(&ship.position, &g, deg2rad(ship.heading) + antenna.direction, antenna.distance,
+                              0);
             const TPoint a = view.Screen(g);
             const int s = std::max(1, static_cast<int>(m.k * 0.55));
             QPen thin = canvas.pen();

@@ -69,8 +69,8 @@ void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnS
         // The radar measures from its own antenna: radar 1's, wherever it stands on the hull.
         const ShipOffset& antenna = OwnShipGeometry.radar[OwnShipGeometry.SelectedArpaRadar ? 0 : 1];
         GeoPoint radar1 = ship.position;
-        DirPosComputation(&ship.position, &radar1, ship.heading * std::numbers::pi / 180.0 + antenna.direction,
-                          antenna.distance, 0);
+        DirPosComputation(&ship.position, &radar1,
+                          ship.heading * std::numbers::pi / 180.0 + antenna.direction, antenna.distance, 0);
         GeoPoint cursor;
         DirPosComputation(&radar1, &cursor, OwnShipState.radarCursorBearing * std::numbers::pi / 180.0,
                           OwnShipState.radarCursorRange * 0.01, 0);
