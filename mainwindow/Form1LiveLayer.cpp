@@ -30,9 +30,12 @@
 #include "state/CursorModes.h"
 #include "state/MainWindowState.h"
 #include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 #include "state/SharedTables.h"
 #include "state/StartupSteps.h"
 #include "state/TickClock.h"
+#include "state/ToolWindowLookup.h"
+#include "state/TrackDialogOptions.h"
 #include "userdb/TDbObj.h"
 #include "userdb/TrackRefresh.h"
 #include "userdb/UserObjectDrawing.h"
@@ -146,8 +149,21 @@ void TForm1::ConnectChartComposition()
         OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
         view.marks = &overlayMarks;
         const OwnShipLayerInput ship = CurrentOwnShip();
+        PastTrackLayer track;
+        track.trackShown = TrackBtn && TrackBtn->isChecked();
+        track.queryDown = QueryBtn && QueryBtn->isChecked();
+        const QWidget* query = FindToolWindow("QueryDlg");
+        track.selected = query && !query->isHidden() && DbObj.PickedObjectRecord.kind == 0 &&
+                         cursorModes.chartQuery.LastReportedId == kPastTrackReported;
+        track.secondaryShown = SetupParameters.ship_pos2_show && TrackDialogOption(6) != 0;
+        track.secondaryLong = TrackDialogOption(7) != 0;
+        track.secondaryMarks = TrackDialogOption(8) != 0;
+        track.secondaryPosition = ship.secondaryPosition;
+        track.now = tickClock.TickTime;
+        // The track runs on to the ship only from a fix that has just come in.
+        const bool fresh = ship.positionValid && mainWindowState.NewFixReceived;
         DrawStaticOverlays(chart, view, staticOverlaySteps, g_map->GetScale(),
-                           ship.positionValid ? &ship.position : nullptr, panning);
+                           fresh ? &ship.position : nullptr, panning, track);
         staticLayerMinute = tickClock.TickTime / 60;
         EndZoomFrameWithChartRedraw();
     };

@@ -3,6 +3,7 @@
 
 #include "common/Colours.h"
 #include "common/ScreenRedraw.h"
+#include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/SpeedVector.h"
@@ -11,6 +12,7 @@
 #include "sensors/SensorDataAge.h"
 #include "state/SetupParameters.h"
 #include "state/TrackDialogOptions.h"
+#include "state/UiColours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,34 +214,74 @@ void ClearPastTrack()
     lastSecondaryLegPoint = {};
 }
 
-void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint* shipNow)
+void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint* shipNow,
+                   const PastTrackLayer& layer)
 {
-    std::vector<GeoPoint> points = PastTrackPoints();
-    if (shipNow != nullptr && !points.empty())
-        points.push_back(*shipNow);
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const TPoint a = view.Screen(points[i - 1]);
-        const TPoint b = view.Screen(points[i]);
-        DrawStyledLine(canvas, DrawingColours.PSTRK, 0, 2, a, b);
-        AddToInvalidRect(
-            {std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::max(a.x, b.x) + 2, std::max(a.y, b.y) + 2});
-    }
-    if (!CurrentPastTrackDisplay().timeMarks || points.size() < 3)
+    if (!layer.trackShown)
         return;
-    // The marks of the ring's own points, oldest first (the appended ship position gets none).
-    const TSetupParameters& p = SetupParameters;
-    canvas.save();
-    SetTrackPen(canvas);
+    TSetupParameters& p = SetupParameters;
+    constexpr std::time_t kWeek = 604800;
+    const bool secondary = layer.secondaryShown;
+    // The secondary track shows its last hour (or 12 hours); the own ship's, its last week.
+    const std::time_t limit =
+        layer.now == 0 ? 0 : layer.now - (secondary ? (layer.secondaryLong ? 43200 : 3600) : kWeek);
+    struct Kept {
+        TPoint at;
+        int index;
+    };
+    std::vector<Kept> kept;
     for (int i = 0, next = RingNext(); i < kRingSize; ++i) {
         const int index = (next + i) % kRingSize;
         const TSecondaryTrackPoint& slot = p.secondary_track[index];
-        if (slot.lat == 0)
+        if (slot.lat == 0) {
+            p.secondary_track_marks[index] = 0;
             continue;
+        }
         const TPoint at = view.Screen({slot.lon, slot.lat});
-        DrawTimeLabel(canvas, view, slot.course, p.secondary_track_marks[index] != 0 ? 3 : 1, slot.time, at.x,
-                      at.y);
+        if (std::abs(at.x) > 10000 || std::abs(at.y) > 10000 || slot.time <= limit)
+            continue;
+        kept.push_back({at, index});
     }
-    canvas.restore();
+    std::vector<TPoint> line;
+    for (const Kept& k : kept)
+        line.push_back(k.at);
+    if (secondary)
+        line.push_back(view.Screen(layer.secondaryPosition));
+    else if (shipNow != nullptr && !kept.empty())
+        line.push_back(view.Screen(*shipNow));
+    const TColor colour = secondary        ? DrawingColours.SYTRK
+                          : layer.selected ? UiColours.UserColours[1]
+                                           : DrawingColours.PSTRK;
+    const int width = secondary ? 1 : 2;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const TPoint a = line[i - 1], b = line[i];
+        DrawStyledLine(canvas, colour, 0, width, a, b);
+        AddToInvalidRect(
+            {std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::max(a.x, b.x) + 2, std::max(a.y, b.y) + 2});
+    }
+    const bool marks = secondary ? layer.secondaryMarks : CurrentPastTrackDisplay().timeMarks;
+    if (marks && line.size() >= 3) {
+        // The marks of the ring's own points (the appended position gets none).
+        canvas.save();
+        SetTrackPen(canvas);
+        for (const Kept& k : kept) {
+            const TSecondaryTrackPoint& slot = p.secondary_track[k.index];
+            const int kind = secondary ? 2 : p.secondary_track_marks[k.index] != 0 ? 3 : 1;
+            DrawTimeLabel(canvas, view, slot.course, kind, slot.time, k.at.x, k.at.y);
+        }
+        canvas.restore();
+    }
+    if (layer.queryDown) {
+        // Squares the query click picks the points by.
+        canvas.save();
+        QPen pen(ToQColor(colour));
+        pen.setWidth(1);
+        canvas.setPen(pen);
+        canvas.setBrush(Qt::NoBrush);
+        for (const Kept& k : kept)
+            overlaydraw::GdiRectangle(canvas, k.at.x - 2, k.at.y - 2, k.at.x + 2, k.at.y + 2);
+        canvas.restore();
+    }
 }
 
 void RestartLiveTrackLegs()

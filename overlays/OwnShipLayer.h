@@ -65,7 +65,18 @@ void ClearPastTrack();
 // The ring as a line in the past-track colour; with the ship's present position the line runs on from the
 // newest point to it (the leg still being sailed). With time marks on and three points or more, each ring
 // point gets its time mark (every forced point, the others at the interval).
-void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint* shipNow = nullptr);
+struct PastTrackLayer {
+    bool trackShown = true; // the "Track" button is down
+    bool queryDown = false; // "Query" down: squares to pick the points by
+    bool selected = false;  // the query window shows the past track: drawn in user colour 1
+    // The secondary position is recorded and its track visible: its last hour (12 hours with `secondaryLong`)
+    // in SYTRK ending at the secondary position, with time marks of kind 2 when `secondaryMarks`.
+    bool secondaryShown = false, secondaryLong = false, secondaryMarks = false;
+    GeoPoint secondaryPosition;
+    std::time_t now = 0; // the ship's clock; points older than a week (or the secondary span) are left out
+};
+void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint* shipNow = nullptr,
+                   const PastTrackLayer& layer = {});
 
 // The live leg of the past track: from where the last leg ended to the ship, on the screen picture and,
 // when given, on the chart picture too, so that the track grows there between chart redraws. Far off-screen

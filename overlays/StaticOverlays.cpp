@@ -26,7 +26,8 @@ void Run(const std::function<void(QPainter&)>& step, QPainter& canvas)
 } // namespace
 
 void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, const StaticOverlayHooks& steps,
-                        double chartScale, const GeoPoint* shipNow, bool panning)
+                        double chartScale, const GeoPoint* shipNow, bool panning,
+                        const PastTrackLayer& pastTrack)
 {
     mainWindowState.ChartRedrawRequest = false;
     mainWindowState.RedrawReason = 0;
@@ -46,7 +47,7 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, const Stat
     DrawRoutingServiceLegs(canvas, view);
     canvas.restore();
     DrawRoutesOnChart(canvas, view);
-    DrawPastTrack(canvas, view, shipNow);
+    DrawPastTrack(canvas, view, shipNow, pastTrack);
     RestartLiveTrackLegs();
     Run(s.targetTrails, canvas);
     Run(s.searchAreas, canvas);

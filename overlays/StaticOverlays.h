@@ -3,6 +3,7 @@
 #pragma once
 
 #include "overlays/OverlayContext.h"
+#include "overlays/OwnShipLayer.h"
 #include "platform/geodesy/GeoTypes.h"
 
 #include <functional>
@@ -36,4 +37,5 @@ struct StaticOverlayHooks {
 // marks (running on to shipNow when given, where the live legs start again), the target trails, search
 // areas, anchor watch, NAVTEX marks, north arrow, weather areas, grid, notices and depth-unit label.
 void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, const StaticOverlayHooks& steps,
-                        double chartScale, const GeoPoint* shipNow, bool panning);
+                        double chartScale, const GeoPoint* shipNow, bool panning,
+                        const PastTrackLayer& pastTrack = {});

@@ -369,3 +369,54 @@ TEST_F(OwnShipMarksTest, RingRecordsTheSecondaryPositionAndTheSensorSample)
 }
 
 } // namespace
+
+namespace {
+
+// The static layer's past track: nothing with "Track" up; points older than a week left out; the recorded
+// secondary position's last hour in SYTRK ending at that position; squares at the points while "Query" is
+// down.
+TEST_F(OwnShipMarksTest, StaticPastTrackByTheTrackAndQueryButtonsAndItsAge)
+{
+    const std::time_t now = UtcOwnShipMarksTest(12, 0);
+    struct Slot {
+        int dx;
+        std::time_t age;
+    } ring[] = {{-200, 8 * 86400}, {-100, 7200}, {0, 600}};
+    for (int i = 0; i < 3; ++i) {
+        const GeoPoint g = Offset(ring[i].dx, 0);
+        SetupParameters.secondary_track[i] = {g.lon, g.lat, 900, 100,
+                                              static_cast<std::int32_t>(now - ring[i].age)};
+    }
+    SetupParameters.secondary_track_count = 3;
+    const auto draw = [&](const PastTrackLayer& layer) {
+        QImage image = WhiteImage(600, 600);
+        QPainter p(&image);
+        DrawPastTrack(p, view, nullptr, layer);
+        return image;
+    };
+    PastTrackLayer layer;
+    layer.now = now;
+    layer.trackShown = false;
+    EXPECT_EQ(CountInk(draw(layer)), 0) << "Track up";
+
+    layer.trackShown = true;
+    QImage week = draw(layer);
+    EXPECT_EQ(CountIn(week, QRect(110, 298, 80, 5), DrawingColours.PSTRK), 0) << "older than a week";
+    EXPECT_GT(CountIn(week, QRect(210, 298, 80, 5), DrawingColours.PSTRK), 0);
+
+    layer.secondaryShown = true;
+    layer.secondaryPosition = Offset(0, 100);
+    QImage hour = draw(layer);
+    EXPECT_EQ(CountIn(hour, QRect(210, 298, 80, 5), DrawingColours.SYTRK), 0) << "older than an hour";
+    EXPECT_GT(CountIn(hour, QRect(298, 310, 5, 80), DrawingColours.SYTRK), 0)
+        << "on to the secondary position";
+    EXPECT_EQ(CountIn(hour, QRect(0, 0, 600, 600), DrawingColours.PSTRK), 0);
+
+    layer.secondaryShown = false;
+    layer.queryDown = true;
+    QImage picks = draw(layer);
+    EXPECT_GT(CountIn(picks, QRect(197, 297, 4, 2), DrawingColours.PSTRK), 0) << "the square above the point";
+    EXPECT_EQ(CountIn(week, QRect(197, 297, 4, 2), DrawingColours.PSTRK), 0);
+}
+
+} // namespace
