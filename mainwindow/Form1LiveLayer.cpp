@@ -270,7 +270,6 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         liveOverlaySteps.manualUpdateVertices(canvas, view, pan);
         canvas.restore();
     }
-    PaintCRoutesPreview(canvas, pan.x, pan.y);
     // The markers of the rows between join here.
     if (liveOverlaySteps.cursorReadouts) {
         canvas.save();

@@ -50,6 +50,7 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, const Stat
     DrawPastTrack(canvas, view, shipNow, pastTrack);
     RestartLiveTrackLegs();
     Run(s.targetTrails, canvas);
+    Run(s.routeGenerator, canvas);
     Run(s.searchAreas, canvas);
     Run(s.anchorWatch, canvas);
     if (s.linesOfPosition) {

@@ -16,6 +16,7 @@ class QPainter;
 struct StaticOverlayHooks {
     std::function<void(QPainter&)> lights;         // sector legs, steady rings, light labels
     std::function<void(QPainter&)> targetTrails;   // past positions of the targets
+    std::function<void(QPainter&)> routeGenerator; // the route generator's area, restrictions and paths
     std::function<void(QPainter&)> searchAreas;    // the checked search areas
     std::function<void(QPainter&)> anchorWatch;    // the anchor watch circle
     std::function<void(QPainter&)> panMarker;      // where the calculations window panned the chart
