@@ -51,7 +51,7 @@
 
 namespace {
 
-constexpr int kLightsActive = 13, kGridLines = 10, kLightsCursor = 12;
+constexpr int kLightsActive = 13, kGridLines = 10, kLightsCursor = 12, kLightsLead = 14;
 constexpr int kFlashTickMs = 200;
 
 bool LightStepsOn(const TForm1& form)
@@ -230,18 +230,32 @@ void TForm1::CreateChartInformation()
     // The rings the flashing lit survive every refresh of the live layer.
     liveOverlaySteps.lights = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
         DrawCameraCaption(*this, canvas, view);
-        if (!LightStepsOn(*this) || !chartLights.FlashRingsPainted)
+        // Only at the scales and with the settings that show lights at all.
+        const bool lightSettings =
+            ConfigOn(kLightsCursor) || ConfigOn(kLightsActive) || ConfigOn(kLightsLead);
+        if (StartupSteps.ScaleStepIndex >= 13 || !lightSettings || !chartLights.FlashRingsPainted)
             return;
         for (const LightEntry& l : chartLights.Lights)
             if (l.drawnOn)
                 DrawLightFlash(canvas, l, true, offset, view.chartRect, nullptr);
     };
-
-    liveOverlaySteps.cursorReadouts = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+    liveOverlaySteps.lightLabels = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        if (!LightStepsOn(*this) || chartLights.Lights.empty())
+            return;
+        const std::vector<int> under = LightsUnderCursor(chartLights, chartCursor.CursorPoint);
+        if (!under.empty())
+            DrawHoveredLightLabels(canvas, view, chartLights, under, ConfigOn(kLightsCursor), offset);
+    };
+    liveOverlaySteps.routeTimeMarks = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
         DrawRoutePositionMarks(canvas, view, offset);
-        if (PrimaryRoute.mode == kRouteReady)
-            DrawWaypointNote(canvas, view, PrimaryRoute, chartCursor.HoverActiveWaypoint, offset);
+    };
+    liveOverlaySteps.cursorReadouts = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        if (CurrentRoute)
+            DrawWaypointNote(canvas, view, *CurrentRoute, CurrentRoute == &PrimaryRoute,
+                             chartCursor.HoverActiveWaypoint, offset);
         DrawHoveredInfoLabel(canvas, view, overlayMarks.InfoLabels, chartCursor.HoverInfoLabel, offset);
+    };
+    liveOverlaySteps.weatherReadout = [](QPainter& canvas, const OverlayContext&, TPoint) {
         DrawWeatherAtCursor(canvas);
     };
 

@@ -45,10 +45,12 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QFont>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -244,6 +246,14 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
             RecordPastTrackPoint(view, ship, forcedRingMark, &chart);
         forcedRingMark = false;
     }
+    const TPoint pan = MainChartComposition().panOffset;
+    const auto step = [&](const std::function<void(QPainter&, const OverlayContext&, TPoint)>& hook) {
+        if (hook) {
+            canvas.save();
+            hook(canvas, view, pan);
+            canvas.restore();
+        }
+    };
     PaintNavigationTools(*this, canvas, view, ship);
     CameraMarks camera;
     camera.on = ckCamera && ckCamera->isChecked();
@@ -251,32 +261,34 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     camera.state = CameraController.status;
     camera.bearing = CameraController.pan;
     camera.fieldOfView = CameraController.fieldOfView;
-    PaintLiveToolMarks(canvas, view, ship, newData, camera);
-    PaintRouteEditingAids(*this, canvas, view);
-    const TPoint pan = MainChartComposition().panOffset;
-    if (liveOverlaySteps.linesOfPosition) {
-        canvas.save();
-        liveOverlaySteps.linesOfPosition(canvas, view, pan);
-        canvas.restore();
-    }
-    if (liveOverlaySteps.lights) {
-        canvas.save();
-        liveOverlaySteps.lights(canvas, view, pan);
-        canvas.restore();
-    }
+    PaintBearingAndCameraMarks(canvas, view, ship, camera);
     PaintSarPreview(canvas, pan.x, pan.y);
-    if (liveOverlaySteps.manualUpdateVertices) {
-        canvas.save();
-        liveOverlaySteps.manualUpdateVertices(canvas, view, pan);
-        canvas.restore();
-    }
-    // The markers of the rows between join here.
-    if (liveOverlaySteps.cursorReadouts) {
-        canvas.save();
-        liveOverlaySteps.cursorReadouts(canvas, view, pan);
-        canvas.restore();
-    }
-    {
+    canvas.save();
+    canvas.setFont([&] {
+        QFont bold = canvas.font();
+        bold.setBold(true);
+        return bold;
+    }());
+    step(liveOverlaySteps.linesOfPosition);
+    canvas.restore();
+    PaintTwoPointPick(canvas);
+    step(liveOverlaySteps.manualUpdateVertices);
+    PaintRouteEditingAids(*this, canvas, view);
+    PaintExchangedCursor(canvas, view);
+    step(liveOverlaySteps.routeTimeMarks);
+    if (ownShipLayerReady) {
+        DrawLiveTrackLeg(canvas, &chart, view, ship, newData);
+        // What other equipment reports.
+        step(liveOverlaySteps.externalObjects);
+        step(liveOverlaySteps.lights);
+        PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
+        step(liveOverlaySteps.lightLabels);
+        step(liveOverlaySteps.cursorReadouts);
+        if (ship.positionValid)
+            DrawLookAheadArea(canvas, view, ManagerEvents.LookAheadDangers.LookAheadOutline(),
+                              ManagerEvents.LookAheadDangers.LookAheadDangerCount());
+        DrawOwnShip(canvas, view, ship);
+        PaintInspectorAndRadarCursor(canvas, view, ship, newData);
         // The mariner's objects of the kind being chosen, the one under the cursor named.
         ObjectPickInput pick;
         pick.kind = cursorModes.EditedObjectKind;
@@ -290,17 +302,8 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         DrawObjectsBeingPicked(canvas, view, pick);
         canvas.restore();
     }
-    if (ownShipLayerReady) {
-        // What other equipment reports joins the picture with the own ship's marks.
-        if (liveOverlaySteps.externalObjects)
-            liveOverlaySteps.externalObjects(canvas, view, pan);
-        DrawLiveTrackLeg(canvas, &chart, view, ship, newData);
-        PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
-        if (ship.positionValid)
-            DrawLookAheadArea(canvas, view, ManagerEvents.LookAheadDangers.LookAheadOutline(),
-                              ManagerEvents.LookAheadDangers.LookAheadDangerCount());
-        DrawOwnShip(canvas, view, ship);
-    }
+    if (!MainChartComposition().panDragActive)
+        step(liveOverlaySteps.weatherReadout);
     DrawZoomFrame(canvas);
 }
 

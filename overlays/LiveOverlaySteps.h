@@ -15,6 +15,12 @@ struct LiveOverlayHooks {
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> linesOfPosition;
     // The flash rings of the lights that are lit now.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> lights;
+    // The labels of the lights under the cursor.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> lightLabels;
+    // The routes' positions at a chosen time.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> routeTimeMarks;
+    // The weather at the cursor.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> weatherReadout;
     // Positions, contours and point sets reported by other equipment.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> externalObjects;
     // The waypoint note and the information label under the cursor.

@@ -41,6 +41,12 @@ struct CameraMarks {
 
 struct OwnShipLayerInput;
 
-// The marks above from the main window's state, on every refresh of the live layer.
-void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
-                        bool newData, const CameraMarks& camera);
+// The marks above from the main window's state, each at its place in every refresh of the live layer: the
+// received bearing and the camera; the two-point pick; the exchanged cursor; the inspector's brackets and
+// the radar cursor.
+void PaintBearingAndCameraMarks(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                                const CameraMarks& camera);
+void PaintTwoPointPick(QPainter& canvas);
+void PaintExchangedCursor(QPainter& canvas, const OverlayContext& view);
+void PaintInspectorAndRadarCursor(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                                  bool newData);

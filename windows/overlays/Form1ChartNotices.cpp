@@ -23,6 +23,7 @@
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
+#include "state/ToolWindowLookup.h"
 #include "state/UiColours.h"
 
 #include <QCheckBox>
@@ -158,6 +159,18 @@ bool NoticeAction(MainWindowLink& main, int key)
     case 9:
         return main.RefreshDateHighlight();
     case 11:
+        // The route's highlights come with its lanes: the waypoint window's "Lane" box is ticked.
+        if (!MainIniValues.RouteHighlightAlways && !AlertsWindowListsRouteResults()) {
+            QWidget* waypoints = FindToolWindow("WpDlg");
+            QCheckBox* lanes =
+                waypoints ? waypoints->findChild<QCheckBox*>(QStringLiteral("ckShowLanes")) : nullptr;
+            if (!lanes || !lanes->isChecked()) {
+                if (lanes)
+                    lanes->setChecked(true);
+                mainWindowState.ChartRedrawRequest = true;
+            }
+        }
+        [[fallthrough]];
     case 12: { // the danger highlights on "Route check" or "Anti grounding"
         TChartSettingsPanel* settings = ChartSettingsOf(main);
         if (!DngHighlightDlg || !settings || !settings->btnDangerHighlight)

@@ -23,8 +23,8 @@ constexpr int kCameraStateLooking = 3;
 constexpr int kCameraStateTracking = 7;
 } // namespace
 
-void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
-                        bool newData, const CameraMarks& camera)
+void PaintBearingAndCameraMarks(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                                const CameraMarks& camera)
 {
     const TPoint pan = MainChartComposition().panOffset;
     const auto panned = [&pan](TPoint p) { return TPoint{p.x + pan.x, p.y + pan.y}; };
@@ -56,11 +56,27 @@ void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnS
         if (camera.state == kCameraStateLooking || camera.state == kCameraStateTracking)
             DrawCameraFieldOfView(canvas, own, camera.bearing, camera.fieldOfView, view.chartRotation);
     }
+}
+
+void PaintTwoPointPick(QPainter& canvas)
+{
+    const TPoint pan = MainChartComposition().panOffset;
+    const auto panned = [&pan](TPoint p) { return TPoint{p.x + pan.x, p.y + pan.y}; };
+    if (cursorModes.CRoutesPointStep == 2)
+        DrawTwoPointPick(canvas, panned(cursorModes.StartPoint), panned(chartCursor.CursorPoint));
+}
+
+void PaintExchangedCursor(QPainter& canvas, const OverlayContext& view)
+{
     const ExchangedCursorState& exchanged = CursorExchange().cursor;
     if (exchanged.shown && exchanged.havePair)
         DrawExchangedCursorMark(canvas, view.Screen(exchanged.position));
-    if (cursorModes.CRoutesPointStep == 2)
-        DrawTwoPointPick(canvas, panned(cursorModes.StartPoint), panned(chartCursor.CursorPoint));
+}
+
+void PaintInspectorAndRadarCursor(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                                  bool newData)
+{
+    const TPoint own = view.Screen(ship.position);
     const QWidget* inspector = FindToolWindow("CM93Inspector");
     if (inspector && !inspector->isHidden() &&
         (ChartPick.PickPosition.lon != 0 || ChartPick.PickPosition.lat != 0))
