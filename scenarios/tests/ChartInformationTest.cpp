@@ -40,6 +40,7 @@
 #include "state/StartupSteps.h"
 #include "state/UiColours.h"
 #include "windows/overlays/Int1Dic.h"
+#include "userdb/ChartPick.h"
 #include "windows/overlays/LegendWindow.h"
 
 #include <cpl_conv.h>
@@ -421,6 +422,23 @@ TEST_F(ChartInformationTest, LegendOfTheCellAtTheCentreMatchesItsHeader)
     QTest::keyClick(Legend, Qt::Key_Escape);
     EXPECT_FALSE(Legend->isVisible());
     EXPECT_FALSE(Form1->btnLegend->isChecked());
+}
+
+// From the inspector the legend reports the dataset under the picked position.
+TEST_F(ChartInformationTest, PickReportLegendShowsTheCellAtThePickedPosition)
+{
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    ChartPick.PickPosition = LightsMiddle();
+    Legend->pickReportMode = true;
+    Legend->show();
+    ASSERT_TRUE(Legend->isVisible());
+    EXPECT_TRUE(Legend->pickRecord.atPosition);
+    EXPECT_EQ(Legend->windowTitle(), QStringLiteral("Pick report legend"));
+    EXPECT_EQ(Legend->Grid->item(0, 1)->text(),
+              QFileInfo(QString::fromStdString(header_["DSID_DSNM"])).completeBaseName());
+    Legend->hide();
+    Legend->pickReportMode = false;
+    ChartPick.PickPosition = {};
 }
 
 TEST_F(ChartInformationTest, GridFollowsTheView)
