@@ -254,6 +254,7 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
             canvas.restore();
         }
     };
+    step(liveOverlaySteps.anchorPreview);
     PaintNavigationTools(*this, canvas, view, ship);
     CameraMarks camera;
     camera.on = ckCamera && ckCamera->isChecked();

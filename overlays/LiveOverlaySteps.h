@@ -11,6 +11,8 @@
 class QPainter;
 
 struct LiveOverlayHooks {
+    // The anchor position being moved with its watch circle, at the cursor.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> anchorPreview;
     // The lines of position carried on to the present time, and the one being moved.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> linesOfPosition;
     // The flash rings of the lights that are lit now.
