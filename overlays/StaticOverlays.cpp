@@ -53,13 +53,14 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, const Stat
     Run(s.routeGenerator, canvas);
     Run(s.searchAreas, canvas);
     Run(s.anchorWatch, canvas);
+    // The stored bearings, then the lines of position over them.
+    Run(s.bearingLines, canvas);
     if (s.linesOfPosition) {
         canvas.save();
         s.linesOfPosition(canvas, view);
         canvas.restore();
     }
     Run(s.panMarker, canvas);
-    Run(s.bearingLines, canvas);
     Run(s.navtexMarks, canvas);
     UpdateExchangedCursor(view);
     DrawPositionEntryCross(canvas, view);
