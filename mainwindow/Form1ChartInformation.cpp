@@ -1,6 +1,7 @@
 // Chart information on the chart: the lights of the view (sector legs, flash rings, labels), the lat/lon
 // grid with the scale bar, and the INT-1 dictionary button.
 #include "mainwindow/Form1.h"
+#include "overlays/ChartFollowing.h"
 #include "chartengine/MapView.h"
 #include "chartengine/ViewLights.h"
 #include "chartlibrary/ChartDataState.h"
@@ -163,11 +164,13 @@ void TForm1::CreateChartInformation()
         if (mainWindowState.DeadReckoningActive)
             DrawSimulationMark(canvas, SimulationMarkLeft(this, pnDR, MainPanel, ToolBar2));
     };
-    staticOverlaySteps.latLonGrid = [](QPainter& canvas) {
+    staticOverlaySteps.latLonGrid = [this](QPainter& canvas) {
         if (!g_map)
             return;
         const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
-        DrawLatLonGrid(canvas, view, ChartRedraw.ViewExtent, ConfigOn(kGridLines), g_map);
+        // North up only, and never over the "Base" preset.
+        const bool on = ConfigOn(kGridLines) && !(rbBase && rbBase->isChecked()) && ChartFollow.dispMode == 0;
+        DrawLatLonGrid(canvas, view, ChartRedraw.ViewExtent, on, g_map);
     };
     staticOverlaySteps.targetTrails = [this](QPainter& canvas) {
         if (!g_map)

@@ -473,6 +473,22 @@ TEST_F(ChartInformationTest, GridFollowsTheView)
     }
 }
 
+// Over the "Base" display preset the grid is left out even with its setting on.
+TEST_F(ChartInformationTest, NoGridOverTheBasePreset)
+{
+    Form1->rbBase->click();
+    ASSERT_TRUE(Form1->rbBase->isChecked());
+    QImage pictures[2];
+    for (const bool grid : {false, true}) {
+        MapConfigs.CurrentMapConfig->SetBool(10, grid); // grid_lines
+        mainWindowState.ChartRedrawRequest = true;
+        ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+        pictures[grid] = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the grid setting changes nothing";
+    Form1->rbStd->click();
+}
+
 TEST_F(ChartInformationTest, NoticeOfTheInt1PresentationFollowsTheViewAndClicksBackToS52)
 {
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
