@@ -388,8 +388,10 @@ void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLaye
     if (ship.sog > 0.0f)
         DirPosComputation(&ship.position, &end, deg2rad(ship.cog), view.courseVectorMinutes * ship.sog / 60.0,
                           0);
-    if (view.marks)
+    if (view.marks) {
         view.marks->OwnShipDrawn.vectorEnd = view.Screen(end);
+        view.marks->OwnShipDrawn.vectorEndPosition = end;
+    }
 
     if (ship.headingValid || (ship.replay && ship.heading != 0.0f)) {
         const double h = deg2rad(ship.heading - view.chartRotation);
