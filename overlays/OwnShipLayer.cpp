@@ -238,7 +238,7 @@ void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint*
             continue;
         }
         const TPoint at = view.Screen({slot.lon, slot.lat});
-        if (std::abs(at.x) > 10000 || std::abs(at.y) > 10000 || slot.time <= limit)
+        if (std::abs(at.x) > 10000 || std::abs(at.y) > 10000 || (layer.now != 0 && slot.time <= limit))
             continue;
         kept.push_back({at, index});
     }
