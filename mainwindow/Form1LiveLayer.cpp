@@ -139,6 +139,9 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
 
 void TForm1::ConnectChartComposition()
 {
+    // A new main window waits for its own first own-ship position.
+    ownShipLayerReady = false;
+    forcedRingMark = false;
     ChartComposition& c = MainChartComposition();
     c.marks = &overlayMarks;
     c.steps.paintChart = [](QPainter& chart) {
