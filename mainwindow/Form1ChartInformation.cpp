@@ -1,6 +1,7 @@
 // Chart information on the chart: the lights of the view (sector legs, flash rings, labels), the lat/lon
 // grid with the scale bar, and the INT-1 dictionary button.
 #include "mainwindow/Form1.h"
+#include "overlays/ChartFollowing.h"
 #include "chartengine/MapView.h"
 #include "chartengine/ViewLights.h"
 #include "chartlibrary/ChartDataState.h"
@@ -51,7 +52,7 @@
 
 namespace {
 
-constexpr int kLightsActive = 13, kGridLines = 10, kLightsCursor = 12;
+constexpr int kLightsActive = 13, kGridLines = 10, kLightsCursor = 12, kLightsLead = 14;
 constexpr int kFlashTickMs = 200;
 
 bool LightStepsOn(const TForm1& form)
@@ -163,11 +164,13 @@ void TForm1::CreateChartInformation()
         if (mainWindowState.DeadReckoningActive)
             DrawSimulationMark(canvas, SimulationMarkLeft(this, pnDR, MainPanel, ToolBar2));
     };
-    staticOverlaySteps.latLonGrid = [](QPainter& canvas) {
+    staticOverlaySteps.latLonGrid = [this](QPainter& canvas) {
         if (!g_map)
             return;
         const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
-        DrawLatLonGrid(canvas, view, ChartRedraw.ViewExtent, ConfigOn(kGridLines), g_map);
+        // North up only, and never over the "Base" preset.
+        const bool on = ConfigOn(kGridLines) && !(rbBase && rbBase->isChecked()) && ChartFollow.dispMode == 0;
+        DrawLatLonGrid(canvas, view, ChartRedraw.ViewExtent, on, g_map);
     };
     staticOverlaySteps.targetTrails = [this](QPainter& canvas) {
         if (!g_map)
@@ -230,18 +233,32 @@ void TForm1::CreateChartInformation()
     // The rings the flashing lit survive every refresh of the live layer.
     liveOverlaySteps.lights = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
         DrawCameraCaption(*this, canvas, view);
-        if (!LightStepsOn(*this) || !chartLights.FlashRingsPainted)
+        // Only at the scales and with the settings that show lights at all.
+        const bool lightSettings =
+            ConfigOn(kLightsCursor) || ConfigOn(kLightsActive) || ConfigOn(kLightsLead);
+        if (StartupSteps.ScaleStepIndex >= 13 || !lightSettings || !chartLights.FlashRingsPainted)
             return;
         for (const LightEntry& l : chartLights.Lights)
             if (l.drawnOn)
                 DrawLightFlash(canvas, l, true, offset, view.chartRect, nullptr);
     };
-
-    liveOverlaySteps.cursorReadouts = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+    liveOverlaySteps.lightLabels = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        if (!LightStepsOn(*this) || chartLights.Lights.empty())
+            return;
+        const std::vector<int> under = LightsUnderCursor(chartLights, chartCursor.CursorPoint);
+        if (!under.empty())
+            DrawHoveredLightLabels(canvas, view, chartLights, under, ConfigOn(kLightsCursor), offset);
+    };
+    liveOverlaySteps.routeTimeMarks = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
         DrawRoutePositionMarks(canvas, view, offset);
-        if (PrimaryRoute.mode == kRouteReady)
-            DrawWaypointNote(canvas, view, PrimaryRoute, chartCursor.HoverActiveWaypoint, offset);
+    };
+    liveOverlaySteps.cursorReadouts = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        if (CurrentRoute)
+            DrawWaypointNote(canvas, view, *CurrentRoute, CurrentRoute == &PrimaryRoute,
+                             chartCursor.HoverActiveWaypoint, offset);
         DrawHoveredInfoLabel(canvas, view, overlayMarks.InfoLabels, chartCursor.HoverInfoLabel, offset);
+    };
+    liveOverlaySteps.weatherReadout = [](QPainter& canvas, const OverlayContext&, TPoint) {
         DrawWeatherAtCursor(canvas);
     };
 

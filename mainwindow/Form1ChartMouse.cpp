@@ -31,10 +31,12 @@ HoverInputs CurrentHoverInputs(const std::vector<infolabeltyp>& infoLabels)
     in.scaleStepIndex = StartupSteps.ScaleStepIndex;
     in.dangerHighlightsShown = chartCursor.DangerHighlightsShown;
     in.dangers = &chartCursor.DangerHighlightMarks;
-    in.activeRouteShown = PrimaryRoute.mode == kRouteReady;
+    // The waypoints of the route in use, primary or secondary.
+    const R_typ& route = CurrentRoute ? *CurrentRoute : PrimaryRoute;
+    in.activeRouteShown = route.mode == kRouteReady;
     if (in.activeRouteShown)
-        for (int i = 0; i < PrimaryRoute.count && i < kMaxRouteWaypoints; ++i) {
-            const WP_typ& wp = PrimaryRoute.wp[static_cast<std::size_t>(i)];
+        for (int i = 0; i < route.count && i < kMaxRouteWaypoints; ++i) {
+            const WP_typ& wp = route.wp[static_cast<std::size_t>(i)];
             in.activeRouteWaypoints.push_back({wp.screenPos[0], wp.screenPos[1]});
         }
     for (const infolabeltyp& label : infoLabels)

@@ -1,5 +1,7 @@
 // Docking conning and autopilot panels with their skin images: the main window's side.
+#include "common/ScreenRedraw.h"
 #include "mainwindow/Form1.h"
+#include "overlays/LiveOverlaySteps.h"
 #include "common/Colours.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/RingsAndMarks.h"
@@ -37,12 +39,14 @@ int RotMaximum()
 
 // The watch circle of the docking window's range around the anchor, with the anchor symbol at its centre;
 // red while the anchor alert is on, else blue.
-void DrawAnchorWatchCircle(QPainter& canvas, const TDockingForm& docking)
+// The watch circle around the anchor; `pan` shifts it with the live layer. Returns its radius.
+int DrawAnchorWatchCircle(QPainter& canvas, const TDockingForm& docking, TPoint pan = {})
 {
     if (!g_map)
-        return;
+        return 0;
     const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
-    const TPoint centre = view.Screen(cursorModes.AnchorPosition);
+    TPoint centre = view.Screen(cursorModes.AnchorPosition);
+    centre = {centre.x + pan.x, centre.y + pan.y};
     const int pixelsPerMm = static_cast<int>(view.screenPixelsPerMm);
     const int width = std::max(2, static_cast<int>(0.6 * pixelsPerMm));
     const TColor colour = UiColours.UserColours[docking.AnchorAlertActive() ? 1 : 2];
@@ -51,6 +55,13 @@ void DrawAnchorWatchCircle(QPainter& canvas, const TDockingForm& docking)
     const int r = static_cast<int>(docking.WatchRadius() * view.pixelsPerNm);
     DrawGeometricEllipse(canvas, centre.x - r, centre.y - r, centre.x + r, centre.y + r);
     DrawAnchorSymbol(centre, view.screenPixelsPerMm * 1000.0, canvas);
+    return r;
+}
+
+// The anchor being moved with the docking window's "Move": it follows the cursor.
+bool AnchorBeingMoved()
+{
+    return DockingForm && DockingForm->btnMove->isChecked() && cursorModes.ChartTools.anchorMoveActive;
 }
 
 } // namespace
@@ -62,17 +73,24 @@ void TForm1::CreateConningPanels()
     staticOverlaySteps.anchorWatch = [](QPainter& canvas) {
         if (!DockingForm)
             return;
-        if (DockingForm->btnMove->isChecked() && cursorModes.ChartTools.anchorMoveActive) {
-            // The anchor being moved follows the chart cursor.
-            cursorModes.AnchorPosition = CursorGeo;
-            SetupParameters.anchor_E = cursorModes.AnchorPosition.lon;
-            SetupParameters.anchor_N = cursorModes.AnchorPosition.lat;
-            return;
-        }
+        if (AnchorBeingMoved())
+            return; // the live layer shows it at the cursor
         if (SetupParameters.anchor_mode > 0)
             DockingForm->CheckAnchorWatch();
         if (!SetupParameters.anchor_up && SetupParameters.anchor_mode >= 1)
             DrawAnchorWatchCircle(canvas, *DockingForm);
+    };
+    // While it is moved the anchor and its circle go with the cursor on every refresh.
+    liveOverlaySteps.anchorPreview = [](QPainter& canvas, const OverlayContext&, TPoint offset) {
+        if (!AnchorBeingMoved() || DockingForm->isHidden())
+            return;
+        cursorModes.AnchorPosition = CursorGeo;
+        SetupParameters.anchor_E = cursorModes.AnchorPosition.lon;
+        SetupParameters.anchor_N = cursorModes.AnchorPosition.lat;
+        const int r = DrawAnchorWatchCircle(canvas, *DockingForm, offset);
+        TPoint c = MakeOverlayContext(g_map, ChartRedraw.ChartRect).Screen(cursorModes.AnchorPosition);
+        c = {c.x + offset.x, c.y + offset.y};
+        AddToInvalidRect({c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1});
     };
     // A dragged anchor put down on the chart.
     cursorRows.CursorServiceHooks.dockingClear = [] {

@@ -24,13 +24,19 @@
 #include "overlays/ZoomFrame.h"
 #include "platform/geodesy/cmgbase.h"
 #include "safety/DangerStep.h"
+#include "sensors/OperatorKeypad.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowState.h"
 #include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 #include "state/SharedTables.h"
 #include "state/StartupSteps.h"
 #include "state/TickClock.h"
+#include "state/ToolWindowLookup.h"
+#include "state/TrackDialogOptions.h"
+#include "userdb/TDbObj.h"
 #include "userdb/TrackRefresh.h"
 #include "userdb/UserObjectDrawing.h"
 #include "windows/chartlibrary/Cm93Update.h"
@@ -39,10 +45,12 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QFont>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -57,6 +65,8 @@ bool ownShipLayerReady = false;
 std::int32_t staticLayerMinute = 0;
 // The main view's published picture the chart picture was made from.
 int composedPicture = -1;
+// The operator's forced track mark, kept for the next recording pass of the ring.
+bool forcedRingMark = false;
 
 // The chart picture is made again when there is none of the window's size, when the view has published a
 // picture since (also one the main cycle does not take up, as the first after start), when the mariner's
@@ -129,6 +139,9 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
 
 void TForm1::ConnectChartComposition()
 {
+    // A new main window waits for its own first own-ship position.
+    ownShipLayerReady = false;
+    forcedRingMark = false;
     ChartComposition& c = MainChartComposition();
     c.marks = &overlayMarks;
     c.steps.paintChart = [](QPainter& chart) {
@@ -141,8 +154,21 @@ void TForm1::ConnectChartComposition()
         OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
         view.marks = &overlayMarks;
         const OwnShipLayerInput ship = CurrentOwnShip();
+        PastTrackLayer track;
+        track.trackShown = TrackBtn && TrackBtn->isChecked();
+        track.queryDown = QueryBtn && QueryBtn->isChecked();
+        const QWidget* query = FindToolWindow("QueryDlg");
+        track.selected = query && !query->isHidden() && DbObj.PickedObjectRecord.kind == 0 &&
+                         cursorModes.chartQuery.LastReportedId == kPastTrackReported;
+        track.secondaryShown = SetupParameters.ship_pos2_show && TrackDialogOption(6) != 0;
+        track.secondaryLong = TrackDialogOption(7) != 0;
+        track.secondaryMarks = TrackDialogOption(8) != 0;
+        track.secondaryPosition = ship.secondaryPosition;
+        track.now = tickClock.TickTime;
+        // The track runs on to the ship only from a fix that has just come in.
+        const bool fresh = ship.positionValid && mainWindowState.NewFixReceived;
         DrawStaticOverlays(chart, view, staticOverlaySteps, g_map->GetScale(),
-                           ship.positionValid ? &ship.position : nullptr, panning);
+                           fresh ? &ship.position : nullptr, panning, track);
         staticLayerMinute = tickClock.TickTime / 60;
         EndZoomFrameWithChartRedraw();
     };
@@ -175,7 +201,9 @@ void TForm1::RedrawChart()
             g_mini->EndUpdate();
         }
     }
-    if (ChartFollow.routeCursorPending) {
+    // The pointer's place is taken from the moved picture, so a redraw asked for before the view has drawn
+    // it leaves the request to the next.
+    if (ChartFollow.routeCursorPending && g_map->PictureIsCurrent()) {
         ChartFollow.routeCursorPending = false;
         PlacePointerAheadOfDrawnRoute();
     }
@@ -210,39 +238,61 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
 {
     OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
     view.marks = &overlayMarks;
-    const OwnShipLayerInput ship = CurrentOwnShip();
+    OwnShipLayerInput ship = CurrentOwnShip();
+    ship.trackShown = TrackBtn && TrackBtn->isChecked();
+    ship.radarMarked = ShownForm1LiveLayer(pnRadar);
     QPainter chart(&MainChartComposition().ChartBitmap());
+    ownShipLayerReady = ownShipLayerReady || ship.positionValid;
     // A new track point and its time mark go into the chart picture, where they stay until the next redraw.
-    if (newData && ship.positionValid && RecordPastTrackPoint(view, ship))
-        DrawStoredPointTimeMark(chart, view, ship, false);
-    PaintNavigationTools(*this, canvas, view, ship);
-    PaintLiveToolMarks(canvas, view, ship, newData, ckCamera && ckCamera->isChecked());
-    PaintRouteEditingAids(*this, canvas, view);
+    if (newData && !ship.replay) {
+        if (ownShipLayerReady)
+            RecordPastTrackPoint(view, ship, forcedRingMark, &chart);
+        forcedRingMark = false;
+    }
     const TPoint pan = MainChartComposition().panOffset;
-    if (liveOverlaySteps.linesOfPosition) {
-        canvas.save();
-        liveOverlaySteps.linesOfPosition(canvas, view, pan);
-        canvas.restore();
-    }
-    if (liveOverlaySteps.lights) {
-        canvas.save();
-        liveOverlaySteps.lights(canvas, view, pan);
-        canvas.restore();
-    }
+    const auto step = [&](const std::function<void(QPainter&, const OverlayContext&, TPoint)>& hook) {
+        if (hook) {
+            canvas.save();
+            hook(canvas, view, pan);
+            canvas.restore();
+        }
+    };
+    step(liveOverlaySteps.anchorPreview);
+    PaintNavigationTools(*this, canvas, view, ship);
+    CameraMarks camera;
+    camera.on = ckCamera && ckCamera->isChecked();
+    camera.controllerReady = OperatorKeypad.Vnn3Enabled && OperatorKeypad.Keypad.VNN3GetStat;
+    camera.state = CameraController.status;
+    camera.bearing = CameraController.pan;
+    camera.fieldOfView = CameraController.fieldOfView;
+    PaintBearingAndCameraMarks(canvas, view, ship, camera);
     PaintSarPreview(canvas, pan.x, pan.y);
-    if (liveOverlaySteps.manualUpdateVertices) {
-        canvas.save();
-        liveOverlaySteps.manualUpdateVertices(canvas, view, pan);
-        canvas.restore();
-    }
-    PaintCRoutesPreview(canvas, pan.x, pan.y);
-    // The markers of the rows between join here.
-    if (liveOverlaySteps.cursorReadouts) {
-        canvas.save();
-        liveOverlaySteps.cursorReadouts(canvas, view, pan);
-        canvas.restore();
-    }
-    {
+    canvas.save();
+    canvas.setFont([&] {
+        QFont bold = canvas.font();
+        bold.setBold(true);
+        return bold;
+    }());
+    step(liveOverlaySteps.linesOfPosition);
+    canvas.restore();
+    PaintTwoPointPick(canvas);
+    step(liveOverlaySteps.manualUpdateVertices);
+    PaintRouteEditingAids(*this, canvas, view);
+    PaintExchangedCursor(canvas, view);
+    step(liveOverlaySteps.routeTimeMarks);
+    if (ownShipLayerReady) {
+        DrawLiveTrackLeg(canvas, &chart, view, ship, newData);
+        // What other equipment reports.
+        step(liveOverlaySteps.externalObjects);
+        step(liveOverlaySteps.lights);
+        PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
+        step(liveOverlaySteps.lightLabels);
+        step(liveOverlaySteps.cursorReadouts);
+        if (ship.positionValid)
+            DrawLookAheadArea(canvas, view, ManagerEvents.LookAheadDangers.LookAheadOutline(),
+                              ManagerEvents.LookAheadDangers.LookAheadDangerCount());
+        DrawOwnShip(canvas, view, ship);
+        PaintInspectorAndRadarCursor(canvas, view, ship, newData);
         // The mariner's objects of the kind being chosen, the one under the cursor named.
         ObjectPickInput pick;
         pick.kind = cursorModes.EditedObjectKind;
@@ -256,24 +306,17 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         DrawObjectsBeingPicked(canvas, view, pick);
         canvas.restore();
     }
-    ownShipLayerReady = ownShipLayerReady || ship.positionValid;
-    if (ownShipLayerReady) {
-        // What other equipment reports joins the picture with the own ship's marks.
-        if (liveOverlaySteps.externalObjects)
-            liveOverlaySteps.externalObjects(canvas, view, pan);
-        DrawLiveTrackLeg(canvas, &chart, view, ship, newData);
-        PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
-        if (ship.positionValid)
-            DrawLookAheadArea(canvas, view, ManagerEvents.LookAheadDangers.LookAheadOutline(),
-                              ManagerEvents.LookAheadDangers.LookAheadDangerCount());
-        DrawOwnShip(canvas, view, ship);
-    }
+    if (!MainChartComposition().panDragActive)
+        step(liveOverlaySteps.weatherReadout);
     DrawZoomFrame(canvas);
 }
 
 void TForm1::RefreshChartScreen(bool newData)
 {
-    RecordTrackOnChartRefresh();
+    forcedRingMark = forcedRingMark || DbObj.TrackRecorder.EventMarkFlag;
+    // The track is recorded when own-ship data may have changed, never from a replayed voyage.
+    if (newData && !mainWindowState.ReplayActive)
+        RecordTrackOnChartRefresh();
     if (!MainViewReady() || MapPanel == nullptr || g_map->GetScale() == 0.0)
         return;
     const TRect copy = ComposeChartScreen(MapPanel, newData);

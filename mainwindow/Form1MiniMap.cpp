@@ -3,6 +3,7 @@
 #include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
+#include "overlays/ChartComposition.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ManagerEvents.h"
 #include "overlays/MiniMapOverlay.h"
@@ -43,13 +44,16 @@ TPoint MiniPointOf(const GeoPoint& g)
     return p;
 }
 
-void DrawOwnShip(QPainter& canvas, const OwnShipLayerInput& own, int panelHeight, TPoint* shipPoint)
+// `vectorEnd`: where the chart's own-ship vector ends (0/0 before the chart has drawn it).
+void DrawOwnShip(QPainter& canvas, const OwnShipLayerInput& own, const GeoPoint& vectorEnd, int panelHeight,
+                 TPoint* shipPoint)
 {
     const TPoint s = MiniPointOf(own.position);
     *shipPoint = s;
-    GeoPoint end = own.position;
-    RL_DirPosComputation(&own.position, &end, own.cog * kDegToRad,
-                         own.sog * TargetTable.TargetSettings.CourseVectorMinutes / 60.0);
+    GeoPoint end = vectorEnd;
+    if (end == GeoPoint{})
+        RL_DirPosComputation(&own.position, &end, own.cog * kDegToRad,
+                             own.sog * TargetTable.TargetSettings.CourseVectorMinutes / 60.0);
     DrawStyledLine(canvas, DrawingColours.ARPAT, kSolid, 2, s, MiniPointOf(end));
     canvas.setBrush(Qt::NoBrush);
     canvas.setPen(QPen(ToQColor(UiColours.UserColours[1]), 3));
@@ -86,8 +90,10 @@ void ExtentCorners(const QPoint& offset, TPoint corners[4])
     const TRect& r = ChartRedraw.ChartRect;
     if ((offset.x() == 0 && offset.y() == 0) || ChartRedraw.ChartRotation != 0.0) {
         const TPoint screen[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+        // While the chart is dragged the window shows the picture shifted by the drag.
+        const TPoint pan = MainChartComposition().panOffset;
         for (int i = 0; i < 4; ++i) {
-            corners[i] = MiniPointOf(MainGeoOf(screen[i].x, screen[i].y));
+            corners[i] = MiniPointOf(MainGeoOf(screen[i].x - pan.x, screen[i].y - pan.y));
             corners[i].x += offset.x();
             corners[i].y += offset.y();
         }
@@ -151,7 +157,7 @@ void TForm1::DrawMiniMapOverlay()
     const OwnShipLayerInput own = CurrentOwnShip();
     if (own.positionValid && !(own.position == GeoPoint{})) {
         TPoint ship;
-        DrawOwnShip(canvas, own, MiniPanel->height(), &ship);
+        DrawOwnShip(canvas, own, overlayMarks.OwnShipDrawn.vectorEndPosition, MiniPanel->height(), &ship);
         overviewMap.MiniOwnShipPoint = {ship.x, ship.y};
         if (!scaleState.MiniMapLinked)
             DrawLookAheadOutline(canvas);

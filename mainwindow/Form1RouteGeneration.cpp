@@ -1,10 +1,11 @@
 // Automatic route generation: the chart clicks of its window (position fields, restriction lines drawn and
 // deleted) reach the window through the cursor services.
 #include "mainwindow/Form1.h"
-#include "windows/routes/CRoutesDlg.h"
+#include "overlays/StaticOverlays.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
+#include "windows/routes/CRoutesDlg.h"
 
 #include <QEvent>
 #include <QSpinBox>
@@ -31,6 +32,7 @@ public:
 
 void TForm1::CreateRouteGeneration()
 {
+    staticOverlaySteps.routeGenerator = [](QPainter& canvas) { DrawRouteGeneratorResult(canvas); };
     cursorRows.CursorServiceHooks.cRoutesSetPositionFields = [](int lon, int lat) {
         if (CRoutesDlg && CRoutesDlg->isVisible())
             CRoutesDlg->SetPositionFields({lon, lat});

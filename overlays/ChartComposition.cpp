@@ -4,12 +4,15 @@
 #include "common/ScreenRedraw.h"
 #include "overlays/OverlayPrimitives.h"
 #include "platform/vcl/PictureMemory.h"
+#include "state/MainWindowState.h"
 
 #include <QPainter>
 
 #include <algorithm>
 
 namespace {
+
+constexpr int kRedrawReasonUnrequested = 91;
 
 TRect Union(const TRect& a, const TRect& b)
 {
@@ -41,6 +44,9 @@ void ChartComposition::RedrawChart()
         if (steps.paintChart)
             steps.paintChart(chart);
         chart.resetTransform();
+        // A redraw nobody asked for names itself.
+        if (mainWindowState.RedrawReason == 0)
+            mainWindowState.RedrawReason = kRedrawReasonUnrequested;
         if (steps.drawStatic)
             steps.drawStatic(chart, false);
     }

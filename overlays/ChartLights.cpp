@@ -1,10 +1,13 @@
 // Light flashing, sector legs and labels.
 #include "overlays/ChartLights.h"
 
-#include "state/BlinkTick.h"
+#include "common/ScreenRedraw.h"
+#include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "presentation/MapConfig.h"
+#include "state/BlinkTick.h"
+#include "state/UiColours.h"
 
 #include <QImage>
 #include <QPainter>
@@ -73,7 +76,7 @@ bool NarrowWhiteLead(const LightEntry& l)
 void WriteLabel(QPainter& canvas, const LightEntry& light)
 {
     canvas.save();
-    canvas.setPen(ToQColor(DrawingColours.CHBLK));
+    canvas.setPen(ToQColor(UiColours.UserColours[6]));
     canvas.drawText(light.screenX + 15, light.screenY - 6 + canvas.fontMetrics().ascent(),
                     QString::fromStdString(light.text));
     canvas.restore();
@@ -242,5 +245,65 @@ void DrawStaticLights(QPainter& canvas, const OverlayContext& view, const ChartL
             DrawLightFlash(canvas, l, true, {0, 0}, view.chartRect, nullptr);
         if (!character && active && l.periodIndex == 9 && l.characterCode != 1)
             WriteLabel(canvas, l);
+    }
+}
+
+std::vector<int> LightsUnderCursor(const ChartLightState& lights, TPoint cursor)
+{
+    std::vector<int> under;
+    for (std::size_t i = 0; i < lights.Lights.size(); ++i) {
+        const LightEntry& l = lights.Lights[i];
+        if (std::abs(l.screenX - cursor.x) <= kLightHoverPixels &&
+            std::abs(l.screenY - cursor.y) <= kLightHoverPixels)
+            under.push_back(static_cast<int>(i));
+    }
+    return under;
+}
+
+int DrawLightLabel(QPainter& canvas, const OverlayContext& view, const ChartLightState& lights, int index,
+                   bool highlighted, bool noDescriptions, bool lightsCursor, TPoint offset)
+{
+    if (index < 0 || index >= static_cast<int>(lights.Lights.size()))
+        return 0;
+    const LightEntry& light = lights.Lights[static_cast<std::size_t>(index)];
+    if (!highlighted) {
+        WriteLabel(canvas, light);
+        return canvas.fontMetrics().horizontalAdvance(QString::fromStdString(light.text));
+    }
+    if (!lightsCursor)
+        return 1;
+    const int x = light.screenX + offset.x, y = light.screenY + offset.y;
+    const TColor colour = UiColours.UserColours[6];
+    int width = 0;
+    if (!noDescriptions) {
+        // The chart's notes on the light stand above its character.
+        const std::size_t n =
+            std::min(lights.LightDescriptionTexts.size(), lights.LightDescriptionPositions.size());
+        for (std::size_t i = 0; i < n; ++i)
+            if (lights.LightDescriptionPositions[i] == light.position)
+                width = std::max(width, DrawTextLabel(canvas, view, x + 8, y - 19, colour,
+                                                      lights.LightDescriptionTexts[i], clWindow));
+    }
+    return std::max(width, DrawTextLabel(canvas, view, x + 8, y, colour, light.text, clWindow));
+}
+
+void DrawHoveredLightLabels(QPainter& canvas, const OverlayContext& view, const ChartLightState& lights,
+                            const std::vector<int>& under, bool lightsCursor, TPoint offset)
+{
+    int v = 0;
+    const LightEntry* previous = nullptr;
+    for (const int index : under) {
+        if (index < 0 || index >= static_cast<int>(lights.Lights.size()))
+            continue;
+        const LightEntry& light = lights.Lights[static_cast<std::size_t>(index)];
+        // Only the lights at the first one's place are labelled, one below the other.
+        if (previous != nullptr && !(previous->position == light.position))
+            break;
+        const int w =
+            DrawLightLabel(canvas, view, lights, index, true, v != 0, lightsCursor, {offset.x, offset.y + v});
+        const int x = light.screenX + offset.x, y = light.screenY + offset.y;
+        AddToInvalidRect({x + 8, y + v - 20, x + w + 23, y + v + 25});
+        v += 20;
+        previous = &light;
     }
 }

@@ -62,6 +62,20 @@ void DrawLightFlash(QPainter& canvas, const LightEntry& light, bool on, TPoint o
 // draws the single line of the full light lines.
 void DrawSectorLeg(QPainter& canvas, const OverlayContext& view, int bearingTenths, int side, int colourCode,
                    int rangeTenths, TPoint at, const GeoPoint& position);
+// Pixels around a light's point the cursor counts as on it.
+constexpr int kLightHoverPixels = 8;
+// The lights whose point the cursor is on, in list order.
+std::vector<int> LightsUnderCursor(const ChartLightState& lights, TPoint cursor);
+// One light's label: plain (its character beside it, user colour 6) or highlighted under the cursor (in a
+// box, with the chart's notes on it above unless `noDescriptions`; nothing while `lightsCursor` is off).
+// Returns the width written.
+int DrawLightLabel(QPainter& canvas, const OverlayContext& view, const ChartLightState& lights, int index,
+                   bool highlighted, bool noDescriptions, bool lightsCursor, TPoint offset);
+// The highlighted labels of the lights under the cursor that stand at one place, 20 pixels apart
+// downwards; only the first carries the notes.
+void DrawHoveredLightLabels(QPainter& canvas, const OverlayContext& view, const ChartLightState& lights,
+                            const std::vector<int>& under, bool lightsCursor, TPoint offset);
+
 // The light step of the static layer: sector legs (all sector lights with full light lines, the lead
 // sectors the observer is in), steady rings and labels of the lights that do not flash.
 void DrawStaticLights(QPainter& canvas, const OverlayContext& view, const ChartLightState& lights,

@@ -114,18 +114,26 @@ void ChartCurrencyTexts(const std::vector<std::string>& names, std::string& text
 
 int ChartInfoOutdatedCount(const std::vector<TMapLegendData>& rows,
                            const std::function<bool(const std::string&, const std::string&)>& outdated,
-                           bool outdatedDangerResults)
+                           bool outdatedDangerResults,
+                           const std::vector<std::pair<std::string, std::string>>& atShipOffView)
 {
+    if (!outdated)
+        return 0;
     int count = 0;
-    if (outdated)
-        for (const TMapLegendData& r : rows) {
-            if (!PlainS57Database(r.databaseName))
-                continue;
-            if (outdated(r.databaseName, RecordCellName(r.cellName))) {
+    for (const TMapLegendData& r : rows) {
+        if (!PlainS57Database(r.databaseName))
+            continue;
+        if (outdated(r.databaseName, RecordCellName(r.cellName))) {
+            ++count;
+            break;
+        }
+    }
+    if (count == 0)
+        for (const auto& [database, cell] : atShipOffView)
+            if (database.size() > 3 && database.rfind("(S57", 0) == 0 && outdated(database, cell)) {
                 ++count;
                 break;
             }
-        }
     if (count == 0 && outdatedDangerResults)
         ++count;
     return count;

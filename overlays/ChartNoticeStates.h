@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The better-ENC scale when no band has ENCs.
@@ -27,11 +28,14 @@ QString BetterEncHint(bool atOwnShip, std::uint32_t scale);
 QString NotRealTimeHint(double start, double stop);
 
 // Reasons why the chart information at hand is not up to date: the first dataset of a plain S-57 database
-// that the exchange-set records call outdated, else danger results of outdated cells.
+// that the exchange-set records call outdated; else the first outdated one of the databases and cells at the
+// own ship while it is off the view (`atShipOffView`); else danger results of outdated cells. Nothing
+// without the exchange-set records (`outdated` empty).
 int ChartInfoOutdatedCount(
     const std::vector<TMapLegendData>& rows,
     const std::function<bool(const std::string& database, const std::string& cell)>& outdated,
-    bool outdatedDangerResults);
+    bool outdatedDangerResults,
+    const std::vector<std::pair<std::string, std::string>>& atShipOffView = {});
 
 // The names of the cells of plain S-57 databases among `rows` that the exchange-set records call outdated,
 // each once, in the rows' order.

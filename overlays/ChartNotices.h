@@ -51,7 +51,7 @@ public:
 
 private:
     std::vector<ChartNotice> notices_;
-    QString fontName_ = QStringLiteral("Arial Narrow");
+    QString fontName_ = QStringLiteral("Haettenschweiler"); // until the chart layer sets its own
     int fontSize_ = 10;
     QColor textColour_ = Qt::black, backColour_ = Qt::white;
     QRect bounds_;

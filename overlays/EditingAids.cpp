@@ -7,12 +7,16 @@
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/RouteDrawing.h"
 #include "overlays/RouteLayer.h"
+#include "overlays/UserLineShape.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
+#include "state/SetupParameters.h"
 #include "state/UiColours.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -156,7 +160,7 @@ void ParallelIndexLineEnds(const OverlayContext& view, double course, const GeoP
 
 void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R_typ& route, int leg,
                            double course, const GeoPoint& cursor, bool thin, TPoint pan, GeoPoint& a,
-                           GeoPoint& b)
+                           GeoPoint& b, bool acrossLabel)
 {
     if (view.pixelsPerNm <= 0.0 || leg < 0 || leg + 1 >= route.count)
         return;
@@ -168,15 +172,71 @@ void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R
     DrawStyledLine(canvas, UiColours.UserColours[5], 4, thin ? 2 : 3, sa, sb);
     for (const TPoint& p : {sa, sb})
         overlaydraw::GdiRectangle(canvas, p.x - 3, p.y - 3, p.x + 4, p.y + 4);
-    double distance = 0.0, bearing = 0.0;
-    RhumbBearingDistance(distance, bearing, route.wp[static_cast<std::size_t>(leg)].Position(), cursor);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f NM", std::fabs(std::sin(deg2rad(bearing - course)) * distance));
-    DrawTextLabel(canvas, view, (sa.x + sb.x) / 2 + 8, (sa.y + sb.y) / 2 - 8, UiColours.UserColours[5], text,
-                  clNone);
     canvas.restore();
+    if (acrossLabel) {
+        // The leg's own line runs through its first waypoint: the distance across is measured from there.
+        const WP_typ& from = route.wp[static_cast<std::size_t>(leg)];
+        double distance = 0.0, bearing = 0.0;
+        RhumbBearingDistance(distance, bearing, from.Position(), cursor);
+        char across[32], direction[16] = "";
+        std::snprintf(across, sizeof across, "%.2f NM",
+                      std::fabs(std::sin(deg2rad(bearing - course)) * distance));
+        if (!SetupParameters.info_lane)
+            std::snprintf(direction, sizeof direction, "%03dT", static_cast<int>(course));
+        DrawInfoLabel(canvas, view, across, false, false, direction, from.course, sb, sa);
+    }
     for (const TPoint& p : {sa, sb})
         AddToInvalidRect({p.x - 20, p.y - 20, p.x + 20, p.y + 20});
+}
+
+void DrawUserLineEditingAids(QPainter& canvas, const OverlayContext& view, const LineEditingAidsInput& in)
+{
+    const TColor colour = UiColours.UserColours[static_cast<std::size_t>(in.colourIndex) % kUserColourCount];
+    if (in.lineState == 2 && in.lineType < 2 && in.placed >= 1) {
+        AddAround(in.lastPlaced, in.pan, -10, -10, 60, 10);
+        AddAround(in.cursor, in.pan, -10, -10, 60, 10);
+        const TPoint from{in.lastPlaced.x + in.pan.x, in.lastPlaced.y + in.pan.y};
+        const TPoint to{in.cursor.x + in.pan.x, in.cursor.y + in.pan.y};
+        DrawStyledLine(canvas, colour, 1, 2, from, to);
+    }
+    if (in.lineState == 3 && !in.editedPoints.empty()) {
+        QPolygon line;
+        for (const TPoint& p : in.editedPoints) {
+            line << QPoint(p.x + in.pan.x, p.y + in.pan.y);
+            AddAround(p, in.pan, -2, -2, 2, 2);
+        }
+        canvas.save();
+        QPen pen(ToQColor(colour));
+        pen.setWidth(2);
+        canvas.setPen(pen);
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawPolyline(line);
+        canvas.restore();
+    }
+}
+
+void DrawShapeAndMarkAids(QPainter& canvas, const OverlayContext& view, const LineEditingAidsInput& in)
+{
+    if (((in.lineBarVisible && in.lineType >= 2) || in.areaSelect) && in.placed >= 1) {
+        const int type = in.areaSelect ? kLineRectangle : in.lineType + 4;
+        const int colour = in.areaSelect ? 6 : in.colourIndex;
+        canvas.save();
+        DrawUserLine(canvas, view, in.start, in.cursorGeo, type, colour, in.pan.x, in.pan.y,
+                     UserLineSetting{});
+        canvas.restore();
+        if (type == kLineCircle && !in.areaSelect) {
+            const int r = static_cast<int>(1.5 * std::max(std::abs(in.cursor.x - in.lastPlaced.x),
+                                                          std::abs(in.cursor.y - in.lastPlaced.y)));
+            AddAround(in.lastPlaced, in.pan, -r, -r, r, r);
+        } else {
+            AddAround(in.lastPlaced, in.pan, -5, -10, 5, 10);
+            AddAround(in.cursor, in.pan, -5, -10, 5, 10);
+        }
+    }
+    if (in.markPlacing) {
+        DrawEventSymbol(canvas, in.markSymbol, in.markColour, in.cursor.x + in.pan.x, in.cursor.y + in.pan.y);
+        AddAround(in.cursor, in.pan, -20, -25, 20, 20);
+    }
 }
 
 void DrawRouteEditingAids(QPainter& canvas, const OverlayContext& view, R_typ& route,

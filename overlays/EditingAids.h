@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <vector>
+
 struct RouteEditingAidsInput {
     bool primary = true;        // the edited route is slot 1
     int placed = 0;             // waypoints placed while the route is drawn
@@ -24,14 +26,36 @@ struct RouteEditingAidsInput {
 void DrawRouteEditingAids(QPainter& canvas, const OverlayContext& view, R_typ& route,
                           const RouteEditingAidsInput& in);
 
+// The user line, circle or rectangle being drawn or edited, the selection area being dragged out and the
+// mark about to be placed.
+struct LineEditingAidsInput {
+    int lineState = 0;   // 0 idle, 2 drawing, 3 editing
+    int lineType = 0;    // 0 line, 1 polyline, 2 circle, 3 rectangle, more: further shapes
+    int colourIndex = 1; // of the user colours
+    bool lineBarVisible = false;
+    bool areaSelect = false;          // a rectangle dragged out for the data page or a weather request
+    int placed = 0;                   // points placed so far
+    TPoint lastPlaced, cursor;        // chart-window points without the pan offset
+    GeoPoint start, cursorGeo;        // where the shape began, the cursor's position
+    std::vector<TPoint> editedPoints; // the line being edited, chart-window points
+    bool markPlacing = false;
+    int markSymbol = 0, markColour = 1;
+    TPoint pan;
+};
+// The growing line to the cursor and the line being edited.
+void DrawUserLineEditingAids(QPainter& canvas, const OverlayContext& view, const LineEditingAidsInput& in);
+// The circle, rectangle or area from its start to the cursor, and the mark at the cursor.
+void DrawShapeAndMarkAids(QPainter& canvas, const OverlayContext& view, const LineEditingAidsInput& in);
+
 // The ends of a parallel index line through the cursor: 150 pixels each way along the course.
 void ParallelIndexLineEnds(const OverlayContext& view, double course, const GeoPoint& cursor, GeoPoint& a,
                            GeoPoint& b);
 // The parallel index line being placed on a leg: 150 pixels each way from the cursor along the leg's
-// course, dash-dot-dot in user colour 5, with its distance across from the leg. Its ends are left in a and b.
+// course, dash-dot-dot in user colour 5; a new line (`acrossLabel`) is labelled with its distance across
+// from the leg and the course. Its ends are left in a and b.
 void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R_typ& route, int leg,
                            double course, const GeoPoint& cursor, bool thin, TPoint pan, GeoPoint& a,
-                           GeoPoint& b);
+                           GeoPoint& b, bool acrossLabel = true);
 
 class MainWindowLink;
 // The aids of the main window's edited route in its live layer, and its "Invalid turn !" panel following

@@ -86,7 +86,7 @@ bool PlanGrid(double west, double south, double east, double north, GridAxis* la
 void DrawLatLonGrid(QPainter& canvas, const OverlayContext& view, const GeoRect& extent, bool on, MapView* map)
 {
     const DrawingColourSet& c = DrawingColours;
-    if (on && view.chartRotation == 0.f) {
+    if (on) {
         const double west = nrm2deg(extent.west), south = nrm2deg(extent.south);
         const double east = nrm2deg(extent.east), north = nrm2deg(extent.north);
         GridAxis lat, lon;

@@ -27,5 +27,5 @@ struct GridAxis {
 // Latitude and longitude axes of the extent (degrees); false when the latitude span is not drawable.
 bool PlanGrid(double west, double south, double east, double north, GridAxis* lat, GridAxis* lon);
 
-// The grid when `on` and the chart is north up, then the view's scale bar (null view: none).
+// The grid when `on` (the caller knows the chart is north up), then the view's scale bar (null view: none).
 void DrawLatLonGrid(QPainter& canvas, const OverlayContext& view, const GeoRect& extent, bool on, MapView* map);

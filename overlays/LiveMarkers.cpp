@@ -1,10 +1,12 @@
 // Waypoint note and information label under the cursor.
 #include "overlays/LiveMarkers.h"
 
-#include "state/UiColours.h"
 #include "common/Colours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/PaletteColours.h"
+#include "overlays/RouteDrawing.h"
+#include "overlays/RouteLayer.h"
+#include "state/UiColours.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -25,13 +27,17 @@ std::string WaypointNoteText(const std::string& notes)
     return text;
 }
 
-void DrawWaypointNote(QPainter& canvas, const OverlayContext& view, const R_typ& route, int k, TPoint pan)
+void DrawWaypointNote(QPainter& canvas, const OverlayContext& view, const R_typ& route, bool primary, int k,
+                      TPoint pan)
 {
     if (k < 0 || k >= route.count || k >= static_cast<int>(std::size(route.wp)))
         return;
     const WP_typ& wp = route.wp[static_cast<std::size_t>(k)];
     const TPoint at{wp.screenPos[0] + pan.x, wp.screenPos[1] + pan.y};
-    AddToInvalidRect({at.x - 20, at.y - 16, at.x + 200, at.y + 30});
+    // The sight lines of the turn into the hovered waypoint say where to put the wheel over.
+    if (!(k >= 1 &&
+          DrawWheelOverSightLines(canvas, view, route, CurrentRouteDrawInputs(primary), k, pan.y, pan.x)))
+        AddToInvalidRect({at.x - 20, at.y - 16, at.x + 200, at.y + 30});
     const std::string text = WaypointNoteText(wp.notes);
     if (!text.empty())
         DrawTextLabel(canvas, view, at.x + 8, at.y, UiColours.UserColours[6], text, clWindow);

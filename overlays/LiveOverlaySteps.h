@@ -11,10 +11,18 @@
 class QPainter;
 
 struct LiveOverlayHooks {
+    // The anchor position being moved with its watch circle, at the cursor.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> anchorPreview;
     // The lines of position carried on to the present time, and the one being moved.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> linesOfPosition;
     // The flash rings of the lights that are lit now.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> lights;
+    // The labels of the lights under the cursor.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> lightLabels;
+    // The routes' positions at a chosen time.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> routeTimeMarks;
+    // The weather at the cursor.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> weatherReadout;
     // Positions, contours and point sets reported by other equipment.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> externalObjects;
     // The waypoint note and the information label under the cursor.

@@ -87,8 +87,7 @@ bool OwnShipUsableForCpa()
 void PaintLiveTargets(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
                       MapView* mainView, const QWidget* panel)
 {
-    if (!ship.positionValid)
-        return;
+    // Targets are drawn also while the own ship's position source is not known.
     if (!paletteTaken)
         paletteTaken = ApplyPaletteColoursOfView(SetupParameters.colour_scheme, mainView);
 

@@ -43,6 +43,16 @@ void DrawCameraMarks(QPainter& canvas, const OverlayContext& view, TPoint target
     AddToInvalidRect({target.x - 20, target.y - 16, target.x + w + 13, target.y + 30});
 }
 
+void DrawCameraFieldOfView(QPainter& canvas, TPoint ownShip, double bearing, double width, double rotation)
+{
+    for (const double side : {bearing + width / 2.0, bearing - width / 2.0}) {
+        const double direction = std::fmod(std::fmod(side, 360.0) + 360.0, 360.0);
+        const TPoint end = RayEnd(ownShip, direction, rotation);
+        DrawStyledLine(canvas, DrawingColours.NINFO, kDashDotDot, 2, end, ownShip);
+        Square(end, 2);
+    }
+}
+
 void DrawExchangedCursorMark(QPainter& canvas, TPoint at)
 {
     DrawStyledLine(canvas, UiColours.UserColours[1], kSolid, 4, {at.x - 10, at.y - 10},

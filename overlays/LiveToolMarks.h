@@ -27,9 +27,26 @@ struct OverlayContext;
 void DrawCameraMarks(QPainter& canvas, const OverlayContext& view, TPoint target, TPoint ownShip,
                      TPoint cursor);
 
+// The camera's field of view: two rays from the ship, half its width either side of its bearing.
+void DrawCameraFieldOfView(QPainter& canvas, TPoint ownShip, double bearing, double width, double rotation);
+
+// What the live layer shows of the pan/tilt camera.
+struct CameraMarks {
+    bool on = false;              // "Camera control" is ticked
+    bool controllerReady = false; // the controller's library is loaded
+    int state = 0;                // its status: 3 and 7 show the field of view, 7 tracks a target
+    float bearing = 0.0f;         // degrees true
+    float fieldOfView = 0.0f;     // degrees
+};
+
 struct OwnShipLayerInput;
 
-// The marks above from the main window's state, on every refresh of the live layer; the camera's while
-// "Camera control" is ticked (`cameraOn`).
-void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
-                        bool newData, bool cameraOn);
+// The marks above from the main window's state, each at its place in every refresh of the live layer: the
+// received bearing and the camera; the two-point pick; the exchanged cursor; the inspector's brackets and
+// the radar cursor.
+void PaintBearingAndCameraMarks(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                                const CameraMarks& camera);
+void PaintTwoPointPick(QPainter& canvas);
+void PaintExchangedCursor(QPainter& canvas, const OverlayContext& view);
+void PaintInspectorAndRadarCursor(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                                  bool newData);

@@ -29,6 +29,7 @@ struct TimeMarkRecord {
 // Where own ship's last drawing ended its course vector, heading line and beam line.
 struct OwnShipDrawnPoints {
     TPoint vectorEnd;
+    GeoPoint vectorEndPosition; // the same end as a position; 0/0 until the own ship is drawn
     TPoint headingEnd;
     TPoint beamEnds[2];
 };

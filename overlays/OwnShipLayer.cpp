@@ -3,6 +3,7 @@
 
 #include "common/Colours.h"
 #include "common/ScreenRedraw.h"
+#include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/SpeedVector.h"
@@ -11,6 +12,7 @@
 #include "sensors/SensorDataAge.h"
 #include "state/SetupParameters.h"
 #include "state/TrackDialogOptions.h"
+#include "state/UiColours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +29,9 @@ GeoPoint lastRingPosition;
 bool lastRingSet = false;
 float lastRingCourse = 0.0f;
 
-// Where the last live leg of the track ended (0/0: nowhere yet).
+// Where the last live leg of the track and of the secondary track ended (0/0: nowhere yet).
 GeoPoint lastLegPoint;
+GeoPoint lastSecondaryLegPoint;
 
 // Ships further off the window than this draw no live leg.
 constexpr int kLegReachX = 3000;
@@ -75,14 +78,15 @@ void SetTrackPen(QPainter& canvas)
     canvas.setBrush(Qt::NoBrush);
 }
 
-// Pen width and the radii of the two own-ship circles for the view's pixels per metre.
+// Pen width and the radii of the two own-ship circles for the screen's pixels per metre, so that the
+// marks keep their size in millimetres on a dense screen.
 struct MarkSizes {
     int k = 0, width = 0, r1 = 0, r2 = 0;
 };
 MarkSizes MarkSizesOf(const OverlayContext& view)
 {
     MarkSizes m;
-    m.k = static_cast<int>(view.pixelsPerNm / kMetresPerNm) / 1000;
+    m.k = static_cast<int>(view.screenPixelsPerMm * 1000.0) / 1000;
     m.width = std::max(3, static_cast<int>(m.k * 0.9));
     m.r1 = std::max(6, static_cast<int>(m.k * 1.5));
     m.r2 = std::max(12, static_cast<int>(m.k * 3));
@@ -113,7 +117,8 @@ PastTrackDisplay CurrentPastTrackDisplay()
     return d;
 }
 
-bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& ship, bool forced)
+bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& ship, bool forced,
+                          QPainter* chart)
 {
     TSetupParameters& p = SetupParameters;
     const bool minuteChanged = ship.minute != p.secondary_track_minute;
@@ -121,25 +126,50 @@ bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& s
     double change = std::fabs(lastRingCourse - ship.cog);
     if (change > 180.0)
         change = 360.0 - change;
-    const TPoint at = view.Screen(ship.position);
+    // The ring follows the secondary position when that is the one recorded.
+    const GeoPoint& reference = ship.secondaryRecorded ? ship.secondaryPosition : ship.position;
+    const TPoint at = view.Screen(reference);
     const int threshold = DistanceThreshold(change);
     const bool hasPosition = ship.position.lon != 0 && ship.position.lat != 0;
     const TPoint last = lastRingSet ? view.Screen(lastRingPosition) : TPoint{-100000, -100000};
     const bool moved = std::abs(at.x - last.x) >= threshold || std::abs(at.y - last.y) >= threshold;
-    const bool due = hasPosition && (forced || moved || (minuteChanged && (timeMarks || ship.sog > 0.5f)));
+    // Without a position yet a point is still stored by the distance rule.
+    const bool due =
+        forced || moved || (minuteChanged && timeMarks) || (minuteChanged && ship.sog > 0.5f && hasPosition);
     p.secondary_track_minute = static_cast<std::int16_t>(ship.minute);
     if (!due)
         return false;
 
     const int next = RingNext();
     TSecondaryTrackPoint& slot = p.secondary_track[next];
-    slot.lon = ship.position.lon;
-    slot.lat = ship.position.lat;
     slot.speed = static_cast<std::uint16_t>(std::max(0.0f, ship.sog) * 10.0f);
     slot.course = static_cast<std::uint16_t>(std::max(0.0f, ship.cog) * 10.0f);
-    slot.time = static_cast<std::int32_t>(ship.now);
+    TSecondaryTrackExtra& sample = p.secondary_track_extra[next];
+    sample.depth = static_cast<std::uint16_t>(ship.depth * 10.0f);
+    sample.waterTemp = static_cast<std::int16_t>(ship.waterTemperature * 100.0f);
+    sample.windSpeed = static_cast<std::int16_t>(ship.windSpeed * 100.0f);
+    sample.windDirection = static_cast<std::uint16_t>(ship.windDirection * 10.0f);
     p.secondary_track_marks[next] = forced ? 1 : 0;
-    lastRingPosition = ship.position;
+    const bool secondaryMarks = TrackDialogOption(8) != 0;
+    if (ship.secondaryRecorded) {
+        if (chart != nullptr && ship.trackShown && next > 0 && secondaryMarks && (forced || timeMarks)) {
+            chart->save();
+            SetTrackPen(*chart);
+            DrawTimeLabel(*chart, view, static_cast<int>(ship.secondaryCog * 10.0f), forced ? 3 : 2, ship.now,
+                          at.x, at.y);
+            chart->restore();
+        }
+        if (ship.secondaryCourseFresh) {
+            slot.speed = static_cast<std::uint16_t>(std::max(0.0f, ship.secondarySog) * 10.0f);
+            slot.course = static_cast<std::uint16_t>(std::max(0.0f, ship.secondaryCog) * 10.0f);
+        }
+    } else if (chart != nullptr && ship.trackShown) {
+        DrawStoredPointTimeMark(*chart, view, ship, forced);
+    }
+    slot.lon = reference.lon;
+    slot.lat = reference.lat;
+    slot.time = static_cast<std::int32_t>(ship.now);
+    lastRingPosition = reference;
     lastRingSet = true;
     lastRingCourse = ship.cog;
     p.secondary_track_count = next + 1 >= kRingSize ? 0 : next + 1;
@@ -181,42 +211,84 @@ void ClearPastTrack()
     lastRingSet = false;
     lastRingCourse = 0.0f;
     lastLegPoint = {};
+    lastSecondaryLegPoint = {};
 }
 
-void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint* shipNow)
+void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint* shipNow,
+                   const PastTrackLayer& layer)
 {
-    std::vector<GeoPoint> points = PastTrackPoints();
-    if (shipNow != nullptr && !points.empty())
-        points.push_back(*shipNow);
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const TPoint a = view.Screen(points[i - 1]);
-        const TPoint b = view.Screen(points[i]);
-        DrawStyledLine(canvas, DrawingColours.PSTRK, 0, 2, a, b);
-        AddToInvalidRect(
-            {std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::max(a.x, b.x) + 2, std::max(a.y, b.y) + 2});
-    }
-    if (!CurrentPastTrackDisplay().timeMarks || points.size() < 3)
+    if (!layer.trackShown)
         return;
-    // The marks of the ring's own points, oldest first (the appended ship position gets none).
-    const TSetupParameters& p = SetupParameters;
-    canvas.save();
-    SetTrackPen(canvas);
+    TSetupParameters& p = SetupParameters;
+    constexpr std::time_t kWeek = 604800;
+    const bool secondary = layer.secondaryShown;
+    // The secondary track shows its last hour (or 12 hours); the own ship's, its last week.
+    const std::time_t limit =
+        layer.now == 0 ? 0 : layer.now - (secondary ? (layer.secondaryLong ? 43200 : 3600) : kWeek);
+    struct Kept {
+        TPoint at;
+        int index;
+    };
+    std::vector<Kept> kept;
     for (int i = 0, next = RingNext(); i < kRingSize; ++i) {
         const int index = (next + i) % kRingSize;
         const TSecondaryTrackPoint& slot = p.secondary_track[index];
-        if (slot.lat == 0)
+        if (slot.lat == 0) {
+            p.secondary_track_marks[index] = 0;
             continue;
+        }
         const TPoint at = view.Screen({slot.lon, slot.lat});
-        DrawTimeLabel(canvas, view, slot.course, p.secondary_track_marks[index] != 0 ? 3 : 1, slot.time, at.x,
-                      at.y);
+        if (std::abs(at.x) > 10000 || std::abs(at.y) > 10000 || (layer.now != 0 && slot.time <= limit))
+            continue;
+        kept.push_back({at, index});
     }
-    canvas.restore();
+    std::vector<TPoint> line;
+    for (const Kept& k : kept)
+        line.push_back(k.at);
+    if (secondary)
+        line.push_back(view.Screen(layer.secondaryPosition));
+    else if (shipNow != nullptr && !kept.empty())
+        line.push_back(view.Screen(*shipNow));
+    const TColor colour = secondary        ? DrawingColours.SYTRK
+                          : layer.selected ? UiColours.UserColours[1]
+                                           : DrawingColours.PSTRK;
+    const int width = secondary ? 1 : 2;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const TPoint a = line[i - 1], b = line[i];
+        DrawStyledLine(canvas, colour, 0, width, a, b);
+        AddToInvalidRect(
+            {std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::max(a.x, b.x) + 2, std::max(a.y, b.y) + 2});
+    }
+    const bool marks = secondary ? layer.secondaryMarks : CurrentPastTrackDisplay().timeMarks;
+    if (marks && line.size() >= 3) {
+        // The marks of the ring's own points (the appended position gets none).
+        canvas.save();
+        SetTrackPen(canvas);
+        for (const Kept& k : kept) {
+            const TSecondaryTrackPoint& slot = p.secondary_track[k.index];
+            const int kind = secondary ? 2 : p.secondary_track_marks[k.index] != 0 ? 3 : 1;
+            DrawTimeLabel(canvas, view, slot.course, kind, slot.time, k.at.x, k.at.y);
+        }
+        canvas.restore();
+    }
+    if (layer.queryDown) {
+        // Squares the query click picks the points by.
+        canvas.save();
+        QPen pen(ToQColor(colour));
+        pen.setWidth(1);
+        canvas.setPen(pen);
+        canvas.setBrush(Qt::NoBrush);
+        for (const Kept& k : kept)
+            overlaydraw::GdiRectangle(canvas, k.at.x - 2, k.at.y - 2, k.at.x + 2, k.at.y + 2);
+        canvas.restore();
+    }
 }
 
 void RestartLiveTrackLegs()
 {
     const std::vector<GeoPoint> points = PastTrackPoints();
     lastLegPoint = points.empty() ? GeoPoint{} : points.back();
+    lastSecondaryLegPoint = {};
 }
 
 void DrawLiveTrackLeg(QPainter& screen, QPainter* chart, const OverlayContext& view,
@@ -224,6 +296,12 @@ void DrawLiveTrackLeg(QPainter& screen, QPainter* chart, const OverlayContext& v
 {
     if (!ship.positionValid || (ship.position.lon == 0 && ship.position.lat == 0))
         return;
+    if (!ship.trackShown || ship.replay) {
+        // Hidden track: the next leg starts where the ship is then.
+        lastLegPoint = ship.position;
+        lastSecondaryLegPoint = ship.secondaryPosition;
+        return;
+    }
     const TPoint to = view.Screen(ship.position);
     if (std::abs(to.x) > kLegReachX || std::abs(to.y) > kLegReachY)
         return;
@@ -234,6 +312,18 @@ void DrawLiveTrackLeg(QPainter& screen, QPainter* chart, const OverlayContext& v
         DrawStyledLine(screen, DrawingColours.PSTRK, 0, 2, from, to);
         if (chart != nullptr)
             DrawStyledLine(*chart, DrawingColours.PSTRK, 0, 2, from, to);
+    }
+    if (ship.secondaryRecorded && !(ship.secondaryPosition == GeoPoint{})) {
+        const TPoint second = view.Screen(ship.secondaryPosition);
+        if (!(lastSecondaryLegPoint == GeoPoint{})) {
+            const TPoint from = view.Screen(lastSecondaryLegPoint);
+            DrawStyledLine(screen, DrawingColours.SYTRK, 0, 1, from, second);
+            if (chart != nullptr)
+                DrawStyledLine(*chart, DrawingColours.SYTRK, 0, 1, from, second);
+        }
+        lastSecondaryLegPoint = ship.secondaryPosition;
+        if (newData)
+            AddToInvalidRect({second.x - 2, second.y - 2, second.x + 3, second.y + 3});
     }
     lastLegPoint = ship.position;
 }
@@ -255,8 +345,8 @@ void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLaye
     pen.setWidth(m.width);
     canvas.setPen(pen);
 
-    const bool headingData =
-        SensorData.SensorDataAge[kAgeHeading1] >= 1 || SensorData.SensorDataAge[kAgeHeading2] >= 1;
+    const bool headingData = ship.replay || SensorData.SensorDataAge[kAgeHeading1] >= 1 ||
+                             SensorData.SensorDataAge[kAgeHeading2] >= 1;
     const bool outline = headingData && p.shipoutline && view.scaleStepIndex <= 16 &&
                          static_cast<int>(p.boat_width / kMetresPerNm * view.pixelsPerNm) >=
                              static_cast<int>(3 * view.screenPixelsPerMm);
@@ -273,6 +363,20 @@ void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLaye
         if (!hull.isEmpty())
             hull << hull.front();
         canvas.drawPolyline(hull);
+        if (ship.radarMarked) {
+            // The selected radar's antenna as a small cross inside the hull.
+            const ShipOffset& antenna = OwnShipGeometry.radar[0];
+            GeoPoint g = ship.position;
+            DirPosComputation(&ship.position, &g, deg2rad(ship.heading) + antenna.direction, antenna.distance,
+                              0);
+            const TPoint a = view.Screen(g);
+            const int s = std::max(1, static_cast<int>(m.k * 0.55));
+            QPen thin = canvas.pen();
+            thin.setWidth(1);
+            canvas.setPen(thin);
+            canvas.drawLine(a.x - s, a.y - s, a.x + s + 1, a.y + s + 1);
+            canvas.drawLine(a.x + s, a.y - s, a.x - s - 1, a.y + s + 1);
+        }
     }
     canvas.restore();
     if (!outline && (p.shipsign || !ship.headingValid))
@@ -284,10 +388,12 @@ void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLaye
     if (ship.sog > 0.0f)
         DirPosComputation(&ship.position, &end, deg2rad(ship.cog), view.courseVectorMinutes * ship.sog / 60.0,
                           0);
-    if (view.marks)
+    if (view.marks) {
         view.marks->OwnShipDrawn.vectorEnd = view.Screen(end);
+        view.marks->OwnShipDrawn.vectorEndPosition = end;
+    }
 
-    if (ship.headingValid) {
+    if (ship.headingValid || (ship.replay && ship.heading != 0.0f)) {
         const double h = deg2rad(ship.heading - view.chartRotation);
         const int length =
             static_cast<int>(p.boat_length * view.pixelsPerNm) / static_cast<int>(kMetresPerNm);

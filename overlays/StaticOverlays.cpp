@@ -26,7 +26,8 @@ void Run(const std::function<void(QPainter&)>& step, QPainter& canvas)
 } // namespace
 
 void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, const StaticOverlayHooks& steps,
-                        double chartScale, const GeoPoint* shipNow, bool panning)
+                        double chartScale, const GeoPoint* shipNow, bool panning,
+                        const PastTrackLayer& pastTrack)
 {
     mainWindowState.ChartRedrawRequest = false;
     mainWindowState.RedrawReason = 0;
@@ -46,18 +47,20 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, const Stat
     DrawRoutingServiceLegs(canvas, view);
     canvas.restore();
     DrawRoutesOnChart(canvas, view);
-    DrawPastTrack(canvas, view, shipNow);
+    DrawPastTrack(canvas, view, shipNow, pastTrack);
     RestartLiveTrackLegs();
     Run(s.targetTrails, canvas);
+    Run(s.routeGenerator, canvas);
     Run(s.searchAreas, canvas);
     Run(s.anchorWatch, canvas);
+    // The stored bearings, then the lines of position over them.
+    Run(s.bearingLines, canvas);
     if (s.linesOfPosition) {
         canvas.save();
         s.linesOfPosition(canvas, view);
         canvas.restore();
     }
     Run(s.panMarker, canvas);
-    Run(s.bearingLines, canvas);
     Run(s.navtexMarks, canvas);
     UpdateExchangedCursor(view);
     DrawPositionEntryCross(canvas, view);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "overlays/OverlayContext.h"
+#include "overlays/OwnShipLayer.h"
 #include "platform/geodesy/GeoTypes.h"
 
 #include <functional>
@@ -15,6 +16,7 @@ class QPainter;
 struct StaticOverlayHooks {
     std::function<void(QPainter&)> lights;         // sector legs, steady rings, light labels
     std::function<void(QPainter&)> targetTrails;   // past positions of the targets
+    std::function<void(QPainter&)> routeGenerator; // the route generator's area, restrictions and paths
     std::function<void(QPainter&)> searchAreas;    // the checked search areas
     std::function<void(QPainter&)> anchorWatch;    // the anchor watch circle
     std::function<void(QPainter&)> panMarker;      // where the calculations window panned the chart
@@ -36,4 +38,5 @@ struct StaticOverlayHooks {
 // marks (running on to shipNow when given, where the live legs start again), the target trails, search
 // areas, anchor watch, NAVTEX marks, north arrow, weather areas, grid, notices and depth-unit label.
 void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, const StaticOverlayHooks& steps,
-                        double chartScale, const GeoPoint* shipNow, bool panning);
+                        double chartScale, const GeoPoint* shipNow, bool panning,
+                        const PastTrackLayer& pastTrack = {});

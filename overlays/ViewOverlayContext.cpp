@@ -7,10 +7,12 @@
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SelectedPositionSource.h"
 #include "sensors/SensorDataAge.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
 #include "state/StartupSteps.h"
 #include "state/TickClock.h"
+#include "state/TrackDialogOptions.h"
 #include "targets/TargetTable.h"
 
 #include <cmath>
@@ -78,5 +80,14 @@ OwnShipLayerInput CurrentOwnShip()
     in.secondaryPosition = SharedTables.SecondaryShipPosition;
     in.secondaryShown = SetupParameters.ship_pos2_show && reporting && s.secondaryLatitude != 0.0 &&
                         s.secondaryLongitude != 0.0;
+    in.secondaryRecorded = SetupParameters.ship_pos2_show && TrackDialogOption(6) != 0;
+    in.secondaryCog = s.secondaryCog;
+    in.secondarySog = s.secondarySog;
+    in.secondaryCourseFresh = SensorData.SensorDataAge[kAgeCogSog2] >= 1;
+    in.replay = mainWindowState.ReplayActive;
+    in.depth = s.depth;
+    in.waterTemperature = s.waterTemperature;
+    in.windSpeed = s.trueWindSpeed;
+    in.windDirection = s.trueWindDirection;
     return in;
 }

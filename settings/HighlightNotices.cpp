@@ -36,13 +36,6 @@ bool CourseDeviationPanelShown()
     return panel && panel->isVisible();
 }
 
-// The anti-grounding alerts window is shown and lists route check results.
-bool AlertsWindowListsRouteResults()
-{
-    const QWidget* w = FindToolWindow("AlarmDlg");
-    return w && w->isVisible() && w->property("routeResultCount").toInt() > 0;
-}
-
 bool RouteLanesShown()
 {
     const QWidget* w = FindToolWindow("WpDlg");
@@ -58,6 +51,12 @@ std::string Formatted(const char* format, const std::string& list)
 }
 
 } // namespace
+
+bool AlertsWindowListsRouteResults()
+{
+    const QWidget* w = FindToolWindow("AlarmDlg");
+    return w && w->isVisible() && w->property("routeResultCount").toInt() > 0;
+}
 
 bool RouteHighlightsShown()
 {

@@ -38,5 +38,7 @@ extern TVrlNoticeStates VrlNoticeStates;
 // Route highlights are shown: always by the setting while no course-deviation panel shows, or while the
 // anti-grounding alerts window lists route check results.
 bool RouteHighlightsShown();
+// The anti-grounding alerts window is shown and lists route check results.
+bool AlertsWindowListsRouteResults();
 // Decides both notices and their hints from the highlight words; asks for a chart redraw on a change.
 void updateHighlightNotices();

@@ -65,29 +65,10 @@ void DrawLops(QPainter& canvas, const OverlayContext& view, TMarCalc& calc, int 
             continue;
         const TPoint a = view.Screen(lops.pointA[slot]);
         const TPoint b = view.Screen(lops.pointB[slot]);
-        lops.screenA[slot] = a;
-        lops.screenB[slot] = b;
-        const TPoint sa = Shifted(a, offset), sb = Shifted(b, offset);
+        TPoint sa = Shifted(a, offset), sb = Shifted(b, offset);
         SetPenColour(canvas, colour);
         SetPenWidth(canvas, width);
         SetClearBrush(canvas);
-        if (i < 3) {
-            TPoint la = sa, lb = sb;
-            if (extend) {
-                ExtendToEdges(view, lops.pointA[slot], lops.pointB[slot], la, lb);
-                la = Shifted(la, offset);
-                lb = Shifted(lb, offset);
-                if (la == Shifted(a, offset) && lb == Shifted(b, offset))
-                    la = sa, lb = sb;
-            }
-            DrawStyledLine(canvas, colour, 0, width, lb, la);
-            if (lops.plainMark[i])
-                Circle(canvas, sa, 4);
-            else
-                DrawDirectionArrows(canvas, view, 1, lops.bearingRad[i], sa.x, sa.y);
-        } else {
-            Circle(canvas, sa, ScreenDistance(sa, sb));
-        }
         const std::string text = calc.edText[i]->text().toLatin1().toStdString();
         std::string time;
         if (firstSlot == 0) {
@@ -97,6 +78,21 @@ void DrawLops(QPainter& canvas, const OverlayContext& view, TMarCalc& calc, int 
         // The time before the line's text, from A towards B.
         const double direction = std::atan2(double(sb.x - sa.x), double(sb.y - sa.y)) * 180.0 / M_PI;
         DrawInfoLabel(canvas, view, time, false, false, text, direction, sa, sb);
+        if (i < 3) {
+            if (extend) {
+                TPoint la = a, lb = b;
+                ExtendToEdges(view, lops.pointA[slot], lops.pointB[slot], la, lb);
+                sa = Shifted(la, offset);
+                sb = Shifted(lb, offset);
+            }
+            DrawStyledLine(canvas, colour, 0, width, sa, sb);
+            if (lops.plainMark[i])
+                Circle(canvas, sa, 4);
+            else
+                DrawDirectionArrows(canvas, view, 1, lops.bearingRad[i], sa.x, sa.y);
+        } else {
+            Circle(canvas, sa, ScreenDistance(sa, sb));
+        }
         // The live copy tells the refresh where it drew.
         if (firstSlot != 0) {
             if (i < 3) {
@@ -113,6 +109,9 @@ void DrawLops(QPainter& canvas, const OverlayContext& view, TMarCalc& calc, int 
                 AddToInvalidRect({sa.x - r, sa.y - r, sa.x + r, sa.y + r});
             }
         }
+        // The calculations window works out its fix from where the line was drawn.
+        lops.screenA[slot] = {sa.x - offset.x, sa.y - offset.y};
+        lops.screenB[slot] = {sb.x - offset.x, sb.y - offset.y};
     }
 }
 

@@ -217,6 +217,10 @@ TEST(ChartNoticeStatesTest, OutdatedChartInformation)
     EXPECT_EQ(ChartInfoOutdatedCount({plain}, outdated, false), 0);
     EXPECT_EQ(ChartInfoOutdatedCount({plain}, outdated, true), 1) << "danger results of outdated cells";
     EXPECT_EQ(ChartInfoOutdatedCount({plain}, nullptr, false), 0) << "without exchange-set records";
+    EXPECT_EQ(ChartInfoOutdatedCount({plain}, nullptr, true), 0) << "nothing is checked without them";
+    // The own ship off the view: the databases at its position are asked too.
+    EXPECT_EQ(ChartInfoOutdatedCount({plain}, outdated, false, {{"(S57-B)", "US5AK5SI"}}), 1);
+    EXPECT_EQ(ChartInfoOutdatedCount({plain}, outdated, false, {{"(S63-A)", "US5AK5SI"}}), 0);
 }
 
 TEST(ChartNoticeStatesTest, CurrencyTextsNameEachOutdatedCellOnce)

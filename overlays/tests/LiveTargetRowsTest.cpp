@@ -103,14 +103,15 @@ protected:
     OwnShipLayerInput ship;
 };
 
-TEST_F(LiveTargetRowsTest, NothingBeforeTheOwnShipHasAPosition)
+// The targets are drawn also while the own ship's position source is not known (the live layer holds them
+// back only until the first own-ship position has been taken).
+TEST_F(LiveTargetRowsTest, TargetsAreDrawnWhileTheOwnShipSourceIsNotKnown)
 {
     Arpa_typ& t = Vessel(0, 244000001, 0, 2, 180);
     ship.positionValid = false;
     const QImage image = Paint();
-    EXPECT_EQ(CountNear(image, kSize / 2, kSize / 2, kSize / 2, DrawingColours.ARPAT), 0);
-    EXPECT_EQ(t.screen.x, -5000) << "the table is left alone";
-    EXPECT_FLOAT_EQ(t.cpa, kNotAvailable);
+    EXPECT_EQ(t.screen.x, view.Screen(t.pos).x) << "pixel of this picture";
+    EXPECT_GT(CountNear(image, t.screen.x, t.screen.y, 14, DrawingColours.ARPAT), 10);
 }
 
 TEST_F(LiveTargetRowsTest, ClosingVesselIsDrawnDangerousFromTheNextRefresh)

@@ -35,6 +35,21 @@ TEST_F(LiveToolMarksTest, ReceivedBearingRunsFromItsStartAlongTheBearing)
     EXPECT_EQ(CountNear(image, 200, 100, 2, UiColours.UserColours[1]), 0);
 }
 
+// The camera's field of view: two rays from the ship, half its width either side of the camera's bearing.
+TEST_F(LiveToolMarksTest, CameraFieldOfViewRaysFlankItsBearing)
+{
+    QImage image = WhiteImage(400, 400);
+    {
+        QPainter p(&image);
+        DrawCameraFieldOfView(p, {200, 200}, 0.0, 90.0, 0.0); // north, 90 degrees wide
+    }
+    const TColor ninfo = DrawingColours.NINFO;
+    EXPECT_GT(CountNear(image, 270, 130, 2, ninfo), 0) << "the north-east ray";
+    EXPECT_GT(CountNear(image, 130, 130, 2, ninfo), 0) << "the north-west ray";
+    EXPECT_EQ(CountNear(image, 200, 100, 2, ninfo), 0) << "nothing along the bearing itself";
+    EXPECT_EQ(CountNear(image, 200, 300, 2, ninfo), 0) << "nothing behind the ship";
+}
+
 TEST_F(LiveToolMarksTest, BracketsStandAtTheFourCornersOfTheInspectedObject)
 {
     QImage image = WhiteImage(200, 200);

@@ -270,6 +270,7 @@ TEST_F(OwnShipMarksTest, LookAheadAreaColourByDangers)
 // the static layer's restart puts its start at the newest ring point.
 TEST_F(OwnShipMarksTest, LiveLegGrowsOnBothPictures)
 {
+    ship.trackShown = true;
     ship.position = Offset(-100, 0);
     ASSERT_TRUE(RecordPastTrackPoint(view, ship));
     RestartLiveTrackLegs();
@@ -295,6 +296,127 @@ TEST_F(OwnShipMarksTest, LiveLegGrowsOnBothPictures)
         DrawLiveTrackLeg(s, nullptr, view, ship, true);
     }
     EXPECT_EQ(CountInk(far), 0);
+}
+
+// With "Track" up, or in replay, no leg is drawn; the recorded secondary position gets its own thin leg
+// in the secondary-track colour.
+TEST_F(OwnShipMarksTest, LiveLegsFollowTheTrackButtonAndTheSecondaryPosition)
+{
+    ship.position = Offset(0, 0);
+    ship.secondaryPosition = Offset(0, 100);
+    ship.secondaryRecorded = true;
+    for (const bool shown : {false, true}) {
+        ship.trackShown = shown;
+        ClearPastTrack();
+        QImage screen = WhiteImage(600, 600);
+        {
+            QPainter s(&screen);
+            DrawLiveTrackLeg(s, nullptr, view, ship, true);
+            ship.position = Offset(80, 0);
+            ship.secondaryPosition = Offset(80, 100);
+            DrawLiveTrackLeg(s, nullptr, view, ship, true);
+            ship.position = Offset(0, 0);
+            ship.secondaryPosition = Offset(0, 100);
+        }
+        EXPECT_EQ(CountIn(screen, QRect(310, 298, 60, 5), DrawingColours.PSTRK) > 0, shown);
+        EXPECT_EQ(CountIn(screen, QRect(310, 398, 60, 5), DrawingColours.SYTRK) > 0, shown);
+    }
+}
+
+// The own-ship circles are sized in screen millimetres: on a screen of 10 pixels per millimetre their radii
+// are 15 and 30 pixels.
+TEST_F(OwnShipMarksTest, OwnShipCirclesKeepTheirSizeOnADenseScreen)
+{
+    view.screenPixelsPerMm = 10.0;
+    ship.headingValid = false;
+    QImage image = WhiteImage(600, 600);
+    {
+        QPainter p(&image);
+        DrawOwnShip(p, view, ship);
+    }
+    const TColor ships = DrawingColours.SHIPS;
+    EXPECT_GT(CountNear(image, 330, 300, 2, ships), 0);
+    EXPECT_GT(CountNear(image, 315, 300, 2, ships), 0);
+    EXPECT_EQ(CountNear(image, 322, 300, 0, ships), 0) << "clear between the circles";
+}
+
+// With the secondary position recorded the ring stores it, with the second course-and-speed source while
+// that reports, and every point keeps the sensor sample; no primary position is needed.
+TEST_F(OwnShipMarksTest, RingRecordsTheSecondaryPositionAndTheSensorSample)
+{
+    ship.position = {};
+    ship.positionValid = false;
+    ship.secondaryRecorded = true;
+    ship.secondaryPosition = Offset(100, 50);
+    ship.secondaryCourseFresh = true;
+    ship.secondaryCog = 90.0f;
+    ship.secondarySog = 5.5f;
+    ship.depth = 12.3f;
+    ship.waterTemperature = 15.25f;
+    ship.windSpeed = 7.5f;
+    ship.windDirection = 270.0f;
+    ASSERT_TRUE(RecordPastTrackPoint(view, ship));
+    const TSecondaryTrackPoint& slot = SetupParameters.secondary_track[0];
+    EXPECT_EQ(slot.lon, ship.secondaryPosition.lon);
+    EXPECT_EQ(slot.lat, ship.secondaryPosition.lat);
+    EXPECT_EQ(slot.course, 900);
+    EXPECT_EQ(slot.speed, 55);
+    const TSecondaryTrackExtra& sample = SetupParameters.secondary_track_extra[0];
+    EXPECT_EQ(sample.depth, 123);
+    EXPECT_EQ(sample.waterTemp, 1525);
+    EXPECT_EQ(sample.windSpeed, 750);
+    EXPECT_EQ(sample.windDirection, 2700);
+}
+
+} // namespace
+
+namespace {
+
+// The static layer's past track: nothing with "Track" up; points older than a week left out; the recorded
+// secondary position's last hour in SYTRK ending at that position; squares at the points while "Query" is
+// down.
+TEST_F(OwnShipMarksTest, StaticPastTrackByTheTrackAndQueryButtonsAndItsAge)
+{
+    const std::time_t now = UtcOwnShipMarksTest(12, 0);
+    struct Slot {
+        int dx;
+        std::time_t age;
+    } ring[] = {{-200, 8 * 86400}, {-100, 7200}, {0, 600}};
+    for (int i = 0; i < 3; ++i) {
+        const GeoPoint g = Offset(ring[i].dx, 0);
+        SetupParameters.secondary_track[i] = {g.lon, g.lat, 900, 100,
+                                              static_cast<std::int32_t>(now - ring[i].age)};
+    }
+    SetupParameters.secondary_track_count = 3;
+    const auto draw = [&](const PastTrackLayer& layer) {
+        QImage image = WhiteImage(600, 600);
+        QPainter p(&image);
+        DrawPastTrack(p, view, nullptr, layer);
+        return image;
+    };
+    PastTrackLayer layer;
+    layer.now = now;
+    layer.trackShown = false;
+    EXPECT_EQ(CountInk(draw(layer)), 0) << "Track up";
+
+    layer.trackShown = true;
+    QImage week = draw(layer);
+    EXPECT_EQ(CountIn(week, QRect(110, 298, 80, 5), DrawingColours.PSTRK), 0) << "older than a week";
+    EXPECT_GT(CountIn(week, QRect(210, 298, 80, 5), DrawingColours.PSTRK), 0);
+
+    layer.secondaryShown = true;
+    layer.secondaryPosition = Offset(0, 100);
+    QImage hour = draw(layer);
+    EXPECT_EQ(CountIn(hour, QRect(210, 298, 80, 5), DrawingColours.SYTRK), 0) << "older than an hour";
+    EXPECT_GT(CountIn(hour, QRect(298, 310, 5, 80), DrawingColours.SYTRK), 0)
+        << "on to the secondary position";
+    EXPECT_EQ(CountIn(hour, QRect(0, 0, 600, 600), DrawingColours.PSTRK), 0);
+
+    layer.secondaryShown = false;
+    layer.queryDown = true;
+    QImage picks = draw(layer);
+    EXPECT_GT(CountIn(picks, QRect(197, 297, 4, 2), DrawingColours.PSTRK), 0) << "the square above the point";
+    EXPECT_EQ(CountIn(week, QRect(197, 297, 4, 2), DrawingColours.PSTRK), 0);
 }
 
 } // namespace

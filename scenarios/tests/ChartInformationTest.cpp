@@ -40,6 +40,7 @@
 #include "state/StartupSteps.h"
 #include "state/UiColours.h"
 #include "windows/overlays/Int1Dic.h"
+#include "userdb/ChartPick.h"
 #include "windows/overlays/LegendWindow.h"
 
 #include <cpl_conv.h>
@@ -424,6 +425,23 @@ TEST_F(ChartInformationTest, LegendOfTheCellAtTheCentreMatchesItsHeader)
     EXPECT_FALSE(Form1->btnLegend->isChecked());
 }
 
+// From the inspector the legend reports the dataset under the picked position.
+TEST_F(ChartInformationTest, PickReportLegendShowsTheCellAtThePickedPosition)
+{
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    ChartPick.PickPosition = LightsMiddle();
+    Legend->pickReportMode = true;
+    Legend->show();
+    ASSERT_TRUE(Legend->isVisible());
+    EXPECT_TRUE(Legend->pickRecord.atPosition);
+    EXPECT_EQ(Legend->windowTitle(), QStringLiteral("Pick report legend"));
+    EXPECT_EQ(Legend->Grid->item(0, 1)->text(),
+              QFileInfo(QString::fromStdString(header_["DSID_DSNM"])).completeBaseName());
+    Legend->hide();
+    Legend->pickReportMode = false;
+    ChartPick.PickPosition = {};
+}
+
 TEST_F(ChartInformationTest, GridFollowsTheView)
 {
     MapConfigs.CurrentMapConfig->SetBool(10, true); // grid_lines
@@ -454,6 +472,22 @@ TEST_F(ChartInformationTest, GridFollowsTheView)
         EXPECT_EQ(checked, 1);
         Save(chart, centre == first ? "chart_grid.png" : "chart_grid_moved.png");
     }
+}
+
+// Over the "Base" display preset the grid is left out even with its setting on.
+TEST_F(ChartInformationTest, NoGridOverTheBasePreset)
+{
+    Form1->rbBase->click();
+    ASSERT_TRUE(Form1->rbBase->isChecked());
+    QImage pictures[2];
+    for (const bool grid : {false, true}) {
+        MapConfigs.CurrentMapConfig->SetBool(10, grid); // grid_lines
+        mainWindowState.ChartRedrawRequest = true;
+        ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+        pictures[grid] = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the grid setting changes nothing";
+    Form1->rbStd->click();
 }
 
 TEST_F(ChartInformationTest, NoticeOfTheInt1PresentationFollowsTheViewAndClicksBackToS52)

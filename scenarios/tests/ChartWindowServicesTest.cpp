@@ -12,6 +12,7 @@
 #include "overlays/ManagerEvents.h"
 #include "overlays/ViewOverlayContext.h"
 #include "state/UiColours.h"
+#include "state/CursorModes.h"
 #include "tools/DockingForm.h"
 
 #include <QDir>
@@ -83,6 +84,52 @@ TEST_F(ChartWindowServicesTest, AnchorWatchCircleIsDrawnAroundTheAnchor)
     // The anchor's ring and shank at the centre.
     EXPECT_GT(CountNear(picture, c, 6, blue), 4) << "anchor symbol";
     EXPECT_EQ(CountNear(picture, {c.x + r / 2, c.y + r / 2}, 2, blue), 0) << "nothing between";
+}
+
+// The anchor picked up with the docking window's "Move" follows the cursor with its watch circle on every
+// refresh of the chart window.
+TEST_F(ChartWindowServicesTest, AnAnchorBeingMovedFollowsTheCursorWithItsCircle)
+{
+    const GeoPoint anchor{deg2nrm(demohome::kShipLon), deg2nrm(demohome::kShipLat)};
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("AnchorGuard", "anchor_mode", 1);
+        ini.WriteInteger("AnchorGuard", "anchor_range", 50); // 500 m
+        ini.WriteFloat("AnchorGuard", "anchor_N", demohome::kShipLat);
+        ini.WriteFloat("AnchorGuard", "anchor_E", demohome::kShipLon);
+        ini.WriteBool("AnchorGuard", "anchor_up", false);
+    }
+    DockingForm = new TDockingForm();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    SetAutoMode(false);
+    GeoPoint centre = anchor;
+    g_map->SetCentre(&centre);
+    ASSERT_TRUE(WaitForSettledChart());
+    DockingForm->show();
+    ASSERT_TRUE(DockingForm->btnMove->isEnabled());
+    if (!DockingForm->btnMove->isChecked())
+        QTest::mouseClick(DockingForm->btnMove, Qt::LeftButton);
+    ASSERT_TRUE(DockingForm->btnMove->isChecked());
+    TPoint c;
+    GeoPoint at = anchor;
+    ASSERT_TRUE(g_map->GeoToPoint(&at, &c));
+    QTest::mouseMove(Form1->MapBox, QPoint(c.x, c.y));
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(c.x, c.y));
+    ASSERT_TRUE(cursorModes.ChartTools.anchorMoveActive) << "picked up";
+
+    const TPoint to{c.x + 80, c.y + 30};
+    QTest::mouseMove(Form1->MapBox, QPoint(to.x, to.y));
+    Form1->RefreshChartScreen(false);
+    const QImage screen = MainChartComposition().ScreenBitmap().convertToFormat(QImage::Format_RGB32);
+    screen.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("anchor_being_moved.png")));
+    const OverlayContext view = MakeOverlayContext(g_map, ChartRedraw.ChartRect);
+    const int r = static_cast<int>(DockingForm->WatchRadius() * view.pixelsPerNm);
+    ASSERT_GT(r, 20);
+    // Red while the anchor alarm is on.
+    const TColor pen = UiColours.UserColours[DockingForm->AnchorAlertActive() ? 1 : 2];
+    for (const auto& [dx, dy] : {std::pair{r, 0}, {-r, 0}, {0, r}, {0, -r}})
+        EXPECT_GT(CountNear(screen, {to.x + dx, to.y + dy}, 2, pen), 0) << "circle at " << dx << "," << dy;
+    EXPECT_GT(CountNear(screen, to, 6, pen), 4) << "anchor symbol at the cursor";
 }
 
 // Look-ahead results with dangers where there were none: the next one-second tick applies the display

@@ -2,6 +2,7 @@
 // through its boxes, and the chart notices that name what is not highlighted.
 #include "scenarios/fixture/StartupFixture.h"
 
+#include "overlays/ChartNotices.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "presentation/DngHighlightDlg.h"
 #include "routes/WpDlg.h"
@@ -162,6 +163,30 @@ TEST_F(DngHighlightDlgTest, NoticesNameWhatIsNotHighlighted)
     mainWindowState.ChartRedrawRequest = false;
     updateHighlightNotices();
     EXPECT_FALSE(mainWindowState.ChartRedrawRequest);
+}
+
+// A click on "Route highlights are Off" with no route highlights shown ticks the waypoint window's "Lane"
+// box, redraws the chart and opens the danger highlights on "Route check".
+TEST_F(DngHighlightDlgTest, TheRouteHighlightsNoticeTurnsOnTheLanes)
+{
+    MainIniValues.RouteHighlightAlways = false;
+    ASSERT_NE(WpDlg, nullptr);
+    WpDlg->ckShowLanes->setChecked(false);
+    MainIniValues.RouteHighlightFlags = 0x30000;
+    updateHighlightNotices();
+    ASSERT_TRUE(VrlNoticeStates.RouteHighlightsOff);
+    ASSERT_TRUE(WaitForSettledChart());
+    QRect notice;
+    for (const ChartNotice& n : Form1->chartNotices.Notices())
+        if (n.key == 11 && n.visible)
+            notice = n.rect;
+    ASSERT_FALSE(notice.isEmpty());
+    mainWindowState.ChartRedrawRequest = false;
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, notice.center());
+    EXPECT_TRUE(WpDlg->ckShowLanes->isChecked());
+    EXPECT_TRUE(mainWindowState.ChartRedrawRequest);
+    EXPECT_TRUE(DngHighlightDlg->isVisible());
+    EXPECT_EQ(DngHighlightDlg->tabMain->currentIndex(), 0);
 }
 
 } // namespace

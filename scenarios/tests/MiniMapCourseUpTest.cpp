@@ -89,6 +89,8 @@ TEST_F(MiniMapCourseUpTest, ALinkedOverviewTakesTheMainViewsCentreAndRotation)
     TPoint moved{ChartRedraw.ChartCentre.x + 150, ChartRedraw.ChartCentre.y + 80};
     ASSERT_TRUE(g_map->SetCentreAtPoint(&moved));
     ASSERT_TRUE(WaitForSettledChart());
+    // The overview's points come from its own picture of the new place.
+    ASSERT_TRUE(TickUntil([] { return g_mini->PictureIsCurrent(); }));
     TPoint centre = ChartRedraw.ChartCentre;
     GeoPoint mainCentre;
     ASSERT_TRUE(g_map->PointToGeo(&centre, &mainCentre));

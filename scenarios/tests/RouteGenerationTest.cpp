@@ -7,9 +7,12 @@
 #include "chartengine/DangerClassification.h"
 #include "common/OnScreenKeyboard.h"
 #include "engine/controls/tests/KachemakDatabase.h"
+#include "common/Colours.h"
+#include "overlays/ChartComposition.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/CRoutesManager.h"
+#include "state/UiColours.h"
 #include "windows/routes/CRoutesDlg.h"
 
 #include <QComboBox>
@@ -286,6 +289,16 @@ TEST_F(RouteGenerationTest, RestrictionLinesAreDrawnAndDeletedOnTheChart)
     ASSERT_TRUE(g_map->GeoToPoint(&to, &end));
     ASSERT_EQ(start.y, end.y);
     const int middle = (start.x + end.x) / 2;
+    {
+        // The line is part of the chart picture, in user colour 1.
+        const QImage picture = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
+        const QRgb red = ToQColor(UiColours.UserColours[1]).rgb() & 0xffffff;
+        int ink = 0;
+        for (int y = start.y - 1; y <= start.y + 1; ++y)
+            for (int x = middle - 20; x < middle + 20; ++x)
+                ink += (picture.pixel(x, y) & 0xffffff) == red;
+        EXPECT_GT(ink, 20);
+    }
     ClickChartAt({middle, start.y + 15});
     EXPECT_EQ(RoutesManager->restrictions.size(), 1u);
     ClickChartAt({middle, start.y + 9});

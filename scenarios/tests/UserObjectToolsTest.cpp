@@ -1,39 +1,41 @@
 // The mariner's own objects in the running program: the display filter window, the symbol and line bars
 // it opens, clicks on the chart that place, move, edit and delete symbols, lines, areas and shapes, the
 // objects kept across a restart, and the danger-object alert of a ship heading for an alarm line.
-#include "state/BearingToolState.h"
 #include "alerts/AlarmManager.h"
 #include "chartengine/MapView.h"
+#include "common/Colours.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "overlays/AutoMode.h"
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/UserObjectSymbols.h"
+#include "overlays/AutoMode.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/win/ProgramFolder.h"
-#include "windows/routes/ListDlg.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/SerialPortTable.h"
+#include "state/BearingToolState.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
-#include "windows/userdb/DbObjDlg.h"
+#include "state/UiColours.h"
 #include "userdb/RoutePointStore.h"
-#include "windows/userdb/SymbDlg.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectEntry.h"
 #include "userdb/UserPointStore.h"
+#include "windows/routes/ListDlg.h"
+#include "windows/userdb/DbObjDlg.h"
+#include "windows/userdb/SymbDlg.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -55,6 +57,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -353,6 +356,58 @@ TEST_F(UserObjectToolsTest, CirclesRectanglesAndPositionLinesTakeTwoClicks)
         ExpectSamePlace(Stored(shapes[0].lastLat, shapes[0].lastLon), GeoAt(b), "end");
         Click(Form1->btnLiOk);
     }
+}
+
+// While a shape is drawn the chart shows it growing under the mouse: the line's dashed leg to the cursor,
+// the circle and the rectangle from their first point to it, and the mark about to be placed at the cursor.
+TEST_F(UserObjectToolsTest, TheShapeBeingDrawnFollowsTheMouse)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto inkAround = [](TPoint p, int r, TColor c) {
+        const QImage screen = MainChartComposition().ScreenBitmap().convertToFormat(QImage::Format_RGB32);
+        const QRgb want = ToQColor(c).rgb();
+        int n = 0;
+        for (int y = std::max(0, p.y - r); y < std::min(screen.height(), p.y + r); ++y)
+            for (int x = std::max(0, p.x - r); x < std::min(screen.width(), p.x + r); ++x)
+                n += (screen.pixel(x, y) & 0xffffff) == (want & 0xffffff);
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditLine));
+    QFrame* bar = Form1->LineBar;
+    const TColor magenta = UiColours.UserColours[5];
+    for (const char* shape : {"btnLine", "btnCircle", "btnRect"}) {
+        SCOPED_TRACE(shape);
+        Click(In(bar, "btnLiMagenta"));
+        Click(In(bar, shape));
+        Click(In(bar, "btnLiDraw"));
+        const TPoint a{cx - 60, cy + 40}, b{cx + 60, cy - 40};
+        const TPoint middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        const TPoint corner{b.x, a.y}; // on the rectangle, and inside the circle's hatching
+        ClickChart(a);
+        QTest::mouseMove(Form1->MapBox, QPoint(b.x, b.y));
+        Form1->RefreshChartScreen(false);
+        if (std::string(shape) == "btnLine")
+            EXPECT_GT(inkAround(middle, 4, magenta), 0) << "the leg to the cursor";
+        else
+            EXPECT_GT(inkAround(corner, 6, magenta), 0) << "the shape to the cursor";
+        SaveScreen(Form1, (std::string("shape_growing_") + shape + ".png").c_str());
+        Click(Form1->btnLiOk);
+    }
+    Click(Form1->btnLiOk);
+
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditSymb));
+    Click(In(Form1->SymbBar, "btnSyDraw"));
+    ASSERT_EQ(cursorModes.SymbolChoice.symbol, 50) << "the event mark, drawn without the symbol sheet";
+    const TPoint at{cx + 100, cy + 100};
+    const QRect around(at.x - 20, at.y - 25, 40, 45);
+    QTest::mouseMove(Form1->MapBox, QPoint(at.x, at.y));
+    Form1->RefreshChartScreen(false);
+    const QImage withMark = MainChartComposition().ScreenBitmap().copy(around);
+    Click(Form1->btnSyOk);
+    EXPECT_FALSE(cursorModes.SymbolDrawMode);
+    Form1->RefreshChartScreen(false);
+    EXPECT_NE(MainChartComposition().ScreenBitmap().copy(around), withMark) << "the mark at the cursor";
 }
 
 // A bearing typed beside a position line's first point lays the line on it: the far end goes onto the

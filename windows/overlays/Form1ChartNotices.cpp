@@ -1,4 +1,5 @@
 // The chart notices' states, what the static layer shows of them and what a click on one does.
+#include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ChartDataState.h"
 #include "common/DayCountDate.h"
@@ -23,6 +24,7 @@
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
+#include "state/ToolWindowLookup.h"
 #include "state/UiColours.h"
 
 #include <QCheckBox>
@@ -68,8 +70,18 @@ bool RefreshChartNoticeStates(int selectedBand, const ShownCharts& shown)
         g_s63Manager ? [](const std::string& database,
                           const std::string& cell) { return g_s63Manager->IsCellOutdated(database, cell); }
                      : std::function<bool(const std::string&, const std::string&)>();
+    // The own ship outside the view: the charts at its position count too.
+    std::vector<std::pair<std::string, std::string>> chartsAtShip;
+    if (g_map && g_MapManager && g_MapManager->HasNonS63Database() && ship.positionValid &&
+        !g_map->IsPointVisible(shipAt.lon, shipAt.lat)) {
+        std::vector<std::string> databases, cells;
+        if (g_map->GetDatabasesAtPosition(&shipAt, &databases, &cells, false, false, false) &&
+            databases.size() == cells.size())
+            for (std::size_t i = 0; i < databases.size(); ++i)
+                chartsAtShip.emplace_back(databases[i], cells[i]);
+    }
     s.ChartInfoNotUpToDate = ChartInfoOutdatedCount(shown.LegendRows, outdated,
-                                                    AlarmDlg && AlarmDlg->HasOutdatedCellResults()) > 0;
+                                                    AlarmDlg && AlarmDlg->HasOutdatedCellResults(), chartsAtShip) > 0;
     ChartCurrencyTexts(OutdatedCellNames(shown.LegendRows, outdated), s.ChartCurrencyText1,
                        s.ChartCurrencyText2);
     s.NonEncData = shown.NonEncChartShown;
@@ -158,6 +170,18 @@ bool NoticeAction(MainWindowLink& main, int key)
     case 9:
         return main.RefreshDateHighlight();
     case 11:
+        // The route's highlights come with its lanes: the waypoint window's "Lane" box is ticked.
+        if (!MainIniValues.RouteHighlightAlways && !AlertsWindowListsRouteResults()) {
+            QWidget* waypoints = FindToolWindow("WpDlg");
+            QCheckBox* lanes =
+                waypoints ? waypoints->findChild<QCheckBox*>(QStringLiteral("ckShowLanes")) : nullptr;
+            if (!lanes || !lanes->isChecked()) {
+                if (lanes)
+                    lanes->setChecked(true);
+                mainWindowState.ChartRedrawRequest = true;
+            }
+        }
+        [[fallthrough]];
     case 12: { // the danger highlights on "Route check" or "Anti grounding"
         TChartSettingsPanel* settings = ChartSettingsOf(main);
         if (!DngHighlightDlg || !settings || !settings->btnDangerHighlight)

@@ -6,6 +6,7 @@
 #include "overlays/OverlayContext.h"
 #include "overlays/OwnShipLayer.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipGeometry.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
@@ -17,8 +18,13 @@
 
 #include <numbers>
 
-void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
-                        bool newData, bool cameraOn)
+namespace {
+constexpr int kCameraStateLooking = 3;
+constexpr int kCameraStateTracking = 7;
+} // namespace
+
+void PaintBearingAndCameraMarks(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                                const CameraMarks& camera)
 {
     const TPoint pan = MainChartComposition().panOffset;
     const auto panned = [&pan](TPoint p) { return TPoint{p.x + pan.x, p.y + pan.y}; };
@@ -37,26 +43,52 @@ void PaintLiveToolMarks(QPainter& canvas, const OverlayContext& view, const OwnS
     // The camera's aim, kept on its chart position as the chart moves; the camera is off at the widest
     // scales.
     constexpr int kCameraScaleSteps = 14;
-    if (cameraOn && StartupSteps.ScaleStepIndex < kCameraScaleSteps) {
-        const bool placed = chartCursor.CameraAimGeo.lon != 0 || chartCursor.CameraAimGeo.lat != 0;
-        if (placed)
-            chartCursor.CameraAimPoint = view.Screen(chartCursor.CameraAimGeo);
-        DrawCameraMarks(canvas, view,
-                        placed ? chartCursor.CameraAimPoint : panned(chartCursor.CameraAimPoint), own,
-                        panned(chartCursor.CursorPoint));
+    if (camera.on && StartupSteps.ScaleStepIndex < kCameraScaleSteps) {
+        // The line to the target while no controller reports the aim, or while it tracks the target.
+        if (!camera.controllerReady || camera.state == kCameraStateTracking) {
+            const bool placed = chartCursor.CameraAimGeo.lon != 0 || chartCursor.CameraAimGeo.lat != 0;
+            if (placed)
+                chartCursor.CameraAimPoint = view.Screen(chartCursor.CameraAimGeo);
+            DrawCameraMarks(canvas, view,
+                            placed ? chartCursor.CameraAimPoint : panned(chartCursor.CameraAimPoint), own,
+                            panned(chartCursor.CursorPoint));
+        }
+        if (camera.state == kCameraStateLooking || camera.state == kCameraStateTracking)
+            DrawCameraFieldOfView(canvas, own, camera.bearing, camera.fieldOfView, view.chartRotation);
     }
+}
+
+void PaintTwoPointPick(QPainter& canvas)
+{
+    const TPoint pan = MainChartComposition().panOffset;
+    const auto panned = [&pan](TPoint p) { return TPoint{p.x + pan.x, p.y + pan.y}; };
+    if (cursorModes.CRoutesPointStep == 2)
+        DrawTwoPointPick(canvas, panned(cursorModes.StartPoint), panned(chartCursor.CursorPoint));
+}
+
+void PaintExchangedCursor(QPainter& canvas, const OverlayContext& view)
+{
     const ExchangedCursorState& exchanged = CursorExchange().cursor;
     if (exchanged.shown && exchanged.havePair)
         DrawExchangedCursorMark(canvas, view.Screen(exchanged.position));
-    if (cursorModes.CRoutesPointStep == 2)
-        DrawTwoPointPick(canvas, panned(cursorModes.StartPoint), panned(chartCursor.CursorPoint));
+}
+
+void PaintInspectorAndRadarCursor(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                                  bool newData)
+{
+    const TPoint own = view.Screen(ship.position);
     const QWidget* inspector = FindToolWindow("CM93Inspector");
     if (inspector && !inspector->isHidden() &&
         (ChartPick.PickPosition.lon != 0 || ChartPick.PickPosition.lat != 0))
         DrawInspectorBrackets(canvas, view.Screen(ChartPick.PickPosition));
     if (OwnShipState.radarCursorRange != 0) {
+        // The radar measures from its own antenna: radar 1's, wherever it stands on the hull.
+        const ShipOffset& antenna = OwnShipGeometry.radar[OwnShipGeometry.SelectedArpaRadar ? 0 : 1];
+        GeoPoint radar1 = ship.position;
+        DirPosComputation(&ship.position, &radar1,
+                          ship.heading * std::numbers::pi / 180.0 + antenna.direction, antenna.distance, 0);
         GeoPoint cursor;
-        DirPosComputation(&ship.position, &cursor, OwnShipState.radarCursorBearing * std::numbers::pi / 180.0,
+        DirPosComputation(&radar1, &cursor, OwnShipState.radarCursorBearing * std::numbers::pi / 180.0,
                           OwnShipState.radarCursorRange * 0.01, 0);
         DrawRadarCursorCross(canvas, view.Screen(cursor), own, newData);
     }

@@ -12,7 +12,10 @@
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
+#include "state/MainIniValues.h"
+#include "state/SdkVersionValues.h"
 #include "state/SharedTables.h"
+#include "userdb/ChartPick.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -45,7 +48,9 @@ void SetCellLegendWindow(QTableWidget* grid, int row, int col, const QString& te
         grid->setItem(row, col, item);
     }
     item->setText(text);
-    item->setToolTip(col == 1 ? text : QString());
+    // A value the column cuts off is shown whole as the hint.
+    const bool clipped = col == 1 && grid->fontMetrics().horizontalAdvance(text) > grid->columnWidth(col);
+    item->setToolTip(clipped ? text : QString());
 }
 
 QString Format(const char* format, double value)
@@ -158,6 +163,19 @@ TLegend::~TLegend()
 void TLegend::FormShow()
 {
     pickRecord.atPosition = false;
+    // The pick report shows the dataset under the last picked position.
+    if (pickReportMode && (ChartPick.PickPosition.lon != 0 || ChartPick.PickPosition.lat != 0)) {
+        std::vector<TMapLegendData> local;
+        GeoPoint pick = ChartPick.PickPosition;
+        if (g_map && g_map->GetLegendData(&local, &pick, true, true))
+            for (const TMapLegendData& r : local)
+                if (r.atPosition) {
+                    pickRecord = r;
+                    break;
+                }
+        FillDatasetTabs();
+        return;
+    }
     // At the own ship while the chart follows it, as the main cycle takes the rows.
     const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
     GeoPoint ship = SharedTables.OwnShipPosition;
@@ -222,8 +240,11 @@ void TLegend::ShowDataset(int index)
         SetCellLegendWindow(Grid, 6, 1, QString::fromStdString(r.quality));
         SetCellLegendWindow(Grid, 7, 1, QString::fromStdString(r.positionAccuracy));
         SetCellLegendWindow(Grid, 8, 1, QString::fromStdString(r.magneticVariation));
-        SetCellLegendWindow(Grid, 9, 1, LegendSafetyContourText(DisplayParam(1), r.displayedContour));
-        SetCellLegendWindow(Grid, 10, 1, Format("%gm", DisplayParam(7)));
+        // The record's own values; the view's where the record has none.
+        const double contour = r.safetyContour >= 0 ? r.safetyContour : DisplayParam(1);
+        const double depth = r.safetyDepth >= 0 ? r.safetyDepth : DisplayParam(7);
+        SetCellLegendWindow(Grid, 9, 1, LegendSafetyContourText(contour, r.displayedContour));
+        SetCellLegendWindow(Grid, 10, 1, Format("%gm", depth));
         SetCellLegendWindow(Grid, 11, 1, QString::fromStdString(r.depthUnits));
         SetCellLegendWindow(Grid, 12, 1, QString::fromStdString(r.heightUnits));
         SetCellLegendWindow(Grid, 13, 1, QString::fromStdString(r.soundingDatum));
@@ -232,10 +253,20 @@ void TLegend::ShowDataset(int index)
     }
     std::string version;
     GetPresLibVersion(g_MapManager, &version);
-    SetCellLegendWindow(Grid, 16, 1, QStringLiteral("Preslib %1").arg(QString::fromStdString(version)));
+    QString libraries = QStringLiteral("Preslib %1").arg(QString::fromStdString(version));
+    if (sdkVersions.ChartKitVersion != kUnknownChartKitVersion)
+        libraries += QStringLiteral(", CMap %1").arg(QString::fromStdString(MainIniValues.ChartKitVersionText));
+    if (sdkVersions.SdkVersionCode > 149)
+        libraries += QStringLiteral(", AIO");
+    SetCellLegendWindow(Grid, 16, 1, libraries);
     SetCellLegendWindow(Grid, 17, 1, QStringLiteral("Ver. 4.8.3.1"));
-    if (g_map && !pickReportMode && tabCount < 2)
-        g_map->SelectObject(nullptr, true);
+    // The shown dataset's coverage is highlighted while there are several to choose from.
+    if (g_map && !pickReportMode) {
+        if (tabCount < 2)
+            g_map->SelectObject(nullptr, true);
+        else if (!empty)
+            g_map->SelectObjectByGuid(records[static_cast<std::size_t>(index)].coverageObject, false);
+    }
     mainWindowState.ChartRedrawRequest = true;
 }
 

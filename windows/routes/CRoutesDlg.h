@@ -150,6 +150,7 @@ private:
 
 extern TCRoutesDlg* CRoutesDlg;
 
-// The preview legs, restriction lines and passage outline of the shown window on the chart's live layer,
-// shifted by the chart's drag offset.
-void PaintCRoutesPreview(QPainter& canvas, int shiftX, int shiftY);
+// The generator's result on the chart picture: the passage area hatched in user colour 1; while the
+// window is open also the restriction lines, and the candidate paths (generated ones solid in user
+// colour 7, the others dashed in user colour 1).
+void DrawRouteGeneratorResult(QPainter& canvas);

@@ -3,6 +3,7 @@
 #include "windows/routes/CRoutesDlg.h"
 
 #include "chartengine/MapView.h"
+#include "common/Colours.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
@@ -16,6 +17,7 @@
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
 #include "state/ToolWindowLookup.h"
+#include "state/UiColours.h"
 #include "userdb/StoredWaypointWrite.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -289,35 +291,46 @@ bool TCRoutesDlg::DeleteRestrictionAtCursor(int x, int y)
     return false;
 }
 
-void PaintCRoutesPreview(QPainter& canvas, int shiftX, int shiftY)
+void DrawRouteGeneratorResult(QPainter& canvas)
 {
     CRoutesManager* m = RoutesManager;
     const QWidget* chart = MainWindow() ? MainWindow()->ChartArea() : nullptr;
-    if (!CRoutesDlg || !CRoutesDlg->isVisible() || !m || !g_map || !chart)
+    if (!m || !m->Initialised() || !g_map || !chart)
         return;
     const OverlayContext view = MakeOverlayContext(g_map, {0, 0, chart->width(), chart->height()});
     const auto at = [&](GeoPoint g) {
         const TPoint p = view.Screen(g);
-        return QPointF(p.x + shiftX, p.y + shiftY);
+        return QPointF(p.x, p.y);
     };
+    const QColor red = ToQColor(UiColours.UserColours[1]);
     canvas.save();
     canvas.setBrush(Qt::NoBrush);
-    for (const TCRoutesLeg& leg : m->previewLegs) {
-        canvas.setPen(QPen(QColor(255, 128, 0), 2, leg.generated ? Qt::SolidLine : Qt::DashLine));
-        QPolygonF line;
-        for (const TCRoutesWaypoint& w : leg.waypoints)
-            line << at(w.position);
-        canvas.drawPolyline(line);
-    }
-    canvas.setPen(QPen(QColor(220, 0, 0), 3));
-    for (const TCRoutesRestriction& r : m->restrictions)
-        canvas.drawLine(at(r.points[0]), at(r.points[3]));
-    if (m->passageOutlineShown && m->passageOutline.size() > 1) {
-        canvas.setPen(QPen(QColor(0, 128, 255), 2));
+    if (m->passageOutlineShown && !m->passageOutline.empty()) {
+        canvas.setPen(QPen(red, 3));
+        canvas.setBrush(QBrush(red, Qt::HorPattern));
         QPolygonF outline;
         for (const GeoPoint& p : m->passageOutline)
             outline << at(p);
         canvas.drawPolygon(outline);
+        canvas.setBrush(Qt::NoBrush);
+    }
+    // The restriction lines and the candidate paths only while the window is open.
+    if (CRoutesDlg && CRoutesDlg->isVisible()) {
+        canvas.setPen(QPen(red, 3));
+        for (const TCRoutesRestriction& r : m->restrictions)
+            canvas.drawLine(at(r.points[0]), at(r.points[3]));
+        for (const TCRoutesLeg& leg : m->previewLegs) {
+            if (leg.waypoints.empty())
+                continue;
+            if (leg.generated)
+                canvas.setPen(QPen(ToQColor(UiColours.UserColours[7]), 3));
+            else
+                canvas.setPen(QPen(red, 1, Qt::DashLine));
+            QPolygonF line;
+            for (const TCRoutesWaypoint& w : leg.waypoints)
+                line << at(w.position);
+            canvas.drawPolyline(line);
+        }
     }
     canvas.restore();
 }
