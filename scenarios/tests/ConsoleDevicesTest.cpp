@@ -119,6 +119,9 @@ TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBa
     }));
     EXPECT_EQ(Form1->navTools.EblOrigin[1].position, CursorGeo);
     EXPECT_FALSE(Form1->navTools.EblOrigin[0].on);
+    // A second press of the same key counts only once the 15-tick guard has run out.
+    for (int tick = 0; tick < 16; ++tick)
+        Panel();
     ASSERT_TRUE(keypad.Send("CMD " + std::to_string(21 << 16)));
     ASSERT_TRUE(TickUntil([&] {
         Panel();
