@@ -522,7 +522,7 @@ public:
     // presentation handlers and the display's one-second steps forward to it.
     DisplayController displayController{*this};
     DisplayModeState displayModes; // colour mode, brilliance panel countdown, radar orientation
-    QWidget* pnBrill = nullptr;    // brilliance panel over the chart
+    QWidget* pnBrill = nullptr; // brilliance panel over the chart
     QSlider* sBrillVal = nullptr;
     QPushButton* btnBrillCal = nullptr;
     QLabel* pnChartTimer = nullptr; // seconds of a drawing the chart engine has not finished
@@ -584,7 +584,7 @@ public:
     // The bars' visible pairs, the NAVTEX and tools buttons' wishes, the symbol bar's chosen button; the
     // NAVTEX and tools handlers forward to it.
     ToolBarController toolBarController{*this};
-    PressButton* ToolBtnX = nullptr; // small tools button at the overview's right edge
+    PressButton* ToolBtnX = nullptr;  // small tools button at the overview's right edge
     QWidget* pnScroll = nullptr;
     QLabel* iOdometer1 = nullptr; // distance run, NM
 
@@ -921,13 +921,13 @@ public:
     void txWpEtaClick(QObject* sender);
     void txEtaEtaClick(QObject* sender); // swap the ETA and CPA info panels
     void txCpaCpaClick(QObject* sender);
-    void btnWpEtaClick(QObject* sender);    // the ETA list window on or off
+    void btnWpEtaClick(QObject* sender); // the ETA list window on or off
     void pnRouteNameClick(QObject* sender); // a shown waypoint note opens the waypoint's information
     // A critical point of the monitored route within its warning distance is alerted and shown.
     void CheckCriticalPoints(int slot, bool isWaypoint);
     void EtaDisplaySecondTick();
     void EtaDisplayTenSecondTick();
-    QWidget* pnChkWp = nullptr;  // the waypoint check panel at the chart's right edge
+    QWidget* pnChkWp = nullptr; // the waypoint check panel at the chart's right edge
     QSpinBox* udChkWp = nullptr; // tenths of a knot
     QLineEdit* edChkWp = nullptr;
     QLabel *txChkWp3 = nullptr, *txChkWp4 = nullptr, *txChkWp5 = nullptr, *txChkWp6 = nullptr;
@@ -1081,8 +1081,7 @@ public:
     void FtpServer1ClientDisconnect(const QHostAddress& peer);
     FileTransferController fileTransfer;
 
-    // --- The mariner's own objects: tools, entry, selection, information, import and export (mainwindow/,
-    // userdb/).
+    // --- The mariner's own objects: tools, entry, selection, information, import and export (mainwindow/, userdb/).
     void CreateUserObjectTools();
     void LoadUserObjectToolsInitials();
     void UserObjectToolsSecondTick();
@@ -1162,8 +1161,7 @@ public:
     // --- Message panel and messages from other programs (app/): the two-line panel with its buttons and
     // countdown, and the window messages other programs send to the main window's local socket.
     void ShowMessagePanel(const std::string& line1, const std::string& line2, const std::string& button1Text,
-                          const std::string& button2Text, int level, bool centred, int seconds,
-                          int kind) override;
+                          const std::string& button2Text, int level, bool centred, int seconds, int kind) override;
     void SetMessagePanelColour(int level);
     void HideMessagePanel() override;
     bool IsMessagePanelVisible() const override;
@@ -1210,8 +1208,7 @@ public:
     QSpinBox* udTimeZone = nullptr;
     QLineEdit* edTimeZone = nullptr;
 
-    // --- Chart information on the chart (overlays/): lights, static layer, lat/lon grid, notices, legend,
-    // INT-1 dictionary.
+    // --- Chart information on the chart (overlays/): lights, static layer, lat/lon grid, notices, legend, INT-1 dictionary.
     void CreateChartInformation();
     void LoadChartInformationInitials();
     void ChartInformationSecondTick();
@@ -1223,8 +1220,7 @@ public:
     ChartLightPickState lightPicks;        // the lights picked on the chart, the camera's captions
     NoticeManager chartNotices;
 
-    // --- Targets and radar (targets/): radar targets, association, target windows, past tracks, simulated
-    // targets, radar overlay.
+    // --- Targets and radar (targets/): radar targets, association, target windows, past tracks, simulated targets, radar overlay.
     void CreateTargetsRadar();
     void LoadTargetsRadarInitials();
     void TargetsRadarSecondTick();
@@ -1255,8 +1251,7 @@ public:
     void EndWeatherDisplay();
     class TWeatherDlg2* WeatherWindow = nullptr; // the weather window, "WeatherDlg2"
 
-    // --- Radar overlay (targets/, platform/radar/): simulated radar source, overlay manager and threads,
-    // picture, sliders, correction dialog.
+    // --- Radar overlay (targets/, platform/radar/): simulated radar source, overlay manager and threads, picture, sliders, correction dialog.
     void CreateRadarOverlay();
     void LoadRadarOverlayInitials();
     void RadarOverlaySecondTick();
@@ -1281,21 +1276,18 @@ public:
     void LoadManualUpdatesInitials();
     void ManualUpdatesSecondTick();
 
-    // --- Weather alarms and download set-up (weather/): alarm conditions and term editor, download request
-    // pages.
+    // --- Weather alarms and download set-up (weather/): alarm conditions and term editor, download request pages.
     void CreateWeatherAlarms();
     void LoadWeatherAlarmsInitials();
     void WeatherAlarmsSecondTick();
 
-    // --- Voyage replay and logs (voyage/): replay playback, ENC usage log, voyage logs, route list text, AIS
-    // register, VDR chart information.
+    // --- Voyage replay and logs (voyage/): replay playback, ENC usage log, voyage logs, route list text, AIS register, VDR chart information.
     void CreateVoyageReplay();
     void LoadVoyageReplayInitials();
     void VoyageReplaySecondTick();
     // The main cycle's send after each finished redraw of the main chart view.
     void SendVdrChartInfoAfterRedraw();
-    // The VDR chart information collector, made with the window; the minute of its last pass (-1 before the
-    // first).
+    // The VDR chart information collector, made with the window; the minute of its last pass (-1 before the first).
     std::unique_ptr<VDRDataCollector> VdrCollector;
     int VdrLastMinute = -1;
     // The daily replay file's recording: the last minute written and the window's part of the records.
@@ -1306,8 +1298,7 @@ public:
     void LoadReportsInitials();
     void ReportsSecondTick();
 
-    // --- Weather download (weatherdl/): the download manager, requests and polling, transport configuration,
-    // downloaded files.
+    // --- Weather download (weatherdl/): the download manager, requests and polling, transport configuration, downloaded files.
     void CreateWeatherDownload();
     void LoadWeatherDownloadInitials();
     void WeatherDownloadSecondTick();
