@@ -1105,8 +1105,10 @@ public:
     // SyBtn5 to SyBtn17: the symbol of the button's picture.
     void SyExecute(QObject* sender);
     void SyChange(QObject* sender);
-    // A picture of the symbol selection: the button last chosen takes it.
-    void SymbSelectionClick(int picture);
+    // A picture of the symbol selection: the quick button `symb_btn` stands for takes it, and keeps it.
+    void SymbToolBtnClick(int picture);
+    // The quick buttons show the pictures the settings keep for them.
+    void ApplyQuickSymbolPictures();
     void SyColourExecute(int colour);
     void LiDdelExecute(QObject* sender);
     void LiEditExecute(QObject* sender);

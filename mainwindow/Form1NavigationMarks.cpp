@@ -220,7 +220,8 @@ void TForm1::LoadNavigationMarksInitials()
     bearingTool.EventMarkCountdown = -1;
     bearingTool.LastEventMarkId = 0;
     bearingTool.BearingFromPoint = false;
-    const std::uint8_t image = SetupParameters.symb_imsge[0];
+    // The quick symbol the operator chose last.
+    const std::uint8_t image = SetupParameters.symb_imsge[std::min<int>(SetupParameters.symb_btn, 16)];
     bearingTool.QuickSymbolCode = std::max(0, SymbolCodeOfImage(image));
 }
 
