@@ -242,6 +242,14 @@ void BearingToolSwitched(TForm1& f, bool on)
     NavigationMarkControls& c = f.MarkControls;
     if (cursorModes.ChartTools.bearingFixedOrigin) {
         cursorModes.ChartTools.bearingFixedOrigin = false;
+        // The cursor panel's bearing and distance read from own ship again, in the panel's text colour.
+        if (f.CursPanelX)
+            for (QLabel* label : {f.txCursBrgX, f.txCursDstX})
+                if (label) {
+                    QPalette p = label->palette();
+                    p.setColor(QPalette::WindowText, f.CursPanelX->palette().color(QPalette::WindowText));
+                    label->setPalette(p);
+                }
         if (c.EventMarkBtn)
             SetPair(c.EventMarkBtn, c.EventMarkBtn2, false);
         f.bearingTool.EventMarkCountdown = -1;
