@@ -985,6 +985,9 @@ public:
 
     // --- Chart query and picks, chart object inspector (mainwindow/, overlays/).
     void CreateChartQuery();
+    // A danger highlight within 19 pixels of (x, y) is chosen (mode 0, left) or chosen or given up (mode 1,
+    // right); 0 when none takes the click.
+    int PickDangerHighlight(int mode, int x, int y);
     void LoadChartQueryInitials();
 
     // --- Zone-of-confidence table, picture viewer, screenshot window (overlays/).
