@@ -249,6 +249,25 @@ TEST_F(DataPageTest, APendingDeleteBecomesACopyInOnThePage)
     EXPECT_EQ(cursorModes.EnteredPointCount, 0);
 }
 
+// With "shown" objects only, the kinds the page offers follow the track and symbol buttons at once.
+TEST_F(DataPageTest, TheKindsOfShownObjectsFollowTheTrackAndSymbolButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(SelectDataPage());
+    ASSERT_NO_FATAL_FAILURE(ChooseFunction(0));
+    QTest::mouseClick(Form1->rbDataShown, Qt::LeftButton, {}, QPoint(8, Form1->rbDataShown->height() / 2));
+    ASSERT_TRUE(Form1->rbDataShown->isChecked());
+    for (PressButton* b : {Form1->TrackBtn, Form1->TrackBtn2, Form1->SymbolBtn, Form1->SymbolBtn2})
+        b->setChecked(false);
+    Form1->UpdateDataPage();
+    const auto offered = [](int row) { return (Form1->cklDataCopy->item(row)->flags() & Qt::ItemIsEnabled) != 0; };
+    ASSERT_FALSE(offered(1));
+    ASSERT_FALSE(offered(2));
+    QTest::mouseClick(Form1->TrackBtn->isVisible() ? Form1->TrackBtn : Form1->TrackBtn2, Qt::LeftButton);
+    EXPECT_TRUE(offered(1)) << "tracks";
+    QTest::mouseClick(Form1->SymbolBtn->isVisible() ? Form1->SymbolBtn : Form1->SymbolBtn2, Qt::LeftButton);
+    EXPECT_TRUE(offered(2)) << "symbols";
+}
+
 TEST_F(DataPageTest, ADamagedArchiveIsRefusedAndReportedByTheTimer)
 {
     StoreSymbolAtCentre(cx, cy);
