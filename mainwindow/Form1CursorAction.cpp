@@ -20,6 +20,7 @@
 #include "state/ToolWindowLookup.h"
 #include "userdb/ChartPick.h"
 #include "userdb/TDbObj.h"
+#include "windows/routes/ListDlg.h"
 
 #include <QAbstractButton>
 
@@ -199,6 +200,9 @@ void ObjectSelection(TForm1* form, const CursorClick& click)
                 b->setChecked(true);
             cursorModes.LineChoice.colour = colour;
         }
+        // The position list shows the picked line.
+        if (ListDlg && ListDlg->isVisible())
+            ListDlg->FormShow();
     }
     if (cursorModes.ObjectFound) {
         SetToolWindowVisible("DbObj", false);
