@@ -16,13 +16,16 @@
 #include "presentation/MapConfig.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "senc/SdkVersions.h"
+#include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -305,6 +308,12 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     QTest::mouseMove(f.MapBox, QPoint(besideIt, 300));
     EXPECT_TRUE(f.MainPanel->isHidden());
     EXPECT_FALSE(f.SlavePanel->isHidden());
+    // A move the main window itself receives reaches the chart's handler in chart coordinates.
+    const QPointF atForm(f.MapBox->mapTo(&f, QPoint(limit + 11, 300)));
+    QMouseEvent move(QEvent::MouseMove, atForm, f.mapToGlobal(atForm), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&f, &move);
+    EXPECT_EQ(chartCursor.CursorPoint.x, limit + 11);
+    EXPECT_FALSE(f.MainPanel->isHidden());
     f.grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("main_window_side_panel_hidden.png")));
 
