@@ -9,9 +9,11 @@
 #include "platform/vcl/MessageBox.h"
 #include "sensors/OperatorKeypad.h"
 #include "sensors/OwnShipSensorState.h"
+#include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
 #include "state/SharedTables.h"
+#include "targets/TargetTable.h"
 
 #include <QAbstractButton>
 
@@ -100,6 +102,15 @@ void CameraSecondTick(MainWindowLink& main, CameraControllerState& c)
                 PlaceTargetFromPan(c);
         }
     }
+    // A target picked for the camera is where it points.
+    if (const int slot = chartCursor.CameraTargetSlot; slot >= 0 && slot < kTargetSlots) {
+        const Arpa_typ& t = TargetTable[slot];
+        if (t.id != -1) {
+            c.targetLon = t.pos.lon;
+            c.targetLat = t.pos.lat;
+        }
+    }
     if (c.status == kCameraTracking && OperatorKeypad.Keypad.VNN3PutTP)
         SendTracking(c);
+    chartCursor.CameraChanged = false;
 }

@@ -880,6 +880,8 @@ public:
     QDateEdit* dtCopyFrom = nullptr;
     QPushButton *btnDataExecute = nullptr, *btnDataInfo = nullptr;
     void rgDataDataClick(QObject* sender);
+    // A pending delete becomes a copy-in: the function group moves to item 1 and the page follows.
+    void MoveDataDeleteToCopyIn();
     void rbDataAllClick(QObject* sender);
     void cklDataCopyClick(QObject* sender);
     void btnDataInfoClick(QObject* sender);
@@ -983,6 +985,9 @@ public:
 
     // --- Chart query and picks, chart object inspector (mainwindow/, overlays/).
     void CreateChartQuery();
+    // A danger highlight within 19 pixels of (x, y) is chosen (mode 0, left) or chosen or given up (mode 1,
+    // right); 0 when none takes the click.
+    int PickDangerHighlight(int mode, int x, int y);
     void LoadChartQueryInitials();
 
     // --- Zone-of-confidence table, picture viewer, screenshot window (overlays/).
@@ -1103,8 +1108,10 @@ public:
     // SyBtn5 to SyBtn17: the symbol of the button's picture.
     void SyExecute(QObject* sender);
     void SyChange(QObject* sender);
-    // A picture of the symbol selection: the button last chosen takes it.
-    void SymbSelectionClick(int picture);
+    // A picture of the symbol selection: the quick button `symb_btn` stands for takes it, and keeps it.
+    void SymbToolBtnClick(int picture);
+    // The quick buttons show the pictures the settings keep for them.
+    void ApplyQuickSymbolPictures();
     void SyColourExecute(int colour);
     void LiDdelExecute(QObject* sender);
     void LiEditExecute(QObject* sender);

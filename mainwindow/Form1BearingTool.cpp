@@ -26,6 +26,9 @@ void TForm1::BearingExecute(QObject* sender)
         }
     cursorModes.ChartTools.bearingToolOn = on;
     cursorModes.ChartTools.bearingEndFrozen = false;
+    // The route index tool gives way to the bearing tool.
+    if (btnRtIndex)
+        btnRtIndex->setChecked(false);
     cursorModes.ChartTools.routeIndexTool = false;
     BearingToolSwitched(*this, on);
 

@@ -1,12 +1,13 @@
 // The chart paint box's mouse events: a press is the cursor action, a release only notes operator activity,
 // and a move keeps the chart cursor current and feeds everything that follows it.
-#include "mainwindow/Form1.h"
+#include "alerts/AlertStep.h"
 #include "chartengine/ChartPanel.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/FormMU.h"
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
 #include "mainwindow/AutoHide.h"
+#include "mainwindow/Form1.h"
 #include "overlays/OverlayPrimitives.h"
 #include "sensors/CameraAim.h"
 #include "sensors/SensorDataAge.h"
@@ -17,6 +18,7 @@
 #include "state/MainWindowState.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 
 #include <QMouseEvent>
 
@@ -200,7 +202,30 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
     UpdateBearingReadouts(true);
 
     // Tool bars and the side panel follow the pointer when their "Hide" boxes are ticked.
-    ChartAutoHide.screenWidth = SystemValues.ScreenWidth;
-    ChartAutoHide.screenHeight = SystemValues.ScreenHeight;
-    ApplyAutoHide(ChartAutoHide, x, y);
+    AutoHideState& hide = ChartAutoHide;
+    hide.screenWidth = SystemValues.ScreenWidth;
+    hide.screenHeight = SystemValues.ScreenHeight;
+    hide.toolBar1Shown = !ToolBar1->isHidden();
+    hide.toolBar1Height = ToolBar1->height();
+    hide.toolBar2Shown = !ToolBar2->isHidden();
+    hide.toolBar2Width = ToolBar2->width();
+    hide.mainPanelShown = !MainPanel->isHidden();
+    hide.slavePanelShown = SlavePanel && !SlavePanel->isHidden();
+    if (SlavePanel)
+        hide.slavePanelTop = SlavePanel->y();
+    const AlarmPanelResult& alertPanel = CurrentAlertStep().panel;
+    hide.alarmKeepsPanel = alertPanel.shown && alertPanel.AlarmShown;
+    hide.waypointPanelHolds = SetupParameters.tc_ap_type != 3 && WpPanel && !WpPanel->isHidden();
+    if (ApplyAutoHide(hide, x, y) == 0)
+        return;
+    ToolBar1->setVisible(hide.toolBar1Shown);
+    ToolBar2->setVisible(hide.toolBar2Shown);
+    MainPanel->setVisible(hide.mainPanelShown);
+    if (SlavePanel) {
+        SlavePanel->setVisible(hide.slavePanelShown);
+        SlavePanel->move(SlavePanel->x(), hide.slavePanelTop);
+        if (hide.slavePanelShown)
+            SlavePanel->raise();
+    }
+    ArrangeToolWindows();
 }

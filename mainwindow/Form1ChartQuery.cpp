@@ -21,6 +21,7 @@
 #include "state/CursorRows.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
+#include "state/StartupSteps.h"
 #include "state/ToolWindowLookup.h"
 #include "targets/ArpaDlg.h"
 #include "targets/TargetDisplay.h"
@@ -248,16 +249,49 @@ bool Pickable(const TForm1& form, const Arpa_typ& t)
     return false;
 }
 
+// The camera texts go with what the camera looked at.
+void ClearCameraTexts(TForm1& form)
+{
+    form.CameraController.objectText1.clear();
+    form.CameraController.objectText2.clear();
+}
+
+bool NearCameraAim(const TForm1& form, const CursorClick& c)
+{
+    constexpr int kAimTolerance = 10;
+    return form.ckCamera && form.ckCamera->isChecked() &&
+           std::abs(c.x - chartCursor.CameraAimPoint.x) <= kAimTolerance &&
+           std::abs(c.y - chartCursor.CameraAimPoint.y) <= kAimTolerance;
+}
+
+// The aim follows the cursor from now on, or stays where it is; a followed target is given up.
+void ToggleCameraAim(TForm1& form)
+{
+    if (chartCursor.CameraAimFollows)
+        chartCursor.CameraTargetSlot = -1;
+    chartCursor.CameraAimFollows = !chartCursor.CameraAimFollows;
+    if (chartCursor.CameraAimFollows)
+        ClearCameraTexts(form);
+    chartCursor.CameraChanged = true;
+    PublishCameraAimOfChart(form.CameraControlState == 2);
+    ChartRedrawPending = true;
+}
+
 // The own ship's AIS data, then the targets under a click; a click on the target shown already shows it
-// again.
+// again. A target clicked while the camera's aim follows the cursor becomes the camera's target.
 bool TargetPick(TForm1& form, const CursorClick& c)
 {
     constexpr int kOwnShipSlot = kTargetSlots;
     constexpr std::int8_t kOwnShipAisKind = 6;
     constexpr int kTargetTolerance = 12;
     if (form.AisBtn->isChecked() && cursorModes.NearOwnShip) {
-        TargetTable[kOwnShipSlot].kind = kOwnShipAisKind;
-        ShowTarget(kOwnShipSlot);
+        if (NearCameraAim(form, c)) {
+            ToggleCameraAim(form);
+            ClearCameraTexts(form);
+        } else {
+            TargetTable[kOwnShipSlot].kind = kOwnShipAisKind;
+            ShowTarget(kOwnShipSlot);
+        }
         return true;
     }
     bool selectedAgain = false;
@@ -269,6 +303,24 @@ bool TargetPick(TForm1& form, const CursorClick& c)
             std::abs(t.screen.y - c.y) >= kTargetTolerance || !IsTargetShown(slot, false) ||
             !Pickable(form, t))
             continue;
+        if (slot == chartCursor.CameraTargetSlot) {
+            chartCursor.CameraTargetSlot = -1;
+            ClearCameraTexts(form);
+            chartCursor.CameraChanged = true;
+            chartCursor.CameraAimFollows = true;
+            return true;
+        }
+        if (chartCursor.CameraAimFollows) {
+            chartCursor.CameraTargetSlot = slot;
+            chartCursor.CameraChanged = true;
+            chartCursor.CameraAimFollows = false;
+            // The camera points at the target from now on.
+            chartCursor.CameraAimGeo = t.pos;
+            chartCursor.CameraAimPoint = t.screen;
+            PublishCameraAimOfChart(form.CameraControlState == 2);
+            ShowTarget(slot);
+            return true;
+        }
         if (slot != TargetTable.ShownTarget) {
             ShowTarget(slot);
             return true;
@@ -281,16 +333,11 @@ bool TargetPick(TForm1& form, const CursorClick& c)
 }
 
 // A click on the camera's aim point lets the aim follow the cursor; the next click there fixes it.
-bool CameraAimToggle(const TForm1& form, const CursorClick& c)
+bool CameraAimToggle(TForm1& form, const CursorClick& c)
 {
-    constexpr int kAimTolerance = 10;
-    if (!form.ckCamera || !form.ckCamera->isChecked() ||
-        std::abs(c.x - chartCursor.CameraAimPoint.x) > kAimTolerance ||
-        std::abs(c.y - chartCursor.CameraAimPoint.y) > kAimTolerance)
+    if (!NearCameraAim(form, c))
         return false;
-    chartCursor.CameraAimFollows = !chartCursor.CameraAimFollows;
-    PublishCameraAimOfChart(form.CameraControlState == 2);
-    ChartRedrawPending = true;
+    ToggleCameraAim(form);
     return true;
 }
 
@@ -322,8 +369,12 @@ bool LeftFallback(const CursorClick& c)
     if (!Form1)
         return false;
     TForm1& form = *Form1;
+    const int routeMode = CurrentRoute ? CurrentRoute->mode : kRouteEmpty;
+    const bool routeEntry = routeMode == kRouteDrawn || routeMode == kRouteEdited;
     return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint() ||
            NavtexPick(form.toolBarController.NavtexWanted) || StationPick() ||
+           (!routeEntry &&
+            form.PickDangerHighlight(0, chartCursor.CursorPoint.x, chartCursor.CursorPoint.y) != 0) ||
            HandleAlertKey(true, false, 0) || LightPick(c);
 }
 
@@ -331,10 +382,33 @@ bool LeftFallback(const CursorClick& c)
 // zooms out.
 bool RightFallback(const CursorClick&)
 {
-    return (Form1 && PickCheckRangeWaypoint()) || HandleAlertKey(true, false, 0);
+    return (Form1 && PickCheckRangeWaypoint()) ||
+           (Form1 && Form1->PickDangerHighlight(1, chartCursor.CursorPoint.x, chartCursor.CursorPoint.y) != 0) ||
+           HandleAlertKey(true, false, 0);
 }
 
 } // namespace
+
+int TForm1::PickDangerHighlight(int mode, int x, int y)
+{
+    constexpr int kTolerance = 20;
+    constexpr int kHighlightsUpToStep = 13;
+    const std::vector<DangerHighlightMark>& marks = chartCursor.DangerHighlightMarks;
+    if (marks.empty() || cursorModes.ChartTools.bearingToolOn ||
+        StartupSteps.ScaleStepIndex > kHighlightsUpToStep)
+        return 0;
+    for (int i = 0; i < static_cast<int>(marks.size()); ++i) {
+        const DangerHighlightMark& d = marks[static_cast<std::size_t>(i)];
+        if (!d.shown || std::abs(d.screen.x - x) >= kTolerance || std::abs(d.screen.y - y) >= kTolerance)
+            continue;
+        // The left button chooses it, the right button chooses it or gives it up again.
+        const bool giveUp = mode == 1 && chartCursor.SelectedDangerHighlight == i;
+        chartCursor.SelectedDangerHighlight = giveUp ? -1 : i;
+        RefreshChartScreen(false);
+        return i + 1;
+    }
+    return 0;
+}
 
 void TForm1::CreateChartQuery()
 {

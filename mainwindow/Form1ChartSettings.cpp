@@ -370,7 +370,12 @@ bool TForm1::ApplyDateDependentPeriod()
             showStored(p->dtpCSDateDepStop, kCfgDateDepStop, false);
         } else {
             double start = today, stop = today;
-            // The route's date range needs the route editor; without one the period is today.
+            // "route date range": the days of the route in the route editor, when it gives them.
+            double first = 0.0, lastDay = 0.0;
+            if (dateItem == kPeriodItems - 2 && WpDlg && WpDlg->GetRouteDateRange(first, lastDay)) {
+                start = std::floor(first);
+                stop = std::floor(lastDay);
+            }
             if (dateItem >= 0 && dateItem <= 8)
                 stop = today + kDateDepDays[dateItem];
             if (store(p->dtpCSDateDepStart, kCfgDateDepStart, start))

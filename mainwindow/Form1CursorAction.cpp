@@ -2,10 +2,10 @@
 // operator panels and the position dialog all end here. The action of the first tool mode that applies is
 // carried out, separately for the left, right and middle button.
 #include "alerts/AlarmManager.h"
-#include "common/GeoTexts.h"
-#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
+#include "common/GeoTexts.h"
 #include "common/SystemValues.h"
+#include "mainwindow/Form1.h"
 #include "overlays/AutoMode.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/GeoCover.h"
@@ -17,8 +17,12 @@
 #include "state/CursorRows.h"
 #include "state/RouteRecords.h"
 #include "state/SharedTables.h"
+#include "state/ToolWindowLookup.h"
 #include "userdb/ChartPick.h"
 #include "userdb/TDbObj.h"
+#include "windows/routes/ListDlg.h"
+
+#include <QAbstractButton>
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +156,7 @@ void SymbolPlace()
 }
 
 // First click picks a symbol up, the next click (anywhere) puts it down at the cursor.
-void SymbolMove()
+void SymbolMove(TForm1* form)
 {
     if (cursorModes.ChartTools.symbolBtnDown)
         DrawObjects(405);
@@ -165,7 +169,7 @@ void SymbolMove()
         CallHook(cursorRows.CursorServiceHooks.drawEventSymbol, chartCursor.CursorPoint.x,
                  chartCursor.CursorPoint.y, 60, 6);
         cursorModes.StartGeo = CursorGeo;
-        cursorModes.ChartTools.routePanelVisible = true;
+        form->ShowRoutePanel();
         return;
     }
     CallHook(cursorRows.CursorServiceHooks.moveHeldSymbol, cursorModes.PickedSymbol, CursorGeo.lon,
@@ -173,22 +177,35 @@ void SymbolMove()
     cursorModes.ObjectFound = false;
     cursorModes.PickedSymbol = 0;
     ChartRedrawPending = true;
+    if (form->RoutePanel)
+        form->RoutePanel->hide();
     cursorModes.ChartTools.routePanelVisible = false;
+    form->ArrangeInfoPanels(0);
+    if (QWidget* entry = FindToolWindow("PositionDlg"); entry && entry->isVisible())
+        entry->setFocus();
 }
 
 // A click selects the mariner's object of the edited kind under the cursor.
-void ObjectSelection(const CursorClick& click)
+void ObjectSelection(TForm1* form, const CursorClick& click)
 {
     DrawObjects(200 + cursorModes.EditedObjectKind);
     if (cursorModes.EditedObjectKind == 2)
         RunCursorRowHandler(CursorRow::ObjectSelection, click); // route picking of the route tools
     if (cursorModes.EditedObjectKind == 3 && cursorModes.ObjectFound && cursorModes.LineEditMode != 0) {
+        static const char* const kColourButtons[6] = {"btnLiRed",   "btnLiBlue",    "btnLiGreen",
+                                                      "btnLiNinfo", "btnLiMagenta", "btnLiBlack"};
         const int colour = DbObj.PickedObjectRecord.type % 10;
-        if (colour >= 1 && colour <= 6)
+        if (colour >= 1 && colour <= 6) {
+            if (auto* b = form->findChild<QAbstractButton*>(QString::fromLatin1(kColourButtons[colour - 1])))
+                b->setChecked(true);
             cursorModes.LineChoice.colour = colour;
+        }
+        // The position list shows the picked line.
+        if (ListDlg && ListDlg->isVisible())
+            ListDlg->FormShow();
     }
     if (cursorModes.ObjectFound) {
-        cursorModes.ChartTools.userObjectWindowVisible = false;
+        SetToolWindowVisible("DbObj", false);
         cursorModes.ObjectFound = false;
         cursorModes.EditedObjectKind = 0;
         cursorModes.ChartTools.userObjectListRefresh = false;
@@ -265,13 +282,13 @@ NextForm1CursorAction LeftButton(TForm1* form, const CursorClick& c)
         return Row(CursorRow::SymbolPlace);
     }
     if (cursorModes.SymbolEditMode) {
-        SymbolMove();
+        SymbolMove(form);
         return Row(CursorRow::SymbolMove);
     }
     if (cursorModes.EditedObjectKind != 0 &&
         (cursorModes.EditedObjectKind != 2 || cursorModes.show_all_routes_select ||
          (!cursorModes.ChartTools.pickRouteDown && !cursorModes.ChartTools.addRouteDown))) {
-        ObjectSelection(c);
+        ObjectSelection(form, c);
         return Row(CursorRow::ObjectSelection);
     }
     if (cursorModes.CRoutesPointStep == 1) {
@@ -407,7 +424,9 @@ NextForm1CursorAction RightButton(TForm1* form, const CursorClick& c)
         return Row(CursorRow::BearingRightClick);
     }
     if (cursorModes.ChartTools.dataFunctionState == 3) {
-        cursorModes.ChartTools.dataFunctionIndex = 1;
+        form->MoveDataDeleteToCopyIn();
+        if (QWidget* hint = form->findChild<QWidget*>(QStringLiteral("pnBrgHint")))
+            hint->hide();
         cursorModes.EnteredPointCount = 0;
         return Row(CursorRow::DataFunctionReset);
     }
@@ -443,17 +462,22 @@ NextForm1CursorAction MiddleButton(const CursorClick& c)
         SetPositionFieldsOfAutomaticRoute();
     RecentreAt(c.x, c.y);
     // The user-object list sorted by distance follows the chart centre.
-    if (cursorModes.ChartTools.userObjectWindowVisible && cursorModes.ChartTools.userObjectSortByCentre)
+    if (ToolWindowVisible("DbObj") && cursorModes.ChartTools.userObjectSortByCentre)
         cursorModes.ChartTools.userObjectListRefresh = true;
     return Row(CursorRow::MiddleRecentre, NextForm1CursorAction::Tail);
 }
 
-void Tail(const CursorClick& c)
+void Tail(TForm1* form, const CursorClick& c)
 {
     CallHook(cursorRows.CursorServiceHooks.weatherGraphAtClick, CursorGeo.lon, CursorGeo.lat);
     if (c.button == 2 || cursorModes.ChartTools.autoButtonImage == 16)
         ReleaseAutoMode();
     cursorModes.CentrePointerPending = true;
+    // The keys go on working the chart from the scale panel of the visible tool bar.
+    if (form->ToolBar1->isVisible())
+        form->ZoomPanel->setFocus();
+    else if (form->ToolBar2->isVisible())
+        form->ZoomPanel2->setFocus();
     cursorRows.LastCursorTailRun = true;
 }
 
@@ -503,5 +527,5 @@ void TForm1::CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shi
         break;
     }
     if (next != NextForm1CursorAction::Stop)
-        Tail(click);
+        Tail(this, click);
 }

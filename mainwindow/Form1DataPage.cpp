@@ -265,6 +265,15 @@ void TForm1::rgDataDataClick(QObject*)
     ckOldFormat->setChecked(false);
 }
 
+void TForm1::MoveDataDeleteToCopyIn()
+{
+    if (cursorModes.ChartTools.dataFunctionState != kDelete)
+        return;
+    auto* group = rgDataData->findChild<QButtonGroup*>();
+    group->button(1)->setChecked(true);
+    rgDataDataClick(nullptr);
+}
+
 void TForm1::rbDataAllClick(QObject*)
 {
     SetupParameters.data_select_bits =

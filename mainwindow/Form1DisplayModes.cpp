@@ -63,6 +63,7 @@ void TForm1::CreateDisplayModeCommands()
         if (DispMode->currentIndex() >= 3)
             DispModeChange(DispMode);
     };
+    DispatcherHandlers.InputHooks.finderBearingShown = [this] { RefreshChartScreen(false); };
     for (PressButton* b : {StdBtn, StdBtn2})
         connect(b, &QAbstractButton::clicked, this, [this, b] { StdExecute(b); });
     for (PressButton* b : {UserBtn, UserBtn2}) {

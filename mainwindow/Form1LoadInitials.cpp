@@ -2,9 +2,11 @@
 #include "alerts/AlertQueueOutput.h"
 #include "alerts/VolumeManager.h"
 #include "chartengine/MapView.h"
+#include "common/ProgramFolderFile.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/LoadInitials.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/DrawnSymbolSheet.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
 #include "platform/win/ProgramFolder.h"
@@ -183,6 +185,8 @@ void TForm1::StartRunning()
         SetDeadReckoningOrigin(SharedTables.OwnShipPosition, 0);
     ComputeShipGeometryOffsets();
     ArrangeToolBarForInputs();
+    // The installation's mark symbols, or the program's own when it brings none.
+    LoadSymbolSheetOrDrawn(ProgramFolderFile("symbols4.bmp"));
     StartLookAhead();
     // The chart panel between the bars and the side panel as the "Hide" switches stand.
     ckHideClick(this);

@@ -220,7 +220,8 @@ void TForm1::LoadNavigationMarksInitials()
     bearingTool.EventMarkCountdown = -1;
     bearingTool.LastEventMarkId = 0;
     bearingTool.BearingFromPoint = false;
-    const std::uint8_t image = SetupParameters.symb_imsge[0];
+    // The quick symbol the operator chose last.
+    const std::uint8_t image = SetupParameters.symb_imsge[std::min<int>(SetupParameters.symb_btn, 16)];
     bearingTool.QuickSymbolCode = std::max(0, SymbolCodeOfImage(image));
 }
 
@@ -241,6 +242,14 @@ void BearingToolSwitched(TForm1& f, bool on)
     NavigationMarkControls& c = f.MarkControls;
     if (cursorModes.ChartTools.bearingFixedOrigin) {
         cursorModes.ChartTools.bearingFixedOrigin = false;
+        // The cursor panel's bearing and distance read from own ship again, in the panel's text colour.
+        if (f.CursPanelX)
+            for (QLabel* label : {f.txCursBrgX, f.txCursDstX})
+                if (label) {
+                    QPalette p = label->palette();
+                    p.setColor(QPalette::WindowText, f.CursPanelX->palette().color(QPalette::WindowText));
+                    label->setPalette(p);
+                }
         if (c.EventMarkBtn)
             SetPair(c.EventMarkBtn, c.EventMarkBtn2, false);
         f.bearingTool.EventMarkCountdown = -1;

@@ -18,6 +18,7 @@
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
 #include "state/StartupSteps.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QToolButton>
 
@@ -110,7 +111,7 @@ void TForm1::ApplyScaleStep(bool withBandScale)
         RefreshChartScreen(false);
     }
     ChartRedraw.ZoomFrameArmed = true;
-    if (cursorModes.ChartTools.userObjectWindowVisible && cursorModes.ChartTools.userObjectSortByCentre)
+    if (ToolWindowVisible("DbObj") && cursorModes.ChartTools.userObjectSortByCentre)
         cursorModes.ChartTools.userObjectListRefresh = true;
 }
 

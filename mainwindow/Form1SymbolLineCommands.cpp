@@ -6,6 +6,7 @@
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/UserObjectSymbols.h"
 #include "state/CursorModes.h"
+#include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
 #include "userdb/TDbObj.h"
@@ -147,8 +148,19 @@ void TForm1::SyExecute(QObject* sender)
     auto* b = qobject_cast<QAbstractButton*>(sender);
     if (!b)
         return;
-    toolBarController.SelectedSymbolButtonTag = b->property("Tag").toInt();
+    const int tag = b->property("Tag").toInt();
+    toolBarController.SelectedSymbolButtonTag = tag;
+    SetupParameters.symb_btn = static_cast<std::uint8_t>(tag - 1);
     cursorModes.SymbolChoice.symbol = SymbolOfPicture(b->property("Picture").toInt());
+    bearingTool.QuickSymbolCode = cursorModes.SymbolChoice.symbol;
+    bool fixedDown = false;
+    for (int i = 1; i <= 4; ++i)
+        if (auto* fixed = SymbBar->findChild<QAbstractButton*>(QStringLiteral("SyBtn%1").arg(i)))
+            fixedDown = fixedDown || fixed->isChecked();
+    if (fixedDown) {
+        SymbSelection->hide();
+        Release(SymbSelBtn);
+    }
     b->setChecked(true);
 }
 
@@ -165,19 +177,56 @@ void TForm1::SyChange(QObject*)
     SymbSelBtn->setChecked(true);
 }
 
-void TForm1::SymbSelectionClick(int picture)
+namespace {
+
+// The quick button (SyBtn5 to SyBtn17) of `tag`, or null.
+QAbstractButton* QuickSymbolButton(QWidget* bar, int tag)
 {
-    for (QAbstractButton* b : SymbBar->findChildren<QAbstractButton*>()) {
-        if (b->property("Tag").toInt() != toolBarController.SelectedSymbolButtonTag)
-            continue;
-        b->setProperty("Picture", picture);
-        const auto* chosen =
-            SymbSelection->findChild<QAbstractButton*>(QStringLiteral("SymbPic%1").arg(picture));
-        b->setProperty("iconSymbol", chosen->property("iconSymbol"));
-        b->setIcon(chosen->icon());
-        b->setChecked(true);
-        cursorModes.SymbolChoice.symbol = SymbolOfPicture(picture);
+    if (tag < kFirstQuickSymbolTag || tag > kLastQuickSymbolTag)
+        return nullptr;
+    for (QAbstractButton* b : bar->findChildren<QAbstractButton*>())
+        if (b->property("Tag").toInt() == tag)
+            return b;
+    return nullptr;
+}
+
+void ShowPicture(QAbstractButton* b, QWidget* selection, int picture)
+{
+    b->setProperty("Picture", picture);
+    if (const auto* shown = selection->findChild<QAbstractButton*>(QStringLiteral("SymbPic%1").arg(picture))) {
+        b->setProperty("iconSymbol", shown->property("iconSymbol"));
+        b->setIcon(shown->icon());
     }
+}
+
+} // namespace
+
+void TForm1::SymbToolBtnClick(int picture)
+{
+    const int tag = SetupParameters.symb_btn + 1;
+    QAbstractButton* b = QuickSymbolButton(SymbBar, tag);
+    if (!b || picture < 0 || picture >= kSymbolPictureCount)
+        return;
+    ShowPicture(b, SymbSelection, picture);
+    SetupParameters.symb_imsge[tag - 1] = static_cast<std::uint8_t>(picture);
+    b->setChecked(true);
+    cursorModes.SymbolChoice.symbol = SymbolOfPicture(picture);
+    bearingTool.QuickSymbolCode = cursorModes.SymbolChoice.symbol;
+}
+
+void TForm1::ApplyQuickSymbolPictures()
+{
+    // A record whose quick symbols were never chosen holds zeros: the bar keeps its own pictures then.
+    bool chosen = false;
+    for (int tag = kFirstQuickSymbolTag; tag <= kLastQuickSymbolTag; ++tag)
+        chosen = chosen || SetupParameters.symb_imsge[tag - 1] != 0;
+    for (int tag = kFirstQuickSymbolTag; tag <= kLastQuickSymbolTag; ++tag) {
+        const int stored = SetupParameters.symb_imsge[tag - 1];
+        if (QAbstractButton* b = QuickSymbolButton(SymbBar, tag); b && chosen && stored < kSymbolPictureCount)
+            ShowPicture(b, SymbSelection, stored);
+    }
+    if (QuickSymbolButton(SymbBar, SetupParameters.symb_btn + 1))
+        toolBarController.SelectedSymbolButtonTag = SetupParameters.symb_btn + 1;
 }
 
 void TForm1::SyColourExecute(int colour)

@@ -34,5 +34,7 @@ void TForm1::udTimeZoneChangingEx(QObject*, int position)
     // A zone that cannot be set keeps the setting but shows the old text.
     if (!SetTimeZoneBias(position * 10))
         return;
+    // The clock and what follows the minute are brought to the new zone at the next second.
+    supervision.LastTickMinute = -999;
     edTimeZone->setText(QString::fromStdString(TimeZoneEditText(position)));
 }

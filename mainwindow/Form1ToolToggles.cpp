@@ -112,6 +112,7 @@ void TForm1::TrackExecute(QObject*)
     SetPair(TrackBtn, TrackBtn2, true);
     SyncToolButtonSettings();
     SetToolWindowVisible("TrackDlg", true);
+    UpdateDataPage();
 }
 
 void TForm1::SymbolExecute(QObject*)
@@ -129,6 +130,7 @@ void TForm1::SymbolExecute(QObject*)
     SetPair(SymbolBtn, SymbolBtn2, true);
     SyncToolButtonSettings();
     SetToolWindowVisible("SymbDlg", true);
+    UpdateDataPage();
 }
 
 void TForm1::CalcBtnClick(QObject* sender)

@@ -109,6 +109,7 @@ void TForm1::CreateUserObjectTools()
 void TForm1::LoadUserObjectToolsInitials()
 {
     LoadObjectFilterFromSettings();
+    ApplyQuickSymbolPictures();
 }
 
 std::int32_t AddEventMark(const GeoPoint& at, int symbol, int group)

@@ -28,6 +28,7 @@
 #include "state/SetupParameters.h"
 #include "state/StartupState.h"
 #include "state/StartupSteps.h"
+#include "state/ToolWindowLookup.h"
 #include "state/UiColours.h"
 #include "tools/APForm.h"
 
@@ -604,7 +605,7 @@ void OperatorPanelController::KeyboardLedStep()
     in.bearingFixedOrigin = cursorModes.ChartTools.bearingFixedOrigin;
     in.dayScheme = UiColours.CurrentColourScheme == 0;
     in.stdDown = f.StdBtn->isChecked() || f.StdBtn->isDown();
-    in.userObjectWindowShown = cursorModes.ChartTools.userObjectWindowVisible;
+    in.userObjectWindowShown = ToolWindowVisible("DbObj");
     in.queryDown = f.QueryBtn->isChecked();
     in.targetsDown = f.AisBtn->isChecked() || f.Arpa1Btn->isChecked() || f.Arpa2Btn->isChecked();
     in.bearingDown = f.BearingBtn->isChecked();

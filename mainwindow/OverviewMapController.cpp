@@ -18,6 +18,7 @@
 #include "state/CursorModes.h"
 #include "state/MainWindowState.h"
 #include "state/SharedTables.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QLabel>
 
@@ -109,7 +110,7 @@ void OverviewMapController::MouseUp(TForm1& form, QObject* sender, int button, i
     // The frame is drawn from the main view's new extent from now on.
     MiniDragOffset = {};
     form.DrawMiniMapOverlay();
-    if (cursorModes.ChartTools.userObjectWindowVisible && cursorModes.ChartTools.userObjectSortByCentre)
+    if (ToolWindowVisible("DbObj") && cursorModes.ChartTools.userObjectSortByCentre)
         cursorModes.ChartTools.userObjectListRefresh = true;
     if (form.ToolBar1 && form.ToolBar1->isVisible() && form.ZoomPanel)
         form.ZoomPanel->setFocus();

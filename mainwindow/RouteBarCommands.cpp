@@ -257,10 +257,8 @@ void RouteBarController::OpenOrClose(QObject* sender)
     TForm1& f = form_;
     MirrorTwin(sender, f.RouteBtn, f.RouteBtn2);
     SetToolWindowVisible("DbObj", false);
-    if (cursorModes.ChartTools.dataFunctionState == 3) {
-        cursorModes.ChartTools.dataFunctionState = 1;
-        f.UpdateDataPage();
-    }
+    f.MoveDataDeleteToCopyIn();
+    f.UpdateDataPage();
 
     if (!f.RouteBar->isVisible()) {
         SetPair(f.RouteBtn, f.RouteBtn2, true);

@@ -52,7 +52,7 @@ void ToolBarController::ToolPagesToggled(QObject* sender)
         const QSignalBlocker quiet(f.ToolBtnX);
         f.ToolBtnX->setChecked(f.ToolBtn->isChecked());
     }
-    MoveDataDeleteToCopyIn();
+    f.MoveDataDeleteToCopyIn();
     const bool shown = f.ToolBtn->isChecked();
     f.ToolDlg->setVisible(shown);
     if (shown) {

@@ -23,14 +23,6 @@ void SyncTargetLayerSettings(const ToolLayerButtons& b)
     cursorModes.ChartTools.calcBtnDown = b.calc->isChecked();
 }
 
-void MoveDataDeleteToCopyIn()
-{
-    if (cursorModes.ChartTools.dataFunctionState != 3)
-        return;
-    cursorModes.ChartTools.dataFunctionIndex = 1;
-    cursorModes.ChartTools.dataFunctionState = 1;
-}
-
 bool FinishEditingBar(const QWidget& window, const char* bar, const char* ok, int times)
 {
     QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(bar));

@@ -19,8 +19,6 @@ struct ToolLayerButtons {
 // The target layer, track, symbol, query and calculation buttons as the painter and the chart click read
 // them (settings record, target settings, tool state).
 void SyncTargetLayerSettings(const ToolLayerButtons& b);
-// A pending delete on the data page becomes a copy-in.
-void MoveDataDeleteToCopyIn();
 // When the editing bar `bar` (a child of `window` or a tool window) is shown, its finish button `ok` is
 // pressed `times` times (each press runs the finish command). False when the bar is absent or hidden.
 bool FinishEditingBar(const QWidget& window, const char* bar, const char* ok, int times);

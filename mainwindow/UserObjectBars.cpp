@@ -191,7 +191,7 @@ void TForm1::CreateSymbolBar()
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedSize(kIconSize + 4, kIconSize + 4);
         pictures->addWidget(b, picture / 5, picture % 5);
-        connect(b, &QAbstractButton::clicked, this, [this, picture] { SymbSelectionClick(picture); });
+        connect(b, &QAbstractButton::clicked, this, [this, picture] { SymbToolBtnClick(picture); });
     }
     SymbSelection->setFixedSize(5 * (kIconSize + 5) + 2, 10 * (kIconSize + 5) + 2);
     for (QFrame* bar : {SymbBar, SymbSelection})

@@ -183,6 +183,8 @@ int HandleFinderBearingSentence(const SentenceContext& c)
     }
     OwnShipState.finderBearing = static_cast<std::int16_t>(*b);
     OwnShipState.finderBearingAge = kFreshAge;
+    if (c.code == 93 && DispatcherHandlers.InputHooks.finderBearingShown)
+        DispatcherHandlers.InputHooks.finderBearingShown();
     return 0;
 }
 

@@ -26,4 +26,6 @@ struct SensorInputHooks {
     // The radar whose picture the chart shows reported a new range scale or display rotation ('C' course
     // up, 'H' head up, 'N' north up); with course up, `heading` is the course-up reference.
     std::function<void(float rangeScale, char rotation, float heading)> radarViewChanged;
+    // A direction-finder bearing the chart draws at once ($POBLN): the chart screen is recomposed.
+    std::function<void()> finderBearingShown;
 };

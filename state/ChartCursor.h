@@ -44,6 +44,11 @@ struct ChartCursorState {
     bool CameraAimFollows = false;
     GeoPoint CameraAimGeo;
     TPoint CameraAimPoint;
+    // The target slot the camera follows (-1 none); set when a click changed what the camera looks at.
+    std::int32_t CameraTargetSlot = -1;
+    bool CameraChanged = false;
+    // The danger highlight a click chose (index into DangerHighlightMarks, -1 none).
+    std::int32_t SelectedDangerHighlight = -1;
 
     // The scale status panel shows its hints; the next move takes them away.
     bool ScaleHintsShown = false;

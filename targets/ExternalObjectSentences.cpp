@@ -34,9 +34,10 @@ constexpr int kExternalTargetBase = 9000;
 // Colour group of the lines that other equipment reports.
 constexpr int kExternalLineColour = 4;
 
+// A position the engine can hold: what is no latitude or longitude at all is refused.
 bool ValidDegrees(float lat, float lon)
 {
-    return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 85.0f && std::fabs(lon) <= 180.0f;
+    return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90.0f && std::fabs(lon) <= 180.0f;
 }
 
 // 'P': the reference position and its direction.

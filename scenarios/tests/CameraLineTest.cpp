@@ -12,11 +12,13 @@
 #include "platform/vcl/IniFile.h"
 #include "sensors/MainOutput.h"
 #include "sensors/SerialPortTable.h"
+#include "targets/TargetTable.h"
 
 #include <GeographicLib/Rhumb.hpp>
 
 #include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -165,3 +167,51 @@ TEST_F(CameraLineTest, TheCameraLineAndTheTargetBearingFollowTheAim)
 }
 
 } // namespace
+
+// While the aim follows the cursor, a click on a target gives the camera that target; a click on the
+// camera's target gives it up and the aim follows the cursor again.
+TEST_F(CameraLineTest, AClickedTargetBecomesTheCamerasTargetAndASecondClickGivesItUp)
+{
+    TForm1& f = *Form1;
+    f.ckCamera->setChecked(true);
+    f.ckCameraClick(f.ckCamera);
+    ASSERT_EQ(f.CameraControlState, 2);
+    if (!f.AisBtn->isChecked())
+        QTest::mouseClick(f.AisBtn, Qt::LeftButton);
+    ASSERT_TRUE(f.AisBtn->isChecked());
+    ASSERT_NO_FATAL_FAILURE(ClickAim({2, 2}));
+    ASSERT_TRUE(chartCursor.CameraAimFollows);
+
+    // An AIS target 1 NM north of the ship.
+    double lat = 0, lon = 0;
+    GeographicLib::Rhumb::WGS84().Direct(ship.latDeg, ship.lonDeg, 0.0, kMetresPerNm, lat, lon);
+    const GeoPoint there{deg2nrm(lon), deg2nrm(lat)};
+    constexpr int kSlot = 7;
+    Arpa_typ& t = TargetTable[kSlot];
+    t.id = 257000111;
+    t.mmsi = 257000111;
+    t.kind = kKindAisVessel;
+    t.active = true;
+    t.pos = there;
+    t.screen = ScreenOf(there);
+    const QPoint at(t.screen.x, t.screen.y);
+    QTest::mouseMove(f.MapBox, at);
+    QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
+    EXPECT_EQ(chartCursor.CameraTargetSlot, kSlot);
+    EXPECT_FALSE(chartCursor.CameraAimFollows);
+    EXPECT_EQ(TargetTable.ShownTarget, kSlot);
+    // The camera port is given the target's bearing: dead ahead of a ship heading 318, 42 degrees to port.
+    std::string ttm;
+    for (int i = 0; i < 3; ++i)
+        ttm = NextCameraSentence();
+    double distance = -1, relative = -1;
+    ASSERT_EQ(std::sscanf(ttm.c_str(), "$EITTM,00,%lf,%lf,R,,,,,,,FLIR,T,,,", &distance, &relative), 2) << ttm;
+    EXPECT_NEAR(distance, 1.0, 0.02) << ttm;
+    EXPECT_NEAR(relative, 42.0, 1.0) << ttm;
+
+    TickUntil([&] { return TargetTable[kSlot].screen.x == at.x() && TargetTable[kSlot].screen.y == at.y(); });
+    QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
+    EXPECT_EQ(chartCursor.CameraTargetSlot, -1);
+    EXPECT_TRUE(chartCursor.CameraAimFollows);
+    t.id = -1;
+}

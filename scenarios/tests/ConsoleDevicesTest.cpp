@@ -15,9 +15,11 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/Timers.h"
+#include "routes/WpDlg.h"
 #include "sensors/OperatorKeypad.h"
 #include "sensors/SerialPortTable.h"
 #include "state/ChartCursor.h"
+#include "state/RouteRecords.h"
 #include "state/UiColours.h"
 
 #include <QCursor>
@@ -119,6 +121,9 @@ TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBa
     }));
     EXPECT_EQ(Form1->navTools.EblOrigin[1].position, CursorGeo);
     EXPECT_FALSE(Form1->navTools.EblOrigin[0].on);
+    // A second press of the same key counts only once the 15-tick guard has run out.
+    for (int tick = 0; tick < 16; ++tick)
+        Panel();
     ASSERT_TRUE(keypad.Send("CMD " + std::to_string(21 << 16)));
     ASSERT_TRUE(TickUntil([&] {
         Panel();
@@ -138,6 +143,22 @@ TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBa
     ASSERT_NE(off, nullptr);
     EXPECT_EQ(QCursor::pos(), off->mapToGlobal(QPoint(20, 20)));
     pad->hide();
+
+    // Key 24 with the route bar open and the route in use: the route's waypoint window.
+    Form1->RouteExecute(nullptr);
+    ASSERT_TRUE(Form1->RouteBar->isVisible());
+    ASSERT_NE(WpDlg, nullptr);
+    WpDlg->hide();
+    CurrentRoute = &PrimaryRoute;
+    const std::int32_t routeMode = PrimaryRoute.mode;
+    PrimaryRoute.mode = kRouteReady;
+    ASSERT_TRUE(keypad.Send("CMD " + std::to_string(24 << 16)));
+    ASSERT_TRUE(TickUntil([&] {
+        Panel();
+        return WpDlg->isVisible();
+    }));
+    WpDlg->hide();
+    PrimaryRoute.mode = routeMode;
 
     // The alert volume bar: the keyboard takes the bar's level (position + 3) while no alarm sounds.
     QSlider* volume = Form1->tbAlarmVolume;

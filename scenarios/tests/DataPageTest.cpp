@@ -7,6 +7,7 @@
 #include "routes/UserDataState.h"
 #include "routes/WpDlg.h"
 #include "userdb/RouteReplication.h"
+#include "common/ScaleControls.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"
@@ -217,6 +218,54 @@ TEST_F(DataPageTest, SymbolsGoOutAreDeletedInsideTheDrawnAreaAndComeBackIn)
     EXPECT_EQ(SymbolsNamed("wreck"), 1);
     EXPECT_TRUE(
         SawBox(QStringLiteral("Transferred"), QStringLiteral("routes:0 tracks:0 symbols:1 lines:0 error:0")));
+}
+
+// A delete chosen and not carried out gives way to copy-in when the operator turns to the symbols or the
+// routes, and when a right click on the chart ends the area it waits for: the function group shows it.
+TEST_F(DataPageTest, APendingDeleteBecomesACopyInOnThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(SelectDataPage());
+    const auto copyInShown = [] {
+        return FunctionItem(1)->isChecked() && !Form1->ckDataArea->isChecked() &&
+               cursorModes.ChartTools.dataFunctionState == 1;
+    };
+    ASSERT_NO_FATAL_FAILURE(ChooseFunction(2));
+    QTest::mouseClick(Form1->SymbolBtn, Qt::LeftButton);
+    EXPECT_TRUE(copyInShown()) << "the symbol command";
+
+    ASSERT_NO_FATAL_FAILURE(SelectDataPage());
+    ASSERT_NO_FATAL_FAILURE(ChooseFunction(2));
+    QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+    EXPECT_TRUE(copyInShown()) << "the route command";
+    QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+
+    ASSERT_NO_FATAL_FAILURE(SelectDataPage());
+    ASSERT_NO_FATAL_FAILURE(ChooseFunction(2));
+    Execute();
+    ASSERT_TRUE(cursorModes.AreaSelectActive);
+    cursorModes.AreaSelectActive = false; // the area waits; the right click of row 16 ends it
+    QTest::mouseClick(Form1->MapBox, Qt::RightButton, {}, QPoint(cx, cy));
+    EXPECT_TRUE(copyInShown()) << "a right click";
+    EXPECT_EQ(cursorModes.EnteredPointCount, 0);
+}
+
+// With "shown" objects only, the kinds the page offers follow the track and symbol buttons at once.
+TEST_F(DataPageTest, TheKindsOfShownObjectsFollowTheTrackAndSymbolButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(SelectDataPage());
+    ASSERT_NO_FATAL_FAILURE(ChooseFunction(0));
+    QTest::mouseClick(Form1->rbDataShown, Qt::LeftButton, {}, QPoint(8, Form1->rbDataShown->height() / 2));
+    ASSERT_TRUE(Form1->rbDataShown->isChecked());
+    for (PressButton* b : {Form1->TrackBtn, Form1->TrackBtn2, Form1->SymbolBtn, Form1->SymbolBtn2})
+        b->setChecked(false);
+    Form1->UpdateDataPage();
+    const auto offered = [](int row) { return (Form1->cklDataCopy->item(row)->flags() & Qt::ItemIsEnabled) != 0; };
+    ASSERT_FALSE(offered(1));
+    ASSERT_FALSE(offered(2));
+    QTest::mouseClick(Form1->TrackBtn->isVisible() ? Form1->TrackBtn : Form1->TrackBtn2, Qt::LeftButton);
+    EXPECT_TRUE(offered(1)) << "tracks";
+    QTest::mouseClick(Form1->SymbolBtn->isVisible() ? Form1->SymbolBtn : Form1->SymbolBtn2, Qt::LeftButton);
+    EXPECT_TRUE(offered(2)) << "symbols";
 }
 
 TEST_F(DataPageTest, ADamagedArchiveIsRefusedAndReportedByTheTimer)

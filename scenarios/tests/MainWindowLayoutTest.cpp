@@ -16,13 +16,16 @@
 #include "presentation/MapConfig.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "senc/SdkVersions.h"
+#include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
 #include "state/SetupParameters.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -288,9 +291,29 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     EXPECT_TRUE(f.MainPanel->isHidden());
     EXPECT_FALSE(f.SlavePanel->isHidden());
     EXPECT_EQ(f.SlavePanel->y(), f.MapPanel->y());
-    // The pointer at the right edge brings the column back from now on.
-    EXPECT_TRUE(Form1->ChartAutoHide.hideX);
     ASSERT_TRUE(QTest::qWaitFor(chartWidth(fullWidth), 5000));
+    // The pointer at the right edge brings the column back; back over the chart, it goes again.
+    const int limit = SystemValues.ScreenWidth - 30 -
+                      (MainIniValues.UseToolBar2 && !f.ckHide2->isChecked() ? f.ToolBar2->width() : 0);
+    ASSERT_GT(f.MapBox->width(), limit + 12);
+    QTest::mouseMove(f.MapBox, QPoint(limit + 5, 300));
+    EXPECT_TRUE(f.MainPanel->isHidden()) << "within the margin the column stays away";
+    QTest::mouseMove(f.MapBox, QPoint(limit + 11, 300));
+    EXPECT_FALSE(f.MainPanel->isHidden());
+    EXPECT_TRUE(f.SlavePanel->isHidden());
+    // The column now lies over the chart; the pointer back on the chart left of it sends it away.
+    const int besideIt =
+        f.MainPanel->mapTo(&f, QPoint(0, 0)).x() - f.MapBox->mapTo(&f, QPoint(0, 0)).x() - 20;
+    ASSERT_LT(besideIt, limit);
+    QTest::mouseMove(f.MapBox, QPoint(besideIt, 300));
+    EXPECT_TRUE(f.MainPanel->isHidden());
+    EXPECT_FALSE(f.SlavePanel->isHidden());
+    // A move the main window itself receives reaches the chart's handler in chart coordinates.
+    const QPointF atForm(f.MapBox->mapTo(&f, QPoint(limit + 11, 300)));
+    QMouseEvent move(QEvent::MouseMove, atForm, f.mapToGlobal(atForm), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&f, &move);
+    EXPECT_EQ(chartCursor.CursorPoint.x, limit + 11);
+    EXPECT_FALSE(f.MainPanel->isHidden());
     f.grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("main_window_side_panel_hidden.png")));
 

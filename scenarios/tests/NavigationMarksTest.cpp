@@ -310,6 +310,17 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
     EXPECT_FALSE(Form1->MarkControls.EventMarkBtn->isChecked());
 }
 
+// The bearing tool takes over from the route index tool: its button goes up.
+TEST_F(NavigationMarksTest, TheBearingToolReleasesTheRouteIndexTool)
+{
+    Form1->btnRtIndex->setChecked(true);
+    cursorModes.ChartTools.routeIndexTool = true;
+    QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
+    ASSERT_TRUE(cursorModes.ChartTools.bearingToolOn);
+    EXPECT_FALSE(Form1->btnRtIndex->isChecked());
+    EXPECT_FALSE(cursorModes.ChartTools.routeIndexTool);
+}
+
 TEST_F(NavigationMarksTest, EventMarkButtonGoesUpWhenItsCountdownRunsOut)
 {
     QTest::mouseClick(Form1->MarkControls.EventMarkBtn, Qt::LeftButton);

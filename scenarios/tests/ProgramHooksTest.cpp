@@ -120,7 +120,8 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("SensorInputHooks", in, handleMonitorReply), HOOK("SensorInputHooks", in, beep),
           HOOK("SensorInputHooks", in, warningBox), HOOK("SensorInputHooks", in, refreshNavtexWindow),
           HOOK("SensorInputHooks", in, observedBearing), HOOK("SensorInputHooks", in, dockingHeading),
-          HOOK("SensorInputHooks", in, autopilotHeading)})
+          HOOK("SensorInputHooks", in, autopilotHeading), HOOK("SensorInputHooks", in, radarViewChanged),
+          HOOK("SensorInputHooks", in, finderBearingShown)})
         h.push_back(e);
     const AutopilotStatusHooks& ap = DispatcherHandlers.AutopilotHooks;
     for (HookEntry e :

@@ -19,6 +19,7 @@
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/SerialPortTable.h"
 #include "state/ChartCursor.h"
+#include "state/StartupSteps.h"
 #include "state/ChartViews.h"
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
@@ -590,3 +591,29 @@ TEST_F(ScaleControlsTest, ShowButtonHoldsTheAlertListAndTheMessageAreaIsTheAlert
 }
 
 } // namespace
+
+// A click on a danger highlight chooses it (the right button gives it up again) and does not zoom; off it
+// the click zooms in and leaves the keys on the scale panel.
+TEST_F(ScaleControlsTest, AClickOnADangerHighlightChoosesItInsteadOfZooming)
+{
+    const int step = StartupSteps.ScaleStepIndex;
+    ASSERT_GE(step, 1);
+    ASSERT_LE(step, 13) << "danger highlights are picked up to step 13";
+    const QPoint at(Form1->MapBox->width() / 2 + 40, Form1->MapBox->height() / 2 + 40);
+    chartCursor.DangerHighlightMarks = {DangerHighlightMark{true, TPoint{at.x() + 19, at.y() - 19}, {}}};
+    QTest::mouseMove(Form1->MapBox, at);
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
+    EXPECT_EQ(chartCursor.SelectedDangerHighlight, 0);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step);
+    QTest::mouseClick(Form1->MapBox, Qt::RightButton, {}, at);
+    EXPECT_EQ(chartCursor.SelectedDangerHighlight, -1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step);
+
+    // 20 pixels away it is not under the click.
+    chartCursor.DangerHighlightMarks[0].screen = TPoint{at.x() + 20, at.y()};
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
+    chartCursor.DangerHighlightMarks.clear();
+    EXPECT_EQ(chartCursor.SelectedDangerHighlight, -1);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, step - 1);
+    EXPECT_EQ(Form1->focusWidget(), Shown<QLabel>("ZoomPanel"));
+}

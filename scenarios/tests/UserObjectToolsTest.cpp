@@ -9,6 +9,7 @@
 #include "common/ScaleControls.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/NavigationMarks.h"
+#include "mainwindow/SaveSettings.h"
 #include "mainwindow/UserObjectSymbols.h"
 #include "overlays/AutoMode.h"
 #include "overlays/ChartComposition.h"
@@ -164,6 +165,8 @@ TEST_F(UserObjectToolsTest, SymbolsArePlacedMovedAndDeletedWithTheSymbolBar)
     Click(In(bar, "SyBtn6"));
     Click(In(bar, "btnSyBlue"));
     const TPoint at{cx - 60, cy + 20};
+    const QRect around(at.x - 8, at.y - 8, 17, 17);
+    const QImage before = ChartPicture().copy(around);
     ClickChart(at);
     EXPECT_EQ(cursorRows.LastCursorRow, CursorRow::SymbolPlace);
     std::vector<UserObjectRecord> symbols = ObjectsOfKind(kObjSymbol);
@@ -172,6 +175,13 @@ TEST_F(UserObjectToolsTest, SymbolsArePlacedMovedAndDeletedWithTheSymbolBar)
     EXPECT_EQ(symbols[0].type, 2) << "blue";
     ExpectSamePlace(Stored(symbols[0].firstLat, symbols[0].firstLon), GeoAt(at), "placed");
     ASSERT_TRUE(WaitForSettledChart());
+    // The symbol shows where it was put.
+    const QImage after = ChartPicture().copy(around);
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            changed += after.pixel(x, y) != before.pixel(x, y);
+    EXPECT_GT(changed, 10);
     SaveScreen(Form1, "user_symbol_bar.png");
 
     // Picked up where it lies, put down at the next click.
@@ -217,6 +227,15 @@ TEST_F(UserObjectToolsTest, EveryBarButtonShowsAPicture)
             SCOPED_TRACE(b->objectName().toStdString());
             EXPECT_FALSE(b->icon().isNull());
             EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            if (!b->property("iconSymbol").isValid())
+                continue; // a colour button is its colour
+            // Not a blank square: the picture has ink of another colour than its ground.
+            const QImage picture = b->icon().pixmap(20, 20).toImage();
+            bool ink = false;
+            for (int y = 0; y < picture.height() && !ink; ++y)
+                for (int x = 0; x < picture.width() && !ink; ++x)
+                    ink = picture.pixel(x, y) != picture.pixel(0, 0);
+            EXPECT_TRUE(ink);
         }
         SaveScreen(bar, edit == &TSymbDlg::btnEditSymb ? "user_symbol_bar_pictures.png"
                                                        : "user_line_bar_pictures.png");
@@ -235,12 +254,23 @@ TEST_F(UserObjectToolsTest, TheSymbolSelectionGivesTheChosenButtonANewSymbol)
     Click(In(Form1->SymbSelection, "SymbPic40"));
     EXPECT_EQ(cursorModes.SymbolChoice.symbol, SymbolOfPicture(40));
     EXPECT_EQ(In(Form1->SymbBar, "SyBtn9")->property("Picture").toInt(), 40);
+    // The choice is kept for the button and is the symbol the quick-symbol keys place.
+    EXPECT_EQ(SetupParameters.symb_btn, 8);
+    EXPECT_EQ(SetupParameters.symb_imsge[8], 40);
+    EXPECT_EQ(Form1->bearingTool.QuickSymbolCode, SymbolOfPicture(40));
     // A fixed symbol is yellow and closes the selection.
     Click(In(Form1->SymbBar, "SyBtn2"));
     EXPECT_EQ(cursorModes.SymbolChoice.symbol, 51);
     EXPECT_EQ(cursorModes.SymbolChoice.colour, 4);
     EXPECT_TRUE(In(Form1->SymbBar, "btnSyNinfo")->isChecked());
     EXPECT_FALSE(Form1->SymbSelection->isVisible());
+
+    // Saved with the settings, the button shows the picture it was given at the next start.
+    SetupParameters.mmsi = 257123450; // a ship's settings are saved
+    SaveSettings(false);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_EQ(In(Form1->SymbBar, "SyBtn9")->property("Picture").toInt(), 40);
+    EXPECT_EQ(In(Form1->SymbBar, "SyBtn5")->property("Picture").toInt(), SetupParameters.symb_imsge[4]);
 }
 
 // F8 opens the line bar ready to draw. Lines keep their points; an area is closed on its first point; a

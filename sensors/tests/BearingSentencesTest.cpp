@@ -1,6 +1,8 @@
 // The bearing sentences: the $POLOP observed bearing (reference, time base, the day fraction of its time),
 // direction-finder bearings and the radar's RSD point, and what each refuses.
 #include "sensors/BearingSentences.h"
+#include "sensors/DispatcherHandlers.h"
+#include "sensors/OwnShipSensorState.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,28 @@ TEST(BearingSentencesTest, FinderBearingsOfTheThreeSentences)
             EXPECT_NEAR(*b, *c.bearing, 1e-3) << c.line;
         }
     }
+}
+
+// A direction-finder bearing of $POBLN is drawn at once: the chart is told; a refused one only ages out.
+TEST(BearingSentencesTest, APoblnBearingHasTheChartRecomposed)
+{
+    int recomposed = 0;
+    DispatcherHandlers.InputHooks.finderBearingShown = [&] { ++recomposed; };
+    SentenceContext c;
+    c.code = 93;
+    c.line = "$POBLN E A 0 X 120 X 0";
+    HandleFinderBearingSentence(c);
+    EXPECT_EQ(recomposed, 1);
+    EXPECT_EQ(OwnShipState.finderBearingAge, 10);
+    c.line = "$POBLN E B 0 X 120 X 0";
+    HandleFinderBearingSentence(c);
+    EXPECT_EQ(recomposed, 1);
+    EXPECT_EQ(OwnShipState.finderBearingAge, -1);
+    c.code = 26;
+    c.line = "$DFBRG 0 0 0 45 T";
+    HandleFinderBearingSentence(c);
+    EXPECT_EQ(recomposed, 1) << "other finder bearings wait for the next picture";
+    DispatcherHandlers.InputHooks.finderBearingShown = nullptr;
 }
 
 } // namespace
