@@ -1,11 +1,11 @@
 // The operator switches day, dusk and night on the running window: panels, tool pages, glyphs, cursors
 // and the chart take the scheme's colours from the chart palette.
-#include "mainwindow/MessagePanel.h"
-#include "mainwindow/SaveSettings.h"
 #include "common/CustomCursors.h"
 #include "common/GlyphImages.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "engine/present/S52Colours.h"
+#include "mainwindow/MessagePanel.h"
+#include "mainwindow/SaveSettings.h"
 #include "overlays/PaletteColours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/ImageList.h"
@@ -16,9 +16,11 @@
 #include "state/SystemColours.h"
 #include "state/UiColours.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QImage>
 #include <QTabWidget>
 
@@ -234,6 +236,33 @@ TEST_F(ColourSchemeTest, SwitchingBackTakesTheGlyphsFromTheCache)
     Form1->colourSchemes.ImageList1->Replace(kGlyphAuto, QImage(32, 32, QImage::Format_RGB32), 0xFFFFFF);
     Form1->SetUiPalette(1);
     EXPECT_NE(Form1->colourSchemes.ImageList1->Image(kGlyphAuto), dayGlyph);
+}
+
+// The symbol bar's pictures take the scheme's object colours: the delete cross is the scheme's red.
+TEST_F(ColourSchemeTest, SymbolBarGlyphsTakeTheSchemesObjectColours)
+{
+    StartUp();
+    ASSERT_TRUE(WaitForScheme(0));
+    Form1->OpenSymbolBar();
+    ASSERT_TRUE(Form1->SymbBar->isVisible());
+    auto* del = Form1->SymbBar->findChild<QAbstractButton*>(QStringLiteral("btnSyDel"));
+    ASSERT_NE(del, nullptr);
+    const auto holds = [del](TColor colour) {
+        const QImage picture = del->icon().pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) == 255 &&
+                    (picture.pixel(x, y) & 0xFFFFFF) == (ToQColor(colour).rgb() & 0xFFFFFF))
+                    return true;
+        return false;
+    };
+    for (int mode : {2, 0}) {
+        SelectMode(mode);
+        ASSERT_TRUE(WaitForScheme(mode));
+        EXPECT_EQ(Form1->colourSchemes.UiPaletteScheme[2], mode);
+        EXPECT_TRUE(holds(ObjectColours[1])) << mode;
+    }
+    EXPECT_FALSE(holds(RgbColour(255, 0, 0))) << "the design red is gone";
 }
 
 TEST_F(ColourSchemeTest, MessagePanelKeepsItsLevelInTheNewColours)
