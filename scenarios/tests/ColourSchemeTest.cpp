@@ -15,6 +15,7 @@
 #include "state/SetupParameters.h"
 #include "state/SystemColours.h"
 #include "state/UiColours.h"
+#include "windows/targets/TrackDlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QImage>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <map>
@@ -263,6 +265,23 @@ TEST_F(ColourSchemeTest, SymbolBarGlyphsTakeTheSchemesObjectColours)
         EXPECT_TRUE(holds(ObjectColours[1])) << mode;
     }
     EXPECT_FALSE(holds(RgbColour(255, 0, 0))) << "the design red is gone";
+}
+
+// The past-track window's colour swatches show the scheme's object colours, red to black.
+TEST_F(ColourSchemeTest, TrackWindowSwatchesTakeTheSchemesObjectColours)
+{
+    StartUp();
+    if (!TrackDlg)
+        new TTrackDlg(Form1); // the program makes it with its other windows; the driven window has none
+    ASSERT_NE(TrackDlg, nullptr);
+    for (int mode : {2, 0}) {
+        SelectMode(mode);
+        ASSERT_TRUE(WaitForScheme(mode));
+        for (std::size_t i = 0; i < TrackDlg->swatches.size(); ++i)
+            EXPECT_EQ(TrackDlg->swatches[i]->palette().color(QPalette::Button),
+                      ToQColor(ObjectColours[i + 1]))
+                << mode << " " << TrackDlg->swatches[i]->objectName().toStdString();
+    }
 }
 
 TEST_F(ColourSchemeTest, MessagePanelKeepsItsLevelInTheNewColours)
