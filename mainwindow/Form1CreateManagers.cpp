@@ -101,7 +101,8 @@ void TForm1::CreateManagers()
     DravnSync->LoaderDialogs.showChartLoader = ShowChartLoader;
     DravnSync->LoaderDialogs.loadOfferedCharts = [] { chartupdates::LoadOfferedCharts(); };
     DravnSync->Register();
-    // The radar overlay manager joins here once its subsystem exists.
+    // The radar overlay manager comes with the loading of initials, on a station set up for it only: its
+    // radar library stand-in makes echoes from the chart.
     g_MapManager = new MapManager(&OnChartManagerEvent);
     LinkRouteGeneration(*g_MapManager);
     GiveChartWeather(*g_MapManager);
@@ -133,7 +134,7 @@ void TForm1::CreateManagers()
         !AttachView(g_serv, ServPanel, kServerViewId, "g_serv", "Server", 106, values))
         return;
 
-    // The radar overlay manager joins here; its stored settings are repaired already.
+    // The radar overlay's stored transparency is repaired here, whether or not the station has the overlay.
     if (SetupParameters.radar_transp > 10 || SetupParameters.radar_transp < 4)
         SetupParameters.radar_transp = 10;
 
