@@ -61,8 +61,9 @@ QWidget* CreateTrackDlg();
 QWidget* CreateSimDlg();
 } // namespace formcreation
 
-// A window's constructor may use the windows above it and none below it. Windows of subsystems that are
-// not built yet have no constructor here and are not created.
+// A window's constructor may use the windows above it and none below it. A window without a constructor
+// here is made by the window that uses it (the main window makes the waypoint table and the weather, radar
+// and manual-update windows; the chart loader its readme viewer); its line keeps its place in the order.
 inline constexpr FormCreationEntry FormCreationOrder[kFormCount] = {
     {"Form1", "TForm1", CreateMainWindow},                   // main window: chart, tool bars, timers, sockets
     {"SymbDlg", "TSymbDlg", formcreation::CreateSymbDlg},    // display filter of user symbols and lines

@@ -9,6 +9,7 @@
 #include "common/GlyphImages.h"
 #include "common/SystemValues.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/UserObjectBarGlyphs.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/UiPalette.h"
@@ -31,6 +32,8 @@ namespace {
 
 // The tool-bar picture a button shows, kept on the button so that a new scheme can redraw it.
 const char* const kGlyphProperty = kToolBarGlyphProperty;
+// The symbol and line bars' pictures, as their buttons show them.
+constexpr int kBarGlyphSize = 20;
 
 QImage Coloured(const QImage& picture, TColor colour)
 {
@@ -93,6 +96,43 @@ void ColourSchemeController::RefreshToolBarGlyphs()
     }
 }
 
+QWidget* ColourSchemeController::GlyphBar(int group) const
+{
+    return group == 2 ? form_.SymbBar : group == 3 ? form_.LineBar : nullptr;
+}
+
+bool ColourSchemeController::MakeBarGlyphLists(int group)
+{
+    if (BarGlyphMasters[group])
+        return true;
+    QWidget* bar = GlyphBar(group);
+    if (!bar)
+        return false;
+    auto* master = new TImageList(kBarGlyphSize, kBarGlyphSize, &form_);
+    for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+        const QString caption = button->property(kBarGlyphProperty).toString();
+        if (caption.isEmpty())
+            continue;
+        button->setProperty(kGlyphProperty,
+                            master->Add(BarGlyphImage(caption.toLatin1().constData(), kBarGlyphSize)));
+    }
+    BarGlyphMasters[group] = master;
+    BarGlyphLists[group] = new TImageList(kBarGlyphSize, kBarGlyphSize, &form_);
+    BarGlyphLists[group]->Assign(*master);
+    return true;
+}
+
+void ColourSchemeController::RefreshBarGlyphs(int group)
+{
+    QWidget* bar = GlyphBar(group);
+    if (!bar || !BarGlyphLists[group])
+        return;
+    for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
+        if (!button->property(kBarGlyphProperty).toString().isEmpty())
+            button->setIcon(BarGlyphLists[group]->Icon(button->property(kGlyphProperty).toInt()));
+    bar->update();
+}
+
 void ColourSchemeController::SetUiPalette(int group)
 {
     if (group < 1 || group > kGlyphGroupCount)
@@ -100,10 +140,12 @@ void ColourSchemeController::SetUiPalette(int group)
     const int scheme = UiColours.CurrentColourScheme;
     if (UiPaletteScheme[group] == scheme)
         return;
-    // Only the main tool bar's lists exist so far; a group whose window is missing stays unremembered, so
-    // that its window is recoloured once it exists.
-    TImageList* master = group == 1 ? ImageList1x : nullptr;
-    TImageList* target = group == 1 ? ImageList1 : nullptr;
+    // Groups of the tool bar and the symbol and line bars have lists; a group without (the route bar's
+    // buttons show their captions) stays unremembered and is tried again with the next call.
+    if ((group == 2 || group == 3) && !MakeBarGlyphLists(group))
+        return;
+    TImageList* master = group == 1 ? ImageList1x : group <= 3 ? BarGlyphMasters[group] : nullptr;
+    TImageList* target = group == 1 ? ImageList1 : group <= 3 ? BarGlyphLists[group] : nullptr;
     if (!master || !target)
         return;
     const std::vector<TColor> from = GlyphSourceColours(group);
@@ -124,6 +166,8 @@ void ColourSchemeController::SetUiPalette(int group)
     }
     if (group == 1)
         RefreshToolBarGlyphs();
+    else
+        RefreshBarGlyphs(group);
     UiPaletteScheme[group] = scheme;
 
     if (scheme < 0 || scheme > 2 || SchemeCursorsMade[scheme])

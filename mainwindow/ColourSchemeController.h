@@ -8,6 +8,7 @@ class QAbstractButton;
 class QObject;
 class TForm1;
 class TImageList;
+class QWidget;
 
 class ColourSchemeController {
 public:
@@ -29,10 +30,18 @@ public:
 
     TImageList* ImageList1x = nullptr; // tool-bar glyphs in the design colours
     TImageList* ImageList1 = nullptr;  // the same in the scheme's colours
+    // The symbol bar's (2) and the line bar's (3) glyphs, masters and scheme lists, made with the bars.
+    TImageList* BarGlyphMasters[4] = {};
+    TImageList* BarGlyphLists[4] = {};
     TImageList* UiPaletteCache[42] = {};
     int UiPaletteScheme[7] = {-1, -1, -1, -1, -1, -1, -1};
     bool SchemeCursorsMade[3] = {};
 
 private:
+    // The bar of glyph group 2 or 3 (none for the others), its master list made on first use.
+    QWidget* GlyphBar(int group) const;
+    bool MakeBarGlyphLists(int group);
+    void RefreshBarGlyphs(int group);
+
     TForm1& form_;
 };

@@ -210,6 +210,9 @@ void DisplayController::ChoosePresentation(QObject* sender, bool int1)
     if (int1)
         SetPair(f.UserBtn, f.UserBtn2, true);
     s.pres_mode = int1 ? 1 : 0;
+    // The bars' glyphs take the presentation's colours with the next palette step.
+    for (int group = 1; group <= 3; ++group)
+        f.colourSchemes.UiPaletteScheme[group] = -1;
     if (sender)
         s.user_chart = static_cast<std::uint8_t>(UserChartAfterPresentationClick(s.user_chart, int1));
     f.btnS52->setChecked(!int1);

@@ -1,13 +1,13 @@
 // Creation of the long-lived managers and the three chart views, second step of the first start-up tick.
 #include "aio/render/AIOViewLayers.h"
 #include "alerts/AlarmManager.h"
-#include "mainwindow/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewTypes.h"
 #include "chartlibrary/GiveChartCatalogue.h"
 #include "chartlibrary/MissingFiles.h"
 #include "common/SystemValues.h"
+#include "mainwindow/Form1.h"
 #include "overlays/ManagerEvents.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
@@ -22,10 +22,10 @@
 #include "state/SetupParameters.h"
 #include "targets/LostTargets.h"
 #include "targets/TargetDisplay.h"
-#include "windows/chartloader/ChartUpdateOffer.h"
-#include "windows/chartloader/TCIMainWin.h"
 #include "weather/ChartWeather.h"
 #include "weather/WeatherManager2.h"
+#include "windows/chartloader/ChartUpdateOffer.h"
+#include "windows/chartloader/TCIMainWin.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -101,7 +101,8 @@ void TForm1::CreateManagers()
     DravnSync->LoaderDialogs.showChartLoader = ShowChartLoader;
     DravnSync->LoaderDialogs.loadOfferedCharts = [] { chartupdates::LoadOfferedCharts(); };
     DravnSync->Register();
-    // The radar overlay manager joins here once its subsystem exists.
+    // The radar overlay manager comes with the loading of initials, on a station set up for it only: its
+    // radar library stand-in makes echoes from the chart.
     g_MapManager = new MapManager(&OnChartManagerEvent);
     LinkRouteGeneration(*g_MapManager);
     GiveChartWeather(*g_MapManager);
@@ -133,7 +134,7 @@ void TForm1::CreateManagers()
         !AttachView(g_serv, ServPanel, kServerViewId, "g_serv", "Server", 106, values))
         return;
 
-    // The radar overlay manager joins here; its stored settings are repaired already.
+    // The radar overlay's stored transparency is repaired here, whether or not the station has the overlay.
     if (SetupParameters.radar_transp > 10 || SetupParameters.radar_transp < 4)
         SetupParameters.radar_transp = 10;
 
@@ -142,6 +143,10 @@ void TForm1::CreateManagers()
 
     WeatherManager = new WeatherManager2();
     SplashStatus("Loading Weather");
+    // Without its components the weather overlay stays off; the start goes on.
+    if (FAILED(WeatherManager->Init(g_map)))
+        ShowMessageBox(nullptr, QStringLiteral("Weather overlay components failed to initialize."),
+                       QStringLiteral("Weather Overlay Error"), MB_OK);
 
     // The track-control panel's layout joins here; its stored default index is repaired already.
     if (SetupParameters.wp_index_std < 1)

@@ -1,8 +1,8 @@
 // The main window's exit command and the close of the window, which runs it.
 #include "mainwindow/Form1.h"
+#include "mainwindow/KeyHook.h"
 #include "mainwindow/SaveSettings.h"
 #include "mainwindow/SystemInitialisation.h"
-#include "mainwindow/KeyHook.h"
 #include "overlays/CursorExchange.h"
 #include "platform/ftp/FtpServer.h"
 #include "platform/vcl/MessageBox.h"
@@ -11,6 +11,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
 #include "routes/RouteMonitoringState.h"
+#include "sensors/MonitorCommands.h"
 #include "sensors/OperatorKeypad.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/TrackControlState.h"
@@ -114,6 +115,8 @@ void TForm1::ExitExecute(QObject* sender)
     StopOperatorDevices();
     ReleaseKeyHook(keyHook);
     Wait(100);
+    // The bridge monitor goes back to its day back light.
+    QueueMonitorCommand(2);
     ReleaseMonitoredRoute();
     if (mainWindowState.InitialsLoaded)
         DbObj.SaveTrackEnd();

@@ -1,13 +1,12 @@
 // The main window's 100 ms timer: the main cycle with this window's views and panels.
 #include "alerts/AlarmManager.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/MainCycle.h"
-#include "mainwindow/MainWindowCycle.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ChartDataState.h"
-#include "windows/chartloader/LoaderColours.h"
 #include "mainwindow/ChartDatabaseList.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/KeyHook.h"
+#include "mainwindow/MainCycle.h"
+#include "mainwindow/MainWindowCycle.h"
 #include "mainwindow/NavigationMarks.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartFollowing.h"
@@ -16,7 +15,6 @@
 #include "overlays/ManagerEvents.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/ViewOverlayContext.h"
-#include "windows/overlays/LegendWindow.h"
 #include "safety/AlarmDlg.h"
 #include "safety/DangerStep.h"
 #include "state/ChartViews.h"
@@ -29,6 +27,8 @@
 #include "targets/RadarOverlayCycle.h"
 #include "targets/TargetTable.h"
 #include "voyage/VdrChartInfo.h"
+#include "windows/chartloader/LoaderColours.h"
+#include "windows/overlays/LegendWindow.h"
 #include <QCheckBox>
 #include <QCursor>
 #include <QListWidget>
@@ -126,6 +126,11 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
         QWidget* bar = MainIniValues.UseToolBar2 ? form->ToolBar2 : form->ToolBar1;
         bar->setUpdatesEnabled(false);
         form->SetUiPalette(1);
+        // Hidden bars take the scheme when they are opened.
+        if (form->SymbBar && form->SymbBar->isVisible())
+            form->SetUiPalette(2);
+        if (form->LineBar && form->LineBar->isVisible())
+            form->SetUiPalette(3);
         form->SetUiPalette(4);
         bar->setUpdatesEnabled(true);
         // The pick report lists what the chart shows in its new colours or presentation.

@@ -46,13 +46,16 @@ bool TForm1::CheckServiceMarkers()
         ServiceModePanel->hide();
     }
     if (ServiceMarkers.ServiceMode) {
-        // Bottom right, just left of the side panel at the window's right edge.
-        ServiceModePanel->move(width() - ServiceModePanel->width(), height() - ServiceModePanel->height());
+        // At the foot of the chart, just left of the side panel.
+        const int right = MainPanel ? MainPanel->x() : width();
+        ServiceModePanel->move(right - ServiceModePanel->width(), height() - ServiceModePanel->height());
         ServiceModePanel->show();
         ServiceModePanel->raise();
+        ArrangeToolWindows();
         return ServiceMarkers.ServiceMode;
     }
     ServiceModePanel->hide();
+    ArrangeToolWindows();
     if (!MainIniValues.MonitorAlarm || WatchdogRunning()) {
         ClearWatchdogAlert();
         return ServiceMarkers.ServiceMode;

@@ -4,11 +4,15 @@
 #include "mainwindow/Form1.h"
 #include "overlays/ManagerEvents.h"
 #include "sensors/SensorStatusPanel.h"
+#include "state/SystemColours.h"
+#include "state/ToolWindowLookup.h"
 #include "state/UiColours.h"
 #include "targets/ArpaDlg.h"
+#include "tools/TideWin.h"
 #include "windows/presentation/ViewGroupsDlg.h"
 #include "windows/routes/SarDlg.h"
 #include "windows/targets/AisListDlg.h"
+#include "windows/targets/TrackDlg.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -74,6 +78,22 @@ void ColourSchemeController::ApplyUiColoursToPanels()
                                   ToQColor(SystemColours[kColorWindowText]));
     if (SarDlg)
         SarDlg->ApplyColours();
+    if (TrackDlg)
+        TrackDlg->ApplyColours();
+    if (auto* tide = dynamic_cast<TTideWin*>(FindToolWindow("TideWin"))) {
+        // Ground, face and frame of the diagrams follow the scheme; its marks take the glyph colours.
+        const auto sys = [](int which) { return ToQColor(SystemColours[which]); };
+        const auto glyph = [](int entry) { return ToQColor(UiColours.GlyphColours[entry]); };
+        const int scheme = UiColours.CurrentColourScheme;
+        const bool dusk = scheme == 1;
+        tide->SetDiagramColors(sys(dusk ? kColorBtnFace : kColorBtnShadow),
+                               sys(dusk ? kColorBtnShadow : kColorBtnFace), glyph(5),
+                               ToQColor(ObjectColours[2]), glyph(4), glyph(0),
+                               sys(scheme == 0 ? kColorWindowText
+                                   : dusk      ? kColorBtnHighlight
+                                               : kColorGrayText),
+                               sys(dusk ? kColor3DLight : kColorBtnHighlight));
+    }
     // The target window's colour panels show the scheme's target colours; the target list its attention
     // colour.
     if (ArpaDlg)

@@ -63,8 +63,24 @@ void TForm1::RtCalcExecute(QObject*)
 
 void TForm1::WaypointEditorSecondTick()
 {
-    if (WpDlg && WpDlg->isVisible())
-        WpDlg->SecondTick();
+    if (!WpDlg || !WpDlg->isVisible())
+        return;
+    const R_typ& route = *CurrentRoute;
+    // A route the tools may not change offers no editing of its waypoints; the cursor leaves their
+    // positions and notes.
+    WpDlg->ckEditWp->setEnabled(route.readOnly == 0);
+    if (route.readOnly != 0) {
+        const QSignalBlocker quiet(WpDlg->ckEditWp);
+        WpDlg->ckEditWp->setChecked(false);
+        const int column = WpDlg->CurrentGridCol();
+        if (column < kColSpeed || column == kColNotes)
+            WpDlg->SelectCell(std::max(WpDlg->CurrentGridRow(), 1), kColSpeed);
+    }
+    if (route.id == 0 && route.mode == kRouteEmpty) {
+        SetToolWindowVisible("WpDlg", false);
+        return;
+    }
+    WpDlg->SecondTick();
 }
 
 void TForm1::btnLiListClick(QObject* sender)

@@ -1,11 +1,10 @@
 // Weather download: the one download manager, made at start-up beside the weather window and bound to the
 // data-centre client; it stores a pending request when the main window goes.
 #include "mainwindow/Form1.h"
-#include "senc/Splash.h"
 
-#include "windows/weather/WeatherDlg2.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"
+#include "windows/weather/WeatherDlg2.h"
 
 #include <QSysInfo>
 
@@ -15,8 +14,8 @@ void TForm1::CreateWeatherDownload()
     MakeWeatherFolders();
     auto* manager = new WeatherDLManager;
     manager->ClientName = "Skarvon";
-    manager->ClientVersion =
-        QString::fromLatin1(kProgramVersionText).remove(QStringLiteral("Ver. ")).toStdString();
+    // The version the data centre knows the client by, not the program's.
+    manager->ClientVersion = "4.7.0.11";
     // The installation's own identifier binds the client; no account is built in.
     QByteArray id = QSysInfo::machineUniqueId();
     if (id.isEmpty())

@@ -2,8 +2,8 @@
 // exchange folder and the routing answers of the primary and the secondary route.
 #include "routing/WeatherRoutingMain.h"
 
-#include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "routing/SWRoutingDlg.h"
 #include "routing/SWRoutingManager.h"
 #include "senc/Splash.h"
@@ -42,8 +42,9 @@ void ShowWeatherRoutingButton(QAbstractButton* button, bool allowed)
 {
     const bool shown = RoutingManager() && SWRoutingDlg && SWRoutingDlg->IsEnabled();
     button->setVisible(shown);
-    button->setEnabled(shown && allowed);
-    button->setProperty("glyph", RoutingManager() && RoutingManager()->HasRoute(0) ? 19 : 20);
+    const bool enabled = shown && allowed;
+    button->setEnabled(enabled);
+    button->setProperty("glyph", enabled && RoutingManager()->HasRoute(0) ? 19 : 20);
 }
 
 void WeatherRoutingSecondTick()

@@ -55,6 +55,32 @@ GeoPoint ReferencePoint(const GeoPoint& antenna, int record, double geometryHead
     return p;
 }
 
+// Course and speed source, then position source, by the operator's choice and the sensors' data ages;
+// the chosen records become the own ship's.
+SourcePair ChooseAndTakeSources()
+{
+    const int mode = PositionSensors.PositionSourceChoice;
+    const SourcePair course =
+        ChooseSources(mode, SensorData.SensorDataAge[kAgeCogSog1], SensorData.SensorDataAge[kAgeCogSog2]);
+    TakeSensorCourseSpeed(course.primary, course.secondary);
+    const SourcePair position =
+        ChooseSources(mode, SensorData.SensorDataAge[kAgePosition1], SensorData.SensorDataAge[kAgePosition2]);
+    if (position.primary != 2 &&
+        position.primary != PositionSensors.SelectedPositionSource.SelectedPositionSensor) {
+        // Dead reckoning carries on from the last fix of the sensor in use once both sensors fail.
+        SetDeadReckoningOrigin(RecordPoint(position.primary), position.primary);
+    }
+    PositionSensors.SelectedPositionSource.SelectedPositionSensor = position.primary;
+    PositionSensors.SelectedPositionSource.SecondaryPositionSensor = position.secondary;
+    // From the first sensor fix on, route monitoring trusts the ship's position for its checks.
+    if (position.primary == 0 || position.primary == 1)
+        mainWindowState.PositioningRunning = true;
+    PositionSensors.PrimaryPositionRecord = position.primary;
+    PositionSensors.SecondaryPositionRecord = position.secondary;
+    TakeSensorPositions(position.primary, position.secondary);
+    return position;
+}
+
 } // namespace
 
 SourcePair ChooseSources(int mode, int age1, int age2)
@@ -105,26 +131,17 @@ void RunOwnShipUpdate(OwnShipUpdateState& state, MapView* mainView, MapView* min
     state.OwnShipUpdateCountdown = kCountdownAfterUpdate;
     mainWindowState.NewFixReceived = false;
 
-    // Course and speed source, then position source.
-    const int mode = PositionSensors.PositionSourceChoice;
-    const SourcePair course =
-        ChooseSources(mode, SensorData.SensorDataAge[kAgeCogSog1], SensorData.SensorDataAge[kAgeCogSog2]);
-    TakeSensorCourseSpeed(course.primary, course.secondary);
-    const SourcePair position =
-        ChooseSources(mode, SensorData.SensorDataAge[kAgePosition1], SensorData.SensorDataAge[kAgePosition2]);
-    if (position.primary != 2 &&
-        position.primary != PositionSensors.SelectedPositionSource.SelectedPositionSensor) {
-        // Dead reckoning carries on from the last fix of the sensor in use once both sensors fail.
-        SetDeadReckoningOrigin(RecordPoint(position.primary), position.primary);
+    // A replay writes the own ship itself: the first record stands for it and no source is chosen.
+    const bool replay = mainWindowState.ReplayActive;
+    SourcePair position{0, -1};
+    if (replay) {
+        PositionSensors.SelectedPositionSource.SelectedPositionSensor = 0;
+        PositionSensors.SelectedPositionSource.SecondaryPositionSensor = -1;
+        PositionSensors.PrimaryPositionRecord = 0;
+        PositionSensors.SecondaryPositionRecord = -1;
+    } else {
+        position = ChooseAndTakeSources();
     }
-    PositionSensors.SelectedPositionSource.SelectedPositionSensor = position.primary;
-    PositionSensors.SelectedPositionSource.SecondaryPositionSensor = position.secondary;
-    // From the first sensor fix on, route monitoring trusts the ship's position for its checks.
-    if (position.primary == 0 || position.primary == 1)
-        mainWindowState.PositioningRunning = true;
-    PositionSensors.PrimaryPositionRecord = position.primary;
-    PositionSensors.SecondaryPositionRecord = position.secondary;
-    TakeSensorPositions(position.primary, position.secondary);
     if (!(position == state.PreviousSources)) {
         ComputeShipGeometryOffsets();
         state.PreviousSources = position;
@@ -170,9 +187,9 @@ void RunOwnShipUpdate(OwnShipUpdateState& state, MapView* mainView, MapView* min
     // The own ship for the chart views; no position source means no own ship. With curved vectors the
     // views look ahead along the heading, turning with the rate of turn over the vector time.
     const bool haveSource = OwnShipSourceKnown();
-    const double vectorMinutes = std::min<double>(SetupParameters.safe_fwd_value, 60.0);
+    const double vectorTime = std::min<double>(SetupParameters.safe_fwd_value, 60.0);
     const bool turning = SetupParameters.curved_vector;
-    const double turnAngle = turning ? std::clamp(s.rateOfTurn * vectorMinutes / 120.0, -45.0, 45.0) : 0.0;
+    const double turnAngle = turning ? std::clamp(s.rateOfTurn * vectorTime / 120.0, -45.0, 45.0) : 0.0;
     const double shipCourse = turning ? geometryHeading : s.cog;
     for (MapView* view : {mainView, miniView}) {
         if (view == nullptr)
@@ -184,25 +201,25 @@ void RunOwnShipUpdate(OwnShipUpdateState& state, MapView* mainView, MapView* min
             view->ClearOwnShip();
     }
 
-    // Every record moves on with its own course and speed until its next fix replaces it. A replay moves
-    // the replayed ship and targets between its steps by the replay's speed factor instead.
+    // A replay moves the replayed ship and its targets between its steps by the replay's speed factor.
+    // Otherwise the targets stand where their last report puts them by now, and every record moves on with
+    // its own course and speed until its next fix replaces it.
     const double now = ShipTime();
-    double hours =
+    const double hours =
         state.PreviousUpdateTime > 0.0 ? (now - state.PreviousUpdateTime) * 24.0 : 1.0 / kSecondsPerHour;
     state.PreviousUpdateTime = now;
     bool targetsMoved = false;
-    if (mainWindowState.ReplayActive) {
-        hours = ReplayDlg ? ReplayDlg->TakeDeadReckoningFactor() / kSecondsPerHour : 0.0;
-        targetsMoved = AdvanceTargets(hours);
+    if (replay) {
+        const double factorHours = ReplayDlg ? ReplayDlg->TakeDeadReckoningFactor() / kSecondsPerHour : 0.0;
+        if (factorHours > 0.0 && s.cog < 360.0f && s.sog < kSpeedNotAvailable) {
+            GeoPoint p{deg2nrm(s.longitude), deg2nrm(s.latitude)};
+            Advance(p, s.cog, s.sog * factorHours);
+            s.longitude = nrm2deg(p.lon);
+            s.latitude = nrm2deg(p.lat);
+        }
+        targetsMoved = AdvanceTargets(factorHours);
     } else {
-        // Between their reports the targets move on from where they were last reported.
         targetsMoved = AdvanceTargetsSinceReport();
-    }
-    if (targetsMoved) {
-        mainWindowState.TargetsChanged = true;
-        mainWindowState.ChartScreenRefreshPending = true;
-    }
-    if (hours > 0.0) {
         const int last =
             PositionSensors.SelectedPositionSource.SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
         for (int i = 0; i <= last; ++i) {
@@ -214,16 +231,10 @@ void RunOwnShipUpdate(OwnShipUpdateState& state, MapView* mainView, MapView* min
             r.longitude = p.lon;
             r.latitude = p.lat;
         }
-        // The replayed ship shows where it moved at once.
-        if (mainWindowState.ReplayActive &&
-            PositionSensors.SelectedPositionSource.SelectedPositionSensor >= 0 &&
-            PositionSensors.SelectedPositionSource.SelectedPositionSensor <= last) {
-            const PositionSensorRecord& r =
-                PositionSensors
-                    .PositionSensorRecords[PositionSensors.SelectedPositionSource.SelectedPositionSensor];
-            s.longitude = nrm2deg(r.longitude);
-            s.latitude = nrm2deg(r.latitude);
-        }
+    }
+    if (targetsMoved) {
+        mainWindowState.TargetsChanged = true;
+        mainWindowState.ChartScreenRefreshPending = true;
     }
 
     if (wakeOutputs)

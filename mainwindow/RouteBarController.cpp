@@ -117,6 +117,7 @@ void RouteBarController::SecondTick()
     const std::uint32_t number = e.id;
     const bool changed = e.changed != 0;
     const bool stored = number != kUnstoredRouteId;
+    const bool readOnly = e.readOnly != 0;
 
     const bool slotChoice = state < 2 && !ToolWindowVisible("WpDlg") && !ManagerEvents.RouteCheckFinished;
     f.btnR1->setEnabled(slotChoice);
@@ -125,26 +126,26 @@ void RouteBarController::SecondTick()
     const bool printable = !dbShown && number != 0 && state < 2;
     f.btnPrintRt->setEnabled(printable);
     f.btnRtDng->setEnabled(printable);
-    f.btnDelRt->setEnabled(!(dbShown && !f.btnDelRt->isChecked()) && !changed && state < 2 && stored &&
-                           !cRoutesShown);
+    f.btnDelRt->setEnabled(!(dbShown && !f.btnDelRt->isChecked()) && !readOnly && !changed && state < 2 &&
+                           stored && !cRoutesShown);
     f.btnCopyRt->setEnabled(!dbShown && printable && stored);
     f.btnAddRt->setEnabled(
         !(dbShown && !f.btnAddRt->isChecked()) &&
         (printable || (f.btnAddRt->isChecked() && DbObj.PickedObjectRecord.kind == kObjRoute)) && !tracking);
     f.btnDrawPlusRt->setEnabled(!dbShown && (printable || (f.btnDrawPlusRt->isChecked() && state == 2)) &&
-                                cursorModes.RouteForward && stored);
+                                cursorModes.RouteForward && !readOnly && stored);
     f.btnPickRt->setEnabled(!(dbShown && !f.btnPickRt->isChecked()) && state < 2 && !clickTaken &&
                             !ManagerEvents.RouteCheckFinished && !cRoutesShown && !f.btnAddRt->isChecked());
     f.btnRtUndo->setEnabled(!dbShown && f.btnPickRt->isEnabled() && !f.btnPickRt->isChecked() &&
                             RouteCommand.RouteSnapshotAvailable);
     f.btnRtBack->setEnabled(!dbShown && number != 0 && state == 1);
     f.btnCalcRt->setEnabled(!dbShown && (number != 0 || state == 2));
-    f.btnRtIndex->setEnabled(!dbShown && state == 1);
+    f.btnRtIndex->setEnabled(!dbShown && state == 1 && !readOnly);
     if (!f.btnRtIndex->isEnabled() && f.btnRtIndex->isChecked()) {
         f.btnRtIndex->setChecked(false);
         cursorModes.ChartTools.routeIndexTool = false;
     }
-    f.btnChangeRt->setEnabled((!dbShown && state == 1) || state == 3);
+    f.btnChangeRt->setEnabled((!dbShown && state == 1 && !readOnly) || state == 3);
     f.btnDrawRt->setEnabled(!dbShown &&
                             !(number != 0 && editing && (!f.btnDrawRt->isChecked() || state != 2)) &&
                             !clickTaken && !(changed && !f.btnDrawRt->isChecked()) && !cRoutesShown);
@@ -155,7 +156,7 @@ void RouteBarController::SecondTick()
     f.btnSar->setEnabled(!dbShown && f.btnDrawRt->isEnabled() && !f.btnDrawRt->isChecked());
     f.btnCRoutes->setEnabled(!dbShown && !(number != 0 && editing) && !clickTaken && !changed &&
                              FindToolWindow("CRoutesDlg") != nullptr);
-    ShowWeatherRoutingButton(f.btnSWRouting, !dbShown);
+    ShowWeatherRoutingButton(f.btnSWRouting, !dbShown && state == 1 && !readOnly && !cRoutesShown);
 
     const bool results = (f.btnR1->isChecked() && RouteCheckRowCount(1) != 0) ||
                          (f.btnR2->isChecked() && RouteCheckRowCount(2) != 0);

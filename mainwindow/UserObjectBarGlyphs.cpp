@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include <cstring>
 #include <functional>
@@ -13,7 +12,7 @@ using Draw = std::function<void(QPainter&, double)>;
 
 void Cross(QPainter& p, double s)
 {
-    p.setPen(QPen(QColor(200, 0, 0), s / 8));
+    p.setPen(QPen(QColor(255, 0, 0), s / 8));
     p.drawLine(QPointF(s * 0.25, s * 0.25), QPointF(s * 0.75, s * 0.75));
     p.drawLine(QPointF(s * 0.75, s * 0.25), QPointF(s * 0.25, s * 0.75));
 }
@@ -36,7 +35,7 @@ void Moving(QPainter& p, double s)
 
 void DrawTick(QPainter& p, double s)
 {
-    p.setPen(QPen(QColor(0, 140, 0), s / 8));
+    p.setPen(QPen(QColor(0, 255, 0), s / 8));
     p.drawPolyline(
         QPolygonF({QPointF(s * 0.2, s * 0.55), QPointF(s * 0.42, s * 0.78), QPointF(s * 0.8, s * 0.25)}));
 }
@@ -84,14 +83,14 @@ void Rectangle(QPainter& p, double s)
 
 void PositionLine(QPainter& p, double s)
 {
-    p.setPen(QPen(QColor(200, 160, 0), s / 10));
+    p.setPen(QPen(QColor(255, 255, 0), s / 10));
     p.drawLine(QPointF(s * 0.1, s * 0.5), QPointF(s * 0.9, s * 0.5));
     p.drawLine(QPointF(s * 0.9, s * 0.5), QPointF(s * 0.72, s * 0.35));
 }
 
 void Current(QPainter& p, double s, int heads)
 {
-    p.setPen(QPen(QColor(200, 160, 0), s / 12));
+    p.setPen(QPen(QColor(255, 255, 0), s / 12));
     p.drawLine(QPointF(s * 0.1, s * 0.5), QPointF(s * 0.9, s * 0.5));
     for (int i = 0; i < heads; ++i) {
         const double x = s * (0.9 - 0.18 * i);
@@ -133,16 +132,16 @@ Draw For(const char* caption)
 
 } // namespace
 
-QIcon BarGlyph(const char* caption, int size)
+QImage BarGlyphImage(const char* caption, int size)
 {
     const Draw draw = For(caption);
     if (!draw)
         return {};
-    QPixmap picture(size, size);
-    picture.fill(Qt::transparent);
+    // Drawn without smoothing, so that every pixel keeps a design colour the schemes can replace.
+    QImage picture(size, size, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
     QPainter canvas(&picture);
-    canvas.setRenderHint(QPainter::Antialiasing);
     draw(canvas, size);
     canvas.end();
-    return QIcon(picture);
+    return picture;
 }

@@ -1,8 +1,8 @@
 // The symbol bar, the symbol selection beside it and the line bar: narrow bars at the chart's left edge,
 // hidden until the display filter's "Edit" buttons or the keys open them.
-#include "mainwindow/Form1.h"
 #include "common/Colours.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/Form1Handlers.h"
 #include "mainwindow/UserObjectBarGlyphs.h"
 #include "mainwindow/UserObjectSymbols.h"
@@ -97,9 +97,17 @@ PressButton* NewButton(QFrame* bar, QGridLayout* grid, int& cell, const char* na
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedHeight(22);
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    // The caption names the command; the button shows its picture.
-    if (const QIcon glyph = BarGlyph(caption, kIconSize); !glyph.isNull()) {
-        button->setIcon(glyph);
+    // The caption names the command; the button shows its picture, in the scheme's colours once the bar's
+    // glyph group is recoloured.
+    if (QImage glyph = BarGlyphImage(caption, kIconSize); !glyph.isNull()) {
+        button->setProperty(kBarGlyphProperty, QString::fromLatin1(caption));
+        for (int y = 0; y < glyph.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(glyph.scanLine(y));
+            for (int x = 0; x < glyph.width(); ++x)
+                if (line[x] == qRgb(255, 255, 255))
+                    line[x] = qRgba(0, 0, 0, 0);
+        }
+        button->setIcon(QIcon(QPixmap::fromImage(glyph)));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     grid->addWidget(button, cell / 2, cell % 2);

@@ -2,6 +2,7 @@
 // route, and the grid rows that show them.
 #include "routes/WpDlg.h"
 
+#include "common/Colours.h"
 #include "common/GeoTexts.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/EtaList.h"
@@ -15,6 +16,7 @@
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
+#include "state/UiColours.h"
 #include "userdb/UserObjectRecords.h"
 
 #include <QCheckBox>
@@ -98,21 +100,23 @@ int IconIndex(int code)
     return code + 12;
 }
 
-// The leg pictures: rhumb line, great circle while edited, great circle, intermediate point; in the colours
-// of the check's danger marks.
+// The leg pictures: rhumb line, great circle while edited, great circle, intermediate point; by the check's
+// marks in the scheme's object colours: black for a check that failed, red for the safety contour, yellow for
+// a danger, green for a clear leg. A new scheme draws them anew.
 const QIcon& LegIcon(int index)
 {
-    static std::map<int, QIcon> icons;
-    auto it = icons.find(index);
+    static std::map<std::pair<int, TColor>, QIcon> icons;
+    constexpr int kBandColour[4] = {6, 1, 4, 3};
+    const int kind = index % 4;
+    const int band = std::clamp(index / 4, 0, 3);
+    const TColor colour = ObjectColours[kBandColour[band]];
+    auto it = icons.find({index, colour});
     if (it != icons.end())
         return it->second;
     QPixmap pixmap(18, 18);
-    pixmap.fill(Qt::white);
+    pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    const int kind = index % 4;
-    const int band = index / 4; // 0 danger, 1 warning, 2 caution, 3 clear
-    const QColor colours[] = {QColor(220, 0, 0), QColor(230, 140, 0), QColor(200, 200, 0), QColor(0, 0, 0)};
-    p.setPen(QPen(colours[std::min(band, 3)], 2));
+    p.setPen(QPen(ToQColor(colour), 2));
     if (kind == 0)
         p.drawLine(3, 15, 15, 3);
     else
@@ -120,7 +124,7 @@ const QIcon& LegIcon(int index)
     if (kind == 3)
         p.drawEllipse(QPoint(9, 9), 2, 2);
     p.end();
-    return icons.emplace(index, QIcon(pixmap)).first->second;
+    return icons.emplace(std::pair{index, colour}, QIcon(pixmap)).first->second;
 }
 
 } // namespace

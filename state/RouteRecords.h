@@ -69,7 +69,8 @@ struct R_typ {
     std::uint8_t changed = 0;
     std::uint8_t extended = 0;
     std::uint8_t geometryWarningAny = 0;
-    std::int32_t count = 0; // waypoints 0..500
+    std::uint8_t readOnly = 0; // the route tools may show the route but not change or delete it
+    std::int32_t count = 0;    // waypoints 0..500
     std::int32_t mode = kRouteEmpty;
     std::int32_t checkState = 0;
     std::int16_t defaultSpeed = 0;      // tenths of a knot

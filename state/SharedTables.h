@@ -23,9 +23,6 @@ struct SharedTableSet {
     // The danger points of the look-ahead (engine units).
     GeoPoint DangerPoints[kDangerPointCount];
 
-    // Two extents that start as the whole world.
-    GeoRect WorldExtents[2];
-
     // The two further texts of the settings loader.
     std::string SettingsLoaderTexts[2];
 

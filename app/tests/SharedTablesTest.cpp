@@ -1,5 +1,6 @@
 // Start values of the shared tables, valid before anything of the start-up has run.
 #include "state/SharedTables.h"
+#include "overlays/ChartRedrawSteps.h"
 #include "sensors/PositionSensorRecord.h"
 #include "state/SetupParameters.h"
 
@@ -33,9 +34,10 @@ TEST(SharedTablesTest, RecordsStartZeroedBeforeAnySettingsAreRead)
     EXPECT_EXIT(std::exit(TablesAsLoaded() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
-TEST(SharedTablesTest, WorldExtentsStartAsTheWholeWorld)
+// The chart window's extent and its widened copy start as the whole world until the first drawing.
+TEST(SharedTablesTest, ViewExtentsStartAsTheWholeWorld)
 {
-    for (const GeoRect& r : SharedTables.WorldExtents) {
+    for (const GeoRect& r : {ChartRedraw.ViewExtent, ChartRedraw.ViewExtentMargin}) {
         EXPECT_EQ(r.west, -2147483647);
         EXPECT_EQ(r.south, -1073741824);
         EXPECT_EQ(r.east, 2147483647);

@@ -1,11 +1,11 @@
 // The operator switches day, dusk and night on the running window: panels, tool pages, glyphs, cursors
 // and the chart take the scheme's colours from the chart palette.
-#include "mainwindow/MessagePanel.h"
-#include "mainwindow/SaveSettings.h"
 #include "common/CustomCursors.h"
 #include "common/GlyphImages.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "engine/present/S52Colours.h"
+#include "mainwindow/MessagePanel.h"
+#include "mainwindow/SaveSettings.h"
 #include "overlays/PaletteColours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/ImageList.h"
@@ -15,11 +15,15 @@
 #include "state/SetupParameters.h"
 #include "state/SystemColours.h"
 #include "state/UiColours.h"
+#include "windows/targets/TrackDlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QImage>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <map>
@@ -234,6 +238,50 @@ TEST_F(ColourSchemeTest, SwitchingBackTakesTheGlyphsFromTheCache)
     Form1->colourSchemes.ImageList1->Replace(kGlyphAuto, QImage(32, 32, QImage::Format_RGB32), 0xFFFFFF);
     Form1->SetUiPalette(1);
     EXPECT_NE(Form1->colourSchemes.ImageList1->Image(kGlyphAuto), dayGlyph);
+}
+
+// The symbol bar's pictures take the scheme's object colours: the delete cross is the scheme's red.
+TEST_F(ColourSchemeTest, SymbolBarGlyphsTakeTheSchemesObjectColours)
+{
+    StartUp();
+    ASSERT_TRUE(WaitForScheme(0));
+    Form1->OpenSymbolBar();
+    ASSERT_TRUE(Form1->SymbBar->isVisible());
+    auto* del = Form1->SymbBar->findChild<QAbstractButton*>(QStringLiteral("btnSyDel"));
+    ASSERT_NE(del, nullptr);
+    const auto holds = [del](TColor colour) {
+        const QImage picture = del->icon().pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) == 255 &&
+                    (picture.pixel(x, y) & 0xFFFFFF) == (ToQColor(colour).rgb() & 0xFFFFFF))
+                    return true;
+        return false;
+    };
+    for (int mode : {2, 0}) {
+        SelectMode(mode);
+        ASSERT_TRUE(WaitForScheme(mode));
+        EXPECT_EQ(Form1->colourSchemes.UiPaletteScheme[2], mode);
+        EXPECT_TRUE(holds(ObjectColours[1])) << mode;
+    }
+    EXPECT_FALSE(holds(RgbColour(255, 0, 0))) << "the design red is gone";
+}
+
+// The past-track window's colour swatches show the scheme's object colours, red to black.
+TEST_F(ColourSchemeTest, TrackWindowSwatchesTakeTheSchemesObjectColours)
+{
+    StartUp();
+    if (!TrackDlg)
+        new TTrackDlg(Form1); // the program makes it with its other windows; the driven window has none
+    ASSERT_NE(TrackDlg, nullptr);
+    for (int mode : {2, 0}) {
+        SelectMode(mode);
+        ASSERT_TRUE(WaitForScheme(mode));
+        for (std::size_t i = 0; i < TrackDlg->swatches.size(); ++i)
+            EXPECT_EQ(TrackDlg->swatches[i]->palette().color(QPalette::Button),
+                      ToQColor(ObjectColours[i + 1]))
+                << mode << " " << TrackDlg->swatches[i]->objectName().toStdString();
+    }
 }
 
 TEST_F(ColourSchemeTest, MessagePanelKeepsItsLevelInTheNewColours)

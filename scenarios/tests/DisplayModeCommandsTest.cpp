@@ -19,6 +19,7 @@
 #include "sensors/SerialPortTable.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
 #include "windows/weather/WeatherDlg2.h"
@@ -407,6 +408,21 @@ protected:
     PseudoTerminal pty;
     std::string received;
 };
+
+// Leaving the program gives the bridge monitor its day back light again, whatever the colour mode.
+TEST_F(BrillianceTest, ExitReturnsTheMonitorToTheDayBackLight)
+{
+    StartUp();
+    ASSERT_TRUE(MonitorPortOpen());
+    ASSERT_TRUE(Expect(Brt(200)));
+    QComboBox* box = InUse(Form1->Daylight, Form1->Daylight2);
+    QTest::keyClick(box, Qt::Key_End);
+    ASSERT_EQ(Form1->displayModes.DayNightMode, 2);
+    ASSERT_TRUE(Expect(Brt(30)));
+    Form1->close();
+    ASSERT_TRUE(mainWindowState.ExitInProgress);
+    EXPECT_TRUE(Expect(Brt(200)));
+}
 
 TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
 {

@@ -337,6 +337,11 @@ TEST_F(MainWindowLayoutTest, AlertCountsButtonSidePanelAndDangersFollowTheAlerts
     TMapConfig& config = *MapConfigs.CurrentMapConfig;
     config.SetBool(kCfgDangersAll, false);
     SetupParameters.auto_safe_haz = 2;
+    // The start leaves alerts of its own (sensors not heard yet); they would keep the panel up.
+    std::vector<TAlarm> alerts;
+    AlarmMgr->CopyList(&alerts);
+    for (const TAlarm& alert : alerts)
+        AlarmMgr->Clear(alert.Key, alert.Id);
     f.UpdateAlarmState();
     EXPECT_EQ(f.txAlarms->text(), QStringLiteral("0"));
     EXPECT_FALSE(f.btnAlert->isEnabled()) << "nothing to list";
@@ -353,9 +358,15 @@ TEST_F(MainWindowLayoutTest, AlertCountsButtonSidePanelAndDangersFollowTheAlerts
     EXPECT_FALSE(f.MainPanel->isHidden()) << "the alarm is shown";
     EXPECT_TRUE(config.GetBool(kCfgDangersAll)) << "all dangers while the chart alarm lasts";
 
+    // Gone but not acknowledged, the alarm is still listed; acknowledged, it leaves the list.
     AlarmMgr->Clear(1257, 257);
     f.UpdateAlarmState();
     EXPECT_FALSE(config.GetBool(kCfgDangersAll)) << "auto_safe_haz 2 switches them off again";
+    EXPECT_EQ(f.txAlarms->text(), QStringLiteral("1"));
+    EXPECT_TRUE(f.btnAlert->isEnabled());
+    AlarmMgr->Acknowledge(1257, 257);
+    f.UpdateAlarmState();
+    EXPECT_EQ(f.txAlarms->text(), QStringLiteral("0"));
     EXPECT_FALSE(f.btnAlert->isEnabled());
     SetupParameters.auto_safe_haz = 0;
 }

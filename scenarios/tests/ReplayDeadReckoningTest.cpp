@@ -4,13 +4,14 @@
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "devtools/demohome/DemoHome.h"
+#include "sensors/PositionSensorRecord.h"
 #include "state/MainWindowState.h"
-#include "voyage/VoyageLogChoices.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
+#include "voyage/ReplayRecorder.h"
+#include "voyage/VoyageLogChoices.h"
 #include "windows/voyage/AisDbDlg.h"
 #include "windows/voyage/ReplayDlg.h"
-#include "voyage/ReplayRecorder.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -142,6 +143,9 @@ TEST_F(ReplayDeadReckoningTest, ShipAndVesselsMoveOnByTheSpeedFactorBetweenSteps
     ASSERT_TRUE(ReplayDlg->ckDR->isChecked());
     Form1->iTimers1Timer3(nullptr);
     ExpectMovedOn(1);
+    // The replay stands for the first position sensor; no source is chosen from the sensors' data ages.
+    EXPECT_EQ(PositionSensors.SelectedPositionSource.SelectedPositionSensor, 0);
+    EXPECT_EQ(PositionSensors.SelectedPositionSource.SecondaryPositionSensor, -1);
 
     // Ten recorded seconds a second.
     ReplayDlg->tbSpd->setValue(6);

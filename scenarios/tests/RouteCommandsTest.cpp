@@ -4,9 +4,11 @@
 // none. Beside it the bar's smaller commands: closing with route 2 loaded, the swap question, the copy of
 // a reversed route, undo without a snapshot, the report title and the pick button's right click.
 #include "scenarios/fixture/RouteBarFixture.h"
+#include "routes/WpDlg.h"
 #include "userdb/TDbObj.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMouseEvent>
 
 namespace {
@@ -595,6 +597,45 @@ TEST_F(RouteCommandsTest, ReverseAddAndDeleteWorkOnTheStoredRoutes)
     EXPECT_FALSE(DbObj.ReadObject(kObjRoute, a, &object));
     EXPECT_EQ(PrimaryRoute.id, 0u);
     EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
+}
+
+// A route the tools may only show: no deleting, adding on, parallel index, editing or weather routing, and
+// the waypoint editor offers no editing of its waypoints until the route may be changed again.
+TEST_F(RouteCommandsTest, AReadOnlyRouteOffersNoChangeOnTheBarOrInTheEditor)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    const auto [start, a1, a2, b0, b1, a, b] = StoreAlphaAndBravo();
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 90.0, 0.3), a));
+    Tick();
+    ASSERT_TRUE(f.btnDelRt->isEnabled());
+    ASSERT_TRUE(f.btnRtIndex->isEnabled());
+    ASSERT_TRUE(f.btnChangeRt->isEnabled());
+    ASSERT_TRUE(f.btnDrawPlusRt->isEnabled());
+    Click(f.btnCalcRt);
+    ASSERT_TRUE(WpDlg && WpDlg->isVisible());
+    Tick();
+    ASSERT_TRUE(WpDlg->ckEditWp->isEnabled());
+
+    PrimaryRoute.readOnly = 1;
+    Tick();
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(f.btnDelRt), static_cast<QAbstractButton*>(f.btnRtIndex),
+          static_cast<QAbstractButton*>(f.btnChangeRt), static_cast<QAbstractButton*>(f.btnDrawPlusRt),
+          static_cast<QAbstractButton*>(f.btnSWRouting)})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_TRUE(f.btnPrintRt->isEnabled()) << "it can still be printed";
+    EXPECT_FALSE(WpDlg->ckEditWp->isEnabled());
+    EXPECT_FALSE(WpDlg->ckEditWp->isChecked());
+    EXPECT_GE(WpDlg->CurrentGridCol(), kColSpeed);
+    EXPECT_NE(WpDlg->CurrentGridCol(), kColNotes);
+
+    PrimaryRoute.readOnly = 0;
+    Tick();
+    EXPECT_TRUE(f.btnDelRt->isEnabled());
+    EXPECT_TRUE(f.btnChangeRt->isEnabled());
+    EXPECT_TRUE(WpDlg->ckEditWp->isEnabled());
 }
 
 class RouteCheckRealChartTest : public RouteBarFixture {};

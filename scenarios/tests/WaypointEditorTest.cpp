@@ -3,10 +3,10 @@
 // the stored points renumbered, and the schedule follows the waypoint times. The position list window
 // lists, stores, inserts and deletes the points of the route being edited.
 #include "chartengine/MapView.h"
+#include "common/Colours.h"
 #include "common/ScaleControls.h"
 #include "devtools/testsupport/ByValue.h"
 #include "platform/geodesy/cmgbase.h"
-#include "windows/routes/ListDlg.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/WpDlg.h"
@@ -18,10 +18,12 @@
 #include "state/RouteCommandState.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
+#include "state/UiColours.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserPointStore.h"
+#include "windows/routes/ListDlg.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -699,6 +701,34 @@ TEST_F(WaypointEditorTest, AClickOnTheLegIconMakesALongLegAGreatCircleWhileTheRo
     ClickCell(Grid(), 1, kColLegIcon);
     EXPECT_EQ(PrimaryRoute.wp[0].legType, 0);
     EXPECT_EQ(Stored(id, 1).windDirection & 0xFF, 0);
+}
+
+// The leg pictures show the check's marks in the scheme's object colours: green for a clear leg, red for
+// the safety contour, black for a check that failed.
+TEST_F(WaypointEditorTest, LegPicturesShowTheCheckMarksInTheSchemesObjectColours)
+{
+    StoreAndLoad({{1.0, 0.5}, {1.0, 0.6}, {1.0, 0.7}});
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    const auto holds = [this](int gridRow, TColor colour) {
+        QTableWidgetItem* cell = Grid()->item(gridRow, kColLegIcon);
+        if (!cell)
+            return false;
+        const QImage picture = cell->icon().pixmap(18, 18).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) == 255 &&
+                    (picture.pixel(x, y) & 0xFFFFFF) == (ToQColor(colour).rgb() & 0xFFFFFF))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(0, ObjectColours[3])) << "a clear leg";
+    R_typ& shown = *CurrentRoute;
+    shown.wp[0].dangerFlags = 1;
+    ASSERT_TRUE(WpDlg->UpdateRoute(true));
+    EXPECT_TRUE(holds(0, ObjectColours[1])) << "the safety contour";
+    shown.wp[0].dangerFlags = 4 | 1;
+    ASSERT_TRUE(WpDlg->UpdateRoute(true));
+    EXPECT_TRUE(holds(0, ObjectColours[6])) << "a failed check";
 }
 
 TEST_F(WaypointEditorTest, TheNotesColumnShowsIndexAndCriticalPointMarksBeforeTheNotes)

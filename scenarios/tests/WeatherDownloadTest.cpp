@@ -88,7 +88,7 @@ TEST_F(WeatherDownloadTest, StartDownloadsTheForecastAndOffersItForLoading)
     ASSERT_TRUE(testsupport::WaitUntil([this] { return centre.received.size() == 1; }));
     EXPECT_TRUE(centre.received[0].contains(QLatin1String("<SentProduct Period=\"5\" TimeStep=\"3\" id=\"7\">")))
         << qPrintable(centre.received[0]);
-    EXPECT_EQ(centre.clients.value(0), QStringLiteral("Skarvon/4.8.3.1")) << "the program introduces itself";
+    EXPECT_EQ(centre.clients.value(0), QStringLiteral("Skarvon/4.7.0.11")) << "the client introduces itself";
 
     ASSERT_TRUE(testsupport::WaitUntil([this] { return window->WDAprbProgress->value() == 50; }));
     EXPECT_EQ(window->WDAlblCaption->text(), QStringLiteral("Response received from server, downloading..."));

@@ -1,6 +1,7 @@
 #include "windows/targets/TrackDlg.h"
 
 #include "common/ButtonPairs.h"
+#include "common/Colours.h"
 #include "common/NamedControl.h"
 #include "common/ScaleControls.h"
 #include "overlays/UserObjectLayer.h"
@@ -15,6 +16,7 @@
 #include "state/ShipClock.h"
 #include "state/ToolWindowLookup.h"
 #include "state/TrackDialogOptions.h"
+#include "state/UiColours.h"
 #include "targets/TrackSoundingsExport.h"
 #include "userdb/SelectionDatePicker.h"
 #include "userdb/TDbObj.h"
@@ -223,9 +225,9 @@ TTrackDlg::TTrackDlg(QWidget* owner)
         PaintFace(swatches[i], kSwatches[i].face);
         actions->addWidget(swatches[i]);
         const Swatch swatch = kSwatches[i];
-        connect(swatches[i], &QPushButton::clicked, this, [this, swatch] {
+        connect(swatches[i], &QPushButton::clicked, this, [this, swatch, i] {
             SetupParameters.track_colour = swatch.colourIndex;
-            PaintFace(pnColor, swatch.face);
+            PaintFace(pnColor, swatches[i]->palette().color(QPalette::Button));
         });
     }
     btnDel = Named<QPushButton>(gbPrimary, "btnDel", "Delete");
@@ -471,4 +473,12 @@ void TTrackDlg::hideEvent(QHideEvent* event)
         main->UpdateDataPage();
     }
     Recompose();
+}
+
+void TTrackDlg::ApplyColours()
+{
+    // The swatches show the scheme's object colours, red to black.
+    for (std::size_t i = 0; i < swatches.size(); ++i)
+        if (swatches[i])
+            PaintFace(swatches[i], ToQColor(ObjectColours[i + 1]));
 }

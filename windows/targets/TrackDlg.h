@@ -52,6 +52,8 @@ public:
     QDateTime LastKeyTime;
 
     void btnHideClick();
+    // The colour swatches in the current scheme's object colours.
+    void ApplyColours();
 
 protected:
     void showEvent(QShowEvent* event) override;
