@@ -133,9 +133,10 @@ TEST_F(ServiceMarkersTest, AMediumPutInOrTakenOutIsCheckedForTheMarkerOnTheNextS
         second();
         EXPECT_EQ(ServiceMarkers.ServiceMode, step.serviceMode);
         EXPECT_EQ(Form1->ServiceModePanel->isVisibleTo(Form1), step.serviceMode);
-        if (step.serviceMode && Form1->MainPanel->isVisibleTo(Form1))
+        if (step.serviceMode && Form1->MainPanel->isVisibleTo(Form1)) {
             EXPECT_EQ(Form1->ServiceModePanel->geometry().right() + 1, Form1->MainPanel->x())
                 << "just left of the side panel";
+        }
     }
     Form1->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("service_mode_medium.png")));
