@@ -1,5 +1,6 @@
 #include "userdb/RoutePointStore.h"
 
+#include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "userdb/TDbObj.h"
@@ -289,4 +290,16 @@ std::vector<UserObjectRecord> StoredIndexLines(std::int32_t id)
         if (r.time == static_cast<std::uint32_t>(id))
             lines.push_back(r);
     return lines;
+}
+
+void MarkRouteForReplication(std::int32_t id, int ticks)
+{
+    if (!ServiceMarkers.RouteReplicationActive)
+        return;
+    UserObjectRecord object{};
+    if (DbObj.ReadObject(kObjRoute, id, &object)) {
+        object.type = 27;
+        UserIsam.ReWriteRecord(kObjectFile, &object);
+    }
+    DbObj.ReplicationCountdown = ticks;
 }
