@@ -31,6 +31,7 @@
 #include "state/SharedTables.h"
 #include "state/StartupSteps.h"
 #include "state/TickClock.h"
+#include "tools/BrgList.h"
 #include "userdb/TrackRefresh.h"
 #include "userdb/UserObjectDrawing.h"
 #include "windows/chartlibrary/Cm93Update.h"
@@ -230,6 +231,8 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         canvas.restore();
     }
     PaintSarPreview(canvas, pan.x, pan.y);
+    if (BrgList && BrgList->isVisible())
+        BrgList->DrawMarks(canvas, view, pan);
     if (liveOverlaySteps.manualUpdateVertices) {
         canvas.save();
         liveOverlaySteps.manualUpdateVertices(canvas, view, pan);
