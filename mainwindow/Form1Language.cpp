@@ -104,6 +104,10 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     }
     mainWindowState.ChartRedrawRequest = true;
 
+    // The log hours are the same in every language; a switch starts the list at midnight again.
+    if (cbLogHr)
+        FillLogHours(cbLogHr);
+
     // The keyboard help is built from the file alone; lines it lacks are left out.
     if (F1Text) {
         F1Text->clear();
