@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -138,8 +139,12 @@ TEST_F(LanguageSwitchingTest, OperatorsChoiceSwitchesEveryOpenWindowAndBack)
     const int chosen = SetupParameters.language; // a packed field: compared through a copy
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(LanguageTexts[53], QStringLiteral("Jetzt einspielen"));
+    QCursor::setPos(Form1->mapToGlobal(QPoint(5, 5)));
     ShowTranslatedMessage("C-Map", 109, kMessageWarning);
     ASSERT_FALSE(boxes.empty());
+    // The pointer waits near the box's button.
+    EXPECT_EQ(QCursor::pos(),
+              Form1->mapToGlobal(QPoint((Form1->width() + 1) / 2 - 25, (Form1->height() + 1) / 2 + 60)));
     EXPECT_EQ(boxes.back().text, QStringLiteral("Die Karte kann in diesem Maßstab nicht gezeigt werden."));
     ASSERT_TRUE(WaitForSettledChart());
     Form1->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("MainWindowDeutsch.png")));
