@@ -845,7 +845,8 @@ void TCIMainWin::ButtonProcessingStopClick()
         const std::string next = NextSourceFolder;
         NextSourceFolder.clear();
         OneClickLoad(next, {});
-    } else if (isVisible()) {
+    } else {
+        // The folder tree's source is detected again, so the page shows what is now installed.
         DirListCDChange();
     }
     IncludeAioPending = false;
