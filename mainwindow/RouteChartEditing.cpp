@@ -164,6 +164,14 @@ void PlaceWaypoint(MainWindowLink& main)
     const int index = cursorModes.EnteredPointCount;
     if (AddRoutePoint(route, index + 1, CursorGeo, 0) == 0)
         return; // not stored: the click places nothing
+    // The new route's information opens with its first point (unless the waypoint list shows); the next
+    // point puts it away.
+    if (index == 0 && route.id != 65535 && !ToolWindowVisible("WpDlg")) {
+        if (DbObj.ReadObject(kObjRoute, static_cast<std::int32_t>(route.id), &DbObj.PickedObjectRecord))
+            SetToolWindowVisible("QueryDlg", true);
+    } else if (index > 0 && ToolWindowVisible("QueryDlg")) {
+        SetToolWindowVisible("QueryDlg", false);
+    }
     ++cursorModes.EnteredPointCount;
     WP_typ& w = Wp(route, index);
     w.lon = CursorGeo.lon;
