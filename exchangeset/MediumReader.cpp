@@ -134,6 +134,13 @@ int S63_CD::Read(const std::string& given, bool asS57, bool asAIO, bool skipCata
                 }
             }
         };
+        // The set's README.TXT beside its catalogue counts whether or not the catalogue lists it.
+        const auto readmeBesideCatalogue = [&] {
+            for (const std::string& name : FilesOf(catalogFolder))
+                if (s63names::Upper(name) == "README.TXT")
+                    return catalogFolder + name;
+            return std::string();
+        };
         scan(path);
         const std::string encRoot = EncRoot(path);
         if (!encRoot.empty())
@@ -207,6 +214,8 @@ int S63_CD::Read(const std::string& given, bool asS57, bool asAIO, bool skipCata
             if (!asS57 && !isoFileRead)
                 return -35;
         }
+        if (readmePath.empty() && !catalogFolder.empty())
+            readmePath = readmeBesideCatalogue();
         Authenticate();
         return 0;
     } catch (...) {

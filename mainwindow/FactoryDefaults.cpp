@@ -1,11 +1,11 @@
 // The factory defaults of the operator's control settings, step by step through the main window.
 #include "windows/settings/FactoryDefaults.h"
 
-#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
-#include "windows/chartloader/TCIMainWin.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/ControlSetters.h"
+#include "mainwindow/Form1.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "platform/geodesy/cmgbase.h"
 #include "presentation/DisplayModes.h"
@@ -14,9 +14,8 @@
 #include "sensors/MonitorCommands.h"
 #include "sensors/OutputSettings.h"
 #include "settings/HighlightNotices.h"
-#include "mainwindow/ControlSetters.h"
-#include "windows/settings/DangerHighlightRule.h"
 #include "state/ChartViews.h"
+#include "state/CursorModes.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/RouteRecords.h"
@@ -25,6 +24,8 @@
 #include "state/TrackDialogOptions.h"
 #include "targets/TargetTable.h"
 #include "userdb/StoredRouteLoad.h"
+#include "windows/chartloader/TCIMainWin.h"
+#include "windows/settings/DangerHighlightRule.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -151,12 +152,14 @@ void StandardUserObjects(TForm1& f)
     SetPair(f.SymbolBtn, f.SymbolBtn2, true);
 }
 
-// An unfinished route is stored before slot 1 becomes the edited route; the route the settings named at
-// start comes back when the slot is empty.
+// An unfinished route, or else a line or area being entered, is stored before slot 1 becomes the edited
+// route; the route the settings named at start comes back when the slot is empty.
 void FinishRoutes(TForm1& f)
 {
     if (CurrentRoute && CurrentRoute->mode > kRouteReady)
         f.RtOkExecute(nullptr);
+    else if (cursorModes.LineEditMode == 2 && cursorModes.EnteredPointCount > 0)
+        f.LiOkExecute(nullptr);
     if (CurrentRoute != &PrimaryRoute)
         f.Rt1Execute(f.btnR1);
     if (PrimaryRoute.id == 0 && f.RememberedRoute != 0) {

@@ -722,6 +722,10 @@ public:
     void LoadBoatPageInitials();
     void CreateBoatPage();
     void CreateLogPage();
+    // The set-up page's menus and buttons whose captions are longer than they are, set smaller.
+    void FitSetupPageCaptions();
+    // The 24 hours of the log page's hour list, "00:00" to "23:00", the first chosen.
+    static void FillLogHours(QComboBox* list);
     void tbBoatOffChange(QObject* sender);
     void tbBoatSensChange(QObject* sender);
     void cbBoatVectorChange(QObject* sender);

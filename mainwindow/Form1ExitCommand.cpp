@@ -38,13 +38,6 @@ void Wait(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// The operator's questions sit where the pointer is put, near the middle of the window.
-void MoveCursorToConfirmation(const TForm1* form)
-{
-    const QPoint centre((form->width() + 1) / 2, (form->height() + 1) / 2);
-    QCursor::setPos(form->mapToGlobal(QPoint(centre.x() - 25, centre.y() + 60)));
-}
-
 // The first question is the exit button's hint, which the language file may change.
 QString ExitQuestion(const TForm1* form)
 {
@@ -104,7 +97,7 @@ void TForm1::ExitExecute(QObject* sender)
     const int exchange = CursorExchangeActiveState();
     if (exchange == 1 || exchange == 2)
         return;
-    MoveCursorToConfirmation(this);
+    MovePointerToConfirmation(this);
     if (sender && ShowMessageBox(this, ExitQuestion(this), QStringLiteral("Skarvon"),
                                  MB_YESNO | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST) != IDYES)
         return;
@@ -134,7 +127,7 @@ void TForm1::ExitExecute(QObject* sender)
         close();
         return;
     }
-    MoveCursorToConfirmation(this);
+    MovePointerToConfirmation(this);
     if (sender && ShowMessageBox(this,
                                  FromCp1252(LanguageText(
                                      "Messages", 7, "Do you really want to switch off Skarvon computer ?")),

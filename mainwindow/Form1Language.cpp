@@ -1,9 +1,9 @@
 // The main window's choice of language: every window's texts from the chosen language file.
+#include "common/CaptionFit.h"
 #include "mainwindow/Form1.h"
 #include "overlays/ChartNotices.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/CursorReadouts.h"
-#include "windows/overlays/StdButtons.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "safety/AlarmDlg.h"
@@ -12,6 +12,7 @@
 #include "settings/TranslatedMessage.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
+#include "windows/overlays/StdButtons.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -103,6 +104,15 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
             chartNotices.SetText(k.notice, text, QString());
     }
     mainWindowState.ChartRedrawRequest = true;
+
+    // Words longer than their buttons are set smaller rather than cut.
+    FitCaptionsToWidth(ToolBar1);
+    FitCaptionsToWidth(ToolBar2);
+    FitSetupPageCaptions();
+
+    // The log hours are the same in every language; a switch starts the list at midnight again.
+    if (cbLogHr)
+        FillLogHours(cbLogHr);
 
     // The keyboard help is built from the file alone; lines it lacks are left out.
     if (F1Text) {

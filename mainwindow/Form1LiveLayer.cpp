@@ -36,6 +36,7 @@
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
 #include "state/TrackDialogOptions.h"
+#include "tools/BrgList.h"
 #include "userdb/TDbObj.h"
 #include "userdb/TrackRefresh.h"
 #include "userdb/UserObjectDrawing.h"
@@ -266,6 +267,9 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     camera.bearing = CameraController.pan;
     camera.fieldOfView = CameraController.fieldOfView;
     PaintBearingAndCameraMarks(canvas, view, ship, camera);
+    // The bearing line being moved in the bearing list.
+    if (BrgList && BrgList->isVisible())
+        BrgList->DrawMarks(canvas, view, pan);
     PaintSarPreview(canvas, pan.x, pan.y);
     canvas.save();
     canvas.setFont([&] {

@@ -92,8 +92,7 @@ void TForm1::CreateLogPage()
     dtLogDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     cbLogHr = new QComboBox(date);
     cbLogHr->setObjectName(QStringLiteral("cbLogHr"));
-    for (int hour = 0; hour < 24; ++hour)
-        cbLogHr->addItem(QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')));
+    FillLogHours(cbLogHr);
     btnLogLog = LogButton(date, "btnLogLog", "20 min.");
     btnLogNoon = LogButton(date, "btnLogNoon", "Noon");
     btnLogDetail = LogButton(date, "btnLogDetail", "Details");
@@ -132,6 +131,14 @@ void TForm1::CreateLogPage()
     OnClick(this, btnReplay, &TForm1::btnReplayClick);
     OnClick(this, btnAisDb, &TForm1::btnAisDbClick);
     OnClick(this, btnScreenshots, &TForm1::btnScreenshotsClick);
+}
+
+void TForm1::FillLogHours(QComboBox* list)
+{
+    list->clear();
+    for (int hour = 0; hour < 24; ++hour)
+        list->addItem(QString::asprintf("%02d:00", hour));
+    list->setCurrentIndex(0);
 }
 
 void TForm1::dtLogDateChange(QObject*)

@@ -1,33 +1,34 @@
 // The "Setup" tool page: its controls and layout, the two menu combos, help hints, wheel zoom, the sensor
 // input window and the camera control.
-#include "settings/SetupMenus.h"
-#include "mainwindow/Form1.h"
+#include "common/CaptionFit.h"
 #include "common/NamedControl.h"
 #include "common/SystemValues.h"
-#include "sensors/OperatorKeypad.h"
-#include "state/ServiceMarkers.h"
-#include "state/SetupParameters.h"
-#include "windows/chartloader/TCIMainWin.h"
 #include "mainwindow/ApplicationHints.h"
 #include "mainwindow/CameraControl.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/Form1Handlers.h"
-#include "presentation/DisplayModes.h"
-#include "sensors/CameraAim.h"
-#include "state/ChartCursor.h"
-#include "state/CursorModes.h"
-#include "state/ToolWindowLookup.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
+#include "presentation/DisplayModes.h"
 #include "senc/DravnSyncManager.h"
+#include "sensors/CameraAim.h"
 #include "sensors/MonitorCalibration.h"
 #include "sensors/MonitorCommands.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/SerialPortTable.h"
+#include "settings/SetupMenus.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartCursor.h"
+#include "state/CursorModes.h"
+#include "state/ServiceMarkers.h"
 #include "state/SettingsRepairs.h"
+#include "state/SetupParameters.h"
+#include "state/ToolWindowLookup.h"
 #include "tools/DBexport.h"
 #include "voyage/FormReport.h"
+#include "windows/chartloader/TCIMainWin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -282,6 +283,16 @@ void TForm1::ckCameraClick(QObject*)
     PublishCameraAimOfChart(CameraControlState == 2);
 }
 
+void TForm1::FitSetupPageCaptions()
+{
+    // Only a page on screen has the widths its layout gives it.
+    if (!TabSetup || !TabSetup->isVisible())
+        return;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbSetup, cmbAux, btnNmeaData, btnPosOffset})
+        if (w)
+            FitCaptionToWidth(w);
+}
+
 void TForm1::ToolDlgChange(QObject*)
 {
     if (ToolDlg->tabText(ToolDlg->currentIndex()) == QLatin1String("- - - -"))
@@ -290,6 +301,9 @@ void TForm1::ToolDlgChange(QObject*)
          {"edDraught", "edSafetyContour", "edSafetyDepth", "edTimeZone", "edXfact", "edWheelover"})
         if (QWidget* edit = findChild<QWidget*>(QString::fromLatin1(name)))
             edit->setFixedHeight(25);
+    // Once the page is laid out.
+    if (ToolDlg->currentWidget() == TabSetup)
+        QTimer::singleShot(0, this, [this] { FitSetupPageCaptions(); });
 }
 
 void TForm1::ToolDlgMouseMove(QObject*) {}

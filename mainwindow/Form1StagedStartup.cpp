@@ -94,6 +94,18 @@ void TForm1::iTimers1Timer3(QObject*)
     RouteExchangeSecondTick();
     if (AlarmMgr)
         AlarmMgr->Tick();
+    if (!replayRecording.ReplayMainWindowSource)
+        replayRecording.ReplayMainWindowSource = [this] {
+            // The offset panel's state is the main window's own; the rest is the shared view state.
+            ReplayMainWindowState s = MainWindowReplayState();
+            const PositionOffsetState& offset = ownShipUpdate.PositionOffset;
+            if (offset.shown) {
+                s.flags |= kReplayOffsetShown;
+                s.offsetLatDegrees = offset.latitude;
+                s.offsetLonDegrees = offset.longitude;
+            }
+            return s;
+        };
     RecordingSecondTick(replayRecording);
     TargetsSecondTick(MapPanel);
     // The overview centred on the own ship follows it course-up; the one following the main chart keeps

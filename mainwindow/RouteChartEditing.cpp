@@ -164,6 +164,14 @@ void PlaceWaypoint(MainWindowLink& main)
     const int index = cursorModes.EnteredPointCount;
     if (AddRoutePoint(route, index + 1, CursorGeo, 0) == 0)
         return; // not stored: the click places nothing
+    // The new route's information opens with its first point (unless the waypoint list shows); the next
+    // point puts it away.
+    if (index == 0 && route.id != 65535 && !ToolWindowVisible("WpDlg")) {
+        if (DbObj.ReadObject(kObjRoute, static_cast<std::int32_t>(route.id), &DbObj.PickedObjectRecord))
+            SetToolWindowVisible("QueryDlg", true);
+    } else if (index > 0 && ToolWindowVisible("QueryDlg")) {
+        SetToolWindowVisible("QueryDlg", false);
+    }
     ++cursorModes.EnteredPointCount;
     WP_typ& w = Wp(route, index);
     w.lon = CursorGeo.lon;
@@ -343,20 +351,6 @@ void EndIndexLineEntry(const GeoPoint& a, const GeoPoint& b)
     ChartRedrawPending = true;
 }
 
-// While routes are replicated, a route that got an index line is marked replicated and goes to the peer
-// station when the route entry ends.
-void ReplicateIndexLineRoute(std::int32_t routeId)
-{
-    if (!ServiceMarkers.RouteReplicationActive)
-        return;
-    UserObjectRecord object{};
-    if (DbObj.ReadObject(kObjRoute, routeId, &object)) {
-        object.type = 27;
-        UserIsam.ReWriteRecord(kObjectFile, &object);
-    }
-    DbObj.ReplicationCountdown = 3600;
-}
-
 // Index lines: a click on a straight leg of the route starts a line along it through the cursor; the next
 // click stores the line there with its distance across from the leg. A click on an index line of the route
 // takes it up; the next click puts it down again where the cursor is, with the values it had.
@@ -401,7 +395,7 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
         const UserObjectRecord& picked = DbObj.PickedObjectRecord;
         if (StoreRouteIndexLine(static_cast<std::int32_t>(picked.time), picked.type, a, b, picked.length,
                                 picked.count)) {
-            ReplicateIndexLineRoute(static_cast<std::int32_t>(picked.time));
+            MarkRouteForReplication(static_cast<std::int32_t>(picked.time), 3600);
             if (picked.type < route.count)
                 Wp(route, picked.type).indexMark = 1;
         }
@@ -417,7 +411,7 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
     if (StoreRouteIndexLine(static_cast<std::int32_t>(route.id), RouteCommand.RouteIndexLeg, a, b,
                             static_cast<int>(RouteCommand.RouteIndexCourse),
                             static_cast<int>(across * 100.0 + 0.5))) {
-        ReplicateIndexLineRoute(static_cast<std::int32_t>(route.id));
+        MarkRouteForReplication(static_cast<std::int32_t>(route.id), 3600);
         Wp(route, RouteCommand.RouteIndexLeg).indexMark = 1;
     }
     EndIndexLineEntry(a, b);

@@ -1,8 +1,9 @@
 // The tool bars' command buttons, their pairs and their placement for the screen size.
-#include "mainwindow/Form1.h"
 #include "common/ButtonPairs.h"
+#include "common/CaptionFit.h"
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/Form1Handlers.h"
 #include "mainwindow/NavigationMarks.h"
 
@@ -171,4 +172,6 @@ void TForm1::PlaceToolBarButtons()
         w->setGeometry(left, y, kBar2ItemWidth, height - 2);
         y += height;
     }
+    FitCaptionsToWidth(ToolBar1);
+    FitCaptionsToWidth(ToolBar2);
 }

@@ -325,6 +325,7 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
                         const int slot = FindWaypointIndex(r.type, route, 0);
                         if (slot >= 0)
                             route.wp[static_cast<std::size_t>(slot)].mark = 0;
+                        MarkRouteForReplication(static_cast<std::int32_t>(route.id), 3600);
                     }
                     UserDrawing.UserPick.objectPicked = true;
                     UserDrawing.UserObjectRedrawReason = 2;
@@ -680,8 +681,11 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
         if (vertexMarks)
             for (const TPoint& p : line)
                 DrawEventSymbol(*canvas, 10, type % 10, p.x, p.y);
-        const bool trackTimes = kind == kObjTrack && UserDrawing.UserObjectFilter.ShowTrackTime &&
-                                (IsTrackSelected(r.id) || set.trackHistoryDays <= 90);
+        // Time labels on a selected track, or on every recent one while the past-track window is closed.
+        const bool trackTimes =
+            kind == kObjTrack && UserDrawing.UserObjectFilter.ShowTrackTime &&
+            (IsTrackSelected(r.id) ||
+             (!set.trackDialogShown && set.trackHistoryDays >= 0 && set.trackHistoryDays <= 90));
         if (trackTimes)
             for (std::size_t i = 0; i < line.size(); ++i)
                 DrawTimeLabel(*canvas, View(), points[i].cog, points[i].eventMark ? 3 : 1, points[i].time,
@@ -716,6 +720,7 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
                 stored.length = static_cast<std::uint16_t>(UserDrawing.DrawnLength * 10.0);
             }
             RewriteObject(stored);
+            MarkRouteForReplication(r.id, 6);
         }
     }
 }

@@ -473,8 +473,10 @@ bool ExportUserDataArchive(const UserDataFlags& flags)
         CountObject(r.kind);
         if (r.kind == kObjRoute)
             ++routesWritten;
-        if (flags.deleteAfterExport)
-            DbObj.DeleteUserObject(r.kind, r.id);
+        // A recent track stays in the store: it is not counted as moved out.
+        if (flags.deleteAfterExport && !DbObj.DeleteUserObject(r.kind, r.id) && r.kind == kObjTrack &&
+            UserData.UserImport.ImportState.tracks > 0)
+            --UserData.UserImport.ImportState.tracks;
     }
 
     const QString dataPath = TempPath(kArchiveDataName);

@@ -65,6 +65,8 @@ void ShowTranslatedMessage(const std::string& section, int number, int type, con
     const bool stop = type == kMessageStop;
     if (startupState.SplashHooks.destroy)
         startupState.SplashHooks.destroy();
+    if (auto* main = MainWindow())
+        MovePointerToConfirmation(main->Window());
     if (stop) {
         if (auto* main = MainWindow())
             main->StopTimers();

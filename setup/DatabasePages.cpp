@@ -220,7 +220,7 @@ void TDatabasePages::TabDBDBShow()
     UpdateDatabasePage();
 }
 
-const char* DriveKindOfFileSystem(const QByteArray& type)
+const char* DriveKindOfFileSystem(const QByteArray& type, bool removable)
 {
     const std::pair<const char*, const char*> kinds[] = {
         {"iso9660", "CD/DVD"}, {"udf", "CD/DVD"},         {"tmpfs", "RAM - disk"}, {"ramfs", "RAM - disk"},
@@ -230,7 +230,28 @@ const char* DriveKindOfFileSystem(const QByteArray& type)
     for (const auto& [name, kind] : kinds)
         if (type == name)
             return kind;
-    return type.isEmpty() ? "unknown type" : "harddisk";
+    if (type.isEmpty())
+        return "unknown type";
+    return removable ? "USB - stick" : "harddisk";
+}
+
+bool RemovableDevice(const QByteArray& device)
+{
+    // The kernel marks removable disks; a partition's mark is its disk's, one folder up.
+    if (!device.startsWith("/dev/"))
+        return false;
+    const QString name =
+        QFileInfo(QString::fromLocal8Bit(device)).canonicalFilePath().section(QLatin1Char('/'), -1);
+    if (name.isEmpty() || name.contains(QLatin1String("..")))
+        return false;
+    const QString block = QStringLiteral("/sys/class/block/") + name;
+    for (const QString& mark :
+         {block + QStringLiteral("/removable"), block + QStringLiteral("/../removable")}) {
+        QFile file(mark);
+        if (file.open(QIODevice::ReadOnly))
+            return file.read(1) == "1";
+    }
+    return false;
 }
 
 void TDatabasePages::ListDrives(bool selectCd)
@@ -240,8 +261,10 @@ void TDatabasePages::ListDrives(bool selectCd)
     for (char letter = 'C'; letter <= 'H'; ++letter) {
         const QString folder = DriveFolder(letter);
         const char* kind = "not present";
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            kind = DriveKindOfFileSystem(QStorageInfo(folder).fileSystemType());
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            const QStorageInfo storage(folder);
+            kind = DriveKindOfFileSystem(storage.fileSystemType(), RemovableDevice(storage.device()));
+        }
         if (qstrcmp(kind, "CD/DVD") == 0)
             cd = letter - 'C';
         DriveSelect->addItem(QStringLiteral(" %1:  %2").arg(QLatin1Char(letter)).arg(FromLatin1(kind)));

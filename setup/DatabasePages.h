@@ -16,7 +16,9 @@ class QRadioButton;
 class TSetupForm;
 
 // The kind a drive's list item names for the file system that holds the drive's folder.
-const char* DriveKindOfFileSystem(const QByteArray& type);
+const char* DriveKindOfFileSystem(const QByteArray& type, bool removable = false);
+// Whether the kernel marks the disk of a device ("/dev/sdb1") removable.
+bool RemovableDevice(const QByteArray& device);
 
 // Stands in for the form while an install or update blocks the program.
 class TWaitWin : public QWidget {

@@ -514,6 +514,14 @@ void TBrgList::MoveSelected()
     ChartRedrawPending = true;
 }
 
+void TBrgList::DrawMarks(QPainter& canvas, const OverlayContext& view, TPoint offset)
+{
+    if (anchorLine < 0 || anchorLine >= static_cast<int>(bearingListState.bearingList.size()))
+        return;
+    DrawReAnchorPreview(canvas, view, bearingListState.bearingList[static_cast<std::size_t>(anchorLine)],
+                        CursorGeo, chartCursor.CursorPoint, offset);
+}
+
 void TBrgList::DrawBearings(QPainter& canvas, const OverlayContext& view)
 {
     DrawBearingLines(canvas, view, bearingListState.bearingList);

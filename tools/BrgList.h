@@ -43,6 +43,8 @@ public:
     // A left click on the chart while "ReAnchor" is down: first picks a line by its to end, then moves it.
     void MoveSelected();
     void DrawBearings(QPainter& canvas, const OverlayContext& view);
+    // While a line is picked for re-anchoring: where it would go with its to end at the cursor.
+    void DrawMarks(QPainter& canvas, const OverlayContext& view, TPoint offset);
     void SaveToCsv(bool atExit);
     void LoadFromCsv(bool atStart);
     void ExportText(const QString& path);

@@ -69,3 +69,26 @@ void DrawBearingLines(QPainter& canvas, const OverlayContext& view, const std::v
         canvas.setPen(pen);
     }
 }
+
+void DrawReAnchorPreview(QPainter& canvas, const OverlayContext& view, const TBearings& line,
+                         const GeoPoint& cursorGeo, TPoint cursor, TPoint offset)
+{
+    canvas.save();
+    const TBearings moved = ReAnchored(line, cursorGeo);
+    TPoint p = view.Screen(moved.from);
+    p.x += offset.x;
+    p.y += offset.y;
+    const TPoint c{cursor.x + offset.x, cursor.y + offset.y};
+    const int width = line.selected ? 4 : 2;
+    canvas.setPen(QPen(ToQColor(DrawingColours.NINFO), width));
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawEllipse(QPoint(c.x, c.y), 4, 4);
+    if (line.type == 4) {
+        DrawRangeTick(canvas, view, 1, deg2rad(line.bearing), p.x, p.y);
+        DrawInfoLabel(canvas, view, HourMinute(line.time), false, false, std::string(), line.bearing, c, p);
+    } else {
+        DrawInfoLabel(canvas, view, HourMinute(line.time), false, false, line.note, line.bearing, c, p);
+    }
+    DrawStyledLine(canvas, DrawingColours.NINFO, 2, width, c, p);
+    canvas.restore();
+}

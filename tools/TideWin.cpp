@@ -8,6 +8,7 @@
 #include "engine/IGeoObject.h"
 #include "engine/IGeoSupplementaryLayers.h"
 #include "sensors/SensorDataAge.h"
+#include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
 #include "tools/TideDiagram.h"
@@ -197,7 +198,9 @@ void TTideWin::SetCaption()
     QString caption = QString::asprintf(" %s  ", m_stationName.c_str());
     if (!m_stationRange.isEmpty())
         caption += m_stationRange + QStringLiteral("  ");
-    caption += m_rbTimeGMT->isChecked() ? QStringLiteral("(GMT)") : QString();
+    // Local time is named by the language file alone (empty without one).
+    caption +=
+        m_rbTimeGMT->isChecked() ? QStringLiteral("(GMT)") : FromCp1252(LanguageText("AuxText", "10", ""));
     setWindowTitle(caption);
 }
 

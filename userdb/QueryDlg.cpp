@@ -19,6 +19,7 @@
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
+#include "state/TrackDialogOptions.h"
 #include "userdb/ChartPick.h"
 #include "userdb/ObjectInfoText.h"
 #include "userdb/RouteNoteMemory.h"
@@ -445,7 +446,11 @@ void TQueryDlg::FillPastTrackPoint()
     WpBtn->hide();
     ckFill->hide();
     pnWarning->hide();
-    setWindowTitle(QStringLiteral("Past Track"));
+    // Byte 6 of the past-track window's options: its second track is shown.
+    constexpr int kSecondTrackOption = 6;
+    setWindowTitle(SetupParameters.ship_pos2_show && TrackDialogOption(kSecondTrackOption) != 0
+                       ? QStringLiteral("Secondary Past Track")
+                       : QStringLiteral("Past Track"));
     std::string data = " Point: " + std::to_string(i + 1) +
                        ObjectDateLine(static_cast<std::uint32_t>(p.time), "        ") +
                        ObjectPositionText(EngineToFileUnits(p.lat), EngineToFileUnits(p.lon)) + "\r\n";

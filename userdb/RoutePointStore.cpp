@@ -1,10 +1,12 @@
 #include "userdb/RoutePointStore.h"
 
+#include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserIsamKeys.h"
+#include "userdb/UserObjectEntry.h"
 #include "userdb/UserPointStore.h"
 
 #include <algorithm>
@@ -94,17 +96,11 @@ std::int32_t AddRoutePoint(R_typ& route, int number, const GeoPoint& position, s
         object.firstLat = object.lastLat = lat;
         object.firstLon = object.lastLon = lon;
         object.time = static_cast<std::uint32_t>(tickClock.TickTime);
+        object.type = 2;
         // A route entered under a name (a search pattern's) is stored with it.
         std::snprintf(object.name, sizeof object.name, "%.*s", static_cast<int>(sizeof object.name - 1),
                       route.name);
-        // Objects of one kind may not start at the very same position: another route starting there moves
-        // this record's start by the file's smallest step.
-        std::int16_t status = UserIsam.AddRecord(kObjectFile, &object);
-        for (int nudge = 0; status == kIsamDuplicateKey && nudge < 10; ++nudge) {
-            ++object.firstLat;
-            status = UserIsam.AddRecord(kObjectFile, &object);
-        }
-        if (status != kIsamOk)
+        if (AddObjectMovingEast(object) != kIsamOk)
             return 0;
         route.id = static_cast<std::uint32_t>(object.id);
     }
@@ -117,8 +113,11 @@ std::int32_t AddRoutePoint(R_typ& route, int number, const GeoPoint& position, s
     p.time = static_cast<std::uint32_t>(tickClock.TickTime);
     p.windDirection = legType;
     if (number == 1) {
-        // The first point carries the route's defaults and the safety depth it was drawn with.
-        p.cog = static_cast<std::uint16_t>(std::max<int>(0, SetupParameters.safety_depth));
+        // The first point carries the route's defaults and the safety depth it was drawn with, plus 100
+        // when non-ENC charts were not checked.
+        p.cog = static_cast<std::uint16_t>(std::max<int>(0, SetupParameters.safety_depth) +
+                                           (SetupParameters.ag_world ? 0 : 100));
+        p.depth = static_cast<std::uint16_t>(std::max<int>(0, route.defaultTurnRadius));
         p.eventMark = route.defaultLane;
         p.areaMark = route.defaultSpeed;
     }
@@ -269,12 +268,7 @@ bool StoreRouteIndexLine(std::int32_t id, int leg, const GeoPoint& a, const GeoP
     line.type = static_cast<std::uint16_t>(leg);
     line.length = static_cast<std::uint16_t>(std::clamp(course, 0, 360));
     line.count = static_cast<std::uint16_t>(std::clamp(across, 0, 65535));
-    std::int16_t status = UserIsam.AddRecord(kObjectFile, &line);
-    for (int nudge = 0; status == kIsamDuplicateKey && nudge < 10; ++nudge) {
-        ++line.firstLat;
-        status = UserIsam.AddRecord(kObjectFile, &line);
-    }
-    return status == kIsamOk;
+    return AddObjectMovingEast(line) == kIsamOk;
 }
 
 // Every object record of a kind from an id on, in key order.
@@ -296,4 +290,16 @@ std::vector<UserObjectRecord> StoredIndexLines(std::int32_t id)
         if (r.time == static_cast<std::uint32_t>(id))
             lines.push_back(r);
     return lines;
+}
+
+void MarkRouteForReplication(std::int32_t id, int ticks)
+{
+    if (!ServiceMarkers.RouteReplicationActive)
+        return;
+    UserObjectRecord object{};
+    if (DbObj.ReadObject(kObjRoute, id, &object)) {
+        object.type = 27;
+        UserIsam.ReWriteRecord(kObjectFile, &object);
+    }
+    DbObj.ReplicationCountdown = ticks;
 }

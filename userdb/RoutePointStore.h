@@ -34,6 +34,9 @@ void StoreRoutePointTypes(const R_typ& route);
 // other counter cleared, or after a continued drawing both counters cleared. False when it is not stored.
 enum class RouteRecordUpdate { ChangeTime, ContinuedDrawing, Edited };
 bool UpdateRouteRecord(std::int32_t id, RouteRecordUpdate what, std::uint32_t now, int count);
+// While routes are replicated to the peer station: the stored route is marked replicated (type 27) and the
+// replication countdown set to `ticks` ten-second ticks. Nothing otherwise.
+void MarkRouteForReplication(std::int32_t id, int ticks);
 
 // Deletes the index lines of route `id` that belong to the legs starting at these waypoints (counted from 0).
 void DeleteRouteIndexLines(std::int32_t id, const std::vector<int>& legs);

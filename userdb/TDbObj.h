@@ -48,8 +48,9 @@ public:
     std::int32_t NewObjectId(int range);
     // The first free extra-point number 501 to 549 of a route, or -1.
     int NextExtraPointNumber(std::int32_t routeId);
-    // Removes an object with its points and notes (a route also with its waypoint marks).
-    void DeleteUserObject(int kind, std::int32_t id);
+    // Removes an object with its points and notes (a route also with its waypoint marks). False when a
+    // recent track is kept instead; the caller's count of handled tracks then counts it out.
+    bool DeleteUserObject(int kind, std::int32_t id);
 
     // Reads the object record of that kind and id into `out`; false when absent.
     bool ReadObject(int kind, std::int32_t id, UserObjectRecord* out);

@@ -119,10 +119,10 @@ int TDbObj::NextExtraPointNumber(std::int32_t routeId)
     return -1;
 }
 
-void TDbObj::DeleteUserObject(int kind, std::int32_t id)
+bool TDbObj::DeleteUserObject(int kind, std::int32_t id)
 {
     if (id == SetupParameters.user_track_id && id != 0)
-        return;
+        return true;
     UserObjectRecord record{};
     if (ReadObject(kind, id, &record)) {
         const bool recent = tickClock.TickTime - record.time < kTrackKeepSeconds;
@@ -132,14 +132,14 @@ void TDbObj::DeleteUserObject(int kind, std::int32_t id)
                 DbObj.TrackDlgWarnOnce = false;
                 ShowUserDbMessage("Info !", 22, kMessageWarning, "AuxText");
             }
-            return;
+            return false;
         }
         UserIsam.DeleteRecord(kObjectFile);
     }
     DeleteById(kPointFile, kPointByObject, id, sizeof(ObjectPointRecord));
     DeleteById(kNoteFile, kNoteByObject, id, sizeof(ObjectNoteHeader));
     if (kind != kObjRoute)
-        return;
+        return true;
     // The route's waypoint marks carry its id in their time field.
     const UserIsamKey from = MakeKindIdKey(kObjWaypointMark, INT32_MIN);
     for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, from.bytes, &record);
@@ -147,4 +147,5 @@ void TDbObj::DeleteUserObject(int kind, std::int32_t id)
         if (record.time == static_cast<std::uint32_t>(id))
             UserIsam.DeleteRecord(kObjectFile);
     }
+    return true;
 }

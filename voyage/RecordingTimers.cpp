@@ -6,6 +6,7 @@
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SelectedPositionSource.h"
 #include "state/ChartViews.h"
+#include "state/CursorModes.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/StartupSteps.h"
@@ -31,6 +32,8 @@ ReplayMainWindowState MainWindowReplayState()
         s.flags |= kReplayGps;
     if (PositionSensors.SelectedPositionSource.SelectedPositionSensor == 0)
         s.flags |= kReplayPrimary;
+    if (cursorModes.ChartTools.autoMode)
+        s.flags |= kReplayAuto;
     if (MainViewReady()) {
         double scale = 0.0, rotation = 0.0;
         std::uint32_t selected = 0;

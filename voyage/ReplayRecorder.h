@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ struct ReplayMainWindowState {
 };
 
 // The main window fills its part of the records.
-using ReplayStateSource = ReplayMainWindowState (*)();
+using ReplayStateSource = std::function<ReplayMainWindowState()>;
 
 // The replay recording the main window keeps.
 struct ReplayRecording {

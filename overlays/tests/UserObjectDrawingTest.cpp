@@ -6,8 +6,10 @@
 #include "platform/geodesy/cmgbase.h"
 #include "state/DrawingColours.h"
 #include "state/RouteRecords.h"
+#include "state/ServiceMarkers.h"
 #include "state/StartupSteps.h"
 #include "state/UiColours.h"
+#include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QDir>
@@ -330,6 +332,60 @@ TEST_F(UserObjectDrawingTest, ALongRouteStoresWholeMilesAndType30)
     EXPECT_EQ(r.count, 2);
     EXPECT_EQ(r.length, static_cast<int>(distance));
     EXPECT_EQ(r.type, 30);
+}
+
+// While routes are replicated, a route the drawing repairs goes to the peer station at the next ten-second
+// tick, and one whose waypoint mark is deleted within the hour; both are marked replicated (type 27).
+TEST_F(UserObjectDrawingTest, RepairedRoutesAndDeletedMarksAreReplicated)
+{
+    for (const bool replicated : {false, true}) {
+        SCOPED_TRACE(replicated);
+        ServiceMarkers.RouteReplicationActive = replicated;
+        DbObj.ReplicationCountdown = 0;
+        const std::int32_t id = replicated ? 8 : 7;
+        const int y = 30 * id - 100;
+        Store(kObjRoute, id, 2, {{100, y}, {200, y + 20}});
+        Draw();
+        UserObjectRecord r{};
+        ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &r));
+        EXPECT_EQ(r.count, 2);
+        EXPECT_EQ(r.type, replicated ? 27 : 2);
+        EXPECT_EQ(DbObj.ReplicationCountdown, replicated ? 6 : 0);
+
+        r.type = 2;
+        ASSERT_EQ(UserIsam.ReWriteRecord(kObjectFile, &r), kIsamOk);
+        DbObj.ReplicationCountdown = 0;
+        Store(kObjWaypointMark, 20000 + id, 0, {{40, y}, {50, y + 10}});
+        UserObjectRecord mark{};
+        ASSERT_TRUE(DbObj.ReadObject(kObjWaypointMark, 20000 + id, &mark));
+        mark.time = static_cast<std::uint32_t>(id);
+        ASSERT_EQ(UserIsam.ReWriteRecord(kObjectFile, &mark), kIsamOk);
+        PrimaryRoute.id = static_cast<std::uint32_t>(id);
+        EXPECT_EQ(DeleteUserObjectAt({50, y + 10}), kObjWaypointMark);
+        ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &r));
+        EXPECT_EQ(r.type, replicated ? 27 : 2);
+        EXPECT_EQ(DbObj.ReplicationCountdown, replicated ? 3600 : 0);
+        PrimaryRoute.id = 0;
+    }
+    ServiceMarkers.RouteReplicationActive = false;
+    DbObj.ReplicationCountdown = 0;
+}
+
+// Time labels on the points of a recent track that is not selected only while the past-track window is
+// closed.
+TEST_F(UserObjectDrawingTest, TrackTimeLabelsOnlyWithThePastTrackWindowClosed)
+{
+    Store(kObjTrack, 3, 0, {{60, 150}, {200, 150}, {340, 150}});
+    UserDrawing.UserObjectFilter.ShowTrackTime = true;
+    UserDrawing.UserDrawSettings.trackHistoryDays = 30;
+    const QImage without = Draw();
+    UserDrawing.UserDrawSettings.trackDialogShown = true;
+    const QImage windowOpen = Draw();
+    UserDrawing.UserDrawSettings.trackDialogShown = false;
+    UserDrawing.UserObjectFilter.ShowTrackTime = false;
+    const QImage noTimes = Draw();
+    EXPECT_NE(without, noTimes) << "labels drawn with the window closed";
+    EXPECT_EQ(windowOpen, noTimes);
 }
 
 TEST_F(UserObjectDrawingTest, ChoosingARouteAndSelectingATrack)

@@ -2,6 +2,7 @@
 #include "platform/vcl/MessageBox.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -74,4 +75,12 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
     default:
         return IDOK;
     }
+}
+
+void MovePointerToConfirmation(const QWidget* window)
+{
+    if (!window)
+        return;
+    const QPoint centre((window->width() + 1) / 2, (window->height() + 1) / 2);
+    QCursor::setPos(window->mapToGlobal(QPoint(centre.x() - 25, centre.y() + 60)));
 }

@@ -27,6 +27,9 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // Shows a modal box and returns the button pressed. Without a widget application the box cannot be shown
 // and the answer is IDOK (or IDYES for a yes/no box).
 int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags);
+// Puts the mouse pointer 25 pixels left of and 60 below the window's centre, near the first button of a box
+// centred over it.
+void MovePointerToConfirmation(const QWidget* window);
 
 // Takes the place of the box, for tests and headless runs; an empty handler restores the box.
 using MessageBoxHandler = std::function<int(const QString& text, const QString& caption, unsigned flags)>;

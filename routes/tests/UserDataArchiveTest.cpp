@@ -13,6 +13,7 @@
 #include "state/CursorModes.h"
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
+#include "state/TickClock.h"
 #include "userdb/RouteReplication.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserPointStore.h"
@@ -494,6 +495,13 @@ TEST_F(UserDataArchiveTest, AnArchiveWhoseDataFileIsTooLargeIsNotUnpacked)
 TEST_F(UserDataArchiveTest, DeleteWithSafetyCopyWritesDeletedZipAndEmptiesTheArea)
 {
     ASSERT_NO_FATAL_FAILURE(StoreSample());
+    // A track of today in the area: kept, and not counted as deleted.
+    UserObjectRecord today = Object(kObjTrack, 1002, 36'100'000, 7'000'000, "today");
+    today.time = static_cast<std::uint32_t>(tickClock.TickTime);
+    today.count = 3;
+    today.length = 50;
+    Add(today);
+    AddPoints(1002, {1, 2, 3}, 36'100'000);
     // The area holds the route (and its index lines) and the track, not the symbol, line or circle.
     cursorModes.DataAreaBounds[0] = 36'500'000;
     cursorModes.DataAreaBounds[1] = 34'000'000;
@@ -509,6 +517,9 @@ TEST_F(UserDataArchiveTest, DeleteWithSafetyCopyWritesDeletedZipAndEmptiesTheAre
     EXPECT_EQ(left.count("2:Skerries"), 0u);
     EXPECT_EQ(left.count("5:buoy"), 1u);
     EXPECT_EQ(left.count("3:fence"), 1u);
+    EXPECT_EQ(left.count("1:today"), 1u);
+    EXPECT_EQ(left.count("1:trip"), 0u);
+    EXPECT_EQ(UserData.UserImport.ImportState.tracks, 1) << "the kept track is not counted";
     // The safety copy brings the route back.
     ASSERT_TRUE(Import(home.file(QStringLiteral("Data/deleted.zip"))));
     EXPECT_EQ(UserData.UserImport.ImportState.routes, 1);

@@ -4,23 +4,25 @@
 // import, and the list kept over a restart.
 #include "scenarios/fixture/StartupFixture.h"
 
-#include "state/ChartViews.h"
-#include "state/SharedTables.h"
 #include "chartengine/MapView.h"
+#include "common/Colours.h"
+#include "common/ScaleControls.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "devtools/testsupport/FileDialogAnswer.h"
-#include "state/ChartCursor.h"
-#include "state/CursorModes.h"
-#include "state/CursorRows.h"
-#include "common/ScaleControls.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
+#include "state/ChartCursor.h"
+#include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/CursorRows.h"
+#include "state/DrawingColours.h"
+#include "state/SharedTables.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
 #include "tools/BearingList.h"
@@ -361,9 +363,28 @@ TEST_F(BrgListTest, ReAnchoringMovesALineOntoAChartPoint)
     };
     click(TPoint{end.x + 30, end.y}); // too far from every end: nothing picked
     EXPECT_EQ(BrgList->anchorLine, -1);
+    const TPoint target{cx - 80, cy + 40};
+    // The picture around a point in the navigator colour, the cursor resting at the target.
+    const auto drawnNear = [&target](TPoint at) {
+        QTest::mouseMove(Form1->MapBox, QPoint(target.x, target.y));
+        Form1->RefreshChartScreen(false);
+        const QImage picture = Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb navigator = ToQColor(DrawingColours.NINFO).rgb() & 0xFFFFFF;
+        int n = 0;
+        for (int y = at.y - 6; y <= at.y + 6; ++y)
+            for (int x = at.x - 6; x <= at.x + 6; ++x)
+                n += picture.rect().contains(x, y) && (picture.pixel(x, y) & 0xFFFFFF) == navigator;
+        return n;
+    };
+    EXPECT_EQ(drawnNear(target), 0);
     click(TPoint{end.x + 5, end.y - 5});
     EXPECT_EQ(BrgList->anchorLine, 0);
-    const TPoint target{cx - 80, cy + 40};
+    // While it is picked the chart shows where it would go: a circle at the cursor and a dotted line back.
+    EXPECT_GT(drawnNear(target), 0);
+    const TPoint from = ScreenOf(ReAnchored(before, CursorGeo).from);
+    EXPECT_GT(drawnNear(TPoint{(from.x + target.x) / 2, (from.y + target.y) / 2}), 0);
+    Form1->MapPanel->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath("bearing_list_reanchor_preview.png"));
     click(target);
     EXPECT_EQ(BrgList->anchorLine, -1);
     const TBearings& after = BrgList->bearingListState.bearingList[0];

@@ -415,6 +415,60 @@ TEST_F(ChartLoadingTest, TheMonitorNoticesNewCellsInTheLastFolderAndOneClickLoad
     EXPECT_FALSE(f.IsMessagePanelVisible());
 }
 
+// An S-63 set for a database the chart shows: the operator is asked before it is taken away; No leaves the
+// database, the settings and the loader as they were; Yes loads and remembers the set's folder.
+TEST_F(ChartLoadingTest, LoadingAnS63SetIntoTheDatabaseOnTheChartAsksFirst)
+{
+    const auto sa = s63test::MakeKey();
+    const auto server = s63test::MakeKey();
+    constexpr std::array<std::uint8_t, 5> key{0xC1, 0xCB, 0x51, 0x8E, 0x9C},
+        other{0x42, 0x15, 0x71, 0xCC, 0x66};
+    s63set::PrepareSystem(home.path().toStdString(), sa.get());
+    s63set::WritePermits(ce::DatabaseRegistry::DatabasesRoot().toStdString(), {"XX4DEMO1"}, key, other);
+    const std::string set = home.file("set").toStdString();
+    s63set::WriteSet(set, "BASE",
+                     {{"XX4DEMO1", std::string(CORVI_DEMO_CHARTS_DIR) + "/XX4DEMO1/XX4DEMO1.000"}}, key,
+                     server.get(), sa.get());
+    const std::string folder = QDir(QString::fromStdString(set)).absolutePath().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheShip(false));
+    ASSERT_NO_FATAL_FAILURE(OpenLoader());
+    CIMainWin->SelectFolder(QString::fromStdString(folder));
+    CIMainWin->ButtonLoadChartsS63->click();
+    ASSERT_NO_FATAL_FAILURE(WaitForLoad());
+    QTest::mouseClick(CIMainWin->ButtonProcessingStop, Qt::LeftButton);
+    CIMainWin->hide();
+    ASSERT_NO_FATAL_FAILURE(ShowOnChart("(S63-GB)"));
+
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        ASSERT_NO_FATAL_FAILURE(OpenLoader());
+        MainIniValues.LatestChartLoadPath.clear();
+        CIMainWin->SelectFolder(QString::fromStdString(folder));
+        QString question;
+        QTimer::singleShot(0, [&question, yes] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                question = box->text();
+                box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+            }
+        });
+        CIMainWin->ButtonLoadChartsS63->click();
+        EXPECT_EQ(question.toStdString(), "WARNING: The chart database (S63-GB) will be unavailable while "
+                                          "loading.\nAre you sure you want to load charts now?");
+        if (!yes) {
+            EXPECT_EQ(ChartLoadThread::RunningLoaderJobs, 0);
+            EXPECT_TRUE(CIMainWin->LockedDatabase.empty());
+            EXPECT_TRUE(g_MapManager->IsDatabaseLoaded("(S63-GB)"));
+            EXPECT_TRUE(MainIniValues.LatestChartLoadPath.empty());
+            CIMainWin->hide();
+            continue;
+        }
+        EXPECT_EQ(CIMainWin->LockedDatabase, "(S63-GB)");
+        EXPECT_EQ(MainIniValues.LatestChartLoadPath, folder);
+        ASSERT_NO_FATAL_FAILURE(WaitForLoad());
+        EXPECT_TRUE(g_MapManager->IsDatabaseLoaded("(S63-GB)"));
+    }
+}
+
 namespace {
 
 // A fictional two-medium S-63 service: the scheme administrator trusted here and permits for this system.

@@ -7,7 +7,9 @@
 #include "scenarios/fixture/StartupFixture.h"
 #include "settings/TranslatedMessage.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
@@ -15,6 +17,7 @@
 #include <QTableWidget>
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -111,6 +114,42 @@ TEST_F(GermanAlertsAndMessagesTest, CommandQuestionsAskInGerman)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Auf null setzen?"));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Gesamtdistanz"));
+}
+
+// German words longer than their buttons and menus are set smaller, never cut: the tool bar's
+// "Grundeinst." and "Werkzeuge", the band button "Ansteuerung", the set-up page's menu and input-status
+// button; back in English they are set as built.
+TEST_F(GermanAlertsAndMessagesTest, LongerWordsFitTheirControls)
+{
+    Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
+    QCoreApplication::processEvents();
+    const auto fits = [](QWidget* w) {
+        const QString text = qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
+                                                               : qobject_cast<QComboBox*>(w)->currentText();
+        const int room = w->width() - (qobject_cast<QComboBox*>(w) ? 24 : 6);
+        return QFontMetrics(w->font()).horizontalAdvance(text) <= room;
+    };
+    const auto controls = [] {
+        std::vector<QWidget*> all;
+        for (const char* name :
+             {"DefBtn", "DefBtn2", "ToolBtn", "ToolBtn2", "Ebtn", "Ebtn2", "cmbSetup", "btnNmeaData"})
+            if (auto* w = Form1->findChild<QWidget*>(QString::fromLatin1(name)); w && w->isVisible())
+                all.push_back(w);
+        return all;
+    };
+    ASSERT_GE(controls().size(), 4u);
+    std::map<QWidget*, QFont> built;
+    for (QWidget* w : controls())
+        built[w] = w->font();
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    QCoreApplication::processEvents();
+    for (QWidget* w : controls())
+        EXPECT_TRUE(fits(w)) << w->objectName().toStdString();
+    Save(Form1, "german_captions_fit.png");
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("english")));
+    QCoreApplication::processEvents();
+    for (QWidget* w : controls())
+        EXPECT_EQ(w->font(), built[w]) << w->objectName().toStdString();
 }
 
 } // namespace

@@ -3,15 +3,17 @@
 #include "common/ScaleControls.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/IniFile.h"
+#include "scenarios/tests/LanguageTestSupport.h"
 #include "settings/LanguageSwitch.h"
 #include "settings/LanguageTexts.h"
 #include "settings/SetupMenus.h"
 #include "settings/TranslatedMessage.h"
-#include "scenarios/tests/LanguageTestSupport.h"
+#include "settings/WidgetTexts.h"
 #include "state/ToolWindowLookup.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -137,8 +139,12 @@ TEST_F(LanguageSwitchingTest, OperatorsChoiceSwitchesEveryOpenWindowAndBack)
     const int chosen = SetupParameters.language; // a packed field: compared through a copy
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(LanguageTexts[53], QStringLiteral("Jetzt einspielen"));
+    QCursor::setPos(Form1->mapToGlobal(QPoint(5, 5)));
     ShowTranslatedMessage("C-Map", 109, kMessageWarning);
     ASSERT_FALSE(boxes.empty());
+    // The pointer waits near the box's button.
+    EXPECT_EQ(QCursor::pos(),
+              Form1->mapToGlobal(QPoint((Form1->width() + 1) / 2 - 25, (Form1->height() + 1) / 2 + 60)));
     EXPECT_EQ(boxes.back().text, QStringLiteral("Die Karte kann in diesem Maßstab nicht gezeigt werden."));
     ASSERT_TRUE(WaitForSettledChart());
     Form1->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("MainWindowDeutsch.png")));
@@ -151,6 +157,60 @@ TEST_F(LanguageSwitchingTest, OperatorsChoiceSwitchesEveryOpenWindowAndBack)
     EXPECT_EQ(english, 0);
     ShowTranslatedMessage("C-Map", 109, kMessageWarning);
     EXPECT_EQ(boxes.back().text, QStringLiteral("The chart cannot be shown at this scale."));
+}
+
+// A language file written with the keys the language files use puts each text on its control: one marker
+// per key, read back from the window it names.
+TEST_F(LanguageSwitchingTest, EachKeyOfAWrittenFileReachesItsControl)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithChartLoader());
+    const struct {
+        const char* section;
+        const char* key;
+        const char* window;
+        const char* object; // empty: the window's caption
+        TextProperty property;
+        int index;
+    } keys[] = {
+        {"ArpaDlg", "3", "ArpaDlg", "ckActive", TextProperty::Caption, 0},
+        {"ArpaDlg", "4", "ArpaDlg", "Save", TextProperty::Caption, 0},
+        {"ArpaDlg", "10", "ArpaDlg", "btnOwn", TextProperty::Caption, 0},
+        {"ListDlg", "2", "DbObj", "btnRetour", TextProperty::Caption, 0},
+        {"ListDlg", "8b", "DbObj", "cmbSort", TextProperty::Item, 1},
+        {"SymbolDlg", "1", "SymbDlg", "", TextProperty::WindowCaption, 0},
+        {"SymbolDlg", "9", "SymbDlg", "btnEditSymb", TextProperty::Caption, 0},
+        {"TrackDlg", "14", "TrackDlg", "gbSecondary", TextProperty::Caption, 0},
+        {"TrackDlg", "7", "TrackDlg", "txFrom", TextProperty::Caption, 0},
+        {"WeatherDlg", "26", "WeatherDlg2", "chbCustomTotalWaves", TextProperty::Caption, 0},
+        {"WeatherDlg", "1b", "WeatherDlg2", "cmbGraphType", TextProperty::Item, 1},
+        {"FormMU", "2", "FormMU", "BtnMUAddNew", TextProperty::Caption, 0},
+        {"CRoutesDlg", "15", "CRoutesDlg", "LabelPassages", TextProperty::Caption, 0},
+        {"WpDlg", "14", "WpDlg", "Grid", TextProperty::Column, 7},
+        {"WpDlg", "16", "WpDlg", "Grid", TextProperty::Column, 10},
+        {"ReplayDlg", "8", "AisDbDlg", "", TextProperty::WindowCaption, 0},
+        {"ReplayDlg", "1", "ReplayDlg", "btnStart", TextProperty::Caption, 0},
+        {"SarDlg", "5", "SarDlg", "rgStart", TextProperty::Caption, 0},
+        {"SetupPort", "4", "SetupPort", "ckBoth", TextProperty::Caption, 0},
+        {"QueryDlg", "4", "QueryDlg", "ckWarning", TextProperty::Caption, 0},
+        {"QueryDlg", "5", "QueryDlg", "rbMinutes", TextProperty::Caption, 0},
+    };
+    std::map<std::string, QByteArray> sections;
+    for (const auto& k : keys)
+        sections[k.section] += QByteArray(k.key) + "=<" + k.section + " " + k.key + ">\r\n";
+    QByteArray file;
+    for (const auto& [name, lines] : sections)
+        file += QByteArray("[") + name.c_str() + "]\r\n" + lines;
+    ASSERT_NO_FATAL_FAILURE(WriteLanguage(file));
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    for (const auto& k : keys) {
+        QWidget* window = FindToolWindow(k.window);
+        ASSERT_NE(window, nullptr) << k.window;
+        QObject* object = *k.object ? window->findChild<QObject*>(QString::fromLatin1(k.object)) : window;
+        ASSERT_NE(object, nullptr) << k.window << "." << k.object;
+        EXPECT_EQ(WidgetText(object, k.property, k.index).toStdString(),
+                  std::string("<") + k.section + " " + k.key + ">")
+            << k.window << "." << k.object;
+    }
 }
 
 TEST_F(LanguageSwitchingTest, StoredChoiceStartsInItsLanguage)

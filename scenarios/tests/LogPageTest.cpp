@@ -95,7 +95,8 @@ TEST_F(LogPageTest, ADayOffersTheLogsOfItsFilesAndTheTextWindowShowsTheChosenOne
     SetTickClockSource([] { return RecordedMoment(); });
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     ASSERT_NO_FATAL_FAILURE(SelectLogPage());
-    EXPECT_EQ(Form1->cbLogHr->currentText(), QStringLiteral("00"));
+    EXPECT_EQ(Form1->cbLogHr->currentText(), QStringLiteral("00:00"));
+    EXPECT_EQ(Form1->cbLogHr->itemText(23), QStringLiteral("23:00"));
 
     // The recorder writes the day's replay file on the one-second tick.
     OwnShipState.latitude = 58.9;

@@ -9,6 +9,8 @@
 #include "platform/vcl/MessageBox.h"
 #include "sensors/OperatorKeypad.h"
 #include "state/ChartViews.h"
+#include "state/CursorModes.h"
+#include "state/TrackDialogOptions.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -188,6 +190,33 @@ TEST_F(QueryDlgTest, PictureLinksFromTheNotesAreCheckedWhenTheWindowOpens)
         }
         QueryDlg->hide();
     }
+}
+
+// A point of the secondary past track under the cursor: the window names it "Secondary Past Track" while
+// that track is shown on the chart, "Past Track" otherwise.
+TEST_F(QueryDlgTest, APastTrackPointIsNamedAfterTheTrackShown)
+{
+    const TSetupParameters saved = SetupParameters;
+    TPoint middle{Form1->MapPanel->width() / 2, Form1->MapPanel->height() / 2};
+    GeoPoint at;
+    ASSERT_TRUE(g_map->PointToGeo(&middle, &at));
+    SetupParameters.secondary_track[0].lon = at.lon;
+    SetupParameters.secondary_track[0].lat = at.lat;
+    SetupParameters.secondary_track_count = 1;
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        SetupParameters.ship_pos2_show = shown;
+        TrackDialogOption(6) = 1;
+        cursorModes.chartQuery.LastReportedId = 0;
+        QueryMiddle();
+        ASSERT_TRUE(QueryDlg->isVisible());
+        EXPECT_EQ(QueryDlg->windowTitle(),
+                  shown ? QStringLiteral("Secondary Past Track") : QStringLiteral("Past Track"));
+        EXPECT_TRUE(QueryDlg->ObjData->toPlainText().startsWith(QStringLiteral(" Point: 1")));
+        QueryDlg->hide();
+    }
+    TrackDialogOption(6) = 0;
+    SetupParameters = saved;
 }
 
 } // namespace

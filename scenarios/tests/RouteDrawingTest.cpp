@@ -20,6 +20,7 @@
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/ServiceMarkers.h"
+#include "userdb/QueryDlg.h"
 #include "userdb/RouteReplication.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
@@ -125,6 +126,23 @@ protected:
 
     int cx = 0, cy = 0;
 };
+
+// The first waypoint of a new route opens its information, unless the waypoint list shows; the second
+// puts it away.
+TEST_F(RouteDrawingTest, TheFirstWaypointOpensTheNewRoutesInformation)
+{
+    auto* info = new TQueryDlg();
+    Click(Form1->btnDrawRt);
+    ClickChart({cx - 100, cy});
+    ASSERT_NE(CurrentRoute->id, 0u);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_EQ(DbObj.PickedObjectRecord.kind, kObjRoute);
+    EXPECT_EQ(DbObj.PickedObjectRecord.id, static_cast<std::int32_t>(CurrentRoute->id));
+    ClickChart({cx + 100, cy - 40});
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_EQ(CurrentRoute->count, 2);
+    delete info;
+}
 
 TEST_F(RouteDrawingTest, WaypointsClickedOnTheChartAreStoredAsARoute)
 {

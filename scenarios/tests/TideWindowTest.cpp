@@ -12,6 +12,7 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,6 +143,20 @@ TEST_F(TideWindowTest, TideButtonOpensTheNearestPortWithItsCurveAndWaters)
         << "the same instant";
     QTest::mouseClick(window->m_rbTimeGMT, Qt::LeftButton);
     EXPECT_TRUE(window->m_gmtMode);
+    // A language file that names local time adds its word.
+    {
+        QFile file(home.file(QStringLiteral("english.lng")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        ASSERT_TRUE(text.contains("[AuxText]"));
+        text.replace("[AuxText]", "[AuxText]\r\n10=(local time)");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QTest::mouseClick(window->m_rbTimeLocal, Qt::LeftButton);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Demo Harbour  (local time)"));
+    QTest::mouseClick(window->m_rbTimeGMT, Qt::LeftButton);
 
     // A click on the curve shows its values in the cursor colour; the next second puts the present back.
     const QPointF at = window->m_axTide->PointOf(6.0, window->m_axTide->ValueAt(6.0));

@@ -9,9 +9,8 @@
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
 #include "devtools/testsupport/FileDialogAnswer.h"
+#include "mainwindow/ControlSetters.h"
 #include "overlays/ChartRedrawSteps.h"
-#include "settings/HighlightNotices.h"
-#include "state/ToolWindowLookup.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/IniFile.h"
 #include "presentation/DisplayPresets.h"
@@ -19,15 +18,19 @@
 #include "routes/WpDlg.h"
 #include "senc/SdkVersions.h"
 #include "sensors/OutputSettings.h"
+#include "settings/HighlightNotices.h"
 #include "settings/TranslatedMessage.h"
-#include "mainwindow/ControlSetters.h"
-#include "windows/settings/DefaultsWin.h"
-#include "windows/settings/FactoryDefaults.h"
+#include "state/CursorModes.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/RouteRecords.h"
+#include "state/ToolWindowLookup.h"
 #include "targets/TargetTable.h"
+#include "userdb/TDbObj.h"
+#include "windows/settings/DefaultsWin.h"
+#include "windows/settings/FactoryDefaults.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -520,6 +523,32 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsEndTheScreenTest)
     EXPECT_TRUE(Form1->MainPanel->isVisible());
     EXPECT_FALSE(Form1->ckHideX->isChecked());
     EXPECT_EQ(g_MapManager->IsDatabaseLoaded("World"), world) << "the World charts are back";
+}
+
+// A line being entered when the defaults are confirmed is finished with the points it has.
+TEST_F(UserSettingsFilesTest, FactoryDefaultsFinishALineBeingEntered)
+{
+    Form1->OpenLineBar();
+    auto* draw = Form1->LineBar->findChild<QAbstractButton*>(QStringLiteral("btnLiDraw"));
+    ASSERT_NE(draw, nullptr);
+    QTest::mouseClick(draw, Qt::LeftButton);
+    const int w = Form1->MapBox->width(), h = Form1->MapBox->height();
+    for (const QPoint at : {QPoint(w / 2 - 60, h / 2), QPoint(w / 2 + 60, h / 2 + 30)}) {
+        QTest::mouseMove(Form1->MapBox, at);
+        QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
+    }
+    ASSERT_EQ(cursorModes.LineEditMode, 2);
+    ASSERT_EQ(cursorModes.EnteredPointCount, 2);
+    const std::int32_t line = cursorModes.objectEntry.EditedLineId;
+    ASSERT_NE(line, 0);
+
+    QTest::mouseClick(DefButton(), Qt::LeftButton);
+    ASSERT_TRUE(DefaultsWin->isVisible());
+    QTest::mouseClick(DefaultsWin->btnSetDefault, Qt::LeftButton);
+    EXPECT_EQ(cursorModes.LineEditMode, 0) << "the entry is finished";
+    EXPECT_EQ(cursorModes.EnteredPointCount, 0);
+    UserObjectRecord stored{};
+    EXPECT_TRUE(DbObj.ReadObject(kObjLine, line, &stored)) << "the line is kept with its two points";
 }
 
 TEST_F(UserSettingsFilesTest, WithoutAChartManagerTheDefaultsDoNothing)

@@ -13,14 +13,15 @@
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/AisStaticReport.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "routes/TextWindowRequest.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
+#include "routes/TextWindowRequest.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
 #include "state/ChartViews.h"
+#include "state/CursorModes.h"
 #include "state/MainWindowState.h"
 #include "state/SharedTables.h"
 #include "state/TickClock.h"
@@ -28,9 +29,10 @@
 #include "targets/UpdateAisTarget.h"
 #include "voyage/AisRegister.h"
 #include "voyage/ReplayApply.h"
-#include "windows/voyage/ReplayDlg.h"
+#include "voyage/ReplayRecorder.h"
 #include "voyage/VdrChartInfo.h"
 #include "windows/voyage/AisDbDlg.h"
+#include "windows/voyage/ReplayDlg.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -51,6 +53,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -194,6 +197,8 @@ protected:
             GeoPoint ship = SharedTables.OwnShipPosition;
             cellsAtShip.push_back(g_map->GetLegendData(&here, &ship, false, true) ? here.front()
                                                                                   : TMapLegendData{});
+            if (beforeRecording)
+                beforeRecording(i);
             Form1->iTimers1Timer3(nullptr);
             // The vessels' static data, when first met and again at the last minute.
             if (i == 0 || i == kMinutes - 1) {
@@ -267,6 +272,7 @@ protected:
     std::time_t now = 0;
     std::vector<Minute> recorded;
     std::vector<TMapLegendData> cellsAtShip; // per recorded minute
+    std::function<void(int minute)> beforeRecording;
 };
 
 TEST_F(VoyageReplayTest, RecordedVoyageReplaysFromTheLogPageAtTheChosenSpeed)
@@ -407,6 +413,63 @@ TEST_F(VoyageReplayTest, LogsOfTheRecordedDayHoldItsPositionsAndChartCells)
             << minute.front().toStdString();
     }
     EXPECT_EQ(log.count(QString(57, QLatin1Char('-'))), 1);
+}
+
+// The "Auto" button and the position-offset panel are recorded with each minute's chart record: the panel
+// shown adds the offset record after it, and the detail log marks the minutes recorded with "Auto" down.
+TEST_F(VoyageReplayTest, AutoAndThePositionOffsetAreRecordedWithTheChart)
+{
+    std::vector<bool> autoDown;
+    beforeRecording = [&autoDown](int minute) {
+        if (minute == 2) {
+            QTest::mouseClick(Form1->btnPosOffset, Qt::LeftButton);
+            ASSERT_TRUE(Form1->OffsetPanel->isVisible());
+            for (int step = 0; step < 5; ++step)
+                QTest::keyClick(Form1->udLatOffs, Qt::Key_Up);
+        }
+        if (minute == 3)
+            QTest::mouseClick(Form1->btnPosOffset, Qt::LeftButton);
+        if (minute == 1 || minute == 3)
+            QTest::mouseClick(Form1->AutoBtn, Qt::LeftButton);
+        autoDown.push_back(cursorModes.ChartTools.autoMode);
+    };
+    ASSERT_NO_FATAL_FAILURE(RecordVoyage());
+    ASSERT_EQ(autoDown.size(), static_cast<std::size_t>(kMinutes));
+    EXPECT_NE(autoDown[0], autoDown[1]);
+
+    std::vector<std::uint16_t> flags;
+    std::vector<ReplayRecord> offsets;
+    for (const ReplayRecord& r : ReadReplayFile(DayFile().toStdString())) {
+        if (r.kind == ReplayKindChart)
+            flags.push_back(r.b);
+        if (r.kind == ReplayKindOffset)
+            offsets.push_back(r);
+    }
+    ASSERT_EQ(flags.size(), static_cast<std::size_t>(kMinutes));
+    for (int i = 0; i < kMinutes; ++i) {
+        EXPECT_EQ((flags[i] & kReplayAuto) != 0, autoDown[i]) << "minute " << i;
+        EXPECT_EQ((flags[i] & kReplayOffsetShown) != 0, i == 2) << "minute " << i;
+    }
+    ASSERT_EQ(offsets.size(), 1u);
+    EXPECT_EQ(ReplayRecord(offsets[0]).minuteOfDay, 609);
+    EXPECT_EQ(ReplayRecord(offsets[0]).lon, 0);
+    EXPECT_EQ(ReplayRecord(offsets[0]).lat, deg2nrm(Form1->ownShipUpdate.PositionOffset.latitude));
+    EXPECT_NE(ReplayRecord(offsets[0]).lat, 0);
+
+    ASSERT_NO_FATAL_FAILURE(SelectLogPage());
+    Form1->dtLogDate->setDate(QDate(2026, 3, 14));
+    Form1->cbLogHr->setCurrentIndex(10);
+    QTest::mouseClick(Form1->btnLogDetail, Qt::LeftButton);
+    QFile f(ProgramPath("\\log\\logDetail.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    const QStringList charts = lines.filter(QRegularExpression(QStringLiteral("^chart  ")));
+    ASSERT_EQ(charts.size(), kMinutes);
+    // The line ends with the five marks: Auto, ENC, S52, Pri, GPS.
+    for (int i = 0; i < kMinutes; ++i)
+        EXPECT_EQ(charts[i].right(18).left(3), autoDown[i] ? QStringLiteral(" X ") : QStringLiteral(" - "))
+            << charts[i].toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^offset "))).size(), 1);
 }
 
 TEST_F(VoyageReplayTest, RegisterWindowFindsTheVesselsMetAndReplaysWhenOneWasLastHeard)

@@ -341,6 +341,12 @@ TEST(DriveKindTest, FileSystemsGiveTheKindOfTheDrive)
     };
     for (const auto& [type, kind] : cases)
         EXPECT_STREQ(DriveKindOfFileSystem(QByteArray(type)), kind) << type;
+    // A removable disk with a file system of its own is a stick; a CD stays a CD.
+    EXPECT_STREQ(DriveKindOfFileSystem("vfat", true), "USB - stick");
+    EXPECT_STREQ(DriveKindOfFileSystem("iso9660", true), "CD/DVD");
+    EXPECT_STREQ(DriveKindOfFileSystem("", true), "unknown type");
+    EXPECT_FALSE(RemovableDevice("tmpfs"));
+    EXPECT_FALSE(RemovableDevice("/dev/../etc/passwd"));
 }
 
 } // namespace

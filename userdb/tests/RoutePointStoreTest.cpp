@@ -4,7 +4,10 @@
 
 #include "platform/geodesy/cmgbase.h"
 #include "state/RouteRecords.h"
+#include "state/SetupParameters.h"
 #include "userdb/RoutePointStore.h"
+
+#include <set>
 
 namespace {
 
@@ -143,17 +146,37 @@ TEST_F(RoutePointStoreTest, GapsInTheNumbersAreClosedAndTheFirstRepairReported)
     }
 }
 
-// A new route may start where another one starts.
+// Any number of new routes may start where others start: each is stored as a route (type 2), its start
+// moved east by the smallest step; its first point carries the turn radius and the safety depth it was
+// drawn with (+100 without the non-ENC check).
 TEST_F(RoutePointStoreTest, ANewRouteStartsWhereAnotherStarts)
 {
     const GeoPoint start{deg2nrm(10.0), deg2nrm(59.0)};
-    R_typ first, second;
-    const std::int32_t a = AddRoutePoint(first, 1, start, 0);
-    const std::int32_t b = AddRoutePoint(second, 1, start, 0);
-    ASSERT_NE(a, 0);
-    ASSERT_NE(b, 0);
-    EXPECT_NE(a, b);
-    EXPECT_EQ(PointNumbers(b), (std::vector<int>{1}));
+    const TSetupParameters saved = SetupParameters;
+    SetupParameters.safety_depth = 12;
+    SetupParameters.ag_world = false;
+    std::set<std::int32_t> ids;
+    for (int i = 0; i < 12; ++i) {
+        R_typ route;
+        route.defaultTurnRadius = 35;
+        const std::int32_t id = AddRoutePoint(route, 1, start, 0);
+        ASSERT_NE(id, 0) << i;
+        ids.insert(id);
+        EXPECT_EQ(PointNumbers(id), (std::vector<int>{1}));
+        UserObjectRecord r{};
+        ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &r));
+        const int type = r.type;
+        const std::int32_t lat = r.firstLat, lon = r.firstLon;
+        EXPECT_EQ(type, 2);
+        EXPECT_EQ(lat, EngineToFileUnits(start.lat));
+        EXPECT_EQ(lon, EngineToFileUnits(start.lon) + i);
+        const ObjectPointRecord p = Points(id).front();
+        const int radius = p.depth, depth = p.cog;
+        EXPECT_EQ(radius, 35);
+        EXPECT_EQ(depth, 112);
+    }
+    EXPECT_EQ(ids.size(), 12u);
+    SetupParameters = saved;
 }
 
 TEST_F(RoutePointStoreTest, TheRouteRecordTakesTheEditedCount)

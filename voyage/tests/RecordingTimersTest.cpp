@@ -71,7 +71,8 @@ TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfRep
     EXPECT_EQ(testsupport::ByValue(records[1].kind), ReplayKindChart);
     EXPECT_EQ(testsupport::ByValue(records[0].minuteOfDay),
               tickClock.TickLocalTime.tm_hour * 60 + tickClock.TickLocalTime.tm_min);
-    EXPECT_EQ(replayRecording.ReplayMainWindowSource, &MainWindowReplayState);
+    ASSERT_TRUE(replayRecording.ReplayMainWindowSource);
+    EXPECT_NE(replayRecording.ReplayMainWindowSource.target<ReplayMainWindowState (*)()>(), nullptr);
 
     // The same minute again writes nothing more; the next minute writes its records.
     RecordingSecondTick(replayRecording);

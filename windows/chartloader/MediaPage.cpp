@@ -158,9 +158,7 @@ void TCIMainWin::ButtonLoadChartsS63MediaClick()
                  "system cannot independently verify the authenticity of the charts.\nDo you still want to "
                  "load?"))
             return;
-        if (g_MapManager && g_MapManager->IsDatabaseLoaded(name) &&
-            !Ask("WARNING: The chart database " + name +
-                 " will be unavailable while loading.\nAre you sure you want to load charts now?"))
+        if (!ConfirmDatabaseUnavailable(name))
             return;
     }
     MainIniValues.LatestChartLoadPath = listing.folder;

@@ -178,6 +178,11 @@ void TCIMainWin::ShowAIOSource()
         cbUpdateMonitorDisable->hide();
         ButtonReturn->hide();
         ButtonLoadChartsS63->show();
+        // An overlay set no certificate confirms is never built: the page says so instead of offering it.
+        const bool loadable = m.signedByIho || m.signedByKnownDs || m.signedByIncludedDs;
+        ButtonLoadChartsS63->setEnabled(loadable);
+        if (!loadable)
+            MemoConfDetails->appendPlainText(Q(S63Manager::ResultText(-25)));
         CheckBoxFullVerify->setEnabled(false);
         CheckBoxFullVerify->hide();
         CheckBoxIgnoreErrors->hide();
@@ -317,6 +322,7 @@ void TCIMainWin::ShowS63Source(bool read, S63_CD* given)
         ReadmePath = m.readmePath;
         ButtonReturn->setVisible(given != nullptr);
         ButtonLoadChartsS63->setVisible(!given);
+        ButtonLoadChartsS63->setEnabled(true);
         CheckBoxIgnoreErrors->setVisible(!given);
         if (given)
             CheckBoxFullVerify->hide();

@@ -692,6 +692,14 @@ bool TCIMainWin::Ask(const std::string& text) const
 
 // ---- load actions ----
 
+bool TCIMainWin::ConfirmDatabaseUnavailable(const std::string& name) const
+{
+    if (!g_MapManager || !g_MapManager->IsDatabaseLoaded(name))
+        return true;
+    return Ask("WARNING: The chart database " + name +
+               " will be unavailable while loading.\nAre you sure you want to load charts now?");
+}
+
 void TCIMainWin::LockDatabase(const std::string& name)
 {
     try {
@@ -771,9 +779,12 @@ void TCIMainWin::ButtonLoadChartsS63Click()
         if (!m.isChartStick && !m.isNautisk && m.confidence < 4 && !Ask(kLowConfidenceQuestion))
             return;
     }
-    LockDatabase("(S63-" + m.dataServerCode + ")");
+    const std::string name = "(S63-" + m.dataServerCode + ")";
+    if (!OneClickActive && !ConfirmDatabaseUnavailable(name))
+        return;
     // The update monitor watches the folder charts were last loaded from.
-    MainIniValues.LatestChartLoadPath = SourceFolder;
+    MainIniValues.LatestChartLoadPath = m.sourceFolder;
+    LockDatabase(name);
     ChartLoadThread::Start(SessionLogPath, this, LoadProgress);
 }
 
@@ -783,9 +794,7 @@ void TCIMainWin::ButtonLoadChartsS57Click()
     if (LoadProgress.LoadInProgress || !manager)
         return;
     const std::string& name = manager->TargetDatabase;
-    if (!OneClickActive && g_MapManager && g_MapManager->IsDatabaseLoaded(name) &&
-        !Ask("WARNING: The chart database " + name +
-             " will be unavailable while loading.\nAre you sure you want to load charts now?"))
+    if (!OneClickActive && !ConfirmDatabaseUnavailable(name))
         return;
     LockDatabase(name);
     ChartLoadThread::Start(SessionLogPath, this, LoadProgress);
@@ -836,7 +845,8 @@ void TCIMainWin::ButtonProcessingStopClick()
         const std::string next = NextSourceFolder;
         NextSourceFolder.clear();
         OneClickLoad(next, {});
-    } else if (isVisible()) {
+    } else {
+        // The folder tree's source is detected again, so the page shows what is now installed.
         DirListCDChange();
     }
     IncludeAioPending = false;

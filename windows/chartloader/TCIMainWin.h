@@ -355,6 +355,8 @@ private:
     // The medium's confidence of authenticity and its details.
     void ShowConfidence(const S63_CD& m);
     bool Ask(const std::string& text) const;
+    // Asks before a database the chart shows is taken away for a load; true when it is not shown.
+    bool ConfirmDatabaseUnavailable(const std::string& name) const;
     void ApplyVerifierRule(QCheckBox* box) const;
     // Checks or clears every listed S-57 cell, and the cells to load with them.
     void SelectS57Cells(bool on);

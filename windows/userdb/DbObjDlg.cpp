@@ -247,13 +247,13 @@ void TDbObjDlg::UpdateFilterControls()
     const char* key = nullptr;
     const char* english = "";
     if (!search && sortMode_ == kSortAge) {
-        key = "t2";
+        key = "10a";
         english = "modified";
     } else if (!search && sortMode_ != kSortName) {
-        key = "t1";
+        key = "10b";
         english = "map center";
     }
-    txTxt->setText(key ? FromCp1252(LanguageText("DbObj", key, english)) : QString());
+    txTxt->setText(key ? FromCp1252(LanguageText("ListDlg", key, english)) : QString());
 }
 
 void TDbObjDlg::FillObjectList()

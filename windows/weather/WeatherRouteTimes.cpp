@@ -140,12 +140,12 @@ void TWeatherDlg2::SetRouteDepartureTimes(bool recomputeRoutes)
     };
     if (SlotInUse(PrimaryRoute)) {
         show(WpDlg->departure1, dtpRoute1Date, dtpRoute1Time, lblRoute1Time, Route1PickerTime);
-        lblRoute2Time->setText(QString::fromStdString(LanguageText("WeatherDlg", "26", "Rt.2")));
+        lblRoute2Time->setText(QString::fromStdString(LanguageText("WeatherDlg", "16", "Rt.2")));
     } else {
         for (QWidget* w : std::initializer_list<QWidget*>{dtpRoute1Date, dtpRoute1Time, lblRoute1Time})
             w->setVisible(false);
         if (!Route2Points.empty())
-            lblRoute2Time->setText(QString::fromStdString(LanguageText("WeatherDlg", "27", "Depart Rt.2")));
+            lblRoute2Time->setText(QString::fromStdString(LanguageText("WeatherDlg", "x27", "Depart Rt.2")));
     }
     if (SlotInUse(SecondaryRoute))
         show(WpDlg->departure2, dtpRoute2Date, dtpRoute2Time, lblRoute2Time, Route2PickerTime);

@@ -314,7 +314,11 @@ TEST_F(AioInstall, ASetNoTrustedCertificateConfirmsIsNotBuilt)
         messages.clear();
         window->SelectFolder(QString::fromStdString(set));
         if (window->PageControlChartRight->currentWidget() == window->TabChartS63) {
-            window->ButtonLoadChartsS63->click();
+            // The page offers no load and says why; the action itself still refuses.
+            EXPECT_FALSE(window->ButtonLoadChartsS63->isEnabled());
+            EXPECT_NE(window->MemoConfDetails->toPlainText().toStdString().find(S63Manager::ResultText(-25)),
+                      std::string::npos);
+            window->ButtonLoadChartsS63Click();
             if (window->TimerOstrelLoad->isActive()) {
                 ASSERT_NO_FATAL_FAILURE(WaitForJobEnd());
             }

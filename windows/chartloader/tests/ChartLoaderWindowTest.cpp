@@ -2,6 +2,7 @@
 // the loading thread with its progress and log, the session log file, reloading, updates in and out of
 // sequence, and the chart view drawing what was loaded.
 #include "windows/chartloader/TCIMainWin.h"
+#include "windows/chartloader/TFormReadme.h"
 
 #include "chartengine/DatasetFields.h"
 #include "chartengine/tests/ViewHarness.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QThread>
+#include <QTimer>
 
 #include <cstring>
 #include <filesystem>
@@ -163,8 +165,15 @@ TEST_F(ChartLoaderWindow, NoaaExchangeSetIsDetectedLoadedAndDrawn)
     EXPECT_EQ(window->LabelS57Line2->text(), "containing  1  cells and  0  updates.");
     ASSERT_EQ(window->CheckListBoxS57Cells->count(), 1);
     EXPECT_EQ(window->CheckListBoxS57Cells->item(0)->text(), "US5AK5SI.000");
-    // The catalogue does not list its README.TXT.
-    EXPECT_FALSE(window->ButtonReadme2->isEnabled());
+    // The catalogue does not list its README.TXT, but the set carries it: it is offered and shown.
+    EXPECT_TRUE(window->ButtonReadme2->isEnabled());
+    QString shown;
+    QTimer::singleShot(0, [this, &shown] {
+        shown = window->FormReadme->MemoReadme->toPlainText();
+        window->FormReadme->ButtonClose->click();
+    });
+    window->ButtonReadme2->click();
+    EXPECT_TRUE(shown.contains(QStringLiteral("NOAA"))) << shown.left(200).toStdString();
 
     Load();
     EXPECT_EQ(window->PageControlMain->currentWidget(), window->TabProcessing);
