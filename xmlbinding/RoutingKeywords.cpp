@@ -1,7 +1,9 @@
 #include "xmlbinding/RoutingKeywords.h"
 
 #include <array>
+#include <initializer_list>
 #include <span>
+#include <tuple>
 
 namespace SWRouting {
 
@@ -43,12 +45,129 @@ std::span<const char* const> table(Keywords k)
 
 } // namespace
 
-int keywordCode(Keywords k, const std::string& text)
+namespace {
+
+// One keyword read letter by letter from the context: take() consumes the letter decided on; quiet()
+// matches a rest that gives 0 when it does not follow; loud() matches a rest whose absence is an error
+// while the code still stands.
+struct KeywordScan {
+    xmlBContext& c;
+    void take() const
+    {
+        c.advance();
+        c.eofCheck();
+    }
+    bool quiet(const char* rest) const { return c.matchText(rest); }
+    bool loud(const char* rest) const
+    {
+        if (!c.matchText(rest))
+            c.setError(std::string("String expected: ") + rest + "\n");
+        return true;
+    }
+    int fail(const char* code) const
+    {
+        c.setError(std::string("Other character expected (") + code + ")");
+        return 0;
+    }
+    // A first letter, then a quiet rest.
+    int word(char first, const char* rest, int code) const
+    {
+        if (c.current() != static_cast<unsigned char>(first))
+            return -1;
+        take();
+        return quiet(rest) ? code : 0;
+    }
+};
+
+int firstOf(const KeywordScan& s, std::initializer_list<std::tuple<char, const char*, int>> words)
 {
-    const auto names = table(k);
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (text == names[i])
-            return static_cast<int>(i) + 1;
+    for (const auto& [first, rest, code] : words)
+        if (const int v = s.word(first, rest, code); v >= 0)
+            return v;
+    return 0;
+}
+
+int readRequestType(const KeywordScan& s)
+{
+    int code = firstOf(s, {{'E', "valuateRoute", 1}, {'O', "ptimizeRoute", 3}});
+    if (code == 0 || s.c.current() != 'W')
+        return code;
+    s.take();
+    return s.quiet("ithDynamics") ? code + 1 : code;
+}
+
+int readCalculationStatus(const KeywordScan& s)
+{
+    if (const int v = firstOf(s, {{'I', "dle", 1}, {'R', "unning", 2}}); v > 0 || s.c.current() != 'C')
+        return v;
+    s.take();
+    if (!s.quiet("ompletedWith"))
+        return 0;
+    if (s.c.current() == 'S')
+        return s.take(), s.loud("uccess"), 3;
+    if (s.c.current() == 'E')
+        return s.take(), s.loud("rror"), 4;
+    return s.fail("113");
+}
+
+int readGeographicSpread(const KeywordScan& s)
+{
+    if (s.c.current() != 'N')
+        return firstOf(s, {{'W', "ide", 1}});
+    s.take();
+    if (s.c.current() == 'o')
+        return s.take(), s.loud("rmal"), 2;
+    if (s.c.current() == 'a')
+        return s.take(), s.loud("rrow"), 3;
+    return s.fail("121");
+}
+
+int readPriority(const KeywordScan& s)
+{
+    if (s.c.current() != 'L')
+        return firstOf(s, {{'F', "ixedTargetArrivalTime", 1}, {'S', "hortestSailingTime", 2}});
+    s.take();
+    if (!s.quiet("owest"))
+        return 0;
+    if (s.c.current() == 'F')
+        return s.take(), s.loud("uelConsumption"), 3;
+    if (s.c.current() == 'T')
+        return s.take(), s.loud("otalCost"), 4;
+    return s.fail("126");
+}
+
+} // namespace
+
+int readKeyword(Keywords k, xmlBContext& c)
+{
+    const KeywordScan s{c};
+    switch (k) {
+    case Keywords::LegType:
+        if (c.current() == 'R' || c.current() == 'G') {
+            const char second = c.current() == 'R' ? 'L' : 'C';
+            const int code = c.current() == 'R' ? 1 : 2;
+            s.take();
+            if (c.current() != static_cast<unsigned char>(second))
+                return 0;
+            s.take();
+            return code;
+        }
+        return firstOf(s, {{'T', "ransit", 3}});
+    case Keywords::WaypointType:
+        return firstOf(s, {{'U', "ser", 1}, {'O', "pt", 2}, {'P', "erf", 3}, {'S', "top", 4}});
+    case Keywords::CalculationStatus:
+        return readCalculationStatus(s);
+    case Keywords::OptimizerAccuracy:
+        return firstOf(s, {{'H', "igh", 1}, {'N', "ormal", 2}, {'L', "ow", 3}});
+    case Keywords::OptimizerGeographicSpread:
+        return readGeographicSpread(s);
+    case Keywords::OptimizerPriority:
+        return readPriority(s);
+    case Keywords::RequestType:
+        return readRequestType(s);
+    case Keywords::Boolean:
+        return firstOf(s, {{'f', "alse", 1}, {'t', "rue", 2}});
+    }
     return 0;
 }
 

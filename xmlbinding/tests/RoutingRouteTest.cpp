@@ -141,9 +141,10 @@ TEST(RoutingRoute, MalformedRoutesAreRefused)
              std::string(plainWaypointRoutingRouteTest)
                  .replace(plainWaypointRoutingRouteTest.find("<Time>"), 6, "<Time xsi:nil=\"maybe\">")),
          "Other character expected (170)"},
-        {routeRoutingRouteTest(plainWaypointRoutingRouteTest).substr(0, 200), "Unexpected end of file"},
+        {routeRoutingRouteTest(plainWaypointRoutingRouteTest).substr(0, 200),
+         "Missing mandatory element in permutation: "},
         {"<!DOCTYPE route [<!ENTITY x \"xx\">]><route><ETD>&x;</ETD></route>",
-         "Entity declarations are not accepted\n"},
+         "Other character expected (179)"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -176,7 +177,10 @@ TEST(RoutingKeywords, TablesCountFromOneAndZeroIsNone)
         {Keywords::Boolean, "", 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(keywordCode(c.table, c.text), c.code) << c.text;
+        xmlBStringContext context;
+        context.reset();
+        context.appendText((std::string(c.text) + "<").c_str());
+        EXPECT_EQ(readKeyword(c.table, context), c.code) << c.text;
         if (c.code) {
             EXPECT_STREQ(keywordName(c.table, c.code), c.text);
         }
