@@ -178,21 +178,92 @@ const char* keywordName(Keywords k, int code)
                                                                : "";
 }
 
-int readBooleanText(const std::string& text, bool& valid)
+int readBoolean(xmlBContext& c)
 {
-    static const char* const yes[] = {"1", "true", "TRUE", "True", "y",  "ye", "yes",
-                                      "Y", "YE",   "YES",  "on",   "ON", "On"};
-    static const char* const no[] = {"0", "false", "FALSE", "False", "n",  "no",
-                                     "N", "NO",    "off",   "OFF",   "Off"};
-    valid = true;
-    for (const char* t : yes)
-        if (text == t)
-            return 1;
-    for (const char* t : no)
-        if (text == t)
+    const KeywordScan s{c};
+    const auto letters = [&c](std::initializer_list<char> rest) {
+        std::string text;
+        for (char l : rest)
+            text += l;
+        if (!c.matchText(text.c_str()))
+            c.setError("String expected: " + text + "\n");
+    };
+    const auto optional = [&s, &c](char l) {
+        if (c.current() == static_cast<unsigned char>(l))
+            s.take();
+    };
+    const int first = c.current();
+    if (first != '0' && first != '1' && first != 't' && first != 'T' && first != 'f' && first != 'F' &&
+        first != 'y' && first != 'Y' && first != 'n' && first != 'N' && first != 'o' && first != 'O')
+        return s.fail("170");
+    s.take();
+    switch (first) {
+    case '0':
+        return 0;
+    case '1':
+        return 1;
+    case 't':
+        letters({'r', 'u', 'e'});
+        return 1;
+    case 'T':
+        if (c.current() == 'R')
+            return s.take(), letters({'U', 'E'}), 1;
+        if (c.current() == 'r')
+            return s.take(), letters({'u', 'e'}), 1;
+        return s.fail("155");
+    case 'f':
+        s.loud("alse");
+        return 0;
+    case 'F':
+        if (c.current() == 'A')
+            return s.take(), letters({'L', 'S', 'E'}), 0;
+        if (c.current() == 'a')
+            return s.take(), letters({'l', 's', 'e'}), 0;
+        s.fail("167");
+        return 0;
+    case 'y':
+    case 'Y': {
+        const bool lower = first == 'y';
+        if (c.current() == (lower ? 'e' : 'E')) {
+            s.take();
+            optional(lower ? 's' : 'S');
+        }
+        return 1;
+    }
+    case 'n':
+        optional('o');
+        return 0;
+    case 'N':
+        optional('O');
+        return 0;
+    default: {
+        // 'o' or 'O': on or off.
+        const bool lower = first == 'o';
+        if (c.current() == 'n' || (!lower && c.current() == 'N'))
+            return s.take(), 1;
+        for (const char* f = lower ? "f" : "Ff"; *f; ++f) {
+            if (c.current() != static_cast<unsigned char>(*f))
+                continue;
+            s.take();
+            if (c.current() != static_cast<unsigned char>(*f))
+                c.setError(std::string("Char expected: ") + *f + "\n");
+            else
+                s.take();
             return 0;
-    valid = false;
-    return 0;
+        }
+        return s.fail(lower ? "146" : "161");
+    }
+    }
+}
+
+int readBooleanAt(xmlBContext& c, int start, int length, bool& valid)
+{
+    const int here = c.getPos();
+    c.setPos(start);
+    const int value = readBoolean(c);
+    valid = !c.hasError() && c.getPos() == start + length;
+    c.setPos(here);
+    return value;
 }
 
 } // namespace SWRouting

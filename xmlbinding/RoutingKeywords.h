@@ -25,8 +25,11 @@ enum class Keywords {
 int readKeyword(Keywords table, xmlBContext& context);
 const char* keywordName(Keywords table, int code);
 
-// The general boolean: 1, true, yes, on and their spellings give 1; 0, false, no, off give 0.
-// Anything else is not a boolean (valid false).
-int readBooleanText(const std::string& text, bool& valid);
+// The general boolean at the context's position, letter by letter: 1, true, yes, on and their spellings
+// give 1; 0, false, no, off give 0; a first letter of none of them is "Other character expected (170)".
+int readBoolean(xmlBContext& context);
+// The same on length characters from start (an attribute value in place); valid tells whether exactly
+// they were read without an error. The position stays where it was.
+int readBooleanAt(xmlBContext& context, int start, int length, bool& valid);
 
 } // namespace SWRouting

@@ -15,14 +15,11 @@ void readKeywordValue(xmlBContext& c, const char* tag, Keywords table, int& code
 
 void readBooleanValue(xmlBContext& c, const char* tag, int& value)
 {
-    const std::optional<std::string> text = xmlReadTrimmedValue(c, tag);
-    if (!text)
-        return;
-    bool valid;
-    const int v = readBooleanText(*text, valid);
-    if (!valid)
-        return c.setError("Other character expected (170)");
-    value = v;
+    if (c.openContent()) {
+        c.skipMisc();
+        if (c.getPos() < c.textLength() && c.current() != '<')
+            value = readBoolean(c);
+    }
     c.requireEnd(tag);
 }
 

@@ -317,6 +317,8 @@ TEST(RoutingResponse, MalformedResponsesAreRefused)
         {document("Evaluate", "Idle", ""), "String expected: </requestType>\n"},
         {waypoint("<LegType>rl</LegType>"), "String expected: </LegType>\n"},
         {dynamics("<DynamicStabilities><SyncRolling><Value>Yes</Value></SyncRolling></DynamicStabilities>"),
+         "String expected: </Value>\n"},
+        {dynamics("<DynamicStabilities><SyncRolling><Value>Maybe</Value></SyncRolling></DynamicStabilities>"),
          "Other character expected (170)"},
         // bad numbers
         {inRoute("<TotalDistance>far</TotalDistance>"), "String expected: </TotalDistance>\n"},
