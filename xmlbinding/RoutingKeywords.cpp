@@ -64,9 +64,9 @@ struct KeywordScan {
             c.setError(std::string("String expected: ") + rest + "\n");
         return true;
     }
-    int fail(const char* code) const
+    int fail(const char* message) const
     {
-        c.setError(std::string("Other character expected (") + code + ")");
+        c.setError(message);
         return 0;
     }
     // A first letter, then a quiet rest.
@@ -107,7 +107,7 @@ int readCalculationStatus(const KeywordScan& s)
         return s.take(), s.loud("uccess"), 3;
     if (s.c.current() == 'E')
         return s.take(), s.loud("rror"), 4;
-    return s.fail("113");
+    return s.fail("Other character expected (113)");
 }
 
 int readGeographicSpread(const KeywordScan& s)
@@ -119,7 +119,7 @@ int readGeographicSpread(const KeywordScan& s)
         return s.take(), s.loud("rmal"), 2;
     if (s.c.current() == 'a')
         return s.take(), s.loud("rrow"), 3;
-    return s.fail("121");
+    return s.fail("Other character expected (121)");
 }
 
 int readPriority(const KeywordScan& s)
@@ -133,7 +133,7 @@ int readPriority(const KeywordScan& s)
         return s.take(), s.loud("uelConsumption"), 3;
     if (s.c.current() == 'T')
         return s.take(), s.loud("otalCost"), 4;
-    return s.fail("126");
+    return s.fail("Other character expected (126)");
 }
 
 } // namespace
@@ -195,7 +195,7 @@ int readBoolean(xmlBContext& c)
     const int first = c.current();
     if (first != '0' && first != '1' && first != 't' && first != 'T' && first != 'f' && first != 'F' &&
         first != 'y' && first != 'Y' && first != 'n' && first != 'N' && first != 'o' && first != 'O')
-        return s.fail("170");
+        return s.fail("Other character expected (170)");
     s.take();
     switch (first) {
     case '0':
@@ -210,7 +210,7 @@ int readBoolean(xmlBContext& c)
             return s.take(), letters({'U', 'E'}), 1;
         if (c.current() == 'r')
             return s.take(), letters({'u', 'e'}), 1;
-        return s.fail("155");
+        return s.fail("Other character expected (155)");
     case 'f':
         s.loud("alse");
         return 0;
@@ -219,7 +219,7 @@ int readBoolean(xmlBContext& c)
             return s.take(), letters({'L', 'S', 'E'}), 0;
         if (c.current() == 'a')
             return s.take(), letters({'l', 's', 'e'}), 0;
-        s.fail("167");
+        s.fail("Other character expected (167)");
         return 0;
     case 'y':
     case 'Y': {
@@ -251,7 +251,7 @@ int readBoolean(xmlBContext& c)
                 s.take();
             return 0;
         }
-        return s.fail(lower ? "146" : "161");
+        return s.fail(lower ? "Other character expected (146)" : "Other character expected (161)");
     }
     }
 }

@@ -7,7 +7,7 @@ namespace {
 // The routing binding's numbers for a bad entity reference.
 void useRoutingEntities(xmlBContext& c)
 {
-    c.setEntityCodes(178, 179);
+    c.setEntityMessages("Other character expected (178)", "Other character expected (179)");
 }
 
 // An enumeration root: its start tag, then the keyword and end tag. No prolog is kept.
@@ -155,8 +155,8 @@ xmlBBase* SWRoutingAcceptor_::parseAnyRoot(xmlBContext& c) const
         c.advance();
         c.eofCheck();
     };
-    const auto fail = [&c](const char* code) {
-        c.setError(std::string("Other character expected (") + code + ")");
+    const auto fail = [&c](const char* message) {
+        c.setError(message);
         return nullptr;
     };
     const auto rest = [&c](const char* text) {
@@ -172,7 +172,7 @@ xmlBBase* SWRoutingAcceptor_::parseAnyRoot(xmlBContext& c) const
         return xmlParseElement(element, c);
     };
     if (c.current() != '<')
-        return fail("197");
+        return fail("Other character expected (197)");
     take();
     switch (c.current()) {
     case 'C':
@@ -200,7 +200,7 @@ xmlBBase* SWRoutingAcceptor_::parseAnyRoot(xmlBContext& c) const
             rest("riorityEnum");
             return root(factory_.createOptimizerPriorityEnum());
         default:
-            return c.hasError() ? nullptr : fail("193");
+            return c.hasError() ? nullptr : fail("Other character expected (193)");
         }
     case 'R':
         take();
@@ -227,7 +227,7 @@ xmlBBase* SWRoutingAcceptor_::parseAnyRoot(xmlBContext& c) const
             rest("ponse");
             return root(factory_.createResponse());
         }
-        return fail("188");
+        return fail("Other character expected (188)");
     case 'T':
         take();
         rest("icket");
@@ -237,7 +237,7 @@ xmlBBase* SWRoutingAcceptor_::parseAnyRoot(xmlBContext& c) const
         rest("aypointTypeEnum");
         return root(factory_.createWaypointTypeEnum());
     default:
-        return fail("196");
+        return fail("Other character expected (196)");
     }
 }
 

@@ -15,7 +15,7 @@ template <typename T> T* rootAfterTag(xmlBContext& c, T* root)
 // The weather binding's numbers for a bad entity reference.
 void useWeatherEntities(xmlBContext& c)
 {
-    c.setEntityCodes(145, 146);
+    c.setEntityMessages("Other character expected (145)", "Other character expected (146)");
 }
 
 template <typename T> T* parseRoot(xmlBContext& c, const char* tag, T* root)
@@ -78,8 +78,8 @@ xmlBBase* WeatherxmlAcceptor_::parseAnyRoot(xmlBContext& c) const
         c.advance();
         c.eofCheck();
     };
-    const auto fail = [&c](const char* code) {
-        c.setError(std::string("Other character expected (") + code + ")");
+    const auto fail = [&c](const char* message) {
+        c.setError(message);
         return nullptr;
     };
     const auto rest = [&c](const char* text) {
@@ -96,7 +96,7 @@ xmlBBase* WeatherxmlAcceptor_::parseAnyRoot(xmlBContext& c) const
         return rootAfterTag(c, element);
     };
     if (c.current() != '<')
-        return fail("162");
+        return fail("Other character expected (162)");
     take();
     switch (c.current()) {
     case 'D':
@@ -111,7 +111,7 @@ xmlBBase* WeatherxmlAcceptor_::parseAnyRoot(xmlBContext& c) const
             rest("taCenter_Requests");
             return root(factory_.createWeather_Req_Main_New());
         }
-        return fail("160");
+        return fail("Other character expected (160)");
     case 'S':
         take();
         if (c.current() == 'a') {
@@ -128,19 +128,19 @@ xmlBBase* WeatherxmlAcceptor_::parseAnyRoot(xmlBContext& c) const
                 rest("eather_Download_Subscription");
                 return root(factory_.createWeather_Sub_Main());
             }
-            return fail("155");
+            return fail("Other character expected (155)");
         }
         if (c.current() == 'u') {
             take();
             rest("bscription");
             return root(factory_.createWeather_Sub_Req_Main());
         }
-        return fail("156");
+        return fail("Other character expected (156)");
     case 'W':
         take();
         rest("eather_File_Info");
         return root(factory_.createWeather_File_Info());
     default:
-        return fail("161");
+        return fail("Other character expected (161)");
     }
 }

@@ -442,7 +442,7 @@ std::optional<std::string> xmlBContext::readCharData()
 
 char xmlReadEntity(xmlBContext& c)
 {
-    const auto [afterA, other] = c.entityCodes();
+    const auto [afterA, other] = c.entityMessages();
     const auto take = [&c] {
         c.advance();
         c.eofCheck();
@@ -470,7 +470,7 @@ char xmlReadEntity(xmlBContext& c)
                 c.setError("String expected: os;\n");
             return '\'';
         }
-        c.setError("Other character expected (" + std::to_string(afterA) + ")");
+        c.setError(afterA);
         return 0;
     case 'g':
         take();
@@ -486,7 +486,7 @@ char xmlReadEntity(xmlBContext& c)
         return restText("uot;", '"');
     default:
         // Numeric references are not read.
-        c.setError("Other character expected (" + std::to_string(other) + ")");
+        c.setError(other);
         return 0;
     }
 }

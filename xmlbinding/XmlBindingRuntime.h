@@ -172,10 +172,10 @@ public:
     bool enterElement();
     void leaveElement() { --depth_; }
 
-    // The numbers of the two "Other character expected" messages of a bad entity reference: after "&a",
-    // and for any other name. Each binding's acceptor sets its own.
-    void setEntityCodes(int afterA, int other) { entityCodes_ = {afterA, other}; }
-    std::pair<int, int> entityCodes() const { return entityCodes_; }
+    // The two messages of a bad entity reference: after "&a", and for any other name. Each binding's
+    // acceptor sets its own.
+    void setEntityMessages(const char* afterA, const char* other) { entityMessages_ = {afterA, other}; }
+    std::pair<const char*, const char*> entityMessages() const { return entityMessages_; }
 
 private:
     void scanAttributes();
@@ -191,7 +191,8 @@ private:
     int errorPosition_ = -1;
     bool errorFlag_ = false;
     std::string errorText_;
-    std::pair<int, int> entityCodes_{145, 146};
+    std::pair<const char*, const char*> entityMessages_{"Other character expected (145)",
+                                                        "Other character expected (146)"};
 };
 
 class xmlBStringContext : public xmlBContext {
