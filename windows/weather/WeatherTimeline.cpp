@@ -155,14 +155,14 @@ void TWeatherDlg2::OpenTimeline()
     WeatherManager2* m = WeatherManager;
     if (!m || !m->IsDataLoaded())
         return;
+    HideChartMarks();
     {
         const QSignalBlocker quiet(sbtFullGraph);
         sbtFullGraph->setChecked(false);
     }
     PageControlLeft->setVisible(true);
     PageControlClient->setCurrentWidget(TabSheetGraph);
-    const QWidget* owner = parentWidget();
-    PlaceAtBottom(owner ? std::max(owner->width(), 800) : 1080, kTimelineHeight);
+    PlaceAtBottom(ChartAreaWidth(), kTimelineHeight);
     GeoPoint place{deg2nrm(kDefaultLon), deg2nrm(kDefaultLat)};
     if (mapCentre)
         mapCentre(&place);
