@@ -2,6 +2,8 @@
 // a marker at the forecast time shown and the time under the mouse reported.
 #pragma once
 
+#include <string>
+
 #include "weather/WeatherSeries.h"
 
 #include <QColor>
@@ -42,6 +44,8 @@ public:
     double TimeAtX(int x) const;
     // The colour a series is drawn in.
     static QColor SeriesColour(std::int32_t type, std::int32_t metric);
+    // The number format of the series' values, as the value texts write magnitudes.
+    static std::string NumberFormat() { return "%3.1f"; }
     // The colour of an alarm state in the alarm row (class 15); invalid for an unknown state.
     static QColor AlarmStateColour(double state);
     static constexpr int kAlarmRowHeight = 10;

@@ -284,6 +284,26 @@ TEST_F(WeatherTimelineTest, GraphAlongRoute1MatchesTheReadoutAtTheSamePlacesAndT
     const QString value = window->sgParams->item(RowOf("Pressure"), 2)->text();
     EXPECT_EQ(value, QStringLiteral("%1 hPa").arg(window->CMWGraph->ValueAt(1, 5, t), 0, 'f', 1));
     EXPECT_FALSE(window->GridValuesFromChart);
+    // With "(Rel.Dir)" the wind's text ends with the side the wind comes from, port or starboard.
+    double side = std::fmod(window->CMWGraph->ValueAt(4, 14, t) + 180.0, 360.0);
+    if (side < 0)
+        side += 360.0;
+    const QString wind = window->sgParams->item(RowOf("Wind"), 2)->text();
+    EXPECT_TRUE(wind.endsWith(side > 180 ? QString::asprintf("  %3.0f\u00B0 P", 360.0 - side)
+                                         : QString::asprintf("  %3.0f\u00B0 S", side)))
+        << qPrintable(wind);
+
+    // Space on a check cell toggles it as a click does.
+    const int pressureRow = RowOf("Pressure");
+    window->sgParams->setCurrentCell(pressureRow, 0);
+    QTest::keyClick(window->sgParams, Qt::Key_Space);
+    EXPECT_FALSE(GridCellIsChecked(window->sgParams, 0, pressureRow));
+    EXPECT_FALSE(window->CMWGraph->Find(1, 5)->visible);
+    QTest::keyClick(window->sgParams, Qt::Key_Space);
+    EXPECT_TRUE(GridCellIsChecked(window->sgParams, 0, pressureRow));
+    EXPECT_EQ(window->sgParams->columnWidth(1), 50);
+    EXPECT_EQ(window->sgParams->columnWidth(2), 88);
+    EXPECT_TRUE(window->sgParams->columnWidth(0) == 80 || window->sgParams->columnWidth(0) == 97);
 
     // The days shown, and the full graph taking the whole window.
     window->WGudDays->setValue(7);

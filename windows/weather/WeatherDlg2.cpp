@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -70,6 +71,11 @@ bool TWeatherDlg2::eventFilter(QObject* watched, QEvent* event)
     // The chart's read-out leaves the quantities out while the departure pickers are on screen.
     if (watched == pnlRouteTime && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         WeatherCursorInfoChoice().routeTimeShown = pnlRouteTime->isVisible();
+    if (watched == sgParams && event->type() == QEvent::KeyPress) {
+        sgParamsKeyPress(static_cast<QKeyEvent*>(event)->key());
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

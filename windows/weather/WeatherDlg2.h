@@ -411,6 +411,15 @@ private:
     void ApplySeriesVisibility();
     void ShowRowValues();
     void ParamCellClicked(int row);
+    // Space on a check cell toggles it as a click does; with the external video shown a key only brings
+    // the monitor back.
+    void sgParamsKeyPress(int key);
+    // "(Periods)", the last row, is checked.
+    bool PeriodsShown() const;
+    // A row's magnitude with its unit, in the graph's number format ("%.1f" for waves).
+    QString ValueText(const TWGraphParam& row, double value, const QString& unit) const;
+    // "Unknown", nothing, "Alarm" or "Cyclone!"; from 4 on the cell keeps its text.
+    void ShowAlarmZoneValue(QTableWidgetItem* cell, double value);
     void dtpRouteChange(QObject* sender);
     void SetGraphSeries(const std::vector<TWAttribute>& attributes,
                         const std::vector<std::vector<s_TimeSeriesPoint>>& series);

@@ -3,8 +3,10 @@
 // and shows their values.
 #include "windows/weather/WeatherDlg2.h"
 
+#include "common/PrintfText.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/MainWindowLink.h"
 #include "weather/GridCheckCells.h"
 #include "weather/WeatherGraph.h"
 #include "weather/WeatherManager2.h"
@@ -147,6 +149,7 @@ void TWeatherDlg2::BuildTimeline()
         if (c == 0)
             ParamCellClicked(r);
     });
+    sgParams->installEventFilter(this);
     CMWGraph->onMouseTime = [this](double time) { CMWGraphMouseAction(time); };
 }
 
@@ -267,9 +270,9 @@ void TWeatherDlg2::FillParamGrid()
         sgParams->setItem(0, 2, new QTableWidgetItem);
         return;
     }
-    sgParams->setColumnWidth(0, 110);
-    sgParams->setColumnWidth(1, 24);
-    sgParams->setColumnWidth(2, 100);
+    sgParams->setColumnWidth(0, 80);
+    sgParams->setColumnWidth(1, 50);
+    sgParams->setColumnWidth(2, 88);
     sgParams->setRowCount(static_cast<int>(GraphRows.size()));
     for (int r = 0; r < sgParams->rowCount(); ++r) {
         const TWGraphParam& row = GraphRows[static_cast<std::size_t>(r)];
@@ -287,6 +290,10 @@ void TWeatherDlg2::FillParamGrid()
                 sgParams->item(r, c)->setBackground(palette().color(QPalette::Window).darker(110));
         }
     }
+    // All lines fit: the first column takes the room of the absent scroll bar.
+    const int rowHeight = std::max(1, sgParams->verticalHeader()->defaultSectionSize());
+    if (sgParams->viewport()->height() / rowHeight >= sgParams->rowCount())
+        sgParams->setColumnWidth(0, 80 + 17);
 }
 
 void TWeatherDlg2::ParamCellClicked(int r)
@@ -297,12 +304,23 @@ void TWeatherDlg2::ParamCellClicked(int r)
     SetGridCellChecked(sgParams, 0, r, on ? 1 : 0);
     TWGraphParam& row = GraphRows[static_cast<std::size_t>(r)];
     row.shown = on;
-    if (row.name == kRelDir) {
+    ApplySeriesVisibility();
+    if (row.name == kPeriods) {
+        sgParams->viewport()->update();
+    } else if (row.name == kRelDir) {
         RelativeDirections = on;
         cmbGraphTypeChange();
     }
-    ApplySeriesVisibility();
-    ShowRowValues();
+}
+
+void TWeatherDlg2::sgParamsKeyPress(int key)
+{
+    if (MainWindowLink* main = MainWindow(); main && main->ExternalVideo()) {
+        main->RestoreMonitorInput();
+        return;
+    }
+    if (key == Qt::Key_Space && sgParams->currentColumn() == 0)
+        ParamCellClicked(sgParams->currentRow());
 }
 
 void TWeatherDlg2::ApplySeriesVisibility()
@@ -429,60 +447,108 @@ void TWeatherDlg2::UpdateParamsAtPosition(const GeoPoint* position)
     WeatherManager2* m = WeatherManager;
     if (!m || !TimelineShown || GraphRows.empty())
         return;
+    GridValuesFromChart = true;
     if (FAILED(m->GetParamValuesAtPosition(position, &GraphRows))) {
         for (int r = 0; r < sgParams->rowCount(); ++r)
             if (QTableWidgetItem* item = sgParams->item(r, 2))
                 item->setText(QString());
         return;
     }
-    GridValuesFromChart = true;
     ShowRowValues();
 }
 
 void TWeatherDlg2::CMWGraphMouseAction(double time)
 {
-    if (!TimelineShown || time > kNoValueAbove)
-        return;
-    for (TWGraphParam& r : GraphRows) {
-        if (IsOptionRow(r))
-            continue;
-        const TWAttribute* attrs[3] = {&r.attr1, &r.attr2, &r.attr3};
-        double* values[3] = {&r.value1, &r.value2, &r.value3};
-        for (int k = 0; k < r.attrCount; ++k)
-            *values[k] = CMWGraph->ValueAt(attrs[k]->type, attrs[k]->metric, time);
-    }
     GridValuesFromChart = false;
-    ShowRowValues();
-}
-
-void TWeatherDlg2::ShowRowValues()
-{
-    bool periods = false;
-    for (const TWGraphParam& r : GraphRows)
-        if (r.name == kPeriods)
-            periods = r.shown;
+    if (time > kNoValueAbove) {
+        for (int r = 0; r < sgParams->rowCount(); ++r)
+            if (QTableWidgetItem* item = sgParams->item(r, 2))
+                item->setText(QString());
+        return;
+    }
+    if (GraphRows.empty() || static_cast<int>(GraphRows.size()) < sgParams->rowCount() - 1)
+        return;
+    const bool periods = PeriodsShown();
     for (int i = 0; i < sgParams->rowCount() && i < static_cast<int>(GraphRows.size()); ++i) {
         const TWGraphParam& r = GraphRows[static_cast<std::size_t>(i)];
         QTableWidgetItem* cell = sgParams->item(i, 2);
         if (!cell || IsOptionRow(r))
             continue;
-        QString text;
+        double v = CMWGraph->ValueAt(r.attr1.type, r.attr1.metric, time);
         if (r.attr1.type == 15) {
-            if (r.value1 >= 4)
-                continue;
-            text = AlarmStateText(r.value1);
-            cell->setForeground(r.value1 >= 2 ? QColor(Qt::red) : palette().color(QPalette::Text));
-        } else {
-            const auto part = [](double v, int decimals, const QString& unit) {
-                return v > kNoValueAbove ? QStringLiteral("-") : QStringLiteral("%1%2").arg(v, 0, 'f', decimals).arg(unit);
-            };
-            text = part(r.value1, 1, QLatin1Char(' ') + QString::fromStdString(r.unitText));
-            if (r.attrCount >= 2)
-                text += QLatin1Char(' ') + part(r.value2, 0, QStringLiteral("\u00B0"));
-            if (r.attrCount >= 3 && periods)
-                text += QLatin1Char(' ') + part(r.value3, 0, QStringLiteral("s"));
-            cell->setForeground(GridValuesFromChart ? QColor(0, 128, 0) : palette().color(QPalette::Text));
+            ShowAlarmZoneValue(cell, v);
+            continue;
         }
+        const QString unit = QString::fromStdString(r.unitText);
+        QString text = ValueText(r, v, unit);
+        if (periods && (r.attr1.type == 8 || r.attr1.type == 10) && r.attrCount >= 3) {
+            const double p = CMWGraph->ValueAt(r.attr3.type, r.attr3.metric, time);
+            text += QStringLiteral("  ") + PrintfLatin1((WeatherGraph::NumberFormat() + " s").c_str(), p);
+            v = p;
+        }
+        if (RelativeDirections && r.attrCount > 1 && (r.attr2.metric == 14 || r.attr2.metric == 24)) {
+            double d = CMWGraph->ValueAt(r.attr2.type, r.attr2.metric, time);
+            if (d > -1e10 && d < 1e10) {
+                // Relative to the bow: where the weather comes from, port or starboard.
+                d = std::fmod(d + 180.0, 360.0);
+                if (d < 0)
+                    d += 360.0;
+                text += d > 180 ? PrintfLatin1("  %3.0f\xB0 P", 360.0 - d) : PrintfLatin1("  %3.0f\xB0 S", d);
+            }
+            v = d;
+        }
+        if (v >= 1e10 || v <= -1e10)
+            text.clear();
+        cell->setForeground(palette().color(QPalette::Text));
+        cell->setText(text);
+    }
+}
+
+bool TWeatherDlg2::PeriodsShown() const
+{
+    return !GraphRows.empty() && IsOptionRow(GraphRows.back()) && GraphRows.back().shown;
+}
+
+QString TWeatherDlg2::ValueText(const TWGraphParam& r, double v, const QString& unit) const
+{
+    const std::string format =
+        (r.attr1.type == 8 || r.attr1.type == 10 ? std::string("%.1f") : WeatherGraph::NumberFormat()) +
+        " %s";
+    return PrintfLatin1(format.c_str(), v, unit.toLatin1().constData());
+}
+
+void TWeatherDlg2::ShowAlarmZoneValue(QTableWidgetItem* cell, double v)
+{
+    if (v >= 4)
+        return;
+    cell->setText(AlarmStateText(v));
+    cell->setForeground(v >= 2 ? QColor(Qt::red) : palette().color(QPalette::Text));
+}
+
+void TWeatherDlg2::ShowRowValues()
+{
+    // The values at the chart cursor: the magnitude and, for waves with "(Periods)", the period.
+    if (GraphRows.empty() || static_cast<int>(GraphRows.size()) < sgParams->rowCount() - 1)
+        return;
+    const bool periods = PeriodsShown();
+    for (int i = 0; i < sgParams->rowCount() && i < static_cast<int>(GraphRows.size()); ++i) {
+        const TWGraphParam& r = GraphRows[static_cast<std::size_t>(i)];
+        QTableWidgetItem* cell = sgParams->item(i, 2);
+        if (!cell || IsOptionRow(r))
+            continue;
+        if (r.value1 > kNoValueAbove) {
+            cell->setText(QString());
+            continue;
+        }
+        if (r.attr1.type == 15) {
+            ShowAlarmZoneValue(cell, r.value1);
+            continue;
+        }
+        QString text = ValueText(r, r.value1, QString::fromStdString(r.unitText));
+        if (periods && (r.attr1.type == 8 || r.attr1.type == 10) && r.value3 <= kNoValueAbove)
+            text +=
+                QStringLiteral("  ") + PrintfLatin1((WeatherGraph::NumberFormat() + " s").c_str(), r.value3);
+        cell->setForeground(GridValuesFromChart ? QColor(0, 128, 0) : palette().color(QPalette::Text));
         cell->setText(text);
     }
 }
