@@ -175,8 +175,10 @@ void TSWRoutingDlg::BuildGraphPage()
     WGedtDays = ReadOnlyEdit(TabSheetGraph, "WGedtDays");
     WGedtDays->setText(QStringLiteral("3"));
     WGudDays = UpDown(TabSheetGraph, "WGudDays", 1, 15, 3, false);
+    LabelGraphDays = Named<QLabel>(TabSheetGraph, "LabelGraphDays", "Days");
     days->addWidget(WGedtDays);
     days->addWidget(WGudDays);
+    days->addWidget(LabelGraphDays);
     left->addWidget(sgParams, 1);
     left->addLayout(days);
     CMapWeatherGraph = Named(new QFrame(TabSheetGraph), "CMapWeatherGraph");

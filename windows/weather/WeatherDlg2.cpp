@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -71,6 +72,11 @@ bool TWeatherDlg2::eventFilter(QObject* watched, QEvent* event)
     // The chart's read-out leaves the quantities out while the departure pickers are on screen.
     if (watched == pnlRouteTime && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         WeatherCursorInfoChoice().routeTimeShown = pnlRouteTime->isVisible();
+    if (sgParams && watched == sgParams->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QModelIndex cell = sgParams->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (cell.isValid() && cell.column() == 0)
+            ParamCellClicked(cell.row());
+    }
     if (watched == sgParams && event->type() == QEvent::KeyPress) {
         sgParamsKeyPress(static_cast<QKeyEvent*>(event)->key());
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)

@@ -9,6 +9,7 @@
 #include "state/MainWindowLink.h"
 #include "weather/GridCheckCells.h"
 #include "weather/WeatherGraph.h"
+#include "weather/WeatherLegendSamples.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherUnits.h"
 
@@ -145,10 +146,17 @@ void TWeatherDlg2::BuildTimeline()
         PageControlLeft->setVisible(!sbtFullGraph->isChecked());
         SetGraphDays(WGudDays->value());
     });
-    connect(sgParams, &QTableWidget::cellClicked, this, [this](int r, int c) {
-        if (c == 0)
-            ParamCellClicked(r);
-    });
+    // A press of any mouse button on a check cell toggles it (the window's event filter).
+    sgParams->viewport()->installEventFilter(this);
+    // No samples in the last line, the options'.
+    sgParams->setItemDelegateForColumn(1, new WeatherLegendDelegate(
+                                              sgParams, 1,
+                                              [this](int r) {
+                                                  return r >= 0 && r + 1 < static_cast<int>(GraphRows.size())
+                                                             ? &GraphRows[static_cast<std::size_t>(r)]
+                                                             : nullptr;
+                                              },
+                                              [this] { return PeriodsShown(); }));
     sgParams->installEventFilter(this);
     CMWGraph->onMouseTime = [this](double time) { CMWGraphMouseAction(time); };
 }
@@ -278,10 +286,7 @@ void TWeatherDlg2::FillParamGrid()
         const TWGraphParam& row = GraphRows[static_cast<std::size_t>(r)];
         sgParams->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(row.name)));
         SetGridCellCheckBox(sgParams, 0, r, 1, row.shown ? 1 : 0);
-        auto* sample = new QTableWidgetItem;
-        if (!IsOptionRow(row))
-            sample->setBackground(WeatherGraph::SeriesColour(row.attr1.type, row.attr1.metric));
-        sgParams->setItem(r, 1, sample);
+        sgParams->setItem(r, 1, new QTableWidgetItem);
         auto* value = new QTableWidgetItem;
         sgParams->setItem(r, 2, value);
         if (row.attr1.type == 15) {
