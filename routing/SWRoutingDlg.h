@@ -101,6 +101,7 @@ public:
     QPushButton* btnGLimits = nullptr;
     QPushButton* btnGSave = nullptr;
     QLineEdit* edGWindAlarm = nullptr;
+    QLabel *lblGWindAlarm = nullptr, *lblGWaveAlarm = nullptr;
     QSpinBox* udGWindAlarm = nullptr;
     QLineEdit* edGWaveAlarm = nullptr;
     QSpinBox* udGWaveAlarm = nullptr;
@@ -114,6 +115,7 @@ public:
     QPushButton* btnTLimits = nullptr;
     QPushButton* btnTSave = nullptr;
     QLineEdit* edWindAlarm = nullptr;
+    QLabel *lblWindAlarm = nullptr, *lblWaveAlarm = nullptr;
     QSpinBox* udWindAlarm = nullptr;
     QLineEdit* edWaveAlarm = nullptr;
     QSpinBox* udWaveAlarm = nullptr;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -196,9 +197,25 @@ TEST_F(RoutingWeatherViewTest, TablesReadBackTheAnswerAndMarkTheLimits)
     EXPECT_EQ(Cell(sum, Row(sum, QStringLiteral("Draught")), 1), QStringLiteral("9.29 m"));
     Save(dlg, "routing_tables.png");
 
+    // The selected leg is drawn in its fill; its over-limit mark keeps its red; other legs stay white.
+    dlg->sgRouteTab->setCurrentCell(2, speed);
+    const auto pixel = [&](int row, int col) {
+        dlg->sgRouteTab->scrollToItem(dlg->sgRouteTab->item(row, col));
+        const QImage drawn = dlg->sgRouteTab->viewport()->grab().toImage();
+        const QRect cell = dlg->sgRouteTab->visualItemRect(dlg->sgRouteTab->item(row, col));
+        return drawn.pixelColor(cell.left() + 2, cell.top() + 2);
+    };
+    EXPECT_EQ(pixel(2, speed), QColor(255, 235, 180));
+    EXPECT_EQ(pixel(2, wind), QColor(255, 180, 180));
+    EXPECT_EQ(pixel(3, speed), QColor(Qt::white));
+
     // Limits down: the limit row shows; stepping the wind limit down to 35 kn marks the 38 kn leg too.
+    EXPECT_FALSE(dlg->lblWindAlarm->isVisible());
     QTest::mouseClick(dlg->btnTLimits, Qt::LeftButton);
     ASSERT_TRUE(dlg->udWindAlarm->isVisible());
+    EXPECT_TRUE(dlg->lblWindAlarm->isVisible());
+    EXPECT_EQ(dlg->lblWindAlarm->text(), QStringLiteral("Wind "));
+    EXPECT_EQ(dlg->lblWaveAlarm->text(), QStringLiteral("Waves"));
     EXPECT_EQ(dlg->edWindAlarm->text(), QStringLiteral("40 kn"));
     EXPECT_EQ(dlg->edWaveAlarm->text(), QStringLiteral("8.0 m"));
     for (int i = 0; i < 5; ++i)
