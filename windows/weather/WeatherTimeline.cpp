@@ -238,8 +238,6 @@ void TWeatherDlg2::BuildGraphRows()
                   std::find(keptShown.begin(), keptShown.end(), k->type) != keptShown.end();
         std::int32_t units = 0;
         m->GetParamUnits(k->type, &units);
-        if (k->type == 4 && m->GetWindInKnots())
-            units = wunit::Knots;
         r.unitText = WeatherUnitName(units, true);
         wind = wind || k->type == 4;
         waves = waves || k->type == 8 || k->type == 10;
@@ -382,8 +380,6 @@ void TWeatherDlg2::SetGraphSeries(const std::vector<TWAttribute>& attributes,
                     m->ConvertToDisplayUnit(a.type, &p.value);
             std::int32_t units = 0;
             m->GetParamUnits(a.type, &units);
-            if (a.type == 4 && m->GetWindInKnots())
-                units = wunit::Knots;
             unit = QString::fromStdString(WeatherUnitName(units, true));
         }
         const WeatherClassInfo* info = WeatherClass(a.type);
