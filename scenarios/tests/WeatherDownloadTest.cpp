@@ -223,6 +223,13 @@ TEST_F(WeatherDownloadTest, EMailRequestFileAndReplyFile)
               QStringLiteral("Request file 'Request.xml' was saved to '%1/'.").arg(requests.path()));
     EXPECT_TRUE(window->WDAlblReqFileInfo->isVisible());
     EXPECT_TRUE(centre.received.isEmpty()) << "nothing goes over the network";
+    // The control's saved event without a path keeps the file and folder and shows them again.
+    window->WDAlblReqFileInfo->hide();
+    window->WDAlblReqFileInfo->clear();
+    EXPECT_EQ(Form1->WeatherWindow->WeatherDL->OnRequestFileSaved("", ""), 0);
+    EXPECT_TRUE(window->WDAlblReqFileInfo->isVisible());
+    EXPECT_EQ(window->WDAlblReqFileInfo->text(),
+              QStringLiteral("Request file 'Request.xml' was saved to '%1/'.").arg(requests.path()));
 
     // The data centre's reply comes back by e-mail; a note beside it is not offered.
     QFile request(requestFile);

@@ -291,11 +291,13 @@ void TWeatherDlg2::ShowRequestState(bool newRequest)
 
 void TWeatherDlg2::RequestFileSaved(const QString& path)
 {
-    const QFileInfo file(path);
-    RequestFileName = file.fileName();
-    const QString folder = file.absolutePath() + QLatin1Char('/');
-    if (WeatherDL)
-        WeatherDL->RequestDirectory = folder;
+    if (!path.isEmpty()) {
+        const QFileInfo file(path);
+        RequestFileName = file.fileName();
+        if (WeatherDL)
+            WeatherDL->RequestDirectory = file.absolutePath() + QLatin1Char('/');
+    }
+    const QString folder = WeatherDL ? WeatherDL->RequestDirectory : QString();
     if (sbtData->isChecked() && PageControlClient->currentWidget() == TabDataReqActive &&
         WDAlblReqFileInfo->isHidden()) {
         WDAlblReqFileInfo->setText(
