@@ -450,7 +450,7 @@ void TWeatherDlg2::ShowDownloadComplete()
     }
     auto line = [](const WeatherFileInfo& f) {
         return DownloadTr("t20", "%1  (Start Date %2, %3 %4)")
-            .arg(QString::fromStdString(f.Name), WeatherDateTime(f.StartDate).date().toString(Qt::ISODate))
+            .arg(QString::fromStdString(f.Name), WeatherShortDate(f.StartDate))
             .arg(f.Period)
             .arg(f.Period == 1 ? DownloadTr("t18", "day") : DownloadTr("t19", "days"));
     };
