@@ -445,6 +445,15 @@ TEST_F(WeatherTimelineTest, AClickOnTheChartPutsTheGraphThere)
     EXPECT_EQ(QStringLiteral("%1 hPa").arg(pressure->points.front().value, 0, 'f', 1),
               Readout(1, nrm2deg(chartCursor.WeatherGraphGeo.lat), nrm2deg(chartCursor.WeatherGraphGeo.lon)));
     Shot(window, "weather_graph_at_click.png");
+    // "Map Center" puts the graph, and its mark on the chart, at the chart's centre.
+    ASSERT_NO_FATAL_FAILURE(Choose(window->cmbGraphType, 1));
+    ASSERT_NO_FATAL_FAILURE(Choose(window->cmbGraphType, 0));
+    std::int32_t centreLat = 0, centreLon = 0;
+    ASSERT_EQ(
+        g_map->ScreenToGeo(Form1->MapBox->width() / 2, Form1->MapBox->height() / 2, &centreLat, &centreLon),
+        S_OK);
+    EXPECT_NEAR(chartCursor.WeatherGraphGeo.lat, centreLat, 100);
+    EXPECT_NEAR(chartCursor.WeatherGraphGeo.lon, centreLon, 100);
     // The mouse leaves the place: a later test's move there must reach the chart.
     CursorTo(QPoint(5, 5));
 }

@@ -6,6 +6,7 @@
 #include "common/PrintfText.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/ChartCursor.h"
 #include "state/MainWindowLink.h"
 #include "weather/GridCheckCells.h"
 #include "weather/WeatherGraph.h"
@@ -423,6 +424,9 @@ void TWeatherDlg2::cmbGraphTypeChange()
         if (GraphType == 1 && ownShipPosition)
             ownShipPosition(&place);
         ShowGraphAtPosition(&place);
+        // The chart's graph mark stands at the centre the graph shows.
+        if (GraphType == 0)
+            chartCursor.WeatherGraphGeo = place;
         return;
     }
     if (GraphType == 2)
