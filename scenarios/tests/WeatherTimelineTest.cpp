@@ -644,7 +644,7 @@ TEST_F(WeatherTimelineTest, AlarmStatesAlongRoute1ShowInTheGraphAndOnTheChart)
     StoreAndLoadRoute1(route);
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("gfs.two.grb")));
-    ASSERT_FALSE(WeatherManager->GetAlarmZone().empty());
+    ASSERT_FALSE(WeatherManager->GetAlarmZoneText().empty());
     double start = 0, end = 0;
     WeatherManager->GetTimeRange(&start, &end);
 

@@ -251,7 +251,7 @@ void TWeatherDlg2::BuildGraphRows()
             alarmRow = alarmRow || k->type == 15;
         }
     // The alarm state is judged over the forecast itself: its row is there while conditions are switched on.
-    if (!alarmRow && !m->GetAlarmZone().empty())
+    if (!alarmRow && !m->GetAlarmZoneText().empty())
         addRow(KindOf(15));
     if (wind) {
         TWGraphParam r;
