@@ -1,7 +1,7 @@
 // Weather display: the weather manager, the weather window and the weather under the chart cursor.
-#include "mainwindow/Form1.h"
 #include "chartengine/MapView.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
@@ -9,10 +9,12 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
+#include "state/MainIniValues.h"
 #include "weather/WeatherFolder.h"
 #include "weather/WeatherManager2.h"
 #include "windows/weather/WeatherDlg2.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QSignalBlocker>
@@ -47,6 +49,14 @@ void TForm1::CreateWeatherDisplay()
         return true;
     };
     WeatherWindow->chartRedraw = [] { mainWindowState.ChartRedrawRequest = true; };
+    WeatherWindow->chartEdges = [this] {
+        TWeatherDlg2::ChartEdges e;
+        const bool sideBar = MainIniValues.UseToolBar2 && ToolBar2 && !(ckHide2 && ckHide2->isChecked());
+        e.left = sideBar ? ToolBar2->width() : 0;
+        if (MainPanel && MainPanel->isVisible())
+            e.panelLeft = MainPanel->mapToGlobal(QPoint(0, 0)).x();
+        return e;
+    };
     WeatherWindow->routesShown = [this] { return RouteBtn && RouteBtn->isChecked(); };
     cursorRows.CursorServiceHooks.weatherAtCursor = [this](int lon, int lat) {
         if (WeatherWindow && WeatherManager && WeatherManager->IsOverlayVisible())

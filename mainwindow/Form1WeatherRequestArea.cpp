@@ -47,7 +47,7 @@ QPolygon Outline(const WeatherArea& a)
 
 void PaintWeatherAreas(QPainter& canvas, const TWeatherDlg2* window)
 {
-    if (!window || !g_map || !window->RequestSetupShown())
+    if (!window || !g_map || !window->isVisible())
         return;
     canvas.save();
     canvas.setBrush(Qt::NoBrush);

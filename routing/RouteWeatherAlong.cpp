@@ -157,7 +157,11 @@ bool RouteTimeSeries(const SWRouting::EvaluatedRoute* route, const std::vector<T
             const SWRouting::PerformanceWaypoint* b = route->getWaypointAt(i + 1);
             const SWRouting::Weather* w = a ? a->getLegWeather() : nullptr;
             double start = 0.0;
-            if (a && WaypointTime(*a, &start))
+            // A waypoint time that cannot be read gives no curves: points at time 0 would stretch the
+            // graph over its whole range.
+            if (a && (!WaypointTime(*a, &start) || start <= 0.0))
+                return false;
+            if (a)
                 RoutingTimeToOleDate(start, &start);
             // A skipped leg keeps its points at the leg's start without a value.
             for (std::size_t k = 0; k < attributes.size(); ++k)

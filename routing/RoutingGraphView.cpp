@@ -7,8 +7,10 @@
 #include "routing/SWRoutingDlg.h"
 #include "routing/SWRoutingManager.h"
 #include "settings/TranslatedMessage.h"
+#include "state/MainWindowLink.h"
 #include "weather/GridCheckCells.h"
 #include "weather/WeatherGraph.h"
+#include "weather/WeatherLegendSamples.h"
 #include "weather/WeatherParams.h"
 #include "weather/WeatherTime.h"
 #include "weather/WeatherUnits.h"
@@ -16,15 +18,17 @@
 
 #include <QBoxLayout>
 #include <QDate>
+#include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -122,17 +126,55 @@ RoutingGraphView::RoutingGraphView(TSWRoutingDlg* dlg) : QObject(dlg), dlg_(dlg)
     dlg->sgParams->verticalHeader()->setDefaultSectionSize(26);
 
     graph->onMouseTime = [this](double t) { MouseAction(t); };
-    connect(dlg->sgParams, &QTableWidget::cellClicked, this, [this](int r, int c) { ParamClicked(r, c); });
-    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), dlg->sgParams);
-    space->setContext(Qt::WidgetShortcut);
-    connect(space, &QShortcut::activated, this, [this] { ParamKey(); });
+    // A press of any mouse button toggles a check cell.
+    dlg->sgParams->viewport()->installEventFilter(this);
+    dlg->sgParams->installEventFilter(this);
+    dlg->sgParams->setItemDelegateForColumn(1, new WeatherLegendDelegate(
+                                                   dlg->sgParams, 1,
+                                                   [this](int r) {
+                                                       return r >= 0 &&
+                                                                      r < static_cast<int>(graphParams.size())
+                                                                  ? &graphParams[static_cast<std::size_t>(r)]
+                                                                  : nullptr;
+                                                   },
+                                                   [this] { return PeriodsShown(); }));
     connect(dlg->WGudDays, &QSpinBox::valueChanged, this, [this](int days) {
         dlg_->WGedtDays->setText(QString::number(days));
         if (RoutingManager() && HasActiveRoute())
             SetGraphDays(days);
     });
     connect(dlg->btnGSave, &QPushButton::clicked, this, [this] { btnGraphSaveClick(); });
+    // The layout of the time axis follows the page's width.
+    dlg->TabSheetGraph->installEventFilter(this);
     connect(dlg->btnGTables, &QPushButton::clicked, dlg, [dlg] { dlg->ShowTables(); });
+}
+
+bool RoutingGraphView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dlg_->TabSheetGraph && event->type() == QEvent::Resize)
+        TabSheetGraphResize();
+    if (watched == dlg_->sgParams->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QModelIndex cell =
+            dlg_->sgParams->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (cell.isValid())
+            ParamClicked(cell.row(), cell.column());
+    }
+    if (watched == dlg_->sgParams && event->type() == QEvent::KeyPress) {
+        // With the external video on the monitor a key only brings the monitor's own input back.
+        if (MainWindowLink* main = MainWindow(); main && main->ExternalVideo()) {
+            main->RestoreMonitorInput();
+            return true;
+        }
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
+            ParamKey();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void RoutingGraphView::TabSheetGraphResize()
+{
+    if (RoutingManager() && HasActiveRoute())
+        SetGraphDays(dlg_->WGudDays->value());
 }
 
 bool RoutingGraphView::HasActiveRoute() const
@@ -218,10 +260,7 @@ void RoutingGraphView::FillParamGrid()
         const TWGraphParam& row = graphParams[static_cast<std::size_t>(r)];
         grid->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(row.name)));
         SetGridCellCheckBox(grid, 0, r, 1, row.shown ? 1 : 0);
-        auto* legend = new QTableWidgetItem;
-        if (row.attrCount > 0)
-            legend->setBackground(WeatherGraph::SeriesColour(row.attr1.type, row.attr1.metric));
-        grid->setItem(r, 1, legend);
+        grid->setItem(r, 1, new QTableWidgetItem);
         grid->setItem(r, 2, new QTableWidgetItem);
     }
     // Without a scroll bar the names get its room.
@@ -307,7 +346,7 @@ void RoutingGraphView::SetGraphDays(int days)
     if (!HasActiveRoute())
         return;
     const GraphDayLayout layout = RoutingGraphDayLayout(days, graph->width());
-    dateFormat = layout.dateFormat;
+    graph->SetDateFormat(layout.dateFormat);
     graph->SetDays(std::clamp(days, 1, 15), layout.step);
 }
 

@@ -40,9 +40,12 @@ public:
     bool windOverLimit = false;
     bool waveOverLimit = false;
     double cursorTime = 0.0;
-    QString dateFormat = QStringLiteral("%a %d/%m"); // day labels of the time axis
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void TabSheetGraphResize();
     bool HasActiveRoute() const;
     bool PeriodsShown() const;
     void ParamClicked(int row, int col);

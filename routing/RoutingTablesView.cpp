@@ -19,12 +19,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -35,6 +37,7 @@ constexpr int kMarkRole = Qt::UserRole + 11;
 const QColor kFixed(210, 220, 240);
 const QColor kOver(255, 180, 180);
 const QColor kBetter(180, 255, 180);
+const QColor kSelected(255, 235, 180);
 
 void SetCell(QTableWidget* grid, int row, int col, const QString& text, int mark)
 {
@@ -66,6 +69,40 @@ QString LimitMetres(double metres)
     return QString::asprintf("%.01f m", metres);
 }
 
+// Draws a table cell in the colours the view gave it, never in the style's selection colours. The leg
+// table's plain cells of the selected or focused row take the selection fill, its texts are centred; the
+// summary's texts start 4 pixels in.
+class MarkedCellDelegate : public QStyledItemDelegate {
+public:
+    MarkedCellDelegate(QObject* parent, bool selectedFill)
+        : QStyledItemDelegate(parent), selectedFill_(selectedFill)
+    {
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QColor fill = index.data(Qt::BackgroundRole).value<QBrush>().color();
+        if (!fill.isValid())
+            fill = Qt::white;
+        const bool fixed = index.row() == 0 || index.column() == 0;
+        const bool marked = index.data(kMarkRole).toInt() != 0;
+        if (selectedFill_ && !fixed && !marked &&
+            (option.state & (QStyle::State_Selected | QStyle::State_HasFocus)))
+            fill = kSelected;
+        p->fillRect(option.rect, fill);
+        const QVariant pen = index.data(Qt::ForegroundRole);
+        p->setPen(pen.isValid() ? pen.value<QBrush>().color() : option.palette.color(QPalette::Text));
+        p->setFont(option.font);
+        if (selectedFill_)
+            p->drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine, index.data().toString());
+        else
+            p->drawText(option.rect.adjusted(4, 0, 0, 0),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, index.data().toString());
+    }
+
+private:
+    bool selectedFill_;
+};
+
 } // namespace
 
 int RoutingCellMark(const QTableWidget* grid, int row, int col)
@@ -82,6 +119,8 @@ RoutingTablesView::RoutingTablesView(TSWRoutingDlg* dlg, RoutingGraphView* graph
         grid->verticalHeader()->setDefaultSectionSize(26);
     }
     dlg->sgRouteTab->horizontalHeader()->setSectionsMovable(true);
+    dlg->sgRouteSum->setItemDelegate(new MarkedCellDelegate(dlg->sgRouteSum, false));
+    dlg->sgRouteTab->setItemDelegate(new MarkedCellDelegate(dlg->sgRouteTab, true));
     connect(dlg->sgRouteTab, &QTableWidget::currentCellChanged, this, [this] {
         if (dlg_->isVisible() && TablePageShown() && dlg_->sgRouteTab->rowCount() > 1)
             MarkSelectedRow();
@@ -241,9 +280,10 @@ void RoutingTablesView::LimitsClick(bool down)
     }
     dlg_->ShowLimits();
     // The limit row shows only while Limits is down.
-    for (QWidget* w : std::initializer_list<QWidget*>{dlg_->edWindAlarm, dlg_->udWindAlarm, dlg_->edWaveAlarm,
-                                                      dlg_->udWaveAlarm, dlg_->edGWindAlarm, dlg_->udGWindAlarm,
-                                                      dlg_->edGWaveAlarm, dlg_->udGWaveAlarm})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             dlg_->lblWindAlarm, dlg_->edWindAlarm, dlg_->udWindAlarm, dlg_->lblWaveAlarm, dlg_->edWaveAlarm,
+             dlg_->udWaveAlarm, dlg_->lblGWindAlarm, dlg_->edGWindAlarm, dlg_->udGWindAlarm,
+             dlg_->lblGWaveAlarm, dlg_->edGWaveAlarm, dlg_->udGWaveAlarm})
         w->setVisible(down);
 }
 

@@ -91,6 +91,7 @@ struct LimitBar {
     QPushButton *&pageSwitch, *&limits, *&save;
     QLineEdit *&wind, *&wave;
     QSpinBox *&windUd, *&waveUd;
+    QLabel *&windLabel, *&waveLabel;
 };
 
 QHBoxLayout* BuildLimitBar(QWidget* page, const std::string& buttons, const std::string& alarms,
@@ -103,9 +104,11 @@ QHBoxLayout* BuildLimitBar(QWidget* page, const std::string& buttons, const std:
     bar.windUd = UpDown(page, ("ud" + alarms + "WindAlarm").c_str(), 0, 80, 40, true);
     bar.wave = ReadOnlyEdit(page, ("ed" + alarms + "WaveAlarm").c_str());
     bar.waveUd = UpDown(page, ("ud" + alarms + "WaveAlarm").c_str(), 0, 40, 16, true);
+    bar.windLabel = Named<QLabel>(page, ("lbl" + alarms + "WindAlarm").c_str(), "Wind ");
+    bar.waveLabel = Named<QLabel>(page, ("lbl" + alarms + "WaveAlarm").c_str(), "Waves");
     auto* layout = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{bar.pageSwitch, bar.limits, bar.wind, bar.windUd,
-                                                      bar.wave, bar.waveUd})
+    for (QWidget* w : std::initializer_list<QWidget*>{bar.pageSwitch, bar.limits, bar.windLabel, bar.wind,
+                                                      bar.windUd, bar.waveLabel, bar.wave, bar.waveUd})
         layout->addWidget(w);
     layout->addStretch(1);
     layout->addWidget(bar.save);
@@ -175,8 +178,10 @@ void TSWRoutingDlg::BuildGraphPage()
     WGedtDays = ReadOnlyEdit(TabSheetGraph, "WGedtDays");
     WGedtDays->setText(QStringLiteral("3"));
     WGudDays = UpDown(TabSheetGraph, "WGudDays", 1, 15, 3, false);
+    LabelGraphDays = Named<QLabel>(TabSheetGraph, "LabelGraphDays", "Days");
     days->addWidget(WGedtDays);
     days->addWidget(WGudDays);
+    days->addWidget(LabelGraphDays);
     left->addWidget(sgParams, 1);
     left->addLayout(days);
     CMapWeatherGraph = Named(new QFrame(TabSheetGraph), "CMapWeatherGraph");
@@ -184,9 +189,9 @@ void TSWRoutingDlg::BuildGraphPage()
     split->addLayout(left);
     split->addWidget(CMapWeatherGraph, 1);
     page->addLayout(split, 1);
-    page->addLayout(BuildLimitBar(
-        TabSheetGraph, "G", "G", "btnGTables", "Tables",
-        {btnGTables, btnGLimits, btnGSave, edGWindAlarm, edGWaveAlarm, udGWindAlarm, udGWaveAlarm}));
+    page->addLayout(BuildLimitBar(TabSheetGraph, "G", "G", "btnGTables", "Tables",
+                                  {btnGTables, btnGLimits, btnGSave, edGWindAlarm, edGWaveAlarm, udGWindAlarm,
+                                   udGWaveAlarm, lblGWindAlarm, lblGWaveAlarm}));
 }
 
 void TSWRoutingDlg::BuildTablePage()
@@ -205,9 +210,9 @@ void TSWRoutingDlg::BuildTablePage()
     TableSplitter->addWidget(sgRouteSum);
     TableSplitter->addWidget(sgRouteTab);
     page->addWidget(TableSplitter, 1);
-    page->addLayout(
-        BuildLimitBar(TabSheetTable, "T", "", "btnTGraph", "Graph",
-                      {btnTGraph, btnTLimits, btnTSave, edWindAlarm, edWaveAlarm, udWindAlarm, udWaveAlarm}));
+    page->addLayout(BuildLimitBar(TabSheetTable, "T", "", "btnTGraph", "Graph",
+                                  {btnTGraph, btnTLimits, btnTSave, edWindAlarm, edWaveAlarm, udWindAlarm,
+                                   udWaveAlarm, lblWindAlarm, lblWaveAlarm}));
 }
 
 void TSWRoutingDlg::BuildRequestPage()

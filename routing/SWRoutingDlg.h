@@ -63,6 +63,9 @@ public:
     // --- Graph and table pages (their content is built by the graph and table code).
     void ShowGraph();
     void ShowTables();
+    // At least 332 pixels high (the request page's height does not carry over), the page shown, the
+    // window at the bottom of its monitor.
+    void FitResultPage(QWidget* page);
     // The manager's limits on both pages' limit rows.
     void ShowLimits();
     // The content of the graph and table pages, made once the pages exist.
@@ -92,11 +95,13 @@ public:
     QTableWidget* sgParams = nullptr;
     QLineEdit* WGedtDays = nullptr;
     QSpinBox* WGudDays = nullptr;
+    QLabel* LabelGraphDays = nullptr;
     QFrame* CMapWeatherGraph = nullptr; // host of the weather graph
     QPushButton* btnGTables = nullptr;
     QPushButton* btnGLimits = nullptr;
     QPushButton* btnGSave = nullptr;
     QLineEdit* edGWindAlarm = nullptr;
+    QLabel *lblGWindAlarm = nullptr, *lblGWaveAlarm = nullptr;
     QSpinBox* udGWindAlarm = nullptr;
     QLineEdit* edGWaveAlarm = nullptr;
     QSpinBox* udGWaveAlarm = nullptr;
@@ -110,6 +115,7 @@ public:
     QPushButton* btnTLimits = nullptr;
     QPushButton* btnTSave = nullptr;
     QLineEdit* edWindAlarm = nullptr;
+    QLabel *lblWindAlarm = nullptr, *lblWaveAlarm = nullptr;
     QSpinBox* udWindAlarm = nullptr;
     QLineEdit* edWaveAlarm = nullptr;
     QSpinBox* udWaveAlarm = nullptr;

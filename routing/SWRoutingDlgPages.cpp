@@ -8,13 +8,30 @@
 #include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 
+#include <QScreen>
 #include <QStackedWidget>
 #include <QWidget>
 
+namespace {
+
+// The graph and table pages need 332 pixels; the request page's own height does not carry over.
+constexpr int kResultPageHeight = 332;
+
+} // namespace
+
+void TSWRoutingDlg::FitResultPage(QWidget* page)
+{
+    if (height() < kResultPageHeight || IsRequestPageActive())
+        resize(width(), kResultPageHeight);
+    PageControlMain->setCurrentWidget(page);
+    // At the bottom of the monitor that holds the window.
+    if (const QScreen* monitor = screen())
+        move(x(), monitor->geometry().height() - height());
+}
+
 void TSWRoutingDlg::ShowGraph()
 {
-    resize(760, 430);
-    PageControlMain->setCurrentWidget(TabSheetGraph);
+    FitResultPage(TabSheetGraph);
     if (MainWindow())
         MainWindow()->ArrangeToolWindows();
     mainWindowState.ChartRedrawRequest = true;
@@ -27,8 +44,7 @@ void TSWRoutingDlg::ShowTables()
 {
     if (!RoutingManager() || !RoutingManager()->HasRoute(0))
         return;
-    resize(760, 300);
-    PageControlMain->setCurrentWidget(TabSheetTable);
+    FitResultPage(TabSheetTable);
     if (MainWindow())
         MainWindow()->ArrangeToolWindows();
     mainWindowState.ChartRedrawRequest = true;

@@ -18,12 +18,18 @@
 
 #include <vector>
 
+// A detail the file does not give.
+inline constexpr int kCycloneNotReceived = 9999;
+
 struct CyclonePoint {
     double time = 0.0; // automation date
     double lat = 0.0, lon = 0.0;
     int status = 2;    // 2 forecast, 3 observed, 4 interpolated
-    int category = 0;  // 2 tropical storm, 3 hurricane, 4 typhoon, 5 tropical cyclone, other depression
-    double course = 0.0, speed = 0.0, wind = 0.0, gust = 0.0; // degrees, m/s
+    int category =
+        kCycloneNotReceived; // 2 tropical storm, 3 hurricane, 4 typhoon, 5 tropical cyclone, other depression
+    // Degrees, m/s.
+    double course = kCycloneNotReceived, speed = kCycloneNotReceived, wind = kCycloneNotReceived,
+           gust = kCycloneNotReceived;
 };
 
 struct Cyclone {

@@ -36,7 +36,7 @@ HRESULT WeatherManager2::CountDrawEntries(std::int32_t* count) const
                 *count += FormsSet(o->Metrics, kFormPoints | kFormLines | kFormArea);
         }
         // The alarm zone's points and area, whether or not its record is switched on.
-        if (!GetAlarmZone().empty())
+        if (!GetAlarmZoneText().empty())
             if (const WeatherObject* zone = objects_.Find(15))
                 *count += FormsSet(zone->Metrics, kFormPoints | kFormArea);
     } catch (...) {
@@ -57,7 +57,7 @@ HRESULT WeatherManager2::BuildDrawParameters()
     parameters_ = {};
     std::int32_t n = 0;
     CountDrawEntries(&n);
-    const std::string zone = GetAlarmZone();
+    const std::string zone = GetAlarmZoneText();
     if (n == 0 && zone.empty())
         return S_OK;
     const std::size_t places = static_cast<std::size_t>(n) + 1 + (zone.empty() ? 0 : 1);

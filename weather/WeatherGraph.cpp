@@ -2,6 +2,8 @@
 
 #include "weather/WeatherTime.h"
 
+#include <QFontMetrics>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -60,11 +62,73 @@ const WeatherGraph::Series* WeatherGraph::Find(std::int32_t type, std::int32_t m
     return nullptr;
 }
 
-void WeatherGraph::SetDays(int days, int labelStep)
+void WeatherGraph::SetDays(int days, int stepHours)
 {
     days_ = std::clamp(days, 1, 15);
-    labelStep_ = std::max(1, labelStep);
+    stepHours_ = std::max(1, stepHours);
     update();
+}
+
+void WeatherGraph::SetDateFormat(const QString& format)
+{
+    dateFormat_ = format;
+    update();
+}
+
+QString WeatherGraph::FormatTime(double oleDate, const QString& format)
+{
+    const QDateTime t = WeatherDateTime(oleDate);
+    QString out;
+    for (int i = 0; i < format.size(); ++i) {
+        if (format[i] != QLatin1Char('%') || i + 1 == format.size()) {
+            out += format[i];
+            continue;
+        }
+        switch (format[++i].toLatin1()) {
+        case 'a':
+            out += QLocale::c().dayName(t.date().dayOfWeek(), QLocale::ShortFormat);
+            break;
+        case 'd':
+            out += t.toString(QStringLiteral("dd"));
+            break;
+        case 'm':
+            out += t.toString(QStringLiteral("MM"));
+            break;
+        case 'H':
+            out += t.toString(QStringLiteral("hh"));
+            break;
+        case 'M':
+            out += t.toString(QStringLiteral("mm"));
+            break;
+        default:
+            out += format[i];
+            break;
+        }
+    }
+    return out;
+}
+
+std::vector<WeatherGraph::DayLabel> WeatherGraph::DayLabels() const
+{
+    std::vector<DayLabel> labels;
+    const QRect area = CurveArea();
+    const double first = FirstTime();
+    if (first == NO_VALUE || area.width() <= 0)
+        return labels;
+    const QFontMetrics metrics(font());
+    int freeFrom = area.left();
+    for (int d = 0; d <= days_ + 1; ++d) {
+        const double t = std::floor(first) + d;
+        const int x = static_cast<int>(std::lround(area.left() + (t - first) / days_ * area.width()));
+        if (x < area.left() || x > area.right())
+            continue;
+        DayLabel label{x, FormatTime(t, dateFormat_)};
+        if (x + 2 < freeFrom)
+            continue;
+        freeFrom = x + 2 + metrics.horizontalAdvance(label.text) + 4;
+        labels.push_back(std::move(label));
+    }
+    return labels;
 }
 
 void WeatherGraph::SetMarkerTime(double time)
@@ -138,20 +202,24 @@ void WeatherGraph::paintEvent(QPaintEvent*)
         return;
     }
     const auto xOf = [&](double t) { return area.left() + (t - first) / days_ * area.width(); };
-    // A line at each midnight, the date written every labelStep_ days.
+    // Thin lines every stepHours_ hours, a line at each midnight with its date beneath.
     const double startDay = std::floor(first);
+    p.setPen(QPen(QColor(235, 235, 235), 1));
+    for (int h = 0; h <= (days_ + 1) * 24; h += stepHours_) {
+        const double x = xOf(startDay + h / 24.0);
+        if (x >= area.left() && x <= area.right() && h % 24 != 0)
+            p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    }
     for (int d = 0; d <= days_ + 1; ++d) {
-        const double t = startDay + d;
-        const double x = xOf(t);
+        const double x = xOf(startDay + d);
         if (x < area.left() || x > area.right())
             continue;
         p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DotLine));
         p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-        if (d % labelStep_ == 0) {
-            p.setPen(Qt::black);
-            p.drawText(QPointF(x + 2, area.bottom() + 15), WeatherTimeText(t).left(10));
-        }
     }
+    p.setPen(Qt::black);
+    for (const DayLabel& label : DayLabels())
+        p.drawText(QPointF(label.x + 2, area.bottom() + 15), label.text);
     int legendY = area.top() + 14;
     for (const Series& s : series_) {
         if (!s.visible)

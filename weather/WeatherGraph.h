@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -32,9 +33,22 @@ public:
     void HideAllSeries();
     const Series* Find(std::int32_t type, std::int32_t metric) const;
     const std::vector<Series>& AllSeries() const { return series_; }
-    // Days shown from the first point on, and the day-label step.
-    void SetDays(int days, int labelStep);
+    // Days shown from the first point on, and the step in hours of the thin time lines between the day
+    // lines.
+    void SetDays(int days, int stepHours);
     int Days() const { return days_; }
+    int StepHours() const { return stepHours_; }
+    // The day labels' format: %a the short day name, %d the day, %m the month, %H and %M hour and minute.
+    void SetDateFormat(const QString& format);
+    // The labels written under the day lines, left to right: every midnight shown where the label before
+    // leaves room for it.
+    struct DayLabel {
+        int x = 0;
+        QString text;
+    };
+    std::vector<DayLabel> DayLabels() const;
+    // A time in a label format.
+    static QString FormatTime(double oleDate, const QString& format);
     void SetMarkerTime(double time);
     // The value of a series at a moment: its point nearest in time; NO_VALUE without one.
     double ValueAt(std::int32_t type, std::int32_t metric, double time) const;
@@ -42,6 +56,8 @@ public:
     double TimeAtX(int x) const;
     // The colour a series is drawn in.
     static QColor SeriesColour(std::int32_t type, std::int32_t metric);
+    // The number format of the series' values, as the value texts write magnitudes.
+    static std::string NumberFormat() { return "%3.1f"; }
     // The colour of an alarm state in the alarm row (class 15); invalid for an unknown state.
     static QColor AlarmStateColour(double state);
     static constexpr int kAlarmRowHeight = 10;
@@ -60,6 +76,7 @@ private:
     void PaintAlarmRow(QPainter& p, const Series& s, const QRect& area, const std::function<double(double)>& xOf) const;
 
     std::vector<Series> series_;
-    int days_ = 3, labelStep_ = 2;
+    int days_ = 3, stepHours_ = 2;
+    QString dateFormat_ = QStringLiteral("%a %d/%m");
     double marker_ = NO_VALUE;
 };

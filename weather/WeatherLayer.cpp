@@ -249,15 +249,17 @@ void WeatherManager2::Draw(QPainter* painter, const QSize& size, const WeatherPr
         std::int32_t units;
     };
     std::vector<LegendRow> legend;
-    const auto display = [this](std::int32_t c, double native) {
-        double v = native;
-        ConvertToDisplayUnit(c, &v);
-        return v;
-    };
+    // On the chart, wind in knots when that is on; elsewhere the Units page's unit.
     const auto unitsOf = [this](std::int32_t c) {
         std::int32_t u = 0;
         GetParamUnits(c, &u);
         return c == 4 && windInKnots_ ? wunit::Knots : u;
+    };
+    const auto display = [&unitsOf](std::int32_t c, double native) {
+        double v = native;
+        if (const std::int32_t from = NativeUnitOfClass(c); from != 0)
+            ConvertWeatherUnit(from, native, unitsOf(c), &v);
+        return v;
     };
     for (const ClassDrawing& d : kDrawings) {
         const std::int32_t forms = request.forms[static_cast<std::size_t>(d.paramClass)];

@@ -556,9 +556,9 @@ HRESULT WeatherManager2::ConvertToDisplayUnit(std::int32_t c, double* value) con
     if (native == 0)
         return S_OK;
     std::int32_t units = 0;
-    GetParamUnits(c, &units);
-    if (c == 4 && windInKnots_)
-        units = wunit::Knots;
+    // The Units page's unit; "wind in knots" is for the chart's wind arrows only.
+    if (const HRESULT r = GetParamUnits(c, &units); FAILED(r))
+        return r;
     return ConvertWeatherUnit(native, *value, units, value);
 }
 

@@ -222,7 +222,7 @@ public:
     HRESULT SaveAlarms() const { return alarmCondition_.Save(); }
     // Rebuilds the alarm expression from the conditions; with redraw the shown weather layer is redrawn.
     void UpdateAlarmZone(bool redraw);
-    std::string GetAlarmZone() const;
+    std::string GetAlarmZoneText() const;
     // Index within the alarm expression of the first set the forecast meets at a place (degrees) and moment,
     // or -1.
     int AlarmSetAt(double latDeg, double lonDeg, double time) const;

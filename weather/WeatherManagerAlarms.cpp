@@ -27,7 +27,7 @@ void WeatherManager2::UpdateAlarmZone(bool redraw)
         Redraw();
 }
 
-std::string WeatherManager2::GetAlarmZone() const
+std::string WeatherManager2::GetAlarmZoneText() const
 {
     std::lock_guard lock(alarmMutex_);
     return alarmZone_;
@@ -36,7 +36,7 @@ std::string WeatherManager2::GetAlarmZone() const
 int WeatherManager2::AlarmSetAt(double latDeg, double lonDeg, double time) const
 {
     std::vector<AlarmSetExpr> sets;
-    if (!IsDataLoaded() || !ParseAlarmExpression(GetAlarmZone(), sets))
+    if (!IsDataLoaded() || !ParseAlarmExpression(GetAlarmZoneText(), sets))
         return -1;
     return AlarmSetMetAt(sets, Data()->grids, latDeg, lonDeg, time);
 }
@@ -52,7 +52,7 @@ int WeatherManager2::FirstAlarmPoint(const std::vector<WeatherWatchPoint>& point
 std::int32_t WeatherManager2::AlarmStateAt(double latDeg, double lonDeg, double time) const
 {
     std::vector<AlarmSetExpr> sets;
-    if (!IsDataLoaded() || !ParseAlarmExpression(GetAlarmZone(), sets))
+    if (!IsDataLoaded() || !ParseAlarmExpression(GetAlarmZoneText(), sets))
         return kAlarmStateUnknown;
     if (CycloneNear(latDeg, lonDeg, time))
         return kAlarmStateCyclone;
@@ -68,7 +68,7 @@ HRESULT WeatherManager2::AnalyzeRouteAlarms(std::vector<TWRoutePoint>* points) c
     if (points->empty())
         return S_OK;
     std::vector<AlarmSetExpr> sets;
-    if (!ParseAlarmExpression(GetAlarmZone(), sets))
+    if (!ParseAlarmExpression(GetAlarmZoneText(), sets))
         return E_UNEXPECTED;
     const auto data = Data();
     for (TWRoutePoint& p : *points) {

@@ -75,10 +75,15 @@ QString StatusWord(int status)
     }
 }
 
-// The cyclone box: category and name, date and time of the position, bulletin, course and winds.
+// The cyclone box: category and name, date and time of the position, bulletin, course and winds; a detail
+// the file does not give has no line.
 QString CycloneText(const Cyclone& c, const CyclonePoint& at, double time, std::int32_t units)
 {
-    QString text = CycloneCategoryName(at.category) + QLatin1Char(' ') + c.name + QLatin1Char('\n');
+    const auto received = [](double v) { return v != kCycloneNotReceived; };
+    QString text;
+    if (received(at.category))
+        text += CycloneCategoryName(at.category) + QLatin1Char(' ');
+    text += c.name + QLatin1Char('\n');
     const QDateTime when = WeatherDateTime(time);
     const QLocale locale = QLocale::system();
     text += StatusWord(at.status) + QStringLiteral("Date: ") +
@@ -87,12 +92,17 @@ QString CycloneText(const Cyclone& c, const CyclonePoint& at, double time, std::
             locale.toString(when.time(), QLocale::LongFormat) + QLatin1Char('\n');
     if (!c.wmoHeader.isEmpty())
         text += QStringLiteral("WMO Header: ") + c.wmoHeader + QLatin1Char('\n');
-    char course[32];
-    std::snprintf(course, sizeof course, "Course: %3.0f\xB0", at.course);
-    text += QString::fromLatin1(course) + QLatin1Char('\n');
-    text += CycloneSpeed("Speed", at.speed, units) + QLatin1Char('\n');
-    text += CycloneSpeed("Max Wind Speed", at.wind, units) + QLatin1Char('\n');
-    text += CycloneSpeed("Max Gust Speed", at.gust, units);
+    if (received(at.course)) {
+        char course[32];
+        std::snprintf(course, sizeof course, "Course: %3.0f\xB0", at.course);
+        text += QString::fromLatin1(course) + QLatin1Char('\n');
+    }
+    if (received(at.speed))
+        text += CycloneSpeed("Speed", at.speed, units) + QLatin1Char('\n');
+    if (received(at.wind))
+        text += CycloneSpeed("Max Wind Speed", at.wind, units) + QLatin1Char('\n');
+    if (received(at.gust))
+        text += CycloneSpeed("Max Gust Speed", at.gust, units);
     return text;
 }
 

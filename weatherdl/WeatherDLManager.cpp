@@ -220,7 +220,8 @@ int32_t WeatherDLManager::OnReceivedFolder(std::string* folder)
 
 int32_t WeatherDLManager::OnRequestFileSaved(const std::string& path, const std::string&)
 {
-    if (onRequestFileSaved && !path.empty())
+    // An empty path keeps the window's fields but may still show them.
+    if (onRequestFileSaved)
         onRequestFileSaved(QString::fromStdString(path));
     return dcam::kOk;
 }

@@ -29,8 +29,11 @@ bool WeatherSubRequest::SaveToXml(std::string& text)
             return false;
         }
     }
+    // The older form: one empty element after the prolog and its own line feed, no other line break.
     Weather_Sub_Req_Main root;
-    root.setXmlHeader(std::string("<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>"));
+    root.setXmlnsXsi(std::string("http://www.w3.org/2001/XMLSchema-instance"));
+    root.setNoNamespaceSchemaLocation(std::string("SubscriptionRequest.xsd"));
+    root.setXmlHeader(std::string("<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>\n"));
     root.DCAM_State = State;
     root.DCAM_StatePresent = State > -1;
     root.Percentage = Percentage;
@@ -39,7 +42,7 @@ bool WeatherSubRequest::SaveToXml(std::string& text)
         root.setError(Error);
     xmlBStringBuffer buffer;
     root.write(buffer, nullptr, nullptr, 0);
-    text = xmlBreakLinesAfterTags(buffer.data());
+    text = buffer.data();
     return true;
 }
 

@@ -2,6 +2,8 @@
 // keyword, and its name is the empty text.
 #pragma once
 
+#include "xmlbinding/XmlBindingRuntime.h"
+
 #include <string>
 
 namespace SWRouting {
@@ -17,12 +19,17 @@ enum class Keywords {
     Boolean
 };
 
-// The code of a whole keyword text; 0 when it is none.
-int keywordCode(Keywords table, const std::string& text);
+// Reads a keyword at the context's position, letter by letter: its code, or 0 when the text is none (what
+// was read of it stays consumed). Misspelt rests of some keywords are errors; nothing around the keyword
+// is skipped or tested.
+int readKeyword(Keywords table, xmlBContext& context);
 const char* keywordName(Keywords table, int code);
 
-// The general boolean: 1, true, yes, on and their spellings give 1; 0, false, no, off give 0.
-// Anything else is not a boolean (valid false).
-int readBooleanText(const std::string& text, bool& valid);
+// The general boolean at the context's position, letter by letter: 1, true, yes, on and their spellings
+// give 1; 0, false, no, off give 0; a first letter of none of them is "Other character expected (170)".
+int readBoolean(xmlBContext& context);
+// The same on length characters from start (an attribute value in place); valid tells whether exactly
+// they were read without an error. The position stays where it was.
+int readBooleanAt(xmlBContext& context, int start, int length, bool& valid);
 
 } // namespace SWRouting

@@ -33,9 +33,14 @@ void Nillable_Value::parseBody(xmlBContext& c)
         if (a.name != "xsi:nil")
             continue;
         bool valid;
-        nil = readBooleanText(a.value, valid);
-        if (!valid)
-            return c.setError("Other character expected (170)");
+        nil = readBooleanAt(c, a.valueStart, static_cast<int>(a.value.size()), valid);
+        if (!c.hasError() && !valid) {
+            // Something stands behind the boolean before the closing quote.
+            c.setPos(a.valueStart + static_cast<int>(a.value.size()));
+            return c.setError(std::string("Char expected: ") + a.quote + "\n");
+        }
+        if (c.hasError())
+            return;
     }
     const std::string tag = closingTag_.empty() ? "Nillable_Value" : closingTag_;
     xmlReadTextValue(c, tag.c_str(), value);

@@ -4,26 +4,22 @@ namespace SWRouting {
 
 void readKeywordValue(xmlBContext& c, const char* tag, Keywords table, int& code)
 {
-    const std::optional<std::string> text = xmlReadTrimmedValue(c, tag);
-    if (!text)
-        return;
-    const int v = keywordCode(table, *text);
-    if (v == 0)
-        return xmlFailAtEnd(c, tag);
-    code = v;
+    if (c.openContent()) {
+        c.skipMisc();
+        if (const int v = readKeyword(table, c); v != 0 && !c.hasError())
+            code = v;
+    }
+    // A text that is no keyword stands before the end tag.
     c.requireEnd(tag);
 }
 
 void readBooleanValue(xmlBContext& c, const char* tag, int& value)
 {
-    const std::optional<std::string> text = xmlReadTrimmedValue(c, tag);
-    if (!text)
-        return;
-    bool valid;
-    const int v = readBooleanText(*text, valid);
-    if (!valid)
-        return c.setError("Other character expected (170)");
-    value = v;
+    if (c.openContent()) {
+        c.skipMisc();
+        if (c.getPos() < c.textLength() && c.current() != '<')
+            value = readBoolean(c);
+    }
     c.requireEnd(tag);
 }
 

@@ -4,9 +4,16 @@ namespace SWRouting {
 
 namespace {
 
+// The routing binding's numbers for a bad entity reference.
+void useRoutingEntities(xmlBContext& c)
+{
+    c.setEntityMessages("Other character expected (178)", "Other character expected (179)");
+}
+
 // An enumeration root: its start tag, then the keyword and end tag. No prolog is kept.
 template <typename T> T* parseKeywordRoot(xmlBContext& c)
 {
+    useRoutingEntities(c);
     T* e = new (std::nothrow) T;
     if (e && !c.requireTag(e->tag())) {
         delete e;
@@ -68,8 +75,14 @@ DynStabCriteria* SWRoutingAcceptor_::parseDynStabCriteriaElement(xmlBContext& c,
 
 Request* SWRoutingAcceptor_::parseRequest(xmlBContext& c) const
 {
+    useRoutingEntities(c);
     if (!c.requireTag("Request"))
         return nullptr;
+    return parseRequestAfterTag(c);
+}
+
+Request* SWRoutingAcceptor_::parseRequestAfterTag(xmlBContext& c) const
+{
     const int start = c.tagStart();
     Request* r = xmlParseElement(factory_.createRequest(), c);
     if (r && start > 0)
@@ -79,6 +92,7 @@ Request* SWRoutingAcceptor_::parseRequest(xmlBContext& c) const
 
 Response* SWRoutingAcceptor_::parseResponse(xmlBContext& c) const
 {
+    useRoutingEntities(c);
     if (!c.requireTag("Response"))
         return nullptr;
     return xmlParseElement(factory_.createResponse(), c);
@@ -87,6 +101,7 @@ Response* SWRoutingAcceptor_::parseResponse(xmlBContext& c) const
 Ticket* SWRoutingAcceptor_::parseTicket(xmlBContext& c) const
 {
     // The ticket keeps no prolog text.
+    useRoutingEntities(c);
     if (!c.requireTag("Ticket"))
         return nullptr;
     return xmlParseElement(factory_.createTicket(), c);
@@ -129,35 +144,106 @@ RequestTypeEnum* SWRoutingAcceptor_::parseRequestTypeEnum(xmlBContext& c) const
 
 xmlBBase* SWRoutingAcceptor_::parseAnyRoot(xmlBContext& c) const
 {
-    const std::string name = c.nextStartName();
+    // The root is told by its letters, each consumed as it decides; the rest of a name that does not
+    // follow is an error and the element parser then gives nothing.
+    useRoutingEntities(c);
+    c.skipMisc();
     if (c.hasError())
         return nullptr;
-    if (name == "Request")
-        return parseRequest(c);
-    if (name == "Response")
-        return parseResponse(c);
-    if (name == "Ticket")
-        return parseTicket(c);
-    if (name == "LegTypeEnum")
-        return parseLegTypeEnum(c);
-    if (name == "WaypointTypeEnum")
-        return parseWaypointTypeEnum(c);
-    if (name == "CalculationStatusEnum")
-        return parseCalculationStatusEnum(c);
-    if (name == "OptimizerAccuracyEnum")
-        return parseOptimizerAccuracyEnum(c);
-    if (name == "OptimizerGeographicSpreadEnum")
-        return parseOptimizerGeographicSpreadEnum(c);
-    if (name == "OptimizerPriorityEnum")
-        return parseOptimizerPriorityEnum(c);
-    if (name == "RequestTypeEnum")
-        return parseRequestTypeEnum(c);
-    c.setError("Other character expected (196)");
-    return nullptr;
+    const int start = c.getPos();
+    const auto take = [&c] {
+        c.advance();
+        c.eofCheck();
+    };
+    const auto fail = [&c](const char* message) {
+        c.setError(message);
+        return nullptr;
+    };
+    const auto rest = [&c](const char* text) {
+        if (!c.matchText(text))
+            c.setError(std::string("String expected: ") + text + "\n");
+    };
+    const auto root = [&c, start](auto* element) -> xmlBBase* {
+        if (c.hasError()) {
+            delete element;
+            return nullptr;
+        }
+        c.readStartTagRest(start);
+        return xmlParseElement(element, c);
+    };
+    if (c.current() != '<')
+        return fail("Other character expected (197)");
+    take();
+    switch (c.current()) {
+    case 'C':
+        take();
+        rest("alculationStatusEnum");
+        return root(factory_.createCalculationStatusEnum());
+    case 'L':
+        take();
+        rest("egTypeEnum");
+        return root(factory_.createLegTypeEnum());
+    case 'O':
+        take();
+        rest("ptimizer");
+        switch (c.hasError() ? 0 : c.current()) {
+        case 'A':
+            take();
+            rest("ccuracyEnum");
+            return root(factory_.createOptimizerAccuracyEnum());
+        case 'G':
+            take();
+            rest("eographicSpreadEnum");
+            return root(factory_.createOptimizerGeographicSpreadEnum());
+        case 'P':
+            take();
+            rest("riorityEnum");
+            return root(factory_.createOptimizerPriorityEnum());
+        default:
+            return c.hasError() ? nullptr : fail("Other character expected (193)");
+        }
+    case 'R':
+        take();
+        if (c.current() != 'e') {
+            c.setError("Char expected: e\n");
+            return nullptr;
+        }
+        take();
+        if (c.current() == 'q') {
+            take();
+            rest("uest");
+            if (!c.hasError() && c.current() == 'T') {
+                take();
+                rest("ypeEnum");
+                return root(factory_.createRequestTypeEnum());
+            }
+            if (c.hasError())
+                return nullptr;
+            c.readStartTagRest(start);
+            return parseRequestAfterTag(c);
+        }
+        if (c.current() == 's') {
+            take();
+            rest("ponse");
+            return root(factory_.createResponse());
+        }
+        return fail("Other character expected (188)");
+    case 'T':
+        take();
+        rest("icket");
+        return root(factory_.createTicket());
+    case 'W':
+        take();
+        rest("aypointTypeEnum");
+        return root(factory_.createWaypointTypeEnum());
+    default:
+        return fail("Other character expected (196)");
+    }
 }
 
 Route* SWRoutingAcceptor_::parseRoute(xmlBContext& c) const
 {
+    useRoutingEntities(c);
     if (!c.requireTag("route"))
         return nullptr;
     return parseRouteElement(c);

@@ -167,15 +167,66 @@ public:
     Route* parseRoute(xmlBContext& context) const;
 
     // Element text, read and written as the generated classes do.
-    static std::optional<std::string> readCharData(xmlBContext& context, int maximumLength,
+    static std::optional<std::string> readCharData(xmlBContext& context, int maximumLength, char delimiter,
                                                    int whiteSpaceMode)
     {
-        return xmlReadCharData(context, maximumLength, whiteSpaceMode);
+        return xmlReadCharData(context, maximumLength, whiteSpaceMode, delimiter);
     }
+    // The keyword readers and names of the enumerations (codes from 1, 0 for none).
+    static int readLegTypeEnum(xmlBContext& context) { return readKeyword(Keywords::LegType, context); }
+    static int readWaypointTypeEnum(xmlBContext& context)
+    {
+        return readKeyword(Keywords::WaypointType, context);
+    }
+    static int readCalculationStatusEnum(xmlBContext& context)
+    {
+        return readKeyword(Keywords::CalculationStatus, context);
+    }
+    static int readOptimizerAccuracyEnum(xmlBContext& context)
+    {
+        return readKeyword(Keywords::OptimizerAccuracy, context);
+    }
+    static int readOptimizerGeographicSpreadEnum(xmlBContext& context)
+    {
+        return readKeyword(Keywords::OptimizerGeographicSpread, context);
+    }
+    static int readOptimizerPriorityEnum(xmlBContext& context)
+    {
+        return readKeyword(Keywords::OptimizerPriority, context);
+    }
+    static int readRequestTypeEnum(xmlBContext& context)
+    {
+        return readKeyword(Keywords::RequestType, context);
+    }
+    static int readBooleanKeyword(xmlBContext& context) { return readKeyword(Keywords::Boolean, context); }
+    static const char* nameOfLegTypeEnum(int code) { return keywordName(Keywords::LegType, code); }
+    static const char* nameOfWaypointTypeEnum(int code) { return keywordName(Keywords::WaypointType, code); }
+    static const char* nameOfCalculationStatusEnum(int code)
+    {
+        return keywordName(Keywords::CalculationStatus, code);
+    }
+    static const char* nameOfOptimizerAccuracyEnum(int code)
+    {
+        return keywordName(Keywords::OptimizerAccuracy, code);
+    }
+    static const char* nameOfOptimizerGeographicSpreadEnum(int code)
+    {
+        return keywordName(Keywords::OptimizerGeographicSpread, code);
+    }
+    static const char* nameOfOptimizerPriorityEnum(int code)
+    {
+        return keywordName(Keywords::OptimizerPriority, code);
+    }
+    static const char* nameOfRequestTypeEnum(int code) { return keywordName(Keywords::RequestType, code); }
+    static const char* nameOfBooleanKeyword(int code) { return keywordName(Keywords::Boolean, code); }
+    // Behind '&': the five markup entities and "&nbsp;" (a blank); anything else is refused.
+    static char readEntity(xmlBContext& context) { return xmlReadEntity(context); }
     static void writeEscaped(xmlBBuffer& buffer, const std::string& text) { writeXmlEscaped(buffer, text); }
 
 private:
     SWRoutingAcceptor_() = default;
+    // The request whose start-tag name was consumed, with the text before it as its prolog.
+    Request* parseRequestAfterTag(xmlBContext& context) const;
     SWRoutingFactory factory_;
 };
 

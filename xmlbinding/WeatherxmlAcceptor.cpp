@@ -12,8 +12,15 @@ template <typename T> T* rootAfterTag(xmlBContext& c, T* root)
     return root;
 }
 
+// The weather binding's numbers for a bad entity reference.
+void useWeatherEntities(xmlBContext& c)
+{
+    c.setEntityMessages("Other character expected (145)", "Other character expected (146)");
+}
+
 template <typename T> T* parseRoot(xmlBContext& c, const char* tag, T* root)
 {
+    useWeatherEntities(c);
     if (!c.requireTag(tag)) {
         delete root;
         return nullptr;
@@ -61,19 +68,79 @@ Weather_Cfg_Main* WeatherxmlAcceptor_::parseWeather_Cfg_Main(xmlBContext& c) con
 
 xmlBBase* WeatherxmlAcceptor_::parseAnyRoot(xmlBContext& c) const
 {
-    if (c.matchTag("Saved_Weather_Download_Subscription"))
-        return rootAfterTag(c, factory_.createWeather_Sub_Main());
-    if (c.matchTag("Weather_File_Info"))
-        return rootAfterTag(c, factory_.createWeather_File_Info());
-    if (c.matchTag("DCAM_Requests"))
-        return rootAfterTag(c, factory_.createWeather_Req_Main());
-    if (c.matchTag("DataCenter_Requests"))
-        return rootAfterTag(c, factory_.createWeather_Req_Main_New());
-    if (c.matchTag("Subscription"))
-        return rootAfterTag(c, factory_.createWeather_Sub_Req_Main());
-    if (c.matchTag("Saved_Configuration"))
-        return rootAfterTag(c, factory_.createWeather_Cfg_Main());
-    if (!c.hasError())
-        c.setError("Other character expected (161)");
-    return nullptr;
+    // The root is told by its first letters, each consumed as it decides.
+    useWeatherEntities(c);
+    c.skipMisc();
+    if (c.hasError())
+        return nullptr;
+    const int start = c.getPos();
+    const auto take = [&c] {
+        c.advance();
+        c.eofCheck();
+    };
+    const auto fail = [&c](const char* message) {
+        c.setError(message);
+        return nullptr;
+    };
+    const auto rest = [&c](const char* text) {
+        if (!c.matchText(text))
+            c.setError(std::string("String expected: ") + text + "\n");
+        return !c.hasError();
+    };
+    const auto root = [&c, start](auto* element) -> xmlBBase* {
+        if (c.hasError()) {
+            delete element;
+            return nullptr;
+        }
+        c.readStartTagRest(start);
+        return rootAfterTag(c, element);
+    };
+    if (c.current() != '<')
+        return fail("Other character expected (162)");
+    take();
+    switch (c.current()) {
+    case 'D':
+        take();
+        if (c.current() == 'C') {
+            take();
+            rest("AM_Requests");
+            return root(factory_.createWeather_Req_Main());
+        }
+        if (c.current() == 'a') {
+            take();
+            rest("taCenter_Requests");
+            return root(factory_.createWeather_Req_Main_New());
+        }
+        return fail("Other character expected (160)");
+    case 'S':
+        take();
+        if (c.current() == 'a') {
+            take();
+            if (!rest("ved_"))
+                return nullptr;
+            if (c.current() == 'C') {
+                take();
+                rest("onfiguration");
+                return root(factory_.createWeather_Cfg_Main());
+            }
+            if (c.current() == 'W') {
+                take();
+                rest("eather_Download_Subscription");
+                return root(factory_.createWeather_Sub_Main());
+            }
+            return fail("Other character expected (155)");
+        }
+        if (c.current() == 'u') {
+            take();
+            rest("bscription");
+            return root(factory_.createWeather_Sub_Req_Main());
+        }
+        return fail("Other character expected (156)");
+    case 'W':
+        take();
+        rest("eather_File_Info");
+        return root(factory_.createWeather_File_Info());
+    default:
+        return fail("Other character expected (161)");
+    }
 }

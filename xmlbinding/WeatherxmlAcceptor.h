@@ -26,11 +26,13 @@ public:
     xmlBBase* parseAnyRoot(xmlBContext& context) const;
 
     // Element text, read and written as the generated classes do.
-    static std::optional<std::string> readCharData(xmlBContext& context, int maximumLength,
+    static std::optional<std::string> readCharData(xmlBContext& context, int maximumLength, char delimiter,
                                                    int whiteSpaceMode)
     {
-        return xmlReadCharData(context, maximumLength, whiteSpaceMode);
+        return xmlReadCharData(context, maximumLength, whiteSpaceMode, delimiter);
     }
+    // Behind '&': the five markup entities and "&nbsp;" (a blank); anything else is refused.
+    static char readEntity(xmlBContext& context) { return xmlReadEntity(context); }
     static void writeEscaped(xmlBBuffer& buffer, const std::string& text) { writeXmlEscaped(buffer, text); }
 
 private:

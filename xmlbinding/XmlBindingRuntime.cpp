@@ -94,11 +94,12 @@ void xmlBStringBuffer::putText(const char* text)
 
 void xmlBContext::reset()
 {
-    reader_.reset();
-    readerText_.clear();
-    pending_ = false;
     attributes_.clear();
+    tagError_.reset();
     tagStart_ = 0;
+    slashPos_ = 0;
+    openTag_ = false;
+    emptyElement_ = false;
     position_ = 0;
     depth_ = 0;
     errorPosition_ = -1;
@@ -144,186 +145,211 @@ void xmlBContext::setError(const std::string& message)
     }
 }
 
-int xmlBContext::skipBlanks(int from) const
+bool xmlIsWhiteSpace(int c)
 {
-    const char* text = textData();
-    const int length = textLength();
-    while (from < length && static_cast<unsigned char>(text[from]) <= ' ')
-        ++from;
-    return std::min(from, length);
+    return static_cast<signed char>(c) <= 32;
 }
 
-void xmlBContext::failFromReader()
+bool xmlIsNameChar(int c)
 {
-    position_ = std::min(static_cast<int>(reader_->characterOffset()), textLength());
-    if (reader_->error() == QXmlStreamReader::PrematureEndOfDocumentError)
-        setError("Unexpected end of file");
-    else
-        setError("Not well-formed: " + reader_->errorString().toStdString() + "\n");
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-namespace {
-
-// The text as the reader is to see it: an '&' or '<' inside an attribute value becomes '_'. Attribute
-// values are taken from the text unchanged, so the reader must neither refuse nor expand what they hold;
-// every other character, and every position, stays as it was.
-std::string ReaderText(const char* text, int length)
+int xmlBContext::charAt(int index) const
 {
-    std::string seen(text, static_cast<std::size_t>(length));
-    const auto skipPast = [&](std::size_t from, const char* end) {
-        const std::size_t at = seen.find(end, from);
-        return at == std::string::npos ? seen.size() : at + std::strlen(end);
-    };
-    std::size_t i = 0;
-    while ((i = seen.find('<', i)) != std::string::npos) {
-        if (seen.compare(i, 4, "<!--") == 0) {
-            i = skipPast(i + 4, "-->");
-        } else if (seen.compare(i, 9, "<![CDATA[") == 0) {
-            i = skipPast(i + 9, "]]>");
-        } else if (seen.compare(i, 2, "<?") == 0) {
-            i = skipPast(i + 2, "?>");
-        } else if (seen.compare(i, 2, "<!") == 0) {
-            // A declaration, with an internal subset: brackets counted outside quotes.
-            int depth = 0;
-            char quote = 0;
-            for (; i < seen.size(); ++i) {
-                const char c = seen[i];
-                if (quote)
-                    quote = c == quote ? 0 : quote;
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '<')
-                    ++depth;
-                else if (c == '>' && --depth == 0)
-                    break;
-            }
-        } else {
-            char quote = 0;
-            for (++i; i < seen.size(); ++i) {
-                char& c = seen[i];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                    else if (c == '&' || c == '<')
-                        c = '_';
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>' || c == '<') {
-                    break;
-                }
-            }
-        }
+    return index >= 0 && index < textLength() ? static_cast<unsigned char>(textData()[index]) : 0;
+}
+
+bool xmlBContext::eofCheck()
+{
+    if (posValid(position_))
+        return true;
+    setError("Unexpected end of file");
+    return false;
+}
+
+void xmlBContext::skipTo(char c)
+{
+    while (current() != static_cast<unsigned char>(c) && !errorFlag_) {
+        advance();
+        if (!eofCheck())
+            return;
     }
-    return seen;
+    eofCheck();
 }
 
-} // namespace
-
-void xmlBContext::ensureReader()
+bool xmlBContext::match2(char a, char b)
 {
-    if (reader_)
-        return;
-    // Latin-1 keeps one character per byte, so reader offsets are text positions.
-    readerText_ = ReaderText(textData(), textLength());
-    reader_ = std::make_unique<QXmlStreamReader>(
-        QString::fromLatin1(readerText_.data(), static_cast<qsizetype>(readerText_.size())));
-    reader_->setNamespaceProcessing(false);
-    pending_ = false;
-}
-
-bool xmlBContext::peek()
-{
-    if (errorFlag_)
+    if (current() != static_cast<unsigned char>(a) || charAt(position_ + 1) != static_cast<unsigned char>(b))
         return false;
-    ensureReader();
-    while (!pending_) {
-        // Text starts where the last token ended, behind any white space.
-        position_ = skipBlanks(static_cast<int>(reader_->characterOffset()));
-        switch (reader_->readNext()) {
-        case QXmlStreamReader::StartDocument:
-        case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-            break;
-        case QXmlStreamReader::DTD:
-            // A document type may stand in the prolog, but entities are never declared for us to expand.
-            if (!reader_->entityDeclarations().isEmpty() || !reader_->notationDeclarations().isEmpty()) {
-                setError("Entity declarations are not accepted\n");
-                return false;
-            }
-            break;
-        case QXmlStreamReader::Characters:
-            if (!reader_->isWhitespace())
-                pending_ = true;
-            break;
-        case QXmlStreamReader::StartElement:
-        case QXmlStreamReader::EndElement:
-            position_ = markupStart();
-            pending_ = true;
-            break;
-        case QXmlStreamReader::EndDocument:
-            position_ = textLength();
-            setError("Unexpected end of file");
-            return false;
-        case QXmlStreamReader::EntityReference:
-            setError("Entity references are not accepted\n");
-            return false;
-        default:
-            failFromReader();
+    position_ += 2;
+    return true;
+}
+
+bool xmlBContext::match3(char a, char b, char c)
+{
+    if (current() != static_cast<unsigned char>(a) ||
+        charAt(position_ + 1) != static_cast<unsigned char>(b) ||
+        charAt(position_ + 2) != static_cast<unsigned char>(c))
+        return false;
+    position_ += 3;
+    return true;
+}
+
+bool xmlBContext::matchText(const char* text)
+{
+    const int start = position_;
+    for (; *text; ++text, ++position_) {
+        if (current() != static_cast<unsigned char>(*text)) {
+            position_ = start;
             return false;
         }
     }
     return true;
 }
 
-int xmlBContext::markupStart() const
+void xmlBContext::skipMisc()
 {
-    // The reader has read past the tag (and sometimes the '<' after text); no '<' stands inside a tag as
-    // the reader sees the text.
-    const char* text = readerText_.data();
-    int start = std::min(static_cast<int>(reader_->characterOffset()), textLength()) - 1;
-    while (start > 0 && text[start] != '<')
-        --start;
-    return std::max(start, 0);
+    while (!errorFlag_) {
+        while (xmlIsWhiteSpace(current())) {
+            advance();
+            if (!eofCheck())
+                return;
+        }
+        if (matchText("<!--")) {
+            readUntil("-->", false);
+            if (!eofCheck())
+                return;
+        } else if (match2('<', '?') || match2('<', '!')) {
+            // Declarations, a document type with its internal subset too, are passed by counting brackets.
+            for (int depth = 1; depth > 0 && !errorFlag_;) {
+                if (current() == '<')
+                    ++depth;
+                else if (current() == '>')
+                    --depth;
+                advance();
+                eofCheck();
+            }
+        } else {
+            return;
+        }
+    }
 }
 
-int xmlBContext::readRawAttributes()
+std::optional<std::string> xmlBContext::readUntil(const char* terminator, bool wantText)
 {
-    // The reader has checked the tag, so names, '=' and quoted values follow one another without surprises.
-    attributes_.clear();
-    const char* text = textData();
-    const int length = textLength();
-    int i = tagStart_ + 1;
-    while (i<length&& static_cast<unsigned char>(text[i])> ' ' && text[i] != '/' && text[i] != '>')
-        ++i;
-    for (;;) {
-        i = skipBlanks(i);
-        if (i >= length || text[i] == '/' || text[i] == '>')
-            return i;
-        const int name = i;
-        while (i < length && text[i] != '=' && static_cast<unsigned char>(text[i]) > ' ')
-            ++i;
-        RawAttribute a;
-        a.name.assign(text + name, static_cast<std::size_t>(i - name));
-        i = skipBlanks(i);
-        // Where this scan and the reader part ways (bytes the reader let pass between a name and its value),
-        // the document is refused rather than read as another one.
-        if (i >= length || text[i] != '=') {
-            setError("Not well-formed: attribute " + a.name + " without '='\n");
-            return std::min(i, length);
-        }
-        i = skipBlanks(i + 1);
-        if (i >= length || (text[i] != '"' && text[i] != '\'')) {
-            setError("Not well-formed: attribute " + a.name + " without a quoted value\n");
-            return std::min(i, length);
-        }
-        const char quote = text[i];
-        a.valueStart = ++i;
-        while (i < length && text[i] != quote)
-            ++i;
-        a.value.assign(text + a.valueStart, static_cast<std::size_t>(i - a.valueStart));
-        attributes_.push_back(std::move(a));
-        ++i;
+    const int start = position_;
+    int end = position_;
+    while (!errorFlag_) {
+        skipTo(terminator[0]);
+        end = position_;
+        if (errorFlag_ || matchText(terminator))
+            break;
+        advance();
     }
+    if (!wantText || end <= start)
+        return std::nullopt;
+    return std::string(textData() + start, static_cast<std::size_t>(std::min(end, textLength()) - start));
+}
+
+std::string xmlBContext::readAttributeValue(int maximumLength, char quote)
+{
+    const int start = position_;
+    while (current() != static_cast<unsigned char>(quote) && !errorFlag_) {
+        advance();
+        eofCheck();
+    }
+    const int count = std::min(position_, textLength()) - start;
+    if (maximumLength > 0 && count > maximumLength) {
+        char message[80];
+        std::snprintf(message, sizeof message, "Maximum attribute length exceeded:  %d > %d\n", count,
+                      maximumLength);
+        setError(message);
+    }
+    return std::string(textData() + start, static_cast<std::size_t>(std::max(count, 0)));
+}
+
+void xmlBContext::scanAttributes()
+{
+    attributes_.clear();
+    tagError_.reset();
+    openTag_ = true;
+    emptyElement_ = false;
+    for (;;) {
+        skipMisc();
+        if (errorFlag_ || !xmlIsNameChar(current()))
+            return;
+        RawAttribute a;
+        a.namePos = position_;
+        skipTo('=');
+        if (errorFlag_)
+            return;
+        a.name.assign(textData() + a.namePos, static_cast<std::size_t>(position_ - a.namePos));
+        a.equalsPos = position_;
+        advance();
+        if (!eofCheck())
+            return;
+        const int afterEquals = position_;
+        skipMisc();
+        if (errorFlag_)
+            return;
+        if (current() != '"' && current() != '\'') {
+            tagError_ = PendingError{"Quote expected", position_};
+            return;
+        }
+        a.gap = position_ != afterEquals;
+        a.quote = static_cast<char>(current());
+        advance();
+        a.valueStart = position_;
+        a.value = readAttributeValue(-1, a.quote);
+        if (errorFlag_)
+            return;
+        advance(); // the closing quote
+        attributes_.push_back(std::move(a));
+    }
+}
+
+void xmlBContext::readStartTagRest(int start)
+{
+    tagStart_ = start;
+    scanAttributes();
+}
+
+std::optional<xmlBContext::PendingError> xmlBContext::takeTagError()
+{
+    std::optional<PendingError> e = std::move(tagError_);
+    tagError_.reset();
+    return e;
+}
+
+bool xmlBContext::openContent()
+{
+    if (openTag_) {
+        openTag_ = false;
+        if (auto e = takeTagError()) {
+            const int here = position_;
+            position_ = e->position;
+            setError(e->message);
+            position_ = here;
+        }
+        skipMisc();
+        if (errorFlag_)
+            return false;
+        if (current() == '/') {
+            slashPos_ = position_;
+            advance();
+            if (current() != '>')
+                return setError("Char expected: >\n"), false;
+            advance();
+            eofCheck();
+            emptyElement_ = true;
+        } else if (current() == '>') {
+            advance();
+        } else {
+            setError("Char expected: >\n");
+        }
+    }
+    return !errorFlag_ && !emptyElement_;
 }
 
 bool xmlBContext::enterElement()
@@ -338,85 +364,131 @@ bool xmlBContext::enterElement()
 
 bool xmlBContext::matchTag(const char* tag)
 {
-    if (!peek() || reader_->tokenType() != QXmlStreamReader::StartElement ||
-        reader_->qualifiedName() != QLatin1StringView(tag))
+    if (!openContent())
         return false;
-    tagStart_ = position_;
-    // What follows is read from where the attributes end, as far as errors are concerned.
-    position_ = readRawAttributes();
-    pending_ = false;
+    skipMisc();
+    const int start = position_;
+    if (errorFlag_ || current() != '<')
+        return false;
+    advance();
+    const int c = current();
+    if (!matchText(tag) ||
+        !(xmlIsWhiteSpace(current()) || c == 0 || current() == '/' || current() == '<' || current() == '>')) {
+        position_ = start;
+        return false;
+    }
+    readStartTagRest(start);
+    return true;
+}
+
+bool xmlBContext::requireTag(const char* tag)
+{
+    if (!openContent()) {
+        if (emptyElement_ && !errorFlag_) {
+            // An empty-element tag where content with this child must follow.
+            position_ = slashPos_;
+            setError("Char expected: >\n");
+        }
+        return false;
+    }
+    skipMisc();
+    const int start = position_;
+    if (errorFlag_)
+        return false;
+    if (current() != '<' || (advance(), !matchText(tag))) {
+        position_ = start;
+        setError(std::string("String expected: <") + tag + "\n");
+        return false;
+    }
+    if (xmlIsNameChar(current())) {
+        setError("White space expected after TAG");
+        return false;
+    }
+    readStartTagRest(start);
     return true;
 }
 
 std::string xmlBContext::nextStartName()
 {
-    if (!peek() || reader_->tokenType() != QXmlStreamReader::StartElement)
+    if (!openContent())
         return {};
-    return reader_->qualifiedName().toLatin1().toStdString();
-}
-
-bool xmlBContext::requireTag(const char* tag)
-{
-    if (matchTag(tag))
-        return true;
-    setError(std::string("String expected: <") + tag + "\n");
-    return false;
+    skipMisc();
+    if (errorFlag_ || current() != '<')
+        return {};
+    int end = position_ + 1;
+    while (!xmlIsWhiteSpace(charAt(end)) && charAt(end) != '/' && charAt(end) != '>' && charAt(end) != '<')
+        ++end;
+    return std::string(textData() + position_ + 1, static_cast<std::size_t>(end - position_ - 1));
 }
 
 void xmlBContext::requireEnd(const char* tag)
 {
-    if (!peek())
-        return;
-    if (reader_->tokenType() == QXmlStreamReader::EndElement &&
-        reader_->qualifiedName() == QLatin1StringView(tag)) {
-        pending_ = false;
-        position_ = std::min(static_cast<int>(reader_->characterOffset()), textLength());
+    if (!openContent()) {
+        if (!errorFlag_)
+            emptyElement_ = false; // "/>" closed it
         return;
     }
-    setError(std::string("String expected: </") + tag + ">\n");
+    skipMisc();
+    if (errorFlag_)
+        return;
+    if (!matchText((std::string("</") + tag + ">").c_str()))
+        setError(std::string("String expected: </") + tag + ">\n");
 }
 
 std::optional<std::string> xmlBContext::readCharData()
 {
-    if (errorFlag_)
-        return std::nullopt;
-    ensureReader();
-    if (!pending_) {
-        position_ = static_cast<int>(reader_->characterOffset());
-        reader_->readNext();
-        pending_ = true;
-    }
-    std::string out;
-    while (!errorFlag_) {
-        const auto token = reader_->tokenType();
-        if (token == QXmlStreamReader::Invalid) {
-            failFromReader();
-            break;
+    return xmlReadCharData(*this, -1, 0);
+}
+
+char xmlReadEntity(xmlBContext& c)
+{
+    const auto [afterA, other] = c.entityMessages();
+    const auto take = [&c] {
+        c.advance();
+        c.eofCheck();
+    };
+    const auto rest2 = [&c](char a, char b, char result) {
+        if (!c.match2(a, b))
+            c.setError(std::string("String expected: ") + a + b + "\n");
+        return result;
+    };
+    const auto restText = [&c](const char* rest, char result) {
+        if (!c.matchText(rest))
+            c.setError(std::string("String expected: ") + rest + "\n");
+        return result;
+    };
+    switch (c.current()) {
+    case 'a':
+        take();
+        if (c.current() == 'm') {
+            take();
+            return rest2('p', ';', '&');
         }
-        if (token == QXmlStreamReader::Characters)
-            out += reader_->text().toLatin1().toStdString();
-        else if (token != QXmlStreamReader::Comment && token != QXmlStreamReader::ProcessingInstruction)
-            break; // the markup after the text stays for the caller
-        position_ = static_cast<int>(reader_->characterOffset());
-        switch (reader_->readNext()) {
-        case QXmlStreamReader::Invalid:
-            failFromReader();
-            break;
-        case QXmlStreamReader::EndDocument:
-            position_ = textLength();
-            setError("Unexpected end of file");
-            break;
-        case QXmlStreamReader::EntityReference:
-            setError("Entity references are not accepted\n");
-            break;
-        default:
-            break;
+        if (c.current() == 'p') {
+            take();
+            if (!c.match3('o', 's', ';'))
+                c.setError("String expected: os;\n");
+            return '\'';
         }
+        c.setError(afterA);
+        return 0;
+    case 'g':
+        take();
+        return rest2('t', ';', '>');
+    case 'l':
+        take();
+        return rest2('t', ';', '<');
+    case 'n':
+        take();
+        return restText("bsp;", ' ');
+    case 'q':
+        take();
+        return restText("uot;", '"');
+    default:
+        // Numeric references are not read.
+        c.setError(other);
+        return 0;
     }
-    pending_ = true;
-    if (errorFlag_ || out.empty())
-        return std::nullopt;
-    return out;
 }
 
 // ---- xmlBStringContext
@@ -573,10 +645,8 @@ std::string xmlBreakLinesAfterTags(const std::string& written)
 
 void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text)
 {
-    // Tabs and line breaks too: a reader turns raw ones in attribute values into blanks.
     static const std::pair<char, const char*> references[] = {
-        {'&', "&amp;"},   {'<', "&lt;"},  {'>', "&gt;"},   {'"', "&quot;"},
-        {'\'', "&apos;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"}};
+        {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&apos;"}};
     for (char c : text) {
         const auto* r = std::find_if(std::begin(references), std::end(references),
                                      [c](const auto& reference) { return reference.first == c; });
@@ -589,23 +659,38 @@ void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text)
 
 // ---- attributes
 
-const xmlBContext::RawAttribute* xmlBAttributeReader::find(const char* name, bool required)
+void xmlBAttributeReader::offer(int position, const std::string& message)
 {
-    for (const xmlBContext::RawAttribute& a : context_.attributes())
-        if (a.name == name)
-            return &a;
-    if (required && missing_.empty())
-        missing_ = name;
-    return nullptr;
+    // The fault that comes first in the text is the one the tag is refused for.
+    if (!fault_ || position < fault_->position)
+        fault_ = xmlBContext::PendingError{message, position};
 }
 
-void xmlBAttributeReader::failInValue(const xmlBContext::RawAttribute& a, std::size_t consumed,
-                                      const std::string& message)
+const xmlBContext::RawAttribute* xmlBAttributeReader::find(const char* name, bool required)
 {
-    const int end = context_.getPos();
-    context_.setPos(a.valueStart + static_cast<int>(consumed));
-    context_.setError(message);
-    context_.setPos(end);
+    const xmlBContext::RawAttribute* found = nullptr;
+    for (const xmlBContext::RawAttribute& a : context_.attributes()) {
+        if (a.name != name)
+            continue;
+        if (found) {
+            offer(a.equalsPos + 1, std::string("Duplicate attribute: ") + name);
+            break;
+        }
+        found = &a;
+    }
+    if (!found && required && missing_.empty())
+        missing_ = name;
+    if (found && found->gap) {
+        // A declared value must open right behind '='.
+        offer(found->equalsPos + 1, "Quote expected");
+        return nullptr;
+    }
+    return found;
+}
+
+void xmlBAttributeReader::failInValue(const xmlBContext::RawAttribute& a, std::size_t consumed)
+{
+    offer(a.valueStart + static_cast<int>(consumed), std::string("Char expected: ") + a.quote + "\n");
 }
 
 void xmlBAttributeReader::text(const char* name, std::optional<std::string>& value, bool required,
@@ -627,7 +712,7 @@ void xmlBAttributeReader::integer(const char* name, int& value, bool required, i
     std::size_t consumed;
     value = xmlReadInt(a->value, consumed);
     if (consumed != a->value.size())
-        failInValue(*a, consumed, "Char expected: \"\n");
+        failInValue(*a, consumed);
     else if (present)
         *present = 1;
 }
@@ -640,7 +725,7 @@ void xmlBAttributeReader::real(const char* name, double& value, bool required, i
     std::size_t consumed;
     value = xmlReadDouble(a->value, consumed);
     if (consumed != a->value.size())
-        failInValue(*a, consumed, "Char expected: \"\n");
+        failInValue(*a, consumed);
     else if (present)
         *present = 1;
 }
@@ -648,14 +733,28 @@ void xmlBAttributeReader::real(const char* name, double& value, bool required, i
 void xmlBAttributeReader::fixed(const char* name, char value)
 {
     const xmlBContext::RawAttribute* a = find(name, true);
-    if (a && !context_.hasError() && a->value != std::string(1, value))
-        failInValue(*a, 0, std::string("Char expected: ") + value + "\n");
+    if (!a || context_.hasError())
+        return;
+    if (a->value.empty() || a->value[0] != value)
+        offer(a->valueStart, std::string("Char expected: ") + value + "\n");
+    else if (a->value.size() > 1)
+        failInValue(*a, 1);
 }
 
 bool xmlBAttributeReader::finish()
 {
-    if (!context_.hasError() && !missing_.empty())
+    if (auto e = context_.takeTagError())
+        offer(e->position, e->message);
+    if (context_.hasError())
+        return false;
+    if (fault_) {
+        const int here = context_.getPos();
+        context_.setPos(fault_->position);
+        context_.setError(fault_->message);
+        context_.setPos(here);
+    } else if (!missing_.empty()) {
         context_.setError("Mandatory attribute missing: " + missing_ + " in " + schema_);
+    }
     return !context_.hasError();
 }
 
@@ -702,31 +801,57 @@ void xmlRequireRepetition(xmlBContext& context, int count)
         context.setError("At least one element expected in repetition");
 }
 
-std::optional<std::string> xmlReadCharData(xmlBContext& context, int maximumLength, int whiteSpaceMode)
+std::optional<std::string> xmlReadCharData(xmlBContext& c, int maximumLength, int whiteSpaceMode,
+                                           char delimiter)
 {
-    std::optional<std::string> text = context.readCharData();
-    if (!text)
-        return text;
-    if (whiteSpaceMode >= 1) {
-        std::string out;
-        for (char ch : *text) {
-            if (ch == '\t' || ch == '\n' || ch == '\r')
-                ch = ' ';
-            if (whiteSpaceMode == 2 && ch == ' ' && (out.empty() || out.back() == ' '))
-                continue;
-            out += ch;
+    if (!c.openContent())
+        return std::nullopt;
+    std::string out;
+    char last = '.';
+    while (!c.hasError()) {
+        const int ch = c.current();
+        if (ch == '<') {
+            if (!c.matchText("<![CDATA["))
+                break;
+            if (std::optional<std::string> section = c.readUntil("]]>", true))
+                out += *section;
+            last = '.';
+            continue;
         }
-        if (whiteSpaceMode == 2 && !out.empty() && out.back() == ' ')
-            out.pop_back();
-        if (out.empty())
-            return std::nullopt;
-        text = std::move(out);
+        if ((delimiter != 0 && ch == static_cast<unsigned char>(delimiter)) ||
+            (delimiter == 0 && c.getPos() >= c.textLength()))
+            break;
+        c.advance();
+        if (!c.eofCheck())
+            break;
+        char kept = static_cast<char>(ch);
+        if (ch == '&') {
+            kept = xmlReadEntity(c);
+            last = '.';
+            if (kept != 0)
+                out += kept;
+            continue;
+        }
+        if (whiteSpaceMode >= 1 && (kept == '\t' || kept == '\n' || kept == '\r'))
+            kept = ' ';
+        if (whiteSpaceMode == 2 && kept == ' ' && (out.empty() || last == ' '))
+            continue;
+        if (kept != 0)
+            out += kept;
+        last = kept;
     }
-    if (maximumLength > 0 && static_cast<int>(text->size()) > maximumLength) {
-        context.setError("Maximum length exceeded");
+    if (c.hasError())
+        return std::nullopt;
+    if (whiteSpaceMode == 2 && last == ' ' && !out.empty())
+        out.pop_back();
+    c.eofCheck();
+    if (out.empty())
+        return std::nullopt;
+    if (maximumLength > 0 && static_cast<int>(out.size()) > maximumLength) {
+        c.setError("Maximum length exceeded");
         return std::nullopt;
     }
-    return text;
+    return out;
 }
 
 // ---- simple child elements

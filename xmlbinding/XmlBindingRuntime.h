@@ -1,23 +1,20 @@
 // The runtime under the generated XML element classes: the element base, the output buffer, the parse
-// context with its first-error record, and the number readers and writer both bindings share.
+// context with its character scanner and first-error record, and the number readers and writer both
+// bindings share.
 //
-// Parsing runs on Qt's QXmlStreamReader, a maintained parser that checks well-formedness for us. It
-// expands no external entities and caps internal entity expansion; on top of that the context refuses
-// any document type declaration that declares entities, so no entity expansion attack gets past the
-// prolog. The text is read as 8-bit (Latin-1) characters, so reader offsets are byte offsets and an
+// The reader is the bindings' own: it works on 8-bit text one character at a time, knows the five markup
+// entities and "&nbsp;" and nothing else (no numeric references, no declared entities: a document type
+// declaration is skipped unread, so nothing can expand), and takes attribute values as they stand. An
 // encoding named in the XML declaration is not acted on: callers convert files to 8-bit text first.
-// Attribute values are taken from the text itself, unchanged (no entity references decoded, no white
-// space normalised), and an error is placed at the markup or text that caused it, so the text around the
-// error points at the offending element.
+// White space is every byte up to 32 and every byte from 0x80; names are made of ASCII letters and digits.
 #pragma once
-
-#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class xmlBBuffer;
@@ -95,7 +92,7 @@ private:
     int length_ = 0;
 };
 
-// Parse context: the text, the reader over it and the first error with the text around it.
+// Parse context: the text, the reading position and the first error with the text around it.
 class xmlBContext {
 public:
     virtual ~xmlBContext() = default;
@@ -111,58 +108,91 @@ public:
     bool hasError() const { return errorFlag_; }
     int errorPosition() const { return errorPosition_; }
     const std::string& errorText() const { return errorText_; }
-    // The text position of the error an operation would record now: the start of the markup or text not
-    // yet consumed, or where the reader stopped.
     int getPos() const { return position_; }
     void setPos(int position) { position_ = position; }
 
-    // Element-level scanning over the reader. Comments, processing instructions and white space
-    // between elements are skipped.
-    // Consumes the start tag when the next item is an element named tag.
+    // ---- Character scanning. current() is 0 at and behind the end of the text.
+    int charAt(int index) const;
+    int current() const { return charAt(position_); }
+    bool posValid(int position) const { return position <= textLength(); }
+    void advance() { ++position_; }
+    void back(int count) { position_ -= count; }
+    // "Unexpected end of file" once the position has passed the end; false then.
+    bool eofCheck();
+    // To the next c, or behind the end with the error recorded.
+    void skipTo(char c);
+    bool match2(char a, char b);
+    bool match3(char a, char b, char c);
+    // Consumes text when it follows in full; otherwise the position stays.
+    bool matchText(const char* text);
+    // Skips white space, comments, processing instructions and declarations.
+    void skipMisc();
+    // Moves behind the next terminator; with wantText the characters before it (none: nothing).
+    std::optional<std::string> readUntil(const char* terminator, bool wantText);
+    // The characters up to the quote, which is not consumed; longer than a positive maximum is an error.
+    std::string readAttributeValue(int maximumLength, char quote);
+
+    // ---- Element-level scanning.
+    // Consumes "<tag" and its attributes when such a start tag comes next.
     bool matchTag(const char* tag);
-    // As matchTag, but its absence is the error "String expected: <tag".
+    // As matchTag, but its absence is the error "String expected: <tag", and a name character after the
+    // tag is "White space expected after TAG".
     bool requireTag(const char* tag);
-    // The element's end tag must follow ("String expected: </tag>" otherwise).
+    // After a start-tag name consumed by the caller (from start, its '<'): its attributes.
+    void readStartTagRest(int start);
+    // Ends the start tag read last: '>' or "/>". False when the element is empty or the tag failed.
+    bool openContent();
+    // The element's end tag must follow ("String expected: </tag>" otherwise); an empty element has none.
     void requireEnd(const char* tag);
     // The name of the element whose start tag comes next, not consumed; empty when other markup comes.
     std::string nextStartName();
-    // Character data up to the next markup (entities decoded); null when there is none.
+    // Character data up to the next markup, entities and CDATA sections resolved; null when there is none.
     std::optional<std::string> readCharData();
-    // One attribute of the start tag just consumed, as written in the text: its value unchanged and where
-    // that value starts.
+    // One attribute of the start tag just read, as written in the text: its name up to '=', its value
+    // unchanged, and where they start. A value after blanks or a comment behind '=' has gap set.
     struct RawAttribute {
         std::string name, value;
+        int namePos = 0;
+        int equalsPos = 0;
         int valueStart = 0;
+        char quote = '"';
+        bool gap = false;
     };
-    // The attributes of the start tag just consumed, in their order, and that tag's start in the text.
+    // The attributes of the start tag just read, in their order, and that tag's start in the text.
     const std::vector<RawAttribute>& attributes() const { return attributes_; }
     int tagStart() const { return tagStart_; }
+    // A malformed attribute ended the start tag; its error waits so that an earlier fault of a declared
+    // attribute can be reported first. Taking it hands it to the caller.
+    struct PendingError {
+        std::string message;
+        int position = -1;
+    };
+    std::optional<PendingError> takeTagError();
     // Nesting guard for the element parsers: false (with the error recorded) when too deep.
     bool enterElement();
     void leaveElement() { --depth_; }
 
-private:
-    void ensureReader();
-    bool peek();
-    void failFromReader();
-    // The first character at or after from that is not white space.
-    int skipBlanks(int from) const;
-    // Where the tag the reader just took begins: its '<'.
-    int markupStart() const;
-    // Reads the attributes of the start tag at tagStart_ from the text; the position of its closing
-    // '/' or '>'.
-    int readRawAttributes();
+    // The two messages of a bad entity reference: after "&a", and for any other name. Each binding's
+    // acceptor sets its own.
+    void setEntityMessages(const char* afterA, const char* other) { entityMessages_ = {afterA, other}; }
+    std::pair<const char*, const char*> entityMessages() const { return entityMessages_; }
 
-    std::unique_ptr<QXmlStreamReader> reader_;
-    std::string readerText_; // the text as the reader sees it
-    bool pending_ = false;   // the reader's current token is not yet consumed
+private:
+    void scanAttributes();
+
     std::vector<RawAttribute> attributes_;
+    std::optional<PendingError> tagError_;
     int tagStart_ = 0;
+    int slashPos_ = 0;
+    bool openTag_ = false;      // a start tag's attributes are read, its end not yet
+    bool emptyElement_ = false; // that start tag was "/>": the element has no content and no end tag
     int position_ = 0;
     int depth_ = 0;
     int errorPosition_ = -1;
     bool errorFlag_ = false;
     std::string errorText_;
+    std::pair<const char*, const char*> entityMessages_{"Other character expected (145)",
+                                                        "Other character expected (146)"};
 };
 
 class xmlBStringContext : public xmlBContext {
@@ -190,12 +220,17 @@ void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const cha
 std::string xmlReplaceOutsideValues(const std::string& text, const std::string& from, const std::string& to);
 // A written document with a line break after every tag, as the weather files are stored.
 std::string xmlBreakLinesAfterTags(const std::string& written);
+bool xmlIsWhiteSpace(int c);
+bool xmlIsNameChar(int c);
+// Behind '&': the character an entity reference stands for, 0 with the error recorded when it is none.
+char xmlReadEntity(xmlBContext& context);
 // Element text with the five markup characters as entity references.
 void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text);
 
-// Reads the declared attributes of the start tag just consumed, in declaration order; a number that is
-// not all digits, or a fixed value that differs, is an error. Required attributes that are absent are
-// reported, the first in declaration order, by finish().
+// Reads the declared attributes of the start tag just consumed, in declaration order. A declared name
+// given twice, a number that is not all digits, a fixed value that differs or a malformed attribute is an
+// error, the first in the text reported by finish(); else the first absent required attribute in
+// declaration order.
 class xmlBAttributeReader {
 public:
     xmlBAttributeReader(xmlBContext& context, const char* schemaName) : context_(context), schema_(schemaName)
@@ -210,12 +245,14 @@ public:
 
 private:
     const xmlBContext::RawAttribute* find(const char* name, bool required);
-    // Records the error at the character of the value where a number ended.
-    void failInValue(const xmlBContext::RawAttribute& a, std::size_t consumed, const std::string& message);
+    // The closing quote was expected at the character of the value where a number ended.
+    void failInValue(const xmlBContext::RawAttribute& a, std::size_t consumed);
+    void offer(int position, const std::string& message);
 
     xmlBContext& context_;
     const char* schema_;
     std::string missing_;
+    std::optional<xmlBContext::PendingError> fault_;
 };
 
 // Small writers for the generated classes. Attribute values are read unchanged, so they are written as
@@ -365,10 +402,12 @@ private:
     std::vector<std::unique_ptr<T>> items_;
 };
 
-// Character data of an element, as both acceptors read it: white-space mode 0 keeps the text, 1 turns
-// tabs and line breaks into blanks, 2 also collapses runs of blanks and trims both ends. A text longer
-// than a positive maximum is the error "Maximum length exceeded". Null when there is no text.
-std::optional<std::string> xmlReadCharData(xmlBContext& context, int maximumLength, int whiteSpaceMode);
+// Character data of an element up to the next markup (or the delimiter, when not 0), as both acceptors
+// read it: white-space mode 0 keeps the text, 1 turns tabs and line breaks into blanks, 2 also collapses
+// runs of blanks and trims both ends; a blank from an entity always stays. A text longer than a positive
+// maximum is the error "Maximum length exceeded". Null when there is no text.
+std::optional<std::string> xmlReadCharData(xmlBContext& context, int maximumLength, int whiteSpaceMode,
+                                           char delimiter = 0);
 
 // A list that needs one or more elements.
 void xmlRequireRepetition(xmlBContext& context, int count);

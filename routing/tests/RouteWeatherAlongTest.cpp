@@ -32,6 +32,22 @@ std::vector<Leg> ThreeLegs()
     };
 }
 
+TEST(RouteWeatherAlong, UnreadableWaypointTimeGivesNoCurves)
+{
+    for (const char* time : {"noon", "2026-13-45T99:00:00"}) {
+        SCOPED_TRACE(time);
+        std::vector<Leg> legs = ThreeLegs();
+        legs[1].time = time;
+        const auto answer =
+            routing_test::ParseAnswer(routing_test::AnswerDocument("43", "EvaluateRoute", "R", legs));
+        ASSERT_TRUE(answer);
+        std::vector<TWAttribute> attrs;
+        std::vector<std::vector<s_TimeSeriesPoint>> series;
+        EXPECT_FALSE(RouteTimeSeries(answer->getEvaluatedRoute(), {Param(4)}, false, RoutingLimits{}, {},
+                                     attrs, series));
+    }
+}
+
 TEST(RouteWeatherAlong, CurvesCarryTheAnswersValuesPerLeg)
 {
     const auto answer = routing_test::ParseAnswer(routing_test::AnswerDocument("42", "EvaluateRoute", "R", ThreeLegs()));

@@ -109,6 +109,9 @@ TEST_F(SWRoutingManagerTest, RefusedAnswersLeaveTheSlotEmptyWithTheirReason)
     Answer failed = RisingWind(1);
     failed.status = "CompletedWithError";
     failed.errorMessage = "No weather data for the area";
+    // The service writes its own texts with "&nbsp;": a blank, never a refused answer.
+    Answer blanks = failed;
+    blanks.errorMessage = "No&nbsp;weather data &amp; no&nbsp;route";
     Answer withoutMessage = failed;
     withoutMessage.errorMessage.reset();
     Answer lateWeather = RisingWind(1);
@@ -125,6 +128,8 @@ TEST_F(SWRoutingManagerTest, RefusedAnswersLeaveTheSlotEmptyWithTheirReason)
         {"missing", missing, "Could not find file " + missing.toStdString()},
         {"failed calculation", Pair(failed, routingtest::RequestXml(), QStringLiteral("f")),
          "No weather data for the area"},
+        {"message with entities", Pair(blanks, routingtest::RequestXml(), QStringLiteral("e")),
+         "No weather data & no route"},
         {"failed without message", Pair(withoutMessage, routingtest::RequestXml(), QStringLiteral("m")),
          "The routing service did not complete the calculation (status 4)."},
         {"first waypoint without weather", Pair(lateWeather, routingtest::RequestXml(), QStringLiteral("w")),
@@ -136,6 +141,15 @@ TEST_F(SWRoutingManagerTest, RefusedAnswersLeaveTheSlotEmptyWithTheirReason)
         EXPECT_FALSE(manager.HasRoute(2)) << c.what;
         EXPECT_EQ(manager.GetLastError(), c.error) << c.what;
     }
+
+    // A numeric character reference is no entity the reader knows.
+    Answer numeric = failed;
+    numeric.errorMessage = "No&#32;weather";
+    EXPECT_FALSE(manager.LoadRoutingFiles(Pair(numeric, routingtest::RequestXml(), QStringLiteral("n")), 2));
+    EXPECT_EQ(manager.GetLastError().rfind(
+                  "XML parser failed to accept response file. Other character expected (179)", 0),
+              0u)
+        << manager.GetLastError();
 
     // Not a response document at all, and a response without its request.
     SaveTextFileUtf16(dir.path() + QStringLiteral("/x.rsp"), "<Weather_File_Info/>");

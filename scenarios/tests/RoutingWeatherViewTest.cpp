@@ -14,14 +14,18 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMouseEvent>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -193,9 +197,25 @@ TEST_F(RoutingWeatherViewTest, TablesReadBackTheAnswerAndMarkTheLimits)
     EXPECT_EQ(Cell(sum, Row(sum, QStringLiteral("Draught")), 1), QStringLiteral("9.29 m"));
     Save(dlg, "routing_tables.png");
 
+    // The selected leg is drawn in its fill; its over-limit mark keeps its red; other legs stay white.
+    dlg->sgRouteTab->setCurrentCell(2, speed);
+    const auto pixel = [&](int row, int col) {
+        dlg->sgRouteTab->scrollToItem(dlg->sgRouteTab->item(row, col));
+        const QImage drawn = dlg->sgRouteTab->viewport()->grab().toImage();
+        const QRect cell = dlg->sgRouteTab->visualItemRect(dlg->sgRouteTab->item(row, col));
+        return drawn.pixelColor(cell.left() + 2, cell.top() + 2);
+    };
+    EXPECT_EQ(pixel(2, speed), QColor(255, 235, 180));
+    EXPECT_EQ(pixel(2, wind), QColor(255, 180, 180));
+    EXPECT_EQ(pixel(3, speed), QColor(Qt::white));
+
     // Limits down: the limit row shows; stepping the wind limit down to 35 kn marks the 38 kn leg too.
+    EXPECT_FALSE(dlg->lblWindAlarm->isVisible());
     QTest::mouseClick(dlg->btnTLimits, Qt::LeftButton);
     ASSERT_TRUE(dlg->udWindAlarm->isVisible());
+    EXPECT_TRUE(dlg->lblWindAlarm->isVisible());
+    EXPECT_EQ(dlg->lblWindAlarm->text(), QStringLiteral("Wind "));
+    EXPECT_EQ(dlg->lblWaveAlarm->text(), QStringLiteral("Waves"));
     EXPECT_EQ(dlg->edWindAlarm->text(), QStringLiteral("40 kn"));
     EXPECT_EQ(dlg->edWaveAlarm->text(), QStringLiteral("8.0 m"));
     for (int i = 0; i < 5; ++i)
@@ -298,6 +318,41 @@ TEST_F(RoutingWeatherViewTest, ParameterListSwitchesTheGraphsCurves)
     EXPECT_TRUE(dlg->graphView->windOverLimit);
     EXPECT_EQ(params->item(3, 0)->foreground().color(), QColor(Qt::red));
     Save(dlg, "routing_graph_cursor.png");
+}
+
+TEST_F(RoutingWeatherViewTest, TimeAxisIsLabelledEveryDayInTheFormatOfItsWidth)
+{
+    ASSERT_NO_FATAL_FAILURE(ReceiveAnswer("4714", PassageRoutingWeatherViewTest()));
+    ASSERT_NO_FATAL_FAILURE(OpenWithRoutingButton());
+    QTest::mouseClick(dlg->btnTGraph, Qt::LeftButton);
+    ASSERT_EQ(dlg->PageControlMain->currentWidget(), dlg->TabSheetGraph);
+    EXPECT_EQ(dlg->height(), std::max(332, dlg->minimumSizeHint().height()));
+    ASSERT_TRUE(dlg->LabelGraphDays);
+    EXPECT_EQ(dlg->LabelGraphDays->text(), QStringLiteral("Days"));
+    WeatherGraph* graph = dlg->graphView->graph;
+    const WeatherGraph::Series* wind = graph->Find(4, 15);
+    ASSERT_TRUE(wind);
+    const double firstDay = std::floor(wind->points.front().time);
+
+    // The page's width chooses the layout; every midnight gets its label in the layout's format.
+    for (const int width : {600, 1700}) {
+        SCOPED_TRACE(width);
+        dlg->resize(width, dlg->height());
+        QApplication::processEvents();
+        dlg->WGudDays->setValue(13);
+        const GraphDayLayout layout = RoutingGraphDayLayout(13, graph->width());
+        EXPECT_EQ(graph->StepHours(), layout.step);
+        const std::vector<WeatherGraph::DayLabel> labels = graph->DayLabels();
+        // Days labelled wherever the label before leaves room, not only every step-th day.
+        ASSERT_GE(labels.size(), 6u);
+        EXPECT_EQ(labels[0].text, WeatherGraph::FormatTime(firstDay, layout.dateFormat));
+        if (graph->width() >= 960) {
+            ASSERT_GE(labels.size(), 13u);
+            EXPECT_EQ(labels[1].text, WeatherGraph::FormatTime(firstDay + 1, layout.dateFormat));
+        }
+        dlg->WGudDays->setValue(3);
+    }
+    EXPECT_EQ(WeatherGraph::FormatTime(firstDay, QStringLiteral("%a %d/%m")), QStringLiteral("Sun 01/03"));
 }
 
 } // namespace

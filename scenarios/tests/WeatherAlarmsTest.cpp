@@ -180,8 +180,8 @@ TEST_F(WeatherAlarmsTest, ConditionsFromTheTermEditorAreStoredAndRaiseAlertsWher
     EXPECT_EQ(SetLines(), (QStringList{QStringLiteral("OR: Wind Speed above 30 kn  AND  Total Waves Height (MISSING) above 4 m"),
                                        QStringLiteral("Wind Speed above 30 kn")}));
     const TWAlarmCondition& c = *WeatherManager->GetAlarmCondition();
-    EXPECT_EQ(WeatherManager->GetAlarmZone(), c.sets[1].GetExpression());
-    EXPECT_FALSE(WeatherManager->GetAlarmZone().empty());
+    EXPECT_EQ(WeatherManager->GetAlarmZoneText(), c.sets[1].GetExpression());
+    EXPECT_FALSE(WeatherManager->GetAlarmZoneText().empty());
     Shot(window, "weather-alarm-page.png");
 
     // Closing the page stores the conditions.
@@ -200,7 +200,7 @@ TEST_F(WeatherAlarmsTest, ConditionsFromTheTermEditorAreStoredAndRaiseAlertsWher
     ASSERT_NO_FATAL_FAILURE(EnterTerm("Pressure", false, "900", "HectoPascal"));
     QTest::mouseClick(window->WAsbtAddSet, Qt::LeftButton);
     window->WAclbSets->item(2)->setCheckState(Qt::Checked);
-    EXPECT_EQ(WeatherManager->GetAlarmZone(), "1,5,<,90000.000000");
+    EXPECT_EQ(WeatherManager->GetAlarmZoneText(), "1,5,<,90000.000000");
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(AlertActive(kWeatherAlarmAtShip));
 }

@@ -5,11 +5,12 @@
 // file and takes the reply file handed in.
 #include "devtools/datacentre/StandInDataCentre.h"
 #include "scenarios/fixture/WeatherWindowFixture.h"
-#include "weatherdl/WeatherFileList.h"
 #include "weather/WeatherRequestFiles.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"
 #include "weatherdl/WeatherDataFileName.h"
+#include "weatherdl/WeatherFileInfo.h"
+#include "weatherdl/WeatherFileList.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -102,6 +103,14 @@ TEST_F(WeatherDownloadTest, StartDownloadsTheForecastAndOffersItForLoading)
     EXPECT_FALSE(Form1->WeatherWindow->WeatherDL->RequestPending);
     EXPECT_TRUE(window->WDRClblFile1->text().startsWith(QLatin1String("GFS  (Start Date "))) << qPrintable(window->WDRClblFile1->text());
     EXPECT_TRUE(window->WDRClblFile1->text().endsWith(QLatin1String(", 5 days)")));
+    ASSERT_FALSE(Forecasts().empty());
+    {
+        WeatherFileInfo info;
+        ASSERT_TRUE(info.LoadFromFile(WeatherInfoFileFor(Forecasts().front())));
+        EXPECT_EQ(window->WDRClblFile1->text(),
+                  QStringLiteral("GFS  (Start Date %1, 5 days)").arg(WeatherShortDate(info.StartDate)))
+            << "the start date in the short date format";
+    }
     EXPECT_FALSE(window->WDRClblFile2->isVisible());
     EXPECT_TRUE(window->WDRCbtnLoadReturn->isVisible());
     Shot(window, "weather-download-complete.png");
@@ -223,6 +232,13 @@ TEST_F(WeatherDownloadTest, EMailRequestFileAndReplyFile)
               QStringLiteral("Request file 'Request.xml' was saved to '%1/'.").arg(requests.path()));
     EXPECT_TRUE(window->WDAlblReqFileInfo->isVisible());
     EXPECT_TRUE(centre.received.isEmpty()) << "nothing goes over the network";
+    // The control's saved event without a path keeps the file and folder and shows them again.
+    window->WDAlblReqFileInfo->hide();
+    window->WDAlblReqFileInfo->clear();
+    EXPECT_EQ(Form1->WeatherWindow->WeatherDL->OnRequestFileSaved("", ""), 0);
+    EXPECT_TRUE(window->WDAlblReqFileInfo->isVisible());
+    EXPECT_EQ(window->WDAlblReqFileInfo->text(),
+              QStringLiteral("Request file 'Request.xml' was saved to '%1/'.").arg(requests.path()));
 
     // The data centre's reply comes back by e-mail; a note beside it is not offered.
     QFile request(requestFile);

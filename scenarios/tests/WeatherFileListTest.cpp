@@ -2,12 +2,15 @@
 // their start date, days, model and age colours, the coverage of the selected one on the chart, the
 // details page, loading a listed file, and deleting files with their information files, never anything
 // outside the weather folder.
+#include "weatherdl/WeatherFileList.h"
+#include "chartengine/MapView.h"
+#include "overlays/StaticOverlays.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/MessageBox.h"
 #include "scenarios/fixture/WeatherWindowFixture.h"
 #include "state/UiColours.h"
-#include "platform/vcl/MessageBox.h"
 #include "weather/WeatherCoordinateText.h"
 #include "weather/WeatherRequestFiles.h"
-#include "weatherdl/WeatherFileList.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"
@@ -16,6 +19,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
@@ -133,6 +137,28 @@ TEST_F(WeatherFileListTest, ListsDownloadedFilesNewestFirstWithTheirAgeAndDetail
     EXPECT_EQ(grid->currentRow(), 0);
     EXPECT_TRUE(window->ShowWeatherArea);
     EXPECT_EQ(window->WeatherAreaShown, (WeatherArea{-30, 50, -10, 60}));
+    {
+        // ... and drawn there by the chart's weather area step: its north-west corner in the chart's middle.
+        const GeoPoint corner{deg2nrm(-30.0), deg2nrm(60.0)};
+        ASSERT_TRUE(g_map->SetCentre(&corner));
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            Form1->iTimers1Timer1(nullptr);
+            GeoPoint g = corner;
+            TPoint at{};
+            return g_map->GeoToPoint(&g, &at) && Form1->MapBox->rect().contains(at.x, at.y);
+        }));
+        QImage drawn(Form1->MapBox->size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::white);
+        QPainter p(&drawn);
+        ASSERT_TRUE(Form1->staticOverlaySteps.weatherAreas);
+        Form1->staticOverlaySteps.weatherAreas(p);
+        p.end();
+        int magenta = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                magenta += drawn.pixel(x, y) == qRgb(255, 0, 255);
+        EXPECT_GT(magenta, 0) << "the selected file's coverage is drawn";
+    }
 
     // Rows take their age's colours; grid row 3 (an odd row) is drawn darker than its colour.
     EXPECT_EQ(CellColour(1, 1), ToQColor(UiColours.PlainYellowPair.background));

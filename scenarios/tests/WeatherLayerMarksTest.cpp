@@ -148,7 +148,7 @@ TEST_F(WeatherLayerMarksTest, AlarmZoneCoversWhereTheConditionHoldsOnTheMainChar
 {
     CORVI_REQUIRE_SHARED(gfs, kGfs);
     ASSERT_NO_FATAL_FAILURE(StartWithForecast(gfs, "1;4,15,1,10.000000,128;"));
-    ASSERT_EQ(WeatherManager->GetAlarmZone(), "4,15,>,10.000000");
+    ASSERT_EQ(WeatherManager->GetAlarmZoneText(), "4,15,>,10.000000");
     const WeatherGrid* speed = FieldAt(grids, 4, 15, grids.front().time);
     ASSERT_NE(speed, nullptr);
     struct Place {
@@ -248,7 +248,7 @@ TEST_F(WeatherLayerMarksTest, MainChartDrawsTheLayerFromItsDrawingParameterList)
     const std::size_t last = static_cast<std::size_t>(list.count - 1);
     EXPECT_EQ(list.ids[last], kDrawAlarmZoneId);
     EXPECT_EQ(QString::fromStdU16String(list.values[last].bstrVal).toStdString(),
-              WeatherManager->GetAlarmZone());
+              WeatherManager->GetAlarmZoneText());
     const auto has = [&](std::int32_t id, int c) {
         for (std::size_t i = 0; i < last; ++i)
             if (list.ids[i] == id && list.values[i].vt == VT_UI2 && list.values[i].uiVal == c)

@@ -172,6 +172,65 @@ TEST_F(WeatherRequestAreaPageTest, HidingTheWindowWhileMarkingEndsTheMarkingAndT
     EXPECT_EQ(Pixels(WeatherAreasPicture(), qRgb(255, 0, 255)), 0) << "no rectangle left on the chart";
 }
 
+TEST_F(WeatherRequestAreaPageTest, AnotherPageEndsTheMarkingAndTakesTheAreasOff)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ChooseModel(QStringLiteral("World"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->CurrentRequestAreaSize() > 0; }));
+    QTest::mouseClick(window->WDSbtnMapCoverage, Qt::LeftButton);
+    ASSERT_TRUE(cursorModes.AreaSelectActive && cursorModes.WeatherAreaSelect);
+
+    for (QToolButton* page : {window->sbtLegend, window->sbtAlarms}) {
+        SCOPED_TRACE(qPrintable(page->objectName()));
+        QTest::mouseClick(page, Qt::LeftButton);
+        EXPECT_TRUE(page->isChecked());
+        EXPECT_FALSE(window->sbtData->isChecked());
+        EXPECT_FALSE(cursorModes.AreaSelectActive);
+        EXPECT_FALSE(cursorModes.WeatherAreaSelect);
+        EXPECT_TRUE(window->TabDataSetupReq->isEnabled());
+        EXPECT_FALSE(window->DLTimer->isActive());
+        EXPECT_FALSE(window->ShowWeatherArea);
+        EXPECT_EQ(Pixels(WeatherAreasPicture(), qRgb(255, 0, 255)), 0) << "no rectangle left on the chart";
+        // Back to marking for the next page.
+        QTest::mouseClick(window->sbtData, Qt::LeftButton);
+        QTest::mouseClick(window->WDLbtnDownload, Qt::LeftButton);
+        ChooseModel(QStringLiteral("World"));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return window->CurrentRequestAreaSize() > 0; }));
+        QTest::mouseClick(window->WDSbtnMapCoverage, Qt::LeftButton);
+        ASSERT_TRUE(cursorModes.AreaSelectActive);
+    }
+}
+
+TEST_F(WeatherRequestAreaPageTest, DownloadNewStartsFromTheVisibleAreaAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ChooseModel(QStringLiteral("World"));
+    double n = 0, s = 0, w = 0, e = 0, scale = 0;
+    ASSERT_TRUE(window->chartArea(n, s, w, e, scale));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->CurrentRequestAreaSize() > 0; }));
+    QTest::mouseClick(window->WDSbtnMapCoverage, Qt::LeftButton);
+    QWidget* box = Form1->MapBox;
+    const QPoint first(box->width() / 3, box->height() / 3), second(box->width() / 2, box->height() / 2);
+    QTest::mouseMove(box, first);
+    QTest::mouseClick(box, Qt::LeftButton, {}, first);
+    QTest::mouseMove(box, second);
+    QTest::mouseClick(box, Qt::LeftButton, {}, second);
+    ASSERT_EQ(window->WDSbtnMapCoverage->text(), QStringLiteral("Select Screen"));
+    ASSERT_TRUE(window->UseMapArea);
+
+    QTest::mouseClick(window->WDSbtnBack, Qt::LeftButton);
+    ASSERT_EQ(window->PageControlClient->currentWidget(), window->TabSheetData);
+    QTest::mouseClick(window->WDLbtnDownload, Qt::LeftButton);
+    ASSERT_EQ(window->PageControlClient->currentWidget(), window->TabDataSetupReq);
+    EXPECT_FALSE(window->UseMapArea);
+    EXPECT_EQ(window->WDSbtnMapCoverage->text(), QStringLiteral("Select on Map"));
+    EXPECT_EQ(window->WDSlblArea->text(), QStringLiteral("Area (Screen)"));
+    ChooseModel(QStringLiteral("World"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->CurrentRequestAreaSize() > 0; }));
+    EXPECT_NEAR(window->CurrentRequestArea().north, n, 1e-6);
+    EXPECT_NEAR(window->CurrentRequestArea().east, e, 1e-6);
+}
+
 TEST_F(WeatherRequestAreaPageTest, ModelWithoutDataHereLeavesNoArea)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());

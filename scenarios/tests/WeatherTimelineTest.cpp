@@ -284,6 +284,26 @@ TEST_F(WeatherTimelineTest, GraphAlongRoute1MatchesTheReadoutAtTheSamePlacesAndT
     const QString value = window->sgParams->item(RowOf("Pressure"), 2)->text();
     EXPECT_EQ(value, QStringLiteral("%1 hPa").arg(window->CMWGraph->ValueAt(1, 5, t), 0, 'f', 1));
     EXPECT_FALSE(window->GridValuesFromChart);
+    // With "(Rel.Dir)" the wind's text ends with the side the wind comes from, port or starboard.
+    double side = std::fmod(window->CMWGraph->ValueAt(4, 14, t) + 180.0, 360.0);
+    if (side < 0)
+        side += 360.0;
+    const QString wind = window->sgParams->item(RowOf("Wind"), 2)->text();
+    EXPECT_TRUE(wind.endsWith(side > 180 ? QString::asprintf("  %3.0f\u00B0 P", 360.0 - side)
+                                         : QString::asprintf("  %3.0f\u00B0 S", side)))
+        << qPrintable(wind);
+
+    // Space on a check cell toggles it as a click does.
+    const int pressureRow = RowOf("Pressure");
+    window->sgParams->setCurrentCell(pressureRow, 0);
+    QTest::keyClick(window->sgParams, Qt::Key_Space);
+    EXPECT_FALSE(GridCellIsChecked(window->sgParams, 0, pressureRow));
+    EXPECT_FALSE(window->CMWGraph->Find(1, 5)->visible);
+    QTest::keyClick(window->sgParams, Qt::Key_Space);
+    EXPECT_TRUE(GridCellIsChecked(window->sgParams, 0, pressureRow));
+    EXPECT_EQ(window->sgParams->columnWidth(1), 50);
+    EXPECT_EQ(window->sgParams->columnWidth(2), 88);
+    EXPECT_TRUE(window->sgParams->columnWidth(0) == 80 || window->sgParams->columnWidth(0) == 97);
 
     // The days shown, and the full graph taking the whole window.
     window->WGudDays->setValue(7);
@@ -425,6 +445,15 @@ TEST_F(WeatherTimelineTest, AClickOnTheChartPutsTheGraphThere)
     EXPECT_EQ(QStringLiteral("%1 hPa").arg(pressure->points.front().value, 0, 'f', 1),
               Readout(1, nrm2deg(chartCursor.WeatherGraphGeo.lat), nrm2deg(chartCursor.WeatherGraphGeo.lon)));
     Shot(window, "weather_graph_at_click.png");
+    // "Map Center" puts the graph, and its mark on the chart, at the chart's centre.
+    ASSERT_NO_FATAL_FAILURE(Choose(window->cmbGraphType, 1));
+    ASSERT_NO_FATAL_FAILURE(Choose(window->cmbGraphType, 0));
+    std::int32_t centreLat = 0, centreLon = 0;
+    ASSERT_EQ(
+        g_map->ScreenToGeo(Form1->MapBox->width() / 2, Form1->MapBox->height() / 2, &centreLat, &centreLon),
+        S_OK);
+    EXPECT_NEAR(chartCursor.WeatherGraphGeo.lat, centreLat, 100);
+    EXPECT_NEAR(chartCursor.WeatherGraphGeo.lon, centreLon, 100);
     // The mouse leaves the place: a later test's move there must reach the chart.
     CursorTo(QPoint(5, 5));
 }
@@ -615,7 +644,7 @@ TEST_F(WeatherTimelineTest, AlarmStatesAlongRoute1ShowInTheGraphAndOnTheChart)
     StoreAndLoadRoute1(route);
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("gfs.two.grb")));
-    ASSERT_FALSE(WeatherManager->GetAlarmZone().empty());
+    ASSERT_FALSE(WeatherManager->GetAlarmZoneText().empty());
     double start = 0, end = 0;
     WeatherManager->GetTimeRange(&start, &end);
 

@@ -284,7 +284,7 @@ TEST(WeatherAlarmExpression, SharedGfsForecastMeetsOneConditionAndNotTheOther)
     ASSERT_EQ(manager.LoadForecastFile(gfs), S_OK);
     EXPECT_FALSE(c.sets[0].enabled) << "the forecast has no waves";
     EXPECT_FALSE(c.CheckNoneDisabled());
-    EXPECT_EQ(manager.GetAlarmZone(), c.sets[1].GetExpression() + "|" + c.sets[2].GetExpression());
+    EXPECT_EQ(manager.GetAlarmZoneText(), c.sets[1].GetExpression() + "|" + c.sets[2].GetExpression());
 
     double t0 = 0, t1 = 0;
     manager.GetTimeRange(&t0, &t1);

@@ -61,7 +61,7 @@ TEST(WeatherDrawParameters, ShownLayersInLayerOrderThenTheAlarmZone)
     WeatherManager2 m;
     ASSERT_EQ(m.Init(nullptr), S_OK);
     ASSERT_EQ(m.LoadForecastFile(gfs), S_OK);
-    const std::string zone = m.GetAlarmZone();
+    const std::string zone = m.GetAlarmZoneText();
     ASSERT_FALSE(zone.empty());
     for (int c = 1; c <= kWeatherClassCount; ++c)
         m.SetParamActive(c, 0);

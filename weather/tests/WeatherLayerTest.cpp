@@ -155,7 +155,7 @@ TEST(WeatherLayer, AlarmZoneDrawnInTheFormsOfItsDisplaySettings)
     WeatherManager2 m;
     ASSERT_EQ(m.Init(nullptr), S_OK);
     ASSERT_EQ(m.LoadForecastFile(gfs), S_OK);
-    ASSERT_EQ(m.GetAlarmZone(), "4,15,>,10.000000");
+    ASSERT_EQ(m.GetAlarmZoneText(), "4,15,>,10.000000");
     m.ShowOverlay();
     std::vector<WeatherGrid> grids;
     ASSERT_EQ(ReadGribFile(QFile::encodeName(gfs).toStdString(), grids), S_OK);

@@ -124,6 +124,31 @@ TEST_F(WeatherManagerTest, TimeRangeOfForecastAndCyclones)
     }
 }
 
+TEST_F(WeatherManagerTest, CycloneDetailsTheFileDoesNotGiveHaveNoLine)
+{
+    WeatherManager2 m;
+    ASSERT_EQ(m.Init(nullptr), S_OK);
+    // Only the position and the time: no category, course or winds.
+    ASSERT_EQ(m.LoadCycloneFile(Write("bare.cyclones.xml",
+                                      "<Cyclones><Cyclone name=\"\">"
+                                      "<Point time=\"2026-03-01T00:00:00Z\" lat=\"10\" lon=\"140\"/>"
+                                      "<Point time=\"2026-03-02T00:00:00Z\" lat=\"12\" lon=\"138\" "
+                                      "course=\"315\"/></Cyclone></Cyclones>")),
+              S_OK);
+    double start = 0, end = 0;
+    m.GetTimeRange(&start, &end);
+    ASSERT_EQ(m.SetDisplayTime(start, false), S_OK);
+    std::vector<TWValue> values;
+    ASSERT_EQ(m.GetCycloneInfo(10.0, 140.0, &values), S_OK);
+    ASSERT_EQ(values.size(), 1u);
+    const QString& text = values[0].text;
+    EXPECT_TRUE(text.startsWith(QLatin1Char('\n'))) << "neither category nor name: an empty first line";
+    EXPECT_TRUE(text.contains(QStringLiteral("Date: ")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Course:"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Speed"))) << qPrintable(text);
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
+}
+
 TEST_F(WeatherManagerTest, TimeOffsetMovesTheTimeControlsViewAndKeepsTheForecastMoment)
 {
     WeatherManager2 m;

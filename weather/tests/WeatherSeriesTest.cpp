@@ -93,6 +93,11 @@ TEST(WeatherSeries, GridRowsGetTheValuesAtAPosition)
     EXPECT_EQ(rows[1].value2, m.PointValue(4, 14, t, 60.3, 5.1)) << "directions unconverted";
     EXPECT_EQ(rows[2].value1, 7) << "an option row keeps its values";
     EXPECT_EQ(rows[3].value1, 9) << "a second row of a class gets nothing";
+    // "Wind in knots" is for the chart's arrows: the grid keeps the Units page's unit (here m/s).
+    m.SetParamUnits(4, 0x80);
+    m.SetWindInKnots(true);
+    ASSERT_EQ(m.GetParamValuesAtPosition(&at, &rows), S_OK);
+    EXPECT_NEAR(rows[1].value1, m.PointValue(4, 15, t, 60.3, 5.1), 1e-9);
     EXPECT_EQ(m.GetParamValuesAtPosition(nullptr, &rows), E_INVALIDARG);
     std::vector<TWGraphParam> options(1);
     EXPECT_EQ(m.GetParamValuesAtPosition(&at, &options), E_ABORT);

@@ -20,10 +20,13 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -69,6 +72,16 @@ bool TWeatherDlg2::eventFilter(QObject* watched, QEvent* event)
     // The chart's read-out leaves the quantities out while the departure pickers are on screen.
     if (watched == pnlRouteTime && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         WeatherCursorInfoChoice().routeTimeShown = pnlRouteTime->isVisible();
+    if (sgParams && watched == sgParams->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QModelIndex cell = sgParams->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (cell.isValid() && cell.column() == 0)
+            ParamCellClicked(cell.row());
+    }
+    if (watched == sgParams && event->type() == QEvent::KeyPress) {
+        sgParamsKeyPress(static_cast<QKeyEvent*>(event)->key());
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -147,8 +160,7 @@ void TWeatherDlg2::BuildLeft()
     connect(sbtUnits, &QToolButton::clicked, this, [this] { OpenPage(sbtUnits, TabSheetUnits, 847, 255); });
     connect(sbtData, &QToolButton::clicked, this, [this] { OpenPage(sbtData, TabSheetData, 1080, 308); });
     connect(sbtTimeline, &QToolButton::clicked, this, [this] {
-        for (QToolButton* b : {sbtLegend, sbtData, sbtUnits})
-            b->setChecked(false);
+        ReleasePageButtons(sbtTimeline);
         if (sbtTimeline->isChecked())
             OpenTimeline();
         else
@@ -181,17 +193,72 @@ void TWeatherDlg2::PlaceAtBottom(int width, int height)
         move(x(), screen->geometry().height() - height);
 }
 
+void TWeatherDlg2::HideChartMarks()
+{
+    // A marking of the request area on the chart ends with the page that started it.
+    if (UseMapArea && !TabDataSetupReq->isEnabled())
+        EndAreaSelection(false);
+    ShowModelCoverage = false;
+    ShowAreaOnChart(WeatherAreaShown, false);
+    if (chartRedraw)
+        chartRedraw();
+}
+
+void TWeatherDlg2::ReleaseChartMarks()
+{
+    HideChartMarks();
+    if (WpDlg)
+        WpDlg->usePlannedDeparture = false;
+}
+
+void TWeatherDlg2::ReleasePageButtons(QToolButton* kept)
+{
+    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits, sbtTimeline, sbtAlarms}) {
+        if (b == kept || !b || !b->isChecked())
+            continue;
+        {
+            const QSignalBlocker quiet(b);
+            b->setChecked(false);
+        }
+        if (b == sbtData)
+            StopDownloadTimer();
+        else if (b == sbtAlarms && WeatherManager)
+            WeatherManager->SaveAlarms();
+    }
+}
+
+void TWeatherDlg2::PlaceLeftEdge()
+{
+    const ChartEdges e = chartEdges ? chartEdges() : ChartEdges{};
+    int left = e.left;
+    if (left > 0 && e.panelLeft >= 0 && left + width() > e.panelLeft)
+        left = std::max(0, e.panelLeft - width());
+    move(left, y());
+}
+
+int TWeatherDlg2::ChartAreaWidth() const
+{
+    const ChartEdges e = chartEdges ? chartEdges() : ChartEdges{};
+    int right = e.panelLeft;
+    if (right < 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        right = screen ? screen->geometry().width() : 1080;
+    }
+    return std::max(right - e.left, kCompactWidth);
+}
+
 void TWeatherDlg2::OpenPage(QToolButton* button, QWidget* page, int width, int height)
 {
-    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits, sbtTimeline})
-        if (b != button)
-            b->setChecked(false);
-    if (TimelineShown)
-        LeaveTimeline();
+    ReleasePageButtons(button);
+    LeaveTimeline();
     if (!button->isChecked()) {
+        if (button == sbtData)
+            StopDownloadTimer();
+        HideChartMarks();
         PlaceAtBottom(kCompactWidth, kCompactHeight);
         return;
     }
+    ReleaseChartMarks();
     if (page == TabSheetLegend)
         ShowLegendPage();
     else if (page == TabSheetUnits)
@@ -265,12 +332,15 @@ void TWeatherDlg2::ShowMainPage()
 void TWeatherDlg2::ResetView()
 {
     PlaceAtBottom(kCompactWidth, kCompactHeight);
+    LeaveTimeline();
+    ReleaseChartMarks();
+    PlaceLeftEdge();
     PageControlLeft->show();
     PageControlClient->setCurrentWidget(TabSheetUnits);
-    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits, sbtTimeline})
+    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits, sbtTimeline}) {
+        const QSignalBlocker quiet(b);
         b->setChecked(false);
-    if (TimelineShown)
-        LeaveTimeline();
+    }
     ShowMainPage();
     WeatherManager2* m = WeatherManager;
     if (!m || !m->IsInitialized()) {

@@ -73,6 +73,13 @@ public:
 
     // Called when the window hides, so that the main window's weather buttons go up.
     std::function<void()> onHidden;
+    // Where the chart lies on the screen: its left edge (0, or the side tool bar's width when that bar
+    // is shown and not hidden) and the left edge of the main window's right-hand panel, -1 while hidden.
+    struct ChartEdges {
+        int left = 0;
+        int panelLeft = -1;
+    };
+    std::function<ChartEdges()> chartEdges;
 
     // Left part: main page (time, view, options) and message page.
     QStackedWidget* PageControlLeft = nullptr;
@@ -361,6 +368,16 @@ private:
     void BuildRight();
     void PlaceAtBottom(int width, int height);
     void OpenPage(QToolButton* button, QWidget* page, int width, int height);
+    // Ends a request-area marking on the chart and takes the coverage and request outlines off it.
+    void HideChartMarks();
+    // HideChartMarks, and the route dialog leaves its weather departure mode.
+    void ReleaseChartMarks();
+    // The page buttons other than kept go up, each page closing as its own button would close it.
+    void ReleasePageButtons(QToolButton* kept);
+    // The left edge in line with the chart's (ResetView).
+    void PlaceLeftEdge();
+    // The width of the chart area on the screen.
+    int ChartAreaWidth() const;
     void BuildTimeControl();
     void InitTimeControl();
     // Steps the display time by days; "Now"; the pickers; the track bar.
@@ -394,6 +411,15 @@ private:
     void ApplySeriesVisibility();
     void ShowRowValues();
     void ParamCellClicked(int row);
+    // Space on a check cell toggles it as a click does; with the external video shown a key only brings
+    // the monitor back.
+    void sgParamsKeyPress(int key);
+    // "(Periods)", the last row, is checked.
+    bool PeriodsShown() const;
+    // A row's magnitude with its unit, in the graph's number format ("%.1f" for waves).
+    QString ValueText(const TWGraphParam& row, double value, const QString& unit) const;
+    // "Unknown", nothing, "Alarm" or "Cyclone!"; from 4 on the cell keeps its text.
+    void ShowAlarmZoneValue(QTableWidgetItem* cell, double value);
     void dtpRouteChange(QObject* sender);
     void SetGraphSeries(const std::vector<TWAttribute>& attributes,
                         const std::vector<std::vector<s_TimeSeriesPoint>>& series);

@@ -205,14 +205,18 @@ void TWeatherDlg2::BuildAlarmsPage()
 
 void TWeatherDlg2::ShowAlarmsPage()
 {
-    for (QToolButton* b : findChildren<QToolButton*>())
-        if (b != sbtAlarms && b->objectName().startsWith(QLatin1String("sbt")))
-            SetDown(b, false);
+    ReleasePageButtons(sbtAlarms);
     PageControlClient->setCurrentWidget(TabSheetAlarms);
-    int width = 1127;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        width = std::min(width, screen->geometry().width());
-    PlaceAtBottom(width, 255);
+    LeaveTimeline();
+    ReleaseChartMarks();
+    // As wide as the chart reaches to the right-hand panel, or the screen without it.
+    const ChartEdges edges = chartEdges ? chartEdges() : ChartEdges{};
+    int width = edges.panelLeft;
+    if (width < 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        width = screen ? screen->geometry().width() : 1127;
+    }
+    PlaceAtBottom(std::min(width, 1127), 255);
     if (!WeatherManager)
         return;
     FillAlarmSetList();

@@ -291,11 +291,13 @@ void TWeatherDlg2::ShowRequestState(bool newRequest)
 
 void TWeatherDlg2::RequestFileSaved(const QString& path)
 {
-    const QFileInfo file(path);
-    RequestFileName = file.fileName();
-    const QString folder = file.absolutePath() + QLatin1Char('/');
-    if (WeatherDL)
-        WeatherDL->RequestDirectory = folder;
+    if (!path.isEmpty()) {
+        const QFileInfo file(path);
+        RequestFileName = file.fileName();
+        if (WeatherDL)
+            WeatherDL->RequestDirectory = file.absolutePath() + QLatin1Char('/');
+    }
+    const QString folder = WeatherDL ? WeatherDL->RequestDirectory : QString();
     if (sbtData->isChecked() && PageControlClient->currentWidget() == TabDataReqActive &&
         WDAlblReqFileInfo->isHidden()) {
         WDAlblReqFileInfo->setText(
@@ -448,7 +450,7 @@ void TWeatherDlg2::ShowDownloadComplete()
     }
     auto line = [](const WeatherFileInfo& f) {
         return DownloadTr("t20", "%1  (Start Date %2, %3 %4)")
-            .arg(QString::fromStdString(f.Name), WeatherDateTime(f.StartDate).date().toString(Qt::ISODate))
+            .arg(QString::fromStdString(f.Name), WeatherShortDate(f.StartDate))
             .arg(f.Period)
             .arg(f.Period == 1 ? DownloadTr("t18", "day") : DownloadTr("t19", "days"));
     };

@@ -70,6 +70,8 @@ void TWeatherDlg2::BuildRequestPage()
     PageControlClient->addWidget(TabDataSetupReq);
 
     connect(WDLbtnDownload, &QPushButton::clicked, this, [this] {
+        ShowModelCoverage = false;
+        ShowAreaOnChart(WeatherAreaShown, false);
         if (WeatherDL && WeatherDL->Initialized && WeatherDL->RequestPending) {
             PageControlClient->setCurrentWidget(TabDataReqActive);
             ShowRequestState(false);
@@ -105,6 +107,10 @@ void TWeatherDlg2::SetupRequestPage()
     WDScmbTimeStep->clear();
     WDSclbParams->clear();
     WDSlblModelDesc->clear();
+    // A request starts from the visible area again, not from an area marked for the last one.
+    WDSlblArea->setText(QStringLiteral("Area (Screen)"));
+    WDSbtnMapCoverage->setText(QStringLiteral("Select on Map"));
+    UseMapArea = false;
     WDSchbCyclones->setChecked(false);
     for (QWidget* w : std::initializer_list<QWidget*>{WDSlblEstimatedSize, WDSlblParams, WDSlblPeriod, WDSlblTimeStep,
                                                       WDSlblArea, WDSchbCyclones, WDScmbPeriod, WDScmbTimeStep,

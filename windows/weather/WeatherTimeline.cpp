@@ -3,10 +3,14 @@
 // and shows their values.
 #include "windows/weather/WeatherDlg2.h"
 
+#include "common/PrintfText.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
+#include "state/ChartCursor.h"
+#include "state/MainWindowLink.h"
 #include "weather/GridCheckCells.h"
 #include "weather/WeatherGraph.h"
+#include "weather/WeatherLegendSamples.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherUnits.h"
 
@@ -143,10 +147,18 @@ void TWeatherDlg2::BuildTimeline()
         PageControlLeft->setVisible(!sbtFullGraph->isChecked());
         SetGraphDays(WGudDays->value());
     });
-    connect(sgParams, &QTableWidget::cellClicked, this, [this](int r, int c) {
-        if (c == 0)
-            ParamCellClicked(r);
-    });
+    // A press of any mouse button on a check cell toggles it (the window's event filter).
+    sgParams->viewport()->installEventFilter(this);
+    // No samples in the last line, the options'.
+    sgParams->setItemDelegateForColumn(1, new WeatherLegendDelegate(
+                                              sgParams, 1,
+                                              [this](int r) {
+                                                  return r >= 0 && r + 1 < static_cast<int>(GraphRows.size())
+                                                             ? &GraphRows[static_cast<std::size_t>(r)]
+                                                             : nullptr;
+                                              },
+                                              [this] { return PeriodsShown(); }));
+    sgParams->installEventFilter(this);
     CMWGraph->onMouseTime = [this](double time) { CMWGraphMouseAction(time); };
 }
 
@@ -155,14 +167,14 @@ void TWeatherDlg2::OpenTimeline()
     WeatherManager2* m = WeatherManager;
     if (!m || !m->IsDataLoaded())
         return;
+    HideChartMarks();
     {
         const QSignalBlocker quiet(sbtFullGraph);
         sbtFullGraph->setChecked(false);
     }
     PageControlLeft->setVisible(true);
     PageControlClient->setCurrentWidget(TabSheetGraph);
-    const QWidget* owner = parentWidget();
-    PlaceAtBottom(owner ? std::max(owner->width(), 800) : 1080, kTimelineHeight);
+    PlaceAtBottom(ChartAreaWidth(), kTimelineHeight);
     GeoPoint place{deg2nrm(kDefaultLon), deg2nrm(kDefaultLat)};
     if (mapCentre)
         mapCentre(&place);
@@ -227,8 +239,6 @@ void TWeatherDlg2::BuildGraphRows()
                   std::find(keptShown.begin(), keptShown.end(), k->type) != keptShown.end();
         std::int32_t units = 0;
         m->GetParamUnits(k->type, &units);
-        if (k->type == 4 && m->GetWindInKnots())
-            units = wunit::Knots;
         r.unitText = WeatherUnitName(units, true);
         wind = wind || k->type == 4;
         waves = waves || k->type == 8 || k->type == 10;
@@ -241,7 +251,7 @@ void TWeatherDlg2::BuildGraphRows()
             alarmRow = alarmRow || k->type == 15;
         }
     // The alarm state is judged over the forecast itself: its row is there while conditions are switched on.
-    if (!alarmRow && !m->GetAlarmZone().empty())
+    if (!alarmRow && !m->GetAlarmZoneText().empty())
         addRow(KindOf(15));
     if (wind) {
         TWGraphParam r;
@@ -267,18 +277,15 @@ void TWeatherDlg2::FillParamGrid()
         sgParams->setItem(0, 2, new QTableWidgetItem);
         return;
     }
-    sgParams->setColumnWidth(0, 110);
-    sgParams->setColumnWidth(1, 24);
-    sgParams->setColumnWidth(2, 100);
+    sgParams->setColumnWidth(0, 80);
+    sgParams->setColumnWidth(1, 50);
+    sgParams->setColumnWidth(2, 88);
     sgParams->setRowCount(static_cast<int>(GraphRows.size()));
     for (int r = 0; r < sgParams->rowCount(); ++r) {
         const TWGraphParam& row = GraphRows[static_cast<std::size_t>(r)];
         sgParams->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(row.name)));
         SetGridCellCheckBox(sgParams, 0, r, 1, row.shown ? 1 : 0);
-        auto* sample = new QTableWidgetItem;
-        if (!IsOptionRow(row))
-            sample->setBackground(WeatherGraph::SeriesColour(row.attr1.type, row.attr1.metric));
-        sgParams->setItem(r, 1, sample);
+        sgParams->setItem(r, 1, new QTableWidgetItem);
         auto* value = new QTableWidgetItem;
         sgParams->setItem(r, 2, value);
         if (row.attr1.type == 15) {
@@ -287,6 +294,10 @@ void TWeatherDlg2::FillParamGrid()
                 sgParams->item(r, c)->setBackground(palette().color(QPalette::Window).darker(110));
         }
     }
+    // All lines fit: the first column takes the room of the absent scroll bar.
+    const int rowHeight = std::max(1, sgParams->verticalHeader()->defaultSectionSize());
+    if (sgParams->viewport()->height() / rowHeight >= sgParams->rowCount())
+        sgParams->setColumnWidth(0, 80 + 17);
 }
 
 void TWeatherDlg2::ParamCellClicked(int r)
@@ -297,12 +308,23 @@ void TWeatherDlg2::ParamCellClicked(int r)
     SetGridCellChecked(sgParams, 0, r, on ? 1 : 0);
     TWGraphParam& row = GraphRows[static_cast<std::size_t>(r)];
     row.shown = on;
-    if (row.name == kRelDir) {
+    ApplySeriesVisibility();
+    if (row.name == kPeriods) {
+        sgParams->viewport()->update();
+    } else if (row.name == kRelDir) {
         RelativeDirections = on;
         cmbGraphTypeChange();
     }
-    ApplySeriesVisibility();
-    ShowRowValues();
+}
+
+void TWeatherDlg2::sgParamsKeyPress(int key)
+{
+    if (MainWindowLink* main = MainWindow(); main && main->ExternalVideo()) {
+        main->RestoreMonitorInput();
+        return;
+    }
+    if (key == Qt::Key_Space && sgParams->currentColumn() == 0)
+        ParamCellClicked(sgParams->currentRow());
 }
 
 void TWeatherDlg2::ApplySeriesVisibility()
@@ -359,8 +381,6 @@ void TWeatherDlg2::SetGraphSeries(const std::vector<TWAttribute>& attributes,
                     m->ConvertToDisplayUnit(a.type, &p.value);
             std::int32_t units = 0;
             m->GetParamUnits(a.type, &units);
-            if (a.type == 4 && m->GetWindInKnots())
-                units = wunit::Knots;
             unit = QString::fromStdString(WeatherUnitName(units, true));
         }
         const WeatherClassInfo* info = WeatherClass(a.type);
@@ -404,6 +424,9 @@ void TWeatherDlg2::cmbGraphTypeChange()
         if (GraphType == 1 && ownShipPosition)
             ownShipPosition(&place);
         ShowGraphAtPosition(&place);
+        // The chart's graph mark stands at the centre the graph shows.
+        if (GraphType == 0)
+            chartCursor.WeatherGraphGeo = place;
         return;
     }
     if (GraphType == 2)
@@ -429,60 +452,108 @@ void TWeatherDlg2::UpdateParamsAtPosition(const GeoPoint* position)
     WeatherManager2* m = WeatherManager;
     if (!m || !TimelineShown || GraphRows.empty())
         return;
+    GridValuesFromChart = true;
     if (FAILED(m->GetParamValuesAtPosition(position, &GraphRows))) {
         for (int r = 0; r < sgParams->rowCount(); ++r)
             if (QTableWidgetItem* item = sgParams->item(r, 2))
                 item->setText(QString());
         return;
     }
-    GridValuesFromChart = true;
     ShowRowValues();
 }
 
 void TWeatherDlg2::CMWGraphMouseAction(double time)
 {
-    if (!TimelineShown || time > kNoValueAbove)
-        return;
-    for (TWGraphParam& r : GraphRows) {
-        if (IsOptionRow(r))
-            continue;
-        const TWAttribute* attrs[3] = {&r.attr1, &r.attr2, &r.attr3};
-        double* values[3] = {&r.value1, &r.value2, &r.value3};
-        for (int k = 0; k < r.attrCount; ++k)
-            *values[k] = CMWGraph->ValueAt(attrs[k]->type, attrs[k]->metric, time);
-    }
     GridValuesFromChart = false;
-    ShowRowValues();
-}
-
-void TWeatherDlg2::ShowRowValues()
-{
-    bool periods = false;
-    for (const TWGraphParam& r : GraphRows)
-        if (r.name == kPeriods)
-            periods = r.shown;
+    if (time > kNoValueAbove) {
+        for (int r = 0; r < sgParams->rowCount(); ++r)
+            if (QTableWidgetItem* item = sgParams->item(r, 2))
+                item->setText(QString());
+        return;
+    }
+    if (GraphRows.empty() || static_cast<int>(GraphRows.size()) < sgParams->rowCount() - 1)
+        return;
+    const bool periods = PeriodsShown();
     for (int i = 0; i < sgParams->rowCount() && i < static_cast<int>(GraphRows.size()); ++i) {
         const TWGraphParam& r = GraphRows[static_cast<std::size_t>(i)];
         QTableWidgetItem* cell = sgParams->item(i, 2);
         if (!cell || IsOptionRow(r))
             continue;
-        QString text;
+        double v = CMWGraph->ValueAt(r.attr1.type, r.attr1.metric, time);
         if (r.attr1.type == 15) {
-            if (r.value1 >= 4)
-                continue;
-            text = AlarmStateText(r.value1);
-            cell->setForeground(r.value1 >= 2 ? QColor(Qt::red) : palette().color(QPalette::Text));
-        } else {
-            const auto part = [](double v, int decimals, const QString& unit) {
-                return v > kNoValueAbove ? QStringLiteral("-") : QStringLiteral("%1%2").arg(v, 0, 'f', decimals).arg(unit);
-            };
-            text = part(r.value1, 1, QLatin1Char(' ') + QString::fromStdString(r.unitText));
-            if (r.attrCount >= 2)
-                text += QLatin1Char(' ') + part(r.value2, 0, QStringLiteral("\u00B0"));
-            if (r.attrCount >= 3 && periods)
-                text += QLatin1Char(' ') + part(r.value3, 0, QStringLiteral("s"));
-            cell->setForeground(GridValuesFromChart ? QColor(0, 128, 0) : palette().color(QPalette::Text));
+            ShowAlarmZoneValue(cell, v);
+            continue;
         }
+        const QString unit = QString::fromStdString(r.unitText);
+        QString text = ValueText(r, v, unit);
+        if (periods && (r.attr1.type == 8 || r.attr1.type == 10) && r.attrCount >= 3) {
+            const double p = CMWGraph->ValueAt(r.attr3.type, r.attr3.metric, time);
+            text += QStringLiteral("  ") + PrintfLatin1((WeatherGraph::NumberFormat() + " s").c_str(), p);
+            v = p;
+        }
+        if (RelativeDirections && r.attrCount > 1 && (r.attr2.metric == 14 || r.attr2.metric == 24)) {
+            double d = CMWGraph->ValueAt(r.attr2.type, r.attr2.metric, time);
+            if (d > -1e10 && d < 1e10) {
+                // Relative to the bow: where the weather comes from, port or starboard.
+                d = std::fmod(d + 180.0, 360.0);
+                if (d < 0)
+                    d += 360.0;
+                text += d > 180 ? PrintfLatin1("  %3.0f\xB0 P", 360.0 - d) : PrintfLatin1("  %3.0f\xB0 S", d);
+            }
+            v = d;
+        }
+        if (v >= 1e10 || v <= -1e10)
+            text.clear();
+        cell->setForeground(palette().color(QPalette::Text));
+        cell->setText(text);
+    }
+}
+
+bool TWeatherDlg2::PeriodsShown() const
+{
+    return !GraphRows.empty() && IsOptionRow(GraphRows.back()) && GraphRows.back().shown;
+}
+
+QString TWeatherDlg2::ValueText(const TWGraphParam& r, double v, const QString& unit) const
+{
+    const std::string format =
+        (r.attr1.type == 8 || r.attr1.type == 10 ? std::string("%.1f") : WeatherGraph::NumberFormat()) +
+        " %s";
+    return PrintfLatin1(format.c_str(), v, unit.toLatin1().constData());
+}
+
+void TWeatherDlg2::ShowAlarmZoneValue(QTableWidgetItem* cell, double v)
+{
+    if (v >= 4)
+        return;
+    cell->setText(AlarmStateText(v));
+    cell->setForeground(v >= 2 ? QColor(Qt::red) : palette().color(QPalette::Text));
+}
+
+void TWeatherDlg2::ShowRowValues()
+{
+    // The values at the chart cursor: the magnitude and, for waves with "(Periods)", the period.
+    if (GraphRows.empty() || static_cast<int>(GraphRows.size()) < sgParams->rowCount() - 1)
+        return;
+    const bool periods = PeriodsShown();
+    for (int i = 0; i < sgParams->rowCount() && i < static_cast<int>(GraphRows.size()); ++i) {
+        const TWGraphParam& r = GraphRows[static_cast<std::size_t>(i)];
+        QTableWidgetItem* cell = sgParams->item(i, 2);
+        if (!cell || IsOptionRow(r))
+            continue;
+        if (r.value1 > kNoValueAbove) {
+            cell->setText(QString());
+            continue;
+        }
+        if (r.attr1.type == 15) {
+            ShowAlarmZoneValue(cell, r.value1);
+            continue;
+        }
+        QString text = ValueText(r, r.value1, QString::fromStdString(r.unitText));
+        if (periods && (r.attr1.type == 8 || r.attr1.type == 10) && r.value3 <= kNoValueAbove)
+            text +=
+                QStringLiteral("  ") + PrintfLatin1((WeatherGraph::NumberFormat() + " s").c_str(), r.value3);
+        cell->setForeground(GridValuesFromChart ? QColor(0, 128, 0) : palette().color(QPalette::Text));
         cell->setText(text);
     }
 }

@@ -80,7 +80,7 @@ TEST(RoutingOptimizer, MalformedSettingsAreRefused)
         {"<optSettings><MaxSpeed>19 kn</MaxSpeed></optSettings>", "String expected: </MaxSpeed>\n"},
         {"<optSettings><IsNaturalBoilOffFree>perhaps</IsNaturalBoilOffFree></optSettings>",
          "Other character expected (170)"},
-        {"<optSettings><Costs/></optSettings>", "String expected: <DayCost\n"},
+        {"<optSettings><Costs/></optSettings>", "Char expected: >\n"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);

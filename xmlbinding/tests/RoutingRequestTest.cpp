@@ -102,7 +102,7 @@ TEST(RoutingRequest, MalformedRequestsAreRefused)
          "String expected: <X\n"},
         {"<Request><requestID>1</requestID><requestType/>" + route +
              "<broachCrit><WaveHeight>1</WaveHeight></syncRollCrit></Request>",
-         "Not well-formed"},
+         "String expected: </broachCrit>\n"},
         {"<Request><requestID>1</requestID><requestType/>" + route +
              "<broachCrit><Foo/></broachCrit></Request>",
          "String expected: </broachCrit>\n"},

@@ -317,6 +317,8 @@ TEST(RoutingResponse, MalformedResponsesAreRefused)
         {document("Evaluate", "Idle", ""), "String expected: </requestType>\n"},
         {waypoint("<LegType>rl</LegType>"), "String expected: </LegType>\n"},
         {dynamics("<DynamicStabilities><SyncRolling><Value>Yes</Value></SyncRolling></DynamicStabilities>"),
+         "String expected: </Value>\n"},
+        {dynamics("<DynamicStabilities><SyncRolling><Value>Maybe</Value></SyncRolling></DynamicStabilities>"),
          "Other character expected (170)"},
         // bad numbers
         {inRoute("<TotalDistance>far</TotalDistance>"), "String expected: </TotalDistance>\n"},
@@ -330,12 +332,11 @@ TEST(RoutingResponse, MalformedResponsesAreRefused)
         {waypoint("<LegWeather><WindDir>1</WindDir><WindDir>2</WindDir></LegWeather>"),
          "Duplicate element in permutation: <WindDir"},
         // required children of the dynamics elements, and their order
-        {dynamics("<Accelerations><Acceleration/></Accelerations>"), "String expected: <Position\n"},
+        {dynamics("<Accelerations><Acceleration/></Accelerations>"), "Char expected: >\n"},
         {dynamics("<Accelerations><Acceleration><Position>1</Position>" + metric("Longitudinal", "1") +
                   "</Acceleration></Accelerations>"),
          "String expected: </Acceleration>\n"},
-        {dynamics("<DynamicStabilities><LossOfStabIndex/></DynamicStabilities>"),
-         "String expected: <Value\n"},
+        {dynamics("<DynamicStabilities><LossOfStabIndex/></DynamicStabilities>"), "Char expected: >\n"},
         {dynamics("<GirderVerticalBendingMoments><MaxMoment>" + metric("Amplitude", "1") +
                   "</MaxMoment></GirderVerticalBendingMoments>"),
          "String expected: <Coordinate\n"},
@@ -343,12 +344,14 @@ TEST(RoutingResponse, MalformedResponsesAreRefused)
         {dynamics("<RigidBodyMotions>" + metric("Yaw", "1") + metric("Heave", "1") + "</RigidBodyMotions>"),
          "String expected: </RigidBodyMotions>\n"},
         // broken text
-        {fullResponse.substr(0, fullResponse.size() / 2), "Unexpected end of file"},
-        {"<Response><responseID x=1/></Response>", "Not well-formed"},
+        {fullResponse.substr(0, fullResponse.size() / 2), "String expected: </"},
+        {"<Response><responseID x=1/></Response>", "Quote expected"},
         {"<!DOCTYPE Response [<!ENTITY big \"xxxxxxxxxx\"><!ENTITY bigger \"&big;&big;&big;\">]>"
          "<Response><responseID>&bigger;</responseID></Response>",
-         "Entity declarations are not accepted\n"},
-        {"<Response><responseID>&unknown;</responseID></Response>", "Not well-formed"},
+         "Other character expected (179)"},
+        {"<Response><responseID>&unknown;</responseID></Response>", "Other character expected (179)"},
+        {"<Response><responseID>&#65;</responseID></Response>", "Other character expected (179)"},
+        {"<Response><responseID>&ax;</responseID></Response>", "Other character expected (178)"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);

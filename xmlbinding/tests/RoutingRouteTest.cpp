@@ -4,6 +4,8 @@
 #include "xmlbinding/RoutingKeywords.h"
 #include "xmlbinding/SWRoutingAcceptor.h"
 
+#include <cstring>
+
 namespace {
 
 using namespace SWRouting;
@@ -141,9 +143,10 @@ TEST(RoutingRoute, MalformedRoutesAreRefused)
              std::string(plainWaypointRoutingRouteTest)
                  .replace(plainWaypointRoutingRouteTest.find("<Time>"), 6, "<Time xsi:nil=\"maybe\">")),
          "Other character expected (170)"},
-        {routeRoutingRouteTest(plainWaypointRoutingRouteTest).substr(0, 200), "Unexpected end of file"},
+        {routeRoutingRouteTest(plainWaypointRoutingRouteTest).substr(0, 200),
+         "Missing mandatory element in permutation: "},
         {"<!DOCTYPE route [<!ENTITY x \"xx\">]><route><ETD>&x;</ETD></route>",
-         "Entity declarations are not accepted\n"},
+         "Other character expected (179)"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -176,7 +179,10 @@ TEST(RoutingKeywords, TablesCountFromOneAndZeroIsNone)
         {Keywords::Boolean, "", 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(keywordCode(c.table, c.text), c.code) << c.text;
+        xmlBStringContext context;
+        context.reset();
+        context.appendText((std::string(c.text) + "<").c_str());
+        EXPECT_EQ(readKeyword(c.table, context), c.code) << c.text;
         if (c.code) {
             EXPECT_STREQ(keywordName(c.table, c.code), c.text);
         }
@@ -187,20 +193,51 @@ TEST(RoutingKeywords, TablesCountFromOneAndZeroIsNone)
 
 TEST(RoutingKeywords, GeneralBooleanSpellings)
 {
-    for (const char* t : {"1", "true", "TRUE", "True", "y", "yes", "Y", "YES", "on", "ON", "On"}) {
-        bool valid = false;
-        EXPECT_EQ(readBooleanText(t, valid), 1) << t;
-        EXPECT_TRUE(valid) << t;
-    }
-    for (const char* t : {"0", "false", "FALSE", "False", "n", "no", "N", "NO", "off", "OFF", "Off"}) {
-        bool valid = false;
-        EXPECT_EQ(readBooleanText(t, valid), 0) << t;
-        EXPECT_TRUE(valid) << t;
-    }
-    for (const char* t : {"", "maybe", "tru", "2"}) {
-        bool valid = true;
-        EXPECT_EQ(readBooleanText(t, valid), 0) << t;
-        EXPECT_FALSE(valid) << t;
+    struct Case {
+        const char* text;
+        int value;
+        const char* error; // empty: none
+    };
+    const Case cases[] = {
+        {"1", 1, ""},
+        {"true", 1, ""},
+        {"TRUE", 1, ""},
+        {"True", 1, ""},
+        {"y", 1, ""},
+        {"yes", 1, ""},
+        {"Y", 1, ""},
+        {"YES", 1, ""},
+        {"on", 1, ""},
+        {"ON", 1, ""},
+        {"On", 1, ""},
+        {"0", 0, ""},
+        {"false", 0, ""},
+        {"FALSE", 0, ""},
+        {"False", 0, ""},
+        {"n", 0, ""},
+        {"no", 0, ""},
+        {"N", 0, ""},
+        {"NO", 0, ""},
+        {"off", 0, ""},
+        {"OFF", 0, ""},
+        {"Off", 0, ""},
+        {"maybe", 0, "Other character expected (170)"},
+        {"2", 0, "Other character expected (170)"},
+        {"tru", 1, "String expected: rue\n"},
+        {"Tx", 0, "Other character expected (155)"},
+        {"Fx", 0, "Other character expected (167)"},
+        {"ox", 0, "Other character expected (146)"},
+        {"Ox", 0, "Other character expected (161)"},
+        {"ofx", 0, "Char expected: f\n"},
+        {"FALS", 0, "String expected: LSE\n"},
+    };
+    for (const Case& k : cases) {
+        xmlBStringContext c;
+        c.reset();
+        c.appendText((std::string(k.text) + "<").c_str());
+        EXPECT_EQ(readBoolean(c), k.value) << k.text;
+        EXPECT_EQ(c.errorText().substr(0, std::strlen(k.error)), k.error) << k.text;
+        EXPECT_EQ(c.hasError(), *k.error != 0) << k.text;
     }
 }
 

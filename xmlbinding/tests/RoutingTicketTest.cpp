@@ -55,12 +55,18 @@ TEST(RoutingTicket, MalformedTicketsAreRefused)
         {"<Ticket><Status><EstimatedSecsRemaining>1</EstimatedSecsRemaining><Status>Idle</Status></Status>"
          "<Id>x</Id></Ticket>",
          "String expected: </Ticket>\n"},
-        {"<Ticket><Status/></Ticket>", "String expected: <EstimatedSecsRemaining\n"},
+        {"<Ticket><Status/></Ticket>", "Char expected: >\n"},
         {"<Ticket><Status><Status>Idle</Status></Status></Ticket>",
          "String expected: <EstimatedSecsRemaining\n"},
         {"<Ticket><Status><EstimatedSecsRemaining>soon</EstimatedSecsRemaining></Status></Ticket>",
          "String expected: </EstimatedSecsRemaining>\n"},
         {"<Ticket><Status><EstimatedSecsRemaining>1</EstimatedSecsRemaining><Status>CompletedWith</Status>"
+         "</Status></Ticket>",
+         "Other character expected (113)"},
+        {"<Ticket><Status><EstimatedSecsRemaining>1</EstimatedSecsRemaining><Status>CompletedWithSucces"
+         "</Status></Status></Ticket>",
+         "String expected: uccess\n"},
+        {"<Ticket><Status><EstimatedSecsRemaining>1</EstimatedSecsRemaining><Status>Idl</Status>"
          "</Status></Ticket>",
          "String expected: </Status>\n"},
         {"<Request/>", "String expected: <Ticket\n"},
@@ -119,7 +125,12 @@ TEST(RoutingRoots, AnyRootTellsItsClassAndEnumerationsRoundTrip)
         EXPECT_TRUE(anyRoot(c.output));
     }
     const std::pair<std::string, std::string> refused[] = {
-        {"<Respons/>", "Other character expected (196)"},
+        {"<Respons/>", "String expected: ponse\n"},
+        {"<Xyz/>", "Other character expected (196)"},
+        {"Response", "Other character expected (197)"},
+        {"<Rx/>", "Char expected: e\n"},
+        {"<Rex/>", "Other character expected (188)"},
+        {"<OptimizerX/>", "Other character expected (193)"},
         {"<LegTypeEnum>Rhumb</LegTypeEnum>", "String expected: </LegTypeEnum>\n"},
         {"", "Unexpected end of file"},
     };

@@ -281,11 +281,16 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
     const Refusal cases[] = {
         {"wrong root", &subscription, fullFileInfo,
          "String expected: <Saved_Weather_Download_Subscription\n"},
-        {"unknown root for any", &anyRootWeatherDocumentsTest, "<Sx/>", "Other character expected (161)"},
+        {"unknown root for any", &anyRootWeatherDocumentsTest, "<Sx/>", "Other character expected (156)"},
+        {"root of no known letter", &anyRootWeatherDocumentsTest, "<Xy/>", "Other character expected (161)"},
+        {"any root not a tag", &anyRootWeatherDocumentsTest, "x", "Other character expected (162)"},
+        {"any root D", &anyRootWeatherDocumentsTest, "<Dx/>", "Other character expected (160)"},
+        {"any root Saved_", &anyRootWeatherDocumentsTest, "<Saved_X/>", "Other character expected (155)"},
         {"empty text", &requestWeatherDocumentsTest, "", "Unexpected end of file"},
         {"only a declaration", &requestWeatherDocumentsTest, "<?xml version=\"1.0\"?>\n",
          "Unexpected end of file"},
-        {"truncated", &fileInfo, fullFileInfo.substr(0, fullFileInfo.size() - 12), "Unexpected end of file"},
+        {"truncated", &fileInfo, fullFileInfo.substr(0, fullFileInfo.size() - 12),
+         "String expected: </Weather_File_Info>\n"},
         {"truncated in a tag", &subscription, fullSubscription.substr(0, 300), "Unexpected end of file"},
         {"unknown element", &fileInfo,
          info + coverage.substr(0, 0) + reqCoverage + "<Bogus/></Weather_File_Info>",
@@ -342,7 +347,7 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
         {"file info as empty element", &fileInfo,
          "<Weather_File_Info FileName=\"a\" SendTime=\"1\" StartDate=\"2\" Description=\"d\" Name=\"n\" "
          "Period=\"1\" TimeStep=\"1\"/>",
-         "String expected: <Coverage\n"},
+         "Char expected: >\n"},
         {"request without products", &requestWeatherDocumentsTest,
          "<DCAM_Requests><SentRequest id=\"r\" SendTime=\"0\"></SentRequest></DCAM_Requests>",
          "At least one element expected in repetition"},
@@ -356,16 +361,24 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
          "</DCAM_Requests>",
          "Mandatory attribute missing: West in Req_Coverage"},
         {"duplicate attribute", &requestWeatherDocumentsTest,
-         "<DCAM_Requests><SentRequest id=\"r\" id=\"s\"/></DCAM_Requests>", "Not well-formed"},
+         "<DCAM_Requests><SentRequest id=\"r\" id=\"s\"/></DCAM_Requests>", "Duplicate attribute: id"},
+        {"value without quote", &requestWeatherDocumentsTest,
+         "<DCAM_Requests><SentRequest id=r/></DCAM_Requests>", "Quote expected"},
+        {"declared value after a blank", &requestWeatherDocumentsTest,
+         "<DCAM_Requests><SentRequest id= \"r\"/></DCAM_Requests>", "Quote expected"},
+        {"name character after the root tag", &requestWeatherDocumentsTest, "<DCAM_Requestsx/>",
+         "White space expected after TAG"},
+        {"name character after a child tag", &fileInfo, info + "<Coverages/></Weather_File_Info>",
+         "White space expected after TAG"},
         {"entity expansion", &requestWeatherDocumentsTest,
          "<?xml version=\"1.0\"?><!DOCTYPE DCAM_Requests [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
          "\"&a;&a;&a;&a;\">"
          "<!ENTITY c \"&b;&b;&b;&b;\">]><DCAM_Requests><SentRequest id=\"&c;\" "
          "SendTime=\"0\"/></DCAM_Requests>",
-         "Entity declarations are not accepted\n"},
+         "At least one element expected in repetition"},
         {"external entity", &fileInfo,
          "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><Weather_File_Info FileName=\"&e;\"/>",
-         "Entity declarations are not accepted\n"},
+         "Mandatory attribute missing: SendTime in Weather_File_Info"},
         {"newer request admin only", &requestNew,
          "<DataCenter_Requests><Admin><SystemId/><OSName/><OSVersion/><SWName/><SWVersion/><Protocol/></"
          "Admin>"
@@ -436,11 +449,10 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
          "Elements nested too deeply\n"},
         {"undeclared entity in text", &requestNew,
          "<DataCenter_Requests><Admin><SystemId>&zz;</SystemId></Admin></DataCenter_Requests>",
-         "Not well-formed"},
-        // Control bytes the reader lets pass after a name would otherwise shift every attribute after it.
-        {"control bytes between a name and its '='", &subscriptionRequest,
-         "<Subscription DCAM_State=\"-2\" Percentage=\"0\" Error\x0f\x0fT\x0f=\"late\"/>",
-         "Not well-formed: attribute Error without '='"},
+         "Other character expected (146)"},
+        {"numeric reference in text", &requestNew,
+         "<DataCenter_Requests><Admin><SystemId>&#65;</SystemId></Admin></DataCenter_Requests>",
+         "Other character expected (146)"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -450,16 +462,37 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
     }
 }
 
-// Required attributes are read before optional ones: of two bad numbers the required one is reported,
-// wherever it stands in the tag.
-TEST(WeatherDocuments, BadRequiredNumberReportedBeforeBadOptionalOne)
+// Attributes are read in the order they are written: of two bad numbers the first in the tag is reported.
+TEST(WeatherDocuments, FirstBadNumberInTheTagIsReported)
 {
     std::string error;
     EXPECT_FALSE(parseWeatherDocumentsTest(requestWeatherDocumentsTest,
                                            "<DCAM_Requests><SentRequest Percentage=\"5%\" id=\"r\" "
                                            "SendTime=\"1x\"></SentRequest></DCAM_Requests>",
                                            &error));
-    EXPECT_NE(error.find("SendTime=\"1^x"), std::string::npos) << error;
+    EXPECT_NE(error.find("Percentage=\"5^%"), std::string::npos) << error;
+}
+
+// What the reader lets pass: attributes it does not know (a declared one with anything between its name
+// and '=' is one of them), values in apostrophes, and "&nbsp;" in element text as a blank.
+TEST(WeatherDocuments, ReaderAcceptsWhatItSkipsOrKnows)
+{
+    auto sub =
+        parseWeatherDocumentsTest(subscriptionRequest, "<Subscription DCAM_State='-2' Percentage=\"0\" "
+                                                       "Error\x0f\x0fT\x0f=\"late\" Other = 'x'/>");
+    auto* s = dynamic_cast<Weather_Sub_Req_Main*>(sub.get());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->DCAM_State, -2);
+    EXPECT_FALSE(s->Error);
+    auto req = parseWeatherDocumentsTest(
+        requestNew,
+        "<DataCenter_Requests><Admin><SystemId>a&nbsp;b&amp;c</SystemId><OSName/><OSVersion/>"
+        "<SWName/><SWVersion/><Protocol/></Admin><SentRequest Type=\"T\" SendTime=\"S\" id=\"I\"/>"
+        "</DataCenter_Requests>");
+    auto* r = dynamic_cast<Weather_Req_Main_New*>(req.get());
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->getAdmin());
+    EXPECT_EQ(r->getAdmin()->SystemId, std::optional<std::string>("a b&c"));
 }
 
 TEST(WeatherDocuments, NewerRequestKeepsAdminTextsAndFlags)

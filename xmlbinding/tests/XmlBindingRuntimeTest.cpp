@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -74,11 +76,11 @@ TEST(XmlBindingNumbers, WrittenDoublesKeepOneDecimalAndReadBackExactly)
     }
 }
 
-TEST(XmlBindingText, EscapedTextHasReferencesForMarkupQuotesTabsAndLineBreaks)
+TEST(XmlBindingText, EscapedTextHasReferencesForMarkupAndQuotesOnly)
 {
     xmlBStringBuffer b;
     writeXmlEscaped(b, "a&b<c>d\"e'f\tg\nh\ri");
-    EXPECT_STREQ(b.data(), "a&amp;b&lt;c&gt;d&quot;e&apos;f&#9;g&#10;h&#13;i");
+    EXPECT_STREQ(b.data(), "a&amp;b&lt;c&gt;d&quot;e&apos;f\tg\nh\ri");
 }
 
 TEST(XmlBindingBuffer, GrowsBy2048ThenDoubles)
@@ -255,7 +257,7 @@ std::optional<std::string> charData(const std::string& text, int maximum, int mo
     c.reset();
     c.appendText(text.c_str());
     EXPECT_TRUE(c.matchTag("a"));
-    std::optional<std::string> out = WeatherxmlAcceptor_::readCharData(c, maximum, mode);
+    std::optional<std::string> out = WeatherxmlAcceptor_::readCharData(c, maximum, 0, mode);
     if (error)
         *error = c.errorText();
     return out;
@@ -277,6 +279,8 @@ TEST(XmlBindingCharData, WhiteSpaceModesAndMaximum)
         {"<a>   </a>", -1, 2, std::nullopt},
         {"<a></a>", -1, 0, std::nullopt},
         {"<a>abc</a>", 3, 0, "abc"},
+        {"<a>\n  &nbsp;a\tb  </a>", -1, 2, " a b"},
+        {"<a>&lt;&gt;&quot;&apos;&nbsp;</a>", -1, 0, "<>\"' "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -285,6 +289,16 @@ TEST(XmlBindingCharData, WhiteSpaceModesAndMaximum)
     std::string error;
     EXPECT_EQ(charData("<a>abcd</a>", 3, 0, &error), std::nullopt);
     EXPECT_EQ(error.substr(0, 23), "Maximum length exceeded");
+    // Only the six named entities are read; a numeric reference is refused.
+    const std::pair<const char*, const char*> refused[] = {
+        {"<a>&#65;</a>", "Other character expected (146)"}, {"<a>&ax;</a>", "Other character expected (145)"},
+        {"<a>&amx</a>", "String expected: p;\n"},           {"<a>&nbs;</a>", "String expected: bsp;\n"},
+        {"<a>&apo;</a>", "String expected: os;\n"},         {"<a>&gt</a>", "String expected: t;\n"}};
+    for (const auto& [text, message] : refused) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(charData(text, -1, 0, &error), std::nullopt);
+        EXPECT_EQ(error.substr(0, std::strlen(message)), message);
+    }
 }
 
 } // namespace
