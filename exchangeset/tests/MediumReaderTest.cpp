@@ -260,8 +260,8 @@ TEST_F(Medium, SharedNoaaSetsAreReadWhole)
         ASSERT_EQ(cd.Read(folder, true, false, false), 0);
         EXPECT_TRUE(cd.isPlainS57);
         EXPECT_TRUE(cd.isoFileRead);
-        // These catalogues do not list their README.TXT.
-        EXPECT_EQ(cd.readmePath, "");
+        // These catalogues do not list their README.TXT: it is found beside the catalogue.
+        EXPECT_EQ(cd.readmePath, folder + "/README.TXT");
         ASSERT_EQ(cd.cells.size(), 1u);
         EXPECT_EQ(cd.baseCellCount, 1);
         EXPECT_EQ(cd.listedBaseCells, 1);

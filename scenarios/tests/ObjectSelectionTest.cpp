@@ -364,6 +364,7 @@ TEST_F(ObjectSelectionTest, RouteUnderTheCursorShowsItsPointsAndNameWhileARouteI
     const std::int32_t bravo =
         StoreRoute("Bravo", {Along(start, 0.0, 0.3), Along(start, 90.0, 0.6), Along(start, 135.0, 0.9)});
     ASSERT_NO_FATAL_FAILURE(ShowChartAt(start));
+    GiveOwnShipAFix(demohome::kShipLon, demohome::kShipLat);
     const TPoint onRoute = ScreenOf(Along(start, 90.0, 0.6));
     const TPoint away{Form1->MapPanel->width() - 30, 30};
     const QRgb highlight = ToQColor(CurrentUserObjectColours().highlight).rgb();

@@ -155,7 +155,11 @@ TEST_F(TideWindowTest, TideButtonOpensTheNearestPortWithItsCurveAndWaters)
         file.write(text);
     }
     QTest::mouseClick(window->m_rbTimeLocal, Qt::LeftButton);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Demo Harbour  (local time)"));
+    // The station's name, its distance and bearing, then the language file's name of local time.
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral(" Demo Harbour  ")));
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral(" NM ")));
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("  (local time)")))
+        << window->windowTitle().toStdString();
     QTest::mouseClick(window->m_rbTimeGMT, Qt::LeftButton);
 
     // A click on the curve shows its values in the cursor colour; the next second puts the present back.

@@ -884,6 +884,7 @@ TEST_F(UserObjectToolsTest, TheLineUnderTheCursorIsNamedWhileALineIsChosen)
 {
     PrepareDemoHome();
     ASSERT_NO_FATAL_FAILURE(Start());
+    GiveOwnShipAFix(demohome::kShipLon, demohome::kShipLat);
     ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditLine));
     QFrame* bar = Form1->LineBar;
     Click(In(bar, "btnLiDraw"));
