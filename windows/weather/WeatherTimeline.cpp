@@ -87,7 +87,8 @@ int LabelStep(int days, bool full)
 {
     static constexpr int normal[10] = {1, 2, 2, 3, 4, 4, 6, 6, 6, 6};
     static constexpr int fullGraph[10] = {1, 1, 2, 2, 2, 3, 3, 3, 4, 4};
-    return (full ? fullGraph : normal)[std::clamp(days, 1, 10) - 1];
+    const int index = days < 1 ? 0 : days > 10 ? 9 : days - 1;
+    return (full ? fullGraph : normal)[index];
 }
 
 } // namespace
