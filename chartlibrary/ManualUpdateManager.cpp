@@ -12,6 +12,7 @@
 #include "chartlibrary/ManualUpdateHelpers.h"
 #include "chartlibrary/ManualUpdateHistory.h"
 #include "chartlibrary/ManualUpdateValues.h"
+#include "common/IntGeoObject.h"
 #include "common/SystemUtils.h"
 #include "engine/IGeoAttribute.h"
 #include "engine/IGeoDataSetIterator.h"
@@ -51,7 +52,6 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-
 
 namespace {
 
@@ -173,64 +173,73 @@ QString ClassNameOf(IGeoDatabaseDictionary* dictionary, std::int32_t objl)
     return QString::number(objl);
 }
 
-// The geometry blob of the edited vertices: a node, one line edge, or one closed ring.
+// The geometry blob of the edited vertices: a node, one line edge, or one face with one closed ring.
 SAFEARRAY* MetricsOf(std::int32_t kind, const std::vector<GeoPoint>& points)
 {
-    ce::MetricsGeometry g;
-    g.type = kind;
-    if (kind == kGeoMetricsNode) {
-        g.node.position = points.front();
-    } else {
-        ce::MetricsEdge edge;
-        edge.points = points;
-        if (kind == kGeoMetricsArea) {
-            // Stored area rings run clockwise.
-            const std::size_t open =
-                points.size() - (points.size() > 1 && points.front() == points.back() ? 1 : 0);
-            if (GetRingOrientation(points.data(), open) == 0)
-                std::reverse(edge.points.begin(), edge.points.begin() + static_cast<std::ptrdiff_t>(open));
-            edge.points.resize(open);
-            edge.points.push_back(edge.points.front());
-        }
-        edge.word = kind == kGeoMetricsLine ? 8 : 24;
-        edge.bounds = ce::PointRunBounds(edge.points.data(), edge.points.size());
-        if (kind == kGeoMetricsLine) {
-            g.edges.push_back(edge);
+    IntGeoObject::CGeoFeature feature;
+    feature.metrics.Reset(kind);
+    try {
+        if (kind == kGeoMetricsNode) {
+            feature.metrics.Node()->position = points.front();
+        } else if (kind == kGeoMetricsLine) {
+            feature.metrics.Edges()->Append(new IntGeoObject::CEdgeEntry(
+                8, static_cast<std::int32_t>(points.size()), points.data(), nullptr, nullptr, 512));
         } else {
-            ce::MetricsRing ring;
-            ring.bounds = edge.bounds;
-            ring.edges.push_back(edge);
-            ce::MetricsFace face;
-            face.rings.push_back(ring);
-            g.faces.push_back(face);
+            // Stored area rings are closed and run clockwise.
+            std::vector<GeoPoint> ring(points);
+            if (ring.size() > 1 && ring.front() == ring.back())
+                ring.pop_back();
+            if (GetRingOrientation(ring.data(), ring.size()) == 0)
+                std::reverse(ring.begin(), ring.end());
+            ring.push_back(ring.front());
+            auto* face = new IntGeoObject::CFaceEntry;
+            feature.metrics.Faces()->Append(face);
+            auto* r = new IntGeoObject::CRingEntry;
+            face->rings.Append(r);
+            r->edges.Append(new IntGeoObject::CEdgeEntry(24, static_cast<std::int32_t>(ring.size()),
+                                                         ring.data(), nullptr, nullptr, 512));
+            r->CalcCover();
         }
+    } catch (const IntGeoObject::HResultError&) {
+        return nullptr;
     }
-    const ce::Bytes bytes = ce::EncodeMetrics(g);
-    SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(bytes.size()));
-    if (a)
-        std::memcpy(a->data.data(), bytes.data(), bytes.size());
-    return a;
+    SAFEARRAY* a = nullptr;
+    return SUCCEEDED(feature.GetMetricsBlob(&a)) ? a : nullptr;
 }
 
-// The vertices of an object's geometry as stored.
+// The vertices of an object's geometry as stored: a node's position, a line's points edge after edge, the
+// outer rings of an area's first face without their closing points.
 std::vector<GeoPoint> VerticesOf(IGeoObject* object, std::int32_t* kind)
 {
     std::vector<GeoPoint> points;
-    SAFEARRAY* blob = nullptr;
-    ce::MetricsGeometry g;
-    if (object->GetMetricsBlob(&blob) == S_OK && blob &&
-        ce::DecodeMetrics(blob->data.data(), blob->data.size(), &g)) {
-        *kind = g.type;
-        if (g.type == kGeoMetricsNode)
-            points.push_back(g.node.position);
-        for (const ce::MetricsEdge& e : g.edges)
-            points.insert(points.end(), e.points.begin(), e.points.end());
-        if (!g.faces.empty() && !g.faces.front().rings.empty())
-            for (const ce::MetricsEdge& e : g.faces.front().rings.front().edges)
-                points.insert(points.end(), e.points.begin(), e.points.end());
+    IntGeoObject::CGeoFeature feature;
+    if (feature.LoadMetrics(object) != S_OK)
+        return points;
+    const IntGeoObject::CMetricsEntry& m = feature.metrics;
+    *kind = m.Type();
+    if (m.Type() == kGeoMetricsNode && m.Node()) {
+        points.push_back(m.Node()->position);
+    } else if (m.Type() == kGeoMetricsLine && m.Edges()) {
+        for (const IntGeoObject::CEdgeEntry* e = m.Edges()->First(); e; e = e->link.next)
+            points.insert(points.end(), e->points.get(), e->points.get() + e->pointCount);
+    } else if (m.Type() == kGeoMetricsArea && m.Faces() && m.Faces()->First()) {
+        for (IntGeoObject::CRingEntry* r = m.Faces()->First()->rings.First(); r; r = r->link.next) {
+            if (!r->IsExterior())
+                continue;
+            std::vector<GeoPoint> ring;
+            for (const IntGeoObject::CEdgeEntry* e = r->edges.First(); e; e = e->link.next) {
+                const GeoPoint* p = e->points.get();
+                if (e->edgeWord & 0x01)
+                    ring.insert(ring.end(), std::reverse_iterator(p + e->pointCount),
+                                std::reverse_iterator(p));
+                else
+                    ring.insert(ring.end(), p, p + e->pointCount);
+            }
+            if (!ring.empty())
+                ring.pop_back();
+            points.insert(points.end(), ring.begin(), ring.end());
+        }
     }
-    if (blob)
-        SafeArrayDestroy(blob);
     return points;
 }
 
@@ -848,28 +857,38 @@ void ManualUpdateManager::SetAttributeCodes(const std::string& entry, const std:
     Listed().codes = AttributeCodes;
 }
 
-std::string ManualUpdateManager::EntryOf(IGeoObject* object) const
+// Whether the catalogue names the object's class at all (skin-of-the-earth areas are never changed by
+// hand; land only as a point).
+bool ManualUpdateManager::HasCatalogueClass(IGeoObject* object) const
 {
-    CatalogueFeature feature;
+    std::int32_t objl = 0;
     std::int32_t geometry = 0;
-    if (!object || FAILED(object->GetClassCode(&feature.classCode)))
-        return {};
-    // Skin-of-the-earth areas are never changed by hand; land only as a point.
-    switch (feature.classCode) {
+    if (!object || FAILED(object->GetClassCode(&objl)))
+        return false;
+    switch (objl) {
     case 42:
     case 46:
     case 57:
     case 65:
     case 95:
     case 154:
-        return {};
+        return false;
     case 71:
         if (FAILED(object->GetGeometryType(&geometry)) || geometry != kGeoMetricsNode)
-            return {};
+            return false;
         break;
     default:
         break;
     }
+    int row = -1;
+    return catalogue_->FindByAcronym(ClassAcronym(objl).toStdString(), &row) != nullptr;
+}
+
+std::string ManualUpdateManager::EntryOf(IGeoObject* object) const
+{
+    CatalogueFeature feature;
+    if (!HasCatalogueClass(object) || FAILED(object->GetClassCode(&feature.classCode)))
+        return {};
     RefPtr<IEnumGeoAttributes> attributes;
     if (SUCCEEDED(object->EnumAttributes(attributes.Put())) && attributes) {
         RefPtr<IGeoAttribute> a;
@@ -892,15 +911,16 @@ ManualUpdateManager::EditState ManualUpdateManager::GetEditState(IGeoObject* obj
     const std::uint32_t status = StatusOf(object);
     if ((status & kObjectStatusManualUpdate) && (status & (kObjectStatusDeleted | kObjectStatusLocked)))
         return (status & kObjectStatusDeleted) ? kDeleted : kHidden;
-    return EntryOf(object).empty() ? kForbidden : kEditable;
+    return HasCatalogueClass(object) ? kEditable : kForbidden;
 }
 
 RefPtr<IGeoObject> ManualUpdateManager::ChosenOrTold()
 {
     RefPtr<IGeoObject> object = ChosenObject();
     if (!object)
-        ShowMessage(TextManualUpdateManager(
-            12, "Choose an object in the history or with the object inspector first."));
+        ShowMessage(TextManualUpdateManager(12, "There is no selected object!") + QStringLiteral(" \n\r") +
+                    TextManualUpdateManager(
+                        37, "To select an object please select an update object on the history tree."));
     return object;
 }
 
@@ -975,10 +995,18 @@ void ManualUpdateManager::ModifyAttributes()
     RefPtr<IGeoObject> object = EditableObject();
     if (!object)
         return;
+    if (!Dictionary()) {
+        ShowMessage(TextManualUpdateManager(39, "Couldn't modify the object"));
+        return;
+    }
+    const std::string entry = EntryOf(object.Get());
+    if (entry.empty()) {
+        ShowMessage(TextManualUpdateManager(40, "Couldn't edit this object"));
+        return;
+    }
     ResetEdit();
     object->GetGuid(&workObject_);
     object->GetClassCode(&ObjectClassCode);
-    const std::string entry = EntryOf(object.Get());
     features_[0].id = workObject_;
     features_[0].classCode = ObjectClassCode;
     for (std::int32_t code : CodesOf(entry, {})) {
@@ -999,16 +1027,21 @@ void ManualUpdateManager::ModifyMetrics()
     RefPtr<IGeoObject> object = EditableObject();
     if (!object)
         return;
+    const std::string entry = EntryOf(object.Get());
+    if (entry.empty()) {
+        ShowMessage(TextManualUpdateManager(41, "Couldn't edit the object"));
+        return;
+    }
     object->GetGuid(&workObject_);
     std::int32_t type = 0;
     std::vector<GeoPoint> vertices = VerticesOf(object.Get(), &type);
     if (vertices.empty()) {
-        ShowMessage(TextManualUpdateManager(13, "This object has no geometry to change."));
+        ShowMessage(TextManualUpdateManager(13, "Could not find geo info for the object."));
         return;
     }
     ResetEdit();
     features_[0].id = workObject_;
-    LoadParts(object.Get(), EntryOf(object.Get()));
+    LoadParts(object.Get(), entry);
     form_->GeometryKind = type == kGeoMetricsArea ? 2 : type == kGeoMetricsLine ? 1 : 0;
     form_->Vertices = std::move(vertices);
     if (form_->GeometryKind > 0)
@@ -1025,11 +1058,8 @@ void ManualUpdateManager::DeleteSelected()
     if (!object)
         return;
     GUID id;
-    std::int32_t objl = 0;
     object->GetGuid(&id);
-    object->GetClassCode(&objl);
-    if (!AskYesNo(
-            TextManualUpdateManager(14, "Do you really want to delete the %1 ?").arg(ClassName(objl))) ||
+    if (!AskYesNo(TextManualUpdateManager(38, "Do you really want to Delete of object?")) ||
         !MayChange(object.Get(), TextManualUpdateManager(54, "Deletion of Object is forbidden")))
         return;
     ResetEdit();
@@ -1067,7 +1097,15 @@ void ManualUpdateManager::SaveMetrics()
     const int kind = form_->GeometryKind;
     const std::size_t needed = static_cast<std::size_t>(kind) + 1;
     if (form_->Vertices.size() < needed) {
-        ShowMessage(TextManualUpdateManager(15, "Click the position on the chart first."));
+        ShowMessage(
+            form_->Vertices.empty()
+                ? TextManualUpdateManager(42, "Sorry, but it's impossible to save object without coordinates")
+            : kind == 1 ? TextManualUpdateManager(
+                              43, "Sorry, but it's impossible to save line object with less than two "
+                                  "coordinates")
+                        : TextManualUpdateManager(
+                              44, "Sorry, but it's impossible to save area object with less than three "
+                                  "coordinates"));
         return;
     }
     if (PendingOperation == kModifyMetrics) {
@@ -1218,35 +1256,35 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
         updates->UpdateObject(object ? nullptr : &key, object, operation, ObjectClassCode,
                               codes.empty() ? nullptr : &attributes, metrics ? type : 0, metrics, &id);
     // The parts follow the object: added, changed, moved, deleted, hidden or shown with it.
-    bool partsWritten = true;
     if (SUCCEEDED(hr) && features_.size() > 1) {
         if (object)
             key = ce::DatasetKeyOf(*object);
         SAFEARRAY* own = nullptr;
-        if (!metrics && operation == kUpdateAttributes)
-            if (RefPtr<IGeoObject> o = ChosenObject())
-                o->GetMetricsBlob(&own);
         std::int32_t ownType = type;
-        ce::MetricsGeometry g;
-        if (own && ce::DecodeMetrics(own->data.data(), own->data.size(), &g))
-            ownType = g.type;
-        partsWritten =
-            RecordParts(updates.Get(), operation, key, id, metrics ? type : ownType, metrics ? metrics : own);
+        if (!metrics && operation == kUpdateAttributes)
+            if (RefPtr<IGeoObject> o = ChosenObject()) {
+                IntGeoObject::CGeoFeature feature;
+                if (feature.LoadMetrics(o.Get()) == S_OK && SUCCEEDED(feature.GetMetricsBlob(&own)))
+                    ownType = feature.metrics.Type();
+            }
+        // A refused part tells the operator itself; what was written is kept.
+        RecordParts(updates.Get(), operation, key, id, metrics ? type : ownType, metrics ? metrics : own);
         if (own)
             SafeArrayDestroy(own);
     }
     if (metrics)
         SafeArrayDestroy(metrics);
     // What was written stays written, also when a part could not be.
-    if (SUCCEEDED(hr))
-        hr = updates->CommitUpdates(object ? nullptr : &key);
-    if (SUCCEEDED(hr) && !partsWritten)
-        hr = S_FALSE;
     if (FAILED(hr)) {
-        ShowMessage(object || !IsNull(key)
-                        ? TextManualUpdateManager(19, "The update could not be saved.")
-                        : TextManualUpdateManager(20, "There is no chart cell at this position."));
-        return false;
+        // Without a cell for the new object nothing was written: the operator may place it again.
+        if (!object && IsNull(key)) {
+            ShowMessage(TextManualUpdateManager(20, "There is no chart cell at this position."));
+            return false;
+        }
+        ShowMessage(TextManualUpdateManager(32, "Couldn't update the object"));
+    } else if (FAILED(updates->CommitUpdates(object ? nullptr : &key))) {
+        // Kept beside the refused writes: an update that was not stored is never left untold.
+        ShowMessage(TextManualUpdateManager(19, "The update could not be saved."));
     }
     CancelEdit();
     form_->ShowPage(TFormMU::kPageInitial);

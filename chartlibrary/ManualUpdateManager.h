@@ -115,6 +115,7 @@ private:
     RefPtr<IGeoObject> ChosenOrTold();
     bool MayChange(IGeoObject* object, const QString& forbidden);
     RefPtr<IGeoObject> EditableObject();
+    bool HasCatalogueClass(IGeoObject* object) const;
     std::string EntryOf(IGeoObject* object) const;
     void LoadCatalogue();
     void FillDatabaseList();

@@ -6,12 +6,10 @@
 #include "alerts/AlarmManager.h"
 #include "scenarios/fixture/RouteBarFixture.h"
 
-#include "settings/SetupMenus.h"
 #include "chartengine/MapViewUpdateReview.h"
 #include "chartlibrary/FormMU.h"
 #include "chartlibrary/FormMUMessage.h"
 #include "chartlibrary/FormMUModifiedBy.h"
-#include "windows/chartlibrary/Cm93Update.h"
 #include "engine/IEnumGeoObjectRelations.h"
 #include "engine/IGeoDataSet.h"
 #include "engine/IGeoObject.h"
@@ -29,7 +27,9 @@
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/Registry.h"
+#include "settings/SetupMenus.h"
 #include "state/ServiceMarkers.h"
+#include "windows/chartlibrary/Cm93Update.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -452,7 +452,7 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     CM93Inspector->selectedObject->GetGuid(&wreck);
     AnswerModifiedBy(QStringLiteral("Mate"));
     Click(FormMU->BtnMUDeleteObject);
-    EXPECT_EQ(boxes.back().text, QStringLiteral("Do you really want to delete the Wreck ?"));
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Do you really want to Delete of object?"));
     EndQuery();
     CM93Inspector->hide();
     EXPECT_NE(StatusOf(wreck) & kObjectStatusDeleted, 0u);
@@ -918,6 +918,36 @@ TEST_F(ManualUpdateWindowTest, AClassBeyondTheMarksIsAddedWithTheAttributesAndVa
                                      [](const ce::BlobAttribute& a) { return a.code == kCategoryOfMooring; });
     ASSERT_NE(stored, attributes.end());
     EXPECT_EQ(stored->value.ToInt64(-1), 3);
+}
+
+// The window's own words when the chosen object has gone.
+TEST_F(ManualUpdateWindowTest, WithoutAChosenObjectNothingIsChangedAndTheWindowSaysHowToChooseOne)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    SetAutoMode(false);
+    if (AlarmMgr)
+        AlarmMgr->AcknowledgeAll();
+    const auto said = [&](QPushButton* button) {
+        const std::size_t before = boxes.size();
+        Click(button);
+        return boxes.size() > before ? boxes.back().text : QString();
+    };
+    const QString noSelection = QStringLiteral("There is no selected object! \n\rTo select an object please "
+                                               "select an update object on the history tree.");
+    // The inspector picked the wreck, then went away: the buttons stay, the object is gone.
+    ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "WRECKS"));
+    EndQuery();
+    CM93Inspector->hide();
+    for (QPushButton* button :
+         {FormMU->BtnMUDeleteObject, FormMU->BtnMUAttributesEdit, FormMU->BtnMUMetricsEdit}) {
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_EQ(said(button), noSelection) << button->objectName().toStdString();
+        EXPECT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
+    }
+
+    EXPECT_TRUE(Records().empty());
 }
 
 TEST_F(ManualUpdateWindowTest, ColoursOfABuoyAreChosenOnTheMultiAttributePageStoredShownAndChangedAgain)
@@ -1712,7 +1742,7 @@ TEST_F(ManualUpdateWindowTest, AHiddenOrDeletedObjectIsNotChangedAgainAndTheInsp
     EXPECT_EQ(FormMU->BtnMUShowHideObject->text(), QStringLiteral("Show"));
     refused(FormMU->BtnMUAttributesEdit, {QStringLiteral("Editing of Object is forbidden")});
     refused(FormMU->BtnMUMetricsEdit, {QStringLiteral("Editing of Object is forbidden")});
-    refused(FormMU->BtnMUDeleteObject, {QStringLiteral("Do you really want to delete the Light ?"),
+    refused(FormMU->BtnMUDeleteObject, {QStringLiteral("Do you really want to Delete of object?"),
                                         QStringLiteral("Deletion of Object is forbidden")});
     EXPECT_EQ(Records().size(), 1u);
 
