@@ -14,6 +14,7 @@
 #include "chartlibrary/ManualUpdateValues.h"
 #include "common/IntGeoObject.h"
 #include "common/SystemUtils.h"
+#include "common/cRegistry.h"
 #include "engine/IGeoAttribute.h"
 #include "engine/IGeoDataSetIterator.h"
 #include "engine/IGeoDatabaseDictionary.h"
@@ -22,7 +23,6 @@
 #include "engine/core/ManualUpdate.h"
 #include "engine/core/ManualUpdateOverlay.h"
 #include "engine/import/S57Dictionary.h"
-#include "engine/store/DatabaseRegistry.h"
 #include "engine/store/DatasetRecord.h"
 #include "engine/store/ObjectId.h"
 #include "platform/geodesy/cmgbase.h"
@@ -405,8 +405,8 @@ void ManualUpdateManager::LoadCatalogue()
 {
     if (catalogue_->ReadFile(ProgramPath("ManUpdate.htm")))
         return;
-    std::string keyPath;
-    ReadRegistryString(keyPath, ce::DatabaseRegistry::kEnumKey, "KeyPath");
+    const std::string keyPath =
+        cRegistry(HKEY_LOCAL_MACHINE).ReadString("CM93v3\\Enum", "KeyPath", "").Text();
     const std::string second = keyPath + "SYSTEM\\HTML\\ManUpdate.htm";
     const QString folder = QString::fromStdString(keyPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString path = folder.isEmpty() ? QString() : PathUnder(folder, "SYSTEM\\HTML\\ManUpdate.htm");
