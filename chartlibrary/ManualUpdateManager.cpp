@@ -15,6 +15,8 @@
 #include "common/IntGeoObject.h"
 #include "common/SystemUtils.h"
 #include "common/cRegistry.h"
+#include "common/cRow.h"
+#include "common/cTable.h"
 #include "engine/IGeoAttribute.h"
 #include "engine/IGeoDataSetIterator.h"
 #include "engine/IGeoDatabaseDictionary.h"
@@ -63,6 +65,9 @@ constexpr std::int32_t kUpdateInformation = 45002;
 constexpr std::int32_t kUpdateSource = 45003;
 constexpr std::int32_t kUpdateRespondent = 45004;
 constexpr std::int32_t kUpdateDate = 45001;
+// Columns of the agency/chart table and of each agency's chart table.
+constexpr int kAgencyColumn = 0, kAbbrColumn = 1, kNameColumn = 2, kChartsColumn = 3;
+constexpr int kChartGuidColumn = 0, kChartNameColumn = 1;
 // Outside service mode an object's updates are taken back only when its latest is this old.
 constexpr double kRejectableAgeDays = 90.0;
 
@@ -1439,7 +1444,8 @@ void ManualUpdateManager::RemoveSelectedValue()
 // producing agency and source identification code. Agencies the dictionary cannot name are left out.
 bool ManualUpdateManager::LoadAgencyCharts()
 {
-    agencies_.clear();
+    agencies_ = std::make_unique<cTable>();
+    agencies_->ParseSchema("U,Agency;T,Abbr;T,Name;Tb,ds");
     IGeoDatabase* lent = nullptr;
     const std::string name = form_->ComboMUMarinerDatabase->currentText().toStdString();
     if (!g_MapManager || name.empty() || FAILED(g_MapManager->GetDatabase(name, &lent, nullptr)) || !lent)
@@ -1448,6 +1454,7 @@ bool ManualUpdateManager::LoadAgencyCharts()
     RefPtr<IGeoDataSetIterator> datasets;
     if (db->EnumDataSets(datasets.Put()) != S_OK || !datasets)
         return false;
+    cRow row(agencies_.get());
     GUID key;
     while (datasets->Next(1, &key, nullptr) == S_OK) {
         SAFEARRAY* info = nullptr;
@@ -1457,19 +1464,24 @@ bool ManualUpdateManager::LoadAgencyCharts()
         SafeArrayDestroy(info);
         if (!record)
             continue;
-        auto agency = std::find_if(agencies_.begin(), agencies_.end(),
-                                   [&](const NoticeAgency& a) { return a.code == record->sourceAgency; });
-        if (agency == agencies_.end()) {
+        const std::uint32_t code = static_cast<std::uint32_t>(record->sourceAgency);
+        if (!row.FindValue(kAgencyColumn, code)) {
             const ce::S57AgencyInfo* known = ce::S57Dictionary::Instance().AgencyByCode(record->sourceAgency);
             if (!known)
                 continue;
-            agencies_.push_back({record->sourceAgency,
-                                 QString::fromStdString(known->token),
-                                 QString::fromStdString(known->name),
-                                 {}});
-            agency = agencies_.end() - 1;
+            const int at = row.AppendRowTyped(kAgencyColumn, code);
+            if (at < 0)
+                continue;
+            row.SetValueTyped(kAbbrColumn, at, known->token.c_str());
+            row.SetValueTyped(kNameColumn, at, known->name.c_str());
+            auto* charts = new cTable;
+            charts->ParseSchema("G,guids;T,name");
+            row.SetValueTyped(kChartsColumn, at, charts);
         }
-        agency->charts.emplace_back(key, QString::fromStdString(record->sourceFileName));
+        cRow chart(row.GetTable(kChartsColumn));
+        const int at = chart.AppendRowTyped(kChartGuidColumn, key);
+        if (at >= 0)
+            chart.SetValueTyped(kChartNameColumn, at, record->sourceFileName.c_str());
     }
     return true;
 }
@@ -1491,8 +1503,10 @@ void ManualUpdateManager::FillAgencyList()
     QComboBox* combo = form_->ComboMUMarinerAgency;
     QSignalBlocker block(combo);
     combo->clear();
-    for (const NoticeAgency& a : agencies_)
-        combo->addItem(a.abbreviation, a.code);
+    cRow row(agencies_.get());
+    for (bool on = row.First(); on; on = row.Next())
+        combo->addItem(QString::fromStdString(row.GetText(kAbbrColumn).Text()),
+                       static_cast<int>(row.GetUint(kAgencyColumn)));
     combo->model()->sort(0);
     if (combo->count() > 0)
         combo->setCurrentIndex(0);
@@ -1503,12 +1517,12 @@ bool ManualUpdateManager::FillChartList(std::int32_t code)
     QComboBox* combo = form_->ComboMUMarinerSource;
     QSignalBlocker block(combo);
     combo->clear();
-    const auto agency = std::find_if(agencies_.begin(), agencies_.end(),
-                                     [&](const NoticeAgency& a) { return a.code == code; });
-    if (agency == agencies_.end())
+    cRow row(agencies_.get());
+    if (!row.FindValue(kAgencyColumn, static_cast<std::uint32_t>(code)))
         return false;
-    for (const auto& chart : agency->charts)
-        combo->addItem(chart.second);
+    cRow chart(row.GetTable(kChartsColumn));
+    for (bool on = chart.First(); on; on = chart.Next())
+        combo->addItem(QString::fromStdString(chart.GetText(kChartNameColumn).Text()));
     combo->model()->sort(0);
     return true;
 }
@@ -1518,12 +1532,11 @@ void ManualUpdateManager::ShowAgencyCharts()
     QComboBox* combo = form_->ComboMUMarinerAgency;
     if (combo->currentIndex() < 0)
         return;
-    const std::int32_t code = combo->currentData().toInt();
-    for (const NoticeAgency& a : agencies_)
-        if (a.code == code) {
-            SelectAgency(&a.abbreviation);
-            return;
-        }
+    cRow row(agencies_.get());
+    if (row.FindValue(kAgencyColumn, static_cast<std::uint32_t>(combo->currentData().toInt()))) {
+        const QString abbreviation = QString::fromStdString(row.GetText(kAbbrColumn).Text());
+        SelectAgency(&abbreviation);
+    }
 }
 
 void ManualUpdateManager::SelectAgency(const QString* abbreviation)
@@ -1543,11 +1556,10 @@ void ManualUpdateManager::SelectAgency(const QString* abbreviation)
         return;
     if (FillChartList(combo->currentData().toInt()) && form_->ComboMUMarinerSource->count() > 0)
         form_->ComboMUMarinerSource->setCurrentIndex(0);
-    for (const NoticeAgency& a : agencies_)
-        if (a.abbreviation == *abbreviation) {
-            form_->EditMUMarinerAgency->setText(a.name);
-            break;
-        }
+    cRow row(agencies_.get());
+    const std::string wanted = abbreviation->toStdString();
+    if (row.FindText(kAbbrColumn, wanted.c_str()))
+        form_->EditMUMarinerAgency->setText(QString::fromStdString(row.GetText(kNameColumn).Text()));
 }
 
 void ManualUpdateManager::OnMarinerDatabaseSelect()
@@ -1567,14 +1579,15 @@ void ManualUpdateManager::OnMarinerAgencySelect()
 
 bool ManualUpdateManager::FindChartGuid(std::int32_t code, const QString& chart, GUID* out) const
 {
-    for (const NoticeAgency& a : agencies_)
-        if (a.code == code)
-            for (const auto& c : a.charts)
-                if (c.second == chart) {
-                    *out = c.first;
-                    return true;
-                }
-    return false;
+    cRow row(agencies_.get());
+    if (code < 0 || !row.FindValue(kAgencyColumn, static_cast<std::uint32_t>(code)))
+        return false;
+    cRow charts(row.GetTable(kChartsColumn));
+    const std::string wanted = chart.toStdString();
+    if (!charts.FindText(kChartNameColumn, wanted.c_str()))
+        return false;
+    *out = charts.GetGuid(kChartGuidColumn);
+    return true;
 }
 
 bool ManualUpdateManager::ShowChart(const GUID& chart)
@@ -1607,7 +1620,7 @@ bool ManualUpdateManager::PrepareNoticeObject()
 {
     if (!g_MapManager || !form_)
         return false;
-    agencies_.clear();
+    agencies_.reset();
     NoticeText.clear();
     AgencyText.clear();
     ChartText.clear();
