@@ -2,6 +2,7 @@
 // the full rows what the engine's legend component says of each at the position.
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapView.h"
+#include "common/VariantDates.h"
 #include "engine/IChartLegend.h"
 #include "engine/IGeoDataSet.h"
 #include "engine/IGeoInfo.h"
@@ -193,7 +194,7 @@ bool MapView::FillLegendRowFromDataset(TMapLegendData* row, IGeoDataSet* dataset
         row->updateNumber = static_cast<std::int32_t>(update.ulVal);
     Variant date;
     if (SUCCEEDED(dataset->GetProperty(kDataSetPropertyUpdateDate, &date)) && date.vt == VT_DATE)
-        row->updateDate = date.date;
+        row->updateDate = VariantTimeToDate(date.date); // the day, as the edition date
     ReadStatusProperties(dataset, row);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "chartlibrary/ManualUpdateHelpers.h"
 #include "chartlibrary/ManualUpdateHistory.h"
 #include "chartlibrary/ManualUpdateValues.h"
+#include "common/GeoTexts.h"
 #include "common/IntGeoObject.h"
 #include "common/SystemUtils.h"
 #include "common/cRegistry.h"
@@ -535,7 +536,9 @@ void ManualUpdateManager::ReloadHistory()
             RefPtr<IGeoObjectIterator> records;
             if (updates->EnumUpdateObjects(&key, records.Put()) != S_OK || !records)
                 continue;
-            auto* node = new QTreeWidgetItem(tree, {QString::fromStdString(ce::CellNameOf(key))});
+            std::string cell;
+            CellNameFromFileName(cell, ce::CellNameOf(key));
+            auto* node = new QTreeWidgetItem(tree, {QString::fromStdString(cell)});
             SetNode(node, kDatasetNode, muhistory::kDatasetPicture);
             node->setData(0, kDatasetRole, Bytes(key));
             RefPtr<IGeoObject> record;
@@ -687,7 +690,9 @@ void ManualUpdateManager::ShowChosenObject()
 void ManualUpdateManager::Highlight()
 {
     if (!IsNull(historyObject_) && g_map) {
-        const std::u16string text = QString::fromStdString(historyObject_.ToString()).toStdU16String();
+        std::string key;
+        GuidToText(key, historyObject_);
+        const std::u16string text = QString::fromStdString(key).toStdU16String();
         g_map->SelectObject(text.c_str(), true);
     }
 }
