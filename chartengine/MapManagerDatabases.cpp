@@ -176,9 +176,16 @@ int MapManager::AddBase(const std::string& name)
             inserted = true;
         }
 
-        SetColorScheme(colorScheme_, true);
         const auto it = std::find_if(databases_.begin(), databases_.end(),
                                      [&](const TMapGeoDatabase& e) { return e.name == entryName; });
+        // The layers' stored choices come first: the overview layer's sets the flag the views take below.
+        OpenSupplementaryLayers(*it);
+        // Route generation works on the configured database, or without one on a detailed database.
+        if (routeGeneration_.databaseAdded &&
+            (entryName == routeDatabaseName_ ||
+             (routeDatabaseName_.empty() && IsVendorDetailedDatabase(entryName))))
+            routeGeneration_.databaseAdded(entryName, it->database.Get());
+        SetColorScheme(colorScheme_, true);
         for (MapView* view : views_) {
             view->BeginUpdate();
             view->SetOverviewLayer(overviewFlag_);
@@ -186,12 +193,6 @@ int MapManager::AddBase(const std::string& name)
             Symbs2View(view, nullptr);
             view->EndUpdate();
         }
-        // Route generation works on the configured database, or without one on a detailed database.
-        if (routeGeneration_.databaseAdded &&
-            (entryName == routeDatabaseName_ ||
-             (routeDatabaseName_.empty() && IsVendorDetailedDatabase(entryName))))
-            routeGeneration_.databaseAdded(entryName, it->database.Get());
-        OpenSupplementaryLayers(*it);
         Log(kManagerLogDatabases, "<MapManager::AddBase> Database (" + entryName + ") successfully added");
         return 1;
     } catch (...) {
