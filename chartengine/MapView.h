@@ -809,11 +809,8 @@ private:
 public:
     // Display options kept by the view (north arrow, backdrop switch, options A and B).
     int& DisplayOption(int index) { return displayOptions_[index]; }
-    void SetDisplayDateRange(double from, double to)
-    {
-        displayDateFrom_ = from;
-        displayDateTo_ = to;
-    }
+    // The dates of the date-dependent display (to whole seconds), handed to the engine and redrawn.
+    void SetDateRange(double from, double to);
     void SetAIOShown(bool shown) { aioShown_ = shown ? 1 : 0; }
     void SetAIOAvailable(bool available) { aioAvailable_ = available ? 1 : 0; }
     bool AIOShown() const { return aioShown_ != 0; }

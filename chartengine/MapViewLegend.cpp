@@ -1,6 +1,7 @@
 // The legend rows of the published picture: which chart datasets it drew, whether they are ENCs, and with
 // the full rows what the engine's legend component says of each at the position.
 #include "chartengine/DatasetFields.h"
+#include "chartengine/DatasetInfo.h"
 #include "chartengine/MapView.h"
 #include "common/VariantDates.h"
 #include "engine/IChartLegend.h"
@@ -232,7 +233,7 @@ bool MapView::GetLegendData(std::vector<TMapLegendData>* rows, const GeoPoint* p
                     continue;
                 TMapLegendData row;
                 row.databaseName = entry.name;
-                row.isEnc = f.IsEnc();
+                row.isEnc = IsDatasetInfoChart(entry.database.Get(), id);
                 row.atPosition = current;
                 row.agency = f.agency;
                 row.compilationScale = f.scale;
