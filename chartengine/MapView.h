@@ -415,6 +415,11 @@ public:
     HRESULT SearchObjects(const GeoPoint& position, int radius, std::vector<goGUID>* found,
                           TMapStationPick* pick, std::vector<GUID>* incidents, IUnknown** symbolDrawing,
                           bool compilationScaleOnly);
+    // Hands each object the view's libraries would draw in that square to `take`, until it answers false,
+    // for a query kind (1 every object, 3 the lights); failures are logged under `caller`. E_FAIL without
+    // a window or queries.
+    HRESULT VisibleObjectsAround(const GeoPoint& position, int radius, int kind, const char* caller,
+                                 const std::function<bool(IGeoObject*)>& take);
     // The found objects as a byte array of records {database pointer holding one reference, identifier}.
     bool GetObjectsAt(const GeoPoint& position, int radius, Variant* out, IUnknown** symbolDrawing = nullptr);
     bool PickObjects(const GeoPoint& position, int radius, TMapStationPick* pick,
