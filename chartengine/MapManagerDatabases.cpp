@@ -181,10 +181,13 @@ int MapManager::AddBase(const std::string& name)
         // The layers' stored choices come first: the overview layer's sets the flag the views take below.
         OpenSupplementaryLayers(*it);
         // Route generation works on the configured database, or without one on a detailed database.
-        if (routeGeneration_.databaseAdded &&
-            (entryName == routeDatabaseName_ ||
-             (routeDatabaseName_.empty() && IsVendorDetailedDatabase(entryName))))
-            routeGeneration_.databaseAdded(entryName, it->database.Get());
+        if (entryName == routeDatabaseName_ ||
+            (routeDatabaseName_.empty() && IsVendorDetailedDatabase(entryName) && it->ownDatabase)) {
+            if (eventCallback_)
+                eventCallback_(kManagerEventProgress, 0, nullptr, 0, "C-Routes Info");
+            if (routeGeneration_.databaseAdded)
+                routeGeneration_.databaseAdded(entryName, it->database.Get());
+        }
         SetColorScheme(colorScheme_, true);
         for (MapView* view : views_) {
             view->BeginUpdate();
