@@ -6,6 +6,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewDangers.h"
+#include "chartengine/ViewGeometry.h"
 #include "engine/IGeoDraw.h"
 #include "engine/IGeoPresentationLibrary.h"
 #include "engine/IGeoProperties.h"
@@ -48,7 +49,9 @@ void SetUpdateReview(MapView* view, bool on, const double* from, bool openEnd, c
 {
     if (!view || (on && !from) || (!openEnd && !to))
         return;
-    const double end = to ? *to + 1.0 : 0.0;
+    // The dates as the engine's calendar holds them.
+    const double start = from ? NormaliseVariantDate(*from) : 0.0;
+    const double end = to ? NormaliseVariantDate(*to + 1.0) : 0.0;
     Period stored;
     {
         std::lock_guard lock(Lock());
@@ -56,7 +59,7 @@ void SetUpdateReview(MapView* view, bool on, const double* from, bool openEnd, c
         bool changes = false;
         if (!on)
             changes = r.on;
-        else if (!r.on || r.period.from != *from)
+        else if (!r.on || r.period.from != start)
             changes = true;
         else if (openEnd)
             changes = r.period.hasEnd;
@@ -66,7 +69,7 @@ void SetUpdateReview(MapView* view, bool on, const double* from, bool openEnd, c
             return;
         r.on = on;
         if (from)
-            r.period.from = *from;
+            r.period.from = start;
         r.period.hasEnd = !openEnd;
         if (to)
             r.period.end = end;
