@@ -1019,13 +1019,12 @@ void ManualUpdateManager::ModifyAttributes()
     object->GetClassCode(&ObjectClassCode);
     features_[0].id = workObject_;
     features_[0].classCode = ObjectClassCode;
-    for (std::int32_t code : CodesOf(entry, {})) {
-        RefPtr<IGeoAttribute> a;
-        Variant v;
-        if (SUCCEEDED(object->GetAttribute(code, a.Put())) && a && SUCCEEDED(a->GetValue(&v)) &&
-            v.vt != VT_EMPTY)
-            features_[0].attributes[code] = v;
-    }
+    IntGeoObject::CGeoFeature loaded;
+    if (SUCCEEDED(loaded.LoadFromObject(object.Get())))
+        for (std::int32_t code : CodesOf(entry, {}))
+            if (const IntGeoObject::CAttributeEntry* a = IntGeoObject::FindAttribute(loaded.attributes, code);
+                a && a->value.vt != VT_EMPTY)
+                features_[0].attributes[code] = a->value;
     LoadParts(object.Get(), entry);
     PendingOperation = kModifyAttributes;
     ShowAttributes(entry);
@@ -1225,14 +1224,14 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
         if (const auto state = ce::EngineStateOf(db.Get()))
             key = CellAt(*state, geometry->front());
     }
-    std::vector<std::int32_t> codes;
-    std::vector<Variant> values;
+    // The edited object as the vendor takes it: its listed attributes in order, then who and why.
+    IntGeoObject::CGeoFeature edited;
     if (withAttributes) {
         const EditedFeature& main = features_[0];
         for (std::int32_t code : main.codes) {
             const auto it = main.attributes.find(code);
-            codes.push_back(code);
-            values.push_back(it == main.attributes.end() ? Variant() : it->second);
+            IntGeoObject::SetAttribute(edited.attributes, code,
+                                       it == main.attributes.end() ? Variant() : it->second);
         }
     }
     // Who makes the update, and why; hiding and showing are not asked about. Not answered: not saved.
@@ -1250,13 +1249,21 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
         const QString information = FormMUModifiedBy->UpdateInformation.isEmpty()
                                         ? QStringLiteral("<none>")
                                         : FormMUModifiedBy->UpdateInformation;
-        codes.push_back(kUpdateRespondent);
-        values.push_back(Variant::Bstr(FormMUModifiedBy->RespondentName.toStdU16String()));
-        codes.push_back(kUpdateInformation);
-        values.push_back(Variant::Bstr(information.toStdU16String()));
+        // Set whatever the catalogue listed under these codes.
+        const auto put = [&](std::int32_t code, const QString& text) {
+            const Variant value = Variant::Bstr(text.toStdU16String());
+            if (IntGeoObject::CAttributeEntry* a = IntGeoObject::FindAttribute(edited.attributes, code))
+                a->value = value;
+            else
+                IntGeoObject::SetAttribute(edited.attributes, code, value);
+        };
+        put(kUpdateRespondent, FormMUModifiedBy->RespondentName);
+        put(kUpdateInformation, information);
     }
-    const GeoAttributeArrays attributes{values.data(), codes.data(), static_cast<std::uint32_t>(codes.size()),
-                                        0};
+    IntGeoObject::CGeoFeature::TAttributes arrays;
+    edited.GetAttributes(&arrays);
+    const GeoAttributeArrays attributes{arrays.values.get(), arrays.codes.get(),
+                                        static_cast<std::uint32_t>(arrays.count), 0};
     const std::int32_t type = form_->GeometryKind == 2   ? kGeoMetricsArea
                               : form_->GeometryKind == 1 ? kGeoMetricsLine
                                                          : kGeoMetricsNode;
@@ -1264,7 +1271,7 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
     GUID id{};
     HRESULT hr =
         updates->UpdateObject(object ? nullptr : &key, object, operation, ObjectClassCode,
-                              codes.empty() ? nullptr : &attributes, metrics ? type : 0, metrics, &id);
+                              arrays.count == 0 ? nullptr : &attributes, metrics ? type : 0, metrics, &id);
     // The parts follow the object: added, changed, moved, deleted, hidden or shown with it.
     if (SUCCEEDED(hr) && features_.size() > 1) {
         if (object)
