@@ -180,7 +180,7 @@ QString ClassNameOf(IGeoDatabaseDictionary* dictionary, std::int32_t objl)
 }
 
 // The geometry blob of the edited vertices: a node, one line edge, or one face with one closed ring.
-SAFEARRAY* MetricsOf(std::int32_t kind, const std::vector<GeoPoint>& points)
+SAFEARRAY* BuildMetrics(std::int32_t kind, const std::vector<GeoPoint>& points)
 {
     IntGeoObject::CGeoFeature feature;
     feature.metrics.Reset(kind);
@@ -215,7 +215,7 @@ SAFEARRAY* MetricsOf(std::int32_t kind, const std::vector<GeoPoint>& points)
 
 // The vertices of an object's geometry as stored: a node's position, a line's points edge after edge, the
 // outer rings of an area's first face without their closing points.
-std::vector<GeoPoint> VerticesOf(IGeoObject* object, std::int32_t* kind)
+std::vector<GeoPoint> LoadVertices(IGeoObject* object, std::int32_t* kind)
 {
     std::vector<GeoPoint> points;
     IntGeoObject::CGeoFeature feature;
@@ -1043,7 +1043,7 @@ void ManualUpdateManager::ModifyMetrics()
     }
     object->GetGuid(&workObject_);
     std::int32_t type = 0;
-    std::vector<GeoPoint> vertices = VerticesOf(object.Get(), &type);
+    std::vector<GeoPoint> vertices = LoadVertices(object.Get(), &type);
     if (vertices.empty()) {
         ShowMessage(TextManualUpdateManager(13, "Could not find geo info for the object."));
         return;
@@ -1073,7 +1073,7 @@ void ManualUpdateManager::DeleteSelected()
         return;
     ResetEdit();
     LoadParts(object.Get(), EntryOf(object.Get()));
-    Record(kUpdateDelete, &id, nullptr, false);
+    SaveUpdate(kUpdateDelete, &id, nullptr, false);
 }
 
 void ManualUpdateManager::ShowHide()
@@ -1098,7 +1098,7 @@ void ManualUpdateManager::ShowHide()
     object->GetGuid(&id);
     ResetEdit();
     LoadParts(object.Get(), EntryOf(object.Get()));
-    Record(historyObjectHidden_ ? kUpdateShow : kUpdateHide, &id, nullptr, false);
+    SaveUpdate(historyObjectHidden_ ? kUpdateShow : kUpdateHide, &id, nullptr, false);
 }
 
 void ManualUpdateManager::SaveMetrics()
@@ -1118,7 +1118,7 @@ void ManualUpdateManager::SaveMetrics()
         return;
     }
     if (PendingOperation == kModifyMetrics) {
-        Record(kUpdateGeometry, &workObject_, &form_->Vertices, false);
+        SaveUpdate(kUpdateGeometry, &workObject_, &form_->Vertices, false);
         return;
     }
     // A new object: its attributes next, with the type's defaults.
@@ -1180,9 +1180,9 @@ void ManualUpdateManager::SaveAttributes()
     if (form_->CurrentPage() == TFormMU::kPageAttributes)
         CommitAttributeValue();
     if (PendingOperation == kAdd)
-        Record(kUpdateAdd, nullptr, &form_->Vertices, true);
+        SaveUpdate(kUpdateAdd, nullptr, &form_->Vertices, true);
     else if (PendingOperation == kModifyAttributes)
-        Record(kUpdateAttributes, &workObject_, nullptr, true);
+        SaveUpdate(kUpdateAttributes, &workObject_, nullptr, true);
 }
 
 void ManualUpdateManager::CancelAttributes()
@@ -1204,8 +1204,8 @@ void ManualUpdateManager::CancelEdit()
 }
 
 // Records the update and commits it; the chart and the history show it at once.
-bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
-                                 const std::vector<GeoPoint>* geometry, bool withAttributes)
+bool ManualUpdateManager::SaveUpdate(std::int32_t operation, const GUID* object,
+                                     const std::vector<GeoPoint>* geometry, bool withAttributes)
 {
     RefPtr<IGeoDatabase> db = Database();
     RefPtr<IManualUpdate> updates = Updates();
@@ -1267,7 +1267,7 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
     const std::int32_t type = form_->GeometryKind == 2   ? kGeoMetricsArea
                               : form_->GeometryKind == 1 ? kGeoMetricsLine
                                                          : kGeoMetricsNode;
-    SAFEARRAY* metrics = geometry && !geometry->empty() ? MetricsOf(type, *geometry) : nullptr;
+    SAFEARRAY* metrics = geometry && !geometry->empty() ? BuildMetrics(type, *geometry) : nullptr;
     GUID id{};
     HRESULT hr =
         updates->UpdateObject(object ? nullptr : &key, object, operation, ObjectClassCode,

@@ -136,8 +136,8 @@ private:
     void CommitAttributeValue();
     void CancelEdit();
     bool BeginNewObject();
-    bool Record(std::int32_t operation, const GUID* object, const std::vector<GeoPoint>* geometry,
-                bool withAttributes);
+    bool SaveUpdate(std::int32_t operation, const GUID* object, const std::vector<GeoPoint>* geometry,
+                    bool withAttributes);
     bool FillMultiValueLists();
     void MoveValueToSelected(int line);
     void StoreMultiValue();
