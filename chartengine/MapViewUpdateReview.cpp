@@ -3,6 +3,7 @@
 #include "chartengine/MapViewUpdateReview.h"
 
 #include "chartengine/CMDispParams.h"
+#include "chartengine/DatasetFields.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewDangers.h"
@@ -101,7 +102,8 @@ std::optional<Period> PeriodOf(const MapView* view)
     return it->second.period;
 }
 
-Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases, const Period& period)
+Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases, const Period& period,
+                                IGeoInfo* picture)
 {
     Collected collected;
     std::vector<UpdatedObject>& out = collected.updated;
@@ -109,8 +111,14 @@ Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databas
         const auto state = ce::EngineStateOf(db.Get());
         if (!state || !state->store || !state->catalogue)
             continue;
+        // Only the cells the picture drew.
+        std::set<std::string> drawn;
+        for (const GUID& id : DrawnDatasetIds(picture, db.Get()))
+            drawn.insert(CellNameOf(id));
         try {
             for (const ce::CatalogueEntry& entry : state->catalogue->entries) {
+                if (!drawn.count(CellNameOf(entry.row.key)))
+                    continue;
                 // The updates of the cell issued within the period.
                 std::set<std::int32_t> updates;
                 for (const ce::DatasetVersionRow& v : state->store->VersionsOfCell(entry.row.cell))
