@@ -18,6 +18,7 @@
 #include "common/cRegistry.h"
 #include "common/cRow.h"
 #include "common/cTable.h"
+#include "common/cText.h"
 #include "engine/IGeoAttribute.h"
 #include "engine/IGeoDataSetIterator.h"
 #include "engine/IGeoDatabaseDictionary.h"
@@ -30,6 +31,7 @@
 #include "engine/store/ObjectId.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartInspectorLink.h"
@@ -409,7 +411,7 @@ void ManualUpdateManager::SelectInspectedObject(IGeoObject* object)
 // chart system's own folder.
 void ManualUpdateManager::LoadCatalogue()
 {
-    if (catalogue_->ReadFile(ProgramPath("ManUpdate.htm")))
+    if (catalogue_->ReadFile(FromCp1252(ModuleFilePath(nullptr, "ManUpdate.htm").Text())))
         return;
     const std::string keyPath =
         cRegistry(HKEY_LOCAL_MACHINE).ReadString("CM93v3\\Enum", "KeyPath", "").Text();
