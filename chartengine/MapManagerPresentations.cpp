@@ -224,7 +224,8 @@ HRESULT MapManager::SetViewPresentation(const std::string& name, MapView* view)
     }
     std::vector<std::string> registered;
     ReadRegistryKeyNames(
-        (std::string(ce::DatabaseRegistry::kTopicsKey) + "\\" + topic.ToString() + "\\Pres").c_str(), registered);
+        (std::string(ce::DatabaseRegistry::kTopicsKey) + "\\" + topic.ToString() + "\\Pres").c_str(),
+        registered);
     if (std::none_of(registered.begin(), registered.end(),
                      [&](const std::string& k) { return Lower(k) == Lower(name); }))
         return E_INVALIDARG;
