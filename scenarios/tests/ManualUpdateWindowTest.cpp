@@ -10,6 +10,8 @@
 #include "chartlibrary/FormMU.h"
 #include "chartlibrary/FormMUMessage.h"
 #include "chartlibrary/FormMUModifiedBy.h"
+#include "chartlibrary/ManualUpdateHelpers.h"
+#include "common/IntGeoObject.h"
 #include "engine/IEnumGeoObjectRelations.h"
 #include "engine/IGeoDataSet.h"
 #include "engine/IGeoObject.h"
@@ -948,6 +950,54 @@ TEST_F(ManualUpdateWindowTest, WithoutAChosenObjectNothingIsChangedAndTheWindowS
     }
 
     EXPECT_TRUE(Records().empty());
+}
+
+// Four corners typed anticlockwise are kept as one closed ring running clockwise; edited again, the area
+// shows its four corners, not the closing point.
+TEST_F(ManualUpdateWindowTest, AnAreaOfFourCornersIsKeptAsAClosedClockwiseRingAndEditedAsItsCorners)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    SetAutoMode(false);
+    if (AlarmMgr)
+        AlarmMgr->AcknowledgeAll();
+    Click(FormMU->BtnMUAddNew);
+    ASSERT_NO_FATAL_FAILURE(ChooseType(QStringLiteral("Anchorage area")));
+    Click(FormMU->RadioMUAddArea);
+    Click(FormMU->BtnMUAddOk);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    constexpr double d = 0.002;
+    for (const LatLon at :
+         {LatLon{kNewBuoy.lat - d, kNewBuoy.lon - d}, LatLon{kNewBuoy.lat - d, kNewBuoy.lon + d},
+          LatLon{kNewBuoy.lat + d, kNewBuoy.lon + d}, LatLon{kNewBuoy.lat + d, kNewBuoy.lon - d}})
+        ClickChart(ScreenOf(at));
+    Click(FormMU->BtnMUMetricsSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUAttrSave);
+    ASSERT_EQ(Records().size(), 1u);
+
+    IntGeoObject::CMetricsEntry stored;
+    const ce::Bytes blob = Records()[0].metrics;
+    ASSERT_GT(stored.Read(blob.data(), blob.size()), 0u);
+    ASSERT_EQ(stored.Type(), 3);
+    ASSERT_EQ(stored.Faces()->Count(), 1);
+    const IntGeoObject::CRingEntry* ring = stored.Faces()->First()->rings.First();
+    ASSERT_TRUE(ring);
+    ASSERT_EQ(ring->edges.Count(), 1);
+    const IntGeoObject::CEdgeEntry* edge = ring->edges.First();
+    ASSERT_EQ(edge->pointCount, 5);
+    EXPECT_EQ(edge->points[0], edge->points[4]);
+    EXPECT_NE(GetRingOrientation(edge->points.get(), 4), 0) << "clockwise";
+
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    ASSERT_TRUE(FormMU->BtnMUMetricsEdit->isEnabled());
+    Click(FormMU->BtnMUMetricsEdit);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    // Captions, four corners, the place of a new one, "*".
+    EXPECT_EQ(FormMU->GridMUMetrics->rowCount(), 7);
+    Click(FormMU->BtnMUMetricsCancel);
 }
 
 TEST_F(ManualUpdateWindowTest, ColoursOfABuoyAreChosenOnTheMultiAttributePageStoredShownAndChangedAgain)
