@@ -162,8 +162,9 @@ int MapManager::AddBase(const std::string& name)
             WritePaletteFiles();
             paletteTopic_ = entry.topic;
         }
+        // Filled when first asked for: the chart engine supplies no update list, and the update review
+        // reads the engine's version table, so a fill at every open would cost without a reader.
         entry.updateListCache = std::make_unique<TMapUpdateListCache>();
-        entry.updateListCache->Fill(entry.ownDatabase.Get());
 
         entryName = entry.name;
         {
@@ -175,9 +176,19 @@ int MapManager::AddBase(const std::string& name)
             inserted = true;
         }
 
-        SetColorScheme(colorScheme_, true);
         const auto it = std::find_if(databases_.begin(), databases_.end(),
                                      [&](const TMapGeoDatabase& e) { return e.name == entryName; });
+        // The layers' stored choices come first: the overview layer's sets the flag the views take below.
+        OpenSupplementaryLayers(*it);
+        // Route generation works on the configured database, or without one on a detailed database.
+        if (entryName == routeDatabaseName_ ||
+            (routeDatabaseName_.empty() && IsVendorDetailedDatabase(entryName) && it->ownDatabase)) {
+            if (eventCallback_)
+                eventCallback_(kManagerEventProgress, 0, nullptr, 0, "C-Routes Info");
+            if (routeGeneration_.databaseAdded)
+                routeGeneration_.databaseAdded(entryName, it->database.Get());
+        }
+        SetColorScheme(colorScheme_, true);
         for (MapView* view : views_) {
             view->BeginUpdate();
             view->SetOverviewLayer(overviewFlag_);
@@ -185,12 +196,6 @@ int MapManager::AddBase(const std::string& name)
             Symbs2View(view, nullptr);
             view->EndUpdate();
         }
-        // Route generation works on the configured database, or without one on a detailed database.
-        if (routeGeneration_.databaseAdded &&
-            (entryName == routeDatabaseName_ ||
-             (routeDatabaseName_.empty() && IsVendorDetailedDatabase(entryName))))
-            routeGeneration_.databaseAdded(entryName, it->database.Get());
-        OpenSupplementaryLayers(*it);
         Log(kManagerLogDatabases, "<MapManager::AddBase> Database (" + entryName + ") successfully added");
         return 1;
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "chartengine/MapManager.h"
 
 #include "chartengine/MapView.h"
+#include "chartengine/ViewRoutines.h"
 
 #include "chartengine/CalibratedPalettes.h"
 #include "chartengine/ColorCalibrator.h"
@@ -221,7 +222,10 @@ HRESULT MapManager::SetViewPresentation(const std::string& name, MapView* view)
         if (SUCCEEDED(first->GetTopic(&t)))
             topic = t;
     }
-    const std::vector<std::string> registered = RegisteredLibraries(topic);
+    std::vector<std::string> registered;
+    ReadRegistryKeyNames(
+        (std::string(ce::DatabaseRegistry::kTopicsKey) + "\\" + topic.ToString() + "\\Pres").c_str(),
+        registered);
     if (std::none_of(registered.begin(), registered.end(),
                      [&](const std::string& k) { return Lower(k) == Lower(name); }))
         return E_INVALIDARG;

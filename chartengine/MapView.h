@@ -415,6 +415,11 @@ public:
     HRESULT SearchObjects(const GeoPoint& position, int radius, std::vector<goGUID>* found,
                           TMapStationPick* pick, std::vector<GUID>* incidents, IUnknown** symbolDrawing,
                           bool compilationScaleOnly);
+    // Hands each object the view's libraries would draw in that square to `take`, until it answers false,
+    // for a query kind (1 every object, 3 the lights); failures are logged under `caller`. E_FAIL without
+    // a window or queries.
+    HRESULT VisibleObjectsAround(const GeoPoint& position, int radius, int kind, const char* caller,
+                                 const std::function<bool(IGeoObject*)>& take);
     // The found objects as a byte array of records {database pointer holding one reference, identifier}.
     bool GetObjectsAt(const GeoPoint& position, int radius, Variant* out, IUnknown** symbolDrawing = nullptr);
     bool PickObjects(const GeoPoint& position, int radius, TMapStationPick* pick,
@@ -809,11 +814,8 @@ private:
 public:
     // Display options kept by the view (north arrow, backdrop switch, options A and B).
     int& DisplayOption(int index) { return displayOptions_[index]; }
-    void SetDisplayDateRange(double from, double to)
-    {
-        displayDateFrom_ = from;
-        displayDateTo_ = to;
-    }
+    // The dates of the date-dependent display (to whole seconds), handed to the engine and redrawn.
+    void SetDateRange(double from, double to);
     void SetAIOShown(bool shown) { aioShown_ = shown ? 1 : 0; }
     void SetAIOAvailable(bool available) { aioAvailable_ = available ? 1 : 0; }
     bool AIOShown() const { return aioShown_ != 0; }

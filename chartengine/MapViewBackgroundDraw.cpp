@@ -298,8 +298,9 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
         // The engine-drawn highlight of the route zones goes over the played picture.
         HighlightRouteZones(routeZones, library2.Get(), ctx, work->symbolDrawing.Get());
         if (review)
-            updatereview::DrawUpdatedObjects(this, library2.Get(), ctx, drawParams_.get(),
-                                             updatereview::CollectUpdatedObjects(reviewDatabases, *review));
+            updatereview::DrawUpdatedObjects(
+                this, library2.Get(), ctx, drawParams_.get(),
+                updatereview::CollectUpdatedObjects(reviewDatabases, *review, ctx->info));
         if (aioShown_) {
             for (int layer = 0; layer < 2; ++layer) {
                 std::uint8_t& drawn = layer == 0 ? aioLayerDrawn_ : aioTextDrawn_;

@@ -4,6 +4,7 @@
 #include "chartengine/MapView.h"
 #include "chartengine/Scene.h"
 #include "chartengine/ThreadData.h"
+#include "chartengine/ViewGeometry.h"
 #include "engine/IGeoColorTable.h"
 #include "engine/IGeoDatabase.h"
 #include "engine/IGeoDraw.h"
@@ -788,4 +789,20 @@ HRESULT MapView::TakeDangerList(std::vector<TDangerObject>* list)
     list->clear();
     list->swap(dangerLists_[0]);
     return S_OK;
+}
+
+void MapView::SetDateRange(double from, double to)
+{
+    // As the platform's calendar conversion gives them, without the milliseconds.
+    const auto wholeSeconds = [](double date) {
+        const double d = NormaliseVariantDate(date);
+        const double day = std::floor(d);
+        return day + std::floor((d - day) * 86400.0 + 1e-6) / 86400.0;
+    };
+    displayDateFrom_ = wholeSeconds(from);
+    displayDateTo_ = wholeSeconds(to);
+    BeginUpdate();
+    PutDisplayParam(13, Variant::R8(displayDateFrom_));
+    PutDisplayParam(63, Variant::R8(displayDateTo_));
+    EndUpdate();
 }

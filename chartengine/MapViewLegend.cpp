@@ -1,7 +1,9 @@
 // The legend rows of the published picture: which chart datasets it drew, whether they are ENCs, and with
 // the full rows what the engine's legend component says of each at the position.
 #include "chartengine/DatasetFields.h"
+#include "chartengine/DatasetInfo.h"
 #include "chartengine/MapView.h"
+#include "common/VariantDates.h"
 #include "engine/IChartLegend.h"
 #include "engine/IGeoDataSet.h"
 #include "engine/IGeoInfo.h"
@@ -193,7 +195,7 @@ bool MapView::FillLegendRowFromDataset(TMapLegendData* row, IGeoDataSet* dataset
         row->updateNumber = static_cast<std::int32_t>(update.ulVal);
     Variant date;
     if (SUCCEEDED(dataset->GetProperty(kDataSetPropertyUpdateDate, &date)) && date.vt == VT_DATE)
-        row->updateDate = date.date;
+        row->updateDate = VariantTimeToDate(date.date); // the day, as the edition date
     ReadStatusProperties(dataset, row);
     return true;
 }
@@ -231,7 +233,7 @@ bool MapView::GetLegendData(std::vector<TMapLegendData>* rows, const GeoPoint* p
                     continue;
                 TMapLegendData row;
                 row.databaseName = entry.name;
-                row.isEnc = f.IsEnc();
+                row.isEnc = IsDatasetInfoChart(entry.database.Get(), id);
                 row.atPosition = current;
                 row.agency = f.agency;
                 row.compilationScale = f.scale;

@@ -27,6 +27,81 @@ constexpr std::int32_t kClassLastStation = 53363;
 
 } // namespace
 
+HRESULT MapView::VisibleObjectsAround(const GeoPoint& position, int radius, int kind, const char* caller,
+                                      const std::function<bool(IGeoObject*)>& take)
+{
+    if (!window_)
+        return E_FAIL;
+    TMSRect square{};
+    if (library_ && pictureProjection_) {
+        TMSPoint p;
+        if (SUCCEEDED(pictureProjection_->GeoToProj(&position, &p, 1)))
+            square = {p.x - radius, p.y - radius, p.x + radius, p.y + radius};
+    }
+    TMapViewQueries queries;
+    if (FAILED(createQueries(&queries, &square, &drawContext_, kind, nullptr)))
+        return E_FAIL;
+    GeoDrawContext context = drawContext_;
+    context.left = square.left;
+    context.top = square.top;
+    context.right = square.right;
+    context.bottom = square.bottom;
+    context.device = nullptr;
+    std::vector<TMapViewSymb> libraries;
+    {
+        auto lock = LockPicture();
+        libraries = libraries_;
+    }
+    bool more = true;
+    for (TMapViewQueryEntry* entry : queries.entries) {
+        if (!entry || !more)
+            continue;
+        for (const TMapViewSymb& symb : libraries) {
+            if (!(symb.topic == entry->topic) || !symb.library || entry->queries.empty() ||
+                !entry->queries.front())
+                continue;
+            std::vector<IGeoDatabaseQuery*> array;
+            for (auto& q : entry->queries)
+                array.push_back(q.Get());
+            const int size = static_cast<int>(array.size());
+            const auto fail = [&](const char* call, HRESULT hr) {
+                char text[160];
+                std::snprintf(text, sizeof text, "%s %s FAILED (Array size=%d Result=0x%8x", caller, call,
+                              size, static_cast<unsigned>(hr));
+                Log(0, text);
+            };
+            RefPtr<IEnumVisibleObjects> objects;
+            HRESULT hr = E_FAIL;
+            {
+                // The drawing thread hands the viewing groups over under this lock: the search sees them
+                // whole.
+                ScopedLock groups(*viewingGroupLock_);
+                hr = symb.library->GetVisibleObjectsExt(array.data(), size, &context, dispParams_.get(),
+                                                        objects.Put());
+            }
+            if (FAILED(hr) || !objects) {
+                fail("GetVisibleObjectsExt", FAILED(hr) ? hr : E_POINTER);
+                break;
+            }
+            hr = objects->Open();
+            if (FAILED(hr)) {
+                fail("pIEnumVisibleObjects->Open", hr);
+                break;
+            }
+            RefPtr<IGeoObject> object;
+            while (more && objects->Next(object.Put()) == S_OK && object)
+                more = take(object.Get());
+            objects->Close();
+            break;
+        }
+    }
+    // The lights' queries were registered with the lights' viewing-group object.
+    IGeoViewingGroups* groups =
+        kind == 3 && ViewingGroupObject(1) ? ViewingGroupObject(1) : ViewingGroupObject(0);
+    ClearQueries(&queries, true, groups);
+    return S_OK;
+}
+
 HRESULT MapView::SearchObjects(const GeoPoint& position, int radius, std::vector<goGUID>* found,
                                TMapStationPick* pick, std::vector<GUID>* incidents, IUnknown** symbolDrawing,
                                bool compilationScaleOnly)
@@ -41,105 +116,40 @@ HRESULT MapView::SearchObjects(const GeoPoint& position, int radius, std::vector
             }
         }
     }
-    if (!window_)
-        return E_FAIL;
-    TMSRect square{};
-    if (library_ && pictureProjection_) {
-        TMSPoint p;
-        if (SUCCEEDED(pictureProjection_->GeoToProj(&position, &p, 1)))
-            square = {p.x - radius, p.y - radius, p.x + radius, p.y + radius};
-    }
     const bool pickMode = pick || incidents;
     bool stationFound = false;
-    bool deviceContext = false;
-    TMapViewQueries queries;
-    if (SUCCEEDED(createQueries(&queries, &square, &drawContext_, 1, nullptr))) {
-        // The window's device context in the drawing mapping: in this system the window itself.
-        deviceContext = window_ != nullptr;
-        GeoDrawContext context = drawContext_;
-        context.left = square.left;
-        context.top = square.top;
-        context.right = square.right;
-        context.bottom = square.bottom;
-        context.device = nullptr;
-        std::vector<TMapViewSymb> libraries;
-        {
-            auto lock = LockPicture();
-            libraries = libraries_;
-        }
-        for (TMapViewQueryEntry* entry : queries.entries) {
-            if (!entry)
-                continue;
-            for (const TMapViewSymb& symb : libraries) {
-                if (!(symb.topic == entry->topic) || !symb.library || entry->queries.empty() ||
-                    !entry->queries.front())
-                    continue;
-                std::vector<IGeoDatabaseQuery*> array;
-                for (auto& q : entry->queries)
-                    array.push_back(q.Get());
-                const int size = static_cast<int>(array.size());
-                const auto fail = [&](const char* call, HRESULT hr) {
-                    char text[160];
-                    std::snprintf(text, sizeof text,
-                                  "<MapView->SearchObjects> %s FAILED (Array size=%d Result=0x%8x", call,
-                                  size, static_cast<unsigned>(hr));
-                    Log(0, text);
-                };
-                RefPtr<IEnumVisibleObjects> objects;
-                HRESULT hr = E_FAIL;
-                {
-                    // The drawing thread hands the viewing groups over under this lock: the search sees
-                    // them whole.
-                    ScopedLock groups(*viewingGroupLock_);
-                    hr = symb.library->GetVisibleObjectsExt(array.data(), size, &context, dispParams_.get(),
-                                                            objects.Put());
+    const HRESULT hr =
+        VisibleObjectsAround(position, radius, 1, "<MapView->SearchObjects>", [&](IGeoObject* object) {
+            std::int32_t code = 0;
+            if (pickMode) {
+                if (FAILED(object->GetClassCode(&code)))
+                    return true;
+                if (code >= kClassFirstStation && code <= kClassLastStation && pick) {
+                    object->GetGuid(&pick->station);
+                    pick->stream = code != kClassTideStation ? 1 : 0;
+                    stationFound = true;
+                } else if (code == kClassPiracyIncident && incidents) {
+                    GUID id{};
+                    if (SUCCEEDED(object->GetGuid(&id)))
+                        incidents->push_back(id);
                 }
-                if (FAILED(hr) || !objects) {
-                    fail("GetVisibleObjectsExt", FAILED(hr) ? hr : E_POINTER);
-                    break;
-                }
-                hr = objects->Open();
-                if (FAILED(hr)) {
-                    fail("pIEnumVisibleObjects->Open", hr);
-                    break;
-                }
-                RefPtr<IGeoObject> object;
-                while (objects->Next(object.Put()) == S_OK && object) {
-                    std::int32_t code = 0;
-                    if (pickMode) {
-                        if (FAILED(object->GetClassCode(&code)))
-                            continue;
-                        if (code >= kClassFirstStation && code <= kClassLastStation && pick) {
-                            object->GetGuid(&pick->station);
-                            pick->stream = code != kClassTideStation ? 1 : 0;
-                            stationFound = true;
-                        } else if (code == kClassPiracyIncident && incidents) {
-                            GUID id{};
-                            if (SUCCEEDED(object->GetGuid(&id)))
-                                incidents->push_back(id);
-                        }
-                        continue;
-                    }
-                    if (compilationScaleOnly &&
-                        (FAILED(object->GetClassCode(&code)) || code != kClassCompilationScale))
-                        continue;
-                    goGUID g;
-                    object->GetGuid(&g.objectId);
-                    RefPtr<IGeoDataSet> dataset;
-                    if (SUCCEEDED(object->GetDataSet(dataset.Put())) && dataset)
-                        dataset->GetDatabase(g.database.Put());
-                    if (found)
-                        found->push_back(std::move(g));
-                }
-                objects->Close();
-                break;
+                return true;
             }
-        }
-        ClearQueries(&queries, true, ViewingGroupObject(0));
-    }
+            if (compilationScaleOnly &&
+                (FAILED(object->GetClassCode(&code)) || code != kClassCompilationScale))
+                return true;
+            goGUID g;
+            object->GetGuid(&g.objectId);
+            RefPtr<IGeoDataSet> dataset;
+            if (SUCCEEDED(object->GetDataSet(dataset.Put())) && dataset)
+                dataset->GetDatabase(g.database.Put());
+            if (found)
+                found->push_back(std::move(g));
+            return true;
+        });
     if (pick)
         return stationFound ? S_OK : E_FAIL;
-    return deviceContext ? S_OK : E_FAIL;
+    return hr;
 }
 
 bool MapView::GetObjectsAt(const GeoPoint& position, int radius, Variant* out, IUnknown** symbolDrawing)

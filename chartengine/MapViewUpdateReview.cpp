@@ -3,9 +3,11 @@
 #include "chartengine/MapViewUpdateReview.h"
 
 #include "chartengine/CMDispParams.h"
+#include "chartengine/DatasetFields.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewDangers.h"
+#include "chartengine/ViewGeometry.h"
 #include "engine/IGeoDraw.h"
 #include "engine/IGeoPresentationLibrary.h"
 #include "engine/IGeoProperties.h"
@@ -48,7 +50,9 @@ void SetUpdateReview(MapView* view, bool on, const double* from, bool openEnd, c
 {
     if (!view || (on && !from) || (!openEnd && !to))
         return;
-    const double end = to ? *to + 1.0 : 0.0;
+    // The dates as the engine's calendar holds them.
+    const double start = from ? NormaliseVariantDate(*from) : 0.0;
+    const double end = to ? NormaliseVariantDate(*to + 1.0) : 0.0;
     Period stored;
     {
         std::lock_guard lock(Lock());
@@ -56,7 +60,7 @@ void SetUpdateReview(MapView* view, bool on, const double* from, bool openEnd, c
         bool changes = false;
         if (!on)
             changes = r.on;
-        else if (!r.on || r.period.from != *from)
+        else if (!r.on || r.period.from != start)
             changes = true;
         else if (openEnd)
             changes = r.period.hasEnd;
@@ -66,7 +70,7 @@ void SetUpdateReview(MapView* view, bool on, const double* from, bool openEnd, c
             return;
         r.on = on;
         if (from)
-            r.period.from = *from;
+            r.period.from = start;
         r.period.hasEnd = !openEnd;
         if (to)
             r.period.end = end;
@@ -98,7 +102,8 @@ std::optional<Period> PeriodOf(const MapView* view)
     return it->second.period;
 }
 
-Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases, const Period& period)
+Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases, const Period& period,
+                                IGeoInfo* picture)
 {
     Collected collected;
     std::vector<UpdatedObject>& out = collected.updated;
@@ -106,8 +111,14 @@ Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databas
         const auto state = ce::EngineStateOf(db.Get());
         if (!state || !state->store || !state->catalogue)
             continue;
+        // Only the cells the picture drew.
+        std::set<std::string> drawn;
+        for (const GUID& id : DrawnDatasetIds(picture, db.Get()))
+            drawn.insert(CellNameOf(id));
         try {
             for (const ce::CatalogueEntry& entry : state->catalogue->entries) {
+                if (!drawn.count(CellNameOf(entry.row.key)))
+                    continue;
                 // The updates of the cell issued within the period.
                 std::set<std::int32_t> updates;
                 for (const ce::DatasetVersionRow& v : state->store->VersionsOfCell(entry.row.cell))

@@ -12,6 +12,7 @@
 
 class MapView;
 struct GeoDrawContext;
+struct IGeoInfo;
 struct IGeoPresentationLibrary;
 struct CMDispParams;
 
@@ -40,9 +41,10 @@ struct Collected {
     std::vector<RefPtr<IGeoObject>> previous;
 };
 
-// The objects of the databases changed by the chart updates issued and the manual updates made within the
-// period, once each, and the previous versions of the manually changed ones.
-Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases, const Period& period);
+// The objects of the databases changed by the chart updates issued (in the cells the picture drew) and the
+// manual updates made within the period, once each, and the previous versions of the manually changed ones.
+Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases, const Period& period,
+                                IGeoInfo* picture);
 // The objects drawn highlighted by the presentation library over the picture, the previous versions in the
 // highlight of an earlier state; remembered for the view.
 void DrawUpdatedObjects(const MapView* view, IGeoPresentationLibrary* library, GeoDrawContext* context,

@@ -111,7 +111,8 @@ bool GetViewLights(MapView* view, std::vector<TMapLightDisplay>* display, std::v
     names->clear();
     namePositions->clear();
     TMapViewingGroup tree;
-    if (!view->ViewingGroupObject(1) || !view->GetViewingGroups(&tree) || !tree.IsOn(kLightsViewingGroup, false))
+    if (!view->ViewingGroupObject(1) || !view->GetViewingGroups(&tree) ||
+        !tree.IsOn(kLightsViewingGroup, false))
         return false;
     TRect client;
     if (!view->ClientRect(&client))
@@ -161,25 +162,20 @@ bool GetViewLights(MapView* view, std::vector<TMapLightDisplay>* display, std::v
 
     std::vector<TMapLightSector> sectors;
     try {
-        std::vector<goGUID> found;
-        if (FAILED(view->SearchObjects(searchAt, radius, &found, nullptr, nullptr, nullptr, false)))
-            return false;
         int examined = 0;
         GeoPoint lastLabel{0, 0};
-        for (const goGUID& g : found) {
-            RefPtr<IGeoObject> object;
-            if (!g.database || FAILED(g.database->GetObject(g.objectId, object.Put())) || !object)
-                continue;
+        const auto take = [&](IGeoObject* found) {
+            const RefPtr<IGeoObject> object(found);
             Variant status;
             if (SUCCEEDED(object->GetProperty(0, &status)) &&
                 (static_cast<std::uint32_t>(status.ToInt64(0)) & 3u))
-                continue;
+                return true;
             // Bounded work: 10,001 objects, 1,500 working records.
             if (++examined > kMaxExamined + 1 || sectors.size() >= 2 * kMaxLights)
-                break;
+                return false;
             std::int32_t code = 0;
             if (FAILED(object->GetClassCode(&code)) || code != kClassLights)
-                continue;
+                return true;
             TMapLightSector light;
             GeoPoint at{0, 0};
             const bool point = PointOf(object.Get(), &at);
@@ -237,12 +233,15 @@ bool GetViewLights(MapView* view, std::vector<TMapLightDisplay>* display, std::v
                          : s == 11 ? kLightExtinguished
                          : s == 17 ? kLightUnwatched
                                    : 0;
-            const std::string text = BuildLightDescription(character, group, light.period, light.height,
-                                                           light.range, flags);
+            const std::string text =
+                BuildLightDescription(character, group, light.period, light.height, light.range, flags);
             std::strncpy(light.description, text.c_str(), sizeof light.description - 1);
             if (sectors.size() < kMaxLights || light.inside)
                 sectors.push_back(light);
-        }
+            return true;
+        };
+        if (FAILED(view->VisibleObjectsAround(searchAt, radius, 3, "<MapView->GetLights>", take)))
+            return false;
     } catch (...) {
         return false;
     }

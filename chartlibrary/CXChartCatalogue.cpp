@@ -1,8 +1,9 @@
 #include "chartlibrary/CXChartCatalogue.h"
 
+#include "common/GeoClipper.h"
+#include "common/IntGeoObject.h"
 #include "engine/IGeoProjection.h"
 #include "engine/IMapViewport.h"
-#include "engine/present/Clip.h"
 
 #include <QFont>
 #include <QPainter>
@@ -11,24 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
-
-namespace {
-
-// The pieces of a closed outline inside the view; the pieces that meet at the ring's first point are one.
-std::vector<QPolygonF> OutlineInView(const QPolygonF& ring, const QRectF& view)
-{
-    std::vector<QPolygonF> parts = present::ClipPolyline(ring, view);
-    if (parts.size() >= 2 && parts.back().last() == ring.first() && parts.front().first() == ring.first()) {
-        QPolygonF joined = parts.back();
-        joined.removeLast();
-        joined << parts.front();
-        parts.front() = joined;
-        parts.pop_back();
-    }
-    return parts;
-}
-
-} // namespace
 
 void CXChartCatalogue::ForgetBuild()
 {
@@ -234,6 +217,9 @@ HRESULT CXChartCatalogue::Draw(QPainter* painter, IGeoProjection* projection, IM
             painter->setFont(font);
         }
         const int cx = deviceWidth / 2, cy = deviceHeight / 2;
+        GeoCover cover;
+        GeoCover__asn_GeoRect(&cover, &view);
+        TMapMetrics clipped;
         for (int i = catalogue_.FindNextInRect(0, view); i >= 0;
              i = catalogue_.FindNextInRect(static_cast<std::uint32_t>(i) + 1, view)) {
             const cCatalogueCell& cell = catalogue_.Cells()[static_cast<std::size_t>(i)];
@@ -242,19 +228,24 @@ HRESULT CXChartCatalogue::Draw(QPainter* painter, IGeoProjection* projection, IM
                                          {cell.east, cell.north},
                                          {cell.east, cell.south},
                                          {cell.west, cell.south}};
-            TMSPoint points[5];
-            if (FAILED(projection->GeoToProj(corners, points, 5)))
+            // The cell's box as a line, cut to the view and projected.
+            IntGeoObject::CMetricsEntry box;
+            box.Reset(kMetricsLine);
+            box.Edges()->Append(new IntGeoObject::CEdgeEntry(0, 5, corners, nullptr, nullptr, 512));
+            if (ClipMetricsToRect(&box, projection, &cover, &clipped, 0) != S_OK)
                 continue;
-            // A box across the projection's seam comes out with its east side west of its west side; told
-            // before the view's rotation turns the sides.
-            if (points[2].x < points[0].x)
+            std::vector<TMSPoint>& points = clipped.points;
+            if (viewport && FAILED(viewport->ProjToDev(points.data(), points.data(),
+                                                       static_cast<std::int32_t>(points.size()))))
                 continue;
-            if (viewport && FAILED(viewport->ProjToDev(points, points, 5)))
-                continue;
-            QPolygonF ring;
-            for (const TMSPoint& p : points)
-                ring << QPointF(cx + p.x, cy - p.y);
-            const std::vector<QPolygonF> parts = OutlineInView(ring, QRectF(0, 0, deviceWidth, deviceHeight));
+            std::vector<QPolygonF> parts;
+            std::size_t at = 0;
+            for (const TMSPolyline& line : clipped.polylines) {
+                QPolygonF part;
+                for (std::int32_t k = 0; k < line.count && at < points.size(); ++k, ++at)
+                    part << QPointF(cx + points[at].x, cy - points[at].y);
+                parts.push_back(part);
+            }
             painter->setPen(QPen(QColor::fromRgb(outline), 2));
             for (const QPolygonF& part : parts)
                 painter->drawPolyline(part);

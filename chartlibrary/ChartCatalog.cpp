@@ -2,6 +2,7 @@
 
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapManager.h"
+#include "common/cText.h"
 #include "engine/IGeoDataSet.h"
 #include "engine/IGeoDataSetIterator.h"
 #include "engine/IGeoDatabase.h"
@@ -13,6 +14,7 @@
 #include "exchangeset/S63Manager.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
+#include "platform/win/Cp1252.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -113,11 +115,12 @@ QString DisplayText(const std::string& fileName, const GUID& key, bool withdrawn
 GUID KeyOfDisplayText(const QString& text)
 {
     GUID key{};
-    const QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (tokens.size() < 2)
-        return key;
-    const QByteArray cell = tokens[1].toLatin1().left(8);
-    std::memcpy(reinterpret_cast<std::uint8_t*>(&key) + 8, cell.constData(), static_cast<std::size_t>(cell.size()));
+    // The second of the blank-separated words.
+    cText words(ToCp1252(text).c_str());
+    words.SetDelimiters(" ");
+    const cText cell = words.GetToken(2);
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&key) + 8, cell.Text(),
+                std::min<std::size_t>(8, static_cast<std::size_t>(cell.Length())));
     return key;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/IGeoDatabase.h"
 #include "exchangeset/S57Importer.h"
 #include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
 #include "senc/DravnSyncManager.h"
 #include "sensors/OperatorKey.h"
 #include "settings/TranslatedMessage.h"
@@ -289,9 +290,9 @@ void TFormCC::ListingDone()
         const QSignalBlocker quiet(VirtualTreeDatasets);
         VirtualTreeDatasets->clear();
         datasetNodes_.assign(listing->datasets.size(), nullptr);
-        datasetTexts_.clear();
+        datasetTexts_.Reset();
         for (const CatalogDataset& d : listing->datasets)
-            datasetTexts_.push_back(d.text);
+            datasetTexts_.Add(ToCp1252(d.text).c_str());
         for (const CatalogAgency& agency : listing->agencies) {
             auto* group = new QTreeWidgetItem(VirtualTreeDatasets, {agency.name.left(90)});
             group->setData(0, kIndexRole, -1);
@@ -382,7 +383,7 @@ void TFormCC::OnSelectionChanged()
             chartcatalog::DatasetInfo(DatabaseName(), chartcatalog::KeyOfDisplayText(item->text(0)))
                 .join(QLatin1Char('\n')));
         const QString name = ComboCCDatabase->currentText();
-        removeAllowed_ = datasetTexts_.size() > 1 && LoaderImporter(ChartLibraryLoader) && name.size() > 3 &&
+        removeAllowed_ = datasetTexts_.Count() > 1 && LoaderImporter(ChartLibraryLoader) && name.size() > 3 &&
                          (name.startsWith(QLatin1String("(S57")) || name.startsWith(QLatin1String("(S63"))) &&
                          name.endsWith(QLatin1Char(')'));
     }
@@ -409,9 +410,11 @@ void TFormCC::FindDataset(const QString& text)
 {
     if (loading_ || text.isEmpty() || !ViewReady())
         return;
-    for (std::size_t i = 0; i < datasetTexts_.size(); ++i) {
-        if (!datasetTexts_[i].startsWith(text, Qt::CaseInsensitive))
-            continue;
+    // The first dataset whose text begins with the typed one, letters folded as the text library does.
+    const std::string wanted = ToCp1252(text);
+    const int found = datasetTexts_.FindInOrder(wanted.c_str(), 0, -1);
+    if (found >= 0) {
+        const auto i = static_cast<std::size_t>(found);
         if (i >= datasetNodes_.size() || !datasetNodes_[i])
             return;
         if (QTreeWidgetItem* current = VirtualTreeDatasets->currentItem()) {
@@ -423,7 +426,6 @@ void TFormCC::FindDataset(const QString& text)
         VirtualTreeDatasets->setCurrentItem(datasetNodes_[i]);
         datasetNodes_[i]->setSelected(true);
         VirtualTreeDatasets->scrollToItem(datasetNodes_[i]);
-        return;
     }
 }
 

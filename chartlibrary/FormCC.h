@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chartlibrary/ChartCatalog.h"
+#include "common/cArray.h"
 
 #include <QWidget>
 
@@ -95,7 +96,7 @@ private:
     std::mutex listingLock_;
     std::unique_ptr<CatalogListing> listing_; // the worker's result, under listingLock_
     std::vector<QTreeWidgetItem*> datasetNodes_;
-    std::vector<QString> datasetTexts_;
+    cTextArray datasetTexts_; // the datasets' display texts, in the order of datasetNodes_
     bool massChange_ = false;
     bool removeAllowed_ = false;
 };

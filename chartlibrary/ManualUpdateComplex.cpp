@@ -7,6 +7,7 @@
 #include "chartlibrary/HtmlParser.h"
 #include "chartlibrary/ManualUpdateHelpers.h"
 #include "chartlibrary/ManualUpdateManager.h"
+#include "common/IntGeoObject.h"
 #include "engine/IEnumGeoObjectRelations.h"
 #include "engine/IGeoAttribute.h"
 #include "engine/IGeoDatabaseDictionary.h"
@@ -67,23 +68,19 @@ void ManualUpdateManager::LoadParts(IGeoObject* object, const std::string& entry
         return;
     RefPtr<IGeoObject> part;
     while (related->Next(1, part.Put(), nullptr) == S_OK) {
+        IntGeoObject::CGeoFeature loaded;
+        if (FAILED(loaded.LoadFromObject(part.Get())))
+            continue;
         EditedFeature f;
         CatalogueFeature described;
-        if (FAILED(part->GetGuid(&f.id)) || FAILED(part->GetClassCode(&f.classCode)))
-            continue;
+        f.id = loaded.id;
+        f.classCode = loaded.classCode;
         described.classCode = f.classCode;
-        RefPtr<IEnumGeoAttributes> attributes;
-        if (SUCCEEDED(part->EnumAttributes(attributes.Put())) && attributes) {
-            RefPtr<IGeoAttribute> a;
-            while (attributes->Next(1, a.Put(), nullptr) == S_OK) {
-                CatalogueFeature::Attribute value;
-                if (SUCCEEDED(a->GetCode(&value.code)) && SUCCEEDED(a->GetValue(&value.value)) &&
-                    value.value.vt != VT_EMPTY) {
-                    f.attributes[value.code] = value.value;
-                    described.attributes.push_back(std::move(value));
-                }
+        for (const IntGeoObject::CAttributeEntry* a = loaded.attributes.First(); a; a = a->link.next)
+            if (a->value.vt != VT_EMPTY) {
+                f.attributes[a->code] = a->value;
+                described.attributes.push_back({a->code, a->value});
             }
-        }
         if (!entry.empty() && catalogue_->FindBestEntryUnder(&f.part, entry, described, Dictionary().Get()))
             f.codes = CodesOf(entry, f.part);
         else

@@ -12,7 +12,13 @@
 #include "chartlibrary/ManualUpdateHelpers.h"
 #include "chartlibrary/ManualUpdateHistory.h"
 #include "chartlibrary/ManualUpdateValues.h"
+#include "common/GeoTexts.h"
+#include "common/IntGeoObject.h"
 #include "common/SystemUtils.h"
+#include "common/cRegistry.h"
+#include "common/cRow.h"
+#include "common/cTable.h"
+#include "common/cText.h"
 #include "engine/IGeoAttribute.h"
 #include "engine/IGeoDataSetIterator.h"
 #include "engine/IGeoDatabaseDictionary.h"
@@ -21,11 +27,11 @@
 #include "engine/core/ManualUpdate.h"
 #include "engine/core/ManualUpdateOverlay.h"
 #include "engine/import/S57Dictionary.h"
-#include "engine/store/DatabaseRegistry.h"
 #include "engine/store/DatasetRecord.h"
 #include "engine/store/ObjectId.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartInspectorLink.h"
@@ -52,7 +58,6 @@
 #include <cstring>
 #include <optional>
 
-
 namespace {
 
 constexpr int kUpdateRole = Qt::UserRole;      // update identifier bytes of a history line
@@ -63,6 +68,9 @@ constexpr std::int32_t kUpdateInformation = 45002;
 constexpr std::int32_t kUpdateSource = 45003;
 constexpr std::int32_t kUpdateRespondent = 45004;
 constexpr std::int32_t kUpdateDate = 45001;
+// Columns of the agency/chart table and of each agency's chart table.
+constexpr int kAgencyColumn = 0, kAbbrColumn = 1, kNameColumn = 2, kChartsColumn = 3;
+constexpr int kChartGuidColumn = 0, kChartNameColumn = 1;
 // Outside service mode an object's updates are taken back only when its latest is this old.
 constexpr double kRejectableAgeDays = 90.0;
 
@@ -173,64 +181,73 @@ QString ClassNameOf(IGeoDatabaseDictionary* dictionary, std::int32_t objl)
     return QString::number(objl);
 }
 
-// The geometry blob of the edited vertices: a node, one line edge, or one closed ring.
-SAFEARRAY* MetricsOf(std::int32_t kind, const std::vector<GeoPoint>& points)
+// The geometry blob of the edited vertices: a node, one line edge, or one face with one closed ring.
+SAFEARRAY* BuildMetrics(std::int32_t kind, const std::vector<GeoPoint>& points)
 {
-    ce::MetricsGeometry g;
-    g.type = kind;
-    if (kind == kGeoMetricsNode) {
-        g.node.position = points.front();
-    } else {
-        ce::MetricsEdge edge;
-        edge.points = points;
-        if (kind == kGeoMetricsArea) {
-            // Stored area rings run clockwise.
-            const std::size_t open =
-                points.size() - (points.size() > 1 && points.front() == points.back() ? 1 : 0);
-            if (GetRingOrientation(points.data(), open) == 0)
-                std::reverse(edge.points.begin(), edge.points.begin() + static_cast<std::ptrdiff_t>(open));
-            edge.points.resize(open);
-            edge.points.push_back(edge.points.front());
-        }
-        edge.word = kind == kGeoMetricsLine ? 8 : 24;
-        edge.bounds = ce::PointRunBounds(edge.points.data(), edge.points.size());
-        if (kind == kGeoMetricsLine) {
-            g.edges.push_back(edge);
+    IntGeoObject::CGeoFeature feature;
+    feature.metrics.Reset(kind);
+    try {
+        if (kind == kGeoMetricsNode) {
+            feature.metrics.Node()->position = points.front();
+        } else if (kind == kGeoMetricsLine) {
+            feature.metrics.Edges()->Append(new IntGeoObject::CEdgeEntry(
+                8, static_cast<std::int32_t>(points.size()), points.data(), nullptr, nullptr, 512));
         } else {
-            ce::MetricsRing ring;
-            ring.bounds = edge.bounds;
-            ring.edges.push_back(edge);
-            ce::MetricsFace face;
-            face.rings.push_back(ring);
-            g.faces.push_back(face);
+            // Stored area rings are closed and run clockwise.
+            std::vector<GeoPoint> ring(points);
+            if (ring.size() > 1 && ring.front() == ring.back())
+                ring.pop_back();
+            if (GetRingOrientation(ring.data(), ring.size()) == 0)
+                std::reverse(ring.begin(), ring.end());
+            ring.push_back(ring.front());
+            auto* face = new IntGeoObject::CFaceEntry;
+            feature.metrics.Faces()->Append(face);
+            auto* r = new IntGeoObject::CRingEntry;
+            face->rings.Append(r);
+            r->edges.Append(new IntGeoObject::CEdgeEntry(24, static_cast<std::int32_t>(ring.size()),
+                                                         ring.data(), nullptr, nullptr, 512));
+            r->CalcCover();
         }
+    } catch (const IntGeoObject::HResultError&) {
+        return nullptr;
     }
-    const ce::Bytes bytes = ce::EncodeMetrics(g);
-    SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(bytes.size()));
-    if (a)
-        std::memcpy(a->data.data(), bytes.data(), bytes.size());
-    return a;
+    SAFEARRAY* a = nullptr;
+    return SUCCEEDED(feature.GetMetricsBlob(&a)) ? a : nullptr;
 }
 
-// The vertices of an object's geometry as stored.
-std::vector<GeoPoint> VerticesOf(IGeoObject* object, std::int32_t* kind)
+// The vertices of an object's geometry as stored: a node's position, a line's points edge after edge, the
+// outer rings of an area's first face without their closing points.
+std::vector<GeoPoint> LoadVertices(IGeoObject* object, std::int32_t* kind)
 {
     std::vector<GeoPoint> points;
-    SAFEARRAY* blob = nullptr;
-    ce::MetricsGeometry g;
-    if (object->GetMetricsBlob(&blob) == S_OK && blob &&
-        ce::DecodeMetrics(blob->data.data(), blob->data.size(), &g)) {
-        *kind = g.type;
-        if (g.type == kGeoMetricsNode)
-            points.push_back(g.node.position);
-        for (const ce::MetricsEdge& e : g.edges)
-            points.insert(points.end(), e.points.begin(), e.points.end());
-        if (!g.faces.empty() && !g.faces.front().rings.empty())
-            for (const ce::MetricsEdge& e : g.faces.front().rings.front().edges)
-                points.insert(points.end(), e.points.begin(), e.points.end());
+    IntGeoObject::CGeoFeature feature;
+    if (feature.LoadMetrics(object) != S_OK)
+        return points;
+    const IntGeoObject::CMetricsEntry& m = feature.metrics;
+    *kind = m.Type();
+    if (m.Type() == kGeoMetricsNode && m.Node()) {
+        points.push_back(m.Node()->position);
+    } else if (m.Type() == kGeoMetricsLine && m.Edges()) {
+        for (const IntGeoObject::CEdgeEntry* e = m.Edges()->First(); e; e = e->link.next)
+            points.insert(points.end(), e->points.get(), e->points.get() + e->pointCount);
+    } else if (m.Type() == kGeoMetricsArea && m.Faces() && m.Faces()->First()) {
+        for (IntGeoObject::CRingEntry* r = m.Faces()->First()->rings.First(); r; r = r->link.next) {
+            if (!r->IsExterior())
+                continue;
+            std::vector<GeoPoint> ring;
+            for (const IntGeoObject::CEdgeEntry* e = r->edges.First(); e; e = e->link.next) {
+                const GeoPoint* p = e->points.get();
+                if (e->edgeWord & 0x01)
+                    ring.insert(ring.end(), std::reverse_iterator(p + e->pointCount),
+                                std::reverse_iterator(p));
+                else
+                    ring.insert(ring.end(), p, p + e->pointCount);
+            }
+            if (!ring.empty())
+                ring.pop_back();
+            points.insert(points.end(), ring.begin(), ring.end());
+        }
     }
-    if (blob)
-        SafeArrayDestroy(blob);
     return points;
 }
 
@@ -394,10 +411,10 @@ void ManualUpdateManager::SelectInspectedObject(IGeoObject* object)
 // chart system's own folder.
 void ManualUpdateManager::LoadCatalogue()
 {
-    if (catalogue_->ReadFile(ProgramPath("ManUpdate.htm")))
+    if (catalogue_->ReadFile(FromCp1252(ModuleFilePath(nullptr, "ManUpdate.htm").Text())))
         return;
-    std::string keyPath;
-    ReadRegistryString(keyPath, ce::DatabaseRegistry::kEnumKey, "KeyPath");
+    const std::string keyPath =
+        cRegistry(HKEY_LOCAL_MACHINE).ReadString("CM93v3\\Enum", "KeyPath", "").Text();
     const std::string second = keyPath + "SYSTEM\\HTML\\ManUpdate.htm";
     const QString folder = QString::fromStdString(keyPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString path = folder.isEmpty() ? QString() : PathUnder(folder, "SYSTEM\\HTML\\ManUpdate.htm");
@@ -521,7 +538,9 @@ void ManualUpdateManager::ReloadHistory()
             RefPtr<IGeoObjectIterator> records;
             if (updates->EnumUpdateObjects(&key, records.Put()) != S_OK || !records)
                 continue;
-            auto* node = new QTreeWidgetItem(tree, {QString::fromStdString(ce::CellNameOf(key))});
+            std::string cell;
+            CellNameFromFileName(cell, ce::CellNameOf(key));
+            auto* node = new QTreeWidgetItem(tree, {QString::fromStdString(cell)});
             SetNode(node, kDatasetNode, muhistory::kDatasetPicture);
             node->setData(0, kDatasetRole, Bytes(key));
             RefPtr<IGeoObject> record;
@@ -673,7 +692,9 @@ void ManualUpdateManager::ShowChosenObject()
 void ManualUpdateManager::Highlight()
 {
     if (!IsNull(historyObject_) && g_map) {
-        const std::u16string text = QString::fromStdString(historyObject_.ToString()).toStdU16String();
+        std::string key;
+        GuidToText(key, historyObject_);
+        const std::u16string text = QString::fromStdString(key).toStdU16String();
         g_map->SelectObject(text.c_str(), true);
     }
 }
@@ -848,28 +869,38 @@ void ManualUpdateManager::SetAttributeCodes(const std::string& entry, const std:
     Listed().codes = AttributeCodes;
 }
 
-std::string ManualUpdateManager::EntryOf(IGeoObject* object) const
+// Whether the catalogue names the object's class at all (skin-of-the-earth areas are never changed by
+// hand; land only as a point).
+bool ManualUpdateManager::HasCatalogueClass(IGeoObject* object) const
 {
-    CatalogueFeature feature;
+    std::int32_t objl = 0;
     std::int32_t geometry = 0;
-    if (!object || FAILED(object->GetClassCode(&feature.classCode)))
-        return {};
-    // Skin-of-the-earth areas are never changed by hand; land only as a point.
-    switch (feature.classCode) {
+    if (!object || FAILED(object->GetClassCode(&objl)))
+        return false;
+    switch (objl) {
     case 42:
     case 46:
     case 57:
     case 65:
     case 95:
     case 154:
-        return {};
+        return false;
     case 71:
         if (FAILED(object->GetGeometryType(&geometry)) || geometry != kGeoMetricsNode)
-            return {};
+            return false;
         break;
     default:
         break;
     }
+    int row = -1;
+    return catalogue_->FindByAcronym(ClassAcronym(objl).toStdString(), &row) != nullptr;
+}
+
+std::string ManualUpdateManager::EntryOf(IGeoObject* object) const
+{
+    CatalogueFeature feature;
+    if (!HasCatalogueClass(object) || FAILED(object->GetClassCode(&feature.classCode)))
+        return {};
     RefPtr<IEnumGeoAttributes> attributes;
     if (SUCCEEDED(object->EnumAttributes(attributes.Put())) && attributes) {
         RefPtr<IGeoAttribute> a;
@@ -892,15 +923,16 @@ ManualUpdateManager::EditState ManualUpdateManager::GetEditState(IGeoObject* obj
     const std::uint32_t status = StatusOf(object);
     if ((status & kObjectStatusManualUpdate) && (status & (kObjectStatusDeleted | kObjectStatusLocked)))
         return (status & kObjectStatusDeleted) ? kDeleted : kHidden;
-    return EntryOf(object).empty() ? kForbidden : kEditable;
+    return HasCatalogueClass(object) ? kEditable : kForbidden;
 }
 
 RefPtr<IGeoObject> ManualUpdateManager::ChosenOrTold()
 {
     RefPtr<IGeoObject> object = ChosenObject();
     if (!object)
-        ShowMessage(TextManualUpdateManager(
-            12, "Choose an object in the history or with the object inspector first."));
+        ShowMessage(TextManualUpdateManager(12, "There is no selected object!") + QStringLiteral(" \n\r") +
+                    TextManualUpdateManager(
+                        37, "To select an object please select an update object on the history tree."));
     return object;
 }
 
@@ -975,19 +1007,26 @@ void ManualUpdateManager::ModifyAttributes()
     RefPtr<IGeoObject> object = EditableObject();
     if (!object)
         return;
+    if (!Dictionary()) {
+        ShowMessage(TextManualUpdateManager(39, "Couldn't modify the object"));
+        return;
+    }
+    const std::string entry = EntryOf(object.Get());
+    if (entry.empty()) {
+        ShowMessage(TextManualUpdateManager(40, "Couldn't edit this object"));
+        return;
+    }
     ResetEdit();
     object->GetGuid(&workObject_);
     object->GetClassCode(&ObjectClassCode);
-    const std::string entry = EntryOf(object.Get());
     features_[0].id = workObject_;
     features_[0].classCode = ObjectClassCode;
-    for (std::int32_t code : CodesOf(entry, {})) {
-        RefPtr<IGeoAttribute> a;
-        Variant v;
-        if (SUCCEEDED(object->GetAttribute(code, a.Put())) && a && SUCCEEDED(a->GetValue(&v)) &&
-            v.vt != VT_EMPTY)
-            features_[0].attributes[code] = v;
-    }
+    IntGeoObject::CGeoFeature loaded;
+    if (SUCCEEDED(loaded.LoadFromObject(object.Get())))
+        for (std::int32_t code : CodesOf(entry, {}))
+            if (const IntGeoObject::CAttributeEntry* a = IntGeoObject::FindAttribute(loaded.attributes, code);
+                a && a->value.vt != VT_EMPTY)
+                features_[0].attributes[code] = a->value;
     LoadParts(object.Get(), entry);
     PendingOperation = kModifyAttributes;
     ShowAttributes(entry);
@@ -999,16 +1038,21 @@ void ManualUpdateManager::ModifyMetrics()
     RefPtr<IGeoObject> object = EditableObject();
     if (!object)
         return;
+    const std::string entry = EntryOf(object.Get());
+    if (entry.empty()) {
+        ShowMessage(TextManualUpdateManager(41, "Couldn't edit the object"));
+        return;
+    }
     object->GetGuid(&workObject_);
     std::int32_t type = 0;
-    std::vector<GeoPoint> vertices = VerticesOf(object.Get(), &type);
+    std::vector<GeoPoint> vertices = LoadVertices(object.Get(), &type);
     if (vertices.empty()) {
-        ShowMessage(TextManualUpdateManager(13, "This object has no geometry to change."));
+        ShowMessage(TextManualUpdateManager(13, "Could not find geo info for the object."));
         return;
     }
     ResetEdit();
     features_[0].id = workObject_;
-    LoadParts(object.Get(), EntryOf(object.Get()));
+    LoadParts(object.Get(), entry);
     form_->GeometryKind = type == kGeoMetricsArea ? 2 : type == kGeoMetricsLine ? 1 : 0;
     form_->Vertices = std::move(vertices);
     if (form_->GeometryKind > 0)
@@ -1025,16 +1069,13 @@ void ManualUpdateManager::DeleteSelected()
     if (!object)
         return;
     GUID id;
-    std::int32_t objl = 0;
     object->GetGuid(&id);
-    object->GetClassCode(&objl);
-    if (!AskYesNo(
-            TextManualUpdateManager(14, "Do you really want to delete the %1 ?").arg(ClassName(objl))) ||
+    if (!AskYesNo(TextManualUpdateManager(38, "Do you really want to Delete of object?")) ||
         !MayChange(object.Get(), TextManualUpdateManager(54, "Deletion of Object is forbidden")))
         return;
     ResetEdit();
     LoadParts(object.Get(), EntryOf(object.Get()));
-    Record(kUpdateDelete, &id, nullptr, false);
+    SaveUpdate(kUpdateDelete, &id, nullptr, false);
 }
 
 void ManualUpdateManager::ShowHide()
@@ -1059,7 +1100,7 @@ void ManualUpdateManager::ShowHide()
     object->GetGuid(&id);
     ResetEdit();
     LoadParts(object.Get(), EntryOf(object.Get()));
-    Record(historyObjectHidden_ ? kUpdateShow : kUpdateHide, &id, nullptr, false);
+    SaveUpdate(historyObjectHidden_ ? kUpdateShow : kUpdateHide, &id, nullptr, false);
 }
 
 void ManualUpdateManager::SaveMetrics()
@@ -1067,11 +1108,19 @@ void ManualUpdateManager::SaveMetrics()
     const int kind = form_->GeometryKind;
     const std::size_t needed = static_cast<std::size_t>(kind) + 1;
     if (form_->Vertices.size() < needed) {
-        ShowMessage(TextManualUpdateManager(15, "Click the position on the chart first."));
+        ShowMessage(
+            form_->Vertices.empty()
+                ? TextManualUpdateManager(42, "Sorry, but it's impossible to save object without coordinates")
+            : kind == 1 ? TextManualUpdateManager(
+                              43, "Sorry, but it's impossible to save line object with less than two "
+                                  "coordinates")
+                        : TextManualUpdateManager(
+                              44, "Sorry, but it's impossible to save area object with less than three "
+                                  "coordinates"));
         return;
     }
     if (PendingOperation == kModifyMetrics) {
-        Record(kUpdateGeometry, &workObject_, &form_->Vertices, false);
+        SaveUpdate(kUpdateGeometry, &workObject_, &form_->Vertices, false);
         return;
     }
     // A new object: its attributes next, with the type's defaults.
@@ -1133,9 +1182,9 @@ void ManualUpdateManager::SaveAttributes()
     if (form_->CurrentPage() == TFormMU::kPageAttributes)
         CommitAttributeValue();
     if (PendingOperation == kAdd)
-        Record(kUpdateAdd, nullptr, &form_->Vertices, true);
+        SaveUpdate(kUpdateAdd, nullptr, &form_->Vertices, true);
     else if (PendingOperation == kModifyAttributes)
-        Record(kUpdateAttributes, &workObject_, nullptr, true);
+        SaveUpdate(kUpdateAttributes, &workObject_, nullptr, true);
 }
 
 void ManualUpdateManager::CancelAttributes()
@@ -1157,8 +1206,8 @@ void ManualUpdateManager::CancelEdit()
 }
 
 // Records the update and commits it; the chart and the history show it at once.
-bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
-                                 const std::vector<GeoPoint>* geometry, bool withAttributes)
+bool ManualUpdateManager::SaveUpdate(std::int32_t operation, const GUID* object,
+                                     const std::vector<GeoPoint>* geometry, bool withAttributes)
 {
     RefPtr<IGeoDatabase> db = Database();
     RefPtr<IManualUpdate> updates = Updates();
@@ -1177,14 +1226,14 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
         if (const auto state = ce::EngineStateOf(db.Get()))
             key = CellAt(*state, geometry->front());
     }
-    std::vector<std::int32_t> codes;
-    std::vector<Variant> values;
+    // The edited object as the vendor takes it: its listed attributes in order, then who and why.
+    IntGeoObject::CGeoFeature edited;
     if (withAttributes) {
         const EditedFeature& main = features_[0];
         for (std::int32_t code : main.codes) {
             const auto it = main.attributes.find(code);
-            codes.push_back(code);
-            values.push_back(it == main.attributes.end() ? Variant() : it->second);
+            IntGeoObject::SetAttribute(edited.attributes, code,
+                                       it == main.attributes.end() ? Variant() : it->second);
         }
     }
     // Who makes the update, and why; hiding and showing are not asked about. Not answered: not saved.
@@ -1202,51 +1251,59 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
         const QString information = FormMUModifiedBy->UpdateInformation.isEmpty()
                                         ? QStringLiteral("<none>")
                                         : FormMUModifiedBy->UpdateInformation;
-        codes.push_back(kUpdateRespondent);
-        values.push_back(Variant::Bstr(FormMUModifiedBy->RespondentName.toStdU16String()));
-        codes.push_back(kUpdateInformation);
-        values.push_back(Variant::Bstr(information.toStdU16String()));
+        // Set whatever the catalogue listed under these codes.
+        const auto put = [&](std::int32_t code, const QString& text) {
+            const Variant value = Variant::Bstr(text.toStdU16String());
+            if (IntGeoObject::CAttributeEntry* a = IntGeoObject::FindAttribute(edited.attributes, code))
+                a->value = value;
+            else
+                IntGeoObject::SetAttribute(edited.attributes, code, value);
+        };
+        put(kUpdateRespondent, FormMUModifiedBy->RespondentName);
+        put(kUpdateInformation, information);
     }
-    const GeoAttributeArrays attributes{values.data(), codes.data(), static_cast<std::uint32_t>(codes.size()),
-                                        0};
+    IntGeoObject::CGeoFeature::TAttributes arrays;
+    edited.GetAttributes(&arrays);
+    const GeoAttributeArrays attributes{arrays.values.get(), arrays.codes.get(),
+                                        static_cast<std::uint32_t>(arrays.count), 0};
     const std::int32_t type = form_->GeometryKind == 2   ? kGeoMetricsArea
                               : form_->GeometryKind == 1 ? kGeoMetricsLine
                                                          : kGeoMetricsNode;
-    SAFEARRAY* metrics = geometry && !geometry->empty() ? MetricsOf(type, *geometry) : nullptr;
+    SAFEARRAY* metrics = geometry && !geometry->empty() ? BuildMetrics(type, *geometry) : nullptr;
     GUID id{};
     HRESULT hr =
         updates->UpdateObject(object ? nullptr : &key, object, operation, ObjectClassCode,
-                              codes.empty() ? nullptr : &attributes, metrics ? type : 0, metrics, &id);
+                              arrays.count == 0 ? nullptr : &attributes, metrics ? type : 0, metrics, &id);
     // The parts follow the object: added, changed, moved, deleted, hidden or shown with it.
-    bool partsWritten = true;
     if (SUCCEEDED(hr) && features_.size() > 1) {
         if (object)
             key = ce::DatasetKeyOf(*object);
         SAFEARRAY* own = nullptr;
-        if (!metrics && operation == kUpdateAttributes)
-            if (RefPtr<IGeoObject> o = ChosenObject())
-                o->GetMetricsBlob(&own);
         std::int32_t ownType = type;
-        ce::MetricsGeometry g;
-        if (own && ce::DecodeMetrics(own->data.data(), own->data.size(), &g))
-            ownType = g.type;
-        partsWritten =
-            RecordParts(updates.Get(), operation, key, id, metrics ? type : ownType, metrics ? metrics : own);
+        if (!metrics && operation == kUpdateAttributes)
+            if (RefPtr<IGeoObject> o = ChosenObject()) {
+                IntGeoObject::CGeoFeature feature;
+                if (feature.LoadMetrics(o.Get()) == S_OK && SUCCEEDED(feature.GetMetricsBlob(&own)))
+                    ownType = feature.metrics.Type();
+            }
+        // A refused part tells the operator itself; what was written is kept.
+        RecordParts(updates.Get(), operation, key, id, metrics ? type : ownType, metrics ? metrics : own);
         if (own)
             SafeArrayDestroy(own);
     }
     if (metrics)
         SafeArrayDestroy(metrics);
     // What was written stays written, also when a part could not be.
-    if (SUCCEEDED(hr))
-        hr = updates->CommitUpdates(object ? nullptr : &key);
-    if (SUCCEEDED(hr) && !partsWritten)
-        hr = S_FALSE;
     if (FAILED(hr)) {
-        ShowMessage(object || !IsNull(key)
-                        ? TextManualUpdateManager(19, "The update could not be saved.")
-                        : TextManualUpdateManager(20, "There is no chart cell at this position."));
-        return false;
+        // Without a cell for the new object nothing was written: the operator may place it again.
+        if (!object && IsNull(key)) {
+            ShowMessage(TextManualUpdateManager(20, "There is no chart cell at this position."));
+            return false;
+        }
+        ShowMessage(TextManualUpdateManager(32, "Couldn't update the object"));
+    } else if (FAILED(updates->CommitUpdates(object ? nullptr : &key))) {
+        // Kept beside the refused writes: an update that was not stored is never left untold.
+        ShowMessage(TextManualUpdateManager(19, "The update could not be saved."));
     }
     CancelEdit();
     form_->ShowPage(TFormMU::kPageInitial);
@@ -1401,7 +1458,8 @@ void ManualUpdateManager::RemoveSelectedValue()
 // producing agency and source identification code. Agencies the dictionary cannot name are left out.
 bool ManualUpdateManager::LoadAgencyCharts()
 {
-    agencies_.clear();
+    agencies_ = std::make_unique<cTable>();
+    agencies_->ParseSchema("U,Agency;T,Abbr;T,Name;Tb,ds");
     IGeoDatabase* lent = nullptr;
     const std::string name = form_->ComboMUMarinerDatabase->currentText().toStdString();
     if (!g_MapManager || name.empty() || FAILED(g_MapManager->GetDatabase(name, &lent, nullptr)) || !lent)
@@ -1410,6 +1468,7 @@ bool ManualUpdateManager::LoadAgencyCharts()
     RefPtr<IGeoDataSetIterator> datasets;
     if (db->EnumDataSets(datasets.Put()) != S_OK || !datasets)
         return false;
+    cRow row(agencies_.get());
     GUID key;
     while (datasets->Next(1, &key, nullptr) == S_OK) {
         SAFEARRAY* info = nullptr;
@@ -1419,19 +1478,24 @@ bool ManualUpdateManager::LoadAgencyCharts()
         SafeArrayDestroy(info);
         if (!record)
             continue;
-        auto agency = std::find_if(agencies_.begin(), agencies_.end(),
-                                   [&](const NoticeAgency& a) { return a.code == record->sourceAgency; });
-        if (agency == agencies_.end()) {
+        const std::uint32_t code = static_cast<std::uint32_t>(record->sourceAgency);
+        if (!row.FindValue(kAgencyColumn, code)) {
             const ce::S57AgencyInfo* known = ce::S57Dictionary::Instance().AgencyByCode(record->sourceAgency);
             if (!known)
                 continue;
-            agencies_.push_back({record->sourceAgency,
-                                 QString::fromStdString(known->token),
-                                 QString::fromStdString(known->name),
-                                 {}});
-            agency = agencies_.end() - 1;
+            const int at = row.AppendRowTyped(kAgencyColumn, code);
+            if (at < 0)
+                continue;
+            row.SetValueTyped(kAbbrColumn, at, known->token.c_str());
+            row.SetValueTyped(kNameColumn, at, known->name.c_str());
+            auto* charts = new cTable;
+            charts->ParseSchema("G,guids;T,name");
+            row.SetValueTyped(kChartsColumn, at, charts);
         }
-        agency->charts.emplace_back(key, QString::fromStdString(record->sourceFileName));
+        cRow chart(row.GetTable(kChartsColumn));
+        const int at = chart.AppendRowTyped(kChartGuidColumn, key);
+        if (at >= 0)
+            chart.SetValueTyped(kChartNameColumn, at, record->sourceFileName.c_str());
     }
     return true;
 }
@@ -1453,8 +1517,10 @@ void ManualUpdateManager::FillAgencyList()
     QComboBox* combo = form_->ComboMUMarinerAgency;
     QSignalBlocker block(combo);
     combo->clear();
-    for (const NoticeAgency& a : agencies_)
-        combo->addItem(a.abbreviation, a.code);
+    cRow row(agencies_.get());
+    for (bool on = row.First(); on; on = row.Next())
+        combo->addItem(QString::fromStdString(row.GetText(kAbbrColumn).Text()),
+                       static_cast<int>(row.GetUint(kAgencyColumn)));
     combo->model()->sort(0);
     if (combo->count() > 0)
         combo->setCurrentIndex(0);
@@ -1465,12 +1531,12 @@ bool ManualUpdateManager::FillChartList(std::int32_t code)
     QComboBox* combo = form_->ComboMUMarinerSource;
     QSignalBlocker block(combo);
     combo->clear();
-    const auto agency = std::find_if(agencies_.begin(), agencies_.end(),
-                                     [&](const NoticeAgency& a) { return a.code == code; });
-    if (agency == agencies_.end())
+    cRow row(agencies_.get());
+    if (!row.FindValue(kAgencyColumn, static_cast<std::uint32_t>(code)))
         return false;
-    for (const auto& chart : agency->charts)
-        combo->addItem(chart.second);
+    cRow chart(row.GetTable(kChartsColumn));
+    for (bool on = chart.First(); on; on = chart.Next())
+        combo->addItem(QString::fromStdString(chart.GetText(kChartNameColumn).Text()));
     combo->model()->sort(0);
     return true;
 }
@@ -1480,12 +1546,11 @@ void ManualUpdateManager::ShowAgencyCharts()
     QComboBox* combo = form_->ComboMUMarinerAgency;
     if (combo->currentIndex() < 0)
         return;
-    const std::int32_t code = combo->currentData().toInt();
-    for (const NoticeAgency& a : agencies_)
-        if (a.code == code) {
-            SelectAgency(&a.abbreviation);
-            return;
-        }
+    cRow row(agencies_.get());
+    if (row.FindValue(kAgencyColumn, static_cast<std::uint32_t>(combo->currentData().toInt()))) {
+        const QString abbreviation = QString::fromStdString(row.GetText(kAbbrColumn).Text());
+        SelectAgency(&abbreviation);
+    }
 }
 
 void ManualUpdateManager::SelectAgency(const QString* abbreviation)
@@ -1505,11 +1570,10 @@ void ManualUpdateManager::SelectAgency(const QString* abbreviation)
         return;
     if (FillChartList(combo->currentData().toInt()) && form_->ComboMUMarinerSource->count() > 0)
         form_->ComboMUMarinerSource->setCurrentIndex(0);
-    for (const NoticeAgency& a : agencies_)
-        if (a.abbreviation == *abbreviation) {
-            form_->EditMUMarinerAgency->setText(a.name);
-            break;
-        }
+    cRow row(agencies_.get());
+    const std::string wanted = abbreviation->toStdString();
+    if (row.FindText(kAbbrColumn, wanted.c_str()))
+        form_->EditMUMarinerAgency->setText(QString::fromStdString(row.GetText(kNameColumn).Text()));
 }
 
 void ManualUpdateManager::OnMarinerDatabaseSelect()
@@ -1529,14 +1593,15 @@ void ManualUpdateManager::OnMarinerAgencySelect()
 
 bool ManualUpdateManager::FindChartGuid(std::int32_t code, const QString& chart, GUID* out) const
 {
-    for (const NoticeAgency& a : agencies_)
-        if (a.code == code)
-            for (const auto& c : a.charts)
-                if (c.second == chart) {
-                    *out = c.first;
-                    return true;
-                }
-    return false;
+    cRow row(agencies_.get());
+    if (code < 0 || !row.FindValue(kAgencyColumn, static_cast<std::uint32_t>(code)))
+        return false;
+    cRow charts(row.GetTable(kChartsColumn));
+    const std::string wanted = chart.toStdString();
+    if (!charts.FindText(kChartNameColumn, wanted.c_str()))
+        return false;
+    *out = charts.GetGuid(kChartGuidColumn);
+    return true;
 }
 
 bool ManualUpdateManager::ShowChart(const GUID& chart)
@@ -1569,7 +1634,7 @@ bool ManualUpdateManager::PrepareNoticeObject()
 {
     if (!g_MapManager || !form_)
         return false;
-    agencies_.clear();
+    agencies_.reset();
     NoticeText.clear();
     AgencyText.clear();
     ChartText.clear();

@@ -18,6 +18,7 @@
 #include <vector>
 
 class cHtmlParser;
+class cTable;
 class TFormMU;
 struct IGeoDatabaseDictionary;
 
@@ -29,14 +30,6 @@ public:
 
     // Operations of a pending edit.
     enum Pending : std::int32_t { kNone = 0, kAdd = 1, kModifyAttributes = 3, kModifyMetrics = 4 };
-
-    // One source producing agency of the notice page, with its charts (dataset key, source identification).
-    struct NoticeAgency {
-        std::int32_t code = 0;
-        QString abbreviation;
-        QString name;
-        std::vector<std::pair<GUID, QString>> charts;
-    };
 
     ManualUpdateManager();
     ~ManualUpdateManager();
@@ -95,7 +88,6 @@ public:
 
     // The text of a list-valued attribute: each value's meaning, joined with ", ".
     static QString MultiValueText(std::int32_t code, const Variant& value);
-    const std::vector<NoticeAgency>& NoticeAgencies() const { return agencies_; }
 
 private:
     // One object of the edit: the object itself first, then its parts (a buoy's light and topmark).
@@ -115,6 +107,7 @@ private:
     RefPtr<IGeoObject> ChosenOrTold();
     bool MayChange(IGeoObject* object, const QString& forbidden);
     RefPtr<IGeoObject> EditableObject();
+    bool HasCatalogueClass(IGeoObject* object) const;
     std::string EntryOf(IGeoObject* object) const;
     void LoadCatalogue();
     void FillDatabaseList();
@@ -143,8 +136,8 @@ private:
     void CommitAttributeValue();
     void CancelEdit();
     bool BeginNewObject();
-    bool Record(std::int32_t operation, const GUID* object, const std::vector<GeoPoint>* geometry,
-                bool withAttributes);
+    bool SaveUpdate(std::int32_t operation, const GUID* object, const std::vector<GeoPoint>* geometry,
+                    bool withAttributes);
     bool FillMultiValueLists();
     void MoveValueToSelected(int line);
     void StoreMultiValue();
@@ -184,5 +177,6 @@ private:
     QString NoticeText, AgencyText, ChartText;
     GUID ChartGuid{};
     GUID TargetDataset{};
-    std::vector<NoticeAgency> agencies_;
+    // The notice page's agencies ("U,Agency;T,Abbr;T,Name;Tb,ds") with their charts ("G,guids;T,name").
+    std::unique_ptr<cTable> agencies_;
 };

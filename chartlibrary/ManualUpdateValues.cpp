@@ -1,6 +1,7 @@
 // Attribute values of manual updates.
 #include "chartlibrary/ManualUpdateValues.h"
 
+#include "common/VariantDates.h"
 #include "engine/import/S57Dictionary.h"
 #include "engine/import/S57Values.h"
 #include "engine/store/DatasetRecord.h"
@@ -71,11 +72,8 @@ QString DisplayText(std::int32_t attributeCode, const Variant& value)
 
 double EncodeFlaggedDate(const QDate& day, bool periodic, bool monthIgnored, bool dayIgnored)
 {
-    int flags = ce::kDateFlagsAlways;
-    if (periodic)
-        flags |= ce::kDateFlagPeriodic | (monthIgnored ? ce::kDateFlagMonthWild : 0) |
-                 (dayIgnored ? ce::kDateFlagDayWild : 0);
-    return ce::OleDateFromCivil(day.year(), day.month(), day.day()) + flags / 86400000.0;
+    return EncodeFlaggedVariantDate(ce::OleDateFromCivil(day.year(), day.month(), day.day()), periodic,
+                                    periodic && monthIgnored, periodic && dayIgnored, true, true);
 }
 
 FlaggedDate DecodeFlaggedDate(double date)
@@ -84,10 +82,8 @@ FlaggedDate DecodeFlaggedDate(double date)
     // Years 100 to 9999 only: anything else is a damaged value, not a day to pick.
     if (!std::isfinite(date) || date < -657434.0 || date >= 2958466.0)
         return out;
-    const int flags = ce::FlaggedDateFlags(date);
-    out.day = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(date)));
-    out.monthIgnored = (flags & ce::kDateFlagMonthWild) != 0;
-    out.dayIgnored = (flags & ce::kDateFlagDayWild) != 0;
+    const double day = DecodeFlaggedVariantDate(date, out.monthIgnored, out.dayIgnored);
+    out.day = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::trunc(day)));
     return out;
 }
 

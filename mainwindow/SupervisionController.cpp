@@ -59,9 +59,7 @@ void PassDisplayDates()
     for (MapView* view : {g_map, g_mini}) {
         if (!view)
             continue;
-        view->SetDisplayDateRange(pcDate, shipDate);
-        view->PutDisplayParam(13, Variant::R8(pcDate));
-        view->PutDisplayParam(63, Variant::R8(shipDate));
+        view->SetDateRange(pcDate, shipDate);
     }
 }
 

@@ -2,6 +2,7 @@
 // speed and heading.
 #include "targets/OwnVesselAis.h"
 
+#include "common/GeoTexts.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -20,13 +21,8 @@ constexpr std::uint8_t kQualityOwnAis = 9;
 
 void StorePositionText(const GeoPoint& p)
 {
-    const double lat = std::fabs(nrm2deg(p.lat));
-    const double lon = std::fabs(nrm2deg(p.lon));
-    const int latDegrees = static_cast<int>(lat);
-    const int lonDegrees = static_cast<int>(lon);
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d%06.3f,%c,%03d%06.3f,%c", latDegrees, (lat - latDegrees) * 60.0,
-                  p.lat < 0 ? 'S' : 'N', lonDegrees, (lon - lonDegrees) * 60.0, p.lon < 0 ? 'W' : 'E');
+    char text[kGeoTextSize];
+    FormatNmeaPosition(p.lon, p.lat, text);
     std::snprintf(OwnShipState.positionText, sizeof OwnShipState.positionText, "%.24s", text);
 }
 

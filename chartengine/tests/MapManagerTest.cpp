@@ -94,6 +94,31 @@ TEST_F(MapManagerTest, ViewOperationsWithoutViews)
     EXPECT_EQ(manager_->SelectObjectInViews(27, u"{00000000-0000-0000-0000-000000000001}", false), 0);
 }
 
+// Route generation is given the first detailed database, and the start-up splash says so.
+TEST_F(MapManagerTest, ADetailedDatabaseGoesToRouteGenerationWithItsProgressText)
+{
+    const QString cells = ImportCells(chartdb::DemoCells());
+    for (const char* name : {"World", "Professional+"})
+        Install(name, cells);
+    std::vector<std::string> handed;
+    RouteGenerationLink link;
+    link.configuredDatabase = [] { return std::string(); };
+    link.databaseAdded = [&](const std::string& name, IGeoDatabase* database) {
+        EXPECT_TRUE(database);
+        handed.push_back(name);
+    };
+    manager_->SetRouteGeneration(link);
+    ASSERT_EQ(manager_->Init(""), 1);
+    for (const char* name : {"World", "Professional+"})
+        ASSERT_EQ(manager_->AddBase(name), 1) << name;
+    EXPECT_EQ(handed, std::vector<std::string>{"Professional+"});
+    EXPECT_EQ(std::count_if(Lines().begin(), Lines().end(),
+                            [](const LogLine& l) {
+                                return l.event == kManagerEventProgress && l.text == "C-Routes Info";
+                            }),
+              1);
+}
+
 TEST_F(MapManagerTest, KnownProductsGoFirstOthersLast)
 {
     const QString cells = ImportCells(chartdb::DemoCells());

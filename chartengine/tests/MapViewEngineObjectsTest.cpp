@@ -190,6 +190,21 @@ TEST(MapViewEngineObjects, PaletteTypeGivesTheColourScheme)
     EXPECT_EQ(h.view.GetDisplayParamChecked(85, nullptr), E_INVALIDARG);
 }
 
+TEST(MapViewEngineObjects, TheDisplayDateRangeReachesTheEngineInWholeSeconds)
+{
+    ViewHarness h;
+    ASSERT_EQ(h.view.Init(&h.window, 27), 1);
+    // Noon and 0.4 s, and a quarter past six the next day.
+    h.view.SetDateRange(46000.5 + 0.4 / 86400.0, 46001.25);
+    Variant v;
+    ASSERT_EQ(h.view.GetDisplayParam(13, &v), S_OK);
+    EXPECT_EQ(v.vt, VT_R8);
+    EXPECT_DOUBLE_EQ(v.dblVal, 46000.5);
+    ASSERT_EQ(h.view.GetDisplayParam(63, &v), S_OK);
+    EXPECT_EQ(v.vt, VT_R8);
+    EXPECT_DOUBLE_EQ(v.dblVal, 46001.25);
+}
+
 TEST(MapViewEngineObjects, DisplaySettingsReachTheDisplayParameters)
 {
     ViewHarness h;

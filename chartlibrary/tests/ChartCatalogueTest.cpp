@@ -3,6 +3,7 @@
 #include "chartlibrary/ChartCatalogue.h"
 
 #include "chartlibrary/CXChartCatalogue.h"
+#include "chartlibrary/ChartCatalog.h"
 
 #include "devtools/testsupport/TestSupport.h"
 #include "engine/ChartEngineClasses.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -412,4 +414,26 @@ TEST_F(CatalogueOfDatabase, OutlinesCutByTheViewAreLabelledOnlyWhereTheyShowWhol
     p = DrawView(drawer.Get(), projection.Get(), shifted(northEast, big, 190, 100), big, QSize(400, 300));
     EXPECT_GT(p.outline, 0);
     EXPECT_TRUE(p.label.isNull());
+}
+
+// The chart library's tree line names its dataset by the second word: the cell name, at most 8 characters.
+TEST(ChartLibraryListing, TheDatasetKeyComesFromTheSecondWordOfTheLine)
+{
+    const struct {
+        const char* line;
+        const char* cell;
+    } kCases[] = {
+        {"US5AK5SI.000    US5AK5SI", "US5AK5SI"},
+        {"  A.000   XX4DEMO1 (Withdrawn)", "XX4DEMO1"},
+        {"AB.000 AB", "AB"},
+        {"LONGNAME.000 LONGNAME9", "LONGNAME"},
+        {"ALONE.000", ""},
+    };
+    for (const auto& c : kCases) {
+        const GUID key = chartcatalog::KeyOfDisplayText(QString::fromLatin1(c.line));
+        char cell[9] = {};
+        std::memcpy(cell, reinterpret_cast<const std::uint8_t*>(&key) + 8, 8);
+        EXPECT_STREQ(cell, c.cell) << c.line;
+        EXPECT_EQ(std::memcmp(&key, std::array<std::uint8_t, 8>{}.data(), 8), 0) << c.line;
+    }
 }

@@ -6,12 +6,12 @@
 #include "alerts/AlarmManager.h"
 #include "scenarios/fixture/RouteBarFixture.h"
 
-#include "settings/SetupMenus.h"
 #include "chartengine/MapViewUpdateReview.h"
 #include "chartlibrary/FormMU.h"
 #include "chartlibrary/FormMUMessage.h"
 #include "chartlibrary/FormMUModifiedBy.h"
-#include "windows/chartlibrary/Cm93Update.h"
+#include "chartlibrary/ManualUpdateHelpers.h"
+#include "common/IntGeoObject.h"
 #include "engine/IEnumGeoObjectRelations.h"
 #include "engine/IGeoDataSet.h"
 #include "engine/IGeoObject.h"
@@ -29,7 +29,9 @@
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/Registry.h"
+#include "settings/SetupMenus.h"
 #include "state/ServiceMarkers.h"
+#include "windows/chartlibrary/Cm93Update.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -452,7 +454,7 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     CM93Inspector->selectedObject->GetGuid(&wreck);
     AnswerModifiedBy(QStringLiteral("Mate"));
     Click(FormMU->BtnMUDeleteObject);
-    EXPECT_EQ(boxes.back().text, QStringLiteral("Do you really want to delete the Wreck ?"));
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Do you really want to Delete of object?"));
     EndQuery();
     CM93Inspector->hide();
     EXPECT_NE(StatusOf(wreck) & kObjectStatusDeleted, 0u);
@@ -918,6 +920,84 @@ TEST_F(ManualUpdateWindowTest, AClassBeyondTheMarksIsAddedWithTheAttributesAndVa
                                      [](const ce::BlobAttribute& a) { return a.code == kCategoryOfMooring; });
     ASSERT_NE(stored, attributes.end());
     EXPECT_EQ(stored->value.ToInt64(-1), 3);
+}
+
+// The window's own words when the chosen object has gone.
+TEST_F(ManualUpdateWindowTest, WithoutAChosenObjectNothingIsChangedAndTheWindowSaysHowToChooseOne)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    SetAutoMode(false);
+    if (AlarmMgr)
+        AlarmMgr->AcknowledgeAll();
+    const auto said = [&](QPushButton* button) {
+        const std::size_t before = boxes.size();
+        Click(button);
+        return boxes.size() > before ? boxes.back().text : QString();
+    };
+    const QString noSelection = QStringLiteral("There is no selected object! \n\rTo select an object please "
+                                               "select an update object on the history tree.");
+    // The inspector picked the wreck, then went away: the buttons stay, the object is gone.
+    ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "WRECKS"));
+    EndQuery();
+    CM93Inspector->hide();
+    for (QPushButton* button :
+         {FormMU->BtnMUDeleteObject, FormMU->BtnMUAttributesEdit, FormMU->BtnMUMetricsEdit}) {
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_EQ(said(button), noSelection) << button->objectName().toStdString();
+        EXPECT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
+    }
+
+    EXPECT_TRUE(Records().empty());
+}
+
+// Four corners typed anticlockwise are kept as one closed ring running clockwise; edited again, the area
+// shows its four corners, not the closing point.
+TEST_F(ManualUpdateWindowTest, AnAreaOfFourCornersIsKeptAsAClosedClockwiseRingAndEditedAsItsCorners)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    SetAutoMode(false);
+    if (AlarmMgr)
+        AlarmMgr->AcknowledgeAll();
+    Click(FormMU->BtnMUAddNew);
+    ASSERT_NO_FATAL_FAILURE(ChooseType(QStringLiteral("Anchorage area")));
+    Click(FormMU->RadioMUAddArea);
+    Click(FormMU->BtnMUAddOk);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    constexpr double d = 0.002;
+    for (const LatLon at :
+         {LatLon{kNewBuoy.lat - d, kNewBuoy.lon - d}, LatLon{kNewBuoy.lat - d, kNewBuoy.lon + d},
+          LatLon{kNewBuoy.lat + d, kNewBuoy.lon + d}, LatLon{kNewBuoy.lat + d, kNewBuoy.lon - d}})
+        ClickChart(ScreenOf(at));
+    Click(FormMU->BtnMUMetricsSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUAttrSave);
+    ASSERT_EQ(Records().size(), 1u);
+
+    IntGeoObject::CMetricsEntry stored;
+    const ce::Bytes blob = Records()[0].metrics;
+    ASSERT_GT(stored.Read(blob.data(), blob.size()), 0u);
+    ASSERT_EQ(stored.Type(), 3);
+    ASSERT_EQ(stored.Faces()->Count(), 1);
+    const IntGeoObject::CRingEntry* ring = stored.Faces()->First()->rings.First();
+    ASSERT_TRUE(ring);
+    ASSERT_EQ(ring->edges.Count(), 1);
+    const IntGeoObject::CEdgeEntry* edge = ring->edges.First();
+    ASSERT_EQ(edge->pointCount, 5);
+    EXPECT_EQ(edge->points[0], edge->points[4]);
+    EXPECT_NE(GetRingOrientation(edge->points.get(), 4), 0) << "clockwise";
+
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    ASSERT_TRUE(FormMU->BtnMUMetricsEdit->isEnabled());
+    Click(FormMU->BtnMUMetricsEdit);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    // Captions, four corners, the place of a new one, "*".
+    EXPECT_EQ(FormMU->GridMUMetrics->rowCount(), 7);
+    Click(FormMU->BtnMUMetricsCancel);
 }
 
 TEST_F(ManualUpdateWindowTest, ColoursOfABuoyAreChosenOnTheMultiAttributePageStoredShownAndChangedAgain)
@@ -1712,7 +1792,7 @@ TEST_F(ManualUpdateWindowTest, AHiddenOrDeletedObjectIsNotChangedAgainAndTheInsp
     EXPECT_EQ(FormMU->BtnMUShowHideObject->text(), QStringLiteral("Show"));
     refused(FormMU->BtnMUAttributesEdit, {QStringLiteral("Editing of Object is forbidden")});
     refused(FormMU->BtnMUMetricsEdit, {QStringLiteral("Editing of Object is forbidden")});
-    refused(FormMU->BtnMUDeleteObject, {QStringLiteral("Do you really want to delete the Light ?"),
+    refused(FormMU->BtnMUDeleteObject, {QStringLiteral("Do you really want to Delete of object?"),
                                         QStringLiteral("Deletion of Object is forbidden")});
     EXPECT_EQ(Records().size(), 1u);
 
