@@ -11,6 +11,7 @@
 #include "state/UiColours.h"
 #include "chartengine/MapView.h"
 #include "common/Colours.h"
+#include "common/GeoTexts.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -45,6 +46,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -167,6 +169,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartUp());
         ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+        SetupParameters.mmsi = 257123450; // the unit's own reports are taken only under the ship's MMSI
         ASSERT_TRUE(
             pty.Write(shipsim::OwnPositionReport(257123450, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0})));
         ASSERT_TRUE(TickUntil([] { return DispatcherHandlers.AisTransponderSource >= 0; }));
@@ -817,6 +820,31 @@ TEST_F(TargetDialogsTest, OwnVoyagePageSendsTheVoyageData)
     EXPECT_EQ(ArpaDlg->cmbCargo->currentIndex(), 0);
     QTest::mouseClick(ArpaDlg->btnCancel, Qt::LeftButton);
     EXPECT_FALSE(ArpaDlg->editingOwnData);
+}
+
+// The own AIS data show the position the own unit reported; the pointer comes into the window when it opens
+// and goes back to the ship on the chart when it closes.
+TEST_F(TargetDialogsTest, OwnAisDataShowTheReportedPositionAndThePointerFollowsTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOwnAisData());
+    ASSERT_TRUE(TickUntil([] { return TargetTable[kOwnAisSlot].mmsi == 257123450; }));
+    const auto text = [](double degrees, bool longitude) {
+        char t[kGeoTextSize] = {};
+        FormatLatLon(static_cast<std::int32_t>(std::lround(degrees * 600000.0)), t, longitude);
+        return QString::fromLatin1(t);
+    };
+    EXPECT_EQ(Value("vlLat"), text(demohome::kShipLat, false));
+    EXPECT_EQ(Value("vlLon"), text(demohome::kShipLon, true));
+    const QPoint pointer = QCursor::pos();
+    EXPECT_TRUE(ArpaDlg->frameGeometry().contains(pointer)) << pointer.x() << "," << pointer.y();
+
+    QTest::mouseClick(ArpaDlg->btnOK, Qt::LeftButton);
+    ASSERT_FALSE(ArpaDlg->isVisible());
+    TPoint ship{};
+    const GeoPoint at = TargetTable[kOwnAisSlot].aisPos;
+    ASSERT_TRUE(g_map->GeoToPoint(&at, &ship));
+    ASSERT_TRUE(Form1->MapBox->rect().contains(ship.x, ship.y));
+    EXPECT_EQ(QCursor::pos(), Form1->MapBox->mapToGlobal(QPoint(ship.x, ship.y)));
 }
 
 // The own voyage fields and a new message are typed with the window's on-screen keyboard: it shows while
