@@ -2,6 +2,7 @@
 #include "routes/RouteMonitoring.h"
 
 #include "alerts/AlarmManager.h"
+#include "alerts/AlertLanguage.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
 #include "common/Trimmed.h"
@@ -15,6 +16,7 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/TrackControlState.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
@@ -400,6 +402,13 @@ bool AskRejoinRoute()
     return Hooks().askRejoinRoute && Hooks().askRejoinRoute();
 }
 
+void TellRouteNotMonitored(const std::string& reason)
+{
+    const std::string name(PrimaryRoute.name, strnlen(PrimaryRoute.name, sizeof PrimaryRoute.name));
+    if (MainWindowLink* main = MainWindow())
+        main->ShowMessagePanel(name, reason, "OK", "", 0, false, 0, 0);
+}
+
 void LoadRouteMonitorSettings(const QString& iniFile)
 {
     const IniFile ini(iniFile);
@@ -631,6 +640,9 @@ void MonitorRoute(bool routeApplyPending)
             } else {
                 RouteMonitor.FinalWpPassed = true;
                 TrackControl.TrackButtonHoldOff = 3;
+                // No alert comes at the start: the panel says why the route goes unmonitored.
+                if (passedBeforeStart && !alertWanted)
+                    TellRouteNotMonitored(TranslatedAlertText("Final WP passed").toLatin1().toStdString());
                 if (alertWanted) {
                     if (SetupParameters.tc_ap_type >= 2 && AutopilotTracking()) {
                         ClearAlert(1562, 562);

@@ -40,6 +40,9 @@ void SetRouteMonitorHeadingHooks(std::function<void()> requestHeadingControl,
                                  std::function<bool()> headingRequestPending);
 // The rejoin question of a refused track-control start; false without an asking window.
 bool AskRejoinRoute();
+// Tells the operator on the main window's message panel why the route just activated is not monitored
+// (`reason` in the window's code page), under the route's name.
+void TellRouteNotMonitored(const std::string& reason);
 
 // The texts of the route panel as the last step left them.
 struct RoutePanelTexts {
