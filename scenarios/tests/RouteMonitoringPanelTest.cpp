@@ -7,7 +7,9 @@
 
 #include "alerts/Alarm.h"
 #include "alerts/AlarmManager.h"
+#include "state/MainIniValues.h"
 
+#include <QFile>
 #include <QLabel>
 
 namespace {
@@ -244,6 +246,32 @@ TEST_F(RouteMonitoringPanelTest, YesToStopMonitoringTakesTheOffTrackAlarmDown)
         AlarmMgr->Acknowledge(1261, 261);
         EXPECT_FALSE(OffTrackListed());
     }
+}
+
+// "Act" writes the monitored route into its replication route file for the partner station at once, but not
+// on the third unit.
+TEST_F(RouteMonitoringPanelTest, ActWritesTheRouteFileForThePartnerStation)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    const QString file = home.file(QStringLiteral("Data/PrimaryRoute.lst"));
+    const std::int32_t id = StoreRoute("Fairway", {Along(start, 180.0, 0.2), Along(start, 0.0, 3.0)});
+    for (const bool unit3 : {true, false}) {
+        SCOPED_TRACE(unit3 ? "third unit" : "partner station");
+        QFile::remove(file);
+        MainIniValues.Unit3Enabled = unit3;
+        ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.5), id));
+        ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
+        EXPECT_EQ(QFile::exists(file), !unit3);
+        if (!unit3) {
+            QFile written(file);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(written.readAll().contains("Fairway"));
+        }
+        yesNoAnswer = IDYES;
+        ASSERT_TRUE(Form1->ResetRouteMonitoring());
+        ASSERT_NO_FATAL_FAILURE(Seconds(2));
+    }
+    MainIniValues.Unit3Enabled = false;
 }
 
 // The route bar's Route button asks before it drops the monitored route and No keeps both; OK closes the
