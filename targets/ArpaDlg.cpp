@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 TArpaDlg* ArpaDlg = nullptr;
@@ -515,6 +516,17 @@ void TArpaDlg::SetColors(bool apply)
 void TArpaDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Below the main tool bar, right of an open symbol, line or route bar.
+    if (MainWindowLink* main = MainWindow()) {
+        QWidget* window = main->Window();
+        QPoint at(0, 0);
+        if (const QWidget* bar = main->Area(MainArea::ToolBar1); bar && bar->isVisible())
+            at.setY(bar->mapTo(window, QPoint(0, bar->height())).y());
+        for (const char* name : {"SymbBar", "LineBar", "RouteBar"})
+            if (const auto* bar = window->findChild<QWidget*>(QString::fromLatin1(name)); bar && bar->isVisible())
+                at.setX(std::max(at.x(), bar->mapTo(window, QPoint(bar->width(), 0)).x()));
+        move(window->mapToGlobal(at));
+    }
     SetColors(true);
     Update();
     // The pointer comes to the window, where the operator's next click goes.

@@ -6,6 +6,7 @@
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/UiColours.h"
@@ -837,6 +838,18 @@ TEST_F(TargetDialogsTest, OwnAisDataShowTheReportedPositionAndThePointerFollowsT
     EXPECT_EQ(Value("vlLon"), text(demohome::kShipLon, true));
     const QPoint pointer = QCursor::pos();
     EXPECT_TRUE(ArpaDlg->frameGeometry().contains(pointer)) << pointer.x() << "," << pointer.y();
+    // It opens below the main tool bar at the window's left edge, or right of the open route bar.
+    const QWidget* toolBar = Form1->Area(MainArea::ToolBar1);
+    const int belowBar = toolBar && toolBar->isVisible() ? toolBar->mapToGlobal(QPoint(0, toolBar->height())).y()
+                                                         : Form1->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_NEAR(ArpaDlg->frameGeometry().top(), belowBar, 4);
+    EXPECT_NEAR(ArpaDlg->frameGeometry().left(), Form1->mapToGlobal(QPoint(0, 0)).x(), 4);
+    QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+    ASSERT_TRUE(Form1->RouteBar->isVisible());
+    ArpaDlg->hide();
+    ArpaDlg->ShowTarget();
+    EXPECT_NEAR(ArpaDlg->frameGeometry().left(), Form1->RouteBar->mapToGlobal(QPoint(Form1->RouteBar->width(), 0)).x(), 4);
+    QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
 
     QTest::mouseClick(ArpaDlg->btnOK, Qt::LeftButton);
     ASSERT_FALSE(ArpaDlg->isVisible());
