@@ -392,6 +392,10 @@ TEST_F(TargetDialogsTest, TrackButtonOpensThePastTrackWindowThatWritesTheSetting
     EXPECT_EQ(TrackDlg->cbTimeLast->currentIndex(), 6) << "a week";
     EXPECT_EQ(TrackDlg->edTrackConv->text(), QStringLiteral("0.25 NM"));
     EXPECT_TRUE(TrackDlg->pnTotal->text().endsWith(QStringLiteral(" NM")));
+    const QPoint pointer = QCursor::pos();
+    EXPECT_EQ(pointer.x(), TrackDlg->frameGeometry().left() + 90) << "the pointer comes onto \"Show\"";
+    EXPECT_TRUE(TrackDlg->btnShow->rect().contains(
+        QPoint(TrackDlg->btnShow->width() / 2, TrackDlg->btnShow->mapFromGlobal(pointer).y())));
     TrackDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("PastTrackWindow.png"));
 
     ClickBox(TrackDlg->ckShowName);
