@@ -272,6 +272,16 @@ TEST_F(RouteMonitoringPanelTest, ActWritesTheRouteFileForThePartnerStation)
         ASSERT_NO_FATAL_FAILURE(Seconds(2));
     }
     MainIniValues.Unit3Enabled = false;
+
+    // Route 2 is only stored: taken into its slot it is written into its own file.
+    const QString second = home.file(QStringLiteral("Data/SecondaryRoute.lst"));
+    QFile::remove(second);
+    Click(Form1->btnR2);
+    ASSERT_EQ(CurrentRoute, &SecondaryRoute);
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 0.0, 0.5), id));
+    ASSERT_NO_FATAL_FAILURE(Seconds(2));
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
 }
 
 // The route bar's Route button asks before it drops the monitored route and No keeps both; OK closes the
