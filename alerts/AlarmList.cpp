@@ -6,16 +6,21 @@
 #include "alerts/AlertDisplayText.h"
 #include "alerts/AlertLanguage.h"
 #include "chartengine/MapView.h"
+#include "chartengine/PickedRecords.h"
 #include "sensors/SensorDataAge.h"
+#include "state/ChartInspectorLink.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
 #include "state/SetupParameters.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QAbstractButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QWidget>
@@ -78,6 +83,26 @@ bool FitColumns(QWidget& window, QTableWidget& grid)
     grid.resize(total, grid.height());
     window.resize(total, window.height());
     return true;
+}
+
+void SetInspectorVisible(bool visible)
+{
+    if (QWidget* inspector = FindToolWindow("CM93Inspector"))
+        inspector->setVisible(visible);
+}
+
+bool RadarOverlayOrNoMainWindow()
+{
+    MainWindowLink* main = MainWindow();
+    if (!main)
+        return true;
+    const QAbstractButton* radar = main->Control(MainControl::RadarBtn).top;
+    return radar && radar->isChecked();
+}
+
+bool Holds(const std::function<bool()>& test)
+{
+    return test && test();
 }
 
 } // namespace
@@ -218,6 +243,15 @@ void TAlarmList::GridMouseDown(const QPoint& position)
         return;
     }
     if ((a.Id == 524 || a.Id == 1033) && g_map) {
+        // The inspector shows the area behind the alert alone; the chart marks it until its next redraw.
+        Variant object;
+        g_map->GetDangerObjectVariant(a.TargetKey, a.ExtraText, &object);
+        if (ChartInspectorLink* inspector = ChartInspector()) {
+            inspector->Window()->show();
+            inspector->Window()->raise();
+            inspector->ShowObjects(&object, nullptr, true);
+        }
+        ReleasePickedRecords(&object);
         static const AlarmTargetKey none{};
         if (a.TargetKey == none)
             return;
@@ -229,9 +263,20 @@ void TAlarmList::GridMouseDown(const QPoint& position)
 
 void TAlarmList::FormShow()
 {
-    if (Links.hideDangers)
-        Links.hideDangers();
+    if (Holds(Links.dangersShown)) {
+        if (Links.hideDangers)
+            Links.hideDangers();
+        SetInspectorVisible(false);
+    }
+    if (g_map) {
+        if (RadarOverlayOrNoMainWindow())
+            g_map->ShowAlarmObjects(false, false);
+        else
+            g_map->ShowAlarmObjects(Holds(Links.routeResultsShown), true);
+    }
     UpdateList();
+    if (ChartInspectorLink* inspector = ChartInspector())
+        inspector->Window()->resize(inspector->Window()->width(), 212);
     // The main window places the list at its foot, left of the information column and its alert button.
     if (MainWindow())
         MainWindow()->ArrangeToolWindows();
@@ -240,6 +285,24 @@ void TAlarmList::FormShow()
 void TAlarmList::FormHide()
 {
     ButtonHeld = false;
+    SetInspectorVisible(false);
+    if (g_map) {
+        const bool shown = Holds(Links.dangersShown);
+        if (RadarOverlayOrNoMainWindow())
+            g_map->ShowAlarmObjects(false, false);
+        else
+            g_map->ShowAlarmObjects(shown && Holds(Links.routeResultsShown),
+                                    shown && !Holds(Links.routeResultsShown));
+    }
+    // Hidden by the alert refresh or a key as well as by the button: the button must not stay down, or the
+    // next press would only release it.
+    if (MainWindowLink* main = MainWindow()) {
+        if (QAbstractButton* button = main->Control(MainControl::btnAlert).top) {
+            const QSignalBlocker quiet(button);
+            button->setChecked(false);
+        }
+        main->ArrangeToolWindows();
+    }
 }
 
 bool TAlarmList::eventFilter(QObject* watched, QEvent* event)

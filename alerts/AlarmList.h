@@ -28,6 +28,9 @@ struct AlarmListLinks {
     std::function<void()> showLookAheadDangers;
     // Hide the window when it is shown: the list takes its place.
     std::function<void()> hideDangers;
+    // The window is shown; it shows route-check results (else the own ship's look-ahead).
+    std::function<bool()> dangersShown;
+    std::function<bool()> routeResultsShown;
 };
 
 class TAlarmList : public ShowHideSteps<QWidget> {

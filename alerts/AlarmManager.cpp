@@ -75,6 +75,7 @@ void AlarmManager::Reset(bool legacyMode)
     WarningRepeated = false;
     RecentNonAlarm = false;
     ContourClearCount = 0;
+    DangerSnapshot = {};
     ResetReceivedState();
     std::fill(std::begin(SensorPresent), std::end(SensorPresent), false);
     Definitions = BuildAlarmDefinitions();

@@ -221,6 +221,17 @@ public:
     int HbtSequence = 0;
     int SendCountdown = 0;
     int ContourClearCount = 0;
+    // The overview view's ship state at the last danger update that was not held (standby mode holds
+    // updates while the ship lies still).
+    struct DangerShipSnapshot {
+        GeoPoint position;
+        double course = 0.0;
+        double speed = 0.0;
+        double lonDeg = DBL_MAX;
+        double latDeg = DBL_MAX;
+        bool valid = false;
+    };
+    DangerShipSnapshot DangerSnapshot;
     TAlarm IncomingAlf;
     double ResetTime = 0.0;
     // Read by the main output thread.

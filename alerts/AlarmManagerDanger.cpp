@@ -2,9 +2,16 @@
 #include "alerts/AlarmManager.h"
 
 #include "chartengine/DangerClassification.h"
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
 #include "chartengine/ObjectClassNames.h"
+#include "common/NavGeometry.h"
+#include "platform/geodesy/cmgbase.h"
+#include "state/ChartViews.h"
+#include "state/RouteCommandState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -22,6 +29,27 @@ AlarmTargetKey KeyOf(const GUID& id)
     return key;
 }
 
+constexpr int kCheckFailure = 27270;
+constexpr int kCheckFailureTooMany = 27274;
+
+// In standby the update waits while the search failed, no chart is there to search, or the ship lies
+// where and as it lay at the last update.
+bool HoldInStandby(const std::vector<TDangerObject>* dangers, const AlarmManager::DangerShipSnapshot& last,
+                   const MapView::ShipState& now)
+{
+    if (dangers && std::any_of(dangers->begin(), dangers->end(), [](const TDangerObject& d) {
+            return d.classCode == kCheckFailure || d.classCode == kCheckFailureTooMany;
+        }))
+        return true;
+    if (!g_MapManager || g_MapManager->Databases().empty())
+        return true;
+    if (!now.valid || !last.valid)
+        return false;
+    double distance = 0.0, azimuth = 0.0;
+    RL_InvPosComputation(&last.position, &now.position, &distance, &azimuth);
+    return std::fabs(NormalizeAngleDiff(now.course, last.course)) < 2.0 && now.speed < 0.2 && distance < 0.01;
+}
+
 } // namespace
 
 void AlarmManager::UpdateDangerAlerts(const std::vector<TDangerObject>* contour,
@@ -33,16 +61,22 @@ void AlarmManager::UpdateDangerAlerts(const std::vector<TDangerObject>* contour,
     try {
         const int areaId = SpecialAreaAsWarning ? 524 : 1033;
         const int hazardId = HazardAsWarning ? 538 : 1034;
+        const bool standby = RouteCommand.StandbyModeTicked;
+        const MapView::ShipState ship = g_mini ? g_mini->OwnShipState() : MapView::ShipState{};
+        const bool held = standby && HoldInStandby(dangers, DangerSnapshot, ship);
         if (contour) {
             const bool any = std::any_of(contour->begin(), contour->end(),
                                          [&](const TDangerObject& d) { return Counts(d, includeNonEnc); });
+            if (!held)
+                DangerSnapshot = {ship.position, ship.course, ship.speed, ship.lonDeg, ship.latDeg, ship.valid};
             if (any) {
                 ContourClearCount = 0;
                 Raise(1257, 257, "Crossing safety contour");
-            } else {
-                constexpr int kClearThreshold = 1;
-                ContourClearCount = std::min(ContourClearCount + 1, kClearThreshold);
-                if (ContourClearCount >= kClearThreshold)
+            } else if (!held) {
+                // In standby a clear result must come three times before the alarm goes.
+                const int threshold = standby ? 3 : 1;
+                ContourClearCount = std::min(ContourClearCount + 1, threshold);
+                if (ContourClearCount >= threshold)
                     Clear(1257, 257);
             }
         }

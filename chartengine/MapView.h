@@ -190,6 +190,20 @@ public:
     void ClearOwnShip();
     bool HasOwnShip() const { return ownShipKnown_ != 0; }
     GeoPoint OwnShipPosition() const { return ownShip_; }
+    // The ship state the view was last given: position, course (the last one above the look-ahead's
+    // minimum speed), speed, position in degrees, and whether it has one.
+    struct ShipState {
+        GeoPoint position;
+        double course = 0.0;
+        double speed = 0.0;
+        double lonDeg = DBL_MAX;
+        double latDeg = DBL_MAX;
+        bool valid = false;
+    };
+    ShipState OwnShipState() const
+    {
+        return {ownShip_, ownCourse_, ownSpeed_, ownLonDeg_, ownLatDeg_, ownShipKnown_ != 0};
+    }
     int StartAntiGrounding(int intervalMs);
     int SuspendAntiGrounding();
     HRESULT SetAntiGroundingSettings(int depth, int lookAhead, double lateral, int holdMinutes,

@@ -17,7 +17,8 @@ void TForm1::RouteCheckSecondTick()
 {
     for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})
         if (r->checkState > 0 && --r->checkState == 0)
-            SetToolWindowVisible("CheckPanel", false);
+            if (RouteCheckStart.hidePanel)
+                RouteCheckStart.hidePanel();
     if (!ManagerEvents.RouteCheckFinished)
         return;
     if (g_map) {
@@ -40,10 +41,13 @@ void TForm1::RouteCheckSecondTick()
         // The window marked the legs in the waypoints; the stored points keep the marks.
         WriteBackDangerFlags(*CurrentRoute, cursorModes.RouteForward);
     }
-    SetToolWindowVisible("CheckPanel", false);
+    if (RouteCheckStart.hidePanel)
+        RouteCheckStart.hidePanel();
     if (RouteCommand.WaypointEditor.shown && RouteCommand.WaypointEditor.shown())
         CallHook(RouteCommand.WaypointEditor.updateRoute, false);
-    // A check asked for while the other ran starts now.
+    // A route reversed during its check is checked again; a check asked for while the other ran starts now.
+    if (RouteCheckStart.checkedForward != cursorModes.RouteForward)
+        CheckRoute(g_map);
     for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})
         if (r->checkState == kRouteCheckWaiting) {
             CurrentRoute = r;

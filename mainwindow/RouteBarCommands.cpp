@@ -28,6 +28,7 @@
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/ToolWindowLookup.h"
+#include "state/UiColours.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "voyage/FormReport.h"
@@ -35,6 +36,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
 #include <QWidget>
 
 #include <cstring>
@@ -122,6 +125,30 @@ void TForm1::CreateRouteCommands()
                                              : QPoint());
     };
     SetRouteMonitorHooks(hooks);
+
+    // The panel over the chart that names the route being checked.
+    auto* checkPanel = new QLabel(MapPanel ? MapPanel : this);
+    checkPanel->setObjectName(QStringLiteral("CheckPanel"));
+    checkPanel->setAlignment(Qt::AlignCenter);
+    checkPanel->setFrameShape(QFrame::Box);
+    checkPanel->setMargin(6);
+    checkPanel->hide();
+    RouteCheckStart.showPanel = [checkPanel](const std::string& caption) {
+        QPalette palette = checkPanel->palette();
+        palette.setColor(QPalette::Window, ToQColor(UiColours.CautionPair.background));
+        palette.setColor(QPalette::WindowText, ToQColor(UiColours.CautionPair.text));
+        checkPanel->setPalette(palette);
+        checkPanel->setAutoFillBackground(true);
+        checkPanel->setText(QString::fromLatin1(caption));
+        checkPanel->adjustSize();
+        if (const QWidget* chart = checkPanel->parentWidget())
+            checkPanel->move((chart->width() - checkPanel->width()) / 2, 8);
+        checkPanel->show();
+        checkPanel->raise();
+        checkPanel->repaint();
+    };
+    RouteCheckStart.hidePanel = [checkPanel] { checkPanel->hide(); };
+    connect(checkPanel, &QObject::destroyed, [] { RouteCheckStart = {}; });
 }
 
 void TForm1::LoadRouteCommandInitials()

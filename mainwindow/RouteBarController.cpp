@@ -15,6 +15,7 @@
 #include "routes/RouteSnapshotState.h"
 #include "routing/WeatherRoutingMain.h"
 #include "safety/RouteCheckStart.h"
+#include "sensors/OutputSettings.h"
 #include "sensors/TrackControlState.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
@@ -81,7 +82,19 @@ bool RouteBarController::RouteRefreshStep()
 
 void RouteBarController::StartRouteMonitoring()
 {
-    ::StartRouteMonitoring(ActivateRequested);
+    TForm1& f = form_;
+    const RouteMonitoringStart start = ::StartRouteMonitoring(ActivateRequested);
+    if (start.routeReady && cursorModes.CursorActionMode != 2)
+        UpdateWeatherRoutingRoutes();
+    // The side panel carries the monitoring read-outs: with track control, and while no position source
+    // runs, it is kept up.
+    if (start.switchedOn && OutputSettings.TrackControlAvailable && f.ckHideX)
+        f.ckHideXClick(f.ckHideX);
+    if (start.withoutPosition && f.ckHideX && f.MainPanel) {
+        f.MainPanel->show();
+        f.ckHideX->setChecked(false);
+        f.ckHideXClick(f.ckHideX);
+    }
     if (RouteMonitor.RouteMonitoringOn && PrimaryRoute.id != 0)
         RouteCommand.LastActiveRouteId = static_cast<std::int32_t>(PrimaryRoute.id);
     if (cursorModes.CursorActionMode == 2)

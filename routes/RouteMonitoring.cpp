@@ -2,6 +2,7 @@
 #include "routes/RouteMonitoring.h"
 
 #include "alerts/AlarmManager.h"
+#include "alerts/AlertLanguage.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
 #include "common/Trimmed.h"
@@ -10,11 +11,15 @@
 #include "routes/EtaListRows.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteOutput.h"
+#include "routes/RouteTransfer.h"
 #include "routes/WpDlg.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/TrackControlState.h"
+#include "settings/HighlightNotices.h"
+#include "state/MainIniValues.h"
 #include "state/CursorModes.h"
+#include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
@@ -400,6 +405,13 @@ bool AskRejoinRoute()
     return Hooks().askRejoinRoute && Hooks().askRejoinRoute();
 }
 
+void TellRouteNotMonitored(const std::string& reason)
+{
+    const std::string name(PrimaryRoute.name, strnlen(PrimaryRoute.name, sizeof PrimaryRoute.name));
+    if (MainWindowLink* main = MainWindow())
+        main->ShowMessagePanel(name, reason, "OK", "", 0, false, 0, 0);
+}
+
 void LoadRouteMonitorSettings(const QString& iniFile)
 {
     const IniFile ini(iniFile);
@@ -434,19 +446,31 @@ int FirstActiveWaypoint()
     return i == n ? i - 1 : i;
 }
 
-void StartRouteMonitoring(bool& activateRequested)
+RouteMonitoringStart StartRouteMonitoring(bool& activateRequested)
 {
+    RouteMonitoringStart result;
     RequestRedraw(11);
     RouteMonitor.LastNoteWaypoint = -1;
     if (CurrentRoute != &PrimaryRoute) {
-        SecondaryRoute.mode = kRouteReady;
-        return;
+        if (!MainIniValues.Unit3Enabled)
+            SaveRouteReplicationFile(2);
+        result.secondaryStored = true;
+        // The route delete tool takes the route instead (the route bar's controller hands it on).
+        if (!RouteDeleteToolActive()) {
+            SecondaryRoute.mode = kRouteReady;
+            result.routeReady = true;
+            if (WpDlg)
+                WpDlg->UpdateRoute(true);
+        }
+        return result;
     }
     // An end still pending for the route monitored before (dropped, swapped, finished) is carried out now:
     // at the next second it would end the monitoring started here.
     if (TrackControl.TrackButtonHoldOff == 3)
         EndRouteMonitoring();
     R_typ& r = PrimaryRoute;
+    if (!MainIniValues.Unit3Enabled)
+        SaveRouteReplicationFile(1);
     RouteMonitor.ToWaypoint = 0;
     RouteMonitor.DistToWol = 0.0f;
     FillRouteDefaults(r);
@@ -458,15 +482,18 @@ void StartRouteMonitoring(bool& activateRequested)
     }
     if (!RouteMonitor.RouteMonitoringOn && !RouteDeleteToolActive() && !RouteMonitor.RejoinRequested) {
         r.mode = kRouteReady;
+        result.routeReady = true;
         if (!SetupParameters.rt_activate && !activateRequested) {
             activateRequested = false;
-            return;
+            updateHighlightNotices();
+            return result;
         }
         activateRequested = false;
         // A route with a turn that does not fit is not monitored; a route needs one leg at least.
         if (r.geometryWarningAny != 0 || r.count < 2)
-            return;
+            return result;
         RouteMonitor.RouteMonitoringOn = true;
+        result.switchedOn = true;
         mainWindowState.ChartRedrawRequest = true;
     }
     if (RouteMonitor.RejoinRequested) {
@@ -474,7 +501,7 @@ void StartRouteMonitoring(bool& activateRequested)
         RouteMonitor.RouteMonitoringOn = true;
     }
     if (!RouteMonitor.RouteMonitoringOn || r.count < 2)
-        return;
+        return result;
 
     // The to-waypoint: the nearest waypoint whose inbound leg lies within 90 degrees of the heading.
     const GeoPoint own = OwnPosition();
@@ -495,8 +522,10 @@ void StartRouteMonitoring(bool& activateRequested)
     if (!mainWindowState.PositioningRunning) {
         OwnShipState.cog = 0.0f;
         OwnShipState.sog = 0.0f;
+        result.withoutPosition = true;
     }
     r.mode = kRouteReady;
+    result.routeReady = true;
     RouteMonitor.MonitorSettleCount = 5;
     if (RouteMonitor.EtaWaypoint == -1) {
         RouteMonitor.EtaWaypoint = FirstActiveWaypoint();
@@ -509,8 +538,10 @@ void StartRouteMonitoring(bool& activateRequested)
     RouteMonitor.EarlyWarningSent = RouteMonitor.LastWarningSent = RouteMonitor.FinalWarningSent = false;
     r.wp[0].wheelOver = r.wp[0].Position();
     XteSectionCache = {};
+    updateHighlightNotices();
     if (OutputSettings.TrackControlAvailable)
         SendTrackControl(5);
+    return result;
 }
 
 void MonitorRoute(bool routeApplyPending)
@@ -631,6 +662,9 @@ void MonitorRoute(bool routeApplyPending)
             } else {
                 RouteMonitor.FinalWpPassed = true;
                 TrackControl.TrackButtonHoldOff = 3;
+                // No alert comes at the start: the panel says why the route goes unmonitored.
+                if (passedBeforeStart && !alertWanted)
+                    TellRouteNotMonitored(TranslatedAlertText("Final WP passed").toLatin1().toStdString());
                 if (alertWanted) {
                     if (SetupParameters.tc_ap_type >= 2 && AutopilotTracking()) {
                         ClearAlert(1562, 562);

@@ -40,6 +40,9 @@ void SetRouteMonitorHeadingHooks(std::function<void()> requestHeadingControl,
                                  std::function<bool()> headingRequestPending);
 // The rejoin question of a refused track-control start; false without an asking window.
 bool AskRejoinRoute();
+// Tells the operator on the main window's message panel why the route just activated is not monitored
+// (`reason` in the window's code page), under the route's name.
+void TellRouteNotMonitored(const std::string& reason);
 
 // The texts of the route panel as the last step left them.
 struct RoutePanelTexts {
@@ -78,9 +81,20 @@ void LoadRouteMonitorSettings(const QString& iniFile);
 void ApplyRouteMonitorStartup();
 
 int FirstActiveWaypoint();
-// Monitoring of route 1 when its conditions hold. Unless rt_activate is set, it starts only on Act's
-// one-shot request, which is taken (cleared) whenever monitoring was off.
-void StartRouteMonitoring(bool& activateRequested);
+// What a start leaves to the main window: route 2 was stored (not route 1), a route's mode became ready
+// (the weather-routing routes follow), monitoring was switched on here, and no position source runs (the
+// side panel is to be shown and kept).
+struct RouteMonitoringStart {
+    bool secondaryStored = false;
+    bool routeReady = false;
+    bool switchedOn = false;
+    bool withoutPosition = false;
+};
+// Monitoring of route 1 when its conditions hold; route 2 (the current route) is only stored and
+// recomputed. Either is written to its replication route file and sent unless this is the third unit.
+// Unless rt_activate is set, monitoring starts only on Act's one-shot request, which is taken (cleared)
+// whenever monitoring was off.
+RouteMonitoringStart StartRouteMonitoring(bool& activateRequested);
 // The main cycle's monitoring step; skipped while a route change still waits to be applied.
 void MonitorRoute(bool routeApplyPending);
 // Drops the primary route; false when the operator refuses.

@@ -4,6 +4,7 @@
 
 #include "alerts/AlarmManager.h"
 #include "sensors/OutputSettings.h"
+#include "settings/TranslatedMessage.h"
 #include "sensors/TrackControlState.h"
 #include "state/MainWindowState.h"
 #include "state/RouteCommandState.h"
@@ -71,11 +72,15 @@ void TrackControlStartCheck(int lane)
         mainWindowState.ChartRedrawRequest = true;
         return;
     }
+    const bool firstRefusal = TrackControl.TrackButtonHoldOff != 3;
     TrackControl.TrackButtonHoldOff = 3;
     if (SetupParameters.select_wp_access) {
         RouteMonitor.TcStartCheck = 0;
         if (AskRejoinRoute())
             RouteMonitor.RejoinRequested = true;
+    } else if (firstRefusal) {
+        // Without the rejoin question the operator is told once why monitoring ends.
+        TellRouteNotMonitored(LanguageText("AuxText", 25, "The ship is too far off the track."));
     }
 }
 

@@ -28,21 +28,19 @@ bool PartnerAddressSet()
     return strnlen(address, sizeof address) >= kMinAddressLength;
 }
 
-// The edited route into its replication route file, whose path the upload then sends.
-void WriteReplicationRouteFile()
+} // namespace
+
+void SaveRouteReplicationFile(int which)
 {
-    const bool primary = CurrentRoute == &PrimaryRoute;
-    const R_typ& route = primary ? PrimaryRoute : SecondaryRoute;
+    const R_typ& route = which == 2 ? SecondaryRoute : PrimaryRoute;
     MakeProgramSubfolder("Data");
-    const QString path = ProgramFolderFile(primary ? "Data/PrimaryRoute.lst" : "Data/SecondaryRoute.lst");
+    const QString path = ProgramFolderFile(which == 2 ? "Data/SecondaryRoute.lst" : "Data/PrimaryRoute.lst");
     if (SaveRouteLstFile(route, path)) {
         UserData.RouteFilePath = path.toStdString();
         if (auto* main = MainWindow())
             main->StartFtpUpload();
     }
 }
-
-} // namespace
 
 void SaveTransferData(bool currentRouteOnly)
 {
@@ -70,7 +68,7 @@ void RouteTransferTenSecondTick()
         SaveTransferData(false);
     if (WpDlg && WpDlg->RouteChangeCountdown > 0 && --WpDlg->RouteChangeCountdown == 0 &&
         !MainIniValues.Unit3Enabled) {
-        WriteReplicationRouteFile();
+        SaveRouteReplicationFile(CurrentRoute == &PrimaryRoute ? 1 : 2);
         if (ServiceMarkers.RouteReplicationActive)
             SaveTransferData(true);
     }

@@ -5,6 +5,10 @@
 #include "routes/UserDataState.h"
 #include "routes/WpDlg.h"
 
+// Writes route 1 (the primary) or 2 into its replication route file "Data/PrimaryRoute.lst" or
+// "Data/SecondaryRoute.lst" of the program folder and sends it to the partner station.
+void SaveRouteReplicationFile(int which);
+
 // Packs the routes for the partner station into "Temp/TransferData.zip" of the program folder and leaves
 // its path in RouteFilePath for the upload: only the current route (then every stored route is marked for
 // transfer), or every marked route. Nothing without a partner station address.

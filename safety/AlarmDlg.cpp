@@ -167,6 +167,8 @@ void TAlarmDlg::LinkAlertList(TAlarmList& list)
         if (isVisible())
             hide();
     };
+    list.Links.dangersShown = [this] { return isVisible(); };
+    list.Links.routeResultsShown = [this] { return isVisible() && ShowsRouteResults(); };
 }
 
 TAlarmDlg::~TAlarmDlg()

@@ -2,8 +2,11 @@
 
 #include "chartengine/MapView.h"
 #include "safety/RouteCheckLegs.h"
+#include "state/CursorModes.h"
 #include "state/RouteRecords.h"
 #include "voyage/FormReport.h"
+
+RouteCheckStartState RouteCheckStart;
 
 bool CheckRoute(MapView* view)
 {
@@ -16,12 +19,16 @@ bool CheckRoute(MapView* view)
         route->checkState = kRouteCheckWaiting;
         return false;
     }
-    route->checkState = kRouteCheckRunning;
-    view->ClearRouteCheckLegs();
-    BuildRouteCheckAreas(*route, [view](const TRouteCheckLeg& leg) { view->AddRouteCheckLeg(&leg); });
-    view->StartRouteCheck(primary);
     // A route report on screen follows the route it shows.
     if (FormReport && FormReport->isVisible() && FormReport->ReportType == kRouteReport)
         FormReport->UpdateScreenRoute();
+    route->checkState = kRouteCheckRunning;
+    if (RouteCheckStart.showPanel)
+        RouteCheckStart.showPanel(primary ? "Checking route 1" : "Checking route 2");
+    view->ClearRouteCheckLegs();
+    BuildRouteCheckAreas(*route, [view](const TRouteCheckLeg& leg) { view->AddRouteCheckLeg(&leg); });
+    // A route reversed while it is checked is checked again when the result comes.
+    RouteCheckStart.checkedForward = cursorModes.RouteForward;
+    view->StartRouteCheck(primary);
     return true;
 }

@@ -2,6 +2,9 @@
 // the other route's request waiting in its checkState.
 #pragma once
 
+#include <functional>
+#include <string>
+
 class MapView;
 struct R_typ;
 
@@ -12,3 +15,12 @@ constexpr int kRouteCheckWaiting = -1;
 // Checks CurrentRoute on the view: nothing for a route without id or waypoints; marks it waiting when the
 // other route's check runs; otherwise queues its check areas and starts the check. True when started.
 bool CheckRoute(MapView* view);
+
+// What the check start keeps for the main window: the panel that says which route is checked (set by the
+// main window), and the waypoint order the running check was built in.
+struct RouteCheckStartState {
+    std::function<void(const std::string& caption)> showPanel;
+    std::function<void()> hidePanel;
+    bool checkedForward = true;
+};
+extern RouteCheckStartState RouteCheckStart;

@@ -1,8 +1,10 @@
 #include "targets/ArpaDlg.h"
 
+#include "alerts/AlarmList.h"
 #include "common/NamedControl.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
+#include "state/MainWindowLink.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
 #include "state/UiColours.h"
@@ -14,6 +16,7 @@
 #include "userdb/TDbObj.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +29,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 TArpaDlg* ArpaDlg = nullptr;
@@ -338,7 +342,7 @@ void TArpaDlg::Update()
         return;
     Arpa_typ& t = TargetTable[TargetTable.ShownTarget];
     if (TargetTable.ShownTarget == kOwnAisSlot) {
-        t.pos = {t.lonRaw, t.latRaw};
+        t.pos = t.aisPos; // the raw report is in 1/10000 minute, not engine units
         t.speed = t.sog < kSogNotAvailable ? t.sog * 0.1f : kNotAvailable;
         t.course = t.cog < kCogNotAvailable ? t.cog * 0.1f : kNotAvailable;
         t.id = static_cast<std::int32_t>(t.mmsi);
@@ -484,6 +488,9 @@ void TArpaDlg::CloseClick()
         if (t.id != -1 && (t.status == 'X' || t.alertState == kAlertStateLost)) {
             FreeTargetSlot(TargetTable.ShownTarget);
             RequestRedraw();
+            // The freed target's alerts leave the list now, not at the next alert refresh.
+            if (AlarmList)
+                AlarmList->UpdateList();
         }
     }
     SetToolWindowVisible("SimDlg", false);
@@ -509,8 +516,21 @@ void TArpaDlg::SetColors(bool apply)
 void TArpaDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Below the main tool bar, right of an open symbol, line or route bar.
+    if (MainWindowLink* main = MainWindow()) {
+        QWidget* window = main->Window();
+        QPoint at(0, 0);
+        if (const QWidget* bar = main->Area(MainArea::ToolBar1); bar && bar->isVisible())
+            at.setY(bar->mapTo(window, QPoint(0, bar->height())).y());
+        for (const char* name : {"SymbBar", "LineBar", "RouteBar"})
+            if (const auto* bar = window->findChild<QWidget*>(QString::fromLatin1(name)); bar && bar->isVisible())
+                at.setX(std::max(at.x(), bar->mapTo(window, QPoint(bar->width(), 0)).x()));
+        move(window->mapToGlobal(at));
+    }
     SetColors(true);
     Update();
+    // The pointer comes to the window, where the operator's next click goes.
+    QCursor::setPos(mapToGlobal(QPoint(250, 185)));
 }
 
 void TArpaDlg::hideEvent(QHideEvent* event)
@@ -524,6 +544,16 @@ void TArpaDlg::hideEvent(QHideEvent* event)
         TargetTable[TargetTable.ShownTarget].id != -1 && TargetTable[TargetTable.ShownTarget].status == 'L') {
         FreeTargetSlot(TargetTable.ShownTarget);
         RequestRedraw();
+    }
+    // The pointer goes back to the target on the chart.
+    QWidget* chart = MainWindow() ? MainWindow()->ChartArea() : nullptr;
+    if (chart && ValidSlot(TargetTable.ShownTarget) && TargetTable[TargetTable.ShownTarget].id != -1) {
+        Arpa_typ& t = TargetTable[TargetTable.ShownTarget];
+        if (TargetTable.ShownTarget == kOwnAisSlot && TargetHooks.geoToPoint)
+            TargetHooks.geoToPoint(t.pos, t.screen); // the own data's point is kept by nothing else
+        const TPoint at = t.screen;
+        if (chart->isVisible() && chart->rect().contains(at.x, at.y))
+            QCursor::setPos(chart->mapToGlobal(QPoint(at.x, at.y)));
     }
 }
 

@@ -245,31 +245,6 @@ int CheckTargetFillLevel()
     return count;
 }
 
-void RefreshChartTargets(float ownCog, float ownSog)
-{
-    CheckTargetFillLevel();
-    const MovingPosition own{TargetTable.TargetClock.ownPosition, ownCog, ownSog};
-    for (int slot = 0; slot < kTargetSlots; ++slot) {
-        Arpa_typ& t = TargetTable[slot];
-        if (t.id < 0)
-            continue;
-        if (t.speed < kNotAvailable && t.course < kNotAvailable) {
-            if (TargetTable.TargetClock.ownPositionValid) {
-                ComputeCpaTcpa(own, MovingPosition{t.pos, t.course, t.speed}, t.tcpa, t.cpa);
-            } else {
-                t.tcpa = kNotAvailable;
-                t.cpa = kNotAvailable;
-            }
-        }
-        const bool radarCpaAlarm =
-            t.kind == kKindRadar && (t.flags & kFlagFromTtd) && (t.flags & kFlagRadarCpaAlarm);
-        if (radarCpaAlarm)
-            t.alertState = kAlertStateRadarCpa;
-        else if (t.alertState == kAlertStateRadarCpa)
-            t.alertState = 0;
-    }
-}
-
 void ApplyTargetRangeChange(bool activationRangeChanged)
 {
     const TargetSettingsRecord& s = TargetTable.TargetSettings;

@@ -75,9 +75,6 @@ void AgeTargets();
 void RecordTargetTracks();
 // Counts the slots in use and raises or clears the fill-level alerts on crossing; returns the count.
 int CheckTargetFillLevel();
-// The chart refresh's work on the table: the fill level, CPA and TCPA of moving targets against the own
-// ship's course and speed over ground, and the radar CPA alarm state (alertState 5).
-void RefreshChartTargets(float ownCog, float ownSog);
 // After SleepingHideRange or ActivationRange changed: far targets beyond both ranges in slots 501..1999
 // get age 600; an activation range change recomputes `active` of the slots not set by the operator.
 void ApplyTargetRangeChange(bool activationRangeChanged);

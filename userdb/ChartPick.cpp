@@ -26,23 +26,6 @@ std::string PickCaption(const GeoPoint& at)
 
 } // namespace
 
-void ReleasePickedRecords(Variant* records)
-{
-    if (!records)
-        return;
-    constexpr std::size_t kRecord = sizeof(IGeoDatabase*) + sizeof(GUID);
-    if (records->vt == (VT_ARRAY | VT_UI1) && records->parray) {
-        const std::vector<std::uint8_t>& bytes = records->parray->data;
-        for (std::size_t offset = 0; offset + kRecord <= bytes.size(); offset += kRecord) {
-            IGeoDatabase* database = nullptr;
-            std::memcpy(&database, bytes.data() + offset, sizeof database);
-            if (database)
-                database->Release();
-        }
-    }
-    records->Clear();
-}
-
 bool PickChartObjects(MapView* view, const GeoPoint& position, ChartPickReport* report, Variant* records)
 {
     if (records)

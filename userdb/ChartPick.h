@@ -2,6 +2,7 @@
 // chart inspector shows them under.
 #pragma once
 
+#include "chartengine/PickedRecords.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Variant.h"
 #include "platform/geodesy/GeoTypes.h"
@@ -32,8 +33,6 @@ constexpr int kChartPickTolerance = 10;
 // ReleasePickedRecords.
 bool PickChartObjects(MapView* view, const GeoPoint& position, ChartPickReport* report,
                       Variant* records = nullptr);
-// Releases the database references of picked records and empties the value.
-void ReleasePickedRecords(Variant* records);
 
 struct ChartPickState {
     // The last report, for the chart inspector.

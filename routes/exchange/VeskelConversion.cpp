@@ -112,6 +112,10 @@ bool VeskelManager::RouteToDocument(std::int32_t id, Json::Value& document, bool
         route["route_id"] = static_cast<double>(id);
 
     std::vector<ObjectPointRecord> points = ReadUserPoints(id);
+    if (points.empty()) {
+        lastError = "Could not find route data";
+        return false;
+    }
     if (points.size() > static_cast<std::size_t>(kMaxStoredWaypoints))
         points.resize(kMaxStoredWaypoints);
     double stdRadius = 0, stdLane = 0, stdSpeed = 0;

@@ -91,19 +91,24 @@ bool VeskelManager::ShowApp()
         lastError = "Pelmora is not present on the system";
         return false;
     }
-    if (IsAppRunning() && appWindow) {
-        SendStatus();
-        WindowMessage maximise{WM_SYSCOMMAND, SC_MAXIMIZE, 0, {}};
-        std::int32_t shown = 0;
-        if (!SendWindowMessage(AppWindowName(), maximise, true, &shown) || shown == 0) {
-            lastError = "Failed to show running Pelmora instance";
+    try {
+        if (IsAppRunning() && appWindow) {
+            SendStatus();
+            WindowMessage maximise{WM_SYSCOMMAND, SC_MAXIMIZE, 0, {}};
+            std::int32_t shown = 0;
+            if (!SendWindowMessage(AppWindowName(), maximise, true, &shown) || shown == 0) {
+                lastError = "Failed to show running Pelmora instance";
+                return false;
+            }
+            return true;
+        }
+        // Started without arguments, as the shell opens it.
+        if (!QProcess::startDetached(QString::fromStdString(appPath), {})) {
+            lastError = "Failed to start Pelmora";
             return false;
         }
-        return true;
-    }
-    // Started without arguments, as the shell opens it.
-    if (!QProcess::startDetached(QString::fromStdString(appPath), {})) {
-        lastError = "Failed to start Pelmora";
+    } catch (...) {
+        lastError = "Exception occurred while switching to Pelmora";
         return false;
     }
     statusCountdown = 1;

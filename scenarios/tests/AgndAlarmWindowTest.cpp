@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -174,11 +175,32 @@ TEST_F(AgndAlarmWindowTest, RockAheadIsListedAlertedAndHighlighted)
     f.grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("agnd_alerts_rock_on_chart.png")));
 
-    // The alert button released hides the window with the alert list; the highlight goes with it.
-    ASSERT_TRUE(f.btnAlert->isChecked());
+    // The list gave its place to the window and released the alert button: one press shows the list again,
+    // which takes the window's place; the highlight goes with the window.
+    EXPECT_FALSE(f.btnAlert->isChecked());
     QTest::mouseClick(f.btnAlert, Qt::LeftButton);
+    EXPECT_TRUE(AlarmList->isVisible());
     EXPECT_FALSE(AlarmDlg->isVisible());
+    EXPECT_FALSE(CM93Inspector->isVisible());
     EXPECT_EQ(g_map->SelectedObject(), GUID{});
+
+    // An area alert in the list opens the inspector on the chart object behind it.
+    const TDangerObject rock = AlarmDlg->shownList[static_cast<std::size_t>(rockRow - 1)];
+    AlarmTargetKey key{};
+    std::memcpy(key.data(), &rock.objectId, key.size());
+    AlarmMgr->Raise(2033, 1033, "Underwater/awash rock", &key, rock.databaseName);
+    f.UpdateAlarmState();
+    const std::vector<TAlarm>& listed = AlarmList->Shown();
+    const auto area =
+        std::find_if(listed.begin(), listed.end(), [](const TAlarm& a) { return a.Id == 1033; });
+    ASSERT_NE(area, listed.end());
+    const QRect areaRect =
+        AlarmList->Grid->visualItemRect(AlarmList->Grid->item(static_cast<int>(area - listed.begin()), 1));
+    QTest::mouseClick(AlarmList->Grid->viewport(), Qt::LeftButton, {}, areaRect.center());
+    ASSERT_TRUE(CM93Inspector->isVisible());
+    ASSERT_EQ(CM93Inspector->XObjectInspector1->ObjectCount(), 1u);
+    EXPECT_EQ(CM93Inspector->XObjectInspector1->topLevelItem(0)->text(1), QStringLiteral("UWTROC"));
+    EXPECT_EQ(g_map->SelectedObject(), rock.objectId);
 }
 
 } // namespace

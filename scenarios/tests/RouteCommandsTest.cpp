@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -64,12 +65,18 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     EXPECT_TRUE(f.btnActivate->isEnabled());
     EXPECT_EQ(f.routeBarController.RtDngGlyph, kRtDngNotChecked);
 
-    // The check button starts the check; its results come back and the button offers them.
+    // The check button starts the check, which a panel over the chart names until the results come back;
+    // the button then offers them.
     Click(f.btnRtDng);
     EXPECT_EQ(PrimaryRoute.checkState, kRouteCheckRunning);
     EXPECT_FALSE(f.btnRtDng->isChecked());
+    const auto* checkPanel = f.findChild<QLabel*>(QStringLiteral("CheckPanel"));
+    ASSERT_NE(checkPanel, nullptr);
+    EXPECT_TRUE(checkPanel->isVisible());
+    EXPECT_EQ(checkPanel->text(), QStringLiteral("Checking route 1"));
     ASSERT_TRUE(WaitForCheckRows(1));
     EXPECT_EQ(PrimaryRoute.checkState, 0);
+    EXPECT_FALSE(checkPanel->isVisible());
     Tick();
     EXPECT_EQ(f.routeBarController.RtDngGlyph, kRtDngResults);
 

@@ -7,7 +7,9 @@
 
 #include "alerts/Alarm.h"
 #include "alerts/AlarmManager.h"
+#include "state/MainIniValues.h"
 
+#include <QFile>
 #include <QLabel>
 
 namespace {
@@ -86,6 +88,17 @@ protected:
         return false;
     }
     static bool PanelShown() { return Form1->WpPanel->isVisible(); }
+    static testing::AssertionResult MessageShown(const char* line1, const char* line2)
+    {
+        const TForm1& f = *Form1;
+        if (f.PanelMessage->isVisible() && f.PanelMessageLine1->text() == QLatin1String(line1) &&
+            f.PanelMessageLine2->text() == QLatin1String(line2))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "message panel " << (f.PanelMessage->isVisible() ? "shows \"" : "hidden, \"")
+               << f.PanelMessageLine1->text().toStdString() << "\" / \""
+               << f.PanelMessageLine2->text().toStdString() << "\"";
+    }
 
     PseudoTerminal pty;
     const LatLon start{58.9001333, 10.6617167};
@@ -94,8 +107,8 @@ protected:
 };
 
 // A restart with the ship sailed on beyond the end of the route held at exit: the final waypoint lies
-// behind, so monitoring ends as it does once the final waypoint is passed, silently, instead of aiming at
-// the waypoint astern.
+// behind, so monitoring ends as it does once the final waypoint is passed, instead of aiming at the waypoint
+// astern, and the message panel says so under the route's name.
 TEST_F(RouteMonitoringPanelTest, RestartWithTheShipPastTheLastWaypointDoesNotAimAstern)
 {
     ASSERT_NO_FATAL_FAILURE(RecordShipMmsi()); // the exit saves the settings record only for a ship
@@ -133,6 +146,40 @@ TEST_F(RouteMonitoringPanelTest, RestartWithTheShipPastTheLastWaypointDoesNotAim
     EXPECT_FALSE(PanelShown());
     EXPECT_FALSE(AlertActive(271)) << "nothing was passed under monitoring";
     EXPECT_EQ(PrimaryRoute.count, 2) << "the route stays loaded";
+    EXPECT_TRUE(MessageShown("Northward", "Final WP passed"));
+}
+
+// "Act" on a route whose end lies behind the ship, and on one a mile off: neither is monitored, and the
+// message panel tells why under the route's name.
+TEST_F(RouteMonitoringPanelTest, ActOnARouteNotSailedTellsWhyItIsNotMonitored)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    struct Case {
+        const char* name;
+        std::vector<LatLon> points;
+        LatLon pick;
+        const char* reason;
+    };
+    const LatLon astern = Along(start, 180.0, 1.0);
+    const LatLon west = Along(start, 270.0, 1.3);
+    const Case cases[] = {
+        {"Behind", {Along(astern, 180.0, 1.0), astern}, Along(astern, 180.0, 0.5), "Final WP passed"},
+        {"Westerly", {west, Along(west, 0.0, 3.0)}, Along(west, 0.0, 0.5), "The ship is too far off the track."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1->HideMessagePanel();
+        const std::int32_t id = StoreRoute(c.name, c.points);
+        ASSERT_NO_FATAL_FAILURE(Activate(c.pick, id));
+        ASSERT_NO_FATAL_FAILURE(Seconds(2));
+        EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
+        EXPECT_FALSE(PanelShown());
+        EXPECT_TRUE(MessageShown(c.name, c.reason));
+        if (RouteMonitor.RouteMonitoringOn || PrimaryRoute.id != 0) {
+            Form1->ResetRouteMonitoring();
+            ASSERT_NO_FATAL_FAILURE(Second());
+        }
+    }
 }
 
 // A route activated far off its track is refused at its start (more than three lanes off) and monitoring
@@ -159,6 +206,7 @@ TEST_F(RouteMonitoringPanelTest, OffTrackAlarmStaysUpOnlyWhileThePanelShows)
             << PanelShown();
     }
     EXPECT_FALSE(RouteMonitor.RouteMonitoringOn) << "the refused start ends monitoring";
+    EXPECT_TRUE(MessageShown("Westerly", "The ship is too far off the track."));
 }
 
 // Off the track while monitored: the alarm is up and the panel reads the error out; Yes to the question
@@ -198,6 +246,42 @@ TEST_F(RouteMonitoringPanelTest, YesToStopMonitoringTakesTheOffTrackAlarmDown)
         AlarmMgr->Acknowledge(1261, 261);
         EXPECT_FALSE(OffTrackListed());
     }
+}
+
+// "Act" writes the monitored route into its replication route file for the partner station at once, but not
+// on the third unit.
+TEST_F(RouteMonitoringPanelTest, ActWritesTheRouteFileForThePartnerStation)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    const QString file = home.file(QStringLiteral("Data/PrimaryRoute.lst"));
+    const std::int32_t id = StoreRoute("Fairway", {Along(start, 180.0, 0.2), Along(start, 0.0, 3.0)});
+    for (const bool unit3 : {true, false}) {
+        SCOPED_TRACE(unit3 ? "third unit" : "partner station");
+        QFile::remove(file);
+        MainIniValues.Unit3Enabled = unit3;
+        ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.5), id));
+        ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
+        EXPECT_EQ(QFile::exists(file), !unit3);
+        if (!unit3) {
+            QFile written(file);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(written.readAll().contains("Fairway"));
+        }
+        yesNoAnswer = IDYES;
+        ASSERT_TRUE(Form1->ResetRouteMonitoring());
+        ASSERT_NO_FATAL_FAILURE(Seconds(2));
+    }
+    MainIniValues.Unit3Enabled = false;
+
+    // Route 2 is only stored: taken into its slot it is written into its own file.
+    const QString second = home.file(QStringLiteral("Data/SecondaryRoute.lst"));
+    QFile::remove(second);
+    Click(Form1->btnR2);
+    ASSERT_EQ(CurrentRoute, &SecondaryRoute);
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 0.0, 0.5), id));
+    ASSERT_NO_FATAL_FAILURE(Seconds(2));
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
 }
 
 // The route bar's Route button asks before it drops the monitored route and No keeps both; OK closes the

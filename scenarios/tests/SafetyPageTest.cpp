@@ -3,6 +3,8 @@
 // banner, and the values kept for the next start.
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertSettings.h"
+#include "state/ChartViews.h"
+#include "chartengine/MapView.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/com/Variant.h"
@@ -321,6 +323,52 @@ TEST_F(SafetyPageTest, WithoutTheConfigurationTheAutoDangerDisplayIsTheOperators
     Form1->ApplyDisplaySettings();
     EXPECT_FALSE(Form1->ckSafeHazards->isChecked());
     EXPECT_EQ(+SetupParameters.auto_safe_haz, 0);
+}
+
+// The safety contour alarm of the look-ahead: a clear result takes it down at once; in standby only the
+// third clear result in a row does, and while the ship lies still (or the search failed) the results are
+// held and take nothing down.
+TEST_F(SafetyPageTest, StandbyHoldsTheContourAlarmWhileTheShipLiesStill)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(g_mini && AlarmMgr);
+    TDangerObject contour;
+    contour.databaseName = "Demo";
+    contour.isContourResult = true;
+    const std::vector<TDangerObject> crossing{contour}, none;
+    TDangerObject failure;
+    failure.classCode = 27270;
+    const std::vector<TDangerObject> failed{failure};
+    const GeoPoint at = g_mini->OwnShipPosition();
+    struct Case {
+        const char* name;
+        bool standby;
+        double speed;
+        const std::vector<TDangerObject>* dangers;
+        int clearsToGo; // clear results before the alarm goes; 0: it stays
+    } cases[] = {
+        {"watch", false, 5.0, &none, 1},
+        {"standby under way", true, 5.0, &none, 3},
+        {"standby lying still", true, 0.0, &none, 0},
+        {"standby, search failed", true, 5.0, &failed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (Form1->ckNoAlarm->isChecked() != c.standby)
+            ClickBox(Form1->ckNoAlarm);
+        ASSERT_EQ(RouteCommand.StandbyModeTicked, c.standby);
+        g_mini->SetOwnShip(at.lon, at.lat, 90.0, c.speed, 1, 0.0);
+        AlarmMgr->UpdateDangerAlerts(&crossing, &none, true);
+        ASSERT_TRUE(AlertActive(257));
+        int clears = 0;
+        while (AlertActive(257) && clears < 5) {
+            AlarmMgr->UpdateDangerAlerts(&none, c.dangers, true);
+            ++clears;
+        }
+        EXPECT_EQ(AlertActive(257) ? 0 : clears, c.clearsToGo);
+        AlarmMgr->Clear(1257, 257);
+        AlarmMgr->Acknowledge(1257, 257);
+    }
 }
 
 TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)

@@ -6,11 +6,13 @@
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
+#include "state/MainWindowLink.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/UiColours.h"
 #include "chartengine/MapView.h"
 #include "common/Colours.h"
+#include "common/GeoTexts.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -45,6 +47,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -171,6 +174,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartUp());
         ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+        SetupParameters.mmsi = 257123450; // the unit's own reports are taken only under the ship's MMSI
         ASSERT_TRUE(
             pty.Write(shipsim::OwnPositionReport(257123450, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0})));
         ASSERT_TRUE(TickUntil([] { return DispatcherHandlers.AisTransponderSource >= 0; }));
@@ -392,6 +396,10 @@ TEST_F(TargetDialogsTest, TrackButtonOpensThePastTrackWindowThatWritesTheSetting
     EXPECT_EQ(TrackDlg->cbTimeLast->currentIndex(), 6) << "a week";
     EXPECT_EQ(TrackDlg->edTrackConv->text(), QStringLiteral("0.25 NM"));
     EXPECT_TRUE(TrackDlg->pnTotal->text().endsWith(QStringLiteral(" NM")));
+    const QPoint pointer = QCursor::pos();
+    EXPECT_EQ(pointer.x(), TrackDlg->frameGeometry().left() + 90) << "the pointer comes onto \"Show\"";
+    EXPECT_TRUE(TrackDlg->btnShow->rect().contains(
+        QPoint(TrackDlg->btnShow->width() / 2, TrackDlg->btnShow->mapFromGlobal(pointer).y())));
     TrackDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("PastTrackWindow.png"));
 
     ClickBox(TrackDlg->ckShowName);
@@ -821,6 +829,43 @@ TEST_F(TargetDialogsTest, OwnVoyagePageSendsTheVoyageData)
     EXPECT_EQ(ArpaDlg->cmbCargo->currentIndex(), 0);
     QTest::mouseClick(ArpaDlg->btnCancel, Qt::LeftButton);
     EXPECT_FALSE(ArpaDlg->editingOwnData);
+}
+
+// The own AIS data show the position the own unit reported; the pointer comes into the window when it opens
+// and goes back to the ship on the chart when it closes.
+TEST_F(TargetDialogsTest, OwnAisDataShowTheReportedPositionAndThePointerFollowsTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOwnAisData());
+    ASSERT_TRUE(TickUntil([] { return TargetTable[kOwnAisSlot].mmsi == 257123450; }));
+    const auto text = [](double degrees, bool longitude) {
+        char t[kGeoTextSize] = {};
+        FormatLatLon(static_cast<std::int32_t>(std::lround(degrees * 600000.0)), t, longitude);
+        return QString::fromLatin1(t);
+    };
+    EXPECT_EQ(Value("vlLat"), text(demohome::kShipLat, false));
+    EXPECT_EQ(Value("vlLon"), text(demohome::kShipLon, true));
+    const QPoint pointer = QCursor::pos();
+    EXPECT_TRUE(ArpaDlg->frameGeometry().contains(pointer)) << pointer.x() << "," << pointer.y();
+    // It opens below the main tool bar at the window's left edge, or right of the open route bar.
+    const QWidget* toolBar = Form1->Area(MainArea::ToolBar1);
+    const int belowBar = toolBar && toolBar->isVisible() ? toolBar->mapToGlobal(QPoint(0, toolBar->height())).y()
+                                                         : Form1->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_NEAR(ArpaDlg->frameGeometry().top(), belowBar, 4);
+    EXPECT_NEAR(ArpaDlg->frameGeometry().left(), Form1->mapToGlobal(QPoint(0, 0)).x(), 4);
+    QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+    ASSERT_TRUE(Form1->RouteBar->isVisible());
+    ArpaDlg->hide();
+    ArpaDlg->ShowTarget();
+    EXPECT_NEAR(ArpaDlg->frameGeometry().left(), Form1->RouteBar->mapToGlobal(QPoint(Form1->RouteBar->width(), 0)).x(), 4);
+    QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+
+    QTest::mouseClick(ArpaDlg->btnOK, Qt::LeftButton);
+    ASSERT_FALSE(ArpaDlg->isVisible());
+    TPoint ship{};
+    const GeoPoint at = TargetTable[kOwnAisSlot].aisPos;
+    ASSERT_TRUE(g_map->GeoToPoint(&at, &ship));
+    ASSERT_TRUE(Form1->MapBox->rect().contains(ship.x, ship.y));
+    EXPECT_EQ(QCursor::pos(), Form1->MapBox->mapToGlobal(QPoint(ship.x, ship.y)));
 }
 
 // The own voyage fields and a new message are typed with the window's on-screen keyboard: it shows while

@@ -459,26 +459,6 @@ TEST_F(TargetTableTest, ProprietaryTargetsArePlacedByTheirDegrees)
 
 namespace {
 
-TEST_F(TargetTableTest, ChartRefreshComputesCpaAndMarksRadarCpaAlarms)
-{
-    Decode(ReportAt(244000001, 2.0, 0, 100)); // north of us, heading east at 10 knots
-    RadarReportTargetTableTest(1001, 3.0f);
-    TargetTable[1].flags = kFlagFromTtd | kFlagRadarCpaAlarm;
-    TargetTable[0].alertState = kAlertStateRadarCpa;
-    RefreshChartTargets(0.0f, 0.0f);
-    EXPECT_NEAR(TargetTable[0].cpa, 2.0f, 0.05f);
-    EXPECT_NEAR(TargetTable[0].tcpa, 0.0f, 0.5f);
-    EXPECT_EQ(TargetTable[1].alertState, kAlertStateRadarCpa);
-    EXPECT_EQ(TargetTable[0].alertState, 0) << "only radar targets keep the radar CPA state";
-    TargetTable.TargetClock.ownPositionValid = false;
-    RefreshChartTargets(0.0f, 0.0f);
-    EXPECT_EQ(TargetTable[0].cpa, kNotAvailable);
-}
-
-} // namespace
-
-namespace {
-
 TEST_F(TargetTableTest, TtmWhileTtdIsFreshOnlyTakesCpaReferenceAndAcquisition)
 {
     TargetTable.TargetReport = TargetReportRecord{};

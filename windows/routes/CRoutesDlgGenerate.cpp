@@ -18,6 +18,7 @@
 #include "state/SharedTables.h"
 #include "state/ToolWindowLookup.h"
 #include "state/UiColours.h"
+#include "targets/RadarManager3.h"
 #include "userdb/StoredWaypointWrite.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -73,22 +74,6 @@ void StoreRouteName(std::uint32_t id, const std::string& name)
     std::memset(r.name, 0, sizeof r.name);
     std::memcpy(r.name, name.data(), std::min(name.size(), sizeof r.name - 1));
     UserIsam.ReWriteRecord(kObjectFile, &r);
-}
-
-// True when the segment a-b touches the rectangle.
-bool SegmentTouchesRect(QPointF a, QPointF b, const QRectF& r)
-{
-    if (r.contains(a) || r.contains(b))
-        return true;
-    const QLineF s(a, b);
-    const QLineF edges[4] = {{r.topLeft(), r.topRight()},
-                             {r.topRight(), r.bottomRight()},
-                             {r.bottomRight(), r.bottomLeft()},
-                             {r.bottomLeft(), r.topLeft()}};
-    for (const QLineF& e : edges)
-        if (s.intersects(e, nullptr) == QLineF::BoundedIntersection)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -273,13 +258,13 @@ bool TCRoutesDlg::DeleteRestrictionAtCursor(int x, int y)
     CRoutesManager* m = RoutesManager;
     if (!g_map || !m)
         return false;
-    const QRectF hit(x - kHitPixels, y - kHitPixels, 2 * kHitPixels, 2 * kHitPixels);
+    const TPoint corner{x - kHitPixels, y - kHitPixels}, opposite{x + kHitPixels, y + kHitPixels};
     for (std::size_t i = 0; i < m->restrictions.size(); ++i) {
         TPoint a{}, b{};
         GeoPoint start = m->restrictions[i].points[0], end = m->restrictions[i].points[3];
         g_map->GeoToPoint(&start, &a);
         g_map->GeoToPoint(&end, &b);
-        if (!SegmentTouchesRect(QPointF(a.x, a.y), QPointF(b.x, b.y), hit))
+        if (!SegmentIntersectsRect(a, b, corner, opposite))
             continue;
         if (!m->DeleteRestriction(static_cast<std::int32_t>(i)))
             return false;

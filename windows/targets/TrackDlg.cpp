@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -422,6 +423,8 @@ void TTrackDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     PlaceOnScreen(*this);
+    // The pointer onto "Show", the button the operator takes next, 90 pixels in from the window's edge.
+    QCursor::setPos(frameGeometry().left() + 90, btnShow->mapToGlobal(QPoint(0, btnShow->height() / 2)).y());
     UserDrawing.UserDrawSettings.trackDialogShown = true;
     const TSetupParameters& s = SetupParameters;
     loading_ = true;

@@ -4,9 +4,12 @@
 
 #include "platform/geodesy/cmgbase.h"
 #include "userdb/RoutePointStore.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserDatabase.h"
 #include "userdb/UserPointStore.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -206,6 +209,24 @@ TEST_F(VeskelConversionTest, RefusedDocumentsAndTheLimits)
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, b, &rb));
     EXPECT_EQ(rb.firstLon, ra.firstLon + 1);
     EXPECT_EQ(rb.firstLat, ra.firstLat);
+}
+
+TEST_F(VeskelConversionTest, ARouteWithoutItsRecordOrPointsIsNotConverted)
+{
+    Json::Value document;
+    const std::int32_t missing = DbObj.NewObjectId(kObjRoute);
+    EXPECT_FALSE(m.RouteToDocument(missing, document, true));
+    EXPECT_EQ(m.TakeLastError(), "Could not find the specified route");
+    // The route's record without any point records.
+    UserObjectRecord r{};
+    r.kind = kObjRoute;
+    r.id = missing;
+    r.type = 2;
+    r.count = 2;
+    std::strncpy(r.name, "Bare", sizeof r.name - 1);
+    ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
+    EXPECT_FALSE(m.RouteToDocument(missing, document, true));
+    EXPECT_EQ(m.TakeLastError(), "Could not find route data");
 }
 
 TEST_F(VeskelConversionTest, DetailsFollowWaypointsThatStayed)
