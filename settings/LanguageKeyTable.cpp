@@ -1541,6 +1541,11 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"WeatherFiles", "19", "WeatherDlg2", "WDDbtnBack", P::Caption},
     // [SWRoutingDlg]
     {"SWRoutingDlg", "1", "SWRoutingDlg", "", P::WindowCaption},
+    {"SWRoutingDlg", "31", "SWRoutingDlg", "lblWindAlarm", P::Caption},
+    {"SWRoutingDlg", "31", "SWRoutingDlg", "lblGWindAlarm", P::Caption},
+    {"SWRoutingDlg", "32", "SWRoutingDlg", "lblWaveAlarm", P::Caption},
+    {"SWRoutingDlg", "32", "SWRoutingDlg", "lblGWaveAlarm", P::Caption},
+    {"SWRoutingDlg", "33", "SWRoutingDlg", "LabelGraphDays", P::Caption},
     {"SWRoutingDlg", "2", "SWRoutingDlg", "btnGTables", P::Caption},
     {"SWRoutingDlg", "3", "SWRoutingDlg", "btnGLimits", P::Caption},
     {"SWRoutingDlg", "4", "SWRoutingDlg", "btnGSave", P::Caption},
