@@ -476,19 +476,23 @@ bool ManualUpdateManager::CanReject() const
     const auto state = ce::EngineStateOf(Database().Get());
     if (!state || !state->manualUpdates)
         return false;
-    std::optional<double> latest; // undated updates are never old enough
+    // The latest update's date; undated updates are never old enough.
+    bool dated = false;
+    double latest = 0.0;
     for (const ce::ManualUpdateRecord& r : state->manualUpdates->Records(ce::CellNameOf(historyObject_))) {
         if (!(r.objectId == historyObject_))
             continue;
-        latest.reset();
+        dated = false;
         ce::BlobAttributes attributes;
         if (ce::DecodeAttributeList(r.attributes.data(), r.attributes.size(), &attributes))
             for (const ce::BlobAttribute& a : attributes)
-                if (a.code == kUpdateDate && a.value.vt == VT_DATE)
+                if (a.code == kUpdateDate && a.value.vt == VT_DATE) {
                     latest = a.value.date;
+                    dated = true;
+                }
     }
     const double now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() / 86400000.0 + 25569.0;
-    return latest && now - *latest >= kRejectableAgeDays;
+    return dated && now - latest >= kRejectableAgeDays;
 }
 
 bool ManualUpdateManager::CanHighlight() const
