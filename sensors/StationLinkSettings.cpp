@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kMinAddressLength = 10;
 constexpr int kPartnerEntry = 5; // tcp_adr_6
 constexpr int kThirdEntry = 4;   // tcp_adr_5
 
@@ -69,7 +68,12 @@ QString PeerStationAddress(int entry)
     std::memcpy(address, SetupParameters.tcp_adr[entry], sizeof address);
     const QString text =
         QString::fromLatin1(address, static_cast<qsizetype>(strnlen(address, sizeof address)));
-    return text.size() < kMinAddressLength ? QString() : text;
+    // Any address that reads as one counts ("10.0.0.5" is as good as a longer one); the wildcard is none.
+    const QHostAddress host(text);
+    if (host.isNull() || host == QHostAddress(QHostAddress::AnyIPv4) ||
+        host == QHostAddress(QHostAddress::AnyIPv6))
+        return {};
+    return text;
 }
 
 bool SamePeerAddress(const QHostAddress& peer, const QString& configured)

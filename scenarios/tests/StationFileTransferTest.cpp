@@ -208,6 +208,22 @@ TEST_F(StationFileTransferTest, UploadsFromTheThirdStationAndFromStrangers)
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("Data/ReceivedOther.zip"))));
 }
 
+TEST_F(StationFileTransferTest, AShortPeerAddressIsAStationsAddressToo)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty())
+        GTEST_SKIP() << "curl is not installed";
+    const char* shortAddress = "127.0.0.9"; // nine characters
+    IniFile(home.file(QStringLiteral("Corvana.ini"))).WriteString("NmeaPort", "tcp_adr_5", shortAddress);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const QString file = home.file(QStringLiteral("note.txt"));
+    QFile note(file);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("from the third station\n");
+    note.close();
+    EXPECT_EQ(CurlFrom(shortAddress, file, QStringLiteral("Note.txt")), 0);
+    EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Data/ReceivedNote.txt"))));
+}
+
 TEST_F(StationFileTransferTest, WithoutALoginNothingListensAndNothingIsSent)
 {
     QFile::remove(home.file(QStringLiteral("StationLink.ini")));
