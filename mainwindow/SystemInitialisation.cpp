@@ -2,7 +2,6 @@
 #include "mainwindow/SystemInitialisation.h"
 
 #include "alerts/AlertSettings.h"
-#include "windows/chartloader/TCIMainWin.h"
 #include "engine/ChartEngineClasses.h"
 #include "engine/store/InstalledDatabases.h"
 #include "mainwindow/ConsoleDevices.h"
@@ -30,6 +29,7 @@
 #include "tools/BrgList.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
+#include "windows/chartloader/TCIMainWin.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +78,11 @@ void ShowUserDbMessagesAsBoxes()
     SetUserDbMessageSink([](const char* caption, int number, int type, const char* section) {
         if (!startupState.FatalStop)
             ShowTranslatedMessage(section, number, type, {}, caption);
+    });
+    SetUserDbNoticeSink([](const std::string& text) {
+        DestroySplash();
+        ShowMessageBox(nullptr, QString::fromStdString(text), QStringLiteral("User database"),
+                       MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
     });
 }
 
