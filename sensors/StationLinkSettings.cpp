@@ -33,6 +33,7 @@ StationLinkSettings ReadStationLinkSettings(const QString& path)
     const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther;
     if (QFile::exists(path) && (QFile::permissions(path) & others)) {
         qWarning("<StationLink> %s may be read by others: its login is not used", qPrintable(path));
+        settings.openToOthers = true;
         return settings;
     }
     settings.user = QString::fromLatin1(ini.ReadString("Login", "user", ""));

@@ -15,6 +15,7 @@ struct StationLinkSettings {
     QString address;               // the station's own address on the bridge network; empty: the one found
     std::uint16_t serverPort = 21; // [FtpServer] port
     std::uint16_t peerPort = 21;   // [FtpClient] port: where the other stations' servers listen
+    bool openToOthers = false;     // the file may be read by others: its login was not read
     bool loginUsable() const { return !user.isEmpty() && !password.isEmpty(); }
 };
 

@@ -7,10 +7,10 @@
 #include "routes/UserDataFlags.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
-#include "userdb/RouteReplication.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
+#include "userdb/RouteReplication.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
@@ -241,7 +241,18 @@ TEST_F(StationFileTransferTest, ALoginFileOthersMayReadIsNotUsed)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     Form1->iTimers1Timer3(nullptr);
+    Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(Form1->fileTransfer.FtpServer1->Active());
+    // The operator is told, once, which file and why the stations exchange nothing.
+    std::vector<QString> told;
+    for (const RecordedBox& b : boxes)
+        if (b.caption == QStringLiteral("Station link"))
+            told.push_back(b.text);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith("The file " +
+                                   QDir::toNativeSeparators(home.file(QStringLiteral("StationLink.ini"))) +
+                                   " may be read by other users"))
+        << told[0].toStdString();
 }
 
 } // namespace
