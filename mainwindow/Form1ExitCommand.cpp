@@ -1,8 +1,8 @@
 // The main window's exit command and the close of the window, which runs it.
 #include "mainwindow/Form1.h"
+#include "mainwindow/KeyHook.h"
 #include "mainwindow/SaveSettings.h"
 #include "mainwindow/SystemInitialisation.h"
-#include "mainwindow/KeyHook.h"
 #include "overlays/CursorExchange.h"
 #include "platform/ftp/FtpServer.h"
 #include "platform/vcl/MessageBox.h"
@@ -97,11 +97,21 @@ void SwitchComputerOff()
 // mode ends the program, and otherwise the computer is switched off.
 void TForm1::ExitExecute(QObject* sender)
 {
+    RunExit(sender, false);
+}
+
+void TForm1::EndOnTerminate()
+{
+    RunExit(nullptr, true);
+}
+
+void TForm1::RunExit(QObject* sender, bool systemEnding)
+{
     if (mainWindowState.ExitInProgress)
         return;
-    // While the other equipment shares the cursor, the display stays.
+    // While the other equipment shares the cursor, the display stays (unless the system is going down).
     const int exchange = CursorExchangeActiveState();
-    if (exchange == 1 || exchange == 2)
+    if (!systemEnding && (exchange == 1 || exchange == 2))
         return;
     MoveCursorToConfirmation(this);
     if (sender && ShowMessageBox(this, ExitQuestion(this), QStringLiteral("Skarvon"),
@@ -118,7 +128,7 @@ void TForm1::ExitExecute(QObject* sender)
     if (mainWindowState.InitialsLoaded)
         DbObj.SaveTrackEnd();
     CheckServiceMarkers();
-    if (ServiceMarkers.ServiceMode) {
+    if (ServiceMarkers.ServiceMode && !systemEnding) {
         mainWindowState.ExitInProgress = true;
         StopTimers();
         SaveNavtexStore();
@@ -147,7 +157,8 @@ void TForm1::ExitExecute(QObject* sender)
         Wait(500);
     fileTransfer.FtpServer1->Stop();
     CloseDevicesAndDatabase();
-    SwitchComputerOff();
+    if (!systemEnding)
+        SwitchComputerOff();
     close();
 }
 
