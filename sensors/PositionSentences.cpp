@@ -566,7 +566,8 @@ int HandleRmc(const SentenceContext& c)
     }
     const std::string_view modeField = RawField(c.raw, 12);
     const int quality = QualityFromMode(modeField.empty() ? 'A' : OneLetter(modeField)); // missing: 'A'
-    const char navStatus = RawFieldEmpty(c.raw, 13) ? ' ' : OneLetter(RawField(c.raw, 13));
+    const char navLetter = OneLetter(RawField(c.raw, 13));
+    const char navStatus = navLetter != '\0' ? navLetter : ' '; // default ' '
 
     int flags = 0;
     if (fed.any()) {

@@ -350,7 +350,7 @@ TEST_F(NetworkLinksTest, SentenceServerStaysClosedWhileNotActivated)
     EXPECT_FALSE(SentenceClientsPresent());
 }
 
-// The partner station, on a loopback address of its own (an address under ten characters counts as none).
+// The partner station, on a loopback address of its own.
 const QHostAddress kPartner(QStringLiteral("127.0.0.10"));
 
 class StationLinkTest : public NetworkLinksTest {
