@@ -2,6 +2,7 @@
 #include "app/ProgramEntry.h"
 
 #include "app/FormCreation.h"
+#include "app/TerminateSignal.h"
 #include "chartlibrary/MissingFiles.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/AppInstance.h"
@@ -49,6 +50,13 @@ void ReportStartupException(const std::exception& e)
         QFile::remove(record);
 }
 
+void EndOnTerminateSignal()
+{
+    if (MainWindowLink* window = MainWindow())
+        window->Run(MainCommand::EndOnTerminate);
+    QCoreApplication::quit();
+}
+
 int ProgramEntry(int& argc, char** argv)
 {
     std::unique_ptr<QApplication> ownApp;
@@ -82,6 +90,9 @@ int ProgramEntry(int& argc, char** argv)
     }
 
     std::vector<QWidget*> forms;
+    // A system shutdown saves what "Exit" saves, without its questions; a signal that comes before the
+    // event loop runs is taken up once it does.
+    const TerminateSignalWatcher terminate(EndOnTerminateSignal);
     try {
         if (!SplashSuppressed(argv, argc)) {
             frmSplash = new TfrmSplash(nullptr);

@@ -16,3 +16,7 @@ bool SplashSuppressed(const char* const* argv, int argc);
 // settings box and the settings record file moved aside (kept as "dta4.res.damaged"); otherwise the standard
 // exception display.
 void ReportStartupException(const std::exception& e);
+
+// What the entry does on SIGTERM (a system shutdown), on the GUI thread: the main window saves and closes
+// as "Exit" does, without its questions and leaving the computer on, and the message loop ends.
+void EndOnTerminateSignal();

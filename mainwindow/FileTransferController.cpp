@@ -150,6 +150,16 @@ void FileTransferController::StartServer(const TForm1& form)
     FtpServerStartDone = true;
     const StationLinkSettings settings = ReadStationLinkSettings(StationLinkSettingsPath());
     const QHostAddress address(StationLocalAddress(settings, form.OwnAddress, form.OwnIpText));
+    if (settings.openToOthers) {
+        // A password others can read is not used; without a word the transfers would just stop.
+        ShowMessageBox(nullptr,
+                       QStringLiteral("The file %1 may be read by other users, so its login is not used: no "
+                                      "files are exchanged with the other stations. Make it readable by its "
+                                      "owner only (chmod 600) and start the program again.")
+                           .arg(QDir::toNativeSeparators(StationLinkSettingsPath())),
+                       QStringLiteral("Station link"), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+        return;
+    }
     if (!settings.loginUsable()) {
         qInfo("<FtpServer> not started: no login is configured");
         return;

@@ -1146,6 +1146,10 @@ public:
     void ExitExecute(QObject* sender);
     // The close of the window: the exit command without questions.
     void FormClose();
+    // The system ends the program (a shutdown's SIGTERM): the exit's saving and closing without its
+    // questions, the computer left to the system.
+    void EndOnTerminate();
+    void RunExit(QObject* sender, bool systemEnding);
 
     // --- Chart window mouse and the cursor action (mainwindow/): the chart paint box's mouse events and
     // the one action on the chart at a point (button 0 left, 1 right, 2 middle).

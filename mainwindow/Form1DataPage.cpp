@@ -12,6 +12,7 @@
 #include "routes/TextWindowRequest.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
+#include "sensors/StationLinkSettings.h"
 #include "settings/TranslatedMessage.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
@@ -56,14 +57,7 @@ void SetDataFunction(int function)
     SetupParameters.data_page = function;
 }
 
-std::string PeerAddress(int entry)
-{
-    char address[sizeof SetupParameters.tcp_adr[0]];
-    std::memcpy(address, SetupParameters.tcp_adr[entry], sizeof address);
-    return std::string(address, strnlen(address, sizeof address));
-}
-
-// The peer stations whose address is configured (ten characters at least): first station, second station.
+// The peer stations whose address is configured: first station, second station.
 std::vector<QString> PeerItems()
 {
     std::vector<QString> items;
@@ -73,7 +67,7 @@ std::vector<QString> PeerItems()
         const char* fallback;
     } stations[] = {{5, MainIniValues.PeerStationName1, "to 1"}, {4, MainIniValues.PeerStationName2, "to 2"}};
     for (const auto& station : stations) {
-        if (PeerAddress(station.entry).size() < 10)
+        if (PeerStationAddress(station.entry).isEmpty())
             continue;
         items.push_back(station.name.empty() ? QString::fromLatin1(station.fallback)
                                              : QStringLiteral("to ") + FromCp1252(station.name));

@@ -91,11 +91,21 @@ void SwitchComputerOff()
 // mode ends the program, and otherwise the computer is switched off.
 void TForm1::ExitExecute(QObject* sender)
 {
+    RunExit(sender, false);
+}
+
+void TForm1::EndOnTerminate()
+{
+    RunExit(nullptr, true);
+}
+
+void TForm1::RunExit(QObject* sender, bool systemEnding)
+{
     if (mainWindowState.ExitInProgress)
         return;
-    // While the other equipment shares the cursor, the display stays.
+    // While the other equipment shares the cursor, the display stays (unless the system is going down).
     const int exchange = CursorExchangeActiveState();
-    if (exchange == 1 || exchange == 2)
+    if (!systemEnding && (exchange == 1 || exchange == 2))
         return;
     MovePointerToConfirmation(this);
     if (sender && ShowMessageBox(this, ExitQuestion(this), QStringLiteral("Skarvon"),
@@ -114,7 +124,7 @@ void TForm1::ExitExecute(QObject* sender)
     if (mainWindowState.InitialsLoaded)
         DbObj.SaveTrackEnd();
     CheckServiceMarkers();
-    if (ServiceMarkers.ServiceMode) {
+    if (ServiceMarkers.ServiceMode && !systemEnding) {
         mainWindowState.ExitInProgress = true;
         StopTimers();
         SaveNavtexStore();
@@ -143,7 +153,8 @@ void TForm1::ExitExecute(QObject* sender)
         Wait(500);
     fileTransfer.FtpServer1->Stop();
     CloseDevicesAndDatabase();
-    SwitchComputerOff();
+    if (!systemEnding)
+        SwitchComputerOff();
     close();
 }
 

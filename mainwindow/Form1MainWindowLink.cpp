@@ -178,6 +178,9 @@ void TForm1::Run(MainCommand command, QObject* sender)
     case C::EndScreenTest:
         screenTest.End();
         break;
+    case C::EndOnTerminate:
+        EndOnTerminate();
+        break;
     case C::ExitExecute:
         ExitExecute(sender);
         break;

@@ -25,6 +25,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTcpSocket>
 
 #include <array>
@@ -90,6 +91,15 @@ void StationLinksController::Create(TForm1& form)
             Form1->OwnAddress = address;
     };
     WSocketServer1 = new SentenceServer(&form);
+    // The configured stations and the bridge applications named in the settings.
+    WSocketServer1->acceptPeer = [this](const QHostAddress& peer) {
+        if (IsPeerStation(peer))
+            return true;
+        for (const QString& client : LinkSettings.sentenceServerClients)
+            if (SamePeerAddress(peer, client))
+                return true;
+        return false;
+    };
     WSocket6 = new PartnerLink(&form);
     ServerSocket3 = new StationLinkServer(
         [this, &form](QTcpSocket* client, const std::string& block) {
@@ -123,6 +133,11 @@ void StationLinksController::LoadInitials()
 {
     const IniFile ini(ProgramPath("Corvana.ini"));
     LinkSettings.sentenceServerPort = ini.ReadInteger("Setup", "sentence_server_port", 2000);
+    LinkSettings.sentenceServerClients.clear();
+    for (const QString& address :
+         QString::fromLatin1(ini.ReadString("Setup", "sentence_server_clients", ""))
+             .split(QRegularExpression(QStringLiteral("[,; ]+")), Qt::SkipEmptyParts))
+        LinkSettings.sentenceServerClients.push_back(address);
     LinkSettings.stationLinkPort = ini.ReadInteger("Setup", "station_link_port", 2006);
     LinkSettings.partnerLinkPort = ini.ReadInteger("Setup", "partner_link_port", 2006);
     SocketPassMinute = -1;
@@ -171,8 +186,13 @@ void StationLinksController::MaintainSensorSockets(const TForm1& form)
                                  MainIniValues.UdpFromRadarPort);
     }
     WSocketServer1->SetEnabled(s.conning_ip);
-    if (s.conning_ip && !WSocketServer1->IsListening())
-        WSocketServer1->Listen(form.OwnAddress, LinkSettings.sentenceServerPort);
+    // On the station's own address, as the station link; without one it does not listen.
+    if (s.conning_ip && !WSocketServer1->IsListening()) {
+        const QString address = StationLocalAddress(ReadStationLinkSettings(StationLinkSettingsPath()),
+                                                    form.OwnAddress, form.OwnIpText);
+        if (!address.isEmpty())
+            WSocketServer1->Listen(address.toStdString(), LinkSettings.sentenceServerPort);
+    }
 }
 
 void StationLinksController::Close()

@@ -4,7 +4,10 @@
 // The steps are given the window; the rules over values need none, so tests make the controller alone.
 #pragma once
 
+#include <QString>
+
 #include <string>
+#include <vector>
 
 class NetworkSentenceInput;
 class PartnerLink;
@@ -22,6 +25,8 @@ public:
     // Ports of the links: settings of section Setup with these defaults.
     struct NetworkLinkSettings {
         int sentenceServerPort = 2000;
+        // Addresses of the bridge applications the sentence server serves besides the stations.
+        std::vector<QString> sentenceServerClients;
         int stationLinkPort = 2006;
         int partnerLinkPort = 2006; // the partner station's station link
     };

@@ -2,7 +2,6 @@
 #include "mainwindow/SystemInitialisation.h"
 
 #include "alerts/AlertSettings.h"
-#include "windows/chartloader/TCIMainWin.h"
 #include "engine/ChartEngineClasses.h"
 #include "engine/store/InstalledDatabases.h"
 #include "mainwindow/ConsoleDevices.h"
@@ -12,6 +11,7 @@
 #include "overlays/UserObjectCursorHooks.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
+#include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MainIni.h"
@@ -30,6 +30,7 @@
 #include "tools/BrgList.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
+#include "windows/chartloader/TCIMainWin.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,30 @@ void ShowUserDbMessagesAsBoxes()
         if (!startupState.FatalStop)
             ShowTranslatedMessage(section, number, type, {}, caption);
     });
+    SetUserDbNoticeSink([](const std::string& text) {
+        DestroySplash();
+        ShowMessageBox(nullptr, QString::fromStdString(text), QStringLiteral("User database"),
+                       MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+    });
+}
+
+// A display preset file that cannot be read is kept aside, so that the exit's save does not write over it,
+// and the operator is told which and why.
+void TellDamagedPresetFiles(const QStringList& files)
+{
+    for (const QString& file : files) {
+        const std::string reason = IniRefusal(file);
+        const QString kept = KeepDamagedSettingsFile(file);
+        QString text = QStringLiteral("The settings file %1 cannot be read%2: the chart display presets take "
+                                      "their default values.")
+                           .arg(QDir::toNativeSeparators(file),
+                                reason.empty() ? QString()
+                                               : QStringLiteral(" (%1)").arg(QString::fromStdString(reason)));
+        if (!kept.isEmpty())
+            text += QStringLiteral("\nIt is kept as %1.").arg(QDir::toNativeSeparators(kept));
+        DestroySplash();
+        ShowMessageBox(nullptr, text, QStringLiteral("Settings"), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+    }
 }
 
 // Values derived from the settings once they are read.
@@ -145,8 +170,11 @@ void InitialiseSystem(KeyHookState& keyHook)
         }
     }
     // The presets need a chart kit that takes every viewing group; older kits keep empty trees.
-    if (sdkVersions.ChartKitVersion >= 502)
-        LoadDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
+    if (sdkVersions.ChartKitVersion >= 502) {
+        QStringList refused;
+        LoadDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"), &refused);
+        TellDamagedPresetFiles(refused);
+    }
     RepairLoadedSettings();
     ClearAutopilotPortWithoutTrackControl();
     // The chart loader's objects, once, while the splash still shows its steps.

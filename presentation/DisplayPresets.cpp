@@ -54,10 +54,18 @@ void SelectDisplayPreset(int preset)
     MapConfigs.CurrentMapConfig = &MapConfigs.MapConfigPresets[preset];
 }
 
-void LoadDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile)
+void LoadDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile, QStringList* refused)
 {
-    const IniDocument groups = LoadIniDocument(viewGroupsFile);
-    const IniDocument settings = LoadIniDocument(mapConfigFile);
+    IniLoad groupsStatus = IniLoad::Ok;
+    IniLoad settingsStatus = IniLoad::Ok;
+    const IniDocument groups = LoadIniDocument(viewGroupsFile, &groupsStatus);
+    const IniDocument settings = LoadIniDocument(mapConfigFile, &settingsStatus);
+    if (refused) {
+        if (groupsStatus == IniLoad::Failed)
+            *refused << viewGroupsFile;
+        if (settingsStatus == IniLoad::Failed)
+            *refused << mapConfigFile;
+    }
     for (int i = 0; i < kDisplayPresetCount; ++i) {
         TMapViewingGroup& tree = LoadPresetTree(i, viewGroupsFile, groups);
         MapConfigs.MapConfigPresets[i].LoadFromIni(settings, std::to_string(i));

@@ -4,6 +4,7 @@
 #include "chartengine/MapViewingGroup.h"
 
 #include <QString>
+#include <QStringList>
 
 constexpr int kDisplayPresetCount = 5;
 
@@ -30,8 +31,10 @@ bool SaveViewingGroupPresets(const QString& fileName);
 // numbers change nothing.
 void SelectDisplayPreset(int preset);
 // For each preset in turn: its viewing-group tree as LoadViewingGroupPresets loads it, then its chart display
-// settings from section "<preset>" of `mapConfigFile`, synchronised with that tree.
-void LoadDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile);
+// settings from section "<preset>" of `mapConfigFile`, synchronised with that tree. A file that is there but
+// cannot be read as an ini file gives the defaults and is added to `refused`.
+void LoadDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile,
+                        QStringList* refused = nullptr);
 // When a chart display setting changed since the start: the five trees and the five tables, then the flag
 // is cleared. False when a file could not be written (the flag stays).
 bool SaveDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile);

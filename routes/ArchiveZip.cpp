@@ -64,7 +64,8 @@ bool UnzipOneFile(const QString& zipPath, const QString& itemName, const QString
     if (!item)
         return false;
     QSaveFile target(targetPath);
-    if (!target.open(QIODevice::WriteOnly))
+    // Unpacked user data stay the owner's, as the archive copy they come from.
+    if (!target.open(QIODevice::WriteOnly) || !target.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return false;
     char buffer[65536];
     zip_uint64_t total = 0;

@@ -6,6 +6,7 @@
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
 #include "routes/WpDlg.h"
+#include "sensors/StationLinkSettings.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowLink.h"
 #include "state/RouteRecords.h"
@@ -19,13 +20,9 @@
 
 namespace {
 
-constexpr std::size_t kMinAddressLength = 10;
-
 bool PartnerAddressSet()
 {
-    char address[sizeof SetupParameters.tcp_adr[5]];
-    std::memcpy(address, SetupParameters.tcp_adr[5], sizeof address);
-    return strnlen(address, sizeof address) >= kMinAddressLength;
+    return !PeerStationAddress(5).isEmpty();
 }
 
 } // namespace

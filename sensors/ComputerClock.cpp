@@ -65,10 +65,11 @@ void CheckComputerClock()
         int year = r.year;
         if (year < 70)
             year += 2000;
-        if (year >= 2001 && year <= 2099)
+        // An impossible date, or one of a year the clock cannot take, is not applied (its month and day
+        // with the computer's year would be a wrong date); a later valid one still is.
+        if (year >= 2000 && year <= 2099 && r.month >= 1 && r.month <= 12 && r.day >= 1 &&
+            r.day <= DaysInMonth(year, r.month)) {
             target.year = year;
-        // An impossible date is not applied; a later valid one still is.
-        if (r.month >= 1 && r.month <= 12 && r.day >= 1 && r.day <= DaysInMonth(target.year, r.month)) {
             target.month = r.month;
             target.day = r.day;
             DispatcherHandlers.PositionSentences.ComputerClockDateApplied = true;

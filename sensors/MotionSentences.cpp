@@ -27,6 +27,16 @@ bool Finite(float v)
     return std::isfinite(v);
 }
 
+// Metres: no sea is deeper than about 11,000 m.
+bool PlausibleDepth(float metres)
+{
+    return metres >= 0.0f && metres <= 12000.0f;
+}
+
+// Degrees Celsius of sea water, with room for lakes and harbour outfalls.
+constexpr float kColdestWater = -5.0f;
+constexpr float kWarmestWater = 50.0f;
+
 // Speed log alerts, cleared when the speed log comes back.
 void ClearSpeedLogAlerts()
 {
@@ -193,7 +203,7 @@ int HandleHdt(const SentenceContext& c)
                          (!ths && SlotTakes(kSlotHeading2, c.source, c.queueIndex, kIdHeading2000));
     if (!sensor1 && !sensor2)
         return 0;
-    if (c.talkerLetter2 == 'C' || RawFieldEmpty(c.raw, 1)) {
+    if (c.talkerLetter2 == 'C' || !RawFieldIsNumber(c.raw, 1)) {
         NoteRefused(kRefusedField);
         return 0;
     }
@@ -235,14 +245,15 @@ int HandleVhw(const SentenceContext& c)
     char unit[2] = {};
     ScanFields(c.line, "%*6s%f%*1s%*f%*1s%f%1s", &heading, &speed, unit);
     int flags = 0;
-    // A speed log that sends no heading leaves the heading alone (the empty field would read as 0).
-    if ((sensor1 || sensor2) && !RawFieldEmpty(c.raw, 1)) {
+    // A speed log that sends no heading leaves the heading alone (the empty field would read as 0), as
+    // does a heading that does not read as a number.
+    if ((sensor1 || sensor2) && RawFieldIsNumber(c.raw, 1)) {
         const int r = TakeSecondaryStyleHeading(sensor1, sensor2, heading, false);
         if (r < 0)
             return 0;
         flags |= r;
     }
-    if (log && unit[0] == 'N' && Finite(speed)) {
+    if (log && unit[0] == 'N' && RawFieldIsNumber(c.raw, 5) && Finite(speed)) {
         if (SensorData.SensorDataAge[kAgeSpeedLog] < 0)
             ClearSpeedLogAlerts();
         StoreSpeedThroughWater(speed);
@@ -269,14 +280,16 @@ int HandleOsdOwnShip(const SentenceContext& c)
     ScanFields(c.line, "%*6s %f %1s  %f %1s %f %1s %*f %*f %1s", &heading, headingStatus, &course,
                courseReference, &speed, speedReference, speedUnit);
     int flags = 0;
-    if ((course0 || course1) && !IsInvalidAngle(course) && Finite(speed))
+    const bool speedRead = RawFieldIsNumber(c.raw, 5);
+    if ((course0 || course1) && RawFieldIsNumber(c.raw, 3) && !IsInvalidAngle(course) && speedRead &&
+        Finite(speed))
         StoreCourseSpeed(course0, course1, course, speed, courseReference[0], speedReference[0]);
-    if ((sensor1 || sensor2) && headingStatus[0] == 'A' && !RawFieldEmpty(c.raw, 1)) {
+    if ((sensor1 || sensor2) && headingStatus[0] == 'A' && RawFieldIsNumber(c.raw, 1)) {
         const int r = TakeSecondaryStyleHeading(sensor1, sensor2, heading, true);
         if (r > 0)
             flags |= r;
     }
-    if (log && speedUnit[0] == 'N' && speedReference[0] == 'W' && Finite(speed)) {
+    if (log && speedUnit[0] == 'N' && speedReference[0] == 'W' && speedRead && Finite(speed)) {
         if (SensorData.SensorDataAge[kAgeSpeedLog] < 0)
             ClearSpeedLogAlerts();
         StoreSpeedThroughWater(speed);
@@ -386,11 +399,11 @@ int HandleRsa(const SentenceContext& c)
     char starboardStatus[2] = {};
     char portStatus[2] = {};
     ScanFields(c.line, "%*6s%f%1s%f%1s", &starboard, starboardStatus, &port, portStatus);
-    if (starboardStatus[0] == 'A' && Finite(starboard)) {
+    if (starboardStatus[0] == 'A' && RawFieldIsNumber(c.raw, 1) && Finite(starboard)) {
         OwnShipState.starboardRudder = starboard;
         OwnShipState.rudderAge = 10;
     }
-    if (portStatus[0] == 'A' && Finite(port))
+    if (portStatus[0] == 'A' && RawFieldIsNumber(c.raw, 3) && Finite(port))
         OwnShipState.portRudder = port;
     return 0;
 }
@@ -402,8 +415,10 @@ int HandleDpt(const SentenceContext& c)
     float belowTransducer = 0.0f, offset = 0.0f;
     ScanFields(c.line, "%*6s%f%f", &belowTransducer, &offset);
     MarkSensorData(kAgeDepth, 30);
-    // A sounder without a bottom sends no depth; the empty field is not a depth of 0.
-    if (RawFieldEmpty(c.raw, 1) || !Finite(belowTransducer) || !Finite(offset)) {
+    // A sounder without a bottom sends no depth; the empty field is not a depth of 0. A depth below the
+    // transducer under 0 or deeper than any sea is damage.
+    if (!RawFieldIsNumber(c.raw, 1) || (!RawFieldEmpty(c.raw, 2) && !RawFieldIsNumber(c.raw, 2)) ||
+        !Finite(belowTransducer) || !Finite(offset) || !PlausibleDepth(belowTransducer)) {
         NoteRefused(kRefusedField);
         return 0;
     }
@@ -426,8 +441,10 @@ int HandleDbt(const SentenceContext& c)
     float feet = 0.0f, metres = 0.0f, fathoms = 0.0f;
     ScanFields(c.line, "%*6s%f%*1s%f%*1s%f", &feet, &metres, &fathoms);
     MarkSensorData(kAgeDepth, 30);
-    if ((RawFieldEmpty(c.raw, 1) && RawFieldEmpty(c.raw, 3) && RawFieldEmpty(c.raw, 5)) || !Finite(feet) ||
-        !Finite(metres) || !Finite(fathoms)) {
+    auto damaged = [&](int field) { return !RawFieldEmpty(c.raw, field) && !RawFieldIsNumber(c.raw, field); };
+    if ((RawFieldEmpty(c.raw, 1) && RawFieldEmpty(c.raw, 3) && RawFieldEmpty(c.raw, 5)) || damaged(1) ||
+        damaged(3) || damaged(5) || !Finite(feet) || !Finite(metres) || !Finite(fathoms) ||
+        !PlausibleDepth(feet * 0.3048f) || !PlausibleDepth(metres) || !PlausibleDepth(fathoms * 1.8288f)) {
         NoteRefused(kRefusedField);
         return 0;
     }
@@ -443,7 +460,8 @@ int HandleDbt(const SentenceContext& c)
 int HandleMtw(const SentenceContext& c)
 {
     float temperature = 0.0f;
-    if (ScanFields(c.line, "%*6s%f", &temperature) != 1 || RawFieldEmpty(c.raw, 1) || !Finite(temperature)) {
+    if (ScanFields(c.line, "%*6s%f", &temperature) != 1 || !RawFieldIsNumber(c.raw, 1) ||
+        !Finite(temperature) || temperature < kColdestWater || temperature > kWarmestWater) {
         NoteRefused(kRefusedField);
         return 0;
     }
@@ -460,8 +478,10 @@ int HandleMwv(const SentenceContext& c)
     char unit[2] = {};
     char status[2] = {'V', 0};
     ScanFields(c.line, "%*6s%f%1s%f%1s%1s", &angle, reference, &speed, unit, status);
-    // An empty angle or speed reads as 0 in the line: the wind is not known, not calm from ahead.
-    if (RawFieldEmpty(c.raw, 1) || RawFieldEmpty(c.raw, 3) || !Finite(angle) || !Finite(speed)) {
+    // An empty angle or speed reads as 0 in the line: the wind is not known, not calm from ahead. A speed
+    // below 0 is damage.
+    if (!RawFieldIsNumber(c.raw, 1) || !RawFieldIsNumber(c.raw, 3) || !Finite(angle) || !Finite(speed) ||
+        speed < 0.0f) {
         NoteRefused(kRefusedField);
         return 0;
     }
@@ -488,7 +508,8 @@ int HandleVdr(const SentenceContext& c)
     char trueRef[2] = {};
     char knots[2] = {};
     ScanFields(c.line, "%*6s%f%1s%*f%*s%f%1s", &direction, trueRef, &speed, knots);
-    if (trueRef[0] != 'T' || knots[0] != 'N' || !Finite(direction) || !Finite(speed)) {
+    if (trueRef[0] != 'T' || knots[0] != 'N' || !RawFieldIsNumber(c.raw, 1) || !RawFieldIsNumber(c.raw, 5) ||
+        !Finite(direction) || !Finite(speed) || speed < 0.0f) {
         NoteRefused(kRefusedField);
         return 0;
     }

@@ -13,18 +13,22 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
 // Room for one text field of a line of at most 159 characters.
 constexpr int kFieldSize = 164;
 
-// Time of the fix being handled, clamped.
+// Time of the fix being handled; a fix without a time field has none.
 struct FixTime {
+    bool known = false;
     int hour = 0;
     int minute = 0;
     int second = 0; // whole seconds
@@ -32,16 +36,73 @@ struct FixTime {
 };
 FixTime currentFix;
 
-FixTime ClampTime(int hour, int minute, float second)
+// Field n of the raw sentence; empty when the sentence has fewer fields.
+std::string_view RawField(const char* raw, int n)
 {
-    FixTime t;
-    t.hour = hour > 23 ? 23 : (hour < 0 ? 0 : hour);
-    t.minute = minute > 59 ? 59 : (minute < 0 ? 0 : minute);
-    double s = std::isfinite(second) ? second : 0.0;
-    s = s > 59.0 ? 59.0 : (s < 0.0 ? 0.0 : s);
-    t.second = static_cast<int>(s);
-    t.utc = t.hour / 24.0 + t.minute / 1440.0 + s / 86400.0;
-    return t;
+    int from = 0;
+    int to = 0;
+    if (!RawFieldRange(raw, n, from, to))
+        return {};
+    return {raw + from, static_cast<std::size_t>(to - from)};
+}
+
+bool AllDigits(std::string_view f)
+{
+    for (const char ch : f)
+        if (ch < '0' || ch > '9')
+            return false;
+    return true;
+}
+
+// Up to nine digits, no sign.
+bool ReadCount(std::string_view f, long& value)
+{
+    if (f.empty() || f.size() > 9 || !AllDigits(f))
+        return false;
+    value = 0;
+    for (const char ch : f)
+        value = value * 10 + (ch - '0');
+    return true;
+}
+
+// `whole` digits, then optionally a point and more digits.
+bool DigitsWithDecimals(std::string_view f, std::size_t whole)
+{
+    const std::size_t point = f.find('.');
+    const std::size_t wholeEnd = point == std::string_view::npos ? f.size() : point;
+    if (wholeEnd != whole || !AllDigits(f.substr(0, whole)))
+        return false;
+    return point == std::string_view::npos || AllDigits(f.substr(point + 1));
+}
+
+// "hhmmss" with optional decimals. An impossible time is refused, never clamped (it could reach the
+// computer's clock); an empty field is a fix without a time.
+bool ReadFixTime(std::string_view f, FixTime& t)
+{
+    t = FixTime{};
+    if (f.empty())
+        return true;
+    if (!DigitsWithDecimals(f, 6))
+        return false;
+    const int hour = (f[0] - '0') * 10 + (f[1] - '0');
+    const int minute = (f[2] - '0') * 10 + (f[3] - '0');
+    double second = 0.0;
+    if (std::from_chars(f.data() + 4, f.data() + f.size(), second).ec != std::errc())
+        return false;
+    if (hour > 23 || minute > 59 || !(second < 61.0)) // 60 is a leap second
+        return false;
+    t.known = true;
+    t.hour = hour;
+    t.minute = minute;
+    t.second = static_cast<int>(second);
+    t.utc = hour / 24.0 + minute / 1440.0 + second / 86400.0;
+    return true;
+}
+
+// One letter, or 0 when the field is not exactly one character.
+char OneLetter(std::string_view f)
+{
+    return f.size() == 1 ? f[0] : '\0';
 }
 
 // The position fields as scanned; stored into scratch entry 0 (which is cleared first, so nothing of an
@@ -53,7 +114,31 @@ struct ScannedPosition {
     long lonDegrees = 0;
     float lonMinutes = 0.0f;
     char ew[2] = {};
+    bool wellFormed = false; // both fields in the form ddmm.mmm and dddmm.mmm
 };
+
+// "ddmm.mmm" (width 2) or "dddmm.mmm" (width 3): the minutes' whole part is the two digits before the
+// point, so a field with a digit too few or too many, or a sign, is no position.
+bool ReadDegreesMinutes(std::string_view f, std::size_t width, long& degrees, float& minutes)
+{
+    if (!DigitsWithDecimals(f, width + 2))
+        return false;
+    degrees = 0;
+    for (std::size_t i = 0; i < width; ++i)
+        degrees = degrees * 10 + (f[i] - '0');
+    return std::from_chars(f.data() + width, f.data() + f.size(), minutes).ec == std::errc();
+}
+
+// The four position fields from field `first` on: latitude, N/S, longitude, E/W, each by its commas.
+ScannedPosition ReadPosition(const char* raw, int first)
+{
+    ScannedPosition p;
+    p.ns[0] = OneLetter(RawField(raw, first + 1));
+    p.ew[0] = OneLetter(RawField(raw, first + 3));
+    p.wellFormed = ReadDegreesMinutes(RawField(raw, first), 2, p.latDegrees, p.latMinutes) &&
+                   ReadDegreesMinutes(RawField(raw, first + 2), 3, p.lonDegrees, p.lonMinutes);
+    return p;
+}
 
 bool LongFitsInt32(long v)
 {
@@ -69,7 +154,7 @@ bool StoreScanned(const ScannedPosition& p)
         NoteRefused(kRefusedHemisphere);
         return false;
     }
-    if (!LongFitsInt32(p.latDegrees) || !LongFitsInt32(p.lonDegrees)) {
+    if (!p.wellFormed || !LongFitsInt32(p.latDegrees) || !LongFitsInt32(p.lonDegrees)) {
         NoteRefused(kRefusedPosition);
         return false;
     }
@@ -161,6 +246,23 @@ int QualityFromMode(char mode)
     }
 }
 
+// Satellites in use (at most 99) and HDOP (0 or more) of GGA and GNS; an empty field reads as 0.
+bool ReadSatellitesHdop(const char* raw, int satellitesField, FixDetails& d)
+{
+    d.withSatellites = true;
+    const std::string_view satellites = RawField(raw, satellitesField);
+    long count = 0;
+    if (!satellites.empty() && (!ReadCount(satellites, count) || count > 99))
+        return false;
+    d.satellites = static_cast<int>(count);
+    double hdop = 0.0;
+    if (!RawFieldEmpty(raw, satellitesField + 1) &&
+        (!RawFieldNumber(raw, satellitesField + 1, hdop) || hdop < 0.0))
+        return false;
+    d.hdop = static_cast<float>(hdop);
+    return true;
+}
+
 // Appends degrees with `width` digits and minutes as "%06.3f" does; false when they do not have that form
 // (negative, or 100 minutes and more after rounding).
 bool AppendDegreesMinutes(char*& out, std::int32_t degrees, int width, float minutes)
@@ -210,7 +312,8 @@ void FormatPositionText(const PositionScratchEntry& e)
 }
 
 // ZDA's time, day, month and year as IEC 61162-1 gives them: "hhmmss" with optional decimals, a day of
-// 1-31, a month of 1-12 and four digits of year. The empty fields of a receiver without time would read as
+// 1-31, a month of 1-12 and four digits of year (this century: a receiver past a week-number rollover
+// sends years like 1999 or 0999). The empty fields of a receiver without time would read as
 // 0 and shift the others into the wrong places.
 bool ZdaFieldsSound(const char* raw)
 {
@@ -228,7 +331,8 @@ bool ZdaFieldsSound(const char* raw)
         return false;
     return !FieldNotInt(raw, from[2], to[2], false) && !FieldIntOutOfRange(raw, from[2], to[2], 1, 31) &&
            !FieldNotInt(raw, from[3], to[3], false) && !FieldIntOutOfRange(raw, from[3], to[3], 1, 12) &&
-           to[4] - from[4] == 4 && !FieldNotInt(raw, from[4], to[4], false);
+           to[4] - from[4] == 4 && !FieldNotInt(raw, from[4], to[4], false) &&
+           !FieldIntOutOfRange(raw, from[4], to[4], 2000, 2099);
 }
 
 } // namespace
@@ -240,16 +344,20 @@ bool IsInvalidAngle(float value)
 
 bool CheckCourseSpeed(const SentenceContext& c, int courseField, int speedField, float& course, float& speed)
 {
-    const bool noCourse = RawFieldEmpty(c.raw, courseField);
-    const bool noSpeed = RawFieldEmpty(c.raw, speedField);
+    // An empty field, or one that does not read as a number, is not available (never 0).
+    double courseValue = kCourseNotAvailable;
+    double speedValue = kSpeedNotAvailable;
+    const bool noCourse = !RawFieldNumber(c.raw, courseField, courseValue);
+    const bool noSpeed = !RawFieldNumber(c.raw, speedField, speedValue);
+    course = static_cast<float>(courseValue);
+    speed = static_cast<float>(speedValue);
     if ((!noCourse && IsInvalidAngle(course)) || (!noSpeed && IsInvalidAngle(speed))) {
         NoteRefused(kRefusedField);
         return false;
     }
-    if (noCourse)
-        course = kCourseNotAvailable;
-    if (noSpeed)
-        speed = kSpeedNotAvailable;
+    // 360 is north; the records take 360 and above as "not available".
+    if (!noCourse && course == 360.0f)
+        course = 0.0f;
     return true;
 }
 
@@ -264,7 +372,8 @@ bool ParsePositionFix(int index, double& longitude, double& latitude)
         return false;
     double lon = e.longitudeDegrees + e.longitudeMinutes / 60.0;
     double lat = e.latitudeDegrees + e.latitudeMinutes / 60.0;
-    if (std::fabs(std::trunc(lon)) > 180.0 || std::fabs(std::trunc(lat)) > 90.0)
+    // 180 degrees and a fraction would wrap to the other side of the date line.
+    if (std::fabs(lon) > 180.0 || std::fabs(lat) > 90.0)
         return false;
     if (lon == 0.0 && lat == 0.0)
         return false;
@@ -315,12 +424,16 @@ int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int 
 
     OwnShipState.fixUtc = utcDayFraction;
     FormatPositionText(DispatcherHandlers.PositionSentences.PositionScratch[0]);
-    if (SensorData.SensorDataAge[kAgeTime] < 0) {
+    // ZDA's time is current only while its age is above 0 (all ages start at 0).
+    const bool zdaTime = SensorData.SensorDataAge[kAgeTime] > 0;
+    if (!zdaTime && currentFix.known) {
         SensorDateTime.hour = currentFix.hour;
         SensorDateTime.minute = currentFix.minute;
         SensorDateTime.second = currentFix.second;
     }
-    CheckComputerClock();
+    // A fix without a time must not set the clock to an older one.
+    if (zdaTime || currentFix.known)
+        CheckComputerClock();
     return 1;
 }
 
@@ -333,30 +446,35 @@ int StoreFix(const Fed& fed, const SentenceContext& c, int id, const FixDetails&
     return r;
 }
 
+// The fix's time field; false (refused) when it holds an impossible time.
+bool TakeFixTime(const char* raw, int field)
+{
+    if (!ReadFixTime(RawField(raw, field), currentFix)) {
+        NoteRefused(kRefusedField);
+        return false;
+    }
+    return true;
+}
+
 int HandleGga(const SentenceContext& c)
 {
     const Fed fed = PositionRecordsFedBy(c, kIdGga);
     if (!fed.any())
         return 0;
-    int hour = 0;
-    int minute = 0;
-    float second = 0.0f;
-    ScannedPosition p;
-    char qualityText[kFieldSize] = {};
-    int satellites = 0;
-    float hdop = 0.0f;
-    ScanFields(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f", &hour, &minute, &second, &p.latDegrees,
-               &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, qualityText, &satellites, &hdop);
-    if (!StoreScannedFix(p))
+    if (!StoreScannedFix(ReadPosition(c.raw, 2)) || !TakeFixTime(c.raw, 1))
         return 0;
-    currentFix = ClampTime(hour, minute, second);
-    char* end = nullptr;
-    const long quality = std::strtol(qualityText, &end, 10);
-    if (end == qualityText || *end != '\0' || quality < 1 || quality > 5) {
+    long quality = 0;
+    if (!ReadCount(RawField(c.raw, 6), quality) || quality < 1 || quality > 5) {
         NoteRefused(kRefusedStatus);
         return 0;
     }
-    const int r = StoreFix(fed, c, kIdGga, {static_cast<int>(quality), true, satellites, hdop, ' '});
+    FixDetails d;
+    d.quality = static_cast<int>(quality);
+    if (!ReadSatellitesHdop(c.raw, 7, d)) {
+        NoteRefused(kRefusedField);
+        return 0;
+    }
+    const int r = StoreFix(fed, c, kIdGga, d);
     return r > 0 ? kResultPositionFix : 0;
 }
 
@@ -365,28 +483,22 @@ int HandleGns(const SentenceContext& c)
     const Fed fed = PositionRecordsFedBy(c, kIdGns);
     if (!fed.any())
         return 0;
-    int hour = 0;
-    int minute = 0;
-    float second = 0.0f;
-    ScannedPosition p;
-    char mode[kFieldSize] = {};
-    int satellites = 0;
-    float hdop = 0.0f;
-    char navStatus[2] = {' ', 0};
-    ScanFields(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f%*s%*s%*s%*s%1s", &hour, &minute, &second,
-               &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, mode, &satellites,
-               &hdop, navStatus);
-    if (!StoreScannedFix(p))
+    if (!StoreScannedFix(ReadPosition(c.raw, 2)) || !TakeFixTime(c.raw, 1))
         return 0;
-    currentFix = ClampTime(hour, minute, second);
     // One mode letter per satellite system: the fix is that of the first system that has one ('N' has none).
-    const char* letter = mode;
-    while (*letter == 'N')
+    const std::string_view mode = RawField(c.raw, 6);
+    std::size_t letter = 0;
+    while (letter < mode.size() && mode[letter] == 'N')
         ++letter;
-    const int quality = QualityFromMode(*letter);
-    const char s = navStatus[0];
-    const char status = (s == 'S' || s == 'C' || s == 'U' || s == 'V') ? s : ' ';
-    const int r = StoreFix(fed, c, kIdGns, {quality, true, satellites, hdop, status});
+    FixDetails d;
+    d.quality = QualityFromMode(letter < mode.size() ? mode[letter] : '\0');
+    if (!ReadSatellitesHdop(c.raw, 7, d)) {
+        NoteRefused(kRefusedField);
+        return 0;
+    }
+    const char s = OneLetter(RawField(c.raw, 13));
+    d.status = (s == 'S' || s == 'C' || s == 'U' || s == 'V') ? s : ' ';
+    const int r = StoreFix(fed, c, kIdGns, d);
     return r > 0 ? kResultPositionFix : 0;
 }
 
@@ -395,24 +507,32 @@ int HandleGll(const SentenceContext& c)
     const Fed fed = PositionRecordsFedBy(c, kIdGll);
     if (!fed.any())
         return 0;
-    ScannedPosition p;
-    int hour = 0;
-    int minute = 0;
-    float second = 0.0f;
-    char status[2] = {};
-    char mode[2] = {'A', 0}; // a missing mode counts as 'A'
-    ScanFields(c.line, "%*6s%2ld%f%1s%3ld%f%1s%2d%2d%f%1s%1s", &p.latDegrees, &p.latMinutes, p.ns,
-               &p.lonDegrees, &p.lonMinutes, p.ew, &hour, &minute, &second, status, mode);
-    if (!StoreScanned(p))
+    if (!StoreScanned(ReadPosition(c.raw, 1)))
         return 0;
-    if (mode[0] != 'A' && mode[0] != 'D') {
+    const std::string_view modeField = RawField(c.raw, 7);
+    const char mode = modeField.empty() ? 'A' : OneLetter(modeField); // a missing mode counts as 'A'
+    if (mode != 'A' && mode != 'D') {
         NoteRefused(kRefusedStatus);
         return 0;
     }
-    currentFix = ClampTime(hour, minute, second);
-    const int quality = status[0] == 'A' ? (mode[0] == 'D' ? 2 : 1) : 0;
+    if (!TakeFixTime(c.raw, 5))
+        return 0;
+    const int quality = OneLetter(RawField(c.raw, 6)) == 'A' ? (mode == 'D' ? 2 : 1) : 0;
     const int r = StoreFix(fed, c, kIdGll, {quality, false, 0, 0.0f, ' '});
     return r > 0 ? kResultPositionFix : 0;
+}
+
+// RMC's "ddmmyy"; an empty field leaves the received date alone, a damaged one refuses the sentence.
+bool ReadRmcDate(std::string_view f, int& day, int& month, int& year)
+{
+    if (f.empty())
+        return true;
+    if (f.size() != 6 || !AllDigits(f))
+        return false;
+    day = (f[0] - '0') * 10 + (f[1] - '0');
+    month = (f[2] - '0') * 10 + (f[3] - '0');
+    year = (f[4] - '0') * 10 + (f[5] - '0');
+    return day >= 1 && day <= 31 && month >= 1 && month <= 12;
 }
 
 int HandleRmc(const SentenceContext& c)
@@ -427,31 +547,27 @@ int HandleRmc(const SentenceContext& c)
     if (!fed.any() && !course0 && !course1 && !course1Recognised)
         return 0;
 
-    int hour = 0;
-    int minute = 0;
-    float second = 0.0f;
-    char status[2] = {};
-    ScannedPosition p;
-    float sog = 0.0f;
-    float cog = 0.0f;
-    int day = 0;
-    int month = 0;
-    int year = 0;
-    char mode[2] = {'A', 0};
-    char navStatus[2] = {' ', 0};
-    ScanFields(c.line, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f%2d%2d%2d%*s%*s%1s%1s", &hour, &minute, &second,
-               status, &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, &sog, &cog,
-               &day, &month, &year, mode, navStatus);
-    if (status[0] == 'V') {
+    if (OneLetter(RawField(c.raw, 2)) == 'V') {
         NoteRefused(kRefusedStatus);
         return 0;
     }
+    float cog = 0.0f;
+    float sog = 0.0f;
     if (!CheckCourseSpeed(c, 8, 7, cog, sog))
         return 0;
-    if (!StoreScanned(p))
+    if (!StoreScanned(ReadPosition(c.raw, 3)) || !TakeFixTime(c.raw, 1))
         return 0;
-    currentFix = ClampTime(hour, minute, second);
-    const int quality = QualityFromMode(mode[0]);
+    int day = 0;
+    int month = 0;
+    int year = -1;
+    if (!ReadRmcDate(RawField(c.raw, 9), day, month, year)) {
+        NoteRefused(kRefusedField);
+        return 0;
+    }
+    const std::string_view modeField = RawField(c.raw, 12);
+    const int quality = QualityFromMode(modeField.empty() ? 'A' : OneLetter(modeField)); // missing: 'A'
+    const char navLetter = OneLetter(RawField(c.raw, 13));
+    const char navStatus = navLetter != '\0' ? navLetter : ' '; // default ' '
 
     int flags = 0;
     if (fed.any()) {
@@ -461,12 +577,14 @@ int HandleRmc(const SentenceContext& c)
             NoteRefused(kRefusedPosition);
             return 0;
         }
-        SensorDateTime.day = day;
-        SensorDateTime.month = month;
-        SensorDateTime.year = year + 2000;
+        if (year >= 0) {
+            SensorDateTime.day = day;
+            SensorDateTime.month = month;
+            SensorDateTime.year = year + 2000;
+        }
         const int id =
             (fed.record[1] && SlotSentenceId(kSlotPosition2) == kIdPosition2000) ? kIdPosition2000 : kIdRmc;
-        const int r = StoreFix(fed, c, id, {quality, false, 0, 0.0f, navStatus[0]});
+        const int r = StoreFix(fed, c, id, {quality, false, 0, 0.0f, navStatus});
         if (r == -2)
             return 0;
         if (r > 0)
@@ -484,19 +602,16 @@ int HandleZda(const SentenceContext& c)
         SlotTakes(kSlotPosition2, c.source, c.queueIndex) && SensorData.SensorDataAge[kAgePosition1] < 0;
     if (!fromSensor1 && !fromSensor2)
         return 0;
-    if (!ZdaFieldsSound(c.raw)) {
+    FixTime t;
+    if (!ZdaFieldsSound(c.raw) || !ReadFixTime(RawField(c.raw, 1), t)) {
         NoteRefused(kRefusedField);
         return 0;
     }
-    int hour = 0;
-    int minute = 0;
-    float second = 0.0f;
     int day = 0;
     int month = 0;
     int year = 0;
-    ScanFields(c.line, "%*6s%2d%2d%f%d%d%d", &hour, &minute, &second, &day, &month, &year);
+    ScanFields(c.line, "%*6s%*s%d%d%d", &day, &month, &year);
     MarkSensorData(kAgeTime, 10);
-    const FixTime t = ClampTime(hour, minute, second);
     SensorDateTime.hour = t.hour;
     SensorDateTime.minute = t.minute;
     SensorDateTime.second = t.second;

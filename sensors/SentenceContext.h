@@ -29,6 +29,10 @@ bool RawFieldEmpty(const char* raw, int field);
 // Where field n of a raw sentence lies: its characters are raw[from, to). False when the sentence has
 // fewer fields.
 bool RawFieldRange(const char* raw, int field, int& from, int& to);
+// Field n of a raw sentence reads as a plain decimal number: an optional '-', digits and at most one
+// point, nothing else (a blank, an exponent or "0x" make it no number). Stores the value when it does.
+bool RawFieldNumber(const char* raw, int field, double& value);
+bool RawFieldIsNumber(const char* raw, int field);
 
 // The track-control link to the autopilot is active unless the autopilot type is 3.
 bool TrackControlLinkActive();

@@ -7,21 +7,22 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
+
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <linux/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 
 namespace {
 
 constexpr int kMaxClients = 2;
 constexpr char kWelcome[] = "Welcome to TcpSrv\r\n";
 constexpr char kTooMany[] = "Sorry, too many clients\r\n";
-const QString kStallTimer = QStringLiteral("stall");
-
-QTimer* StallTimer(QTcpSocket* client)
-{
-    return client->findChild<QTimer*>(kStallTimer, Qt::FindDirectChildrenOnly);
-}
 
 InstalledObject<SentenceServer>& Installed()
 {
@@ -29,9 +30,45 @@ InstalledObject<SentenceServer>& Installed()
     return server;
 }
 
+std::int64_t SteadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Bytes still on their way to the client's program, and the most that may be in flight on a link that
+// drains (two segments).
+struct Waiting {
+    std::int64_t bytes = 0;
+    std::int64_t slack = 0;
+};
+
+Waiting WaitingBytes(QTcpSocket* socket, std::uint32_t& widestWindow)
+{
+    Waiting w;
+    w.bytes = socket->bytesToWrite();
+    const qintptr fd = socket->socketDescriptor();
+    if (fd < 0)
+        return w;
+    int queued = 0;
+    if (::ioctl(static_cast<int>(fd), SIOCOUTQ, &queued) == 0 && queued > 0)
+        w.bytes += queued;
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+        length >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd) {
+        // What the client's window has shrunk by lies unread in its buffers.
+        widestWindow = std::max(widestWindow, info.tcpi_snd_wnd);
+        w.bytes += widestWindow - info.tcpi_snd_wnd;
+        w.slack = 2 * static_cast<std::int64_t>(info.tcpi_snd_mss);
+    }
+    return w;
+}
+
 } // namespace
 
-SentenceServer::SentenceServer(QObject* parent) : QObject(parent), server_(new QTcpServer(this))
+SentenceServer::SentenceServer(QObject* parent)
+    : QObject(parent), server_(new QTcpServer(this)), clock(SteadyMs)
 {
     server_->setMaxPendingConnections(5);
     connect(server_, &QTcpServer::newConnection, this, [this] { Accept(); });
@@ -44,6 +81,11 @@ SentenceServer::~SentenceServer()
 
 bool SentenceServer::Listen(const std::string& address, int port)
 {
+    // Never on every interface: the station's own address only.
+    const QHostAddress host(QString::fromStdString(address));
+    if (host.isNull() || host == QHostAddress(QHostAddress::AnyIPv4) ||
+        host == QHostAddress(QHostAddress::AnyIPv6))
+        return false;
     return ListenOn(*server_, address, port);
 }
 
@@ -52,74 +94,100 @@ bool SentenceServer::IsListening() const
     return server_->isListening();
 }
 
+QHostAddress SentenceServer::ListeningAddress() const
+{
+    return server_->serverAddress();
+}
+
 void SentenceServer::Close()
 {
     server_->close();
-    for (QTcpSocket* client : std::vector<QTcpSocket*>(clients_))
-        client->abort();
+    std::vector<QTcpSocket*> sockets;
+    for (const Client& c : clients_)
+        sockets.push_back(c.socket);
     clients_.clear();
+    for (QTcpSocket* socket : sockets)
+        socket->abort();
     clientsPresent_ = false;
 }
 
 void SentenceServer::SendToClients(const std::string& text)
 {
-    // A copy: a client closed here leaves the list at once.
-    for (QTcpSocket* client : std::vector<QTcpSocket*>(clients_)) {
-        if (client->state() != QAbstractSocket::ConnectedState)
+    std::vector<QTcpSocket*> sockets;
+    for (const Client& c : clients_)
+        sockets.push_back(c.socket);
+    // A client closed here leaves the list at once: each is looked up again.
+    for (QTcpSocket* socket : sockets) {
+        auto it = std::find_if(clients_.begin(), clients_.end(),
+                               [&](const Client& c) { return c.socket == socket; });
+        if (it == clients_.end() || socket->state() != QAbstractSocket::ConnectedState)
             continue;
-        if (client->bytesToWrite() + static_cast<qint64>(text.size()) > MaxPendingBytes) {
-            client->abort();
+        if (socket->bytesToWrite() + static_cast<qint64>(text.size()) > MaxPendingBytes) {
+            socket->abort();
             continue;
         }
-        client->write(text.data(), static_cast<qint64>(text.size()));
-        Written(client);
+        if (CheckStall(*it))
+            continue;
+        Write(*it, text.data(), static_cast<qint64>(text.size()));
     }
 }
 
-// The stall clock runs while bytes wait and starts again whenever some have gone out.
-void SentenceServer::Written(QTcpSocket* client)
+void SentenceServer::Write(Client& client, const char* data, qint64 size)
 {
-    QTimer* stall = StallTimer(client);
-    if (!stall)
-        return;
-    if (client->bytesToWrite() == 0)
-        stall->stop();
-    else if (!stall->isActive())
-        stall->start(StallSeconds * 1000);
+    const qint64 n = client.socket->write(data, size);
+    if (n > 0)
+        client.written += n;
+}
+
+// Progress is what has left every buffer on the way to the client's program; while nothing does and bytes
+// wait, the stall clock runs.
+bool SentenceServer::CheckStall(Client& client)
+{
+    const Waiting waiting = WaitingBytes(client.socket, client.widestWindow);
+    const std::int64_t consumed = client.written - waiting.bytes;
+    const std::int64_t now = clock ? clock() : SteadyMs();
+    if (waiting.bytes <= waiting.slack || consumed > client.consumed) {
+        client.consumed = std::max(client.consumed, consumed);
+        client.stalledSince = waiting.bytes <= waiting.slack ? -1 : now;
+        return false;
+    }
+    if (client.stalledSince < 0)
+        client.stalledSince = now;
+    if (now - client.stalledSince < static_cast<std::int64_t>(StallSeconds) * 1000)
+        return false;
+    client.socket->abort();
+    return true;
 }
 
 void SentenceServer::Accept()
 {
     while (QTcpSocket* client = server_->nextPendingConnection()) {
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        if (acceptPeer && !acceptPeer(client->peerAddress())) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
         if (ClientCount() >= kMaxClients) {
             client->write(kTooMany);
             client->disconnectFromHost();
             continue;
         }
-        clients_.push_back(client);
+        clients_.push_back(Client{client});
         if (enabled_)
             clientsPresent_ = true;
         // Clients are never listened to.
         connect(client, &QTcpSocket::readyRead, client, [client] { client->readAll(); });
-        auto* stall = new QTimer(client);
-        stall->setObjectName(kStallTimer);
-        stall->setSingleShot(true);
-        connect(stall, &QTimer::timeout, client, [client] { client->abort(); });
-        connect(client, &QTcpSocket::bytesWritten, this, [this, client] {
-            if (QTimer* timer = StallTimer(client))
-                timer->stop();
-            Written(client);
-        });
         connect(client, &QTcpSocket::disconnected, this, [this, client] { Forget(client); });
-        client->write(kWelcome);
-        Written(client);
+        Write(clients_.back(), kWelcome, static_cast<qint64>(sizeof kWelcome - 1));
     }
 }
 
 void SentenceServer::Forget(QTcpSocket* client)
 {
-    clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+    clients_.erase(
+        std::remove_if(clients_.begin(), clients_.end(), [&](const Client& c) { return c.socket == client; }),
+        clients_.end());
     if (clients_.empty())
         clientsPresent_ = false;
 }

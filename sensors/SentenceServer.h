@@ -2,9 +2,12 @@
 // build. At most two clients; whatever clients send is thrown away.
 #pragma once
 
+#include <QHostAddress>
 #include <QObject>
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,9 @@ class QTcpSocket;
 // Bytes that may wait for one client: a client that lets more pile up does not read and is closed. Minutes
 // of the sentences the output threads send.
 constexpr qint64 kSentenceBacklogBytes = 256 * 1024;
-// Seconds a client may leave its waiting bytes unread before it is closed.
+// Seconds a client may leave its waiting bytes unread before it is closed. Waiting counts what lies in our
+// queue, in the kernel's send queue and, by the window the client advertises, unread in its own buffers, so
+// a client that never reads is found before all those buffers are full.
 constexpr int kSentenceStallSeconds = 30;
 
 class SentenceServer : public QObject {
@@ -28,6 +33,7 @@ public:
     // Listens at `address` (dotted text, "0.0.0.0" for every interface) on `port`; false when it cannot.
     bool Listen(const std::string& address, int port);
     bool IsListening() const;
+    QHostAddress ListeningAddress() const;
     // Closes the server and every client.
     void Close();
 
@@ -38,14 +44,27 @@ public:
 
     qint64 MaxPendingBytes = kSentenceBacklogBytes;
     int StallSeconds = kSentenceStallSeconds;
+    // Whether a client from this address is served; unset, every client is.
+    std::function<bool(const QHostAddress&)> acceptPeer;
+    // Milliseconds of a steady clock; replaceable for tests.
+    std::function<std::int64_t()> clock;
 
 private:
+    struct Client {
+        QTcpSocket* socket = nullptr;
+        std::int64_t written = 0;       // bytes handed to the socket
+        std::int64_t consumed = 0;      // the most that had left every buffer at a check
+        std::int64_t stalledSince = -1; // ms; -1 while nothing waits or bytes drain
+        std::uint32_t widestWindow = 0;
+    };
     void Accept();
     void Forget(QTcpSocket* client);
-    void Written(QTcpSocket* client);
+    void Write(Client& client, const char* data, qint64 size);
+    // Closes the client when its bytes have not drained for StallSeconds; true when it was closed.
+    bool CheckStall(Client& client);
 
     QTcpServer* server_;
-    std::vector<QTcpSocket*> clients_;
+    std::vector<Client> clients_;
     bool enabled_ = false;
     std::atomic<bool> clientsPresent_{false};
 };

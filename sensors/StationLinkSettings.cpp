@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kMinAddressLength = 10;
 constexpr int kPartnerEntry = 5; // tcp_adr_6
 constexpr int kThirdEntry = 4;   // tcp_adr_5
 
@@ -34,6 +33,7 @@ StationLinkSettings ReadStationLinkSettings(const QString& path)
     const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther;
     if (QFile::exists(path) && (QFile::permissions(path) & others)) {
         qWarning("<StationLink> %s may be read by others: its login is not used", qPrintable(path));
+        settings.openToOthers = true;
         return settings;
     }
     settings.user = QString::fromLatin1(ini.ReadString("Login", "user", ""));
@@ -69,7 +69,12 @@ QString PeerStationAddress(int entry)
     std::memcpy(address, SetupParameters.tcp_adr[entry], sizeof address);
     const QString text =
         QString::fromLatin1(address, static_cast<qsizetype>(strnlen(address, sizeof address)));
-    return text.size() < kMinAddressLength ? QString() : text;
+    // Any address that reads as one counts ("10.0.0.5" is as good as a longer one); the wildcard is none.
+    const QHostAddress host(text);
+    if (host.isNull() || host == QHostAddress(QHostAddress::AnyIPv4) ||
+        host == QHostAddress(QHostAddress::AnyIPv6))
+        return {};
+    return text;
 }
 
 bool SamePeerAddress(const QHostAddress& peer, const QString& configured)

@@ -15,6 +15,7 @@ struct StationLinkSettings {
     QString address;               // the station's own address on the bridge network; empty: the one found
     std::uint16_t serverPort = 21; // [FtpServer] port
     std::uint16_t peerPort = 21;   // [FtpClient] port: where the other stations' servers listen
+    bool openToOthers = false;     // the file may be read by others: its login was not read
     bool loginUsable() const { return !user.isEmpty() && !password.isEmpty(); }
 };
 
@@ -28,8 +29,8 @@ bool SameLoginText(const QString& a, const QString& b);
 // anything else with "Received" in front. `archive` tells which.
 QString ReceivedFilePath(const QString& dataFolder, const QString& fileName, bool& archive);
 
-// The dotted address of a peer station endpoint (tcp_adr_%d, 0-based entry); empty when shorter than ten
-// characters, as such an address counts as not configured.
+// The address of a peer station endpoint (tcp_adr_%d, 0-based entry); empty when it is not configured
+// (empty, not an address, or the wildcard 0.0.0.0).
 QString PeerStationAddress(int entry);
 
 // Whether `peer` is the partner or the third station: the only hosts the station's servers take.

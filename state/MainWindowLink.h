@@ -81,6 +81,7 @@ enum class MainCommand {
     BearingExecute,
     DaylightChange,
     EndScreenTest,
+    EndOnTerminate, // the system ends the program (SIGTERM): what "Exit" saves, no question, computer left on
     ExitExecute,
     HideUserObjectBars,
     LiOkExecute,

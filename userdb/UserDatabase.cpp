@@ -1,4 +1,5 @@
-// Opening the user-object files: open, else rebuild and open again, else create.
+// Opening the user-object files: open, else rebuild and open again, else keep the damaged file aside and
+// create.
 #include "userdb/UserDatabase.h"
 
 #include "userdb/UserDbMessages.h"
@@ -27,6 +28,40 @@ struct OpenStep {
     const char* createCaption;
     const char* openCaption;
 };
+
+// Renames `path` to "<path>.damaged" (".damaged.2" and on when taken); a rename never replaces a file.
+// The new name, or empty when it could not be moved.
+std::string KeepAside(const std::string& path)
+{
+    const std::string base = path + ".damaged";
+    std::string aside = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec) && n <= 999; ++n)
+        aside = base + "." + std::to_string(n);
+    if (std::filesystem::exists(aside, ec))
+        return {};
+    std::filesystem::rename(path, aside, ec);
+    return ec ? std::string() : aside;
+}
+
+// A data file that neither opens nor rebuilds is kept aside untouched, with its index and journals, so a
+// fresh one can take its place; the operator is told which file and where it is kept. Nothing happens
+// when there is no data file, or when it cannot be moved (the create then fails as before).
+void KeepDamagedFiles(const IsamFileDef& def)
+{
+    const std::string data = def.name + ".dat";
+    std::error_code ec;
+    if (!std::filesystem::exists(data, ec))
+        return;
+    const std::string keptAs = KeepAside(data);
+    if (keptAs.empty())
+        return;
+    for (const char* extra : {".dat-wal", ".dat-shm", ".idx", ".idx-wal", ".idx-shm"})
+        if (std::filesystem::exists(def.name + extra, ec))
+            KeepAside(def.name + extra);
+    ShowUserDbNotice("The user database file " + data + " cannot be read. It is kept as " + keptAs +
+                     " with its index, and the program starts with an empty one in its place.");
+}
 
 } // namespace
 
@@ -101,6 +136,7 @@ void OpenUserDatabase()
             continue;
         }
         if (UserIsam.RebuildIFile(step.def) != kIsamOk) {
+            KeepDamagedFiles(step.def);
             const std::int16_t created = UserIsam.CreateIFile(step.def);
             if (created != kIsamOk)
                 ShowUserDbMessage(step.createCaption, created, kMessageStop);

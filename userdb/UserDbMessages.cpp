@@ -9,6 +9,11 @@ UserDbMessageSink& Sink()
     static UserDbMessageSink sink;
     return sink;
 }
+UserDbNoticeSink& NoticeSink()
+{
+    static UserDbNoticeSink sink;
+    return sink;
+}
 } // namespace
 
 void SetUserDbMessageSink(UserDbMessageSink sink)
@@ -23,4 +28,18 @@ void ShowUserDbMessage(const char* caption, int number, int type, const char* se
         return;
     }
     std::fprintf(stderr, "<UserDb> %s (%d)\n", caption, number);
+}
+
+void SetUserDbNoticeSink(UserDbNoticeSink sink)
+{
+    NoticeSink() = std::move(sink);
+}
+
+void ShowUserDbNotice(const std::string& text)
+{
+    if (NoticeSink()) {
+        NoticeSink()(text);
+        return;
+    }
+    std::fprintf(stderr, "<UserDb> %s\n", text.c_str());
 }

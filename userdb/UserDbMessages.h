@@ -6,8 +6,14 @@
 #include "settings/TranslatedMessage.h"
 
 #include <functional>
+#include <string>
 
 using UserDbMessageSink = std::function<void(const char* caption, int number, int type, const char* section)>;
 
 void SetUserDbMessageSink(UserDbMessageSink sink);
 void ShowUserDbMessage(const char* caption, int number, int type, const char* section = nullptr);
+
+// A notice that names files, in plain words (a damaged file kept aside); logged until a sink is set.
+using UserDbNoticeSink = std::function<void(const std::string& text)>;
+void SetUserDbNoticeSink(UserDbNoticeSink sink);
+void ShowUserDbNotice(const std::string& text);

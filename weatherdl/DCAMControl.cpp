@@ -1,6 +1,7 @@
 #include "weatherdl/DCAMControl.h"
 
 #include "weatherdl/DCAMResults.h"
+#include "weatherdl/StagedDownload.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,17 +36,21 @@ bool PlainName(const QString& name)
            !name.contains(QLatin1Char(':'));
 }
 
-// Forecast data is GRIB from its first to its last four bytes; documents are XML.
-bool LooksRight(const QString& name, const QByteArray& bytes)
+// Forecast data is GRIB from its first to its last four bytes; documents are XML. Told by the first and
+// last four bytes and the size, so that a file written as it came can be checked too.
+bool LooksRightEnds(const QString& name, const QByteArray& head, const QByteArray& tail, qint64 size)
 {
     if (name.endsWith(QLatin1String(".grb"), Qt::CaseInsensitive) ||
         name.endsWith(QLatin1String(".grib2"), Qt::CaseInsensitive))
-        return bytes.startsWith("GRIB") && bytes.endsWith("7777");
-    if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
-        const QByteArray head = bytes.left(4);
+        return head.startsWith("GRIB") && tail.endsWith("7777");
+    if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
         return head.startsWith('<') || head.startsWith("\xff\xfe") || head.startsWith("\xef\xbb\xbf<");
-    }
-    return !bytes.isEmpty();
+    return size > 0;
+}
+
+bool LooksRight(const QString& name, const QByteArray& bytes)
+{
+    return LooksRightEnds(name, bytes.left(4), bytes.right(4), bytes.size());
 }
 
 // The id of a request document; empty for an older-form subscription request, which has none.
@@ -201,6 +206,11 @@ QUrl DCAMControl::Endpoint(const char* path, const QString& name) const
 void DCAMControl::DropInFlight()
 {
     // Its answer is not wanted any more: it must not reach the handlers.
+    if (download_) {
+        download_->Cancel();
+        download_->deleteLater();
+        download_ = nullptr;
+    }
     if (!inFlight_)
         return;
     inFlight_->disconnect(this);
@@ -218,9 +228,10 @@ QNetworkRequest DCAMControl::Request(const QUrl& url) const
     return request;
 }
 
-QNetworkReply* DCAMControl::Send(QNetworkReply* reply, qint64 limit)
+QNetworkReply* DCAMControl::Send(QNetworkReply* reply, qint64 limit, StagedDownload* into)
 {
     inFlight_ = reply;
+    download_ = into;
     body_.clear();
     bodyLimit_ = limit;
     windowBytes_ = 0;
@@ -240,15 +251,21 @@ void DCAMControl::TakeBytes(QNetworkReply* reply)
         if (piece.isEmpty())
             return;
         windowBytes_ += piece.size();
-        if (body_.size() + piece.size() > bodyLimit_) {
+        const qint64 taken = download_ ? download_->Size() : body_.size();
+        if (taken + piece.size() > bodyLimit_) {
             // Not one byte more is taken: the reply ends here.
             tooLarge_ = true;
             body_.clear();
+            if (download_)
+                download_->Cancel();
             progress_->stop();
             reply->abort();
             return;
         }
-        body_ += piece;
+        if (download_)
+            download_->Append(piece);
+        else
+            body_ += piece;
     }
 }
 
@@ -262,6 +279,8 @@ void DCAMControl::CheckProgress()
     if (windowBytes_ < kMinBytesPerSecond * std::max(1, transport_.timeoutSeconds)) {
         tooSlow_ = true;
         body_.clear();
+        if (download_)
+            download_->Cancel();
         progress_->stop();
         reply->abort();
         return;
@@ -422,12 +441,18 @@ void DCAMControl::FetchNext()
     const auto name = next.first;
     const auto size = next.second;
     QNetworkRequest request = Request(Endpoint("/file", name));
-    // The file may not bring more than the list gave for it.
-    QNetworkReply* reply = Send(net_->get(request), size);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, name, size] {
+    // The file goes to its staging file as it comes, and may not bring more than the list gave for it.
+    auto* download = new StagedDownload(QDir(StagingFolder()).filePath(name), this);
+    QNetworkReply* reply = Send(net_->get(request), size, download);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, name, size, download] {
         reply->deleteLater();
-        const QByteArray bytes = Body(reply);
-        auto failed = [this](const QString& text) {
+        TakeBytes(reply);
+        if (reply == inFlight_)
+            progress_->stop();
+        download_ = nullptr;
+        auto failed = [this, download](const QString& text) {
+            download->Cancel();
+            download->deleteLater();
             QDir(StagingFolder()).removeRecursively();
             staged_.clear();
             stage_ = Stage::Failed;
@@ -438,25 +463,37 @@ void DCAMControl::FetchNext()
             failed(QString::fromStdString(reason));
             return;
         }
+        const qint64 got = download->Size();
         if (reply->error() != QNetworkReply::NoError) {
-            if (bytes.size() < size)
+            if (got < size)
                 return failed(QStringLiteral("The download of '%1' was cut short (%2 of %3 bytes).")
                                   .arg(name)
-                                  .arg(bytes.size())
+                                  .arg(got)
                                   .arg(size));
             return failed(QStringLiteral("The download of '%1' failed: %2").arg(name, reply->errorString()));
         }
-        if (!LooksRight(name, bytes))
+        if (!LooksRightEnds(name, download->Head(), download->Tail(), got))
             return failed(QStringLiteral("The download of '%1' is not weather data.").arg(name));
-        if (bytes.size() != size)
+        if (got != size)
             return failed(QStringLiteral("The download of '%1' was cut short (%2 of %3 bytes).")
                               .arg(name)
-                              .arg(bytes.size())
+                              .arg(got)
                               .arg(size));
-        QString error;
-        if (!StageFile(name, bytes, error))
-            return failed(error);
-        FetchNext();
+        stage_ = Stage::Fetching;
+        download->Commit([this, download, name](bool stored) {
+            download->deleteLater();
+            if (stage_ != Stage::Fetching)
+                return; // given up meanwhile
+            if (!stored) {
+                QDir(StagingFolder()).removeRecursively();
+                staged_.clear();
+                stage_ = Stage::Failed;
+                Fail(QStringLiteral("Could not store '%1'.").arg(name));
+                return;
+            }
+            staged_ << name;
+            FetchNext();
+        });
     });
 }
 

@@ -21,6 +21,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 class QTimer;
+class StagedDownload;
 
 // The data centre's list of delivered files, a "name<TAB>size" line each; false when a name is not a plain
 // file name or a size is out of range (the list is then not to be used).
@@ -75,7 +76,8 @@ private:
     QNetworkRequest Request(const QUrl& url) const;
     // Makes the reply the one in flight, read in pieces as it comes: stopped once it brings more than
     // `limit` bytes or too little within a time-out.
-    QNetworkReply* Send(QNetworkReply* reply, qint64 limit);
+    // With `into`, the bytes go to that staging file instead of memory.
+    QNetworkReply* Send(QNetworkReply* reply, qint64 limit, StagedDownload* into = nullptr);
     void TakeBytes(QNetworkReply* reply);
     void CheckProgress();
     // What the finished reply brought; empty when it was stopped.
@@ -102,9 +104,10 @@ private:
     bool postingRequest_ = false; // the request itself is on its way
     Stage stage_ = Stage::Idle;
     QPointer<QNetworkReply> inFlight_;
-    QByteArray body_;        // what the reply in flight has brought
-    qint64 bodyLimit_ = 0;   // the most it may bring
-    qint64 windowBytes_ = 0; // bytes since the progress clock last looked
+    QByteArray body_;                    // what the reply in flight has brought
+    StagedDownload* download_ = nullptr; // where a delivered file in flight goes instead
+    qint64 bodyLimit_ = 0;               // the most it may bring
+    qint64 windowBytes_ = 0;             // bytes since the progress clock last looked
     bool tooLarge_ = false;
     bool tooSlow_ = false;
     QTimer* progress_;

@@ -6,8 +6,11 @@
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTimer>
+
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <utility>
 
 namespace {
 
@@ -251,6 +254,10 @@ void StandInDataCentre::answer(QTcpSocket* socket, const QByteArray& method, con
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(bytes.size()) +
                           "\r\nConnection: close\r\n\r\n" + bytes.left(bytes.size() / 2));
             socket->disconnectFromHost();
+        } else if (options.holdHalf) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(bytes.size()) +
+                          "\r\nConnection: close\r\n\r\n" + bytes.left(bytes.size() / 2));
+            held_.append({socket, bytes.mid(bytes.size() / 2)});
         } else if (options.trickleMs > 0) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(bytes.size()) +
                           "\r\nConnection: close\r\n\r\n");
@@ -275,4 +282,12 @@ void StandInDataCentre::answer(QTcpSocket* socket, const QByteArray& method, con
         return;
     }
     Reply(socket, 404, "unknown path");
+}
+
+void StandInDataCentre::ReleaseHeld()
+{
+    for (const auto& [socket, rest] : std::exchange(held_, {})) {
+        socket->write(rest);
+        socket->disconnectFromHost();
+    }
 }

@@ -25,6 +25,7 @@ public:
         bool wrongContent = false; // delivered files are a web page
         int trickleMs = 0;         // delivered files come one byte every this many milliseconds
         qint64 oversize = 0;       // delivered files go on with this many bytes more than listed
+        bool holdHalf = false;     // delivered files stop halfway until ReleaseHeld
     };
     explicit StandInDataCentre(QObject* parent = nullptr);
     bool listen(quint16 port = 0);
@@ -35,6 +36,9 @@ public:
     // The client ("name/version", its User-Agent) of each request received, in the same order.
     QStringList clients;
     int cancelled = 0;
+    // Whether a delivered file is being held halfway; sends the rest of each held one.
+    bool Holding() const { return !held_.isEmpty(); }
+    void ReleaseHeld();
     // The generated subscription: product 7 "GFS" world-wide, wind and pressure.
     static QByteArray DefaultSubscription();
     // The e-mail reply to a request file: the complete answer and the delivered files in one bundle.
@@ -58,5 +62,6 @@ private:
     static Job JobOf(const QByteArray& body, QString& id);
     QString agent_; // User-Agent of the exchange being answered
     QTcpServer server_;
-    QMap<QString, Job> jobs_; // by request id; "" for the subscription request
+    QMap<QString, Job> jobs_;                    // by request id; "" for the subscription request
+    QList<QPair<QTcpSocket*, QByteArray>> held_; // sockets and the rest of their files
 };

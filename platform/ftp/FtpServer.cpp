@@ -2,9 +2,9 @@
 #include "platform/ftp/FtpServer.h"
 
 #include "platform/ftp/FtpProtocol.h"
+#include "platform/ftp/StagedUpload.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -214,17 +214,17 @@ private:
             Reply("553 File name not allowed.");
             return;
         }
-        // A link planted at the name would have the file written where it points: refused. The file is
-        // written aside and renamed over the name, which replaces whatever is there then and follows nothing.
-        const QFileInfo target(path);
-        if (target.isSymLink() || (target.exists() && !target.isFile())) {
-            Reply("553 File name not allowed.");
-            return;
-        }
+        // A link planted at the name would have the file written where it points: the file is written
+        // aside and renamed over the name, following no link, and a link at the name is refused.
         filePath = path;
-        file = std::make_unique<QSaveFile>(path);
-        if (!file->open(QIODevice::WriteOnly)) {
+        file = std::make_unique<StagedUpload>();
+        const StagedUpload::Opened opened = file->Open(path);
+        if (opened != StagedUpload::Opened::Ok) {
             file.reset();
+            if (opened == StagedUpload::Opened::NameRefused) {
+                Reply("553 File name not allowed.");
+                return;
+            }
             Reply("451 Cannot store the file.");
             Told(false);
             return;
@@ -252,7 +252,7 @@ private:
             Reply("552 The file is too large.");
             return;
         }
-        if (file->write(bytes) != bytes.size()) {
+        if (!file->Write(bytes)) {
             DropStore();
             CloseData();
             Reply("451 Cannot store the file.");
@@ -269,7 +269,7 @@ private:
         if (!storing)
             return;
         storing = false;
-        const bool stored = file->commit();
+        const bool stored = file->Commit();
         file.reset();
         CloseData();
         Reply(stored ? "226 Transfer complete." : "451 Cannot store the file.");
@@ -280,7 +280,7 @@ private:
     {
         storing = false;
         if (file)
-            file->cancelWriting();
+            file->Cancel();
         file.reset();
         Told(false);
     }
@@ -315,7 +315,7 @@ private:
     int failedLogins = 0;
     QTcpServer* passive = nullptr;
     QTcpSocket* data = nullptr;
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<StagedUpload> file;
     QString filePath;
     bool storing = false;
     qint64 received = 0;

@@ -162,6 +162,17 @@ bool SchemaPresent(sqlite3* db, const IsamFileDef& def, bool withKeys)
     return true;
 }
 
+// The data file alone, opened read-only, is one of ours: a file that is not is left as it is, index and all.
+bool DataFileReadable(const IsamFileDef& def)
+{
+    sqlite3* db = nullptr;
+    const bool opened = sqlite3_open_v2(DataPath(def).c_str(), &db,
+                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+    const bool ours = opened && SchemaPresent(db, def, false);
+    sqlite3_close(db);
+    return ours;
+}
+
 // Both files count their changes; a difference means the process stopped between their commits.
 bool KeysCurrent(sqlite3* db)
 {
@@ -320,7 +331,7 @@ std::int16_t IsamSession::RebuildIFile(const IsamFileDef& def)
     if (files_.count(def.dataFileNumber))
         return kIsamOpenFailed;
     std::error_code ec;
-    if (!fs::is_regular_file(DataPath(def), ec))
+    if (!fs::is_regular_file(DataPath(def), ec) || !DataFileReadable(def))
         return kIsamOpenFailed;
     // The old index file goes; its keys are made again from the records.
     RemoveIndexFiles(def);

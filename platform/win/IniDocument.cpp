@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -321,6 +322,17 @@ std::string RefusalOf(std::string_view bytes)
         if (end - pos > kMaxIniLineBytes)
             return "line " + std::to_string(line) + " is longer than " + std::to_string(kMaxIniLineBytes) +
                    " bytes";
+        // Text has no control characters but tabs, line ends and an old end-of-file mark: anything else is
+        // damage (or no ini file at all), whose lines would be taken as empty settings without a word.
+        for (std::size_t i = pos; i < end; ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            if (c < 0x20 && c != '\t' && c != '\r' && c != 0x1a) {
+                char code[8];
+                std::snprintf(code, sizeof code, "0x%02X", c);
+                return "line " + std::to_string(line) + " holds the control character " + code +
+                       ": it is not a text file";
+            }
+        }
         pos = end + 1;
     }
     return {};

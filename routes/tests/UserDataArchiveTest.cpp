@@ -271,6 +271,14 @@ TEST_F(UserDataArchiveTest, ObjectsComeBackWithTheirPointsNotesAndIndexLines)
         EXPECT_EQ(now.notes, was.notes);
         EXPECT_EQ(now.indexLines, was.indexLines);
     }
+    // The unpacked data file is the owner's alone, as its zip copy is.
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(home.file(QStringLiteral("Temp/corviv.dat"))) & (ownerOnly | others),
+              ownerOnly);
+    EXPECT_EQ(QFile::permissions(home.file(QStringLiteral("Temp/corviv.zip"))) & (ownerOnly | others),
+              ownerOnly);
     // The route kept its id in the empty store.
     UserObjectRecord route{};
     EXPECT_TRUE(DbObj.ReadObject(kObjRoute, 7, &route));

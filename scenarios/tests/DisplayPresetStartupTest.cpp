@@ -11,6 +11,9 @@
 #include "state/ChartViews.h"
 #include "state/SetupParametersFile.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 class DisplayPresetStartupTest : public StartupFixture {
@@ -69,6 +72,46 @@ TEST_F(DisplayPresetStartupTest, TheRecordedPresetsSettingsReachTheMainViewAndAr
     EXPECT_EQ(saved.ReadString("2", "deep_contour", ""), "40");
     EXPECT_EQ(saved.ReadSection("4").size(), 34u);
     EXPECT_FALSE(MapConfigs.DisplayPresetsChanged);
+}
+
+// Files of noise in place of the main ini file and the display presets' file are named to the operator; the
+// presets' file, which the exit's save would write over, is kept aside untouched, the main ini file is left
+// as it is (it is not written at exit).
+TEST_F(DisplayPresetStartupTest, NoiseInTheSettingsFilesIsNamedAndThePresetsFileKeptAside)
+{
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    for (const char* name : {"Corvana.ini", "MapConfig.ini"}) {
+        QFile f(File(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(noise);
+    }
+    startupState.FormsCreated = true;
+    Form1->show();
+    Form1->iTimers1Timer3(nullptr);
+    Form1->iTimers1Timer3(nullptr);
+    ASSERT_TRUE(mainWindowState.InitialsLoaded);
+    auto told = [&](const char* name) {
+        const QString file = QDir::toNativeSeparators(File(name));
+        for (const RecordedBox& b : boxes)
+            if (b.caption == QStringLiteral("Settings") &&
+                b.text.contains(file + QStringLiteral(" cannot be read (line 1 holds the control character")))
+                return b.text;
+        return QString();
+    };
+    EXPECT_FALSE(told("Corvana.ini").isEmpty());
+    const QString presets = told("MapConfig.ini");
+    ASSERT_FALSE(presets.isEmpty());
+    EXPECT_TRUE(presets.contains(QStringLiteral("It is kept as ") +
+                                 QDir::toNativeSeparators(File("MapConfig.ini.damaged"))))
+        << presets.toStdString();
+    for (const char* name : {"Corvana.ini", "MapConfig.ini.damaged"}) {
+        QFile f(File(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(f.readAll(), noise) << name;
+    }
+    EXPECT_FALSE(QFile::exists(File("MapConfig.ini")));
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // dta4.res and Corvana.ini, each written aside and renamed over the old file; a save killed while it
 // writes leaves every file whole, old or new. Beside it, the 200 ms and 5 s timers of the running program.
 #include "alerts/AlarmList.h"
-#include "mainwindow/SaveSettings.h"
+#include "app/ProgramEntry.h"
+#include "app/TerminateSignal.h"
 #include "devtools/demohome/DemoHome.h"
+#include "mainwindow/SaveSettings.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ManagerEvents.h"
@@ -15,6 +17,7 @@
 #include "state/SetupParametersFile.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTest>
 
 #include <csignal>
@@ -101,6 +104,53 @@ TEST_F(ExitSaveTest, ClosingTheMainWindowSavesTheSettingsChangedWhileRunning)
     Form1->ExitExecute(nullptr);
     ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid);
     EXPECT_EQ(record.draught, draught);
+}
+
+// SIGTERM, as a system shutdown sends it, reaches the running window through the entry's signal watcher:
+// the settings are saved as the exit saves them and the window closes; the computer is left to the system.
+TEST_F(ExitSaveTest, ASystemShutdownsSignalSavesAsTheExitDoes)
+{
+    StartOnTimers();
+    const ino_t recordBefore = Inode("dta4.res");
+    SetupParameters.draught = SetupParameters.draught == 87 ? 88 : 87;
+    const int draught = SetupParameters.draught;
+    const TerminateSignalWatcher watcher(EndOnTerminateSignal);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return mainWindowState.ExitInProgress; }, 60000));
+    TSetupParameters record{};
+    ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid);
+    EXPECT_EQ(record.draught, draught);
+    EXPECT_NE(Inode("dta4.res"), recordBefore);
+    EXPECT_EQ(IniFile(File("Corvana.ini")).ReadInteger("Setup", "draught", -1), draught);
+    for (int timer = 1; timer <= 5; ++timer)
+        EXPECT_FALSE(Form1->iTimers1->Enabled(timer)) << timer;
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(boxes.empty()) << "no question";
+}
+
+// The built program takes the signal as well: it ends on its own instead of being killed by it.
+TEST_F(ExitSaveTest, TheBuiltProgramEndsOnASystemShutdownsSignal)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVI3_HOME"), home.path()); // and the test's headless screen of bridge size
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(CORVI3_EXE), {QStringLiteral("/NOSPLASH")});
+    ASSERT_TRUE(program.waitForStarted(60000));
+    QByteArray said;
+    while (!said.contains("<MapManager::Init>") && program.waitForReadyRead(60000))
+        said += program.readAll();
+    ASSERT_TRUE(said.contains("<MapManager::Init>")) << said.toStdString();
+    program.terminate(); // SIGTERM
+    const bool ended = program.waitForFinished(60000);
+    said += program.readAll();
+    if (!ended)
+        program.kill();
+    ASSERT_TRUE(ended) << said.toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(said.contains("shutdown command")) << said.toStdString();
 }
 
 TEST_F(ExitSaveTest, AnExitBeforeTheSettingsAreLoadedWritesNothing)

@@ -3,11 +3,9 @@
 // route acknowledgements and chart pictures, and the partner link.
 #include "chartengine/MapManager.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "sensors/StationLink.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/ArchiveDataFile.h"
-#include "userdb/RouteReplication.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
@@ -15,7 +13,9 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceServer.h"
 #include "sensors/SentenceSource.h"
+#include "sensors/StationLink.h"
 #include "state/ServiceMarkers.h"
+#include "userdb/RouteReplication.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
@@ -182,6 +182,7 @@ TEST_F(NetworkLinksTest, SentenceServerTakesTwoClientsAndSendsThemTheHeading)
     const int port = FreePort();
     Ini().WriteBool("NmeaPort", "conning_ip", true);
     Ini().WriteInteger("Setup", "sentence_server_port", port);
+    Ini().WriteString("Setup", "sentence_server_clients", "127.0.0.1");
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     EXPECT_FALSE(SentenceClientsPresent());
 
@@ -221,6 +222,7 @@ TEST_F(NetworkLinksTest, SentenceServerClosesAClientThatDoesNotRead)
     const int port = FreePort();
     Ini().WriteBool("NmeaPort", "conning_ip", true);
     Ini().WriteInteger("Setup", "sentence_server_port", port);
+    Ini().WriteString("Setup", "sentence_server_clients", "127.0.0.1");
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     SentenceServer& server = *Form1->stationLinks.WSocketServer1;
     const struct {
@@ -229,9 +231,11 @@ TEST_F(NetworkLinksTest, SentenceServerClosesAClientThatDoesNotRead)
         int stallSeconds;
     } cases[] = {
         {"too much waiting", kSentenceBacklogBytes, 3600},
-        {"waiting too long", qint64(1) << 30, 1},
+        {"waiting too long", qint64(1) << 30, 3},
     };
     const std::string text(8 * 1024, 'x');
+    std::int64_t now = 0; // the server's clock, a second on per round
+    server.clock = [&] { return now; };
     for (const auto& c : cases) {
         server.MaxPendingBytes = c.maxPending;
         server.StallSeconds = c.stallSeconds;
@@ -248,6 +252,7 @@ TEST_F(NetworkLinksTest, SentenceServerClosesAClientThatDoesNotRead)
                 server.SendToClients(text);
                 sent += static_cast<qint64>(text.size());
             }
+            now += 1000;
             reader.readAll();
             return server.ClientCount() == 1;
         });
@@ -264,6 +269,74 @@ TEST_F(NetworkLinksTest, SentenceServerClosesAClientThatDoesNotRead)
     }
 }
 
+// A client that never reads is found by the bytes unread on its side too, long before the kernel buffers on
+// both sides are full: a slow trickle of sentences, as the output sends, and a client with large buffers.
+TEST_F(NetworkLinksTest, SentenceServerClosesAClientThatNeverReadsAtATrickle)
+{
+    const int port = FreePort();
+    Ini().WriteBool("NmeaPort", "conning_ip", true);
+    Ini().WriteInteger("Setup", "sentence_server_port", port);
+    Ini().WriteString("Setup", "sentence_server_clients", "127.0.0.1");
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    SentenceServer& server = *Form1->stationLinks.WSocketServer1;
+    std::int64_t now = 0;
+    server.clock = [&] { return now; };
+    QTcpSocket reader, sleeper;
+    sleeper.setReadBufferSize(1); // takes one byte in and then nothing more; its kernel buffer is large
+    ASSERT_TRUE(Connect(sleeper, port));
+    ASSERT_TRUE(Connect(reader, port));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return server.ClientCount() == 2; }));
+    // 400 bytes a second, the seconds driven: the sleeper goes within minutes of its clock, the reader stays.
+    const std::string text(400, 'y');
+    qint64 sent = 0;
+    const bool dropped = testsupport::WaitUntil([&] {
+        if (sent < (qint64(4) << 20)) {
+            server.SendToClients(text);
+            sent += static_cast<qint64>(text.size());
+            now += 1000;
+        }
+        reader.readAll();
+        return server.ClientCount() == 1;
+    });
+    EXPECT_TRUE(dropped) << "the client that does not read stays after " << sent << " bytes";
+    EXPECT_LT(sent, qint64(1) << 20) << "found only once every buffer was full";
+    EXPECT_EQ(reader.state(), QAbstractSocket::ConnectedState);
+}
+
+// Only the configured stations and bridge applications are served, on the station's own address.
+TEST_F(NetworkLinksTest, SentenceServerServesOnlyTheConfiguredPeersOnTheOwnAddress)
+{
+    const int port = FreePort();
+    Ini().WriteBool("NmeaPort", "conning_ip", true);
+    Ini().WriteInteger("Setup", "sentence_server_port", port);
+    Ini().WriteString("Setup", "sentence_server_clients", "127.0.0.21 127.0.0.22");
+    Ini().WriteString("NmeaPort", "tcp_adr_6", "127.0.0.23");
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    SentenceServer& server = *Form1->stationLinks.WSocketServer1;
+    ASSERT_TRUE(server.IsListening());
+    EXPECT_EQ(server.ListeningAddress(), kLoopback);
+    for (const char* from : {"127.0.0.21", "127.0.0.23"}) {
+        QTcpSocket client;
+        QByteArray said;
+        ASSERT_TRUE(Connect(client, port, QHostAddress(QString::fromLatin1(from)))) << from;
+        EXPECT_TRUE(ReadUntil(client, said, "Welcome to TcpSrv\r\n")) << from;
+    }
+    QTcpSocket stranger;
+    ASSERT_TRUE(Connect(stranger, port, QHostAddress(QStringLiteral("127.0.0.24"))));
+    EXPECT_EQ(ReadToEnd(stranger), QByteArray()) << "turned away without a word";
+
+    // Without an own address it listens on the address found, never on every interface.
+    Ini().WriteString("Setup", "furuno_net_own_ip", "0.0.0.0");
+    delete Form1;
+    Form1 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    SentenceServer& again = *Form1->stationLinks.WSocketServer1;
+    if (again.IsListening()) {
+        EXPECT_NE(again.ListeningAddress(), QHostAddress(QHostAddress::AnyIPv4));
+        EXPECT_NE(again.ListeningAddress(), QHostAddress(QHostAddress::Any));
+    }
+}
+
 TEST_F(NetworkLinksTest, SentenceServerStaysClosedWhileNotActivated)
 {
     const int port = FreePort();
@@ -277,7 +350,7 @@ TEST_F(NetworkLinksTest, SentenceServerStaysClosedWhileNotActivated)
     EXPECT_FALSE(SentenceClientsPresent());
 }
 
-// The partner station, on a loopback address of its own (an address under ten characters counts as none).
+// The partner station, on a loopback address of its own.
 const QHostAddress kPartner(QStringLiteral("127.0.0.10"));
 
 class StationLinkTest : public NetworkLinksTest {

@@ -1,5 +1,5 @@
 // What the operator is told when the program cannot start as installed: a missing or empty program folder
-// and a damaged user-object database. The real boxes are shown, pictured and closed by the test.
+// and a damaged user-object database, kept aside. The real boxes are shown, pictured and closed by the test.
 #include "app/ProgramEntry.h"
 
 #include "common/SystemValues.h"
@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
@@ -155,28 +156,41 @@ TEST_F(StartupFailuresTest, EmptyProgramFolderSaysWhatIsMissingAndWhere)
     EXPECT_FALSE(startupState.FatalStop) << "the start-up goes on without charts";
 }
 
-TEST_F(StartupFailuresTest, DamagedUserObjectFileStopsTheProgramWithItsBox)
+TEST_F(StartupFailuresTest, DamagedUserObjectFileIsKeptAsideAndTheProgramStartsWithAFreshOne)
 {
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Data_A")));
-    QFile damaged(home.file(QStringLiteral("Data_A/id.dat"))); // the object file's records
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray(4096, '\x5a'));
-    damaged.close();
-    QFile lng(home.file(QStringLiteral("english.lng")));
-    ASSERT_TRUE(lng.open(QIODevice::WriteOnly));
-    lng.write("[db CreateId ERROR]\r\n" + QByteArray::number(kIsamCreateFailed) +
-              "=The user object file cannot be made.\r\n");
-    lng.close();
+    // The object file's records overwritten by noise; its index as it was.
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(home.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    QByteArray noise(12288, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const QByteArray index(20480, '\x21');
+    ASSERT_NO_FATAL_FAILURE(write(QStringLiteral("Data_A/id.dat"), noise));
+    ASSERT_NO_FATAL_FAILURE(write(QStringLiteral("Data_A/id.idx"), index));
 
-    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_DamagedDatabase_")), 1);
-    const std::vector<RecordedBox> db = Boxes(QStringLiteral("db CreateId ERROR"));
-    ASSERT_EQ(db.size(), 1u);
-    EXPECT_EQ(db[0].text, QStringLiteral("The user object file cannot be made."));
-    EXPECT_EQ(boxes.back().caption, QStringLiteral("db CreateId ERROR")) << "nothing follows the stop";
-    EXPECT_TRUE(startupState.FatalStop);
-    EXPECT_FALSE(startupState.SystemInitialised) << "the start-up went no further";
-    EXPECT_EQ(Form1, nullptr);
-    EXPECT_EQ(damaged.size(), 4096) << "the damaged file is left for inspection";
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_DamagedDatabase_"),
+                         [] { return mainWindowState.InitialsLoaded; }),
+              0);
+    EXPECT_FALSE(startupState.FatalStop) << "the start-up goes on";
+    EXPECT_TRUE(Boxes(QStringLiteral("db CreateId ERROR")).empty());
+    const std::vector<RecordedBox> told = Boxes(QStringLiteral("User database"));
+    ASSERT_EQ(told.size(), 1u);
+    const QString data = QDir::toNativeSeparators(home.file(QStringLiteral("Data_A/id.dat")));
+    EXPECT_TRUE(told[0].text.contains(data + " cannot be read")) << told[0].text.toStdString();
+    EXPECT_TRUE(told[0].text.contains("kept as " + data + ".damaged")) << told[0].text.toStdString();
+    // Both damaged files are kept as they were; a fresh database took their place.
+    auto bytes = [&](const QString& name) {
+        QFile f(home.file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes(QStringLiteral("Data_A/id.dat.damaged")), noise);
+    EXPECT_EQ(bytes(QStringLiteral("Data_A/id.idx.damaged")), index);
+    EXPECT_NE(bytes(QStringLiteral("Data_A/id.dat")), noise);
+    EXPECT_GT(QFileInfo(home.file(QStringLiteral("Data_A/id.idx"))).size(), 0);
 }
 
 TEST_F(StartupFailuresTest, UserObjectFilesThatCannotBeMadeShowOneStopBox)

@@ -7,10 +7,10 @@
 #include "routes/UserDataFlags.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
-#include "userdb/RouteReplication.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
+#include "userdb/RouteReplication.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
@@ -208,6 +208,22 @@ TEST_F(StationFileTransferTest, UploadsFromTheThirdStationAndFromStrangers)
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("Data/ReceivedOther.zip"))));
 }
 
+TEST_F(StationFileTransferTest, AShortPeerAddressIsAStationsAddressToo)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty())
+        GTEST_SKIP() << "curl is not installed";
+    const char* shortAddress = "127.0.0.9"; // nine characters
+    IniFile(home.file(QStringLiteral("Corvana.ini"))).WriteString("NmeaPort", "tcp_adr_5", shortAddress);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const QString file = home.file(QStringLiteral("note.txt"));
+    QFile note(file);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("from the third station\n");
+    note.close();
+    EXPECT_EQ(CurlFrom(shortAddress, file, QStringLiteral("Note.txt")), 0);
+    EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Data/ReceivedNote.txt"))));
+}
+
 TEST_F(StationFileTransferTest, WithoutALoginNothingListensAndNothingIsSent)
 {
     QFile::remove(home.file(QStringLiteral("StationLink.ini")));
@@ -225,7 +241,18 @@ TEST_F(StationFileTransferTest, ALoginFileOthersMayReadIsNotUsed)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     Form1->iTimers1Timer3(nullptr);
+    Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(Form1->fileTransfer.FtpServer1->Active());
+    // The operator is told, once, which file and why the stations exchange nothing.
+    std::vector<QString> told;
+    for (const RecordedBox& b : boxes)
+        if (b.caption == QStringLiteral("Station link"))
+            told.push_back(b.text);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith("The file " +
+                                   QDir::toNativeSeparators(home.file(QStringLiteral("StationLink.ini"))) +
+                                   " may be read by other users"))
+        << told[0].toStdString();
 }
 
 } // namespace

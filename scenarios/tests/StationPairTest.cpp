@@ -41,11 +41,12 @@
 
 namespace {
 
-// Every address is at least ten characters long: shorter ones count as not configured.
+// Each station, and each party that talks to them, on a loopback address of its own.
 constexpr const char* kMainAddress = "127.0.0.10";
 constexpr const char* kPeerAddress = "127.0.0.11";
 constexpr const char* kThirdAddress = "127.0.0.12";
 constexpr const char* kStrangerAddress = "127.0.0.13";
+constexpr const char* kBridgeAppAddress = "127.0.0.14"; // a conning display, served by the sentence servers
 constexpr std::int32_t kRouteId = 4711;
 
 // `n` different free ports at `address`: the probes stay open until all are chosen.
@@ -122,6 +123,7 @@ struct Station {
         ini.WriteInteger("Setup", "station_link_port", linkPort);
         ini.WriteInteger("Setup", "partner_link_port", partner.linkPort);
         ini.WriteBool("NmeaPort", "conning_ip", true);
+        ini.WriteString("Setup", "sentence_server_clients", kBridgeAppAddress);
         ini.WriteBool("NmeaPort", "port_active_13", true);
         ini.WriteString("NmeaPort", "tcp_adr_1", inputAddress);
         ini.WriteInteger("NmeaPort", "tcp_port_1", inputPort);
@@ -279,6 +281,7 @@ TEST(StationPairTest, MainAndPeerStationShareSentencesAndPassRoutesOn)
 
     // Meanwhile the peer's own RMC carries the position the main station took from the ship's sensors.
     QTcpSocket bridgeApp;
+    ASSERT_TRUE(bridgeApp.bind(QHostAddress(QString::fromLatin1(kBridgeAppAddress)), 0));
     bridgeApp.connectToHost(QHostAddress(QString::fromLatin1(kPeerAddress)), static_cast<quint16>(peer.sentencePort));
     ASSERT_TRUE(bridgeApp.waitForConnected(10000));
     const shipsim::ShipState ship{10.6617167, 58.9001333, 315.0, 12.0, 318.0};

@@ -13,6 +13,7 @@
 #include "weatherdl/WeatherFileList.h"
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -124,6 +125,38 @@ TEST_F(WeatherDownloadTest, StartDownloadsTheForecastAndOffersItForLoading)
     EXPECT_EQ(window->WDLsgrFiles->item(0, 2)->text(), QStringLiteral("GFS"));
     EXPECT_EQ(window->WDLsgrFiles->item(0, 1)->text(), QStringLiteral("5"));
     EXPECT_TRUE(window->btnLoad->isEnabled());
+}
+
+// A delivered file goes to its staging file as it arrives, not into memory first: half of it is on disk
+// while the rest is still on its way, and the whole of it is stored once it has come.
+TEST_F(WeatherDownloadTest, ADeliveredFileIsWrittenAsItArrives)
+{
+    CORVI_REQUIRE_SHARED(grib, kSmallGrib);
+    centre.options.gribFile = grib;
+    centre.options.holdHalf = true;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartDownload());
+    const qint64 half = QFileInfo(grib).size() / 2;
+    auto onDisk = [] {
+        qint64 bytes = 0;
+        QDirIterator it(WeatherReceivedFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            bytes += QFileInfo(it.next()).size();
+        return bytes;
+    };
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return centre.Holding() && onDisk() >= half; }))
+        << onDisk() << " bytes on disk while " << half << " have come";
+    // Every delivered file is held halfway: each is let go as it comes.
+    ASSERT_TRUE(testsupport::WaitUntil([this] {
+        centre.ReleaseHeld();
+        return Page() == window->TabDataReqComplete;
+    }))
+        << Form1->WeatherWindow->WeatherDL->LastError;
+    ASSERT_EQ(Forecasts().size(), 1);
+    QFile stored(QDir(WeatherFolder()).filePath(Forecasts().front()));
+    QFile source(grib);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly) && source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), source.readAll());
 }
 
 // "Load and Return" loads what the download delivered, closing the data tab.

@@ -93,6 +93,22 @@ struct DamageCase {
     SentenceRefusal refusal = kRefusalKinds; // the one refusal expected, kRefusalKinds none
 };
 
+// Each case from a clean input state, fed through source 0; then its check and its one refusal.
+template <std::size_t N> void RunCases(const DamageCase (&cases)[N])
+{
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputState state;
+        c.configure();
+        for (const std::string& read : c.reads)
+            Feed(0, read);
+        c.check(state);
+        for (int k = 0; k < kRefusalKinds; ++k)
+            EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[k], k == c.refusal ? 1u : 0u)
+                << "refusal kind " << k;
+    }
+}
+
 TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
 {
     const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
@@ -165,17 +181,117 @@ TEST(DamagedSentenceCasesTest, DamageAndEmptyFieldsBecomeNoValue)
          [&](const InputState&) { EXPECT_FALSE(NoFix()); EXPECT_FLOAT_EQ(r.cog, 251.34f); }},
     };
     // clang-format on
-    for (const DamageCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        InputState state;
-        c.configure();
-        for (const std::string& read : c.reads)
-            Feed(0, read);
-        c.check(state);
-        for (int k = 0; k < kRefusalKinds; ++k)
-            EXPECT_EQ(DispatcherHandlers.SentenceCounts.SentenceRefusals[k], k == c.refusal ? 1u : 0u)
-                << "refusal kind " << k;
-    }
+    RunCases(cases);
+}
+
+void PositionFromGga()
+{
+    ConfigureSlot(kSlotPosition1, 1, kIdGga);
+}
+
+void HeadingFromHdt()
+{
+    ConfigureSlot(kSlotHeading1, 1, kIdHdt);
+    OwnShipState.heading = 77.0f;
+}
+
+void WaterTemperature()
+{
+    OwnShipState.waterTemperature = 9.0f;
+}
+
+void NoClockRequest(const InputState& in)
+{
+    for (const ClockTimeUtc& t : in.clockSet)
+        ADD_FAILURE() << "clock set to " << FormatClockTime(t);
+}
+
+// Fields read by their commas and checked for what they can hold: a missing field does not shift the
+// others into its place, a field that is no plain number is no value, impossible values are refused.
+TEST(DamagedSentenceCasesTest, FieldsAreReadByTheirCommasAndMustBePlausible)
+{
+    const PositionSensorRecord& r = PositionSensors.PositionSensorRecords[0];
+    const OwnShipSensorState& s = OwnShipState;
+    auto noFix = [](const InputState& in) {
+        EXPECT_TRUE(NoFix());
+        NoClockRequest(in);
+    };
+    // clang-format off
+    const DamageCase cases[] = {
+        {"an RMC without its status field", PositionAndCourseFromRmc,
+         {Sentence("GPRMC,085411.000,5222.3215,N,00454.5778,E,0.58,251.34,030414,,,A")},
+         [&](const InputState& in) { noFix(in); EXPECT_FLOAT_EQ(r.cog, 0.0f); }, kRefusedField},
+        {"a GGA without its quality field", PositionFromGga,
+         {Sentence("GPGGA,085411.000,5222.3215,N,00454.5778,E,4,2.95,16.0,M,47.0,M,,")},
+         [&](const InputState& in) { noFix(in); EXPECT_EQ(r.fixQuality, 0); EXPECT_EQ(r.satellites, 0); },
+         kRefusedField},
+        {"a longitude with one degree digit too few", PositionAndCourseFromRmc,
+         {Sentence("GPRMC,085411.000,A,5222.3215,N,0454.5778,E,0.58,251.34,030414,,,A")}, noFix,
+         kRefusedPosition},
+        {"a latitude with one degree digit too few", PositionFromGga,
+         {Sentence("GPGGA,085411.000,522.3215,N,00454.5778,E,1,08,0.9,16.0,M,47.0,M,,")}, noFix,
+         kRefusedPosition},
+        {"a latitude with a sign", PositionFromGga,
+         {Sentence("GPGGA,085411.000,-522.3215,N,00454.5778,E,1,08,0.9,16.0,M,47.0,M,,")}, noFix,
+         kRefusedPosition},
+        {"a longitude beyond 180 degrees", PositionFromGga,
+         {Sentence("GPGGA,085411.000,5222.3215,N,18030.0000,E,1,08,0.9,16.0,M,47.0,M,,")}, noFix,
+         kRefusedPosition},
+        {"a VHW heading with a leading blank", HeadingFromVhw, {Sentence("SDVHW, 182.4,T,181.7,M,0.0,N,0.0,K")},
+         [&](const InputState&) { EXPECT_FLOAT_EQ(s.heading, 77.0f); }},
+        {"an RMC course with a leading blank is no course", PositionAndCourseFromRmc,
+         {Sentence("GPRMC,085411.000,A,5222.3215,N,00454.5778,E,0.58, 51.34,030414,,,A")},
+         [&](const InputState&) { EXPECT_FALSE(NoFix()); EXPECT_FLOAT_EQ(r.cog, kCourseNotAvailable); }},
+        {"a heading in hexadecimal", HeadingFromHdt, {Sentence("HEHDT,0x1A,T")},
+         [&](const InputState&) { EXPECT_FLOAT_EQ(s.heading, 77.0f); }, kRefusedField},
+        {"an RMC at 25:61", PositionAndCourseFromRmc,
+         {Sentence("GPRMC,256100.000,A,5222.3215,N,00454.5778,E,0.58,251.34,030414,,,A")},
+         [&](const InputState& in) { noFix(in); EXPECT_FLOAT_EQ(r.cog, 0.0f); }, kRefusedField},
+        {"a GGA at second 75", PositionFromGga,
+         {Sentence("GPGGA,085475.000,5222.3215,N,00454.5778,E,1,08,0.9,16.0,M,47.0,M,,")}, noFix,
+         kRefusedField},
+        {"the first fix after start sets the clock to its own time", PositionAndCourseFromRmc,
+         {Sentence("GPRMC,085411.000,A,5222.3215,N,00454.5778,E,0.58,251.34,030414,,,A")},
+         [&](const InputState& in) {
+             ASSERT_EQ(in.clockSet.size(), 1u);
+             EXPECT_EQ(FormatClockTime(in.clockSet[0]), "2014-04-03 08:54:11");
+         }},
+        {"a ZDA of the year 0999", TimeFromZda,
+         {Sentence("GPZDA,085411.00,16,04,0999,00,00"),
+          Sentence("GPRMC,085411.000,A,5222.3215,N,00454.5778,E,0.58,251.34,,,,A")},
+         [&](const InputState& in) {
+             NoClockRequest(in);
+             EXPECT_EQ(SensorData.SensorDataAge[kAgeTime], -1);
+         }, kRefusedField},
+        {"999 satellites", PositionFromGga,
+         {Sentence("GPGGA,085411.000,5222.3215,N,00454.5778,E,1,999,0.9,16.0,M,47.0,M,,")},
+         [&](const InputState& in) { noFix(in); EXPECT_EQ(r.satellites, 0); }, kRefusedField},
+        {"an RMC course of 360.0 is north", PositionAndCourseFromRmc,
+         {Sentence("GPRMC,085411.000,A,5222.3215,N,00454.5778,E,0.58,360.0,030414,,,A")},
+         [&](const InputState&) { EXPECT_FLOAT_EQ(r.cog, 0.0f); EXPECT_FLOAT_EQ(r.sog, 0.58f); }},
+        {"a depth of -5 m", DepthFromDpt, {Sentence("INDPT,-5.0,0.0")},
+         [&](const InputState&) { EXPECT_FLOAT_EQ(s.depth, 5.0f); }, kRefusedField},
+        {"a depth of 1e9 m", DepthFromDpt, {Sentence("INDPT,1e9,0.0")},
+         [&](const InputState&) { EXPECT_FLOAT_EQ(s.depth, 5.0f); }, kRefusedField},
+        {"a wind speed of -3 kn", Wind, {Sentence("WIMWV,45.0,R,-3.0,N,A")},
+         [&](const InputState&) {
+             EXPECT_FLOAT_EQ(s.windSpeed, 4.0f);
+             EXPECT_EQ(SensorData.SensorDataAge[kAgeWind], 0);
+         }, kRefusedField},
+        {"a water temperature of 1e30", WaterTemperature, {Sentence("YXMTW,1e30,C")},
+         [&](const InputState&) { EXPECT_FLOAT_EQ(s.waterTemperature, 9.0f); }, kRefusedField},
+        {"a sound GGA is taken", PositionFromGga,
+         {Sentence("GPGGA,085411.000,5222.3215,N,00454.5778,E,4,12,0.9,16.0,M,47.0,M,,")},
+         [&](const InputState&) {
+             EXPECT_FALSE(NoFix());
+             EXPECT_EQ(r.fixQuality, 4);
+             EXPECT_EQ(r.satellites, 12);
+             EXPECT_NEAR(r.latitude, deg2nrm(52 + 22.3215 / 60.0), 2); // minutes as float
+             EXPECT_NEAR(r.longitude, deg2nrm(4 + 54.5778 / 60.0), 2);
+         }},
+    };
+    // clang-format on
+    RunCases(cases);
 }
 
 class DamagedSerialInputTest : public SerialPortFixture {

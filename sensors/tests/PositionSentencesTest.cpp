@@ -197,9 +197,11 @@ TEST_F(PositionRecordTest, PositionTextIsWhatPrintfWritesForAnyMinutes)
         const float latValue = std::strtof(latMinutes.c_str(), nullptr);
         const float lonValue = std::strtof(lonMinutes.c_str(), nullptr);
         if (!(flags & kResultPositionFix)) {
-            // Only the minutes rules refuse these: both 0, a negative value, or 60 and more.
-            EXPECT_TRUE((latValue == 0 && lonValue == 0) || latValue < 0 || lonValue < 0 || latValue >= 60 ||
-                        lonValue >= 60)
+            // Only the minutes rules refuse these: both 0, a sign, minutes whose whole part is not two
+            // digits, or 60 and more.
+            auto notTwoDigits = [](const std::string& m) { return m.find('.') != 2 || m[0] == '-'; };
+            EXPECT_TRUE((latValue == 0 && lonValue == 0) || notTwoDigits(latMinutes) ||
+                        notTwoDigits(lonMinutes) || latValue >= 60 || lonValue >= 60)
                 << latField << " " << lonField;
             continue;
         }
@@ -259,14 +261,14 @@ TEST_F(PositionRecordTest, GnsAndRmcStatusLetters)
     EXPECT_EQ(PositionSensors.PositionSensorRecords[0].status, 'C');
 }
 
-TEST_F(PositionRecordTest, TimeIsClampedAndCopiedWhileNoZdaArrives)
+TEST_F(PositionRecordTest, TimeIsCopiedWhileNoZdaArrives)
 {
     SensorData.SensorDataAge[kAgeTime] = -1;
-    Feed(0, Sentence("GPGGA,256199.5,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+    Feed(0, Sentence("GPGGA,235959.5,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
     EXPECT_EQ(SensorDateTime.hour, 23);
     EXPECT_EQ(SensorDateTime.minute, 59);
     EXPECT_EQ(SensorDateTime.second, 59);
-    EXPECT_NEAR(OwnShipState.fixUtc, 23 / 24.0 + 59 / 1440.0 + 59 / 86400.0, 1e-12);
+    EXPECT_NEAR(OwnShipState.fixUtc, 23 / 24.0 + 59 / 1440.0 + 59.5 / 86400.0, 1e-12);
 
     SensorData.SensorDataAge[kAgeTime] = 5; // ZDA is being received: the fix leaves the time alone
     Feed(0, Sentence("GPGGA,101010,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));

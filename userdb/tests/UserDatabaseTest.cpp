@@ -3,9 +3,11 @@
 
 #include "userdb/RouteIdBase.h"
 #include "userdb/TDbObj.h"
+#include "userdb/UserDbMessages.h"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -53,16 +55,22 @@ TEST_F(UserDatabaseTest, MissingIndexFileIsRebuiltAtStartUp)
     EXPECT_EQ(PointNumbers(10001), std::vector<int>{1});
 }
 
-TEST_F(UserDatabaseTest, DamagedObjectFileIsAFatalMessageNotACrash)
+TEST_F(UserDatabaseTest, DamagedObjectFileIsKeptAsideAndAFreshOneOpens)
 {
     fs::create_directories(home.file("Data_A").toStdString());
     std::ofstream(home.file("Data_A/id.dat").toStdString(), std::ios::binary) << "garbage, not our file";
+    std::string told;
+    SetUserDbNoticeSink([&](const std::string& text) { told = text; });
     Open();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].caption, "db CreateId ERROR");
-    EXPECT_EQ(messages[0].type, kMessageStop);
-    EXPECT_FALSE(UserIsam.IsOpen(kObjectFile));
-    EXPECT_TRUE(UserIsam.IsOpen(kPointFile)); // the steps go on
+    SetUserDbNoticeSink({});
+    EXPECT_TRUE(messages.empty()) << "no stop";
+    EXPECT_TRUE(UserIsam.IsOpen(kObjectFile));
+    EXPECT_TRUE(UserIsam.IsOpen(kPointFile));
+    const std::string kept = home.file("Data_A/id.dat.damaged").toStdString();
+    EXPECT_NE(told.find(kept), std::string::npos) << told;
+    std::ifstream aside(kept, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "garbage, not our file");
 }
 
 TEST_F(UserDatabaseTest, RebuildKeepsEveryObject)

@@ -210,6 +210,73 @@ TEST(FtpServer, AnUploadToANameWhereALinkStandsIsRefusedAndTheLinkTargetKept)
     EXPECT_TRUE(f.stored.empty());
 }
 
+// A control session typed by hand, so that the test can act between the server's replies.
+struct HandSession {
+    QTcpSocket control;
+    QByteArray said;
+
+    bool Connect(std::uint16_t port)
+    {
+        control.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+        return Await("220");
+    }
+    // Waits for a reply line that starts with `code`.
+    bool Await(const QByteArray& code)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                said += control.readAll();
+                return said.startsWith(code) || said.contains("\n" + code);
+            },
+            kWaitMs);
+    }
+    bool Send(const QByteArray& line, const QByteArray& code)
+    {
+        said.clear();
+        control.write(line + "\r\n");
+        return Await(code);
+    }
+    // The port of a 229 reply.
+    int PassivePort() const
+    {
+        const qsizetype from = said.indexOf("(|||");
+        const qsizetype to = said.indexOf("|)", from);
+        return from < 0 || to < 0 ? 0 : said.mid(from + 4, to - from - 4).toInt();
+    }
+};
+
+// A link planted at the name while the file comes in is not written through or replaced at the end.
+TEST(FtpServer, ALinkPlantedDuringTheUploadIsRefusedAtItsEnd)
+{
+    ServerFixture f;
+    ASSERT_TRUE(f.Start());
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("precious.txt"));
+    ASSERT_TRUE(WriteFile(target, "precious"));
+    HandSession s;
+    ASSERT_TRUE(s.Connect(f.server.Port()));
+    ASSERT_TRUE(s.Send("USER " + f.user.toLatin1(), "331"));
+    ASSERT_TRUE(s.Send("PASS " + f.password.toLatin1(), "230"));
+    ASSERT_TRUE(s.Send("TYPE I", "200"));
+    ASSERT_TRUE(s.Send("EPSV", "229"));
+    QTcpSocket data;
+    data.connectToHost(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(s.PassivePort()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data.state() == QAbstractSocket::ConnectedState; }, kWaitMs));
+    ASSERT_TRUE(s.Send("STOR late.zip", "150"));
+    data.write("first half ");
+    ASSERT_TRUE(data.waitForBytesWritten(kWaitMs));
+    const QString name = f.folder.filePath(QStringLiteral("late.zip"));
+    ASSERT_TRUE(QFile::link(target, name));
+    data.write("second half");
+    data.disconnectFromHost();
+    ASSERT_TRUE(s.Await("451")) << s.said.toStdString();
+    EXPECT_EQ(QFileInfo(name).symLinkTarget(), target);
+    EXPECT_EQ(ReadFile(target), "precious");
+    EXPECT_TRUE(f.stored.empty());
+    EXPECT_EQ(QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "no staging file stays";
+}
+
 // The client's requests in the order the main window makes them.
 struct UploadRun {
     TFtpClient client;
