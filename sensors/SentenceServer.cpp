@@ -68,7 +68,7 @@ Waiting WaitingBytes(QTcpSocket* socket, std::uint32_t& widestWindow)
 } // namespace
 
 SentenceServer::SentenceServer(QObject* parent)
-    : QObject(parent), server_(new QTcpServer(this)), clock(SteadyMs)
+    : QObject(parent), clock(SteadyMs), server_(new QTcpServer(this))
 {
     server_->setMaxPendingConnections(5);
     connect(server_, &QTcpServer::newConnection, this, [this] { Accept(); });
