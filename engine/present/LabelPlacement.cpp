@@ -14,6 +14,9 @@ constexpr double kGapMm = 1.5;
 // How near the copies of one text of a point object in two cells stand (mm). (The pieces of a cut line or
 // area are named at their own middles, which may lie far apart: they are known by their touching.)
 constexpr double kSeamReachMm = 3.0;
+// How near (in text heights between the boxes) a text that reads as one already placed is taken for a
+// repeat of it: the same name from two objects or two cells.
+constexpr double kRepeatReachHeights = 2.0;
 
 } // namespace
 
@@ -41,19 +44,36 @@ bool LabelPlacer::Free(const QRectF& box) const
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             for (std::uint32_t n : cells_[static_cast<std::size_t>(y * columns_ + x)])
-                if (placed_[n].box.intersects(box))
+                if (taken_[n].intersects(box))
                     return false;
     return true;
 }
 
-void LabelPlacer::Index(std::size_t n)
+void LabelPlacer::Index(const QRectF& box)
 {
-    const QRectF& box = placed_[n].box;
+    const auto n = static_cast<std::uint32_t>(taken_.size());
+    taken_.push_back(box);
     const int x0 = Column(box.left()), x1 = Column(box.right());
     const int y0 = Row(box.top()), y1 = Row(box.bottom());
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            cells_[static_cast<std::size_t>(y * columns_ + x)].push_back(static_cast<std::uint32_t>(n));
+            cells_[static_cast<std::size_t>(y * columns_ + x)].push_back(n);
+}
+
+void LabelPlacer::Occupy(const QRectF& box)
+{
+    if (!box.isEmpty())
+        Index(box);
+}
+
+bool LabelPlacer::RepeatsNearby(const QRectF& box, const std::u16string& text) const
+{
+    const double reach = kRepeatReachHeights * box.height();
+    const QRectF near = box.adjusted(-reach, -reach, reach, reach);
+    for (const PlacedLabel& p : placed_)
+        if (p.text == text && p.box.intersects(near))
+            return true;
+    return false;
 }
 
 // Whether two texts name pieces of one object, cut at a cell seam.
@@ -76,6 +96,8 @@ std::optional<QPointF> LabelPlacer::Place(const QRectF& box, const std::u16strin
     for (const Owner& s : seen)
         if (SamePiece(s, owner))
             return std::nullopt;
+    if (RepeatsNearby(box, text))
+        return std::nullopt;
 
     // Its own offset first, then right, left, above and below the anchor, then the corners around it.
     const double gap = kGapMm * pxPerMm_;
@@ -92,7 +114,7 @@ std::optional<QPointF> LabelPlacer::Place(const QRectF& box, const std::u16strin
         if (!Free(candidate))
             continue;
         placed_.push_back({text, owner.objectClass, candidate});
-        Index(placed_.size() - 1);
+        Index(candidate);
         seen.push_back(owner);
         return at - box.topLeft();
     }
