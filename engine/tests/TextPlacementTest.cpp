@@ -184,22 +184,40 @@ TEST(TextPlacement, NamesThatWouldOverprintAreMovedApart)
     EXPECT_EQ(Overprints(pics.afterTexts), 0);
 }
 
-TEST(TextPlacement, NamesKeepClearOfSoundings)
+// Soundings: one where the name would stand, or a field of them all around its place.
+std::string SoundingsAround(bool field)
 {
-    QTemporaryDir dir;
-    const QString cell = dir.filePath("ZZ5SNDG.000");
-    // The sounding at the picture's centre, where the name, right of its place, would stand.
-    ASSERT_TRUE(WritePlacesCell(cell, {{10.4975, 54.25, "Northtown"}}, "MULTIPOINT Z ((10.5 54.25 12.4))"));
-    chartdb::TestDatabase db("Sounding", {cell});
-    ASSERT_TRUE(db.Get());
+    if (!field)
+        return "MULTIPOINT Z ((10.5 54.25 12.4))";
+    std::string wkt = "MULTIPOINT Z (";
+    for (int i = -12; i <= 12; ++i)
+        for (int j = -15; j <= 15; ++j)
+            wkt += (wkt.back() == '(' ? "(" : ",(") + std::to_string(10.4975 + i * 0.0009) + " " +
+                   std::to_string(54.25 + j * 0.0005) + " 12.4)";
+    return wkt + ")";
+}
 
-    const BeforeAfter pics = DrawBoth({db.Get()}, ViewAt(10.5, 54.25, 20000));
-    Save(pics.after, "chartengine_text_sounding_after.png");
-    ASSERT_EQ(pics.beforeTexts.size(), 1u);
-    const QPointF sounding(320.0, 200.0);
-    ASSERT_TRUE(pics.beforeTexts.front().box.contains(sounding));
-    ASSERT_EQ(pics.afterTexts.size(), 1u);
-    EXPECT_FALSE(pics.afterTexts.front().box.contains(sounding));
+TEST(TextPlacement, NamesKeepClearOfSoundingsWhereThereIsRoom)
+{
+    for (const bool field : {false, true}) {
+        SCOPED_TRACE(field ? "a field of soundings" : "one sounding");
+        QTemporaryDir dir;
+        const QString cell = dir.filePath("ZZ5SNDG.000");
+        ASSERT_TRUE(WritePlacesCell(cell, {{10.4975, 54.25, "Northtown"}}, SoundingsAround(field).c_str()));
+        chartdb::TestDatabase db("Sounding", {cell});
+        ASSERT_TRUE(db.Get());
+
+        const BeforeAfter pics = DrawBoth({db.Get()}, ViewAt(10.5, 54.25, 20000));
+        Save(pics.after,
+             field ? "chartengine_text_soundings_after.png" : "chartengine_text_sounding_after.png");
+        // The sounding at the picture's centre, where the name, right of its place, would stand.
+        ASSERT_EQ(pics.beforeTexts.size(), 1u);
+        const QPointF sounding(320.0, 200.0);
+        ASSERT_TRUE(pics.beforeTexts.front().box.contains(sounding));
+        // Moved clear of it; with no room among the soundings, the name stays where it stands.
+        ASSERT_EQ(pics.afterTexts.size(), 1u);
+        EXPECT_EQ(pics.afterTexts.front().box.contains(sounding), field);
+    }
 }
 
 TEST(TextPlacement, ANameRepeatedCloseByShowsOnce)
