@@ -381,6 +381,20 @@ QPointF AtBearing(QPointF centre, double bearing, double length)
     return centre + QPointF(std::sin(a) * length, -std::cos(a) * length);
 }
 
+// The box of a sounding's figures (device pixels); empty for any other item.
+QRectF SoundingBox(const DrawItem& item, QPointF anchor)
+{
+    if (item.in.op != Op::Symbol || item.in.librarySymbol < 0)
+        return {};
+    const auto& symbols = PortrayalLibrary::Builtin().Symbols();
+    if (static_cast<std::size_t>(item.in.librarySymbol) >= symbols.size())
+        return {};
+    const LibrarySymbol& symbol = symbols[static_cast<std::size_t>(item.in.librarySymbol)];
+    if (symbol.name.rfind("SOUND", 0) != 0) // SOUNDG.., SOUNDS..: the digits and signs of a sounding
+        return {};
+    return LibrarySymbolBox(symbol, anchor, item.pxPerMm);
+}
+
 // A plain line in its style, width and colour.
 void StrokeLine(QPainter& painter, const DrawItem& item, const QPainterPath& devicePath,
                 const CoveredSquares* hidden = nullptr)
@@ -695,6 +709,17 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         const MaskRegions* clippedBy = nullptr; // the mask whose open part the painter is clipped to
         std::size_t next = 0;
         LabelPlacer placer(size, items.empty() ? 4.9 : items.front()->pxPerMm);
+        if (placeTexts_) // whatever their priorities, the texts keep clear of the soundings
+            for (const DrawItem* item : items) {
+                const QPointF anchor = logical.map(item->anchor);
+                const QRectF box = SoundingBox(*item, anchor);
+                if (box.isEmpty() || !box.intersects(deviceRect) ||
+                    (!clearance_.isEmpty() && clearance_.intersects(box.toAlignedRect())))
+                    continue;
+                if (const MaskRegions* mask = maskOf(*item); mask && mask->covered.contains(anchor.toPoint()))
+                    continue;
+                placer.Occupy(box);
+            }
         std::vector<PlacedLabel> unplaced;
         TextRun texts;
         const auto paintTexts = [&] {

@@ -14,11 +14,15 @@ constexpr double kGapMm = 1.5;
 // How near the copies of one text of a point object in two cells stand (mm). (The pieces of a cut line or
 // area are named at their own middles, which may lie far apart: they are known by their touching.)
 constexpr double kSeamReachMm = 3.0;
+// How near (in text heights between the boxes) a text that reads as one already placed is taken for a
+// repeat of it: the same name from two objects or two cells.
+constexpr double kRepeatReachHeights = 2.0;
 
 } // namespace
 
 LabelPlacer::LabelPlacer(QSize picture, double pxPerMm)
-    : pxPerMm_(pxPerMm), columns_(std::max(1, (picture.width() + kSquare - 1) / kSquare)),
+    : picture_(QPointF(0.0, 0.0), QSizeF(picture)), pxPerMm_(pxPerMm),
+      columns_(std::max(1, (picture.width() + kSquare - 1) / kSquare)),
       rows_(std::max(1, (picture.height() + kSquare - 1) / kSquare)),
       cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_))
 {
@@ -34,26 +38,44 @@ int LabelPlacer::Row(double y) const
     return std::clamp(static_cast<int>(std::floor(y / kSquare)), 0, rows_ - 1);
 }
 
-bool LabelPlacer::Free(const QRectF& box) const
+bool LabelPlacer::Free(const QRectF& box, bool clearOfSoundings) const
 {
     const int x0 = Column(box.left()), x1 = Column(box.right());
     const int y0 = Row(box.top()), y1 = Row(box.bottom());
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             for (std::uint32_t n : cells_[static_cast<std::size_t>(y * columns_ + x)])
-                if (placed_[n].box.intersects(box))
+                if ((clearOfSoundings || !taken_[n].sounding) && taken_[n].box.intersects(box))
                     return false;
     return true;
 }
 
-void LabelPlacer::Index(std::size_t n)
+void LabelPlacer::Index(const QRectF& box, bool sounding)
 {
-    const QRectF& box = placed_[n].box;
+    const auto n = static_cast<std::uint32_t>(taken_.size());
+    taken_.push_back({box, sounding});
     const int x0 = Column(box.left()), x1 = Column(box.right());
     const int y0 = Row(box.top()), y1 = Row(box.bottom());
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            cells_[static_cast<std::size_t>(y * columns_ + x)].push_back(static_cast<std::uint32_t>(n));
+            cells_[static_cast<std::size_t>(y * columns_ + x)].push_back(n);
+}
+
+void LabelPlacer::Occupy(const QRectF& box)
+{
+    if (!box.isEmpty())
+        Index(box, true);
+}
+
+bool LabelPlacer::RepeatsNearby(const QRectF& box, const std::u16string& text) const
+{
+    const double reach = kRepeatReachHeights * box.height();
+    const QRectF near = box.adjusted(-reach, -reach, reach, reach);
+    // (one cut by the picture's edges is not read whole: it hides no repeat)
+    for (const PlacedLabel& p : placed_)
+        if (p.text == text && p.box.intersects(near) && picture_.contains(p.box))
+            return true;
+    return false;
 }
 
 // Whether two texts name pieces of one object, cut at a cell seam.
@@ -76,6 +98,8 @@ std::optional<QPointF> LabelPlacer::Place(const QRectF& box, const std::u16strin
     for (const Owner& s : seen)
         if (SamePiece(s, owner))
             return std::nullopt;
+    if (RepeatsNearby(box, text))
+        return std::nullopt;
 
     // Its own offset first, then right, left, above and below the anchor, then the corners around it.
     const double gap = kGapMm * pxPerMm_;
@@ -87,15 +111,17 @@ std::optional<QPointF> LabelPlacer::Place(const QRectF& box, const std::u16strin
     const QPointF places[] = {box.topLeft(),    {right, middleY}, {left, middleY},
                               {middleX, above}, {middleX, below}, {right, above},
                               {right, below},   {left, above},    {left, below}};
-    for (const QPointF& at : places) {
-        const QRectF candidate(at, box.size());
-        if (!Free(candidate))
-            continue;
-        placed_.push_back({text, owner.objectClass, candidate});
-        Index(placed_.size() - 1);
-        seen.push_back(owner);
-        return at - box.topLeft();
-    }
+    for (const bool clearOfSoundings : {true, false})
+        for (const QPointF& at : places) {
+            const QRectF candidate(at, box.size());
+            // (beyond the edges no sounding is known: clear of them means within the picture)
+            if ((clearOfSoundings && !picture_.contains(candidate)) || !Free(candidate, clearOfSoundings))
+                continue;
+            placed_.push_back({text, owner.objectClass, candidate});
+            Index(candidate, false);
+            seen.push_back(owner);
+            return at - box.topLeft();
+        }
     return std::nullopt;
 }
 

@@ -68,6 +68,34 @@ bool WriteSeamCell(const QString& path, double west, double east)
     return written;
 }
 
+// Named built-up places (at `names`) and, when given, soundings in one cell.
+struct NamedPlace {
+    double lon, lat;
+    const char* name;
+};
+bool WritePlacesCell(const QString& path, const std::vector<NamedPlace>& names, const char* soundings)
+{
+    TestCellWriter w(path, kCellOptions);
+    if (!w.ok())
+        return false;
+    int rcid = 1;
+    for (const NamedPlace& n : names) {
+        const std::string wkt = "POINT (" + std::to_string(n.lon) + " " + std::to_string(n.lat) + ")";
+        w.IsolatedNode(rcid, wkt.c_str());
+        TestFeature f = MakeFeature("BUAARE", present::s57::BUAARE, 1000 + rcid, 1, {{110, rcid}});
+        f.attributes = {{"OBJNAM", n.name}};
+        w.Feature(f);
+        ++rcid;
+    }
+    if (soundings) {
+        w.IsolatedNode(rcid, soundings);
+        w.Feature(MakeFeature("SOUNDG", present::s57::SOUNDG, 1000 + rcid, 1, {{110, rcid}}));
+    }
+    const bool written = w.ok();
+    w.Close();
+    return written;
+}
+
 RefPtr<present::GeoDraw> DrawerOf(const KeptDrawing& kept)
 {
     RefPtr<present::GeoDraw> draw;
@@ -154,6 +182,59 @@ TEST(TextPlacement, NamesThatWouldOverprintAreMovedApart)
     EXPECT_EQ(Count(pics.afterTexts, u"Northtown"), 1);
     EXPECT_EQ(Count(pics.afterTexts, u"Southport"), 1);
     EXPECT_EQ(Overprints(pics.afterTexts), 0);
+}
+
+// Soundings: one where the name would stand, or a field of them all around its place.
+std::string SoundingsAround(bool field)
+{
+    if (!field)
+        return "MULTIPOINT Z ((10.5 54.25 12.4))";
+    std::string wkt = "MULTIPOINT Z (";
+    for (int i = -12; i <= 12; ++i)
+        for (int j = -15; j <= 15; ++j)
+            wkt += (wkt.back() == '(' ? "(" : ",(") + std::to_string(10.4975 + i * 0.0009) + " " +
+                   std::to_string(54.25 + j * 0.0005) + " 12.4)";
+    return wkt + ")";
+}
+
+TEST(TextPlacement, NamesKeepClearOfSoundingsWhereThereIsRoom)
+{
+    for (const bool field : {false, true}) {
+        SCOPED_TRACE(field ? "a field of soundings" : "one sounding");
+        QTemporaryDir dir;
+        const QString cell = dir.filePath("ZZ5SNDG.000");
+        ASSERT_TRUE(WritePlacesCell(cell, {{10.4975, 54.25, "Northtown"}}, SoundingsAround(field).c_str()));
+        chartdb::TestDatabase db("Sounding", {cell});
+        ASSERT_TRUE(db.Get());
+
+        const BeforeAfter pics = DrawBoth({db.Get()}, ViewAt(10.5, 54.25, 20000));
+        Save(pics.after,
+             field ? "chartengine_text_soundings_after.png" : "chartengine_text_sounding_after.png");
+        // The sounding at the picture's centre, where the name, right of its place, would stand.
+        ASSERT_EQ(pics.beforeTexts.size(), 1u);
+        const QPointF sounding(320.0, 200.0);
+        ASSERT_TRUE(pics.beforeTexts.front().box.contains(sounding));
+        // Moved clear of it; with no room among the soundings, the name stays where it stands.
+        ASSERT_EQ(pics.afterTexts.size(), 1u);
+        EXPECT_EQ(pics.afterTexts.front().box.contains(sounding), field);
+    }
+}
+
+TEST(TextPlacement, ANameRepeatedCloseByShowsOnce)
+{
+    QTemporaryDir dir;
+    const QString cell = dir.filePath("ZZ5TWICE.000");
+    // Two objects of one name about two text heights apart, and one of another name beside them.
+    ASSERT_TRUE(WritePlacesCell(
+        cell, {{10.5, 54.25, "Owlswick"}, {10.5, 54.2482, "Owlswick"}, {10.5, 54.2464, "Ness"}}, nullptr));
+    chartdb::TestDatabase db("Twice", {cell});
+    ASSERT_TRUE(db.Get());
+
+    const BeforeAfter pics = DrawBoth({db.Get()}, ViewAt(10.5, 54.25, 20000));
+    ASSERT_EQ(Count(pics.beforeTexts, u"Owlswick"), 2);
+    EXPECT_EQ(Overprints(pics.beforeTexts), 0);
+    EXPECT_EQ(Count(pics.afterTexts, u"Owlswick"), 1);
+    EXPECT_EQ(Count(pics.afterTexts, u"Ness"), 1);
 }
 
 TEST(TextPlacement, AnObjectCutAtACellSeamIsNamedOnce)
