@@ -1,5 +1,6 @@
 // The alert list window.
 #include "alerts/AlarmList.h"
+#include "alerts/AlertWindowServices.h"
 
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertColours.h"
@@ -83,21 +84,6 @@ bool FitColumns(QWidget& window, QTableWidget& grid)
     grid.resize(total, grid.height());
     window.resize(total, window.height());
     return true;
-}
-
-void SetInspectorVisible(bool visible)
-{
-    if (QWidget* inspector = FindToolWindow("CM93Inspector"))
-        inspector->setVisible(visible);
-}
-
-bool RadarOverlayOrNoMainWindow()
-{
-    MainWindowLink* main = MainWindow();
-    if (!main)
-        return true;
-    const QAbstractButton* radar = main->Control(MainControl::RadarBtn).top;
-    return radar && radar->isChecked();
 }
 
 bool Holds(const std::function<bool()>& test)

@@ -2,6 +2,7 @@
 #include "safety/AlarmDlg.h"
 
 #include "alerts/AlarmList.h"
+#include "alerts/AlertWindowServices.h"
 #include "chartengine/MapView.h"
 #include "chartengine/ObjectClassNames.h"
 #include "common/NavGeometry.h"
@@ -67,21 +68,6 @@ QPushButton* LegButton(QWidget* parent, const char* name, const char* caption)
 R_typ& RouteOf(int source)
 {
     return source == 2 ? SecondaryRoute : PrimaryRoute;
-}
-
-void SetInspectorVisible(bool visible)
-{
-    if (QWidget* inspector = FindToolWindow("CM93Inspector"))
-        inspector->setVisible(visible);
-}
-
-bool RadarOverlayOrNoMainWindow()
-{
-    MainWindowLink* main = MainWindow();
-    if (!main)
-        return true;
-    const QAbstractButton* radar = main->Control(MainControl::RadarBtn).top;
-    return radar && radar->isChecked();
 }
 
 bool AlertListVisible()
