@@ -119,7 +119,7 @@ struct ScannedPosition {
 
 // "ddmm.mmm" (width 2) or "dddmm.mmm" (width 3): the minutes' whole part is the two digits before the
 // point, so a field with a digit too few or too many, or a sign, is no position.
-bool ReadDegreesMinutes(std::string_view f, std::size_t width, long& degrees, float& minutes)
+bool ReadSentenceDegreesMinutes(std::string_view f, std::size_t width, long& degrees, float& minutes)
 {
     if (!DigitsWithDecimals(f, width + 2))
         return false;
@@ -135,8 +135,8 @@ ScannedPosition ReadPosition(const char* raw, int first)
     ScannedPosition p;
     p.ns[0] = OneLetter(RawField(raw, first + 1));
     p.ew[0] = OneLetter(RawField(raw, first + 3));
-    p.wellFormed = ReadDegreesMinutes(RawField(raw, first), 2, p.latDegrees, p.latMinutes) &&
-                   ReadDegreesMinutes(RawField(raw, first + 2), 3, p.lonDegrees, p.lonMinutes);
+    p.wellFormed = ReadSentenceDegreesMinutes(RawField(raw, first), 2, p.latDegrees, p.latMinutes) &&
+                   ReadSentenceDegreesMinutes(RawField(raw, first + 2), 3, p.lonDegrees, p.lonMinutes);
     return p;
 }
 
