@@ -692,9 +692,27 @@ bool TCIMainWin::Ask(const std::string& text) const
 
 // ---- load actions ----
 
+namespace {
+
+bool DatabaseInstalled(const std::string& name)
+{
+    if (!g_MapManager || name.empty())
+        return false;
+    for (int i = 0; i < g_MapManager->GetInstalledDatabaseCount(); ++i) {
+        std::string installed;
+        g_MapManager->GetInstalledDatabaseName(i, installed, nullptr);
+        if (installed == name)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TCIMainWin::LockDatabase(const std::string& name)
 {
     try {
+        NewDatabase = DatabaseInstalled(name) ? std::string() : name;
         bool released = false;
         if (releaseChartDatabase)
             released = releaseChartDatabase(name);
@@ -711,6 +729,10 @@ void TCIMainWin::LockDatabase(const std::string& name)
 void TCIMainWin::UnlockDatabase()
 {
     try {
+        if (LockedDatabase.empty() && DatabaseInstalled(NewDatabase) && g_MapManager &&
+            !g_MapManager->IsDatabaseLoaded(NewDatabase))
+            LockedDatabase = NewDatabase;
+        NewDatabase.clear();
         if (reattachChartDatabase)
             reattachChartDatabase(LockedDatabase);
         else if (auto* main = MainWindow())
