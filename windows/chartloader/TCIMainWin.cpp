@@ -85,6 +85,20 @@ QWidget* Page(QStackedWidget* control, const char* name)
     return page;
 }
 
+// Whether the chart manager has a database of that name installed, open or not.
+bool DatabaseInstalled(const std::string& name)
+{
+    if (!g_MapManager || name.empty())
+        return false;
+    for (int i = 0; i < g_MapManager->GetInstalledDatabaseCount(); ++i) {
+        std::string installed;
+        g_MapManager->GetInstalledDatabaseName(i, installed, nullptr);
+        if (installed == name)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // Stays on top, with a title bar that carries only the system menu and the close button.
@@ -691,23 +705,6 @@ bool TCIMainWin::Ask(const std::string& text) const
 }
 
 // ---- load actions ----
-
-namespace {
-
-bool DatabaseInstalled(const std::string& name)
-{
-    if (!g_MapManager || name.empty())
-        return false;
-    for (int i = 0; i < g_MapManager->GetInstalledDatabaseCount(); ++i) {
-        std::string installed;
-        g_MapManager->GetInstalledDatabaseName(i, installed, nullptr);
-        if (installed == name)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 void TCIMainWin::LockDatabase(const std::string& name)
 {
