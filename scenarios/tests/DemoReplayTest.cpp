@@ -7,9 +7,9 @@
 #include "devtools/demohome/DemoVoyage.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "overlays/ViewOverlayContext.h"
+#include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "sensors/SerialPortTable.h"
-#include "platform/geodesy/cmgbase.h"
 #include "state/MainWindowState.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
@@ -49,7 +49,8 @@ TEST_F(DemoReplayTest, TheDemoFoldersRecordedVoyageReplaysWithTheShipStopped)
     std::string error;
     ASSERT_TRUE(demohome::WriteDemoReplay(home.path(), day, &error)) << error;
     const QString dayFile =
-        QDir(home.path()).filePath(QStringLiteral("Replay/%1.rpl").arg(day.toString(QStringLiteral("yyMMdd"))));
+        QDir(home.path())
+            .filePath(QStringLiteral("Replay/%1.rpl").arg(day.toString(QStringLiteral("yyMMdd"))));
     ASSERT_TRUE(QFile::exists(dayFile));
     // A recording already there is kept.
     const qint64 size = QFileInfo(dayFile).size();
@@ -72,7 +73,8 @@ TEST_F(DemoReplayTest, TheDemoFoldersRecordedVoyageReplaysWithTheShipStopped)
         return CurrentOwnShip().positionValid && TargetTable.TargetClock.ownPositionValid;
     }));
     QTabBar* tabs = Form1->ToolDlg->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Form1->ToolDlg->indexOf(Form1->TabLog)).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {},
+                      tabs->tabRect(Form1->ToolDlg->indexOf(Form1->TabLog)).center());
     ASSERT_EQ(Form1->ToolDlg->currentWidget(), Form1->TabLog);
     Form1->iTimers1Timer3(nullptr);
     ASSERT_TRUE(Form1->btnReplay->isEnabled());

@@ -1,6 +1,6 @@
 // Disabled captions on the started program switched to dusk and night through the tool bar's scheme list: the
-// side bar's usage-band buttons without charts and the autopilot panel's "Track" and "Heading" stay readable on
-// the scheme's button face. By day they keep the scheme's grey text.
+// side bar's usage-band buttons without charts and the autopilot panel's "Track" and "Heading" stay readable
+// on the scheme's button face. By day they keep the scheme's grey text.
 #include "overlays/ChartRedrawSteps.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/SystemColours.h"
