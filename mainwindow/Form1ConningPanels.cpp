@@ -37,6 +37,17 @@ int RotMaximum()
     return std::clamp(static_cast<int>(SetupParameters.tc_rot_max), 2, 35);
 }
 
+// The anchor symbol's size inside a watch circle of radius r: its own, or smaller where the circle is smaller
+// than it, so that the circle shows true to size around it. A circle too small to hold any symbol leaves it
+// whole.
+double AnchorSymbolSize(double pixelsPerMetre, int r, int penWidth)
+{
+    for (double size = pixelsPerMetre; size >= pixelsPerMetre / 16; size *= 0.9)
+        if (AnchorSymbolReach(size) + penWidth / 2 + 2 < r) // clear of the circle's pen
+            return size;
+    return pixelsPerMetre;
+}
+
 // The watch circle of the docking window's range around the anchor, with the anchor symbol at its centre;
 // red while the anchor alert is on, else blue.
 // The watch circle around the anchor; `pan` shifts it with the live layer. Returns its radius.
@@ -53,8 +64,8 @@ int DrawAnchorWatchCircle(QPainter& canvas, const TDockingForm& docking, TPoint 
     canvas.setPen(QPen(ToQColor(colour), width, Qt::SolidLine));
     canvas.setBrush(Qt::NoBrush);
     const int r = static_cast<int>(docking.WatchRadius() * view.pixelsPerNm);
+    DrawAnchorSymbol(centre, AnchorSymbolSize(view.screenPixelsPerMm * 1000.0, r, width), canvas);
     DrawGeometricEllipse(canvas, centre.x - r, centre.y - r, centre.x + r, centre.y + r);
-    DrawAnchorSymbol(centre, view.screenPixelsPerMm * 1000.0, canvas);
     return r;
 }
 

@@ -168,6 +168,22 @@ void DrawAnchorSymbol(TPoint point, double pixelsPerMetre, QPainter& canvas)
     canvas.restore();
 }
 
+int AnchorSymbolReach(double pixelsPerMetre)
+{
+    const double s = pixelsPerMetre / 1000.0;
+    const int pen = std::max(2, static_cast<int>(0.6 * s));
+    const int c = std::max(3, static_cast<int>(0.9 * s));
+    const int d = static_cast<int>(3 * s);
+    const int k = static_cast<int>(2.2 * s);
+    const int e = static_cast<int>(3.9 * s) + 2 * c;
+    const int ay = -(c + static_cast<int>(0.8 * s));
+    const int stockY = static_cast<int>(0.9 * s) + 1 - c - d;
+    const double arcEnd = e / std::sqrt(34.0);
+    const double reach = std::max({double(c + d), std::hypot(k + 1.0, double(stockY)), double(ay + e),
+                                   std::hypot(3 * arcEnd, ay + 5 * arcEnd)});
+    return static_cast<int>(std::ceil(reach)) + pen / 2;
+}
+
 void DrawSearchGrid(QPainter& canvas, const OverlayContext& view, const SearchAreaRecord& area)
 {
     const double cell = area.cellSize * 0.1;

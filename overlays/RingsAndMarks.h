@@ -24,6 +24,8 @@ void DrawGeoCircle(QPainter& canvas, const OverlayContext& view, const GeoPoint&
 void DrawGeometricEllipse(QPainter& canvas, int left, int top, int right, int bottom);
 // Anchor symbol at a screen point, sized by the view's screen pixels per metre.
 void DrawAnchorSymbol(TPoint point, double pixelsPerMetre, QPainter& canvas);
+// How far from its point, in pixels, the anchor symbol of that size reaches (its pen included).
+int AnchorSymbolReach(double pixelsPerMetre);
 
 // One search area of the search-pattern window.
 struct SearchAreaRecord {

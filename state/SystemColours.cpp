@@ -1,9 +1,11 @@
 // The scheme's system colours as the application palette, and the desktop palette saved at start.
 #include "state/SystemColours.h"
+#include "state/ColourMath.h"
 
 #include <QApplication>
 #include <QPalette>
 
+#include <cstdlib>
 #include <optional>
 
 SystemColourValues SystemColours{};
@@ -15,6 +17,19 @@ std::optional<QPalette> SavedSysColors;
 bool HaveWidgetApplication()
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// Grey text closer than this in brightness to the button face cannot be read on it.
+constexpr int kMinGreyTextContrast = 32;
+
+// Disabled captions: grey text, unless the face swallows it (the dark schemes' no-data grey makes both nearly
+// black); then halfway between the button text and the face, still told apart from enabled captions.
+TColor DisabledTextColour(const SystemColourValues& v)
+{
+    const TColor grey = v[kColorGrayText], face = v[kColorBtnFace];
+    if (std::abs(qGray(ToQColor(grey).rgb()) - qGray(ToQColor(face).rgb())) >= kMinGreyTextContrast)
+        return grey;
+    return BlendColors(v[kColorBtnText], 0.5f, face);
 }
 
 // Caption, border and workspace elements have no part in a Qt palette (the window manager draws frames);
@@ -42,7 +57,7 @@ QPalette PaletteOf(const SystemColourValues& v)
     set(QPalette::Link, v[kColorHotLight]);
     set(QPalette::PlaceholderText, v[kColorGrayText]);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, ToQColor(v[kColorGrayText]));
+        p.setColor(QPalette::Disabled, role, ToQColor(DisabledTextColour(v)));
     return p;
 }
 

@@ -2,20 +2,23 @@
 //          [<sensor device> [<autopilot device>]]
 // Prepares a working folder for the display program with the demo chart database, the information overlay
 // installed and default settings. With --overlay the overlay is the set SET, whose data server's certificate
-// CERTIFICATE (the build's demo-certificate/XXDEMO.CRT) is trusted in this folder only, and the demo cells are
-// the chart database the overlay is offered over; without it a set is generated and signed for the folder.
-// With a device, that serial device becomes the position, course, heading, speed log, depth and wind sensor;
-// with a second one, that device is the autopilot's track-control port.
+// CERTIFICATE (the build's demo-certificate/XXDEMO.CRT) is trusted in this folder only, and the demo cells
+// are the chart database the overlay is offered over; without it a set is generated and signed for the
+// folder. With a device, that serial device becomes the position, course, heading, speed log, depth and wind
+// sensor; with a second one, that device is the autopilot's track-control port. The Replay/ folder gets a
+// recorded demo voyage on the day before today, unless that day has a recording.
 // --voyage sets up the voyage up the fairway from START_LAT (degrees north): AIS on the sensor device, the
 // radar overlay, the ship there and the route up the fairway as the route monitored at the last exit.
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/demohome/DemoOverlay.h"
+#include "devtools/demohome/DemoReplay.h"
 #include "devtools/demohome/DemoVoyage.h"
 
 #include "state/TickClock.h"
 #include "platform/vcl/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 
 #include <cstdio>
@@ -49,6 +52,11 @@ int main(int argc, char** argv)
     qputenv("CORVI3_HOME", home.toLocal8Bit());
     std::string error;
     if (!demohome::Prepare(home, args[2], &error)) {
+        std::fprintf(stderr, "demohome: %s\n", error.c_str());
+        return 1;
+    }
+    // A recorded voyage for the replay, on the day before.
+    if (!demohome::WriteDemoReplay(home, QDate::currentDate().addDays(-1), &error)) {
         std::fprintf(stderr, "demohome: %s\n", error.c_str());
         return 1;
     }

@@ -194,17 +194,21 @@ TEST_F(ChartLoadingTest, LoadIntoADatabaseInUseReleasesItAndTheChartShowsTheNewC
     EXPECT_TRUE(CIMainWin->releaseChartDatabase);
     EXPECT_TRUE(CIMainWin->reattachChartDatabase);
 
-    // A first load makes the database with one cell; it is not in use, so nothing is released.
+    // A first load makes the database with one cell; it is not in use, so nothing is released. The new
+    // database is opened and ticked when the load ends: the chart shows what was just loaded.
     ASSERT_NO_FATAL_FAILURE(OpenLoader());
     ASSERT_NO_FATAL_FAILURE(PickCellAndHarbour("XX4DEMO1.000"));
     CIMainWin->ButtonLoadChartsS57->click();
     EXPECT_TRUE(f.ClosedChartDatabase.empty());
     ASSERT_NO_FATAL_FAILURE(WaitForLoad());
     QTest::mouseClick(CIMainWin->ButtonProcessingStop, Qt::LeftButton);
-
-    // The operator shows it on the chart.
     CIMainWin->hide();
-    ASSERT_NO_FATAL_FAILURE(ShowOnChart(kHarbour));
+    ASSERT_TRUE(WaitForChartSetList());
+    EXPECT_TRUE(g_MapManager->IsDatabaseLoaded(kHarbour));
+    const auto rows = f.cklDataSet->findItems(QString::fromLatin1(kHarbour), Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first()->checkState(), Qt::Checked);
+    ASSERT_TRUE(WaitForSettledChart());
     EXPECT_EQ(CellsOf(kHarbour), std::vector<std::string>{"XX4DEMO1"});
 
     // The second cell into the database in use: asked first, released for the load, taken back after it.
@@ -391,7 +395,9 @@ TEST_F(ChartLoadingTest, TheMonitorNoticesNewCellsInTheLastFolderAndOneClickLoad
     ASSERT_TRUE(f.IsMessagePanelVisible());
     EXPECT_EQ(f.messagePanel.MessagePanelKind, kMessageChartUpdates);
     EXPECT_EQ(f.PanelMessageLine1->text(), QStringLiteral("1 new cells found for (S63-GB)."));
-    EXPECT_EQ(f.PanelMessageLine2->text(), QStringLiteral("Load charts to (S63-GB) now?"));
+    // The first load opened the new database, so the offer warns that it will be unavailable.
+    EXPECT_EQ(f.PanelMessageLine2->text(),
+              QStringLiteral("WARNING: (S63-GB) will be unavailable while loading!"));
     EXPECT_EQ(f.PanelMessageButton1->text(), QStringLiteral("Load Charts"));
     EXPECT_EQ(f.PanelMessageButton2->text(), QStringLiteral("Later"));
     f.grab().save(QDir(testsupport::TestOutputDir()).filePath("chart_update_offer.png"));
@@ -526,15 +532,17 @@ protected:
                 cells.insert(name);
         return cells;
     }
-    // Answers every question of the loader's load with `yes` until the job ends, keeping their texts.
-    std::vector<std::string> LoadAnswering(bool yes)
+    // Answers the questions of the loader's load in turn with `answers` (No past their end) until the job
+    // ends, keeping their texts.
+    std::vector<std::string> LoadAnswering(const std::vector<bool>& answers)
     {
         std::vector<std::string> questions;
         QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&questions, yes] {
+        QObject::connect(&answer, &QTimer::timeout, [&questions, &answers] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
+            const bool yes = questions.size() < answers.size() && answers[questions.size()];
             questions.push_back(box->text().toStdString());
             box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
         });
@@ -550,6 +558,10 @@ protected:
         CIMainWin->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
     }
 
+    // The question before a load into a database the chart shows.
+    static constexpr char kInUse[] =
+        "WARNING: The chart database (S63-GB) will be unavailable while loading.\n"
+        "Are you sure you want to load charts now?";
     static constexpr std::array<std::uint8_t, 5> kKey{0xC1, 0xCB, 0x51, 0x8E, 0x9C};
     static constexpr std::array<std::uint8_t, 5> kOther{0x42, 0x15, 0x71, 0xCC, 0x66};
     s63test::DsaPtr sa, server;
@@ -639,7 +651,9 @@ TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTh
     EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{
                                 {"Set one (North)", true}, {"Set two (South) [other medium]", false}}));
 
-    EXPECT_TRUE(LoadAnswering(true).empty());
+    // The database is new: nothing to release, no question; it is opened when the load ends.
+    EXPECT_TRUE(LoadAnswering({}).empty());
+    EXPECT_TRUE(g_MapManager->IsDatabaseLoaded("(S63-GB)"));
     EXPECT_NE(Memo().find("Starting import of Test Service Medium 1"), std::string::npos) << Memo();
     EXPECT_NE(Memo().find("Importing from Set one"), std::string::npos) << Memo();
     EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
@@ -649,14 +663,16 @@ TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTh
     Shot("multi_media_medium1_loaded.png");
     QTest::mouseClick(w.ButtonProcessingStop, Qt::LeftButton);
 
-    // The update asks for the medium that is still missing; No leaves the database as it was.
+    // The update, after the question for the database in use, asks for the medium that is still missing;
+    // No leaves the database as it was.
     Select(update);
     ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media)
         << w.LabelNoSource->text().toStdString();
     EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{{"Update one (All waters)", true}}));
-    const std::vector<std::string> questions = LoadAnswering(false);
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions.front(),
+    const std::vector<std::string> questions = LoadAnswering({true, false});
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions.front(), kInUse);
+    EXPECT_EQ(questions.back(),
               "This update is not compatible with currently installed ENCs. Please install \n"
               "'Test Service Medium 2'\nand then continue with the update process.\n"
               "Continue anyway?");
@@ -678,16 +694,16 @@ TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTh
         << w.LabelNoSource->text().toStdString();
     EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{
                                 {"Set one (North) [other medium]", false}, {"Set two (South)", true}}));
-    EXPECT_TRUE(LoadAnswering(true).empty());
+    EXPECT_EQ(LoadAnswering({true}), std::vector<std::string>{kInUse});
     EXPECT_NE(Memo().find("Importing from Set two"), std::string::npos) << Memo();
     EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1", "XX5DEMO1"}));
     EXPECT_NE(Bases().find("GB,WK50-26,20261207,M,2"), std::string::npos) << Bases();
     QTest::mouseClick(w.ButtonProcessingStop, Qt::LeftButton);
 
-    // With both media installed the update no longer asks.
+    // With both media installed the update asks only for the database in use.
     Select(update);
     ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media);
-    EXPECT_TRUE(LoadAnswering(false).empty()) << Memo();
+    EXPECT_EQ(LoadAnswering({true}), std::vector<std::string>{kInUse}) << Memo();
     EXPECT_EQ(Memo().find("Exchange set loading aborted"), std::string::npos) << Memo();
 }
 
@@ -709,7 +725,7 @@ TEST_F(MultiMediaLoadingTest, TheNextMediumArrivingInADriveIsOfferedAndLoadedWit
     ASSERT_NO_FATAL_FAILURE(OpenLoader());
     Select(driveE.toStdString() + "/SERVICE");
     ASSERT_EQ(CIMainWin->PageControlChartRight->currentWidget(), CIMainWin->TabChartS63Media);
-    EXPECT_TRUE(LoadAnswering(true).empty());
+    EXPECT_TRUE(LoadAnswering({}).empty());
     EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
     QTest::mouseClick(CIMainWin->ButtonProcessingStop, Qt::LeftButton);
     CIMainWin->hide();

@@ -18,6 +18,7 @@
 #include <QDir>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -84,6 +85,65 @@ TEST_F(ChartWindowServicesTest, AnchorWatchCircleIsDrawnAroundTheAnchor)
     // The anchor's ring and shank at the centre.
     EXPECT_GT(CountNear(picture, c, 6, blue), 4) << "anchor symbol";
     EXPECT_EQ(CountNear(picture, {c.x + r / 2, c.y + r / 2}, 2, blue), 0) << "nothing between";
+}
+
+// The smallest watch circle, 10 m, at the largest chart scales: drawn true to size, with the anchor symbol
+// inside it, so the circle shows around the anchor wherever it is a few pixels across.
+TEST_F(ChartWindowServicesTest, TenMetreWatchCircleShowsTrueToSizeAroundTheAnchor)
+{
+    // North of the own ship, clear of its symbol.
+    const GeoPoint anchor{deg2nrm(demohome::kShipLon), deg2nrm(demohome::kShipLat + 0.001)};
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("AnchorGuard", "anchor_mode", 1);
+        ini.WriteInteger("AnchorGuard", "anchor_range", 1); // 10 m
+        ini.WriteFloat("AnchorGuard", "anchor_N", demohome::kShipLat + 0.001);
+        ini.WriteFloat("AnchorGuard", "anchor_E", demohome::kShipLon);
+        ini.WriteBool("AnchorGuard", "anchor_up", false);
+    }
+    DockingForm = new TDockingForm();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    EXPECT_NEAR(DockingForm->WatchRadius(), 10.0 / 1852.0, 1e-9);
+    SetAutoMode(false);
+    // Steps 0 and 1: 1:1,500 and 1:3,000, a circle 49 and 24 pixels across.
+    for (int step : {0, 1}) {
+        g_map->BeginUpdate();
+        GeoPoint centre = anchor;
+        g_map->SetCentre(&centre);
+        g_map->SetScale(ScaleSteps[step], 0);
+        g_map->EndUpdate(false);
+        StartupSteps.ScaleStepIndex = step;
+        ASSERT_TRUE(WaitForSettledChart());
+        mainWindowState.ChartRedrawRequest = true;
+        ASSERT_TRUE(TickUntil([] { return !mainWindowState.ChartRedrawRequest; }));
+        ASSERT_TRUE(WaitForSettledChart());
+        const QImage picture = ChartPicture();
+        picture.save(QDir(testsupport::TestOutputDir())
+                         .filePath(QStringLiteral("anchor_watch_10m_step%1.png").arg(step)));
+        // The ship lies outside the circle: red for the anchor alert.
+        const TColor pen = UiColours.UserColours[DockingForm->AnchorAlertActive() ? 1 : 2];
+        // 10 m on this chart, measured northwards from the anchor.
+        TPoint c, north;
+        GeoPoint at = anchor, tenMetres{anchor.lon, anchor.lat + deg2nrm(10.0 / 1852.0 / 60.0)};
+        ASSERT_TRUE(g_map->GeoToPoint(&at, &c));
+        ASSERT_TRUE(g_map->GeoToPoint(&tenMetres, &north));
+        const double r = std::hypot(double(north.x - c.x), double(north.y - c.y));
+        ASSERT_GT(r, 10.0) << "step " << step;
+        // The circle's pen at that radius all round, and nothing of the mark just inside it.
+        int onCircle = 0, inside = 0;
+        for (int deg = 0; deg < 360; deg += 15) {
+            const double a = deg * std::numbers::pi / 180.0;
+            const auto point = [&](double d) {
+                return TPoint{c.x + static_cast<int>(std::lround(d * std::cos(a))),
+                              c.y + static_cast<int>(std::lround(d * std::sin(a)))};
+            };
+            onCircle += CountNear(picture, point(r), 1, pen) > 0 ? 1 : 0;
+            inside += CountNear(picture, point(r - 3), 0, pen);
+        }
+        EXPECT_EQ(onCircle, 24) << "step " << step << ", radius " << r;
+        EXPECT_EQ(inside, 0) << "step " << step << ", radius " << r;
+        EXPECT_GT(CountNear(picture, c, 2, pen), 2) << "anchor symbol, step " << step;
+    }
 }
 
 // The anchor picked up with the docking window's "Move" follows the cursor with its watch circle on every

@@ -32,7 +32,7 @@ constexpr double kShipKn = 12.0, kShipCourse = 90.0, kVesselKn = 10.0, kVesselCo
 const QDate kDay(2026, 3, 14);
 
 // Distance (NM) and rhumb-line azimuth (degrees) from a to b.
-std::pair<double, double> Leg(const GeoPoint& a, const GeoPoint& b)
+std::pair<double, double> DistanceAndAzimuth(const GeoPoint& a, const GeoPoint& b)
 {
     double nm = 0.0, azimuth = 0.0;
     InvPosComputation(&a, &b, &nm, &azimuth, 0);
@@ -122,12 +122,13 @@ protected:
         ASSERT_GE(slot, 0);
         const GeoPoint ship = Ship(), vessel = TargetTable[slot].pos;
         ASSERT_TRUE(TickUntil([&] {
-            return Leg(ship, Ship()).first > 1e-4 && Leg(vessel, TargetTable[slot].pos).first > 1e-4;
+            return DistanceAndAzimuth(ship, Ship()).first > 1e-4 &&
+                   DistanceAndAzimuth(vessel, TargetTable[slot].pos).first > 1e-4;
         }));
         for (const auto& [from, to, knots, course] :
              {std::tuple{ship, Ship(), kShipKn, kShipCourse},
               std::tuple{vessel, TargetTable[slot].pos, kVesselKn, kVesselCourse}}) {
-            const auto [nm, azimuth] = Leg(from, to);
+            const auto [nm, azimuth] = DistanceAndAzimuth(from, to);
             const double updates = nm / (knots * factor / 3600.0);
             EXPECT_GE(updates, 0.95);
             EXPECT_NEAR(updates, std::round(updates), 0.05) << nm;
@@ -159,8 +160,8 @@ TEST_F(ReplayDeadReckoningTest, ShipAndVesselsMoveOnByTheSpeedFactorBetweenSteps
     const GeoPoint ship = Ship(), vessel = TargetTable[FindAisVesselSlot(kVessel)].pos;
     for (int cycle = 0; cycle < 40; ++cycle)
         Form1->iTimers1Timer1(nullptr);
-    EXPECT_LT(Leg(ship, Ship()).first, 1e-9);
-    EXPECT_LT(Leg(vessel, TargetTable[FindAisVesselSlot(kVessel)].pos).first, 1e-9);
+    EXPECT_LT(DistanceAndAzimuth(ship, Ship()).first, 1e-9);
+    EXPECT_LT(DistanceAndAzimuth(vessel, TargetTable[FindAisVesselSlot(kVessel)].pos).first, 1e-9);
     Form1->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("replay_dead_reckoning.png")));
 }

@@ -449,24 +449,20 @@ TEST_F(SetupPageTest, ExchangeSetLoadedFromTheSetupPageIsDrawnWithoutRestart)
     EXPECT_TRUE(CellsAt(kHomerLon, kHomerLat).empty()) << "no chart of Homer yet";
     const std::size_t colours = ColourCount(f.MapPanel->grab().toImage());
 
-    // A new database: loaded into its own chart set, offered in the list, not yet in use.
+    // A new database: loaded into its own chart set, nothing released for it, and in use when the load
+    // ends: offered ticked in the list and drawn by the running program.
     ASSERT_NO_FATAL_FAILURE(OpenLoader());
+    const int published = g_map->PublishedCount();
     ASSERT_NO_FATAL_FAILURE(LoadFolder(QFileInfo(harbour).absolutePath()));
-    ASSERT_NO_FATAL_FAILURE(WaitForLoad());
-    const int row = Row(f.cklDataSet, QStringLiteral("(S57)"));
-    ASSERT_GE(row, 0);
-    EXPECT_EQ(f.cklDataSet->item(row)->checkState(), Qt::Unchecked);
-    EXPECT_EQ(f.cklDataSet->item(Row(f.cklDataSet, QStringLiteral("Demo")))->checkState(), Qt::Checked);
-    EXPECT_FALSE(g_MapManager->IsDatabaseLoaded("(S57)"));
     EXPECT_TRUE(f.ClosedChartDatabase.empty()) << "nothing was released for it";
-
-    // Ticked, the running program draws it.
+    ASSERT_NO_FATAL_FAILURE(WaitForLoad());
     CIMainWin->hide();
     ASSERT_TRUE(WaitForChartSetList());
-    const int published = g_map->PublishedCount();
-    ASSERT_NO_FATAL_FAILURE(ClickCheck(f.cklDataSet, row));
+    const int row = Row(f.cklDataSet, QStringLiteral("(S57)"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(f.cklDataSet->item(row)->checkState(), Qt::Checked);
+    EXPECT_EQ(f.cklDataSet->item(Row(f.cklDataSet, QStringLiteral("Demo")))->checkState(), Qt::Checked);
     ASSERT_TRUE(g_MapManager->IsDatabaseLoaded("(S57)"));
-    ASSERT_TRUE(WaitForChartSetList());
     ASSERT_TRUE(WaitForSettledChart());
     EXPECT_GT(g_map->PublishedCount(), published);
     EXPECT_EQ(CellsAt(kHomerLon, kHomerLat), std::vector<std::string>{"US5AK5SI"});
@@ -511,8 +507,8 @@ TEST_F(SetupPageTest, ExchangeSetLoadedFromTheSetupPageIsDrawnWithoutRestart)
     EXPECT_EQ(CellsAt(kHomerLon, kHomerLat), std::vector<std::string>{"US5AK5SI"});
 }
 
-// A chart set that the Chart Loader put into a new database and the operator then ticked is in use again
-// at the next start.
+// A chart set that the Chart Loader put into a new database, and so put in use, is in use again at the next
+// start.
 TEST_F(SetupPageTest, ChartSetTickedAfterLoadingStaysInUseAtTheNextStart)
 {
     CORVI_REQUIRE_SHARED(harbour, "enc/US5AK5SI_ENC_ROOT/CATALOG.031");
@@ -527,11 +523,8 @@ TEST_F(SetupPageTest, ChartSetTickedAfterLoadingStaysInUseAtTheNextStart)
     ASSERT_TRUE(WaitForChartSetList());
     const int row = Row(Form1->cklDataSet, QStringLiteral("(S57)"));
     ASSERT_GE(row, 0);
-    ASSERT_EQ(Form1->cklDataSet->item(row)->checkState(), Qt::Unchecked)
-        << "a new database is not in use yet";
-    ASSERT_NO_FATAL_FAILURE(ClickCheck(Form1->cklDataSet, row));
+    ASSERT_EQ(Form1->cklDataSet->item(row)->checkState(), Qt::Checked);
     ASSERT_TRUE(g_MapManager->IsDatabaseLoaded("(S57)"));
-    ASSERT_TRUE(WaitForChartSetList());
 
     Form1->close(); // as the window's close button does: the settings are saved
     ASSERT_TRUE(mainWindowState.ExitInProgress);

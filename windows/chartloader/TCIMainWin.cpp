@@ -85,6 +85,20 @@ QWidget* Page(QStackedWidget* control, const char* name)
     return page;
 }
 
+// Whether the chart manager has a database of that name installed, open or not.
+bool DatabaseInstalled(const std::string& name)
+{
+    if (!g_MapManager || name.empty())
+        return false;
+    for (int i = 0; i < g_MapManager->GetInstalledDatabaseCount(); ++i) {
+        std::string installed;
+        g_MapManager->GetInstalledDatabaseName(i, installed, nullptr);
+        if (installed == name)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // Stays on top, with a title bar that carries only the system menu and the close button.
@@ -703,6 +717,7 @@ bool TCIMainWin::ConfirmDatabaseUnavailable(const std::string& name) const
 void TCIMainWin::LockDatabase(const std::string& name)
 {
     try {
+        NewDatabase = DatabaseInstalled(name) ? std::string() : name;
         bool released = false;
         if (releaseChartDatabase)
             released = releaseChartDatabase(name);
@@ -719,6 +734,10 @@ void TCIMainWin::LockDatabase(const std::string& name)
 void TCIMainWin::UnlockDatabase()
 {
     try {
+        if (LockedDatabase.empty() && DatabaseInstalled(NewDatabase) && g_MapManager &&
+            !g_MapManager->IsDatabaseLoaded(NewDatabase))
+            LockedDatabase = NewDatabase;
+        NewDatabase.clear();
         if (reattachChartDatabase)
             reattachChartDatabase(LockedDatabase);
         else if (auto* main = MainWindow())

@@ -315,6 +315,9 @@ public:
     bool InterruptedFound = false;
     bool InitFailed = false;
     std::string LockedDatabase;
+    // The database a load job writes that was not installed before it: opened and ticked when the job ends,
+    // so that the charts just loaded show.
+    std::string NewDatabase;
     std::recursive_mutex NoticeLock;
     std::string NoticeFolder, NoticeSecondFolder, NoticeText, NoticeDatabase;
     bool OneClickActive = false;
