@@ -61,8 +61,9 @@ TEST_F(DisabledCaptionsNightTest, DisabledCaptionsStayReadableInEveryScheme)
             ASSERT_FALSE(button->isEnabled()) << name;
             const QColor text = button->palette().color(QPalette::Disabled, QPalette::ButtonText);
             EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::Button), face) << name;
-            if (scheme == 0)
+            if (scheme == 0) {
                 EXPECT_EQ(text, ToQColor(SystemColours[kColorGrayText])) << name;
+            }
             EXPECT_GE(std::abs(Brightness(text) - Brightness(face)), 32)
                 << name << " scheme " << scheme << ": " << text.name().toStdString() << " on "
                 << face.name().toStdString();
