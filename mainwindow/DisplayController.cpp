@@ -2,11 +2,14 @@
 // one-second steps that bring their changes to the chart views.
 #include "mainwindow/DisplayController.h"
 
+#include "chartengine/ChartProducts.h"
+#include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewingGroup.h"
 #include "common/ButtonPairs.h"
 #include "common/Countdown.h"
 #include "common/ScaleControls.h"
+#include "engine/IGeoSupplementaryLayers.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SaveSettings.h"
 #include "overlays/ChartRedrawSteps.h"
@@ -15,6 +18,7 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/SetupParameters.h"
+#include "state/ToolWindowLookup.h"
 #include "windows/presentation/ViewGroupsDlg.h"
 
 #include <QAbstractButton>
@@ -22,6 +26,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +156,21 @@ void DisplayController::SelectUserDisplay(QObject* sender)
         f.rbStdClick(f.rbStd);
     else
         f.rbFull1Click(radios[preset]);
+    // Outside the Standard preset the information overlay takes the operator's stored choice again.
+    if (preset != 1 && g_MapManager) {
+        std::vector<std::string> overlays;
+        for (int i = 0; i < g_MapManager->GetInstalledDatabaseCount(); ++i) {
+            std::string name;
+            g_MapManager->GetInstalledDatabaseName(i, name, nullptr);
+            if (IsAioDatabase(name))
+                overlays.push_back(name);
+        }
+        for (const std::string& name : overlays)
+            g_MapManager->GetSupplementarySetting(name, kLayerInformationOverlay);
+    }
+    // The open layers window closes; its next opening shows the lines as they now are.
+    if (ToolWindowVisible("SupplementaryDlg"))
+        f.btnSupDataClick(&f);
     if (ViewGroupsDlg && ViewGroupsDlg->isVisible())
         ViewGroupsDlg->RefreshTreeStates(true);
 }
