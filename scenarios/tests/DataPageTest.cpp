@@ -235,7 +235,8 @@ TEST_F(DataPageTest, FunctionItemsSpeakTheChosenLanguage)
                                     QString::fromUtf8("L\u00f6schen")}));
     EXPECT_TRUE(FunctionItem(1)->isChecked());
     ChooseByKeys(Form1->cmbLanguage, 0);
-    EXPECT_EQ(texts(), (QStringList{QStringLiteral("to file"), QStringLiteral("from file"), QStringLiteral("Delete")}));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("to file"), QStringLiteral("from file"),
+                                    QStringLiteral("Delete")}));
 }
 
 TEST_F(DataPageTest, DeleteAreaQuestionWithHintsTellsWhatTheMiddleAndRightButtonsDo)
