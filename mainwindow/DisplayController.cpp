@@ -19,6 +19,7 @@
 #include "state/CursorModes.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
+#include "targets/RadarManager3.h"
 #include "windows/presentation/ViewGroupsDlg.h"
 
 #include <QAbstractButton>
@@ -242,6 +243,8 @@ void DisplayController::ChoosePresentation(QObject* sender, bool int1)
     f.SupplementaryPresentationChanged(int1);
     if (g_mini)
         g_mini->SelectPresentation(!int1);
+    if (QWidget* targets = FindToolWindow("ArpaDlg"); targets && targets->isVisible())
+        targets->update();
     if (g_map) {
         g_map->BeginUpdate();
         g_map->SelectPresentation(!int1);
@@ -249,6 +252,13 @@ void DisplayController::ChoosePresentation(QObject* sender, bool int1)
         g_map->EndUpdate(false);
     }
     ChartRedraw.PaletteChangePending = true;
+    // The radar echoes take the presentation's colours.
+    if (g_radar && f.RadarBtn && f.RadarBtn->isChecked()) {
+        if (!int1)
+            s.radar_multicol = false;
+        f.MarkRadarColours(int1);
+        f.slRadarHiLiPositionChangeUser(nullptr);
+    }
     SettingsSaveCountdown = 3;
 }
 
