@@ -2,11 +2,14 @@
 // one-second steps that bring their changes to the chart views.
 #include "mainwindow/DisplayController.h"
 
+#include "chartengine/ChartProducts.h"
+#include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewingGroup.h"
 #include "common/ButtonPairs.h"
 #include "common/Countdown.h"
 #include "common/ScaleControls.h"
+#include "engine/IGeoSupplementaryLayers.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/SaveSettings.h"
 #include "overlays/ChartRedrawSteps.h"
@@ -15,6 +18,8 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/SetupParameters.h"
+#include "state/ToolWindowLookup.h"
+#include "targets/RadarManager3.h"
 #include "windows/presentation/ViewGroupsDlg.h"
 
 #include <QAbstractButton>
@@ -22,6 +27,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +157,21 @@ void DisplayController::SelectUserDisplay(QObject* sender)
         f.rbStdClick(f.rbStd);
     else
         f.rbFull1Click(radios[preset]);
+    // Outside the Standard preset the information overlay takes the operator's stored choice again.
+    if (preset != 1 && g_MapManager) {
+        std::vector<std::string> overlays;
+        for (int i = 0; i < g_MapManager->GetInstalledDatabaseCount(); ++i) {
+            std::string name;
+            g_MapManager->GetInstalledDatabaseName(i, name, nullptr);
+            if (IsAioDatabase(name))
+                overlays.push_back(name);
+        }
+        for (const std::string& name : overlays)
+            g_MapManager->GetSupplementarySetting(name, kLayerInformationOverlay);
+    }
+    // The open layers window closes; its next opening shows the lines as they now are.
+    if (ToolWindowVisible("SupplementaryDlg"))
+        f.btnSupDataClick(&f);
     if (ViewGroupsDlg && ViewGroupsDlg->isVisible())
         ViewGroupsDlg->RefreshTreeStates(true);
 }
@@ -220,6 +243,8 @@ void DisplayController::ChoosePresentation(QObject* sender, bool int1)
     f.SupplementaryPresentationChanged(int1);
     if (g_mini)
         g_mini->SelectPresentation(!int1);
+    if (QWidget* targets = FindToolWindow("ArpaDlg"); targets && targets->isVisible())
+        targets->update();
     if (g_map) {
         g_map->BeginUpdate();
         g_map->SelectPresentation(!int1);
@@ -227,6 +252,13 @@ void DisplayController::ChoosePresentation(QObject* sender, bool int1)
         g_map->EndUpdate(false);
     }
     ChartRedraw.PaletteChangePending = true;
+    // The radar echoes take the presentation's colours.
+    if (g_radar && f.RadarBtn && f.RadarBtn->isChecked()) {
+        if (!int1)
+            s.radar_multicol = false;
+        f.MarkRadarColours(int1);
+        f.slRadarHiLiPositionChangeUser(nullptr);
+    }
     SettingsSaveCountdown = 3;
 }
 

@@ -1274,6 +1274,8 @@ public:
     QSlider *slRadarHiLi = nullptr, *slRadarTrans = nullptr;
     QLabel* RadarColourMark = nullptr;
     void slRadarHiLiPositionChangeUser(QObject* sender);
+    // The radar panel's colour mark: fuchsia for the many-coloured echoes, else green.
+    void MarkRadarColours(bool fuchsia);
     void slRadarTransPositionChangeFinished(QObject* sender);
     // The overlay button went down (true) or up with a radar manager present.
     void SwitchRadarOverlay(bool on);

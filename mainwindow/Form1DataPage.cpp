@@ -25,12 +25,14 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +60,11 @@ void SetDataFunction(int function)
 }
 
 // The peer stations whose address is configured: first station, second station.
+QString MenuDataText(const char* key, const char* fallback)
+{
+    return FromCp1252(LanguageText("MenuData", key, fallback));
+}
+
 std::vector<QString> PeerItems()
 {
     std::vector<QString> items;
@@ -65,14 +72,32 @@ std::vector<QString> PeerItems()
         int entry;
         const std::string& name;
         const char* fallback;
-    } stations[] = {{5, MainIniValues.PeerStationName1, "to 1"}, {4, MainIniValues.PeerStationName2, "to 2"}};
+        const char* key;
+    } stations[] = {{5, MainIniValues.PeerStationName1, "to 1", "2c"},
+                    {4, MainIniValues.PeerStationName2, "to 2", "2cx"}};
     for (const auto& station : stations) {
         if (PeerStationAddress(station.entry).isEmpty())
             continue;
-        items.push_back(station.name.empty() ? QString::fromLatin1(station.fallback)
+        items.push_back(station.name.empty() ? MenuDataText(station.key, station.fallback)
                                              : QStringLiteral("to ") + FromCp1252(station.name));
     }
     return items;
+}
+
+// While the area to delete is drawn, the middle button pans and the right one cancels.
+void ShowAreaDeleteHints(TForm1& f)
+{
+    QWidget* hint = f.MarkControls.pnBrgHint;
+    if (!hint)
+        return;
+    f.MarkControls.txBrgHintC->setText(QStringLiteral("Pan"));
+    f.MarkControls.txBrgHintR->setText(QStringLiteral("Cancel"));
+    QPalette p = hint->palette();
+    p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
+    p.setColor(QPalette::WindowText, p.color(QPalette::ToolTipText));
+    hint->setPalette(p);
+    hint->show();
+    hint->raise();
 }
 
 bool ItemTicked(const QListWidget* list, int row)
@@ -215,10 +240,10 @@ void TForm1::BuildDataFunctionItems()
     auto* grid = static_cast<QGridLayout*>(rgDataData->layout());
     for (QRadioButton* old : rgDataData->findChildren<QRadioButton*>())
         delete old;
-    QStringList texts{QStringLiteral("to file"), QStringLiteral("from file")};
+    QStringList texts{MenuDataText("2a", "to file"), MenuDataText("2b", "from file")};
     for (const QString& peer : PeerItems())
         texts << peer;
-    texts << QStringLiteral("Delete");
+    texts << MenuDataText("2d", "Delete");
     auto* group = rgDataData->findChild<QButtonGroup*>();
     if (group == nullptr) {
         group = new QButtonGroup(rgDataData);
@@ -314,6 +339,9 @@ void TForm1::btnDataExecuteClick(QObject* sender)
     }
     const int function = DataFunction();
     if (ckDataArea->isChecked() && !cursorModes.AreaSelectActive) {
+        if (function == kDelete && ckHints && ckHints->isChecked())
+            ShowAreaDeleteHints(*this);
+        QCursor::setPos(mapToGlobal(QPoint(MainWindowCentreX - 25, MainWindowCentreY + 60)));
         const QString text =
             FromCp1252(LanguageText("AuxText", 8, "Draw the area on the chart: click two opposite corners."));
         if (ShowMessageBox(this, text, QStringLiteral("Area"), MB_OKCANCEL | MB_ICONWARNING | MB_TOPMOST) ==

@@ -110,6 +110,10 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     FitCaptionsToWidth(ToolBar2);
     FitSetupPageCaptions();
 
+    // The data page's function items are in the chosen language; the choice starts at "from file" again.
+    if (rgDataData)
+        BuildDataFunctionItems();
+
     // The log hours are the same in every language; a switch starts the list at midnight again.
     if (cbLogHr)
         FillLogHours(cbLogHr);

@@ -29,10 +29,20 @@ void TForm1::CreateLinesOfPosition()
             BrgList->AddBearing(kind, 0.0);
     };
     bearingTool.BearingToolHooks.radarCursorPoint = RadarCursorOnChart;
-    SetCursorRowHandler(CursorRow::PositionLineEntry, [](const CursorClick&) {
+    SetCursorRowHandler(CursorRow::PositionLineEntry, [this](const CursorClick&) {
         if (!MarCalc)
             return false;
+        const int step = MarCalc->LopTable.LopCaptureState;
+        const bool firstClick = step >= 1 && step <= 6;
         MarCalc->TakeLopClick(CursorGeo);
+        if (firstClick && MarCalc->LopTable.LopCaptureState >= 7) {
+            // The bearing tool measures from the first point; its bearings read true.
+            bearingTool.BearingFromPoint = true;
+            if (readoutUnits.EblRelative) {
+                btnEblTrueXClick(nullptr);
+                MarkControls.edCross->setFocus();
+            }
+        }
         return true;
     });
     SetCursorRowHandler(CursorRow::MarCalcMoveLop, [](const CursorClick&) {

@@ -139,10 +139,7 @@ void TForm1::SwitchRadarOverlay(bool on)
         }
         FeedRadarOverlay();
         g_radar->Start(g_map, std::string());
-        QPalette mark = RadarColourMark->palette();
-        mark.setColor(QPalette::Window,
-                      SetupParameters.radar_multicol ? QColor(Qt::magenta) : QColor(Qt::green));
-        RadarColourMark->setPalette(mark);
+        MarkRadarColours(SetupParameters.radar_multicol);
         slRadarHiLiPositionChangeUser(nullptr);
         pnRadar->move(MapPanel ? MapPanel->geometry().left() + 4 : 4,
                       MapPanel ? MapPanel->geometry().bottom() - pnRadar->height() - 4 : 4);
@@ -155,6 +152,13 @@ void TForm1::SwitchRadarOverlay(bool on)
     pnRadar->hide();
     if (pnRadarMsg->text() == QLatin1String("Radar overlay lost connection to radar"))
         pnRadarMsg->hide();
+}
+
+void TForm1::MarkRadarColours(bool fuchsia)
+{
+    QPalette mark = RadarColourMark->palette();
+    mark.setColor(QPalette::Window, fuchsia ? QColor(Qt::magenta) : QColor(Qt::green));
+    RadarColourMark->setPalette(mark);
 }
 
 void TForm1::slRadarHiLiPositionChangeUser(QObject*)

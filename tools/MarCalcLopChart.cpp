@@ -7,9 +7,11 @@
 #include "sensors/DeadReckoning.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/RadarAntennaPosition.h"
+#include "state/BearingToolState.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
+#include "state/MainIniValues.h"
 #include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
@@ -88,12 +90,17 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
             cursorModes.StartGeo = at;
             HoldBearingButtons(*main, true);
             main->Run(MainCommand::BearingExecute);
-            cursorModes.ChartTools.bearingFixedOrigin = true;
+            GeoPoint clicked = at;
+            if (MainViewReady())
+                g_map->GeoToPoint(&clicked, &chartCursor.CursorPoint);
+            cursorModes.StartPoint = chartCursor.CursorPoint;
             if (auto* cross = main->Window()->findChild<QLineEdit*>(QStringLiteral("edCross"))) {
                 cross->clear();
                 if (QWidget* panel = main->Window()->findChild<QWidget*>(QStringLiteral("CrossPanel"))) {
-                    panel->move(chartCursor.CursorPoint.x + 20, chartCursor.CursorPoint.y + 20);
+                    const TPoint place = CrossPanelPlace(cursorModes.StartPoint, MainIniValues.UseToolBar2);
+                    panel->move(place.x, place.y);
                     panel->show();
+                    panel->raise();
                 }
                 cross->setFocus();
             }

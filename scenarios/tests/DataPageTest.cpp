@@ -220,6 +220,39 @@ TEST_F(DataPageTest, SymbolsGoOutAreDeletedInsideTheDrawnAreaAndComeBackIn)
         SawBox(QStringLiteral("Transferred"), QStringLiteral("routes:0 tracks:0 symbols:1 lines:0 error:0")));
 }
 
+TEST_F(DataPageTest, FunctionItemsSpeakTheChosenLanguage)
+{
+    const auto texts = [] {
+        QStringList t;
+        for (int i = 0; FunctionItem(i); ++i)
+            t << FunctionItem(i)->text();
+        return t;
+    };
+    const int german = Form1->cmbLanguage->findText(QStringLiteral("deutsch"));
+    ASSERT_GT(german, 0);
+    ChooseByKeys(Form1->cmbLanguage, german);
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("in Datei"), QStringLiteral("aus Datei"),
+                                    QString::fromUtf8("L\u00f6schen")}));
+    EXPECT_TRUE(FunctionItem(1)->isChecked());
+    ChooseByKeys(Form1->cmbLanguage, 0);
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("to file"), QStringLiteral("from file"),
+                                    QStringLiteral("Delete")}));
+}
+
+TEST_F(DataPageTest, DeleteAreaQuestionWithHintsTellsWhatTheMiddleAndRightButtonsDo)
+{
+    ASSERT_NO_FATAL_FAILURE(SelectDataPage());
+    if (!Form1->ckHints->isChecked())
+        QTest::mouseClick(Form1->ckHints, Qt::LeftButton, {}, QPoint(8, Form1->ckHints->height() / 2));
+    ASSERT_TRUE(Form1->ckHints->isChecked());
+    ASSERT_NO_FATAL_FAILURE(ChooseFunction(2));
+    Execute();
+    ASSERT_TRUE(cursorModes.AreaSelectActive);
+    EXPECT_TRUE(Form1->MarkControls.pnBrgHint->isVisible());
+    EXPECT_EQ(Form1->MarkControls.txBrgHintC->text(), QStringLiteral("Pan"));
+    EXPECT_EQ(Form1->MarkControls.txBrgHintR->text(), QStringLiteral("Cancel"));
+}
+
 // A delete chosen and not carried out gives way to copy-in when the operator turns to the symbols or the
 // routes, and when a right click on the chart ends the area it waits for: the function group shows it.
 TEST_F(DataPageTest, APendingDeleteBecomesACopyInOnThePage)

@@ -249,6 +249,26 @@ TEST_F(InformationOverlayPickTest, LayersDialogSwitchesTheOverlayInDayDuskAndNig
     EXPECT_GT(lightness[0], lightness[2]) << "night darker than day";
 }
 
+TEST_F(InformationOverlayPickTest, UserButtonRestoresTheStoredOverlayChoiceOutsideTheStandardPreset)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const struct {
+        std::uint8_t userChart;
+        bool overlayBack;
+    } cases[] = {{0x01, true}, {0x10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userChart);
+        ASSERT_NO_FATAL_FAILURE(SwitchOverlay(true)); // stored as on, the dialog open
+        g_MapManager->SetSupplementaryLayer(kAvcsDatabase, kLayerInformationOverlay, false, false);
+        ASSERT_FALSE(g_map->AIOShown());
+        SetupParameters.user_chart = c.userChart;
+        QTest::mouseClick(Form1->UserBtn, Qt::LeftButton);
+        EXPECT_EQ(g_map->AIOShown(), c.overlayBack);
+        EXPECT_FALSE(layers->isVisible()) << "the open layers window closes";
+        EXPECT_FALSE(Form1->btnSupData->isChecked());
+    }
+}
+
 TEST_F(InformationOverlayPickTest, QueryClickListsTheDrawnNoticesAndMarksTheChosenOne)
 {
     ASSERT_NO_FATAL_FAILURE(Start());

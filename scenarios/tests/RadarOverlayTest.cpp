@@ -403,6 +403,25 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     EXPECT_TRUE(g_radar->Stopped());
 }
 
+TEST_F(RadarOverlayTest, PresentationButtonsGiveTheEchoesTheirColours)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(SwitchOn());
+    const auto mark = [] { return Form1->RadarColourMark->palette().color(QPalette::Window); };
+    Form1->btnInt1->click();
+    EXPECT_EQ(mark(), QColor(Qt::magenta));
+    // Many colours, as only the INT 1 presentation offers them.
+    Form1->slRadarHiLi->setFocus();
+    QTest::keyClick(Form1->slRadarHiLi, Qt::Key_Home);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(SetupParameters.radar_multicol);
+    ASSERT_TRUE(g_radar->MultiColour());
+    Form1->btnS52->click();
+    EXPECT_FALSE(SetupParameters.radar_multicol);
+    EXPECT_FALSE(g_radar->MultiColour());
+    EXPECT_EQ(mark(), QColor(Qt::green));
+}
+
 TEST_F(RadarOverlayTest, ALostRadarSwitchesTheOverlayOffWithAMessage)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());

@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -195,6 +196,17 @@ TEST_F(RouteGenerationTest, StartOnLandGivesTheFailureMessageAndNoRoute)
                        "again with option 'Ignore Vessel Draught' active. (HR=0x80041001)"));
     EXPECT_EQ(PrimaryRoute.id, 0u);
     EXPECT_NE(PrimaryRoute.mode, kRouteReady);
+}
+
+TEST_F(RouteGenerationTest, DraughtChangedOnTheSafetyPageReachesTheOpenGenerator)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverKachemak());
+    QSpinBox* draught = Form1->udDraught;
+    const int before = SetupParameters.draught;
+    ASSERT_LT(before, draught->maximum());
+    QTest::keyClick(draught, Qt::Key_Up);
+    ASSERT_EQ(SetupParameters.draught, before + 1);
+    EXPECT_DOUBLE_EQ(RoutesManager->draught, (before + 1) * 0.1);
 }
 
 TEST_F(RouteGenerationTest, RestrictionAcrossTheBayLeavesNoPassage)

@@ -7,8 +7,10 @@
 #include "common/ScaleControls.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/ViewOverlayContext.h"
+#include "state/BearingToolState.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
+#include "state/MainIniValues.h"
 #include "tools/LopDrawing.h"
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
@@ -343,6 +345,26 @@ TEST_F(LinesOfPositionTest, ReleasingTheRowButtonCancelsAHalfTakenLop)
     EXPECT_FALSE(MarCalc->ckLop[0]->isChecked());
     EXPECT_TRUE(Form1->BearingBtn->isEnabled());
     EXPECT_FALSE(Form1->BearingBtn->isChecked());
+}
+
+TEST_F(LinesOfPositionTest, TheFirstClickFixesTheBearingOriginThereWithTheEntryBesideItInTrueBearings)
+{
+    Form1->readoutUnits.EblRelative = true;
+    const TPoint c = Pixel(Degrees(centre));
+    const TPoint first{c.x - 40, c.y - 40};
+    QTest::mouseClick(MarCalc->btnLop[0], Qt::LeftButton);
+    ClickChart(first);
+    ASSERT_EQ(MarCalc->LopTable.LopCaptureState, 7);
+    EXPECT_TRUE(Form1->bearingTool.BearingFromPoint);
+    EXPECT_FALSE(cursorModes.ChartTools.bearingFixedOrigin) << "no event mark fixed it";
+    EXPECT_FALSE(Form1->readoutUnits.EblRelative);
+    const QWidget* panel = Form1->MarkControls.CrossPanel;
+    EXPECT_TRUE(panel->isVisible());
+    const TPoint place = CrossPanelPlace(first, MainIniValues.UseToolBar2);
+    EXPECT_EQ(panel->pos(), QPoint(place.x, place.y));
+    EXPECT_EQ(Form1->MarkControls.edCross->window()->focusWidget(), Form1->MarkControls.edCross.data());
+    QTest::mouseClick(MarCalc->btnLop[0], Qt::LeftButton);
+    EXPECT_FALSE(Form1->bearingTool.BearingFromPoint) << "cancelled, the origin is the own ship again";
 }
 
 TEST_F(LinesOfPositionTest, MarkEpPlacesTheSymbolAndLogsTheClickedPosition)
