@@ -459,4 +459,23 @@ TEST_F(ObjectSelectionTest, OpeningTheListAgainGivesUpTheTakenRouteForANewChoice
     QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
 }
 
+// A route chosen on the list while adding is joined to the route in the slot, which keeps its name.
+TEST_F(ObjectSelectionTest, ARouteAddedFromTheListBecomesTheSecondName)
+{
+    StoreRoute("Alpha", {start, Along(start, 90.0, 1.0)});
+    StoreRoute("Bravo", {Along(start, 90.0, 2.0), Along(start, 90.0, 3.0)});
+    ASSERT_NO_FATAL_FAILURE(PickFromList());
+    ASSERT_NO_FATAL_FAILURE(ChooseLine(0, Qt::Key_Return)); // Alpha
+    QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
+    ASSERT_STREQ(PrimaryRoute.name, "Alpha");
+
+    Click(Form1->btnAddRt);
+    ASSERT_TRUE(DbObjWindow()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(ChooseLine(1, Qt::Key_Return)); // Bravo
+    EXPECT_EQ(PrimaryRoute.count, 4);
+    EXPECT_STREQ(PrimaryRoute.name, "Alpha");
+    EXPECT_STREQ(PrimaryRoute.name2, "Bravo");
+    QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
+}
+
 } // namespace
