@@ -53,6 +53,12 @@ void Recompose()
     mainWindowState.ChartRedrawRequest = true;
 }
 
+// The one-second tick redraws the user objects after `seconds`, once the operator has done choosing.
+void RedrawIn(int seconds)
+{
+    mainWindowState.ObjectRedrawCountdown = seconds;
+}
+
 // Symbols or lines stay shown: the one clicked off turns the other on; the filter is stored and drawn.
 void ShowOneAtLeast(const QCheckBox* clicked, bool& shown, QCheckBox* other, bool& otherShown)
 {
@@ -62,7 +68,7 @@ void ShowOneAtLeast(const QCheckBox* clicked, bool& shown, QCheckBox* other, boo
         otherShown = true;
     }
     StoreObjectFilterInSettings();
-    Recompose();
+    RedrawIn(1);
 }
 
 } // namespace
@@ -211,7 +217,6 @@ void TSymbDlg::FormShow()
     ckAllClick(!f.SelectionActive);
     if (isVisible())
         QCursor::setPos(mapToGlobal(QPoint(90, btnShow->y() + 40)));
-    UserDrawing.UserDrawSettings.symbolButton = true;
     Recompose();
 }
 
@@ -235,7 +240,7 @@ void TSymbDlg::TimeChange(QDateEdit* picker)
     UserObjectFilterState& f = UserDrawing.UserObjectFilter;
     (picker == TimeFrom ? f.FilterTimeFrom : picker == TimeTo ? f.FilterTimeTo : f.FilterTimeAfter) = t;
     StoreObjectFilterInSettings();
-    Recompose();
+    RedrawIn(3);
 }
 
 void TSymbDlg::cklSelObjColorClick(QListWidgetItem*)
@@ -248,6 +253,7 @@ void TSymbDlg::cklSelObjColorClick(QListWidgetItem*)
             mask |= ColourMaskBit(k + 1);
     UserDrawing.UserObjectFilter.ColourMask = mask;
     StoreObjectFilterInSettings();
+    RedrawIn(3);
     Recompose();
 }
 
@@ -274,7 +280,7 @@ void TSymbDlg::ckShowDateClick()
 void TSymbDlg::btnShowClick()
 {
     hide();
-    Recompose();
+    RedrawIn(1);
 }
 
 void TSymbDlg::btnHideClick()
@@ -287,7 +293,7 @@ void TSymbDlg::btnHideClick()
     }
     UserDrawing.UserDrawSettings.symbolButton = false;
     hide();
-    Recompose();
+    RedrawIn(1);
 }
 
 void TSymbDlg::btnEditSymbClick()
@@ -309,6 +315,7 @@ void TSymbDlg::btnSelectClick()
     // The selection dialog in its important-line mode.
     UserDrawing.SelectionListState = 3;
     SetToolWindowVisible("DbObj", true);
+    RedrawIn(1);
     hide();
 }
 
