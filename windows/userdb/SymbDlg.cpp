@@ -170,12 +170,13 @@ TSymbDlg::TSymbDlg(QWidget* parent) : QDialog(parent)
 
     connect(ckSymbols, &QCheckBox::clicked, this, [this] { ckSymbolsClick(); });
     connect(ckLines, &QCheckBox::clicked, this, [this] { ckLinesClick(); });
-    for (QDateEdit* picker : {TimeFrom, TimeTo, TimeAfter})
-        connect(picker, &QDateEdit::dateChanged, this, [this, picker] { TimeChange(picker); });
+    connect(TimeFrom, &QDateEdit::dateChanged, this, [this] { TimeFromChange(); });
+    connect(TimeTo, &QDateEdit::dateChanged, this, [this] { TimeToChange(); });
+    connect(TimeAfter, &QDateEdit::dateChanged, this, [this] { TimeAfterChange(); });
     connect(cklSelObjColor, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { cklSelObjColorClick(item); });
     connect(ckAll, &QRadioButton::clicked, this, [this] { ckAllClick(true); });
-    connect(rbSel, &QRadioButton::clicked, this, [this] { ckAllClick(false); });
+    connect(rbSel, &QRadioButton::clicked, this, [this] { rbSelClick(); });
     connect(ckShowDate, &QCheckBox::clicked, this, [this] { ckShowDateClick(); });
     connect(btnShow, &QPushButton::clicked, this, [this] { btnShowClick(); });
     connect(btnHide, &QPushButton::clicked, this, [this] { btnHideClick(); });
