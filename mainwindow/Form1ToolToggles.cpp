@@ -1,9 +1,9 @@
 // The tool-bar toggles: query mode, the target layers of AIS and the two radars, the track, symbol,
 // calculation and NAVTEX windows and the tool pages. Each keeps its pair on the two tool bars equal first.
 #include "alerts/AlarmManager.h"
-#include "mainwindow/Form1.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/RadarSource.h"
 #include "mainwindow/ToolWindowCommands.h"
 #include "overlays/ChartRedrawSteps.h"
@@ -13,6 +13,7 @@
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
 #include "targets/TargetTable.h"
+#include "userdb/UserObjectDrawing.h"
 
 namespace {
 
@@ -128,6 +129,8 @@ void TForm1::SymbolExecute(QObject*)
     }
     EndQueryMode(*this);
     SetPair(SymbolBtn, SymbolBtn2, true);
+    // The button down shows the mariner's objects again.
+    UserDrawing.UserDrawSettings.symbolButton = true;
     SyncToolButtonSettings();
     SetToolWindowVisible("SymbDlg", true);
     UpdateDataPage();

@@ -1,7 +1,7 @@
 // The mariner's own objects: the symbol and line tools, entry, selection, information, import and export.
 #include "alerts/AlarmManager.h"
-#include "mainwindow/Form1.h"
 #include "mainwindow/EventMarkEntry.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/UserLineEditing.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/UserObjectLayer.h"
@@ -10,15 +10,16 @@
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/TickClock.h"
 #include "state/ToolWindowLookup.h"
 #include "targets/TargetHooks.h"
 #include "userdb/CrossingAlarms.h"
-#include "windows/userdb/SymbDlg.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectEntry.h"
+#include "windows/userdb/SymbDlg.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -132,6 +133,12 @@ std::int32_t AddEventMark(const GeoPoint& at, int symbol, int group)
 
 void TForm1::UserObjectToolsSecondTick()
 {
+    // A delayed redraw of the user objects: several changes in a row give one picture.
+    int& delay = mainWindowState.ObjectRedrawCountdown;
+    if (delay > 0 && --delay == 0) {
+        InvalidateUserObjectLayer();
+        mainWindowState.ChartRedrawRequest = true;
+    }
     CheckMarinersDangerObjects();
 }
 

@@ -417,8 +417,10 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
     EndIndexLineEntry(a, b);
 }
 
-// A stored route picked on the chart while a route is selected or added.
-void RouteSelected(MainWindowLink& main, RouteBarController& bar, bool forward)
+// A stored route picked on the chart while a route is selected or added; `listed` is the name the route was
+// chosen by (empty: the slot's name).
+void RouteSelected(MainWindowLink& main, RouteBarController& bar, bool forward,
+                   const std::string& listed = {})
 {
     R_typ& route = Route();
     bar.RouteRefreshRequest = true;
@@ -465,7 +467,8 @@ void RouteSelected(MainWindowLink& main, RouteBarController& bar, bool forward)
         route.extraCount = 0;
     }
     RequestStoredRoute(route, id, !cursorModes.RouteForward,
-                       std::string(route.name, strnlen(route.name, sizeof route.name)));
+                       listed.empty() ? std::string(route.name, strnlen(route.name, sizeof route.name))
+                                      : listed);
     // Read at once rather than at the next chart picture: the commands that follow work on its waypoints.
     LoadStoredRoute(route, id, nullptr);
 }
@@ -478,14 +481,15 @@ void TakeListedRoute(MainWindowLink& main, RouteBarController& bar, std::int32_t
     UserObjectRecord r{};
     if (!DbObj.ReadObject(kObjRoute, id, &r))
         return;
-    // As a pick on the chart leaves it: the slot names the chosen route.
     route.id = static_cast<std::uint32_t>(id);
+    char listed[40];
     if (r.name[0])
-        std::snprintf(route.name, sizeof route.name, "%.30s", r.name);
+        std::snprintf(listed, sizeof listed, "%.30s", r.name);
     else
-        std::snprintf(route.name, sizeof route.name, "id: %ld", static_cast<long>(id));
+        std::snprintf(listed, sizeof listed, "id: %ld", static_cast<long>(id));
     cursorModes.ObjectFound = true;
-    RouteSelected(main, bar, forward);
+    // A route joined to the one in the slot keeps that route's name; the chosen one is its second name.
+    RouteSelected(main, bar, forward, listed);
     // The pick is taken, as after a click on the chart.
     cursorModes.ObjectFound = false;
     cursorModes.EditedObjectKind = 0;

@@ -3,18 +3,19 @@
 #include "devtools/testsupport/FileDialogAnswer.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/PaletteColours.h"
+#include "overlays/UserObjectPasses.h"
 #include "scenarios/fixture/RouteBarFixture.h"
 #include "sensors/SensorDataAge.h"
 #include "state/ToolWindowLookup.h"
-#include "windows/userdb/DbObjDlg.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/RoutePointStore.h"
-#include "overlays/UserObjectPasses.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserPointStore.h"
+#include "windows/userdb/DbObjDlg.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCursor>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,11 @@ protected:
         ASSERT_EQ(list->currentIndex(), line);
         QTest::keyClick(list, key);
     }
+    // The mouse pointer stands on the button: the operator's next press is there.
+    static bool PointerOn(const QWidget* button)
+    {
+        return button->rect().contains(button->mapFromGlobal(QCursor::pos()));
+    }
     std::string DataFile(const char* name) const
     {
         QDir(home.path()).mkpath(QStringLiteral("Data"));
@@ -111,6 +117,10 @@ TEST_F(ObjectSelectionTest, RoutesAreListedSortedSearchedAndLoadedForwardOrRever
     // Sorted by age: the newest first, and the label says what the order is.
     DbObjWindow()->cmbSort->setCurrentIndex(4);
     emit DbObjWindow()->cmbSort->activated(4);
+    // The list drops down for the choice, the pointer over it.
+    EXPECT_TRUE(DbObjWindow()->lbListObj->view()->isVisible());
+    EXPECT_EQ(QCursor::pos(), DbObjWindow()->mapToGlobal(QPoint(100, 110)));
+    DbObjWindow()->lbListObj->hidePopup();
     EXPECT_TRUE(ListLines()[0].startsWith(QStringLiteral("Bravo")));
     EXPECT_EQ(DbObjWindow()->txTxt->text(), QStringLiteral("modified"));
 
@@ -134,6 +144,7 @@ TEST_F(ObjectSelectionTest, RoutesAreListedSortedSearchedAndLoadedForwardOrRever
     ASSERT_EQ(PrimaryRoute.count, 3);
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lat), start.lat, 1e-5);
     EXPECT_TRUE(DbObjWindow()->btnExport->isEnabled());
+    EXPECT_TRUE(PointerOn(DbObjWindow()->btnOK));
     QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
     EXPECT_FALSE(DbObjWindow()->isVisible());
     EXPECT_EQ(cursorModes.EditedObjectKind, 0);
@@ -181,6 +192,7 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
         QTest::mouseClick(DbObjWindow()->btnImport, Qt::LeftButton);
     }
     EXPECT_FALSE(DbObjWindow()->isVisible());
+    EXPECT_TRUE(PointerOn(DbObjWindow()->btnOK));
     ASSERT_NE(PrimaryRoute.id, 0u);
     EXPECT_STREQ(PrimaryRoute.name, "Imported");
     EXPECT_EQ(PrimaryRoute.count, 2);
@@ -444,6 +456,25 @@ TEST_F(ObjectSelectionTest, OpeningTheListAgainGivesUpTheTakenRouteForANewChoice
     ASSERT_NO_FATAL_FAILURE(ChooseLine(1, Qt::Key_Return)); // Bravo
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
     EXPECT_EQ(PrimaryRoute.count, 2);
+    QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
+}
+
+// A route chosen on the list while adding is joined to the route in the slot, which keeps its name.
+TEST_F(ObjectSelectionTest, ARouteAddedFromTheListBecomesTheSecondName)
+{
+    StoreRoute("Alpha", {start, Along(start, 90.0, 1.0)});
+    StoreRoute("Bravo", {Along(start, 90.0, 2.0), Along(start, 90.0, 3.0)});
+    ASSERT_NO_FATAL_FAILURE(PickFromList());
+    ASSERT_NO_FATAL_FAILURE(ChooseLine(0, Qt::Key_Return)); // Alpha
+    QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
+    ASSERT_STREQ(PrimaryRoute.name, "Alpha");
+
+    Click(Form1->btnAddRt);
+    ASSERT_TRUE(DbObjWindow()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(ChooseLine(1, Qt::Key_Return)); // Bravo
+    EXPECT_EQ(PrimaryRoute.count, 4);
+    EXPECT_STREQ(PrimaryRoute.name, "Alpha");
+    EXPECT_STREQ(PrimaryRoute.name2, "Bravo");
     QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
 }
 

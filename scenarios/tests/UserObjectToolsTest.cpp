@@ -680,6 +680,10 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterWindowChoosesWhatIsShown)
     EXPECT_FALSE(Form1->SymbBar->isVisible());
     EXPECT_FALSE(Form1->SymbolBtn->isChecked());
     EXPECT_FALSE(symbDlg->isVisible());
+    EXPECT_FALSE(UserDrawing.UserDrawSettings.symbolButton);
+    // The button down again brings them back.
+    Click(Form1->SymbolBtn);
+    EXPECT_TRUE(UserDrawing.UserDrawSettings.symbolButton);
 }
 
 // The chart shows what the display filter window lets through: under a selection a symbol needs its colour
@@ -736,7 +740,8 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterDecidesWhichObjectsAreDrawn)
     struct Step {
         const char* what;
         std::function<void()> act;
-        bool shown[4]; // red, yellow, man overboard, circle
+        bool shown[4];        // red, yellow, man overboard, circle
+        bool delayed = false; // drawn at the next second's tick, not at once
     };
     const Step steps[] = {
         {"show all",
@@ -752,11 +757,20 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterDecidesWhichObjectsAreDrawn)
          },
          {false, true, true, false}},
         {"blue too", [&] { colours->item(1)->setCheckState(Qt::Checked); }, {false, true, true, true}},
-        {"symbols off", [&] { ClickBox(symbDlg->ckSymbols); }, {false, false, true, true}},
-        {"lines off", [&] { ClickBox(symbDlg->ckLines); }, {false, true, true, false}},
+        {"symbols off", [&] { ClickBox(symbDlg->ckSymbols); }, {false, false, true, true}, true},
+        {"lines off", [&] { ClickBox(symbDlg->ckLines); }, {false, true, true, false}, true},
     };
+    const bool* before = nullptr;
     for (const Step& s : steps) {
         s.act();
+        if (s.delayed) {
+            const QImage still = screen();
+            for (std::size_t i = 0; i < std::size(objects); ++i)
+                EXPECT_EQ(drawn(still, objects[i].at), before[i])
+                    << s.what << " (before the tick): " << objects[i].what;
+            Form1->iTimers1Timer3(nullptr);
+        }
+        before = s.shown;
         const QImage image = screen();
         for (std::size_t i = 0; i < std::size(objects); ++i)
             EXPECT_EQ(drawn(image, objects[i].at), s.shown[i]) << s.what << ": " << objects[i].what;

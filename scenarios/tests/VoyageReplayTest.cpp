@@ -319,8 +319,10 @@ TEST_F(VoyageReplayTest, RecordedVoyageReplaysFromTheLogPageAtTheChosenSpeed)
 
     // A start after the last minute shows nothing; changing the time asks for "Show positions" again.
     ReplayDlg->dtTime->setTime(QTime(10, 30));
+    ASSERT_NE(Form1->txHDT->text(), QStringLiteral("---    "));
     QTest::mouseClick(ReplayDlg->btnStart, Qt::LeftButton);
     EXPECT_FALSE(ReplayDlg->btnSpd->isEnabled());
+    EXPECT_EQ(Form1->txHDT->text(), QStringLiteral("---    "));
     ReplayDlg->dtTime->setTime(QTime(10, 9));
     QTest::mouseClick(ReplayDlg->btnStart, Qt::LeftButton);
     ExpectMinute(2);
@@ -484,6 +486,11 @@ TEST_F(VoyageReplayTest, RegisterWindowFindsTheVesselsMetAndReplaysWhenOneWasLas
     // "E" typed in the name and Up: the first name after it; Up again steps on in name order.
     QTest::mouseClick(AisDbDlg->edName, Qt::LeftButton);
     QTest::keyClicks(AisDbDlg->edName, QStringLiteral("e"));
+    EXPECT_EQ(AisDbDlg->edName->text(), QStringLiteral("E"));
+    // While the monitor shows an outside video the first key only brings the chart back.
+    Form1->bridgeMonitor.ExternalVideoSelected = true;
+    QTest::keyClick(AisDbDlg->edName, Qt::Key_Up);
+    EXPECT_FALSE(Form1->bridgeMonitor.ExternalVideoSelected);
     EXPECT_EQ(AisDbDlg->edName->text(), QStringLiteral("E"));
     QTest::keyClick(AisDbDlg->edName, Qt::Key_Up);
     EXPECT_EQ(AisDbDlg->edName->text(), QStringLiteral("ELBE TRADER"));

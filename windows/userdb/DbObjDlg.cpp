@@ -29,6 +29,7 @@
 #include "voyage/FormReport.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -173,6 +174,22 @@ TDbObjDlg::TDbObjDlg(QWidget* owner)
 
 TDbObjDlg::~TDbObjDlg() = default;
 
+namespace {
+
+// The operator's next press is on this button: the pointer goes onto it.
+void PointerOnto(const QWidget* button)
+{
+    QCursor::setPos(button->mapToGlobal(QPoint(50, button->height() / 2)));
+}
+
+} // namespace
+
+// Over the list, where the next choice is made.
+void TDbObjDlg::PointerOverList() const
+{
+    QCursor::setPos(mapToGlobal(QPoint(100, 110)));
+}
+
 bool TDbObjDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lbListPopup_ && event->type() == QEvent::Show)
@@ -314,7 +331,9 @@ void TDbObjDlg::cmbSortSelect(int index)
     UpdateFilterControls();
     listDirty_ = true;
     FillObjectList();
+    lbListObj->showPopup();
     lbListObj->setFocus();
+    PointerOverList();
 }
 
 void TDbObjDlg::cmbSearchSelect(int)
@@ -324,12 +343,14 @@ void TDbObjDlg::cmbSearchSelect(int)
     listDirty_ = true;
     FillObjectList();
     edTxt->setFocus();
+    PointerOverList();
 }
 
 void TDbObjDlg::edTxtChange()
 {
     listDirty_ = true;
     FillObjectList();
+    PointerOverList();
 }
 
 void TDbObjDlg::lbListObjDropDown()
@@ -350,6 +371,7 @@ void TDbObjDlg::lbListObjSelect(int index)
     btnExport->setEnabled(false);
     btnImport->setEnabled(false);
     btnSelect->setFocus();
+    PointerOnto(btnSelect);
     // The route of the chosen line stands out on the chart until it is taken or the window hides.
     if (UserDrawing.SelectionListState == kStateRoutes + kFilled) {
         const auto row = std::find_if(rows_.begin(), rows_.end(),
@@ -384,6 +406,7 @@ void TDbObjDlg::btnSelectClick(bool reversed)
     btnSelect->setEnabled(false);
     btnRetour->setEnabled(false);
     btnOK->setFocus();
+    PointerOnto(btnOK);
 }
 
 void TDbObjDlg::btnOKClick()
@@ -414,6 +437,7 @@ void TDbObjDlg::btnImportClick()
         MainWindow()->UpdateDataPage();
         hide();
     }
+    PointerOnto(btnOK);
 }
 
 void TDbObjDlg::btnExportClick()

@@ -53,6 +53,12 @@ void Recompose()
     mainWindowState.ChartRedrawRequest = true;
 }
 
+// The one-second tick redraws the user objects after `seconds`, once the operator has done choosing.
+void RedrawIn(int seconds)
+{
+    mainWindowState.ObjectRedrawCountdown = seconds;
+}
+
 // Symbols or lines stay shown: the one clicked off turns the other on; the filter is stored and drawn.
 void ShowOneAtLeast(const QCheckBox* clicked, bool& shown, QCheckBox* other, bool& otherShown)
 {
@@ -62,7 +68,7 @@ void ShowOneAtLeast(const QCheckBox* clicked, bool& shown, QCheckBox* other, boo
         otherShown = true;
     }
     StoreObjectFilterInSettings();
-    Recompose();
+    RedrawIn(1);
 }
 
 } // namespace
@@ -164,12 +170,13 @@ TSymbDlg::TSymbDlg(QWidget* parent) : QDialog(parent)
 
     connect(ckSymbols, &QCheckBox::clicked, this, [this] { ckSymbolsClick(); });
     connect(ckLines, &QCheckBox::clicked, this, [this] { ckLinesClick(); });
-    for (QDateEdit* picker : {TimeFrom, TimeTo, TimeAfter})
-        connect(picker, &QDateEdit::dateChanged, this, [this, picker] { TimeChange(picker); });
+    connect(TimeFrom, &QDateEdit::dateChanged, this, [this] { TimeFromChange(); });
+    connect(TimeTo, &QDateEdit::dateChanged, this, [this] { TimeToChange(); });
+    connect(TimeAfter, &QDateEdit::dateChanged, this, [this] { TimeAfterChange(); });
     connect(cklSelObjColor, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { cklSelObjColorClick(item); });
     connect(ckAll, &QRadioButton::clicked, this, [this] { ckAllClick(true); });
-    connect(rbSel, &QRadioButton::clicked, this, [this] { ckAllClick(false); });
+    connect(rbSel, &QRadioButton::clicked, this, [this] { rbSelClick(); });
     connect(ckShowDate, &QCheckBox::clicked, this, [this] { ckShowDateClick(); });
     connect(btnShow, &QPushButton::clicked, this, [this] { btnShowClick(); });
     connect(btnHide, &QPushButton::clicked, this, [this] { btnHideClick(); });
@@ -211,7 +218,6 @@ void TSymbDlg::FormShow()
     ckAllClick(!f.SelectionActive);
     if (isVisible())
         QCursor::setPos(mapToGlobal(QPoint(90, btnShow->y() + 40)));
-    UserDrawing.UserDrawSettings.symbolButton = true;
     Recompose();
 }
 
@@ -235,7 +241,7 @@ void TSymbDlg::TimeChange(QDateEdit* picker)
     UserObjectFilterState& f = UserDrawing.UserObjectFilter;
     (picker == TimeFrom ? f.FilterTimeFrom : picker == TimeTo ? f.FilterTimeTo : f.FilterTimeAfter) = t;
     StoreObjectFilterInSettings();
-    Recompose();
+    RedrawIn(3);
 }
 
 void TSymbDlg::cklSelObjColorClick(QListWidgetItem*)
@@ -248,6 +254,7 @@ void TSymbDlg::cklSelObjColorClick(QListWidgetItem*)
             mask |= ColourMaskBit(k + 1);
     UserDrawing.UserObjectFilter.ColourMask = mask;
     StoreObjectFilterInSettings();
+    RedrawIn(3);
     Recompose();
 }
 
@@ -274,7 +281,7 @@ void TSymbDlg::ckShowDateClick()
 void TSymbDlg::btnShowClick()
 {
     hide();
-    Recompose();
+    RedrawIn(1);
 }
 
 void TSymbDlg::btnHideClick()
@@ -287,7 +294,7 @@ void TSymbDlg::btnHideClick()
     }
     UserDrawing.UserDrawSettings.symbolButton = false;
     hide();
-    Recompose();
+    RedrawIn(1);
 }
 
 void TSymbDlg::btnEditSymbClick()
@@ -309,6 +316,7 @@ void TSymbDlg::btnSelectClick()
     // The selection dialog in its important-line mode.
     UserDrawing.SelectionListState = 3;
     SetToolWindowVisible("DbObj", true);
+    RedrawIn(1);
     hide();
 }
 

@@ -45,8 +45,12 @@ private:
     void ckSymbolsClick();
     void ckLinesClick();
     void TimeChange(QDateEdit* picker);
+    void TimeFromChange() { TimeChange(TimeFrom); }
+    void TimeToChange() { TimeChange(TimeTo); }
+    void TimeAfterChange() { TimeChange(TimeAfter); }
     void cklSelObjColorClick(QListWidgetItem* item);
     void ckAllClick(bool fromShowAll);
+    void rbSelClick() { ckAllClick(false); }
     void ckShowDateClick();
     void btnShowClick();
     void btnHideClick();

@@ -117,9 +117,10 @@ void TAisDbDlg::Highlight()
 {
     for (QLineEdit* e : {edName, edMmsi, edImo, edCall}) {
         QPalette p = e->palette();
-        p.setColor(QPalette::Base, palette().color(e == EditOf(selectedIndex) ? QPalette::Highlight : QPalette::Base));
-        p.setColor(QPalette::Text, palette().color(e == EditOf(selectedIndex) ? QPalette::HighlightedText
-                                                                                : QPalette::Text));
+        p.setColor(QPalette::Base,
+                   palette().color(e == EditOf(selectedIndex) ? QPalette::Highlight : QPalette::Base));
+        p.setColor(QPalette::Text,
+                   palette().color(e == EditOf(selectedIndex) ? QPalette::HighlightedText : QPalette::Text));
         e->setPalette(p);
     }
 }
@@ -155,6 +156,10 @@ bool TAisDbDlg::eventFilter(QObject* watched, QEvent* event)
         SelectField(watched->property("aisIndex").toInt());
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (auto* main = MainWindow(); main && main->ExternalVideo()) {
+            keyPressEvent(key);
+            return true;
+        }
         switch (key->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:
@@ -174,6 +179,11 @@ bool TAisDbDlg::eventFilter(QObject* watched, QEvent* event)
 void TAisDbDlg::keyPressEvent(QKeyEvent* event)
 {
     NoteOperatorActivity(0);
+    // A key while the monitor shows an outside video only brings the chart back.
+    if (auto* main = MainWindow(); main && main->ExternalVideo()) {
+        main->RestoreMonitorInput();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
         udSeek->stepUp();

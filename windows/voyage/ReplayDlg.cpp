@@ -7,6 +7,7 @@
 #include "common/ScaleControls.h"
 #include "common/SystemValues.h"
 #include "platform/win/Cp1252.h"
+#include "sensors/OwnShipReadouts.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
@@ -152,6 +153,10 @@ void TReplayDlg::btnStartClick()
 {
     ResetTargetTable();
     OwnShipState.heading = 0.0f;
+    // The heading of the live sensors no longer holds; the replayed minute brings its own.
+    if (auto* main = MainWindow())
+        if (auto* heading = main->Window()->findChild<QLabel*>(QStringLiteral("txHDT")))
+            heading->setText(QString::fromLatin1(kNoReadout));
     ReplayDate = dtDate->date();
     const int minute = dtTime->time().hour() * 60 + dtTime->time().minute();
     lbDamage->clear();
