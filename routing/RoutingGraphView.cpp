@@ -129,6 +129,8 @@ RoutingGraphView::RoutingGraphView(TSWRoutingDlg* dlg) : QObject(dlg), dlg_(dlg)
     // A press of any mouse button toggles a check cell.
     dlg->sgParams->viewport()->installEventFilter(this);
     dlg->sgParams->installEventFilter(this);
+    params_ = dlg->sgParams;
+    paramsViewport_ = dlg->sgParams->viewport();
     dlg->sgParams->setItemDelegateForColumn(1, new WeatherLegendDelegate(
                                                    dlg->sgParams, 1,
                                                    [this](int r) {
@@ -146,20 +148,21 @@ RoutingGraphView::RoutingGraphView(TSWRoutingDlg* dlg) : QObject(dlg), dlg_(dlg)
     connect(dlg->btnGSave, &QPushButton::clicked, this, [this] { btnGraphSaveClick(); });
     // The layout of the time axis follows the page's width.
     dlg->TabSheetGraph->installEventFilter(this);
+    graphPage_ = dlg->TabSheetGraph;
     connect(dlg->btnGTables, &QPushButton::clicked, dlg, [dlg] { dlg->ShowTables(); });
 }
 
 bool RoutingGraphView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == dlg_->TabSheetGraph && event->type() == QEvent::Resize)
+    if (watched == graphPage_ && event->type() == QEvent::Resize)
         TabSheetGraphResize();
-    if (watched == dlg_->sgParams->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == paramsViewport_ && event->type() == QEvent::MouseButtonPress) {
         const QModelIndex cell =
             dlg_->sgParams->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         if (cell.isValid())
             ParamClicked(cell.row(), cell.column());
     }
-    if (watched == dlg_->sgParams && event->type() == QEvent::KeyPress) {
+    if (watched == params_ && event->type() == QEvent::KeyPress) {
         // With the external video on the monitor a key only brings the monitor's own input back.
         if (MainWindowLink* main = MainWindow(); main && main->ExternalVideo()) {
             main->RestoreMonitorInput();
@@ -246,7 +249,9 @@ void RoutingGraphView::FillParamGrid()
     grid->clearContents();
     if (graphParams.empty()) {
         grid->setRowCount(1);
-        grid->setItem(0, 0, new QTableWidgetItem(QString::fromStdString(LanguageText("SWRoutingView", "t7", "No Data!"))));
+        grid->setItem(
+            0, 0,
+            new QTableWidgetItem(QString::fromStdString(LanguageText("SWRoutingView", "t7", "No Data!"))));
         SetGridCellCheckBox(grid, 0, 0, 0, 0);
         grid->setItem(0, 1, new QTableWidgetItem);
         grid->setItem(0, 2, new QTableWidgetItem);
@@ -301,7 +306,9 @@ void RoutingGraphView::LoadGraphSeries()
     const SWRouting::Response* r = m->GetResponse(0);
     std::vector<TWAttribute> attributes;
     std::vector<std::vector<s_TimeSeriesPoint>> series;
-    const LimitCrossingFn crossing = [m](int leg, bool* upward) { return m->FindLimitCrossing(leg, upward, true, 0); };
+    const LimitCrossingFn crossing = [m](int leg, bool* upward) {
+        return m->FindLimitCrossing(leg, upward, true, 0);
+    };
     if (!RouteTimeSeries(r ? r->getEvaluatedRoute() : nullptr, *m->GetWeatherParams(), relativeDirections,
                          LimitsOf(*m), crossing, attributes, series))
         return;
@@ -403,7 +410,8 @@ void RoutingGraphView::MouseAction(double t)
         const bool oneDecimal = cls == 4 || cls == 5 || cls == 8 || cls == 10;
         QString text = QString::asprintf(oneDecimal || cls != 1 ? "%.1f" : "%.0f", last) + QLatin1Char(' ') +
                        QString::fromStdString(row.unitText);
-        if (PeriodsShown() && graphParams.back().attrCount == 0 && (cls == 8 || cls == 10) && row.attrCount == 3) {
+        if (PeriodsShown() && graphParams.back().attrCount == 0 && (cls == 8 || cls == 10) &&
+            row.attrCount == 3) {
             last = graph->ValueAt(cls, row.attr3.metric, t);
             text += QStringLiteral("  ") + QString::asprintf("%.1f s", last);
         }
@@ -418,7 +426,8 @@ void RoutingGraphView::MouseAction(double t)
                 }
                 while (direction < 0.0)
                     direction += 360.0;
-                text += QStringLiteral("  ") + RelativeDirectionText(direction, m->GetRelativeDirectionMode(), true);
+                text += QStringLiteral("  ") +
+                        RelativeDirectionText(direction, m->GetRelativeDirectionMode(), true);
             }
         }
         if (QTableWidgetItem* cell = grid->item(r, 2))
@@ -483,12 +492,14 @@ bool RoutingGraphView::SaveGraphImage(const QString& fileName)
     const QImage picture = graph->grab().toImage();
     // Written aside and renamed, so a failed save leaves no half picture.
     QSaveFile file(fileName);
-    return !picture.isNull() && file.open(QIODevice::WriteOnly) && picture.save(&file, "JPG") && file.commit();
+    return !picture.isNull() && file.open(QIODevice::WriteOnly) && picture.save(&file, "JPG") &&
+           file.commit();
 }
 
 void RoutingGraphView::btnGraphSaveClick()
 {
-    if (!dlg_->isVisible() || !HasActiveRoute() || dlg_->PageControlMain->currentWidget() != dlg_->TabSheetGraph)
+    if (!dlg_->isVisible() || !HasActiveRoute() ||
+        dlg_->PageControlMain->currentWidget() != dlg_->TabSheetGraph)
         return;
     TSaveDialog dialog;
     dialog.Title = QString::fromStdString(LanguageText("SWRoutingView", "t1", "Save weather graph image"));
@@ -500,7 +511,8 @@ void RoutingGraphView::btnGraphSaveClick()
     if (!dialog.Execute(dlg_))
         return;
     const bool saved = SaveGraphImage(dialog.FileName);
-    TSWRoutingDlg::ShowInfoMessage(saved ? LanguageText("SWRoutingView", "t2", "Weather graph image has been saved successfully.")
-                                         : LanguageText("SWRoutingView", "t3", "Failed to save weather graph image!"),
-                                   "", 60);
+    TSWRoutingDlg::ShowInfoMessage(
+        saved ? LanguageText("SWRoutingView", "t2", "Weather graph image has been saved successfully.")
+              : LanguageText("SWRoutingView", "t3", "Failed to save weather graph image!"),
+        "", 60);
 }

@@ -6,6 +6,7 @@
 #include "weather/WeatherSeries.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -52,6 +53,8 @@ private:
     void ParamKey();
     void ApplyRowColours();
     TSWRoutingDlg* dlg_;
+    // The widgets watched, as they were given: the dialog may be on its way out when their events come.
+    QPointer<QObject> graphPage_, params_, paramsViewport_;
 };
 
 // The day-label format and step of the time axis for a number of days (1..15) on a graph of a width.

@@ -453,10 +453,11 @@ TEST_F(VoyageReplayTest, AutoAndThePositionOffsetAreRecordedWithTheChart)
         EXPECT_EQ((flags[i] & kReplayOffsetShown) != 0, i == 2) << "minute " << i;
     }
     ASSERT_EQ(offsets.size(), 1u);
-    EXPECT_EQ(ReplayRecord(offsets[0]).minuteOfDay, 609);
-    EXPECT_EQ(ReplayRecord(offsets[0]).lon, 0);
-    EXPECT_EQ(ReplayRecord(offsets[0]).lat, deg2nrm(Form1->ownShipUpdate.PositionOffset.latitude));
-    EXPECT_NE(ReplayRecord(offsets[0]).lat, 0);
+    const ReplayRecord offset = offsets[0];
+    EXPECT_EQ(+offset.minuteOfDay, 609);
+    EXPECT_EQ(+offset.lon, 0);
+    EXPECT_EQ(+offset.lat, deg2nrm(Form1->ownShipUpdate.PositionOffset.latitude));
+    EXPECT_NE(+offset.lat, 0);
 
     ASSERT_NO_FATAL_FAILURE(SelectLogPage());
     Form1->dtLogDate->setDate(QDate(2026, 3, 14));
