@@ -123,7 +123,7 @@ private:
     void LoadParts(IGeoObject* object, const std::string& entry);
     bool IsComplexEntry(const std::string& entry) const;
     void ShowAttributes(const std::string& entry);
-    void BeginComplexObject(const std::string& entry);
+    bool BeginComplexObject(const std::string& entry);
     void ShowComplexPart();
     void AddComplexPart();
     void DeleteComplexPart();
