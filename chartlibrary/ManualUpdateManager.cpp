@@ -500,6 +500,12 @@ bool ManualUpdateManager::CanHighlight() const
     return !IsNull(historyObject_);
 }
 
+bool ManualUpdateManager::HasInspectedObject() const
+{
+    ChartInspectorLink* inspector = ChartInspector();
+    return inspector && inspector->Window()->isVisible() && inspector->SelectedObject();
+}
+
 // Over the window's pages while the history side waits; message boxes when the form is missing.
 void ManualUpdateManager::ShowMessage(const QString& text)
 {

@@ -48,6 +48,8 @@ public:
     bool CanReject() const;
     // Whether Highlight has an object to show: one chosen in the history.
     bool CanHighlight() const;
+    // An object picked with the object inspector is what the window works on.
+    bool HasInspectedObject() const;
 
     // The object inspector picked an object (the window's caption names it).
     void SelectInspectedObject(IGeoObject* object);
