@@ -1,5 +1,6 @@
 #include "chartlibrary/ChartCatalog.h"
 
+#include "chartengine/ChartProducts.h"
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapManager.h"
 #include "common/cText.h"
@@ -135,7 +136,13 @@ QString AgencyName(std::int32_t code)
     return QString::number(code);
 }
 
-CatalogListing List(const std::string& database, const std::atomic<bool>& stop)
+int ListingEstimate(const std::string& database)
+{
+    return IsKnownChartProduct(database) ? 18000 : database == "ENC" ? 5000 : 1000;
+}
+
+CatalogListing List(const std::string& database, const std::atomic<bool>& stop,
+                    const std::function<void(int, int)>& progress)
 {
     CatalogListing listing;
     listing.databases = LoadedDatabaseNames();
@@ -154,8 +161,15 @@ CatalogListing List(const std::string& database, const std::atomic<bool>& stop)
             continue;
         const bool withdrawn = (StatusWord(db.Get(), key) & 1) != 0;
         listing.datasets.push_back({DisplayText(record->sourceFileName, key, withdrawn), key, record->producingAgency});
+        if (progress && listing.datasets.size() % 100 == 0)
+            progress(static_cast<int>(listing.datasets.size()), ListingEstimate(listing.database));
     }
-    for (int i = 0; i < static_cast<int>(listing.datasets.size()) && !stop; ++i) {
+    const int count = static_cast<int>(listing.datasets.size());
+    if (progress)
+        progress(0, count);
+    for (int i = 0; i < count && !stop; ++i) {
+        if (progress && i > 0 && i % 100 == 0)
+            progress(i, count);
         const std::int32_t code = listing.datasets[static_cast<std::size_t>(i)].agency;
         auto group = std::find_if(listing.agencies.begin(), listing.agencies.end(),
                                   [&](const CatalogAgency& a) { return a.code == code; });

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,11 @@ namespace chartcatalog {
 std::vector<std::string> LoadedDatabaseNames();
 // Lists the datasets of `database` (empty: the first name) of the loaded databases; stops early when
 // `stop` becomes set. An unknown database gives an empty dataset list.
-CatalogListing List(const std::string& database, const std::atomic<bool>& stop);
+// `progress` (position, maximum), when given, hears from the listing every 100 datasets.
+CatalogListing List(const std::string& database, const std::atomic<bool>& stop,
+                    const std::function<void(int, int)>& progress = {});
+// The progress maximum of a listing until the dataset count is known: 18000, 5000 or 1000 by product.
+int ListingEstimate(const std::string& database);
 // The display text of a dataset: "<file name>    <cell>" and " (Withdrawn)".
 QString DisplayText(const std::string& fileName, const GUID& key, bool withdrawn);
 // The dataset key named by a display text (its second token).

@@ -255,12 +255,23 @@ void TFormCC::StartLoading()
         return;
     loading_ = true;
     SetControlsEnabled(false);
-    ProgressCCInit->setRange(0, 0);
+    const std::string database = DatabaseName();
+    ProgressCCInit->setRange(0, chartcatalog::ListingEstimate(database));
+    ProgressCCInit->setValue(0);
     MemoCCDatasetInfo->clear();
     ClearBandSelection();
-    const std::string database = DatabaseName();
-    loadingThread_ = QThread::create([this, database] {
-        auto listing = std::make_unique<CatalogListing>(chartcatalog::List(database, stopRequested_));
+    const auto progress = [bar = ProgressCCInit](int position, int maximum) {
+        QMetaObject::invokeMethod(
+            bar,
+            [bar, position, maximum] {
+                bar->setMaximum(std::max(1, maximum));
+                bar->setValue(std::min(position, bar->maximum()));
+            },
+            Qt::QueuedConnection);
+    };
+    loadingThread_ = QThread::create([this, database, progress] {
+        auto listing =
+            std::make_unique<CatalogListing>(chartcatalog::List(database, stopRequested_, progress));
         const std::lock_guard<std::mutex> hold(listingLock_);
         listing_ = std::move(listing);
     });

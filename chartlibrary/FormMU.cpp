@@ -432,6 +432,12 @@ void TFormMU::EnableHistoryPanel(bool enable)
         w->setEnabled(enable);
     BtnMUHighlight->setEnabled(enable && manager_->CanHighlight());
     BtnMUReject->setEnabled(enable && manager_->CanReject());
+    // Back on the history, the window works on what the history has chosen, unless the inspector chose.
+    if (enable && !rereadingHistory_ && !manager_->HasInspectedObject()) {
+        rereadingHistory_ = true;
+        manager_->OnHistorySelect();
+        rereadingHistory_ = false;
+    }
 }
 
 void TFormMU::ReloadHistory()

@@ -223,6 +223,7 @@ private:
     bool metricsPageShown_ = false;
 
     std::unique_ptr<ManualUpdateManager> manager_;
+    bool rereadingHistory_ = false; // the history selection is being read again
     bool settingCaption_ = false;
 };
 

@@ -95,7 +95,8 @@ void ManualUpdateManager::ShowAttributes(const std::string& entry)
     const bool complex = IsComplexEntry(entry);
     form_->ShowComplexAttributes(complex);
     if (complex) {
-        BeginComplexObject(entry);
+        if (!BeginComplexObject(entry))
+            form_->ShowComplexAttributes(false);
         return;
     }
     ComplexEntryName.clear();
@@ -104,9 +105,14 @@ void ManualUpdateManager::ShowAttributes(const std::string& entry)
     FillAttributeList();
 }
 
-void ManualUpdateManager::BeginComplexObject(const std::string& entry)
+bool ManualUpdateManager::BeginComplexObject(const std::string& entry)
 {
     QTreeWidget* tree = form_->TreeComplexAttributes;
+    const CatalogueRow* entryRow = EntryRow(*catalogue_, entry);
+    if (!entryRow) {
+        ShowMessage(ManualUpdateText(83, "Couldn't find object"));
+        return false;
+    }
     ComplexEntryName = entry;
     features_[0].codes = CodesOf(entry, {});
     QTreeWidgetItem* root = nullptr;
@@ -126,8 +132,8 @@ void ManualUpdateManager::BeginComplexObject(const std::string& entry)
         }
         QComboBox* parts = form_->ComboMUAttrComplex;
         parts->clear();
-        if (const CatalogueRow* row = EntryRow(*catalogue_, entry); row && row->child)
-            for (const CatalogueRow& part : row->child->rows)
+        if (entryRow->child)
+            for (const CatalogueRow& part : entryRow->child->rows)
                 parts->addItem(QString::fromStdString(part.name).trimmed());
         if (parts->count() > 0)
             parts->setCurrentIndex(0);
@@ -136,6 +142,7 @@ void ManualUpdateManager::BeginComplexObject(const std::string& entry)
     }
     AttributeIndex = -1;
     ShowComplexPart();
+    return true;
 }
 
 void ManualUpdateManager::ShowComplexPart()

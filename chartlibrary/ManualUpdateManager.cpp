@@ -500,6 +500,12 @@ bool ManualUpdateManager::CanHighlight() const
     return !IsNull(historyObject_);
 }
 
+bool ManualUpdateManager::HasInspectedObject() const
+{
+    ChartInspectorLink* inspector = ChartInspector();
+    return inspector && inspector->Window()->isVisible() && inspector->SelectedObject();
+}
+
 // Over the window's pages while the history side waits; message boxes when the form is missing.
 void ManualUpdateManager::ShowMessage(const QString& text)
 {
@@ -991,6 +997,16 @@ bool ManualUpdateManager::BeginNewObject()
 {
     ResetEdit();
     features_[0].classCode = ObjectClassCode;
+    int row = -1;
+    const CatalogueTable* list = catalogue_->FindByName(ObjectTypeText, &row);
+    if (!list) {
+        ShowMessage(TextManualUpdateManager(84, "Error: Couldn't find the object!"));
+        return false;
+    }
+    // An entry with neither parts nor attributes cannot be described.
+    const CatalogueRow& entry = list->rows[static_cast<std::size_t>(row)];
+    if (!entry.child && !entry.table)
+        return false;
     TargetDataset = GUID{};
     if (FromNotice) {
         TargetDataset = ChartGuid;

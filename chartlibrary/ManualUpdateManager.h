@@ -48,6 +48,8 @@ public:
     bool CanReject() const;
     // Whether Highlight has an object to show: one chosen in the history.
     bool CanHighlight() const;
+    // An object picked with the object inspector is what the window works on.
+    bool HasInspectedObject() const;
 
     // The object inspector picked an object (the window's caption names it).
     void SelectInspectedObject(IGeoObject* object);
@@ -123,7 +125,7 @@ private:
     void LoadParts(IGeoObject* object, const std::string& entry);
     bool IsComplexEntry(const std::string& entry) const;
     void ShowAttributes(const std::string& entry);
-    void BeginComplexObject(const std::string& entry);
+    bool BeginComplexObject(const std::string& entry);
     void ShowComplexPart();
     void AddComplexPart();
     void DeleteComplexPart();

@@ -115,6 +115,9 @@ public:
 
     std::string DatabaseName;
     std::string DatabaseFolder;
+
+protected:
+    void ShowFinalizingImport();
 };
 
 // Deletes one cell from a chart database, asked for by the chart library; ends on the chart library.

@@ -4,6 +4,7 @@
 #include "chartloader/LoaderJobView.h"
 #include "exchangeset/LoadProgress.h"
 #include "exchangeset/S57Importer.h"
+#include "exchangeset/S63Manager.h"
 
 void FinalizeDBThread::Start(const std::string& logFileName, LoaderJobView* window,
                              LoadProgressState& progress, const std::string& databaseFolder,
@@ -13,6 +14,17 @@ void FinalizeDBThread::Start(const std::string& logFileName, LoaderJobView* wind
     job->DatabaseFolder = databaseFolder;
     job->DatabaseName = databaseName;
     Launch(job, logFileName, window);
+}
+
+// The importer's own events give the percentage while the finalisation runs; until then it stands full.
+void FinalizeDBThread::ShowFinalizingImport()
+{
+    const char* wait = "This may take up to an hour. Please wait.";
+    if (LoadProgress.g_s63ProgressData)
+        LoadProgress.g_s63ProgressData->Set(100, 100, "Finalizing import...", wait);
+    if (window_)
+        window_->ShowJobWaiting("Finalizing import...", g_s63Manager ? g_s63Manager->CellsToLoad : 0, wait,
+                                LoadProgress.LoadAbortRequested);
 }
 
 void FinalizeDBThread::Execute()

@@ -437,3 +437,10 @@ TEST(ChartLibraryListing, TheDatasetKeyComesFromTheSecondWordOfTheLine)
         EXPECT_EQ(std::memcmp(&key, std::array<std::uint8_t, 8>{}.data(), 8), 0) << c.line;
     }
 }
+
+TEST(ChartCatalog, ListingEstimateByProduct)
+{
+    EXPECT_EQ(chartcatalog::ListingEstimate("World"), 18000);
+    EXPECT_EQ(chartcatalog::ListingEstimate("ENC"), 5000);
+    EXPECT_EQ(chartcatalog::ListingEstimate("(S57)"), 1000);
+}

@@ -65,6 +65,24 @@ TEST(ProgressRecord, CellProgressOfTheLoadingThread)
     g_s63Manager = nullptr;
 }
 
+// The finalisation of an interrupted session has no cell count of its own: the record stands full.
+TEST(ProgressRecord, FinalisingAnInterruptedDatabaseStandsAtAHundredPercent)
+{
+    struct Finalising : FinalizeDBThread {
+        using FinalizeDBThread::FinalizeDBThread;
+        using FinalizeDBThread::ShowFinalizingImport;
+    };
+    S63_ProgressData record;
+    LoadProgressState loader;
+    loader.g_s63ProgressData = &record;
+    Finalising thread(loader);
+    thread.ShowFinalizingImport();
+    EXPECT_EQ(record.Position, 100);
+    EXPECT_EQ(record.Total, 100);
+    EXPECT_EQ(record.Caption, "Finalizing import...");
+    EXPECT_EQ(record.Detail, "This may take up to an hour. Please wait.");
+}
+
 TEST(SessionLog, StampedIndentedAndPlainLines)
 {
     testsupport::TempProgramFolder home;

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -159,6 +160,25 @@ TEST_F(ChartLibraryWindowTest, ListsTheDatabasesAndTheNoaaCellWithItsHeaderStatu
     ClickItem(tree->topLevelItem(0));
     EXPECT_TRUE(FormCC->MemoCCDatasetInfo->toPlainText().isEmpty());
     EXPECT_FALSE(FormCC->BtnCCRemoveDataset->isEnabled());
+}
+
+TEST_F(ChartLibraryWindowTest, TheListingProgressStartsFromTheProductEstimateAndEndsAtTheCount)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(InstallNoaaDatabase(cell));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenLibrary());
+    QComboBox* databases = FormCC->ComboCCDatabase;
+    ASSERT_EQ(databases->count(), 2);
+    ASSERT_NO_FATAL_FAILURE(ChooseByKeys(databases, 1 - databases->currentIndex()));
+    // Neither database is a known chart product: the estimate is 1000 until the count is known.
+    ASSERT_TRUE(FormCC->Loading());
+    EXPECT_EQ(FormCC->ProgressCCInit->maximum(), 1000);
+    ASSERT_TRUE(WaitForListing());
+    int count = 0;
+    for (int i = 0; i < FormCC->VirtualTreeDatasets->topLevelItemCount(); ++i)
+        count += FormCC->VirtualTreeDatasets->topLevelItem(i)->childCount();
+    EXPECT_EQ(FormCC->ProgressCCInit->maximum(), std::max(1, count));
 }
 
 TEST_F(ChartLibraryWindowTest, DrawsTheOutlinesOfTheMarkedBandsAndCentresOnAFoundCell)

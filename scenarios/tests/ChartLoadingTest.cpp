@@ -237,6 +237,16 @@ TEST_F(ChartLoadingTest, LoadIntoADatabaseInUseReleasesItAndTheChartShowsTheNewC
     f.MapPanel->grab().save(QDir(testsupport::TestOutputDir()).filePath("chart_loading_new_cell.png"));
 }
 
+TEST_F(ChartLoadingTest, TheLoaderSitsInTheBottomLeftCornerOfTheChartPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTheShip(false));
+    ASSERT_NO_FATAL_FAILURE(OpenLoader());
+    const QRect main = Form1->geometry();
+    EXPECT_EQ(CIMainWin->x(), Form1->MapPanel->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_EQ(CIMainWin->y() + CIMainWin->height(), main.top() + main.height());
+    EXPECT_EQ(CIMainWin->size(), QSize(1015, 399));
+}
+
 TEST_F(ChartLoadingTest, TheChartLibraryHasTheLoaderDeleteACellOnItsThreadAndTheChartNoLongerShowsIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartAtTheShip(true));

@@ -546,6 +546,11 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
                                       ClassNameOf(75) + QStringLiteral(": Hidden"),
                                       ClassNameOf(75) + QStringLiteral(": Shown")}));
     EXPECT_EQ(Nodes(1)[0]->text(0), ClassNameOf(75));
+    // The history read again has nothing chosen: nothing to work on.
+    EXPECT_EQ(FormMU->windowTitle(), QStringLiteral("Manual Update"));
+    for (QPushButton* b : {FormMU->BtnMUHighlight, FormMU->BtnMUAttributesEdit, FormMU->BtnMUMetricsEdit,
+                           FormMU->BtnMUDeleteObject, FormMU->BtnMUShowHideObject})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 }
 
 TEST_F(ManualUpdateWindowTest, AnUpdateImportedSinceFlagsTheManualUpdatesOfTheOlderIssue)
@@ -938,15 +943,17 @@ TEST_F(ManualUpdateWindowTest, WithoutAChosenObjectNothingIsChangedAndTheWindowS
     };
     const QString noSelection = QStringLiteral("There is no selected object! \n\rTo select an object please "
                                                "select an update object on the history tree.");
-    // The inspector picked the wreck, then went away: the buttons stay, the object is gone.
-    ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "WRECKS"));
-    EndQuery();
-    CM93Inspector->hide();
+    // The inspector picked the wreck, then went away: the buttons stay, the object is gone; after the
+    // message the window works on the history's choice, which is none.
     for (QPushButton* button :
          {FormMU->BtnMUDeleteObject, FormMU->BtnMUAttributesEdit, FormMU->BtnMUMetricsEdit}) {
+        ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "WRECKS"));
+        EndQuery();
+        CM93Inspector->hide();
         ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
         EXPECT_EQ(said(button), noSelection) << button->objectName().toStdString();
         EXPECT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     }
 
     EXPECT_TRUE(Records().empty());

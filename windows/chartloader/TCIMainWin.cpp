@@ -479,6 +479,13 @@ void TCIMainWin::Init()
         ReadRegistryString(temp, "SOFTWARE\\C-Map", "TempFilesPath");
         if (!temp.empty())
             QFile::remove(QTCIMainWin(temp + "V3CatMgr.log"));
+        SplashStatus("Initializing S-57 Importer...");
+        if (const HRESULT hr = LoadProgress.g_s57Importer->Connect(); hr != 0) {
+            char text[96];
+            std::snprintf(text, sizeof text, "S-57 importer initialization error: %#08x\n",
+                          static_cast<unsigned>(hr));
+            return fail(text);
+        }
         // A load that was killed leaves its work folder and staging copies; no load runs yet.
         S63Manager::RemoveLeftovers();
         SplashStatus("Checking for unfinalized databases...");
@@ -488,14 +495,6 @@ void TCIMainWin::Init()
             rc < 0 && rc != -1)
             return fail("The following error occured while checking for unfinalized databases: \n\n" +
                         S63Manager::ResultText(rc) + "\n");
-
-        SplashStatus("Initializing S-57 Importer...");
-        if (const HRESULT hr = LoadProgress.g_s57Importer->Connect(); hr != 0) {
-            char text[96];
-            std::snprintf(text, sizeof text, "S-57 importer initialization error: %#08x\n",
-                          static_cast<unsigned>(hr));
-            return fail(text);
-        }
         SplashStatus("Initializing CM93v3 tools...");
         InitCM93Setup();
         LoadProgress.LoadInProgress = false;
@@ -509,6 +508,9 @@ void TCIMainWin::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // The chart tool windows would show a database the loader is about to write.
     if (auto* main = MainWindow()) {
+        Positioning = true;
+        Dock();
+        Positioning = false;
         main->HideChartWindows(false);
         // The offer of chart updates is answered by being here.
         if (main->MessagePanelShowing() == kMessageChartUpdates)
@@ -576,6 +578,17 @@ void TCIMainWin::ApplySizeLimits()
     }
 }
 
+// The bottom-left corner of the main window's chart panel.
+void TCIMainWin::Dock()
+{
+    MainWindowLink* main = MainWindow();
+    if (!main || !main->ChartArea())
+        return;
+    QWidget* window = main->Window();
+    const int left = main->ChartArea()->mapToGlobal(QPoint(0, 0)).x();
+    move(left, window->geometry().top() + window->height() - height());
+}
+
 void TCIMainWin::SetSizeAndDock(int width, int height)
 {
     Positioning = true;
@@ -583,6 +596,7 @@ void TCIMainWin::SetSizeAndDock(int width, int height)
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(width, height);
     MinHeight = height;
+    Dock();
     Positioning = false;
     ApplySizeLimits();
 }

@@ -368,6 +368,7 @@ private:
                             bool showsMonitorSwitch);
     // The size limits that follow FixedHeight and MinHeight.
     void ApplySizeLimits();
+    void Dock();
     void ConnectS57Options();
     // Registers the verifier the full-verification boxes ask for.
     void ApplyVerifierChoice();
