@@ -238,8 +238,6 @@ void TForm1::LoadDataPageInitials()
 void TForm1::BuildDataFunctionItems()
 {
     auto* grid = static_cast<QGridLayout*>(rgDataData->layout());
-    for (QRadioButton* old : rgDataData->findChildren<QRadioButton*>())
-        delete old;
     QStringList texts{MenuDataText("2a", "to file"), MenuDataText("2b", "from file")};
     for (const QString& peer : PeerItems())
         texts << peer;
@@ -249,7 +247,17 @@ void TForm1::BuildDataFunctionItems()
         group = new QButtonGroup(rgDataData);
         connect(group, &QButtonGroup::idClicked, this, [this] { rgDataDataClick(rgDataData); });
     }
+    // The items stay the same widgets while their number does: a language switch only renames them.
+    for (QAbstractButton* extra : group->buttons())
+        if (group->id(extra) >= texts.size()) {
+            group->removeButton(extra);
+            delete extra;
+        }
     for (int i = 0; i < texts.size(); ++i) {
+        if (QAbstractButton* item = group->button(i)) {
+            item->setText(texts[i]);
+            continue;
+        }
         auto* item = new QRadioButton(texts[i], rgDataData);
         item->setObjectName(QStringLiteral("rgDataData%1").arg(i));
         group->addButton(item, i);

@@ -203,10 +203,11 @@ TEST_F(RouteGenerationTest, DraughtChangedOnTheSafetyPageReachesTheOpenGenerator
     ASSERT_NO_FATAL_FAILURE(StartOverKachemak());
     QSpinBox* draught = Form1->udDraught;
     const int before = SetupParameters.draught;
-    ASSERT_LT(before, draught->maximum());
-    QTest::keyClick(draught, Qt::Key_Up);
-    ASSERT_EQ(SetupParameters.draught, before + 1);
-    EXPECT_DOUBLE_EQ(RoutesManager->draught, (before + 1) * 0.1);
+    // One step down from the greatest draught, else one step up.
+    const int step = before >= draught->maximum() ? -1 : 1;
+    QTest::keyClick(draught, step > 0 ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_EQ(SetupParameters.draught, before + step);
+    EXPECT_DOUBLE_EQ(RoutesManager->draught, (before + step) * 0.1);
 }
 
 TEST_F(RouteGenerationTest, RestrictionAcrossTheBayLeavesNoPassage)
