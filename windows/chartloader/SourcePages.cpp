@@ -64,6 +64,9 @@ void TCIMainWin::SelectFolder(const QString& folder)
 
 void TCIMainWin::DirListCDChange()
 {
+    // The running job works on the source detected for it: the folder tree's changes wait for its end.
+    if (LoadProgress.LoadInProgress)
+        return;
     if (!OneClickActive) {
         auto* model = static_cast<QFileSystemModel*>(DirListCD->model());
         const QModelIndex index = DirListCD->currentIndex();
