@@ -129,7 +129,8 @@ protected:
         ASSERT_TRUE(WaitForSettledChart());
         Click(Form1->QueryBtn);
         ClickChart(ScreenOf(at));
-        ASSERT_TRUE(CM93Inspector->isVisible());
+        // A loaded machine may take a moment over the pick.
+        ASSERT_TRUE(QTest::qWaitFor([] { return CM93Inspector->isVisible(); }, 5000));
         // The list is clicked once its window is laid out on the screen.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(CM93Inspector));
         TXObjectInspector* list = CM93Inspector->XObjectInspector1;
