@@ -7,6 +7,7 @@
 #include "alerts/AlarmDefinitions.h"
 #include "alerts/AlertSettings.h"
 #include "chartengine/DangerObject.h"
+#include "chartengine/ViewShipState.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/sys/CriticalSection.h"
 
@@ -223,15 +224,7 @@ public:
     int ContourClearCount = 0;
     // The overview view's ship state at the last danger update that was not held (standby mode holds
     // updates while the ship lies still).
-    struct DangerShipSnapshot {
-        GeoPoint position;
-        double course = 0.0;
-        double speed = 0.0;
-        double lonDeg = DBL_MAX;
-        double latDeg = DBL_MAX;
-        bool valid = false;
-    };
-    DangerShipSnapshot DangerSnapshot;
+    ViewShipState DangerSnapshot;
     TAlarm IncomingAlf;
     double ResetTime = 0.0;
     // Read by the main output thread.

@@ -34,7 +34,7 @@ constexpr int kCheckFailureTooMany = 27274;
 
 // In standby the update waits while the search failed, no chart is there to search, or the ship lies
 // where and as it lay at the last update.
-bool HoldInStandby(const std::vector<TDangerObject>* dangers, const AlarmManager::DangerShipSnapshot& last,
+bool HoldInStandby(const std::vector<TDangerObject>* dangers, const ViewShipState& last,
                    const MapView::ShipState& now)
 {
     if (dangers && std::any_of(dangers->begin(), dangers->end(), [](const TDangerObject& d) {
@@ -68,7 +68,7 @@ void AlarmManager::UpdateDangerAlerts(const std::vector<TDangerObject>* contour,
             const bool any = std::any_of(contour->begin(), contour->end(),
                                          [&](const TDangerObject& d) { return Counts(d, includeNonEnc); });
             if (!held)
-                DangerSnapshot = {ship.position, ship.course, ship.speed, ship.lonDeg, ship.latDeg, ship.valid};
+                DangerSnapshot = ship;
             if (any) {
                 ContourClearCount = 0;
                 Raise(1257, 257, "Crossing safety contour");

@@ -17,6 +17,7 @@
 #include "chartengine/ViewOutlineCatalogue.h"
 #include "chartengine/ViewOverlayLayers.h"
 #include "chartengine/ViewRadarLink.h"
+#include "chartengine/ViewShipState.h"
 #include "chartengine/ViewWorkers.h"
 #include "common/ScreenTypes.h"
 #include "engine/GeoDrawContext.h"
@@ -190,16 +191,7 @@ public:
     void ClearOwnShip();
     bool HasOwnShip() const { return ownShipKnown_ != 0; }
     GeoPoint OwnShipPosition() const { return ownShip_; }
-    // The ship state the view was last given: position, course (the last one above the look-ahead's
-    // minimum speed), speed, position in degrees, and whether it has one.
-    struct ShipState {
-        GeoPoint position;
-        double course = 0.0;
-        double speed = 0.0;
-        double lonDeg = DBL_MAX;
-        double latDeg = DBL_MAX;
-        bool valid = false;
-    };
+    using ShipState = ViewShipState;
     ShipState OwnShipState() const
     {
         return {ownShip_, ownCourse_, ownSpeed_, ownLonDeg_, ownLatDeg_, ownShipKnown_ != 0};

@@ -17,8 +17,8 @@ void TForm1::RouteCheckSecondTick()
 {
     for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})
         if (r->checkState > 0 && --r->checkState == 0)
-            if (RouteCheckStart.hidePanel)
-                RouteCheckStart.hidePanel();
+            if (routeBarController.RouteCheckStart.hidePanel)
+                routeBarController.RouteCheckStart.hidePanel();
     if (!ManagerEvents.RouteCheckFinished)
         return;
     if (g_map) {
@@ -41,17 +41,17 @@ void TForm1::RouteCheckSecondTick()
         // The window marked the legs in the waypoints; the stored points keep the marks.
         WriteBackDangerFlags(*CurrentRoute, cursorModes.RouteForward);
     }
-    if (RouteCheckStart.hidePanel)
-        RouteCheckStart.hidePanel();
+    if (routeBarController.RouteCheckStart.hidePanel)
+        routeBarController.RouteCheckStart.hidePanel();
     if (RouteCommand.WaypointEditor.shown && RouteCommand.WaypointEditor.shown())
         CallHook(RouteCommand.WaypointEditor.updateRoute, false);
     // A route reversed during its check is checked again; a check asked for while the other ran starts now.
-    if (RouteCheckStart.checkedForward != cursorModes.RouteForward)
-        CheckRoute(g_map);
+    if (routeBarController.RouteCheckStart.checkedForward != cursorModes.RouteForward)
+        CheckRoute(g_map, routeBarController.RouteCheckStart);
     for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})
         if (r->checkState == kRouteCheckWaiting) {
             CurrentRoute = r;
-            CheckRoute(g_map);
+            CheckRoute(g_map, routeBarController.RouteCheckStart);
             break;
         }
     CurrentRoute = remembered;

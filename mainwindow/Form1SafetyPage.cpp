@@ -165,7 +165,7 @@ void TForm1::ckWorldCheckClick(QObject*)
         g_map->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, halfWidth, 0,
                                         kLookAheadMinimumSpeedKn, s.ag_world ? 0 : 1);
     PassLookAheadToMiniMap();
-    CheckRoute(g_map);
+    CheckRoute(g_map, routeBarController.RouteCheckStart);
 }
 
 void TForm1::ckSafeHazardsClick(QObject*)

@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstring>
@@ -133,7 +134,12 @@ void TForm1::CreateRouteCommands()
     checkPanel->setFrameShape(QFrame::Box);
     checkPanel->setMargin(6);
     checkPanel->hide();
-    RouteCheckStart.showPanel = [checkPanel](const std::string& caption) {
+    // The panel goes with the chart it lies on; the route bar's hooks may outlive it.
+    QPointer<QLabel> panel(checkPanel);
+    routeBarController.RouteCheckStart.showPanel = [panel](const std::string& caption) {
+        QLabel* checkPanel = panel;
+        if (!checkPanel)
+            return;
         QPalette palette = checkPanel->palette();
         palette.setColor(QPalette::Window, ToQColor(UiColours.CautionPair.background));
         palette.setColor(QPalette::WindowText, ToQColor(UiColours.CautionPair.text));
@@ -147,8 +153,10 @@ void TForm1::CreateRouteCommands()
         checkPanel->raise();
         checkPanel->repaint();
     };
-    RouteCheckStart.hidePanel = [checkPanel] { checkPanel->hide(); };
-    connect(checkPanel, &QObject::destroyed, [] { RouteCheckStart = {}; });
+    routeBarController.RouteCheckStart.hidePanel = [panel] {
+        if (panel)
+            panel->hide();
+    };
 }
 
 void TForm1::LoadRouteCommandInitials()
@@ -407,7 +415,7 @@ void RouteBarController::CheckOrShowDangers()
 {
     TForm1& f = form_;
     if (RtDngGlyph == kRtDngNotChecked) {
-        CheckRoute(g_map);
+        CheckRoute(g_map, RouteCheckStart);
         f.btnRtDng->setChecked(false);
         return;
     }

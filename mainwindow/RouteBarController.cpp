@@ -57,7 +57,7 @@ bool TForm1::RouteRefreshStep()
 
 void RouteBarController::Activate()
 {
-    CheckRoute(g_map);
+    CheckRoute(g_map, RouteCheckStart);
     RouteChanged = true;
     ActivateRequested = true;
     RouteRefreshRequest = true;

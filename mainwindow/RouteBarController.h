@@ -4,6 +4,8 @@
 // bar handlers forward here.
 #pragma once
 
+#include "safety/RouteCheckStart.h"
+
 #include <cstdint>
 
 class QObject;
@@ -59,6 +61,8 @@ public:
     void ParallelIndex(QObject* sender);
     void Finish(QObject* sender);
 
+    // The route check's panel and the waypoint order of the running check.
+    RouteCheckStartState RouteCheckStart;
     // One-shot request of Act to switch route monitoring on.
     bool ActivateRequested = false;
     // A route change waits to be applied by the main cycle; the route changed (output, monitoring and

@@ -466,7 +466,7 @@ void RouteBarController::Finish(QObject* sender)
             RecomputeEditedRoute();
             WaypointDialogRefreshCountdown = 1;
             DbObj.ReplicationCountdown = 1;
-            CheckRoute(g_map);
+            CheckRoute(g_map, RouteCheckStart);
         } else {
             // A route of fewer than two waypoints is not kept.
             if (id != 0)

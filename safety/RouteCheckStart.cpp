@@ -6,9 +6,7 @@
 #include "state/RouteRecords.h"
 #include "voyage/FormReport.h"
 
-RouteCheckStartState RouteCheckStart;
-
-bool CheckRoute(MapView* view)
+bool CheckRoute(MapView* view, RouteCheckStartState& start)
 {
     R_typ* route = CurrentRoute;
     if (!view || !route || route->id == 0 || route->count == 0)
@@ -23,12 +21,12 @@ bool CheckRoute(MapView* view)
     if (FormReport && FormReport->isVisible() && FormReport->ReportType == kRouteReport)
         FormReport->UpdateScreenRoute();
     route->checkState = kRouteCheckRunning;
-    if (RouteCheckStart.showPanel)
-        RouteCheckStart.showPanel(primary ? "Checking route 1" : "Checking route 2");
+    if (start.showPanel)
+        start.showPanel(primary ? "Checking route 1" : "Checking route 2");
     view->ClearRouteCheckLegs();
     BuildRouteCheckAreas(*route, [view](const TRouteCheckLeg& leg) { view->AddRouteCheckLeg(&leg); });
     // A route reversed while it is checked is checked again when the result comes.
-    RouteCheckStart.checkedForward = cursorModes.RouteForward;
+    start.checkedForward = cursorModes.RouteForward;
     view->StartRouteCheck(primary);
     return true;
 }

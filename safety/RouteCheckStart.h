@@ -12,15 +12,14 @@ struct R_typ;
 constexpr int kRouteCheckRunning = 60;
 constexpr int kRouteCheckWaiting = -1;
 
-// Checks CurrentRoute on the view: nothing for a route without id or waypoints; marks it waiting when the
-// other route's check runs; otherwise queues its check areas and starts the check. True when started.
-bool CheckRoute(MapView* view);
-
-// What the check start keeps for the main window: the panel that says which route is checked (set by the
-// main window), and the waypoint order the running check was built in.
+// What the check start keeps for its owner (the route bar): the panel that says which route is checked
+// (set by the main window), and the waypoint order the running check was built in.
 struct RouteCheckStartState {
     std::function<void(const std::string& caption)> showPanel;
     std::function<void()> hidePanel;
     bool checkedForward = true;
 };
-extern RouteCheckStartState RouteCheckStart;
+
+// Checks CurrentRoute on the view: nothing for a route without id or waypoints; marks it waiting when the
+// other route's check runs; otherwise queues its check areas and starts the check. True when started.
+bool CheckRoute(MapView* view, RouteCheckStartState& start);

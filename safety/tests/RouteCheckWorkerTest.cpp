@@ -65,7 +65,8 @@ CheckResult Check(viewtest::ViewHarness& h, R_typ& route)
     CheckResult out;
     const int before = FinishedEvents(h);
     CurrentRoute = &route;
-    EXPECT_TRUE(CheckRoute(&h.view));
+    RouteCheckStartState start;
+    EXPECT_TRUE(CheckRoute(&h.view, start));
     EXPECT_EQ(route.checkState, kRouteCheckRunning);
     out.finished = WaitForCheck(h, before + 1);
     for (const viewtest::Event& e : h.Events())
@@ -356,11 +357,12 @@ TEST_F(RouteCheckWorkerTest, OneRouteIsCheckedAtATimeAndEachKeepsItsOwnMap)
     SetUpView(h, Database(), 10.0f);
     RouteOverTheWreck(SecondaryRoute);
     RouteOverTheWreck(PrimaryRoute);
+    RouteCheckStartState start;
 
     // While the primary route's check runs, the secondary route's request waits.
     PrimaryRoute.checkState = kRouteCheckRunning;
     CurrentRoute = &SecondaryRoute;
-    EXPECT_FALSE(CheckRoute(&h.view));
+    EXPECT_FALSE(CheckRoute(&h.view, start));
     EXPECT_EQ(SecondaryRoute.checkState, kRouteCheckWaiting);
     PrimaryRoute.checkState = 0;
     SecondaryRoute.checkState = 0;
@@ -368,7 +370,7 @@ TEST_F(RouteCheckWorkerTest, OneRouteIsCheckedAtATimeAndEachKeepsItsOwnMap)
     R_typ blank;
     ClearRoute(blank);
     CurrentRoute = &blank;
-    EXPECT_FALSE(CheckRoute(&h.view));
+    EXPECT_FALSE(CheckRoute(&h.view, start));
     EXPECT_EQ(blank.checkState, 0);
 
     const CheckResult second = Check(h, SecondaryRoute);
