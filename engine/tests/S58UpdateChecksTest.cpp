@@ -60,7 +60,9 @@ TEST(S58UpdateChecks, AgencyAndObjectIdentifiers)
          File({RecordS58UpdateChecksTest(2, kDelete, 100)}),
          {"[S58-1010] "}},
         {"new record", File({RecordS58UpdateChecksTest(3, kInsert, 300)}), {}},
-        {"record the cell does not hold", File({RecordS58UpdateChecksTest(9, kModify, 900)}), {}},
+        {"record the cell does not hold",
+         File({RecordS58UpdateChecksTest(9, kModify, 900)}),
+         {"[S58-32] Record update does not refer to a valid record NAME (RCNM=100,RCID=9)"}},
         // Every failing check is told, not only the first.
         {"other agency, two records under other identifiers",
          File({RecordS58UpdateChecksTest(1, kModify, 101), RecordS58UpdateChecksTest(2, kDelete, 100)}, 551),
@@ -93,6 +95,8 @@ TEST(S58UpdateChecks, LaterUpdatesSeeWhatEarlierOnesDid)
                     .empty());
     EXPECT_FALSE(checks.Check(File({RecordS58UpdateChecksTest(2, kModify, 200)})).empty());
     EXPECT_TRUE(checks.Check(File({RecordS58UpdateChecksTest(2, kModify, 222)})).empty());
-    // Record 1 is gone: a later record 1 is the reader's to refuse, not a changed identifier.
-    EXPECT_TRUE(checks.Check(File({RecordS58UpdateChecksTest(1, kModify, 999)})).empty());
+    // Record 1 is gone: a later change of it names no record, whatever its identifier.
+    const std::vector<std::string> gone = checks.Check(File({RecordS58UpdateChecksTest(1, kModify, 999)}));
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0].rfind("[S58-32] ", 0), 0u) << gone[0];
 }
