@@ -133,8 +133,7 @@ TEST_F(SharedCellsTest, UpdatesImportedAfterTheBase)
     counts = CountByClass(*store_, "US4MD81M");
     EXPECT_EQ(counts.at(SOUNDG), 56);
     EXPECT_EQ(counts.at(WRECKS), 111);
-    // The base and its three updates, and the six texts the cell's objects name (TXTDSC), which lay beside
-    // it.
+    // The base and its three updates, and the six texts the cell's objects name (TXTDSC), which lay beside it.
     const QDir kept(importer.CellFolder("US4MD81M"));
     EXPECT_EQ(kept.entryList({"US4MD81M.0*"}, QDir::Files).size(), 4);
     EXPECT_EQ(kept.entryList({"*.TXT"}, QDir::Files),
