@@ -358,6 +358,7 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
     noteRepeatedAttributes(0);
     int candidates = 0; // updates that may be applied
     bool cancelled = false;
+    int failedChecks = -1; // the update the S-58 checks refused
     S58UpdateChecks s58(summaries[0]);
     for (std::size_t n = 1; n < files.size(); ++n) {
         std::vector<std::string> why;
@@ -372,8 +373,11 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
             cancelled = true;
         else if (s.edition != base.edition)
             why.push_back("it is for edition " + s.edition + ", not " + base.edition);
-        else
+        else {
             why = s58.Check(s);
+            if (!why.empty())
+                failedChecks = static_cast<int>(n);
+        }
         if (cancelled)
             break;
         noteRepeatedAttributes(n);
@@ -437,6 +441,15 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
         if (cancelled) {
             cancelled = false;
             staging.Drop(cancelFile);
+        }
+    } else if (failedChecks == candidates + 1) {
+        // The reader's own word on the update the checks refused goes with the checks' texts.
+        const std::size_t refused = static_cast<std::size_t>(failedChecks);
+        if (staging.Add(files[refused], failedChecks)) {
+            const std::string prefix = "update " + std::to_string(failedChecks) + " refused: ";
+            for (const std::string& problem : UpdateProblems(staging.Read(failedChecks, failedChecks)))
+                refusals.push_back(prefix + problem);
+            staging.Drop(failedChecks);
         }
     }
     const S57Cell& cell = run.cell;

@@ -97,6 +97,26 @@ bool ReadDsid(const std::uint8_t* p, std::size_t n, S57FileSummary& out)
     return true;
 }
 
+// An update control field: instruction, index and count.
+void ReadControl(const std::uint8_t* p, std::size_t n, S57PointerRun& run)
+{
+    FieldReader r(p, n);
+    std::uint32_t instruction, first, count;
+    if (!r.Uint(1, instruction) || !r.Uint(2, first) || !r.Uint(2, count))
+        return;
+    run.controlled = true;
+    run.instruction = static_cast<std::int32_t>(instruction);
+    run.index = static_cast<std::int32_t>(first);
+    run.count = static_cast<std::int32_t>(count);
+}
+
+// A field of fixed-size pointers or coordinates ending in the field terminator.
+void Carried(std::size_t fieldLength, std::size_t groupSize, S57PointerRun& run)
+{
+    run.carriedField = true;
+    run.carried += static_cast<std::int32_t>((fieldLength > 0 ? fieldLength - 1 : 0) / groupSize);
+}
+
 } // namespace
 
 bool ScanS57Bytes(const std::uint8_t* data, std::size_t size, S57FileSummary* out, std::string* error)
@@ -130,6 +150,7 @@ bool ScanS57Bytes(const std::uint8_t* data, std::size_t size, S57FileSummary* ou
         const int tagSize = leader[23] - '0';
         const std::size_t entrySize = static_cast<std::size_t>(lenSize + posSize + tagSize);
         const std::uint8_t* record = data + pos;
+        enum class Current { None, Feature, Vector } current = Current::None;
         if (index > 0) {
             std::size_t d = 24;
             while (d < base - 1 && record[d] != kFieldEndByte) {
@@ -153,36 +174,75 @@ bool ScanS57Bytes(const std::uint8_t* data, std::size_t size, S57FileSummary* ou
                         !r.Uint(2, objl) || !r.Uint(2, rver) || !r.Uint(1, ruin))
                         return fail("damaged feature record " + std::to_string(index));
                     S57FeatureRecordId f;
+                    f.recordName = static_cast<std::int32_t>(rcnm);
                     f.objl = static_cast<std::int32_t>(objl);
                     f.recordVersion = static_cast<std::int32_t>(rver);
                     f.instruction = static_cast<std::int32_t>(ruin);
                     f.recordId = rcid;
                     summary.features.push_back(f);
-                } else if (tag == "FOID" && !summary.features.empty() &&
-                           !summary.features.back().hasObjectId) {
+                    current = Current::Feature;
+                } else if (tag == "VRID") {
                     FieldReader r(field, flen);
-                    std::uint32_t agen, fidn, fids;
-                    if (!r.Uint(2, agen) || !r.Uint(4, fidn) || !r.Uint(2, fids))
-                        return fail("damaged feature record " + std::to_string(index));
-                    auto& f = summary.features.back();
-                    f.agency = static_cast<std::uint16_t>(agen);
-                    f.featureNumber = fidn;
-                    f.subdivision = static_cast<std::uint16_t>(fids);
-                    f.hasObjectId = true;
-                } else if (tag == "ATTF" && !summary.features.empty()) {
-                    // Pairs of attribute code and value; a code given twice is kept once per code.
-                    FieldReader r(field, flen);
-                    std::vector<std::uint16_t> seen;
-                    auto& repeated = summary.features.back().repeatedAttributes;
-                    std::uint32_t attl;
-                    std::string atvl;
-                    while (r.More() && r.Uint(2, attl) && r.Variable(atvl)) {
-                        const auto code = static_cast<std::uint16_t>(attl);
-                        if (std::find(seen.begin(), seen.end(), code) == seen.end())
-                            seen.push_back(code);
-                        else if (std::find(repeated.begin(), repeated.end(), code) == repeated.end())
-                            repeated.push_back(code);
+                    std::uint32_t rcnm, rcid, rver, ruin;
+                    if (!r.Uint(1, rcnm) || !r.Uint(4, rcid) || !r.Uint(2, rver) || !r.Uint(1, ruin))
+                        return fail("damaged vector record " + std::to_string(index));
+                    S57VectorRecordId v;
+                    v.recordName = static_cast<std::int32_t>(rcnm);
+                    v.recordId = rcid;
+                    v.instruction = static_cast<std::int32_t>(ruin);
+                    summary.vectors.push_back(v);
+                    current = Current::Vector;
+                } else if (current == Current::Feature) {
+                    S57FeatureRecordId& f = summary.features.back();
+                    if (tag == "FOID" && !f.hasObjectId) {
+                        FieldReader r(field, flen);
+                        std::uint32_t agen, fidn, fids;
+                        if (!r.Uint(2, agen) || !r.Uint(4, fidn) || !r.Uint(2, fids))
+                            return fail("damaged feature record " + std::to_string(index));
+                        f.agency = static_cast<std::uint16_t>(agen);
+                        f.featureNumber = fidn;
+                        f.subdivision = static_cast<std::uint16_t>(fids);
+                        f.hasObjectId = true;
+                    } else if (tag == "ATTF" || tag == "NATF") {
+                        // Pairs of attribute code and value; a code given twice is kept once per code.
+                        FieldReader r(field, flen);
+                        std::vector<std::uint16_t> seen;
+                        std::uint32_t attl;
+                        std::string atvl;
+                        while (r.More() && r.Uint(2, attl) && r.Variable(atvl)) {
+                            const auto code = static_cast<std::uint16_t>(attl);
+                            f.attributes.push_back(code);
+                            if (tag != "ATTF")
+                                continue;
+                            if (std::find(seen.begin(), seen.end(), code) == seen.end())
+                                seen.push_back(code);
+                            else if (std::find(f.repeatedAttributes.begin(), f.repeatedAttributes.end(),
+                                               code) == f.repeatedAttributes.end())
+                                f.repeatedAttributes.push_back(code);
+                        }
+                    } else if (tag == "FFPC" || tag == "FSPC") {
+                        ReadControl(field, flen, tag == "FFPC" ? f.objectPointers : f.spatialPointers);
+                    } else if (tag == "FFPT") {
+                        // Object name, relationship indicator and a free comment each.
+                        FieldReader r(field, flen);
+                        std::string lnam, comt;
+                        std::uint32_t rind;
+                        f.objectPointers.carriedField = true;
+                        while (r.More() && r.Fixed(8, lnam) && r.Uint(1, rind) && r.Variable(comt))
+                            ++f.objectPointers.carried;
+                    } else if (tag == "FSPT") {
+                        Carried(flen, 8, f.spatialPointers);
                     }
+                } else if (current == Current::Vector) {
+                    S57VectorRecordId& v = summary.vectors.back();
+                    if (tag == "VRPC" || tag == "SGCC")
+                        ReadControl(field, flen, tag == "VRPC" ? v.pointers : v.coordinates);
+                    else if (tag == "VRPT")
+                        Carried(flen, 9, v.pointers);
+                    else if (tag == "SG2D")
+                        Carried(flen, 8, v.coordinates);
+                    else if (tag == "SG3D")
+                        Carried(flen, 12, v.coordinates);
                 }
                 d += entrySize;
             }

@@ -216,6 +216,21 @@ TEST_F(SharedCellsTest, FailedUpdatesAreRefusedAndReported)
                                 "An update to RCNM=100,RCID=45 failed"})
         EXPECT_NE(r.error.find(message), std::string::npos) << r.error;
     EXPECT_NE(r.Summary().find("update 1 refused"), std::string::npos);
+    // Each planted fault is told with the S-58 check it fails and the record it is in.
+    std::vector<std::string> checks;
+    for (const std::string& line : r.refusals)
+        if (line.rfind("update 1 refused: [S58-", 0) == 0)
+            checks.push_back(line.substr(std::string("update 1 refused: ").size()));
+    const std::string count = "Invalid number of records/pointers in the following ";
+    EXPECT_EQ(checks, (std::vector<std::string>{
+                          "[S58-29] " + count + "VRPC-NVPT (RCNM=130,RCID=26)",
+                          "[S58-29] " + count + "SGCC-CCNC (RCNM=130,RCID=26)",
+                          "[S58-29] " + count + "FSPC-NSPT (RCNM=100,RCID=2)",
+                          "[S58-32] Record update does not refer to a valid record NAME (RCNM=255,RCID=3)",
+                          "[S58-29] " + count + "FFPC-NFPT (RCNM=100,RCID=45)",
+                          "[S58-33] Attribute update does not refer to valid record NAME and attribute "
+                          "label/code (RCNM=100,RCID=50, attribute 65535)",
+                      }));
 
     const GUID key = MakeDatasetKey("AA500007");
     Variant missing;

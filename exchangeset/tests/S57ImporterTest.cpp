@@ -343,8 +343,15 @@ TEST_F(Importing, SharedExchangeSets)
         EXPECT_NE(cellLog.find("Starting Import for"), std::string::npos) << faulty;
         const auto row = Dataset(faulty);
         if (std::string(faulty) == "AA500007") {
-            // Its update refers to records the cell does not hold: the cell stays at its base.
+            // Its update refers to records the cell does not hold: the cell stays at its base, and the log
+            // names each S-58 check the update fails beside the reader's own words.
             EXPECT_NE(cellLog.find("Import Errors/Warnings:"), std::string::npos) << cellLog;
+            for (const char* told :
+                 {"update 1 refused: [S58-29] Invalid number of records/pointers in the following FFPC-NFPT",
+                  "update 1 refused: [S58-32] Record update does not refer to a valid record NAME",
+                  "update 1 refused: [S58-33] Attribute update does not refer to valid record NAME and",
+                  "An update to RCNM=100,RCID=45 failed", "Loaded with Errors"})
+                EXPECT_NE(cellLog.find(told), std::string::npos) << told << "\n" << cellLog;
             ASSERT_TRUE(row);
             EXPECT_EQ(row->updateNumber, 0);
         } else {

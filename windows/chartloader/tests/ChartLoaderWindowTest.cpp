@@ -322,6 +322,29 @@ TEST_F(ChartLoaderWindow, UpdateFailingS58ChecksIsNotLoadedAndEveryFailureIsTold
     EXPECT_EQ(DatabaseCells("(S57)")["US4MD81M"], std::make_pair(31, 0));
 }
 
+// The S-58 test cell whose update carries wrong pointer counts, a record update naming no record and an
+// uncatalogued attribute label: the base loads, the update is a critical error and not loaded, and each
+// check it fails is told beside the reader's own words.
+TEST_F(ChartLoaderWindow, S58TestUpdateIsRefusedWithTheChecksItFails)
+{
+    CORVI_REQUIRE_SHARED(base, "enc/s58_negative_tests/AA500007/ENC_ROOT/AA500007.000");
+    const QString dir = QFileInfo(base).absolutePath();
+    const std::string set = CopyInto("aa500007", {base, dir + "/AA500007.001", dir + "/CATALOG.031"});
+    Select(QString::fromStdString(set));
+    Load();
+    const std::string log = SessionLog();
+    for (const char* told :
+         {"[S58-29] Invalid number of records/pointers in the following FSPC-NSPT (RCNM=100,RCID=2)",
+          "[S58-29] Invalid number of records/pointers in the following SGCC-CCNC (RCNM=130,RCID=26)",
+          "[S58-32] Record update does not refer to a valid record NAME (RCNM=255,RCID=3)",
+          "[S58-33] Attribute update does not refer to valid record NAME and attribute label/code",
+          "An update to RCNM=130,RCID=26 failed", " AA500007.000 loaded successfully\n",
+          "AA500007.001 Errors/Warnings:", "Critical Errors", " AA500007.001 NOT loaded\n"})
+        EXPECT_NE(log.find(told), std::string::npos) << told << "\n" << log;
+    EXPECT_NE(Memo().find("Cells files NOT LOADED: 001"), std::string::npos) << Memo();
+    EXPECT_EQ(DatabaseCells("(S57)")["AA500007"].second, 0);
+}
+
 // An object giving one attribute code twice is told as S-58 check 8, an error: the cell loads with errors.
 TEST_F(ChartLoaderWindow, AttributeGivenTwiceOnAnObjectIsTold)
 {
