@@ -148,6 +148,10 @@ bool CopySkinFiles(const QDir& home, std::string* error)
     return true;
 }
 
+// The viewing groups of the "accuracy" setting: quality and accuracy of data, the low-accuracy symbol.
+constexpr const char* kQualityGroup = "31010";
+constexpr const char* kLowAccuracyGroup = "31011";
+
 } // namespace
 
 bool ImportCells(const QString& folder, const QString& chartsDir, std::string* error)
@@ -209,6 +213,14 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
             config.WriteString(preset, "shallow_contour", std::to_string(kShallowContour));
             config.WriteString(preset, "deep_contour", std::to_string(kDeepContour));
             config.WriteString(preset, "four_shades", "1");
+        }
+        // Data quality off in that preset, so that a new user first sees the chart, not the
+        // zone-of-confidence pattern over all of it; the operator's "accuracy" switches it on.
+        IniFile groups(dir.filePath(QStringLiteral("ViewGroups.ini")));
+        if (!config.ValueExists(preset, "accuracy_symbols") && !groups.ValueExists(preset, kQualityGroup)) {
+            config.WriteString(preset, "accuracy_symbols", "0");
+            groups.WriteString(preset, kQualityGroup, "0");
+            groups.WriteString(preset, kLowAccuracyGroup, "0");
         }
         IniFile monitor(dir.filePath(QStringLiteral("Color/Monitor.cfg")));
         if (!monitor.ValueExists("Monitor", "ScreenSize")) {

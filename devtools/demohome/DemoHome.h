@@ -39,10 +39,10 @@ bool ImportCells(const QString& folder, const QString& chartsDir, std::string* e
 // changed), the
 // default colour calibration files (missing ones), the
 // presentation libraries registered, the database selected in
-// Corvana.ini, a monitor file, the depth contours of the first user preset in MapConfig.ini (unless set)
-// and, when there is none, a settings record with the ship at the demo start, the first user preset shown
-// and the contours and look-ahead above.
-// Existing files other than those are left alone. False with `error` set when a step fails.
+// Corvana.ini, a monitor file, the depth contours of the first user preset in MapConfig.ini (unless set),
+// that preset's data quality off in MapConfig.ini and ViewGroups.ini (unless set) and, when there is none, a
+// settings record with the ship at the demo start, the first user preset shown and the contours and
+// look-ahead above. Existing files other than those are left alone. False with `error` set when a step fails.
 bool Prepare(const QString& home, const QString& chartsDir, std::string* error);
 
 // Sets up `device` (a serial device path) as COM2 in Corvana.ini of `home`, read for position sensor 1

@@ -1,13 +1,17 @@
 // What a new user sees when starting the program on the demo folder: the demo chart with its depth shades,
-// soundings, marks, lights and wreck, and the anti-grounding alert when the simulated ship heads for land.
+// soundings, marks, lights and wreck, without the data-quality pattern over it, and the anti-grounding alert
+// when the simulated ship heads for land.
 #include "alerts/AlarmManager.h"
 #include "mainwindow/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "engine/IGeoObject.h"
 #include "engine/present/S52Colours.h"
+#include "engine/present/S57Codes.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ChartSettingsPanel.h"
 #include "overlays/ManagerEvents.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -25,6 +29,7 @@
 #include "state/SetupParameters.h"
 #include "state/SetupParametersFile.h"
 
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
@@ -132,6 +137,19 @@ protected:
                     ++n;
         return n;
     }
+    // The objects of `classCode` the main view draws around `at`.
+    static int DrawnObjectsOf(std::int32_t classCode, dc::GeoPoint at)
+    {
+        int n = 0;
+        const GeoPoint g{deg2nrm(at.lon), deg2nrm(at.lat)};
+        const auto count = [&](IGeoObject* o) {
+            std::int32_t code = 0;
+            n += o && SUCCEEDED(o->GetClassCode(&code)) && code == classCode ? 1 : 0;
+            return true;
+        };
+        EXPECT_EQ(g_map->VisibleObjectsAround(g, 200, 1, "DemoRunTest", count), S_OK);
+        return n;
+    }
     static bool AlertActive(int id)
     {
         if (!AlarmMgr)
@@ -223,6 +241,32 @@ TEST_F(DemoRunTest, DemoChartShowsDepthShadesSoundingsMarksLightsAndTheWreck)
         for (int x = 0; x < picture.width(); ++x)
             soundingPixels += (picture.pixel(x, y) | 0xFF000000u) == sounding;
     EXPECT_GT(soundingPixels, 200) << "spot soundings deeper than the safety depth";
+}
+
+TEST_F(DemoRunTest, FirstPictureLeavesDataQualityOffUntilTheOperatorSwitchesItOn)
+{
+    ShipLastSeenAt(dc::kStartCentre);
+    StartUp();
+    ASSERT_FALSE(startupState.FatalStop);
+    ASSERT_TRUE(WaitForSettledChart());
+    // The preset of every chart object, but not the zone-of-confidence pattern over all of it.
+    EXPECT_GT(DrawnObjectsOf(present::s57::SOUNDG, dc::kStartCentre), 0) << "the chart is drawn";
+    EXPECT_EQ(DrawnObjectsOf(present::s57::M_QUAL, dc::kStartCentre), 0) << "no data quality at start";
+    TChartSettingsPanel* panel = Form1->pnCSMain;
+    ASSERT_NE(panel, nullptr);
+    Form1->ShowChartSettings();
+    EXPECT_FALSE(panel->ckCSAccuracy->isChecked());
+    ASSERT_TRUE(WaitForSettledChart());
+    const QImage before = ChartPicture();
+
+    // The operator ticks "accuracy": the next pictures show the data quality.
+    panel->ckCSAccuracy->click();
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1->Fire(3);
+        Form1->iTimers1Timer1(nullptr);
+        return ChartSettled() && DrawnObjectsOf(present::s57::M_QUAL, dc::kStartCentre) > 0;
+    }));
+    EXPECT_NE(ChartPicture(), before) << "the pattern is drawn over the chart";
 }
 
 TEST_F(DemoRunTest, ShipHeadingForTheCoastRaisesTheAntiGroundingAlert)
