@@ -157,7 +157,8 @@ void RunOwnShipUpdate(OwnShipUpdateState& state, MapView* mainView, MapView* min
         s.cog = 0.0f;
     const double geometryHeading = s.headingCopy;
 
-    // Antenna positions, advanced by the time the fix has taken to get here.
+    // Antenna positions, advanced by the time the fix has taken to get here. No sensor input marks a fix
+    // as late, so the lead is always the short one.
     SharedTables.OwnShipAntennaPosition = {deg2nrm(s.longitude), deg2nrm(s.latitude)};
     SharedTables.SecondaryAntennaPosition =
         SensorData.SensorDataAge[kAgePosition1] < 0

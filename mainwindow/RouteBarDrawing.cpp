@@ -423,6 +423,7 @@ void RouteBarController::Finish(QObject* sender)
         cursorModes.ChartTools.routeIndexTool = false;
         cursorModes.ChartTools.routeIndexEntryActive = false;
         RouteCommand.RouteIndexStep = 0;
+        RouteCommand.RouteIndexEnd = 0;
         ClearChartEditState();
         StartChartEntryCursor(f.MapBox, false);
         CallHook(RouteCommand.WaypointEditor.setEditTicked, false);

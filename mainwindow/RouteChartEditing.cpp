@@ -347,13 +347,15 @@ void EndIndexLineEntry(const GeoPoint& a, const GeoPoint& b)
     cursorModes.StartGeo = a;
     cursorModes.SecondGeo = b;
     RouteCommand.RouteIndexStep = 0;
+    RouteCommand.RouteIndexEnd = 0;
     cursorModes.ChartTools.routeIndexEntryActive = false;
     ChartRedrawPending = true;
 }
 
 // Index lines: a click on a straight leg of the route starts a line along it through the cursor; the next
 // click stores the line there with its distance across from the leg. A click on an index line of the route
-// takes it up; the next click puts it down again where the cursor is, with the values it had.
+// takes it up by its end B; the next click puts that end down along the line as far from end A as the
+// cursor is, the line keeping its place across the leg and its values.
 void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
 {
     R_typ& route = Route();
@@ -366,8 +368,15 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
         CallHook(cursorRows.CursorServiceHooks.drawObjects, 400 + kObjWaypointMark);
         if (cursorModes.ObjectFound && DbObj.PickedObjectRecord.kind == kObjWaypointMark) {
             cursorModes.ObjectFound = false;
-            RouteCommand.RouteIndexLeg = DbObj.PickedObjectRecord.type;
-            RouteCommand.RouteIndexCourse = DbObj.PickedObjectRecord.length;
+            const UserObjectRecord& picked = DbObj.PickedObjectRecord;
+            RouteCommand.RouteIndexLeg = picked.type;
+            RouteCommand.RouteIndexCourse = picked.length;
+            RouteCommand.RouteIndexStoredA = {FileUnitsToEngine(picked.firstLon),
+                                              FileUnitsToEngine(picked.firstLat)};
+            RouteCommand.RouteIndexStoredB = {FileUnitsToEngine(picked.lastLon),
+                                              FileUnitsToEngine(picked.lastLat)};
+            // The pick finds a line by its end B, and that end follows the cursor.
+            RouteCommand.RouteIndexEnd = 2;
             RouteCommand.RouteIndexStep = 2;
             cursorModes.ChartTools.routeIndexEntryActive = true;
             ChartRedrawPending = true;
@@ -389,9 +398,10 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
     const OverlayContext view =
         MakeOverlayContext(g_map, {0, 0, main.ChartArea()->width(), main.ChartArea()->height()});
     GeoPoint a, b;
-    ParallelIndexLineEnds(view, RouteCommand.RouteIndexCourse, CursorGeo, a, b);
+    IndexLineEntryEnds(view, route, CursorGeo, a, b);
     if (RouteCommand.RouteIndexStep == 2) {
-        // The line taken up keeps its leg, its route and its values; only its place is new.
+        // The line taken up keeps its leg, its route, its values and its distance across; only its length
+        // is new.
         const UserObjectRecord& picked = DbObj.PickedObjectRecord;
         if (StoreRouteIndexLine(static_cast<std::int32_t>(picked.time), picked.type, a, b, picked.length,
                                 picked.count)) {

@@ -9,4 +9,5 @@ void ResetRouteEntryState()
     RouteCommand.RouteIndexStep = 0;
     RouteCommand.RouteIndexLeg = -1;
     RouteCommand.RouteIndexCourse = 0.0;
+    RouteCommand.RouteIndexEnd = 0;
 }

@@ -10,6 +10,7 @@
 #include "overlays/UserLineShape.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
+#include "state/RouteCommandState.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
 
@@ -158,13 +159,57 @@ void ParallelIndexLineEnds(const OverlayContext& view, double course, const GeoP
     a = Along(cursor, course + 180.0, half);
 }
 
+void StoredIndexLineEnds(const R_typ& route, int leg, int followingEnd, const GeoPoint& cursor, GeoPoint& a,
+                         GeoPoint& b)
+{
+    if (followingEnd != 1 && followingEnd != 2)
+        return;
+    // The direction from B to A: the line's own while it has a length (it was laid along its leg, also on a
+    // route shown reversed), else the reciprocal course of the waypoint numbered one past the leg index.
+    double length = 0.0, direction = 0.0;
+    RhumbBearingDistance(length, direction, b, a);
+    if (length <= 0.0) {
+        const int w = leg + 1, count = std::clamp(route.count, 0, static_cast<int>(kRouteSlotCount));
+        int at = w < count ? w : -1;
+        for (int i = 0; i < count; ++i)
+            if (route.wp[static_cast<std::size_t>(i)].number == w) {
+                at = i;
+                break;
+            }
+        if (at < 0)
+            return;
+        direction = route.wp[static_cast<std::size_t>(at)].course + 180.0;
+        if (direction > 360.0)
+            direction -= 360.0;
+    }
+    double distance = 0.0, bearing = 0.0;
+    if (followingEnd == 1) {
+        RhumbBearingDistance(distance, bearing, cursor, b);
+        a = Along(b, direction, distance);
+    } else {
+        RhumbBearingDistance(distance, bearing, cursor, a);
+        b = Along(a, direction + 180.0, distance);
+    }
+}
+
+void IndexLineEntryEnds(const OverlayContext& view, const R_typ& route, const GeoPoint& cursor, GeoPoint& a,
+                        GeoPoint& b)
+{
+    if (RouteCommand.RouteIndexStep != 2) {
+        ParallelIndexLineEnds(view, RouteCommand.RouteIndexCourse, cursor, a, b);
+        return;
+    }
+    a = RouteCommand.RouteIndexStoredA;
+    b = RouteCommand.RouteIndexStoredB;
+    StoredIndexLineEnds(route, RouteCommand.RouteIndexLeg, RouteCommand.RouteIndexEnd, cursor, a, b);
+}
+
 void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R_typ& route, int leg,
-                           double course, const GeoPoint& cursor, bool thin, TPoint pan, GeoPoint& a,
-                           GeoPoint& b, bool acrossLabel)
+                           double course, const GeoPoint& cursor, bool thin, TPoint pan, const GeoPoint& a,
+                           const GeoPoint& b, bool acrossLabel)
 {
     if (view.pixelsPerNm <= 0.0 || leg < 0 || leg + 1 >= route.count)
         return;
-    ParallelIndexLineEnds(view, course, cursor, a, b);
     const TPoint pa = view.Screen(a), pb = view.Screen(b);
     const TPoint sa{pa.x + pan.x, pa.y + pan.y}, sb{pb.x + pan.x, pb.y + pan.y};
     canvas.save();

@@ -50,12 +50,20 @@ void DrawShapeAndMarkAids(QPainter& canvas, const OverlayContext& view, const Li
 // The ends of a parallel index line through the cursor: 150 pixels each way along the course.
 void ParallelIndexLineEnds(const OverlayContext& view, double course, const GeoPoint& cursor, GeoPoint& a,
                            GeoPoint& b);
-// The parallel index line being placed on a leg: 150 pixels each way from the cursor along the leg's
-// course, dash-dot-dot in user colour 5; a new line (`acrossLabel`) is labelled with its distance across
-// from the leg and the course. Its ends are left in a and b.
+// A stored index line taken up again: its ends stay where they were stored (`a`, `b` on entry), and the end
+// that follows the cursor (1 end A, 2 end B, 0 none) slides along the line to the cursor's distance from the
+// other end, so the line keeps its distance across the leg it belongs to.
+void StoredIndexLineEnds(const R_typ& route, int leg, int followingEnd, const GeoPoint& cursor, GeoPoint& a,
+                         GeoPoint& b);
+// The ends of the index line being entered: through the cursor for a new line (step 1), the stored ends
+// with the following end at the cursor for a line taken up again (step 2).
+void IndexLineEntryEnds(const OverlayContext& view, const R_typ& route, const GeoPoint& cursor, GeoPoint& a,
+                        GeoPoint& b);
+// The parallel index line from a to b, dash-dot-dot in user colour 5; a new line (`acrossLabel`) is
+// labelled with its distance across from the leg and the course.
 void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R_typ& route, int leg,
-                           double course, const GeoPoint& cursor, bool thin, TPoint pan, GeoPoint& a,
-                           GeoPoint& b, bool acrossLabel = true);
+                           double course, const GeoPoint& cursor, bool thin, TPoint pan, const GeoPoint& a,
+                           const GeoPoint& b, bool acrossLabel = true);
 
 class MainWindowLink;
 // The aids of the main window's edited route in its live layer, and its "Invalid turn !" panel following

@@ -27,6 +27,9 @@ struct RouteCommandState {
     int RouteIndexStep = 0;
     int RouteIndexLeg = -1;
     double RouteIndexCourse = 0.0;
+    // A picked line: the end that follows the cursor (1 end A, 2 end B, 0 none) and its ends as stored.
+    int RouteIndexEnd = 0;
+    GeoPoint RouteIndexStoredA, RouteIndexStoredB;
     // Id of the route last made active; cleared when that route is deleted.
     std::int32_t LastActiveRouteId = 0;
     // True while a saved route snapshot has not been restored yet: the undo command can restore it.

@@ -378,7 +378,9 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     RhumbBearingDistance(distance, bearing, GeoAt({cx, cy}), GeoAt({cx, cy + 40}));
     EXPECT_NEAR(across, distance * 100.0, 2.0) << "hundredths of NM across the leg";
 
-    // A click on the line's end takes it up; the next click puts it down elsewhere with its own values.
+    // A click on the line's end B takes it up; while the mouse moves that end follows the cursor along the
+    // line, end A stays, and the next click puts the line down so, with its own values.
+    const GeoPoint endA{FileUnitsToEngine(lines[0].firstLon), FileUnitsToEngine(lines[0].firstLat)};
     GeoPoint end{FileUnitsToEngine(lines[0].lastLon), FileUnitsToEngine(lines[0].lastLat)};
     TPoint endAt;
     ASSERT_TRUE(g_map->GeoToPoint(&end, &endAt));
@@ -386,9 +388,19 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     EXPECT_EQ(RouteCommand.RouteIndexStep, 2);
     UserObjectRecord gone{};
     EXPECT_FALSE(DbObj.ReadObject(kObjWaypointMark, lines[0].id, &gone)) << "taken out of the store";
+    const TPoint shorter{cx + 30, cy - 50};
+    QTest::mouseMove(Form1->MapBox, QPoint(shorter.x, shorter.y));
+    Form1->RefreshChartScreen(false);
+    SaveScreen("route_index_line_taken_up.png");
+    ExpectSamePlace(cursorModes.StartGeo, endA, "end A stays while B follows");
+    double toCursor = 0.0, cursorBearing = 0.0, drawn = 0.0, drawnBearing = 0.0;
+    RhumbBearingDistance(toCursor, cursorBearing, endA, GeoAt(shorter));
+    RhumbBearingDistance(drawn, drawnBearing, endA, cursorModes.SecondGeo);
+    EXPECT_NEAR(drawn, toCursor, 1e-3) << "B as far from A as the cursor";
+    EXPECT_NEAR(nrm2deg(cursorModes.SecondGeo.lat), nrm2deg(endA.lat), 1e-4) << "B stays on the line";
     // While routes are replicated the route goes to the peer station when the entry ends.
     ServiceMarkers.RouteReplicationActive = true;
-    ClickChart({cx + 30, cy - 50});
+    ClickChart(shorter);
     ServiceMarkers.RouteReplicationActive = false;
     EXPECT_EQ(RouteCommand.RouteIndexStep, 0);
     UserObjectRecord object{};
@@ -404,8 +416,13 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     EXPECT_EQ(static_cast<int>(moved[0].type), leg);
     EXPECT_EQ(static_cast<int>(moved[0].count), across);
     EXPECT_EQ(static_cast<int>(moved[0].length), static_cast<int>(lines[0].length));
-    const GeoPoint placed{FileUnitsToEngine(moved[0].firstLon), FileUnitsToEngine(moved[0].firstLat)};
-    EXPECT_NEAR(nrm2deg(placed.lat), nrm2deg(GeoAt({cx + 30, cy - 50}).lat), 1e-4) << "on the new place";
+    const GeoPoint placedA{FileUnitsToEngine(moved[0].firstLon), FileUnitsToEngine(moved[0].firstLat)};
+    const GeoPoint placedB{FileUnitsToEngine(moved[0].lastLon), FileUnitsToEngine(moved[0].lastLat)};
+    ExpectSamePlace(placedA, endA, "end A where it was");
+    double length = 0.0, course = 0.0;
+    RhumbBearingDistance(length, course, placedA, placedB);
+    EXPECT_NEAR(length, toCursor, 1e-3) << "B put down as far from A as the cursor";
+    EXPECT_NEAR(nrm2deg(placedB.lat), nrm2deg(endA.lat), 1e-4) << "the same distance across the leg";
     Click(Form1->btnRtIndex);
     EXPECT_FALSE(cursorModes.EditModeActive);
     EXPECT_EQ(DbObj.ReplicationCountdown, 6) << "sent soon after the finish";

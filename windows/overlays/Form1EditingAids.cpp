@@ -90,6 +90,8 @@ void PaintRouteEditingAids(MainWindowLink& main, QPainter& canvas, const Overlay
     DrawShapeAndMarkAids(canvas, view, line);
     if (RouteCommand.RouteIndexStep == 1 || RouteCommand.RouteIndexStep == 2) {
         const QAbstractButton* route2 = main.Control(MainControl::btnR2).top;
+        IndexLineEntryEnds(view, route, RouteCommand.CursorPosition, cursorModes.StartGeo,
+                           cursorModes.SecondGeo);
         DrawParallelIndexLine(canvas, view, route, RouteCommand.RouteIndexLeg, RouteCommand.RouteIndexCourse,
                               RouteCommand.CursorPosition, route2 && route2->isChecked(), in.pan,
                               cursorModes.StartGeo, cursorModes.SecondGeo, RouteCommand.RouteIndexStep == 1);
