@@ -9,6 +9,7 @@
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewDangers.h"
 #include "chartengine/ViewGeometry.h"
+#include "engine/IGeoDatabase2.h"
 #include "engine/IGeoDraw.h"
 #include "engine/IGeoPresentationLibrary.h"
 #include "engine/IGeoProperties.h"
@@ -25,6 +26,7 @@ namespace updatereview {
 namespace {
 
 constexpr std::int32_t kInstructionDelete = 2;
+constexpr std::int32_t kDatasetStateProperty = 258;
 
 struct ViewReview {
     bool on = false;
@@ -120,6 +122,7 @@ Collected CollectUpdatedObjects(const std::vector<ReviewDatabase>& databases, co
             drawn.insert(CellNameOf(id));
         const std::shared_ptr<TMapUpdateListCache> cache =
             drawn.empty() || !g_MapManager ? nullptr : g_MapManager->GetUpdateListCache(rd.name);
+        const RefPtr<IGeoDatabase2> database2 = db.As<IGeoDatabase2>();
         try {
             for (const TMapUpdateListEntry& listed :
                  cache ? cache->Entries() : std::vector<TMapUpdateListEntry>{}) {
@@ -128,6 +131,13 @@ Collected CollectUpdatedObjects(const std::vector<ReviewDatabase>& databases, co
                 const std::string cell = CellNameOf(key);
                 if (!drawn.count(cell))
                     continue;
+                // Only a cell in one of the states that take updates.
+                if (database2) {
+                    Variant state;
+                    if (FAILED(database2->GetDataSetProperty(key, kDatasetStateProperty, &state)) ||
+                        state.vt != VT_I4 || state.lVal < 0 || state.lVal > 2)
+                        continue;
+                }
                 // The updates of the cell issued within the period.
                 std::set<std::int32_t> updates;
                 for (const ce::DatasetVersionRow& v : state->store->VersionsOfCell(cell))
