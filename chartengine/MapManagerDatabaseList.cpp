@@ -31,6 +31,8 @@ HRESULT MapManager::RefreshDatabase(const std::string& name)
     // The update-aware interface reads the updates written meanwhile.
     if (it->database)
         it->database->Open(FromCp1252(name).toStdU16String().c_str());
+    if (it->updateListCache && it->ownDatabase)
+        it->updateListCache->Fill(it->ownDatabase.Get());
     for (MapView* view : views_)
         view->AddDatabase(ViewSource(*it));
     return S_OK;

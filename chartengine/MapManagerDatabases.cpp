@@ -162,9 +162,8 @@ int MapManager::AddBase(const std::string& name)
             WritePaletteFiles();
             paletteTopic_ = entry.topic;
         }
-        // Filled when first asked for: the chart engine supplies no update list, and the update review
-        // reads the engine's version table, so a fill at every open would cost without a reader.
         entry.updateListCache = std::make_unique<TMapUpdateListCache>();
+        entry.updateListCache->Fill(entry.ownDatabase.Get());
 
         entryName = entry.name;
         {

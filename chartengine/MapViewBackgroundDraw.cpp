@@ -123,7 +123,7 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
     std::shared_ptr<const MapPalette> palette;
     bool hasDatabases = false;
     const std::optional<updatereview::Period> review = updatereview::PeriodOf(this);
-    std::vector<RefPtr<IGeoDatabase>> reviewDatabases;
+    std::vector<updatereview::ReviewDatabase> reviewDatabases;
     {
         auto lock = LockPicture();
         palette = palette_;
@@ -134,7 +134,7 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
         if (review) {
             for (const TMapViewDatabase& d : databases_)
                 if (d.database)
-                    reviewDatabases.push_back(d.database);
+                    reviewDatabases.push_back({d.name, d.database});
         }
     }
     ctx->palette = palette ? palette->data() : nullptr;

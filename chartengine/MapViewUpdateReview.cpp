@@ -5,15 +5,18 @@
 #include "chartengine/CMDispParams.h"
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapManager.h"
+#include "chartengine/MapUpdateListCache.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewDangers.h"
 #include "chartengine/ViewGeometry.h"
+#include "engine/IGeoDatabase2.h"
 #include "engine/IGeoDraw.h"
 #include "engine/IGeoPresentationLibrary.h"
 #include "engine/IGeoProperties.h"
 #include "engine/core/ManualUpdate.h"
 #include "engine/core/ManualUpdateReview.h"
 
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -23,6 +26,7 @@ namespace updatereview {
 namespace {
 
 constexpr std::int32_t kInstructionDelete = 2;
+constexpr std::int32_t kDatasetStateProperty = 258;
 
 struct ViewReview {
     bool on = false;
@@ -102,26 +106,41 @@ std::optional<Period> PeriodOf(const MapView* view)
     return it->second.period;
 }
 
-Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases, const Period& period,
+Collected CollectUpdatedObjects(const std::vector<ReviewDatabase>& databases, const Period& period,
                                 IGeoInfo* picture)
 {
     Collected collected;
     std::vector<UpdatedObject>& out = collected.updated;
-    for (const RefPtr<IGeoDatabase>& db : databases) {
+    for (const ReviewDatabase& rd : databases) {
+        const RefPtr<IGeoDatabase>& db = rd.database;
         const auto state = ce::EngineStateOf(db.Get());
-        if (!state || !state->store || !state->catalogue)
+        if (!state || !state->store)
             continue;
-        // Only the cells the picture drew.
+        // Only the cells the picture drew, among those the database's update list names.
         std::set<std::string> drawn;
         for (const GUID& id : DrawnDatasetIds(picture, db.Get()))
             drawn.insert(CellNameOf(id));
+        const std::shared_ptr<TMapUpdateListCache> cache =
+            drawn.empty() || !g_MapManager ? nullptr : g_MapManager->GetUpdateListCache(rd.name);
+        const RefPtr<IGeoDatabase2> database2 = db.As<IGeoDatabase2>();
         try {
-            for (const ce::CatalogueEntry& entry : state->catalogue->entries) {
-                if (!drawn.count(CellNameOf(entry.row.key)))
+            for (const TMapUpdateListEntry& listed :
+                 cache ? cache->Entries() : std::vector<TMapUpdateListEntry>{}) {
+                GUID key{};
+                std::memcpy(key.Data4, listed.dataset.data(), sizeof key.Data4);
+                const std::string cell = CellNameOf(key);
+                if (!drawn.count(cell))
                     continue;
+                // Only a cell in one of the states that take updates.
+                if (database2) {
+                    Variant state;
+                    if (FAILED(database2->GetDataSetProperty(key, kDatasetStateProperty, &state)) ||
+                        state.vt != VT_I4 || state.lVal < 0 || state.lVal > 2)
+                        continue;
+                }
                 // The updates of the cell issued within the period.
                 std::set<std::int32_t> updates;
-                for (const ce::DatasetVersionRow& v : state->store->VersionsOfCell(entry.row.cell))
+                for (const ce::DatasetVersionRow& v : state->store->VersionsOfCell(cell))
                     if (v.updateNumber > 0 && v.issueOleDate >= period.from &&
                         (!period.hasEnd || v.issueOleDate < period.end))
                         updates.insert(v.updateNumber);
@@ -129,18 +148,18 @@ Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databas
                     continue;
                 // What they inserted or changed, as it stands now, once each; a later change of the same
                 // object within the period supersedes the earlier one.
-                std::map<GUID, std::size_t> listed;
-                for (const ce::FeatureVersionRow& f : state->store->FeatureVersionsOfCell(entry.row.cell)) {
+                std::map<GUID, std::size_t> listedObjects;
+                for (const ce::FeatureVersionRow& f : state->store->FeatureVersionsOfCell(cell)) {
                     if (!updates.count(f.updateNumber) || f.operation == kInstructionDelete)
                         continue;
-                    if (const auto it = listed.find(f.guid); it != listed.end()) {
+                    if (const auto it = listedObjects.find(f.guid); it != listedObjects.end()) {
                         out[it->second].superseded = true;
                         continue;
                     }
                     RefPtr<IGeoObject> object;
                     if (db->GetObject(f.guid, object.Put()) != S_OK || !object)
                         continue;
-                    listed.emplace(f.guid, out.size());
+                    listedObjects.emplace(f.guid, out.size());
                     out.push_back({object, false});
                 }
             }

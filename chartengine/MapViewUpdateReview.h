@@ -8,6 +8,7 @@
 #include "platform/com/Guid.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class MapView;
@@ -41,9 +42,16 @@ struct Collected {
     std::vector<RefPtr<IGeoObject>> previous;
 };
 
-// The objects of the databases changed by the chart updates issued (in the cells the picture drew) and the
-// manual updates made within the period, once each, and the previous versions of the manually changed ones.
-Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases, const Period& period,
+// A database of the view under the name the chart manager knows it by.
+struct ReviewDatabase {
+    std::string name;
+    RefPtr<IGeoDatabase> database;
+};
+
+// The objects of the databases changed by the chart updates issued (in the cells the picture drew that the
+// database's update list names) and the manual updates made within the period, once each, and the previous
+// versions of the manually changed ones.
+Collected CollectUpdatedObjects(const std::vector<ReviewDatabase>& databases, const Period& period,
                                 IGeoInfo* picture);
 // The objects drawn highlighted by the presentation library over the picture, the previous versions in the
 // highlight of an earlier state; remembered for the view.

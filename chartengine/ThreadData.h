@@ -48,7 +48,7 @@ public:
     std::atomic<double> lookAhead{300.0}; // written by the view's anti-grounding settings, read by the worker
     std::atomic<std::uint8_t> runFlag{0};
     std::atomic<std::uint32_t> threadId{0};
-    Variant parameters[2]; // handed to the worker (the route check reads a route array)
+    Variant parameters[2]; // exchange slots A and B (the route check hands an area's references through them)
     std::atomic<std::int32_t> waitInterval{1000};
 
 private:

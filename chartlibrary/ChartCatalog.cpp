@@ -9,6 +9,7 @@
 #include "engine/IGeoDatabase.h"
 #include "engine/IGeoDatabase2.h"
 #include "engine/import/S57Dictionary.h"
+#include "engine/import/UpdateAnnouncement.h"
 #include "engine/store/ChartStore.h"
 #include "engine/store/DatabaseRegistry.h"
 #include "engine/store/DatasetRecord.h"
@@ -253,7 +254,10 @@ namespace chartcatalog {
 bool RemoveCell(const std::string& database, const std::string& cell, std::string* error)
 {
     const auto store = ce::ChartStore::Open(DatabaseFolder(database), false, error);
-    return store && store->RemoveDataset(cell, error);
+    if (!store || !store->RemoveDataset(cell, error))
+        return false;
+    ce::AnnounceDatabaseUpdate(store->Folder());
+    return true;
 }
 
 } // namespace chartcatalog

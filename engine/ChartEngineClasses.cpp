@@ -9,6 +9,7 @@
 #include "engine/TideCalculators.h"
 #include "engine/core/ChartLegend.h"
 #include "engine/core/GeoDatabase.h"
+#include "engine/core/GeoUpdateList.h"
 #include "engine/core/GeoViewingGroups.h"
 #include "engine/core/ManualUpdate.h"
 #include "engine/core/SafetyNavigation.h"
@@ -36,5 +37,6 @@ void RegisterChartEngineClasses()
         RegisterClassFactory(CLSID_SafetyContour, &ce::CreateSafetyContour);
         RegisterClassFactory(CLSID_ManualUpdate, &ce::CreateManualUpdate);
         RegisterClassFactory(CLSID_ChartLegend, &ce::CreateChartLegend);
+        RegisterClassFactory(CLSID_GeoUpdateList, &ce::CreateGeoUpdateList);
     });
 }

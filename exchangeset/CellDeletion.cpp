@@ -2,6 +2,7 @@
 // their registered updates and the operator's manual updates of them.
 #include "exchangeset/S63Manager.h"
 
+#include "engine/import/UpdateAnnouncement.h"
 #include "engine/store/CellFiles.h"
 #include "engine/store/ChartStore.h"
 #include "engine/store/DatabaseRegistry.h"
@@ -78,6 +79,7 @@ int S63Manager::DeleteCells(const std::string& database, const std::vector<std::
             if (ce::ManualUpdateStore::ForFolder(installed->folder)->RemoveCell(cell) < 0)
                 LogFile("The manual updates of cell " + cell + " could not be removed", true);
         }
+        ce::AnnounceDatabaseUpdate(installed->folder);
         return 0;
     } catch (...) {
         return -3;

@@ -8,6 +8,7 @@
 #include "engine/IGeoProperties.h"
 #include "platform/com/ClassRegistry.h"
 #include "safety/DangerQuery.h"
+#include "safety/RouteCheckExchange.h"
 #include "safety/RouteResultMerge.h"
 
 #include <mutex>
@@ -32,16 +33,13 @@ void PublishEmptyResult(MapView* view)
     view->SetRouteCheckBusy(false);
 }
 
-// Files one area's reference list into the view's result lists.
-void Merge(MapView* view, std::int32_t kind, const TRouteCheckLeg& area, const ZoneDangerObjects* zone,
-           std::vector<goGUID>* references)
+// Packs one area's reference list into exchange slot A and merges it from there; slot A is cleared after.
+void PackAndMerge(MapView* view, CThreadData* data, std::int32_t kind, const TRouteCheckLeg& area,
+                  const ZoneDangerObjects* zone, std::vector<goGUID>* references)
 {
-    CriticalSection* lists = view->RouteResultListLock();
-    if (!lists)
-        return;
-    std::lock_guard lock(*lists);
-    MergeRouteCheckResults(kind, area.leg, area.piece, zone, view->ShipHeight(), references,
-                           &view->RouteContourList(), &view->RouteDangerList());
+    PackObjectReferences(references, &data->parameters[0]);
+    MergeRouteCheckResults(view, kind, area.piece, zone);
+    data->parameters[0].Clear();
 }
 
 // One area; false when the batch is to be abandoned.
@@ -59,11 +57,17 @@ bool CheckArea(MapView* view, const RouteCheckEngine& engine, const TRouteCheckL
 
     if (!running)
         return false;
+    CThreadData* data = view->RouteCheckRecord();
+    if (!data)
+        return false;
+    data->parameters[1] = Variant::I4(area.leg);
     const HRESULT areaResult = engine.navigation->SetSearchArea(&zone->checkArea);
     if (FAILED(areaResult)) {
         zone->checkFailed = true;
         dangers.push_back(failed);
     }
+    if (areaResult != S_OK)
+        data->parameters[0] = Variant::Error(areaResult);
     if (!running)
         return false;
 
@@ -112,10 +116,13 @@ bool CheckArea(MapView* view, const RouteCheckEngine& engine, const TRouteCheckL
     if (!running)
         return false;
 
-    if (!contour.empty())
-        Merge(view, kMergeContourList, area, zone.Get(), &contour);
+    if (!contour.empty()) {
+        PackAndMerge(view, data, kMergeContourList, area, zone.Get(), &contour);
+        // Only the type goes: the danger merge below still reads the leg from the value.
+        data->parameters[1].vt = VT_EMPTY;
+    }
     if (!dangers.empty())
-        Merge(view, kMergeDangerList, area, zone.Get(), &dangers);
+        PackAndMerge(view, data, kMergeDangerList, area, zone.Get(), &dangers);
     if (zone->EntryCount() > 0)
         (*map)[area.leg].emplace(area.piece, zone);
     return true;

@@ -1,6 +1,7 @@
 // The chart manager without views: Init and UnInit, databases, presentation libraries and colour schemes.
 #include "ManagerFixture.h"
 
+#include "chartengine/MapUpdateListCache.h"
 #include "engine/ChartEngineIds.h"
 #include "engine/ICDAdmin.h"
 #include "engine/ICMCLTidalHLW.h"
@@ -9,6 +10,9 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 #include "platform/vcl/IniFile.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <random>
 
@@ -465,4 +469,49 @@ TEST_F(MapManagerTest, TheDatabaseListIsSortedByteWiseAndARefreshKeepsTheDatabas
     EXPECT_EQ(manager_->RefreshDatabase("World"), S_OK);
     EXPECT_TRUE(manager_->IsDatabaseLoaded("World"));
     EXPECT_EQ(manager_->GetDatabaseList(), "CAES;Wor;World;");
+}
+
+namespace {
+
+// A copy of one cell file alone in a folder, so that an import takes it without the files beside it.
+QString Alone(const QTemporaryDir& dir, const QString& file)
+{
+    const QString copy = QDir(dir.path()).filePath(QFileInfo(file).fileName());
+    EXPECT_TRUE(QFile::copy(file, copy));
+    return dir.path();
+}
+
+} // namespace
+
+TEST_F(MapManagerTest, TheUpdateListNamesTheCellsWithAppliedUpdatesAndAnImportEmptiesTheCache)
+{
+    CORVI_REQUIRE_SHARED(base, "enc/US4MD81M/US4MD81M.000");
+    CORVI_REQUIRE_SHARED(first, "enc/US4MD81M/US4MD81M.001");
+    QTemporaryDir baseDir, updateDir;
+    const QString folder = ImportCells({Alone(baseDir, base)});
+    Install("Noaa", folder);
+    ASSERT_EQ(manager_->Init(""), 1);
+    ASSERT_EQ(manager_->AddBase("Noaa"), 1);
+
+    // The base edition alone: filled, nothing listed.
+    std::shared_ptr<TMapUpdateListCache> cache = manager_->GetUpdateListCache("Noaa");
+    ASSERT_TRUE(cache);
+    EXPECT_TRUE(cache->IsFilled());
+    EXPECT_TRUE(cache->Entries().empty());
+
+    // The first update imported into the installed database: the import's announcement empties the cache,
+    // and the next ask lists the cell.
+    {
+        std::unique_ptr<ce::ChartStore> store = ce::ChartStore::Open(folder, false);
+        ASSERT_TRUE(store);
+        ce::Importer importer(*store);
+        for (const ce::ImportResult& r : importer.Import(Alone(updateDir, first)))
+            ASSERT_EQ(r.status, ce::ImportResult::Status::Imported) << r.Summary();
+    }
+    EXPECT_FALSE(cache->IsFilled());
+    cache = manager_->GetUpdateListCache("Noaa");
+    ASSERT_TRUE(cache && cache->IsFilled());
+    const std::vector<TMapUpdateListEntry> entries = cache->Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(std::string(entries[0].dataset.begin(), entries[0].dataset.end()), "US4MD81M");
 }

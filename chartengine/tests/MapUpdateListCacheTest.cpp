@@ -4,6 +4,7 @@
 #include "ChartDatabases.h"
 
 #include "engine/ChartEngineIds.h"
+#include "engine/core/GeoUpdateList.h"
 #include "engine/IGeoUpdateList.h"
 #include "engine/INotifyManager.h"
 #include "platform/com/ClassRegistry.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-// The engine has no update-list component yet; this one lists the bytes the test gives it.
+// In place of the engine's update-list component: lists the bytes the test gives it.
 struct UpdateListSource {
     std::vector<std::uint8_t> bytes;
     bool fail = false;
@@ -72,7 +73,8 @@ protected:
         Source().fail = false;
         Source().built = 0;
     }
-    void TearDown() override { UnregisterClassFactory(CLSID_GeoUpdateList); }
+    // The engine's own component again for the tests after these.
+    void TearDown() override { RegisterClassFactory(CLSID_GeoUpdateList, &ce::CreateGeoUpdateList); }
 
     static void Announce(const std::string& database, std::int32_t code)
     {

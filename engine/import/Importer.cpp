@@ -6,6 +6,7 @@
 #include "engine/import/S57FileScan.h"
 #include "engine/import/S57Reader.h"
 #include "engine/import/S58UpdateChecks.h"
+#include "engine/import/UpdateAnnouncement.h"
 #include "engine/store/CellFiles.h"
 #include "engine/store/ObjectId.h"
 #include "platform/win/PrivateFolder.h"
@@ -608,6 +609,8 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
         return refuse("the database refused the cell: " + error);
     if (!staging.Publish(CellFolder(d.cell), &error))
         result.warnings.push_back(error);
+    // Those that cache the database's updates read them afresh.
+    AnnounceDatabaseUpdate(store_.Folder());
 
     result.edition = d.edition;
     result.update = applied;

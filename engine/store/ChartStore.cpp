@@ -692,6 +692,13 @@ std::vector<DatasetVersionRow> ChartStore::VersionsOfCell(const std::string& cel
         [&](Statement& s) { s.BindText(1, cell); }, ReadVersion);
 }
 
+std::vector<DatasetVersionRow> ChartStore::AppliedUpdates() const
+{
+    return Rows("SELECT cell, updn, key, file, edition, isdt, issue_date FROM dataset_versions"
+                " WHERE updn > 0 ORDER BY cell, updn",
+                kNoBinding, ReadVersion);
+}
+
 std::vector<FeatureVersionRow> ChartStore::FeatureVersionsOfCell(const std::string& cell) const
 {
     return Rows(

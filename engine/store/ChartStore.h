@@ -189,6 +189,8 @@ public:
     std::vector<GUID> VersionKeys() const;
     std::optional<DatasetVersionRow> VersionByKey(const GUID& versionKey) const;
     std::vector<DatasetVersionRow> VersionsOfCell(const std::string& cell) const;
+    // The applied chart updates (versions past the base edition) of every cell, ordered by cell and update.
+    std::vector<DatasetVersionRow> AppliedUpdates() const;
     std::vector<FeatureVersionRow> FeatureVersionsOfCell(const std::string& cell) const;
     // Current datasets whose bounds meet the rectangle (west may lie east of east: the rectangle crosses
     // 180 degrees) and whose compilation scale lies in [minScale, maxScale].

@@ -440,6 +440,7 @@ TEST_F(RouteCheckWorkerTest, AStoppedBatchIsAbandonedBeforeItsFirstArea)
     EXPECT_TRUE(contour.empty() && dangers.empty());
 
     // Running, the same areas find the wreck.
+    h.view.RouteCheckRecord()->parameters[1] = Variant::I4(-1);
     const std::atomic<std::uint8_t> running{1};
     EXPECT_TRUE(RunRouteCheckBatch(&h.view, engine, areas, running, &map));
     EXPECT_EQ(map.size(), 1u);
@@ -447,4 +448,8 @@ TEST_F(RouteCheckWorkerTest, AStoppedBatchIsAbandonedBeforeItsFirstArea)
     CheckResult r;
     r.dangers = dangers;
     EXPECT_TRUE(HasWreck(r));
+    // The lists went through the record's exchange slots: the packed references are gone, the leg stays.
+    const CThreadData* record = h.view.RouteCheckRecord();
+    EXPECT_FALSE(record->parameters[0].IsArray());
+    EXPECT_EQ(record->parameters[1].lVal, areas.back().leg);
 }

@@ -1271,8 +1271,27 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewHighlightsWhatTheCellsUpdatesOfThe
     CORVI_REQUIRE_SHARED(base, "enc/US4MD81M/US4MD81M.000");
     CORVI_REQUIRE_SHARED(first, "enc/US4MD81M/US4MD81M.001");
     ASSERT_NO_FATAL_FAILURE(Start({BaseCellAlone(base)}));
-    // The cell's updates imported; the first one's issue date, and what the updates of a period inserted or
-    // changed that is there now.
+    // The review on with the operator's own period before any update came: the cell is drawn and its
+    // database's update list names nothing.
+    TChartSettingsPanel* panel = Form1->pnCSMain;
+    ASSERT_TRUE(panel);
+    const int own = panel->cbCSUpdate->count() - 1;
+    ASSERT_EQ(own, 10);
+    panel->cbCSUpdate->setCurrentIndex(own);
+    emit panel->cbCSUpdate->activated(own);
+    const double today =
+        std::floor(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() / 86400000.0 + 25569.0);
+    SetPickerDay(panel->dtpCSUpdateStop, today);
+    SetPickerDay(panel->dtpCSUpdateStart, today - 20000);
+    SetPickerDay(panel->dtpCSUpdateStop, today);
+    Form1->iTimers1Timer3(nullptr);
+    ASSERT_TRUE(updatereview::IsOn(g_map));
+    ASSERT_EQ(g_MapManager->CentreViewsOnDataset(27, "Noaa", ce::MakeDatasetKey("US4MD81M")), S_OK);
+    ChartRedrawPending = true;
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_TRUE(updatereview::ReviewedObjects(g_map).empty());
+    // The cell's updates imported (the import announces the change, so the list is read again); the first
+    // one's issue date, and what the updates of a period inserted or changed that is there now.
     double issued = 0.0;
     std::vector<ce::DatasetVersionRow> versions;
     std::vector<ce::FeatureVersionRow> changes;
@@ -1308,13 +1327,7 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewHighlightsWhatTheCellsUpdatesOfThe
     ASSERT_FALSE(changedWithin(issued, issued).empty());
     ASSERT_EQ(g_MapManager->CentreViewsOnDataset(27, "Noaa", ce::MakeDatasetKey("US4MD81M")), S_OK);
 
-    // The operator's own period on the chart settings: the update's day, or days before it.
-    TChartSettingsPanel* panel = Form1->pnCSMain;
-    ASSERT_TRUE(panel);
-    const int own = panel->cbCSUpdate->count() - 1;
-    ASSERT_EQ(own, 10);
-    panel->cbCSUpdate->setCurrentIndex(own);
-    emit panel->cbCSUpdate->activated(own);
+    // The operator's own period: the update's day, or days before it.
     struct Case {
         double from, to;
         bool reviewed;
