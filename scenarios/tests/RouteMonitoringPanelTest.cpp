@@ -289,7 +289,7 @@ TEST_F(RouteMonitoringPanelTest, ActWritesTheRouteFileForThePartnerStation)
 }
 
 // Route danger highlighting left off outside monitoring: the activated route's check dangers are highlighted
-// on the chart as soon as it is monitored.
+// on the chart while it is monitored.
 TEST_F(RouteMonitoringPanelTest, MonitoringHighlightsTheRouteDangers)
 {
     ASSERT_NO_FATAL_FAILURE(StartSailing());
@@ -309,6 +309,14 @@ TEST_F(RouteMonitoringPanelTest, MonitoringHighlightsTheRouteDangers)
     ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(g_map->RouteHighlightFlags(), 0x30000);
+
+    // The operator stops monitoring: the highlighting is as before it.
+    yesNoAnswer = IDYES;
+    Click(Form1->RouteBtn);
+    ASSERT_NO_FATAL_FAILURE(Seconds(3));
+    ASSERT_FALSE(RouteMonitor.RouteMonitoringOn);
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(g_map->RouteHighlightFlags(), 0);
 }
 
 // The route bar's Route button asks before it drops the monitored route and No keeps both; OK closes the
