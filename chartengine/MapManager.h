@@ -26,6 +26,7 @@
 #include <vector>
 
 class MapView;
+class QWidget;
 struct MapViewDatabaseSource;
 struct TMapViewInitialValues;
 struct ICMCLTidalHLW;
@@ -124,6 +125,9 @@ public:
     std::shared_ptr<TMapUpdateListCache> GetUpdateListCache(const std::string& name);
     // The loaded databases' names in byte order, each followed by ";" (MapManagerDatabaseList.cpp).
     std::string GetDatabaseList() const;
+    // Hands the three display fonts to a control that shows chart texts (MapManagerFonts.cpp): true when it
+    // took them, false without a control.
+    bool ApplyFonts(QWidget* control) const;
     // Opens the loaded database of that name again after chart updates were written into it, and gives it to
     // every view again: 0, or E_INVALIDARG when no loaded database has that name.
     HRESULT RefreshDatabase(const std::string& name);

@@ -1,9 +1,9 @@
 // The loader's folder tree in the manager's display fonts and the dialog colours of the current colour mode.
 #include "exchangeset/S63Manager.h"
 
-#include <QHeaderView>
+#include "common/ControlFonts.h"
+
 #include <QPalette>
-#include <QTreeView>
 #include <QWidget>
 
 namespace {
@@ -40,11 +40,6 @@ void S63Manager::SetPalette(QWidget* folderTree, const std::vector<std::uint32_t
 
 bool S63Manager::SetFolderTreeFonts(QWidget* folderTree) const
 {
-    if (!folderTree)
-        return false;
     // treeFonts: small, medium, large.
-    folderTree->setFont(treeFonts[0]);
-    if (auto* tree = qobject_cast<QTreeView*>(folderTree))
-        tree->header()->setFont(treeFonts[2]);
-    return true;
+    return SetControlFonts(folderTree, treeFonts[2], treeFonts[1], treeFonts[0]);
 }

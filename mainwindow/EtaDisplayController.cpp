@@ -2,6 +2,7 @@
 // route monitoring panel's second step and the ETA list.
 #include "mainwindow/EtaDisplayController.h"
 
+#include "chartengine/MapView.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/RoutePanelReadouts.h"
 #include "mainwindow/WaypointCheck.h"
@@ -9,7 +10,9 @@
 #include "routes/CriticalPoints.h"
 #include "routes/EtaList.h"
 #include "routes/RouteMonitoring.h"
+#include "settings/HighlightNotices.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainIniValues.h"
 #include "state/NumericEntry.h"
@@ -110,6 +113,11 @@ void EtaDisplayController::SecondTick()
                 bottom = ap->y();
             f.WpPanel->move(1, bottom - f.WpPanel->height() - 2);
         }
+        // Monitoring over: the route dangers are highlighted again only as the settings and the alerts
+        // window ask.
+        if (!RouteMonitor.RouteMonitoringOn && g_map)
+            g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags,
+                                      RouteHighlightsShown() ? MainIniValues.RouteHighlightFlags : 0);
         f.ArrangeInfoPanels();
     }
     if (RouteMonitor.RouteMonitoringOn) {

@@ -197,6 +197,8 @@ void TCM93Inspector::FormShow()
     if (QWidget* mu = FindToolWindow("FormMU"); mu && mu->isVisible())
         top -= mu->height();
     move(x(), main->Window()->mapToGlobal(QPoint(0, top)).y());
+    if (g_MapManager)
+        g_MapManager->ApplyFonts(XObjectInspector1);
     main->ArrangeToolWindows();
 }
 

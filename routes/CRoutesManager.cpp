@@ -6,6 +6,7 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
+#include "state/SdkVersionValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,13 @@ CRoutesManager* RoutesManager = nullptr;
 namespace {
 
 constexpr double kRestrictionSide = 0.001; // NM either side of a restriction line
+// Kits before this one list ports a route cannot reach and report every route that is not clean as non-zero.
+constexpr int kRoutingPortsKitVersion = 406;
+
+bool OlderKit()
+{
+    return sdkVersions.ChartKitVersion < kRoutingPortsKitVersion;
+}
 
 bool Missing(GeoPoint p)
 {
@@ -235,7 +243,7 @@ HRESULT CRoutesManager::GetPorts(std::vector<TCRoutesPort>* ports, const std::st
     const QString prefix = FromCp1252(start);
     for (const CRoutesPortRow& row : c->PortTable())
         if ((country.empty() || row.country == country) &&
-            FromCp1252(row.name).startsWith(prefix, Qt::CaseInsensitive))
+            FromCp1252(row.name).startsWith(prefix, Qt::CaseInsensitive) && (!OlderKit() || (row.flags & 1)))
             ports->push_back({row.name, row.position});
     return ports->empty() ? E_FAIL : S_OK;
 }
@@ -395,7 +403,7 @@ HRESULT CRoutesManager::CreateRouteLeg(GeoPoint from, GeoPoint to, std::vector<T
     std::vector<std::uint8_t> records;
     const HRESULT hr = c->CreateRoute(nrm2deg(from.lat), nrm2deg(from.lon), nrm2deg(to.lat), nrm2deg(to.lon),
                                       &records, run.cancel, run.progress);
-    if (FAILED(hr))
+    if (OlderKit() ? hr != S_OK : FAILED(hr))
         return hr;
     if (records.size() >= 2 * kCRoutesRecordSize) {
         for (std::size_t k = 0; k + kCRoutesRecordSize <= records.size(); k += kCRoutesRecordSize) {

@@ -3,6 +3,7 @@
 
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertLanguage.h"
+#include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
 #include "common/Trimmed.h"
@@ -18,6 +19,7 @@
 #include "sensors/TrackControlState.h"
 #include "settings/HighlightNotices.h"
 #include "state/MainIniValues.h"
+#include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
@@ -355,6 +357,14 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
                                   static_cast<float>(dev)};
 }
 
+// The dangers of the route checks are highlighted on the main chart while a route is monitored, whatever
+// the highlighting shown outside monitoring.
+void HighlightMonitoredRouteDangers()
+{
+    if (g_map)
+        g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags, MainIniValues.RouteHighlightFlags);
+}
+
 // The end of monitoring that a passed final waypoint, a refused start or a dropped route asked for
 // (TrackButtonHoldOff 3): the autopilot back to heading control, the alerts of the checks that run only
 // while monitoring taken down, monitoring off.
@@ -494,11 +504,13 @@ RouteMonitoringStart StartRouteMonitoring(bool& activateRequested)
             return result;
         RouteMonitor.RouteMonitoringOn = true;
         result.switchedOn = true;
+        HighlightMonitoredRouteDangers();
         mainWindowState.ChartRedrawRequest = true;
     }
     if (RouteMonitor.RejoinRequested) {
         RouteMonitor.RejoinRequested = false;
         RouteMonitor.RouteMonitoringOn = true;
+        HighlightMonitoredRouteDangers();
     }
     if (!RouteMonitor.RouteMonitoringOn || r.count < 2)
         return result;

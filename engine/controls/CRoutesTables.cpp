@@ -245,6 +245,8 @@ void FindWater(const std::vector<DepthArea>& depths, CRoutesPortRow* port)
     const bool any = grade != kNone;
     if (any)
         port->position = plane.ToGeo(water);
+    else
+        port->flags &= ~1; // no charted water near it: a route cannot end there
     port->maxDepth = std::max(deepest, depthThere);
 }
 

@@ -17,7 +17,8 @@ struct CRoutesPortRow {
     GeoPoint position;     // in charted water next to the place
     double maxDepth = 0.0; // metres: the least depth of the deepest depth area within a mile; 0 unknown
     std::int32_t sizeCode = 0;
-    std::int32_t flags = 1; // bit 0 usable for routing; bits 1 to 6 facilities (none read from charts)
+    std::int32_t flags =
+        1; // bit 0 usable for routing (charted water near it); bits 1 to 6 facilities (none read)
     std::string web, email;
 };
 

@@ -38,6 +38,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +135,11 @@ protected:
         // The list is clicked once its window is laid out on the screen.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(CM93Inspector));
         TXObjectInspector* list = CM93Inspector->XObjectInspector1;
+        // The chart manager's display fonts: entries in the small one, the column header in the large one.
+        EXPECT_EQ(list->font().family(), QStringLiteral("Arial Narrow"));
+        EXPECT_EQ(list->font().pointSize(), 12);
+        EXPECT_EQ(list->header()->font().pointSize(), 18);
+        EXPECT_EQ(list->header()->font().weight(), QFont::Bold);
         QTreeWidgetItem* found = nullptr;
         for (int i = 0; i < list->topLevelItemCount() && !found; ++i)
             if (list->topLevelItem(i)->text(1) == QString::fromLatin1(acronym))
@@ -615,6 +621,8 @@ TEST_F(ManualUpdateWindowTest, ChartUpdateDialogAppliesUpdateFilesAndShowsUpdate
         Cm93Update->windowTitle(),
         QStringLiteral("C-Map CM93/3 update (send email update orders to updates@chart-service.example)"));
     TUpdatesPanel* panel = Cm93Update->UpdatesPanelAX1;
+    EXPECT_EQ(panel->font().family(), QStringLiteral("Arial Narrow")) << "the chart manager's small font";
+    EXPECT_EQ(panel->font().pointSize(), 12);
     // The panel offers the chart manager's loaded databases in its order.
     std::string offered;
     for (int i = 0; i < panel->ComboUpdDatabase->count(); ++i)

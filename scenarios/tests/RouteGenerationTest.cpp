@@ -5,13 +5,16 @@
 #include "scenarios/fixture/RouteBarFixture.h"
 
 #include "chartengine/DangerClassification.h"
+#include "common/Colours.h"
 #include "common/OnScreenKeyboard.h"
 #include "engine/controls/tests/KachemakDatabase.h"
-#include "common/Colours.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/win/Registry.h"
 #include "routes/CRoutesManager.h"
+#include "senc/Splash.h"
+#include "state/SdkVersionValues.h"
 #include "state/UiColours.h"
 #include "windows/routes/CRoutesDlg.h"
 
@@ -40,6 +43,7 @@ protected:
         if (cells.isEmpty())
             GTEST_SKIP() << "shared Kachemak cells not present";
         saved = SetupParameters;
+        savedVersions = sdkVersions;
         started = true;
     }
     void TearDown() override
@@ -56,15 +60,22 @@ protected:
         SetupParameters.wp_index_std = lane;
         SetupParameters.wp_turn_std = turn;
         SetupParameters.wp_spd_std = speed;
+        sdkVersions = savedVersions; // the splash of a test found them
         RouteBarFixture::TearDown();
     }
 
     // The program over the Kachemak cells with route generation on their database, the window created
     // after the main window as the program creates it, and the route bar open.
-    void StartOverKachemak()
+    // kit: the chart kit version the product entry names ("major.minor"), or none (the engine's own).
+    void StartOverKachemak(const char* kit = nullptr)
     {
         ASSERT_NO_FATAL_FAILURE(PrepareNoaaHome(cells, kHomer));
         IniFile(home.file(QStringLiteral("CRoutes.ini"))).WriteString("Config", "use_database", "Noaa");
+        if (kit) {
+            ASSERT_NO_FATAL_FAILURE(RegisterChartKit(kit));
+            TfrmSplash splash; // the splash finds the kit's version as the program starts
+            splash.show();
+        }
         ASSERT_NO_FATAL_FAILURE(StartUp());
         new TCRoutesDlg();
         ASSERT_NE(RoutesManager, nullptr);
@@ -79,6 +90,32 @@ protected:
         ASSERT_TRUE(Form1->btnCRoutes->isEnabled());
         Click(Form1->btnCRoutes);
         ASSERT_TRUE(CRoutesDlg->isVisible());
+    }
+    static void RegisterChartKit(const char* kit)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\C-Map\\Product", 0, nullptr, 0, KEY_WRITE,
+                                  nullptr, &key, nullptr),
+                  0);
+        const std::string text(kit);
+        const std::string major = text.substr(0, text.find('.')), minor = text.substr(text.find('.') + 1);
+        for (const auto& [name, value] : {std::pair{"VersionMajor", major}, {"VersionMinor", minor}})
+            ASSERT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                     static_cast<DWORD>(value.size() + 1)),
+                      0);
+        RegCloseKey(key);
+    }
+    // The ports the window lists for the country "US".
+    static QStringList UsPorts()
+    {
+        TCRoutesDlg& d = *CRoutesDlg;
+        const int us = d.ComboBoxToCountry->findText(QStringLiteral("US"));
+        d.ComboBoxToCountry->setCurrentIndex(us);
+        emit d.ComboBoxToCountry->activated(us);
+        QStringList names;
+        for (int i = 0; i < d.ComboBoxToPort->count(); ++i)
+            names << d.ComboBoxToPort->itemText(i);
+        return names;
     }
     // A stop at a typed position.
     static void AddTypedStop(const char* lat, const char* lon)
@@ -114,6 +151,7 @@ protected:
 
     QStringList cells;
     TSetupParameters saved{};
+    SdkVersionValues savedVersions{};
     bool started = false;
 };
 
@@ -382,6 +420,27 @@ TEST_F(RouteGenerationTest, PortsOfTheChartsAreFoundByTypingOrCountryAndAddedAsS
     EXPECT_EQ(d.ComboBoxToPort->count(), static_cast<int>(all.size()));
     EXPECT_GE(d.ComboBoxToPort->findText(QStringLiteral("Port Graham")), 0);
     EXPECT_GE(d.ComboBoxToPort->findText(QStringLiteral("Seldovia")), 0);
+}
+
+// A chart kit before 4.6 lists every place of its port table, also those a route cannot reach: only the
+// ports marked for routing are offered then. The inland village of Old Iliamna has no charted water near it.
+TEST_F(RouteGenerationTest, ChartKitBefore406OffersOnlyThePortsARouteCanReach)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverKachemak("4.5"));
+    ASSERT_EQ(sdkVersions.ChartKitVersion, 405);
+    const QStringList ports = UsPorts();
+    EXPECT_TRUE(ports.contains(QStringLiteral("Homer")));
+    EXPECT_TRUE(ports.contains(QStringLiteral("Port Graham")));
+    EXPECT_FALSE(ports.contains(QStringLiteral("Old Iliamna")));
+}
+
+TEST_F(RouteGenerationTest, ChartKit406OffersEveryPortOfTheTable)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverKachemak("4.6"));
+    ASSERT_EQ(sdkVersions.ChartKitVersion, 406);
+    const QStringList ports = UsPorts();
+    EXPECT_TRUE(ports.contains(QStringLiteral("Homer")));
+    EXPECT_TRUE(ports.contains(QStringLiteral("Old Iliamna")));
 }
 
 TEST_F(RouteGenerationTest, ClosedPassageIsShownAndStaysClosedNextTime)

@@ -7,10 +7,14 @@
 
 #include "alerts/Alarm.h"
 #include "alerts/AlarmManager.h"
+#include "chartengine/MapView.h"
+#include "state/ChartViews.h"
 #include "state/MainIniValues.h"
 
 #include <QFile>
 #include <QLabel>
+
+#include <utility>
 
 namespace {
 
@@ -282,6 +286,37 @@ TEST_F(RouteMonitoringPanelTest, ActWritesTheRouteFileForThePartnerStation)
     ASSERT_NO_FATAL_FAILURE(Seconds(2));
     EXPECT_TRUE(QFile::exists(second));
     EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
+}
+
+// Route danger highlighting left off outside monitoring: the activated route's check dangers are highlighted
+// on the chart while it is monitored.
+TEST_F(RouteMonitoringPanelTest, MonitoringHighlightsTheRouteDangers)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    struct Kept {
+        bool always = std::exchange(MainIniValues.RouteHighlightAlways, false);
+        int flags = std::exchange(MainIniValues.RouteHighlightFlags, 0x30000);
+        ~Kept()
+        {
+            MainIniValues.RouteHighlightAlways = always;
+            MainIniValues.RouteHighlightFlags = flags;
+        }
+    } kept;
+    Form1->ApplyDisplaySettings();
+    ASSERT_EQ(g_map->RouteHighlightFlags(), 0);
+    const std::int32_t id = StoreRoute("Fairway", {Along(start, 180.0, 0.2), Along(start, 0.0, 3.0)});
+    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.5), id));
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(g_map->RouteHighlightFlags(), 0x30000);
+
+    // The operator stops monitoring: the highlighting is as before it.
+    yesNoAnswer = IDYES;
+    Click(Form1->RouteBtn);
+    ASSERT_NO_FATAL_FAILURE(Seconds(3));
+    ASSERT_FALSE(RouteMonitor.RouteMonitoringOn);
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(g_map->RouteHighlightFlags(), 0);
 }
 
 // The route bar's Route button asks before it drops the monitored route and No keeps both; OK closes the

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -252,6 +253,10 @@ TEST_F(WeatherDownloadTest, EMailRequestFileAndReplyFile)
     QTemporaryDir requests, replies;
     ASSERT_NO_FATAL_FAILURE(StartDownload());
     ASSERT_EQ(Page(), window->TabDataSaveReq) << "the operator chooses where the request file goes";
+    // The folder trees take the chart manager's display fonts: entries small, column header large.
+    EXPECT_EQ(window->WDSVaxdDirectory->font().family(), QStringLiteral("Arial Narrow"));
+    EXPECT_EQ(window->WDSVaxdDirectory->font().pointSize(), 12);
+    EXPECT_EQ(window->WDSVaxdDirectory->header()->font().pointSize(), 18);
     window->SelectFolder(window->WDSVaxdDirectory, requests.path());
     Shot(window, "weather-download-save-request.png");
     QTest::mouseClick(window->WDSVbtnSelect, Qt::LeftButton);
@@ -281,6 +286,8 @@ TEST_F(WeatherDownloadTest, EMailRequestFileAndReplyFile)
     ASSERT_EQ(window->WDAbtnLoadContinue->text(), QStringLiteral("Load Reply Files"));
     QTest::mouseClick(window->WDAbtnLoadContinue, Qt::LeftButton);
     ASSERT_EQ(Page(), window->TabDataLoadResponse);
+    EXPECT_EQ(window->WDLRaxdDirectory->font().pointSize(), 12);
+    EXPECT_EQ(window->WDLRaxdDirectory->header()->font().pointSize(), 18);
     window->SelectFolder(window->WDLRaxdDirectory, replies.path());
     ASSERT_EQ(window->WDLRlsbFiles->count(), 1);
     EXPECT_EQ(window->WDLRlsbFiles->item(0)->text(), QStringLiteral("reply.jwp"));

@@ -207,8 +207,10 @@ void TCm93Update::showEvent(QShowEvent* event)
         LanguageText("Cm93Update", 1, "C-Map CM93/3 update (send email update orders to %s)"));
     setWindowTitle(QString(caption).replace(QStringLiteral("%s"), OrderAddress()));
     DockOverChartBottom(this);
-    if (g_MapManager)
+    if (g_MapManager) {
+        g_MapManager->ApplyFonts(UpdatesPanelAX1);
         UpdatesPanelAX1->SetDatabaseList(QString::fromStdString(g_MapManager->GetDatabaseList()));
+    }
     goToDone = false;
     UpdatesPanelAX1->ComboUpdDatabase->setFocus();
 }

@@ -3,6 +3,7 @@
 // page that lists what a finished download delivered for loading.
 #include "windows/weather/WeatherDlg2.h"
 
+#include "chartengine/MapManager.h"
 #include "common/NamedControl.h"
 #include "weatherdl/WeatherFileList.h"
 #include "weather/WeatherManager2.h"
@@ -212,6 +213,8 @@ void TWeatherDlg2::StopDownloadTimer()
 
 void TWeatherDlg2::PrepareSaveRequestPage()
 {
+    if (g_MapManager)
+        g_MapManager->ApplyFonts(WDSVaxdDirectory);
     const QString folder = WeatherDL ? WeatherDL->RequestDirectory : QString();
     SelectFolder(WDSVaxdDirectory, folder.isEmpty() ? QDir::homePath() : folder);
 }
@@ -220,6 +223,8 @@ void TWeatherDlg2::PrepareLoadResponsePage()
 {
     if (!WeatherDL || !WeatherDL->Initialized)
         return;
+    if (g_MapManager)
+        g_MapManager->ApplyFonts(WDLRaxdDirectory);
     WDLRlsbFiles->clear();
     if (WDLRaxdDirectory->currentIndex().isValid())
         WDLRaxdDirectoryChange();

@@ -145,6 +145,7 @@ TEST_F(RouteGenerationRealCellsTest, PortsAndPassagesComeFromTheCells)
         ASSERT_NE(port, ports.end()) << name;
         EXPECT_EQ(port->country, "US") << name;
         EXPECT_GE(port->maxDepth, 5.0) << name;
+        EXPECT_EQ(port->flags & 1, 1) << name;
         // The port lies in water a route can end in.
         std::vector<std::uint8_t> records;
         EXPECT_EQ(component.CreateRoute(kachemak::kPortGrahamLat, kachemak::kPortGrahamLon,
@@ -152,6 +153,11 @@ TEST_F(RouteGenerationRealCellsTest, PortsAndPassagesComeFromTheCells)
                   S_OK)
             << name;
     }
+    // A place inland, with no charted water near it, is not a port a route can end in.
+    const auto inland = std::find_if(ports.begin(), ports.end(),
+                                     [](const CRoutesPortRow& p) { return p.name == "Old Iliamna"; });
+    ASSERT_NE(inland, ports.end());
+    EXPECT_EQ(inland->flags & 1, 0);
     const std::vector<CRoutesPassageRow> passages = component.PassageTable();
     ASSERT_FALSE(passages.empty());
     EXPECT_TRUE(std::is_sorted(passages.begin(), passages.end(), byName));
