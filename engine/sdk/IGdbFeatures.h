@@ -11,8 +11,9 @@ namespace sdk::gdb {
 class IFeatureDataset;
 class IWorkspace;
 
-// One S-57 attribute of a feature. Values: texts (tag 14; lists as comma-separated texts), integers
-// (tag 8), floats (tag 11), dates (tag 13, with part flags).
+// One S-57 attribute of a feature. Values: texts (tag 14), enumerated codes (tag 3), lists of enumerated
+// codes (tag 16, an array of 16-bit elements), integers (tag 8), floats (tag 11), dates (tag 13, with part
+// flags).
 class IAttribute : public ISDKComponent {
 public:
     static constexpr const char* kInterfaceName = "IAttribute";
@@ -185,12 +186,34 @@ protected:
     ~IClass() = default;
 };
 
-// The attribute side of a class of kind kAttributeClass: the value type letter of the S-57 catalogue.
+// One catalogue entry of an enumerated or list attribute: property kClassName is the value's name.
+class IClassListedValue : public ISDKComponent {
+public:
+    static constexpr const char* kInterfaceName = "IClassListedValue";
+    virtual SDKResult GetProperty(std::int32_t index, SDKAny* value) = 0;
+
+protected:
+    ~IClassListedValue() = default;
+};
+
+// Value types of an attribute class, from the S-57 catalogue's type letters.
+enum AttributeValueType : std::int32_t {
+    kValueInteger = 1,    // I
+    kValueEnumerated = 2, // E
+    kValueList = 3,       // L: a list of enumerated codes
+    kValueFloat = 4,      // F
+    kValueCodedText = 5,  // A
+    kValueFreeText = 6,   // S
+    kValueDate = 7,       // D
+};
+
+// The attribute side of a class of kind kAttributeClass.
 class IAttributeClass : public ISDKComponent {
 public:
     static constexpr const char* kInterfaceName = "IAttributeClass";
-    // 'E' enumeration, 'L' list, 'F' float, 'I' integer, 'A' coded text, 'S' free text.
-    virtual SDKResult GetValueType(char* type) = 0;
+    virtual SDKResult GetValueType(std::int32_t* type) = 0;
+    // The catalogue entry of one code of an enumerated or list attribute; kNotFound when it has none.
+    virtual SDKResult GetListedValue(std::uint64_t code, IClassListedValue** value) = 0;
 
 protected:
     ~IAttributeClass() = default;
