@@ -68,13 +68,33 @@ protected:
     ~IEnumFeature() = default;
 };
 
-// Dataset properties.
+// Properties of a dataset's catalogue entry.
 enum DatasetProperty : std::int32_t {
     kDatasetName = 3,        // text: the cell name
     kDatasetEdition = 8,     // unsigned 32-bit
     kDatasetUpdate = 9,      // unsigned 32-bit
     kDatasetIssueDate = 10,  // SDK time
     kDatasetUpdateDate = 11, // SDK time of the latest applied update; the issue date without updates
+};
+
+// Properties of a feature dataset.
+enum FeatureDatasetProperty : std::int32_t {
+    kFeatureDatasetName = 3,         // text: the cell name
+    kFeatureDatasetEdition = 6,      // unsigned 16-bit
+    kFeatureDatasetUpdate = 7,       // unsigned 16-bit
+    kFeatureDatasetUpdateDate = 8,   // SDK time of the latest applied update; the issue date without updates
+    kFeatureDatasetIssueDate = 9,    // SDK time
+    kFeatureDatasetProductSpec = 11, // signed 32-bit: the product specification the cell is encoded to
+};
+// Product specifications.
+enum : std::int32_t {
+    kProductSpecS57 = 1,
+};
+// Properties of an entry of the data producer codes catalogue.
+enum ProducerCodeProperty : std::int32_t {
+    kProducerCode = 0,  // unsigned 32-bit: the agency code
+    kProducerToken = 1, // text: the two-letter producer code
+    kProducerName = 2,  // text
 };
 
 class IDataset : public ISDKComponent {

@@ -77,6 +77,32 @@ SDKResult DatasetProperty(const ce::DatasetRow& d, std::int32_t index, SDKAny* v
     }
 }
 
+SDKResult FeatureDatasetProperty(const ce::DatasetRow& d, std::int32_t index, SDKAny* value)
+{
+    if (!value)
+        return sdkr::kNullPointer;
+    switch (index) {
+    case kFeatureDatasetName:
+        return SetText(value, d.cell);
+    case kFeatureDatasetEdition:
+        SetNumber(value, kSDKAnyUInt16, static_cast<std::uint16_t>(d.edition));
+        return sdkr::kOk;
+    case kFeatureDatasetUpdate:
+        SetNumber(value, kSDKAnyUInt16, static_cast<std::uint16_t>(d.updateNumber));
+        return sdkr::kOk;
+    case kFeatureDatasetIssueDate:
+        return DatasetProperty(d, kDatasetIssueDate, value);
+    case kFeatureDatasetUpdateDate:
+        return DatasetProperty(d, kDatasetUpdateDate, value);
+    case kFeatureDatasetProductSpec:
+        SetNumber(value, kSDKAnyInt32, kProductSpecS57);
+        return sdkr::kOk;
+    default:
+        SDKAnyClear(value);
+        return sdkr::kOutOfRange;
+    }
+}
+
 // A list of enumerated codes as an array of unsigned 16-bit elements; empty for a list that holds no numbers.
 SDKResult SetList(SDKAny* value, const Variant& v)
 {
@@ -301,7 +327,10 @@ public:
         *id = static_cast<std::uint32_t>(row_.id);
         return sdkr::kOk;
     }
-    SDKResult GetProperty(std::int32_t index, SDKAny* value) override { return DatasetProperty(row_, index, value); }
+    SDKResult GetProperty(std::int32_t index, SDKAny* value) override
+    {
+        return FeatureDatasetProperty(row_, index, value);
+    }
     SDKResult GetContent(const std::uint8_t**, std::uint32_t*) override { return sdkr::kNotSupported; }
     SDKResult GetEnvelope(sdk::geometry::IEnvelope** envelope) override
     {
@@ -528,6 +557,62 @@ public:
     }
 };
 
+class ProducerEntry : public sdk::ComponentImpl<ICatalogEntry> {
+public:
+    explicit ProducerEntry(ce::S57AgencyInfo agency) : agency_(std::move(agency)) {}
+    SDKResult GetProperty(std::int32_t index, SDKAny* value) override
+    {
+        if (!value)
+            return sdkr::kNullPointer;
+        switch (index) {
+        case kProducerCode:
+            SetNumber(value, kSDKAnyUInt32, static_cast<std::uint32_t>(agency_.code));
+            return sdkr::kOk;
+        case kProducerToken:
+            return SetText(value, agency_.token);
+        case kProducerName:
+            return SetText(value, agency_.name);
+        default:
+            SDKAnyClear(value);
+            return sdkr::kOutOfRange;
+        }
+    }
+
+private:
+    ce::S57AgencyInfo agency_;
+};
+
+class ProducerEntries : public sdk::ComponentImpl<IEnumCatalogEntry> {
+public:
+    SDKResult Next(ICatalogEntry** entry) override
+    {
+        if (!entry)
+            return sdkr::kNullPointer;
+        *entry = nullptr;
+        const ce::S57Dictionary& d = ce::S57Dictionary::Instance();
+        const std::vector<std::int32_t> codes = d.AgencyCodes();
+        if (at_ >= codes.size())
+            return sdkr::kEndOfFile;
+        return sdk::HandOver(new ProducerEntry(*d.AgencyByCode(codes[at_++])), entry);
+    }
+
+private:
+    std::size_t at_ = 0;
+};
+
+class ProducerCatalog : public sdk::ComponentImpl<ICatalog> {
+public:
+    SDKResult GetEntries(std::int32_t option, IEnumCatalogEntry** entries) override
+    {
+        if (!entries)
+            return sdkr::kNullPointer;
+        *entries = nullptr;
+        if (option != 1)
+            return sdkr::kNotSupported;
+        return sdk::HandOver(new ProducerEntries, entries);
+    }
+};
+
 class QueryParameters : public sdk::ComponentImpl<IQueryParameters> {
 public:
     SDKResult SetParameter(std::int32_t key, const SDKAny* value) override
@@ -613,6 +698,16 @@ SDKResult NewS57ClassCatalog(IClassCatalog** out)
     if (!out)
         return sdkr::kNullPointer;
     return sdk::HandOver(new ClassCatalog, out);
+}
+
+SDKResult NewProducerCodesCatalog(ICatalog** out)
+{
+    if (!out)
+        return sdkr::kNullPointer;
+    *out = nullptr;
+    if (ce::S57Dictionary::Instance().AgencyCodes().empty())
+        return sdkr::kNotFound;
+    return sdk::HandOver(new ProducerCatalog, out);
 }
 
 SDKResult NewQueryParameters(IQueryParameters** out)
