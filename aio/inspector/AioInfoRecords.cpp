@@ -296,7 +296,7 @@ bool ReadFeature(IFeature* feature, Feature* out, BlobStore* files)
         if (feature->GetAttributes(attributes.Address()) == sdkr::kOk && attributes.Get()) {
             for (const std::int32_t code : ShownAttributeCodes()) {
                 if (code == kAttrType) {
-                    record.attributes.push_back({kAttrType, L"Type", record.name, {}});
+                    record.attributes.push_back({kAttrType, L"Type", record.name, {}, {}});
                     continue;
                 }
                 SDKRefPtr<IAttribute> attribute;
