@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <sstream>
 
@@ -61,7 +62,7 @@ bool AddAttribute(IAttribute* attribute, IClassCatalog* catalog, Feature* record
         return false;
     SDKRefPtr<IClass> cls;
     a.name = NameOr(ClassName(catalog, kAttributeClass, a.code, &cls), a.code);
-    if (!FormatAttributeValue(attribute, cls.Get(), &a.text))
+    if (!FormatAttributeValue(attribute, cls.Get(), &a))
         return false;
     record->attributes.push_back(std::move(a));
     if (record->attributes.back().code == kAttrOBJNAM)
@@ -91,44 +92,104 @@ template <class T> std::int32_t ReadDatasetValue(IFeatureDataset* dataset, std::
 
 } // namespace
 
-bool FormatAttributeValue(IAttribute* attribute, IClass* attributeClass, std::wstring* text)
+namespace {
+
+// The name the class lists for a code; empty when it has none.
+std::wstring ListedName(IAttributeClass* attributeClass, std::uint64_t code)
 {
-    (void)attributeClass; // our catalogue gives enumerations and lists as texts already
-    if (!attribute || !text)
+    SDKRefPtr<IClassListedValue> listed;
+    if (!attributeClass || attributeClass->GetListedValue(code, listed.Address()) != sdkr::kOk ||
+        !listed.Get())
+        return {};
+    sdk::SDKAnyHandler name;
+    if (listed->GetProperty(kClassName, name.Get()) != sdkr::kOk || name.GetConst()->type != kSDKAnyString)
+        return {};
+    return sdk::AnyToWString(*name.GetConst());
+}
+
+bool IsEnumerated(IAttributeClass* attributeClass)
+{
+    std::int32_t type = 0;
+    return attributeClass && attributeClass->GetValueType(&type) == sdkr::kOk && type == kValueEnumerated;
+}
+
+// The elements of a list of 8-bit or 16-bit codes, through a copy of the array; none for other lists.
+std::vector<std::uint64_t> ListCodes(const SDKArray* array)
+{
+    std::vector<std::uint64_t> codes;
+    if (!array || (array->elementType != kSDKAnyUInt8 && array->elementType != kSDKAnyUInt16))
+        return codes;
+    SDKArray* copy = nullptr;
+    if (SDKArrayCreate(&copy, array->elementType, array->elementSize, array->count, array->data) !=
+            sdkr::kOk ||
+        !copy)
+        return codes;
+    const bool wide = copy->elementType == kSDKAnyUInt16;
+    if (copy->data && copy->elementSize == (wide ? 2u : 1u)) {
+        for (std::uint32_t i = 0; i < copy->count; ++i) {
+            if (wide) {
+                std::uint16_t e = 0;
+                std::memcpy(&e, copy->data + 2 * i, 2);
+                codes.push_back(e);
+            } else {
+                codes.push_back(copy->data[i]);
+            }
+        }
+    }
+    SDKArrayDelete(copy);
+    return codes;
+}
+
+} // namespace
+
+bool FormatAttributeValue(IAttribute* attribute, IClass* attributeClass, Attribute* record)
+{
+    if (!attribute || !record)
         return false;
     sdk::SDKAnyHandler value;
     if (attribute->GetValue(value.Get()) != sdkr::kOk)
         return false;
-    const SDKAny v = *value.GetConst();
+    SDKAny& v = *value.Get();
     std::wostringstream out;
+    const auto widenUnsigned = [&v](std::uint64_t n) {
+        v.type = kSDKAnyUInt64;
+        v.value.i64 = static_cast<std::int64_t>(n);
+        return n;
+    };
+    const auto widenSigned = [&v](std::int64_t n) {
+        v.type = kSDKAnyInt64;
+        v.value.i64 = n;
+        return n;
+    };
     switch (v.type) {
     case kSDKAnyNull:
         out << L"Undefined";
         break;
     case kSDKAnyUInt8:
-        out << static_cast<unsigned>(static_cast<std::uint8_t>(v.value.i8));
-        break;
     case kSDKAnyUInt16:
-        out << static_cast<std::uint16_t>(v.value.i16);
-        break;
     case kSDKAnyUInt32:
-        out << static_cast<std::uint32_t>(v.value.i32);
+    case kSDKAnyUInt64: {
+        const std::uint64_t n =
+            widenUnsigned(v.type == kSDKAnyUInt8    ? std::uint64_t{v.value.bytes[0]}
+                          : v.type == kSDKAnyUInt16 ? std::uint64_t{static_cast<std::uint16_t>(v.value.i16)}
+                          : v.type == kSDKAnyUInt32 ? std::uint64_t{static_cast<std::uint32_t>(v.value.i32)}
+                                                    : static_cast<std::uint64_t>(v.value.i64));
+        const SDKRefPtr<IAttributeClass> enumeration = sdk::QueryAttributeClass(attributeClass);
+        const std::wstring name = IsEnumerated(enumeration.Get()) ? ListedName(enumeration.Get(), n) : L"";
+        if (name.empty())
+            out << n;
+        else
+            out << name;
         break;
-    case kSDKAnyUInt64:
-        out << static_cast<std::uint64_t>(v.value.i64);
-        break;
+    }
     case kSDKAnyInt8:
-        out << static_cast<int>(v.value.i8);
-        break;
     case kSDKAnyInt16:
-        out << v.value.i16;
-        break;
     case kSDKAnyInt32:
-        out << v.value.i32;
-        break;
     case kSDKAnyInt64:
-    case kSDKAnyLong:
-        out << v.value.i64;
+        out << widenSigned(v.type == kSDKAnyInt8    ? v.value.i8
+                           : v.type == kSDKAnyInt16 ? v.value.i16
+                           : v.type == kSDKAnyInt32 ? v.value.i32
+                                                    : v.value.i64);
         break;
     case kSDKAnyFloat:
         out << static_cast<double>(v.value.f32);
@@ -139,19 +200,34 @@ bool FormatAttributeValue(IAttribute* attribute, IClass* attributeClass, std::ws
     case kSDKAnyTime: {
         std::uint64_t flags = 0;
         attribute->GetValueFlags(&flags);
-        SDKAny copy = v;
-        copy.type = kSDKAnyTime;
-        out << sdk::SDKTimeToText(copy, flags);
+        out << sdk::SDKTimeToText(v, flags);
         break;
     }
     case kSDKAnyString:
         out << sdk::AnyToWString(v);
         break;
+    case kSDKAnyArray: {
+        const std::vector<std::uint64_t> codes = ListCodes(v.value.array);
+        const SDKRefPtr<IAttributeClass> list = sdk::QueryAttributeClass(attributeClass);
+        if (!list.Get())
+            break;
+        for (const std::uint64_t code : codes) {
+            if (!out.str().empty())
+                out << L", ";
+            const std::wstring name = ListedName(list.Get(), code & 0xFFFFFFFFu);
+            if (name.empty())
+                out << code;
+            else
+                out << name;
+        }
+        break;
+    }
     default:
         out << L"Unknown";
         break;
     }
-    *text = out.str();
+    record->text = out.str();
+    record->value.CopyFrom(v);
     return true;
 }
 
@@ -220,7 +296,7 @@ bool ReadFeature(IFeature* feature, Feature* out, BlobStore* files)
         if (feature->GetAttributes(attributes.Address()) == sdkr::kOk && attributes.Get()) {
             for (const std::int32_t code : ShownAttributeCodes()) {
                 if (code == kAttrType) {
-                    record.attributes.push_back({kAttrType, L"Type", record.name, {}});
+                    record.attributes.push_back({kAttrType, L"Type", record.name, {}, {}});
                     continue;
                 }
                 SDKRefPtr<IAttribute> attribute;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/sdk/GdbObjectID.h"
+#include "engine/sdk/SdkHolders.h"
 
 #include <cstdint>
 #include <map>
@@ -27,6 +28,7 @@ struct Attribute {
     std::wstring name; // catalogue name, or the code in decimal
     std::wstring text; // the value as shown
     std::vector<std::uint32_t> blobs; // PICREP, TXTDSC, NTXTDS: the named files' places in the file store
+    sdk::SDKAnyHandler value;         // as read; unsigned integers widened to tag 5, signed ones to tag 9
 };
 
 struct Feature {
@@ -73,9 +75,10 @@ const std::vector<std::int32_t>& ShownAttributeCodes();
 // With a store, the files its PICREP, TXTDSC and NTXTDS attributes name are read into it.
 bool ReadFeature(sdk::gdb::IFeature* feature, Feature* out, BlobStore* files = nullptr);
 
-// The display text of one attribute value; false when the value cannot be read.
+// Fills the record's text and value from one attribute; enumerated codes and lists of codes show the names
+// the attribute class lists for them. False (record untouched) when the value cannot be read.
 bool FormatAttributeValue(sdk::gdb::IAttribute* attribute, sdk::gdb::IClass* attributeClass,
-                          std::wstring* text);
+                          Attribute* record);
 
 // The lines of a notice's text file: its bytes up to the first NUL but never its last byte, split at line
 // feeds, each byte one character; a carriage return stays at the end of its line, a last piece after the

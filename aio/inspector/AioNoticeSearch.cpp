@@ -104,31 +104,41 @@ std::string NumberPart(IFeatureDataset* dataset, std::int32_t property, const ch
 
 std::string DatasetStatusLine(IFeatureDataset* dataset)
 {
-    try {
-        if (!dataset)
-            return "Empty dataset pointer";
-        sdk::SDKAnyHandler name;
-        if (dataset->GetProperty(kDatasetName, name.Get()) != sdkr::kOk)
-            return "Failed to get dataset name.";
-        SDKRefPtr<IWorkspace> workspace;
-        if (dataset->GetWorkspace(workspace.Address()) != sdkr::kOk || !workspace.Get())
-            return "Failed to get the workspace.";
-        SDKRefPtr<IClassCatalog> catalog;
-        if (workspace->GetClassCatalog(nullptr, catalog.Address()) != sdkr::kOk || !catalog.Get())
-            return "Failed to get a feature catalog.";
-        const std::string cell = sdk::NarrowString(sdk::AnyToWString(*name.GetConst()));
-        return PrintfText("%s (%s, %s, %s, %s)", cell.c_str(),
-                          NumberPart(dataset, kDatasetEdition, "Edition").c_str(),
-                          NumberPart(dataset, kDatasetUpdate, "Update").c_str(),
-                          DatePart(dataset, kDatasetIssueDate, "Issued").c_str(),
-                          DatePart(dataset, kDatasetUpdateDate, "Updated").c_str());
-    } catch (...) {
-        return "Unhandled exception occurred";
-    }
+    if (!dataset)
+        return "Empty dataset pointer";
+    sdk::SDKAnyHandler name;
+    if (dataset->GetProperty(kFeatureDatasetName, name.Get()) != sdkr::kOk)
+        return "Failed to get dataset name.";
+    SDKRefPtr<IWorkspace> workspace;
+    if (dataset->GetWorkspace(workspace.Address()) != sdkr::kOk || !workspace.Get())
+        return "Failed to get the workspace.";
+    std::int32_t productSpecification = 0;
+    if (ReadDatasetInt(dataset, kFeatureDatasetProductSpec, &productSpecification) != sdkr::kOk)
+        return "Failed to get dataset prsp.";
+    // Both catalogues are opened only to show that the dataset can be interpreted.
+    SDKRefPtr<IClassCatalog> catalog;
+    if (workspace->GetFeatureCatalog(productSpecification, catalog.Address()) != sdkr::kOk || !catalog.Get())
+        return "Failed to get a feature catalog.";
+    SDKRefPtr<IWorkspaceFactory> factory;
+    if (workspace->GetWorkspaceFactory(factory.Address()) != sdkr::kOk || !factory.Get())
+        return "Failed to get the workspace factory.";
+    const auto util = sdk::QueryWorkspaceFactoryUtil(factory);
+    if (!util.Get())
+        return "Failed to get the workspace factory utils.";
+    SDKRefPtr<ICatalog> producers;
+    if (util->OpenProducerCodesCatalog(0, producers.Address()) != sdkr::kOk || !producers.Get())
+        return "Failed to open data producer codes catalog.";
+    const std::string cell = sdk::NarrowString(sdk::AnyToWString(*name.GetConst()));
+    return PrintfText("%s (%s, %s, %s, %s)", cell.c_str(),
+                      NumberPart(dataset, kFeatureDatasetEdition, "Edition").c_str(),
+                      NumberPart(dataset, kFeatureDatasetUpdate, "Update").c_str(),
+                      DatePart(dataset, kFeatureDatasetIssueDate, "Issued").c_str(),
+                      DatePart(dataset, kFeatureDatasetUpdateDate, "Updated").c_str());
 }
 
 // Each feature dataset of the overlay in turn; stops at the first dataset without feature access.
-bool ForEachDataset(const std::function<void(IFeatureDataset*)>& visit, std::vector<std::string>* lines)
+bool ForEachDataset(const std::function<void(const SDKRefPtr<IFeatureDataset>&)>& visit,
+                    std::vector<std::string>* lines)
 {
     SDKRefPtr<IWorkspace> workspace;
     SDKRefPtr<IEnumDataset> datasets;
@@ -154,7 +164,7 @@ bool ForEachDataset(const std::function<void(IFeatureDataset*)>& visit, std::vec
                 lines->push_back("AIO dataset is not a feature dataset");
             return true;
         }
-        visit(features.Get());
+        visit(features);
     }
 }
 
@@ -223,16 +233,28 @@ void GeoRectCentre(double west, double south, double east, double north, double*
 std::vector<std::string> AIOStatusLines()
 {
     std::vector<std::string> lines;
-    ForEachDataset([&lines](IFeatureDataset* d) { lines.push_back(DatasetStatusLine(d)); }, &lines);
+    ForEachDataset([&lines](const SDKRefPtr<IFeatureDataset>& d) { AddDatasetStatusLine(d, &lines); },
+                   &lines);
     return lines;
+}
+
+void AddDatasetStatusLine(const SDKRefPtr<IFeatureDataset>& dataset, std::vector<std::string>* lines)
+{
+    if (!lines)
+        return;
+    try {
+        lines->push_back(DatasetStatusLine(dataset.Get()));
+    } catch (...) {
+        lines->push_back("Unhandled exception occurred");
+    }
 }
 
 std::vector<SDKRefPtr<IFeature>> AllAIOFeatures()
 {
     std::vector<SDKRefPtr<IFeature>> all;
     ForEachDataset(
-        [&all](IFeatureDataset* d) {
-            ForEachFeature(d, [&all](const SDKRefPtr<IFeature>& f) {
+        [&all](const SDKRefPtr<IFeatureDataset>& d) {
+            ForEachFeature(d.Get(), [&all](const SDKRefPtr<IFeature>& f) {
                 std::int32_t code = 0;
                 if (f->GetClassCode(&code) == sdkr::kOk && code >= kAIOClassNoInformation &&
                     code <= kAIOClassPreliminary)
@@ -283,9 +305,9 @@ bool FindNotice(const std::string& text, bool showT, bool showP, bool showEP, Fo
     };
     try {
         ForEachDataset(
-            [&](IFeatureDataset* d) {
+            [&](const SDKRefPtr<IFeatureDataset>& d) {
                 if (!found)
-                    ForEachFeature(d, candidate);
+                    ForEachFeature(d.Get(), candidate);
             },
             nullptr);
     } catch (...) {

@@ -13,6 +13,9 @@ namespace ostrel::aio_info {
 // The lines of the status page: a reason when the overlay cannot be read, else a heading and one line per
 // dataset ("name (Edition: 1, Update: 0, Issued: 1.12.2026, Updated: 1.12.2026)").
 std::vector<std::string> AIOStatusLines();
+// Appends one dataset's status line, or the reason it cannot be given, to `lines`.
+void AddDatasetStatusLine(const sdk::SDKRefPtr<sdk::gdb::IFeatureDataset>& dataset,
+                          std::vector<std::string>* lines);
 
 // Every notice (N.I., T and P classes) of the overlay's datasets, in dataset and feature order; empty
 // without an overlay.

@@ -265,6 +265,20 @@ SDKResult ITexture::SetUp(const QImage& image)
     return image_.isNull() ? sdkr::kNoMemory : sdkr::kOk;
 }
 
+SDKResult ITexture::SetUp(std::uint32_t width, std::uint32_t height, std::int32_t format,
+                          std::uint32_t stride, std::int32_t flags, const SDKArray& pixels)
+{
+    if (width == 0 || height == 0 || format != kPixelsBgra32 || flags != 1 || stride < 4ull * width ||
+        stride > 0x7FFFFFFFu || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu ||
+        pixels.elementType != kSDKAnyUInt8 || pixels.elementSize != 1 || !pixels.data ||
+        pixels.count < std::uint64_t{stride} * height)
+        return sdkr::kWrongArgument;
+    // Opaque pictures read the same as premultiplied ones.
+    const QImage view(pixels.data, static_cast<int>(width), static_cast<int>(height),
+                      static_cast<qsizetype>(stride), QImage::Format_ARGB32_Premultiplied);
+    return SetUp(view);
+}
+
 SDKResult ITexture::ReadPixels(QPainter* target) const
 {
     if (!target || !target->isActive())

@@ -126,6 +126,11 @@ public:
     static constexpr const char* kInterfaceName = "ITexture";
     // Takes a copy of `image`.
     SDKResult SetUp(const QImage& image);
+    // Takes a copy of pixels in memory: `pixels` holds stride * height bytes (elements of type 2); format
+    // kPixelsBgra32 only; flags 1.
+    static constexpr std::int32_t kPixelsBgra32 = 2;
+    SDKResult SetUp(std::uint32_t width, std::uint32_t height, std::int32_t format, std::uint32_t stride,
+                    std::int32_t flags, const SDKArray& pixels);
     // Writes the texture's pixels into `target` (a picture of the same size) through its painter.
     SDKResult ReadPixels(QPainter* target) const;
     QImage& Image() { return image_; }

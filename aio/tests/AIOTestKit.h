@@ -21,10 +21,11 @@ protected:
     void TearDown() override { sdkVersions.SdkVersionCode = savedSdkVersion_; }
 
     // Builds the overlay set into the installed "AIO" database.
-    void InstallOverlay()
+    void InstallOverlay(const overlayset::SetOptions& options = {})
     {
         std::string error;
-        ASSERT_TRUE(overlayset::GenerateOverlaySet(home_.file("source").toStdString(), &error)) << error;
+        ASSERT_TRUE(overlayset::GenerateOverlaySet(home_.file("source").toStdString(), &error, options))
+            << error;
         auto builder = senctest::MakeBuilder();
         ASSERT_EQ(senctest::BuildOnThread(builder.Get(), home_.file("source"), "AIO"), 0);
     }

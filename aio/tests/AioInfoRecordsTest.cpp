@@ -18,7 +18,7 @@ Feature Named(std::int32_t code, const wchar_t* name)
     Feature f;
     f.code = code;
     if (name) {
-        f.attributes.push_back({ostrel::kAttrOBJNAM, L"Object name", name, {}});
+        f.attributes.push_back({ostrel::kAttrOBJNAM, L"Object name", name, {}, {}});
         f.nameAttributeIndex = 0;
     }
     return f;

@@ -166,6 +166,8 @@ void AddNotices(CellContent& cell, const char* objectClass, const std::vector<Ex
         std::vector<ChartAttribute> attributes{{"OBJNAM", n.name}};
         if (!n.cells.empty())
             attributes.push_back({"ENCAFF", n.cells});
+        for (const auto& [acronym, value] : n.attributes)
+            attributes.push_back({acronym, value});
         cell.objects.push_back(Area(objectClass, {n.west, n.south, n.east, n.north}, std::move(attributes)));
     }
 }

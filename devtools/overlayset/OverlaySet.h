@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace overlayset {
@@ -25,6 +26,7 @@ inline constexpr const char* kDataServerCode = "XX";
 struct ExtraNotice {
     std::string objectClass, name, cells;
     double west = 0, south = 0, east = 0, north = 0;
+    std::vector<std::pair<std::string, std::string>> attributes; // further attributes: acronym, value text
 };
 
 // A cell's signature file: its name beside the cell and its bytes; an empty name leaves the cell unsigned.

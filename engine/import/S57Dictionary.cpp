@@ -301,6 +301,14 @@ std::string S57Dictionary::ValueText(std::int32_t attributeCode, std::int32_t va
     return it == values_.end() ? std::string() : it->second;
 }
 
+std::vector<std::int32_t> S57Dictionary::AgencyCodes() const
+{
+    std::vector<std::int32_t> codes;
+    for (const auto& [code, agency] : agencies_)
+        codes.push_back(code);
+    return codes;
+}
+
 const S57AgencyInfo* S57Dictionary::AgencyByCode(std::int32_t code) const
 {
     auto it = agencies_.find(code);

@@ -61,6 +61,7 @@ public:
     // Class codes in ascending order.
     std::vector<std::int32_t> ClassCodes() const;
     std::vector<std::int32_t> AttributeCodes() const;
+    std::vector<std::int32_t> AgencyCodes() const;
 
     // Lines of an object class catalogue (GDAL's format) for the engine's own classes that GDAL's does not
     // hold, so that the S-57 driver can read cells that carry them.

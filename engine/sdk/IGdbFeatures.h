@@ -11,8 +11,9 @@ namespace sdk::gdb {
 class IFeatureDataset;
 class IWorkspace;
 
-// One S-57 attribute of a feature. Values: texts (tag 14; lists as comma-separated texts), integers
-// (tag 8), floats (tag 11), dates (tag 13, with part flags).
+// One S-57 attribute of a feature. Values: texts (tag 14), enumerated codes (tag 3), lists of enumerated
+// codes (tag 16, an array of 16-bit elements), integers (tag 8), floats (tag 11), dates (tag 13, with part
+// flags).
 class IAttribute : public ISDKComponent {
 public:
     static constexpr const char* kInterfaceName = "IAttribute";
@@ -67,13 +68,33 @@ protected:
     ~IEnumFeature() = default;
 };
 
-// Dataset properties.
+// Properties of a dataset's catalogue entry.
 enum DatasetProperty : std::int32_t {
     kDatasetName = 3,        // text: the cell name
     kDatasetEdition = 8,     // unsigned 32-bit
     kDatasetUpdate = 9,      // unsigned 32-bit
     kDatasetIssueDate = 10,  // SDK time
     kDatasetUpdateDate = 11, // SDK time of the latest applied update; the issue date without updates
+};
+
+// Properties of a feature dataset.
+enum FeatureDatasetProperty : std::int32_t {
+    kFeatureDatasetName = 3,         // text: the cell name
+    kFeatureDatasetEdition = 6,      // unsigned 16-bit
+    kFeatureDatasetUpdate = 7,       // unsigned 16-bit
+    kFeatureDatasetUpdateDate = 8,   // SDK time of the latest applied update; the issue date without updates
+    kFeatureDatasetIssueDate = 9,    // SDK time
+    kFeatureDatasetProductSpec = 11, // signed 32-bit: the product specification the cell is encoded to
+};
+// Product specifications.
+enum : std::int32_t {
+    kProductSpecS57 = 1,
+};
+// Properties of an entry of the data producer codes catalogue.
+enum ProducerCodeProperty : std::int32_t {
+    kProducerCode = 0,  // unsigned 32-bit: the agency code
+    kProducerToken = 1, // text: the two-letter producer code
+    kProducerName = 2,  // text
 };
 
 class IDataset : public ISDKComponent {
@@ -185,12 +206,34 @@ protected:
     ~IClass() = default;
 };
 
-// The attribute side of a class of kind kAttributeClass: the value type letter of the S-57 catalogue.
+// One catalogue entry of an enumerated or list attribute: property kClassName is the value's name.
+class IClassListedValue : public ISDKComponent {
+public:
+    static constexpr const char* kInterfaceName = "IClassListedValue";
+    virtual SDKResult GetProperty(std::int32_t index, SDKAny* value) = 0;
+
+protected:
+    ~IClassListedValue() = default;
+};
+
+// Value types of an attribute class, from the S-57 catalogue's type letters.
+enum AttributeValueType : std::int32_t {
+    kValueInteger = 1,    // I
+    kValueEnumerated = 2, // E
+    kValueList = 3,       // L: a list of enumerated codes
+    kValueFloat = 4,      // F
+    kValueCodedText = 5,  // A
+    kValueFreeText = 6,   // S
+    kValueDate = 7,       // D
+};
+
+// The attribute side of a class of kind kAttributeClass.
 class IAttributeClass : public ISDKComponent {
 public:
     static constexpr const char* kInterfaceName = "IAttributeClass";
-    // 'E' enumeration, 'L' list, 'F' float, 'I' integer, 'A' coded text, 'S' free text.
-    virtual SDKResult GetValueType(char* type) = 0;
+    virtual SDKResult GetValueType(std::int32_t* type) = 0;
+    // The catalogue entry of one code of an enumerated or list attribute; kNotFound when it has none.
+    virtual SDKResult GetListedValue(std::uint64_t code, IClassListedValue** value) = 0;
 
 protected:
     ~IAttributeClass() = default;

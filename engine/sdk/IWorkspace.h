@@ -61,6 +61,9 @@ public:
     virtual SDKResult GetCatalog(std::int32_t kind, ICatalog** catalog) = 0;
     // The feature catalogue of a product standard ("S-57"; null or empty: the workspace's own).
     virtual SDKResult GetClassCatalog(const SDKString* productStandard, IClassCatalog** catalog) = 0;
+    // The feature catalogue of a product specification (kFeatureDatasetProductSpec); kNotFound for one the
+    // workspace cannot interpret.
+    virtual SDKResult GetFeatureCatalog(std::int32_t productSpecification, IClassCatalog** catalog) = 0;
     // A file kept with the database (a notice's text or picture) by its exact name. kNotFound when the
     // database has no such file.
     virtual SDKResult GetDatasetByName(const SDKString* name, IDataset** dataset) = 0;
@@ -108,6 +111,9 @@ public:
     virtual SDKResult NewRectangle(std::int32_t south, std::int32_t west, std::int32_t north, std::int32_t east,
                                    geometry::IGeometry** rectangle) = 0;
     virtual SDKResult NewQueryParameters(IQueryParameters** parameters) = 0;
+    // The data producer codes catalogue (entries as ProducerCodeProperty, option 1 lists them); option 0.
+    // kNotFound when the producer list is not installed.
+    virtual SDKResult OpenProducerCodesCatalog(std::int32_t option, ICatalog** catalog) = 0;
 
 protected:
     ~IWorkspaceFactoryUtil() = default;

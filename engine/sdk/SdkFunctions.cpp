@@ -90,6 +90,40 @@ SDKResult SDKStringDelete(SDKString* s)
     return sdkr::kOk;
 }
 
+SDKResult SDKArrayCreate(SDKArray** array, std::uint16_t elementType, std::uint32_t elementSize,
+                         std::uint32_t count, const void* bytes)
+{
+    if (!array)
+        return sdkr::kNullPointer;
+    *array = nullptr;
+    if (elementSize == 0 || (count != 0 && elementSize > 0xFFFFFFFFu / count))
+        return sdkr::kWrongArgument;
+    const std::size_t size = std::size_t{elementSize} * count;
+    auto* made = new (std::nothrow) SDKArray{elementType, elementSize, count, nullptr};
+    if (!made)
+        return sdkr::kNoMemory;
+    if (size > 0) {
+        made->data = new (std::nothrow) unsigned char[size]();
+        if (!made->data) {
+            delete made;
+            return sdkr::kNoMemory;
+        }
+        if (bytes)
+            std::memcpy(made->data, bytes, size);
+    }
+    *array = made;
+    return sdkr::kOk;
+}
+
+SDKResult SDKArrayDelete(SDKArray* array)
+{
+    if (!array)
+        return sdkr::kNullPointer;
+    delete[] array->data;
+    delete array;
+    return sdkr::kOk;
+}
+
 SDKResult SDKAnyInit(SDKAny* a)
 {
     if (!a)
@@ -121,6 +155,8 @@ SDKResult SDKAnyClear(SDKAny* a)
         SDKStringDelete(a->value.str);
         delete a->value.str;
     }
+    if (a->type == kSDKAnyArray && a->value.array)
+        SDKArrayDelete(a->value.array);
     return SDKAnyInit(a);
 }
 

@@ -21,6 +21,11 @@ SDKResult SDKStringCreateW(SDKString* s, const wchar_t* text, std::int32_t lengt
 SDKResult SDKStringDuplicate(SDKString* to, const SDKString* from);
 SDKResult SDKStringDelete(SDKString* s);
 
+// A new array of `count` elements of `elementSize` bytes, copied from `bytes` (null: zeroes), into *array.
+SDKResult SDKArrayCreate(SDKArray** array, std::uint16_t elementType, std::uint32_t elementSize,
+                         std::uint32_t count, const void* bytes);
+SDKResult SDKArrayDelete(SDKArray* array);
+
 SDKResult SDKAnyInit(SDKAny* a);
 // Makes the variant a string variant owning a new empty SDKString.
 SDKResult SDKAnyInitString(SDKAny* a);

@@ -76,6 +76,51 @@ SDKAnyHandler SDKAnyHandler::FromWide(const std::wstring& text)
 
 SDKAnyHandler::SDKAnyHandler(SDKAnyHandler&& o) noexcept : a_(o.a_) { SDKAnyInit(&o.a_); }
 
+SDKAnyHandler::SDKAnyHandler(const SDKAnyHandler& o) : SDKAnyHandler()
+{
+    CopyFrom(o.a_);
+}
+
+SDKAnyHandler& SDKAnyHandler::operator=(const SDKAnyHandler& o)
+{
+    if (this != &o)
+        CopyFrom(o.a_);
+    return *this;
+}
+
+SDKResult SDKAnyHandler::CopyFrom(const SDKAny& from)
+{
+    if (&from == &a_)
+        return sdkr::kOk;
+    SDKAnyClear(&a_);
+    if (from.type == kSDKAnyString) {
+        if (const SDKResult r = SDKAnyInitString(&a_); r != sdkr::kOk)
+            return r;
+        if (!from.value.str)
+            return sdkr::kOk;
+        if (const SDKResult r = SDKStringDuplicate(a_.value.str, from.value.str); r != sdkr::kOk) {
+            SDKAnyClear(&a_);
+            return r;
+        }
+        return sdkr::kOk;
+    }
+    if (from.type == kSDKAnyArray) {
+        SDKArray* copy = nullptr;
+        const SDKArray* src = from.value.array;
+        if (src) {
+            if (const SDKResult r =
+                    SDKArrayCreate(&copy, src->elementType, src->elementSize, src->count, src->data);
+                r != sdkr::kOk)
+                return r;
+        }
+        a_.type = kSDKAnyArray;
+        a_.value.array = copy;
+        return sdkr::kOk;
+    }
+    a_ = from;
+    return sdkr::kOk;
+}
+
 SDKAnyHandler::~SDKAnyHandler() { SDKAnyClear(&a_); }
 
 void SDKAnyHandler::Clear() { SDKAnyClear(&a_); }

@@ -43,11 +43,14 @@ public:
     explicit SDKAnyHandler(const std::string& text);
     static SDKAnyHandler FromWide(const std::wstring& text);
     SDKAnyHandler(SDKAnyHandler&& o) noexcept;
-    SDKAnyHandler(const SDKAnyHandler&) = delete;
-    SDKAnyHandler& operator=(const SDKAnyHandler&) = delete;
+    // Copies own their own string or array.
+    SDKAnyHandler(const SDKAnyHandler& o);
+    SDKAnyHandler& operator=(const SDKAnyHandler& o);
     ~SDKAnyHandler();
 
     SDKAny* Get() { return &a_; }
+    // Replaces the value with a copy of `from`; empty when the copy fails.
+    SDKResult CopyFrom(const SDKAny& from);
     const SDKAny* GetConst() const { return &a_; }
     void Clear();
     SDKResult ChangeType(std::uint16_t type);

@@ -83,11 +83,20 @@ enum SDKAnyType : std::uint16_t {
     kSDKAnyBool = 12,   // one byte
     kSDKAnyTime = 13,   // an SDKTime
     kSDKAnyString = 14, // the value holds a pointer to an SDKString the variant owns
-    kSDKAnyArray = 16,  // an SDK array; our SDK hands out none (list values come as texts)
+    kSDKAnyArray = 16,  // the value holds a pointer to an SDKArray the variant owns
     kSDKAnyLong = 19,   // 64-bit integer
 };
 
 #pragma pack(push, 1)
+// One-dimensional array record: element type (a variant type code), element size in bytes, element count and
+// the elements, owned by the record once created.
+struct SDKArray {
+    std::uint16_t elementType;
+    std::uint32_t elementSize;
+    std::uint32_t count;
+    unsigned char* data;
+};
+
 // Variant record: a type code and 8 bytes of value.
 struct SDKAny {
     std::uint16_t type;
@@ -100,6 +109,7 @@ struct SDKAny {
         double f64;
         bool b;
         SDKString* str;
+        SDKArray* array;
         unsigned char bytes[8];
     } value;
 };

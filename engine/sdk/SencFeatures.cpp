@@ -77,24 +77,56 @@ SDKResult DatasetProperty(const ce::DatasetRow& d, std::int32_t index, SDKAny* v
     }
 }
 
-// Lists come as their values separated by commas.
-std::string ListText(const Variant& v)
+SDKResult FeatureDatasetProperty(const ce::DatasetRow& d, std::int32_t index, SDKAny* value)
 {
-    std::string out;
+    if (!value)
+        return sdkr::kNullPointer;
+    switch (index) {
+    case kFeatureDatasetName:
+        return SetText(value, d.cell);
+    case kFeatureDatasetEdition:
+        SetNumber(value, kSDKAnyUInt16, static_cast<std::uint16_t>(d.edition));
+        return sdkr::kOk;
+    case kFeatureDatasetUpdate:
+        SetNumber(value, kSDKAnyUInt16, static_cast<std::uint16_t>(d.updateNumber));
+        return sdkr::kOk;
+    case kFeatureDatasetIssueDate:
+        return DatasetProperty(d, kDatasetIssueDate, value);
+    case kFeatureDatasetUpdateDate:
+        return DatasetProperty(d, kDatasetUpdateDate, value);
+    case kFeatureDatasetProductSpec:
+        SetNumber(value, kSDKAnyInt32, kProductSpecS57);
+        return sdkr::kOk;
+    default:
+        SDKAnyClear(value);
+        return sdkr::kOutOfRange;
+    }
+}
+
+// A list of enumerated codes as an array of unsigned 16-bit elements; empty for a list that holds no numbers.
+SDKResult SetList(SDKAny* value, const Variant& v)
+{
+    std::vector<std::uint16_t> codes;
     SAFEARRAY* a = v.parray;
     std::int32_t lo = 0, hi = -1;
-    if (!a || SafeArrayGetLBound(a, 1, &lo) < 0 || SafeArrayGetUBound(a, 1, &hi) < 0)
-        return out;
-    for (std::int32_t i = lo; i <= hi; ++i) {
-        Variant e;
-        e.vt = static_cast<VARTYPE>(v.vt & ~VT_ARRAY);
-        if (e.vt == VT_BSTR || e.vt == VT_VARIANT || SafeArrayGetElement(a, &i, &e.llVal) < 0)
-            break; // lists hold numbers only
-        if (!out.empty())
-            out += ',';
-        out += std::to_string(e.ToInt64());
+    if (a && SafeArrayGetLBound(a, 1, &lo) >= 0 && SafeArrayGetUBound(a, 1, &hi) >= 0) {
+        for (std::int32_t i = lo; i <= hi; ++i) {
+            Variant e;
+            e.vt = static_cast<VARTYPE>(v.vt & ~VT_ARRAY);
+            if (e.vt == VT_BSTR || e.vt == VT_VARIANT || SafeArrayGetElement(a, &i, &e.llVal) < 0)
+                break; // lists hold numbers only
+            codes.push_back(static_cast<std::uint16_t>(e.ToInt64()));
+        }
     }
-    return out;
+    SDKArray* array = nullptr;
+    if (const SDKResult r = SDKArrayCreate(&array, kSDKAnyUInt16, sizeof(std::uint16_t),
+                                           static_cast<std::uint32_t>(codes.size()), codes.data());
+        r != sdkr::kOk)
+        return r;
+    SDKAnyClear(value);
+    value->type = kSDKAnyArray;
+    value->value.array = array;
+    return sdkr::kOk;
 }
 
 class Attribute : public sdk::ComponentImpl<IAttribute> {
@@ -114,13 +146,16 @@ public:
         SDKAnyClear(value);
         const Variant& v = a_.value;
         if (v.IsArray())
-            return SetText(value, ListText(v));
+            return SetList(value, v);
         switch (v.vt) {
         case VT_EMPTY: return sdkr::kOk;
         case VT_NULL: value->type = kSDKAnyNull; return sdkr::kOk;
         case VT_BSTR: return SetText16(value, v.bstrVal);
         case VT_R4:
         case VT_R8: SetNumber(value, kSDKAnyDouble, v.ToDouble()); return sdkr::kOk;
+        case VT_I2: // enumerated codes
+            SetNumber(value, kSDKAnyUInt16, static_cast<std::uint16_t>(v.ToInt64()));
+            return sdkr::kOk;
         case VT_DATE: {
             const double ms = (v.date - kOleEpochDays) * 86400000.0;
             const double kept = !(ms == ms) ? 0.0 : ms < -9e15 ? -9e15 : ms > 9e15 ? 9e15 : ms;
@@ -292,7 +327,10 @@ public:
         *id = static_cast<std::uint32_t>(row_.id);
         return sdkr::kOk;
     }
-    SDKResult GetProperty(std::int32_t index, SDKAny* value) override { return DatasetProperty(row_, index, value); }
+    SDKResult GetProperty(std::int32_t index, SDKAny* value) override
+    {
+        return FeatureDatasetProperty(row_, index, value);
+    }
     SDKResult GetContent(const std::uint8_t**, std::uint32_t*) override { return sdkr::kNotSupported; }
     SDKResult GetEnvelope(sdk::geometry::IEnvelope** envelope) override
     {
@@ -411,10 +449,49 @@ private:
     StoreSP store_;
 };
 
+class ListedValue : public sdk::ComponentImpl<IClassListedValue> {
+public:
+    explicit ListedValue(std::string name) : name_(std::move(name)) {}
+    SDKResult GetProperty(std::int32_t index, SDKAny* value) override
+    {
+        if (!value)
+            return sdkr::kNullPointer;
+        if (index == kClassName)
+            return SetText(value, name_);
+        SDKAnyClear(value);
+        return sdkr::kOutOfRange;
+    }
+
+private:
+    std::string name_;
+};
+
+std::int32_t ValueTypeOf(char letter)
+{
+    switch (letter) {
+    case 'I':
+        return kValueInteger;
+    case 'E':
+        return kValueEnumerated;
+    case 'L':
+        return kValueList;
+    case 'F':
+        return kValueFloat;
+    case 'A':
+        return kValueCodedText;
+    case 'S':
+        return kValueFreeText;
+    case 'D':
+        return kValueDate;
+    default:
+        return 0;
+    }
+}
+
 class S57Class : public sdk::ComponentImpl<IClass, IAttributeClass> {
 public:
-    S57Class(std::string acronym, std::string name, char type)
-        : acronym_(std::move(acronym)), name_(std::move(name)), type_(type)
+    S57Class(std::int32_t code, std::string acronym, std::string name, char type)
+        : code_(code), acronym_(std::move(acronym)), name_(std::move(name)), type_(type)
     {
     }
     SDKResult GetProperty(std::int32_t index, SDKAny* value) override
@@ -428,15 +505,30 @@ public:
         SDKAnyClear(value);
         return sdkr::kOutOfRange;
     }
-    SDKResult GetValueType(char* type) override
+    SDKResult GetValueType(std::int32_t* type) override
     {
         if (!type)
             return sdkr::kNullPointer;
-        *type = type_;
-        return type_ ? sdkr::kOk : sdkr::kNotImplemented;
+        *type = ValueTypeOf(type_);
+        return *type ? sdkr::kOk : sdkr::kNotImplemented;
+    }
+    SDKResult GetListedValue(std::uint64_t code, IClassListedValue** value) override
+    {
+        if (!value)
+            return sdkr::kNullPointer;
+        *value = nullptr;
+        if ((type_ != 'E' && type_ != 'L') || code > 0x7FFFFFFF)
+            return sdkr::kNotFound;
+        // The catalogue's expected-input entries; a code it does not list has no entry.
+        const std::string name =
+            ce::S57Dictionary::Instance().ValueText(code_, static_cast<std::int32_t>(code));
+        if (name.empty())
+            return sdkr::kNotFound;
+        return sdk::HandOver(new ListedValue(name), value);
     }
 
 private:
+    std::int32_t code_;
     std::string acronym_, name_;
     char type_;
 };
@@ -452,16 +544,72 @@ public:
         S57Class* made = nullptr;
         if (kind == kObjectClass) {
             if (const ce::S57ClassInfo* c = d.ClassByCode(code))
-                made = new S57Class(c->acronym, c->name, 0);
+                made = new S57Class(code, c->acronym, c->name, 0);
         } else if (kind == kAttributeClass) {
             if (const ce::S57AttributeInfo* a = d.AttributeByCode(code))
-                made = new S57Class(a->acronym, a->name, a->type);
+                made = new S57Class(code, a->acronym, a->name, a->type);
         } else {
             return sdkr::kWrongArgument;
         }
         if (!made)
             return sdkr::kNotFound;
         return sdk::HandOver(static_cast<IClass*>(made), cls);
+    }
+};
+
+class ProducerEntry : public sdk::ComponentImpl<ICatalogEntry> {
+public:
+    explicit ProducerEntry(ce::S57AgencyInfo agency) : agency_(std::move(agency)) {}
+    SDKResult GetProperty(std::int32_t index, SDKAny* value) override
+    {
+        if (!value)
+            return sdkr::kNullPointer;
+        switch (index) {
+        case kProducerCode:
+            SetNumber(value, kSDKAnyUInt32, static_cast<std::uint32_t>(agency_.code));
+            return sdkr::kOk;
+        case kProducerToken:
+            return SetText(value, agency_.token);
+        case kProducerName:
+            return SetText(value, agency_.name);
+        default:
+            SDKAnyClear(value);
+            return sdkr::kOutOfRange;
+        }
+    }
+
+private:
+    ce::S57AgencyInfo agency_;
+};
+
+class ProducerEntries : public sdk::ComponentImpl<IEnumCatalogEntry> {
+public:
+    SDKResult Next(ICatalogEntry** entry) override
+    {
+        if (!entry)
+            return sdkr::kNullPointer;
+        *entry = nullptr;
+        const ce::S57Dictionary& d = ce::S57Dictionary::Instance();
+        const std::vector<std::int32_t> codes = d.AgencyCodes();
+        if (at_ >= codes.size())
+            return sdkr::kEndOfFile;
+        return sdk::HandOver(new ProducerEntry(*d.AgencyByCode(codes[at_++])), entry);
+    }
+
+private:
+    std::size_t at_ = 0;
+};
+
+class ProducerCatalog : public sdk::ComponentImpl<ICatalog> {
+public:
+    SDKResult GetEntries(std::int32_t option, IEnumCatalogEntry** entries) override
+    {
+        if (!entries)
+            return sdkr::kNullPointer;
+        *entries = nullptr;
+        if (option != 1)
+            return sdkr::kNotSupported;
+        return sdk::HandOver(new ProducerEntries, entries);
     }
 };
 
@@ -550,6 +698,16 @@ SDKResult NewS57ClassCatalog(IClassCatalog** out)
     if (!out)
         return sdkr::kNullPointer;
     return sdk::HandOver(new ClassCatalog, out);
+}
+
+SDKResult NewProducerCodesCatalog(ICatalog** out)
+{
+    if (!out)
+        return sdkr::kNullPointer;
+    *out = nullptr;
+    if (ce::S57Dictionary::Instance().AgencyCodes().empty())
+        return sdkr::kNotFound;
+    return sdk::HandOver(new ProducerCatalog, out);
 }
 
 SDKResult NewQueryParameters(IQueryParameters** out)

@@ -21,6 +21,8 @@ SDKResult EnumSencDatasets(const std::shared_ptr<ce::ChartStore>& store, sdk::gd
 SDKResult NewSencDatasetCatalog(const std::shared_ptr<ce::ChartStore>& store, sdk::gdb::ICatalog** out);
 // The S-57 object and attribute classes with their names.
 SDKResult NewS57ClassCatalog(sdk::gdb::IClassCatalog** out);
+// The producing agencies of the S-57 catalogue files; kNotFound when they are not installed.
+SDKResult NewProducerCodesCatalog(sdk::gdb::ICatalog** out);
 SDKResult NewQueryParameters(sdk::gdb::IQueryParameters** out);
 
 } // namespace chartsdk

@@ -132,6 +132,15 @@ public:
             return sdkr::kNotFound;
         return NewS57ClassCatalog(catalog);
     }
+    SDKResult GetFeatureCatalog(std::int32_t productSpecification, IClassCatalog** catalog) override
+    {
+        if (!catalog)
+            return sdkr::kNullPointer;
+        *catalog = nullptr;
+        if (productSpecification != kProductSpecS57)
+            return sdkr::kNotFound;
+        return NewS57ClassCatalog(catalog);
+    }
     SDKResult GetDatasetByName(const SDKString* name, IDataset** dataset) override
     {
         if (!name || !dataset)
@@ -320,6 +329,15 @@ public:
     SDKResult NewQueryParameters(IQueryParameters** parameters) override
     {
         return chartsdk::NewQueryParameters(parameters);
+    }
+    SDKResult OpenProducerCodesCatalog(std::int32_t option, ICatalog** catalog) override
+    {
+        if (!catalog)
+            return sdkr::kNullPointer;
+        *catalog = nullptr;
+        if (option != 0)
+            return sdkr::kWrongArgument;
+        return chartsdk::NewProducerCodesCatalog(catalog);
     }
 
 private:

@@ -28,10 +28,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
         overlayset::SetOptions options;
         options.notices = {
-            {"aiotmp", "T 90/26 Dateline works", "XX4DEMO1", 179.0, 10.0, -179.5, 10.5},
-            {"aiotmp", "T 91/26 (P) Buoy moved", "XX4DEMO1", 10.70, 58.86, 10.71, 58.865},
-            {"aiopre", "P 92/26 Shoal reported", "XX4DEMO1", 10.72, 58.86, 10.73, 58.865},
-            {"aiopre", "P 93/26 (EP) Depths", "XX4DEMO1", 10.70, 58.87, 10.71, 58.875},
+            {"aiotmp", "T 90/26 Dateline works", "XX4DEMO1", 179.0, 10.0, -179.5, 10.5, {}},
+            {"aiotmp", "T 91/26 (P) Buoy moved", "XX4DEMO1", 10.70, 58.86, 10.71, 58.865, {}},
+            {"aiopre", "P 92/26 Shoal reported", "XX4DEMO1", 10.72, 58.86, 10.73, 58.865, {}},
+            {"aiopre", "P 93/26 (EP) Depths", "XX4DEMO1", 10.70, 58.87, 10.71, 58.875, {}},
         };
         // Over the AVCS database, whose cells give the scale of a found notice.
         ASSERT_NO_FATAL_FAILURE(InstallOverlayOverAvcsDatabase(home, options));
