@@ -6,6 +6,7 @@
 #include "engine/ChartEngineIds.h"
 #include "engine/ICMCLStreamCalculator.h"
 #include "engine/ICMCLTidalHLW.h"
+#include "engine/controls/AppearanceFonts.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/win/Cp1252.h"
 
@@ -20,9 +21,15 @@ MapViewDatabaseSource MapManager::ViewSource(const TMapGeoDatabase& entry)
     return {entry.name, entry.database.Get(), entry.database2.Get(), entry.holder.Get(), entry.holdsEnc};
 }
 
+bool MapManager::ApplyFonts(QObject* control) const
+{
+    auto* appearance = dynamic_cast<IAppearanceFonts*>(control);
+    return appearance && appearance->SetFonts(fonts_[2], fonts_[1], fonts_[0]);
+}
+
 MapManager::MapManager(MapManagerEventCallback callback)
     : eventCallback_(callback), fonts_{QFont("Arial Narrow", 12, 400), QFont("Haettenschweiler", 16, 400),
-             QFont("Haettenschweiler", 18, 700)}
+                                       QFont("Haettenschweiler", 18, 700)}
 {
 }
 

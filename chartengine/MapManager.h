@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+class QObject;
+
 class MapView;
 struct MapViewDatabaseSource;
 struct TMapViewInitialValues;
@@ -142,6 +144,8 @@ public:
     {
         return SetViewPresentation(name, view);
     }
+    // Gives a control that shows chart texts the manager's three fonts; true when it took them.
+    bool ApplyFonts(QObject* control) const;
     // Stores the symbol size and gives every initialised view its libraries again, loaded in that size.
     int SetSymbolSize(int width, int height) override;
     std::int32_t SymbolWidth() const override { return symbolSize_[0]; }

@@ -94,6 +94,17 @@ TXObjectInspector::TXObjectInspector(QWidget* parent) : QTreeWidget(parent)
     });
 }
 
+bool TXObjectInspector::SetFonts(const QFont& heading, const QFont& caption, const QFont& text)
+{
+    header()->setFont(heading);
+    setFont(text);
+    objectFont_ = caption;
+    objectFontSet_ = true;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        topLevelItem(i)->setFont(0, caption);
+    return true;
+}
+
 HRESULT TXObjectInspector::PutProperty(std::int32_t n, const Variant& value)
 {
     switch (n) {
@@ -198,6 +209,8 @@ void TXObjectInspector::AddObject(const Shown& s)
     std::int32_t classCode = 0;
     s.object->GetClassCode(&classCode);
     auto* top = new QTreeWidgetItem(this);
+    if (objectFontSet_)
+        top->setFont(0, objectFont_);
     const std::string name = ClassName(d, classCode);
     top->setText(0, Text(name.empty() ? std::to_string(classCode) : name));
     top->setText(1, Text(ClassAcronym(d, classCode)));

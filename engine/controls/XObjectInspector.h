@@ -5,6 +5,7 @@
 
 #include "engine/IGeoDatabaseDictionary.h"
 #include "engine/IGeoObject.h"
+#include "engine/controls/AppearanceFonts.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 
@@ -23,7 +24,7 @@ enum : std::int32_t {
     kInspectorValueFormat = 12, // VT_BSTR: format of a value's meaning appended to it (" (%s)"), or empty
 };
 
-class TXObjectInspector : public QTreeWidget {
+class TXObjectInspector : public QTreeWidget, public IAppearanceFonts {
 public:
     explicit TXObjectInspector(QWidget* parent = nullptr);
 
@@ -34,6 +35,8 @@ public:
     // Loads the list: a one-dimensional byte array of records {database pointer, 16-byte identifier}; the
     // records' references stay the caller's. An empty value empties the list.
     HRESULT SetInfo(const Variant& objects);
+    // The attribute rows in the text font, each object's row in the caption font.
+    bool SetFonts(const QFont& heading, const QFont& caption, const QFont& text) override;
     // The object the operator selects, as its identifier text "{...}".
     std::function<void(const std::string& id)> OnSelectObject;
     // A double click on the row of a picture attribute (PICREP) whose file the database keeps with the
@@ -68,6 +71,8 @@ private:
     Variant properties_[kInspectorValueFormat + 1];
     bool single_ = false;
     std::string format_;
+    QFont objectFont_;
+    bool objectFontSet_ = false;
     std::string selectedId_;
     bool rebuilding_ = false;
     bool pressing_ = false;
