@@ -25,6 +25,8 @@ public:
     // Glyph group `group` in the current scheme's colours, and the scheme's cursors once.
     void SetUiPalette(int group);
     void ApplyUiColoursToPanels();
+    // The harbour-mode banner and its labels in the scheme's caution colours.
+    void ApplyHarbourLabelColours();
     // The day/dusk/night boxes' command; a sender is the box the operator used.
     void DaylightChange(QObject* sender);
 

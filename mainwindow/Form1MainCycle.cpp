@@ -2,6 +2,7 @@
 #include "alerts/AlarmManager.h"
 #include "chartengine/MapView.h"
 #include "chartlibrary/ChartDataState.h"
+#include "common/ScaleControls.h"
 #include "mainwindow/ChartDatabaseList.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/KeyHook.h"
@@ -20,6 +21,7 @@
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
+#include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
 #include "state/StartupState.h"
@@ -32,6 +34,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QListWidget>
+#include <QScreen>
 
 namespace {
 
@@ -68,6 +71,22 @@ void UpdateChartDataState(ShownCharts& shown)
     UpdatePaperChartAlert(AlarmMgr, state);
 }
 
+// The pointer stays 10 pixels off the right edge of the main window's screen (service work may use the
+// whole screen). A pointer on another screen is left alone.
+void GuardCursorEdge(const TForm1& form)
+{
+    if (ServiceMarkers.ServiceMode)
+        return;
+    const QScreen* screen = form.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QPoint at = QCursor::pos();
+    const int limit = area.left() + area.width() - 10;
+    if (at.x() > limit && area.contains(at))
+        QCursor::setPos(limit, at.y());
+}
+
 } // namespace
 
 DangerStep::Hooks MainWindowDangerHooks()
@@ -98,6 +117,13 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     MainCycleTargets targets;
     targets.mainView = g_map;
     targets.miniView = g_mini;
+    targets.guardCursorEdge = [form] { GuardCursorEdge(*form); };
+    targets.autoScaleStep = [form] {
+        // The radar modes fit the scale to the radar range once asked, while the chart follows the ship.
+        if (form->scaleState.AutoScaleRequest && form->scaleState.AutoScaleMode && form->AutoBtn &&
+            form->AutoBtn->isChecked())
+            form->ApplyScaleStep(false);
+    };
     targets.updateDangerObjects = TakeLookAheadResults;
     targets.updateAlarmState = [form] { form->UpdateAlarmState(); };
     targets.stepAlarmRelayBreak = [form] { form->alertPanel.alertRefresh.StepAlarmRelayBreak(); };

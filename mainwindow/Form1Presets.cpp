@@ -1,12 +1,12 @@
 // The chart presentation presets: the "Std" and "User" commands of the tool bars, the floating "Std" button
 // of a hidden top bar, and the chart page's preset buttons, presentation choice, symbol size and legend.
 // What the preset and presentation commands change is the display controller's.
-#include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/FilledPanel.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/Form1Handlers.h"
+#include "state/ChartLegendLink.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -169,19 +169,21 @@ void TForm1::udXfactChangingEx(QObject*, int position)
 
 void TForm1::btnLegendClick(QObject*)
 {
-    QWidget* legend = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Legend"))
-            legend = w;
-    if (!legend || legend->isHidden() || legend->property("refresh").toBool()) {
+    ChartLegendLink* legend = ChartLegend();
+    // The view's legend: opened, taken anew over a pick report's, or closed when it already shows.
+    if (!legend || legend->Window()->isHidden() || legend->PickReportMode()) {
         if (legend) {
-            legend->setProperty("refresh", false);
-            legend->show();
-            legend->raise();
+            const bool shown = !legend->Window()->isHidden();
+            legend->SetPickReportMode(false);
+            if (shown)
+                legend->Refresh();
+            else
+                legend->Window()->show();
+            legend->Window()->raise();
         }
         btnLegend->setChecked(true);
         return;
     }
-    legend->hide();
+    legend->Window()->hide();
     btnLegend->setChecked(false);
 }

@@ -50,6 +50,15 @@ void TForm1::UiColoursChanged()
     ManagerEvents.AlarmStatePending = true;
 }
 
+void ColourSchemeController::ApplyHarbourLabelColours()
+{
+    TForm1& f = form_;
+    auto child = [&f](const char* name) { return f.findChild<QWidget*>(QString::fromLatin1(name)); };
+    for (const char* name : {"AlarmOffHdr", "AlarmOffTxt", "AlarmOffTxt2", "AlarmOffTxt3"})
+        SetFontColour(child(name), UiColours.CautionPair.text);
+    SetPanelColours(f.AlarmOffPanel, UiColours.CautionPair.background, UiColours.CautionPair.text);
+}
+
 void ColourSchemeController::ApplyUiColoursToPanels()
 {
     TForm1& f = form_;
@@ -58,9 +67,8 @@ void ColourSchemeController::ApplyUiColoursToPanels()
     SetPanelColours(child("txAlarms"), UiColours.AlarmPair.background, UiColours.AlarmPair.text);
     SetPanelColours(child("txCautions"), UiColours.WarningPair.background, UiColours.WarningPair.text);
     SetPanelColours(child("txMessages"), UiColours.CautionPair.background, UiColours.CautionPair.text);
-    for (const char* name : {"AlarmOffHdr", "AlarmOffTxt", "AlarmOffTxt2", "AlarmOffTxt3"})
-        SetFontColour(child(name), UiColours.CautionPair.text);
-    for (const char* name : {"AlarmOffPanel", "WpErrPanel", "pnDR", "CheckPanel"})
+    ApplyHarbourLabelColours();
+    for (const char* name : {"WpErrPanel", "pnDR", "CheckPanel"})
         SetPanelColours(child(name), UiColours.CautionPair.background, UiColours.CautionPair.text);
     SetPanelColours(f.ServiceModePanel, UiColours.CautionPair.background, UiColours.CautionPair.text);
     SetPanelColours(child("pnBrgHint"), SystemColours[kColorInfoBk], SystemColours[kColorInfoText]);

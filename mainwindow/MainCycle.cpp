@@ -5,6 +5,7 @@
 #include "mainwindow/OwnShipUpdate.h"
 #include "overlays/ManagerEvents.h"
 #include "routes/RouteMonitoring.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorInput.h"
 #include "sensors/SerialPortTable.h"
@@ -37,10 +38,12 @@ void RunMainCycle(const MainCycleTargets& targets, OwnShipUpdateState& ownShipUp
     if (!startupState.FormsCreated)
         return;
 
+    Call(targets.guardCursorEdge);
     Take(ManagerEvents.DangerResultsPending, targets.updateDangerObjects);
     Take(ManagerEvents.AlarmStatePending, targets.updateAlarmState);
     Take(ChartRedraw.UiPaletteRefreshPending, targets.refreshUiPalette);
     Take(mainWindowState.ChartDatabaseListPending, targets.refreshChartDatabaseList);
+    Call(targets.autoScaleStep);
 
     RunChartRedrawSteps(targets.chart, targets.mainView);
 
@@ -62,4 +65,7 @@ void RunMainCycle(const MainCycleTargets& targets, OwnShipUpdateState& ownShipUp
     StepAlarmLinePulse();
     Call(targets.stepAlarmRelayBreak);
     Take(ManagerEvents.RadarOverlayOffPending, targets.switchRadarOverlayOff);
+    // The keyboards' other keys wait while an alert key press is held.
+    if (OperatorKeypad.AlertKeyHoldOff > 0)
+        --OperatorKeypad.AlertKeyHoldOff;
 }

@@ -15,9 +15,11 @@ struct OwnShipUpdateState;
 struct MainCycleTargets {
     MapView* mainView = nullptr;
     MapView* miniView = nullptr;
+    std::function<void()> guardCursorEdge;          // the pointer kept off the screen's right edge
     std::function<void()> updateDangerObjects;      // look-ahead results taken over
     std::function<void()> updateAlarmState;         // alert panel, counters, relay
     std::function<void()> refreshChartDatabaseList; // the chart-set list of the set-up tab
+    std::function<void()> autoScaleStep;            // the radar modes' automatic scale, when asked for
     std::function<void()> refreshUiPalette;         // the glyph groups in the new colour scheme
     ChartRedrawTargets chart;                       // finished drawings, repaint and overlay requests
     std::function<void()> startAuto;                // first complete start-up: automatic mode

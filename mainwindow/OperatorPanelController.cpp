@@ -497,6 +497,9 @@ bool OperatorPanelController::ExecutePanelKey(int n)
         return false;
     const unsigned key = static_cast<unsigned>(n == 1 ? OperatorKeypad.Keypad.VKKBGetKB()
                                                       : OperatorKeypad.Keypad.VKKB2GetKB());
+    // A held alert key press lets no key through, its own repeats included.
+    if (OperatorKeypad.AlertKeyHoldOff > 0)
+        return true;
     if (f.bridgeMonitor.ExternalVideoSelected) {
         ReturnFromVideo(key == 0x8, key == 0x10000);
         return true;
@@ -560,7 +563,9 @@ bool OperatorPanelController::ExecutePanelKey(int n)
         break;
     case 0x40000:
     case 0x20040000:
-        if (!HandleAlertKey(true, false, 0)) {
+        if (HandleAlertKey(true, false, 0)) {
+            OperatorKeypad.AlertKeyHoldOff = kAlertKeyHoldTicks;
+        } else {
             SetAutoButtons(f, false);
             Scroll(f, 6);
         }

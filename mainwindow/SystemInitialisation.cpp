@@ -5,6 +5,7 @@
 #include "engine/ChartEngineClasses.h"
 #include "engine/store/InstalledDatabases.h"
 #include "mainwindow/ConsoleDevices.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/KeyHook.h"
 #include "net450/NetworkConfig.h"
 #include "overlays/CursorExchange.h"
@@ -32,6 +33,7 @@
 #include "userdb/UserDbMessages.h"
 #include "windows/chartloader/TCIMainWin.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -49,6 +51,20 @@ std::string LowResolutionCaption(int width, int height)
     return caption;
 }
 
+void WarnLowResolution(int width, int height)
+{
+    const std::string caption = LowResolutionCaption(width, height);
+    if (caption.empty())
+        return;
+    DestroySplash();
+    // The pointer waits beside the box, where the main window's boxes stand.
+    if (Form1)
+        QCursor::setPos(
+            Form1->mapToGlobal(QPoint(Form1->MainWindowCentreX - 25, Form1->MainWindowCentreY + 60)));
+    ShowMessageBox(nullptr, QStringLiteral("Resolution below 1280x1024 is not supported !"),
+                   QString::fromLatin1(caption.c_str()), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+}
+
 namespace {
 
 void CheckScreen()
@@ -57,12 +73,7 @@ void CheckScreen()
         SystemValues.ScreenWidth = screen->geometry().width();
         SystemValues.ScreenHeight = screen->geometry().height();
     }
-    const std::string caption = LowResolutionCaption(SystemValues.ScreenWidth, SystemValues.ScreenHeight);
-    if (caption.empty())
-        return;
-    DestroySplash();
-    ShowMessageBox(nullptr, QStringLiteral("Resolution below 1280x1024 is not supported !"),
-                   QString::fromLatin1(caption.c_str()), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+    WarnLowResolution(SystemValues.ScreenWidth, SystemValues.ScreenHeight);
 }
 
 void CreateDataFolders()
@@ -132,6 +143,11 @@ void InitialiseSystem(KeyHookState& keyHook)
     // The chart engine's components, created by class identifier from here on.
     RegisterChartEngineClasses();
     RegisterInstalledDatabasesClass();
+    // The chart loader's objects first; a stop message there ends the start-up.
+    if (CIMainWin)
+        CIMainWin->Init();
+    if (startupState.FatalStop)
+        return;
     StepTickClock();
     CheckScreen();
     CreateDataFolders();
@@ -177,9 +193,6 @@ void InitialiseSystem(KeyHookState& keyHook)
     }
     RepairLoadedSettings();
     ClearAutopilotPortWithoutTrackControl();
-    // The chart loader's objects, once, while the splash still shows its steps.
-    if (CIMainWin)
-        CIMainWin->Init();
     startupState.SystemInitialised = true;
 }
 

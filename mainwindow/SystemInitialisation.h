@@ -15,3 +15,5 @@ void CloseDevicesAndDatabase();
 
 // The text of the low-resolution box's caption, or empty when the screen is large enough.
 std::string LowResolutionCaption(int width, int height);
+// Below 1280 x 1024: the splash goes and a box says the resolution is not supported, the pointer beside it.
+void WarnLowResolution(int width, int height);

@@ -15,6 +15,7 @@
 #include "safety/AlarmDlg.h"
 #include "sensors/OperatorKey.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ChartLegendLink.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
@@ -42,6 +43,13 @@ void ClearChartHighlight()
         g_MapManager->SelectObjectInViews(0, nullptr, true);
     else if (g_map)
         g_map->SelectObject(nullptr, true);
+}
+
+// The legend while it shows the dataset at the pick position; null otherwise.
+ChartLegendLink* PickReportLegend()
+{
+    ChartLegendLink* legend = ChartLegend();
+    return legend && legend->Window()->isVisible() && legend->PickReportMode() ? legend : nullptr;
 }
 
 std::int32_t TenThousandthMinutesOfDegrees(double degrees)
@@ -74,8 +82,6 @@ TCM93Inspector::TCM93Inspector(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
     resize(1107, 212);
 
     XObjectInspector1 = Named(new TXObjectInspector(this), "XObjectInspector1");
-    // The listing in the chart manager's narrow font.
-    XObjectInspector1->setFont(QFont(QStringLiteral("Arial Narrow"), 12));
     XObjectInspector1->OnSelectObject = [this](const std::string& id) { XObjectInspector1SelectObject(id); };
     // An object's picture opens in the picture viewer, without the removal a mariner's object offers.
     XObjectInspector1->OnOpenPicture = [](const QString& path, const QString& name) {
@@ -151,8 +157,8 @@ void TCM93Inspector::ShowObjects(Variant* objects, IUnknown*, bool single)
         if (!singleObjectMode) {
             XObjectInspector1->PutProperty(kInspectorSingleObject, Variant::I4(0));
             XObjectInspector1->SetInfo(objects ? *objects : Variant());
-            if (QWidget* legend = FindToolWindow("Legend"); legend && legend->isVisible())
-                legend->update();
+            if (ChartLegendLink* legend = PickReportLegend())
+                legend->Refresh();
         }
         PlaceOptions();
         ApplyValueFormat();
@@ -205,8 +211,9 @@ void TCM93Inspector::FormShow()
 void TCM93Inspector::FormHide()
 {
     selectedObject.Reset();
-    if (QWidget* legend = FindToolWindow("Legend"); legend && legend->isVisible())
-        legend->hide();
+    // A legend of the view stays; the one of this pick report goes with it.
+    if (ChartLegendLink* legend = PickReportLegend())
+        legend->Window()->hide();
     ClearChartHighlight();
     mainWindowState.ChartRedrawRequest = true;
     if (auto* main = MainWindow())
@@ -281,7 +288,8 @@ void TCM93Inspector::sbValDescriptClick()
     if (AlarmDlg && AlarmDlg->isVisible()) {
         const int row = AlarmDlg->Grid->currentRow() + 1;
         AlarmDlg->SelectRow(row < 1 ? 1 : row, false);
-    } else if (g_map && selectedObject) {
+    } else if (g_map && (ChartPick.PickPosition.lon != 0 || ChartPick.PickPosition.lat != 0) &&
+               selectedObject) {
         XObjectInspector1->PutProperty(kInspectorObject, Variant::Unknown(selectedObject.Get()));
     }
 }
@@ -289,14 +297,12 @@ void TCM93Inspector::sbValDescriptClick()
 void TCM93Inspector::sbLegendClick()
 {
     // The legend window opens in its pick-report form over the dataset at the pick position.
-    QWidget* legend = FindToolWindow("Legend");
-    if (!legend)
+    ChartLegendLink* legend = ChartLegend();
+    if (!legend || PickReportLegend())
         return;
-    if (legend->isVisible() && legend->property("pickReportMode").toBool())
-        return;
-    legend->setProperty("pickReportMode", true);
-    if (!legend->isVisible())
-        legend->show();
+    legend->SetPickReportMode(true);
+    if (legend->Window()->isVisible())
+        legend->Refresh();
     else
-        legend->update();
+        legend->Window()->show();
 }

@@ -17,6 +17,7 @@ using OperatorKeypadLibrary = devices::KeypadDriverEntries;
 inline constexpr const char* kKeypadLibraryName = "vfkb";
 
 constexpr int kPanelKeyGuardTicks = 15;
+constexpr int kAlertKeyHoldTicks = 10;
 constexpr int kPanelTapWindowTicks = 25;
 
 // The operator devices as the driver found them; one record per process.
@@ -45,6 +46,9 @@ struct OperatorKeypadState {
     int PanelKeyGuard = 0;
     int PanelTapCount = 0;
     int PanelTapWindow = 0;
+    // Main cycles (100 ms) left in which the keyboards' keys are ignored after their alert key handled an
+    // alert.
+    int AlertKeyHoldOff = 0;
     // The panel's key backlight, 0..255.
     int KeypadBrilliance = 200;
     // What the panel's digit keys do: 0 chart commands, 1 numeric entry, 2 text entry (multi-tap letters),

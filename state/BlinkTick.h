@@ -10,12 +10,21 @@ struct BlinkTickState {
     int LightPhase[kLightPhaseClasses] = {};
     // -1 while no blink cycle runs, else 0..11: phase A for ticks 0..4, phase B for 5..11.
     int AlertBlinkCounter = -1;
+    // 0..9: the harbour-mode banner takes its colours again every tenth tick.
+    int HarbourLabelTick = 0;
+};
+
+struct BlinkTickStep {
+    // The blink phase whose colours the alert panel takes now (0 phase A, 1 phase B), or -1 when they stay.
+    int phase = -1;
+    // The harbour-mode banner's colours are due again.
+    bool harbourLabels = false;
 };
 
 // One tick. blinkStopped: no unacknowledged warning or alarm is left. distanceOdometer: the nautical miles
-// run, counted while the ship makes more than half a knot. Returns the blink phase whose colours the panel
-// takes now (0 phase A, 1 phase B), or -1 when its colours stay.
-int StepBlinkTick(BlinkTickState& tick, double& distanceOdometer, bool blinkStopped, double speedOverGround);
+// run, counted while the ship makes more than half a knot.
+BlinkTickStep StepBlinkTick(BlinkTickState& tick, double& distanceOdometer, bool blinkStopped,
+                            double speedOverGround);
 
 // Back to the state at program start.
 void ResetBlinkTick(BlinkTickState& tick);

@@ -15,7 +15,7 @@ protected:
         odometer = 0.0;
     }
     // One tick of the state under test.
-    int Step(bool blinkStopped, double sog) { return StepBlinkTick(blink, odometer, blinkStopped, sog); }
+    int Step(bool blinkStopped, double sog) { return StepBlinkTick(blink, odometer, blinkStopped, sog).phase; }
     std::vector<int> PhaseChanges(int ticks, int ackAt = -1)
     {
         std::vector<int> changes;
@@ -54,6 +54,22 @@ TEST_F(BlinkTickTest, AcknowledgeDuringPhaseBKeepsItAndStartsNoNewCycle)
 {
     EXPECT_EQ(PhaseChanges(40, 7), (std::vector<int>{0, 51}));
     EXPECT_EQ(blink.AlertBlinkCounter, -1);
+}
+
+TEST_F(BlinkTickTest, HarbourLabelsEveryTenthTickAndPhaseARestartsTheCount)
+{
+    std::vector<int> due;
+    for (int tick = 0; tick < 25; ++tick)
+        if (StepBlinkTick(blink, odometer, true, 0.0).harbourLabels)
+            due.push_back(tick);
+    EXPECT_EQ(due, (std::vector<int>{9, 19}));
+    // A running blink cycle starts the count again at each phase A (ticks 0, 12, 24).
+    ResetBlinkTick(blink);
+    due.clear();
+    for (int tick = 0; tick < 25; ++tick)
+        if (StepBlinkTick(blink, odometer, false, 0.0).harbourLabels)
+            due.push_back(tick);
+    EXPECT_EQ(due, (std::vector<int>{9, 21}));
 }
 
 TEST_F(BlinkTickTest, DistanceRunAboveHalfAKnot)

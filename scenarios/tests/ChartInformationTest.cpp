@@ -7,15 +7,16 @@
 #include "common/DayCountDate.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "engine/controls/XObjectInspector.h"
 #include "engine/import/S57Dictionary.h"
 #include "mainwindow/Form1.h"
 #include "overlays/AutoMode.h"
+#include "overlays/CM93Inspector.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartLightPicks.h"
 #include "overlays/ChartLights.h"
 #include "overlays/ChartNoticeStates.h"
 #include "overlays/ChartNotices.h"
-#include "platform/vcl/Timers.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/DisplayPresetApply.h"
@@ -26,6 +27,7 @@
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
+#include "platform/vcl/Timers.h"
 #include "presentation/MapConfig.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "senc/Splash.h"
@@ -39,8 +41,8 @@
 #include "state/StartupState.h"
 #include "state/StartupSteps.h"
 #include "state/UiColours.h"
-#include "windows/overlays/Int1Dic.h"
 #include "userdb/ChartPick.h"
+#include "windows/overlays/Int1Dic.h"
 #include "windows/overlays/LegendWindow.h"
 
 #include <cpl_conv.h>
@@ -57,6 +59,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPalette>
@@ -70,6 +73,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -430,15 +434,40 @@ TEST_F(ChartInformationTest, PickReportLegendShowsTheCellAtThePickedPosition)
 {
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     ChartPick.PickPosition = LightsMiddle();
-    Legend->pickReportMode = true;
-    Legend->show();
+    auto inspector = std::make_unique<TCM93Inspector>();
+    inspector->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
+    // The listing takes the chart manager's fonts as it shows.
+    EXPECT_EQ(inspector->XObjectInspector1->font().pointSize(), 12);
+    EXPECT_EQ(inspector->XObjectInspector1->header()->font().pointSize(), 18);
+    EXPECT_TRUE(inspector->XObjectInspector1->header()->font().bold());
+
+    QTest::mouseClick(inspector->sbLegend, Qt::LeftButton);
     ASSERT_TRUE(Legend->isVisible());
+    EXPECT_TRUE(Legend->pickReportMode);
     EXPECT_TRUE(Legend->pickRecord.atPosition);
     EXPECT_EQ(Legend->windowTitle(), QStringLiteral("Pick report legend"));
     EXPECT_EQ(Legend->Grid->item(0, 1)->text(),
               QFileInfo(QString::fromStdString(header_["DSID_DSNM"])).completeBaseName());
+
+    // The legend button takes the view's legend over it; "Show legend" turns it back.
+    Form1->btnLegend->click();
+    ASSERT_TRUE(Legend->isVisible());
+    EXPECT_FALSE(Legend->pickReportMode);
+    EXPECT_TRUE(Legend->windowTitle().startsWith(QStringLiteral("Legend")));
+    QTest::mouseClick(inspector->sbLegend, Qt::LeftButton);
+    EXPECT_TRUE(Legend->pickReportMode);
+    EXPECT_EQ(Legend->windowTitle(), QStringLiteral("Pick report legend"));
+
+    // Closing the inspector closes its pick report legend, not the view's.
+    QTest::keyClick(inspector.get(), Qt::Key_Escape);
+    EXPECT_FALSE(Legend->isVisible());
+    Form1->btnLegend->click();
+    ASSERT_TRUE(Legend->isVisible());
+    inspector->show();
+    inspector->hide();
+    EXPECT_TRUE(Legend->isVisible());
     Legend->hide();
-    Legend->pickReportMode = false;
     ChartPick.PickPosition = {};
 }
 

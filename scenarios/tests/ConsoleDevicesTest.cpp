@@ -3,6 +3,7 @@
 // key hook takes the heartbeat, and the cursor is exchanged with the other equipment both ways.
 #include "scenarios/fixture/StartupFixture.h"
 
+#include "alerts/AlarmManager.h"
 #include "devtools/consoledevice/ConsoleDevice.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -168,6 +169,47 @@ TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBa
     EXPECT_EQ(keypad.LinesStartingWith("PUT A02,").back(), "PUT A02,6,6");
     Form1->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("operator_panel_keys.png")));
+}
+
+TEST_F(ConsoleDevicesTest, KeyboardAlertKeyThatHandledAnAlertHoldsTheKeysForTenCycles)
+{
+    ConsoleDevice keypad("PANEL 2\nKB1 4\nKB2 0");
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+    UseDevice(kKeypadDeviceKey, keypad);
+    IniFile(home.file(QStringLiteral("Corvana.ini")))
+        .WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kControlUnitPortSlot + 1), 1);
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(OperatorKeypad.Keyboard1Present);
+    ASSERT_NE(AlarmMgr, nullptr);
+    AlarmMgr->Raise(1259, 259);
+    const auto keyWaiting = [] { return (OperatorKeypad.Keypad.VKKBGetStat() & 0x200) != 0; };
+
+    // The alert key acknowledges the alert; the keyboard's keys are held.
+    ASSERT_TRUE(keypad.Send("KEY1 " + std::to_string(0x40000)));
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        Panel();
+        return OperatorKeypad.AlertKeyHoldOff > 0;
+    }));
+    EXPECT_EQ(OperatorKeypad.AlertKeyHoldOff, 10);
+    const bool bearing = Form1->BearingBtn->isChecked();
+    // The panel timer waits, so that the key is taken by this test's tick alone.
+    Form1->iThreadTimers1->SetEnabled(1, false);
+    ASSERT_TRUE(keypad.Send("KEY1 " + std::to_string(0x400)));
+    ASSERT_TRUE(testsupport::WaitUntil(keyWaiting));
+    Panel();
+    EXPECT_FALSE(keyWaiting()) << "the key was taken";
+    EXPECT_EQ(Form1->BearingBtn->isChecked(), bearing) << "and ignored";
+    Form1->iThreadTimers1->SetEnabled(1, true);
+
+    // Ten main cycles later the keys count again.
+    for (int tick = 0; tick < 10; ++tick)
+        Form1->iTimers1Timer1(nullptr);
+    EXPECT_EQ(OperatorKeypad.AlertKeyHoldOff, 0);
+    ASSERT_TRUE(keypad.Send("KEY1 " + std::to_string(0x400)));
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        Panel();
+        return Form1->BearingBtn->isChecked() != bearing;
+    }));
 }
 
 TEST_F(ConsoleDevicesTest, CameraControlSwitchesTheControllerAndTellsItsTarget)

@@ -95,6 +95,35 @@ protected:
     static int Glyph(QWidget* button) { return button->property("toolBarGlyph").toInt(); }
 };
 
+TEST_F(DisplayModeCommandsTest, RadarModeFitsTheScaleToTheRadarRangeInTheNextCycle)
+{
+    StartUp();
+    QAbstractButton* autoButton = InUse(Form1->AutoBtn, Form1->AutoBtn2);
+    ASSERT_TRUE(autoButton->isChecked());
+    const auto viewScale = [] {
+        double scale = 0.0, rotation = 0.0;
+        std::int32_t lon = 0, lat = 0;
+        g_map->GetState(&scale, &lon, &lat, &rotation, nullptr);
+        return scale;
+    };
+    // Half the chart's height shows a quarter of a mile once the radar mode is chosen.
+    Form1->scaleState.AutoScaleRange = 0.25f;
+    ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 3);
+    ASSERT_TRUE(Form1->scaleState.AutoScaleRequest);
+    const double before = viewScale();
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_FALSE(Form1->scaleState.AutoScaleRequest);
+    EXPECT_NE(viewScale(), before);
+
+    // Without the following the request waits for it.
+    Click(autoButton);
+    ASSERT_FALSE(autoButton->isChecked());
+    Form1->scaleState.AutoScaleRequest = true;
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_TRUE(Form1->scaleState.AutoScaleRequest);
+    ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 0);
+}
+
 TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotionMode)
 {
     StartUp();

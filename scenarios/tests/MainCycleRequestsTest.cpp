@@ -6,10 +6,13 @@
 #include "overlays/ManagerEvents.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/MainWindowState.h"
+#include "state/ServiceMarkers.h"
 #include "targets/TargetTable.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QListWidget>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -53,6 +56,25 @@ TEST_F(MainCycleRequestsTest, ADatabaseChangeOfTheChartManagerRefillsTheChartSet
     EXPECT_TRUE(Listed(QStringLiteral("Demo")));
     EXPECT_TRUE(Form1->cklDataSet->isVisible());
     Form1->grab().save(QDir(testsupport::TestOutputDir()).filePath("chart_set_list_refilled.png"));
+}
+
+TEST_F(MainCycleRequestsTest, ThePointerIsKeptOffTheRightEdgeOfTheScreenOutsideServiceMode)
+{
+    const QRect screen = Form1->screen()->geometry();
+    const int limit = screen.left() + screen.width() - 10;
+    QCursor::setPos(screen.right() - 2, screen.top() + 50);
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_EQ(QCursor::pos(), QPoint(limit, screen.top() + 50));
+    // At the limit it stays.
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_EQ(QCursor::pos().x(), limit);
+    // Service work has the whole screen.
+    ServiceMarkers.ServiceMode = true;
+    QCursor::setPos(screen.right() - 2, screen.top() + 60);
+    Form1->iTimers1Timer1(nullptr);
+    ServiceMarkers.ServiceMode = false;
+    EXPECT_EQ(QCursor::pos(), QPoint(screen.right() - 2, screen.top() + 60));
+    QCursor::setPos(screen.center());
 }
 
 TEST_F(MainCycleRequestsTest, AFinishedPictureGivesEveryTargetItsPixelInIt)

@@ -19,12 +19,14 @@
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
 #include "state/SetupParameters.h"
+#include "state/UiColours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -460,6 +462,38 @@ TEST_F(SafetyPageTest, StandbyRestoresOnlyWhatTheOperatorLeft)
     EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
     const int contour = SetupParameters.safety;
     EXPECT_EQ(contour, 15);
+}
+
+TEST_F(SafetyPageTest, BlinkTickGivesTheHarbourBannerItsColoursAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ClickBox(Form1->ckNoAlarm);
+    ASSERT_TRUE(Form1->AlarmOffPanel->isVisible());
+    const QColor text = ToQColor(UiColours.CautionPair.text);
+    const QColor ground = ToQColor(UiColours.CautionPair.background);
+    const QColor foreign(1, 2, 3);
+    for (QWidget* w : {static_cast<QWidget*>(Form1->AlarmOffHdr), static_cast<QWidget*>(Form1->AlarmOffTxt),
+                       Form1->AlarmOffPanel}) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::WindowText, foreign);
+        palette.setColor(QPalette::Window, foreign);
+        w->setPalette(palette);
+    }
+    // Within one blink cycle (twelve 200 ms ticks) the banner is due again.
+    for (int tick = 0; tick < 12; ++tick)
+        Form1->iThreadTimers1Timer2(nullptr);
+    EXPECT_EQ(Form1->AlarmOffHdr->palette().color(QPalette::WindowText), text);
+    EXPECT_EQ(Form1->AlarmOffTxt->palette().color(QPalette::WindowText), text);
+    EXPECT_EQ(Form1->AlarmOffPanel->palette().color(QPalette::Window), ground);
+
+    // Outside harbour mode the tick leaves the banner alone.
+    ClickBox(Form1->ckNoAlarm);
+    QPalette palette = Form1->AlarmOffHdr->palette();
+    palette.setColor(QPalette::WindowText, foreign);
+    Form1->AlarmOffHdr->setPalette(palette);
+    for (int tick = 0; tick < 12; ++tick)
+        Form1->iThreadTimers1Timer2(nullptr);
+    EXPECT_EQ(Form1->AlarmOffHdr->palette().color(QPalette::WindowText), foreign);
 }
 
 TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)

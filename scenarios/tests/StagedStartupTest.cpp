@@ -5,9 +5,11 @@
 #include "platform/vcl/Timers.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "settings/TranslatedMessage.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "state/SetupParametersFile.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -131,6 +133,39 @@ TEST_F(StagedStartupTest, StageTwoLoadsTheProgramsCursorsIntoTheirSlots)
     const QImage north = CursorOfSlot(18).pixmap().toImage();
     for (int slot = 19; slot <= 25; ++slot)
         EXPECT_NE(CursorOfSlot(slot).pixmap().toImage(), north) << "slot " << slot;
+}
+
+TEST_F(StagedStartupTest, TheChartLoaderStartsItsManagersBeforeTheLibrariesAreBound)
+{
+    CIMainWin = new TCIMainWin();
+    startupState.FormsCreated = true;
+    Form1->show();
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_TRUE(startupState.SystemInitialised);
+    const int loader = At("Initializing S-63 Manager...");
+    EXPECT_GE(loader, 0);
+    EXPECT_LT(loader, At("Load libraries"));
+    EXPECT_LT(At("Initializing CM93v3 tools..."), At("Load libraries"));
+    delete CIMainWin;
+    CIMainWin = nullptr;
+}
+
+TEST_F(StagedStartupTest, ALowResolutionWarningPutsThePointerBesideTheWindowsCentre)
+{
+    startupState.FormsCreated = true;
+    Form1->show();
+    Form1->iTimers1Timer3(nullptr);
+    ASSERT_TRUE(boxes.empty());
+    WarnLowResolution(1280, 1024);
+    EXPECT_TRUE(boxes.empty());
+    QCursor::setPos(0, 0);
+    WarnLowResolution(1279, 1024);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Detecded screen resolution = 1279x1024"));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Resolution below 1280x1024 is not supported !"));
+    EXPECT_EQ(QCursor::pos(),
+              Form1->mapToGlobal(QPoint(Form1->MainWindowCentreX - 25, Form1->MainWindowCentreY + 60)));
+    EXPECT_EQ(frmSplash, nullptr);
 }
 
 TEST_F(StagedStartupTest, WithoutSplashTheSameStagesRun)

@@ -8,20 +8,20 @@
 #include "overlays/ChartFollowing.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "overlays/ViewOverlayContext.h"
-#include "windows/overlays/ZocDlg.h"
 #include "state/ChartViews.h"
+#include "state/MainIniValues.h"
 #include "state/MainWindowLink.h"
 #include "state/MainWindowState.h"
-#include "state/MainIniValues.h"
 #include "state/SdkVersionValues.h"
 #include "state/SharedTables.h"
 #include "userdb/ChartPick.h"
+#include "windows/overlays/ZocDlg.h"
 
 #include <QAbstractButton>
 #include <QDate>
-#include <QLocale>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -34,10 +34,10 @@ namespace {
 
 constexpr int kQualityRow = 6;
 constexpr const char* kLabels[TLegend::kRows] = {
-    "Cell name",      "Edition",          "Issue date",   "Compilation scale", "Displayed scale",
-    "Database",       "Quality",          "Pos. accuracy", "Magnetic variation", "Safety contour",
-    "Safety depth",   "Depth units",      "Height units", "Sounding datum",     "Vertical datum",
-    "Horizontal datum", "Libraries",      "Skarvon software"};
+    "Cell name",        "Edition",     "Issue date",      "Compilation scale",  "Displayed scale",
+    "Database",         "Quality",     "Pos. accuracy",   "Magnetic variation", "Safety contour",
+    "Safety depth",     "Depth units", "Height units",    "Sounding datum",     "Vertical datum",
+    "Horizontal datum", "Libraries",   "Skarvon software"};
 
 void SetCellLegendWindow(QTableWidget* grid, int row, int col, const QString& text)
 {
@@ -112,6 +112,7 @@ QString LegendSafetyContourText(double contour, double displayed)
 
 TLegend::TLegend(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    SetChartLegend(this);
     setObjectName(QStringLiteral("Legend"));
     setWindowTitle(QStringLiteral("Chart legend"));
     setFont(NarrowWindowFont());
@@ -158,6 +159,8 @@ TLegend::~TLegend()
 {
     if (Legend == this)
         Legend = nullptr;
+    if (ChartLegend() == this)
+        SetChartLegend(nullptr);
 }
 
 void TLegend::FormShow()
@@ -215,8 +218,8 @@ void TLegend::FillDatasetTabs()
 
 void TLegend::ShowDataset(int index)
 {
-    const bool empty = pickReportMode ? !pickRecord.atPosition
-                                      : index < 0 || index >= static_cast<int>(records.size());
+    const bool empty =
+        pickReportMode ? !pickRecord.atPosition : index < 0 || index >= static_cast<int>(records.size());
     if (empty) {
         for (int row = 0; row < 16; ++row)
             SetCellLegendWindow(Grid, row, 1, QString());
@@ -226,9 +229,10 @@ void TLegend::ShowDataset(int index)
             setWindowTitle(QStringLiteral("Pick report legend"));
         else
             setWindowTitle(QStringLiteral("Legend") +
-                           (r.atPosition ? QStringLiteral(" (%1)").arg(atShipLabel_ ? QStringLiteral("at own ship")
-                                                                                    : QStringLiteral("at centre"))
-                                         : QString()) +
+                           (r.atPosition
+                                ? QStringLiteral(" (%1)").arg(atShipLabel_ ? QStringLiteral("at own ship")
+                                                                           : QStringLiteral("at centre"))
+                                : QString()) +
                            (records.size() > 1 ? QStringLiteral(", Graphical index") : QString()));
         SetCellLegendWindow(Grid, 0, 1, LegendCellText(r.cellName, r.isEnc));
         SetCellLegendWindow(Grid, 1, 1,
@@ -255,7 +259,8 @@ void TLegend::ShowDataset(int index)
     GetPresLibVersion(g_MapManager, &version);
     QString libraries = QStringLiteral("Preslib %1").arg(QString::fromStdString(version));
     if (sdkVersions.ChartKitVersion != kUnknownChartKitVersion)
-        libraries += QStringLiteral(", CMap %1").arg(QString::fromStdString(MainIniValues.ChartKitVersionText));
+        libraries +=
+            QStringLiteral(", CMap %1").arg(QString::fromStdString(MainIniValues.ChartKitVersionText));
     if (sdkVersions.SdkVersionCode > 149)
         libraries += QStringLiteral(", AIO");
     SetCellLegendWindow(Grid, 16, 1, libraries);

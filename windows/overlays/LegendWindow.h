@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chartengine/MapViewTypes.h"
+#include "state/ChartLegendLink.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,7 +21,7 @@ QString LegendSafetyContourText(double contour, double displayed);
 // "dd. mmm yyyy" of a day count (days since 30 December 1899); empty for none.
 QString LegendDateText(double oleDay);
 
-class TLegend : public QWidget {
+class TLegend : public QWidget, public ChartLegendLink {
 public:
     static constexpr int kRows = 18;
 
@@ -29,6 +30,10 @@ public:
 
     void FormShow();
     void FillDatasetTabs();
+    QWidget* Window() override { return this; }
+    bool PickReportMode() const override { return pickReportMode; }
+    void SetPickReportMode(bool on) override { pickReportMode = on; }
+    void Refresh() override { FormShow(); }
     void ShowDataset(int index);
 
     QTabBar* tcDataSet = nullptr;
