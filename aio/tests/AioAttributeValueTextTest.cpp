@@ -101,7 +101,7 @@ template <class T> sdk::SDKAnyHandler List(std::uint16_t elementType, std::vecto
 
 enum ClassKindOfCase { kNoClass, kEnumClass, kIntegerClass, kNotAttributeClass };
 
-std::wstring TextOf(const SDKAny& v, ClassKindOfCase kind, std::uint64_t flags = 0,
+std::wstring ValueTextOf(const SDKAny& v, ClassKindOfCase kind, std::uint64_t flags = 0,
                     Attribute* record = nullptr)
 {
     SDKRefPtr<IAttribute> attribute(new FakeAttribute(v, flags));
@@ -152,16 +152,16 @@ TEST(AioAttributeValueText, ValuesAsTheAttributePageShowsThem)
         {"text", *text.GetConst(), kEnumClass, L"Dredging"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TextOf(c.value, c.cls), c.text) << c.what;
+        EXPECT_EQ(ValueTextOf(c.value, c.cls), c.text) << c.what;
 }
 
 TEST(AioAttributeValueText, StoresTheWidenedValueAndRefusesAnUnreadableOne)
 {
     Attribute record;
-    TextOf(Number<std::uint8_t>(kSDKAnyUInt8, 200), kEnumClass, 0, &record);
+    ValueTextOf(Number<std::uint8_t>(kSDKAnyUInt8, 200), kEnumClass, 0, &record);
     EXPECT_EQ(record.value.GetConst()->type, kSDKAnyUInt64);
     EXPECT_EQ(record.value.GetConst()->value.i64, 200);
-    TextOf(Number<std::int16_t>(kSDKAnyInt16, -7), kEnumClass, 0, &record);
+    ValueTextOf(Number<std::int16_t>(kSDKAnyInt16, -7), kEnumClass, 0, &record);
     EXPECT_EQ(record.value.GetConst()->type, kSDKAnyInt64);
     EXPECT_EQ(record.value.GetConst()->value.i64, -7);
     const Attribute copy = record; // records are copied into the panel's current notice
@@ -169,7 +169,7 @@ TEST(AioAttributeValueText, StoresTheWidenedValueAndRefusesAnUnreadableOne)
 
     // Only the year: dashes for every other part.
     const SDKTime noon2026 = 1767268800000; // 2026-01-01 12:00 UTC
-    EXPECT_EQ(TextOf(Number<SDKTime>(kSDKAnyTime, noon2026), kNoClass, 0x01), L"-.-.2026; -:-:-");
+    EXPECT_EQ(ValueTextOf(Number<SDKTime>(kSDKAnyTime, noon2026), kNoClass, 0x01), L"-.-.2026; -:-:-");
 
     SDKRefPtr<FakeAttribute> unreadable(new FakeAttribute(Number<std::int32_t>(kSDKAnyInt32, 1)));
     unreadable->unreadable = true;

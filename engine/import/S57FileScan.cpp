@@ -98,7 +98,7 @@ bool ReadDsid(const std::uint8_t* p, std::size_t n, S57FileSummary& out)
 }
 
 // An update control field: instruction, index and count.
-void ReadControl(const std::uint8_t* p, std::size_t n, S57PointerRun& run)
+void ReadPointerControl(const std::uint8_t* p, std::size_t n, S57PointerRun& run)
 {
     FieldReader r(p, n);
     std::uint32_t instruction, first, count;
@@ -221,7 +221,7 @@ bool ScanS57Bytes(const std::uint8_t* data, std::size_t size, S57FileSummary* ou
                                 f.repeatedAttributes.push_back(code);
                         }
                     } else if (tag == "FFPC" || tag == "FSPC") {
-                        ReadControl(field, flen, tag == "FFPC" ? f.objectPointers : f.spatialPointers);
+                        ReadPointerControl(field, flen, tag == "FFPC" ? f.objectPointers : f.spatialPointers);
                     } else if (tag == "FFPT") {
                         // Object name, relationship indicator and a free comment each.
                         FieldReader r(field, flen);
@@ -236,7 +236,7 @@ bool ScanS57Bytes(const std::uint8_t* data, std::size_t size, S57FileSummary* ou
                 } else if (current == Current::Vector) {
                     S57VectorRecordId& v = summary.vectors.back();
                     if (tag == "VRPC" || tag == "SGCC")
-                        ReadControl(field, flen, tag == "VRPC" ? v.pointers : v.coordinates);
+                        ReadPointerControl(field, flen, tag == "VRPC" ? v.pointers : v.coordinates);
                     else if (tag == "VRPT")
                         Carried(flen, 9, v.pointers);
                     else if (tag == "SG2D")
