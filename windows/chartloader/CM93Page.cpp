@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 
 #include <initializer_list>
@@ -202,6 +203,8 @@ void TCIMainWin::btnDBExecuteClick()
 
 bool TCIMainWin::AskCaption(const std::string& text, const char* caption) const
 {
+    ++QuestionsOpen;
+    const auto done = qScopeGuard([this] { --QuestionsOpen; });
     if (askYesNo)
         return askYesNo(text);
     return QMessageBox::question(nullptr, QString::fromLatin1(caption), PageText(text)) == QMessageBox::Yes;

@@ -64,8 +64,7 @@ void TCIMainWin::SelectFolder(const QString& folder)
 
 void TCIMainWin::DirListCDChange()
 {
-    // The running job works on the source detected for it: the folder tree's changes wait for its end.
-    if (LoadProgress.LoadInProgress)
+    if (SourceDetectionHeld())
         return;
     if (!OneClickActive) {
         auto* model = static_cast<QFileSystemModel*>(DirListCD->model());
@@ -128,7 +127,7 @@ void TCIMainWin::ApplyVerifierRule(QCheckBox* box) const
 void TCIMainWin::DetectSource()
 {
     S63Manager* manager = g_s63Manager;
-    if (!manager || SourceFolder.empty())
+    if (!manager || SourceFolder.empty() || SourceDetectionHeld())
         return;
     try {
         if (manager->mediaListing.listingRead)

@@ -34,6 +34,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -712,6 +713,8 @@ void TCIMainWin::Message(const std::string& text) const
 
 bool TCIMainWin::Ask(const std::string& text) const
 {
+    ++QuestionsOpen;
+    const auto done = qScopeGuard([this] { --QuestionsOpen; });
     if (askYesNo)
         return askYesNo(text);
     return QMessageBox::question(nullptr, QStringLiteral("Skarvon Chart Loading"), QTCIMainWin(text)) ==

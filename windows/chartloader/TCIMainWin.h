@@ -57,6 +57,9 @@ public:
     // Folder tree and source detection.
     void DirListCDChange();
     void DetectSource();
+    // A running job, or a question of the load about to start, works on the source detected for it: the
+    // folder tree's changes and re-detections wait until it is done.
+    bool SourceDetectionHeld() const { return LoadProgress.LoadInProgress || QuestionsOpen > 0; }
     void ShowAIOSource();
     void ShowEncStick();
     void ShowNautiskSet();
@@ -358,6 +361,8 @@ private:
     // The medium's confidence of authenticity and its details.
     void ShowConfidence(const S63_CD& m);
     bool Ask(const std::string& text) const;
+    // Questions on the screen (their message loops run the folder tree's changes).
+    mutable int QuestionsOpen = 0;
     // Asks before a database the chart shows is taken away for a load; true when it is not shown.
     bool ConfirmDatabaseUnavailable(const std::string& name) const;
     void ApplyVerifierRule(QCheckBox* box) const;
