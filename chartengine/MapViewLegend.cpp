@@ -54,10 +54,10 @@ void ReadStatusProperties(IGeoDataSet* dataset, TMapLegendData* row)
 {
     Variant status;
     if (SUCCEEDED(dataset->GetProperty(kDataSetPropertyStatus, &status)) && status.vt == VT_I4)
-        row->newerEdition = (status.lVal & kDataSetNewerEdition) != 0;
+        row->statusBit2 = (status.lVal & kDataSetNewerEdition) != 0;
     Variant missing;
     if (SUCCEEDED(dataset->GetProperty(kDataSetPropertyMissingUpdate, &missing)) && missing.vt == VT_I4)
-        row->updateMissing = missing.lVal != -1;
+        row->hasProperty261 = missing.lVal != -1;
 }
 
 GUID CoverageObjectOf(IGeoDataSet* dataset)

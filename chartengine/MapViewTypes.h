@@ -168,8 +168,8 @@ struct TMapLegendData {
     double displayedContour = 0.0; // the contour depth drawn for this cell, -1 when not available
     std::int32_t productType = 0;
     std::int32_t additional = 0; // the record's value at offset 572
-    bool updateMissing = false;  // dataset property 261 names a missing update
-    bool newerEdition = false;   // dataset property 257 has the newer-edition bit
+    bool hasProperty261 = false; // dataset property 261 names a missing update
+    bool statusBit2 = false;     // dataset property 257 has the newer-edition bit
     std::string positionNote;    // "at centre", "at own ship" or empty
     GUID coverageObject{};       // the cell's coverage object; zero when not looked up
 };

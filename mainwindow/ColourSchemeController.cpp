@@ -9,6 +9,7 @@
 #include "common/GlyphImages.h"
 #include "common/SystemValues.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/RouteBarGlyphs.h"
 #include "mainwindow/UserObjectBarGlyphs.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/PaletteColours.h"
@@ -24,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QPixmap>
 
 #include <algorithm>
@@ -32,8 +34,9 @@ namespace {
 
 // The tool-bar picture a button shows, kept on the button so that a new scheme can redraw it.
 const char* const kGlyphProperty = kToolBarGlyphProperty;
-// The symbol and line bars' pictures, as their buttons show them.
+// The symbol and line bars' pictures, as their buttons show them; the route bar's stand above captions.
 constexpr int kBarGlyphSize = 20;
+constexpr int kRouteBarGlyphSize = 16;
 
 QImage Coloured(const QImage& picture, TColor colour)
 {
@@ -98,38 +101,58 @@ void ColourSchemeController::RefreshToolBarGlyphs()
 
 QWidget* ColourSchemeController::GlyphBar(int group) const
 {
-    return group == 2 ? form_.SymbBar : group == 3 ? form_.LineBar : nullptr;
+    return group == 2 ? form_.SymbBar : group == 3 ? form_.LineBar : group == 4 ? form_.RouteBar : nullptr;
+}
+
+TImageList*& ColourSchemeController::Master(int group)
+{
+    return group == 1 ? ImageList1x : group == 2 ? ImageList2x : group == 3 ? ImageList3x : ImageList4x;
+}
+
+TImageList*& ColourSchemeController::Target(int group)
+{
+    return group == 1 ? ImageList1 : group == 2 ? ImageList2 : group == 3 ? ImageList3 : ImageList4;
 }
 
 bool ColourSchemeController::MakeBarGlyphLists(int group)
 {
-    if (BarGlyphMasters[group])
+    if (Master(group))
         return true;
     QWidget* bar = GlyphBar(group);
     if (!bar)
         return false;
-    auto* master = new TImageList(kBarGlyphSize, kBarGlyphSize, &form_);
+    const int size = group == 4 ? kRouteBarGlyphSize : kBarGlyphSize;
+    auto* master = new TImageList(size, size, &form_);
     for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
-        const QString caption = button->property(kBarGlyphProperty).toString();
-        if (caption.isEmpty())
+        const QByteArray name = button->property(kBarGlyphProperty).toString().toLatin1();
+        if (name.isEmpty())
             continue;
-        button->setProperty(kGlyphProperty,
-                            master->Add(BarGlyphImage(caption.toLatin1().constData(), kBarGlyphSize)));
+        // The symbol and line bars' pictures go by caption, the route bar's by button name.
+        const QImage picture =
+            group == 4 ? RouteBarGlyphImage(name.constData(), size) : BarGlyphImage(name.constData(), size);
+        button->setProperty(kGlyphProperty, master->Add(picture));
     }
-    BarGlyphMasters[group] = master;
-    BarGlyphLists[group] = new TImageList(kBarGlyphSize, kBarGlyphSize, &form_);
-    BarGlyphLists[group]->Assign(*master);
+    Master(group) = master;
+    Target(group) = new TImageList(size, size, &form_);
+    Target(group)->Assign(*master);
     return true;
+}
+
+void ColourSchemeController::RecolourLogo(const std::vector<TColor>& from, const std::vector<TColor>& to)
+{
+    RecolorImage(ImageListLogoX, 0, from, 0, ImageListLogo, to);
+    if (form_.imgLogo)
+        form_.imgLogo->setPixmap(QPixmap::fromImage(ImageListLogo->Image(0)));
 }
 
 void ColourSchemeController::RefreshBarGlyphs(int group)
 {
     QWidget* bar = GlyphBar(group);
-    if (!bar || !BarGlyphLists[group])
+    if (!bar || !Target(group))
         return;
     for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
         if (!button->property(kBarGlyphProperty).toString().isEmpty())
-            button->setIcon(BarGlyphLists[group]->Icon(button->property(kGlyphProperty).toInt()));
+            button->setIcon(Target(group)->Icon(button->property(kGlyphProperty).toInt()));
     bar->update();
 }
 
@@ -140,13 +163,14 @@ void ColourSchemeController::SetUiPalette(int group)
     const int scheme = UiColours.CurrentColourScheme;
     if (UiPaletteScheme[group] == scheme)
         return;
-    // Groups of the tool bar and the symbol and line bars have lists; a group without (the route bar's
-    // buttons show their captions) stays unremembered and is tried again with the next call.
-    if ((group == 2 || group == 3) && !MakeBarGlyphLists(group))
+    // A group whose lists do not exist (yet) stays unremembered and is tried again with the next call.
+    if (group >= 2 && group <= 4 && !MakeBarGlyphLists(group))
         return;
-    TImageList* master = group == 1 ? ImageList1x : group <= 3 ? BarGlyphMasters[group] : nullptr;
-    TImageList* target = group == 1 ? ImageList1 : group <= 3 ? BarGlyphLists[group] : nullptr;
-    if (!master || !target)
+    if (group == 5 || (group == 6 && (!ImageListLogoX || !ImageListLogo)))
+        return;
+    TImageList* master = group <= 4 ? Master(group) : nullptr;
+    TImageList* target = group <= 4 ? Target(group) : nullptr;
+    if (group <= 4 && (!master || !target))
         return;
     const std::vector<TColor> from = GlyphSourceColours(group);
     const std::vector<TColor> to = GlyphTargetColours(group);
@@ -154,20 +178,24 @@ void ColourSchemeController::SetUiPalette(int group)
         if (QWidget* tools = form_.findChild<QWidget*>(QStringLiteral("ToolBtn")))
             tools->show();
 
-    const int presentation = SetupParameters.pres_mode != 0 ? 1 : 0;
-    TImageList*& cached = UiPaletteCache[CacheSlot(presentation, group, scheme)];
-    if (cached) {
-        target->Assign(*cached);
+    if (group == 6) {
+        RecolourLogo(from, to);
     } else {
-        for (int i = 0; i < master->Count(); ++i)
-            RecolorImage(master, i, from, i, target, to);
-        cached = new TImageList(target->Width(), target->Height(), &form_);
-        cached->Assign(*target);
+        const int presentation = SetupParameters.pres_mode != 0 ? 1 : 0;
+        TImageList*& cached = UiPaletteCache[CacheSlot(presentation, group, scheme)];
+        if (cached) {
+            target->Assign(*cached);
+        } else {
+            for (int i = 0; i < master->Count(); ++i)
+                RecolorImage(master, i, from, i, target, to);
+            cached = new TImageList(target->Width(), target->Height(), &form_);
+            cached->Assign(*target);
+        }
+        if (group == 1)
+            RefreshToolBarGlyphs();
+        else
+            RefreshBarGlyphs(group);
     }
-    if (group == 1)
-        RefreshToolBarGlyphs();
-    else
-        RefreshBarGlyphs(group);
     UiPaletteScheme[group] = scheme;
 
     if (scheme < 0 || scheme > 2 || SchemeCursorsMade[scheme])

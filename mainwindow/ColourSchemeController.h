@@ -4,6 +4,10 @@
 // here.
 #pragma once
 
+#include "common/Colours.h"
+
+#include <vector>
+
 class QAbstractButton;
 class QObject;
 class TForm1;
@@ -32,16 +36,23 @@ public:
 
     TImageList* ImageList1x = nullptr; // tool-bar glyphs in the design colours
     TImageList* ImageList1 = nullptr;  // the same in the scheme's colours
-    // The symbol bar's (2) and the line bar's (3) glyphs, masters and scheme lists, made with the bars.
-    TImageList* BarGlyphMasters[4] = {};
-    TImageList* BarGlyphLists[4] = {};
+    // The symbol bar's (2), the line bar's (3) and the route bar's (4) glyphs, masters and scheme lists,
+    // made on the bar's first recolouring.
+    TImageList *ImageList2x = nullptr, *ImageList2 = nullptr;
+    TImageList *ImageList3x = nullptr, *ImageList3 = nullptr;
+    TImageList *ImageList4x = nullptr, *ImageList4 = nullptr;
+    // The logo (group 6), made with its panel; never cached.
+    TImageList *ImageListLogoX = nullptr, *ImageListLogo = nullptr;
     TImageList* UiPaletteCache[42] = {};
     int UiPaletteScheme[7] = {-1, -1, -1, -1, -1, -1, -1};
     bool SchemeCursorsMade[3] = {};
 
 private:
-    // The bar of glyph group 2 or 3 (none for the others), its master list made on first use.
+    // The bar of glyph group 2, 3 or 4 (none for the others), its master list made on first use.
     QWidget* GlyphBar(int group) const;
+    TImageList*& Master(int group);
+    TImageList*& Target(int group);
+    void RecolourLogo(const std::vector<TColor>& from, const std::vector<TColor>& to);
     bool MakeBarGlyphLists(int group);
     void RefreshBarGlyphs(int group);
 

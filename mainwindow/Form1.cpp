@@ -122,6 +122,7 @@ TForm1::TForm1()
     CreateSetupPageCommands();
     CreateBoatPages();
     CreateRouteBar();
+    CreateLogoPanel();
     CreateRouteCommands();
     CreateRouteDrawing();
     CreateWaypointEditor();

@@ -527,6 +527,11 @@ public:
     QPushButton* btnBrillCal = nullptr;
     QLabel* pnChartTimer = nullptr; // seconds of a drawing the chart engine has not finished
     QWidget* pnStdBtnX = nullptr;   // the presentation button kept reachable while the top bar hides
+    // The logo at the foot of the side tool bar on screens from 1200 pixels high; its picture is glyph
+    // group 6.
+    void CreateLogoPanel();
+    QFrame* pnLogo = nullptr;
+    QLabel* imgLogo = nullptr;
     PressButton* StdBtnX = nullptr;
     QWidget* pnPresets = nullptr; // the chart page's preset, presentation and size row
     QAbstractButton *rbBase = nullptr, *rbStd = nullptr, *rbFull1 = nullptr, *rbFull2 = nullptr,

@@ -33,6 +33,7 @@
 #include "windows/overlays/LegendWindow.h"
 #include <QCheckBox>
 #include <QCursor>
+#include <QFrame>
 #include <QListWidget>
 #include <QScreen>
 
@@ -158,6 +159,8 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
         if (form->LineBar && form->LineBar->isVisible())
             form->SetUiPalette(3);
         form->SetUiPalette(4);
+        if (form->pnLogo && form->pnLogo->isVisible())
+            form->SetUiPalette(6);
         bar->setUpdatesEnabled(true);
         // The pick report lists what the chart shows in its new colours or presentation.
         if (CM93Inspector)

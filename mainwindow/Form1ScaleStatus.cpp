@@ -22,6 +22,7 @@
 #include "state/StartupSteps.h"
 
 #include <QButtonGroup>
+#include <QFrame>
 #include <QPalette>
 
 #include <algorithm>
@@ -198,9 +199,10 @@ void TForm1::PlaceScaleControls()
     x -= kBar1Item;
     ZoomInBtn->setGeometry(x, top, kBar1Item, kBar1Item);
 
-    // ToolBar2: the same from the foot of the bar upwards.
+    // ToolBar2: the same from the foot of the bar upwards, above the logo when it shows there.
     const int left = (ToolBar2->width() - kBar2Width) / 2;
-    int y = ToolBar2->height() - kBar1Gap - kBandCount * kBar2Item;
+    const int logo = pnLogo && !pnLogo->isHidden() ? pnLogo->height() + 2 : 0;
+    int y = ToolBar2->height() - logo - kBar1Gap - kBandCount * kBar2Item;
     for (int b = 0; b < kBandCount; ++b)
         BandBtn2[b]->setGeometry(left, y + b * kBar2Item, kBar2Width, kBar2Item - 2);
     y -= kBar1Gap + kBar2Item;

@@ -40,6 +40,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QPushButton>
 #include <QScreen>
 
@@ -297,4 +298,6 @@ void TForm1::RunStage3()
     if (g_mini)
         g_mini->EndUpdate(false);
     ArrangeInfoPanels(0);
+    if (pnLogo && pnLogo->isVisible())
+        pnLogo->raise();
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/Form1.h"
 #include "common/ScaleControls.h"
 #include "mainwindow/Form1Handlers.h"
+#include "mainwindow/UserObjectBarGlyphs.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -47,6 +48,7 @@ const RouteBarButton RouteBarButtons[] = {
 };
 
 constexpr int kBarWidth = 48;
+constexpr int kGlyphSize = 16;
 constexpr int kBarHeight = 420;
 
 // The bar is at least its design width and wide enough for the longest caption of either column, so no
@@ -100,6 +102,10 @@ void TForm1::CreateRouteBar()
         button->setCheckable(b.checkable);
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        // The picture above the caption comes with the bar's glyph group, in the scheme's colours.
+        button->setProperty(kBarGlyphProperty, QString::fromLatin1(b.name));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIconSize(QSize(kGlyphSize, kGlyphSize));
         this->*b.member = button;
         OnClick(this, button, b.command);
         grid->addWidget(button, i / 2, i % 2);

@@ -6,6 +6,7 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1Handlers.h"
 #include "mainwindow/NavigationMarks.h"
+#include "state/MainIniValues.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -127,11 +128,21 @@ void TForm1::ArrangeForScreenSize()
         ckHide->setVisible(false);
         ckHideClick(ckHide);
     }
+    // A tall screen shows the logo at the foot of the side bar; the bar's scale group stands above it.
+    if (pnLogo) {
+        const bool logo = MainIniValues.UseToolBar2 && SystemValues.ScreenHeight >= 1200;
+        pnLogo->setVisible(logo);
+        if (logo) {
+            pnLogo->move(2, SystemValues.ScreenHeight - pnLogo->height() - 2);
+            pnLogo->raise();
+        }
+    }
     toolBarController.ToolsButtonWanted = false;
     if (ToolBtnX) {
         ToolBtnX->hide();
         ToolBtnX->move(MiniPanel->width() - ToolBtnX->width(), 0);
     }
+    PlaceScaleControls();
     PlaceToolBarButtons();
 }
 

@@ -115,19 +115,23 @@ void ChartCurrencyTexts(const std::vector<std::string>& names, std::string& text
 int ChartInfoOutdatedCount(const std::vector<TMapLegendData>& rows,
                            const std::function<bool(const std::string&, const std::string&)>& outdated,
                            bool outdatedDangerResults,
-                           const std::vector<std::pair<std::string, std::string>>& atShipOffView)
+                           const std::vector<std::pair<std::string, std::string>>& atShipOffView,
+                           bool bestAtShipOutdated)
 {
     if (!outdated)
         return 0;
     int count = 0;
     for (const TMapLegendData& r : rows) {
-        if (!PlainS57Database(r.databaseName))
-            continue;
-        if (outdated(r.databaseName, RecordCellName(r.cellName))) {
+        // The engine's own marks count for every dataset; the exchange-set records only until one counted.
+        if (r.hasProperty261 || r.statusBit2)
             ++count;
-            break;
-        }
+        if (count > 0)
+            continue;
+        if (PlainS57Database(r.databaseName) && outdated(r.databaseName, RecordCellName(r.cellName)))
+            ++count;
     }
+    if (count == 0 && bestAtShipOutdated)
+        ++count;
     if (count == 0)
         for (const auto& [database, cell] : atShipOffView)
             if (database.size() > 3 && database.rfind("(S57", 0) == 0 && outdated(database, cell)) {

@@ -27,15 +27,16 @@ bool DateRangeExcludesToday(int choice, int choices, double today, double start,
 QString BetterEncHint(bool atOwnShip, std::uint32_t scale);
 QString NotRealTimeHint(double start, double stop);
 
-// Reasons why the chart information at hand is not up to date: the first dataset of a plain S-57 database
-// that the exchange-set records call outdated; else the first outdated one of the databases and cells at the
-// own ship while it is off the view (`atShipOffView`); else danger results of outdated cells. Nothing
-// without the exchange-set records (`outdated` empty).
+// Reasons why the chart information at hand is not up to date: each dataset the engine marks (a missing
+// update or a newer edition), and the first dataset of a plain S-57 database that the exchange-set records
+// call outdated; else, with the own ship off the view, its most detailed dataset marked by the engine
+// (`bestAtShipOutdated`) or the first outdated one of the databases and cells at it (`atShipOffView`); else
+// danger results of outdated cells. Nothing without the exchange-set records (`outdated` empty).
 int ChartInfoOutdatedCount(
     const std::vector<TMapLegendData>& rows,
     const std::function<bool(const std::string& database, const std::string& cell)>& outdated,
-    bool outdatedDangerResults,
-    const std::vector<std::pair<std::string, std::string>>& atShipOffView = {});
+    bool outdatedDangerResults, const std::vector<std::pair<std::string, std::string>>& atShipOffView = {},
+    bool bestAtShipOutdated = false);
 
 // The names of the cells of plain S-57 databases among `rows` that the exchange-set records call outdated,
 // each once, in the rows' order.

@@ -221,6 +221,15 @@ TEST(ChartNoticeStatesTest, OutdatedChartInformation)
     // The own ship off the view: the databases at its position are asked too.
     EXPECT_EQ(ChartInfoOutdatedCount({plain}, outdated, false, {{"(S57-B)", "US5AK5SI"}}), 1);
     EXPECT_EQ(ChartInfoOutdatedCount({plain}, outdated, false, {{"(S63-A)", "US5AK5SI"}}), 0);
+    // Its most detailed dataset marked by the engine.
+    EXPECT_EQ(ChartInfoOutdatedCount({plain}, outdated, false, {}, true), 1);
+    EXPECT_EQ(ChartInfoOutdatedCount({plain}, nullptr, false, {}, true), 0);
+    // The engine's marks of the shown datasets count each, whatever the database.
+    TMapLegendData missing = s63, newer = s63;
+    missing.hasProperty261 = true;
+    newer.statusBit2 = true;
+    EXPECT_EQ(ChartInfoOutdatedCount({missing, newer, plain}, outdated, false), 2);
+    EXPECT_EQ(ChartInfoOutdatedCount({missing}, nullptr, false), 0);
 }
 
 TEST(ChartNoticeStatesTest, CurrencyTextsNameEachOutdatedCellOnce)

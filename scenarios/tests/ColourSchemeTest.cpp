@@ -2,6 +2,8 @@
 // and the chart take the scheme's colours from the chart palette.
 #include "common/CustomCursors.h"
 #include "common/GlyphImages.h"
+#include "common/ScaleControls.h"
+#include "common/SystemValues.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "engine/present/S52Colours.h"
 #include "mainwindow/MessagePanel.h"
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <iterator>
 #include <map>
 
 namespace {
@@ -265,6 +268,91 @@ TEST_F(ColourSchemeTest, SymbolBarGlyphsTakeTheSchemesObjectColours)
         EXPECT_TRUE(holds(ObjectColours[1])) << mode;
     }
     EXPECT_FALSE(holds(RgbColour(255, 0, 0))) << "the design red is gone";
+}
+
+// Whether a button's picture holds an opaque pixel of the colour.
+bool IconHolds(const QAbstractButton* button, int size, TColor colour)
+{
+    const QImage picture = button->icon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255 &&
+                (picture.pixel(x, y) & 0xFFFFFF) == (ToQColor(colour).rgb() & 0xFFFFFF))
+                return true;
+    return false;
+}
+
+// The route bar's buttons show pictures above their captions, in the scheme's object colours: the route
+// of "R1" in the scheme's red, the tick of "OK" in its green.
+TEST_F(ColourSchemeTest, RouteBarGlyphsTakeTheSchemesObjectColours)
+{
+    StartUp();
+    ASSERT_TRUE(WaitForScheme(0));
+    QAbstractButton* route = MainIniValues.UseToolBar2 ? Form1->RouteBtn2 : Form1->RouteBtn;
+    QTest::mouseClick(route, Qt::LeftButton);
+    ASSERT_TRUE(Form1->RouteBar->isVisible());
+    for (QAbstractButton* button : Form1->RouteBar->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+    EXPECT_EQ(Form1->btnR1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << "the caption stays";
+    for (int mode : {2, 0}) {
+        SelectMode(mode);
+        ASSERT_TRUE(WaitForScheme(mode));
+        EXPECT_EQ(Form1->colourSchemes.UiPaletteScheme[4], mode);
+        EXPECT_TRUE(IconHolds(Form1->btnR1, 16, ObjectColours[1])) << mode;
+        EXPECT_TRUE(IconHolds(Form1->btnRtOk, 16, ObjectColours[3])) << mode;
+    }
+    Form1->RouteBar->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("colour_scheme_route_bar.png")));
+    EXPECT_FALSE(IconHolds(Form1->btnR1, 16, RgbColour(255, 0, 0))) << "the design red is gone";
+    EXPECT_NE(Form1->colourSchemes.UiPaletteCache[0 * 21 + 4 * 3 + 2], nullptr) << "night kept for later";
+}
+
+// On a screen from 1200 pixels high the side tool bar carries the logo at its foot, below the scale group;
+// the logo takes the window-text colour on button face of each scheme.
+TEST_F(ColourSchemeTest, LogoAtTheFootOfTheSideBarTakesTheSchemesColours)
+{
+    StartUp();
+    ASSERT_TRUE(WaitForScheme(0));
+    EXPECT_TRUE(Form1->pnLogo->isHidden()) << "not on the start-up screen";
+    struct Restore {
+        bool side = MainIniValues.UseToolBar2;
+        int height = SystemValues.ScreenHeight;
+        ~Restore()
+        {
+            MainIniValues.UseToolBar2 = side;
+            SystemValues.ScreenHeight = height;
+        }
+    } restore;
+    MainIniValues.UseToolBar2 = true;
+    SystemValues.ScreenHeight = 1200;
+    Form1->resize(1280, 1200);
+    Form1->FitChartPanel();
+    Form1->ArrangeForScreenSize();
+    ASSERT_TRUE(Form1->pnLogo->isVisible());
+    EXPECT_EQ(Form1->pnLogo->pos(), QPoint(2, 1200 - Form1->pnLogo->height() - 2));
+    const QWidget* lastBand = Form1->BandBtn2[std::size(Form1->BandBtn2) - 1];
+    EXPECT_LE(lastBand->mapTo(Form1, QPoint(0, lastBand->height())).y(), Form1->pnLogo->y())
+        << "the band buttons stand above the logo";
+
+    const auto holds = [](TColor colour) {
+        const QImage picture = Form1->imgLogo->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) == 255 &&
+                    (picture.pixel(x, y) & 0xFFFFFF) == (ToQColor(colour).rgb() & 0xFFFFFF))
+                    return true;
+        return false;
+    };
+    for (int mode : {2, 0}) {
+        SelectMode(mode);
+        ASSERT_TRUE(WaitForScheme(mode));
+        Form1->grab(QRect(0, 1200 - 200, 80, 200))
+            .save(QDir(testsupport::TestOutputDir())
+                      .filePath(QStringLiteral("colour_scheme_logo_%1.png").arg(mode)));
+        EXPECT_EQ(Form1->colourSchemes.UiPaletteScheme[6], mode);
+        EXPECT_TRUE(holds(SystemColours[kColorWindowText])) << mode;
+        EXPECT_TRUE(holds(SystemColours[kColorBtnFace])) << mode;
+    }
 }
 
 // The past-track window's colour swatches show the scheme's object colours, red to black.

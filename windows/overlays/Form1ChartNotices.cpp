@@ -72,16 +72,19 @@ bool RefreshChartNoticeStates(int selectedBand, const ShownCharts& shown)
                      : std::function<bool(const std::string&, const std::string&)>();
     // The own ship outside the view: the charts at its position count too.
     std::vector<std::pair<std::string, std::string>> chartsAtShip;
+    bool bestAtShipOutdated = false;
     if (g_map && g_MapManager && g_MapManager->HasNonS63Database() && ship.positionValid &&
         !g_map->IsPointVisible(shipAt.lon, shipAt.lat)) {
+        bestAtShipOutdated = g_map->IsBestDatasetOutdated(&shipAt);
         std::vector<std::string> databases, cells;
         if (g_map->GetDatabasesAtPosition(&shipAt, &databases, &cells, false, false, false) &&
             databases.size() == cells.size())
             for (std::size_t i = 0; i < databases.size(); ++i)
                 chartsAtShip.emplace_back(databases[i], cells[i]);
     }
-    s.ChartInfoNotUpToDate = ChartInfoOutdatedCount(shown.LegendRows, outdated,
-                                                    AlarmDlg && AlarmDlg->HasOutdatedCellResults(), chartsAtShip) > 0;
+    s.ChartInfoNotUpToDate =
+        ChartInfoOutdatedCount(shown.LegendRows, outdated, AlarmDlg && AlarmDlg->HasOutdatedCellResults(),
+                               chartsAtShip, bestAtShipOutdated) > 0;
     ChartCurrencyTexts(OutdatedCellNames(shown.LegendRows, outdated), s.ChartCurrencyText1,
                        s.ChartCurrencyText2);
     s.NonEncData = shown.NonEncChartShown;
