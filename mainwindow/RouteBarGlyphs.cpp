@@ -14,7 +14,7 @@ const QColor kRed(255, 0, 0), kNavy(0, 0, 128), kGreen(0, 255, 0), kYellow(255, 
     kMagenta(255, 0, 255), kBlack(0, 0, 0), kBlue(0, 0, 255);
 
 // A route of three legs with its waypoints, the bar's common motif.
-void Route(QPainter& p, double s, const QColor& colour)
+void RouteGlyph(QPainter& p, double s, const QColor& colour)
 {
     const QPointF wp[] = {
         {s * 0.12, s * 0.85}, {s * 0.4, s * 0.45}, {s * 0.65, s * 0.6}, {s * 0.88, s * 0.15}};
@@ -72,8 +72,8 @@ const struct {
     const char* name;
     Draw draw;
 } kGlyphs[] = {
-    {"btnR1", [](QPainter& p, double s) { Route(p, s, kRed), Mark(p, s, "1", kBlack); }},
-    {"btnR2", [](QPainter& p, double s) { Route(p, s, kMagenta), Mark(p, s, "2", kBlack); }},
+    {"btnR1", [](QPainter& p, double s) { RouteGlyph(p, s, kRed), Mark(p, s, "1", kBlack); }},
+    {"btnR2", [](QPainter& p, double s) { RouteGlyph(p, s, kMagenta), Mark(p, s, "2", kBlack); }},
     {"btnRx",
      [](QPainter& p, double s) {
          Arrow(p, {s * 0.1, s * 0.3}, {s * 0.9, s * 0.3}, kRed);
@@ -89,29 +89,29 @@ const struct {
      }},
     {"btnPickRt",
      [](QPainter& p, double s) {
-         Route(p, s, kRed);
+         RouteGlyph(p, s, kRed);
          p.setPen(QPen(kBlack, 1));
          p.setBrush(kBlack);
          p.drawPolygon(
              QPolygonF({QPointF(s * 0.5, s * 0.5), QPointF(s * 0.9, s * 0.7), QPointF(s * 0.7, s * 0.9)}));
      }},
-    {"btnAddRt", [](QPainter& p, double s) { Route(p, s, kRed), Mark(p, s, "+", kGreen); }},
-    {"btnDrawRt", [](QPainter& p, double s) { Route(p, s, kRed), Pencil(p, s); }},
+    {"btnAddRt", [](QPainter& p, double s) { RouteGlyph(p, s, kRed), Mark(p, s, "+", kGreen); }},
+    {"btnDrawRt", [](QPainter& p, double s) { RouteGlyph(p, s, kRed), Pencil(p, s); }},
     {"btnDrawPlusRt",
      [](QPainter& p, double s) {
-         Route(p, s, kRed), Pencil(p, s);
+         RouteGlyph(p, s, kRed), Pencil(p, s);
          p.setPen(QPen(kGreen, 1));
          p.drawLine(QPointF(s * 0.05, s * 0.2), QPointF(s * 0.35, s * 0.2));
          p.drawLine(QPointF(s * 0.2, s * 0.05), QPointF(s * 0.2, s * 0.35));
      }},
     {"btnChangeRt",
      [](QPainter& p, double s) {
-         Route(p, s, kRed);
+         RouteGlyph(p, s, kRed);
          Arrow(p, {s * 0.4, s * 0.45}, {s * 0.15, s * 0.2}, kBlue);
      }},
     {"btnRtIndex",
      [](QPainter& p, double s) {
-         Route(p, s, kRed);
+         RouteGlyph(p, s, kRed);
          p.setPen(QPen(kNavy, 1, Qt::DashLine));
          p.drawLine(QPointF(s * 0.05, s * 0.65), QPointF(s * 0.6, s * 0.05));
      }},
@@ -142,7 +142,7 @@ const struct {
      }},
     {"btnRtBack",
      [](QPainter& p, double s) {
-         Route(p, s, kRed);
+         RouteGlyph(p, s, kRed);
          Arrow(p, {s * 0.85, s * 0.9}, {s * 0.35, s * 0.9}, kBlue);
      }},
     {"btnCopyRt",
@@ -153,7 +153,7 @@ const struct {
          p.setBrush(QColor(0, 255, 255));
          p.drawRect(QRectF(s * 0.38, s * 0.35, s * 0.5, s * 0.55));
      }},
-    {"btnDelRt", [](QPainter& p, double s) { Route(p, s, kBlack), Cross(p, s); }},
+    {"btnDelRt", [](QPainter& p, double s) { RouteGlyph(p, s, kBlack), Cross(p, s); }},
     {"btnRtUndo",
      [](QPainter& p, double s) {
          p.setPen(QPen(kBlue, 2));
@@ -168,10 +168,10 @@ const struct {
                         QPointF(s * 0.3, s * 0.3), QPointF(s * 0.3, s * 0.72), QPointF(s * 0.85, s * 0.72),
                         QPointF(s * 0.85, s * 0.1), QPointF(s * 0.1, s * 0.1), QPointF(s * 0.1, s * 0.9)}));
      }},
-    {"btnCRoutes", [](QPainter& p, double s) { Route(p, s, kRed), Mark(p, s, "A", kNavy); }},
+    {"btnCRoutes", [](QPainter& p, double s) { RouteGlyph(p, s, kRed), Mark(p, s, "A", kNavy); }},
     {"btnSWRouting",
      [](QPainter& p, double s) {
-         Route(p, s, kRed);
+         RouteGlyph(p, s, kRed);
          p.setPen(QPen(kBlue, 1));
          for (double y : {0.75, 0.92}) {
              QPolygonF wave;

@@ -83,8 +83,9 @@ TEST_P(ChartInfoCurrencyNoticeTest, FollowsTheEngineMarksOfTheShownDatasets)
     ASSERT_TRUE(TickUntil([] { return !Form1->shownCharts.LegendRows.empty(); }));
     Form1->iTimers1Timer3(nullptr);
     EXPECT_EQ(VrlNoticeStates.ChartInfoNotUpToDate, c.shown);
-    if (c.shown)
+    if (c.shown) {
         EXPECT_TRUE(TickUntil(NoticeShown));
+    }
     for (int i = 0; i < 10; ++i)
         Form1->iTimers1Timer1(nullptr);
     EXPECT_EQ(NoticeShown(), c.shown);
