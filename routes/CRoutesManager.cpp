@@ -2,6 +2,7 @@
 #include "routes/CRoutesManager.h"
 
 #include "engine/controls/CRoutesComponent.h"
+#include "platform/com/SafeArray.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"
@@ -41,6 +42,11 @@ GeoPoint Aside(GeoPoint p, double bearingDegrees)
 IniFile Ini()
 {
     return IniFile(ProgramPath("CRoutes.ini"));
+}
+
+Variant CursorBstr(const std::string& cp1252)
+{
+    return Variant::Bstr(FromCp1252(cp1252).toStdU16String());
 }
 
 } // namespace
@@ -209,6 +215,44 @@ bool CRoutesManager::SetIgnoreDraft(bool on)
     return true;
 }
 
+namespace {
+
+HRESULT ReadField(CRoutesTable* table, std::int32_t column, Variant* value)
+{
+    return table->GetField(Variant::I4(column), value);
+}
+
+std::string TextOf(const Variant& v)
+{
+    return ToCp1252(QString::fromStdU16String(v.bstrVal));
+}
+
+// Visits the rows from the one `moved` reached on; past the last row the walk ends with 0, at another move
+// result with E_FAIL, and at the first failing visit with its code.
+template <class Visit> HRESULT EachRow(CRoutesTable* table, HRESULT moved, Visit visit)
+{
+    while (moved == S_OK) {
+        if (const HRESULT hr = visit(); FAILED(hr))
+            return hr;
+        moved = table->Move(kCRoutesMoveNext);
+    }
+    return moved == S_FALSE ? S_OK : E_FAIL;
+}
+
+// A position from the table's latitude and longitude columns.
+HRESULT ReadPosition(CRoutesTable* table, std::int32_t latColumn, std::int32_t lonColumn, GeoPoint* at)
+{
+    Variant lat, lon;
+    if (const HRESULT hr = ReadField(table, latColumn, &lat); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = ReadField(table, lonColumn, &lon); FAILED(hr))
+        return hr;
+    *at = {deg2nrm(lon.dblVal), deg2nrm(lat.dblVal)};
+    return S_OK;
+}
+
+} // namespace
+
 HRESULT CRoutesManager::GetCountries(std::vector<std::string>* countries) const
 {
     const std::shared_ptr<CRoutesComponent> c = Component();
@@ -216,18 +260,32 @@ HRESULT CRoutesManager::GetCountries(std::vector<std::string>* countries) const
         return OLE_E_BLANK;
     if (!countries)
         return E_POINTER;
-    std::vector<CRoutesPortRow> rows = c->PortTable();
-    if (rows.empty())
+    RefPtr<CRoutesTable> table;
+    if (const HRESULT hr = c->GetPortTable(table.Put()); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = table->SetOrder(kCRoutesPortCountry, 1); FAILED(hr))
+        return hr;
+    const HRESULT moved = table->Move(kCRoutesMoveFirst);
+    std::int32_t count = 0;
+    if (const HRESULT hr = table->GetCount(&count); FAILED(hr))
+        return hr;
+    if (count == 0)
         return E_FAIL;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const CRoutesPortRow& a, const CRoutesPortRow& b) { return a.country < b.country; });
+    // Each country once: the order puts a country's ports together.
+    bool first = true;
     std::string previous;
-    for (const CRoutesPortRow& row : rows)
-        if (countries->empty() || row.country != previous) {
-            countries->push_back(row.country);
-            previous = row.country;
+    return EachRow(table.Get(), moved, [&]() -> HRESULT {
+        Variant v;
+        if (const HRESULT hr = ReadField(table.Get(), kCRoutesPortCountry, &v); FAILED(hr))
+            return hr;
+        std::string country = TextOf(v);
+        if (first || country != previous) {
+            countries->push_back(country);
+            previous = std::move(country);
+            first = false;
         }
-    return S_OK;
+        return S_OK;
+    });
 }
 
 HRESULT CRoutesManager::GetPorts(std::vector<TCRoutesPort>* ports, const std::string& country,
@@ -239,13 +297,48 @@ HRESULT CRoutesManager::GetPorts(std::vector<TCRoutesPort>* ports, const std::st
     if (!ports)
         return E_POINTER;
     ports->clear();
-    // The name filter matches the start of the name whatever the case.
-    const QString prefix = FromCp1252(start);
-    for (const CRoutesPortRow& row : c->PortTable())
-        if ((country.empty() || row.country == country) &&
-            FromCp1252(row.name).startsWith(prefix, Qt::CaseInsensitive) && (!OlderKit() || (row.flags & 1)))
-            ports->push_back({row.name, row.position});
-    return ports->empty() ? E_FAIL : S_OK;
+    RefPtr<CRoutesTable> table;
+    if (const HRESULT hr = c->GetPortTable(table.Put()); FAILED(hr))
+        return hr;
+    if (!start.empty())
+        if (const HRESULT hr = table->SetFilter(Variant::I4(kCRoutesPortName), CursorBstr(start)); FAILED(hr))
+            return hr;
+    if (!country.empty())
+        if (const HRESULT hr = table->SetFilter(Variant::I4(kCRoutesPortCountry), CursorBstr(country));
+            FAILED(hr))
+            return hr;
+    std::int32_t count = 0;
+    if (const HRESULT hr = table->GetCount(&count); FAILED(hr))
+        return hr;
+    if (count == 0)
+        return E_FAIL;
+    if (const HRESULT hr = table->SetOrder(kCRoutesPortName, 1); FAILED(hr))
+        return hr;
+    return EachRow(table.Get(), table->Move(kCRoutesMoveFirst), [&]() -> HRESULT {
+        Variant v;
+        if (!country.empty()) {
+            if (const HRESULT hr = ReadField(table.Get(), kCRoutesPortCountry, &v); FAILED(hr))
+                return hr;
+            if (TextOf(v) != country)
+                return S_OK;
+        }
+        if (OlderKit()) {
+            if (const HRESULT hr = ReadField(table.Get(), kCRoutesPortFlags, &v); FAILED(hr))
+                return hr;
+            if ((v.lVal & 1) == 0)
+                return S_OK;
+        }
+        TCRoutesPort port;
+        if (const HRESULT hr = ReadField(table.Get(), kCRoutesPortName, &v); FAILED(hr))
+            return hr;
+        port.name = TextOf(v);
+        if (const HRESULT hr =
+                ReadPosition(table.Get(), kCRoutesPortLatitude, kCRoutesPortLongitude, &port.position);
+            FAILED(hr))
+            return hr;
+        ports->push_back(std::move(port));
+        return S_OK;
+    });
 }
 
 HRESULT CRoutesManager::GetPortDetails(const std::string& name, TCRoutesPortDetails* details) const
@@ -257,24 +350,45 @@ HRESULT CRoutesManager::GetPortDetails(const std::string& name, TCRoutesPortDeta
         return E_POINTER;
     if (name.empty())
         return E_INVALIDARG;
-    for (const CRoutesPortRow& row : c->PortTable()) {
-        if (row.name != name)
-            continue;
-        *details = {};
-        details->name = name;
-        details->country = row.country;
-        details->position = row.position;
-        details->maxDepth = row.maxDepth;
-        details->sizeCode = row.sizeCode;
-        details->web = row.web;
-        details->email = row.email;
-        bool* facilities[] = {&details->fixedCranes, &details->mobileCranes, &details->floatingCranes,
-                              &details->pilotage,    &details->tugs,         &details->oilTerminal};
-        for (int bit = 1; bit <= 6; ++bit)
-            *facilities[bit - 1] = (row.flags >> bit) & 1;
-        return S_OK;
-    }
-    return E_FAIL;
+    RefPtr<CRoutesTable> table;
+    if (const HRESULT hr = c->GetPortTable(table.Put()); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = table->SetOrder(kCRoutesPortName, 1); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = table->Find(-1, Variant::I4(kCRoutesPortName), CursorBstr(name)); hr != S_OK)
+        return hr;
+    *details = {};
+    details->name = name;
+    Variant v;
+    const auto text = [&](std::int32_t column, std::string* out) {
+        const HRESULT hr = ReadField(table.Get(), column, &v);
+        if (SUCCEEDED(hr))
+            *out = TextOf(v);
+        return hr;
+    };
+    if (const HRESULT hr = text(kCRoutesPortCountry, &details->country); FAILED(hr))
+        return hr;
+    if (const HRESULT hr =
+            ReadPosition(table.Get(), kCRoutesPortLatitude, kCRoutesPortLongitude, &details->position);
+        FAILED(hr))
+        return hr;
+    if (const HRESULT hr = ReadField(table.Get(), kCRoutesPortMaxDepth, &v); FAILED(hr))
+        return hr;
+    details->maxDepth = v.dblVal;
+    if (const HRESULT hr = ReadField(table.Get(), kCRoutesPortSize, &v); FAILED(hr))
+        return hr;
+    details->sizeCode = v.lVal;
+    if (const HRESULT hr = text(kCRoutesPortWeb, &details->web); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = text(kCRoutesPortEmail, &details->email); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = ReadField(table.Get(), kCRoutesPortFlags, &v); FAILED(hr))
+        return hr;
+    bool* facilities[] = {&details->fixedCranes, &details->mobileCranes, &details->floatingCranes,
+                          &details->pilotage,    &details->tugs,         &details->oilTerminal};
+    for (int bit = 1; bit <= 6; ++bit)
+        *facilities[bit - 1] = (v.lVal >> bit) & 1;
+    return S_OK;
 }
 
 HRESULT CRoutesManager::GetPassages(std::vector<TCRoutesPassage>* passages) const
@@ -285,22 +399,46 @@ HRESULT CRoutesManager::GetPassages(std::vector<TCRoutesPassage>* passages) cons
     if (!passages)
         return E_POINTER;
     passages->clear();
-    const std::vector<CRoutesPassageRow> rows = c->PassageTable();
-    if (rows.empty())
+    try {
+        RefPtr<CRoutesTable> table;
+        if (const HRESULT hr = c->GetPassageTable(table.Put()); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = table->SetOrder(kCRoutesPassageName, 1); FAILED(hr))
+            return hr;
+        const HRESULT moved = table->Move(kCRoutesMoveFirst);
+        std::int32_t count = 0;
+        if (const HRESULT hr = table->GetCount(&count); FAILED(hr))
+            return hr;
+        if (count == 0)
+            return E_FAIL;
+        const IniFile ini = Ini();
+        return EachRow(table.Get(), moved, [&]() -> HRESULT {
+            TCRoutesPassage passage;
+            if (const HRESULT hr = table->GetPosition(&passage.row); FAILED(hr))
+                return hr;
+            Variant v;
+            if (const HRESULT hr = ReadField(table.Get(), kCRoutesPassageName, &v); FAILED(hr))
+                return hr;
+            passage.name = TextOf(v);
+            if (const HRESULT hr = ReadField(table.Get(), kCRoutesPassageClosed, &v); FAILED(hr))
+                return hr;
+            passage.allowed = v.lVal == 0;
+            // The operator's last choice, kept in the ini file, wins over the table.
+            const int stored = ini.ReadInteger("Passages", std::to_string(passage.row), -1);
+            if ((passage.allowed && stored == 0) || (!passage.allowed && stored == 1)) {
+                v.lVal = stored == 0 ? 1 : 0;
+                if (const HRESULT hr = table->SetField(Variant::I4(kCRoutesPassageClosed), v); FAILED(hr))
+                    return hr;
+                if (const HRESULT hr = table->Update(); FAILED(hr))
+                    return hr;
+                passage.allowed = stored == 1;
+            }
+            passages->push_back(std::move(passage));
+            return S_OK;
+        });
+    } catch (...) {
         return E_FAIL;
-    const IniFile ini = Ini();
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const auto row = static_cast<std::int32_t>(k);
-        bool allowed = !rows[k].closed;
-        // The operator's last choice, kept in the ini file, wins over the table.
-        const int stored = ini.ReadInteger("Passages", std::to_string(row), -1);
-        if ((allowed && stored == 0) || (!allowed && stored == 1)) {
-            if (SUCCEEDED(c->SetPassageClosed(row, stored == 0)))
-                allowed = stored == 1;
-        }
-        passages->push_back({rows[k].name, allowed, row});
     }
-    return S_OK;
 }
 
 HRESULT CRoutesManager::SetPassageAllowed(std::int32_t row, bool allowed)
@@ -308,13 +446,26 @@ HRESULT CRoutesManager::SetPassageAllowed(std::int32_t row, bool allowed)
     const std::shared_ptr<CRoutesComponent> c = Component();
     if (!initialised_ || !c)
         return OLE_E_BLANK;
-    const std::vector<CRoutesPassageRow> rows = c->PassageTable();
-    if (row < 0 || row >= static_cast<std::int32_t>(rows.size()))
+    RefPtr<CRoutesTable> table;
+    if (const HRESULT hr = c->GetPassageTable(table.Put()); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = table->SetOrder(kCRoutesPassageName, 1); FAILED(hr))
+        return hr;
+    std::int32_t count = 0;
+    if (const HRESULT hr = table->GetCount(&count); FAILED(hr))
+        return hr;
+    if (count == 0 || row < 0 || row >= count)
         return E_FAIL;
-    if (rows[static_cast<std::size_t>(row)].closed != allowed)
+    if (const HRESULT hr = table->Move(row); FAILED(hr))
+        return hr;
+    Variant v;
+    if (const HRESULT hr = ReadField(table.Get(), kCRoutesPassageClosed, &v); FAILED(hr))
+        return hr;
+    if ((v.lVal == 0) == allowed)
         return S_OK;
-    if (FAILED(c->SetPassageClosed(row, !allowed)) ||
-        c->PassageTable()[static_cast<std::size_t>(row)].closed == allowed)
+    if (FAILED(table->SetField(Variant::I4(kCRoutesPassageClosed), Variant::I4(allowed ? 0 : 1))) ||
+        FAILED(table->Update()) || FAILED(ReadField(table.Get(), kCRoutesPassageClosed, &v)) ||
+        (v.lVal == 0) != allowed)
         return E_FAIL;
     WritePassageSetting(row, allowed);
     return S_OK;
@@ -327,14 +478,31 @@ HRESULT CRoutesManager::ReadPassageOutline(std::int32_t row, std::vector<GeoPoin
         return OLE_E_BLANK;
     if (row < 0 || !positions)
         return E_INVALIDARG;
-    const std::vector<CRoutesPassageRow> rows = c->PassageTable();
-    if (row >= static_cast<std::int32_t>(rows.size()))
+    RefPtr<CRoutesTable> table;
+    if (const HRESULT hr = c->GetPassageTable(table.Put()); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = table->SetOrder(kCRoutesPassageName, 1); FAILED(hr))
+        return hr;
+    std::int32_t count = 0;
+    if (const HRESULT hr = table->GetCount(&count); FAILED(hr))
+        return hr;
+    if (row >= count)
         return E_INVALIDARG;
-    const auto& rings = rows[static_cast<std::size_t>(row)].rings;
-    if (rings.empty())
+    if (const HRESULT hr = table->Move(row); FAILED(hr))
+        return hr;
+    Variant v;
+    if (const HRESULT hr = ReadField(table.Get(), kCRoutesPassageOutline, &v); FAILED(hr))
+        return hr;
+    // Longitude, latitude pairs of 32-bit integers.
+    const SAFEARRAY* a = v.IsArray() ? v.parray : nullptr;
+    if (!a || a->cbElements != 4 || a->ElementCount() % 2 != 0)
         return E_FAIL;
-    // The outline is the area's outer ring.
-    positions->insert(positions->end(), rings.front().begin(), rings.front().end());
+    for (std::size_t k = 0; k + 8 <= a->data.size(); k += 8) {
+        GeoPoint p;
+        std::memcpy(&p.lon, a->data.data() + k, 4);
+        std::memcpy(&p.lat, a->data.data() + k + 4, 4);
+        positions->push_back(p);
+    }
     return S_OK;
 }
 
@@ -353,9 +521,28 @@ HRESULT CRoutesManager::AddRestriction(GeoPoint a, GeoPoint b)
         return OLE_E_BLANK;
     if (Missing(a) || Missing(b) || a == b)
         return E_INVALIDARG;
+    RefPtr<CRoutesTable> table;
+    if (FAILED(c->GetRestrictionTable(table.Put())))
+        return E_FAIL;
     const TCRoutesRestriction r(a, b);
     const auto& p = r.points;
-    if (FAILED(c->AddRestriction({p[1], p[2], p[4], p[5], p[1]})))
+    // The closed ring round the line: A + 90, A - 90, B - 90, B + 90, A + 90.
+    SAFEARRAY* ring = SafeArrayCreateVector(VT_I4, 0, 10);
+    if (!ring)
+        return E_FAIL;
+    std::size_t k = 0;
+    for (const GeoPoint& corner : {p[1], p[2], p[4], p[5], p[1]}) {
+        std::memcpy(ring->data.data() + k, &corner.lon, 4);
+        std::memcpy(ring->data.data() + k + 4, &corner.lat, 4);
+        k += 8;
+    }
+    const Variant area = Variant::Array(ring);
+    std::int32_t count = 0;
+    if (FAILED(table->GetCount(&count)) || FAILED(table->AddNew()) ||
+        FAILED(table->SetField(Variant::I4(kCRoutesRestrictionName),
+                               CursorBstr(std::to_string(restrictions.size() + 1)))) ||
+        FAILED(table->SetField(Variant::I4(kCRoutesRestrictionKind), Variant::I4(1))) ||
+        FAILED(table->SetField(Variant::I4(kCRoutesRestrictionArea), area)) || FAILED(table->Update()))
         return E_FAIL;
     restrictions.push_back(r);
     return S_OK;
@@ -366,10 +553,14 @@ bool CRoutesManager::DeleteRestriction(std::int32_t index)
     const std::shared_ptr<CRoutesComponent> c = Component();
     if (!initialised_ || !c)
         return false;
-    const std::int32_t count = c->RestrictionCount();
+    RefPtr<CRoutesTable> table;
+    std::int32_t count = 0;
+    if (FAILED(c->GetRestrictionTable(table.Put())) || FAILED(table->GetCount(&count)))
+        return false;
     if (count == 0)
         return true;
-    if (index < 0 || index >= count || FAILED(c->DeleteRestriction(index)))
+    if (index < 0 || index >= count || FAILED(table->Move(index)) || FAILED(table->Delete()) ||
+        FAILED(table->Update()))
         return false;
     if (index < static_cast<std::int32_t>(restrictions.size()))
         restrictions.erase(restrictions.begin() + index);
@@ -381,11 +572,17 @@ HRESULT CRoutesManager::ClearRestrictions()
     const std::shared_ptr<CRoutesComponent> c = Component();
     if (!initialised_ || !c)
         return OLE_E_BLANK;
-    while (c->RestrictionCount() != 0) {
-        if (FAILED(c->DeleteRestriction(c->RestrictionCount() - 1)))
+    RefPtr<CRoutesTable> table;
+    std::int32_t count = 0;
+    if (FAILED(c->GetRestrictionTable(table.Put())) || FAILED(table->GetCount(&count)))
+        return E_FAIL;
+    while (count != 0) {
+        if (FAILED(table->Delete()) || FAILED(table->Update()))
             return E_FAIL;
         if (!restrictions.empty())
             restrictions.pop_back();
+        if (FAILED(table->GetCount(&count)))
+            return E_FAIL;
     }
     return S_OK;
 }
