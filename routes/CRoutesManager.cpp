@@ -4,11 +4,9 @@
 #include "engine/controls/CRoutesComponent.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
-#include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "state/SdkVersionValues.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -20,11 +18,6 @@ namespace {
 constexpr double kRestrictionSide = 0.001; // NM either side of a restriction line
 // Kits before this one list ports a route cannot reach and report every route that is not clean as non-zero.
 constexpr int kRoutingPortsKitVersion = 406;
-
-bool OlderKit()
-{
-    return sdkVersions.ChartKitVersion < kRoutingPortsKitVersion;
-}
 
 bool Missing(GeoPoint p)
 {
@@ -38,11 +31,6 @@ GeoPoint Aside(GeoPoint p, double bearingDegrees)
     return out;
 }
 
-IniFile Ini()
-{
-    return IniFile(ProgramPath("CRoutes.ini"));
-}
-
 } // namespace
 
 TCRoutesRestriction::TCRoutesRestriction(GeoPoint a, GeoPoint b)
@@ -54,6 +42,16 @@ TCRoutesRestriction::TCRoutesRestriction(GeoPoint a, GeoPoint b)
     const double bearing = azimuth * 180.0 / std::numbers::pi;
     points = {a, Aside(a, bearing + 90.0), Aside(a, bearing - 90.0),
               b, Aside(b, bearing - 90.0), Aside(b, bearing + 90.0)};
+}
+
+bool CRoutesManager::OlderKit()
+{
+    return sdkVersions.ChartKitVersion < kRoutingPortsKitVersion;
+}
+
+IniFile CRoutesManager::Ini()
+{
+    return IniFile(ProgramPath("CRoutes.ini"));
 }
 
 CRoutesManager::CRoutesManager() = default;
@@ -207,187 +205,6 @@ bool CRoutesManager::SetIgnoreDraft(bool on)
         WriteSettings();
     }
     return true;
-}
-
-HRESULT CRoutesManager::GetCountries(std::vector<std::string>* countries) const
-{
-    const std::shared_ptr<CRoutesComponent> c = Component();
-    if (!initialised_ || !c)
-        return OLE_E_BLANK;
-    if (!countries)
-        return E_POINTER;
-    std::vector<CRoutesPortRow> rows = c->PortTable();
-    if (rows.empty())
-        return E_FAIL;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const CRoutesPortRow& a, const CRoutesPortRow& b) { return a.country < b.country; });
-    std::string previous;
-    for (const CRoutesPortRow& row : rows)
-        if (countries->empty() || row.country != previous) {
-            countries->push_back(row.country);
-            previous = row.country;
-        }
-    return S_OK;
-}
-
-HRESULT CRoutesManager::GetPorts(std::vector<TCRoutesPort>* ports, const std::string& country,
-                                 const std::string& start) const
-{
-    const std::shared_ptr<CRoutesComponent> c = Component();
-    if (!initialised_ || !c)
-        return OLE_E_BLANK;
-    if (!ports)
-        return E_POINTER;
-    ports->clear();
-    // The name filter matches the start of the name whatever the case.
-    const QString prefix = FromCp1252(start);
-    for (const CRoutesPortRow& row : c->PortTable())
-        if ((country.empty() || row.country == country) &&
-            FromCp1252(row.name).startsWith(prefix, Qt::CaseInsensitive) && (!OlderKit() || (row.flags & 1)))
-            ports->push_back({row.name, row.position});
-    return ports->empty() ? E_FAIL : S_OK;
-}
-
-HRESULT CRoutesManager::GetPortDetails(const std::string& name, TCRoutesPortDetails* details) const
-{
-    const std::shared_ptr<CRoutesComponent> c = Component();
-    if (!initialised_ || !c)
-        return OLE_E_BLANK;
-    if (!details)
-        return E_POINTER;
-    if (name.empty())
-        return E_INVALIDARG;
-    for (const CRoutesPortRow& row : c->PortTable()) {
-        if (row.name != name)
-            continue;
-        *details = {};
-        details->name = name;
-        details->country = row.country;
-        details->position = row.position;
-        details->maxDepth = row.maxDepth;
-        details->sizeCode = row.sizeCode;
-        details->web = row.web;
-        details->email = row.email;
-        bool* facilities[] = {&details->fixedCranes, &details->mobileCranes, &details->floatingCranes,
-                              &details->pilotage,    &details->tugs,         &details->oilTerminal};
-        for (int bit = 1; bit <= 6; ++bit)
-            *facilities[bit - 1] = (row.flags >> bit) & 1;
-        return S_OK;
-    }
-    return E_FAIL;
-}
-
-HRESULT CRoutesManager::GetPassages(std::vector<TCRoutesPassage>* passages) const
-{
-    const std::shared_ptr<CRoutesComponent> c = Component();
-    if (!initialised_ || !c)
-        return OLE_E_BLANK;
-    if (!passages)
-        return E_POINTER;
-    passages->clear();
-    const std::vector<CRoutesPassageRow> rows = c->PassageTable();
-    if (rows.empty())
-        return E_FAIL;
-    const IniFile ini = Ini();
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const auto row = static_cast<std::int32_t>(k);
-        bool allowed = !rows[k].closed;
-        // The operator's last choice, kept in the ini file, wins over the table.
-        const int stored = ini.ReadInteger("Passages", std::to_string(row), -1);
-        if ((allowed && stored == 0) || (!allowed && stored == 1)) {
-            if (SUCCEEDED(c->SetPassageClosed(row, stored == 0)))
-                allowed = stored == 1;
-        }
-        passages->push_back({rows[k].name, allowed, row});
-    }
-    return S_OK;
-}
-
-HRESULT CRoutesManager::SetPassageAllowed(std::int32_t row, bool allowed)
-{
-    const std::shared_ptr<CRoutesComponent> c = Component();
-    if (!initialised_ || !c)
-        return OLE_E_BLANK;
-    const std::vector<CRoutesPassageRow> rows = c->PassageTable();
-    if (row < 0 || row >= static_cast<std::int32_t>(rows.size()))
-        return E_FAIL;
-    if (rows[static_cast<std::size_t>(row)].closed != allowed)
-        return S_OK;
-    if (FAILED(c->SetPassageClosed(row, !allowed)) ||
-        c->PassageTable()[static_cast<std::size_t>(row)].closed == allowed)
-        return E_FAIL;
-    WritePassageSetting(row, allowed);
-    return S_OK;
-}
-
-HRESULT CRoutesManager::ReadPassageOutline(std::int32_t row, std::vector<GeoPoint>* positions) const
-{
-    const std::shared_ptr<CRoutesComponent> c = Component();
-    if (!initialised_ || !c)
-        return OLE_E_BLANK;
-    if (row < 0 || !positions)
-        return E_INVALIDARG;
-    const std::vector<CRoutesPassageRow> rows = c->PassageTable();
-    if (row >= static_cast<std::int32_t>(rows.size()))
-        return E_INVALIDARG;
-    const auto& rings = rows[static_cast<std::size_t>(row)].rings;
-    if (rings.empty())
-        return E_FAIL;
-    // The outline is the area's outer ring.
-    positions->insert(positions->end(), rings.front().begin(), rings.front().end());
-    return S_OK;
-}
-
-HRESULT CRoutesManager::ShowPassageOutline(std::int32_t row)
-{
-    passageOutline.clear();
-    const HRESULT hr = ReadPassageOutline(row, &passageOutline);
-    passageOutlineShown = SUCCEEDED(hr);
-    return hr;
-}
-
-HRESULT CRoutesManager::AddRestriction(GeoPoint a, GeoPoint b)
-{
-    const std::shared_ptr<CRoutesComponent> c = Component();
-    if (!initialised_ || !c)
-        return OLE_E_BLANK;
-    if (Missing(a) || Missing(b) || a == b)
-        return E_INVALIDARG;
-    const TCRoutesRestriction r(a, b);
-    const auto& p = r.points;
-    if (FAILED(c->AddRestriction({p[1], p[2], p[4], p[5], p[1]})))
-        return E_FAIL;
-    restrictions.push_back(r);
-    return S_OK;
-}
-
-bool CRoutesManager::DeleteRestriction(std::int32_t index)
-{
-    const std::shared_ptr<CRoutesComponent> c = Component();
-    if (!initialised_ || !c)
-        return false;
-    const std::int32_t count = c->RestrictionCount();
-    if (count == 0)
-        return true;
-    if (index < 0 || index >= count || FAILED(c->DeleteRestriction(index)))
-        return false;
-    if (index < static_cast<std::int32_t>(restrictions.size()))
-        restrictions.erase(restrictions.begin() + index);
-    return true;
-}
-
-HRESULT CRoutesManager::ClearRestrictions()
-{
-    const std::shared_ptr<CRoutesComponent> c = Component();
-    if (!initialised_ || !c)
-        return OLE_E_BLANK;
-    while (c->RestrictionCount() != 0) {
-        if (FAILED(c->DeleteRestriction(c->RestrictionCount() - 1)))
-            return E_FAIL;
-        if (!restrictions.empty())
-            restrictions.pop_back();
-    }
-    return S_OK;
 }
 
 HRESULT CRoutesManager::CreateRouteLeg(GeoPoint from, GeoPoint to, std::vector<TCRoutesWaypoint>* waypoints,

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CRoutesComponent;
+class IniFile;
 
 // A restriction line A-B as six positions: A, A moved at bearing + 90, A at bearing - 90, B, B at
 // bearing - 90, B at bearing + 90 (0.001 NM aside); all zero for equal or missing positions.
@@ -140,6 +141,11 @@ public:
     std::vector<TCRoutesLeg> previewLegs;
 
 private:
+    // A chart kit before 406: its port table lists ports a route cannot reach, and every leg result that is
+    // not 0 fails.
+    static bool OlderKit();
+    // CRoutes.ini in the program folder.
+    static IniFile Ini();
     std::shared_ptr<CRoutesComponent> Component() const;
     bool SetOption(bool& option, bool on, std::int32_t parameter);
     // The checks shared by preview and route: E_INVALIDARG for stops that give no route.

@@ -98,25 +98,11 @@ HRESULT CRoutesComponent::GetParameter(std::int32_t id, Variant* value) const
     }
 }
 
-std::int32_t CRoutesComponent::RestrictionCount() const
+HRESULT CRoutesComponent::AddRestriction(const std::array<GeoPoint, 5>& ring, std::u16string name,
+                                         std::int32_t kind)
 {
     std::lock_guard guard(lock_);
-    return static_cast<std::int32_t>(restrictions_.size());
-}
-
-HRESULT CRoutesComponent::AddRestriction(const std::array<GeoPoint, 5>& ring)
-{
-    std::lock_guard guard(lock_);
-    restrictions_.push_back(ring);
-    return S_OK;
-}
-
-HRESULT CRoutesComponent::DeleteRestriction(std::int32_t index)
-{
-    std::lock_guard guard(lock_);
-    if (index < 0 || index >= static_cast<std::int32_t>(restrictions_.size()))
-        return E_INVALIDARG;
-    restrictions_.erase(restrictions_.begin() + index);
+    restrictions_.push_back({ring, std::move(name), kind});
     return S_OK;
 }
 
@@ -168,7 +154,8 @@ HRESULT CRoutesComponent::CreateRoute(double lat1, double lon1, double lat2, dou
         database = database_;
         depth = std::max(safetyContour_, draught_);
         clearance = clearance_;
-        restrictions = restrictions_;
+        for (const Restriction& r : restrictions_)
+            restrictions.push_back(r.ring);
         for (const CRoutesPassageRow& p : passages_)
             if (p.closed)
                 closed.push_back(p.rings);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/IGeoDatabase.h"
+#include "engine/controls/CRoutesTable.h"
 #include "engine/controls/CRoutesTables.h"
 #include "platform/com/HResult.h"
 #include "platform/com/Unknown.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 // Parameter identifiers.
@@ -45,12 +47,17 @@ public:
     HRESULT SetParameter(std::int32_t id, const Variant& value);
     HRESULT GetParameter(std::int32_t id, Variant* value) const;
 
-    // The restriction table: closed rings of five positions the route may not cross.
-    std::int32_t RestrictionCount() const;
-    HRESULT AddRestriction(const std::array<GeoPoint, 5>& ring);
-    HRESULT DeleteRestriction(std::int32_t index);
+    // The port, passage and restriction tables as cursors (one new reference each), used while the
+    // component lives. Ports and passages are read from the chart database at their first use.
+    HRESULT GetPortTable(CRoutesTable** table) const;
+    HRESULT GetPassageTable(CRoutesTable** table);
+    HRESULT GetRestrictionTable(CRoutesTable** table);
 
-    // The port and passage tables (read from the chart database at their first use), ordered by name.
+    // The restriction table: closed rings of five positions the route may not cross.
+    HRESULT AddRestriction(const std::array<GeoPoint, 5>& ring, std::u16string name = {},
+                           std::int32_t kind = 1);
+
+    // The port and passage tables whole, ordered by name.
     std::vector<CRoutesPortRow> PortTable() const;
     std::vector<CRoutesPassageRow> PassageTable() const;
     // Opens or closes the passage at that row of the table.
@@ -63,13 +70,22 @@ public:
                         const std::function<void(int)>& progress = {}) const;
 
 private:
+    class PortRows;
+    class PassageRows;
+    class RestrictionRows;
+    struct Restriction {
+        std::array<GeoPoint, 5> ring;
+        std::u16string name;
+        std::int32_t kind = 1;
+    };
+
     mutable std::mutex lock_;
     RefPtr<IGeoDatabase> database_;
     double draught_ = 0.0;
     double safetyContour_ = 0.0;
     double clearance_ = 0.0;
     std::int32_t inshore_ = 1, fixed_ = 0, rivers_ = 0, deepwater_ = 0;
-    std::vector<std::array<GeoPoint, 5>> restrictions_;
+    std::vector<Restriction> restrictions_;
     mutable bool tablesRead_ = false;
     mutable std::vector<CRoutesPortRow> ports_;
     mutable std::vector<CRoutesPassageRow> passages_;
