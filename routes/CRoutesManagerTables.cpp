@@ -51,6 +51,21 @@ HRESULT ReadPosition(CRoutesTable* table, std::int32_t latColumn, std::int32_t l
     return S_OK;
 }
 
+// A table opened with `open`, in the order of `column`, and its row count; with `moved`, first moved to its
+// first row (the move's result there).
+template <class Open>
+HRESULT OpenOrdered(Open open, std::int32_t column, RefPtr<CRoutesTable>& table, std::int32_t* count,
+                    HRESULT* moved = nullptr)
+{
+    if (const HRESULT hr = open(table.Put()); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = table->SetOrder(column, 1); FAILED(hr))
+        return hr;
+    if (moved)
+        *moved = table->Move(kCRoutesMoveFirst);
+    return table->GetCount(count);
+}
+
 } // namespace
 
 HRESULT CRoutesManager::GetCountries(std::vector<std::string>* countries) const
@@ -61,13 +76,10 @@ HRESULT CRoutesManager::GetCountries(std::vector<std::string>* countries) const
     if (!countries)
         return E_POINTER;
     RefPtr<CRoutesTable> table;
-    if (const HRESULT hr = c->GetPortTable(table.Put()); FAILED(hr))
-        return hr;
-    if (const HRESULT hr = table->SetOrder(kCRoutesPortCountry, 1); FAILED(hr))
-        return hr;
-    const HRESULT moved = table->Move(kCRoutesMoveFirst);
     std::int32_t count = 0;
-    if (const HRESULT hr = table->GetCount(&count); FAILED(hr))
+    HRESULT moved = S_OK;
+    const auto ports = [&c](CRoutesTable** t) { return c->GetPortTable(t); };
+    if (const HRESULT hr = OpenOrdered(ports, kCRoutesPortCountry, table, &count, &moved); FAILED(hr))
         return hr;
     if (count == 0)
         return E_FAIL;
@@ -201,13 +213,10 @@ HRESULT CRoutesManager::GetPassages(std::vector<TCRoutesPassage>* passages) cons
     passages->clear();
     try {
         RefPtr<CRoutesTable> table;
-        if (const HRESULT hr = c->GetPassageTable(table.Put()); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = table->SetOrder(kCRoutesPassageName, 1); FAILED(hr))
-            return hr;
-        const HRESULT moved = table->Move(kCRoutesMoveFirst);
         std::int32_t count = 0;
-        if (const HRESULT hr = table->GetCount(&count); FAILED(hr))
+        HRESULT moved = S_OK;
+        const auto open = [&c](CRoutesTable** t) { return c->GetPassageTable(t); };
+        if (const HRESULT hr = OpenOrdered(open, kCRoutesPassageName, table, &count, &moved); FAILED(hr))
             return hr;
         if (count == 0)
             return E_FAIL;
@@ -247,12 +256,9 @@ HRESULT CRoutesManager::SetPassageAllowed(std::int32_t row, bool allowed)
     if (!initialised_ || !c)
         return OLE_E_BLANK;
     RefPtr<CRoutesTable> table;
-    if (const HRESULT hr = c->GetPassageTable(table.Put()); FAILED(hr))
-        return hr;
-    if (const HRESULT hr = table->SetOrder(kCRoutesPassageName, 1); FAILED(hr))
-        return hr;
     std::int32_t count = 0;
-    if (const HRESULT hr = table->GetCount(&count); FAILED(hr))
+    const auto passages = [&c](CRoutesTable** t) { return c->GetPassageTable(t); };
+    if (const HRESULT hr = OpenOrdered(passages, kCRoutesPassageName, table, &count); FAILED(hr))
         return hr;
     if (count == 0 || row < 0 || row >= count)
         return E_FAIL;
@@ -279,12 +285,9 @@ HRESULT CRoutesManager::ReadPassageOutline(std::int32_t row, std::vector<GeoPoin
     if (row < 0 || !positions)
         return E_INVALIDARG;
     RefPtr<CRoutesTable> table;
-    if (const HRESULT hr = c->GetPassageTable(table.Put()); FAILED(hr))
-        return hr;
-    if (const HRESULT hr = table->SetOrder(kCRoutesPassageName, 1); FAILED(hr))
-        return hr;
     std::int32_t count = 0;
-    if (const HRESULT hr = table->GetCount(&count); FAILED(hr))
+    const auto passages = [&c](CRoutesTable** t) { return c->GetPassageTable(t); };
+    if (const HRESULT hr = OpenOrdered(passages, kCRoutesPassageName, table, &count); FAILED(hr))
         return hr;
     if (row >= count)
         return E_INVALIDARG;
