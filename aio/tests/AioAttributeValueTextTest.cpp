@@ -157,15 +157,17 @@ TEST(AioAttributeValueText, ValuesAsTheAttributePageShowsThem)
 
 TEST(AioAttributeValueText, StoresTheWidenedValueAndRefusesAnUnreadableOne)
 {
+    // The value record is packed: its fields are read by value.
+    const auto stored = [](const Attribute& a) -> std::int64_t { return a.value.GetConst()->value.i64; };
     Attribute record;
     ValueTextOf(Number<std::uint8_t>(kSDKAnyUInt8, 200), kEnumClass, 0, &record);
     EXPECT_EQ(record.value.GetConst()->type, kSDKAnyUInt64);
-    EXPECT_EQ(record.value.GetConst()->value.i64, 200);
+    EXPECT_EQ(stored(record), 200);
     ValueTextOf(Number<std::int16_t>(kSDKAnyInt16, -7), kEnumClass, 0, &record);
     EXPECT_EQ(record.value.GetConst()->type, kSDKAnyInt64);
-    EXPECT_EQ(record.value.GetConst()->value.i64, -7);
+    EXPECT_EQ(stored(record), -7);
     const Attribute copy = record; // records are copied into the panel's current notice
-    EXPECT_EQ(copy.value.GetConst()->value.i64, -7);
+    EXPECT_EQ(stored(copy), -7);
 
     // Only the year: dashes for every other part.
     const SDKTime noon2026 = 1767268800000; // 2026-01-01 12:00 UTC
