@@ -318,8 +318,9 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
 void TForm1::RefreshChartScreen(bool newData)
 {
     forcedRingMark = forcedRingMark || DbObj.TrackRecorder.EventMarkFlag;
-    // The track is recorded when own-ship data may have changed, never from a replayed voyage.
-    if (newData && !mainWindowState.ReplayActive)
+    // The track is recorded when own-ship data may have changed, never from a replayed voyage, and not
+    // while the positions settle after the start or a replay.
+    if (newData && !mainWindowState.ReplayActive && mainWindowState.OverlaySettleSeconds == 0)
         RecordTrackOnChartRefresh();
     if (!MainViewReady() || MapPanel == nullptr || g_map->GetScale() == 0.0)
         return;

@@ -198,6 +198,7 @@ void TForm1::btnReplayClick(QObject*)
     }
     mainWindowState.ChartRedrawRequest = true;
     mainWindowState.ReplayActive = down;
+    mainWindowState.OverlaySettleSeconds = 5;
 }
 
 void TForm1::btnAisDbClick(QObject*)

@@ -72,6 +72,8 @@ void TForm1::iTimers1Timer3(QObject*)
     }
     // The steady part of the tick; its other steps join here as they are built.
     StepTickClock();
+    if (mainWindowState.OverlaySettleSeconds > 0)
+        --mainWindowState.OverlaySettleSeconds;
     BlinkClockColon();
     ControlStatesSecondTick();
     RouteBarSecondTick();
@@ -238,6 +240,7 @@ void TForm1::RunStage2()
     RestoreActiveRoutes();
 
     StartupSteps.StartupAutoPending = true;
+    mainWindowState.OverlaySettleSeconds = 10;
     startupState.FormsCreated = true;
     SplashStatus("All Created");
 }

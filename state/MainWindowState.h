@@ -33,6 +33,9 @@ struct MainWindowFlags {
     bool ChartDatabaseListPending = false;
     // Set while a recorded voyage is replayed: live sensor input is then ignored.
     bool ReplayActive = false;
+    // Seconds the live layer waits after the start and after a replay is switched on or off before it
+    // records the past track again (counted down by the one-second tick).
+    int OverlaySettleSeconds = 0;
     // Typing in the numeric entries of the window and its dialogs.
     EntryTypingState entryTyping;
 };

@@ -98,6 +98,15 @@ TEST_F(PastTracksUnderWayTest, PastTracksCountsTheDaysTrackWithItsDistance)
     Form1->iTimers1Timer4(nullptr);
     ASSERT_NE(testsupport::ByValue(SetupParameters.user_track_id), 0);
 
+    // For its first seconds the started program lets the positions settle: a refresh records no point yet.
+    ASSERT_GT(mainWindowState.OverlaySettleSeconds, 0);
+    const int startPoints = testsupport::ByValue(SetupParameters.user_track_points);
+    ResetTrackRefreshMinute();
+    Form1->RefreshChartScreen(true);
+    EXPECT_EQ(testsupport::ByValue(SetupParameters.user_track_points), startPoints);
+    while (mainWindowState.OverlaySettleSeconds > 0)
+        Form1->iTimers1Timer3(nullptr);
+
     // A fix a minute for ten minutes; each minute's chart refresh adds a point.
     for (int minute = 1; minute <= 10; ++minute) {
         ship = shipsim::Advance(ship, 60.0);
