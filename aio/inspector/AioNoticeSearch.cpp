@@ -112,12 +112,12 @@ std::string DatasetStatusLine(IFeatureDataset* dataset)
     SDKRefPtr<IWorkspace> workspace;
     if (dataset->GetWorkspace(workspace.Address()) != sdkr::kOk || !workspace.Get())
         return "Failed to get the workspace.";
-    std::int32_t productSpecification = 0;
-    if (ReadDatasetInt(dataset, kFeatureDatasetProductSpec, &productSpecification) != sdkr::kOk)
+    std::int32_t dataStandard = 0;
+    if (ReadDatasetInt(dataset, kFeatureDatasetProductSpec, &dataStandard) != sdkr::kOk)
         return "Failed to get dataset prsp.";
     // Both catalogues are opened only to show that the dataset can be interpreted.
     SDKRefPtr<IClassCatalog> catalog;
-    if (workspace->GetFeatureCatalog(productSpecification, catalog.Address()) != sdkr::kOk || !catalog.Get())
+    if (workspace->GetFeatureCatalog(dataStandard, catalog.Address()) != sdkr::kOk || !catalog.Get())
         return "Failed to get a feature catalog.";
     SDKRefPtr<IWorkspaceFactory> factory;
     if (workspace->GetWorkspaceFactory(factory.Address()) != sdkr::kOk || !factory.Get())

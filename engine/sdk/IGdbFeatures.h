@@ -84,9 +84,9 @@ enum FeatureDatasetProperty : std::int32_t {
     kFeatureDatasetUpdate = 7,       // unsigned 16-bit
     kFeatureDatasetUpdateDate = 8,   // SDK time of the latest applied update; the issue date without updates
     kFeatureDatasetIssueDate = 9,    // SDK time
-    kFeatureDatasetProductSpec = 11, // signed 32-bit: the product specification the cell is encoded to
+    kFeatureDatasetProductSpec = 11, // signed 32-bit: the data standard the cell is encoded in
 };
-// Product specifications.
+// Data standards a cell is encoded in.
 enum : std::int32_t {
     kProductSpecS57 = 1,
 };

@@ -61,9 +61,9 @@ public:
     virtual SDKResult GetCatalog(std::int32_t kind, ICatalog** catalog) = 0;
     // The feature catalogue of a product standard ("S-57"; null or empty: the workspace's own).
     virtual SDKResult GetClassCatalog(const SDKString* productStandard, IClassCatalog** catalog) = 0;
-    // The feature catalogue of a product specification (kFeatureDatasetProductSpec); kNotFound for one the
+    // The feature catalogue of a cell's data standard (kFeatureDatasetProductSpec); kNotFound for one the
     // workspace cannot interpret.
-    virtual SDKResult GetFeatureCatalog(std::int32_t productSpecification, IClassCatalog** catalog) = 0;
+    virtual SDKResult GetFeatureCatalog(std::int32_t dataStandard, IClassCatalog** catalog) = 0;
     // A file kept with the database (a notice's text or picture) by its exact name. kNotFound when the
     // database has no such file.
     virtual SDKResult GetDatasetByName(const SDKString* name, IDataset** dataset) = 0;

@@ -132,12 +132,12 @@ public:
             return sdkr::kNotFound;
         return NewS57ClassCatalog(catalog);
     }
-    SDKResult GetFeatureCatalog(std::int32_t productSpecification, IClassCatalog** catalog) override
+    SDKResult GetFeatureCatalog(std::int32_t dataStandard, IClassCatalog** catalog) override
     {
         if (!catalog)
             return sdkr::kNullPointer;
         *catalog = nullptr;
-        if (productSpecification != kProductSpecS57)
+        if (dataStandard != kProductSpecS57)
             return sdkr::kNotFound;
         return NewS57ClassCatalog(catalog);
     }
