@@ -1203,6 +1203,8 @@ public:
     // panels in the scheme's colours, and the tool-bar glyphs recoloured from master image lists with a
     // cache per presentation, group and scheme.
     void DaylightChange(QObject* sender);
+    // The colour mode boxes get their three items back (main cycle, pointer in the top-left corner).
+    void RefillDaylightLists();
     void CreateDaylightControls();
     void CreateGlyphLists() { colourSchemes.CreateGlyphLists(); }
     void SetUiPalette(int group) { colourSchemes.SetUiPalette(group); }

@@ -1,15 +1,23 @@
 // The day/dusk/night command: the colour mode boxes of both tool bars.
 #include "mainwindow/Form1.h"
+#include "state/ChartCursor.h"
+#include "state/UiColours.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 namespace {
+
+void FillDaylightItems(QComboBox* box)
+{
+    box->addItems({QStringLiteral("Day"), QStringLiteral("Dusk"), QStringLiteral("Night")});
+}
 
 QComboBox* DaylightBox(QWidget* bar, const char* name)
 {
     auto* box = new QComboBox(bar);
     box->setObjectName(QString::fromLatin1(name));
-    box->addItems({QStringLiteral("Day"), QStringLiteral("Dusk"), QStringLiteral("Night")});
+    FillDaylightItems(box);
     box->setToolTip(QStringLiteral("Day/Night mode"));
     box->setFocusPolicy(Qt::StrongFocus);
     return box;
@@ -32,4 +40,17 @@ void TForm1::CreateDaylightControls()
 void TForm1::DaylightChange(QObject* sender)
 {
     colourSchemes.DaylightChange(sender);
+}
+
+void TForm1::RefillDaylightLists()
+{
+    const TPoint at = chartCursor.CursorPoint;
+    if (!Daylight || !Daylight2 || at.x >= 200 || at.y >= 10 || Daylight->count() == 3)
+        return;
+    for (QComboBox* box : {Daylight, Daylight2}) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        FillDaylightItems(box);
+        box->setCurrentIndex(UiColours.CurrentColourScheme);
+    }
 }

@@ -166,9 +166,9 @@ void SafetyPageController::EndStandby()
 void SafetyPageController::CheckStandbyLimits()
 {
     QCheckBox* box = form_.ckNoAlarm;
-    if (!box)
+    if (!box || !SetupParameters.alarm_lane)
         return;
-    if (SetupParameters.alarm_lane && MainIniValues.HarbourModeMaxSpeed > 0.0) {
+    if (MainIniValues.HarbourModeMaxSpeed > 0.0) {
         const bool tooFast = StandbySpeedExceeded(MainIniValues.HarbourModeMaxSpeed, OwnShipState.sog);
         box->setEnabled(!tooFast);
         if (tooFast && box->isChecked())

@@ -128,6 +128,8 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     targets.updateDangerObjects = TakeLookAheadResults;
     targets.updateAlarmState = [form] { form->UpdateAlarmState(); };
     targets.stepAlarmRelayBreak = [form] { form->alertPanel.alertRefresh.StepAlarmRelayBreak(); };
+    targets.refillDaylightLists = [form] { form->RefillDaylightLists(); };
+    targets.checkStandbyLimits = [form] { form->safetyPage.CheckStandbyLimits(); };
     // A database opened or closed: the chart-set list of the set-up page lists what is there now.
     targets.refreshChartDatabaseList = [form] {
         refreshChartDatabaseList(form->cklDataSet, form->ClosedChartDatabase, true);

@@ -64,7 +64,9 @@ void RunMainCycle(const MainCycleTargets& targets, OwnShipUpdateState& ownShipUp
 
     StepAlarmLinePulse();
     Call(targets.stepAlarmRelayBreak);
+    Call(targets.refillDaylightLists);
     Take(ManagerEvents.RadarOverlayOffPending, targets.switchRadarOverlayOff);
+    Call(targets.checkStandbyLimits);
     // The keyboards' other keys wait while an alert key press is held.
     if (OperatorKeypad.AlertKeyHoldOff > 0)
         --OperatorKeypad.AlertKeyHoldOff;

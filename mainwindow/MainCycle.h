@@ -29,6 +29,8 @@ struct MainCycleTargets {
     // The current route once it is loaded and not being edited; true while a route change still waits.
     std::function<bool()> refreshRoutes;
     std::function<void()> stepAlarmRelayBreak; // the alarm relay raised again after its break
+    std::function<void()> refillDaylightLists; // the day/dusk/night boxes put back to their three items
+    std::function<void()> checkStandbyLimits;  // standby ended above the speed or after the time allowed
 };
 
 // One tick. Does nothing before all forms exist.

@@ -195,5 +195,4 @@ void SafetyPageController::SecondTick()
         ResyncEntries();
     if (CountDown(RouteRecheckCountdown))
         MarkRoutesForRecheck();
-    CheckStandbyLimits();
 }

@@ -23,10 +23,11 @@ public:
     void StandbyClick();
     // The box is unticked and standby ends.
     void LeaveStandby();
-    // The one-second step: entries rewritten after typing, the delayed route check, standby limits.
+    // The one-second step: entries rewritten after typing, the delayed route check.
     void SecondTick();
     void ResyncEntries();
-    // Standby ends when the speed over ground passes its limit or its time runs out.
+    // Standby ends when the speed over ground passes its limit or its time runs out (main cycle, only
+    // where harbour mode is allowed).
     void CheckStandbyLimits();
 
     // Seconds until the loaded routes are checked again after a contour change (0 idle).

@@ -140,6 +140,31 @@ protected:
     }
 };
 
+// A colour-mode box that lost its items gets "Day", "Dusk", "Night" back once the pointer rests in the chart's
+// top-left corner, set to the mode in use.
+TEST_F(ColourSchemeTest, DaylightBoxesRefilledFromTheTopLeftCorner)
+{
+    StartUp();
+    SelectMode(2);
+    ASSERT_TRUE(WaitForScheme(2));
+    for (QComboBox* box : {Form1->Daylight, Form1->Daylight2})
+        box->removeItem(1);
+    QTest::mouseMove(Form1->MapPanel, QPoint(250, 5));
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_EQ(Form1->Daylight->count(), 2) << "only in the corner";
+
+    QTest::mouseMove(Form1->MapPanel, QPoint(50, 5));
+    Form1->iTimers1Timer1(nullptr);
+    for (QComboBox* box : {Form1->Daylight, Form1->Daylight2}) {
+        ASSERT_EQ(box->count(), 3);
+        EXPECT_EQ(box->itemText(0), QStringLiteral("Day"));
+        EXPECT_EQ(box->itemText(1), QStringLiteral("Dusk"));
+        EXPECT_EQ(box->itemText(2), QStringLiteral("Night"));
+        EXPECT_EQ(box->currentIndex(), 2);
+    }
+    EXPECT_EQ(UiColours.CurrentColourScheme, 2) << "refilling changes no mode";
+}
+
 TEST_F(ColourSchemeTest, DayDuskNightSwitchTheWholeWindow)
 {
     StartUp();

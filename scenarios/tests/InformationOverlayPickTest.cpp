@@ -269,6 +269,20 @@ TEST_F(InformationOverlayPickTest, UserButtonRestoresTheStoredOverlayChoiceOutsi
     }
 }
 
+// The clean-screen reset (right button on the presentation button) puts the supplementary layers away too,
+// and the choice is kept for the next start.
+TEST_F(InformationOverlayPickTest, CleanScreenResetSwitchesTheOverlayOffAndStoresIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(SwitchOverlay(true));
+    const std::string key = std::to_string(kLayerInformationOverlay);
+    ASSERT_EQ(IniFile(MapManager::SupplementaryIniFile()).ReadString(kAvcsDatabase, key, "-"), "1");
+    QToolButton* std = Form1->ToolBar1->isVisible() ? Form1->StdBtn : Form1->StdBtn2;
+    QTest::mouseClick(std, Qt::RightButton);
+    EXPECT_FALSE(g_map->AIOShown());
+    EXPECT_EQ(IniFile(MapManager::SupplementaryIniFile()).ReadString(kAvcsDatabase, key, "-"), "0");
+}
+
 TEST_F(InformationOverlayPickTest, QueryClickListsTheDrawnNoticesAndMarksTheChosenOne)
 {
     ASSERT_NO_FATAL_FAILURE(Start());

@@ -230,7 +230,8 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("MainCycleTargets", mc, refreshUiPalette), HOOK("MainCycleTargets", mc, startAuto),
           HOOK("MainCycleTargets", mc, refreshLiveLayer), HOOK("MainCycleTargets", mc, afterOwnShipUpdate),
           HOOK("MainCycleTargets", mc, switchRadarOverlayOff), HOOK("MainCycleTargets", mc, refreshRoutes),
-          HOOK("MainCycleTargets", mc, stepAlarmRelayBreak)})
+          HOOK("MainCycleTargets", mc, stepAlarmRelayBreak), HOOK("MainCycleTargets", mc, refillDaylightLists),
+          HOOK("MainCycleTargets", mc, checkStandbyLimits)})
         h.push_back(e);
     const ChartRedrawTargets& cr = mc.chart;
     for (HookEntry e :

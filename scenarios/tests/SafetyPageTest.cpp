@@ -80,6 +80,7 @@ protected:
         Form1->ToolDlg->setCurrentWidget(Form1->TabSafety);
     }
     static void Tick() { Form1->iTimers1Timer3(nullptr); }
+    static void Cycle() { Form1->iTimers1Timer1(nullptr); }
     // Types into an edit as the operator does, key by key, after emptying it; an empty text is one
     // Backspace in the empty edit.
     static void Type(QLineEdit* edit, const char* text)
@@ -503,7 +504,7 @@ TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)
     OwnShipState.sog = 30.0f;
     ClickBox(Form1->ckNoAlarm);
     EXPECT_TRUE(RouteCommand.StandbyModeTicked);
-    Tick();
+    Cycle();
     EXPECT_TRUE(RouteCommand.StandbyModeTicked);
     ClickBox(Form1->ckNoAlarm);
 
@@ -516,20 +517,22 @@ TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)
     ASSERT_TRUE(RouteCommand.StandbyModeTicked);
     OwnShipState.sog = 6.0f;
     Tick();
+    EXPECT_TRUE(RouteCommand.StandbyModeTicked) << "the one-second tick leaves the limits to the main cycle";
+    Cycle();
     EXPECT_FALSE(RouteCommand.StandbyModeTicked) << "ended when the ship speeds up";
     EXPECT_FALSE(Form1->ckNoAlarm->isEnabled());
     OwnShipState.sog = 2.0f;
-    Tick();
+    Cycle();
     EXPECT_TRUE(Form1->ckNoAlarm->isEnabled());
 
     MainIniValues.HarbourModeMaxSpeed = 0.0;
     MainIniValues.HarbourModeMaxTime = 10;
     ClickBox(Form1->ckNoAlarm);
     ASSERT_TRUE(RouteCommand.StandbyModeTicked);
-    Tick();
+    Cycle();
     EXPECT_TRUE(RouteCommand.StandbyModeTicked);
     Form1->safetyPage.StandbyStart -= 11.0 / 1440.0; // as if entered eleven minutes ago
-    Tick();
+    Cycle();
     EXPECT_FALSE(RouteCommand.StandbyModeTicked);
     EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
 }
