@@ -118,6 +118,8 @@ void EtaDisplayController::SecondTick()
         if (!RouteMonitor.RouteMonitoringOn && g_map)
             g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags,
                                       RouteHighlightsShown() ? MainIniValues.RouteHighlightFlags : 0);
+        // The route notice depends on this panel: it is decided again now the panel came or went.
+        updateHighlightNotices();
         f.ArrangeInfoPanels();
     }
     if (RouteMonitor.RouteMonitoringOn) {

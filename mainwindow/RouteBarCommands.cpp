@@ -19,6 +19,7 @@
 #include "safety/AlarmDlg.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/TrackControlState.h"
+#include "settings/HighlightNotices.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
@@ -284,6 +285,7 @@ bool RouteBarController::ResetRouteMonitoring()
     if (g_map)
         g_map->ClearRouteCheckResults(1);
     ClearRouteCheckRows(1);
+    updateHighlightNotices();
     return true;
 }
 

@@ -531,6 +531,9 @@ RouteMonitoringStart StartRouteMonitoring(bool& activateRequested)
     RouteMonitor.InTurn = false;
     RouteMonitor.OnTurnArc = false;
     RouteMonitor.FinalWpPassed = false;
+    // The waypoint editor stores edits again from the start of monitoring; a marker of 2 is lowered to 1.
+    if (WpDlg)
+        WpDlg->storeSuppressed = WpDlg->storeSuppressed == 2 ? 1 : 0;
     if (!mainWindowState.PositioningRunning) {
         OwnShipState.cog = 0.0f;
         OwnShipState.sog = 0.0f;

@@ -39,6 +39,9 @@ void TAlarmDlg::ClearRouteResultCount(int route)
 {
     if (route == 1 || route == 2)
         routeCount_[route - 1] = 0;
+    // The route notice reads the shown route's count.
+    if (route == resultSource)
+        setProperty("routeResultCount", 0);
 }
 
 void TAlarmDlg::SetRouteCheckResults(bool take, const GUID* keptId, const bool* keptTurn, const int* keptLeg,

@@ -74,8 +74,12 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     ASSERT_NE(checkPanel, nullptr);
     EXPECT_TRUE(checkPanel->isVisible());
     EXPECT_EQ(checkPanel->text(), QStringLiteral("Checking route 1"));
-    ASSERT_TRUE(WaitForCheckRows(1));
-    EXPECT_EQ(PrimaryRoute.checkState, 0);
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        if (ManagerEvents.RouteCheckFinished)
+            Form1->iTimers1Timer3(nullptr);
+        return PrimaryRoute.checkState == 0;
+    }));
     EXPECT_FALSE(checkPanel->isVisible());
     Tick();
     EXPECT_EQ(f.routeBarController.RtDngGlyph, kRtDngResults);
@@ -604,6 +608,41 @@ TEST_F(RouteCommandsTest, ReverseAddAndDeleteWorkOnTheStoredRoutes)
     EXPECT_FALSE(DbObj.ReadObject(kObjRoute, a, &object));
     EXPECT_EQ(PrimaryRoute.id, 0u);
     EXPECT_FALSE(RouteMonitor.RouteMonitoringOn);
+}
+
+// A route turned round while its check runs was checked in its old order: when that result comes, the
+// route is checked again, the panel over the chart naming it once more.
+TEST_F(RouteCommandsTest, ARouteReversedWhileItIsCheckedIsCheckedAgainWhenTheResultComes)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    const auto [start, a1, a2, b0, b1, a, b] = StoreAlphaAndBravo();
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 90.0, 0.3), a));
+    Tick();
+    const auto* checkPanel = f.findChild<QLabel*>(QStringLiteral("CheckPanel"));
+    ASSERT_NE(checkPanel, nullptr);
+    Click(f.btnRtDng);
+    ASSERT_EQ(PrimaryRoute.checkState, kRouteCheckRunning);
+    ASSERT_TRUE(f.btnRtBack->isEnabled());
+    Click(f.btnRtBack);
+    ASSERT_FALSE(cursorModes.RouteForward);
+    ASSERT_EQ(PrimaryRoute.count, 3);
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return ManagerEvents.RouteCheckFinished;
+    }));
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(PrimaryRoute.checkState, kRouteCheckRunning) << "checked again in the new order";
+    EXPECT_TRUE(checkPanel->isVisible());
+    EXPECT_EQ(checkPanel->text(), QStringLiteral("Checking route 1"));
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        if (ManagerEvents.RouteCheckFinished)
+            Form1->iTimers1Timer3(nullptr);
+        return PrimaryRoute.checkState == 0;
+    }));
+    EXPECT_FALSE(checkPanel->isVisible());
 }
 
 // A route the tools may only show: no deleting, adding on, parallel index, editing or weather routing, and

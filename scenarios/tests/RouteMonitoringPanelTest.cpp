@@ -8,6 +8,9 @@
 #include "alerts/Alarm.h"
 #include "alerts/AlarmManager.h"
 #include "chartengine/MapView.h"
+#include "routes/WpDlg.h"
+#include "safety/AlarmDlg.h"
+#include "settings/HighlightNotices.h"
 #include "state/ChartViews.h"
 #include "state/MainIniValues.h"
 
@@ -317,6 +320,64 @@ TEST_F(RouteMonitoringPanelTest, MonitoringHighlightsTheRouteDangers)
     ASSERT_FALSE(RouteMonitor.RouteMonitoringOn);
     EXPECT_FALSE(PanelShown());
     EXPECT_EQ(g_map->RouteHighlightFlags(), 0);
+}
+
+// The route highlight notice follows what the route highlighting depends on: the monitoring panel coming and
+// going, and the alerts window's route results going with a dropped route.
+TEST_F(RouteMonitoringPanelTest, RouteHighlightNoticeFollowsTheMonitoringPanelAndTheDroppedRoute)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    struct Kept {
+        bool always = std::exchange(MainIniValues.RouteHighlightAlways, true);
+        int flags = std::exchange(MainIniValues.RouteHighlightFlags, 0x30000);
+        ~Kept()
+        {
+            MainIniValues.RouteHighlightAlways = always;
+            MainIniValues.RouteHighlightFlags = flags;
+            updateHighlightNotices();
+        }
+    } kept;
+    const std::string areasOff =
+        "Route special condition area higlights are Off.\nClick to select highlighting";
+    updateHighlightNotices();
+    EXPECT_TRUE(VrlNoticeStates.RouteHighlightsOff);
+    EXPECT_EQ(VrlNoticeStates.RouteHighlightsHint, areasOff);
+    const std::int32_t id = StoreRoute("Fairway", {Along(start, 180.0, 0.2), Along(start, 0.0, 3.0)});
+    // A hold on storing waypoint edits left over in the waypoint editor ends when monitoring starts.
+    ASSERT_NE(WpDlg, nullptr);
+    WpDlg->storeSuppressed = 1;
+    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.5), id));
+    ASSERT_TRUE(RouteMonitor.RouteMonitoringOn);
+    ASSERT_TRUE(PanelShown());
+    EXPECT_EQ(WpDlg->storeSuppressed, 0);
+    EXPECT_FALSE(VrlNoticeStates.RouteHighlightsOff) << "the monitoring panel stands";
+    yesNoAnswer = IDYES;
+    Click(Form1->RouteBtn);
+    ASSERT_NO_FATAL_FAILURE(Seconds(3));
+    ASSERT_FALSE(RouteMonitor.RouteMonitoringOn);
+    ASSERT_FALSE(PanelShown());
+    EXPECT_TRUE(VrlNoticeStates.RouteHighlightsOff) << "the panel is gone";
+    EXPECT_EQ(VrlNoticeStates.RouteHighlightsHint, areasOff);
+
+    // Route highlights only with listed results: the alerts window lists the checked route's results until
+    // the route is dropped (here turned round, to be checked again).
+    MainIniValues.RouteHighlightAlways = false;
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 0.0, 0.5), id));
+    ASSERT_NO_FATAL_FAILURE(Second());
+    Click(Form1->btnRtDng);
+    ASSERT_TRUE(WaitForCheckRows(1));
+    ASSERT_NO_FATAL_FAILURE(Second());
+    Click(Form1->btnRtDng);
+    ASSERT_TRUE(AlarmDlg && AlarmDlg->isVisible());
+    ASSERT_GT(AlarmDlg->property("routeResultCount").toInt(), 0);
+    EXPECT_TRUE(VrlNoticeStates.RouteHighlightsOff);
+    EXPECT_EQ(VrlNoticeStates.RouteHighlightsHint, areasOff);
+    ASSERT_TRUE(Form1->btnRtBack->isEnabled());
+    Click(Form1->btnRtBack);
+    ASSERT_FALSE(cursorModes.RouteForward);
+    ASSERT_TRUE(AlarmDlg->isVisible());
+    EXPECT_EQ(AlarmDlg->property("routeResultCount").toInt(), 0);
+    EXPECT_FALSE(VrlNoticeStates.RouteHighlightsOff) << "no route results are highlighted any more";
 }
 
 // The route bar's Route button asks before it drops the monitored route and No keeps both; OK closes the
