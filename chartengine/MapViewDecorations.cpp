@@ -3,6 +3,7 @@
 #include "chartengine/DotPattern.h"
 #include "chartengine/MapView.h"
 #include "chartengine/ObjectScreenMetrics.h"
+#include "chartengine/RastrTool.h"
 #include "chartengine/Scene.h"
 #include "chartengine/ViewRoutines.h"
 #include "engine/IGeoDataSet.h"
@@ -206,8 +207,14 @@ void MapView::ClipToObjectArea(QPainter* painter, const TMSRect& rect, IGeoDataS
         db->QueryInterface(IID_IUnknown, unknown.PutVoid());
         QRegion shown;
         if (unknown && ctx->info->GetShownOutline(unknown.Get(), id, &shown) == S_OK && !shown.isEmpty()) {
+            // The outline comes as rectangles in bands; its traced outline is the region.
+            std::vector<TRect> bands;
+            for (const QRect& r : shown)
+                bands.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+            const QRegion region = RegionFromRasterOutline(bands);
             // The outline is in device pixels; the painter draws in centred logical units.
-            painter->setClipRegion(painter->transform().inverted().map(shown), Qt::IntersectClip);
+            if (!region.isEmpty())
+                painter->setClipRegion(painter->transform().inverted().map(region), Qt::IntersectClip);
         }
         return;
     }

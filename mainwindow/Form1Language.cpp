@@ -92,6 +92,12 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     SetHints({btnRouteNm}, UnitHint(readoutUnits.RouteDistanceMetric));
     SetHints({btnBrgTrue, btnBrgTrueX, btnBrgTrueY}, BearingHint(readoutUnits.CursorBearingRelative));
     SetHints({btnEblTrue, btnEblTrueX, btnEblTrueY}, BearingHint(readoutUnits.EblRelative));
+    // While a past track may be converted, the route-picking button picks tracks too: its hint says so.
+    if (btnPickRt) {
+        const QString pickHint =
+            LanguageValue(language, "BtnHint", SetupParameters.track_to_route != 0 ? "11b" : "11");
+        btnPickRt->setToolTip(pickHint.isNull() ? EnglishText(btnPickRt, TextProperty::Hint, 0) : pickHint);
+    }
     // The Std buttons' hint follows the display category they show.
     const QString stdHint = LanguageValue(language, "ToolBar", "h4");
     if (!stdHint.isNull())

@@ -172,6 +172,9 @@ void TForm1::Run(MainCommand command, QObject* sender)
     case C::BearingExecute:
         BearingExecute(sender);
         break;
+    case C::cmbLanguageChange:
+        cmbLanguageChange(sender);
+        break;
     case C::DaylightChange:
         DaylightChange(sender);
         break;

@@ -49,7 +49,7 @@ constexpr FormatterRules kFormatterRules[] = {
      0, IsGnsFixConsistent},
     // A user datum (999) needs its offsets.
     {"DTM", 8, {Opt(1, IsUpperAlnum).Length(3), Opt(2, IsUpperAlnum).Length(1), Opt(At(3, 5), IsUnsigned),
-                Opt(4, Letter("NS")), Opt(6, Letter("EW")), Opt(7, IsDecimal),
+                Unit(4, "NS", 3), Unit(6, "EW", 5), Opt(7, IsDecimal),
                 Req(At(3, 4, 5, 6, 7), Any).IfField(1, "999"), Opt(8, Any).Length(3)}},
     {"ZDA", 6, {Opt(1, IsTime), Opt(2, Int(1, 31)).Length(2), Opt(3, Int(1, 12)).Length(2),
                 Opt(4, IsDigits).Length(4).PairedWith(At(2, 3)), Opt(5, Named(IsZoneHours)),

@@ -301,8 +301,9 @@ void TManage450Win::SetStatus(const std::string& text, bool log)
         PanelStatusTools->setText(shown);
     if (!log)
         return;
-    if (!AppendNet450Log(text)) {
-        SetStatus("Error QXE-500: " + QFile(LogPath).errorString().toStdString(), false);
+    std::string failure;
+    if (!AppendNet450Log(text, &failure)) {
+        SetStatus("Error QXE-500: " + failure, false);
         return;
     }
     if (isVisible() && PageControl1->currentIndex() == kTabLog)

@@ -6,12 +6,15 @@
 #include <QDateTime>
 #include <QFile>
 
-bool AppendNet450Log(const std::string& text)
+bool AppendNet450Log(const std::string& text, std::string* error)
 {
     QFile file(ProgramPath("T450Receiver.log"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
     const QByteArray stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy hh:mm")).toLatin1();
-    return file.write(stamp + ' ' + QByteArray::fromStdString(text) + "\r\n") >= 0;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append) &&
+        file.write(stamp + ' ' + QByteArray::fromStdString(text) + "\r\n") >= 0 && file.flush())
+        return true;
+    if (error)
+        *error = file.errorString().toStdString();
+    return false;
 }

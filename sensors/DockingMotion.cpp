@@ -1,7 +1,7 @@
 // The docking display's motion figures.
 #include "sensors/DockingMotion.h"
 
-#include "common/NavGeometry.h"
+#include "chartengine/ViewGeometry.h"
 
 #include <cmath>
 #include <numeric>
@@ -19,12 +19,10 @@ double HeadingChange(double to, double from)
 DockingSpeeds ComputeDockingSpeeds(double cog, double sog, double previousHeading, double heading,
                                    double lengthMetres)
 {
-    const double drift = (cog - previousHeading) * kDegToRad;
-    const double turn = HeadingChange(heading, previousHeading) * kDegToRad;
-    const double d = sog / 3600.0;
-    const double f = d * std::sin(drift);
-    const double g = lengthMetres / 1852.0 * turn;
-    return {d * std::cos(drift) * 3600.0, (f + g) * 3600.0, (f - g) * 3600.0};
+    // The turn is the short way round: across north it is a few degrees, not nearly a whole circle.
+    const SpeedComponents s = ComputeSpeedComponents(
+        cog, sog, previousHeading, previousHeading + HeadingChange(heading, previousHeading), lengthMetres);
+    return {s.longitudinal, s.forwardTransverse, s.aftTransverse};
 }
 
 DirectionFlags DirectionOf(double speed)

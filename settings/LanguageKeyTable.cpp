@@ -506,7 +506,8 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"BtnHint", "33", "Form1", "btnRtIndex", P::Hint},
     {"BtnHint", "34", "Form1", "btnRtBack", P::Hint},
     {"BtnHint", "35", "Form1", "btnRtUndo", P::Hint},
-    {"BtnHint", "11", "Form1", "btnPickRt", P::Hint},
+    {"BtnHint", "11", "Form1", "btnPickRt", P::Hint, 0, true}, // "11b" while a past track may be picked
+    {"BtnHint", "11b", "Form1", "btnPickRt", P::Hint, 0, true},
     // [PanelHint]
     {"PanelHint", "1", "Form1", "WpPanel", P::Hint},
     {"PanelHint", "2", "Form1", "boxETA", P::Hint},

@@ -100,6 +100,7 @@ enum class MainCommand {
     btnReplayClick,
     ckAisRelCrsClick,
     ckCameraClick,
+    cmbLanguageChange, // the current language file again, to every window
     dtLogDateChange,
     iTimers1Timer1,
     iTimers1Timer3,

@@ -67,6 +67,9 @@ TEST(FieldRulesTest, PositionAndTime)
         {"GPDTM,W84,,0.0,N,0.0,E,0.0,W84", true},
         {"GPDTM,999,,,N,0.0,E,0.0,W84", false}, // user datum needs its offsets
         {"GPDTM,999,A,1.0,N,2.0,E,3.0,W84", true},
+        {"GPDTM,W84,,1.0,,0.0,E,0.0,W84", false}, // offset without its N/S
+        {"GPDTM,W84,,0.0,N,1.0,,0.0,W84", false}, // offset without its E/W
+        {"GPDTM,W84,,,N,,X,,W84", false},         // a unit letter is tested without its offset
         {"GPZDA,201530.00,04,07,2002,00,00", true},
         {"GPZDA,201530.00,04,07,,00,00", false},
         {"GPZDA,201530.00,,,,,", true},

@@ -10,6 +10,7 @@
 #include "state/MainWindowState.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -190,6 +191,18 @@ TEST_F(Manage450WinTest, TheLogIsCutToItsLast512LinesFrom1024Lines)
             EXPECT_TRUE(kept[512].endsWith(QStringLiteral("Log file shortened to 512 lines")));
         }
     }
+}
+
+// A log that cannot be written says why on the status panel (and is not logged itself).
+TEST_F(Manage450WinTest, AnUnwritableLogShowsTheReason)
+{
+    ASSERT_TRUE(QDir().mkpath(window->LogPath)); // a folder where the log file belongs
+    window->SetStatus("Input connected", true);
+    const std::string shown = window->PanelStatus->text().toStdString();
+    QFile probe(window->LogPath);
+    EXPECT_FALSE(probe.open(QIODevice::WriteOnly | QIODevice::Append));
+    EXPECT_EQ(shown, " Error QXE-500: " + probe.errorString().toStdString());
+    EXPECT_NE(shown, " Error QXE-500: " + QFile().errorString().toStdString()) << "a reason, not none";
 }
 
 TEST_F(Manage450WinTest, RatesShowFromTheSecondTickAfterAReset)

@@ -9,7 +9,9 @@
 #include "settings/SetupMenus.h"
 #include "settings/TranslatedMessage.h"
 #include "settings/WidgetTexts.h"
+#include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
+#include "windows/targets/TrackDlg.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -211,6 +213,27 @@ TEST_F(LanguageSwitchingTest, EachKeyOfAWrittenFileReachesItsControl)
                   std::string("<") + k.section + " " + k.key + ">")
             << k.window << "." << k.object;
     }
+}
+
+// "Allow, max dev." in the past-track window lets the route-picking button pick tracks: ticking it applies
+// the language again, and the button's hint comes from the key for that case.
+TEST_F(LanguageSwitchingTest, TrackConversionSwitchesTheRoutePickingHint)
+{
+    SetupParameters.track_to_route = 0;
+    ASSERT_NO_FATAL_FAILURE(StartWithChartLoader());
+    ASSERT_NO_FATAL_FAILURE(
+        WriteLanguage("[BtnHint]\r\n11=<pick a route>\r\n11b=<pick a route or a track>\r\n"));
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    EXPECT_EQ(Form1->btnPickRt->toolTip(), QStringLiteral("<pick a route>"));
+    TrackDlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(TrackDlg));
+    ClickBox(TrackDlg->ckTrack2Route);
+    ASSERT_EQ(SetupParameters.track_to_route, 1);
+    EXPECT_EQ(Form1->btnPickRt->toolTip(), QStringLiteral("<pick a route or a track>"));
+    ClickBox(TrackDlg->ckTrack2Route);
+    ASSERT_EQ(SetupParameters.track_to_route, 0);
+    EXPECT_EQ(Form1->btnPickRt->toolTip(), QStringLiteral("<pick a route>"));
+    TrackDlg->hide();
 }
 
 TEST_F(LanguageSwitchingTest, StoredChoiceStartsInItsLanguage)

@@ -338,8 +338,12 @@ TTrackDlg::TTrackDlg(QWidget* owner)
         Recompose();
     });
     connect(ckTrack2Route, &QCheckBox::toggled, this, [this](bool on) {
-        if (!loading_)
-            SetupParameters.track_to_route = on ? 1 : 0;
+        if (loading_)
+            return;
+        SetupParameters.track_to_route = on ? 1 : 0;
+        // The route-picking button's hint depends on it.
+        if (auto* main = MainWindow())
+            main->Run(MainCommand::cmbLanguageChange, ckTrack2Route);
     });
     connect(udTrackConv, &QSpinBox::valueChanged, this, [this](int value) {
         if (loading_)
