@@ -1,27 +1,28 @@
 // The radar overlay on the started program: the overlay button brings up the simulated radar, whose echoes
 // of the chart's land and of a target appear in the chart window where the chart has them; the radar
 // panel's switches and the correction dialog change the picture.
-#include "scenarios/fixture/StartupFixture.h"
-#include "state/MainIniValues.h"
-#include "state/ServiceMarkers.h"
 #include "chartengine/MapView.h"
+#include "common/Colours.h"
+#include "common/ScaleControls.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "platform/serial/PseudoTerminal.h"
-#include "sensors/SerialPortTable.h"
-#include "common/ScaleControls.h"
-#include "common/Colours.h"
 #include "overlays/ChartComposition.h"
+#include "platform/radar/RadarLibrary.h"
+#include "platform/serial/PseudoTerminal.h"
+#include "platform/vcl/IniFile.h"
+#include "scenarios/fixture/StartupFixture.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorSlot.h"
+#include "sensors/SerialPortTable.h"
 #include "state/DrawingColours.h"
-#include "platform/radar/RadarLibrary.h"
-#include "platform/vcl/IniFile.h"
-#include "windows/targets/RadarDlg.h"
+#include "state/MainIniValues.h"
+#include "state/ServiceMarkers.h"
 #include "targets/RadarEchoSource.h"
 #include "targets/RadarManager3.h"
 #include "targets/RadarThreads.h"
 #include "targets/TargetTable.h"
+#include "tools/BrgList.h"
+#include "windows/targets/RadarDlg.h"
 
 #include <QDir>
 #include <QLabel>
@@ -462,6 +463,7 @@ protected:
     void TearDown() override
     {
         CloseComPorts();
+        delete BrgList;
         RadarOverlayTest::TearDown();
     }
     // Metres between two engine points (plane approximation, a few hundred metres apart).
@@ -540,6 +542,20 @@ TEST_F(RadarOverlayAntennaTest, RadarCursorCrossIsMeasuredFromTheAntenna)
     EXPECT_GE(arm(fromAntenna), 4) << "the cross at the range and bearing from the antenna";
     EXPECT_EQ(arm(fromShip), 0) << "none at the range and bearing from the ship's position";
     screen.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("radar_cursor_from_antenna.png")));
+
+    // The bearing tool's middle click on that cross takes the radar's range line.
+    new TBrgList();
+    QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
+    ASSERT_TRUE(WaitForSettledChart());
+    const QPoint click(fromAntenna.x + 5, fromAntenna.y - 5);
+    for (int i = 0; i < 5 && BrgList->bearingListState.bearingList.empty();
+         ++i) { // the first may acknowledge alerts
+        QTest::mouseMove(Form1->MapBox, click);
+        QTest::mouseClick(Form1->MapBox, Qt::MiddleButton, {}, click);
+    }
+    ASSERT_EQ(BrgList->bearingListState.bearingList.size(), 1u);
+    EXPECT_EQ(BrgList->bearingListState.bearingList[0].type, 4) << "the radar cursor's line";
+    QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
 }
 
 } // namespace
