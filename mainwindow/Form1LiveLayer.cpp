@@ -189,8 +189,16 @@ void TForm1::RedrawChart()
     if (!MainViewReady() || MapPanel == nullptr)
         return;
     ChartComposition& c = MainChartComposition();
+    // While the operator drags, the old picture stays until the drag ends.
+    if (c.panDragActive)
+        return;
+    // The drawing has come: the redraw timer's count goes.
+    if (pnChartTimer && !pnChartTimer->isHidden())
+        pnChartTimer->setText(QStringLiteral("--"));
     c.Resize(MapPanel->width(), MapPanel->height());
     c.RedrawChart();
+    if (pnChartTimer)
+        pnChartTimer->hide();
     // A linked overview shows the main view's place and orientation.
     if (g_mini && scaleState.MiniMapLinked) {
         TPoint at = ChartRedraw.ChartCentre;

@@ -354,8 +354,8 @@ void EndIndexLineEntry(const GeoPoint& a, const GeoPoint& b)
 
 // Index lines: a click on a straight leg of the route starts a line along it through the cursor; the next
 // click stores the line there with its distance across from the leg. A click on an index line of the route
-// takes it up by its end B; the next click puts that end down along the line as far from end A as the
-// cursor is, the line keeping its place across the leg and its values.
+// takes it up by the end clicked; the next click puts that end down along the line as far from the other
+// end as the cursor is, the line keeping its place across the leg and its values.
 void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
 {
     R_typ& route = Route();
@@ -375,8 +375,14 @@ void RouteIndexClick(MainWindowLink& main, RouteBarController& bar)
                                               FileUnitsToEngine(picked.firstLat)};
             RouteCommand.RouteIndexStoredB = {FileUnitsToEngine(picked.lastLon),
                                               FileUnitsToEngine(picked.lastLat)};
-            // The pick finds a line by its end B, and that end follows the cursor.
-            RouteCommand.RouteIndexEnd = 2;
+            // The end picked follows the cursor: end B when the cursor is as near to it as to end A.
+            TPoint atA, atB;
+            GeoPoint endA = RouteCommand.RouteIndexStoredA, endB = RouteCommand.RouteIndexStoredB;
+            const bool nearA =
+                g_map && g_map->GeoToPoint(&endA, &atA) && g_map->GeoToPoint(&endB, &atB) &&
+                std::hypot(atA.x - chartCursor.CursorPoint.x, atA.y - chartCursor.CursorPoint.y) <
+                    std::hypot(atB.x - chartCursor.CursorPoint.x, atB.y - chartCursor.CursorPoint.y);
+            RouteCommand.RouteIndexEnd = nearA ? 1 : 2;
             RouteCommand.RouteIndexStep = 2;
             cursorModes.ChartTools.routeIndexEntryActive = true;
             ChartRedrawPending = true;

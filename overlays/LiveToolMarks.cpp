@@ -7,10 +7,14 @@
 #include "overlays/OverlayContext.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipGeometry.h"
+#include "sensors/OwnShipSensorState.h"
 #include "state/UiColours.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace {
 
@@ -80,6 +84,19 @@ void DrawInspectorBrackets(QPainter& canvas, TPoint p)
             DrawStyledLine(canvas, UiColours.UserColours[6], kSolid, 1, corner, b);
         }
     Square(p, 22);
+}
+
+GeoPoint RadarCursorPosition(const GeoPoint& position, double heading)
+{
+    // Radar 1's antenna: the first of the two when it is the selected radar, else the second.
+    const ShipOffset& antenna = OwnShipGeometry.radar[OwnShipGeometry.SelectedArpaRadar ? 0 : 1];
+    GeoPoint radar1 = position;
+    DirPosComputation(&position, &radar1, heading * std::numbers::pi / 180.0 + antenna.direction,
+                      antenna.distance, 0);
+    GeoPoint cursor = radar1;
+    DirPosComputation(&radar1, &cursor, OwnShipState.radarCursorBearing * std::numbers::pi / 180.0,
+                      OwnShipState.radarCursorRange * 0.01, 0);
+    return cursor;
 }
 
 bool DrawRadarCursorCross(QPainter& canvas, TPoint at, TPoint ownShip, bool newData)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/ScreenTypes.h"
+#include "platform/geodesy/GeoTypes.h"
 
 #include <QPainter>
 
@@ -19,6 +20,9 @@ void DrawInspectorBrackets(QPainter& canvas, TPoint at);
 // The radar cursor's cross; nothing while it lies on the ship (closer than 17 pixels in both axes). The
 // square around it counts for the refresh with new data only.
 bool DrawRadarCursorCross(QPainter& canvas, TPoint at, TPoint ownShip, bool newData);
+// Where the radar's cursor points: its range and bearing taken from radar 1's antenna, which stands where the
+// ship's data put it on a hull at `position` heading `heading` (degrees).
+GeoPoint RadarCursorPosition(const GeoPoint& position, double heading);
 
 struct OverlayContext;
 

@@ -314,10 +314,13 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
             if (!View().InChartRect(p1.x, p1.y) && kind <= kObjSymbol)
                 continue;
             if (op == kPassDelete || op == kPassPick) {
+                // An index line is taken by either end, end B first; other objects by their position.
                 const TPoint at = kind == kObjWaypointMark ? p2 : p1;
                 const bool ownMark = r.time == route.id;
-                if (ScreenDistance(at, UserDrawing.UserPick.cursor) > kPickPixels ||
-                    (kind == kObjWaypointMark && !ownMark))
+                const bool near = ScreenDistance(at, UserDrawing.UserPick.cursor) <= kPickPixels ||
+                                  (kind == kObjWaypointMark &&
+                                   ScreenDistance(p1, UserDrawing.UserPick.cursor) <= kPickPixels);
+                if (!near || (kind == kObjWaypointMark && !ownMark))
                     continue;
                 if (op == kPassDelete) {
                     DeleteUserObject(kind, r.id);

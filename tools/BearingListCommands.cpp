@@ -1,8 +1,8 @@
 // The bearing list in the main window: the radar's cursor the bearing tool takes range lines from, left
 // clicks that re-anchor, and the lines on the chart.
 #include "chartengine/MapView.h"
+#include "overlays/LiveToolMarks.h"
 #include "overlays/ViewOverlayContext.h"
-#include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ChartCursor.h"
 #include "state/ChartViews.h"
@@ -19,9 +19,8 @@ bool RadarCursorOnChart(TPoint& at)
 {
     if (OwnShipState.radarCursorRange == 0 || !g_map)
         return false;
-    GeoPoint end = SharedTables.OwnShipPosition;
-    DirPosComputation(&SharedTables.OwnShipPosition, &end, deg2rad(OwnShipState.radarCursorBearing),
-                      OwnShipState.radarCursorRange * 0.01, 0);
+    // Where the live layer draws its cross.
+    GeoPoint end = RadarCursorPosition(SharedTables.OwnShipPosition, OwnShipState.heading);
     return g_map->GeoToPoint(&end, &at);
 }
 

@@ -554,6 +554,11 @@ TEST_F(DisplayModeCommandsTest, ChartTimerShowsADrawingNotFinishedFromTheSixthSe
     ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 1);
     ASSERT_TRUE(WaitForNewPicture(before));
     EXPECT_EQ(ChartRedrawAge, -1);
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return Form1->pnChartTimer->isHidden();
+    })) << "the redraw of the new picture hides the timer";
+    EXPECT_EQ(Form1->pnChartTimer->text(), QStringLiteral("--"));
     Form1->iTimers1Timer3(nullptr);
     EXPECT_TRUE(Form1->pnChartTimer->isHidden());
     ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 0);

@@ -1,22 +1,28 @@
 // The radar overlay on the started program: the overlay button brings up the simulated radar, whose echoes
 // of the chart's land and of a target appear in the chart window where the chart has them; the radar
 // panel's switches and the correction dialog change the picture.
-#include "scenarios/fixture/StartupFixture.h"
-#include "state/MainIniValues.h"
-#include "state/ServiceMarkers.h"
 #include "chartengine/MapView.h"
+#include "common/Colours.h"
+#include "common/ScaleControls.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "platform/serial/PseudoTerminal.h"
-#include "sensors/SerialPortTable.h"
-#include "common/ScaleControls.h"
+#include "overlays/ChartComposition.h"
 #include "platform/radar/RadarLibrary.h"
+#include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
-#include "windows/targets/RadarDlg.h"
+#include "scenarios/fixture/StartupFixture.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SerialPortTable.h"
+#include "state/DrawingColours.h"
+#include "state/MainIniValues.h"
+#include "state/ServiceMarkers.h"
 #include "targets/RadarEchoSource.h"
 #include "targets/RadarManager3.h"
 #include "targets/RadarThreads.h"
 #include "targets/TargetTable.h"
+#include "tools/BrgList.h"
+#include "windows/targets/RadarDlg.h"
 
 #include <QDir>
 #include <QLabel>
@@ -457,6 +463,7 @@ protected:
     void TearDown() override
     {
         CloseComPorts();
+        delete BrgList;
         RadarOverlayTest::TearDown();
     }
     // Metres between two engine points (plane approximation, a few hundred metres apart).
@@ -491,6 +498,64 @@ TEST_F(RadarOverlayAntennaTest, RadarPositionIsTheAntennaFollowingTheHeading)
             << Metres(g_radar->position, g_map->OwnShipPosition()) << " m from the ship";
     }
     QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
+}
+
+// The radar's cursor (RSD) is measured from radar 1's antenna, 60 m ahead of the ship's position: the chart's
+// cross stands there, not at the same range and bearing from the position.
+TEST_F(RadarOverlayAntennaTest, RadarCursorCrossIsMeasuredFromTheAntenna)
+{
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotRadarCursor1 + 1), 2);
+        ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotRadarCursor1 + 1), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 90.0};
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
+    ASSERT_TRUE(TickUntil([] { return g_map->HasOwnShip() && std::abs(OwnShipState.headingCopy - 90.0) < 0.1; }));
+    if (!Form1->Arpa1Btn->isChecked())
+        QTest::mouseClick(Form1->Arpa1Btn, Qt::LeftButton);
+    ASSERT_TRUE(g_map->SetScale(3000, 0));
+    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_TRUE(pty.Write(shipsim::WithChecksum("RARSD,0,0,0,0,0,0,0,0,0.1,0.0,6,N,N") +
+                          shipsim::Sentences(own, std::time(nullptr))));
+    ASSERT_TRUE(TickUntil([] { return OwnShipState.radarCursorRange == 10; }));
+    ASSERT_TRUE(WaitForSettledChart());
+    Form1->RefreshChartScreen(true);
+
+    const GeoPoint ship = g_map->OwnShipPosition();
+    TPoint fromAntenna, fromShip;
+    GeoPoint antennaCursor = Along(Along(ship, 90.0, 60.0 / 1852.0), 0.0, 0.1), shipCursor = Along(ship, 0.0, 0.1);
+    ASSERT_TRUE(g_map->GeoToPoint(&antennaCursor, &fromAntenna));
+    ASSERT_TRUE(g_map->GeoToPoint(&shipCursor, &fromShip));
+    ASSERT_GT(fromAntenna.x - fromShip.x, 30) << "the two places apart on the screen";
+    const QImage& screen = MainChartComposition().ScreenBitmap();
+    const QRgb cross = ToQColor(DrawingColours.ARPAT).rgb();
+    // The cross's vertical arm, two pixels wide.
+    const auto arm = [&screen, cross](TPoint at) {
+        int hits = 0;
+        for (int dy : {-15, -10, 10, 15})
+            for (int dx : {-1, 0, 1})
+                hits += screen.pixel(at.x + dx, at.y + dy) == cross;
+        return hits;
+    };
+    EXPECT_GE(arm(fromAntenna), 4) << "the cross at the range and bearing from the antenna";
+    EXPECT_EQ(arm(fromShip), 0) << "none at the range and bearing from the ship's position";
+    screen.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("radar_cursor_from_antenna.png")));
+
+    // The bearing tool's middle click on that cross takes the radar's range line.
+    new TBrgList();
+    QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
+    ASSERT_TRUE(WaitForSettledChart());
+    const QPoint click(fromAntenna.x + 5, fromAntenna.y - 5);
+    for (int i = 0; i < 5 && BrgList->bearingListState.bearingList.empty();
+         ++i) { // the first may acknowledge alerts
+        QTest::mouseMove(Form1->MapBox, click);
+        QTest::mouseClick(Form1->MapBox, Qt::MiddleButton, {}, click);
+    }
+    ASSERT_EQ(BrgList->bearingListState.bearingList.size(), 1u);
+    EXPECT_EQ(BrgList->bearingListState.bearingList[0].type, 4) << "the radar cursor's line";
+    QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
 }
 
 } // namespace

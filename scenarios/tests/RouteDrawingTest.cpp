@@ -428,6 +428,57 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     EXPECT_EQ(DbObj.ReplicationCountdown, 6) << "sent soon after the finish";
 }
 
+// A stored index line clicked at its end A: that end follows the cursor along the line and end B stays.
+TEST_F(RouteDrawingTest, AnIndexLineTakenUpByEndAMovesThatEnd)
+{
+    const std::int32_t id = DrawRoute({{cx - 150, cy}, {cx + 150, cy}});
+    ASSERT_NE(id, 0);
+    Click(Form1->btnRtIndex);
+    ClickChart({cx, cy});
+    ASSERT_EQ(RouteCommand.RouteIndexStep, 1);
+    QTest::mouseMove(Form1->MapBox, QPoint(cx, cy + 40));
+    ClickChart({cx, cy + 40});
+    ASSERT_EQ(RouteCommand.RouteIndexStep, 0);
+    const auto storedLine = [id] {
+        UserObjectRecord r{};
+        for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk;
+             s = UserIsam.NextRecord(kObjectById, &r))
+            if (r.kind == kObjWaypointMark && r.time == static_cast<std::uint32_t>(id))
+                return r;
+        return UserObjectRecord{};
+    };
+    const UserObjectRecord line = storedLine();
+    ASSERT_EQ(line.kind, kObjWaypointMark);
+    GeoPoint endA{FileUnitsToEngine(line.firstLon), FileUnitsToEngine(line.firstLat)};
+    const GeoPoint endB{FileUnitsToEngine(line.lastLon), FileUnitsToEngine(line.lastLat)};
+    TPoint atA;
+    ASSERT_TRUE(g_map->GeoToPoint(&endA, &atA));
+    ClickChart(atA);
+    ASSERT_EQ(RouteCommand.RouteIndexStep, 2);
+    EXPECT_EQ(RouteCommand.RouteIndexEnd, 1);
+    const TPoint shorter{cx - 40, cy + 90};
+    QTest::mouseMove(Form1->MapBox, QPoint(shorter.x, shorter.y));
+    Form1->RefreshChartScreen(false);
+    ExpectSamePlace(cursorModes.SecondGeo, endB, "end B stays while A follows");
+    double toCursor = 0.0, bearing = 0.0, drawn = 0.0;
+    RhumbBearingDistance(toCursor, bearing, endB, GeoAt(shorter));
+    RhumbBearingDistance(drawn, bearing, endB, cursorModes.StartGeo);
+    EXPECT_NEAR(drawn, toCursor, 1e-3) << "A as far from B as the cursor";
+    EXPECT_NEAR(nrm2deg(cursorModes.StartGeo.lat), nrm2deg(endB.lat), 1e-4) << "A stays on the line";
+    ClickChart(shorter);
+    EXPECT_EQ(RouteCommand.RouteIndexStep, 0);
+    const UserObjectRecord placed = storedLine();
+    ASSERT_EQ(placed.kind, kObjWaypointMark);
+    const GeoPoint placedA{FileUnitsToEngine(placed.firstLon), FileUnitsToEngine(placed.firstLat)};
+    const GeoPoint placedB{FileUnitsToEngine(placed.lastLon), FileUnitsToEngine(placed.lastLat)};
+    ExpectSamePlace(placedB, endB, "end B where it was");
+    double length = 0.0;
+    RhumbBearingDistance(length, bearing, placedB, placedA);
+    EXPECT_NEAR(length, toCursor, 1e-3) << "A put down as far from B as the cursor";
+    EXPECT_EQ(static_cast<int>(placed.count), static_cast<int>(line.count)) << "the same distance across";
+    Click(Form1->btnRtIndex);
+}
+
 // An index line shows its distance across beside it while its route is shown; a line of a route that is
 // neither shown route is not drawn at all.
 TEST_F(RouteDrawingTest, AnIndexLineCarriesItsDistanceOnlyWhileItsRouteIsShown)

@@ -5,8 +5,6 @@
 #include "overlays/LiveToolMarks.h"
 #include "overlays/OverlayContext.h"
 #include "overlays/OwnShipLayer.h"
-#include "platform/geodesy/cmgbase.h"
-#include "sensors/OwnShipGeometry.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ChartCursor.h"
 #include "state/CursorModes.h"
@@ -15,8 +13,6 @@
 #include "userdb/ChartPick.h"
 
 #include <QWidget>
-
-#include <numbers>
 
 namespace {
 constexpr int kCameraStateLooking = 3;
@@ -83,13 +79,7 @@ void PaintInspectorAndRadarCursor(QPainter& canvas, const OverlayContext& view, 
         DrawInspectorBrackets(canvas, view.Screen(ChartPick.PickPosition));
     if (OwnShipState.radarCursorRange != 0) {
         // The radar measures from its own antenna: radar 1's, wherever it stands on the hull.
-        const ShipOffset& antenna = OwnShipGeometry.radar[OwnShipGeometry.SelectedArpaRadar ? 0 : 1];
-        GeoPoint radar1 = ship.position;
-        DirPosComputation(&ship.position, &radar1,
-                          ship.heading * std::numbers::pi / 180.0 + antenna.direction, antenna.distance, 0);
-        GeoPoint cursor;
-        DirPosComputation(&radar1, &cursor, OwnShipState.radarCursorBearing * std::numbers::pi / 180.0,
-                          OwnShipState.radarCursorRange * 0.01, 0);
-        DrawRadarCursorCross(canvas, view.Screen(cursor), own, newData);
+        DrawRadarCursorCross(canvas, view.Screen(RadarCursorPosition(ship.position, ship.heading)), own,
+                             newData);
     }
 }
