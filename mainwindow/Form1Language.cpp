@@ -10,8 +10,10 @@
 #include "settings/LanguageSwitch.h"
 #include "settings/ReadoutHints.h"
 #include "settings/TranslatedMessage.h"
+#include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
+#include "state/ToolWindowLookup.h"
 #include "windows/overlays/StdButtons.h"
 
 #include <QComboBox>
@@ -56,6 +58,16 @@ void LogMissingKeys(const QString& file, const std::vector<std::string>& missing
         shown << QStringLiteral("...");
     qWarning().noquote() << "<Language>" << file << "lacks" << missing.size()
                          << "keys, shown in English:" << shown.join(QStringLiteral(", "));
+}
+
+// The past-track list's first period is the custom span in hours, named in the language's unit word.
+QString CustomSpanPeriod(const IniDocument& language)
+{
+    const double hours = MainIniValues.MainWindowIni.tracksHoursOptionValue;
+    QString word = LanguageValue(language, "TrackDlg", hours > 1 ? "23kb" : "23k");
+    if (word.isNull())
+        word = QStringLiteral("!");
+    return QString::asprintf("%.1g ", hours) + word;
 }
 
 } // namespace
@@ -117,6 +129,11 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     // The log hours are the same in every language; a switch starts the list at midnight again.
     if (cbLogHr)
         FillLogHours(cbLogHr);
+
+    if (QWidget* tracks = FindToolWindow("TrackDlg"))
+        if (auto* periods = tracks->findChild<QComboBox*>(QStringLiteral("cbTimeLast"));
+            periods && periods->count())
+            periods->setItemText(0, CustomSpanPeriod(language));
 
     // The keyboard help is built from the file alone; lines it lacks are left out.
     if (F1Text) {

@@ -9,10 +9,12 @@
 #include "settings/SetupMenus.h"
 #include "settings/TranslatedMessage.h"
 #include "settings/WidgetTexts.h"
+#include "state/MainIniValues.h"
 #include "state/ToolWindowLookup.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -193,6 +195,12 @@ TEST_F(LanguageSwitchingTest, EachKeyOfAWrittenFileReachesItsControl)
         {"SetupPort", "4", "SetupPort", "ckBoth", TextProperty::Caption, 0},
         {"QueryDlg", "4", "QueryDlg", "ckWarning", TextProperty::Caption, 0},
         {"QueryDlg", "5", "QueryDlg", "rbMinutes", TextProperty::Caption, 0},
+        {"SimDlg", "6", "SimDlg", "CancelBtn", TextProperty::Caption, 0},
+        {"WeatherDlg", "0", "WeatherDlg2", "", TextProperty::WindowCaption, 0},
+        {"WeatherDlg", "4", "WeatherDlg2", "sbtAlarms", TextProperty::Caption, 0},
+        {"WeatherDlg", "11c", "WeatherDlg2", "cmbCursorInfo", TextProperty::Item, 2},
+        {"WeatherDlg", "13", "WeatherDlg2", "sbtUnits", TextProperty::Caption, 0},
+        {"WeatherDlg", "19", "WeatherDlg2", "lblCursorInfo", TextProperty::Caption, 0},
     };
     std::map<std::string, QByteArray> sections;
     for (const auto& k : keys)
@@ -211,6 +219,34 @@ TEST_F(LanguageSwitchingTest, EachKeyOfAWrittenFileReachesItsControl)
                   std::string("<") + k.section + " " + k.key + ">")
             << k.window << "." << k.object;
     }
+}
+
+// The first line of the past-track period list names the custom span the line stands for, in the unit
+// word of the language: one hour in the singular, more in the plural.
+TEST_F(LanguageSwitchingTest, FirstPeriodLineNamesTheCustomSpan)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAllWindows());
+    QWidget* window = FindToolWindow("TrackDlg");
+    ASSERT_NE(window, nullptr);
+    auto* periods = window->findChild<QComboBox*>(QStringLiteral("cbTimeLast"));
+    ASSERT_NE(periods, nullptr);
+    const struct {
+        double hours;
+        const char* language;
+        const char* first;
+    } cases[] = {
+        {2.0, "deutsch", "2 Stunden"}, {1.0, "english", "1 hour"},    {1.0, "deutsch", "1 Stunde"},
+        {2.0, "english", "2 hours"},   {6.0, "deutsch", "6 Stunden"}, {1.0, "english", "1 hour"},
+    };
+    for (const auto& c : cases) {
+        MainIniValues.MainWindowIni.tracksHoursOptionValue = c.hours;
+        periods->setCurrentIndex(3);
+        ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QString::fromLatin1(c.language)));
+        EXPECT_EQ(periods->itemText(0), QString::fromLatin1(c.first)) << c.language << " " << c.hours;
+        EXPECT_EQ(periods->count(), 11);
+        EXPECT_EQ(periods->currentIndex(), 3) << "the chosen period stays";
+    }
+    EXPECT_EQ(periods->itemText(1), QStringLiteral(" 12 hours"));
 }
 
 TEST_F(LanguageSwitchingTest, StoredChoiceStartsInItsLanguage)
