@@ -12,11 +12,13 @@
 #include "settings/TranslatedMessage.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
+#include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
 #include "windows/overlays/StdButtons.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDebug>
 #include <QDir>
 #include <QListWidget>
@@ -104,6 +106,13 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     SetHints({btnRouteNm}, UnitHint(readoutUnits.RouteDistanceMetric));
     SetHints({btnBrgTrue, btnBrgTrueX, btnBrgTrueY}, BearingHint(readoutUnits.CursorBearingRelative));
     SetHints({btnEblTrue, btnEblTrueX, btnEblTrueY}, BearingHint(readoutUnits.EblRelative));
+    // With a video source the radar button's right click shows it on the bridge monitor: its hint says so.
+    const MainWindowIniFields& video = MainIniValues.MainWindowIni;
+    if (video.ecdisVideoSource >= 0 && video.otherVideoSource[0] >= 0) {
+        const QString hint = LanguageValue(language, "ToolBar", "h7c");
+        SetHints({RadarBtn, RadarBtn2},
+                 hint.isNull() ? QStringLiteral("Left:Radar overlay, Right:Video toggle") : hint);
+    }
     // The Std buttons' hint follows the display category they show.
     const QString stdHint = LanguageValue(language, "ToolBar", "h4");
     if (!stdHint.isNull())
@@ -129,6 +138,23 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     // The log hours are the same in every language; a switch starts the list at midnight again.
     if (cbLogHr)
         FillLogHours(cbLogHr);
+
+    // The port window's caption names this station's address and whether it replicates routes.
+    if (QWidget* ports = FindToolWindow("SetupPort")) {
+        const QString base = LanguageValue(language, "SetupPort", "1");
+        ports->setWindowTitle(
+            (base.isNull() ? QStringLiteral("!") : base) + QStringLiteral(" (own IP:") +
+            QString::fromStdString(OwnIpText) +
+            (ServiceMarkers.RouteReplicationActive ? QStringLiteral(", replication)") : QStringLiteral(")")));
+    }
+
+    // The data page's copy date is led by the list window's word for "from" ("from 19.Dec.26").
+    if (QWidget* list = FindToolWindow("DbObj"); list && dtCopyFrom)
+        if (auto* sort = list->findChild<QComboBox*>(QStringLiteral("cmbSort")); sort && sort->count() > 1) {
+            QString word = sort->itemText(1).trimmed();
+            word.replace(QLatin1Char('\''), QStringLiteral("''"));
+            dtCopyFrom->setDisplayFormat(QLatin1Char('\'') + word + QStringLiteral(" 'dd.MMM.yy"));
+        }
 
     if (QWidget* tracks = FindToolWindow("TrackDlg"))
         if (auto* periods = tracks->findChild<QComboBox*>(QStringLiteral("cbTimeLast"));

@@ -157,6 +157,7 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"ToolBar", "3e", "Form1", "DispMode2", P::Item, 4},
     {"ToolBar", "h7", "Form1", "RadarBtn", P::Hint},
     {"ToolBar", "h7", "Form1", "RadarBtn2", P::Hint},
+    {"ToolBar", "h7c", "Form1", "RadarBtn", P::Hint, 0, true}, // with a video source (a step)
     {"ToolBar", "h14", "Form1", "Arpa1Btn2", P::Hint},
     {"ToolBar", "h15", "Form1", "Arpa2Btn2", P::Hint},
     {"ToolBar", "101", "Form1", "StdBtn", P::Caption},
@@ -1041,7 +1042,7 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"SymbBar", "h1", "Form1", "SymbSelBtn", P::Hint},
     {"SymbBar", "h2", "Form1", "SymbSelection", P::Hint},
     // Sensor input window.
-    {"SetupPort", "1", "SetupPort", "", P::WindowCaption},
+    {"SetupPort", "1", "SetupPort", "", P::WindowCaption, 0, true}, // with the own address (a step)
     {"SetupPort", "x2", "SetupPort", "SensorGrid", P::Column},
     {"SetupPort", "x3", "SetupPort", "SensorGrid", P::Column, 1},
     {"SetupPort", "x4", "SetupPort", "SensorGrid", P::Column, 2},

@@ -10,12 +10,14 @@
 #include "settings/TranslatedMessage.h"
 #include "settings/WidgetTexts.h"
 #include "state/MainIniValues.h"
+#include "state/ServiceMarkers.h"
 #include "state/ToolWindowLookup.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -247,6 +249,41 @@ TEST_F(LanguageSwitchingTest, FirstPeriodLineNamesTheCustomSpan)
         EXPECT_EQ(periods->currentIndex(), 3) << "the chosen period stays";
     }
     EXPECT_EQ(periods->itemText(1), QStringLiteral(" 12 hours"));
+}
+
+// Texts the switch builds from what the station has: the radar button's hint with a video source, the port
+// window's caption with the station's address and route replication, the copy date's lead word.
+TEST_F(LanguageSwitchingTest, TextsBuiltFromTheStationsSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAllWindows());
+    QWidget* ports = FindToolWindow("SetupPort");
+    ASSERT_NE(ports, nullptr);
+    MainWindowIniFields& video = MainIniValues.MainWindowIni;
+    const MainWindowIniFields saved = video;
+    const bool replicating = ServiceMarkers.RouteReplicationActive;
+    Form1->OwnIpText = "10.1.2.3";
+
+    video.ecdisVideoSource = 0;
+    video.otherVideoSource[0] = 1;
+    ServiceMarkers.RouteReplicationActive = true;
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    EXPECT_EQ(Form1->RadarBtn->toolTip(),
+              QStringLiteral("Links: Radarüberlagerung, rechts: Video umschalten"));
+    EXPECT_EQ(Form1->RadarBtn2->toolTip(), Form1->RadarBtn->toolTip());
+    EXPECT_EQ(ports->windowTitle(), QStringLiteral("NMEA-Dateneingänge (own IP:10.1.2.3, replication)"));
+    EXPECT_EQ(Form1->dtCopyFrom->displayFormat(), QStringLiteral("'von 'dd.MMM.yy"));
+
+    video.otherVideoSource[0] = -1;
+    ServiceMarkers.RouteReplicationActive = false;
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("english")));
+    EXPECT_EQ(Form1->RadarBtn->toolTip(), QStringLiteral("Radar overlay"));
+    EXPECT_EQ(ports->windowTitle(), QStringLiteral("Nmea data inputs (own IP:10.1.2.3)"));
+    EXPECT_EQ(Form1->dtCopyFrom->displayFormat(), QStringLiteral("'from 'dd.MMM.yy"));
+    EXPECT_TRUE(Form1->dtCopyFrom->text().startsWith(QStringLiteral("from ")))
+        << Form1->dtCopyFrom->text().toStdString();
+
+    video = saved;
+    ServiceMarkers.RouteReplicationActive = replicating;
 }
 
 TEST_F(LanguageSwitchingTest, StoredChoiceStartsInItsLanguage)
