@@ -1,6 +1,7 @@
 // The main window's choice of language: every window's texts from the chosen language file.
 #include "common/CaptionFit.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/RoutePanelReadouts.h"
 #include "overlays/ChartNotices.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/CursorReadouts.h"
@@ -138,6 +139,10 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     // The log hours are the same in every language; a switch starts the list at midnight again.
     if (cbLogHr)
         FillLogHours(cbLogHr);
+
+    // The waypoint panel's speed button names the speed its times use, in the words of the language.
+    if (WpPanel)
+        EtaSpeedButtonClick(WpPanel, false);
 
     // The port window's caption names this station's address and whether it replicates routes.
     if (QWidget* ports = FindToolWindow("SetupPort")) {

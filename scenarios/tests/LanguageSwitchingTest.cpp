@@ -272,6 +272,10 @@ TEST_F(LanguageSwitchingTest, TextsBuiltFromTheStationsSettings)
     EXPECT_EQ(Form1->RadarBtn2->toolTip(), Form1->RadarBtn->toolTip());
     EXPECT_EQ(ports->windowTitle(), QStringLiteral("NMEA-Dateneingänge (own IP:10.1.2.3, replication)"));
     EXPECT_EQ(Form1->dtCopyFrom->displayFormat(), QStringLiteral("'von 'dd.MMM.yy"));
+    auto* speed = Form1->WpPanel->findChild<QPushButton*>(QStringLiteral("btnWpSpd"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->text(),
+              QString::fromUtf8(SetupParameters.wp_eta_curr ? "aktuelle Fahrt" : "geplante Fahrt"));
 
     video.otherVideoSource[0] = -1;
     ServiceMarkers.RouteReplicationActive = false;
@@ -279,6 +283,8 @@ TEST_F(LanguageSwitchingTest, TextsBuiltFromTheStationsSettings)
     EXPECT_EQ(Form1->RadarBtn->toolTip(), QStringLiteral("Radar overlay"));
     EXPECT_EQ(ports->windowTitle(), QStringLiteral("Nmea data inputs (own IP:10.1.2.3)"));
     EXPECT_EQ(Form1->dtCopyFrom->displayFormat(), QStringLiteral("'from 'dd.MMM.yy"));
+    EXPECT_EQ(speed->text(),
+              QString::fromUtf8(SetupParameters.wp_eta_curr ? "current speed" : "planned speed"));
     EXPECT_TRUE(Form1->dtCopyFrom->text().startsWith(QStringLiteral("from ")))
         << Form1->dtCopyFrom->text().toStdString();
 
