@@ -16,7 +16,9 @@
 #include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
+#include "tools/BrgList.h"
 #include "windows/overlays/StdButtons.h"
+#include "windows/userdb/DbObjDlg.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -139,6 +141,17 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     // The log hours are the same in every language; a switch starts the list at midnight again.
     if (cbLogHr)
         FillLogHours(cbLogHr);
+
+    // The object list's label and the bearing list's export/import button take the new words at once.
+    if (auto* list = dynamic_cast<TDbObjDlg*>(FindToolWindow("DbObj")); list && list->isVisible())
+        list->UpdateFilterControls();
+    if (BrgList) {
+        // Its export word, which the refresh keeps for the times the list holds lines.
+        const QString exportWord = LanguageValue(language, "BrgList", "9");
+        if (!exportWord.isNull() && BrgList->btnExport)
+            BrgList->btnExport->setText(exportWord);
+        BrgList->RefreshGrid();
+    }
 
     // The waypoint panel's speed button names the speed its times use, in the words of the language.
     if (WpPanel)

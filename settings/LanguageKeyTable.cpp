@@ -993,7 +993,7 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"BrgList", "6", "BrgList", "btnNone", P::Caption},
     {"BrgList", "7", "BrgList", "btnDelete", P::Caption},
     {"BrgList", "8", "BrgList", "btnSaveEP", P::Caption},
-    {"BrgList", "9", "BrgList", "btnExport", P::Caption},
+    {"BrgList", "9", "BrgList", "btnExport", P::Caption, 0, true}, // Import while the list is empty (a step)
     {"BrgList", "10", "BrgList", "btnReAnchor", P::Caption},
     // Tide and tidal-stream window.
     {"TideDlg", "2", "TideWin", "m_lblMaxTide", TextProperty::Caption},

@@ -12,6 +12,8 @@
 #include "state/MainIniValues.h"
 #include "state/ServiceMarkers.h"
 #include "state/ToolWindowLookup.h"
+#include "tools/BrgList.h"
+#include "windows/userdb/DbObjDlg.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -290,6 +292,30 @@ TEST_F(LanguageSwitchingTest, TextsBuiltFromTheStationsSettings)
 
     video = saved;
     ServiceMarkers.RouteReplicationActive = replicating;
+}
+
+// Open lists take the new words at once: the object list's sort label, and the bearing list's button that
+// imports while the list is empty.
+TEST_F(LanguageSwitchingTest, OpenListsTakeTheNewWordsAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAllWindows());
+    ASSERT_NE(BrgList, nullptr);
+    BrgList->bearingListState.bearingList.clear();
+    BrgList->RefreshGrid();
+    SetToolWindowVisible("DbObj", true);
+    auto* list = dynamic_cast<TDbObjDlg*>(FindToolWindow("DbObj"));
+    ASSERT_TRUE(list && list->isVisible());
+    list->cmbSort->setCurrentIndex(1);
+    emit list->cmbSort->activated(1);
+    EXPECT_EQ(list->txTxt->text(), QStringLiteral("map center"));
+    EXPECT_EQ(BrgList->btnExport->text(), QStringLiteral("Import"));
+
+    ASSERT_NO_FATAL_FAILURE(
+        WriteLanguage("[BrgList]\r\n9=<export>\r\n[ListDlg]\r\n6=<import>\r\n10b=<centre>\r\n"));
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    EXPECT_EQ(list->txTxt->text(), QStringLiteral("<centre>"));
+    EXPECT_EQ(BrgList->btnExport->text(), QStringLiteral("<import>"));
+    SetToolWindowVisible("DbObj", false);
 }
 
 TEST_F(LanguageSwitchingTest, StoredChoiceStartsInItsLanguage)
