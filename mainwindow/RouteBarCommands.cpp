@@ -113,7 +113,7 @@ void TForm1::CreateRouteCommands()
 {
     btnPickRt->mouseDown = [this](int button) { btnPickRtMouseDown(button); };
     btnAddRt->mouseDown = [this](int button) { btnAddRtMouseDown(button); };
-    btnRtDng->setToolTip(RouteText(5, "Check the route"));
+    btnRtDng->setToolTip(FromCp1252(LanguageText("BtnHint", "23b", "Check the route")));
     // A monitored route is dropped only when the operator agrees.
     RouteMonitorHooks hooks;
     hooks.confirmDropRoute = [](const std::string& name) {

@@ -318,6 +318,24 @@ TEST_F(LanguageSwitchingTest, OpenListsTakeTheNewWordsAtOnce)
     SetToolWindowVisible("DbObj", false);
 }
 
+// The route-check button's hint is the file's for a route not yet checked (BtnHint 23b), set by the route
+// bar's refresh.
+TEST_F(LanguageSwitchingTest, RouteCheckHintComesFromItsKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAllWindows());
+    ASSERT_NO_FATAL_FAILURE(WriteLanguage("[BtnHint]\r\n23=<dangers>\r\n23b=<check>\r\n"));
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    if (!Form1->RouteBar->isVisible())
+        QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+    ASSERT_TRUE(Form1->RouteBar->isVisible());
+    Form1->iTimers1Timer1(nullptr);
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(Form1->btnRtDng->toolTip(), QStringLiteral("<check>"));
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("english")));
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(Form1->btnRtDng->toolTip(), QStringLiteral("Check the route"));
+}
+
 TEST_F(LanguageSwitchingTest, StoredChoiceStartsInItsLanguage)
 {
     IniFile(home.file(QStringLiteral("Corvana.ini"))).WriteInteger("ShipData", "language", 1);
