@@ -432,7 +432,8 @@ void RouteBarController::Delete()
     cursorModes.EditModeActive = true;
     R_typ& r = *CurrentRoute;
     if (r.id != 0) {
-        const bool yes = Ask(&f, RouteText(2, "Delete the route?"), RouteName(r), MB_YESNO) == IDYES;
+        const bool yes = Ask(&f, FromCp1252(LanguageText("AuxText", "9", "Delete the route?")), RouteName(r),
+                             MB_YESNO) == IDYES;
         if (yes) {
             SaveRouteSnapshot(3, "delete", ProgramFolderPath());
             const auto id = static_cast<std::int32_t>(r.id);
@@ -470,7 +471,8 @@ void RouteBarController::Delete()
 void RouteBarController::Copy()
 {
     TForm1& f = form_;
-    if (Ask(&f, RouteText(3, "Store a copy of the route?"), QStringLiteral("???"), MB_OKCANCEL) != IDOK) {
+    if (Ask(&f, FromCp1252(LanguageText("AuxText", "13", "Store a copy of the route?")),
+            QStringLiteral("???"), MB_OKCANCEL) != IDOK) {
         f.btnCopyRt->setChecked(false);
         return;
     }
