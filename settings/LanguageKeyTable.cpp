@@ -1666,6 +1666,8 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"CM93Inspector", "6", -1, "Cursor pick report at  "},
     // Why the autopilot's Track command refuses the handover.
     {"AuxText", "16", -1, "Track control cannot be started."},
+    {"AuxText", "37", -1, "Change to knots"},
+    {"AuxText", "38", -1, "Change to m/s"},
     {"AuxText", "23", -1, "The speed is below the track control minimum."},
     {"AuxText", "24", -1, "The course deviates too much from the track."},
     {"AuxText", "25", -1, "The ship is too far off the track."},
