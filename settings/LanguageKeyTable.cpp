@@ -1723,8 +1723,8 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"SimDlg", "t4", -1, "Cancel"},
     {"TrackDlg", "t1", -1, "Export soundings"},
     // The replay window's Start button while stopped and running, and where a damaged day file broke off.
-    {"ReplayDlg", "t1", -1, "Start"},
-    {"ReplayDlg", "t2", -1, "Stop"},
+    {"AuxText", "18", -1, "Start"},
+    {"AuxText", "19", -1, "Stop"},
     {"ReplayDlg", "t3", -1, "Replay file damaged at record"},
     // The target window's heading of a message being written.
     {"ArpaDlg", "t1", -1, "Broadcast message"},
