@@ -866,7 +866,7 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"DlgCopy", "6", "DlgCopy", "btnNo", P::Caption},
     {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption}, // The maritime calculations window.
     {"MarCalc", "1", "MarCalc", "", P::WindowCaption},
-    {"MarCalc", "1g", "MarCalc", "gbCalc", P::Caption},
+    {"MarCalc", "1", "MarCalc", "gbCalc", P::Caption},
     {"MarCalc", "1t", "MarCalc", "TabSheet1", P::Caption},
     {"MarCalc", "2", "MarCalc", "gbFrom", P::Caption},
     {"MarCalc", "2c", "MarCalc", "btnShowFrom", P::Caption},

@@ -200,6 +200,7 @@ TEST_F(LanguageSwitchingTest, EachKeyOfAWrittenFileReachesItsControl)
         {"QueryDlg", "4", "QueryDlg", "ckWarning", TextProperty::Caption, 0},
         {"QueryDlg", "5", "QueryDlg", "rbMinutes", TextProperty::Caption, 0},
         {"SimDlg", "6", "SimDlg", "CancelBtn", TextProperty::Caption, 0},
+        {"MarCalc", "1", "MarCalc", "gbCalc", TextProperty::Caption, 0},
         {"WeatherDlg", "0", "WeatherDlg2", "", TextProperty::WindowCaption, 0},
         {"WeatherDlg", "4", "WeatherDlg2", "sbtAlarms", TextProperty::Caption, 0},
         {"WeatherDlg", "11c", "WeatherDlg2", "cmbCursorInfo", TextProperty::Item, 2},
