@@ -72,7 +72,8 @@ QString CustomSpanPeriod(const IniDocument& language)
     QString word = LanguageValue(language, "TrackDlg", hours > 1 ? "23kb" : "23k");
     if (word.isNull())
         word = QStringLiteral("!");
-    return QString::asprintf("%.1g ", hours) + word;
+    // Its own number (one significant digit would call 12 hours "1e+01" and 1.5 hours "2").
+    return QString::asprintf("%g ", hours) + word;
 }
 
 } // namespace

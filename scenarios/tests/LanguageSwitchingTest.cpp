@@ -240,8 +240,9 @@ TEST_F(LanguageSwitchingTest, FirstPeriodLineNamesTheCustomSpan)
         const char* language;
         const char* first;
     } cases[] = {
-        {2.0, "deutsch", "2 Stunden"}, {1.0, "english", "1 hour"},    {1.0, "deutsch", "1 Stunde"},
-        {2.0, "english", "2 hours"},   {6.0, "deutsch", "6 Stunden"}, {1.0, "english", "1 hour"},
+        {2.0, "deutsch", "2 Stunden"},   {1.0, "english", "1 hour"},    {1.0, "deutsch", "1 Stunde"},
+        {2.0, "english", "2 hours"},     {6.0, "deutsch", "6 Stunden"}, {12.0, "english", "12 hours"},
+        {1.5, "deutsch", "1.5 Stunden"}, {1.0, "english", "1 hour"},
     };
     for (const auto& c : cases) {
         MainIniValues.MainWindowIni.tracksHoursOptionValue = c.hours;
