@@ -1,6 +1,7 @@
 // The main window's choice of language: every window's texts from the chosen language file.
 #include "common/CaptionFit.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/RoutePanelReadouts.h"
 #include "overlays/ChartNotices.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/CursorReadouts.h"
@@ -10,11 +11,17 @@
 #include "settings/LanguageSwitch.h"
 #include "settings/ReadoutHints.h"
 #include "settings/TranslatedMessage.h"
+#include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
+#include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
+#include "state/ToolWindowLookup.h"
+#include "tools/BrgList.h"
 #include "windows/overlays/StdButtons.h"
+#include "windows/userdb/DbObjDlg.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDebug>
 #include <QDir>
 #include <QListWidget>
@@ -58,6 +65,17 @@ void LogMissingKeys(const QString& file, const std::vector<std::string>& missing
                          << "keys, shown in English:" << shown.join(QStringLiteral(", "));
 }
 
+// The past-track list's first period is the custom span in hours, named in the language's unit word.
+QString CustomSpanPeriod(const IniDocument& language)
+{
+    const double hours = MainIniValues.MainWindowIni.tracksHoursOptionValue;
+    QString word = LanguageValue(language, "TrackDlg", hours > 1 ? "23kb" : "23k");
+    if (word.isNull())
+        word = QStringLiteral("!");
+    // Its own number (one significant digit would call 12 hours "1e+01" and 1.5 hours "2").
+    return QString::asprintf("%g ", hours) + word;
+}
+
 } // namespace
 
 // The first language is English whatever its file is named; the file of the chosen entry gives the texts,
@@ -98,6 +116,13 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
             LanguageValue(language, "BtnHint", SetupParameters.track_to_route != 0 ? "11b" : "11");
         btnPickRt->setToolTip(pickHint.isNull() ? EnglishText(btnPickRt, TextProperty::Hint, 0) : pickHint);
     }
+    // With a video source the radar button's right click shows it on the bridge monitor: its hint says so.
+    const MainWindowIniFields& video = MainIniValues.MainWindowIni;
+    if (video.ecdisVideoSource >= 0 && video.otherVideoSource[0] >= 0) {
+        const QString hint = LanguageValue(language, "ToolBar", "h7c");
+        SetHints({RadarBtn, RadarBtn2},
+                 hint.isNull() ? QStringLiteral("Left:Radar overlay, Right:Video toggle") : hint);
+    }
     // The Std buttons' hint follows the display category they show.
     const QString stdHint = LanguageValue(language, "ToolBar", "h4");
     if (!stdHint.isNull())
@@ -123,6 +148,43 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     // The log hours are the same in every language; a switch starts the list at midnight again.
     if (cbLogHr)
         FillLogHours(cbLogHr);
+
+    // The object list's label and the bearing list's export/import button take the new words at once.
+    if (auto* list = dynamic_cast<TDbObjDlg*>(FindToolWindow("DbObj")); list && list->isVisible())
+        list->UpdateFilterControls();
+    if (BrgList) {
+        // Its export word, which the refresh keeps for the times the list holds lines.
+        const QString exportWord = LanguageValue(language, "BrgList", "9");
+        if (!exportWord.isNull() && BrgList->btnExport)
+            BrgList->btnExport->setText(exportWord);
+        BrgList->RefreshGrid();
+    }
+
+    // The waypoint panel's speed button names the speed its times use, in the words of the language.
+    if (WpPanel)
+        EtaSpeedButtonClick(WpPanel, false);
+
+    // The port window's caption names this station's address and whether it replicates routes.
+    if (QWidget* ports = FindToolWindow("SetupPort")) {
+        const QString base = LanguageValue(language, "SetupPort", "1");
+        ports->setWindowTitle(
+            (base.isNull() ? QStringLiteral("!") : base) + QStringLiteral(" (own IP:") +
+            QString::fromStdString(OwnIpText) +
+            (ServiceMarkers.RouteReplicationActive ? QStringLiteral(", replication)") : QStringLiteral(")")));
+    }
+
+    // The data page's copy date is led by the list window's word for "from" ("from 19.Dec.26").
+    if (QWidget* list = FindToolWindow("DbObj"); list && dtCopyFrom)
+        if (auto* sort = list->findChild<QComboBox*>(QStringLiteral("cmbSort")); sort && sort->count() > 1) {
+            QString word = sort->itemText(1).trimmed();
+            word.replace(QLatin1Char('\''), QStringLiteral("''"));
+            dtCopyFrom->setDisplayFormat(QLatin1Char('\'') + word + QStringLiteral(" 'dd.MMM.yy"));
+        }
+
+    if (QWidget* tracks = FindToolWindow("TrackDlg"))
+        if (auto* periods = tracks->findChild<QComboBox*>(QStringLiteral("cbTimeLast"));
+            periods && periods->count())
+            periods->setItemText(0, CustomSpanPeriod(language));
 
     // The keyboard help is built from the file alone; lines it lacks are left out.
     if (F1Text) {

@@ -13,6 +13,7 @@
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
+#include "settings/ReadoutHints.h"
 #include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/UiColours.h"
@@ -286,6 +287,7 @@ void OwnShipPanelsController::ToggleWindUnit(TForm1& form)
 {
     WindSpeedInKnots = !WindSpeedInKnots;
     form.btnWindKnot->setText(WindSpeedInKnots ? QStringLiteral("kn") : QStringLiteral("m/s"));
+    form.btnWindKnot->setToolTip(WindUnitHint(WindSpeedInKnots));
     form.txWndSpd->setText(QStringLiteral("---"));
     // The read-out and the rose are written again in the unit now in force at the next second.
     LastWindSum = -1.0f;

@@ -114,7 +114,7 @@ void TForm1::CreateRouteCommands()
 {
     btnPickRt->mouseDown = [this](int button) { btnPickRtMouseDown(button); };
     btnAddRt->mouseDown = [this](int button) { btnAddRtMouseDown(button); };
-    btnRtDng->setToolTip(RouteText(5, "Check the route"));
+    btnRtDng->setToolTip(FromCp1252(LanguageText("BtnHint", "23b", "Check the route")));
     // A monitored route is dropped only when the operator agrees.
     RouteMonitorHooks hooks;
     hooks.confirmDropRoute = [](const std::string& name) {
@@ -434,7 +434,8 @@ void RouteBarController::Delete()
     cursorModes.EditModeActive = true;
     R_typ& r = *CurrentRoute;
     if (r.id != 0) {
-        const bool yes = Ask(&f, RouteText(2, "Delete the route?"), RouteName(r), MB_YESNO) == IDYES;
+        const bool yes = Ask(&f, FromCp1252(LanguageText("AuxText", "9", "Delete the route?")), RouteName(r),
+                             MB_YESNO) == IDYES;
         if (yes) {
             SaveRouteSnapshot(3, "delete", ProgramFolderPath());
             const auto id = static_cast<std::int32_t>(r.id);
@@ -472,7 +473,8 @@ void RouteBarController::Delete()
 void RouteBarController::Copy()
 {
     TForm1& f = form_;
-    if (Ask(&f, RouteText(3, "Store a copy of the route?"), QStringLiteral("???"), MB_OKCANCEL) != IDOK) {
+    if (Ask(&f, FromCp1252(LanguageText("AuxText", "13", "Store a copy of the route?")),
+            QStringLiteral("???"), MB_OKCANCEL) != IDOK) {
         f.btnCopyRt->setChecked(false);
         return;
     }

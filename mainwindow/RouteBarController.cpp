@@ -175,8 +175,8 @@ void RouteBarController::SecondTick()
                          (f.btnR2->isChecked() && RouteCheckRowCount(2) != 0);
     RtDngGlyph = results ? kRtDngResults : kRtDngNotChecked;
     f.btnRtDng->setProperty("glyph", RtDngGlyph);
-    f.btnRtDng->setToolTip(results ? FromCp1252(LanguageText("RouteCommands", 4, "Show the route dangers"))
-                                   : FromCp1252(LanguageText("RouteCommands", 5, "Check the route")));
+    f.btnRtDng->setToolTip(results ? FromCp1252(LanguageText("BtnHint", "23", "Show the route dangers"))
+                                   : FromCp1252(LanguageText("BtnHint", "23b", "Check the route")));
 }
 
 void RouteBarController::RouteEntrySecondTick()

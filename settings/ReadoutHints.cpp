@@ -23,3 +23,8 @@ QString BearingHint(bool relative)
 {
     return relative ? AuxHint(34, "Change to true bearing") : AuxHint(35, "Change to relative bearing");
 }
+
+QString WindUnitHint(bool knots)
+{
+    return knots ? AuxHint(38, "Change to m/s") : AuxHint(37, "Change to knots");
+}

@@ -7,3 +7,5 @@
 QString UnitHint(bool metric);
 // The hint of a bearing button: relative offers true, true offers relative.
 QString BearingHint(bool relative);
+// The hint of the wind speed unit button: in knots it offers m/s, in m/s knots.
+QString WindUnitHint(bool knots);

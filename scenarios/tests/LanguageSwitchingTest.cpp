@@ -9,13 +9,19 @@
 #include "settings/SetupMenus.h"
 #include "settings/TranslatedMessage.h"
 #include "settings/WidgetTexts.h"
+#include "state/MainIniValues.h"
+#include "state/ServiceMarkers.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
+#include "tools/BrgList.h"
 #include "windows/targets/TrackDlg.h"
+#include "windows/userdb/DbObjDlg.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -195,6 +201,13 @@ TEST_F(LanguageSwitchingTest, EachKeyOfAWrittenFileReachesItsControl)
         {"SetupPort", "4", "SetupPort", "ckBoth", TextProperty::Caption, 0},
         {"QueryDlg", "4", "QueryDlg", "ckWarning", TextProperty::Caption, 0},
         {"QueryDlg", "5", "QueryDlg", "rbMinutes", TextProperty::Caption, 0},
+        {"SimDlg", "6", "SimDlg", "CancelBtn", TextProperty::Caption, 0},
+        {"MarCalc", "1", "MarCalc", "gbCalc", TextProperty::Caption, 0},
+        {"WeatherDlg", "0", "WeatherDlg2", "", TextProperty::WindowCaption, 0},
+        {"WeatherDlg", "4", "WeatherDlg2", "sbtAlarms", TextProperty::Caption, 0},
+        {"WeatherDlg", "11c", "WeatherDlg2", "cmbCursorInfo", TextProperty::Item, 2},
+        {"WeatherDlg", "13", "WeatherDlg2", "sbtUnits", TextProperty::Caption, 0},
+        {"WeatherDlg", "19", "WeatherDlg2", "lblCursorInfo", TextProperty::Caption, 0},
     };
     std::map<std::string, QByteArray> sections;
     for (const auto& k : keys)
@@ -234,6 +247,118 @@ TEST_F(LanguageSwitchingTest, TrackConversionSwitchesTheRoutePickingHint)
     ASSERT_EQ(SetupParameters.track_to_route, 0);
     EXPECT_EQ(Form1->btnPickRt->toolTip(), QStringLiteral("<pick a route>"));
     TrackDlg->hide();
+}
+
+// The first line of the past-track period list names the custom span the line stands for, in the unit
+// word of the language: one hour in the singular, more in the plural.
+TEST_F(LanguageSwitchingTest, FirstPeriodLineNamesTheCustomSpan)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAllWindows());
+    QWidget* window = FindToolWindow("TrackDlg");
+    ASSERT_NE(window, nullptr);
+    auto* periods = window->findChild<QComboBox*>(QStringLiteral("cbTimeLast"));
+    ASSERT_NE(periods, nullptr);
+    const struct {
+        double hours;
+        const char* language;
+        const char* first;
+    } cases[] = {
+        {2.0, "deutsch", "2 Stunden"},   {1.0, "english", "1 hour"},    {1.0, "deutsch", "1 Stunde"},
+        {2.0, "english", "2 hours"},     {6.0, "deutsch", "6 Stunden"}, {12.0, "english", "12 hours"},
+        {1.5, "deutsch", "1.5 Stunden"}, {1.0, "english", "1 hour"},
+    };
+    for (const auto& c : cases) {
+        MainIniValues.MainWindowIni.tracksHoursOptionValue = c.hours;
+        periods->setCurrentIndex(3);
+        ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QString::fromLatin1(c.language)));
+        EXPECT_EQ(periods->itemText(0), QString::fromLatin1(c.first)) << c.language << " " << c.hours;
+        EXPECT_EQ(periods->count(), 11);
+        EXPECT_EQ(periods->currentIndex(), 3) << "the chosen period stays";
+    }
+    EXPECT_EQ(periods->itemText(1), QStringLiteral(" 12 hours"));
+}
+
+// Texts the switch builds from what the station has: the radar button's hint with a video source, the port
+// window's caption with the station's address and route replication, the copy date's lead word.
+TEST_F(LanguageSwitchingTest, TextsBuiltFromTheStationsSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAllWindows());
+    QWidget* ports = FindToolWindow("SetupPort");
+    ASSERT_NE(ports, nullptr);
+    MainWindowIniFields& video = MainIniValues.MainWindowIni;
+    const MainWindowIniFields saved = video;
+    const bool replicating = ServiceMarkers.RouteReplicationActive;
+    Form1->OwnIpText = "10.1.2.3";
+
+    video.ecdisVideoSource = 0;
+    video.otherVideoSource[0] = 1;
+    ServiceMarkers.RouteReplicationActive = true;
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    EXPECT_EQ(Form1->RadarBtn->toolTip(),
+              QStringLiteral("Links: Radarüberlagerung, rechts: Video umschalten"));
+    EXPECT_EQ(Form1->RadarBtn2->toolTip(), Form1->RadarBtn->toolTip());
+    EXPECT_EQ(ports->windowTitle(), QStringLiteral("NMEA-Dateneingänge (own IP:10.1.2.3, replication)"));
+    EXPECT_EQ(Form1->dtCopyFrom->displayFormat(), QStringLiteral("'von 'dd.MMM.yy"));
+    auto* speed = Form1->WpPanel->findChild<QPushButton*>(QStringLiteral("btnWpSpd"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->text(),
+              QString::fromUtf8(SetupParameters.wp_eta_curr ? "aktuelle Fahrt" : "geplante Fahrt"));
+
+    video.otherVideoSource[0] = -1;
+    ServiceMarkers.RouteReplicationActive = false;
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("english")));
+    EXPECT_EQ(Form1->RadarBtn->toolTip(), QStringLiteral("Radar overlay"));
+    EXPECT_EQ(ports->windowTitle(), QStringLiteral("Nmea data inputs (own IP:10.1.2.3)"));
+    EXPECT_EQ(Form1->dtCopyFrom->displayFormat(), QStringLiteral("'from 'dd.MMM.yy"));
+    EXPECT_EQ(speed->text(),
+              QString::fromUtf8(SetupParameters.wp_eta_curr ? "current speed" : "planned speed"));
+    EXPECT_TRUE(Form1->dtCopyFrom->text().startsWith(QStringLiteral("from ")))
+        << Form1->dtCopyFrom->text().toStdString();
+
+    video = saved;
+    ServiceMarkers.RouteReplicationActive = replicating;
+}
+
+// Open lists take the new words at once: the object list's sort label, and the bearing list's button that
+// imports while the list is empty.
+TEST_F(LanguageSwitchingTest, OpenListsTakeTheNewWordsAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAllWindows());
+    ASSERT_NE(BrgList, nullptr);
+    BrgList->bearingListState.bearingList.clear();
+    BrgList->RefreshGrid();
+    SetToolWindowVisible("DbObj", true);
+    auto* list = dynamic_cast<TDbObjDlg*>(FindToolWindow("DbObj"));
+    ASSERT_TRUE(list && list->isVisible());
+    list->cmbSort->setCurrentIndex(1);
+    emit list->cmbSort->activated(1);
+    EXPECT_EQ(list->txTxt->text(), QStringLiteral("map center"));
+    EXPECT_EQ(BrgList->btnExport->text(), QStringLiteral("Import"));
+
+    ASSERT_NO_FATAL_FAILURE(
+        WriteLanguage("[BrgList]\r\n9=<export>\r\n[ListDlg]\r\n6=<import>\r\n10b=<centre>\r\n"));
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    EXPECT_EQ(list->txTxt->text(), QStringLiteral("<centre>"));
+    EXPECT_EQ(BrgList->btnExport->text(), QStringLiteral("<import>"));
+    SetToolWindowVisible("DbObj", false);
+}
+
+// The route-check button's hint is the file's for a route not yet checked (BtnHint 23b), set by the route
+// bar's refresh.
+TEST_F(LanguageSwitchingTest, RouteCheckHintComesFromItsKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAllWindows());
+    ASSERT_NO_FATAL_FAILURE(WriteLanguage("[BtnHint]\r\n23=<dangers>\r\n23b=<check>\r\n"));
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    if (!Form1->RouteBar->isVisible())
+        QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+    ASSERT_TRUE(Form1->RouteBar->isVisible());
+    Form1->iTimers1Timer1(nullptr);
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(Form1->btnRtDng->toolTip(), QStringLiteral("<check>"));
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("english")));
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(Form1->btnRtDng->toolTip(), QStringLiteral("Check the route"));
 }
 
 TEST_F(LanguageSwitchingTest, StoredChoiceStartsInItsLanguage)

@@ -113,12 +113,14 @@ TEST_F(OwnShipPanelsTest, SentencesFillTheReadoutsInTheChosenUnits)
     // Wind in knots: the read-out waits for the next second, then shows the speed in the new unit.
     Form1->btnWindKnot->click();
     EXPECT_EQ(Form1->btnWindKnot->text(), QStringLiteral("kn"));
+    EXPECT_EQ(Form1->btnWindKnot->toolTip(), QStringLiteral("Change to m/s"));
     EXPECT_EQ(Text(Form1->txWndSpd), "---");
     Form1->iTimers1Timer3(nullptr);
     EXPECT_EQ(Text(Form1->txWndSpd), "14.0");
     Form1->btnWindKnot->click();
     Form1->iTimers1Timer3(nullptr);
     EXPECT_EQ(Text(Form1->txWndSpd), "7.2");
+    EXPECT_EQ(Form1->btnWindKnot->toolTip(), QStringLiteral("Change to knots"));
     EXPECT_FALSE(Form1->ownShipPanels.WindSpeedInKnots);
 
     // True or relative wind for the rose.

@@ -3,8 +3,10 @@
 // route check of a route over a real chart reports the charted dangers, and the same route in deep water
 // none. Beside it the bar's smaller commands: closing with route 2 loaded, the swap question, the copy of
 // a reversed route, undo without a snapshot, the report title and the pick button's right click.
-#include "scenarios/fixture/RouteBarFixture.h"
+#include "platform/win/Cp1252.h"
 #include "routes/WpDlg.h"
+#include "scenarios/fixture/RouteBarFixture.h"
+#include "settings/TranslatedMessage.h"
 #include "userdb/TDbObj.h"
 
 #include <QApplication>
@@ -227,6 +229,9 @@ TEST_F(RouteCommandsTest, CopyOfAReversedRouteKeepsItsGreatCircleSectionsAndCuts
     Click(f.btnCopyRt);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].flags & 0xF, static_cast<unsigned>(MB_OKCANCEL));
+    // The question is the language file's run-time text of the copy (AuxText 13).
+    EXPECT_EQ(boxes[0].text, FromCp1252(LanguageText("AuxText", "13", "")));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Store a copy of the route?"));
     EXPECT_FALSE(f.btnCopyRt->isChecked());
     const auto id = static_cast<std::int32_t>(r.id);
     ASSERT_NE(id, 77);
@@ -579,6 +584,9 @@ TEST_F(RouteCommandsTest, ReverseAddAndDeleteWorkOnTheStoredRoutes)
     Click(f.btnDelRt);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Bravo"));
+    // The question is the language file's run-time text of the delete (AuxText 9).
+    EXPECT_EQ(boxes[0].text, FromCp1252(LanguageText("AuxText", "9", "")));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Delete the route?"));
     UserObjectRecord object{};
     EXPECT_TRUE(DbObj.ReadObject(kObjRoute, b, &object));
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(b));

@@ -15,11 +15,13 @@
 #include "devtools/shipsim/ShipSentences.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
 #include "routes/TextWindowRequest.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
+#include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/MainWindowState.h"
@@ -293,6 +295,8 @@ TEST_F(VoyageReplayTest, RecordedVoyageReplaysFromTheLogPageAtTheChosenSpeed)
     QTest::mouseClick(ReplayDlg->btnSpd, Qt::LeftButton);
     ASSERT_TRUE(ReplayDlg->Running);
     EXPECT_EQ(ReplayDlg->btnSpd->text(), QStringLiteral("Stop"));
+    // The captions are the language file's AuxText 19 while running and 18 while stopped.
+    EXPECT_EQ(ReplayDlg->btnSpd->text(), FromCp1252(LanguageText("AuxText", "19", "")));
     EXPECT_FALSE(ReplayDlg->btnStart->isEnabled());
     Form1->iTimers1Timer3(nullptr);
     Form1->iTimers1Timer3(nullptr);

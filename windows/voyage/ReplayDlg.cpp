@@ -33,15 +33,6 @@
 
 TReplayDlg* ReplayDlg = nullptr;
 
-namespace {
-
-QString Text(const char* key, const char* english)
-{
-    return FromCp1252(LanguageText("ReplayDlg", key, english));
-}
-
-} // namespace
-
 TReplayDlg::TReplayDlg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("ReplayDlg"));
@@ -252,7 +243,8 @@ void TReplayDlg::tbSpdChange()
 void TReplayDlg::btnSpdClick()
 {
     Running = btnSpd->isChecked();
-    btnSpd->setText(Running ? Text("t2", "Stop") : Text("t1", "Start"));
+    btnSpd->setText(
+        FromCp1252(Running ? LanguageText("AuxText", "19", "Stop") : LanguageText("AuxText", "18", "Start")));
     btnStart->setEnabled(!Running);
     dtDate->setEnabled(!Running);
     dtTime->setEnabled(!Running);
