@@ -173,7 +173,8 @@ TEST_F(BridgeMonitorReplyTest, ABackLightOffCalibrationShowsItsNoticeUntilTheNot
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(WaitForSettledChart());
     const TSetupParameters& s = SetupParameters;
-    const int calibrated = CalibratedBacklight(UiColours.CurrentColourScheme, s.BackDay, s.BackDusk, s.BackNight);
+    const int calibrated =
+        CalibratedBacklight(UiColours.CurrentColourScheme, s.BackDay, s.BackDusk, s.BackNight);
     ASSERT_GT(calibrated, 0x20);
     EXPECT_TRUE(NoticeRect(17).isEmpty());
 
