@@ -197,6 +197,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
         form->keyHook.KeyHookPulsePending = true;
         form->ShowOwnShipReadouts();
         form->AfterOwnShipUpdate();
+        form->WeatherGraphAtOwnShip();
         EnableEventMarkButtons(*form);
     };
     targets.switchRadarOverlayOff = [form] { form->ReleaseRadarOverlay(); };
