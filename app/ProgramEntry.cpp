@@ -72,6 +72,8 @@ int ProgramEntry(int& argc, char** argv)
                        MB_ICONERROR | MB_TOPMOST | MB_TASKMODAL);
         return 1;
     }
+    // The title the set-up program and a second start look for; the windows are known by it.
+    QCoreApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
     AppInstance instance;
     if (!instance.Claim(folder, QString::fromLatin1(kProgramTitle))) {
         // Ending without a word would look like a failed start; a lock that cannot be made is a fault.

@@ -6,6 +6,8 @@ namespace {
 
 constexpr int kPaperChartAlert = 1026;
 constexpr int kPaperChartAlertKey = 2026;
+constexpr int kPresentationAlert = 1027;
+constexpr int kPresentationAlertKey = 2027;
 
 } // namespace
 
@@ -16,12 +18,14 @@ void TakeLegendChartKinds(ShownCharts& shown)
         (row.isEnc ? shown.EncChartShown : shown.NonEncChartShown) = true;
 }
 
-int ChartDataStateOf(bool nonEncShown, bool encShown, bool replay)
+int ChartDataStateOf(bool nonEncShown, bool encShown, bool replay, bool otherPresentation)
 {
     if (replay)
         return kChartDataReplay;
     if (nonEncShown)
         return kChartDataNonEnc;
+    if (otherPresentation)
+        return kChartDataNonS52;
     return encShown ? kChartDataEnc : kChartDataNone;
 }
 
@@ -33,4 +37,8 @@ void UpdatePaperChartAlert(AlarmManager* alarms, int state)
         alarms->Raise(kPaperChartAlertKey, kPaperChartAlert);
     else
         alarms->Clear(kPaperChartAlertKey, kPaperChartAlert);
+    if (state == kChartDataNonS52)
+        alarms->Raise(kPresentationAlertKey, kPresentationAlert);
+    else
+        alarms->Clear(kPresentationAlertKey, kPresentationAlert);
 }

@@ -1,5 +1,6 @@
-// What kind of chart data the main view shows, from the legend rows of its last picture, and the alert
-// that sends the mariner to the paper charts while non-ENC data is on screen.
+// What kind of chart data the main view shows, from the legend rows of its last picture, and the alerts
+// that send the mariner to the paper charts while non-ENC data is on screen, or to the S-52 presentation
+// while the chart shows another.
 #pragma once
 
 #include "chartengine/MapViewTypes.h"
@@ -12,6 +13,7 @@ enum : int {
     kChartDataNone = 0,
     kChartDataEnc = 1,
     kChartDataNonEnc = 2,
+    kChartDataNonS52 = 3,
     kChartDataReplay = 4,
 };
 
@@ -28,7 +30,8 @@ struct ShownCharts {
 
 // Sets NonEncChartShown and EncChartShown from the legend rows.
 void TakeLegendChartKinds(ShownCharts& shown);
-// Non-ENC wins over ENC; replay over both.
-int ChartDataStateOf(bool nonEncShown, bool encShown, bool replay);
-// "Refer to paper charts" raised while the state is non-ENC, cleared otherwise.
+// Non-ENC wins over another presentation than S-52, that over ENC; replay over all.
+int ChartDataStateOf(bool nonEncShown, bool encShown, bool replay, bool otherPresentation);
+// "Refer to paper charts" raised while the state is non-ENC, "Refer to paper charts or S52 presentation"
+// while it is another presentation; each cleared otherwise.
 void UpdatePaperChartAlert(AlarmManager* alarms, int state);

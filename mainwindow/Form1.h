@@ -1267,6 +1267,7 @@ public:
     void CreateWeatherDisplay();
     void LoadWeatherDisplayInitials();
     void WeatherDisplaySecondTick();
+    void WeatherGraphAtOwnShip();
     // Waits for a forecast still loading, before the weather manager goes.
     void EndWeatherDisplay();
     class TWeatherDlg2* WeatherWindow = nullptr; // the weather window, "WeatherDlg2"

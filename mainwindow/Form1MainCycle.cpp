@@ -61,11 +61,11 @@ void RefreshLegendRows(ShownCharts& shown)
         shown.LegendRows.clear();
 }
 
-// The chart-data state of the picture; a change reaches the paper-chart alert at once.
+// The chart-data state of the picture; a change reaches the paper-chart alerts at once.
 void UpdateChartDataState(ShownCharts& shown)
 {
-    const int state =
-        ChartDataStateOf(shown.NonEncChartShown, shown.EncChartShown, mainWindowState.ReplayActive);
+    const int state = ChartDataStateOf(shown.NonEncChartShown, shown.EncChartShown,
+                                       mainWindowState.ReplayActive, SetupParameters.pres_mode != 0);
     if (state == shown.ChartDataState)
         return;
     shown.ChartDataState = state;
@@ -199,6 +199,7 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
         form->keyHook.KeyHookPulsePending = true;
         form->ShowOwnShipReadouts();
         form->AfterOwnShipUpdate();
+        form->WeatherGraphAtOwnShip();
         EnableEventMarkButtons(*form);
     };
     targets.switchRadarOverlayOff = [form] { form->ReleaseRadarOverlay(); };

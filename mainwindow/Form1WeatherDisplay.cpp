@@ -10,6 +10,7 @@
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
 #include "state/MainIniValues.h"
+#include "state/SharedTables.h"
 #include "weather/WeatherFolder.h"
 #include "weather/WeatherManager2.h"
 #include "windows/weather/WeatherDlg2.h"
@@ -81,6 +82,16 @@ void TForm1::LoadWeatherDisplayInitials()
     if (WeatherManager && !WeatherManager->IsInitialized())
         WeatherManager->Init(g_map);
     QDir().mkpath(WeatherFolder());
+}
+
+// A graph on the vessel's position goes with the ship at every own-ship update.
+void TForm1::WeatherGraphAtOwnShip()
+{
+    TWeatherDlg2* w = WeatherWindow;
+    if (!w || !WeatherManager || !WeatherManager->IsOverlayVisible() || w->GraphType != 1)
+        return;
+    GeoPoint ship = SharedTables.OwnShipPosition;
+    w->ShowGraphAtPosition(&ship);
 }
 
 void TForm1::WeatherDisplaySecondTick()

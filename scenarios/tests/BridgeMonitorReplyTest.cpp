@@ -2,13 +2,19 @@
 // stand-in second controller on the monitor-forward port, both pseudo-terminals. The answers keep the
 // monitor present, name its model, and pass back to the controller whose command the monitor answers.
 #include "alerts/AlertSettings.h"
+#include "overlays/ChartNotices.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "presentation/DisplayModes.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/MonitorReply.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
+#include "state/SetupParameters.h"
+#include "state/UiColours.h"
+
+#include <QTest>
 
 #include <string>
 
@@ -81,6 +87,15 @@ protected:
         });
     }
 
+    // The chart notice of that key as the static layer last placed it; empty when it is not shown.
+    static QRect NoticeRect(int key)
+    {
+        for (const ChartNotice& n : Form1->chartNotices.Notices())
+            if (n.key == key && n.visible)
+                return n.rect;
+        return {};
+    }
+
     PseudoTerminal monitor, controller;
     std::string monitorSeen, controllerSeen;
 };
@@ -151,6 +166,31 @@ TEST_F(BridgeMonitorReplyTest, SecondControllerCommandsAndTheirAnswersAreRelayed
     ASSERT_TRUE(monitor.Write(report));
     ASSERT_TRUE(TickUntil([] { return MonitorCommands.MonitorBacklight == 0x30; }));
     EXPECT_TRUE(Expect(controller, controllerSeen, report));
+}
+
+TEST_F(BridgeMonitorReplyTest, ABackLightOffCalibrationShowsItsNoticeUntilTheNoticeRestoresIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(WaitForSettledChart());
+    const TSetupParameters& s = SetupParameters;
+    const int calibrated =
+        CalibratedBacklight(UiColours.CurrentColourScheme, s.BackDay, s.BackDusk, s.BackNight);
+    ASSERT_GT(calibrated, 0x20);
+    EXPECT_TRUE(NoticeRect(17).isEmpty());
+
+    // The second controller turns the back light down: the chart says so.
+    const char dimmer = static_cast<char>(calibrated - 0x20);
+    ASSERT_TRUE(controller.Write(MonitorFrame(kCommand, "BRT", std::string(1, dimmer))));
+    ASSERT_TRUE(TickUntil([&] { return MonitorCommands.MonitorBacklight == calibrated - 0x20; }));
+    Form1->iTimers1Timer3(nullptr);
+    ASSERT_TRUE(TickUntil([] { return !NoticeRect(17).isEmpty(); }));
+    EXPECT_TRUE(NoticeRect(16).isEmpty());
+
+    // A click on the notice sets the scheme's calibrated back light again, and the notice goes.
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, NoticeRect(17).center());
+    EXPECT_EQ(MonitorCommands.MonitorBacklight, calibrated);
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_TRUE(TickUntil([] { return NoticeRect(17).isEmpty(); }));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // "Refer to paper charts": raised while the main view's picture shows a chart that is not an ENC (a cell of
-// no official producer), cleared once only ENCs are shown.
+// no official producer), cleared once only ENCs are shown; "Refer to paper charts or S52 presentation"
+// while the chart is shown in another presentation than S-52.
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "alerts/AlarmManager.h"
@@ -8,14 +9,17 @@
 #include "engine/store/ChartStore.h"
 #include "engine/store/DatasetRecord.h"
 #include "state/MainIniValues.h"
+#include "state/SetupParameters.h"
 
 #include <QAbstractButton>
+#include <QTabWidget>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kPaperChartAlert = 1026;
+constexpr int kPresentationAlert = 1027;
 // The demo's approach cell, on screen at the start.
 constexpr const char* kApproachCell = "XX4DEMO1";
 
@@ -101,6 +105,27 @@ TEST_F(PaperChartAlertTest, NonEncChartOnScreenRaisesTheAlertUntilTheChartMovesO
     EXPECT_TRUE(Form1->shownCharts.LegendRows.empty());
     EXPECT_EQ(Form1->shownCharts.ChartDataState, kChartDataNone);
     EXPECT_FALSE(PaperChartAlertActive());
+}
+
+TEST_F(PaperChartAlertTest, AnotherPresentationThanS52RaisesItsAlertUntilS52IsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_FALSE(AlertActive(kPresentationAlert));
+    Form1->ToolDlg->setCurrentWidget(Form1->TabChart);
+
+    // INT 1 on the chart page: the chart is drawn again in it, and the alert tells the mariner.
+    QTest::mouseClick(Form1->btnInt1, Qt::LeftButton);
+    ASSERT_EQ(static_cast<int>(SetupParameters.pres_mode), 1);
+    EXPECT_TRUE(TickUntil([] { return AlertActive(kPresentationAlert); }));
+    EXPECT_EQ(Form1->shownCharts.ChartDataState, kChartDataNonS52);
+    EXPECT_FALSE(PaperChartAlertActive()) << "the charts shown are ENCs";
+
+    // Back to S 52: the alert goes.
+    QTest::mouseClick(Form1->btnS52, Qt::LeftButton);
+    ASSERT_EQ(static_cast<int>(SetupParameters.pres_mode), 0);
+    EXPECT_TRUE(TickUntil([] { return !AlertActive(kPresentationAlert); }));
+    EXPECT_EQ(Form1->shownCharts.ChartDataState, kChartDataEnc);
 }
 
 } // namespace

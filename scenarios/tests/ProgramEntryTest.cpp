@@ -145,6 +145,18 @@ TEST_F(ProgramEntryTest, FormsAreCreatedMainWindowFirstBeforeTheMark)
     EXPECT_TRUE(boxes.empty() || boxes[0].caption.startsWith(QStringLiteral("Detecded")));
 }
 
+TEST_F(ProgramEntryTest, TheApplicationIsTitledAsTheSetUpProgramLooksForIt)
+{
+    const QString before = QCoreApplication::applicationName();
+    QString title;
+    RunEntry({"/NOSPLASH"}, [&] {
+        title = QCoreApplication::applicationName();
+        return Form1 != nullptr;
+    });
+    QCoreApplication::setApplicationName(before);
+    EXPECT_EQ(title.toStdString(), kProgramTitle);
+}
+
 TEST_F(ProgramEntryTest, DamagedSettingsWhileBeingAppliedDeleteTheRecordFileOnly)
 {
     for (const char* name : {"dta4.res", "Corvana.ini"}) {

@@ -13,6 +13,8 @@
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteComputation.h"
 #include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSensorRecord.h"
+#include "state/SharedTables.h"
 #include "state/ChartCursor.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
@@ -413,6 +415,39 @@ TEST_F(WeatherTimelineTest, ParameterGridFollowsTheChartCursor)
     QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
     QTest::keyClick(window->cmbCursorInfo, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(answer.asked(), 1) << "the timeline page is closed";
+}
+
+// "Vessel Pos": the graph goes with the ship at each own-ship update of the main cycle.
+TEST_F(WeatherTimelineTest, VesselPositionGraphFollowsTheShip)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb"))));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("gfs.grb")));
+    QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
+    ASSERT_TRUE(WeatherManager->IsOverlayVisible());
+    ASSERT_NO_FATAL_FAILURE(Choose(window->cmbGraphType, 1)); // "Vessel Pos"
+    const auto graphPressure = [this] {
+        const WeatherGraph::Series* s = window->CMWGraph->Find(1, 5);
+        return s && !s->points.empty() ? QStringLiteral("%1 hPa").arg(s->points.front().value, 0, 'f', 1)
+                                       : QString();
+    };
+    const QString before = graphPressure();
+
+    // No sensor delivers: the dead-reckoned ship is put off western Norway.
+    PositionSensorRecord& dr = PositionSensors.PositionSensorRecords[2];
+    const PositionSensorRecord savedRecord = dr;
+    dr.latitude = deg2nrm(62.4);
+    dr.longitude = deg2nrm(3.1);
+    dr.cog = 0.0f;
+    dr.sog = 0.0f;
+    ASSERT_TRUE(TickUntil([] { return std::fabs(nrm2deg(SharedTables.OwnShipPosition.lat) - 62.4) < 0.01; }));
+    const GeoPoint ship = SharedTables.OwnShipPosition;
+    const QString there = Readout(1, nrm2deg(ship.lat), nrm2deg(ship.lon));
+    ASSERT_NE(there, before) << "the two places differ in pressure";
+    EXPECT_EQ(graphPressure().toStdString(), there.toStdString());
+    dr = savedRecord;
 }
 
 // A click on the chart puts the time graph at the clicked place; a graph following the cursor stops

@@ -103,11 +103,13 @@ bool RefreshChartNoticeStates(int selectedBand, const ShownCharts& shown)
     s.Overlap = g_map && g_map->QueryDatabaseFlag() == 1;
     s.RelativeVectors = MainIniValues.TargetsShowRelCourse;
     s.EcsMode = MainIniValues.EcsMode;
+    // The back light the monitor reports (or a second controller set) against the scheme's calibration;
+    // a scheme other than day, dusk or night has none.
     const MonitorCommandValues monitor = CurrentMonitorCommandValues();
-    const int off =
-        BrightnessOffCalibration(monitor.screenType == 1 && MonitorPortOpen(), MonitorCommands.UserBrilliance,
-                                 CalibratedBacklight(UiColours.CurrentColourScheme, monitor.backDay,
-                                                     monitor.backDusk, monitor.backNight));
+    const int scheme = UiColours.CurrentColourScheme;
+    const int off = BrightnessOffCalibration(
+        scheme >= 0 && scheme <= 2, MonitorCommands.MonitorBacklight,
+        CalibratedBacklight(scheme, monitor.backDay, monitor.backDusk, monitor.backNight));
     s.BrightnessAbove = off > 0;
     s.BrightnessBelow = off < 0;
     return !(before == VrlNoticeStates);
@@ -219,7 +221,7 @@ bool NoticeAction(MainWindowLink& main, int key)
             return false;
         QueueMonitorCommand(m + 2);
         const MonitorCommandValues v = CurrentMonitorCommandValues();
-        MonitorCommands.UserBrilliance =
+        MonitorCommands.MonitorBacklight =
             static_cast<std::uint8_t>(CalibratedBacklight(m, v.backDay, v.backDusk, v.backNight));
         mainWindowState.ChartRedrawRequest = true;
         return true;
