@@ -325,6 +325,37 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     EXPECT_TRUE(f.SlavePanel->isHidden());
 }
 
+// With the side bar's "Hide" ticked on a tall screen, the logo at the bar's foot goes with the bar when the
+// pointer leaves it and comes back with it at the left edge.
+TEST_F(MainWindowLayoutTest, HidingTheSideBarTakesTheLogoWithIt)
+{
+    StartUp();
+    TForm1& f = *Form1;
+    struct Restore {
+        bool side = MainIniValues.UseToolBar2;
+        int height = SystemValues.ScreenHeight;
+        ~Restore()
+        {
+            MainIniValues.UseToolBar2 = side;
+            SystemValues.ScreenHeight = height;
+        }
+    } restore;
+    MainIniValues.UseToolBar2 = true;
+    SystemValues.ScreenHeight = 1200;
+    f.ArrangeForScreenSize();
+    ASSERT_TRUE(f.pnLogo->isVisible());
+    ASSERT_FALSE(f.ToolBar2->isHidden());
+    f.ckHide2->click();
+    ASSERT_TRUE(f.ckHide2->isChecked());
+
+    QTest::mouseMove(f.MapBox, QPoint(f.ToolBar2->width() + 40, 300));
+    EXPECT_TRUE(f.ToolBar2->isHidden());
+    EXPECT_TRUE(f.pnLogo->isHidden());
+    QTest::mouseMove(f.MapBox, QPoint(10, 300));
+    EXPECT_FALSE(f.ToolBar2->isHidden());
+    EXPECT_FALSE(f.pnLogo->isHidden());
+}
+
 // Every refresh of the alerts writes their counts beside the alert button, which is offered only while
 // there is an alert; an alarm brings the hidden side panel back, and with "auto_safe_haz" a chart alarm
 // shows all dangers while it lasts.
