@@ -275,6 +275,8 @@ public:
     void btnEblTrueXClick(QObject* sender);
     void btnVRM1Click(QObject* sender);
     void btnVRM2Click(QObject* sender);
+    // VRM 1 or 2's range on its panel in the panel's unit.
+    void ShowVrmRange(int line);
     void CursPanelXClick(QObject* sender);
     void BrgPanelXClick(QObject* sender);
     // Manual EBL/VRM on BrgPanelY.
