@@ -252,6 +252,21 @@ void OperatorPanelController::StepBrilliance(int knob)
         f.sBrillVal->setValue(position - 1);
 }
 
+// The transparency knob moves the radar panel's slider one step per turn while the panel is up; the
+// overlay takes the transparency again even when the slider stays.
+void OperatorPanelController::StepRadarTransparency(int knob)
+{
+    TForm1& f = form_;
+    if (!f.pnRadar || f.pnRadar->isHidden() || !f.slRadarTrans)
+        return;
+    const int position = f.slRadarTrans->value();
+    if (knob > 0 && position < f.slRadarTrans->maximum())
+        f.slRadarTrans->setValue(position + 1);
+    else if (knob < 0 && position > 0)
+        f.slRadarTrans->setValue(position - 1);
+    f.slRadarTransPositionChangeFinished(f.slRadarTrans);
+}
+
 void OperatorPanelController::StepVrm(int knob)
 {
     float* range = EblVrmSelection == 3   ? &form_.navTools.VrmRange1
@@ -413,7 +428,7 @@ bool OperatorPanelController::PollOperatorPanel()
         break;
     }
     case 44:
-        // The radar overlay's transparency slider comes with the radar window.
+        StepRadarTransparency(d);
         break;
     case 45:
         StepVrm(d);

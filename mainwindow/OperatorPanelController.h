@@ -46,6 +46,7 @@ private:
     void StepEbl(int knob);
     void StepVrm(int knob);
     void StepBrilliance(int knob);
+    void StepRadarTransparency(int knob);
     void EnterOrTab();
     void ChartDigit(int code);
     // A key while the external video shows brings the chart back; the standard-display key also selects

@@ -5,7 +5,11 @@
 #include "state/MainIniValues.h"
 #include "state/ServiceMarkers.h"
 #include "chartengine/MapView.h"
+#include "devtools/consoledevice/ConsoleDevice.h"
 #include "devtools/demohome/DemoHome.h"
+#include "mainwindow/ConsoleDevices.h"
+#include "sensors/OperatorKeypad.h"
+#include "state/SetupParameters.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "sensors/SerialPortTable.h"
@@ -401,6 +405,36 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_FALSE(Form1->pnRadar->isVisible());
     EXPECT_TRUE(g_radar->Stopped());
+}
+
+// The panel's transparency knob steps the radar panel's slider, and the overlay takes the new transparency.
+TEST_F(RadarOverlayTest, TransparencyKnobStepsTheSliderAndTheOverlay)
+{
+    consoledevice::ConsoleDevice keypad("PANEL 2\nKB1 4\nKB2 0");
+    ASSERT_TRUE(keypad.IsValid());
+    IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+    ini.WriteInteger("Devices", kKeypadDeviceKey, keypad.Port());
+    ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kControlUnitPortSlot + 1), 1);
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    struct Unload {
+        ~Unload() { UnloadOperatorKeypad(); }
+    } unload;
+    ASSERT_TRUE(OperatorKeypad.PanelPresent);
+    ASSERT_NO_FATAL_FAILURE(SwitchOn());
+    ASSERT_EQ(Form1->slRadarTrans->value(), 6);
+    ASSERT_NE(Form1->slRadarHiLi->value(), 2);
+    const auto turn = [&](int d, int position) {
+        ASSERT_TRUE(keypad.Send("CMD " + std::to_string((44 << 16) | (d & 0xFF))));
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            Form1->iThreadTimers1->Fire(1);
+            return Form1->slRadarTrans->value() == position;
+        }));
+    };
+    ASSERT_NO_FATAL_FAILURE(turn(-2, 5));
+    EXPECT_EQ(SetupParameters.radar_transp, 11);
+    EXPECT_FLOAT_EQ(g_radar->Transparency(), 0.55f);
+    ASSERT_NO_FATAL_FAILURE(turn(-1, 4));
+    EXPECT_FLOAT_EQ(g_radar->Transparency(), 0.5f);
 }
 
 TEST_F(RadarOverlayTest, PresentationButtonsGiveTheEchoesTheirColours)
