@@ -75,6 +75,7 @@ class PressButton;
 class RouteToRadarLink;
 class TChartSettingsPanel;
 class TDriftCompass;
+class TiSwitchLed;
 class TiTimers;
 class VDRDataCollector;
 class VeskelManager;
@@ -308,6 +309,9 @@ public:
     QWidget* pnVRM2 = nullptr;
     QWidget* pnEBL1 = nullptr;
     QWidget* pnEBL2 = nullptr;
+    // The lamps of the line the operator panel's knobs and key 21 act on.
+    TiSwitchLed *iLedEBL1 = nullptr, *iLedEBL2 = nullptr, *iLedVRM1 = nullptr, *iLedVRM2 = nullptr;
+    void ShowEblVrmLamps(int selection);
     QLabel* txCursLat = nullptr;
     QLabel* txCursLon = nullptr;
     QLabel* txCursLatB = nullptr;

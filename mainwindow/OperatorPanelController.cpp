@@ -189,6 +189,7 @@ void OperatorPanelController::LineOn(bool vrm)
     const bool firstHidden = first->isHidden();
     const bool secondHidden = second->isHidden();
     EblVrmSelection = EblVrmSelectionAfterLineOn(EblVrmSelection, vrm, firstHidden, secondHidden);
+    form_.ShowEblVrmLamps(EblVrmSelection);
     // A line shown again starts at zero from own ship.
     NavigationToolState& tools = form_.navTools;
     if (firstHidden) {
@@ -220,6 +221,7 @@ void OperatorPanelController::LineOff(bool vrm)
     for (int i = 0; i < 4; ++i)
         shown[i] = lines[i] && lines[i]->isVisible();
     EblVrmSelection = EblVrmSelectionAfterLineOff(vrm, shown);
+    form_.ShowEblVrmLamps(EblVrmSelection);
     form_.ArrangeToolWindows();
 }
 

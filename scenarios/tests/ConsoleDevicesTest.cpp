@@ -17,6 +17,7 @@
 #include "platform/devices/KeyHook.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "platform/vcl/Instruments.h"
 #include "platform/vcl/Timers.h"
 #include "routes/WpDlg.h"
 #include "sensors/OperatorKeypad.h"
@@ -200,6 +201,7 @@ TEST_F(ConsoleDevicesTest, LineKeysShowALineAtZeroFromOwnShipAndTheVrmKnobKeepsT
     // EBL 1 on, turned to 2.5 degrees and floated from the cursor, off again.
     ASSERT_NO_FATAL_FAILURE(send(11, 0, [&] { return f.pnEBL1->isVisible(); }));
     ASSERT_EQ(f.operatorPanels.EblVrmSelection, 1);
+    EXPECT_TRUE(f.iLedEBL1->Active()) << "its lamp shows the knob's line";
     ASSERT_NO_FATAL_FAILURE(send(40, 5, [&] { return f.txEBL1->text() == QStringLiteral("2.5"); }));
     ASSERT_NO_FATAL_FAILURE(send(21, 0, [&] { return f.navTools.EblOrigin[0].on; }));
     ASSERT_NO_FATAL_FAILURE(send(10, 0, [&] { return f.pnEBL1->isHidden(); }));
@@ -212,6 +214,8 @@ TEST_F(ConsoleDevicesTest, LineKeysShowALineAtZeroFromOwnShipAndTheVrmKnobKeepsT
     // VRM 1 in metres: the knob's range is shown in the panel's unit.
     ASSERT_NO_FATAL_FAILURE(send(31, 0, [&] { return f.pnVRM1->isVisible(); }));
     ASSERT_EQ(f.operatorPanels.EblVrmSelection, 3);
+    EXPECT_TRUE(f.iLedVRM1->Active());
+    EXPECT_FALSE(f.iLedEBL1->Active());
     QTest::mouseClick(f.btnVRM1, Qt::LeftButton);
     ASSERT_TRUE(f.readoutUnits.Vrm1Metric);
     ASSERT_GT(ChartRedraw.PixelsPerMile, 0.0f);
@@ -220,6 +224,7 @@ TEST_F(ConsoleDevicesTest, LineKeysShowALineAtZeroFromOwnShipAndTheVrmKnobKeepsT
     EXPECT_EQ(f.txVRM1->text(), QString::fromStdString(shown.distance));
     EXPECT_EQ(f.btnVRM1->text(), QString::fromStdString(shown.unit));
     EXPECT_NE(f.btnVRM1->text(), QStringLiteral("NM"));
+    f.pnVRM1->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("vrm_panel_lamp.png")));
 }
 
 TEST_F(ConsoleDevicesTest, KeyboardAlertKeyThatHandledAnAlertHoldsTheKeysForTenCycles)
