@@ -291,6 +291,7 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     EXPECT_TRUE(f.MainPanel->isHidden());
     EXPECT_FALSE(f.SlavePanel->isHidden());
     EXPECT_EQ(f.SlavePanel->y(), f.MapPanel->y());
+    EXPECT_EQ(f.SlavePanel->toolTip(), QStringLiteral("Cursor position, Bearing and distanse"));
     ASSERT_TRUE(QTest::qWaitFor(chartWidth(fullWidth), 5000));
     // The pointer at the right edge brings the column back; back over the chart, it goes again.
     const int limit = SystemValues.ScreenWidth - 30 -
