@@ -34,6 +34,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QShowEvent>
+#include <QToolTip>
 
 TForm1* Form1 = nullptr;
 
@@ -48,6 +49,8 @@ TForm1::TForm1()
     SplashStatus("Main form");
     setWindowTitle(QStringLiteral("Skarvon"));
     resize(1024, 768);
+    // Hints in the narrow display face, readable at a glance from the console.
+    QToolTip::setFont(QFont(QStringLiteral("Haettenschweiler"), 14));
 
     MapPanel = new ChartPanel(&g_map, this);
     MapPanel->setObjectName(QStringLiteral("MapPanel"));

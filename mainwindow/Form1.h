@@ -75,6 +75,7 @@ class PressButton;
 class RouteToRadarLink;
 class TChartSettingsPanel;
 class TDriftCompass;
+class TiSwitchLed;
 class TiTimers;
 class VDRDataCollector;
 class VeskelManager;
@@ -275,6 +276,8 @@ public:
     void btnEblTrueXClick(QObject* sender);
     void btnVRM1Click(QObject* sender);
     void btnVRM2Click(QObject* sender);
+    // VRM 1 or 2's range on its panel in the panel's unit.
+    void ShowVrmRange(int line);
     void CursPanelXClick(QObject* sender);
     void BrgPanelXClick(QObject* sender);
     // Manual EBL/VRM on BrgPanelY.
@@ -306,6 +309,9 @@ public:
     QWidget* pnVRM2 = nullptr;
     QWidget* pnEBL1 = nullptr;
     QWidget* pnEBL2 = nullptr;
+    // The lamps of the line the operator panel's knobs and key 21 act on.
+    TiSwitchLed *iLedEBL1 = nullptr, *iLedEBL2 = nullptr, *iLedVRM1 = nullptr, *iLedVRM2 = nullptr;
+    void ShowEblVrmLamps(int selection);
     QLabel* txCursLat = nullptr;
     QLabel* txCursLon = nullptr;
     QLabel* txCursLatB = nullptr;

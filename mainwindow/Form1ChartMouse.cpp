@@ -15,6 +15,7 @@
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
 #include "state/CursorRows.h"
+#include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
 #include "state/RouteCommandState.h"
 #include "state/RouteRecords.h"
@@ -209,6 +210,7 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
     hide.toolBar1Height = ToolBar1->height();
     hide.toolBar2Shown = !ToolBar2->isHidden();
     hide.toolBar2Width = ToolBar2->width();
+    hide.logoShown = pnLogo && !pnLogo->isHidden();
     hide.mainPanelShown = !MainPanel->isHidden();
     hide.slavePanelShown = SlavePanel && !SlavePanel->isHidden();
     if (SlavePanel)
@@ -220,6 +222,12 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
         return;
     ToolBar1->setVisible(hide.toolBar1Shown);
     ToolBar2->setVisible(hide.toolBar2Shown);
+    // The logo stands at the foot of the side bar: it goes and comes back with it.
+    if (pnLogo && pnLogo->isHidden() == hide.logoShown && (MainIniValues.UseToolBar2 || !hide.logoShown)) {
+        pnLogo->setVisible(hide.logoShown);
+        if (hide.logoShown)
+            pnLogo->raise();
+    }
     MainPanel->setVisible(hide.mainPanelShown);
     if (SlavePanel) {
         SlavePanel->setVisible(hide.slavePanelShown);

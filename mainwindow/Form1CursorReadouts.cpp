@@ -75,6 +75,7 @@ void TForm1::CreateCursorReadouts()
     // The small panel that shows the cursor while the side panel is hidden; its place is set by the layout.
     SlavePanel = new QWidget(this);
     SlavePanel->setObjectName(QStringLiteral("SlavePanel"));
+    SlavePanel->setToolTip(QStringLiteral("Cursor position, Bearing and distanse"));
     auto* layout = new QVBoxLayout(SlavePanel);
     layout->setContentsMargins(4, 4, 4, 4);
     txCursLat2 = Readout(SlavePanel, "txCursLat2");

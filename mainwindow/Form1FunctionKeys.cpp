@@ -7,6 +7,7 @@
 #include "mainwindow/Form1Handlers.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
+#include "mainwindow/NavigationMarks.h"
 #include "overlays/ScaleSteps.h"
 #include "state/ChartViews.h"
 #include "state/SetupParameters.h"
@@ -85,8 +86,11 @@ const FunctionKeyAction kActions[] = {
     {"Toggle Display Video", [](TForm1& f) { f.SelectMonitorVideoInput(0); }},
     {"Day / dusk / night", DaylightCycle},
     {"Show/hide Wp list", WaypointWindow},
-    // Own-ship marks come with the event-mark command.
-    {"Position Mark", [](TForm1&) {}},
+    {"Position Mark",
+     [](TForm1& f) {
+         if (OwnShipMarksAllowed())
+             f.PlaceOwnShipMark('z');
+     }},
 };
 constexpr int kActionCount = static_cast<int>(std::size(kActions));
 

@@ -166,6 +166,14 @@ void TForm1::btnVRM2Click(QObject*)
     ReturnFocusToChartKeys(this);
 }
 
+void TForm1::ShowVrmRange(int line)
+{
+    if (line == 1)
+        ShowVrmPanel(txVRM1, btnVRM1, navTools.VrmRange1, readoutUnits.Vrm1Metric);
+    else
+        ShowVrmPanel(txVRM2, btnVRM2, navTools.VrmRange2, readoutUnits.Vrm2Metric);
+}
+
 void TForm1::CursPanelXClick(QObject*)
 {
     CyclePanels({CursPanel, CursPanelB, CursPanelX, CursPanelY}, nullptr);

@@ -4,6 +4,7 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1Handlers.h"
 #include "mainwindow/ReadoutPanelEvents.h"
+#include "platform/vcl/Instruments.h"
 #include "settings/ReadoutHints.h"
 
 #include <QDial>
@@ -66,6 +67,14 @@ QPushButton* Button(QWidget* panel, const char* name, const char* caption, int r
 }
 
 } // namespace
+
+void TForm1::ShowEblVrmLamps(int selection)
+{
+    TiSwitchLed* lamps[4] = {iLedEBL1, iLedEBL2, iLedVRM1, iLedVRM2};
+    for (int i = 0; i < 4; ++i)
+        if (lamps[i])
+            lamps[i]->SetActive(selection == i + 1);
+}
 
 void TForm1::CreateReadoutPanels()
 {
@@ -174,6 +183,21 @@ void TForm1::CreateReadoutPanels()
     pnEBL2 = Panel(this, "pnEBL2", 150, 28);
     ReadoutLabel(pnEBL2, "lbEBL2", QStringLiteral("EBL 2"), 0, 0);
     txEBL2 = ReadoutLabel(pnEBL2, "txEBL2", QStringLiteral("0.0"), 0, 1);
+    // Each line's lamp: lit while the panel's knobs act on it (display only).
+    const auto lamp = [](QWidget* panel, const char* name) {
+        auto* led = new TiSwitchLed(QString(), panel);
+        led->setObjectName(QString::fromLatin1(name));
+        led->setFixedSize(20, 20);
+        led->setFocusPolicy(Qt::NoFocus);
+        led->setAttribute(Qt::WA_TransparentForMouseEvents);
+        led->SetBackground(panel->palette().color(QPalette::Window));
+        Grid(panel)->addWidget(led, 0, 3);
+        return led;
+    };
+    iLedVRM1 = lamp(pnVRM1, "iLedVRM1");
+    iLedVRM2 = lamp(pnVRM2, "iLedVRM2");
+    iLedEBL1 = lamp(pnEBL1, "iLedEBL1");
+    iLedEBL2 = lamp(pnEBL2, "iLedEBL2");
     for (QWidget* p : {EtaPanel, CpaPanel, pnVRM1, pnVRM2, pnEBL1, pnEBL2})
         p->hide();
 

@@ -18,6 +18,7 @@
 #include "overlays/NavigationTools.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/Instruments.h"
+#include "presentation/DisplayModes.h"
 #include "sensors/OperatorKeypad.h"
 #include "sensors/SensorDataAge.h"
 #include "state/ChartCursor.h"
@@ -37,6 +38,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 
 #include <cmath>
 #include <cstdio>
@@ -187,14 +189,21 @@ void OperatorPanelController::LineOn(bool vrm)
     const bool firstHidden = first->isHidden();
     const bool secondHidden = second->isHidden();
     EblVrmSelection = EblVrmSelectionAfterLineOn(EblVrmSelection, vrm, firstHidden, secondHidden);
+    form_.ShowEblVrmLamps(EblVrmSelection);
+    // A line shown again starts at zero from own ship.
+    NavigationToolState& tools = form_.navTools;
     if (firstHidden) {
         first->show();
         first->raise();
-        (vrm ? form_.navTools.VrmRange1 : form_.navTools.EblBearing1) = 0.0f;
+        (vrm ? tools.VrmRange1 : tools.EblBearing1) = 0.0f;
+        (vrm ? form_.txVRM1 : form_.txEBL1)->setText(QStringLiteral("0.0"));
+        (vrm ? tools.VrmOrigin : tools.EblOrigin)[0].on = false;
     } else if (secondHidden) {
         second->show();
         second->raise();
-        (vrm ? form_.navTools.VrmRange2 : form_.navTools.EblBearing2) = 0.0f;
+        (vrm ? tools.VrmRange2 : tools.EblBearing2) = 0.0f;
+        (vrm ? form_.txVRM2 : form_.txEBL2)->setText(QStringLiteral("0.0"));
+        (vrm ? tools.VrmOrigin : tools.EblOrigin)[1].on = false;
     }
     form_.ArrangeToolWindows();
 }
@@ -212,6 +221,7 @@ void OperatorPanelController::LineOff(bool vrm)
     for (int i = 0; i < 4; ++i)
         shown[i] = lines[i] && lines[i]->isVisible();
     EblVrmSelection = EblVrmSelectionAfterLineOff(vrm, shown);
+    form_.ShowEblVrmLamps(EblVrmSelection);
     form_.ArrangeToolWindows();
 }
 
@@ -228,16 +238,46 @@ void OperatorPanelController::StepEbl(int knob)
     form_.RefreshChartScreen(false);
 }
 
+// The brilliance knobs move the monitor's brilliance slider one position per turn; the slider's own change
+// tells the monitor.
+void OperatorPanelController::StepBrilliance(int knob)
+{
+    TForm1& f = form_;
+    if (!f.sBrillVal)
+        return;
+    if (f.pnBrill && f.pnBrill->isHidden())
+        f.DaylightDropDown(nullptr);
+    const int position = f.sBrillVal->value();
+    if (knob > 0 && position < kBrillianceSliderMax)
+        f.sBrillVal->setValue(position + 1);
+    else if (knob < 0 && position > 0)
+        f.sBrillVal->setValue(position - 1);
+}
+
+// The transparency knob moves the radar panel's slider one step per turn while the panel is up; the
+// overlay takes the transparency again even when the slider stays.
+void OperatorPanelController::StepRadarTransparency(int knob)
+{
+    TForm1& f = form_;
+    if (!f.pnRadar || f.pnRadar->isHidden() || !f.slRadarTrans)
+        return;
+    const int position = f.slRadarTrans->value();
+    if (knob > 0 && position < f.slRadarTrans->maximum())
+        f.slRadarTrans->setValue(position + 1);
+    else if (knob < 0 && position > 0)
+        f.slRadarTrans->setValue(position - 1);
+    f.slRadarTransPositionChangeFinished(f.slRadarTrans);
+}
+
 void OperatorPanelController::StepVrm(int knob)
 {
     float* range = EblVrmSelection == 3   ? &form_.navTools.VrmRange1
                    : EblVrmSelection == 4 ? &form_.navTools.VrmRange2
                                           : nullptr;
-    QLabel* text = EblVrmSelection == 3 ? form_.txVRM1 : form_.txVRM2;
     if (!range || ChartRedraw.PixelsPerMile <= 0.0f)
         return;
     *range = SteppedVrmRange(*range, knob, ChartRedraw.PixelsPerMile);
-    ShowSteppedValue(text, *range, 2);
+    form_.ShowVrmRange(EblVrmSelection == 3 ? 1 : 2);
     form_.RefreshChartScreen(false);
 }
 
@@ -380,7 +420,7 @@ bool OperatorPanelController::PollOperatorPanel()
         break;
     case 41:
     case 42:
-        // The bridge monitor's brilliance is not driven by this system.
+        StepBrilliance(d);
         break;
     case 43: {
         OperatorKeypad.KeypadBrilliance = std::clamp(OperatorKeypad.KeypadBrilliance + d * 10, 0, 255);
@@ -390,7 +430,7 @@ bool OperatorPanelController::PollOperatorPanel()
         break;
     }
     case 44:
-        // The radar overlay's transparency slider comes with the radar window.
+        StepRadarTransparency(d);
         break;
     case 45:
         StepVrm(d);

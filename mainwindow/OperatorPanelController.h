@@ -45,6 +45,8 @@ private:
     void LineOff(bool vrm);
     void StepEbl(int knob);
     void StepVrm(int knob);
+    void StepBrilliance(int knob);
+    void StepRadarTransparency(int knob);
     void EnterOrTab();
     void ChartDigit(int code);
     // A key while the external video shows brings the chart back; the standard-display key also selects

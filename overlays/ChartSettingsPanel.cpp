@@ -4,10 +4,13 @@
 #include "common/NamedControl.h"
 #include "presentation/MapConfig.h"
 #include "state/MainWindowLink.h"
+#include "state/ManualEblVrm.h"
+#include "state/NumericEntry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +20,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -58,6 +65,33 @@ void AfterChange()
     MainWindow()->RequestDisplayApply();
     MainWindow()->ShowChartSettings();
 }
+
+// A typed contour depth in metres, the unit letter allowed: the fraction dropped, below zero 0; the up-down
+// takes it.
+void TakeTypedContour(QLineEdit* ed, QSpinBox* ud)
+{
+    const std::optional<double> metres = ParseNumericEntry(ed->text().toStdString(), "m");
+    if (metres)
+        ud->setValue(std::max(0, static_cast<int>(std::floor(*metres))));
+}
+
+// Runs its handler on every key release in the watched edit.
+class KeyReleaseFollower : public QObject {
+public:
+    KeyReleaseFollower(QObject* parent, std::function<void()> handler)
+        : QObject(parent), handler_(std::move(handler))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease)
+            handler_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> handler_;
+};
 
 // A picked date of a period; the other end follows so the period never ends before it starts.
 void StorePeriodDate(int id, double day)
@@ -241,24 +275,26 @@ void TChartSettingsPanel::ConnectHandlers()
                 AfterChange();
             }
         });
-    for (QSpinBox* ud : {udCSShallowCont, udCSDeepCont})
-        connect(ud, &QSpinBox::valueChanged, this, [this, ud, bound](int value) {
+    // A contour step stores the depth and shows it in its entry unless a value is being typed there; the
+    // rest of the panel stays as it is.
+    for (auto [ud, ed] :
+         {std::pair{udCSShallowCont, edCSShallowCont}, std::pair{udCSDeepCont, edCSDeepCont}}) {
+        connect(ud, &QSpinBox::valueChanged, this, [this, ud, ed, bound](int value) {
             if (showing)
                 return;
             if (const int id = bound(ud); id >= 0) {
                 MapConfigs.CurrentMapConfig->SetFloat(id, value);
-                AfterChange();
+                ShowEntryValue(ed, QString::asprintf(" %g", static_cast<double>(value)));
+                if (MainWindow())
+                    MainWindow()->RequestDisplayApply();
             }
         });
-    for (QLineEdit* ed : {edCSShallowCont, edCSDeepCont})
-        connect(ed, &QLineEdit::editingFinished, this, [ed, bound] {
-            bool ok = false;
-            const int value = ed->text().trimmed().toInt(&ok);
-            if (const int id = bound(ed); id >= 0 && ok && value >= 0) {
-                MapConfigs.CurrentMapConfig->SetFloat(id, value);
-                AfterChange();
-            }
-        });
+        connect(ed, &QLineEdit::editingFinished, this, [ud, ed] { TakeTypedContour(ed, ud); });
+        ed->installEventFilter(new KeyReleaseFollower(ed, [ud, ed] {
+            NoteEntryKeyRelease();
+            TakeTypedContour(ed, ud);
+        }));
+    }
     for (QComboBox* cb : {cbCSDateDep, cbCSUpdate})
         connect(cb, &QComboBox::activated, this, [cb, bound](int index) {
             if (const int id = bound(cb); id >= 0) {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,28 @@ TEST_F(ChartSettingsPanelTest, ClickingABoxStoresItsSettingAndStartsTheCountdown
     emit p->edCSShallowCont->editingFinished();
     EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour), 7.0);
     EXPECT_EQ(p->udCSShallowCont->value(), 7);
+}
+
+// A contour typed in its entry: the unit letter may stand, the fraction is dropped and a depth below zero is
+// 0; the up-down and the setting take it key by key.
+TEST_F(ChartSettingsPanelTest, TypedContourDropsTheFractionAndStopsAtZero)
+{
+    if (!p->ckCSFourShades->isChecked())
+        p->ckCSFourShades->click();
+    ASSERT_TRUE(p->edCSShallowCont->isEnabled());
+    const struct {
+        const char* typed;
+        int metres;
+    } cases[] = {{"25.7", 25}, {"-5", 0}, {"30 m", 30}, {"25,7", 25}};
+    for (const auto& c : cases) {
+        p->edCSShallowCont->clear();
+        Form1->displayController.DisplayApplyCountdown = 0;
+        QTest::keyClicks(p->edCSShallowCont, QString::fromLatin1(c.typed));
+        EXPECT_EQ(p->udCSShallowCont->value(), c.metres) << c.typed;
+        EXPECT_EQ(MapConfigs.CurrentMapConfig->GetFloat(kCfgShallowContour), c.metres) << c.typed;
+        EXPECT_EQ(Form1->displayController.DisplayApplyCountdown, 2) << c.typed;
+        EXPECT_EQ(p->edCSShallowCont->text(), QString::fromLatin1(c.typed)) << "what is typed stays";
+    }
 }
 
 TEST_F(ChartSettingsPanelTest, PagesSwitchAndPageFourShowsPageOne)

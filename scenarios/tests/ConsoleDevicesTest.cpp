@@ -12,9 +12,12 @@
 #include "mainwindow/KeyHook.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/CursorExchange.h"
+#include "overlays/CursorReadouts.h"
+#include "overlays/NavigationTools.h"
 #include "platform/devices/KeyHook.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "platform/vcl/Instruments.h"
 #include "platform/vcl/Timers.h"
 #include "routes/WpDlg.h"
 #include "sensors/OperatorKeypad.h"
@@ -169,6 +172,59 @@ TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBa
     EXPECT_EQ(keypad.LinesStartingWith("PUT A02,").back(), "PUT A02,6,6");
     Form1->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("operator_panel_keys.png")));
+}
+
+// The line keys show a line again at zero from own ship, whatever it showed before; the VRM knob shows the
+// range in the panel's unit.
+TEST_F(ConsoleDevicesTest, LineKeysShowALineAtZeroFromOwnShipAndTheVrmKnobKeepsThePanelsUnit)
+{
+    ConsoleDevice keypad("PANEL 2\nKB1 4\nKB2 0");
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+    UseDevice(kKeypadDeviceKey, keypad);
+    IniFile(home.file(QStringLiteral("Corvana.ini")))
+        .WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kControlUnitPortSlot + 1), 1);
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(OperatorKeypad.PanelPresent);
+    TForm1& f = *Form1;
+    ASSERT_TRUE(f.pnEBL1->isHidden());
+    const auto send = [&](int code, int value, const std::function<bool()>& done) {
+        // The same key twice counts only once the panel's guard has run out.
+        for (int tick = 0; tick < 16; ++tick)
+            Panel();
+        ASSERT_TRUE(keypad.Send("CMD " + std::to_string((code << 16) | (value & 0xFF))));
+        ASSERT_TRUE(TickUntil([&] {
+            Panel();
+            return done();
+        }));
+    };
+
+    // EBL 1 on, turned to 2.5 degrees and floated from the cursor, off again.
+    ASSERT_NO_FATAL_FAILURE(send(11, 0, [&] { return f.pnEBL1->isVisible(); }));
+    ASSERT_EQ(f.operatorPanels.EblVrmSelection, 1);
+    EXPECT_TRUE(f.iLedEBL1->Active()) << "its lamp shows the knob's line";
+    ASSERT_NO_FATAL_FAILURE(send(40, 5, [&] { return f.txEBL1->text() == QStringLiteral("2.5"); }));
+    ASSERT_NO_FATAL_FAILURE(send(21, 0, [&] { return f.navTools.EblOrigin[0].on; }));
+    ASSERT_NO_FATAL_FAILURE(send(10, 0, [&] { return f.pnEBL1->isHidden(); }));
+    // On again: zero from own ship.
+    ASSERT_NO_FATAL_FAILURE(send(11, 0, [&] { return f.pnEBL1->isVisible(); }));
+    EXPECT_EQ(f.navTools.EblBearing1, 0.0f);
+    EXPECT_EQ(f.txEBL1->text(), QStringLiteral("0.0"));
+    EXPECT_FALSE(f.navTools.EblOrigin[0].on);
+
+    // VRM 1 in metres: the knob's range is shown in the panel's unit.
+    ASSERT_NO_FATAL_FAILURE(send(31, 0, [&] { return f.pnVRM1->isVisible(); }));
+    ASSERT_EQ(f.operatorPanels.EblVrmSelection, 3);
+    EXPECT_TRUE(f.iLedVRM1->Active());
+    EXPECT_FALSE(f.iLedEBL1->Active());
+    QTest::mouseClick(f.btnVRM1, Qt::LeftButton);
+    ASSERT_TRUE(f.readoutUnits.Vrm1Metric);
+    ASSERT_GT(ChartRedraw.PixelsPerMile, 0.0f);
+    ASSERT_NO_FATAL_FAILURE(send(45, 10, [&] { return f.navTools.VrmRange1 > 0.0f; }));
+    const DistanceTexts shown = MakeDistanceTexts(f.navTools.VrmRange1, true);
+    EXPECT_EQ(f.txVRM1->text(), QString::fromStdString(shown.distance));
+    EXPECT_EQ(f.btnVRM1->text(), QString::fromStdString(shown.unit));
+    EXPECT_NE(f.btnVRM1->text(), QStringLiteral("NM"));
+    f.pnVRM1->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("vrm_panel_lamp.png")));
 }
 
 TEST_F(ConsoleDevicesTest, KeyboardAlertKeyThatHandledAnAlertHoldsTheKeysForTenCycles)

@@ -3,6 +3,8 @@
 // other, the Auto buttons stay in step with the chart following, and the brilliance panel drives the bridge
 // monitor's back light.
 #include "common/ScaleControls.h"
+#include "devtools/consoledevice/ConsoleDevice.h"
+#include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/RadarSource.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ChartSettingsPanel.h"
@@ -15,6 +17,7 @@
 #include "senc/SdkVersions.h"
 #include "sensors/MonitorCalibration.h"
 #include "sensors/MonitorCommands.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/SerialPortTable.h"
 #include "state/CursorModes.h"
@@ -521,6 +524,39 @@ TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
     EXPECT_TRUE(Form1->pnBrill->isVisible());
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(Form1->pnBrill->isVisible());
+}
+
+// The panel's brilliance knob opens the brilliance panel and moves its slider one position per turn; the
+// monitor gets the position's brilliance.
+TEST_F(BrillianceTest, BrillianceKnobStepsTheSliderAndTheMonitorFollows)
+{
+    consoledevice::ConsoleDevice keypad("PANEL 2\nKB1 4\nKB2 0");
+    ASSERT_TRUE(keypad.IsValid());
+    IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+    ini.WriteInteger("Devices", kKeypadDeviceKey, keypad.Port());
+    // The panel is used with its control-unit port set.
+    ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kControlUnitPortSlot + 1), 1);
+    StartUp();
+    ASSERT_TRUE(OperatorKeypad.PanelPresent);
+    struct Unload {
+        ~Unload() { UnloadOperatorKeypad(); }
+    } unload;
+    ASSERT_TRUE(MonitorPortOpen());
+    ASSERT_TRUE(Expect(Brt(200)));
+    ASSERT_EQ(Form1->sBrillVal->value(), 9);
+    ASSERT_TRUE(Form1->pnBrill->isHidden());
+    const auto turn = [&](int d, int position) {
+        ASSERT_TRUE(keypad.Send("CMD " + std::to_string((41 << 16) | (d & 0xFF))));
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            Form1->iThreadTimers1->Fire(1);
+            return Form1->sBrillVal->value() == position;
+        }));
+    };
+    ASSERT_NO_FATAL_FAILURE(turn(1, 10));
+    EXPECT_TRUE(Form1->pnBrill->isVisible());
+    EXPECT_TRUE(Expect(Brt(255)));
+    ASSERT_NO_FATAL_FAILURE(turn(-3, 9));
+    EXPECT_TRUE(Expect(Brt(200)));
 }
 
 TEST_F(DisplayModeCommandsTest, BrilliancePanelNeedsAMonitorThatTakesBrilliance)

@@ -291,6 +291,7 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     EXPECT_TRUE(f.MainPanel->isHidden());
     EXPECT_FALSE(f.SlavePanel->isHidden());
     EXPECT_EQ(f.SlavePanel->y(), f.MapPanel->y());
+    EXPECT_EQ(f.SlavePanel->toolTip(), QStringLiteral("Cursor position, Bearing and distanse"));
     ASSERT_TRUE(QTest::qWaitFor(chartWidth(fullWidth), 5000));
     // The pointer at the right edge brings the column back; back over the chart, it goes again.
     const int limit = SystemValues.ScreenWidth - 30 -
@@ -323,6 +324,37 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     ASSERT_TRUE(QTest::qWaitFor(chartWidth(besideColumn), 5000));
     EXPECT_FALSE(f.MainPanel->isHidden());
     EXPECT_TRUE(f.SlavePanel->isHidden());
+}
+
+// With the side bar's "Hide" ticked on a tall screen, the logo at the bar's foot goes with the bar when the
+// pointer leaves it and comes back with it at the left edge.
+TEST_F(MainWindowLayoutTest, HidingTheSideBarTakesTheLogoWithIt)
+{
+    StartUp();
+    TForm1& f = *Form1;
+    struct Restore {
+        bool side = MainIniValues.UseToolBar2;
+        int height = SystemValues.ScreenHeight;
+        ~Restore()
+        {
+            MainIniValues.UseToolBar2 = side;
+            SystemValues.ScreenHeight = height;
+        }
+    } restore;
+    MainIniValues.UseToolBar2 = true;
+    SystemValues.ScreenHeight = 1200;
+    f.ArrangeForScreenSize();
+    ASSERT_TRUE(f.pnLogo->isVisible());
+    ASSERT_FALSE(f.ToolBar2->isHidden());
+    f.ckHide2->click();
+    ASSERT_TRUE(f.ckHide2->isChecked());
+
+    QTest::mouseMove(f.MapBox, QPoint(f.ToolBar2->width() + 40, 300));
+    EXPECT_TRUE(f.ToolBar2->isHidden());
+    EXPECT_TRUE(f.pnLogo->isHidden());
+    QTest::mouseMove(f.MapBox, QPoint(10, 300));
+    EXPECT_FALSE(f.ToolBar2->isHidden());
+    EXPECT_FALSE(f.pnLogo->isHidden());
 }
 
 // Every refresh of the alerts writes their counts beside the alert button, which is offered only while

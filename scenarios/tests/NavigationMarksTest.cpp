@@ -9,7 +9,12 @@
 #include "common/NavGeometry.h"
 #include "common/ScaleControls.h"
 #include "common/cText.h"
+#include "devtools/consoledevice/ConsoleDevice.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "mainwindow/ConsoleDevices.h"
+#include "platform/vcl/IniFile.h"
+#include "sensors/OperatorKeypad.h"
+#include "state/SetupParameters.h"
 #include "state/BearingToolState.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/NavigationTools.h"
@@ -396,6 +401,59 @@ TEST_F(NavigationMarksTest, MarkKeysAndTheRightButtonStoreMarksAtTheShip)
     EXPECT_FALSE(info->isVisible());
     DbObj.DeleteUserObject(kObjSymbol, added[0].id);
     UserDrawing.UserObjectFilter = UserObjectFilterState{};
+}
+
+// The same program with the operator panel: its programmable keys run the action assigned to them.
+class PanelMarksTest : public NavigationMarksTest {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        Reset();
+        ASSERT_TRUE(pty.IsValid());
+        ASSERT_TRUE(keypad.IsValid());
+        PrepareDemoHomeWithSensor(pty.SlavePath());
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("Devices", kKeypadDeviceKey, keypad.Port());
+        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kControlUnitPortSlot + 1), 1);
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        ASSERT_TRUE(OperatorKeypad.PanelPresent);
+        ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
+        ASSERT_TRUE(TickUntil([] { return g_map->HasOwnShip() && OwnShipState.sog > 1.0f; }));
+        ASSERT_TRUE(WaitForSettledChart());
+    }
+    void TearDown() override
+    {
+        NavigationMarksTest::TearDown();
+        UnloadOperatorKeypad();
+    }
+    consoledevice::ConsoleDevice keypad{"PANEL 2\nKB1 4\nKB2 0"};
+};
+
+TEST_F(PanelMarksTest, ProgrammableKeyWithPositionMarkStoresAMarkAtTheShip)
+{
+    SetupParameters.f1_function = 20; // "Position Mark"
+    std::vector<std::int32_t> before;
+    for (const UserObjectRecord& r : ObjectsOfKind(kObjSymbol))
+        before.push_back(r.id);
+    const auto added = [&] {
+        std::vector<UserObjectRecord> marks;
+        for (const UserObjectRecord& r : ObjectsOfKind(kObjSymbol))
+            if (std::find(before.begin(), before.end(), r.id) == before.end())
+                marks.push_back(r);
+        return marks;
+    };
+    ASSERT_TRUE(keypad.Send("CMD " + std::to_string(12 << 16)));
+    ASSERT_TRUE(TickUntil([&] {
+        Form1->iThreadTimers1->Fire(1);
+        return !added().empty();
+    }));
+    ASSERT_EQ(added().size(), 1u);
+    const UserObjectRecord mark = added()[0];
+    const std::uint16_t code = mark.count, subtype = mark.type;
+    EXPECT_EQ(code, 51);
+    EXPECT_EQ(subtype, 4);
+    DbObj.DeleteUserObject(kObjSymbol, mark.id);
 }
 
 TEST(CrossBearingEntry, ReadsBearingAndRangeAndRefusesBeyond360)

@@ -4,19 +4,23 @@
 #include "chartengine/MapView.h"
 #include "common/Colours.h"
 #include "common/ScaleControls.h"
+#include "devtools/consoledevice/ConsoleDevice.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "mainwindow/ConsoleDevices.h"
 #include "overlays/ChartComposition.h"
 #include "platform/radar/RadarLibrary.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "scenarios/fixture/StartupFixture.h"
+#include "sensors/OperatorKeypad.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
 #include "state/DrawingColours.h"
 #include "state/MainIniValues.h"
 #include "state/ServiceMarkers.h"
+#include "state/SetupParameters.h"
 #include "targets/RadarEchoSource.h"
 #include "targets/RadarManager3.h"
 #include "targets/RadarThreads.h"
@@ -88,10 +92,13 @@ protected:
         QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
         ASSERT_TRUE(Form1->RadarBtn->isChecked());
         ASSERT_TRUE(Form1->pnRadar->isVisible());
-        ASSERT_TRUE(testsupport::WaitUntil([] {
-            Form1->iTimers1Timer1(nullptr);
-            return g_radar->Online() && g_map->RadarOverlayOn();
-        }, 20000)) << "step " << g_radar->Thread()->step << " result " << g_radar->Thread()->result;
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [] {
+                Form1->iTimers1Timer1(nullptr);
+                return g_radar->Online() && g_map->RadarOverlayOn();
+            },
+            20000))
+            << "step " << g_radar->Thread()->step << " result " << g_radar->Thread()->result;
         ASSERT_TRUE(testsupport::WaitUntil(
             [] {
                 Form1->iTimers1Timer1(nullptr);
@@ -216,7 +223,8 @@ protected:
         for (const auto& ring : scene.land) {
             QPolygonF poly;
             for (const radarsim::LonLat& q : ring)
-                poly << Screen(GeoPoint{static_cast<std::int32_t>(q.lon * kUnits), static_cast<std::int32_t>(q.lat * kUnits)});
+                poly << Screen(GeoPoint{static_cast<std::int32_t>(q.lon * kUnits),
+                                        static_cast<std::int32_t>(q.lat * kUnits)});
             path.addPolygon(poly);
         }
         p.fillPath(path, Qt::white);
@@ -242,8 +250,9 @@ TEST_F(RadarOverlayTest, EchoesOfLandAndTargetsLieWhereTheChartHasThem)
     Form1->FeedRadarOverlay();
 
     // The target's echo: where the chart window puts the target, within the radar's resolution (a beam of
-    // 1.2 degrees, the echo's 0.05 NM length, a pixel). Only the clear water around it is searched. On a loaded
-    // machine the first sweeps may still wait for a chart redraw: pictures are taken until the echo shows.
+    // 1.2 degrees, the echo's 0.05 NM length, a pixel). Only the clear water around it is searched. On a
+    // loaded machine the first sweeps may still wait for a chart redraw: pictures are taken until the echo
+    // shows.
     const double perNm = PixelsPerNm();
     QImage radar, changed;
     QPointF echo;
@@ -255,7 +264,8 @@ TEST_F(RadarOverlayTest, EchoesOfLandAndTargetsLieWhereTheChartHasThem)
         found = Centroid(changed, Screen(target), std::max(6, int(perNm * kClearNm * 0.8)), &echo);
     }
     Save(radar, "radar_overlay.png");
-    ASSERT_TRUE(found) << "no echo near the target at " << targetBearing << " degrees, " << targetRange << " NM";
+    ASSERT_TRUE(found) << "no echo near the target at " << targetBearing << " degrees, " << targetRange
+                       << " NM";
     const auto [bearing, distance] = Polar(echo);
     EXPECT_NEAR(bearing, targetBearing, 1.5) << "echo at " << echo.x() << "," << echo.y() << ", target at "
                                              << Screen(target).x() << "," << Screen(target).y();
@@ -307,7 +317,8 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
             for (int x = 0; x < picture.width(); x += 2)
                 if (qGray(land.pixel(x, y)) > 0 && picture.pixel(x, y) != plain.pixel(x, y)) {
                     const QRgb a = picture.pixel(x, y), b = plain.pixel(x, y);
-                    sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                    sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                           std::abs(qBlue(a) - qBlue(b));
                     ++n;
                 }
         return n ? sum / n : 0.0;
@@ -391,7 +402,8 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
         found = Centroid(Changed(moved, plain), outAt, 12, &out);
     }
     ASSERT_TRUE(found);
-    EXPECT_NEAR((Polar(out).second - Polar(turned).second) / PixelsPerNm(), 200 / 1852.0, 0.03 + 2.0 / PixelsPerNm());
+    EXPECT_NEAR((Polar(out).second - Polar(turned).second) / PixelsPerNm(), 200 / 1852.0,
+                0.03 + 2.0 / PixelsPerNm());
     // The picture's duration is shown while the dialog is open.
     Form1->RadarOverlaySecondTick();
     EXPECT_TRUE(dlg->txTime->text().endsWith(QStringLiteral(" ms.")));
@@ -407,6 +419,36 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_FALSE(Form1->pnRadar->isVisible());
     EXPECT_TRUE(g_radar->Stopped());
+}
+
+// The panel's transparency knob steps the radar panel's slider, and the overlay takes the new transparency.
+TEST_F(RadarOverlayTest, TransparencyKnobStepsTheSliderAndTheOverlay)
+{
+    consoledevice::ConsoleDevice keypad("PANEL 2\nKB1 4\nKB2 0");
+    ASSERT_TRUE(keypad.IsValid());
+    IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+    ini.WriteInteger("Devices", kKeypadDeviceKey, keypad.Port());
+    ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kControlUnitPortSlot + 1), 1);
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    struct Unload {
+        ~Unload() { UnloadOperatorKeypad(); }
+    } unload;
+    ASSERT_TRUE(OperatorKeypad.PanelPresent);
+    ASSERT_NO_FATAL_FAILURE(SwitchOn());
+    ASSERT_EQ(Form1->slRadarTrans->value(), 6);
+    ASSERT_NE(Form1->slRadarHiLi->value(), 2);
+    const auto turn = [&](int d, int position) {
+        ASSERT_TRUE(keypad.Send("CMD " + std::to_string((44 << 16) | (d & 0xFF))));
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            Form1->iThreadTimers1->Fire(1);
+            return Form1->slRadarTrans->value() == position;
+        }));
+    };
+    ASSERT_NO_FATAL_FAILURE(turn(-2, 5));
+    EXPECT_EQ(SetupParameters.radar_transp, 11);
+    EXPECT_FLOAT_EQ(g_radar->Transparency(), 0.55f);
+    ASSERT_NO_FATAL_FAILURE(turn(-1, 4));
+    EXPECT_FLOAT_EQ(g_radar->Transparency(), 0.5f);
 }
 
 TEST_F(RadarOverlayTest, PresentationButtonsGiveTheEchoesTheirColours)
@@ -454,10 +496,18 @@ protected:
         PrepareDemoHomeWithSensor(pty.SlavePath());
         IniFile ini(home.file(QStringLiteral("Corvana.ini")));
         ini.WriteBool("Setup", "radar_overlay", true);
-        for (const auto& [key, value] : {std::pair{"boat_length", 120}, {"boat_width", 20}, {"conn_bow", 80},
-                                         {"conn_stbd", 0}, {"gps_bow1", 80}, {"gps_stbd1", 0},
-                                         {"gps_bow2", 80}, {"gps_stbd2", 0}, {"radar_bow1", 20},
-                                         {"radar_stbd1", 0}, {"radar_bow2", 20}, {"radar_stbd2", 0}})
+        for (const auto& [key, value] : {std::pair{"boat_length", 120},
+                                         {"boat_width", 20},
+                                         {"conn_bow", 80},
+                                         {"conn_stbd", 0},
+                                         {"gps_bow1", 80},
+                                         {"gps_stbd1", 0},
+                                         {"gps_bow2", 80},
+                                         {"gps_stbd2", 0},
+                                         {"radar_bow1", 20},
+                                         {"radar_stbd1", 0},
+                                         {"radar_bow2", 20},
+                                         {"radar_stbd2", 0}})
             ini.WriteInteger("ShipData", key, value);
     }
     void TearDown() override
@@ -483,7 +533,8 @@ TEST_F(RadarOverlayAntennaTest, RadarPositionIsTheAntennaFollowingTheHeading)
     ASSERT_NE(g_radar, nullptr);
     shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 90.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([] { return g_map->HasOwnShip() && std::abs(OwnShipState.headingCopy - 90.0) < 0.1; }));
+    ASSERT_TRUE(
+        TickUntil([] { return g_map->HasOwnShip() && std::abs(OwnShipState.headingCopy - 90.0) < 0.1; }));
     ASSERT_TRUE(WaitForSettledChart());
     QTest::mouseClick(MainIniValues.UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
     ASSERT_TRUE(Form1->RadarBtn->isChecked());
@@ -512,7 +563,8 @@ TEST_F(RadarOverlayAntennaTest, RadarCursorCrossIsMeasuredFromTheAntenna)
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 90.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([] { return g_map->HasOwnShip() && std::abs(OwnShipState.headingCopy - 90.0) < 0.1; }));
+    ASSERT_TRUE(
+        TickUntil([] { return g_map->HasOwnShip() && std::abs(OwnShipState.headingCopy - 90.0) < 0.1; }));
     if (!Form1->Arpa1Btn->isChecked())
         QTest::mouseClick(Form1->Arpa1Btn, Qt::LeftButton);
     ASSERT_TRUE(g_map->SetScale(3000, 0));
@@ -525,7 +577,8 @@ TEST_F(RadarOverlayAntennaTest, RadarCursorCrossIsMeasuredFromTheAntenna)
 
     const GeoPoint ship = g_map->OwnShipPosition();
     TPoint fromAntenna, fromShip;
-    GeoPoint antennaCursor = Along(Along(ship, 90.0, 60.0 / 1852.0), 0.0, 0.1), shipCursor = Along(ship, 0.0, 0.1);
+    GeoPoint antennaCursor = Along(Along(ship, 90.0, 60.0 / 1852.0), 0.0, 0.1),
+             shipCursor = Along(ship, 0.0, 0.1);
     ASSERT_TRUE(g_map->GeoToPoint(&antennaCursor, &fromAntenna));
     ASSERT_TRUE(g_map->GeoToPoint(&shipCursor, &fromShip));
     ASSERT_GT(fromAntenna.x - fromShip.x, 30) << "the two places apart on the screen";

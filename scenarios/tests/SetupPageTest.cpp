@@ -33,6 +33,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <set>
 
@@ -229,6 +230,9 @@ TEST_F(SetupPageTest, HintsWheelZoomAndSensorInputWindow)
     const bool hints = SetupParameters.hints;
     EXPECT_EQ(f.ckHints->isChecked(), hints);
     EXPECT_EQ(ApplicationHintsShown(), hints);
+    // Hints come in the narrow display face.
+    EXPECT_EQ(QToolTip::font().family(), QStringLiteral("Haettenschweiler"));
+    EXPECT_EQ(QToolTip::font().pointSize(), 14);
     ClickBox(f.ckHints);
     const bool hintsStored = SetupParameters.hints;
     EXPECT_EQ(hintsStored, !hints);
