@@ -30,6 +30,9 @@ namespace {
 
 constexpr std::int32_t kCoverageClass = 302; // M_COVR
 constexpr std::int32_t kScaminAttribute = 133;
+// Update instructions (RUIN) of a feature record.
+constexpr std::int32_t kInstructionDelete = 2;
+constexpr std::int32_t kInstructionModify = 3;
 
 // Imports change files of the database folder: one at a time in the process.
 std::mutex& ImportMutex()
@@ -194,6 +197,68 @@ std::vector<std::string> UpdateProblems(const Run& run)
         if (QString::fromStdString(m.text).contains(QStringLiteral("update"), Qt::CaseInsensitive) &&
             std::find(out.begin(), out.end(), m.text) == out.end())
             out.push_back(m.text);
+    return out;
+}
+
+// A read feature as the database stores it (without the update that last changed it).
+FeatureWrite FeatureToWrite(const S57Feature& f)
+{
+    FeatureWrite fw;
+    fw.guid = f.guid;
+    fw.objl = f.objl;
+    fw.geomKind = f.geometry.type;
+    fw.prim = f.prim;
+    fw.grup = f.grup;
+    fw.recordVersion = f.recordVersion;
+    for (const auto& a : f.attributes)
+        if (a.code == kScaminAttribute)
+            fw.scamin = static_cast<std::int32_t>(a.value.ToInt64(0));
+    fw.attributes = EncodeAttributeList(f.attributes);
+    if (f.geometry.type != kGeoMetricsNone)
+        fw.metrics = EncodeMetrics(f.geometry, 0);
+    fw.hasBounds = f.hasBounds;
+    fw.bounds = f.bounds;
+    return fw;
+}
+
+// What each applied update replaced: the objects it modified or deleted as the cell stood before it. The
+// states an earlier import of the same edition kept are taken again; the others are read from the files
+// before the update (an update whose cell cannot be read so keeps none).
+std::vector<std::pair<std::int32_t, FeatureWrite>>
+ReplacedStates(const ChartStore& store, Staging& staging, int staged, int applied,
+               const std::vector<S57FileSummary>& summaries, const DatasetRow& d)
+{
+    std::vector<std::pair<std::int32_t, FeatureWrite>> out;
+    int known = 0;
+    if (const auto before = store.DatasetByCell(d.cell); before && before->edition == d.edition) {
+        known = std::min(before->updateNumber, applied);
+        for (const ReplacedFeatureRow& r : store.ReplacedFeaturesOfCell(d.cell))
+            if (r.updateNumber <= known)
+                out.emplace_back(r.updateNumber, WriteOfRow(r.feature));
+    }
+    // The update that last changed each object before the one at hand.
+    std::map<GUID, std::int32_t> lastChange;
+    for (int n = 1; n <= applied; ++n) {
+        std::set<GUID> replaced;
+        for (const S57FeatureRecordId& f : summaries[static_cast<std::size_t>(n)].features)
+            if (f.hasObjectId && (f.instruction == kInstructionDelete || f.instruction == kInstructionModify))
+                replaced.insert(MakeObjectGuid(f.agency, f.featureNumber, f.subdivision, d.cell));
+        if (n > known && !replaced.empty()) {
+            const Run before = staging.Read(n - 1, staged);
+            if (before.ok)
+                for (const S57Feature& f : before.cell.features)
+                    if (replaced.count(f.guid)) {
+                        FeatureWrite fw = FeatureToWrite(f);
+                        if (const auto it = lastChange.find(f.guid); it != lastChange.end())
+                            fw.previousUpdate = static_cast<std::uint32_t>(it->second);
+                        out.emplace_back(n, std::move(fw));
+                    }
+        }
+        for (const S57FeatureRecordId& f : summaries[static_cast<std::size_t>(n)].features)
+            if (f.hasObjectId)
+                lastChange[MakeObjectGuid(f.agency, f.featureNumber, f.subdivision, d.cell)] = n;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
 
@@ -550,24 +615,12 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
         }
     }
 
+    w.replaced = ReplacedStates(store_, staging, staged, applied, summaries, d);
+
     const S57Dictionary& dictionary = S57Dictionary::Instance();
     w.features.reserve(cell.features.size());
     for (const S57Feature& f : cell.features) {
-        FeatureWrite fw;
-        fw.guid = f.guid;
-        fw.objl = f.objl;
-        fw.geomKind = f.geometry.type;
-        fw.prim = f.prim;
-        fw.grup = f.grup;
-        fw.recordVersion = f.recordVersion;
-        for (const auto& a : f.attributes)
-            if (a.code == kScaminAttribute)
-                fw.scamin = static_cast<std::int32_t>(a.value.ToInt64(0));
-        fw.attributes = EncodeAttributeList(f.attributes);
-        if (f.geometry.type != kGeoMetricsNone)
-            fw.metrics = EncodeMetrics(f.geometry, 0);
-        fw.hasBounds = f.hasBounds;
-        fw.bounds = f.bounds;
+        FeatureWrite fw = FeatureToWrite(f);
         const auto b = f.guid.Bytes();
         if (auto it = lastChange.find(std::string(b.begin(), b.end())); it != lastChange.end())
             fw.previousUpdate = static_cast<std::uint32_t>(it->second);
