@@ -1415,9 +1415,10 @@ bool WriteTwoBuoyCell(const QString& path)
 
 } // namespace
 
-// A chart update imported while the program runs renames buoy Alpha and deletes Bravo. The review of the
-// update's day highlights Alpha as the update left it, draws both as they were before, Bravo where it was
-// though the chart no longer has it; a period before the update shows neither.
+// Chart updates imported while the program runs: the first renames buoy Alpha and deletes Bravo, the second
+// renames Alpha again. The review of a period highlights Alpha as each update of the period left it and draws
+// what they changed or deleted as it was before, Bravo where it was though the chart no longer has it;
+// Alpha's change by the first update, changed again by the second, is its previous state then.
 TEST_F(ManualUpdateWindowTest, TheUpdateReviewShowsWhatAnUpdateChangedOrDeletedAsItWasBefore)
 {
     const QString baseFolder = home.file(QStringLiteral("Generated"));
@@ -1429,10 +1430,13 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewShowsWhatAnUpdateChangedOrDeletedA
     const GUID alpha = ce::MakeObjectGuid(550, 2001, 1, "ZZ5REVIW");
     const GUID bravo = ce::MakeObjectGuid(550, 2002, 1, "ZZ5REVIW");
 
-    // The update of 1 March 2024 imported into the program's database.
+    // The updates of 1 March and 1 April 2024 imported into the program's database.
     ASSERT_TRUE(cetest::WriteTestUpdate(
         base, QDir(updateFolder).filePath(QStringLiteral("ZZ5REVIW.001")), "ZZ5REVIW", 1, "20240301",
         {{1, 17, 1, 2001, 3, 2, {{116, "Charlie"}}}, {2, 17, 1, 2002, 2, 2, {}}}));
+    ASSERT_TRUE(cetest::WriteTestUpdate(base, QDir(updateFolder).filePath(QStringLiteral("ZZ5REVIW.002")),
+                                        "ZZ5REVIW", 2, "20240401",
+                                        {{1, 17, 1, 2001, 3, 3, {{116, "Delta"}}}}));
     {
         auto store = ce::ChartStore::Open(QDir(home.path()).filePath(QStringLiteral("Charts/Noaa")), false);
         ASSERT_TRUE(store);
@@ -1443,7 +1447,8 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewShowsWhatAnUpdateChangedOrDeletedA
     ASSERT_EQ(Noaa()->Open(u"Noaa"), S_OK);
     RefPtr<IGeoObject> gone;
     ASSERT_NE(Noaa()->GetObject(bravo, gone.Put()), S_OK);
-    const double issued = QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1));
+    const double first = QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1));
+    const double second = QDate(1899, 12, 30).daysTo(QDate(2024, 4, 1));
 
     // The operator's own period in the chart settings.
     TChartSettingsPanel* panel = Form1->pnCSMain;
@@ -1471,19 +1476,31 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewShowsWhatAnUpdateChangedOrDeletedA
                 n += a.rect().contains(x, y) && a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
         return n;
     };
-    const QImage before = show(issued - 30, issued - 1);
+    const QImage plain = show(first - 30, first - 1);
     EXPECT_TRUE(updatereview::ReviewedObjects(g_map).empty());
     EXPECT_TRUE(updatereview::ReviewedPreviousVersions(g_map).empty());
-    const QImage reviewed = show(issued, issued);
-    EXPECT_EQ(updatereview::ReviewedObjects(g_map), std::vector<GUID>{alpha});
-    EXPECT_EQ(updatereview::ReviewedPreviousVersions(g_map), (std::vector<GUID>{alpha, bravo}));
-    EXPECT_GT(differing(reviewed, before, ScreenOf(kBravo)), 20);
-    EXPECT_GT(differing(reviewed, before, ScreenOf(kAlpha)), 20);
-    SavePicture(Form1->MapPanel, "update_review_deleted_buoy.png");
-    // A period after the update again shows neither.
-    const QImage after = show(issued + 1, issued + 30);
-    EXPECT_TRUE(updatereview::ReviewedPreviousVersions(g_map).empty());
-    EXPECT_LT(differing(after, before, ScreenOf(kBravo)), 5);
+    const struct {
+        double from, to;
+        std::vector<GUID> updated, previous;
+    } cases[] = {
+        {first, first, {alpha}, {alpha, bravo}},
+        {second, second, {alpha}, {alpha}},
+        {first, second, {alpha, alpha}, {alpha, bravo}},
+        {second + 1, second + 30, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from - first);
+        const QImage picture = show(c.from, c.to);
+        EXPECT_EQ(updatereview::ReviewedObjects(g_map), c.updated);
+        EXPECT_EQ(updatereview::ReviewedPreviousVersions(g_map), c.previous);
+        const bool bravoShown = c.previous.size() == 2;
+        const int atBravo = differing(picture, plain, ScreenOf(kBravo));
+        EXPECT_EQ(atBravo > 20, bravoShown) << atBravo;
+        EXPECT_LT(bravoShown ? 0 : atBravo, 5);
+        EXPECT_EQ(differing(picture, plain, ScreenOf(kAlpha)) > 20, !c.updated.empty());
+        if (c.from == first && c.to == first)
+            SavePicture(Form1->MapPanel, "update_review_deleted_buoy.png");
+    }
 }
 
 namespace {
