@@ -17,31 +17,38 @@ constexpr std::int32_t kDelete = 2;
 constexpr std::int32_t kModify = 3;
 
 struct CellHistory {
-    std::vector<FeatureVersionRow> changes;   // by update
-    std::vector<ReplacedFeatureRow> replaced; // by update
+    std::vector<FeatureVersionRow> changes; // by update
+    // Per object the updates that touched it, ascending, with their operation.
+    std::map<GUID, std::vector<std::pair<std::int32_t, std::int32_t>>> touched;
+    std::map<std::pair<GUID, std::int32_t>, FeatureRow> replaced; // by object and the update that replaced it
 };
 
 CellHistory HistoryOf(const ChartStore& store, const std::string& cell)
 {
-    return {store.FeatureVersionsOfCell(cell), store.ReplacedFeaturesOfCell(cell)};
+    CellHistory h;
+    h.changes = store.FeatureVersionsOfCell(cell);
+    for (const FeatureVersionRow& c : h.changes)
+        h.touched[c.guid].emplace_back(c.updateNumber, c.operation);
+    for (ReplacedFeatureRow& r : store.ReplacedFeaturesOfCell(cell))
+        h.replaced.emplace(std::pair{r.feature.guid, r.updateNumber}, std::move(r.feature));
+    return h;
 }
 
 // The state update `n` replaced.
 std::optional<FeatureRow> ReplacedBy(const CellHistory& h, const GUID& object, std::int32_t n)
 {
-    for (const ReplacedFeatureRow& r : h.replaced)
-        if (r.updateNumber == n && r.feature.guid == object)
-            return r.feature;
-    return std::nullopt;
+    const auto it = h.replaced.find({object, n});
+    return it == h.replaced.end() ? std::nullopt : std::optional(it->second);
 }
 
 // The state after update `n`: what the next update that touched it replaced, else the object as it is now.
 std::optional<FeatureRow> StateAt(const ChartStore& store, const CellHistory& h, const GUID& object,
                                   std::int32_t n)
 {
-    for (const FeatureVersionRow& c : h.changes)
-        if (c.updateNumber > n && c.guid == object)
-            return c.operation == kInsert ? std::nullopt : ReplacedBy(h, object, c.updateNumber);
+    if (const auto it = h.touched.find(object); it != h.touched.end())
+        for (const auto& [update, operation] : it->second)
+            if (update > n)
+                return operation == kInsert ? std::nullopt : ReplacedBy(h, object, update);
     return store.FeatureByGuid(object);
 }
 
