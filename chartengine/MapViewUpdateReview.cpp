@@ -111,9 +111,11 @@ std::optional<Period> PeriodOf(const MapView* view)
 
 namespace {
 
-// An object of an update within the review (its identifier and the update's number), and where the list
-// holds it.
-using UpdateIndex = std::map<std::pair<GUID, std::int32_t>, std::size_t>;
+// An object of an update within the review: its identifier and the update's number, ordered by the
+// identifier's bytes, then the number.
+using dravn_guid_pair = std::pair<GUID, std::int32_t>;
+// Where the list of updated objects holds each.
+using UpdateIndex = std::map<dravn_guid_pair, std::size_t>;
 
 // The objects one stored version of a listed cell inserted, changed or deleted. A changed or deleted object
 // marks the entry of its previous change within the review superseded, or else brings its previous version
@@ -145,9 +147,10 @@ void CollectVersion(IGeoDatabase* db, IGeoDatabaseDictionary* dictionary, IGeoDa
         if ((flags & (kObjectStatusChanged | kObjectStatusDeleted)) &&
             SUCCEEDED(object->GetProperty(kObjectPropertyPreviousUpdate, &previous)) &&
             previous.vt == VT_UI4) {
-            const auto earlier = previous.ulVal != 0
-                                     ? index.find({id, static_cast<std::int32_t>(previous.ulVal)})
-                                     : index.end();
+            const auto earlier =
+                previous.ulVal != 0
+                    ? index.find(dravn_guid_pair{id, static_cast<std::int32_t>(previous.ulVal)})
+                    : index.end();
             if (earlier != index.end()) {
                 collected.updated[earlier->second].superseded = true;
             } else {
@@ -162,7 +165,7 @@ void CollectVersion(IGeoDatabase* db, IGeoDatabaseDictionary* dictionary, IGeoDa
             }
         }
         if (!(flags & kObjectStatusDeleted)) {
-            index.emplace(std::pair{id, update}, collected.updated.size());
+            index.emplace(dravn_guid_pair{id, update}, collected.updated.size());
             collected.updated.push_back({object, false});
         }
     }
