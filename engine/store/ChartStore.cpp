@@ -613,7 +613,8 @@ std::unique_ptr<ChartStore> ChartStore::Open(const QString& folder, bool create,
                        c->Exec("INSERT OR IGNORE INTO meta(key, value) VALUES('format', '1')", &upgradeError);
             });
         // A database of an earlier format that cannot be written (read-only medium) is still read: what it
-        // lacks (the dataset parameters) is simply not there. A new database must get its schema.
+        // lacks (the dataset parameters, the replaced object states) is simply not there. A new database must
+        // get its schema.
         if (!upgraded && version == 0) {
             SetError(error, upgradeError);
             return nullptr;

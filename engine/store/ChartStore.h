@@ -1,6 +1,6 @@
 // A chart database: one folder holding one SQLite file ("chart.sqlite", WAL) with the datasets, their
 // features (attribute lists and metrics blobs), an R*Tree over feature and dataset bounds, relations,
-// dataset versions and supplementary layers.
+// dataset versions, the object states the updates replaced and supplementary layers.
 //
 // A ChartStore is shared by all threads: every call takes a connection from a pool (one per concurrent
 // caller), so readers never wait for each other nor for a writer, and each read sees the database as it
