@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,10 +27,18 @@ struct TestFeatureChange {
     int fids = 1;
 };
 
-// `issued` and `applied` are CCYYMMDD. False when the base cannot be read or a record not written.
+// A node of the cell given a new position (the cell's coordinate factor 10^7, GDAL's default).
+struct TestNodeMove {
+    int rcnm = 110;
+    int rcid = 0;
+    int rver = 2;
+    double lon = 0.0, lat = 0.0;
+};
+
+// `issued` is CCYYMMDD. False when the base cannot be read or a record not written.
 inline bool WriteTestUpdate(const QString& base, const QString& path, const std::string& cell, int update,
                             const std::string& issued, const std::vector<TestFeatureChange>& changes,
-                            int edition = 1)
+                            const std::vector<TestNodeMove>& moves = {}, int edition = 1)
 {
     iso8211::Reader reader;
     if (!reader.open(base))
@@ -67,12 +77,24 @@ inline bool WriteTestUpdate(const QString& base, const QString& path, const std:
         .set("NOCR", 0)
         .set("NOGR", static_cast<int>(changes.size()))
         .set("NOLR", 0)
-        .set("NOIN", 0)
+        .set("NOIN", static_cast<int>(moves.size()))
         .set("NOCN", 0)
         .set("NOED", 0)
         .set("NOFA", 0);
     if (!writer.addRecord(dsid))
         return false;
+    for (const TestNodeMove& m : moves) {
+        iso8211::RecordValues r;
+        recordId(r);
+        r.add("VRID").set("RCNM", m.rcnm).set("RCID", m.rcid).set("RVER", m.rver).set("RUIN", 3);
+        r.add("SGCC").set("CCUI", 3).set("CCIX", 1).set("CCNC", 1);
+        r.add("SG2D")
+            .addRepeat()
+            .set("YCOO", static_cast<std::int64_t>(std::llround(m.lat * 1e7)))
+            .set("XCOO", static_cast<std::int64_t>(std::llround(m.lon * 1e7)));
+        if (!writer.addRecord(r))
+            return false;
+    }
     for (const TestFeatureChange& c : changes) {
         iso8211::RecordValues r;
         recordId(r);

@@ -5,8 +5,11 @@
 #include "TestUpdateWriter.h"
 
 #include "engine/IGeoAttribute.h"
+#include "platform/geodesy/cmgbase.h"
 
 #include <QFile>
+
+#include <optional>
 
 using cetest::MakeFeature;
 using cetest::TestCellWriter;
@@ -172,4 +175,49 @@ TEST(UpdateVersions, AVersionHoldsWhatItsUpdateChangedOrDeletedAndTheObjectsAsTh
     EXPECT_EQ(NameInVersion(db.Get(), 1, Buoy(2001)), u"Charlie");
     EXPECT_EQ(NameInVersion(db.Get(), 2, Buoy(2001)), u"Delta");
     EXPECT_EQ(NameInVersion(db.Get(), 2, Buoy(2002)), u"(none)"); // deleted before
+}
+
+namespace {
+
+GeoPoint PositionOf(const ce::FeatureRow& row)
+{
+    ce::MetricsGeometry g;
+    return ce::DecodeMetrics(row.metrics.data(), row.metrics.size(), &g) ? g.node.position : GeoPoint{};
+}
+
+} // namespace
+
+// An update that moves buoy Bravo through its node alone, without a record of the buoy: the buoy counts as
+// changed by it, with its earlier position kept.
+TEST(UpdateVersions, AnObjectMovedThroughItsNodeIsChangedByTheUpdate)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString baseFolder = dir.filePath("base"), firstFolder = dir.filePath("first");
+    ASSERT_TRUE(QDir().mkpath(baseFolder) && QDir().mkpath(firstFolder));
+    const QString base = QDir(baseFolder).filePath("ZZ5REVIW.000");
+    ASSERT_TRUE(WriteBase(base));
+    ASSERT_TRUE(cetest::WriteTestUpdate(base, QDir(firstFolder).filePath("ZZ5REVIW.001"), kCell, 1,
+                                        "20240301", {}, {{110, 2, 2, 10.35, 54.35}}));
+    chartdb::TestDatabase db("Review", {baseFolder, firstFolder});
+    ASSERT_TRUE(db.Get());
+    std::unique_ptr<ce::ChartStore> store = ce::ChartStore::Open(db.Folder(), false);
+    ASSERT_TRUE(store);
+    const std::optional<ce::FeatureRow> now = store->FeatureByGuid(Buoy(2002));
+    ASSERT_TRUE(now);
+    EXPECT_EQ(PositionOf(*now), (GeoPoint{deg2nrm(10.35), deg2nrm(54.35)}));
+    EXPECT_EQ(now->previousUpdate, 1u);
+
+    const std::vector<ce::FeatureVersionRow> changes = store->FeatureVersionsOfCell(kCell);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].guid, Buoy(2002));
+    EXPECT_EQ(changes[0].operation, 3);
+    const std::vector<ce::ReplacedFeatureRow> replaced = store->ReplacedFeaturesOfCell(kCell);
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(PositionOf(replaced[0].feature), (GeoPoint{deg2nrm(10.3), deg2nrm(54.3)}));
+
+    const std::vector<Walked> first = WalkVersion(db.Get(), 1);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].name, u"Bravo");
+    EXPECT_EQ(first[0].status, static_cast<std::uint32_t>(kObjectStatusChanged));
 }
