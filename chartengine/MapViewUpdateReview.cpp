@@ -9,8 +9,11 @@
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewDangers.h"
 #include "chartengine/ViewGeometry.h"
+#include "engine/IGeoDataSet.h"
 #include "engine/IGeoDatabase2.h"
+#include "engine/IGeoDatabaseDictionary.h"
 #include "engine/IGeoDraw.h"
+#include "engine/IGeoObjectIterator.h"
 #include "engine/IGeoPresentationLibrary.h"
 #include "engine/IGeoProperties.h"
 #include "engine/core/ManualUpdate.h"
@@ -25,8 +28,8 @@ namespace updatereview {
 
 namespace {
 
-constexpr std::int32_t kInstructionDelete = 2;
 constexpr std::int32_t kDatasetStateProperty = 258;
+constexpr std::int32_t kDatasetIssueDateProperty = 260;
 
 struct ViewReview {
     bool on = false;
@@ -106,15 +109,80 @@ std::optional<Period> PeriodOf(const MapView* view)
     return it->second.period;
 }
 
+namespace {
+
+// An object of an update within the review: its identifier and the update's number, ordered by the
+// identifier's bytes, then the number.
+using dravn_guid_pair = std::pair<GUID, std::int32_t>;
+// Where the list of updated objects holds each.
+using UpdateIndex = std::map<dravn_guid_pair, std::size_t>;
+
+// The objects one stored version of a listed cell inserted, changed or deleted. A changed or deleted object
+// marks the entry of its previous change within the review superseded, or else brings its previous version
+// from the cell as it stood before; `before` is that earlier cell, opened the first time one is needed.
+void CollectVersion(IGeoDatabase* db, IGeoDatabaseDictionary* dictionary, IGeoDataSet* version,
+                    const GUID& versionKey, RefPtr<IGeoDataSet>& before, UpdateIndex& index,
+                    Collected& collected)
+{
+    // The version key's first word is its update number.
+    const std::int32_t update = static_cast<std::int32_t>(versionKey.Data1);
+    RefPtr<IGeoObjectIterator> objects;
+    if (FAILED(version->GetObjectIterator(0, 0, objects.Put())) || !objects)
+        return;
+    RefPtr<IGeoObject> object;
+    while (objects->Next(1, object.Put(), nullptr) == S_OK && object) {
+        std::int32_t kind = 0, code = 0;
+        char acronym[255] = {};
+        if (FAILED(object->GetGeometryType(&kind)) || kind == 0 || FAILED(object->GetClassCode(&code)) ||
+            FAILED(dictionary->GetClassAcronym(code, sizeof acronym, acronym)) || acronym[0] == '$')
+            continue;
+        Variant status;
+        if (FAILED(object->GetProperty(kObjectPropertyStatus, &status)) || status.vt != VT_UI4)
+            continue;
+        GUID id;
+        if (object->GetGuid(&id) != S_OK)
+            continue;
+        const std::uint32_t flags = status.ulVal;
+        Variant previous;
+        if ((flags & (kObjectStatusChanged | kObjectStatusDeleted)) &&
+            SUCCEEDED(object->GetProperty(kObjectPropertyPreviousUpdate, &previous)) &&
+            previous.vt == VT_UI4) {
+            const auto earlier =
+                previous.ulVal != 0
+                    ? index.find(dravn_guid_pair{id, static_cast<std::int32_t>(previous.ulVal)})
+                    : index.end();
+            if (earlier != index.end()) {
+                collected.updated[earlier->second].superseded = true;
+            } else {
+                if (!before) {
+                    GUID key = versionKey;
+                    key.Data1 = static_cast<std::uint32_t>(update == 1 ? -1 : update - 1);
+                    db->OpenDataSet(key, before.Put());
+                }
+                RefPtr<IGeoObject> was;
+                if (before && before->GetObject(id, was.Put()) == S_OK && was)
+                    collected.previous.push_back(std::move(was));
+            }
+        }
+        if (!(flags & kObjectStatusDeleted)) {
+            index.emplace(dravn_guid_pair{id, update}, collected.updated.size());
+            collected.updated.push_back({object, false});
+        }
+    }
+}
+
+} // namespace
+
 Collected CollectUpdatedObjects(const std::vector<ReviewDatabase>& databases, const Period& period,
                                 IGeoInfo* picture)
 {
     Collected collected;
-    std::vector<UpdatedObject>& out = collected.updated;
+    UpdateIndex index;
     for (const ReviewDatabase& rd : databases) {
         const RefPtr<IGeoDatabase>& db = rd.database;
         const auto state = ce::EngineStateOf(db.Get());
-        if (!state || !state->store)
+        const RefPtr<IGeoDatabaseDictionary> dictionary = db.As<IGeoDatabaseDictionary>();
+        if (!state || !state->store || !dictionary)
             continue;
         // Only the cells the picture drew, among those the database's update list names.
         std::set<std::string> drawn;
@@ -138,29 +206,19 @@ Collected CollectUpdatedObjects(const std::vector<ReviewDatabase>& databases, co
                         state.vt != VT_I4 || state.lVal < 0 || state.lVal > 2)
                         continue;
                 }
-                // The updates of the cell issued within the period.
-                std::set<std::int32_t> updates;
-                for (const ce::DatasetVersionRow& v : state->store->VersionsOfCell(cell))
-                    if (v.updateNumber > 0 && v.issueOleDate >= period.from &&
-                        (!period.hasEnd || v.issueOleDate < period.end))
-                        updates.insert(v.updateNumber);
-                if (updates.empty())
-                    continue;
-                // What they inserted or changed, as it stands now, once each; a later change of the same
-                // object within the period supersedes the earlier one.
-                std::map<GUID, std::size_t> listedObjects;
-                for (const ce::FeatureVersionRow& f : state->store->FeatureVersionsOfCell(cell)) {
-                    if (!updates.count(f.updateNumber) || f.operation == kInstructionDelete)
+                // The cell's stored versions issued within the period, in update order.
+                RefPtr<IGeoDataSet> before;
+                for (const ce::DatasetVersionRow& v : state->store->VersionsOfCell(cell)) {
+                    RefPtr<IGeoDataSet> version;
+                    if (db->OpenDataSet(v.key, version.Put()) != S_OK || !version)
+                        break;
+                    Variant issued;
+                    if (FAILED(version->GetProperty(kDatasetIssueDateProperty, &issued)) ||
+                        issued.vt != VT_DATE || issued.date < period.from ||
+                        (period.hasEnd && issued.date >= period.end))
                         continue;
-                    if (const auto it = listedObjects.find(f.guid); it != listedObjects.end()) {
-                        out[it->second].superseded = true;
-                        continue;
-                    }
-                    RefPtr<IGeoObject> object;
-                    if (db->GetObject(f.guid, object.Put()) != S_OK || !object)
-                        continue;
-                    listedObjects.emplace(f.guid, out.size());
-                    out.push_back({object, false});
+                    CollectVersion(db.Get(), dictionary.Get(), version.Get(), v.key, before, index,
+                                   collected);
                 }
             }
         } catch (...) {
@@ -169,7 +227,7 @@ Collected CollectUpdatedObjects(const std::vector<ReviewDatabase>& databases, co
         ce::ManualUpdateReview manual = ce::ReviewManualUpdates(
             db.Get(), period.from, period.hasEnd ? std::optional(period.end) : std::nullopt);
         for (ce::ManualUpdateReview::Updated& u : manual.updated)
-            out.push_back({std::move(u.object), u.superseded});
+            collected.updated.push_back({std::move(u.object), u.superseded});
         for (RefPtr<IGeoObject>& o : manual.previous)
             collected.previous.push_back(std::move(o));
     }

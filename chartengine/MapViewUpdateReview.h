@@ -38,7 +38,8 @@ bool IsOn(const MapView* view);
 std::optional<Period> PeriodOf(const MapView* view);
 struct Collected {
     std::vector<UpdatedObject> updated;
-    // Objects the operator's updates of the period changed or deleted, as they were before.
+    // Objects the chart updates and the operator's updates of the period changed or deleted, as they were
+    // before.
     std::vector<RefPtr<IGeoObject>> previous;
 };
 
@@ -48,9 +49,10 @@ struct ReviewDatabase {
     RefPtr<IGeoDatabase> database;
 };
 
-// The objects of the databases changed by the chart updates issued (in the cells the picture drew that the
-// database's update list names) and the manual updates made within the period, once each, and the previous
-// versions of the manually changed ones.
+// The objects of the databases that the chart updates issued (in the cells the picture drew that the
+// database's update list names) and the manual updates made within the period inserted or changed, as each
+// update left them (an earlier one a later update changed again marked superseded), and the previous
+// versions of the objects they changed or deleted.
 Collected CollectUpdatedObjects(const std::vector<ReviewDatabase>& databases, const Period& period,
                                 IGeoInfo* picture);
 // The objects drawn highlighted by the presentation library over the picture, the previous versions in the

@@ -263,65 +263,96 @@ bool DecodeRenderFeature(const FeatureRow& row, RenderFeature* out)
     return DecodeFeature(row, out, nullptr);
 }
 
+namespace {
+
+// The cell `key` of the rows `walk` hands over, in the cell's order; null when the walk fails.
+std::shared_ptr<CellData>
+DecodeRows(const GUID& key, IUnknown* database,
+           const std::function<bool(const std::function<bool(const FeatureRow&)>&)>& walk)
+{
+    auto cell = std::make_shared<CellData>();
+    cell->key = key;
+    cell->cell = CellNameOf(key);
+    std::vector<RenderFeature> meta, geo;
+    std::vector<CellFeatureInfo> metaInfo, geoInfo;
+    EdgeIsometric edges;
+    const bool read = walk([&](const FeatureRow& row) {
+        RenderFeature f;
+        DecodeFeature(row, &f, &edges); // a damaged blob leaves what could be read
+        if (f.partIsometric.size() != f.parts.size())
+            KeepIsometric(&f);
+        f.database = database;
+        f.dataset = key;
+        CellFeatureInfo info;
+        info.bounds = row.bounds;
+        info.hasBounds = row.hasBounds && f.geometry != kGeoMetricsNone;
+        info.scamin = row.scamin;
+        info.primitive = row.prim;
+        info.flags = row.flags;
+        info.previousUpdate = row.previousUpdate;
+        const bool isMeta = IsMetaClass(f.objl);
+        (isMeta ? meta : geo).push_back(std::move(f));
+        (isMeta ? metaInfo : geoInfo).push_back(info);
+        return true;
+    });
+    if (!read)
+        return nullptr;
+    cell->features = std::move(meta);
+    cell->features.insert(cell->features.end(), std::make_move_iterator(geo.begin()),
+                          std::make_move_iterator(geo.end()));
+    cell->infos = std::move(metaInfo);
+    cell->infos.insert(cell->infos.end(), geoInfo.begin(), geoInfo.end());
+
+    std::size_t bytes = sizeof(CellData);
+    for (std::size_t i = 0; i < cell->features.size(); ++i) {
+        const RenderFeature& f = cell->features[i];
+        cell->byGuid.emplace(f.guid, static_cast<std::uint32_t>(i));
+        bytes += FeatureBytes(f) + 64;
+        std::optional<double> depth;
+        if (f.objl == present::s57::DEPCNT)
+            depth = present::AttrNumber(f, present::s57::VALDCO);
+        else if (f.objl == present::s57::DEPARE || f.objl == present::s57::DRGARE)
+            depth = present::AttrNumber(f, present::s57::DRVAL1);
+        if (depth)
+            cell->contourDepths.push_back(*depth);
+    }
+    std::sort(cell->contourDepths.begin(), cell->contourDepths.end());
+    cell->contourDepths.erase(std::unique(cell->contourDepths.begin(), cell->contourDepths.end()),
+                              cell->contourDepths.end());
+    cell->depthBoundaries = FindDepthBoundaries(cell->features);
+    for (const DepthBoundary& b : cell->depthBoundaries)
+        bytes += sizeof b + b.points.size() * (sizeof(GeoPoint) + sizeof(double));
+    cell->memoryBytes = bytes;
+    return cell;
+}
+
+} // namespace
+
 std::shared_ptr<const CellData> DecodeCell(const ChartStore& store, const GUID& key, IUnknown* database)
 {
     try {
-        auto cell = std::make_shared<CellData>();
-        cell->key = key;
-        cell->cell = CellNameOf(key);
-        std::vector<RenderFeature> meta, geo;
-        std::vector<CellFeatureInfo> metaInfo, geoInfo;
-        EdgeIsometric edges;
-        const bool read = store.ForEachFeatureOfDataset(key, [&](const FeatureRow& row) {
-            RenderFeature f;
-            DecodeFeature(row, &f, &edges); // a damaged blob leaves what could be read
-            if (f.partIsometric.size() != f.parts.size())
-                KeepIsometric(&f);
-            f.database = database;
-            f.dataset = key;
-            CellFeatureInfo info;
-            info.bounds = row.bounds;
-            info.hasBounds = row.hasBounds && f.geometry != kGeoMetricsNone;
-            info.scamin = row.scamin;
-            info.primitive = row.prim;
-            info.flags = row.flags;
-            info.previousUpdate = row.previousUpdate;
-            const bool isMeta = IsMetaClass(f.objl);
-            (isMeta ? meta : geo).push_back(std::move(f));
-            (isMeta ? metaInfo : geoInfo).push_back(info);
+        auto cell = DecodeRows(key, database, [&](const std::function<bool(const FeatureRow&)>& visit) {
+            return store.ForEachFeatureOfDataset(key, visit);
+        });
+        if (!cell)
+            return nullptr;
+        cell->relations = store.RelationsOfDataset(key);
+        cell->memoryBytes += cell->relations.size() * sizeof(RelationRow);
+        return cell;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::shared_ptr<const CellData> DecodeFeatureRows(const GUID& key, const std::vector<FeatureRow>& rows,
+                                                  IUnknown* database)
+{
+    try {
+        return DecodeRows(key, database, [&](const std::function<bool(const FeatureRow&)>& visit) {
+            for (const FeatureRow& row : rows)
+                visit(row);
             return true;
         });
-        if (!read)
-            return nullptr;
-        cell->features = std::move(meta);
-        cell->features.insert(cell->features.end(), std::make_move_iterator(geo.begin()),
-                              std::make_move_iterator(geo.end()));
-        cell->infos = std::move(metaInfo);
-        cell->infos.insert(cell->infos.end(), geoInfo.begin(), geoInfo.end());
-
-        std::size_t bytes = sizeof(CellData);
-        for (std::size_t i = 0; i < cell->features.size(); ++i) {
-            const RenderFeature& f = cell->features[i];
-            cell->byGuid.emplace(f.guid, static_cast<std::uint32_t>(i));
-            bytes += FeatureBytes(f) + 64;
-            std::optional<double> depth;
-            if (f.objl == present::s57::DEPCNT)
-                depth = present::AttrNumber(f, present::s57::VALDCO);
-            else if (f.objl == present::s57::DEPARE || f.objl == present::s57::DRGARE)
-                depth = present::AttrNumber(f, present::s57::DRVAL1);
-            if (depth)
-                cell->contourDepths.push_back(*depth);
-        }
-        std::sort(cell->contourDepths.begin(), cell->contourDepths.end());
-        cell->contourDepths.erase(std::unique(cell->contourDepths.begin(), cell->contourDepths.end()),
-                                  cell->contourDepths.end());
-        cell->depthBoundaries = FindDepthBoundaries(cell->features);
-        for (const DepthBoundary& b : cell->depthBoundaries)
-            bytes += sizeof b + b.points.size() * (sizeof(GeoPoint) + sizeof(double));
-        cell->relations = store.RelationsOfDataset(key);
-        bytes += cell->relations.size() * sizeof(RelationRow);
-        cell->memoryBytes = bytes;
-        return cell;
     } catch (...) {
         return nullptr;
     }

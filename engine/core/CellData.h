@@ -55,6 +55,10 @@ struct CellData {
 // databases apart by it). Null when the dataset is unknown or the database cannot be read.
 std::shared_ptr<const CellData> DecodeCell(const ChartStore& store, const GUID& key, IUnknown* database);
 
+// A cell of the given rows (no relations), as DecodeCell makes one; null when decoding fails.
+std::shared_ptr<const CellData> DecodeFeatureRows(const GUID& key, const std::vector<FeatureRow>& rows,
+                                                  IUnknown* database);
+
 // Render form of one stored feature (geometry in travel order, attributes as values); false when the
 // stored blobs are damaged.
 bool DecodeRenderFeature(const FeatureRow& row, RenderFeature* out);

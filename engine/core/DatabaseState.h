@@ -6,6 +6,7 @@
 #include "engine/core/Catalogue.h"
 #include "engine/core/CellData.h"
 #include "engine/core/ManualUpdateOverlay.h"
+#include "engine/core/VersionObjects.h"
 #include "engine/store/ChartStore.h"
 
 #include <memory>
@@ -33,6 +34,12 @@ struct DatabaseState {
         return cells->Get(key, [this, &key] {
             return WithManualUpdates(DecodeCell(*store, key, identity), manualUpdates.get(), identity);
         });
+    }
+    // The objects a stored version's update touched (from the cache, under the version's key).
+    std::shared_ptr<const CellData> VersionCell(const DatasetVersionRow& version) const
+    {
+        return cells->Get(version.key,
+                          [this, &version] { return DecodeVersionCell(*store, version, identity); });
     }
 };
 

@@ -103,10 +103,7 @@ GeoDataSet::GeoDataSet(RefPtr<GeoDatabase> database, std::shared_ptr<const Datab
 
 std::shared_ptr<const CellData> GeoDataSet::Cell() const
 {
-    // Stored versions keep no objects of their own yet: they answer an empty walk.
-    if (version_)
-        return nullptr;
-    return state_->Cell(key_);
+    return version_ ? state_->VersionCell(*version_) : state_->Cell(key_);
 }
 
 HRESULT GeoDataSet::GetDatabase(IGeoDatabase** database)
@@ -173,8 +170,14 @@ HRESULT GeoDataSet::GetObjectIterator(std::int32_t classCode, std::int32_t, IGeo
 HRESULT GeoDataSet::GetObject(const GUID& id, IGeoObject** object)
 {
     return HandOut(object, [&] {
-        const auto cell = Cell();
-        const std::int64_t index = cell ? cell->IndexOf(id) : -1;
+        auto cell = Cell();
+        std::int64_t index = cell ? cell->IndexOf(id) : -1;
+        // Of a stored version also the objects its update left alone, as they stood then.
+        if (index < 0 && version_)
+            if (const std::optional<FeatureRow> row = ObjectAtVersion(*state_->store, *version_, id)) {
+                cell = DecodeFeatureRows(key_, {*row}, state_->identity);
+                index = cell ? cell->IndexOf(id) : -1;
+            }
         if (index < 0)
             return E_INVALIDARG;
         RefPtr<IGeoObject> o = GeoObject::Make(database_, state_, cell, static_cast<std::uint32_t>(index));

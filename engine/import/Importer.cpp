@@ -30,6 +30,9 @@ namespace {
 
 constexpr std::int32_t kCoverageClass = 302; // M_COVR
 constexpr std::int32_t kScaminAttribute = 133;
+// Update instructions (RUIN) of a feature record.
+constexpr std::int32_t kInstructionDelete = 2;
+constexpr std::int32_t kInstructionModify = 3;
 
 // Imports change files of the database folder: one at a time in the process.
 std::mutex& ImportMutex()
@@ -194,6 +197,129 @@ std::vector<std::string> UpdateProblems(const Run& run)
         if (QString::fromStdString(m.text).contains(QStringLiteral("update"), Qt::CaseInsensitive) &&
             std::find(out.begin(), out.end(), m.text) == out.end())
             out.push_back(m.text);
+    return out;
+}
+
+// A read feature as the database stores it (without the update that last changed it).
+FeatureWrite FeatureToWrite(const S57Feature& f)
+{
+    FeatureWrite fw;
+    fw.guid = f.guid;
+    fw.objl = f.objl;
+    fw.geomKind = f.geometry.type;
+    fw.prim = f.prim;
+    fw.grup = f.grup;
+    fw.recordVersion = f.recordVersion;
+    for (const auto& a : f.attributes)
+        if (a.code == kScaminAttribute)
+            fw.scamin = static_cast<std::int32_t>(a.value.ToInt64(0));
+    fw.attributes = EncodeAttributeList(f.attributes);
+    if (f.geometry.type != kGeoMetricsNone)
+        fw.metrics = EncodeMetrics(f.geometry, 0);
+    fw.hasBounds = f.hasBounds;
+    fw.bounds = f.bounds;
+    return fw;
+}
+
+// Whether the geometry is built from one of the primitives.
+bool UsesAny(const MetricsGeometry& g, const std::set<GUID>& primitives)
+{
+    const auto edgeUses = [&](const MetricsEdge& e) {
+        return primitives.count(e.id) || primitives.count(e.startNodeId) || primitives.count(e.endNodeId);
+    };
+    if (primitives.count(g.node.id) || primitives.count(g.pointSet.id))
+        return true;
+    for (const MetricsEdge& e : g.edges)
+        if (edgeUses(e))
+            return true;
+    for (const MetricsFace& f : g.faces)
+        for (const MetricsRing& r : f.rings)
+            for (const MetricsEdge& e : r.edges)
+                if (edgeUses(e))
+                    return true;
+    return false;
+}
+
+// What each applied update replaced: the objects it modified or deleted, and those built from the nodes and
+// edges it modified or deleted (moved by it), as the cell stood before it. The states an earlier import of
+// the same edition kept are taken again; the others are read from the files before the update (an update
+// whose cell cannot be read so keeps none).
+std::vector<std::pair<std::int32_t, FeatureWrite>>
+ReplacedStates(const ChartStore& store, Staging& staging, int staged, int applied,
+               const std::vector<S57FileSummary>& summaries, const S57Cell& last, const DatasetRow& d)
+{
+    std::vector<std::pair<std::int32_t, FeatureWrite>> out;
+    int known = 0;
+    if (const auto before = store.DatasetByCell(d.cell); before && before->edition == d.edition) {
+        known = std::min(before->updateNumber, applied);
+        for (const ReplacedFeatureRow& r : store.ReplacedFeaturesOfCell(d.cell))
+            if (r.updateNumber <= known)
+                out.emplace_back(r.updateNumber, WriteOfRow(r.feature)); // in update order
+    }
+    // The cell after the first `k` updates, read once for the update after them and the one before.
+    Run read;
+    int readUpTo = -1;
+    const auto cellAfter = [&](int k) -> const Run& {
+        if (readUpTo != k) {
+            read = staging.Read(k, staged);
+            readUpTo = k;
+        }
+        return read;
+    };
+    // Objects the update at hand moved; those it left in the cell count (a sounding whose every point it
+    // deleted is gone).
+    std::vector<std::pair<std::int32_t, FeatureWrite>> moved;
+    const auto keepMoved = [&](const std::vector<S57Feature>& after) {
+        std::set<GUID> there;
+        for (const S57Feature& f : after)
+            there.insert(f.guid);
+        for (auto& m : moved)
+            if (there.count(m.second.guid))
+                out.push_back(std::move(m));
+        moved.clear();
+    };
+    // The update that last changed each object before the one at hand.
+    std::map<GUID, std::int32_t> lastChange;
+    std::size_t kept = 0; // the reused states of the updates before the one at hand
+    for (int n = 1; n <= applied; ++n) {
+        const S57FileSummary& s = summaries[static_cast<std::size_t>(n)];
+        std::set<GUID> replaced, primitives;
+        for (const S57FeatureRecordId& f : s.features)
+            if (f.hasObjectId && (f.instruction == kInstructionDelete || f.instruction == kInstructionModify))
+                replaced.insert(MakeObjectGuid(f.agency, f.featureNumber, f.subdivision, d.cell));
+        for (const S57VectorRecordId& v : s.vectors)
+            if (v.instruction == kInstructionDelete || v.instruction == kInstructionModify)
+                primitives.insert(
+                    MakePrimitiveGuid(static_cast<std::uint16_t>(v.recordName), v.recordId, d.cell));
+        if (!moved.empty()) {
+            const Run& after = cellAfter(n - 1);
+            keepMoved(after.ok ? after.cell.features : std::vector<S57Feature>{});
+        }
+        const std::size_t first = n > known ? out.size() : kept;
+        if (n > known && (!replaced.empty() || !primitives.empty())) {
+            const Run& before = cellAfter(n - 1);
+            if (before.ok)
+                for (const S57Feature& f : before.cell.features) {
+                    const bool changed = replaced.count(f.guid) != 0;
+                    if (!changed && (primitives.empty() || !UsesAny(f.geometry, primitives)))
+                        continue;
+                    FeatureWrite fw = FeatureToWrite(f);
+                    if (const auto it = lastChange.find(f.guid); it != lastChange.end())
+                        fw.previousUpdate = static_cast<std::uint32_t>(it->second);
+                    (changed ? out : moved).emplace_back(n, std::move(fw));
+                }
+        }
+        while (kept < out.size() && out[kept].first <= n)
+            ++kept;
+        for (const S57FeatureRecordId& f : s.features)
+            if (f.hasObjectId)
+                lastChange[MakeObjectGuid(f.agency, f.featureNumber, f.subdivision, d.cell)] = n;
+        for (std::size_t i = first; i < out.size() && out[i].first == n; ++i)
+            lastChange[out[i].second.guid] = n;
+        for (const auto& m : moved)
+            lastChange[m.second.guid] = n;
+    }
+    keepMoved(last.features);
     return out;
 }
 
@@ -521,6 +647,7 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
     record.intendedUsage = d.intendedUsage;
     d.record = record.Encode();
 
+    w.replaced = ReplacedStates(store_, staging, staged, applied, summaries, cell, d);
     // What each applied update changed, and the update that last touched each object.
     std::unordered_map<std::string, std::int32_t> lastChange;
     for (int n = 0; n <= applied; ++n) {
@@ -536,6 +663,7 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
         w.versions.push_back(v);
         if (n == 0)
             continue;
+        std::set<GUID> listed;
         for (const S57FeatureRecordId& f : s.features) {
             if (!f.hasObjectId)
                 continue;
@@ -545,29 +673,23 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
             fv.operation = f.instruction;
             fv.objl = f.objl;
             w.featureVersions.push_back(fv);
+            listed.insert(fv.guid);
             const auto b = fv.guid.Bytes();
             lastChange[std::string(b.begin(), b.end())] = n;
         }
+        // Objects the update moved through their nodes and edges alone.
+        for (const auto& [update, state] : w.replaced)
+            if (update == n && listed.insert(state.guid).second) {
+                w.featureVersions.push_back({n, state.guid, kInstructionModify, state.objl});
+                const auto b = state.guid.Bytes();
+                lastChange[std::string(b.begin(), b.end())] = n;
+            }
     }
 
     const S57Dictionary& dictionary = S57Dictionary::Instance();
     w.features.reserve(cell.features.size());
     for (const S57Feature& f : cell.features) {
-        FeatureWrite fw;
-        fw.guid = f.guid;
-        fw.objl = f.objl;
-        fw.geomKind = f.geometry.type;
-        fw.prim = f.prim;
-        fw.grup = f.grup;
-        fw.recordVersion = f.recordVersion;
-        for (const auto& a : f.attributes)
-            if (a.code == kScaminAttribute)
-                fw.scamin = static_cast<std::int32_t>(a.value.ToInt64(0));
-        fw.attributes = EncodeAttributeList(f.attributes);
-        if (f.geometry.type != kGeoMetricsNone)
-            fw.metrics = EncodeMetrics(f.geometry, 0);
-        fw.hasBounds = f.hasBounds;
-        fw.bounds = f.bounds;
+        FeatureWrite fw = FeatureToWrite(f);
         const auto b = f.guid.Bytes();
         if (auto it = lastChange.find(std::string(b.begin(), b.end())); it != lastChange.end())
             fw.previousUpdate = static_cast<std::uint32_t>(it->second);

@@ -38,6 +38,14 @@ const char* const kSchema[] = {
     " cell TEXT NOT NULL, updn INTEGER NOT NULL, guid BLOB NOT NULL, op INTEGER NOT NULL, objl INTEGER,"
     " attrs BLOB, metrics BLOB)",
     "CREATE INDEX IF NOT EXISTS feature_versions_cell ON feature_versions(cell, updn)",
+    "CREATE TABLE IF NOT EXISTS replaced_features("
+    " fid INTEGER PRIMARY KEY, cell TEXT NOT NULL, updn INTEGER NOT NULL, guid BLOB NOT NULL,"
+    " objl INTEGER NOT NULL, geomkind INTEGER NOT NULL, prim INTEGER NOT NULL, grup INTEGER NOT NULL DEFAULT "
+    "0,"
+    " scamin INTEGER NOT NULL DEFAULT 0, flags INTEGER NOT NULL DEFAULT 0,"
+    " prev_updn INTEGER NOT NULL DEFAULT 0, rver INTEGER NOT NULL DEFAULT 0, attrs BLOB, metrics BLOB,"
+    " west INTEGER, south INTEGER, east INTEGER, north INTEGER)",
+    "CREATE INDEX IF NOT EXISTS replaced_features_cell ON replaced_features(cell, updn)",
     "CREATE TABLE IF NOT EXISTS features("
     " fid INTEGER PRIMARY KEY, dataset INTEGER NOT NULL, guid BLOB NOT NULL, objl INTEGER NOT NULL,"
     " geomkind INTEGER NOT NULL, prim INTEGER NOT NULL, grup INTEGER NOT NULL DEFAULT 0,"
@@ -480,6 +488,25 @@ template <class Write> bool ChartStore::WithWriter(std::string* error, Write wri
     return write(*c);
 }
 
+FeatureWrite WriteOfRow(const FeatureRow& row)
+{
+    FeatureWrite w;
+    w.guid = row.guid;
+    w.objl = row.objl;
+    w.geomKind = row.geomKind;
+    w.prim = row.prim;
+    w.grup = row.grup;
+    w.scamin = row.scamin;
+    w.flags = row.flags;
+    w.previousUpdate = row.previousUpdate;
+    w.recordVersion = row.recordVersion;
+    w.attributes = row.attributes;
+    w.metrics = row.metrics;
+    w.hasBounds = row.hasBounds;
+    w.bounds = row.bounds;
+    return w;
+}
+
 std::vector<GeoRect> SplitAtAntimeridian(const GeoRect& r)
 {
     if (r.west <= r.east)
@@ -586,7 +613,8 @@ std::unique_ptr<ChartStore> ChartStore::Open(const QString& folder, bool create,
                        c->Exec("INSERT OR IGNORE INTO meta(key, value) VALUES('format', '1')", &upgradeError);
             });
         // A database of an earlier format that cannot be written (read-only medium) is still read: what it
-        // lacks (the dataset parameters) is simply not there. A new database must get its schema.
+        // lacks (the dataset parameters, the replaced object states) is simply not there. A new database must
+        // get its schema.
         if (!upgraded && version == 0) {
             SetError(error, upgradeError);
             return nullptr;
@@ -711,6 +739,22 @@ std::vector<FeatureVersionRow> ChartStore::FeatureVersionsOfCell(const std::stri
             v.operation = static_cast<std::int32_t>(s.Int(2));
             v.objl = static_cast<std::int32_t>(s.Int(3));
             return v;
+        });
+}
+
+std::vector<ReplacedFeatureRow> ChartStore::ReplacedFeaturesOfCell(const std::string& cell) const
+{
+    // A database of an earlier format without the table reads as one without replaced states.
+    static constexpr std::string_view sql =
+        "SELECT " CE_FEATURE_COLUMNS ", f.updn FROM replaced_features f WHERE f.cell = ?1"
+        " ORDER BY f.updn, f.fid";
+    return Rows(
+        sql, [&](Statement& s) { s.BindText(1, cell); },
+        [](const Statement& s) {
+            ReplacedFeatureRow r;
+            ReadFeatureInto(s, r.feature);
+            r.updateNumber = static_cast<std::int32_t>(s.Int(16));
+            return r;
         });
 }
 
@@ -921,6 +965,28 @@ bool ChartStore::RemoveLayer(std::int32_t type, std::string* error)
 
 namespace {
 
+// The columns guid .. north of a feature row, from column `first` on (unbound bounds stay null).
+void BindFeature(Statement& f, int first, const FeatureWrite& w)
+{
+    f.BindGuid(first, w.guid);
+    f.Bind(first + 1, w.objl);
+    f.Bind(first + 2, w.geomKind);
+    f.Bind(first + 3, w.prim);
+    f.Bind(first + 4, w.grup);
+    f.Bind(first + 5, w.scamin);
+    f.Bind(first + 6, w.flags);
+    f.Bind(first + 7, w.previousUpdate);
+    f.Bind(first + 8, w.recordVersion);
+    f.BindBlob(first + 9, w.attributes.data(), w.attributes.size());
+    f.BindBlob(first + 10, w.metrics.data(), w.metrics.size());
+    if (w.hasBounds) {
+        f.Bind(first + 11, w.bounds.west);
+        f.Bind(first + 12, w.bounds.south);
+        f.Bind(first + 13, w.bounds.east);
+        f.Bind(first + 14, w.bounds.north);
+    }
+}
+
 bool DeleteCellRows(ChartStore::Connection& c, const std::string& cell, std::string* error)
 {
     std::int64_t id = -1;
@@ -935,11 +1001,13 @@ bool DeleteCellRows(ChartStore::Connection& c, const std::string& cell, std::str
     {
         Statement s(c, "DELETE FROM dataset_versions WHERE cell = ?1");
         Statement f(c, "DELETE FROM feature_versions WHERE cell = ?1");
-        if (!s || !f)
+        Statement r(c, "DELETE FROM replaced_features WHERE cell = ?1");
+        if (!s || !f || !r)
             return Failed(c, error);
         s.BindText(1, cell);
         f.BindText(1, cell);
-        if (s.Step() != SQLITE_DONE || f.Step() != SQLITE_DONE)
+        r.BindText(1, cell);
+        if (s.Step() != SQLITE_DONE || f.Step() != SQLITE_DONE || r.Step() != SQLITE_DONE)
             return Failed(c, error);
     }
     if (id < 0)
@@ -1051,23 +1119,7 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
         for (const FeatureWrite& w2 : w.features) {
             f.Reset();
             f.Bind(1, id);
-            f.BindGuid(2, w2.guid);
-            f.Bind(3, w2.objl);
-            f.Bind(4, w2.geomKind);
-            f.Bind(5, w2.prim);
-            f.Bind(6, w2.grup);
-            f.Bind(7, w2.scamin);
-            f.Bind(8, w2.flags);
-            f.Bind(9, w2.previousUpdate);
-            f.Bind(10, w2.recordVersion);
-            f.BindBlob(11, w2.attributes.data(), w2.attributes.size());
-            f.BindBlob(12, w2.metrics.data(), w2.metrics.size());
-            if (w2.hasBounds) {
-                f.Bind(13, w2.bounds.west);
-                f.Bind(14, w2.bounds.south);
-                f.Bind(15, w2.bounds.east);
-                f.Bind(16, w2.bounds.north);
-            }
+            BindFeature(f, 2, w2);
             if (f.Step() != SQLITE_DONE)
                 return Failed(c, error);
             if (w2.hasBounds)
@@ -1102,6 +1154,11 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
         s.Bind(4, v.operation);
         s.Bind(5, v.objl);
     };
+    const auto bindReplaced = [&](Statement& s, const std::pair<std::int32_t, FeatureWrite>& r) {
+        s.BindText(1, d.cell);
+        s.Bind(2, r.first);
+        BindFeature(s, 3, r.second);
+    };
     return RunForEach(c,
                       "INSERT OR IGNORE INTO relations(dataset, parent, child, kind, seq) VALUES(?1, ?2, ?3, "
                       "?4, ?5)",
@@ -1112,7 +1169,13 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
                       w.versions, bindVersion, error) &&
            RunForEach(c,
                       "INSERT INTO feature_versions(cell, updn, guid, op, objl) VALUES(?1, ?2, ?3, ?4, ?5)",
-                      w.featureVersions, bindFeatureVersion, error);
+                      w.featureVersions, bindFeatureVersion, error) &&
+           RunForEach(
+               c,
+               "INSERT INTO replaced_features(cell, updn, guid, objl, geomkind, prim, grup, scamin, flags,"
+               " prev_updn, rver, attrs, metrics, west, south, east, north) VALUES(?1, ?2, ?3, ?4, ?5, ?6,"
+               " ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)",
+               w.replaced, bindReplaced, error);
 }
 
 } // namespace

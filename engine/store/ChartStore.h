@@ -1,6 +1,6 @@
 // A chart database: one folder holding one SQLite file ("chart.sqlite", WAL) with the datasets, their
 // features (attribute lists and metrics blobs), an R*Tree over feature and dataset bounds, relations,
-// dataset versions and supplementary layers.
+// dataset versions, the object states the updates replaced and supplementary layers.
 //
 // A ChartStore is shared by all threads: every call takes a connection from a pool (one per concurrent
 // caller), so readers never wait for each other nor for a writer, and each read sees the database as it
@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -113,6 +114,12 @@ struct FeatureVersionRow {
     std::int32_t objl = 0;
 };
 
+// An object's state as it stood before an update modified or deleted it.
+struct ReplacedFeatureRow {
+    std::int32_t updateNumber = 0; // the update that replaced it
+    FeatureRow feature;
+};
+
 struct FeatureWrite {
     GUID guid;
     std::int32_t objl = 0;
@@ -128,6 +135,9 @@ struct FeatureWrite {
     bool hasBounds = false;
     GeoRect bounds;
 };
+
+// A stored feature as it would be written again.
+FeatureWrite WriteOfRow(const FeatureRow& row);
 
 // Everything one import writes for a cell.
 // What a cell's parameter record (DSPM) and identification (DSID) say about its units and datums: S-57
@@ -149,6 +159,8 @@ struct DatasetWrite {
     std::vector<RelationRow> relations;
     std::vector<DatasetVersionRow> versions;
     std::vector<FeatureVersionRow> featureVersions;
+    // Replaced states: update number and the object as it stood before that update.
+    std::vector<std::pair<std::int32_t, FeatureWrite>> replaced;
 };
 
 struct LayerRow {
@@ -161,7 +173,7 @@ struct LayerRow {
 class ChartStore {
 public:
     static constexpr const char* kFileName = "chart.sqlite";
-    static constexpr int kSchemaVersion = 2; // 2: dataset parameters kept
+    static constexpr int kSchemaVersion = 3; // 2: dataset parameters kept; 3: replaced object states kept
 
     // Opens the database in `folder`; with `create` the folder and an empty database are made when
     // missing. Null with *error set when the folder holds no database (or a newer or damaged one).
@@ -192,6 +204,9 @@ public:
     // The applied chart updates (versions past the base edition) of every cell, ordered by cell and update.
     std::vector<DatasetVersionRow> AppliedUpdates() const;
     std::vector<FeatureVersionRow> FeatureVersionsOfCell(const std::string& cell) const;
+    // The object states the cell's updates replaced, by update then storage order; none for a cell imported
+    // before they were kept.
+    std::vector<ReplacedFeatureRow> ReplacedFeaturesOfCell(const std::string& cell) const;
     // Current datasets whose bounds meet the rectangle (west may lie east of east: the rectangle crosses
     // 180 degrees) and whose compilation scale lies in [minScale, maxScale].
     std::vector<GUID> DatasetsInRect(const GeoRect& rect, std::uint32_t minScale = 0,

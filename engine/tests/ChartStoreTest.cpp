@@ -239,6 +239,74 @@ TEST_F(ChartStoreTest, ReplacingAndRemoving)
     EXPECT_FALSE(error.empty());
 }
 
+// The object states the updates replaced go with the cell: read back by update, replaced with it, removed
+// with it.
+TEST_F(ChartStoreTest, ReplacedObjectStatesGoWithTheCell)
+{
+    DatasetWrite w = Dataset("AA100001", 2, 22000, Rect(10, 54, 11, 55), 2);
+    w.replaced.emplace_back(2, FeatureToWrite("AA100001", 1000, 75, Rect(10.5, 54.5, 10.5, 54.5)));
+    w.replaced.emplace_back(1, FeatureToWrite("AA100001", 1007, 74, Rect(10.2, 54.2, 10.2, 54.2)));
+    w.replaced.back().second.hasBounds = false;
+    w.replaced.back().second.previousUpdate = 0;
+    std::string error;
+    ASSERT_TRUE(store_->ReplaceDataset(w, &error)) << error;
+    const std::vector<ReplacedFeatureRow> replaced = store_->ReplacedFeaturesOfCell("AA100001");
+    ASSERT_EQ(replaced.size(), 2u);
+    EXPECT_EQ(replaced[0].updateNumber, 1);
+    EXPECT_EQ(replaced[0].feature.guid, MakeObjectGuid(550, 1007, 1, "AA100001"));
+    EXPECT_EQ(replaced[0].feature.objl, 74);
+    EXPECT_FALSE(replaced[0].feature.hasBounds);
+    EXPECT_EQ(replaced[1].updateNumber, 2);
+    EXPECT_EQ(replaced[1].feature.metrics, w.replaced[0].second.metrics);
+    EXPECT_EQ(replaced[1].feature.attributes, w.replaced[0].second.attributes);
+    EXPECT_EQ(replaced[1].feature.bounds, w.replaced[0].second.bounds);
+    // Not among the cell's objects.
+    EXPECT_EQ(store_->FeatureCount(MakeDatasetKey("AA100001")), 2);
+    EXPECT_TRUE(store_->ReplacedFeaturesOfCell("AA100002").empty());
+
+    ASSERT_TRUE(store_->ReplaceDataset(Dataset("AA100001", 0, 22000, Rect(10, 54, 11, 55), 2)));
+    EXPECT_TRUE(store_->ReplacedFeaturesOfCell("AA100001").empty());
+    ASSERT_TRUE(store_->ReplaceDataset(w));
+    ASSERT_TRUE(store_->RemoveDataset("AA100001"));
+    EXPECT_TRUE(store_->ReplacedFeaturesOfCell("AA100001").empty());
+}
+
+// A database of the format before the replaced states were kept: opened and upgraded where it may be written,
+// read without them where not.
+TEST(ChartStoreOpen, EarlierFormatWithoutReplacedStates)
+{
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("db");
+        {
+            auto store = ChartStore::Open(folder, true);
+            ASSERT_TRUE(store);
+            ASSERT_TRUE(store->ReplaceDataset(Dataset("AA100001", 1, 22000, Rect(10, 54, 11, 55), 2)));
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.filePath("db/chart.sqlite").toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DROP TABLE replaced_features; PRAGMA user_version=2", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        if (!writable)
+            chmod(QFile::encodeName(folder + "/chart.sqlite").constData(), 0444);
+        auto store = ChartStore::Open(folder, false);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->FeatureCount(MakeDatasetKey("AA100001")), 2);
+        EXPECT_EQ(store->VersionsOfCell("AA100001").size(), 2u);
+        EXPECT_TRUE(store->ReplacedFeaturesOfCell("AA100001").empty());
+        if (writable) {
+            DatasetWrite w = Dataset("AA100001", 1, 22000, Rect(10, 54, 11, 55), 2);
+            w.replaced.emplace_back(1, FeatureToWrite("AA100001", 1000, 75, Rect(10, 54, 10, 54)));
+            std::string error;
+            ASSERT_TRUE(store->ReplaceDataset(w, &error)) << error;
+            EXPECT_EQ(store->ReplacedFeaturesOfCell("AA100001").size(), 1u);
+        }
+    }
+}
+
 TEST_F(ChartStoreTest, MetaAndReopen)
 {
     ASSERT_TRUE(store_->SetMeta("name", "(S57 Test)"));

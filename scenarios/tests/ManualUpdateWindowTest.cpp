@@ -24,6 +24,8 @@
 #include "engine/store/DatasetRecord.h"
 #include "engine/store/ManualUpdateStore.h"
 #include "engine/store/ObjectId.h"
+#include "engine/tests/TestCellWriter.h"
+#include "engine/tests/TestUpdateWriter.h"
 #include "overlays/AutoMode.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartSettingsPanel.h"
@@ -35,6 +37,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFileInfo>
@@ -57,6 +60,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -1372,6 +1376,131 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewHighlightsWhatTheCellsUpdatesOfThe
     ChartRedrawPending = true;
     ASSERT_TRUE(WaitForSettledChart());
     EXPECT_TRUE(updatereview::ReviewedObjects(g_map).empty());
+}
+
+namespace {
+
+// A generated cell of two lateral buoys, Alpha and Bravo, within its coverage.
+constexpr LatLon kAlpha{54.500, 10.500};
+constexpr LatLon kBravo{54.505, 10.510};
+
+bool WriteTwoBuoyCell(const QString& path)
+{
+    cetest::TestCellWriter w(path, {"S57_CSCL=12000", "S57_INTU=5", "S57_AGEN=550", "S57_EDTN=1",
+                                    "S57_UPDN=0", "S57_ISDT=20240102", "S57_UADT=20240101"});
+    if (!w.ok())
+        return false;
+    const auto point = [](LatLon p) {
+        return "POINT (" + std::to_string(p.lon) + " " + std::to_string(p.lat) + ")";
+    };
+    w.IsolatedNode(1, point(kAlpha).c_str());
+    w.IsolatedNode(2, point(kBravo).c_str());
+    w.ConnectedNode(10, 10.48, 54.49);
+    w.ConnectedNode(11, 10.53, 54.515);
+    w.Edge(20, 10, 11, {{10.53, 54.49}});
+    w.Edge(21, 10, 11, {{10.48, 54.515}});
+    for (const auto& [fidn, node, name] : {std::tuple{2001, 1, "Alpha"}, std::tuple{2002, 2, "Bravo"}}) {
+        cetest::TestFeature buoy = cetest::MakeFeature("BOYLAT", 17, fidn, 1, {{110, node}});
+        buoy.attributes = {{"BOYSHP", "2"}, {"CATLAM", "2"}, {"COLOUR", "4"}, {"OBJNAM", name}};
+        w.Feature(buoy);
+    }
+    cetest::TestFeature coverage =
+        cetest::MakeFeature("M_COVR", 302, 2003, 3, {{130, 20, 1, 1}, {130, 21, 2, 1}});
+    coverage.attributes = {{"CATCOV", "1"}};
+    w.Feature(coverage);
+    const bool written = w.ok();
+    w.Close();
+    return written && QFile::exists(path);
+}
+
+} // namespace
+
+// Chart updates imported while the program runs: the first renames buoy Alpha and deletes Bravo, the second
+// renames Alpha again. The review of a period highlights Alpha as each update of the period left it and draws
+// what they changed or deleted as it was before, Bravo where it was though the chart no longer has it;
+// Alpha's change by the first update, changed again by the second, is its previous state then.
+TEST_F(ManualUpdateWindowTest, TheUpdateReviewShowsWhatAnUpdateChangedOrDeletedAsItWasBefore)
+{
+    const QString baseFolder = home.file(QStringLiteral("Generated"));
+    const QString updateFolder = home.file(QStringLiteral("GeneratedUpdate"));
+    ASSERT_TRUE(QDir().mkpath(baseFolder) && QDir().mkpath(updateFolder));
+    const QString base = QDir(baseFolder).filePath(QStringLiteral("ZZ5REVIW.000"));
+    ASSERT_TRUE(WriteTwoBuoyCell(base));
+    ASSERT_NO_FATAL_FAILURE(Start({base}));
+    const GUID alpha = ce::MakeObjectGuid(550, 2001, 1, "ZZ5REVIW");
+    const GUID bravo = ce::MakeObjectGuid(550, 2002, 1, "ZZ5REVIW");
+
+    // The updates of 1 March and 1 April 2024 imported into the program's database.
+    ASSERT_TRUE(cetest::WriteTestUpdate(
+        base, QDir(updateFolder).filePath(QStringLiteral("ZZ5REVIW.001")), "ZZ5REVIW", 1, "20240301",
+        {{1, 17, 1, 2001, 3, 2, {{116, "Charlie"}}}, {2, 17, 1, 2002, 2, 2, {}}}));
+    ASSERT_TRUE(cetest::WriteTestUpdate(base, QDir(updateFolder).filePath(QStringLiteral("ZZ5REVIW.002")),
+                                        "ZZ5REVIW", 2, "20240401",
+                                        {{1, 17, 1, 2001, 3, 3, {{116, "Delta"}}}}));
+    {
+        auto store = ce::ChartStore::Open(QDir(home.path()).filePath(QStringLiteral("Charts/Noaa")), false);
+        ASSERT_TRUE(store);
+        ce::Importer importer(*store);
+        for (const auto& r : importer.Import(updateFolder))
+            ASSERT_EQ(r.status, ce::ImportResult::Status::Imported) << r.Summary();
+    }
+    ASSERT_EQ(Noaa()->Open(u"Noaa"), S_OK);
+    RefPtr<IGeoObject> gone;
+    ASSERT_NE(Noaa()->GetObject(bravo, gone.Put()), S_OK);
+    const double first = QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1));
+    const double second = QDate(1899, 12, 30).daysTo(QDate(2024, 4, 1));
+
+    // The operator's own period in the chart settings.
+    TChartSettingsPanel* panel = Form1->pnCSMain;
+    ASSERT_TRUE(panel);
+    const int own = panel->cbCSUpdate->count() - 1;
+    ASSERT_EQ(own, 10);
+    panel->cbCSUpdate->setCurrentIndex(own);
+    emit panel->cbCSUpdate->activated(own);
+    ASSERT_EQ(g_MapManager->CentreViewsOnDataset(27, "Noaa", ce::MakeDatasetKey("ZZ5REVIW")), S_OK);
+    const auto show = [&](double from, double to) {
+        SetPickerDay(panel->dtpCSUpdateStop, to);
+        SetPickerDay(panel->dtpCSUpdateStart, from);
+        SetPickerDay(panel->dtpCSUpdateStop, to);
+        Form1->iTimers1Timer3(nullptr);
+        EXPECT_TRUE(updatereview::IsOn(g_map));
+        ChartRedrawPending = true;
+        EXPECT_TRUE(WaitForSettledChart());
+        return Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // Pixels within 15 of a place that differ between two pictures.
+    const auto differing = [](const QImage& a, const QImage& b, TPoint at) {
+        int n = 0;
+        for (int y = at.y - 15; y <= at.y + 15; ++y)
+            for (int x = at.x - 15; x <= at.x + 15; ++x)
+                n += a.rect().contains(x, y) && a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        return n;
+    };
+    const QImage plain = show(first - 30, first - 1);
+    EXPECT_TRUE(updatereview::ReviewedObjects(g_map).empty());
+    EXPECT_TRUE(updatereview::ReviewedPreviousVersions(g_map).empty());
+    const struct {
+        double from, to;
+        std::vector<GUID> updated, previous;
+    } cases[] = {
+        {first, first, {alpha}, {alpha, bravo}},
+        {second, second, {alpha}, {alpha}},
+        {first, second, {alpha, alpha}, {alpha, bravo}},
+        {second + 1, second + 30, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from - first);
+        const QImage picture = show(c.from, c.to);
+        EXPECT_EQ(updatereview::ReviewedObjects(g_map), c.updated);
+        EXPECT_EQ(updatereview::ReviewedPreviousVersions(g_map), c.previous);
+        const bool bravoShown = c.previous.size() == 2;
+        const int atBravo = differing(picture, plain, ScreenOf(kBravo));
+        EXPECT_EQ(atBravo > 20, bravoShown) << atBravo;
+        EXPECT_LT(bravoShown ? 0 : atBravo, 5);
+        EXPECT_EQ(differing(picture, plain, ScreenOf(kAlpha)) > 20, !c.updated.empty());
+        if (c.from == first && c.to == first)
+            SavePicture(Form1->MapPanel, "update_review_deleted_buoy.png");
+    }
 }
 
 namespace {
