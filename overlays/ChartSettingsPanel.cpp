@@ -277,8 +277,9 @@ void TChartSettingsPanel::ConnectHandlers()
         });
     // A contour step stores the depth and shows it in its entry unless a value is being typed there; the
     // rest of the panel stays as it is.
-    for (auto [ud, ed] :
-         {std::pair{udCSShallowCont, edCSShallowCont}, std::pair{udCSDeepCont, edCSDeepCont}}) {
+    for (auto pair : {std::pair{udCSShallowCont, edCSShallowCont}, std::pair{udCSDeepCont, edCSDeepCont}}) {
+        QSpinBox* const ud = pair.first;
+        QLineEdit* const ed = pair.second;
         connect(ud, &QSpinBox::valueChanged, this, [this, ud, ed, bound](int value) {
             if (showing)
                 return;
