@@ -1,10 +1,10 @@
 // The clean-screen reset: every tool window put away, the target layers and editing bars closed, the side
 // panel and tool bar back, and the chart north up.
-#include "mainwindow/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "common/ButtonPairs.h"
 #include "common/ScaleControls.h"
+#include "mainwindow/Form1.h"
 #include "mainwindow/ToolWindowCommands.h"
 #include "overlays/ChartFollowing.h"
 #include "state/ChartViews.h"
@@ -18,7 +18,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -88,16 +87,12 @@ void TForm1::HideToolDialogs(QObject*)
         ChartRedrawPending = true;
 
         // The clean screen has no supplementary layers either, and stays so at the next start.
-        if (g_MapManager) {
-            std::vector<std::string> databases;
+        if (g_MapManager)
             for (int i = 0; i < g_MapManager->GetInstalledDatabaseCount(); ++i) {
                 std::string name;
                 g_MapManager->GetInstalledDatabaseName(i, name, nullptr);
-                databases.push_back(std::move(name));
-            }
-            for (const std::string& name : databases)
                 g_MapManager->SwitchOffSupplementaryLayers(name, true);
-        }
+            }
 
         if (ToolWindowVisible("SupplementaryDlg"))
             btnSupDataClick(this);

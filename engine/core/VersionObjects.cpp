@@ -12,10 +12,6 @@ namespace ce {
 
 namespace {
 
-constexpr std::int32_t kInsert = 1;
-constexpr std::int32_t kDelete = 2;
-constexpr std::int32_t kModify = 3;
-
 struct CellHistory {
     std::vector<FeatureVersionRow> changes; // by update
     // Per object the updates that touched it, ascending, with their operation.
@@ -48,7 +44,7 @@ std::optional<FeatureRow> StateAt(const ChartStore& store, const CellHistory& h,
     if (const auto it = h.touched.find(object); it != h.touched.end())
         for (const auto& [update, operation] : it->second)
             if (update > n)
-                return operation == kInsert ? std::nullopt : ReplacedBy(h, object, update);
+                return operation == kFeatureInserted ? std::nullopt : ReplacedBy(h, object, update);
     return store.FeatureByGuid(object);
 }
 
@@ -71,14 +67,14 @@ std::shared_ptr<const CellData> DecodeVersionCell(const ChartStore& store, const
                 break;
             if (!done.insert(c.guid).second)
                 continue;
-            std::optional<FeatureRow> row = c.operation == kDelete
+            std::optional<FeatureRow> row = c.operation == kFeatureDeleted
                                                 ? ReplacedBy(h, c.guid, c.updateNumber)
                                                 : StateAt(store, h, c.guid, c.updateNumber);
             if (!row)
                 continue;
-            row->flags = c.operation == kDelete   ? kObjectStatusDeleted
-                         : c.operation == kModify ? kObjectStatusChanged
-                                                  : kObjectStatusAdded;
+            row->flags = c.operation == kFeatureDeleted    ? kObjectStatusDeleted
+                         : c.operation == kFeatureModified ? kObjectStatusChanged
+                                                           : kObjectStatusAdded;
             const auto p = previous.find(c.guid);
             row->previousUpdate = p == previous.end() ? 0u : p->second;
             rows.push_back(std::move(*row));

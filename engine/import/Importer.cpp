@@ -680,7 +680,7 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
         // Objects the update moved through their nodes and edges alone.
         for (const auto& [update, state] : w.replaced)
             if (update == n && listed.insert(state.guid).second) {
-                w.featureVersions.push_back({n, state.guid, kInstructionModify, state.objl});
+                w.featureVersions.push_back({n, state.guid, kFeatureModified, state.objl});
                 const auto b = state.guid.Bytes();
                 lastChange[std::string(b.begin(), b.end())] = n;
             }

@@ -106,11 +106,16 @@ struct DatasetVersionRow {
     double issueOleDate = 0.0;
 };
 
+// What an update did to an object: the update instruction of its feature record.
+inline constexpr std::int32_t kFeatureInserted = 1;
+inline constexpr std::int32_t kFeatureDeleted = 2;
+inline constexpr std::int32_t kFeatureModified = 3;
+
 // One change an update made to an object.
 struct FeatureVersionRow {
     std::int32_t updateNumber = 0;
     GUID guid;
-    std::int32_t operation = 0; // 1 insert, 2 delete, 3 modify
+    std::int32_t operation = 0; // kFeatureInserted, kFeatureDeleted or kFeatureModified
     std::int32_t objl = 0;
 };
 
