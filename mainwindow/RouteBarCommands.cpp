@@ -328,6 +328,8 @@ void RouteBarController::OpenOrClose(QObject* sender)
         f.SetUiPalette(4);
         cursorModes.CursorActionMode = 0;
         cursorModes.InfoPromptPending = false;
+        // Buttons left as they stood when the bar closed would refuse the first press.
+        RefreshButtons();
         return;
     }
 

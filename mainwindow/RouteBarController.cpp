@@ -121,7 +121,14 @@ void RouteBarController::SecondTick()
         ClearRouteCheckRows(1);
     if (SecondaryRoute.id == 0)
         ClearRouteCheckRows(2);
+    RefreshButtons();
+}
 
+void RouteBarController::RefreshButtons()
+{
+    TForm1& f = form_;
+    const R_typ& e = *CurrentRoute;
+    const bool editing = RouteEditing(e);
     const bool dbShown = ToolWindowVisible("DbObj");
     const bool cRoutesShown = ToolWindowVisible("CRoutesDlg");
     const bool tracking = TrackControl.TrackControlMode == 'T';

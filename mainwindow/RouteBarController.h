@@ -31,6 +31,8 @@ public:
     void StartRouteMonitoring();
     // The one-second step of an open bar: idle finish, the buttons enabled, the check button's picture.
     void SecondTick();
+    // The bar's buttons enabled as the route, the tools and the open windows allow.
+    void RefreshButtons();
     // The one-second step of the route entry: when the waypoint list's countdown runs out, the list
     // recomputes the route and the chart is drawn again.
     void RouteEntrySecondTick();
