@@ -7,6 +7,7 @@
 #include "routes/WpDlg.h"
 #include "scenarios/fixture/RouteBarFixture.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ToolWindowLookup.h"
 #include "userdb/TDbObj.h"
 
 #include <QApplication>
@@ -530,6 +531,29 @@ TEST_F(RouteCommandsTest, UndoPrintAndPickButtonsOfTheBar)
     Click(f.RouteBtn);
     EXPECT_FALSE(f.RouteBar->isVisible());
     EXPECT_FALSE(f.RouteBtn->isChecked());
+}
+
+// The bar's buttons are made current as it opens: a press at once meets the state of now, not the one the
+// bar closed with (here Pick, refused while the user-object list stood beside the bar).
+TEST_F(RouteCommandsTest, ButtonsAreCurrentAsTheBarOpens)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    Click(f.RouteBtn);
+    ASSERT_TRUE(f.RouteBar->isVisible());
+    StandIn("DbObj");
+    ASSERT_TRUE(SetToolWindowVisible("DbObj", true));
+    Tick();
+    ASSERT_FALSE(f.btnPickRt->isEnabled());
+    Click(f.RouteBtn);
+    ASSERT_FALSE(f.RouteBar->isVisible());
+    ASSERT_FALSE(ToolWindowVisible("DbObj"));
+    Click(f.RouteBtn);
+    ASSERT_TRUE(f.RouteBar->isVisible());
+    EXPECT_TRUE(f.btnPickRt->isEnabled());
+    Click(f.btnPickRt);
+    EXPECT_EQ(cursorModes.EditedObjectKind, 2);
 }
 
 TEST_F(RouteCommandsTest, ReverseAddAndDeleteWorkOnTheStoredRoutes)
