@@ -114,6 +114,7 @@ protected:
         const LatLon wp2 = Along(wp1, 0.0, 1.0);
         const std::int32_t id = StoreRoute("Coastal", {start, wp1, wp2});
         ASSERT_NO_FATAL_FAILURE(PickRoute(Along(wp1, 0.0, 0.5), id));
+        ASSERT_NO_FATAL_FAILURE(Second());
         Click(Form1->btnActivate);
         ASSERT_TRUE(testsupport::WaitUntil([this] {
             Form1->iTimers1Timer1(nullptr);

@@ -469,6 +469,7 @@ TEST_F(ObjectSelectionTest, ARouteAddedFromTheListBecomesTheSecondName)
     QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
     ASSERT_STREQ(PrimaryRoute.name, "Alpha");
 
+    Tick();
     Click(Form1->btnAddRt);
     ASSERT_TRUE(DbObjWindow()->isVisible());
     ASSERT_NO_FATAL_FAILURE(ChooseLine(1, Qt::Key_Return)); // Bravo

@@ -168,6 +168,7 @@ TEST_F(RouteVoyageTest, SwapWhileMonitoringAsksAndNoLeavesBothSlots)
     Click(f.btnR1);
     EXPECT_EQ(CurrentRoute, &PrimaryRoute);
     EXPECT_EQ(g_map->ShownRouteCheck(), 1);
+    Tick();
     Click(f.btnActivate);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);

@@ -121,6 +121,8 @@ protected:
         for (const TPoint& p : points)
             ClickChart(p);
         Click(Form1->btnRtOk);
+        // The bar offers the stored route's buttons at its next second.
+        Form1->iTimers1Timer3(nullptr);
         return static_cast<std::int32_t>(CurrentRoute->id);
     }
 
@@ -321,6 +323,7 @@ TEST_F(RouteDrawingTest, TheTemporaryRouteIsEditedInMemoryOnly)
         return ids;
     }();
 
+    Form1->iTimers1Timer3(nullptr);
     Click(Form1->btnChangeRt);
     ASSERT_EQ(route.mode, kRouteEdited);
     EXPECT_EQ(route.count, 3);
