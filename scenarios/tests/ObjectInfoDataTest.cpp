@@ -217,6 +217,7 @@ TEST_F(ObjectInfoDataTest, TheWindowBorrowsTheMouseAndTheKeysAndSitsAboveTheRout
     // A waypoint's information while the route editor shows: just above the editor, the notes first.
     const LatLon west = Along(start, 270.0, 1.0);
     ASSERT_NO_FATAL_FAILURE(PickedRoute(west, 2, 123, 25));
+    Tick();
     Click(Form1->btnCalcRt);
     QWidget* editor = FindToolWindow("WpDlg");
     ASSERT_TRUE(editor && editor->isVisible());
