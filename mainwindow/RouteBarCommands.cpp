@@ -363,6 +363,7 @@ void RouteBarController::OpenOrClose(QObject* sender)
             b->setChecked(false);
         cursorModes.ChartTools.pickRouteDown = cursorModes.ChartTools.addRouteDown = false;
     }
+    f.UpdateDataPage();
     SetToolWindowVisible("AlarmDlg", false);
 }
 

@@ -301,6 +301,26 @@ TEST_F(DataPageTest, TheKindsOfShownObjectsFollowTheTrackAndSymbolButtons)
     EXPECT_TRUE(offered(2)) << "symbols";
 }
 
+// A route pick pending on the route bar offers routes to the page; the bar closed cancels the pick and the page
+// stops offering them.
+TEST_F(DataPageTest, ThePendingRoutePickOffersRoutesUntilTheRouteBarCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(SelectDataPage());
+    ASSERT_NO_FATAL_FAILURE(ChooseFunction(0));
+    const auto offered = [] { return (Form1->cklDataCopy->item(0)->flags() & Qt::ItemIsEnabled) != 0; };
+    QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+    ASSERT_TRUE(Form1->RouteBar->isVisible());
+    QTest::mouseClick(Form1->btnPickRt, Qt::LeftButton);
+    ASSERT_TRUE(Form1->btnPickRt->isChecked());
+    QTest::mouseClick(Form1->rbDataShown, Qt::LeftButton, {}, QPoint(8, Form1->rbDataShown->height() / 2));
+    ASSERT_TRUE(Form1->rbDataShown->isChecked());
+    ASSERT_TRUE(offered()) << "a route is being picked";
+    QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+    ASSERT_FALSE(Form1->RouteBar->isVisible());
+    ASSERT_FALSE(Form1->btnPickRt->isChecked());
+    EXPECT_FALSE(offered()) << "no route and no pick";
+}
+
 TEST_F(DataPageTest, ADamagedArchiveIsRefusedAndReportedByTheTimer)
 {
     StoreSymbolAtCentre(cx, cy);
