@@ -359,6 +359,8 @@ TEST_F(RouteWarningVoyageTest, ACriticalPointOfAReversedRouteIsPassedOnlyBeyondT
 
     // Activated with the ship at the start: on the first leg, the critical point ahead.
     TForm1& f = *Form1;
+    Tick();
+    ASSERT_TRUE(f.btnActivate->isEnabled());
     Click(f.btnActivate);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
