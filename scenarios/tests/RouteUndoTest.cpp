@@ -92,6 +92,8 @@ protected:
         for (const TPoint& p : points)
             ClickChart(p);
         Click(Form1->btnRtOk);
+        // The bar offers the stored route's buttons at its next second.
+        Form1->iTimers1Timer3(nullptr);
         return static_cast<std::int32_t>(CurrentRoute->id);
     }
     static std::vector<GeoPoint> Waypoints(const R_typ& route)

@@ -49,6 +49,8 @@ TEST_F(RoutesOfLastExitTest, RouteHeldAtExitComesBackMonitoredWhenRoutesActivate
     const LatLon end = Along(start, 200.0, 1.0);
     const std::int32_t id = StoreRoute("Homeward", {start, end});
     ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 200.0, 0.3), id));
+    Tick();
+    ASSERT_TRUE(Form1->btnActivate->isEnabled());
     Click(Form1->btnActivate);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);

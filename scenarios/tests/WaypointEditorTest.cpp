@@ -132,10 +132,14 @@ protected:
     // The route bar as the Route button opens it, then the editor from its "WP" button.
     void OpenEditor()
     {
-        QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+        if (!Form1->RouteBar->isVisible())
+            QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
         if (!Form1->RouteBar->isVisible())
             Form1->RouteBar->show(); // the route bar's opening is the route commands' part
+        // The bar offers "WP" for a loaded or drawn route at its next second.
+        Form1->iTimers1Timer3(nullptr);
         ASSERT_TRUE(Form1->btnCalcRt->isVisible());
+        ASSERT_TRUE(Form1->btnCalcRt->isEnabled());
         QTest::mouseClick(Form1->btnCalcRt, Qt::LeftButton);
         ASSERT_TRUE(WpDlg->isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(WpDlg));
@@ -215,9 +219,11 @@ TEST_F(WaypointEditorTest, TheRouteBarsWpButtonShowsAndHidesTheTableOfTheCurrent
 TEST_F(WaypointEditorTest, TheRowOfTheLegBeingDrawnFollowsTheCursor)
 {
     ASSERT_TRUE(WaitForSettledChart());
-    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+    ASSERT_TRUE(Form1->RouteBar->isVisible());
     QTest::mouseClick(Form1->btnDrawRt, Qt::LeftButton);
     ASSERT_EQ(CurrentRoute->mode, kRouteDrawn);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
     const int cx = Form1->MapBox->width() / 2, cy = Form1->MapBox->height() / 2;
     for (const QPoint p : {QPoint(cx - 200, cy), QPoint(cx - 100, cy)}) {
         QTest::mouseMove(Form1->MapBox, p);
