@@ -723,6 +723,8 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
                 stored.length = static_cast<std::uint16_t>(UserDrawing.DrawnLength * 10.0);
             }
             RewriteObject(stored);
+            if (UserDrawing.RouteRepaired)
+                UserDrawing.RouteRepaired(stored);
             MarkRouteForReplication(r.id, 6);
         }
     }

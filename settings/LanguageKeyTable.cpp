@@ -1478,8 +1478,8 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"FormMU", "10", "FormMU", "BtnMUMarinerCancel", P::Caption},
     {"FormMU", "29", "FormMU", "BtnMUMarinerShow", P::Caption},
     {"FormMU", "30", "FormMU", "LblMultiAttrCaption", P::Caption},
-    {"FormMU", "36", "FormMU", "LabelMultiAttrAvailable", P::Caption},
-    {"FormMU", "37", "FormMU", "LabelMultiAttrSelected", P::Caption},
+    {"FormMU", "31", "FormMU", "LabelMultiAttrAvailable", P::Caption},
+    {"FormMU", "32", "FormMU", "LabelMultiAttrSelected", P::Caption},
     {"FormMU", "38", "FormMU", "BtnMultiAttrOk", P::Caption},
     {"FormMU", "10", "FormMU", "BtnMultiAttrCancel", P::Caption},
     {"FormMUMessage", "1", "FormMUMessage", "BtnYes", P::Caption},
@@ -1907,7 +1907,7 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"MarCalc", "btnMaxi", nullptr},
     {"DlgFileEdit", "Memo", nullptr},
     {"Form1", "rgDataData", "MenuData"}, // its items follow the peer stations configured
-    {"Form1", "", nullptr}, // the product name
+    {"Form1", "", nullptr},              // the product name
     {"Form1", "mePosOffsN", nullptr},
     {"Form1", "mePosOffsE", nullptr},
     {"Form1", "edXfact", nullptr},
@@ -1985,7 +1985,7 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"Form1", "btnWpEta", nullptr},
     {"EtaList", "", nullptr},
     {"EtaList", "PanelEtaType", "AuxText"},
-    {"Form1", "pnApMode", nullptr}, // the autopilot's mode as it reports it
+    {"Form1", "pnApMode", nullptr},   // the autopilot's mode as it reports it
     {"Form1", "txBrgHintC", nullptr}, // what the centre and right buttons do now
     {"Form1", "txBrgHintR", nullptr},
     // The position window's OK caption is borrowed from other windows; its format switch, keypad arrow and

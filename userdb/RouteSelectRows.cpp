@@ -99,8 +99,7 @@ std::vector<RouteSelectRow> CollectRouteRows(const GeoPoint& centre)
             row.name = name;
         }
         row.time = r.time;
-        row.length = r.type == 30 ? r.length : r.length * 0.1;
-        row.count = r.count;
+        TakeStoredSize(row, r);
         row.id = r.id;
         bool first = true;
         for (const ObjectPointRecord& p : ReadUserPoints(r.id)) {
@@ -158,6 +157,21 @@ void SortRouteRows(std::vector<RouteSelectRow>& rows, int mode)
     }
 }
 
+void TakeStoredSize(RouteSelectRow& row, const UserObjectRecord& r)
+{
+    row.length = r.type == 30 ? r.length : r.length * 0.1;
+    row.count = r.count;
+}
+
+std::string RouteListLine(const RouteSelectRow& row, bool search, int field)
+{
+    if (!search || field == kSearchName)
+        return SortLine(row);
+    char line[160];
+    std::snprintf(line, sizeof line, "%-30s %s", row.name.c_str(), Field(row, field).c_str());
+    return line;
+}
+
 std::vector<std::string> RouteListLines(std::vector<RouteSelectRow>& rows, bool search, int field,
                                         const std::string& text)
 {
@@ -166,13 +180,7 @@ std::vector<std::string> RouteListLines(std::vector<RouteSelectRow>& rows, bool 
         r.listIndex = -1;
         if (search && !Contains(Field(r, field), text))
             continue;
-        if (!search || field == kSearchName) {
-            lines.push_back(SortLine(r));
-        } else {
-            char line[160];
-            std::snprintf(line, sizeof line, "%-30s %s", r.name.c_str(), Field(r, field).c_str());
-            lines.emplace_back(line);
-        }
+        lines.push_back(RouteListLine(r, search, field));
         r.listIndex = static_cast<int>(lines.size()) - 1;
     }
     return lines;

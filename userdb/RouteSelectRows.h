@@ -30,6 +30,8 @@ std::string ObjectListLine(const UserObjectRecord& r);
 enum RouteSortMode { kSortName = 0, kSortFrom, kSortTo, kSortPassing, kSortAge };
 enum RouteSearchField { kSearchName = 0, kSearchFrom, kSearchTo, kSearchOwner, kSearchTag };
 
+// The length and waypoint count of the route's stored record (whole miles for type 30, else tenths).
+void TakeStoredSize(RouteSelectRow& row, const UserObjectRecord& r);
 // Every stored route, measured from `centre` (engine units).
 std::vector<RouteSelectRow> CollectRouteRows(const GeoPoint& centre);
 void SortRouteRows(std::vector<RouteSelectRow>& rows, int mode);
@@ -38,3 +40,5 @@ void SortRouteRows(std::vector<RouteSelectRow>& rows, int mode);
 // in sort mode, by the other fields as "%-30s %s".
 std::vector<std::string> RouteListLines(std::vector<RouteSelectRow>& rows, bool search, int field,
                                         const std::string& text);
+// One row's line, as RouteListLines lists it.
+std::string RouteListLine(const RouteSelectRow& row, bool search, int field);

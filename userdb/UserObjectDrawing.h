@@ -5,8 +5,11 @@
 #include "common/ScreenTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+struct UserObjectRecord;
 
 // The cursor action's state, shared with the main window (GUI thread).
 struct UserObjectPickState {
@@ -75,6 +78,9 @@ struct UserObjectDrawingState {
     // The selection dialog's list: state 1, 2, 3 asks for tracks, routes, lines; 101 .. 103 = filled.
     int SelectionListState = 0;
     std::vector<std::string> SelectionListLines;
+    // Told of a stored route whose count and length a pass has just repaired (the record as rewritten), so
+    // the selection dialog's open route list shows them; set by that dialog.
+    std::function<void(const UserObjectRecord& route)> RouteRepaired;
     // Caption of the selection dialog's "Retour" button, added to the name of a route loaded reversed.
     std::string RetourCaption = "Retour";
 

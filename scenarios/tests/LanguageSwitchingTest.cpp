@@ -192,6 +192,8 @@ TEST_F(LanguageSwitchingTest, EachKeyOfAWrittenFileReachesItsControl)
         {"WeatherDlg", "26", "WeatherDlg2", "chbCustomTotalWaves", TextProperty::Caption, 0},
         {"WeatherDlg", "1b", "WeatherDlg2", "cmbGraphType", TextProperty::Item, 1},
         {"FormMU", "2", "FormMU", "BtnMUAddNew", TextProperty::Caption, 0},
+        {"FormMU", "31", "FormMU", "LabelMultiAttrAvailable", TextProperty::Caption, 0},
+        {"FormMU", "32", "FormMU", "LabelMultiAttrSelected", TextProperty::Caption, 0},
         {"CRoutesDlg", "15", "CRoutesDlg", "LabelPassages", TextProperty::Caption, 0},
         {"WpDlg", "14", "WpDlg", "Grid", TextProperty::Column, 7},
         {"WpDlg", "16", "WpDlg", "Grid", TextProperty::Column, 10},

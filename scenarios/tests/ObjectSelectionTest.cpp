@@ -350,6 +350,46 @@ TEST_F(ObjectSelectionTest, TheRouteOnTheChosenLineIsHighlightedUntilItIsTaken)
     QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
 }
 
+// A stored route without its length and waypoint count (as a route stored just before the list opens may
+// be) is measured when the chart next draws it: while the list is open, the route's line shows what was
+// measured.
+TEST_F(ObjectSelectionTest, AListedRouteMeasuredWhenTheChartDrawsItShowsItsLengthAndCount)
+{
+    StoreRoute("Alpha", {start, Along(start, 90.0, 0.6)});
+    const LatLon from = Along(start, 0.0, 1.0);
+    const std::int32_t bravo = StoreRoute("Bravo", {from, Along(from, 90.0, 1.0), Along(from, 90.0, 2.0)});
+    Click(Form1->RouteBtn);
+    Tick();
+    UserObjectRecord r{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjRoute, bravo, &r));
+    r.count = 0;
+    r.length = 0;
+    ASSERT_EQ(UserIsam.ReWriteRecord(kObjectFile, &r), kIsamOk);
+
+    ASSERT_NO_FATAL_FAILURE(PickFromList());
+    QStringList lines = ListLines();
+    ASSERT_EQ(lines.size(), 2);
+    const QString alpha = lines[0];
+    ASSERT_TRUE(alpha.startsWith(QStringLiteral("Alpha")));
+    ASSERT_TRUE(lines[1].startsWith(QStringLiteral("Bravo")));
+    ASSERT_TRUE(lines[1].mid(30).startsWith(QStringLiteral("    0.0NM   0wp "))) << lines[1].toStdString();
+
+    ChartRedrawPending = true;
+    ASSERT_TRUE(WaitForSettledChart());
+    Tick();
+    ASSERT_TRUE(DbObj.ReadObject(kObjRoute, bravo, &r));
+    ASSERT_EQ(r.count, 3) << "the chart measured the route";
+    lines = ListLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], alpha);
+    EXPECT_TRUE(lines[1].mid(30).startsWith(QStringLiteral("    2.0NM   3wp "))) << lines[1].toStdString();
+    const auto row = std::find_if(DbObjWindow()->Rows().begin(), DbObjWindow()->Rows().end(),
+                                  [&](const RouteSelectRow& row) { return row.id == bravo; });
+    ASSERT_NE(row, DbObjWindow()->Rows().end());
+    EXPECT_EQ(row->count, 3);
+    QTest::mouseClick(DbObjWindow()->btnOK, Qt::LeftButton);
+}
+
 // Choosing a stored route on the chart: while the route bar's pick button waits for the choice, the route
 // under the cursor shows its points and its name beside the cursor; hovering chooses nothing.
 

@@ -26,6 +26,7 @@
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
+#include "userdb/UserObjectRecords.h"
 #include "voyage/FormReport.h"
 
 #include <QComboBox>
@@ -170,9 +171,28 @@ TDbObjDlg::TDbObjDlg(QWidget* owner)
     connect(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     UpdateFilterControls();
+    UserDrawing.RouteRepaired = [this](const UserObjectRecord& route) { RouteRepaired(route); };
 }
 
-TDbObjDlg::~TDbObjDlg() = default;
+TDbObjDlg::~TDbObjDlg()
+{
+    UserDrawing.RouteRepaired = nullptr;
+}
+
+// A redraw repaired a listed route's count and length: its row and line show them.
+void TDbObjDlg::RouteRepaired(const UserObjectRecord& route)
+{
+    if (UserDrawing.SelectionListState % kFilled != kStateRoutes)
+        return;
+    const auto row =
+        std::find_if(rows_.begin(), rows_.end(), [&](const RouteSelectRow& r) { return r.id == route.id; });
+    if (row == rows_.end())
+        return;
+    TakeStoredSize(*row, route);
+    if (row->listIndex >= 0 && row->listIndex < lbListObj->count())
+        lbListObj->setItemText(row->listIndex, FromCp1252(RouteListLine(*row, rbSearch->isChecked(),
+                                                                        cmbSearch->currentIndex())));
+}
 
 namespace {
 

@@ -60,6 +60,7 @@ protected:
 
 private:
     void FillObjectLines();
+    void RouteRepaired(const UserObjectRecord& route);
     void PointerOverList() const;
     void HighlightRoute(std::int32_t id);
     QWidget* lbListPopup_ = nullptr; // the list's drop-down
