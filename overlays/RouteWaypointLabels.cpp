@@ -15,6 +15,7 @@ namespace {
 constexpr int kEndOffset = 1000;
 constexpr int kEtaOffset = 2000;
 constexpr int kMarkOffset = 10;
+constexpr int kCriticalPointSymbol = 25; // the sheet's column for a route's critical point
 
 // Four short corner marks round a point with a warning; dotted once it has been given.
 void DrawWarningMarks(QPainter& canvas, TPoint at, TColor colour, bool given)
@@ -110,9 +111,7 @@ void DrawWaypointLabels(QPainter& canvas, const OverlayContext& view, const R_ty
             const TPoint at = view.Screen(w.Position());
             if (!view.InChartRect(at.x, at.y))
                 continue;
-            SetPenWidth(canvas, 2);
-            SetPenColour(canvas, in.routeLabel);
-            GdiEllipse(canvas, at.x - 4, at.y - 4, at.x + 5, at.y + 5);
+            DrawEventSymbol(canvas, kCriticalPointSymbol, 0, at.x, at.y);
             // Passed ones on the monitored route in the given style.
             const bool passed = in.monitored && CriticalPointPassed(route, i, in.approached);
             DrawWarningMarks(canvas, at, in.monitored ? in.monitoredLabel : in.routeLabel,

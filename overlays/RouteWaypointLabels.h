@@ -1,7 +1,7 @@
 // The waypoints of the route in the slot as the operator reads them on the chart: a numbered ring beside
 // each ("W 3", " (!)" with notes), the start and end in the end-waypoint colour, "ETA" at the ETA
 // waypoint, a ring round the approached waypoint of the monitored route, four marks round a waypoint with a
-// warning, and the critical points with their marks (dotted once given or passed).
+// warning, and the critical points as their sheet symbol with its marks (dotted once given or passed).
 #pragma once
 
 #include "common/Colours.h"

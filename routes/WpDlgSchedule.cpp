@@ -94,10 +94,8 @@ int TWpDlg::PositionOnRouteAtTime(int which, double t)
     const long long s = static_cast<long long>((t - PresentDate()) * 86400.0);
     int result = 0;
     for (int k = 1; k <= 2; ++k) {
-        if ((which & k) == 0) {
-            positionAtTimeValid[k - 1] = false;
-            continue;
-        }
+        if ((which & k) == 0)
+            continue; // a route not asked for keeps its position and flag
         R_typ& r = RouteOf(k);
         const RouteScope scope(r);
         GeoPoint& position = positionAtTime[k - 1];

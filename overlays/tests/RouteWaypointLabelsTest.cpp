@@ -2,6 +2,8 @@
 // the ETA waypoint's label, the approached waypoint's ring and the marks of points with a warning.
 #include "overlays/tests/OverlayTestSupport.h"
 
+#include "overlays/DrawnSymbolSheet.h"
+#include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/RouteWaypointLabels.h"
 #include "platform/geodesy/cmgbase.h"
@@ -161,6 +163,38 @@ TEST_F(RouteWaypointLabelsTest, CriticalPointsAreMarkedPassedBehindTheApproached
     EXPECT_EQ(CriticalPointWaypoint(route, 501), -1) << "a waypoint beyond the route";
     EXPECT_EQ(CriticalPointWaypoint(route, 502), -1) << "beyond the extra points";
     EXPECT_EQ(CriticalPointWaypoint(route, 3), -1) << "a waypoint";
+}
+
+// On a route shown (not while it is drawn) a critical point is the sheet's symbol 25, its marks around it.
+TEST_F(RouteWaypointLabelsTest, ACriticalPointOfAShownRouteIsItsSheetSymbol)
+{
+    SymbolSheet = DrawnSymbolSheet();
+    UpdateSymbolSheetColours();
+    route.extraCount = 1;
+    WP_typ& cp = route.wp[501];
+    cp.lon = deg2nrm(10.05);
+    cp.lat = deg2nrm(54.03); // clear of the waypoints' labels
+    cp.warnKind = 1;
+    QImage symbol = WhiteImage(40, 40);
+    {
+        QPainter p(&symbol);
+        DrawEventSymbol(p, 25, 0, 20, 20);
+    }
+    ASSERT_GT(CountInk(symbol), 0);
+    const QImage white = WhiteImage(16, 16);
+    const struct {
+        RouteMode mode;
+        bool drawn;
+    } cases[] = {{kRouteReady, true}, {kRouteDrawn, false}};
+    for (const auto& c : cases) {
+        route.mode = c.mode;
+        const QImage image = Draw();
+        const TPoint at = view.Screen(cp.Position());
+        EXPECT_EQ(image.copy(at.x - 8, at.y - 8, 16, 16), c.drawn ? symbol.copy(12, 12, 16, 16) : white)
+            << "mode " << c.mode;
+        EXPECT_EQ(CountNear(image, at.x + 9, at.y + 9, 1, in.routeLabel) > 0, c.drawn) << "mode " << c.mode;
+    }
+    SymbolSheet = QImage();
 }
 
 TEST_F(RouteWaypointLabelsTest, AnEmptySlotDrawsNothing)

@@ -518,12 +518,15 @@ TEST_F(WaypointEditorTest, TheScheduleGivesPositionsRangeAndSamplesFromTheWaypoi
     // Route 2 is empty: no position.
     EXPECT_EQ(WpDlg->PositionOnRouteAtTime(3, nowLocal + half / 86400.0), 0);
     EXPECT_FALSE(WpDlg->positionAtTimeValid[1]);
-    // A mask above 3 changes nothing; a route left out of the mask loses its marker; 0 clears both.
+    // A mask above 3 changes nothing; a route left out of the mask keeps its marker where it was; 0 clears
+    // both.
+    const GeoPoint halfway = WpDlg->positionAtTime[0];
     EXPECT_EQ(WpDlg->PositionOnRouteAtTime(4, nowLocal), -1);
     EXPECT_TRUE(WpDlg->positionAtTimeValid[0]);
-    EXPECT_EQ(WpDlg->PositionOnRouteAtTime(2, nowLocal + half / 86400.0), 0);
-    EXPECT_FALSE(WpDlg->positionAtTimeValid[0]);
-    ASSERT_EQ(WpDlg->PositionOnRouteAtTime(1, nowLocal + half / 86400.0), 2);
+    EXPECT_EQ(WpDlg->PositionOnRouteAtTime(2, nowLocal), 0);
+    EXPECT_TRUE(WpDlg->positionAtTimeValid[0]);
+    EXPECT_EQ(WpDlg->positionAtTime[0], halfway);
+    EXPECT_FALSE(WpDlg->positionAtTimeValid[1]);
     EXPECT_EQ(WpDlg->PositionOnRouteAtTime(0, nowLocal), -1);
     EXPECT_FALSE(WpDlg->positionAtTimeValid[0]);
 

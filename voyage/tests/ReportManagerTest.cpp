@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
+
+#include <sched.h>
 
 namespace {
 
@@ -113,6 +117,23 @@ TEST_F(ReportManagerTest, ScreenPagesThenPdfOfTheCurrentRoute)
         }
     for (const QString& e : expected)
         EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+}
+
+// The worker waits behind everything else the program does: it runs under the idle scheduling policy.
+TEST_F(ReportManagerTest, TheWorkerRunsAtTheLowestPriority)
+{
+    const auto idleThreads = [] {
+        std::set<int> ids;
+        for (const QString& task :
+             QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (sched_getscheduler(task.toInt()) == SCHED_IDLE)
+                ids.insert(task.toInt());
+        return ids;
+    };
+    const std::set<int> before = idleThreads();
+    TReportRouteManager m;
+    const std::set<int> after = idleThreads();
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [&](int id) { return !before.contains(id); }));
 }
 
 TEST_F(ReportManagerTest, FailuresEndInTheErrorEvent)
