@@ -1,9 +1,9 @@
 // Docking conning and autopilot panels with their skin images: the main window's side.
+#include "common/Colours.h"
 #include "common/ScreenRedraw.h"
 #include "mainwindow/Form1.h"
-#include "overlays/LiveOverlaySteps.h"
-#include "common/Colours.h"
 #include "overlays/ChartRedrawSteps.h"
+#include "overlays/LiveOverlaySteps.h"
 #include "overlays/RingsAndMarks.h"
 #include "overlays/StaticOverlays.h"
 #include "overlays/ViewOverlayContext.h"
@@ -80,16 +80,20 @@ bool AnchorBeingMoved()
 void TForm1::CreateConningPanels()
 {
     ConnectHeadingDisplays();
-    // The chart refresh runs the anchor watch while it is on, except while the anchor is being moved.
+    // The chart shows the watch circle while the watch is on, except while the anchor is being moved.
     staticOverlaySteps.anchorWatch = [](QPainter& canvas) {
         if (!DockingForm)
             return;
         if (AnchorBeingMoved())
             return; // the live layer shows it at the cursor
-        if (SetupParameters.anchor_mode > 0)
-            DockingForm->CheckAnchorWatch();
         if (!SetupParameters.anchor_up && SetupParameters.anchor_mode >= 1)
             DrawAnchorWatchCircle(canvas, *DockingForm);
+    };
+    // Every refresh of the live layer checks the watch while it is on, except while the anchor is being
+    // moved.
+    liveOverlaySteps.anchorWatch = [] {
+        if (DockingForm && !AnchorBeingMoved() && SetupParameters.anchor_mode > 0)
+            DockingForm->CheckAnchorWatch();
     };
     // While it is moved the anchor and its circle go with the cursor on every refresh.
     liveOverlaySteps.anchorPreview = [](QPainter& canvas, const OverlayContext&, TPoint offset) {

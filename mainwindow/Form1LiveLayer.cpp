@@ -80,6 +80,13 @@ bool StaticLayerStale(const QWidget* panel)
            tickClock.TickTime / 60 != staticLayerMinute;
 }
 
+// New own-ship data counts for the track and the copy once it is live and settled: never from a replayed
+// voyage, and not while the positions settle after the start or after a replay was switched.
+bool SettledShipData(bool newData)
+{
+    return newData && !mainWindowState.ReplayActive && mainWindowState.OverlaySettleSeconds == 0;
+}
+
 // The screen picture anew, redrawing the chart picture first when it is stale; returns the rectangle of
 // the window that changed.
 TRect ComposeChartScreen(QWidget* panel, bool newData)
@@ -92,7 +99,7 @@ TRect ComposeChartScreen(QWidget* panel, bool newData)
         c.RedrawChart();
     TRect start;
     const TRect* open = nullptr;
-    if (newData) {
+    if (SettledShipData(newData)) {
         // Own-ship data may have changed: the rectangle starts around the ship (the whole window when the
         // chart turns with the heading).
         const TPoint at = c.ApplyPanOffset(SharedTables.OwnShipScreenPoint);
@@ -111,9 +118,10 @@ bool ShownForm1LiveLayer(const QWidget* w)
 }
 
 // The bearing tool (at the entered bearing and range while the manual panel is shown), the read-outs that
-// follow it, and the radar-style EBLs and VRMs while their panels are shown.
+// follow it, the received bearing and the camera, and over them the radar-style EBLs and VRMs while their
+// panels are shown.
 void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& view,
-                          const OwnShipLayerInput& ship)
+                          const OwnShipLayerInput& ship, const CameraMarks& camera)
 {
     BearingToolInput tool;
     BearingToolPoints at;
@@ -124,6 +132,8 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
     form.UpdateBearingReadouts(false);
     if (cursorModes.ChartTools.bearingToolOn)
         DrawBearingTool(canvas, view, tool, at);
+    // What a sensor and the camera report lies under the operator's own lines.
+    PaintBearingAndCameraMarks(canvas, view, ship, camera);
     const TPoint own = view.Screen(ship.position);
     const NavigationToolState& tools = form.navTools;
     if (ShownForm1LiveLayer(form.pnEBL1))
@@ -253,7 +263,7 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     QPainter chart(&MainChartComposition().ChartBitmap());
     ownShipLayerReady = ownShipLayerReady || ship.positionValid;
     // A new track point and its time mark go into the chart picture, where they stay until the next redraw.
-    if (newData && !ship.replay) {
+    if (SettledShipData(newData)) {
         if (ownShipLayerReady)
             RecordPastTrackPoint(view, ship, forcedRingMark, &chart);
         forcedRingMark = false;
@@ -267,14 +277,13 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         }
     };
     step(liveOverlaySteps.anchorPreview);
-    PaintNavigationTools(*this, canvas, view, ship);
     CameraMarks camera;
     camera.on = ckCamera && ckCamera->isChecked();
     camera.controllerReady = OperatorKeypad.Vnn3Enabled && OperatorKeypad.Keypad.VNN3GetStat;
     camera.state = CameraController.status;
     camera.bearing = CameraController.pan;
     camera.fieldOfView = CameraController.fieldOfView;
-    PaintBearingAndCameraMarks(canvas, view, ship, camera);
+    PaintNavigationTools(*this, canvas, view, ship, camera);
     // The bearing line being moved in the bearing list.
     if (BrgList && BrgList->isVisible())
         BrgList->DrawMarks(canvas, view, pan);
@@ -304,6 +313,9 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
             DrawLookAheadArea(canvas, view, ManagerEvents.LookAheadDangers.LookAheadOutline(),
                               ManagerEvents.LookAheadDangers.LookAheadDangerCount());
         DrawOwnShip(canvas, view, ship);
+        const bool placed = ship.position.lon != 0 || ship.position.lat != 0;
+        if (ship.positionValid && placed && liveOverlaySteps.anchorWatch)
+            liveOverlaySteps.anchorWatch();
         PaintInspectorAndRadarCursor(canvas, view, ship, newData);
         // The mariner's objects of the kind being chosen, the one under the cursor named.
         ObjectPickInput pick;
@@ -326,9 +338,8 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
 void TForm1::RefreshChartScreen(bool newData)
 {
     forcedRingMark = forcedRingMark || DbObj.TrackRecorder.EventMarkFlag;
-    // The track is recorded when own-ship data may have changed, never from a replayed voyage, and not
-    // while the positions settle after the start or a replay.
-    if (newData && !mainWindowState.ReplayActive && mainWindowState.OverlaySettleSeconds == 0)
+    // The track is recorded when own-ship data may have changed.
+    if (SettledShipData(newData))
         RecordTrackOnChartRefresh();
     if (!MainViewReady() || MapPanel == nullptr || g_map->GetScale() == 0.0)
         return;

@@ -13,6 +13,8 @@ class QPainter;
 struct LiveOverlayHooks {
     // The anchor position being moved with its watch circle, at the cursor.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> anchorPreview;
+    // The anchor watch checked against the own ship's place, while the ship has a position.
+    std::function<void()> anchorWatch;
     // The lines of position carried on to the present time, and the one being moved.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> linesOfPosition;
     // The flash rings of the lights that are lit now.

@@ -1,18 +1,19 @@
-// Services the started main window gives its chart window: the anchor watch circle drawn with the chart,
-// the look-ahead results that ask for the display settings and the look-ahead area again, and the
-// overview's look-ahead put to rest when the window goes.
+// Services the started main window gives its chart window: the anchor watch circle drawn with the chart and
+// the watch checked on every refresh, the look-ahead results that ask for the display settings and the
+// look-ahead area again, and the overview's look-ahead put to rest when the window goes.
 #include "scenarios/fixture/StartupFixture.h"
 
-#include "mainwindow/OwnShipUpdate.h"
 #include "chartengine/ThreadData.h"
 #include "common/Colours.h"
+#include "mainwindow/OwnShipUpdate.h"
 #include "overlays/AutoMode.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartRedrawSteps.h"
 #include "overlays/ManagerEvents.h"
 #include "overlays/ViewOverlayContext.h"
-#include "state/UiColours.h"
 #include "state/CursorModes.h"
+#include "state/SharedTables.h"
+#include "state/UiColours.h"
 #include "tools/DockingForm.h"
 
 #include <QDir>
@@ -190,6 +191,71 @@ TEST_F(ChartWindowServicesTest, AnAnchorBeingMovedFollowsTheCursorWithItsCircle)
     for (const auto& [dx, dy] : {std::pair{r, 0}, {-r, 0}, {0, r}, {0, -r}})
         EXPECT_GT(CountNear(screen, {to.x + dx, to.y + dy}, 2, pen), 0) << "circle at " << dx << "," << dy;
     EXPECT_GT(CountNear(screen, to, 6, pen), 4) << "anchor symbol at the cursor";
+}
+
+// The anchor watch follows the ship on every refresh of the chart window's live layer, without waiting for
+// the chart to be drawn again; it rests while the anchor is being moved and while there is no position.
+TEST_F(ChartWindowServicesTest, AnchorWatchIsCheckedOnEveryLiveRefresh)
+{
+    const GeoPoint anchor{deg2nrm(demohome::kShipLon), deg2nrm(demohome::kShipLat)};
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("AnchorGuard", "anchor_mode", 1);
+        ini.WriteInteger("AnchorGuard", "anchor_range", 50); // 500 m
+        ini.WriteFloat("AnchorGuard", "anchor_N", demohome::kShipLat);
+        ini.WriteFloat("AnchorGuard", "anchor_E", demohome::kShipLon);
+        ini.WriteBool("AnchorGuard", "anchor_up", false);
+    }
+    DockingForm = new TDockingForm();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    SetAutoMode(false);
+    GeoPoint centre = anchor;
+    g_map->SetCentre(&centre);
+    ASSERT_TRUE(WaitForSettledChart());
+    // The own ship's fix as the position input leaves it, and where the main cycle puts the ship.
+    const auto shipAt = [](const GeoPoint& at, bool fix) {
+        OwnShipState.talkerIndex = fix ? 1 : 0;
+        OwnShipState.longitude = nrm2deg(at.lon);
+        OwnShipState.latitude = nrm2deg(at.lat);
+        SharedTables.OwnShipPosition = at;
+        g_map->GeoToPoint(&SharedTables.OwnShipPosition, &SharedTables.OwnShipScreenPoint);
+    };
+    // The chart drawn again with the ship at the anchor.
+    shipAt(anchor, true);
+    mainWindowState.ChartRedrawRequest = true;
+    ASSERT_TRUE(TickUntil([] { return !mainWindowState.ChartRedrawRequest; }));
+    ASSERT_TRUE(WaitForSettledChart());
+    ChartPicture();
+    ASSERT_FALSE(DockingForm->AnchorAlertActive()) << "at the anchor";
+    // From here on no chart redraw: only the live layer is refreshed.
+    int staticPasses = 0;
+    const auto lights = Form1->staticOverlaySteps.lights;
+    Form1->staticOverlaySteps.lights = [&](QPainter& p) {
+        ++staticPasses;
+        if (lights)
+            lights(p);
+    };
+
+    // 0.01 degree north of the anchor: 600 m, out of the circle.
+    const GeoPoint adrift{anchor.lon, anchor.lat + deg2nrm(0.01)};
+    struct Case {
+        const char* what;
+        GeoPoint at;
+        bool fix;
+        bool anchorMoved;
+        bool alert;
+    };
+    for (const Case& c :
+         {Case{"anchor being moved", adrift, true, true, false},
+          Case{"no position", adrift, false, false, false}, Case{"adrift", adrift, true, false, true},
+          Case{"back at the anchor", anchor, true, false, false}}) {
+        shipAt(c.at, c.fix);
+        DockingForm->btnMove->setChecked(c.anchorMoved);
+        cursorModes.ChartTools.anchorMoveActive = c.anchorMoved;
+        Form1->RefreshChartScreen(false);
+        EXPECT_EQ(DockingForm->AnchorAlertActive(), c.alert) << c.what;
+    }
+    EXPECT_EQ(staticPasses, 0) << "the chart was not drawn again";
 }
 
 // Look-ahead results with dangers where there were none: the next one-second tick applies the display

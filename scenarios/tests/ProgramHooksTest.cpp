@@ -8,11 +8,10 @@
 
 #include "alerts/AlarmList.h"
 #include "app/FormCreation.h"
-#include "mainwindow/MainWindowCycle.h"
 #include "chartengine/ChartPanel.h"
 #include "chartlibrary/FormCC.h"
 #include "chartloader/ChartUpdateMonitor.h"
-#include "windows/chartloader/TCIMainWin.h"
+#include "mainwindow/MainWindowCycle.h"
 #include "net450/Manage450Win.h"
 #include "net450/NetworkConfig.h"
 #include "overlays/ChartComposition.h"
@@ -45,6 +44,7 @@
 #include "targets/TargetHooks.h"
 #include "tools/NavtexDlg.h"
 #include "userdb/QueryDlg.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "windows/weather/WeatherDlg2.h"
 
 #include <set>
@@ -97,7 +97,7 @@ std::vector<HookEntry> DisplayProgramHooks()
     for (HookEntry e :
          {HOOK("LiveOverlayHooks", lo, linesOfPosition), HOOK("LiveOverlayHooks", lo, lights),
           HOOK("LiveOverlayHooks", lo, externalObjects), HOOK("LiveOverlayHooks", lo, cursorReadouts),
-          HOOK("LiveOverlayHooks", lo, manualUpdateVertices)})
+          HOOK("LiveOverlayHooks", lo, manualUpdateVertices), HOOK("LiveOverlayHooks", lo, anchorWatch)})
         h.push_back(e);
     const TargetHooksRecord& t = TargetHooks;
     for (HookEntry e :
@@ -230,7 +230,8 @@ std::vector<HookEntry> DisplayProgramHooks()
           HOOK("MainCycleTargets", mc, refreshUiPalette), HOOK("MainCycleTargets", mc, startAuto),
           HOOK("MainCycleTargets", mc, refreshLiveLayer), HOOK("MainCycleTargets", mc, afterOwnShipUpdate),
           HOOK("MainCycleTargets", mc, switchRadarOverlayOff), HOOK("MainCycleTargets", mc, refreshRoutes),
-          HOOK("MainCycleTargets", mc, stepAlarmRelayBreak), HOOK("MainCycleTargets", mc, refillDaylightLists),
+          HOOK("MainCycleTargets", mc, stepAlarmRelayBreak),
+          HOOK("MainCycleTargets", mc, refillDaylightLists),
           HOOK("MainCycleTargets", mc, checkStandbyLimits)})
         h.push_back(e);
     const ChartRedrawTargets& cr = mc.chart;

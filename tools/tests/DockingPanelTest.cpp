@@ -143,6 +143,8 @@ TEST_F(DockingPanelTest, TheTickShowsTheMotionAndTheWind)
 TEST_F(DockingPanelTest, AnchorWatchSwitchRadiusAndAlert)
 {
     ASSERT_TRUE(WaitForSettledChart());
+    // The watch is checked while the ship has a position.
+    GiveOwnShipAFix(demohome::kShipLon, demohome::kShipLat);
     QTest::mouseClick(Conning(), Qt::RightButton);
     TDockingForm* d = DockingForm;
     ASSERT_TRUE(d->isVisible());
