@@ -284,10 +284,10 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     camera.bearing = CameraController.pan;
     camera.fieldOfView = CameraController.fieldOfView;
     PaintNavigationTools(*this, canvas, view, ship, camera);
+    PaintSarPreview(canvas, pan.x, pan.y);
     // The bearing line being moved in the bearing list.
     if (BrgList && BrgList->isVisible())
         BrgList->DrawMarks(canvas, view, pan);
-    PaintSarPreview(canvas, pan.x, pan.y);
     canvas.save();
     canvas.setFont([&] {
         QFont bold = canvas.font();
