@@ -20,6 +20,7 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
 #include "state/StartupSteps.h"
@@ -104,7 +105,11 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
         << " port " << SetupParameters.sensor_port[0] << " id " << int(SetupParameters.sensor_id[0]);
     EXPECT_NEAR(nrm2deg(g_map->OwnShipPosition().lat), 58.9001333, 1e-3);
     EXPECT_NEAR(nrm2deg(g_map->OwnShipPosition().lon), 10.6617167, 1e-3);
-    EXPECT_FLOAT_EQ(OwnShipState.heading, 318.0f);
+        EXPECT_FLOAT_EQ(OwnShipState.heading, 318.0f);
+    // The started program lets the positions settle before the past track records them.
+    while (mainWindowState.OverlaySettleSeconds > 0)
+        Form1->iTimers1Timer3(nullptr);
+
 
     // Half a mile on, the view's own ship follows.
     ship = shipsim::Advance(ship, 150.0);
