@@ -100,25 +100,25 @@ TTideWin::TTideWin(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOn
     PageControlTide->addWidget(TabSheetTide);
     PageControlTide->addWidget(TabSheetStream);
 
-    // Tide page.
+    // Tide page, its texts Norwegian (the stream page's English) until the language file's replace them.
     QWidget* t = TabSheetTide;
     m_axTide = Placed(new TTideDiagram(t), "m_axTide", 4, 4, 555, 192);
     m_rbTimeLocal = Placed(new QRadioButton(QStringLiteral("Local"), t), "m_rbTimeLocal", 4, 200, 60, 18);
     m_rbTimeGMT = Placed(new QRadioButton(QStringLiteral("GMT"), t), "m_rbTimeGMT", 4, 220, 60, 18);
     m_rbTimeGMT->setChecked(true);
-    m_lblDate = PlacedLabel(t, "m_lblDate", QStringLiteral("Start Date"), 70, 198, 120);
+    m_lblDate = PlacedLabel(t, "m_lblDate", QStringLiteral("Startdato"), 70, 198, 120);
     m_btnPrevDate = Placed(new QPushButton(QStringLiteral("<"), t), "m_btnPrevDate", 66, 216, 20, 22);
     m_dtpDate = DatePicker(t, "m_dtpDate", 88, 216);
     m_btnNextDate = Placed(new QPushButton(QStringLiteral(">"), t), "m_btnNextDate", 190, 216, 20, 22);
-    m_lblMaxTide = PlacedLabel(t, "m_lblMaxTide", QStringLiteral("Next High"), 216, 198, 90);
+    m_lblMaxTide = PlacedLabel(t, "m_lblMaxTide", QStringLiteral("Neste H\u00f8y"), 216, 198, 90);
     m_pnlMaxTide = Panel(t, "m_pnlMaxTide", 216, 216, 90);
-    m_lblMinTide = PlacedLabel(t, "m_lblMinTide", QStringLiteral("Next Low"), 310, 198, 90);
+    m_lblMinTide = PlacedLabel(t, "m_lblMinTide", QStringLiteral("Neste Lav"), 310, 198, 90);
     m_pnlMinTide = Panel(t, "m_pnlMinTide", 310, 216, 90);
-    m_lblTime = PlacedLabel(t, "m_lblTime", QStringLiteral("Time"), 404, 198, 44);
+    m_lblTime = PlacedLabel(t, "m_lblTime", QStringLiteral("Tid"), 404, 198, 44);
     m_pnlCurTime = Panel(t, "m_pnlCurTime", 404, 216, 44);
-    m_lblTide = PlacedLabel(t, "m_lblTide", QStringLiteral("Tide"), 452, 198, 56);
+    m_lblTide = PlacedLabel(t, "m_lblTide", QStringLiteral("Tidevann"), 452, 198, 56);
     m_pnlCurTide = Panel(t, "m_pnlCurTide", 452, 216, 56);
-    m_btnClose = Placed(new QPushButton(QStringLiteral("Close"), t), "m_btnClose", 512, 214, 46, 24);
+    m_btnClose = Placed(new QPushButton(QStringLiteral("Lukk"), t), "m_btnClose", 512, 214, 46, 24);
 
     // Stream page.
     QWidget* s = TabSheetStream;

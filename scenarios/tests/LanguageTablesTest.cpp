@@ -1,10 +1,10 @@
 // The key tables against the running program: every text of every window has its key, and every language
 // file has every key.
 #include "alerts/AlarmDefinitions.h"
+#include "scenarios/tests/LanguageTestSupport.h"
 #include "settings/LanguageFiles.h"
 #include "settings/LanguageKeys.h"
 #include "settings/LanguageSwitch.h"
-#include "scenarios/tests/LanguageTestSupport.h"
 
 #include "platform/win/Cp1252.h"
 
@@ -166,6 +166,25 @@ TEST_F(LanguageTablesTest, EveryTextOfEveryWindowHasItsKey)
     EXPECT_TRUE(uncovered.empty()) << uncovered.size() << " texts have no key.\n" << PasteReady(uncovered);
 }
 
+// Controls built with Norwegian texts: the English file gives them other words, and a twin of the same key
+// on an English page is compared in their place.
+struct BuiltNorwegian {
+    const char* window;
+    const char* object;
+};
+constexpr BuiltNorwegian kBuiltNorwegian[] = {
+    {"TideWin", "m_lblMaxTide"}, {"TideWin", "m_lblMinTide"}, {"TideWin", "m_lblTime"},
+    {"TideWin", "m_lblTide"},    {"TideWin", "m_lblDate"},    {"TideWin", "m_btnClose"},
+};
+
+bool IsBuiltNorwegian(const LanguageKey& k)
+{
+    for (const BuiltNorwegian& b : kBuiltNorwegian)
+        if (qstrcmp(b.window, k.window) == 0 && qstrcmp(b.object, k.object) == 0)
+            return true;
+    return false;
+}
+
 // The English file says what the windows are built with: a text changed in the code shows here.
 TEST_F(LanguageTablesTest, EnglishFileHoldsTheTextsTheWindowsAreBuiltWith)
 {
@@ -182,11 +201,18 @@ TEST_F(LanguageTablesTest, EnglishFileHoldsTheTextsTheWindowsAreBuiltWith)
         if (k.step || !window)
             continue;
         QObject* object = *k.object ? window->findChild<QObject*>(QString::fromLatin1(k.object)) : window;
-        if (!object || !seen.insert(std::string(k.section) + "/" + k.key).second)
+        if (!object)
             continue;
         // A control built without a text, or with "!", takes its English text from the file.
         const QString built = WidgetText(object, k.property, k.index);
         const QString text = LanguageValue(english, k.section, k.key);
+        if (IsBuiltNorwegian(k)) {
+            EXPECT_FALSE(text.trimmed().isEmpty() || text == built)
+                << k.section << "/" << k.key << " " << k.object;
+            continue;
+        }
+        if (!seen.insert(std::string(k.section) + "/" + k.key).second)
+            continue;
         const bool fromFile = built.trimmed().isEmpty() || built == QLatin1String("!");
         if (fromFile ? text == QLatin1String("!") : text != built)
             wrong[k.section].push_back(std::string(k.key) + "=" +

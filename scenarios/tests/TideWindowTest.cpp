@@ -252,6 +252,46 @@ TEST_F(TideWindowTest, PickedStreamStationShowsTheStream)
     EXPECT_FALSE(window->isVisible());
 }
 
+// The tide page is built with Norwegian texts and the stream page with English ones; the chosen language
+// file gives both pages its words, English too.
+TEST_F(TideWindowTest, TheLanguageFileGivesBothPagesTheirTexts)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    window = std::make_unique<TTideWin>();
+    struct Case {
+        QWidget* control;
+        const char* built;
+        const char* german;
+        const char* english;
+    };
+    const Case cases[] = {
+        {window->m_lblDate, "Startdato", "Startdatum", "Start Date"},
+        {window->m_lblMaxTide, "Neste H\u00f8y", "N\u00e4chstes Hochwasser", "Next High"},
+        {window->m_lblMinTide, "Neste Lav", "N\u00e4chstes Niedrigwasser", "Next Low"},
+        {window->m_lblTime, "Tid", "Zeit", "Time"},
+        {window->m_lblTide, "Tidevann", "Gezeit", "Tide"},
+        {window->m_btnClose, "Lukk", "Schlie\u00dfen", "Close"},
+        {window->m_lblDate2, "Start Date", "Startdatum", "Start Date"},
+        {window->m_lblTime2, "Time", "Zeit", "Time"},
+        {window->m_lblStreamDirection, "Direction", "Richtung", "Direction"},
+        {window->m_lblStreamSpeed, "Speed", "Geschwindigkeit", "Speed"},
+        {window->m_lblFloodEbb, "Type", "Art", "Type"},
+        {window->m_btnClose2, "Close", "Schlie\u00dfen", "Close"},
+    };
+    const auto expectTexts = [&cases](const char* Case::*text) {
+        for (const Case& c : cases)
+            EXPECT_EQ(c.control->property("text").toString(), QString::fromUtf8(c.*text))
+                << c.control->objectName().toStdString();
+    };
+    expectTexts(&Case::built);
+    const int german = Form1->cmbLanguage->findText(QStringLiteral("deutsch"));
+    ASSERT_GE(german, 0);
+    ChooseByKeys(Form1->cmbLanguage, german);
+    expectTexts(&Case::german);
+    ChooseByKeys(Form1->cmbLanguage, Form1->cmbLanguage->findText(QStringLiteral("english")));
+    expectTexts(&Case::english);
+}
+
 // Charts without a tide layer (the demo harbour, cells loaded through the chart loader): the "Tide"
 // button takes the station of the installed harmonics set nearest to the chart's centre, when one is near.
 struct InstalledTideCase {
