@@ -39,7 +39,7 @@ TFormCC* FormCC = nullptr;
 
 namespace {
 
-constexpr int kKeyRole = Qt::UserRole;       // dataset key bytes of a dataset node
+constexpr int kKeyRole = Qt::UserRole;     // dataset key bytes of a dataset node
 constexpr int kIndexRole = Qt::UserRole + 1; // position in the listing, -1 for a group
 
 // The eight usage-band boxes: captions and scale ranges in mask-bit order.
@@ -181,7 +181,7 @@ TFormCC::TFormCC(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     connect(ComboCCDatabase, &QComboBox::activated, this, [this] { StartLoading(); });
     connect(VirtualTreeDatasets, &QTreeWidget::currentItemChanged, this, [this] { OnSelectionChanged(); });
     connect(VirtualTreeDatasets, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { VirtualTreeDatasetsDblClick(item); });
+            [this](QTreeWidgetItem* item) { CentreOnItem(item); });
     EditCCFind->installEventFilter(this);
     // The tree gives way to the loading label and progress bar while a listing runs.
     treeStack->setObjectName(QStringLiteral("StackCCTree"));
@@ -275,8 +275,7 @@ void TFormCC::StartLoading()
         const std::lock_guard<std::mutex> hold(listingLock_);
         listing_ = std::move(listing);
     });
-    connect(
-        loadingThread_, &QThread::finished, this, [this] { ListingDone(); }, Qt::QueuedConnection);
+    connect(loadingThread_, &QThread::finished, this, [this] { ListingDone(); }, Qt::QueuedConnection);
     loadingThread_->start(QThread::LowPriority);
 }
 
@@ -295,8 +294,7 @@ void TFormCC::ListingDone()
         ComboCCDatabase->clear();
         for (const std::string& name : listing->databases)
             ComboCCDatabase->addItem(QString::fromStdString(name));
-        const int found =
-            ComboCCDatabase->findText(QString::fromStdString(listing->database), Qt::MatchFixedString);
+        const int found = ComboCCDatabase->findText(QString::fromStdString(listing->database), Qt::MatchFixedString);
         ComboCCDatabase->setCurrentIndex(found >= 0 ? found : 0);
     }
     {
@@ -403,23 +401,9 @@ void TFormCC::OnSelectionChanged()
     BtnCCRemoveDataset->setEnabled(removeAllowed_);
 }
 
-bool TFormCC::CanCentreOn(QTreeWidgetItem* item) const
-{
-    return !loading_ && item && item->childCount() == 0 && item->data(0, kIndexRole).toInt() >= 0 &&
-           ViewReady();
-}
-
 void TFormCC::CentreOnItem(QTreeWidgetItem* item)
 {
-    if (!CanCentreOn(item))
-        return;
-    const GUID key = KeyOf(item);
-    g_map->CentreOnDataset(DatabaseName(), &key);
-}
-
-void TFormCC::VirtualTreeDatasetsDblClick(QTreeWidgetItem* item)
-{
-    if (!CanCentreOn(item))
+    if (loading_ || !item || item->childCount() > 0 || item->data(0, kIndexRole).toInt() < 0 || !ViewReady())
         return;
     // The automatic scale and centring would move the chart away again.
     if (auto* main = MainWindow()) {
@@ -429,7 +413,8 @@ void TFormCC::VirtualTreeDatasetsDblClick(QTreeWidgetItem* item)
         if (autoBtn.side)
             autoBtn.side->setChecked(false);
     }
-    CentreOnItem(item);
+    const GUID key = KeyOf(item);
+    g_map->CentreOnDataset(DatabaseName(), &key);
 }
 
 void TFormCC::FindDataset(const QString& text)
@@ -479,17 +464,15 @@ void TFormCC::BtnCCRemoveDatasetClick()
         return;
     const std::string cell = CellNameOf(KeyOf(item)).substr(0, 8);
     const QString text =
-        QString::fromStdString(
-            LanguageText("FormCC", "m1",
-                         "WARNING: This will remove the cell %s and all associated updates! "
-                         "Do you want to do this?"))
+        QString::fromStdString(LanguageText("FormCC", "m1",
+                                            "WARNING: This will remove the cell %s and all associated updates! "
+                                            "Do you want to do this?"))
             .replace(QLatin1String("%s"), QString::fromStdString(cell.substr(0, cell.find('\0'))));
     if (ShowMessageBox(nullptr, text, QStringLiteral("Skarvon"), MB_YESNO) != IDYES)
         return;
     const std::string database = DatabaseName();
     // The loader deletes the cell on its worker thread and brings this window back after.
-    if (ChartLibraryLoader.deleteCell &&
-        ChartLibraryLoader.deleteCell(database, cell.substr(0, cell.find('\0'))))
+    if (ChartLibraryLoader.deleteCell && ChartLibraryLoader.deleteCell(database, cell.substr(0, cell.find('\0'))))
         return;
     // The views let go of the database while its file changes, and take it up again after.
     if (auto* main = MainWindow(); main && !main->UnloadChartDatabase(database))

@@ -85,9 +85,7 @@ private:
     void ClearBandSelection();
     void CheckCCBClick();
     void OnSelectionChanged();
-    bool CanCentreOn(QTreeWidgetItem* item) const;
     void CentreOnItem(QTreeWidgetItem* item);
-    void VirtualTreeDatasetsDblClick(QTreeWidgetItem* item);
     void FindDataset(const QString& text);
     void EditCCFindKeyUp(int key);
     std::string DatabaseName() const;

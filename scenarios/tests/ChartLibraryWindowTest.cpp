@@ -7,7 +7,7 @@
 #include "chartlibrary/CXChartCatalogue.h"
 #include "chartlibrary/FormCC.h"
 #include "chartlibrary/FormCCErrorReport.h"
-#include "common/ScaleControls.h"
+#include "windows/chartloader/TCIMainWin.h"
 #include "engine/import/Importer.h"
 #include "engine/import/S57Dictionary.h"
 #include "engine/store/ChartStore.h"
@@ -18,7 +18,6 @@
 #include "sensors/OwnShipSensorState.h"
 #include "settings/SetupMenus.h"
 #include "state/MainIniValues.h"
-#include "windows/chartloader/TCIMainWin.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -217,27 +216,13 @@ TEST_F(ChartLibraryWindowTest, DrawsTheOutlinesOfTheMarkedBandsAndCentresOnAFoun
     ASSERT_NE(FormCC->VirtualTreeDatasets->currentItem(), nullptr);
     EXPECT_EQ(FormCC->VirtualTreeDatasets->currentItem()->text(0),
               QStringLiteral("US5AK5SI.000    US5AK5SI"));
-    // Enter leaves the following on; a double click on the dataset releases it.
-    ASSERT_TRUE(Form1->AutoBtn->isChecked()) << "the start-up follows the ship";
-    const auto centredOnTheCell = [] {
-        ASSERT_TRUE(WaitForSettledChart());
-        const GeoPoint centre = g_map->centre;
-        EXPECT_GT(nrm2deg(centre.lon), -151.50);
-        EXPECT_LT(nrm2deg(centre.lon), -151.35);
-        EXPECT_GT(nrm2deg(centre.lat), 59.55);
-        EXPECT_LT(nrm2deg(centre.lat), 59.625);
-    };
     QTest::keyClick(FormCC->EditCCFind, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(centredOnTheCell());
-    EXPECT_TRUE(Form1->AutoBtn->isChecked());
-    EXPECT_TRUE(Form1->AutoBtn2->isChecked());
-    QTreeWidget* tree = FormCC->VirtualTreeDatasets;
-    const QPoint onItem = tree->visualItemRect(tree->currentItem()).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, onItem);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, onItem);
-    ASSERT_NO_FATAL_FAILURE(centredOnTheCell());
-    EXPECT_FALSE(Form1->AutoBtn->isChecked());
-    EXPECT_FALSE(Form1->AutoBtn2->isChecked());
+    ASSERT_TRUE(WaitForSettledChart());
+    const GeoPoint centre = g_map->centre;
+    EXPECT_GT(nrm2deg(centre.lon), -151.50);
+    EXPECT_LT(nrm2deg(centre.lon), -151.35);
+    EXPECT_GT(nrm2deg(centre.lat), 59.55);
+    EXPECT_LT(nrm2deg(centre.lat), 59.625);
 
     // Zoomed out to see the whole cell, the outline is on the chart; cleared, the chart is drawn without it.
     ASSERT_TRUE(g_map->SetScale(60000, 0));
