@@ -40,6 +40,23 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(WaitForSettledChart());
     }
+    // A 500 m anchor watch left on at the ship's position, the docking window made, the chart on `centre`.
+    void StartWithAnchorWatchAt(GeoPoint centre)
+    {
+        {
+            IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+            ini.WriteInteger("AnchorGuard", "anchor_mode", 1);
+            ini.WriteInteger("AnchorGuard", "anchor_range", 50); // 500 m
+            ini.WriteFloat("AnchorGuard", "anchor_N", demohome::kShipLat);
+            ini.WriteFloat("AnchorGuard", "anchor_E", demohome::kShipLon);
+            ini.WriteBool("AnchorGuard", "anchor_up", false);
+        }
+        DockingForm = new TDockingForm();
+        ASSERT_NO_FATAL_FAILURE(StartUp());
+        SetAutoMode(false);
+        g_map->SetCentre(&centre);
+        ASSERT_TRUE(WaitForSettledChart());
+    }
 };
 
 // An anchor watch left on at the last exit: the chart shows the circle of the watch range around the
@@ -152,20 +169,7 @@ TEST_F(ChartWindowServicesTest, TenMetreWatchCircleShowsTrueToSizeAroundTheAncho
 TEST_F(ChartWindowServicesTest, AnAnchorBeingMovedFollowsTheCursorWithItsCircle)
 {
     const GeoPoint anchor{deg2nrm(demohome::kShipLon), deg2nrm(demohome::kShipLat)};
-    {
-        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
-        ini.WriteInteger("AnchorGuard", "anchor_mode", 1);
-        ini.WriteInteger("AnchorGuard", "anchor_range", 50); // 500 m
-        ini.WriteFloat("AnchorGuard", "anchor_N", demohome::kShipLat);
-        ini.WriteFloat("AnchorGuard", "anchor_E", demohome::kShipLon);
-        ini.WriteBool("AnchorGuard", "anchor_up", false);
-    }
-    DockingForm = new TDockingForm();
-    ASSERT_NO_FATAL_FAILURE(StartUp());
-    SetAutoMode(false);
-    GeoPoint centre = anchor;
-    g_map->SetCentre(&centre);
-    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_NO_FATAL_FAILURE(StartWithAnchorWatchAt(anchor));
     DockingForm->show();
     ASSERT_TRUE(DockingForm->btnMove->isEnabled());
     if (!DockingForm->btnMove->isChecked())
@@ -198,20 +202,7 @@ TEST_F(ChartWindowServicesTest, AnAnchorBeingMovedFollowsTheCursorWithItsCircle)
 TEST_F(ChartWindowServicesTest, AnchorWatchIsCheckedOnEveryLiveRefresh)
 {
     const GeoPoint anchor{deg2nrm(demohome::kShipLon), deg2nrm(demohome::kShipLat)};
-    {
-        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
-        ini.WriteInteger("AnchorGuard", "anchor_mode", 1);
-        ini.WriteInteger("AnchorGuard", "anchor_range", 50); // 500 m
-        ini.WriteFloat("AnchorGuard", "anchor_N", demohome::kShipLat);
-        ini.WriteFloat("AnchorGuard", "anchor_E", demohome::kShipLon);
-        ini.WriteBool("AnchorGuard", "anchor_up", false);
-    }
-    DockingForm = new TDockingForm();
-    ASSERT_NO_FATAL_FAILURE(StartUp());
-    SetAutoMode(false);
-    GeoPoint centre = anchor;
-    g_map->SetCentre(&centre);
-    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_NO_FATAL_FAILURE(StartWithAnchorWatchAt(anchor));
     // The own ship's fix as the position input leaves it, and where the main cycle puts the ship.
     const auto shipAt = [](const GeoPoint& at, bool fix) {
         OwnShipState.talkerIndex = fix ? 1 : 0;
