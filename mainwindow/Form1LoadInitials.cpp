@@ -7,6 +7,7 @@
 #include "mainwindow/LoadInitials.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/DrawnSymbolSheet.h"
+#include "overlays/ScaleSteps.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
 #include "platform/win/ProgramFolder.h"
@@ -35,6 +36,7 @@
 #include "state/SetupParameters.h"
 #include "state/SharedTables.h"
 #include "state/StartupState.h"
+#include "state/StartupSteps.h"
 #include "userdb/TDbObj.h"
 
 #include <QComboBox>
@@ -188,6 +190,9 @@ void TForm1::StartRunning()
     // The installation's mark symbols, or the program's own when it brings none.
     LoadSymbolSheetOrDrawn(ProgramFolderFile("symbols4.bmp"));
     StartLookAhead();
+    // The world scale until the start-up has zoomed to the best chart at the ship.
+    StartupSteps.ScaleStepIndex = scaleState.BandStep = kDefaultBandStep;
+    ApplyScaleStep(false);
     // The chart panel between the bars and the side panel as the "Hide" switches stand.
     ckHideClick(this);
     ckHideXClick(this);

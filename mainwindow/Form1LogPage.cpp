@@ -6,6 +6,7 @@
 #include "mainwindow/Form1Handlers.h"
 #include "overlays/OwnShipLayer.h"
 #include "routes/TextWindowRequest.h"
+#include "sensors/DeadReckoning.h"
 #include "state/MainWindowState.h"
 #include "state/ToolWindowLookup.h"
 #include "targets/TargetTable.h"
@@ -193,8 +194,11 @@ void TForm1::btnReplayClick(QObject*)
             AlarmMgr->SetSuspended(true);
         pnDR->hide();
         ArrangeToolWindows();
-    } else if (AlarmMgr != nullptr) {
-        AlarmMgr->SetSuspended(false);
+    } else {
+        if (AlarmMgr != nullptr)
+            AlarmMgr->SetSuspended(false);
+        // The replayed fixes do not carry on as the own ship (by dead reckoning); new input places it again.
+        ClearSensorFixes();
     }
     mainWindowState.ChartRedrawRequest = true;
     mainWindowState.ReplayActive = down;

@@ -1,12 +1,15 @@
 // The staged start-up on the one-second tick: stages in order, with their splash texts.
+#include "chartengine/MapView.h"
 #include "common/CustomCursors.h"
 #include "devtools/demohome/DemoHome.h"
 #include "mainwindow/SystemInitialisation.h"
 #include "platform/vcl/Timers.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "settings/TranslatedMessage.h"
-#include "windows/chartloader/TCIMainWin.h"
+#include "state/ChartViews.h"
 #include "state/SetupParametersFile.h"
+#include "state/StartupSteps.h"
+#include "windows/chartloader/TCIMainWin.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -19,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,11 +32,15 @@ public:
     explicit StatusRecorder(QLabel* label) : label_(label) { label->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && (texts.empty() || texts.back() != label_->text()))
+        if (event->type() == QEvent::Paint && (texts.empty() || texts.back() != label_->text())) {
             texts.push_back(label_->text());
+            scaleSteps.push_back({StartupSteps.ScaleStepIndex, Form1 ? Form1->scaleState.BandStep : -1});
+        }
         return false;
     }
     std::vector<QString> texts;
+    // The main view's scale step and the usage band's step as each text was shown.
+    std::vector<std::pair<int, int>> scaleSteps;
 
 private:
     QLabel* label_;
@@ -117,6 +125,20 @@ TEST_F(StagedStartupTest, StagesRunInOrderWithTheirSplashTexts)
     EXPECT_TRUE(boxes.empty());
     for (const char* folder : {"Log", "Temp", "Data", "Info", "Screens", "Replay", "Data_A"})
         EXPECT_TRUE(QDir(home.file(QString::fromLatin1(folder))).exists()) << folder;
+}
+
+TEST_F(StagedStartupTest, LoadingTheInitialsSetsTheWorldScaleStepUntilTheZoomToTheShip)
+{
+    StartupSteps.ScaleStepIndex = 3;
+    Form1->scaleState.BandStep = 7;
+    startupState.FormsCreated = true;
+    Form1->show();
+    Form1->iTimers1Timer3(nullptr);
+    const int daylight = At("Daylight");
+    ASSERT_GE(daylight, 0);
+    EXPECT_EQ(recorder->scaleSteps[daylight], std::make_pair(17, 17));
+    // The zoom to the best chart at the ship then chooses the step of the first picture.
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, ScaleStepIndexFor(g_map->GetScale()));
 }
 
 TEST_F(StagedStartupTest, StageTwoLoadsTheProgramsCursorsIntoTheirSlots)

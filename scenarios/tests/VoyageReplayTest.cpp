@@ -338,6 +338,13 @@ TEST_F(VoyageReplayTest, RecordedVoyageReplaysFromTheLogPageAtTheChosenSpeed)
     ReplayDlg->close();
     EXPECT_FALSE(mainWindowState.ReplayActive);
     EXPECT_FALSE(Form1->btnReplay->isChecked());
+    // The replayed ship does not carry on as the own ship: only new input places it again.
+    EXPECT_TRUE(TickUntil([] { return !g_map->HasOwnShip(); }));
+    EXPECT_EQ(Form1->txLat->text(), QStringLiteral("---    "));
+    const Minute& live = recorded.front();
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(live.own, std::time(nullptr))));
+    EXPECT_TRUE(TickUntil(
+        [&] { return g_map->HasOwnShip() && Nm(At(live.own), SharedTables.OwnShipAntennaPosition) < 0.01; }));
 }
 
 TEST_F(VoyageReplayTest, DamagedDayFileStopsTheReplayAtTheDamageWithAMessage)
