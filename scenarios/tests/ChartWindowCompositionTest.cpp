@@ -10,6 +10,7 @@
 #include "overlays/OwnShipLayer.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/StaticOverlays.h"
+#include "scenarios/fixture/LiveLayerWatch.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "sensors/OwnShipSensorState.h"
 #include "state/ChartViews.h"
@@ -120,18 +121,8 @@ TEST_F(ChartWindowCompositionTest, NewShipDataWaitsWhileReplayingOrSettling)
     ASSERT_FALSE(HasFailure());
     ClearPastTrack();
     // The rectangle as the live layer finds it, before its first element.
-    ChartComposition::Steps& steps = MainChartComposition().steps;
-    const auto drawLive = steps.drawLive;
     PendingRedraw opened;
-    steps.drawLive = [&](QPainter& p, bool newData) {
-        opened = PendingRedrawRect;
-        drawLive(p, newData);
-    };
-    struct Restore {
-        ChartComposition::Steps& steps;
-        decltype(ChartComposition::Steps::drawLive) drawLive;
-        ~Restore() { steps.drawLive = drawLive; }
-    } restore{steps, drawLive};
+    const LiveLayerWatch watch([&] { opened = PendingRedrawRect; });
 
     struct Case {
         const char* what;

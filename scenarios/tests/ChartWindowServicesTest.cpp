@@ -1,6 +1,7 @@
 // Services the started main window gives its chart window: the anchor watch circle drawn with the chart and
 // the watch checked on every refresh, the look-ahead results that ask for the display settings and the
 // look-ahead area again, and the overview's look-ahead put to rest when the window goes.
+#include "scenarios/fixture/LiveLayerWatch.h"
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "chartengine/ThreadData.h"
@@ -40,17 +41,20 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(WaitForSettledChart());
     }
-    // A 500 m anchor watch left on at the ship's position, the docking window made, the chart on `centre`.
+    // A 500 m anchor watch in `mode` left on at the ship's position at the last exit.
+    void WriteAnchorWatch(int mode)
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("AnchorGuard", "anchor_mode", mode);
+        ini.WriteInteger("AnchorGuard", "anchor_range", 50); // 500 m
+        ini.WriteFloat("AnchorGuard", "anchor_N", demohome::kShipLat);
+        ini.WriteFloat("AnchorGuard", "anchor_E", demohome::kShipLon);
+        ini.WriteBool("AnchorGuard", "anchor_up", false);
+    }
+    // That watch in mode 1, the docking window made, the chart on `centre`.
     void StartWithAnchorWatchAt(GeoPoint centre)
     {
-        {
-            IniFile ini(home.file(QStringLiteral("Corvana.ini")));
-            ini.WriteInteger("AnchorGuard", "anchor_mode", 1);
-            ini.WriteInteger("AnchorGuard", "anchor_range", 50); // 500 m
-            ini.WriteFloat("AnchorGuard", "anchor_N", demohome::kShipLat);
-            ini.WriteFloat("AnchorGuard", "anchor_E", demohome::kShipLon);
-            ini.WriteBool("AnchorGuard", "anchor_up", false);
-        }
+        WriteAnchorWatch(1);
         DockingForm = new TDockingForm();
         ASSERT_NO_FATAL_FAILURE(StartUp());
         SetAutoMode(false);
@@ -64,14 +68,7 @@ protected:
 TEST_F(ChartWindowServicesTest, AnchorWatchCircleIsDrawnAroundTheAnchor)
 {
     const GeoPoint anchor{deg2nrm(demohome::kShipLon), deg2nrm(demohome::kShipLat)};
-    {
-        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
-        ini.WriteInteger("AnchorGuard", "anchor_mode", 2);
-        ini.WriteInteger("AnchorGuard", "anchor_range", 50); // 500 m
-        ini.WriteFloat("AnchorGuard", "anchor_N", demohome::kShipLat);
-        ini.WriteFloat("AnchorGuard", "anchor_E", demohome::kShipLon);
-        ini.WriteBool("AnchorGuard", "anchor_up", false);
-    }
+    WriteAnchorWatch(2);
     // The docking window exists before the settings are loaded, as the program creates its windows.
     DockingForm = new TDockingForm();
     ASSERT_NO_FATAL_FAILURE(StartUp());
@@ -268,18 +265,8 @@ TEST_F(ChartWindowServicesTest, LookAheadResultsAskForTheSettingsAndTheLookAhead
     // due in the two cycles below, however many cycles the waits above ran.
     ASSERT_TRUE(WaitForSettledChart());
     Form1->ownShipUpdate.OwnShipUpdateCountdown = 5;
-    ChartComposition::Steps& steps = MainChartComposition().steps;
-    const auto drawLive = steps.drawLive;
     int refreshes = 0;
-    steps.drawLive = [&](QPainter& p, bool newData) {
-        ++refreshes;
-        drawLive(p, newData);
-    };
-    struct Restore {
-        ChartComposition::Steps& steps;
-        decltype(ChartComposition::Steps::drawLive) drawLive;
-        ~Restore() { steps.drawLive = drawLive; }
-    } restore{steps, drawLive};
+    const LiveLayerWatch watch([&] { ++refreshes; });
     Form1->iTimers1Timer1(nullptr);
     ASSERT_EQ(refreshes, 0) << "a quiet main cycle refreshes nothing";
 
