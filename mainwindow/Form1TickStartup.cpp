@@ -46,8 +46,8 @@ bool HidePair(QWidget* top, QWidget* side)
 void TForm1::ArrangeToolBarForInputs()
 {
     const TSetupParameters& s = SetupParameters;
-    const auto unfed = [&s](int targets, int cursor) {
-        return s.sensor_port[targets] == 0 && s.sensor_port[cursor] == 0;
+    const auto unfed = [](int targets, int cursor) {
+        return SetupParameters.sensor_port[targets] == 0 && SetupParameters.sensor_port[cursor] == 0;
     };
     int shown = 30;
     if (unfed(kSlotRadarTargets1, kSlotRadarCursor1) && HidePair(Arpa1Btn, Arpa1Btn2))
