@@ -123,6 +123,7 @@ void BM_DispatchLog(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * CountSentences(text)));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["sentences"] = static_cast<double>(CountSentences(text)); // per iteration
 }
 BENCHMARK(BM_DispatchLog)->Unit(benchmark::kMillisecond);
 
@@ -142,6 +143,7 @@ void BM_PositionSentences(benchmark::State& state)
         benchmark::DoNotOptimize(flags);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
+    state.counters["sentences"] = static_cast<double>(lines.size()); // per iteration
 }
 BENCHMARK(BM_PositionSentences)->Unit(benchmark::kMillisecond);
 
