@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kWidth = 439;
 constexpr int kHeight = 286;
-const QColor kCream(0xF0, 0xFB, 0xFF); // the class library's cream
+const QColor kCream(255, 251, 240); // the class library's cream
 
 // The splash picture: a night sea under a dusk sky with a lighthouse beam.
 QPixmap SplashPicture()

@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QWidget>
 
-inline const QColor kCream(0xF0, 0xFB, 0xFF);
+inline const QColor kCream(255, 251, 240); // the class library's cream
 
 inline void SetColour(QWidget* w, const QColor& c)
 {

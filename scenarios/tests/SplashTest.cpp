@@ -2,6 +2,7 @@
 #include "senc/Splash.h"
 #include "scenarios/fixture/StartupFixture.h"
 
+#include <QImage>
 #include <QLabel>
 
 namespace {
@@ -28,6 +29,19 @@ TEST_F(SplashTest, StatusIsWrittenOnlyWhileVisible)
     EXPECT_FALSE(splash.isVisible());
     splash.SetStatus("Maximize");
     EXPECT_EQ(splash.txInfo->text(), QStringLiteral("Run application"));
+}
+
+TEST_F(SplashTest, TextsAreWrittenInCream)
+{
+    TfrmSplash splash;
+    splash.show();
+    const QImage picture = splash.grab().toImage();
+    bool cream = false;
+    const QRect info = splash.txInfo->geometry();
+    for (int y = info.top(); y <= info.bottom() && !cream; ++y)
+        for (int x = info.left(); x <= info.right() && !cream; ++x)
+            cream = picture.pixel(x, y) == qRgb(255, 251, 240);
+    EXPECT_TRUE(cream);
 }
 
 TEST_F(SplashTest, WindowIsAsHighAsItsPicture)
