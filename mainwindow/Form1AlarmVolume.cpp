@@ -7,13 +7,14 @@
 #include <QApplication>
 #include <QSlider>
 
+#include <cmath>
 #include <cstdio>
 
 void TForm1::tbAlarmVolumeChange(QObject*)
 {
     TSetupParameters& s = SetupParameters;
     const int position = tbAlarmVolume->value();
-    s.alarm_volume = s.MinValue + static_cast<std::int32_t>(position * (s.MaxValue - s.MinValue) * 0.25);
+    s.alarm_volume = s.MinValue + static_cast<std::int32_t>(std::lround(position * (s.MaxValue - s.MinValue) / 4.0));
     const int keyboardLevel = position + 3;
     if (s.alarm_sound_pc) {
         if (alertPanel.volume && s.alarm_volume >= 0)

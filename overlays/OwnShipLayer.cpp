@@ -23,6 +23,15 @@ namespace {
 constexpr int kRingSize = 720;
 constexpr double kMetresPerNm = 1852.0;
 
+// A sensor value in the ring's 16-bit field: out-of-range readings (a negative depth below the keel, a
+// deep-sea figure) are held at the field's limits instead of wrapping.
+std::int16_t ClampedInt16(float v)
+{
+    if (!(v == v))
+        return 0;
+    return static_cast<std::int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+}
+
 // Anchors of the ring recording; they live for one run. The last point is kept as a position: the view may
 // have moved since, and the distance rule compares both points in the current view.
 GeoPoint lastRingPosition;
@@ -145,9 +154,9 @@ bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& s
     slot.speed = static_cast<std::uint16_t>(std::max(0.0f, ship.sog) * 10.0f);
     slot.course = static_cast<std::uint16_t>(std::max(0.0f, ship.cog) * 10.0f);
     TSecondaryTrackExtra& sample = p.secondary_track_extra[next];
-    sample.depth = static_cast<std::uint16_t>(ship.depth * 10.0f);
-    sample.waterTemp = static_cast<std::int16_t>(ship.waterTemperature * 100.0f);
-    sample.windSpeed = static_cast<std::int16_t>(ship.windSpeed * 100.0f);
+    sample.depth = ClampedInt16(ship.depth * 10.0f);
+    sample.waterTemp = ClampedInt16(ship.waterTemperature * 100.0f);
+    sample.windSpeed = ClampedInt16(ship.windSpeed * 100.0f);
     sample.windDirection = static_cast<std::uint16_t>(ship.windDirection * 10.0f);
     p.secondary_track_marks[next] = forced ? 1 : 0;
     const bool secondaryMarks = TrackDialogOption(8) != 0;

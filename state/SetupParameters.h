@@ -17,7 +17,7 @@ struct TSecondaryTrackPoint {
 
 // Environment values kept with the secondary past track point of the same index.
 struct TSecondaryTrackExtra {
-    std::uint16_t depth;         // tenths of a metre, shown only above 0
+    std::int16_t depth;          // tenths of a metre, shown only above 0
     std::int16_t waterTemp;      // hundredths of a degree
     std::int16_t windSpeed;      // hundredths of a metre per second
     std::uint16_t windDirection; // tenths of a degree

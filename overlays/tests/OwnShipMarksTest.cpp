@@ -366,6 +366,18 @@ TEST_F(OwnShipMarksTest, RingRecordsTheSecondaryPositionAndTheSensorSample)
     EXPECT_EQ(sample.waterTemp, 1525);
     EXPECT_EQ(sample.windSpeed, 750);
     EXPECT_EQ(sample.windDirection, 2700);
+
+    // Depths the 16-bit field cannot hold: a negative depth below the keel and one deeper than 3276.7 m.
+    struct Case {
+        float depth;
+        int stored;
+    } cases[] = {{-0.5f, -5}, {7000.0f, 32767}};
+    for (const Case& c : cases) {
+        ship.depth = c.depth;
+        ASSERT_TRUE(RecordPastTrackPoint(view, ship, true));
+        const int stored = SetupParameters.secondary_track_extra[SetupParameters.secondary_track_count - 1].depth;
+        EXPECT_EQ(stored, c.stored) << c.depth;
+    }
 }
 
 } // namespace

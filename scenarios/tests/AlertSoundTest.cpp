@@ -103,7 +103,7 @@ TEST_F(AlertSoundTest, AlarmSoundsAtTheVolumeOfTheVolumeBar)
         MoveVolumeBar(c.position);
         const TSetupParameters& s = SetupParameters;
         const int volume =
-            s.MinValue + static_cast<int>(c.position * (s.MaxValue - s.MinValue) * 0.25);
+            s.MinValue + static_cast<int>(std::lround(c.position * (s.MaxValue - s.MinValue) / 4.0));
         const int stored = s.alarm_volume; // a copy: the record is packed
         EXPECT_EQ(stored, volume);
         EXPECT_EQ(Form1->alertPanel.volume->GetVolume(), volume);
@@ -162,6 +162,12 @@ TEST_F(AlertSoundTest, WithoutASoundDeviceTheProgramRunsOnSilently)
     const TSetupParameters& s = SetupParameters;
     const int stored = s.alarm_volume; // a copy: the record is packed
     EXPECT_EQ(stored, s.MinValue + static_cast<int>(3 * (s.MaxValue - s.MinValue) * 0.25));
+    // A span that is no multiple of four: the quarter steps are rounded, not cut.
+    SetupParameters.MinValue = 100;
+    SetupParameters.MaxValue = 65535;
+    MoveVolumeBar(1);
+    const int rounded = s.alarm_volume;
+    EXPECT_EQ(rounded, 100 + 16359);
 
     AlarmMgr->Raise(1259, 259);
     ASSERT_TRUE(testsupport::WaitUntil([&] {
