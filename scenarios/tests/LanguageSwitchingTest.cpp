@@ -15,6 +15,7 @@
 #include "state/ToolWindowLookup.h"
 #include "tools/BrgList.h"
 #include "windows/targets/TrackDlg.h"
+#include "windows/overlays/Int1Dic.h"
 #include "windows/userdb/DbObjDlg.h"
 
 #include <QAbstractItemView>
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -165,6 +167,20 @@ TEST_F(LanguageSwitchingTest, OperatorsChoiceSwitchesEveryOpenWindowAndBack)
     EXPECT_EQ(english, 0);
     ShowTranslatedMessage("C-Map", 109, kMessageWarning);
     EXPECT_EQ(boxes.back().text, QStringLiteral("The chart cannot be shown at this scale."));
+}
+
+TEST_F(LanguageSwitchingTest, TheInt1DictionaryShowsItsOwnTitlesWhateverTheLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithChartLoader());
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    auto* button = Form1->findChild<QAbstractButton*>(QStringLiteral("btnInt1Dic"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_NE(Int1Dic, nullptr);
+    ASSERT_TRUE(Int1Dic->isVisible());
+    EXPECT_EQ(Int1Dic->windowTitle(), QStringLiteral("INT-1 Dictionary"));
+    EXPECT_EQ(Int1Dic->Grid->horizontalHeaderItem(0)->text(), QStringLiteral("INT-1"));
+    EXPECT_EQ(Int1Dic->Grid->horizontalHeaderItem(1)->text(), QStringLiteral("Description"));
 }
 
 // A language file written with the keys the language files use puts each text on its control: one marker

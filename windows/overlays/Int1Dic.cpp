@@ -65,7 +65,10 @@ void TInt1Dic::FormShow()
         move(MainWindow()->Window()->mapToGlobal(
             QPoint(std::max(0, left), std::max(0, MainWindow()->Window()->height() - height()))));
     }
-    // The titles stay; the rows under them are emptied.
+    // The titles and the caption are the window's own on every show (a language file's texts give way);
+    // the rows under them are emptied.
+    Grid->setHorizontalHeaderLabels({QStringLiteral("INT-1"), QStringLiteral("Description")});
+    setWindowTitle(QStringLiteral("INT-1 Dictionary"));
     const int rows = Grid->rowCount();
     Grid->clearContents();
     std::vector<TMapAcronym> list;
