@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -129,6 +131,30 @@ TEST_F(ViewGroupsDlgTest, MoreOpensTheWindowWithThePresetsTree)
     QTest::mouseClick(ViewGroupsDlg->ButtonClose, Qt::LeftButton);
     EXPECT_FALSE(ViewGroupsDlg->isVisible());
     EXPECT_FALSE(Form1->btnChartMore->isChecked());
+}
+
+TEST_F(ViewGroupsDlgTest, TheWindowIsSetInTheNarrowFaceAndHintsOnlyOverTheItem)
+{
+    QTest::mouseClick(Form1->btnChartMore, Qt::LeftButton);
+    ASSERT_TRUE(ViewGroupsDlg->isVisible());
+    QTreeWidget* tree = ViewGroupsDlg->GroupTree;
+    EXPECT_EQ(tree->font().family(), QStringLiteral("Haettenschweiler"));
+    EXPECT_EQ(tree->font().pixelSize(), 20);
+
+    QTreeWidgetItem* node = tree->topLevelItem(0);
+    ASSERT_NE(node, nullptr);
+    const QRect row = tree->visualItemRect(node);
+    const int labelEnd = row.left() + 21 + tree->fontMetrics().horizontalAdvance(node->text(0));
+    ASSERT_LT(labelEnd + 20, row.right()) << "a short label leaves room beside it";
+    const auto moveTo = [tree](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, tree->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+    };
+    moveTo(QPoint(labelEnd + 20, row.center().y()));
+    EXPECT_EQ(ViewGroupsDlg->hintNode, nullptr) << "beside the label";
+    moveTo(QPoint(row.left() + 25, row.center().y()));
+    EXPECT_EQ(ViewGroupsDlg->hintNode, node) << "on the label";
 }
 
 TEST_F(ViewGroupsDlgTest, SwitchingAGroupOffRemovesItsObjectsAndIsKept)

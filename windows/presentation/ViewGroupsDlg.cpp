@@ -1,6 +1,8 @@
 // The viewing-groups tool window.
 #include "windows/presentation/ViewGroupsDlg.h"
 
+#include "common/NarrowWindowFont.h"
+
 #include "platform/win/Cp1252.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
@@ -106,6 +108,7 @@ TViewGroupsDlg::TViewGroupsDlg(QWidget* parent) : ShowHideSteps(parent, Qt::Tool
     setObjectName(QStringLiteral("ViewGroupsDlg"));
     setWindowTitle(QStringLiteral("Chart viewing groups"));
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(NarrowWindowFont());
     resize(350, 644);
     move(1035, 681);
 
@@ -329,6 +332,12 @@ void TViewGroupsDlg::GroupTreeMouseMove(const QPoint& position)
     if (!node || node == hintNode)
         return;
     QToolTip::hideText();
+    // The row reaches across the tree; only its picture and label carry the hint.
+    const QRect row = GroupTree->visualItemRect(node);
+    const int itemRight =
+        row.left() + kImageSize + 6 + GroupTree->fontMetrics().horizontalAdvance(node->text(0)) + 4;
+    if (position.x() < row.left() || position.x() >= itemRight)
+        return;
     hintNode = node;
     const QString hint = FromCp1252(FindDescription(workingTree, NodeNumber(node)));
     setToolTip(hint);
