@@ -102,7 +102,6 @@ void RunMainChartUpdate(const ChartRedrawTargets& t, MapView* mainView)
         cursorModes.CentrePointerPending = false;
         Call(t.moveCursorToCentre);
     }
-    StartupSteps.ScaleStepIndex = ScaleStepIndexOfScale(ChartRedraw.CurrentScale);
     Call(t.updateChartInformation);
 }
 

@@ -127,6 +127,23 @@ TEST_F(DisplayModeCommandsTest, RadarModeFitsTheScaleToTheRadarRangeInTheNextCyc
     ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 0);
 }
 
+// A fitted scale beyond the table's step 18 keeps step 18 once the picture is drawn: the next zoom in is step 17.
+TEST_F(DisplayModeCommandsTest, AFittedScaleAboveTheLastStepsKeepsStep18)
+{
+    StartUp();
+    ASSERT_TRUE(InUse(Form1->AutoBtn, Form1->AutoBtn2)->isChecked());
+    Form1->scaleState.AutoScaleRange = 20000.0f;
+    ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 3);
+    Form1->iTimers1Timer1(nullptr);
+    ASSERT_GT(g_map->GetScale(), ScaleSteps[19]);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 18);
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 18) << "the drawing leaves the step alone";
+    ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 0);
+    QTest::mouseClick(InUse(Form1->ZoomInBtn, Form1->ZoomInBtn2), Qt::LeftButton);
+    EXPECT_EQ(StartupSteps.ScaleStepIndex, 17);
+}
+
 TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotionMode)
 {
     StartUp();
