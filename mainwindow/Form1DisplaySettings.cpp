@@ -45,6 +45,8 @@ void TForm1::ApplyDisplaySettings()
     EnforceAutoDangerDisplay(ckSafeHazards);
     const bool synced =
         ApplyDisplayPreset(g_map, g_mini, CurrentDisplayPresetInputs(), displayController.presetApply);
+    // The new settings redraw the chart: the chart timer counts from now until the picture comes.
+    StartupSteps.ChartRedrawSeconds = 0;
     ShowDisplayCategory(*this);
     g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags,
                               RouteHighlightsShown() ? MainIniValues.RouteHighlightFlags : 0);

@@ -617,6 +617,21 @@ TEST_F(DisplayModeCommandsTest, ChartTimerShowsADrawingNotFinishedFromTheSixthSe
     ChooseDispMode(InUse(Form1->DispMode, Form1->DispMode2), 0);
 }
 
+TEST_F(DisplayModeCommandsTest, APresetChangeStartsTheChartTimer)
+{
+    StartUp();
+    ASSERT_TRUE(WaitForSettledChart());
+    ChartRedrawAge = -1;
+    Click(Form1->rbFull1);
+    EXPECT_EQ(ChartRedrawAge, 0) << "the preset's settings went to the view";
+    // No word from the view: the timer shows from the sixth second.
+    for (int second = 1; second <= 5; ++second)
+        Form1->iTimers1Timer3(nullptr);
+    EXPECT_TRUE(Form1->pnChartTimer->isHidden());
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_TRUE(Form1->pnChartTimer->isVisible());
+}
+
 } // namespace
 
 namespace {
