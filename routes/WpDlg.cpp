@@ -10,6 +10,7 @@
 #include "sensors/OperatorKeypad.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorDataAge.h"
+#include "settings/HighlightNotices.h"
 #include "settings/TranslatedMessage.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
@@ -189,7 +190,10 @@ void TWpDlg::CreateControls()
     ckShowLanes = new QCheckBox(QStringLiteral("Lane"), this);
     ckShowLanes->setObjectName(QStringLiteral("ckShowLanes"));
     ckShowLanes->setChecked(true);
-    connect(ckShowLanes, &QCheckBox::clicked, this, [] { ChartRedrawPending = true; });
+    connect(ckShowLanes, &QCheckBox::clicked, this, [] {
+        ChartRedrawPending = true;
+        updateHighlightNotices(); // the lanes count for the "route highlights off" notice
+    });
     ckShowInfo = new QCheckBox(QStringLiteral("Info"), this);
     ckShowInfo->setObjectName(QStringLiteral("ckShowInfo"));
     ckShowInfo->setChecked(true);

@@ -92,6 +92,7 @@ void TAlarmDlg::SetRouteCheckResults(bool take, const GUID* keptId, const bool* 
     }
     FillGrid(keptId, reselected, keptTurn, keptLeg);
     setProperty("routeResultCount", route ? RouteResultCount(resultSource) : 0);
+    setProperty("routeResultSource", route ? resultSource : 0);
     if (take && route) {
         updateHighlightNotices();
         if (isVisible())

@@ -29,13 +29,6 @@ Areas AreasOf(std::int32_t w)
     return a == 0 ? Areas::None : a == kAreas ? Areas::All : Areas::Some;
 }
 
-bool CourseDeviationPanelShown()
-{
-    const QWidget* panel =
-        MainWindow() ? MainWindow()->Window()->findChild<QWidget*>(QStringLiteral("WpPanel")) : nullptr;
-    return panel && panel->isVisible();
-}
-
 bool RouteLanesShown()
 {
     const QWidget* w = FindToolWindow("WpDlg");
@@ -51,6 +44,13 @@ std::string Formatted(const char* format, const std::string& list)
 }
 
 } // namespace
+
+bool CourseDeviationPanelShown()
+{
+    const QWidget* panel =
+        MainWindow() ? MainWindow()->Window()->findChild<QWidget*>(QStringLiteral("WpPanel")) : nullptr;
+    return panel && panel->isVisible();
+}
 
 bool AlertsWindowListsRouteResults()
 {

@@ -40,5 +40,7 @@ extern TVrlNoticeStates VrlNoticeStates;
 bool RouteHighlightsShown();
 // The anti-grounding alerts window is shown and lists route check results.
 bool AlertsWindowListsRouteResults();
+// The main window's course-deviation panel (`WpPanel`) is shown.
+bool CourseDeviationPanelShown();
 // Decides both notices and their hints from the highlight words; asks for a chart redraw on a change.
 void updateHighlightNotices();

@@ -165,6 +165,21 @@ TEST_F(DngHighlightDlgTest, NoticesNameWhatIsNotHighlighted)
     EXPECT_FALSE(mainWindowState.ChartRedrawRequest);
 }
 
+// Unticking the waypoint window's "Lane" box with nothing else showing route highlights says so at once.
+TEST_F(DngHighlightDlgTest, UntickingTheLanesTurnsTheRouteNoticeOn)
+{
+    MainIniValues.RouteHighlightAlways = false;
+    MainIniValues.RouteHighlightFlags = 0x30000;
+    ASSERT_NE(WpDlg, nullptr);
+    WpDlg->ckShowLanes->setChecked(true);
+    updateHighlightNotices();
+    ASSERT_FALSE(VrlNoticeStates.RouteHighlightsOff);
+    WpDlg->ckShowLanes->click();
+    EXPECT_TRUE(VrlNoticeStates.RouteHighlightsOff);
+    EXPECT_EQ(VrlNoticeStates.RouteHighlightsHint,
+              "All route highlights are Off. Click to turn on route lanes and select highlighting");
+}
+
 // A click on "Route highlights are Off" with no route highlights shown ticks the waypoint window's "Lane"
 // box, redraws the chart and opens the danger highlights on "Route check".
 TEST_F(DngHighlightDlgTest, TheRouteHighlightsNoticeTurnsOnTheLanes)

@@ -12,6 +12,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteSnapshotState.h"
 #include "routes/UserDataState.h"
+#include "routes/WpDlg.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "state/ChartViews.h"
 #include "state/CursorModes.h"
@@ -26,6 +27,7 @@
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
+#include <QCheckBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -646,6 +648,38 @@ TEST_F(RouteDrawingTest, OkWithNoEntryHidesTheRouteBar)
     EXPECT_TRUE(Form1->RouteBar->isHidden());
     EXPECT_FALSE(Form1->RouteBtn->isChecked());
     EXPECT_FALSE(Form1->RouteBtn2->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+// The lanes and the course label of a finished route follow the waypoint window's "Lane" and "Info" boxes.
+TEST_F(RouteDrawingTest, TheRouteWindowsLaneBoxTakesTheLanesOffTheChart)
+{
+    DrawRoute({{cx - 200, cy}, {cx + 200, cy}});
+    ASSERT_EQ(CurrentRoute->count, 2);
+    ASSERT_NE(WpDlg, nullptr);
+    const QRgb lane = ToQColor(DrawingColours.ARPAT).rgb() & 0xFFFFFF;
+    const auto lanePixels = [lane] {
+        EXPECT_TRUE(WaitForSettledChart());
+        Form1->RefreshChartScreen(false);
+        const QImage shown = Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                n += (shown.pixel(x, y) & 0xFFFFFF) == lane ? 1 : 0;
+        return n;
+    };
+    const int with = lanePixels();
+    ASSERT_GT(with, 100) << "the lanes beside the leg";
+    ASSERT_TRUE(WpDlg->ckShowLanes->isChecked());
+    WpDlg->ckShowLanes->click();
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_LT(lanePixels(), with / 10) << "no lanes with the box unticked";
+    WpDlg->ckShowLanes->click();
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_GE(lanePixels(), with - with / 10);
 }
 
 } // namespace
