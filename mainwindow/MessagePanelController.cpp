@@ -122,13 +122,16 @@ void MessagePanelController::Show(const std::string& line1, const std::string& l
     f.PanelMessageButton1->setGeometry(g.buttonLeft, g.button1Top, g.buttonWidth, 25);
     f.PanelMessageButton2->setGeometry(g.buttonLeft, g.button2Top, g.buttonWidth, 25);
 
-    // The side panel stands at the window's right edge; a vertical tool bar takes the left.
+    // Centred on the part of the window left of the side panel; a vertical tool bar takes the left.
     const auto* toolBar2 = f.findChild<QToolBar*>(QStringLiteral("ToolBar2"));
     const int toolBar2Width = toolBar2 && toolBar2->isVisible() ? toolBar2->width() : 0;
+    const int mainPanelLeft = f.MainPanel ? f.MainPanel->x() : f.width();
     const int top = f.MapPanel ? f.MapPanel->geometry().top() : 0;
-    f.PanelMessage->move(MessagePanelLeft(f.width(), toolBar2Width, width), top);
+    f.PanelMessage->move(MessagePanelLeft(mainPanelLeft, toolBar2Width, width), top);
     f.PanelMessage->show();
     f.PanelMessage->raise();
+    // Its place among the tool windows: the bottom line, and the windows around it.
+    f.ArrangeToolWindows();
 }
 
 void MessagePanelController::SetColour(int level)

@@ -14,6 +14,7 @@
 #include "platform/vcl/Timers.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
+#include "mainwindow/MessagePanel.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "senc/SdkVersions.h"
 #include "state/ChartCursor.h"
@@ -430,6 +431,19 @@ TEST_F(MainWindowLayoutTest, AToolWindowDraggedOverTheColumnComesBackIntoTheChar
     EXPECT_TRUE(QTest::qWaitFor(inChartArea, 15000)) << AlarmList->frameGeometry().x() << " " << column.x();
     delete AlarmList;
     AlarmList = nullptr;
+}
+
+// A message stands centred left of the side panel on the tool windows' bottom line: above a shown waypoint
+// editor, at the window's foot without it.
+TEST_F(MainWindowLayoutTest, TheMessagePanelTakesTheBottomLineOfTheToolWindows)
+{
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor(Settled, 20000)) << State();
+    TForm1& f = *Form1;
+    f.ShowMessagePanel("Chart updates found", "", "OK", "", 1, true, -1, 2);
+    ASSERT_TRUE(f.IsMessagePanelVisible());
+    EXPECT_EQ(f.PanelMessage->x(), MessagePanelLeft(f.MainPanel->x(), 0, f.PanelMessage->width()));
+    EXPECT_EQ(f.PanelMessage->geometry().bottom() + 1, f.height());
 }
 
 // A new size of the overview panel keeps the old picture, centred vertically, until the overview view has

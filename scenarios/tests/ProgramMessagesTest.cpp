@@ -155,7 +155,9 @@ TEST_F(ProgramMessagesTest, SynchroniserUpdateQuestionArrivesOnTheMessagePanel)
     EXPECT_EQ(Form1->PanelMessage->height(), 73);
     EXPECT_EQ(Form1->PanelMessageButton1->width(), 123);
     EXPECT_EQ(Form1->PanelMessageButton1->x(), 368);
-    EXPECT_EQ(Form1->PanelMessage->x(), MessagePanelLeft(Form1->width(), 0, Form1->PanelMessage->width()));
+    // Centred on the part of the window left of the side panel.
+    EXPECT_EQ(Form1->PanelMessage->x(),
+              MessagePanelLeft(Form1->MainPanel->x(), 0, Form1->PanelMessage->width()));
     EXPECT_TRUE(DravnSync->PeerActive);
 
     const QImage picture = Form1->grab(Form1->PanelMessage->geometry()).toImage();
