@@ -12,6 +12,7 @@
 #include "state/ChartInspectorLink.h"
 #include "state/ChartViews.h"
 #include "state/MainWindowLink.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/ToolWindowLookup.h"
 
@@ -29,7 +30,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 TAlarmList* AlarmList = nullptr;
 
@@ -229,21 +229,16 @@ void TAlarmList::GridMouseDown(const QPoint& position)
         return;
     }
     if ((a.Id == 524 || a.Id == 1033) && g_map) {
-        // The inspector shows the area behind the alert alone; the chart marks it until its next redraw.
+        // The inspector shows the area behind the alert alone; the chart stays where it is.
         Variant object;
         g_map->GetDangerObjectVariant(a.TargetKey, a.ExtraText, &object);
+        mainWindowState.KeepHighlight = true;
         if (ChartInspectorLink* inspector = ChartInspector()) {
             inspector->Window()->show();
             inspector->Window()->raise();
             inspector->ShowObjects(&object, nullptr, true);
         }
         ReleasePickedRecords(&object);
-        static const AlarmTargetKey none{};
-        if (a.TargetKey == none)
-            return;
-        GUID id;
-        std::memcpy(&id, a.TargetKey.data(), sizeof id);
-        g_map->SelectObjectByGuid(id, true);
     }
 }
 

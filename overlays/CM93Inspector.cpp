@@ -268,7 +268,7 @@ void TCM93Inspector::XObjectInspector1SelectObject(const std::string& id)
         // The manual update window works on the object picked and says so.
         if (FormMU && selectedObject)
             FormMU->SelectInspectedObject(selectedObject.Get());
-        if (!KeepHighlight) {
+        if (!mainWindowState.KeepHighlight) {
             // Every view shows the object; the main view also brings it into sight.
             if (g_MapManager)
                 g_MapManager->SelectObjectInViews(0, text.c_str(), false);

@@ -42,7 +42,6 @@ public:
     bool singleObjectMode = false;
     RefPtr<IGeoObject> selectedObject;
     // Set while the alert list feeds the inspector: a selection then leaves the chart highlight alone.
-    bool KeepHighlight = false;
 
 protected:
     void showEvent(QShowEvent* event) override;

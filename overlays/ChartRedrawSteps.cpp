@@ -140,4 +140,5 @@ void RunChartRedrawSteps(const ChartRedrawTargets& t, MapView* mainView)
     }
     // The next scale step is no longer a rapid one.
     ChartRedraw.ZoomFrameArmed = false;
+    mainWindowState.KeepHighlight = false;
 }

@@ -24,6 +24,9 @@ struct MainWindowFlags {
     bool PositioningRunning = false;
     // The chart and its overlays are redrawn at the next main-cycle tick; the overlay painting clears it.
     bool ChartRedrawRequest = false;
+    // The alert list feeds the object inspector: its selection leaves the chart's highlight and view alone
+    // (cleared by the main cycle).
+    bool KeepHighlight = false;
     // What is drawn over the chart changed: the next main-cycle tick refreshes the live layer.
     bool ChartScreenRefreshPending = false;
     // Why the redraw was asked for (11 monitoring started, 12 ETA waypoint chosen, 13 waypoint passed,

@@ -20,6 +20,7 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SerialPortTable.h"
 #include "state/ChartViews.h"
+#include "state/MainWindowState.h"
 #include "state/SetupParameters.h"
 #include "state/SetupParametersFile.h"
 
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -196,11 +198,23 @@ TEST_F(AgndAlarmWindowTest, RockAheadIsListedAlertedAndHighlighted)
     ASSERT_NE(area, listed.end());
     const QRect areaRect =
         AlarmList->Grid->visualItemRect(AlarmList->Grid->item(static_cast<int>(area - listed.begin()), 1));
+    const auto viewState = [] {
+        double scale = 0.0, rotation = 0.0;
+        std::int32_t lon = 0, lat = 0;
+        g_map->GetState(&scale, &lon, &lat, &rotation, nullptr);
+        return std::make_tuple(scale, lon, lat);
+    };
+    const auto before = viewState();
     QTest::mouseClick(AlarmList->Grid->viewport(), Qt::LeftButton, {}, areaRect.center());
     ASSERT_TRUE(CM93Inspector->isVisible());
     ASSERT_EQ(CM93Inspector->XObjectInspector1->ObjectCount(), 1u);
     EXPECT_EQ(CM93Inspector->XObjectInspector1->topLevelItem(0)->text(1), QStringLiteral("UWTROC"));
-    EXPECT_EQ(g_map->SelectedObject(), rock.objectId);
+    // The inspector alone shows it: the chart neither moves nor changes its selection.
+    EXPECT_EQ(viewState(), before);
+    EXPECT_EQ(g_map->SelectedObject(), GUID{});
+    EXPECT_TRUE(mainWindowState.KeepHighlight);
+    f.iTimers1Timer1(nullptr);
+    EXPECT_FALSE(mainWindowState.KeepHighlight) << "the main cycle clears it";
 }
 
 } // namespace
