@@ -11,11 +11,16 @@ constexpr int kPresentationAlertKey = 2027;
 
 } // namespace
 
-void TakeLegendChartKinds(ShownCharts& shown)
+int TakeLegendChartKinds(ShownCharts& shown)
 {
+    int bandAtPosition = -1;
     shown.NonEncChartShown = shown.EncChartShown = false;
-    for (const TMapLegendData& row : shown.LegendRows)
+    for (const TMapLegendData& row : shown.LegendRows) {
         (row.isEnc ? shown.EncChartShown : shown.NonEncChartShown) = true;
+        if (row.atPosition)
+            bandAtPosition = row.usageBand;
+    }
+    return bandAtPosition;
 }
 
 int ChartDataStateOf(bool nonEncShown, bool encShown, bool replay, bool otherPresentation)

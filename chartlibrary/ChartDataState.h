@@ -28,8 +28,9 @@ struct ShownCharts {
     int ChartDataState = kChartDataNone;
 };
 
-// Sets NonEncChartShown and EncChartShown from the legend rows.
-void TakeLegendChartKinds(ShownCharts& shown);
+// Sets NonEncChartShown and EncChartShown from the legend rows; the usage band of the last row drawn at the
+// position asked for, -1 when none is.
+int TakeLegendChartKinds(ShownCharts& shown);
 // Non-ENC wins over another presentation than S-52, that over ENC; replay over all.
 int ChartDataStateOf(bool nonEncShown, bool encShown, bool replay, bool otherPresentation);
 // "Refer to paper charts" raised while the state is non-ENC, "Refer to paper charts or S52 presentation"

@@ -137,7 +137,7 @@ void TForm1::UpdateChartBandButtons()
     GeoPoint ship = SharedTables.OwnShipPosition;
     const bool ok = g_map && g_map->GetScaleLevels(&levels, false, atShip ? &ship : nullptr);
     int startBand = 0;
-    TakeLegendChartKinds(shownCharts);
+    const int legendBand = TakeLegendChartKinds(shownCharts);
     const BandEvaluation e = ok ? EvaluateBandLevels(BandLevelsOf(levels)) : BandEvaluation{};
     for (int b = 0; b < kBandCount; ++b) {
         const QString hint = QString::fromStdString(BandHint(e, b));
@@ -164,6 +164,9 @@ void TForm1::UpdateChartBandButtons()
         for (QToolButton* button : {BandBtn[b], BandBtn2[b]})
             if (button)
                 button->setEnabled(scaleState.BandAvailable[b]);
+    // The chart drawn at the position gives the starting band (the legend's last such row).
+    if (legendBand >= 0)
+        startBand = legendBand;
     if (!g_map)
         return;
     const int band =

@@ -166,6 +166,25 @@ TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
     Save(Form1, "scale_compilation.png");
 }
 
+// The band of the chart drawn at the place shown (the legend's row at the position) is where the band
+// selection starts, not the finest band the engine offers.
+TEST_F(ScaleControlsTest, TheChartAtThePositionGivesTheStartingBand)
+{
+    StartupSteps.ScaleStepIndex = 4; // 1:10,000 over the harbour
+    Form1->ApplyScaleStep(false);
+    ASSERT_TRUE(WaitForSettledChart());
+    int band = -1;
+    ASSERT_TRUE(TickUntil([&band] {
+        for (const TMapLegendData& row : Form1->shownCharts.LegendRows)
+            if (row.atPosition)
+                band = row.usageBand;
+        return band > 0;
+    }));
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_EQ(Form1->scaleState.SelectedBand, band);
+    EXPECT_EQ(Form1->scaleState.BandStep, BandSelectionStep(band));
+}
+
 TEST_F(ScaleControlsTest, UsageBandButtonsGiveTheBandScaleAndMarkTheBandShown)
 {
     const char* names[8] = {"Wbtn", "Abtn", "Bbtn", "Cbtn", "Dbtn", "Ebtn", "Fbtn", "Gbtn"};
