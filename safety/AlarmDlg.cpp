@@ -299,7 +299,7 @@ void TAlarmDlg::SelectRow(int row, bool centre)
     if (!shown || !g_map)
         return;
     const TDangerObject r = *shown;
-    if (IsCheckMessage(r)) {
+    if (IsCheckMessage(r) || r.classCode == kNoChartClass) { // no chart object to show
         SetInspectorVisible(false);
         ClearChartHighlight();
         ChartRedrawPending = true;
