@@ -12,6 +12,7 @@
 enum : std::int32_t {
     kCheckFailureClass = 27270,   // an engine call failed; the search is incomplete
     kRouteClearClass = 27271,     // alerts window row "Route clear, no results."
+    kNoChartClass = 27272,        // part of the checked area lies outside every chart searched
     kTooManyObjectsClass = 27274, // a query stopped at its object limit
     kTooManyResultsClass = 27275, // alerts window row "Too many results to list"
 };

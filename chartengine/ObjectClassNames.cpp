@@ -245,6 +245,7 @@ constexpr ClassName kClassNames[] = {
     {21385, "AIO temporary notice"},
     {21386, "AIO preliminary notice"},
     {27270, "Check failure"},
+    {27272, "No chart coverage"},
     {27274, "Check failure (too many objects)"},
     {53351, "Region"},
     {53352, "Water feature"},

@@ -28,6 +28,8 @@ inline constexpr IID IID_ISafetyResult =
     MakeGuid(0x5E3B9C21, 0x6A4D, 0x4F1E, {0x9B, 0x27, 0x41, 0xC8, 0x0E, 0x73, 0xA5, 0x16});
 inline constexpr IID IID_IEnumSafetyResults =
     MakeGuid(0x5E3B9C22, 0x6A4D, 0x4F1E, {0x9B, 0x27, 0x41, 0xC8, 0x0E, 0x73, 0xA5, 0x16});
+inline constexpr IID IID_ISafetyCoverage =
+    MakeGuid(0x5E3B9C23, 0x6A4D, 0x4F1E, {0x9B, 0x27, 0x41, 0xC8, 0x0E, 0x73, 0xA5, 0x16});
 
 // Numbers of SetContourParameter.
 enum : std::int32_t {
@@ -101,4 +103,14 @@ struct ISafetyNavigation2 : IUnknown {
     virtual HRESULT GetDataSetIterator(IGeoDataSetIterator** iterator) = 0;
     // Ends a cycle: forgets the area, the attached database and the last query.
     virtual HRESULT ResetSearch() = 0;
+};
+
+// The navigation object's answer to whether the charts searched cover the search area: a danger search
+// finds nothing where no chart is, which is no sign of safe water.
+struct ISafetyCoverage : IUnknown {
+    static constexpr const IID& iid = IID_ISafetyCoverage;
+    // S_OK when part of the search area lies outside every cell that the queries since the area was set
+    // searched (in any of their databases), S_FALSE when those cells cover it; gaps of a few metres between
+    // cells count as covered. E_UNEXPECTED before a query of this area.
+    virtual HRESULT GetUnchartedPart() = 0;
 };

@@ -81,6 +81,27 @@ void ClearChartHighlight()
         g_map->SelectObject(nullptr, true);
 }
 
+// A hidden inspector comes up against `window`: bottoms level, and as tall as the window when that is
+// the taller.
+void ShowInspectorAgainst(const QWidget* window)
+{
+    QWidget* inspector = FindToolWindow("CM93Inspector");
+    if (!inspector || inspector->isVisible())
+        return;
+    inspector->show();
+    if (!window)
+        return;
+    const QRect against = window->frameGeometry();
+    int top = against.bottom() + 1 - inspector->frameGeometry().height();
+    int height = inspector->height();
+    if (against.top() < top) {
+        top = against.top();
+        height = window->height();
+    }
+    inspector->move(inspector->x(), top);
+    inspector->resize(inspector->width(), height);
+}
+
 } // namespace
 
 TAlarmDlg::TAlarmDlg(QWidget* owner) : ShowHideSteps(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -176,6 +197,8 @@ void TAlarmDlg::FormShow()
 {
     if (!g_map)
         return;
+    // The inspector's own pick is not shown again beside the results.
+    ChartPick.PickPosition = {};
     if (AlertListVisible())
         AlarmList->hide();
     SetToolWindowVisible("Legend", false);
@@ -238,10 +261,10 @@ void TAlarmDlg::FormHide()
         else
             g_map->ShowAlarmObjects(false, AlertListVisible());
         g_map->SelectObject(nullptr, true);
-        // Route highlights stay only where the settings keep them and no route is monitored.
+        // Route highlights stay once the settings are read, while no route is monitored.
         const QWidget* wpPanel =
             MainWindow() ? MainWindow()->Window()->findChild<QWidget*>(QStringLiteral("WpPanel")) : nullptr;
-        if (!(mainWindowState.InitialsLoaded && MainIniValues.RouteHighlightAlways && !(wpPanel && wpPanel->isVisible())))
+        if (!(mainWindowState.InitialsLoaded && !(wpPanel && wpPanel->isVisible())))
             g_map->SetDangerHighlight(MainIniValues.AgndHighlightFlags, 0);
         g_map->EndUpdate();
     }
@@ -299,13 +322,16 @@ void TAlarmDlg::SelectRow(int row, bool centre)
     if (!shown || !g_map)
         return;
     const TDangerObject r = *shown;
-    if (IsCheckMessage(r)) {
+    if (IsCheckMessage(r) || r.classCode == kNoChartClass) { // no chart object to show
         SetInspectorVisible(false);
         ClearChartHighlight();
         ChartRedrawPending = true;
         return;
     }
-    SetInspectorVisible(!r.isContourResult);
+    if (r.isContourResult)
+        SetInspectorVisible(false);
+    else
+        ShowInspectorAgainst(AlertListVisible() ? static_cast<QWidget*>(AlarmList) : this);
     if (!r.isContourResult)
         if (QWidget* inspector = FindToolWindow("CM93Inspector")) {
             const std::string name = GetS57ClassName(r.classCode);
@@ -482,6 +508,14 @@ void TAlarmDlg::SelectCurrentLegRow()
     SetCurrentRow(target);
     Grid->scrollToItem(Grid->item(target - 1, 0), QAbstractItemView::PositionAtTop);
     SelectRow(target, false);
+    // The waypoint editor of this route follows: the leg's first waypoint current, the one before it on top.
+    if (WpDlg && WpDlg->isVisible() && CurrentRoute == &RouteOf(resultSource) && currentLeg >= 0 &&
+        WpDlg->Grid->rowCount() + 1 > currentLeg) {
+        const int column = WpDlg->Grid->currentColumn();
+        WpDlg->SelectCell(currentLeg + 1, column < 0 ? kColSpeed : column);
+        const int top = currentLeg >= 2 ? currentLeg - 1 : 1;
+        WpDlg->Grid->scrollTo(WpDlg->Grid->model()->index(top - 1, 0), QAbstractItemView::PositionAtTop);
+    }
 }
 
 void TAlarmDlg::GridDrawCell(QPainter* painter, int row, int column, const QRect& rect, bool selected)

@@ -12,9 +12,10 @@
 
 namespace {
 
+// Pieces that could not be checked, wholly or in part: their lanes are marked as unchecked.
 bool IsFailure(std::int32_t classCode)
 {
-    return classCode == kCheckFailureClass || classCode == kTooManyObjectsClass;
+    return classCode == kCheckFailureClass || classCode == kTooManyObjectsClass || classCode == kNoChartClass;
 }
 
 TDangerObject MessageRow(std::int32_t classCode, bool contour, double now)

@@ -12,6 +12,7 @@
 #include "engine/ISafetyNavigation.h"
 #include "platform/geodesy/cmgbase.h"
 #include "safety/RouteCheckWorker.h"
+#include "safety/RouteResultMerge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,6 +262,17 @@ void AntiGroundingWorker(void* argument)
                     }
                 }
                 if (!abandoned) {
+                    if (SearchAreaUncharted(engine) &&
+                        (in.holdSeconds == 0 ||
+                         std::none_of(classList.begin(), classList.end(), [](const TDangerObject& d) {
+                             return d.classCode == kNoChartClass;
+                         }))) {
+                        TDangerObject uncharted;
+                        uncharted.classCode = kNoChartClass;
+                        uncharted.objectId = NoChartMarker();
+                        uncharted.foundTime = now;
+                        classList.push_back(std::move(uncharted));
+                    }
                     if (checkError) {
                         classList.push_back(failure);
                         zone->checkFailed = true;
@@ -287,6 +299,8 @@ void AntiGroundingWorker(void* argument)
             if (!abandoned)
                 engine.navigation->ResetSearch();
         }
+        // A stopped search publishes nothing: the stop emptied the shared zone, and part of a search must not
+        // come back over it.
         if (abandoned)
             continue;
         if (searched || cleared || zone->checkFailed) {

@@ -112,6 +112,8 @@ bool CheckArea(MapView* view, const RouteCheckEngine& engine, const TRouteCheckL
             if (!running)
                 return false;
         }
+        if (SearchAreaUncharted(engine))
+            dangers.push_back({RefPtr<IGeoDatabase>(), NoChartMarker()});
     }
     if (!running)
         return false;
@@ -136,6 +138,12 @@ bool CreateRouteCheckEngine(RouteCheckEngine* engine)
     return engine && SUCCEEDED(CoCreateInstance(CLSID_SafetyNavigation, &engine->navigation)) &&
            engine->navigation && SUCCEEDED(CoCreateInstance(CLSID_SafetyContour, &engine->contour)) &&
            engine->contour && (engine->filter = engine->contour.As<IGeoDatabaseQueryFilter>());
+}
+
+bool SearchAreaUncharted(const RouteCheckEngine& engine)
+{
+    const RefPtr<ISafetyCoverage> coverage = engine.navigation.As<ISafetyCoverage>();
+    return coverage && coverage->GetUnchartedPart() == S_OK;
 }
 
 bool SetUpRouteCheckEngine(MapView* view, const RouteCheckEngine& engine)

@@ -27,6 +27,10 @@ bool CreateRouteCheckEngine(RouteCheckEngine* engine);
 // standby mode; ship's height; date dependency). False when a step that must succeed failed.
 bool SetUpRouteCheckEngine(MapView* view, const RouteCheckEngine& engine);
 
+// Whether part of the search area lies outside every chart that the queries since the area was set
+// searched; false when the engine cannot tell.
+bool SearchAreaUncharted(const RouteCheckEngine& engine);
+
 // Checks the areas in queue order: each area's references are merged into the view's two result lists, and
 // the zones in which something was found go into `map` (leg, then piece). False when `running` went clear
 // (the batch is abandoned; what was merged stays). Ends with the engine's search reset.

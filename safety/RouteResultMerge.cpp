@@ -46,6 +46,11 @@ GUID TooManyResultsMarker()
     return Filled(0x08);
 }
 
+GUID NoChartMarker()
+{
+    return Filled(0x07);
+}
+
 void MergeRouteCheckResults(std::int32_t kind, std::int32_t leg, std::int32_t piece,
                             const ZoneDangerObjects* zone, int shipHeight, std::vector<goGUID>* references,
                             std::vector<TDangerObject>* contourList, std::vector<TDangerObject>* dangerList)
@@ -74,6 +79,11 @@ void MergeRouteCheckResults(std::int32_t kind, std::int32_t leg, std::int32_t pi
         } else if (reference.objectId == TooManyResultsMarker()) {
             TDangerObject record = NewRecord(leg, piece);
             record.classCode = kTooManyObjectsClass;
+            dangerList->push_back(std::move(record));
+        } else if (reference.objectId == NoChartMarker()) {
+            TDangerObject record = NewRecord(leg, piece);
+            record.classCode = kNoChartClass;
+            record.objectId = NoChartMarker();
             dangerList->push_back(std::move(record));
         } else if (reference.database) {
             TDangerObject record = NewRecord(leg, piece);

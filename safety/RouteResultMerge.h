@@ -15,6 +15,8 @@ constexpr std::int32_t kMergeDangerList = static_cast<std::int32_t>(0x80000002u)
 // Identifiers of the failure markers in a danger reference list.
 GUID CheckFailedMarker();    // sixteen bytes 0x09
 GUID TooManyResultsMarker(); // sixteen bytes 0x08
+// Identifier of the marker, and of the record, of a checked area that no chart searched wholly covers.
+GUID NoChartMarker(); // sixteen bytes 0x07
 
 // Files the references of one area (leg, piece; zone may be null) into the lists. Contour references are
 // dropped when the ship passes under them; ferry routes and territorial sea areas go to the danger list. The

@@ -18,8 +18,8 @@ TEST(DangerClassification, ClassSets)
             << code;
     }
     EXPECT_EQ(hazards, 31);
-    EXPECT_EQ(areas, 12);
-    EXPECT_TRUE(IsSpecialAreaClassCode(20)); // cable area
+    EXPECT_EQ(areas, 11);
+    EXPECT_FALSE(IsSpecialAreaClassCode(20)); // cable area
     for (int code : {159, 86, 153, 129, 11, 21})
         EXPECT_TRUE(IsDangerObjectClassCode(code)) << code;
     for (int code : {42, 43, 46, 71, 154})
@@ -55,6 +55,7 @@ TEST(ObjectClassNames, NamesAndTheDefault)
     EXPECT_EQ(GetS57ClassName(144), "Top mark");
     EXPECT_EQ(GetS57ClassName(27270), "Check failure");
     EXPECT_EQ(GetS57ClassName(27274), "Check failure (too many objects)");
+    EXPECT_EQ(GetS57ClassName(27272), "No chart coverage");
     for (int code : {164, 8196, 27271, 0, -3})
         EXPECT_EQ(GetS57ClassName(code), "Unknwown (" + std::to_string(code) + ")");
 }

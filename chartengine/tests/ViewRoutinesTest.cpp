@@ -41,14 +41,14 @@ TEST(FormatPositionDM, WritesDegreesAndMinutes)
         EXPECT_EQ(FormatPositionDM(c.lat, c.lon), c.text) << c.lat << " " << c.lon;
 }
 
-TEST(IsDangerObjectClass, KnowsTheFortyThreeClasses)
+TEST(IsDangerObjectClass, KnowsTheFortyTwoClasses)
 {
     int count = 0;
     for (std::int32_t code = -5; code < 20000; ++code)
         count += IsDangerObjectClassCode(code) ? 1 : 0;
-    EXPECT_EQ(count, 43);
+    EXPECT_EQ(count, 42);
     EXPECT_TRUE(IsDangerObjectClassCode(153));
-    EXPECT_TRUE(IsDangerObjectClassCode(20)); // cable areas: anchoring and trawling over cables
+    EXPECT_FALSE(IsDangerObjectClassCode(20)); // cable areas
     EXPECT_TRUE(IsDangerObjectClassCode(4));
     EXPECT_TRUE(IsDangerObjectClassCode(163));
     EXPECT_FALSE(IsDangerObjectClassCode(42));

@@ -106,7 +106,6 @@ bool IsSpecialAreaClass(std::int32_t c)
 {
     switch (c) {
     case 4:
-    case 20: // cable areas: no anchoring or trawling over the cables
     case 27:
     case 68:
     case 82:
@@ -261,6 +260,40 @@ public:
         GEOSGeom_destroy_r(ctx_, all);
     }
 
+    // The search area outside the coverage added so far and, given `before` (the part no database before
+    // covered, as WKB), outside that too; the rest goes back into `after`, emptied when it is no more than
+    // slivers between cells. Whether something is left.
+    bool KeepUncovered(const std::vector<unsigned char>* before, std::vector<unsigned char>* after)
+    {
+        GEOSGeometry* rest = finer_ ? GEOSDifference_r(ctx_, area_, finer_) : GEOSGeom_clone_r(ctx_, area_);
+        if (rest && before && !before->empty()) {
+            GEOSGeometry* earlier = nullptr;
+            if (GEOSWKBReader* reader = GEOSWKBReader_create_r(ctx_)) {
+                earlier = GEOSWKBReader_read_r(ctx_, reader, before->data(), before->size());
+                GEOSWKBReader_destroy_r(ctx_, reader);
+            }
+            GEOSGeometry* both = earlier ? GEOSIntersection_r(ctx_, rest, earlier) : nullptr;
+            if (earlier)
+                GEOSGeom_destroy_r(ctx_, earlier);
+            GEOSGeom_destroy_r(ctx_, rest);
+            rest = both;
+        }
+        after->clear();
+        // Where GEOS cannot cut, the coverage is taken as complete: no report rather than a false one.
+        if (rest && MoreThanSlivers(rest))
+            if (GEOSWKBWriter* writer = GEOSWKBWriter_create_r(ctx_)) {
+                std::size_t size = 0;
+                if (unsigned char* wkb = GEOSWKBWriter_write_r(ctx_, writer, rest, &size)) {
+                    after->assign(wkb, wkb + size);
+                    GEOSFree_r(ctx_, wkb);
+                }
+                GEOSWKBWriter_destroy_r(ctx_, writer);
+            }
+        if (rest)
+            GEOSGeom_destroy_r(ctx_, rest);
+        return !after->empty();
+    }
+
     // Points inside each piece of the part searched (an area holding one holds that piece).
     const std::vector<std::pair<double, double>>& InsidePoints() const { return insidePoints_; }
 
@@ -287,6 +320,28 @@ public:
     }
 
 private:
+    // Coverage edges of neighbouring cells need not meet exactly: an uncovered strip narrower than twice
+    // this (engine units, about 5 m of latitude) is a gap in the data, not uncharted water.
+    static constexpr double kSliverUnits = 500.0;
+
+    bool MoreThanSlivers(const GEOSGeometry* g)
+    {
+        if (GEOSisEmpty_r(ctx_, g) != 0)
+            return false;
+        const int dimension = GEOSGeom_getDimensions_r(ctx_, g);
+        if (dimension == 1) { // the outline of an area without width
+            double length = 0.0;
+            return GEOSLength_r(ctx_, g, &length) == 1 && length > 2.0 * kSliverUnits;
+        }
+        if (dimension != 2)
+            return false;
+        GEOSGeometry* core = GEOSBuffer_r(ctx_, g, -kSliverUnits, 2);
+        const bool left = core && GEOSisEmpty_r(ctx_, core) == 0;
+        if (core)
+            GEOSGeom_destroy_r(ctx_, core);
+        return left;
+    }
+
     bool UsePart(GEOSGeometry* part)
     {
         DropPart();
@@ -494,7 +549,8 @@ private:
     std::size_t position_ = 0;
 };
 
-class SafetyNavigation final : public ComObject<SafetyNavigation, ISafetyNavigation2, IGeoProperties> {
+class SafetyNavigation final
+    : public ComObject<SafetyNavigation, ISafetyNavigation2, IGeoProperties, ISafetyCoverage> {
 public:
     HRESULT SetQueryFilter(IGeoDatabaseQueryFilter* filter) override
     {
@@ -506,6 +562,7 @@ public:
         if (!area || area->count() < 2)
             return E_INVALIDARG;
         area_ = area->points;
+        ForgetCoverage();
         return S_OK;
     }
     HRESULT AttachDatabase(IGeoDatabase* database) override
@@ -529,7 +586,14 @@ public:
         area_.clear();
         database_ = nullptr;
         lastIterator_ = nullptr;
+        ForgetCoverage();
         return S_OK;
+    }
+    HRESULT GetUnchartedPart() override
+    {
+        if (!coverageKnown_)
+            return E_UNEXPECTED;
+        return uncovered_.empty() ? S_FALSE : S_OK;
     }
     HRESULT PutProperty(std::int32_t n, const Variant& value) override
     {
@@ -556,11 +620,21 @@ public:
     }
 
 private:
+    void ForgetCoverage()
+    {
+        coverageKnown_ = false;
+        uncovered_.clear();
+    }
+
     RefPtr<IGeoDatabaseQueryFilter> filter_;
     RefPtr<ISafetyNavigationFilter3> valuesSource_;
     RefPtr<IGeoDatabase> database_;
     std::vector<GeoPoint> area_;
     RefPtr<IGeoDataSetIterator> lastIterator_;
+    // Of the area: whether a query has judged its coverage, and the part no database queried covers (WKB,
+    // in the unwrapped units of the area; empty when covered).
+    bool coverageKnown_ = false;
+    std::vector<unsigned char> uncovered_;
 };
 
 HRESULT SafetyNavigation::GetDangerResults(IEnumSafetyResults** results)
@@ -692,6 +766,15 @@ HRESULT SafetyNavigation::GetDangerResults(IEnumSafetyResults** results)
                 found.push_back(RefPtr<ISafetyResult>(MakeComObject<SafetyResult>(
                     object, std::move(inside), f.geometry == kGeoMetricsPoints3D)));
             }
+        }
+        // Once one database covers the area, the others need not be asked.
+        if (!coverageKnown_ || !uncovered_.empty()) {
+            for (; finerAdded < decoded.size(); ++finerAdded)
+                geos.AddFinerCoverage(*decoded[finerAdded], u);
+            std::vector<unsigned char> left;
+            geos.KeepUncovered(coverageKnown_ ? &uncovered_ : nullptr, &left);
+            uncovered_ = std::move(left);
+            coverageKnown_ = true;
         }
         lastIterator_ = DataSetIterator::Make(db, state, std::move(keys));
         *results = MakeComObject<SafetyResults>(std::move(found)).Detach();

@@ -17,7 +17,7 @@ namespace ce {
 bool IsDangerousFeature(const RenderFeature& feature, const SafetyValues& values,
                         std::vector<std::uint32_t>* points);
 
-// Areas the search reports for what they mean (anchorages, cables, caution, restricted and similar areas)
+// Areas the search reports for what they mean (anchorages, caution, restricted and similar areas)
 // rather than for a depth or a structure.
 bool IsSpecialAreaClass(std::int32_t classCode);
 

@@ -190,4 +190,38 @@ TEST_F(SafetyNavigationTest, TheFilterHandsItsValuesThroughPropertyThree)
     EXPECT_EQ(v.shipHeight, 25.0);
 }
 
+// Whether the searched cells cover the area: the demo approach cell ends at 10.76 E, and nothing lies
+// beyond it.
+TEST_F(SafetyNavigationTest, TellsWhetherTheCellsSearchedCoverTheArea)
+{
+    const RefPtr<ISafetyCoverage> coverage = navigation_.As<ISafetyCoverage>();
+    ASSERT_TRUE(coverage);
+    const TGeoPolygone inside = Square(demochart::kStartCentre, 0.002);
+    ASSERT_EQ(navigation_->SetSearchArea(&inside), S_OK);
+    EXPECT_EQ(coverage->GetUnchartedPart(), E_UNEXPECTED) << "nothing searched yet";
+    TGeoPolygone line;
+    line.points = {Deg({10.75, 58.90}), Deg({10.77, 58.90})};
+    struct Case {
+        const char* name;
+        TGeoPolygone area;
+        HRESULT uncharted;
+    };
+    const Case cases[] = {
+        {"inside the harbour", inside, S_FALSE},
+        {"across the approach cell's east edge", Square({10.76, 58.90}, 0.002), S_OK},
+        {"wholly beyond it", Square({10.80, 58.90}, 0.002), S_OK},
+        {"half a metre beyond it", Square({10.758 + 0.00001, 58.90}, 0.002), S_FALSE},
+        {"a line without width across the edge", line, S_OK},
+    };
+    for (const Case& c : cases) {
+        Search(c.area, 10.0, 5.0);
+        EXPECT_EQ(coverage->GetUnchartedPart(), c.uncharted) << c.name;
+    }
+    // A new area forgets what the last one's queries found.
+    ASSERT_EQ(navigation_->SetSearchArea(&inside), S_OK);
+    EXPECT_EQ(coverage->GetUnchartedPart(), E_UNEXPECTED);
+    EXPECT_EQ(navigation_->ResetSearch(), S_OK);
+    EXPECT_EQ(coverage->GetUnchartedPart(), E_UNEXPECTED);
+}
+
 } // namespace

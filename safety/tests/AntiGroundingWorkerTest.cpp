@@ -1,5 +1,6 @@
 #include "safety/AntiGroundingWorker.h"
 #include "chartengine/AntiGroundingData.h"
+#include "safety/RouteResultMerge.h"
 #include "safety/SafetyWorkers.h"
 
 #include "chartengine/ThreadData.h"
@@ -168,6 +169,25 @@ TEST_F(AntiGroundingWorkerTest, TheShoalIsASafetyContourFindingAndTheZoneIsPubli
     EXPECT_EQ(r.publishedContour, 10.0);
     EXPECT_FALSE(r.publishedFailure);
     EXPECT_EQ(CountSharedDangerObjects(), 0u);
+}
+
+// Nothing found where no chart is, which is no sign of safe water: heading out across the approach cell's
+// east edge (10.76 E) the look-ahead lists that no chart covers part of its area; astern, over the cell, not.
+TEST_F(AntiGroundingWorkerTest, AnAreaReachingBeyondTheChartsSaysSo)
+{
+    ASSERT_NE(Database(), nullptr);
+    const Target edge{"beyond the east edge", 10.758, 58.90, kNoChartClass, "", true};
+    const auto uncharted = [](const std::vector<TDangerObject>& list) {
+        return std::count_if(list.begin(), list.end(), [](const TDangerObject& d) {
+            return d.classCode == kNoChartClass && d.objectId == NoChartMarker() && !d.isContourResult &&
+                   d.leg == -1;
+        });
+    };
+    const LookAheadResult ahead = LookAhead(Database(), edge, true);
+    EXPECT_EQ(uncharted(ahead.classes), 1);
+    EXPECT_EQ(uncharted(ahead.contour), 0);
+    const LookAheadResult astern = LookAhead(Database(), edge, false);
+    EXPECT_EQ(uncharted(astern.classes), 0);
 }
 
 TEST(LookAheadArea, AtRestReachesTheMinimumSpeedAhead)

@@ -275,7 +275,8 @@ TEST(RouteCheckWorkerReal, ARouteAcrossShoalLandAndWreckGetsExactlyThoseDangersA
 // A route north across the cable area off Tilghman Island (US4MD81M, 38.766 to 38.769 N at 76.35 W) in
 // water deeper than the safety contour: the cable area comes back as a danger-class object, not as a
 // safety-contour finding.
-TEST(RouteCheckWorkerReal, ARouteAcrossACableAreaReportsIt)
+// A cable area is neither a danger class nor a safety-contour finding: it is not listed.
+TEST(RouteCheckWorkerReal, ARouteAcrossACableAreaListsNoRowForIt)
 {
     CORVI_REQUIRE_SHARED(chesapeake, "enc/US4MD81M/US4MD81M.000");
     chartdb::TestDatabase db("Noaa", {QFileInfo(chesapeake).absolutePath()});
@@ -286,17 +287,9 @@ TEST(RouteCheckWorkerReal, ARouteAcrossACableAreaReportsIt)
     ComputeRouteGeometry(PrimaryRoute);
     const CheckResult r = Check(h, PrimaryRoute);
     ASSERT_TRUE(r.finished);
-    const auto cableArea = [](const TDangerObject& d) {
-        return d.classCode == 20 && FoidOf(d.objectId) == Foid{22360173, 50};
-    };
-    EXPECT_EQ(std::count_if(r.dangers.begin(), r.dangers.end(), cableArea), 1);
+    const auto cableArea = [](const TDangerObject& d) { return d.classCode == 20; };
+    EXPECT_EQ(std::count_if(r.dangers.begin(), r.dangers.end(), cableArea), 0);
     EXPECT_EQ(std::count_if(r.contour.begin(), r.contour.end(), cableArea), 0);
-    for (const TDangerObject& d : r.dangers)
-        if (cableArea(d)) {
-            EXPECT_TRUE(d.isArea);
-            EXPECT_FALSE(d.isHazard);
-            EXPECT_EQ(d.leg, 0);
-        }
     ClearRoute(PrimaryRoute);
 }
 
@@ -330,13 +323,16 @@ TEST_F(RouteCheckWorkerTest, EmptyCheckAreasPublishAnEmptyResultAndEmptyTheRoute
     EXPECT_TRUE(HasWreck(first));
     EXPECT_EQ(first.legs.size(), 1u);
 
+    // Outside every chart nothing is found, which is no clear result: each area says that no chart
+    // covers it (leg 0's straight piece, leg 1's turn and straight piece).
     struct Case {
         const char* name;
         std::vector<Waypoint> points;
+        std::vector<std::pair<int, int>> uncharted; // leg, piece
     };
     const Case cases[] = {
-        {"one waypoint", {{demochart::kWreck.lat, demochart::kWreck.lon}}},
-        {"outside every chart", {{10.0, -30.0}, {10.1, -30.0}, {10.1, -29.9}}},
+        {"one waypoint", {{demochart::kWreck.lat, demochart::kWreck.lon}}, {}},
+        {"outside every chart", {{10.0, -30.0}, {10.1, -30.0}, {10.1, -29.9}}, {{0, 1}, {1, 0}, {1, 1}}},
     };
     for (const Case& c : cases) {
         MakeRoute(PrimaryRoute, c.points, 100, 5, 20);
@@ -344,7 +340,14 @@ TEST_F(RouteCheckWorkerTest, EmptyCheckAreasPublishAnEmptyResultAndEmptyTheRoute
         const CheckResult r = Check(h, PrimaryRoute);
         ASSERT_TRUE(r.finished) << c.name;
         EXPECT_EQ(r.contourCount, 0) << c.name;
-        EXPECT_TRUE(r.contour.empty() && r.dangers.empty()) << c.name;
+        EXPECT_TRUE(r.contour.empty()) << c.name;
+        std::vector<std::pair<int, int>> uncharted;
+        for (const TDangerObject& d : r.dangers) {
+            EXPECT_EQ(d.classCode, kNoChartClass) << c.name;
+            EXPECT_EQ(d.objectId, NoChartMarker()) << c.name;
+            uncharted.emplace_back(d.leg, d.piece);
+        }
+        EXPECT_EQ(uncharted, c.uncharted) << c.name;
         EXPECT_TRUE(r.legs.empty()) << c.name;
     }
     EXPECT_EQ(h.view.Manager()->routeCheckBusy.load(), 0);

@@ -1,6 +1,7 @@
 // The anti-grounding alerts window in the started program: the ship, driven by sentences on a
 // pseudo-terminal, heads for a charted rock of a real cell; the look-ahead finds it, the chart alert rises,
-// and a click on the alert in the alert list opens the window with the rock listed and highlighted.
+// and a click on the alert in the alert list opens the window with the rock listed and highlighted. A ship
+// heading off the charts is told that no chart covers the water ahead.
 #include "scenarios/fixture/StartupFixture.h"
 
 #include "alerts/AlarmList.h"
@@ -215,6 +216,46 @@ TEST_F(AgndAlarmWindowTest, RockAheadIsListedAlertedAndHighlighted)
     EXPECT_TRUE(mainWindowState.KeepHighlight);
     f.iTimers1Timer1(nullptr);
     EXPECT_FALSE(mainWindowState.KeepHighlight) << "the main cycle clears it";
+}
+
+// Heading out of the demo charts (the approach cell ends at 10.76 E): the look-ahead finds nothing beyond
+// the edge, and says that no chart covers that water, in the alert list and in the alerts window.
+TEST_F(AgndAlarmWindowTest, HeadingOffTheChartsIsAlerted)
+{
+    ASSERT_TRUE(pty.IsValid());
+    PrepareDemoHomeWithSensor(pty.SlavePath());
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    new TAlarmDlg();
+    new TCM93Inspector();
+    if (!AlarmList) {
+        AlarmList = new TAlarmList();
+        AlarmDlg->LinkAlertList(*AlarmList);
+    }
+    TForm1& f = *Form1;
+    const auto uncharted = [] {
+        return AlarmMgr && std::any_of(AlarmMgr->Alerts.begin(), AlarmMgr->Alerts.end(), [](const TAlarm& a) {
+                   return a.Active && a.Text == "No chart coverage";
+               });
+    };
+    const shipsim::ShipState start{10.755, 58.90, 90.0, 10.0, 90.0};
+    const shipsim::ShipState ahead = shipsim::Advance(start, 1.0);
+    std::time_t t = std::time(nullptr);
+    int cycles = 0;
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] {
+            if (++cycles % 20 == 0) {
+                EXPECT_TRUE(pty.Write(shipsim::Sentences(cycles % 40 == 0 ? start : ahead, ++t)));
+            }
+            f.iTimers1Timer1(nullptr);
+            return uncharted();
+        },
+        60000));
+    AlarmDlg->resultSource = 0;
+    AlarmDlg->show();
+    QStringList rows;
+    for (int r = 0; r < AlarmDlg->Grid->rowCount(); ++r)
+        rows << AlarmDlg->Grid->item(r, 0)->text();
+    EXPECT_TRUE(rows.contains(QStringLiteral("No chart coverage"))) << rows.join(" | ").toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "overlays/ScaleSteps.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/vcl/Timers.h"
 #include "presentation/DisplayModes.h"
 #include "presentation/MapConfig.h"
 #include "scenarios/fixture/StartupFixture.h"
