@@ -103,6 +103,33 @@ TEST_F(GermanAlertsAndMessagesTest, AlertsAndChartNoticesFollowTheLanguage)
     EXPECT_EQ(NoticeText(15), QStringLiteral("ECS : NOT TO BE USED FOR NAVIGATION"));
 }
 
+// Alerts raised with a text that names what their title names: the list gives the title's translation in
+// German, the raised text in English.
+TEST_F(GermanAlertsAndMessagesTest, AlertListTranslatesTheSystemsOwnAlerts)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    AlarmMgr->Raise(1257, 257, "Crossing safety contour");
+    AlarmMgr->Raise(1271, 271, "Final WP passed");
+    QTest::mouseClick(Form1->btnAlert, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::WaitUntil([] { return AlarmList->isVisible(); }));
+    auto* grid = AlarmList->findChild<QTableWidget*>();
+    ASSERT_NE(grid, nullptr);
+    const auto listed = [grid] {
+        QStringList texts;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 1))
+                texts << grid->item(r, 1)->text();
+        return texts;
+    };
+    AlarmList->UpdateList();
+    EXPECT_TRUE(listed().contains(QStringLiteral("Sicherheitskontur überquert"))) << listed().join('/').toStdString();
+    EXPECT_TRUE(listed().contains(QStringLiteral("Letzter WP"))) << listed().join('/').toStdString();
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("english")));
+    AlarmList->UpdateList();
+    EXPECT_TRUE(listed().contains(QStringLiteral("Crossing safety contour"))) << listed().join('/').toStdString();
+    EXPECT_TRUE(listed().contains(QStringLiteral("Final WP passed"))) << listed().join('/').toStdString();
+}
+
 // A question of a main-window command asks in German: a click on the distance counter asks whether to
 // set it to zero.
 TEST_F(GermanAlertsAndMessagesTest, CommandQuestionsAskInGerman)
