@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QTabWidget>
+#include <QTest>
 
 #include <cstddef>
 #include <cstring>
@@ -82,7 +83,11 @@ TEST_F(DemoStationEditTest, ChangingTheSafeDepthWritesOnlyTheSafeDepth)
     form->show();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !form->ckHDTalarm->isEnabled(); }));
     form->PageControl1->setCurrentWidget(form->TabSheet2);
-    form->shipSpecTab->udSafeDepth->SetPosition(6);
+    // One step up, as the operator clicks it.
+    TUpDown* safeDepth = form->shipSpecTab->udSafeDepth;
+    safeDepth->setFocus();
+    QTest::keyClick(safeDepth, Qt::Key_Up);
+    ASSERT_EQ(safeDepth->Position(), 6);
     form->close();
     form.reset();
 
