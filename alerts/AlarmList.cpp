@@ -164,7 +164,7 @@ void TAlarmList::UpdateList()
             r < static_cast<int>(alerts_.size()) ? &alerts_[static_cast<std::size_t>(r)] : nullptr;
         // The alert and its state in the operator's language; a two-line text (the panel's) on one line.
         const QString texts[3] = {a ? AlertDisplayText(AlertListTime(a->RaiseTime)) : QString(),
-                                  a ? TranslatedAlertText(a->Text) : QString(),
+                                  a ? AlertListText(*a) : QString(),
                                   a ? StatusWord(AlertListStatus(*a)) : QString()};
         for (int c = 0; c < 3; ++c) {
             auto* item = Grid->item(r, c);

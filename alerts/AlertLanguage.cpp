@@ -51,6 +51,20 @@ QString TranslatedAlertText(const std::string& text)
     return it != texts.byEnglish.end() ? it->second : AlertDisplayText(text);
 }
 
+QString AlertListText(const TAlarm& alert)
+{
+    const bool english = CurrentLanguageName.empty() || CurrentLanguageName == "english";
+    if (!english && !alert.Remote && !alert.Title.empty()) {
+        const AlertTexts& texts = Current();
+        const auto it = texts.byEnglish.find(alert.Title);
+        const QString title = QString::fromLatin1(OneLineText(alert.Title).c_str());
+        if (it != texts.byEnglish.end() &&
+            QString::fromLatin1(alert.Text.c_str()).startsWith(title, Qt::CaseInsensitive))
+            return it->second;
+    }
+    return TranslatedAlertText(alert.Text);
+}
+
 QString AlertListWord(const char* key, const char* english)
 {
     const QString value = LanguageValue(Current().language, "AlarmList", key);

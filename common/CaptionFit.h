@@ -8,3 +8,7 @@ class QWidget;
 void FitCaptionToWidth(QWidget* control);
 // Every button and combo box inside `parent`.
 void FitCaptionsToWidth(QWidget* parent);
+// Sets the font of `row` (controls side by side in its layout) smaller, step by step, until every caption
+// fits the place its control gets (not below 6 pixels); the font it was built with comes back once they fit
+// in it. Buttons, combo boxes and labels.
+void FitRowToWidth(QWidget* row);

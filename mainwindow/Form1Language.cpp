@@ -10,6 +10,7 @@
 #include "safety/AlarmDlg.h"
 #include "settings/LanguageSwitch.h"
 #include "settings/ReadoutHints.h"
+#include "settings/ToolkitTexts.h"
 #include "settings/TranslatedMessage.h"
 #include "state/MainIniValues.h"
 #include "state/MainWindowState.h"
@@ -94,6 +95,9 @@ void TForm1::cmbLanguageChange(QObject*)
     const IniDocument language = MergeLanguages(english, chosen);
 
     LogMissingKeys(QDir::toNativeSeparators(chosenFile), ApplyLanguage(chosen, english));
+    if (!LoadToolkitTexts(CurrentLanguageName))
+        qWarning().noquote() << "<Language> no toolkit translation for" << QString::fromStdString(CurrentLanguageName)
+                             << "(package qt6-translations-l10n): message-box buttons stay in English";
 
     ApplyChartSettingsLanguage(language);
     ApplyLanguageSteps(language);

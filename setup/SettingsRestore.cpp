@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QPushButton>
 
 namespace {
@@ -36,7 +37,8 @@ void TSetupForm::BuildRestoreButton()
 {
     btnReadDefaults = new QPushButton(QStringLiteral("Restore saved default values"), TabSheet2);
     btnReadDefaults->setObjectName(QStringLiteral("btnReadDefaults"));
-    btnReadDefaults->setGeometry(16, 500, 240, 28);
+    // Below the option check boxes, beside the version.
+    static_cast<QGridLayout*>(TabSheet2->layout())->addWidget(btnReadDefaults, 4, 0, 1, 2, Qt::AlignLeft);
     connect(btnReadDefaults, &QPushButton::clicked, this, [this] { btnReadDefaultsClick(); });
 }
 

@@ -387,6 +387,13 @@ void TSetupForm::BuildControls()
 
 void TSetupForm::showEvent(QShowEvent* event)
 {
+    // Centred on the screen when first shown, where the tab changes keep it.
+    if (!placed_) {
+        placed_ = true;
+        const QRect screen = this->screen()->availableGeometry();
+        move(screen.left() + (screen.width() - frameGeometry().width()) / 2, y());
+        CentreVertically();
+    }
     QWidget::showEvent(event);
     FormShow(true);
 }

@@ -167,6 +167,7 @@ private:
     void RebuildReceiverQueues();
     void RecheckBnwasPort();
     void CentreVertically();
+    bool placed_ = false;
     // Opens COM `port` (1..12) for testing at its stored rate; a port that does not open turns grey.
     void ReopenTestPort(int port);
     bool OutputCapable(int comPort) const;

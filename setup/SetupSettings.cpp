@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -318,6 +319,41 @@ void WriteIni(IniDocument& doc, const TSetupParameters& s, const SetupIniValues&
     setup.Bool("use_ostrel_sdk", v.ostrelCharts);
 }
 
+// The record a save writes: the one in memory, or, when the file read is whole, the file with only what
+// changed since it was read. What the reading made of the files (values the ini holds, derived fields) is in
+// force all the same and stays out of the file; settings converted from an older version go in whole.
+TSetupParameters RecordToWrite(const QString& path, const SetupSettingsState* loaded)
+{
+    TSetupParameters record = SetupParameters;
+    TSetupParameters onDisk{};
+    if (!loaded || loaded->values.releaseVer == -1 || ReadSettingsFile(path, onDisk) != SettingsFileState::Valid)
+        return record;
+    const auto* now = reinterpret_cast<const unsigned char*>(&SetupParameters);
+    const auto* was = reinterpret_cast<const unsigned char*>(&loaded->record);
+    auto* out = reinterpret_cast<unsigned char*>(&record);
+    const auto* file = reinterpret_cast<const unsigned char*>(&onDisk);
+    constexpr std::ptrdiff_t size = sizeof record;
+    // A changed field goes in whole: around each changed byte every byte that differs from the file's, across
+    // gaps shorter than the widest field, so that no value is put together from the two.
+    constexpr std::ptrdiff_t kGap = 8;
+    std::vector<bool> take(sizeof record, false);
+    for (std::ptrdiff_t i = 0; i < size; ++i) {
+        if (now[i] == was[i])
+            continue;
+        for (int dir : {-1, 1}) {
+            std::ptrdiff_t same = 0;
+            for (std::ptrdiff_t j = i; j >= 0 && j < size && same < kGap; j += dir) {
+                same = now[j] == file[j] ? same + 1 : 0;
+                take[static_cast<std::size_t>(j)] = true;
+            }
+        }
+    }
+    for (std::ptrdiff_t i = 0; i < size; ++i)
+        if (!take[static_cast<std::size_t>(i)])
+            out[i] = file[i];
+    return record;
+}
+
 } // namespace
 
 SetupSettingsState SetupSettingsState::Current(const SetupIniValues& values)
@@ -424,21 +460,20 @@ bool WriteSetupSettings(const QString& folder, const std::string& caption, const
                         const SetupSettingsState* loaded)
 {
     // An unwritable record file is passed over in silence; the ini file is written all the same.
-    WriteSettingsFile(PathUnder(folder, "dta4.res"), SetupParameters);
+    WriteSettingsFile(PathUnder(folder, "dta4.res"), RecordToWrite(PathUnder(folder, "dta4.res"), loaded));
     const bool replication = QFileInfo::exists(PathUnder(folder, "SetRtReplicateActive.txt"));
     bool ok = false;
     try {
-        // Settings converted from an older version's files are written whole, in this version's form.
-        if (loaded && (loaded->values.releaseVer == -1 || loaded->values.transducerConverted ||
-                       loaded->values.draughtsConverted))
-            loaded = nullptr;
         ok = EditIniFile(PathUnder(folder, "Corvana.ini"), [&](IniDocument& doc) {
             if (!loaded) {
                 WriteIni(doc, SetupParameters, values, caption, replication);
                 return true;
             }
-            // The keys as the files gave them and as they stand now, each in the form a save writes it:
-            // only those that differ go into the file, so a key nobody changed keeps what the file holds.
+            // The keys as the files gave them and as they stand now, each in the form a save writes it. A
+            // key goes into the file when the operator changed it, or when what the file holds differs from
+            // what was made of it on reading (a conversion, a repair). A key the file lacks and nobody
+            // changed stays out: its value is the record's, or the same default at the next read. The
+            // version mark goes in when missing, so settings converted here are not converted again.
             IniDocument now, before;
             WriteIni(now, SetupParameters, values, caption, replication);
             const SetupSettingsState current = SetupSettingsState::Current(values);
@@ -450,7 +485,11 @@ bool WriteSetupSettings(const QString& folder, const std::string& caption, const
             for (const std::string& section : now.SectionNames())
                 for (const IniDocument::Line* line : now.Entries(section)) {
                     const std::string* old = before.FindValue(section, line->key);
-                    if (!old || *old != line->value)
+                    const std::string* held = doc.FindValue(section, line->key);
+                    const bool changed = !old || *old != line->value;
+                    const bool mark = line->key == "release_ver" || line->key == "sounder_set_to_desi" ||
+                                      line->key == "draught_set_to_desi";
+                    if (changed || (held ? *held != line->value : mark))
                         doc.SetValue(section, line->key, line->value);
                 }
             return true;

@@ -73,7 +73,8 @@ bool ReadSetupIni(const QString& folder, SetupIniValues& values);
 void PrepareSetupSave();
 
 // Writes dta4.res (record and CRC) and then Corvana.ini in one rewrite: every key, or with `loaded` (the
-// state the files gave) only the keys whose value differs from it. `caption` is the
+// state the files gave) only what changed since: the record file takes the changed fields, the ini the keys
+// changed, those whose value the reading changed, and the version mark. `caption` is the
 // form caption for [Info] Caption. An unwritable record file is silent; an ini failure shows ".ini file write
 // Error !". True when both were written.
 bool WriteSetupSettings(const QString& folder, const std::string& caption, const SetupIniValues& values,

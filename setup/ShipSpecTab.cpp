@@ -78,6 +78,8 @@ TUpDown* TShipSpecTab::Value(QWidget* parent, const char* name, int minimum, int
 void TShipSpecTab::Build(QWidget* page)
 {
     auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setSpacing(4);
 #define STORE(field) [](int v) { SetupParameters.field = static_cast<decltype(SetupParameters.field)>(v); }
 
     QGroupBox* size = Group(page, " Ship size (m.) ");
@@ -144,7 +146,7 @@ void TShipSpecTab::Build(QWidget* page)
     edName = new QLineEdit(ship);
     edName->setObjectName(QStringLiteral("edName"));
     edName->setMaxLength(20);
-    edName->setMinimumWidth(170);
+    edName->setMinimumWidth(150);
     edMmsi = new QLineEdit(ship);
     edMmsi->setObjectName(QStringLiteral("edMmsi"));
     edMmsi->setInputMask(QStringLiteral("999999999"));

@@ -206,6 +206,13 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
         // The route sentences for the radar stay on this computer.
         if (!corvana.ValueExists("Setup", "route_to_radar_address"))
             corvana.WriteString("Setup", "route_to_radar_address", "127.0.0.1");
+        // A station the set-up program of this version has configured: its settings are not those of an
+        // older version for the set-up program to convert, and depths are in tenths of a metre.
+        if (!corvana.ValueExists("Setup", "release_ver")) {
+            corvana.WriteInteger("Setup", "release_ver", 0);
+            corvana.WriteBool("Setup", "draught_set_to_desi", true);
+            corvana.WriteBool("ShipData", "sounder_set_to_desi", true);
+        }
         // The depth shades of that preset around the safety contour: shallow, medium, deep.
         IniFile config(dir.filePath(QStringLiteral("MapConfig.ini")));
         const std::string preset = std::to_string(kUserPresetSection);

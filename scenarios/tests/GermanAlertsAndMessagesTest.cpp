@@ -6,6 +6,7 @@
 #include "overlays/ChartNotices.h"
 #include "scenarios/fixture/StartupFixture.h"
 #include "settings/TranslatedMessage.h"
+#include "state/ToolWindowLookup.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -29,7 +30,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         for (const FormCreationEntry& e : FormCreationOrder)
-            if (std::strcmp(e.instance, "AlarmList") == 0 && e.create)
+            if ((std::strcmp(e.instance, "AlarmList") == 0 || std::strcmp(e.instance, "WeatherDlg2") == 0) &&
+                e.create)
                 made.push_back(e.create());
         ASSERT_NE(AlarmList, nullptr);
         ASSERT_NE(AlarmMgr, nullptr);
@@ -103,6 +105,33 @@ TEST_F(GermanAlertsAndMessagesTest, AlertsAndChartNoticesFollowTheLanguage)
     EXPECT_EQ(NoticeText(15), QStringLiteral("ECS : NOT TO BE USED FOR NAVIGATION"));
 }
 
+// Alerts raised with a text that names what their title names: the list gives the title's translation in
+// German, the raised text in English.
+TEST_F(GermanAlertsAndMessagesTest, AlertListTranslatesTheSystemsOwnAlerts)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    AlarmMgr->Raise(1257, 257, "Crossing safety contour");
+    AlarmMgr->Raise(1271, 271, "Final WP passed");
+    QTest::mouseClick(Form1->btnAlert, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::WaitUntil([] { return AlarmList->isVisible(); }));
+    auto* grid = AlarmList->findChild<QTableWidget*>();
+    ASSERT_NE(grid, nullptr);
+    const auto listed = [grid] {
+        QStringList texts;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 1))
+                texts << grid->item(r, 1)->text();
+        return texts;
+    };
+    AlarmList->UpdateList();
+    EXPECT_TRUE(listed().contains(QStringLiteral("Sicherheitskontur überquert"))) << listed().join('/').toStdString();
+    EXPECT_TRUE(listed().contains(QStringLiteral("Letzter WP"))) << listed().join('/').toStdString();
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("english")));
+    AlarmList->UpdateList();
+    EXPECT_TRUE(listed().contains(QStringLiteral("Crossing safety contour"))) << listed().join('/').toStdString();
+    EXPECT_TRUE(listed().contains(QStringLiteral("Final WP passed"))) << listed().join('/').toStdString();
+}
+
 // A question of a main-window command asks in German: a click on the distance counter asks whether to
 // set it to zero.
 TEST_F(GermanAlertsAndMessagesTest, CommandQuestionsAskInGerman)
@@ -150,6 +179,32 @@ TEST_F(GermanAlertsAndMessagesTest, LongerWordsFitTheirControls)
     QCoreApplication::processEvents();
     for (QWidget* w : controls())
         EXPECT_EQ(w->font(), built[w]) << w->objectName().toStdString();
+}
+
+// The weather window's captions in German are shown whole.
+TEST_F(GermanAlertsAndMessagesTest, WeatherWindowCaptionsAreWhole)
+{
+    QWidget* weather = FindToolWindow("WeatherDlg2");
+    ASSERT_NE(weather, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
+    weather->show();
+    QCoreApplication::processEvents();
+    Save(weather, "german_weather_window.png");
+    const auto whole = [](QWidget* w) {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->wordWrap() || label->text().isEmpty() || label->width() >= label->sizeHint().width();
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            return QFontMetrics(combo->font()).horizontalAdvance(combo->currentText()) <= combo->width() - 32;
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        return !button || button->text().isEmpty() ||
+               QFontMetrics(button->font()).horizontalAdvance(button->text()) <= button->width() - 6;
+    };
+    for (const char* name : {"sbtEasyCyclones", "sbtTimeline", "lblCursorInfo", "cmbCursorInfo"}) {
+        auto* w = weather->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(whole(w)) << name << " " << w->width();
+    }
+    weather->hide();
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -161,8 +162,16 @@ TEST_F(LanguageSwitchingTest, OperatorsChoiceSwitchesEveryOpenWindowAndBack)
     ChartLoader()->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("ChartLoaderDeutsch.png")));
 
+    // The toolkit's own words too: a question's buttons.
+    const auto yesNo = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text() + QLatin1Char('/') + box.button(QMessageBox::No)->text();
+    };
+    EXPECT_EQ(yesNo(), QStringLiteral("&Ja/&Nein"));
+
     ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("english")));
     ExpectTexts("english", false);
+    EXPECT_EQ(yesNo(), QStringLiteral("&Yes/&No"));
     const int english = SetupParameters.language;
     EXPECT_EQ(english, 0);
     ShowTranslatedMessage("C-Map", 109, kMessageWarning);

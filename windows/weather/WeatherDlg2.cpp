@@ -1,5 +1,6 @@
 #include "windows/weather/WeatherDlg2.h"
 
+#include "common/CaptionFit.h"
 #include "common/NamedControl.h"
 #include "overlays/WeatherCursorReadout.h"
 #include "platform/geodesy/GeoTypes.h"
@@ -272,10 +273,24 @@ void TWeatherDlg2::OpenPage(QToolButton* button, QWidget* page, int width, int h
 void TWeatherDlg2::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    FitOptionsBar();
     // The routing window and this one are never shown together; hiding it releases its button.
     if (ToolWindowVisible("SWRoutingDlg"))
         SetToolWindowVisible("SWRoutingDlg", false);
     ResetView();
+}
+
+void TWeatherDlg2::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A language switch has set new words.
+    if (event->type() == QEvent::LanguageChange && isVisible())
+        FitOptionsBar();
+}
+
+void TWeatherDlg2::FitOptionsBar()
+{
+    FitRowToWidth(TabSheetLeftMain->findChild<QWidget*>(QStringLiteral("PanelOptions")));
 }
 
 void TWeatherDlg2::hideEvent(QHideEvent* event)

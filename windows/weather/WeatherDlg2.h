@@ -360,6 +360,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The options bar's controls in the left part's width, whatever the language's words.
+    void FitOptionsBar();
 
 private:
     // The window's messages in the operator's language.
