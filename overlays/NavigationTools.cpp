@@ -48,7 +48,10 @@ GeoPoint BearingToolFar(const BearingToolInput& in)
     }
     if (!in.originFixed)
         return in.farFixed ? in.farPosition : in.cursorPosition;
-    far = in.farFixed ? in.ownShip : in.cursorPosition;
+    // A frozen far end with a fixed origin is the own ship, whatever the cross-bearing panel holds.
+    if (in.farFixed)
+        return in.ownShip;
+    far = in.cursorPosition;
     if (in.crossShown && in.crossValue > 0.0) {
         double distance = 0.0, azimuth = 0.0;
         InvPosComputation(&origin, &in.cursorPosition, &distance, &azimuth, 0);

@@ -509,6 +509,13 @@ TEST(CrossBearingEntry, TypedBearingOrRangeMovesTheFarEndAsGeographicLibPlacesIt
     in.crossShown = false;
     in.crossValue = 1.5;
     EXPECT_EQ(BearingToolFar(in), in.cursorPosition);
+    // The far end frozen at the own ship: the typed bearing no longer moves it.
+    in.crossShown = true;
+    in.crossIsRange = false;
+    in.crossValue = 45.0;
+    in.farFixed = true;
+    in.ownShip = {deg2nrm(10.55), deg2nrm(58.98)};
+    EXPECT_EQ(BearingToolFar(in), in.ownShip);
 }
 
 TEST(QuickSymbols, ImageTableGivesTheSymbolCode)
