@@ -39,6 +39,7 @@
 #include "tools/BrgList.h"
 #include "userdb/TDbObj.h"
 #include "userdb/TrackRefresh.h"
+#include "userdb/TrackWindow.h"
 #include "userdb/UserObjectDrawing.h"
 #include "windows/chartlibrary/Cm93Update.h"
 #include "windows/routes/CRoutesDlg.h"
@@ -176,6 +177,7 @@ void TForm1::ConnectChartComposition()
         track.secondaryMarks = TrackDialogOption(8) != 0;
         track.secondaryPosition = ship.secondaryPosition;
         track.now = tickClock.TickTime;
+        track.since = TrackSinceLimit(tickClock.TickTime);
         // The track runs on to the ship only from a fix that has just come in.
         const bool fresh = ship.positionValid && mainWindowState.NewFixReceived;
         DrawStaticOverlays(chart, view, staticOverlaySteps, g_map->GetScale(),

@@ -231,9 +231,12 @@ void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint*
     TSetupParameters& p = SetupParameters;
     constexpr std::time_t kWeek = 604800;
     const bool secondary = layer.secondaryShown;
-    // The secondary track shows its last hour (or 12 hours); the own ship's, its last week.
-    const std::time_t limit =
+    // The secondary track shows its last hour (or 12 hours); the own ship's, its last week and no more
+    // than the past-track window's period.
+    std::time_t limit =
         layer.now == 0 ? 0 : layer.now - (secondary ? (layer.secondaryLong ? 43200 : 3600) : kWeek);
+    if (!secondary && layer.now != 0)
+        limit = std::max(limit, layer.since);
     struct Kept {
         TPoint at;
         int index;

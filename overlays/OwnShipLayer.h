@@ -74,6 +74,7 @@ struct PastTrackLayer {
     bool secondaryShown = false, secondaryLong = false, secondaryMarks = false;
     GeoPoint secondaryPosition;
     std::time_t now = 0; // the ship's clock; points older than a week (or the secondary span) are left out
+    std::time_t since = 0; // the stored tracks' "since" limit of the past-track window (0 none)
 };
 void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint* shipNow = nullptr,
                    const PastTrackLayer& layer = {});

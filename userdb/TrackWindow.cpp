@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -46,4 +47,17 @@ void ApplyTrackPeriod(std::int64_t now)
         }
     }
     d.trackStart2 = d.trackStart;
+}
+
+std::uint32_t TrackSinceLimit(std::int64_t now)
+{
+    const TSetupParameters& s = SetupParameters;
+    if (s.track_dialog_options[kOptSpan] != 0)
+        return StartOfDay(s.trk_sel_after);
+    const double days = MainIniValues.TrackSelectDays;
+    if (days >= 1000.0 && days < 2000.0)
+        return 0;
+    const double start = days > 0.0 && days < 1.0 ? static_cast<double>(now) - std::floor(days * 86400.0)
+                                                   : static_cast<double>(now) - days * 86400.0;
+    return start <= 0.0 ? 0u : static_cast<std::uint32_t>(std::min(start, 4294967295.0));
 }

@@ -7,3 +7,6 @@
 
 // Sets the drawing's track window from the settings at `now` (seconds since 1970).
 void ApplyTrackPeriod(std::int64_t now);
+// The window's "since" limit at `now`: the fixed span's start, the start of a period shorter than a day
+// counted back from now, 0 for "all".
+std::uint32_t TrackSinceLimit(std::int64_t now);

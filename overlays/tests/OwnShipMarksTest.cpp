@@ -424,7 +424,13 @@ TEST_F(OwnShipMarksTest, StaticPastTrackByTheTrackAndQueryButtonsAndItsAge)
         << "on to the secondary position";
     EXPECT_EQ(CountIn(hour, QRect(0, 0, 600, 600), DrawingColours.PSTRK), 0);
 
+    // "Last hour" in the past-track window: the own ship's track from an hour back only.
     layer.secondaryShown = false;
+    layer.since = now - 3600;
+    QImage lastHour = draw(layer);
+    EXPECT_EQ(CountIn(lastHour, QRect(210, 298, 80, 5), DrawingColours.PSTRK), 0) << "older than the window";
+    layer.since = 0;
+
     layer.queryDown = true;
     QImage picks = draw(layer);
     EXPECT_GT(CountIn(picks, QRect(197, 297, 4, 2), DrawingColours.PSTRK), 0) << "the square above the point";
