@@ -115,7 +115,7 @@ TEST_F(OneSecondTickTest, AFinishedRouteCheckKeepsTheSafetySettingItUsedWithTheR
     Click(f.btnRtDng);
     ASSERT_TRUE(WaitForCheckRows(1));
     ASSERT_TRUE(ReadUserPoint(id, 1, &first));
-    EXPECT_EQ(first.cog, SetupParameters.safety_depth + (SetupParameters.ag_world ? 0 : 100));
+    EXPECT_EQ(first.cog, SetupParameters.safety + (SetupParameters.ag_world ? 0 : 100));
 }
 
 TEST_F(OneSecondTickTest, ARouteHeldAtExitButDeletedSinceLeavesItsSlotEmpty)
