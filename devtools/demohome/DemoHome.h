@@ -11,6 +11,8 @@ namespace demohome {
 
 // Name of the installed demo chart database.
 inline constexpr const char* kDemoDatabase = "Demo";
+// The chart kit's system identifier of the demo installation.
+inline constexpr const char* kDemoSystemId = "DEMO0001";
 // Where the demo ship starts (degrees): open water in the demo harbour's approach.
 inline constexpr double kShipLon = 10.6477881;
 inline constexpr double kShipLat = 58.9064286;
