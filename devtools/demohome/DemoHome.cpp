@@ -154,18 +154,6 @@ bool CopySkinFiles(const QDir& home, std::string* error)
 constexpr const char* kQualityGroup = "31010";
 constexpr const char* kLowAccuracyGroup = "31011";
 
-// The chart kit's installation record of the system identifier, as the chart kit's set-up leaves it.
-bool WriteSystemId(const std::string& id)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\C-Map\\CM93v3\\Enum", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                       KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    const LONG set = RegSetValueEx(key, "SystemID", 0, REG_SZ, reinterpret_cast<const BYTE*>(id.c_str()),
-                                   static_cast<DWORD>(id.size() + 1));
-    RegCloseKey(key);
-    return set == ERROR_SUCCESS;
-}
 
 } // namespace
 
@@ -186,6 +174,18 @@ bool ImportCells(const QString& folder, const QString& chartsDir, std::string* e
             return false;
         }
     return true;
+}
+
+bool WriteSystemId(const std::string& id)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\C-Map\\CM93v3\\Enum", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                       KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    const LONG set = RegSetValueEx(key, "SystemID", 0, REG_SZ, reinterpret_cast<const BYTE*>(id.c_str()),
+                                   static_cast<DWORD>(id.size() + 1));
+    RegCloseKey(key);
+    return set == ERROR_SUCCESS;
 }
 
 bool Prepare(const QString& home, const QString& chartsDir, std::string* error)

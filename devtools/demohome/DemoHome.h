@@ -36,6 +36,10 @@ inline constexpr int kUserPresetSection = 2;
 // there are none or one is refused.
 bool ImportCells(const QString& folder, const QString& chartsDir, std::string* error);
 
+// Records the chart kit's system identifier in the registry file of the program folder, as the chart kit's
+// set-up leaves it.
+bool WriteSystemId(const std::string& id);
+
 // Prepares `home` (which must be the program folder in force, CORVI3_HOME): the demo cells of `chartsDir`
 // imported into Charts/Demo and installed, the program's language files and skin files (replaced when
 // changed), the
