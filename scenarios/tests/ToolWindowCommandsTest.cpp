@@ -678,7 +678,8 @@ TEST_F(ToolWindowCommandsTest, HintsStayEightSeconds)
         QApplication::sendEvent(w, &help);
         ASSERT_TRUE(tipShown());
         ASSERT_TRUE(testsupport::WaitUntil([&] { return !tipShown(); }, 15000));
-        EXPECT_GE(clock.elapsed(), 7900);
+        // A coarse timer may end up to 5 % early.
+        EXPECT_GE(clock.elapsed(), 7600);
         w->setToolTip(before);
     }
 }
